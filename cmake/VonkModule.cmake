@@ -1,0 +1,50 @@
+# Helpers that keep every module's build file a few lines long.
+#
+# vonk_module(NAME [DIRS dir...] [DEPS target...])
+#   One static library from every .cpp/.c file in the module's directory
+#   (and in the extra DIRS, relative to lib/). Include paths are the
+#   module directories themselves, so headers are named "UT_CharString.h".
+function(vonk_module NAME)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(d IN LISTS M_DIRS)
+    list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/../${d})
+  endforeach()
+  set(srcs)
+  foreach(d IN LISTS dirs)
+    file(GLOB s CONFIGURE_DEPENDS ${d}/*.cpp ${d}/*.c)
+    list(APPEND srcs ${s})
+  endforeach()
+  if(NOT srcs)
+    # A module whose code has not arrived yet is a header-only interface.
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE ${dirs})
+    target_link_libraries(${NAME} INTERFACE ${M_DEPS})
+    return()
+  endif()
+  add_library(${NAME} STATIC ${srcs})
+  target_include_directories(${NAME} PUBLIC ${dirs})
+  target_link_libraries(${NAME} PUBLIC ${M_DEPS})
+endfunction()
+
+# vonk_tests(MODULE [DEPS target...])
+#   One GoogleTest executable test_<MODULE> from tests/<MODULE>/*.cpp,
+#   registered with CTest test by test.
+function(vonk_tests MODULE)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe test_${MODULE})
+  add_executable(${exe} ${srcs})
+  target_link_libraries(${exe} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE})
+  target_compile_definitions(${exe} PRIVATE
+    VONK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${MODULE}/data"
+    VONK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${exe}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300)
+endfunction()
