@@ -18,7 +18,7 @@ elif [ -x "$build/gbin/vonk/vonk" ]; then
   "$build/gbin/vonk/vonk" -help
 elif [ -x "$build/tools/icon2c/icon2c" ]; then
   echo "vonk_render is not built yet; running icon2c on the example icon instead."
-  "$build/tools/icon2c/icon2c" "$top/examples/icon.tif" > "$out/icon.c"
+  rm -f "$out/icon.c"; "$build/tools/icon2c/icon2c" "$top/examples/icon.tif" icon.tif "$out/icon.c"
   echo "Wrote $out/icon.c"
 else
   echo "No program of the system is built yet: only its libraries and tests exist."
