@@ -1,0 +1,229 @@
+#include "OS_Signal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+static_assert(ATOMIC_INT_LOCK_FREE == 2, "signal flags must be lock-free");
+
+OS_Signal *theSignal = nullptr;
+
+// What the handler touches: one flag per kind, the fault mark and the write
+// end of the wake-up pipe.
+std::atomic<std::sig_atomic_t> thePending[4];
+std::atomic<std::sig_atomic_t> theFaultBegun{0};
+std::atomic<int> theWakeWrite{-1};
+int theWakeRead = -1;
+
+int
+kindOf(int sig)
+{
+    switch (sig)
+    {
+    case SIGHUP: return OS_Signal::HANGUP;
+    case SIGINT: return OS_Signal::INTERRUPT;
+    case SIGTERM: return OS_Signal::TERMINATE;
+    default: return OS_Signal::FAULT;
+    }
+}
+
+extern "C" void
+osSignalHandler(int sig)
+{
+    int kind = kindOf(sig);
+    if (kind == OS_Signal::FAULT)
+    {
+        theFaultBegun.store(1);
+        abort();
+    }
+    int saved = errno;
+    thePending[kind].store(1);
+    int fd = theWakeWrite.load();
+    if (fd >= 0)
+    {
+        char byte = char(kind);
+        // A full pipe already wakes the loop; the flag is what counts.
+        ssize_t r = write(fd, &byte, 1);
+        (void)r;
+    }
+    errno = saved;
+}
+
+void
+setDisposition(int sig, bool caught)
+{
+    struct sigaction sa = {};
+    sigemptyset(&sa.sa_mask);
+    if (caught)
+    {
+        sa.sa_handler = osSignalHandler;
+        sa.sa_flags = SA_RESTART;
+    }
+    else
+        sa.sa_handler = SIG_DFL;
+    sigaction(sig, &sa, nullptr);
+}
+
+const int theKindSignals[4][3] = {
+    {SIGHUP, 0, 0},
+    {SIGINT, 0, 0},
+    {SIGFPE, SIGILL, SIGSEGV},
+    {SIGTERM, 0, 0},
+};
+
+} // namespace
+
+bool
+OS_Signal::start()
+{
+    if (theSignal)
+        return true;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    for (auto &p : thePending)
+        p.store(0);
+    theWakeRead = fds[0];
+    theWakeWrite.store(fds[1]);
+    theSignal = new OS_Signal;
+    return true;
+}
+
+void
+OS_Signal::stop()
+{
+    delete theSignal;
+    theSignal = nullptr;
+}
+
+OS_Signal *
+OS_Signal::get()
+{
+    return theSignal;
+}
+
+OS_Signal::~OS_Signal()
+{
+    for (int sig : {SIGHUP, SIGFPE, SIGILL, SIGSEGV, SIGINT, SIGTERM})
+        setDisposition(sig, false);
+    int fd = theWakeWrite.exchange(-1);
+    if (fd >= 0)
+        close(fd);
+    if (theWakeRead >= 0)
+        close(theWakeRead);
+    theWakeRead = -1;
+}
+
+void
+OS_Signal::addHandler(int kind, Callback callback, bool once)
+{
+    if (!theSignal || kind < 0 || kind > ALL)
+        return;
+    for (int k = 0; k < 4; ++k)
+        if (kind == ALL || kind == k)
+            theSignal->myLists[k].push_back({callback, once, false});
+    refresh();
+}
+
+void
+OS_Signal::removeHandler(int kind, Callback callback)
+{
+    if (!theSignal || kind < 0 || kind > ALL)
+        return;
+    for (int k = 0; k < 4; ++k)
+    {
+        if (kind != ALL && kind != k)
+            continue;
+        std::vector<Entry> &list = theSignal->myLists[k];
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->callback == callback)
+            {
+                list.erase(it);
+                break;
+            }
+    }
+    refresh();
+}
+
+void
+OS_Signal::refresh()
+{
+    if (!theSignal)
+        return;
+    signal(SIGPIPE, SIG_IGN);
+    for (int k = 0; k < 4; ++k)
+    {
+        bool caught = !theSignal->myLists[k].empty();
+        for (int sig : theKindSignals[k])
+            if (sig)
+                setDisposition(sig, caught);
+    }
+}
+
+int
+OS_Signal::getWakeDescriptor()
+{
+    return theSignal ? theWakeRead : -1;
+}
+
+bool
+OS_Signal::dispatchPending()
+{
+    if (!theSignal)
+        return false;
+    // Empty the pipe before looking at the flags: a signal arriving after
+    // this leaves a byte behind and wakes the loop again.
+    char buf[64];
+    while (read(theWakeRead, buf, sizeof(buf)) > 0)
+        ;
+    bool any = false;
+    for (int kind : {HANGUP, INTERRUPT, TERMINATE})
+    {
+        if (!thePending[kind].exchange(0))
+            continue;
+        any = true;
+        theSignal->dispatch(kind);
+        // A callback may have stopped the signal layer.
+        if (!theSignal)
+            break;
+    }
+    return any;
+}
+
+void
+OS_Signal::dispatch(int kind)
+{
+    std::vector<Entry> &list = myLists[kind];
+    // Newest first; callbacks may remove entries, so the position is clamped
+    // to the list's length after every call.
+    long i = long(list.size()) - 1;
+    while (i >= 0)
+    {
+        Entry &e = list[size_t(i)];
+        Callback cb = e.callback;
+        bool run = !(e.once && e.called);
+        e.called = true;
+        if (run && cb)
+        {
+            cb(kind);
+            if (theSignal != this)
+                return;
+        }
+        i = std::min(i - 1, long(list.size()) - 1);
+    }
+    refresh();
+}
+
+int
+OS_Signal::getHandlerCount(int kind) const
+{
+    if (kind < 0 || kind > 3)
+        return 0;
+    return int(myLists[kind].size());
+}

@@ -1,0 +1,71 @@
+#ifndef OS_Signal_h
+#define OS_Signal_h
+
+#include <vector>
+
+// Lists of callbacks for four kinds of signal, in registration order:
+//   0 hang-up (SIGHUP), 1 interrupt (SIGINT), 2 faults (SIGFPE, SIGILL,
+//   SIGSEGV), 3 terminate (SIGTERM). Kind 4 in addHandler and removeHandler
+//   means all four lists.
+// A signal whose list is not empty is caught; the others keep their default
+// action. SIGPIPE is ignored once any list has been changed.
+//
+// The signal handler itself only records the kind in a flag and writes one
+// byte to a pipe. The main loop waits on that pipe (getWakeDescriptor) and
+// calls dispatchPending, which runs the callbacks on the main thread, where
+// they may do anything. A program that registers callbacks must call
+// dispatchPending for them to run.
+//
+// A fault cannot wait for the main loop: a fault handler marks that a fault
+// arrived and aborts the process, so fault callbacks are not called.
+class OS_Signal
+{
+public:
+    enum Kind { HANGUP = 0, INTERRUPT = 1, FAULT = 2, TERMINATE = 3, ALL = 4 };
+    typedef void (*Callback)(int kind);
+
+    // Creates the instance with four empty lists; installs nothing by itself.
+    static bool start();
+    // Deletes the instance; every caught signal gets its default action back.
+    static void stop();
+    static OS_Signal *get();
+
+    // Appends (callback, once) to the kind's list, or to all four for kind 4;
+    // other kinds add nothing. Then refresh.
+    static void addHandler(int kind, Callback callback, bool once = false);
+    // Removes the first entry with the callback from the kind's list, or from
+    // each list for kind 4. Then refresh.
+    static void removeHandler(int kind, Callback callback);
+    // Installs the dispositions that the lists call for.
+    static void refresh();
+
+    // Readable when a caught signal arrived; -1 when not started.
+    static int getWakeDescriptor();
+    // Runs the callbacks of every kind whose signal arrived since the last
+    // call: each list from its newest entry to its oldest, a once-entry only
+    // the first time. Callbacks may add or remove entries. True when any
+    // kind was dispatched.
+    static bool dispatchPending();
+
+    // The number of entries in a kind's list (0 for a bad kind).
+    int getHandlerCount(int kind) const;
+
+    OS_Signal(const OS_Signal &) = delete;
+    OS_Signal &operator=(const OS_Signal &) = delete;
+
+private:
+    struct Entry
+    {
+        Callback callback;
+        bool once;
+        bool called;
+    };
+
+    OS_Signal() = default;
+    ~OS_Signal();
+    void dispatch(int kind);
+
+    std::vector<Entry> myLists[4];
+};
+
+#endif
