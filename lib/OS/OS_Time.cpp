@@ -1,5 +1,7 @@
 #include "OS_Time.h"
 
+#include "OS_Printf.h"
+
 #include <cmath>
 #include <sys/time.h>
 
@@ -75,4 +77,9 @@ bool OS_Time::hasPassed() const
 bool OS_Time::isInFuture() const
 {
     return now().isBefore(*this);
+}
+
+void OS_Time::print(int level) const
+{
+    OSprintfIndented(level, "%ld sec %ld usec", long(mySeconds), long(myMicroseconds));
 }

@@ -47,6 +47,9 @@ public:
                (mySeconds == other.mySeconds && myMicroseconds < other.myMicroseconds);
     }
 
+    // Prints "%ld sec %ld usec" indented by level, with no line end.
+    void print(int level = 0) const;
+
 private:
     int64_t mySeconds = NEVER_SECONDS;
     int64_t myMicroseconds = NEVER_MICROSECONDS;

@@ -1,5 +1,7 @@
 #include "OS_Waitable.h"
 
+#include "OS_Printf.h"
+
 #include <cerrno>
 #include <poll.h>
 #include <time.h>
@@ -33,6 +35,21 @@ bool remaining(const OS_Time &deadline, struct timespec &out)
 }
 
 } // namespace
+
+void OS_Waitable::print(int level) const
+{
+    OSprintfIndented(level, "OS_Waitable - ");
+    if (myHandle == TIMER)
+    {
+        OSprintf("timer ");
+        myDeadline.print(0);
+        OSprintf("\n");
+    }
+    else if (myHandle >= 0)
+        OSprintf("file handle %d\n", myHandle);
+    else
+        OSprintf("nothing\n");
+}
 
 // The descriptors are watched with ppoll() rather than select(): it waits for
 // the same readiness with the same time-out, and takes descriptors of any

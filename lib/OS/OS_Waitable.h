@@ -24,6 +24,9 @@ public:
     int getHandle() const { return myHandle; }
     const OS_Time &getDeadline() const { return myDeadline; }
 
+    // Prints "OS_Waitable - " indented by level, then what is waited for.
+    void print(int level = 0) const;
+
     // Returns when a listed descriptor is readable or the earliest listed
     // deadline has been reached, and at once when the list holds nothing to
     // wait for. A handle of -1 is a timer, whatever made it.

@@ -130,3 +130,19 @@ TEST(Waitable, SleepUntil)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Waitable, PrintForms)
+{
+    testing::internal::CaptureStdout();
+    OS_Waitable(OS_Time(12, 345)).print(1);
+    OS_Waitable(7).print(0);
+    OS_Waitable().print(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "  OS_Waitable - timer 12 sec 345 usec\n"
+              "OS_Waitable - file handle 7\n"
+              "OS_Waitable - nothing\n");
+}
+
+} // namespace
