@@ -1,9 +1,10 @@
 #include "UT_Value.h"
 
+#include "OS_Printf.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,13 +26,6 @@ const struct
 // The tolerance of float equality: the float nearest 0.00001, compared in
 // extended precision.
 const long double theTolerance = 0.00001f;
-
-[[noreturn]] void
-failed(const char *reason)
-{
-    (void)reason;
-    std::abort();
-}
 
 char *
 copyText(const char *text)
@@ -121,7 +115,7 @@ UT_Value::UT_Value(Type type) : myType(type)
 {
     myData.word = 0;
     if (type < FLOAT || type > UNDEFINED)
-        failed("Unknown UT_Value type");
+        OS_NOT_REACHED("%s\n", "Unknown UT_Value type");
 }
 
 UT_Value::UT_Value(float value) : myType(FLOAT)
@@ -434,9 +428,9 @@ UT_Value::operator+=(const UT_Value &other)
         for (int i = 1; i <= n; ++i)
             myData.iv[i] = wrapAdd(myData.iv[i], other.myData.iv[i]);
         break;
-    case STRING: failed(theStringFailures[ADD]);
-    case BOOL: failed(theBoolFailures[ADD]);
-    default: failed("Unknown value type");
+    case STRING: OS_NOT_REACHED("%s\n", theStringFailures[ADD]);
+    case BOOL: OS_NOT_REACHED("%s\n", theBoolFailures[ADD]);
+    default: OS_NOT_REACHED("%s\n", "Unknown value type");
     }
     return *this;
 }
@@ -457,9 +451,9 @@ UT_Value::operator-=(const UT_Value &other)
         for (int i = 1; i <= n; ++i)
             myData.iv[i] = wrapSub(myData.iv[i], other.myData.iv[i]);
         break;
-    case STRING: failed(theStringFailures[SUB]);
-    case BOOL: failed(theBoolFailures[SUB]);
-    default: failed("Unknown value type");
+    case STRING: OS_NOT_REACHED("%s\n", theStringFailures[SUB]);
+    case BOOL: OS_NOT_REACHED("%s\n", theBoolFailures[SUB]);
+    default: OS_NOT_REACHED("%s\n", "Unknown value type");
     }
     return *this;
 }
@@ -480,9 +474,9 @@ UT_Value::arith(int op, float x)
         for (int i = 1; i <= n; ++i)
             myData.iv[i] = roundToInt(apply(op, myData.iv[i], x));
         break;
-    case STRING: failed(theStringFailures[op]);
-    case BOOL: failed(theBoolFailures[op]);
-    default: failed("Unknown value type");
+    case STRING: OS_NOT_REACHED("%s\n", theStringFailures[op]);
+    case BOOL: OS_NOT_REACHED("%s\n", theBoolFailures[op]);
+    default: OS_NOT_REACHED("%s\n", "Unknown value type");
     }
 }
 

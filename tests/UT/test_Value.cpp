@@ -49,6 +49,7 @@ TEST(Value, ConstructionAndTypeNames)
 
 TEST(Value, DeathOnBadTypeAndArithmeticOfStrings)
 {
+    // The report goes to standard output; the process must stop.
     EXPECT_DEATH(UT_Value(UT_Value::Type(7)), "");
     EXPECT_DEATH({ UT_Value s("a"); s += 1.0f; }, "");
     EXPECT_DEATH({ UT_Value b(true); b -= UT_Value(true); }, "");
