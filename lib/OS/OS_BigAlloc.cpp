@@ -1,0 +1,60 @@
+#include "OS_BigAlloc.h"
+
+#include "OS_Printf.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cinttypes>
+#include <cstring>
+#include <sys/mman.h>
+
+namespace {
+std::atomic<OS_BigAllocHook> theHook{nullptr};
+}
+
+void
+OSsetBigAllocHook(OS_BigAllocHook hook)
+{
+    theHook.store(hook);
+}
+
+void *
+OS_BigAlloc(uint64_t size)
+{
+    // A size so large that the header would not fit in 64 bits fails
+    // rather than wrapping around to a small mapping.
+    if (size > SIZE_MAX - OS_BIG_ALLOC_HEADER)
+    {
+        OSprintf("OS_BigAlloc: mmap failed to map size %" PRIu64 ": %s\n",
+                 size, strerror(ENOMEM));
+        return nullptr;
+    }
+    uint64_t total = size + OS_BIG_ALLOC_HEADER;
+    if (OS_BigAllocHook hook = theHook.load())
+        hook(total);
+
+    // Anonymous private mappings read as zero, like a private map of
+    // /dev/zero, without keeping a descriptor open.
+    void *block = mmap(nullptr, size_t(total), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+    {
+        int err = errno;
+        OSprintf("OS_BigAlloc: mmap failed to map size %" PRIu64 ": %s\n",
+                 total, strerror(err));
+        return nullptr;
+    }
+    memcpy(block, &total, sizeof(total));
+    return static_cast<char *>(block) + OS_BIG_ALLOC_HEADER;
+}
+
+void
+OS_BigFree(void *address)
+{
+    if (!address)
+        return;
+    char *block = static_cast<char *>(address) - OS_BIG_ALLOC_HEADER;
+    uint64_t total;
+    memcpy(&total, block, sizeof(total));
+    munmap(block, size_t(total));
+}

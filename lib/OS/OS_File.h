@@ -1,0 +1,33 @@
+#ifndef OS_File_h
+#define OS_File_h
+
+#include "UT_CharString.h"
+
+#include <cstdint>
+
+// What OSgetFileInfo tells about a path.
+struct OS_FileInfo
+{
+    bool hidden = false;  // the last path component begins with '.'
+    int kind = 0;         // 0 regular file, 1 directory, 2 anything else
+    int64_t size = 0;
+};
+
+// out = home + "/.vonk/2.2/" + subDirectory, created with its parents;
+// true when it exists afterwards. False (out unchanged) when the real
+// user or the home directory cannot be found.
+bool OSgetUserDirectory(UT_CharString &out, const char *subDirectory);
+// The login name of the real user.
+bool OSgetUserName(UT_CharString &name);
+// The user's full name + " (" + login name + ")".
+bool OSgetUserDescription(UT_CharString &text);
+// That user's home directory; false when unknown or without one.
+bool OSgetHomeDirectory(const char *login, UT_CharString &home);
+// True when the effective user is the super-user.
+bool OSisSuperUser();
+bool OSremoveFile(const char *path);
+bool OSgetFileInfo(const char *path, OS_FileInfo &info);
+// Total and free bytes of the file system holding the path.
+bool OSgetDiskSpace(const char *path, uint64_t &total, uint64_t &free);
+
+#endif

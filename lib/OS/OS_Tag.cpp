@@ -1,0 +1,168 @@
+#include "OS_Tag.h"
+
+#include "OS_Printf.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+OS_Tag *theTag = nullptr;
+
+// Names a 6-character counter can take before it comes round again.
+constexpr long theCounterCycle = 36L * 36 * 36 * 36 * 36 * 36;
+
+// A directory this process may keep private files in: a real directory,
+// not a link, owned by the effective user, writable by nobody else.
+bool
+isPrivateDirectory(const char *path)
+{
+    struct stat st;
+    if (lstat(path, &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
+OS_Tag::OS_Tag(uint64_t tag)
+    : myTag(tag)
+{
+    memcpy(myCounter, "000000", 7);
+}
+
+OS_Tag::~OS_Tag()
+{
+    // Only a directory this tag made or checked is removed; rmdir leaves
+    // it when other files are still in it.
+    if (myTag != 0 && myOwnsDirectory)
+        rmdir(myDirectory.getPath());
+}
+
+bool
+OS_Tag::makeDirectory(const char *tempDirectory, const char *name)
+{
+    if (!tempDirectory || !*tempDirectory)
+        return false;
+    OS_Directory temp(tempDirectory);
+    if (!temp.exists())
+        return false;
+
+    myDirectory = temp;
+    myDirectory.setPath(name);
+    OS_Directory parent(myDirectory);
+    parent.setPath("..");
+    if (!parent.create())
+        return false;
+
+    const char *path = myDirectory.getPath();
+    if (mkdir(path, 0700) != 0 && errno != EEXIST)
+        return false;
+    if (!isPrivateDirectory(path))
+        return false;
+    myOwnsDirectory = true;
+    return true;
+}
+
+bool
+OS_Tag::start(const char *tempDirectory, uint64_t tag, const char *prefix)
+{
+    if (theTag)
+        return false;
+    if (!prefix)
+        prefix = "";
+
+    char name[64];
+    snprintf(name, sizeof(name), "%.16s.%" PRIu64, prefix, tag);
+    theTag = new OS_Tag(tag);
+    if (!theTag->makeDirectory(tempDirectory, name))
+    {
+        OSprintf("Unable to create temporary directory '%s'\n", name);
+        delete theTag;
+        theTag = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void
+OS_Tag::stop()
+{
+    delete theTag;
+    theTag = nullptr;
+}
+
+OS_Tag *
+OS_Tag::get()
+{
+    return theTag;
+}
+
+void
+OS_Tag::advanceCounter(char counter[7])
+{
+    int i = 5;
+    for (;;)
+    {
+        char &c = counter[i];
+        if (c == '9')
+            c = 'a';
+        else if (c == 'z')
+            c = '0';
+        else
+            c++;
+        if (c != '0')
+            return;
+        // Carry into the character to the left; out of the first one it
+        // wraps round to the last.
+        i = i > 0 ? i - 1 : 5;
+    }
+}
+
+void
+OS_Tag::nextName(const char *prefix, const char *extension, UT_CharString &out)
+{
+    myDirectory.makePath(prefix ? prefix : "", out);
+    out.append(myCounter, 6);
+    if (extension)
+    {
+        out.append('.');
+        out.append(extension);
+    }
+    advanceCounter(myCounter);
+}
+
+void
+OS_Tag::makeTempPath(const char *prefix, const char *extension, UT_CharString &out)
+{
+    // Programs sharing the directory count from the same start, so a name
+    // another one has taken is passed over.
+    for (long tries = 0; tries < theCounterCycle; ++tries)
+    {
+        nextName(prefix, extension, out);
+        struct stat st;
+        if (lstat(out.buffer(), &st) != 0 && errno == ENOENT)
+            return;
+    }
+}
+
+int
+OS_Tag::openTempFile(const char *prefix, const char *extension, UT_CharString &out)
+{
+    for (int tries = 0; tries < 1000; ++tries)
+    {
+        makeTempPath(prefix, extension, out);
+        int fd = open(out.buffer(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}

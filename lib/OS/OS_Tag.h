@@ -1,0 +1,59 @@
+#ifndef OS_Tag_h
+#define OS_Tag_h
+
+#include "OS_Directory.h"
+#include "UT_CharString.h"
+
+#include <cstdint>
+
+// The per-process temporary directory, named by a prefix and a tag number
+// (the process id, or the tag several cooperating programs share), and
+// the unique file names made in it.
+//
+// The directory is made private (mode 0700). One that already exists is
+// used only when it is a real directory (not a link) owned by the
+// effective user with no group or other write permission.
+class OS_Tag
+{
+public:
+    // False when a tag already exists or its directory cannot be made or
+    // trusted; the failure is reported on the terminal.
+    static bool start(const char *tempDirectory, uint64_t tag, const char *prefix);
+    // Deletes the tag; its directory is removed when it is empty.
+    static void stop();
+    static OS_Tag *get();
+
+    uint64_t getTag() const { return myTag; }
+    const OS_Directory &getDirectory() const { return myDirectory; }
+    const char *getPath() const { return myDirectory.getPath(); }
+
+    // out = directory/prefix + counter + "." + extension; prefix and
+    // extension may be null. The counter advances in base 36 ("0"-"9",
+    // "a"-"z"), and names that already exist are passed over.
+    void makeTempPath(const char *prefix, const char *extension, UT_CharString &out);
+
+    // Creates a new file under a fresh name (as makeTempPath gives it)
+    // with O_CREAT|O_EXCL|O_NOFOLLOW and mode 0600, so that an existing
+    // file or link is never opened. The descriptor (read and write), or -1;
+    // out holds the file's path.
+    int openTempFile(const char *prefix, const char *extension, UT_CharString &out);
+
+    // Steps a 6-character base-36 counter (exposed for tests).
+    static void advanceCounter(char counter[7]);
+
+private:
+    OS_Tag(uint64_t tag);
+    ~OS_Tag();
+    OS_Tag(const OS_Tag &) = delete;
+    OS_Tag &operator=(const OS_Tag &) = delete;
+
+    bool makeDirectory(const char *tempDirectory, const char *name);
+    void nextName(const char *prefix, const char *extension, UT_CharString &out);
+
+    uint64_t myTag;
+    OS_Directory myDirectory;
+    char myCounter[7];
+    bool myOwnsDirectory = false;
+};
+
+#endif

@@ -1,0 +1,173 @@
+#include "OS_Tag.h"
+#include "OSTestUtil.h"
+
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Scratch
+{
+    std::string path;
+    Scratch()
+    {
+        char tmpl[] = "/tmp/vonk_ostag_XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~Scratch()
+    {
+        OS_Tag::stop();
+        std::string cmd = "rm -rf '" + path + "'";
+        if (system(cmd.c_str()) != 0)
+            ADD_FAILURE() << "could not clean " << path;
+    }
+};
+
+TEST(Tag, CounterSteps)
+{
+    struct Case { const char *from, *to; };
+    const Case cases[] = {
+        {"000000", "000001"}, {"000009", "00000a"}, {"00000z", "000010"},
+        {"0000zz", "000100"}, {"00a9zz", "00aa00"}, {"zzzzzz", "000001"},
+    };
+    for (const Case &c : cases)
+    {
+        char counter[7];
+        memcpy(counter, c.from, 7);
+        OS_Tag::advanceCounter(counter);
+        EXPECT_STREQ(counter, c.to) << c.from;
+    }
+}
+
+TEST(Tag, DirectoryAndNames)
+{
+    Scratch s;
+    ASSERT_TRUE(OS_Tag::start(s.path.c_str(), 4711, "VONK"));
+    OS_Tag *tag = OS_Tag::get();
+    ASSERT_NE(tag, nullptr);
+    std::string dir = s.path + "/VONK.4711";
+    EXPECT_STREQ(tag->getPath(), dir.c_str());
+    struct stat st;
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A second start is refused and keeps the first directory.
+    EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 99, "VONK"));
+    EXPECT_EQ(OS_Tag::get(), tag);
+
+    UT_CharString out;
+    tag->makeTempPath(nullptr, nullptr, out);
+    EXPECT_EQ(std::string(out.buffer()), dir + "/000000");
+    tag->makeTempPath(nullptr, nullptr, out);
+    EXPECT_EQ(std::string(out.buffer()), dir + "/000001");
+    tag->makeTempPath("cache", "img", out);
+    EXPECT_EQ(std::string(out.buffer()), dir + "/cache000002.img");
+
+    // Names someone else already took are passed over.
+    int fd = open((dir + "/cache000003.img").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(symlink("/etc/passwd", (dir + "/cache000004.img").c_str()), 0);
+    tag->makeTempPath("cache", "img", out);
+    EXPECT_EQ(std::string(out.buffer()), dir + "/cache000005.img");
+
+    std::set<std::string> names;
+    for (int i = 0; i < 2000; ++i)
+    {
+        tag->makeTempPath("x", nullptr, out);
+        EXPECT_TRUE(names.insert(out.buffer()).second) << out.buffer();
+    }
+
+    // Files are created new and private, never through an existing link.
+    fd = tag->openTempFile("swap", "img", out);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(fstat(fd, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    close(fd);
+    unlink(out.buffer());
+    unlink((dir + "/cache000003.img").c_str());
+    unlink((dir + "/cache000004.img").c_str());
+
+    // The directory goes away at stop when it is empty.
+    OS_Tag::stop();
+    EXPECT_EQ(OS_Tag::get(), nullptr);
+    EXPECT_NE(lstat(dir.c_str(), &st), 0);
+}
+
+TEST(Tag, WideTagAndSharedDirectory)
+{
+    Scratch s;
+    // The whole tag names the directory, not its low 32 bits.
+    const uint64_t wide = (uint64_t(1) << 32) + 5;
+    ASSERT_TRUE(OS_Tag::start(s.path.c_str(), wide, "A_PREFIX_LONGER_THAN_16"));
+    std::string dir = s.path + "/A_PREFIX_LONGER_.4294967301";
+    EXPECT_STREQ(OS_Tag::get()->getPath(), dir.c_str());
+    OS_Tag::stop();
+
+    // A private directory of ours that is already there is shared.
+    ASSERT_EQ(mkdir((s.path + "/VONK.7").c_str(), 0700), 0);
+    ASSERT_TRUE(OS_Tag::start(s.path.c_str(), 7, "VONK"));
+    OS_Tag::stop();
+}
+
+TEST(Tag, RefusesUnsafeDirectories)
+{
+    Scratch s;
+    std::string out;
+
+    // A link in the place of the directory, even to a directory of ours.
+    std::string target = s.path + "/elsewhere";
+    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    ASSERT_EQ(symlink(target.c_str(), (s.path + "/VONK.10").c_str()), 0);
+    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 10, "VONK")); });
+    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.10'\n");
+    EXPECT_EQ(OS_Tag::get(), nullptr);
+    struct stat st;
+    EXPECT_EQ(lstat((s.path + "/VONK.10").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));  // left alone
+    EXPECT_EQ(stat(target.c_str(), &st), 0);
+
+    // A directory others may write to.
+    std::string open = s.path + "/VONK.11";
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0770), 0);
+    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 11, "VONK")); });
+    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.11'\n");
+    EXPECT_EQ(stat(open.c_str(), &st), 0);  // not removed
+    ASSERT_EQ(chmod(open.c_str(), 0702), 0);
+    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 11, "VONK")); });
+    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.11'\n");
+
+    // A plain file in its place.
+    int fd = ::open((s.path + "/VONK.12").c_str(), O_CREAT | O_WRONLY, 0600);
+    close(fd);
+    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 12, "VONK")); });
+    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.12'\n");
+
+    // A temporary directory that does not exist.
+    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start((s.path + "/none").c_str(), 13, "VONK")); });
+    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.13'\n");
+    EXPECT_NE(stat((s.path + "/none").c_str(), &st), 0);
+}
+
+TEST(Tag, RefusesDirectoryOfAnotherUser)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "making a directory owned by another user needs the super-user";
+    Scratch s;
+    std::string dir = s.path + "/VONK.20";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    std::string out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 20, "VONK")); });
+    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.20'\n");
+}
+
+} // namespace
