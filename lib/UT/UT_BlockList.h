@@ -1,0 +1,72 @@
+#ifndef UT_BlockList_h
+#define UT_BlockList_h
+
+#include <cstddef>
+
+// The blocks of one size, carved from 8192-byte chunks of the heap. Freed
+// blocks go back on a free list (last freed, first reused); chunks are only
+// released all together, by purge() or the destructor. Blocks have no
+// header and are aligned to 8 bytes.
+class UT_BlockList
+{
+public:
+    static constexpr size_t CHUNK_SIZE = 8192;
+    // The chunk's first word links the chunk list; blocks follow it.
+    static constexpr size_t CHUNK_HEADER = 8;
+    // The largest block a chunk can hold.
+    static constexpr size_t MAX_BLOCK_SIZE = CHUNK_SIZE - CHUNK_HEADER;
+
+    // The size is rounded up to a multiple of 8 (at least 8). The name is
+    // the owning pool's and is not copied.
+    UT_BlockList(size_t size, const char *name);
+    ~UT_BlockList();
+
+    UT_BlockList(const UT_BlockList &) = delete;
+    UT_BlockList &operator=(const UT_BlockList &) = delete;
+
+    // A free block, or null when no chunk could be obtained (or the block
+    // size exceeds MAX_BLOCK_SIZE).
+    void *allocate()
+    {
+        if (!myFree)
+            grow();
+        Link *block = myFree;
+        if (block)
+            myFree = block->next;
+        return block;
+    }
+    // Puts the block on the free list; null is ignored.
+    void deallocate(void *block)
+    {
+        if (!block)
+            return;
+        Link *link = static_cast<Link *>(block);
+        link->next = myFree;
+        myFree = link;
+    }
+    // Adds one chunk's blocks to the free list.
+    void grow();
+    // Releases every chunk and empties both lists; only valid when no block
+    // of the list is in use.
+    void purge();
+
+    size_t getBlockSize() const { return myBlockSize; }
+    const char *getName() const { return myName; }
+    // Blocks one chunk holds.
+    size_t getBlocksPerChunk() const;
+    // Chunks obtained so far (for tests and memory accounting).
+    size_t getNumChunks() const;
+
+private:
+    struct Link
+    {
+        Link *next;
+    };
+
+    size_t myBlockSize;
+    const char *myName;
+    Link *myChunks = nullptr;
+    Link *myFree = nullptr;
+};
+
+#endif

@@ -1,0 +1,48 @@
+#include "UT_LimitedPool.h"
+
+#include <new>
+
+UT_LimitedPool::UT_LimitedPool(size_t limit, const char *name)
+    : myName(name)
+{
+    if (limit > UT_BlockList::MAX_BLOCK_SIZE)
+        limit = UT_BlockList::MAX_BLOCK_SIZE;
+    myLists.assign((limit + 7) / 8 + 1, nullptr);
+}
+
+UT_LimitedPool::~UT_LimitedPool()
+{
+    for (size_t k = myLists.size(); k-- > 0;)
+        delete myLists[k];
+}
+
+UT_BlockList *UT_LimitedPool::listFor(size_t k)
+{
+    UT_BlockList *&list = myLists[k];
+    if (!list)
+        list = new (std::nothrow) UT_BlockList(k * 8, myName);
+    return list;
+}
+
+void *UT_LimitedPool::allocate(size_t size)
+{
+    size_t k = sizeClass(size);
+    if (k >= myLists.size())
+        return ::operator new(size, std::nothrow);
+    UT_BlockList *list = listFor(k);
+    return list ? list->allocate() : nullptr;
+}
+
+void UT_LimitedPool::deallocate(void *block, size_t size)
+{
+    if (!block)
+        return;
+    size_t k = sizeClass(size);
+    if (k >= myLists.size())
+    {
+        ::operator delete(block);
+        return;
+    }
+    if (UT_BlockList *list = listFor(k))
+        list->deallocate(block);
+}
