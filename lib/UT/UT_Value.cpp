@@ -1,6 +1,9 @@
 #include "UT_Value.h"
 
 #include "OS_Printf.h"
+#include "OS_Stream.h"
+#include "UT_CharString.h"
+#include "UT_String.h"
 
 #include <algorithm>
 #include <climits>
@@ -521,4 +524,195 @@ UT_Value::operator==(const UT_Value &other) const
     default:
         return false;
     }
+}
+
+void
+UT_Value::becomeType(Type type)
+{
+    if (type == myType)
+        return;
+    release();
+    myType = type;
+    myData.word = 0;
+}
+
+void
+UT_Value::toString(UT_CharString &out, bool withType) const
+{
+    if (withType)
+    {
+        out.append(getTypeName(myType));
+        out.append(' ');
+    }
+    switch (myType)
+    {
+    case FLOAT: out.append(UTfloatToText(myData.f)); break;
+    case INT: out.append(UTintToText(myData.i)); break;
+    case BOOL: out.append(UTboolToText(myData.b)); break;
+    case STRING:
+        if (withType)
+            out.append('"');
+        out.append(myData.s);
+        if (withType)
+            out.append('"');
+        break;
+    case FLOATVEC:
+    case INTVEC:
+    {
+        if (!myData.word)
+            break;
+        int n = getVectorSize();
+        out.append('{');
+        out.append(UTintToText(n));
+        out.append(' ');
+        for (int i = 1; i <= n; ++i)
+        {
+            if (i > 1)
+                out.append(' ');
+            out.append(myType == FLOATVEC ? UTfloatToText(myData.fv[i])
+                                          : UTintToText(myData.iv[i]));
+        }
+        out.append('}');
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool
+UT_Value::readVector(const char *text)
+{
+    if (!text)
+        return false;
+    size_t len = std::strlen(text);
+    if (len < 2)
+        return false;
+    // Drop the braces and split what lies between them.
+    char *inner = new char[len - 1];
+    std::memcpy(inner, text + 1, len - 2);
+    inner[len - 2] = '\0';
+    std::vector<char *> words;
+    UTsplitWords(inner, words);
+
+    bool ok = true;
+    unsigned count = 0;
+    if (words.size() >= 2)
+    {
+        if (!UTparseUInt(words[0], &count, false))
+            ok = false;
+        else if (count != 0 && uint64_t(count) + 1 == words.size())
+        {
+            makeBlock(int(count));
+            for (unsigned i = 0; ok && i < count; ++i)
+            {
+                if (myType == FLOATVEC)
+                    ok = UTparseFloat(words[i + 1], &myData.fv[i + 1], false);
+                else
+                    ok = UTparseInt(words[i + 1], &myData.iv[i + 1], false);
+            }
+        }
+    }
+    delete[] inner;
+    return ok;
+}
+
+bool
+UT_Value::fromString(const char *text, bool withType)
+{
+    release();
+    if (withType)
+    {
+        const char *blank = text ? std::strchr(text, ' ') : nullptr;
+        if (!blank)
+            return false;
+        int type = -1;
+        for (const auto &row : theTypeNames)
+            if (std::strlen(row.name) == size_t(blank - text)
+                && std::strncmp(row.name, text, blank - text) == 0)
+                type = row.type;
+        if (type < 0)
+            return false;
+        becomeType(Type(type));
+        text = blank + 1;
+    }
+    switch (myType)
+    {
+    case FLOAT: return UTparseFloat(text, &myData.f, false);
+    case INT: return UTparseInt(text, &myData.i, false);
+    case BOOL: return UTparseBool(text, &myData.b);
+    case STRING:
+        myData.s = copyText(text);
+        return true;
+    case FLOATVEC:
+    case INTVEC:
+        return readVector(text);
+    default:
+        return true;
+    }
+}
+
+bool
+UT_Value::fromStrings(const std::vector<char *> &words)
+{
+    if (words.size() != 2 || !words[0])
+        return false;
+    Type type = getTypeFromName(words[0]);
+    if (type == UNDEFINED && std::strcmp(words[0], "unknown") != 0)
+        return false;
+    becomeType(type);
+    return fromString(words[1], false);
+}
+
+namespace {
+bool
+put(OS_Stream &stream, const char *text)
+{
+    int64_t n = text ? int64_t(std::strlen(text)) : 0;
+    return n == 0 || stream.write(text, n) == n;
+}
+} // namespace
+
+bool
+UT_Value::save(OS_Stream &stream, bool withType) const
+{
+    bool ok = true;
+    if (withType)
+    {
+        bool named = false;
+        for (const auto &row : theTypeNames)
+            named = named || row.type == myType;
+        if (!named)
+            return false;
+        ok = put(stream, getTypeName(myType)) && put(stream, " ");
+    }
+    switch (myType)
+    {
+    case FLOAT: ok = ok && put(stream, UTfloatToTextPrecision(myData.f, 9, true)); break;
+    case INT: ok = ok && put(stream, UTintToText(myData.i)); break;
+    case BOOL: ok = ok && put(stream, UTboolToText(myData.b)); break;
+    case STRING:
+    {
+        UT_CharString quoted;
+        ok = ok && put(stream, UTquoteString(quoted, myData.s));
+        break;
+    }
+    case FLOATVEC:
+    case INTVEC:
+    {
+        if (!myData.word)
+            break;
+        ok = ok && put(stream, "<");
+        for (int i = 1, n = getVectorSize(); ok && i <= n; ++i)
+            ok = put(stream, " ")
+                && put(stream, myType == FLOATVEC
+                                   ? UTfloatToTextPrecision(myData.fv[i], 9, true)
+                                   : UTintToText(myData.iv[i]));
+        ok = ok && put(stream, " >");
+        break;
+    }
+    default:
+        return false;
+    }
+    return ok && stream.getError() == nullptr;
 }

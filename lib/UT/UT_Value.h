@@ -109,6 +109,9 @@ private:
     // what it owns.
     bool adopt(Type type);
     void release();
+    // Takes another type, starting from its zero.
+    void becomeType(Type type);
+    bool readVector(const char *text);
     // A vector block of n elements (zeroed), count in word 0.
     void makeBlock(int n);
     void growVector(int n);

@@ -1,8 +1,13 @@
 #include "UT_Value.h"
 
+#include "OS_Stream.h"
+#include "UT_CharString.h"
+#include "UT_StrStream.h"
+
 #include <gtest/gtest.h>
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -212,6 +217,212 @@ TEST(Value, Clamp)
     UT_Value f(0.5f);
     f.clampMin(UT_Value(1.0f));
     EXPECT_EQ(f.getFloat(), 1.0f);
+}
+
+std::string display(const UT_Value &v, bool withType)
+{
+    UT_CharString s;
+    v.toString(s, withType);
+    return s.buffer() ? s.buffer() : "";
+}
+
+TEST(Value, DisplayForm)
+{
+    UT_Value none(UT_Value::FLOATVEC);
+    struct { UT_Value value; const char *plain, *typed; } cases[] = {
+        {UT_Value(2.5f), "2.5", "float 2.5"},
+        {UT_Value(1e-7f), "1e-07", "float 1e-07"},
+        {UT_Value(-42), "-42", "int -42"},
+        {UT_Value(true), "true", "bool true"},
+        {UT_Value(false), "false", "bool false"},
+        {UT_Value("ab"), "ab", "string \"ab\""},
+        {UT_Value("a \"b\""), "a \"b\"", "string \"a \"b\"\""},
+        {UT_Value((const char *)nullptr), "", "string \"\""},
+        {floats({1, 2.5f}), "{2 1 2.5}", "floatvec {2 1 2.5}"},
+        {ints({3, -1, 4}), "{3 3 -1 4}", "intvec {3 3 -1 4}"},
+        {ints({}), "{0 }", "intvec {0 }"},
+        {none, "", "floatvec "},
+        {UT_Value(), "", "unknown "},
+    };
+    for (const auto &c : cases)
+    {
+        EXPECT_EQ(display(c.value, false), c.plain);
+        EXPECT_EQ(display(c.value, true), c.typed);
+    }
+}
+
+TEST(Value, ReadTypedDisplayForm)
+{
+    struct { const char *text; bool ok; UT_Value want; } cases[] = {
+        {"int 42", true, UT_Value(42)},
+        {"float -2.5e1", true, UT_Value(-25.0f)},
+        {"bool yes", true, UT_Value(true)},
+        {"string two words", true, UT_Value("two words")},
+        {"string ", true, UT_Value("")},
+        {"floatvec {2 1 2.5}", true, floats({1, 2.5f})},
+        {"intvec {3 3 -1 4}", true, ints({3, -1, 4})},
+    };
+    for (const auto &c : cases)
+    {
+        UT_Value v(1.5f);
+        EXPECT_EQ(v.fromString(c.text, true), c.ok) << c.text;
+        EXPECT_EQ(v, c.want) << c.text;
+    }
+
+    // Texts that do not name a type leave the type alone.
+    for (const char *bad : {"int", "double 1", "Int 4", "", " 4"})
+    {
+        UT_Value v(1.5f);
+        EXPECT_FALSE(v.fromString(bad, true)) << bad;
+        EXPECT_EQ(v, UT_Value(1.5f)) << bad;
+    }
+    UT_Value v(1.5f);
+    EXPECT_FALSE(v.fromString(nullptr, true));
+
+    UT_Value u(3);
+    EXPECT_TRUE(u.fromString("unknown x", true));
+    EXPECT_EQ(u.getType(), UT_Value::UNDEFINED);
+
+    // A named type whose value does not read: the type is taken, starting
+    // from its zero (a float's bits are never taken for a block).
+    UT_Value f(1.5f);
+    EXPECT_FALSE(f.fromString("int x", true));
+    EXPECT_EQ(f.getType(), UT_Value::INT);
+    EXPECT_EQ(f.getInt(), 0);
+    UT_Value g(1.5f);
+    EXPECT_FALSE(g.fromString("intvec {2 1 x}", true));
+    EXPECT_EQ(g.getType(), UT_Value::INTVEC);
+    ASSERT_EQ(g.getVectorSize(), 2);
+    EXPECT_EQ(g.getIntElement(0), 1);
+    UT_Value h(1.5f);
+    EXPECT_TRUE(h.fromString("floatvec {0 }", true));
+    EXPECT_EQ(h.getVectorSize(), 0);
+}
+
+TEST(Value, ReadUntypedAndMalformed)
+{
+    // Scalars keep their old data when the text does not read.
+    struct { UT_Value start; const char *text; bool ok; UT_Value want; } cases[] = {
+        {UT_Value(7), "12", true, UT_Value(12)},
+        {UT_Value(7), "12x", false, UT_Value(7)},
+        {UT_Value(7), " 12", true, UT_Value(12)},
+        {UT_Value(7), "1.5", false, UT_Value(7)},
+        {UT_Value(0.5f), "1e3", true, UT_Value(1000.0f)},
+        {UT_Value(0.5f), "abc", false, UT_Value(0.5f)},
+        {UT_Value(0.5f), "", false, UT_Value(0.5f)},
+        {UT_Value(true), "off", true, UT_Value(false)},
+        {UT_Value(true), "False", false, UT_Value(true)},
+        {UT_Value("old"), "new text", true, UT_Value("new text")},
+        {floats({9}), "{3 1 2 3}", true, floats({1, 2, 3})},
+        {ints({9}), "{2 5 6}", true, ints({5, 6})},
+    };
+    for (const auto &c : cases)
+    {
+        UT_Value v(c.start);
+        EXPECT_EQ(v.fromString(c.text, false), c.ok) << c.text;
+        EXPECT_EQ(v, c.want) << c.text;
+    }
+
+    UT_Value s("old");
+    EXPECT_TRUE(s.fromString(nullptr, false));
+    EXPECT_EQ(s.getString(), nullptr);
+    UT_Value u;
+    EXPECT_TRUE(u.fromString("anything", false));
+
+    // Vectors: malformed texts and the counts that give no block.
+    struct { const char *text; bool ok; int size; } vectors[] = {
+        {"{2 1.5 x}", false, 2}, {"{3 1 2}", true, 0},  {"{0 }", true, 0},
+        {"{}", true, 0},         {"{1}", true, 0},      {"{x 1}", false, 0},
+        {"{-1 1}", false, 0},    {"{0 1}", true, 0},    {"{", false, 0},
+        {"", false, 0},          {"{1 7}", true, 1},    {"[2 1 2]", true, 2},
+        {"{2 {1} 2}", true, 2},
+    };
+    for (const auto &c : vectors)
+    {
+        UT_Value v = floats({4, 4, 4});
+        EXPECT_EQ(v.fromString(c.text, false), c.ok) << c.text;
+        EXPECT_EQ(v.getVectorSize(), c.size) << c.text;
+    }
+    UT_Value v = floats({4});
+    EXPECT_FALSE(v.fromString("{2 1.5 x}", false));
+    EXPECT_EQ(v.getFloatElement(0), 1.5f);
+    EXPECT_FALSE(v.fromString(nullptr, false));
+}
+
+TEST(Value, FromStrings)
+{
+    char type[] = "floatvec", value[] = "{2 1 2}", bad[] = "vector", one[] = "1";
+    UT_Value v;
+    EXPECT_TRUE(v.fromStrings({type, value}));
+    EXPECT_EQ(v, floats({1, 2}));
+    UT_Value w(3);
+    EXPECT_FALSE(w.fromStrings({bad, one}));
+    EXPECT_EQ(w, UT_Value(3));
+    EXPECT_FALSE(w.fromStrings({type}));
+    EXPECT_FALSE(w.fromStrings({type, value, one}));
+    char intName[] = "int";
+    EXPECT_TRUE(w.fromStrings({intName, one}));
+    EXPECT_EQ(w, UT_Value(1));
+}
+
+std::string saved(const UT_Value &v, bool withType, bool *ok = nullptr)
+{
+    UT_StrStream out;
+    bool result = v.save(out, withType);
+    if (ok)
+        *ok = result;
+    return out.getString() ? out.getString() : "";
+}
+
+TEST(Value, FileForm)
+{
+    UT_Value none(UT_Value::INTVEC);
+    struct { UT_Value value; const char *typed; } cases[] = {
+        {UT_Value(7), "int 7"},
+        {UT_Value(0.1f), "float 0.100000001"},
+        {UT_Value(2.5f), "float 2.5"},
+        {UT_Value(true), "bool true"},
+        {UT_Value("name_1"), "string name_1"},
+        {UT_Value("my file"), "string \"my file\""},
+        {UT_Value("a\"b"), "string \"a\\\"b\""},
+        {UT_Value((const char *)nullptr), "string \"\""},
+        {ints({1, 2}), "intvec < 1 2 >"},
+        {floats({1, 2.5f, 0.1f}), "floatvec < 1 2.5 0.100000001 >"},
+        {ints({}), "intvec < >"},
+        {none, "intvec "},
+    };
+    for (const auto &c : cases)
+    {
+        bool ok = false;
+        EXPECT_EQ(saved(c.value, true, &ok), c.typed);
+        EXPECT_TRUE(ok) << c.typed;
+    }
+    EXPECT_EQ(saved(ints({1, 2}), false), "< 1 2 >");
+    bool ok = true;
+    EXPECT_EQ(saved(UT_Value(), true, &ok), "unknown ");
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(saved(UT_Value(), false, &ok), "");
+    EXPECT_FALSE(ok);
+}
+
+// A stream that takes only a few bytes, then refuses.
+struct ShortStream : OS_Stream
+{
+    int64_t room = 4;
+    int64_t read(void *, int64_t) override { return 0; }
+    int64_t write(const void *, int64_t n) override
+    {
+        int64_t took = n < room ? n : room;
+        room -= took;
+        return took;
+    }
+    const char *getError() const override { return room ? nullptr : "full"; }
+};
+
+TEST(Value, SaveReportsShortWrites)
+{
+    ShortStream s;
+    EXPECT_FALSE(UT_Value(123456).save(s, true));
 }
 
 } // namespace
