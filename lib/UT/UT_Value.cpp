@@ -390,7 +390,7 @@ UT_Value::setVectorSize(int n)
         return;
     if (n < 0)
         n = 0;
-    if (myData.word && getVectorSize() == n)
+    if (getVectorSize() == n)
         return;
     makeBlock(n);
 }
