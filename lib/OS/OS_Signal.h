@@ -16,6 +16,8 @@
 // they may do anything. A program that registers callbacks must call
 // dispatchPending for them to run.
 //
+// The lists are used from the main thread only.
+//
 // A fault cannot wait for the main loop: a fault handler marks that a fault
 // arrived and aborts the process, so fault callbacks are not called.
 class OS_Signal

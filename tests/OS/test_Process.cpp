@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <algorithm>
 #include <fstream>
+#include <sys/stat.h>
 #include <sstream>
 #include <sys/prctl.h>
 #include <vector>
@@ -99,6 +101,57 @@ TEST(Process, WaitsForOwnChildOnly)
     ASSERT_EQ(waitpid(other, &st, 0), other);
     EXPECT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 42);
+}
+
+// A browser that records its arguments; its remote control always fails, so a
+// Netscape-family browser is tried twice.
+std::string makeBrowser(const std::string &dir, const char *name, const std::string &log)
+{
+    std::string path = dir + "/" + name;
+    std::ofstream(path) << "#!/bin/sh\nprintf '[%s]' \"$@\" >> '" << log
+                        << "'\necho >> '" << log << "'\n[ \"$1\" = -remote ] && exit 1\nexit 0\n";
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+std::string waitForLines(const std::string &path, int lines)
+{
+    std::string text;
+    for (int i = 0; i < 2000; ++i)
+    {
+        text = readFile(path);
+        if (std::count(text.begin(), text.end(), '\n') >= lines)
+            break;
+        usleep(1000);
+    }
+    return text;
+}
+
+TEST(Process, LaunchBrowser)
+{
+    char dirTemplate[] = "/tmp/vonk_browser_XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    std::string dir = dirTemplate, log = dir + "/log";
+    const char *location = "/help/a page $(x).html";
+
+    std::string netscape = makeBrowser(dir, "my-netscape", log);
+    OSlaunchBrowser(location, netscape.c_str());
+    EXPECT_EQ(waitForLines(log, 2),
+              "[-remote][openURL(/help/a page $(x).html,new-window)]\n[/help/a page $(x).html]\n");
+    // Nothing is left for this process to collect.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+
+    unlink(log.c_str());
+    std::string konqueror = makeBrowser(dir, "konqueror", log);
+    OSlaunchBrowser(location, konqueror.c_str());
+    EXPECT_EQ(waitForLines(log, 1), "[/help/a page $(x).html]\n");
+
+    EXPECT_STREQ(OSgetDefaultBrowser(), "netscape");
+    EXPECT_STREQ(OSgetFallbackBrowser(), "konqueror");
+    unlink(log.c_str());
+    unlink(netscape.c_str());
+    unlink(konqueror.c_str());
+    rmdir(dir.c_str());
 }
 
 // The child of a process that dies receives SIGTERM.
