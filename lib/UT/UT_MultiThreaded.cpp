@@ -1,0 +1,3 @@
+#include "UT_MultiThreaded.h"
+
+UT_MultiThreaded::~UT_MultiThreaded() = default;

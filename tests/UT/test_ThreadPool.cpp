@@ -1,0 +1,252 @@
+#include "UT_ThreadPool.h"
+
+#include "OS_Thread.h"
+
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+TEST(ThreadPool, BandSplitTables)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(4));
+
+    struct Range { int first, last; };
+    struct RangeCase { Range in; Range want[4]; };
+    const RangeCase ranges[] = {
+        {{0, 9}, {{0, 2}, {3, 5}, {6, 7}, {8, 9}}},
+        {{5, 6}, {{5, 5}, {6, 6}, {0, -1}, {0, -1}}},
+        {{-3, 4}, {{-3, -2}, {-1, 0}, {1, 2}, {3, 4}}},
+        {{7, 7}, {{7, 7}, {0, -1}, {0, -1}, {0, -1}}},
+        {{3, 2}, {{0, -1}, {0, -1}, {0, -1}, {0, -1}}},
+    };
+    for (const RangeCase &c : ranges)
+        for (int i = 0; i < 4; ++i)
+        {
+            int first = c.in.first, last = c.in.last;
+            pool.divideRange(i, first, last);
+            EXPECT_EQ(first, c.want[i].first) << c.in.first << ".." << c.in.last << " thread " << i;
+            EXPECT_EQ(last, c.want[i].last) << c.in.first << ".." << c.in.last << " thread " << i;
+        }
+
+    struct Band { int start, count; };
+    struct CountCase { int total; Band want[4]; };
+    const CountCase counts[] = {
+        {2, {{0, 1}, {1, 1}, {0, 0}, {0, 0}}},
+        {10, {{0, 3}, {3, 3}, {6, 2}, {8, 2}}},
+        {4, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+        {0, {{0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    };
+    for (const CountCase &c : counts)
+        for (int i = 0; i < 4; ++i)
+        {
+            int start = -7, count = -7;
+            pool.divideCount(i, c.total, start, count);
+            EXPECT_EQ(start, c.want[i].start) << c.total << " thread " << i;
+            EXPECT_EQ(count, c.want[i].count) << c.total << " thread " << i;
+        }
+
+    // An index outside the pool gets nothing, never a band beyond the range.
+    for (int i : {-1, 4, 100})
+    {
+        int first = 0, last = 99, start = -7, count = -7;
+        pool.divideRange(i, first, last);
+        pool.divideCount(i, 100, start, count);
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(last, -1);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(count, 0);
+    }
+}
+
+// Every split of a count covers it exactly once, in thread order, and the
+// bands differ in length by at most one.
+TEST(ThreadPool, BandsCoverEveryItemOnce)
+{
+    for (int threads : {1, 3, 7})
+    {
+        UT_ThreadPool pool;
+        ASSERT_TRUE(pool.start(threads));
+        for (int total : {0, 1, 2, 6, 7, 8, 100, 1001})
+        {
+            int next = 0, shortest = total, longest = 0;
+            for (int i = 0; i < threads; ++i)
+            {
+                int start, count;
+                pool.divideCount(i, total, start, count);
+                if (count == 0)
+                {
+                    shortest = 0;
+                    continue;
+                }
+                EXPECT_EQ(start, next) << total << "/" << threads << " thread " << i;
+                next = start + count;
+                shortest = std::min(shortest, count);
+                longest = std::max(longest, count);
+            }
+            EXPECT_EQ(next, total) << total << "/" << threads;
+            EXPECT_LE(longest - shortest, 1) << total << "/" << threads;
+        }
+    }
+}
+
+// Sums the squares of its data in bands; fails on purpose on one thread.
+struct SumJob : UT_MultiThreaded
+{
+    UT_ThreadPool &pool;
+    std::vector<uint32_t> data;
+    std::vector<uint64_t> partial;
+    std::vector<std::atomic<int>> calls;
+    int failOn = -1;
+
+    SumJob(UT_ThreadPool &p, int n) : pool(p), data(n), partial(64), calls(64)
+    {
+        for (int i = 0; i < n; ++i)
+            data[i] = uint32_t(i * 2654435761u);
+    }
+    bool doWork(int threadIndex) override
+    {
+        ++calls[threadIndex];
+        int first = 0, last = int(data.size()) - 1;
+        pool.divideRange(threadIndex, first, last);
+        uint64_t sum = 0;
+        for (int i = first; i <= last; ++i)
+            sum += uint64_t(data[i] % 1000) * (data[i] % 1000);
+        partial[threadIndex] = sum;
+        return threadIndex != failOn;
+    }
+    uint64_t total() const { return std::accumulate(partial.begin(), partial.end(), uint64_t(0)); }
+};
+
+TEST(ThreadPool, SameResultOnAnyNumberOfWorkers)
+{
+    uint64_t expected = 0;
+    {
+        UT_ThreadPool single;
+        ASSERT_TRUE(single.start(0));
+        EXPECT_EQ(single.getNumThreads(), 1);
+        SumJob job(single, 100003);
+        EXPECT_TRUE(single.run(&job));
+        EXPECT_EQ(job.calls[0].load(), 1);
+        expected = job.total();
+    }
+    for (int workers : {1, 3, 8})
+    {
+        UT_ThreadPool pool;
+        ASSERT_TRUE(pool.start(workers));
+        EXPECT_EQ(pool.getNumThreads(), workers);
+        SumJob job(pool, 100003);
+        for (int round = 1; round <= 3; ++round)
+        {
+            std::fill(job.partial.begin(), job.partial.end(), 0);
+            EXPECT_TRUE(pool.run(&job)) << workers;
+            EXPECT_EQ(job.total(), expected) << workers;
+            for (int i = 0; i < 64; ++i)
+                EXPECT_EQ(job.calls[i].load(), i < workers ? round : 0) << workers << " thread " << i;
+        }
+        // One failing share makes the whole run fail, and only that run.
+        job.failOn = workers - 1;
+        EXPECT_FALSE(pool.run(&job));
+        job.failOn = -1;
+        EXPECT_TRUE(pool.run(&job));
+        EXPECT_FALSE(pool.run(nullptr));
+    }
+}
+
+struct ThreadRecorder : UT_MultiThreaded
+{
+    std::vector<char> onCaller = std::vector<char>(16);
+    OS_Thread caller;
+    bool doWork(int threadIndex) override
+    {
+        onCaller[threadIndex] = caller.isCurrent();
+        return true;
+    }
+};
+
+TEST(ThreadPool, StopThenStartAnotherCount)
+{
+    UT_ThreadPool pool;
+    EXPECT_EQ(pool.getNumThreads(), 0);
+    ASSERT_TRUE(pool.start(2));
+    EXPECT_FALSE(pool.start(5));  // already started: nothing changes
+    EXPECT_EQ(pool.getNumThreads(), 2);
+
+    ThreadRecorder rec;
+    EXPECT_TRUE(pool.run(&rec));
+    EXPECT_FALSE(rec.onCaller[0]);
+    EXPECT_FALSE(rec.onCaller[1]);
+
+    pool.stop();
+    EXPECT_EQ(pool.getNumThreads(), 0);
+    ASSERT_TRUE(pool.start(5));
+    SumJob job(pool, 1000);
+    EXPECT_TRUE(pool.run(&job));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(job.calls[i].load(), 1);
+
+    pool.stop();
+    ASSERT_TRUE(pool.start(0));
+    EXPECT_EQ(pool.getNumThreads(), 1);
+    EXPECT_TRUE(pool.run(&rec));
+    EXPECT_TRUE(rec.onCaller[0]);
+    pool.stop();
+    ASSERT_TRUE(pool.start(3));
+    EXPECT_TRUE(pool.run(&job));
+    // The destructor stops the workers of a running pool.
+}
+
+// Two threads running jobs on one pool are served one after the other: no
+// share of one job runs while a share of the other does.
+std::atomic<int> inside[2];
+
+struct ExclusiveJob : UT_MultiThreaded
+{
+    int id = 0;
+    std::atomic<bool> overlap{false};
+    bool doWork(int) override
+    {
+        ++inside[id];
+        for (int spin = 0; spin < 200; ++spin)
+            if (inside[1 - id].load() != 0)
+                overlap = true;
+        --inside[id];
+        return true;
+    }
+};
+
+struct Caller
+{
+    UT_ThreadPool *pool;
+    ExclusiveJob job;
+    int failures = 0;
+};
+
+void callMany(void *data)
+{
+    Caller *c = static_cast<Caller *>(data);
+    for (int i = 0; i < 300; ++i)
+        if (!c->pool->run(&c->job))
+            ++c->failures;
+}
+
+TEST(ThreadPool, ConcurrentCallersDoNotOverlap)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(3));
+    Caller a, b;
+    a.pool = b.pool = &pool;
+    b.job.id = 1;
+    OS_Thread ta(callMany, &a), tb(callMany, &b);
+    ta.join();
+    tb.join();
+    EXPECT_FALSE(a.job.overlap.load());
+    EXPECT_FALSE(b.job.overlap.load());
+    EXPECT_EQ(a.failures + b.failures, 0);
+}
+
+} // namespace
