@@ -1,6 +1,7 @@
 #include "UT_ErrorMgr.h"
 #include "UT_Error.h"
 #include "UT_ErrorList.h"
+#include "OS_Barrier.h"
 #include "OS_Thread.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,7 @@ TEST_F(ErrorMgrTest, ReportPrintsOrCallsHook)
 struct ThreadWork
 {
     int id;
+    OS_Barrier *together = nullptr;
     UT_ErrorMgr *mgr = nullptr;
     UT_ErrorList list;
     UT_ErrorList *seenAtStart = reinterpret_cast<UT_ErrorList *>(1);
@@ -127,8 +129,10 @@ threadBody(void *arg)
     w->mgr = mgr;
     w->seenAtStart = mgr->getErrorList();
     mgr->pushErrorList(&w->list);
+    w->together->wait();   // both threads have a list pushed
     for (int i = 0; i < 200; ++i)
         mgr->addCommonWarning(5, w->id == 0 ? "zero" : "one");
+    w->together->wait();
     mgr->popErrorList();
 }
 
@@ -136,9 +140,11 @@ TEST_F(ErrorMgrTest, ListsSeenOnlyByTheirOwnThread)
 {
     UT_ErrorList mine;
     UT_ErrorMgr::get()->pushErrorList(&mine);
+    OS_Barrier together(2);
     ThreadWork w0, w1;
     w0.id = 0;
     w1.id = 1;
+    w0.together = w1.together = &together;
     OS_Thread t0(threadBody, &w0), t1(threadBody, &w1);
     t0.join();
     t1.join();
@@ -149,6 +155,7 @@ TEST_F(ErrorMgrTest, ListsSeenOnlyByTheirOwnThread)
     EXPECT_EQ(w1.seenAtStart, nullptr);
     EXPECT_NE(w0.mgr, w1.mgr);
     EXPECT_NE(w0.mgr, UT_ErrorMgr::get());
+    EXPECT_NE(w1.mgr, UT_ErrorMgr::get());
     for (ThreadWork *w : {&w0, &w1})
     {
         ASSERT_EQ(w->list.getNumErrors(), 200);
