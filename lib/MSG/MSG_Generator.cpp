@@ -1,0 +1,8 @@
+#include "MSG_Generator.h"
+
+MSG_Generator::~MSG_Generator() = default;
+
+void
+MSG_Generator::shutdown()
+{
+}

@@ -1,0 +1,76 @@
+#ifndef MSG_Interface_h
+#define MSG_Interface_h
+
+#include "MSG_Address.h"
+#include "MSG_WordList.h"
+
+#include <vector>
+
+class MSG_Message;
+class UT_CharString;
+
+// What an object receives messages through: its own address and a list of
+// listener addresses, and the three ways of delivering a message (send:
+// at once, the caller keeps it; post: queued, the main queue owns and deletes
+// it; query: at once to one target, returning the reply that the caller then
+// owns). None of them touches the message's sender.
+//
+// The interface does not know the queue or the router: it reaches them through
+// five process-wide hooks that MSG_Queue::start fills. While a hook is empty
+// the operations that need it do nothing (a posted message stays the
+// caller's).
+class MSG_Interface
+{
+public:
+    typedef void (*RegisterHook)(MSG_Interface *iface);
+    typedef void (*DeliverHook)(MSG_Message *msg);
+    typedef MSG_Message *(*QueryHook)(MSG_Message *msg);
+
+    static RegisterHook registerHook;
+    static RegisterHook unregisterHook;
+    static DeliverHook postHook;
+    static DeliverHook sendHook;
+    static QueryHook queryHook;
+
+    // Registers through the hook, which gives the interface its address.
+    MSG_Interface();
+    // Unregisters through the hook.
+    virtual ~MSG_Interface();
+
+    MSG_Interface(const MSG_Interface &) = delete;
+    MSG_Interface &operator=(const MSG_Interface &) = delete;
+
+    // Handles a delivered message; returns a reply or null.
+    virtual MSG_Message *handleMessage(MSG_Message *msg) = 0;
+    // The interface's name; false in the base (no name).
+    virtual bool getName(UT_CharString &out) const;
+    // Resolves the rest of a "/" path below this interface; false in the base.
+    virtual bool findChild(const MSG_WordList &path, MSG_Address &out);
+
+    const MSG_Address &getAddress() const { return myAddress; }
+    // Set only by the router.
+    void setAddress(const MSG_Address &address) { myAddress = address; }
+
+    void addListener(const MSG_Address &listener) { myListeners.push_back(listener); }
+    // Removes the first equal entry, keeping the order of the others.
+    void removeListener(const MSG_Address &listener);
+    bool hasListener(const MSG_Address &listener) const;
+    // Appends the listeners in order.
+    void getListeners(std::vector<MSG_Address> &out) const;
+    int getNumListeners() const { return int(myListeners.size()); }
+
+    void sendMessage(MSG_Message *msg, const MSG_Address &to);
+    void sendToListeners(MSG_Message *msg);
+    void sendToListenersExcept(MSG_Message *msg, const MSG_Address &excluded);
+    void postMessage(MSG_Message *msg, const MSG_Address &to);
+    // With no listener the message is deleted at once.
+    void postToListeners(MSG_Message *msg);
+    void postToListenersExcept(MSG_Message *msg, const MSG_Address &excluded);
+    MSG_Message *queryMessage(MSG_Message *msg, const MSG_Address &to);
+
+private:
+    std::vector<MSG_Address> myListeners;
+    MSG_Address myAddress;
+};
+
+#endif

@@ -1,0 +1,115 @@
+#include "MSG_LockedQueue.h"
+
+#include "MSG_Message.h"
+#include "MSG_Queue.h"
+#include "OS_Printf.h"
+
+static MSG_LockedQueue *theLockedQueue = nullptr;
+
+bool
+MSG_LockedQueue::start()
+{
+    if (!theLockedQueue)
+        theLockedQueue = new MSG_LockedQueue;
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->addGenerator(theLockedQueue);
+    return true;
+}
+
+void
+MSG_LockedQueue::stop()
+{
+    delete theLockedQueue;
+    theLockedQueue = nullptr;
+}
+
+MSG_LockedQueue *
+MSG_LockedQueue::get()
+{
+    return theLockedQueue;
+}
+
+MSG_LockedQueue::MSG_LockedQueue()
+    : myInterface(this)
+{
+}
+
+MSG_LockedQueue::~MSG_LockedQueue()
+{
+    myEvent.lock();
+    for (MSG_Message *msg : myHeld)
+        delete msg;
+    myHeld.clear();
+    myEvent.reset();
+    // The main queue must not call a generator that is gone.
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->removeGenerator(this);
+}
+
+OS_Waitable
+MSG_LockedQueue::getWaitable()
+{
+    return myEvent.getWaitable();
+}
+
+bool
+MSG_LockedQueue::postMessage(MSG_Message *msg)
+{
+    if (!msg)
+        return true;
+    myEvent.lock();
+    msg->setSender(myInterface.getAddress());
+    myHeld.push_back(msg);
+    myEvent.set();
+    return true;
+}
+
+void
+MSG_LockedQueue::processEvents()
+{
+    MSG_Queue *queue = MSG_Queue::get();
+    myEvent.lock();
+    while (!myHeld.empty())
+    {
+        MSG_Message *msg = myHeld.front();
+        myHeld.pop_front();
+        if (queue)
+            queue->enqueue(msg);
+        else
+            delete msg;
+    }
+    myEvent.reset();
+}
+
+void
+MSG_LockedQueue::shutdown()
+{
+    processEvents();
+}
+
+MSG_Message *
+MSG_LockedQueue::handleMessage(MSG_Message *)
+{
+    return nullptr;
+}
+
+int
+MSG_LockedQueue::getNumHeld()
+{
+    myEvent.lock();
+    int n = int(myHeld.size());
+    // Release without touching the set state: lock() and unlock() of the
+    // event's own mutex are paired by set/reset, so restore the state as is.
+    bool held = n > 0;
+    if (held)
+        myEvent.set();
+    else
+        myEvent.reset();
+    return n;
+}
+
+void
+MSG_LockedQueue::print(int level)
+{
+    OSprintfIndented(level, "%d messages in locked queue\n", getNumHeld());
+}

@@ -1,0 +1,53 @@
+#ifndef MSG_LockedQueue_h
+#define MSG_LockedQueue_h
+
+#include "MSG_Generator.h"
+#include "MSG_OwnedInterface.h"
+#include "OS_Event.h"
+
+#include <deque>
+
+class MSG_Message;
+
+// The one door through which other threads hand messages to the main
+// thread. Any thread posts under the event's lock, which wakes the main loop
+// through one wake-up byte; on the main thread the generator moves the held
+// messages into the main queue, in the order their posts took the lock.
+class MSG_LockedQueue : public MSG_Generator
+{
+public:
+    // Creates the instance and adds it to the main queue's generators.
+    static bool start();
+    static void stop();
+    static MSG_LockedQueue *get();
+
+    // Deletes every message still held, without delivering it.
+    ~MSG_LockedQueue() override;
+
+    OS_Waitable getWaitable() override;
+    // Main thread: moves every held message into the main queue.
+    void processEvents() override;
+    // Moves once more, so that the final drain delivers late posts.
+    void shutdown() override;
+
+    // Any thread: takes the message (targets already filled in), makes the
+    // locked queue's own address its sender and wakes the main loop. True.
+    bool postMessage(MSG_Message *msg);
+
+    // The locked queue handles no messages.
+    MSG_Message *handleMessage(MSG_Message *msg);
+
+    int getNumHeld();
+    void print(int level);
+
+    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+
+private:
+    MSG_LockedQueue();
+
+    std::deque<MSG_Message *> myHeld;
+    OS_Event myEvent;
+    MSG_OwnedInterface<MSG_LockedQueue> myInterface;
+};
+
+#endif

@@ -1,0 +1,69 @@
+#ifndef MSG_Message_h
+#define MSG_Message_h
+
+#include "MSG_Address.h"
+#include "MSG_WordList.h"
+#include "UT_MemPool.h"
+
+#include <cstddef>
+#include <vector>
+
+class UT_CharString;
+
+// The base of every message of the system. A message names its receivers by
+// address and can be written as text (type word, sub-type word, argument
+// words) and built back from it through MSG_MessageFactory.
+//
+// Every message object, of every subclass, comes from the locked pool
+// "msg_MemPool", so messages may be made on one thread and deleted on
+// another.
+class MSG_Message
+{
+public:
+    MSG_Message() = default;
+    explicit MSG_Message(const MSG_Address &sender) : mySender(sender) {}
+    MSG_Message(const MSG_Message &other) = default;
+    MSG_Message &operator=(const MSG_Message &other) = default;
+    virtual ~MSG_Message();
+
+    // The registered type name of the class ("timernotify", "undo" ...).
+    virtual const char *getTypeName() const = 0;
+    // Requests ask a receiver to do or answer something; a handler that does
+    // not handle one itself may pass it on.
+    virtual bool isRequest() const;
+    // Appends the text form without the type word: the sub type and the
+    // arguments, separated by blanks. Classes that can be written override it.
+    virtual void saveToString(UT_CharString &out) const;
+    // Sets the fields from the words after the type word; false after an
+    // error report. Classes that can be read override it.
+    virtual bool loadFromString(const MSG_WordList &words);
+    // Debug print: a rule, the sender and the text form.
+    virtual void print(int level) const;
+
+    UT_POOL_ALLOCATION(UTgetMsgPool())
+
+    const MSG_Address &getSender() const { return mySender; }
+    void setSender(const MSG_Address &sender) { mySender = sender; }
+
+    void addTarget(const MSG_Address &target) { myTargets.push_back(target); }
+    void addTargets(const std::vector<MSG_Address> &targets);
+    void addTargetsExcept(const std::vector<MSG_Address> &targets,
+                          const MSG_Address &excluded);
+    // Removes the first equal target, keeping the order of the others.
+    void removeTarget(const MSG_Address &target);
+    void clearTargets() { myTargets.clear(); }
+    bool hasTarget(const MSG_Address &target) const;
+    int getNumTargets() const { return int(myTargets.size()); }
+    const MSG_Address &getTarget(int i) const { return myTargets[size_t(i)]; }
+    const std::vector<MSG_Address> &getTargets() const { return myTargets; }
+
+    // Adds an abort error of category "MSG" with the code and its printf
+    // arguments to the calling thread's error manager.
+    static void addError(int code, ...);
+
+private:
+    std::vector<MSG_Address> myTargets;
+    MSG_Address mySender;
+};
+
+#endif

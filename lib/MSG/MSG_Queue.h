@@ -1,0 +1,92 @@
+#ifndef MSG_Queue_h
+#define MSG_Queue_h
+
+#include <deque>
+#include <vector>
+
+class MSG_Generator;
+class MSG_Interface;
+class MSG_Message;
+class MSG_Router;
+
+// The main queue and loop, on the main thread. It holds the messages posted
+// and not yet delivered (and owns them), owns the router, and runs the loop:
+// wait in one select() over its generators, let each generator bring in what
+// has arrived, deliver the messages that were pending at the start of the
+// delivery, and repeat until someone quits.
+//
+// A posted message is delivered on the turn after the one in which it was
+// posted at the earliest, in posting order, and deleted after delivery.
+class MSG_Queue
+{
+public:
+    // Installs the interface hooks, starts the type registry, registers the
+    // "undo" type, creates the queue, the undo manager (25 blocks) and the
+    // "MSG" error table. False when the registry or the queue cannot be made.
+    static bool start();
+    // Stops the undo manager and the registry and deletes the queue; the
+    // hooks stay installed.
+    static void stop();
+    static MSG_Queue *get();
+
+    virtual ~MSG_Queue();
+
+    MSG_Queue(const MSG_Queue &) = delete;
+    MSG_Queue &operator=(const MSG_Queue &) = delete;
+
+    MSG_Router *getRouter() const { return myRouter; }
+
+    // Appends unless already there; the queue does not own generators.
+    void addGenerator(MSG_Generator *generator);
+    void removeGenerator(MSG_Generator *generator);
+    const std::vector<MSG_Generator *> &getGenerators() const { return myGenerators; }
+
+    // Main thread only: appends a message, which the queue owns from then on.
+    void enqueue(MSG_Message *msg);
+    // Removes and returns the oldest pending message (the caller owns it).
+    MSG_Message *popMessage();
+    int getNumPending() const { return int(myPending.size()); }
+    // Delivers and deletes the n oldest pending messages; n = 0 means until
+    // the queue is empty, messages posted meanwhile included. Returns the
+    // number delivered.
+    int dispatch(int n);
+
+    // One select() over the generators' waitables; returns at once when
+    // something is pending or the loop is quitting.
+    void waitForEvents();
+    // Lets each generator bring in its events, stopping once quitting.
+    void processGenerators();
+
+    // The main loop; returns the exit code.
+    int run();
+    void quit(int code);
+    bool isQuitting() const { return myQuitting; }
+
+    // The hook functions installed into MSG_Interface by start.
+    static void registerInterface(MSG_Interface *iface);
+    static void unregisterInterface(MSG_Interface *iface);
+    static void postToTargets(MSG_Message *msg);
+    static void sendToTargets(MSG_Message *msg);
+    static MSG_Message *queryFirstTarget(MSG_Message *msg);
+
+    // How many rounds the final drain delivers at most: a round delivers
+    // what was pending at its start, so chains of posts up to this depth
+    // still arrive, while a handler that posts again on every delivery
+    // cannot keep the program from ending.
+    static const int theMaxDrainRounds = 64;
+
+private:
+    MSG_Queue();
+
+    // Delivers a message to each of its targets in order, then deletes it.
+    void deliverAndDelete(MSG_Message *msg);
+    void drain();
+
+    std::deque<MSG_Message *> myPending;
+    MSG_Router *myRouter;
+    std::vector<MSG_Generator *> myGenerators;
+    bool myQuitting = false;
+    int myExitCode = 0;
+};
+
+#endif

@@ -1,0 +1,58 @@
+#include "MSG_TimerNotify.h"
+
+#include "MSG_MessageFactory.h"
+#include "UT_CharString.h"
+#include "UT_String.h"
+
+static const char *const theTypeName = "timernotify";
+
+const char *
+MSG_TimerNotify::getTypeName() const
+{
+    return theTypeName;
+}
+
+void
+MSG_TimerNotify::saveToString(UT_CharString &out) const
+{
+    out.append(UTuintToText(unsigned(myId)));
+}
+
+bool
+MSG_TimerNotify::loadFromString(const MSG_WordList &words)
+{
+    if (words.size() != 1)
+    {
+        MSG_Message::addError(0, theTypeName, theTypeName, 1);
+        return false;
+    }
+    unsigned id;
+    if (!UTparseUInt(words[0], &id, false))
+        return false;
+    myId = int(id);
+    return true;
+}
+
+MSG_Message *
+MSG_TimerNotify::create(const MSG_WordList &words)
+{
+    MSG_TimerNotify *notify = new MSG_TimerNotify;
+    if (!notify->loadFromString(words))
+    {
+        delete notify;
+        return nullptr;
+    }
+    return notify;
+}
+
+bool
+MSG_TimerNotify::registerType()
+{
+    return MSG_MessageFactory::addType(theTypeName, &MSG_TimerNotify::create);
+}
+
+void
+MSG_TimerNotify::unregisterType()
+{
+    MSG_MessageFactory::removeType(theTypeName);
+}

@@ -1,0 +1,174 @@
+#include "MSG_Undo.h"
+
+#include "UNDO_Notify.h"
+#include "UT_CharString.h"
+
+static MSG_Undo *theUndo = nullptr;
+
+bool
+MSG_Undo::start(int limit)
+{
+    if (!theUndo)
+        theUndo = new MSG_Undo(limit);
+    return theUndo != nullptr;
+}
+
+void
+MSG_Undo::stop()
+{
+    delete theUndo;
+    theUndo = nullptr;
+}
+
+MSG_Undo *
+MSG_Undo::get()
+{
+    return theUndo;
+}
+
+MSG_Undo::MSG_Undo(int limit)
+    : MSG_OwnedInterface<MSG_Undo>(this), myLimit(limit)
+{
+}
+
+MSG_Undo::~MSG_Undo()
+{
+    myRedoList.clear();
+    myUndoList.clear();
+}
+
+MSG_Message *
+MSG_Undo::handleMessage(MSG_Message *)
+{
+    return nullptr;
+}
+
+void
+MSG_Undo::trim(std::deque<MSG_UndoBlock> &list, int limit)
+{
+    while (!list.empty() && int(list.size()) > limit)
+        list.pop_front();
+}
+
+void
+MSG_Undo::beginUndo(const char *name)
+{
+    if (isDisabled())
+        return;
+    if (myDepth > 0)
+    {
+        ++myDepth;
+        return;
+    }
+    if (myUndoing)
+    {
+        trim(myRedoList, myLimit);
+        myRedoList.emplace_back(name);
+    }
+    else
+    {
+        trim(myUndoList, myLimit);
+        myUndoList.emplace_back(name);
+        // A new user action makes the redo history invalid.
+        if (!myRedoing)
+            myRedoList.clear();
+    }
+    ++myDepth;
+}
+
+void
+MSG_Undo::addUndo(const MSG_Address &target, MSG_Message *msg)
+{
+    if (isDisabled() || myDepth == 0)
+    {
+        delete msg;
+        return;
+    }
+    std::deque<MSG_UndoBlock> &list = myUndoing ? myRedoList : myUndoList;
+    if (list.empty())
+    {
+        delete msg;
+        return;
+    }
+    list.back().add(msg, target);
+}
+
+void
+MSG_Undo::endUndo()
+{
+    if (isDisabled() || myDepth == 0)
+        return;
+    closeBlock();
+}
+
+void
+MSG_Undo::closeBlock()
+{
+    --myDepth;
+    postToListeners(new UNDO_Notify(getAddress(), UNDO_Notify::CHANGED));
+}
+
+void
+MSG_Undo::replayLast(std::deque<MSG_UndoBlock> &from)
+{
+    // The new block goes to the other list (redo while undoing, undo while
+    // redoing), so the block being replayed stays where it is.
+    UT_CharString name(from.back().name());
+    beginUndo(name.buffer());
+    MSG_UndoBlock *block = &from.back();
+    block->replay();
+    if (!from.empty() && &from.back() == block)
+        from.pop_back();
+    if (!isDisabled() && myDepth > 0)
+        closeBlock();
+}
+
+void
+MSG_Undo::undo()
+{
+    if (myUndoList.empty() || myDepth > 0)
+        return;
+    myUndoing = true;
+    replayLast(myUndoList);
+    myUndoing = false;
+}
+
+void
+MSG_Undo::redo()
+{
+    if (myRedoList.empty() || myDepth > 0)
+        return;
+    myRedoing = true;
+    replayLast(myRedoList);
+    myRedoing = false;
+}
+
+bool
+MSG_Undo::getUndoName(UT_CharString &out) const
+{
+    if (myUndoList.empty())
+        return false;
+    myUndoList.back().getName(out);
+    return true;
+}
+
+bool
+MSG_Undo::getRedoName(UT_CharString &out) const
+{
+    if (myRedoList.empty())
+        return false;
+    myRedoList.back().getName(out);
+    return true;
+}
+
+const MSG_UndoBlock *
+MSG_Undo::getLastUndoBlock() const
+{
+    return myUndoList.empty() ? nullptr : &myUndoList.back();
+}
+
+const MSG_UndoBlock *
+MSG_Undo::getLastRedoBlock() const
+{
+    return myRedoList.empty() ? nullptr : &myRedoList.back();
+}

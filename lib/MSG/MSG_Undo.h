@@ -1,0 +1,82 @@
+#ifndef MSG_Undo_h
+#define MSG_Undo_h
+
+#include "MSG_OwnedInterface.h"
+#include "MSG_UndoBlock.h"
+
+#include <deque>
+
+class MSG_Message;
+class UT_CharString;
+
+// The process-wide undo manager. A change is recorded as a named block of
+// messages that reverse it; undo replays the last block's messages in reverse
+// order, and the receivers record the messages that reverse the reversal,
+// which become a redo block of the same name. Listeners get an UNDO_Notify
+// "changed" whenever a block closes.
+//
+// Created by MSG_Queue::start (limit 25) and deleted by MSG_Queue::stop.
+// Main thread only.
+class MSG_Undo : public MSG_OwnedInterface<MSG_Undo>
+{
+public:
+    // Creates the manager; an existing one is kept. True when there is one.
+    static bool start(int limit);
+    // Deletes the manager: redo list first, then undo list.
+    static void stop();
+    static MSG_Undo *get();
+
+    // The manager handles no messages.
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
+    // Opens a block; a nested begin only counts depth and its name is
+    // ignored. Nothing while disabled.
+    void beginUndo(const char *name);
+    // Records msg for target in the open block; takes msg in every case and
+    // deletes it when nothing is open or undo is disabled.
+    void addUndo(const MSG_Address &target, MSG_Message *msg);
+    // Closes one level and posts "changed" to the listeners.
+    void endUndo();
+
+    // Replay the last undo (redo) block. Refused while a block is open: the
+    // replay must not record into, or remove, a block that is being built.
+    void undo();
+    void redo();
+
+    void disable() { ++myDisableCount; }
+    void enable()
+    {
+        if (myDisableCount > 0)
+            --myDisableCount;
+    }
+    bool isDisabled() const { return myDisableCount > 0; }
+    bool isUndoingOrRedoing() const { return myUndoing || myRedoing; }
+    int getDepth() const { return myDepth; }
+
+    // Append the name of the last block; false when the list is empty.
+    bool getUndoName(UT_CharString &out) const;
+    bool getRedoName(UT_CharString &out) const;
+    int getNumUndoBlocks() const { return int(myUndoList.size()); }
+    int getNumRedoBlocks() const { return int(myRedoList.size()); }
+    // The last block of each list, or null.
+    const MSG_UndoBlock *getLastUndoBlock() const;
+    const MSG_UndoBlock *getLastRedoBlock() const;
+
+private:
+    explicit MSG_Undo(int limit);
+    ~MSG_Undo() override;
+
+    static void trim(std::deque<MSG_UndoBlock> &list, int limit);
+    void closeBlock();
+    void replayLast(std::deque<MSG_UndoBlock> &from);
+
+    bool myUndoing = false;
+    bool myRedoing = false;
+    int myDepth = 0;
+    int myDisableCount = 0;
+    int myLimit;
+    std::deque<MSG_UndoBlock> myUndoList;
+    std::deque<MSG_UndoBlock> myRedoList;
+};
+
+#endif

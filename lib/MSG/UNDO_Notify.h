@@ -1,0 +1,38 @@
+#ifndef UNDO_Notify_h
+#define UNDO_Notify_h
+
+#include "MSG_Message.h"
+
+// What the undo manager posts to its listeners whenever its lists change.
+// Text form: "undo changed".
+class UNDO_Notify : public MSG_Message
+{
+public:
+    enum Kind
+    {
+        CHANGED = 0,
+        NUM_KINDS       // marks an uninitialised notify
+    };
+
+    explicit UNDO_Notify(int kind = NUM_KINDS) : myKind(kind) {}
+    UNDO_Notify(const MSG_Address &sender, int kind) : MSG_Message(sender), myKind(kind) {}
+
+    const char *getTypeName() const override;
+    void saveToString(UT_CharString &out) const override;
+    // Accepts exactly one word, the sub type itself.
+    bool loadFromString(const MSG_WordList &words) override;
+
+    int getKind() const { return myKind; }
+    // The kind's sub-type name; "" when it is not in the table.
+    const char *getKindName() const;
+
+    // The registry creator.
+    static MSG_Message *create(const MSG_WordList &words);
+    static bool registerType();
+    static void unregisterType();
+
+private:
+    int myKind;
+};
+
+#endif

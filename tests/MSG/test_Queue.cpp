@@ -1,0 +1,231 @@
+#include "MSG_Generator.h"
+#include "MSG_TestSupport.h"
+
+#include <functional>
+
+namespace {
+
+// A generator with nothing to wait for, which counts the loop's turns and
+// can act on each of them.
+class CountingGenerator : public MSG_Generator
+{
+public:
+    OS_Waitable getWaitable() override { return OS_Waitable(); }
+    void processEvents() override
+    {
+        ++myTurns;
+        if (myOnTurn)
+            myOnTurn(myTurns);
+    }
+    void shutdown() override { ++myShutdowns; }
+
+    int myTurns = 0;
+    int myShutdowns = 0;
+    std::function<void(int)> myOnTurn;
+};
+
+using Queue = MSG_Fixture;
+
+void
+post(TEST_Receiver &to, int value)
+{
+    to.iface().postMessage(new TEST_Message(TEST_Message::SET, value), to.address());
+}
+
+TEST_F(Queue, APostDuringATurnIsDeliveredOnTheNextTurn)
+{
+    CountingGenerator gen;
+    gen.myOnTurn = [](int turn) {
+        if (turn == 5)
+            MSG_Queue::get()->quit(0);
+    };
+    queue()->addGenerator(&gen);
+    queue()->addGenerator(&gen);
+    EXPECT_EQ(queue()->getGenerators().size(), 1u);
+
+    TEST_Receiver r;
+    std::vector<int> turns;
+    r.myHook = [&](MSG_Message *) -> MSG_Message * {
+        turns.push_back(gen.myTurns);
+        if (!MSG_Queue::get()->isQuitting())
+            post(r, int(turns.size()));
+        return nullptr;
+    };
+    post(r, 0);
+
+    EXPECT_EQ(queue()->run(), 0);
+    // One delivery per turn: the handler's own post never runs within the
+    // delivery that made it.
+    EXPECT_EQ(turns, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(gen.myShutdowns, 1);
+    EXPECT_EQ(TEST_Message::theLive, 0);
+    queue()->removeGenerator(&gen);
+}
+
+TEST_F(Queue, QuitInTheMiddleOfATurn)
+{
+    CountingGenerator gen;
+    queue()->addGenerator(&gen);
+    TEST_Receiver r;
+    r.myHook = [&](MSG_Message *msg) -> MSG_Message * {
+        int v = static_cast<TEST_Message *>(msg)->myValue;
+        if (v == 1)
+            MSG_Queue::get()->quit(7);
+        if (v == 2)
+            post(r, 4);     // posted after quit: delivered by the final drain
+        return nullptr;
+    };
+    post(r, 1);
+    post(r, 2);
+    post(r, 3);
+
+    EXPECT_EQ(queue()->run(), 7);
+    // The rest of the turn is delivered, the generators are not asked again,
+    // every shutdown runs, then the drain delivers what is left.
+    EXPECT_EQ(r.myReceived, (std::vector<std::string>{
+                                "test_msg set 1", "test_msg set 2",
+                                "test_msg set 3", "test_msg set 4"}));
+    EXPECT_EQ(gen.myTurns, 1);
+    EXPECT_EQ(gen.myShutdowns, 1);
+    EXPECT_EQ(queue()->getNumPending(), 0);
+    queue()->removeGenerator(&gen);
+}
+
+TEST_F(Queue, TheFinalDrainIsBounded)
+{
+    TEST_Receiver r;
+    int calls = 0;
+    r.myHook = [&](MSG_Message *) -> MSG_Message * {
+        ++calls;
+        post(r, calls);     // forever
+        return nullptr;
+    };
+    post(r, 0);
+    queue()->quit(3);
+    EXPECT_EQ(queue()->run(), 3);
+    EXPECT_EQ(calls, MSG_Queue::theMaxDrainRounds);
+    EXPECT_EQ(queue()->getNumPending(), 1);
+    MSG_Queue::stop();      // deletes what is left, undelivered
+    EXPECT_EQ(TEST_Message::theLive, 0);
+    ASSERT_TRUE(MSG_Queue::start());
+}
+
+TEST_F(Queue, OutOfEventsWithoutGenerators)
+{
+    TEST_Receiver r;
+    post(r, 1);
+    post(r, 2);
+    testing::internal::CaptureStdout();
+    int code = queue()->run();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(r.myReceived.size(), 2u);
+    EXPECT_EQ(out, "MSG_Queue: I'm out of events to process... quitting\n");
+}
+
+TEST_F(Queue, DispatchCountsAndZeroMeansEverything)
+{
+    TEST_Receiver r;
+    r.myHook = [&](MSG_Message *msg) -> MSG_Message * {
+        if (static_cast<TEST_Message *>(msg)->myValue == 3)
+            post(r, 4);
+        return nullptr;
+    };
+    post(r, 1);
+    post(r, 2);
+    post(r, 3);
+    EXPECT_EQ(queue()->dispatch(1), 1);
+    EXPECT_EQ(queue()->getNumPending(), 2);
+    EXPECT_EQ(queue()->dispatch(0), 3);
+    EXPECT_EQ(r.myReceived.back(), "test_msg set 4");
+    EXPECT_EQ(queue()->dispatch(5), 0);
+}
+
+TEST_F(Queue, OwnershipOfSentPostedAndQueriedMessages)
+{
+    TEST_Receiver r, asker;
+    r.myHook = [](MSG_Message *msg) -> MSG_Message * {
+        // Answers every message; replies nobody asked for must not leak.
+        return new TEST_Message(TEST_Message::SET,
+                                static_cast<TEST_Message *>(msg)->myValue + 100);
+    };
+
+    // Sent: delivered at once, the caller keeps it.
+    TEST_Message *sent = new TEST_Message(TEST_Message::SET, 1);
+    sent->setSender(asker.address());
+    asker.iface().sendMessage(sent, r.address());
+    EXPECT_EQ(r.myReceived.size(), 1u);
+    EXPECT_EQ(TEST_Message::theLive, 1);
+    EXPECT_EQ(sent->getSender(), asker.address());
+    delete sent;
+
+    // Queried: the reply is the caller's.
+    TEST_Message question(TEST_Message::SET, 2);
+    MSG_Message *reply = asker.iface().queryMessage(&question, r.address());
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(TESTmessageText(reply), "test_msg set 102");
+    delete reply;
+    EXPECT_EQ(asker.iface().queryMessage(&question, MSG_Address(99999)), nullptr);
+
+    // Posted: the queue delivers it on a later turn and deletes it.
+    post(r, 3);
+    EXPECT_EQ(r.myReceived.size(), 2u);
+    queue()->dispatch(0);
+    EXPECT_EQ(r.myReceived.size(), 3u);
+    EXPECT_EQ(TEST_Message::theLive, 1);   // only the question is left
+}
+
+TEST_F(Queue, ListenersAndTheirEdgeCases)
+{
+    TEST_Receiver owner, l1, l2;
+
+    // No listener: a post deletes the message at once, a send leaves it be.
+    owner.iface().postToListeners(new TEST_Message(TEST_Message::PING));
+    EXPECT_EQ(TEST_Message::theLive, 0);
+    TEST_Message kept(TEST_Message::PING);
+    kept.addTarget(MSG_Address(42));
+    owner.iface().sendToListeners(&kept);
+    EXPECT_EQ(kept.getNumTargets(), 1);
+    EXPECT_TRUE(kept.hasTarget(MSG_Address(42)));
+
+    owner.iface().addListener(l1.address());
+    owner.iface().addListener(l1.address());
+    owner.iface().addListener(l2.address());
+    owner.iface().sendToListeners(&kept);
+    EXPECT_EQ(l1.myReceived.size(), 2u);
+    EXPECT_EQ(l2.myReceived.size(), 1u);
+
+    owner.iface().removeListener(l1.address());
+    EXPECT_TRUE(owner.iface().hasListener(l1.address()));
+    owner.iface().sendToListenersExcept(&kept, l2.address());
+    EXPECT_EQ(l1.myReceived.size(), 3u);
+    EXPECT_EQ(l2.myReceived.size(), 1u);
+
+    // Every listener excluded: queued with no target, deleted undelivered.
+    owner.iface().removeListener(l1.address());
+    owner.iface().postToListenersExcept(new TEST_Message(TEST_Message::PING), l2.address());
+    EXPECT_EQ(queue()->getNumPending(), 1);
+    queue()->dispatch(0);
+    EXPECT_EQ(l2.myReceived.size(), 1u);
+    EXPECT_EQ(TEST_Message::theLive, 1);   // only "kept"
+}
+
+TEST(QueueHooks, WithoutAQueueNothingIsDelivered)
+{
+    MSG_Interface::postHook = nullptr;
+    MSG_Interface::sendHook = nullptr;
+    MSG_Interface::queryHook = nullptr;
+    MSG_Interface::registerHook = nullptr;
+    MSG_Interface::unregisterHook = nullptr;
+    {
+        TEST_Receiver r;
+        EXPECT_EQ(r.address().getValue(), 0u);
+        TEST_Message *msg = new TEST_Message(TEST_Message::PING);
+        r.iface().postMessage(msg, r.address());   // stays the caller's
+        EXPECT_EQ(msg->getNumTargets(), 0);
+        EXPECT_EQ(r.iface().queryMessage(msg, r.address()), nullptr);
+        delete msg;
+    }
+}
+
+} // namespace
