@@ -1,4 +1,5 @@
 #include "CMD_Manager.h"
+#include "MSG_Message.h"
 #include "MSG_Name.h"
 #include "MSG_OwnedInterface.h"
 #include "MSG_Queue.h"
