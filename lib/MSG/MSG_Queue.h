@@ -73,7 +73,7 @@ public:
     // what was pending at its start, so chains of posts up to this depth
     // still arrive, while a handler that posts again on every delivery
     // cannot keep the program from ending.
-    static const int theMaxDrainRounds = 64;
+    static constexpr int theMaxDrainRounds = 64;
 
 private:
     MSG_Queue();

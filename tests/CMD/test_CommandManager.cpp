@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,8 @@ TEST_F(Commands, NameAndAddress)
 
 TEST_F(Commands, ABadInterpreterStopsTheProgram)
 {
-    EXPECT_DEATH(mgr->execute(7, "x", MSG_Address()),
+    // The report goes to standard output; the death test reads standard error.
+    EXPECT_DEATH((dup2(2, 1), mgr->execute(7, "x", MSG_Address())),
                  "File lib/CMD/CMD_Manager, line [0-9]+ should not have been reached:\n"
                  "\tBad interpreter type value");
 }

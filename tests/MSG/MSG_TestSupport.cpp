@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-int TEST_Message::theLive = 0;
+std::atomic<int> TEST_Message::theLive{0};
 
 static const char *const theKindNames[] = {"ping", "set", "pair"};
 static const int theKindArgs[] = {0, 1, 2};

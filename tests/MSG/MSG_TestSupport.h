@@ -13,6 +13,7 @@
 #include "MSG_Queue.h"
 #include "UT_CharString.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -42,7 +43,7 @@ public:
     bool myFlag;
 
     // Objects alive, to check who deletes what.
-    static int theLive;
+    static std::atomic<int> theLive;
 };
 
 // Records the text of every message delivered to it; an optional hook runs

@@ -9,7 +9,15 @@
 
 namespace {
 
-using Messages = MSG_Fixture;
+class Messages : public MSG_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        MSG_Fixture::SetUp();
+        ASSERT_TRUE(MSG_TimerNotify::registerType());
+    }
+};
 
 // Runs the factory on a text with an error list pushed; gives the message (or
 // null) and the error messages.
@@ -129,7 +137,8 @@ TEST(MessageTargets, DuplicatesOrderAndExclusion)
     m.removeTarget(MSG_Address(5));
     EXPECT_EQ(m.getTargets(), (std::vector<MSG_Address>{MSG_Address(7), MSG_Address(5)}));
 
-    TEST_Message n(MSG_Address(9));
+    TEST_Message n(TEST_Message::PING);
+    n.setSender(MSG_Address(9));
     EXPECT_EQ(n.getSender(), MSG_Address(9));
     n.addTargetsExcept({MSG_Address(2), MSG_Address(3), MSG_Address(2), MSG_Address(4)},
                        MSG_Address(2));
