@@ -1,5 +1,6 @@
 #include "UT_Color.h"
 
+#include "OS_Printf.h"
 #include "UT_CharString.h"
 
 #include <cctype>
@@ -52,10 +53,7 @@ const char *spaceName(int code)
 
 [[noreturn]] void unknownColorType(int line)
 {
-    std::printf("File %s, line %d should not have been reached:\n\t", __FILE__, line);
-    std::printf("Unknown color type\n");
-    std::fflush(stdout);
-    std::abort();
+    OSnotReached(__FILE__, line, "Unknown color type\n");
 }
 
 bool nearZero(double v)
@@ -581,10 +579,7 @@ void UT_Color::toString(UT_CharString &out) const
 {
     const char *name = spaceName(myType);
     if (!name) {
-        std::printf("File %s, line %d should not have been reached", __FILE__, __LINE__);
-        std::printf("Unknown color type (%d)\n", myType);
-        std::fflush(stdout);
-        std::abort();
+        OS_NOT_REACHED_PLAIN("Unknown color type (%d)\n", myType);
     }
     const char *format = "%s %.*f %.*f %.*f";
     int n = std::snprintf(nullptr, 0, format, name, 8, double(myValue[0]), 8,
