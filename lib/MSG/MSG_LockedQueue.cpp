@@ -67,18 +67,21 @@ MSG_LockedQueue::postMessage(MSG_Message *msg)
 void
 MSG_LockedQueue::processEvents()
 {
-    MSG_Queue *queue = MSG_Queue::get();
+    // Take everything held in one swap, so that posters wait on the lock
+    // only for that; the order is kept.
+    std::deque<MSG_Message *> arrived;
     myEvent.lock();
-    while (!myHeld.empty())
+    arrived.swap(myHeld);
+    myEvent.reset();
+
+    MSG_Queue *queue = MSG_Queue::get();
+    for (MSG_Message *msg : arrived)
     {
-        MSG_Message *msg = myHeld.front();
-        myHeld.pop_front();
         if (queue)
             queue->enqueue(msg);
         else
             delete msg;
     }
-    myEvent.reset();
 }
 
 void

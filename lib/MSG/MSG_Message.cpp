@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cstdarg>
 
-MSG_Message::~MSG_Message() = default;
+MSG_Message::~MSG_Message()
+{
+    if (myTargets != myInlineTargets)
+        delete[] myTargets;
+}
 
 bool
 MSG_Message::isRequest() const
@@ -39,10 +43,54 @@ MSG_Message::print(int level) const
     OSprintfIndented(level, "%s\n", text.buffer() ? text.buffer() : "");
 }
 
+MSG_Message::MSG_Message(const MSG_Message &other)
+    : mySender(other.mySender)
+{
+    reserveTargets(other.myNumTargets);
+    std::copy(other.myTargets, other.myTargets + other.myNumTargets, myTargets);
+    myNumTargets = other.myNumTargets;
+}
+
+MSG_Message &
+MSG_Message::operator=(const MSG_Message &other)
+{
+    if (this != &other)
+    {
+        reserveTargets(other.myNumTargets);
+        std::copy(other.myTargets, other.myTargets + other.myNumTargets, myTargets);
+        myNumTargets = other.myNumTargets;
+        mySender = other.mySender;
+    }
+    return *this;
+}
+
+void
+MSG_Message::reserveTargets(uint32_t n)
+{
+    if (n <= myTargetCapacity)
+        return;
+    uint32_t capacity = std::max(n, myTargetCapacity * 2);
+    MSG_Address *grown = new MSG_Address[capacity];
+    std::copy(myTargets, myTargets + myNumTargets, grown);
+    if (myTargets != myInlineTargets)
+        delete[] myTargets;
+    myTargets = grown;
+    myTargetCapacity = capacity;
+}
+
+void
+MSG_Message::addTarget(const MSG_Address &target)
+{
+    reserveTargets(myNumTargets + 1);
+    myTargets[myNumTargets++] = target;
+}
+
 void
 MSG_Message::addTargets(const std::vector<MSG_Address> &targets)
 {
-    myTargets.insert(myTargets.end(), targets.begin(), targets.end());
+    reserveTargets(myNumTargets + uint32_t(targets.size()));
+    for (const MSG_Address &a : targets)
+        myTargets[myNumTargets++] = a;
 }
 
 void
@@ -51,21 +99,31 @@ MSG_Message::addTargetsExcept(const std::vector<MSG_Address> &targets,
 {
     for (const MSG_Address &a : targets)
         if (a != excluded)
-            myTargets.push_back(a);
+            addTarget(a);
 }
 
 void
 MSG_Message::removeTarget(const MSG_Address &target)
 {
-    auto it = std::find(myTargets.begin(), myTargets.end(), target);
-    if (it != myTargets.end())
-        myTargets.erase(it);
+    MSG_Address *end = myTargets + myNumTargets;
+    MSG_Address *it = std::find(myTargets, end, target);
+    if (it != end)
+    {
+        std::copy(it + 1, end, it);
+        --myNumTargets;
+    }
 }
 
 bool
 MSG_Message::hasTarget(const MSG_Address &target) const
 {
-    return std::find(myTargets.begin(), myTargets.end(), target) != myTargets.end();
+    return std::find(myTargets, myTargets + myNumTargets, target) != myTargets + myNumTargets;
+}
+
+void
+MSG_Message::getTargets(std::vector<MSG_Address> &out) const
+{
+    out.insert(out.end(), myTargets, myTargets + myNumTargets);
 }
 
 void

@@ -22,8 +22,9 @@ class MSG_Message
 public:
     MSG_Message() = default;
     explicit MSG_Message(const MSG_Address &sender) : mySender(sender) {}
-    MSG_Message(const MSG_Message &other) = default;
-    MSG_Message &operator=(const MSG_Message &other) = default;
+    // Copies sender and the whole target list.
+    MSG_Message(const MSG_Message &other);
+    MSG_Message &operator=(const MSG_Message &other);
     virtual ~MSG_Message();
 
     // The registered type name of the class ("timernotify", "undo" ...).
@@ -45,24 +46,33 @@ public:
     const MSG_Address &getSender() const { return mySender; }
     void setSender(const MSG_Address &sender) { mySender = sender; }
 
-    void addTarget(const MSG_Address &target) { myTargets.push_back(target); }
+    void addTarget(const MSG_Address &target);
     void addTargets(const std::vector<MSG_Address> &targets);
     void addTargetsExcept(const std::vector<MSG_Address> &targets,
                           const MSG_Address &excluded);
     // Removes the first equal target, keeping the order of the others.
     void removeTarget(const MSG_Address &target);
-    void clearTargets() { myTargets.clear(); }
+    void clearTargets() { myNumTargets = 0; }
     bool hasTarget(const MSG_Address &target) const;
-    int getNumTargets() const { return int(myTargets.size()); }
-    const MSG_Address &getTarget(int i) const { return myTargets[size_t(i)]; }
-    const std::vector<MSG_Address> &getTargets() const { return myTargets; }
+    int getNumTargets() const { return int(myNumTargets); }
+    const MSG_Address &getTarget(int i) const { return myTargets[i]; }
+    // Appends the targets in delivery order.
+    void getTargets(std::vector<MSG_Address> &out) const;
 
     // Adds an abort error of category "MSG" with the code and its printf
     // arguments to the calling thread's error manager.
     static void addError(int code, ...);
 
 private:
-    std::vector<MSG_Address> myTargets;
+    // Most messages have one or two targets: those live inside the message,
+    // so that posting one costs no allocation besides the message itself.
+    static const uint32_t theInlineTargets = 2;
+    void reserveTargets(uint32_t n);
+
+    MSG_Address *myTargets = myInlineTargets;
+    uint32_t myNumTargets = 0;
+    uint32_t myTargetCapacity = theInlineTargets;
+    MSG_Address myInlineTargets[theInlineTargets];
     MSG_Address mySender;
 };
 

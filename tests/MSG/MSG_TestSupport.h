@@ -29,6 +29,7 @@ public:
         : myKind(kind), myValue(value), myFlag(flag) { ++theLive; }
     TEST_Message(const TEST_Message &o) : MSG_Message(o), myKind(o.myKind),
         myValue(o.myValue), myFlag(o.myFlag) { ++theLive; }
+    TEST_Message &operator=(const TEST_Message &o) = default;
     ~TEST_Message() override { --theLive; }
 
     const char *getTypeName() const override { return "test_msg"; }

@@ -128,6 +128,14 @@ TEST_F(Messages, RegistryReplacesAndRemoves)
     EXPECT_EQ(MSG_MessageFactory::createFromWords("test_msg", words), nullptr);
 }
 
+std::vector<MSG_Address>
+targets(const MSG_Message &m)
+{
+    std::vector<MSG_Address> out;
+    m.getTargets(out);
+    return out;
+}
+
 TEST(MessageTargets, DuplicatesOrderAndExclusion)
 {
     TEST_Message m(TEST_Message::PING);
@@ -135,19 +143,36 @@ TEST(MessageTargets, DuplicatesOrderAndExclusion)
     m.addTarget(MSG_Address(7));
     m.addTarget(MSG_Address(5));
     m.removeTarget(MSG_Address(5));
-    EXPECT_EQ(m.getTargets(), (std::vector<MSG_Address>{MSG_Address(7), MSG_Address(5)}));
+    EXPECT_EQ(targets(m), (std::vector<MSG_Address>{MSG_Address(7), MSG_Address(5)}));
 
     TEST_Message n(TEST_Message::PING);
     n.setSender(MSG_Address(9));
     EXPECT_EQ(n.getSender(), MSG_Address(9));
     n.addTargetsExcept({MSG_Address(2), MSG_Address(3), MSG_Address(2), MSG_Address(4)},
                        MSG_Address(2));
-    EXPECT_EQ(n.getTargets(), (std::vector<MSG_Address>{MSG_Address(3), MSG_Address(4)}));
+    EXPECT_EQ(targets(n), (std::vector<MSG_Address>{MSG_Address(3), MSG_Address(4)}));
 
     TEST_Message copy(n);
-    EXPECT_EQ(copy.getTargets(), n.getTargets());
+    EXPECT_EQ(targets(copy), targets(n));
     EXPECT_EQ(copy.getSender(), MSG_Address(9));
     EXPECT_FALSE(copy.hasTarget(MSG_Address(2)));
+
+    // Past the targets kept inside the message.
+    TEST_Message many(TEST_Message::PING);
+    std::vector<MSG_Address> seven;
+    for (uint32_t i = 1; i <= 7; ++i)
+        seven.push_back(MSG_Address(i * 10));
+    many.addTargets(seven);
+    many.addTarget(MSG_Address(80));
+    TEST_Message manyCopy(many);
+    seven.push_back(MSG_Address(80));
+    EXPECT_EQ(targets(manyCopy), seven);
+    copy = many;
+    EXPECT_EQ(targets(copy), seven);
+    many = n;
+    EXPECT_EQ(targets(many), targets(n));
+    many.clearTargets();
+    EXPECT_EQ(many.getNumTargets(), 0);
 }
 
 // A named owner without children of its own.
