@@ -238,6 +238,17 @@ TEST_F(Messages, AddressesFromNamesAndBack)
     MSG_Address(123456).getName(number);
     EXPECT_STREQ(number.buffer(), "123456");
 
+    // The debug print names the sender when it has a name.
+    TEST_Message msg(TEST_Message::SET, 4);
+    msg.setSender(mgr.myInterface.getAddress());
+    testing::internal::CaptureStdout();
+    msg.print(1);
+    std::string printed = testing::internal::GetCapturedStdout();
+    std::string addr = std::to_string(mgr.myInterface.getAddress().getValue());
+    EXPECT_EQ(printed, "  ----------------------------------------\n"
+                       "  Message from   " + addr + " (testmgr)\n"
+                       "  set 4\n");
+
     // A name whose interface is gone resolves to nothing.
     MSG_Name::addName("ghost", MSG_Address(88888));
     EXPECT_FALSE(a.fromName("ghost"));
