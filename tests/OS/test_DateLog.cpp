@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
+#include <cctype>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,55 @@ int64_t utcMidnight(int day, int month, int year)
     t.tm_mon = month - 1;
     t.tm_year = year - 1900;
     return int64_t(timegm(&t));
+}
+
+// Checks a text against a shape: '#' a digit, 'U' an upper-case letter,
+// 'l' a lower-case letter, '_' a blank or a digit, '*' a run of letters,
+// anything else itself.
+bool fits(const std::string &text, const std::string &shape)
+{
+    size_t t = 0;
+    for (char c : shape)
+    {
+        if (c == '*')
+        {
+            size_t start = t;
+            while (t < text.size() && isalpha((unsigned char)text[t]))
+                ++t;
+            if (t == start)
+                return false;
+            continue;
+        }
+        if (t >= text.size())
+            return false;
+        char x = text[t++];
+        bool ok = c == '#' ? isdigit((unsigned char)x) != 0
+                : c == 'U' ? isupper((unsigned char)x) != 0
+                : c == 'l' ? islower((unsigned char)x) != 0
+                : c == '_' ? (x == ' ' || isdigit((unsigned char)x))
+                : x == c;
+        if (!ok)
+            return false;
+    }
+    return t == text.size();
+}
+
+// The lines of a text, each checked against the time-stamp shape followed
+// by the exact rest.
+void expectLogLines(const std::string &text, const std::vector<std::string> &rests)
+{
+    std::vector<std::string> lines;
+    std::stringstream ss(text);
+    for (std::string line; std::getline(ss, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), rests.size()) << text;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const std::string &l = lines[i];
+        const size_t stamp = strlen("02:15:07 PM 01-May-2002 ");
+        EXPECT_TRUE(l.size() >= stamp && fits(l.substr(0, stamp), "##:##:## UM ##-Ull-#### ")) << l;
+        EXPECT_EQ(l.size() >= stamp ? l.substr(stamp) : l, rests[i]);
+    }
 }
 
 TEST(Date, ParseTable)
@@ -94,18 +145,19 @@ TEST(Date, NowTexts)
 {
     UT_CharString s("old");
     ASSERT_TRUE(OSgetDateStamp(s, true));
-    EXPECT_TRUE(std::regex_match(s.buffer(), std::regex("[0-9]{12}\\.[0-9]{2}"))) << s.buffer();
+    EXPECT_TRUE(fits(s.buffer(), "############.##")) << s.buffer();
     ASSERT_TRUE(OSgetDateStamp(s, false));
-    EXPECT_TRUE(std::regex_match(s.buffer(), std::regex("[0-9]{12}"))) << s.buffer();
+    EXPECT_TRUE(fits(s.buffer(), "############")) << s.buffer();
     ASSERT_TRUE(OSgetTimeString(s, false, true));
-    EXPECT_TRUE(std::regex_match(s.buffer(),
-                                 std::regex("[0-9]{2}:[0-9]{2}:[0-9]{2} [AP]M [0-9]{2}-[A-Z][a-z]{2}-[0-9]{4}")))
-        << s.buffer();
+    EXPECT_TRUE(fits(s.buffer(), "##:##:## UM ##-Ull-####")) << s.buffer();
+    ASSERT_TRUE(OSgetTimeString(s, false, false));
+    EXPECT_TRUE(fits(s.buffer(), "##:## UM ##-Ull-####")) << s.buffer();
+    ASSERT_TRUE(OSgetTimeString(s, true, true));
+    EXPECT_TRUE(fits(s.buffer(), "##:##:## UM * * _#, ####")) << s.buffer();
     ASSERT_TRUE(OSgetTimeString(s, true, false));
-    EXPECT_TRUE(std::regex_match(s.buffer(), std::regex("[0-9]{2}:[0-9]{2} [AP]M [A-Z][a-z]+ [A-Z][a-z]+ [ 0-9][0-9], [0-9]{4}")))
-        << s.buffer();
+    EXPECT_TRUE(fits(s.buffer(), "##:## UM * * _#, ####")) << s.buffer();
     ASSERT_TRUE(OSgetDateString(s));
-    EXPECT_TRUE(std::regex_match(s.buffer(), std::regex("[A-Z][a-z]+ [ 0-9][0-9], [0-9]{4}"))) << s.buffer();
+    EXPECT_TRUE(fits(s.buffer(), "* _#, ####")) << s.buffer();
 }
 
 std::string readFile(const std::string &path)
@@ -115,9 +167,6 @@ std::string readFile(const std::string &path)
     ss << in.rdbuf();
     return ss.str();
 }
-
-const char *const theLinePattern =
-    "[0-9]{2}:[0-9]{2}:[0-9]{2} [AP]M [0-9]{2}-[A-Z][a-z]{2}-[0-9]{4} ";
 
 TEST(Log, FileEchoAndDebug)
 {
@@ -143,13 +192,13 @@ TEST(Log, FileEchoAndDebug)
         OS_Log::stop();
     });
     EXPECT_EQ(OS_Log::get(), nullptr);
-    std::string p = theLinePattern;
-    std::string expect = "earlier line\n" + p + "WARNING: text of the message\n" + p +
-                         "DEBUG:   shown %s\n" + p + "UNKNOWN: odd\n" + p + "ERROR:   bad\n" + p +
-                         "NOTICE:  note\n";
-    EXPECT_TRUE(std::regex_match(readFile(path), std::regex(expect))) << readFile(path);
+    const std::vector<std::string> rests = {"WARNING: text of the message", "DEBUG:   shown %s",
+                                            "UNKNOWN: odd", "ERROR:   bad", "NOTICE:  note"};
+    std::string file = readFile(path);
+    ASSERT_EQ(file.rfind("earlier line\n", 0), 0u) << file;
+    expectLogLines(file.substr(strlen("earlier line\n")), rests);
     // The echo is the same text, line by line.
-    EXPECT_TRUE(std::regex_match(out, std::regex(expect.substr(strlen("earlier line\n"))))) << out;
+    expectLogLines(out, rests);
     unlink(path.c_str());
     rmdir(dir.c_str());
 }
@@ -173,10 +222,10 @@ TEST(Log, UnopenableFileAndNoDirectory)
     }, out);
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
-    std::string p = theLinePattern;
-    std::string expect = "Couldn't open file '/no/such/dir/nolog.log': " + std::string(strerror(ENOENT)) +
-                         "\n" + p + "NOTICE:  still echoed\n" + p + "ERROR:   echo only\n";
-    EXPECT_TRUE(std::regex_match(out, std::regex(expect))) << out;
+    const std::string failed = "Couldn't open file '/no/such/dir/nolog.log': " +
+                               std::string(strerror(ENOENT)) + "\n";
+    ASSERT_EQ(out.rfind(failed, 0), 0u) << out;
+    expectLogLines(out.substr(failed.size()), {"NOTICE:  still echoed", "ERROR:   echo only"});
 }
 
 } // namespace
