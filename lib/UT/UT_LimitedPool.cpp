@@ -16,12 +16,10 @@ UT_LimitedPool::~UT_LimitedPool()
         delete myLists[k];
 }
 
-UT_BlockList *UT_LimitedPool::listFor(size_t k)
+UT_BlockList *UT_LimitedPool::makeList(size_t k)
 {
-    UT_BlockList *&list = myLists[k];
-    if (!list)
-        list = new (std::nothrow) UT_BlockList(k * 8, myName);
-    return list;
+    myLists[k] = new (std::nothrow) UT_BlockList(k * 8, myName);
+    return myLists[k];
 }
 
 void *UT_LimitedPool::allocate(size_t size)

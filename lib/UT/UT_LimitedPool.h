@@ -36,7 +36,13 @@ public:
 
 private:
     static size_t sizeClass(size_t size) { return ((size ? size : 1) + 7) / 8; }
-    UT_BlockList *listFor(size_t k);
+    // The list of a class, made on first use.
+    UT_BlockList *listFor(size_t k)
+    {
+        UT_BlockList *list = myLists[k];
+        return list ? list : makeList(k);
+    }
+    UT_BlockList *makeList(size_t k);
 
     std::vector<UT_BlockList *> myLists;
     const char *myName;
