@@ -3,6 +3,7 @@
 #include <climits>
 #include <linux/futex.h>
 #include <sys/syscall.h>
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -63,13 +64,17 @@ void OS_Barrier::wait()
         if (myGeneration.load(std::memory_order_acquire) != generation)
             return;
         cpuRelax();
-        if ((spin & 63) == 63)
+        // Now and then let another thread of this processor run: when there
+        // are more threads than processors, the one still to arrive may be
+        // waiting for this one's processor.
+        if ((spin & 15) == 15)
         {
             long long now = nanoseconds();
             if (deadline == 0)
                 deadline = now + SPIN_NANOSECONDS;
             else if (now >= deadline)
                 break;
+            sched_yield();
         }
     }
 

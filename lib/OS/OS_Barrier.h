@@ -10,10 +10,10 @@
 // barrier while a thread is inside wait() is not allowed.
 //
 // A waiting thread first watches the generation for a few tens of
-// microseconds (the worker pool's jobs often end that fast) and only then
-// sleeps on it with a futex, which the last party wakes all at once: a
-// short cycle costs no system call, and waking does not pass every sleeper
-// through one mutex.
+// microseconds, now and then yielding its processor (the worker pool's jobs
+// often end that fast), and only then sleeps on it with a futex, which the
+// last party wakes all at once. A short cycle thus puts no thread to sleep,
+// and waking does not pass every sleeper through one mutex.
 class OS_Barrier
 {
 public:
