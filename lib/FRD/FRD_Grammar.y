@@ -1,0 +1,1341 @@
+/*
+ * The grammar of the sectioned text format: node sections, preference
+ * sections, window sections and node display sections, in any order and
+ * number. The productions build FRD_Value trees from the scanner's tokens
+ * and hand the statements to the readers the scanner holds; without a
+ * reader of a kind, its statements are parsed and dropped.
+ *
+ * Every value made while parsing lives in the scanner's pool. A production
+ * releases the operand values it copied or only read; a production whose
+ * result is one of its operands keeps that one. Statement-level symbols
+ * carry null, so the error productions may free the whole pool.
+ */
+
+%code top {
+#include "FRD_Grammar.h"
+
+#include "FRD_NodeReader.h"
+#include "FRD_PrefReader.h"
+#include "FRD_Scanner.h"
+#include "FRD_Value.h"
+#include "FRD_Version.h"
+#include "FRD_WindowReader.h"
+#include "OS_Printf.h"
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
+
+// The stacks start with 200 entries and double up to 10000.
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
+
+// The parser's own reports, in this system's words.
+static const char *
+frdParserText(const char *text)
+{
+    if (std::strcmp(text, "syntax error") == 0)
+        return "parse error";
+    if (std::strcmp(text, "memory exhausted") == 0)
+        return "parser stack overflow";
+    return text;
+}
+#define YY_(Msgid) frdParserText(Msgid)
+}
+
+%require "3.0"
+%define api.pure full
+%define api.prefix {frd}
+%define api.value.type {FRD_Value *}
+%param {FRD_Scanner &S}
+
+/* A production is reduced ahead of its look-ahead only in states where
+   nothing else could happen. Elsewhere the look-ahead is checked first, so
+   a bad token is found before a production that opens something for a
+   reader (a group, a parameter path, a display entry, a view) runs, and
+   every open call keeps its closing call. */
+%define lr.default-reduction consistent
+
+/* The one conflict: at the start of the input, with a section marker as
+   the look-ahead, the marker is shifted rather than an empty file reduced
+   (one conflict for each of the four markers). */
+%expect 4
+
+%token NAME 257
+%token INT 258
+%token FLOAT 259
+%token BADCHAR 260
+%token PREFS 261
+%token NODES 262
+%token WINDOWS 263
+%token DISPLAY 264
+%token BACKQUOTE 96
+
+%code {
+static int
+frdlex(FRD_Value **value, FRD_Scanner &S)
+{
+    *value = nullptr;
+    return FRDscanToken(*value, S);
+}
+
+static void
+frderror(FRD_Scanner &S, const char *message)
+{
+    S.error(message);
+}
+
+#define NR (S.getNodeReader())
+#define WR (S.getWindowReader())
+#define PR (S.getPrefReader())
+#define RELEASE S.releaseValues
+
+// Frees the pool after an error, keeping the look-ahead's value when the
+// parser has one and goes on with it.
+#define FREE_AFTER_ERROR() \
+    S.freeValues(yychar != FRDEMPTY ? yylval : nullptr)
+
+namespace
+{
+
+const char *const theVersionFormat =
+    "version is a number followed by a date (e.g. 1.0 \"01-Jan-1970\")";
+const char *const theForgotSeparator =
+    "parser error, forget a '=', ':' or '{'?";
+
+const FRD_Value theEmptyValue;
+
+// A new pooled value with empty text whose children are copies of the
+// given values, in order; a null item adds an empty child.
+FRD_Value *
+makeList(FRD_Scanner &S, std::initializer_list<const FRD_Value *> items)
+{
+    FRD_Value *list = S.makeEmptyValue();
+    for (const FRD_Value *item : items)
+        list->appendChild(item ? *item : theEmptyValue);
+    return list;
+}
+
+const char *
+textOf(const FRD_Value *value)
+{
+    return value ? value->getCText() : "";
+}
+
+// Numbers for reader calls; a text the conversion rejects (a hexadecimal
+// integer, a negative count) gives 0.
+int
+intOf(const FRD_Value *value)
+{
+    int n = 0;
+    if (value && !value->toInt(n))
+        n = 0;
+    return n;
+}
+
+float
+floatOf(const FRD_Value *value)
+{
+    float x = 0;
+    if (value && !value->toFloat(x))
+        x = 0;
+    return x;
+}
+
+unsigned long
+unsignedOf(const FRD_Value *value)
+{
+    unsigned long n = 0;
+    if (value && !value->toUnsigned(n))
+        n = 0;
+    return n;
+}
+
+// An index written as a number, rounded to the nearest integer. False when
+// the text is no number or the number does not fit an int.
+bool
+roundedIndex(const FRD_Value &value, int &index)
+{
+    float x;
+    if (!value.toFloat(x))
+        return false;
+    const double rounded = std::floor(double(x) + 0.5);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+        return false;
+    index = int(rounded);
+    return true;
+}
+
+// Asks the node reader, then the window reader, whether they read files of
+// this version. False (after the report) stops the read.
+bool
+checkVersion(FRD_Scanner &S, const FRD_Version &version)
+{
+    if (NR && !NR->checkVersion(version))
+    {
+        S.error("version is newer");
+        return false;
+    }
+    if (WR && !WR->checkVersion(version))
+    {
+        S.error("version is newer");
+        return false;
+    }
+    return true;
+}
+
+// The date of a version statement; false (after the report) when a part
+// of it is out of range.
+bool
+versionDate(FRD_Scanner &S, const char *date, bool print, unsigned &year,
+            unsigned &month, unsigned &day)
+{
+    const int d = FRDparseDay(date);
+    const int m = FRDparseMonth(date);
+    const int y = FRDparseYear(date);
+    if (unsigned(d) > 31 || unsigned(m) > 12 || unsigned(y) > 9998)
+    {
+        if (print)
+            OSprintf("%d-%d-%d\n", d, m, y);
+        S.error(theVersionFormat);
+        return false;
+    }
+    year = unsigned(y);
+    month = unsigned(m);
+    day = unsigned(d);
+    return true;
+}
+
+// "version" with a word list, in node and node display sections. False
+// when a reader refuses the version.
+bool
+wordsVersion(FRD_Scanner &S, const FRD_Value &words)
+{
+    const int n = words.getNumChildren();
+    float number;
+    if (n == 1 && words.getChild(0).toFloat(number) && number == 1.0f)
+        return checkVersion(S, FRD_Version(0, 0, 2001, 0, 0));
+    if (n == 2 && words.getChild(0).toFloat(number))
+    {
+        unsigned year, month, day;
+        if (!versionDate(S, words.getChild(1).getCText(), true, year, month,
+                         day))
+            return true;
+        return checkVersion(S, FRD_Version(words.getChild(0).getCText(),
+                                           year, month, day));
+    }
+    S.error(theVersionFormat);
+    return true;
+}
+
+// The keyword statements of node sections. False stops the read.
+bool
+nodeKeyword(FRD_Scanner &S, const FRD_Value &keyword, const FRD_Value &words)
+{
+    const int n = words.getNumChildren();
+    auto word = [&](int i) { return words.getChild(i).getCText(); };
+
+    if (keyword.matches("version"))
+        return wordsVersion(S, words);
+
+    if (keyword.matches("input") || keyword.matches("output"))
+    {
+        const bool input = keyword.matches("input");
+        int index;
+        if (n != 2 || !roundedIndex(words.getChild(1), index))
+        {
+            S.error(input ? "input needs node name and an input number"
+                          : "output needs node name and an output number");
+        }
+        else if (NR && input)
+            NR->exportInput(word(0), index);
+        else if (NR)
+            NR->exportOutput(word(0), index);
+    }
+    else if (keyword.matches("import"))
+    {
+        if (n != 4 || !words.getChild(2).matches("as"))
+            S.error("import needs a node, a parameter, and a name");
+        else if (NR)
+            NR->importParm(word(0), word(1), word(3));
+    }
+    else if (keyword.matches("spare"))
+    {
+        if (n != 2)
+            S.error("spare needs a parameter type and a name");
+        else if (NR)
+            NR->addSpareParm(word(0), word(1));
+    }
+    else if (keyword.matches("clone"))
+    {
+        if (n != 1)
+            S.error("clone needs node name");
+        else if (NR)
+            NR->cloneNode(word(0));
+    }
+    else if (keyword.matches("connect"))
+    {
+        if (n != 4)
+            S.error("connect needs 4 things");
+        else if (words.getChild(0).matches("input"))
+        {
+            if (NR)
+                NR->connectInput(word(1), word(2), word(3));
+        }
+        else if (words.getChild(0).matches("output"))
+        {
+            if (NR)
+                NR->connectOutput(word(1), word(2), word(3));
+        }
+        else
+            S.error("connect needs input or output");
+    }
+    else
+    {
+        S.error("parser error, expected version, export, import, clone, "
+                "or connect");
+    }
+    return true;
+}
+
+// The keyword statements of node display sections. False stops the read.
+bool
+displayKeyword(FRD_Scanner &S, const FRD_Value &keyword,
+               const FRD_Value &words)
+{
+    const int n = words.getNumChildren();
+    if (keyword.matches("version"))
+        return wordsVersion(S, words);
+
+    if (keyword.matches("timerange"))
+    {
+        float start, end;
+        if (n == 2 && words.getChild(0).toFloat(start) &&
+            words.getChild(1).toFloat(end))
+        {
+            if (NR)
+                NR->setTimeRange(start, end);
+        }
+        else
+            S.error("timerange needs 2 numbers");
+    }
+    else if (keyword.matches("currenttime"))
+    {
+        float time;
+        if (n == 1 && words.getChild(0).toFloat(time))
+        {
+            if (NR)
+                NR->setCurrentTime(time);
+        }
+        else
+            S.error("currenttime needs a single number");
+    }
+    else if (keyword.matches("selection"))
+    {
+        for (int i = 0; NR && i < n; ++i)
+            NR->addSelected(words.getChild(i).getCText());
+    }
+    else
+        S.error(theForgotSeparator);
+    return true;
+}
+
+// "version" in preference and window sections: NAME FLOAT [NAME] ;
+// False when a reader refuses the version.
+bool
+statementVersion(FRD_Scanner &S, const FRD_Value &keyword,
+                 const FRD_Value &number, const FRD_Value *date)
+{
+    if (!keyword.matches("version"))
+    {
+        S.error(theForgotSeparator);
+        return true;
+    }
+    if (!date)
+        return checkVersion(S, FRD_Version(0, 0, 2001, 0, 0));
+    unsigned year, month, day;
+    if (!versionDate(S, date->getCText(), false, year, month, day))
+        return true;
+    return checkVersion(S, FRD_Version(number.getCText(), year, month, day));
+}
+
+// Both numbers of a pair as floats.
+bool
+pairOf(const FRD_Value &pair, float &a, float &b)
+{
+    return pair.getNumChildren() == 2 && pair.getChild(0).toFloat(a) &&
+           pair.getChild(1).toFloat(b);
+}
+
+void
+displayFlag(FRD_Scanner &S, const FRD_Value &word)
+{
+    if (word.matches("timeline"))
+    {
+        if (NR)
+            NR->setTimeline(true);
+    }
+    else if (word.matches("thumbnail"))
+    {
+        if (NR)
+            NR->setThumbnail(true);
+    }
+    else if (word.matches("icon"))
+    {
+        if (NR)
+            NR->setIcon(true);
+    }
+    else if (word.matches("autokey"))
+    {
+        if (NR)
+            NR->setAutoKey(true);
+    }
+    else
+    {
+        UT_CharString text("Unknown node display flag ");
+        text.append(word.getCText());
+        S.error(text.buffer());
+    }
+}
+
+// A new pooled value with empty text whose children are the given values,
+// moved into it; the values are released.
+FRD_Value *
+takeList(FRD_Scanner &S, std::initializer_list<FRD_Value *> items)
+{
+    FRD_Value *list = S.makeEmptyValue();
+    for (FRD_Value *item : items)
+        list->appendChild(std::move(*item));
+    for (FRD_Value *item : items)
+        S.releaseValues(item);
+    return list;
+}
+
+// Moves a value into a list as its last child and releases it.
+void
+takeChild(FRD_Scanner &S, FRD_Value &list, FRD_Value *child)
+{
+    list.appendChild(std::move(*child));
+    S.releaseValues(child);
+}
+
+// Appends an empty first slot to an input list that has none yet, so that
+// a leading comma keeps its place.
+void
+openInputList(FRD_Value &list)
+{
+    if (list.getNumChildren() == 0)
+        list.appendChild(theEmptyValue);
+}
+
+} // namespace
+}
+
+%%
+
+file
+    : %empty                    { $$ = nullptr; }
+    | error
+        {
+            S.freeValues();
+            OSprintf("Top level error\n");
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
+    | NODES node_items          { $$ = nullptr; }
+    | PREFS pref_items          { $$ = nullptr; }
+    | WINDOWS window_items      { $$ = nullptr; }
+    | DISPLAY display_items     { $$ = nullptr; }
+    | NODES                     { $$ = nullptr; }
+    | PREFS                     { $$ = nullptr; }
+    | WINDOWS                   { $$ = nullptr; }
+    | DISPLAY                   { $$ = nullptr; }
+    | NODES error
+        {
+            S.freeValues();
+            OSprintf("TOK_NODE error\n");
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
+    | PREFS error               { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
+    | WINDOWS error             { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
+    | DISPLAY error             { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
+    | file NODES node_items     { $$ = nullptr; }
+    | file PREFS pref_items     { $$ = nullptr; }
+    | file WINDOWS window_items { $$ = nullptr; }
+    | file DISPLAY display_items { $$ = nullptr; }
+    | file NODES                { $$ = nullptr; }
+    | file PREFS                { $$ = nullptr; }
+    | file WINDOWS              { $$ = nullptr; }
+    | file DISPLAY              { $$ = nullptr; }
+    ;
+
+/* Node sections. */
+
+node_items
+    : keyword_statement                 { $$ = nullptr; }
+    | node_block                        { $$ = nullptr; }
+    | parm_statement                    { $$ = nullptr; }
+    | node_items keyword_statement      { $$ = nullptr; }
+    | node_items node_block             { $$ = nullptr; }
+    | node_items parm_statement         { $$ = nullptr; }
+    ;
+
+keyword_statement
+    : NAME ';'
+        {
+            if ($1->matches("DISABLED"))
+            {
+                if (NR)
+                    NR->disableNode();
+            }
+            else
+                S.error("parser error, expected disabled");
+            RELEASE($1);
+            $$ = nullptr;
+        }
+    | NAME word_list ';'
+        {
+            const bool go = nodeKeyword(S, *$1, *$2);
+            RELEASE($1, $2);
+            $$ = nullptr;
+            if (!go)
+                YYABORT;
+        }
+    ;
+
+node_block
+    : error ';'
+        {
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    | error '{'
+        {
+            if (yychar != '}')
+                FRDskipBlock(S);
+            S.error("Skipping to next node/parameter");
+            S.freeValues();
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
+    | node_head ';'                     { if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head '{' node_items '}'      { if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head '{' '}'                 { if (NR) NR->endNode(); $$ = nullptr; }
+    | node_head '{' error '}'
+        {
+            if (NR)
+                NR->endNode();
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    ;
+
+node_head
+    : NAME '=' NAME '(' input_list ')'
+        {
+            if (NR)
+                NR->beginNode($1->getCText(), $3->getCText(), *$5);
+            RELEASE($1, $3, $5);
+            $$ = nullptr;
+        }
+    ;
+
+input_list
+    : %empty
+        { $$ = S.makeEmptyValue(); }
+    | NAME
+        {
+            FRD_Value slot;
+            slot.appendChild(*$1);
+            $$ = makeList(S, {&slot});
+            RELEASE($1);
+        }
+    | NAME ':' INT
+        {
+            FRD_Value slot;
+            slot.appendChild(*$1);
+            slot.appendChild(*$3);
+            $$ = makeList(S, {&slot});
+            RELEASE($1, $3);
+        }
+    | input_list ',' NAME
+        {
+            openInputList(*$1);
+            FRD_Value slot;
+            slot.appendChild(*$3);
+            $1->appendChild(std::move(slot));
+            RELEASE($3);
+            $$ = $1;
+        }
+    | input_list ',' NAME ':' INT
+        {
+            openInputList(*$1);
+            FRD_Value slot;
+            slot.appendChild(*$3);
+            slot.appendChild(*$5);
+            $1->appendChild(std::move(slot));
+            RELEASE($3, $5);
+            $$ = $1;
+        }
+    | input_list ','
+        {
+            openInputList(*$1);
+            $1->appendChild(theEmptyValue);
+            $$ = $1;
+        }
+    ;
+
+/* Parameter statements. A path is entered when its line or block head has
+   been read, and left at the end of the statement. */
+
+parm_statement
+    : parm_line ';'                         { if (NR) NR->endPath(); $$ = nullptr; }
+    | parm_block_head '{' node_items '}'    { if (NR) NR->endPath(); $$ = nullptr; }
+    | parm_block_head '{' '}'               { if (NR) NR->endPath(); $$ = nullptr; }
+    | parm_block_head '{' error '}'
+        {
+            if (NR)
+                NR->endPath();
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    ;
+
+parm_line
+    : parm_path '(' flag_list ')'
+        {
+            if (NR)
+            {
+                NR->beginPath(*$1);
+                NR->setParmFlags(*$3);
+            }
+            RELEASE($1, $3);
+            $$ = nullptr;
+        }
+    | parm_path flags_opt ':' parm_value
+        {
+            if (NR)
+            {
+                NR->beginPath(*$1);
+                NR->setParmValue(*$4);
+                NR->setParmFlags(*$2);
+            }
+            RELEASE($1, $2, $4);
+            $$ = nullptr;
+        }
+    ;
+
+parm_block_head
+    : parm_path flags_opt
+        {
+            if (NR)
+            {
+                NR->beginPath(*$1);
+                NR->setParmFlags(*$2);
+            }
+            RELEASE($1, $2);
+            $$ = nullptr;
+        }
+    | parm_path flags_opt ':'
+        {
+            if (NR)
+            {
+                NR->beginPath(*$1);
+                NR->setParmFlags(*$2);
+            }
+            RELEASE($1, $2);
+            $$ = nullptr;
+        }
+    | parm_path flags_opt ':' block_value
+        {
+            if (NR)
+            {
+                NR->beginPath(*$1);
+                NR->setParmValue(*$4);
+                NR->setParmFlags(*$2);
+            }
+            RELEASE($1, $2, $4);
+            $$ = nullptr;
+        }
+    ;
+
+block_value
+    : value                 { $$ = $1; }
+    | words_value           { $$ = $1; }
+    | name_calls            { $$ = $1; }
+    ;
+
+parm_path
+    : NAME                  { $$ = takeList(S, {$1}); }
+    | NAME '[' INT ']'
+        {
+            FRD_Value component(*$1);
+            component.getText().append("[");
+            component.getText().append($3->getText());
+            component.getText().append("]");
+            $$ = makeList(S, {&component});
+            RELEASE($1, $3);
+        }
+    | parm_path '.' NAME    { takeChild(S, *$1, $3); $$ = $1; }
+    | parm_path '.' NAME '[' INT ']'
+        {
+            FRD_Value component(*$3);
+            component.getText().append("[");
+            component.getText().append($5->getText());
+            component.getText().append("]");
+            $1->appendChild(std::move(component));
+            RELEASE($3, $5);
+            $$ = $1;
+        }
+    ;
+
+flags_opt
+    : %empty                { $$ = makeList(S, {nullptr, nullptr, nullptr}); }
+    | '(' flag_list ')'     { $$ = $2; }
+    ;
+
+flag_list
+    : NAME
+        {
+            FRD_Value set;
+            set.appendChild(*$1);
+            $$ = makeList(S, {&set, nullptr, nullptr});
+            RELEASE($1);
+        }
+    | '!' NAME
+        {
+            FRD_Value cleared;
+            cleared.appendChild(*$2);
+            $$ = makeList(S, {nullptr, &cleared, nullptr});
+            RELEASE($2);
+        }
+    | NAME '=' number
+        {
+            FRD_Value assignments;
+            assignments.appendChild(FRD_Value());
+            assignments.getChild(0).appendChild(*$1);
+            assignments.getChild(0).appendChild(*$3);
+            $$ = makeList(S, {nullptr, nullptr, &assignments});
+            RELEASE($1, $3);
+        }
+    | NAME '=' NAME
+        {
+            FRD_Value assignments;
+            assignments.appendChild(FRD_Value());
+            assignments.getChild(0).appendChild(*$1);
+            assignments.getChild(0).appendChild(*$3);
+            $$ = makeList(S, {nullptr, nullptr, &assignments});
+            RELEASE($1, $3);
+        }
+    | flag_list NAME
+        {
+            $1->getChild(0).appendChild(*$2);
+            RELEASE($2);
+            $$ = $1;
+        }
+    | flag_list '!' NAME
+        {
+            $1->getChild(1).appendChild(*$3);
+            RELEASE($3);
+            $$ = $1;
+        }
+    | flag_list NAME '=' number
+        {
+            FRD_Value assignment;
+            assignment.appendChild(*$2);
+            assignment.appendChild(*$4);
+            $1->getChild(2).appendChild(std::move(assignment));
+            RELEASE($2, $4);
+            $$ = $1;
+        }
+    | flag_list NAME '=' NAME
+        {
+            FRD_Value assignment;
+            assignment.appendChild(*$2);
+            assignment.appendChild(*$4);
+            $1->getChild(2).appendChild(std::move(assignment));
+            RELEASE($2, $4);
+            $$ = $1;
+        }
+    ;
+
+/* Parameter values. */
+
+parm_value
+    : plain_value           { $$ = $1; }
+    | vector_list_value     { $$ = $1; }
+    | curve                 { $$ = $1; }
+    | nested_curve          { $$ = $1; }
+    | vector_curve          { $$ = $1; }
+    | words_value           { $$ = $1; }
+    ;
+
+plain_value
+    : number                { $$ = $1; }
+    | '<' numbers '>'       { $$ = takeList(S, {$2}); }
+    ;
+
+value
+    : number                { $$ = $1; }
+    | '<' numbers '>'       { $$ = $2; }
+    ;
+
+numbers
+    : number                { $$ = takeList(S, {$1}); }
+    | numbers number        { takeChild(S, *$1, $2); $$ = $1; }
+    ;
+
+number
+    : FLOAT                 { $$ = $1; }
+    | INT                   { $$ = $1; }
+    ;
+
+words_value
+    : NAME                  { $$ = takeList(S, {$1}); }
+    | words_value NAME      { takeChild(S, *$1, $2); $$ = $1; }
+    ;
+
+name_calls
+    : NAME '(' NAME ')'
+        {
+            FRD_Value call;
+            call.appendChild(*$1);
+            call.appendChild(*$3);
+            $$ = makeList(S, {&call});
+            RELEASE($1, $3);
+        }
+    | name_calls NAME '(' NAME ')'
+        {
+            FRD_Value call;
+            call.appendChild(*$2);
+            call.appendChild(*$4);
+            $1->appendChild(std::move(call));
+            RELEASE($2, $4);
+            $$ = $1;
+        }
+    ;
+
+curve
+    : NAME curve_keys NAME  { $$ = takeList(S, {$1, $2, $3}); }
+    ;
+
+curve_keys
+    : curve_key             { $$ = takeList(S, {$1}); }
+    | curve_keys segment curve_key
+        {
+            takeChild(S, *$1, $2);
+            takeChild(S, *$1, $3);
+            $$ = $1;
+        }
+    ;
+
+curve_key
+    : value '@' number      { $$ = takeList(S, {$1, $3}); }
+    ;
+
+segment
+    : NAME                      { $$ = takeList(S, {$1}); }
+    | NAME '(' numbers ')'      { $$ = takeList(S, {$1, $3}); }
+    | NAME '(' NAME ')'
+        {
+            FRD_Value arguments;
+            arguments.appendChild(*$3);
+            $$ = makeList(S, {$1, &arguments});
+            RELEASE($1, $3);
+        }
+    ;
+
+vector_list_value
+    : vector_list           { $$ = takeList(S, {$1}); }
+    ;
+
+vector_list
+    : '[' vectors ']'       { $$ = $2; }
+    ;
+
+vectors
+    : '<' numbers '>' '<' numbers '>'
+        { $$ = takeList(S, {$2, $5}); }
+    | vectors '<' numbers '>'
+        { takeChild(S, *$1, $3); $$ = $1; }
+    ;
+
+vector_curve
+    : NAME vector_keys NAME { $$ = takeList(S, {$1, $2, $3}); }
+    ;
+
+vector_keys
+    : vector_key            { $$ = takeList(S, {$1}); }
+    | vector_keys segment vector_key
+        {
+            takeChild(S, *$1, $2);
+            takeChild(S, *$1, $3);
+            $$ = $1;
+        }
+    ;
+
+vector_key
+    : vector_list '@' number { $$ = takeList(S, {$1, $3}); }
+    ;
+
+nested_curve
+    : BACKQUOTE curve BACKQUOTE     { $$ = takeList(S, {$2}); }
+    | BACKQUOTE value BACKQUOTE     { $$ = takeList(S, {$2}); }
+    | NAME nested_keys NAME         { $$ = takeList(S, {$1, $2, $3}); }
+    ;
+
+nested_keys
+    : nested_key            { $$ = takeList(S, {$1}); }
+    | nested_keys segment nested_key
+        {
+            takeChild(S, *$1, $2);
+            takeChild(S, *$1, $3);
+            $$ = $1;
+        }
+    ;
+
+nested_key
+    : BACKQUOTE curve BACKQUOTE '@' number
+        { $$ = takeList(S, {$2, $5}); }
+    | BACKQUOTE nested_value BACKQUOTE '@' number
+        { $$ = takeList(S, {$2, $5}); }
+    ;
+
+nested_value
+    : NAME                  { $$ = $1; }
+    | value                 { $$ = $1; }
+    ;
+
+/* Word lists: names and values mixed; a vector becomes one child with a
+   child per number. */
+
+word_list
+    : NAME                  { $$ = takeList(S, {$1}); }
+    | value                 { $$ = takeList(S, {$1}); }
+    | word_list NAME        { takeChild(S, *$1, $2); $$ = $1; }
+    | word_list value       { takeChild(S, *$1, $2); $$ = $1; }
+    ;
+
+/* Version statements of preference and window sections. */
+
+version_statement
+    : NAME FLOAT ';'
+        {
+            const bool go = statementVersion(S, *$1, *$2, nullptr);
+            RELEASE($1, $2);
+            $$ = nullptr;
+            if (!go)
+                YYABORT;
+        }
+    | NAME FLOAT NAME ';'
+        {
+            const bool go = statementVersion(S, *$1, *$2, $3);
+            RELEASE($1, $2, $3);
+            $$ = nullptr;
+            if (!go)
+                YYABORT;
+        }
+    ;
+
+/* Preference sections. */
+
+pref_items
+    : version_statement             { $$ = nullptr; }
+    | pref_statement                { $$ = nullptr; }
+    | pref_items version_statement  { $$ = nullptr; }
+    | pref_items pref_statement     { $$ = nullptr; }
+    ;
+
+pref_statement
+    : error ';'
+        {
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    | error '{'
+        {
+            if (yychar != '}')
+                FRDskipBlock(S);
+            S.freeValues();
+            S.error("Skipping to next preference");
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
+    | pref_entry ';'                        { $$ = nullptr; }
+    | pref_group_head '{' pref_items '}'    { if (PR) PR->endGroup(); $$ = nullptr; }
+    | pref_group_head '{' '}'               { if (PR) PR->endGroup(); $$ = nullptr; }
+    | pref_group_head '{' error '}'
+        {
+            if (PR)
+                PR->endGroup();
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    ;
+
+pref_group_head
+    : NAME
+        {
+            if (PR)
+                PR->beginGroup($1->getCText());
+            RELEASE($1);
+            $$ = nullptr;
+        }
+    ;
+
+pref_entry
+    : NAME ':' NAME
+        {
+            if (PR)
+                PR->setString($1->getCText(), $3->getCText());
+            RELEASE($1, $3);
+            $$ = nullptr;
+        }
+    | NAME ':' INT
+        {
+            if (PR)
+                PR->setInt($1->getCText(), intOf($3));
+            RELEASE($1, $3);
+            $$ = nullptr;
+        }
+    | NAME ':' FLOAT
+        {
+            if (PR)
+                PR->setFloat($1->getCText(), floatOf($3));
+            RELEASE($1, $3);
+            $$ = nullptr;
+        }
+    ;
+
+/* Window sections. */
+
+window_items
+    : version_statement                 { $$ = nullptr; }
+    | window_statement                  { $$ = nullptr; }
+    | window_items version_statement    { $$ = nullptr; }
+    | window_items window_statement     { $$ = nullptr; }
+    ;
+
+window_statement
+    : error ';'
+        {
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    | error '{'
+        {
+            if (yychar != '}')
+                FRDskipBlock(S);
+            S.freeValues();
+            S.error("Skipping to next window");
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
+    | state_line ';'                    { $$ = nullptr; }
+    | view_decl ';'                     { if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl '{' window_items '}'    { if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl '{' '}'                 { if (WR) WR->endView(); $$ = nullptr; }
+    | view_decl '{' error '}'
+        {
+            if (WR)
+                WR->endView();
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    | bar_decl ';'                      { if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl '{' window_items '}'     { if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl '{' '}'                  { if (WR) WR->endBar(); $$ = nullptr; }
+    | bar_decl '{' error '}'
+        {
+            if (WR)
+                WR->endBar();
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    ;
+
+window_head
+    : NAME '=' NAME         { $$ = takeList(S, {$1, $3}); }
+    ;
+
+view_decl
+    : window_head
+        {
+            if (WR)
+                WR->createPlainView(textOf(&$1->getChild(0)),
+                                    textOf(&$1->getChild(1)));
+            RELEASE($1);
+            $$ = nullptr;
+        }
+    | window_head '(' ')'
+        {
+            if (WR)
+                WR->createView(textOf(&$1->getChild(0)),
+                               textOf(&$1->getChild(1)), -1, -1, -1, -1, 0);
+            RELEASE($1);
+            $$ = nullptr;
+        }
+    | window_head '(' INT ',' INT ',' INT ',' INT ')'
+        {
+            if (WR)
+                WR->createView(textOf(&$1->getChild(0)),
+                               textOf(&$1->getChild(1)), intOf($3),
+                               intOf($5), intOf($7), intOf($9), 0);
+            RELEASE($1, $3, $5, $7, $9);
+            $$ = nullptr;
+        }
+    | window_head '(' INT ',' INT ',' INT ',' INT ',' INT ')'
+        {
+            if (WR)
+                WR->createView(textOf(&$1->getChild(0)),
+                               textOf(&$1->getChild(1)), intOf($3),
+                               intOf($5), intOf($7), intOf($9), intOf($11));
+            RELEASE($1, $3, $5, $7, $9);
+            RELEASE($11);
+            $$ = nullptr;
+        }
+    | window_head '(' NAME NAME NAME ',' number ')'
+        {
+            if (!$4->matches("of"))
+                S.error("expecting \"<side> of <view>\"");
+            else if (WR)
+                WR->createDockedView(textOf(&$1->getChild(0)),
+                                     textOf(&$1->getChild(1)),
+                                     $3->getCText(), $5->getCText(),
+                                     floatOf($7));
+            RELEASE($1, $3, $4, $5, $7);
+            $$ = nullptr;
+        }
+    ;
+
+bar_decl
+    : window_head '(' NAME ',' INT ')'
+        {
+            if (WR)
+                WR->createToolBar(textOf(&$1->getChild(0)),
+                                  textOf(&$1->getChild(1)), $3->getCText(),
+                                  intOf($5));
+            RELEASE($1, $3, $5);
+            $$ = nullptr;
+        }
+    | window_head '(' NAME ',' INT ',' INT ')'
+        {
+            if (WR)
+                WR->createToolArea(textOf(&$1->getChild(0)),
+                                   textOf(&$1->getChild(1)), $3->getCText(),
+                                   intOf($5), intOf($7), false);
+            RELEASE($1, $3, $5, $7);
+            $$ = nullptr;
+        }
+    | window_head '(' NAME ',' INT ',' INT ',' NAME ')'
+        {
+            if (WR)
+                WR->createToolArea(textOf(&$1->getChild(0)),
+                                   textOf(&$1->getChild(1)), $3->getCText(),
+                                   intOf($5), intOf($7),
+                                   $9->matches("shutter"));
+            RELEASE($1, $3, $5, $7, $9);
+            $$ = nullptr;
+        }
+    ;
+
+state_line
+    : dotted_name ':' word_list
+        {
+            if (WR)
+                WR->setState($1->getCText(), *$3);
+            RELEASE($1, $3);
+            $$ = nullptr;
+        }
+    ;
+
+dotted_name
+    : NAME                  { $$ = $1; }
+    | dotted_name '.' NAME
+        {
+            $1->getText().append(".");
+            $1->getText().append($3->getText());
+            RELEASE($3);
+            $$ = $1;
+        }
+    ;
+
+/* Node display sections. */
+
+display_items
+    : display_keyword_statement                 { $$ = nullptr; }
+    | display_statement                         { $$ = nullptr; }
+    | display_items display_keyword_statement   { $$ = nullptr; }
+    | display_items display_statement           { $$ = nullptr; }
+    ;
+
+display_statement
+    : error ';'
+        {
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    | error '{'
+        {
+            if (yychar != '}')
+                FRDskipBlock(S);
+            S.freeValues();
+            S.error("Skipping to next node");
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
+    | display_entry ';'                         { if (NR) NR->endNodeDisplay(); $$ = nullptr; }
+    | display_entry '{' display_items '}'       { if (NR) NR->endNodeDisplay(); $$ = nullptr; }
+    | display_entry '{' '}'                     { if (NR) NR->endNodeDisplay(); $$ = nullptr; }
+    | display_entry '{' error '}'
+        {
+            if (NR)
+                NR->endNodeDisplay();
+            FREE_AFTER_ERROR();
+            yyerrok;
+            $$ = nullptr;
+        }
+    | underlay_statement ';'                    { $$ = nullptr; }
+    ;
+
+display_entry
+    : display_node '(' display_position display_pair_opt display_flags ')'
+        { $$ = nullptr; }
+    | display_node '(' display_position display_pair_opt ')'
+        { $$ = nullptr; }
+    ;
+
+display_node
+    : NAME
+        {
+            if (NR)
+            {
+                NR->beginNodeDisplay($1->getCText());
+                NR->setThumbnail(false);
+                NR->setIcon(false);
+                NR->setTimeline(false);
+                NR->setAutoKey(false);
+            }
+            RELEASE($1);
+            $$ = nullptr;
+        }
+    ;
+
+display_position
+    : pair
+        {
+            float x, y;
+            if (NR && pairOf(*$1, x, y))
+                NR->setNodePosition(x, y);
+            RELEASE($1);
+            $$ = nullptr;
+        }
+    ;
+
+display_pair_opt
+    : %empty                { $$ = nullptr; }
+    | pair
+        {
+            float width, height;
+            if (NR && pairOf(*$1, width, height))
+                NR->setNodeSize(width, height);
+            RELEASE($1);
+            $$ = nullptr;
+        }
+    ;
+
+pair
+    : number ',' number     { $$ = takeList(S, {$1, $3}); }
+    ;
+
+display_flags
+    : NAME                  { displayFlag(S, *$1); RELEASE($1); $$ = nullptr; }
+    | display_flags NAME    { displayFlag(S, *$2); RELEASE($2); $$ = nullptr; }
+    ;
+
+underlay_statement
+    : NAME ':' NAME pair pair INT
+        {
+            if ($1->matches("underlay"))
+            {
+                float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                pairOf(*$4, x1, y1);
+                pairOf(*$5, x2, y2);
+                if (NR)
+                    NR->addUnderlay($3->getCText(), x1, y1, x2, y2,
+                                    unsignedOf($6));
+            }
+            else
+            {
+                UT_CharString text("Expecting \"underlay\", got ");
+                text.append($1->getCText());
+                S.error(text.buffer());
+            }
+            RELEASE($1, $3, $4, $5, $6);
+            $$ = nullptr;
+        }
+    ;
+
+display_keyword_statement
+    : NAME word_list ';'
+        {
+            const bool go = displayKeyword(S, *$1, *$2);
+            RELEASE($1, $2);
+            $$ = nullptr;
+            if (!go)
+                YYABORT;
+        }
+    ;
+
+%%
+
+int
+FRDparse(FRD_Scanner &S)
+{
+    return frdparse(S);
+}
+
+void
+FRDskipBlock(FRD_Scanner &S)
+{
+    long long depth = 1;
+    for (;;)
+    {
+        FRD_Value *value = nullptr;
+        const int token = FRDscanToken(value, S);
+        S.releaseValues(value);
+        if (token == FRD_TOKEN_END)
+            return;
+        if (token == '{')
+            ++depth;
+        else if (token == '}' && --depth == 0)
+            return;
+    }
+}
+
+// The token codes of the scanner are the grammar's.
+static_assert(int(NAME) == FRD_TOKEN_NAME && int(INT) == FRD_TOKEN_INT &&
+                  int(FLOAT) == FRD_TOKEN_FLOAT &&
+                  int(BADCHAR) == FRD_TOKEN_BADCHAR &&
+                  int(PREFS) == FRD_TOKEN_PREFS &&
+                  int(NODES) == FRD_TOKEN_NODES &&
+                  int(WINDOWS) == FRD_TOKEN_WINDOWS &&
+                  int(DISPLAY) == FRD_TOKEN_DISPLAY,
+              "token codes differ between scanner and grammar");

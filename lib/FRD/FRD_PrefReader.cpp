@@ -1,0 +1,3 @@
+#include "FRD_PrefReader.h"
+
+FRD_PrefReader::~FRD_PrefReader() = default;

@@ -1,0 +1,3 @@
+#include "FRD_WindowReader.h"
+
+FRD_WindowReader::~FRD_WindowReader() = default;
