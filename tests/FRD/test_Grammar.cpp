@@ -486,6 +486,56 @@ TEST(FRDGrammar, RecoveryInsideBlocks)
     EXPECT_EQ(r.code, 0);
 }
 
+// A bad token right after what could open a group, a parameter path, a
+// display entry or a view is found before that opening call is made, so no
+// opening call is left without its closing call.
+TEST(FRDGrammar, NoOpeningCallBeforeAnError)
+{
+    Log log;
+    PrefLog pref(log);
+    Result r = frdtest::parse("x;\nbad 5;\ng { h; } y : 1;", nullptr, &pref,
+                              nullptr);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(joined(log), "beginGroup g\nendGroup\nsetInt y 1\n");
+    EXPECT_EQ(r.errors.size(), 3u);
+
+    log.clear();
+    r = readNodes("n = t() { p (f) x; q : 1; }", log);
+    EXPECT_EQ(joined(log), "beginNode n t ()\n"
+                           "beginParm q\nsetParmValue 1\n"
+                           "setParmFlags ((), (), ())\nendParm\nendNode\n");
+
+    log.clear();
+    NodeLog node(log);
+    r = frdtest::parse("%% Node GUI\nn;\nm (1, 2);", &node, nullptr, nullptr);
+    EXPECT_EQ(log.front(), "beginNodeDisplay m");
+    EXPECT_EQ(log.back(), "endNodeDisplay");
+
+    log.clear();
+    WindowLog window(log);
+    r = frdtest::parse("a = b c;\nd = e;", nullptr, nullptr, &window);
+    EXPECT_EQ(joined(log), "createPlainView d e\nendView\n");
+}
+
+// Outside a read a reader's report has no position but still reaches the
+// error list; leaving a path that was never entered does nothing.
+TEST(FRDGrammar, ReaderOutsideARead)
+{
+    UT_ErrorMgr::start();
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    Log log;
+    NodeLog node(log);
+    node.error("No project to load into!");
+    node.endPath();
+    UT_ErrorMgr::get()->popErrorList();
+    ASSERT_EQ(errors.getNumErrors(), 1);
+    UT_CharString message;
+    errors.getError(0)->getMessage(message);
+    EXPECT_STREQ(message.buffer(), "No project to load into!");
+    EXPECT_TRUE(log.empty());
+}
+
 TEST(FRDGrammar, RecoveryAtSectionAndFileLevel)
 {
     // A bad first statement is dropped up to its ";".
