@@ -185,7 +185,9 @@ UT_Value::copyFrom(const UT_Value &other)
 {
     if (other.myType != myType)
     {
+        // The old data word means nothing to the new type.
         release();
+        myData.word = 0;
         myType = other.myType;
     }
     switch (myType)

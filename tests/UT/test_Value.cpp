@@ -146,6 +146,15 @@ TEST(Value, CopyAndAssignment)
     UT_Value target = ints({4, 5});
     target = empty;
     EXPECT_NE(target, ints({}));
+
+    // A plain number becomes a vector or a text without taking its data
+    // word for a block.
+    UT_Value number(3);
+    number = ints({7, 8});
+    EXPECT_EQ(number, ints({7, 8}));
+    UT_Value real(2.5f);
+    real = UT_Value("text");
+    EXPECT_STREQ(real.getString(), "text");
 }
 
 TEST(Value, ArithmeticRoundsIntsHalfUp)
