@@ -1,0 +1,787 @@
+#include "XPR_ExprNode.h"
+
+#include "XPR_EvalContext.h"
+#include "XPR_Function.h"
+#include "XPR_NodeParm.h"
+
+#include "UT_CharString.h"
+#include "UT_String.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The reading of a string value's text, never null.
+const char *textOf(const UT_Value &v)
+{
+    const char *s = v.getString();
+    return s ? s : "";
+}
+
+bool isLeaf(int kind)
+{
+    return kind >= XPR_ExprNode::NAME && kind <= XPR_ExprNode::REAL;
+}
+
+bool isBinary(int kind)
+{
+    switch (kind)
+    {
+    case '+': case '-': case '*': case '/': case '%': case '^':
+    case '<': case '>':
+    case XPR_ExprNode::LE: case XPR_ExprNode::GE:
+    case XPR_ExprNode::EQ: case XPR_ExprNode::NE:
+    case XPR_ExprNode::AND: case XPR_ExprNode::OR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char *operatorText(int kind)
+{
+    switch (kind)
+    {
+    case '+': return " + ";
+    case '-': return " - ";
+    case '*': return " * ";
+    case '/': return " / ";
+    case '%': return " % ";
+    case '^': return " ^ ";
+    case '<': return " < ";
+    case '>': return " > ";
+    case XPR_ExprNode::LE: return " <= ";
+    case XPR_ExprNode::GE: return " >= ";
+    case XPR_ExprNode::EQ: return " == ";
+    case XPR_ExprNode::NE: return " != ";
+    case XPR_ExprNode::AND: return " && ";
+    case XPR_ExprNode::OR: return " || ";
+    default: return " ";
+    }
+}
+
+// Integer arithmetic wraps around at 32 bits, as the machine's does; done in
+// unsigned arithmetic, where wrapping is defined.
+int wrapAdd(int a, int b) { return int(uint32_t(a) + uint32_t(b)); }
+int wrapSub(int a, int b) { return int(uint32_t(a) - uint32_t(b)); }
+int wrapMul(int a, int b) { return int(uint32_t(a) * uint32_t(b)); }
+
+// The text of a real constant that reads back as the same real: "%g" with
+// the fewest digits (6 to 9) that do that; always with a "." or an exponent, so
+// that 3.0 does not come back as the integer 3. An infinity (a constant too
+// large for a float) is written as a number that reads back as one.
+void appendReal(UT_CharString &out, float f)
+{
+    if (std::isinf(f))
+    {
+        out.append(f > 0 ? "1e+39" : "-1e+39");
+        return;
+    }
+    char buf[64];
+    for (int digits = 6; digits <= 9; ++digits)
+    {
+        std::snprintf(buf, sizeof(buf), "%.*g", digits, double(f));
+        if (std::strtof(buf, nullptr) == f)
+            break;
+    }
+    out.append(buf);
+    if (!std::strpbrk(buf, ".eEn"))
+        out.append(".0");
+}
+
+// floor(x + 0.5) as an int; beyond the int range the nearest end of it.
+int roundToInt(long double x)
+{
+    long double r = std::floor(x + 0.5L);
+    if (std::isnan(r))
+        return 0;
+    if (r >= 2147483647.0L)
+        return INT_MAX;
+    if (r <= -2147483648.0L)
+        return INT_MIN;
+    return int(r);
+}
+
+} // namespace
+
+long double
+XPR_ExprNode::power(long double x, long double y)
+{
+    if (x == 0 && y > 0)
+        return 0;
+    if (y == 0)
+        return 1;
+    if (std::isfinite(y) && y == std::floor(y))
+    {
+        // Repeated squaring; a negative exponent works on the reciprocal.
+        long double base = y < 0 ? 1 / x : x;
+        long double n = std::fabs(y);
+        long double r = 1;
+        while (n > 0)
+        {
+            if (std::fmod(n, 2.0L) != 0)
+                r *= base;
+            n = std::floor(n / 2);
+            if (n > 0)
+                base *= base;
+        }
+        return r;
+    }
+    return std::exp2(y * std::log2(x));
+}
+
+// --- Construction --------------------------------------------------------
+
+XPR_ExprNode::XPR_ExprNode(int kind) : myKind(kind) {}
+
+XPR_ExprNode::XPR_ExprNode(int kind, XPR_ExprNode *child) : myKind(kind)
+{
+    myChildren.push_back(child);
+}
+
+XPR_ExprNode::XPR_ExprNode(int kind, XPR_ExprNode *child0, XPR_ExprNode *child1)
+    : myKind(kind)
+{
+    myChildren.push_back(child0);
+    myChildren.push_back(child1);
+}
+
+XPR_ExprNode::XPR_ExprNode(int kind, XPR_ExprNode *child0, XPR_ExprNode *child1,
+                           XPR_ExprNode *child2)
+    : myKind(kind)
+{
+    myChildren.push_back(child0);
+    myChildren.push_back(child1);
+    myChildren.push_back(child2);
+}
+
+XPR_ExprNode::XPR_ExprNode(int kind, const char *text) : myKind(kind), myValue(text) {}
+
+XPR_ExprNode::XPR_ExprNode(int kind, int value) : myKind(kind), myValue(value) {}
+
+XPR_ExprNode::XPR_ExprNode(int kind, float value) : myKind(kind), myValue(value) {}
+
+XPR_ExprNode::~XPR_ExprNode()
+{
+    // Without recursion, so that even a very deep tree cannot exhaust the
+    // stack: the subtrees are detached onto a work list and deleted once
+    // they have no children left.
+    std::vector<XPR_ExprNode *> work;
+    for (XPR_ExprNode *c : myChildren)
+        if (c)
+            work.push_back(c);
+    myChildren.clear();
+    while (!work.empty())
+    {
+        XPR_ExprNode *n = work.back();
+        work.pop_back();
+        for (XPR_ExprNode *c : n->myChildren)
+            if (c)
+                work.push_back(c);
+        n->myChildren.clear();
+        delete n;
+    }
+}
+
+void
+XPR_ExprNode::addChild(XPR_ExprNode *child)
+{
+    myChildren.push_back(child);
+}
+
+void
+XPR_ExprNode::removeChildren()
+{
+    myChildren.clear();
+}
+
+// --- Conversions ---------------------------------------------------------
+
+bool
+XPR_ExprNode::getFloat(const UT_Value &value, float &out)
+{
+    switch (value.getType())
+    {
+    case UT_Value::FLOAT: out = value.getFloat(); return true;
+    case UT_Value::INT: out = float(value.getInt()); return true;
+    case UT_Value::BOOL: out = value.getBool() ? 1.0f : 0.0f; return true;
+    case UT_Value::STRING: return UTparseFloat(value.getString(), &out);
+    default: return false;
+    }
+}
+
+bool
+XPR_ExprNode::getInt(const UT_Value &value, int &out)
+{
+    switch (value.getType())
+    {
+    case UT_Value::INT: out = value.getInt(); return true;
+    case UT_Value::BOOL: out = value.getBool() ? 1 : 0; return true;
+    case UT_Value::STRING: return UTparseInt(value.getString(), &out);
+    default: return false;
+    }
+}
+
+bool
+XPR_ExprNode::getBool(const UT_Value &value, bool &out)
+{
+    switch (value.getType())
+    {
+    case UT_Value::FLOAT:
+    {
+        float f = value.getFloat();
+        out = !(f > -0.00001f && f < 0.00001f);
+        return true;
+    }
+    case UT_Value::INT: out = value.getInt() != 0; return true;
+    case UT_Value::BOOL: out = value.getBool(); return true;
+    default: return false;
+    }
+}
+
+bool
+XPR_ExprNode::getString(const UT_Value &value, UT_CharString &out)
+{
+    if (value.getType() != UT_Value::STRING)
+        return false;
+    out = value.getString();
+    return true;
+}
+
+// --- Evaluation ----------------------------------------------------------
+
+bool
+XPR_ExprNode::report(const char *message) const
+{
+    if (XPR_EvalContext *context = XPR_EvalContext::getCurrent())
+        context->addError(message, myStart, myEnd);
+    return false;
+}
+
+const UT_Value &
+XPR_ExprNode::getValue()
+{
+    evaluate();
+    return myValue;
+}
+
+bool
+XPR_ExprNode::evaluate()
+{
+    if (isLeaf(myKind))
+        return true;
+    if (isBinary(myKind))
+        return evaluateBinary();
+    switch (myKind)
+    {
+    case '!':
+    case NEGATE:
+        return evaluateUnary();
+    case CALL:
+        return evaluateCall();
+    case VARIABLE:
+        return evaluateVariable();
+    case PARM:
+        return evaluateParm();
+    case PATH:
+    case PARMNAME:
+        return report("We should not be evaluating names directly");
+    case ARGS:
+        return report("Argument list should not be evaluated");
+    default:
+        return report("Unknown operation");
+    }
+}
+
+// Every operand is evaluated, left to right, so that each one reports its
+// own errors. An operator whose operand failed fails too (without a message
+// of its own): the operand's value is then the result of some earlier
+// evaluation, and computing with it would report a stale result as success.
+bool
+XPR_ExprNode::evaluateBinary()
+{
+    bool ok = true;
+    for (XPR_ExprNode *c : myChildren)
+        if (!c || !c->evaluate())
+            ok = false;
+    if (myChildren.size() != 2)
+        return report("Operation needs two expressions");
+    if (!ok)
+        return false;
+    const UT_Value &a = myChildren[0]->myValue;
+    const UT_Value &b = myChildren[1]->myValue;
+    if (a.getType() == UT_Value::UNDEFINED || b.getType() == UT_Value::UNDEFINED)
+        return false;
+    switch (myKind)
+    {
+    case '+': case '-': case '*': case '/': case '%': case '^':
+        return evaluateArithmetic(a, b);
+    case AND:
+    case OR:
+    {
+        bool x, y;
+        if (!getBool(a, x) || !getBool(b, y))
+            return report(myKind == AND ? "&& requires two boolean values"
+                                        : "|| requires two boolean values");
+        setResult(UT_Value(myKind == AND ? (x && y) : (x || y)));
+        return true;
+    }
+    default:
+        return evaluateComparison(a, b);
+    }
+}
+
+bool
+XPR_ExprNode::evaluateArithmetic(const UT_Value &a, const UT_Value &b)
+{
+    int i, j;
+    if (getInt(a, i) && getInt(b, j))
+    {
+        switch (myKind)
+        {
+        case '+': setResult(UT_Value(wrapAdd(i, j))); return true;
+        case '-': setResult(UT_Value(wrapSub(i, j))); return true;
+        case '*': setResult(UT_Value(wrapMul(i, j))); return true;
+        case '/':
+            setResult(UT_Value(float(double(i) / double(j))));
+            return true;
+        case '%':
+            // The machine traps on both of these.
+            if (j == 0)
+                return report("% requires a divisor other than zero");
+            if (i == INT_MIN && j == -1)
+                return report("% result is out of the integer range");
+            setResult(UT_Value(i % j));
+            return true;
+        default:
+            setResult(UT_Value(roundToInt(power(i, j))));
+            return true;
+        }
+    }
+    float x, y;
+    if (getFloat(a, x) && getFloat(b, y))
+    {
+        float r;
+        switch (myKind)
+        {
+        case '+': r = x + y; break;
+        case '-': r = x - y; break;
+        case '*': r = x * y; break;
+        case '/': r = x / y; break;
+        case '%': r = std::fmod(x, y); break;
+        default: r = float(power(x, y)); break;
+        }
+        setResult(UT_Value(r));
+        return true;
+    }
+    switch (myKind)
+    {
+    case '+': return report("+ requires two numbers");
+    case '-': return report("- requires two numbers");
+    case '*': return report("* requires two numbers");
+    case '/': return report("/ requires two numbers");
+    case '%': return report("% requires two numbers");
+    default: return report("^ requires two numbers");
+    }
+}
+
+bool
+XPR_ExprNode::evaluateComparison(const UT_Value &a, const UT_Value &b)
+{
+    // c is the three-way comparison, or unordered (a NaN).
+    int c;
+    bool unordered = false;
+    int i, j;
+    float x, y;
+    if (getInt(a, i) && getInt(b, j))
+        c = (i < j) ? -1 : (i > j) ? 1 : 0;
+    else if (getFloat(a, x) && getFloat(b, y))
+    {
+        c = (x < y) ? -1 : (x > y) ? 1 : 0;
+        unordered = std::isnan(x) || std::isnan(y);
+    }
+    else if (a.getType() == UT_Value::STRING && b.getType() == UT_Value::STRING)
+        c = std::strcmp(textOf(a), textOf(b));
+    else
+    {
+        switch (myKind)
+        {
+        case '<': return report("< requires two values of the same type");
+        case '>': return report("> requires two values of the same type");
+        case LE: return report("<= requires two values of the same type");
+        case GE: return report(">= requires two values of the same type");
+        case EQ: return report("== requires two values of the same type");
+        default: return report("!= requires two values of the same type");
+        }
+    }
+    bool r;
+    switch (myKind)
+    {
+    case '<': r = !unordered && c < 0; break;
+    case '>': r = !unordered && c > 0; break;
+    case LE: r = !unordered && c <= 0; break;
+    case GE: r = !unordered && c >= 0; break;
+    case EQ: r = !unordered && c == 0; break;
+    default: r = unordered || c != 0; break;
+    }
+    setResult(UT_Value(r));
+    return true;
+}
+
+bool
+XPR_ExprNode::evaluateUnary()
+{
+    bool ok = true;
+    for (XPR_ExprNode *c : myChildren)
+        if (!c || !c->evaluate())
+            ok = false;
+    if (myChildren.size() != 1)
+        return report("Operation requires one expression");
+    if (!ok)
+        return false;
+    const UT_Value &a = myChildren[0]->myValue;
+    if (myKind == '!')
+    {
+        bool t;
+        if (!getBool(a, t))
+            return report("! requires a boolean value");
+        setResult(UT_Value(!t));
+        return true;
+    }
+    int i;
+    float x;
+    if (getInt(a, i))
+        setResult(UT_Value(wrapSub(0, i)));
+    else if (getFloat(a, x))
+        setResult(UT_Value(-x));
+    else
+        return report("- requires a number");
+    return true;
+}
+
+bool
+XPR_ExprNode::evaluateCall()
+{
+    // A call written with empty parentheses has no argument list.
+    if (myChildren.size() < 2 || !myChildren[0] || !myChildren[1])
+        return false;
+    XPR_ExprNode *name = myChildren[0];
+    XPR_ExprNode *args = myChildren[1];
+    bool ok = name->evaluate();
+    std::vector<UT_Value> values;
+    values.reserve(args->myChildren.size());
+    for (XPR_ExprNode *a : args->myChildren)
+    {
+        if (!a || !a->evaluate())
+            ok = false;
+        values.push_back(a ? a->myValue : UT_Value());
+    }
+    XPR_EvalContext *context = XPR_EvalContext::getCurrent();
+    XPR_Function *function =
+        context ? context->findFunction(textOf(name->myValue)) : nullptr;
+    if (!function)
+        return report("Unknown function");
+    if (!ok)
+        return false;
+    UT_Value result;
+    if (!function->evaluate(values, result))
+        return false;
+    setResult(result);
+    return true;
+}
+
+bool
+XPR_ExprNode::evaluateVariable()
+{
+    if (myChildren.empty() || !myChildren[0] || !myChildren[0]->evaluate())
+        return report("Can't get variable");
+    XPR_EvalContext *context = XPR_EvalContext::getCurrent();
+    UT_Value result;
+    if (!context || !context->getVariable(textOf(myChildren[0]->myValue), result))
+        return report("Can't get variable");
+    setResult(result);
+    return true;
+}
+
+bool
+XPR_ExprNode::evaluateParm()
+{
+    if (myChildren.size() < 2 || !myChildren[1])
+        return report("Can't get parameter");
+    std::vector<UT_Value> path, names;
+    collectNames(myChildren[0], path);
+    collectNames(myChildren[1], names);
+    XPR_ExprNode *timeExpr = myChildren.size() > 2 ? myChildren[2] : nullptr;
+    UT_Value time;
+    if (timeExpr)
+    {
+        // A failed time expression fails the reference: its value would
+        // otherwise be a stale one, or no time at all (the current frame).
+        if (!timeExpr->evaluate())
+            return false;
+        time = timeExpr->myValue;
+    }
+    XPR_EvalContext *context = XPR_EvalContext::getCurrent();
+    UT_Value result;
+    if (!context || !context->getParmValue(path, names, time, result))
+        return report("Can't get parameter");
+    setResult(result);
+    return true;
+}
+
+// --- References, renaming and printing -------------------------------------
+
+void
+XPR_ExprNode::collectNames(XPR_ExprNode *list, std::vector<UT_Value> &names)
+{
+    if (!list)
+        return;
+    for (XPR_ExprNode *n : list->myChildren)
+    {
+        if (!n)
+            continue;
+        n->evaluate();
+        names.push_back(n->myValue);
+    }
+}
+
+void
+XPR_ExprNode::getParmRefs(std::set<XPR_NodeParm> &refs)
+{
+    if (myKind == PARM)
+    {
+        std::vector<UT_Value> path, names;
+        collectNames(getNumChildren() > 0 ? myChildren[0] : nullptr, path);
+        collectNames(getNumChildren() > 1 ? myChildren[1] : nullptr, names);
+        refs.insert(XPR_NodeParm(path, names));
+        return;
+    }
+    if (myKind == '!' || myKind == NEGATE || isBinary(myKind) || myKind == CALL
+        || myKind == ARGS)
+        for (XPR_ExprNode *c : myChildren)
+            if (c)
+                c->getParmRefs(refs);
+}
+
+void
+XPR_ExprNode::getVariables(std::vector<UT_CharString> &names)
+{
+    if (myKind == VARIABLE)
+    {
+        if (!myChildren.empty() && myChildren[0])
+        {
+            myChildren[0]->evaluate();
+            names.emplace_back(textOf(myChildren[0]->myValue));
+        }
+        return;
+    }
+    if (myKind == '!' || myKind == NEGATE || isBinary(myKind) || myKind == CALL
+        || myKind == ARGS)
+        for (XPR_ExprNode *c : myChildren)
+            if (c)
+                c->getVariables(names);
+}
+
+namespace {
+
+// True when names begins with prefix, element by element by text; an element
+// without text never matches.
+bool hasPrefix(const std::vector<UT_Value> &names, const std::vector<UT_Value> &prefix)
+{
+    if (names.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+    {
+        const char *a = prefix[i].getType() == UT_Value::STRING ? prefix[i].getString()
+                                                              : nullptr;
+        const char *b = names[i].getType() == UT_Value::STRING ? names[i].getString()
+                                                             : nullptr;
+        if (!a || !b || std::strcmp(a, b) != 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+XPR_ExprNode *
+XPR_ExprNode::makeNameList(int kind, const std::vector<UT_Value> &front,
+                           const std::vector<UT_Value> &names, size_t skip)
+{
+    XPR_ExprNode *list = new XPR_ExprNode(kind);
+    for (const UT_Value &v : front)
+        list->addChild(new XPR_ExprNode(NAME, textOf(v)));
+    for (size_t i = skip; i < names.size(); ++i)
+        list->addChild(new XPR_ExprNode(NAME, textOf(names[i])));
+    return list;
+}
+
+void
+XPR_ExprNode::renameRefs(const std::vector<UT_Value> &oldPath,
+                         const std::vector<UT_Value> &newPath,
+                         const std::vector<UT_Value> &oldNames,
+                         const std::vector<UT_Value> &newNames)
+{
+    if (myKind != PARM)
+    {
+        for (XPR_ExprNode *c : myChildren)
+            if (c)
+                c->renameRefs(oldPath, newPath, oldNames, newNames);
+        return;
+    }
+    if (myChildren.size() < 2)
+        return;
+    std::vector<UT_Value> path, names;
+    collectNames(myChildren[0], path);
+    collectNames(myChildren[1], names);
+    if (!hasPrefix(path, oldPath))
+        return;
+    // A reference whose new path has no names refers to the current node:
+    // its path slot becomes empty (an empty path list would print as "/:").
+    delete myChildren[0];
+    myChildren[0] = nullptr;
+    if (newPath.size() + (path.size() - oldPath.size()) > 0)
+        myChildren[0] = makeNameList(PATH, newPath, path, oldPath.size());
+    // A parameter name cannot be empty: such a rename leaves the name alone.
+    if (hasPrefix(names, oldNames)
+        && newNames.size() + (names.size() - oldNames.size()) > 0)
+    {
+        delete myChildren[1];
+        myChildren[1] = makeNameList(PARMNAME, newNames, names, oldNames.size());
+    }
+}
+
+int
+XPR_ExprNode::getPrecedence() const
+{
+    switch (myKind)
+    {
+    case OR: case AND: return 1;
+    case EQ: case NE: return 2;
+    case '<': case '>': case LE: case GE: return 3;
+    case '+': case '-': return 4;
+    case '*': case '/': case '%': return 5;
+    case '^': return 6;
+    case '!': case NEGATE: return 7;
+    case CALL: case ARGS: return 8;
+    case VARIABLE: return 9;
+    case PARM: case PATH: case PARMNAME: return 10;
+    case NAME: case STRING: case INTEGER: case REAL: return 11;
+    default: return 0;
+    }
+}
+
+void
+XPR_ExprNode::printOperand(UT_CharString &out, const XPR_ExprNode *child,
+                           bool parenthesizeEqual) const
+{
+    if (!child)
+        return;
+    int mine = getPrecedence();
+    int theirs = child->getPrecedence();
+    bool parens = theirs < mine || (parenthesizeEqual && theirs == mine);
+    if (parens)
+        out.append('(');
+    child->print(out);
+    if (parens)
+        out.append(')');
+}
+
+void
+XPR_ExprNode::print(UT_CharString &out) const
+{
+    if (isLeaf(myKind))
+    {
+        if (myValue.getType() == UT_Value::FLOAT)
+            appendReal(out, myValue.getFloat());
+        else
+            myValue.toString(out, false);
+        return;
+    }
+    if (isBinary(myKind))
+    {
+        if (myChildren.size() == 2)
+        {
+            printOperand(out, myChildren[0], false);
+            out.append(operatorText(myKind));
+            printOperand(out, myChildren[1], true);
+        }
+        return;
+    }
+    auto printList = [&](char separator) {
+        bool first = true;
+        for (const XPR_ExprNode *c : myChildren)
+        {
+            if (!c)
+                continue;
+            if (!first)
+                out.append(separator);
+            first = false;
+            c->print(out);
+        }
+    };
+    switch (myKind)
+    {
+    case '!':
+    case NEGATE:
+        out.append(myKind == '!' ? '!' : '-');
+        if (!myChildren.empty())
+            printOperand(out, myChildren[0], false);
+        break;
+    case CALL:
+        if (!myChildren.empty() && myChildren[0])
+            myChildren[0]->print(out);
+        out.append("( ");
+        if (myChildren.size() > 1)
+            printOperand(out, myChildren[1], false);
+        out.append(" )");
+        break;
+    case ARGS:
+    {
+        bool first = true;
+        for (const XPR_ExprNode *c : myChildren)
+        {
+            if (!first)
+                out.append(", ");
+            first = false;
+            printOperand(out, c, false);
+        }
+        break;
+    }
+    case VARIABLE:
+        out.append(" $");
+        if (!myChildren.empty() && myChildren[0])
+            myChildren[0]->print(out);
+        out.append(' ');
+        break;
+    case PARM:
+        if (!myChildren.empty() && myChildren[0] && myChildren[0]->getNumChildren() > 0)
+        {
+            out.append('/');
+            myChildren[0]->print(out);
+            out.append(':');
+        }
+        if (myChildren.size() > 1 && myChildren[1])
+            myChildren[1]->print(out);
+        if (myChildren.size() > 2 && myChildren[2])
+        {
+            out.append('{');
+            printOperand(out, myChildren[2], false);
+            out.append('}');
+        }
+        break;
+    case PATH:
+        printList('/');
+        break;
+    case PARMNAME:
+        printList('.');
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,152 @@
+#ifndef XPR_ExprNode_h
+#define XPR_ExprNode_h
+
+#include "UT_Value.h"
+
+#include <cstddef>
+#include <set>
+#include <vector>
+
+class UT_CharString;
+class XPR_NodeParm;
+
+// One node of a compiled parameter expression. The grammar builds a tree of
+// them once; the owner evaluates it as often as it likes against the
+// calling thread's current evaluation context (XPR_EvalContext). Each node
+// keeps the result of its latest successful evaluation in its value; a leaf
+// keeps its constant there.
+//
+// A node owns its children; destroying the root destroys the tree.
+class XPR_ExprNode
+{
+public:
+    // The kind of a node made from an operator token is the token's code:
+    // the character for one-character operators ('+', '-', '*', '/', '%',
+    // '^', '<', '>', '!'), the numbers below for the others.
+    enum Kind
+    {
+        NAME = 257,         // leaf: the identifier as a string
+        STRING = 258,       // leaf: the literal text, double quotes included
+        INTEGER = 259,      // leaf: int
+        REAL = 260,         // leaf: float
+        LE = 261,
+        GE = 262,
+        EQ = 263,
+        NE = 264,
+        AND = 265,
+        OR = 266,
+        NEGATE = 268,       // prefix '-'
+        CALL = 270,         // name, then the argument list when there is one
+        VARIABLE = 271,     // '$' and a name
+        PARM = 272,         // path list or empty, name list, time or empty
+        PATH = 273,         // node names, outermost first
+        PARMNAME = 274,     // the parts of a dotted parameter name
+        ARGS = 275          // argument expressions
+    };
+
+    explicit XPR_ExprNode(int kind);
+    XPR_ExprNode(int kind, XPR_ExprNode *child);
+    XPR_ExprNode(int kind, XPR_ExprNode *child0, XPR_ExprNode *child1);
+    XPR_ExprNode(int kind, XPR_ExprNode *child0, XPR_ExprNode *child1,
+                 XPR_ExprNode *child2);
+    XPR_ExprNode(int kind, const char *text);
+    XPR_ExprNode(int kind, int value);
+    XPR_ExprNode(int kind, float value);
+    ~XPR_ExprNode();
+
+    XPR_ExprNode(const XPR_ExprNode &) = delete;
+    XPR_ExprNode &operator=(const XPR_ExprNode &) = delete;
+
+    int getKind() const { return myKind; }
+    int getStart() const { return myStart; }
+    int getEnd() const { return myEnd; }
+    void setSpan(int start, int end)
+    {
+        myStart = start;
+        myEnd = end;
+    }
+
+    // Takes ownership of the child (null makes an empty slot).
+    void addChild(XPR_ExprNode *child);
+    // Forgets the children without destroying them.
+    void removeChildren();
+    int getNumChildren() const { return int(myChildren.size()); }
+    // No bounds check.
+    XPR_ExprNode *getChild(int i) const { return myChildren[size_t(i)]; }
+
+    // Evaluates the node against the calling thread's current context; the
+    // result is in the node's value. False when it failed, in which case the
+    // value is the one of the latest success (or empty).
+    bool evaluate();
+    // Evaluates and returns the value, whatever the outcome.
+    const UT_Value &getValue();
+
+    // Conversions of values as the operators read them; false when the value
+    // has no such reading (out is then untouched).
+    //   getFloat: float; int; bool as 1 or 0; a string that is a whole number.
+    //   getInt: int; bool as 1 or 0; a string that is a whole decimal integer.
+    //   getBool: a float outside -0.00001..0.00001 (NaN included), an int
+    //            other than 0, a bool; strings have no truth value.
+    //   getString: strings only.
+    static bool getFloat(const UT_Value &value, float &out);
+    static bool getInt(const UT_Value &value, int &out);
+    static bool getBool(const UT_Value &value, bool &out);
+    static bool getString(const UT_Value &value, UT_CharString &out);
+
+    // x to the power y, as both the ^ operator and the pow() function take
+    // it: 0 to a positive power is 0; any number to the power 0 is 1; an
+    // integral exponent multiplies (a negative one by the reciprocal, so 0 to
+    // a negative integral power is infinity); any other exponent gives
+    // 2^(y log2 x), which is NaN for a negative x.
+    static long double power(long double x, long double y);
+
+    // --- References, renaming and printing --------------------------------
+    // Inserts every parameter referenced by the tree (not looking inside a
+    // reference's time expression).
+    void getParmRefs(std::set<XPR_NodeParm> &refs);
+    // Appends the name of every variable used, in tree order, duplicates
+    // kept.
+    void getVariables(std::vector<UT_CharString> &names);
+    // Rewrites the references whose path begins with oldPath so that it
+    // begins with newPath, and, among those, the ones whose name begins with
+    // oldNames so that it begins with newNames. An empty old path matches
+    // every reference.
+    void renameRefs(const std::vector<UT_Value> &oldPath,
+                    const std::vector<UT_Value> &newPath,
+                    const std::vector<UT_Value> &oldNames,
+                    const std::vector<UT_Value> &newNames);
+    // Appends the expression's text; it compiles back to the same tree.
+    void print(UT_CharString &out) const;
+    // The printing precedence of the node's kind: 1 for || and && up to 11
+    // for leaves; 0 for an unknown kind.
+    int getPrecedence() const;
+
+private:
+    bool evaluateBinary();
+    bool evaluateArithmetic(const UT_Value &a, const UT_Value &b);
+    bool evaluateComparison(const UT_Value &a, const UT_Value &b);
+    bool evaluateUnary();
+    bool evaluateCall();
+    bool evaluateVariable();
+    bool evaluateParm();
+    // Calls addError of the current context with the node's span; false.
+    bool report(const char *message) const;
+    void setResult(const UT_Value &value) { myValue = value; }
+
+    void printOperand(UT_CharString &out, const XPR_ExprNode *child,
+                      bool parenthesizeEqual) const;
+    // The string values of the name leaves of a path or name list (none for
+    // an empty slot).
+    static void collectNames(XPR_ExprNode *list, std::vector<UT_Value> &names);
+    static XPR_ExprNode *makeNameList(int kind, const std::vector<UT_Value> &front,
+                                      const std::vector<UT_Value> &names,
+                                      size_t skip);
+
+    int myKind;
+    UT_Value myValue;
+    int myStart = -1;
+    int myEnd = -1;
+    std::vector<XPR_ExprNode *> myChildren;
+};
+
+#endif
