@@ -1,0 +1,392 @@
+#include "PREF_Manager.h"
+
+#include "MSG_Name.h"
+#include "OS_Printf.h"
+#include "OS_Stream.h"
+#include "PREF_Action.h"
+#include "PREF_Group.h"
+#include "PREF_Notify.h"
+#include "PREF_Template.h"
+#include "PREF_Value.h"
+#include "PRM_DeclRange.h"
+#include "UT_CharString.h"
+#include "UT_StrStream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static const char *const theName = "prefmgr";
+static PREF_Manager *theManager = nullptr;
+
+bool
+PREF_Manager::start()
+{
+    PREF_Base::setCreator(&PREF_Manager::createItem);
+    if (!PREF_Action::start())
+        return false;
+    if (!PREF_Notify::registerType())
+        return false;
+    if (!theManager)
+        theManager = new PREF_Manager;
+    return theManager != nullptr;
+}
+
+void
+PREF_Manager::stop()
+{
+    delete theManager;
+    theManager = nullptr;
+    PREF_Notify::unregisterType();
+    PREF_Action::stop();
+    PREF_Base::setCreator(nullptr);
+}
+
+PREF_Manager *
+PREF_Manager::get()
+{
+    return theManager;
+}
+
+PREF_Base *
+PREF_Manager::createItem(const PREF_Template &tmpl, PREF_Group *parent)
+{
+    int type = tmpl.getType();
+    if (type >= PREF_Template::FLOAT && type <= PREF_Template::OTHER)
+        return new PREF_Value(tmpl, parent);
+    if (type == PREF_Template::GROUP)
+        return new PREF_Group(tmpl, parent);
+    return nullptr;
+}
+
+PREF_Manager::PREF_Manager()
+    : myInterface(this)
+{
+    MSG_Name::addName(theName, myInterface.getAddress());
+}
+
+PREF_Manager::~PREF_Manager()
+{
+    while (!myRoots.empty())
+    {
+        PREF_Base *root = myRoots.back();
+        if (PREF_Group *group = dynamic_cast<PREF_Group *>(root))
+        {
+            group->removeListener(getAddress());
+            group->sendItemRemoved();
+        }
+        // A listener may have taken the root out meanwhile.
+        auto it = std::find(myRoots.begin(), myRoots.end(), root);
+        if (it != myRoots.end())
+        {
+            myRoots.erase(it);
+            delete root;
+        }
+    }
+    MSG_Name::removeName(theName);
+}
+
+// A group declaration of the name, as the manager makes for missing roots.
+static PREF_Template
+prefGroupTemplate(const char *name)
+{
+    return PREF_Template(name, "", PREF_Template::GROUP, PREF_Template::List(),
+                         PREF_Template::FLAGS_NONE);
+}
+
+PREF_Base *
+PREF_Manager::addRootGroup(const PREF_Template &tmpl, bool *added)
+{
+    if (added)
+        *added = false;
+    if (PREF_Group *group = findGroup(tmpl.getName()))
+        return group;
+    PREF_Base *item = createItem(tmpl, nullptr);
+    if (!item)
+        return nullptr;
+    if (PREF_Group *group = dynamic_cast<PREF_Group *>(item))
+        group->addListener(getAddress());
+    myRoots.push_back(item);
+    if (added)
+        *added = true;
+    return item;
+}
+
+bool
+PREF_Manager::removeRootGroup(const char *name)
+{
+    PREF_Group *group = findGroup(name);
+    if (!group)
+        return false;
+    auto it = std::find(myRoots.begin(), myRoots.end(), group);
+    if (it == myRoots.end())
+        return false;
+    group->removeListener(getAddress());
+    group->sendItemRemoved();
+    it = std::find(myRoots.begin(), myRoots.end(), group);
+    if (it != myRoots.end())
+    {
+        myRoots.erase(it);
+        delete group;
+    }
+    return true;
+}
+
+PREF_Group *
+PREF_Manager::findGroup(const char *path) const
+{
+    UT_CharString copy;
+    PREF_Base::PathList parts;
+    PREF_Base::splitPath(path, copy, parts);
+    if (parts.empty())
+        return nullptr;
+    for (PREF_Base *root : myRoots)
+        if (PREF_Group *group = dynamic_cast<PREF_Group *>(root->find(parts, true)))
+            return group;
+    return nullptr;
+}
+
+PREF_Value *
+PREF_Manager::findValue(const char *path) const
+{
+    UT_CharString copy;
+    PREF_Base::PathList parts;
+    PREF_Base::splitPath(path, copy, parts);
+    if (parts.empty())
+        return nullptr;
+    for (PREF_Base *root : myRoots)
+        if (PREF_Value *value = dynamic_cast<PREF_Value *>(root->find(parts, true)))
+            return value;
+    return nullptr;
+}
+
+PREF_Group *
+PREF_Manager::createGroup(const char *path)
+{
+    UT_CharString copy;
+    PREF_Base::PathList parts;
+    PREF_Base::splitPath(path, copy, parts);
+    if (parts.empty())
+        return nullptr;
+    PREF_Base::PathList rest(parts.begin() + 1, parts.end());
+
+    bool tried = false;
+    for (size_t i = 0; i < myRoots.size(); ++i)
+    {
+        PREF_Group *root = dynamic_cast<PREF_Group *>(myRoots[i]);
+        if (!root || std::strcmp(root->getName(), parts[0]) != 0)
+            continue;
+        if (rest.empty())
+            return root;
+        if (PREF_Group *group = root->createGroup(rest))
+            return group;
+        tried = true;
+    }
+    // A root group of that name would be the first one tried above: asking
+    // it again would only repeat its messages.
+    if (tried)
+        return nullptr;
+
+    addRootGroup(prefGroupTemplate(parts[0]));
+    PREF_Group *root = findGroup(parts[0]);
+    if (root && !rest.empty())
+        return root->createGroup(rest);
+    return root;
+}
+
+PREF_Value *
+PREF_Manager::createValue(const char *path)
+{
+    UT_CharString copy;
+    PREF_Base::PathList parts;
+    PREF_Base::splitPath(path, copy, parts);
+    if (parts.empty())
+        return nullptr;
+
+    if (parts.size() == 1)
+    {
+        // A root value of that name is found, not made again: a second one
+        // could never be reached by its path.
+        for (PREF_Base *root : myRoots)
+            if (PREF_Value *value = dynamic_cast<PREF_Value *>(root))
+                if (std::strcmp(value->getName(), parts[0]) == 0)
+                    return value;
+        PRM_DeclDefault def(UT_Value(""), 0);
+        PRM_DeclRange range(UT_Value(), UT_Value(), true, true);
+        PREF_Template tmpl(parts[0], "", PREF_Template::STRING, def, range,
+                           PREF_Template::FLAGS_NONE);
+        PREF_Base *item = createItem(tmpl, nullptr);
+        if (!item)
+            return nullptr;
+        myRoots.push_back(item);
+        return dynamic_cast<PREF_Value *>(item);
+    }
+
+    PREF_Base::PathList rest(parts.begin() + 1, parts.end());
+    bool tried = false;
+    for (size_t i = 0; i < myRoots.size(); ++i)
+    {
+        PREF_Group *root = dynamic_cast<PREF_Group *>(myRoots[i]);
+        if (!root || std::strcmp(root->getName(), parts[0]) != 0)
+            continue;
+        if (PREF_Value *value = root->createValue(rest))
+            return value;
+        tried = true;
+    }
+    if (tried)
+        return nullptr;
+
+    addRootGroup(prefGroupTemplate(parts[0]));
+    PREF_Group *root = findGroup(parts[0]);
+    return root ? root->createValue(rest) : nullptr;
+}
+
+bool
+PREF_Manager::saveGroup(const char *path, bool onlyUserSet, bool relative, int indent,
+                        OS_Stream &stream) const
+{
+    PREF_Group *group = findGroup(path);
+    if (!group)
+        return false;
+    return group->save(indent, stream, relative ? group : nullptr, onlyUserSet);
+}
+
+// Writes every byte to the descriptor, going on after short writes and
+// interruptions.
+static bool
+prefWriteAll(int fd, const char *data, size_t size)
+{
+    while (size > 0)
+    {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Replaces the file by the text: the text goes into a new file with a
+// unique name in the same directory, which is renamed over the target only
+// when it was written whole. On failure the new file is removed and the
+// target is left as it was.
+static bool
+prefReplaceFile(const char *file, const char *data, size_t size)
+{
+    if (!file || !*file)
+        return false;
+    std::string target(file);
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty())
+        return false;
+    if (slash == std::string::npos)
+        dir += '/';
+
+    // The mode of the file it replaces; a new file gets the usual mode less
+    // the process's mask.
+    struct stat old;
+    bool hadOld = ::stat(file, &old) == 0;
+
+    static unsigned theCounter = 0;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temp = dir + "." + base + "." + std::to_string(::getpid()) + "." +
+               std::to_string(++theCounter);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = prefWriteAll(fd, data, size);
+    if (ok && hadOld)
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok)
+        ok = ::rename(temp.c_str(), file) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+bool
+PREF_Manager::saveGroupToFile(const char *file, const char *path, bool onlyUserSet,
+                              bool relative, const char *title) const
+{
+    UT_StrStream text;
+    (void)title;
+    if (!saveGroup(path, onlyUserSet, relative, 0, text))
+        return false;
+    const char *data = text.getString();
+    return prefReplaceFile(file, data ? data : "", size_t(text.getSize()));
+}
+
+void
+PREF_Manager::revertAll()
+{
+    for (size_t i = 0; i < myRoots.size(); ++i)
+        myRoots[i]->revertToDefaults();
+}
+
+MSG_Message *
+PREF_Manager::handleMessage(MSG_Message *msg)
+{
+    PREF_Notify *notify = dynamic_cast<PREF_Notify *>(msg);
+    if (!notify || notify->getSubType() != PREF_Notify::ITEM_REMOVED)
+        return nullptr;
+    for (auto it = myRoots.begin(); it != myRoots.end(); ++it)
+    {
+        if (std::strcmp((*it)->getName(), notify->getPath()) != 0)
+            continue;
+        if (PREF_Group *group = dynamic_cast<PREF_Group *>(*it))
+            group->removeListener(getAddress());
+        // Whoever announced the removal deletes the item.
+        myRoots.erase(it);
+        break;
+    }
+    return nullptr;
+}
+
+bool
+PREF_Manager::getName(UT_CharString &out) const
+{
+    out = theName;
+    return true;
+}
+
+bool
+PREF_Manager::findChild(const MSG_WordList &path, MSG_Address &out)
+{
+    if (path.empty())
+    {
+        out = getAddress();
+        return true;
+    }
+    for (PREF_Base *root : myRoots)
+    {
+        if (PREF_Group *group = dynamic_cast<PREF_Group *>(root->find(path, true)))
+        {
+            out = group->getAddress();
+            return true;
+        }
+    }
+    return false;
+}
