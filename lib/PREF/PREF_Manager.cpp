@@ -10,6 +10,7 @@
 #include "PREF_Value.h"
 #include "PRM_DeclRange.h"
 #include "UT_CharString.h"
+#include "UT_FileHeader.h"
 #include "UT_StrStream.h"
 
 #include <algorithm>
@@ -332,7 +333,12 @@ PREF_Manager::saveGroupToFile(const char *file, const char *path, bool onlyUserS
                               bool relative, const char *title) const
 {
     UT_StrStream text;
-    (void)title;
+    if (title)
+    {
+        UT_CharString header;
+        UTmakeFileHeader(title, header);
+        text << header;
+    }
     if (!saveGroup(path, onlyUserSet, relative, 0, text))
         return false;
     const char *data = text.getString();

@@ -1,9 +1,14 @@
+#include "FRD_Grammar.h"
+#include "FRD_PrefReader.h"
+#include "FRD_VonkScanner.h"
 #include "OS_Stream.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_TestSupport.h"
 #include "PREF_Value.h"
 #include "UT_Color.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
 
 #include <cstdio>
@@ -42,6 +47,42 @@ countEntries(const std::string &dir)
     if (d)
         closedir(d);
     return n;
+}
+
+// Records what the text-format reader hands to a preference reader.
+class EntryLog : public FRD_PrefReader
+{
+public:
+    void beginGroup(const char *name) override { myLog.push_back(std::string("{ ") + name); }
+    void endGroup() override { myLog.push_back("}"); }
+    void setString(const char *name, const char *text) override
+    { myLog.push_back(std::string(name) + " = [" + (text ? text : "") + "]"); }
+    void setInt(const char *name, int value) override
+    { myLog.push_back(std::string(name) + " = int " + std::to_string(value)); }
+    void setFloat(const char *name, float value) override
+    { myLog.push_back(std::string(name) + " = float " + std::to_string(value)); }
+
+    std::vector<std::string> myLog;
+};
+
+// Reads a preference text with the text-format reader; false when it
+// reported errors.
+bool
+readBack(const std::string &text, EntryLog &log)
+{
+    UT_StrStream stream;
+    stream.setData(text.data(), int64_t(text.size()));
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    FRD_VonkScanner scanner;
+    scanner.setStream(&stream);
+    scanner.setSectionMarker("%% Preferences\n");
+    scanner.setPrefReader(&log);
+    log.setScanner(&scanner);
+    int code = FRDparse(scanner);
+    log.setScanner(nullptr);
+    UT_ErrorMgr::get()->popErrorList();
+    return code == 0 && errors.getNumErrors() == 0;
 }
 
 std::string
@@ -173,6 +214,18 @@ TEST_F(Save, TextsCannotEndAnEntry)
               "  \"text\": \"line\\nbreak\\\\\";\n"
               "  \"num\": -1.5e+06;\n"
               "}\n");
+
+    // The reader gets back exactly the texts that were written.
+    EntryLog log;
+    ASSERT_TRUE(readBack(saved("Odd", false, true), log));
+    std::vector<std::string> expected = {
+        "{ Odd",
+        "a\"b = [1; \"x\": 2]",
+        "text = [line\nbreak\\]",
+        "num = float -1500000.000000",
+        "}",
+    };
+    EXPECT_EQ(log.myLog, expected);
 }
 
 TEST_F(Save, FileIsReplacedOnlyWhenWrittenWhole)
@@ -200,4 +253,31 @@ TEST_F(Save, FileIsReplacedOnlyWhenWrittenWhole)
     ASSERT_EQ(stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(countEntries(tmpDir), 2);
+
+    // A whole preference file: the header ends with the version statement
+    // and an empty line, then the entries; it reads back without errors.
+    EXPECT_TRUE(mgr->saveGroupToFile(target.c_str(), "User Interface", true, false,
+                                     "User Interface Preferences for Vonk"));
+    std::string text = readFile(target);
+    EXPECT_EQ(text.rfind("// User Interface Preferences for Vonk 2.2 01-May-2002", 0), 0u);
+    std::string body = "version 2.2 \"01-May-2002\";\n\n" +
+                       readFile(VONK_TEST_DATA_DIR "/small.pref");
+    ASSERT_GE(text.size(), body.size());
+    EXPECT_EQ(text.substr(text.size() - body.size()), body);
+    EntryLog log;
+    EXPECT_TRUE(readBack(text, log));
+    std::vector<std::string> expected = {
+        "{ User Interface",
+        "{ Worksheet",
+        "Grid Horizontal Size = int 16",
+        "Straight Lines = [on]",
+        "Icon File = [my icons/a.png]",
+        "Comment = []",
+        "}",
+        "Timeline/Frame Horizontal Size = float 2.500000",
+        "Timeline/Time Display = [timecode]",
+        "Paths/Temporary Directory = [filemanager|/var/tmp]",
+        "}",
+    };
+    EXPECT_EQ(log.myLog, expected);
 }
