@@ -1,0 +1,31 @@
+#ifndef FC_CurveTree_h
+#define FC_CurveTree_h
+
+class FC_Curve;
+class FRD_Value;
+class UT_Value;
+
+// Reading value curves back from the value tree that the project-file
+// grammar makes of a parameter's stream text form:
+//   a bare value      a node without children, or with one child that
+//                     holds the value;
+//   a keyed curve     three children: the before-mode name, the items
+//                     (key, segment, key, ..., key) and the after-mode name;
+//   a key             two children: the value and the time;
+//   a segment         one child (the kind's name) or two (the name and a
+//                     node whose children are its parameters);
+//   a vector value    a node whose children are the elements.
+
+// A new curve of the value type, or null when the tree is no curve of that
+// type: wrong shapes and counts, unknown mode names, values or times that do
+// not read, parameters that the segment does not take. Keys are expected in
+// increasing time order; a key written before its predecessor's time is
+// moved up to it. A segment name of no kind gives an undefined segment.
+FC_Curve *FCcurveFromTree(const FRD_Value &node, int valueType);
+
+// Reads a node into a value of the value's own type: floats and integers
+// from the node's text, a text as it is, vectors one element per child.
+// False for booleans and undefined values and when a conversion fails.
+bool FCvalueFromTree(const FRD_Value &node, UT_Value &value);
+
+#endif

@@ -1,0 +1,171 @@
+#include "FC_Interp.h"
+
+#include "FC_Bezier.h"
+#include "FC_Constant.h"
+#include "FC_Cubic.h"
+#include "FC_Ease.h"
+#include "FC_EaseIn.h"
+#include "FC_EaseOut.h"
+#include "FC_Gamma.h"
+#include "FC_Linear.h"
+#include "FC_Quintic.h"
+#include "FC_Undefined.h"
+#include "OS_Stream.h"
+#include "UT_CharString.h"
+#include "UT_String.h"
+
+#include <cmath>
+#include <cstring>
+
+FC_Interp::~FC_Interp() = default;
+
+bool
+FC_Interp::operator==(const FC_Interp &other) const
+{
+    return getType() == other.getType();
+}
+
+void
+FC_Interp::getParmReferences(std::set<XPR_NodeParm> &) const
+{
+}
+
+void
+FC_Interp::getVariableReferences(std::list<UT_CharString> &) const
+{
+}
+
+void
+FC_Interp::renameReferences(const char *, const char *, const char *, const char *)
+{
+}
+
+FC_Interp *
+FC_Interp::create(int type)
+{
+    switch (type)
+    {
+    case FC_INTERP_CONSTANT: return new FC_Constant;
+    case FC_INTERP_LINEAR: return new FC_Linear;
+    case FC_INTERP_GAMMA: return new FC_Gamma;
+    case FC_INTERP_EASE: return new FC_Ease;
+    case FC_INTERP_EASEIN: return new FC_EaseIn;
+    case FC_INTERP_EASEOUT: return new FC_EaseOut;
+    case FC_INTERP_CUBIC: return new FC_Cubic;
+    case FC_INTERP_BEZIER: return new FC_Bezier;
+    case FC_INTERP_QUINTIC: return new FC_Quintic;
+    default: return nullptr;
+    }
+}
+
+FC_Interp *
+FC_Interp::createByName(const char *text, bool parse)
+{
+    if (!text)
+        return nullptr;
+    UT_CharString copy(text);
+    std::vector<char *> words;
+    if (parse)
+        UTsplitWords(copy.buffer(), words);
+    else
+        words.push_back(copy.buffer());
+    if (words.empty())
+        return nullptr;
+
+    static const struct { const char *name; int type; } theKinds[] = {
+        { "constant", FC_INTERP_CONSTANT }, { "linear", FC_INTERP_LINEAR },
+        { "ease", FC_INTERP_EASE }, { "easein", FC_INTERP_EASEIN },
+        { "easeout", FC_INTERP_EASEOUT }, { "gamma", FC_INTERP_GAMMA },
+        { "bezier", FC_INTERP_BEZIER }, { "quintic", FC_INTERP_QUINTIC },
+        { "cubic", FC_INTERP_CUBIC },
+    };
+    FC_Interp *segment = nullptr;
+    for (const auto &kind : theKinds)
+        if (words[0] && std::strcmp(words[0], kind.name) == 0)
+        {
+            segment = create(kind.type);
+            break;
+        }
+    if (!segment)
+        segment = new FC_Undefined;
+    if (parse && segment && !segment->load(words))
+    {
+        delete segment;
+        return nullptr;
+    }
+    return segment;
+}
+
+float
+FC_Interp::position(const UT_Frame &time, const UT_Frame &t0, const UT_Frame &t1)
+{
+    float start = t0, end = t1, t = time;
+    float tc = t < start ? start : (t < end ? t : end);
+    return (tc - start) / (end - start);
+}
+
+bool
+FC_Interp::interpolable(const UT_Value &v0, const UT_Value &v1)
+{
+    if (v0.getType() != v1.getType())
+        return false;
+    switch (v0.getType())
+    {
+    case UT_Value::FLOAT:
+    case UT_Value::INT:
+    case UT_Value::FLOATVEC:
+    case UT_Value::INTVEC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void
+FC_Interp::blend(UT_Value &out, float w, const UT_Value &v0, const UT_Value &v1)
+{
+    out = v1;
+    out -= v0;
+    out *= w;
+    out += v0;
+}
+
+bool
+FC_Interp::parseNumber(const char *word, float &value)
+{
+    return UTparseFloat(word, &value, false);
+}
+
+bool
+FC_Interp::put(OS_Stream &stream, const char *text)
+{
+    int64_t n = int64_t(std::strlen(text));
+    return stream.write(text, n) == n;
+}
+
+bool
+FC_Interp::writeCall(OS_Stream &stream, const char *name, const float *values, int count)
+{
+    bool ok = put(stream, name) && put(stream, "(");
+    for (int i = 0; ok && i < count; ++i)
+        ok = put(stream, " ") && put(stream, UTfloatToText(values[i]));
+    ok = ok && put(stream, " )");
+    return ok && stream.getError() == nullptr;
+}
+
+void
+FC_Interp::saveCall(UT_CharString &out, const char *name, const float *values, int count)
+{
+    out.append(name);
+    for (int i = 0; i < count; ++i)
+    {
+        out.append(' ');
+        out.append(UTfloatToText(values[i]));
+    }
+}
+
+bool
+FC_Interp::close(float a, float b)
+{
+    return std::fabs(a - b) < 0.00001f;
+}
