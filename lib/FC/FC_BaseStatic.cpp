@@ -118,7 +118,7 @@ FC_BaseStatic::getParmReferences(std::set<XPR_NodeParm> &refs) const
 }
 
 void
-FC_BaseStatic::getVariableReferences(std::list<UT_CharString> &names) const
+FC_BaseStatic::getVariableReferences(std::vector<UT_CharString> &names) const
 {
     for (const FC_Interp *segment : mySegments)
         segment->getVariableReferences(names);

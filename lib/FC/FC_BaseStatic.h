@@ -1,7 +1,6 @@
 #ifndef FC_BaseStatic_h
 #define FC_BaseStatic_h
 
-#include <list>
 #include <set>
 #include <vector>
 
@@ -45,7 +44,7 @@ public:
     bool hasExpression() const;
     // Passed to every segment in order.
     void getParmReferences(std::set<XPR_NodeParm> &refs) const;
-    void getVariableReferences(std::list<UT_CharString> &names) const;
+    void getVariableReferences(std::vector<UT_CharString> &names) const;
     void renameReferences(const char *oldPath, const char *newPath, const char *oldName,
                           const char *newName);
 

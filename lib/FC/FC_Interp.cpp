@@ -31,7 +31,7 @@ FC_Interp::getParmReferences(std::set<XPR_NodeParm> &) const
 }
 
 void
-FC_Interp::getVariableReferences(std::list<UT_CharString> &) const
+FC_Interp::getVariableReferences(std::vector<UT_CharString> &) const
 {
 }
 

@@ -5,7 +5,6 @@
 #include "UT_MemPool.h"
 #include "UT_Value.h"
 
-#include <list>
 #include <set>
 #include <vector>
 
@@ -61,7 +60,7 @@ public:
 
     // What the segment refers to; only expressions refer to anything.
     virtual void getParmReferences(std::set<XPR_NodeParm> &refs) const;
-    virtual void getVariableReferences(std::list<UT_CharString> &names) const;
+    virtual void getVariableReferences(std::vector<UT_CharString> &names) const;
     virtual void renameReferences(const char *oldPath, const char *newPath,
                                   const char *oldName, const char *newName);
 
