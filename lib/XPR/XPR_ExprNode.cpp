@@ -254,6 +254,9 @@ XPR_ExprNode::getString(const UT_Value &value, UT_CharString &out)
 }
 
 // --- Evaluation ----------------------------------------------------------
+//
+// Trees can be thousands of levels deep (a long chain of sums is as deep as
+// it is long), so no walk over a tree recurses: each keeps its own stack.
 
 bool
 XPR_ExprNode::report(const char *message) const
@@ -270,24 +273,91 @@ XPR_ExprNode::getValue()
     return myValue;
 }
 
+int
+XPR_ExprNode::getNumOperands() const
+{
+    if (isBinary(myKind) || myKind == '!' || myKind == NEGATE || myKind == VARIABLE)
+        return getNumChildren();
+    if (myKind == CALL)
+        return (myChildren.size() < 2 || !myChildren[0] || !myChildren[1])
+                   ? 0 : 1 + myChildren[1]->getNumChildren();
+    if (myKind == PARM)
+        return (myChildren.size() > 2 && myChildren[2]) ? 1 : 0;
+    return 0;
+}
+
+XPR_ExprNode *
+XPR_ExprNode::getOperand(int i) const
+{
+    if (myKind == CALL)
+        return i == 0 ? myChildren[0] : myChildren[1]->getChild(i - 1);
+    if (myKind == PARM)
+        return myChildren[2];
+    return myChildren[size_t(i)];
+}
+
+// Every operand is evaluated, left to right, so that each one reports its
+// own errors; then the node itself. An operator whose operand failed fails
+// too (without a message of its own): the operand's value is then the
+// result of some earlier evaluation, and computing with it would report a
+// stale result as success.
 bool
 XPR_ExprNode::evaluate()
 {
     if (isLeaf(myKind))
         return true;
+    struct Frame
+    {
+        XPR_ExprNode *node;
+        int next;               // the next operand to evaluate
+        bool operandsOk;
+    };
+    std::vector<Frame> stack;
+    stack.reserve(16);
+    stack.push_back(Frame{this, 0, true});
+    for (;;)
+    {
+        Frame &top = stack.back();
+        if (top.next < top.node->getNumOperands())
+        {
+            XPR_ExprNode *operand = top.node->getOperand(top.next++);
+            if (!operand)
+                top.operandsOk = false;
+            else if (!isLeaf(operand->myKind))
+                stack.push_back(Frame{operand, 0, true});
+            continue;
+        }
+        bool ok = top.node->evaluateSelf(top.operandsOk);
+        stack.pop_back();
+        if (stack.empty())
+            return ok;
+        if (!ok)
+            stack.back().operandsOk = false;
+    }
+}
+
+bool
+XPR_ExprNode::evaluateSelf(bool operandsOk)
+{
     if (isBinary(myKind))
-        return evaluateBinary();
+    {
+        if (myChildren.size() != 2)
+            return report("Operation needs two expressions");
+        return operandsOk && evaluateBinary();
+    }
     switch (myKind)
     {
     case '!':
     case NEGATE:
-        return evaluateUnary();
+        if (myChildren.size() != 1)
+            return report("Operation requires one expression");
+        return operandsOk && evaluateUnary();
     case CALL:
-        return evaluateCall();
+        return evaluateCall(operandsOk);
     case VARIABLE:
         return evaluateVariable();
     case PARM:
-        return evaluateParm();
+        return operandsOk && evaluateParm();
     case PATH:
     case PARMNAME:
         return report("We should not be evaluating names directly");
@@ -298,21 +368,9 @@ XPR_ExprNode::evaluate()
     }
 }
 
-// Every operand is evaluated, left to right, so that each one reports its
-// own errors. An operator whose operand failed fails too (without a message
-// of its own): the operand's value is then the result of some earlier
-// evaluation, and computing with it would report a stale result as success.
 bool
 XPR_ExprNode::evaluateBinary()
 {
-    bool ok = true;
-    for (XPR_ExprNode *c : myChildren)
-        if (!c || !c->evaluate())
-            ok = false;
-    if (myChildren.size() != 2)
-        return report("Operation needs two expressions");
-    if (!ok)
-        return false;
     const UT_Value &a = myChildren[0]->myValue;
     const UT_Value &b = myChildren[1]->myValue;
     if (a.getType() == UT_Value::UNDEFINED || b.getType() == UT_Value::UNDEFINED)
@@ -393,7 +451,7 @@ XPR_ExprNode::evaluateArithmetic(const UT_Value &a, const UT_Value &b)
 bool
 XPR_ExprNode::evaluateComparison(const UT_Value &a, const UT_Value &b)
 {
-    // c is the three-way comparison, or unordered (a NaN).
+    // c is the three-way comparison, unless unordered (a NaN).
     int c;
     bool unordered = false;
     int i, j;
@@ -436,14 +494,6 @@ XPR_ExprNode::evaluateComparison(const UT_Value &a, const UT_Value &b)
 bool
 XPR_ExprNode::evaluateUnary()
 {
-    bool ok = true;
-    for (XPR_ExprNode *c : myChildren)
-        if (!c || !c->evaluate())
-            ok = false;
-    if (myChildren.size() != 1)
-        return report("Operation requires one expression");
-    if (!ok)
-        return false;
     const UT_Value &a = myChildren[0]->myValue;
     if (myKind == '!')
     {
@@ -465,29 +515,22 @@ XPR_ExprNode::evaluateUnary()
 }
 
 bool
-XPR_ExprNode::evaluateCall()
+XPR_ExprNode::evaluateCall(bool operandsOk)
 {
     // A call written with empty parentheses has no argument list.
-    if (myChildren.size() < 2 || !myChildren[0] || !myChildren[1])
+    if (getNumOperands() == 0)
         return false;
-    XPR_ExprNode *name = myChildren[0];
-    XPR_ExprNode *args = myChildren[1];
-    bool ok = name->evaluate();
-    std::vector<UT_Value> values;
-    values.reserve(args->myChildren.size());
-    for (XPR_ExprNode *a : args->myChildren)
-    {
-        if (!a || !a->evaluate())
-            ok = false;
-        values.push_back(a ? a->myValue : UT_Value());
-    }
     XPR_EvalContext *context = XPR_EvalContext::getCurrent();
     XPR_Function *function =
-        context ? context->findFunction(textOf(name->myValue)) : nullptr;
+        context ? context->findFunction(textOf(myChildren[0]->myValue)) : nullptr;
     if (!function)
         return report("Unknown function");
-    if (!ok)
+    if (!operandsOk)
         return false;
+    std::vector<UT_Value> values;
+    values.reserve(myChildren[1]->myChildren.size());
+    for (XPR_ExprNode *a : myChildren[1]->myChildren)
+        values.push_back(a->myValue);
     UT_Value result;
     if (!function->evaluate(values, result))
         return false;
@@ -498,16 +541,17 @@ XPR_ExprNode::evaluateCall()
 bool
 XPR_ExprNode::evaluateVariable()
 {
-    if (myChildren.empty() || !myChildren[0] || !myChildren[0]->evaluate())
-        return report("Can't get variable");
     XPR_EvalContext *context = XPR_EvalContext::getCurrent();
     UT_Value result;
-    if (!context || !context->getVariable(textOf(myChildren[0]->myValue), result))
+    if (myChildren.empty() || !myChildren[0] || !context
+        || !context->getVariable(textOf(myChildren[0]->myValue), result))
         return report("Can't get variable");
     setResult(result);
     return true;
 }
 
+// A failed time expression has already failed the reference (its value
+// would be a stale one, or no time at all, meaning the current frame).
 bool
 XPR_ExprNode::evaluateParm()
 {
@@ -516,16 +560,9 @@ XPR_ExprNode::evaluateParm()
     std::vector<UT_Value> path, names;
     collectNames(myChildren[0], path);
     collectNames(myChildren[1], names);
-    XPR_ExprNode *timeExpr = myChildren.size() > 2 ? myChildren[2] : nullptr;
     UT_Value time;
-    if (timeExpr)
-    {
-        // A failed time expression fails the reference: its value would
-        // otherwise be a stale one, or no time at all (the current frame).
-        if (!timeExpr->evaluate())
-            return false;
-        time = timeExpr->myValue;
-    }
+    if (myChildren.size() > 2 && myChildren[2])
+        time = myChildren[2]->myValue;
     XPR_EvalContext *context = XPR_EvalContext::getCurrent();
     UT_Value result;
     if (!context || !context->getParmValue(path, names, time, result))
@@ -542,49 +579,67 @@ XPR_ExprNode::collectNames(XPR_ExprNode *list, std::vector<UT_Value> &names)
     if (!list)
         return;
     for (XPR_ExprNode *n : list->myChildren)
-    {
-        if (!n)
-            continue;
-        n->evaluate();
-        names.push_back(n->myValue);
-    }
+        if (n)
+            names.push_back(n->myValue);
 }
+
+namespace {
+
+// The nodes whose children the reference and variable listings look into.
+bool isListed(int kind)
+{
+    return kind == '!' || kind == XPR_ExprNode::NEGATE || isBinary(kind)
+        || kind == XPR_ExprNode::CALL || kind == XPR_ExprNode::ARGS;
+}
+
+} // namespace
 
 void
 XPR_ExprNode::getParmRefs(std::set<XPR_NodeParm> &refs)
 {
-    if (myKind == PARM)
+    std::vector<XPR_ExprNode *> work{this};
+    while (!work.empty())
     {
-        std::vector<UT_Value> path, names;
-        collectNames(getNumChildren() > 0 ? myChildren[0] : nullptr, path);
-        collectNames(getNumChildren() > 1 ? myChildren[1] : nullptr, names);
-        refs.insert(XPR_NodeParm(path, names));
-        return;
+        XPR_ExprNode *n = work.back();
+        work.pop_back();
+        if (n->myKind == PARM)
+        {
+            std::vector<UT_Value> path, names;
+            collectNames(n->getNumChildren() > 0 ? n->myChildren[0] : nullptr, path);
+            collectNames(n->getNumChildren() > 1 ? n->myChildren[1] : nullptr, names);
+            refs.insert(XPR_NodeParm(path, names));
+        }
+        else if (isListed(n->myKind))
+        {
+            for (XPR_ExprNode *c : n->myChildren)
+                if (c)
+                    work.push_back(c);
+        }
     }
-    if (myKind == '!' || myKind == NEGATE || isBinary(myKind) || myKind == CALL
-        || myKind == ARGS)
-        for (XPR_ExprNode *c : myChildren)
-            if (c)
-                c->getParmRefs(refs);
 }
 
 void
 XPR_ExprNode::getVariables(std::vector<UT_CharString> &names)
 {
-    if (myKind == VARIABLE)
+    // Children go on the work list last first, so that they come off it in
+    // tree order.
+    std::vector<XPR_ExprNode *> work{this};
+    while (!work.empty())
     {
-        if (!myChildren.empty() && myChildren[0])
+        XPR_ExprNode *n = work.back();
+        work.pop_back();
+        if (n->myKind == VARIABLE)
         {
-            myChildren[0]->evaluate();
-            names.emplace_back(textOf(myChildren[0]->myValue));
+            if (!n->myChildren.empty() && n->myChildren[0])
+                names.emplace_back(textOf(n->myChildren[0]->myValue));
         }
-        return;
+        else if (isListed(n->myKind))
+        {
+            for (auto it = n->myChildren.rbegin(); it != n->myChildren.rend(); ++it)
+                if (*it)
+                    work.push_back(*it);
+        }
     }
-    if (myKind == '!' || myKind == NEGATE || isBinary(myKind) || myKind == CALL
-        || myKind == ARGS)
-        for (XPR_ExprNode *c : myChildren)
-            if (c)
-                c->getVariables(names);
 }
 
 namespace {
@@ -627,32 +682,39 @@ XPR_ExprNode::renameRefs(const std::vector<UT_Value> &oldPath,
                          const std::vector<UT_Value> &oldNames,
                          const std::vector<UT_Value> &newNames)
 {
-    if (myKind != PARM)
+    std::vector<XPR_ExprNode *> work{this};
+    while (!work.empty())
     {
-        for (XPR_ExprNode *c : myChildren)
-            if (c)
-                c->renameRefs(oldPath, newPath, oldNames, newNames);
-        return;
-    }
-    if (myChildren.size() < 2)
-        return;
-    std::vector<UT_Value> path, names;
-    collectNames(myChildren[0], path);
-    collectNames(myChildren[1], names);
-    if (!hasPrefix(path, oldPath))
-        return;
-    // A reference whose new path has no names refers to the current node:
-    // its path slot becomes empty (an empty path list would print as "/:").
-    delete myChildren[0];
-    myChildren[0] = nullptr;
-    if (newPath.size() + (path.size() - oldPath.size()) > 0)
-        myChildren[0] = makeNameList(PATH, newPath, path, oldPath.size());
-    // A parameter name cannot be empty: such a rename leaves the name alone.
-    if (hasPrefix(names, oldNames)
-        && newNames.size() + (names.size() - oldNames.size()) > 0)
-    {
-        delete myChildren[1];
-        myChildren[1] = makeNameList(PARMNAME, newNames, names, oldNames.size());
+        XPR_ExprNode *n = work.back();
+        work.pop_back();
+        if (n->myKind != PARM)
+        {
+            for (XPR_ExprNode *c : n->myChildren)
+                if (c)
+                    work.push_back(c);
+            continue;
+        }
+        if (n->myChildren.size() < 2)
+            continue;
+        std::vector<UT_Value> path, names;
+        collectNames(n->myChildren[0], path);
+        collectNames(n->myChildren[1], names);
+        if (!hasPrefix(path, oldPath))
+            continue;
+        // A reference whose new path has no names refers to the current
+        // node: its path slot becomes empty (an empty path list would print
+        // as "/:").
+        delete n->myChildren[0];
+        n->myChildren[0] = nullptr;
+        if (newPath.size() + (path.size() - oldPath.size()) > 0)
+            n->myChildren[0] = makeNameList(PATH, newPath, path, oldPath.size());
+        // A parameter name cannot be empty: such a rename leaves it alone.
+        if (hasPrefix(names, oldNames)
+            && newNames.size() + (names.size() - oldNames.size()) > 0)
+        {
+            delete n->myChildren[1];
+            n->myChildren[1] = makeNameList(PARMNAME, newNames, names, oldNames.size());
+        }
     }
 }
 
@@ -677,24 +739,62 @@ XPR_ExprNode::getPrecedence() const
 }
 
 void
-XPR_ExprNode::printOperand(UT_CharString &out, const XPR_ExprNode *child,
-                           bool parenthesizeEqual) const
-{
-    if (!child)
-        return;
-    int mine = getPrecedence();
-    int theirs = child->getPrecedence();
-    bool parens = theirs < mine || (parenthesizeEqual && theirs == mine);
-    if (parens)
-        out.append('(');
-    child->print(out);
-    if (parens)
-        out.append(')');
-}
-
-void
 XPR_ExprNode::print(UT_CharString &out) const
 {
+    // The steps of a node are pushed last first, so that they come off the
+    // work list in order.
+    std::vector<PrintStep> work{PrintStep{nullptr, this}};
+    std::vector<PrintStep> steps;
+    while (!work.empty())
+    {
+        PrintStep step = work.back();
+        work.pop_back();
+        if (step.text)
+        {
+            out.append(step.text);
+            continue;
+        }
+        if (!step.node)
+            continue;
+        steps.clear();
+        step.node->printSteps(out, steps);
+        for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+            work.push_back(*it);
+    }
+}
+
+// The steps that print this node: its text pieces and its operands (in
+// parentheses where their precedence asks for them). A leaf prints itself
+// into out at once.
+void
+XPR_ExprNode::printSteps(UT_CharString &out, std::vector<PrintStep> &steps) const
+{
+    auto operand = [&](const XPR_ExprNode *child, bool parenthesizeEqual) {
+        if (!child)
+            return;
+        int mine = getPrecedence();
+        int theirs = child->getPrecedence();
+        bool parens = theirs < mine || (parenthesizeEqual && theirs == mine);
+        if (parens)
+            steps.push_back(PrintStep{"(", nullptr});
+        steps.push_back(PrintStep{nullptr, child});
+        if (parens)
+            steps.push_back(PrintStep{")", nullptr});
+    };
+    auto text = [&](const char *t) { steps.push_back(PrintStep{t, nullptr}); };
+    auto list = [&](const char *separator) {
+        bool first = true;
+        for (const XPR_ExprNode *c : myChildren)
+        {
+            if (!c)
+                continue;
+            if (!first)
+                text(separator);
+            first = false;
+            steps.push_back(PrintStep{nullptr, c});
+        }
+    };
+
     if (isLeaf(myKind))
     {
         if (myValue.getType() == UT_Value::FLOAT)
@@ -707,79 +807,63 @@ XPR_ExprNode::print(UT_CharString &out) const
     {
         if (myChildren.size() == 2)
         {
-            printOperand(out, myChildren[0], false);
-            out.append(operatorText(myKind));
-            printOperand(out, myChildren[1], true);
+            operand(myChildren[0], false);
+            text(operatorText(myKind));
+            operand(myChildren[1], true);
         }
         return;
     }
-    auto printList = [&](char separator) {
-        bool first = true;
-        for (const XPR_ExprNode *c : myChildren)
-        {
-            if (!c)
-                continue;
-            if (!first)
-                out.append(separator);
-            first = false;
-            c->print(out);
-        }
-    };
     switch (myKind)
     {
     case '!':
     case NEGATE:
-        out.append(myKind == '!' ? '!' : '-');
+        text(myKind == '!' ? "!" : "-");
         if (!myChildren.empty())
-            printOperand(out, myChildren[0], false);
+            operand(myChildren[0], false);
         break;
     case CALL:
-        if (!myChildren.empty() && myChildren[0])
-            myChildren[0]->print(out);
-        out.append("( ");
+        if (!myChildren.empty())
+            steps.push_back(PrintStep{nullptr, myChildren[0]});
+        text("( ");
         if (myChildren.size() > 1)
-            printOperand(out, myChildren[1], false);
-        out.append(" )");
+            operand(myChildren[1], false);
+        text(" )");
         break;
     case ARGS:
-    {
-        bool first = true;
-        for (const XPR_ExprNode *c : myChildren)
+        for (size_t i = 0; i < myChildren.size(); ++i)
         {
-            if (!first)
-                out.append(", ");
-            first = false;
-            printOperand(out, c, false);
+            if (i > 0)
+                text(", ");
+            operand(myChildren[i], false);
         }
         break;
-    }
     case VARIABLE:
-        out.append(" $");
-        if (!myChildren.empty() && myChildren[0])
-            myChildren[0]->print(out);
-        out.append(' ');
+        text(" $");
+        if (!myChildren.empty())
+            steps.push_back(PrintStep{nullptr, myChildren[0]});
+        text(" ");
         break;
     case PARM:
         if (!myChildren.empty() && myChildren[0] && myChildren[0]->getNumChildren() > 0)
         {
-            out.append('/');
-            myChildren[0]->print(out);
-            out.append(':');
+            text("/");
+            steps.push_back(PrintStep{nullptr, myChildren[0]});
+            text(":");
         }
-        if (myChildren.size() > 1 && myChildren[1])
-            myChildren[1]->print(out);
+        if (myChildren.size() > 1)
+            steps.push_back(PrintStep{nullptr, myChildren[1]});
         if (myChildren.size() > 2 && myChildren[2])
         {
-            out.append('{');
-            printOperand(out, myChildren[2], false);
-            out.append('}');
+            text("{");
+            operand(myChildren[2], false);
+            text("}");
         }
         break;
     case PATH:
-        printList('/');
+        list("/");
         break;
     case PARMNAME:
-        printList('.');
+        list(".");
         break;
     default:
         break;

@@ -122,19 +122,31 @@ public:
     int getPrecedence() const;
 
 private:
+    // The nodes evaluated before this one, in order: the children of an
+    // operator, the name and the arguments of a call, the name of a variable,
+    // the time expression of a parameter reference.
+    int getNumOperands() const;
+    XPR_ExprNode *getOperand(int i) const;
+    // This node's own step, once its operands are evaluated.
+    bool evaluateSelf(bool operandsOk);
     bool evaluateBinary();
     bool evaluateArithmetic(const UT_Value &a, const UT_Value &b);
     bool evaluateComparison(const UT_Value &a, const UT_Value &b);
     bool evaluateUnary();
-    bool evaluateCall();
+    bool evaluateCall(bool operandsOk);
     bool evaluateVariable();
     bool evaluateParm();
     // Calls addError of the current context with the node's span; false.
     bool report(const char *message) const;
     void setResult(const UT_Value &value) { myValue = value; }
 
-    void printOperand(UT_CharString &out, const XPR_ExprNode *child,
-                      bool parenthesizeEqual) const;
+    // One step of printing: a text to append, or a node to print.
+    struct PrintStep
+    {
+        const char *text;
+        const XPR_ExprNode *node;
+    };
+    void printSteps(UT_CharString &out, std::vector<PrintStep> &steps) const;
     // The string values of the name leaves of a path or name list (none for
     // an empty slot).
     static void collectNames(XPR_ExprNode *list, std::vector<UT_Value> &names);

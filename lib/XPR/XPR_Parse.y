@@ -69,6 +69,16 @@ struct XPR_ParseState
     std::unordered_set<XPR_ExprNode *> nodes;
     // Copies of name and string token texts.
     std::vector<char *> texts;
+
+    // A thread that ends between XPRparse and XPRreleaseTokens leaves
+    // nothing behind.
+    ~XPR_ParseState()
+    {
+        for (XPR_ExprNode *node : nodes)
+            delete node;
+        for (char *text : texts)
+            delete[] text;
+    }
 };
 
 namespace {
@@ -153,7 +163,7 @@ XPR_Sem nameLeaf(XPR_ParseState *state, const XPR_Sem &token)
 %%
 
 input
-    : expression            { state->result = adopt(state, $1.node); }
+    : expression            { state->result = $1.node; }
     ;
 
 expression
@@ -577,8 +587,11 @@ XPRparse()
     state->result = nullptr;
     destroyNodes(state);
 
+    // The whole expression may be reduced before the parser sees that the
+    // text does not end there: the result leaves the registry only when the
+    // parse succeeded.
     if (xprparse(state) == 0)
-        return state->result;
+        return adopt(state, state->result);
     destroyNodes(state);
     if (state->overflow)
         return nullptr;
@@ -595,7 +608,7 @@ XPRparse()
     int failed = xprparse(state);
     state->replaying = false;
     if (failed == 0)
-        return state->result;
+        return adopt(state, state->result);
     destroyNodes(state);
     return nullptr;
 }
