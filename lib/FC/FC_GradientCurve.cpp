@@ -33,43 +33,43 @@ toSample(float v, float *)
     return v;
 }
 
-// Element k of an evaluated value; false when the value has no such
-// element.
-inline bool
-element(const UT_Value &value, int k, float &out)
+// The elements of one evaluated value, looked at once per pixel.
+class Elements
 {
-    if (k < 0)
-        return false;
-    switch (value.getType())
+public:
+    explicit Elements(const UT_Value &value)
+        : myValue(value), myType(value.getType()),
+          myCount(myType == UT_Value::FLOAT ? 1 : value.getVectorSize())
     {
-    case UT_Value::FLOAT:
-        if (k != 0)
-            return false;
-        out = value.getFloat();
-        return true;
-    case UT_Value::FLOATVEC:
-        if (k >= value.getVectorSize())
-            return false;
-        out = value.getFloatElement(k);
-        return true;
-    case UT_Value::INTVEC:
-        if (k >= value.getVectorSize())
-            return false;
-        out = float(value.getIntElement(k));
-        return true;
-    default:
-        return false;
     }
-}
 
-template <typename T>
-inline void
-put(const UT_Value &value, int k, T *sample)
-{
-    float v;
-    if (element(value, k, v))
-        *sample = toSample(v, sample);
-}
+    // Element k; false when the value has no such element.
+    bool get(int k, float &out) const
+    {
+        if (k < 0 || k >= myCount)
+            return false;
+        switch (myType)
+        {
+        case UT_Value::FLOAT: out = myValue.getFloat(); return true;
+        case UT_Value::FLOATVEC: out = myValue.getFloatElement(k); return true;
+        case UT_Value::INTVEC: out = float(myValue.getIntElement(k)); return true;
+        default: return false;
+        }
+    }
+
+    template <typename T>
+    void put(int k, T *sample) const
+    {
+        float v;
+        if (get(k, v))
+            *sample = toSample(v, sample);
+    }
+
+private:
+    const UT_Value &myValue;
+    int myType;
+    int myCount;
+};
 
 } // namespace
 
@@ -110,9 +110,10 @@ FC_GradientCurve::getValue(float position, float *values) const
     UT_Value value;
     if (!myCurve->evaluate(value, UT_Frame(position)))
         return;
+    Elements elements(value);
     int channels = getNumChannels();
     for (int k = 0; k < channels; ++k)
-        element(value, k, values[k]);
+        elements.get(k, values[k]);
 }
 
 // C is the channel count when it is 2, 3 or 4 and all channels are written
@@ -130,22 +131,23 @@ FC_GradientCurve::fillRow(int count, T *row, float start, float end, int channel
     {
         if (!myCurve->evaluate(value, UT_Frame(position)))
             continue;
+        Elements elements(value);
         if (channels == 1)
-            put(value, 0, row + i);
+            elements.put(0, row + i);
         else if (C > 0)
         {
             T *pixel = row + size_t(i) * C;
             for (int k = 0; k < C; ++k)
-                put(value, k, pixel + k);
+                elements.put(k, pixel + k);
         }
         else if (channel == channels)
         {
             T *pixel = row + size_t(i) * size_t(channels);
             for (int k = 0; k < channels; ++k)
-                put(value, k, pixel + k);
+                elements.put(k, pixel + k);
         }
         else
-            put(value, channel, row + i);
+            elements.put(channel, row + i);
     }
 }
 

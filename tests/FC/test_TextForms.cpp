@@ -1,0 +1,333 @@
+#include "FC_Bezier.h"
+#include "FC_Cubic.h"
+#include "FC_Curve.h"
+#include "FC_CurveTree.h"
+#include "FC_Gamma.h"
+#include "FC_Quintic.h"
+#include "FRD_Grammar.h"
+#include "FRD_NodeReader.h"
+#include "FRD_Value.h"
+#include "FRD_VonkScanner.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_StrStream.h"
+#include "UT_String.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Keeps the value tree of the last parameter line of a node section.
+class ParmCatcher : public FRD_NodeReader
+{
+public:
+    FRD_Value myValue;
+    bool mySeen = false;
+
+    void beginNode(const char *, const char *, const FRD_Value &) override {}
+    bool getNodeName(UT_CharString &) override { return false; }
+    void disableNode() override {}
+    void endNode() override {}
+    void connectInput(const char *, const char *, const char *) override {}
+    void connectOutput(const char *, const char *, const char *) override {}
+    void cloneNode(const char *) override {}
+    void beginParm(const char *) override {}
+    void addSpareParm(const char *, const char *) override {}
+    void endParm() override {}
+    void setParmValue(const FRD_Value &value) override
+    {
+        myValue = value;
+        mySeen = true;
+    }
+    void setParmFlags(const FRD_Value &) override {}
+    void exportInput(const char *, int) override {}
+    void exportOutput(const char *, int) override {}
+    void importParm(const char *, const char *, const char *) override {}
+    void beginNodeDisplay(const char *) override {}
+    void endNodeDisplay() override {}
+    void setNodePosition(float, float) override {}
+    void setNodeSize(float, float) override {}
+    void setThumbnail(bool) override {}
+    void setIcon(bool) override {}
+    void setTimeline(bool) override {}
+    void setAutoKey(bool) override {}
+    void addUnderlay(const char *, float, float, float, float, unsigned long) override {}
+    void addSelected(const char *) override {}
+    void setTimeRange(float, float) override {}
+    void setCurrentTime(float) override {}
+    bool checkVersion(const FRD_Version &) override { return true; }
+};
+
+// The value tree of "p : text;" in a node block, as a project file has it.
+bool
+parseParmLine(const std::string &text, FRD_Value &tree)
+{
+    UT_ErrorMgr::start();
+    std::string file = "n = t() {\n    p : " + text + ";\n}\n";
+    UT_StrStream stream;
+    stream.setData(file.data(), int64_t(file.size()));
+    ParmCatcher catcher;
+    UT_ErrorList errors;
+    {
+        FRD_VonkScanner scanner;
+        scanner.setStream(&stream);
+        scanner.setSectionMarker("%% Nodes\n");
+        scanner.setNodeReader(&catcher);
+        catcher.setScanner(&scanner);
+        UT_ErrorMgr::get()->pushErrorList(&errors);
+        int code = FRDparse(scanner);
+        UT_ErrorMgr::get()->popErrorList();
+        catcher.setScanner(nullptr);
+        if (code != 0 || errors.getNumErrors() != 0 || !catcher.mySeen)
+            return false;
+    }
+    tree = catcher.myValue;
+    return true;
+}
+
+std::string
+streamText(const FC_Curve &curve)
+{
+    UT_StrStream stream;
+    EXPECT_TRUE(curve.write(stream));
+    return stream.getString() ? stream.getString() : "";
+}
+
+std::string
+bracedText(const FC_Curve &curve)
+{
+    UT_CharString out;
+    curve.save(out);
+    return out.buffer() ? out.buffer() : "";
+}
+
+bool
+loadBraced(FC_Curve &curve, const std::string &text)
+{
+    UT_CharString copy(text.c_str());
+    std::vector<char *> words;
+    UTsplitWords(copy.buffer(), words);
+    return curve.load(words);
+}
+
+UT_Value
+floats(std::vector<float> values)
+{
+    UT_Value value;
+    value.setFloatVector(values);
+    return value;
+}
+
+FC_Curve
+linearCurve(int type, const UT_Value &v0, const UT_Value &v1)
+{
+    FC_Curve curve(type);
+    curve.setKey(v0, 1, 0);
+    curve.setKey(v1, 100, 0);
+    return curve;
+}
+
+// A set of curves that the text forms must carry unchanged.
+std::vector<FC_Curve>
+sampleCurves()
+{
+    std::vector<FC_Curve> curves;
+    curves.push_back(linearCurve(UT_Value::FLOAT, UT_Value(0.0f), UT_Value(10.0f)));
+
+    FC_Curve shaped(UT_Value::FLOAT);
+    const float times[] = { -3.5f, 1, 2.25f, 40, 41, 1000 };
+    for (int i = 0; i < 6; ++i)
+        shaped.setKey(UT_Value(float(i) * 1.5f - 2), times[i], 0);
+    shaped.setSegment(0, new FC_Gamma(2.5f));
+    shaped.setSegment(1, new FC_Cubic(1, -2));
+    shaped.setSegment(2, new FC_Bezier(0.25f, 1, 0.75f, -1));
+    shaped.setSegment(3, new FC_Quintic(1, 2, 3, 4));
+    shaped.setSegment(4, FC_Interp::create(FC_INTERP_EASEOUT));
+    shaped.setBeforeMode(1);
+    shaped.setAfterMode(1);
+    curves.push_back(shaped);
+
+    curves.push_back(linearCurve(UT_Value::FLOATVEC, floats({ 0, 1, 2 }), floats({ 3, 4, 5.5f })));
+    curves.push_back(linearCurve(UT_Value::INT, UT_Value(-4), UT_Value(12)));
+
+    FC_Curve bare(UT_Value::FLOAT);
+    bare.setValueAt(UT_Value(5.0f), 1);
+    curves.push_back(bare);
+    FC_Curve bareVector(UT_Value::FLOATVEC);
+    bareVector.setValueAt(floats({ 7 }), 1);
+    curves.push_back(bareVector);
+    FC_Curve text(UT_Value::STRING);
+    text.setValueAt(UT_Value("a \"quoted\" {text}"), 1);
+    curves.push_back(text);
+    return curves;
+}
+
+} // namespace
+
+TEST(FC_TextForms, StreamFormAsProjectFilesHaveIt)
+{
+    EXPECT_EQ(streamText(linearCurve(UT_Value::FLOAT, UT_Value(0.0f), UT_Value(10.0f))),
+              "constant 0@1 linear 10@100 constant");
+    FC_Curve bare(UT_Value::FLOAT);
+    bare.setValueAt(UT_Value(5.0f), 1);
+    bare.setAfterMode(1);                           // lost without keys
+    EXPECT_EQ(streamText(bare), "5");
+    EXPECT_EQ(streamText(linearCurve(UT_Value::FLOATVEC, floats({ 1, 2 }), floats({ 3, 4 }))),
+              "constant < 1 2 >@1 linear < 3 4 >@100 constant");
+    FC_Curve bezier = linearCurve(UT_Value::FLOAT, UT_Value(0.0f), UT_Value(1.0f));
+    bezier.setSegment(0, new FC_Bezier(0.25f, 1, 0.75f, -1));
+    bezier.setBeforeMode(1);
+    EXPECT_EQ(streamText(bezier), "undefined 0@1 bezier( 0.25 0.75 1 -1 ) 1@100 constant");
+}
+
+TEST(FC_TextForms, StreamFormReadsBackThroughTheGrammar)
+{
+    for (const FC_Curve &curve : sampleCurves())
+    {
+        std::string text = streamText(curve);
+        FRD_Value tree;
+        ASSERT_TRUE(parseParmLine(text, tree)) << text;
+        std::unique_ptr<FC_Curve> back(FCcurveFromTree(tree, curve.getValueType()));
+        ASSERT_TRUE(back) << text;
+        EXPECT_TRUE(*back == curve) << text << " gave " << streamText(*back);
+    }
+}
+
+TEST(FC_TextForms, TreeRefusals)
+{
+    const struct { const char *text; int type; } refused[] = {
+        { "wobble 0@1 linear 1@2 constant", UT_Value::FLOAT },        // mode name
+        { "constant 0@1 linear 1@2 sideways", UT_Value::FLOAT },
+        { "constant 0@1 cubic(1) 1@2 constant", UT_Value::FLOAT },    // argument counts
+        { "constant 0@1 bezier(1 2 3) 1@2 constant", UT_Value::FLOAT },
+        { "constant 0@1 quintic(1 2 3 4 5) 1@2 constant", UT_Value::FLOAT },
+        { "constant 0@1 wobble(1 2) 1@2 constant", UT_Value::FLOAT }, // unknown with arguments
+        { "constant 0@1 linear 1@2 constant", UT_Value::BOOL },       // no switch curves
+        { "true", UT_Value::BOOL },
+        { "abc", UT_Value::FLOAT },
+        { "1.5", UT_Value::INT },
+        { "constant 1.5@1 linear 2@2 constant", UT_Value::INT },
+        { "a b", UT_Value::FLOAT },                                   // two words
+    };
+    for (const auto &c : refused)
+    {
+        FRD_Value tree;
+        ASSERT_TRUE(parseParmLine(c.text, tree)) << c.text;
+        EXPECT_EQ(FCcurveFromTree(tree, c.type), nullptr) << c.text;
+    }
+
+    // Shapes the grammar does not make: an even item count, a key of three
+    // parts, a segment without a name.
+    FRD_Value tree;
+    ASSERT_TRUE(parseParmLine("constant 0@1 linear 1@2 constant", tree));
+    FRD_Value even(tree);
+    even.getChild(1) = FRD_Value();
+    even.getChild(1).appendChild(tree.getChild(1).getChild(0));
+    even.getChild(1).appendChild(tree.getChild(1).getChild(1));
+    EXPECT_EQ(FCcurveFromTree(even, UT_Value::FLOAT), nullptr);
+    FRD_Value noItems(tree);
+    noItems.getChild(1) = FRD_Value();
+    EXPECT_EQ(FCcurveFromTree(noItems, UT_Value::FLOAT), nullptr);
+    FRD_Value longKey(tree);
+    longKey.getChild(1).getChild(0).appendChild(FRD_Value("3"));
+    EXPECT_EQ(FCcurveFromTree(longKey, UT_Value::FLOAT), nullptr);
+    FRD_Value bareSegment(tree);
+    bareSegment.getChild(1).getChild(1) = FRD_Value("linear");
+    EXPECT_EQ(FCcurveFromTree(bareSegment, UT_Value::FLOAT), nullptr);
+    FRD_Value four(tree);
+    four.appendChild(FRD_Value("x"));
+    EXPECT_EQ(FCcurveFromTree(four, UT_Value::FLOAT), nullptr);
+
+    // Accepted oddities: a segment name of no kind leaves a gap, and keys
+    // out of order all sit at the first key's time.
+    ASSERT_TRUE(parseParmLine("constant 0@1 wobble 1@2 constant", tree));
+    std::unique_ptr<FC_Curve> gap(FCcurveFromTree(tree, UT_Value::FLOAT));
+    ASSERT_TRUE(gap);
+    EXPECT_EQ(gap->getSegment(0)->getType(), FC_INTERP_UNDEFINED);
+    UT_Value out;
+    EXPECT_FALSE(gap->evaluate(out, 1.5f));
+    ASSERT_TRUE(parseParmLine("constant 0@9 linear 1@5 linear 2@3 constant", tree));
+    std::unique_ptr<FC_Curve> backwards(FCcurveFromTree(tree, UT_Value::FLOAT));
+    ASSERT_TRUE(backwards);
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(float(backwards->getKey(i).getTime()), 9.0f);
+    EXPECT_TRUE(backwards->evaluate(out, 9) && out.getFloat() == 2);
+
+    // A string curve with keys holds its texts; between keys it steps.
+    FRD_Value keyed;
+    keyed.appendChild(FRD_Value("constant"));
+    FRD_Value items;
+    FRD_Value key0, key1, segment;
+    key0.appendChild(FRD_Value("first"));
+    key0.appendChild(FRD_Value("1"));
+    segment.appendChild(FRD_Value("ease"));
+    key1.appendChild(FRD_Value("second"));
+    key1.appendChild(FRD_Value("10"));
+    items.appendChild(key0);
+    items.appendChild(segment);
+    items.appendChild(key1);
+    keyed.appendChild(items);
+    keyed.appendChild(FRD_Value("constant"));
+    std::unique_ptr<FC_Curve> text(FCcurveFromTree(keyed, UT_Value::STRING));
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(text->evaluate(out, 5));
+    EXPECT_STREQ(out.getString(), "first");
+}
+
+TEST(FC_TextForms, BracedFormRoundTripsAndRefusals)
+{
+    EXPECT_EQ(bracedText(linearCurve(UT_Value::FLOAT, UT_Value(0.0f), UT_Value(10.0f))),
+              "\"float\" \"constant\" {{1.00000000} {0}} {\"linear\"} "
+              "{{100.00000000} {10}} \"constant\"");
+
+    for (const FC_Curve &curve : sampleCurves())
+    {
+        if (curve.getNumKeys() == 0)
+            continue;
+        std::string text = bracedText(curve);
+        FC_Curve back(UT_Value::UNDEFINED);
+        ASSERT_TRUE(loadBraced(back, text)) << text;
+        EXPECT_TRUE(back == curve) << text << " gave " << bracedText(back);
+    }
+    FC_Curve words(UT_Value::STRING);
+    words.setKey(UT_Value("two words"), 1, 0);
+    words.setKey(UT_Value(""), 5, 0);
+    FC_Curve wordsBack(UT_Value::STRING);
+    ASSERT_TRUE(loadBraced(wordsBack, bracedText(words))) << bracedText(words);
+    EXPECT_TRUE(wordsBack == words);
+
+    // A curve without keys saves as three words, which do not load.
+    FC_Curve bare(UT_Value::FLOAT);
+    bare.setValueAt(UT_Value(5.0f), 1);
+    EXPECT_EQ(bracedText(bare), "\"float\" {1.00000000} {5}");
+    FC_Curve untouched = linearCurve(UT_Value::FLOAT, UT_Value(0.0f), UT_Value(10.0f));
+    EXPECT_FALSE(loadBraced(untouched, bracedText(bare)));
+    EXPECT_EQ(untouched.getNumKeys(), 2u);
+
+    const char *refused[] = {
+        "float wobble {1 0} linear {2 1} constant",         // mode name
+        "float constant {1 0} wobble {2 1} constant",       // segment name
+        "float constant {1 0} {cubic 1} {2 1} constant",    // argument count
+        "float constant {1 0} {gamma} {2 1} constant",
+        "float constant {1 0} linear {2 1}",                // no after mode
+        "float constant {1 0} linear {2 1} sideways",
+        "float constant {1 0} linear {2 1 3} constant",     // key of three words
+        "float constant {1 0} linear {x 1} constant",       // time
+        "float constant {1 0} linear {2 y} constant",       // value
+        "float constant {1} constant",
+    };
+    for (const char *text : refused)
+    {
+        FC_Curve curve(UT_Value::FLOAT);
+        EXPECT_FALSE(loadBraced(curve, text)) << text;
+        // What was read stays usable: no key lacks its segment.
+        EXPECT_LE(curve.getNumSegments() + 1, std::max(curve.getNumKeys(), 1u)) << text;
+        UT_Value out;
+        for (float t : { 0.0f, 1.0f, 1.5f, 2.0f, 3.0f })
+            curve.evaluate(out, t);
+    }
+}
