@@ -1,0 +1,18 @@
+#ifndef PI_HostFunctions_h
+#define PI_HostFunctions_h
+
+#include "vonk_plugin.h"
+
+// The host's side of the C plug-in interface: one declaration per host
+// function, all taken from the list the plug-ins use, so that a function
+// whose form differs from its table entry does not compile.
+#define VONK_PI_FN(result, name, arguments) result name arguments;
+#include "vonk_plugin_functions.h"
+#undef VONK_PI_FN
+
+// The table handed to every plug-in, filled from the same list.
+const CPI_HostFunctions &PIgetHostFunctions();
+// The name of table slot i, for 0 <= i < CPI_HOST_FUNCTION_COUNT.
+const char *PIgetHostFunctionName(int slot);
+
+#endif
