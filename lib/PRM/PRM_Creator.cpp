@@ -1,0 +1,88 @@
+#include "PRM_Creator.h"
+
+#include "OS_Printf.h"
+#include "PRM_Binary.h"
+#include "PRM_Decl.h"
+#include "PRM_MasterDeltaList.h"
+#include "PRM_Parm.h"
+#include "PRM_ParmDelta.h"
+#include "PRM_ParmMaster.h"
+#include "PRM_PlaceHolder.h"
+#include "PRM_StaticList.h"
+#include "PRM_Tree.h"
+
+namespace {
+PRM_Creator *theCreator = nullptr;
+}
+
+bool
+PRM_Creator::start()
+{
+    if (!theCreator)
+        theCreator = new PRM_Creator;
+    if (!theCreator)
+        return false;
+    PRM_Base::setCreateFunction(&PRM_Creator::create);
+    return true;
+}
+
+void
+PRM_Creator::stop()
+{
+    PRM_Base::setCreateFunction(nullptr);
+    delete theCreator;
+    theCreator = nullptr;
+}
+
+PRM_Creator *
+PRM_Creator::get()
+{
+    return theCreator;
+}
+
+PRM_Base *
+PRM_Creator::create(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Decl *decl)
+{
+    if (!decl)
+        return nullptr;
+    int type = decl->getBaseType();
+    switch (type)
+    {
+    case PRM_TYPE_INT:
+    case PRM_TYPE_INT_VECTOR:
+    case PRM_TYPE_FLOAT:
+    case PRM_TYPE_FLOAT_VECTOR:
+    case PRM_TYPE_STRING:
+        if (decl->getFlags() & PRM_FLAG_MASTER)
+            return new PRM_ParmMaster(owners, parent, decl);
+        if (decl->getFlags() & PRM_FLAG_DELTA)
+            return new PRM_ParmDelta(owners, parent, decl);
+        return new PRM_Parm(owners, parent, decl);
+    case PRM_TYPE_STATIC_LIST:
+        if (decl->getFlags() & PRM_FLAG_MASTER_DELTA_LIST)
+            return new PRM_MasterDeltaList(owners, parent, decl);
+        return new PRM_StaticList(owners, parent, decl);
+    case PRM_TYPE_TREE:
+        return new PRM_Tree(owners, parent, decl);
+    case PRM_TYPE_BINARY:
+        return new PRM_Binary(owners, parent, decl);
+    case PRM_TYPE_BUTTON:
+    case PRM_TYPE_DISPLAY_STRING:
+        return new PRM_PlaceHolder(owners, parent, decl);
+    case PRM_TYPE_ANIM_CURVE:
+    case PRM_TYPE_VAR_LIST:
+    case PRM_TYPE_NAMED_VAR_LIST:
+    case PRM_TYPE_SHAPE:
+    case PRM_TYPE_SAMPLE_REMAP:
+        // Curve-valued parameters and variable lists: not made by this
+        // factory yet.
+        return nullptr;
+    case PRM_TYPE_TRANSFORM:
+        OS_NOT_REACHED("Transform parameter type not implemented");
+    case PRM_TYPE_COLOR:
+        OS_NOT_REACHED("Color parameter type not implemented");
+    default:
+        OSprintf("Parameter type: %x\n", unsigned(type));
+        OS_NOT_REACHED("Unknown parameter type");
+    }
+}

@@ -1,0 +1,72 @@
+#include "PRM_MasterDeltaList.h"
+
+#include "PRM_Decl.h"
+#include "PRM_ParmDelta.h"
+#include "PRM_ParmMaster.h"
+#include "UT_CharString.h"
+
+#include <cstring>
+
+PRM_MasterDeltaList::PRM_MasterDeltaList(PRM_OwnerList *owners, PRM_Base *parent,
+                                         const PRM_Decl *decl)
+    : PRM_StaticList(owners, parent, decl)
+{
+}
+
+PRM_MasterDeltaList::~PRM_MasterDeltaList() = default;
+
+PRM_ParmMaster *
+PRM_MasterDeltaList::getMaster() const
+{
+    return myParms.empty() ? nullptr : dynamic_cast<PRM_ParmMaster *>(myParms[0]);
+}
+
+void
+PRM_MasterDeltaList::notifyDeltas(int kind, const UT_FrameRange &range)
+{
+    for (PRM_Base *member : myParms)
+        if (PRM_ParmDelta *delta = dynamic_cast<PRM_ParmDelta *>(member))
+            delta->notifyChanged(kind, 0, range);
+}
+
+bool
+PRM_MasterDeltaList::getChildName(UT_CharString &out, const PRM_Base *child,
+                                  const PRM_Base *root) const
+{
+    const PRM_ParmMaster *master = getMaster();
+    if (!master || child != master || root == this)
+        return false;
+    if (getParent())
+        getParent()->getPath(out, root);
+    if (!out.isEmpty())
+        out.append('.');
+    out.append(master->getDecl()->getName().buffer());
+    return true;
+}
+
+PRM_Base *
+PRM_MasterDeltaList::findByName(const char *name)
+{
+    return const_cast<PRM_Base *>(
+        static_cast<const PRM_MasterDeltaList *>(this)->findByName(name));
+}
+
+const PRM_Base *
+PRM_MasterDeltaList::findByName(const char *name) const
+{
+    if (const PRM_Base *found = PRM_StaticList::findByName(name))
+        return found;
+    const PRM_ParmMaster *master = getMaster();
+    if (!master || !name)
+        return nullptr;
+    UT_CharString path;
+    master->getPath(path, this);
+    size_t n = size_t(path.length());
+    if (n == 0 || std::strncmp(name, path.buffer(), n) != 0)
+        return nullptr;
+    if (name[n] == '\0')
+        return master;
+    if (name[n] == '.')
+        return findChild(name + n + 1);
+    return nullptr;
+}

@@ -1,0 +1,3 @@
+#include "PRM_Owner.h"
+
+PRM_Owner::~PRM_Owner() = default;

@@ -1,0 +1,3 @@
+#include "PRM_ParmFinder.h"
+
+PRM_ParmFinder::~PRM_ParmFinder() = default;

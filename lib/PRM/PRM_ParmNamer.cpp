@@ -1,0 +1,3 @@
+#include "PRM_ParmNamer.h"
+
+PRM_ParmNamer::~PRM_ParmNamer() = default;

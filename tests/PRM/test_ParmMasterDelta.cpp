@@ -1,0 +1,206 @@
+// Parameter creation by type and the master-delta arithmetic.
+
+#include "test_ParmOwner.h"
+
+#include "PRM_Binary.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_MasterDeltaList.h"
+#include "PRM_ParmDelta.h"
+#include "PRM_ParmMaster.h"
+#include "PRM_PlaceHolder.h"
+#include "PRM_Tree.h"
+
+#include <memory>
+#include <unistd.h>
+#include <typeinfo>
+
+using prmtest::ParmTest;
+using prmtest::RecordingOwner;
+
+namespace
+{
+
+// A node whose only member is an RGBA group "color" of the member type.
+PRM_Decl
+rgbaNode(int memberType, const PRM_DeclDefault &def, const PRM_DeclRange &range)
+{
+    PRM_DeclList *members = new PRM_DeclList;
+    members->addRGBAGroup(memberType, PRM_FLAG_ANIMATE, 3, PRM_Name("color", "Color"), def,
+                          range, PRM_UI_BY_TYPE, PRM_UI_BY_TYPE, 0);
+    return PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("node"), members, PRM_UI_BY_TYPE);
+}
+
+struct RGBA
+{
+    explicit RGBA(const PRM_Decl &node) : group(&node)
+    {
+        owner.group = &group;
+        group.addOwner(&owner);
+        group.revertToDefault();
+        list = dynamic_cast<PRM_MasterDeltaList *>(group.findByName("color_list"));
+        master = dynamic_cast<PRM_ParmMaster *>(group.findByName("color"));
+        red = dynamic_cast<PRM_ParmDelta *>(group.findByName("color_list.red"));
+        green = dynamic_cast<PRM_ParmDelta *>(group.findByName("color_list.green"));
+        owner.log.clear();
+    }
+    ~RGBA() { group.removeOwner(&owner); }
+
+    float value(PRM_Parm *parm) const
+    {
+        float f = -999.0f;
+        EXPECT_TRUE(parm->getFloat(f));
+        return f;
+    }
+    float offset(PRM_ParmDelta *delta) const
+    {
+        UT_Value v;
+        EXPECT_TRUE(delta->getOffset(v, UT_Frame(1.0f)));
+        return v.getFloat();
+    }
+
+    RecordingOwner owner;
+    PRM_ParmGroup group;
+    PRM_MasterDeltaList *list = nullptr;
+    PRM_ParmMaster *master = nullptr;
+    PRM_ParmDelta *red = nullptr;
+    PRM_ParmDelta *green = nullptr;
+};
+
+} // namespace
+
+TEST_F(ParmTest, CreatorChoosesTheClass)
+{
+    PRM_OwnerList owners;
+    struct Case
+    {
+        int type;
+        unsigned flags;
+        const std::type_info &made;
+    };
+    const Case cases[] = {
+        {PRM_TYPE_FLOAT, 0, typeid(PRM_Parm)},
+        {PRM_TYPE_STRING, 0, typeid(PRM_Parm)},
+        {PRM_TYPE_FLOAT, PRM_FLAG_MASTER | PRM_FLAG_DELTA, typeid(PRM_ParmMaster)},
+        {PRM_TYPE_INT_VECTOR, PRM_FLAG_DELTA, typeid(PRM_ParmDelta)},
+        {PRM_TYPE_STATIC_LIST, 0, typeid(PRM_StaticList)},
+        {PRM_TYPE_STATIC_LIST, PRM_FLAG_MASTER_DELTA_LIST, typeid(PRM_MasterDeltaList)},
+        {PRM_TYPE_TREE, 0, typeid(PRM_Tree)},
+        {PRM_TYPE_BINARY, 0, typeid(PRM_Binary)},
+        {PRM_TYPE_BUTTON, 0, typeid(PRM_PlaceHolder)},
+        {PRM_TYPE_DISPLAY_STRING, 0, typeid(PRM_PlaceHolder)},
+    };
+    for (const Case &c : cases)
+    {
+        PRM_Decl decl(c.type, c.flags, PRM_Name("p"), PRM_UI_BY_TYPE);
+        std::unique_ptr<PRM_Base> parm(PRM_Base::create(&owners, nullptr, &decl));
+        ASSERT_NE(parm, nullptr) << c.type;
+        EXPECT_EQ(typeid(*parm), c.made) << c.type;
+    }
+    PRM_Creator::stop();
+    PRM_Decl decl(PRM_TYPE_FLOAT, 0, PRM_Name("p"), PRM_UI_BY_TYPE);
+    EXPECT_EQ(PRM_Base::create(&owners, nullptr, &decl), nullptr);
+    EXPECT_EQ(PRM_Creator::get(), nullptr);
+}
+
+TEST_F(ParmTest, CreatorStopsOnUnknownTypes)
+{
+    PRM_OwnerList owners;
+    PRM_Decl transform(PRM_TYPE_TRANSFORM, 0, PRM_Name("t"), PRM_UI_BY_TYPE);
+    PRM_Decl none;
+    // The report goes to standard output: send it where the check looks.
+    EXPECT_DEATH((dup2(2, 1), PRM_Base::create(&owners, nullptr, &transform)),
+                 "Transform parameter type not implemented");
+    EXPECT_DEATH((dup2(2, 1), PRM_Base::create(&owners, nullptr, &none)),
+                 "Parameter type: 11\n.*Unknown parameter type");
+}
+
+TEST_F(ParmTest, DeltaIsMasterPlusOffset)
+{
+    PRM_Decl node = rgbaNode(PRM_TYPE_FLOAT, PRM_DeclDefault(0.5f),
+                             PRM_DeclRange(UT_Value(0.0f), UT_Value(1.0f), true, true));
+    RGBA c(node);
+    ASSERT_NE(c.master, nullptr);
+    ASSERT_NE(c.red, nullptr);
+    EXPECT_FLOAT_EQ(c.value(c.red), 0.5f); // offset 0: the master's value
+
+    ASSERT_TRUE(c.red->setFloat(0.75f, true, true));
+    EXPECT_FLOAT_EQ(c.offset(c.red), 0.25f);
+    ASSERT_TRUE(c.red->setFloat(1.0f, true, true));
+    EXPECT_FLOAT_EQ(c.offset(c.red), 0.5f);
+    ASSERT_TRUE(c.master->setFloat(0.6f, true, true));
+    UT_Value raw;
+    ASSERT_TRUE(c.red->evaluate(raw, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(raw.getFloat(), 1.1f);
+    EXPECT_FLOAT_EQ(c.value(c.red), 1.0f); // clamped by the range
+
+    // A new offset equal to the present total is stored all the same:
+    // master 0.6 and offset 0 make 0.6; 1.2 needs the offset 0.6.
+    EXPECT_FLOAT_EQ(c.value(c.green), 0.6f);
+    ASSERT_TRUE(c.green->setFloat(1.2f, true, true));
+    EXPECT_FLOAT_EQ(c.offset(c.green), 0.6f);
+    ASSERT_TRUE(c.green->setFloat(0.6f, true, true));
+    EXPECT_FLOAT_EQ(c.offset(c.green), 0.0f);
+
+    // Reverting a delta stores its default as the offset.
+    c.red->revertToDefault();
+    EXPECT_FLOAT_EQ(c.offset(c.red), 0.0f);
+    EXPECT_TRUE(c.red->isAtDefault());
+}
+
+TEST_F(ParmTest, IntegerMasterWithFloatDelta)
+{
+    PRM_DeclList *members = new PRM_DeclList;
+    PRM_DeclList *list = new PRM_DeclList;
+    list->append(PRM_Decl(PRM_TYPE_INT, PRM_FLAG_MASTER, PRM_Name("m"), PRM_DeclDefault(3),
+                          PRM_DeclRange(), PRM_UI_BY_TYPE));
+    list->append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_DELTA, PRM_Name("d"), PRM_DeclDefault(0.0f),
+                          PRM_DeclRange(), PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_STATIC_LIST, PRM_FLAG_MASTER_DELTA_LIST, PRM_Name("md"),
+                             list, PRM_UI_BY_TYPE));
+    PRM_Decl node(PRM_TYPE_STATIC_LIST, 0, PRM_Name("node"), members, PRM_UI_BY_TYPE);
+    RGBA c(node);
+    auto *delta = dynamic_cast<PRM_ParmDelta *>(c.group.findByName("md.d"));
+    ASSERT_NE(delta, nullptr);
+    ASSERT_TRUE(delta->setFloat(4.5f, true, true));
+    EXPECT_FLOAT_EQ(c.offset(delta), 1.5f);
+    EXPECT_FLOAT_EQ(c.value(delta), 4.5f);
+}
+
+TEST_F(ParmTest, MasterChangesReachTheDeltas)
+{
+    PRM_Decl node = rgbaNode(PRM_TYPE_FLOAT, PRM_DeclDefault(0.5f), PRM_DeclRange());
+    RGBA c(node);
+    ASSERT_TRUE(c.master->setFloat(0.25f, false, true));
+    EXPECT_EQ(c.owner.text(),
+              "undo color 0 @1\n"
+              "changed color 0 0\n"
+              "changed color_list.red 0 0\n"
+              "changed color_list.green 0 0\n"
+              "changed color_list.blue 0 0\n");
+    // The master is named beside its list, and found by that name.
+    UT_CharString path;
+    c.master->getPath(path, c.list);
+    EXPECT_STREQ(path.buffer(), "color");
+    EXPECT_EQ(c.list->findByName("color"), c.master);
+    EXPECT_EQ(c.list->getMaster(), c.master);
+    EXPECT_EQ(c.red->getMaster(), c.master);
+}
+
+TEST_F(ParmTest, DeltaOutsideItsListCannotBeUsed)
+{
+    PRM_OwnerList owners;
+    RecordingOwner owner;
+    owners.push_back(&owner);
+    PRM_Decl decl(PRM_TYPE_FLOAT, PRM_FLAG_DELTA, PRM_Name("d"), PRM_DeclDefault(0.0f),
+                  PRM_DeclRange(), PRM_UI_BY_TYPE);
+    std::unique_ptr<PRM_ParmDelta> delta(
+        dynamic_cast<PRM_ParmDelta *>(PRM_Base::create(&owners, nullptr, &decl)));
+    delta->revertToDefault();
+    UT_Value v;
+    EXPECT_FALSE(delta->getValue(v, UT_Frame(1.0f)));
+    EXPECT_FALSE(delta->setFloat(1.0f, true, true));
+    // Its copy is a plain parameter holding the offset.
+    std::unique_ptr<PRM_Base> copy(delta->clone(&owners, nullptr));
+    EXPECT_EQ(typeid(*copy), typeid(PRM_Parm));
+}
