@@ -361,7 +361,7 @@ PRM_Parm::setFromString(const char *text, bool notify)
         {
             if (notify)
                 saveUndo(VALUE_CHANGED, theFrameOne);
-            setValue(UT_Value(index), theFrameOne, false, true);
+            setValue(UT_Value(index), theFrameOne, false, notify);
             if (notify)
                 notifyChanged(VALUE_CHANGED, 0, UTfullFrameRange);
             return true;

@@ -117,7 +117,7 @@ PRM_ParmDelta::revertToDefault()
     resetCurve();
     if (value.getType() == UT_Value::STRING)
         setFromString(value.getString(), false);
-    else if (value.getType() != UT_Value::UNDEFINED)
+    else if (value.getType() != UT_Value::UNDEFINED && myCurve)
         myCurve->setValueAt(value, UT_Frame(1.0f));
     if (hadCurve)
         notifyChanged(VALUE_CHANGED, 0, UTfullFrameRange);

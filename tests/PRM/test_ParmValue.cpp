@@ -229,6 +229,17 @@ TEST_F(ParmTest, Menus)
     // An index beyond the items is saved as a number.
     p.parm->setInt(7, true, true);
     EXPECT_EQ(p.saved(), "  interp: 7;\n");
+
+    // A default given as an item name in another case: reverting and the
+    // comparison with a fresh copy tell the owners nothing.
+    PRM_Decl named = menuDecl(0);
+    named = PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("interp"), PRM_DeclDefault("CUBIC"),
+                     new PRM_NameList{PRM_Name("linear"), PRM_Name("cubic")}, PRM_UI_MENU);
+    OneParm q(named);
+    EXPECT_EQ(q.intAt(1.0f), 1);
+    EXPECT_TRUE(q.parm->isAtDefault());
+    q.parm->revertToDefault();
+    EXPECT_EQ(q.owner.text(), "undo interp 0 @1\nchanged interp 0 0\n");
 }
 
 TEST_F(ParmTest, RevertToDefault)
