@@ -6,6 +6,7 @@
 #include "FC_Ease.h"
 #include "FC_EaseIn.h"
 #include "FC_EaseOut.h"
+#include "FC_Expression.h"
 #include "FC_Gamma.h"
 #include "FC_Linear.h"
 #include "FC_Quintic.h"
@@ -54,6 +55,7 @@ FC_Interp::create(int type)
     case FC_INTERP_CUBIC: return new FC_Cubic;
     case FC_INTERP_BEZIER: return new FC_Bezier;
     case FC_INTERP_QUINTIC: return new FC_Quintic;
+    case FC_INTERP_EXPRESSION: return new FC_Expression;
     default: return nullptr;
     }
 }
@@ -77,7 +79,7 @@ FC_Interp::createByName(const char *text, bool parse)
         { "ease", FC_INTERP_EASE }, { "easein", FC_INTERP_EASEIN },
         { "easeout", FC_INTERP_EASEOUT }, { "gamma", FC_INTERP_GAMMA },
         { "bezier", FC_INTERP_BEZIER }, { "quintic", FC_INTERP_QUINTIC },
-        { "cubic", FC_INTERP_CUBIC },
+        { "cubic", FC_INTERP_CUBIC }, { "expression", FC_INTERP_EXPRESSION },
     };
     FC_Interp *segment = nullptr;
     for (const auto &kind : theKinds)

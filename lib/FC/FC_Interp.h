@@ -76,7 +76,7 @@ public:
     virtual bool write(OS_Stream &stream) const = 0;
 
     // A segment of the code with default parameters; null for any other
-    // code (12 included, and 10 while there is no expression segment).
+    // code (12 included).
     static FC_Interp *create(int type);
     // A segment by the name of its kind. With parse, the text is split into
     // words, the first names the kind and the segment loads the words; a

@@ -80,6 +80,8 @@ public:
     bool evaluate();
     // Evaluates and returns the value, whatever the outcome.
     const UT_Value &getValue();
+    // The value as the latest evaluation left it, without evaluating.
+    const UT_Value &getStoredValue() const { return myValue; }
 
     // Conversions of values as the operators read them; false when the value
     // has no such reading (out is then untouched).
