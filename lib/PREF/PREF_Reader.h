@@ -1,0 +1,57 @@
+#ifndef PREF_Reader_h
+#define PREF_Reader_h
+
+#include "FRD_PrefReader.h"
+
+#include <vector>
+
+class PREF_Group;
+class PREF_Value;
+
+// Reads the preference entries of a text (a ".pref" file, a theme file, the
+// preference section of a project) into the preference tree: it finds or
+// creates the groups and values the entries name, sets the values, and
+// brackets every group it enters with a bloc, so that each changed group
+// announces its changes once when it is left.
+//
+// The reader keeps a stack of the groups of the blocks it is in, innermost
+// last; a null entry means the block is skipped. Names at the outermost
+// level are full paths, or relative to the group the reader was made on.
+// Everything under "User Interface/Project" is skipped without a report:
+// those preferences belong to the project, not to the user.
+class PREF_Reader : public FRD_PrefReader
+{
+public:
+    PREF_Reader();
+    // Outermost names are relative to the group; a null group skips all.
+    explicit PREF_Reader(PREF_Group *group);
+    // The group at the path (PREF_Manager::findGroup); none skips all.
+    explicit PREF_Reader(const char *path);
+    // Ends the bloc of every group still open, innermost first.
+    ~PREF_Reader() override;
+
+    PREF_Reader(const PREF_Reader &) = delete;
+    PREF_Reader &operator=(const PREF_Reader &) = delete;
+
+    void beginGroup(const char *name) override;
+    void endGroup() override;
+    void setString(const char *name, const char *text) override;
+    void setInt(const char *name, int value) override;
+    void setFloat(const char *name, float value) override;
+
+    // How many blocks are open, the one the reader was made on included.
+    int getDepth() const { return int(myGroups.size()); }
+
+private:
+    void pushGroup(PREF_Group *group);
+    // The value an entry names; skipped is set when the entry is to be
+    // ignored without a report.
+    PREF_Value *findValue(const char *name, bool &skipped);
+    // Reports that the value could not be made, unless it was skipped.
+    bool checkValue(PREF_Value *value, bool skipped, const char *name);
+    void reportNotSet(const char *name);
+
+    std::vector<PREF_Group *> myGroups;
+};
+
+#endif
