@@ -74,14 +74,10 @@ FRD_ImporterContext::startNode(const char *name, const char *type,
 {
     if (!myNodeReader)
         return;
-    FRD_Value list;
+    FRD_Value slots;
     for (const char *const *input = inputs; input && *input; ++input)
-    {
-        FRD_Value slot;
-        slot.appendChild(FRD_Value(*input));
-        list.appendChild(std::move(slot));
-    }
-    myNodeReader->beginNode(name, type, list);
+        slots.appendChild(list({leaf(*input)}));
+    myNodeReader->beginNode(name, type, slots);
 }
 
 void

@@ -1,7 +1,6 @@
 #ifndef MCP_h
 #define MCP_h
 
-#include "OS_Printf.h"
 #include "UT_CharString.h"
 #include "UT_GetOpt.h"
 

@@ -254,4 +254,23 @@ TEST_F(PrefReaderTest, BlocsEndedForEveryOpenGroup)
     EXPECT_FALSE(root->isInBloc());
     dispatch();
     EXPECT_EQ(listener.myReceived.size(), 2u);
+
+    // Deep nesting, cut off or too deep for the parser: the blocs entered
+    // are all ended.
+    for (int depth : {1000, 5000})
+    {
+        std::string deep;
+        for (int i = 0; i < depth; ++i)
+            deep += "g { v : 1;\n";
+        {
+            PREF_Reader reader;
+            bool ok = true;
+            read(deep, reader, &ok);
+            EXPECT_FALSE(ok);
+        }
+        PREF_Group *g = PREF_Manager::get()->findGroup("g");
+        ASSERT_NE(g, nullptr);
+        EXPECT_FALSE(g->isInBloc());
+        PREF_Manager::get()->removeRootGroup("g");
+    }
 }
