@@ -1,0 +1,694 @@
+#include "VONK.h"
+
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "OS_Directory.h"
+#include "OS_Env.h"
+#include "OS_Printf.h"
+#include "OS_Process.h"
+#include "OS_Signal.h"
+#include "OS_Tag.h"
+#include "PI_HostFunctions.h"
+#include "PI_PluginMgr.h"
+#include "PI_ScriptOption.h"
+#include "PREF_Manager.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_FileHeader.h"
+#include "UT_PopupHelpMgr.h"
+#include "UT_String.h"
+#include "VONK_BuiltIns.h"
+#include "VONK_FileLayer.h"
+#include "VONK_OptList.h"
+
+#include <cstring>
+#include <new>
+#include <strings.h>
+#include <unistd.h>
+
+namespace
+{
+VONK *theProgram = nullptr;
+
+const char *const theFlipbookWindows =
+    "%% Windows\n\nmainwindow1 = mainwindow()\n"
+    "{\n  mainmenu1 = mainmenu( top, 0 );\n"
+    "  imageviewer1 = imageviewer\n  {\n"
+    "    main1 = main( top, 0 );\n"
+    "    flipbook1 = flipbook( bottom, 0 );\n"
+    "    tools1 = tools( right, 175, 0, shutter );\n"
+    "  }\n}\n\n";
+
+bool
+endsWithNoCase(const char *text, const char *ending)
+{
+    size_t n = strlen(text), m = strlen(ending);
+    return n > m && strcasecmp(text + n - m, ending) == 0;
+}
+
+bool
+writeWhole(PI_OpenFile *file, const char *text)
+{
+    int64_t length = int64_t(strlen(text));
+    return VONK_FileLayer::write(file, text, length) == length;
+}
+
+void
+printErrors(const char *title, const UT_ErrorList &errors)
+{
+    UT_CharString messages;
+    errors.getMessages(messages);
+    OSprintf("%s", title);
+    OSprintf("%s\n", messages.buffer() ? messages.buffer() : "");
+}
+} // namespace
+
+VONK::VONK()
+    : myTag(uint64_t(OSgetProcessId()))
+{
+}
+
+VONK::~VONK() = default;
+
+VONK *
+VONK::create()
+{
+    delete theProgram;
+    theProgram = new (std::nothrow) VONK;
+    return theProgram;
+}
+
+VONK *
+VONK::get()
+{
+    return theProgram;
+}
+
+void
+VONK::destroy()
+{
+    delete theProgram;
+    theProgram = nullptr;
+}
+
+//---------------------------------------------------------------------------
+// Start, run and stop.
+
+bool
+VONK::start(int argc, char *argv[])
+{
+    UT_ErrorList errors;
+#define VONK_STEP(call, text)                                                                     \
+    if (!(call))                                                                                   \
+    {                                                                                              \
+        OSprintf("Couldn't start %s\n", text);                                                     \
+        return false;                                                                              \
+    }
+    VONK_STEP(UT_ErrorMgr::start(), "UT_ErrorMgr::start()");
+    VONK_STEP(OS_Signal::start(), "OS_Signal::start()");
+    VONK_STEP(OS_Env::start(), "OS_Env::start()");
+    VONK_STEP(argc > 0 && OS_Directory::start(argv[0]), "OS_Directory::start( argv[0] )");
+    VONK_STEP(UT_PopupHelpMgr::start(), "UT_PopupHelpMgr::start()");
+    VONK_STEP(PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
+                                      PI_PluginMgr::IMAGEREADER | PI_PluginMgr::SCRIPT_OPTION,
+                                  PI_PluginMgr::FileList()),
+              "PI_PluginMgr::start( Uint32( PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER | "
+              "PI_PluginMgr::IMAGEREADER | PI_PluginMgr::SCRIPT_OPTION ), "
+              "PI_PathCache::FileList() )");
+    VONK_STEP(VONK_BuiltIns::start(), "VONK_BuiltIns::start()");
+    VONK_STEP(MSG_Name::start(), "MSG_Name::start()");
+    VONK_STEP(MSG_Queue::start(), "MSG_Queue::start()");
+    VONK_STEP(PREF_Manager::start(), "PREF_Manager::start()");
+
+    VONK_STEP(loadPreferences(errors), "loadPreferences( prefErrList )");
+    if (errors.getNumErrors() > 0)
+        printErrors("Error Loading Preferences:\n", errors);
+
+    if (!scanTag(argc, argv))
+        return false;
+    VONK_STEP(OS_Tag::start(VONK_FileLayer::getTempDirectory(), myTag, "VONK"),
+              "OS_Tag::start( tmpDir, myTag, \"VONK\" )");
+
+    errors.clear();
+    bool loaded = loadPlugins(errors);
+    if (!loaded)
+        OSprintf("Couldn't start PI_PluginMgr::get()->initialize( pluginSOList )\n");
+    if (errors.getNumErrors() > 0)
+        printErrors("Error Loading Plugins:\n", errors);
+    if (!loaded)
+        return false;
+
+    VONK_STEP(VONK_OptList::start(), "VONK_OptList::start()");
+#undef VONK_STEP
+    return parseOptions(argc, argv);
+}
+
+bool
+VONK::loadPreferences(UT_ErrorList &errors)
+{
+    // The preference files would be read here with the list pushed; the
+    // file layer finds none yet.
+    PI_PluginMgr::FileList files;
+    VONK_FileLayer::findPreferenceFiles(files);
+    (void)errors;
+    return true;
+}
+
+bool
+VONK::loadPlugins(UT_ErrorList &errors)
+{
+    PI_PluginMgr::FileList files;
+    VONK_FileLayer::findPluginFiles(files);
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    bool ok = PI_PluginMgr::get()->initialize(files);
+    UT_ErrorMgr::get()->popErrorList();
+    return ok;
+}
+
+bool
+VONK::run()
+{
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    bool ok = true;
+    if (myHelp)
+        usage();
+    else
+        ok = execute();
+    if (errors.getNumErrors() > 0)
+    {
+        UT_ErrorMgr::get()->reportErrors();
+        OSprintf("\n");
+    }
+    else if (!ok)
+        OSprintf("Unknown error\n");
+    UT_ErrorMgr::get()->popErrorList();
+    return ok;
+}
+
+void
+VONK::clearCommandLine()
+{
+    myFixedOpts.clear();
+    myScriptOpts.clear();
+    myFileLists.clear();
+    mySeqLists.clear();
+}
+
+void
+VONK::stop()
+{
+    clearCommandLine();
+    VONK_OptList::stop();
+    OS_Tag::stop();
+    PREF_Manager::stop();
+    MSG_Name::stop();
+    MSG_Queue::stop();
+    VONK_BuiltIns::stop();
+    PI_PluginMgr::stop();
+    UT_PopupHelpMgr::stop();
+    OS_Directory::stop();
+    OS_Env::stop();
+    OS_Signal::stop();
+    UT_ErrorMgr::stop();
+}
+
+//---------------------------------------------------------------------------
+// The command line.
+
+bool
+VONK::isOption(const char *text)
+{
+    if (!text || text[0] != '-')
+        return false;
+    // A negative number is a value, also as a size with its fraction or
+    // pixel suffix ("-0.5f", "-10p"): no option has such a name.
+    float value;
+    if (UTparseFloat(text, &value))
+        return false;
+    size_t n = strlen(text);
+    if (n > 2 && strchr("fFpP", text[n - 1]))
+        return !UTparseFloat(std::string(text, n - 1).c_str(), &value);
+    return true;
+}
+
+bool
+VONK::isProjectFile(const char *text)
+{
+    return text && endsWithNoCase(text, ".vonk");
+}
+
+bool
+VONK::isRetimeFile(const char *text)
+{
+    return text && endsWithNoCase(text, ".retime");
+}
+
+bool
+VONK::scanTag(int argc, char *argv[])
+{
+    bool seen = false;
+    for (int i = 0; i < argc; ++i)
+    {
+        if (strcasecmp(argv[i], "-tag") != 0 && strcasecmp(argv[i], "--tag") != 0)
+            continue;
+        if (seen)
+        {
+            OSprintf("Can't have multiple 'tag' options\n");
+            return false;
+        }
+        if (i + 1 >= argc)
+        {
+            OSprintf("Missing argument for 'tag'\n");
+            return false;
+        }
+        seen = true;
+        ++i;
+        uint64_t tag;
+        if (!UTparseUInt64(argv[i], &tag))
+        {
+            OSprintf("Bad argument for 'tag': '%s'\n", argv[i]);
+            return false;
+        }
+        myTag = tag;
+    }
+    return true;
+}
+
+bool
+VONK::parseOptions(int argc, char *argv[])
+{
+    VONK_OptList *table = VONK_OptList::get();
+    bool ok = table != nullptr;
+    int i = 1;
+    while (ok && i < argc)
+    {
+        const char *text = argv[i];
+        if (isOption(text))
+        {
+            const char *name = text[1] == '-' ? text + 2 : text + 1;
+            ++i;
+            if (!table->isUnambiguous(name))
+            {
+                OSprintf("Ambigious option '%s'\n", name);
+                ok = false;
+                break;
+            }
+            VONK_Opt *option = table->find(name);
+            if (auto *script = dynamic_cast<VONK_ScriptOpt *>(option))
+            {
+                VONK_ScriptOpt command(*script);
+                while (i < argc && !isOption(argv[i]))
+                    command.addArg(argv[i++]);
+                myScriptOpts.push_back(command);
+            }
+            else if (auto *fixed = dynamic_cast<VONK_FixedOpt *>(option))
+            {
+                // The values are taken whatever they look like.
+                VONK_FixedOpt copy(*fixed);
+                while (!copy.hasAllArgs() && i < argc)
+                    copy.addArg(argv[i++]);
+                myFixedOpts.push_back(copy);
+                if (!copy.hasAllArgs())
+                {
+                    OSprintf("Not enough args for option `%s` optName\n", copy.getName());
+                    ok = false;
+                    break;
+                }
+                const char *own = copy.getName();
+                if (strcasecmp(own, "gui") == 0)
+                    myGui = true;
+                else if (strcasecmp(own, "flip") == 0)
+                    myGui = myFlip = true;
+                else if (strcasecmp(own, "render") == 0)
+                    myRender = true;
+                else if (strcasecmp(own, "retime") == 0)
+                    myRetime = true;
+                else if (strcasecmp(own, "file") == 0)
+                    myFile = true;
+                else if (strcasecmp(own, "help") == 0)
+                    myHelp = true;
+                else if (strcasecmp(own, "help-file-types") == 0)
+                    myHelp = myHelpFileTypes = true;
+            }
+            else
+            {
+                OSprintf("Unknown option '%s'\n", name);
+                ok = false;
+            }
+            continue;
+        }
+
+        // A run of names up to the next option.
+        myFileLists.emplace_back();
+        std::vector<const char *> &names = myFileLists.back();
+        for (; i < argc && !isOption(argv[i]); ++i)
+        {
+            text = argv[i];
+            if (isProjectFile(text))
+            {
+                if (!myProjectFile.isEmpty())
+                {
+                    OSprintf("Can only have 1 vonk file\n");
+                    ok = false;
+                    break;
+                }
+                myProjectFile = text;
+            }
+            else if (isRetimeFile(text))
+            {
+                if (!myRetimeFile.isEmpty())
+                {
+                    OSprintf("Can only have 1 retime file\n");
+                    ok = false;
+                    break;
+                }
+                myRetimeFile = text;
+            }
+            else if (!myProjectFile.isEmpty() || !myRetimeFile.isEmpty())
+            {
+                OSprintf("Can only have either image file names or a vonk file / vonk retime "
+                         "file\n");
+                ok = false;
+                break;
+            }
+            else
+                names.push_back(text);
+        }
+        if (ok && !names.empty())
+        {
+            mySeqLists.emplace_back();
+            std::vector<UT_CharString> &ids = mySeqLists.back();
+            VONK_FileLayer::findSequences(names, ids);
+            for (const UT_CharString &id : ids)
+            {
+                VONK_ScriptOpt read("read");
+                read.addArg(id.buffer());
+                myScriptOpts.push_back(read);
+            }
+        }
+    }
+
+    if (ok)
+    {
+        if (!myScriptOpts.empty())
+            myFile = true;
+        if (myRender && myGui)
+        {
+            OSprintf("Can't use --gui and --render together\n");
+            ok = false;
+        }
+        if (myRender && myRetime)
+        {
+            OSprintf("Can't use --render and --retime together\n");
+            ok = false;
+        }
+        if (myGui && myRetime)
+        {
+            OSprintf("Can't use --gui and --retime together\n");
+            ok = false;
+        }
+    }
+    if (!ok)
+        usage();
+    return ok;
+}
+
+void
+VONK::usage() const
+{
+    if (myGui && myHelp)
+    {
+        OSprintf(myFlip ? "Usage: vonk --flip [--file] [...] [<vonk_file>]\n"
+                        : "Usage: vonk --gui [--file] [...] [<vonk_file>]\n");
+        OSprintf("\n");
+        OSprintf("  --help                        - Print this help screen\n");
+        OSprintf("  --display <name>              - Starts on the specified X display\n");
+        OSprintf("  --geometry <X geom>           - Use the X geometry for the location\n");
+        OSprintf("  --processors <number>         - Number of processors to use\n");
+        OSprintf("  --multihead                   - Starts with multiple screens\n");
+        OSprintf("  --untitled                    - Load file, but still start up as untitled\n");
+    }
+    else if (myRender && myHelp)
+    {
+        OSprintf("Usage: vonk --render [--file] [...] [<vonk_file>]\n");
+        OSprintf("\n");
+        OSprintf("  --help                        - Print this help screen\n");
+        OSprintf("  --processors <number>         - Number of processors to use\n");
+        OSprintf("  --start <number>              - Start frame applied to all inputs\n");
+        OSprintf("  --end <number>                - End frame applied to all inputs\n");
+        OSprintf("  --incr <number>               - Increment applied to all inputs\n");
+        OSprintf("  --layer <name> <s> <e> <i>    - Render only one layer\n");
+        OSprintf("  --global <name> <value>       - Remap global variables\n");
+        OSprintf("  --tile                        - Use automatic tiling\n");
+    }
+    else if (myRetime && myHelp)
+    {
+        OSprintf("Usage: vonk --retime --start [#] --end [#] [...] [<.retime_file>]\n");
+        OSprintf("\n");
+        OSprintf("  --help\t\t\t\t\t\t   - Print this help screen\n");
+        OSprintf("  --start <number>              - Frame to start retiming at\n");
+        OSprintf("  --end <number>                - Frame to stop retiming at\n");
+        OSprintf("  --inputframes <images>        - Sequence to process\n");
+        OSprintf("  --outputframes <images>       - Sequence to output to\n");
+        OSprintf("  --curve <curvestring>         - Curve used to determine retiming\n");
+        OSprintf("  --flowmotic <b> <s> <v>       - Turn on Flowmotic mode\n");
+        OSprintf("  --vector-overwrite            - Tell Flowmotic to overwrite vector files\n");
+        OSprintf("  --highquality                 - Turn on the high quality flag to Flowmotic\n");
+        OSprintf("  --frameavg                    - Turn on frame averaging mode\n");
+        OSprintf("  --frameround                  - Turn on frame rounding mode\n");
+        OSprintf("  --motionblur <in> <out>\t   - Turn on Flowmotic motion blur\n");
+    }
+    else if (myFile && myHelp)
+    {
+        OSprintf("Usage: vonk [--gui|--flip|--render|--retime] --file [...] [<vonk_file>]\n");
+        OSprintf("  <image_file> (Read in image file)\n");
+        std::vector<UT_CharString> names;
+        PI_ScriptOption::getRegisteredNames(names);
+        for (const UT_CharString &name : names)
+            OSprintf("  %s\n", PI_ScriptOption(name.buffer()).getHelp());
+        OSprintf("\nTo get a list of the image file types you can use in the write command\n"
+                 "try `vonk --help-file-types`\n");
+    }
+    else if (myHelpFileTypes)
+    {
+        OSprintf("Available image file types:\n\n");
+        PI_Table::EntryList types;
+        if (PI_PluginMgr *mgr = PI_PluginMgr::get())
+            mgr->getTableEntries(types);
+        for (const auto &type : types)
+            OSprintf("%s\n", type.first.buffer() ? type.first.buffer() : "");
+    }
+    else
+    {
+        OSprintf("Usage: vonk [--gui|--flip|--render|--retime] [--file] [...] [<vonk_file>]\n");
+        OSprintf("\n");
+        OSprintf("  --gui               - Run VONK normal GUI\n");
+        OSprintf("  --flip              - Run VONK GUI in flipbook mode\n");
+        OSprintf("  --render            - Run VONK renderer\n");
+        OSprintf("  --retime            - Run VONK retimer\n");
+        OSprintf("  --file              - Create VONK file\n");
+    }
+    OSprintf("\n");
+    OSprintf("For more options try 'vonk --gui --help' or\n"
+             "                     'vonk --flip --help' or\n"
+             "                     'vonk --render --help' or\n"
+             "                     'vonk --file --help'\n"
+             "                     'vonk --retime --help'\n");
+}
+
+//---------------------------------------------------------------------------
+// The project file and the hand-over.
+
+bool
+VONK::execute()
+{
+    bool ok = true;
+    bool temporary = false;
+    bool hasOutput = false;
+    myExitStatus = 0;
+
+    if (myFile)
+    {
+        temporary = myProjectFile.isEmpty();
+        if (!writeProjectFile(hasOutput, temporary))
+        {
+            OSprintf("Error creating vonk file from script options:\n");
+            ok = false;
+        }
+    }
+
+    if (ok)
+    {
+        // Without a program to start, tried stays false.
+        bool tried = true, started = false;
+        if (myFile && !temporary && !myGui)
+        {
+            if (myRender)
+                started = runProgram("vonk_render");
+            else
+            {
+                OSprintf("Creating vonk file %s\n", myProjectFile.buffer());
+                tried = false;
+            }
+        }
+        else if (myRender)
+            started = runProgram("vonk_render");
+        else if (!hasOutput || myGui)
+        {
+            if (myRetime && myRetimeFile.isEmpty())
+            {
+                OSprintf("Cannot run vonk --retime without a .retime file\n");
+                ok = tried = false;
+            }
+            else if (myRetime)
+                started = runProgram("vonk_retime");
+            else
+            {
+                if (temporary)
+                    myFixedOpts.emplace_back("untitled", 0, true);
+                started = runProgram("vonk_gui");
+            }
+        }
+        else if (!myRetime)
+            started = runProgram("vonk_render");
+        else if (!myRetimeFile.isEmpty())
+            started = runProgram("vonk_retime");
+        else
+        {
+            OSprintf("Cannot run vonk --retime without a .retime file\n");
+            ok = tried = false;
+        }
+        if (tried && !started)
+        {
+            OSprintf("Error running vonk:\n");
+            ok = false;
+        }
+    }
+
+    if (temporary && !myProjectFile.isEmpty())
+    {
+        unlink(myProjectFile.buffer());
+        myProjectFile = "";
+    }
+    return ok;
+}
+
+bool
+VONK::writeProjectFile(bool &hasOutput, bool temporary)
+{
+    PI_OpenFile *file;
+    if (temporary)
+    {
+        UT_CharString path;
+        file = VONK_FileLayer::createTemporary(path);
+        if (!file)
+            return false;
+        myProjectFile = path;
+    }
+    else
+    {
+        if (VONK_FileLayer::fileExists(myProjectFile.buffer()))
+        {
+            fpiError("Trying to create an already existing vonk file");
+            return false;
+        }
+        file = VONK_FileLayer::create(myProjectFile.buffer());
+        if (!file)
+            return false;
+    }
+
+    UT_CharString header;
+    UTmakeFileHeader("Vonk", header);
+    bool ok = writeWhole(file, header.buffer());
+
+    UT_CharString previous;
+    for (size_t i = 0; ok && i < myScriptOpts.size(); ++i)
+    {
+        const VONK_ScriptOpt &command = myScriptOpts[i];
+        PI_ScriptOption option(command.getName());
+        if (!option.isValid())
+        {
+            ok = false;
+            break;
+        }
+        if (option.isOutput())
+            hasOutput = true;
+        // Commands of plug-ins write through the file layer's own handles,
+        // which do not exist yet: they get none (and fail to write) rather
+        // than a handle they cannot use.
+        PI_OpenFile *handle = option.isBuiltIn() ? file : nullptr;
+        const std::vector<const char *> &args = command.getArgs();
+        UT_CharString newName;
+        ok = option.run(handle, previous.isEmpty() ? nullptr : previous.buffer(),
+                        unsigned(args.size()), args.data(), newName);
+        if (ok && !newName.isEmpty())
+            previous = newName;
+    }
+
+    if (ok && !previous.isEmpty())
+    {
+        std::string selection = "%% Node GUI\n\nselection ";
+        selection += previous.buffer();
+        selection += ";\n";
+        ok = writeWhole(file, selection.c_str());
+    }
+    if (ok && myFlip)
+        ok = writeWhole(file, theFlipbookWindows);
+
+    // A named file appears only when everything was written.
+    bool closed = VONK_FileLayer::close(file, ok);
+    return ok && closed;
+}
+
+void
+VONK::buildProgramArgs(const char *path, std::vector<std::string> &args) const
+{
+    args.clear();
+    args.emplace_back(path);
+    for (const VONK_FixedOpt &option : myFixedOpts)
+    {
+        if (!option.isPassedOn())
+            continue;
+        args.push_back(std::string("--") + option.getName());
+        for (const char *value : option.getArgs())
+            args.emplace_back(value ? value : "");
+    }
+    args.emplace_back("--tag");
+    args.emplace_back(UTuint64ToText(myTag));
+    if (!myRetimeFile.isEmpty())
+        args.emplace_back(myRetimeFile.buffer());
+    if (!myProjectFile.isEmpty())
+        args.emplace_back(myProjectFile.buffer());
+}
+
+bool
+VONK::runProgram(const char *program)
+{
+    const char *directory = OS_Directory::getProgramDirectory();
+    if (!directory || !*directory)
+        return false;
+    std::string path = directory;
+    if (path.back() != '/')
+        path += '/';
+    path += program;
+    if (access(path.c_str(), X_OK) != 0)
+    {
+        OSprintf("Cannot find the program '%s'\n", path.c_str());
+        return false;
+    }
+
+    // Every value reaches the program as one argument, exactly as given:
+    // no shell sees them.
+    std::vector<std::string> args;
+    buildProgramArgs(path.c_str(), args);
+    std::vector<const char *> argv;
+    for (const std::string &arg : args)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    int status = -1;
+    if (!OSrunProgram(argv.data(), &status))
+        return false;
+    myExitStatus = status;
+    return true;
+}

@@ -1,0 +1,6 @@
+#include "VONK_ScriptOpt.h"
+
+VONK_ScriptOpt::VONK_ScriptOpt(const char *name)
+    : VONK_Opt(name)
+{
+}

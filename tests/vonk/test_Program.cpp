@@ -1,0 +1,256 @@
+// The front end as a program: a copy of it sits in a directory of its own
+// beside fake vonk_gui, vonk_render and vonk_retime scripts, which record
+// their argument vectors (NUL-separated) and a copy of the project they were
+// given, and exit with VONK_FAKE_STATUS.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace
+{
+const char *const theFake =
+    "#!/bin/sh\n"
+    "dir=$(dirname \"$0\")\n"
+    "out=\"$dir/$(basename \"$0\").args\"\n"
+    ": > \"$out\"\n"
+    "printf '%s\\0' \"$0\" >> \"$out\"\n"
+    "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$out\"; done\n"
+    "for a in \"$@\"; do case \"$a\" in *.vonk) cp \"$a\" \"$dir/seen.vonk\" 2>/dev/null;; esac; done\n"
+    "exit ${VONK_FAKE_STATUS:-0}\n";
+
+std::string
+readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+bool
+exists(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+struct Result
+{
+    int status = -1;
+    std::string output;
+};
+
+class Program : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vonk_program_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        myDir = pattern;
+        myBin = myDir + "/bin";
+        myTmp = myDir + "/tmp";
+        ASSERT_EQ(mkdir(myBin.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir(myTmp.c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((myDir + "/plugins").c_str(), 0755), 0);
+        std::string built = std::string(VONK_BINARY_DIR) + "/gbin/vonk/vonk";
+        {
+            std::ofstream out(myBin + "/vonk", std::ios::binary);
+            out << readFile(built);
+        }
+        chmod((myBin + "/vonk").c_str(), 0755);
+        for (const char *name : {"vonk_gui", "vonk_render", "vonk_retime"})
+        {
+            std::string path = myBin + "/" + name;
+            std::ofstream(path) << theFake;
+            chmod(path.c_str(), 0755);
+        }
+    }
+
+    void TearDown() override
+    {
+        std::string command = "rm -rf '" + myDir + "'";
+        EXPECT_EQ(system(command.c_str()), 0);
+    }
+
+    // Runs the copy with the arguments, in myDir, with its output captured.
+    Result run(const std::vector<std::string> &args, const char *fakeStatus = "0")
+    {
+        std::vector<std::string> words = {myBin + "/vonk"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &w : words)
+            argv.push_back(&w[0]);
+        argv.push_back(nullptr);
+
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e)
+            if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
+                env.emplace_back(*e);
+        env.push_back("VONK_TMPDIR=" + myTmp);
+        env.push_back("VONK_PLUGIN_PATH=" + myDir + "/plugins");
+        env.push_back(std::string("VONK_FAKE_STATUS=") + fakeStatus);
+        std::vector<char *> envp;
+        for (std::string &e : env)
+            envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0)
+        {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            if (chdir(myDir.c_str()) != 0)
+                _exit(126);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        Result r;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buffer, sizeof(buffer))) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0)
+                r.output.append(buffer, size_t(n));
+        close(fds[0]);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    // The argument vector the fake program of that name received.
+    std::vector<std::string> received(const char *program)
+    {
+        std::string all = readFile(myBin + "/" + program + ".args");
+        std::vector<std::string> args;
+        size_t from = 0;
+        for (size_t at; (at = all.find('\0', from)) != std::string::npos; from = at + 1)
+            args.push_back(all.substr(from, at - from));
+        return args;
+    }
+
+    std::string myDir, myBin, myTmp;
+};
+} // namespace
+
+TEST_F(Program, HandOverPassesEveryValueUnchanged)
+{
+    const std::string value = "v a l 'q' \"d\" $(touch PWNED) `touch PWNED` \\ ;\nline2";
+    Result r = run({"--tag", "4242", "--processors", "2", "--global", "g", value, "--display",
+                    ":0; touch PWNED", "--start", "-5", "im g.0001.tif", "im g.0002.tif",
+                    "--blur", "5", "--write", "tiff", "o u t.tif"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    const std::string project = myTmp + "/VONK.4242/tmp000000.vonk";
+    EXPECT_EQ(received("vonk_render"),
+              (std::vector<std::string>{myBin + "/vonk_render", "--processors", "2", "--global",
+                                        "g", value, "--display", ":0; touch PWNED", "--start",
+                                        "-5", "--tag", "4242", project}));
+    EXPECT_FALSE(exists(myDir + "/PWNED"));
+    // The program saw the whole project; afterwards it is gone, and so is
+    // the emptied temporary directory.
+    std::string seen = readFile(myBin + "/seen.vonk");
+    EXPECT_NE(seen.find("node1 = imagein(  )\n{\n  full.file_info.file_id: \"im g.$F4.tif\";\n}\n\n"
+                        "node2 = blur( node1 )\n"),
+              std::string::npos)
+        << seen;
+    EXPECT_NE(seen.find("node3 = imageout( node2 )"), std::string::npos);
+    EXPECT_NE(seen.find("%% Node GUI\n\nselection node2;\n"), std::string::npos);
+    EXPECT_FALSE(exists(project));
+    EXPECT_FALSE(exists(myTmp + "/VONK.4242"));
+}
+
+TEST_F(Program, ExitStatusOfTheStartedProgram)
+{
+    for (const char *status : {"0", "3", "200"})
+    {
+        Result r = run({"--tag", "7", "a.tif", "--gamma", "2"}, status);
+        EXPECT_EQ(r.status, atoi(status)) << r.output;
+        // Without an output command the project opens in the GUI, untitled.
+        EXPECT_EQ(received("vonk_gui"),
+                  (std::vector<std::string>{myBin + "/vonk_gui", "--untitled", "--tag", "7",
+                                            myTmp + "/VONK.7/tmp000000.vonk"}));
+        EXPECT_FALSE(exists(myTmp + "/VONK.7/tmp000000.vonk"));
+    }
+}
+
+TEST_F(Program, ProjectOrRetimeFileAlone)
+{
+    Result r = run({"--tag", "9", "shot.vonk", "--untitled"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(received("vonk_gui"), (std::vector<std::string>{myBin + "/vonk_gui", "--untitled",
+                                                              "--tag", "9", "shot.vonk"}));
+    EXPECT_FALSE(exists(myDir + "/shot.vonk"));
+
+    r = run({"--tag", "9", "--retime", "--start", "1", "--curve", "\"float\" {{1} {2}}",
+             "a b.retime"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(received("vonk_retime"),
+              (std::vector<std::string>{myBin + "/vonk_retime", "--start", "1", "--curve",
+                                        "\"float\" {{1} {2}}", "--tag", "9", "a b.retime"}));
+
+    r = run({"--retime", "--start", "1"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "Cannot run vonk --retime without a .retime file\nUnknown error\n");
+}
+
+TEST_F(Program, FileModeWritesANamedProjectOnce)
+{
+    Result r = run({"--file", "new.vonk", "--gamma", "2.2"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, "Creating vonk file new.vonk\n");
+    std::string text = readFile(myDir + "/new.vonk");
+    EXPECT_EQ(text.substr(text.find("node1")),
+              "node1 = gamma(  )\n{\n  gamma: 2.2;\n}\n\n%% Node GUI\n\nselection node1;\n");
+    EXPECT_FALSE(exists(myBin + "/vonk_gui.args"));
+
+    r = run({"new.vonk", "--gamma", "3"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "Error creating vonk file from script options:\n"
+                        "Trying to create an already existing vonk file\n\n");
+    EXPECT_EQ(readFile(myDir + "/new.vonk"), text);
+}
+
+TEST_F(Program, FailuresOfTheFrontEnd)
+{
+    // A command that fails stops the writing; the temporary project goes.
+    Result r = run({"--tag", "11", "a.tif", "--gamma"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "Error creating vonk file from script options:\n"
+                        "Gamma command missing gamma value.\n\n");
+    EXPECT_FALSE(exists(myTmp + "/VONK.11/tmp000000.vonk"));
+    EXPECT_FALSE(exists(myBin + "/vonk_gui.args"));
+
+    unlink((myBin + "/vonk_render").c_str());
+    r = run({"x.vonk", "--render"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "Cannot find the program '" + myBin + "/vonk_render'\n"
+                        "Error running vonk:\nUnknown error\n");
+
+    r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.substr(0, 12), "Usage: vonk ");
+
+    r = run({"--tag", "1", "--tag", "2"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "Can't have multiple 'tag' options\n");
+}
