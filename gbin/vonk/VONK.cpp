@@ -1,5 +1,6 @@
 #include "VONK.h"
 
+#include "MCP.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "OS_Directory.h"
@@ -146,12 +147,12 @@ VONK::start(int argc, char *argv[])
 bool
 VONK::loadPreferences(UT_ErrorList &errors)
 {
-    // The preference files would be read here with the list pushed; the
-    // file layer finds none yet.
-    PI_PluginMgr::FileList files;
-    VONK_FileLayer::findPreferenceFiles(files);
-    (void)errors;
-    return true;
+    // The program base reads the files; the front end names the path.
+    std::vector<UT_CharString> path;
+    VONK_FileLayer::getPreferencePath(path);
+    MCP loader(false);
+    loader.setPreferencePath(path);
+    return loader.loadPreferences(&errors);
 }
 
 bool

@@ -2,6 +2,7 @@
 
 #include "OS_Directory.h"
 #include "OS_Env.h"
+#include "OS_File.h"
 #include "OS_Tag.h"
 #include "PI_HostFunctions.h"
 #include "UT_ErrorMgr.h"
@@ -69,6 +70,24 @@ publish(const char *from, const char *to)
         return false;
     unlink(from);
     return true;
+}
+
+// The non-empty entries of a path list separated by ":" or "|".
+void
+splitPath(const char *text, std::vector<UT_CharString> &entries)
+{
+    std::string list = text ? text : "";
+    std::replace(list.begin(), list.end(), ':', '|');
+    size_t from = 0;
+    while (from < list.size())
+    {
+        size_t bar = list.find('|', from);
+        if (bar == std::string::npos)
+            bar = list.size();
+        if (bar > from)
+            entries.emplace_back(list.substr(from, bar - from).c_str());
+        from = bar + 1;
+    }
 }
 
 void
@@ -192,9 +211,17 @@ VONK_FileLayer::getTempDirectory()
 }
 
 void
-VONK_FileLayer::findPreferenceFiles(PI_PluginMgr::FileList &files)
+VONK_FileLayer::getPreferencePath(std::vector<UT_CharString> &entries)
 {
-    files.clear();
+    entries.clear();
+    UT_CharString path;
+    OS_Env *env = OS_Env::get();
+    if (!env || !env->getString("VONK_PREFERENCES_PATH", path))
+    {
+        if (!OSgetUserDirectory(path, "Preferences"))
+            return;
+    }
+    splitPath(path.buffer(), entries);
 }
 
 void
@@ -211,19 +238,11 @@ VONK_FileLayer::findPluginFiles(PI_PluginMgr::FileList &files)
         path = install;
         path.append("/plugIns");
     }
-    std::string list = path.buffer() ? path.buffer() : "";
-    std::replace(list.begin(), list.end(), ':', '|');
-    size_t from = 0;
-    while (from <= list.size())
-    {
-        size_t bar = list.find('|', from);
-        if (bar == std::string::npos)
-            bar = list.size();
-        std::string entry = list.substr(from, bar - from);
-        if (!entry.empty() && entry[0] == '/')
-            addSharedObjects(entry.c_str(), files);
-        from = bar + 1;
-    }
+    std::vector<UT_CharString> entries;
+    splitPath(path.buffer(), entries);
+    for (const UT_CharString &entry : entries)
+        if (entry.buffer()[0] == '/')
+            addSharedObjects(entry.buffer(), files);
 }
 
 bool

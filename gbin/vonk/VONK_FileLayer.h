@@ -17,14 +17,16 @@
 // - image names are grouped into sequences here;
 // - the plug-in path is VONK_PLUGIN_PATH, else the install directory
 //   followed by "/plugIns" (each directory on its own, without its
-//   sub-directories), and no preference files are found.
+//   sub-directories); the preference path is VONK_PREFERENCES_PATH, else
+//   the per-user directory "Preferences".
 class VONK_FileLayer
 {
 public:
     // The directory under which the per-process temporary directory is made.
     static const char *getTempDirectory();
-    // Every "*.pref" file of the preference path.
-    static void findPreferenceFiles(PI_PluginMgr::FileList &files);
+    // The entries of the preference path: directories whose "*.pref"
+    // files are read, or such files themselves.
+    static void getPreferencePath(std::vector<UT_CharString> &entries);
     // Every "*.so" file of the plug-in path, in path order.
     static void findPluginFiles(PI_PluginMgr::FileList &files);
 

@@ -66,6 +66,7 @@ protected:
         ASSERT_EQ(mkdir(myBin.c_str(), 0755), 0);
         ASSERT_EQ(mkdir(myTmp.c_str(), 0700), 0);
         ASSERT_EQ(mkdir((myDir + "/plugins").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((myDir + "/prefs").c_str(), 0755), 0);
         std::string built = std::string(VONK_BINARY_DIR) + "/gbin/vonk/vonk";
         {
             std::ofstream out(myBin + "/vonk", std::ios::binary);
@@ -102,6 +103,7 @@ protected:
                 env.emplace_back(*e);
         env.push_back("VONK_TMPDIR=" + myTmp);
         env.push_back("VONK_PLUGIN_PATH=" + myDir + "/plugins");
+        env.push_back("VONK_PREFERENCES_PATH=" + myDir + "/prefs");
         env.push_back(std::string("VONK_FAKE_STATUS=") + fakeStatus);
         std::vector<char *> envp;
         for (std::string &e : env)
@@ -253,4 +255,43 @@ TEST_F(Program, FailuresOfTheFrontEnd)
     r = run({"--tag", "1", "--tag", "2"});
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.output, "Can't have multiple 'tag' options\n");
+}
+
+TEST_F(Program, UnreadablePreferencesAreReportedAndTheRunGoesOn)
+{
+    std::ofstream(myDir + "/prefs/bad.pref") << "Group {\n  value = = ;\n";
+    Result r = run({"--file", "p.vonk", "--invert"});
+    EXPECT_EQ(r.status, 0);
+    const std::string head = "Error loading file '" + myDir + "/prefs/bad.pref':\n";
+    EXPECT_EQ(r.output.substr(0, head.size()), head) << r.output;
+    size_t listed = r.output.find("\n\nError Loading Preferences:\nError on line ");
+    EXPECT_NE(listed, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Creating vonk file p.vonk\n", listed), std::string::npos);
+    EXPECT_TRUE(exists(myDir + "/p.vonk"));
+}
+
+TEST_F(Program, PluginsFoundAtStartUp)
+{
+    {
+        std::ofstream out(myDir + "/plugins/vonk_test_plugin.so", std::ios::binary);
+        out << readFile(std::string(VONK_BINARY_DIR) + "/tests/vonk/plugins/vonk_test_plugin.so");
+    }
+    // A plug-in cannot take the name of a built-in command.
+    const std::string refused = "Pre-existing script option by that name 'blur'\n";
+    Result r = run({"--help-file-types"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.substr(0, r.output.find("\nFor more options")),
+              refused + "Available image file types:\n\nanother\ntestfmt\n");
+
+    r = run({"--file", "--help"});
+    EXPECT_NE(r.output.find("  --pixmath <\"expression\">\n  --testopt <minus_one>\n\n"),
+              std::string::npos)
+        << r.output;
+
+    // The plug-in's command runs with the previous node and its arguments,
+    // and the node it names is the input of the next command.
+    r = run({"--file", "p.vonk", "--invert", "--testopt", "-1", "--blur", "0.5f"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string text = readFile(myDir + "/p.vonk");
+    EXPECT_NE(text.find("node2 = blur( pluginnode )\n"), std::string::npos) << text;
 }
