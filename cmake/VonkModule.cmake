@@ -27,11 +27,15 @@ function(vonk_module NAME)
   target_link_libraries(${NAME} PUBLIC ${M_DEPS})
 endfunction()
 
-# vonk_tests(MODULE [DEPS target...])
+# vonk_tests(MODULE [DEPS target...] [THREADS suite...])
 #   One GoogleTest executable test_<MODULE> from tests/<MODULE>/*.cpp,
-#   registered with CTest test by test.
+#   registered with CTest test by test. The THREADS suites (GoogleTest suite
+#   names, or regular expressions matching whole suite names, ".*" for all)
+#   hold the tests that start threads: their tests get the CTest label
+#   "threads", which the ThreadSanitizer run selects with -L threads, and
+#   the target vonk_thread_tests builds their programs.
 function(vonk_tests MODULE)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;THREADS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE}/*.cpp)
   if(NOT srcs)
     return()
@@ -47,4 +51,22 @@ function(vonk_tests MODULE)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
+  if(T_THREADS)
+    list(JOIN T_THREADS "|" suites)
+    # The discovered names are known only when CTest reads the discovery
+    # file (which lists them in ${exe}_TESTS); this file runs after it.
+    set(labels ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
+    file(WRITE ${labels}
+      "foreach(t IN LISTS ${exe}_TESTS)\n"
+      "  if(t MATCHES \"^(${suites})[.]\")\n"
+      "    set_tests_properties(\"\${t}\" PROPERTIES LABELS threads)\n"
+      "  endif()\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+    # One target builds every test program that has such tests.
+    if(NOT TARGET vonk_thread_tests)
+      add_custom_target(vonk_thread_tests)
+    endif()
+    add_dependencies(vonk_thread_tests ${exe})
+  endif()
 endfunction()

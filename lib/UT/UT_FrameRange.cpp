@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-const UT_FrameRange UTfullFrameRange(UT_Frame(UT_Frame::MIN_FRAME),
-                                     UT_Frame(UT_Frame::MAX_FRAME));
+const UT_FrameRange UTfullFrameRange{UT_Frame(UT_Frame::MIN_FRAME),
+                                     UT_Frame(UT_Frame::MAX_FRAME)};
 
 void
 UT_FrameRange::set(const UT_Frame &start, float length)

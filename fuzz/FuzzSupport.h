@@ -1,0 +1,62 @@
+#ifndef FuzzSupport_h
+#define FuzzSupport_h
+
+// Shared pieces of the fuzz targets: the errors an input makes are caught in
+// a list of their own and formatted (so that texts from the input pass
+// through the message formats too), and the input is cut into a selector
+// byte and a NUL-terminated text.
+
+#include "UT_CharString.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz
+{
+
+// Collects the errors of one run; formats and drops them when it ends.
+class ErrorScope
+{
+public:
+    ErrorScope()
+    {
+        static const bool started = UT_ErrorMgr::start();
+        (void)started;
+        UT_ErrorMgr::get()->pushErrorList(&myErrors);
+    }
+    ~ErrorScope()
+    {
+        UT_ErrorMgr::get()->popErrorList();
+        UT_CharString messages;
+        myErrors.getMessages(messages);
+    }
+    ErrorScope(const ErrorScope &) = delete;
+    ErrorScope &operator=(const ErrorScope &) = delete;
+
+private:
+    UT_ErrorList myErrors;
+};
+
+// The first byte of the input chooses among a target's variants; the rest
+// is the text (which may hold NUL bytes: c_str() then stops at the first).
+struct Input
+{
+    unsigned char selector = 0;
+    std::string text;
+
+    Input(const uint8_t *data, size_t size)
+    {
+        if (size > 0)
+        {
+            selector = data[0];
+            text.assign(reinterpret_cast<const char *>(data) + 1, size - 1);
+        }
+    }
+};
+
+} // namespace fuzz
+
+#endif
