@@ -1,13 +1,14 @@
 // The bzip2 stream reader: the input is read as compressed data through a
 // memory stream, with the transfer buffer and the read pieces the selector
-// byte sets. Output is cut off after a few megabytes, since a small input
-// may expand a great deal. Inputs whose selector has its top bit set are
+// byte sets. Output is cut off after a megabyte (or 65536 reads), since a
+// small input may expand a great deal. Inputs whose selector has its top bit set are
 // also compressed and read back, which must give the same bytes.
 
 #include "FuzzSupport.h"
 #include "UT_Bzip2Stream.h"
 #include "UT_StrStream.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -15,7 +16,9 @@
 namespace
 {
 
-const int64_t theMaxOutput = 4 << 20;
+// Enough to pass several blocks; small pieces stop sooner.
+const int64_t theMaxOutput = 1 << 20;
+const int64_t theMaxReads = 1 << 16;
 
 } // namespace
 
@@ -37,8 +40,8 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
         std::vector<char> out(static_cast<size_t>(piece));
         int64_t total = 0;
-        for (int64_t got; total < theMaxOutput &&
-                          (got = z.read(out.data(), piece)) > 0;)
+        const int64_t limit = std::min(theMaxOutput, piece * theMaxReads);
+        for (int64_t got; total < limit && (got = z.read(out.data(), piece)) > 0;)
         {
             if (got > piece)
                 abort();

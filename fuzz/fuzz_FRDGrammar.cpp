@@ -1,14 +1,13 @@
 // The scanner and section grammar of the sectioned text format, fed to
 // readers that take every statement and look at every text and value they
-// are given. The selector byte picks the readers (and so the section marker
-// put before the text): node, preference, window, or all three.
+// are given, through the reading entry every text of the format takes. The
+// selector byte picks the readers (and so the section the text starts in):
+// node, preference, window, all three, or none.
 
-#include "FRD_Grammar.h"
 #include "FRD_NodeReader.h"
 #include "FRD_PrefReader.h"
 #include "FRD_Value.h"
 #include "FRD_Version.h"
-#include "FRD_VonkScanner.h"
 #include "FRD_WindowReader.h"
 #include "FuzzSupport.h"
 #include "UT_StrStream.h"
@@ -124,25 +123,11 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     NodeReader node;
     PrefReader pref;
     WindowReader window;
-    const int which = in.selector & 3;
-    FRD_NodeReader *n = which == 0 || which == 3 ? &node : nullptr;
-    FRD_PrefReader *p = which == 1 || which == 3 ? &pref : nullptr;
-    FRD_WindowReader *w = which == 2 || which == 3 ? &window : nullptr;
-
-    FRD_VonkScanner scanner;
-    scanner.setStream(&stream);
-    scanner.setSectionMarker(n ? "%% Nodes\n" : p ? "%% Preferences\n" : "%% Windows\n");
-    scanner.setNodeReader(n);
-    scanner.setPrefReader(p);
-    scanner.setWindowReader(w);
-    node.setScanner(&scanner);
-    pref.setScanner(&scanner);
-    window.setScanner(&scanner);
-    int code = FRDparse(scanner);
-    if (code < 0 || code > 2)
+    const int which = in.selector % 5;
+    FRD_Reader::readSection(stream, which == 0 || which == 3 ? &node : nullptr,
+                            which == 1 || which == 3 ? &pref : nullptr,
+                            which == 2 || which == 3 ? &window : nullptr);
+    if (node.getScanner() || pref.getScanner() || window.getScanner())
         abort();
-    node.setScanner(nullptr);
-    pref.setScanner(nullptr);
-    window.setScanner(nullptr);
     return 0;
 }

@@ -9,7 +9,7 @@
 # A run starts from the seed corpus fuzz/corpus/NAME/ (kept in the
 # repository, never written) and keeps what it finds new in
 # build-fuzz/corpus/NAME/. Targets run side by side, $VONK_FUZZ_JOBS at a
-# time (default: half the cores). Crashes, leaks, sanitizer reports, hangs
+# time (default: one per core). Crashes, leaks, sanitizer reports, hangs
 # (an input taking over 10 s) and memory blow-ups (over 2 GB) are findings:
 # the input goes to build-fuzz/findings/NAME/, the log to
 # build-fuzz/logs/NAME.log, and the script exits non-zero. Reproduce one
@@ -49,7 +49,7 @@ run)
       exit 2
     fi
   done
-  jobs=${VONK_FUZZ_JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
+  jobs=${VONK_FUZZ_JOBS:-$(nproc)}
   mkdir -p "$build/logs"
   # One target: its own corpus first (written), the seeds second (read).
   run_one() {

@@ -1,0 +1,157 @@
+// The curve text forms. Odd selector bytes read the input as the braced
+// form (the words of a saved curve); even ones read it as the stream form of
+// a parameter line of a project file, through the sectioned-text grammar and
+// the value-tree reader. A curve that was read is evaluated around its keys
+// and written in both forms; a braced form that was read writes a braced
+// form that reads again (unless a key holds an empty vector).
+
+#include "FC_Curve.h"
+#include "FC_CurveTree.h"
+#include "FRD_NodeReader.h"
+#include "FRD_Value.h"
+#include "FuzzSupport.h"
+#include "UT_StrStream.h"
+#include "UT_String.h"
+#include "UT_Value.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Keeps the value tree of the last parameter line.
+class ParmCatcher : public FRD_NodeReader
+{
+public:
+    FRD_Value myValue;
+    bool mySeen = false;
+
+    void beginNode(const char *, const char *, const FRD_Value &) override {}
+    bool getNodeName(UT_CharString &) override { return false; }
+    void disableNode() override {}
+    void endNode() override {}
+    void connectInput(const char *, const char *, const char *) override {}
+    void connectOutput(const char *, const char *, const char *) override {}
+    void cloneNode(const char *) override {}
+    void beginParm(const char *) override {}
+    void addSpareParm(const char *, const char *) override {}
+    void endParm() override {}
+    void setParmValue(const FRD_Value &value) override
+    {
+        myValue = value;
+        mySeen = true;
+    }
+    void setParmFlags(const FRD_Value &) override {}
+    void exportInput(const char *, int) override {}
+    void exportOutput(const char *, int) override {}
+    void importParm(const char *, const char *, const char *) override {}
+    void beginNodeDisplay(const char *) override {}
+    void endNodeDisplay() override {}
+    void setNodePosition(float, float) override {}
+    void setNodeSize(float, float) override {}
+    void setThumbnail(bool) override {}
+    void setIcon(bool) override {}
+    void setTimeline(bool) override {}
+    void setAutoKey(bool) override {}
+    void addUnderlay(const char *, float, float, float, float, unsigned long) override {}
+    void addSelected(const char *) override {}
+    void setTimeRange(float, float) override {}
+    void setCurrentTime(float) override {}
+    bool checkVersion(const FRD_Version &) override { return true; }
+};
+
+bool
+loadBraced(FC_Curve &curve, const char *text)
+{
+    UT_CharString copy(text);
+    std::vector<char *> words;
+    if (copy.buffer())
+        UTsplitWords(copy.buffer(), words);
+    return curve.load(words);
+}
+
+// A vector value without elements writes nothing, which does not read back
+// as a value.
+bool
+hasEmptyVector(const FC_Curve &curve)
+{
+    for (unsigned i = 0; i < curve.getNumKeys(); ++i)
+    {
+        const UT_Value &v = curve.getKey(i).getValue();
+        if ((v.getType() == UT_Value::FLOATVEC || v.getType() == UT_Value::INTVEC) &&
+            v.getVectorSize() == 0)
+            return true;
+    }
+    return false;
+}
+
+// Evaluates at, between and beyond the keys, and writes both forms.
+void
+exercise(const FC_Curve &curve)
+{
+    UT_Value out;
+    const unsigned n = curve.getNumKeys();
+    for (unsigned i = 0; i < n && i < 64; ++i)
+    {
+        const float t = curve.getKey(i).getTime();
+        for (float dt : {-1.0f, 0.0f, 0.25f, 0.5f})
+        {
+            curve.evaluate(out, t + dt);
+            (void)curve.getNearestKeyIndex(t + dt);
+            (void)curve.getKeyIndexAfter(t + dt);
+        }
+    }
+    curve.evaluate(out, 0.0f);
+    UT_StrStream stream;
+    curve.write(stream);
+    UT_CharString braced;
+    curve.save(braced);
+}
+
+} // namespace
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzz::ErrorScope errors;
+    fuzz::Input in(data, size);
+    const int type = (in.selector >> 1) % 7;
+
+    if (in.selector & 1)
+    {
+        FC_Curve curve(type);
+        if (!loadBraced(curve, in.text.c_str()))
+        {
+            // What was read stays usable.
+            exercise(curve);
+            return 0;
+        }
+        exercise(curve);
+        UT_CharString saved;
+        curve.save(saved);
+        FC_Curve back(UT_Value::UNDEFINED);
+        if (!loadBraced(back, saved.buffer()) && !hasEmptyVector(curve))
+            abort();
+        return 0;
+    }
+
+    const std::string file = "n = t() {\n    p : " + in.text + ";\n}\n";
+    UT_StrStream stream;
+    stream.setData(file.data(), int64_t(file.size()));
+    ParmCatcher catcher;
+    if (!FRD_Reader::readSection(stream, &catcher, nullptr, nullptr) || !catcher.mySeen)
+        return 0;
+    std::unique_ptr<FC_Curve> curve(FCcurveFromTree(catcher.myValue, type));
+    UT_Value value;
+    if (type != UT_Value::UNDEFINED && type != UT_Value::BOOL)
+    {
+        value = UT_Value(UT_Value::Type(type));
+        FCvalueFromTree(catcher.myValue, value);
+    }
+    if (curve)
+        exercise(*curve);
+    return 0;
+}
