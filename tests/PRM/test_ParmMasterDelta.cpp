@@ -95,7 +95,8 @@ TEST_F(ParmTest, CreatorChoosesTheClass)
         PRM_Decl decl(c.type, c.flags, PRM_Name("p"), PRM_UI_BY_TYPE);
         std::unique_ptr<PRM_Base> parm(PRM_Base::create(&owners, nullptr, &decl));
         ASSERT_NE(parm, nullptr) << c.type;
-        EXPECT_EQ(typeid(*parm), c.made) << c.type;
+        const PRM_Base &made = *parm;
+        EXPECT_EQ(typeid(made), c.made) << c.type;
     }
     PRM_Creator::stop();
     PRM_Decl decl(PRM_TYPE_FLOAT, 0, PRM_Name("p"), PRM_UI_BY_TYPE);
@@ -202,5 +203,6 @@ TEST_F(ParmTest, DeltaOutsideItsListCannotBeUsed)
     EXPECT_FALSE(delta->setFloat(1.0f, true, true));
     // Its copy is a plain parameter holding the offset.
     std::unique_ptr<PRM_Base> copy(delta->clone(&owners, nullptr));
-    EXPECT_EQ(typeid(*copy), typeid(PRM_Parm));
+    const PRM_Base &copied = *copy;
+    EXPECT_EQ(typeid(copied), typeid(PRM_Parm));
 }

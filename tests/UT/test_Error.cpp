@@ -19,11 +19,12 @@ str(const UT_CharString &s)
 }
 
 UT_Error
-makeError(const char *type, int code, UT_Error::Severity sev, ...)
+makeError(const char *type, int code, int sev, ...)
 {
+    // The last named parameter is an int: va_start on an enum is undefined.
     va_list args;
     va_start(args, sev);
-    UT_Error e(type, code, sev, args);
+    UT_Error e(type, code, UT_Error::Severity(sev), args);
     va_end(args);
     return e;
 }

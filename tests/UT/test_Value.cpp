@@ -131,7 +131,8 @@ TEST(Value, CopyAndAssignment)
     c = a;
     EXPECT_EQ(c.getType(), UT_Value::INTVEC);
     EXPECT_EQ(c, a);
-    c = c;
+    const UT_Value &self = c;
+    c = self;
     EXPECT_EQ(c, a);
     c = UT_Value(1.5f);
     EXPECT_EQ(c.getFloat(), 1.5f);
