@@ -629,8 +629,9 @@ VONK::writeProjectFile(bool &hasOutput, bool temporary)
 
     if (ok && !previous.isEmpty())
     {
+        UT_CharString quoted;
         std::string selection = "%% Node GUI\n\nselection ";
-        selection += previous.buffer();
+        selection += UTquoteString(quoted, previous.buffer());
         selection += ";\n";
         ok = writeWhole(file, selection.c_str());
     }

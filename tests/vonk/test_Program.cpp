@@ -284,7 +284,7 @@ TEST_F(Program, PluginsFoundAtStartUp)
               refused + "Available image file types:\n\nanother\ntestfmt\n");
 
     r = run({"--file", "--help"});
-    EXPECT_NE(r.output.find("  --pixmath <\"expression\">\n  --testopt <minus_one>\n\n"),
+    EXPECT_NE(r.output.find("  --pixmath <\"expression\">\n  --oddname\n  --testopt <minus_one>\n\n"),
               std::string::npos)
         << r.output;
 
@@ -294,4 +294,11 @@ TEST_F(Program, PluginsFoundAtStartUp)
     EXPECT_EQ(r.status, 0) << r.output;
     std::string text = readFile(myDir + "/p.vonk");
     EXPECT_NE(text.find("node2 = blur( pluginnode )\n"), std::string::npos) << text;
+
+    // A name handed out by a plug-in is quoted like any other text.
+    r = run({"--file", "q.vonk", "--oddname", "--blur", "0.5f", "--oddname"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    text = readFile(myDir + "/q.vonk");
+    EXPECT_NE(text.find("node1 = blur( \"odd name; }\" )\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("selection \"odd name; }\";\n"), std::string::npos) << text;
 }

@@ -179,11 +179,15 @@ VONK_NodeWriter::write(const char *head, bool hasInput, const char *writeMessage
     char *nodeName = fpiGetUniqueNodeName();
     OS_ASSERT_NOTNULL(nodeName, "Unable to get unique node name");
 
+    UT_CharString quoted;
     std::string text = nodeName;
     text += head;
     if (hasInput)
     {
-        text += myPrevious ? myPrevious : "";
+        // The previous name may come from a plug-in: it is quoted like
+        // every other text, which leaves the names "nodeN" as they are.
+        if (myPrevious)
+            text += UTquoteString(quoted, myPrevious);
         text += " )\n";
     }
     text += "{\n";
@@ -218,7 +222,8 @@ VONK_NodeWriter::writeWithImage(const char *head, const char *writeMessage, char
     text += ";\n}\n\n";
     text += nodeName;
     text += head;
-    text += myPrevious ? myPrevious : "";
+    if (myPrevious)
+        text += UTquoteString(quoted, myPrevious);
     text += ", ";
     text += bImgNodeName;
     text += " )\n{\n";

@@ -38,6 +38,18 @@ handOut(PI_OpenFile *file, const char *previous, unsigned count, const char *con
     return 1;
 }
 
+/* Hands out a name that is no identifier. */
+static int
+oddName(PI_OpenFile *file, const char *previous, unsigned count, const char *const *arguments,
+        char **newNode)
+{
+    static const char name[] = "odd name; }";
+    (void)file, (void)previous, (void)count, (void)arguments;
+    *newNode = (char *)fpiInternalAlloc(sizeof(name), __FILE__, __LINE__);
+    memcpy(*newNode, name, sizeof(name));
+    return 1;
+}
+
 static int
 never(PI_OpenFile *file, const char *previous, unsigned count, const char *const *arguments,
       char **newNode)
@@ -71,6 +83,11 @@ rpiPluginInit(void)
     option.cleanup = succeed;
     option.command = handOut;
     option.usage = "--testopt <minus_one>";
+    fpiRegisterScriptOption(&option);
+
+    option.name = "oddname";
+    option.command = oddName;
+    option.usage = "--oddname";
     fpiRegisterScriptOption(&option);
 
     option.name = "blur";
