@@ -1,0 +1,800 @@
+/*
+ * The "tiff" image format: reads and writes TIFF files with libtiff, through
+ * the host's device layer.
+ *
+ * Reading: 8-bit and 16-bit unsigned or 32-bit float samples, 1 to 4
+ * channels (grey, grey and alpha, RGB, RGBA; the alpha associated or not as
+ * the file's extra-sample tag says), stored in strips or tiles, contiguous
+ * or in separate planes. Rows are numbered from the top of the image. The
+ * file is decoded one band at a time (a strip, or a row of tiles), and the
+ * last band is kept, so that rows asked for one after the other from the
+ * top decode each band once.
+ *
+ * Writing: the same depths and channel counts, in contiguous strips, rows
+ * given from the top in one or more whole-width regions; the writer's one
+ * parameter chooses the compression.
+ */
+#define VONK_PLUGIN_IMPLEMENT
+#include "vonk_plugin.h"
+
+#include "imgfmt_common.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <tiffio.h>
+
+/* Rows per strip of a written file aim at strips of about this size. */
+#define TIFF_WRITE_STRIP_BYTES (256 * 1024)
+/* Past this many bytes of pixels a written file is a BigTIFF. */
+#define TIFF_CLASSIC_LIMIT ((uint64_t)0xF0000000u)
+
+typedef struct TiffHandle
+{
+    PI_OpenFile *file;
+    TIFF *tif;
+    int writing;
+    char name[IMGFMT_NAME_SIZE];
+    /* The first libtiff error since the last report. */
+    char libraryError[IMGFMT_MESSAGE_SIZE];
+
+    uint32_t width;
+    uint32_t height;
+    int channels;
+    int bits;
+    size_t sampleBytes;
+    size_t pixelBytes;
+    size_t rowBytes;
+
+    /* Reading: bands are strips, or rows of tiles. */
+    int tiled;
+    int separate;
+    uint32_t bandRows;
+    uint32_t tileWidth;
+    int64_t band;             /* the band held in bandData, -1 for none */
+    unsigned char *bandData;  /* rowBytes * bandRows */
+    unsigned char *chunk;     /* one tile, or one strip of one plane */
+    tmsize_t chunkSize;
+
+    /* Writing. */
+    int failed;
+    uint32_t rowsPerStrip;
+    uint32_t nextRow;
+    unsigned char *strip; /* rowBytes * rowsPerStrip */
+} TiffHandle;
+
+/* ----------------------------------------------------------------------
+ * libtiff's access to the file, through the device layer.
+ */
+static tmsize_t
+tiffReadProc(thandle_t handle, void *buffer, tmsize_t size)
+{
+    TiffHandle *t = (TiffHandle *)handle;
+    if (size <= 0)
+        return 0;
+    return (tmsize_t)imgfmt_read_fully(t->file, buffer, (int64_t)size);
+}
+
+static tmsize_t
+tiffWriteProc(thandle_t handle, void *buffer, tmsize_t size)
+{
+    TiffHandle *t = (TiffHandle *)handle;
+    tmsize_t done = 0;
+    while (done < size)
+    {
+        int64_t wrote = fpiWrite(t->file, (const char *)buffer + done, (int64_t)(size - done));
+        if (wrote <= 0)
+            break;
+        done += (tmsize_t)wrote;
+    }
+    return done;
+}
+
+static toff_t
+tiffSeekProc(thandle_t handle, toff_t offset, int whence)
+{
+    TiffHandle *t = (TiffHandle *)handle;
+    int64_t position = fpiSetPosition(t->file, (int64_t)offset, whence);
+    return position < 0 ? (toff_t)-1 : (toff_t)position;
+}
+
+static int
+tiffCloseProc(thandle_t handle)
+{
+    /* The device is closed with the handle, after libtiff is done. */
+    (void)handle;
+    return 0;
+}
+
+static toff_t
+tiffSizeProc(thandle_t handle)
+{
+    TiffHandle *t = (TiffHandle *)handle;
+    int64_t size = 0;
+    if (!fpiFileLength(t->file, &size) || size < 0)
+        return 0;
+    return (toff_t)size;
+}
+
+static int
+tiffMapProc(thandle_t handle, void **base, toff_t *size)
+{
+    (void)handle;
+    (void)base;
+    (void)size;
+    return 0;
+}
+
+static void
+tiffUnmapProc(thandle_t handle, void *base, toff_t size)
+{
+    (void)handle;
+    (void)base;
+    (void)size;
+}
+
+/* libtiff's errors are kept with the handle and reported once, with the
+ * file's name, where the operation fails; its warnings are dropped. */
+static int
+tiffErrorHandler(TIFF *tif, void *user, const char *module, const char *format, va_list args)
+{
+    TiffHandle *t = (TiffHandle *)user;
+    (void)tif;
+    (void)module;
+    if (t && t->libraryError[0] == '\0')
+        vsnprintf(t->libraryError, sizeof(t->libraryError), format, args);
+    return 1;
+}
+
+static int
+tiffWarningHandler(TIFF *tif, void *user, const char *module, const char *format, va_list args)
+{
+    (void)tif;
+    (void)user;
+    (void)module;
+    (void)format;
+    (void)args;
+    return 1;
+}
+
+/* Reports a failure inside libtiff: libtiff's own text when it gave one,
+ * else `reason`. */
+static void
+tiffReport(TiffHandle *t, const char *reason)
+{
+    const char *text = t->libraryError[0] ? t->libraryError : reason;
+    imgfmt_error("Unable to %s TIFF file '%s': %s", t->writing ? "write" : "read", t->name, text);
+    t->libraryError[0] = '\0';
+}
+
+/* Reports a failure found by the plug-in itself. */
+static void
+tiffRefuse(TiffHandle *t, const char *reason)
+{
+    t->libraryError[0] = '\0';
+    tiffReport(t, reason);
+}
+
+static TIFF *
+tiffOpenClient(TiffHandle *t, const char *mode)
+{
+    TIFF *tif;
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    if (!options)
+        return NULL;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiffErrorHandler, t);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarningHandler, t);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, (tmsize_t)IMGFMT_MAX_BUFFER);
+    tif = TIFFClientOpenExt(t->name, mode, (thandle_t)t, tiffReadProc, tiffWriteProc,
+                            tiffSeekProc, tiffCloseProc, tiffSizeProc, tiffMapProc,
+                            tiffUnmapProc, options);
+    TIFFOpenOptionsFree(options);
+    return tif;
+}
+
+static void
+tiffDestroy(TiffHandle *t)
+{
+    if (t->tif)
+        TIFFClose(t->tif);
+    if (t->file)
+        fpiClose(t->file);
+    imgfmt_free(t->bandData);
+    imgfmt_free(t->chunk);
+    imgfmt_free(t->strip);
+    imgfmt_free(t);
+}
+
+static TiffHandle *
+tiffCreate(PI_OpenFile *file, PI_Metadata *fileData, int writing)
+{
+    TiffHandle *t = (TiffHandle *)imgfmt_calloc(sizeof(TiffHandle));
+    if (!t)
+    {
+        imgfmt_error("Unable to %s TIFF file: out of memory", writing ? "write" : "read");
+        fpiClose(file);
+        return NULL;
+    }
+    t->file = file;
+    t->writing = writing;
+    t->band = -1;
+    if (!fpiGetFilename(fileData, t->name, sizeof(t->name)))
+        t->name[0] = '\0';
+    return t;
+}
+
+/* ----------------------------------------------------------------------
+ * Reading.
+ */
+
+/* The classic and big TIFF headers, in both byte orders. */
+static int
+tiffIsMagic(const unsigned char *bytes)
+{
+    if (bytes[0] == 'I' && bytes[1] == 'I')
+        return (bytes[2] == 42 || bytes[2] == 43) && bytes[3] == 0;
+    if (bytes[0] == 'M' && bytes[1] == 'M')
+        return bytes[2] == 0 && (bytes[3] == 42 || bytes[3] == 43);
+    return 0;
+}
+
+/* Reads the directory's description and checks that it is one this reader
+ * handles and that its sizes are within bounds; sets up the band buffers. */
+static int
+tiffDescribe(TiffHandle *t, int *associatedAlpha)
+{
+    TIFF *tif = t->tif;
+    char reason[IMGFMT_MESSAGE_SIZE];
+    uint32_t width = 0, height = 0;
+    uint16_t samples = 1, bits = 1, format = SAMPLEFORMAT_UINT;
+    uint16_t planar = PLANARCONFIG_CONTIG, photometric = 0, compression = COMPRESSION_NONE;
+    uint64_t bandBytes;
+
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
+    {
+        tiffReport(t, "the image has no size");
+        return 0;
+    }
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric))
+        photometric = samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+
+    reason[0] = '\0';
+    if (width < 1 || height < 1 || width > IMGFMT_MAX_DIMENSION || height > IMGFMT_MAX_DIMENSION)
+        snprintf(reason, sizeof(reason), "the image size %ux%u is out of range", (unsigned)width,
+                 (unsigned)height);
+    else if (samples < 1 || samples > 4)
+        snprintf(reason, sizeof(reason), "%u samples per pixel are not supported",
+                 (unsigned)samples);
+    else if (!(((bits == 8 || bits == 16) &&
+                (format == SAMPLEFORMAT_UINT || format == SAMPLEFORMAT_VOID)) ||
+               (bits == 32 && format == SAMPLEFORMAT_IEEEFP)))
+        snprintf(reason, sizeof(reason), "%u-bit samples of sample format %u are not supported",
+                 (unsigned)bits, (unsigned)format);
+    else if (!((photometric == PHOTOMETRIC_MINISBLACK && samples <= 2) ||
+               (photometric == PHOTOMETRIC_RGB && samples >= 3)))
+        snprintf(reason, sizeof(reason),
+                 "photometric interpretation %u with %u samples is not supported",
+                 (unsigned)photometric, (unsigned)samples);
+    else if (!TIFFIsCODECConfigured(compression))
+        snprintf(reason, sizeof(reason), "compression %u is not supported",
+                 (unsigned)compression);
+    else if (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)
+        snprintf(reason, sizeof(reason), "planar configuration %u is not supported",
+                 (unsigned)planar);
+    if (reason[0])
+    {
+        tiffRefuse(t, reason);
+        return 0;
+    }
+
+    t->width = width;
+    t->height = height;
+    t->channels = samples;
+    t->bits = bits;
+    t->sampleBytes = (size_t)imgfmt_sample_bytes(bits);
+    t->pixelBytes = t->sampleBytes * samples;
+    t->rowBytes = t->pixelBytes * width;
+    t->separate = planar == PLANARCONFIG_SEPARATE && samples > 1;
+    t->tiled = TIFFIsTiled(tif);
+
+    *associatedAlpha = 0;
+    if (samples == 2 || samples == 4)
+    {
+        uint16_t count = 0;
+        uint16_t *kinds = NULL;
+        if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count > 0 && kinds)
+            *associatedAlpha = kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
+
+    if (t->tiled)
+    {
+        uint32_t tileWidth = 0, tileHeight = 0;
+        if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) ||
+            !TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight) || tileWidth == 0 ||
+            tileHeight == 0)
+        {
+            tiffReport(t, "the tile size is missing");
+            return 0;
+        }
+        t->tileWidth = tileWidth;
+        t->bandRows = tileHeight < height ? tileHeight : height;
+        t->chunkSize = TIFFTileSize(tif);
+    }
+    else
+    {
+        uint32_t rows = 0;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rows);
+        t->bandRows = rows == 0 || rows > height ? height : rows;
+        t->chunkSize = t->separate ? TIFFStripSize(tif) : 0;
+    }
+
+    /* Every size below comes from the file: check it before it sizes a
+     * buffer. A tile row holds whole tiles' worth of columns only up to
+     * the image width; the rest of each tile is dropped. */
+    bandBytes = imgfmt_product(t->rowBytes, t->bandRows, 1, 1);
+    if (bandBytes > IMGFMT_MAX_BUFFER ||
+        ((t->tiled || t->separate) &&
+         (t->chunkSize <= 0 || (uint64_t)t->chunkSize > IMGFMT_MAX_BUFFER)))
+    {
+        tiffRefuse(t, t->tiled ? "the tiles are too large" : "the strips are too large");
+        return 0;
+    }
+    t->bandData = (unsigned char *)imgfmt_alloc(bandBytes);
+    if (t->chunkSize > 0)
+        t->chunk = (unsigned char *)imgfmt_alloc((uint64_t)t->chunkSize);
+    if (!t->bandData || (t->chunkSize > 0 && !t->chunk))
+    {
+        tiffRefuse(t, "out of memory");
+        return 0;
+    }
+    return 1;
+}
+
+static void *
+tiffOpenRead(PI_Metadata *fileData, PI_Metadata *info)
+{
+    unsigned char magic[4];
+    TiffHandle *t;
+    int associatedAlpha = 0;
+    PI_OpenFile *file = fpiOpen(fileData);
+    if (!file)
+        return NULL;
+    /* A file of another format is turned down without a word. */
+    if (imgfmt_read_fully(file, magic, 4) != 4 || !tiffIsMagic(magic))
+    {
+        fpiClose(file);
+        return NULL;
+    }
+    t = tiffCreate(file, fileData, 0);
+    if (!t)
+        return NULL;
+    if (fpiSetPosition(file, 0, 0) != 0)
+    {
+        tiffReport(t, "the file cannot be read from its start");
+        tiffDestroy(t);
+        return NULL;
+    }
+    t->tif = tiffOpenClient(t, "r");
+    if (!t->tif)
+    {
+        tiffReport(t, "the file cannot be opened");
+        tiffDestroy(t);
+        return NULL;
+    }
+    if (!tiffDescribe(t, &associatedAlpha))
+    {
+        tiffDestroy(t);
+        return NULL;
+    }
+    fpiSetImageSize(info, (int)t->width, (int)t->height, (int)t->width, (int)t->height, 0, 0);
+    fpiSetImageChannels(info, t->channels);
+    fpiSetImageBitDepth(info, t->bits);
+    fpiSetImageIsPremultiplied(info, associatedAlpha);
+    return t;
+}
+
+/* Spreads `count` samples of one plane into every pixel of an interleaved
+ * row. */
+static void
+tiffInterleave(unsigned char *pixels, size_t pixelBytes, const unsigned char *plane,
+               size_t sampleBytes, uint32_t count)
+{
+    uint32_t i;
+    for (i = 0; i < count; ++i)
+        memcpy(pixels + i * pixelBytes, plane + i * sampleBytes, sampleBytes);
+}
+
+static int
+tiffReadStripBand(TiffHandle *t, uint32_t band, uint32_t firstRow, uint32_t rows,
+                  unsigned char *target)
+{
+    if (!t->separate)
+    {
+        tmsize_t want = (tmsize_t)(t->rowBytes * rows);
+        return TIFFReadEncodedStrip(t->tif, band, target, want) == want;
+    }
+    else
+    {
+        tmsize_t want = (tmsize_t)(t->sampleBytes * t->width * rows);
+        int s;
+        uint32_t r;
+        if (want > t->chunkSize)
+            return 0;
+        for (s = 0; s < t->channels; ++s)
+        {
+            uint32_t strip = TIFFComputeStrip(t->tif, firstRow, (uint16_t)s);
+            if (TIFFReadEncodedStrip(t->tif, strip, t->chunk, want) != want)
+                return 0;
+            for (r = 0; r < rows; ++r)
+                tiffInterleave(target + r * t->rowBytes + s * t->sampleBytes, t->pixelBytes,
+                               t->chunk + (size_t)r * t->width * t->sampleBytes, t->sampleBytes,
+                               t->width);
+        }
+        return 1;
+    }
+}
+
+static int
+tiffReadTileBand(TiffHandle *t, uint32_t firstRow, uint32_t rows, unsigned char *target)
+{
+    int planes = t->separate ? t->channels : 1;
+    size_t tilePixelBytes = t->separate ? t->sampleBytes : t->pixelBytes;
+    size_t tileRowBytes = tilePixelBytes * t->tileWidth;
+    uint32_t column;
+    for (column = 0; column < t->width; column += t->tileWidth)
+    {
+        uint32_t columns = t->width - column < t->tileWidth ? t->width - column : t->tileWidth;
+        int s;
+        uint32_t r;
+        /* A tile holds tileHeight rows; fewer than `rows` means the file's
+         * tile size is not what libtiff computed. */
+        if ((uint64_t)tileRowBytes * rows > (uint64_t)t->chunkSize)
+            return 0;
+        for (s = 0; s < planes; ++s)
+        {
+            uint32_t tile = TIFFComputeTile(t->tif, column, firstRow, 0, (uint16_t)s);
+            if (TIFFReadEncodedTile(t->tif, tile, t->chunk, t->chunkSize) != t->chunkSize)
+                return 0;
+            for (r = 0; r < rows; ++r)
+            {
+                unsigned char *to = target + r * t->rowBytes + column * t->pixelBytes;
+                const unsigned char *from = t->chunk + r * tileRowBytes;
+                if (t->separate)
+                    tiffInterleave(to + s * t->sampleBytes, t->pixelBytes, from, t->sampleBytes,
+                                   columns);
+                else
+                    memcpy(to, from, columns * t->pixelBytes);
+            }
+        }
+    }
+    return 1;
+}
+
+/* Decodes band `band` into `target` (rowBytes per row), or into the band
+ * buffer when `target` is null. */
+static int
+tiffLoadBand(TiffHandle *t, uint32_t band, unsigned char *target)
+{
+    uint32_t firstRow = band * t->bandRows;
+    uint32_t rows = t->height - firstRow < t->bandRows ? t->height - firstRow : t->bandRows;
+    int ok;
+    if (!target)
+    {
+        if (t->band == (int64_t)band)
+            return 1;
+        t->band = -1;
+        target = t->bandData;
+    }
+    ok = t->tiled ? tiffReadTileBand(t, firstRow, rows, target)
+                  : tiffReadStripBand(t, band, firstRow, rows, target);
+    if (!ok)
+    {
+        char reason[IMGFMT_MESSAGE_SIZE];
+        snprintf(reason, sizeof(reason), "rows %u to %u cannot be decoded", (unsigned)firstRow,
+                 (unsigned)(firstRow + rows - 1));
+        tiffReport(t, reason);
+        return 0;
+    }
+    if (target == t->bandData)
+        t->band = band;
+    return 1;
+}
+
+/* Reads the request's window; its y is the index of its top row, counted
+ * from the top of the image. Lines and regions are read alike. */
+static int
+tiffReadRegion(void *handle, CPI_Image *image)
+{
+    TiffHandle *t = (TiffHandle *)handle;
+    char reason[IMGFMT_MESSAGE_SIZE];
+    size_t stride = 0;
+    unsigned char *target;
+    uint32_t row, end;
+    if (!t || t->writing || !t->tif)
+        return 0;
+    if (!imgfmt_check_request(image, (int)t->width, (int)t->height, t->channels, t->bits,
+                              &stride, reason))
+    {
+        tiffRefuse(t, reason);
+        return 0;
+    }
+    target = (unsigned char *)image->data;
+    row = (uint32_t)image->y;
+    end = row + (uint32_t)image->height;
+    while (row < end)
+    {
+        uint32_t band = row / t->bandRows;
+        uint32_t bandStart = band * t->bandRows;
+        uint32_t bandEnd = bandStart + t->bandRows < t->height ? bandStart + t->bandRows
+                                                               : t->height;
+        uint32_t stop = bandEnd < end ? bandEnd : end;
+        /* Whole contiguous strips that land on packed, whole rows of the
+         * request are decoded straight into it. */
+        if (!t->tiled && !t->separate && row == bandStart && stop == bandEnd &&
+            image->x == 0 && (uint32_t)image->width == t->width && stride == t->rowBytes &&
+            t->band != (int64_t)band)
+        {
+            if (!tiffLoadBand(t, band, target))
+                return 0;
+            target += (size_t)(stop - row) * stride;
+            row = stop;
+            continue;
+        }
+        if (!tiffLoadBand(t, band, NULL))
+            return 0;
+        for (; row < stop; ++row, target += stride)
+            memcpy(target,
+                   t->bandData + (size_t)(row - bandStart) * t->rowBytes +
+                       (size_t)image->x * t->pixelBytes,
+                   (size_t)image->width * t->pixelBytes);
+    }
+    return 1;
+}
+
+/* ----------------------------------------------------------------------
+ * Writing.
+ */
+static const char *const theCompressionItems[] = {"None", "LZW", "Deflate", NULL};
+
+static void *
+tiffOpenWrite(PI_Metadata *fileData, PI_Metadata *info)
+{
+    int fullWidth = 0, fullHeight = 0, width = 0, height = 0, x = 0, y = 0;
+    int channels = 0, bits = 0, premultiplied = 1, compression;
+    uint16_t sampleFormat, compressionTag, predictor = PREDICTOR_NONE;
+    char name[IMGFMT_NAME_SIZE];
+    PI_OpenFile *file;
+    TiffHandle *t;
+    TIFF *tif;
+    uint64_t pixelBytes;
+    int ok;
+
+    /* Parameters are read here, while the host's context is current. */
+    compression = imgfmt_get_int_parm(fileData, "compression", 0);
+
+    if (!fpiGetFilename(fileData, name, sizeof(name)))
+        name[0] = '\0';
+    if (!fpiGetImageSize(info, &fullWidth, &fullHeight, &width, &height, &x, &y) ||
+        !fpiGetImageChannels(info, &channels) || !fpiGetImageBitDepth(info, &bits))
+    {
+        imgfmt_error("Unable to write TIFF file '%s': the image size, channels or depth is "
+                     "not known",
+                     name);
+        return NULL;
+    }
+    if (width < 1 || height < 1 || width > IMGFMT_MAX_DIMENSION || height > IMGFMT_MAX_DIMENSION ||
+        channels < 1 || channels > 4 || !imgfmt_sample_bytes(bits))
+    {
+        imgfmt_error("Unable to write TIFF file '%s': %dx%d pixels of %d channels of %d bits "
+                     "cannot be written",
+                     name, width, height, channels, bits);
+        return NULL;
+    }
+    if (fpiGetMetaInt32(info, "IMG_ISPREMULT", &premultiplied))
+        premultiplied = premultiplied != 0;
+    else
+        premultiplied = 1;
+
+    file = fpiOpen(fileData);
+    if (!file)
+        return NULL;
+    t = tiffCreate(file, fileData, 1);
+    if (!t)
+        return NULL;
+    t->width = (uint32_t)width;
+    t->height = (uint32_t)height;
+    t->channels = channels;
+    t->bits = bits;
+    t->sampleBytes = (size_t)imgfmt_sample_bytes(bits);
+    t->pixelBytes = t->sampleBytes * (size_t)channels;
+    t->rowBytes = t->pixelBytes * (size_t)width;
+
+    pixelBytes = imgfmt_product(t->rowBytes, (uint64_t)height, 1, 1);
+    t->tif = tif = tiffOpenClient(t, pixelBytes > TIFF_CLASSIC_LIMIT ? "w8" : "w");
+    if (!tif)
+    {
+        tiffReport(t, "the file cannot be created");
+        tiffDestroy(t);
+        return NULL;
+    }
+
+    sampleFormat = bits == 32 ? SAMPLEFORMAT_IEEEFP : SAMPLEFORMAT_UINT;
+    switch (compression)
+    {
+    case 1:
+        compressionTag = COMPRESSION_LZW;
+        break;
+    case 2:
+        compressionTag = COMPRESSION_ADOBE_DEFLATE;
+        break;
+    default:
+        compressionTag = COMPRESSION_NONE;
+        break;
+    }
+    if (compressionTag != COMPRESSION_NONE)
+        predictor = bits == 32 ? PREDICTOR_FLOATINGPOINT : PREDICTOR_HORIZONTAL;
+
+    t->rowsPerStrip = (uint32_t)(TIFF_WRITE_STRIP_BYTES / t->rowBytes);
+    if (t->rowsPerStrip < 1)
+        t->rowsPerStrip = 1;
+    if (t->rowsPerStrip > t->height)
+        t->rowsPerStrip = t->height;
+
+    ok = TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, t->width) &&
+         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, t->height) &&
+         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, (uint16_t)channels) &&
+         TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, (uint16_t)bits) &&
+         TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, sampleFormat) &&
+         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                      channels >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK) &&
+         TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+         TIFFSetField(tif, TIFFTAG_COMPRESSION, compressionTag) &&
+         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, t->rowsPerStrip);
+    if (ok && predictor != PREDICTOR_NONE)
+        ok = TIFFSetField(tif, TIFFTAG_PREDICTOR, predictor);
+    if (ok && (channels == 2 || channels == 4))
+    {
+        uint16_t alpha = premultiplied ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
+        ok = TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, (uint16_t)1, &alpha);
+    }
+    if (!ok)
+    {
+        tiffReport(t, "the image description cannot be stored");
+        tiffDestroy(t);
+        return NULL;
+    }
+    t->strip = (unsigned char *)imgfmt_alloc((uint64_t)t->rowBytes * t->rowsPerStrip);
+    if (!t->strip)
+    {
+        tiffReport(t, "out of memory");
+        tiffDestroy(t);
+        return NULL;
+    }
+    return t;
+}
+
+/* Writes whole-width rows; each region starts where the last one ended,
+ * the first at the top row. */
+static int
+tiffWriteRegion(void *handle, CPI_Image *image)
+{
+    TiffHandle *t = (TiffHandle *)handle;
+    char reason[IMGFMT_MESSAGE_SIZE];
+    size_t stride = 0;
+    const unsigned char *source;
+    int r;
+    if (!t || !t->writing || !t->tif || t->failed)
+        return 0;
+    if (!imgfmt_check_request(image, (int)t->width, (int)t->height, t->channels, t->bits,
+                              &stride, reason))
+    {
+        tiffRefuse(t, reason);
+        return 0;
+    }
+    if (image->x != 0 || (uint32_t)image->width != t->width ||
+        (uint32_t)image->y != t->nextRow)
+    {
+        snprintf(reason, sizeof(reason),
+                 "whole rows must be written from the top: row %u is next, not %d",
+                 (unsigned)t->nextRow, image->y);
+        tiffRefuse(t, reason);
+        return 0;
+    }
+    source = (const unsigned char *)image->data;
+    for (r = 0; r < image->height; ++r, source += stride)
+    {
+        uint32_t inStrip = t->nextRow % t->rowsPerStrip;
+        memcpy(t->strip + (size_t)inStrip * t->rowBytes, source, t->rowBytes);
+        ++t->nextRow;
+        /* The strip buffer is handed to libtiff, which may change it while
+         * it encodes; the caller's pixels are never touched. */
+        if (inStrip + 1 == t->rowsPerStrip || t->nextRow == t->height)
+        {
+            tmsize_t size = (tmsize_t)((size_t)(inStrip + 1) * t->rowBytes);
+            uint32_t strip = (t->nextRow - 1) / t->rowsPerStrip;
+            if (TIFFWriteEncodedStrip(t->tif, strip, t->strip, size) != size)
+            {
+                t->failed = 1;
+                tiffReport(t, "the pixels cannot be written");
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+static int
+tiffClose(void *handle)
+{
+    TiffHandle *t = (TiffHandle *)handle;
+    int ok = 1;
+    if (!t)
+        return 0;
+    if (t->writing && t->tif)
+    {
+        if (t->failed)
+            ok = 0;
+        else if (t->nextRow != t->height)
+        {
+            char reason[IMGFMT_MESSAGE_SIZE];
+            snprintf(reason, sizeof(reason), "only %u of %u rows were written",
+                     (unsigned)t->nextRow, (unsigned)t->height);
+            tiffRefuse(t, reason);
+            ok = 0;
+        }
+        else if (TIFFFlush(t->tif) != 1)
+        {
+            tiffReport(t, "the file cannot be completed");
+            ok = 0;
+        }
+    }
+    tiffDestroy(t);
+    return ok;
+}
+
+/* ----------------------------------------------------------------------
+ * Registration.
+ */
+static int
+tiffInitialize(int reading)
+{
+    if (!reading)
+        fpiAddMenu("compression", "Compression", 0, theCompressionItems,
+                   "How the pixels are compressed", NULL);
+    return 1;
+}
+
+static int
+tiffCleanup(void)
+{
+    return 1;
+}
+
+/* Writes whole regions. */
+#define TIFF_CAPABILITIES (1u << 9)
+
+static const CPI_ImageReaderInfo theTiffFormat = {
+    "tiff", "TIFF", "Vonk", "1.0", NULL, NULL,
+    tiffInitialize, tiffCleanup, NULL,
+    tiffOpenRead, tiffReadRegion, tiffReadRegion,
+    tiffOpenWrite, tiffWriteRegion, NULL,
+    tiffClose, NULL,
+    TIFF_CAPABILITIES, "tif;tiff"};
+
+CPI_EXPORT int
+rpiPluginInit(void)
+{
+    return fpiRegisterImageReader(&theTiffFormat);
+}
+
+CPI_EXPORT void
+upiPluginCleanup(void)
+{
+    fpiUnregisterImageReader("tiff");
+}
