@@ -1,0 +1,131 @@
+// PNG files as other programs write them, made here with libpng, and what
+// the "png" plug-in refuses to write.
+
+#include "ImgfmtEnv.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+using namespace imgfmt;
+
+namespace
+{
+class ImgfmtPng : public Env
+{
+};
+
+// Writes rows of `bytesPerRow` with libpng, 16-bit samples taken as
+// host-order words.
+bool
+makePng(const std::string &path, uint32_t width, uint32_t height, int depth, int colour,
+        int interlace, const std::vector<unsigned char> &rows, size_t bytesPerRow,
+        const std::vector<png_color> &palette = {}, const std::vector<png_byte> &alpha = {})
+{
+    FILE *out = fopen(path.c_str(), "wb");
+    if (!out)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        fclose(out);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, width, height, depth, colour, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), int(palette.size()));
+    if (!alpha.empty())
+        png_set_tRNS(png, info, alpha.data(), int(alpha.size()), nullptr);
+    png_write_info(png, info);
+    if (depth == 16)
+        png_set_swap(png);
+    std::vector<png_bytep> pointers(height);
+    for (uint32_t y = 0; y < height; ++y)
+        pointers[y] = const_cast<png_bytep>(&rows[y * bytesPerRow]);
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    fclose(out);
+    return true;
+}
+} // namespace
+
+// Interlaced files are decoded whole on their first read; windows and lines
+// come from that.
+TEST_F(ImgfmtPng, InterlacedFilesReadAlike)
+{
+    const uint32_t width = 21, height = 19;
+    struct Case
+    {
+        int depth;
+        int colour;
+        int channels;
+    } cases[] = {{8, PNG_COLOR_TYPE_RGB, 3}, {16, PNG_COLOR_TYPE_GRAY_ALPHA, 2}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.channels);
+        std::vector<unsigned char> pixels =
+            pattern(int(width), int(height), c.channels, c.depth, unsigned(c.depth));
+        size_t row = size_t(width) * size_t(c.channels) * size_t(c.depth / 8);
+        std::string name = path("interlaced.png");
+        ASSERT_TRUE(makePng(name, width, height, c.depth, c.colour, PNG_INTERLACE_ADAM7, pixels,
+                            row));
+        EXPECT_TRUE(readImage("png", name, false) == pixels);
+        EXPECT_TRUE(readImage("png", name, true) == pixels);
+    }
+    EXPECT_EQ(takeErrors(), std::vector<std::string>());
+}
+
+// Palette images, grey below 8 bits and transparency chunks are expanded to
+// the plain channel layouts.
+TEST_F(ImgfmtPng, PalettesAndSmallDepthsExpand)
+{
+    std::vector<png_color> palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}};
+    std::vector<unsigned char> indices = {0, 1, 2, 1, 2, 0};
+    std::string name = path("palette.png");
+    ASSERT_TRUE(makePng(name, 3, 2, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, indices, 3,
+                        palette));
+    std::vector<unsigned char> rgb;
+    for (unsigned char i : indices)
+        rgb.insert(rgb.end(), {palette[i].red, palette[i].green, palette[i].blue});
+    EXPECT_TRUE(readImage("png", name, false) == rgb);
+
+    // With a transparency chunk the palette gains an alpha channel.
+    ASSERT_TRUE(makePng(name, 3, 2, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, indices, 3,
+                        palette, {255, 128, 0}));
+    std::vector<unsigned char> rgba;
+    const unsigned char alpha[3] = {255, 128, 0};
+    for (unsigned char i : indices)
+        rgba.insert(rgba.end(), {palette[i].red, palette[i].green, palette[i].blue, alpha[i]});
+    EXPECT_TRUE(readImage("png", name, true) == rgba);
+
+    // Two-bit grey: 0, 1, 2, 3 become 0, 85, 170, 255.
+    std::vector<unsigned char> packed = {0x1B}; // 00 01 10 11
+    ASSERT_TRUE(makePng(name, 4, 1, 2, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, packed, 1));
+    EXPECT_TRUE(readImage("png", name, false) == (std::vector<unsigned char>{0, 85, 170, 255}));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>());
+}
+
+// PNG holds no float samples: the writer says so through the host and
+// leaves no file behind.
+TEST_F(ImgfmtPng, RefusesFloatSamples)
+{
+    int blocks = trackedBlocks();
+    for (int channels = 1; channels <= 4; ++channels)
+    {
+        std::string name = path("float.png");
+        FormatFile file;
+        EXPECT_FALSE(file.openWrite("png", name, 8, 8, channels, 32));
+        EXPECT_EQ(takeErrors(), std::vector<std::string>{"Unable to write PNG file '" + name +
+                                                         "': PNG cannot hold float samples"});
+        struct stat st;
+        EXPECT_NE(stat(name.c_str(), &st), 0);
+    }
+    EXPECT_EQ(trackedBlocks(), blocks);
+}
