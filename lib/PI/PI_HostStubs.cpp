@@ -34,27 +34,12 @@ fpiAddColorGroup(const char *, const char *, const float *, int, int, const char
 }
 
 void
-fpiAddCurveIDToList(PI_CurveIDList *, const char *)
-{
-}
-
-void
 fpiAddDisplayString(const char *, const char *, const char *)
 {
 }
 
 void
 fpiAddFile(const char *, const char *, const char *, const char *, const char *)
-{
-}
-
-void
-fpiAddFileIDToList(PI_FileIDList *, const char *)
-{
-}
-
-void
-fpiAddFileIDToSeqList(PI_FileIDSeqList *, const char *, PI_Metadata *)
 {
 }
 
@@ -181,16 +166,6 @@ fpiAddVarListGroup(const char *, const char *)
 }
 
 void
-fpiApplyLut16(CPI_Image *, const unsigned short *, int)
-{
-}
-
-void
-fpiApplyLut8(CPI_Image *, const unsigned char *, int)
-{
-}
-
-void
 fpiBeginBezier()
 {
 }
@@ -222,23 +197,10 @@ fpiCanSetParameter(const char *, float)
     return 0;
 }
 
-int
-fpiCheckSizeForFraction(const char *, char **result)
-{
-    if (result)
-        *result = nullptr;
-    return 0;
-}
-
 void
 fpiCloneNode(const char *)
 {
     OSprintf("Cannot clone node because no context provided");
-}
-
-void
-fpiClose(PI_OpenFile *)
-{
 }
 
 int
@@ -260,24 +222,6 @@ fpiCopyRegion(const int *, CPI_Image *)
 {
     OSprintf("cpiCopyRegion called when not able to call!\n");
     return 0;
-}
-
-PI_CurveIDList *
-fpiCreateCurveIDList()
-{
-    return nullptr;
-}
-
-PI_FileIDList *
-fpiCreateFileIDList()
-{
-    return nullptr;
-}
-
-PI_FileIDSeqList *
-fpiCreateFileIDSeqList()
-{
-    return nullptr;
 }
 
 void
@@ -318,46 +262,8 @@ fpiCreateSpareString(const char *, const char *)
     OSprintf("Cannot create spare string because no context provided");
 }
 
-int
-fpiDefaultFrameVarExpand(const char *, char *, int, float)
-{
-    return 0;
-}
-
-int
-fpiDefaultGlobalVarExpand(const char *, char *, int)
-{
-    return 0;
-}
-
-int
-fpiDefaultSeqSearch(PI_FileIDSeqList *, PI_FileIDList *)
-{
-    return 0;
-}
-
-void
-fpiDefineIcon(const char *, const char *, const char *, const char *, const char *, const char *, const char *, int, int, int)
-{
-}
-
 void
 fpiDefineVarListGroup(const char *, const char *, CPI_DeclareFunc)
-{
-}
-
-void
-fpiDeleteCurveIDList(PI_CurveIDList *)
-{
-}
-
-void
-fpiDeleteFileIDList(PI_FileIDList *)
-{
-}
-
-void
-fpiDeleteFileIDSeqList(PI_FileIDSeqList *)
 {
 }
 
@@ -514,18 +420,6 @@ fpiExportOutput(const char *, int)
 }
 
 int
-fpiFileLength(PI_OpenFile *, int64_t *)
-{
-    return 0;
-}
-
-int
-fpiFindLocalFile(char *, int, const char *, int, int)
-{
-    return 0;
-}
-
-int
 fpiGetBinary(void **, int64_t *, unsigned char *, const char *)
 {
     OSprintf("cpiGetBinary called when not able to call\n");
@@ -559,42 +453,6 @@ fpiGetCurrentYScale()
 {
     OSprintf("cpiGetCurrentYScale called when not able to call\n");
     return 1.0f;
-}
-
-const char *
-fpiGetCurveIDFromList(PI_CurveIDList *, int)
-{
-    return nullptr;
-}
-
-int
-fpiGetCurveIDListSize(PI_CurveIDList *)
-{
-    return 0;
-}
-
-const char *
-fpiGetFileIDFromList(PI_FileIDList *, int)
-{
-    return nullptr;
-}
-
-const char *
-fpiGetFileIDFromSeqList(PI_FileIDSeqList *, int)
-{
-    return nullptr;
-}
-
-int
-fpiGetFileIDListSize(PI_FileIDList *)
-{
-    return 0;
-}
-
-int
-fpiGetFileIDSeqListSize(PI_FileIDSeqList *)
-{
-    return 0;
 }
 
 int
@@ -661,24 +519,6 @@ fpiGetInteger(int *, const char *, float)
     return 0;
 }
 
-void *
-fpiGetLine(CPI_Image *, int)
-{
-    return nullptr;
-}
-
-PI_Metadata *
-fpiGetMetadataForOpen(const char *, const char *, float)
-{
-    return nullptr;
-}
-
-PI_Metadata *
-fpiGetMetadataFromSeqList(PI_FileIDSeqList *, int)
-{
-    return nullptr;
-}
-
 int
 fpiGetNodeName(char *, int)
 {
@@ -690,18 +530,6 @@ int
 fpiGetNumInputs(int *)
 {
     return 1;
-}
-
-void *
-fpiGetPixel(CPI_Image *, int, int)
-{
-    return nullptr;
-}
-
-int64_t
-fpiGetPosition(PI_OpenFile *)
-{
-    return 0;
 }
 
 int
@@ -740,13 +568,6 @@ fpiGetPreferenceString(char *, int, const char *)
     return 0;
 }
 
-const char *
-fpiGetProjectName()
-{
-    PI_PluginMgr *mgr = PI_PluginMgr::get();
-    return mgr ? mgr->getProjectName() : "";
-}
-
 int
 fpiGetSequenceParmRange(int *, int *)
 {
@@ -767,13 +588,6 @@ fpiGetString(char *, int, const char *, float)
     OSprintf("cpiGetString called when not able to call\n");
     OSprintf("Invalid parms passed\n");
     return 0;
-}
-
-void
-fpiGetTmpDirectory(char *buffer, int size)
-{
-    if (buffer && size > 0)
-        buffer[0] = '\0';
 }
 
 int
@@ -802,34 +616,10 @@ fpiIsInputConnected(int)
 }
 
 int
-fpiIsLittleEndian()
-{
-    return 1;
-}
-
-int
-fpiIsOpen(PI_OpenFile *)
-{
-    return 0;
-}
-
-int
 fpiIsParmUserSet(const char *)
 {
     OSprintf("cpiIsParmUserSet called when not able to call\n");
     OSprintf("Invalid parms passed to cpiIsParmUserSet!\n");
-    return 0;
-}
-
-int
-fpiIsProcessingAborted()
-{
-    return 1;
-}
-
-int
-fpiKernelToString(const float *, int, int, char *, int)
-{
     return 0;
 }
 
@@ -851,31 +641,8 @@ fpiMoveVarListGroup(const char *, int, int)
     return 0;
 }
 
-PI_OpenFile *
-fpiOpen(PI_Metadata *)
-{
-    return nullptr;
-}
-
-int
-fpiPatternMatch(const char *, const char *)
-{
-    return 0;
-}
-
 void
 fpiPolyVertex(float, float)
-{
-}
-
-int64_t
-fpiRead(PI_OpenFile *, void *, int64_t)
-{
-    return 0;
-}
-
-void
-fpiRegisterIconData(const char *, int, int, const void *, int, int, int)
 {
 }
 
@@ -887,12 +654,6 @@ fpiRemoveInput(int)
 
 int
 fpiRemoveVarListGroup(const char *, int)
-{
-    return 0;
-}
-
-int
-fpiRound(float)
 {
     return 0;
 }
@@ -1058,12 +819,6 @@ fpiSetParmString(const char *)
     OSprintf("Cannot set parm string because no context provided");
 }
 
-int64_t
-fpiSetPosition(PI_OpenFile *, int64_t, int)
-{
-    return 0;
-}
-
 void
 fpiSetPrefFloat(const char *, float)
 {
@@ -1149,16 +904,6 @@ fpiSetTimeRange(float, float)
     OSprintf("Cannot set time range because no context provided");
 }
 
-void
-fpiSortFileIDList(PI_FileIDList *, CPI_CompareFunc)
-{
-}
-
-void
-fpiSortFileIDSeqList(PI_FileIDSeqList *, CPI_CompareFunc)
-{
-}
-
 int
 fpiStartExecution(CPI_ExecutionDoneFunc, void *, void *)
 {
@@ -1207,21 +952,4 @@ void
 fpiStartView(int, int, int, int, int, int, int)
 {
     OSprintf("Cannot start view because no context provided");
-}
-
-float
-fpiSwapFloat(float)
-{
-    return 0.0f;
-}
-
-void
-fpiSync(PI_OpenFile *)
-{
-}
-
-int64_t
-fpiWrite(PI_OpenFile *, const void *, int64_t)
-{
-    return 0;
 }

@@ -11,10 +11,16 @@
 #include <utility>
 #include <vector>
 
+class PI_CurveIO;
+class PI_CurveIDList;
 class PI_EvalContext;
 class PI_EvalIm;
 class PI_EvalOp;
+class PI_ImageReader;
+class PI_Importer;
 class PI_ImporterContext;
+class PI_Metadata;
+class PI_OpenFile;
 class PI_Plugin;
 class PI_PluginCurveIO;
 class PI_PluginDevice;
@@ -158,6 +164,24 @@ public:
                                              const PI_PluginCurveIO *after) const;
     PI_PluginFileImporter *findFileImporterByExtension(const char *ext,
                                                        const PI_PluginFileImporter *after) const;
+
+    // Choosing the plug-in for a file: candidates are tried in a fixed order
+    // (the format the file's metadata names, the one the caller names, those
+    // listing the file's extension, then all of the kind) until one accepts
+    // the file. Errors of rejected candidates are dropped. The handle is the
+    // caller's; a named plug-in that does not exist gives a handle without
+    // one (after the handle's message), and no other is tried.
+    //
+    // An image reader opened for reading; info receives what it reports.
+    PI_ImageReader *openImageReader(PI_Metadata *file, PI_Metadata *info,
+                                    const char *fileManager, const char *reader);
+    // A curve plug-in opened for import; ids receives the file's curves.
+    PI_CurveIO *openCurveIO(PI_Metadata *file, PI_CurveIDList *ids, const char *fileManager,
+                            const char *plugin);
+    // A file importer whose test accepts the open file (each test starts
+    // at the beginning of the file).
+    PI_Importer *openFileImporter(void *value, PI_OpenFile *file, const char *extension,
+                                  const char *importer);
 
     // Each empties the list and fills it with (name, label) pairs sorted by
     // name, then label.

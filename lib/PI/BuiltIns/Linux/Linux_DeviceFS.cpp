@@ -1,0 +1,373 @@
+#include "Linux_DeviceFS.h"
+
+#include "PI_HostFunctions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace
+{
+const int theNameSize = 2048;
+
+struct Handle
+{
+    int fd = -1;
+    int open = 0;
+    // A whole-file save: the new file's name, the target it replaces, and
+    // whether a write failed.
+    bool replacing = false;
+    bool failed = false;
+    std::string temporary;
+    std::string target;
+};
+
+void
+reportErrno(int error)
+{
+    fpiError(strerror(error));
+}
+
+void
+reportOpenFailure(const char *name, int error)
+{
+    std::string text = "Unable to open file '";
+    text += name;
+    text += "' because : '";
+    text += strerror(error);
+    text += "'";
+    fpiError(text.c_str());
+}
+
+Handle *
+newHandle()
+{
+    void *block = fpiInternalAlloc(sizeof(Handle), __FILE__, __LINE__);
+    return block ? new (block) Handle : nullptr;
+}
+
+void
+releaseHandle(Handle *handle)
+{
+    handle->~Handle();
+    fpiFree(handle);
+}
+
+// Six characters for a new file name.
+std::string
+randomPart()
+{
+    static const char theDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof(bytes), 0) != ssize_t(sizeof(bytes)))
+    {
+        // Without the kernel's source: the clock and a counter.
+        static unsigned counter = 0;
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        unsigned long long mix = (unsigned long long)now.tv_nsec * 2654435761ULL +
+                                 (unsigned long long)getpid() * 40503ULL + ++counter;
+        for (unsigned char &b : bytes)
+        {
+            b = (unsigned char)(mix & 0xff);
+            mix >>= 8;
+        }
+    }
+    std::string part;
+    for (unsigned char b : bytes)
+        part += theDigits[b % 36];
+    return part;
+}
+
+// Opens a new file beside the target for a whole-file save. The new file
+// is made exclusively (never an existing file or link) and gets the
+// target's permission bits when the target exists.
+Handle *
+openReplacement(const char *name)
+{
+    std::string target = name;
+    struct stat st;
+    if (lstat(name, &st) == 0 && S_ISLNK(st.st_mode))
+    {
+        // A link is kept: its destination receives the new content.
+        char resolved[PATH_MAX];
+        if (realpath(name, resolved))
+            target = resolved;
+    }
+    bool exists = stat(target.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+    {
+        reportOpenFailure(name, EISDIR);
+        return nullptr;
+    }
+
+    size_t slash = target.rfind('/');
+    std::string directory = slash == std::string::npos ? std::string()
+                            : slash == 0               ? std::string("/")
+                                                       : target.substr(0, slash);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.size() > 200)
+        base.resize(200);
+    std::string prefix = directory.empty() ? std::string() : directory;
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    prefix += '.';
+    prefix += base;
+    prefix += '.';
+
+    int fd = -1;
+    std::string temporary;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temporary = prefix + randomPart();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+    {
+        reportOpenFailure(name, errno);
+        return nullptr;
+    }
+    if (exists)
+        fchmod(fd, st.st_mode & 07777);
+
+    Handle *handle = newHandle();
+    if (!handle)
+    {
+        ::close(fd);
+        unlink(temporary.c_str());
+        return nullptr;
+    }
+    handle->fd = fd;
+    handle->open = 1;
+    handle->replacing = true;
+    handle->temporary = temporary;
+    handle->target = target;
+    return handle;
+}
+
+void *
+deviceOpen(PI_Metadata *metadata)
+{
+    char name[theNameSize];
+    if (!fpiGetFilename(metadata, name, theNameSize))
+    {
+        fpiError("No file specified");
+        return nullptr;
+    }
+    int isDir = 0;
+    if (fpiGetIsDir(metadata, &isDir) && isDir)
+    {
+        fpiError("Can't open a directory");
+        return nullptr;
+    }
+    int read = 0, write = 0, truncate = 0;
+    if (!fpiGetRead(metadata, &read))
+        read = 0;
+    if (!fpiGetWrite(metadata, &write))
+        write = 0;
+    if (!fpiGetTrunc(metadata, &truncate))
+        truncate = 0;
+
+    int flags;
+    if (read && write)
+        flags = O_RDWR | O_CREAT;
+    else if (read)
+        flags = O_RDONLY;
+    else if (write)
+        flags = O_WRONLY | O_CREAT;
+    else
+    {
+        fpiError("No File Access Modes Were Set!");
+        return nullptr;
+    }
+    if (write && !read && truncate)
+        return openReplacement(name);
+    if (truncate)
+        flags |= O_TRUNC;
+
+    int fd = ::open(name, flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+    {
+        reportOpenFailure(name, errno);
+        return nullptr;
+    }
+    Handle *handle = newHandle();
+    if (!handle)
+    {
+        ::close(fd);
+        return nullptr;
+    }
+    handle->fd = fd;
+    handle->open = 1;
+    return handle;
+}
+
+void
+deviceClose(void *data)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    if (!handle)
+        return;
+    if (handle->open)
+    {
+        if (::close(handle->fd) != 0)
+            handle->failed = true;
+        handle->open = 0;
+        if (handle->replacing)
+        {
+            if (handle->failed)
+                unlink(handle->temporary.c_str());
+            else if (rename(handle->temporary.c_str(), handle->target.c_str()) != 0)
+            {
+                reportErrno(errno);
+                unlink(handle->temporary.c_str());
+            }
+        }
+    }
+    releaseHandle(handle);
+}
+
+int
+deviceIsOpen(void *data)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    return handle ? handle->open : 0;
+}
+
+int
+deviceSync(void *data)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    return handle && handle->open ? fsync(handle->fd) : -1;
+}
+
+int64_t
+deviceGetPosition(void *data)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    if (!handle || !handle->open)
+        return -1;
+    return int64_t(lseek(handle->fd, 0, SEEK_CUR));
+}
+
+int64_t
+deviceSetPosition(void *data, int64_t offset, unsigned char whence)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    if (!handle || !handle->open)
+        return -1;
+    int how;
+    switch (whence)
+    {
+    case 0: how = SEEK_SET; break;
+    case 1: how = SEEK_CUR; break;
+    case 2: how = SEEK_END; break;
+    default: return -1;
+    }
+    return int64_t(lseek(handle->fd, off_t(offset), how));
+}
+
+int
+deviceLength(void *data, int64_t *size)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    struct stat st;
+    if (!handle || !handle->open || fstat(handle->fd, &st) != 0)
+    {
+        if (size)
+            *size = 0;
+        return 0;
+    }
+    if (size)
+        *size = int64_t(st.st_size);
+    return 1;
+}
+
+int64_t
+deviceRead(void *data, void *buffer, int64_t count)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    if (!handle || !handle->open || !buffer || count <= 0)
+        return 0;
+    char *out = static_cast<char *>(buffer);
+    int64_t done = 0;
+    while (done < count)
+    {
+        // The kernel moves at most about 2 GiB per call.
+        size_t piece = size_t(count - done < INT_MAX ? count - done : INT_MAX);
+        ssize_t n = ::read(handle->fd, out + done, piece);
+        if (n > 0)
+            done += n;
+        else if (n == 0)
+            break;
+        else if (errno != EINTR && errno != EAGAIN)
+        {
+            reportErrno(errno);
+            break;
+        }
+    }
+    return done;
+}
+
+int64_t
+deviceWrite(void *data, const void *buffer, int64_t count)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    if (!handle || !handle->open || !buffer || count <= 0)
+        return 0;
+    const char *in = static_cast<const char *>(buffer);
+    int64_t done = 0;
+    while (done < count)
+    {
+        size_t piece = size_t(count - done < INT_MAX ? count - done : INT_MAX);
+        ssize_t n = ::write(handle->fd, in + done, piece);
+        if (n > 0)
+            done += n;
+        else if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        else
+        {
+            reportErrno(n < 0 ? errno : EIO);
+            break;
+        }
+    }
+    if (done < count)
+        handle->failed = true;
+    return done;
+}
+
+const CPI_DeviceInfo theInfo = {
+    "filesystem",
+    "Linux Filesystem",
+    "Tarnwick",
+    "1.0",
+    "manual/VONK_V2.2_Manual.html",
+    nullptr,
+    deviceOpen,
+    deviceClose,
+    deviceIsOpen,
+    deviceSync,
+    deviceGetPosition,
+    deviceSetPosition,
+    deviceLength,
+    deviceRead,
+    deviceWrite,
+};
+} // namespace
+
+const CPI_DeviceInfo &
+Linux_DeviceFS::getInfo()
+{
+    return theInfo;
+}

@@ -1,0 +1,21 @@
+#ifndef Linux_DeviceFS_h
+#define Linux_DeviceFS_h
+
+#include "vonk_plugin.h"
+
+// The built-in device "filesystem": opens, reads, writes and positions
+// files of the local file system. It is registered like a device plug-in,
+// with the descriptor below, and serves every file that names no other
+// device.
+//
+// A file opened for writing alone with truncation (a whole-file save) is
+// written under a new unique name beside the target and renamed over the
+// target when it is closed, only when every write succeeded; otherwise the
+// new file is removed and the old one stays as it was.
+class Linux_DeviceFS
+{
+public:
+    static const CPI_DeviceInfo &getInfo();
+};
+
+#endif

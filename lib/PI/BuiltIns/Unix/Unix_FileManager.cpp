@@ -1,0 +1,516 @@
+#include "Unix_FileManager.h"
+
+#include "PI_FileID.h"
+#include "PI_FileIDList.h"
+#include "PI_HostFunctions.h"
+#include "UT_CharString.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// Every path is expanded into at most this many characters, terminator
+// included; the current directory is read into a buffer of the other size.
+const size_t theNameSize = 2048;
+const size_t theDirectorySize = 8192;
+
+// A new text for the host, released with fpiFree.
+char *
+newText(const std::string &text)
+{
+    char *copy = static_cast<char *>(fpiInternalAlloc(text.size() + 1, __FILE__, __LINE__));
+    if (copy)
+        memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+std::string
+cut(std::string text)
+{
+    if (text.size() > theNameSize - 1)
+        text.resize(theNameSize - 1);
+    return text;
+}
+
+std::string
+expandGlobal(const char *path)
+{
+    UT_CharString out;
+    PIexpandGlobalVars(path, out);
+    return cut(out.buffer() ? out.buffer() : "");
+}
+
+bool
+hasVariables(const char *path)
+{
+    return strchr(path, '$') || strchr(path, '~');
+}
+
+// The path with its variables expanded when it has any.
+std::string
+expandIfNeeded(const char *path)
+{
+    return hasVariables(path) ? expandGlobal(path) : cut(path);
+}
+
+// Splits a path into its directory part (absent when the path has no
+// "/") and its last component; false for an empty path and for "/".
+bool
+split(const std::string &path, bool &hasDirectory, std::string &directory, std::string &file)
+{
+    if (path.empty())
+        return false;
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+    {
+        hasDirectory = false;
+        directory.clear();
+        file = path;
+        return true;
+    }
+    if (path == "/")
+        return false;
+    std::string text = path;
+    // A trailing "/" is not a component of its own.
+    if (text.back() == '/')
+        text.pop_back();
+    slash = text.rfind('/');
+    if (slash == std::string::npos)
+    {
+        // Only the trailing slash: "a/" names a in no directory.
+        hasDirectory = false;
+        directory.clear();
+        file = text;
+        return true;
+    }
+    hasDirectory = true;
+    directory = slash == 0 ? std::string("/") : text.substr(0, slash);
+    file = text.substr(slash + 1);
+    return true;
+}
+
+std::string
+join(const std::string &directory, const char *name)
+{
+    if (directory.empty())
+        return name[0] == '/' ? std::string(name) : "/" + std::string(name);
+    std::string out = directory;
+    if (out.back() != '/' && name[0] != '/')
+        out += '/';
+    out += name;
+    return out;
+}
+
+// The position of the "." that starts the extension of the path's last
+// component, or npos: a "." in a directory name starts nothing.
+size_t
+extensionDot(const std::string &path)
+{
+    size_t dot = path.rfind('.');
+    size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && slash > dot))
+        return std::string::npos;
+    return dot;
+}
+
+void
+reportSystemError(const char *prefix, int error)
+{
+    std::string text = prefix ? prefix : "";
+    text += strerror(error);
+    fpiError(text.c_str());
+}
+
+//---------------------------------------------------------------------------
+// Callbacks.
+
+int
+listDirectory(void *, PI_FileIDList *directories, PI_FileIDList *files, const char *path,
+              int flags, CPI_FileFilterFunc filter)
+{
+    std::string dirPath = expandGlobal(path ? path : "");
+    DIR *dir = opendir(dirPath.c_str());
+    if (!dir)
+    {
+        fpiError("Trying to get the contents of a non-existent directory!");
+        return 0;
+    }
+    while (struct dirent *entry = readdir(dir))
+    {
+        const char *name = entry->d_name;
+        if (strcmp(name, ".") == 0)
+            continue;
+        if (strcmp(name, "..") == 0)
+        {
+            if (dirPath != "/")
+                fpiAddFileIDToList(directories, name);
+            continue;
+        }
+        if ((flags & 1) && name[0] == '.')
+            continue;
+        std::string full = dirPath;
+        if (full.empty() || full.back() != '/')
+            full += '/';
+        full += name;
+        struct stat st;
+        if (stat(full.c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            fpiAddFileIDToList(directories, name);
+        else if (S_ISREG(st.st_mode))
+        {
+            const char *dot = strrchr(name, '.');
+            if (!filter || filter(name, dot ? dot + 1 : nullptr))
+                fpiAddFileIDToList(files, name);
+        }
+    }
+    closedir(dir);
+    fpiSortFileIDList(directories, nullptr);
+    fpiSortFileIDList(files, nullptr);
+    return 1;
+}
+
+PI_Metadata *
+getMetadata(void *, const char *name, float time)
+{
+    std::string global = expandGlobal(name ? name : "");
+    UT_CharString framed;
+    PIexpandFrameVars(global.c_str(), time, framed);
+    PI_Metadata *metadata = fpiCreateMetadata();
+    fpiSetFilename(metadata, cut(framed.buffer() ? framed.buffer() : "").c_str());
+    fpiSetDeviceName(metadata, "filesystem");
+    return metadata;
+}
+
+int
+findSequences(void *, PI_FileIDSeqList *sequences, PI_FileIDList *files)
+{
+    return fpiDefaultSeqSearch(sequences, files);
+}
+
+char *
+cleanPath(void *, const char *path)
+{
+    if (!path || !path[0] || !path[1])
+        return nullptr;
+    std::string out;
+    for (const char *p = path; *p; ++p)
+    {
+        char c = *p == '\\' ? '/' : *p;
+        if (c == '/' && !out.empty() && out.back() == '/')
+            continue;
+        out += c;
+    }
+    if (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    if (out == path)
+        return nullptr;
+    return newText(out);
+}
+
+char *
+makePath(void *, const char *directory, const char *name)
+{
+    if (!name || !*name)
+        return nullptr;
+    std::string dir = directory ? directory : "";
+    if (strcmp(name, ".") == 0)
+        return directory ? newText(dir) : nullptr;
+    if (strcmp(name, "..") == 0)
+    {
+        bool hasDir;
+        std::string dirPart, last;
+        if (split(dir, hasDir, dirPart, last))
+        {
+            if (!last.empty() && last[0] == '$')
+            {
+                std::string expanded = expandGlobal(last.c_str());
+                bool expHasDir;
+                std::string expDir, expLast;
+                if (split(expanded, expHasDir, expDir, expLast) && expHasDir)
+                    return newText(dirPart + expDir);
+            }
+            else if (hasDir)
+                return newText(dirPart);
+        }
+    }
+    return newText(join(dir, name));
+}
+
+int
+splitPath(void *, char **directory, char **file, const char *path)
+{
+    if (!path || !*path || !directory || !file)
+        return 0;
+    bool hasDir;
+    std::string dir, last;
+    if (!split(path, hasDir, dir, last))
+        return 0;
+    *directory = hasDir ? newText(dir) : nullptr;
+    *file = newText(last);
+    return 1;
+}
+
+int
+getExtension(void *, char **extension, const char *path)
+{
+    if (!path || !extension)
+        return 0;
+    std::string text = expandIfNeeded(path);
+    size_t dot = extensionDot(text);
+    if (dot == std::string::npos)
+        return 0;
+    *extension = newText(text.substr(dot + 1));
+    return 1;
+}
+
+int
+setExtension(void *, char **result, const char *path, const char *extension, int replace)
+{
+    if (!result || !path || !extension)
+        return 0;
+    std::string text = path;
+    if (replace)
+    {
+        size_t dot = extensionDot(text);
+        if (dot == std::string::npos)
+            return 0;
+        text.resize(dot + 1);
+    }
+    else
+        text += '.';
+    text += extension;
+    *result = newText(text);
+    return 1;
+}
+
+PI_Metadata *
+getFileInfo(void *, const char *path)
+{
+    if (!path)
+        return nullptr;
+    std::string name = path;
+    PI_Metadata *result = nullptr;
+    if (hasVariables(path))
+    {
+        name = expandGlobal(path);
+        if (name.find('$') != std::string::npos)
+        {
+            // A frame variable or an unset variable: the name of a sequence.
+            bool hasDir;
+            std::string dir, pattern;
+            if (split(name, hasDir, dir, pattern))
+            {
+                PI_FileIDList *dirs = fpiCreateFileIDList();
+                PI_FileIDList *files = fpiCreateFileIDList();
+                PI_FileIDSeqList *sequences = fpiCreateFileIDSeqList();
+                if (listDirectory(nullptr, dirs, files, hasDir ? dir.c_str() : ".", 0, nullptr))
+                {
+                    fpiDefaultSeqSearch(sequences, files);
+                    for (int i = 0; i < fpiGetFileIDSeqListSize(sequences); ++i)
+                    {
+                        const char *seq = fpiGetFileIDFromSeqList(sequences, i);
+                        PI_Metadata *md = fpiGetMetadataFromSeqList(sequences, i);
+                        if (md && seq && pattern == seq)
+                        {
+                            fpiDeleteMetadata(result);
+                            result = fpiCloneMetadata(md);
+                        }
+                    }
+                }
+                fpiDeleteFileIDSeqList(sequences);
+                fpiDeleteFileIDList(files);
+                fpiDeleteFileIDList(dirs);
+            }
+        }
+    }
+    if (result)
+        return result;
+
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0)
+        return nullptr;
+    PI_Metadata *metadata = fpiCreateMetadata();
+    fpiSetFileSize(metadata, int64_t(st.st_size));
+    fpiSetIsDir(metadata, S_ISDIR(st.st_mode) ? 1 : 0);
+    fpiSetIsFile(metadata, S_ISREG(st.st_mode) ? 1 : 0);
+    tzset();
+    struct tm local;
+    time_t when = st.st_mtime;
+    bool converted = localtime_r(&when, &local) != nullptr;
+    if (converted)
+    {
+        char text[128];
+        if (strftime(text, sizeof(text), "%r %d-%b-%Y", &local) > 0)
+            fpiSetFileLastMod(metadata, text);
+        fpiSetMetaInt32(metadata, "LASTMOD_DAY", local.tm_mday);
+        fpiSetMetaInt32(metadata, "LASTMOD_MONTH", local.tm_mon);
+        fpiSetMetaInt32(metadata, "LASTMOD_YEAR", local.tm_year + 1900);
+        fpiSetMetaInt32(metadata, "LASTMOD_HOUR", local.tm_hour);
+        fpiSetMetaInt32(metadata, "LASTMOD_MINUTE", local.tm_min);
+        fpiSetMetaInt32(metadata, "LASTMOD_SECONDS", local.tm_sec);
+        fpiSetMetaInt32(metadata, "LASTMOD_IS_DST", local.tm_isdst);
+    }
+    return metadata;
+}
+
+const char *
+getDeviceName()
+{
+    return "filesystem";
+}
+
+std::string
+currentDirectory()
+{
+    char buffer[theDirectorySize];
+    return getcwd(buffer, sizeof(buffer)) ? std::string(buffer) : std::string();
+}
+
+int
+makeDirectory(void *, const char *path, int createParents)
+{
+    if (!path || !*path)
+    {
+        fpiError("Cannot create directory : Invalid directory name");
+        return 0;
+    }
+    std::string full = expandGlobal(path);
+    if (full.empty() || full[0] != '/')
+        full = expandGlobal((currentDirectory() + "/" + full).c_str());
+    if (full.size() > 1 && full.back() == '/')
+        full.pop_back();
+
+    struct stat st;
+    if (stat(full.c_str(), &st) == 0)
+    {
+        if (S_ISDIR(st.st_mode))
+            return 1;
+        fpiError("Part of hierarchy is not a directory");
+        return 0;
+    }
+    if (errno != ENOENT || !createParents)
+    {
+        fpiError("Couldn't access directory in hierarchy");
+        return 0;
+    }
+    bool ok = true;
+    for (size_t slash = full.find('/', 1); slash != std::string::npos;
+         slash = full.find('/', slash + 1))
+    {
+        std::string prefix = full.substr(0, slash);
+        if (stat(prefix.c_str(), &st) == 0)
+            continue;
+        if (mkdir(prefix.c_str(), 0777) != 0)
+        {
+            reportSystemError("Creating directory failed because : ", errno);
+            ok = false;
+            break;
+        }
+    }
+    if (mkdir(full.c_str(), 0777) != 0)
+    {
+        reportSystemError("Creating directory failed because : ", errno);
+        ok = false;
+    }
+    return ok ? 1 : 0;
+}
+
+int
+removeDirectory(void *, const char *path)
+{
+    if (!path || !*path)
+        return 1;
+    if (rmdir(expandGlobal(path).c_str()) != 0)
+    {
+        reportSystemError(nullptr, errno);
+        return 0;
+    }
+    return 1;
+}
+
+int
+removeFile(void *, const char *path)
+{
+    if (!path || !*path)
+        return 1;
+    if (unlink(expandGlobal(path).c_str()) != 0)
+    {
+        reportSystemError(nullptr, errno);
+        return 0;
+    }
+    return 1;
+}
+
+int
+renameFile(void *, const char *oldPath, const char *newPath)
+{
+    if (!oldPath || !*oldPath || !newPath || !*newPath)
+        return 0;
+    if (rename(expandGlobal(oldPath).c_str(), expandGlobal(newPath).c_str()) != 0)
+    {
+        reportSystemError(nullptr, errno);
+        return 0;
+    }
+    return 1;
+}
+
+char *
+makeTempName(void *, const char *path)
+{
+    bool hasDir;
+    std::string dir, file;
+    if (!path || !split(path, hasDir, dir, file))
+        return nullptr;
+    std::string name = "tmp." + file;
+    if (hasDir && !dir.empty())
+        return makePath(nullptr, dir.c_str(), name.c_str());
+    return newText(name);
+}
+
+char *
+getCurrentDirectory()
+{
+    char buffer[theDirectorySize];
+    return getcwd(buffer, sizeof(buffer)) ? newText(buffer) : nullptr;
+}
+
+const CPI_FileManagerInfo theInfo = {
+    "filemanager",
+    "Unix File Manager",
+    "Tarnwick",
+    "1.0",
+    "manual/VONK_V2.2_Manual.html",
+    nullptr,
+    nullptr,
+    nullptr,
+    listDirectory,
+    getMetadata,
+    findSequences,
+    cleanPath,
+    makePath,
+    splitPath,
+    getExtension,
+    setExtension,
+    getFileInfo,
+    getDeviceName,
+    makeDirectory,
+    removeDirectory,
+    removeFile,
+    renameFile,
+    makeTempName,
+    getCurrentDirectory,
+};
+} // namespace
+
+const CPI_FileManagerInfo &
+Unix_FileManager::getInfo()
+{
+    return theInfo;
+}

@@ -1,0 +1,141 @@
+#include "PI_ImageReader.h"
+
+#include "OS_Printf.h"
+#include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+#include "PI_PluginImageReader.h"
+#include "PI_PluginMgr.h"
+
+PI_ImageReader::PI_ImageReader(const char *name)
+{
+    PI_PluginMgr *mgr = PI_PluginMgr::get();
+    myRecord = mgr ? mgr->findImageReader(name) : nullptr;
+    if (myRecord)
+        myInfo = &myRecord->getInfo();
+    else
+        OSprintf("Image Reader Plugin '%s' doesn't exist or is invalid\n", name ? name : "");
+}
+
+PI_ImageReader::PI_ImageReader(PI_PluginImageReader *record)
+    : myRecord(record),
+      myInfo(record ? &record->getInfo() : nullptr)
+{
+}
+
+PI_ImageReader::~PI_ImageReader()
+{
+    close();
+    delete myMetadata;
+    myRecord = nullptr;
+}
+
+bool
+PI_ImageReader::openRead(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info)
+{
+    fpiSetRead(file, 1);
+    fpiSetWrite(file, 0);
+    fpiSetTrunc(file, 0);
+    if (!myInfo || !myInfo->openRead)
+        return false;
+    PI_PluginMgr *mgr = PI_PluginMgr::get();
+    if (mgr)
+        mgr->pushContext(context);
+    myHandle = myInfo->openRead(file, info);
+    if (mgr)
+        mgr->popContext();
+    return myHandle != nullptr;
+}
+
+bool
+PI_ImageReader::openWrite(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info)
+{
+    fpiSetRead(file, 0);
+    fpiSetWrite(file, 1);
+    fpiSetTrunc(file, 1);
+    if (!myInfo || !myInfo->openWrite)
+        return false;
+    PI_PluginMgr *mgr = PI_PluginMgr::get();
+    if (mgr)
+        mgr->pushContext(context);
+    myHandle = myInfo->openWrite(file, info);
+    if (mgr)
+        mgr->popContext();
+    return myHandle != nullptr;
+}
+
+bool
+PI_ImageReader::readRegion(CPI_Image &image)
+{
+    return myHandle && myInfo->readRegion && myInfo->readRegion(myHandle, &image);
+}
+
+bool
+PI_ImageReader::readLines(CPI_Image &image)
+{
+    return myHandle && myInfo->readLines && myInfo->readLines(myHandle, &image);
+}
+
+bool
+PI_ImageReader::writeRegion(CPI_Image &image)
+{
+    return myHandle && myInfo->writeRegion && myInfo->writeRegion(myHandle, &image);
+}
+
+bool
+PI_ImageReader::writeMore(int value)
+{
+    return myHandle && myInfo->writeMore && myInfo->writeMore(myHandle, value);
+}
+
+bool
+PI_ImageReader::setFrame(int frame)
+{
+    return myHandle && myInfo->setFrame && myInfo->setFrame(myHandle, frame);
+}
+
+bool
+PI_ImageReader::close()
+{
+    if (!myHandle || !myInfo->close)
+        return false;
+    bool ok = myInfo->close(myHandle) != 0;
+    myHandle = nullptr;
+    return ok;
+}
+
+void
+PI_ImageReader::setMetadata(PI_Metadata *metadata)
+{
+    delete myMetadata;
+    myMetadata = metadata ? metadata->clone() : nullptr;
+}
+
+bool
+PI_ImageReader::hasBit(int bit) const
+{
+    return myInfo && (myInfo->capabilities & (1u << bit)) != 0;
+}
+
+bool PI_ImageReader::hasFrames() const { return hasBit(7); }
+bool PI_ImageReader::readsRegions() const { return myInfo && (hasBit(8) || !myInfo->readLines); }
+bool PI_ImageReader::writesRegions() const { return myInfo && (hasBit(9) || !myInfo->writeMore); }
+bool PI_ImageReader::hasCapabilityBit10() const { return hasBit(10); }
+bool PI_ImageReader::hasCapabilityBit11() const { return hasBit(11); }
+bool PI_ImageReader::hasCapabilityBit12() const { return hasBit(12); }
+bool PI_ImageReader::hasCapabilityBit13() const { return hasBit(13); }
+
+int
+PI_ImageReader::getPriority(unsigned capabilities)
+{
+    if (capabilities & (1u << 16))
+        return 0;
+    if (capabilities & (1u << 15))
+        return 1;
+    return 2;
+}
+
+int
+PI_ImageReader::getPriority() const
+{
+    return myInfo ? getPriority(myInfo->capabilities) : 0;
+}

@@ -1,0 +1,266 @@
+// The built-in file manager through PI_FileMgr: path rules, directories,
+// listings, file information and the handle's fall-backs.
+
+#include "PI_FileIDList.h"
+#include "PI_FileIDSeqList.h"
+#include "PI_FileMgr.h"
+#include "PI_FileTestSupport.h"
+#include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+class PIFileManager : public PI_FileFixture
+{
+};
+
+std::vector<std::string>
+names(const PI_FileIDList &list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list.size(); ++i)
+        out.push_back(list.get(i));
+    return out;
+}
+
+int
+onlyTif(const char *, const char *extension)
+{
+    return extension && std::string(extension) == "tif";
+}
+} // namespace
+
+TEST_F(PIFileManager, PathRules)
+{
+    PI_FileMgr fm("filemanager");
+    EXPECT_STREQ(fm.getName(), "filemanager");
+    EXPECT_STREQ(fm.getDeviceName(), "filesystem");
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    EXPECT_STREQ(fm.getCurrentDirectory(), cwd);
+
+    struct Clean
+    {
+        const char *path, *result;
+    } cleans[] = {{"a//b", "a/b"}, {"a\\b", "a/b"}, {"/a/", "/a"}, {"//", "/"},
+                  {"/", "/"},      {"x", "x"},      {"a/b", "a/b"}};
+    for (const Clean &c : cleans)
+    {
+        UT_CharString out;
+        fm.cleanPath(out, c.path);
+        EXPECT_STREQ(out.buffer(), c.result) << c.path;
+    }
+
+    struct Split
+    {
+        const char *path;
+        bool ok;
+        const char *dir, *file;
+    } splits[] = {{"a/b/c", true, "a/b", "c"}, {"/a", true, "/", "a"}, {"a/b/", true, "a", "b"},
+                  {"c", true, "", "c"},        {"/", false, "", ""},   {"", false, "", ""}};
+    for (const Split &s : splits)
+    {
+        UT_CharString d("unchanged"), f("unchanged");
+        EXPECT_EQ(fm.splitPath(d, f, s.path), s.ok) << s.path;
+        EXPECT_STREQ(d.buffer(), s.ok ? s.dir : "unchanged") << s.path;
+        EXPECT_STREQ(f.buffer(), s.ok ? s.file : "unchanged") << s.path;
+    }
+
+    struct Make
+    {
+        const char *dir, *name;
+        bool ok;
+        const char *result;
+    } makes[] = {{"a", "b", true, "a/b"},     {"a/", "b", true, "a/b"},   {"a", "/b", true, "a/b"},
+                 {"a/b", ".", true, "a/b"},   {"a/b", "..", true, "a"},   {"/a", "..", true, "/"},
+                 {"", "a.tif", true, "a.tif"}, {"dir//", "", true, "dir"}, {"", "", false, "kept"}};
+    for (const Make &m : makes)
+    {
+        UT_CharString out("kept");
+        EXPECT_EQ(fm.makePath(out, m.dir, m.name), m.ok) << m.dir << " + " << m.name;
+        EXPECT_STREQ(out.buffer(), m.result) << m.dir << " + " << m.name;
+    }
+
+    // The extension belongs to the last component only.
+    struct Ext
+    {
+        const char *path;
+        bool ok;
+        const char *ext;
+    } exts[] = {{"/a/b.tif", true, "tif"},  {"/x.y/z", false, ""},     {"/x/z", false, ""},
+                {"/shots.v2/out", false, ""}, {"img.$F4.tif", true, "tif"}, {"a.b.EXR", true, "EXR"}};
+    for (const Ext &e : exts)
+    {
+        UT_CharString out;
+        EXPECT_EQ(fm.getExtension(out, e.path), e.ok) << e.path;
+        if (e.ok)
+        {
+            EXPECT_STREQ(out.buffer(), e.ext) << e.path;
+        }
+    }
+
+    struct SetExt
+    {
+        const char *path, *ext;
+        bool replace, ok;
+        const char *result;
+    } setExts[] = {{"a.tif", "cin", true, true, "a.cin"},
+                   {"a.tif", "cin", false, true, "a.tif.cin"},
+                   {"a", "cin", true, false, "kept"},
+                   {"/shots.v2/out", "cin", true, false, "kept"}};
+    for (const SetExt &s : setExts)
+    {
+        UT_CharString out("kept");
+        EXPECT_EQ(fm.setExtension(out, s.path, s.ext, s.replace), s.ok) << s.path;
+        EXPECT_STREQ(out.buffer(), s.result) << s.path;
+    }
+
+    UT_CharString temp;
+    EXPECT_TRUE(fm.makeTempName("/a/b.tif", temp));
+    EXPECT_STREQ(temp.buffer(), "/a/tmp.b.tif");
+    EXPECT_TRUE(fm.makeTempName("b.tif", temp));
+    EXPECT_STREQ(temp.buffer(), "tmp.b.tif");
+    EXPECT_TRUE(takeErrors().empty());
+}
+
+TEST_F(PIFileManager, UnknownManagerUsesTheBuiltInRules)
+{
+    testing::internal::CaptureStdout();
+    PI_FileMgr fm("nosuchfm");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "File Manager Plugin 'nosuchfm' doesn't exist or is invalid\n");
+    EXPECT_EQ(fm.getName(), nullptr);
+    EXPECT_FALSE(fm.canRename());
+    EXPECT_FALSE(fm.canMakeTempName());
+    EXPECT_FALSE(fm.canMakeDirectory());
+    UT_CharString d, f, out("kept");
+    EXPECT_TRUE(fm.splitPath(d, f, "x/y"));
+    EXPECT_STREQ(f.buffer(), "y");
+    EXPECT_FALSE(fm.makeTempName("x/y", out));
+    EXPECT_FALSE(fm.renameFile("x", "y"));
+    EXPECT_STREQ(out.buffer(), "kept");
+    // A file in the current directory needs no directory made.
+    EXPECT_TRUE(fm.makeDirectory("x.tif", true, false));
+}
+
+TEST_F(PIFileManager, MakesAndRemovesDirectories)
+{
+    PI_FileMgr fm("filemanager");
+    std::string deep = path("x/y/z");
+    EXPECT_FALSE(fm.makeDirectory(deep.c_str(), false, true));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Couldn't access directory in hierarchy"});
+    EXPECT_FALSE(exists(path("x")));
+    EXPECT_TRUE(fm.makeDirectory(deep.c_str(), true, true));
+    EXPECT_TRUE(exists(deep));
+    EXPECT_TRUE(fm.makeDirectory(deep.c_str(), true, true));
+    // The directory of a file.
+    EXPECT_TRUE(fm.makeDirectory(path("p/q/image.tif").c_str(), true, false));
+    EXPECT_TRUE(exists(path("p/q")));
+    EXPECT_FALSE(exists(path("p/q/image.tif")));
+    writeFile(path("plain"), "x");
+    EXPECT_FALSE(fm.makeDirectory(path("plain").c_str(), true, true));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Part of hierarchy is not a directory"});
+    EXPECT_FALSE(fm.makeDirectory("", true, true));
+    EXPECT_EQ(takeErrors(),
+              std::vector<std::string>{"Cannot create directory : Invalid directory name"});
+
+    EXPECT_TRUE(fm.removeDirectory(""));
+    EXPECT_TRUE(fm.removeFile(""));
+    EXPECT_TRUE(fm.removeDirectory((deep + "/").c_str()));
+    EXPECT_FALSE(exists(deep));
+    EXPECT_FALSE(fm.removeDirectory(path("x").c_str()));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Directory not empty"});
+    EXPECT_TRUE(fm.renameFile(path("plain").c_str(), path("moved").c_str()));
+    EXPECT_TRUE(fm.removeFile(path("moved").c_str()));
+    EXPECT_FALSE(fm.removeFile(path("moved").c_str()));
+    EXPECT_FALSE(fm.renameFile("", path("x").c_str()));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"No such file or directory"});
+}
+
+TEST_F(PIFileManager, ListsSortedAndFiltered)
+{
+    for (const char *name : {"img.10.tif", "img.9.tif", "Img.2.tif", ".hidden", "notes.txt"})
+        writeFile(path(name), "x");
+    makeDirs("sub");
+    makeDirs(".hiddendir");
+    ASSERT_EQ(symlink("img.9.tif", path("link.tif").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", path("dangling").c_str()), 0);
+
+    PI_FileMgr fm("filemanager");
+    PI_FileIDList dirs, files;
+    dirs.add("stale");
+    ASSERT_TRUE(fm.listDirectory(dirs, files, dir().c_str(), 0, nullptr));
+    EXPECT_EQ(names(dirs), (std::vector<std::string>{"..", ".hiddendir", "sub"}));
+    EXPECT_EQ(names(files), (std::vector<std::string>{".hidden", "Img.2.tif", "img.9.tif",
+                                                      "img.10.tif", "link.tif", "notes.txt"}));
+    ASSERT_TRUE(fm.listDirectory(dirs, files, dir().c_str(), 1, onlyTif));
+    EXPECT_EQ(names(dirs), (std::vector<std::string>{"..", "sub"}));
+    EXPECT_EQ(names(files),
+              (std::vector<std::string>{"Img.2.tif", "img.9.tif", "img.10.tif", "link.tif"}));
+    ASSERT_TRUE(fm.listDirectory(dirs, files, "/", 0, nullptr));
+    EXPECT_TRUE(names(dirs).empty() || names(dirs)[0] != "..");
+
+    EXPECT_FALSE(fm.listDirectory(dirs, files, path("missing").c_str(), 0, nullptr));
+    EXPECT_EQ(takeErrors(),
+              std::vector<std::string>{"Trying to get the contents of a non-existent directory!"});
+}
+
+TEST_F(PIFileManager, FileInformationOfFilesAndSequences)
+{
+    for (const char *name : {"shot.0001.tif", "shot.0002.tif", "shot.0003.tif"})
+        writeFile(path(name), "12345");
+    PI_FileMgr fm("filemanager");
+
+    PI_Metadata *info = fm.getFileInfo(path("shot.0002.tif").c_str());
+    ASSERT_NE(info, nullptr);
+    int64_t size = 0;
+    int isDir = -1, isFile = -1, year = 0;
+    EXPECT_TRUE(fpiGetFileSize(info, &size));
+    EXPECT_EQ(size, 5);
+    EXPECT_TRUE(fpiGetIsDir(info, &isDir));
+    EXPECT_TRUE(fpiGetIsFile(info, &isFile));
+    EXPECT_EQ(isDir, 0);
+    EXPECT_EQ(isFile, 1);
+    EXPECT_TRUE(fpiGetMetaInt32(info, "LASTMOD_YEAR", &year));
+    EXPECT_GE(year, 2000);
+    char text[64];
+    EXPECT_TRUE(fpiGetFileLastMod(info, text, sizeof(text)));
+    delete info;
+
+    info = fm.getFileInfo(path("shot.$F4.tif").c_str());
+    ASSERT_NE(info, nullptr);
+    int start = 0, end = 0, incr = 0;
+    EXPECT_TRUE(fpiGetImageRangeStart(info, &start));
+    EXPECT_TRUE(fpiGetImageRangeEnd(info, &end));
+    EXPECT_TRUE(fpiGetImageRangeIncr(info, &incr));
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(end, 3);
+    EXPECT_EQ(incr, 1);
+    delete info;
+    EXPECT_EQ(fm.getFileInfo(path("shot.$F3.tif").c_str()), nullptr);
+    EXPECT_EQ(fm.getFileInfo(path("missing").c_str()), nullptr);
+    EXPECT_EQ(fm.getFileInfo(nullptr), nullptr);
+
+    // Metadata to open a frame of the sequence.
+    PI_Metadata *open = fpiGetMetadataForOpen(path("shot.$F4.tif").c_str(), "filemanager", 2.4f);
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(fpiGetFilename(open, text, sizeof(text)));
+    EXPECT_EQ(std::string(text), path("shot.0002.tif"));
+    EXPECT_TRUE(fpiGetDeviceName(open, text, sizeof(text)));
+    EXPECT_STREQ(text, "filesystem");
+    float time = 0.0f;
+    EXPECT_TRUE(fpiGetParmEvalTime(open, &time));
+    EXPECT_FLOAT_EQ(time, 2.4f);
+    delete open;
+
+    PI_FileIDList dirs, files;
+    ASSERT_TRUE(fm.listDirectory(dirs, files, dir().c_str(), 0, nullptr));
+    PI_FileIDSeqList sequences;
+    sequences.add("stale", nullptr);
+    ASSERT_TRUE(fm.findSequences(sequences, files));
+    ASSERT_EQ(sequences.size(), 1);
+    EXPECT_STREQ(sequences.getName(0), "shot.$F4.tif");
+}
