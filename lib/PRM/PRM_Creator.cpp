@@ -1,15 +1,20 @@
 #include "PRM_Creator.h"
 
 #include "OS_Printf.h"
+#include "PRM_AnimCurve.h"
 #include "PRM_Binary.h"
 #include "PRM_Decl.h"
 #include "PRM_MasterDeltaList.h"
+#include "PRM_NamedVarList.h"
 #include "PRM_Parm.h"
 #include "PRM_ParmDelta.h"
 #include "PRM_ParmMaster.h"
 #include "PRM_PlaceHolder.h"
+#include "PRM_SampleRemap.h"
+#include "PRM_Shape.h"
 #include "PRM_StaticList.h"
 #include "PRM_Tree.h"
+#include "PRM_VarList.h"
 
 namespace {
 PRM_Creator *theCreator = nullptr;
@@ -70,13 +75,15 @@ PRM_Creator::create(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Decl *dec
     case PRM_TYPE_DISPLAY_STRING:
         return new PRM_PlaceHolder(owners, parent, decl);
     case PRM_TYPE_ANIM_CURVE:
+        return new PRM_AnimCurve(owners, parent, decl);
     case PRM_TYPE_VAR_LIST:
+        return new PRM_VarList(owners, parent, decl);
     case PRM_TYPE_NAMED_VAR_LIST:
+        return new PRM_NamedVarList(owners, parent, decl);
     case PRM_TYPE_SHAPE:
+        return new PRM_Shape(owners, parent, decl);
     case PRM_TYPE_SAMPLE_REMAP:
-        // Curve-valued parameters and variable lists: not made by this
-        // factory yet.
-        return nullptr;
+        return new PRM_SampleRemap(owners, parent, decl);
     case PRM_TYPE_TRANSFORM:
         OS_NOT_REACHED("Transform parameter type not implemented");
     case PRM_TYPE_COLOR:

@@ -144,6 +144,9 @@ public:
     int getCount() const { return myCount; }
     const UT_CharString &getName() const { return myName; }
     const UT_CharString &getLabel() const { return myLabel; }
+    // Spare parameters are named by their declaration, and renamed with it.
+    void setName(const char *name) { myName = name; }
+    void setLabel(const char *label) { myLabel = label; }
     const PRM_DeclDefault &getDefault() const { return myDefault; }
     const PRM_DeclRange *getRange() const { return myRange; }
     const PRM_DeclChoices *getChoices() const { return myChoices; }

@@ -6,12 +6,15 @@
 
 #include <vector>
 
+class PRM_ExtraParms;
 class PRM_StaticList;
 
 // The whole parameter set of one owner: the main static list made from the
-// owner's group declaration and the sequence of owners that every parameter
-// of the set reports to. It answers the questions about all parameters at
-// once and names parameters by id.
+// owner's group declaration, the extra (spare and imported) parameters the
+// user adds, and the sequence of owners that every parameter of the set
+// reports to. It answers the questions about all parameters at once, the
+// main list first and the extra parameters second, and names parameters by
+// id.
 class PRM_ParmGroup : public PRM_ParmNamer
 {
 public:
@@ -30,6 +33,8 @@ public:
 
     PRM_StaticList *getParms() { return myParms; }
     const PRM_StaticList *getParms() const { return myParms; }
+    // Null until the first extra parameter is added.
+    PRM_ExtraParms *getExtraParms() const { return myExtraParms; }
     PRM_OwnerList *getOwners() { return &myOwners; }
 
     // The owner joins the sequence and the parameters register their
@@ -68,9 +73,21 @@ public:
     void notifyDependentsRenamed(const char *oldNodePath, const char *newNodePath,
                                  const char *oldName, const char *newName);
 
+    // Extra parameters. The two additions make the extra parameters on
+    // first use; the other operations give false while there are none.
+    bool addSpareParm(const PRM_Decl &decl, const char *name);
+    bool changeSpareParm(const PRM_Id &id, const PRM_Decl &decl);
+    bool addImportedParm(PRM_Owner *source, PRM_Base *parm, const char *name);
+    bool renameExtraParm(const PRM_Id &id, const char *name);
+    bool moveExtraParm(unsigned from, unsigned to);
+    bool removeExtraParm(const PRM_Id &id);
+
 private:
+    PRM_ExtraParms *makeExtraParms();
+
     PRM_OwnerList myOwners;
     PRM_StaticList *myParms;
+    PRM_ExtraParms *myExtraParms;
 };
 
 #endif
