@@ -10,12 +10,14 @@
 #include "PRM_AnimCurve.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
+#include "PRM_NamedVarList.h"
 #include "PRM_SampleRemap.h"
 #include "PRM_Shape.h"
 #include "UT_StrStream.h"
 #include "UT_String.h"
 
 #include <memory>
+#include <typeinfo>
 
 using prmtest::GroupLoader;
 using prmtest::ParmTest;
@@ -327,4 +329,23 @@ TEST_F(ParmTest, ShapeParameter)
     EXPECT_EQ(h.parm->getNumKeys(), 2u);
     h.parm->revertToDefault();
     EXPECT_TRUE(h.parm->isAtDefault());
+}
+
+TEST_F(ParmTest, CreatorMakesCurveAndListParameters)
+{
+    PRM_OwnerList owners;
+    const struct { int type; const std::type_info &made; } cases[] = {
+        { PRM_TYPE_ANIM_CURVE, typeid(PRM_AnimCurve) },
+        { PRM_TYPE_VAR_LIST, typeid(PRM_VarList) },
+        { PRM_TYPE_NAMED_VAR_LIST, typeid(PRM_NamedVarList) },
+        { PRM_TYPE_SHAPE, typeid(PRM_Shape) },
+        { PRM_TYPE_SAMPLE_REMAP, typeid(PRM_SampleRemap) },
+    };
+    for (const auto &c : cases)
+    {
+        PRM_Decl decl(c.type, 0, PRM_Name("p"), PRM_UI_BY_TYPE);
+        std::unique_ptr<PRM_Base> parm(PRM_Base::create(&owners, nullptr, &decl));
+        ASSERT_NE(parm, nullptr) << c.type;
+        EXPECT_EQ(typeid(*parm), c.made) << c.type;
+    }
 }
