@@ -8,45 +8,13 @@
 #include "PI_HostFunctions.h"
 #include "PI_PluginMgr.h"
 
-void
-fpiAddBinary(const char *)
-{
-}
 
-void
-fpiAddButton(const char *, const char *, CPI_ButtonFunc, int, const char *, const char *)
-{
-}
 
-void
-fpiAddButtonStrip(const char *, const char *, int, int, const char *const *, const char *, const char *)
-{
-}
 
-void
-fpiAddChannelSelect(const char *, const char *)
-{
-}
 
-void
-fpiAddColorGroup(const char *, const char *, const float *, int, int, const char *, const char *)
-{
-}
 
-void
-fpiAddDisplayString(const char *, const char *, const char *)
-{
-}
 
-void
-fpiAddFile(const char *, const char *, const char *, const char *, const char *)
-{
-}
 
-void
-fpiAddFloat(const char *, const char *, float, float, float, int, const char *, const char *)
-{
-}
 
 void
 fpiAddFloatKeypoint(float, float)
@@ -54,35 +22,11 @@ fpiAddFloatKeypoint(float, float)
     OSprintf("Cannot add float keypoint because no context provided");
 }
 
-void
-fpiAddFloatPair(const char *, const char *, const char *, const char *, float, const char *, const char *, float, float, float, int, const char *, const char *)
-{
-}
 
-void
-fpiAddFloatRGBAOGroup(const char *, const char *, float, float, float, int, int, const char *, const char *)
-{
-}
 
-void
-fpiAddHueCircle(const char *, const char *, float, int, const char *, const char *)
-{
-}
 
-void
-fpiAddIconButton(const char *, const char *, const char *, CPI_ButtonFunc, int, const char *, const char *)
-{
-}
 
-void
-fpiAddIconButtonStrip(const char *, const char *, int, int, const char *const *, const char *, const char *)
-{
-}
 
-void
-fpiAddIconToggle(const char *, const char *, int, int, const char *, const char *)
-{
-}
 
 void *
 fpiAddImageOp(const char *, void *, void **, int)
@@ -103,25 +47,9 @@ fpiAddIntKeypoint(float, int)
     OSprintf("Cannot add int keypoint because no context provided");
 }
 
-void
-fpiAddIntPair(const char *, const char *, const char *, const char *, int, const char *, const char *, int, int, int, int, const char *, const char *)
-{
-}
 
-void
-fpiAddIntRGBAOGroup(const char *, const char *, int, int, int, int, int, const char *, const char *)
-{
-}
 
-void
-fpiAddInteger(const char *, const char *, int, int, int, int, const char *, const char *)
-{
-}
 
-void
-fpiAddMenu(const char *, const char *, int, const char *const *, const char *, const char *)
-{
-}
 
 void
 fpiAddPreferenceGroup(const char *)
@@ -133,10 +61,6 @@ fpiAddPreferenceValue(const char *, const char *, const char *, const char *, in
 {
 }
 
-void
-fpiAddSequenceRange(int, int, int, const char *, const char *)
-{
-}
 
 void
 fpiAddShapeKeypoint(float, int, const void *)
@@ -144,20 +68,12 @@ fpiAddShapeKeypoint(float, int, const void *)
     OSprintf("Cannot add shape keypoint because no context provided");
 }
 
-void
-fpiAddString(const char *, const char *, const char *, int, int, const char *, const char *)
-{
-}
 
 void
 fpiAddStringKeypoint(float, const char *)
 {
 }
 
-void
-fpiAddToggle(const char *, const char *, int, int, const char *, const char *)
-{
-}
 
 int
 fpiAddVarListGroup(const char *, const char *)
@@ -262,10 +178,6 @@ fpiCreateSpareString(const char *, const char *)
     OSprintf("Cannot create spare string because no context provided");
 }
 
-void
-fpiDefineVarListGroup(const char *, const char *, CPI_DeclareFunc)
-{
-}
 
 int
 fpiDestroyPrivateData(void *)
@@ -359,10 +271,6 @@ fpiEndBezier()
 {
 }
 
-void
-fpiEndGroup()
-{
-}
 
 void
 fpiEndLine()
@@ -391,15 +299,7 @@ fpiEndPoly()
 {
 }
 
-void
-fpiEndToolbar(const char *, const char *, int, int, int)
-{
-}
 
-void
-fpiEndVarList(const char *, const char *, int, int)
-{
-}
 
 void
 fpiEndView()
@@ -911,10 +811,6 @@ fpiStartExecution(CPI_ExecutionDoneFunc, void *, void *)
     return 0;
 }
 
-void
-fpiStartGroup(const char *, const char *, int, const char *, const char *)
-{
-}
 
 void
 fpiStartLineStyle(int)
@@ -938,15 +834,7 @@ fpiStartParm(const char *)
     OSprintf("Cannot start parm because no context provided");
 }
 
-void
-fpiStartToolbar()
-{
-}
 
-void
-fpiStartVarList()
-{
-}
 
 void
 fpiStartView(int, int, int, int, int, int, int)

@@ -153,6 +153,7 @@ public:
     const PRM_DeclList *getMembers() const { return myMembers; }
     PRM_DeclList *getMembers() { return myMembers; }
     void *getAction() const { return myAction; }
+    void setAction(void *action) { myAction = action; }
 
     // Base type, flags, user type, count, default, name, label, range and
     // choices; members and action are not compared.
