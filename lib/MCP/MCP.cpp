@@ -7,6 +7,8 @@
 #include "OS_Printf.h"
 #include "OS_Process.h"
 #include "OS_SysInfo.h"
+#include "PI_FileStream.h"
+#include "PI_PathCache.h"
 #include "PREF_Reader.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -224,6 +226,12 @@ void
 MCP::findPreferenceFiles(std::vector<UT_CharString> &files) const
 {
     files.clear();
+    if (PI_PathCache *cache = PI_PathCache::get())
+    {
+        cache->findFiles(files, PI_PathCache::PREFERENCE_PATH, thePreferencePattern, nullptr,
+                         false);
+        return;
+    }
     for (const UT_CharString &entry : myPreferencePath)
     {
         if (entry.isEmpty())
@@ -259,11 +267,28 @@ MCP::loadPreferences(UT_ErrorList *errors)
 {
     std::vector<UT_CharString> files;
     findPreferenceFiles(files);
+    // With the search paths in place the files are named and read through
+    // the file layer, like every other file of the program.
+    bool fileLayer = PI_PathCache::get() != nullptr;
     for (const UT_CharString &file : files)
     {
-        OS_FileStream stream;
-        if (!stream.open(file.buffer(), OS_FileStream::READ))
+        OS_FileStream plain;
+        PI_FileStream layered;
+        OS_Stream *opened = nullptr;
+        if (fileLayer)
+        {
+            // A file that does not open is passed over without a word.
+            UT_ErrorList ignored;
+            UT_ErrorMgr::get()->pushErrorList(&ignored);
+            if (layered.openRead(file.buffer(), "filemanager"))
+                opened = &layered;
+            UT_ErrorMgr::get()->popErrorList();
+        }
+        else if (plain.open(file.buffer(), OS_FileStream::READ))
+            opened = &plain;
+        if (!opened)
             continue;
+        OS_Stream &stream = *opened;
 
         // Each file's reports are kept apart first, so that a failing file
         // is shown with its own reports only; all of them reach errors.
@@ -281,7 +306,8 @@ MCP::loadPreferences(UT_ErrorList *errors)
             }
             UT_ErrorMgr::get()->popErrorList();
         }
-        stream.close();
+        plain.close();
+        layered.close();
         if (errors)
             errors->append(fileErrors);
     }

@@ -92,8 +92,8 @@ public:
     // The preference search path: directories whose "*.pref" files are
     // read (files named directly are read as they are). This and
     // findPreferenceFiles are the one place where the program base finds
-    // files; the plug-in layer's search-path cache takes their place when
-    // it exists.
+    // files; once the search-path cache has started, its preference path
+    // takes their place and the files are read through the file layer.
     void setPreferencePath(const std::vector<UT_CharString> &entries);
     // The full paths of the preference files, in path order; the files of a
     // directory in byte order of their names. Missing or unreadable
