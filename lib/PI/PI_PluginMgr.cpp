@@ -28,6 +28,8 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_String.h"
+#include "XPR_Functions.h"
+#include "XPR_Plugin.h"
 
 #include <algorithm>
 #include <pthread.h>
@@ -108,6 +110,8 @@ PI_PluginMgr::start(uint32_t kinds, const FileList &files)
     PI_MemoryTracker::get().setTracking(1);
     delete theManager;
     theManager = new PI_PluginMgr(kinds);
+    // The expression registry, made after the plug-ins, takes their functions.
+    XPR_Functions::setPluginLoader(&XPR_Plugin::loadAll);
     return theManager->initialize(files);
 }
 

@@ -12,6 +12,7 @@
 namespace {
 
 XPR_Functions *theFunctions = nullptr;
+XPR_Functions::PluginLoader thePluginLoader = nullptr;
 
 // Angles of the trigonometric functions are in degrees.
 const float thePi = 3.1415927f;
@@ -498,9 +499,21 @@ XPR_Functions::loadFunctions()
     addFunction(new XPR_Tan);
     addFunction(new XPR_TanH);
     addFunction(new XPR_Trunc);
-    // The functions of expression plug-ins are registered here once the
-    // plug-in manager offers them; a plug-in function replaces a built-in
-    // of the same name.
+    // Plug-in functions last: one named like a built-in replaces it.
+    if (thePluginLoader)
+    {
+        std::vector<XPR_Function *> plugins;
+        thePluginLoader(plugins);
+        for (XPR_Function *function : plugins)
+            if (function)
+                addFunction(function);
+    }
+}
+
+void
+XPR_Functions::setPluginLoader(PluginLoader loader)
+{
+    thePluginLoader = loader;
 }
 
 void

@@ -4,6 +4,7 @@
 #include "UT_CharString.h"
 
 #include <map>
+#include <vector>
 
 class XPR_Function;
 
@@ -26,6 +27,13 @@ public:
     static void stop();
     // The registry, or null outside start() .. stop().
     static XPR_Functions *get();
+
+    // Makes the functions of expression plug-ins. The plug-in layer, which
+    // this module does not link, sets it; start() registers what it makes
+    // after the built-ins, so a plug-in function replaces a built-in of the
+    // same name.
+    typedef void (*PluginLoader)(std::vector<XPR_Function *> &functions);
+    static void setPluginLoader(PluginLoader loader);
 
     // The function of exactly this name (case-sensitive), or null.
     XPR_Function *findFunction(const UT_CharString &name) const;
