@@ -180,6 +180,42 @@ TEST_F(PIFileManager, MakesAndRemovesDirectories)
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"No such file or directory"});
 }
 
+// A name too long to be used is refused: cut short, it would name another
+// file.
+TEST_F(PIFileManager, NamesThatDoNotFitAreRefusedNotCut)
+{
+    std::string base = dir();
+    while (base.size() + 201 < 1990)
+    {
+        base += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(base.c_str(), 0700), 0);
+    }
+    std::string victim = base + "/" + std::string(2047 - base.size() - 1, 'v');
+    ASSERT_EQ(victim.size(), 2047u);
+    writeFile(victim, "keep");
+    std::string longer = victim + "x";
+
+    PI_FileMgr fm("filemanager");
+    EXPECT_FALSE(fm.removeFile(longer.c_str()));
+    EXPECT_FALSE(fm.renameFile(longer.c_str(), path("moved").c_str()));
+    EXPECT_EQ(fm.getFileInfo(longer.c_str()), nullptr);
+    PI_Metadata *md = fm.getMetadata(longer.c_str(), 0.0f);
+    ASSERT_NE(md, nullptr);
+    fpiSetWrite(md, 1);
+    fpiSetTrunc(md, 1);
+    PI_OpenFile *file = fpiOpen(md);
+    EXPECT_EQ(file, nullptr);
+    if (file)
+        fpiClose(file);
+    delete md;
+    EXPECT_EQ(readFile(victim), "keep");
+    std::vector<std::string> errors = takeErrors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "File name too long");
+    EXPECT_EQ(errors[1], "File name too long");
+    EXPECT_EQ(errors[2], "Unable to open file '" + longer + "' because : 'File name too long'");
+}
+
 TEST_F(PIFileManager, ListsSortedAndFiltered)
 {
     for (const char *name : {"img.10.tif", "img.9.tif", "Img.2.tif", ".hidden", "notes.txt"})

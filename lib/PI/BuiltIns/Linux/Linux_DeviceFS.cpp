@@ -159,10 +159,17 @@ openReplacement(const char *name)
 void *
 deviceOpen(PI_Metadata *metadata)
 {
-    char name[theNameSize];
-    if (!fpiGetFilename(metadata, name, theNameSize))
+    // One character more than a name may have, to see a name that does not
+    // fit: it is refused rather than cut, since a cut name is another file.
+    char name[theNameSize + 1];
+    if (!fpiGetFilename(metadata, name, theNameSize + 1))
     {
         fpiError("No file specified");
+        return nullptr;
+    }
+    if (strlen(name) >= theNameSize)
+    {
+        reportOpenFailure(name, ENAMETOOLONG);
         return nullptr;
     }
     int isDir = 0;

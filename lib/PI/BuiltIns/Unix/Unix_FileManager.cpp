@@ -15,8 +15,9 @@
 
 namespace
 {
-// Every path is expanded into at most this many characters, terminator
-// included; the current directory is read into a buffer of the other size.
+// An expanded path must fit in this many characters, terminator included;
+// a longer one is refused rather than cut, since a cut path names another
+// file. The current directory is read into a buffer of the other size.
 const size_t theNameSize = 2048;
 const size_t theDirectorySize = 8192;
 
@@ -31,19 +32,21 @@ newText(const std::string &text)
 }
 
 std::string
-cut(std::string text)
-{
-    if (text.size() > theNameSize - 1)
-        text.resize(theNameSize - 1);
-    return text;
-}
-
-std::string
 expandGlobal(const char *path)
 {
     UT_CharString out;
     PIexpandGlobalVars(path, out);
-    return cut(out.buffer() ? out.buffer() : "");
+    return out.buffer() ? out.buffer() : "";
+}
+
+// False, with the system's report, for a path too long to be used.
+bool
+fits(const std::string &path)
+{
+    if (path.size() < theNameSize)
+        return true;
+    fpiError(strerror(ENAMETOOLONG));
+    return false;
 }
 
 bool
@@ -56,7 +59,7 @@ hasVariables(const char *path)
 std::string
 expandIfNeeded(const char *path)
 {
-    return hasVariables(path) ? expandGlobal(path) : cut(path);
+    return hasVariables(path) ? expandGlobal(path) : std::string(path);
 }
 
 // Splits a path into its directory part (absent when the path has no
@@ -135,6 +138,8 @@ listDirectory(void *, PI_FileIDList *directories, PI_FileIDList *files, const ch
               int flags, CPI_FileFilterFunc filter)
 {
     std::string dirPath = expandGlobal(path ? path : "");
+    if (!fits(dirPath))
+        return 0;
     DIR *dir = opendir(dirPath.c_str());
     if (!dir)
     {
@@ -183,7 +188,7 @@ getMetadata(void *, const char *name, float time)
     UT_CharString framed;
     PIexpandFrameVars(global.c_str(), time, framed);
     PI_Metadata *metadata = fpiCreateMetadata();
-    fpiSetFilename(metadata, cut(framed.buffer() ? framed.buffer() : "").c_str());
+    fpiSetFilename(metadata, framed.buffer() ? framed.buffer() : "");
     fpiSetDeviceName(metadata, "filesystem");
     return metadata;
 }
@@ -334,7 +339,8 @@ getFileInfo(void *, const char *path)
         return result;
 
     struct stat st;
-    if (stat(name.c_str(), &st) != 0)
+    // A name too long to use names no file here.
+    if (name.size() >= theNameSize || stat(name.c_str(), &st) != 0)
         return nullptr;
     PI_Metadata *metadata = fpiCreateMetadata();
     fpiSetFileSize(metadata, int64_t(st.st_size));
@@ -386,6 +392,8 @@ makeDirectory(void *, const char *path, int createParents)
         full = expandGlobal((currentDirectory() + "/" + full).c_str());
     if (full.size() > 1 && full.back() == '/')
         full.pop_back();
+    if (!fits(full))
+        return 0;
 
     struct stat st;
     if (stat(full.c_str(), &st) == 0)
@@ -427,7 +435,10 @@ removeDirectory(void *, const char *path)
 {
     if (!path || !*path)
         return 1;
-    if (rmdir(expandGlobal(path).c_str()) != 0)
+    std::string full = expandGlobal(path);
+    if (!fits(full))
+        return 0;
+    if (rmdir(full.c_str()) != 0)
     {
         reportSystemError(nullptr, errno);
         return 0;
@@ -440,7 +451,10 @@ removeFile(void *, const char *path)
 {
     if (!path || !*path)
         return 1;
-    if (unlink(expandGlobal(path).c_str()) != 0)
+    std::string full = expandGlobal(path);
+    if (!fits(full))
+        return 0;
+    if (unlink(full.c_str()) != 0)
     {
         reportSystemError(nullptr, errno);
         return 0;
@@ -453,7 +467,11 @@ renameFile(void *, const char *oldPath, const char *newPath)
 {
     if (!oldPath || !*oldPath || !newPath || !*newPath)
         return 0;
-    if (rename(expandGlobal(oldPath).c_str(), expandGlobal(newPath).c_str()) != 0)
+    std::string from = expandGlobal(oldPath);
+    std::string to = expandGlobal(newPath);
+    if (!fits(from) || !fits(to))
+        return 0;
+    if (rename(from.c_str(), to.c_str()) != 0)
     {
         reportSystemError(nullptr, errno);
         return 0;
