@@ -1,0 +1,3 @@
+#include "PI_ParmBase.h"
+
+PI_ParmBase::~PI_ParmBase() = default;
