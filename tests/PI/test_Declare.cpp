@@ -1,5 +1,7 @@
 #include "PI_HostFunctions.h"
 #include "PI_PluginMgr.h"
+#include "PI_PluginNode.h"
+#include "PI_ToolbarInfo.h"
 #include "PRM_DeclList.h"
 #include "UT_PopupHelpMgr.h"
 
@@ -220,4 +222,59 @@ TEST_F(PIDeclare, VariableListsCollectTheirGroup)
     EXPECT_EQ(group.getFlags(), 0x3000000u);
     ASSERT_EQ(group.getMembers()->entries(), 1);
     EXPECT_STREQ((*group.getMembers())(0).getName().buffer(), "count");
+}
+
+namespace
+{
+void
+pressed(void *)
+{
+}
+} // namespace
+
+TEST_F(PIDeclare, ButtonsNeedARecordThatTakesThem)
+{
+    CPI_NodeInfo info{};
+    info.name = "buttons";
+    PI_PluginNode record(info);
+    mgr->setCurrentPlugin(&record);
+    fpiAddButton("go", "Go", pressed, 0x01, "t", "d");
+    fpiAddIconButton("icon", "Icon", "star", pressed, 0, "t", "d");
+    // The same key again: the record refuses, nothing is declared, but the
+    // help entry stays.
+    EXPECT_NE(printed([] { fpiAddButton("go", "Go", pressed, 0, "t2", "d2"); }), "");
+    mgr->setCurrentPlugin(nullptr);
+    ASSERT_EQ(list.entries(), 2);
+    EXPECT_EQ(list(0).getBaseType(), 15);
+    EXPECT_EQ(list(0).getFlags(), 0x1u);
+    EXPECT_EQ(list(0).getAction(), *record.getButtonHook());
+    EXPECT_EQ(list(1).getUserType(), 38);
+    EXPECT_STREQ(list(1).getDefault().getStoredValue().getString(), "star");
+    EXPECT_EQ(record.findButton(UT_CharString("plug.go")), &pressed);
+}
+
+TEST_F(PIDeclare, ToolbarsGoToTheOverlayBeingInitialised)
+{
+    fpiStartToolbar();
+    fpiAddToggle("snap", "Snap", 1, 0, "t", "d");
+    EXPECT_EQ(printed([] { fpiEndToolbar("tools", "Tools", 1, 2, 0); }),
+              "Can't add toolbar now, no active overlay plugin!");
+    EXPECT_EQ(mgr->getDeclList(), &list);
+
+    std::vector<PI_ToolbarInfo *> toolbars;
+    mgr->setToolbarList(&toolbars);
+    fpiStartToolbar();
+    fpiAddToggle("snap", "Snap", 1, 0, "t", "d");
+    fpiEndToolbar("tools", "Tools", 1, 2, 0);
+    mgr->clearToolbarList();
+    EXPECT_EQ(mgr->getDeclList(), &list);
+    EXPECT_EQ(list.entries(), 0);
+    ASSERT_EQ(toolbars.size(), 1u);
+    EXPECT_STREQ(toolbars[0]->getName(), "tools");
+    EXPECT_TRUE(toolbars[0]->getFirstOption());
+    EXPECT_FALSE(toolbars[0]->getSecondOption());
+    ASSERT_TRUE(toolbars[0]->getDeclarations());
+    EXPECT_EQ(toolbars[0]->getDeclarations()->entries(), 1);
+    for (PI_ToolbarInfo *toolbar : toolbars)
+        delete toolbar;
 }
