@@ -57,6 +57,7 @@ typedef struct TiffHandle
 
     /* Writing. */
     int failed;
+    int uncompressed; /* strips are stored as given, in this machine's order */
     uint32_t rowsPerStrip;
     uint32_t nextRow;
     unsigned char *strip; /* rowBytes * rowsPerStrip */
@@ -636,6 +637,7 @@ tiffOpenWrite(PI_Metadata *fileData, PI_Metadata *info)
         compressionTag = COMPRESSION_NONE;
         break;
     }
+    t->uncompressed = compressionTag == COMPRESSION_NONE;
     if (compressionTag != COMPRESSION_NONE)
         predictor = bits == 32 ? PREDICTOR_FLOATINGPOINT : PREDICTOR_HORIZONTAL;
 
@@ -707,17 +709,42 @@ tiffWriteRegion(void *handle, CPI_Image *image)
         return 0;
     }
     source = (const unsigned char *)image->data;
-    for (r = 0; r < image->height; ++r, source += stride)
+    r = 0;
+    while (r < image->height)
     {
         uint32_t inStrip = t->nextRow % t->rowsPerStrip;
+        uint32_t strip = t->nextRow / t->rowsPerStrip;
+        uint32_t stripStart = strip * t->rowsPerStrip;
+        uint32_t stripRows = t->height - stripStart < t->rowsPerStrip ? t->height - stripStart
+                                                                     : t->rowsPerStrip;
+        tmsize_t size;
+        /* A whole uncompressed strip of packed rows goes to the file
+         * straight from the caller's pixels: stored as it is, it is never
+         * changed. */
+        if (t->uncompressed && inStrip == 0 && stride == t->rowBytes &&
+            (uint32_t)(image->height - r) >= stripRows)
+        {
+            size = (tmsize_t)((size_t)stripRows * t->rowBytes);
+            if (TIFFWriteRawStrip(t->tif, strip, (void *)source, size) != size)
+            {
+                t->failed = 1;
+                tiffReport(t, "the pixels cannot be written");
+                return 0;
+            }
+            t->nextRow += stripRows;
+            r += (int)stripRows;
+            source += (size_t)stripRows * stride;
+            continue;
+        }
+        /* Otherwise rows gather in the strip buffer, which libtiff may
+         * change while it encodes; the caller's pixels are never touched. */
         memcpy(t->strip + (size_t)inStrip * t->rowBytes, source, t->rowBytes);
         ++t->nextRow;
-        /* The strip buffer is handed to libtiff, which may change it while
-         * it encodes; the caller's pixels are never touched. */
-        if (inStrip + 1 == t->rowsPerStrip || t->nextRow == t->height)
+        ++r;
+        source += stride;
+        if (inStrip + 1 == stripRows)
         {
-            tmsize_t size = (tmsize_t)((size_t)(inStrip + 1) * t->rowBytes);
-            uint32_t strip = (t->nextRow - 1) / t->rowsPerStrip;
+            size = (tmsize_t)((size_t)stripRows * t->rowBytes);
             if (TIFFWriteEncodedStrip(t->tif, strip, t->strip, size) != size)
             {
                 t->failed = 1;

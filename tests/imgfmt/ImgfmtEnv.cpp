@@ -1,16 +1,19 @@
 #include "ImgfmtEnv.h"
 
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "OS_Env.h"
+#include "PI_BuiltIns.h"
+#include "PI_DefaultContext.h"
 #include "PI_HostFunctions.h"
+#include "PI_ImageReader.h"
 #include "PI_MemoryTracker.h"
 #include "PI_PluginImageReader.h"
+#include "PREF_Manager.h"
 #include "UT_Error.h"
 #include "UT_ErrorMgr.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -20,115 +23,8 @@
 namespace imgfmt
 {
 
-// ----------------------------------------------------------------------
-// Until the host's device layer serves fpiOpen and its twins, the plug-ins
-// get a table whose device functions work on local files.
 namespace
 {
-struct LocalFile
-{
-    int fd = -1;
-};
-
-LocalFile *
-local(PI_OpenFile *file)
-{
-    return reinterpret_cast<LocalFile *>(file);
-}
-
-PI_OpenFile *
-localOpen(PI_Metadata *metadata)
-{
-    char name[2048];
-    int read = 0, write = 0, truncate = 0;
-    if (!fpiGetFilename(metadata, name, sizeof(name)))
-        return nullptr;
-    fpiGetRead(metadata, &read);
-    fpiGetWrite(metadata, &write);
-    fpiGetTrunc(metadata, &truncate);
-    int flags = O_CLOEXEC;
-    if (write)
-        flags |= (read ? O_RDWR : O_WRONLY) | O_CREAT | (truncate ? O_TRUNC : 0);
-    else
-        flags |= O_RDONLY;
-    int fd = ::open(name, flags, 0644);
-    if (fd < 0)
-    {
-        fpiError("Unable to open file");
-        return nullptr;
-    }
-    LocalFile *file = new LocalFile;
-    file->fd = fd;
-    return reinterpret_cast<PI_OpenFile *>(file);
-}
-
-void
-localClose(PI_OpenFile *file)
-{
-    if (!file)
-        return;
-    ::close(local(file)->fd);
-    delete local(file);
-}
-
-int64_t
-localRead(PI_OpenFile *file, void *buffer, int64_t count)
-{
-    ssize_t got = file ? ::read(local(file)->fd, buffer, size_t(count)) : 0;
-    return got < 0 ? 0 : got;
-}
-
-int64_t
-localWrite(PI_OpenFile *file, const void *data, int64_t count)
-{
-    ssize_t wrote = file ? ::write(local(file)->fd, data, size_t(count)) : 0;
-    return wrote < 0 ? 0 : wrote;
-}
-
-int64_t
-localSetPosition(PI_OpenFile *file, int64_t offset, int whence)
-{
-    return file ? ::lseek(local(file)->fd, offset, whence) : -1;
-}
-
-int64_t
-localGetPosition(PI_OpenFile *file)
-{
-    return file ? ::lseek(local(file)->fd, 0, SEEK_CUR) : 0;
-}
-
-int
-localFileLength(PI_OpenFile *file, int64_t *size)
-{
-    struct stat st;
-    if (!file || fstat(local(file)->fd, &st) != 0)
-        return 0;
-    *size = st.st_size;
-    return 1;
-}
-
-CPI_HostFunctions theLocalTable;
-
-void
-useLocalDevice(const std::string &path)
-{
-    theLocalTable = PI_PluginMgr::get()->getHostFunctions();
-    theLocalTable.fpiOpen = localOpen;
-    theLocalTable.fpiClose = localClose;
-    theLocalTable.fpiRead = localRead;
-    theLocalTable.fpiWrite = localWrite;
-    theLocalTable.fpiSetPosition = localSetPosition;
-    theLocalTable.fpiGetPosition = localGetPosition;
-    theLocalTable.fpiFileLength = localFileLength;
-    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(library, nullptr) << path;
-    auto init = reinterpret_cast<CPI_InitFuncPtrsFunc>(dlsym(library, "cpiInitFuncPtrs"));
-    ASSERT_NE(init, nullptr);
-    int version = 0;
-    init(&theLocalTable, &version);
-    dlclose(library);
-}
-
 std::string
 pluginPath(const char *name)
 {
@@ -205,7 +101,6 @@ writeFile(const std::string &path, const std::string &bytes)
 // ----------------------------------------------------------------------
 FormatFile::FormatFile()
 {
-    myFile = fpiCreateMetadata();
     myInfo = fpiCreateMetadata();
 }
 
@@ -220,15 +115,26 @@ bool
 FormatFile::open(const char *format, const std::string &path, bool reading)
 {
     PI_PluginImageReader *record = PI_PluginMgr::get()->findImageReader(format);
-    if (!record || myHandle)
+    if (!record || myReader)
         return false;
-    myFormat = &record->getInfo();
-    fpiSetFilename(myFile, path.c_str());
-    fpiSetRead(myFile, reading ? 1 : 0);
-    fpiSetWrite(myFile, reading ? 0 : 1);
-    fpiSetTrunc(myFile, reading ? 0 : 1);
-    myHandle = reading ? myFormat->openRead(myFile, myInfo) : myFormat->openWrite(myFile, myInfo);
-    return myHandle != nullptr;
+    // The file's record as the built-in file manager makes it for a name.
+    fpiDeleteMetadata(myFile);
+    myFile = fpiGetMetadataForOpen(path.c_str(), "filemanager", 0.0f);
+    if (!myFile)
+        return false;
+    // Parameters answer their defaults, as when a file is read or written
+    // without a node.
+    PI_DefaultContext context(reading ? record->getInputDeclarations()
+                                      : record->getOutputDeclarations());
+    myReader = new PI_ImageReader(record);
+    bool open = reading ? myReader->openRead(&context, myFile, myInfo)
+                        : myReader->openWrite(&context, myFile, myInfo);
+    if (!open)
+    {
+        delete myReader;
+        myReader = nullptr;
+    }
+    return open;
 }
 
 bool
@@ -254,28 +160,29 @@ FormatFile::openWrite(const char *format, const std::string &path, int width, in
 bool
 FormatFile::readRegion(CPI_Image &image)
 {
-    return myHandle && myFormat->readRegion(myHandle, &image) != 0;
+    return myReader && myReader->readRegion(image);
 }
 
 bool
 FormatFile::readLines(CPI_Image &image)
 {
-    return myHandle && myFormat->readLines(myHandle, &image) != 0;
+    return myReader && myReader->readLines(image);
 }
 
 bool
 FormatFile::writeRegion(CPI_Image &image)
 {
-    return myHandle && myFormat->writeRegion(myHandle, &image) != 0;
+    return myReader && myReader->writeRegion(image);
 }
 
 bool
 FormatFile::close()
 {
-    if (!myHandle)
+    if (!myReader)
         return false;
-    bool ok = myFormat->close(myHandle) != 0;
-    myHandle = nullptr;
+    bool ok = myReader->close();
+    delete myReader;
+    myReader = nullptr;
     return ok;
 }
 
@@ -331,19 +238,27 @@ Env::SetUp()
     char pattern[] = "/tmp/vonk_imgfmt_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     myDir = pattern;
+    // The start-up order of a program: the manager, the built-in file
+    // manager and device, then the plug-in files.
+    ASSERT_TRUE(OS_Env::start());
+    ASSERT_TRUE(MSG_Name::start());
+    ASSERT_TRUE(MSG_Queue::start());
+    ASSERT_TRUE(PREF_Manager::start());
+    ASSERT_TRUE(PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
+                                        PI_PluginMgr::IMAGEREADER,
+                                    PI_PluginMgr::FileList()));
+    ASSERT_TRUE(PI_BuiltIns::start());
     PI_PluginMgr::FileList files;
     files.emplace_back(pluginPath("tiff").c_str());
     files.emplace_back(pluginPath("png").c_str());
     testing::internal::CaptureStdout();
-    bool started = PI_PluginMgr::start(PI_PluginMgr::IMAGEREADER, files);
+    bool loaded = PI_PluginMgr::get()->initialize(files);
     std::string printed = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(loaded);
     EXPECT_EQ(printed, "");
     ASSERT_EQ(PI_PluginMgr::get()->countLibraries(), 2);
     ASSERT_NE(PI_PluginMgr::get()->findImageReader("tiff"), nullptr);
     ASSERT_NE(PI_PluginMgr::get()->findImageReader("png"), nullptr);
-    useLocalDevice(pluginPath("tiff"));
-    useLocalDevice(pluginPath("png"));
     UT_ErrorMgr::get()->pushErrorList(&myErrors);
 }
 
@@ -351,11 +266,14 @@ void
 Env::TearDown()
 {
     UT_ErrorMgr::get()->popErrorList();
+    PI_BuiltIns::stop();
     testing::internal::CaptureStdout();
     PI_PluginMgr::stop();
     std::string printed = testing::internal::GetCapturedStdout();
     // The manager reports blocks that plug-ins never freed.
     EXPECT_EQ(printed, "");
+    PREF_Manager::stop();
+    MSG_Queue::stop();
     std::error_code ignored;
     std::filesystem::remove_all(myDir, ignored);
 }

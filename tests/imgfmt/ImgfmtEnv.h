@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class PI_ImageReader;
+
 namespace imgfmt
 {
 
@@ -36,7 +38,9 @@ CPI_Image record(int width, int height, int x, int y, int channels, int bits, vo
 std::string readFile(const std::string &path);
 void writeFile(const std::string &path, const std::string &bytes);
 
-// A file opened through a plug-in for reading or for writing.
+// A file opened through a plug-in for reading or for writing, with the
+// host's image-reader handle, as the image-reading and image-writing
+// operations do.
 class FormatFile
 {
 public:
@@ -66,8 +70,7 @@ private:
 
     PI_Metadata *myFile = nullptr;
     PI_Metadata *myInfo = nullptr;
-    const CPI_ImageReaderInfo *myFormat = nullptr;
-    void *myHandle = nullptr;
+    PI_ImageReader *myReader = nullptr;
 };
 
 // Writes a whole image through a plug-in; true when every step succeeded.

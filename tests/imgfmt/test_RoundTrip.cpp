@@ -129,11 +129,12 @@ TEST_F(ImgfmtRoundTrip, WindowsAndLinesInAnyOrder)
     }
 }
 
-// Rows may come in several whole-width regions, each where the last ended;
+// Rows may come in several whole-width regions, each where the last ended
+// (wide rows, so that the bands and the writer's strips fall differently);
 // the caller's pixels are never changed by the encoders.
 TEST_F(ImgfmtRoundTrip, RowsWrittenInBands)
 {
-    const int width = 40, height = 50, channels = 3, bits = 8;
+    const int width = 4000, height = 50, channels = 3, bits = 8;
     const size_t row = size_t(width) * channels;
     std::vector<unsigned char> pixels = pattern(width, height, channels, bits, 3);
     for (const char *format : {"tiff", "png"})
