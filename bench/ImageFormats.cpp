@@ -2,7 +2,8 @@
 // image-format plug-ins (the host's image-reader handle, the plug-in's
 // callbacks and the built-in device) against libtiff and libpng called
 // directly on the same file layout: uncompressed TIFF strips of 16 rows,
-// PNG at compression level 6.
+// PNG at compression level 6 (slow on 16-bit samples: a few seconds a
+// write, in libpng either way).
 
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
@@ -22,10 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -98,30 +97,6 @@ record(void *data)
     return image;
 }
 
-// The parameter host functions print a line when no node context answers
-// them; the plug-in's open asks for its one parameter.
-class Quiet
-{
-public:
-    Quiet()
-    {
-        fflush(stdout);
-        mySaved = dup(1);
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        close(null);
-    }
-    ~Quiet()
-    {
-        fflush(stdout);
-        dup2(mySaved, 1);
-        close(mySaved);
-    }
-
-private:
-    int mySaved;
-};
-
 bool
 pluginWrite(const char *format, const std::string &path, CPI_Image &image)
 {
@@ -133,12 +108,7 @@ pluginWrite(const char *format, const std::string &path, CPI_Image &image)
     fpiSetImageBitDepth(info, 16);
     PI_DefaultContext context(record->getOutputDeclarations());
     PI_ImageReader writer(record);
-    bool open;
-    {
-        Quiet quiet;
-        open = writer.openWrite(&context, file, info);
-    }
-    bool ok = open && writer.writeRegion(image);
+    bool ok = writer.openWrite(&context, file, info) && writer.writeRegion(image);
     ok = writer.close() && ok;
     fpiDeleteMetadata(info);
     fpiDeleteMetadata(file);

@@ -112,7 +112,8 @@ FormatFile::~FormatFile()
 }
 
 bool
-FormatFile::open(const char *format, const std::string &path, bool reading)
+FormatFile::open(const char *format, const std::string &path, bool reading,
+                 PI_EvalContext *context)
 {
     PI_PluginImageReader *record = PI_PluginMgr::get()->findImageReader(format);
     if (!record || myReader)
@@ -124,11 +125,13 @@ FormatFile::open(const char *format, const std::string &path, bool reading)
         return false;
     // Parameters answer their defaults, as when a file is read or written
     // without a node.
-    PI_DefaultContext context(reading ? record->getInputDeclarations()
-                                      : record->getOutputDeclarations());
+    PI_DefaultContext defaults(reading ? record->getInputDeclarations()
+                                       : record->getOutputDeclarations());
+    if (!context)
+        context = &defaults;
     myReader = new PI_ImageReader(record);
-    bool open = reading ? myReader->openRead(&context, myFile, myInfo)
-                        : myReader->openWrite(&context, myFile, myInfo);
+    bool open = reading ? myReader->openRead(context, myFile, myInfo)
+                        : myReader->openWrite(context, myFile, myInfo);
     if (!open)
     {
         delete myReader;
@@ -141,12 +144,12 @@ bool
 FormatFile::openRead(const char *format, const std::string &path)
 {
     fpiClearMetadata(myInfo);
-    return open(format, path, true);
+    return open(format, path, true, nullptr);
 }
 
 bool
 FormatFile::openWrite(const char *format, const std::string &path, int width, int height,
-                      int channels, int bits, int premultiplied)
+                      int channels, int bits, int premultiplied, PI_EvalContext *context)
 {
     fpiClearMetadata(myInfo);
     fpiSetImageSize(myInfo, width, height, width, height, 0, 0);
@@ -154,7 +157,7 @@ FormatFile::openWrite(const char *format, const std::string &path, int width, in
     fpiSetImageBitDepth(myInfo, bits);
     if (premultiplied >= 0)
         fpiSetImageIsPremultiplied(myInfo, premultiplied);
-    return open(format, path, false);
+    return open(format, path, false, context);
 }
 
 bool
@@ -188,10 +191,11 @@ FormatFile::close()
 
 bool
 writeImage(const char *format, const std::string &path, int width, int height, int channels,
-           int bits, const std::vector<unsigned char> &pixels, int premultiplied)
+           int bits, const std::vector<unsigned char> &pixels, int premultiplied,
+           PI_EvalContext *context)
 {
     FormatFile file;
-    if (!file.openWrite(format, path, width, height, channels, bits, premultiplied))
+    if (!file.openWrite(format, path, width, height, channels, bits, premultiplied, context))
         return false;
     std::vector<unsigned char> copy = pixels;
     CPI_Image image = record(width, height, 0, 0, channels, bits, copy.data());

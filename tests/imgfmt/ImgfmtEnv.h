@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class PI_EvalContext;
 class PI_ImageReader;
 
 namespace imgfmt
@@ -55,9 +56,11 @@ public:
     bool openRead(const char *format, const std::string &path);
     // Opens `path` for an image of that size, channels and depth; a
     // `premultiplied` of 0 or 1 is handed over in the image's metadata,
-    // -1 hands nothing.
+    // -1 hands nothing. The plug-in reads its parameters from `context`,
+    // else from their defaults.
     bool openWrite(const char *format, const std::string &path, int width, int height,
-                   int channels, int bits, int premultiplied = -1);
+                   int channels, int bits, int premultiplied = -1,
+                   PI_EvalContext *context = nullptr);
     bool readRegion(CPI_Image &image);
     bool readLines(CPI_Image &image);
     bool writeRegion(CPI_Image &image);
@@ -66,7 +69,8 @@ public:
     PI_Metadata *info() const { return myInfo; }
 
 private:
-    bool open(const char *format, const std::string &path, bool reading);
+    bool open(const char *format, const std::string &path, bool reading,
+              PI_EvalContext *context);
 
     PI_Metadata *myFile = nullptr;
     PI_Metadata *myInfo = nullptr;
@@ -76,7 +80,7 @@ private:
 // Writes a whole image through a plug-in; true when every step succeeded.
 bool writeImage(const char *format, const std::string &path, int width, int height,
                 int channels, int bits, const std::vector<unsigned char> &pixels,
-                int premultiplied = -1);
+                int premultiplied = -1, PI_EvalContext *context = nullptr);
 
 // Reads a whole image through a plug-in, in one region or one line at a
 // time from the top; empty when a step failed.
