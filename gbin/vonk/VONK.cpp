@@ -9,7 +9,12 @@
 #include "OS_Process.h"
 #include "OS_Signal.h"
 #include "OS_Tag.h"
+#include "PI_BuiltIns.h"
+#include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+#include "PI_OpenFile.h"
+#include "PI_PathCache.h"
 #include "PI_PluginMgr.h"
 #include "PI_ScriptOption.h"
 #include "PREF_Manager.h"
@@ -19,12 +24,14 @@
 #include "UT_PopupHelpMgr.h"
 #include "UT_String.h"
 #include "VONK_BuiltIns.h"
-#include "VONK_FileLayer.h"
 #include "VONK_OptList.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <new>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -51,7 +58,7 @@ bool
 writeWhole(PI_OpenFile *file, const char *text)
 {
     int64_t length = int64_t(strlen(text));
-    return VONK_FileLayer::write(file, text, length) == length;
+    return fpiWrite(file, text, length) == length;
 }
 
 void
@@ -116,10 +123,12 @@ VONK::start(int argc, char *argv[])
               "PI_PluginMgr::start( Uint32( PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER | "
               "PI_PluginMgr::IMAGEREADER | PI_PluginMgr::SCRIPT_OPTION ), "
               "PI_PathCache::FileList() )");
+    VONK_STEP(PI_BuiltIns::start(), "PI_BuiltIns::start()");
     VONK_STEP(VONK_BuiltIns::start(), "VONK_BuiltIns::start()");
     VONK_STEP(MSG_Name::start(), "MSG_Name::start()");
     VONK_STEP(MSG_Queue::start(), "MSG_Queue::start()");
     VONK_STEP(PREF_Manager::start(), "PREF_Manager::start()");
+    VONK_STEP(PI_PathCache::start(), "PI_PathCache::start()");
 
     VONK_STEP(loadPreferences(errors), "loadPreferences( prefErrList )");
     if (errors.getNumErrors() > 0)
@@ -127,7 +136,8 @@ VONK::start(int argc, char *argv[])
 
     if (!scanTag(argc, argv))
         return false;
-    VONK_STEP(OS_Tag::start(VONK_FileLayer::getTempDirectory(), myTag, "VONK"),
+    VONK_STEP(OS_Tag::start(PI_PathCache::get()->getDirectory(PI_PathCache::TEMP_DIR), myTag,
+                            "VONK"),
               "OS_Tag::start( tmpDir, myTag, \"VONK\" )");
 
     errors.clear();
@@ -147,19 +157,17 @@ VONK::start(int argc, char *argv[])
 bool
 VONK::loadPreferences(UT_ErrorList &errors)
 {
-    // The program base reads the files; the front end names the path.
-    std::vector<UT_CharString> path;
-    VONK_FileLayer::getPreferencePath(path);
+    // The program base reads the "*.pref" files of the preference search
+    // path through the file layer.
     MCP loader(false);
-    loader.setPreferencePath(path);
     return loader.loadPreferences(&errors);
 }
 
 bool
 VONK::loadPlugins(UT_ErrorList &errors)
 {
-    PI_PluginMgr::FileList files;
-    VONK_FileLayer::findPluginFiles(files);
+    PI_PathCache::FileList files;
+    PI_PathCache::get()->findFiles(files, PI_PathCache::PLUGIN_PATH, "*.so", nullptr, false);
     UT_ErrorMgr::get()->pushErrorList(&errors);
     bool ok = PI_PluginMgr::get()->initialize(files);
     UT_ErrorMgr::get()->popErrorList();
@@ -202,10 +210,12 @@ VONK::stop()
     clearCommandLine();
     VONK_OptList::stop();
     OS_Tag::stop();
+    PI_PathCache::stop();
     PREF_Manager::stop();
     MSG_Name::stop();
     MSG_Queue::stop();
     VONK_BuiltIns::stop();
+    PI_BuiltIns::stop();
     PI_PluginMgr::stop();
     UT_PopupHelpMgr::stop();
     OS_Directory::stop();
@@ -231,6 +241,24 @@ VONK::isOption(const char *text)
     if (n > 2 && strchr("fFpP", text[n - 1]))
         return !UTparseFloat(std::string(text, n - 1).c_str(), &value);
     return true;
+}
+
+bool
+VONK::findSequences(const std::vector<const char *> &names, std::vector<UT_CharString> &ids)
+{
+    PI_FileIDList *files = fpiCreateFileIDList();
+    PI_FileIDSeqList *sequences = fpiCreateFileIDSeqList();
+    for (const char *name : names)
+        fpiAddFileIDToList(files, name);
+    fpiSortFileIDList(files, nullptr);
+    bool ok = files && sequences && fpiDefaultSeqSearch(sequences, files);
+    int count = ok ? fpiGetFileIDSeqListSize(sequences) : 0;
+    for (int i = 0; i < count; ++i)
+        if (const char *id = fpiGetFileIDFromSeqList(sequences, i))
+            ids.emplace_back(id);
+    fpiDeleteFileIDSeqList(sequences);
+    fpiDeleteFileIDList(files);
+    return ok;
 }
 
 bool
@@ -380,7 +408,7 @@ VONK::parseOptions(int argc, char *argv[])
         {
             mySeqLists.emplace_back();
             std::vector<UT_CharString> &ids = mySeqLists.back();
-            VONK_FileLayer::findSequences(names, ids);
+            findSequences(names, ids);
             for (const UT_CharString &id : ids)
             {
                 VONK_ScriptOpt read("read");
@@ -578,25 +606,63 @@ VONK::execute()
 bool
 VONK::writeProjectFile(bool &hasOutput, bool temporary)
 {
-    PI_OpenFile *file;
+    // The file gets its name first, so that it is never one that exists:
+    // the temporary project a new private file of the tag directory, a
+    // named project a new empty file made exclusively (any existing file or
+    // link of the name, even one that appeared after the command line was
+    // read, is refused). It is then written through the file layer, whose
+    // device writes a whole-file save beside the target and puts it in
+    // place on close.
     if (temporary)
     {
         UT_CharString path;
-        file = VONK_FileLayer::createTemporary(path);
-        if (!file)
+        OS_Tag *tag = OS_Tag::get();
+        int fd = tag ? tag->openTempFile("tmp", "vonk", path) : -1;
+        if (fd < 0)
+        {
+            UT_ErrorMgr::get()->addSystemError("%s", tag ? tag->getPath() : "");
             return false;
+        }
+        ::close(fd);
         myProjectFile = path;
     }
     else
     {
-        if (VONK_FileLayer::fileExists(myProjectFile.buffer()))
+        int fd = myProjectFile.isEmpty()
+                     ? -1
+                     : ::open(myProjectFile.buffer(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
         {
-            fpiError("Trying to create an already existing vonk file");
+            if (errno == EEXIST)
+                fpiError("Trying to create an already existing vonk file");
+            else
+                UT_ErrorMgr::get()->addSystemError("%s", myProjectFile.buffer());
             return false;
         }
-        file = VONK_FileLayer::create(myProjectFile.buffer());
-        if (!file)
-            return false;
+        ::close(fd);
+    }
+
+    PI_OpenFile *file = nullptr;
+    PI_Metadata *record = nullptr;
+    {
+        PI_FileMgr manager("filemanager");
+        record = manager.getMetadata(myProjectFile.buffer(), 0.0f);
+    }
+    if (record)
+    {
+        fpiSetWrite(record, 1);
+        fpiSetTrunc(record, 1);
+        file = fpiOpen(record);
+    }
+    if (!file)
+    {
+        if (record)
+            fpiDeleteMetadata(record);
+        // The empty file made above is the front end's own.
+        if (!temporary)
+            unlink(myProjectFile.buffer());
+        return false;
     }
 
     UT_CharString header;
@@ -615,10 +681,7 @@ VONK::writeProjectFile(bool &hasOutput, bool temporary)
         }
         if (option.isOutput())
             hasOutput = true;
-        // Commands of plug-ins write through the file layer's own handles,
-        // which do not exist yet: they get none (and fail to write) rather
-        // than a handle they cannot use.
-        PI_OpenFile *handle = option.isBuiltIn() ? file : nullptr;
+        PI_OpenFile *handle = file;
         const std::vector<const char *> &args = command.getArgs();
         UT_CharString newName;
         ok = option.run(handle, previous.isEmpty() ? nullptr : previous.buffer(),
@@ -638,8 +701,19 @@ VONK::writeProjectFile(bool &hasOutput, bool temporary)
     if (ok && myFlip)
         ok = writeWhole(file, theFlipbookWindows);
 
-    // A named file appears only when everything was written.
-    bool closed = VONK_FileLayer::close(file, ok);
+    // What the device reports while it closes (a save that could not be
+    // put in place) makes the write fail.
+    UT_ErrorList reports;
+    UT_ErrorMgr::get()->pushErrorList(&reports);
+    fpiClose(file);
+    UT_ErrorMgr::get()->popErrorList();
+    fpiDeleteMetadata(record);
+    bool closed = reports.getSeverity() < UT_Error::ABORT;
+    UT_ErrorMgr::get()->addErrors(reports);
+    // A named project that was not written whole is taken away again: the
+    // file of the name is the front end's own, made above.
+    if (!(ok && closed) && !temporary)
+        unlink(myProjectFile.buffer());
     return ok && closed;
 }
 

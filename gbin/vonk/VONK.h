@@ -70,6 +70,13 @@ public:
     bool isHelp() const { return myHelp; }
     bool isHelpFileTypes() const { return myHelpFileTypes; }
 
+    // Sorts the image names into the default order of the file layer and
+    // groups them with its default sequence search, appending one file id
+    // per group: a frame-number pattern for a sequence, the name for a
+    // single file. False when the search could not be made.
+    static bool findSequences(const std::vector<const char *> &names,
+                              std::vector<UT_CharString> &ids);
+
 private:
     bool loadPreferences(UT_ErrorList &errors);
     bool loadPlugins(UT_ErrorList &errors);

@@ -1,4 +1,5 @@
-#include "VONK_FileLayer.h"
+#include "VONK.h"
+#include "VONK_NodeWriter.h"
 #include "VONK_Opt.h"
 #include "VonkTestEnv.h"
 
@@ -238,7 +239,7 @@ TEST(VonkFileLayer, SequenceSearch)
     for (const Case &c : cases)
     {
         std::vector<UT_CharString> ids;
-        EXPECT_TRUE(VONK_FileLayer::findSequences(c.names, ids));
+        EXPECT_TRUE(VONK::findSequences(c.names, ids));
         std::vector<std::string> got, want(c.ids.begin(), c.ids.end());
         for (const UT_CharString &id : ids)
             got.emplace_back(id.buffer());
@@ -260,7 +261,7 @@ TEST(VonkFileLayer, SizeForFraction)
     for (const Case &c : cases)
     {
         UT_CharString value;
-        EXPECT_EQ(VONK_FileLayer::checkSizeForFraction(c.size, value), c.fraction) << c.size;
+        EXPECT_EQ(VONK_NodeWriter::sizeForFraction(c.size, value), c.fraction) << c.size;
         EXPECT_STREQ(value.buffer(), c.value) << c.size;
     }
 }

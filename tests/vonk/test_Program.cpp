@@ -232,6 +232,28 @@ TEST_F(Program, FileModeWritesANamedProjectOnce)
     EXPECT_EQ(readFile(myDir + "/new.vonk"), text);
 }
 
+TEST_F(Program, NamedProjectExistsOnlyWhenWrittenWhole)
+{
+    // A command that fails leaves no project of the name behind.
+    Result r = run({"--file", "half.vonk", "--invert", "--gamma"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "Error creating vonk file from script options:\n"
+                        "Gamma command missing gamma value.\n\n");
+    EXPECT_FALSE(exists(myDir + "/half.vonk"));
+
+    // A link of the name, even one to nothing, is an existing file: it is
+    // neither followed nor replaced.
+    ASSERT_EQ(symlink((myDir + "/elsewhere.vonk").c_str(), (myDir + "/link.vonk").c_str()), 0);
+    r = run({"--file", "link.vonk", "--invert"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.output.find("Trying to create an already existing vonk file\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(exists(myDir + "/elsewhere.vonk"));
+    struct stat st;
+    EXPECT_TRUE(lstat((myDir + "/link.vonk").c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+}
+
 TEST_F(Program, FailuresOfTheFrontEnd)
 {
     // A command that fails stops the writing; the temporary project goes.
@@ -289,10 +311,14 @@ TEST_F(Program, PluginsFoundAtStartUp)
         << r.output;
 
     // The plug-in's command runs with the previous node and its arguments,
-    // and the node it names is the input of the next command.
+    // writes its node through the project's open file, and the node it
+    // names is the input of the next command.
     r = run({"--file", "p.vonk", "--invert", "--testopt", "-1", "--blur", "0.5f"});
     EXPECT_EQ(r.status, 0) << r.output;
     std::string text = readFile(myDir + "/p.vonk");
+    EXPECT_NE(text.find("}\n\npluginnode = invert( node1 )\n{\n}\n\nnode2 = blur( pluginnode )\n"),
+              std::string::npos)
+        << text;
     EXPECT_NE(text.find("node2 = blur( pluginnode )\n"), std::string::npos) << text;
 
     // A name handed out by a plug-in is quoted like any other text.

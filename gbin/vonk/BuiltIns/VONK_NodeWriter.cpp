@@ -3,7 +3,7 @@
 #include "OS_Printf.h"
 #include "PI_HostFunctions.h"
 #include "UT_String.h"
-#include "VONK_FileLayer.h"
+#include "VONK.h"
 
 #include <cstring>
 #include <vector>
@@ -71,13 +71,23 @@ VONK_NodeWriter::checkNumber(unsigned i, const char *what)
     }
 }
 
+bool
+VONK_NodeWriter::sizeForFraction(const char *size, UT_CharString &value)
+{
+    char *text = nullptr;
+    bool fraction = fpiCheckSizeForFraction(size, &text) != 0;
+    value = text ? text : "";
+    fpiFree(text);
+    return fraction;
+}
+
 void
 VONK_NodeWriter::checkSize(unsigned i, const char *what)
 {
     if (!has(i))
         return;
     UT_CharString value;
-    VONK_FileLayer::checkSizeForFraction(arg(i), value);
+    sizeForFraction(arg(i), value);
     if (!isPlainNumber(value.buffer()))
     {
         std::string message = std::string(myTitle) + " command has invalid " + what + ".";
@@ -106,7 +116,7 @@ VONK_NodeWriter::findSecondImage(unsigned first, const char *missing, const char
     for (unsigned i = first; i < myCount; ++i)
         names.push_back(arg(i));
     std::vector<UT_CharString> ids;
-    if (!VONK_FileLayer::findSequences(names, ids))
+    if (!VONK::findSequences(names, ids))
         error(unable);
     else if (ids.empty())
         error("No image set defined for b input image info.");
@@ -145,7 +155,7 @@ void
 VONK_NodeWriter::addSize(const char *piece, const char *size, const char *divisor)
 {
     UT_CharString value;
-    bool fraction = VONK_FileLayer::checkSizeForFraction(size, value);
+    bool fraction = sizeForFraction(size, value);
     const char *text = value.buffer() ? value.buffer() : "";
     if (fraction)
     {
@@ -164,7 +174,7 @@ bool
 VONK_NodeWriter::writeText(const std::string &text, const char *writeMessage)
 {
     int64_t length = int64_t(text.size());
-    if (VONK_FileLayer::write(myFile, text.data(), length) == length)
+    if (fpiWrite(myFile, text.data(), length) == length)
         return true;
     fpiError(writeMessage);
     return false;

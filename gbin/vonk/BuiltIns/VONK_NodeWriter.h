@@ -37,6 +37,9 @@ public:
     void checkSize(unsigned i, const char *what);
     // The index of the first word that the argument equals or begins
     // (case-sensitive; an empty argument matches the first); -1 for none.
+    // The size without its fraction ("f", "F") or pixel ("p", "P") suffix,
+    // as the file layer splits it; true for a fraction.
+    static bool sizeForFraction(const char *size, UT_CharString &value);
     static int matchWord(const char *argument, const char *const *words, int count);
     // Groups the arguments from first on into image sequences: exactly one
     // must result, and its file id names the second input's image.

@@ -1,7 +1,8 @@
 /*
  * A plug-in for the front-end tests: two image formats, a script option
- * that hands out a node name without writing anything, and an attempt to
- * take the name of a built-in command.
+ * that writes its node into the project through the open file it is given
+ * and hands out the node's name, and an attempt to take the name of a
+ * built-in command.
  */
 #define VONK_PLUGIN_IMPLEMENT
 #include "vonk_plugin.h"
@@ -26,11 +27,21 @@ handOut(PI_OpenFile *file, const char *previous, unsigned count, const char *con
         char **newNode)
 {
     static const char name[] = "pluginnode";
-    (void)file;
+    static const char node[] = "pluginnode = invert( node1 )\n{\n}\n\n";
+    if (!file)
+    {
+        fpiError("testopt got no file");
+        return 0;
+    }
     if (count != 1 || strcmp(arguments[0], "-1") != 0 || !previous ||
         strcmp(previous, "node1") != 0)
     {
         fpiError("testopt got the wrong arguments");
+        return 0;
+    }
+    if (fpiWrite(file, node, (int64_t)(sizeof(node) - 1)) != (int64_t)(sizeof(node) - 1))
+    {
+        fpiError("testopt could not write its node");
         return 0;
     }
     *newNode = (char *)fpiInternalAlloc(sizeof(name), __FILE__, __LINE__);
