@@ -218,7 +218,7 @@ TEST_F(Env, UsageTexts)
               std::string::npos);
 }
 
-TEST(VonkFileLayer, SequenceSearch)
+TEST(VonkFileIds, SequenceSearch)
 {
     struct Case
     {
@@ -247,7 +247,7 @@ TEST(VonkFileLayer, SequenceSearch)
     }
 }
 
-TEST(VonkFileLayer, SizeForFraction)
+TEST(VonkFileIds, SizeForFraction)
 {
     struct Case
     {
