@@ -11,13 +11,13 @@ build=${VONK_BUILD_DIR:-$top/build}
 out=$top/out
 mkdir -p "$out"
 
-if [ -x "$build/gbin/vonk_render/vonk_render" ]; then
-  "$build/gbin/vonk_render/vonk_render" "$top/examples/example.vonk"
-elif [ -x "$build/gbin/vonk/vonk" ]; then
+if [ -x "$build/gbin/bin/vonk_render" ]; then
+  "$build/gbin/bin/vonk_render" "$top/examples/example.vonk"
+elif [ -x "$build/gbin/bin/vonk" ]; then
   echo "vonk_render is not built yet; running the front end vonk on the example instead:"
   echo "it writes a project from the example image and script commands, without rendering it."
   rm -f "$out/example.vonk"
-  "$build/gbin/vonk/vonk" --file "$top/examples/icon.tif" "$out/example.vonk" \
+  "$build/gbin/bin/vonk" --file "$top/examples/icon.tif" "$out/example.vonk" \
     --blur 2 --gamma 1.2 --write tiff "$out/example.\$F4.tif"
   cat "$out/example.vonk"
 elif [ -x "$build/tools/icon2c/icon2c" ]; then

@@ -67,7 +67,7 @@ protected:
         ASSERT_EQ(mkdir(myTmp.c_str(), 0700), 0);
         ASSERT_EQ(mkdir((myDir + "/plugins").c_str(), 0755), 0);
         ASSERT_EQ(mkdir((myDir + "/prefs").c_str(), 0755), 0);
-        std::string built = std::string(VONK_BINARY_DIR) + "/gbin/vonk/vonk";
+        std::string built = std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk";
         {
             std::ofstream out(myBin + "/vonk", std::ios::binary);
             out << readFile(built);
