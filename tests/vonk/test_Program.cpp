@@ -87,6 +87,9 @@ protected:
         EXPECT_EQ(system(command.c_str()), 0);
     }
 
+    // The plug-in path of run; empty: myDir's "plugins".
+    std::string myPluginPath;
+
     // Runs the copy with the arguments, in myDir, with its output captured.
     Result run(const std::vector<std::string> &args, const char *fakeStatus = "0")
     {
@@ -102,7 +105,8 @@ protected:
             if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
                 env.emplace_back(*e);
         env.push_back("VONK_TMPDIR=" + myTmp);
-        env.push_back("VONK_PLUGIN_PATH=" + myDir + "/plugins");
+        env.push_back("VONK_PLUGIN_PATH=" +
+                      (myPluginPath.empty() ? myDir + "/plugins" : myPluginPath));
         env.push_back("VONK_PREFERENCES_PATH=" + myDir + "/prefs");
         env.push_back(std::string("VONK_FAKE_STATUS=") + fakeStatus);
         std::vector<char *> envp;
@@ -327,4 +331,11 @@ TEST_F(Program, PluginsFoundAtStartUp)
     text = readFile(myDir + "/q.vonk");
     EXPECT_NE(text.find("node1 = blur( \"odd name; }\" )\n"), std::string::npos) << text;
     EXPECT_NE(text.find("selection \"odd name; }\";\n"), std::string::npos) << text;
+
+    // A relative entry of the plug-in path would load code from wherever the
+    // program is run: only absolute directories are searched.
+    myPluginPath = "plugins";
+    r = run({"--help-file-types"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.find("testfmt"), std::string::npos) << r.output;
 }
