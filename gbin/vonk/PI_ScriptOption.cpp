@@ -21,12 +21,6 @@ PI_ScriptOption::PI_ScriptOption(const char *name)
 }
 
 bool
-PI_ScriptOption::isBuiltIn() const
-{
-    return myRecord && !myRecord->getLibrary();
-}
-
-bool
 PI_ScriptOption::run(PI_OpenFile *file, const char *previous, unsigned count,
                      const char *const *arguments, UT_CharString &newName) const
 {

@@ -18,8 +18,6 @@ public:
     explicit PI_ScriptOption(const char *name);
 
     bool isValid() const { return myInfo != nullptr; }
-    // True for a script option that no plug-in library registered.
-    bool isBuiltIn() const;
 
     // Runs the command callback on the open file. False without a callback
     // or when the callback does not answer 1. A node name handed out by the
