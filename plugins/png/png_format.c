@@ -333,6 +333,10 @@ pngDecodeWhole(PngHandle *p)
         pngRefuse(p, "the interlaced image is too large");
         return 0;
     }
+    /* The stream starts again before the buffer is made: a buffer is only
+     * kept once it holds the decoded image. */
+    if (p->broken && !pngRestart(p))
+        return 0;
     /* Passes after the first fill in rows already there: start from 0. */
     p->whole = (unsigned char *)imgfmt_calloc(bytes);
     if (!p->whole)
@@ -340,8 +344,6 @@ pngDecodeWhole(PngHandle *p)
         pngRefuse(p, "out of memory");
         return 0;
     }
-    if (p->broken && !pngRestart(p))
-        return 0;
     if (!pngGuarded(p, pngDecodeWholeWork, NULL))
     {
         pngReport(p, "the pixels cannot be decoded");

@@ -82,6 +82,35 @@ TEST_F(ImgfmtPng, InterlacedFilesReadAlike)
     EXPECT_EQ(takeErrors(), std::vector<std::string>());
 }
 
+// An interlaced file whose pixels fail to decode, and which can then not be
+// read from its start again, fails every later read too: no read answers
+// an image it never decoded.
+TEST_F(ImgfmtPng, InterlacedFileThatBreaksKeepsFailing)
+{
+    const uint32_t width = 21, height = 19;
+    std::vector<unsigned char> pixels = pattern(int(width), int(height), 3, 8, 5);
+    std::string name = path("broken.png");
+    ASSERT_TRUE(makePng(name, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, pixels,
+                        size_t(width) * 3));
+    std::string bytes = readFile(name);
+    writeFile(name, bytes.substr(0, bytes.size() / 2));
+
+    FormatFile file;
+    ASSERT_TRUE(file.openRead("png", name));
+    std::vector<unsigned char> out(pixels.size(), 0xAA);
+    CPI_Image image = record(int(width), int(height), 0, 0, 3, 8, out.data());
+    EXPECT_FALSE(file.readRegion(image));
+    writeFile(name, "no longer a picture");
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        EXPECT_FALSE(file.readRegion(image));
+    }
+    EXPECT_TRUE(out == std::vector<unsigned char>(pixels.size(), 0xAA));
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(takeErrors().size(), 3u);
+}
+
 // Palette images, grey below 8 bits and transparency chunks are expanded to
 // the plain channel layouts.
 TEST_F(ImgfmtPng, PalettesAndSmallDepthsExpand)
