@@ -1,12 +1,17 @@
 // The curve text forms. Odd selector bytes read the input as the braced
 // form (the words of a saved curve); even ones read it as the stream form of
 // a parameter line of a project file, through the sectioned-text grammar and
-// the value-tree reader. A curve that was read is evaluated around its keys
-// and written in both forms; a braced form that was read writes a braced
-// form that reads again (unless a key holds an empty vector).
+// the value-tree readers. Bits 4 and 5 pick the kind of curve: a value curve
+// (of the type in bits 1 to 3), a shape curve, or an animated curve (of the
+// dimension in bits 6 and 7). A curve that was read is evaluated around its
+// keys and written in both forms; a value curve's braced form that was read
+// writes a braced form that reads again (unless a key holds an empty
+// vector, whose text is empty).
 
+#include "FC_AnimCurve.h"
 #include "FC_Curve.h"
 #include "FC_CurveTree.h"
+#include "FC_Shape.h"
 #include "FRD_NodeReader.h"
 #include "FRD_Value.h"
 #include "FuzzSupport.h"
@@ -89,10 +94,11 @@ hasEmptyVector(const FC_Curve &curve)
 }
 
 // Evaluates at, between and beyond the keys, and writes both forms.
+template <typename Curve, typename Value>
 void
-exercise(const FC_Curve &curve)
+exercise(const Curve &curve)
 {
-    UT_Value out;
+    Value out;
     const unsigned n = curve.getNumKeys();
     for (unsigned i = 0; i < n && i < 64; ++i)
     {
@@ -111,6 +117,20 @@ exercise(const FC_Curve &curve)
     curve.save(braced);
 }
 
+void
+exerciseAnim(const FC_AnimCurve &curve)
+{
+    exercise<FC_Curve, UT_Value>(curve);
+    std::vector<std::unique_ptr<FC_Curve>> curves;
+    if (curve.getCurves(curves))
+    {
+        for (const std::unique_ptr<FC_Curve> &c : curves)
+            exercise<FC_Curve, UT_Value>(*c);
+        FC_AnimCurve copy(curve);
+        copy.setCurves(curves);
+    }
+}
+
 } // namespace
 
 extern "C" int
@@ -119,22 +139,42 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::ErrorScope errors;
     fuzz::Input in(data, size);
     const int type = (in.selector >> 1) % 7;
+    const int kind = (in.selector >> 4) & 3;
+    const int dimension = 1 + (in.selector >> 6);
 
     if (in.selector & 1)
     {
-        FC_Curve curve(type);
-        if (!loadBraced(curve, in.text.c_str()))
+        UT_CharString copy(in.text.c_str());
+        std::vector<char *> words;
+        if (copy.buffer())
+            UTsplitWords(copy.buffer(), words);
+        if (kind == 1)
         {
-            // What was read stays usable.
-            exercise(curve);
-            return 0;
+            // What was read stays usable, whether it all read or not.
+            FC_Shape shape(type);
+            shape.load(words);
+            exercise<FC_Shape, std::vector<UT_Value>>(shape);
         }
-        exercise(curve);
-        UT_CharString saved;
-        curve.save(saved);
-        FC_Curve back(UT_Value::UNDEFINED);
-        if (!loadBraced(back, saved.buffer()) && !hasEmptyVector(curve))
-            abort();
+        else if (kind == 2)
+        {
+            FC_AnimCurve anim(dimension);
+            anim.load(words);
+            exerciseAnim(anim);
+        }
+        else
+        {
+            FC_Curve curve(type);
+            const bool loaded = curve.load(words);
+            exercise<FC_Curve, UT_Value>(curve);
+            if (loaded)
+            {
+                UT_CharString saved;
+                curve.save(saved);
+                FC_Curve back(UT_Value::UNDEFINED);
+                if (!loadBraced(back, saved.buffer()) && !hasEmptyVector(curve))
+                    abort();
+            }
+        }
         return 0;
     }
 
@@ -144,14 +184,28 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ParmCatcher catcher;
     if (!FRD_Reader::readSection(stream, &catcher, nullptr, nullptr) || !catcher.mySeen)
         return 0;
-    std::unique_ptr<FC_Curve> curve(FCcurveFromTree(catcher.myValue, type));
-    UT_Value value;
-    if (type != UT_Value::UNDEFINED && type != UT_Value::BOOL)
+    if (kind == 1)
     {
-        value = UT_Value(UT_Value::Type(type));
-        FCvalueFromTree(catcher.myValue, value);
+        std::unique_ptr<FC_Shape> shape(FCshapeFromTree(catcher.myValue));
+        if (shape)
+            exercise<FC_Shape, std::vector<UT_Value>>(*shape);
     }
-    if (curve)
-        exercise(*curve);
+    else if (kind == 2)
+    {
+        std::unique_ptr<FC_AnimCurve> anim(FCanimCurveFromTree(catcher.myValue, dimension));
+        if (anim)
+            exerciseAnim(*anim);
+    }
+    else
+    {
+        std::unique_ptr<FC_Curve> curve(FCcurveFromTree(catcher.myValue, type));
+        if (curve)
+            exercise<FC_Curve, UT_Value>(*curve);
+        if (type != UT_Value::UNDEFINED && type != UT_Value::BOOL)
+        {
+            UT_Value value = UT_Value(UT_Value::Type(type));
+            FCvalueFromTree(catcher.myValue, value);
+        }
+    }
     return 0;
 }
