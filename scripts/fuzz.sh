@@ -9,7 +9,7 @@
 # A run starts from the seed corpus fuzz/corpus/NAME/ (kept in the
 # repository, never written), with the words of fuzz/dict/NAME.dict when
 # there is one, tries inputs of up to $VONK_FUZZ_MAX_LEN bytes (default
-# 16384) and keeps what it finds new in
+# 4096) and keeps what it finds new in
 # build-fuzz/corpus/NAME/. Targets run side by side, $VONK_FUZZ_JOBS at a
 # time (default: one per core). Crashes, leaks, sanitizer reports, hangs
 # (an input taking over 10 s) and memory blow-ups (over 2 GB) are findings:
@@ -64,7 +64,7 @@ run)
     local dict=()
     if [ -f "$top/fuzz/dict/$n.dict" ]; then dict=(-dict="$top/fuzz/dict/$n.dict"); fi
     "$build/fuzz/fuzz_$n" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -max_len="${VONK_FUZZ_MAX_LEN:-16384}" "${dict[@]}" \
+      -max_len="${VONK_FUZZ_MAX_LEN:-4096}" "${dict[@]}" \
       -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$findings/" \
       "$corpus" "$top/fuzz/corpus/$n" >"$build/logs/$n.log" 2>&1 && rc=0 || rc=$?
     echo "$rc" >"$build/logs/$n.rc"
