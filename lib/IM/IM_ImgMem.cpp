@@ -1,0 +1,84 @@
+#include "IM_ImgMem.h"
+
+#include "OS_BigAlloc.h"
+#include "UT_FixedPool.h"
+
+#include <cstdlib>
+
+namespace {
+
+UT_FixedPool &
+thePool()
+{
+    static UT_FixedPool pool(sizeof(IM_ImgMem), "imgMem_MemPool");
+    return pool;
+}
+
+// Made before main so that the pool outlives every static that holds a
+// block.
+const bool thePoolMade = (thePool(), true);
+
+} // namespace
+
+IM_ImgMem::IM_ImgMem(uint64_t size) : mySize(size), myRefCount(1), myData(nullptr), myOwnsData(true)
+{
+    allocate();
+}
+
+IM_ImgMem::IM_ImgMem(void *data) : mySize(0), myRefCount(1), myData(data), myOwnsData(false)
+{
+}
+
+IM_ImgMem::~IM_ImgMem()
+{
+    if (myOwnsData)
+        freeData();
+    myData = nullptr;
+}
+
+void *
+IM_ImgMem::operator new(size_t size) noexcept
+{
+    return thePool().allocate(size);
+}
+
+void
+IM_ImgMem::operator delete(void *block, size_t size)
+{
+    thePool().deallocate(block, size);
+}
+
+void
+IM_ImgMem::allocate()
+{
+    if (mySize == 0)
+        myData = nullptr;
+    else if (mySize >= LARGE_BLOCK)
+        myData = OS_BigAlloc(mySize);
+    else
+        myData = std::calloc(1, size_t(mySize));
+}
+
+void
+IM_ImgMem::freeData()
+{
+    if (!myData)
+        return;
+    if (mySize >= LARGE_BLOCK)
+        OS_BigFree(myData);
+    else
+        std::free(myData);
+    myData = nullptr;
+}
+
+bool
+IM_ImgMem::start()
+{
+    (void)thePoolMade;
+    return true;
+}
+
+void
+IM_ImgMem::stop()
+{
+}

@@ -1,0 +1,427 @@
+#include "IM_Op.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_ImgMem.h"
+#include "PI_Util.h"
+#include "UT_Error.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_LockedLimitedPool.h"
+#include "UT_ThreadPool.h"
+
+#include <cstdarg>
+#include <new>
+
+std::atomic<bool> IM_Op::theAbort{false};
+
+namespace {
+
+const char *const theErrors[IM_Op::NUM_ERRORS] = {
+    "%s",
+    "Out of memory",
+    "Image %s is NULL",
+    "Images %s and %s are not the same size",
+    "Images %s and %s don't have the same offset",
+    "Image %s is not inside of image %s",
+    "Images %s and %s don't have the same bit depth",
+    "Images %s and %s are not the same full size",
+    "Images %s and %s don't have the same number of channels",
+    "Image %s needs to be %s",
+    "Image %s needs %d channels",
+    "Image %s needs %d or %d channels",
+    "Image %s needs %d or at least %d channels",
+    "%d input images are needed",
+    "Between %d and %d images are needed",
+    "%s is invalid",
+    "%s does not support operation '%s'",
+    "%s must contain %s",
+    "Cannot determine file format: %s",
+    "Unknown file format for file: %s",
+    "in file: %s",
+    "File is not of requested size: %s",
+    "Cannot open file with the attributes: %s",
+    "Disk cache can't %s file %s because %s.",
+    "Unable to write to VONK temp disk cache file '%s'.\n"
+    "This means the disk cache file system is full, you can:\n"
+    "1) Set the environment variable VONK_TMPDIR to point to a\n"
+    "   disk with more space.\n"
+    "2) Make more space by removing some files on that file system.",
+    "Plugin Error: Invalid %s in %s op",
+};
+
+UT_LockedLimitedPool &
+theOpPool()
+{
+    static UT_LockedLimitedPool pool(1536, "IM_Op_MemPool");
+    return pool;
+}
+
+const bool theOpPoolMade = (theOpPool(), true);
+
+std::atomic<UT_ThreadPool *> theThreadPool{nullptr};
+
+// The job handed to the pool for one run: each band runs with its own error
+// list on whatever thread serves it, so that its errors can be handed to
+// the caller's list afterwards.
+class IM_BandRun : public UT_MultiThreaded
+{
+public:
+    IM_BandRun(IM_Op *op, int bands) : myOp(op), myErrors(size_t(bands)) {}
+
+    bool doWork(int threadIndex) override
+    {
+        if (threadIndex < 0 || size_t(threadIndex) >= myErrors.size())
+            return myOp->threadedExecute(threadIndex);
+        UT_ErrorMgr *errors = UT_ErrorMgr::get();
+        errors->pushErrorList(&myErrors[size_t(threadIndex)]);
+        bool ok = myOp->threadedExecute(threadIndex);
+        errors->popErrorList();
+        return ok;
+    }
+
+    // Appends every band's errors to the calling thread's list, in band
+    // order; false when a band reported an abort or worse.
+    bool mergeErrors()
+    {
+        bool ok = true;
+        UT_ErrorMgr *errors = nullptr;
+        for (const UT_ErrorList &list : myErrors)
+        {
+            if (list.getNumErrors() == 0)
+                continue;
+            if (list.getSeverity() >= UT_Error::ABORT)
+                ok = false;
+            if (!errors)
+                errors = UT_ErrorMgr::get();
+            errors->addErrors(list);
+        }
+        return ok;
+    }
+
+private:
+    IM_Op *myOp;
+    std::vector<UT_ErrorList> myErrors;
+};
+
+} // namespace
+
+IM_Op::IM_Op() : myRefCount(1)
+{
+}
+
+IM_Op::~IM_Op() = default;
+
+bool
+IM_Op::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (int(inputDescs.size()) != getNumInputs() || inputDescs.empty())
+        return false;
+    result = inputDescs[0];
+    for (size_t i = 1; i < inputDescs.size(); ++i)
+    {
+        const IM_ImgDesc &d = inputDescs[i];
+        if (d.getBitDepth() == IM_BitDepth::UNKNOWN)
+            continue;
+        if (d.getBitDepth() > result.getBitDepth())
+            result.setBitDepth(d.getBitDepth());
+        if (d.getChannels() > result.getChannels())
+            result.setChannels(d.getChannels());
+        IM_Region window = result.getWindow();
+        window.unionWith(d.getWindow());
+        result.setWindow(window);
+    }
+    return true;
+}
+
+bool
+IM_Op::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+{
+    for (int i = 0, n = getNumInputs(); i < n; ++i)
+        needed.push_back(wanted);
+    return true;
+}
+
+int
+IM_Op::getNumInputs() const
+{
+    return 1;
+}
+
+IM_Op *
+IM_Op::combine(IM_Op *)
+{
+    return nullptr;
+}
+
+bool
+IM_Op::isNoOp() const
+{
+    return false;
+}
+
+bool
+IM_Op::canCache() const
+{
+    return true;
+}
+
+bool
+IM_Op::canRunInPlace(int) const
+{
+    return false;
+}
+
+bool
+IM_Op::prepare()
+{
+    return true;
+}
+
+bool
+IM_Op::finish(bool)
+{
+    return true;
+}
+
+void *
+IM_Op::operator new(size_t size)
+{
+    (void)theOpPoolMade;
+    void *block = theOpPool().allocate(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void
+IM_Op::operator delete(void *block, size_t size)
+{
+    theOpPool().deallocate(block, size);
+}
+
+int
+IM_Op::incRef(IM_Op *op)
+{
+    return op ? op->myRefCount.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
+}
+
+int
+IM_Op::lowerRef(IM_Op *op)
+{
+    if (!op)
+        return 0;
+    int count = op->myRefCount.load(std::memory_order_relaxed);
+    while (count > 0 &&
+           !op->myRefCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel,
+                                                 std::memory_order_relaxed))
+    {
+    }
+    return count > 0 ? count - 1 : 0;
+}
+
+int
+IM_Op::decRef(IM_Op *op)
+{
+    if (!op)
+        return 0;
+    int count = lowerRef(op);
+    if (count == 0)
+    {
+        std::atomic_thread_fence(std::memory_order_acquire);
+        delete op;
+    }
+    return count;
+}
+
+bool
+IM_Op::start(int processors)
+{
+    if (!IM_ImgMem::start())
+        return false;
+    UT_ErrorMgr::registerErrorTable("IM", theErrors, NUM_ERRORS);
+    if (theThreadPool.load(std::memory_order_acquire))
+        return false;
+    UT_ThreadPool *pool = new UT_ThreadPool;
+    if (!pool->start(processors))
+    {
+        delete pool;
+        return false;
+    }
+    theThreadPool.store(pool, std::memory_order_release);
+    PIsetAbortCheckHook(&IM_Op::isAborted);
+    return true;
+}
+
+void
+IM_Op::stop()
+{
+    IM_ImgMem::stop();
+    UT_ThreadPool *pool = theThreadPool.exchange(nullptr, std::memory_order_acq_rel);
+    if (pool)
+    {
+        pool->stop();
+        delete pool;
+    }
+}
+
+bool
+IM_Op::runThreaded(IM_Op *op)
+{
+    UT_ThreadPool *pool = theThreadPool.load(std::memory_order_acquire);
+    if (!pool || !op)
+        return false;
+    int bands = pool->getNumThreads();
+    IM_BandRun run(op, bands > 0 ? bands : 1);
+    bool ok = pool->run(&run);
+    return run.mergeErrors() && ok;
+}
+
+UT_ThreadPool *
+IM_Op::getThreadPool()
+{
+    return theThreadPool.load(std::memory_order_acquire);
+}
+
+bool
+IM_Op::getThreadLines(int threadIndex, int &lastLine, int &firstLine)
+{
+    UT_ThreadPool *pool = theThreadPool.load(std::memory_order_acquire);
+    if (pool)
+        pool->divideRange(threadIndex, firstLine, lastLine);
+    else if (threadIndex != 0)
+    {
+        // Without a pool the caller is the only thread.
+        firstLine = 0;
+        lastLine = -1;
+    }
+    return lastLine >= firstLine;
+}
+
+bool
+IM_Op::sameData(const IM_Img *a, const IM_Img *b)
+{
+    return a && b && a->hasMemory() && a->sameMemory(*b);
+}
+
+void
+IM_Op::error(int code, ...)
+{
+    va_list args;
+    va_start(args, code);
+    UT_ErrorMgr::get()->addAbortV("IM", code, args);
+    va_end(args);
+}
+
+void
+IM_Op::systemError(const char *detail)
+{
+    UT_ErrorMgr::get()->addSystemError("%s", detail ? detail : "");
+}
+
+bool
+IM_Op::checkNotNull(const char *name, const IM_Img *image)
+{
+    if (image)
+        return true;
+    error(ERR_NULL_IMAGE, name);
+    return false;
+}
+
+bool
+IM_Op::checkSameSize(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
+{
+    if (!a || !b)
+        return false;
+    if (a->getWidth() == b->getWidth() && a->getHeight() == b->getHeight())
+        return true;
+    error(ERR_NOT_SAME_SIZE, nameA, nameB);
+    return false;
+}
+
+bool
+IM_Op::checkSameOffset(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
+{
+    if (!a || !b)
+        return false;
+    if (a->getX() == b->getX() && a->getY() == b->getY())
+        return true;
+    error(ERR_NOT_SAME_OFFSET, nameA, nameB);
+    return false;
+}
+
+bool
+IM_Op::checkInside(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
+{
+    if (!a || !b)
+        return false;
+    if (b->getWindow().contains(a->getWindow()))
+        return true;
+    error(ERR_NOT_INSIDE, nameA, nameB);
+    return false;
+}
+
+bool
+IM_Op::checkSameBitDepth(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
+{
+    if (!a || !b)
+        return false;
+    if (a->getBitDepth() == b->getBitDepth())
+        return true;
+    error(ERR_NOT_SAME_DEPTH, nameA, nameB);
+    return false;
+}
+
+bool
+IM_Op::checkSameChannels(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
+{
+    if (!a || !b)
+        return false;
+    if (a->getChannels() == b->getChannels())
+        return true;
+    error(ERR_NOT_SAME_CHANNELS, nameA, nameB);
+    return false;
+}
+
+bool
+IM_Op::checkSameLayout(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b)
+{
+    return checkSameSize(nameA, nameB, a, b) && checkSameOffset(nameA, nameB, a, b) &&
+           checkSameBitDepth(nameA, nameB, a, b) && checkSameChannels(nameA, nameB, a, b);
+}
+
+bool
+IM_Op::checkBitDepth(const char *name, const IM_Img *image, int depth)
+{
+    if (image && image->getBitDepth() == depth)
+        return true;
+    error(ERR_NEEDS_DEPTH, name, IM_BitDepth::getName(depth));
+    return false;
+}
+
+bool
+IM_Op::checkChannels(const char *name, const IM_Img *image, int count)
+{
+    if (image && image->getChannels() == count)
+        return true;
+    error(ERR_NEEDS_CHANNELS, name, count);
+    return false;
+}
+
+bool
+IM_Op::checkChannelsEither(const char *name, const IM_Img *image, int countA, int countB)
+{
+    if (image && (image->getChannels() == countA || image->getChannels() == countB))
+        return true;
+    error(ERR_NEEDS_EITHER_CHANNELS, name, countA, countB);
+    return false;
+}
+
+bool
+IM_Op::checkMinChannels(const char *name, const IM_Img *image, int count)
+{
+    if (image && image->getChannels() >= count)
+        return true;
+    error(ERR_NEEDS_CHANNELS, name, count);
+    return false;
+}

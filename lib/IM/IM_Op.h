@@ -1,0 +1,186 @@
+#ifndef IM_Op_h
+#define IM_Op_h
+
+// How image operations are written. Every operation follows these rules;
+// only an exception carries a comment of its own.
+//
+// - Regions and windows. An IM_Region is a box of whole pixels whose rows
+//   count upwards (y is the lowest row). An image's data window is the
+//   region that holds pixels; outside it every channel has the image's
+//   backing colour. Memory stores the top row first.
+// - Who builds, who runs. A node builds an operation on the main thread and
+//   sets its parameters; from then on the operation is immutable apart from
+//   the per-run fields (the images of the current call) that only the
+//   executing thread writes. The executioner thread (or the main thread for
+//   viewer work) calls prepare, execute one or more times, then finish.
+// - Bands. execute stores its images in fields and calls runThreaded; every
+//   worker of the pool runs threadedExecute once and gets one contiguous
+//   band of result rows (getThreadLines), which it processes from its
+//   highest row down to its lowest, the order of rows in memory. Nothing
+//   locks inside a band; inputs are only read.
+// - The result image is made by the caller (the executioner) and handed to
+//   execute, possibly as a sub-image showing one window of the result; an
+//   operation writes that window and never allocates its result.
+// - Errors. Functions answer bool (or null) and add to the calling thread's
+//   error list; no exception leaves an operation. Each band runs with an
+//   error list of its own, and runThreaded appends the bands' lists to the
+//   caller's list, in band order, once every band is done; a band that fails
+//   fails the whole run.
+// - Abort. Line loops read isAborted() (one relaxed atomic load) once per
+//   line, before the line, and stop when it is set.
+// - Pixel types. The kernel for the bit depths involved is chosen once per
+//   band (or in prepare), never per pixel; kernels are templates over the
+//   pixel types and convert values only through IM_UtilPixel.h.
+
+#include "IM_ImgDesc.h"
+#include "IM_Region.h"
+#include "UT_MultiThreaded.h"
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+class IM_Img;
+class UT_ThreadPool;
+
+// The reference-counted base of every image operation. An operation
+// describes its result from the descriptions of its inputs, tells which
+// part of each input it needs, and computes a result image from input
+// images, split over the worker pool. Holders call incRef and end with
+// decRef; the last decRef deletes the operation. Objects come from
+// "IM_Op_MemPool".
+class IM_Op : public UT_MultiThreaded
+{
+public:
+    // Codes of the "IM" error table.
+    enum
+    {
+        ERR_TEXT = 0,
+        ERR_OUT_OF_MEMORY = 1,
+        ERR_NULL_IMAGE = 2,
+        ERR_NOT_SAME_SIZE = 3,
+        ERR_NOT_SAME_OFFSET = 4,
+        ERR_NOT_INSIDE = 5,
+        ERR_NOT_SAME_DEPTH = 6,
+        ERR_NOT_SAME_FULL_SIZE = 7,
+        ERR_NOT_SAME_CHANNELS = 8,
+        ERR_NEEDS_DEPTH = 9,
+        ERR_NEEDS_CHANNELS = 10,
+        ERR_NEEDS_EITHER_CHANNELS = 11,
+        ERR_NEEDS_MIN_CHANNELS = 12,
+        ERR_NEEDS_INPUTS = 13,
+        ERR_NEEDS_INPUT_RANGE = 14,
+        ERR_INVALID = 15,
+        ERR_UNSUPPORTED = 16,
+        ERR_MUST_CONTAIN = 17,
+        ERR_FORMAT_UNDETERMINED = 18,
+        ERR_FORMAT_UNKNOWN = 19,
+        ERR_IN_FILE = 20,
+        ERR_FILE_SIZE = 21,
+        ERR_FILE_ATTRIBUTES = 22,
+        ERR_DISK_CACHE = 23,
+        ERR_DISK_CACHE_FULL = 24,
+        ERR_PLUGIN = 25,
+        NUM_ERRORS = 26
+    };
+
+    IM_Op();
+    IM_Op(const IM_Op &) = delete;
+    IM_Op &operator=(const IM_Op &) = delete;
+
+    // The share of one worker thread.
+    virtual bool threadedExecute(int threadIndex) = 0;
+    // Computes the result image (or the window of it that result shows)
+    // from the inputs. Operations that cannot be cached get a null result.
+    virtual bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) = 0;
+    // The first description, widened by every further one of determined
+    // depth (higher depth, more channels, bounding window). False, result
+    // untouched, when the count is not getNumInputs().
+    virtual bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result);
+    // Appends, for every input in order, the window that must be read from
+    // it to compute the wanted window: the wanted window itself by default.
+    virtual bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed);
+    virtual int getNumInputs() const;
+    // A new operation (count 1) doing inputOp's work and then this one's,
+    // or null when they do not merge.
+    virtual IM_Op *combine(IM_Op *inputOp);
+    // True when the operation leaves its input unchanged.
+    virtual bool isNoOp() const;
+    // False for operations with side effects: they get one execute with a
+    // null result between prepare and finish.
+    virtual bool canCache() const;
+    // True when the result may be written over the pixels of that input.
+    virtual bool canRunInPlace(int inputIndex) const;
+    // Called once before the execute calls of a run, and once after them.
+    virtual bool prepare();
+    virtual bool finish(bool success);
+    virtual ~IM_Op() override;
+
+    bool doWork(int threadIndex) final { return threadedExecute(threadIndex); }
+
+    // From the operation pool; a failure throws std::bad_alloc like the
+    // global operator new.
+    static void *operator new(size_t size);
+    static void operator delete(void *block, size_t size);
+
+    // Reference counting. decRef accepts null; it lowers a count above 0 and
+    // deletes the operation when the count is then 0. lowerRef never
+    // deletes. Each answers the new count.
+    static int incRef(IM_Op *op);
+    static int decRef(IM_Op *op);
+    static int lowerRef(IM_Op *op);
+    int getRefCount() const { return myRefCount.load(std::memory_order_relaxed); }
+
+    // The module's start in a program's start chain: registers the "IM"
+    // error table, starts the worker pool with that many workers and
+    // serves fpiIsProcessingAborted from the abort flag. False when the
+    // pool cannot start, or when the module is already started.
+    static bool start(int processors);
+    // Stops and deletes the worker pool.
+    static void stop();
+
+    // Runs threadedExecute of the operation once on every worker and waits
+    // for all; true only when every band succeeded. False without a pool.
+    static bool runThreaded(IM_Op *op);
+    static UT_ThreadPool *getThreadPool();
+    // Replaces the inclusive line range by the band of that thread; true
+    // when the band is not empty.
+    static bool getThreadLines(int threadIndex, int &lastLine, int &firstLine);
+
+    static void setAbort() { theAbort.store(true, std::memory_order_relaxed); }
+    static void clearAbort() { theAbort.store(false, std::memory_order_relaxed); }
+    static bool isAborted() { return theAbort.load(std::memory_order_relaxed); }
+
+    // Both images exist and show the same pixel memory.
+    static bool sameData(const IM_Img *a, const IM_Img *b);
+
+    // An abort error of the "IM" table with printf arguments, or a "System"
+    // error with the current errno, on the calling thread's list.
+    static void error(int code, ...);
+    static void systemError(const char *detail);
+
+    // Checks before a run. Each reports its error and answers false when it
+    // fails; the pair checks answer false without a report when either
+    // image is null, the single checks report a null image as failing.
+    static bool checkNotNull(const char *name, const IM_Img *image);
+    static bool checkSameSize(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b);
+    static bool checkSameOffset(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b);
+    static bool checkInside(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b);
+    static bool checkSameBitDepth(const char *nameA, const char *nameB, const IM_Img *a,
+                                  const IM_Img *b);
+    static bool checkSameChannels(const char *nameA, const char *nameB, const IM_Img *a,
+                                  const IM_Img *b);
+    // Size, offset, bit depth and channels, stopping at the first failure.
+    static bool checkSameLayout(const char *nameA, const char *nameB, const IM_Img *a, const IM_Img *b);
+    static bool checkBitDepth(const char *name, const IM_Img *image, int depth);
+    static bool checkChannels(const char *name, const IM_Img *image, int count);
+    static bool checkChannelsEither(const char *name, const IM_Img *image, int countA, int countB);
+    static bool checkMinChannels(const char *name, const IM_Img *image, int count);
+
+private:
+    std::atomic<int> myRefCount;
+
+    static std::atomic<bool> theAbort;
+};
+
+#endif

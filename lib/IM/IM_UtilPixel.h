@@ -1,0 +1,102 @@
+#ifndef IM_UtilPixel_h
+#define IM_UtilPixel_h
+
+#include <cstdint>
+
+// The per-value conversions of the image engine, in one place, so that a
+// constant quantised by one operation and a pixel converted by another give
+// the same level. Every kernel uses these helpers instead of its own
+// arithmetic.
+//
+// Integer levels read as floats through the level tables: level i of an
+// 8-bit sample is i / 255, of a 16-bit sample i / 65535 (single precision,
+// the top level exactly 1.0). Floats become levels by v * scale + 0.5
+// truncated, with 0 for v <= 0 and for NaN, and the top level from the
+// threshold nearest to (scale - 0.5) / scale on.
+
+// A table of the float value of every level of an integer sample.
+template <int LEVELS>
+struct IM_LevelTable
+{
+    constexpr IM_LevelTable() : myValue()
+    {
+        for (int i = 0; i < LEVELS; ++i)
+            myValue[i] = float(i) / float(LEVELS - 1);
+    }
+    constexpr float operator[](int level) const { return myValue[level]; }
+    const float *data() const { return myValue; }
+
+    float myValue[LEVELS];
+};
+
+// Constant-initialised (no start-up code), so usable from any static
+// initialiser.
+extern const IM_LevelTable<256> IMuint8LevelTable;
+extern const IM_LevelTable<65536> IMuint16LevelTable;
+
+// 130815 / 131072, the float nearest 254.5 / 255: from here on a float is
+// the top 8-bit level.
+constexpr float IM_UINT8_TOP = 0.99803925f;
+// 131071 / 131072, the float nearest 65534.5 / 65535: the top 16-bit level.
+constexpr float IM_UINT16_TOP = 0.99999237f;
+
+static_assert(IM_UINT8_TOP == 130815.0f / 131072.0f, "8-bit threshold");
+static_assert(IM_UINT16_TOP == 131071.0f / 131072.0f, "16-bit threshold");
+
+// Float to 8-bit level; NaN gives 0.
+inline uint8_t IMquantize8(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= IM_UINT8_TOP)
+        return 255;
+    return uint8_t(v * 255.0f + 0.5f);
+}
+
+// Float to 16-bit level; NaN gives 0.
+inline uint16_t IMquantize16(float v)
+{
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= IM_UINT16_TOP)
+        return 65535;
+    return uint16_t(v * 65535.0f + 0.5f);
+}
+
+// Integer level to float.
+inline float IMtoFloat(uint8_t v) { return IMuint8LevelTable[v]; }
+inline float IMtoFloat(uint16_t v) { return IMuint16LevelTable[v]; }
+inline float IMtoFloat(float v) { return v; }
+
+// Float to a sample of type T (floats pass unchanged, unclamped).
+template <typename T> inline T IMfromFloat(float v);
+template <> inline uint8_t IMfromFloat<uint8_t>(float v) { return IMquantize8(v); }
+template <> inline uint16_t IMfromFloat<uint16_t>(float v) { return IMquantize16(v); }
+template <> inline float IMfromFloat<float>(float v) { return v; }
+
+// Between the integer depths: 8 to 16 bits is v * 256 (255 becomes 65280,
+// not 65535); 16 to 8 bits keeps the high byte.
+inline uint16_t IMuint8ToUint16(uint8_t v) { return uint16_t(uint32_t(v) << 8); }
+inline uint8_t IMuint16ToUint8(uint16_t v) { return uint8_t(v >> 8); }
+
+// A float snapped onto the nearest level of an integer depth, as a float.
+inline float IMquantizeLevel8(float v) { return IMuint8LevelTable[IMquantize8(v)]; }
+inline float IMquantizeLevel16(float v) { return IMuint16LevelTable[IMquantize16(v)]; }
+
+// x / 255 rounded to nearest, for 0 <= x <= 255 * 255 (a product of two
+// 8-bit levels, or a mix of such products).
+inline uint32_t IMdiv255(uint32_t x)
+{
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// x / 65535 rounded to nearest, for 0 <= x <= 65535 * 65535; no step of
+// the sum leaves 32 bits in that range.
+inline uint32_t IMdiv65535(uint32_t x)
+{
+    x += 32768;
+    return (x + (x >> 16)) >> 16;
+}
+
+#endif
