@@ -31,6 +31,11 @@ public:
     }
 };
 
+struct EmptyJob : UT_MultiThreaded
+{
+    bool doWork(int) override { return true; }
+};
+
 // Copies the rows of its band through the image address functions.
 class CopyRowsOp : public IM_Unary
 {
@@ -86,7 +91,9 @@ filmDesc()
 } // namespace
 
 // One run of an operation that does nothing: what the band split, the
-// per-band error lists and the pool's two barriers cost.
+// per-band error lists and the pool's two barriers cost. Each iteration
+// also times one bare run of an empty job on the same pool, so that
+// "pool_us" shows how much of the time is the pool's own hand-over.
 static void BM_EmptyUnaryRun(benchmark::State &state)
 {
     UT_ErrorMgr::start();
@@ -94,14 +101,28 @@ static void BM_EmptyUnaryRun(benchmark::State &state)
     IM_Img *result = IM_Img::create(filmDesc(), "result");
     EmptyOp op;
     op.setImages(result, nullptr);
+    EmptyJob job;
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+
+    typedef std::chrono::steady_clock Clock;
+    double poolSeconds = 0;
     for (auto _ : state)
+    {
+        Clock::time_point t0 = Clock::now();
         benchmark::DoNotOptimize(IM_Op::runThreaded(&op));
+        Clock::time_point t1 = Clock::now();
+        benchmark::DoNotOptimize(pool->run(&job));
+        Clock::time_point t2 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        poolSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
     op.setImages(nullptr, nullptr);
     delete result;
     state.counters["workers"] = allCores();
+    state.counters["pool_us"] = poolSeconds * 1e6 / double(state.iterations());
     IM_Op::stop();
 }
-BENCHMARK(BM_EmptyUnaryRun)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EmptyUnaryRun)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // Copying a 2048x1556 float RGBA image row by row through getLineAddr,
 // against a memcpy of the same bytes split over the same pool. The two
