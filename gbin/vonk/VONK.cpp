@@ -166,12 +166,14 @@ VONK::loadPreferences(UT_ErrorList &errors)
 bool
 VONK::loadPlugins(UT_ErrorList &errors)
 {
-    // Only plug-ins of absolute directories are loaded: a relative entry of
-    // the path would load code from wherever the program is run.
+    // Every "*.so" under each directory of the plug-in path is loaded,
+    // sub-directories included. Only plug-ins of absolute directories are
+    // loaded: a relative entry of the path would load code from wherever the
+    // program is run.
     PI_PathCache::FileList files;
     PI_PathCache::get()->findFiles(
         files, PI_PathCache::PLUGIN_PATH, "*.so",
-        [](const char *path) { return path && path[0] == '/'; }, false);
+        [](const char *path) { return path && path[0] == '/'; }, true);
     UT_ErrorMgr::get()->pushErrorList(&errors);
     bool ok = PI_PluginMgr::get()->initialize(files);
     UT_ErrorMgr::get()->popErrorList();

@@ -153,6 +153,21 @@ fpiFileLength(PI_OpenFile *file, int64_t *size)
     return file->getDevice()->length(file->getHandle(), size);
 }
 
+const void *
+fpiMapFile(PI_OpenFile *file, int64_t *size)
+{
+    if (size)
+        *size = 0;
+    if (!file || !size || !file->getDevice()->map)
+        return nullptr;
+    int64_t mapped = 0;
+    const void *base = file->getDevice()->map(file->getHandle(), &mapped);
+    if (!base || mapped <= 0)
+        return nullptr;
+    *size = mapped;
+    return base;
+}
+
 int64_t
 fpiRead(PI_OpenFile *file, void *buffer, int64_t count)
 {

@@ -15,16 +15,20 @@ PI_MemoryTracker::get()
 
 PI_MemoryTracker::~PI_MemoryTracker() = default;
 
+// Every block is recorded whether tracking is on or not: a block allocated
+// while it was off can then be resized and freed after it was switched on,
+// and a block freed twice is caught either way. The switch governs only
+// whether the outstanding blocks are reported.
 void *
 PI_MemoryTracker::allocate(size_t size, const char *file, int line)
 {
-    void *block = malloc(size);
-    if (!block || !isTracking())
-        return block;
     Record record;
     record.file = file;
     record.line = line;
     record.size = size;
+    void *block = malloc(size);
+    if (!block)
+        return nullptr;
     myLock.lock();
     myRecords[reinterpret_cast<uintptr_t>(block)] = std::move(record);
     myLock.unlock();
@@ -45,16 +49,10 @@ PI_MemoryTracker::reallocate(void *block, size_t size, const char *file, int lin
     auto it = myRecords.find(reinterpret_cast<uintptr_t>(block));
     if (it == myRecords.end())
     {
-        if (isTracking())
-        {
-            OSprintf("Error: Trying to cpiReAlloc memory that hasn't been cpiAllocated, or has "
-                     "already been freed!\n ");
-            myLock.unlock();
-            return nullptr;
-        }
-        // A block allocated while tracking was off is resized as it is.
+        OSprintf("Error: Trying to cpiReAlloc memory that hasn't been cpiAllocated, or has "
+                 "already been freed!\n ");
         myLock.unlock();
-        return realloc(block, size ? size : 1);
+        return nullptr;
     }
     // Never a size of 0: that would free the block behind the record.
     void *resized = realloc(block, size ? size : 1);
@@ -74,15 +72,6 @@ PI_MemoryTracker::release(void *block)
         return;
     myLock.lock();
     auto it = myRecords.find(reinterpret_cast<uintptr_t>(block));
-    if (!isTracking())
-    {
-        // Forget a record of the block too, so the report never lists it.
-        if (it != myRecords.end())
-            myRecords.erase(it);
-        myLock.unlock();
-        free(block);
-        return;
-    }
     if (it == myRecords.end())
     {
         OSprintf("Error: Trying to cpiFree memory that hasn't been cpiAllocated, or has already "

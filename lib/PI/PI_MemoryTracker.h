@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <map>
 
-// The bookkeeping behind the allocation host functions: while tracking is
-// on, every block allocated for a plug-in is recorded with the source file,
-// line and size that asked for it, so that the blocks never freed can be
-// reported. One object serves the whole program; every operation may be
-// called from any thread.
+// The bookkeeping behind the allocation host functions: every block
+// allocated for a plug-in is recorded with the source file, line and size
+// that asked for it, so that the blocks never freed can be reported and a
+// block is never freed twice. The tracking switch governs only the report.
+// One object serves the whole program; every operation may be called from
+// any thread.
 class PI_MemoryTracker
 {
 public:
@@ -27,11 +28,11 @@ public:
     bool isTracking() const { return myTracking != 0; }
 
     void *allocate(size_t size, const char *file, int line);
-    // Resizes a recorded block (null for a block that has none while
-    // tracking is on); a failed resize leaves the block and its record.
+    // Resizes a recorded block (null for a block that has none); a failed
+    // resize leaves the block and its record.
     void *reallocate(void *block, size_t size, const char *file, int line);
-    // Frees a recorded block; while tracking is on a block without a record
-    // is reported and left alone, so nothing is freed twice.
+    // Frees a recorded block; a block without a record is reported and left
+    // alone, so nothing is freed twice.
     void release(void *block);
     // The blocks still recorded, when tracking is on and there are any.
     void report();

@@ -32,7 +32,7 @@
 #include "XPR_Plugin.h"
 
 #include <algorithm>
-#include <pthread.h>
+#include <atomic>
 
 namespace
 {
@@ -92,13 +92,23 @@ const KindInfo theKinds[] = {
 const PI_PluginMgr::Group theNoGroup;
 } // namespace
 
-struct PI_PluginMgr::ThreadEntry
+namespace
 {
+// The context stacks of one thread. They belong to the thread and end with
+// it, so a later thread never sees what an ended one left behind. Each
+// manager has a generation of its own: stacks filled under an earlier
+// manager are emptied the first time the thread uses them under a new one.
+struct ThreadStacks
+{
+    uint64_t generation = 0;
     std::vector<PI_EvalContext *> contexts;
     std::vector<PI_EvalOp *> opContexts;
     std::vector<PI_EvalIm *> imContexts;
-    pthread_t thread;
 };
+
+thread_local ThreadStacks theThreadStacks;
+std::atomic<uint64_t> theGeneration{0};
+} // namespace
 
 //---------------------------------------------------------------------------
 // Life cycle.
@@ -133,6 +143,7 @@ PI_PluginMgr::get()
 
 PI_PluginMgr::PI_PluginMgr(uint32_t kinds)
     : myKinds(kinds),
+      myGeneration(++theGeneration),
       myHostFunctions(PIgetHostFunctions())
 {
 }
@@ -632,38 +643,33 @@ PI_PluginMgr::makeUniqueNodeName(UT_CharString &out)
 //---------------------------------------------------------------------------
 // Context stacks of the calling thread.
 
-PI_PluginMgr::ThreadEntry &
-PI_PluginMgr::getThreadEntry()
+namespace
 {
-    pthread_t self = pthread_self();
-    myThreadLock.lock();
-    ThreadEntry *found = nullptr;
-    for (const auto &entry : myThreadEntries)
-        if (pthread_equal(entry->thread, self))
-        {
-            found = entry.get();
-            break;
-        }
-    if (!found)
+ThreadStacks &
+stacksOf(uint64_t generation)
+{
+    ThreadStacks &stacks = theThreadStacks;
+    if (stacks.generation != generation)
     {
-        myThreadEntries.push_back(std::make_unique<ThreadEntry>());
-        found = myThreadEntries.back().get();
-        found->thread = self;
+        stacks.contexts.clear();
+        stacks.opContexts.clear();
+        stacks.imContexts.clear();
+        stacks.generation = generation;
     }
-    myThreadLock.unlock();
-    return *found;
+    return stacks;
 }
+} // namespace
 
 void
 PI_PluginMgr::pushContext(PI_EvalContext *context)
 {
-    getThreadEntry().contexts.push_back(context);
+    stacksOf(myGeneration).contexts.push_back(context);
 }
 
 void
 PI_PluginMgr::popContext()
 {
-    ThreadEntry &entry = getThreadEntry();
+    ThreadStacks &entry = stacksOf(myGeneration);
     if (!entry.contexts.empty())
         entry.contexts.pop_back();
 }
@@ -671,20 +677,20 @@ PI_PluginMgr::popContext()
 PI_EvalContext *
 PI_PluginMgr::getContext()
 {
-    ThreadEntry &entry = getThreadEntry();
+    ThreadStacks &entry = stacksOf(myGeneration);
     return entry.contexts.empty() ? nullptr : entry.contexts.back();
 }
 
 void
 PI_PluginMgr::pushOpContext(PI_EvalOp *context)
 {
-    getThreadEntry().opContexts.push_back(context);
+    stacksOf(myGeneration).opContexts.push_back(context);
 }
 
 void
 PI_PluginMgr::popOpContext()
 {
-    ThreadEntry &entry = getThreadEntry();
+    ThreadStacks &entry = stacksOf(myGeneration);
     if (!entry.opContexts.empty())
         entry.opContexts.pop_back();
 }
@@ -692,20 +698,20 @@ PI_PluginMgr::popOpContext()
 PI_EvalOp *
 PI_PluginMgr::getOpContext()
 {
-    ThreadEntry &entry = getThreadEntry();
+    ThreadStacks &entry = stacksOf(myGeneration);
     return entry.opContexts.empty() ? nullptr : entry.opContexts.back();
 }
 
 void
 PI_PluginMgr::pushImContext(PI_EvalIm *context)
 {
-    getThreadEntry().imContexts.push_back(context);
+    stacksOf(myGeneration).imContexts.push_back(context);
 }
 
 void
 PI_PluginMgr::popImContext()
 {
-    ThreadEntry &entry = getThreadEntry();
+    ThreadStacks &entry = stacksOf(myGeneration);
     if (!entry.imContexts.empty())
         entry.imContexts.pop_back();
 }
@@ -713,7 +719,7 @@ PI_PluginMgr::popImContext()
 PI_EvalIm *
 PI_PluginMgr::getImContext()
 {
-    ThreadEntry &entry = getThreadEntry();
+    ThreadStacks &entry = stacksOf(myGeneration);
     return entry.imContexts.empty() ? nullptr : entry.imContexts.back();
 }
 

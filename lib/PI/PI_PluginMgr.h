@@ -1,7 +1,6 @@
 #ifndef PI_PluginMgr_h
 #define PI_PluginMgr_h
 
-#include "OS_Mutex.h"
 #include "PI_Table.h"
 #include "UT_CharString.h"
 #include "vonk_plugin.h"
@@ -47,7 +46,7 @@ class PRM_DeclList;
 //
 // Each program starts it with the kinds it accepts; a record of another
 // kind is accepted and thrown away, so one plug-in file serves every
-// program. Only the per-thread context stacks are guarded by a lock; the
+// program. The context stacks are kept per thread, without a lock; the
 // rest is used by the thread that registers plug-ins.
 class PI_PluginMgr
 {
@@ -215,8 +214,9 @@ public:
     // "node1", "node2" ... across the whole run.
     void makeUniqueNodeName(UT_CharString &out);
 
-    // Context stacks of the calling thread. A pop on an empty stack does
-    // nothing; a top of an empty stack is null.
+    // Context stacks of the calling thread (each thread has its own, which
+    // end with the thread and start empty under each new manager). A pop on
+    // an empty stack does nothing; a top of an empty stack is null.
     void pushContext(PI_EvalContext *context);
     void popContext();
     PI_EvalContext *getContext();
@@ -268,7 +268,6 @@ public:
     void clearImporterContext() { myImporterContext = nullptr; }
 
 private:
-    struct ThreadEntry;
     enum Index
     {
         I_DEVICE,
@@ -292,9 +291,9 @@ private:
     PI_Plugin *find(Index index, const char *name) const;
     void getEntries(Index index, PI_Table::EntryList &list) const;
     PI_Plugin *findByExtension(Index index, const char *ext, const PI_Plugin *after) const;
-    ThreadEntry &getThreadEntry();
 
     uint32_t myKinds;
+    uint64_t myGeneration;
     UT_CharString myProjectName;
     CPI_HostFunctions myHostFunctions;
     PI_Table *myTables[I_COUNT] = {};
@@ -309,8 +308,6 @@ private:
     std::vector<std::pair<PI_Plugin *, CPI_NewProjectFunc>> myNewProjectHandlers;
     PI_RenderContext *myRenderContext = nullptr;
     PI_ImporterContext *myImporterContext = nullptr;
-    std::vector<std::unique_ptr<ThreadEntry>> myThreadEntries;
-    OS_Mutex myThreadLock;
 
     int myUniqueNameCounter = 0;
 };

@@ -65,25 +65,29 @@ bool
 lutApplies(const CPI_Image *image, int channel)
 {
     return image && image->data && image->width > 0 && image->height > 0 &&
-           image->channels > 0 && channel >= -1 && channel < image->channels;
+           image->channels > 0 && image->rowPadding >= 0 && channel >= -1 &&
+           channel < image->channels;
 }
 
+// Rows are width pixels apart plus the record's extra pixels, as fpiGetLine
+// steps; the extra pixels themselves are left as they are.
 template <typename Sample, typename Table>
 void
 applyTable(CPI_Image *image, const Table *table, int channel)
 {
-    Sample *samples = static_cast<Sample *>(image->data);
-    size_t pixels = size_t(image->width) * size_t(image->height);
     size_t stride = size_t(image->channels);
-    if (channel < 0)
+    size_t rowSamples = size_t(image->width) * stride;
+    size_t rowStep = (size_t(image->width) + size_t(image->rowPadding)) * stride;
+    Sample *row = static_cast<Sample *>(image->data);
+    for (int y = 0; y < image->height; ++y, row += rowStep)
     {
-        size_t count = pixels * stride;
-        for (size_t i = 0; i < count; ++i)
-            samples[i] = table[samples[i]];
-        return;
+        if (channel < 0)
+            for (size_t i = 0; i < rowSamples; ++i)
+                row[i] = table[row[i]];
+        else
+            for (size_t i = size_t(channel); i < rowSamples; i += stride)
+                row[i] = table[row[i]];
     }
-    for (size_t i = size_t(channel); i < pixels * stride; i += stride)
-        samples[i] = table[samples[i]];
 }
 
 // Bytes per sample and per row of a plug-in image, in a width that holds

@@ -92,12 +92,19 @@ typedef struct CPI_Image
 /* ----------------------------------------------------------------------
  * Functions that plug-ins hand to the host.
  */
-typedef void (*CPI_ButtonFunc)(void *privateData);
+/* A button press: the node (or toolbar) name, the button name, the frame
+ * rounded to a whole number, and the instance data of the node. */
+typedef void (*CPI_ButtonFunc)(const char *nodeName, const char *buttonName, float frame,
+                               void *userData);
 typedef void (*CPI_DeclareFunc)(void);
 typedef void (*CPI_NewProjectFunc)(const char *projectName);
 typedef int (*CPI_CompareFunc)(const char *a, const char *b);
 typedef int (*CPI_FileFilterFunc)(const char *name, const char *extension);
-typedef void (*CPI_ExecutionDoneFunc)(void *userData, int result);
+/* The end of an execution started with fpiStartExecution: the result image,
+ * the user data given when it started, the instance data of each operation
+ * of the execution (count entries) and the current frame. */
+typedef void (*CPI_ExecutionDoneFunc)(CPI_Image *image, void *userData, void **handles,
+                                      int count, float frame);
 
 /* ----------------------------------------------------------------------
  * Registration descriptors. Every kind starts with the same six texts;
@@ -125,6 +132,10 @@ typedef struct CPI_DeviceInfo
     int (*length)(void *handle, int64_t *size);
     int64_t (*read)(void *handle, void *buffer, int64_t count);
     int64_t (*write)(void *handle, const void *data, int64_t count);
+    /* The whole file, mapped read-only, and its size; the bytes stay valid
+     * until the file is closed. Null when the device cannot map this file
+     * (a device without it is read with read alone). */
+    const void *(*map)(void *handle, int64_t *size);
 } CPI_DeviceInfo;
 
 /* File managers name files. Texts they return are allocated with

@@ -80,6 +80,73 @@ TEST_F(PICallState, EachThreadSeesOnlyItsOwnContexts)
     EXPECT_EQ(mgr->getContext(), nullptr);
 }
 
+TEST_F(PICallState, ThreadsPushAndPopConcurrently)
+{
+    // Two threads nest contexts of all three kinds over and over at the same
+    // time; each sees only its own tops, in order.
+    std::atomic<int> ready{0};
+    auto worker = [&](int *slots, bool *ok) {
+        ++ready;
+        while (ready < 2)
+            std::this_thread::yield();
+        for (int round = 0; round < 2000 && *ok; ++round)
+        {
+            for (int depth = 0; depth < 4; ++depth)
+            {
+                mgr->pushContext(fake<PI_EvalContext>(slots[depth]));
+                mgr->pushOpContext(fake<PI_EvalOp>(slots[depth]));
+                mgr->pushImContext(fake<PI_EvalIm>(slots[depth]));
+            }
+            for (int depth = 3; depth >= 0 && *ok; --depth)
+            {
+                *ok = mgr->getContext() == fake<PI_EvalContext>(slots[depth]) &&
+                      mgr->getOpContext() == fake<PI_EvalOp>(slots[depth]) &&
+                      mgr->getImContext() == fake<PI_EvalIm>(slots[depth]);
+                mgr->popContext();
+                mgr->popOpContext();
+                mgr->popImContext();
+            }
+        }
+        *ok = *ok && !mgr->getContext() && !mgr->getOpContext() && !mgr->getImContext();
+    };
+    int a[4] = {}, b[4] = {};
+    bool okA = true, okB = true;
+    std::thread ta(worker, a, &okA);
+    std::thread tb(worker, b, &okB);
+    ta.join();
+    tb.join();
+    EXPECT_TRUE(okA);
+    EXPECT_TRUE(okB);
+}
+
+TEST_F(PICallState, NewThreadsAndManagersStartEmpty)
+{
+    // Threads that end with contexts still pushed leave nothing to the
+    // threads after them, however the system reuses thread identities.
+    int left = 0;
+    for (int i = 0; i < 20; ++i)
+    {
+        PI_EvalContext *seen = fake<PI_EvalContext>(left);
+        std::thread([&] {
+            seen = mgr->getContext();
+            mgr->pushContext(fake<PI_EvalContext>(left));
+            mgr->pushOpContext(fake<PI_EvalOp>(left));
+        }).join();
+        ASSERT_EQ(seen, nullptr) << "thread " << i;
+    }
+
+    // A context left on this thread's stack does not outlive its manager.
+    mgr->pushContext(fake<PI_EvalContext>(left));
+    mgr->pushImContext(fake<PI_EvalIm>(left));
+    testing::internal::CaptureStdout();
+    PI_PluginMgr::stop();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(PI_PluginMgr::start(0x37F7, PI_PluginMgr::FileList()));
+    mgr = PI_PluginMgr::get();
+    EXPECT_EQ(mgr->getContext(), nullptr);
+    EXPECT_EQ(mgr->getImContext(), nullptr);
+}
+
 TEST_F(PICallState, StacksOfEachKindAreSeparate)
 {
     int op1 = 0, op2 = 0, im = 0;

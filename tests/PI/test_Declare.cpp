@@ -227,7 +227,7 @@ TEST_F(PIDeclare, VariableListsCollectTheirGroup)
 namespace
 {
 void
-pressed(void *)
+pressed(const char *, const char *, float, void *)
 {
 }
 } // namespace

@@ -153,6 +153,76 @@ TEST_F(PIFileDevices, ReadsWritesAndPositionsThroughTheHandle)
     EXPECT_EQ(fpiGetMetadataForOpen(file.c_str(), nullptr, 0.0f), nullptr);
 }
 
+TEST_F(PIFileDevices, PlainFilesOpenForReadingAreMappedReadOnly)
+{
+    std::string file = path("mapped");
+    writeFile(file, "0123456789");
+    std::string empty = path("empty");
+    writeFile(empty, "");
+
+    // Read only: the whole file, the same bytes on every request, and the
+    // position of reads is not moved by mapping.
+    PI_Metadata *md = metadata(file, 1, 0, 0);
+    PI_OpenFile *opened = fpiOpen(md);
+    ASSERT_NE(opened, nullptr);
+    char first[2] = {};
+    EXPECT_EQ(fpiRead(opened, first, 2), 2);
+    int64_t size = -1;
+    const void *bytes = fpiMapFile(opened, &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(size, 10);
+    EXPECT_EQ(std::string(static_cast<const char *>(bytes), size_t(size)), "0123456789");
+    int64_t again = 0;
+    EXPECT_EQ(fpiMapFile(opened, &again), bytes);
+    EXPECT_EQ(again, 10);
+    EXPECT_EQ(fpiGetPosition(opened), 2);
+    EXPECT_EQ(fpiMapFile(opened, nullptr), nullptr);
+    fpiClose(opened);
+    fpiDeleteMetadata(md);
+
+    // Not mapped: files open for writing, empty files, devices without a
+    // map, no file.
+    struct Case
+    {
+        std::string name;
+        int read, write;
+    } cases[] = {{file, 1, 1}, {file, 0, 1}, {empty, 1, 0}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.read) + std::to_string(c.write));
+        md = metadata(c.name, c.read, c.write, 0);
+        opened = fpiOpen(md);
+        ASSERT_NE(opened, nullptr);
+        size = -1;
+        EXPECT_EQ(fpiMapFile(opened, &size), nullptr);
+        EXPECT_EQ(size, 0);
+        fpiClose(opened);
+        fpiDeleteMetadata(md);
+    }
+    EXPECT_EQ(readFile(file), "0123456789");
+
+    CPI_DeviceInfo info = {};
+    info.name = "nomap";
+    info.label = "No map";
+    info.open = readOnlyOpen;
+    info.close = readOnlyClose;
+    info.isOpen = readOnlyIsOpen;
+    info.read = readOnlyRead;
+    ASSERT_EQ(fpiRegisterDevice(&info), 1);
+    md = fpiCreateMetadata();
+    fpiSetDeviceName(md, "nomap");
+    opened = fpiOpen(md);
+    ASSERT_NE(opened, nullptr);
+    size = -1;
+    EXPECT_EQ(fpiMapFile(opened, &size), nullptr);
+    EXPECT_EQ(size, 0);
+    fpiClose(opened);
+    fpiDeleteMetadata(md);
+    fpiUnregisterDevice("nomap");
+    EXPECT_EQ(fpiMapFile(nullptr, &size), nullptr);
+    EXPECT_TRUE(takeErrors().empty());
+}
+
 TEST_F(PIFileDevices, WithoutSeekingThePositionMovesForwardByReading)
 {
     CPI_DeviceInfo info = {};

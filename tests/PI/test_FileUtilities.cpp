@@ -153,6 +153,65 @@ TEST_F(PIUtilities, TextsNumbersAndImages)
     EXPECT_EQ(fpiGetLine(nullptr, 0), nullptr);
 }
 
+// Tables change the samples of the window only: the extra pixels at the end
+// of each row are skipped, so the rows below start where fpiGetLine says.
+template <typename Sample>
+void
+checkTableOnPaddedImage(int bits, int channel)
+{
+    const int width = 3, height = 3, channels = 2, padding = 2;
+    const Sample pad = Sample(7);
+    std::vector<Sample> pixels(size_t((width + padding) * height * channels), pad);
+    CPI_Image image = {};
+    image.width = width;
+    image.height = height;
+    image.x = 4;
+    image.y = -1;
+    image.channels = channels;
+    image.rowPadding = padding;
+    image.bitsPerChannel = bits;
+    image.data = pixels.data();
+    for (int y = 0; y < height; ++y)
+    {
+        Sample *row = static_cast<Sample *>(fpiGetLine(&image, image.y + y));
+        for (int i = 0; i < width * channels; ++i)
+            row[i] = Sample(10 + y * 20 + i);
+    }
+    std::vector<Sample> table(size_t(1) << bits);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = Sample((i * 7 + 3) % table.size()); // never table[s] == s
+    if (bits == 8)
+        fpiApplyLut8(&image, reinterpret_cast<const unsigned char *>(table.data()), channel);
+    else
+        fpiApplyLut16(&image, reinterpret_cast<const unsigned short *>(table.data()), channel);
+
+    for (int y = 0; y < height; ++y)
+    {
+        const Sample *row = &pixels[size_t(y * (width + padding) * channels)];
+        for (int i = 0; i < (width + padding) * channels; ++i)
+        {
+            SCOPED_TRACE(testing::Message() << bits << "-bit channel " << channel << " row " << y
+                                            << " sample " << i);
+            if (i >= width * channels)
+                EXPECT_EQ(row[i], pad);
+            else if (channel < 0 || i % channels == channel)
+                EXPECT_EQ(row[i], table[size_t(10 + y * 20 + i)]);
+            else
+                EXPECT_EQ(row[i], Sample(10 + y * 20 + i));
+        }
+    }
+}
+
+TEST_F(PIUtilities, LookupTablesSkipExtraPixelsOfEachRow)
+{
+    for (int channel : {-1, 0, 1})
+    {
+        checkTableOnPaddedImage<unsigned char>(8, channel);
+        checkTableOnPaddedImage<unsigned short>(16, channel);
+    }
+    EXPECT_EQ(messages(), "");
+}
+
 TEST_F(PIUtilities, HooksProjectNamesAndLibraries)
 {
     EXPECT_EQ(fpiIsProcessingAborted(), 1);

@@ -21,12 +21,12 @@ pluginPath(const char *name)
 
 TEST(PIHostTable, HoldsEveryFunctionOnceInByteOrder)
 {
-    ASSERT_EQ(CPI_HOST_FUNCTION_COUNT, 302);
-    EXPECT_EQ(sizeof(CPI_HostFunctions), 302 * sizeof(void (*)()));
+    ASSERT_EQ(CPI_HOST_FUNCTION_COUNT, 303);
+    EXPECT_EQ(sizeof(CPI_HostFunctions), 303 * sizeof(void (*)()));
     for (int i = 1; i < CPI_HOST_FUNCTION_COUNT; ++i)
         EXPECT_LT(strcmp(PIgetHostFunctionName(i - 1), PIgetHostFunctionName(i)), 0)
             << "slot " << i;
-    EXPECT_EQ(PIgetHostFunctionName(302), nullptr);
+    EXPECT_EQ(PIgetHostFunctionName(303), nullptr);
 
     struct Slot
     {
@@ -38,11 +38,14 @@ TEST(PIHostTable, HoldsEveryFunctionOnceInByteOrder)
         {0, "fpiAddBinary", offsetof(CPI_HostFunctions, fpiAddBinary)},
         {1, "fpiAddButton", offsetof(CPI_HostFunctions, fpiAddButton)},
         {79, "fpiDrawFilledRect", offsetof(CPI_HostFunctions, fpiDrawFilledRect)},
-        {191, "fpiRegisterCurveIO", offsetof(CPI_HostFunctions, fpiRegisterCurveIO)},
-        {202, "fpiRegisterOverlay", offsetof(CPI_HostFunctions, fpiRegisterOverlay)},
-        {209, "fpiSetColor", offsetof(CPI_HostFunctions, fpiSetColor)},
-        {297, "fpiUnregisterOverlay", offsetof(CPI_HostFunctions, fpiUnregisterOverlay)},
-        {301, "fpiWrite", offsetof(CPI_HostFunctions, fpiWrite)},
+        {181, "fpiLineVertex", offsetof(CPI_HostFunctions, fpiLineVertex)},
+        {182, "fpiMapFile", offsetof(CPI_HostFunctions, fpiMapFile)},
+        {183, "fpiMemoryReport", offsetof(CPI_HostFunctions, fpiMemoryReport)},
+        {192, "fpiRegisterCurveIO", offsetof(CPI_HostFunctions, fpiRegisterCurveIO)},
+        {203, "fpiRegisterOverlay", offsetof(CPI_HostFunctions, fpiRegisterOverlay)},
+        {210, "fpiSetColor", offsetof(CPI_HostFunctions, fpiSetColor)},
+        {298, "fpiUnregisterOverlay", offsetof(CPI_HostFunctions, fpiUnregisterOverlay)},
+        {302, "fpiWrite", offsetof(CPI_HostFunctions, fpiWrite)},
     };
     for (const Slot &slot : slots)
     {
@@ -89,7 +92,10 @@ TEST(PIHostTable, PluginSideCopiesEachSlotToItsName)
     {
         const char *name;
         uintptr_t slot;
-    } expected[] = {{"fpiAddBinary", 0}, {"fpiDrawFilledRect", 79}, {"fpiWrite", 301}};
+    } expected[] = {{"fpiAddBinary", 0},
+                    {"fpiDrawFilledRect", 79},
+                    {"fpiMapFile", 182},
+                    {"fpiWrite", 302}};
     for (const auto &e : expected)
     {
         auto *variable = static_cast<uintptr_t *>(library.findSymbol(e.name));

@@ -73,23 +73,42 @@ TEST_F(PIMemoryTracker, UnknownBlocksAreReportedAndLeftAlone)
               std::string(theFreeError) + theReAllocError);
 }
 
-TEST_F(PIMemoryTracker, SwitchedOffItRecordsNothing)
+TEST_F(PIMemoryTracker, TheSwitchGovernsOnlyTheReport)
 {
     fpiDoMemoryTracking(256);
     EXPECT_FALSE(PI_MemoryTracker::get().isTracking());
+    testing::internal::CaptureStdout();
     void *block = fpiInternalAlloc(10, "a.c", 1);
-    EXPECT_EQ(PI_MemoryTracker::get().countRecords(), 0);
     block = fpiInternalReAlloc(block, 20, "a.c", 2);
     ASSERT_NE(block, nullptr);
+    fpiFree(block);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(PI_MemoryTracker::get().countRecords(), 0);
+
+    // Allocated while off, then resized and freed while on: no error, and
+    // nothing is left behind to report.
+    void *early = fpiInternalAlloc(10, "early.c", 3);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(report(), "");
+    fpiDoMemoryTracking(1);
+    testing::internal::CaptureStdout();
+    early = fpiInternalReAlloc(early, 40, "late.c", 4);
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(PI_MemoryTracker::get().getRecordedBytes(), 40u);
+    EXPECT_EQ(fpiFree(early), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(report(), "");
+
+    // Recorded while on and freed while off: forgotten, and a second free
+    // while off is still caught instead of freeing the block again.
+    block = fpiInternalAlloc(10, "a.c", 5);
+    fpiDoMemoryTracking(0);
     testing::internal::CaptureStdout();
     fpiFree(block);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-
-    // A block recorded before the switch is forgotten when freed after it.
-    fpiDoMemoryTracking(1);
-    block = fpiInternalAlloc(10, "a.c", 3);
-    fpiDoMemoryTracking(0);
+    testing::internal::CaptureStdout();
     fpiFree(block);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), theFreeError);
     fpiDoMemoryTracking(1);
     EXPECT_EQ(report(), "");
 }

@@ -79,7 +79,7 @@ CPI_DeviceInfo device(const char *name)
 {
     return CPI_DeviceInfo{name,       "Device", "Tests",  "1.0",   nullptr, nullptr,
                           openDevice, closeDevice, isOpenDevice, nullptr, nullptr, nullptr,
-                          nullptr,    nullptr,  nullptr};
+                          nullptr,    nullptr,  nullptr,      nullptr};
 }
 
 CPI_ImageReaderInfo reader(const char *name, const char *label, int (*init)(int),
@@ -446,8 +446,8 @@ TEST_F(PIRegistration, ProjectNameAndUniqueNames)
 
 namespace
 {
-void pressA(void *) {}
-void pressB(void *) {}
+void pressA(const char *, const char *, float, void *) {}
+void pressB(const char *, const char *, float, void *) {}
 
 int overlayInit()
 {

@@ -113,7 +113,7 @@ FormatFile::~FormatFile()
 
 bool
 FormatFile::open(const char *format, const std::string &path, bool reading,
-                 PI_EvalContext *context)
+                 PI_EvalContext *context, const char *device)
 {
     PI_PluginImageReader *record = PI_PluginMgr::get()->findImageReader(format);
     if (!record || myReader)
@@ -123,6 +123,8 @@ FormatFile::open(const char *format, const std::string &path, bool reading,
     myFile = fpiGetMetadataForOpen(path.c_str(), "filemanager", 0.0f);
     if (!myFile)
         return false;
+    if (device)
+        fpiSetDeviceName(myFile, device);
     // Parameters answer their defaults, as when a file is read or written
     // without a node.
     PI_DefaultContext defaults(reading ? record->getInputDeclarations()
@@ -141,10 +143,10 @@ FormatFile::open(const char *format, const std::string &path, bool reading,
 }
 
 bool
-FormatFile::openRead(const char *format, const std::string &path)
+FormatFile::openRead(const char *format, const std::string &path, const char *device)
 {
     fpiClearMetadata(myInfo);
-    return open(format, path, true, nullptr);
+    return open(format, path, true, nullptr, device);
 }
 
 bool
@@ -204,11 +206,11 @@ writeImage(const char *format, const std::string &path, int width, int height, i
 }
 
 std::vector<unsigned char>
-readImage(const char *format, const std::string &path, bool lines)
+readImage(const char *format, const std::string &path, bool lines, const char *device)
 {
     FormatFile file;
     int full[2] = {0, 0}, size[2] = {0, 0}, offset[2] = {0, 0}, channels = 0, bits = 0;
-    if (!file.openRead(format, path) ||
+    if (!file.openRead(format, path, device) ||
         !fpiGetImageSize(file.info(), &full[0], &full[1], &size[0], &size[1], &offset[0],
                          &offset[1]) ||
         !fpiGetImageChannels(file.info(), &channels) || !fpiGetImageBitDepth(file.info(), &bits))

@@ -52,8 +52,9 @@ public:
     FormatFile &operator=(const FormatFile &) = delete;
 
     // Opens `path` with the named plug-in; the plug-in's description of
-    // the image lands in info().
-    bool openRead(const char *format, const std::string &path);
+    // the image lands in info(). A device named here moves the bytes instead
+    // of the built-in one.
+    bool openRead(const char *format, const std::string &path, const char *device = nullptr);
     // Opens `path` for an image of that size, channels and depth; a
     // `premultiplied` of 0 or 1 is handed over in the image's metadata,
     // -1 hands nothing. The plug-in reads its parameters from `context`,
@@ -70,7 +71,7 @@ public:
 
 private:
     bool open(const char *format, const std::string &path, bool reading,
-              PI_EvalContext *context);
+              PI_EvalContext *context, const char *device = nullptr);
 
     PI_Metadata *myFile = nullptr;
     PI_Metadata *myInfo = nullptr;
@@ -83,8 +84,10 @@ bool writeImage(const char *format, const std::string &path, int width, int heig
                 int premultiplied = -1, PI_EvalContext *context = nullptr);
 
 // Reads a whole image through a plug-in, in one region or one line at a
-// time from the top; empty when a step failed.
-std::vector<unsigned char> readImage(const char *format, const std::string &path, bool lines);
+// time from the top, through the named device or the built-in one; empty
+// when a step failed.
+std::vector<unsigned char> readImage(const char *format, const std::string &path, bool lines,
+                                     const char *device = nullptr);
 
 // Per test: the plug-in manager with both plug-ins, a scratch directory
 // and the calling thread's errors.

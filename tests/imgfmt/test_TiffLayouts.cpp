@@ -2,6 +2,7 @@
 // libtiff, read through the "tiff" plug-in whole and line by line.
 
 #include "ImgfmtEnv.h"
+#include "PI_PluginDevice.h"
 
 #include <tiffio.h>
 
@@ -15,6 +16,52 @@ namespace
 class ImgfmtTiff : public Env
 {
 };
+
+// Devices over the built-in one that count the bytes moved by read: "readonly"
+// cannot map, "mapping" maps as the built-in device does.
+const CPI_DeviceInfo *theBuiltIn = nullptr;
+int64_t theBytesRead = 0;
+
+void *countingOpen(PI_Metadata *md) { return theBuiltIn->open(md); }
+void countingClose(void *h) { theBuiltIn->close(h); }
+int countingIsOpen(void *h) { return theBuiltIn->isOpen(h); }
+int64_t countingGetPosition(void *h) { return theBuiltIn->getPosition(h); }
+int64_t
+countingSetPosition(void *h, int64_t offset, unsigned char whence)
+{
+    return theBuiltIn->setPosition(h, offset, whence);
+}
+int countingLength(void *h, int64_t *size) { return theBuiltIn->length(h, size); }
+int64_t
+countingRead(void *h, void *buffer, int64_t count)
+{
+    int64_t n = theBuiltIn->read(h, buffer, count);
+    if (n > 0)
+        theBytesRead += n;
+    return n;
+}
+const void *countingMap(void *h, int64_t *size) { return theBuiltIn->map(h, size); }
+
+void
+registerCountingDevices()
+{
+    theBuiltIn = &PI_PluginMgr::get()->getDefaultDevice()->getInfo();
+    for (bool mapping : {false, true})
+    {
+        CPI_DeviceInfo info = {};
+        info.name = mapping ? "mapping" : "readonly";
+        info.label = info.name;
+        info.open = countingOpen;
+        info.close = countingClose;
+        info.isOpen = countingIsOpen;
+        info.getPosition = countingGetPosition;
+        info.setPosition = countingSetPosition;
+        info.length = countingLength;
+        info.read = countingRead;
+        info.map = mapping ? countingMap : nullptr;
+        ASSERT_EQ(fpiRegisterDevice(&info), 1);
+    }
+}
 
 struct Layout
 {
@@ -118,6 +165,7 @@ makeTiff(const std::string &path, const Layout &l, uint32_t width, uint32_t heig
 TEST_F(ImgfmtTiff, StripsTilesPlanesCodecsAndByteOrders)
 {
     const uint32_t width = 37, height = 23;
+    registerCountingDevices();
     const Layout layouts[] = {
         {"strips of 5 rows", 8, 3, false, false, 5, 0, 0, COMPRESSION_NONE, 0, false, 0},
         {"one strip, no rows-per-strip tag", 16, 1, false, false, 0, 0, 0, COMPRESSION_NONE, 0,
@@ -145,6 +193,9 @@ TEST_F(ImgfmtTiff, StripsTilesPlanesCodecsAndByteOrders)
         ASSERT_TRUE(makeTiff(name, l, width, height, pixels));
         EXPECT_TRUE(readImage("tiff", name, false) == pixels);
         EXPECT_TRUE(readImage("tiff", name, true) == pixels);
+        // A device that cannot map gives the same pixels through reads.
+        EXPECT_TRUE(readImage("tiff", name, false, "readonly") == pixels);
+        EXPECT_TRUE(readImage("tiff", name, true, "readonly") == pixels);
 
         FormatFile file;
         ASSERT_TRUE(file.openRead("tiff", name));
@@ -157,6 +208,25 @@ TEST_F(ImgfmtTiff, StripsTilesPlanesCodecsAndByteOrders)
                   l.alpha == EXTRASAMPLE_ASSOCALPHA ? 1 : 0);
         EXPECT_EQ(takeErrors(), std::vector<std::string>());
     }
+}
+
+// Where the device maps the file, the pixels come from the map: only the
+// signature and the header are read through read.
+TEST_F(ImgfmtTiff, PixelsOfAMappedFileAreNotCopiedThroughRead)
+{
+    registerCountingDevices();
+    const int width = 64, height = 40;
+    std::vector<unsigned char> pixels = pattern(width, height, 4, 16, 3);
+    ASSERT_TRUE(writeImage("tiff", path("mapped.tif"), width, height, 4, 16, pixels));
+    const int64_t imageBytes = int64_t(pixels.size());
+
+    theBytesRead = 0;
+    EXPECT_TRUE(readImage("tiff", path("mapped.tif"), false, "mapping") == pixels);
+    EXPECT_LT(theBytesRead, 64);
+    theBytesRead = 0;
+    EXPECT_TRUE(readImage("tiff", path("mapped.tif"), false, "readonly") == pixels);
+    EXPECT_GE(theBytesRead, imageBytes);
+    EXPECT_EQ(takeErrors(), std::vector<std::string>());
 }
 
 // The writer's own files are read back by libtiff with the description

@@ -332,10 +332,26 @@ TEST_F(Program, PluginsFoundAtStartUp)
     EXPECT_NE(text.find("node1 = blur( \"odd name; }\" )\n"), std::string::npos) << text;
     EXPECT_NE(text.find("selection \"odd name; }\";\n"), std::string::npos) << text;
 
+    // Plug-ins in sub-directories of a plug-in path entry are loaded too; a
+    // link back up the tree is not followed round again.
+    const std::string sub = myDir + "/plugins/formats/png";
+    ASSERT_EQ(mkdir((myDir + "/plugins/formats").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    {
+        std::ofstream out(sub + "/png.so", std::ios::binary);
+        out << readFile(std::string(VONK_BINARY_DIR) + "/gbin/plugIns/png.so");
+    }
+    ASSERT_EQ(symlink("../..", (sub + "/up").c_str()), 0);
+    r = run({"--help-file-types"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output.substr(0, r.output.find("\nFor more options")),
+              refused + "Available image file types:\n\nanother\npng\ntestfmt\n");
+
     // A relative entry of the plug-in path would load code from wherever the
     // program is run: only absolute directories are searched.
     myPluginPath = "plugins";
     r = run({"--help-file-types"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.output.find("testfmt"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("png"), std::string::npos) << r.output;
 }

@@ -4,12 +4,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -23,6 +25,12 @@ struct Handle
 {
     int fd = -1;
     int open = 0;
+    // Opened for reading only: only then may the file be mapped.
+    bool readOnly = false;
+    // The read-only mapping of the whole file, made on the first request
+    // and undone when the file is closed.
+    void *map = nullptr;
+    size_t mapSize = 0;
     // A whole-file save: the new file's name, the target it replaces, and
     // whether a write failed.
     bool replacing = false;
@@ -217,6 +225,7 @@ deviceOpen(PI_Metadata *metadata)
     }
     handle->fd = fd;
     handle->open = 1;
+    handle->readOnly = (flags & O_ACCMODE) == O_RDONLY;
     return handle;
 }
 
@@ -226,6 +235,11 @@ deviceClose(void *data)
     Handle *handle = static_cast<Handle *>(data);
     if (!handle)
         return;
+    if (handle->map)
+    {
+        munmap(handle->map, handle->mapSize);
+        handle->map = nullptr;
+    }
     if (handle->open)
     {
         if (::close(handle->fd) != 0)
@@ -354,6 +368,33 @@ deviceWrite(void *data, const void *buffer, int64_t count)
     return done;
 }
 
+// Plain files opened for reading only are mapped, so that readers can take
+// their bytes without a copy through read; anything else (a file open for
+// writing, a pipe, a device, an empty file) is not.
+const void *
+deviceMap(void *data, int64_t *size)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    if (size)
+        *size = 0;
+    if (!handle || !handle->open || !handle->readOnly || !size)
+        return nullptr;
+    if (!handle->map)
+    {
+        struct stat st;
+        if (fstat(handle->fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 ||
+            uint64_t(st.st_size) > uint64_t(SIZE_MAX))
+            return nullptr;
+        void *base = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, handle->fd, 0);
+        if (base == MAP_FAILED)
+            return nullptr;
+        handle->map = base;
+        handle->mapSize = size_t(st.st_size);
+    }
+    *size = int64_t(handle->mapSize);
+    return handle->map;
+}
+
 const CPI_DeviceInfo theInfo = {
     "filesystem",
     "Linux Filesystem",
@@ -370,6 +411,7 @@ const CPI_DeviceInfo theInfo = {
     deviceLength,
     deviceRead,
     deviceWrite,
+    deviceMap,
 };
 } // namespace
 
