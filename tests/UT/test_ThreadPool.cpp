@@ -94,16 +94,18 @@ TEST(ThreadPool, BandsCoverEveryItemOnce)
     }
 }
 
-// Sums the squares of its data in bands; fails on purpose on one thread.
+// Sums the squares of its data in bands and writes one byte per item;
+// fails on purpose on one thread.
 struct SumJob : UT_MultiThreaded
 {
     UT_ThreadPool &pool;
     std::vector<uint32_t> data;
+    std::vector<uint8_t> out;
     std::vector<uint64_t> partial;
     std::vector<std::atomic<int>> calls;
     int failOn = -1;
 
-    SumJob(UT_ThreadPool &p, int n) : pool(p), data(n), partial(64), calls(64)
+    SumJob(UT_ThreadPool &p, int n) : pool(p), data(n), out(n), partial(64), calls(64)
     {
         for (int i = 0; i < n; ++i)
             data[i] = uint32_t(i * 2654435761u);
@@ -115,7 +117,10 @@ struct SumJob : UT_MultiThreaded
         pool.divideRange(threadIndex, first, last);
         uint64_t sum = 0;
         for (int i = first; i <= last; ++i)
+        {
             sum += uint64_t(data[i] % 1000) * (data[i] % 1000);
+            out[i] = uint8_t(data[i] >> 24);
+        }
         partial[threadIndex] = sum;
         return threadIndex != failOn;
     }
@@ -125,6 +130,7 @@ struct SumJob : UT_MultiThreaded
 TEST(ThreadPool, SameResultOnAnyNumberOfWorkers)
 {
     uint64_t expected = 0;
+    std::vector<uint8_t> expectedBytes;
     {
         UT_ThreadPool single;
         ASSERT_TRUE(single.start(0));
@@ -133,6 +139,7 @@ TEST(ThreadPool, SameResultOnAnyNumberOfWorkers)
         EXPECT_TRUE(single.run(&job));
         EXPECT_EQ(job.calls[0].load(), 1);
         expected = job.total();
+        expectedBytes = job.out;
     }
     for (int workers : {1, 3, 8})
     {
@@ -143,8 +150,10 @@ TEST(ThreadPool, SameResultOnAnyNumberOfWorkers)
         for (int round = 1; round <= 3; ++round)
         {
             std::fill(job.partial.begin(), job.partial.end(), 0);
+            std::fill(job.out.begin(), job.out.end(), 0);
             EXPECT_TRUE(pool.run(&job)) << workers;
             EXPECT_EQ(job.total(), expected) << workers;
+            EXPECT_TRUE(job.out == expectedBytes) << workers;
             for (int i = 0; i < 64; ++i)
                 EXPECT_EQ(job.calls[i].load(), i < workers ? round : 0) << workers << " thread " << i;
         }
@@ -176,9 +185,10 @@ TEST(ThreadPool, StopThenStartAnotherCount)
     EXPECT_FALSE(pool.start(5));  // already started: nothing changes
     EXPECT_EQ(pool.getNumThreads(), 2);
 
+    // The caller does share 0 itself; the worker does share 1.
     ThreadRecorder rec;
     EXPECT_TRUE(pool.run(&rec));
-    EXPECT_FALSE(rec.onCaller[0]);
+    EXPECT_TRUE(rec.onCaller[0]);
     EXPECT_FALSE(rec.onCaller[1]);
 
     pool.stop();
@@ -198,6 +208,99 @@ TEST(ThreadPool, StopThenStartAnotherCount)
     ASSERT_TRUE(pool.start(3));
     EXPECT_TRUE(pool.run(&job));
     // The destructor stops the workers of a running pool.
+}
+
+// Counts the calls of every share and where they ran.
+struct CountingJob : UT_MultiThreaded
+{
+    std::vector<std::atomic<int>> calls = std::vector<std::atomic<int>>(64);
+    std::vector<char> onCaller = std::vector<char>(64);
+    OS_Thread caller;
+    int failOn = -1;
+    bool doWork(int threadIndex) override
+    {
+        ++calls[threadIndex];
+        onCaller[threadIndex] = caller.isCurrent();
+        return threadIndex != failOn;
+    }
+    int total() const
+    {
+        int n = 0;
+        for (const auto &c : calls)
+            n += c.load();
+        return n;
+    }
+};
+
+// A job of fewer items than threads calls only the shares that have an
+// item: one line on 15 threads runs once, on the caller.
+TEST(ThreadPool, FewItemsCallOnlyTheirShares)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(15));
+    struct Case { int items; int shares; };
+    for (const Case &c : {Case{1, 1}, Case{0, 1}, Case{-5, 1}, Case{3, 3}, Case{15, 15}, Case{1000, 15}})
+    {
+        CountingJob job;
+        job.failOn = 5;     // fails only when share 5 runs
+        EXPECT_EQ(pool.run(&job, c.items), c.shares <= 5) << c.items;
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ(job.calls[i].load(), i < c.shares ? 1 : 0) << c.items << " share " << i;
+        EXPECT_TRUE(job.onCaller[0]) << c.items;
+        EXPECT_FALSE(job.onCaller[1]) << c.items;
+    }
+    // The same pool still runs full jobs afterwards.
+    CountingJob all;
+    EXPECT_TRUE(pool.run(&all));
+    EXPECT_EQ(all.total(), 15);
+}
+
+// A job whose shares run another job on the same pool: the inner run
+// happens inline on the thread of the share (worker or caller) instead of
+// waiting for the busy pool, and still covers every band.
+struct NestedJob : UT_MultiThreaded
+{
+    UT_ThreadPool &pool;
+    std::vector<SumJob> inner;
+    std::vector<char> ok = std::vector<char>(64);
+
+    NestedJob(UT_ThreadPool &p) : pool(p)
+    {
+        inner.reserve(64);
+        for (int i = 0; i < p.getNumThreads(); ++i)
+            inner.emplace_back(p, 1001 + i);
+    }
+    bool doWork(int threadIndex) override
+    {
+        SumJob &job = inner[threadIndex];
+        ok[threadIndex] = pool.run(&job) && pool.run(&job, 2);
+        return ok[threadIndex];
+    }
+};
+
+TEST(ThreadPool, NestedRunFromAShareRunsInline)
+{
+    for (int threads : {1, 4})
+    {
+        UT_ThreadPool pool;
+        ASSERT_TRUE(pool.start(threads));
+        NestedJob job(pool);
+        for (int round = 0; round < 3; ++round)
+            EXPECT_TRUE(pool.run(&job)) << threads;
+        for (int i = 0; i < threads; ++i)
+        {
+            SumJob &inner = job.inner[i];
+            SumJob check(pool, int(inner.data.size()));
+            uint64_t expected = 0;
+            for (uint32_t v : check.data)
+                expected += uint64_t(v % 1000) * (v % 1000);
+            EXPECT_EQ(inner.total(), expected) << threads << " share " << i;
+            // Every band once per full run, the first two once more per
+            // run of two items.
+            for (int t = 0; t < threads; ++t)
+                EXPECT_EQ(inner.calls[t].load(), 3 * (t < 2 ? 2 : 1)) << threads << " share " << i;
+        }
+    }
 }
 
 // Two threads running jobs on one pool are served one after the other: no
