@@ -92,7 +92,8 @@ double seconds(std::chrono::steady_clock::time_point from)
 
 } // namespace
 
-// The cost of one job that does nothing on a pool of 1, 4 and all threads:
+// The cost of one job that does nothing on a pool of 1 (the caller alone),
+// 2 (the caller and one worker), 4 and all threads:
 // releasing the workers and waiting for the last of them.
 static void BM_EmptyJob(benchmark::State &state)
 {
@@ -102,7 +103,7 @@ static void BM_EmptyJob(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pool.run(&job));
 }
-BENCHMARK(BM_EmptyJob)->Arg(1)->Arg(4)->Arg(ALL_THREADS)->UseRealTime();
+BENCHMARK(BM_EmptyJob)->Arg(1)->Arg(2)->Arg(4)->Arg(ALL_THREADS)->UseRealTime();
 
 // A job of one item on the full pool: only the caller runs, no worker wakes.
 static void BM_OneItemJob(benchmark::State &state)

@@ -19,8 +19,12 @@ struct UT_ThreadPool::Worker
     alignas(64) std::atomic<int> myWake{0};
     // Set while the worker sleeps (or is about to sleep) on myWake.
     std::atomic<int> mySleeping{0};
-    // The last result of the worker's doWork; read by the caller once the
-    // worker has counted itself out of the job.
+    // 0 while the worker's share of the current job waits for a thread;
+    // whoever swaps in the 1 runs it (the worker, or the caller when the
+    // worker has not got to it by the time the caller's own share is done).
+    std::atomic<int> myTaken{1};
+    // The result of the share's doWork; read by the caller once the share
+    // has counted itself out of the job.
     bool myResult = false;
     int myIndex = 0;
     UT_ThreadPool *myPool = nullptr;
@@ -194,12 +198,21 @@ UT_ThreadPool::workerLoop(void *data)
                        [seen](int value) { return value != seen; });
         if (pool->myStopping.load(std::memory_order_acquire))
             return;
-        UT_ASSERT(pool->myJob && worker->myIndex < pool->myNumThreads);
-        worker->myResult = pool->myJob->doWork(worker->myIndex);
-        // The last one out wakes the caller, if it went to sleep.
-        if (pool->myBusy.fetch_sub(1, std::memory_order_seq_cst) == 1)
-            wakeSleeper(pool->myBusy, pool->myCallerSleeping);
+        // The caller may have run the share already (and may even have
+        // started the next job, whose share this then is).
+        if (worker->myTaken.exchange(1, std::memory_order_acq_rel) == 0)
+            pool->runShare(*worker);
     }
+}
+
+void
+UT_ThreadPool::runShare(Worker &worker)
+{
+    UT_ASSERT(myJob && worker.myIndex < myNumThreads);
+    worker.myResult = myJob->doWork(worker.myIndex);
+    // The last one out wakes the caller, if it went to sleep.
+    if (myBusy.fetch_sub(1, std::memory_order_seq_cst) == 1)
+        wakeSleeper(myBusy, myCallerSleeping);
 }
 
 bool
@@ -225,26 +238,33 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     UT_ASSERT(myBusy.load(std::memory_order_relaxed) == 0);
 
     myJob = job;
-    // Published to the workers by the release of their wake-up words.
+    // Published with the job by the release of each share's taken flag.
     myBusy.store(active - 1, std::memory_order_relaxed);
     for (int i = 1; i < active; ++i)
     {
         Worker &worker = *myWorkers[size_t(i - 1)];
+        // Publishes the job to whoever takes the share (the release of the
+        // wake-up word may be seen later than this by a worker still
+        // waking from an earlier job).
+        worker.myTaken.store(0, std::memory_order_release);
         worker.myWake.fetch_add(1, std::memory_order_seq_cst);
         wakeSleeper(worker.myWake, worker.mySleeping);
     }
 
-    bool ok = false;
-    try
+    bool ok;
     {
         ServingScope serving(this);
         ok = job->doWork(0);
-    }
-    catch (...)
-    {
-        // The workers still use the job: let them finish before it goes.
-        waitFor(myBusy, myCallerSleeping, [](int value) { return value == 0; });
-        throw;
+        // A worker that has not begun its share by now (not yet scheduled,
+        // on a busy machine) would keep the whole job waiting: its share
+        // runs here instead, still exactly once.
+        for (int i = active - 1; i >= 1; --i)
+        {
+            Worker &worker = *myWorkers[size_t(i - 1)];
+            if (worker.myTaken.load(std::memory_order_relaxed) == 0 &&
+                worker.myTaken.exchange(1, std::memory_order_acq_rel) == 0)
+                runShare(worker);
+        }
     }
     waitFor(myBusy, myCallerSleeping, [](int value) { return value == 0; });
     for (int i = 1; i < active; ++i)

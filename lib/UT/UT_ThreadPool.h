@@ -8,17 +8,22 @@
 #include <memory>
 #include <vector>
 
-// A fixed set of threads that runs one job at a time, each thread calling
-// UT_MultiThreaded::doWork once with its own index. A pool of n threads
-// makes n - 1 worker threads: the thread that calls run() does share 0
-// itself while the workers do shares 1 to n - 1, so a pool sized to the
-// processors never has more runnable threads than processors. There is no
-// queue and no per-task cost: the caller releases each worker it needs
-// through the worker's own wake-up word and waits until the last of them
-// has counted itself out. A waiting thread (worker or caller) first watches
-// its word for a few tens of microseconds and then sleeps on it, so jobs
-// that follow each other closely wake nobody from sleep, and a worker that
-// a job does not need is not woken at all.
+// A fixed set of threads that runs one job at a time: every share (thread
+// index) 0 to n - 1 of the job gets exactly one call of
+// UT_MultiThreaded::doWork. A pool of n threads makes n - 1 worker threads:
+// the thread that calls run() does share 0 itself while worker i does share
+// i, so a pool sized to the processors never has more runnable threads than
+// processors. There is no queue and no per-task cost: the caller releases
+// each worker it needs through the worker's own wake-up word and waits
+// until the last share has counted itself out. When its own share is done,
+// the caller also runs any share whose worker has not begun it yet (a
+// worker not yet scheduled on a busy machine would otherwise hold up the
+// whole job); each share still runs once, on one thread.
+//
+// A waiting thread (worker or caller) first watches its word for a few tens
+// of microseconds and then sleeps on it, so jobs that follow each other
+// closely wake nobody from sleep, and a worker that a job does not need is
+// not woken at all. A job's doWork must not throw.
 //
 // run() may be called from several threads: they are served one after the
 // other. A run() called from inside a share of a job of the same pool (on a
@@ -69,6 +74,8 @@ private:
     struct Worker;
 
     static void workerLoop(void *worker);
+    // Runs a worker's share on the calling thread and counts it out.
+    void runShare(Worker &worker);
     // Runs shares 0 to count - 1 on the calling thread, one after the other.
     bool runInline(UT_MultiThreaded *job, int count);
     // Band of items [0, count) for one thread: false when it gets nothing.

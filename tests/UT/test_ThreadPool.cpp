@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <numeric>
+#include <pthread.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -185,11 +187,10 @@ TEST(ThreadPool, StopThenStartAnotherCount)
     EXPECT_FALSE(pool.start(5));  // already started: nothing changes
     EXPECT_EQ(pool.getNumThreads(), 2);
 
-    // The caller does share 0 itself; the worker does share 1.
+    // The caller does share 0 itself.
     ThreadRecorder rec;
     EXPECT_TRUE(pool.run(&rec));
     EXPECT_TRUE(rec.onCaller[0]);
-    EXPECT_FALSE(rec.onCaller[1]);
 
     pool.stop();
     EXPECT_EQ(pool.getNumThreads(), 0);
@@ -247,12 +248,56 @@ TEST(ThreadPool, FewItemsCallOnlyTheirShares)
         for (int i = 0; i < 64; ++i)
             EXPECT_EQ(job.calls[i].load(), i < c.shares ? 1 : 0) << c.items << " share " << i;
         EXPECT_TRUE(job.onCaller[0]) << c.items;
-        EXPECT_FALSE(job.onCaller[1]) << c.items;
     }
     // The same pool still runs full jobs afterwards.
     CountingJob all;
     EXPECT_TRUE(pool.run(&all));
     EXPECT_EQ(all.total(), 15);
+}
+
+// While the caller is busy with share 0, the workers run the other shares
+// at the same time, each on a thread of its own.
+struct MeetingJob : UT_MultiThreaded
+{
+    int others = 0;
+    std::atomic<int> arrived{0};
+    bool allMet = false;
+    std::vector<char> onCaller = std::vector<char>(64);
+    std::vector<pthread_t> threads = std::vector<pthread_t>(64);
+    OS_Thread caller;
+    bool doWork(int threadIndex) override
+    {
+        onCaller[threadIndex] = caller.isCurrent();
+        OS_Thread::getCurrentId(threads[threadIndex]);
+        if (threadIndex != 0)
+        {
+            ++arrived;
+            return true;
+        }
+        // Bounded, so that a pool that never runs the workers fails
+        // instead of hanging.
+        for (int spin = 0; spin < 10000 && arrived.load() < others; ++spin)
+            usleep(1000);
+        allMet = arrived.load() == others;
+        return true;
+    }
+};
+
+TEST(ThreadPool, WorkersRunTheirSharesWhileTheCallerRunsItsOwn)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(6));
+    MeetingJob job;
+    job.others = 5;
+    EXPECT_TRUE(pool.run(&job));
+    EXPECT_TRUE(job.allMet);
+    EXPECT_TRUE(job.onCaller[0]);
+    for (int i = 1; i < 6; ++i)
+    {
+        EXPECT_FALSE(job.onCaller[i]) << i;
+        for (int j = 1; j < i; ++j)
+            EXPECT_FALSE(pthread_equal(job.threads[i], job.threads[j])) << i << " " << j;
+    }
 }
 
 // A job whose shares run another job on the same pool: the inner run
