@@ -6,21 +6,24 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// Outside the anonymous namespace: a function named only inside a check
+// that is compiled out is otherwise reported as unneeded.
+int theAssertOffEvaluations = 0;
 
-int theEvaluations = 0;
-
-bool counted(bool value)
+bool
+assertOffCounted(bool value)
 {
-    ++theEvaluations;
+    ++theAssertOffEvaluations;
     return value;
 }
 
+namespace {
+
 TEST(AssertOff, NothingIsEvaluatedUnderNDEBUG)
 {
-    UT_ASSERT(counted(false));
-    UT_ASSERT_MSG(counted(false), "not checked");
-    EXPECT_EQ(theEvaluations, 0);
+    UT_ASSERT(assertOffCounted(false));
+    UT_ASSERT_MSG(assertOffCounted(false), "not checked");
+    EXPECT_EQ(theAssertOffEvaluations, 0);
 }
 
 } // namespace
