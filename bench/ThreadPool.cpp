@@ -1,26 +1,41 @@
 #include "UT_ThreadPool.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace {
+
+// The pool size the image engine uses on this machine: one thread per core.
+const int ALL_THREADS = 15;
 
 struct EmptyJob : UT_MultiThreaded
 {
     bool doWork(int) override { return true; }
 };
 
-// Sums a buffer of 32-bit words, one band per worker.
+// One partial sum per thread, each on a cache line of its own, so that no
+// two threads write the same line.
+struct alignas(64) Slot
+{
+    uint64_t sum;
+};
+
+// Sums a buffer of 32-bit words, one band per thread.
 struct SumJob : UT_MultiThreaded
 {
     UT_ThreadPool *pool = nullptr;
     const uint32_t *words = nullptr;
     int count = 0;
-    uint64_t partial[64] = {};
+    std::unique_ptr<Slot[]> partial;
 
+    SumJob(UT_ThreadPool &p, const uint32_t *w, int n)
+        : pool(&p), words(w), count(n), partial(new Slot[size_t(p.getNumThreads())])
+    {
+    }
     bool doWork(int threadIndex) override
     {
         int start, n;
@@ -29,12 +44,38 @@ struct SumJob : UT_MultiThreaded
         uint64_t sum = 0;
         for (int i = 0; i < n; ++i)
             sum += p[i];
-        partial[threadIndex * 8 % 64] = sum;  // one cache line per thread
+        partial[threadIndex].sum = sum;
+        return true;
+    }
+    uint64_t total() const
+    {
+        uint64_t t = 0;
+        for (int i = 0; i < pool->getNumThreads(); ++i)
+            t += partial[i].sum;
+        return t;
+    }
+};
+
+// Copies the same words in the same bands: the yardstick of a memory-bound
+// job on this pool.
+struct CopyJob : UT_MultiThreaded
+{
+    UT_ThreadPool *pool = nullptr;
+    const uint32_t *from = nullptr;
+    uint32_t *to = nullptr;
+    int count = 0;
+
+    bool doWork(int threadIndex) override
+    {
+        int start, n;
+        pool->divideCount(threadIndex, count, start, n);
+        std::memcpy(to + start, from + start, size_t(n) * sizeof(uint32_t));
         return true;
     }
 };
 
 const size_t BUFFER_BYTES = size_t(256) << 20;
+const int BUFFER_WORDS = int(BUFFER_BYTES / sizeof(uint32_t));
 
 uint32_t *makeBuffer()
 {
@@ -44,10 +85,16 @@ uint32_t *makeBuffer()
     return b;
 }
 
+double seconds(std::chrono::steady_clock::time_point from)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
 } // namespace
 
-// The cost of one job that does nothing: two barrier crossings of all
-// workers and the caller.
+// The cost of one job that does nothing on a pool of 1 (the caller alone),
+// 2 (the caller and one worker), 4 and all threads:
+// releasing the workers and waiting for the last of them.
 static void BM_EmptyJob(benchmark::State &state)
 {
     UT_ThreadPool pool;
@@ -56,40 +103,64 @@ static void BM_EmptyJob(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(pool.run(&job));
 }
-BENCHMARK(BM_EmptyJob)->Arg(1)->Arg(4)->Arg(15)->UseRealTime();
+BENCHMARK(BM_EmptyJob)->Arg(1)->Arg(2)->Arg(4)->Arg(ALL_THREADS)->UseRealTime();
 
-// A memory-bound band job over 256 MiB on 15 workers ...
-static void BM_BandSum15(benchmark::State &state)
+// A job of one item on the full pool: only the caller runs, no worker wakes.
+static void BM_OneItemJob(benchmark::State &state)
 {
-    uint32_t *buffer = makeBuffer();
     UT_ThreadPool pool;
-    pool.start(15);
-    SumJob job;
-    job.pool = &pool;
-    job.words = buffer;
-    job.count = int(BUFFER_BYTES / 4);
+    pool.start(ALL_THREADS);
+    EmptyJob job;
     for (auto _ : state)
-    {
-        pool.run(&job);
-        benchmark::DoNotOptimize(job.partial);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BUFFER_BYTES));
-    std::free(buffer);
+        benchmark::DoNotOptimize(pool.run(&job, 1));
 }
-BENCHMARK(BM_BandSum15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneItemJob)->UseRealTime();
 
-// ... against one memcpy of the same bytes on one thread.
-static void BM_Memcpy(benchmark::State &state)
+// A memory-bound band job over 256 MiB on the full pool, timed beside a
+// memcpy of the same bytes split over the same pool. Each iteration runs
+// both, so that both see the same machine; the reported time is the sum
+// job's, and "ratio" is its total time over the copy's. The sum is checked
+// on every run.
+static void BM_BandSumVsPooledMemcpy(benchmark::State &state)
 {
     uint32_t *buffer = makeBuffer();
     uint32_t *copy = makeBuffer();
+    UT_ThreadPool pool;
+    pool.start(ALL_THREADS);
+    SumJob sum(pool, buffer, BUFFER_WORDS);
+    CopyJob cp;
+    cp.pool = &pool;
+    cp.from = buffer;
+    cp.to = copy;
+    cp.count = BUFFER_WORDS;
+    const uint64_t expected = uint64_t(BUFFER_WORDS) * uint64_t(BUFFER_WORDS - 1) / 2;
+
+    double sumSeconds = 0, copySeconds = 0;
     for (auto _ : state)
     {
-        std::memcpy(copy, buffer, BUFFER_BYTES);
+        auto t0 = std::chrono::steady_clock::now();
+        pool.run(&sum, BUFFER_WORDS);
+        double s = seconds(t0);
+        if (sum.total() != expected)
+        {
+            state.SkipWithError("the band sum is wrong");
+            break;
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        pool.run(&cp, BUFFER_WORDS);
         benchmark::ClobberMemory();
+        double c = seconds(t1);
+        state.SetIterationTime(s);
+        sumSeconds += s;
+        copySeconds += c;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(BUFFER_BYTES));
+    if (copySeconds > 0 && state.iterations() > 0)
+    {
+        state.counters["memcpy_ms"] = 1000.0 * copySeconds / double(state.iterations());
+        state.counters["ratio"] = sumSeconds / copySeconds;
+    }
     std::free(buffer);
     std::free(copy);
 }
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BandSumVsPooledMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test, in four stages:
-#   plain  the build in build/ (or $VONK_BUILD_DIR) and all its tests;
+#   plain  the build in build/ (or $VONK_BUILD_DIR), compiler warnings as
+#          errors, and all its tests;
 #   asan   the same tests built with AddressSanitizer and
 #          UndefinedBehaviorSanitizer in build-asan/, halting on the first
 #          report and reporting leaks;
@@ -23,7 +24,7 @@ run_tests() {
 }
 
 stage_plain() {
-  "$top/scripts/build.sh" "$@"
+  "$top/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
   run_tests "$build"
 }
 

@@ -30,6 +30,11 @@ class UT_ErrorList;
 // start fails, and skips every start after a failure. Stop calls every
 // manager's stop in reverse order; when usage was requested only the
 // directory layer's stop runs.
+//
+// Every chain that runs the main loop starts OS_Signal early and, after the
+// main queue and its timer and locked queue, MSG_SignalGenerator: caught
+// hang-up, interrupt and terminate signals then wake the loop and their
+// callbacks run on the main thread. Its stop comes before the main queue's.
 class MCP
 {
 public:

@@ -14,7 +14,8 @@
 // byte to a pipe. The main loop waits on that pipe (getWakeDescriptor) and
 // calls dispatchPending, which runs the callbacks on the main thread, where
 // they may do anything. A program that registers callbacks must call
-// dispatchPending for them to run.
+// dispatchPending for them to run; programs with a main loop have the
+// loop's signal generator (MSG_SignalGenerator) do it.
 //
 // The lists are used from the main thread only.
 //

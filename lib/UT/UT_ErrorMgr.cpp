@@ -1,5 +1,6 @@
 #include "UT_ErrorMgr.h"
 
+#include "OS_AutoLock.h"
 #include "OS_Mutex.h"
 #include "UT_Error.h"
 #include "UT_ErrorList.h"
@@ -100,9 +101,10 @@ UT_ErrorMgr::start()
 void
 UT_ErrorMgr::stop()
 {
-    theLock().lock();
-    theTables().clear();
-    theLock().unlock();
+    {
+        OS_AutoLock lock(theLock());
+        theTables().clear();
+    }
     theGeneration.fetch_add(1, std::memory_order_acq_rel);
     delete theSlot.manager;
     theSlot.manager = nullptr;
@@ -130,28 +132,23 @@ void
 UT_ErrorMgr::registerErrorTable(const char *name, const char *const *formats, int count)
 {
     UT_CharString key(name);
-    theLock().lock();
+    OS_AutoLock lock(theLock());
     Table &t = theTables()[key];
     t.formats = formats;
     t.count = count;
-    theLock().unlock();
 }
 
 const char *
 UT_ErrorMgr::getErrorFormat(const char *name, int code)
 {
-    const char *result;
     UT_CharString key(name);
-    theLock().lock();
+    OS_AutoLock lock(theLock());
     TableMap::const_iterator it = theTables().find(key);
     if (it == theTables().end())
-        result = "UNKNOWN ERROR TYPE";
-    else if (unsigned(code) >= unsigned(it->second.count < 0 ? 0 : it->second.count))
-        result = "BAD ERROR INDEX";
-    else
-        result = it->second.formats[code];
-    theLock().unlock();
-    return result;
+        return "UNKNOWN ERROR TYPE";
+    if (unsigned(code) >= unsigned(it->second.count < 0 ? 0 : it->second.count))
+        return "BAD ERROR INDEX";
+    return it->second.formats[code];
 }
 
 void

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <numeric>
+#include <pthread.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -94,16 +96,18 @@ TEST(ThreadPool, BandsCoverEveryItemOnce)
     }
 }
 
-// Sums the squares of its data in bands; fails on purpose on one thread.
+// Sums the squares of its data in bands and writes one byte per item;
+// fails on purpose on one thread.
 struct SumJob : UT_MultiThreaded
 {
     UT_ThreadPool &pool;
     std::vector<uint32_t> data;
+    std::vector<uint8_t> out;
     std::vector<uint64_t> partial;
     std::vector<std::atomic<int>> calls;
     int failOn = -1;
 
-    SumJob(UT_ThreadPool &p, int n) : pool(p), data(n), partial(64), calls(64)
+    SumJob(UT_ThreadPool &p, int n) : pool(p), data(n), out(n), partial(64), calls(64)
     {
         for (int i = 0; i < n; ++i)
             data[i] = uint32_t(i * 2654435761u);
@@ -115,7 +119,10 @@ struct SumJob : UT_MultiThreaded
         pool.divideRange(threadIndex, first, last);
         uint64_t sum = 0;
         for (int i = first; i <= last; ++i)
+        {
             sum += uint64_t(data[i] % 1000) * (data[i] % 1000);
+            out[i] = uint8_t(data[i] >> 24);
+        }
         partial[threadIndex] = sum;
         return threadIndex != failOn;
     }
@@ -125,6 +132,7 @@ struct SumJob : UT_MultiThreaded
 TEST(ThreadPool, SameResultOnAnyNumberOfWorkers)
 {
     uint64_t expected = 0;
+    std::vector<uint8_t> expectedBytes;
     {
         UT_ThreadPool single;
         ASSERT_TRUE(single.start(0));
@@ -133,6 +141,7 @@ TEST(ThreadPool, SameResultOnAnyNumberOfWorkers)
         EXPECT_TRUE(single.run(&job));
         EXPECT_EQ(job.calls[0].load(), 1);
         expected = job.total();
+        expectedBytes = job.out;
     }
     for (int workers : {1, 3, 8})
     {
@@ -143,8 +152,10 @@ TEST(ThreadPool, SameResultOnAnyNumberOfWorkers)
         for (int round = 1; round <= 3; ++round)
         {
             std::fill(job.partial.begin(), job.partial.end(), 0);
+            std::fill(job.out.begin(), job.out.end(), 0);
             EXPECT_TRUE(pool.run(&job)) << workers;
             EXPECT_EQ(job.total(), expected) << workers;
+            EXPECT_TRUE(job.out == expectedBytes) << workers;
             for (int i = 0; i < 64; ++i)
                 EXPECT_EQ(job.calls[i].load(), i < workers ? round : 0) << workers << " thread " << i;
         }
@@ -176,10 +187,10 @@ TEST(ThreadPool, StopThenStartAnotherCount)
     EXPECT_FALSE(pool.start(5));  // already started: nothing changes
     EXPECT_EQ(pool.getNumThreads(), 2);
 
+    // The caller does share 0 itself.
     ThreadRecorder rec;
     EXPECT_TRUE(pool.run(&rec));
-    EXPECT_FALSE(rec.onCaller[0]);
-    EXPECT_FALSE(rec.onCaller[1]);
+    EXPECT_TRUE(rec.onCaller[0]);
 
     pool.stop();
     EXPECT_EQ(pool.getNumThreads(), 0);
@@ -198,6 +209,143 @@ TEST(ThreadPool, StopThenStartAnotherCount)
     ASSERT_TRUE(pool.start(3));
     EXPECT_TRUE(pool.run(&job));
     // The destructor stops the workers of a running pool.
+}
+
+// Counts the calls of every share and where they ran.
+struct CountingJob : UT_MultiThreaded
+{
+    std::vector<std::atomic<int>> calls = std::vector<std::atomic<int>>(64);
+    std::vector<char> onCaller = std::vector<char>(64);
+    OS_Thread caller;
+    int failOn = -1;
+    bool doWork(int threadIndex) override
+    {
+        ++calls[threadIndex];
+        onCaller[threadIndex] = caller.isCurrent();
+        return threadIndex != failOn;
+    }
+    int total() const
+    {
+        int n = 0;
+        for (const auto &c : calls)
+            n += c.load();
+        return n;
+    }
+};
+
+// A job of fewer items than threads calls only the shares that have an
+// item: one line on 15 threads runs once, on the caller.
+TEST(ThreadPool, FewItemsCallOnlyTheirShares)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(15));
+    struct Case { int items; int shares; };
+    for (const Case &c : {Case{1, 1}, Case{0, 1}, Case{-5, 1}, Case{3, 3}, Case{15, 15}, Case{1000, 15}})
+    {
+        CountingJob job;
+        job.failOn = 5;     // fails only when share 5 runs
+        EXPECT_EQ(pool.run(&job, c.items), c.shares <= 5) << c.items;
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ(job.calls[i].load(), i < c.shares ? 1 : 0) << c.items << " share " << i;
+        EXPECT_TRUE(job.onCaller[0]) << c.items;
+    }
+    // The same pool still runs full jobs afterwards.
+    CountingJob all;
+    EXPECT_TRUE(pool.run(&all));
+    EXPECT_EQ(all.total(), 15);
+}
+
+// While the caller is busy with share 0, the workers run the other shares
+// at the same time, each on a thread of its own.
+struct MeetingJob : UT_MultiThreaded
+{
+    int others = 0;
+    std::atomic<int> arrived{0};
+    bool allMet = false;
+    std::vector<char> onCaller = std::vector<char>(64);
+    std::vector<pthread_t> threads = std::vector<pthread_t>(64);
+    OS_Thread caller;
+    bool doWork(int threadIndex) override
+    {
+        onCaller[threadIndex] = caller.isCurrent();
+        OS_Thread::getCurrentId(threads[threadIndex]);
+        if (threadIndex != 0)
+        {
+            ++arrived;
+            return true;
+        }
+        // Bounded, so that a pool that never runs the workers fails
+        // instead of hanging.
+        for (int spin = 0; spin < 10000 && arrived.load() < others; ++spin)
+            usleep(1000);
+        allMet = arrived.load() == others;
+        return true;
+    }
+};
+
+TEST(ThreadPool, WorkersRunTheirSharesWhileTheCallerRunsItsOwn)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(6));
+    MeetingJob job;
+    job.others = 5;
+    EXPECT_TRUE(pool.run(&job));
+    EXPECT_TRUE(job.allMet);
+    EXPECT_TRUE(job.onCaller[0]);
+    for (int i = 1; i < 6; ++i)
+    {
+        EXPECT_FALSE(job.onCaller[i]) << i;
+        for (int j = 1; j < i; ++j)
+            EXPECT_FALSE(pthread_equal(job.threads[i], job.threads[j])) << i << " " << j;
+    }
+}
+
+// A job whose shares run another job on the same pool: the inner run
+// happens inline on the thread of the share (worker or caller) instead of
+// waiting for the busy pool, and still covers every band.
+struct NestedJob : UT_MultiThreaded
+{
+    UT_ThreadPool &pool;
+    std::vector<SumJob> inner;
+    std::vector<char> ok = std::vector<char>(64);
+
+    NestedJob(UT_ThreadPool &p) : pool(p)
+    {
+        inner.reserve(64);
+        for (int i = 0; i < p.getNumThreads(); ++i)
+            inner.emplace_back(p, 1001 + i);
+    }
+    bool doWork(int threadIndex) override
+    {
+        SumJob &job = inner[threadIndex];
+        ok[threadIndex] = pool.run(&job) && pool.run(&job, 2);
+        return ok[threadIndex];
+    }
+};
+
+TEST(ThreadPool, NestedRunFromAShareRunsInline)
+{
+    for (int threads : {1, 4})
+    {
+        UT_ThreadPool pool;
+        ASSERT_TRUE(pool.start(threads));
+        NestedJob job(pool);
+        for (int round = 0; round < 3; ++round)
+            EXPECT_TRUE(pool.run(&job)) << threads;
+        for (int i = 0; i < threads; ++i)
+        {
+            SumJob &inner = job.inner[i];
+            SumJob check(pool, int(inner.data.size()));
+            uint64_t expected = 0;
+            for (uint32_t v : check.data)
+                expected += uint64_t(v % 1000) * (v % 1000);
+            EXPECT_EQ(inner.total(), expected) << threads << " share " << i;
+            // Every band once per full run, the first two once more per
+            // run of two items.
+            for (int t = 0; t < threads; ++t)
+                EXPECT_EQ(inner.calls[t].load(), 3 * (t < 2 ? 2 : 1)) << threads << " share " << i;
+        }
+    }
 }
 
 // Two threads running jobs on one pool are served one after the other: no
