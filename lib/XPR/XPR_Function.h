@@ -22,7 +22,9 @@ public:
     // One line for the expression editor: "sin( x ) : ...".
     virtual const char *getHelp() const = 0;
     // Stores the result (replacing the value's old type) and returns true;
-    // false when the arguments do not suit the function.
+    // false when the arguments do not suit the function, in which case the
+    // result is left as it was (the evaluator passes the call node's value,
+    // which must keep the latest successful result).
     virtual bool evaluate(const std::vector<UT_Value> &args, UT_Value &result) = 0;
 
 protected:
