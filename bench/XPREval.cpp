@@ -8,7 +8,7 @@
 #include "UT_Value.h"
 
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 
@@ -29,16 +29,24 @@ float plain(float frame)
     return std::sin(frame * 0.1f * pi / 180.0f) * 10.0f + 5.0f;
 }
 
-// Seconds per evaluation of f over theFrames frames, repeated.
+// The calling thread's processor time: on a busy machine the wall-clock
+// time mostly measures the other programs.
+double cpuNow()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Processor seconds per evaluation of f over theFrames frames, repeated.
 template <class F>
 double timeFrames(F f, int repeats)
 {
-    auto start = std::chrono::steady_clock::now();
+    double start = cpuNow();
     for (int r = 0; r < repeats; ++r)
         for (int frame = 1; frame <= theFrames; ++frame)
             f(frame);
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / (double(repeats) * theFrames);
+    return (cpuNow() - start) / (double(repeats) * theFrames);
 }
 
 } // namespace
