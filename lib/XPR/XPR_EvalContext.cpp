@@ -24,15 +24,12 @@ Entry *findLowest(const XPR_EvalContext *context)
 
 } // namespace
 
-thread_local XPR_EvalContext *XPR_EvalContext::theCurrent = nullptr;
-
 XPR_EvalContext::~XPR_EvalContext() = default;
 
 void
 XPR_EvalContext::push(XPR_EvalContext *context)
 {
     theStack.push_back(Entry{context, getCurrent()});
-    theCurrent = context;
 }
 
 void
@@ -40,7 +37,12 @@ XPR_EvalContext::pop()
 {
     if (!theStack.empty())
         theStack.pop_back();
-    theCurrent = theStack.empty() ? nullptr : theStack.back().context;
+}
+
+XPR_EvalContext *
+XPR_EvalContext::getCurrent()
+{
+    return theStack.empty() ? nullptr : theStack.back().context;
 }
 
 XPR_EvalContext *

@@ -55,7 +55,7 @@ public:
     // Removes the top context; nothing happens on an empty stack.
     static void pop();
     // The top context of the calling thread, or null.
-    static XPR_EvalContext *getCurrent() { return theCurrent; }
+    static XPR_EvalContext *getCurrent();
 
     // The context below this one on the calling thread's stack (null at the
     // bottom). A context pushed more than once counts at its lowest place,
@@ -68,10 +68,6 @@ public:
     void setPrevious(XPR_EvalContext *previous);
 
 private:
-    // The top of the calling thread's stack, kept beside the stack so that
-    // evaluation reaches it without a call.
-    static thread_local XPR_EvalContext *theCurrent;
-
     XPR_EvalContext *myPrevious = nullptr;
     bool myFunctionsFromRegistry = false;
 };
