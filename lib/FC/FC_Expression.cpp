@@ -140,6 +140,7 @@ FC_Expression::evaluate(UT_Value &out, const UT_Frame &time, const UT_Frame &, c
                         const UT_Frame &, const UT_Value &) const
 {
     FC_EvalContext context(time);
+    context.setFunctionsFromRegistry(true);
     XPR_EvalContext::push(&context);
     bool ok = false;
     if (isActive(this))

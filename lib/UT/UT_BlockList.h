@@ -50,6 +50,8 @@ public:
     // of the list is in use.
     void purge();
 
+    // True when allocate() would not need a new chunk.
+    bool hasFreeBlocks() const { return myFree != nullptr; }
     size_t getBlockSize() const { return myBlockSize; }
     const char *getName() const { return myName; }
     // Blocks one chunk holds.

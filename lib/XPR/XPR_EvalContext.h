@@ -27,6 +27,14 @@ public:
 
     // The function a call of this name invokes, or null.
     virtual XPR_Function *findFunction(const char *name) = 0;
+    // Whether findFunction answers exactly as the function registry
+    // (XPR_Functions::lookup) does. While such a context is the current
+    // one, a call invokes the function its name resolved to when the
+    // expression was compiled, looked up again only when the registry has
+    // changed since, instead of asking findFunction on every evaluation.
+    // Off unless the context's class turns it on.
+    bool getFunctionsFromRegistry() const { return myFunctionsFromRegistry; }
+    void setFunctionsFromRegistry(bool on) { myFunctionsFromRegistry = on; }
     // Stores the value of the variable (name without the $); false when
     // there is no such variable.
     virtual bool getVariable(const char *name, UT_Value &result) = 0;
@@ -61,6 +69,7 @@ public:
 
 private:
     XPR_EvalContext *myPrevious = nullptr;
+    bool myFunctionsFromRegistry = false;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "XPR_EvalContext.h"
 #include "XPR_Function.h"
+#include "XPR_Functions.h"
 #include "XPR_NodeParm.h"
 
 #include "UT_CharString.h"
@@ -286,14 +287,33 @@ XPR_ExprNode::getNumOperands() const
     return 0;
 }
 
-XPR_ExprNode *
-XPR_ExprNode::getOperand(int i) const
+void
+XPR_ExprNode::getOperands(XPR_ExprNode *const *&first, int &count) const
 {
+    count = 0;
+    first = nullptr;
     if (myKind == CALL)
-        return i == 0 ? myChildren[0] : myChildren[1]->getChild(i - 1);
-    if (myKind == PARM)
-        return myChildren[2];
-    return myChildren[size_t(i)];
+    {
+        // The name is a leaf: only the arguments need evaluating.
+        if (myChildren.size() >= 2 && myChildren[0] && myChildren[1])
+        {
+            first = myChildren[1]->myChildren.data();
+            count = int(myChildren[1]->myChildren.size());
+        }
+    }
+    else if (myKind == PARM)
+    {
+        if (myChildren.size() > 2 && myChildren[2])
+        {
+            first = &myChildren[2];
+            count = 1;
+        }
+    }
+    else if (isBinary(myKind) || myKind == '!' || myKind == NEGATE || myKind == VARIABLE)
+    {
+        first = myChildren.data();
+        count = int(myChildren.size());
+    }
 }
 
 // Every operand is evaluated, left to right, so that each one reports its
@@ -306,25 +326,69 @@ XPR_ExprNode::evaluate()
 {
     if (isLeaf(myKind))
         return true;
+    return evaluateNested(0);
+}
+
+// Shallow trees (nearly all) are walked by recursion, which is the fastest
+// way; below theNestLimit levels the walk goes on with its own stack, which
+// any depth fits. Both walks evaluate in the same order with the same
+// outcome.
+bool
+XPR_ExprNode::evaluateNested(int depth)
+{
+    const int theNestLimit = 48;
+    if (depth >= theNestLimit)
+        return evaluateDeep();
+    bool operandsOk = true;
+    XPR_ExprNode *const *operands;
+    int count;
+    if (isBinary(myKind))
+    {
+        operands = myChildren.data();
+        count = int(myChildren.size());
+    }
+    else
+        getOperands(operands, count);
+    for (int i = 0; i < count; ++i)
+    {
+        XPR_ExprNode *operand = operands[i];
+        if (!operand)
+            operandsOk = false;
+        else if (!isLeaf(operand->myKind) && !operand->evaluateNested(depth + 1))
+            operandsOk = false;
+    }
+    return evaluateSelf(operandsOk);
+}
+
+bool
+XPR_ExprNode::evaluateDeep()
+{
     struct Frame
     {
         XPR_ExprNode *node;
+        XPR_ExprNode *const *operands;
         int next;               // the next operand to evaluate
+        int count;              // the node's operands
         bool operandsOk;
     };
     std::vector<Frame> stack;
-    stack.reserve(16);
-    stack.push_back(Frame{this, 0, true});
+    stack.reserve(64);
+    auto push = [&](XPR_ExprNode *node) {
+        Frame frame{node, nullptr, 0, 0, true};
+        node->getOperands(frame.operands, frame.count);
+        stack.push_back(frame);
+    };
+    push(this);
     for (;;)
     {
         Frame &top = stack.back();
-        if (top.next < top.node->getNumOperands())
+        if (top.next < top.count)
         {
-            XPR_ExprNode *operand = top.node->getOperand(top.next++);
+            XPR_ExprNode *operand = top.operands[top.next++];
             if (!operand)
                 top.operandsOk = false;
             else if (!isLeaf(operand->myKind))
-                stack.push_back(Frame{operand, 0, true});
+                push(operand);
             continue;
         }
         bool ok = top.node->evaluateSelf(top.operandsOk);
@@ -375,6 +439,24 @@ XPR_ExprNode::evaluateBinary()
     const UT_Value &b = myChildren[1]->myValue;
     if (a.getType() == UT_Value::UNDEFINED || b.getType() == UT_Value::UNDEFINED)
         return false;
+    // The common case first: + - * / of two numbers, at least one a float
+    // (what evaluateArithmetic does with them, without its conversions).
+    bool aNumber = a.getType() == UT_Value::FLOAT || a.getType() == UT_Value::INT;
+    bool bNumber = b.getType() == UT_Value::FLOAT || b.getType() == UT_Value::INT;
+    if (aNumber && bNumber
+        && (a.getType() == UT_Value::FLOAT || b.getType() == UT_Value::FLOAT))
+    {
+        float x = a.getType() == UT_Value::FLOAT ? a.getFloat() : float(a.getInt());
+        float y = b.getType() == UT_Value::FLOAT ? b.getFloat() : float(b.getInt());
+        switch (myKind)
+        {
+        case '+': store(myValue, x + y); return true;
+        case '-': store(myValue, x - y); return true;
+        case '*': store(myValue, x * y); return true;
+        case '/': store(myValue, x / y); return true;
+        default: break;
+        }
+    }
     switch (myKind)
     {
     case '+': case '-': case '*': case '/': case '%': case '^':
@@ -386,7 +468,7 @@ XPR_ExprNode::evaluateBinary()
         if (!getBool(a, x) || !getBool(b, y))
             return report(myKind == AND ? "&& requires two boolean values"
                                         : "|| requires two boolean values");
-        setResult(UT_Value(myKind == AND ? (x && y) : (x || y)));
+        store(myValue, myKind == AND ? (x && y) : (x || y));
         return true;
     }
     default:
@@ -402,11 +484,11 @@ XPR_ExprNode::evaluateArithmetic(const UT_Value &a, const UT_Value &b)
     {
         switch (myKind)
         {
-        case '+': setResult(UT_Value(wrapAdd(i, j))); return true;
-        case '-': setResult(UT_Value(wrapSub(i, j))); return true;
-        case '*': setResult(UT_Value(wrapMul(i, j))); return true;
+        case '+': store(myValue, wrapAdd(i, j)); return true;
+        case '-': store(myValue, wrapSub(i, j)); return true;
+        case '*': store(myValue, wrapMul(i, j)); return true;
         case '/':
-            setResult(UT_Value(float(double(i) / double(j))));
+            store(myValue, float(double(i) / double(j)));
             return true;
         case '%':
             // The machine traps on both of these.
@@ -414,10 +496,10 @@ XPR_ExprNode::evaluateArithmetic(const UT_Value &a, const UT_Value &b)
                 return report("% requires a divisor other than zero");
             if (i == INT_MIN && j == -1)
                 return report("% result is out of the integer range");
-            setResult(UT_Value(i % j));
+            store(myValue, i % j);
             return true;
         default:
-            setResult(UT_Value(roundToInt(power(i, j))));
+            store(myValue, roundToInt(power(i, j)));
             return true;
         }
     }
@@ -434,7 +516,7 @@ XPR_ExprNode::evaluateArithmetic(const UT_Value &a, const UT_Value &b)
         case '%': r = std::fmod(x, y); break;
         default: r = float(power(x, y)); break;
         }
-        setResult(UT_Value(r));
+        store(myValue, r);
         return true;
     }
     switch (myKind)
@@ -487,7 +569,7 @@ XPR_ExprNode::evaluateComparison(const UT_Value &a, const UT_Value &b)
     case EQ: r = !unordered && c == 0; break;
     default: r = unordered || c != 0; break;
     }
-    setResult(UT_Value(r));
+    store(myValue, r);
     return true;
 }
 
@@ -500,42 +582,65 @@ XPR_ExprNode::evaluateUnary()
         bool t;
         if (!getBool(a, t))
             return report("! requires a boolean value");
-        setResult(UT_Value(!t));
+        store(myValue, !t);
         return true;
     }
     int i;
     float x;
     if (getInt(a, i))
-        setResult(UT_Value(wrapSub(0, i)));
+        store(myValue, wrapSub(0, i));
     else if (getFloat(a, x))
-        setResult(UT_Value(-x));
+        store(myValue, -x);
     else
         return report("- requires a number");
     return true;
+}
+
+XPR_Function *
+XPR_ExprNode::getResolvedFunction()
+{
+    if (myKind != CALL)
+        return nullptr;
+    unsigned long generation = XPR_Functions::getGeneration();
+    if (generation != myGeneration)
+    {
+        myFunction = (!myChildren.empty() && myChildren[0])
+                         ? XPR_Functions::lookup(textOf(myChildren[0]->myValue))
+                         : nullptr;
+        myGeneration = generation;
+    }
+    return myFunction;
 }
 
 bool
 XPR_ExprNode::evaluateCall(bool operandsOk)
 {
     // A call written with empty parentheses has no argument list.
-    if (getNumOperands() == 0)
+    if (myChildren.size() < 2 || !myChildren[0] || !myChildren[1])
         return false;
     XPR_EvalContext *context = XPR_EvalContext::getCurrent();
-    XPR_Function *function =
-        context ? context->findFunction(textOf(myChildren[0]->myValue)) : nullptr;
+    XPR_Function *function = nullptr;
+    if (context)
+        function = context->getFunctionsFromRegistry()
+                       ? getResolvedFunction()
+                       : context->findFunction(textOf(myChildren[0]->myValue));
     if (!function)
         return report("Unknown function");
     if (!operandsOk)
         return false;
-    std::vector<UT_Value> values;
-    values.reserve(myChildren[1]->myChildren.size());
-    for (XPR_ExprNode *a : myChildren[1]->myChildren)
-        values.push_back(a->myValue);
-    UT_Value result;
-    if (!function->evaluate(values, result))
-        return false;
-    setResult(result);
-    return true;
+    // The kept vector is taken out while the function runs, so that an
+    // evaluation of this node from inside the function (a plug-in asking
+    // for parameters) cannot change the arguments under it.
+    const std::vector<XPR_ExprNode *> &args = myChildren[1]->myChildren;
+    std::vector<UT_Value> values = std::move(myArgs);
+    values.resize(args.size());
+    for (size_t i = 0; i < args.size(); ++i)
+        assign(values[i], args[i]->myValue);
+    // Functions store a result only when they succeed, so the node's value
+    // stays that of its latest success otherwise.
+    bool ok = function->evaluate(values, myValue);
+    myArgs = std::move(values);
+    return ok;
 }
 
 bool

@@ -8,6 +8,7 @@
 #include <vector>
 
 class UT_CharString;
+class XPR_Function;
 class XPR_NodeParm;
 
 // One node of a compiled parameter expression. The grammar builds a tree of
@@ -68,6 +69,10 @@ public:
 
     // Takes ownership of the child (null makes an empty slot).
     void addChild(XPR_ExprNode *child);
+    // For a call: looks its function up in the function registry now, so
+    // that evaluation need not (see XPR_EvalContext::getFunctionsFromRegistry).
+    // The compiler calls it for every call it builds.
+    void resolveFunction() { getResolvedFunction(); }
     // Forgets the children without destroying them.
     void removeChildren();
     int getNumChildren() const { return int(myChildren.size()); }
@@ -94,6 +99,29 @@ public:
     static bool getInt(const UT_Value &value, int &out);
     static bool getBool(const UT_Value &value, bool &out);
     static bool getString(const UT_Value &value, UT_CharString &out);
+    // Stores a float, int or bool into the value, which takes that type;
+    // without a temporary value when it already has it.
+    static void store(UT_Value &value, float f)
+    {
+        if (value.getType() == UT_Value::FLOAT)
+            value.setFloat(f);
+        else
+            value = UT_Value(f);
+    }
+    static void store(UT_Value &value, int i)
+    {
+        if (value.getType() == UT_Value::INT)
+            value.setInt(i);
+        else
+            value = UT_Value(i);
+    }
+    static void store(UT_Value &value, bool b)
+    {
+        if (value.getType() == UT_Value::BOOL)
+            value.setBool(b);
+        else
+            value = UT_Value(b);
+    }
 
     // x to the power y, as both the ^ operator and the pow() function take
     // it: 0 to a positive power is 0; any number to the power 0 is 1; an
@@ -128,7 +156,13 @@ private:
     // operator, the name and the arguments of a call, the name of a variable,
     // the time expression of a parameter reference.
     int getNumOperands() const;
-    XPR_ExprNode *getOperand(int i) const;
+    // The operands that need evaluating, as an array: those above without
+    // a call's name, which is a leaf.
+    void getOperands(XPR_ExprNode *const *&first, int &count) const;
+    // Evaluation by recursion while depth is small, else evaluateDeep.
+    bool evaluateNested(int depth);
+    // Evaluation with a stack of its own, for any depth.
+    bool evaluateDeep();
     // This node's own step, once its operands are evaluated.
     bool evaluateSelf(bool operandsOk);
     bool evaluateBinary();
@@ -136,11 +170,25 @@ private:
     bool evaluateComparison(const UT_Value &a, const UT_Value &b);
     bool evaluateUnary();
     bool evaluateCall(bool operandsOk);
+    // The registry's function for a call's name: the one resolved before,
+    // unless the registry has changed since.
+    XPR_Function *getResolvedFunction();
     bool evaluateVariable();
     bool evaluateParm();
     // Calls addError of the current context with the node's span; false.
     bool report(const char *message) const;
-    void setResult(const UT_Value &value) { myValue = value; }
+    void setResult(const UT_Value &value) { assign(myValue, value); }
+    // to = from, storing scalars in place.
+    static void assign(UT_Value &to, const UT_Value &from)
+    {
+        switch (from.getType())
+        {
+        case UT_Value::FLOAT: store(to, from.getFloat()); break;
+        case UT_Value::INT: store(to, from.getInt()); break;
+        case UT_Value::BOOL: store(to, from.getBool()); break;
+        default: to = from; break;
+        }
+    }
 
     // One step of printing: a text to append, or a node to print.
     struct PrintStep
@@ -161,6 +209,12 @@ private:
     int myStart = -1;
     int myEnd = -1;
     std::vector<XPR_ExprNode *> myChildren;
+    // A call's function as the registry of generation myGeneration had it
+    // (0: not resolved), and the argument values of its last evaluation,
+    // kept so that their storage is reused.
+    XPR_Function *myFunction = nullptr;
+    unsigned long myGeneration = 0;
+    std::vector<UT_Value> myArgs;
 };
 
 #endif

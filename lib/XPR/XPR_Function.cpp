@@ -9,29 +9,6 @@
 XPR_Function::~XPR_Function() = default;
 
 bool
-XPR_Function::getFloatArg(const UT_Value &value, float &out)
-{
-    switch (value.getType())
-    {
-    case UT_Value::FLOAT: out = value.getFloat(); return true;
-    case UT_Value::INT: out = float(value.getInt()); return true;
-    case UT_Value::BOOL: out = value.getBool() ? 1.0f : 0.0f; return true;
-    default: return false;
-    }
-}
-
-bool
-XPR_Function::getIntArg(const UT_Value &value, int &out)
-{
-    switch (value.getType())
-    {
-    case UT_Value::INT: out = value.getInt(); return true;
-    case UT_Value::BOOL: out = value.getBool() ? 1 : 0; return true;
-    default: return false;
-    }
-}
-
-bool
 XPR_Function::getBoolArg(const UT_Value &value, bool &out)
 {
     return XPR_ExprNode::getBool(value, out);

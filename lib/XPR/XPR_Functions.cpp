@@ -34,7 +34,7 @@ public:
             error(message());
             return false;
         }
-        result = UT_Value(compute(x));
+        XPR_ExprNode::store(result, compute(x));
         return true;
     }
 
@@ -56,7 +56,7 @@ public:
             error(message());
             return false;
         }
-        result = UT_Value(compute(x, y));
+        XPR_ExprNode::store(result, compute(x, y));
         return true;
     }
 
@@ -85,7 +85,7 @@ public:
             ints = getIntArg(args[i], iv[i]);
         if (ints)
         {
-            result = UT_Value(computeInt(iv));
+            XPR_ExprNode::store(result, computeInt(iv));
             return true;
         }
         for (size_t i = 0; i < n; ++i)
@@ -94,7 +94,7 @@ public:
                 error(message());
                 return false;
             }
-        result = UT_Value(computeFloat(fv));
+        XPR_ExprNode::store(result, computeFloat(fv));
         return true;
     }
 
@@ -439,6 +439,8 @@ protected:
 
 } // namespace
 
+std::atomic<unsigned long> XPR_Functions::theGeneration{1};
+
 XPR_Functions::~XPR_Functions()
 {
     for (auto &entry : myFunctions)
@@ -452,6 +454,7 @@ XPR_Functions::start()
     {
         theFunctions = new XPR_Functions;
         theFunctions->loadFunctions();
+        theGeneration.fetch_add(1, std::memory_order_acq_rel);
     }
     return true;
 }
@@ -459,6 +462,11 @@ XPR_Functions::start()
 void
 XPR_Functions::stop()
 {
+    if (!theFunctions)
+        return;
+    // Calls resolved against this registry look their functions up again
+    // before they are destroyed.
+    theGeneration.fetch_add(1, std::memory_order_acq_rel);
     delete theFunctions;
     theFunctions = nullptr;
 }
@@ -535,6 +543,21 @@ XPR_Functions::findFunction(const UT_CharString &name) const
 {
     auto it = myFunctions.find(name);
     return it == myFunctions.end() ? nullptr : it->second;
+}
+
+XPR_Function *
+XPR_Functions::findFunction(const char *name) const
+{
+    if (!name)
+        return nullptr;
+    auto it = myFunctions.find(name);
+    return it == myFunctions.end() ? nullptr : it->second;
+}
+
+XPR_Function *
+XPR_Functions::lookup(const char *name)
+{
+    return theFunctions ? theFunctions->findFunction(name) : nullptr;
 }
 
 XPR_Function *

@@ -3,6 +3,7 @@
 
 #include "UT_CharString.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -37,16 +38,40 @@ public:
 
     // The function of exactly this name (case-sensitive), or null.
     XPR_Function *findFunction(const UT_CharString &name) const;
+    XPR_Function *findFunction(const char *name) const;
+
+    // A number that changes whenever a registry is made or destroyed, and
+    // so whenever the function of a name may change (a plug-in function
+    // loaded by a later start replaces a built-in). Never 0. A function
+    // found while the number had some value stays the function of its name
+    // until the number changes.
+    static unsigned long getGeneration()
+    {
+        return theGeneration.load(std::memory_order_acquire);
+    }
+    // findFunction of the registry; null without one.
+    static XPR_Function *lookup(const char *name);
     unsigned getNumFunctions() const { return unsigned(myFunctions.size()); }
     // The function at this place in name order; null beyond the count.
     XPR_Function *getFunction(unsigned index) const;
 
 private:
+    // Orders names by strcmp; also compares with a C string, so that a
+    // lookup by C string copies nothing.
     struct NameLess
     {
+        using is_transparent = void;
         bool operator()(const UT_CharString &a, const UT_CharString &b) const
         {
             return a.compare(b) < 0;
+        }
+        bool operator()(const UT_CharString &a, const char *b) const
+        {
+            return a.compare(b) < 0;
+        }
+        bool operator()(const char *a, const UT_CharString &b) const
+        {
+            return b.compare(a) > 0;
         }
     };
 
@@ -57,6 +82,8 @@ private:
     void addFunction(XPR_Function *function);
 
     std::map<UT_CharString, XPR_Function *, NameLess> myFunctions;
+
+    static std::atomic<unsigned long> theGeneration;
 };
 
 #endif

@@ -252,6 +252,7 @@ primary
                                                                          adopt(state, name.node),
                                                                          adopt(state, $3.node)),
                                                  $1.start, $1.end);
+                                  $$.node->resolveFunction();
                                   XPR_DEEPEN($$, $3.depth); }
     | T_NAME '(' ')'            { XPR_Sem name = nameLeaf(state, $1);
                                   $$ = $1;

@@ -3,9 +3,15 @@
 #include "OS_Thread.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -207,3 +213,142 @@ TEST(MemPool, LockedPoolAcrossThreads)
 }
 
 } // namespace
+
+namespace {
+
+// Every block carved so far in the class of size is free again: the
+// calling thread gets each of them once without a new chunk.
+void expectAllBlocksFree(UT_LockedLimitedPool &pool, size_t size)
+{
+    const UT_BlockList *list = pool.getList((size + 7) / 8);
+    ASSERT_NE(list, nullptr);
+    size_t chunks = list->getNumChunks();
+    size_t total = chunks * list->getBlocksPerChunk();
+    std::set<void *> seen;
+    for (size_t i = 0; i < total; ++i)
+        seen.insert(pool.allocate(size));
+    EXPECT_EQ(seen.size(), total) << pool.getName();
+    EXPECT_EQ(list->getNumChunks(), chunks) << pool.getName();
+    for (void *block : seen)
+        pool.deallocate(block, size);
+}
+
+} // namespace
+
+// Blocks allocated on one thread and freed on another, one after the other
+// and at the same time, are never handed out twice, and the blocks that the
+// threads' caches hold go back to the pool when the threads end.
+TEST(MemPool, LockedPoolCrossThreadFreeAndThreadExit)
+{
+    UT_LockedLimitedPool pool(64, "test");
+    const size_t size = 24;
+    std::vector<void *> blocks;
+    std::thread([&] {
+        for (int i = 0; i < 500; ++i)
+            blocks.push_back(pool.allocate(size));
+    }).join();
+    std::thread([&] {
+        for (void *block : blocks)
+            pool.deallocate(block, size);
+    }).join();
+    expectAllBlocksFree(pool, size);
+
+    // A producer hands stamped blocks to a consumer, which checks and frees
+    // them while the producer goes on allocating.
+    std::mutex lock;
+    std::deque<uint64_t *> queue;
+    std::atomic<bool> done{false};
+    std::thread consumer([&] {
+        for (;;)
+        {
+            uint64_t *block = nullptr;
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (!queue.empty())
+                {
+                    block = queue.front();
+                    queue.pop_front();
+                }
+            }
+            if (!block)
+            {
+                if (done.load())
+                {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (queue.empty())
+                        return;
+                    continue;
+                }
+                std::this_thread::yield();
+                continue;
+            }
+            if (block[0] != reinterpret_cast<uintptr_t>(block) || block[2] != block[0])
+                ADD_FAILURE() << "block shared between threads";
+            pool.deallocate(block, size);
+        }
+    });
+    std::thread producer([&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            uint64_t *block = static_cast<uint64_t *>(pool.allocate(size));
+            block[0] = block[2] = reinterpret_cast<uintptr_t>(block);
+            std::lock_guard<std::mutex> guard(lock);
+            queue.push_back(block);
+        }
+        done.store(true);
+    });
+    producer.join();
+    consumer.join();
+    expectAllBlocksFree(pool, size);
+}
+
+// A thread that uses more pools than its cache has places for, and that
+// outlives some of them (a new pool may take a destroyed one's address),
+// never touches a destroyed pool's blocks and gives every live pool its
+// blocks back.
+TEST(MemPool, LockedPoolsDestroyedBeforeTheirThreadEnds)
+{
+    const int count = 12;
+    const size_t size = 40;
+    std::vector<std::unique_ptr<UT_LockedLimitedPool>> pools;
+    for (int i = 0; i < count; ++i)
+        pools.push_back(std::make_unique<UT_LockedLimitedPool>(64, "test"));
+    auto use = [&] {
+        for (int round = 0; round < 3; ++round)
+            for (auto &pool : pools)
+            {
+                void *a = pool->allocate(size), *b = pool->allocate(size);
+                std::memset(a, 1, size);
+                pool->deallocate(b, size);
+                pool->deallocate(a, size);
+            }
+    };
+    std::mutex lock;
+    std::condition_variable changed;
+    int stage = 0;
+    auto waitFor = [&](int s) {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return stage >= s; });
+    };
+    auto advance = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        ++stage;
+        changed.notify_all();
+    };
+    std::thread user([&] {
+        use();
+        advance();      // stage 1: the pools are in this thread's cache
+        waitFor(2);
+        use();
+    });
+    waitFor(1);
+    for (int i = 0; i < count; i += 2)
+    {
+        pools[i].reset();
+        pools[i] = std::make_unique<UT_LockedLimitedPool>(64, "test");
+    }
+    advance();
+    user.join();
+    for (auto &pool : pools)
+        expectAllBlocksFree(*pool, size);
+}

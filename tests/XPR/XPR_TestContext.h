@@ -18,9 +18,13 @@
 // An evaluation context for tests: the function registry, a table of
 // variables, a table of parameters keyed by "path:name" text (the time is
 // recorded), and the errors reported, as "message@start-end".
+// Like the context of an expression segment, it declares that it answers
+// functions from the registry (see XPR_EvalContext); a test that needs the
+// by-name path turns that off.
 class XPR_TestContext : public XPR_EvalContext
 {
 public:
+    XPR_TestContext() { setFunctionsFromRegistry(true); }
     XPR_Function *findFunction(const char *name) override
     {
         XPR_Functions *functions = XPR_Functions::get();

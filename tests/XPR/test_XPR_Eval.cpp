@@ -170,6 +170,21 @@ TEST_F(XPREval, FailedOperandIsNeverTakenForItsOldValue)
     EXPECT_FALSE(tree->evaluate());
 }
 
+// A long chain is evaluated partly by recursion and partly with the
+// evaluator's own stack; the result and a failure deep down come out as in
+// a short one.
+TEST_F(XPREval, LongChainsEvaluateLikeShortOnes)
+{
+    std::string chain = "$v";
+    for (int i = 0; i < 300; ++i)
+        chain += i % 2 ? " + 1" : " - 2";
+    context.variables["v"] = UT_Value(1000);
+    EXPECT_EQ(run(chain.c_str()), "ok int 850");
+    EXPECT_EQ(run(("abs(" + chain + ") * 1.0").c_str()), "ok float 850");
+    context.variables.erase("v");
+    EXPECT_EQ(run(chain.c_str()), "failed | Can't get variable@0-1");
+}
+
 TEST(XPRConversions, ValueReadings)
 {
     float f = -1;

@@ -214,3 +214,68 @@ TEST(XPRFunctionsLifetime, StartAndStop)
 }
 
 } // namespace
+
+namespace {
+
+// A plug-in-style function that takes the place of the built-in sin.
+class XPR_TestSine : public XPR_Function
+{
+public:
+    int getNumArgs() const override { return 1; }
+    const char *getName() const override { return "sin"; }
+    const char *getHelp() const override { return "sin(x): 2x + 1"; }
+    bool evaluate(const std::vector<UT_Value> &args, UT_Value &result) override
+    {
+        float x;
+        if (args.size() != 1 || !getFloatArg(args[0], x))
+            return false;
+        result = UT_Value(2 * x + 1);
+        return true;
+    }
+};
+
+void loadTestSine(std::vector<XPR_Function *> &functions)
+{
+    functions.push_back(new XPR_TestSine);
+}
+
+} // namespace
+
+// A call resolves its function when it is compiled; a registry made again
+// later (with a plug-in function replacing the built-in) is what the same
+// compiled call invokes then, and a destroyed registry's function is never
+// called. The same holds for a context that is asked by name.
+TEST(XPRFunctionsLifetime, CompiledCallFollowsTheRegistry)
+{
+    for (bool fromRegistry : {true, false})
+    {
+        SCOPED_TRACE(fromRegistry ? "resolved" : "by name");
+        XPR_TestContext context;
+        context.setFunctionsFromRegistry(fromRegistry);
+        XPR_EvalContext::push(&context);
+        ASSERT_TRUE(XPR_Functions::start());
+        auto tree = XPRtestCompile("sin(90) * 2");
+        ASSERT_TRUE(tree);
+        auto show = [&]() {
+            context.errors.clear();
+            bool ok = tree->evaluate();
+            return (ok ? XPRtestShow(tree->getValue()) : std::string("failed")) + " "
+                 + context.errors;
+        };
+        EXPECT_EQ(show(), "float 2 ");
+
+        XPR_Functions::stop();
+        XPR_Functions::setPluginLoader(loadTestSine);
+        ASSERT_TRUE(XPR_Functions::start());
+        EXPECT_EQ(show(), "float 362 ");
+
+        XPR_Functions::stop();
+        EXPECT_EQ(show(), "failed Unknown function@0-2");
+
+        XPR_Functions::setPluginLoader(nullptr);
+        ASSERT_TRUE(XPR_Functions::start());
+        EXPECT_EQ(show(), "float 2 ");
+        XPR_Functions::stop();
+        XPR_EvalContext::pop();
+    }
+}
