@@ -10,38 +10,63 @@
 FRD_Scanner::~FRD_Scanner()
 {
     freeValues();
+    for (FRD_Value *value : mySpare)
+        delete value;
+}
+
+namespace
+{
+// Enough for the values a statement has open at once.
+const size_t theSpareLimit = 64;
 }
 
 FRD_Value *
-FRD_Scanner::pool(FRD_Value *value)
+FRD_Scanner::newValue()
 {
+    FRD_Value *value;
+    if (!mySpare.empty())
+    {
+        value = mySpare.back();
+        mySpare.pop_back();
+    }
+    else
+        value = new FRD_Value;
     myValues.push_back(value);
     return value;
+}
+
+void
+FRD_Scanner::recycle(FRD_Value *value)
+{
+    if (mySpare.size() < theSpareLimit)
+    {
+        value->reset();
+        mySpare.push_back(value);
+    }
+    else
+        delete value;
 }
 
 FRD_Value *
 FRD_Scanner::makeValue()
 {
-    const char *start = getTokenStart();
-    const int length = getTokenLength();
-    if (length <= 0 || *start != '"')
-        return pool(new FRD_Value(start, length));
-    UT_CharString raw(start, length);
-    FRD_Value *value = new FRD_Value;
-    UTunquoteString(value->getText(), raw.buffer());
-    return pool(value);
+    FRD_Value *value = newValue();
+    UTunquoteString(value->getText(), getTokenStart(), getTokenLength());
+    return value;
 }
 
 FRD_Value *
 FRD_Scanner::makeRawValue()
 {
-    return pool(new FRD_Value(getTokenStart(), getTokenLength()));
+    FRD_Value *value = newValue();
+    value->getText().assign(getTokenStart(), getTokenLength());
+    return value;
 }
 
 FRD_Value *
 FRD_Scanner::makeEmptyValue()
 {
-    return pool(new FRD_Value);
+    return newValue();
 }
 
 void
@@ -58,7 +83,7 @@ FRD_Scanner::releaseValues(FRD_Value *a, FRD_Value *b, FRD_Value *c,
             {
                 myValues[i] = myValues.back();
                 myValues.pop_back();
-                delete value;
+                recycle(value);
                 break;
             }
         }
@@ -74,7 +99,7 @@ FRD_Scanner::freeValues(const FRD_Value *keep)
         if (value == keep)
             kept = true;
         else
-            delete value;
+            recycle(value);
     }
     myValues.clear();
     if (kept)

@@ -61,7 +61,10 @@ public:
     void error(const char *message);
 
 private:
-    FRD_Value *pool(FRD_Value *value);
+    // A new empty value in the pool, recycled from mySpare when possible.
+    FRD_Value *newValue();
+    // Takes back a value that has left the pool.
+    void recycle(FRD_Value *value);
 
     FRD_NodeReader *myNodeReader = nullptr;
     FRD_WindowReader *myWindowReader = nullptr;
@@ -69,6 +72,10 @@ private:
     // Live values, newest last. A production releases values it has just
     // made or read, so the search for one starts from the end.
     std::vector<FRD_Value *> myValues;
+    // Released values kept for reuse, emptied but with their blocks: most
+    // tokens are read and released at once, so reading them then needs no
+    // allocation. At most a few dozen are kept.
+    std::vector<FRD_Value *> mySpare;
 };
 
 // Recognises the token at the scanner's cursor and returns its code. For

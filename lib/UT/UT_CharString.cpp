@@ -88,6 +88,31 @@ UT_CharString::operator=(const char *text)
     return *this;
 }
 
+void
+UT_CharString::assign(const char *text, int n)
+{
+    if (!text || n == 0)
+    {
+        clear();
+        return;
+    }
+    const size_t len = n < 0 ? std::strlen(text) : size_t(n);
+    const size_t s = len + 1;
+    if (s > capacity())
+    {
+        // A new block first: the text may lie inside the old one.
+        char *block = static_cast<char *>(std::malloc(s));
+        std::memcpy(block, text, len);
+        std::free(myBegin);
+        myBegin = block;
+        myCapEnd = block + s;
+    }
+    else
+        std::memmove(myBegin, text, len);
+    myBegin[len] = 0;
+    myEnd = myBegin + s;
+}
+
 //---------------------------------------------------------------------------
 // Raw byte machinery.
 
@@ -225,7 +250,7 @@ UT_CharString::append(const UT_CharString &other, int offset, int n)
 }
 
 void
-UT_CharString::append(char c)
+UT_CharString::appendSlow(char c)
 {
     if (isTerminated())
     {
