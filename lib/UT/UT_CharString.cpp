@@ -30,17 +30,6 @@ UT_CharString::UT_CharString(const UT_CharString &other)
     myEnd = myCapEnd = myBegin + n;
 }
 
-UT_CharString::UT_CharString(UT_CharString &&other) noexcept
-    : myBegin(other.myBegin), myEnd(other.myEnd), myCapEnd(other.myCapEnd)
-{
-    other.myBegin = other.myEnd = other.myCapEnd = nullptr;
-}
-
-UT_CharString::~UT_CharString()
-{
-    std::free(myBegin);
-}
-
 UT_CharString &
 UT_CharString::operator=(const UT_CharString &other)
 {
@@ -57,20 +46,6 @@ UT_CharString::operator=(const UT_CharString &other)
     if (n)
         std::memcpy(myBegin, other.myBegin, n);
     myEnd = myBegin + n;
-    return *this;
-}
-
-UT_CharString &
-UT_CharString::operator=(UT_CharString &&other) noexcept
-{
-    if (&other != this)
-    {
-        std::free(myBegin);
-        myBegin = other.myBegin;
-        myEnd = other.myEnd;
-        myCapEnd = other.myCapEnd;
-        other.myBegin = other.myEnd = other.myCapEnd = nullptr;
-    }
     return *this;
 }
 

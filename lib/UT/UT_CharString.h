@@ -2,6 +2,7 @@
 #define UT_CharString_h
 
 #include <cstddef>
+#include <cstdlib>
 
 // The one string type of the system: a growable byte array that keeps its
 // terminating NUL inside the stored range, so buffer() can go straight to C
@@ -19,11 +20,30 @@ public:
     UT_CharString(const char *text);
     UT_CharString(const char *text, int n);
     UT_CharString(const UT_CharString &other);
-    UT_CharString(UT_CharString &&other) noexcept;
-    ~UT_CharString();
+    UT_CharString(UT_CharString &&other) noexcept
+        : myBegin(other.myBegin), myEnd(other.myEnd), myCapEnd(other.myCapEnd)
+    {
+        other.myBegin = other.myEnd = other.myCapEnd = nullptr;
+    }
+    ~UT_CharString()
+    {
+        if (myBegin)
+            std::free(myBegin);
+    }
 
     UT_CharString &operator=(const UT_CharString &other);
-    UT_CharString &operator=(UT_CharString &&other) noexcept;
+    UT_CharString &operator=(UT_CharString &&other) noexcept
+    {
+        if (&other != this)
+        {
+            std::free(myBegin);
+            myBegin = other.myBegin;
+            myEnd = other.myEnd;
+            myCapEnd = other.myCapEnd;
+            other.myBegin = other.myEnd = other.myCapEnd = nullptr;
+        }
+        return *this;
+    }
     UT_CharString &operator=(const char *text);
     // Replaces the contents by exactly n bytes of text (n < 0: the whole C
     // text) and the terminator, in one step: the block is reused when it
