@@ -514,9 +514,9 @@ FRDscanToken(FRD_Value *&value, FRD_Scanner &scanner)
                     const int d = in.at(0);
                     if (d == 0)
                     {
-                        // Reported at the end of the input, where the
-                        // scanner stands.
-                        scanner.startToken();
+                        // Reported on the line where the input ends, at
+                        // the column where the comment starts (0 when it
+                        // starts on an earlier line).
                         scanner.error("Unterminated comment");
                         in.advance(1);
                         return FRD_TOKEN_END;
