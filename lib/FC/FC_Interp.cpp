@@ -18,6 +18,49 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The braced text of an expression segment: the word "expression" and one
+// text in the quoted form of the text formats, escapes and all. Gives the
+// text with its escapes resolved, or false for any other form.
+bool quotedExpression(const char *text, UT_CharString &expression)
+{
+    const char *p = text;
+    while (isBlank(*p))
+        ++p;
+    static const char theWord[] = "expression";
+    if (std::strncmp(p, theWord, sizeof(theWord) - 1) != 0)
+        return false;
+    p += sizeof(theWord) - 1;
+    if (!isBlank(*p))
+        return false;
+    while (isBlank(*p))
+        ++p;
+    if (*p != '"')
+        return false;
+    const char *start = p++;
+    while (*p && *p != '"')
+        p += p[0] == '\\' && p[1] ? 2 : 1;
+    if (*p != '"')
+        return false;
+    const char *end = ++p;
+    while (isBlank(*p))
+        ++p;
+    if (*p)
+        return false;
+    UTunquoteString(expression, start, int(end - start));
+    if (!expression.isTerminated())
+        expression = "";
+    return true;
+}
+
+} // namespace
+
 FC_Interp::~FC_Interp() = default;
 
 bool
@@ -67,7 +110,15 @@ FC_Interp::createByName(const char *text, bool parse)
         return nullptr;
     UT_CharString copy(text);
     std::vector<char *> words;
-    if (parse)
+    UT_CharString expression;
+    char expressionName[] = "expression";
+    if (parse && quotedExpression(text, expression))
+    {
+        // The text is one word whatever it holds.
+        words.push_back(expressionName);
+        words.push_back(expression.buffer());
+    }
+    else if (parse)
         UTsplitWords(copy.buffer(), words);
     else
         words.push_back(copy.buffer());
