@@ -119,8 +119,10 @@ template <class Key, class Value>
 unsigned
 FC_Base<Key, Value>::getKeyIndexAfter(const UT_Frame &time) const
 {
+    const float t = time;
+    const size_t n = myKeys.size();
     unsigned k = 0;
-    while (k < myKeys.size() && myKeys[k].getTime().compare(time) <= 0)
+    while (k < n && compareTimes(myKeys[k].getTime(), t) <= 0)
         ++k;
     return k;
 }
