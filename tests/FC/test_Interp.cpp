@@ -131,7 +131,7 @@ TEST(FC_Interp, BlendsMatchTheValueArithmetic)
         { UT_Value(0, a), UT_Value(2, b) },
         { UT_Value(3, a), UT_Value(UT_Value::FLOATVEC) },
     };
-    const UT_Value outs[] = { UT_Value(), UT_Value(5), UT_Value(1, b), UT_Value(4, a),
+    const UT_Value outs[] = { UT_Value(), UT_Value(5), UT_Value(1, b), UT_Value(4, b),
                               UT_Value("text") };
     Segment kinds[] = { Segment(new FC_Linear), Segment(new FC_Ease), Segment(new FC_Gamma(0.7f)) };
     for (const Segment &segment : kinds)
