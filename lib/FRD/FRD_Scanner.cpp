@@ -188,7 +188,7 @@ struct CharClasses
             bits[c] |= CLASS_NAME_START;
         for (int c = 'A'; c <= 'Z'; ++c)
             bits[c] |= CLASS_NAME_START;
-        bits['_'] |= CLASS_NAME_START;
+        bits[int('_')] |= CLASS_NAME_START;
     }
 };
 
