@@ -99,4 +99,20 @@ inline uint32_t IMdiv65535(uint32_t x)
     return (x + (x >> 16)) >> 16;
 }
 
+// ---------------------------------------------------------------------------
+// Sample conversion between any two pixel types, by the rules above: equal
+// types pass unchanged, 8 <-> 16 bits by the shifts, integers to float
+// through the level tables, floats to integers by the NaN-safe quantisers.
+template <typename D, typename S> inline D IMconvertSample(S v);
+template <> inline uint8_t IMconvertSample<uint8_t, uint8_t>(uint8_t v) { return v; }
+template <> inline uint8_t IMconvertSample<uint8_t, uint16_t>(uint16_t v) { return IMuint16ToUint8(v); }
+template <> inline uint8_t IMconvertSample<uint8_t, float>(float v) { return IMquantize8(v); }
+template <> inline uint16_t IMconvertSample<uint16_t, uint8_t>(uint8_t v) { return IMuint8ToUint16(v); }
+template <> inline uint16_t IMconvertSample<uint16_t, uint16_t>(uint16_t v) { return v; }
+template <> inline uint16_t IMconvertSample<uint16_t, float>(float v) { return IMquantize16(v); }
+template <> inline float IMconvertSample<float, uint8_t>(uint8_t v) { return IMtoFloat(v); }
+template <> inline float IMconvertSample<float, uint16_t>(uint16_t v) { return IMtoFloat(v); }
+template <> inline float IMconvertSample<float, float>(float v) { return v; }
+// ---------------------------------------------------------------------------
+
 #endif
