@@ -27,6 +27,13 @@ subImage(const IM_Img *image, const IM_Region &window)
     return sub;
 }
 
+// The image itself when it already has the window, else its sub-image.
+IM_Img *
+restrict(IM_Img *image, const IM_Region &window)
+{
+    return image->getWindow() == window ? image : subImage(image, window);
+}
+
 void
 dropMade(IM_Img *original, IM_Img *&made)
 {
@@ -64,8 +71,8 @@ IM_UtilImagePair::cropToOverlap(IM_Img *result, IM_Img *source, IM_Img *&outResu
     IM_Op::decRef(fill);
     if (!filled)
         return false;
-    outResult = subImage(result, overlap);
-    outSource = outResult ? subImage(source, overlap) : nullptr;
+    outResult = restrict(result, overlap);
+    outSource = outResult ? restrict(source, overlap) : nullptr;
     if (!outSource)
     {
         releaseOverlap(result, source, outResult, outSource);
@@ -126,15 +133,15 @@ IM_UtilImagePair::cropToMask(IM_Img *result, IM_Img *source, IM_Img *mask, IM_Im
     if (!overlaps)
         return false;
 
-    bool ok = (outResult = subImage(result, common)) != nullptr;
+    bool ok = (outResult = restrict(result, common)) != nullptr;
     if (ok && mask)
-        ok = (outMask = subImage(mask, common)) != nullptr;
+        ok = (outMask = restrict(mask, common)) != nullptr;
     if (ok)
     {
         if (result == source)
             outSource = outResult;
         else if (cropSource || !mask)
-            ok = (outSource = subImage(source, common)) != nullptr;
+            ok = (outSource = restrict(source, common)) != nullptr;
         else
             outSource = source;
     }
