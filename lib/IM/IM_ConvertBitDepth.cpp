@@ -71,6 +71,8 @@ IM_ConvertBitDepth::execute(IM_Img *result, IM_Img *source)
     return ok;
 }
 
+// Rows are not checked for abort: the conversion is the pass-through step
+// of other operations' runs, which check it themselves.
 bool
 IM_ConvertBitDepth::processLines(int lastLine, int firstLine)
 {

@@ -154,7 +154,11 @@ IM_Copy::processLines(int lastLine, int firstLine)
     {
         const size_t bytes = size_t(myResult->getBytesPerRow());
         for (int y = lastLine; y >= firstLine; --y)
+        {
+            if (isAborted())
+                return false;
             memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
+        }
         return true;
     }
     const int depth = myResult->getBitDepth();
@@ -162,6 +166,8 @@ IM_Copy::processLines(int lastLine, int firstLine)
     const size_t bpc = size_t(myResult->getBytesPerChannel());
     for (int y = lastLine; y >= firstLine; --y)
     {
+        if (isAborted())
+            return false;
         char *dst = static_cast<char *>(myResult->getLineAddr(y)) + bpc * size_t(myRunResultOffset);
         const char *src =
             static_cast<const char *>(myInput->getLineAddr(y)) + bpc * size_t(myRunSourceOffset);

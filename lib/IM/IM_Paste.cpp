@@ -93,6 +93,10 @@ IM_Paste::processLines(int lastLine, int firstLine)
     if (!myResult->getData() || !myInput->getData())
         return false;
     for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
         memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
+    }
     return true;
 }

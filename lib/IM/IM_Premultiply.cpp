@@ -105,7 +105,11 @@ IM_Premultiply::processLines(int lastLine, int firstLine)
         return false;
     const PremultiplyLine line = theLines[myResult->getBitDepth()];
     for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
         line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
+    }
     return true;
 }
 

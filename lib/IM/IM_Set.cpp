@@ -100,11 +100,17 @@ fillBand(const FillJob &job, int lastLine, int firstLine)
 
     if (IM_ChannelMask::isAllChannels(job.mask, channels))
     {
+        if (IM_Op::isAborted())
+            return false;
         T *top = static_cast<T *>(result->getLineAddr(lastLine));
         writePixels(top, pixel, width, channels);
         const size_t bytes = size_t(width) * size_t(channels) * sizeof(T);
         for (int y = lastLine - 1; y >= firstLine; --y)
+        {
+            if (IM_Op::isAborted())
+                return false;
             memcpy(result->getLineAddr(y), top, bytes);
+        }
         return true;
     }
 
@@ -113,6 +119,8 @@ fillBand(const FillJob &job, int lastLine, int firstLine)
         const T alpha = pixel[3];
         for (int y = lastLine; y >= firstLine; --y)
         {
+            if (IM_Op::isAborted())
+                return false;
             T *line = static_cast<T *>(result->getLineAddr(y));
             for (int x = 0; x < width; ++x, line += channels)
                 line[3] = alpha;
@@ -121,17 +129,19 @@ fillBand(const FillJob &job, int lastLine, int firstLine)
     }
 
     // Channel k < 4 is selected by bit k, every later one by bit 4.
-    for (int c = 0; c < channels; ++c)
+    for (int y = lastLine; y >= firstLine; --y)
     {
-        const int bit = c < 4 ? c : 4;
-        if (!((job.mask >> bit) & 1))
-            continue;
-        const T v = pixel[c];
-        for (int y = lastLine; y >= firstLine; --y)
+        if (IM_Op::isAborted())
+            return false;
+        T *line = static_cast<T *>(result->getLineAddr(y));
+        for (int c = 0; c < channels; ++c)
         {
-            T *line = static_cast<T *>(result->getLineAddr(y)) + c;
-            for (int x = 0; x < width; ++x, line += channels)
-                *line = v;
+            if (!((job.mask >> (c < 4 ? c : 4)) & 1))
+                continue;
+            const T v = pixel[c];
+            T *p = line + c;
+            for (int x = 0; x < width; ++x, p += channels)
+                *p = v;
         }
     }
     return true;

@@ -380,6 +380,26 @@ TEST_F(IMCopyOps, SliceBands)
     EXPECT_EQ(sample(partial.get(), 5, 2, 0), sample(low.get(), 5, 2, 0));
 }
 
+TEST_F(IMCopyOps, AbortStopsBeforeTheFirstLine)
+{
+    ImgPtr source = makeImage(8, 8, 0, 0, U8, 4);
+    ImgPtr result = makeImage(8, 8, 0, 0, U8, 4);
+    fillPattern(source.get(), 1);
+    fillPattern(result.get(), 2);
+    ImgPtr before = snapshot(result.get());
+    IM_Op::setAbort();
+    IM_Set set;
+    IM_Set masked;
+    masked.setChannelMask(3);
+    EXPECT_FALSE(IM_Paste().execute(result.get(), source.get()));
+    EXPECT_FALSE(IM_Copy().execute(result.get(), source.get()));
+    EXPECT_FALSE(set.execute(result.get()));
+    EXPECT_FALSE(masked.execute(result.get()));
+    EXPECT_FALSE(IM_Premultiply().premultiply(result.get(), source.get()));
+    IM_Op::clearAbort();
+    EXPECT_EQ(bytesOf(result.get()), bytesOf(before.get()));
+}
+
 // ---------------------------------------------------------------------------
 // Premultiply
 
