@@ -5,9 +5,24 @@
 #include "OS_Printf.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <string>
 #include <typeinfo>
 
 namespace {
+
+// The readable class name of an operation, for internal-error reports.
+std::string
+className(const IM_UnaryMask &op)
+{
+    const char *mangled = typeid(op).name();
+    int status = 0;
+    char *name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : mangled;
+    std::free(name);
+    return text;
+}
 
 template <typename S, typename M>
 float
@@ -18,7 +33,7 @@ mixValue(float s, float e, float m)
 
 template <typename S>
 float
-mixBySource(int maskDepth, float s, float e, float m, const char *name)
+mixBySource(int maskDepth, float s, float e, float m, const IM_UnaryMask &op)
 {
     switch (maskDepth)
     {
@@ -29,7 +44,8 @@ mixBySource(int maskDepth, float s, float e, float m, const char *name)
     case IM_BitDepth::FLOAT32:
         return mixValue<S, float>(s, e, m);
     default:
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n", name, maskDepth);
+        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n", className(op).c_str(),
+                          maskDepth);
     }
 }
 
@@ -74,9 +90,9 @@ void
 IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector<float> &source,
                                const std::vector<float> &mask, std::vector<float> &result) const
 {
-    const char *name = typeid(*this).name();
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n", name, myMaskMode);
+        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n", className(*this).c_str(),
+                          myMaskMode);
     std::vector<bool> flags;
     IM_ChannelMask::expand(myChannelMask, flags, int(result.size()));
     bool hasMask = myMaskChannel >= 0 && size_t(myMaskChannel) < mask.size();
@@ -96,16 +112,17 @@ IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector
         switch (sourceDepth)
         {
         case IM_BitDepth::UINT8:
-            result[c] = mixBySource<uint8_t>(maskDepth, s, result[c], m, name);
+            result[c] = mixBySource<uint8_t>(maskDepth, s, result[c], m, *this);
             break;
         case IM_BitDepth::UINT16:
-            result[c] = mixBySource<uint16_t>(maskDepth, s, result[c], m, name);
+            result[c] = mixBySource<uint16_t>(maskDepth, s, result[c], m, *this);
             break;
         case IM_BitDepth::FLOAT32:
-            result[c] = mixBySource<float>(maskDepth, s, result[c], m, name);
+            result[c] = mixBySource<float>(maskDepth, s, result[c], m, *this);
             break;
         default:
-            OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n", name, sourceDepth);
+            OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
+                              className(*this).c_str(), sourceDepth);
         }
     }
 }

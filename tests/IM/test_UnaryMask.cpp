@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unistd.h>
 #include <mutex>
 #include <utility>
 
@@ -339,6 +340,18 @@ TEST_F(IMUnaryMask, MaskBackingColor)
     op->setMaskMode(IM_UnaryMask::MASK_NONE);
     op->maskBackingColor(IM_BitDepth::FLOAT32, IM_BitDepth::FLOAT32, source, {0.0f}, none);
     EXPECT_EQ(none, (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f}));
+
+    // An unknown mask mode, or a depth the mix cannot use, ends the program.
+    // The report goes to standard output; the death test reads standard
+    // error.
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    op->setMaskMode(3);
+    EXPECT_DEATH((dup2(2, 1), op->maskBackingColor(0, 0, source, {0.5f}, none)),
+                 "File lib/IM/IM_UnaryMask, line [0-9]+ should not have been reached"
+                 ".*InvertOp: Unknown mask type 3[.]");
+    op->setMaskMode(IM_UnaryMask::MASK_MIX);
+    EXPECT_DEATH((dup2(2, 1), op->maskBackingColor(0, 3, source, {0.5f}, none)),
+                 "InvertOp: Unknown bit depth 3[.]");
 }
 
 } // namespace
