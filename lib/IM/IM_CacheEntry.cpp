@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +56,19 @@ readAll(int fd, char *data, uint64_t size)
         size -= uint64_t(n);
     }
     return true;
+}
+
+// Asks for large pages behind a block that is about to be filled at once:
+// the read then faults in a few large pages instead of one small page at a
+// time, which otherwise costs more than the read itself. Only a hint.
+void
+adviseLargePages(void *data, uint64_t size)
+{
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    uintptr_t first = (uintptr_t(data) + page - 1) & ~(page - 1);
+    uintptr_t end = (uintptr_t(data) + size) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
 }
 
 } // namespace
@@ -143,6 +157,8 @@ IM_CacheEntry::readFromDisk()
         {
             uint64_t size = getDataSize();
             char *data = static_cast<char *>(image->getData());
+            if (data && size >= IM_ImgMem::LARGE_BLOCK)
+                adviseLargePages(data, size);
             ok = (size == 0 || data) && readAll(fd, data, size);
             close(fd);
         }
