@@ -4,6 +4,7 @@
 #include "UT_FixedPool.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -56,7 +57,14 @@ IM_ImgMem::allocate()
     else if (mySize >= LARGE_BLOCK)
         myData = OS_BigAlloc(mySize);
     else
-        myData = std::calloc(1, size_t(mySize));
+    {
+        // Heap blocks start on the same 64-byte boundary as large ones, so
+        // that the first row of every fresh image is aligned alike.
+        size_t bytes = (size_t(mySize) + 63) & ~size_t(63);
+        myData = std::aligned_alloc(64, bytes);
+        if (myData)
+            memset(myData, 0, bytes);
+    }
 }
 
 void

@@ -10,8 +10,9 @@
 // pixels does not and never frees them. The count is 1 after construction;
 // incRef and decRef never delete: whoever lowers the count to 0 deletes the
 // block. Blocks of LARGE_BLOCK bytes and more come from the system's page
-// allocator (zeroed, 64-byte aligned, returned to the system when freed),
-// smaller ones from the heap (zeroed). Records come from "imgMem_MemPool".
+// allocator (returned to the system when freed), smaller ones from the
+// heap; both are zeroed and start on a 64-byte boundary. Records come from
+// "imgMem_MemPool".
 class IM_ImgMem
 {
 public:

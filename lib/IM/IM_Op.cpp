@@ -226,11 +226,10 @@ IM_Op::decRef(IM_Op *op)
     if (!op)
         return 0;
     int count = lowerRef(op);
+    // The count was lowered with acquire-release ordering, so every earlier
+    // holder's writes are visible to the deleting thread.
     if (count == 0)
-    {
-        std::atomic_thread_fence(std::memory_order_acquire);
         delete op;
-    }
     return count;
 }
 

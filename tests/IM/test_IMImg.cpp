@@ -102,8 +102,8 @@ TEST_F(IMImg, LargeBlocksFromThreshold)
         if (c.large)
         {
             EXPECT_EQ(theBigBytes.load(), uint64_t(c.w) * c.h + OS_BIG_ALLOC_HEADER);
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(img->getData()) % 64, 0u);
         }
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(img->getData()) % 64, 0u);
         // Fresh memory reads as zero.
         EXPECT_EQ(static_cast<const uint8_t *>(img->getData())[img->getMemorySize() - 1], 0);
         delete img;
