@@ -3,7 +3,9 @@
 #include "IM_BitDepth.h"
 #include "IM_CompositeLine.h"
 #include "IM_CompositeTransparency.h"
+#include "IM_GetLine.h"
 #include "IM_Img.h"
+#include "IM_UtilParts.h"
 #include "IM_UtilPixel.h"
 
 #include <cmath>
@@ -126,6 +128,16 @@ IM_Composite::~IM_Composite()
 {
     delete myLine;
     delete myTransparencyLine;
+    clearFetchers();
+}
+
+void
+IM_Composite::clearFetchers()
+{
+    delete myFetcherA;
+    delete myFetcherAlphaA;
+    delete myFetcherB;
+    myFetcherA = myFetcherAlphaA = myFetcherB = nullptr;
 }
 
 int
@@ -232,7 +244,7 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
         windows[3] = alphaB->getWindow();
 
     std::vector<IM_Region> parts;
-    IM_LineEngine::getOutside(r, windows, parts);
+    IM_UtilParts::getOutside(r, windows, parts);
     bool ok = parts.empty() ||
               runPart(refineMode(FILL_BACKING, backingA, backingB, backingAlphaA, backingAlphaB, parts),
                       parts, result, a, b, alphaA, alphaB);
@@ -241,7 +253,7 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
     listCells(alphaA != nullptr, alphaB != nullptr, cells);
     for (size_t i = 0; ok && i < cells.size(); ++i)
     {
-        IM_LineEngine::getCell(r, windows, cells[i], parts);
+        IM_UtilParts::getCell(r, windows, cells[i], parts);
         if (parts.empty())
             continue;
         unsigned mode = labelCell(cells[i], alphaA != nullptr, alphaB != nullptr);
@@ -263,13 +275,13 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
     switch (mode & ACTION_BITS)
     {
     case FILL_DEFAULT:
-        return IM_LineEngine::fill(result, parts, std::vector<float>());
+        return IM_UtilParts::fill(result, parts, std::vector<float>());
     case FILL_BACKING:
-        return IM_LineEngine::fill(result, parts, result->getBackingColor());
+        return IM_UtilParts::fill(result, parts, result->getBackingColor());
     case COPY_A:
-        return sameData(result, a) || IM_LineEngine::copy(result, a, parts);
+        return sameData(result, a) || IM_UtilParts::copy(result, a, parts);
     case COPY_B:
-        return sameData(result, b) || IM_LineEngine::copy(result, b, parts);
+        return sameData(result, b) || IM_UtilParts::copy(result, b, parts);
     case COMPUTE:
         break;
     default:
@@ -314,24 +326,19 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
         }
         if (ok)
         {
-            if (dataA)
-                mySourceA.setImage(subs[1], a->getChannels());
-            else
-                ok = mySourceA.setBacking(*a, part.getWidth());
+            myFetcherA = IM_UtilParts::makeFetcher(dataA ? subs[1] : a, dataA, part.getWidth());
+            ok = myFetcherA != nullptr;
         }
         if (ok && alphaA)
         {
-            if (dataAlphaA)
-                mySourceAlphaA.setImage(subs[2], 1);
-            else
-                ok = mySourceAlphaA.setBacking(*alphaA, part.getWidth());
+            myFetcherAlphaA =
+                IM_UtilParts::makeFetcher(dataAlphaA ? subs[2] : alphaA, dataAlphaA, part.getWidth());
+            ok = myFetcherAlphaA != nullptr;
         }
         if (ok && !inPlace)
         {
-            if (dataB)
-                mySourceB.setImage(subs[3], b->getChannels());
-            else
-                ok = mySourceB.setBacking(*b, part.getWidth());
+            myFetcherB = IM_UtilParts::makeFetcher(dataB ? subs[3] : b, dataB, part.getWidth());
+            ok = myFetcherB != nullptr;
         }
         if (ok)
         {
@@ -345,9 +352,7 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
             ok = runThreaded(this);
         }
         myResult = myInputA = myInputB = myAlphaA = myAlphaB = nullptr;
-        mySourceA.clear();
-        mySourceAlphaA.clear();
-        mySourceB.clear();
+        clearFetchers();
         for (IM_Img *sub : subs)
             delete sub;
         if (!ok)
@@ -364,11 +369,15 @@ IM_Composite::processLines(int lastLine, int firstLine)
     if (!line || !result)
         return false;
     int width = result->getWidth();
-    int strideA = mySourceA.getPixelStride();
-    bool alphaImage = mySourceAlphaA.getPixelStride() > 0;
-    int strideAlpha = alphaImage ? mySourceAlphaA.getPixelStride() : strideA;
-    int strideB = mySourceB.getPixelStride();
+    const IM_GetLine *fetcherA = myFetcherA;
+    const IM_GetLine *fetcherAlpha = myFetcherAlphaA;
+    const IM_GetLine *fetcherB = myFetcherB;
     bool inPlace = myInPlace;
+    if (!fetcherA || (!inPlace && !fetcherB))
+        return false;
+    int strideA = fetcherA->getPixelStride();
+    int strideAlpha = fetcherAlpha ? fetcherAlpha->getPixelStride() : strideA;
+    int strideB = fetcherB ? fetcherB->getPixelStride() : 0;
     bool premultiplyA = myPremultiplyA;
 
     // A's alpha scaled by the opacity goes through a line of this band.
@@ -393,8 +402,8 @@ IM_Composite::processLines(int lastLine, int firstLine)
         if (isAborted())
             break;
         void *row = result->getLineAddr(y);
-        const void *lineA = mySourceA.getLine(y);
-        const void *alpha = alphaImage ? mySourceAlphaA.getLine(y) : lineA;
+        const void *lineA = fetcherA->getLine(y);
+        const void *alpha = fetcherAlpha ? fetcherAlpha->getLine(y) : lineA;
         int alphaStride = strideAlpha;
         if (transparency)
         {
@@ -405,7 +414,7 @@ IM_Composite::processLines(int lastLine, int firstLine)
         if (inPlace)
             line->processInPlace(row, lineA, alpha, premultiplyA, strideA, alphaStride, width);
         else
-            line->process(row, lineA, alpha, premultiplyA, strideA, alphaStride, mySourceB.getLine(y),
+            line->process(row, lineA, alpha, premultiplyA, strideA, alphaStride, fetcherB->getLine(y),
                           strideB, width);
     }
     std::free(buffer);

@@ -2,12 +2,12 @@
 #define IM_Composite_h
 
 #include "IM_Binary.h"
-#include "IM_LineEngine.h"
 
 #include <cstdint>
 #include <vector>
 
 class IM_CompositeLine;
+class IM_GetLine;
 class IM_CompositeTransparency;
 
 // The base of the alpha-compositing operations: composites the foreground
@@ -124,9 +124,13 @@ private:
 
     IM_CompositeLine *myLine = nullptr;
     IM_CompositeTransparency *myTransparencyLine = nullptr;
-    IM_LineEngine::Source mySourceA;
-    IM_LineEngine::Source mySourceAlphaA;
-    IM_LineEngine::Source mySourceB;
+    void clearFetchers();
+
+    // The fetchers of the part being computed: A, the alpha A image (null
+    // without one) and B (null when the result is B's memory).
+    IM_GetLine *myFetcherA = nullptr;
+    IM_GetLine *myFetcherAlphaA = nullptr;
+    IM_GetLine *myFetcherB = nullptr;
     bool myInPlace = false;
     unsigned myMode = FILL_DEFAULT;
 };
