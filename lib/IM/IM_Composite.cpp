@@ -3,13 +3,17 @@
 #include "IM_BitDepth.h"
 #include "IM_CompositeLine.h"
 #include "IM_CompositeTransparency.h"
+#include "IM_Copy.h"
 #include "IM_GetLine.h"
 #include "IM_Img.h"
+#include "IM_Premultiply.h"
 #include "IM_UtilParts.h"
 #include "IM_UtilPixel.h"
+#include "OS_Printf.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -419,6 +423,46 @@ IM_Composite::processLines(int lastLine, int firstLine)
     }
     std::free(buffer);
     return true;
+}
+
+IM_Img *
+IM_Composite::prepareInput(IM_Img *result, IM_Img *input, bool premultiply)
+{
+    if (!checkNotNull("result", result) || !checkNotNull("input", input))
+        return nullptr;
+    if (sameData(result, input))
+        return input;
+    bool threeChannels = input->getChannels() == 3;
+    if (!threeChannels && !premultiply)
+        return input;
+
+    bool ok = true;
+    IM_Region overlap = result->getWindow();
+    if (overlap.intersect(input->getWindow()))
+    {
+        std::unique_ptr<IM_Img> sub(result->getSubImage(overlap));
+        if (!sub)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            ok = false;
+        }
+        else if (threeChannels)
+        {
+            IM_Copy *copy = new IM_Copy;
+            copy->setChannels(3, 0, 0);
+            ok = copy->execute(sub.get(), input);
+            IM_Op::decRef(copy);
+        }
+        else
+        {
+            IM_Premultiply *multiply = new IM_Premultiply;
+            ok = multiply->premultiply(sub.get(), input);
+            IM_Op::decRef(multiply);
+        }
+    }
+    if (!ok && threeChannels)
+        OSerrorPrintf("copy failed\n");
+    return ok ? result : nullptr;
 }
 
 template <typename T>

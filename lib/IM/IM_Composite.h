@@ -99,6 +99,17 @@ public:
                             const std::vector<float> &b, const std::vector<float> &alphaB,
                             int alphaDepth, float outA[4], float outB[4]) const;
 
+    // The input made ready to composite into the result: the input itself
+    // when it shows the result's memory; a three-channel input has its
+    // three channels copied into the result where the two windows overlap
+    // (IM_Copy) and the result is returned; any other input is returned
+    // itself, or, when premultiply is set, premultiplied into the result
+    // where the windows overlap (IM_Premultiply) and the result returned.
+    // Null when the copy or the premultiplication fails, with its IM error
+    // (a failed copy also prints "copy failed"); the result's pixels
+    // outside the overlap are never touched.
+    IM_Img *prepareInput(IM_Img *result, IM_Img *input, bool premultiply);
+
     void setPremultiplyA(bool on) { myPremultiplyA = on; }
     bool getPremultiplyA() const { return myPremultiplyA; }
     void setPremultiplyB(bool on) { myPremultiplyB = on; }
