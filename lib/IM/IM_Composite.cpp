@@ -26,23 +26,6 @@ enum : unsigned
     WIN_ALPHA_B = 8
 };
 
-// A sub-image that could be made and has pixels; else reported.
-bool
-usable(const IM_Img *sub, const char *name)
-{
-    if (!sub)
-    {
-        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    if (!sub->getData())
-    {
-        IM_Op::error(IM_Op::ERR_NULL_IMAGE, name);
-        return false;
-    }
-    return true;
-}
-
 // The cells of the windows present, in the order the parts run: A and B
 // together, then where neither has data, then A alone, then B alone, each
 // split by the alpha windows (both, alpha A only, alpha B only, none).
@@ -283,9 +266,9 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
     case FILL_BACKING:
         return IM_UtilParts::fill(result, parts, result->getBackingColor());
     case COPY_A:
-        return sameData(result, a) || IM_UtilParts::copy(result, a, parts);
+        return IM_UtilParts::copy(result, a, parts);
     case COPY_B:
-        return sameData(result, b) || IM_UtilParts::copy(result, b, parts);
+        return IM_UtilParts::copy(result, b, parts);
     case COMPUTE:
         break;
     default:
@@ -306,27 +289,28 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
         bool dataAlphaA = alphaA && (mode & ALPHA_A_DATA) && alphaA->getWindow().contains(part);
         bool dataB = !inPlace && (mode & (B_DATA | B_WITH_ALPHA_DATA)) && b->getWindow().contains(part);
         bool dataAlphaB = alphaB && (mode & ALPHA_B_DATA) && alphaB->getWindow().contains(part);
-        IM_Img *subs[5] = {result->getSubImage(part), nullptr, nullptr, nullptr, nullptr};
-        ok = usable(subs[0], "result");
+        IM_Img *subs[5] = {IM_UtilParts::getSubImage(result, part, "result"), nullptr, nullptr,
+                           nullptr, nullptr};
+        ok = subs[0] != nullptr;
         if (ok && dataA)
         {
-            subs[1] = a->getSubImage(part);
-            ok = usable(subs[1], "sourceA");
+            subs[1] = IM_UtilParts::getSubImage(a, part, "sourceA");
+            ok = subs[1] != nullptr;
         }
         if (ok && dataAlphaA)
         {
-            subs[2] = alphaA->getSubImage(part);
-            ok = usable(subs[2], "alphaA");
+            subs[2] = IM_UtilParts::getSubImage(alphaA, part, "alphaA");
+            ok = subs[2] != nullptr;
         }
         if (ok && dataB)
         {
-            subs[3] = b->getSubImage(part);
-            ok = usable(subs[3], "sourceB");
+            subs[3] = IM_UtilParts::getSubImage(b, part, "sourceB");
+            ok = subs[3] != nullptr;
         }
         if (ok && dataAlphaB)
         {
-            subs[4] = alphaB->getSubImage(part);
-            ok = usable(subs[4], "alphaB");
+            subs[4] = IM_UtilParts::getSubImage(alphaB, part, "alphaB");
+            ok = subs[4] != nullptr;
         }
         if (ok)
         {

@@ -14,23 +14,6 @@ const char *const theInputNames[3] = {"sourceA", "sourceB", "sourceC"};
 // (1 A, 2 B, 4 C).
 const unsigned theCells[7] = {7u, 3u, 4u, 5u, 1u, 6u, 2u};
 
-// A sub-image that could be made and has pixels; else reported.
-bool
-usable(const IM_Img *sub, const char *name)
-{
-    if (!sub)
-    {
-        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    if (!sub->getData())
-    {
-        IM_Op::error(IM_Op::ERR_NULL_IMAGE, name);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 IM_TrinaryOp::~IM_TrinaryOp()
@@ -164,8 +147,6 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
             error(ERR_NULL_IMAGE, theInputNames[((mode & ACTION_BITS) - COPY_A) >> 12]);
             return false;
         }
-        if (sameData(result, source))
-            return true;
         return IM_UtilParts::copy(result, source, parts);
     }
     case COMPUTE:
@@ -181,8 +162,9 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
     {
         if (part.isEmpty())
             continue;
-        IM_Img *subs[4] = {result->getSubImage(part), nullptr, nullptr, nullptr};
-        ok = usable(subs[0], "result");
+        IM_Img *subs[4] = {IM_UtilParts::getSubImage(result, part, "result"), nullptr, nullptr,
+                           nullptr};
+        ok = subs[0] != nullptr;
         unsigned partMode = mode & ACTION_BITS;
         for (int k = 0; ok && k < 3; ++k)
         {
@@ -192,8 +174,8 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
                 nibble = 2u;
             if (nibble == 1u)
             {
-                subs[k + 1] = in[k]->getSubImage(part);
-                ok = usable(subs[k + 1], theInputNames[k]);
+                subs[k + 1] = IM_UtilParts::getSubImage(in[k], part, theInputNames[k]);
+                ok = subs[k + 1] != nullptr;
             }
             if (ok && (nibble == 1u || nibble == 2u))
             {

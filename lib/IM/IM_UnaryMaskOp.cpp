@@ -120,8 +120,6 @@ IM_UnaryMaskOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_I
     case FILL:
         return IM_UtilParts::fill(result, parts, result->getBackingColor());
     case COPY_SOURCE:
-        if (sameData(result, source))
-            return true;
         return IM_UtilParts::copy(result, source, parts);
     case COMPUTE:
         break;

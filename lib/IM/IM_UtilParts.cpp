@@ -17,6 +17,23 @@ struct OpRelease
     void operator()(IM_Op *op) const { IM_Op::decRef(op); }
 };
 
+// Runs step on the result's sub-image of every non-empty part; stops at
+// the first that fails.
+template <typename Step>
+bool
+eachPart(IM_Img *result, const std::vector<IM_Region> &parts, Step step)
+{
+    for (const IM_Region &part : parts)
+    {
+        if (part.isEmpty())
+            continue;
+        std::unique_ptr<IM_Img> sub(IM_UtilParts::getSubImage(result, part, "result"));
+        if (!sub || !step(sub.get()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void
@@ -60,6 +77,21 @@ IM_UtilParts::getOutside(const IM_Region &r, const std::vector<IM_Region> &windo
     }
 }
 
+IM_Img *
+IM_UtilParts::getSubImage(const IM_Img *image, const IM_Region &part, const char *name)
+{
+    IM_Img *sub = image->getSubImage(part);
+    if (!sub)
+        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+    else if (!sub->getData())
+    {
+        IM_Op::error(IM_Op::ERR_NULL_IMAGE, name);
+        delete sub;
+        sub = nullptr;
+    }
+    return sub;
+}
+
 bool
 IM_UtilParts::fill(IM_Img *result, const std::vector<IM_Region> &parts,
                    const std::vector<float> &color)
@@ -70,20 +102,7 @@ IM_UtilParts::fill(IM_Img *result, const std::vector<IM_Region> &parts,
     values.resize(size_t(result->getChannels() > 0 ? result->getChannels() : 0), 0.0f);
     std::unique_ptr<IM_Set, OpRelease> set(new IM_Set);
     set->setValues(values);
-    for (const IM_Region &part : parts)
-    {
-        if (part.isEmpty())
-            continue;
-        std::unique_ptr<IM_Img> sub(result->getSubImage(part));
-        if (!sub)
-        {
-            IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
-            return false;
-        }
-        if (!set->execute(sub.get()))
-            return false;
-    }
-    return true;
+    return eachPart(result, parts, [&](IM_Img *sub) { return set->execute(sub); });
 }
 
 bool
@@ -91,21 +110,10 @@ IM_UtilParts::copy(IM_Img *result, IM_Img *source, const std::vector<IM_Region> 
 {
     if (!IM_Op::checkNotNull("result", result) || !IM_Op::checkNotNull("source", source))
         return false;
+    if (IM_Op::sameData(result, source))
+        return true;
     std::unique_ptr<IM_ConvertBitDepth, OpRelease> convert(new IM_ConvertBitDepth);
-    for (const IM_Region &part : parts)
-    {
-        if (part.isEmpty())
-            continue;
-        std::unique_ptr<IM_Img> sub(result->getSubImage(part));
-        if (!sub)
-        {
-            IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
-            return false;
-        }
-        if (!convert->execute(sub.get(), source))
-            return false;
-    }
-    return true;
+    return eachPart(result, parts, [&](IM_Img *sub) { return convert->execute(sub, source); });
 }
 
 IM_GetLine *

@@ -26,16 +26,23 @@ public:
     static void getOutside(const IM_Region &r, const std::vector<IM_Region> &windows,
                            std::vector<IM_Region> &parts);
 
+    // The image's sub-image showing a part inside its window. Null with IM
+    // error 1 when it cannot be made, or 2 (with the name) when the image
+    // has no pixels.
+    static IM_Img *getSubImage(const IM_Img *image, const IM_Region &part, const char *name);
+
     // Fills every part of the result (each inside its window) with one
     // colour: one value per channel, 0 for channels the colour lacks.
-    // Stops at the first part that fails (IM error 2 for a missing result,
-    // 1 for a sub-image that cannot be made, or the fill's own).
+    // Stops at the first part that fails (IM error 2 for a missing result
+    // or one without pixels, 1 for a sub-image that cannot be made, or the
+    // fill's own).
     static bool fill(IM_Img *result, const std::vector<IM_Region> &parts,
                      const std::vector<float> &color);
     // Copies the source into every part of the result (each inside both
-    // windows), converting the samples when the depths differ; stops at
-    // the first part that fails, with the conversion's IM error (8 for
-    // different channel counts) or 1 for a sub-image that cannot be made.
+    // windows), converting the samples when the depths differ; nothing
+    // when the result shows the source's memory. Stops at the first part
+    // that fails, with the errors of getSubImage or the conversion's (8
+    // for different channel counts).
     static bool copy(IM_Img *result, IM_Img *source, const std::vector<IM_Region> &parts);
 
     // A new fetcher of the image for a part width pixels wide: its own
