@@ -3,11 +3,17 @@
 #include "IM_BitDepth.h"
 #include "IM_CompositeLine.h"
 #include "IM_CompositeTransparency.h"
+#include "IM_Copy.h"
+#include "IM_GetLine.h"
 #include "IM_Img.h"
+#include "IM_Premultiply.h"
+#include "IM_UtilParts.h"
 #include "IM_UtilPixel.h"
+#include "OS_Printf.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -19,23 +25,6 @@ enum : unsigned
     WIN_ALPHA_A = 4,
     WIN_ALPHA_B = 8
 };
-
-// A sub-image that could be made and has pixels; else reported.
-bool
-usable(const IM_Img *sub, const char *name)
-{
-    if (!sub)
-    {
-        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    if (!sub->getData())
-    {
-        IM_Op::error(IM_Op::ERR_NULL_IMAGE, name);
-        return false;
-    }
-    return true;
-}
 
 // The cells of the windows present, in the order the parts run: A and B
 // together, then where neither has data, then A alone, then B alone, each
@@ -126,6 +115,16 @@ IM_Composite::~IM_Composite()
 {
     delete myLine;
     delete myTransparencyLine;
+    clearFetchers();
+}
+
+void
+IM_Composite::clearFetchers()
+{
+    delete myFetcherA;
+    delete myFetcherAlphaA;
+    delete myFetcherB;
+    myFetcherA = myFetcherAlphaA = myFetcherB = nullptr;
 }
 
 int
@@ -232,7 +231,7 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
         windows[3] = alphaB->getWindow();
 
     std::vector<IM_Region> parts;
-    IM_LineEngine::getOutside(r, windows, parts);
+    IM_UtilParts::getOutside(r, windows, parts);
     bool ok = parts.empty() ||
               runPart(refineMode(FILL_BACKING, backingA, backingB, backingAlphaA, backingAlphaB, parts),
                       parts, result, a, b, alphaA, alphaB);
@@ -241,7 +240,7 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
     listCells(alphaA != nullptr, alphaB != nullptr, cells);
     for (size_t i = 0; ok && i < cells.size(); ++i)
     {
-        IM_LineEngine::getCell(r, windows, cells[i], parts);
+        IM_UtilParts::getCell(r, windows, cells[i], parts);
         if (parts.empty())
             continue;
         unsigned mode = labelCell(cells[i], alphaA != nullptr, alphaB != nullptr);
@@ -263,13 +262,13 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
     switch (mode & ACTION_BITS)
     {
     case FILL_DEFAULT:
-        return IM_LineEngine::fill(result, parts, std::vector<float>());
+        return IM_UtilParts::fill(result, parts, std::vector<float>());
     case FILL_BACKING:
-        return IM_LineEngine::fill(result, parts, result->getBackingColor());
+        return IM_UtilParts::fill(result, parts, result->getBackingColor());
     case COPY_A:
-        return sameData(result, a) || IM_LineEngine::copy(result, a, parts);
+        return IM_UtilParts::copy(result, a, parts);
     case COPY_B:
-        return sameData(result, b) || IM_LineEngine::copy(result, b, parts);
+        return IM_UtilParts::copy(result, b, parts);
     case COMPUTE:
         break;
     default:
@@ -290,48 +289,44 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
         bool dataAlphaA = alphaA && (mode & ALPHA_A_DATA) && alphaA->getWindow().contains(part);
         bool dataB = !inPlace && (mode & (B_DATA | B_WITH_ALPHA_DATA)) && b->getWindow().contains(part);
         bool dataAlphaB = alphaB && (mode & ALPHA_B_DATA) && alphaB->getWindow().contains(part);
-        IM_Img *subs[5] = {result->getSubImage(part), nullptr, nullptr, nullptr, nullptr};
-        ok = usable(subs[0], "result");
+        IM_Img *subs[5] = {IM_UtilParts::getSubImage(result, part, "result"), nullptr, nullptr,
+                           nullptr, nullptr};
+        ok = subs[0] != nullptr;
         if (ok && dataA)
         {
-            subs[1] = a->getSubImage(part);
-            ok = usable(subs[1], "sourceA");
+            subs[1] = IM_UtilParts::getSubImage(a, part, "sourceA");
+            ok = subs[1] != nullptr;
         }
         if (ok && dataAlphaA)
         {
-            subs[2] = alphaA->getSubImage(part);
-            ok = usable(subs[2], "alphaA");
+            subs[2] = IM_UtilParts::getSubImage(alphaA, part, "alphaA");
+            ok = subs[2] != nullptr;
         }
         if (ok && dataB)
         {
-            subs[3] = b->getSubImage(part);
-            ok = usable(subs[3], "sourceB");
+            subs[3] = IM_UtilParts::getSubImage(b, part, "sourceB");
+            ok = subs[3] != nullptr;
         }
         if (ok && dataAlphaB)
         {
-            subs[4] = alphaB->getSubImage(part);
-            ok = usable(subs[4], "alphaB");
+            subs[4] = IM_UtilParts::getSubImage(alphaB, part, "alphaB");
+            ok = subs[4] != nullptr;
         }
         if (ok)
         {
-            if (dataA)
-                mySourceA.setImage(subs[1], a->getChannels());
-            else
-                ok = mySourceA.setBacking(*a, part.getWidth());
+            myFetcherA = IM_UtilParts::makeFetcher(dataA ? subs[1] : a, dataA, part.getWidth());
+            ok = myFetcherA != nullptr;
         }
         if (ok && alphaA)
         {
-            if (dataAlphaA)
-                mySourceAlphaA.setImage(subs[2], 1);
-            else
-                ok = mySourceAlphaA.setBacking(*alphaA, part.getWidth());
+            myFetcherAlphaA =
+                IM_UtilParts::makeFetcher(dataAlphaA ? subs[2] : alphaA, dataAlphaA, part.getWidth());
+            ok = myFetcherAlphaA != nullptr;
         }
         if (ok && !inPlace)
         {
-            if (dataB)
-                mySourceB.setImage(subs[3], b->getChannels());
-            else
-                ok = mySourceB.setBacking(*b, part.getWidth());
+            myFetcherB = IM_UtilParts::makeFetcher(dataB ? subs[3] : b, dataB, part.getWidth());
+            ok = myFetcherB != nullptr;
         }
         if (ok)
         {
@@ -345,9 +340,7 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
             ok = runThreaded(this);
         }
         myResult = myInputA = myInputB = myAlphaA = myAlphaB = nullptr;
-        mySourceA.clear();
-        mySourceAlphaA.clear();
-        mySourceB.clear();
+        clearFetchers();
         for (IM_Img *sub : subs)
             delete sub;
         if (!ok)
@@ -364,11 +357,15 @@ IM_Composite::processLines(int lastLine, int firstLine)
     if (!line || !result)
         return false;
     int width = result->getWidth();
-    int strideA = mySourceA.getPixelStride();
-    bool alphaImage = mySourceAlphaA.getPixelStride() > 0;
-    int strideAlpha = alphaImage ? mySourceAlphaA.getPixelStride() : strideA;
-    int strideB = mySourceB.getPixelStride();
+    const IM_GetLine *fetcherA = myFetcherA;
+    const IM_GetLine *fetcherAlpha = myFetcherAlphaA;
+    const IM_GetLine *fetcherB = myFetcherB;
     bool inPlace = myInPlace;
+    if (!fetcherA || (!inPlace && !fetcherB))
+        return false;
+    int strideA = fetcherA->getPixelStride();
+    int strideAlpha = fetcherAlpha ? fetcherAlpha->getPixelStride() : strideA;
+    int strideB = fetcherB ? fetcherB->getPixelStride() : 0;
     bool premultiplyA = myPremultiplyA;
 
     // A's alpha scaled by the opacity goes through a line of this band.
@@ -393,8 +390,8 @@ IM_Composite::processLines(int lastLine, int firstLine)
         if (isAborted())
             break;
         void *row = result->getLineAddr(y);
-        const void *lineA = mySourceA.getLine(y);
-        const void *alpha = alphaImage ? mySourceAlphaA.getLine(y) : lineA;
+        const void *lineA = fetcherA->getLine(y);
+        const void *alpha = fetcherAlpha ? fetcherAlpha->getLine(y) : lineA;
         int alphaStride = strideAlpha;
         if (transparency)
         {
@@ -405,11 +402,51 @@ IM_Composite::processLines(int lastLine, int firstLine)
         if (inPlace)
             line->processInPlace(row, lineA, alpha, premultiplyA, strideA, alphaStride, width);
         else
-            line->process(row, lineA, alpha, premultiplyA, strideA, alphaStride, mySourceB.getLine(y),
+            line->process(row, lineA, alpha, premultiplyA, strideA, alphaStride, fetcherB->getLine(y),
                           strideB, width);
     }
     std::free(buffer);
     return true;
+}
+
+IM_Img *
+IM_Composite::prepareInput(IM_Img *result, IM_Img *input, bool premultiply)
+{
+    if (!checkNotNull("result", result) || !checkNotNull("input", input))
+        return nullptr;
+    if (sameData(result, input))
+        return input;
+    bool threeChannels = input->getChannels() == 3;
+    if (!threeChannels && !premultiply)
+        return input;
+
+    bool ok = true;
+    IM_Region overlap = result->getWindow();
+    if (overlap.intersect(input->getWindow()))
+    {
+        std::unique_ptr<IM_Img> sub(result->getSubImage(overlap));
+        if (!sub)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            ok = false;
+        }
+        else if (threeChannels)
+        {
+            IM_Copy *copy = new IM_Copy;
+            copy->setChannels(3, 0, 0);
+            ok = copy->execute(sub.get(), input);
+            IM_Op::decRef(copy);
+        }
+        else
+        {
+            IM_Premultiply *multiply = new IM_Premultiply;
+            ok = multiply->premultiply(sub.get(), input);
+            IM_Op::decRef(multiply);
+        }
+    }
+    if (!ok && threeChannels)
+        OSerrorPrintf("copy failed\n");
+    return ok ? result : nullptr;
 }
 
 template <typename T>

@@ -2,12 +2,12 @@
 #define IM_Composite_h
 
 #include "IM_Binary.h"
-#include "IM_LineEngine.h"
 
 #include <cstdint>
 #include <vector>
 
 class IM_CompositeLine;
+class IM_GetLine;
 class IM_CompositeTransparency;
 
 // The base of the alpha-compositing operations: composites the foreground
@@ -99,6 +99,17 @@ public:
                             const std::vector<float> &b, const std::vector<float> &alphaB,
                             int alphaDepth, float outA[4], float outB[4]) const;
 
+    // The input made ready to composite into the result: the input itself
+    // when it shows the result's memory; a three-channel input has its
+    // three channels copied into the result where the two windows overlap
+    // (IM_Copy) and the result is returned; any other input is returned
+    // itself, or, when premultiply is set, premultiplied into the result
+    // where the windows overlap (IM_Premultiply) and the result returned.
+    // Null when the copy or the premultiplication fails, with its IM error
+    // (a failed copy also prints "copy failed"); the result's pixels
+    // outside the overlap are never touched.
+    IM_Img *prepareInput(IM_Img *result, IM_Img *input, bool premultiply);
+
     void setPremultiplyA(bool on) { myPremultiplyA = on; }
     bool getPremultiplyA() const { return myPremultiplyA; }
     void setPremultiplyB(bool on) { myPremultiplyB = on; }
@@ -124,9 +135,13 @@ private:
 
     IM_CompositeLine *myLine = nullptr;
     IM_CompositeTransparency *myTransparencyLine = nullptr;
-    IM_LineEngine::Source mySourceA;
-    IM_LineEngine::Source mySourceAlphaA;
-    IM_LineEngine::Source mySourceB;
+    void clearFetchers();
+
+    // The fetchers of the part being computed: A, the alpha A image (null
+    // without one) and B (null when the result is B's memory).
+    IM_GetLine *myFetcherA = nullptr;
+    IM_GetLine *myFetcherAlphaA = nullptr;
+    IM_GetLine *myFetcherB = nullptr;
     bool myInPlace = false;
     unsigned myMode = FILL_DEFAULT;
 };

@@ -1,8 +1,10 @@
 #include "IM_TrinaryOp.h"
 
 #include "IM_BitDepth.h"
+#include "IM_GetLine.h"
 #include "IM_Img.h"
 #include "IM_TrinaryOpLine.h"
+#include "IM_UtilParts.h"
 
 namespace {
 
@@ -12,28 +14,22 @@ const char *const theInputNames[3] = {"sourceA", "sourceB", "sourceC"};
 // (1 A, 2 B, 4 C).
 const unsigned theCells[7] = {7u, 3u, 4u, 5u, 1u, 6u, 2u};
 
-// A sub-image that could be made and has pixels; else reported.
-bool
-usable(const IM_Img *sub, const char *name)
-{
-    if (!sub)
-    {
-        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    if (!sub->getData())
-    {
-        IM_Op::error(IM_Op::ERR_NULL_IMAGE, name);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 IM_TrinaryOp::~IM_TrinaryOp()
 {
     delete myLine;
+    clearFetchers();
+}
+
+void
+IM_TrinaryOp::clearFetchers()
+{
+    for (IM_GetLine *&fetcher : myFetchers)
+    {
+        delete fetcher;
+        fetcher = nullptr;
+    }
 }
 
 int
@@ -110,14 +106,14 @@ IM_TrinaryOp::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *c)
 
     const IM_Region &r = result->getWindow();
     std::vector<IM_Region> parts;
-    IM_LineEngine::getOutside(r, windows, parts);
+    IM_UtilParts::getOutside(r, windows, parts);
     bool ok = parts.empty() ||
               runPart(refineMode(FILL, backing[0], backing[1], backing[2]), parts, result, a, b, c);
 
     for (unsigned i = 0; ok && i < 7; ++i)
     {
         unsigned cell = theCells[i];
-        IM_LineEngine::getCell(r, windows, cell, parts);
+        IM_UtilParts::getCell(r, windows, cell, parts);
         if (parts.empty())
             continue;
         unsigned mode = COMPUTE;
@@ -140,7 +136,7 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
     switch (mode & ACTION_BITS)
     {
     case FILL:
-        return IM_LineEngine::fill(result, parts, result->getBackingColor());
+        return IM_UtilParts::fill(result, parts, result->getBackingColor());
     case COPY_A:
     case COPY_B:
     case COPY_C:
@@ -151,9 +147,7 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
             error(ERR_NULL_IMAGE, theInputNames[((mode & ACTION_BITS) - COPY_A) >> 12]);
             return false;
         }
-        if (sameData(result, source))
-            return true;
-        return IM_LineEngine::copy(result, source, parts);
+        return IM_UtilParts::copy(result, source, parts);
     }
     case COMPUTE:
         break;
@@ -168,8 +162,9 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
     {
         if (part.isEmpty())
             continue;
-        IM_Img *subs[4] = {result->getSubImage(part), nullptr, nullptr, nullptr};
-        ok = usable(subs[0], "result");
+        IM_Img *subs[4] = {IM_UtilParts::getSubImage(result, part, "result"), nullptr, nullptr,
+                           nullptr};
+        ok = subs[0] != nullptr;
         unsigned partMode = mode & ACTION_BITS;
         for (int k = 0; ok && k < 3; ++k)
         {
@@ -179,18 +174,17 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
                 nibble = 2u;
             if (nibble == 1u)
             {
-                subs[k + 1] = in[k]->getSubImage(part);
-                ok = usable(subs[k + 1], theInputNames[k]);
-                if (ok)
-                    mySources[k].setImage(subs[k + 1], in[k]->getChannels());
+                subs[k + 1] = IM_UtilParts::getSubImage(in[k], part, theInputNames[k]);
+                ok = subs[k + 1] != nullptr;
             }
-            else if (nibble == 2u)
-                ok = mySources[k].setBacking(*in[k], part.getWidth());
-            else
+            if (ok && (nibble == 1u || nibble == 2u))
             {
-                nibble = 0u;
-                mySources[k].clear();
+                myFetchers[k] = IM_UtilParts::makeFetcher(nibble == 1u ? subs[k + 1] : in[k],
+                                                          nibble == 1u, part.getWidth());
+                ok = myFetchers[k] != nullptr;
             }
+            else
+                nibble = 0u;
             partMode |= nibble << (4 * k);
         }
         if (ok)
@@ -203,8 +197,7 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
             ok = runThreaded(this);
         }
         myResult = myInputA = myInputB = myInputC = nullptr;
-        for (int k = 0; k < 3; ++k)
-            mySources[k].clear();
+        clearFetchers();
         for (IM_Img *sub : subs)
             delete sub;
         if (!ok)
@@ -222,15 +215,20 @@ IM_TrinaryOp::processLines(int lastLine, int firstLine)
         return false;
     int width = result->getWidth();
     int channels = result->getChannels();
-    int strideA = mySources[0].getPixelStride();
-    int strideB = mySources[1].getPixelStride();
-    int strideC = mySources[2].getPixelStride();
+    // An absent input has no fetcher: a null line and stride 0.
+    const IM_GetLine *const *fetchers = myFetchers;
+    int strides[3];
+    for (int k = 0; k < 3; ++k)
+        strides[k] = fetchers[k] ? fetchers[k]->getPixelStride() : 0;
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
             break;
-        line->process(result->getLineAddr(y), mySources[0].getLine(y), mySources[1].getLine(y),
-                      mySources[2].getLine(y), width, channels, strideA, strideB, strideC);
+        const void *lines[3];
+        for (int k = 0; k < 3; ++k)
+            lines[k] = fetchers[k] ? fetchers[k]->getLine(y) : nullptr;
+        line->process(result->getLineAddr(y), lines[0], lines[1], lines[2], width, channels,
+                      strides[0], strides[1], strides[2]);
     }
     return true;
 }

@@ -1,11 +1,11 @@
 #ifndef IM_TrinaryOp_h
 #define IM_TrinaryOp_h
 
-#include "IM_LineEngine.h"
 #include "IM_Trinary.h"
 
 #include <vector>
 
+class IM_GetLine;
 class IM_TrinaryOpLine;
 
 // The line engine of operations with three inputs A, B and C (such as the
@@ -66,10 +66,14 @@ public:
     unsigned getMode() const { return myMode; }
 
 private:
+    void clearFetchers();
+
     unsigned myMode = FILL;
     int myDepthInput = 0;
     IM_TrinaryOpLine *myLine = nullptr;
-    IM_LineEngine::Source mySources[3];
+    // The fetchers of A, B and C for the part being computed (null for an
+    // absent input).
+    IM_GetLine *myFetchers[3] = {nullptr, nullptr, nullptr};
 };
 
 #endif

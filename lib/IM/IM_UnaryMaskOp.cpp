@@ -2,8 +2,9 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
-#include "IM_LineEngine.h"
+#include "IM_GetLine.h"
 #include "IM_MaskOpLine.h"
+#include "IM_UtilParts.h"
 
 #include <cmath>
 #include <cstdint>
@@ -76,14 +77,14 @@ IM_UnaryMaskOp::run(IM_Img *result, IM_Img *source, IM_Img *mask)
         windows.push_back(mask->getWindow());
 
     std::vector<IM_Region> parts;
-    IM_LineEngine::getOutside(r, windows, parts);
+    IM_UtilParts::getOutside(r, windows, parts);
     if (!parts.empty() &&
         !runPart(refineMode(FILL, sourceBacking, maskBacking), parts, result, source, mask))
         return false;
 
     if (!mask)
     {
-        IM_LineEngine::getCell(r, windows, 1u, parts);
+        IM_UtilParts::getCell(r, windows, 1u, parts);
         return parts.empty() ||
                runPart(refineMode(COMPUTE | SOURCE_DATA, sourceBacking, maskBacking), parts, result,
                        source, mask);
@@ -100,7 +101,7 @@ IM_UnaryMaskOp::run(IM_Img *result, IM_Img *source, IM_Img *mask)
     };
     for (const auto &cell : cells)
     {
-        IM_LineEngine::getCell(r, windows, cell.inside, parts);
+        IM_UtilParts::getCell(r, windows, cell.inside, parts);
         if (!parts.empty() &&
             !runPart(refineMode(cell.mode, sourceBacking, maskBacking), parts, result, source, mask))
             return false;
@@ -117,11 +118,9 @@ IM_UnaryMaskOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_I
     switch (mode & ACTION_BITS)
     {
     case FILL:
-        return IM_LineEngine::fill(result, parts, result->getBackingColor());
+        return IM_UtilParts::fill(result, parts, result->getBackingColor());
     case COPY_SOURCE:
-        if (sameData(result, source))
-            return true;
-        return IM_LineEngine::copy(result, source, parts);
+        return IM_UtilParts::copy(result, source, parts);
     case COMPUTE:
         break;
     default:
@@ -192,24 +191,17 @@ IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
         flags.assign(expanded.begin(), expanded.begin() + channels);
     }
 
+    // The source's rows or one line of its backing colour; the mask's
+    // likewise when the part has one.
     int width = result->getWidth();
-    struct Line
+    std::unique_ptr<IM_GetLine> sourceLines(IM_UtilParts::makeFetcher(source, sourceData, width));
+    if (!sourceLines)
+        return false;
+    std::unique_ptr<IM_GetLine> maskLines;
+    if (masked)
     {
-        ~Line() { IM_LineEngine::freeLine(myLine); }
-        void *myLine = nullptr;
-    } sourceLine, maskLine;
-    if (!sourceData)
-    {
-        sourceLine.myLine = IM_LineEngine::makeBackingLine(
-            source->getBitDepth(), source->getChannels(), source->getBackingColor(), width);
-        if (!sourceLine.myLine)
-            return false;
-    }
-    if (masked && !maskData)
-    {
-        maskLine.myLine = IM_LineEngine::makeBackingLine(mask->getBitDepth(), mask->getChannels(),
-                                                         mask->getBackingColor(), width);
-        if (!maskLine.myLine)
+        maskLines.reset(IM_UtilParts::makeFetcher(mask, maskData, width));
+        if (!maskLines)
             return false;
     }
 
@@ -219,10 +211,9 @@ IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
     {
         if (isAborted())
             break;
-        const void *src = sourceLine.myLine ? sourceLine.myLine : source->getLineAddr(y);
-        const void *msk = !masked ? nullptr : maskLine.myLine ? maskLine.myLine : mask->getLineAddr(y);
-        worker->process(result->getLineAddr(y), src, msk, y, width, channels, sourceChannels,
-                        maskChannels, myMaskChannel, flags);
+        const void *msk = maskLines ? maskLines->getLine(y) : nullptr;
+        worker->process(result->getLineAddr(y), sourceLines->getLine(y), msk, y, width, channels,
+                        sourceChannels, maskChannels, myMaskChannel, flags);
     }
     return true;
 }

@@ -395,6 +395,64 @@ TEST_F(IMComposite, FailuresLeaveTheResult)
     EXPECT_EQ(getValue(*s.result, 3, 2, 1), -7.0f);
 }
 
+// Preparing an input: a three-channel input is copied into the result's
+// colour channels where the windows overlap, a four-channel one is
+// premultiplied there when asked and passed through otherwise; outside the
+// overlap the result keeps its pixels, and a failure returns null.
+TEST_F(IMComposite, PrepareInput)
+{
+    const IM_Region r(6, 4, 0, 0), wi(4, 4, 3, 1);
+    auto pattern = [](int x, int y, int c) { return c == 3 ? 0.5f : 0.1f * float(x + y + c); };
+    for (int channels : {3, 4})
+        for (bool premultiply : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(channels) + " channels, premultiply " +
+                         std::to_string(premultiply));
+            ImgPtr input = makeImage(wi, IM_BitDepth::UINT16, channels);
+            fillImage(*input, pattern);
+            ImgPtr result = makeImage(r, IM_BitDepth::UINT16, 4);
+            fillImage(*result, [](int, int, int) { return 0.9f; });
+            OverPtr op(new OverOp);
+            IM_Img *prepared = op->prepareInput(result.get(), input.get(), premultiply);
+            if (channels == 4 && !premultiply)
+            {
+                EXPECT_EQ(prepared, input.get());
+                EXPECT_EQ(getValue(*result, 4, 2, 0), getValue(*result, 0, 0, 0));
+                continue;
+            }
+            ASSERT_EQ(prepared, result.get()) << messages();
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 6; ++x)
+                    for (int c = 0; c < 4; ++c)
+                    {
+                        float want = getValue(*result, 0, 0, 0); // untouched
+                        if (wi.contains(x, y) && (channels == 4 || c < 3))
+                        {
+                            float v = getValue(*input, x, y, c);
+                            want = channels == 4 && c < 3 ? IMtoFloat(IMmultiply(IMquantize16(v), IMquantize16(0.5f)))
+                                                          : v;
+                        }
+                        ASSERT_EQ(getValue(*result, x, y, c), want) << x << ", " << y << ", " << c;
+                    }
+        }
+
+    // The result's own memory passes through; a copy that cannot be made
+    // fails with the copy's error and leaves the result alone.
+    ImgPtr result = makeImage(r, IM_BitDepth::UINT8, 4);
+    fillImage(*result, [](int, int, int) { return 0.25f; });
+    const std::vector<uint8_t> before = bytesOf(*result);
+    ImgPtr sub(result->getSubImage(IM_Region(2, 2, 1, 1)));
+    OverPtr op(new OverOp);
+    EXPECT_EQ(op->prepareInput(result.get(), sub.get(), true), sub.get());
+    ImgPtr deeper = makeImage(wi, IM_BitDepth::FLOAT32, 3);
+    EXPECT_EQ(op->prepareInput(result.get(), deeper.get(), false), nullptr);
+    EXPECT_EQ(messages(), "Images result and source don't have the same bit depth");
+    ImgPtr fourDeep = makeImage(wi, IM_BitDepth::FLOAT32, 4);
+    EXPECT_EQ(op->prepareInput(result.get(), fourDeep.get(), true), nullptr);
+    EXPECT_EQ(messages(), "Images result and source don't have the same bit depth");
+    EXPECT_EQ(bytesOf(*result), before);
+}
+
 TEST_F(IMComposite, SameBytesOnAnyWorkerCount)
 {
     const IM_Region r(57, 41, -3, -2), wa(40, 30, 0, 0), wb(35, 35, 15, 5), waa(20, 41, 5, -2);
