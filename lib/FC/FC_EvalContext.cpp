@@ -22,7 +22,7 @@ FC_EvalContext::getVariable(const char *name, UT_Value &result)
 {
     if (name && std::strcmp(name, "F") == 0)
     {
-        result = UT_Value(float(myTime));
+        result = UT_Value(myFrame);
         return true;
     }
     XPR_EvalContext *previous = getPrevious();

@@ -12,11 +12,19 @@
 class FC_EvalContext : public XPR_EvalContext
 {
 public:
-    FC_EvalContext() : myTime(1.0f) {}
-    explicit FC_EvalContext(const UT_Frame &time) : myTime(time) {}
+    FC_EvalContext() : FC_EvalContext(UT_Frame(1.0f)) {}
+    explicit FC_EvalContext(const UT_Frame &time) : myTime(time), myFrame(float(time))
+    {
+        // Expressions read F where it lies (see getFloatVariable).
+        setFloatVariable("F", &myFrame);
+    }
     ~FC_EvalContext() override;
 
-    void setTime(const UT_Frame &time) { myTime = time; }
+    void setTime(const UT_Frame &time)
+    {
+        myTime = time;
+        myFrame = float(time);
+    }
     const UT_Frame &getTime() const { return myTime; }
 
     XPR_Function *findFunction(const char *name) override;
@@ -32,6 +40,8 @@ public:
 
 private:
     UT_Frame myTime;
+    // The time as the variable F answers it.
+    float myFrame;
 };
 
 #endif

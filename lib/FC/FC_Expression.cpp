@@ -11,27 +11,41 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
 // The segments being evaluated on the calling thread, to catch an
-// expression that reaches its own segment again.
-thread_local std::vector<const FC_Expression *> theActive;
+// expression that reaches its own segment again: a list through the guards
+// on the thread's stack, innermost first.
+class ActiveGuard;
+thread_local const ActiveGuard *theActive = nullptr;
 
 class ActiveGuard
 {
 public:
-    explicit ActiveGuard(const FC_Expression *segment) { theActive.push_back(segment); }
-    ~ActiveGuard() { theActive.pop_back(); }
-};
+    explicit ActiveGuard(const FC_Expression *segment)
+        : mySegment(segment), myOuter(theActive)
+    {
+        theActive = this;
+    }
+    ~ActiveGuard() { theActive = myOuter; }
 
-bool isActive(const FC_Expression *segment)
-{
-    for (const FC_Expression *s : theActive)
-        if (s == segment)
-            return true;
-    return false;
-}
+    ActiveGuard(const ActiveGuard &) = delete;
+    ActiveGuard &operator=(const ActiveGuard &) = delete;
+
+    static bool isActive(const FC_Expression *segment)
+    {
+        for (const ActiveGuard *g = theActive; g; g = g->myOuter)
+            if (g->mySegment == segment)
+                return true;
+        return false;
+    }
+
+private:
+    const FC_Expression *mySegment;
+    const ActiveGuard *myOuter;
+};
 
 // The parts of a path ("/g1/blur1") or a dotted name as string values; the
 // empty text before a leading separator is no part.
@@ -95,9 +109,18 @@ FC_Expression::getText(UT_CharString &out) const
 }
 
 void
+FC_Expression::lock() const
+{
+    // Held only while one evaluation runs; a writer is rare.
+    while (!tryLock())
+        std::this_thread::yield();
+}
+
+void
 FC_Expression::setText(const char *text)
 {
-    std::lock_guard<std::mutex> lock(myLock);
+    lock();
+    Held held(*this);
     myText = text;
     delete myTree;
     myTree = nullptr;
@@ -117,8 +140,10 @@ FC_Expression::compileText(const char *text, XPR_EvalContext *errors)
 void
 FC_Expression::compile(XPR_EvalContext *errors)
 {
-    std::lock_guard<std::mutex> lock(myLock);
+    lock();
+    Held held(*this);
     delete myTree;
+    myTree = nullptr;
     myTree = compileText(myText.buffer(), errors);
 }
 
@@ -126,9 +151,9 @@ template <typename F>
 void
 FC_Expression::withTree(XPR_EvalContext *errors, F f) const
 {
-    std::unique_lock<std::mutex> lock(myLock, std::try_to_lock);
-    if (lock.owns_lock())
+    if (tryLock())
     {
+        Held held(*this);
         if (!myTree)
             myTree = compileText(myText.buffer(), errors);
         if (myTree)
@@ -155,7 +180,7 @@ FC_Expression::evaluate(UT_Value &out, const UT_Frame &time, const UT_Frame &, c
     context.setFunctionsFromRegistry(true);
     XPR_EvalContext::push(&context);
     bool ok = false;
-    if (isActive(this))
+    if (ActiveGuard::isActive(this))
     {
         // Checked before the tree's lock, which this thread already holds.
         context.addError("Recursive expressions are not allowed!", 0, 0);
@@ -170,7 +195,7 @@ FC_Expression::evaluate(UT_Value &out, const UT_Frame &time, const UT_Frame &, c
             float value;
             if (tree.evaluate() && XPR_ExprNode::getFloat(tree.getStoredValue(), value))
             {
-                out = UT_Value(value);
+                XPR_ExprNode::store(out, value);
                 ok = true;
             }
             else

@@ -5,7 +5,7 @@
 
 #include "UT_CharString.h"
 
-#include <mutex>
+#include <atomic>
 
 class XPR_EvalContext;
 class XPR_ExprNode;
@@ -78,10 +78,33 @@ private:
     // compile.
     template <typename F> void withTree(XPR_EvalContext *errors, F f) const;
 
+    // The kept tree's lock: one atomic exchange to take it and a store to
+    // give it back, since every evaluation of the segment takes it. Writers
+    // (setText, compile) wait for it; evaluators only try.
+    bool tryLock() const
+    {
+        return !myLocked.load(std::memory_order_relaxed)
+            && !myLocked.exchange(true, std::memory_order_acquire);
+    }
+    void lock() const;
+    void unlock() const { myLocked.store(false, std::memory_order_release); }
+    // Gives a lock that has been taken back when it goes.
+    class Held
+    {
+    public:
+        explicit Held(const FC_Expression &segment) : mySegment(segment) {}
+        ~Held() { mySegment.unlock(); }
+        Held(const Held &) = delete;
+        Held &operator=(const Held &) = delete;
+
+    private:
+        const FC_Expression &mySegment;
+    };
+
     UT_CharString myText;
-    // The kept tree and its lock; null until compiled.
+    // The kept tree; null until compiled.
     mutable XPR_ExprNode *myTree = nullptr;
-    mutable std::mutex myLock;
+    mutable std::atomic<bool> myLocked{false};
 };
 
 #endif

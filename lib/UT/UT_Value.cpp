@@ -109,34 +109,11 @@ const char *const theBoolFailures[] = {
 
 } // namespace
 
-UT_Value::UT_Value() : myType(UNDEFINED)
-{
-    myData.word = 0;
-}
-
 UT_Value::UT_Value(Type type) : myType(type)
 {
     myData.word = 0;
     if (type < FLOAT || type > UNDEFINED)
         OS_NOT_REACHED("%s\n", "Unknown UT_Value type");
-}
-
-UT_Value::UT_Value(float value) : myType(FLOAT)
-{
-    myData.word = 0;
-    myData.f = value;
-}
-
-UT_Value::UT_Value(int value) : myType(INT)
-{
-    myData.word = 0;
-    myData.i = value;
-}
-
-UT_Value::UT_Value(bool value) : myType(BOOL)
-{
-    myData.word = 0;
-    myData.b = value;
 }
 
 UT_Value::UT_Value(const char *text) : myType(STRING)
@@ -159,25 +136,6 @@ UT_Value::UT_Value(int count, const int *values) : myType(INTVEC)
     makeBlock(count);
     for (int i = 0; values && i < count; ++i)
         myData.iv[i + 1] = values[i];
-}
-
-UT_Value::UT_Value(const UT_Value &other) : myType(UNDEFINED)
-{
-    myData.word = 0;
-    copyFrom(other);
-}
-
-UT_Value::~UT_Value()
-{
-    release();
-}
-
-UT_Value &
-UT_Value::operator=(const UT_Value &other)
-{
-    if (&other != this)
-        copyFrom(other);
-    return *this;
 }
 
 void
@@ -276,45 +234,6 @@ UT_Value::getTypeFromName(const char *name)
             if (std::strcmp(row.name, name) == 0)
                 return row.type;
     return UNDEFINED;
-}
-
-bool
-UT_Value::adopt(Type type)
-{
-    if (myType == UNDEFINED)
-    {
-        myType = type;
-        myData.word = 0;
-        return true;
-    }
-    if (myType == type)
-        return true;
-    // A defined value keeps its type. Scalars share the data word freely;
-    // a string or block must never be taken for another kind, nor a
-    // scalar for a pointer.
-    bool scalar = type == FLOAT || type == INT || type == BOOL;
-    return scalar && !ownsData();
-}
-
-void
-UT_Value::setFloat(float value)
-{
-    if (adopt(FLOAT))
-        myData.f = value;
-}
-
-void
-UT_Value::setInt(int value)
-{
-    if (adopt(INT))
-        myData.i = value;
-}
-
-void
-UT_Value::setBool(bool value)
-{
-    if (adopt(BOOL))
-        myData.b = value;
 }
 
 void

@@ -30,18 +30,57 @@ public:
         UNDEFINED = 6
     };
 
-    UT_Value();
+    // The scalar cases are inline: expressions and curves make, copy and
+    // set scalar values on every evaluation.
+    UT_Value() : myType(UNDEFINED) { myData.word = 0; }
     UT_Value(Type type);
-    UT_Value(float value);
-    UT_Value(int value);
-    UT_Value(bool value);
+    UT_Value(float value) : myType(FLOAT)
+    {
+        myData.word = 0;
+        myData.f = value;
+    }
+    UT_Value(int value) : myType(INT)
+    {
+        myData.word = 0;
+        myData.i = value;
+    }
+    UT_Value(bool value) : myType(BOOL)
+    {
+        myData.word = 0;
+        myData.b = value;
+    }
     UT_Value(const char *text);
     UT_Value(int count, const float *values);
     UT_Value(int count, const int *values);
-    UT_Value(const UT_Value &other);
-    virtual ~UT_Value();
+    UT_Value(const UT_Value &other) : myType(UNDEFINED)
+    {
+        myData.word = 0;
+        if (other.ownsData())
+            copyFrom(other);
+        else
+        {
+            myType = other.myType;
+            myData.word = other.myData.word;
+        }
+    }
+    virtual ~UT_Value()
+    {
+        if (ownsData())
+            release();
+    }
 
-    UT_Value &operator=(const UT_Value &other);
+    UT_Value &operator=(const UT_Value &other)
+    {
+        // Between values that own nothing the data word is all there is.
+        if (!ownsData() && !other.ownsData())
+        {
+            myType = other.myType;
+            myData.word = other.myData.word;
+        }
+        else if (&other != this)
+            copyFrom(other);
+        return *this;
+    }
 
     // Access (no checks: the caller knows the type).
     Type getType() const { return Type(myType); }
@@ -63,9 +102,21 @@ public:
     // The code of a name (exact match); UNDEFINED for null or unknown.
     static Type getTypeFromName(const char *name);
 
-    void setFloat(float value);
-    void setInt(int value);
-    void setBool(bool value);
+    void setFloat(float value)
+    {
+        if (adopt(FLOAT))
+            myData.f = value;
+    }
+    void setInt(int value)
+    {
+        if (adopt(INT))
+            myData.i = value;
+    }
+    void setBool(bool value)
+    {
+        if (adopt(BOOL))
+            myData.b = value;
+    }
     void setString(const char *text);
     // Grows the vector to at least i + 1 elements, then sets element i.
     void setFloatElement(float value, int i);
@@ -110,7 +161,22 @@ private:
     // Gives an undefined value the setter's type; false when a defined
     // value of another type cannot take the setter without losing track of
     // what it owns.
-    bool adopt(Type type);
+    bool adopt(Type type)
+    {
+        if (myType == UNDEFINED)
+        {
+            myType = type;
+            myData.word = 0;
+            return true;
+        }
+        if (myType == type)
+            return true;
+        // A defined value keeps its type. Scalars share the data word
+        // freely; a string or block must never be taken for another kind,
+        // nor a scalar for a pointer.
+        bool scalar = type == FLOAT || type == INT || type == BOOL;
+        return scalar && !ownsData();
+    }
     void release();
     // Takes another type, starting from its zero.
     void becomeType(Type type);

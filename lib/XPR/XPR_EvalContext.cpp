@@ -30,6 +30,7 @@ void
 XPR_EvalContext::push(XPR_EvalContext *context)
 {
     theStack.push_back(Entry{context, getCurrent()});
+    theCurrent = context;
 }
 
 void
@@ -37,12 +38,7 @@ XPR_EvalContext::pop()
 {
     if (!theStack.empty())
         theStack.pop_back();
-}
-
-XPR_EvalContext *
-XPR_EvalContext::getCurrent()
-{
-    return theStack.empty() ? nullptr : theStack.back().context;
+    theCurrent = theStack.empty() ? nullptr : theStack.back().context;
 }
 
 XPR_EvalContext *

@@ -38,6 +38,19 @@ public:
     // Stores the value of the variable (name without the $); false when
     // there is no such variable.
     virtual bool getVariable(const char *name, UT_Value &result) = 0;
+    // A variable whose value is a float the context keeps itself (the time
+    // of an expression segment). While the context is the current one, a
+    // variable of exactly this name reads the float where it lies instead
+    // of asking getVariable, which must answer the name with the same
+    // float. Null (the default): no such variable. The name and the float
+    // stay valid as long as the context does.
+    const char *getFloatVariableName() const { return myFloatVariableName; }
+    const float *getFloatVariable() const { return myFloatVariable; }
+    void setFloatVariable(const char *name, const float *value)
+    {
+        myFloatVariableName = value ? name : nullptr;
+        myFloatVariable = name ? value : nullptr;
+    }
     // The project global of that name, or null.
     virtual PREF_Value *findGlobal(const char *name) = 0;
     // Stores the value of the parameter named by the path (node names, empty
@@ -55,7 +68,7 @@ public:
     // Removes the top context; nothing happens on an empty stack.
     static void pop();
     // The top context of the calling thread, or null.
-    static XPR_EvalContext *getCurrent();
+    static XPR_EvalContext *getCurrent() { return theCurrent; }
 
     // The context below this one on the calling thread's stack (null at the
     // bottom). A context pushed more than once counts at its lowest place,
@@ -69,7 +82,13 @@ public:
 
 private:
     XPR_EvalContext *myPrevious = nullptr;
+    const char *myFloatVariableName = nullptr;
+    const float *myFloatVariable = nullptr;
     bool myFunctionsFromRegistry = false;
+
+    // The top of the calling thread's stack, kept beside the stack so that
+    // evaluation reads it without a call.
+    static inline thread_local XPR_EvalContext *theCurrent = nullptr;
 };
 
 #endif

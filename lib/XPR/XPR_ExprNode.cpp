@@ -24,6 +24,17 @@ const char *textOf(const UT_Value &v)
     return s ? s : "";
 }
 
+// strcmp(a, b) == 0, inline: variable names are a character or two.
+bool sameText(const char *a, const char *b)
+{
+    while (*a && *a == *b)
+    {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 bool isLeaf(int kind)
 {
     return kind >= XPR_ExprNode::NAME && kind <= XPR_ExprNode::REAL;
@@ -138,15 +149,26 @@ XPR_ExprNode::power(long double x, long double y)
 
 // --- Construction --------------------------------------------------------
 
-XPR_ExprNode::XPR_ExprNode(int kind) : myKind(kind) {}
+XPR_ExprNode::Shape
+XPR_ExprNode::getShape(int kind)
+{
+    if (isLeaf(kind))
+        return LEAF_SHAPE;
+    if (isBinary(kind))
+        return BINARY_SHAPE;
+    return kind == VARIABLE ? VARIABLE_SHAPE : OTHER_SHAPE;
+}
 
-XPR_ExprNode::XPR_ExprNode(int kind, XPR_ExprNode *child) : myKind(kind)
+XPR_ExprNode::XPR_ExprNode(int kind) : myKind(kind), myShape(getShape(kind)) {}
+
+XPR_ExprNode::XPR_ExprNode(int kind, XPR_ExprNode *child)
+    : myKind(kind), myShape(getShape(kind))
 {
     myChildren.push_back(child);
 }
 
 XPR_ExprNode::XPR_ExprNode(int kind, XPR_ExprNode *child0, XPR_ExprNode *child1)
-    : myKind(kind)
+    : myKind(kind), myShape(getShape(kind))
 {
     myChildren.push_back(child0);
     myChildren.push_back(child1);
@@ -154,18 +176,27 @@ XPR_ExprNode::XPR_ExprNode(int kind, XPR_ExprNode *child0, XPR_ExprNode *child1)
 
 XPR_ExprNode::XPR_ExprNode(int kind, XPR_ExprNode *child0, XPR_ExprNode *child1,
                            XPR_ExprNode *child2)
-    : myKind(kind)
+    : myKind(kind), myShape(getShape(kind))
 {
     myChildren.push_back(child0);
     myChildren.push_back(child1);
     myChildren.push_back(child2);
 }
 
-XPR_ExprNode::XPR_ExprNode(int kind, const char *text) : myKind(kind), myValue(text) {}
+XPR_ExprNode::XPR_ExprNode(int kind, const char *text)
+    : myKind(kind), myShape(getShape(kind)), myValue(text)
+{
+}
 
-XPR_ExprNode::XPR_ExprNode(int kind, int value) : myKind(kind), myValue(value) {}
+XPR_ExprNode::XPR_ExprNode(int kind, int value)
+    : myKind(kind), myShape(getShape(kind)), myValue(value)
+{
+}
 
-XPR_ExprNode::XPR_ExprNode(int kind, float value) : myKind(kind), myValue(value) {}
+XPR_ExprNode::XPR_ExprNode(int kind, float value)
+    : myKind(kind), myShape(getShape(kind)), myValue(value)
+{
+}
 
 XPR_ExprNode::~XPR_ExprNode()
 {
@@ -287,7 +318,7 @@ XPR_ExprNode::getNumOperands() const
     return 0;
 }
 
-void
+inline void
 XPR_ExprNode::getOperands(XPR_ExprNode *const *&first, int &count) const
 {
     count = 0;
@@ -339,22 +370,29 @@ XPR_ExprNode::evaluateNested(int depth)
     const int theNestLimit = 48;
     if (depth >= theNestLimit)
         return evaluateDeep();
+    if (myShape == BINARY_SHAPE && myChildren.size() == 2)
+    {
+        // The common case of evaluateSelf, without its dispatch.
+        XPR_ExprNode *a = myChildren[0];
+        XPR_ExprNode *b = myChildren[1];
+        bool operandsOk = a && (a->myShape == LEAF_SHAPE || a->evaluateNested(depth + 1));
+        if (!b || (b->myShape != LEAF_SHAPE && !b->evaluateNested(depth + 1)))
+            operandsOk = false;
+        return operandsOk && evaluateBinary();
+    }
+    if (myShape == VARIABLE_SHAPE && myChildren.size() == 1 && myChildren[0]
+        && myChildren[0]->myShape == LEAF_SHAPE)
+        return evaluateVariable();
     bool operandsOk = true;
     XPR_ExprNode *const *operands;
     int count;
-    if (isBinary(myKind))
-    {
-        operands = myChildren.data();
-        count = int(myChildren.size());
-    }
-    else
-        getOperands(operands, count);
+    getOperands(operands, count);
     for (int i = 0; i < count; ++i)
     {
         XPR_ExprNode *operand = operands[i];
         if (!operand)
             operandsOk = false;
-        else if (!isLeaf(operand->myKind) && !operand->evaluateNested(depth + 1))
+        else if (operand->myShape != LEAF_SHAPE && !operand->evaluateNested(depth + 1))
             operandsOk = false;
     }
     return evaluateSelf(operandsOk);
@@ -621,9 +659,14 @@ XPR_ExprNode::evaluateCall(bool operandsOk)
     XPR_EvalContext *context = XPR_EvalContext::getCurrent();
     XPR_Function *function = nullptr;
     if (context)
-        function = context->getFunctionsFromRegistry()
-                       ? getResolvedFunction()
-                       : context->findFunction(textOf(myChildren[0]->myValue));
+    {
+        if (!context->getFunctionsFromRegistry())
+            function = context->findFunction(textOf(myChildren[0]->myValue));
+        else if (XPR_Functions::getGeneration() == myGeneration)
+            function = myFunction;
+        else
+            function = getResolvedFunction();
+    }
     if (!function)
         return report("Unknown function");
     if (!operandsOk)
@@ -647,9 +690,18 @@ bool
 XPR_ExprNode::evaluateVariable()
 {
     XPR_EvalContext *context = XPR_EvalContext::getCurrent();
+    if (myChildren.empty() || !myChildren[0] || !context)
+        return report("Can't get variable");
+    const char *name = textOf(myChildren[0]->myValue);
+    // The context's own float variable is read where it lies.
+    const char *own = context->getFloatVariableName();
+    if (own && sameText(own, name))
+    {
+        store(myValue, *context->getFloatVariable());
+        return true;
+    }
     UT_Value result;
-    if (myChildren.empty() || !myChildren[0] || !context
-        || !context->getVariable(textOf(myChildren[0]->myValue), result))
+    if (!context->getVariable(name, result))
         return report("Can't get variable");
     setResult(result);
     return true;

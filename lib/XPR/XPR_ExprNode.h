@@ -204,7 +204,18 @@ private:
                                       const std::vector<UT_Value> &names,
                                       size_t skip);
 
+    // How evaluation walks a node of the kind.
+    enum Shape : unsigned char
+    {
+        LEAF_SHAPE,         // nothing to evaluate
+        BINARY_SHAPE,       // two operands, then evaluateBinary
+        VARIABLE_SHAPE,     // evaluateVariable once its name is a leaf
+        OTHER_SHAPE         // getOperands, then evaluateSelf
+    };
+    static Shape getShape(int kind);
+
     int myKind;
+    Shape myShape;
     UT_Value myValue;
     int myStart = -1;
     int myEnd = -1;

@@ -179,6 +179,13 @@ TEST_F(FCExpression, ContextPassesOnWhatItDoesNotKnow)
     EXPECT_TRUE(context.getVariable("W", v));
     EXPECT_FLOAT_EQ(v.getFloat(), 640.0f);
     EXPECT_FALSE(context.getVariable("f", v));
+    // Expressions read F where the context keeps it; both readings follow
+    // the time.
+    context.setTime(UT_Frame(9.5f));
+    EXPECT_TRUE(context.getVariable("F", v));
+    EXPECT_FLOAT_EQ(v.getFloat(), 9.5f);
+    ASSERT_STREQ(context.getFloatVariableName(), "F");
+    EXPECT_FLOAT_EQ(*context.getFloatVariable(), 9.5f);
     EXPECT_NE(context.findFunction("sin"), nullptr);
     EXPECT_EQ(context.findGlobal("g"), nullptr);
     XPR_EvalContext::pop();

@@ -185,6 +185,28 @@ TEST_F(XPREval, LongChainsEvaluateLikeShortOnes)
     EXPECT_EQ(run(chain.c_str()), "failed | Can't get variable@0-1");
 }
 
+TEST_F(XPREval, FloatVariableIsReadWhereItLies)
+{
+    // First from getVariable (an int), then from the context's own float,
+    // read afresh on every evaluation; other names still ask getVariable.
+    context.variables["T"] = UT_Value(5);
+    auto tree = XPRtestCompile("$T * 2 + $i");
+    ASSERT_TRUE(tree);
+    ASSERT_TRUE(tree->evaluate());
+    EXPECT_EQ(XPRtestShow(tree->getStoredValue()), "int 17");
+    float time = 3.0f;
+    context.setFloatVariable("T", &time);
+    ASSERT_TRUE(tree->evaluate());
+    EXPECT_EQ(XPRtestShow(tree->getStoredValue()), "float 13");
+    time = 4.5f;
+    ASSERT_TRUE(tree->evaluate());
+    EXPECT_EQ(XPRtestShow(tree->getStoredValue()), "float 16");
+    EXPECT_EQ(run("$TT"), "failed | Can't get variable@0-2");
+    context.setFloatVariable(nullptr, nullptr);
+    context.variables.erase("T");
+    EXPECT_EQ(run("$T"), "failed | Can't get variable@0-1");
+}
+
 TEST(XPRConversions, ValueReadings)
 {
     float f = -1;
