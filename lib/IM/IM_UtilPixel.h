@@ -99,4 +99,37 @@ inline uint32_t IMdiv65535(uint32_t x)
     return (x + (x >> 16)) >> 16;
 }
 
+// ---------------------------------------------------------------------------
+// Sample conversion between any two pixel types, by the rules above: equal
+// types pass unchanged, 8 <-> 16 bits by the shifts, integers to float
+// through the level tables, floats to integers by the NaN-safe quantisers.
+template <typename D, typename S> inline D IMconvertSample(S v);
+template <> inline uint8_t IMconvertSample<uint8_t, uint8_t>(uint8_t v) { return v; }
+template <> inline uint8_t IMconvertSample<uint8_t, uint16_t>(uint16_t v) { return IMuint16ToUint8(v); }
+// The float-to-integer pairs give exactly IMquantize8 and IMquantize16, in
+// a form whose tests are on the sum itself, which the compiler can turn
+// into vector selects over a line.
+template <> inline uint8_t IMconvertSample<uint8_t, float>(float v)
+{
+    // The same sum as IMquantize8; at or above the threshold it is at least
+    // 255, below it it truncates alike; NaN fails the first test.
+    float t = v * 255.0f + 0.5f;
+    t = t > 0.5f ? t : 0.0f;
+    t = t < 255.0f ? t : 255.0f;
+    return uint8_t(int32_t(t));
+}
+template <> inline uint16_t IMconvertSample<uint16_t, uint8_t>(uint8_t v) { return IMuint8ToUint16(v); }
+template <> inline uint16_t IMconvertSample<uint16_t, uint16_t>(uint16_t v) { return v; }
+template <> inline uint16_t IMconvertSample<uint16_t, float>(float v)
+{
+    float t = v * 65535.0f + 0.5f;
+    t = t > 0.5f ? t : 0.0f;
+    t = t < 65535.0f ? t : 65535.0f;
+    return uint16_t(int32_t(t));
+}
+template <> inline float IMconvertSample<float, uint8_t>(uint8_t v) { return IMtoFloat(v); }
+template <> inline float IMconvertSample<float, uint16_t>(uint16_t v) { return IMtoFloat(v); }
+template <> inline float IMconvertSample<float, float>(float v) { return v; }
+// ---------------------------------------------------------------------------
+
 #endif

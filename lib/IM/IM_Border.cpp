@@ -1,0 +1,3 @@
+#include "IM_Border.h"
+
+IM_Border::~IM_Border() = default;

@@ -1,0 +1,42 @@
+#ifndef IM_ConvertBitDepth_h
+#define IM_ConvertBitDepth_h
+
+#include "IM_Unary.h"
+#include "IM_UtilPixel.h"
+
+#include <cstddef>
+
+// Converts samples of one pixel type into another, by the engine's sample
+// rules (IMconvertSample). Instances for every pair of the three pixel
+// types; the equal pairs copy.
+template <typename D, typename S>
+void IMconvertBitDepthLines(void *result, const void *source, size_t samples)
+{
+    D *dst = static_cast<D *>(result);
+    const S *src = static_cast<const S *>(source);
+    for (size_t i = 0; i < samples; ++i)
+        dst[i] = IMconvertSample<D, S>(src[i]);
+}
+
+// Copies a source image into the window of a result image, converting every
+// sample when the two differ in bit depth. The engine's general step for
+// passing pixels through unchanged, and the way an image changes depth: the
+// result is always another image (no image changes depth in place).
+class IM_ConvertBitDepth : public IM_Unary
+{
+public:
+    IM_ConvertBitDepth() = default;
+    ~IM_ConvertBitDepth() override;
+
+    // Fills the result's window from the source. False, result untouched,
+    // for a missing image (IM error 2), a result window that the source
+    // does not hold (IM error 0), different channel counts (IM error 8) or
+    // an undetermined bit depth (IM error 15, "Bit depth"). Images sharing
+    // pixel memory succeed at once.
+    bool execute(IM_Img *result, IM_Img *source);
+    // The first input is the source.
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    bool processLines(int lastLine, int firstLine) override;
+};
+
+#endif

@@ -1,0 +1,111 @@
+#include "IM_CopyOutside.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_Set.h"
+
+#include <cstring>
+
+IM_CopyOutside::~IM_CopyOutside() = default;
+
+void
+IM_CopyOutside::setRegion(const IM_ImgDesc &inner)
+{
+    myInner = inner.getWindow();
+}
+
+bool
+IM_CopyOutside::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    return execute(result, inputs.empty() ? nullptr : inputs[0]);
+}
+
+bool
+IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
+{
+    if (sameData(result, source))
+        return true;
+    if (!result || !source)
+        return false;
+    if (myInner == source->getWindow())
+        return true;
+    if (!checkSameChannels("result", "source", result, source) ||
+        !checkSameBitDepth("result", "source", result, source))
+        return false;
+    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+
+    // The source's pixels over the overlap, outside the inner region.
+    IM_Region overlap = result->getWindow();
+    if (overlap.intersect(source->getWindow()))
+    {
+        std::vector<IM_Region> boxes;
+        IM_Region::combineLists(IM_Region::DIFFERENCE, {overlap}, {myInner}, boxes, true);
+        for (const IM_Region &box : boxes)
+        {
+            IM_Img *subResult = result->getSubImage(box);
+            IM_Img *subSource = subResult ? source->getSubImage(box) : nullptr;
+            bool ok = false;
+            if (subResult && subSource)
+            {
+                myResult = subResult;
+                myInput = subSource;
+                ok = runThreaded(this);
+                myResult = nullptr;
+                myInput = nullptr;
+            }
+            else
+                error(ERR_OUT_OF_MEMORY);
+            delete subSource;
+            delete subResult;
+            if (!ok)
+                return false;
+        }
+    }
+
+    // The source's backing colour where it has no data.
+    std::vector<IM_Region> boxes;
+    IM_Region::combineLists(IM_Region::DIFFERENCE, {result->getWindow()},
+                            {source->getWindow(), myInner}, boxes, true);
+    if (boxes.empty())
+        return true;
+    IM_Set *set = new IM_Set;
+    set->setValues(source->getBackingColor());
+    bool ok = true;
+    for (const IM_Region &box : boxes)
+    {
+        IM_Img *sub = result->getSubImage(box);
+        if (!sub)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            ok = false;
+            break;
+        }
+        ok = set->execute(sub);
+        delete sub;
+        if (!ok)
+            break;
+    }
+    IM_Op::decRef(set);
+    return ok;
+}
+
+bool
+IM_CopyOutside::processLines(int lastLine, int firstLine)
+{
+    const size_t bytes = size_t(myResult->getBytesPerRow());
+    if (bytes == 0)
+        return true;
+    if (!myResult->getData() || !myInput->getData())
+        return false;
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
+        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
+    }
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "IM_Paste.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Copy.h"
+#include "IM_Img.h"
+
+#include <cstring>
+
+namespace {
+
+// The checks shared by both forms; true when the images can be pasted.
+bool
+checkPasteable(IM_Img *result, IM_Img *source)
+{
+    if (!IM_Op::checkSameChannels("result", "source", result, source) ||
+        !IM_Op::checkSameBitDepth("result", "source", result, source))
+        return false;
+    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
+    {
+        IM_Op::error(IM_Op::ERR_INVALID, "Bit depth");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+IM_Paste::~IM_Paste() = default;
+
+int
+IM_Paste::getNumInputs() const
+{
+    return 2;
+}
+
+bool
+IM_Paste::execute(IM_Img *result, IM_Img *source)
+{
+    if (sameData(result, source))
+        return true;
+    if (!result || !source || !checkPasteable(result, source))
+        return false;
+    IM_Region overlap = result->getWindow();
+    if (!overlap.intersect(source->getWindow()))
+        return true;
+    IM_Img *subResult = result->getSubImage(overlap);
+    IM_Img *subSource = subResult ? source->getSubImage(overlap) : nullptr;
+    bool ok = false;
+    if (subResult && subSource)
+    {
+        myResult = subResult;
+        myInput = subSource;
+        ok = runThreaded(this);
+        myResult = nullptr;
+        myInput = nullptr;
+    }
+    else
+        error(ERR_OUT_OF_MEMORY);
+    delete subSource;
+    delete subResult;
+    return ok;
+}
+
+bool
+IM_Paste::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *background = inputs.size() > 0 ? inputs[0] : nullptr;
+    IM_Img *over = inputs.size() > 1 ? inputs[1] : nullptr;
+    if (!sameData(result, background))
+    {
+        IM_Copy *copy = new IM_Copy;
+        bool copied = copy->execute(result, background);
+        IM_Op::decRef(copy);
+        if (!copied)
+            return false;
+    }
+    if (sameData(result, over))
+        return true;
+    if (!result || !over || !checkPasteable(result, over))
+        return false;
+    IM_Region overlap = result->getWindow();
+    if (!overlap.intersect(over->getWindow()))
+        return false;
+    return execute(result, over);
+}
+
+bool
+IM_Paste::processLines(int lastLine, int firstLine)
+{
+    const size_t bytes = size_t(myResult->getBytesPerRow());
+    if (bytes == 0)
+        return true;
+    if (!myResult->getData() || !myInput->getData())
+        return false;
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
+        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
+    }
+    return true;
+}

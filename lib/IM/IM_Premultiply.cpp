@@ -1,0 +1,148 @@
+#include "IM_Premultiply.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_UtilImagePair.h"
+#include "IM_UtilPixel.h"
+
+#include <cstdint>
+
+namespace {
+
+inline uint8_t
+premultiplied(uint8_t c, uint8_t a)
+{
+    return uint8_t(IMdiv255(uint32_t(c) * uint32_t(a)));
+}
+
+inline uint16_t
+premultiplied(uint16_t c, uint16_t a)
+{
+    return uint16_t(IMdiv65535(uint32_t(c) * uint32_t(a)));
+}
+
+inline float
+premultiplied(float c, float a)
+{
+    return c * a;
+}
+
+// Reads each source pixel whole before writing the result pixel, so the
+// result may be the source itself.
+template <typename T>
+void
+premultiplyLine(void *result, const void *source, int width)
+{
+    T *dst = static_cast<T *>(result);
+    const T *src = static_cast<const T *>(source);
+    for (int x = 0; x < width; ++x, dst += 4, src += 4)
+    {
+        const T a = src[3];
+        const T c0 = src[0], c1 = src[1], c2 = src[2];
+        dst[0] = premultiplied(c0, a);
+        dst[1] = premultiplied(c1, a);
+        dst[2] = premultiplied(c2, a);
+        dst[3] = a;
+    }
+}
+
+using PremultiplyLine = void (*)(void *, const void *, int);
+const PremultiplyLine theLines[3] = {premultiplyLine<uint8_t>, premultiplyLine<uint16_t>,
+                                     premultiplyLine<float>};
+
+} // namespace
+
+IM_Premultiply::~IM_Premultiply() = default;
+
+bool
+IM_Premultiply::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    return premultiply(result, inputs.empty() ? nullptr : inputs[0]);
+}
+
+bool
+IM_Premultiply::premultiply(IM_Img *result, IM_Img *source)
+{
+    if (!source)
+        source = result;
+    if (!checkNotNull("result", result) ||
+        !checkSameBitDepth("result", "source", result, source) ||
+        !checkChannels("result", result, 4))
+        return false;
+    // The kernels read the source as four-channel pixels.
+    if (!checkSameChannels("result", "source", result, source))
+        return false;
+    if (!source->getWindow().contains(result->getWindow()))
+    {
+        error(ERR_NOT_INSIDE, "result", "source");
+        return false;
+    }
+    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    IM_Img *input = nullptr;
+    IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
+    if (!input)
+        return false;
+    myResult = result;
+    myInput = input;
+    bool ok = runThreaded(this);
+    myResult = nullptr;
+    myInput = nullptr;
+    IM_UtilImagePair::release(made);
+    return ok;
+}
+
+bool
+IM_Premultiply::processLines(int lastLine, int firstLine)
+{
+    const int width = myResult->getWidth();
+    if (width <= 0)
+        return true;
+    if (!myResult->getData() || !myInput->getData())
+        return false;
+    const PremultiplyLine line = theLines[myResult->getBitDepth()];
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
+        line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
+    }
+    return true;
+}
+
+bool
+IM_Premultiply::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    IM_ImgDesc desc;
+    if (!IM_Op::computeResultDesc(inputDescs, desc))
+        return false;
+    std::vector<float> color = desc.getBackingColor();
+    if (color.size() >= 4)
+    {
+        const float a = color[3];
+        for (size_t c = 0; c < 3; ++c)
+        {
+            switch (desc.getBitDepth())
+            {
+            case IM_BitDepth::UINT8:
+                color[c] = IMtoFloat(premultiplied(IMquantize8(color[c]), IMquantize8(a)));
+                break;
+            case IM_BitDepth::UINT16:
+                color[c] = IMtoFloat(premultiplied(IMquantize16(color[c]), IMquantize16(a)));
+                break;
+            case IM_BitDepth::FLOAT32:
+                color[c] = color[c] * a;
+                break;
+            default:
+                break;
+            }
+        }
+        desc.setBackingColor(color);
+    }
+    desc.setPremultiplied(1);
+    result = desc;
+    return true;
+}

@@ -1,0 +1,31 @@
+#ifndef IM_Premultiply_h
+#define IM_Premultiply_h
+
+#include "IM_Unary.h"
+
+// Multiplies the three colour channels of a four-channel image by its
+// fourth, the alpha, on the scale of the bit depth (integer products
+// rounded to the nearest level; floats unclamped). The result's backing
+// colour is premultiplied too and its descriptor marked premultiplied.
+class IM_Premultiply : public IM_Unary
+{
+public:
+    IM_Premultiply() = default;
+    ~IM_Premultiply() override;
+
+    // Premultiplies the source (the result itself when null) into the
+    // result's window. False, nothing written, for a missing result (IM
+    // error 2), different depths (IM error 6), a result without four
+    // channels (IM error 10), a source of another channel count (IM error
+    // 8), a result window the source does not hold (IM error 5) or an
+    // undetermined depth (IM error 15).
+    bool premultiply(IM_Img *result, IM_Img *source);
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    // The input's descriptor with its backing colour premultiplied and the
+    // premultiplied flag set; false, result untouched, without exactly one
+    // descriptor.
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
+    bool processLines(int lastLine, int firstLine) override;
+};
+
+#endif

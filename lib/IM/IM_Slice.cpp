@@ -1,0 +1,59 @@
+#include "IM_Slice.h"
+
+#include "IM_Img.h"
+
+#include <cstdint>
+
+IM_Slice::~IM_Slice() = default;
+
+int
+IM_Slice::getNumInputs() const
+{
+    return mySliceCount;
+}
+
+bool
+IM_Slice::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+{
+    needed.clear();
+    const int n = mySliceCount;
+    if (n < 1)
+        return false;
+    const int height = wanted.getHeight();
+    const int q = height / n;
+    const int r = height % n;
+    int y = wanted.getY();
+    for (int i = 0; i < n; ++i)
+    {
+        const int h = q + (i < r ? 1 : 0);
+        needed.emplace_back(wanted.getWidth(), h, wanted.getX(), y);
+        y += h;
+    }
+    return true;
+}
+
+bool
+IM_Slice::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (mySliceCount < 1 || int64_t(inputDescs.size()) != mySliceCount)
+        return false;
+    IM_Region window = inputDescs[0].getWindow();
+    for (const IM_ImgDesc &d : inputDescs)
+        window.unionWith(d.getWindow());
+    result = inputDescs[0];
+    result.setWindow(window);
+    return true;
+}
+
+bool
+IM_Slice::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    for (IM_Img *input : inputs)
+    {
+        if (!checkNotNull("source", input))
+            return false;
+        if (!IM_Paste::execute(result, input))
+            return false;
+    }
+    return true;
+}

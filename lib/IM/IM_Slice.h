@@ -1,0 +1,35 @@
+#ifndef IM_Slice_h
+#define IM_Slice_h
+
+#include "IM_Paste.h"
+
+// Computes one image as N horizontal bands: input i is asked for band i of
+// the wanted window, and the run pastes every input into the result.
+class IM_Slice : public IM_Paste
+{
+public:
+    IM_Slice() = default;
+    ~IM_Slice() override;
+
+    // The number of bands and of inputs (1 until set).
+    void setSliceCount(int count) { mySliceCount = count; }
+    int getSliceCount() const { return mySliceCount; }
+
+    int getNumInputs() const override;
+    // Empties the list and appends band i of the wanted window for input
+    // i, from the lowest row up: the first (height mod N) bands one row
+    // higher than the others. False, list empty, for a count below 1.
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
+    // The first input's descriptor with the union of every input's window;
+    // false, result untouched, unless there are exactly N descriptors.
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
+    // Pastes every input in order; a missing input (IM error 2, "source")
+    // or a failed paste ends the run with false, earlier bands pasted.
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    using IM_Paste::execute;
+
+private:
+    int mySliceCount = 1;
+};
+
+#endif

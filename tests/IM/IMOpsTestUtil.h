@@ -1,0 +1,141 @@
+#ifndef IMOpsTestUtil_h
+#define IMOpsTestUtil_h
+
+// Images, samples and a fixture for the tests of the engine's operations.
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_Op.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace imtest {
+
+struct ImgDeleter
+{
+    void operator()(IM_Img *image) const { delete image; }
+};
+using ImgPtr = std::unique_ptr<IM_Img, ImgDeleter>;
+
+inline ImgPtr
+makeImage(int w, int h, int x, int y, int depth, int channels)
+{
+    return ImgPtr(IM_Img::create(IM_ImgDesc(IM_Region(w, h, x, y), depth, channels), "test"));
+}
+
+// A sample as a double: the level of integer depths, the value of floats.
+inline double
+sample(const IM_Img *image, int x, int y, int c)
+{
+    const char *p = static_cast<const char *>(image->getPixelAddr(x, y)) +
+                    size_t(c) * size_t(image->getBytesPerChannel());
+    switch (image->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        return *reinterpret_cast<const uint8_t *>(p);
+    case IM_BitDepth::UINT16:
+        return *reinterpret_cast<const uint16_t *>(p);
+    default:
+        return *reinterpret_cast<const float *>(p);
+    }
+}
+
+// Writes a level (integer depths) or a value (float).
+inline void
+setSample(IM_Img *image, int x, int y, int c, double v)
+{
+    char *p = static_cast<char *>(image->getPixelAddr(x, y)) +
+              size_t(c) * size_t(image->getBytesPerChannel());
+    switch (image->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        *reinterpret_cast<uint8_t *>(p) = uint8_t(v);
+        break;
+    case IM_BitDepth::UINT16:
+        *reinterpret_cast<uint16_t *>(p) = uint16_t(v);
+        break;
+    default:
+        *reinterpret_cast<float *>(p) = float(v);
+        break;
+    }
+}
+
+// Fills every byte of the window's rows from a seed: a different,
+// repeatable pattern per image. Float images get values in -0.5 to 1.5.
+inline void
+fillPattern(IM_Img *image, uint32_t seed)
+{
+    uint32_t s = seed * 2654435761u + 1;
+    for (int y = image->getY(); y <= image->getTopY(); ++y)
+        for (int x = image->getX(); x <= image->getLastX(); ++x)
+            for (int c = 0; c < image->getChannels(); ++c)
+            {
+                s = s * 1664525u + 1013904223u;
+                uint32_t r = s >> 8;
+                if (image->getBitDepth() == IM_BitDepth::FLOAT32)
+                    setSample(image, x, y, c, double(r % 20001) / 10000.0 - 0.5);
+                else if (image->getBitDepth() == IM_BitDepth::UINT16)
+                    setSample(image, x, y, c, r % 65536);
+                else
+                    setSample(image, x, y, c, r % 256);
+            }
+}
+
+// The bytes of the window, row by row, padding excluded.
+inline std::vector<unsigned char>
+bytesOf(const IM_Img *image)
+{
+    std::vector<unsigned char> out;
+    const size_t row = size_t(image->getBytesPerRow());
+    for (int y = image->getTopY(); y >= image->getY(); --y)
+    {
+        const unsigned char *p = static_cast<const unsigned char *>(image->getLineAddr(y));
+        out.insert(out.end(), p, p + row);
+    }
+    return out;
+}
+
+// Starts the worker pool and collects the errors of the calling thread.
+class OpsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UT_ErrorMgr::start();
+        IM_Op::stop();
+        IM_Op::clearAbort();
+        UT_ErrorMgr::get()->pushErrorList(&myErrors);
+        ASSERT_TRUE(IM_Op::start(4));
+    }
+    void TearDown() override
+    {
+        IM_Op::stop();
+        UT_ErrorMgr::get()->popErrorList();
+    }
+    void restartPool(int workers)
+    {
+        IM_Op::stop();
+        ASSERT_TRUE(IM_Op::start(workers));
+    }
+    std::string messages()
+    {
+        UT_CharString text;
+        myErrors.getMessages(text);
+        std::string s = text.buffer() ? text.buffer() : "";
+        myErrors.clear();
+        return s;
+    }
+
+    UT_ErrorList myErrors;
+};
+
+} // namespace imtest
+
+#endif
