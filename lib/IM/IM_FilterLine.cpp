@@ -24,8 +24,8 @@ truncWithin(double v, int lo, int hi)
 IM_FilterLine::IM_FilterLine(int type, int window, float scale, float offset, int inFirst,
                              int inLast, int outFirst, int outLast, int stride, float blur,
                              float B, float C, float alpha)
-    : myStride(stride), myOffset(offset), myInFirst(inFirst), myInLast(inLast),
-      myOutFirst(outFirst), myOutLast(outLast), myScale(scale), myType(type), myWindow(window),
+    : myStride(stride), myOffset(offset), myInFirst(inFirst),
+      myOutFirst(outFirst), myScale(scale), myType(type), myWindow(window),
       myBlur(blur), myB(B), myC(C), myAlpha(alpha)
 {
     long long outCount = (long long)outLast - outFirst + 1;

@@ -57,9 +57,7 @@ private:
     int myStride;
     float myOffset;
     int myInFirst;
-    int myInLast;
     int myOutFirst;
-    int myOutLast;
     float myScale;
     int myType;
     int myWindow;
