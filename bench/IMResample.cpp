@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-// Each benchmark times one piece of resampling or statistics work on a
+// Each benchmark times one kind of resampling or statistics work on a
 // 2048x1556 float RGBA image with every core, alternating with a memcpy of
 // the image's bytes split over the same pool, so that both see the same
 // machine load; "ratio" is the work's time over the memcpy's.
