@@ -99,6 +99,10 @@ BM_FRDGrammarProject(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * int64_t(text.size()));
     state.counters["bytes"] = double(text.size());
 }
-BENCHMARK(BM_FRDGrammarProject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FRDGrammarProject)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "UT_Value.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -47,8 +48,7 @@ public:
     // Appends the braced text form.
     virtual void save(UT_CharString &out) const;
     // Rebuilds the curve from the words of a braced-form text; false on a
-    // text it cannot read, after which the curve holds the keys read so far
-    // and must be cleared or reloaded before it is used.
+    // text it cannot read, which leaves the curve as it was.
     virtual bool load(const std::vector<char *> &words);
     // Writes the stream text form; true when the stream reports no error.
     virtual bool write(OS_Stream &stream) const;
@@ -108,8 +108,6 @@ public:
     bool operator!=(const FC_Base &other) const { return !(*this == other); }
 
 protected:
-    // Keeps no more segments than keys - 1 (after a failed load).
-    void trimSegments();
     // Splits a word into words in place; the copy holds the text.
     static void splitWord(const char *word, UT_CharString &copy, std::vector<char *> &words);
 
@@ -121,8 +119,10 @@ template <class Key, class Value>
 unsigned
 FC_Base<Key, Value>::getKeyIndexAfter(const UT_Frame &time) const
 {
+    const float t = time;
+    const size_t n = myKeys.size();
     unsigned k = 0;
-    while (k < myKeys.size() && myKeys[k].getTime().compare(time) <= 0)
+    while (k < n && compareTimes(myKeys[k].getTime(), t) <= 0)
         ++k;
     return k;
 }
@@ -383,18 +383,6 @@ FC_Base<Key, Value>::operator==(const FC_Base &other) const
 
 template <class Key, class Value>
 void
-FC_Base<Key, Value>::trimSegments()
-{
-    size_t keep = myKeys.empty() ? 0 : myKeys.size() - 1;
-    while (mySegments.size() > keep)
-    {
-        delete mySegments.back();
-        mySegments.pop_back();
-    }
-}
-
-template <class Key, class Value>
-void
 FC_Base<Key, Value>::splitWord(const char *word, UT_CharString &copy,
                                std::vector<char *> &words)
 {
@@ -449,35 +437,44 @@ FC_Base<Key, Value>::load(const std::vector<char *> &words)
     size_t n = words.size();
     if (n < 4)
         return false;
-    clear();
-    myValueType = UT_Value::getTypeFromName(words[0]);
-    if (!getModeFromName(words[1], myBeforeMode))
+    // Everything is read apart first, so that a text that fails anywhere
+    // leaves the curve as it was.
+    int valueType = UT_Value::getTypeFromName(words[0]);
+    int beforeMode = MODE_CONSTANT;
+    int afterMode = MODE_CONSTANT;
+    if (!getModeFromName(words[1], beforeMode))
         return false;
 
+    std::vector<Key> keys;
+    std::vector<std::unique_ptr<FC_Interp>> segments;
     for (size_t i = 2; i < n; i += 2)
     {
         UT_CharString copy;
         std::vector<char *> keyWords;
         splitWord(words[i], copy, keyWords);
-        Key key(myValueType);
-        if (!key.load(keyWords, myValueType))
-        {
-            trimSegments();
+        Key key(valueType);
+        if (!key.load(keyWords, valueType))
             return false;
-        }
-        myKeys.push_back(key);
+        keys.push_back(key);
         if (i >= n - 2)
         {
             // The last key; the after mode follows it.
-            bool ok = i + 1 < n && getModeFromName(words[i + 1], myAfterMode);
-            if (!ok)
-                trimSegments();
-            return ok;
+            if (i + 1 >= n || !getModeFromName(words[i + 1], afterMode))
+                return false;
+            clear();
+            myValueType = valueType;
+            myBeforeMode = beforeMode;
+            myAfterMode = afterMode;
+            myKeys.swap(keys);
+            mySegments.reserve(segments.size());
+            for (std::unique_ptr<FC_Interp> &segment : segments)
+                mySegments.push_back(segment.release());
+            return true;
         }
         FC_Interp *segment = FC_Interp::createByName(words[i + 1], true);
         if (!segment)
             return false;
-        mySegments.push_back(segment);
+        segments.emplace_back(segment);
     }
     return false;
 }

@@ -57,6 +57,18 @@ public:
     static bool getSplitModeFromName(const char *name, int &mode);
 
 protected:
+    // UT_Frame::compare of two times (equal within 0.00001), written out
+    // here so that the key searches of every evaluation need no call.
+    static int compareTimes(float a, float b)
+    {
+        const float d = a - b;
+        if (d > 0.00001f)
+            return 1;
+        if (d < -0.00001f)
+            return -1;
+        return 0;
+    }
+
     std::vector<FC_Interp *> mySegments;
     int myValueType;
     int myBeforeMode;

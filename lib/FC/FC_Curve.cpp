@@ -15,21 +15,6 @@ FC_Curve::createSegment() const
     return new FC_Linear;
 }
 
-void
-FC_Curve::keyAt(unsigned i, UT_Frame &time, const UT_Value *&value) const
-{
-    if (i < myKeys.size())
-    {
-        time = myKeys[i].getTime();
-        value = &myKeys[i].getValue();
-    }
-    else
-    {
-        time = UT_Frame(1.0f);
-        value = &myDefaultValue;
-    }
-}
-
 bool
 FC_Curve::evaluateSegment(UT_Value &out, const UT_Frame &time, const FC_Interp &segment,
                           unsigned i, unsigned j) const

@@ -25,7 +25,19 @@ public:
 
 private:
     // Key i's time and value; the default value stands in without keys.
-    void keyAt(unsigned i, UT_Frame &time, const UT_Value *&value) const;
+    void keyAt(unsigned i, UT_Frame &time, const UT_Value *&value) const
+    {
+        if (i < myKeys.size())
+        {
+            time = myKeys[i].getTime();
+            value = &myKeys[i].getValue();
+        }
+        else
+        {
+            time = UT_Frame(1.0f);
+            value = &myDefaultValue;
+        }
+    }
 };
 
 #endif

@@ -61,6 +61,18 @@ bool isPlainText(const char *text)
     return true;
 }
 
+// The text in the quoted form of the text formats. Carriage returns,
+// vertical tabs and form feeds are blanks to the expression scanner; the
+// quoting keeps tabs and line feeds.
+const char *quotedText(const char *text, UT_CharString &quoted)
+{
+    UT_CharString blanked(text);
+    for (int i = 0; i < blanked.length(); ++i)
+        if (blanked[i] == '\r' || blanked[i] == '\v' || blanked[i] == '\f')
+            blanked[i] = ' ';
+    return UTquoteString(quoted, blanked.buffer());
+}
+
 } // namespace
 
 FC_Expression::FC_Expression() : myText("0") {}
@@ -211,9 +223,19 @@ FC_Expression::clone() const
 void
 FC_Expression::save(UT_CharString &out) const
 {
-    out.append("expression \"");
-    out.append(myText.buffer());
-    out.append('"');
+    const char *text = myText.buffer() ? myText.buffer() : "";
+    out.append("expression ");
+    if (isPlainText(text))
+    {
+        out.append('"');
+        out.append(text);
+        out.append('"');
+    }
+    else
+    {
+        UT_CharString quoted;
+        out.append(quotedText(text, quoted));
+    }
 }
 
 bool
@@ -234,14 +256,8 @@ FC_Expression::write(OS_Stream &stream) const
         ok = ok && put(stream, "\"") && put(stream, text) && put(stream, "\"");
     else
     {
-        // Carriage returns, vertical tabs and form feeds are blanks to the
-        // expression scanner; the quoting keeps tabs and line feeds.
-        UT_CharString blanked(text);
-        for (int i = 0; i < blanked.length(); ++i)
-            if (blanked[i] == '\r' || blanked[i] == '\v' || blanked[i] == '\f')
-                blanked[i] = ' ';
         UT_CharString quoted;
-        ok = ok && put(stream, UTquoteString(quoted, blanked.buffer()));
+        ok = ok && put(stream, quotedText(text, quoted));
     }
     ok = ok && put(stream, " )");
     return ok && stream.getError() == nullptr;

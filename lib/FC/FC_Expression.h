@@ -59,7 +59,9 @@ public:
                           const char *newName) override;
 
     FC_Interp *clone() const override;
-    // expression "text".
+    // expression "text"; a text that a quoted word cannot hold as it is
+    // (double quotes, backslashes, line breaks) is written with the escapes
+    // of the text formats, which FC_Interp::createByName resolves.
     void save(UT_CharString &out) const override;
     // Exactly "expression" and the text.
     bool load(const std::vector<char *> &words) override;

@@ -18,6 +18,49 @@
 #include <cmath>
 #include <cstring>
 
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The braced text of an expression segment: the word "expression" and one
+// text in the quoted form of the text formats, escapes and all. Gives the
+// text with its escapes resolved, or false for any other form.
+bool quotedExpression(const char *text, UT_CharString &expression)
+{
+    const char *p = text;
+    while (isBlank(*p))
+        ++p;
+    static const char theWord[] = "expression";
+    if (std::strncmp(p, theWord, sizeof(theWord) - 1) != 0)
+        return false;
+    p += sizeof(theWord) - 1;
+    if (!isBlank(*p))
+        return false;
+    while (isBlank(*p))
+        ++p;
+    if (*p != '"')
+        return false;
+    const char *start = p++;
+    while (*p && *p != '"')
+        p += p[0] == '\\' && p[1] ? 2 : 1;
+    if (*p != '"')
+        return false;
+    const char *end = ++p;
+    while (isBlank(*p))
+        ++p;
+    if (*p)
+        return false;
+    UTunquoteString(expression, start, int(end - start));
+    if (!expression.isTerminated())
+        expression = "";
+    return true;
+}
+
+} // namespace
+
 FC_Interp::~FC_Interp() = default;
 
 bool
@@ -67,7 +110,15 @@ FC_Interp::createByName(const char *text, bool parse)
         return nullptr;
     UT_CharString copy(text);
     std::vector<char *> words;
-    if (parse)
+    UT_CharString expression;
+    char expressionName[] = "expression";
+    if (parse && quotedExpression(text, expression))
+    {
+        // The text is one word whatever it holds.
+        words.push_back(expressionName);
+        words.push_back(expression.buffer());
+    }
+    else if (parse)
         UTsplitWords(copy.buffer(), words);
     else
         words.push_back(copy.buffer());
@@ -98,34 +149,49 @@ FC_Interp::createByName(const char *text, bool parse)
     return segment;
 }
 
-float
-FC_Interp::position(const UT_Frame &time, const UT_Frame &t0, const UT_Frame &t1)
-{
-    float start = t0, end = t1, t = time;
-    float tc = t < start ? start : (t < end ? t : end);
-    return (tc - start) / (end - start);
-}
-
-bool
-FC_Interp::interpolable(const UT_Value &v0, const UT_Value &v1)
-{
-    if (v0.getType() != v1.getType())
-        return false;
-    switch (v0.getType())
-    {
-    case UT_Value::FLOAT:
-    case UT_Value::INT:
-    case UT_Value::FLOATVEC:
-    case UT_Value::INTVEC:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void
 FC_Interp::blend(UT_Value &out, float w, const UT_Value &v0, const UT_Value &v1)
 {
+    // Floats and float vectors, the values of almost every curve, directly;
+    // each step rounds as the value arithmetic below does, so the results
+    // are the same to the bit.
+    const UT_Value::Type type = v1.getType();
+    if (type == UT_Value::FLOAT && v0.getType() == UT_Value::FLOAT)
+    {
+        float r = v1.getFloat();
+        r -= v0.getFloat();
+        r *= w;
+        r += v0.getFloat();
+        if (out.getType() != UT_Value::FLOAT)
+            out = v1;
+        out.setFloat(r);
+        return;
+    }
+    if (type == UT_Value::FLOATVEC && v0.getType() == UT_Value::FLOATVEC)
+    {
+        const int n1 = v1.getVectorSize();
+        const int n0 = v0.getVectorSize();
+        if (out.getType() != UT_Value::FLOATVEC || out.getVectorSize() != n1)
+            out = v1;
+        float *r = out.getFloatElements();
+        if (!r)
+            return;
+        // Elements v0 does not have are only scaled.
+        const int m = n0 < n1 ? n0 : n1;
+        int i = 0;
+        for (; i < m; ++i)
+        {
+            const float a = v0.getFloatElement(i);
+            float x = v1.getFloatElement(i);
+            x -= a;
+            x *= w;
+            x += a;
+            r[i] = x;
+        }
+        for (; i < n1; ++i)
+            r[i] = v1.getFloatElement(i) * w;
+        return;
+    }
     out = v1;
     out -= v0;
     out *= w;

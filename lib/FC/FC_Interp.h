@@ -87,9 +87,20 @@ public:
 
 protected:
     // The time clamped into the segment, as a fraction of its length.
-    static float position(const UT_Frame &time, const UT_Frame &t0, const UT_Frame &t1);
+    static float position(const UT_Frame &time, const UT_Frame &t0, const UT_Frame &t1)
+    {
+        float start = t0, end = t1, t = time;
+        float tc = t < start ? start : (t < end ? t : end);
+        return (tc - start) / (end - start);
+    }
     // True when the two values are numbers (or number vectors) of one type.
-    static bool interpolable(const UT_Value &v0, const UT_Value &v1);
+    static bool interpolable(const UT_Value &v0, const UT_Value &v1)
+    {
+        const UT_Value::Type type = v0.getType();
+        return type == v1.getType()
+            && (type == UT_Value::FLOAT || type == UT_Value::INT
+                || type == UT_Value::FLOATVEC || type == UT_Value::INTVEC);
+    }
     // out = v0 + (v1 - v0) * w.
     static void blend(UT_Value &out, float w, const UT_Value &v0, const UT_Value &v1);
     // Whole-word float parse.

@@ -106,15 +106,33 @@ const char *const theForgotSeparator =
 
 const FRD_Value theEmptyValue;
 
-// A new pooled value with empty text whose children are copies of the
-// given values, in order; a null item adds an empty child.
+// A new pooled value with empty text whose children are the given values,
+// in order, moved into it; a null item adds an empty child.
 FRD_Value *
-makeList(FRD_Scanner &S, std::initializer_list<const FRD_Value *> items)
+makeList(FRD_Scanner &S, std::initializer_list<FRD_Value *> items)
 {
     FRD_Value *list = S.makeEmptyValue();
-    for (const FRD_Value *item : items)
-        list->appendChild(item ? *item : theEmptyValue);
+    list->reserveChildren(int(items.size()));
+    for (FRD_Value *item : items)
+    {
+        if (item)
+            list->appendChild(std::move(*item));
+        else
+            list->appendChild(FRD_Value());
+    }
     return list;
+}
+
+// A value with empty text whose children are the given values, moved into
+// it.
+FRD_Value
+group(std::initializer_list<FRD_Value *> items)
+{
+    FRD_Value value;
+    value.reserveChildren(int(items.size()));
+    for (FRD_Value *item : items)
+        value.appendChild(std::move(*item));
+    return value;
 }
 
 const char *
@@ -405,6 +423,7 @@ FRD_Value *
 takeList(FRD_Scanner &S, std::initializer_list<FRD_Value *> items)
 {
     FRD_Value *list = S.makeEmptyValue();
+    list->reserveChildren(int(items.size()));
     for (FRD_Value *item : items)
         list->appendChild(std::move(*item));
     for (FRD_Value *item : items)
@@ -552,35 +571,27 @@ input_list
         { $$ = S.makeEmptyValue(); }
     | NAME
         {
-            FRD_Value slot;
-            slot.appendChild(*$1);
+            FRD_Value slot = group({$1});
             $$ = makeList(S, {&slot});
             RELEASE($1);
         }
     | NAME ':' INT
         {
-            FRD_Value slot;
-            slot.appendChild(*$1);
-            slot.appendChild(*$3);
+            FRD_Value slot = group({$1, $3});
             $$ = makeList(S, {&slot});
             RELEASE($1, $3);
         }
     | input_list ',' NAME
         {
             openInputList(*$1);
-            FRD_Value slot;
-            slot.appendChild(*$3);
-            $1->appendChild(std::move(slot));
+            $1->appendChild(group({$3}));
             RELEASE($3);
             $$ = $1;
         }
     | input_list ',' NAME ':' INT
         {
             openInputList(*$1);
-            FRD_Value slot;
-            slot.appendChild(*$3);
-            slot.appendChild(*$5);
-            $1->appendChild(std::move(slot));
+            $1->appendChild(group({$3, $5}));
             RELEASE($3, $5);
             $$ = $1;
         }
@@ -677,7 +688,7 @@ parm_path
     : NAME                  { $$ = takeList(S, {$1}); }
     | NAME '[' INT ']'
         {
-            FRD_Value component(*$1);
+            FRD_Value component(std::move(*$1));
             component.getText().append("[");
             component.getText().append($3->getText());
             component.getText().append("]");
@@ -687,7 +698,7 @@ parm_path
     | parm_path '.' NAME    { takeChild(S, *$1, $3); $$ = $1; }
     | parm_path '.' NAME '[' INT ']'
         {
-            FRD_Value component(*$3);
+            FRD_Value component(std::move(*$3));
             component.getText().append("[");
             component.getText().append($5->getText());
             component.getText().append("]");
@@ -705,63 +716,51 @@ flags_opt
 flag_list
     : NAME
         {
-            FRD_Value set;
-            set.appendChild(*$1);
+            FRD_Value set = group({$1});
             $$ = makeList(S, {&set, nullptr, nullptr});
             RELEASE($1);
         }
     | '!' NAME
         {
-            FRD_Value cleared;
-            cleared.appendChild(*$2);
+            FRD_Value cleared = group({$2});
             $$ = makeList(S, {nullptr, &cleared, nullptr});
             RELEASE($2);
         }
     | NAME '=' number
         {
-            FRD_Value assignments;
-            assignments.appendChild(FRD_Value());
-            assignments.getChild(0).appendChild(*$1);
-            assignments.getChild(0).appendChild(*$3);
+            FRD_Value assignment = group({$1, $3});
+            FRD_Value assignments = group({&assignment});
             $$ = makeList(S, {nullptr, nullptr, &assignments});
             RELEASE($1, $3);
         }
     | NAME '=' NAME
         {
-            FRD_Value assignments;
-            assignments.appendChild(FRD_Value());
-            assignments.getChild(0).appendChild(*$1);
-            assignments.getChild(0).appendChild(*$3);
+            FRD_Value assignment = group({$1, $3});
+            FRD_Value assignments = group({&assignment});
             $$ = makeList(S, {nullptr, nullptr, &assignments});
             RELEASE($1, $3);
         }
     | flag_list NAME
         {
-            $1->getChild(0).appendChild(*$2);
+            $1->getChild(0).appendChild(std::move(*$2));
             RELEASE($2);
             $$ = $1;
         }
     | flag_list '!' NAME
         {
-            $1->getChild(1).appendChild(*$3);
+            $1->getChild(1).appendChild(std::move(*$3));
             RELEASE($3);
             $$ = $1;
         }
     | flag_list NAME '=' number
         {
-            FRD_Value assignment;
-            assignment.appendChild(*$2);
-            assignment.appendChild(*$4);
-            $1->getChild(2).appendChild(std::move(assignment));
+            $1->getChild(2).appendChild(group({$2, $4}));
             RELEASE($2, $4);
             $$ = $1;
         }
     | flag_list NAME '=' NAME
         {
-            FRD_Value assignment;
-            assignment.appendChild(*$2);
-            assignment.appendChild(*$4);
-            $1->getChild(2).appendChild(std::move(assignment));
+            $1->getChild(2).appendChild(group({$2, $4}));
             RELEASE($2, $4);
             $$ = $1;
         }
@@ -806,18 +805,13 @@ words_value
 name_calls
     : NAME '(' NAME ')'
         {
-            FRD_Value call;
-            call.appendChild(*$1);
-            call.appendChild(*$3);
+            FRD_Value call = group({$1, $3});
             $$ = makeList(S, {&call});
             RELEASE($1, $3);
         }
     | name_calls NAME '(' NAME ')'
         {
-            FRD_Value call;
-            call.appendChild(*$2);
-            call.appendChild(*$4);
-            $1->appendChild(std::move(call));
+            $1->appendChild(group({$2, $4}));
             RELEASE($2, $4);
             $$ = $1;
         }
@@ -846,8 +840,7 @@ segment
     | NAME '(' numbers ')'      { $$ = takeList(S, {$1, $3}); }
     | NAME '(' NAME ')'
         {
-            FRD_Value arguments;
-            arguments.appendChild(*$3);
+            FRD_Value arguments = group({$3});
             $$ = makeList(S, {$1, &arguments});
             RELEASE($1, $3);
         }

@@ -10,38 +10,90 @@
 FRD_Scanner::~FRD_Scanner()
 {
     freeValues();
+    for (FRD_Value *value : mySpare)
+        delete value;
+}
+
+namespace
+{
+// Enough for the values and list elements a statement has open at once.
+const size_t theSpareLimit = 64;
+const size_t theSpareTextLimit = 256;
+// Trees made by the grammar are a few levels deep.
+const int theKeepDepth = 4;
 }
 
 FRD_Value *
-FRD_Scanner::pool(FRD_Value *value)
+FRD_Scanner::newValue()
 {
+    FRD_Value *value;
+    if (!mySpare.empty())
+    {
+        value = mySpare.back();
+        mySpare.pop_back();
+    }
+    else
+        value = new FRD_Value;
+    UT_CharString &text = value->getText();
+    if (text.capacity() == 0 && !mySpareTexts.empty())
+    {
+        text = std::move(mySpareTexts.back());
+        mySpareTexts.pop_back();
+    }
     myValues.push_back(value);
     return value;
+}
+
+void
+FRD_Scanner::keepTexts(FRD_Value &value, int depth)
+{
+    const int n = value.getNumChildren();
+    for (int i = 0; i < n && mySpareTexts.size() < theSpareTextLimit; ++i)
+    {
+        FRD_Value &child = value.getChild(i);
+        if (depth < theKeepDepth)
+            keepTexts(child, depth + 1);
+        if (child.getText().capacity() != 0)
+        {
+            mySpareTexts.push_back(std::move(child.getText()));
+            mySpareTexts.back().clear();
+        }
+    }
+}
+
+void
+FRD_Scanner::recycle(FRD_Value *value)
+{
+    if (mySpare.size() < theSpareLimit)
+    {
+        keepTexts(*value, 0);
+        value->reset();
+        mySpare.push_back(value);
+    }
+    else
+        delete value;
 }
 
 FRD_Value *
 FRD_Scanner::makeValue()
 {
-    const char *start = getTokenStart();
-    const int length = getTokenLength();
-    if (length <= 0 || *start != '"')
-        return pool(new FRD_Value(start, length));
-    UT_CharString raw(start, length);
-    FRD_Value *value = new FRD_Value;
-    UTunquoteString(value->getText(), raw.buffer());
-    return pool(value);
+    FRD_Value *value = newValue();
+    UTunquoteString(value->getText(), getTokenStart(), getTokenLength());
+    return value;
 }
 
 FRD_Value *
 FRD_Scanner::makeRawValue()
 {
-    return pool(new FRD_Value(getTokenStart(), getTokenLength()));
+    FRD_Value *value = newValue();
+    value->getText().assign(getTokenStart(), getTokenLength());
+    return value;
 }
 
 FRD_Value *
 FRD_Scanner::makeEmptyValue()
 {
-    return pool(new FRD_Value);
+    return newValue();
 }
 
 void
@@ -52,13 +104,20 @@ FRD_Scanner::releaseValues(FRD_Value *a, FRD_Value *b, FRD_Value *c,
     {
         if (!value)
             continue;
+        if (!myValues.empty() && myValues.back() == value)
+        {
+            myValues.pop_back();
+            recycle(value);
+            continue;
+        }
+        // Keeping the order keeps the search short: the values released
+        // are mostly the newest.
         for (size_t i = myValues.size(); i-- > 0;)
         {
             if (myValues[i] == value)
             {
-                myValues[i] = myValues.back();
-                myValues.pop_back();
-                delete value;
+                myValues.erase(myValues.begin() + std::ptrdiff_t(i));
+                recycle(value);
                 break;
             }
         }
@@ -74,7 +133,7 @@ FRD_Scanner::freeValues(const FRD_Value *keep)
         if (value == keep)
             kept = true;
         else
-            delete value;
+            recycle(value);
     }
     myValues.clear();
     if (kept)
@@ -101,36 +160,68 @@ FRD_Scanner::error(const char *message)
 namespace
 {
 
+// Character classes by byte value (at() gives 0..255).
+enum
+{
+    CLASS_BLANK = 1,
+    CLASS_DIGIT = 2,
+    CLASS_HEX = 4,
+    CLASS_NAME_START = 8
+};
+
+struct CharClasses
+{
+    unsigned char bits[256] = {};
+    CharClasses()
+    {
+        for (int c : {' ', '\t', '\v', '\f'})
+            bits[c] |= CLASS_BLANK;
+        for (int c = '0'; c <= '9'; ++c)
+            bits[c] |= CLASS_DIGIT | CLASS_HEX;
+        for (int c = 'a'; c <= 'f'; ++c)
+            bits[c] |= CLASS_HEX;
+        for (int c = 'A'; c <= 'F'; ++c)
+            bits[c] |= CLASS_HEX;
+        // Names are ASCII; bytes from 0x80 up pass unchanged inside quoted
+        // strings, which is how names holding them are written.
+        for (int c = 'a'; c <= 'z'; ++c)
+            bits[c] |= CLASS_NAME_START;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            bits[c] |= CLASS_NAME_START;
+        bits[int('_')] |= CLASS_NAME_START;
+    }
+};
+
+const CharClasses theClasses;
+
 bool
 isBlank(int c)
 {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+    return theClasses.bits[c & 0xff] & CLASS_BLANK;
 }
 
 bool
 isDigit(int c)
 {
-    return c >= '0' && c <= '9';
+    return theClasses.bits[c & 0xff] & CLASS_DIGIT;
 }
 
 bool
 isHexDigit(int c)
 {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return theClasses.bits[c & 0xff] & CLASS_HEX;
 }
 
-// Names are ASCII; bytes from 0x80 up pass unchanged inside quoted strings,
-// which is how names holding them are written.
 bool
 isNameStart(int c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    return theClasses.bits[c & 0xff] & CLASS_NAME_START;
 }
 
 bool
 isNameChar(int c)
 {
-    return isNameStart(c) || isDigit(c);
+    return theClasses.bits[c & 0xff] & (CLASS_NAME_START | CLASS_DIGIT);
 }
 
 bool
@@ -151,16 +242,19 @@ class Cursor
 {
 public:
     explicit Cursor(FRD_Scanner &scanner)
-        : myScanner(scanner), myCursor(scanner.getCursorRef())
+        : myScanner(scanner), myCursor(scanner.getCursorRef()),
+          myLimit(scanner.getLimit())
     {
     }
 
     int at(size_t k)
     {
-        while (size_t(myScanner.getLimit() - myCursor) <= k)
-            myScanner.fill();
+        if (size_t(myLimit - myCursor) <= k)
+            fillFor(k);
         return static_cast<unsigned char>(myCursor[k]);
     }
+    // After the scanner has been filled from outside.
+    void refresh() { myLimit = myScanner.getLimit(); }
     void advance(size_t n) { myCursor += n; }
     bool matches(size_t k, const char *word)
     {
@@ -173,8 +267,17 @@ public:
     }
 
 private:
+    void fillFor(size_t k)
+    {
+        while (size_t(myScanner.getLimit() - myCursor) <= k)
+            myScanner.fill();
+        myLimit = myScanner.getLimit();
+    }
+
     FRD_Scanner &myScanner;
     char *&myCursor;
+    // The scanner's limit, read again after each fill.
+    const char *myLimit;
 };
 
 // A number at the cursor: an optional sign, then digits, a point or a
@@ -336,7 +439,10 @@ FRDscanToken(FRD_Value *&value, FRD_Scanner &scanner)
     {
         scanner.startToken();
         if (scanner.getLimit() - scanner.getCursorRef() < 5)
+        {
             scanner.fill();
+            in.refresh();
+        }
 
         const int c = in.at(0);
         if (c == 0)
@@ -408,9 +514,9 @@ FRDscanToken(FRD_Value *&value, FRD_Scanner &scanner)
                     const int d = in.at(0);
                     if (d == 0)
                     {
-                        // Reported at the end of the input, where the
-                        // scanner stands.
-                        scanner.startToken();
+                        // Reported on the line where the input ends, at
+                        // the column where the comment starts (0 when it
+                        // starts on an earlier line).
                         scanner.error("Unterminated comment");
                         in.advance(1);
                         return FRD_TOKEN_END;

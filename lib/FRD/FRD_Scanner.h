@@ -1,6 +1,7 @@
 #ifndef FRD_Scanner_h
 #define FRD_Scanner_h
 
+#include "UT_CharString.h"
 #include "UT_Scanner.h"
 
 #include <vector>
@@ -61,7 +62,13 @@ public:
     void error(const char *message);
 
 private:
-    FRD_Value *pool(FRD_Value *value);
+    // A new empty value in the pool, recycled from mySpare when possible.
+    FRD_Value *newValue();
+    // Takes back a value that has left the pool.
+    void recycle(FRD_Value *value);
+    // Keeps the text blocks of a value's children (and theirs) in
+    // mySpareTexts.
+    void keepTexts(FRD_Value &value, int depth);
 
     FRD_NodeReader *myNodeReader = nullptr;
     FRD_WindowReader *myWindowReader = nullptr;
@@ -69,6 +76,15 @@ private:
     // Live values, newest last. A production releases values it has just
     // made or read, so the search for one starts from the end.
     std::vector<FRD_Value *> myValues;
+    // Released values kept for reuse, emptied but with their blocks: most
+    // tokens are read and released at once, so reading them then needs no
+    // allocation. At most a few dozen are kept.
+    std::vector<FRD_Value *> mySpare;
+    // Text blocks of the elements of released lists. A token that goes
+    // into a list takes its block with it; the next token made in that
+    // value takes one of these, so that reading a statement allocates
+    // nothing once a few statements have been read.
+    std::vector<UT_CharString> mySpareTexts;
 };
 
 // Recognises the token at the scanner's cursor and returns its code. For

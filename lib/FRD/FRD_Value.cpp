@@ -11,7 +11,7 @@ FRD_Value::FRD_Value(const char *text)
 FRD_Value::FRD_Value(const char *text, int length)
 {
     if (text)
-        myText = UT_CharString(text, length);
+        myText.assign(text, length);
 }
 
 FRD_Value &

@@ -46,6 +46,19 @@ public:
     // Adds a copy of the value as the last child.
     void appendChild(const FRD_Value &child) { myChildren.push_back(child); }
     void appendChild(FRD_Value &&child) { myChildren.push_back(std::move(child)); }
+    // Makes room for n children in all, so that adding them allocates once.
+    void reserveChildren(int n)
+    {
+        if (n > 0)
+            myChildren.reserve(size_t(n));
+    }
+    // Empty text and no children, keeping the text's block and the room
+    // for children for the value's next use.
+    void reset()
+    {
+        myText.clear();
+        myChildren.clear();
+    }
 
 private:
     UT_CharString myText;

@@ -66,10 +66,10 @@ IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *)
     return false;
 }
 
-bool
-IM_ApplyLUT::processLines(int, int)
+IM_MaskOpLine *
+IM_ApplyLUT::createLine(int, int, int, int, int, int)
 {
-    return false;
+    return nullptr;
 }
 
 bool

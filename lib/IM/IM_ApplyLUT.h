@@ -3,19 +3,20 @@
 
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
-#include "IM_Unary.h"
+#include "IM_UnaryMaskOp.h"
 
 #include <vector>
 
 class IM_ApplyLUTFilter;
 
 // Applies an ordered chain of look-up-table filters to a source, optionally
-// limited by a mask, and can set the bit depth and data kind of the result.
-// The operation owns its filters. An empty chain copies the source into
-// the result unchanged (same depth only; an image changes depth through
-// IM_ConvertBitDepth into a new image). Applying a non-empty chain comes
-// with the masked line engine; until then it is refused.
-class IM_ApplyLUT : public IM_Unary
+// limited by a mask (the masked line engine of IM_UnaryMaskOp), and can set
+// the bit depth and data kind of the result. The operation owns its
+// filters. An empty chain copies the source into the result unchanged
+// (same depth only; an image changes depth through IM_ConvertBitDepth into
+// a new image). Applying a non-empty chain needs the table and line
+// workers, which are not built yet; until then it is refused.
+class IM_ApplyLUT : public IM_UnaryMaskOp
 {
 public:
     IM_ApplyLUT() = default;
@@ -37,7 +38,8 @@ public:
     // The mask may be null. Empty chain: IM_Paste of the source into the
     // result, whatever the other settings. Otherwise false for a missing
     // result (IM error 2), a missing source (no report) or different
-    // channel counts (IM error 8), with nothing written.
+    // channel counts (IM error 8), and for now IM error 16 after those
+    // checks, with nothing written.
     bool execute(IM_Img *result, IM_Img *source, IM_Img *mask);
     // Inputs: the source, then the mask.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
@@ -49,7 +51,9 @@ public:
     // True when every filter changes nothing (an empty chain too).
     bool isNoOp() const override;
     bool canRunInPlace(int inputIndex) const override;
-    bool processLines(int lastLine, int firstLine) override;
+    // No line worker exists yet for any combination: null.
+    IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
+                              int lastLine, int firstLine) override;
 
 private:
     std::vector<IM_ApplyLUTFilter *> myFilters;

@@ -2,7 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
-#include "IM_Set.h"
+#include "IM_UtilParts.h"
 
 #include <cstring>
 
@@ -70,27 +70,7 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
     std::vector<IM_Region> boxes;
     IM_Region::combineLists(IM_Region::DIFFERENCE, {result->getWindow()},
                             {source->getWindow(), myInner}, boxes, true);
-    if (boxes.empty())
-        return true;
-    IM_Set *set = new IM_Set;
-    set->setValues(source->getBackingColor());
-    bool ok = true;
-    for (const IM_Region &box : boxes)
-    {
-        IM_Img *sub = result->getSubImage(box);
-        if (!sub)
-        {
-            error(ERR_OUT_OF_MEMORY);
-            ok = false;
-            break;
-        }
-        ok = set->execute(sub);
-        delete sub;
-        if (!ok)
-            break;
-    }
-    IM_Op::decRef(set);
-    return ok;
+    return IM_UtilParts::fill(result, boxes, source->getBackingColor());
 }
 
 bool

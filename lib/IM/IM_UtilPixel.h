@@ -132,4 +132,74 @@ template <> inline float IMconvertSample<float, uint16_t>(uint16_t v) { return I
 template <> inline float IMconvertSample<float, float>(float v) { return v; }
 // ---------------------------------------------------------------------------
 
+// ---------------------------------------------------------------------------
+// Masked mixes and alpha products.
+//
+// IMmaskMix (s, e, m) blends a source value s towards an effect value e (both
+// of the source's type) by a mask value m (of the mask's type): m at its
+// lowest level gives s, at its top level e. Integer mixes are computed in
+// unsigned 32-bit (or 64-bit) sums that cannot overflow; a float mask on an
+// integer source rounds to the nearest level, NaN giving 0 and values beyond
+// the range saturating at the lowest or top level.
+
+inline uint8_t IMmaskMix(uint8_t s, uint8_t e, uint8_t m)
+{
+    return uint8_t(IMdiv255(uint32_t(s) * (255u - m) + uint32_t(e) * m));
+}
+
+// The 16-bit mask scales the 8-bit values by 256 before the rounded
+// division by 65535; the top byte of the rounded sum is the level.
+inline uint8_t IMmaskMix(uint8_t s, uint8_t e, uint16_t m)
+{
+    uint64_t g = ((uint64_t(s) * (65535u - m) + uint64_t(e) * m) << 8) + 32768u;
+    return uint8_t(((g + (g >> 16)) >> 24) & 255u);
+}
+
+inline uint8_t IMmaskMix(uint8_t s, uint8_t e, float m)
+{
+    float v = m * (float(e) - float(s)) + float(s) + 0.5f;
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 255.0f)
+        return 255;
+    return uint8_t(v);
+}
+
+// An 8-bit mask scales by 256, not 257: a mask of 255 gives 65280/65535 of
+// the effect.
+inline uint16_t IMmaskMix(uint16_t s, uint16_t e, uint8_t m)
+{
+    uint32_t m16 = uint32_t(m) << 8;
+    return uint16_t(IMdiv65535(uint32_t(s) * (65535u - m16) + uint32_t(e) * m16));
+}
+
+inline uint16_t IMmaskMix(uint16_t s, uint16_t e, uint16_t m)
+{
+    return uint16_t(IMdiv65535(uint32_t(s) * (65535u - m) + uint32_t(e) * m));
+}
+
+inline uint16_t IMmaskMix(uint16_t s, uint16_t e, float m)
+{
+    float v = m * (float(e) - float(s)) + float(s) + 0.5f;
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 65535.0f)
+        return 65535;
+    return uint16_t(v);
+}
+
+inline float IMmaskMix(float s, float e, uint8_t m) { return s + (e - s) * IMtoFloat(m); }
+inline float IMmaskMix(float s, float e, uint16_t m) { return s + (e - s) * IMtoFloat(m); }
+inline float IMmaskMix(float s, float e, float m) { return s + m * (e - s); }
+
+// The product of two values of one type, as the type's level: a colour by
+// its alpha, an alpha by an opacity. Integer products are divided by the
+// top level and rounded to nearest.
+inline uint8_t IMmultiply(uint8_t a, uint8_t b) { return uint8_t(IMdiv255(uint32_t(a) * b)); }
+inline uint16_t IMmultiply(uint16_t a, uint16_t b)
+{
+    return uint16_t(IMdiv65535(uint32_t(a) * b));
+}
+inline float IMmultiply(float a, float b) { return a * b; }
+
 #endif

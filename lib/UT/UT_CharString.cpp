@@ -30,17 +30,6 @@ UT_CharString::UT_CharString(const UT_CharString &other)
     myEnd = myCapEnd = myBegin + n;
 }
 
-UT_CharString::UT_CharString(UT_CharString &&other) noexcept
-    : myBegin(other.myBegin), myEnd(other.myEnd), myCapEnd(other.myCapEnd)
-{
-    other.myBegin = other.myEnd = other.myCapEnd = nullptr;
-}
-
-UT_CharString::~UT_CharString()
-{
-    std::free(myBegin);
-}
-
 UT_CharString &
 UT_CharString::operator=(const UT_CharString &other)
 {
@@ -61,20 +50,6 @@ UT_CharString::operator=(const UT_CharString &other)
 }
 
 UT_CharString &
-UT_CharString::operator=(UT_CharString &&other) noexcept
-{
-    if (&other != this)
-    {
-        std::free(myBegin);
-        myBegin = other.myBegin;
-        myEnd = other.myEnd;
-        myCapEnd = other.myCapEnd;
-        other.myBegin = other.myEnd = other.myCapEnd = nullptr;
-    }
-    return *this;
-}
-
-UT_CharString &
 UT_CharString::operator=(const char *text)
 {
     // The text may lie inside this string's own block.
@@ -86,6 +61,31 @@ UT_CharString::operator=(const char *text)
     clear();
     append(text);
     return *this;
+}
+
+void
+UT_CharString::assign(const char *text, int n)
+{
+    if (!text || n == 0)
+    {
+        clear();
+        return;
+    }
+    const size_t len = n < 0 ? std::strlen(text) : size_t(n);
+    const size_t s = len + 1;
+    if (s > capacity())
+    {
+        // A new block first: the text may lie inside the old one.
+        char *block = static_cast<char *>(std::malloc(s));
+        std::memcpy(block, text, len);
+        std::free(myBegin);
+        myBegin = block;
+        myCapEnd = block + s;
+    }
+    else
+        std::memmove(myBegin, text, len);
+    myBegin[len] = 0;
+    myEnd = myBegin + s;
 }
 
 //---------------------------------------------------------------------------
@@ -225,7 +225,7 @@ UT_CharString::append(const UT_CharString &other, int offset, int n)
 }
 
 void
-UT_CharString::append(char c)
+UT_CharString::appendSlow(char c)
 {
     if (isTerminated())
     {

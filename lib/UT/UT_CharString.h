@@ -2,6 +2,7 @@
 #define UT_CharString_h
 
 #include <cstddef>
+#include <cstdlib>
 
 // The one string type of the system: a growable byte array that keeps its
 // terminating NUL inside the stored range, so buffer() can go straight to C
@@ -19,19 +20,54 @@ public:
     UT_CharString(const char *text);
     UT_CharString(const char *text, int n);
     UT_CharString(const UT_CharString &other);
-    UT_CharString(UT_CharString &&other) noexcept;
-    ~UT_CharString();
+    UT_CharString(UT_CharString &&other) noexcept
+        : myBegin(other.myBegin), myEnd(other.myEnd), myCapEnd(other.myCapEnd)
+    {
+        other.myBegin = other.myEnd = other.myCapEnd = nullptr;
+    }
+    ~UT_CharString()
+    {
+        if (myBegin)
+            std::free(myBegin);
+    }
 
     UT_CharString &operator=(const UT_CharString &other);
-    UT_CharString &operator=(UT_CharString &&other) noexcept;
+    UT_CharString &operator=(UT_CharString &&other) noexcept
+    {
+        if (&other != this)
+        {
+            std::free(myBegin);
+            myBegin = other.myBegin;
+            myEnd = other.myEnd;
+            myCapEnd = other.myCapEnd;
+            other.myBegin = other.myEnd = other.myCapEnd = nullptr;
+        }
+        return *this;
+    }
     UT_CharString &operator=(const char *text);
+    // Replaces the contents by exactly n bytes of text (n < 0: the whole C
+    // text) and the terminator, in one step: the block is reused when it
+    // holds them, otherwise it is replaced by one of exactly the stored
+    // size, as assigning another string does. A null text or n = 0 leaves
+    // the string unterminated, its block kept.
+    void assign(const char *text, int n);
 
     // Adding characters; each keeps the terminator last.
     void append(const char *text);
     void append(const char *text, int n);
     void append(const UT_CharString &other);
     void append(const UT_CharString &other, int offset, int n);
-    void append(char c);
+    void append(char c)
+    {
+        // With room for the character and a new terminator, no call.
+        if (myEnd > myBegin && myEnd < myCapEnd)
+        {
+            myEnd[-1] = c;
+            *myEnd++ = 0;
+        }
+        else
+            appendSlow(c);
+    }
     void append(int count, char c);
     void insert(int offset, char c);
     void insert(int offset, const char *text);
@@ -100,6 +136,8 @@ private:
     // Gives an unterminated string its terminator.
     void terminate();
     void pushNul();
+    // append(char) when the block is full or the string unterminated.
+    void appendSlow(char c);
     // The shared implementation of every run-adding operation.
     void addRun(int offset, const char *src, size_t n, bool atEnd);
 

@@ -395,31 +395,61 @@ UTquoteString(UT_CharString &out, const char *text)
 const char *
 UTunquoteString(UT_CharString &out, const char *text)
 {
-    if (!text || text[0] != '"')
+    return UTunquoteString(out, text, text ? int(std::strlen(text)) : 0);
+}
+
+const char *
+UTunquoteString(UT_CharString &out, const char *text, int length)
+{
+    if (!text)
     {
         out = text;
         return out.buffer();
     }
-    UT_CharString result;
-    for (const char *p = text + 1; *p; ++p)
+    if (length <= 0 || text[0] != '"')
+    {
+        // Copied as it is; the empty text stays a terminated empty string.
+        if (length > 0)
+            out.assign(text, length);
+        else
+            out = "";
+        return out.buffer();
+    }
+    // The result is never longer than the text; it is built apart from out
+    // (the text may lie inside out) and stored in one step. Short texts, the
+    // usual case, need no buffer from the heap.
+    const size_t size = size_t(length);
+    char local[256];
+    std::vector<char> heap;
+    char *result = local;
+    if (size > sizeof(local))
+    {
+        heap.resize(size);
+        result = heap.data();
+    }
+    size_t n = 0;
+    const char *end = text + size;
+    for (const char *p = text + 1; p < end && *p; ++p)
     {
         char c = *p;
         unsigned char u = static_cast<unsigned char>(c);
+        const bool last = p + 1 == end || !p[1];
         if (c == '\\')
         {
-            if (!p[1])
+            if (last)
                 break;
             ++p;
-            result.append(*p == 'n' ? '\n' : *p == 't' ? '\t' : *p);
+            result[n++] = *p == 'n' ? '\n' : *p == 't' ? '\t' : *p;
         }
-        else if (c == '"' && !p[1])
+        else if (c == '"' && last)
             break;
         else if ((u >= ' ' && u <= '~') || u >= 0x80)
-            result.append(c);
+            result[n++] = c;
         else
-            result.append('_');
+            result[n++] = '_';
     }
-    out = std::move(result);
+    // Nothing between the quotes leaves out unterminated.
+    out.assign(result, int(n));
     return out.buffer();
 }
 

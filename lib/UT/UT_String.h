@@ -83,6 +83,8 @@ const char *UTquoteString(UT_CharString &out, const char *text);
 // is; otherwise the escapes are resolved up to the closing quote. Two double
 // quotes alone give an empty, unterminated out, whose C string is null.
 const char *UTunquoteString(UT_CharString &out, const char *text);
+// The same for the first length bytes of text (no NUL needed after them).
+const char *UTunquoteString(UT_CharString &out, const char *text, int length);
 // Appends the text, in braces when any character is neither alphanumeric nor
 // "_".
 void UTappendBracedWord(const char *text, UT_CharString &out);

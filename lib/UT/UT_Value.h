@@ -53,6 +53,9 @@ public:
     // every other type.
     int getVectorSize() const;
     float getFloatElement(int i) const { return myData.fv[i + 1]; }
+    // The getVectorSize() elements of a float vector, to write in place;
+    // null for every other type and without a block.
+    float *getFloatElements() { return myType == FLOATVEC && myData.fv ? myData.fv + 1 : nullptr; }
     int getIntElement(int i) const { return myData.iv[i + 1]; }
 
     // "float", "int", ... "unknown"; "unknown" for a code not in the table.

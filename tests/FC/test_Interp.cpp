@@ -116,6 +116,51 @@ TEST(FC_Interp, ValueKindsInterpolateOrStep)
     EXPECT_FLOAT_EQ(kept.getFloat(), 7.0f);
 }
 
+// Float and float vector blends give, to the bit, what the value
+// arithmetic gives: out = v1, minus v0, times the weight, plus v0, with
+// vectors of different lengths and outputs of another kind or size.
+TEST(FC_Interp, BlendsMatchTheValueArithmetic)
+{
+    const float a[3] = { 0.1f, -7.25f, 3e7f }, b[4] = { 1.0f / 3.0f, 1e-8f, -2.5f, 9.75f };
+    const struct { UT_Value v0, v1; } pairs[] = {
+        { UT_Value(0.1f), UT_Value(1.0f / 3.0f) },
+        { UT_Value(-1e30f), UT_Value(3e30f) },
+        { UT_Value(3, a), UT_Value(3, b) },
+        { UT_Value(2, a), UT_Value(4, b) },   // start shorter: the rest is scaled
+        { UT_Value(3, a), UT_Value(1, b) },   // end shorter
+        { UT_Value(0, a), UT_Value(2, b) },
+        { UT_Value(3, a), UT_Value(UT_Value::FLOATVEC) },
+    };
+    const UT_Value outs[] = { UT_Value(), UT_Value(5), UT_Value(1, b), UT_Value(4, b),
+                              UT_Value("text") };
+    Segment kinds[] = { Segment(new FC_Linear), Segment(new FC_Ease), Segment(new FC_Gamma(0.7f)) };
+    for (const Segment &segment : kinds)
+        for (const auto &p : pairs)
+            for (const UT_Value &start : outs)
+                for (float t : { 1.0f, 2.7f, 6.0f, 10.9f, 11.0f })
+                {
+                    UT_Value out(start);
+                    ASSERT_TRUE(segment->evaluate(out, t, 1, p.v0, 11, p.v1));
+                    // The weight the segment used, read back from a float blend.
+                    UT_Value unit;
+                    ASSERT_TRUE(segment->evaluate(unit, t, 1, UT_Value(0.0f), 11, UT_Value(1.0f)));
+                    UT_Value expected(p.v1);
+                    expected -= p.v0;
+                    expected *= unit.getFloat();
+                    expected += p.v0;
+                    ASSERT_EQ(out.getType(), expected.getType());
+                    ASSERT_EQ(out.getVectorSize(), expected.getVectorSize());
+                    if (out.getType() == UT_Value::FLOAT)
+                    {
+                        EXPECT_EQ(out.getFloat(), expected.getFloat())
+                            << segment->getType() << " " << t;
+                    }
+                    for (int i = 0; i < out.getVectorSize(); ++i)
+                        EXPECT_EQ(out.getFloatElement(i), expected.getFloatElement(i))
+                            << segment->getType() << " " << t << " element " << i;
+                }
+}
+
 TEST(FC_Interp, FactoriesSplitCloneAndEquality)
 {
     for (int type = 1; type <= 9; ++type)

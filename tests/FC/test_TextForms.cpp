@@ -2,6 +2,7 @@
 #include "FC_Cubic.h"
 #include "FC_Curve.h"
 #include "FC_CurveTree.h"
+#include "FC_Expression.h"
 #include "FC_Gamma.h"
 #include "FC_Quintic.h"
 #include "FRD_Value.h"
@@ -248,14 +249,64 @@ TEST(FC_TextForms, BracedFormRoundTripsAndRefusals)
         "float constant {1 0} linear {2 y} constant",       // value
         "float constant {1} constant",
     };
+    // A failed load leaves the curve as it was, whatever was read before
+    // the failure.
+    FC_Curve before(UT_Value::INT);
+    before.setKey(UT_Value(3), 5, 0);
+    before.setKey(UT_Value(7), 9, 0);
+    before.setKey(UT_Value(1), 12, 0);
+    before.setSegment(1, new FC_Gamma(2.0f));
+    before.setBeforeMode(FC_BaseStatic::MODE_UNDEFINED);
     for (const char *text : refused)
     {
-        FC_Curve curve(UT_Value::FLOAT);
+        FC_Curve curve(before);
         EXPECT_FALSE(loadBraced(curve, text)) << text;
-        // What was read stays usable: no key lacks its segment.
-        EXPECT_LE(curve.getNumSegments() + 1, std::max(curve.getNumKeys(), 1u)) << text;
-        UT_Value out;
-        for (float t : { 0.0f, 1.0f, 1.5f, 2.0f, 3.0f })
-            curve.evaluate(out, t);
+        EXPECT_TRUE(curve == before) << text << " left " << bracedText(curve);
+        EXPECT_EQ(curve.getValueType(), UT_Value::INT) << text;
     }
+}
+
+// Expression texts go through the quoting of the text formats, so that
+// any text comes back exactly, quotes, backslashes and braces included.
+TEST(FC_TextForms, BracedExpressionTextsComeBackExactly)
+{
+    const char *texts[] = {
+        "if(1, \"5\", 2) + 1",
+        "strlen(\"C:\\dir\\\") + $F",
+        "\"a\\\"b\"",
+        "p{$F} + 1",
+        "$F * 2",
+        "1 +\n\t2",
+        "",
+    };
+    for (const char *text : texts)
+    {
+        FC_Curve curve = linearCurve(UT_Value::FLOAT, UT_Value(0.0f), UT_Value(10.0f));
+        curve.setSegment(0, new FC_Expression(text));
+        const std::string braced = bracedText(curve);
+        FC_Curve back = linearCurve(UT_Value::INT, UT_Value(4), UT_Value(5));
+        ASSERT_TRUE(loadBraced(back, braced)) << braced;
+        ASSERT_EQ(back.getNumSegments(), 1u);
+        ASSERT_EQ(back.getSegment(0)->getType(), FC_INTERP_EXPRESSION) << braced;
+        UT_CharString read;
+        static_cast<const FC_Expression *>(back.getSegment(0))->getText(read);
+        EXPECT_STREQ(read.buffer() ? read.buffer() : "", text) << braced;
+        EXPECT_TRUE(back == curve) << braced;
+    }
+
+    // Texts without quotes or backslashes keep their plain form; the others
+    // are escaped.
+    UT_CharString out;
+    FC_Expression("$F * 2").save(out);
+    EXPECT_STREQ(out.buffer(), "expression \"$F * 2\"");
+    out.clear();
+    FC_Expression("if(1, \"5\", 2) + 1").save(out);
+    EXPECT_STREQ(out.buffer(), "expression \"if(1, \\\"5\\\", 2) + 1\"");
+    out.clear();
+    FC_Expression("a\\b").save(out);
+    EXPECT_STREQ(out.buffer(), "expression \"a\\\\b\"");
+
+    // A second word after the quoted text is no expression segment.
+    EXPECT_EQ(FC_Interp::createByName("expression \"1\" 2", true), nullptr);
+    EXPECT_EQ(FC_Interp::createByName("expression \"1\\\" \"2\"", true), nullptr);
 }

@@ -601,7 +601,7 @@ TEST(FRDGrammar, BadInputNeverCrashes)
     const Result r = readNodes("n = t(); /* never closed", log);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.errors, (std::vector<std::string>{
-                            "Error on line 2 (col 24): Unterminated comment"}));
+                            "Error on line 2 (col 9): Unterminated comment"}));
     EXPECT_EQ(joined(log), "beginNode n t ()\nendNode\n");
 
     // A missing "}" at the end stops the read.

@@ -224,26 +224,50 @@ TEST(FRDScanner, ErrorReportPosition)
     EXPECT_GE(errors.getSeverity(), UT_Error::ABORT);
 }
 
-TEST(FRDScanner, UnterminatedCommentReportedOnce)
+TEST(FRDScanner, UnterminatedCommentReportedOnceWhereItStarts)
 {
-    UT_ErrorMgr::start();
-    UT_ErrorList errors;
-    UT_ErrorMgr::get()->pushErrorList(&errors);
-    UT_StrStream stream;
-    stream.setString("a /* one\ntwo\n  three");
-    FRD_VonkScanner scanner;
-    scanner.setStream(&stream);
-    FRD_Value *value = nullptr;
-    EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_NAME);
-    EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_END);
-    EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_END);
-    UT_ErrorMgr::get()->popErrorList();
+    // The line is where the input ends; the column is the comment's own,
+    // or 0 when the comment began on an earlier line.
+    const struct
+    {
+        const char *text;
+        const char *marker;
+        int names;
+        const char *report;
+    } cases[] = {
+        {"/* abc\n", nullptr, 0, "Error on line 2 (col 0): Unterminated comment"},
+        {"/* abc", "%% Nodes\n", 0, "Error on line 2 (col 0): Unterminated comment"},
+        {"a /* abc", nullptr, 1, "Error on line 1 (col 2): Unterminated comment"},
+        {"ab\n  cd /* one ", nullptr, 2, "Error on line 2 (col 5): Unterminated comment"},
+        {"a /* one\ntwo\n  three", nullptr, 1,
+         "Error on line 3 (col 0): Unterminated comment"},
+    };
+    for (const auto &c : cases)
+    {
+        UT_ErrorMgr::start();
+        UT_ErrorList errors;
+        UT_ErrorMgr::get()->pushErrorList(&errors);
+        UT_StrStream stream;
+        stream.setString(c.text);
+        FRD_VonkScanner scanner;
+        scanner.setStream(&stream);
+        scanner.setSectionMarker(c.marker);
+        FRD_Value *value = nullptr;
+        if (c.marker)
+        {
+            EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_NODES);
+        }
+        for (int i = 0; i < c.names; ++i)
+            EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_NAME) << c.text;
+        EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_END) << c.text;
+        EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_END) << c.text;
+        UT_ErrorMgr::get()->popErrorList();
 
-    ASSERT_EQ(errors.getNumErrors(), 1);
-    UT_CharString message;
-    errors.getError(0)->getMessage(message);
-    EXPECT_STREQ(message.buffer(),
-                 "Error on line 3 (col 7): Unterminated comment");
+        ASSERT_EQ(errors.getNumErrors(), 1) << c.text;
+        UT_CharString message;
+        errors.getError(0)->getMessage(message);
+        EXPECT_STREQ(message.buffer(), c.report) << c.text;
+    }
 }
 
 TEST(FRDScanner, ValuePool)

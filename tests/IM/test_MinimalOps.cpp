@@ -556,6 +556,10 @@ TEST_F(IMApplyLUT, ChainOwnedAndSimplifiedAtItsEnd)
         EXPECT_TRUE(lut->isNoOp());
         EXPECT_EQ(lut->getBitDepth(), IM_BitDepth::UNKNOWN);
         EXPECT_EQ(lut->getDataKind(), IM_ImgDesc::UNKNOWN_KIND);
+        // A masked operation, unmasked until set.
+        EXPECT_EQ(lut->getMaskMode(), IM_UnaryMask::MASK_NONE);
+        EXPECT_EQ(lut->getMaskChannel(), 0);
+        EXPECT_EQ(lut->getMask(), nullptr);
         lut->addFilter(nullptr);
         lut->addFilter(new ScaleFilter(2.0f));
         lut->addFilter(new ScaleFilter(3.0f)); // merged

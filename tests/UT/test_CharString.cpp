@@ -166,4 +166,39 @@ TEST(CharString, GrowthRule)
     EXPECT_EQ(s.buffer(), nullptr);
 }
 
+// Assigning a counted text stores it in one step: an exact block when it
+// does not fit, the old block otherwise, even from its own bytes.
+TEST(CharString, AssignCountedText)
+{
+    UT_CharString s;
+    s.assign("abcdef", 3);
+    EXPECT_STREQ(s.buffer(), "abc");
+    EXPECT_EQ(s.capacity(), 4u);
+    const char *block = s.begin();
+    s.assign("xy", -1);
+    EXPECT_STREQ(s.buffer(), "xy");
+    EXPECT_EQ(s.begin(), block);
+    s.assign(s.buffer(1), 1);
+    EXPECT_STREQ(s.buffer(), "y");
+    EXPECT_EQ(s.begin(), block);
+    s.assign("abc", 0);
+    EXPECT_EQ(s.buffer(), nullptr);
+    EXPECT_EQ(s.begin(), block);
+    s.assign(nullptr, 5);
+    EXPECT_EQ(s.buffer(), nullptr);
+
+    // A longer text from inside the old block.
+    UT_CharString t("0123456789");
+    t.assign(t.buffer(2), 8);
+    EXPECT_STREQ(t.buffer(), "23456789");
+    UT_CharString u("ab");
+    u.assign("abcdefgh", 8);
+    EXPECT_STREQ(u.buffer(), "abcdefgh");
+    EXPECT_EQ(u.capacity(), 9u);
+    // The growth rule of appending is untouched.
+    u.append('i');
+    EXPECT_EQ(u.capacity(), 18u);
+    EXPECT_STREQ(u.buffer(), "abcdefghi");
+}
+
 } // namespace

@@ -209,6 +209,13 @@ TEST(StringQuote, UnquoteTable)
     {
         UT_CharString out("old");
         EXPECT_EQ(str(UTunquoteString(out, c.text)), str(c.plain)) << str(c.text);
+        if (!c.text)
+            continue;
+        // The counted form reads only its bytes.
+        std::string longer = std::string(c.text) + "\"tail\\";
+        UT_CharString counted("old");
+        EXPECT_EQ(str(UTunquoteString(counted, longer.c_str(), int(strlen(c.text)))),
+                  str(c.plain)) << str(c.text);
     }
 }
 

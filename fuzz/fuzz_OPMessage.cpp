@@ -1,0 +1,63 @@
+// Node messages from text: the text goes to the message factory with the
+// node message types registered; a message made from it is written, the
+// written text made again and written once more. Bit 0 of the selector puts
+// "op_action " in front of the text, so that the input can be the keyword
+// and its arguments alone.
+
+#include "FuzzSupport.h"
+#include "MSG_Message.h"
+#include "MSG_MessageFactory.h"
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "OP_Action.h"
+#include "OP_Error.h"
+#include "UT_CharString.h"
+#include "UT_ErrorMgr.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+std::string
+writeMessage(const MSG_Message &msg)
+{
+    UT_CharString text(msg.getTypeName());
+    text.append(' ');
+    msg.saveToString(text);
+    return text.buffer() ? text.buffer() : "";
+}
+
+bool
+startTypes()
+{
+    MSG_Name::start();
+    // The queue brings the type registry and the "MSG" error texts.
+    MSG_Queue::start();
+    UT_ErrorMgr::registerErrorTable(OP_Error::getTypeName(), OP_Error::getFormats(),
+                                    OP_Error::NUM_ERRORS);
+    MSG_MessageFactory::addType("op_action", &OP_Action::createFromWords);
+    return true;
+}
+
+} // namespace
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool started = startTypes();
+    (void)started;
+    fuzz::ErrorScope errors;
+    fuzz::Input in(data, size);
+
+    std::string text = (in.selector & 1) ? "op_action " + in.text : in.text;
+    std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
+    if (!msg)
+        return 0;
+    std::string written = writeMessage(*msg);
+    std::unique_ptr<MSG_Message> again(MSG_MessageFactory::createMessage(written.c_str()));
+    if (again)
+        writeMessage(*again);
+    return 0;
+}

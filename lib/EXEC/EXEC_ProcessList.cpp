@@ -1,0 +1,184 @@
+#include "EXEC_ProcessList.h"
+
+#include "EXEC_ProcessNode.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+EXEC_ProcessList::EXEC_ProcessList()
+    : myCacheDepth(-1)
+{
+}
+
+EXEC_ProcessList::~EXEC_ProcessList()
+{
+    for (EXEC_ProcessNode *step : mySteps)
+        delete step;
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::addOp(IM_Op *op, const std::vector<EXEC_ProcessNode *> &inputs)
+{
+    EXEC_ProcessNode *step = new EXEC_ProcessNode;
+    step->setOp(op);
+    step->setInputs(inputs);
+    mySteps.push_back(step);
+    return step;
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::addOp(IM_Op *op)
+{
+    return addOp(op, std::vector<EXEC_ProcessNode *>());
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0)
+{
+    return addOp(op, std::vector<EXEC_ProcessNode *>{in0});
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0, EXEC_ProcessNode *in1)
+{
+    return addOp(op, std::vector<EXEC_ProcessNode *>{in0, in1});
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0, EXEC_ProcessNode *in1,
+                        EXEC_ProcessNode *in2)
+{
+    return addOp(op, std::vector<EXEC_ProcessNode *>{in0, in1, in2});
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::addOp(IM_Op *op, EXEC_ProcessNode *in0, EXEC_ProcessNode *in1,
+                        EXEC_ProcessNode *in2, EXEC_ProcessNode *in3)
+{
+    return addOp(op, std::vector<EXEC_ProcessNode *>{in0, in1, in2, in3});
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::findStep(const MSG_Address &node, const IM_Context &context) const
+{
+    auto n = myStepMap.find(node);
+    if (n == myStepMap.end())
+        return nullptr;
+    auto c = n->second.find(context);
+    return c == n->second.end() ? nullptr : c->second;
+}
+
+void
+EXEC_ProcessList::setStep(const MSG_Address &node, const IM_Context &context,
+                          EXEC_ProcessNode *step)
+{
+    myStepMap[node][context] = step;
+}
+
+namespace {
+
+typedef std::unordered_map<const EXEC_ProcessNode *, EXEC_ProcessNode *> Correspondence;
+
+} // namespace
+
+EXEC_ProcessNode *
+EXEC_ProcessList::merge(const EXEC_ProcessList &other, EXEC_ProcessNode *step)
+{
+    if (!step)
+        return nullptr;
+
+    // Steps both lists registered for the same node and context.
+    Correspondence copies;
+    for (const auto &node : other.myStepMap)
+    {
+        auto mine = myStepMap.find(node.first);
+        if (mine == myStepMap.end())
+            continue;
+        for (const auto &context : node.second)
+        {
+            auto c = mine->second.find(context.first);
+            if (c != mine->second.end())
+                copies[context.second] = c->second;
+        }
+    }
+
+    // Copies a step after its inputs, in input order.
+    struct Copier
+    {
+        EXEC_ProcessList &list;
+        Correspondence &copies;
+
+        EXEC_ProcessNode *copy(EXEC_ProcessNode *from)
+        {
+            auto found = copies.find(from);
+            if (found != copies.end())
+                return found->second;
+            std::vector<EXEC_ProcessNode *> inputs;
+            inputs.reserve(from->getInputs().size());
+            for (EXEC_ProcessNode *input : from->getInputs())
+                inputs.push_back(input ? copy(input) : nullptr);
+            EXEC_ProcessNode *to = list.addOp(from->getOp(), inputs);
+            to->setCache(from->getCacheList(), from->getContext());
+            to->setNotifyAddresses(from->getNotifyAddresses());
+            to->setCombinable(from->isCombinable());
+            copies[from] = to;
+            return to;
+        }
+    } copier{*this, copies};
+    EXEC_ProcessNode *result = copier.copy(step);
+
+    for (const auto &node : other.myStepMap)
+    {
+        for (const auto &context : node.second)
+        {
+            auto c = copies.find(context.second);
+            if (c != copies.end())
+                myStepMap[node.first][context.first] = c->second;
+        }
+    }
+    return result;
+}
+
+void
+EXEC_ProcessList::prepare()
+{
+    for (EXEC_ProcessNode *step : mySteps)
+        step->combineWithInput();
+
+    if (mySteps.empty())
+        return;
+    std::unordered_set<const EXEC_ProcessNode *> removed;
+    std::vector<EXEC_ProcessNode *> kept;
+    kept.reserve(mySteps.size());
+    for (size_t i = 0; i + 1 < mySteps.size(); ++i)
+    {
+        EXEC_ProcessNode *step = mySteps[i];
+        if (step->getConsumers() == 0)
+        {
+            removed.insert(step);
+            delete step;
+        }
+        else
+            kept.push_back(step);
+    }
+    kept.push_back(mySteps.back());
+    mySteps.swap(kept);
+
+    // The step map must not name deleted steps.
+    if (removed.empty())
+        return;
+    for (auto n = myStepMap.begin(); n != myStepMap.end();)
+    {
+        for (auto c = n->second.begin(); c != n->second.end();)
+        {
+            if (removed.count(c->second))
+                c = n->second.erase(c);
+            else
+                ++c;
+        }
+        if (n->second.empty())
+            n = myStepMap.erase(n);
+        else
+            ++n;
+    }
+}

@@ -1,0 +1,92 @@
+#include "IM_CacheList.h"
+
+#include "IM_CacheEntry.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+
+namespace {
+
+uint64_t theStampCounter = 0;
+
+std::set<uint64_t> &
+theStamps()
+{
+    static std::set<uint64_t> stamps;
+    return stamps;
+}
+
+} // namespace
+
+IM_CacheList::IM_CacheList(const char *name)
+    : myObeysSwitch(false),
+      mySize(0),
+      myWeight(1),
+      myPriority(1),
+      myName(name),
+      myRefCount(1),
+      myGeneration(1)
+{
+}
+
+IM_CacheList::~IM_CacheList() = default;
+
+void
+IM_CacheList::changed()
+{
+}
+
+bool
+IM_CacheList::add(int generation, IM_CacheEntry *entry)
+{
+    if (!entry || generation != myGeneration)
+        return false;
+    theStamps().insert(theStampCounter);
+    entry->setStamp(theStampCounter);
+    ++theStampCounter;
+    myEntries.push_back(entry);
+    mySize += entry->getDataSize();
+    return true;
+}
+
+void
+IM_CacheList::remove(IM_CacheEntry *entry)
+{
+    auto it = std::find(myEntries.begin(), myEntries.end(), entry);
+    if (it == myEntries.end())
+        return;
+    theStamps().erase(entry->getStamp());
+    uint64_t size = entry->getDataSize();
+    mySize = mySize > size ? mySize - size : 0;
+    myEntries.erase(it);
+}
+
+long double
+IM_CacheList::getAge(uint64_t stamp)
+{
+    const std::set<uint64_t> &stamps = theStamps();
+    if (stamps.empty())
+        return std::numeric_limits<long double>::quiet_NaN();
+    long double smallest = (long double)(*stamps.begin());
+    long double largest = (long double)(*stamps.rbegin());
+    return ((long double)(stamp) - smallest) / (largest - smallest);
+}
+
+void
+IM_CacheList::recordUse()
+{
+    theStamps().insert(theStampCounter);
+}
+
+void
+IM_CacheList::advanceStamp()
+{
+    ++theStampCounter;
+}
+
+void
+IM_CacheList::clearStamps()
+{
+    theStamps().clear();
+}

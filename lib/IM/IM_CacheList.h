@@ -1,0 +1,88 @@
+#ifndef IM_CacheList_h
+#define IM_CacheList_h
+
+#include "UT_CharString.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class IM_CacheEntry;
+
+// The cache entries of one owner (a node, a viewer, a thumbnail maker).
+// The owner holds the list by reference count and ends with
+// IM_Cache::releaseList; the cache itself holds no reference. Entries and
+// the generation are changed under the cache lock.
+//
+// The generation moves on whenever the owner's results become stale; a
+// result computed for an older generation is refused.
+//
+// The use stamps of all lists are process-wide: a counter and the set of
+// stamps recorded so far, from which the age of an entry is measured.
+// They too are used under the cache lock.
+class IM_CacheList
+{
+public:
+    explicit IM_CacheList(const char *name);
+    virtual ~IM_CacheList();
+
+    IM_CacheList(const IM_CacheList &) = delete;
+    IM_CacheList &operator=(const IM_CacheList &) = delete;
+
+    // Called under the cache lock whenever the cache adds or removes
+    // entries of the list. Empty here.
+    virtual void changed();
+
+    int incRef() { return myRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // The new count; the holder that gets 0 hands the list to
+    // IM_Cache::releaseList, which lowers the count itself.
+    int decRef() { return myRefCount.fetch_sub(1, std::memory_order_acq_rel) - 1; }
+    int getRefCount() const { return myRefCount.load(std::memory_order_relaxed); }
+
+    // Appends the entry when the generation is the list's own: the entry
+    // gets the current stamp, which is recorded. False otherwise (the
+    // entry is not taken).
+    bool add(int generation, IM_CacheEntry *entry);
+    // Takes the entry out of the list and forgets its stamp; an entry that
+    // is not in the list is ignored.
+    void remove(IM_CacheEntry *entry);
+
+    int getGeneration() const { return myGeneration; }
+    void newGeneration() { ++myGeneration; }
+
+    // The sum of the entries' data sizes.
+    uint64_t getSize() const { return mySize; }
+    int getNumEntries() const { return int(myEntries.size()); }
+    IM_CacheEntry *getEntry(int i) const { return myEntries[size_t(i)]; }
+    const std::vector<IM_CacheEntry *> &getEntries() const { return myEntries; }
+
+    void setPriority(int priority) { myPriority = priority; }
+    int getPriority() const { return myPriority; }
+    void setWeight(int weight) { myWeight = weight; }
+    int getWeight() const { return myWeight; }
+    void setObeysSwitch(bool obeys) { myObeysSwitch = obeys; }
+    bool getObeysSwitch() const { return myObeysSwitch; }
+    const char *getName() const { return myName.buffer(); }
+
+    // Where a stamp lies between the smallest and the largest recorded
+    // stamp, 0 to 1; not a number while they are equal.
+    static long double getAge(uint64_t stamp);
+    // Records the counter's current value (a use of cached images).
+    static void recordUse();
+    // Advances the counter by one.
+    static void advanceStamp();
+    // Forgets every recorded stamp (the cache's stop).
+    static void clearStamps();
+
+private:
+    bool myObeysSwitch;
+    std::vector<IM_CacheEntry *> myEntries;
+    uint64_t mySize;
+    int myWeight;
+    int myPriority;
+    UT_CharString myName;
+    std::atomic<int> myRefCount;
+    int myGeneration;
+};
+
+#endif

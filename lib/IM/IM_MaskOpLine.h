@@ -1,0 +1,184 @@
+#ifndef IM_MaskOpLine_h
+#define IM_MaskOpLine_h
+
+#include "IM_BitDepth.h"
+#include "IM_UtilPixel.h"
+
+#include <cstdint>
+#include <new>
+#include <vector>
+
+// The line worker of a masked one-input operation: computes one result line
+// from the source line and the mask line. One worker serves one band of one
+// thread. Lines are addressed by their first pixel; pixels are interleaved
+// values of the image's depth. The mask line is null when the part has no
+// mask. The channel flags hold one entry per result channel (non-zero: the
+// effect may change it), or none when every channel may change.
+class IM_MaskOpLine
+{
+public:
+    virtual ~IM_MaskOpLine() = default;
+
+    virtual void process(void *result, const void *source, const void *mask, int y, int width,
+                         int resultChannels, int sourceChannels, int maskChannels,
+                         int maskChannel, const std::vector<uint8_t> &flags) = 0;
+};
+
+// Line workers of a per-sample effect, one family per mask mode, the result
+// of the source's type. Effect is a value class whose member
+//   template <typename T> T operator()(T s, int channel) const
+// gives the effect value of the source value s of a channel. The source and
+// result lines may be the same memory.
+
+// Mask mode none: selected channels get the effect.
+template <typename S, typename Effect>
+class IM_MaskOpLineNone : public IM_MaskOpLine
+{
+public:
+    explicit IM_MaskOpLineNone(const Effect &effect) : myEffect(effect) {}
+
+    void process(void *result, const void *source, const void *, int, int width,
+                 int resultChannels, int sourceChannels, int, int,
+                 const std::vector<uint8_t> &flags) override
+    {
+        S *dst = static_cast<S *>(result);
+        const S *src = static_cast<const S *>(source);
+        bool all = flags.empty();
+        for (int x = 0; x < width; ++x, dst += resultChannels, src += sourceChannels)
+            for (int c = 0; c < resultChannels; ++c)
+                dst[c] = (all || flags[size_t(c)]) ? myEffect(src[c], c) : src[c];
+    }
+
+private:
+    Effect myEffect;
+};
+
+// Mask mode on/off: a mask value of 0 keeps the whole source pixel.
+template <typename S, typename M, typename Effect>
+class IM_MaskOpLineOnOff : public IM_MaskOpLine
+{
+public:
+    explicit IM_MaskOpLineOnOff(const Effect &effect) : myEffect(effect) {}
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int resultChannels, int sourceChannels, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &flags) override
+    {
+        S *dst = static_cast<S *>(result);
+        const S *src = static_cast<const S *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        bool all = flags.empty();
+        for (int x = 0; x < width; ++x, dst += resultChannels, src += sourceChannels, m += maskChannels)
+        {
+            bool on = !(*m == M(0));
+            for (int c = 0; c < resultChannels; ++c)
+                dst[c] = (on && (all || flags[size_t(c)])) ? myEffect(src[c], c) : src[c];
+        }
+    }
+
+private:
+    Effect myEffect;
+};
+
+// Mask mode mix: selected channels blend from the source to the effect by
+// the mask value (IMmaskMix).
+template <typename S, typename M, typename Effect>
+class IM_MaskOpLineMix : public IM_MaskOpLine
+{
+public:
+    explicit IM_MaskOpLineMix(const Effect &effect) : myEffect(effect) {}
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int resultChannels, int sourceChannels, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &flags) override
+    {
+        S *dst = static_cast<S *>(result);
+        const S *src = static_cast<const S *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        bool all = flags.empty();
+        for (int x = 0; x < width; ++x, dst += resultChannels, src += sourceChannels, m += maskChannels)
+        {
+            M mv = *m;
+            for (int c = 0; c < resultChannels; ++c)
+            {
+                S s = src[c];
+                dst[c] = (all || flags[size_t(c)]) ? IMmaskMix(s, myEffect(s, c), mv) : s;
+            }
+        }
+    }
+
+private:
+    Effect myEffect;
+};
+
+namespace IM_MaskOpLineDetail {
+
+template <typename S, typename Effect>
+IM_MaskOpLine *
+makeMasked(int maskDepth, int maskMode, const Effect &effect)
+{
+    if (maskMode == 0)
+    {
+        switch (maskDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return new (std::nothrow) IM_MaskOpLineOnOff<S, uint8_t, Effect>(effect);
+        case IM_BitDepth::UINT16:
+            return new (std::nothrow) IM_MaskOpLineOnOff<S, uint16_t, Effect>(effect);
+        case IM_BitDepth::FLOAT32:
+            return new (std::nothrow) IM_MaskOpLineOnOff<S, float, Effect>(effect);
+        default:
+            return nullptr;
+        }
+    }
+    switch (maskDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return new (std::nothrow) IM_MaskOpLineMix<S, uint8_t, Effect>(effect);
+    case IM_BitDepth::UINT16:
+        return new (std::nothrow) IM_MaskOpLineMix<S, uint16_t, Effect>(effect);
+    case IM_BitDepth::FLOAT32:
+        return new (std::nothrow) IM_MaskOpLineMix<S, float, Effect>(effect);
+    default:
+        return nullptr;
+    }
+}
+
+template <typename S, typename Effect>
+IM_MaskOpLine *
+makeForSource(int maskDepth, int maskMode, const Effect &effect)
+{
+    if (maskDepth == IM_BitDepth::UNKNOWN || maskMode == 2)
+        return new (std::nothrow) IM_MaskOpLineNone<S, Effect>(effect);
+    if (maskMode != 0 && maskMode != 1)
+        return nullptr;
+    return makeMasked<S>(maskDepth, maskMode, effect);
+}
+
+} // namespace IM_MaskOpLineDetail
+
+// The worker of a per-sample effect for one combination of depths and mask
+// mode (mask depth 3 or mode 2: no mask), chosen once per band by an
+// operation's createLine. Null when the result depth is not the source's,
+// or for an unknown depth or mode.
+template <typename Effect>
+IM_MaskOpLine *
+IMcreateMaskOpLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
+                   const Effect &effect)
+{
+    if (resultDepth != sourceDepth)
+        return nullptr;
+    switch (sourceDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return IM_MaskOpLineDetail::makeForSource<uint8_t>(maskDepth, maskMode, effect);
+    case IM_BitDepth::UINT16:
+        return IM_MaskOpLineDetail::makeForSource<uint16_t>(maskDepth, maskMode, effect);
+    case IM_BitDepth::FLOAT32:
+        return IM_MaskOpLineDetail::makeForSource<float>(maskDepth, maskMode, effect);
+    default:
+        return nullptr;
+    }
+}
+
+#endif

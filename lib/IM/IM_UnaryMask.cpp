@@ -1,0 +1,128 @@
+#include "IM_UnaryMask.h"
+
+#include "IM_BitDepth.h"
+#include "IM_UtilPixel.h"
+#include "OS_Printf.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <string>
+#include <typeinfo>
+
+namespace {
+
+// The readable class name of an operation, for internal-error reports.
+std::string
+className(const IM_UnaryMask &op)
+{
+    const char *mangled = typeid(op).name();
+    int status = 0;
+    char *name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string text = status == 0 && name ? name : mangled;
+    std::free(name);
+    return text;
+}
+
+template <typename S, typename M>
+float
+mixValue(float s, float e, float m)
+{
+    return IMtoFloat(IMmaskMix(IMfromFloat<S>(s), IMfromFloat<S>(e), IMfromFloat<M>(m)));
+}
+
+template <typename S>
+float
+mixBySource(int maskDepth, float s, float e, float m, const IM_UnaryMask &op)
+{
+    switch (maskDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return mixValue<S, uint8_t>(s, e, m);
+    case IM_BitDepth::UINT16:
+        return mixValue<S, uint16_t>(s, e, m);
+    case IM_BitDepth::FLOAT32:
+        return mixValue<S, float>(s, e, m);
+    default:
+        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n", className(op).c_str(),
+                          maskDepth);
+    }
+}
+
+// Whether a mask value is 0 in the mask's depth.
+bool
+maskIsZero(int maskDepth, float m)
+{
+    switch (maskDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return IMquantize8(m) == 0;
+    case IM_BitDepth::UINT16:
+        return IMquantize16(m) == 0;
+    default:
+        return m == 0.0f;
+    }
+}
+
+} // namespace
+
+IM_UnaryMask::~IM_UnaryMask()
+{
+    myMask = nullptr;
+}
+
+bool
+IM_UnaryMask::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (int(inputDescs.size()) != getNumInputs())
+        return false;
+    result = inputDescs[0];
+    return true;
+}
+
+int
+IM_UnaryMask::getNumInputs() const
+{
+    return 2;
+}
+
+void
+IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector<float> &source,
+                               const std::vector<float> &mask, std::vector<float> &result) const
+{
+    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
+        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n", className(*this).c_str(),
+                          myMaskMode);
+    std::vector<bool> flags;
+    IM_ChannelMask::expand(myChannelMask, flags, int(result.size()));
+    bool hasMask = myMaskChannel >= 0 && size_t(myMaskChannel) < mask.size();
+    float m = hasMask ? mask[size_t(myMaskChannel)] : 1.0f;
+    int mode = hasMask ? myMaskMode : MASK_NONE;
+    bool keepAll = mode == MASK_ONOFF && maskIsZero(maskDepth, m);
+    for (size_t c = 0; c < result.size(); ++c)
+    {
+        float s = c < source.size() ? source[c] : 0.0f;
+        if (!flags[c] || keepAll)
+        {
+            result[c] = s;
+            continue;
+        }
+        if (mode != MASK_MIX)
+            continue;
+        switch (sourceDepth)
+        {
+        case IM_BitDepth::UINT8:
+            result[c] = mixBySource<uint8_t>(maskDepth, s, result[c], m, *this);
+            break;
+        case IM_BitDepth::UINT16:
+            result[c] = mixBySource<uint16_t>(maskDepth, s, result[c], m, *this);
+            break;
+        case IM_BitDepth::FLOAT32:
+            result[c] = mixBySource<float>(maskDepth, s, result[c], m, *this);
+            break;
+        default:
+            OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
+                              className(*this).c_str(), sourceDepth);
+        }
+    }
+}

@@ -1,0 +1,61 @@
+#ifndef IM_UnaryMask_h
+#define IM_UnaryMask_h
+
+#include "IM_ChannelMask.h"
+#include "IM_Unary.h"
+
+#include <vector>
+
+// A one-input operation that a mask image and a channel selection can
+// limit. The inputs are the source and the mask (null when none is
+// connected); the mask value of a pixel is its value at the mask channel.
+// The mask mode says how it limits the effect: on/off (a mask value of 0
+// keeps the source pixel), mix (the effect blends with the source by the
+// mask value) or none. Channels outside the channel mask always keep the
+// source's value.
+class IM_UnaryMask : public IM_Unary
+{
+public:
+    // Mask modes.
+    enum
+    {
+        MASK_ONOFF = 0,
+        MASK_MIX = 1,
+        MASK_NONE = 2
+    };
+
+    IM_UnaryMask() = default;
+    ~IM_UnaryMask() override;
+
+    // The source's descriptor unchanged; false when the count is not
+    // getNumInputs().
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
+    // The source and the mask.
+    int getNumInputs() const override;
+
+    void setMaskChannel(int channel) { myMaskChannel = channel; }
+    int getMaskChannel() const { return myMaskChannel; }
+    void setMaskMode(int mode) { myMaskMode = mode; }
+    int getMaskMode() const { return myMaskMode; }
+    void setChannelMask(int mask) { myChannelMask = mask; }
+    int &getChannelMask() { return myChannelMask; }
+    const int &getChannelMask() const { return myChannelMask; }
+    IM_Img *getMask() const { return myMask; }
+
+    // Turns the effect on the source backing colour (result, on entry) into
+    // the masked backing colour of the result, exactly as the line workers
+    // combine effect and source, the mix computed in the source's depth.
+    // Without a value at the mask channel the mask does not limit the
+    // effect. An unknown mask mode, or an unknown depth that the mix needs,
+    // is an internal error that ends the program.
+    void maskBackingColor(int sourceDepth, int maskDepth, const std::vector<float> &source,
+                          const std::vector<float> &mask, std::vector<float> &result) const;
+
+protected:
+    IM_Img *myMask = nullptr;
+    int myMaskChannel = 0;
+    int myMaskMode = MASK_NONE;
+    int myChannelMask = IM_ChannelMask::ALL;
+};
+
+#endif

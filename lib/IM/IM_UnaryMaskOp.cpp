@@ -1,0 +1,219 @@
+#include "IM_UnaryMaskOp.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_GetLine.h"
+#include "IM_MaskOpLine.h"
+#include "IM_UtilParts.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+// Owns the sub-images of one part.
+struct SubImage
+{
+    explicit SubImage(IM_Img *image) : myImage(image) {}
+    ~SubImage() { delete myImage; }
+    SubImage(const SubImage &) = delete;
+    SubImage &operator=(const SubImage &) = delete;
+    IM_Img *myImage;
+};
+
+} // namespace
+
+IM_UnaryMaskOp::~IM_UnaryMaskOp() = default;
+
+bool
+IM_UnaryMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
+    if (!result || !source)
+        return false;
+    if (result->getChannels() != source->getChannels())
+    {
+        error(ERR_NOT_SAME_CHANNELS, "result", "source");
+        return false;
+    }
+    // The workers read the mask value at the mask channel of every pixel.
+    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
+    {
+        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+        return false;
+    }
+    return run(result, source, mask);
+}
+
+unsigned
+IM_UnaryMaskOp::refineMode(unsigned mode, const std::vector<float> &,
+                           const std::vector<float> &maskBacking)
+{
+    if ((mode & (SOURCE_DATA | MASK_BACKING)) != (SOURCE_DATA | MASK_BACKING))
+        return mode;
+    if (myMaskChannel < 0 || size_t(myMaskChannel) >= maskBacking.size())
+        return mode;
+    float x = maskBacking[size_t(myMaskChannel)];
+    if (std::fabs(x) < 0.00001f)
+        return COPY_SOURCE;
+    if (std::fabs(x - 1.0f) < 0.00001f)
+        return COMPUTE | SOURCE_DATA;
+    return mode;
+}
+
+bool
+IM_UnaryMaskOp::run(IM_Img *result, IM_Img *source, IM_Img *mask)
+{
+    std::vector<float> sourceBacking = source->getBackingColor();
+    std::vector<float> maskBacking;
+    if (mask)
+        maskBacking = mask->getBackingColor();
+
+    const IM_Region &r = result->getWindow();
+    std::vector<IM_Region> windows{source->getWindow()};
+    if (mask)
+        windows.push_back(mask->getWindow());
+
+    std::vector<IM_Region> parts;
+    IM_UtilParts::getOutside(r, windows, parts);
+    if (!parts.empty() &&
+        !runPart(refineMode(FILL, sourceBacking, maskBacking), parts, result, source, mask))
+        return false;
+
+    if (!mask)
+    {
+        IM_UtilParts::getCell(r, windows, 1u, parts);
+        return parts.empty() ||
+               runPart(refineMode(COMPUTE | SOURCE_DATA, sourceBacking, maskBacking), parts, result,
+                       source, mask);
+    }
+    // Source only, mask only, both: the cells of the two windows.
+    static const struct
+    {
+        unsigned inside;
+        unsigned mode;
+    } cells[] = {
+        {1u, COMPUTE | MASK_BACKING | SOURCE_DATA},
+        {2u, COMPUTE | MASK_DATA | SOURCE_BACKING},
+        {3u, COMPUTE | MASK_DATA | SOURCE_DATA},
+    };
+    for (const auto &cell : cells)
+    {
+        IM_UtilParts::getCell(r, windows, cell.inside, parts);
+        if (!parts.empty() &&
+            !runPart(refineMode(cell.mode, sourceBacking, maskBacking), parts, result, source, mask))
+            return false;
+    }
+    return true;
+}
+
+bool
+IM_UnaryMaskOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
+                        IM_Img *source, IM_Img *mask)
+{
+    if (parts.empty())
+        return true;
+    switch (mode & ACTION_BITS)
+    {
+    case FILL:
+        return IM_UtilParts::fill(result, parts, result->getBackingColor());
+    case COPY_SOURCE:
+        return IM_UtilParts::copy(result, source, parts);
+    case COMPUTE:
+        break;
+    default:
+        return true;
+    }
+
+    bool ok = true;
+    for (const IM_Region &part : parts)
+    {
+        if (part.isEmpty())
+            continue;
+        // Data is read only from an image whose window holds the part; a
+        // mode that says otherwise reads the backing colour instead.
+        bool sourceData = (mode & SOURCE_DATA) && source->getWindow().contains(part);
+        bool maskData = (mode & MASK_DATA) && mask && mask->getWindow().contains(part);
+        SubImage sub(result->getSubImage(part));
+        SubImage subSource(sourceData ? source->getSubImage(part) : nullptr);
+        SubImage subMask(maskData ? mask->getSubImage(part) : nullptr);
+        if (!sub.myImage || (sourceData && !subSource.myImage) || (maskData && !subMask.myImage))
+        {
+            error(ERR_OUT_OF_MEMORY);
+            ok = false;
+            break;
+        }
+        myMode = (mode & ~unsigned(SOURCE_DATA | MASK_DATA)) | (sourceData ? SOURCE_DATA : 0u) |
+                 (maskData ? MASK_DATA : 0u);
+        myResult = sub.myImage;
+        myInput = subSource.myImage ? subSource.myImage : source;
+        myMask = subMask.myImage ? subMask.myImage : (mode & (MASK_DATA | MASK_BACKING)) ? mask : nullptr;
+        ok = runThreaded(this);
+        myResult = nullptr;
+        myInput = nullptr;
+        myMask = nullptr;
+        if (!ok)
+            break;
+    }
+    return ok;
+}
+
+bool
+IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
+{
+    IM_Img *result = myResult;
+    IM_Img *source = myInput;
+    IM_Img *mask = myMask;
+    unsigned mode = myMode;
+    if (!result || !source)
+        return false;
+    bool masked = (mode & (MASK_DATA | MASK_BACKING)) && mask;
+    bool sourceData = (mode & SOURCE_DATA) != 0;
+    bool maskData = masked && (mode & MASK_DATA);
+    int maskDepth = masked ? mask->getBitDepth() : int(IM_BitDepth::UNKNOWN);
+    int maskMode = masked ? myMaskMode : int(MASK_NONE);
+
+    std::unique_ptr<IM_MaskOpLine> worker(createLine(result->getBitDepth(), source->getBitDepth(),
+                                                     maskDepth, maskMode, lastLine, firstLine));
+    if (!worker)
+        return false;
+    if (!result->getData() || (sourceData && !source->getData()) || (maskData && !mask->getData()))
+        return false;
+
+    int channels = result->getChannels();
+    std::vector<uint8_t> flags;
+    if (!IM_ChannelMask::isAllChannels(myChannelMask, channels))
+    {
+        std::vector<bool> expanded;
+        IM_ChannelMask::expand(myChannelMask, expanded, channels);
+        flags.assign(expanded.begin(), expanded.begin() + channels);
+    }
+
+    // The source's rows or one line of its backing colour; the mask's
+    // likewise when the part has one.
+    int width = result->getWidth();
+    std::unique_ptr<IM_GetLine> sourceLines(IM_UtilParts::makeFetcher(source, sourceData, width));
+    if (!sourceLines)
+        return false;
+    std::unique_ptr<IM_GetLine> maskLines;
+    if (masked)
+    {
+        maskLines.reset(IM_UtilParts::makeFetcher(mask, maskData, width));
+        if (!maskLines)
+            return false;
+    }
+
+    int sourceChannels = source->getChannels();
+    int maskChannels = masked ? mask->getChannels() : 0;
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            break;
+        const void *msk = maskLines ? maskLines->getLine(y) : nullptr;
+        worker->process(result->getLineAddr(y), sourceLines->getLine(y), msk, y, width, channels,
+                        sourceChannels, maskChannels, myMaskChannel, flags);
+    }
+    return true;
+}

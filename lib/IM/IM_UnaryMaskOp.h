@@ -1,0 +1,70 @@
+#ifndef IM_UnaryMaskOp_h
+#define IM_UnaryMaskOp_h
+
+#include "IM_UnaryMask.h"
+
+#include <vector>
+
+class IM_MaskOpLine;
+
+// The line engine of masked one-input operations. A run splits the result
+// window into parts by where the source and the mask have data, fills the
+// part that neither covers with the result's backing colour, copies the
+// source where the mask's backing colour keeps it, and computes the rest
+// line by line on the worker pool through a line worker the operation
+// creates per band (createLine). A part's mode word says what it does:
+//
+//   0xF000  action: 0x1000 fill with the result's backing colour,
+//           0x2000 copy the source, 0x3000 compute lines
+//   0x000F  source: 1 image data, 2 backing colour, 0 absent
+//   0x00F0  mask:   1 image data, 2 backing colour, 0 absent
+//
+// The parts run one after another and the run stops at the first that
+// fails; a run succeeds only when every part did.
+class IM_UnaryMaskOp : public IM_UnaryMask
+{
+public:
+    enum : unsigned
+    {
+        ACTION_BITS = 0xF000,
+        FILL = 0x1000,
+        COPY_SOURCE = 0x2000,
+        COMPUTE = 0x3000,
+        SOURCE_DATA = 0x1,
+        SOURCE_BACKING = 0x2,
+        MASK_DATA = 0x10,
+        MASK_BACKING = 0x20
+    };
+
+    IM_UnaryMaskOp() = default;
+    ~IM_UnaryMaskOp() override;
+
+    // inputs[0] the source, inputs[1] the mask (absent or null: none). A
+    // null result or source fails without an error; a source whose channel
+    // count is not the result's fails with IM error 8, a mask without the
+    // mask channel with IM error 10; the result is then untouched.
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    bool processLines(int lastLine, int firstLine) override;
+
+    // The mode a part runs with. A part of source data where the mask has
+    // only its backing colour becomes a copy of the source when that value
+    // is 0 and an unmasked computation when it is 1.
+    virtual unsigned refineMode(unsigned mode, const std::vector<float> &sourceBacking,
+                                const std::vector<float> &maskBacking);
+    // A new worker for these depths (mask depth 3 when the part has no
+    // mask, with mask mode 2) serving the band lastLine down to firstLine;
+    // null when the combination is not supported, which fails the band.
+    virtual IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth,
+                                      int maskMode, int lastLine, int firstLine) = 0;
+
+    bool run(IM_Img *result, IM_Img *source, IM_Img *mask);
+    bool runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
+                 IM_Img *source, IM_Img *mask);
+
+    unsigned getMode() const { return myMode; }
+
+private:
+    unsigned myMode = FILL;
+};
+
+#endif

@@ -1,0 +1,364 @@
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "EXEC_TestSupport.h"
+#include "IM_BitDepth.h"
+#include "IM_Cache.h"
+#include "IM_CacheList.h"
+#include "IM_Op.h"
+#include "MSG_LockedQueue.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An operation that computes nothing: its result is one row of the given
+// number of 8-bit pixels (bit depth undetermined for a negative number),
+// it combines with another combining TestOp into one named after both,
+// and it records the input descriptors it was given.
+class TestOp : public IM_Op
+{
+public:
+    explicit TestOp(const std::string &name, int size = 1, bool combines = true)
+        : myName(name), mySize(size), myCombines(combines)
+    {
+    }
+
+    bool threadedExecute(int) override { return true; }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
+    {
+        mySeen = inputs;
+        if (myRefuses)
+            return false;
+        result = IM_ImgDesc(IM_Region(mySize < 0 ? 1 : mySize, 1),
+                            mySize < 0 ? int(IM_BitDepth::UNKNOWN) : int(IM_BitDepth::UINT8), 1);
+        return true;
+    }
+    IM_Op *combine(IM_Op *inputOp) override
+    {
+        auto *input = dynamic_cast<TestOp *>(inputOp);
+        if (!myCombines || !input || !input->myCombines)
+            return nullptr;
+        return new TestOp(input->myName + "+" + myName, mySize);
+    }
+    bool canCache() const override { return myCaches; }
+
+    std::string myName;
+    int mySize;
+    bool myCombines;
+    bool myCaches = true;
+    bool myRefuses = false;
+    std::vector<IM_ImgDesc> mySeen;
+};
+
+// Owns the operations a test makes (the test's own reference).
+class EXECList : public EXEC_Fixture
+{
+protected:
+    void TearDown() override
+    {
+        for (IM_Op *op : myOps)
+            IM_Op::decRef(op);
+        EXEC_Fixture::TearDown();
+    }
+    TestOp *op(const std::string &name, int size = 1, bool combines = true)
+    {
+        auto *o = new TestOp(name, size, combines);
+        myOps.push_back(o);
+        return o;
+    }
+    static std::string opName(const EXEC_ProcessNode *step)
+    {
+        return step->getOp() ? static_cast<TestOp *>(step->getOp())->myName : "join";
+    }
+
+    std::vector<IM_Op *> myOps;
+};
+
+TEST_F(EXECList, AddOpCountsConsumersAndReferences)
+{
+    TestOp *a = op("a");
+    {
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *src = list.addOp(a);
+        EXEC_ProcessNode *other = list.addOp(op("other"));
+        EXEC_ProcessNode *twice = list.addOp(op("twice"), src, nullptr, src);
+        EXEC_ProcessNode *join = list.addOp(nullptr, std::vector<EXEC_ProcessNode *>{twice, src});
+        EXPECT_EQ(a->getRefCount(), 2);
+        EXPECT_EQ(src->getConsumers(), 3);
+        EXPECT_EQ(twice->getNumInputs(), 3);
+        EXPECT_EQ(twice->getInput(1), nullptr);
+        EXPECT_EQ(list.getFinalStep(), join);
+        EXPECT_TRUE(join->hasInput(src));
+        EXPECT_FALSE(join->hasInput(other));
+
+        twice->replaceInput(src, other);  // the first slot only
+        EXPECT_EQ(twice->getInput(0), other);
+        EXPECT_EQ(twice->getInput(2), src);
+        EXPECT_EQ(src->getConsumers(), 2);
+        EXPECT_EQ(other->getConsumers(), 1);
+        twice->replaceInput(join, src);   // not an input: nothing happens
+        EXPECT_EQ(src->getConsumers(), 2);
+
+        join->setInputs({other, nullptr});
+        EXPECT_EQ(src->getConsumers(), 1);
+        EXPECT_EQ(twice->getConsumers(), 0);
+        EXPECT_EQ(other->getConsumers(), 2);
+
+        // Setting the operation a step already holds keeps it alive.
+        src->setOp(src->getOp());
+        EXPECT_EQ(a->getRefCount(), 2);
+    }
+    EXPECT_EQ(a->getRefCount(), 1);
+}
+
+TEST_F(EXECList, SetCacheHoldsTheListAndItsGeneration)
+{
+    ASSERT_TRUE(IM_Cache::start());
+    IM_CacheList *cacheList = new IM_CacheList("node");
+    cacheList->newGeneration();
+    IM_Context context(UT_Frame(12.0f));
+    {
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = list.addOp(op("a"));
+        EXPECT_EQ(step->getCacheGeneration(), 0);
+        step->setCache(cacheList, context);
+        EXPECT_EQ(cacheList->getRefCount(), 2);
+        EXPECT_EQ(step->getCacheGeneration(), 2);
+        EXPECT_EQ(step->getContext(), context);
+        cacheList->newGeneration();
+        EXPECT_EQ(step->getCacheGeneration(), 2);
+        step->setCache(cacheList, context);  // the same list again
+        EXPECT_EQ(cacheList->getRefCount(), 2);
+        EXPECT_EQ(step->getCacheGeneration(), 3);
+
+        EXEC_ProcessNode *other = list.addOp(op("b"));
+        other->setCache(cacheList, context);
+        other->setCache(nullptr, context);
+        EXPECT_EQ(other->getCacheGeneration(), 0);
+        EXPECT_EQ(cacheList->getRefCount(), 2);
+    }
+    EXPECT_EQ(cacheList->getRefCount(), 1);
+    IM_Cache::releaseList(cacheList);
+    IM_Cache::stop();
+}
+
+TEST_F(EXECList, ThreeCombinableStepsFuseIntoOne)
+{
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *src = list.addOp(op("src"));
+    EXEC_ProcessNode *l1 = list.addOp(op("l1"), src);
+    EXEC_ProcessNode *l2 = list.addOp(op("l2"), l1);
+    EXEC_ProcessNode *l3 = list.addOp(op("l3"), l2);
+    l1->addNotifyAddress(MSG_Address(1));
+    l2->addNotifyAddress(MSG_Address(2));
+    l3->addNotifyAddress(MSG_Address(3));
+    list.setStep(MSG_Address(1), IM_Context(), l1);
+    list.setStep(MSG_Address(3), IM_Context(), l3);
+
+    list.prepare();
+    ASSERT_EQ(list.getNumSteps(), 2);
+    EXPECT_EQ(list.getStep(0), src);
+    EXPECT_EQ(list.getStep(1), l3);
+    EXPECT_EQ(opName(l3), "l1+l2+l3");
+    ASSERT_EQ(l3->getNumInputs(), 1);
+    EXPECT_EQ(l3->getInput(0), src);
+    EXPECT_EQ(l3->getNotifyAddresses(),
+              (std::vector<MSG_Address>{MSG_Address(3), MSG_Address(2), MSG_Address(1)}));
+    // The step map names no deleted step.
+    EXPECT_EQ(list.findStep(MSG_Address(1), IM_Context()), nullptr);
+    EXPECT_EQ(list.findStep(MSG_Address(3), IM_Context()), l3);
+}
+
+// Shapes in which some or nothing fuses, and the steps preparation keeps.
+TEST_F(EXECList, PrepareFusesOnlyWhatItMay)
+{
+    {
+        SCOPED_TRACE("a leaf input never fuses");
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *src = list.addOp(op("src"));
+        list.addOp(op("l1"), src);
+        list.prepare();
+        ASSERT_EQ(list.getNumSteps(), 2);
+        EXPECT_EQ(opName(list.getStep(1)), "l1");
+    }
+    {
+        SCOPED_TRACE("not combinable, or not combining");
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *src = list.addOp(op("src"));
+        EXEC_ProcessNode *fixed = list.addOp(op("fixed"), src);
+        fixed->setCombinable(false);
+        EXEC_ProcessNode *a = list.addOp(op("a"), fixed);
+        EXEC_ProcessNode *b = list.addOp(op("b", 1, false), a);
+        list.prepare();
+        ASSERT_EQ(list.getNumSteps(), 4);
+        EXPECT_EQ(opName(b), "b");
+    }
+    {
+        SCOPED_TRACE("other inputs must be the input's own");
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *src = list.addOp(op("src"));
+        EXEC_ProcessNode *matte = list.addOp(op("matte"));
+        EXEC_ProcessNode *l1 = list.addOp(op("l1"), src);
+        EXEC_ProcessNode *mixed = list.addOp(op("mixed"), l1, matte);
+        EXEC_ProcessNode *l2 = list.addOp(op("l2"), src, matte);
+        EXEC_ProcessNode *both = list.addOp(op("both"), l2, matte);
+        EXEC_ProcessNode *gap = list.addOp(op("gap"), l1, nullptr);
+        list.addOp(nullptr, {mixed, both, gap});
+        list.prepare();
+        EXPECT_EQ(opName(mixed), "mixed");
+        EXPECT_EQ(opName(both), "l2+both");
+        EXPECT_EQ(both->getInput(0), src);
+        EXPECT_EQ(opName(gap), "l1+gap");
+        // l1 still feeds mixed; l2 is gone.
+        ASSERT_EQ(list.getNumSteps(), 7);
+        EXPECT_EQ(l1->getConsumers(), 1);
+    }
+    {
+        SCOPED_TRACE("the final step stays, unused steps go");
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *src = list.addOp(op("src"));
+        list.addOp(op("unused"), src);
+        EXEC_ProcessNode *last = list.addOp(op("last", 1, false), src);
+        list.prepare();
+        ASSERT_EQ(list.getNumSteps(), 2);
+        EXPECT_EQ(list.getStep(0), src);
+        EXPECT_EQ(list.getStep(1), last);
+    }
+    {
+        SCOPED_TRACE("an empty list");
+        EXEC_ProcessList list;
+        list.prepare();
+        EXPECT_EQ(list.getNumSteps(), 0);
+        EXPECT_EQ(list.getFinalStep(), nullptr);
+    }
+}
+
+TEST_F(EXECList, ComputeDescs)
+{
+    EXEC_ProcessList list;
+    TestOp *srcOp = op("src", 10);
+    TestOp *topOp = op("top", 30);
+    EXEC_ProcessNode *src = list.addOp(srcOp);
+    EXEC_ProcessNode *top = list.addOp(topOp, src, nullptr);
+    EXEC_ProcessNode *join = list.addOp(nullptr, top);
+    ASSERT_TRUE(join->computeDescs());
+    EXPECT_EQ(top->getResultDesc().getWindow(), IM_Region(30, 1));
+    ASSERT_EQ(topOp->mySeen.size(), 2u);
+    EXPECT_EQ(topOp->mySeen[0].getWindow(), IM_Region(10, 1));
+    EXPECT_TRUE(topOp->mySeen[1] == IM_ImgDesc());
+    EXPECT_TRUE(join->getResultDesc() == IM_ImgDesc());
+
+    srcOp->myRefuses = true;
+    topOp->mySeen.clear();
+    EXPECT_FALSE(join->computeDescs());
+    EXPECT_TRUE(topOp->mySeen.empty());
+}
+
+// Inputs with peaks 100 and 300 and results 10 and 20: the larger peak
+// runs first and the peak is max(0 + 300 + 20, 20 + 100 + 10) = 320.
+TEST_F(EXECList, PlanInputOrderRunsTheLargestPeakFirst)
+{
+    EXEC_ProcessList list;
+    // A step that does not cache has no memory of its own: its peak is
+    // what its input holds.
+    auto inputWith = [&](int peakBelow, int result) {
+        TestOp *leaf = op("leaf", peakBelow);
+        leaf->myCaches = false;
+        return list.addOp(op("mid", result), list.addOp(leaf));
+    };
+    EXEC_ProcessNode *small = inputWith(90, 10);
+    EXEC_ProcessNode *large = inputWith(280, 20);
+    TestOp *topOp = op("top", 1000);
+    topOp->myCaches = false;
+    EXEC_ProcessNode *top = list.addOp(topOp, small, nullptr, large);
+    ASSERT_TRUE(top->computeDescs());
+    top->planInputOrder();
+    EXPECT_EQ(small->getPeakMemory(), 100u);
+    EXPECT_EQ(large->getPeakMemory(), 300u);
+    EXPECT_EQ(top->getInputOrder(), (std::vector<int>{2, 0, 1}));
+    EXPECT_EQ(top->getPeakMemory(), 320u);
+
+    // A caching step adds its own result to what its inputs leave.
+    topOp->myCaches = true;
+    top->planInputOrder();
+    EXPECT_EQ(top->getPeakMemory(), 30u + 1000u);
+    // An undetermined result counts as no bytes.
+    topOp->mySize = -1;
+    ASSERT_TRUE(top->computeDescs());
+    top->planInputOrder();
+    EXPECT_EQ(top->getPeakMemory(), 320u);
+}
+
+TEST_F(EXECList, MergingTwiceAddsOnce)
+{
+    IM_CacheList *cacheList = new IM_CacheList("node");
+    IM_Context context(UT_Frame(3.0f));
+    MSG_Address node(41), source(40);
+
+    // The node's own plan, registered in its list as node cooking does.
+    EXEC_ProcessList plan;
+    EXEC_ProcessNode *src = plan.addOp(op("src"));
+    plan.setStep(source, context, src);
+    EXEC_ProcessNode *step = plan.addOp(op("blur"), src, nullptr);
+    step->setCache(cacheList, context);
+    step->addNotifyAddress(node);
+    step->setCombinable(false);
+    plan.setStep(node, context, step);
+
+    EXEC_ProcessList request;
+    EXEC_ProcessNode *first = request.merge(plan, step);
+    ASSERT_EQ(request.getNumSteps(), 2);
+    EXPECT_EQ(first->getOp(), step->getOp());
+    EXPECT_EQ(first->getCacheList(), cacheList);
+    EXPECT_EQ(first->getContext(), context);
+    EXPECT_EQ(first->getNotifyAddresses(), std::vector<MSG_Address>{node});
+    EXPECT_FALSE(first->isCombinable());
+    EXPECT_EQ(first->getInput(1), nullptr);
+    EXPECT_EQ(request.findStep(node, context), first);
+    EXPECT_EQ(request.findStep(source, context), first->getInput(0));
+    EXPECT_EQ(first->getInput(0)->getConsumers(), 1);
+
+    EXEC_ProcessNode *second = request.merge(plan, step);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(request.getNumSteps(), 2);
+
+    // Another node's plan reading the same source shares its step.
+    EXEC_ProcessList other;
+    EXEC_ProcessNode *otherSrc = other.addOp(op("src again"));
+    other.setStep(source, context, otherSrc);
+    EXEC_ProcessNode *otherStep = other.addOp(op("grade"), otherSrc);
+    EXEC_ProcessNode *third = request.merge(other, otherStep);
+    EXPECT_EQ(request.getNumSteps(), 3);
+    EXPECT_EQ(third->getInput(0), first->getInput(0));
+    EXPECT_EQ(opName(third->getInput(0)), "src");
+    EXPECT_EQ(request.findStep(source, context), first->getInput(0));
+    EXPECT_EQ(request.findStep(source, IM_Context()), nullptr);
+
+    EXPECT_EQ(cacheList->getRefCount(), 3);
+    IM_Cache::releaseList(cacheList);
+}
+
+TEST_F(EXECList, ProgressGoesToTheNotifyAddresses)
+{
+    EXEC_Receiver a, b;
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *quiet = list.addOp(op("quiet"));
+    EXEC_ProcessNode *loud = list.addOp(op("loud"), quiet);
+    loud->addNotifyAddress(a.address());
+    loud->addNotifyAddress(b.address());
+
+    quiet->notify(EXEC_Notify::EXECBEGIN);
+    EXPECT_EQ(MSG_LockedQueue::get()->getNumHeld(), 0);
+    loud->notify(EXEC_Notify::EXECBEGIN);
+    loud->notify(EXEC_Notify::EXECUTING);
+    EXPECT_EQ(MSG_LockedQueue::get()->getNumHeld(), 2);
+    deliver();
+    std::vector<std::string> expected{"exec_notify execbegin 0", "exec_notify executing 0"};
+    EXPECT_EQ(a.myReceived, expected);
+    EXPECT_EQ(b.myReceived, expected);
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+#include "OP_TestSupport.h"
+
+#include "MSG_Message.h"
+#include "MSG_MessageFactory.h"
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "OP_Action.h"
+#include "OP_Error.h"
+#include "UT_CharString.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_String.h"
+
+std::string
+OPmessageText(const MSG_Message &msg)
+{
+    UT_CharString text(msg.getTypeName());
+    text.append(' ');
+    msg.saveToString(text);
+    return text.buffer();
+}
+
+std::unique_ptr<MSG_Message>
+OPbuild(const char *text, std::string &errors)
+{
+    UT_ErrorList list;
+    UT_ErrorMgr::get()->pushErrorList(&list);
+    MSG_Message *msg = MSG_MessageFactory::createMessage(text);
+    UT_ErrorMgr::get()->popErrorList();
+    UT_CharString messages;
+    list.getMessages(messages);
+    errors = messages.buffer() ? messages.buffer() : "";
+    return std::unique_ptr<MSG_Message>(msg);
+}
+
+MSG_WordList
+OPsplit(std::string &text)
+{
+    std::vector<char *> split;
+    UTsplitWords(&text[0], split);
+    return MSG_WordList(split.begin(), split.end());
+}
+
+void
+OP_Fixture::SetUp()
+{
+    ASSERT_TRUE(UT_ErrorMgr::start());
+    ASSERT_TRUE(MSG_Name::start());
+    ASSERT_TRUE(MSG_Queue::start());
+    UT_ErrorMgr::registerErrorTable(OP_Error::getTypeName(), OP_Error::getFormats(),
+                                    OP_Error::NUM_ERRORS);
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_action", &OP_Action::createFromWords));
+}
+
+void
+OP_Fixture::TearDown()
+{
+    MSG_MessageFactory::removeType("op_action");
+    MSG_Queue::stop();
+    MSG_Name::stop();
+}
