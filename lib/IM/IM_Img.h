@@ -78,6 +78,18 @@ public:
         const char *data = dataStart();
         return data ? data + getPixelOffset(px, py) : nullptr;
     }
+    // The address of (px, py) with px and py first held inside the data
+    // window, so that reads near the edges repeat the edge pixels; null
+    // without memory.
+    const void *getPixelAddrClamped(int px, int py) const
+    {
+        const IM_Region &w = getWindow();
+        int lastX = w.getX() + w.getWidth() - 1;
+        int topY = w.getY() + w.getHeight() - 1;
+        px = px < w.getX() ? w.getX() : (px > lastX ? lastX : px);
+        py = py < w.getY() ? w.getY() : (py > topY ? topY : py);
+        return getPixelAddr(px, py);
+    }
     // The first pixel (x) of row py.
     void *getLineAddr(int py) { return getPixelAddr(getX(), py); }
     const void *getLineAddr(int py) const { return getPixelAddr(getX(), py); }

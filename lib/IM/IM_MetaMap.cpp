@@ -1,0 +1,711 @@
+#include "IM_MetaMap.h"
+
+#include "IM_Filter.h"
+#include "IM_Op.h"
+#include "UT_Color.h"
+#include "UT_Matrix3.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+std::atomic<IM_MetaMap *> theMap{nullptr};
+
+static_assert(sizeof(CPI_OpAtopArgs) == 2 * 4, "atop record");
+static_assert(sizeof(CPI_OpBitDepthArgs) == 21 * 4, "bitdepth record");
+static_assert(sizeof(CPI_OpBlurArgs) == 12 * 4, "blur record");
+static_assert(sizeof(CPI_OpBrightnessArgs) == 13 * 4, "brightness record");
+static_assert(sizeof(CPI_OpChannelSwapArgs) == 11 * 4, "channelswap record");
+static_assert(sizeof(CPI_OpChromaKeyArgs) == 7 * 4, "chromakey record");
+static_assert(sizeof(CPI_OpColorArgs) == 9 * 4, "color record");
+static_assert(sizeof(CPI_OpContrastArgs) == 13 * 4, "contrast record");
+static_assert(sizeof(CPI_OpDilateArgs) == 9 * 4, "dilate record");
+static_assert(sizeof(CPI_OpEdgeArgs) == 10 * 4, "edge record");
+static_assert(sizeof(CPI_OpGammaArgs) == 8 * 4, "gamma record");
+static_assert(sizeof(CPI_OpHueAdjustArgs) == 6 * 4, "hueadjust record");
+static_assert(sizeof(CPI_OpRotateArgs) == 10 * 4, "rotate record");
+static_assert(sizeof(CPI_OpTransformArgs) == 15 * 4, "transform record");
+
+const float theDegrees = 3.1415927f / 180.0f;
+
+// Reports an invalid field of a record: "Plugin Error: Invalid <field> in
+// <name> op".
+void
+invalid(const char *field, const char *name)
+{
+    IM_Op::error(IM_Op::ERR_PLUGIN, field, name ? name : "");
+}
+
+void
+unknownName(const char *name)
+{
+    std::string text = std::string("IM name: ") + (name ? name : "");
+    IM_Op::error(IM_Op::ERR_PLUGIN, text.c_str(), "plugin");
+}
+
+// Hands the record back through the registry, as every maker does once it
+// has read it.
+void
+release(const char *name, void *record)
+{
+    IM_MetaMap *map = IM_MetaMap::get();
+    if (map && record)
+        map->destroyArgs(name, record);
+}
+
+// The end of a maker whose operation class the engine does not have: the
+// name is reported as unknown to the engine, the record released.
+IM_Op *
+notAvailable(const char *name, void *record)
+{
+    unknownName(name);
+    release(name, record);
+    return nullptr;
+}
+
+IM_Op *
+fail(const char *name, void *record)
+{
+    release(name, record);
+    return nullptr;
+}
+
+void
+setMasking(int &channelMask, int &maskChannel, int &maskMode)
+{
+    channelMask = CPI_OP_CHANNEL_MASK_ALL;
+    maskChannel = 0;
+    maskMode = CPI_OP_MASK_MODE_DEFAULT;
+}
+
+void
+fill(float *values, float v)
+{
+    for (int i = 0; i < 5; ++i)
+        values[i] = v;
+}
+
+// Defaults of every record.
+void defaults(CPI_OpAtopArgs &r) { r.premultiplyA = 0; r.premultiplyB = 1; }
+void defaults(CPI_OpInsideArgs &r) { r.premultiplyA = 0; }
+void
+defaults(CPI_OpBitDepthArgs &r)
+{
+    r.outputBits = 8;
+    fill(r.blackIn, 0.0f);
+    fill(r.blackOut, 0.0f);
+    fill(r.whiteIn, 1.0f);
+    fill(r.whiteOut, 1.0f);
+}
+void
+defaults(CPI_OpBlurArgs &r)
+{
+    r.xSize = 10.0f;
+    r.ySize = 10.0f;
+    r.kernelShape = 4;
+    r.floatMath = 0;
+    r.edgeMode = 0;
+    r.regionWidth = r.regionHeight = r.regionX = r.regionY = 0;
+    setMasking(r.channelMask, r.maskChannel, r.maskMode);
+}
+void
+defaults(CPI_OpBrightnessArgs &r)
+{
+    fill(r.brightness, 1.0f);
+    fill(r.offset, 0.0f);
+    setMasking(r.channelMask, r.maskChannel, r.maskMode);
+}
+void
+defaults(CPI_OpChannelSwapArgs &r)
+{
+    r.count = 3;
+    r.code[0] = 2;
+    r.code[1] = 3;
+    r.code[2] = 4;
+    for (int i = 3; i < 10; ++i)
+        r.code[i] = 1;
+}
+void
+defaults(CPI_OpChromaKeyArgs &r)
+{
+    r.softness = 0.0f;
+    r.hueLow = 0.0f;
+    r.hueHigh = 90.0f;
+    r.saturationLow = 0.1f;
+    r.saturationHigh = 0.9f;
+    r.luminanceLow = 0.0f;
+    r.luminanceHigh = 1.0f;
+}
+void
+defaults(CPI_OpColorArgs &r)
+{
+    r.width = 720;
+    r.height = 486;
+    r.channels = 4;
+    r.bits = 8;
+    fill(r.value, 1.0f);
+}
+void
+defaults(CPI_OpContrastArgs &r)
+{
+    fill(r.contrast, 1.0f);
+    fill(r.pivot, 0.5f);
+    setMasking(r.channelMask, r.maskChannel, r.maskMode);
+}
+void
+defaults(CPI_OpDilateArgs &r)
+{
+    r.size = 0.01f;
+    r.softness = 0.0f;
+    r.regionWidth = r.regionHeight = r.regionX = r.regionY = 0;
+    setMasking(r.channelMask, r.maskChannel, r.maskMode);
+}
+void defaults(CPI_OpDissolveArgs &r) { r.mix = 0.5f; }
+void
+defaults(CPI_OpEdgeArgs &r)
+{
+    r.kernelSize = 5;
+    r.method = 1;
+    r.regionWidth = r.regionHeight = r.regionX = r.regionY = 0;
+    r.borderMode = 0;
+    setMasking(r.channelMask, r.maskChannel, r.maskMode);
+}
+void defaults(CPI_OpFlipArgs &r) { r.a = 0; }
+void
+defaults(CPI_OpGammaArgs &r)
+{
+    fill(r.gamma, 1.0f);
+    setMasking(r.channelMask, r.maskChannel, r.maskMode);
+}
+void
+defaults(CPI_OpHueAdjustArgs &r)
+{
+    r.hue = 0.0f;
+    r.saturation = 1.0f;
+    r.value = 1.0f;
+    r.hsl = 1;
+    r.maskChannel = 0;
+    r.maskMode = CPI_OP_MASK_MODE_DEFAULT;
+}
+void defaults(CPI_OpInvertArgs &r) { setMasking(r.channelMask, r.maskChannel, r.maskMode); }
+void
+defaults(CPI_OpMaskArgs &r)
+{
+    r.maskChannel = 0;
+    r.maskMode = CPI_OP_MASK_MODE_DEFAULT;
+}
+void
+defaults(CPI_OpMonochromeArgs &r)
+{
+    r.amount = 1.0f;
+    setMasking(r.channelMask, r.maskChannel, r.maskMode);
+}
+void
+defaults(CPI_OpRotateArgs &r)
+{
+    r.angle = 0.0f;
+    r.centerX = 0.5f;
+    r.centerY = 0.5f;
+    r.blur = 1.0f;
+    r.mitchellB = 1.0f / 3.0f;
+    r.mitchellC = 1.0f / 3.0f;
+    r.kaiserAlpha = 6.5f;
+    r.kind = 0;
+    r.filter = 2;
+    r.window = 0;
+}
+void
+defaults(CPI_OpSkewArgs &r)
+{
+    r.amount = 0.0f;
+    r.horizontal = 0;
+}
+void
+defaults(CPI_OpTransformArgs &r)
+{
+    r.order = 0;
+    r.translateX = 0.0f;
+    r.translateY = 0.0f;
+    r.centerX = 0.5f;
+    r.centerY = 0.5f;
+    r.angle = 0.0f;
+    r.scaleX = 1.0f;
+    r.scaleY = 1.0f;
+    r.blur = 1.0f;
+    r.mitchellB = 1.0f / 3.0f;
+    r.mitchellC = 1.0f / 3.0f;
+    r.kaiserAlpha = 6.5f;
+    r.kind = 0;
+    r.filter = 2;
+    r.window = 0;
+}
+
+template <typename R>
+void *
+makeArgs(const char *)
+{
+    R *record = new R;
+    defaults(*record);
+    return record;
+}
+
+// NULL_OK: what the release answers for a null record.
+template <typename R, bool NULL_OK = false>
+bool
+releaseArgs(const char *, void *record)
+{
+    if (!record)
+        return NULL_OK;
+    delete static_cast<R *>(record);
+    return true;
+}
+
+// The filter code of a resampling record reaches the filter kernels only
+// for the filtered kinds (2 to 4), which accept codes 0 to 10.
+bool
+validFilter(int kind, int filter)
+{
+    if (kind < 2 || kind > 4)
+        return true;
+    return filter >= IM_Filter::BOX && filter <= IM_Filter::LANCZOS3;
+}
+
+//---------------------------------------------------------------------------
+// Operation makers. Each reads its record, checks the fields that would
+// size or address anything, translates the record into the operation's
+// settings and releases the record. The operation classes themselves are
+// not part of the engine yet: every maker then ends as for a name the
+// engine does not know.
+
+IM_Op *
+makeNoArgs(const char *name, void *)
+{
+    return notAvailable(name, nullptr);
+}
+
+IM_Op *
+makeFlags(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeBitDepth(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpBitDepthArgs *>(record);
+    int depth = IM_MetaMap::getOutputBitDepth(r.outputBits);
+    (void)depth;
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeChannelSwap(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpChannelSwapArgs *>(record);
+    std::vector<int> spec;
+    if (!IM_MetaMap::getChannelSwapSpec(r, spec))
+    {
+        invalid("count", name);
+        return fail(name, record);
+    }
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeChromaKey(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    UT_Color minimum, maximum, softness;
+    IM_MetaMap::getChromaKeyColors(*static_cast<const CPI_OpChromaKeyArgs *>(record), minimum,
+                                   maximum, softness);
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeColor(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpColorArgs *>(record);
+    if (IM_MetaMap::getColorBitDepth(r.bits) < 0)
+    {
+        invalid("bitdepth", name);
+        return fail(name, record);
+    }
+    // The size and channel count size the image.
+    if (r.channels < 0)
+    {
+        invalid("channels", name);
+        return fail(name, record);
+    }
+    if (r.width < 0 || r.height < 0)
+    {
+        invalid(r.width < 0 ? "width" : "height", name);
+        return fail(name, record);
+    }
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeFlip(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    int mirror = 0;
+    if (!IM_MetaMap::getMirrorValue(static_cast<const CPI_OpFlipArgs *>(record)->a, mirror))
+    {
+        invalid("a", name);
+        return fail(name, record);
+    }
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeGamma(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    float values[5];
+    IM_MetaMap::getGammaValues(static_cast<const CPI_OpGammaArgs *>(record)->gamma, values);
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeHueAdjust(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    UT_Color color;
+    IM_MetaMap::getHueAdjustColor(*static_cast<const CPI_OpHueAdjustArgs *>(record), color);
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeRotate(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpRotateArgs *>(record);
+    if (!validFilter(r.kind, r.filter))
+    {
+        invalid("filter", name);
+        return fail(name, record);
+    }
+    UT_Matrix3 matrix;
+    IM_MetaMap::getRotateMatrix(r, matrix);
+    return notAvailable(name, record);
+}
+
+IM_Op *
+makeTransform(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpTransformArgs *>(record);
+    if (!validFilter(r.kind, r.filter))
+    {
+        invalid("filter", name);
+        return fail(name, record);
+    }
+    UT_Matrix3 matrix;
+    IM_MetaMap::getTransformMatrix(r, matrix);
+    return notAvailable(name, record);
+}
+
+struct BuiltIn
+{
+    const char *name;
+    IM_MetaArgsMaker makeArgs;
+    IM_MetaArgsRelease releaseArgs;
+    IM_MetaOpMaker makeOp;
+};
+
+const BuiltIn theBuiltIns[] = {
+    {"add", nullptr, nullptr, makeNoArgs},
+    {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeFlags},
+    {"bitdepth", makeArgs<CPI_OpBitDepthArgs>, releaseArgs<CPI_OpBitDepthArgs, true>, makeBitDepth},
+    {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeFlags},
+    {"brightness", makeArgs<CPI_OpBrightnessArgs>, releaseArgs<CPI_OpBrightnessArgs>, makeFlags},
+    {"channelswap", makeArgs<CPI_OpChannelSwapArgs>, releaseArgs<CPI_OpChannelSwapArgs>,
+     makeChannelSwap},
+    {"chromakey", makeArgs<CPI_OpChromaKeyArgs>, releaseArgs<CPI_OpChromaKeyArgs>, makeChromaKey},
+    {"color", makeArgs<CPI_OpColorArgs>, releaseArgs<CPI_OpColorArgs>, makeColor},
+    {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeFlags},
+    {"diff", nullptr, nullptr, makeNoArgs},
+    {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>, makeFlags},
+    {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeFlags},
+    {"edge", makeArgs<CPI_OpEdgeArgs>, releaseArgs<CPI_OpEdgeArgs>, makeFlags},
+    {"erode", makeArgs<CPI_OpErodeArgs>, releaseArgs<CPI_OpErodeArgs>, makeFlags},
+    {"fliph", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
+    {"flipv", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
+    {"gamma", makeArgs<CPI_OpGammaArgs>, releaseArgs<CPI_OpGammaArgs>, makeGamma},
+    {"hueadjust", makeArgs<CPI_OpHueAdjustArgs>, releaseArgs<CPI_OpHueAdjustArgs>, makeHueAdjust},
+    {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeFlags},
+    {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeFlags},
+    {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeFlags},
+    {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
+    {"multiply", nullptr, nullptr, makeNoArgs},
+    {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
+    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeFlags},
+    {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>, makeRotate},
+    {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeFlags},
+    {"transform", makeArgs<CPI_OpTransformArgs>, releaseArgs<CPI_OpTransformArgs>, makeTransform},
+};
+
+static_assert(sizeof(theBuiltIns) / sizeof(theBuiltIns[0]) == 28, "built-in entries");
+
+} // namespace
+
+IM_MetaMap::~IM_MetaMap() = default;
+
+bool
+IM_MetaMap::start()
+{
+    if (theMap.load(std::memory_order_acquire))
+        return false;
+    IM_MetaMap *map = new IM_MetaMap;
+    for (const BuiltIn &b : theBuiltIns)
+        map->addOp(b.name, b.makeArgs, b.releaseArgs, b.makeOp);
+    theMap.store(map, std::memory_order_release);
+    return true;
+}
+
+void
+IM_MetaMap::stop()
+{
+    delete theMap.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+IM_MetaMap *
+IM_MetaMap::get()
+{
+    return theMap.load(std::memory_order_acquire);
+}
+
+const IM_MetaMapEntry *
+IM_MetaMap::find(const char *name) const
+{
+    if (!name)
+        return nullptr;
+    auto it = myEntries.find(UT_CharString(name));
+    return it == myEntries.end() ? nullptr : &it->second;
+}
+
+bool
+IM_MetaMap::contains(const char *name) const
+{
+    return find(name) != nullptr;
+}
+
+bool
+IM_MetaMap::addOp(const char *name, IM_MetaArgsMaker makeArgs, IM_MetaArgsRelease releaseArgs,
+                  IM_MetaOpMaker makeOp)
+{
+    if (!name || find(name))
+        return false;
+    IM_MetaMapEntry entry;
+    entry.makeArgs = makeArgs;
+    entry.releaseArgs = releaseArgs;
+    entry.makeOp = makeOp;
+    myEntries.emplace(UT_CharString(name), entry);
+    return true;
+}
+
+void *
+IM_MetaMap::createArgs(const char *name)
+{
+    const IM_MetaMapEntry *entry = find(name);
+    if (!entry)
+    {
+        unknownName(name);
+        return nullptr;
+    }
+    return entry->makeArgs ? entry->makeArgs(name) : nullptr;
+}
+
+IM_Op *
+IM_MetaMap::createOp(const char *name, void *record)
+{
+    const IM_MetaMapEntry *entry = find(name);
+    if (!entry)
+    {
+        unknownName(name);
+        return nullptr;
+    }
+    return entry->makeOp ? entry->makeOp(name, record) : nullptr;
+}
+
+bool
+IM_MetaMap::destroyArgs(const char *name, void *record)
+{
+    const IM_MetaMapEntry *entry = find(name);
+    if (!entry)
+    {
+        unknownName(name);
+        return false;
+    }
+    return entry->releaseArgs ? entry->releaseArgs(name, record) : true;
+}
+
+//---------------------------------------------------------------------------
+// Translations.
+
+bool
+IM_MetaMap::getChannelSwapSpec(const CPI_OpChannelSwapArgs &args, std::vector<int> &spec)
+{
+    spec.clear();
+    if (args.count < 0 || args.count > 10)
+        return false;
+    for (int i = 0; i < args.count; ++i)
+    {
+        int code = args.code[i];
+        if (code == 0)
+            spec.push_back(SWAP_BLACK << 16);
+        else if (code == 1)
+            spec.push_back(SWAP_WHITE << 16);
+        else if (code >= 2 && code <= 12)
+            spec.push_back((SWAP_CHANNEL_A << 16) | (code - 2));
+        else if (code == 13)
+            spec.push_back(SWAP_LUMINANCE_A << 16);
+        else if (code >= 14 && code <= 22)
+            spec.push_back((SWAP_CHANNEL_B << 16) | (code - 14));
+        else if (code == 23)
+            spec.push_back(SWAP_LUMINANCE_B << 16);
+    }
+    return true;
+}
+
+bool
+IM_MetaMap::getMirrorValue(int a, int &mirror)
+{
+    int64_t m = (a % 2 == 0) ? 2 * int64_t(a) - 1 : 2 * int64_t(a);
+    if (m < INT_MIN || m > INT_MAX)
+        return false;
+    mirror = int(m);
+    return true;
+}
+
+void
+IM_MetaMap::getGammaValues(const float gamma[5], float values[5])
+{
+    for (int i = 0; i < 5; ++i)
+        values[i] = gamma[i] < 0.0001f ? 10000.0f : 1.0f / gamma[i];
+}
+
+int
+IM_MetaMap::getColorBitDepth(int bits)
+{
+    switch (bits)
+    {
+    case 8:
+        return 0;
+    case 16:
+        return 1;
+    case 32:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+int
+IM_MetaMap::getOutputBitDepth(int bits)
+{
+    int depth = getColorBitDepth(bits);
+    return depth < 0 ? 3 : depth;
+}
+
+void
+IM_MetaMap::getRotateMatrix(const CPI_OpRotateArgs &args, UT_Matrix3 &matrix)
+{
+    matrix.identity();
+    matrix.translate(-args.centerX, -args.centerY);
+    matrix.rotate(args.angle * theDegrees);
+    matrix.translate(args.centerX, args.centerY);
+}
+
+void
+IM_MetaMap::getTransformMatrix(const CPI_OpTransformArgs &args, UT_Matrix3 &m)
+{
+    const float cx = args.centerX;
+    const float cy = args.centerY;
+    const float angle = args.angle * theDegrees;
+    m.identity();
+    switch (args.order)
+    {
+    case 0: // scale, rotate, translate
+        m.translate(-cx, -cy);
+        m.scale(args.scaleX, args.scaleY);
+        m.rotate(angle);
+        m.translate(cx, cy);
+        m.translate(args.translateX, args.translateY);
+        break;
+    case 1: // rotate, scale, translate
+        m.translate(-cx, -cy);
+        m.rotate(angle);
+        m.scale(args.scaleX, args.scaleY);
+        m.translate(cx, cy);
+        m.translate(args.translateX, args.translateY);
+        break;
+    case 2: // translate, scale, rotate
+        m.translate(args.translateX, args.translateY);
+        m.translate(-cx, -cy);
+        m.scale(args.scaleX, args.scaleY);
+        m.rotate(angle);
+        m.translate(cx, cy);
+        break;
+    case 3: // translate, rotate, scale
+        m.translate(args.translateX, args.translateY);
+        m.translate(-cx, -cy);
+        m.rotate(angle);
+        m.scale(args.scaleX, args.scaleY);
+        m.translate(cx, cy);
+        break;
+    case 4: // scale, translate, rotate
+        m.translate(-cx, -cy);
+        m.scale(args.scaleX, args.scaleY);
+        m.translate(cx, cy);
+        m.translate(args.translateX, args.translateY);
+        m.translate(-cx, -cy);
+        m.rotate(angle);
+        m.translate(cx, cy);
+        break;
+    case 5: // rotate, translate, scale
+        m.translate(-cx, -cy);
+        m.rotate(angle);
+        m.translate(cx, cy);
+        m.translate(args.translateX, args.translateY);
+        m.translate(-cx, -cy);
+        m.scale(args.scaleX, args.scaleY);
+        m.translate(cx, cy);
+        break;
+    default:
+        break;
+    }
+}
+
+void
+IM_MetaMap::getChromaKeyColors(const CPI_OpChromaKeyArgs &args, UT_Color &minimum,
+                               UT_Color &maximum, UT_Color &softness)
+{
+    minimum = UT_Color(UT_Color::HSL, args.hueLow, args.saturationLow, args.luminanceLow);
+    maximum = UT_Color(UT_Color::HSL, args.hueHigh, args.saturationHigh, args.luminanceHigh);
+    softness = UT_Color(UT_Color::HSL, args.softness * 360.0f, args.softness, args.softness);
+}
+
+void
+IM_MetaMap::getHueAdjustColor(const CPI_OpHueAdjustArgs &args, UT_Color &color)
+{
+    color = UT_Color(args.hsl ? UT_Color::HSL : UT_Color::HSV, args.hue, args.saturation,
+                     args.value);
+}

@@ -1,0 +1,383 @@
+#include "IM_MetaMap.h"
+#include "IM_Op.h"
+#include "UT_Color.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_Matrix3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class IMMetaMap : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UT_ErrorMgr::start();
+        IM_Op::stop();
+        ASSERT_TRUE(IM_Op::start(1));
+        IM_MetaMap::stop();
+        ASSERT_TRUE(IM_MetaMap::start());
+        UT_ErrorMgr::get()->pushErrorList(&myErrors);
+    }
+    void TearDown() override
+    {
+        UT_ErrorMgr::get()->popErrorList();
+        IM_MetaMap::stop();
+        IM_Op::stop();
+    }
+    std::string messages()
+    {
+        UT_CharString text;
+        myErrors.getMessages(text);
+        std::string s = text.buffer() ? text.buffer() : "";
+        myErrors.clear();
+        return s;
+    }
+    IM_MetaMap &map() { return *IM_MetaMap::get(); }
+
+    UT_ErrorList myErrors;
+};
+
+int theReleased = 0;
+
+bool
+countRelease(const char *, void *record)
+{
+    ++theReleased;
+    delete static_cast<int *>(record);
+    return true;
+}
+
+void *
+makeInt(const char *)
+{
+    return new int(42);
+}
+
+IM_Op *
+makeNothing(const char *name, void *record)
+{
+    IM_MetaMap::get()->destroyArgs(name, record);
+    return nullptr;
+}
+
+std::string
+unknown(const char *name)
+{
+    return std::string("Plugin Error: Invalid IM name: ") + name + " in plugin op";
+}
+
+} // namespace
+
+TEST_F(IMMetaMap, Registration)
+{
+    EXPECT_FALSE(IM_MetaMap::start());
+    const char *names[] = {"add",      "atop",     "bitdepth",  "blur",    "brightness", "channelswap",
+                           "chromakey", "color",   "contrast",  "diff",    "dilate",     "dissolve",
+                           "edge",     "erode",    "fliph",     "flipv",   "gamma",      "hueadjust",
+                           "inside",   "invert",   "mask",      "monochrome", "multiply", "outside",
+                           "over",     "rotate",   "skew",      "transform"};
+    for (const char *name : names)
+        EXPECT_TRUE(map().contains(name)) << name;
+
+    // A second "blur" keeps the built-in entry.
+    EXPECT_FALSE(map().addOp("blur", makeInt, countRelease, makeNothing));
+    void *blur = map().createArgs("blur");
+    ASSERT_NE(blur, nullptr);
+    EXPECT_EQ(static_cast<CPI_OpBlurArgs *>(blur)->kernelShape, 4);
+    EXPECT_TRUE(map().destroyArgs("blur", blur));
+
+    // Unknown names.
+    EXPECT_EQ(map().createOp("nosuchop", nullptr), nullptr);
+    EXPECT_EQ(messages(), unknown("nosuchop"));
+    EXPECT_EQ(map().createArgs("nosuchop"), nullptr);
+    EXPECT_EQ(messages(), unknown("nosuchop"));
+    EXPECT_FALSE(map().destroyArgs("nosuchop", nullptr));
+    EXPECT_EQ(messages(), unknown("nosuchop"));
+
+    // A new name is added and reached.
+    theReleased = 0;
+    EXPECT_TRUE(map().addOp("mine", makeInt, countRelease, makeNothing));
+    void *mine = map().createArgs("mine");
+    EXPECT_EQ(*static_cast<int *>(mine), 42);
+    EXPECT_EQ(map().createOp("mine", mine), nullptr);
+    EXPECT_EQ(theReleased, 1);
+    EXPECT_TRUE(map().addOp("bare", nullptr, nullptr, makeNothing));
+    EXPECT_EQ(map().createArgs("bare"), nullptr);
+    EXPECT_TRUE(map().destroyArgs("bare", nullptr));
+    EXPECT_EQ(messages(), "");
+}
+
+// Records and their defaults, word by word.
+TEST_F(IMMetaMap, DefaultRecords)
+{
+    EXPECT_EQ(map().createArgs("add"), nullptr);
+    EXPECT_EQ(messages(), "");
+
+    auto *atop = static_cast<CPI_OpAtopArgs *>(map().createArgs("atop"));
+    EXPECT_EQ(atop->premultiplyA, 0);
+    EXPECT_EQ(atop->premultiplyB, 1);
+    map().destroyArgs("atop", atop);
+
+    auto *depth = static_cast<CPI_OpBitDepthArgs *>(map().createArgs("bitdepth"));
+    EXPECT_EQ(depth->outputBits, 8);
+    EXPECT_EQ(depth->blackIn[4], 0.0f);
+    EXPECT_EQ(depth->whiteOut[4], 1.0f);
+    map().destroyArgs("bitdepth", depth);
+
+    auto *swap = static_cast<CPI_OpChannelSwapArgs *>(map().createArgs("channelswap"));
+    const int codes[10] = {2, 3, 4, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(swap->count, 3);
+    EXPECT_EQ(std::memcmp(swap->code, codes, sizeof(codes)), 0);
+    map().destroyArgs("channelswap", swap);
+
+    auto *color = static_cast<CPI_OpColorArgs *>(map().createArgs("color"));
+    EXPECT_EQ(color->width, 720);
+    EXPECT_EQ(color->height, 486);
+    EXPECT_EQ(color->channels, 4);
+    EXPECT_EQ(color->bits, 8);
+    EXPECT_EQ(color->value[0], 1.0f);
+    map().destroyArgs("color", color);
+
+    auto *contrast = static_cast<CPI_OpContrastArgs *>(map().createArgs("contrast"));
+    EXPECT_EQ(contrast->pivot[2], 0.5f);
+    EXPECT_EQ(contrast->channelMask, 31);
+    EXPECT_EQ(contrast->maskMode, 2);
+    map().destroyArgs("contrast", contrast);
+
+    auto *chroma = static_cast<CPI_OpChromaKeyArgs *>(map().createArgs("chromakey"));
+    EXPECT_EQ(chroma->hueHigh, 90.0f);
+    EXPECT_EQ(chroma->saturationLow, 0.1f);
+    map().destroyArgs("chromakey", chroma);
+
+    auto *dilate = static_cast<CPI_OpDilateArgs *>(map().createArgs("erode"));
+    EXPECT_EQ(dilate->size, 0.01f);
+    map().destroyArgs("erode", dilate);
+
+    auto *edge = static_cast<CPI_OpEdgeArgs *>(map().createArgs("edge"));
+    EXPECT_EQ(edge->kernelSize, 5);
+    EXPECT_EQ(edge->method, 1);
+    map().destroyArgs("edge", edge);
+
+    auto *hue = static_cast<CPI_OpHueAdjustArgs *>(map().createArgs("hueadjust"));
+    EXPECT_EQ(hue->hsl, 1);
+    EXPECT_EQ(hue->saturation, 1.0f);
+    map().destroyArgs("hueadjust", hue);
+
+    auto *rotate = static_cast<CPI_OpRotateArgs *>(map().createArgs("rotate"));
+    EXPECT_EQ(rotate->centerX, 0.5f);
+    EXPECT_FLOAT_EQ(rotate->mitchellB, 1.0f / 3.0f);
+    EXPECT_EQ(rotate->kaiserAlpha, 6.5f);
+    EXPECT_EQ(rotate->filter, 2);
+    map().destroyArgs("rotate", rotate);
+
+    auto *transform = static_cast<CPI_OpTransformArgs *>(map().createArgs("transform"));
+    EXPECT_EQ(transform->order, 0);
+    EXPECT_EQ(transform->scaleY, 1.0f);
+    EXPECT_EQ(transform->window, 0);
+    map().destroyArgs("transform", transform);
+
+    // Null records: only "atop" and "bitdepth" answer true.
+    EXPECT_TRUE(map().destroyArgs("atop", nullptr));
+    EXPECT_TRUE(map().destroyArgs("bitdepth", nullptr));
+    EXPECT_FALSE(map().destroyArgs("over", nullptr));
+    EXPECT_FALSE(map().destroyArgs("gamma", nullptr));
+    EXPECT_TRUE(map().destroyArgs("add", nullptr));
+}
+
+// Every maker releases its record, and none of the operation classes is in
+// the engine yet: each reports its name and gives null. Invalid fields are
+// reported by name. Run under AddressSanitizer this also shows that no
+// record leaks.
+TEST_F(IMMetaMap, MakersReleaseTheirRecords)
+{
+    const char *names[] = {"atop",      "bitdepth", "blur",   "brightness", "channelswap",
+                           "chromakey", "color",    "contrast", "dilate",   "dissolve",
+                           "edge",      "erode",    "fliph",  "flipv",      "gamma",
+                           "hueadjust", "inside",   "invert", "mask",       "monochrome",
+                           "outside",   "over",     "rotate", "skew",       "transform"};
+    for (const char *name : names)
+    {
+        EXPECT_EQ(map().createOp(name, nullptr), nullptr);
+        EXPECT_EQ(messages(), "") << name;
+        void *record = map().createArgs(name);
+        ASSERT_NE(record, nullptr) << name;
+        EXPECT_EQ(map().createOp(name, record), nullptr);
+        EXPECT_EQ(messages(), unknown(name));
+    }
+    for (const char *name : {"add", "diff", "multiply"})
+    {
+        EXPECT_EQ(map().createOp(name, nullptr), nullptr);
+        EXPECT_EQ(messages(), unknown(name));
+    }
+
+    struct Case
+    {
+        const char *name;
+        void (*edit)(void *);
+        const char *message;
+    } cases[] = {
+        {"channelswap", [](void *r) { static_cast<CPI_OpChannelSwapArgs *>(r)->count = 11; },
+         "Plugin Error: Invalid count in channelswap op"},
+        {"channelswap", [](void *r) { static_cast<CPI_OpChannelSwapArgs *>(r)->count = -1; },
+         "Plugin Error: Invalid count in channelswap op"},
+        {"color", [](void *r) { static_cast<CPI_OpColorArgs *>(r)->bits = 12; },
+         "Plugin Error: Invalid bitdepth in color op"},
+        {"color", [](void *r) { static_cast<CPI_OpColorArgs *>(r)->channels = -3; },
+         "Plugin Error: Invalid channels in color op"},
+        {"color", [](void *r) { static_cast<CPI_OpColorArgs *>(r)->height = -1; },
+         "Plugin Error: Invalid height in color op"},
+        {"rotate",
+         [](void *r) {
+             static_cast<CPI_OpRotateArgs *>(r)->kind = 2;
+             static_cast<CPI_OpRotateArgs *>(r)->filter = 11;
+         },
+         "Plugin Error: Invalid filter in rotate op"},
+        {"transform",
+         [](void *r) {
+             static_cast<CPI_OpTransformArgs *>(r)->kind = 4;
+             static_cast<CPI_OpTransformArgs *>(r)->filter = -1;
+         },
+         "Plugin Error: Invalid filter in transform op"},
+        {"fliph", [](void *r) { static_cast<CPI_OpFlipArgs *>(r)->a = 2000000000; },
+         "Plugin Error: Invalid a in fliph op"},
+    };
+    for (const Case &c : cases)
+    {
+        void *record = map().createArgs(c.name);
+        c.edit(record);
+        EXPECT_EQ(map().createOp(c.name, record), nullptr);
+        EXPECT_EQ(messages(), c.message);
+    }
+
+    // A point-sampled transform ignores its filter code.
+    auto *rotate = static_cast<CPI_OpRotateArgs *>(map().createArgs("rotate"));
+    rotate->filter = 11;
+    EXPECT_EQ(map().createOp("rotate", rotate), nullptr);
+    EXPECT_EQ(messages(), unknown("rotate"));
+}
+
+TEST(IMMetaMapTranslation, ChannelSwapGammaFlipDepth)
+{
+    CPI_OpChannelSwapArgs swap = {4, {5, 4, 3, 23, 0, 0, 0, 0, 0, 0}};
+    std::vector<int> spec;
+    ASSERT_TRUE(IM_MetaMap::getChannelSwapSpec(swap, spec));
+    EXPECT_EQ(spec, (std::vector<int>{(5 << 16) | 3, (5 << 16) | 2, (5 << 16) | 1, 4 << 16}));
+    CPI_OpChannelSwapArgs all = {10, {0, 1, 12, 13, 14, 22, 23, 24, -1, 2}};
+    ASSERT_TRUE(IM_MetaMap::getChannelSwapSpec(all, spec));
+    EXPECT_EQ(spec, (std::vector<int>{1 << 16, 2 << 16, (5 << 16) | 10, 3 << 16, 6 << 16,
+                                      (6 << 16) | 8, 4 << 16, 5 << 16}));
+    all.count = 0;
+    EXPECT_TRUE(IM_MetaMap::getChannelSwapSpec(all, spec));
+    EXPECT_TRUE(spec.empty());
+    all.count = 11;
+    EXPECT_FALSE(IM_MetaMap::getChannelSwapSpec(all, spec));
+
+    const float gamma[5] = {0.0f, 2.0f, -1.0f, 0.0001f, 1.0f};
+    float values[5];
+    IM_MetaMap::getGammaValues(gamma, values);
+    EXPECT_EQ(values[0], 10000.0f);
+    EXPECT_EQ(values[1], 0.5f);
+    EXPECT_EQ(values[2], 10000.0f);
+    EXPECT_FLOAT_EQ(values[3], 10000.0f);
+    EXPECT_EQ(values[4], 1.0f);
+
+    const int flips[][2] = {{0, -1}, {1, 2}, {4, 7}, {7, 14}, {-3, -6}, {-2, -5}};
+    for (const auto &f : flips)
+    {
+        int mirror = 0;
+        ASSERT_TRUE(IM_MetaMap::getMirrorValue(f[0], mirror));
+        EXPECT_EQ(mirror, f[1]) << f[0];
+    }
+    int mirror = 0;
+    EXPECT_TRUE(IM_MetaMap::getMirrorValue(1 << 30, mirror));
+    EXPECT_EQ(mirror, 2147483647);
+    EXPECT_FALSE(IM_MetaMap::getMirrorValue((1 << 30) + 1, mirror));
+
+    EXPECT_EQ(IM_MetaMap::getColorBitDepth(8), 0);
+    EXPECT_EQ(IM_MetaMap::getColorBitDepth(16), 1);
+    EXPECT_EQ(IM_MetaMap::getColorBitDepth(32), 2);
+    EXPECT_EQ(IM_MetaMap::getColorBitDepth(12), -1);
+    EXPECT_EQ(IM_MetaMap::getOutputBitDepth(10), 3);
+    EXPECT_EQ(IM_MetaMap::getOutputBitDepth(16), 1);
+
+    CPI_OpChromaKeyArgs chroma = {0.25f, 10.0f, 80.0f, 0.2f, 0.8f, 0.1f, 0.9f};
+    UT_Color lo, hi, soft;
+    IM_MetaMap::getChromaKeyColors(chroma, lo, hi, soft);
+    EXPECT_EQ(lo.getType(), UT_Color::HSL);
+    EXPECT_EQ(lo[0], 10.0f);
+    EXPECT_EQ(hi[1], 0.8f);
+    EXPECT_EQ(soft[0], 90.0f);
+    EXPECT_EQ(soft[2], 0.25f);
+    CPI_OpHueAdjustArgs hue = {30.0f, 0.5f, 0.7f, 0, 0, 2};
+    UT_Color c;
+    IM_MetaMap::getHueAdjustColor(hue, c);
+    EXPECT_EQ(c.getType(), UT_Color::HSV);
+    EXPECT_EQ(c[2], 0.7f);
+}
+
+namespace {
+
+void
+expectPoint(const UT_Matrix3 &m, float x, float y, float ex, float ey)
+{
+    m.transform(x, y);
+    EXPECT_NEAR(x, ex, 1e-4);
+    EXPECT_NEAR(y, ey, 1e-4);
+}
+
+} // namespace
+
+// The orders of "transform", checked on the centre and on a corner point
+// with a plain model of each step.
+TEST(IMMetaMapTranslation, TransformOrders)
+{
+    CPI_OpTransformArgs t;
+    t.translateX = 3.0f;
+    t.translateY = -1.0f;
+    t.centerX = 1.0f;
+    t.centerY = 2.0f;
+    t.angle = 90.0f;
+    t.scaleX = 2.0f;
+    t.scaleY = 0.5f;
+    UT_Matrix3 m;
+    // A quarter turn of row vectors maps (x, y) to (-y, x).
+    auto scale = [](float &x, float &y) { x *= 2.0f; y *= 0.5f; };
+    auto turn = [](float &x, float &y) { float nx = -y; y = x; x = nx; };
+    for (int order = 0; order <= 7; ++order)
+    {
+        t.order = order;
+        IM_MetaMap::getTransformMatrix(t, m);
+        float x = 2.0f;
+        float y = 4.0f;
+        auto about = [&](auto step) { x -= 1.0f; y -= 2.0f; step(x, y); x += 1.0f; y += 2.0f; };
+        auto move = [&]() { x += 3.0f; y -= 1.0f; };
+        switch (order)
+        {
+        case 0: about([&](float &a, float &b) { scale(a, b); turn(a, b); }); move(); break;
+        case 1: about([&](float &a, float &b) { turn(a, b); scale(a, b); }); move(); break;
+        case 2: move(); about([&](float &a, float &b) { scale(a, b); turn(a, b); }); break;
+        case 3: move(); about([&](float &a, float &b) { turn(a, b); scale(a, b); }); break;
+        case 4: about(scale); move(); about(turn); break;
+        case 5: about(turn); move(); about(scale); break;
+        default: break;
+        }
+        expectPoint(m, 2.0f, 4.0f, x, y);
+        if (order > 5)
+        {
+            EXPECT_TRUE(m.isIdentity());
+        }
+    }
+
+    CPI_OpRotateArgs r = {180.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 6.5f, 0, 2, 0};
+    IM_MetaMap::getRotateMatrix(r, m);
+    expectPoint(m, 1.0f, 1.0f, 1.0f, 1.0f);
+    expectPoint(m, 2.0f, 1.0f, 0.0f, 1.0f);
+}
