@@ -1,0 +1,257 @@
+// Text forms of notifications, queries and answers: made from text, written,
+// and made again from what was written.
+
+#include "MSG_MessageFactory.h"
+#include "OP_BlocType.h"
+#include "OP_NotifyBloc.h"
+#include "OP_NotifyError.h"
+#include "OP_NotifyInputOutput.h"
+#include "OP_NotifyParmFlag.h"
+#include "OP_NotifyParmOneItem.h"
+#include "OP_NotifyParmRenamed.h"
+#include "OP_NotifyParmTwoIndices.h"
+#include "OP_NotifyReplace.h"
+#include "OP_NotifySampleRange.h"
+#include "OP_TestSupport.h"
+#include "UT_CharString.h"
+#include "UT_ErrorList.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MessageText : public OP_Fixture
+{
+};
+
+// The message as a T; a failure when it is not one.
+template <class T>
+const T &
+as(const MSG_Message &msg)
+{
+    const T *typed = dynamic_cast<const T *>(&msg);
+    EXPECT_NE(typed, nullptr);
+    static T none(0);
+    return typed ? *typed : none;
+}
+
+} // namespace
+
+// Each text is made into a message and written; the written text is made
+// and written again and must not change, and the case's fields must hold in
+// both messages.
+TEST_F(MessageText, RoundTrips)
+{
+    typedef std::function<void(const MSG_Message &)> Check;
+    struct Case
+    {
+        std::string text;
+        std::string written;
+        Check check;
+    };
+    std::vector<Case> cases = {
+        // Notifications.
+        {"op_notify outofdate 12 {{1.00000000} 10.00000000}",
+         "op_notify outofdate 12 {{1.00000000} 10.00000000}",
+         [](const MSG_Message &m) {
+             const auto &n = as<OP_NotifySampleRange>(m);
+             EXPECT_EQ(n.getType(), OP_NOTIFY_OUT_OF_DATE);
+             EXPECT_EQ(n.getTarget().getValue(), 12u);
+             EXPECT_EQ(float(n.getRange().getStart()), 1.0f);
+             EXPECT_EQ(n.getRange().getLength(), 10.0f);
+             EXPECT_EQ(n.getChangeStamp(), 0u);
+         }},
+        {"op_notify bloc_begin 12 parm", "op_notify bloc_begin 12 parm",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_NotifyBloc>(m).getBlocType(), 0);
+             EXPECT_STREQ(as<OP_NotifyBloc>(m).getBlocName(), "");
+         }},
+        {"op_notify bloc_end 3 continuous", "op_notify bloc_end 3 continuous",
+         [](const MSG_Message &m) { EXPECT_EQ(as<OP_NotifyBloc>(m).getBlocType(), 2); }},
+        {"op_notify listitemrenamed 7 0 9", "op_notify listitemrenamed 7 0 9",
+         [](const MSG_Message &m) {
+             const auto &n = as<OP_NotifyParmRenamed>(m);
+             EXPECT_EQ(n.getParmId().getValue(), 7u);
+             EXPECT_EQ(n.getIndex(), 0u);
+             EXPECT_EQ(n.getSubId().getValue(), 9u);
+         }},
+        {"op_notify flag_changed 7 locked", "op_notify flag_changed 7 locked",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_NotifyParmFlag>(m).getFlags(), 32);
+             EXPECT_FALSE(as<OP_NotifyParmFlag>(m).isUserSet());
+         }},
+        {"op_notify changed 7 user_set extra", "op_notify changed 7 user_set",
+         [](const MSG_Message &m) { EXPECT_TRUE(as<OP_NotifyParmFlag>(m).isUserSet()); }},
+        {"op_notify deleted 12", "op_notify deleted 12",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_NotifyTarget>(m).getType(), OP_NOTIFY_DELETED);
+             EXPECT_EQ(as<OP_NotifyTarget>(m).getTarget().getValue(), 12u);
+         }},
+        {"op_notify underlayraised 4", "op_notify underlayraised 4", nullptr},
+        {"op_notify replace 12 15", "op_notify replace 12 15",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_NotifyReplace>(m).getTarget().getValue(), 12u);
+             EXPECT_EQ(as<OP_NotifyReplace>(m).getReplacement().getValue(), 15u);
+         }},
+        {"op_notify inputchanged 12 4294967295", "op_notify inputchanged 12 4294967295",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_NotifyInputOutput>(m).getIndex(), 4294967295u);
+         }},
+        {"op_notify errorcleared and more", "op_notify errorcleared",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_Notify>(m).getType(), OP_NOTIFY_ERROR_CLEARED);
+             EXPECT_FALSE(m.isRequest());
+         }},
+        {"op_notify autokeychanged", "op_notify autokeychanged", nullptr},
+        {"op_notify listitemadded 7 12", "op_notify listitemadded 7 12",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_NotifyParmOneItem>(m).getItem().getValue(), 12u);
+         }},
+        {"op_notify parmextramoved 0 3 1", "op_notify parmextramoved 0 3 1",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_NotifyParmTwoIndices>(m).getIndexOne(), 3u);
+             EXPECT_EQ(as<OP_NotifyParmTwoIndices>(m).getIndexTwo(), 1u);
+         }},
+        {"op_notify groupreplaced 0", "op_notify groupreplaced 0", nullptr},
+        {"op_notify erroroccurred {{{OP} {abort} {3} {Unknown node type 'x'}} "
+         "{{MSG} {warning} {0} {two words}}}",
+         "op_notify erroroccurred {{{OP} {abort} {3} {Unknown node type 'x'}}"
+         "{{MSG} {warning} {0} {two words}}}",
+         [](const MSG_Message &m) {
+             const UT_ErrorList &errors = as<OP_NotifyError>(m).getErrors();
+             ASSERT_EQ(errors.getNumErrors(), 2);
+             EXPECT_EQ(errors.getSeverity(), UT_Error::ABORT);
+             UT_CharString text;
+             errors.getError(1)->getMessage(text);
+             EXPECT_STREQ(text.buffer(), "two words");
+         }},
+        {"op_notify erroroccurred {}", "op_notify erroroccurred {}",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_NotifyError>(m).getErrors().getNumErrors(), 0);
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::string errors;
+        auto first = OPbuild(c.text.c_str(), errors);
+        ASSERT_NE(first, nullptr) << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(OPmessageText(*first), c.written);
+        auto again = OPbuild(c.written.c_str(), errors);
+        ASSERT_NE(again, nullptr) << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(OPmessageText(*again), c.written);
+        if (c.check)
+        {
+            c.check(*first);
+            c.check(*again);
+        }
+    }
+}
+
+// Each text gives exactly these errors and no message.
+TEST_F(MessageText, BadTexts)
+{
+    struct Case
+    {
+        const char *text;
+        const char *errors;
+    } cases[] = {
+        // Notifications.
+        {"op_notify", "op_notify message: Missing sub type"},
+        {"op_notify Deleted 12", "op_notify message: Unknown sub type Deleted"},
+        {"op_notify unknown", "op_notify message: Unknown sub type unknown"},
+        {"op_notify deleted", "op_notify message: deleted needs 2 arguments"},
+        {"op_notify deleted 12 13", "op_notify message: deleted needs 2 arguments"},
+        {"op_notify deleted nowhere",
+         "op_notify message: deleted argument node cannot parse 'nowhere' into node address"},
+        {"op_notify exec_begin", "op_notify message: exec_begin needs 3 arguments"},
+        {"op_notify bloc_begin 12 unknown",
+         "op_notify message: bloc_begin argument bloc type cannot parse 'unknown' into bloc "
+         "type string"},
+        {"op_notify bloc_end 12 Parm",
+         "op_notify message: bloc_end argument bloc type cannot parse 'Parm' into bloc type "
+         "string"},
+        {"op_notify outofdate 12", "op_notify message: outofdate needs 3 arguments"},
+        {"op_notify outofdate 12 {{1}}",
+         "op_notify message: outofdate argument range cannot parse '{1}' into a frame range"},
+        {"op_notify outofdate 12 {{x} 10}",
+         "op_notify message: outofdate argument range cannot parse '{x} 10' into a frame "
+         "range"},
+        {"op_notify outofdate nowhere {{1} 10}",
+         "op_notify message: outofdate argument node cannot parse 'nowhere' into node "
+         "address"},
+        {"op_notify inputchanged 12 -1",
+         "op_notify message: inputchanged argument input/output cannot parse '-1' into "
+         "input/output index"},
+        {"op_notify outputadded 12", "op_notify message: outputadded needs 3 arguments"},
+        {"op_notify replace 12", "op_notify message: replace needs 3 arguments"},
+        {"op_notify replace 12 nowhere",
+         "op_notify message: replace argument node cannot parse 'nowhere' into node address"},
+        {"op_notify erroroccurred", "op_notify message: erroroccurred needs 2 arguments"},
+        {"op_notify erroroccurred {{{OP} {bad} {3} {text}}}", ""},
+        {"op_notify parmspareadded", "op_notify message: parmspareadded needs 2 arguments"},
+        {"op_notify parmspareadded -7",
+         "op_notify message: parmspareadded argument parameter cannot parse '-7' into a "
+         "parameter id"},
+        {"op_notify listitemadded 7", "op_notify message: listitemadded needs 3 arguments"},
+        {"op_notify listitemremoved 7 y",
+         "op_notify message: listitemremoved argument item one cannot parse 'y' into a "
+         "parameter ID"},
+        {"op_notify listitemrenamed x 0 9",
+         "op_notify message: listitemrenamed argument parameter cannot parse 'x' into a "
+         "parameter id"},
+        {"op_notify listitemrenamed 7 0", "op_notify message: listitemrenamed needs 4 arguments"},
+        {"op_notify listitemrenamed 7 x 9",
+         "op_notify message: listitemrenamed argument index one cannot parse 'x' into a "
+         "parameter list index"},
+        {"op_notify listitemrenamed 7 0 z",
+         "op_notify message: listitemrenamed argument sub id cannot parse 'z' into a "
+         "parameter id"},
+        {"op_notify listitemmoved 7 1 -2",
+         "op_notify message: listitemmoved argument index two cannot parse '-2' into a "
+         "parameter list index"},
+        {"op_notify flag_changed 7 Locked",
+         "op_notify message: flag_changed argument flag cannot parse 'Locked' into a flag "
+         "name"},
+        {"op_notify changed 7", "op_notify message: changed needs 3 arguments"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::string errors;
+        auto msg = OPbuild(c.text, errors);
+        EXPECT_EQ(msg, nullptr);
+        EXPECT_EQ(errors, c.errors);
+    }
+}
+
+// Written forms of messages built in code that no text gives back as such.
+TEST_F(MessageText, WrittenFromCode)
+{
+    MSG_Address sender(5);
+    // A flag word that is no single named flag is left out.
+    EXPECT_EQ(OPmessageText(OP_NotifyParmFlag(sender, OP_NOTIFY_CHANGED, PRM_Id(7u), 3)),
+              "op_notify changed 7");
+    // Nodes relay the executioner's progress as plain notifications; their
+    // text is the keyword alone, which text makes into a bloc notification
+    // that needs more words.
+    EXPECT_EQ(OPmessageText(OP_Notify(sender, OP_NOTIFY_EXEC_BEGIN)), "op_notify exec_begin");
+    EXPECT_EQ(OPmessageText(OP_Notify(sender, OP_NOTIFY_EXEC_END)), "op_notify exec_end");
+    // The bloc name is not part of the text.
+    EXPECT_EQ(OPmessageText(OP_NotifyBloc(sender, OP_NOTIFY_BLOC_BEGIN, MSG_Address(12),
+                                          OP_BlocType::LOCATION, "Move nodes")),
+              "op_notify bloc_begin 12 location");
+    EXPECT_STREQ(OP_NotifyBloc(sender, OP_NOTIFY_BLOC_END, MSG_Address(12), 0, nullptr)
+                     .getBlocName(),
+                 "");
+
+    // The change stamp is a full 64-bit word and not part of the text.
+    OP_NotifySampleRange range(sender, OP_NOTIFY_OUT_OF_DATE, MSG_Address(12),
+                               UT_FrameRange(UT_Frame(1), 10.0f), 0x100000002ull);
+    EXPECT_EQ(range.getChangeStamp(), 0x100000002ull);
+    EXPECT_EQ(OPmessageText(range), "op_notify outofdate 12 {{1.00000000} 10.00000000}");
+}
