@@ -7,6 +7,7 @@
 #include "OP_Action.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
+#include "OP_Query.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -52,6 +53,7 @@ OP_Fixture::SetUp()
                                     OP_Error::NUM_ERRORS);
     ASSERT_TRUE(MSG_MessageFactory::addType("op_action", &OP_Action::createFromWords));
     ASSERT_TRUE(MSG_MessageFactory::addType("op_notify", &OP_Notify::createFromWords));
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_query", &OP_Query::createFromWords));
 }
 
 void
@@ -59,6 +61,7 @@ OP_Fixture::TearDown()
 {
     MSG_MessageFactory::removeType("op_action");
     MSG_MessageFactory::removeType("op_notify");
+    MSG_MessageFactory::removeType("op_query");
     MSG_Queue::stop();
     MSG_Name::stop();
 }

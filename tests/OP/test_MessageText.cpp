@@ -12,6 +12,14 @@
 #include "OP_NotifyParmTwoIndices.h"
 #include "OP_NotifyReplace.h"
 #include "OP_NotifySampleRange.h"
+#include "OP_QueryAddUnderlay.h"
+#include "OP_QueryClone.h"
+#include "OP_QueryCreate.h"
+#include "OP_QueryInputOutput.h"
+#include "OP_QueryInputSet.h"
+#include "OP_QueryParmAdd.h"
+#include "OP_QueryParmSample.h"
+#include "OP_QueryReplace.h"
 #include "OP_TestSupport.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
@@ -131,6 +139,95 @@ TEST_F(MessageText, RoundTrips)
          [](const MSG_Message &m) {
              EXPECT_EQ(as<OP_NotifyError>(m).getErrors().getNumErrors(), 0);
          }},
+        // Queries.
+        {"op_query create {imagein} {} branch false location 2 3",
+         "op_query create {imagein} {} branch false location 2 3",
+         [](const MSG_Message &m) {
+             const auto &q = as<OP_QueryCreate>(m);
+             EXPECT_TRUE(m.isRequest());
+             EXPECT_STREQ(q.getNodeType().buffer(), "imagein");
+             EXPECT_TRUE(q.getNodeName().isEmpty());
+             EXPECT_FALSE(q.getNameUserSet());
+             EXPECT_TRUE(q.hasLocation());
+             EXPECT_EQ(q.getX(), 2.0f);
+             EXPECT_EQ(q.getY(), 3.0f);
+         }},
+        {"op_query create {blur} {soft edge} output 12 1 nameuserset",
+         "op_query create {blur} {soft edge} nameuserset output 12 1 branch false",
+         [](const MSG_Message &m) {
+             const auto &q = as<OP_QueryCreate>(m);
+             EXPECT_STREQ(q.getNodeName().buffer(), "soft edge");
+             EXPECT_TRUE(q.getNameUserSet());
+             EXPECT_EQ(q.getOutputNode().getValue(), 12u);
+             EXPECT_EQ(q.getOutputIndex(), 1u);
+             EXPECT_FALSE(q.hasLocation());
+         }},
+        // With an input node the branch flag is not written, and a last
+        // "branch" without its flag changes nothing.
+        {"op_query create {blur} {b} branch true input 14 0 location -1.5 2 branch",
+         "op_query create {blur} {b} input 14 0 location -1.5 2",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_QueryCreate>(m).getInputNode().getValue(), 14u);
+         }},
+        {"op_query replace {12} {blur} {soft}", "op_query replace {12} {blur} {soft}",
+         [](const MSG_Message &m) {
+             const auto &q = as<OP_QueryReplace>(m);
+             EXPECT_EQ(q.getNode().getValue(), 12u);
+             EXPECT_STREQ(q.getNodeType().buffer(), "blur");
+             EXPECT_STREQ(q.getNodeName().buffer(), "soft");
+         }},
+        {"op_query replace 12 blur soft extra", "op_query replace {12} {blur}",
+         [](const MSG_Message &m) { EXPECT_TRUE(as<OP_QueryReplace>(m).getNodeName().isEmpty()); }},
+        {"op_query clone 12 {} location 4 5", "op_query clone {12} {} location 4 5",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_QueryClone>(m).getNode().getValue(), 12u);
+             EXPECT_TRUE(as<OP_QueryClone>(m).hasLocation());
+         }},
+        {"op_query addinput 12 14 0 1", "op_query addinput 12 14 0 1",
+         [](const MSG_Message &m) {
+             const auto &q = as<OP_QueryInputSet>(m);
+             EXPECT_EQ(q.getSource().getValue(), 14u);
+             EXPECT_EQ(q.getInput(), 0u);
+             EXPECT_EQ(q.getOutput(), 1u);
+         }},
+        {"op_query addoutput 12 3 more", "op_query addoutput 12 3",
+         [](const MSG_Message &m) { EXPECT_EQ(as<OP_QueryInputOutput>(m).getIndex(), 3u); }},
+        {"op_query getparmid {blur size}", "op_query getparmid {blur size}",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_QueryParm>(m).getParmId().getValue(), 0u);
+             EXPECT_STREQ(as<OP_QueryParm>(m).getParmName().buffer(), "blur size");
+         }},
+        {"op_query getparmcurve {size}", "op_query getparmcurve {size}", nullptr},
+        {"op_query getparmval {size}10.00000000", "op_query getparmval {size}10.00000000",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(float(as<OP_QueryParmSample>(m).getSample()), 10.0f);
+         }},
+        {"op_query addlistprm {layers} plate", "op_query addlistprm {layers} plate",
+         [](const MSG_Message &m) { EXPECT_FALSE(as<OP_QueryParmAdd>(m).hasIndex()); }},
+        {"op_query addlistprm {layers} plate 2", "op_query addlistprm {layers} plate 2",
+         [](const MSG_Message &m) {
+             EXPECT_TRUE(as<OP_QueryParmAdd>(m).hasIndex());
+             EXPECT_EQ(as<OP_QueryParmAdd>(m).getIndex(), 2u);
+             EXPECT_STREQ(as<OP_QueryParmAdd>(m).getItemName().buffer(), "plate");
+         }},
+        {"op_query addunderlay", "op_query addunderlay",
+         [](const MSG_Message &m) {
+             const auto &q = as<OP_QueryAddUnderlay>(m);
+             EXPECT_FALSE(q.hasName() || q.hasText() || q.hasSize() || q.hasOffset()
+                          || q.hasColorIndex() || q.hasStackingIndex());
+         }},
+        {"op_query addunderlay stacking_index 1 wh 640 480 name {back plate} xy 10 -20 "
+         "text {t} color_index 2",
+         "op_query addunderlay name {back plate}  text {t}  xy 10 -20 wh 640 480 "
+         "color_index 2 stacking_index 1",
+         [](const MSG_Message &m) {
+             const auto &q = as<OP_QueryAddUnderlay>(m);
+             EXPECT_STREQ(q.getName().buffer(), "back plate");
+             EXPECT_EQ(q.getYOffset(), -20.0f);
+             EXPECT_EQ(q.getHeight(), 480.0f);
+             EXPECT_EQ(q.getColorIndex(), 2u);
+             EXPECT_EQ(q.getStackingIndex(), 1u);
+         }},
     };
     for (const Case &c : cases)
     {
@@ -218,6 +315,92 @@ TEST_F(MessageText, BadTexts)
          "op_notify message: flag_changed argument flag cannot parse 'Locked' into a flag "
          "name"},
         {"op_notify changed 7", "op_notify message: changed needs 3 arguments"},
+        // Queries.
+        {"op_query", "op_query message: Missing sub type"},
+        {"op_query Create {a} {}", "op_query message: Unknown sub type Create"},
+        {"op_query unknown", "op_query message: Unknown sub type unknown"},
+        {"op_query addtreenode {a}", "op_query message: Unknown sub type addtreenode"},
+        {"op_query create {blur}", "op_query message: create needs 3 arguments"},
+        {"op_query create {blur} {} output 12",
+         "op_query message: create missing argument address and number for node address and "
+         "output"},
+        {"op_query create {blur} {} input 12",
+         "op_query message: create missing argument address and number for node address and "
+         "input"},
+        {"op_query create {blur} {} output nowhere 0",
+         "op_query message: create argument node address cannot parse 'nowhere' into an "
+         "address"},
+        {"op_query create {blur} {} output 12 -1",
+         "op_query message: create argument output number cannot parse '-1' into a positive "
+         "integer"},
+        {"op_query create {blur} {} input 12 x",
+         "op_query message: create argument input number cannot parse 'x' into a positive "
+         "integer"},
+        {"op_query create {blur} {} branch maybe",
+         "op_query message: create argument branch cannot parse 'maybe' into a boolean"},
+        {"op_query create {blur} {} location 2",
+         "op_query message: create missing argument number for location"},
+        {"op_query create {blur} {} location x 2",
+         "op_query message: create argument X position cannot parse 'x' into an integer"},
+        {"op_query create {blur} {} location 2 y",
+         "op_query message: create argument Y position cannot parse 'y' into an integer"},
+        {"op_query create {blur} {} nameuserset nameuserset",
+         "op_query message: create argument option cannot parse 'nameuserset' into a create "
+         "option"},
+        {"op_query create {blur} {} colour red",
+         "op_query message: create argument option cannot parse 'colour' into a create "
+         "option"},
+        {"op_query replace 12", "op_query message: replace needs 3 arguments"},
+        {"op_query replace nowhere blur",
+         "op_query message: replace argument node address cannot parse 'nowhere' into a node "
+         "address"},
+        {"op_query clone 12", "op_query message: clone needs 3 arguments"},
+        {"op_query clone 12 {} location 1",
+         "op_query message: clone missing argument number for location"},
+        {"op_query clone 12 {} branch true",
+         "op_query message: clone argument option cannot parse 'branch' into a create option"},
+        {"op_query addinput 12 14 0", "op_query message: addinput needs 5 arguments"},
+        {"op_query addinput 12 14 0 1 2", "op_query message: addinput needs 5 arguments"},
+        {"op_query addinput 12 nowhere 0 1",
+         "op_query message: addinput argument node address cannot parse 'nowhere' into a node "
+         "address"},
+        {"op_query addinput 12 14 -1 1",
+         "op_query message: addinput argument input cannot parse '-1' into a positive integer"},
+        {"op_query addinput 12 14 0 x",
+         "op_query message: addinput argument output cannot parse 'x' into a positive integer"},
+        {"op_query addoutput 12", "op_query message: addoutput needs 3 arguments"},
+        {"op_query addoutput 12 x",
+         "op_query message: addoutput argument input cannot parse 'x' into a positive integer"},
+        {"op_query getparmid", "op_query message: getparmid needs 2 arguments"},
+        {"op_query getparmval {size}", "op_query message: getparmval needs 3 arguments"},
+        {"op_query getparmval",
+         "op_query message: getparmval needs 2 arguments\n"
+         "op_query message: getparmval needs 3 arguments"},
+        {"op_query getparmval {size} soon",
+         "op_query message: getparmval argument sample cannot parse 'soon' into a sample"},
+        {"op_query addlistprm", "op_query message: addlistprm needs 2 arguments"},
+        {"op_query addlistprm {layers}", "op_query message: addlistprm needs 3 arguments"},
+        {"op_query addlistprm {layers} plate -2",
+         "op_query message: addlistprm argument list index cannot parse '-2' into a positive "
+         "integer"},
+        {"op_query addunderlay name", "op_query message: addunderlay missing argument string for name"},
+        {"op_query addunderlay text", "op_query message: addunderlay missing argument string for text"},
+        {"op_query addunderlay wh 1", "op_query message: addunderlay missing argument number for size"},
+        {"op_query addunderlay xy", "op_query message: addunderlay missing argument number for xy"},
+        {"op_query addunderlay wh 1 x",
+         "op_query message: addunderlay argument height cannot parse 'x' into a floating point "
+         "number"},
+        {"op_query addunderlay xy x 1",
+         "op_query message: addunderlay argument x offset cannot parse 'x' into a floating "
+         "point number"},
+        {"op_query addunderlay color_index",
+         "op_query message: addunderlay missing argument number for color index"},
+        {"op_query addunderlay stacking_index -1",
+         "op_query message: addunderlay argument stacking index cannot parse '-1' into a "
+         "stacking index"},
+        {"op_query addunderlay blink",
+         "op_query message: addunderlay argument option cannot parse 'blink' into an underlay "
+         "option"},
     };
     for (const Case &c : cases)
     {
@@ -254,4 +437,24 @@ TEST_F(MessageText, WrittenFromCode)
                                UT_FrameRange(UT_Frame(1), 10.0f), 0x100000002ull);
     EXPECT_EQ(range.getChangeStamp(), 0x100000002ull);
     EXPECT_EQ(OPmessageText(range), "op_notify outofdate 12 {{1.00000000} 10.00000000}");
+
+    // Queries built without indices write all bits set.
+    EXPECT_EQ(OPmessageText(OP_QueryInputSet(sender, OP_QUERY_ADD_INPUT)),
+              "op_query addinput 0 0 4294967295 4294967295");
+    EXPECT_EQ(OPmessageText(OP_QueryInputOutput(OP_QUERY_ADD_OUTPUT, MSG_Address(12), 2)),
+              "op_query addoutput 12 2");
+    // The item name is not braced: one with blanks reads back as two words,
+    // and the second is then taken for the index.
+    OP_QueryParmAdd add(sender, OP_QUERY_ADD_LIST_PARM, "layers", "back plate", 1);
+    EXPECT_EQ(OPmessageText(add), "op_query addlistprm {layers} back plate 1");
+    std::string errors;
+    EXPECT_EQ(OPbuild(OPmessageText(add).c_str(), errors), nullptr);
+    EXPECT_EQ(errors, "op_query message: addlistprm argument list index cannot parse 'plate' "
+                      "into a positive integer");
+    // A create query with an input node does not carry its branch flag.
+    OP_QueryCreate create(sender, OP_QUERY_CREATE);
+    create.setNodeType("blur");
+    create.setInputNode(MSG_Address(14));
+    create.setBranch(true);
+    EXPECT_EQ(OPmessageText(create), "op_query create {blur} {} input 14 0");
 }
