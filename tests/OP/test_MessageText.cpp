@@ -20,6 +20,10 @@
 #include "OP_QueryParmAdd.h"
 #include "OP_QueryParmSample.h"
 #include "OP_QueryReplace.h"
+#include "OP_ReturnCurve.h"
+#include "OP_ReturnNodeInputOutput.h"
+#include "OP_ReturnParm.h"
+#include "OP_ReturnTarget.h"
 #include "OP_TestSupport.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
@@ -228,6 +232,35 @@ TEST_F(MessageText, RoundTrips)
              EXPECT_EQ(q.getColorIndex(), 2u);
              EXPECT_EQ(q.getStackingIndex(), 1u);
          }},
+        // Answers.
+        {"op_return node_input 3", "op_return node_input 3",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_ReturnNodeInputOutput>(m).getType(), OP_RETURN_NODE_INPUT);
+             EXPECT_EQ(as<OP_ReturnNodeInputOutput>(m).getIndex(), 3u);
+             EXPECT_FALSE(m.isRequest());
+         }},
+        {"op_return node_output 0", "op_return node_output 0", nullptr},
+        {"op_return parm_value 17 0.5", "op_return parm_value 17 0.5",
+         [](const MSG_Message &m) {
+             EXPECT_EQ(as<OP_ReturnParm>(m).getParmId().getValue(), 17u);
+             EXPECT_EQ(as<OP_ReturnParm>(m).getValue(), UT_Value(0.5f));
+             EXPECT_EQ(as<OP_ReturnParm>(m).getValue().getType(), UT_Value::FLOAT);
+         }},
+        {"op_return parm_value 17 -4", "op_return parm_value 17 -4",
+         [](const MSG_Message &m) { EXPECT_EQ(as<OP_ReturnParm>(m).getValue(), UT_Value(-4)); }},
+        {"op_return parm_value 17 soft", "op_return parm_value 17 soft",
+         [](const MSG_Message &m) {
+             EXPECT_STREQ(as<OP_ReturnParm>(m).getValue().getString(), "soft");
+         }},
+        {"op_return parm_id 17 ignored", "op_return parm_id 17",
+         [](const MSG_Message &m) { EXPECT_EQ(as<OP_ReturnParm>(m).getParmId().getValue(), 17u); }},
+        {"op_return parm_curve 17 {constant {1 2}}", "op_return parm_curve 17 {constant {1 2}}",
+         [](const MSG_Message &m) {
+             EXPECT_STREQ(as<OP_ReturnCurve>(m).getCurveText().buffer(), "constant {1 2}");
+         }},
+        {"op_return node_address 12", "op_return node_address 12",
+         [](const MSG_Message &m) { EXPECT_EQ(as<OP_ReturnTarget>(m).getAddress().getValue(), 12u); }},
+        {"op_return underlay_address 9", "op_return underlay_address 9", nullptr},
     };
     for (const Case &c : cases)
     {
@@ -315,6 +348,26 @@ TEST_F(MessageText, BadTexts)
          "op_notify message: flag_changed argument flag cannot parse 'Locked' into a flag "
          "name"},
         {"op_notify changed 7", "op_notify message: changed needs 3 arguments"},
+        // Answers.
+        {"op_return", "op_return message: Missing sub type"},
+        {"op_return unknown 3", "op_return message: Unknown sub type unknown"},
+        {"op_return node_inputs 3", "op_return message: Unknown sub type node_inputs"},
+        {"op_return node_input x",
+         "op_return message: node_input argument input/output cannot parse 'x' into an "
+         "input/output index"},
+        {"op_return node_output", "op_return message: node_output needs 2 arguments"},
+        {"op_return node_address 1 2", "op_return message: node_address needs 2 arguments"},
+        {"op_return underlay_address nowhere",
+         "op_return message: underlay_address argument node cannot parse 'nowhere' into a "
+         "node address"},
+        {"op_return parm_id", "op_return message: parm_id needs 2 arguments"},
+        {"op_return parm_id id",
+         "op_return message: parm_id argument parameter cannot parse 'id' into a parameter id"},
+        {"op_return parm_value 17", "op_return message: parm_value needs 3 arguments"},
+        {"op_return parm_curve 17", "op_return message: parm_curve needs 3 arguments"},
+        {"op_return parm_curve x {}",
+         "op_return message: parm_curve argument parameter cannot parse 'x' into a parameter "
+         "id"},
         // Queries.
         {"op_query", "op_query message: Missing sub type"},
         {"op_query Create {a} {}", "op_query message: Unknown sub type Create"},
@@ -457,4 +510,16 @@ TEST_F(MessageText, WrittenFromCode)
     create.setInputNode(MSG_Address(14));
     create.setBranch(true);
     EXPECT_EQ(OPmessageText(create), "op_query create {blur} {} input 14 0");
+
+    // An id answer writes no value; a curve answer without text an empty
+    // brace pair.
+    EXPECT_EQ(OPmessageText(OP_ReturnParm(sender, OP_RETURN_PARM_ID, PRM_Id(4u),
+                                          UT_Value(2.5f))),
+              "op_return parm_id 4");
+    EXPECT_EQ(OPmessageText(OP_ReturnCurve(OP_RETURN_PARM_CURVE)), "op_return parm_curve 0 {}");
+    // A value answer keeps the type it was built with when it reads.
+    OP_ReturnParm typed(sender, OP_RETURN_PARM_VALUE, PRM_Id(1u), UT_Value(0.0f));
+    std::string text = "parm_value 1 3";
+    EXPECT_TRUE(typed.loadFromString(OPsplit(text)));
+    EXPECT_EQ(typed.getValue(), UT_Value(3.0f));
 }
