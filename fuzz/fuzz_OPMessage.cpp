@@ -1,8 +1,9 @@
 // Node messages from text: the text goes to the message factory with the
 // node message types registered; a message made from it is written, the
 // written text made again and written once more. Bit 0 of the selector puts
-// "op_action " in front of the text, so that the input can be the keyword
-// and its arguments alone.
+// a type word in front of the text, so that the input can be the keyword
+// and its arguments alone; bits 1 and 2 choose it: "op_action",
+// "op_notify", "op_query" or "op_return".
 
 #include "FuzzSupport.h"
 #include "MSG_Message.h"
@@ -11,6 +12,9 @@
 #include "MSG_Queue.h"
 #include "OP_Action.h"
 #include "OP_Error.h"
+#include "OP_Notify.h"
+#include "OP_Query.h"
+#include "OP_Return.h"
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"
 
@@ -38,6 +42,9 @@ startTypes()
     UT_ErrorMgr::registerErrorTable(OP_Error::getTypeName(), OP_Error::getFormats(),
                                     OP_Error::NUM_ERRORS);
     MSG_MessageFactory::addType("op_action", &OP_Action::createFromWords);
+    MSG_MessageFactory::addType("op_notify", &OP_Notify::createFromWords);
+    MSG_MessageFactory::addType("op_query", &OP_Query::createFromWords);
+    MSG_MessageFactory::addType("op_return", &OP_Return::createFromWords);
     return true;
 }
 
@@ -51,7 +58,9 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::ErrorScope errors;
     fuzz::Input in(data, size);
 
-    std::string text = (in.selector & 1) ? "op_action " + in.text : in.text;
+    static const char *const theTypes[] = {"op_action ", "op_notify ", "op_query ",
+                                           "op_return "};
+    std::string text = (in.selector & 1) ? theTypes[(in.selector >> 1) & 3] + in.text : in.text;
     std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
     if (!msg)
         return 0;

@@ -6,6 +6,9 @@
 #include "MSG_Queue.h"
 #include "OP_Action.h"
 #include "OP_Error.h"
+#include "OP_Notify.h"
+#include "OP_Query.h"
+#include "OP_Return.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -50,12 +53,18 @@ OP_Fixture::SetUp()
     UT_ErrorMgr::registerErrorTable(OP_Error::getTypeName(), OP_Error::getFormats(),
                                     OP_Error::NUM_ERRORS);
     ASSERT_TRUE(MSG_MessageFactory::addType("op_action", &OP_Action::createFromWords));
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_notify", &OP_Notify::createFromWords));
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_query", &OP_Query::createFromWords));
+    ASSERT_TRUE(MSG_MessageFactory::addType("op_return", &OP_Return::createFromWords));
 }
 
 void
 OP_Fixture::TearDown()
 {
     MSG_MessageFactory::removeType("op_action");
+    MSG_MessageFactory::removeType("op_notify");
+    MSG_MessageFactory::removeType("op_query");
+    MSG_MessageFactory::removeType("op_return");
     MSG_Queue::stop();
     MSG_Name::stop();
 }

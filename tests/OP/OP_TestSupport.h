@@ -1,8 +1,8 @@
 #ifndef OP_TestSupport_h
 #define OP_TestSupport_h
 
-// A fixture that brings up the message system with the "op_action" type and
-// the "OP" error table registered (the node module's start will do both),
+// A fixture that brings up the message system with the node message types
+// and the "OP" error table registered (the node module's start will do both),
 // and short ways of making a message from text and writing it back.
 
 #include "MSG_WordList.h"

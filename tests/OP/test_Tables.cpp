@@ -2,11 +2,15 @@
 #include "OP_Action.h"
 #include "OP_BlocType.h"
 #include "OP_Error.h"
+#include "OP_Notify.h"
+#include "OP_Query.h"
+#include "OP_Return.h"
 #include "OP_TestSupport.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
+#include <memory>
 #include <set>
 #include <unistd.h>
 #include <string>
@@ -122,4 +126,84 @@ TEST_F(Tables, SavingAnActionWithoutKeywordStops)
                  "Attempting to save uninitialized OP Action");
     EXPECT_DEATH((dup2(2, 1), OPmessageText(OP_Action(OP_ACTION_VIEWER_OUTPUT))),
                  "should not have been reachedDon't have 33 in type table");
+}
+
+// The notification, query and answer tables: their sizes, unique codes
+// and names, and that every row that text makes gives a message of its own
+// family and code.
+TEST_F(Tables, NotifyQueryReturnTables)
+{
+    struct Family
+    {
+        const MSG_SubTypeTable &table;
+        const char *typeName;
+        int size;
+        int unknown;
+        bool request;
+        int (*code)(const MSG_Message &);
+    } families[] = {
+        {OP_Notify::getTable(), "op_notify", 49, 48, false,
+         [](const MSG_Message &m) { return dynamic_cast<const OP_Notify &>(m).getType(); }},
+        {OP_Query::getTable(), "op_query", 12, 11, true,
+         [](const MSG_Message &m) { return dynamic_cast<const OP_Query &>(m).getType(); }},
+        {OP_Return::getTable(), "op_return", 8, 7, false,
+         [](const MSG_Message &m) { return dynamic_cast<const OP_Return &>(m).getType(); }},
+    };
+    for (const Family &f : families)
+    {
+        SCOPED_TRACE(f.typeName);
+        ASSERT_EQ(f.table.getNumEntries(), f.size);
+        EXPECT_STREQ(f.table.getTypeName(), f.typeName);
+        EXPECT_EQ(f.table.getUnknownCode(), f.unknown);
+        EXPECT_STREQ(f.table.findName(f.unknown), "unknown");
+        std::set<int> codes;
+        std::set<std::string> names;
+        for (int i = 0; i < f.size; ++i)
+        {
+            const MSG_SubTypeTable::Entry &e = f.table.getEntry(i);
+            codes.insert(e.code);
+            names.insert(e.name);
+            if (!e.maker)
+                continue;
+            std::unique_ptr<MSG_Message> msg(e.maker(e.code));
+            EXPECT_STREQ(msg->getTypeName(), f.typeName);
+            EXPECT_EQ(msg->isRequest(), f.request);
+            EXPECT_EQ(f.code(*msg), e.code) << e.name;
+        }
+        // Codes 0 to the unknown one, each once.
+        EXPECT_EQ(int(codes.size()), f.size);
+        EXPECT_EQ(int(names.size()), f.size);
+        EXPECT_EQ(*codes.rbegin(), f.unknown);
+    }
+    // Rows without a class: "unknown" everywhere, "addtreenode" for queries.
+    EXPECT_EQ(OP_Query::getTable().findEntry("addtreenode")->maker, nullptr);
+    EXPECT_EQ(OP_Return::getTable().findEntry("parm_curve")->code, 5);
+    EXPECT_STREQ(OP_Notify(OP_NOTIFY_FLAG_CHANGED).getKeyword(), "flag_changed");
+    EXPECT_STREQ(OP_Query(40).getKeyword(), "");
+    EXPECT_STREQ(OP_Return(OP_RETURN_PARM_ID).getKeyword(), "parm_id");
+}
+
+TEST_F(Tables, SavingANotifyQueryOrReturnWithoutKeywordStops)
+{
+    EXPECT_DEATH((dup2(2, 1), OPmessageText(OP_Notify(OP_NOTIFY_UNKNOWN))),
+                 "lib/OP/OP_Notify, line [0-9]+ should not have been reached:\n\t"
+                 "Attempting to save uninitialized OP Notify");
+    EXPECT_DEATH((dup2(2, 1), OPmessageText(OP_Notify(49))),
+                 "should not have been reachedDon't have 49 in type table");
+    EXPECT_DEATH((dup2(2, 1), OPmessageText(OP_Query(OP_QUERY_UNKNOWN))),
+                 "lib/OP/OP_Query, line [0-9]+ should not have been reached:\n\t"
+                 "Attempting to save uninitialized OP Query");
+    EXPECT_DEATH((dup2(2, 1), OPmessageText(OP_Return(OP_RETURN_UNKNOWN))),
+                 "lib/OP/OP_Return, line [0-9]+ should not have been reached:\n\t"
+                 "Attempting to save uninitialized OP Return");
+    EXPECT_DEATH((dup2(2, 1), OPmessageText(OP_Return(-1))),
+                 "Don't have -1 in type table");
+    // No text makes a plain answer; reading one is a consistency failure.
+    std::string text = "node_input 3";
+    OP_Return plain(OP_RETURN_NODE_INPUT);
+    EXPECT_DEATH((dup2(2, 1), plain.loadFromString(OPsplit(text))),
+                 "OP_Return::loadString should never be called");
+    // A plain query refuses words without stopping.
+    OP_Query query(OP_QUERY_CREATE);
+    EXPECT_FALSE(query.loadFromString(OPsplit(text)));
 }
