@@ -1,6 +1,14 @@
 #include "EXEC_ProcessList.h"
 
+#include "EXEC_Instr.h"
+#include "EXEC_Notify.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_Cache.h"
+#include "IM_Op.h"
+#include "IM_Slice.h"
+#include "OS_SysInfo.h"
+
+#include <algorithm>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -10,8 +18,11 @@ EXEC_ProcessList::EXEC_ProcessList()
 {
 }
 
+std::atomic<bool> EXEC_ProcessList::theStop(false);
+
 EXEC_ProcessList::~EXEC_ProcessList()
 {
+    deleteInstrs();
     for (EXEC_ProcessNode *step : mySteps)
         delete step;
 }
@@ -181,4 +192,237 @@ EXEC_ProcessList::prepare()
         else
             ++n;
     }
+}
+
+void
+EXEC_ProcessList::deleteInstrs()
+{
+    for (EXEC_Instr *instr : myInstrs)
+        delete instr;
+    myInstrs.clear();
+}
+
+EXEC_Instr *
+EXEC_ProcessList::buildInstrs(EXEC_ProcessNode *step, int depth)
+{
+    EXEC_Instr *instr = new EXEC_Instr(step);
+    if (depth == 0)
+        instr->setNoCacheStore(true);
+    if (step->getCacheList() && depth > 0)
+        --depth;
+    std::vector<EXEC_Instr *> inputs(size_t(step->getNumInputs()), nullptr);
+    const std::vector<int> &order = step->getInputOrder();
+    for (int slot : order)
+    {
+        if (slot < 0 || slot >= step->getNumInputs())
+            continue;
+        if (EXEC_ProcessNode *input = step->getInput(slot))
+            inputs[size_t(slot)] = buildInstrs(input, depth);
+    }
+    instr->setInputs(inputs);
+    myInstrs.push_back(instr);
+    return instr;
+}
+
+bool
+EXEC_ProcessList::plan(uint64_t &bytes)
+{
+    if (mySteps.empty())
+        return false;
+    bytes = 0;
+    EXEC_ProcessNode *final = mySteps.back();
+    final->computeDescs();
+    final->planInputOrder();
+
+    deleteInstrs();
+    buildInstrs(final, myCacheDepth);
+    myInstrs.back()->addRegion(myResultRegion);
+
+    // Only the steps that are used hold cached images.
+    std::vector<EXEC_ProcessNode *> used;
+    for (EXEC_Instr *instr : myInstrs)
+        if (std::find(used.begin(), used.end(), instr->getStep()) == used.end())
+            used.push_back(instr->getStep());
+
+    uint64_t total = 0;
+    IM_Cache *cache = IM_Cache::get();
+    if (cache)
+        cache->lock();
+    for (EXEC_ProcessNode *step : used)
+    {
+        total += step->fetchCached();
+        step->seedReuse(false);
+    }
+    if (cache)
+        cache->unlock();
+    bytes = total;
+
+    const size_t n = myInstrs.size();
+    for (size_t i = n; i-- > 0;)
+        if (!myInstrs[i]->propagate(false, i + 1 == n))
+            return false;
+    for (EXEC_Instr *instr : myInstrs)
+        instr->registerUse();
+    for (size_t i = n; i-- > 0;)
+        if (!myInstrs[i]->propagate(true, i + 1 == n))
+            return false;
+
+    uint64_t current = total;
+    for (EXEC_Instr *instr : myInstrs)
+        if (!instr->simulate(current, bytes))
+            return false;
+
+    for (EXEC_ProcessNode *step : used)
+        step->seedReuse(true);
+    return true;
+}
+
+EXEC_ProcessNode *
+EXEC_ProcessList::execute()
+{
+    for (EXEC_Instr *instr : myInstrs)
+        instr->notify(EXEC_Notify::EXECBEGIN);
+    size_t stopped = myInstrs.size();
+    for (size_t i = 0; i < myInstrs.size(); ++i)
+    {
+        bool ok = myInstrs[i]->run();
+        if (!ok || stopExecution())
+        {
+            stopped = i;
+            break;
+        }
+        myInstrs[i]->notify(EXEC_Notify::EXECEND);
+    }
+    if (stopped == myInstrs.size())
+        return nullptr;
+    for (size_t i = stopped; i < myInstrs.size(); ++i)
+        myInstrs[i]->notify(EXEC_Notify::EXECEND);
+    return myInstrs[stopped]->getStep();
+}
+
+namespace {
+
+uint64_t
+systemAvailableMemory()
+{
+    uint64_t total, available, swapTotal, swapFree, processSize;
+    if (!OSgetMemoryInfo(total, available, swapTotal, swapFree, processSize))
+        return 0;
+    return available;
+}
+
+std::atomic<EXEC_ProcessList::MemoryQuery> theMemoryQuery(&systemAvailableMemory);
+
+} // namespace
+
+void
+EXEC_ProcessList::setMemoryQuery(MemoryQuery query)
+{
+    theMemoryQuery.store(query ? query : &systemAvailableMemory);
+}
+
+uint64_t
+EXEC_ProcessList::getAvailableMemory()
+{
+    return theMemoryQuery.load()();
+}
+
+void
+EXEC_ProcessList::insertSlice(EXEC_ProcessNode *step)
+{
+    if (!step)
+        return;
+    size_t first = mySteps.size();
+    for (size_t i = 0; i < mySteps.size(); ++i)
+    {
+        if (mySteps[i]->hasInput(step))
+        {
+            if (first == mySteps.size())
+                first = i;
+        }
+    }
+    const bool isFinal = step == mySteps.back();
+    if (first == mySteps.size() && !isFinal)
+        return;
+
+    IM_Slice *op = new IM_Slice;
+    op->setSliceCount(2);
+    EXEC_ProcessNode *slice = new EXEC_ProcessNode;
+    slice->setOp(op);
+    slice->setInputs({step, step});
+    for (EXEC_ProcessNode *consumer : mySteps)
+        if (consumer->hasInput(step))
+            consumer->replaceInput(step, slice);
+    if (first == mySteps.size())
+        mySteps.push_back(slice);
+    else
+        mySteps.insert(mySteps.begin() + long(first), slice);
+    mySlices[slice] = op;
+    IM_Op::decRef(op);
+}
+
+bool
+EXEC_ProcessList::planWithinMemory(int limit)
+{
+    const uint64_t available = getAvailableMemory();
+    uint64_t peak = 0;
+    bool ok = plan(peak);
+    if (!ok)
+        return false;
+    if (mySlices.empty() && limit > 1 && peak > available)
+    {
+        // The topmost step of every run of well-sliceable instructions.
+        std::vector<EXEC_ProcessNode *> sliced;
+        bool flag = true;
+        for (size_t i = myInstrs.size(); i-- > 0;)
+        {
+            EXEC_Instr *instr = myInstrs[i];
+            if (instr->getSliceEfficiency() <= 0.75f)
+                flag = true;
+            else if (flag)
+            {
+                EXEC_ProcessNode *step = instr->getStep();
+                if (std::find(sliced.begin(), sliced.end(), step) == sliced.end())
+                    sliced.push_back(step);
+                flag = false;
+            }
+        }
+        for (EXEC_ProcessNode *step : sliced)
+            insertSlice(step);
+        ok = plan(peak);
+        if (!ok)
+            return false;
+    }
+
+    bool tooBig = peak > available;
+    bool improved = true;
+    for (int n = 2; n < limit && improved && tooBig;)
+    {
+        ++n;
+        for (auto &entry : mySlices)
+        {
+            std::vector<EXEC_ProcessNode *> inputs = entry.first->getInputs();
+            inputs.push_back(inputs.back());
+            entry.first->setInputs(inputs);
+            entry.second->setSliceCount(n);
+        }
+        const uint64_t previous = peak;
+        ok = plan(peak);
+        if (!ok)
+            return false;
+        improved = peak * 100 < previous * 95;
+        tooBig = peak > available;
+    }
+    if (!improved)
+    {
+        for (auto &entry : mySlices)
+        {
+            std::vector<EXEC_ProcessNode *> inputs = entry.first->getInputs();
+            inputs.pop_back();
+            entry.first->setInputs(inputs);
+            entry.second->setSliceCount(int(inputs.size()));
+        }
+        ok = plan(peak);
+    }
+    return ok;
 }

@@ -5,12 +5,16 @@
 #include "IM_Region.h"
 #include "MSG_Address.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
+class EXEC_Instr;
 class EXEC_ProcessNode;
 class IM_Op;
+class IM_Slice;
 
 // The plan of work of one render request: steps in the order they were
 // added (an input always before the steps that read it), the last one being
@@ -27,7 +31,7 @@ public:
     typedef std::map<MSG_Address, ContextMap> StepMap;
 
     EXEC_ProcessList();
-    // Deletes the steps.
+    // Deletes the instructions, then the steps.
     ~EXEC_ProcessList();
 
     EXEC_ProcessList(const EXEC_ProcessList &) = delete;
@@ -73,11 +77,52 @@ public:
     // consumes, the final step excepted.
     void prepare();
 
+    // Plans the list into instructions: regions to compute and to reuse
+    // for every use of every step, and the simulated peak memory in bytes.
+    // False for an empty list or when an operation refuses its regions or
+    // its input descriptors.
+    bool plan(uint64_t &bytes);
+    // Runs the instructions of the last plan; the step that failed (or at
+    // which an abort stopped the run), null when all ran.
+    EXEC_ProcessNode *execute();
+    // The instruction tree below a step, appended inputs first; depth is
+    // how many more cache-carrying steps may store their results (-1 all).
+    EXEC_Instr *buildInstrs(EXEC_ProcessNode *step, int depth);
+    int getNumInstrs() const { return int(myInstrs.size()); }
+    EXEC_Instr *getInstr(int i) const { return myInstrs[size_t(i)]; }
+
+    // Plans so that the simulated peak fits the available memory, slicing
+    // steps into up to limit bands; the result of the last plan made.
+    bool planWithinMemory(int limit);
+    // Puts a slice step of two bands between the step and its consumers
+    // (after the step when it is the final one, so that the slice step
+    // becomes the final step).
+    void insertSlice(EXEC_ProcessNode *step);
+    const std::map<EXEC_ProcessNode *, IM_Slice *> &getSlices() const { return mySlices; }
+
+    // The memory a plan must fit in: free, buffer and cache memory as the
+    // system reports it, 0 when the figures cannot be read. Tests replace
+    // the query; null restores the system's.
+    typedef uint64_t (*MemoryQuery)();
+    static void setMemoryQuery(MemoryQuery query);
+    static uint64_t getAvailableMemory();
+
+    // The process-wide stop flag, polled between instructions.
+    static bool stopExecution() { return theStop.load(std::memory_order_acquire); }
+    static void setStop() { theStop.store(true, std::memory_order_release); }
+    static void clearStop() { theStop.store(false, std::memory_order_release); }
+
 private:
+    void deleteInstrs();
+
+    static std::atomic<bool> theStop;
+
     std::vector<EXEC_ProcessNode *> mySteps;
     IM_Region myResultRegion;
     int myCacheDepth;
     StepMap myStepMap;
+    std::vector<EXEC_Instr *> myInstrs;
+    std::map<EXEC_ProcessNode *, IM_Slice *> mySlices;
 };
 
 #endif

@@ -1,10 +1,13 @@
 #include "EXEC_ProcessNode.h"
 
+#include "EXEC_DescRef.h"
 #include "EXEC_Notify.h"
 #include "IM_BitDepth.h"
 #include "IM_Cache.h"
 #include "IM_CacheList.h"
+#include "IM_Img.h"
 #include "IM_Op.h"
+#include "IM_Paste.h"
 #include "MSG_LockedQueue.h"
 
 #include <algorithm>
@@ -21,6 +24,9 @@ EXEC_ProcessNode::EXEC_ProcessNode()
 
 EXEC_ProcessNode::~EXEC_ProcessNode()
 {
+    clearReuse();
+    for (IM_Img *image : myCachedImages)
+        delete image;
     IM_Op::decRef(myOp);
     IM_Cache::releaseList(myCacheList);
 }
@@ -195,4 +201,350 @@ EXEC_ProcessNode::notify(int type) const
         return;
     msg->addTargets(myNotifyAddresses);
     queue->postMessage(msg);
+}
+
+IM_Region
+EXEC_ProcessNode::clipToResult(const IM_Region &region) const
+{
+    IM_Region clipped = region;
+    if (myOp)
+        clipped.intersect(myResultDesc.getWindow());
+    return clipped;
+}
+
+namespace {
+
+uint64_t
+areaOf(const IM_Region &r)
+{
+    return uint64_t(r.getWidth()) * uint64_t(r.getHeight());
+}
+
+// Pastes the overlap of source into target.
+bool
+pasteInto(IM_Img *target, const IM_Img *source)
+{
+    IM_Paste *paste = new IM_Paste;
+    bool ok = paste->execute(target, const_cast<IM_Img *>(source));
+    IM_Op::decRef(paste);
+    return ok;
+}
+
+// A new image of the source's descriptor over the window, holding the
+// source's pixels there; null when it cannot be made or filled.
+IM_Img *
+copyPart(const IM_Img *source, const IM_Region &window, const char *label)
+{
+    IM_ImgDesc desc(*source);
+    desc.setWindow(window);
+    IM_Img *copy = IM_Img::create(desc, label);
+    if (!copy)
+        return nullptr;
+    if (!pasteInto(copy, source))
+    {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+} // namespace
+
+void
+EXEC_ProcessNode::clearReuse()
+{
+    for (IM_Img *image : myReuseImages)
+        delete image;
+    for (EXEC_DescRef *record : myReuseRecords)
+        EXEC_DescRef::release(record);
+    myReuseImages.clear();
+    myReuseRecords.clear();
+    myReuseRegions.clear();
+}
+
+void
+EXEC_ProcessNode::removeReuse(size_t i)
+{
+    delete myReuseImages[i];
+    EXEC_DescRef::release(myReuseRecords[i]);
+    myReuseImages.erase(myReuseImages.begin() + long(i));
+    myReuseRecords.erase(myReuseRecords.begin() + long(i));
+    myReuseRegions.erase(myReuseRegions.begin() + long(i));
+}
+
+void
+EXEC_ProcessNode::addReuse(const IM_Region &region, EXEC_DescRef *record, IM_Img *image)
+{
+    myReuseRegions.push_back(region);
+    myReuseRecords.push_back(record);
+    myReuseImages.push_back(image);
+}
+
+uint64_t
+EXEC_ProcessNode::fetchCached()
+{
+    myRequests.clear();
+    myCumulative.clear();
+    IM_Cache *cache = IM_Cache::get();
+    if (!myCacheList || !myCachedImages.empty() || !cache)
+        return 0;
+    cache->fetch(myCacheList, myContext, myCachedImages);
+    uint64_t bytes = 0;
+    for (const IM_Img *image : myCachedImages)
+        bytes += image->getDataSize();
+    return bytes;
+}
+
+void
+EXEC_ProcessNode::seedReuse(bool take)
+{
+    clearReuse();
+    for (IM_Img *image : myCachedImages)
+    {
+        IM_Img *kept = take ? image : image->clone("reuse cache copy");
+        addReuse(image->getWindow(), EXEC_DescRef::create(*image), kept);
+    }
+    if (take)
+        myCachedImages.clear();
+    addRequest(myReuseRegions);
+}
+
+int
+EXEC_ProcessNode::addRequest(const std::vector<IM_Region> &regions)
+{
+    myRequests.push_back(regions);
+    return int(myRequests.size()) - 1;
+}
+
+void
+EXEC_ProcessNode::setRequest(int index, const std::vector<IM_Region> &regions)
+{
+    if (index >= 0 && size_t(index) < myRequests.size())
+        myRequests[size_t(index)] = regions;
+}
+
+void
+EXEC_ProcessNode::splitByEarlierRequests(int n, std::vector<IM_Region> &regions,
+                                         std::vector<IM_Region> &reused)
+{
+    if (n < 0 || size_t(n) > myRequests.size())
+        n = int(myRequests.size());
+    if (n == 0)
+        return;
+    while (myCumulative.size() < size_t(n))
+    {
+        size_t k = myCumulative.size();
+        if (k == 0)
+        {
+            std::vector<IM_Region> first;
+            IM_Region::combineLists(IM_Region::UNION, myRequests[0], std::vector<IM_Region>(),
+                                    first, true);
+            myCumulative.push_back(first);
+        }
+        else
+        {
+            std::vector<IM_Region> next;
+            IM_Region::combineLists(IM_Region::UNION, myCumulative[k - 1], myRequests[k], next,
+                                    true);
+            myCumulative.push_back(next);
+        }
+    }
+    const std::vector<IM_Region> &earlier = myCumulative[size_t(n) - 1];
+    IM_Region::combineLists(IM_Region::INTERSECT, regions, earlier, reused, true);
+    IM_Region::combineLists(IM_Region::DIFFERENCE, regions, reused, regions, true);
+}
+
+IM_Img *
+EXEC_ProcessNode::stealReuseImage(const IM_Region &region)
+{
+    for (size_t i = 0; i < myReuseRegions.size(); ++i)
+        if (myReuseRegions[i] == region)
+            return myReuseImages[i] ? myReuseImages[i]->clone("stolen reuse image") : nullptr;
+    return nullptr;
+}
+
+EXEC_DescRef *
+EXEC_ProcessNode::stealReuseRecord(const IM_Region &region)
+{
+    for (size_t i = 0; i < myReuseRegions.size(); ++i)
+        if (myReuseRegions[i] == region)
+        {
+            EXEC_DescRef::addRef(myReuseRecords[i]);
+            return myReuseRecords[i];
+        }
+    return nullptr;
+}
+
+bool
+EXEC_ProcessNode::pasteReused(IM_Img *result, const std::vector<IM_Region> &regions)
+{
+    bool pasted = false;
+    for (const IM_Region &r : regions)
+    {
+        for (size_t i = 0; i < myReuseRegions.size(); ++i)
+        {
+            IM_Region part = r;
+            if (!myReuseImages[i] || !part.intersect(myReuseRegions[i]))
+                continue;
+            IM_Img *piece = myReuseImages[i]->getSubImage(part);
+            if (!piece)
+                continue;
+            if (pasteInto(result, piece))
+                pasted = true;
+            delete piece;
+        }
+    }
+    return pasted;
+}
+
+bool
+EXEC_ProcessNode::coversReused(const std::vector<IM_Region> &regions) const
+{
+    std::vector<IM_Region> held;
+    for (size_t i = 0; i < myReuseRegions.size(); ++i)
+        if (myReuseImages[i])
+            held.push_back(myReuseRegions[i]);
+    std::vector<IM_Region> missing;
+    IM_Region::combineLists(IM_Region::DIFFERENCE, regions, held, missing, false);
+    for (const IM_Region &r : missing)
+        if (!r.isEmpty())
+            return false;
+    return true;
+}
+
+void
+EXEC_ProcessNode::laterRequests(int k, std::vector<IM_Region> &out) const
+{
+    out.clear();
+    for (size_t j = size_t(k) + 1; j < myRequests.size(); ++j)
+        if (!myRequests[j].empty())
+            IM_Region::combineLists(IM_Region::UNION, out, myRequests[j], out, true);
+}
+
+void
+EXEC_ProcessNode::laterNeeds(int k, const std::vector<IM_Region> &computed,
+                             const IM_Region &window, std::vector<IM_Region> &out) const
+{
+    IM_Region::combineLists(IM_Region::DIFFERENCE, computed, myReuseRegions, out, true);
+    IM_Region::combineLists(IM_Region::INTERSECT, out, std::vector<IM_Region>{window}, out, true);
+    if (out.empty())
+        return;
+    std::vector<IM_Region> later;
+    laterRequests(k, later);
+    IM_Region::combineLists(IM_Region::INTERSECT, out, later, out, true);
+}
+
+bool
+EXEC_ProcessNode::offerResult(int k, const IM_Img *image, const std::vector<IM_Region> &computed)
+{
+    if (!image)
+        return false;
+    const IM_Region &window = image->getWindow();
+    std::vector<IM_Region> keep;
+    laterNeeds(k, computed, window, keep);
+    if (keep.size() == 1 && keep[0] == window && !myCacheList)
+    {
+        if (IM_Img *shared = image->clone("reused image"))
+        {
+            addReuse(window, nullptr, shared);
+            return true;
+        }
+        return false;
+    }
+    for (const IM_Region &b : keep)
+        if (IM_Img *copy = copyPart(image, b, "reused image"))
+            addReuse(b, nullptr, copy);
+    return false;
+}
+
+bool
+EXEC_ProcessNode::planOfferResult(int k, EXEC_DescRef *record,
+                                  const std::vector<IM_Region> &computed, uint64_t &bytes)
+{
+    if (!record)
+        return false;
+    const IM_Region &window = record->getDesc().getWindow();
+    std::vector<IM_Region> keep;
+    laterNeeds(k, computed, window, keep);
+    if (keep.size() == 1 && keep[0] == window)
+    {
+        EXEC_DescRef::addRef(record);
+        addReuse(window, record, nullptr);
+        return true;
+    }
+    for (const IM_Region &b : keep)
+    {
+        IM_ImgDesc desc(record->getDesc());
+        desc.setWindow(b);
+        bytes += desc.getDataSize();
+        addReuse(b, EXEC_DescRef::create(desc), nullptr);
+    }
+    return false;
+}
+
+void
+EXEC_ProcessNode::trimReuse(int k)
+{
+    std::vector<IM_Region> later;
+    laterRequests(k, later);
+    for (size_t i = 0; i < myReuseRegions.size();)
+    {
+        std::vector<IM_Region> still;
+        IM_Region::combineLists(IM_Region::INTERSECT, std::vector<IM_Region>{myReuseRegions[i]},
+                                later, still, true);
+        if (still.empty())
+        {
+            removeReuse(i);
+            continue;
+        }
+        if (still.size() == 1 && myReuseImages[i] &&
+            4 * areaOf(still[0]) < 3 * areaOf(myReuseRegions[i]))
+        {
+            if (IM_Img *copy = copyPart(myReuseImages[i], still[0], "reused copy image"))
+            {
+                delete myReuseImages[i];
+                myReuseImages[i] = copy;
+                myReuseRegions[i] = copy->getWindow();
+                if (myReuseRecords[i])
+                {
+                    EXEC_DescRef::release(myReuseRecords[i]);
+                    myReuseRecords[i] = EXEC_DescRef::create(*copy);
+                }
+            }
+        }
+        ++i;
+    }
+}
+
+void
+EXEC_ProcessNode::planTrimReuse(int k, uint64_t &current, uint64_t &peak)
+{
+    std::vector<IM_Region> later;
+    laterRequests(k, later);
+    for (size_t i = 0; i < myReuseRegions.size();)
+    {
+        std::vector<IM_Region> still;
+        IM_Region::combineLists(IM_Region::INTERSECT, std::vector<IM_Region>{myReuseRegions[i]},
+                                later, still, true);
+        if (still.empty())
+        {
+            current -= std::min(current, EXEC_DescRef::release(myReuseRecords[i]));
+            myReuseRecords[i] = nullptr;
+            removeReuse(i);
+            continue;
+        }
+        if (still.size() == 1 && myReuseRecords[i] &&
+            4 * areaOf(still[0]) < 3 * areaOf(myReuseRegions[i]))
+        {
+            IM_ImgDesc desc(myReuseRecords[i]->getDesc());
+            desc.setWindow(still[0]);
+            EXEC_DescRef *smaller = EXEC_DescRef::create(desc);
+            current += desc.getDataSize();
+            peak = std::max(peak, current);
+            current -= std::min(current, EXEC_DescRef::release(myReuseRecords[i]));
+            myReuseRecords[i] = smaller;
+            myReuseRegions[i] = still[0];
+        }
+        ++i;
+    }
 }

@@ -3,12 +3,15 @@
 
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
+#include "IM_Region.h"
 #include "MSG_Address.h"
 
 #include <cstdint>
 #include <vector>
 
+class EXEC_DescRef;
 class IM_CacheList;
+class IM_Img;
 class IM_Op;
 
 // One step of an image-processing list: an operation with its input steps,
@@ -24,7 +27,8 @@ class EXEC_ProcessNode
 {
 public:
     EXEC_ProcessNode();
-    // Releases the operation and the cache list; the consumer counts of
+    // Releases the operation and the cache list, deletes the cached and
+    // reuse images and releases the reuse records; the consumer counts of
     // the inputs stay as they are.
     ~EXEC_ProcessNode();
 
@@ -87,13 +91,84 @@ public:
     // locked queue; nothing without addresses.
     void notify(int type) const;
 
+    // The region clipped to the result's window when the step has an
+    // operation (the all-zero box when they do not overlap).
+    IM_Region clipToResult(const IM_Region &region) const;
+
+    // The reuse store: the pieces of this step's results (or of its images
+    // in the image cache) that later uses of the step in the same request
+    // read. Each use has a request, in execution order; request 0 holds
+    // the windows of the cached images. While planning, entries carry
+    // descriptor records only; while running, images.
+
+    // Clears the requests and fetches this step's images from the image
+    // cache (caller holds the cache lock) unless it holds some already;
+    // answers their bytes.
+    uint64_t fetchCached();
+    const std::vector<IM_Img *> &getCachedImages() const { return myCachedImages; }
+    // Empties the store and refills it from the cached images (shared
+    // copies, or the images themselves when taking them over); their
+    // windows become a new request.
+    void seedReuse(bool take);
+
+    int addRequest(const std::vector<IM_Region> &regions);
+    void setRequest(int index, const std::vector<IM_Region> &regions);
+    int getNumRequests() const { return int(myRequests.size()); }
+    const std::vector<IM_Region> &getRequest(int i) const { return myRequests[size_t(i)]; }
+    // Moves out of regions into reused what requests 0 to n - 1 asked for
+    // (all requests for n < 0); nothing for n = 0.
+    void splitByEarlierRequests(int n, std::vector<IM_Region> &regions,
+                                std::vector<IM_Region> &reused);
+
+    // A new image sharing the pixels of the entry whose region equals the
+    // given one ("stolen reuse image"), or null.
+    IM_Img *stealReuseImage(const IM_Region &region);
+    // The record of that entry with its count raised, or null.
+    EXEC_DescRef *stealReuseRecord(const IM_Region &region);
+    // Pastes the parts of the entries inside the regions into the result;
+    // whether anything was pasted.
+    bool pasteReused(IM_Img *result, const std::vector<IM_Region> &regions);
+    // Whether the store's images cover every region.
+    bool coversReused(const std::vector<IM_Region> &regions) const;
+
+    // Keeps of a computed result what later uses (after use k) read. True
+    // when the whole result is now shared by the store.
+    bool offerResult(int k, const IM_Img *image, const std::vector<IM_Region> &computed);
+    // The same on a result's record; new records' sizes are added to bytes.
+    bool planOfferResult(int k, EXEC_DescRef *record, const std::vector<IM_Region> &computed,
+                         uint64_t &bytes);
+    // Drops what no use after k reads and copies entries of which less
+    // than three quarters is still read into smaller images.
+    void trimReuse(int k);
+    // The same on records, accounting the bytes in current and peak.
+    void planTrimReuse(int k, uint64_t &current, uint64_t &peak);
+
+    const std::vector<IM_Region> &getReuseRegions() const { return myReuseRegions; }
+    const std::vector<IM_Img *> &getReuseImages() const { return myReuseImages; }
+    const std::vector<EXEC_DescRef *> &getReuseRecords() const { return myReuseRecords; }
+
 private:
+    void clearReuse();
+    void removeReuse(size_t i);
+    void addReuse(const IM_Region &region, EXEC_DescRef *record, IM_Img *image);
+    // Parts of the regions (minus the store's) inside the window that the
+    // requests after k read.
+    void laterNeeds(int k, const std::vector<IM_Region> &computed, const IM_Region &window,
+                    std::vector<IM_Region> &out) const;
+    void laterRequests(int k, std::vector<IM_Region> &out) const;
+
     IM_Op *myOp;
     bool myCombinable;
     IM_CacheList *myCacheList;
     IM_Context myContext;
     int myCacheGeneration;
+    std::vector<IM_Img *> myCachedImages;
     IM_ImgDesc myResultDesc;
+    std::vector<std::vector<IM_Region>> myRequests;
+    std::vector<std::vector<IM_Region>> myCumulative;
+    std::vector<IM_Region> myReuseRegions;
+    std::vector<EXEC_DescRef *> myReuseRecords;
+    std::vector<IM_Img *> myReuseImages;
     std::vector<MSG_Address> myNotifyAddresses;
     std::vector<EXEC_ProcessNode *> myInputs;
     std::vector<int> myInputOrder;

@@ -1,0 +1,177 @@
+// The executioner's costs: submitting a one-operation list and receiving
+// its "alldone" outcome on the main thread, and a 2048 x 1556 float RGBA
+// frame through three chained conversions planned whole and as four bands
+// (the banded run must give the same bytes; it is checked once).
+
+#include "EXEC_Executioner.h"
+#include "EXEC_Instr.h"
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_BitDepth.h"
+#include "IM_ConvertBitDepth.h"
+#include "IM_Img.h"
+#include "IM_Set.h"
+#include "IM_Slice.h"
+#include "MSG_LockedQueue.h"
+#include "MSG_Message.h"
+#include "MSG_Name.h"
+#include "MSG_OwnedInterface.h"
+#include "MSG_Queue.h"
+#include "UT_ErrorMgr.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const int WIDTH = 2048;
+const int HEIGHT = 1556;
+
+void
+startEngine()
+{
+    static bool started = [] {
+        UT_ErrorMgr::start();
+        int cores = int(std::thread::hardware_concurrency());
+        return IM_Op::start(cores > 0 ? cores : 1) && MSG_Name::start() && MSG_Queue::start() &&
+               MSG_LockedQueue::start() && EXEC_Executioner::start();
+    }();
+    (void)started;
+}
+
+// Does nothing, once.
+class NullOp : public IM_Op
+{
+public:
+    bool threadedExecute(int) override { return true; }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
+    int getNumInputs() const override { return 0; }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &, IM_ImgDesc &result) override
+    {
+        result = IM_ImgDesc(IM_Region(1, 1), IM_BitDepth::UINT8, 1);
+        return true;
+    }
+    bool canCache() const override { return false; }
+};
+
+// A float RGBA frame filled with one value.
+class Source : public IM_Set
+{
+public:
+    Source() { setValue(0.25f); }
+    int getNumInputs() const override { return 0; }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &, IM_ImgDesc &result) override
+    {
+        result = IM_ImgDesc(IM_Region(WIDTH, HEIGHT), IM_BitDepth::FLOAT32, 4);
+        return true;
+    }
+    bool computeInputDescs(const IM_Region &, std::vector<IM_Region> &) override { return true; }
+};
+
+class Outcome
+{
+public:
+    Outcome() : myInterface(this) {}
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        if (auto *n = dynamic_cast<EXEC_Notify *>(msg))
+            if (n->getType() == EXEC_Notify::ALLDONE)
+                ++myDone;
+        return nullptr;
+    }
+    const MSG_Address &address() const { return myInterface.getAddress(); }
+    int myDone = 0;
+
+private:
+    MSG_OwnedInterface<Outcome> myInterface;
+};
+
+void
+BM_SubmitEmptyFrame(benchmark::State &state)
+{
+    startEngine();
+    Outcome outcome;
+    IM_Op *op = new NullOp;
+    for (auto _ : state)
+    {
+        auto *list = new EXEC_ProcessList;
+        list->addOp(op);
+        list->setResultRegion(IM_Region(1, 1));
+        int before = outcome.myDone;
+        EXEC_Executioner::get()->submit(list, outcome.address(), 10);
+        while (outcome.myDone == before)
+        {
+            MSG_LockedQueue::get()->processEvents();
+            MSG_Queue::get()->dispatch(0);
+        }
+    }
+    IM_Op::decRef(op);
+}
+BENCHMARK(BM_SubmitEmptyFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Source and three conversions; bands 1 plans whole.
+std::vector<char>
+runFrame(int bands, bool keepBytes)
+{
+    EXEC_ProcessList list;
+    IM_Op *ops[4] = {new Source, new IM_ConvertBitDepth, new IM_ConvertBitDepth,
+                     new IM_ConvertBitDepth};
+    EXEC_ProcessNode *s = list.addOp(ops[0]);
+    for (int i = 1; i < 4; ++i)
+        s = list.addOp(ops[i], s);
+    for (IM_Op *op : ops)
+        IM_Op::decRef(op);
+    list.setResultRegion(IM_Region(WIDTH, HEIGHT));
+    if (bands > 1)
+    {
+        list.insertSlice(s);
+        EXEC_ProcessNode *slice = list.getFinalStep();
+        slice->setInputs(std::vector<EXEC_ProcessNode *>(size_t(bands), s));
+        list.getSlices().begin()->second->setSliceCount(bands);
+    }
+    uint64_t bytes = 0;
+    std::vector<char> out;
+    if (!list.plan(bytes) || list.execute())
+        return out;
+    if (keepBytes)
+    {
+        const IM_Img *img = list.getInstr(list.getNumInstrs() - 1)->getResult();
+        if (img)
+            for (int y = img->getY(); y <= img->getTopY(); ++y)
+            {
+                auto *p = static_cast<const char *>(img->getLineAddr(y));
+                out.insert(out.end(), p, p + img->getBytesPerRow());
+            }
+    }
+    else
+        out.push_back(1);
+    return out;
+}
+
+void
+BM_ConversionsFrame(benchmark::State &state)
+{
+    startEngine();
+    const int bands = int(state.range(0));
+    if (bands > 1)
+    {
+        std::vector<char> whole = runFrame(1, true), banded = runFrame(bands, true);
+        if (whole.empty() || whole != banded)
+        {
+            state.SkipWithError("banded bytes differ from the whole frame's");
+            return;
+        }
+    }
+    for (auto _ : state)
+        if (runFrame(bands, false).empty())
+        {
+            state.SkipWithError("run failed");
+            return;
+        }
+}
+BENCHMARK(BM_ConversionsFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,78 @@
+#ifndef EXEC_Executioner_h
+#define EXEC_Executioner_h
+
+#include "MSG_Address.h"
+#include "MSG_NamedInterface.h"
+#include "MSG_WordList.h"
+#include "OS_Event.h"
+#include "OS_Mutex.h"
+
+#include <deque>
+
+class EXEC_ProcessList;
+class EXEC_Request;
+class MSG_Message;
+class OS_Thread;
+class UT_CharString;
+
+// Computes images away from the main thread. Clients submit lists; one
+// thread takes them lowest priority value first, then in submission order,
+// prepares, plans and runs each, answers the requester with "alldone",
+// "error" or "userabort" and tells its listeners when each request begins
+// and ends. All messages reach the main thread through the locked queue.
+//
+// Threads: the main thread submits, aborts and manages listeners; the
+// queue event's lock guards the queue, the abort lock the abort flags and
+// the interface lock the listeners. No lock is held while a request runs.
+class EXEC_Executioner
+{
+public:
+    // Creates the singleton, starts its thread and registers the message
+    // type of its notifications.
+    static bool start();
+    // Lets the thread finish its running request, drops the queued ones and
+    // deletes the singleton.
+    static void stop();
+    static EXEC_Executioner *get();
+
+    // Takes the list over and queues it; the request's number. A null list
+    // queues the stop request (number 0).
+    int submit(EXEC_ProcessList *list, const MSG_Address &requester, int priority,
+               int sliceLimit = 1);
+    // Drops every queued request and stops the running one.
+    void abortAll();
+    static bool isAborted();
+    static void clearAbort();
+
+    void addListener(const MSG_Address &address);
+    void removeListener(const MSG_Address &address);
+    // Posts the message to the listeners; callable from any thread.
+    void notify(MSG_Message *msg);
+    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+
+    // The interface's side: handles nothing, is named "executioner".
+    MSG_Message *handleMessage(MSG_Message *msg);
+    bool getName(UT_CharString &out) const;
+    bool findChild(const MSG_WordList &path, MSG_Address &out);
+
+    virtual ~EXEC_Executioner();
+
+private:
+    EXEC_Executioner();
+    EXEC_Executioner(const EXEC_Executioner &) = delete;
+    EXEC_Executioner &operator=(const EXEC_Executioner &) = delete;
+
+    static void threadBody(void *self);
+    EXEC_Request *takeNext();
+    void process(EXEC_Request *request);
+    void insert(EXEC_Request *request);
+
+    std::deque<EXEC_Request *> myQueue;
+    OS_Event myQueueEvent;
+    OS_Thread *myThread;
+    int myNextNumber;
+    MSG_NamedInterface<EXEC_Executioner> myInterface;
+    OS_Mutex myInterfaceLock;
+};
+
+#endif

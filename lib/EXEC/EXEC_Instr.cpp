@@ -1,0 +1,512 @@
+#include "EXEC_Instr.h"
+
+#include "EXEC_DescRef.h"
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Cache.h"
+#include "IM_CacheEntry.h"
+#include "IM_Img.h"
+#include "IM_Op.h"
+#include "IM_Paste.h"
+#include "UT_ErrorMgr.h"
+#include "UT_MemPool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+// Made before any instruction, so that it outlives them all.
+UT_LockedLimitedPool &thePool = UTgetExecInstrPool();
+
+enum
+{
+    COMMON_OUT_OF_MEMORY_BYTES = 1
+};
+
+void
+reportNoMemory(uint64_t bytes)
+{
+    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+        mgr->addCommonAbort(COMMON_OUT_OF_MEMORY_BYTES, unsigned(bytes));
+}
+
+} // namespace
+
+void *
+EXEC_Instr::operator new(size_t size)
+{
+    void *block = thePool.allocate(size);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void
+EXEC_Instr::operator delete(void *block, size_t size)
+{
+    thePool.deallocate(block, size);
+}
+
+EXEC_Instr::EXEC_Instr(EXEC_ProcessNode *step)
+    : myRecord(nullptr),
+      myResult(nullptr),
+      myOwnsResult(true),
+      myStep(step),
+      myUseIndex(-1),
+      myPeakMemory(0),
+      myNoCacheStore(false),
+      myIdle(false)
+{
+}
+
+EXEC_Instr::~EXEC_Instr()
+{
+    delete myResult;
+    EXEC_DescRef::release(myRecord);
+}
+
+void
+EXEC_Instr::addRegion(const IM_Region &region)
+{
+    IM_Region clipped = myStep->clipToResult(region);
+    myToCompute.push_back(clipped);
+    if (myWantedWindow.isEmpty())
+        myWantedWindow = clipped;
+    else if (!clipped.isEmpty())
+        myWantedWindow.unionWith(clipped);
+}
+
+void
+EXEC_Instr::registerUse()
+{
+    myUseIndex = myStep->addRequest(myToCompute);
+}
+
+void
+EXEC_Instr::clearWindows()
+{
+    myWantedWindow = IM_Region(0, 0, myWantedWindow.getX(), myWantedWindow.getY());
+    myResultWindow = IM_Region(0, 0, myResultWindow.getX(), myResultWindow.getY());
+}
+
+bool
+EXEC_Instr::propagate(bool secondPass, bool last)
+{
+    std::vector<IM_Region> reused;
+    if (secondPass)
+    {
+        myStep->splitByEarlierRequests(myUseIndex, myToCompute, reused);
+        // The last instruction's regions are not rebuilt by a consumer, so
+        // what its first pass found in the store is kept with it.
+        if (last)
+            IM_Region::combineLists(IM_Region::UNION, myToReuse, reused, myToReuse, true);
+        else
+            myToReuse = reused;
+    }
+    else
+    {
+        myStep->splitByEarlierRequests(-1, myToCompute, reused);
+        myToReuse = reused;
+    }
+
+    IM_Op *op = myStep->getOp();
+    if (op && !op->canCache() && myToCompute.empty())
+        myToCompute.emplace_back();
+
+    for (EXEC_Instr *input : myInputs)
+    {
+        if (!input)
+            continue;
+        input->myToCompute.clear();
+        input->clearWindows();
+    }
+
+    if (op)
+    {
+        std::vector<IM_Region> needed;
+        for (const IM_Region &r : myToCompute)
+        {
+            needed.clear();
+            if (!op->computeInputDescs(r, needed))
+                return false;
+            for (size_t i = 0; i < myInputs.size() && i < needed.size(); ++i)
+                if (myInputs[i])
+                    myInputs[i]->addRegion(needed[i]);
+        }
+    }
+    else
+    {
+        for (const IM_Region &r : myToCompute)
+            for (EXEC_Instr *input : myInputs)
+                if (input)
+                    input->addRegion(r);
+    }
+
+    myIdle = myToCompute.empty() && myToReuse.empty();
+    if (secondPass)
+        myStep->setRequest(myUseIndex, myToReuse);
+    return true;
+}
+
+bool
+EXEC_Instr::simulate(uint64_t &current, uint64_t &peak)
+{
+    myResultWindow = myWantedWindow;
+    IM_Op *op = myStep->getOp();
+    bool ok = true;
+    if (!op)
+    {
+        myStep->planTrimReuse(myUseIndex, current, peak);
+    }
+    else
+    {
+        if (!op->canCache())
+        {
+            myResultWindow = IM_Region(0, 0, myResultWindow.getX(), myResultWindow.getY());
+            myOwnsResult = false;
+        }
+        else
+        {
+            std::vector<IM_ImgDesc> descs;
+            for (EXEC_Instr *input : myInputs)
+                descs.push_back(input && input->myRecord ? input->myRecord->getDesc()
+                                                         : IM_ImgDesc());
+            IM_ImgDesc desc;
+            if (!op->computeResultDesc(descs, desc))
+                ok = false;
+            else
+            {
+                if (!myResultWindow.intersect(desc.getWindow()))
+                    myResultWindow = IM_Region();
+                for (const IM_Region &r : myToReuse)
+                    if (!r.isEmpty())
+                    {
+                        if (myResultWindow.isEmpty())
+                            myResultWindow = r;
+                        else
+                            myResultWindow.unionWith(r);
+                    }
+                desc.setWindow(myResultWindow);
+                if (!myRecord)
+                {
+                    myRecord = myStep->stealReuseRecord(myResultWindow);
+                    if (myRecord)
+                        myOwnsResult = false;
+                }
+                if (!myRecord && !myToCompute.empty())
+                {
+                    for (size_t i = 0; i < myInputs.size(); ++i)
+                    {
+                        EXEC_Instr *in = myInputs[i];
+                        if (!in || !in->myRecord || !in->myOwnsResult ||
+                            in->myResultWindow.isEmpty())
+                            continue;
+                        const IM_ImgDesc &d = in->myRecord->getDesc();
+                        if (d.getWindow() == myResultWindow &&
+                            d.getBitDepth() == desc.getBitDepth() &&
+                            d.getChannels() == desc.getChannels() && op->canRunInPlace(int(i)))
+                        {
+                            EXEC_DescRef::addRef(in->myRecord);
+                            myRecord = in->myRecord;
+                            in->myOwnsResult = false;
+                            myOwnsResult = true;
+                            break;
+                        }
+                    }
+                }
+                if (!myRecord)
+                {
+                    myRecord = EXEC_DescRef::create(desc);
+                    myOwnsResult = true;
+                    current += desc.getDataSize();
+                    peak = std::max(peak, current);
+                }
+            }
+            myPeakMemory = current;
+        }
+        if (ok)
+        {
+            myStep->planTrimReuse(myUseIndex, current, peak);
+            if (!myResultWindow.isEmpty() && myRecord)
+            {
+                uint64_t bytes = 0;
+                if (myStep->planOfferResult(myUseIndex, myRecord, myToCompute, bytes))
+                    myOwnsResult = false;
+                current += bytes;
+                peak = std::max(peak, current);
+            }
+        }
+    }
+    for (EXEC_Instr *input : myInputs)
+    {
+        if (!input)
+            continue;
+        current -= std::min(current, EXEC_DescRef::release(input->myRecord));
+        input->myRecord = nullptr;
+        input->myOwnsResult = true;
+    }
+    myPeakMemory = std::max(myPeakMemory, current);
+    return ok;
+}
+
+void
+EXEC_Instr::notify(int type) const
+{
+    if (!myIdle)
+        myStep->notify(type);
+}
+
+void
+EXEC_Instr::resetAfterUse()
+{
+    for (EXEC_Instr *input : myInputs)
+    {
+        if (!input)
+            continue;
+        input->myOwnsResult = true;
+        delete input->myResult;
+        input->myResult = nullptr;
+        input->myToCompute.clear();
+        input->myToReuse.clear();
+        input->clearWindows();
+    }
+}
+
+bool
+EXEC_Instr::makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
+                       const std::vector<const IM_Img *> &)
+{
+    sub = nullptr;
+    IM_Op *op = myStep->getOp();
+    std::vector<IM_ImgDesc> descs;
+    for (IM_Img *image : inputs)
+        descs.push_back(image ? IM_ImgDesc(*image) : IM_ImgDesc());
+    IM_ImgDesc desc;
+    bool described = op->computeResultDesc(descs, desc);
+    delete myResult;
+    myResult = nullptr;
+    if (!described)
+        return false;
+    desc.setWindow(myResultWindow);
+
+    myResult = myStep->stealReuseImage(myResultWindow);
+    if (myResult)
+    {
+        myOwnsResult = false;
+        myToReuse.clear();
+    }
+    else if (!myToCompute.empty())
+    {
+        for (size_t i = 0; i < myInputs.size() && i < inputs.size(); ++i)
+        {
+            EXEC_Instr *in = myInputs[i];
+            IM_Img *image = inputs[i];
+            if (!in || !image || !in->myOwnsResult || image->getWindow() != myResultWindow ||
+                image->getBitDepth() != desc.getBitDepth() ||
+                image->getChannels() != desc.getChannels() || !op->canRunInPlace(int(i)))
+                continue;
+            myResult = image->clone("inplace result");
+            if (!myResult)
+                continue;
+            myResult->setImgDesc(desc);
+            in->myOwnsResult = false;
+            myOwnsResult = true;
+            break;
+        }
+    }
+    if (!myResult)
+    {
+        myResult = IM_Img::create(desc, "exec op result image");
+        myOwnsResult = true;
+        if (!myResult)
+        {
+            reportNoMemory(desc.getDataSize());
+            return true;
+        }
+    }
+    sub = myResult->getSubImage(myResultWindow);
+    return true;
+}
+
+bool
+EXEC_Instr::runOp(IM_Img *sub, const std::vector<IM_Img *> &inputs)
+{
+    if (myToCompute.empty())
+        return true;
+    IM_Op *op = myStep->getOp();
+    bool ok = op->prepare();
+    for (size_t i = 0; ok && i < myToCompute.size(); ++i)
+    {
+        IM_Region r = myToCompute[i];
+        IM_Img *part = nullptr;
+        if (r.isEmpty())
+            part = sub->getSubImage(IM_Region());
+        else if (r.intersect(sub->getWindow()))
+            part = sub->getSubImage(r);
+        else
+            continue;
+        ok = part && op->execute(part, inputs);
+        delete part;
+    }
+    return op->finish(ok) && ok;
+}
+
+void
+EXEC_Instr::storeInCache(double seconds)
+{
+    IM_CacheList *list = myStep->getCacheList();
+    IM_Cache *cache = IM_Cache::get();
+    if (!list || !cache || !myResult || myNoCacheStore)
+        return;
+    const IM_Context &context = myStep->getContext();
+    const int generation = myStep->getCacheGeneration();
+    if (myOwnsResult && myToCompute.size() == 1 && myToCompute[0] == myResultWindow)
+    {
+        IM_CacheEntry *entry = new IM_CacheEntry;
+        entry->setContext(context);
+        entry->setCost(float(seconds));
+        bool ready = entry->setImage(myResult);
+        if (cache->add(list, generation, entry) && ready)
+            myOwnsResult = false;
+        return;
+    }
+    for (const IM_Region &computed : myToCompute)
+    {
+        IM_Region r = computed;
+        if (!r.intersect(myResult->getWindow()))
+            continue;
+        IM_ImgDesc desc(*myResult);
+        desc.setWindow(r);
+        IM_Img *copy = IM_Img::create(desc, "cache copy");
+        if (!copy)
+            continue;
+        IM_Paste *paste = new IM_Paste;
+        bool pasted = paste->execute(copy, myResult);
+        IM_Op::decRef(paste);
+        if (!pasted)
+        {
+            // Nothing of a failed copy goes into the cache.
+            std::printf("Pasting failed!!\n");
+            delete copy;
+            continue;
+        }
+        IM_CacheEntry *entry = new IM_CacheEntry;
+        entry->setContext(context);
+        entry->setCost(float(seconds));
+        entry->setImage(copy);
+        cache->add(list, generation, entry);
+        delete copy;
+    }
+}
+
+bool
+EXEC_Instr::run()
+{
+    myResultWindow = myWantedWindow;
+    IM_Op *op = myStep->getOp();
+    bool ok = true;
+    if (!op)
+    {
+        myStep->trimReuse(myUseIndex);
+        resetAfterUse();
+        return true;
+    }
+
+    std::vector<IM_Img *> inputs;
+    std::vector<const IM_Img *> inputImgs;
+    for (EXEC_Instr *in : myInputs)
+    {
+        IM_Img *image = in ? in->myResult : nullptr;
+        inputs.push_back(image);
+        inputImgs.push_back(image);
+    }
+
+    if (!myToCompute.empty())
+        notify(EXEC_Notify::EXECUTING);
+    else if (!myToReuse.empty())
+        notify(EXEC_Notify::EXECCACHING);
+
+    if (!op->canCache())
+    {
+        ok = op->prepare();
+        if (ok)
+            ok = op->execute(nullptr, inputs);
+        ok = op->finish(ok) && ok;
+        myOwnsResult = false;
+        myStep->trimReuse(myUseIndex);
+    }
+    else
+    {
+        IM_Img *sub = nullptr;
+        ok = makeResult(sub, inputs, inputImgs);
+        if (ok && !sub)
+            myStep->trimReuse(myUseIndex);
+        else if (ok && sub)
+        {
+            auto start = std::chrono::steady_clock::now();
+            if (!myToReuse.empty())
+            {
+                // The plan counts on the store for these; a part that could
+                // not be kept would leave pixels unwritten.
+                if (!myStep->coversReused(myToReuse))
+                {
+                    uint64_t bytes = 0;
+                    for (const IM_Region &r : myToReuse)
+                    {
+                        IM_ImgDesc d(*sub);
+                        d.setWindow(r);
+                        bytes += d.getDataSize();
+                    }
+                    reportNoMemory(bytes);
+                    ok = false;
+                }
+                else
+                    myStep->pasteReused(sub, myToReuse);
+            }
+            if (ok)
+                ok = runOp(sub, inputs);
+            myStep->trimReuse(myUseIndex);
+            bool whole = ok && myStep->offerResult(myUseIndex, sub, myToCompute);
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // Line loops stop early on an abort yet report success: such
+            // a result is never kept in the cache.
+            if (ok && !IM_Op::isAborted() && !EXEC_ProcessList::stopExecution())
+                storeInCache(seconds);
+            if (whole)
+                myOwnsResult = false;
+            delete sub;
+        }
+    }
+    resetAfterUse();
+    return ok;
+}
+
+float
+EXEC_Instr::getSliceEfficiency() const
+{
+    IM_Op *op = myStep->getOp();
+    if (!op || !op->canCache())
+        return 0.0f;
+    auto area = [op](const IM_Region &w, float &sum) {
+        std::vector<IM_Region> needed;
+        if (!op->computeInputDescs(w, needed))
+            return false;
+        sum = 0.0f;
+        for (const IM_Region &r : needed)
+            sum += float(r.getWidth()) * float(r.getHeight());
+        return true;
+    };
+    IM_Region half = myWantedWindow;
+    half.setHeight(half.getHeight() / 2);
+    float full = 0.0f, halved = 0.0f;
+    if (!area(myWantedWindow, full) || !area(half, halved))
+        return 0.0f;
+    if (full > -0.00001f && full < 0.00001f && halved > -0.00001f && halved < 0.00001f)
+        return 1.0f;
+    return 2.0f - 2.0f * halved / full;
+}

@@ -1,0 +1,97 @@
+#ifndef EXEC_Instr_h
+#define EXEC_Instr_h
+
+#include "IM_Region.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class EXEC_DescRef;
+class EXEC_ProcessNode;
+class IM_Img;
+
+// One use of a step of an image-processing list. Planning expands the step
+// graph into a tree of these (a step read along k paths gets k of them),
+// works out for each the regions it computes and the regions it takes from
+// the step's reuse store, and simulates the memory the run needs; running
+// walks them in order, inputs before their consumer.
+class EXEC_Instr
+{
+public:
+    explicit EXEC_Instr(EXEC_ProcessNode *step);
+    // Deletes the result and releases the planned record.
+    ~EXEC_Instr();
+
+    EXEC_Instr(const EXEC_Instr &) = delete;
+    EXEC_Instr &operator=(const EXEC_Instr &) = delete;
+
+    // Instructions come from the "execinstr_MemPool" pool.
+    static void *operator new(size_t size);
+    static void operator delete(void *block, size_t size);
+
+    EXEC_ProcessNode *getStep() const { return myStep; }
+    void setInputs(const std::vector<EXEC_Instr *> &inputs) { myInputs = inputs; }
+    const std::vector<EXEC_Instr *> &getInputs() const { return myInputs; }
+    void setNoCacheStore(bool on) { myNoCacheStore = on; }
+    bool getNoCacheStore() const { return myNoCacheStore; }
+
+    const IM_Region &getWantedWindow() const { return myWantedWindow; }
+    const IM_Region &getResultWindow() const { return myResultWindow; }
+    const std::vector<IM_Region> &getToCompute() const { return myToCompute; }
+    const std::vector<IM_Region> &getToReuse() const { return myToReuse; }
+    int getUseIndex() const { return myUseIndex; }
+    bool isIdle() const { return myIdle; }
+    uint64_t getPeakMemory() const { return myPeakMemory; }
+    IM_Img *getResult() const { return myResult; }
+    bool ownsResult() const { return myOwnsResult; }
+
+    // Clips the region to the step's result, appends it to the regions to
+    // compute and grows the wanted window around it.
+    void addRegion(const IM_Region &region);
+    // Registers this use with the step: its request is what it computes.
+    void registerUse();
+    // Splits what to compute by what earlier uses asked for (all requests
+    // in the first pass, those before this use in the second) and hands
+    // the needed regions to the inputs. The last instruction of a list
+    // keeps what its first pass found reusable. False when the operation
+    // refuses a query.
+    bool propagate(bool secondPass, bool last);
+    // Accounts this use in the memory simulation; false when the
+    // operation refuses its input descriptors.
+    bool simulate(uint64_t &current, uint64_t &peak);
+    // Computes this use; false on a failure of its operation or of the
+    // store.
+    bool run();
+    // Posts a progress message about this use unless it is idle.
+    void notify(int type) const;
+
+    // How much of its input work a band of half the height still needs:
+    // near 1 for operations whose needs shrink with the band, near 0 for
+    // those that need their whole input for any band.
+    float getSliceEfficiency() const;
+
+private:
+    void clearWindows();
+    void resetAfterUse();
+    bool makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
+                    const std::vector<const IM_Img *> &inputImgs);
+    bool runOp(IM_Img *sub, const std::vector<IM_Img *> &inputs);
+    void storeInCache(double seconds);
+
+    IM_Region myWantedWindow;
+    IM_Region myResultWindow;
+    EXEC_DescRef *myRecord;
+    IM_Img *myResult;
+    bool myOwnsResult;
+    EXEC_ProcessNode *myStep;
+    int myUseIndex;
+    std::vector<IM_Region> myToCompute;
+    std::vector<IM_Region> myToReuse;
+    std::vector<EXEC_Instr *> myInputs;
+    uint64_t myPeakMemory;
+    bool myNoCacheStore;
+    bool myIdle;
+};
+
+#endif

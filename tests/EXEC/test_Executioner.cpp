@@ -1,0 +1,228 @@
+#include "EXEC_ErrorNotify.h"
+#include "EXEC_Executioner.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "EXEC_RunFixture.h"
+#include "MSG_OwnedInterface.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const int W = 8, H = 4;
+
+// Records every message's text and the text of error outcomes.
+class Recorder
+{
+public:
+    Recorder() : myInterface(this) {}
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        myReceived.push_back(EXECmessageText(msg));
+        if (auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg))
+            myErrorText = error->getText() ? error->getText() : "";
+        return nullptr;
+    }
+    const MSG_Address &address() const { return myInterface.getAddress(); }
+    int count(const std::string &word) const
+    {
+        int n = 0;
+        for (const std::string &s : myReceived)
+            n += s.find(word) != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> outcomes() const
+    {
+        std::vector<std::string> out;
+        for (const std::string &s : myReceived)
+            if (s.find("execbegin") == std::string::npos && s.find("execend") == std::string::npos &&
+                s.find("executing") == std::string::npos)
+                out.push_back(s);
+        return out;
+    }
+    std::vector<std::string> myReceived;
+    std::string myErrorText;
+
+private:
+    MSG_OwnedInterface<Recorder> myInterface;
+};
+
+class EXECExecutioner : public EXEC_RunFixture
+{
+protected:
+    void SetUp() override
+    {
+        EXEC_RunFixture::SetUp();
+        ASSERT_TRUE(EXEC_Executioner::start());
+        exec = EXEC_Executioner::get();
+        ASSERT_NE(exec, nullptr);
+    }
+    void TearDown() override
+    {
+        myOpen = true;
+        EXEC_Executioner::stop();
+        deliver();
+        EXEC_RunFixture::TearDown();
+    }
+    // A one-step list whose source runs the hook first.
+    EXEC_ProcessList *list(EXEC_Gen **out = nullptr, const MSG_Address *notify = nullptr)
+    {
+        EXEC_Gen *gen = make<EXEC_Gen>(W, H);
+        auto *l = new EXEC_ProcessList;
+        EXEC_ProcessNode *step = l->addOp(gen);
+        if (notify)
+            step->addNotifyAddress(*notify);
+        l->setResultRegion(IM_Region(W, H));
+        if (out)
+            *out = gen;
+        return l;
+    }
+    // A list whose source waits until the gate opens.
+    EXEC_ProcessList *blocker(EXEC_Gen **out)
+    {
+        EXEC_ProcessList *l = list(out);
+        (*out)->myHook = [this]() {
+            while (!myOpen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        };
+        return l;
+    }
+    template <class Pred> bool waitUntil(Pred pred)
+    {
+        for (int i = 0; i < 5000; ++i)
+        {
+            deliver();
+            if (pred())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    EXEC_Executioner *exec = nullptr;
+    std::atomic<bool> myOpen{false};
+};
+
+TEST_F(EXECExecutioner, RunsByPriorityThenSubmission)
+{
+    Recorder r;
+    EXEC_Gen *block;
+    EXPECT_EQ(exec->submit(blocker(&block), r.address(), 0), 1);
+    ASSERT_TRUE(waitUntil([&] { return block->myRuns > 0; }));
+    EXPECT_EQ(exec->submit(list(), r.address(), 10), 2);
+    EXPECT_EQ(exec->submit(list(), r.address(), 5), 3);
+    EXPECT_EQ(exec->submit(list(), r.address(), 10), 4);
+    myOpen = true;
+    ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 4; }));
+    EXPECT_EQ(r.myReceived,
+              (std::vector<std::string>{"exec_notify alldone 1", "exec_notify alldone 3",
+                                        "exec_notify alldone 2", "exec_notify alldone 4"}));
+}
+
+// Begin to the listeners, the steps' progress, the outcome, end.
+TEST_F(EXECExecutioner, MessagesComeInOrder)
+{
+    Recorder r;
+    exec->addListener(r.address());
+    MSG_Address a = r.address();
+    int n = exec->submit(list(nullptr, &a), r.address(), 10);
+    ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 6; }));
+    EXPECT_EQ(r.myReceived,
+              (std::vector<std::string>{"exec_notify execbegin 0", "exec_notify execbegin 0",
+                                        "exec_notify executing 0", "exec_notify execend 0",
+                                        "exec_notify alldone " + std::to_string(n),
+                                        "exec_notify execend 0"}));
+    exec->removeListener(r.address());
+}
+
+// A stop request ends the thread after the running request; a request
+// submitted after it still runs, those queued before it never do.
+TEST_F(EXECExecutioner, StopRequestEndsTheThread)
+{
+    Recorder r;
+    EXEC_Gen *block, *before, *after;
+    exec->submit(blocker(&block), r.address(), 0);
+    ASSERT_TRUE(waitUntil([&] { return block->myRuns > 0; }));
+    exec->submit(list(&before), r.address(), 10);
+    EXPECT_EQ(exec->submit(nullptr, r.address(), 10), 0);
+    exec->submit(list(&after), r.address(), 10);
+    myOpen = true;
+    ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 2; }));
+    EXPECT_EQ(r.myReceived,
+              (std::vector<std::string>{"exec_notify alldone 1", "exec_notify alldone 3"}));
+    EXEC_Executioner::stop();
+    deliver();
+    EXPECT_EQ(before->myRuns, 0);
+    EXPECT_EQ(r.myReceived.size(), 2u);
+}
+
+// An abort stops the running request ("userabort") and drops the queued
+// ones silently; the next request runs normally.
+TEST_F(EXECExecutioner, AbortStopsRunningAndDropsQueued)
+{
+    struct Case
+    {
+        const char *name;
+        bool fromInside;  // aborted during the last instruction itself
+    } cases[] = {{"from the main thread", false}, {"in the last instruction", true}};
+    int number = 0;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        myOpen = false;
+        Recorder r;
+        EXEC_Gen *block, *queued;
+        EXEC_ProcessList *first = blocker(&block);
+        if (c.fromInside)
+            block->myHook = [this]() {
+                while (!myOpen)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                EXEC_Executioner::get()->abortAll();
+                return true;
+            };
+        int running = exec->submit(first, r.address(), 0);
+        ASSERT_TRUE(waitUntil([&] { return block->myRuns > 0; }));
+        exec->submit(list(&queued), r.address(), 10);
+        if (!c.fromInside)
+            exec->abortAll();
+        myOpen = true;
+        ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 1; }));
+        EXPECT_EQ(r.myReceived[0], "exec_notify userabort " + std::to_string(running));
+        int next = exec->submit(list(), r.address(), 10);
+        ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 2; }));
+        EXPECT_EQ(r.myReceived[1], "exec_notify alldone " + std::to_string(next));
+        EXPECT_EQ(queued->myRuns, 0);
+        number = next;
+    }
+    EXPECT_GT(number, 0);
+}
+
+TEST_F(EXECExecutioner, AbortWhileIdleClearsAtTheNextStart)
+{
+    Recorder r;
+    exec->abortAll();
+    EXPECT_TRUE(EXEC_Executioner::isAborted());
+    int n = exec->submit(list(), r.address(), 10);
+    ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 1; }));
+    EXPECT_EQ(r.myReceived[0], "exec_notify alldone " + std::to_string(n));
+    EXPECT_FALSE(EXEC_Executioner::isAborted());
+}
+
+TEST_F(EXECExecutioner, UnplannableListGetsAnError)
+{
+    Recorder r;
+    auto *l = new EXEC_ProcessList;
+    l->addOp(make<EXEC_Pair>(1, 1), l->addOp(make<EXEC_Gen>(W, H)));
+    l->setResultRegion(IM_Region(W, H));
+    int n = exec->submit(l, r.address(), 10);
+    ASSERT_TRUE(waitUntil([&] { return r.myReceived.size() == 1; }));
+    EXPECT_EQ(r.myReceived[0], "exec_notify error " + std::to_string(n));
+    EXPECT_NE(r.myErrorText.find("Couldn't build image processing list"), std::string::npos);
+}
+
+} // namespace
