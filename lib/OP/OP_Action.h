@@ -1,10 +1,7 @@
 #ifndef OP_Action_h
 #define OP_Action_h
 
-#include "MSG_Message.h"
-#include "MSG_WordReader.h"
-
-class MSG_SubTypeTable;
+#include "OP_Message.h"
 
 // The action codes and their keywords. VIEWER_OUTPUT and SHAPE_POINTS have
 // no keyword: only code builds them. UNKNOWN marks an action that was never
@@ -87,22 +84,19 @@ enum OP_ActionType
 //     op_action createnode blur false true
 // This class carries the codes without arguments; it writes its keyword
 // alone and reads any words, ignoring all after the keyword.
-class OP_Action : public MSG_Message
+class OP_Action : public OP_Message
 {
 public:
     explicit OP_Action(int code);
     OP_Action(const MSG_Address &sender, int code);
     ~OP_Action() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     // The keyword. An action of code UNKNOWN, or of a code without a
     // keyword, cannot be written: that stops the program.
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
     // The keyword of the code; null when the code has none.
     const char *getKeyword() const;
 
@@ -112,14 +106,6 @@ public:
     // word, the keyword first. Null after an error report, and for the
     // keywords that no text makes. The caller owns the action.
     static MSG_Message *createFromWords(const MSG_WordList &words);
-
-protected:
-    // Reads words reporting errors with "op_action" and the keyword ("" for
-    // a code without one).
-    MSG_WordReader reader(const MSG_WordList &words) const;
-
-private:
-    int myType;
 };
 
 #endif

@@ -1,10 +1,7 @@
 #ifndef OP_Notify_h
 #define OP_Notify_h
 
-#include "MSG_Message.h"
-#include "MSG_WordReader.h"
-
-class MSG_SubTypeTable;
+#include "OP_Message.h"
 
 // The notification codes and their keywords. UNKNOWN marks a notification
 // that was never given a code.
@@ -71,21 +68,18 @@ enum OP_NotifyType
 // "autokeychanged", and the executioner progress as nodes relay it); it
 // writes its keyword alone and reads any words, ignoring all after the
 // keyword.
-class OP_Notify : public MSG_Message
+class OP_Notify : public OP_Message
 {
 public:
     explicit OP_Notify(int code);
     OP_Notify(const MSG_Address &sender, int code);
     ~OP_Notify() override;
 
-    const char *getTypeName() const override;
     // The keyword. A notification of code UNKNOWN, or of a code not in the
     // table, cannot be written: that stops the program.
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
     // The keyword of the code; "" when the code is not in the table.
     const char *getKeyword() const;
 
@@ -95,13 +89,6 @@ public:
     // word, the keyword first. Null after an error report; "unknown" is
     // refused as a keyword that is no sub type. The caller owns the result.
     static MSG_Message *createFromWords(const MSG_WordList &words);
-
-protected:
-    // Reads words reporting errors with "op_notify" and the keyword.
-    MSG_WordReader reader(const MSG_WordList &words) const;
-
-private:
-    int myType;
 };
 
 #endif

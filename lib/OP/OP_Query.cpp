@@ -1,6 +1,5 @@
 #include "OP_Query.h"
 
-#include "MSG_SubTypeTable.h"
 #include "OP_QueryAddUnderlay.h"
 #include "OP_QueryClone.h"
 #include "OP_QueryCreate.h"
@@ -14,53 +13,35 @@
 
 static const char *const theTypeName = "op_query";
 
-namespace
-{
-
-template <class T>
-MSG_Message *
-make(int code)
-{
-    return new T(code);
-}
-
-} // namespace
-
 // The type table: keyword, code, and the class that text makes.
 static const MSG_SubTypeTable::Entry theKeywords[] = {
-    {"create", OP_QUERY_CREATE, make<OP_QueryCreate>},
-    {"replace", OP_QUERY_REPLACE, make<OP_QueryReplace>},
-    {"clone", OP_QUERY_CLONE, make<OP_QueryClone>},
-    {"addinput", OP_QUERY_ADD_INPUT, make<OP_QueryInputSet>},
-    {"addoutput", OP_QUERY_ADD_OUTPUT, make<OP_QueryInputOutput>},
-    {"addlistprm", OP_QUERY_ADD_LIST_PARM, make<OP_QueryParmAdd>},
+    {"create", OP_QUERY_CREATE, OP_Message::make<OP_QueryCreate>},
+    {"replace", OP_QUERY_REPLACE, OP_Message::make<OP_QueryReplace>},
+    {"clone", OP_QUERY_CLONE, OP_Message::make<OP_QueryClone>},
+    {"addinput", OP_QUERY_ADD_INPUT, OP_Message::make<OP_QueryInputSet>},
+    {"addoutput", OP_QUERY_ADD_OUTPUT, OP_Message::make<OP_QueryInputOutput>},
+    {"addlistprm", OP_QUERY_ADD_LIST_PARM, OP_Message::make<OP_QueryParmAdd>},
     {"addtreenode", OP_QUERY_ADD_TREE_NODE, nullptr},
-    {"getparmid", OP_QUERY_GET_PARM_ID, make<OP_QueryParm>},
-    {"getparmval", OP_QUERY_GET_PARM_VALUE, make<OP_QueryParmSample>},
-    {"getparmcurve", OP_QUERY_GET_PARM_CURVE, make<OP_QueryParm>},
-    {"addunderlay", OP_QUERY_ADD_UNDERLAY, make<OP_QueryAddUnderlay>},
+    {"getparmid", OP_QUERY_GET_PARM_ID, OP_Message::make<OP_QueryParm>},
+    {"getparmval", OP_QUERY_GET_PARM_VALUE, OP_Message::make<OP_QueryParmSample>},
+    {"getparmcurve", OP_QUERY_GET_PARM_CURVE, OP_Message::make<OP_QueryParm>},
+    {"addunderlay", OP_QUERY_ADD_UNDERLAY, OP_Message::make<OP_QueryAddUnderlay>},
     {"unknown", OP_QUERY_UNKNOWN, nullptr},
 };
 
 static const MSG_SubTypeTable theTable(theTypeName, "OP Query", OP_QUERY_UNKNOWN, theKeywords);
 
 OP_Query::OP_Query(int code)
-    : myType(code)
+    : OP_Message(theTable, code)
 {
 }
 
 OP_Query::OP_Query(const MSG_Address &sender, int code)
-    : MSG_Message(sender), myType(code)
+    : OP_Message(sender, theTable, code)
 {
 }
 
 OP_Query::~OP_Query() = default;
-
-const char *
-OP_Query::getTypeName() const
-{
-    return theTypeName;
-}
 
 bool
 OP_Query::isRequest() const
@@ -71,7 +52,7 @@ OP_Query::isRequest() const
 void
 OP_Query::saveToString(UT_CharString &out) const
 {
-    theTable.appendName(myType, out);
+    appendKeyword(out);
 }
 
 bool
@@ -83,7 +64,7 @@ OP_Query::loadFromString(const MSG_WordList &)
 const char *
 OP_Query::getKeyword() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 const MSG_SubTypeTable &
@@ -96,10 +77,4 @@ MSG_Message *
 OP_Query::createFromWords(const MSG_WordList &words)
 {
     return theTable.createFromWords(words);
-}
-
-MSG_WordReader
-OP_Query::reader(const MSG_WordList &words) const
-{
-    return MSG_WordReader(words, theTypeName, theTable.getName(myType));
 }

@@ -1,10 +1,7 @@
 #ifndef OP_Query_h
 #define OP_Query_h
 
-#include "MSG_Message.h"
-#include "MSG_WordReader.h"
-
-class MSG_SubTypeTable;
+#include "OP_Message.h"
 
 // The query codes and their keywords. ADD_TREE_NODE has no class; UNKNOWN
 // marks a query that was never given a code.
@@ -32,22 +29,19 @@ enum OP_QueryType
 //     op_query getparmval {size}10.00000000
 // No keyword makes this class from text; it writes its keyword alone and
 // refuses words (without a report).
-class OP_Query : public MSG_Message
+class OP_Query : public OP_Message
 {
 public:
     explicit OP_Query(int code);
     OP_Query(const MSG_Address &sender, int code);
     ~OP_Query() override;
 
-    const char *getTypeName() const override;
     bool isRequest() const override;
     // The keyword. A query of code UNKNOWN, or of a code not in the table,
     // cannot be written: that stops the program.
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
     // The keyword of the code; "" when the code is not in the table.
     const char *getKeyword() const;
 
@@ -58,13 +52,6 @@ public:
     // "unknown" are refused as keywords that are no sub type. The caller
     // owns the result.
     static MSG_Message *createFromWords(const MSG_WordList &words);
-
-protected:
-    // Reads words reporting errors with "op_query" and the keyword.
-    MSG_WordReader reader(const MSG_WordList &words) const;
-
-private:
-    int myType;
 };
 
 #endif

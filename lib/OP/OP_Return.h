@@ -1,10 +1,7 @@
 #ifndef OP_Return_h
 #define OP_Return_h
 
-#include "MSG_Message.h"
-#include "MSG_WordReader.h"
-
-class MSG_SubTypeTable;
+#include "OP_Message.h"
 
 // The answer codes and their keywords. UNKNOWN marks an answer that was
 // never given a code.
@@ -28,21 +25,18 @@ enum OP_ReturnType
 //     op_return parm_value 17 0.5
 // This class carries the code alone; no keyword makes it from text, and
 // reading it stops the program.
-class OP_Return : public MSG_Message
+class OP_Return : public OP_Message
 {
 public:
     explicit OP_Return(int code);
     OP_Return(const MSG_Address &sender, int code);
     ~OP_Return() override;
 
-    const char *getTypeName() const override;
     // The keyword. An answer of code UNKNOWN, or of a code not in the
     // table, cannot be written: that stops the program.
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
     // The keyword of the code; "" when the code is not in the table.
     const char *getKeyword() const;
 
@@ -52,13 +46,6 @@ public:
     // word, the keyword first. Null after an error report; "unknown" is
     // refused as a keyword that is no sub type. The caller owns the result.
     static MSG_Message *createFromWords(const MSG_WordList &words);
-
-protected:
-    // Reads words reporting errors with "op_return" and the keyword.
-    MSG_WordReader reader(const MSG_WordList &words) const;
-
-private:
-    int myType;
 };
 
 #endif

@@ -23,6 +23,29 @@ OPmessageText(const MSG_Message &msg)
     return text.buffer();
 }
 
+void
+OPexpectRoundTrips(const std::vector<OP_TextCase> &cases)
+{
+    for (const OP_TextCase &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::string errors;
+        auto first = OPbuild(c.text.c_str(), errors);
+        ASSERT_NE(first, nullptr) << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(OPmessageText(*first), c.written);
+        auto again = OPbuild(c.written.c_str(), errors);
+        ASSERT_NE(again, nullptr) << errors;
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(OPmessageText(*again), c.written);
+        if (c.check)
+        {
+            c.check(*first);
+            c.check(*again);
+        }
+    }
+}
+
 std::unique_ptr<MSG_Message>
 OPbuild(const char *text, std::string &errors)
 {

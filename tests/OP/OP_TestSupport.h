@@ -7,6 +7,7 @@
 
 #include "MSG_WordList.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -24,6 +25,20 @@ std::unique_ptr<MSG_Message> OPbuild(const char *text, std::string &errors);
 
 // Splits a text the way the factory does; the words point into text.
 MSG_WordList OPsplit(std::string &text);
+
+// A text of a message, the text it must be written as, and an optional
+// check of the fields of the message made from it.
+struct OP_TextCase
+{
+    std::string text;
+    std::string written;
+    std::function<void(const MSG_Message &)> check;
+};
+
+// Each case's text is made into a message without errors and written; the
+// written text is made and written again and must not change, and the
+// case's check must hold for both messages.
+void OPexpectRoundTrips(const std::vector<OP_TextCase> &cases);
 
 class OP_Fixture : public ::testing::Test
 {

@@ -89,17 +89,10 @@ animCurveText()
 // checks must hold in both actions.
 TEST_F(ActionText, RoundTrips)
 {
-    typedef std::function<void(const MSG_Message &)> Check;
-    struct Case
-    {
-        std::string text;
-        std::string written;
-        Check check;
-    };
     const std::string curve = curveText();
     const std::string shape = shapeText();
     const std::string anim = animCurveText();
-    std::vector<Case> cases = {
+    std::vector<OP_TextCase> cases = {
         {"op_action undo and more words", "op_action undo",
          [](const MSG_Message &m) { EXPECT_EQ(as<OP_Action>(m).getType(), OP_ACTION_UNDO); }},
         {"op_action redo", "op_action redo",
@@ -277,24 +270,7 @@ TEST_F(ActionText, RoundTrips)
              ASSERT_NE(as<OP_ActionSetAnimCurve>(m).getCurve(), nullptr);
          }},
     };
-    for (const Case &c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        std::string errors;
-        auto first = OPbuild(c.text.c_str(), errors);
-        ASSERT_NE(first, nullptr) << errors;
-        EXPECT_EQ(errors, "");
-        EXPECT_EQ(OPmessageText(*first), c.written);
-        auto again = OPbuild(c.written.c_str(), errors);
-        ASSERT_NE(again, nullptr) << errors;
-        EXPECT_EQ(errors, "");
-        EXPECT_EQ(OPmessageText(*again), c.written);
-        if (c.check)
-        {
-            c.check(*first);
-            c.check(*again);
-        }
-    }
+    OPexpectRoundTrips(cases);
 }
 
 // Each text gives exactly these errors, and an action or none.

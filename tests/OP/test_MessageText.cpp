@@ -56,14 +56,7 @@ as(const MSG_Message &msg)
 // both messages.
 TEST_F(MessageText, RoundTrips)
 {
-    typedef std::function<void(const MSG_Message &)> Check;
-    struct Case
-    {
-        std::string text;
-        std::string written;
-        Check check;
-    };
-    std::vector<Case> cases = {
+    std::vector<OP_TextCase> cases = {
         // Notifications.
         {"op_notify outofdate 12 {{1.00000000} 10.00000000}",
          "op_notify outofdate 12 {{1.00000000} 10.00000000}",
@@ -262,24 +255,7 @@ TEST_F(MessageText, RoundTrips)
          [](const MSG_Message &m) { EXPECT_EQ(as<OP_ReturnTarget>(m).getAddress().getValue(), 12u); }},
         {"op_return underlay_address 9", "op_return underlay_address 9", nullptr},
     };
-    for (const Case &c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        std::string errors;
-        auto first = OPbuild(c.text.c_str(), errors);
-        ASSERT_NE(first, nullptr) << errors;
-        EXPECT_EQ(errors, "");
-        EXPECT_EQ(OPmessageText(*first), c.written);
-        auto again = OPbuild(c.written.c_str(), errors);
-        ASSERT_NE(again, nullptr) << errors;
-        EXPECT_EQ(errors, "");
-        EXPECT_EQ(OPmessageText(*again), c.written);
-        if (c.check)
-        {
-            c.check(*first);
-            c.check(*again);
-        }
-    }
+    OPexpectRoundTrips(cases);
 }
 
 // Each text gives exactly these errors and no message.
