@@ -46,22 +46,7 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         IM_Region::combineLists(IM_Region::DIFFERENCE, {overlap}, {myInner}, boxes, true);
         for (const IM_Region &box : boxes)
         {
-            IM_Img *subResult = result->getSubImage(box);
-            IM_Img *subSource = subResult ? source->getSubImage(box) : nullptr;
-            bool ok = false;
-            if (subResult && subSource)
-            {
-                myResult = subResult;
-                myInput = subSource;
-                ok = runThreaded(this);
-                myResult = nullptr;
-                myInput = nullptr;
-            }
-            else
-                error(ERR_OUT_OF_MEMORY);
-            delete subSource;
-            delete subResult;
-            if (!ok)
+            if (!runOverBox(result, source, box))
                 return false;
         }
     }

@@ -43,22 +43,7 @@ IM_Paste::execute(IM_Img *result, IM_Img *source)
     IM_Region overlap = result->getWindow();
     if (!overlap.intersect(source->getWindow()))
         return true;
-    IM_Img *subResult = result->getSubImage(overlap);
-    IM_Img *subSource = subResult ? source->getSubImage(overlap) : nullptr;
-    bool ok = false;
-    if (subResult && subSource)
-    {
-        myResult = subResult;
-        myInput = subSource;
-        ok = runThreaded(this);
-        myResult = nullptr;
-        myInput = nullptr;
-    }
-    else
-        error(ERR_OUT_OF_MEMORY);
-    delete subSource;
-    delete subResult;
-    return ok;
+    return runOverBox(result, source, overlap);
 }
 
 bool
