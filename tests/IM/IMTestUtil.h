@@ -59,10 +59,27 @@ bytesOf(const IM_Img &image)
     return bytes;
 }
 
+// Holds the error list a fixture pushes for the test; messages takes the
+// text of the errors collected so far.
+class ErrorsTest : public ::testing::Test
+{
+protected:
+    std::string messages()
+    {
+        UT_CharString text;
+        myErrors.getMessages(text);
+        std::string s = text.buffer() ? text.buffer() : "";
+        myErrors.clear();
+        return s;
+    }
+
+    UT_ErrorList myErrors;
+};
+
 // Starts the module with four workers and collects the errors of the
 // test; restart changes the number of workers (0: the caller runs every
 // band).
-class ModuleTest : public ::testing::Test
+class ModuleTest : public ErrorsTest
 {
 protected:
     void SetUp() override
@@ -84,16 +101,6 @@ protected:
         IM_Op::stop();
         ASSERT_TRUE(IM_Op::start(workers));
     }
-    std::string messages()
-    {
-        UT_CharString text;
-        myErrors.getMessages(text);
-        std::string s = text.buffer() ? text.buffer() : "";
-        myErrors.clear();
-        return s;
-    }
-
-    UT_ErrorList myErrors;
 };
 
 } // namespace IMTest
