@@ -390,35 +390,21 @@ makeHueAdjust(const char *name, void *record)
     return notAvailable(name, record);
 }
 
+// Rotate and transform: the filter is checked and the matrix computed.
+template <typename Args, void (*getMatrix)(const Args &, UT_Matrix3 &)>
 IM_Op *
-makeRotate(const char *name, void *record)
+makeMatrixOp(const char *name, void *record)
 {
     if (!record)
         return nullptr;
-    const auto &r = *static_cast<const CPI_OpRotateArgs *>(record);
+    const auto &r = *static_cast<const Args *>(record);
     if (!validFilter(r.kind, r.filter))
     {
         invalid("filter", name);
         return fail(name, record);
     }
     UT_Matrix3 matrix;
-    IM_MetaMap::getRotateMatrix(r, matrix);
-    return notAvailable(name, record);
-}
-
-IM_Op *
-makeTransform(const char *name, void *record)
-{
-    if (!record)
-        return nullptr;
-    const auto &r = *static_cast<const CPI_OpTransformArgs *>(record);
-    if (!validFilter(r.kind, r.filter))
-    {
-        invalid("filter", name);
-        return fail(name, record);
-    }
-    UT_Matrix3 matrix;
-    IM_MetaMap::getTransformMatrix(r, matrix);
+    getMatrix(r, matrix);
     return notAvailable(name, record);
 }
 
@@ -457,9 +443,11 @@ const BuiltIn theBuiltIns[] = {
     {"multiply", nullptr, nullptr, makeNoArgs},
     {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
     {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeFlags},
-    {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>, makeRotate},
+    {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,
+     makeMatrixOp<CPI_OpRotateArgs, IM_MetaMap::getRotateMatrix>},
     {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeFlags},
-    {"transform", makeArgs<CPI_OpTransformArgs>, releaseArgs<CPI_OpTransformArgs>, makeTransform},
+    {"transform", makeArgs<CPI_OpTransformArgs>, releaseArgs<CPI_OpTransformArgs>,
+     makeMatrixOp<CPI_OpTransformArgs, IM_MetaMap::getTransformMatrix>},
 };
 
 static_assert(sizeof(theBuiltIns) / sizeof(theBuiltIns[0]) == 28, "built-in entries");
