@@ -6,18 +6,6 @@
 IM_Unary::~IM_Unary() = default;
 
 bool
-IM_Unary::threadedExecute(int threadIndex)
-{
-    if (!myResult)
-        return false;
-    int first = myResult->getY();
-    int last = first + myResult->getHeight() - 1;
-    if (!getThreadLines(threadIndex, last, first))
-        return true;
-    return processLines(last, first);
-}
-
-bool
 IM_Unary::runBands(IM_Img *result, IM_Img *input)
 {
     myResult = result;
