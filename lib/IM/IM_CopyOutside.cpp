@@ -4,8 +4,6 @@
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
 
-#include <cstring>
-
 IM_CopyOutside::~IM_CopyOutside() = default;
 
 void
@@ -61,16 +59,5 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
 bool
 IM_CopyOutside::processLines(int lastLine, int firstLine)
 {
-    const size_t bytes = size_t(myResult->getBytesPerRow());
-    if (bytes == 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
-    }
-    return true;
+    return copyRows(lastLine, firstLine);
 }

@@ -3,6 +3,8 @@
 #include "IM_Img.h"
 #include "IM_Region.h"
 
+#include <cstring>
+
 IM_Unary::~IM_Unary() = default;
 
 bool
@@ -43,4 +45,21 @@ IM_Unary::runOverBox(IM_Img *result, IM_Img *source, const IM_Region &box)
     delete subSource;
     delete subResult;
     return ok;
+}
+
+bool
+IM_Unary::copyRows(int lastLine, int firstLine)
+{
+    const size_t bytes = size_t(myResult->getBytesPerRow());
+    if (bytes == 0)
+        return true;
+    if (!myResult->getData() || !myInput->getData())
+        return false;
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
+        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
+    }
+    return true;
 }

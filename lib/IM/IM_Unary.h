@@ -26,6 +26,9 @@ protected:
     // Runs the bands over the parts of result and source inside box; adds
     // ERR_OUT_OF_MEMORY and fails when a sub-image cannot be made.
     bool runOverBox(IM_Img *result, IM_Img *source, const IM_Region &box);
+    // The band's rows of myInput copied byte for byte into myResult (same
+    // depth and channels); false when aborted or an image has no pixels.
+    bool copyRows(int lastLine, int firstLine);
 
     IM_Img *myInput = nullptr;
 };
