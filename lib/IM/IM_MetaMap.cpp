@@ -203,12 +203,11 @@ defaults(CPI_OpMonochromeArgs &r)
     r.amount = 1.0f;
     setMasking(r.channelMask, r.maskChannel, r.maskMode);
 }
+// The resampling filter of rotate and transform.
+template <typename R>
 void
-defaults(CPI_OpRotateArgs &r)
+setFilterDefaults(R &r)
 {
-    r.angle = 0.0f;
-    r.centerX = 0.5f;
-    r.centerY = 0.5f;
     r.blur = 1.0f;
     r.mitchellB = 1.0f / 3.0f;
     r.mitchellC = 1.0f / 3.0f;
@@ -216,6 +215,14 @@ defaults(CPI_OpRotateArgs &r)
     r.kind = 0;
     r.filter = 2;
     r.window = 0;
+}
+void
+defaults(CPI_OpRotateArgs &r)
+{
+    r.angle = 0.0f;
+    r.centerX = 0.5f;
+    r.centerY = 0.5f;
+    setFilterDefaults(r);
 }
 void
 defaults(CPI_OpSkewArgs &r)
@@ -234,13 +241,7 @@ defaults(CPI_OpTransformArgs &r)
     r.angle = 0.0f;
     r.scaleX = 1.0f;
     r.scaleY = 1.0f;
-    r.blur = 1.0f;
-    r.mitchellB = 1.0f / 3.0f;
-    r.mitchellC = 1.0f / 3.0f;
-    r.kaiserAlpha = 6.5f;
-    r.kind = 0;
-    r.filter = 2;
-    r.window = 0;
+    setFilterDefaults(r);
 }
 
 template <typename R>
