@@ -5,6 +5,8 @@
 // the same machine load; the counters give each operation's time over the
 // memcpy's.
 
+#include "IMBenchUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Composite.h"
 #include "IM_CompositeLine.h"
@@ -25,12 +27,8 @@
 
 namespace {
 
-int
-allCores()
-{
-    unsigned n = std::thread::hardware_concurrency();
-    return n ? int(n) : 1;
-}
+using IMBench::allCores;
+using IMBench::MemcpyJob;
 
 // 1 - s, masked by mixing.
 struct Invert
@@ -126,32 +124,10 @@ public:
     }
 };
 
-// The result's bytes as one memcpy per worker, split into the same bands.
-class MemcpyJob : public UT_MultiThreaded
-{
-public:
-    bool doWork(int threadIndex) override
-    {
-        int first = 0, last = myRows - 1;
-        myPool->divideRange(threadIndex, first, last);
-        if (last >= first)
-            memcpy(myDst + size_t(first) * myRowBytes, mySrc + size_t(first) * myRowBytes,
-                   size_t(last - first + 1) * myRowBytes);
-        return true;
-    }
-
-    UT_ThreadPool *myPool = nullptr;
-    char *myDst = nullptr;
-    const char *mySrc = nullptr;
-    size_t myRowBytes = 0;
-    int myRows = 0;
-};
-
 IM_Img *
 makeImage(int channels, float value)
 {
-    IM_Img *image = IM_Img::create(IM_ImgDesc(IM_Region(2048, 1556), IM_BitDepth::FLOAT32, channels),
-                                   "bench");
+    IM_Img *image = IM_Img::create(IMBench::filmDesc(channels), "bench");
     float *p = static_cast<float *>(image->getData());
     size_t n = size_t(image->getDataSize() / sizeof(float));
     for (size_t i = 0; i < n; ++i)
@@ -170,12 +146,7 @@ static void BM_LineEnginesVsMemcpy(benchmark::State &state)
     IM_Img *mask = makeImage(1, 0.4f);
     IM_Img *result = makeImage(4, 0.0f);
 
-    MemcpyJob job;
-    job.myPool = IM_Op::getThreadPool();
-    job.myDst = static_cast<char *>(result->getData());
-    job.mySrc = static_cast<const char *>(a->getData());
-    job.myRowBytes = size_t(a->getBytesPerRow());
-    job.myRows = a->getHeight();
+    MemcpyJob job(result, a);
     InvertOp *masked = new InvertOp;
     DissolveOp *dissolve = new DissolveOp;
     OverOp *over = new OverOp;
@@ -186,7 +157,7 @@ static void BM_LineEnginesVsMemcpy(benchmark::State &state)
     for (auto _ : state)
     {
         Clock::time_point t0 = Clock::now();
-        job.myPool->run(&job);
+        job.copy();
         Clock::time_point t1 = Clock::now();
         ok = masked->execute(result, {a, mask}) && ok;
         Clock::time_point t2 = Clock::now();

@@ -1,3 +1,5 @@
+#include "IMBenchUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_Unary.h"
@@ -12,12 +14,9 @@
 
 namespace {
 
-int
-allCores()
-{
-    unsigned n = std::thread::hardware_concurrency();
-    return n ? int(n) : 1;
-}
+using IMBench::allCores;
+using IMBench::filmDesc;
+using IMBench::MemcpyJob;
 
 class EmptyOp : public IM_Unary
 {
@@ -60,33 +59,6 @@ public:
         return true;
     }
 };
-
-// The same bytes as one memcpy per worker, split into the same bands.
-class MemcpyJob : public UT_MultiThreaded
-{
-public:
-    bool doWork(int threadIndex) override
-    {
-        int first = 0, last = myRows - 1;
-        myPool->divideRange(threadIndex, first, last);
-        if (last >= first)
-            memcpy(myDst + size_t(first) * myRowBytes, mySrc + size_t(first) * myRowBytes,
-                   size_t(last - first + 1) * myRowBytes);
-        return true;
-    }
-
-    UT_ThreadPool *myPool = nullptr;
-    char *myDst = nullptr;
-    const char *mySrc = nullptr;
-    size_t myRowBytes = 0;
-    int myRows = 0;
-};
-
-IM_ImgDesc
-filmDesc()
-{
-    return IM_ImgDesc(IM_Region(2048, 1556), IM_BitDepth::FLOAT32, 4);
-}
 
 } // namespace
 
@@ -138,12 +110,7 @@ static void BM_CopyRowsVsMemcpy(benchmark::State &state)
     memset(dst->getData(), 2, size_t(dst->getDataSize()));
 
     CopyRowsOp op;
-    MemcpyJob job;
-    job.myPool = IM_Op::getThreadPool();
-    job.myDst = static_cast<char *>(dst->getData());
-    job.mySrc = static_cast<const char *>(src->getData());
-    job.myRowBytes = size_t(src->getBytesPerRow());
-    job.myRows = src->getHeight();
+    MemcpyJob job(dst, src);
 
     typedef std::chrono::steady_clock Clock;
     double opSeconds = 0, copySeconds = 0;
@@ -152,7 +119,7 @@ static void BM_CopyRowsVsMemcpy(benchmark::State &state)
         Clock::time_point t0 = Clock::now();
         benchmark::DoNotOptimize(op.execute(dst, {src}));
         Clock::time_point t1 = Clock::now();
-        benchmark::DoNotOptimize(job.myPool->run(&job));
+        benchmark::DoNotOptimize(job.copy());
         Clock::time_point t2 = Clock::now();
         benchmark::ClobberMemory();
         double opTime = std::chrono::duration<double>(t1 - t0).count();

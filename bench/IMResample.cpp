@@ -1,3 +1,5 @@
+#include "IMBenchUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Filter.h"
 #include "IM_FilterLine.h"
@@ -22,54 +24,10 @@
 
 namespace {
 
-typedef std::chrono::steady_clock Clock;
-
-int
-allCores()
-{
-    unsigned n = std::thread::hardware_concurrency();
-    return n ? int(n) : 1;
-}
-
-IM_ImgDesc
-filmDesc()
-{
-    return IM_ImgDesc(IM_Region(2048, 1556), IM_BitDepth::FLOAT32, 4);
-}
-
-class MemcpyJob : public UT_MultiThreaded
-{
-public:
-    MemcpyJob(IM_Img *dst, const IM_Img *src)
-        : myPool(IM_Op::getThreadPool()), myDst(static_cast<char *>(dst->getData())),
-          mySrc(static_cast<const char *>(src->getData())), myRowBytes(size_t(src->getBytesPerRow())),
-          myRows(src->getHeight())
-    {
-    }
-    bool doWork(int threadIndex) override
-    {
-        int first = 0, last = myRows - 1;
-        myPool->divideRange(threadIndex, first, last);
-        if (last >= first)
-            memcpy(myDst + size_t(first) * myRowBytes, mySrc + size_t(first) * myRowBytes,
-                   size_t(last - first + 1) * myRowBytes);
-        return true;
-    }
-    double run()
-    {
-        Clock::time_point t0 = Clock::now();
-        myPool->run(this);
-        benchmark::ClobberMemory();
-        return std::chrono::duration<double>(Clock::now() - t0).count();
-    }
-
-private:
-    UT_ThreadPool *myPool;
-    char *myDst;
-    const char *mySrc;
-    size_t myRowBytes;
-    int myRows;
-};
+using IMBench::allCores;
+using IMBench::Clock;
+using IMBench::filmDesc;
+using IMBench::MemcpyJob;
 
 // Two images of the film size and the pool, for one benchmark.
 struct Setup

@@ -1,30 +1,21 @@
 #ifndef IM_Binary_h
 #define IM_Binary_h
 
-#include "IM_Op.h"
+#include "IM_BandOp.h"
 
 // The base of operations with two inputs and one result. execute stores the
 // images of the call (or sub-images showing the part being computed) in
 // the fields, calls runThreaded on itself and clears the fields before it
-// returns; every worker then gets its band of result lines through
-// processLines. The images are borrowed, never owned, and null outside a
-// run.
+// returns (see IM_BandOp). The images are borrowed, never owned, and null
+// outside a run.
 // The input count stays 1 unless the operation overrides getNumInputs.
-class IM_Binary : public IM_Op
+class IM_Binary : public IM_BandOp
 {
 public:
     IM_Binary() = default;
     ~IM_Binary() override;
 
-    // The band of the result window that falls to this thread, from its
-    // highest line to its lowest; true without a call when it is empty.
-    bool threadedExecute(int threadIndex) override;
-    // Computes result lines lastLine down to firstLine (inclusive); false
-    // when a line fails.
-    virtual bool processLines(int lastLine, int firstLine) = 0;
-
 protected:
-    IM_Img *myResult = nullptr;
     IM_Img *myInputA = nullptr;
     IM_Img *myInputB = nullptr;
 };

@@ -16,13 +16,16 @@ namespace {
 // every byte has gone or the call fails (end of file for a read).
 constexpr size_t theMaxChunk = size_t(1) << 30;
 
+// Calls transfer until every byte has moved; false when a call fails or
+// moves nothing.
+template <typename Ptr, typename Transfer>
 bool
-writeAll(int fd, const char *data, uint64_t size)
+transferAll(int fd, Ptr data, uint64_t size, Transfer transfer)
 {
     while (size > 0)
     {
         size_t chunk = size > theMaxChunk ? theMaxChunk : size_t(size);
-        ssize_t n = write(fd, data, chunk);
+        ssize_t n = transfer(fd, data, chunk);
         if (n < 0)
         {
             if (errno == EINTR)
@@ -38,24 +41,16 @@ writeAll(int fd, const char *data, uint64_t size)
 }
 
 bool
+writeAll(int fd, const char *data, uint64_t size)
+{
+    return transferAll(fd, data, size,
+                       [](int f, const char *d, size_t c) { return write(f, d, c); });
+}
+
+bool
 readAll(int fd, char *data, uint64_t size)
 {
-    while (size > 0)
-    {
-        size_t chunk = size > theMaxChunk ? theMaxChunk : size_t(size);
-        ssize_t n = read(fd, data, chunk);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return false;
-        data += n;
-        size -= uint64_t(n);
-    }
-    return true;
+    return transferAll(fd, data, size, [](int f, char *d, size_t c) { return read(f, d, c); });
 }
 
 // Asks for large pages behind a block that is about to be filled at once:

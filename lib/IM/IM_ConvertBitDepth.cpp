@@ -56,19 +56,7 @@ IM_ConvertBitDepth::execute(IM_Img *result, IM_Img *source)
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    IM_Img *sub = source->getSubImage(result->getWindow());
-    if (!sub)
-    {
-        error(ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    myResult = result;
-    myInput = sub;
-    bool ok = runThreaded(this);
-    myResult = nullptr;
-    myInput = nullptr;
-    delete sub;
-    return ok;
+    return runOverResultWindow(result, source);
 }
 
 // Rows are not checked for abort: the conversion is the pass-through step

@@ -122,22 +122,10 @@ IM_Copy::execute(IM_Img *result, IM_Img *source)
         error(ERR_INVALID, "Bit depth");
         return false;
     }
-    IM_Img *sub = source->getSubImage(result->getWindow());
-    if (!sub)
-    {
-        error(ERR_OUT_OF_MEMORY);
-        return false;
-    }
     myRunCount = int(count);
     myRunSourceOffset = int(sourceOffset);
     myRunResultOffset = int(resultOffset);
-    myResult = result;
-    myInput = sub;
-    bool ok = runThreaded(this);
-    myResult = nullptr;
-    myInput = nullptr;
-    delete sub;
-    return ok;
+    return runOverResultWindow(result, source);
 }
 
 bool

@@ -4,8 +4,6 @@
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
 
-#include <cstring>
-
 IM_CopyOutside::~IM_CopyOutside() = default;
 
 void
@@ -46,22 +44,7 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         IM_Region::combineLists(IM_Region::DIFFERENCE, {overlap}, {myInner}, boxes, true);
         for (const IM_Region &box : boxes)
         {
-            IM_Img *subResult = result->getSubImage(box);
-            IM_Img *subSource = subResult ? source->getSubImage(box) : nullptr;
-            bool ok = false;
-            if (subResult && subSource)
-            {
-                myResult = subResult;
-                myInput = subSource;
-                ok = runThreaded(this);
-                myResult = nullptr;
-                myInput = nullptr;
-            }
-            else
-                error(ERR_OUT_OF_MEMORY);
-            delete subSource;
-            delete subResult;
-            if (!ok)
+            if (!runOverBox(result, source, box))
                 return false;
         }
     }
@@ -76,16 +59,5 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
 bool
 IM_CopyOutside::processLines(int lastLine, int firstLine)
 {
-    const size_t bytes = size_t(myResult->getBytesPerRow());
-    if (bytes == 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
-    }
-    return true;
+    return copyRows(lastLine, firstLine);
 }

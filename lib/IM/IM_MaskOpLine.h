@@ -53,40 +53,13 @@ private:
     Effect myEffect;
 };
 
-// Mask mode on/off: a mask value of 0 keeps the whole source pixel.
-template <typename S, typename M, typename Effect>
-class IM_MaskOpLineOnOff : public IM_MaskOpLine
+// The masked families: selected channels take Blend::apply(s, effect, m,
+// channel) from the source value s and the pixel's mask value m.
+template <typename S, typename M, typename Effect, typename Blend>
+class IM_MaskOpLineMasked : public IM_MaskOpLine
 {
 public:
-    explicit IM_MaskOpLineOnOff(const Effect &effect) : myEffect(effect) {}
-
-    void process(void *result, const void *source, const void *mask, int, int width,
-                 int resultChannels, int sourceChannels, int maskChannels, int maskChannel,
-                 const std::vector<uint8_t> &flags) override
-    {
-        S *dst = static_cast<S *>(result);
-        const S *src = static_cast<const S *>(source);
-        const M *m = static_cast<const M *>(mask) + maskChannel;
-        bool all = flags.empty();
-        for (int x = 0; x < width; ++x, dst += resultChannels, src += sourceChannels, m += maskChannels)
-        {
-            bool on = !(*m == M(0));
-            for (int c = 0; c < resultChannels; ++c)
-                dst[c] = (on && (all || flags[size_t(c)])) ? myEffect(src[c], c) : src[c];
-        }
-    }
-
-private:
-    Effect myEffect;
-};
-
-// Mask mode mix: selected channels blend from the source to the effect by
-// the mask value (IMmaskMix).
-template <typename S, typename M, typename Effect>
-class IM_MaskOpLineMix : public IM_MaskOpLine
-{
-public:
-    explicit IM_MaskOpLineMix(const Effect &effect) : myEffect(effect) {}
+    explicit IM_MaskOpLineMasked(const Effect &effect) : myEffect(effect) {}
 
     void process(void *result, const void *source, const void *mask, int, int width,
                  int resultChannels, int sourceChannels, int maskChannels, int maskChannel,
@@ -102,7 +75,7 @@ public:
             for (int c = 0; c < resultChannels; ++c)
             {
                 S s = src[c];
-                dst[c] = (all || flags[size_t(c)]) ? IMmaskMix(s, myEffect(s, c), mv) : s;
+                dst[c] = (all || flags[size_t(c)]) ? Blend::apply(s, myEffect, mv, c) : s;
             }
         }
     }
@@ -110,6 +83,36 @@ public:
 private:
     Effect myEffect;
 };
+
+namespace IM_MaskOpLineDetail {
+
+// Mask mode on/off: a mask value of 0 keeps the whole source pixel.
+struct OnOff
+{
+    template <typename S, typename M, typename Effect>
+    static S apply(S s, const Effect &effect, M mv, int c)
+    {
+        return mv == M(0) ? s : effect(s, c);
+    }
+};
+
+// Mask mode mix: from the source to the effect by the mask value
+// (IMmaskMix).
+struct Mix
+{
+    template <typename S, typename M, typename Effect>
+    static S apply(S s, const Effect &effect, M mv, int c)
+    {
+        return IMmaskMix(s, effect(s, c), mv);
+    }
+};
+
+} // namespace IM_MaskOpLineDetail
+
+template <typename S, typename M, typename Effect>
+using IM_MaskOpLineOnOff = IM_MaskOpLineMasked<S, M, Effect, IM_MaskOpLineDetail::OnOff>;
+template <typename S, typename M, typename Effect>
+using IM_MaskOpLineMix = IM_MaskOpLineMasked<S, M, Effect, IM_MaskOpLineDetail::Mix>;
 
 namespace IM_MaskOpLineDetail {
 

@@ -203,12 +203,11 @@ defaults(CPI_OpMonochromeArgs &r)
     r.amount = 1.0f;
     setMasking(r.channelMask, r.maskChannel, r.maskMode);
 }
+// The resampling filter of rotate and transform.
+template <typename R>
 void
-defaults(CPI_OpRotateArgs &r)
+setFilterDefaults(R &r)
 {
-    r.angle = 0.0f;
-    r.centerX = 0.5f;
-    r.centerY = 0.5f;
     r.blur = 1.0f;
     r.mitchellB = 1.0f / 3.0f;
     r.mitchellC = 1.0f / 3.0f;
@@ -216,6 +215,14 @@ defaults(CPI_OpRotateArgs &r)
     r.kind = 0;
     r.filter = 2;
     r.window = 0;
+}
+void
+defaults(CPI_OpRotateArgs &r)
+{
+    r.angle = 0.0f;
+    r.centerX = 0.5f;
+    r.centerY = 0.5f;
+    setFilterDefaults(r);
 }
 void
 defaults(CPI_OpSkewArgs &r)
@@ -234,13 +241,7 @@ defaults(CPI_OpTransformArgs &r)
     r.angle = 0.0f;
     r.scaleX = 1.0f;
     r.scaleY = 1.0f;
-    r.blur = 1.0f;
-    r.mitchellB = 1.0f / 3.0f;
-    r.mitchellC = 1.0f / 3.0f;
-    r.kaiserAlpha = 6.5f;
-    r.kind = 0;
-    r.filter = 2;
-    r.window = 0;
+    setFilterDefaults(r);
 }
 
 template <typename R>
@@ -390,35 +391,21 @@ makeHueAdjust(const char *name, void *record)
     return notAvailable(name, record);
 }
 
+// Rotate and transform: the filter is checked and the matrix computed.
+template <typename Args, void (*getMatrix)(const Args &, UT_Matrix3 &)>
 IM_Op *
-makeRotate(const char *name, void *record)
+makeMatrixOp(const char *name, void *record)
 {
     if (!record)
         return nullptr;
-    const auto &r = *static_cast<const CPI_OpRotateArgs *>(record);
+    const auto &r = *static_cast<const Args *>(record);
     if (!validFilter(r.kind, r.filter))
     {
         invalid("filter", name);
         return fail(name, record);
     }
     UT_Matrix3 matrix;
-    IM_MetaMap::getRotateMatrix(r, matrix);
-    return notAvailable(name, record);
-}
-
-IM_Op *
-makeTransform(const char *name, void *record)
-{
-    if (!record)
-        return nullptr;
-    const auto &r = *static_cast<const CPI_OpTransformArgs *>(record);
-    if (!validFilter(r.kind, r.filter))
-    {
-        invalid("filter", name);
-        return fail(name, record);
-    }
-    UT_Matrix3 matrix;
-    IM_MetaMap::getTransformMatrix(r, matrix);
+    getMatrix(r, matrix);
     return notAvailable(name, record);
 }
 
@@ -457,9 +444,11 @@ const BuiltIn theBuiltIns[] = {
     {"multiply", nullptr, nullptr, makeNoArgs},
     {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
     {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeFlags},
-    {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>, makeRotate},
+    {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,
+     makeMatrixOp<CPI_OpRotateArgs, IM_MetaMap::getRotateMatrix>},
     {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeFlags},
-    {"transform", makeArgs<CPI_OpTransformArgs>, releaseArgs<CPI_OpTransformArgs>, makeTransform},
+    {"transform", makeArgs<CPI_OpTransformArgs>, releaseArgs<CPI_OpTransformArgs>,
+     makeMatrixOp<CPI_OpTransformArgs, IM_MetaMap::getTransformMatrix>},
 };
 
 static_assert(sizeof(theBuiltIns) / sizeof(theBuiltIns[0]) == 28, "built-in entries");

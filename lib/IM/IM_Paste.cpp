@@ -4,8 +4,6 @@
 #include "IM_Copy.h"
 #include "IM_Img.h"
 
-#include <cstring>
-
 namespace {
 
 // The checks shared by both forms; true when the images can be pasted.
@@ -43,22 +41,7 @@ IM_Paste::execute(IM_Img *result, IM_Img *source)
     IM_Region overlap = result->getWindow();
     if (!overlap.intersect(source->getWindow()))
         return true;
-    IM_Img *subResult = result->getSubImage(overlap);
-    IM_Img *subSource = subResult ? source->getSubImage(overlap) : nullptr;
-    bool ok = false;
-    if (subResult && subSource)
-    {
-        myResult = subResult;
-        myInput = subSource;
-        ok = runThreaded(this);
-        myResult = nullptr;
-        myInput = nullptr;
-    }
-    else
-        error(ERR_OUT_OF_MEMORY);
-    delete subSource;
-    delete subResult;
-    return ok;
+    return runOverBox(result, source, overlap);
 }
 
 bool
@@ -87,16 +70,5 @@ IM_Paste::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_Paste::processLines(int lastLine, int firstLine)
 {
-    const size_t bytes = size_t(myResult->getBytesPerRow());
-    if (bytes == 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
-    }
-    return true;
+    return copyRows(lastLine, firstLine);
 }

@@ -310,6 +310,17 @@ IM_Plugin::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     return ok;
 }
 
+void
+IM_Plugin::releaseWorkImages()
+{
+    for (IM_Img *image : myWorkInputs)
+        delete image;
+    myWorkInputs.clear();
+    delete myWorkResult;
+    myWorkResult = nullptr;
+    myIntersecting = false;
+}
+
 bool
 IM_Plugin::computeLines()
 {
@@ -360,12 +371,7 @@ IM_Plugin::computeLines()
         }
         if (!ok)
         {
-            for (IM_Img *image : myWorkInputs)
-                delete image;
-            myWorkInputs.clear();
-            delete myWorkResult;
-            myWorkResult = nullptr;
-            myIntersecting = false;
+            releaseWorkImages();
             return false;
         }
     }
@@ -381,14 +387,7 @@ IM_Plugin::computeLines()
     }
 
     if (myIntersecting)
-    {
-        for (IM_Img *image : myWorkInputs)
-            delete image;
-        myWorkInputs.clear();
-        delete myWorkResult;
-        myWorkResult = nullptr;
-        myIntersecting = false;
-    }
+        releaseWorkImages();
     return ok;
 }
 

@@ -81,6 +81,8 @@ private:
     // The rows of the band for plug-in lines first to last of an image
     // whose frame is h lines high, cut to the rows the image holds.
     static void lineRecord(const IM_Img *image, int h, int first, int last, CPI_Image &record);
+    // Deletes the sub-images of an intersecting run and ends it.
+    void releaseWorkImages();
 
     IM_Img *myResult = nullptr;
     IM_Img *myWorkResult = nullptr;

@@ -56,6 +56,17 @@ wrap(const CPI_Image &image)
     return IM_Img::create(&image, theTemporaryName);
 }
 
+// The plug-in's image wrapped, with the region read into r; null when
+// there is no image of the context, the region is not valid or the wrap
+// fails.
+IM_Img *
+wrapInRegion(const IM_Img *own, const int *region, IM_Region &r, const CPI_Image &image)
+{
+    if (!own || !readRegion(region, r))
+        return nullptr;
+    return wrap(image);
+}
+
 // A new image of the depth holding the window of the source converted, or
 // null. The source is only read.
 IM_Img *
@@ -131,9 +142,7 @@ bool
 imPluginContext::copyRegion(const int *region, CPI_Image &image)
 {
     IM_Region r;
-    if (!myImage || !readRegion(region, r))
-        return false;
-    IM_Img *wrapped = wrap(image);
+    IM_Img *wrapped = wrapInRegion(myImage, region, r, image);
     if (!wrapped)
         return false;
 
@@ -166,9 +175,7 @@ bool
 imPluginContext::copyOutsideRegion(const int *region, CPI_Image &image)
 {
     IM_Region r;
-    if (!myImage || !readRegion(region, r))
-        return false;
-    IM_Img *wrapped = wrap(image);
+    IM_Img *wrapped = wrapInRegion(myImage, region, r, image);
     if (!wrapped)
         return false;
 

@@ -3,6 +3,8 @@
 
 // Images and a started module for the tests of the line engines.
 
+#include "IMTestUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_Op.h"
@@ -20,11 +22,10 @@
 
 namespace IMEngineTest {
 
-struct ImgDeleter
-{
-    void operator()(IM_Img *image) const { delete image; }
-};
-using ImgPtr = std::unique_ptr<IM_Img, ImgDeleter>;
+using IMTest::ImgDeleter;
+using IMTest::ImgPtr;
+using IMTest::bytesOf;
+using IMTest::setValue;
 
 inline ImgPtr
 makeImage(const IM_Region &window, int depth, int channels, const std::vector<float> &backing = {})
@@ -50,24 +51,6 @@ getValue(const IM_Img &image, int x, int y, int c)
     }
 }
 
-inline void
-setValue(IM_Img &image, int x, int y, int c, float v)
-{
-    void *p = image.getPixelAddr(x, y);
-    switch (image.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        static_cast<uint8_t *>(p)[c] = IMquantize8(v);
-        break;
-    case IM_BitDepth::UINT16:
-        static_cast<uint16_t *>(p)[c] = IMquantize16(v);
-        break;
-    default:
-        static_cast<float *>(p)[c] = v;
-        break;
-    }
-}
-
 // Every value of the window from a function of (x, y, channel).
 template <typename F>
 void
@@ -78,20 +61,6 @@ fillImage(IM_Img &image, F f)
         for (int x = w.getX(); x <= w.getLastX(); ++x)
             for (int c = 0; c < image.getChannels(); ++c)
                 setValue(image, x, y, c, f(x, y, c));
-}
-
-// The window's bytes, row by row.
-inline std::vector<uint8_t>
-bytesOf(const IM_Img &image)
-{
-    std::vector<uint8_t> bytes;
-    size_t row = size_t(image.getBytesPerRow());
-    for (int y = image.getTopY(); y >= image.getY(); --y)
-    {
-        const uint8_t *p = static_cast<const uint8_t *>(image.getLineAddr(y));
-        bytes.insert(bytes.end(), p, p + row);
-    }
-    return bytes;
 }
 
 // One level of a depth, the tolerance of a comparison with a float
@@ -106,39 +75,7 @@ levelOf(int depth)
 
 // Starts the module with a number of workers (0: the caller runs every
 // band) and collects the errors of the test.
-class Module : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        UT_ErrorMgr::start();
-        IM_Op::stop();
-        IM_Op::clearAbort();
-        UT_ErrorMgr::get()->pushErrorList(&myErrors);
-        ASSERT_TRUE(IM_Op::start(4));
-    }
-    void TearDown() override
-    {
-        IM_Op::stop();
-        IM_Op::clearAbort();
-        UT_ErrorMgr::get()->popErrorList();
-    }
-    void restart(int workers)
-    {
-        IM_Op::stop();
-        ASSERT_TRUE(IM_Op::start(workers));
-    }
-    std::string messages()
-    {
-        UT_CharString text;
-        myErrors.getMessages(text);
-        std::string s = text.buffer() ? text.buffer() : "";
-        myErrors.clear();
-        return s;
-    }
-
-    UT_ErrorList myErrors;
-};
+using Module = IMTest::ModuleTest;
 
 } // namespace IMEngineTest
 

@@ -3,6 +3,8 @@
 
 // Images, samples and a fixture for the tests of the engine's operations.
 
+#include "IMTestUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_Op.h"
@@ -18,11 +20,8 @@
 
 namespace imtest {
 
-struct ImgDeleter
-{
-    void operator()(IM_Img *image) const { delete image; }
-};
-using ImgPtr = std::unique_ptr<IM_Img, ImgDeleter>;
+using IMTest::ImgDeleter;
+using IMTest::ImgPtr;
 
 inline ImgPtr
 makeImage(int w, int h, int x, int y, int depth, int channels)
@@ -92,48 +91,14 @@ fillPattern(IM_Img *image, uint32_t seed)
 inline std::vector<unsigned char>
 bytesOf(const IM_Img *image)
 {
-    std::vector<unsigned char> out;
-    const size_t row = size_t(image->getBytesPerRow());
-    for (int y = image->getTopY(); y >= image->getY(); --y)
-    {
-        const unsigned char *p = static_cast<const unsigned char *>(image->getLineAddr(y));
-        out.insert(out.end(), p, p + row);
-    }
-    return out;
+    return IMTest::bytesOf(*image);
 }
 
 // Starts the worker pool and collects the errors of the calling thread.
-class OpsTest : public ::testing::Test
+class OpsTest : public IMTest::ModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        UT_ErrorMgr::start();
-        IM_Op::stop();
-        IM_Op::clearAbort();
-        UT_ErrorMgr::get()->pushErrorList(&myErrors);
-        ASSERT_TRUE(IM_Op::start(4));
-    }
-    void TearDown() override
-    {
-        IM_Op::stop();
-        UT_ErrorMgr::get()->popErrorList();
-    }
-    void restartPool(int workers)
-    {
-        IM_Op::stop();
-        ASSERT_TRUE(IM_Op::start(workers));
-    }
-    std::string messages()
-    {
-        UT_CharString text;
-        myErrors.getMessages(text);
-        std::string s = text.buffer() ? text.buffer() : "";
-        myErrors.clear();
-        return s;
-    }
-
-    UT_ErrorList myErrors;
+    void restartPool(int workers) { restart(workers); }
 };
 
 } // namespace imtest

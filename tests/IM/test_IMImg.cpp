@@ -1,3 +1,5 @@
+#include "IMTestUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "OS_BigAlloc.h"
@@ -24,7 +26,7 @@ countBigAlloc(uint64_t bytes)
 }
 
 // Collects the errors the calling thread reports during a test.
-class IMImg : public ::testing::Test
+class IMImg : public IMTest::ErrorsTest
 {
 protected:
     void SetUp() override
@@ -37,17 +39,6 @@ protected:
         UT_ErrorMgr::get()->popErrorList();
         OSsetBigAllocHook(nullptr);
     }
-
-    std::string messages()
-    {
-        UT_CharString text;
-        myErrors.getMessages(text);
-        std::string s = text.buffer() ? text.buffer() : "";
-        myErrors.clear();
-        return s;
-    }
-
-    UT_ErrorList myErrors;
 };
 
 IM_ImgDesc

@@ -1,3 +1,5 @@
+#include "IMTestUtil.h"
+
 #include "IM_MetaMap.h"
 #include "IM_Op.h"
 #include "UT_Color.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-class IMMetaMap : public ::testing::Test
+class IMMetaMap : public IMTest::ErrorsTest
 {
 protected:
     void SetUp() override
@@ -32,17 +34,7 @@ protected:
         IM_MetaMap::stop();
         IM_Op::stop();
     }
-    std::string messages()
-    {
-        UT_CharString text;
-        myErrors.getMessages(text);
-        std::string s = text.buffer() ? text.buffer() : "";
-        myErrors.clear();
-        return s;
-    }
     IM_MetaMap &map() { return *IM_MetaMap::get(); }
-
-    UT_ErrorList myErrors;
 };
 
 int theReleased = 0;

@@ -1,3 +1,5 @@
+#include "IMTestUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Binary.h"
 #include "IM_Img.h"
@@ -26,7 +28,7 @@
 namespace {
 
 // Every test here starts the worker pool.
-class IMOpThreads : public ::testing::Test
+class IMOpThreads : public IMTest::ErrorsTest
 {
 protected:
     void SetUp() override
@@ -42,16 +44,7 @@ protected:
         IM_Op::clearAbort();
         UT_ErrorMgr::get()->popErrorList();
     }
-    std::string messages()
-    {
-        UT_CharString text;
-        myErrors.getMessages(text);
-        std::string s = text.buffer() ? text.buffer() : "";
-        myErrors.clear();
-        return s;
-    }
 
-    UT_ErrorList myErrors;
 };
 
 // Records the bands it is given.

@@ -1,3 +1,5 @@
+#include "IMTestUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_MetaMap.h"
@@ -20,11 +22,7 @@
 
 namespace {
 
-struct ImgDeleter
-{
-    void operator()(IM_Img *image) const { delete image; }
-};
-typedef std::unique_ptr<IM_Img, ImgDeleter> ImgPtr;
+using IMTest::ImgPtr;
 
 struct OpDeleter
 {
@@ -68,20 +66,10 @@ fillRandom(IM_Img &image, unsigned seed)
             }
 }
 
-std::vector<uint8_t>
-bytes(const IM_Img &image)
-{
-    std::vector<uint8_t> out;
-    for (int y = image.getTopY(); y >= image.getY(); --y)
-    {
-        const uint8_t *p = static_cast<const uint8_t *>(image.getLineAddr(y));
-        out.insert(out.end(), p, p + image.getBytesPerRow());
-    }
-    return out;
-}
+constexpr auto bytes = IMTest::bytesOf;
 
 // Every test here starts the worker pool and loads the test plug-in.
-class IMPluginThreads : public ::testing::Test
+class IMPluginThreads : public IMTest::ErrorsTest
 {
 protected:
     void SetUp() override
@@ -116,16 +104,7 @@ protected:
         IM_Op::stop();
         ASSERT_TRUE(IM_Op::start(workers));
     }
-    std::string messages()
-    {
-        UT_CharString text;
-        myErrors.getMessages(text);
-        std::string s = text.buffer() ? text.buffer() : "";
-        myErrors.clear();
-        return s;
-    }
 
-    UT_ErrorList myErrors;
 };
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "IMTestUtil.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_Op.h"
@@ -17,11 +19,7 @@
 
 namespace {
 
-struct ImgDeleter
-{
-    void operator()(IM_Img *image) const { delete image; }
-};
-typedef std::unique_ptr<IM_Img, ImgDeleter> ImgPtr;
+using IMTest::ImgPtr;
 
 ImgPtr
 makeImage(const IM_Region &window, int depth, int channels)
@@ -31,23 +29,7 @@ makeImage(const IM_Region &window, int depth, int channels)
 }
 
 // Writes a value on the float scale into sample c of pixel (x, y).
-void
-put(IM_Img &image, int x, int y, int c, float v)
-{
-    void *p = image.getPixelAddr(x, y);
-    switch (image.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        static_cast<uint8_t *>(p)[c] = IMquantize8(v);
-        break;
-    case IM_BitDepth::UINT16:
-        static_cast<uint16_t *>(p)[c] = IMquantize16(v);
-        break;
-    default:
-        static_cast<float *>(p)[c] = v;
-        break;
-    }
-}
+constexpr auto put = IMTest::setValue;
 
 typedef bool (*Stat)(const IM_Img &, const IM_Region &, const IM_Region &, std::vector<float> &);
 const Stat theStats[4] = {IM_UtilStats::getMinimum, IM_UtilStats::getMaximum,

@@ -1,0 +1,108 @@
+#ifndef IMTestUtil_h
+#define IMTestUtil_h
+
+// What every test of the image engine shares: owned images, writing a
+// sample on the float scale, the bytes of a window and a fixture that
+// starts the module and collects the errors of the test.
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_Op.h"
+#include "IM_UtilPixel.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace IMTest {
+
+struct ImgDeleter
+{
+    void operator()(IM_Img *image) const { delete image; }
+};
+using ImgPtr = std::unique_ptr<IM_Img, ImgDeleter>;
+
+// Writes a value on the float scale into sample c of pixel (x, y).
+inline void
+setValue(IM_Img &image, int x, int y, int c, float v)
+{
+    void *p = image.getPixelAddr(x, y);
+    switch (image.getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        static_cast<uint8_t *>(p)[c] = IMquantize8(v);
+        break;
+    case IM_BitDepth::UINT16:
+        static_cast<uint16_t *>(p)[c] = IMquantize16(v);
+        break;
+    default:
+        static_cast<float *>(p)[c] = v;
+        break;
+    }
+}
+
+// The window's bytes, row by row, padding excluded.
+inline std::vector<uint8_t>
+bytesOf(const IM_Img &image)
+{
+    std::vector<uint8_t> bytes;
+    size_t row = size_t(image.getBytesPerRow());
+    for (int y = image.getTopY(); y >= image.getY(); --y)
+    {
+        const uint8_t *p = static_cast<const uint8_t *>(image.getLineAddr(y));
+        bytes.insert(bytes.end(), p, p + row);
+    }
+    return bytes;
+}
+
+// Holds the error list a fixture pushes for the test; messages takes the
+// text of the errors collected so far.
+class ErrorsTest : public ::testing::Test
+{
+protected:
+    std::string messages()
+    {
+        UT_CharString text;
+        myErrors.getMessages(text);
+        std::string s = text.buffer() ? text.buffer() : "";
+        myErrors.clear();
+        return s;
+    }
+
+    UT_ErrorList myErrors;
+};
+
+// Starts the module with four workers and collects the errors of the
+// test; restart changes the number of workers (0: the caller runs every
+// band).
+class ModuleTest : public ErrorsTest
+{
+protected:
+    void SetUp() override
+    {
+        UT_ErrorMgr::start();
+        IM_Op::stop();
+        IM_Op::clearAbort();
+        UT_ErrorMgr::get()->pushErrorList(&myErrors);
+        ASSERT_TRUE(IM_Op::start(4));
+    }
+    void TearDown() override
+    {
+        IM_Op::stop();
+        IM_Op::clearAbort();
+        UT_ErrorMgr::get()->popErrorList();
+    }
+    void restart(int workers)
+    {
+        IM_Op::stop();
+        ASSERT_TRUE(IM_Op::start(workers));
+    }
+};
+
+} // namespace IMTest
+
+#endif
