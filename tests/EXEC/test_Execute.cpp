@@ -75,6 +75,30 @@ TEST_F(EXECRun, TwoConsumersComputeASharedRegionOnce)
     }
 }
 
+// A use that counts on the store for rows the store does not hold (here
+// because the earlier use was told nobody reads them later) fails with an
+// out-of-memory error instead of handing on unwritten pixels.
+TEST_F(EXECRun, MissingReusedRowsFailTheUse)
+{
+    EXEC_Gen *gen = make<EXEC_Gen>(W, H);
+    EXEC_Pair *pair = make<EXEC_Pair>(6, 12);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *g = list.addOp(gen);
+    list.addOp(pair, g, g);
+    list.setResultRegion(IM_Region(W, H));
+    uint64_t bytes = 0;
+    ASSERT_TRUE(list.plan(bytes));
+    int reader = -1;
+    for (int i = 0; i < list.getNumInstrs(); ++i)
+        if (list.getInstr(i)->getStep() == g && !list.getInstr(i)->getToReuse().empty())
+            reader = list.getInstr(i)->getUseIndex();
+    ASSERT_GE(reader, 0);
+    g->setRequest(reader, {});
+    EXPECT_EQ(list.execute(), g);
+    EXPECT_EQ(pair->myRuns, 0);
+    EXPECT_NE(errors().find("Out of memory"), std::string::npos);
+}
+
 // Cached results are taken instead of computed, and a partial hit on the
 // final step still gives the whole result.
 TEST_F(EXECRun, CacheHitsComputeOnlyWhatIsMissing)
@@ -138,6 +162,32 @@ TEST_F(EXECRun, CacheHitsComputeOnlyWhatIsMissing)
     EXPECT_EQ(receiver.myReceived,
               (std::vector<std::string>{"exec_notify execbegin 0", "exec_notify execcaching 0",
                                         "exec_notify execend 0"}));
+}
+
+// A step that no instruction uses takes nothing from the image cache, and
+// its cached bytes do not count in the plan.
+TEST_F(EXECRun, UnusedStepsFetchNothingFromTheCache)
+{
+    IM_CacheList *cached = cacheList("gen");
+    runChain(make<EXEC_Gen>(W, H), cached, H);
+    ASSERT_EQ(cached->getNumEntries(), 1);
+
+    uint64_t alone = 0, withUnused = 0;
+    {
+        EXEC_ProcessList plist;
+        plist.addOp(make<EXEC_Gen>(W, H));
+        plist.setResultRegion(IM_Region(W, H));
+        ASSERT_TRUE(plist.plan(alone));
+    }
+    EXEC_ProcessList plist;
+    EXEC_ProcessNode *unused = plist.addOp(make<EXEC_Gen>(W, H));
+    unused->setCache(cached, IM_Context(UT_Frame(1.0f)));
+    plist.addOp(make<EXEC_Gen>(W, H));
+    plist.setResultRegion(IM_Region(W, H));
+    ASSERT_TRUE(plist.plan(withUnused));
+    EXPECT_EQ(withUnused, alone);
+    EXPECT_TRUE(unused->getCachedImages().empty());
+    EXPECT_TRUE(unused->getReuseImages().empty());
 }
 
 // The cache depth limits which cache-carrying steps store their results.

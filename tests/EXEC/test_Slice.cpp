@@ -2,9 +2,13 @@
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "EXEC_RunFixture.h"
+#include "IM_BitDepth.h"
 #include "IM_KeepImg.h"
 #include "IM_Slice.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -134,6 +138,265 @@ TEST_F(EXECSlice, KeepImgKeepsItsLastInput)
     std::unique_ptr<IM_Img> got(keep->getImage("x"));
     ASSERT_NE(got, nullptr);
     EXPECT_TRUE(got->sameMemory(*a));
+}
+
+// A keeper runs once per use even when nothing of its input is wanted, and
+// keeps what its input produced for the empty window.
+TEST_F(EXECSlice, KeepImgRunsOnceForAnEmptyWindow)
+{
+    struct Counting : IM_KeepImg
+    {
+        bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+        {
+            ++myRuns;
+            return IM_KeepImg::execute(result, inputs);
+        }
+        int myRuns = 0;
+    };
+    Counting *keep = make<Counting>();
+    EXEC_Gen *gen = make<EXEC_Gen>(W, H);
+    EXEC_ProcessList list;
+    list.addOp(keep, list.addOp(gen));
+    list.setResultRegion(IM_Region());
+    uint64_t bytes = 0;
+    ASSERT_TRUE(list.plan(bytes));
+    EXPECT_EQ(list.execute(), nullptr);
+    EXPECT_EQ(keep->myRuns, 1);
+    EXPECT_EQ(gen->myRows, 0);
+    std::unique_ptr<IM_Img> got(keep->getImage("x"));
+    ASSERT_NE(got, nullptr);
+    EXPECT_TRUE(got->getWindow().isEmpty());
+    EXPECT_EQ(errors(), "");
+}
+
+// Probes for planning only: their bytes are never looked at.
+
+// A source of w x h pixels with the given number of channels.
+class Wide : public EXEC_ProbeOp
+{
+public:
+    Wide(int w, int h, int channels) : myDesc(IM_Region(w, h), IM_BitDepth::UINT8, channels) {}
+    int getNumInputs() const override { return 0; }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &, IM_ImgDesc &result) override
+    {
+        result = myDesc;
+        return true;
+    }
+    bool computeInputDescs(const IM_Region &, std::vector<IM_Region> &) override { return true; }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
+    IM_ImgDesc myDesc;
+};
+
+// Keeps one channel of its input, reading only the wanted window of it.
+class Narrow : public EXEC_ProbeOp
+{
+public:
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
+    {
+        if (inputs.size() != 1)
+            return false;
+        result = inputs[0];
+        result.setChannels(1);
+        return true;
+    }
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
+    {
+        needed.push_back(wanted);
+        return true;
+    }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
+};
+
+// A result of a fixed descriptor that reads the same part of its one input
+// for any window, so that a band of it needs as much input as the whole.
+class Fixed : public EXEC_ProbeOp
+{
+public:
+    Fixed(const IM_ImgDesc &desc, const IM_Region &need) : myDesc(desc), myNeed(need) {}
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &, IM_ImgDesc &result) override
+    {
+        result = myDesc;
+        return true;
+    }
+    bool computeInputDescs(const IM_Region &, std::vector<IM_Region> &needed) override
+    {
+        needed.push_back(myNeed);
+        return true;
+    }
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &) override
+    {
+        for (int y = result->getY(); y <= result->getTopY(); ++y)
+            std::memset(result->getLineAddr(y), 0, size_t(result->getWidth()));
+        return true;
+    }
+    IM_ImgDesc myDesc;
+    IM_Region myNeed;
+};
+
+// Reads the wanted window of its first input and a fixed part of its
+// second; caches nothing, so it holds no result.
+class Sink : public EXEC_ProbeOp
+{
+public:
+    explicit Sink(const IM_Region &second) : mySecond(second) {}
+    int getNumInputs() const override { return 2; }
+    bool canCache() const override { return false; }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
+    {
+        if (inputs.size() != 2)
+            return false;
+        result = inputs[0];
+        return true;
+    }
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
+    {
+        needed.push_back(wanted);
+        needed.push_back(mySecond);
+        return true;
+    }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
+    IM_Region mySecond;
+};
+
+class EXECSliceGain : public EXECSlice
+{
+protected:
+    // wide (8 channels) -> narrow -> sink, with a ballast of the given
+    // bytes as the sink's second input when not 0. The ballast is found
+    // whole in the image cache, so the plan holds its bytes from the start
+    // to the sink: every plan's peak grows by exactly that much.
+    void build(EXEC_ProcessList &list, uint64_t ballast)
+    {
+        const IM_Region row(int(ballast), 1);
+        EXEC_ProcessNode *held = nullptr;
+        if (ballast)
+        {
+            Fixed *op = make<Fixed>(IM_ImgDesc(row, IM_BitDepth::UINT8, 1), IM_Region(1, 1));
+            IM_CacheList *&cached = myBallastLists[ballast];
+            if (!cached)
+            {
+                // Fill the cache by running the ballast alone first.
+                cached = cacheList("ballast");
+                EXEC_ProcessList fill;
+                fill.addOp(op, nullptr)->setCache(cached, IM_Context());
+                fill.setResultRegion(row);
+                uint64_t b = 0;
+                ASSERT_TRUE(fill.plan(b));
+                ASSERT_EQ(fill.execute(), nullptr);
+                ASSERT_EQ(cached->getNumEntries(), 1);
+            }
+            held = list.addOp(op, nullptr);
+            held->setCache(cached, IM_Context());
+        }
+        EXEC_ProcessNode *s = list.addOp(make<Wide>(GW, GH, 8));
+        myNarrow = list.addOp(make<Narrow>(), s);
+        list.addOp(make<Sink>(row), myNarrow, held);
+        list.setResultRegion(IM_Region(GW, GH));
+    }
+    // The peak of the plan with the narrow step cut into n bands.
+    uint64_t peakAt(int n, uint64_t ballast)
+    {
+        EXEC_ProcessList list;
+        build(list, ballast);
+        list.insertSlice(myNarrow);
+        auto slice = *list.getSlices().begin();
+        slice.first->setInputs(std::vector<EXEC_ProcessNode *>(size_t(n), myNarrow));
+        slice.second->setSliceCount(n);
+        uint64_t peak = 0;
+        EXPECT_TRUE(list.plan(peak));
+        return peak;
+    }
+
+    static const int GW = 4, GH = 12;
+    std::map<uint64_t, IM_CacheList *> myBallastLists;
+    EXEC_ProcessNode *myNarrow = nullptr;
+};
+
+// Raising the band count from 2 to 3 is kept only for a gain of more than
+// 5%: a ballast held through the whole plan moves the gain onto the
+// boundary (new peak x 100 = old peak x 95) and to either side of it.
+TEST_F(EXECSliceGain, ExactlyFivePercentIsTakenBack)
+{
+    const uint64_t p2 = peakAt(2, 0), p3 = peakAt(3, 0);
+    ASSERT_LT(p3 * 100, p2 * 95);
+    // (b + p3) x 100 = (b + p2) x 95.
+    const uint64_t exact = 19 * p2 - 20 * p3;
+    ASSERT_GT(exact, 1u);
+    EXPECT_EQ(peakAt(2, exact), exact + p2);
+    EXPECT_EQ(peakAt(3, exact) * 100, peakAt(2, exact) * 95);
+
+    struct Case
+    {
+        const char *name;
+        uint64_t ballast;
+        int bands;
+    } cases[] = {{"just above 5%", exact - 1, 3},
+                 {"exactly 5%", exact, 2},
+                 {"just below 5%", exact + 1, 2},
+                 {"no ballast", 0, 3}};
+    theMemory = 1;
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXEC_ProcessList list;
+        build(list, c.ballast);
+        ASSERT_TRUE(list.planWithinMemory(3));
+        ASSERT_EQ(list.getSlices().size(), 1u);
+        auto slice = *list.getSlices().begin();
+        EXPECT_EQ(slice.second->getSliceCount(), c.bands);
+        EXPECT_EQ(slice.first->getNumInputs(), c.bands);
+        EXPECT_EQ(slice.first->getInput(0), myNarrow);
+        // The instructions run are those of the last plan: one per band.
+        int uses = 0;
+        for (int i = 0; i < list.getNumInstrs(); ++i)
+            uses += list.getInstr(i)->getStep() == myNarrow;
+        EXPECT_EQ(uses, c.bands);
+    }
+}
+
+// An operation that needs its whole input for every band is never sliced;
+// the sliceable step below it is, as the topmost of its own run.
+TEST_F(EXECSlice, WholeInputOperationsAreNotSliced)
+{
+    theMemory = 1;
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *g = list.addOp(make<EXEC_Gen>(W, H));
+    EXEC_ProcessNode *low = list.addOp(make<EXEC_AddOne>(), g);
+    EXEC_ProcessNode *whole = list.addOp(
+        make<Fixed>(IM_ImgDesc(IM_Region(W, H), IM_BitDepth::UINT8, 1), IM_Region(W, H)), low);
+    EXEC_ProcessNode *high = list.addOp(make<EXEC_AddOne>(), whole);
+    list.addOp(make<IM_KeepImg>(), high);
+    list.setResultRegion(IM_Region(W, H));
+    ASSERT_TRUE(list.planWithinMemory(2));
+    std::vector<EXEC_ProcessNode *> sliced;
+    for (const auto &slice : list.getSlices())
+        sliced.push_back(slice.first->getInput(0));
+    std::sort(sliced.begin(), sliced.end());
+    std::vector<EXEC_ProcessNode *> expect{low, high};
+    std::sort(expect.begin(), expect.end());
+    EXPECT_EQ(sliced, expect);
+    EXPECT_EQ(whole->getInput(0)->getInput(0), low);
+}
+
+// A step read through two slots is sliced on the first; the run still
+// computes every row once and the reader sees the step's pixels on both.
+TEST_F(EXECSlice, AStepReadTwiceRunsSliced)
+{
+    theMemory = 1;
+    EXEC_Gen *gen = make<EXEC_Gen>(W, H);
+    EXEC_Pair *pair = make<EXEC_Pair>(H, H / 2);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *g = list.addOp(gen);
+    EXEC_ProcessNode *p = list.addOp(pair, g, g);
+    list.setResultRegion(IM_Region(W, H));
+    ASSERT_TRUE(list.planWithinMemory(2));
+    ASSERT_EQ(list.getSlices().size(), 1u);
+    EXPECT_NE(p->getInput(0), g);
+    EXPECT_EQ(p->getInput(1), g);
+    EXPECT_EQ(list.execute(), nullptr);
+    EXPECT_EQ(pair->myRuns, 1);
+    EXPECT_TRUE(pair->myCorrect);
+    EXPECT_EQ(gen->myRows, H);
 }
 
 } // namespace
