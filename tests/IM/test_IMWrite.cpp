@@ -279,6 +279,36 @@ TEST_F(IMWrite, TargetChangesOnlyWhenFinishedWithSuccess)
     }
 }
 
+// A file manager without temporary names and renaming writes the target
+// itself; a failed write then removes the file that the operation wrote.
+TEST_F(IMWrite, FileManagerWithoutTemporaryNamesWritesTheTarget)
+{
+    for (bool fail : {false, true})
+    {
+        SCOPED_TRACE(fail ? "failed write" : "good write");
+        memset(myControl, 0, sizeof(*myControl));
+        myControl->failAt = fail ? 2 : 0;
+        PaddedImage in = makeImage(theWindow, IM_BitDepth::UINT8, 2, 1);
+        WritePtr op(new IM_Write);
+        ASSERT_TRUE(op->setFileName(path("d.rec").c_str(), "recwriter", "plainfm"));
+        op->setImgDesc(*in.image);
+        ASSERT_TRUE(op->prepare()) << messages();
+        EXPECT_EQ(std::string(calls(RECW_OPEN)[0]->file), path("d.rec"));
+        EXPECT_EQ(op->execute(nullptr, {in.image.get()}), !fail);
+        EXPECT_TRUE(op->finish(!fail));
+        op.reset();
+        if (fail)
+        {
+            EXPECT_EQ(names(), std::vector<std::string>{});
+        }
+        else
+        {
+            EXPECT_EQ(readFile(path("d.rec")), recorded(*in.image));
+        }
+        messages();
+    }
+}
+
 // A failure at open, write or close, and destroying an operation whose
 // file is open, leave an old target byte for byte, a new target absent,
 // and no temporary file.

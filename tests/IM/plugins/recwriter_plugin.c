@@ -6,6 +6,8 @@
  * first without padding.
  *   "recwriter"  one image per file;
  *   "recmulti"   declares several frames per file.
+ * It also registers the file manager "plainfm", which offers neither
+ * temporary names nor renaming (the host's built-in rules serve the rest).
  */
 #define VONK_PLUGIN_IMPLEMENT
 #include "vonk_plugin.h"
@@ -156,10 +158,34 @@ static const CPI_ImageReaderInfo theMulti = {
     recClose, recSetFrame,
     (1u << 9) | (1u << 7), "recm"};
 
+static int
+plainList(void *data, PI_FileIDList *directories, PI_FileIDList *files, const char *path,
+          int flags, CPI_FileFilterFunc filter)
+{
+    (void)data, (void)directories, (void)files, (void)path, (void)flags, (void)filter;
+    return 0;
+}
+
+static PI_Metadata *
+plainMetadata(void *data, const char *name, float time)
+{
+    PI_Metadata *metadata = fpiCreateMetadata();
+    (void)data, (void)time;
+    if (metadata)
+        fpiSetFilename(metadata, name);
+    return metadata;
+}
+
+static const CPI_FileManagerInfo thePlainFM = {
+    "plainfm", "File manager without temporary names", "Tests", "1.0", NULL, NULL,
+    NULL, NULL, plainList, plainMetadata,
+    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+
 CPI_EXPORT int
 rpiPluginInit(void)
 {
-    return fpiRegisterImageReader(&theSingle) && fpiRegisterImageReader(&theMulti);
+    return fpiRegisterImageReader(&theSingle) && fpiRegisterImageReader(&theMulti) &&
+           fpiRegisterFileManager(&thePlainFM);
 }
 
 CPI_EXPORT void
@@ -167,4 +193,5 @@ upiPluginCleanup(void)
 {
     fpiUnregisterImageReader("recwriter");
     fpiUnregisterImageReader("recmulti");
+    fpiUnregisterFileManager("plainfm");
 }
