@@ -3,8 +3,14 @@
 // callbacks and the built-in device) against libtiff and libpng called
 // directly on the same file layout: uncompressed TIFF strips of 16 rows,
 // PNG at compression level 6 (slow on 16-bit samples: a few seconds a
-// write, in libpng either way).
+// write, in libpng either way). The image writing operation's tiff write
+// is timed against the plug-in's own write in the same run: the counter
+// "to_plugin" is their ratio.
 
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_Op.h"
+#include "IM_Write.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "OS_Env.h"
@@ -17,6 +23,7 @@
 #include "PREF_Manager.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <png.h>
 #include <tiffio.h>
 
@@ -56,7 +63,7 @@ setup()
         !PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
                                  PI_PluginMgr::IMAGEREADER,
                              PI_PluginMgr::FileList()) ||
-        !PI_BuiltIns::start())
+        !PI_BuiltIns::start() || !IM_Op::start(1))
         std::abort();
     PI_PluginMgr::FileList files;
     files.emplace_back(VONK_PLUGIN_DIR "/tiff.so");
@@ -299,8 +306,54 @@ BM_Read(benchmark::State &state, const char *format, Way way)
         state.SkipWithError("the pixels read differ");
     state.SetBytesProcessed(state.iterations() * IMAGE_BYTES);
 }
+// The same tiff write through the image writing operation (a reserved
+// temporary name, the write, the rename over the target), the record
+// pointing at the image's rows; each iteration also times the plug-in's
+// own write, so that the ratio comes from one run.
+void
+BM_WriteOperation(benchmark::State &state)
+{
+    typedef std::chrono::steady_clock Clock;
+    Setup &s = setup();
+    std::string plain = s.dir + "/plain.tif";
+    std::string target = s.dir + "/operation.tif";
+    CPI_Image image = record(s.pixels.data());
+    IM_Img *img = IM_Img::create(&image, "bench");
+    if (!img)
+    {
+        state.SkipWithError("no image");
+        return;
+    }
+    PI_PluginImageReader *tiff = PI_PluginMgr::get()->findImageReader("tiff");
+    double operationTime = 0.0, pluginTime = 0.0;
+    for (auto _ : state)
+    {
+        Clock::time_point t0 = Clock::now();
+        IM_Write *op = new IM_Write;
+        bool ok = op->setFileName(target.c_str(), "tiff", "filemanager");
+        op->setImgDesc(*img);
+        op->setPluginContext(new PI_DefaultContext(tiff->getOutputDeclarations()));
+        ok = ok && op->prepare() && op->execute(nullptr, {img});
+        ok = op->finish(ok) && ok;
+        IM_Op::decRef(op);
+        double t = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(t);
+        operationTime += t;
+
+        Clock::time_point t1 = Clock::now();
+        CPI_Image direct = record(s.pixels.data());
+        ok = pluginWrite("tiff", plain, direct) && ok;
+        pluginTime += std::chrono::duration<double>(Clock::now() - t1).count();
+        if (!ok)
+            state.SkipWithError("write failed");
+    }
+    delete img;
+    state.counters["to_plugin"] = pluginTime > 0.0 ? operationTime / pluginTime : 0.0;
+    state.SetBytesProcessed(state.iterations() * IMAGE_BYTES);
+}
 } // namespace
 
+BENCHMARK(BM_WriteOperation)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Write, TiffPlugin, "tiff", PLUGIN_REGION)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Write, TiffDirect, "tiff", DIRECT)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Read, TiffPlugin, "tiff", PLUGIN_REGION)->Unit(benchmark::kMillisecond);

@@ -118,12 +118,55 @@ TEST_F(PIFileManager, PathRules)
         EXPECT_STREQ(out.buffer(), s.result) << s.path;
     }
 
-    UT_CharString temp;
-    EXPECT_TRUE(fm.makeTempName("/a/b.tif", temp));
-    EXPECT_STREQ(temp.buffer(), "/a/tmp.b.tif");
-    EXPECT_TRUE(fm.makeTempName("b.tif", temp));
-    EXPECT_STREQ(temp.buffer(), "tmp.b.tif");
     EXPECT_TRUE(takeErrors().empty());
+}
+
+// A temporary name is a new unique file beside the target, reserved empty
+// with the target's permission bits; a user's file called "tmp.<name>" is
+// never touched.
+TEST_F(PIFileManager, TemporaryNamesAreReservedNewFiles)
+{
+    PI_FileMgr fm("filemanager");
+    std::string target = path("b.tif");
+    writeFile(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    writeFile(path("tmp.b.tif"), "user's");
+
+    UT_CharString first, second;
+    ASSERT_TRUE(fm.makeTempName(target.c_str(), first));
+    ASSERT_TRUE(fm.makeTempName(target.c_str(), second));
+    std::string a = first.buffer(), b = second.buffer();
+    EXPECT_NE(a, b);
+    for (const std::string &t : {a, b})
+    {
+        ASSERT_EQ(t.rfind(dir() + "/tmp.", 0), 0u) << t;
+        EXPECT_EQ(t.substr(t.size() - 6), ".b.tif") << t;
+        EXPECT_EQ(t.size(), dir().size() + std::string("/tmp.XXXXXX.b.tif").size()) << t;
+        struct stat st;
+        ASSERT_EQ(lstat(t.c_str(), &st), 0) << t;
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_size, 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+    }
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(readFile(path("tmp.b.tif")), "user's");
+
+    // A name without directory is reserved in the current directory.
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    ASSERT_EQ(chdir(dir().c_str()), 0);
+    UT_CharString local;
+    bool made = fm.makeTempName("c.tif", local);
+    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(std::string(local.buffer()).rfind("tmp.", 0), 0u);
+    EXPECT_TRUE(exists(path(local.buffer())));
+
+    // No directory to hold it: no name, with the system's reason.
+    UT_CharString none("kept");
+    EXPECT_FALSE(fm.makeTempName(path("missing/d.tif").c_str(), none));
+    EXPECT_STREQ(none.buffer(), "kept");
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"No such file or directory"});
 }
 
 TEST_F(PIFileManager, UnknownManagerUsesTheBuiltInRules)

@@ -2,6 +2,7 @@
 
 #include "PI_HostFunctions.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -70,32 +71,6 @@ releaseHandle(Handle *handle)
     fpiFree(handle);
 }
 
-// Six characters for a new file name.
-std::string
-randomPart()
-{
-    static const char theDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    unsigned char bytes[6];
-    if (getrandom(bytes, sizeof(bytes), 0) != ssize_t(sizeof(bytes)))
-    {
-        // Without the kernel's source: the clock and a counter.
-        static unsigned counter = 0;
-        struct timespec now;
-        clock_gettime(CLOCK_REALTIME, &now);
-        unsigned long long mix = (unsigned long long)now.tv_nsec * 2654435761ULL +
-                                 (unsigned long long)getpid() * 40503ULL + ++counter;
-        for (unsigned char &b : bytes)
-        {
-            b = (unsigned char)(mix & 0xff);
-            mix >>= 8;
-        }
-    }
-    std::string part;
-    for (unsigned char b : bytes)
-        part += theDigits[b % 36];
-    return part;
-}
-
 // Opens a new file beside the target for a whole-file save. The new file
 // is made exclusively (never an existing file or link) and gets the
 // target's permission bits when the target exists.
@@ -136,7 +111,7 @@ openReplacement(const char *name)
     std::string temporary;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
-        temporary = prefix + randomPart();
+        temporary = prefix + Linux_DeviceFS::uniqueNamePart();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -419,4 +394,29 @@ const CPI_DeviceInfo &
 Linux_DeviceFS::getInfo()
 {
     return theInfo;
+}
+
+std::string
+Linux_DeviceFS::uniqueNamePart()
+{
+    static const char theDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof(bytes), 0) != ssize_t(sizeof(bytes)))
+    {
+        // Without the kernel's source: the clock and a counter.
+        static std::atomic<unsigned> counter{0};
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        unsigned long long mix = (unsigned long long)now.tv_nsec * 2654435761ULL +
+                                 (unsigned long long)getpid() * 40503ULL + ++counter;
+        for (unsigned char &b : bytes)
+        {
+            b = (unsigned char)(mix & 0xff);
+            mix >>= 8;
+        }
+    }
+    std::string part;
+    for (unsigned char b : bytes)
+        part += theDigits[b % 36];
+    return part;
 }

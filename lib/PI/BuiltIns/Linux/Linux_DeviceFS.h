@@ -3,6 +3,8 @@
 
 #include "vonk_plugin.h"
 
+#include <string>
+
 // The built-in device "filesystem": opens, reads, writes and positions
 // files of the local file system. It is registered like a device plug-in,
 // with the descriptor below, and serves every file that names no other
@@ -16,6 +18,8 @@ class Linux_DeviceFS
 {
 public:
     static const CPI_DeviceInfo &getInfo();
+    // Six random characters of [0-9a-z] for a new unique file name.
+    static std::string uniqueNamePart();
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "Unix_FileManager.h"
 
+#include "Linux_DeviceFS.h"
+
 #include "PI_FileID.h"
 #include "PI_FileIDList.h"
 #include "PI_HostFunctions.h"
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -479,6 +482,12 @@ renameFile(void *, const char *oldPath, const char *newPath)
     return 1;
 }
 
+// A new name "tmp.XXXXXX.<file>" beside the file, reserved by creating an
+// empty file under it exclusively (never an existing file, never through a
+// symbolic link), so that no file of the user's is overwritten or renamed
+// away and no two writers share a name. The reserved file takes the
+// permission bits of the file when it exists: it will replace it. The
+// caller renames the reserved file over the target or removes it.
 char *
 makeTempName(void *, const char *path)
 {
@@ -486,10 +495,31 @@ makeTempName(void *, const char *path)
     std::string dir, file;
     if (!path || !split(path, hasDir, dir, file))
         return nullptr;
-    std::string name = "tmp." + file;
-    if (hasDir && !dir.empty())
-        return makePath(nullptr, dir.c_str(), name.c_str());
-    return newText(name);
+    std::string target = expandIfNeeded(path);
+    struct stat st;
+    bool exists = stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        std::string name = "tmp." + Linux_DeviceFS::uniqueNamePart() + "." + file;
+        std::string temp = hasDir && !dir.empty() ? join(dir, name.c_str()) : name;
+        std::string full = expandIfNeeded(temp.c_str());
+        if (!fits(full))
+            return nullptr;
+        int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+        {
+            if (errno == EEXIST)
+                continue;
+            reportSystemError(nullptr, errno);
+            return nullptr;
+        }
+        if (exists)
+            fchmod(fd, st.st_mode & 07777);
+        ::close(fd);
+        return newText(temp);
+    }
+    fpiError(strerror(EEXIST));
+    return nullptr;
 }
 
 char *

@@ -1,0 +1,365 @@
+#include "IM_Write.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "OS_Printf.h"
+#include "PI_EvalContext.h"
+#include "PI_FileMgr.h"
+#include "PI_HostFunctions.h"
+#include "PI_ImageReader.h"
+#include "PI_Metadata.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+// Buffers for the names read back from a metadata record.
+const int theNameSize = 2048;
+const int theFormatSize = 256;
+
+// Bits per channel of a bit depth code; 0 for a code that has none.
+int
+bitsOfDepth(int depth)
+{
+    switch (depth)
+    {
+    case IM_BitDepth::UINT8:
+        return 8;
+    case IM_BitDepth::UINT16:
+        return 16;
+    case IM_BitDepth::FLOAT32:
+        return 32;
+    default:
+        return 0;
+    }
+}
+
+// True when the file manager knows the file.
+bool
+fileExists(PI_FileMgr &fm, const char *name)
+{
+    PI_Metadata *info = fm.getFileInfo(name);
+    fpiDeleteMetadata(info);
+    return info != nullptr;
+}
+} // namespace
+
+IM_Write::IM_Write() = default;
+
+IM_Write::~IM_Write()
+{
+    // An unfinished file is closed and removed; a reserved temporary name
+    // that was never renamed is removed too.
+    if (myWriter)
+        finish(false);
+    dropTemporary();
+    delete myContext;
+    fpiDeleteMetadata(myFile);
+}
+
+bool
+IM_Write::setFile(PI_Metadata *file, const char *fileMgrName)
+{
+    if (fileMgrName)
+        myFileMgrName = fileMgrName;
+    if (myFileMgrName.isEmpty() || !file)
+        return false;
+    dropTemporary();
+    fpiDeleteMetadata(myFile);
+    myFile = fpiCloneMetadata(file);
+    if (!myFile)
+        return false;
+    char name[theNameSize];
+    if (!fpiGetFilename(myFile, name, theNameSize))
+        return true;
+    return prepareTarget(name, false);
+}
+
+bool
+IM_Write::setFileName(const char *file, const char *format, const char *fileMgrName)
+{
+    if (fileMgrName)
+        myFileMgrName = fileMgrName;
+    if (!file || !*file || !format || !*format || myFileMgrName.isEmpty())
+        return false;
+    dropTemporary();
+    if (!myFile)
+        myFile = fpiCreateMetadata();
+    if (!myFile)
+        return false;
+    if (!prepareTarget(file, true))
+        return false;
+    return myFile->setImageFormat(format);
+}
+
+bool
+IM_Write::prepareTarget(const char *name, bool useName)
+{
+    myUsesTemp = false;
+    myTempName.clear();
+    myFinalName.clear();
+    PI_FileMgr fm(myFileMgrName.buffer());
+    UT_CharString temp;
+    if (fm.canMakeTempName() && fm.canRename() && *name && fm.makeTempName(name, temp) &&
+        !temp.isEmpty())
+    {
+        if (fileExists(fm, name))
+        {
+            // Prove that the existing target can be written before anything
+            // is written beside it; the test open neither truncates nor
+            // changes it.
+            fpiSetFilename(myFile, name);
+            fpiSetRead(myFile, 0);
+            fpiSetWrite(myFile, 1);
+            fpiSetTrunc(myFile, 0);
+            PI_OpenFile *probe = fpiOpen(myFile);
+            if (!probe)
+            {
+                if (fileExists(fm, temp.buffer()))
+                    fm.removeFile(temp.buffer());
+                return false;
+            }
+            fpiClose(probe);
+        }
+        myUsesTemp = true;
+        myFinalName = name;
+        myTempName = temp;
+        return fpiSetFilename(myFile, temp.buffer()) != 0;
+    }
+    return !useName || fpiSetFilename(myFile, name) != 0;
+}
+
+void
+IM_Write::setRange(int start, int end, int increment, bool multiFrame)
+{
+    myRangeStart = start;
+    myRangeEnd = end;
+    myRangeIncrement = increment;
+    myMultiFrame = multiFrame;
+}
+
+void
+IM_Write::setPluginContext(PI_EvalContext *context)
+{
+    if (context == myContext)
+        return;
+    delete myContext;
+    myContext = context;
+}
+
+bool
+IM_Write::setFrame(int frame)
+{
+    if (!myWriter)
+        return false;
+    myFrame = frame;
+    return myWriter->setFrame(frame);
+}
+
+bool
+IM_Write::openFile()
+{
+    if (!myFile)
+        return false;
+    char format[theFormatSize];
+    if (!myFile->getImageFormat(format, theFormatSize))
+    {
+        error(ERR_TEXT, "Image format for output not set!");
+        return false;
+    }
+    PI_Metadata *info = fpiCreateMetadata();
+    if (!info)
+        return false;
+    delete myWriter;
+    myWriter = new PI_ImageReader(format);
+
+    const IM_Region &w = myDesc.getWindow();
+    info->setImageFormat(format);
+    fpiSetImageSize(info, w.getWidth(), w.getHeight(), w.getWidth(), w.getHeight(), w.getX(),
+                    w.getY());
+    fpiSetImageChannels(info, myDesc.getChannels());
+    int bits = bitsOfDepth(myDesc.getBitDepth());
+    if (bits)
+        fpiSetImageBitDepth(info, bits);
+    fpiSetImageRangeStart(info, myRangeStart);
+    fpiSetImageRangeEnd(info, myRangeEnd);
+    fpiSetImageRangeIncr(info, myRangeIncrement);
+    // Formats that store how alpha relates to colour store it as the image
+    // has it.
+    fpiSetImageIsPremultiplied(info, myDesc.getPremultiplied() ? 1 : 0);
+
+    bool ok = false;
+    if (bits)
+    {
+        ok = myWriter->openWrite(myContext, myFile, info);
+        if (ok)
+            myOpen = true;
+        else
+            error(ERR_TEXT, "Failed opening for write!");
+    }
+    fpiDeleteMetadata(info);
+    if (!ok)
+    {
+        delete myWriter;
+        myWriter = nullptr;
+    }
+    return ok;
+}
+
+bool
+IM_Write::writeImage(const IM_Img &image)
+{
+    if (!myWriter)
+        return false;
+    if (image.getWidth() != myDesc.getWindow().getWidth() ||
+        image.getHeight() != myDesc.getWindow().getHeight())
+    {
+        error(ERR_NOT_SAME_SIZE, "input", "output descriptor");
+        return false;
+    }
+    // The description words come from the descriptor; the layout words
+    // from the image, whose rows the record points at (nothing is copied).
+    CPI_Image record;
+    memset(&record, 0, sizeof(record));
+    myDesc.toPluginDesc(&record);
+    record.width = image.getWidth();
+    record.height = image.getHeight();
+    record.x = 0;
+    record.y = 0;
+    record.channels = image.getChannels();
+    record.rowPadding = image.getPadding();
+    int bits = bitsOfDepth(image.getBitDepth());
+    record.bitsPerChannel = bits ? bits : 8;
+    record.data = const_cast<void *>(image.getData());
+    return myWriter->writeRegion(record);
+}
+
+bool
+IM_Write::threadedExecute(int)
+{
+    OS_NOT_REACHED("File I/O can not be multi-threaded");
+}
+
+bool
+IM_Write::execute(IM_Img *, const std::vector<IM_Img *> &inputs)
+{
+    if (inputs.empty())
+        return false;
+    const IM_Img *input = inputs[0];
+    if (!input)
+    {
+        error(ERR_NULL_IMAGE, "input");
+        return false;
+    }
+    if (input->getBitDepth() != myDesc.getBitDepth())
+    {
+        error(ERR_NEEDS_DEPTH, "input", IM_BitDepth::getToken(myDesc.getBitDepth()));
+        return false;
+    }
+    if (input->getChannels() != myDesc.getChannels())
+    {
+        error(ERR_NEEDS_CHANNELS, "input", myDesc.getChannels());
+        return false;
+    }
+    return writeImage(*input);
+}
+
+bool
+IM_Write::computeResultDesc(const std::vector<IM_ImgDesc> &, IM_ImgDesc &result)
+{
+    result = myDesc;
+    return true;
+}
+
+bool
+IM_Write::computeInputDescs(const IM_Region &, std::vector<IM_Region> &needed)
+{
+    needed.push_back(myDesc.getWindow());
+    return true;
+}
+
+bool
+IM_Write::canRunInPlace(int) const
+{
+    return true;
+}
+
+bool
+IM_Write::prepare()
+{
+    return myOpen || openFile();
+}
+
+bool
+IM_Write::isLastFrame() const
+{
+    // The file is complete when the next frame would lie past the range
+    // end; with an increment that does not land on the end this is the
+    // last frame written, not a frame that never comes.
+    if (myRangeIncrement <= 0)
+        return myFrame >= myRangeEnd;
+    return int64_t(myFrame) + myRangeIncrement > int64_t(myRangeEnd);
+}
+
+bool
+IM_Write::finish(bool success)
+{
+    if (success)
+    {
+        if (myOpen && (!myMultiFrame || isLastFrame()))
+            return closeFile(true);
+        return true;
+    }
+
+    if (!myOpen)
+    {
+        // Nothing was written: only a reserved temporary name goes; an
+        // existing target was never touched.
+        dropTemporary();
+        return true;
+    }
+    char name[theNameSize];
+    bool named = fpiGetFilename(myFile, name, theNameSize) != 0;
+    // What was written is removed whether or not the format could close it
+    // cleanly: a failed close leaves a broken file just the same.
+    closeFile(false);
+    bool removed = true;
+    if (named)
+    {
+        PI_FileMgr fm(myFileMgrName.buffer());
+        removed = !fileExists(fm, name) || fm.removeFile(name);
+    }
+    myUsesTemp = false;
+    return removed;
+}
+
+bool
+IM_Write::closeFile(bool commit)
+{
+    if (!myWriter)
+        return false;
+    bool ok = myWriter->close();
+    delete myWriter;
+    myWriter = nullptr;
+    myOpen = false;
+    if (ok && commit && myUsesTemp && !myTempName.isEmpty() && !myFinalName.isEmpty())
+    {
+        PI_FileMgr fm(myFileMgrName.buffer());
+        ok = fm.renameFile(myTempName.buffer(), myFinalName.buffer());
+        if (ok)
+            myUsesTemp = false;
+    }
+    return ok;
+}
+
+void
+IM_Write::dropTemporary()
+{
+    if (!myUsesTemp || myTempName.isEmpty())
+        return;
+    myUsesTemp = false;
+    PI_FileMgr fm(myFileMgrName.buffer());
+    if (fileExists(fm, myTempName.buffer()))
+        fm.removeFile(myTempName.buffer());
+}
