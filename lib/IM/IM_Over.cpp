@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
@@ -73,37 +74,42 @@ struct OverPixel<uint16_t> : OverPixelInt<uint16_t>
 {
 };
 
+// Float pixels as one vector of four lanes (colour, then alpha), without
+// branches on the alpha, which varies from pixel to pixel. B's weight n is
+// 1 - a in between and 1 for a transparent A (a <= 0 or NaN); the alpha
+// lane follows the colour's rule with A's alpha in place of its colour,
+// except that a transparent A keeps B's alpha as it is. An opaque A takes
+// A's values alone, so B's values never reach it through a product with 0.
+typedef float IM_OverV4 __attribute__((vector_size(16)));
+typedef int IM_OverI4 __attribute__((vector_size(16)));
+
 template <>
 struct OverPixel<float>
 {
     template <bool PRE>
+    static IM_OverV4 run(IM_OverV4 f, float av, IM_OverV4 b)
+    {
+        const IM_OverV4 a = {av, av, av, av};
+        IM_OverV4 p = PRE ? f * a : f;
+        p[3] = av;
+        const IM_OverI4 opaque = a >= 1.0f;
+        const IM_OverI4 some = a > 0.0f;
+        const IM_OverV4 one = {1.0f, 1.0f, 1.0f, 1.0f};
+        const IM_OverV4 n = some ? one - a : one;
+        const IM_OverI4 alphaLane = {0, 0, 0, -1};
+        IM_OverV4 r = p + n * b;
+        r = (alphaLane & ~some) ? b : r;
+        return opaque ? p : r;
+    }
+
+    template <bool PRE>
     static void run(float *dst, const float f[3], float av, const float b[4])
     {
-        const float p0 = PRE ? av * f[0] : f[0];
-        const float p1 = PRE ? av * f[1] : f[1];
-        const float p2 = PRE ? av * f[2] : f[2];
-        if (av >= 1.0f)
-        {
-            dst[0] = p0;
-            dst[1] = p1;
-            dst[2] = p2;
-            dst[3] = av;
-        }
-        else if (av > 0.0f)
-        {
-            const float n = 1.0f - av;
-            dst[0] = p0 + n * b[0];
-            dst[1] = p1 + n * b[1];
-            dst[2] = p2 + n * b[2];
-            dst[3] = av + n * b[3];
-        }
-        else
-        {
-            dst[0] = p0 + b[0];
-            dst[1] = p1 + b[1];
-            dst[2] = p2 + b[2];
-            dst[3] = b[3];
-        }
+        const IM_OverV4 vf = {f[0], f[1], f[2], 0.0f};
+        const IM_OverV4 vb = {b[0], b[1], b[2], b[3]};
+        const IM_OverV4 r = run<PRE>(vf, av, vb);
+        for (int k = 0; k < 4; ++k)
+            dst[k] = r[k];
     }
 };
 
@@ -157,6 +163,21 @@ private:
     {
         const A *pa = static_cast<const A *>(a);
         const M *pl = static_cast<const M *>(alpha) + (strideAlpha - 1);
+        if constexpr (std::is_same<R, float>::value)
+        {
+            for (int i = 0; i < width; ++i, dst += 4, pa += strideA, pl += strideAlpha, b += strideB)
+            {
+                const IM_OverV4 f = {IMconvertSample<float, A>(pa[0]), IMconvertSample<float, A>(pa[1]),
+                                     IMconvertSample<float, A>(pa[2]), 0.0f};
+                IM_OverV4 bg = {b[0], b[1], b[2], 1.0f};
+                if (B_ALPHA)
+                    memcpy(&bg, b, sizeof bg);
+                const IM_OverV4 r =
+                    OverPixel<float>::template run<PRE>(f, IMconvertSample<float, M>(*pl), bg);
+                memcpy(dst, &r, sizeof r);
+            }
+            return;
+        }
         for (int i = 0; i < width; ++i, dst += 4, pa += strideA, pl += strideAlpha, b += strideB)
         {
             const R f[3] = {IMconvertSample<R, A>(pa[0]), IMconvertSample<R, A>(pa[1]),
