@@ -1,7 +1,10 @@
 #include "IM_MetaMap.h"
 
+#include "IM_Color.h"
 #include "IM_Filter.h"
+#include "IM_FlipV.h"
 #include "IM_Op.h"
+#include "IM_Over.h"
 #include "UT_Color.h"
 #include "UT_Matrix3.h"
 
@@ -277,9 +280,8 @@ validFilter(int kind, int filter)
 //---------------------------------------------------------------------------
 // Operation makers. Each reads its record, checks the fields that would
 // size or address anything, translates the record into the operation's
-// settings and releases the record. The operation classes themselves are
-// not part of the engine yet: every maker then ends as for a name the
-// engine does not know.
+// settings and releases the record. Where the operation class is not part
+// of the engine yet, the maker ends as for a name the engine does not know.
 
 IM_Op *
 makeNoArgs(const char *name, void *)
@@ -354,7 +356,12 @@ makeColor(const char *name, void *record)
         invalid(r.width < 0 ? "width" : "height", name);
         return fail(name, record);
     }
-    return notAvailable(name, record);
+    IM_Color *op = new IM_Color;
+    IM_ImgDesc desc(IM_Region(r.width, r.height), IM_MetaMap::getColorBitDepth(r.bits), r.channels);
+    op->setResultDesc(desc);
+    op->setValues(r.value, 5);
+    release(name, record);
+    return op;
 }
 
 IM_Op *
@@ -368,7 +375,25 @@ makeFlip(const char *name, void *record)
         invalid("a", name);
         return fail(name, record);
     }
-    return notAvailable(name, record);
+    if (std::string(name ? name : "") != "flipv")
+        return notAvailable(name, record);
+    IM_FlipV *op = new IM_FlipV;
+    op->setMirror(mirror);
+    release(name, record);
+    return op;
+}
+
+IM_Op *
+makeOver(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpOverArgs *>(record);
+    IM_Over *op = new IM_Over;
+    op->setPremultiplyA(r.premultiplyA != 0);
+    op->setPremultiplyB(r.premultiplyB != 0);
+    release(name, record);
+    return op;
 }
 
 IM_Op *
@@ -443,7 +468,7 @@ const BuiltIn theBuiltIns[] = {
     {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
     {"multiply", nullptr, nullptr, makeNoArgs},
     {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
-    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeFlags},
+    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver},
     {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,
      makeMatrixOp<CPI_OpRotateArgs, IM_MetaMap::getRotateMatrix>},
     {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeFlags},

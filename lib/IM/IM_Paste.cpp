@@ -61,9 +61,8 @@ IM_Paste::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         return true;
     if (!result || !over || !checkPasteable(result, over))
         return false;
-    IM_Region overlap = result->getWindow();
-    if (!overlap.intersect(over->getWindow()))
-        return false;
+    // An input 1 that misses the result leaves the background: a result,
+    // not a failure.
     return execute(result, over);
 }
 

@@ -20,8 +20,8 @@ public:
     bool execute(IM_Img *result, IM_Img *source);
     // Input 0 is the background, copied into the whole result; input 1 is
     // pasted over it. False when the background copy fails, and when input
-    // 1 is missing, mismatched or misses the result (the result then holds
-    // the background).
+    // 1 is missing or mismatched (the result then holds the background); an
+    // input 1 that misses the result leaves the background and succeeds.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     int getNumInputs() const override;
     bool processLines(int lastLine, int firstLine) override;

@@ -70,7 +70,7 @@ IM_Premultiply::premultiply(IM_Img *result, IM_Img *source)
         !checkChannels("result", result, 4))
         return false;
     // The kernels read the source as four-channel pixels.
-    if (!checkSameChannels("result", "source", result, source))
+    if (!checkChannels("source", source, 4))
         return false;
     if (!source->getWindow().contains(result->getWindow()))
     {
@@ -118,11 +118,15 @@ IM_Premultiply::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_
 {
     IM_ImgDesc desc;
     if (!IM_Op::computeResultDesc(inputDescs, desc))
-        return false;
-    std::vector<float> color = desc.getBackingColor();
-    if (color.size() >= 4)
     {
-        const float a = color[3];
+        result.setPremultiplied(1);
+        return false;
+    }
+    std::vector<float> color = desc.getBackingColor();
+    if (color.size() >= 3)
+    {
+        // A colour without alpha is opaque.
+        const float a = color.size() >= 4 ? color[3] : 1.0f;
         for (size_t c = 0; c < 3; ++c)
         {
             switch (desc.getBitDepth())

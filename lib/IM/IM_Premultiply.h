@@ -16,14 +16,14 @@ public:
     // Premultiplies the source (the result itself when null) into the
     // result's window. False, nothing written, for a missing result (IM
     // error 2), different depths (IM error 6), a result without four
-    // channels (IM error 10), a source of another channel count (IM error
-    // 8), a result window the source does not hold (IM error 5) or an
-    // undetermined depth (IM error 15).
+    // channels (IM error 10, "result"), a source without four channels (IM
+    // error 10, "source"), a result window the source does not hold (IM
+    // error 5) or an undetermined depth (IM error 15).
     bool premultiply(IM_Img *result, IM_Img *source);
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    // The input's descriptor with its backing colour premultiplied and the
-    // premultiplied flag set; false, result untouched, without exactly one
-    // descriptor.
+    // The input's descriptor with its backing colour premultiplied (a
+    // colour of three values counts as opaque) and the premultiplied flag
+    // set; without exactly one descriptor false, only the flag set.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     bool processLines(int lastLine, int firstLine) override;
 };

@@ -1,6 +1,8 @@
 #include "IMTestUtil.h"
 
+#include "IM_Color.h"
 #include "IM_MetaMap.h"
+#include "IM_Over.h"
 #include "IM_Op.h"
 #include "UT_Color.h"
 #include "UT_ErrorList.h"
@@ -184,17 +186,17 @@ TEST_F(IMMetaMap, DefaultRecords)
     EXPECT_TRUE(map().destroyArgs("add", nullptr));
 }
 
-// Every maker releases its record, and none of the operation classes is in
-// the engine yet: each reports its name and gives null. Invalid fields are
+// Every maker releases its record; those whose operation class is not in
+// the engine yet report their name and give null. Invalid fields are
 // reported by name. Run under AddressSanitizer this also shows that no
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"atop",      "bitdepth", "blur",   "brightness", "channelswap",
-                           "chromakey", "color",    "contrast", "dilate",   "dissolve",
-                           "edge",      "erode",    "fliph",  "flipv",      "gamma",
-                           "hueadjust", "inside",   "invert", "mask",       "monochrome",
-                           "outside",   "over",     "rotate", "skew",       "transform"};
+    const char *names[] = {"atop",      "bitdepth", "blur",     "brightness", "channelswap",
+                           "chromakey", "contrast", "dilate",   "dissolve",   "edge",
+                           "erode",     "fliph",    "gamma",    "hueadjust",  "inside",
+                           "invert",    "mask",     "monochrome", "outside",  "rotate",
+                           "skew",      "transform"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
@@ -254,6 +256,50 @@ TEST_F(IMMetaMap, MakersReleaseTheirRecords)
     rotate->filter = 11;
     EXPECT_EQ(map().createOp("rotate", rotate), nullptr);
     EXPECT_EQ(messages(), unknown("rotate"));
+}
+
+// "color", "flipv" and "over" make their operations from the record.
+TEST_F(IMMetaMap, MakersOfColorFlipAndOver)
+{
+    for (const char *name : {"color", "flipv", "over"})
+        EXPECT_EQ(map().createOp(name, nullptr), nullptr) << name;
+
+    auto *color = static_cast<CPI_OpColorArgs *>(map().createArgs("color"));
+    color->width = 6;
+    color->height = 3;
+    color->channels = 2;
+    color->bits = 16;
+    color->value[1] = 0.5f;
+    IM_Op *op = map().createOp("color", color);
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->getNumInputs(), 0);
+    IM_ImgDesc desc;
+    ASSERT_TRUE(op->computeResultDesc({}, desc));
+    EXPECT_EQ(desc.getWindow(), IM_Region(6, 3));
+    EXPECT_EQ(desc.getBitDepth(), IM_BitDepth::UINT16);
+    EXPECT_EQ(desc.getChannels(), 2);
+    ASSERT_NE(dynamic_cast<IM_Color *>(op), nullptr);
+    IM_Op::decRef(op);
+
+    auto *flip = static_cast<CPI_OpFlipArgs *>(map().createArgs("flipv"));
+    flip->a = 4; // mirror 7
+    op = map().createOp("flipv", flip);
+    ASSERT_NE(op, nullptr);
+    ASSERT_TRUE(op->computeResultDesc({IM_ImgDesc(IM_Region(2, 3, 0, 1), 0, 1)}, desc));
+    EXPECT_EQ(desc.getWindow(), IM_Region(2, 3, 0, 4));
+    IM_Op::decRef(op);
+
+    auto *over = static_cast<CPI_OpOverArgs *>(map().createArgs("over"));
+    over->premultiplyA = 2;
+    over->premultiplyB = 0;
+    op = map().createOp("over", over);
+    ASSERT_NE(op, nullptr);
+    auto *composite = dynamic_cast<IM_Over *>(op);
+    ASSERT_NE(composite, nullptr);
+    EXPECT_TRUE(composite->getPremultiplyA());
+    EXPECT_FALSE(composite->getPremultiplyB());
+    IM_Op::decRef(op);
+    EXPECT_EQ(messages(), "");
 }
 
 TEST(IMMetaMapTranslation, ChannelSwapGammaFlipDepth)

@@ -280,13 +280,14 @@ TEST_F(IMCopyOps, PasteOverTheOverlap)
     EXPECT_FALSE(paste.execute(nullptr, source.get()));
     EXPECT_EQ(bytesOf(result.get()), bytesOf(before.get()));
 
-    // The step form: background, then the input; a disjoint input fails
-    // after the background was copied.
+    // The step form: background, then the input; a disjoint input leaves
+    // the background, which is the result.
     ImgPtr background = makeImage(10, 10, 0, 0, F32, 3);
     fillPattern(background.get(), 3);
     ImgPtr out = makeImage(10, 10, 0, 0, F32, 3);
-    EXPECT_FALSE(paste.execute(out.get(), std::vector<IM_Img *>{background.get(), far.get()}));
+    EXPECT_TRUE(paste.execute(out.get(), std::vector<IM_Img *>{background.get(), far.get()}));
     EXPECT_EQ(bytesOf(out.get()), bytesOf(background.get()));
+    EXPECT_EQ(messages(), "");
     ASSERT_TRUE(paste.execute(out.get(), std::vector<IM_Img *>{background.get(), source.get()}));
     EXPECT_EQ(sample(out.get(), 9, 9, 1), sample(source.get(), 9, 9, 1));
     EXPECT_EQ(sample(out.get(), 4, 9, 1), sample(background.get(), 4, 9, 1));
@@ -450,7 +451,7 @@ TEST_F(IMPremultiply, RefusedImages)
         {three.get(), source.get(), "Image result needs 4 channels"},
         {outside.get(), source.get(), "Image result is not inside of image source"},
         {words.get(), source.get(), "Images result and source don't have the same bit depth"},
-        {source.get(), three.get(), "Images result and source don't have the same number of channels"},
+        {source.get(), three.get(), "Image source needs 4 channels"},
         {nullptr, source.get(), "Image result is NULL"},
     };
     for (const Case &c : cases)
@@ -478,7 +479,8 @@ TEST_F(IMPremultiply, ResultDescription)
         {U8, {1.0f, 0.5f, 0.25f, 0.5f}, {128 / 255.0f, 64 / 255.0f, 32 / 255.0f, 0.5f}},
         {F32, {2.0f, 0.5f, -1.0f, 0.5f, 7.0f}, {1.0f, 0.25f, -0.5f, 0.5f, 7.0f}},
         {U16, {1.0f, 0.5f, 0.0f, 0.5f}, {32768 / 65535.0f, 16384 / 65535.0f, 0.0f, 0.5f}},
-        {U8, {1.0f, 0.5f, 0.25f}, {1.0f, 0.5f, 0.25f}},
+        // Without alpha the colour is opaque: only snapped to the levels.
+        {U8, {1.0f, 0.5f, 0.25f}, {1.0f, 128 / 255.0f, 64 / 255.0f}},
     };
     for (const Case &c : cases)
     {
@@ -493,8 +495,10 @@ TEST_F(IMPremultiply, ResultDescription)
     IM_ImgDesc untouched;
     untouched.setPremultiplied(0);
     IM_Premultiply op;
+    // Without a descriptor the step fails; only the flag is set.
     EXPECT_FALSE(op.computeResultDesc({}, untouched));
-    EXPECT_FALSE(untouched.getPremultiplied());
+    EXPECT_TRUE(untouched.getPremultiplied());
+    EXPECT_EQ(untouched.getWindow(), IM_Region());
 }
 
 // ---------------------------------------------------------------------------
