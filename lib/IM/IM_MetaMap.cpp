@@ -1,6 +1,9 @@
 #include "IM_MetaMap.h"
 
+#include "IM_Add.h"
+#include "IM_Diff.h"
 #include "IM_Filter.h"
+#include "IM_Multiply.h"
 #include "IM_Op.h"
 #include "UT_Color.h"
 #include "UT_Matrix3.h"
@@ -277,14 +280,15 @@ validFilter(int kind, int filter)
 //---------------------------------------------------------------------------
 // Operation makers. Each reads its record, checks the fields that would
 // size or address anything, translates the record into the operation's
-// settings and releases the record. The operation classes themselves are
-// not part of the engine yet: every maker then ends as for a name the
-// engine does not know.
+// settings and releases the record. A maker whose operation class the
+// engine does not have yet ends as for a name the engine does not know.
 
+// An operation without settings (the blends "add", "diff", "multiply").
+template <typename Op>
 IM_Op *
-makeNoArgs(const char *name, void *)
+makeNoArgs(const char *, void *)
 {
-    return notAvailable(name, nullptr);
+    return new Op;
 }
 
 IM_Op *
@@ -418,7 +422,7 @@ struct BuiltIn
 };
 
 const BuiltIn theBuiltIns[] = {
-    {"add", nullptr, nullptr, makeNoArgs},
+    {"add", nullptr, nullptr, makeNoArgs<IM_Add>},
     {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeFlags},
     {"bitdepth", makeArgs<CPI_OpBitDepthArgs>, releaseArgs<CPI_OpBitDepthArgs, true>, makeBitDepth},
     {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeFlags},
@@ -428,7 +432,7 @@ const BuiltIn theBuiltIns[] = {
     {"chromakey", makeArgs<CPI_OpChromaKeyArgs>, releaseArgs<CPI_OpChromaKeyArgs>, makeChromaKey},
     {"color", makeArgs<CPI_OpColorArgs>, releaseArgs<CPI_OpColorArgs>, makeColor},
     {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeFlags},
-    {"diff", nullptr, nullptr, makeNoArgs},
+    {"diff", nullptr, nullptr, makeNoArgs<IM_Diff>},
     {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>, makeFlags},
     {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeFlags},
     {"edge", makeArgs<CPI_OpEdgeArgs>, releaseArgs<CPI_OpEdgeArgs>, makeFlags},
@@ -441,7 +445,7 @@ const BuiltIn theBuiltIns[] = {
     {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeFlags},
     {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeFlags},
     {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
-    {"multiply", nullptr, nullptr, makeNoArgs},
+    {"multiply", nullptr, nullptr, makeNoArgs<IM_Multiply>},
     {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
     {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeFlags},
     {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,

@@ -2,6 +2,7 @@
 
 #include "IM_MetaMap.h"
 #include "IM_Op.h"
+#include "UT_ClassName.h"
 #include "UT_Color.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -204,10 +206,17 @@ TEST_F(IMMetaMap, MakersReleaseTheirRecords)
         EXPECT_EQ(map().createOp(name, record), nullptr);
         EXPECT_EQ(messages(), unknown(name));
     }
-    for (const char *name : {"add", "diff", "multiply"})
+    // The blends without settings are made without a record.
+    const std::pair<const char *, const char *> blends[] = {
+        {"add", "IM_Add"}, {"diff", "IM_Diff"}, {"multiply", "IM_Multiply"}};
+    for (const auto &blend : blends)
     {
-        EXPECT_EQ(map().createOp(name, nullptr), nullptr);
-        EXPECT_EQ(messages(), unknown(name));
+        IM_Op *op = map().createOp(blend.first, nullptr);
+        ASSERT_NE(op, nullptr) << blend.first;
+        EXPECT_EQ(className(op), blend.second);
+        EXPECT_EQ(op->getRefCount(), 1);
+        EXPECT_EQ(messages(), "") << blend.first;
+        IM_Op::decRef(op);
     }
 
     struct Case
