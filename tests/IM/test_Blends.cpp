@@ -1,0 +1,459 @@
+#include "IMEngineTestUtil.h"
+#include "IM_Add.h"
+#include "IM_Diff.h"
+#include "IM_Multiply.h"
+#include "IM_Subtract.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <unistd.h>
+
+using namespace IMEngineTest;
+
+namespace {
+
+enum Blend
+{
+    ADD,
+    SUBTRACT,
+    DIFF,
+    MULTIPLY
+};
+const char *const theNames[] = {"add", "subtract", "diff", "multiply"};
+
+struct OpDeleter
+{
+    void operator()(IM_Op *op) const { IM_Op::decRef(op); }
+};
+typedef std::unique_ptr<IM_BinaryOp, OpDeleter> OpPtr;
+
+OpPtr
+makeBlend(Blend blend)
+{
+    switch (blend)
+    {
+    case ADD:
+        return OpPtr(new IM_Add);
+    case SUBTRACT:
+        return OpPtr(new IM_Subtract);
+    case DIFF:
+        return OpPtr(new IM_Diff);
+    default:
+        return OpPtr(new IM_Multiply);
+    }
+}
+
+// --- The reference, written from the formulas. ---
+
+const double theTop[] = {255.0, 65535.0};
+
+// A stored sample of an integer depth as a level of another.
+double
+toLevel(double v, int from, int to)
+{
+    if (from == to)
+        return v;
+    return from == IM_BitDepth::UINT8 ? v * 256.0 : std::floor(v / 256.0);
+}
+
+// An integer sample as its table float (i / 255 or i / 65535 rounded to
+// single precision); a float as it is.
+float
+toFloat(double v, int depth)
+{
+    if (depth == IM_BitDepth::FLOAT32)
+        return float(v);
+    return float(v) / float(theTop[depth]);
+}
+
+// Float quantisation, in double precision.
+double
+quantize(double x, int depth)
+{
+    if (!(x > 0.0))
+        return 0.0;
+    const double top = depth == IM_BitDepth::UINT8 ? 0.99803924560546875 : 0.99999237060546875;
+    if (x >= top)
+        return theTop[depth];
+    return std::trunc(x * theTop[depth] + 0.5);
+}
+
+double
+reference(Blend blend, int r, int da, int db, double a, double b)
+{
+    const bool anyFloat = da == IM_BitDepth::FLOAT32 || db == IM_BitDepth::FLOAT32;
+    const float fa = toFloat(a, da), fb = toFloat(b, db);
+    if (r == IM_BitDepth::FLOAT32)
+    {
+        switch (blend)
+        {
+        case ADD:
+            return double(fa + fb);
+        case SUBTRACT:
+            return double(fa - fb);
+        case DIFF:
+            return double(std::fabs(fa - fb));
+        default:
+            return double(fa * fb);
+        }
+    }
+    const double top = theTop[r];
+    if (!anyFloat || blend == SUBTRACT)
+    {
+        // Levels of the result's depth; subtract quantises a float input
+        // on its own.
+        double la = da == IM_BitDepth::FLOAT32 ? quantize(fa, r) : toLevel(a, da, r);
+        double lb = db == IM_BitDepth::FLOAT32 ? quantize(fb, r) : toLevel(b, db, r);
+        switch (blend)
+        {
+        case ADD:
+            return std::min(la + lb, top);
+        case SUBTRACT:
+            return std::max(la - lb, 0.0);
+        case DIFF:
+            return std::fabs(la - lb);
+        default:
+            return std::floor(la * lb / top + 0.5);
+        }
+    }
+    switch (blend)
+    {
+    case ADD:
+        return quantize(double(fa) + double(fb), r);
+    case DIFF:
+        return quantize(std::fabs(double(fa) - double(fb)), r);
+    default:
+        return quantize(double(fa) * double(fb), r);
+    }
+}
+
+// The stored sample (level or float) at a pixel.
+double
+stored(const IM_Img &image, int x, int y, int c)
+{
+    const void *p = image.getPixelAddr(x, y);
+    switch (image.getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        return static_cast<const uint8_t *>(p)[c];
+    case IM_BitDepth::UINT16:
+        return static_cast<const uint16_t *>(p)[c];
+    default:
+        return static_cast<const float *>(p)[c];
+    }
+}
+
+void
+setStored(IM_Img &image, int x, int y, int c, double v)
+{
+    void *p = image.getPixelAddr(x, y);
+    switch (image.getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        static_cast<uint8_t *>(p)[c] = uint8_t(v);
+        break;
+    case IM_BitDepth::UINT16:
+        static_cast<uint16_t *>(p)[c] = uint16_t(v);
+        break;
+    default:
+        static_cast<float *>(p)[c] = float(v);
+        break;
+    }
+}
+
+// Repeatable random samples: every level of integer depths; floats mostly
+// in 0 to 0.5 (so that sums stay in range), some exact levels, some in
+// -0.5 to 1.5.
+void
+fillRandom(IM_Img &image, uint32_t seed)
+{
+    uint32_t s = seed * 2654435761u + 12345u;
+    const IM_Region &w = image.getWindow();
+    for (int y = w.getY(); y <= w.getTopY(); ++y)
+        for (int x = w.getX(); x <= w.getLastX(); ++x)
+            for (int c = 0; c < image.getChannels(); ++c)
+            {
+                s = s * 1664525u + 1013904223u;
+                uint32_t v = s >> 8;
+                switch (image.getBitDepth())
+                {
+                case IM_BitDepth::UINT8:
+                    setStored(image, x, y, c, v % 256);
+                    break;
+                case IM_BitDepth::UINT16:
+                    setStored(image, x, y, c, v % 65536);
+                    break;
+                default:
+                    setStored(image, x, y, c,
+                              v % 8 == 0   ? double(v % 256) / 255.0
+                              : v % 8 == 1 ? double(v % 2000001) / 1000000.0 - 0.5
+                                           : double(v % 16777216) / 33554432.0);
+                    break;
+                }
+            }
+}
+
+const int theTriples[15][3] = {
+    {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 1}, {1, 1, 0}, {1, 1, 1}, {2, 2, 2}, {2, 2, 1},
+    {2, 2, 0}, {2, 1, 2}, {2, 0, 2}, {1, 2, 1}, {1, 1, 2}, {0, 2, 0}, {0, 0, 2},
+};
+
+class IMBlends : public Module
+{
+};
+
+// Every blend on the fifteen depth triples over random rows of equal
+// windows: integer results exact, float results within 1e-6.
+TEST_F(IMBlends, FifteenTriples)
+{
+    const IM_Region w(253, 4, 2, 1);
+    for (Blend blend : {ADD, SUBTRACT, DIFF, MULTIPLY})
+        for (const auto &t : theTriples)
+        {
+            SCOPED_TRACE(testing::Message() << theNames[blend] << " " << t[0] << t[1] << t[2]);
+            ImgPtr a = makeImage(w, t[1], 3);
+            ImgPtr b = makeImage(w, t[2], 3);
+            ImgPtr r = makeImage(w, t[0], 3);
+            fillRandom(*a, uint32_t(blend * 100 + t[1] * 10 + t[2]));
+            fillRandom(*b, uint32_t(blend * 100 + t[1] * 10 + t[2] + 7));
+            OpPtr op = makeBlend(blend);
+            ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+            const double tolerance = t[0] == IM_BitDepth::FLOAT32 ? 1e-6 : 0.0;
+            for (int y = w.getY(); y <= w.getTopY(); ++y)
+                for (int x = w.getX(); x <= w.getLastX(); ++x)
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        double va = stored(*a, x, y, c), vb = stored(*b, x, y, c);
+                        ASSERT_NEAR(stored(*r, x, y, c), reference(blend, t[0], t[1], t[2], va, vb),
+                                    tolerance)
+                            << "A " << va << " B " << vb;
+                    }
+        }
+    EXPECT_EQ(messages(), "");
+}
+
+// Single samples from the blends' descriptions.
+TEST_F(IMBlends, Samples)
+{
+    const int U8 = IM_BitDepth::UINT8, U16 = IM_BitDepth::UINT16, F = IM_BitDepth::FLOAT32;
+    struct Case
+    {
+        Blend blend;
+        int r, da, db;
+        double a, b, want;
+    } cases[] = {
+        {ADD, U8, U8, U8, 200, 100, 255},
+        {ADD, U16, U16, U8, 65000, 255, 65535},
+        {ADD, U8, U16, U8, 33023, 10, 138},
+        {ADD, U8, F, U8, 0.25, 64, 128},
+        {ADD, F, F, F, 0.75, 0.5, 1.25},
+        {SUBTRACT, U8, F, U8, 0.5, 100, 28},
+        {SUBTRACT, F, F, F, 0.25, 0.5, -0.25},
+        {SUBTRACT, U8, U8, U8, 10, 20, 0},
+        {DIFF, U8, U8, U8, 10, 200, 190},
+        {DIFF, U16, U16, U16, 0, 65535, 65535},
+        {DIFF, U8, U16, U8, 33023, 200, 72},
+        {DIFF, U16, U16, U8, 1000, 4, 24},
+        {DIFF, U8, F, U8, 0.25, 200, 136},
+        {DIFF, F, F, F, 0.25, 0.75, 0.5},
+        {DIFF, F, F, F, -0.5, 0.5, 1.0},
+        {MULTIPLY, U8, U8, U8, 128, 128, 64},
+        {MULTIPLY, U8, U8, U8, 255, 128, 128},
+        {MULTIPLY, U8, U8, U8, 1, 128, 1},
+        {MULTIPLY, U8, U8, U8, 1, 127, 0},
+        {MULTIPLY, U8, U8, U8, 0, 255, 0},
+        {MULTIPLY, U16, U16, U16, 32768, 32768, 16384},
+        {MULTIPLY, U16, U16, U16, 65535, 65535, 65535},
+        {MULTIPLY, U16, U16, U16, 65535, 1234, 1234},
+        {MULTIPLY, U16, U16, U8, 65535, 255, 65280},
+        {MULTIPLY, U8, U16, U8, 0x80FF, 255, 128},
+        {MULTIPLY, F, F, F, 2.0, 3.0, 6.0},
+        {MULTIPLY, F, F, F, -1.0, 0.5, -0.5},
+        {MULTIPLY, F, F, F, 0.3, 1.0, 0.3},
+        {MULTIPLY, U8, F, U8, 2.0, 255, 255},
+        {MULTIPLY, U8, F, U8, -1.0, 255, 0},
+        {MULTIPLY, U8, F, U8, 0.5, 255, 128},
+        {MULTIPLY, U8, F, U8, 0.998, 255, 254},
+        {MULTIPLY, U8, F, U8, 0.99803925, 255, 255},
+        {MULTIPLY, U16, F, U16, 0.5, 32768, 16384},
+    };
+    for (const Case &t : cases)
+    {
+        SCOPED_TRACE(testing::Message() << theNames[t.blend] << " " << t.a << ", " << t.b);
+        ImgPtr a = makeImage(IM_Region(1, 1), t.da, 1);
+        ImgPtr b = makeImage(IM_Region(1, 1), t.db, 1);
+        ImgPtr r = makeImage(IM_Region(1, 1), t.r, 1);
+        setStored(*a, 0, 0, 0, t.a);
+        setStored(*b, 0, 0, 0, t.b);
+        OpPtr op = makeBlend(t.blend);
+        ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+        EXPECT_FLOAT_EQ(float(stored(*r, 0, 0, 0)), float(t.want));
+    }
+}
+
+// The result descriptor's backing colour at the result's precision, the
+// multiply's window, and the refinement of one-input parts.
+TEST_F(IMBlends, BackingColorsAndRefinements)
+{
+    struct Case
+    {
+        Blend blend;
+        int depth;
+        float a, b, want;
+    } cases[] = {
+        {ADD, 0, 0.5f, 0.25f, 192.0f / 255.0f},     {SUBTRACT, 0, 0.5f, 0.25f, 64.0f / 255.0f},
+        {ADD, 2, 0.5f, 0.25f, 0.75f},               {SUBTRACT, 2, 0.5f, 0.25f, 0.25f},
+        {SUBTRACT, 2, 0.25f, 0.5f, -0.25f},         {ADD, 0, 0.75f, 0.75f, 1.0f},
+        {DIFF, 0, 0.25f, 0.5f, 64.0f / 255.0f},     {DIFF, 2, 0.25f, 0.5f, 0.25f},
+        {MULTIPLY, 0, 0.5f, 0.5f, 64.0f / 255.0f},  {MULTIPLY, 2, 0.5f, 0.5f, 0.25f},
+        {MULTIPLY, 1, 0.5f, 0.5f, 16384.0f / 65535.0f},
+        {ADD, 3, 0.5f, 0.25f, 0.5f},
+    };
+    for (const Case &t : cases)
+    {
+        SCOPED_TRACE(testing::Message() << theNames[t.blend] << " depth " << t.depth);
+        IM_ImgDesc a(IM_Region(4, 4), t.depth, 1), b(IM_Region(4, 4, 2, 2), t.depth, 1);
+        a.setBackingColor(std::vector<float>{t.a});
+        b.setBackingColor(std::vector<float>{t.b});
+        OpPtr op = makeBlend(t.blend);
+        IM_ImgDesc result;
+        ASSERT_TRUE(op->computeResultDesc({a, b}, result));
+        ASSERT_EQ(result.getBackingColor().size(), 1u);
+        EXPECT_FLOAT_EQ(result.getBackingColor(0), t.want);
+        EXPECT_EQ(result.getWindow(), IM_Region(6, 6));
+    }
+
+    // B with fewer channels than A: its missing values count as 0.
+    {
+        IM_ImgDesc a(IM_Region(2, 2), IM_BitDepth::FLOAT32, 3), b(IM_Region(2, 2), IM_BitDepth::FLOAT32, 1);
+        a.setBackingColor(std::vector<float>{0.5f, 0.5f, 0.5f});
+        b.setBackingColor(std::vector<float>{0.25f});
+        OpPtr op = makeBlend(ADD);
+        IM_ImgDesc result;
+        ASSERT_TRUE(op->computeResultDesc({a, b}, result));
+        EXPECT_EQ(result.getBackingColor(), (std::vector<float>{0.75f, 0.5f, 0.5f}));
+    }
+
+    // The multiply's window shrinks to the windows of black-backed inputs.
+    {
+        IM_ImgDesc a(IM_Region(4, 4), IM_BitDepth::FLOAT32, 1), b(IM_Region(4, 4, 2, 2), IM_BitDepth::FLOAT32, 1);
+        b.setBackingColor(std::vector<float>{0.5f});
+        OpPtr op = makeBlend(MULTIPLY);
+        IM_ImgDesc result;
+        ASSERT_TRUE(op->computeResultDesc({a, b}, result));
+        EXPECT_EQ(result.getWindow(), IM_Region(4, 4));
+        b.setBackingColor(std::vector<float>{0.0f});
+        ASSERT_TRUE(op->computeResultDesc({a, b}, result));
+        EXPECT_EQ(result.getWindow(), IM_Region(2, 2, 2, 2));
+        b.setWindow(IM_Region(2, 2, 9, 9));
+        ASSERT_TRUE(op->computeResultDesc({a, b}, result));
+        EXPECT_TRUE(result.getWindow().isEmpty());
+    }
+
+    const std::vector<float> black{0.0f, 0.0f}, white{1.0f, 1.0f}, grey{0.5f, 0.5f}, none;
+    const int aOnly = IM_BinaryOp::PART_A_ONLY, bOnly = IM_BinaryOp::PART_B_ONLY;
+    const int both = IM_BinaryOp::PART_BOTH, fill = IM_BinaryOp::MODE_FILL;
+    const int copyA = IM_BinaryOp::MODE_COPY_A, copyB = IM_BinaryOp::MODE_COPY_B;
+    struct Refine
+    {
+        Blend blend;
+        int word;
+        const std::vector<float> &a, &b;
+        int want;
+    } refines[] = {
+        {ADD, aOnly, grey, black, copyA},     {ADD, aOnly, black, grey, aOnly},
+        {ADD, bOnly, black, grey, copyB},     {ADD, bOnly, grey, black, bOnly},
+        {ADD, both, black, black, both},      {ADD, fill, black, black, fill},
+        {SUBTRACT, aOnly, grey, black, copyA}, {SUBTRACT, bOnly, black, grey, bOnly},
+        {DIFF, aOnly, grey, black, copyA},    {DIFF, bOnly, black, grey, copyB},
+        {DIFF, aOnly, grey, grey, aOnly},
+        {MULTIPLY, aOnly, grey, black, fill}, {MULTIPLY, aOnly, grey, white, copyA},
+        {MULTIPLY, aOnly, grey, grey, aOnly}, {MULTIPLY, aOnly, grey, none, fill},
+        {MULTIPLY, bOnly, black, grey, fill}, {MULTIPLY, bOnly, white, grey, copyB},
+        {MULTIPLY, bOnly, grey, grey, bOnly}, {MULTIPLY, both, black, black, both},
+    };
+    for (const Refine &t : refines)
+        EXPECT_EQ(makeBlend(t.blend)->refineMode(t.word, t.a, t.b), t.want)
+            << theNames[t.blend] << " " << std::hex << t.word;
+}
+
+// One-input parts run as their refinement says: copied, filled or
+// computed over a line of the other's backing colour.
+TEST_F(IMBlends, OneInputParts)
+{
+    struct Case
+    {
+        Blend blend;
+        int depthA;
+        float a, backingB, wantAOnly;
+    } cases[] = {
+        {ADD, IM_BitDepth::FLOAT32, -0.5f, 0.0f, -0.5f},      // copied
+        {ADD, IM_BitDepth::FLOAT32, 0.25f, 0.5f, 0.75f},      // computed
+        {DIFF, IM_BitDepth::FLOAT32, -0.5f, 0.0f, 0.5f},      // computed: |A|
+        {DIFF, IM_BitDepth::UINT8, 0.4f, 0.0f, 102.0f / 255.0f},  // copied
+        {MULTIPLY, IM_BitDepth::FLOAT32, 0.75f, 1.0f, 0.75f},  // copied
+        {MULTIPLY, IM_BitDepth::FLOAT32, 0.75f, 0.5f, 0.375f}, // computed
+        {SUBTRACT, IM_BitDepth::FLOAT32, 0.75f, 0.5f, 0.25f},
+    };
+    for (const Case &t : cases)
+    {
+        SCOPED_TRACE(testing::Message() << theNames[t.blend] << " " << t.a << " over " << t.backingB);
+        ImgPtr a = makeImage(IM_Region(3, 2, 0, 0), t.depthA, 1, {0.0f});
+        ImgPtr b = makeImage(IM_Region(3, 2, 3, 0), IM_BitDepth::FLOAT32, 1, {t.backingB});
+        fillImage(*a, [&](int, int, int) { return t.a; });
+        fillImage(*b, [](int, int, int) { return 0.125f; });
+        OpPtr op = makeBlend(t.blend);
+        std::vector<IM_ImgDesc> descs{*a, *b};
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc(descs, desc));
+        ImgPtr r(IM_Img::create(desc, "test"));
+        ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+        EXPECT_FLOAT_EQ(getValue(*r, 1, 1, 0), t.wantAOnly);
+    }
+}
+
+// The same bytes whatever the number of workers.
+TEST_F(IMBlends, SameBytesOnAnyWorkers)
+{
+    const IM_Region wa(40, 30, 0, 0), wb(40, 30, 13, 7);
+    for (Blend blend : {ADD, SUBTRACT, DIFF, MULTIPLY})
+    {
+        std::vector<std::vector<uint8_t>> runs;
+        for (int workers : {1, 3, 8})
+        {
+            restart(workers);
+            ImgPtr a = makeImage(wa, IM_BitDepth::UINT16, 4, {0.1f, 0.2f, 0.3f, 0.4f});
+            ImgPtr b = makeImage(wb, IM_BitDepth::FLOAT32, 4, {0.5f, 0.6f, 0.7f, 0.8f});
+            fillRandom(*a, 1);
+            fillRandom(*b, 2);
+            OpPtr op = makeBlend(blend);
+            IM_ImgDesc desc;
+            ASSERT_TRUE(op->computeResultDesc({*a, *b}, desc));
+            ImgPtr r(IM_Img::create(desc, "test"));
+            ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+            runs.push_back(bytesOf(*r));
+        }
+        EXPECT_EQ(runs[0], runs[1]) << theNames[blend];
+        EXPECT_EQ(runs[0], runs[2]) << theNames[blend];
+    }
+}
+
+// A triple without a worker ends the program with the factory's report.
+TEST(IMBlendsDeathTest, TripleWithoutWorker)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    ImgPtr a = makeImage(IM_Region(2, 2), IM_BitDepth::UINT8, 1);
+    ImgPtr b = makeImage(IM_Region(2, 2), IM_BitDepth::UINT8, 1);
+    ImgPtr r = makeImage(IM_Region(2, 2), IM_BitDepth::FLOAT32, 1);
+    OpPtr op(new IM_Add);
+    EXPECT_DEATH((dup2(2, 1), op->execute(r.get(), {a.get(), b.get()})),
+                 "File lib/IM/IM_Add, line [0-9]+ should not have been reached"
+                 "IM_Add: Unknown bit depth 2[.]");
+    OpPtr multiply(new IM_Multiply);
+    EXPECT_DEATH((dup2(2, 1), multiply->createLine(0, 1, 1)),
+                 "File lib/IM/IM_Multiply, line [0-9]+ should not have been reached"
+                 "IM_Multiply: Unknown bit depth 1[.]");
+}
+
+} // namespace
