@@ -64,7 +64,8 @@ static void BM_BlendsVsMemcpy(benchmark::State &state)
     IM_Img *result = makeImage(frame, 0.0f);
     // The traffic of a blend: one and a half frames copied.
     IM_ImgDesc traffic = frame;
-    traffic.setWindow(IM_Region(frame.getWindow().getWidth(), frame.getWindow().getHeight() * 3 / 2));
+    const IM_Region &w = frame.getWindow();
+    traffic.setWindow(IM_Region(w.getWidth(), w.getHeight() * 3 / 2));
     IM_Img *trafficSrc = makeImage(traffic, 0.3f);
     IM_Img *trafficDst = makeImage(traffic, 0.0f);
     // B far outside the frame: the whole of A is the A-only part.

@@ -39,7 +39,9 @@ IMbinaryLineMissingDepth(int r, int a, int b)
             const int triple[3] = {t / 9, t / 3 % 3, t % 3};
             if (!IMbinaryLineExists(triple[0], triple[1], triple[2]))
                 continue;
-            if (floatFamily != (triple[1] == IM_BitDepth::FLOAT32 || triple[2] == IM_BitDepth::FLOAT32))
+            const bool floatTriple =
+                triple[1] == IM_BitDepth::FLOAT32 || triple[2] == IM_BitDepth::FLOAT32;
+            if (floatFamily != floatTriple)
                 continue;
             bool same = true;
             for (int i = 0; i <= k; ++i)

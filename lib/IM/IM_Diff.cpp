@@ -48,7 +48,8 @@ IM_Diff::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc
 }
 
 int
-IM_Diff::refineMode(int mode, const std::vector<float> &backingA, const std::vector<float> &backingB)
+IM_Diff::refineMode(int mode, const std::vector<float> &backingA,
+                    const std::vector<float> &backingB)
 {
     // |X - 0| is X only where X has no negative values: a float input is
     // computed, its negative samples becoming their magnitude.

@@ -76,7 +76,8 @@ IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector
                                const std::vector<float> &mask, std::vector<float> &result) const
 {
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n", className(this).c_str(),
+        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n",
+                          className(this).c_str(),
                           myMaskMode);
     std::vector<bool> flags;
     IM_ChannelMask::expand(myChannelMask, flags, int(result.size()));

@@ -117,7 +117,8 @@ protected:
                     if (inA || inB)
                         want = (inA ? getValue(*myA, x, y, c) : myA->getBackingColor(c)) +
                                2.0f * (inB ? getValue(*myB, x, y, c) : myB->getBackingColor(c));
-                    ASSERT_NEAR(getValue(*myR, x, y, c), want, 1e-6f) << x << ", " << y << ", " << c;
+                    ASSERT_NEAR(getValue(*myR, x, y, c), want, 1e-6f)
+                        << x << ", " << y << ", " << c;
                 }
     }
 
@@ -200,10 +201,11 @@ TEST_F(IMBinaryOp, WordsFailuresAndAbort)
     zero->myReplace[IM_BinaryOp::PART_A_ONLY] = 0;
     ASSERT_TRUE(zero->execute(myR.get(), {myA.get(), myB.get()}));
     for (int x = 0; x < 9; ++x)
-        EXPECT_FLOAT_EQ(getValue(*myR, x, 2, 0),
-                        x < 3 ? -7.0f
-                              : (x < 6 ? getValue(*myA, x, 2, 0) : 0.1f) + 2.0f * getValue(*myB, x, 2, 0))
+    {
+        float a = x < 6 ? getValue(*myA, x, 2, 0) : 0.1f;
+        EXPECT_FLOAT_EQ(getValue(*myR, x, 2, 0), x < 3 ? -7.0f : a + 2.0f * getValue(*myB, x, 2, 0))
             << x;
+    }
 
     makeInputs(wa, wb, wr);
     ProbePtr failing(new ProbeOp);

@@ -326,7 +326,8 @@ TEST_F(IMBlends, BackingColorsAndRefinements)
 
     // B with fewer channels than A: its missing values count as 0.
     {
-        IM_ImgDesc a(IM_Region(2, 2), IM_BitDepth::FLOAT32, 3), b(IM_Region(2, 2), IM_BitDepth::FLOAT32, 1);
+        IM_ImgDesc a(IM_Region(2, 2), IM_BitDepth::FLOAT32, 3);
+        IM_ImgDesc b(IM_Region(2, 2), IM_BitDepth::FLOAT32, 1);
         a.setBackingColor(std::vector<float>{0.5f, 0.5f, 0.5f});
         b.setBackingColor(std::vector<float>{0.25f});
         OpPtr op = makeBlend(ADD);
@@ -337,7 +338,8 @@ TEST_F(IMBlends, BackingColorsAndRefinements)
 
     // The multiply's window shrinks to the windows of black-backed inputs.
     {
-        IM_ImgDesc a(IM_Region(4, 4), IM_BitDepth::FLOAT32, 1), b(IM_Region(4, 4, 2, 2), IM_BitDepth::FLOAT32, 1);
+        IM_ImgDesc a(IM_Region(4, 4), IM_BitDepth::FLOAT32, 1);
+        IM_ImgDesc b(IM_Region(4, 4, 2, 2), IM_BitDepth::FLOAT32, 1);
         b.setBackingColor(std::vector<float>{0.5f});
         OpPtr op = makeBlend(MULTIPLY);
         IM_ImgDesc result;
@@ -398,7 +400,8 @@ TEST_F(IMBlends, OneInputParts)
     };
     for (const Case &t : cases)
     {
-        SCOPED_TRACE(testing::Message() << theNames[t.blend] << " " << t.a << " over " << t.backingB);
+        SCOPED_TRACE(testing::Message()
+                     << theNames[t.blend] << " " << t.a << " over " << t.backingB);
         ImgPtr a = makeImage(IM_Region(3, 2, 0, 0), t.depthA, 1, {0.0f});
         ImgPtr b = makeImage(IM_Region(3, 2, 3, 0), IM_BitDepth::FLOAT32, 1, {t.backingB});
         fillImage(*a, [&](int, int, int) { return t.a; });
