@@ -36,14 +36,7 @@ IM_Add::~IM_Add() = default;
 bool
 IM_Add::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
-    IM_ImgDesc desc;
-    if (!IM_BinaryOp::computeResultDesc(inputDescs, desc))
-        return false;
-    std::vector<float> color = desc.getBackingColor();
-    IMbinaryBackingColor(AddSample(), desc.getBitDepth(), inputDescs[1].getBackingColor(), color);
-    desc.setBackingColor(color);
-    result = desc;
-    return true;
+    return IMbinaryResultDesc(*this, AddSample(), inputDescs, result);
 }
 
 int

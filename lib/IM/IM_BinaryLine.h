@@ -1,6 +1,7 @@
 #ifndef IM_BinaryLine_h
 #define IM_BinaryLine_h
 
+#include "IM_BinaryOp.h"
 #include "IM_BinaryOpLine.h"
 #include "IM_BitDepth.h"
 #include "IM_UtilPixel.h"
@@ -88,7 +89,10 @@ IMbinaryLineExists(int r, int a, int b)
 // family shares together with the codes before it.
 int IMbinaryLineMissingDepth(int r, int a, int b);
 
-template <typename Sample>
+// Line is the worker template, IM_BinaryLine unless a blend walks its lines
+// in its own way; Line<Sample, R, A, B> is constructed from the sample.
+template <typename Sample,
+          template <typename, typename, typename, typename> class Line = IM_BinaryLine>
 class IM_BinaryLineTable
 {
 public:
@@ -108,8 +112,8 @@ private:
     static IM_BinaryOpLine *make(const Sample &sample)
     {
         return new (std::nothrow)
-            IM_BinaryLine<Sample, typename IM_DepthType<R>::Type, typename IM_DepthType<A>::Type,
-                          typename IM_DepthType<B>::Type>(sample);
+            Line<Sample, typename IM_DepthType<R>::Type, typename IM_DepthType<A>::Type,
+                 typename IM_DepthType<B>::Type>(sample);
     }
     template <size_t I>
     static constexpr Maker entry()
@@ -133,7 +137,9 @@ private:
 // without one, the internal-error report naming the operation and the
 // depth code, printed with the caller's source path and line, and the end
 // of the program. Null only when the worker cannot be allocated.
-template <typename Sample, typename Op>
+template <typename Sample,
+          template <typename, typename, typename, typename> class Line = IM_BinaryLine,
+          typename Op>
 IM_BinaryOpLine *
 IMcreateBinaryLine(const Op *op, const char *path, int line, int r, int a, int b,
                    const Sample &sample = Sample())
@@ -141,7 +147,7 @@ IMcreateBinaryLine(const Op *op, const char *path, int line, int r, int a, int b
     if (!IMbinaryLineExists(r, a, b))
         OSnotReachedPlain(path, line, "%s: Unknown bit depth %d.\n", className(op).c_str(),
                           IMbinaryLineMissingDepth(r, a, b));
-    return IM_BinaryLineTable<Sample>::create(r, a, b, sample);
+    return IM_BinaryLineTable<Sample, Line>::create(r, a, b, sample);
 }
 
 // The backing colour a blend makes of its inputs' backing colours at the
@@ -176,6 +182,24 @@ IMbinaryBackingColor(const Sample &sample, int depth, const std::vector<float> &
             return;
         }
     }
+}
+
+// A blend's result descriptor: the framework's, its backing colour made by
+// IMbinaryBackingColor from the inputs' colours. False, result untouched,
+// when the framework's step fails.
+template <typename Sample>
+bool
+IMbinaryResultDesc(IM_BinaryOp &op, const Sample &sample,
+                   const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    IM_ImgDesc desc;
+    if (!op.IM_BinaryOp::computeResultDesc(inputDescs, desc))
+        return false;
+    std::vector<float> color = desc.getBackingColor();
+    IMbinaryBackingColor(sample, desc.getBitDepth(), inputDescs[1].getBackingColor(), color);
+    desc.setBackingColor(color);
+    result = desc;
+    return true;
 }
 
 #endif

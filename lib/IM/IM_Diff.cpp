@@ -37,14 +37,7 @@ IM_Diff::~IM_Diff() = default;
 bool
 IM_Diff::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
-    IM_ImgDesc desc;
-    if (!IM_BinaryOp::computeResultDesc(inputDescs, desc))
-        return false;
-    std::vector<float> color = desc.getBackingColor();
-    IMbinaryBackingColor(DiffSample(), desc.getBitDepth(), inputDescs[1].getBackingColor(), color);
-    desc.setBackingColor(color);
-    result = desc;
-    return true;
+    return IMbinaryResultDesc(*this, DiffSample(), inputDescs, result);
 }
 
 int

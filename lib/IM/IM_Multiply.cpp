@@ -34,7 +34,7 @@ bool
 IM_Multiply::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
     IM_ImgDesc desc;
-    if (!IM_BinaryOp::computeResultDesc(inputDescs, desc))
+    if (!IMbinaryResultDesc(*this, MultiplySample(), inputDescs, desc))
         return false;
     // Outside an input with a black backing every product is 0, which the
     // backing colour already says.
@@ -44,10 +44,6 @@ IM_Multiply::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
     if (inputDescs[1].isBackingBlack())
         window.intersect(inputDescs[1].getWindow());
     desc.setWindow(window);
-    std::vector<float> color = desc.getBackingColor();
-    IMbinaryBackingColor(MultiplySample(), desc.getBitDepth(), inputDescs[1].getBackingColor(),
-                         color);
-    desc.setBackingColor(color);
     result = desc;
     return true;
 }

@@ -33,15 +33,7 @@ IM_Subtract::~IM_Subtract() = default;
 bool
 IM_Subtract::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
-    IM_ImgDesc desc;
-    if (!IM_BinaryOp::computeResultDesc(inputDescs, desc))
-        return false;
-    std::vector<float> color = desc.getBackingColor();
-    IMbinaryBackingColor(SubtractSample(), desc.getBitDepth(), inputDescs[1].getBackingColor(),
-                         color);
-    desc.setBackingColor(color);
-    result = desc;
-    return true;
+    return IMbinaryResultDesc(*this, SubtractSample(), inputDescs, result);
 }
 
 int

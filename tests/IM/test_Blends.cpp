@@ -1,7 +1,11 @@
 #include "IMEngineTestUtil.h"
 #include "IM_Add.h"
 #include "IM_Diff.h"
+#include "IM_HardLight.h"
 #include "IM_Multiply.h"
+#include "IM_Overlay.h"
+#include "IM_Screen.h"
+#include "IM_SoftLight.h"
 #include "IM_Subtract.h"
 
 #include <cmath>
@@ -18,9 +22,15 @@ enum Blend
     ADD,
     SUBTRACT,
     DIFF,
-    MULTIPLY
+    MULTIPLY,
+    SCREEN,
+    OVERLAY,
+    HARD_LIGHT,
+    SOFT_LIGHT
 };
-const char *const theNames[] = {"add", "subtract", "diff", "multiply"};
+const char *const theNames[] = {"add",    "subtract", "diff",      "multiply",
+                                "screen", "overlay",  "hard light", "soft light"};
+const Blend theBlends[] = {ADD, SUBTRACT, DIFF, MULTIPLY, SCREEN, OVERLAY, HARD_LIGHT, SOFT_LIGHT};
 
 struct OpDeleter
 {
@@ -39,8 +49,16 @@ makeBlend(Blend blend)
         return OpPtr(new IM_Subtract);
     case DIFF:
         return OpPtr(new IM_Diff);
-    default:
+    case MULTIPLY:
         return OpPtr(new IM_Multiply);
+    case SCREEN:
+        return OpPtr(new IM_Screen);
+    case OVERLAY:
+        return OpPtr(new IM_Overlay);
+    case HARD_LIGHT:
+        return OpPtr(new IM_HardLight);
+    default:
+        return OpPtr(new IM_SoftLight);
     }
 }
 
@@ -79,6 +97,70 @@ quantize(double x, int depth)
     return std::trunc(x * theTop[depth] + 0.5);
 }
 
+// The soft light of two floats, rounded to single precision.
+float
+softLight(float a, float b)
+{
+    return float(std::pow(double(a), b > 0.5f ? 1.5 - b : 2.0 * (1.0 - b)));
+}
+
+// The formulas on the normalised scale, in double precision.
+double
+floatFormula(Blend blend, double a, double b)
+{
+    switch (blend)
+    {
+    case ADD:
+        return a + b;
+    case DIFF:
+        return std::fabs(a - b);
+    case MULTIPLY:
+        return a * b;
+    case SCREEN:
+        return 1.0 - (1.0 - a) * (1.0 - b);
+    case OVERLAY:
+        return a * (a + 2.0 * b * (1.0 - a));
+    case HARD_LIGHT:
+        return a > 0.5 ? 2.0 * (a + b - a * b) - 1.0 : 2.0 * a * b;
+    default:
+        return softLight(float(a), float(b));
+    }
+}
+
+// The integer forms, on levels of the result's depth.
+double
+integerFormula(Blend blend, int r, double x, double y)
+{
+    const double top = theTop[r];
+    const int bits = r == IM_BitDepth::UINT8 ? 8 : 16;
+    switch (blend)
+    {
+    case ADD:
+        return std::min(x + y, top);
+    case SUBTRACT:
+        return std::max(x - y, 0.0);
+    case DIFF:
+        return std::fabs(x - y);
+    case MULTIPLY:
+        return std::floor(x * y / top + 0.5);
+    case SCREEN:
+        return top - std::floor((top - x) * (top - y) / top + 0.5);
+    case OVERLAY:
+    {
+        uint64_t a = uint64_t(x), b = uint64_t(y), t = uint64_t(top);
+        return std::min(double((a * (a + ((b * (t - a)) >> (bits - 1)))) >> bits), top);
+    }
+    case HARD_LIGHT:
+    {
+        int64_t a = int64_t(x), b = int64_t(y), t = int64_t(top);
+        int64_t v = a <= t / 2 ? (a * b) >> (bits - 1) : 2 * (a + b - ((a * b) >> bits)) - t;
+        return double(std::min(std::max(v, int64_t(0)), t));
+    }
+    default:
+        return quantize(softLight(float(x) / float(top), float(y) / float(top)), r);
+    }
+}
+
 double
 reference(Blend blend, int r, int da, int db, double a, double b)
 {
@@ -94,38 +176,21 @@ reference(Blend blend, int r, int da, int db, double a, double b)
             return double(fa - fb);
         case DIFF:
             return double(std::fabs(fa - fb));
-        default:
+        case MULTIPLY:
             return double(fa * fb);
+        default:
+            return double(float(floatFormula(blend, fa, fb)));
         }
     }
-    const double top = theTop[r];
     if (!anyFloat || blend == SUBTRACT)
     {
         // Levels of the result's depth; subtract quantises a float input
         // on its own.
         double la = da == IM_BitDepth::FLOAT32 ? quantize(fa, r) : toLevel(a, da, r);
         double lb = db == IM_BitDepth::FLOAT32 ? quantize(fb, r) : toLevel(b, db, r);
-        switch (blend)
-        {
-        case ADD:
-            return std::min(la + lb, top);
-        case SUBTRACT:
-            return std::max(la - lb, 0.0);
-        case DIFF:
-            return std::fabs(la - lb);
-        default:
-            return std::floor(la * lb / top + 0.5);
-        }
+        return integerFormula(blend, r, la, lb);
     }
-    switch (blend)
-    {
-    case ADD:
-        return quantize(double(fa) + double(fb), r);
-    case DIFF:
-        return quantize(std::fabs(double(fa) - double(fb)), r);
-    default:
-        return quantize(double(fa) * double(fb), r);
-    }
+    return quantize(floatFormula(blend, fa, fb), r);
 }
 
 // The stored sample (level or float) at a pixel.
@@ -208,7 +273,7 @@ class IMBlends : public Module
 TEST_F(IMBlends, FifteenTriples)
 {
     const IM_Region w(253, 4, 2, 1);
-    for (Blend blend : {ADD, SUBTRACT, DIFF, MULTIPLY})
+    for (Blend blend : theBlends)
         for (const auto &t : theTriples)
         {
             SCOPED_TRACE(testing::Message() << theNames[blend] << " " << t[0] << t[1] << t[2]);
@@ -225,9 +290,11 @@ TEST_F(IMBlends, FifteenTriples)
                     for (int c = 0; c < 3; ++c)
                     {
                         double va = stored(*a, x, y, c), vb = stored(*b, x, y, c);
-                        ASSERT_NEAR(stored(*r, x, y, c), reference(blend, t[0], t[1], t[2], va, vb),
-                                    tolerance)
-                            << "A " << va << " B " << vb;
+                        double got = stored(*r, x, y, c);
+                        double want = reference(blend, t[0], t[1], t[2], va, vb);
+                        if (std::isnan(want) && std::isnan(got))
+                            continue;
+                        ASSERT_NEAR(got, want, tolerance) << "A " << va << " B " << vb;
                     }
         }
     EXPECT_EQ(messages(), "");
@@ -277,6 +344,71 @@ TEST_F(IMBlends, Samples)
         {MULTIPLY, U8, F, U8, 0.998, 255, 254},
         {MULTIPLY, U8, F, U8, 0.99803925, 255, 255},
         {MULTIPLY, U16, F, U16, 0.5, 32768, 16384},
+        {SCREEN, U8, U8, U8, 128, 128, 192},
+        {SCREEN, U8, U8, U8, 51, 128, 153},
+        {SCREEN, U8, U8, U8, 0, 77, 77},
+        {SCREEN, U8, U8, U8, 255, 77, 255},
+        {SCREEN, U16, U16, U16, 32768, 32768, 49152},
+        {SCREEN, U16, U16, U8, 0, 255, 65280},
+        {SCREEN, U8, U16, U8, 0x80FF, 0, 128},
+        {SCREEN, F, F, F, 2.0, 0.5, 1.5},
+        {SCREEN, F, F, F, -1.0, 0.0, -1.0},
+        {SCREEN, U8, F, U8, 2.0, 0, 255},
+        {SCREEN, U8, F, U8, -1.0, 0, 0},
+        {SCREEN, U8, F, U8, 0.5, 0, 128},
+        {SCREEN, U8, F, U8, 0.998, 0, 254},
+        {SCREEN, U8, F, U8, 0.99803925, 0, 255},
+        {SCREEN, U8, F, U8, 0.0019607, 0, 0},
+        {OVERLAY, U8, U8, U8, 0, 200, 0},
+        {OVERLAY, U8, U8, U8, 255, 0, 254},
+        {OVERLAY, U8, U8, U8, 255, 255, 254},
+        {OVERLAY, U8, U8, U8, 128, 255, 190},
+        {OVERLAY, U8, U8, U8, 128, 128, 127},
+        {OVERLAY, U8, U8, U8, 200, 100, 189},
+        {OVERLAY, U16, U16, U16, 65535, 0, 65534},
+        {OVERLAY, U16, U16, U16, 32768, 65535, 49150},
+        {OVERLAY, U16, U16, U8, 32768, 255, 49023},
+        {OVERLAY, F, F, F, 0.5, 0.5, 0.5},
+        {OVERLAY, F, F, F, 1.0, 0.0, 1.0},
+        {OVERLAY, F, F, F, 1.0, 1.0, 1.0},
+        {OVERLAY, F, F, F, -1.0, 1.0, -3.0},
+        {OVERLAY, U8, F, U8, -1.0, 255, 0},
+        {HARD_LIGHT, U8, U8, U8, 0, 200, 0},
+        {HARD_LIGHT, U8, U8, U8, 255, 0, 255},
+        {HARD_LIGHT, U8, U8, U8, 255, 255, 255},
+        {HARD_LIGHT, U8, U8, U8, 127, 255, 253},
+        {HARD_LIGHT, U8, U8, U8, 128, 0, 1},
+        {HARD_LIGHT, U8, U8, U8, 128, 128, 129},
+        {HARD_LIGHT, U8, U8, U8, 200, 100, 189},
+        {HARD_LIGHT, U16, U16, U16, 32767, 65535, 65533},
+        {HARD_LIGHT, U16, U16, U16, 32768, 0, 1},
+        {HARD_LIGHT, U16, U16, U16, 49152, 49152, 57345},
+        {HARD_LIGHT, U16, U16, U16, 40000, 60000, 61223},
+        {HARD_LIGHT, U16, U16, U8, 32768, 255, 65281},
+        {HARD_LIGHT, F, F, F, 0.5, 0.3, 0.3},
+        {HARD_LIGHT, F, F, F, 0.75, 0.5, 0.75},
+        {HARD_LIGHT, F, F, F, 2.0, 0.5, 2.0},
+        {HARD_LIGHT, U8, F, U8, 2.0, 128, 255},
+        {SOFT_LIGHT, U8, U8, U8, 64, 0, 16},
+        {SOFT_LIGHT, U8, U8, U8, 64, 255, 128},
+        {SOFT_LIGHT, U8, U8, U8, 64, 127, 64},
+        {SOFT_LIGHT, U8, U8, U8, 64, 128, 64},
+        {SOFT_LIGHT, U8, U8, U8, 0, 90, 0},
+        {SOFT_LIGHT, U8, U8, U8, 255, 0, 255},
+        {SOFT_LIGHT, U8, U8, U8, 128, 128, 128},
+        {SOFT_LIGHT, U8, U8, U8, 200, 50, 173},
+        {SOFT_LIGHT, U16, U16, U16, 16384, 0, 4096},
+        {SOFT_LIGHT, U16, U16, U16, 16384, 65535, 32768},
+        {SOFT_LIGHT, U16, U16, U8, 16384, 255, 32591},
+        {SOFT_LIGHT, F, F, F, 0.25, 0.0, 0.0625},
+        {SOFT_LIGHT, F, F, F, 0.25, 0.5, 0.25},
+        {SOFT_LIGHT, F, F, F, 0.25, 1.0, 0.5},
+        {SOFT_LIGHT, F, F, F, 2.0, 0.0, 4.0},
+        {SOFT_LIGHT, F, F, F, 4.0, 2.0, 0.5},
+        {SOFT_LIGHT, F, F, F, 4.0, 3.0, 0.125},
+        {SOFT_LIGHT, F, F, F, -0.5, 0.0, 0.25},
+        {SOFT_LIGHT, F, F, F, -0.5, 1.0, NAN},
+        {SOFT_LIGHT, U8, F, U8, -0.5, 255, 0},
     };
     for (const Case &t : cases)
     {
@@ -288,7 +420,10 @@ TEST_F(IMBlends, Samples)
         setStored(*b, 0, 0, 0, t.b);
         OpPtr op = makeBlend(t.blend);
         ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
-        EXPECT_FLOAT_EQ(float(stored(*r, 0, 0, 0)), float(t.want));
+        if (std::isnan(t.want))
+            EXPECT_TRUE(std::isnan(stored(*r, 0, 0, 0)));
+        else
+            EXPECT_FLOAT_EQ(float(stored(*r, 0, 0, 0)), float(t.want));
     }
 }
 
@@ -309,6 +444,10 @@ TEST_F(IMBlends, BackingColorsAndRefinements)
         {MULTIPLY, 0, 0.5f, 0.5f, 64.0f / 255.0f},  {MULTIPLY, 2, 0.5f, 0.5f, 0.25f},
         {MULTIPLY, 1, 0.5f, 0.5f, 16384.0f / 65535.0f},
         {ADD, 3, 0.5f, 0.25f, 0.5f},
+        {SCREEN, 0, 0.2f, 0.5f, 153.0f / 255.0f},   {SCREEN, 2, 0.2f, 0.5f, 0.6f},
+        {OVERLAY, 0, 0.75f, 0.5f, 190.0f / 255.0f}, {HARD_LIGHT, 0, 0.75f, 0.5f, 193.0f / 255.0f},
+        {OVERLAY, 2, 0.5f, 0.5f, 0.5f},             {HARD_LIGHT, 2, 0.75f, 0.5f, 0.75f},
+        {SOFT_LIGHT, 0, 0.25f, 1.0f, 128.0f / 255.0f}, {SOFT_LIGHT, 2, 0.25f, 1.0f, 0.5f},
     };
     for (const Case &t : cases)
     {
@@ -354,6 +493,7 @@ TEST_F(IMBlends, BackingColorsAndRefinements)
     }
 
     const std::vector<float> black{0.0f, 0.0f}, white{1.0f, 1.0f}, grey{0.5f, 0.5f}, none;
+    const std::vector<float> tiny{0.00002f, 0.0f};
     const int aOnly = IM_BinaryOp::PART_A_ONLY, bOnly = IM_BinaryOp::PART_B_ONLY;
     const int both = IM_BinaryOp::PART_BOTH, fill = IM_BinaryOp::MODE_FILL;
     const int copyA = IM_BinaryOp::MODE_COPY_A, copyB = IM_BinaryOp::MODE_COPY_B;
@@ -374,6 +514,10 @@ TEST_F(IMBlends, BackingColorsAndRefinements)
         {MULTIPLY, aOnly, grey, grey, aOnly}, {MULTIPLY, aOnly, grey, none, fill},
         {MULTIPLY, bOnly, black, grey, fill}, {MULTIPLY, bOnly, white, grey, copyB},
         {MULTIPLY, bOnly, grey, grey, bOnly}, {MULTIPLY, both, black, black, both},
+        {SCREEN, aOnly, grey, black, copyA},  {SCREEN, aOnly, grey, tiny, aOnly},
+        {SCREEN, bOnly, black, grey, bOnly},
+        {OVERLAY, aOnly, grey, black, aOnly}, {OVERLAY, bOnly, black, grey, bOnly},
+        {HARD_LIGHT, aOnly, grey, black, aOnly}, {SOFT_LIGHT, aOnly, grey, black, aOnly},
     };
     for (const Refine &t : refines)
         EXPECT_EQ(makeBlend(t.blend)->refineMode(t.word, t.a, t.b), t.want)
@@ -397,13 +541,17 @@ TEST_F(IMBlends, OneInputParts)
         {MULTIPLY, IM_BitDepth::FLOAT32, 0.75f, 1.0f, 0.75f},  // copied
         {MULTIPLY, IM_BitDepth::FLOAT32, 0.75f, 0.5f, 0.375f}, // computed
         {SUBTRACT, IM_BitDepth::FLOAT32, 0.75f, 0.5f, 0.25f},
+        {OVERLAY, IM_BitDepth::UINT8, 1.0f, 0.0f, 254.0f / 255.0f},     // a^2, computed
+        {HARD_LIGHT, IM_BitDepth::UINT8, 0.4f, 0.0f, 0.0f},             // 2ab, computed
+        {SOFT_LIGHT, IM_BitDepth::UINT8, 64.0f / 255.0f, 0.0f, 16.0f / 255.0f},  // a^2
+        {SCREEN, IM_BitDepth::FLOAT32, -0.5f, 0.0f, -0.5f},             // copied
     };
     for (const Case &t : cases)
     {
         SCOPED_TRACE(testing::Message()
                      << theNames[t.blend] << " " << t.a << " over " << t.backingB);
         ImgPtr a = makeImage(IM_Region(3, 2, 0, 0), t.depthA, 1, {0.0f});
-        ImgPtr b = makeImage(IM_Region(3, 2, 3, 0), IM_BitDepth::FLOAT32, 1, {t.backingB});
+        ImgPtr b = makeImage(IM_Region(3, 2, 3, 0), t.depthA, 1, {t.backingB});
         fillImage(*a, [&](int, int, int) { return t.a; });
         fillImage(*b, [](int, int, int) { return 0.125f; });
         OpPtr op = makeBlend(t.blend);
@@ -420,7 +568,7 @@ TEST_F(IMBlends, OneInputParts)
 TEST_F(IMBlends, SameBytesOnAnyWorkers)
 {
     const IM_Region wa(40, 30, 0, 0), wb(40, 30, 13, 7);
-    for (Blend blend : {ADD, SUBTRACT, DIFF, MULTIPLY})
+    for (Blend blend : theBlends)
     {
         std::vector<std::vector<uint8_t>> runs;
         for (int workers : {1, 3, 8})
