@@ -2,6 +2,7 @@
 
 #include "IM_Add.h"
 #include "IM_Diff.h"
+#include "IM_Dissolve.h"
 #include "IM_Filter.h"
 #include "IM_Multiply.h"
 #include "IM_Op.h"
@@ -362,6 +363,18 @@ makeColor(const char *name, void *record)
 }
 
 IM_Op *
+makeDissolve(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    float mix = static_cast<const CPI_OpDissolveArgs *>(record)->mix;
+    release(name, record);
+    IM_Dissolve *op = new IM_Dissolve;
+    op->setMix(mix);
+    return op;
+}
+
+IM_Op *
 makeFlip(const char *name, void *record)
 {
     if (!record)
@@ -434,7 +447,7 @@ const BuiltIn theBuiltIns[] = {
     {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeFlags},
     {"diff", nullptr, nullptr, makeNoArgs<IM_Diff>},
     {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>, makeFlags},
-    {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeFlags},
+    {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeDissolve},
     {"edge", makeArgs<CPI_OpEdgeArgs>, releaseArgs<CPI_OpEdgeArgs>, makeFlags},
     {"erode", makeArgs<CPI_OpErodeArgs>, releaseArgs<CPI_OpErodeArgs>, makeFlags},
     {"fliph", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},

@@ -1,6 +1,7 @@
 #include "IMEngineTestUtil.h"
 #include "IM_Add.h"
 #include "IM_Diff.h"
+#include "IM_Dissolve.h"
 #include "IM_HardLight.h"
 #include "IM_Multiply.h"
 #include "IM_Overlay.h"
@@ -8,6 +9,7 @@
 #include "IM_SoftLight.h"
 #include "IM_Subtract.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -26,11 +28,15 @@ enum Blend
     SCREEN,
     OVERLAY,
     HARD_LIGHT,
-    SOFT_LIGHT
+    SOFT_LIGHT,
+    DISSOLVE
 };
 const char *const theNames[] = {"add",    "subtract", "diff",      "multiply",
-                                "screen", "overlay",  "hard light", "soft light"};
-const Blend theBlends[] = {ADD, SUBTRACT, DIFF, MULTIPLY, SCREEN, OVERLAY, HARD_LIGHT, SOFT_LIGHT};
+                                "screen", "overlay",  "hard light", "soft light", "dissolve"};
+const Blend theBlends[] = {ADD,     SUBTRACT,   DIFF,       MULTIPLY, SCREEN,
+                           OVERLAY, HARD_LIGHT, SOFT_LIGHT, DISSOLVE};
+// The mix of the dissolves these tests make unless they set one.
+const float theMix = 0.3f;
 
 struct OpDeleter
 {
@@ -57,8 +63,14 @@ makeBlend(Blend blend)
         return OpPtr(new IM_Overlay);
     case HARD_LIGHT:
         return OpPtr(new IM_HardLight);
-    default:
+    case SOFT_LIGHT:
         return OpPtr(new IM_SoftLight);
+    default:
+    {
+        IM_Dissolve *dissolve = new IM_Dissolve;
+        dissolve->setMix(theMix);
+        return OpPtr(dissolve);
+    }
     }
 }
 
@@ -122,6 +134,8 @@ floatFormula(Blend blend, double a, double b)
         return a * (a + 2.0 * b * (1.0 - a));
     case HARD_LIGHT:
         return a > 0.5 ? 2.0 * (a + b - a * b) - 1.0 : 2.0 * a * b;
+    case DISSOLVE:
+        return a + (b - a) * double(theMix);
     default:
         return softLight(float(a), float(b));
     }
@@ -156,8 +170,18 @@ integerFormula(Blend blend, int r, double x, double y)
         int64_t v = a <= t / 2 ? (a * b) >> (bits - 1) : 2 * (a + b - ((a * b) >> bits)) - t;
         return double(std::min(std::max(v, int64_t(0)), t));
     }
-    default:
+    case SOFT_LIGHT:
         return quantize(softLight(float(x) / float(top), float(y) / float(top)), r);
+    default:
+    {
+        // The mix as a weight of B in 65535ths; the 8-bit result is the
+        // high byte of the rounded 16-bit value.
+        double w = quantize(double(theMix), IM_BitDepth::UINT16);
+        double mixed = x * 65535.0 + w * (y - x);
+        if (r == IM_BitDepth::UINT16)
+            return std::floor(mixed / 65535.0 + 0.5);
+        return std::floor(std::floor(256.0 * mixed / 65535.0 + 0.5) / 256.0);
+    }
     }
 }
 
@@ -181,6 +205,15 @@ reference(Blend blend, int r, int da, int db, double a, double b)
         default:
             return double(float(floatFormula(blend, fa, fb)));
         }
+    }
+    if (blend == DISSOLVE && anyFloat)
+    {
+        // Both as levels, the float one quantised; the mixed level
+        // truncated and kept within the levels.
+        double la = da == IM_BitDepth::FLOAT32 ? quantize(fa, r) : a;
+        double lb = db == IM_BitDepth::FLOAT32 ? quantize(fb, r) : b;
+        double v = std::trunc(double(theMix) * (lb - la) + la + 0.5);
+        return std::min(std::max(v, 0.0), theTop[r]);
     }
     if (!anyFloat || blend == SUBTRACT)
     {
@@ -588,6 +621,91 @@ TEST_F(IMBlends, SameBytesOnAnyWorkers)
         EXPECT_EQ(runs[0], runs[1]) << theNames[blend];
         EXPECT_EQ(runs[0], runs[2]) << theNames[blend];
     }
+}
+
+// Counts the bands its worker runs.
+class CountingDissolve : public IM_Dissolve
+{
+public:
+    bool processLines(int lastLine, int firstLine) override
+    {
+        myBands.fetch_add(1);
+        return IM_Dissolve::processLines(lastLine, firstLine);
+    }
+    std::atomic<int> myBands{0};
+};
+
+// The dissolve's mixes: single samples, a mix near 0 or 1 that copies and
+// fills without any line work, the backing colour.
+TEST_F(IMBlends, DissolveMixes)
+{
+    const int U8 = IM_BitDepth::UINT8, U16 = IM_BitDepth::UINT16, F = IM_BitDepth::FLOAT32;
+    struct Case
+    {
+        float mix;
+        int r, da, db;
+        double a, b, want;
+    } cases[] = {
+        {0.5f, U8, U8, U8, 0, 255, 127},        {0.5f, U16, U16, U16, 0, 65535, 32768},
+        {0.8f, U8, U8, U8, 255, 255, 255},      {0.25f, U8, U8, U8, 10, 200, 57},
+        {1.5f, F, F, F, 0.2, 0.6, 0.8},         {1.5f, U8, U8, U8, 20, 200, 200},
+        {-2.0f, U16, U16, U16, 20, 200, 20},    {2.0f, U8, U8, F, 200, 1.0, 255},
+        {-4.0f, U8, U8, F, 200, 1.0, 0},        {0.5f, U8, U16, U8, 0x80FF, 128, 128},
+        {NAN, U8, U8, U8, 20, 200, 20},         {NAN, U8, U8, F, 20, 1.0, 0},
+    };
+    for (const Case &t : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mix " << t.mix << ": " << t.a << ", " << t.b);
+        ImgPtr a = makeImage(IM_Region(1, 1), t.da, 1);
+        ImgPtr b = makeImage(IM_Region(1, 1), t.db, 1);
+        ImgPtr r = makeImage(IM_Region(1, 1), t.r, 1);
+        setStored(*a, 0, 0, 0, t.a);
+        setStored(*b, 0, 0, 0, t.b);
+        std::unique_ptr<IM_Dissolve, OpDeleter> op(new IM_Dissolve);
+        op->setMix(t.mix);
+        ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+        EXPECT_FLOAT_EQ(float(stored(*r, 0, 0, 0)), float(t.want));
+    }
+
+    // Near 0 or 1: copies of one input and fills of the result's backing
+    // colour, which is the other input's backing colour.
+    for (float mix : {0.000009f, -0.000009f, 1.000009f, 0.999991f})
+    {
+        SCOPED_TRACE(mix);
+        ImgPtr a = makeImage(IM_Region(4, 2, 0, 0), IM_BitDepth::UINT8, 1, {0.0f});
+        ImgPtr b = makeImage(IM_Region(4, 2, 2, 0), IM_BitDepth::UINT8, 1, {1.0f});
+        fillImage(*a, [](int x, int, int) { return float(x) / 10.0f; });
+        fillImage(*b, [](int x, int, int) { return 0.5f + float(x) / 10.0f; });
+        std::unique_ptr<CountingDissolve, OpDeleter> op(new CountingDissolve);
+        op->setMix(mix);
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc({*a, *b}, desc));
+        ImgPtr r(IM_Img::create(desc, "test"));
+        ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+        EXPECT_EQ(op->myBands.load(), 0);
+        const bool nearOne = mix > 0.5f;
+        for (int x = 0; x < 6; ++x)
+        {
+            float want = nearOne ? (x < 2 ? 1.0f : getValue(*b, x, 1, 0))
+                                 : (x < 4 ? getValue(*a, x, 1, 0) : 0.0f);
+            EXPECT_FLOAT_EQ(getValue(*r, x, 1, 0), want) << x;
+        }
+    }
+
+    // Backing colours (0, 0, 0, 0) and (1, 1, 1, 1) at 0.25, at the result's
+    // levels.
+    for (int depth : {U8, F})
+    {
+        IM_ImgDesc a(IM_Region(2, 2), depth, 4), b(IM_Region(2, 2, 4, 0), depth, 4);
+        b.setBackingColor(std::vector<float>{1.0f, 1.0f, 1.0f, 1.0f});
+        std::unique_ptr<IM_Dissolve, OpDeleter> op(new IM_Dissolve);
+        op->setMix(0.25f);
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc({a, b}, desc));
+        const float want = depth == U8 ? 64.0f / 255.0f : 0.25f;
+        EXPECT_EQ(desc.getBackingColor(), std::vector<float>(4, want));
+    }
+    EXPECT_EQ(messages(), "");
 }
 
 // A triple without a worker ends the program with the factory's report.

@@ -1,5 +1,6 @@
 #include "IMTestUtil.h"
 
+#include "IM_Dissolve.h"
 #include "IM_MetaMap.h"
 #include "IM_Op.h"
 #include "UT_ClassName.h"
@@ -193,7 +194,7 @@ TEST_F(IMMetaMap, DefaultRecords)
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
     const char *names[] = {"atop",      "bitdepth", "blur",   "brightness", "channelswap",
-                           "chromakey", "color",    "contrast", "dilate",   "dissolve",
+                           "chromakey", "color",    "contrast", "dilate",
                            "edge",      "erode",    "fliph",  "flipv",      "gamma",
                            "hueadjust", "inside",   "invert", "mask",       "monochrome",
                            "outside",   "over",     "rotate", "skew",       "transform"};
@@ -216,6 +217,21 @@ TEST_F(IMMetaMap, MakersReleaseTheirRecords)
         EXPECT_EQ(className(op), blend.second);
         EXPECT_EQ(op->getRefCount(), 1);
         EXPECT_EQ(messages(), "") << blend.first;
+        IM_Op::decRef(op);
+    }
+    // The dissolve takes its mix from its record, which it releases.
+    {
+        EXPECT_EQ(map().createOp("dissolve", nullptr), nullptr);
+        EXPECT_EQ(messages(), "");
+        void *record = map().createArgs("dissolve");
+        ASSERT_NE(record, nullptr);
+        EXPECT_FLOAT_EQ(static_cast<CPI_OpDissolveArgs *>(record)->mix, 0.5f);
+        static_cast<CPI_OpDissolveArgs *>(record)->mix = 0.25f;
+        IM_Op *op = map().createOp("dissolve", record);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(className(op), "IM_Dissolve");
+        EXPECT_FLOAT_EQ(static_cast<IM_Dissolve *>(op)->getMix(), 0.25f);
+        EXPECT_EQ(messages(), "");
         IM_Op::decRef(op);
     }
 
