@@ -3,6 +3,7 @@
 #include "IM_Diff.h"
 #include "IM_Dissolve.h"
 #include "IM_HardLight.h"
+#include "IM_MinMax.h"
 #include "IM_Multiply.h"
 #include "IM_Overlay.h"
 #include "IM_Screen.h"
@@ -706,6 +707,224 @@ TEST_F(IMBlends, DissolveMixes)
         EXPECT_EQ(desc.getBackingColor(), std::vector<float>(4, want));
     }
     EXPECT_EQ(messages(), "");
+}
+
+// --- Minimum and maximum. ---
+
+typedef std::unique_ptr<IM_MinMax, OpDeleter> MinMaxPtr;
+
+MinMaxPtr
+makeMinMax(const std::vector<int> &types, int maxChannels = 1)
+{
+    MinMaxPtr op(new IM_MinMax);
+    op->setTypes(types);
+    op->setMaxChannels(maxChannels);
+    return op;
+}
+
+// A sample in the result's type by the min/max conversions.
+double
+minMaxConvert(double v, int d, int r)
+{
+    if (r == IM_BitDepth::FLOAT32)
+        return toFloat(v, d);
+    if (d == IM_BitDepth::FLOAT32)
+        return quantize(v, r);
+    return toLevel(v, d, r);
+}
+
+double
+minMaxReference(int rule, int r, int da, int db, double a, double b)
+{
+    switch (rule)
+    {
+    case IM_MinMax::SOURCE_A:
+        return minMaxConvert(a, da, r);
+    case IM_MinMax::SOURCE_B:
+        return minMaxConvert(b, db, r);
+    default:
+        break;
+    }
+    const bool max = rule == IM_MinMax::MAXIMUM;
+    if (da != IM_BitDepth::FLOAT32 && db != IM_BitDepth::FLOAT32 && r != IM_BitDepth::FLOAT32)
+    {
+        double x = toLevel(a, da, r), y = toLevel(b, db, r);
+        return max ? std::max(x, y) : std::min(x, y);
+    }
+    double x = toFloat(a, da), y = toFloat(b, db);
+    double v = max ? std::max(x, y) : std::min(x, y);
+    return r == IM_BitDepth::FLOAT32 ? v : quantize(v, r);
+}
+
+// The fifteen triples on a four-channel A and a three-channel B: rules
+// B, minimum, maximum, and A's own fourth channel.
+TEST_F(IMBlends, MinMaxFifteenTriples)
+{
+    const IM_Region w(97, 3, 0, 2);
+    const int rules[4] = {IM_MinMax::SOURCE_B, IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM,
+                          IM_MinMax::SOURCE_A};
+    for (const auto &t : theTriples)
+    {
+        SCOPED_TRACE(testing::Message() << t[0] << t[1] << t[2]);
+        ImgPtr a = makeImage(w, t[1], 4);
+        ImgPtr b = makeImage(w, t[2], 3);
+        ImgPtr r = makeImage(w, t[0], 4);
+        fillRandom(*a, uint32_t(t[1] * 10 + t[2]));
+        fillRandom(*b, uint32_t(t[1] * 10 + t[2] + 3));
+        MinMaxPtr op = makeMinMax({IM_MinMax::SOURCE_B, IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM});
+        ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+        for (int y = w.getY(); y <= w.getTopY(); ++y)
+            for (int x = w.getX(); x <= w.getLastX(); ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    double va = stored(*a, x, y, c), vb = c < 3 ? stored(*b, x, y, c) : 0.0;
+                    ASSERT_NEAR(stored(*r, x, y, c),
+                                minMaxReference(rules[c], t[0], t[1], t[2], va, vb),
+                                t[0] == IM_BitDepth::FLOAT32 ? 1e-6 : 0.0)
+                        << "channel " << c << " A " << va << " B " << vb;
+                }
+    }
+    EXPECT_EQ(messages(), "");
+}
+
+TEST_F(IMBlends, MinMaxSamples)
+{
+    const int U8 = IM_BitDepth::UINT8, U16 = IM_BitDepth::UINT16, F = IM_BitDepth::FLOAT32;
+    const int A = IM_MinMax::SOURCE_A, B = IM_MinMax::SOURCE_B;
+    const int MIN = IM_MinMax::MINIMUM, MAX = IM_MinMax::MAXIMUM;
+    struct Case
+    {
+        int rule, r, da, db;
+        double a, b, want;
+    } cases[] = {
+        {MAX, U16, U8, U16, 200, 28672, 51200},   {MIN, U16, U8, U16, 200, 28672, 28672},
+        {A, U16, U8, U16, 200, 28672, 51200},     {MIN, U8, U16, U8, 0x80FF, 129, 128},
+        {MAX, U8, U16, U8, 0x80FF, 129, 129},     {MAX, F, F, U8, 1.5, 128, 1.5},
+        {MIN, F, F, U8, 1.5, 128, 128.0 / 255.0}, {MAX, U8, F, U8, 1.5, 128, 255},
+        {MIN, U8, F, U8, 1.5, 128, 128},          {B, U8, U8, F, 7, 0.25, 64},
+        {B, U8, U8, F, 7, 0.75, 191},             {MAX, F, F, F, -2.0, -3.0, -2.0},
+    };
+    for (const Case &t : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "rule " << t.rule << ": " << t.a << ", " << t.b);
+        ImgPtr a = makeImage(IM_Region(1, 1), t.da, 1);
+        ImgPtr b = makeImage(IM_Region(1, 1), t.db, 1);
+        ImgPtr r = makeImage(IM_Region(1, 1), t.r, 1);
+        setStored(*a, 0, 0, 0, t.a);
+        setStored(*b, 0, 0, 0, t.b);
+        ASSERT_TRUE(makeMinMax({t.rule})->execute(r.get(), {a.get(), b.get()}));
+        EXPECT_FLOAT_EQ(float(stored(*r, 0, 0, 0)), float(t.want));
+    }
+}
+
+// Channel counts and rule lists: the channel-count rule, a channel only A
+// has, one rule for all, five rules on four and six channels.
+TEST_F(IMBlends, MinMaxChannelsAndRules)
+{
+    const int A = IM_MinMax::SOURCE_A, B = IM_MinMax::SOURCE_B;
+    const int MIN = IM_MinMax::MINIMUM, MAX = IM_MinMax::MAXIMUM;
+    struct Case
+    {
+        int channelsA, channelsB, maxChannels;
+        std::vector<int> types;
+        std::vector<int> want;  // per result channel: the rule applied
+    } cases[] = {
+        {4, 3, 1, {B}, {B, B, B, A}},
+        {4, 3, 0, {B}, {B, B, B}},
+        {3, 4, 1, {A}, {A, A, A, B}},
+        {4, 4, 1, {MAX}, {MAX, MAX, MAX, MAX}},
+        {4, 4, 1, {A, B, MIN, MAX, MIN}, {A, B, MIN, MAX}},
+        {6, 6, 1, {A, B, MIN, MAX, MIN}, {A, B, MIN, MAX, MIN, MIN}},
+    };
+    for (const Case &t : cases)
+    {
+        SCOPED_TRACE(testing::Message() << t.channelsA << " and " << t.channelsB << " channels");
+        ImgPtr a = makeImage(IM_Region(5, 2), IM_BitDepth::UINT8, t.channelsA);
+        ImgPtr b = makeImage(IM_Region(5, 2), IM_BitDepth::UINT8, t.channelsB);
+        fillRandom(*a, 11);
+        fillRandom(*b, 12);
+        MinMaxPtr op = makeMinMax(t.types, t.maxChannels);
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc({*a, *b}, desc));
+        ASSERT_EQ(desc.getChannels(), int(t.want.size()));
+        ASSERT_EQ(desc.getBackingColor().size(), t.want.size());
+        ImgPtr r(IM_Img::create(desc, "test"));
+        ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+        for (int x = 0; x < 5; ++x)
+            for (int c = 0; c < desc.getChannels(); ++c)
+                EXPECT_EQ(stored(*r, x, 1, c),
+                          minMaxReference(t.want[size_t(c)], 0, 0, 0,
+                                          c < t.channelsA ? stored(*a, x, 1, c) : 0.0,
+                                          c < t.channelsB ? stored(*b, x, 1, c) : 0.0))
+                    << x << ", " << c;
+    }
+    EXPECT_EQ(messages(), "");
+}
+
+// The backing colour, unquantised, and a part only A covers computed
+// against B's backing colour.
+TEST_F(IMBlends, MinMaxBackingAndParts)
+{
+    for (int depth : {IM_BitDepth::UINT8, IM_BitDepth::FLOAT32})
+    {
+        IM_ImgDesc a(IM_Region(2, 2), depth, 2), b(IM_Region(2, 2), depth, 2);
+        a.setBackingColor(std::vector<float>{0.2f, 0.9f});
+        b.setBackingColor(std::vector<float>{0.5f, 0.1f});
+        IM_ImgDesc desc;
+        ASSERT_TRUE(makeMinMax({IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM})->computeResultDesc({a, b}, desc));
+        EXPECT_EQ(desc.getBackingColor(), (std::vector<float>{0.2f, 0.9f}));
+    }
+
+    ImgPtr a = makeImage(IM_Region(3, 1, 0, 0), IM_BitDepth::FLOAT32, 1, {0.0f});
+    ImgPtr b = makeImage(IM_Region(3, 1, 3, 0), IM_BitDepth::FLOAT32, 1, {0.0f});
+    fillImage(*a, [](int x, int, int) { return float(x) - 1.0f; });
+    fillImage(*b, [](int, int, int) { return 0.5f; });
+    MinMaxPtr op = makeMinMax({IM_MinMax::MAXIMUM});
+    IM_ImgDesc desc;
+    ASSERT_TRUE(op->computeResultDesc({*a, *b}, desc));
+    ImgPtr r(IM_Img::create(desc, "test"));
+    ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+    const float want[6] = {0.0f, 0.0f, 1.0f, 0.5f, 0.5f, 0.5f};
+    for (int x = 0; x < 6; ++x)
+        EXPECT_FLOAT_EQ(getValue(*r, x, 0, 0), want[x]) << x;
+}
+
+TEST_F(IMBlends, MinMaxBadInput)
+{
+    ImgPtr a = makeImage(IM_Region(2, 2), IM_BitDepth::UINT8, 3);
+    ImgPtr b = makeImage(IM_Region(2, 2), IM_BitDepth::UINT8, 2);
+    ImgPtr r = makeImage(IM_Region(2, 2), IM_BitDepth::UINT8, 3);
+    ImgPtr wide = makeImage(IM_Region(2, 2), IM_BitDepth::UINT8, 4);
+    fillImage(*r, [](int, int, int) { return 0.5f; });
+    const std::vector<int> good{IM_MinMax::MAXIMUM};
+    struct Case
+    {
+        std::vector<int> types;
+        IM_Img *result, *b;
+        const char *message;
+    } cases[] = {
+        {good, nullptr, b.get(), "Image result is NULL"},
+        {good, r.get(), nullptr, "Image sourceB is NULL"},
+        {{IM_MinMax::MINIMUM, 7}, r.get(), b.get(), "Min/max type 7 is invalid"},
+        {{}, r.get(), b.get(), "Min/max type list is invalid"},
+        {good, wide.get(), b.get(), "Image result needs 3 channels"},
+    };
+    for (const Case &t : cases)
+    {
+        MinMaxPtr op = makeMinMax(t.types);
+        EXPECT_FALSE(op->execute(t.result, {a.get(), t.b}));
+        EXPECT_EQ(messages(), t.message);
+        EXPECT_FLOAT_EQ(getValue(*r, 1, 1, 1), 128.0f / 255.0f);
+    }
+    EXPECT_FALSE(makeMinMax(good)->execute(r.get(), {nullptr, b.get()}));
+    EXPECT_EQ(messages(), "Image sourceA is NULL");
+    for (const std::vector<int> &types : {std::vector<int>{-1}, std::vector<int>{}})
+    {
+        IM_ImgDesc desc(IM_Region(1, 1), IM_BitDepth::UINT16, 1);
+        EXPECT_FALSE(makeMinMax(types)->computeResultDesc({*a, *b}, desc));
+        EXPECT_EQ(desc.getBitDepth(), IM_BitDepth::UINT16);
+        EXPECT_NE(messages(), "");
+    }
 }
 
 // A triple without a worker ends the program with the factory's report.
