@@ -61,7 +61,7 @@ public:
     explicit IM_BinaryLine(const Sample &sample) : mySample(sample) {}
 
     void process(void *result, const void *a, const void *b, int width, int resultChannels, int,
-                 int) const override
+                 int, void *) const override
     {
         R *dst = static_cast<R *>(result);
         const A *pa = static_cast<const A *>(a);

@@ -7,6 +7,7 @@
 #include "IM_Img.h"
 #include "IM_UtilParts.h"
 
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -284,14 +285,34 @@ IM_BinaryOp::processLines(int lastLine, int firstLine)
         }
     }
 
+    // The worker's scratch storage of this band.
+    std::unique_ptr<std::max_align_t[]> scratch;
+    const size_t scratchSize = line->getScratchSize(width, channels);
+    if (scratchSize > 0)
+    {
+        scratch.reset(new (std::nothrow) std::max_align_t[(scratchSize + sizeof(std::max_align_t) - 1) /
+                                                          sizeof(std::max_align_t)]);
+        if (!scratch)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            return false;
+        }
+    }
+
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
             return false;
         const void *lineA = backingA ? backingLine : a ? a->getLineAddr(y) : nullptr;
         const void *lineB = backingB ? backingLine : b ? b->getLineAddr(y) : nullptr;
-        line->process(result->getLineAddr(y), lineA, lineB, width, channels, channelsA,
-                      channelsB);
+        line->process(result->getLineAddr(y), lineA, lineB, width, channels, channelsA, channelsB,
+                      scratch.get());
     }
     return true;
+}
+
+size_t
+IM_BinaryOpLine::getScratchSize(int, int) const
+{
+    return 0;
 }

@@ -1,6 +1,7 @@
 #include "IM_MetaMap.h"
 
 #include "IM_Add.h"
+#include "IM_Combine.h"
 #include "IM_Diff.h"
 #include "IM_Dissolve.h"
 #include "IM_Filter.h"
@@ -323,7 +324,10 @@ makeChannelSwap(const char *name, void *record)
         invalid("count", name);
         return fail(name, record);
     }
-    return notAvailable(name, record);
+    release(name, record);
+    IM_Combine *op = new IM_Combine;
+    op->setChannels(spec, 0);
+    return op;
 }
 
 IM_Op *

@@ -55,7 +55,7 @@ public:
     explicit MinMaxLine(const Rules &rules) : myRules(rules) {}
 
     void process(void *result, const void *a, const void *b, int width, int resultChannels,
-                 int channelsA, int channelsB) const override
+                 int channelsA, int channelsB, void *) const override
     {
         const size_t rc = size_t(resultChannels), ac = size_t(channelsA), bc = size_t(channelsB);
         for (size_t i = 0; i < rc; ++i)

@@ -28,7 +28,7 @@ class AOnlyLine : public IM_BinaryOpLine
 {
 public:
     void process(void *result, const void *a, const void *b, int width, int channels, int channelsA,
-                 int channelsB) const override
+                 int channelsB, void *) const override
     {
         EXPECT_EQ(b, nullptr);
         EXPECT_EQ(channelsB, 0);

@@ -622,6 +622,25 @@ TEST_F(IMBlends, SameBytesOnAnyWorkers)
         EXPECT_EQ(runs[0], runs[1]) << theNames[blend];
         EXPECT_EQ(runs[0], runs[2]) << theNames[blend];
     }
+
+    std::vector<std::vector<uint8_t>> runs;
+    for (int workers : {1, 3, 8})
+    {
+        restart(workers);
+        ImgPtr a = makeImage(wa, IM_BitDepth::FLOAT32, 4, {0.1f, 0.2f, 0.3f, 0.4f});
+        ImgPtr b = makeImage(wb, IM_BitDepth::UINT8, 3, {0.5f, 0.6f, 0.7f});
+        fillRandom(*a, 1);
+        fillRandom(*b, 2);
+        std::unique_ptr<IM_MinMax, OpDeleter> op(new IM_MinMax);
+        op->setTypes({IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM, IM_MinMax::SOURCE_B});
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc({*a, *b}, desc));
+        ImgPtr r(IM_Img::create(desc, "test"));
+        ASSERT_TRUE(op->execute(r.get(), {a.get(), b.get()}));
+        runs.push_back(bytesOf(*r));
+    }
+    EXPECT_EQ(runs[0], runs[1]) << "min/max";
+    EXPECT_EQ(runs[0], runs[2]) << "min/max";
 }
 
 // Counts the bands its worker runs.

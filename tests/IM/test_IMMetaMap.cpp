@@ -1,5 +1,6 @@
 #include "IMTestUtil.h"
 
+#include "IM_Combine.h"
 #include "IM_Dissolve.h"
 #include "IM_MetaMap.h"
 #include "IM_Op.h"
@@ -193,7 +194,7 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"atop",      "bitdepth", "blur",   "brightness", "channelswap",
+    const char *names[] = {"atop",      "bitdepth", "blur",   "brightness",
                            "chromakey", "color",    "contrast", "dilate",
                            "edge",      "erode",    "fliph",  "flipv",      "gamma",
                            "hueadjust", "inside",   "invert", "mask",       "monochrome",
@@ -217,6 +218,25 @@ TEST_F(IMMetaMap, MakersReleaseTheirRecords)
         EXPECT_EQ(className(op), blend.second);
         EXPECT_EQ(op->getRefCount(), 1);
         EXPECT_EQ(messages(), "") << blend.first;
+        IM_Op::decRef(op);
+    }
+    // The channel swap makes a combine of the record's codes.
+    {
+        EXPECT_EQ(map().createOp("channelswap", nullptr), nullptr);
+        void *record = map().createArgs("channelswap");
+        ASSERT_NE(record, nullptr);
+        auto *args = static_cast<CPI_OpChannelSwapArgs *>(record);
+        args->count = 4;
+        const int codes[4] = {4, 3, 2, 1};  // A's 2, 1, 0 and white
+        for (int i = 0; i < 4; ++i)
+            args->code[i] = codes[i];
+        IM_Op *op = map().createOp("channelswap", record);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(className(op), "IM_Combine");
+        EXPECT_EQ(static_cast<IM_Combine *>(op)->getChannels(),
+                  (std::vector<int>{0x50002, 0x50001, 0x50000, 0x20000}));
+        EXPECT_EQ(static_cast<IM_Combine *>(op)->getLuminanceType(), 0);
+        EXPECT_EQ(messages(), "");
         IM_Op::decRef(op);
     }
     // The dissolve takes its mix from its record, which it releases.
