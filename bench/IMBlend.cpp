@@ -1,19 +1,27 @@
 // The blends on a 2048x1556 float RGBA frame on every core, equal windows,
 // each against a memcpy over the same pool that moves as many bytes as the
-// blend reads and writes (A and B read, the result written: a memcpy of
-// one and a half frames). An A-only part copied over a black B backing is
-// measured against a memcpy of one frame. Within each iteration the
-// memcpy and the operations run one after another, so that all see the
-// same machine load; the counters give each operation's time over its
-// memcpy's.
+// blend reads and writes: A and B read and the result written is a memcpy
+// of one and a half frames; A read and the result written (the channel
+// swap, an A-only part copied over a black B backing) a memcpy of one
+// frame. Within each iteration the memcpys and the operations run one
+// after another, so that all see the same machine load; the counters give
+// each operation's time over its memcpy's. Soft light (a power per
+// sample) is reported beside the others.
 
 #include "IMBenchUtil.h"
 
 #include "IM_Add.h"
 #include "IM_BitDepth.h"
+#include "IM_Combine.h"
 #include "IM_Diff.h"
+#include "IM_Dissolve.h"
+#include "IM_HardLight.h"
 #include "IM_Img.h"
+#include "IM_MinMax.h"
 #include "IM_Multiply.h"
+#include "IM_Overlay.h"
+#include "IM_Screen.h"
+#include "IM_SoftLight.h"
 #include "IM_Subtract.h"
 #include "UT_ErrorMgr.h"
 
@@ -49,8 +57,33 @@ struct Timed
 {
     const char *name;
     IM_Op *op;
+    bool readsB;  // else only A is read
     double seconds;
 };
+
+IM_Op *
+makeMinMax()
+{
+    IM_MinMax *op = new IM_MinMax;
+    op->setTypes({IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM, IM_MinMax::SOURCE_A, IM_MinMax::SOURCE_B});
+    return op;
+}
+
+IM_Op *
+makeDissolve()
+{
+    IM_Dissolve *op = new IM_Dissolve;
+    op->setMix(0.3f);
+    return op;
+}
+
+IM_Op *
+makeCombine(const std::vector<int> &channels)
+{
+    IM_Combine *op = new IM_Combine;
+    op->setChannels(channels, 0);
+    return op;
+}
 
 } // namespace
 
@@ -75,10 +108,20 @@ static void BM_BlendsVsMemcpy(benchmark::State &state)
 
     MemcpyJob blendCopy(trafficDst, trafficSrc);
     MemcpyJob frameCopy(result, a);
-    std::vector<Timed> blends = {{"add", new IM_Add, 0.0},
-                                 {"subtract", new IM_Subtract, 0.0},
-                                 {"difference", new IM_Diff, 0.0},
-                                 {"multiply", new IM_Multiply, 0.0}};
+    const int A = IM_Combine::CHANNEL_A, B = IM_Combine::CHANNEL_B;
+    std::vector<Timed> blends = {
+        {"add", new IM_Add, true, 0.0},
+        {"subtract", new IM_Subtract, true, 0.0},
+        {"difference", new IM_Diff, true, 0.0},
+        {"multiply", new IM_Multiply, true, 0.0},
+        {"screen", new IM_Screen, true, 0.0},
+        {"overlay", new IM_Overlay, true, 0.0},
+        {"hard_light", new IM_HardLight, true, 0.0},
+        {"min_max", makeMinMax(), true, 0.0},
+        {"dissolve", makeDissolve(), true, 0.0},
+        {"swap", makeCombine({A | 2, A | 1, A, A | 3}), false, 0.0},
+        {"rgb_with_b", makeCombine({A, A | 1, A | 2, B}), true, 0.0},
+        {"soft_light", new IM_SoftLight, true, 0.0}};
     IM_Op *copyA = new IM_Add;
 
     double blendCopySeconds = 0, frameCopySeconds = 0, copyASeconds = 0;
@@ -92,7 +135,7 @@ static void BM_BlendsVsMemcpy(benchmark::State &state)
         for (Timed &blend : blends)
         {
             Clock::time_point t0 = Clock::now();
-            ok = blend.op->execute(result, {a, b}) && ok;
+            ok = blend.op->execute(result, {a, blend.readsB ? b : nullptr}) && ok;
             t = Clock::now();
             blend.seconds += seconds(t0, t);
         }
@@ -113,8 +156,9 @@ static void BM_BlendsVsMemcpy(benchmark::State &state)
     state.counters["memcpy_ms"] = blendCopySeconds * 1000.0 / n;
     for (const Timed &blend : blends)
     {
+        const double copy = blend.readsB ? blendCopySeconds : frameCopySeconds;
         state.counters[std::string(blend.name) + "_ms"] = blend.seconds * 1000.0 / n;
-        state.counters[std::string(blend.name) + "_ratio"] = blend.seconds / blendCopySeconds;
+        state.counters[std::string(blend.name) + "_ratio"] = blend.seconds / copy;
         IM_Op::decRef(blend.op);
     }
     state.counters["frame_memcpy_ms"] = frameCopySeconds * 1000.0 / n;

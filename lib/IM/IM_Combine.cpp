@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -135,6 +136,23 @@ public:
             }
         }
 
+        switch (rc)
+        {
+        case 1:
+            return copyPixels(std::make_index_sequence<1>(), dst, pa, pb, width, channelsA,
+                              channelsB, src, step, lum);
+        case 2:
+            return copyPixels(std::make_index_sequence<2>(), dst, pa, pb, width, channelsA,
+                              channelsB, src, step, lum);
+        case 3:
+            return copyPixels(std::make_index_sequence<3>(), dst, pa, pb, width, channelsA,
+                              channelsB, src, step, lum);
+        case 4:
+            return copyPixels(std::make_index_sequence<4>(), dst, pa, pb, width, channelsA,
+                              channelsB, src, step, lum);
+        default:
+            break;
+        }
         for (int x = 0; x < width; ++x, dst += rc)
         {
             if (LUM & 1)
@@ -152,6 +170,27 @@ public:
     }
 
 private:
+    // The pixel loop for N result channels (I = 0 .. N - 1), its sources
+    // and steps held in locals.
+    template <size_t... I>
+    void copyPixels(std::index_sequence<I...>, T *dst, const T *pa, const T *pb, int width,
+                    int channelsA, int channelsB, const T *const *sources, const size_t *steps,
+                    T *lum) const
+    {
+        constexpr size_t n = sizeof...(I);
+        const T *const src[n] = {sources[I]...};
+        const size_t step[n] = {steps[I]...};
+        for (size_t x = 0; x < size_t(width); ++x)
+        {
+            if (LUM & 1)
+                lum[0] = myLuminance(pa + x * size_t(channelsA));
+            if (LUM & 2)
+                lum[1] = myLuminance(pb + x * size_t(channelsB));
+            const T pixel[n] = {src[I][x * step[I]]...};
+            ((dst[x * n + I] = pixel[I]), ...);
+        }
+    }
+
     std::vector<int> myChannels;
     Luminance<T> myLuminance;
 };
