@@ -65,7 +65,8 @@ IM_Op *
 makeMinMax()
 {
     IM_MinMax *op = new IM_MinMax;
-    op->setTypes({IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM, IM_MinMax::SOURCE_A, IM_MinMax::SOURCE_B});
+    op->setTypes(
+        {IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM, IM_MinMax::SOURCE_A, IM_MinMax::SOURCE_B});
     return op;
 }
 

@@ -290,8 +290,8 @@ IM_BinaryOp::processLines(int lastLine, int firstLine)
     const size_t scratchSize = line->getScratchSize(width, channels);
     if (scratchSize > 0)
     {
-        scratch.reset(new (std::nothrow) std::max_align_t[(scratchSize + sizeof(std::max_align_t) - 1) /
-                                                          sizeof(std::max_align_t)]);
+        const size_t units = (scratchSize + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+        scratch.reset(new (std::nothrow) std::max_align_t[units]);
         if (!scratch)
         {
             error(ERR_OUT_OF_MEMORY);

@@ -443,8 +443,10 @@ IM_Combine::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgD
         desc.setChannels(int(myChannels.size()));
     }
     static const std::vector<float> none;
-    const std::vector<float> &colorA = inputDescs.size() > 0 ? inputDescs[0].getBackingColor() : none;
-    const std::vector<float> &colorB = inputDescs.size() > 1 ? inputDescs[1].getBackingColor() : none;
+    const std::vector<float> &colorA =
+        inputDescs.size() > 0 ? inputDescs[0].getBackingColor() : none;
+    const std::vector<float> &colorB =
+        inputDescs.size() > 1 ? inputDescs[1].getBackingColor() : none;
     // Values past an input's backing colour count as 0.
     std::vector<float> color = desc.getBackingColor();
     for (size_t i = 0; i < color.size() && i < myChannels.size(); ++i)

@@ -890,7 +890,8 @@ TEST_F(IMBlends, MinMaxBackingAndParts)
         a.setBackingColor(std::vector<float>{0.2f, 0.9f});
         b.setBackingColor(std::vector<float>{0.5f, 0.1f});
         IM_ImgDesc desc;
-        ASSERT_TRUE(makeMinMax({IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM})->computeResultDesc({a, b}, desc));
+        MinMaxPtr op = makeMinMax({IM_MinMax::MINIMUM, IM_MinMax::MAXIMUM});
+        ASSERT_TRUE(op->computeResultDesc({a, b}, desc));
         EXPECT_EQ(desc.getBackingColor(), (std::vector<float>{0.2f, 0.9f}));
     }
 
