@@ -25,6 +25,16 @@ chooseDepth(int a, int b, bool higher)
     return (a < b) == higher ? b : a;
 }
 
+// Line y of an input; null for an absent input or a line outside its
+// window (an input handed on whole to a worker that does not read it).
+const void *
+lineOf(const IM_Img *image, int y)
+{
+    if (!image || y < image->getY() || y > image->getTopY())
+        return nullptr;
+    return image->getLineAddr(y);
+}
+
 } // namespace
 
 int
@@ -303,8 +313,8 @@ IM_BinaryOp::processLines(int lastLine, int firstLine)
     {
         if (isAborted())
             return false;
-        const void *lineA = backingA ? backingLine : a ? a->getLineAddr(y) : nullptr;
-        const void *lineB = backingB ? backingLine : b ? b->getLineAddr(y) : nullptr;
+        const void *lineA = backingA ? backingLine : lineOf(a, y);
+        const void *lineB = backingB ? backingLine : lineOf(b, y);
         line->process(result->getLineAddr(y), lineA, lineB, width, channels, channelsA, channelsB,
                       scratch.get());
     }

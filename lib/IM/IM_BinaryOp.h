@@ -22,7 +22,8 @@ class IM_BinaryOpLine;
 //           lines; any other action leaves the part as it is
 //   0x000F  A: 0x1 cut to each box of the part, 0x2 a line of its backing
 //           colour; neither: the whole A, its lines at the result's line
-//           numbers (only for workers that do not read A)
+//           numbers, null outside its window (only for workers that do
+//           not read A)
 //   0x00F0  B likewise (its backing flag counts only without A's)
 //
 // The parts run in that order; the first that fails ends the run, which

@@ -277,6 +277,55 @@ TEST_F(IMCombine, InPlace)
     EXPECT_EQ(messages(), "");
 }
 
+// The part words: a copy for the identity on A, and an input that no
+// entry reads left out of the parts.
+TEST_F(IMCombine, PartWords)
+{
+    const std::vector<float> three{0.1f, 0.2f, 0.3f}, four{0.1f, 0.2f, 0.3f, 0.4f}, none;
+    const int aOnly = IM_BinaryOp::PART_A_ONLY, bOnly = IM_BinaryOp::PART_B_ONLY;
+    const int both = IM_BinaryOp::PART_BOTH, fill = IM_BinaryOp::PART_NONE;
+    const int copyA = IM_BinaryOp::MODE_COPY_A;
+    const int processA = IM_BinaryOp::MODE_PROCESS | IM_BinaryOp::MODE_A_PART;
+    const int processB = IM_BinaryOp::MODE_PROCESS | IM_BinaryOp::MODE_B_PART;
+    const std::vector<int> identity{A0, A0 | 1, A0 | 2}, fromA{A0 | 1, ONE}, fromB{B0, ZERO};
+    const std::vector<int> mixed{A0, LUM_B};
+    struct Case
+    {
+        const std::vector<int> &spec;
+        int word;
+        const std::vector<float> &a, &b;
+        int want;
+    } cases[] = {
+        {identity, aOnly, three, three, copyA}, {identity, both, three, three, copyA},
+        {identity, aOnly, four, three, processA}, {identity, bOnly, three, three, bOnly},
+        {identity, fill, three, three, fill},   {fromA, aOnly, three, three, processA},
+        {fromA, bOnly, three, three, bOnly},    {fromB, bOnly, three, three, processB},
+        {fromB, aOnly, three, three, aOnly},    {mixed, aOnly, three, three, aOnly},
+        {mixed, both, none, three, processB},   {mixed, both, three, none, processA},
+        {mixed, both, three, three, both},
+    };
+    for (const Case &t : cases)
+        EXPECT_EQ(makeCombine(t.spec)->refineMode(t.word, t.a, t.b), t.want)
+            << std::hex << t.word << " " << t.spec[0];
+
+    // Only A given, and no entry reads B; A and B apart, B read by none.
+    ImgPtr a = makeImage(IM_Region(3, 2, 0, 0), IM_BitDepth::UINT8, 3);
+    ImgPtr b = makeImage(IM_Region(3, 2, 3, 0), IM_BitDepth::UINT8, 3);
+    fillRandom(*a, 4);
+    fillRandom(*b, 5);
+    for (IM_Img *other : {static_cast<IM_Img *>(nullptr), b.get()})
+    {
+        ImgPtr r = makeImage(IM_Region(6, 2), IM_BitDepth::UINT8, 2);
+        ASSERT_TRUE(makeCombine(fromA)->execute(r.get(), {a.get(), other}));
+        for (int x = 0; x < 6; ++x)
+        {
+            EXPECT_EQ(stored(*r, x, 0, 0), x < 3 ? stored(*a, x, 0, 1) : 0.0) << x;
+            EXPECT_EQ(stored(*r, x, 0, 1), x < 3 || other ? 255.0 : 0.0) << x;
+        }
+    }
+    EXPECT_EQ(messages(), "");
+}
+
 TEST_F(IMCombine, BadInput)
 {
     ImgPtr a2 = makeImage(IM_Region(2, 2), IM_BitDepth::UINT8, 2);
