@@ -1,8 +1,13 @@
 #include "IM_MetaMap.h"
 
+#include "IM_Add.h"
 #include "IM_Color.h"
+#include "IM_Combine.h"
+#include "IM_Diff.h"
+#include "IM_Dissolve.h"
 #include "IM_Filter.h"
 #include "IM_FlipV.h"
+#include "IM_Multiply.h"
 #include "IM_Op.h"
 #include "IM_Over.h"
 #include "UT_Color.h"
@@ -280,13 +285,15 @@ validFilter(int kind, int filter)
 //---------------------------------------------------------------------------
 // Operation makers. Each reads its record, checks the fields that would
 // size or address anything, translates the record into the operation's
-// settings and releases the record. Where the operation class is not part
-// of the engine yet, the maker ends as for a name the engine does not know.
+// settings and releases the record. A maker whose operation class the
+// engine does not have yet ends as for a name the engine does not know.
 
+// An operation without settings (the blends "add", "diff", "multiply").
+template <typename Op>
 IM_Op *
-makeNoArgs(const char *name, void *)
+makeNoArgs(const char *, void *)
 {
-    return notAvailable(name, nullptr);
+    return new Op;
 }
 
 IM_Op *
@@ -320,7 +327,10 @@ makeChannelSwap(const char *name, void *record)
         invalid("count", name);
         return fail(name, record);
     }
-    return notAvailable(name, record);
+    release(name, record);
+    IM_Combine *op = new IM_Combine;
+    op->setChannels(spec, 0);
+    return op;
 }
 
 IM_Op *
@@ -361,6 +371,18 @@ makeColor(const char *name, void *record)
     op->setResultDesc(desc);
     op->setValues(r.value, 5);
     release(name, record);
+    return op;
+}
+
+IM_Op *
+makeDissolve(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    float mix = static_cast<const CPI_OpDissolveArgs *>(record)->mix;
+    release(name, record);
+    IM_Dissolve *op = new IM_Dissolve;
+    op->setMix(mix);
     return op;
 }
 
@@ -443,7 +465,7 @@ struct BuiltIn
 };
 
 const BuiltIn theBuiltIns[] = {
-    {"add", nullptr, nullptr, makeNoArgs},
+    {"add", nullptr, nullptr, makeNoArgs<IM_Add>},
     {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeFlags},
     {"bitdepth", makeArgs<CPI_OpBitDepthArgs>, releaseArgs<CPI_OpBitDepthArgs, true>, makeBitDepth},
     {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeFlags},
@@ -453,9 +475,9 @@ const BuiltIn theBuiltIns[] = {
     {"chromakey", makeArgs<CPI_OpChromaKeyArgs>, releaseArgs<CPI_OpChromaKeyArgs>, makeChromaKey},
     {"color", makeArgs<CPI_OpColorArgs>, releaseArgs<CPI_OpColorArgs>, makeColor},
     {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeFlags},
-    {"diff", nullptr, nullptr, makeNoArgs},
+    {"diff", nullptr, nullptr, makeNoArgs<IM_Diff>},
     {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>, makeFlags},
-    {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeFlags},
+    {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeDissolve},
     {"edge", makeArgs<CPI_OpEdgeArgs>, releaseArgs<CPI_OpEdgeArgs>, makeFlags},
     {"erode", makeArgs<CPI_OpErodeArgs>, releaseArgs<CPI_OpErodeArgs>, makeFlags},
     {"fliph", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
@@ -466,7 +488,7 @@ const BuiltIn theBuiltIns[] = {
     {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeFlags},
     {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeFlags},
     {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
-    {"multiply", nullptr, nullptr, makeNoArgs},
+    {"multiply", nullptr, nullptr, makeNoArgs<IM_Multiply>},
     {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
     {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver},
     {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,

@@ -3,26 +3,11 @@
 #include "IM_BitDepth.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
+#include "UT_ClassName.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <string>
-#include <typeinfo>
 
 namespace {
-
-// The readable class name of an operation, for internal-error reports.
-std::string
-className(const IM_UnaryMask &op)
-{
-    const char *mangled = typeid(op).name();
-    int status = 0;
-    char *name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string text = status == 0 && name ? name : mangled;
-    std::free(name);
-    return text;
-}
 
 template <typename S, typename M>
 float
@@ -44,7 +29,7 @@ mixBySource(int maskDepth, float s, float e, float m, const IM_UnaryMask &op)
     case IM_BitDepth::FLOAT32:
         return mixValue<S, float>(s, e, m);
     default:
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n", className(op).c_str(),
+        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n", className(&op).c_str(),
                           maskDepth);
     }
 }
@@ -91,7 +76,8 @@ IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector
                                const std::vector<float> &mask, std::vector<float> &result) const
 {
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
-        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n", className(*this).c_str(),
+        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n",
+                          className(this).c_str(),
                           myMaskMode);
     std::vector<bool> flags;
     IM_ChannelMask::expand(myChannelMask, flags, int(result.size()));
@@ -122,7 +108,7 @@ IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector
             break;
         default:
             OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
-                              className(*this).c_str(), sourceDepth);
+                              className(this).c_str(), sourceDepth);
         }
     }
 }

@@ -63,6 +63,34 @@ inline uint16_t IMquantize16(float v)
     return uint16_t(v * 65535.0f + 0.5f);
 }
 
+// A value formed in double precision (the sum, difference or product of
+// two samples, never rounded to single precision first) to a level, by
+// the same thresholds; NaN gives 0.
+inline uint8_t IMquantizeWide8(double v)
+{
+    if (!(v > 0.0))
+        return 0;
+    if (v >= double(IM_UINT8_TOP))
+        return 255;
+    return uint8_t(v * 255.0 + 0.5);
+}
+
+inline uint16_t IMquantizeWide16(double v)
+{
+    if (!(v > 0.0))
+        return 0;
+    if (v >= double(IM_UINT16_TOP))
+        return 65535;
+    return uint16_t(v * 65535.0 + 0.5);
+}
+
+// A double-precision value to a sample of type T: quantised for the
+// integer types, rounded once to single precision for float.
+template <typename T> inline T IMfromWide(double v);
+template <> inline uint8_t IMfromWide<uint8_t>(double v) { return IMquantizeWide8(v); }
+template <> inline uint16_t IMfromWide<uint16_t>(double v) { return IMquantizeWide16(v); }
+template <> inline float IMfromWide<float>(double v) { return float(v); }
+
 // Integer level to float.
 inline float IMtoFloat(uint8_t v) { return IMuint8LevelTable[v]; }
 inline float IMtoFloat(uint16_t v) { return IMuint16LevelTable[v]; }

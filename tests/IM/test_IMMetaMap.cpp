@@ -1,9 +1,12 @@
 #include "IMTestUtil.h"
 
 #include "IM_Color.h"
+#include "IM_Combine.h"
+#include "IM_Dissolve.h"
 #include "IM_MetaMap.h"
 #include "IM_Over.h"
 #include "IM_Op.h"
+#include "UT_ClassName.h"
 #include "UT_Color.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -192,11 +196,10 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"atop",      "bitdepth", "blur",     "brightness", "channelswap",
-                           "chromakey", "contrast", "dilate",   "dissolve",   "edge",
-                           "erode",     "fliph",    "gamma",    "hueadjust",  "inside",
-                           "invert",    "mask",     "monochrome", "outside",  "rotate",
-                           "skew",      "transform"};
+    const char *names[] = {"atop",     "bitdepth",   "blur",   "brightness", "chromakey",
+                           "contrast", "dilate",     "edge",   "erode",      "fliph",
+                           "gamma",    "hueadjust",  "inside", "invert",     "mask",
+                           "monochrome", "outside",  "rotate", "skew",       "transform"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
@@ -206,10 +209,51 @@ TEST_F(IMMetaMap, MakersReleaseTheirRecords)
         EXPECT_EQ(map().createOp(name, record), nullptr);
         EXPECT_EQ(messages(), unknown(name));
     }
-    for (const char *name : {"add", "diff", "multiply"})
+    // The blends without settings are made without a record.
+    const std::pair<const char *, const char *> blends[] = {
+        {"add", "IM_Add"}, {"diff", "IM_Diff"}, {"multiply", "IM_Multiply"}};
+    for (const auto &blend : blends)
     {
-        EXPECT_EQ(map().createOp(name, nullptr), nullptr);
-        EXPECT_EQ(messages(), unknown(name));
+        IM_Op *op = map().createOp(blend.first, nullptr);
+        ASSERT_NE(op, nullptr) << blend.first;
+        EXPECT_EQ(className(op), blend.second);
+        EXPECT_EQ(op->getRefCount(), 1);
+        EXPECT_EQ(messages(), "") << blend.first;
+        IM_Op::decRef(op);
+    }
+    // The channel swap makes a combine of the record's codes.
+    {
+        EXPECT_EQ(map().createOp("channelswap", nullptr), nullptr);
+        void *record = map().createArgs("channelswap");
+        ASSERT_NE(record, nullptr);
+        auto *args = static_cast<CPI_OpChannelSwapArgs *>(record);
+        args->count = 4;
+        const int codes[4] = {4, 3, 2, 1};  // A's 2, 1, 0 and white
+        for (int i = 0; i < 4; ++i)
+            args->code[i] = codes[i];
+        IM_Op *op = map().createOp("channelswap", record);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(className(op), "IM_Combine");
+        EXPECT_EQ(static_cast<IM_Combine *>(op)->getChannels(),
+                  (std::vector<int>{0x50002, 0x50001, 0x50000, 0x20000}));
+        EXPECT_EQ(static_cast<IM_Combine *>(op)->getLuminanceType(), 0);
+        EXPECT_EQ(messages(), "");
+        IM_Op::decRef(op);
+    }
+    // The dissolve takes its mix from its record, which it releases.
+    {
+        EXPECT_EQ(map().createOp("dissolve", nullptr), nullptr);
+        EXPECT_EQ(messages(), "");
+        void *record = map().createArgs("dissolve");
+        ASSERT_NE(record, nullptr);
+        EXPECT_FLOAT_EQ(static_cast<CPI_OpDissolveArgs *>(record)->mix, 0.5f);
+        static_cast<CPI_OpDissolveArgs *>(record)->mix = 0.25f;
+        IM_Op *op = map().createOp("dissolve", record);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(className(op), "IM_Dissolve");
+        EXPECT_FLOAT_EQ(static_cast<IM_Dissolve *>(op)->getMix(), 0.25f);
+        EXPECT_EQ(messages(), "");
+        IM_Op::decRef(op);
     }
 
     struct Case
