@@ -5,13 +5,12 @@
 #include "IM_CompositeTransparency.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
+#include "UT_ClassName.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include <typeinfo>
 
 namespace {
 
@@ -222,16 +221,6 @@ knownDepth(int depth)
     return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32;
 }
 
-// The class name as the run-time type stores it, without its length digits.
-const char *
-className(const IM_Op &op)
-{
-    const char *name = typeid(op).name();
-    while (isdigit(static_cast<unsigned char>(*name)))
-        ++name;
-    return name;
-}
-
 // A over B on four values of a backing colour, in R's levels.
 template <typename R>
 void
@@ -325,7 +314,7 @@ IM_Over::createLine(int resultDepth, int depthA, int depthAlphaA, IM_CompositeLi
     const int depths[3] = {resultDepth, depthA, depthAlpha};
     for (int depth : depths)
         if (!knownDepth(depth))
-            OS_NOT_REACHED_PLAIN("%s: Unknown bit depth %d.\n", className(*this), depth);
+            OS_NOT_REACHED_PLAIN("%s: Unknown bit depth %d.\n", className(this).c_str(), depth);
     line = theLines[resultDepth][depthA][depthAlpha]();
     transparency = IM_CompositeTransparency::create(depthAlpha, myTransparency);
     if (!line || !transparency)
