@@ -5,6 +5,7 @@
 #include "UT_Matrix3.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // Resamples one input into a result through a scale matrix: separate
@@ -43,6 +44,25 @@ template <>
 inline float IMscaleFromUnits<float>(float v)
 {
     return v;
+}
+
+// accum[i] += w * src[i] for i < count, eight values at a time.
+inline void
+IMscaleAddWeighted(float *accum, const float *src, float w, size_t count)
+{
+    typedef float V8 __attribute__((vector_size(32)));
+    size_t i = 0;
+    const V8 wv = {w, w, w, w, w, w, w, w};
+    for (; i + 8 <= count; i += 8)
+    {
+        V8 a, b;
+        memcpy(&a, accum + i, sizeof a);
+        memcpy(&b, src + i, sizeof b);
+        a += wv * b;
+        memcpy(accum + i, &a, sizeof a);
+    }
+    for (; i < count; ++i)
+        accum[i] += w * src[i];
 }
 
 class IM_Scale : public IM_FilterOp

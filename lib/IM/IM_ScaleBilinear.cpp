@@ -189,8 +189,7 @@ IM_ScaleBilinear::addInputLineY(float *accum, const void *src, int row, int inRo
             accum[i] += w * float(static_cast<const uint16_t *>(src)[i]);
         break;
     case IM_BitDepth::FLOAT32:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * static_cast<const float *>(src)[i];
+        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
         break;
     default:
         OS_NOT_REACHED("Bad pel type");
@@ -202,9 +201,7 @@ IM_ScaleBilinear::addLineY(float *accum, const float *src, int row, int inRow) c
 {
     const size_t count =
         size_t(myResultDesc.getWindow().getWidth()) * size_t(myResultDesc.getChannels());
-    const float w = rowWeight(row, inRow);
-    for (size_t i = 0; i < count; ++i)
-        accum[i] += w * src[i];
+    IMscaleAddWeighted(accum, src, rowWeight(row, inRow), count);
 }
 
 void

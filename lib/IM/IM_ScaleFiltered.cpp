@@ -22,6 +22,31 @@ quantisedBacking(const std::vector<float> &backing, int channels, float *out)
         out[c] = float(IMfromFloat<T>(size_t(c) < backing.size() ? backing[size_t(c)] : 0.0f));
 }
 
+// Four channels as one vector: the usual pixel.
+template <typename S>
+inline void
+applyTaps4(const IM_Filter *entry, const S *src, int srcValues, const float *backing, float *acc)
+{
+    typedef float V4 __attribute__((vector_size(16)));
+    const float *w = entry->getWeights();
+    int pos = entry->getOffset();
+    const V4 b = {backing[0], backing[1], backing[2], backing[3]};
+    V4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int k = 0; k < entry->getSize(); ++k, pos += 4)
+    {
+        V4 v;
+        if (pos >= 0 && pos < srcValues)
+        {
+            const S *s = src + pos;
+            v = V4{float(s[0]), float(s[1]), float(s[2]), float(s[3])};
+        }
+        else
+            v = b;
+        sum += w[k] * v;
+    }
+    memcpy(acc, &sum, sizeof sum);
+}
+
 // Accumulates the taps of result position p into acc (channels values):
 // taps inside [0, srcCount) read the source, the others the backing.
 template <typename S>
@@ -76,7 +101,10 @@ filterLineX(T *dst, const float *src, const IM_FilterLine &table, int dstCount, 
                 dst[c] = T(levels[size_t(c)]);
             continue;
         }
-        applyTaps(entry, src, srcValues, channels, levels.data(), acc.data());
+        if (channels == 4)
+            applyTaps4(entry, src, srcValues, levels.data(), acc.data());
+        else
+            applyTaps(entry, src, srcValues, channels, levels.data(), acc.data());
         for (int c = 0; c < channels; ++c)
             dst[c] = IMscaleFromUnits<T>(acc[size_t(c)]);
     }
@@ -99,6 +127,8 @@ filterInputLineX(float *dst, const T *src, const IM_FilterLine &table, int dstCo
         const IM_Filter *entry = (p < lead || p >= dstCount - trail) ? nullptr : entries[p];
         if (!entry)
             memcpy(dst, levels.data(), size_t(channels) * sizeof(float));
+        else if (channels == 4)
+            applyTaps4(entry, src, srcValues, levels.data(), dst);
         else
             applyTaps(entry, src, srcValues, channels, levels.data(), dst);
     }
@@ -297,8 +327,7 @@ IM_ScaleFiltered::addInputLineY(float *accum, const void *src, int row, int inRo
             accum[i] += w * float(static_cast<const uint16_t *>(src)[i]);
         break;
     case IM_BitDepth::FLOAT32:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * static_cast<const float *>(src)[i];
+        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
         break;
     default:
         OS_NOT_REACHED("Bad pel type");
@@ -310,9 +339,7 @@ IM_ScaleFiltered::addLineY(float *accum, const float *src, int row, int inRow) c
 {
     const size_t count =
         size_t(myResultDesc.getWindow().getWidth()) * size_t(myResultDesc.getChannels());
-    const float w = rowWeight(row, inRow);
-    for (size_t i = 0; i < count; ++i)
-        accum[i] += w * src[i];
+    IMscaleAddWeighted(accum, src, rowWeight(row, inRow), count);
 }
 
 void
