@@ -165,8 +165,16 @@ IM_TransformFiltered::execute(IM_Img *result, const std::vector<IM_Img *> &input
     }
     if (myQuarterTurn != 0 || myFactors.h != 0.0f || myFactors.v != 0.0f)
     {
-        error(ERR_UNSUPPORTED, "IM_TransformFiltered", "rotation");
-        return false;
+        IM_Op *skewH = makeSkewH(myFactors.h, myQuarterTurn);
+        IM_Op *skewV = makeSkewV(myFactors.v);
+        if (!skewH || !skewV)
+        {
+            IM_Op::decRef(skewH);
+            IM_Op::decRef(skewV);
+            error(ERR_UNSUPPORTED, "IM_TransformFiltered", "rotation");
+            return false;
+        }
+        return executeSkewScale(result, inputs, skewH, skewV);
     }
     if (myFactors.sx == 1.0f && myFactors.sy == 1.0f && wholePixel(myFactors.tx) &&
         wholePixel(myFactors.ty))
@@ -235,4 +243,100 @@ IM_TransformFiltered::canCombineWith(const IM_Transform *input)
         std::fabs(both.v) > 2.0f * (std::fabs(mine.v) + std::fabs(theirs.v)))
         return false;
     return true;
+}
+
+IM_Op *
+IM_TransformFiltered::makeSkewH(float, int)
+{
+    return nullptr;
+}
+
+IM_Op *
+IM_TransformFiltered::makeSkewV(float)
+{
+    return nullptr;
+}
+
+bool
+IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img *> &inputs,
+                                       IM_Op *skewH, IM_Op *skewV)
+{
+    struct Release
+    {
+        IM_Op *a, *b;
+        ~Release()
+        {
+            IM_Op::decRef(a);
+            IM_Op::decRef(b);
+        }
+    } release{skewH, skewV};
+    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    if (!source || !result)
+        return false;
+    UT_Matrix3 scaleMatrix;
+    scaleMatrix.scale(myFactors.sx, myFactors.sy);
+    scaleMatrix.translate(myFactors.tx, myFactors.ty);
+
+    IM_ImgDesc d1, d2;
+    if (!skewH->computeResultDesc({IM_ImgDesc(*source)}, d1) || !skewV->computeResultDesc({d1}, d2))
+        return false;
+    IM_ImgDesc d3 = d2;
+    IM_Region both = d2.getWindow();
+    both.unionWith(d1.getWindow());
+    d3.setWindow(both);
+
+    UT_Matrix3 inverse = scaleMatrix;
+    if (!inverse.invert())
+    {
+        error(ERR_TEXT, "Couldn't invert scale matrix");
+        return false;
+    }
+    IM_Region needed = result->getWindow();
+    needed.transform(inverse);
+    needed.expand(IM_Filter::getWidth(myFilter, std::fabs(myFactors.sx), myBlur),
+                  IM_Filter::getWidth(myFilter, std::fabs(myFactors.sy), myBlur));
+    if (!needed.intersect(d2.getWindow()))
+    {
+        IM_Set *fill = new IM_Set;
+        fill->setValues(source->getBackingColor());
+        bool ok = fill->execute(result);
+        IM_Op::decRef(fill);
+        return ok;
+    }
+
+    std::unique_ptr<IM_Img> temp(IM_Img::create(d3, "Transform Temp"));
+    if (!temp)
+        return false;
+    std::unique_ptr<IM_Img> a(temp->getSubImage(d1.getWindow()));
+    if (!a)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    if (!skewH->execute(a.get(), {source}))
+        return false;
+    std::unique_ptr<IM_Img> b(temp->getSubImage(d2.getWindow()));
+    if (!b)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    if (!skewV->execute(b.get(), {a.get()}))
+        return false;
+    a.reset();
+    b.reset();
+
+    IM_Scale *scale = IM_Scale::create(getKind(), myFilter, myWindow, myBlur, myMitchellB,
+                                       myMitchellC, myKaiserAlpha);
+    std::unique_ptr<IM_Img> part(temp->getSubImage(needed));
+    if (!scale || !part)
+    {
+        IM_Op::decRef(scale);
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    scale->setMatrix(scaleMatrix);
+    bool ok = scale->execute(result, {part.get()});
+    IM_Op::decRef(scale);
+    return ok;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 using namespace imtest;
 
@@ -320,6 +321,91 @@ TEST_F(IMTransform, FilteredDecomposition)
     ImgPtr filled = makeImage(3, 3, 0, 0, F32, 1);
     EXPECT_TRUE(turning->execute(filled.get(), Inputs{empty.get()}));
     EXPECT_EQ(sample(filled.get(), 2, 2, 0), 0.25);
+    EXPECT_EQ(messages(), "");
+}
+
+// Stand-ins for the skew passes: each moves the window (by 3 columns, or
+// 2 rows) with its pixels and records what it was asked.
+struct SkewLog
+{
+    std::vector<std::string> calls;
+};
+
+class FakeSkew : public IM_Unary
+{
+public:
+    FakeSkew(SkewLog &log, const char *name, float skew, int turn, int dx, int dy)
+        : myLog(log), myName(name), myDx(dx), myDy(dy)
+    {
+        myLog.calls.push_back(std::string(myName) + " made " + std::to_string(skew) + " " +
+                              std::to_string(turn));
+    }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &in, IM_ImgDesc &out) override
+    {
+        out = in[0];
+        IM_Region w = out.getWindow();
+        w.setX(w.getX() + myDx);
+        w.setY(w.getY() + myDy);
+        out.setWindow(w);
+        return true;
+    }
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        const IM_Img *in = inputs[0];
+        const IM_Region &w = result->getWindow();
+        myLog.calls.push_back(std::string(myName) + " into " + std::to_string(w.getX()) + "," +
+                              std::to_string(w.getY()) + " from " + std::to_string(in->getX()) +
+                              "," + std::to_string(in->getY()));
+        // The source may share the result's memory: read it all first.
+        std::vector<double> values;
+        for (int y = w.getY(); y <= w.getTopY(); ++y)
+            for (int x = w.getX(); x <= w.getLastX(); ++x)
+                values.push_back(sample(in, x - myDx, y - myDy, 0));
+        size_t i = 0;
+        for (int y = w.getY(); y <= w.getTopY(); ++y)
+            for (int x = w.getX(); x <= w.getLastX(); ++x)
+                setSample(result, x, y, 0, values[i++]);
+        return true;
+    }
+    bool processLines(int, int) override { return true; }
+
+private:
+    SkewLog &myLog;
+    const char *myName;
+    int myDx, myDy;
+};
+
+class RecordingFiltered : public IM_TransformFiltered
+{
+public:
+    RecordingFiltered() : IM_TransformFiltered(4, IM_Filter::BOX, 4, 1.0f, 1.0f / 3, 1.0f / 3, 6.5f) {}
+    SkewLog myLog;
+
+protected:
+    IM_Op *makeSkewH(float skew, int turn) override
+    {
+        return new FakeSkew(myLog, "H", skew, turn, 3, 0);
+    }
+    IM_Op *makeSkewV(float skew) override { return new FakeSkew(myLog, "V", skew, 0, 0, 2); }
+};
+
+TEST_F(IMTransform, SkewPassesThroughFakes)
+{
+    ImgPtr source = makeImage(6, 4, 0, 0, F32, 1);
+    fillPattern(source.get(), 6);
+    std::unique_ptr<RecordingFiltered, OpDeleter> op(new RecordingFiltered);
+    UT_Matrix3 shear;
+    shear.shear(0.5f, 0.0f);
+    op->setMatrix(shear);
+    ImgPtr result = makeImage(6, 4, 3, 2, F32, 1);
+    ASSERT_TRUE(op->execute(result.get(), Inputs{source.get()}));
+    EXPECT_EQ(op->myLog.calls, (std::vector<std::string>{"H made 0.500000 0", "V made 0.000000 0",
+                                                          "H into 3,0 from 0,0",
+                                                          "V into 3,2 from 3,0"}));
+    // A box filter at scale 1 passes the skewed image on unchanged.
+    for (int y = 2; y < 6; ++y)
+        for (int x = 3; x < 9; ++x)
+            ASSERT_EQ(sample(result.get(), x, y, 0), sample(source.get(), x - 3, y - 2, 0));
     EXPECT_EQ(messages(), "");
 }
 
