@@ -11,6 +11,11 @@
 #define FuzzImageReader_h
 
 #include "FuzzSupport.h"
+#ifdef VONK_FUZZ_IM_READ
+#include "IM_Img.h"
+#include "IM_Op.h"
+#include "IM_Read.h"
+#endif
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "OS_Env.h"
@@ -158,6 +163,52 @@ readFile(bool lines)
     fpiDeleteMetadata(info);
 }
 
+#ifdef VONK_FUZZ_IM_READ
+// The same file through the engine's image read operation: described,
+// read whole, read into a window reaching past the data window on every
+// side, and read at half size through a bilinear scaler.
+void
+readThroughEngine()
+{
+    static const bool pool = IM_Op::start(2);
+    (void)pool;
+    IM_Read *read = new IM_Read;
+    read->setFileName(theFile.c_str(), "filemanager", theFormat);
+    IM_ImgDesc desc;
+    if (read->computeResultDesc({}, desc) && desc.getDataSize() <= theMaxBytes && read->prepare())
+    {
+        const IM_Region data = desc.getWindow();
+        IM_Region windows[2] = {data, data};
+        windows[1].expand(3, 2);
+        windows[1].setX(windows[1].getX() + data.getWidth() / 2);
+        for (const IM_Region &w : windows)
+        {
+            IM_ImgDesc wanted = desc;
+            wanted.setWindow(w);
+            if (wanted.getDataSize() > theMaxBytes)
+                continue;
+            if (IM_Img *image = IM_Img::create(wanted, "fuzz"))
+            {
+                (void)read->execute(image, {});
+                delete image;
+            }
+        }
+        read->setScaleKind(1);
+        read->setOutputRegion(IM_Region((data.getWidth() + 1) / 2, (data.getHeight() + 1) / 2,
+                                        data.getX(), data.getY()));
+        IM_ImgDesc half;
+        if (read->computeResultDesc({}, half) && half.getDataSize() <= theMaxBytes)
+            if (IM_Img *image = IM_Img::create(half, "fuzz half"))
+            {
+                (void)read->execute(image, {});
+                delete image;
+            }
+    }
+    read->finish(true);
+    IM_Op::decRef(read);
+}
+#endif
+
 } // namespace
 
 extern "C" int
@@ -172,6 +223,9 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int blocks = PI_MemoryTracker::get().countRecords();
     readFile(true);
     readFile(false);
+#ifdef VONK_FUZZ_IM_READ
+    readThroughEngine();
+#endif
     if (PI_MemoryTracker::get().countRecords() != blocks)
         abort();
     return 0;

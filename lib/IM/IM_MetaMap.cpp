@@ -10,6 +10,7 @@
 #include "IM_Multiply.h"
 #include "IM_Op.h"
 #include "IM_Over.h"
+#include "IM_Transform.h"
 #include "UT_Color.h"
 #include "UT_Matrix3.h"
 
@@ -453,7 +454,12 @@ makeMatrixOp(const char *name, void *record)
     }
     UT_Matrix3 matrix;
     getMatrix(r, matrix);
-    return notAvailable(name, record);
+    IM_Transform *op = IM_Transform::create(r.kind, r.filter, r.window, r.blur, r.mitchellB,
+                                            r.mitchellC, r.kaiserAlpha);
+    if (op)
+        op->setMatrix(matrix);
+    release(name, record);
+    return op;
 }
 
 struct BuiltIn

@@ -5,6 +5,9 @@
 #include "IM_Dissolve.h"
 #include "IM_MetaMap.h"
 #include "IM_Over.h"
+#include "IM_TransformBilinear.h"
+#include "IM_TransformFiltered.h"
+#include "IM_TransformPointSample.h"
 #include "IM_Op.h"
 #include "UT_ClassName.h"
 #include "UT_Color.h"
@@ -196,10 +199,10 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"atop",     "bitdepth",   "blur",   "brightness", "chromakey",
-                           "contrast", "dilate",     "edge",   "erode",      "fliph",
-                           "gamma",    "hueadjust",  "inside", "invert",     "mask",
-                           "monochrome", "outside",  "rotate", "skew",       "transform"};
+    const char *names[] = {"atop",     "bitdepth",  "blur",   "brightness", "chromakey",
+                           "contrast", "dilate",    "edge",   "erode",      "fliph",
+                           "gamma",    "hueadjust", "inside", "invert",     "mask",
+                           "monochrome", "outside", "skew"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
@@ -298,8 +301,10 @@ TEST_F(IMMetaMap, MakersReleaseTheirRecords)
     // A point-sampled transform ignores its filter code.
     auto *rotate = static_cast<CPI_OpRotateArgs *>(map().createArgs("rotate"));
     rotate->filter = 11;
-    EXPECT_EQ(map().createOp("rotate", rotate), nullptr);
-    EXPECT_EQ(messages(), unknown("rotate"));
+    IM_Op *op = map().createOp("rotate", rotate);
+    EXPECT_NE(dynamic_cast<IM_TransformPointSample *>(op), nullptr);
+    IM_Op::decRef(op);
+    EXPECT_EQ(messages(), "");
 }
 
 // "color", "flipv" and "over" make their operations from the record.
@@ -332,6 +337,30 @@ TEST_F(IMMetaMap, MakersOfColorFlipAndOver)
     ASSERT_TRUE(op->computeResultDesc({IM_ImgDesc(IM_Region(2, 3, 0, 1), 0, 1)}, desc));
     EXPECT_EQ(desc.getWindow(), IM_Region(2, 3, 0, 4));
     IM_Op::decRef(op);
+
+    // "rotate" and "transform" make the transform of their kind with the
+    // record's matrix; another kind makes nothing.
+    auto *rotate = static_cast<CPI_OpRotateArgs *>(map().createArgs("rotate"));
+    rotate->kind = 1;
+    rotate->angle = 90.0f;
+    UT_Matrix3 want;
+    IM_MetaMap::getRotateMatrix(*rotate, want);
+    op = map().createOp("rotate", rotate);
+    auto *bilinear = dynamic_cast<IM_TransformBilinear *>(op);
+    ASSERT_NE(bilinear, nullptr);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(bilinear->getMatrix()(r, c), want(r, c));
+    IM_Op::decRef(op);
+    auto *transform = static_cast<CPI_OpTransformArgs *>(map().createArgs("transform"));
+    transform->kind = 3;
+    transform->filter = 5;
+    op = map().createOp("transform", transform);
+    EXPECT_NE(dynamic_cast<IM_TransformFiltered *>(op), nullptr);
+    IM_Op::decRef(op);
+    transform = static_cast<CPI_OpTransformArgs *>(map().createArgs("transform"));
+    transform->kind = 7;
+    EXPECT_EQ(map().createOp("transform", transform), nullptr);
 
     auto *over = static_cast<CPI_OpOverArgs *>(map().createArgs("over"));
     over->premultiplyA = 2;

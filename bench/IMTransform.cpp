@@ -1,0 +1,80 @@
+#include "IMBenchUtil.h"
+
+#include "IM_Img.h"
+#include "IM_Transform.h"
+#include "UT_ErrorMgr.h"
+#include "UT_Matrix3.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+
+// Rotating a 2048x1556 float RGBA frame by 30 degrees about its centre
+// with every core, bilinear and point-sampled, each run alternating with a
+// memcpy of the frame's bytes split over the same pool; "ratio" is the
+// transform's time over the memcpy's.
+
+namespace {
+
+using IMBench::allCores;
+using IMBench::Clock;
+using IMBench::filmDesc;
+using IMBench::MemcpyJob;
+
+void
+rotate(benchmark::State &state, int kind)
+{
+    UT_ErrorMgr::start();
+    IM_Op::start(allCores());
+    IM_Img *source = IM_Img::create(filmDesc(), "source");
+    IM_Img *result = IM_Img::create(filmDesc(), "result");
+    float *p = static_cast<float *>(source->getData());
+    for (size_t i = 0, n = size_t(source->getDataSize() / 4); i < n; ++i)
+        p[i] = float(i % 1013) / 1012.0f;
+    memset(result->getData(), 0, size_t(result->getDataSize()));
+
+    IM_Transform *op = IM_Transform::create(kind, 5, 4, 1.0f, 1.0f / 3.0f, 1.0f / 3.0f, 6.5f);
+    UT_Matrix3 m;
+    m.translate(-1024.0f, -778.0f);
+    m.rotate(30.0f * 3.1415927f / 180.0f);
+    m.translate(1024.0f, 778.0f);
+    op->setMatrix(m);
+
+    MemcpyJob job(result, source);
+    double seconds = 0, copySeconds = 0;
+    bool ok = true;
+    for (auto _ : state)
+    {
+        Clock::time_point t0 = Clock::now();
+        ok = op->execute(result, {source}) && ok;
+        benchmark::ClobberMemory();
+        double t = std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += t;
+        copySeconds += job.run();
+        state.SetIterationTime(t);
+    }
+    if (!ok)
+        state.SkipWithError("the transform failed");
+    state.counters["memcpy_ms"] = copySeconds * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = copySeconds > 0 ? seconds / copySeconds : 0.0;
+    state.counters["workers"] = allCores();
+    IM_Op::decRef(op);
+    delete result;
+    delete source;
+    IM_Op::stop();
+}
+
+} // namespace
+
+static void BM_RotateBilinear(benchmark::State &state)
+{
+    rotate(state, 1);
+}
+BENCHMARK(BM_RotateBilinear)->UseManualTime()->MinTime(1.0);
+
+static void BM_RotatePoint(benchmark::State &state)
+{
+    rotate(state, 0);
+}
+BENCHMARK(BM_RotatePoint)->UseManualTime()->MinTime(1.0);

@@ -1,0 +1,130 @@
+#include "IM_Transform.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Filter.h"
+#include "IM_Img.h"
+#include "IM_Set.h"
+#include "IM_TransformBilinear.h"
+#include "IM_TransformFiltered.h"
+#include "IM_TransformPointSample.h"
+
+IM_Transform::IM_Transform(int kind) : IM_FilterOp(kind)
+{
+}
+
+IM_Transform::~IM_Transform() = default;
+
+IM_Transform *
+IM_Transform::create(int kind, int filter, int window, float blur, float b, float c, float alpha)
+{
+    switch (kind)
+    {
+    case 0:
+        return new IM_TransformPointSample;
+    case 1:
+        return new IM_TransformBilinear;
+    case 2:
+    case 3:
+    case 4:
+        if (filter < IM_Filter::BOX || filter > IM_Filter::LANCZOS3)
+        {
+            error(ERR_INVALID, "Filter type");
+            return nullptr;
+        }
+        return new IM_TransformFiltered(kind, filter, window, blur, b, c, alpha);
+    default:
+        return nullptr;
+    }
+}
+
+void
+IM_Transform::setWeighting(bool accumulate, float weight)
+{
+    myWeight = weight;
+    myWeighted = true;
+    myAccumulate = accumulate;
+}
+
+bool
+IM_Transform::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *input = inputs.empty() ? nullptr : inputs[0];
+    if (!checkNotNull("Input", input) || !checkNotNull("Result", result) ||
+        !checkSameChannels("Input", "Result", input, result))
+        return false;
+    if (myWeighted)
+    {
+        error(ERR_UNSUPPORTED, "IM_Transform", "weighting");
+        return false;
+    }
+    if (!checkSameBitDepth("Input", "Result", input, result))
+        return false;
+    if (IM_BitDepth::getBytesPerChannel(input->getBitDepth()) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    if (input->getWidth() <= 0 || input->getHeight() <= 0 || !input->getData())
+    {
+        IM_Set *fill = new IM_Set;
+        fill->setValues(input->getBackingColor());
+        bool ok = fill->execute(result);
+        IM_Op::decRef(fill);
+        return ok;
+    }
+    return runBands(result, input);
+}
+
+bool
+IM_Transform::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (inputDescs.empty())
+        return false;
+    return IM_FilterOp::computeResultDesc(inputDescs, result);
+}
+
+bool
+IM_Transform::transformRegion(IM_Region &region) const
+{
+    region.transform(myMatrix);
+    return true;
+}
+
+bool
+IM_Transform::inverseTransformRegion(IM_Region &region) const
+{
+    UT_Matrix3 inverse = myMatrix;
+    if (!inverse.invert())
+    {
+        error(ERR_TEXT, "Couldn't invert transform matrix");
+        return false;
+    }
+    region.transform(inverse);
+    return true;
+}
+
+bool
+IM_Transform::canCombineWith(const IM_Transform *)
+{
+    // Perspective transforms, which never merge, are not built yet.
+    return true;
+}
+
+IM_Op *
+IM_Transform::combine(IM_Op *inputOp)
+{
+    IM_Transform *input = dynamic_cast<IM_Transform *>(inputOp);
+    if (!input || !canCombineWith(input))
+        return nullptr;
+    UT_Matrix3 merged = input->myMatrix;
+    merged *= myMatrix;
+    int kind, filter, window;
+    float blur, b, c, alpha;
+    input->getFilterInfo(kind, filter, window, blur, b, c, alpha);
+    if (getKind() != 0 && (kind == 0 || kind == 1))
+        getFilterInfo(kind, filter, window, blur, b, c, alpha);
+    IM_Transform *op = create(kind, filter, window, blur, b, c, alpha);
+    if (op)
+        op->setMatrix(merged);
+    return op;
+}

@@ -1,0 +1,138 @@
+#include "IM_TransformPointSample.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_TransformKernels.h"
+#include "IM_UtilPixel.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// N channels (0: the source's count at run time) of type T.
+template <typename T, int N>
+void
+pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
+                 const UT_Matrix3 &inverse)
+{
+    const int channels = N ? N : source->getChannels();
+    std::vector<T> backing(size_t(channels > 0 ? channels : 1));
+    for (int c = 0; c < channels; ++c)
+        backing[size_t(c)] =
+            IMfromFloat<T>(size_t(c) < source->getBackingColor().size() ? source->getBackingColor()[size_t(c)] : 0.0f);
+    const IM_Region &s = source->getWindow();
+    const int sx = s.getX(), sy = s.getY(), sxMax = s.getLastX(), syMax = s.getTopY();
+    const int width = result->getWidth();
+    const int x0 = result->getX();
+    for (int line = lastLine; line >= firstLine; --line)
+    {
+        if (IM_Op::isAborted())
+            return;
+        T *dst = static_cast<T *>(result->getLineAddr(line));
+        const IM_TransformRow row(inverse, x0, width, line);
+        for (int i = 0; i < width; ++i, dst += channels)
+        {
+            const int ix = IMtransformFloor(row.x(i));
+            const int iy = IMtransformFloor(row.y(i));
+            const T *src = (ix >= sx && ix <= sxMax && iy >= sy && iy <= syMax)
+                               ? static_cast<const T *>(source->getPixelAddr(ix, iy))
+                               : backing.data();
+            for (int c = 0; c < channels; ++c)
+                dst[c] = src[c];
+        }
+    }
+}
+
+using Kernel = void (*)(IM_Img *, const IM_Img *, int, int, const UT_Matrix3 &);
+
+template <typename T>
+Kernel
+kernelFor(int channels)
+{
+    switch (channels)
+    {
+    case 1:
+        return pointSampleLines<T, 1>;
+    case 3:
+        return pointSampleLines<T, 3>;
+    case 4:
+        return pointSampleLines<T, 4>;
+    default:
+        return pointSampleLines<T, 0>;
+    }
+}
+
+} // namespace
+
+IM_TransformPointSample::IM_TransformPointSample() : IM_Transform(0)
+{
+}
+
+IM_TransformPointSample::~IM_TransformPointSample() = default;
+
+bool
+IM_TransformPointSample::getFilterMargins(int &x, int &y) const
+{
+    x = 1;
+    y = 1;
+    return true;
+}
+
+bool
+IM_TransformPointSample::processLines(int lastLine, int firstLine)
+{
+    UT_Matrix3 inverse = myMatrix;
+    if (!inverse.invert() || !myResult || !myInput || !myResult->getData() || !myInput->getData())
+        return false;
+    Kernel kernel;
+    switch (myInput->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        kernel = kernelFor<uint8_t>(myInput->getChannels());
+        break;
+    case IM_BitDepth::UINT16:
+        kernel = kernelFor<uint16_t>(myInput->getChannels());
+        break;
+    case IM_BitDepth::FLOAT32:
+        kernel = kernelFor<float>(myInput->getChannels());
+        break;
+    default:
+        return false;
+    }
+    kernel(myResult, myInput, lastLine, firstLine, inverse);
+    return true;
+}
+
+int
+IM_TransformPointSample::stepsToWindow(int x, int y, int windowX, int windowY, int windowMaxX,
+                                       int windowMaxY, float stepX, float stepY)
+{
+    bool outX = true, outY = true;
+    double ex = 0.0, ey = 0.0;
+    if (x < windowX)
+        ex = double(windowX) - x;
+    else if (x > windowMaxX)
+        ex = double(x) - windowMaxX;
+    else
+        outX = false;
+    if (y < windowY)
+        ey = double(windowY) - y;
+    else if (y > windowMaxY)
+        ey = double(y) - windowMaxY;
+    else
+        outY = false;
+    if (!outX && !outY)
+        return 0;
+    double q = 0.0;
+    if (outX)
+        q = std::fabs(ex / double(stepX));
+    if (outY)
+        q = std::max(q, std::fabs(ey / double(stepY)));
+    q = std::floor(q + 0.5);
+    if (!(q <= double(INT_MAX)))
+        return 0;
+    return int(q);
+}
