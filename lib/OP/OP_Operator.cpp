@@ -89,9 +89,12 @@ OP_Operator::registerItemCommands(const PRM_Decl &decl, const UT_CharString &nam
     }
     UT_CharString title(label);
     const UT_CharString &own = decl.getLabel().isEmpty() ? decl.getName() : decl.getLabel();
-    if (!title.isEmpty() || !own.isEmpty())
+    // Labels are joined by single blanks; a declaration without a name of
+    // its own (the wrapping list) adds none.
+    if (!own.isEmpty())
     {
-        title.append(' ');
+        if (!title.isEmpty())
+            title.append(' ');
         title.append(own);
     }
 
