@@ -17,6 +17,8 @@
 #include "UT_PopupHelpMgr.h"
 #include "UT_StrStream.h"
 
+#include <algorithm>
+
 static OP_Connections *
 opNode(const MSG_Address &address)
 {
@@ -206,7 +208,7 @@ OP_TestNetwork::handleMessage(MSG_Message *msg)
 }
 
 std::string
-OP_TestNetwork::state() const
+OP_TestNetwork::state(bool sorted) const
 {
     UT_StrStream os;
     for (const auto &child : myChildren)
@@ -218,11 +220,15 @@ OP_TestNetwork::state() const
         {
             os << (k ? " " : " ->");
             os << "[";
-            const OP_NodeList &list = *child->getOutputList(k);
-            for (size_t n = 0; n < list.size(); ++n)
+            std::vector<std::string> names;
+            for (const OP_Connections *consumer : *child->getOutputList(k))
+                names.push_back(consumer->getName().buffer());
+            if (sorted)
+                std::sort(names.begin(), names.end());
+            for (size_t n = 0; n < names.size(); ++n)
             {
                 os << (n ? " " : "");
-                os << list[n]->getName();
+                os << names[n].c_str();
             }
             os << (child->isOutputExported(k) ? "]*" : "]");
         }
@@ -236,7 +242,11 @@ OP_TestRecorder::handleMessage(MSG_Message *msg)
 {
     if (auto *note = dynamic_cast<OP_Notify *>(msg))
     {
-        std::string text = note->getKeyword();
+        std::string text;
+        if (myNamed)
+            if (OP_Base *node = OP_Base::lookup(msg->getSender()))
+                text = std::string(node->getName().buffer()) + ":";
+        text += note->getKeyword();
         if (auto *io = dynamic_cast<OP_NotifyInputOutput *>(msg))
             text += " " + std::to_string(io->getIndex());
         myRecords.push_back(text);

@@ -38,8 +38,9 @@ public:
                                              unsigned index) const override;
 
     // The children, in order, as text: the input list of each and the
-    // consumers of each output ("*" after an exported output).
-    std::string state() const;
+    // consumers of each output ("*" after an exported output), in list
+    // order or sorted by name.
+    std::string state(bool sorted = false) const;
 
 private:
     typedef std::pair<MSG_Address, unsigned> Port;
@@ -59,6 +60,8 @@ class OP_TestRecorder
 public:
     OP_TestRecorder() : myInterface(this) {}
     const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+    // With names on, a record from a node starts with "name:".
+    void setNamed(bool named) { myNamed = named; }
     MSG_Message *handleMessage(MSG_Message *msg);
     // The records joined by ", ", and forgotten.
     std::string take();
@@ -66,6 +69,7 @@ public:
 private:
     MSG_OwnedInterface<OP_TestRecorder> myInterface;
     std::vector<std::string> myRecords;
+    bool myNamed = false;
 };
 
 // The message system, the command manager and the popup help; an error list
