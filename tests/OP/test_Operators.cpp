@@ -154,15 +154,17 @@ TEST_F(OPOperators, CreatorsMakeNodesAndCleanUp)
     theCleanups = 0;
     OP_Creator creator(&makeNode, &defineBlur, &countCleanup);
     ASSERT_NE(creator.getOperator(), nullptr);
-    OP_TestNetwork net("proj", nullptr, creator.getOperator());
-    std::unique_ptr<OP_Connections> node(creator.create("blur1", &net));
-    ASSERT_NE(node, nullptr);
-    EXPECT_STREQ(node->getName().buffer(), "blur1");
-    EXPECT_EQ(node->getParent(), &net);
-    EXPECT_EQ(node->getOperator(), creator.getOperator());
-    EXPECT_EQ(node->getNumInputs(), 1u);
-    EXPECT_EQ(node->getNumOutputs(), 1u);
-    node.reset();
+    {
+        // Nodes go before their operator.
+        OP_TestNetwork net("proj", nullptr, creator.getOperator());
+        std::unique_ptr<OP_Connections> node(creator.create("blur1", &net));
+        ASSERT_NE(node, nullptr);
+        EXPECT_STREQ(node->getName().buffer(), "blur1");
+        EXPECT_EQ(node->getParent(), &net);
+        EXPECT_EQ(node->getOperator(), creator.getOperator());
+        EXPECT_EQ(node->getNumInputs(), 1u);
+        EXPECT_EQ(node->getNumOutputs(), 1u);
+    }
     EXPECT_NE(find("Node Creation", "Create Blur"), nullptr);
     creator.cleanup();
     EXPECT_EQ(theCleanups, 1);
