@@ -388,6 +388,21 @@ TEST_F(OPConnections, RequestsAndQueriesThroughTheNetwork)
     EXPECT_EQ(myNet->state(), theStart);
 }
 
+TEST_F(OPConnections, ConsumerThatListensIsRenumberedOnce)
+{
+    // b reads outputs 1 and 0 of src and also listens to src, as a group
+    // listens to the nodes that feed it.
+    build();
+    src->addListener(b->getAddress());
+    ASSERT_TRUE(src->ensureOutput(2));
+    ASSERT_TRUE(b->setInput(2, src, 2));
+    ASSERT_TRUE(src->removeOutput(0));
+    EXPECT_EQ(myNet->state(), "src(/* no input */) ->[b] [b]; a(/* no input */) ->[]; "
+                              "b(src, /* no input */, src:1, /* no input */) ->[]; "
+                              "one(/* no input */) ->[]; ");
+    expectListsAgree(*myNet);
+}
+
 TEST_F(OPConnections, SlotLimitsHoldForUnlimitedTypes)
 {
     myNet.reset(new OP_TestNetwork("proj", nullptr, myNetOp.get()));
