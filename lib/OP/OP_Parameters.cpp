@@ -115,6 +115,24 @@ OP_Parameters::deleteSelectedParms()
     return myGroup ? myGroup->removeSelected() : false;
 }
 
+PRM_ParmFinder *
+OP_Parameters::createParmFinder()
+{
+    return nullptr;
+}
+
+bool
+OP_Parameters::reloadFromText(const char *)
+{
+    return false;
+}
+
+XPR_EvalContext *
+OP_Parameters::createExprContext()
+{
+    return nullptr;
+}
+
 void
 OP_Parameters::updateInputDependentParms()
 {
@@ -1450,6 +1468,14 @@ OP_Parameters::handleAction(MSG_Message *msg, bool &handled)
                 resolveParm(set->getParmId(), set->getParmName().buffer()));
             if (!parm)
                 error(OP_Error::PARM_NOT_FOUND);
+            else if (set->getCurve() && set->getCurve()->getValueType() != parm->getValueType())
+            {
+                // A curve of another value type would stop the program in
+                // the parameter: refused with an error instead.
+                UT_CharString name;
+                parmNameOf(parm, name);
+                error(OP_Error::PARM_SET, name.buffer() ? name.buffer() : "");
+            }
             else if (set->getCurve())
                 parm->setCurve(*set->getCurve(), set->getCurveFlag(), true);
         }

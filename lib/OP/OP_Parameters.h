@@ -54,15 +54,18 @@ public:
 
     // Null here.
     virtual PRM_SampleRemap *getSampleRemap();
+    // The three below are the node class's to give; here they answer null
+    // or false, since the constructor's revert may already ask for them.
     // A new finder for references by name; the caller deletes it.
-    virtual PRM_ParmFinder *createParmFinder() = 0;
+    virtual PRM_ParmFinder *createParmFinder();
     virtual void revertToDefaults();
     virtual bool saveParms(const OP_SavedNodes &written, int indent, OS_Stream &os, bool force,
                            bool copy);
     virtual bool saveSelectedParms(int indent, OS_Stream &os);
-    virtual bool reloadFromText(const char *text) = 0;
+    virtual bool reloadFromText(const char *text);
     virtual bool deleteSelectedParms();
-    virtual XPR_EvalContext *createExprContext() = 0;
+    // A new context that the node owns.
+    virtual XPR_EvalContext *createExprContext();
     virtual void updateInputDependentParms();
     virtual void updateParmFlags();
 

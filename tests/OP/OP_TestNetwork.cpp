@@ -16,8 +16,13 @@
 #include "UT_ErrorMgr.h"
 #include "UT_PopupHelpMgr.h"
 #include "UT_StrStream.h"
+#include "PRM_Creator.h"
+#include "UT_DependencyMgr.h"
+#include "UT_FrameRange.h"
+#include "XPR_EvalContext.h"
 
 #include <algorithm>
+#include <cstdio>
 
 static OP_Connections *
 opNode(const MSG_Address &address)
@@ -237,6 +242,50 @@ OP_TestNetwork::state(bool sorted) const
     return os.getString() ? os.getString() : "";
 }
 
+namespace {
+
+class NoContext : public XPR_EvalContext
+{
+public:
+    XPR_Function *findFunction(const char *) override { return nullptr; }
+    bool getVariable(const char *, UT_Value &) override { return false; }
+    PREF_Value *findGlobal(const char *) override { return nullptr; }
+    bool getParmValue(const std::vector<UT_Value> &, const std::vector<UT_Value> &,
+                      const UT_Value &, UT_Value &) override
+    {
+        return false;
+    }
+    void addError(const char *, int, int) override {}
+};
+
+} // namespace
+
+XPR_EvalContext *
+OP_TestNode::createExprContext()
+{
+    return new NoContext;
+}
+
+void
+OP_TestNode::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%g-%g", double(float(range.getStart())),
+                  double(float(range.getLast())));
+    myOutOfDate.push_back(text);
+    OP_Parameters::setOutOfDate(range, stamp);
+}
+
+std::string
+OP_TestNode::takeOutOfDate()
+{
+    std::string all;
+    for (size_t i = 0; i < myOutOfDate.size(); ++i)
+        all += (i ? ", " : "") + myOutOfDate[i];
+    myOutOfDate.clear();
+    return all;
+}
+
 MSG_Message *
 OP_TestRecorder::handleMessage(MSG_Message *msg)
 {
@@ -270,6 +319,8 @@ OP_NodeFixture::SetUp()
     OP_Fixture::SetUp();
     ASSERT_TRUE(CMD_Manager::start());
     ASSERT_TRUE(UT_PopupHelpMgr::start());
+    ASSERT_TRUE(UT_DependencyMgr::start());
+    ASSERT_TRUE(PRM_Creator::start());
     UT_ErrorMgr::get()->pushErrorList(&myErrors);
 }
 
@@ -277,6 +328,8 @@ void
 OP_NodeFixture::TearDown()
 {
     UT_ErrorMgr::get()->popErrorList();
+    PRM_Creator::stop();
+    UT_DependencyMgr::stop();
     UT_PopupHelpMgr::stop();
     CMD_Manager::stop();
     OP_Fixture::TearDown();

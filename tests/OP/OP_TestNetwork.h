@@ -10,6 +10,7 @@
 
 #include "MSG_OwnedInterface.h"
 #include "OP_Connections.h"
+#include "OP_Parameters.h"
 #include "OP_TestSupport.h"
 
 #include <memory>
@@ -51,6 +52,23 @@ private:
     std::vector<std::unique_ptr<OP_Connections>> myChildren;
     std::vector<Port> myExportedInputs;
     std::vector<Port> myExportedOutputs;
+};
+
+// A node with parameters: it keeps the ranges it was made out of date over
+// ("start-last" each) and has an expression context that knows nothing.
+class OP_TestNode : public OP_Parameters
+{
+public:
+    using OP_Parameters::OP_Parameters;
+    PRM_ParmFinder *createParmFinder() override { return nullptr; }
+    bool reloadFromText(const char *) override { return false; }
+    XPR_EvalContext *createExprContext() override;
+    void setOutOfDate(const UT_FrameRange &range, uint64_t stamp) override;
+    // The ranges joined by ", ", and forgotten.
+    std::string takeOutOfDate();
+
+private:
+    std::vector<std::string> myOutOfDate;
 };
 
 // Records what it is given (make it after the message system has started) as "keyword index" ("keyword" for notifications
