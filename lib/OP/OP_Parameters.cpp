@@ -42,6 +42,7 @@
 #include "OS_Printf.h"
 #include "PRM_AnimCurve.h"
 #include "PRM_Decl.h"
+#include "PRM_DeclList.h"
 #include "PRM_ExtraParms.h"
 #include "PRM_NamedVarList.h"
 #include "PRM_Parm.h"
@@ -533,11 +534,24 @@ OP_Parameters::setListFlags(PRM_List *list, unsigned index, unsigned flag, unsig
 
 // ---------------------------------------------------------------- lists
 
+// True when the variable list has a kind of entry of that name. Adding and
+// removing entries are checked first, so that a refused one leaves no bloc
+// in the undo history.
+static bool
+opHasKind(const PRM_VarList *vars, const char *name)
+{
+    const PRM_DeclList *kinds = vars->getDecl() ? vars->getDecl()->getMembers() : nullptr;
+    for (int i = 0; name && *name && kinds && i < kinds->entries(); ++i)
+        if ((*kinds)(i).getName().compare(name) == 0)
+            return true;
+    return false;
+}
+
 bool
 OP_Parameters::addListItem(const PRM_Id &list, const char *name, PRM_Id &out)
 {
     auto *vars = dynamic_cast<PRM_VarList *>(findParm(list));
-    if (!vars)
+    if (!vars || !opHasKind(vars, name))
         return false;
     beginBloc(0, "add parameter");
     bool ok = vars->addGroup(name, out);
@@ -576,7 +590,7 @@ bool
 OP_Parameters::removeListItem(const PRM_Id &list, const PRM_Id &entry)
 {
     auto *vars = dynamic_cast<PRM_VarList *>(findParm(list));
-    if (!vars)
+    if (!vars || vars->findGroup(entry) < 0)
         return false;
     beginBloc(0, "remove parameter");
     bool ok = vars->removeGroup(entry);

@@ -9,6 +9,10 @@
 #include "OP_Operator.h"
 #include "OP_ParmGroup.h"
 #include "OP_QueryParmAdd.h"
+#include "OP_NotifyInputOutput.h"
+#include "OP_NotifySampleRange.h"
+#include "OP_NotifyTarget.h"
+#include "OP_Return.h"
 #include "OP_ReturnParm.h"
 #include "OP_TestNetwork.h"
 #include "PRM_DeclList.h"
@@ -381,4 +385,164 @@ TEST_F(OPParameters, ListMovesAndFlagsOfStaticLists)
     // Not a static list.
     EXPECT_FALSE(a->setListFlags("size", PRM_Base::FLAG_LOCKED, 2, true, false));
     EXPECT_FALSE(a->setListFlags("layers", PRM_Base::FLAG_LOCKED, 2, true, false));
+}
+
+TEST_F(OPParameters, SharingWritesOneSetAndCloneLines)
+{
+    // Another type is refused without a record.
+    OP_TestNode *crop = add("crop1", myOtherOp.get());
+    int blocks = undoBlocks();
+    EXPECT_FALSE(crop->shareParms(a));
+    EXPECT_FALSE(a->shareParms(a));
+    EXPECT_EQ(undoBlocks(), blocks);
+    EXPECT_FALSE(crop->isParmGroupShared());
+
+    ASSERT_TRUE(a->setParmValue(idOf(a, "size"), UT_Value(4.0f), UT_Frame(1.0f), true));
+    ASSERT_TRUE(b->shareParms(a));
+    EXPECT_TRUE(a->isParmGroupShared());
+    EXPECT_EQ(a->getParmGroup(), b->getParmGroup());
+    EXPECT_FLOAT_EQ(sizeOf(b), 4.0f);
+
+    // The first written carries the parameters, the next names it.
+    const std::string params = saved(a, {a});
+    EXPECT_EQ(params, "  size: 4;\n  layers: 0\n  {\n  }\n");
+    EXPECT_EQ(saved(b, {a, b}), "  clone \"/blur1\";\n");
+    // Written for a copy, a node names the sharer that joined last.
+    UT_StrStream copy;
+    EXPECT_TRUE(a->saveParms({}, 1, copy, false, true));
+    EXPECT_STREQ(copy.getString(), "  clone \"/blur2\";\n");
+
+    // Unsharing gives b its own copy; undo makes it share again.
+    ASSERT_TRUE(b->unshareParms());
+    EXPECT_FALSE(a->isParmGroupShared());
+    EXPECT_NE(a->getParmGroup(), b->getParmGroup());
+    EXPECT_FLOAT_EQ(sizeOf(b), 4.0f);
+    ASSERT_TRUE(b->setParmValue(idOf(b, "size"), UT_Value(8.0f), UT_Frame(1.0f), true));
+    EXPECT_FLOAT_EQ(sizeOf(a), 4.0f);
+    EXPECT_FALSE(b->unshareParms());
+    MSG_Undo::get()->undo();
+    EXPECT_FLOAT_EQ(sizeOf(b), 4.0f);
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(a->getParmGroup(), b->getParmGroup());
+
+    // Undoing the share gives b its own parameters with its old values.
+    MSG_Undo::get()->undo();
+    EXPECT_NE(a->getParmGroup(), b->getParmGroup());
+    EXPECT_FLOAT_EQ(sizeOf(b), 10.0f);
+    EXPECT_FLOAT_EQ(sizeOf(a), 4.0f);
+
+    // The last sharer to go deletes the group (checked under ASan).
+    ASSERT_TRUE(b->shareParms(a));
+    myNet->destroyChild(a);
+    EXPECT_FLOAT_EQ(sizeOf(b), 4.0f);
+}
+
+TEST_F(OPParameters, DeletingASourceRemovesItsImports)
+{
+    ASSERT_TRUE(a->importParm(b, idOf(b, "size"), "one"));
+    ASSERT_TRUE(a->importParm(b, idOf(b, "mode"), "two"));
+    ASSERT_TRUE(a->addSpareParm(floatDecl("own", 1.0f), "own"));
+    ASSERT_EQ(a->getParmGroup()->getExtraParms()->getNumEntries(), 3u);
+    OP_NotifyTarget deleted(b->getAddress(), OP_NOTIFY_DELETED, b->getAddress());
+    delete a->handleMessage(&deleted);
+    ASSERT_EQ(a->getParmGroup()->getExtraParms()->getNumEntries(), 1u);
+    EXPECT_NE(a->findParm("own"), nullptr);
+}
+
+TEST_F(OPParameters, MessagesAndTheirErrors)
+{
+    PRM_Id layers = idOf(a, "layers"), item;
+    ASSERT_TRUE(a->addListItem(layers, "layer", item));
+    struct Case
+    {
+        std::string text;
+        const char *errors;
+        const char *reply;
+    } cases[] = {
+        {"op_action setparm {nothing} 1 {float 2}", "Unable to find specified parameter", ""},
+        {"op_action setparm {label} 1 {floatvec {1 2}}",
+         "Unable to set parameter 'label' to a value of '{1 2}'", ""},
+        {"op_action movelistprm {layers} 0 9", "Error moving parameter item", ""},
+        {"op_action dellistparm {layers} 999999", "Error removing parameter item", ""},
+        {"op_action dellistparm {layers} 0", "", ""},
+        {"op_action renamelistparm {layers} 0 0 {x} true", "Error renaming parameter item", ""},
+        {"op_action addkeyshape {size} 1 split_after {{2 0 0}} {{2 1 1.5}}",
+         "Unable to find specified parameter", ""},
+        {"op_action listclear {nothing}", "", ""},
+        {"op_query addlistprm {layers} zzz", "Unable to add sub parameter 'zzz'", ""},
+        {"op_query getparmid {nothing}", "Unable to find parameter 'nothing'", ""},
+        {"op_query getparmid {size}", "", "parm_id"},
+        {"op_query getparmval {nothing}10", "Unable to find specified parameter", ""},
+        {"op_query getparmval {size}10", "", "parm_value"},
+        {"op_query getparmcurve {nothing}", "", ""},
+        {"op_query getparmcurve {size}", "", "parm_curve"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const std::string before = saved(a);
+        const int blocks = undoBlocks();
+        std::unique_ptr<MSG_Message> msg(fromText(c.text));
+        ASSERT_NE(msg, nullptr);
+        std::unique_ptr<MSG_Message> reply(a->handleMessage(msg.get()));
+        EXPECT_EQ(errors(), c.errors);
+        auto *answer = dynamic_cast<OP_Return *>(reply.get());
+        EXPECT_STREQ(answer ? answer->getKeyword() : "", c.reply);
+        if (answer)
+        {
+            EXPECT_EQ(answer->getSender(), a->getAddress());
+        }
+        EXPECT_EQ(saved(a), before);
+        EXPECT_EQ(undoBlocks(), blocks);
+    }
+    std::unique_ptr<MSG_Message> msg(fromText("op_query getparmval {size}10"));
+    std::unique_ptr<MSG_Message> reply(a->handleMessage(msg.get()));
+    auto *value = dynamic_cast<OP_ReturnParm *>(reply.get());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getParmId(), idOf(a, "size"));
+    EXPECT_FLOAT_EQ(value->getValue().getFloat(), 10.0f);
+
+    // A node that is not there.
+    send(a, new OP_ActionTarget(MSG_Address(), OP_ACTION_SHARE_PARMS, MSG_Address(999999)));
+    EXPECT_EQ(errors(), "Could not find node 999999\n");
+
+    // Auto-key: one notification per change of the setting.
+    dispatch();
+    myRecorder->take();
+    send(a, fromText("op_action autokeyon"));
+    send(a, fromText("op_action autokeyon"));
+    send(a, fromText("op_action autokeyoff"));
+    dispatch();
+    EXPECT_EQ(myRecorder->take(), "autokeychanged, autokeychanged");
+    EXPECT_FALSE(a->getAutoKey());
+}
+
+TEST_F(OPParameters, OutOfDatePassesOnOncePerStamp)
+{
+    // a feeds b and c, which both feed d.
+    OP_TestNode *c = add("c"), *d = add("d");
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    ASSERT_TRUE(c->setInput(0, a, 0));
+    ASSERT_TRUE(d->setInput(0, b, 0));
+    ASSERT_TRUE(d->setInput(1, c, 0));
+    d->takeOutOfDate();
+    ASSERT_TRUE(a->setParmValue(idOf(a, "size"), UT_Value(2.0f), UT_Frame(1.0f), true));
+    EXPECT_EQ(d->takeOutOfDate(), "-1e+06-1e+06");
+    ASSERT_TRUE(a->setParmValue(idOf(a, "size"), UT_Value(3.0f), UT_Frame(1.0f), true));
+    EXPECT_EQ(d->takeOutOfDate(), "-1e+06-1e+06");
+
+    // The same stamp twice, and an older one, are ignored.
+    OP_NotifySampleRange note(a->getAddress(), OP_NOTIFY_OUT_OF_DATE, a->getAddress(),
+                              UTfullFrameRange, d->getLastChangeStamp() + 1);
+    delete d->handleMessage(&note);
+    delete d->handleMessage(&note);
+    note.setChangeStamp(1);
+    delete d->handleMessage(&note);
+    EXPECT_EQ(d->takeOutOfDate(), "-1e+06-1e+06");
+
+    // A notification from the node itself never reaches the layers below.
+    OP_NotifyInputOutput own(d->getAddress(), OP_NOTIFY_OUTPUT_REMOVED, d->getAddress(), 0);
+    unsigned before = d->getInputOutputIndex(0);
+    delete d->handleMessage(&own);
+    EXPECT_EQ(d->getInputOutputIndex(0), before);
 }
