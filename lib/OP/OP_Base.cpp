@@ -201,6 +201,9 @@ OP_Base::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
 {
     if (stamp == NEW_CHANGE_STAMP)
         stamp = nextChangeStamp();
+    // Without listeners the message would be deleted unread.
+    if (myInterface.getNumListeners() == 0)
+        return;
     myInterface.postToListeners(
         new OP_NotifySampleRange(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(), range, stamp));
 }

@@ -682,11 +682,10 @@ OP_Connections::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
     if (stamp == NEW_CHANGE_STAMP)
         stamp = nextChangeStamp();
     OP_NotifySampleRange note(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(), range, stamp);
-    std::vector<OP_Connections *> consumers;
-    for (const OP_Output &out : myOutputs)
-        consumers.insert(consumers.end(), out.consumers.begin(), out.consumers.end());
-    for (OP_Connections *consumer : consumers)
-        delete consumer->handleMessage(&note);
+    // By index, checked on every step: a receiver may change the lists.
+    for (size_t k = 0; k < myOutputs.size(); ++k)
+        for (size_t n = 0; n < myOutputs[k].consumers.size(); ++n)
+            delete myOutputs[k].consumers[n]->handleMessage(&note);
     OP_Base::setOutOfDate(range, stamp);
 }
 

@@ -197,7 +197,7 @@ OP_Parameters::findParm(const PRM_Id &id) const
 PRM_Base *
 OP_Parameters::findParm(const char *name) const
 {
-    return myGroup && name ? myGroup->findByName(name) : nullptr;
+    return myGroup && name ? myGroup->findParm(name) : nullptr;
 }
 
 PRM_Base *
@@ -215,7 +215,7 @@ OP_Parameters::getParm(const PRM_Id &id) const
 PRM_Parm *
 OP_Parameters::getParm(const char *name) const
 {
-    return dynamic_cast<PRM_Parm *>(findParm(name));
+    return myGroup && name ? myGroup->findValueParm(name) : nullptr;
 }
 
 PRM_List *
@@ -374,7 +374,12 @@ OP_Parameters::evalInt(const PRM_Id &id, int &out, const UT_Frame &frame) const
 bool
 OP_Parameters::evalFloat(const char *name, float &out, const UT_Frame &frame) const
 {
-    return opEval<float>(getParm(name), out, frame, &PRM_Parm::getFloat);
+    const PRM_Parm *parm = getParm(name);
+    float value;
+    if (!parm || !parm->getFloat(value, frame))
+        return false;
+    out = value;
+    return true;
 }
 
 bool
@@ -1213,14 +1218,17 @@ OP_Parameters::saveListUndo(PRM_Base *parm, int kind, unsigned entry, unsigned a
 MSG_Message *
 OP_Parameters::handleMessage(MSG_Message *msg)
 {
+    // The family is told by its keyword table, which only its own classes
+    // use: cheaper than a cast on the path every change takes.
+    const char *family = msg ? msg->getTypeName() : nullptr;
     bool handled = true;
     MSG_Message *reply = nullptr;
-    if (dynamic_cast<OP_Action *>(msg))
+    if (family == OP_Action::getTable().getTypeName())
         reply = handleAction(msg, handled);
-    else if (dynamic_cast<OP_Query *>(msg))
+    else if (family == OP_Query::getTable().getTypeName())
         reply = handleQuery(msg, handled);
-    else if (auto *note = dynamic_cast<OP_Notify *>(msg))
-        handled = handleNotify(note);
+    else if (family == OP_Notify::getTable().getTypeName())
+        handled = handleNotify(static_cast<OP_Notify *>(msg));
     else
         handled = false;
     return handled ? reply : OP_Connections::handleMessage(msg);

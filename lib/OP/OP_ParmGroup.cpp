@@ -5,7 +5,11 @@
 #include "OP_ParmOwner.h"
 #include "OP_Parameters.h"
 #include "OS_Stream.h"
+#include "PRM_Parm.h"
+#include "PRM_StaticList.h"
 #include "UT_String.h"
+
+#include <cstring>
 
 OP_ParmGroup::OP_ParmGroup(const OP_Operator *op)
     : PRM_ParmGroup(op ? &op->getTemplates() : nullptr)
@@ -22,6 +26,60 @@ OP_ParmGroup *
 OP_ParmGroup::clone(const OP_ParmGroup &group)
 {
     return new OP_ParmGroup(group);
+}
+
+const OP_ParmGroup::Indexed *
+OP_ParmGroup::findIndexed(const char *name)
+{
+    if (!myIndexed)
+    {
+        myIndexed = true;
+        PRM_StaticList *main = getParms();
+        unsigned n = main ? main->getNumParms() : 0;
+        myIndexNames.reserve(n);
+        for (unsigned i = 0; i < n; ++i)
+        {
+            UT_CharString path;
+            main->getParm(i)->getPath(path, main);
+            if (path.isEmpty() || path.findChar('.') >= 0)
+                continue;
+            myIndexNames.emplace_back(path.buffer());
+            PRM_Base *parm = main->getParm(i);
+            myNameIndex.emplace(myIndexNames.back(),
+                                Indexed{parm, dynamic_cast<PRM_Parm *>(parm),
+                                        unsigned(myIndexNames.size() - 1)});
+        }
+    }
+    Recent &recent = myRecent[slotOf(name)];
+    if (recent.asked == name && sameText(name, recent.name->c_str()))
+        return recent.hit;
+    if (std::strchr(name, '.'))
+        return nullptr;
+    auto it = myNameIndex.find(std::string_view(name));
+    if (it == myNameIndex.end())
+        return nullptr;
+    recent.asked = name;
+    recent.name = &myIndexNames[size_t(it->second.position)];
+    recent.hit = &it->second;
+    return recent.hit;
+}
+
+PRM_Base *
+OP_ParmGroup::findParm(const char *name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const Indexed *hit = findIndexed(name);
+    return hit ? hit->parm : findByName(name);
+}
+
+PRM_Parm *
+OP_ParmGroup::findValueParmIndexed(const char *name)
+{
+    if (!name || !*name)
+        return nullptr;
+    const Indexed *hit = findIndexed(name);
+    return hit ? hit->value : dynamic_cast<PRM_Parm *>(findByName(name));
 }
 
 static OP_Connections *

@@ -4,8 +4,15 @@
 #include "PRM_ParmGroup.h"
 #include "OP_Base.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <unordered_map>
+
 class OP_Connections;
 class OP_Operator;
+class PRM_Parm;
 class OS_Stream;
 
 // The parameter group of one or more nodes of one type. The first of the
@@ -29,8 +36,67 @@ public:
 
     OP_Connections *getCloneMaster() const { return myCloneMaster; }
 
+    // findByName, with the main list's own members found through an index:
+    // nodes look their parameters up by name every time they cook.
+    PRM_Base *findParm(const char *name);
+    // The same, as a value parameter (null for any other class).
+    PRM_Parm *findValueParm(const char *name)
+    {
+        if (name)
+        {
+            const Recent &recent = myRecent[slotOf(name)];
+            if (recent.asked == name && sameText(name, recent.name->c_str()))
+                return recent.hit->value;
+        }
+        return findValueParmIndexed(name);
+    }
+
 private:
+    struct Indexed
+    {
+        PRM_Base *parm;
+        PRM_Parm *value;    // parm as a value parameter, or null
+        unsigned position;  // of its name in myIndexNames
+    };
+    // The index entry of a plain name, or null.
+    const Indexed *findIndexed(const char *name);
+    PRM_Parm *findValueParmIndexed(const char *name);
+    static size_t slotOf(const char *name)
+    {
+        return (reinterpret_cast<uintptr_t>(name) >> 3) & 15;
+    }
+    static bool sameText(const char *a, const char *b)
+    {
+        while (*a && *a == *b)
+            ++a, ++b;
+        return *a == *b;
+    }
+
     OP_Connections *myCloneMaster = nullptr;
+    // The main list's members by name, first of a name only; made on first
+    // use. The members of the main list never change.
+    struct NameHash
+    {
+        size_t operator()(std::string_view s) const
+        {
+            size_t h = 14695981039346656037ull;
+            for (unsigned char c : s)
+                h = (h ^ c) * 1099511628211ull;
+            return h;
+        }
+    };
+    // The last hits by the address of the name asked for, each checked
+    // against the name itself: callers ask with the same texts every time.
+    struct Recent
+    {
+        const char *asked = nullptr;
+        const std::string *name = nullptr;
+        const Indexed *hit = nullptr;
+    };
+    std::vector<std::string> myIndexNames;
+    std::unordered_map<std::string_view, Indexed, NameHash> myNameIndex;
+    Recent myRecent[16];
+    bool myIndexed = false;
 };
 
 #endif

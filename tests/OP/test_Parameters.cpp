@@ -23,6 +23,7 @@
 #include "UT_StrStream.h"
 #include "UT_Value.h"
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -156,6 +157,16 @@ TEST_F(OPParameters, LookupAndEvaluation)
     EXPECT_NE(a->getParmShape("mask"), nullptr);
     EXPECT_EQ(a->getParmShape("size"), nullptr);
     EXPECT_EQ(a->getListSize("layers"), 0u);
+
+    // A buffer asked again with other text finds the other parameter.
+    char asked[8] = "size";
+    EXPECT_TRUE(a->evalFloat(asked, size, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(size, 10.0f);
+    std::strcpy(asked, "quiet");
+    EXPECT_TRUE(a->evalFloat(asked, size, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(size, 0.0f);
+    std::strcpy(asked, "sizes");
+    EXPECT_FALSE(a->evalFloat(asked, size, UT_Frame(1.0f)));
 
     // A spare parameter named like a template parameter does not hide it.
     ASSERT_TRUE(a->addSpareParm(floatDecl("size", 99.0f), "size"));
