@@ -1131,7 +1131,7 @@ OP_Parameters::saveListUndo(PRM_Base *parm, int kind, unsigned entry, unsigned a
             undoBegin("parameter rename");
             undoAdd(self, new OP_ActionParmRename(self, OP_ACTION_RENAME_LIST_PARM, name.buffer(),
                                                   a, named->getGroupName(a),
-                                                  named->isGroupUserSet(a)));
+                                                  named->isGroupNameSet(PRM_Id(entry))));
             undoEnd();
         }
         return;

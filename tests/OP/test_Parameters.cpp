@@ -1,6 +1,7 @@
 #include "MSG_Undo.h"
 #include "OP_ActionCreateSpare.h"
 #include "OP_ActionImport.h"
+#include "OP_ActionKeyShape.h"
 #include "OP_ActionMoveItem.h"
 #include "OP_ActionParm.h"
 #include "OP_ActionParmSet.h"
@@ -54,6 +55,13 @@ blurTemplates()
                            PRM_UI_BY_TYPE));
     list.append(PRM_Decl(PRM_TYPE_VAR_LIST, 0, PRM_Name("layers"), kinds, PRM_UI_BY_TYPE));
     list.append(PRM_Decl(PRM_TYPE_SHAPE, 0, PRM_Name("mask"), PRM_UI_BY_TYPE));
+    PRM_DeclList *stroke = new PRM_DeclList;
+    stroke->append(floatDecl("w", 1.0f));
+    PRM_DeclList *strokeKinds = new PRM_DeclList;
+    strokeKinds->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("stroke", "Stroke"), stroke,
+                                 PRM_UI_BY_TYPE));
+    list.append(
+        PRM_Decl(PRM_TYPE_NAMED_VAR_LIST, 0, PRM_Name("strokes"), strokeKinds, PRM_UI_BY_TYPE));
     list.append(floatDecl("quiet", 0.0f, PRM_FLAG_ANIMATE | 4));
     PRM_DeclList *five = new PRM_DeclList;
     for (const char *name : {"f0", "f1", "f2", "f3", "f4"})
@@ -250,6 +258,16 @@ TEST_F(OPParameters, BlocOnOneSharerIsOneUndoStep)
     EXPECT_FALSE(b->isInBloc());
 }
 
+// Shape key values: one two-float point per pair.
+static std::vector<UT_Value>
+shapePoints(std::vector<float> xy)
+{
+    std::vector<UT_Value> list;
+    for (size_t i = 0; i + 1 < xy.size(); i += 2)
+        list.emplace_back(2, &xy[i]);
+    return list;
+}
+
 // A message made from text; a failure to make it fails the test.
 static MSG_Message *
 fromText(const std::string &text)
@@ -297,6 +315,21 @@ TEST_F(OPParameters, EveryChangeKindUndoesToTheSameText)
              return fromText("op_action dellistparm {layers} " +
                              std::to_string(item.getValue()));
          }},
+        {"addkeyshape",
+         [](F &f) {
+             return new OP_ActionKeyShape(f.a->getAddress(), OP_ACTION_ADD_KEY_SHAPE,
+                                          idOf(f.a, "mask"), UT_Frame(3.0f),
+                                          shapePoints({0, 0, 2, 2}), 0, true);
+         }},
+        {"addkeyshape again",
+         [](F &f) {
+             return new OP_ActionKeyShape(f.a->getAddress(), OP_ACTION_ADD_KEY_SHAPE,
+                                          idOf(f.a, "mask"), UT_Frame(13.0f),
+                                          shapePoints({1, 1, 4, 4}), 0, true);
+         }},
+        {"add named", [](F &) { return fromText("op_query addlistprm {strokes} stroke"); }},
+        {"renamelistparm",
+         [](F &) { return fromText("op_action renamelistparm {strokes} 0 0 {bold} true"); }},
         {"nodecreatespareparm",
          [](F &f) {
              return new OP_ActionCreateSpare(f.a->getAddress(), OP_ACTION_CREATE_SPARE_PARM,
@@ -416,7 +449,7 @@ TEST_F(OPParameters, SharingWritesOneSetAndCloneLines)
 
     // The first written carries the parameters, the next names it.
     const std::string params = saved(a, {a});
-    EXPECT_EQ(params, "  size: 4;\n  layers: 0\n  {\n  }\n");
+    EXPECT_EQ(params, "  size: 4;\n  layers: 0\n  {\n  }\n  strokes: \n  {\n  }\n");
     EXPECT_EQ(saved(b, {a, b}), "  clone \"/blur1\";\n");
     // Written for a copy, a node names the sharer that joined last.
     UT_StrStream copy;
