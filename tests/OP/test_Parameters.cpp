@@ -2,6 +2,8 @@
 #include "OP_ActionCreateSpare.h"
 #include "OP_ActionImport.h"
 #include "OP_ActionKeyShape.h"
+#include "OP_ActionSetCurve.h"
+#include "FC_Curve.h"
 #include "OP_ActionMoveItem.h"
 #include "OP_ActionParm.h"
 #include "OP_ActionParmSet.h"
@@ -589,4 +591,27 @@ TEST_F(OPParameters, OutOfDatePassesOnOncePerStamp)
     unsigned before = d->getInputOutputIndex(0);
     delete d->handleMessage(&own);
     EXPECT_EQ(d->getInputOutputIndex(0), before);
+}
+
+TEST_F(OPParameters, OddValuesInMessagesAreNotFatal)
+{
+    // Points of another size than the shape's, a curve of another value
+    // type, a value of another type: refused or taken, never fatal.
+    send(a, new OP_ActionKeyShape(a->getAddress(), OP_ACTION_ADD_KEY_SHAPE, idOf(a, "mask"),
+                                  UT_Frame(3.0f), {UT_Value(1.0f)}, 0, true));
+    send(a, new OP_ActionKeyShape(a->getAddress(), OP_ACTION_ADD_KEY_SHAPE, idOf(a, "mask"),
+                                  UT_Frame(4.0f), shapePoints({0, 0, 1, 1, 2, 2, 3, 3, 4, 4}), 7,
+                                  true));
+    FC_Curve strings(UT_Value::STRING);
+    send(a, new OP_ActionSetCurve(a->getAddress(), OP_ACTION_SET_PARM_CURVE, idOf(a, "size"),
+                                  strings, true));
+    EXPECT_EQ(errors().find("Unable to set parameter 'size'") != std::string::npos, true);
+    send(a, fromText("op_action setparm {mode} 1 {string zzz}"));
+    send(a, fromText("op_action setparm {size} 1 {string zzz}"));
+    send(a, fromText("op_action movelistprm {layers} 4294967295 0"));
+    send(a, fromText("op_action deletekey {mask} 99"));
+    send(a, fromText("op_action deleteallkeys {layers} 1"));
+    errors();
+    float size = 0;
+    EXPECT_TRUE(a->evalFloat("size", size, UT_Frame(1.0f)));
 }
