@@ -477,6 +477,17 @@ TEST_F(OPParameters, SharingWritesOneSetAndCloneLines)
     EXPECT_FLOAT_EQ(sizeOf(b), 10.0f);
     EXPECT_FLOAT_EQ(sizeOf(a), 4.0f);
 
+    // Inside a group, the path below the project network is written.
+    auto *grp = new OP_TestNetwork("grp", myNet.get(), myNetOp.get());
+    myNet->addChild(grp);
+    auto *inner1 = new OP_TestNode("blur1", grp, myOp.get());
+    auto *inner2 = new OP_TestNode("blur2", grp, myOp.get());
+    grp->addChild(inner1);
+    grp->addChild(inner2);
+    ASSERT_TRUE(inner2->shareParms(inner1));
+    saved(inner1, {inner1});
+    EXPECT_EQ(saved(inner2, {inner1, inner2}), "  clone \"/grp/blur1\";\n");
+
     // The last sharer to go deletes the group (checked under ASan).
     ASSERT_TRUE(b->shareParms(a));
     myNet->destroyChild(a);
