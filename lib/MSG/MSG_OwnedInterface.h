@@ -18,6 +18,9 @@ public:
     }
 
     T *getOwner() const { return myOwner; }
+    // An owner that is going away detaches itself first, so that a message
+    // arriving for the address meanwhile finds no one.
+    void clearOwner() { myOwner = nullptr; }
 
 private:
     T *myOwner;

@@ -1,0 +1,140 @@
+#ifndef OP_Connections_h
+#define OP_Connections_h
+
+#include "OP_Base.h"
+#include "OP_Input.h"
+#include "OP_Output.h"
+
+#include <vector>
+
+// The connection layer of every node: its input slots (each fed by one
+// output of another node), its output slots (each with the nodes it feeds),
+// the export flags that lead inputs and outputs out of the node's group,
+// and the parent network.
+//
+// A node N is in the consumer list of output k of node S exactly when some
+// input of N has source S and output index k; every operation below keeps
+// that true, also when outputs are inserted, moved or removed. Changes
+// record their inverse for undo with the parent network (a node without a
+// parent records none) and deliver their notifications at once, to the node
+// itself and then to its listeners. Refusals report an "OP" error and
+// change nothing.
+class OP_Connections : public OP_Base
+{
+public:
+    // However many inputs or outputs an operator allows, a node has at
+    // most this many slots of each kind.
+    static constexpr unsigned theSlotLimit = 65536;
+
+    // Makes the operator's minimum numbers of empty inputs and outputs.
+    OP_Connections(const char *name, OP_Connections *parent, OP_Operator *op);
+    // Disconnects the consumers and the inputs, without undo.
+    ~OP_Connections() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Also marks the parent changed.
+    void setChanged() override;
+    // Delivers "outofdate" at once to every consumer of every output, then
+    // posts it with the same stamp to the listeners.
+    void setOutOfDate(const UT_FrameRange &range, uint64_t stamp) override;
+
+    // The node feeding the network input to which the child's exported
+    // input leads; networks implement it. Here a diagnostic and null.
+    virtual OP_Connections *getExportedInput(const OP_Connections *child, unsigned index) const;
+    virtual const char *getInputLabel(unsigned index) const;
+    virtual const char *getOutputLabel(unsigned index) const;
+    // "/nodes" followed by the full path; true.
+    virtual bool getMessagePath(UT_CharString &out) const;
+    virtual void setParent(OP_Connections *parent);
+    // The source of an input; an exported input is resolved by the parent.
+    virtual OP_Connections *getInput(unsigned index) const;
+    // The consumers outside the network of the network output to which the
+    // child's exported output leads; networks implement it. Here a
+    // diagnostic and null.
+    virtual const OP_NodeList *getExportedOutputList(const OP_Connections *child,
+                                                     unsigned index) const;
+    // Move a slot in front of the one at "to" (to = count: last). No undo
+    // is recorded here; the "moveinput" and "moveoutput" actions record it.
+    virtual bool moveInput(unsigned from, unsigned to);
+    virtual bool moveOutput(unsigned from, unsigned to);
+    // Append empty slots up to and including the index.
+    virtual bool ensureInput(unsigned index);
+    virtual bool ensureOutput(unsigned index);
+
+    unsigned getNumInputs() const { return unsigned(myInputs.size()); }
+    unsigned getNumConnectedInputs() const;
+    // The operator's bounds; -1 is unlimited.
+    int getMaxInputs() const;
+    unsigned getNumOutputs() const { return unsigned(myOutputs.size()); }
+    int getMaxOutputs() const;
+    // No range check.
+    unsigned getInputOutputIndex(unsigned index) const { return myInputs[index].output; }
+    // The slot itself; null out of range.
+    const OP_Input *getInputSlot(unsigned index) const;
+    // Null out of range.
+    const OP_NodeList *getOutputList(unsigned index) const;
+    // For an exported output with a parent, the parent's resolution; else
+    // null.
+    const OP_NodeList *getExportedOutputNodes(unsigned index) const;
+    OP_Connections *getParent() const { return myParent; }
+    bool isInputExported(unsigned index) const;
+    bool isOutputExported(unsigned index) const;
+
+    // True when the node is this node or lies downstream of it.
+    bool reaches(const OP_Connections *node) const;
+
+    bool setInput(unsigned index, OP_Connections *source, unsigned output = 0);
+    bool insertInput(unsigned index, OP_Connections *source, unsigned output = 0);
+    bool appendInput() { return insertInput(getNumInputs(), nullptr, 0); }
+    bool removeInput(unsigned index);
+    bool insertOutput(unsigned index);
+    bool appendOutput() { return insertOutput(getNumOutputs()); }
+    bool removeOutput(unsigned index);
+    bool exportInput(unsigned index, bool exported);
+    bool exportOutput(unsigned index, bool exported);
+    // Disconnect the inputs fed by the node (through one output of it), in
+    // index order; stop at the first failure.
+    bool disconnectFrom(const OP_Connections *node);
+    bool disconnectOutputFrom(const OP_Connections *node, unsigned output);
+    // The two halves that keep the consumer lists: this node (the source)
+    // adds a consumer to output k, and drops the consumer from the output
+    // unless another of its inputs than "input" still reads it.
+    bool connectOutput(unsigned output, OP_Connections *consumer);
+    bool disconnectOutput(unsigned output, OP_Connections *consumer, unsigned input);
+
+    void getFullPath(UT_CharString &out) const;
+    UT_CharString getFullPath() const;
+    // The path below the ancestor; out is left alone when the ancestor's
+    // path does not lead here.
+    void getRelativePath(const OP_Connections *ancestor, UT_CharString &out) const;
+    // The name of the top-most ancestor, or this node's own.
+    const UT_CharString &getProjectName() const;
+
+    // Connection text; each is true when the stream reports no error.
+    bool saveInputList(int indent, OS_Stream &os) const;
+    bool saveInputConnections(int indent, OS_Stream &os) const;
+    bool saveOutputConnections(int indent, OS_Stream &os) const;
+
+private:
+    bool hasOtherInputFrom(const OP_Connections *source, unsigned output,
+                           unsigned input) const;
+    unsigned inputLimit() const;
+    unsigned outputLimit() const;
+    // Calls f(consumer) once for each consumer of the outputs from "first"
+    // on, in output then list order.
+    template <class F>
+    void forEachConsumer(unsigned first, F f) const;
+    // Gives every consumer input fed by this node the output index that
+    // newIndex maps its old one to.
+    void renumberConsumers(const std::vector<unsigned> &newIndex);
+    void notifyIndex(int code, unsigned index);
+    void virtualMember(const char *operation, int line) const;
+
+    std::vector<OP_Input> myInputs;
+    std::vector<OP_Output> myOutputs;
+    OP_Connections *myParent;
+    // Marks of the loop check, compared with its pass number.
+    mutable uint64_t myVisitPass = 0;
+};
+
+#endif

@@ -1,0 +1,199 @@
+#ifndef OP_Parameters_h
+#define OP_Parameters_h
+
+#include "OP_Action.h"
+#include "OP_Connections.h"
+#include "OP_ParmMessage.h"
+#include "OP_ParmOwner.h"
+#include "PRM_Base.h"
+#include "PRM_Id.h"
+#include "UT_Frame.h"
+#include "UT_FrameRange.h"
+
+#include <vector>
+
+class PRM_AnimCurve;
+class PRM_Base;
+class PRM_Decl;
+class PRM_List;
+class PRM_Parm;
+class PRM_ParmFinder;
+class PRM_SampleRemap;
+class PRM_Shape;
+class PRM_Tree;
+class OP_Notify;
+class OP_ParmGroup;
+class UT_Value;
+class XPR_EvalContext;
+
+// The parameter layer of every node: the parameter group made from the
+// operator's templates (possibly shared with other nodes of the type),
+// lookup and evaluation of parameters, their changes, list operations,
+// sharing and extra parameters, and what a node does when its parameters
+// change: notify, count, gather changes of a bloc into one undo step and
+// one out-of-date pass, and record the undo of every change.
+//
+// A node may be left without a group (it took over the group of a node
+// that had none); it then behaves as a node without parameters.
+class OP_Parameters : public OP_Connections
+{
+public:
+    // Builds the group from the operator's templates and reverts it to its
+    // defaults. The expression context, when given, is the node's.
+    OP_Parameters(const char *name, OP_Connections *parent, OP_Operator *op,
+                  XPR_EvalContext *context = nullptr);
+    ~OP_Parameters() override;
+
+    // Blocs of types "parm" and "continuous" open on every sharer.
+    void beginBloc(int type, const char *label) override;
+    void endBloc(int type) override;
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    void blocBegun(int type) override;
+    void blocEnded(int type) override;
+    void setOutOfDate(const UT_FrameRange &range, uint64_t stamp) override;
+
+    // Null here.
+    virtual PRM_SampleRemap *getSampleRemap();
+    // The three below are the node class's to give; here they answer null
+    // or false, since the constructor's revert may already ask for them.
+    // A new finder for references by name; the caller deletes it.
+    virtual PRM_ParmFinder *createParmFinder();
+    virtual void revertToDefaults();
+    virtual bool saveParms(const OP_SavedNodes &written, int indent, OS_Stream &os, bool force,
+                           bool copy);
+    virtual bool saveSelectedParms(int indent, OS_Stream &os);
+    virtual bool reloadFromText(const char *text);
+    virtual bool deleteSelectedParms();
+    // A new context that the node owns.
+    virtual XPR_EvalContext *createExprContext();
+    virtual void updateInputDependentParms();
+    virtual void updateParmFlags();
+
+    OP_ParmGroup *getParmGroup() { return myGroup; }
+    const OP_ParmGroup *getParmGroup() const { return myGroup; }
+    OP_ParmOwner *getParmOwner() { return &myOwner; }
+    void refreshMainParms();
+    bool isParmGroupShared() const;
+    XPR_EvalContext *getExprContext();
+    int getChangeCount() const { return myChangeCount; }
+    void setAutoKey(bool on);
+    bool getAutoKey() const { return myAutoKey; }
+
+    // Lookup: the main list first, then the extra parameters.
+    PRM_Base *findParm(const PRM_Id &id) const;
+    PRM_Base *findParm(const char *name) const;
+    PRM_Parm *getParm(const PRM_Id &id) const;
+    PRM_Parm *getParm(const char *name) const;
+    PRM_List *getParmList(const PRM_Id &id) const;
+    PRM_List *getParmList(const char *name) const;
+    PRM_Shape *getParmShape(const PRM_Id &id) const;
+    PRM_Shape *getParmShape(const char *name) const;
+    PRM_Tree *getParmTree(const PRM_Id &id) const;
+    PRM_Tree *getParmTree(const char *name) const;
+    PRM_AnimCurve *getParmAnimCurve(const PRM_Id &id) const;
+    PRM_AnimCurve *getParmAnimCurve(const char *name) const;
+    bool getParmAddress(const char *name, PRM_Id &out) const;
+    unsigned getListSize(const char *name) const;
+    unsigned getListSize(const PRM_Id &id) const;
+    // The member of the list entry at the index; null at any missing step.
+    PRM_Base *getListMember(const char *list, unsigned index, const char *member) const;
+    PRM_Base *getListMember(const PRM_Id &list, unsigned index, const char *member) const;
+
+    // Evaluation at a frame; false leaves the output untouched.
+    bool evalInt(const char *name, int &out, const UT_Frame &frame) const;
+    bool evalInt(const PRM_Id &id, int &out, const UT_Frame &frame) const;
+    bool evalFloat(const char *name, float &out, const UT_Frame &frame) const;
+    bool evalFloat(const PRM_Id &id, float &out, const UT_Frame &frame) const;
+    bool evalString(const char *name, UT_CharString &out, const UT_Frame &frame) const;
+    bool evalString(const PRM_Id &id, UT_CharString &out, const UT_Frame &frame) const;
+    bool evalValue(const char *name, UT_Value &out, const UT_Frame &frame) const;
+    bool evalValue(const PRM_Id &id, UT_Value &out, const UT_Frame &frame) const;
+    bool evalList(const char *name, std::vector<UT_Value> &out, const UT_Frame &frame) const;
+    bool evalList(const PRM_Id &id, std::vector<UT_Value> &out, const UT_Frame &frame) const;
+    // Member forms: a member of a list parameter, by name.
+    bool evalInt(PRM_List *list, const char *member, int &out, const UT_Frame &frame) const;
+    bool evalFloat(PRM_List *list, const char *member, float &out, const UT_Frame &frame) const;
+    bool evalString(PRM_List *list, const char *member, UT_CharString &out,
+                    const UT_Frame &frame) const;
+    bool evalValue(PRM_List *list, const char *member, UT_Value &out,
+                   const UT_Frame &frame) const;
+    bool evalList(PRM_List *list, const char *member, std::vector<UT_Value> &out,
+                  const UT_Frame &frame) const;
+
+    bool setParmValue(const PRM_Id &id, const UT_Value &value, const UT_Frame &frame,
+                      bool userSet);
+    bool setParmFlag(const char *name, unsigned flag, bool on);
+    bool setParmFlag(const PRM_Id &id, unsigned flag, bool on);
+    bool setParmFlag(PRM_List *list, const char *member, unsigned flag, bool on);
+    bool setListFlags(const char *list, unsigned flag, unsigned count, bool first, bool rest);
+    bool setListFlags(const PRM_Id &list, unsigned flag, unsigned count, bool first, bool rest);
+    bool setListFlags(PRM_List *list, unsigned index, unsigned flag, unsigned count, bool first,
+                      bool rest);
+
+    // List parameters.
+    bool addListItem(const PRM_Id &list, const char *name, PRM_Id &out);
+    bool insertListItemBefore(const PRM_Id &list, const PRM_Id &before, const char *name,
+                              PRM_Id &out);
+    bool insertListItemAt(const PRM_Id &list, unsigned index, const char *name, PRM_Id &out);
+    bool moveListItem(const PRM_Id &list, unsigned from, unsigned to);
+    bool removeListItem(const PRM_Id &list, const PRM_Id &entry);
+    bool renameNamedListItem(const PRM_Id &list, const PRM_Id &entry, const char *name,
+                             bool userSet);
+    bool renameNamedListItem(const PRM_Id &list, unsigned index, const char *name,
+                             bool userSet);
+    unsigned getTreeSize(const PRM_Id &tree) const;
+    bool removeTreeNode(const PRM_Id &node);
+
+    // Over all parameters.
+    bool isParmDefault(const char *name) const;
+    bool isParmDefault(const PRM_Id &id) const;
+    bool hasAnimatedParms() const;
+    UT_Frame getPrevKeyFrame(const UT_Frame &frame) const;
+    UT_Frame getNextKeyFrame(const UT_Frame &frame) const;
+    void collectFromParms(PRM_KeyTimeSet &times) const;
+
+    // Sharing and extra parameters.
+    bool shareParms(OP_Parameters *other);
+    bool unshareParms();
+    bool importParm(OP_Parameters *source, const PRM_Id &id, const char *name);
+    bool addSpareParm(const PRM_Decl &decl, const char *name);
+    bool modifySpareParm(const PRM_Id &id, const PRM_Decl &decl);
+    bool removeExtraParm(const PRM_Id &id);
+    bool renameExtraParm(const PRM_Id &id, const char *name);
+    bool moveExtraParm(unsigned from, unsigned to);
+    void removeImportsFrom(const MSG_Address &node);
+
+    // What the owner hands on (see the class comment).
+    void parmChanged(PRM_Base *parm, int kind, int flags, const UT_FrameRange &range);
+    void listChanged(PRM_Base *parm, int kind, unsigned entry, unsigned a, unsigned b);
+    void saveFlagUndo(PRM_Base *parm, unsigned flag, bool state);
+    void saveValueUndo(PRM_Base *parm, int kind, const UT_Frame &frame);
+    void saveListUndo(PRM_Base *parm, int kind, unsigned entry, unsigned a, unsigned b);
+
+private:
+    // The parameter named by id, or by name when the id is 0.
+    PRM_Base *resolveParm(const PRM_Id &id, const char *name) const;
+    // Adds a counted change of the range to the open bloc; false when no
+    // bloc is open (the change counts now).
+    bool gatherChange(const UT_FrameRange &range);
+    void deliverChange(MSG_Message *note, bool sendNow);
+    void parmNameOf(const PRM_Base *parm, UT_CharString &out) const;
+    // The id of the parameter an action names (0 when not found).
+    PRM_Id resolveId(const OP_ParmMessage<OP_Action> &action) const;
+    // Each sets handled to false for what goes on to the connection layer.
+    MSG_Message *handleAction(MSG_Message *msg, bool &handled);
+    MSG_Message *handleQuery(MSG_Message *msg, bool &handled);
+    // True when the notification ends here.
+    bool handleNotify(OP_Notify *note);
+    void reportMissingNode(const MSG_Address &address) const;
+
+    OP_ParmGroup *myGroup = nullptr;
+    int myChangeCount = 0;
+    OP_ParmOwner myOwner;
+    bool myPendingChange = false;
+    UT_FrameRange myChangedRange;
+    bool myAutoKey = false;
+    XPR_EvalContext *myExprContext;
+};
+
+#endif
