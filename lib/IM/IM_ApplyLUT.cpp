@@ -2,12 +2,245 @@
 
 #include "IM_ApplyLUTFilter.h"
 #include "IM_Img.h"
+#include "IM_MaskOpLine.h"
 #include "IM_Paste.h"
+#include "IM_UtilPixel.h"
+#include "OS_AutoLock.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+namespace {
+
+typedef std::vector<IM_ApplyLUTFilter *> FilterList;
+
+template <typename S> struct LutEntries;
+template <> struct LutEntries<uint8_t> { enum { N = 256 }; };
+template <> struct LutEntries<uint16_t> { enum { N = 65536 }; };
+
+bool
+knownDepth(int depth)
+{
+    return depth == IM_BitDepth::UINT8 || depth == IM_BitDepth::UINT16 ||
+           depth == IM_BitDepth::FLOAT32;
+}
+
+// ---------------------------------------------------------------------------
+// Unmasked line workers.
+
+// n channels of an 8-bit or 16-bit source through the per-channel table,
+// the channel count fixed for the compiler.
+template <int N, typename R, typename S>
+void
+lookUpLine(R *dst, const S *src, const R *table, int width)
+{
+    const int E = LutEntries<S>::N;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, dst += 4 * N, src += 4 * N)
+    {
+        for (int p = 0; p < 4; ++p)
+            for (int c = 0; c < N; ++c)
+                dst[p * N + c] = table[c * E + src[p * N + c]];
+    }
+    for (; x < width; ++x, dst += N, src += N)
+        for (int c = 0; c < N; ++c)
+            dst[c] = table[c * E + src[c]];
+}
+
+// Source values looked up in the operation's table.
+template <typename R, typename S>
+class IM_ApplyLUTNone : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyLUTNone(const R *table) : myTable(table) {}
+    ~IM_ApplyLUTNone() override { myTable = nullptr; }
+
+    void process(void *result, const void *source, const void *, int, int width, int channels,
+                 int sourceChannels, int, int, const std::vector<uint8_t> &) override
+    {
+        R *dst = static_cast<R *>(result);
+        const S *src = static_cast<const S *>(source);
+        switch (channels)
+        {
+        case 1:
+            lookUpLine<1>(dst, src, myTable, width);
+            return;
+        case 2:
+            lookUpLine<2>(dst, src, myTable, width);
+            return;
+        case 3:
+            lookUpLine<3>(dst, src, myTable, width);
+            return;
+        case 4:
+            lookUpLine<4>(dst, src, myTable, width);
+            return;
+        default:
+            break;
+        }
+        const int E = LutEntries<S>::N;
+        for (int x = 0; x < width; ++x, dst += channels, src += sourceChannels)
+        {
+            for (int c = 0; c < 4; ++c)
+                dst[c] = myTable[c * E + src[c]];
+            for (int c = 4; c < channels; ++c)
+                dst[c] = myTable[size_t(c) * E + src[c]];
+        }
+    }
+
+private:
+    const R *myTable;
+};
+
+// The chain applied to a float source line; the first filter reads the
+// line, the others work in place on the result.
+void
+runChain(const FilterList &filters, float *dst, const float *src, int width, int channels)
+{
+    bool first = true;
+    for (const IM_ApplyLUTFilter *filter : filters)
+    {
+        filter->apply(dst, first ? src : dst, width, channels);
+        first = false;
+    }
+    if (first && dst != src)
+        memmove(dst, src, size_t(width) * size_t(channels) * sizeof(float));
+}
+
+// A float source into an 8-bit or 16-bit result: the chain runs into a
+// scratch line owned by the worker, whose values are then quantised.
+template <typename R>
+class IM_ApplyNone : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyNone(const FilterList *filters) : myFilters(filters) {}
+    ~IM_ApplyNone() override { delete[] myScratch; }
+
+    // Makes room for a line of that many values; false when it cannot.
+    // The buffer never shrinks.
+    bool reserve(size_t needed)
+    {
+        if (myScratch && myCapacity >= needed)
+            return true;
+        delete[] myScratch;
+        myCapacity = 0;
+        myScratch = new (std::nothrow) float[needed ? needed : 1];
+        if (!myScratch)
+            return false;
+        myCapacity = needed;
+        return true;
+    }
+
+    void process(void *result, const void *source, const void *, int, int width, int channels,
+                 int, int, int, const std::vector<uint8_t> &) override
+    {
+        if (width <= 0 || channels <= 0)
+            return;
+        const size_t needed = size_t(width) * size_t(channels);
+        if (!reserve(needed))
+        {
+            // Fails the band: an abort error of a band fails the run.
+            IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+            return;
+        }
+        runChain(*myFilters, myScratch, static_cast<const float *>(source), width, channels);
+        R *dst = static_cast<R *>(result);
+        for (size_t i = 0; i < needed; ++i)
+            dst[i] = IMconvertSample<R, float>(myScratch[i]);
+    }
+
+private:
+    const FilterList *myFilters;
+    float *myScratch = nullptr;
+    size_t myCapacity = 0;
+};
+
+// A float source into a float result: the chain runs straight into the
+// result line.
+class IM_ApplyNoneFloat32 : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyNoneFloat32(const FilterList *filters) : myFilters(filters) {}
+
+    void process(void *result, const void *source, const void *, int, int width, int channels,
+                 int, int, int, const std::vector<uint8_t> &) override
+    {
+        if (width > 0 && channels > 0)
+            runChain(*myFilters, static_cast<float *>(result), static_cast<const float *>(source),
+                     width, channels);
+    }
+
+private:
+    const FilterList *myFilters;
+};
+
+template <typename S>
+IM_MaskOpLine *
+makeTableLine(int resultDepth, const void *table)
+{
+    switch (resultDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return new (std::nothrow) IM_ApplyLUTNone<uint8_t, S>(static_cast<const uint8_t *>(table));
+    case IM_BitDepth::UINT16:
+        return new (std::nothrow) IM_ApplyLUTNone<uint16_t, S>(static_cast<const uint16_t *>(table));
+    case IM_BitDepth::FLOAT32:
+        return new (std::nothrow) IM_ApplyLUTNone<float, S>(static_cast<const float *>(table));
+    default:
+        return nullptr;
+    }
+}
+
+template <typename R>
+IM_MaskOpLine *
+makeDirectLine(const FilterList *filters, size_t lineValues)
+{
+    IM_ApplyNone<R> *line = new (std::nothrow) IM_ApplyNone<R>(filters);
+    if (line && !line->reserve(lineValues))
+    {
+        delete line;
+        line = nullptr;
+    }
+    if (!line)
+        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+    return line;
+}
+
+// ---------------------------------------------------------------------------
+// The table passes.
+
+// Entries first to last of the calc image (interleaved) into the table
+// (one block of n entries per channel), in the table's type.
+template <typename R>
+void
+storeEntries(void *table, const float *calc, int n, int first, int last, int channels)
+{
+    R *t = static_cast<R *>(table);
+    for (int c = 0; c < channels; ++c)
+    {
+        R *block = t + size_t(c) * size_t(n);
+        for (int i = first; i <= last; ++i)
+            block[i] = IMfromFloat<R>(calc[size_t(i) * size_t(channels) + size_t(c)]);
+    }
+}
+
+} // namespace
 
 IM_ApplyLUT::~IM_ApplyLUT()
 {
     for (auto it = myFilters.rbegin(); it != myFilters.rend(); ++it)
         delete *it;
+    discardTable();
+}
+
+void
+IM_ApplyLUT::discardTable()
+{
+    delete myLutImage;
+    myLutImage = nullptr;
+    myLutSourceDepth = IM_BitDepth::UNKNOWN;
+    myLutResultDepth = IM_BitDepth::UNKNOWN;
+    myLutChannels = 0;
 }
 
 void
@@ -15,6 +248,7 @@ IM_ApplyLUT::addFilter(IM_ApplyLUTFilter *filter)
 {
     if (!filter)
         return;
+    discardTable();
     if (!myFilters.empty())
     {
         IM_ApplyLUTFilter *last = myFilters.back();
@@ -47,9 +281,11 @@ IM_ApplyLUT::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 }
 
 bool
-IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *)
+IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *mask)
 {
-    if (myFilters.empty())
+    OS_AutoLock lock(myLock);
+    const bool identity = myFilters.empty();
+    if (identity && (!result || !source || result->getBitDepth() == source->getBitDepth()))
     {
         IM_Paste *paste = new IM_Paste;
         bool ok = paste->execute(result, source);
@@ -62,14 +298,188 @@ IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *)
         return false;
     if (!checkSameChannels("result", "source", result, source))
         return false;
-    error(ERR_UNSUPPORTED, "IM_ApplyLUT", "apply filter chain");
-    return false;
+    if (!knownDepth(result->getBitDepth()) || !knownDepth(source->getBitDepth()))
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    // An empty chain converts the depth; the mask plays no part in it, nor
+    // in mask mode none.
+    if (identity || myMaskMode == MASK_NONE)
+        mask = nullptr;
+    if (mask)
+    {
+        if (myMaskMode == MASK_ONOFF || myMaskMode == MASK_MIX)
+            error(ERR_UNSUPPORTED, "IM_ApplyLUT", "mask");
+        else
+            error(ERR_INVALID, "Mask mode");
+        return false;
+    }
+    if (result->getChannels() <= 0)
+        return true;
+    if (!buildTable(result, source))
+        return false;
+    myPass = LINE_PASS;
+    return run(result, source, mask);
+}
+
+bool
+IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
+{
+    const int sourceDepth = source->getBitDepth();
+    const int resultDepth = result->getBitDepth();
+    const int channels = result->getChannels();
+    int entries;
+    if (sourceDepth == IM_BitDepth::UINT8)
+        entries = 256;
+    else if (sourceDepth == IM_BitDepth::UINT16)
+        entries = 65536;
+    else
+        return true;
+    if (myLutImage && myLutSourceDepth == sourceDepth && myLutResultDepth == resultDepth &&
+        myLutChannels == channels)
+        return true;
+    discardTable();
+
+    IM_ImgDesc desc(IM_Region(entries, 1, 0, 0), IM_BitDepth::FLOAT32, channels);
+    myCalcImage = IM_Img::create(desc, "ApplyLUT calc filter");
+    if (!myCalcImage)
+        return false;
+    myPass = CALC_PASS;
+    myInput = source;
+    bool ok = runThreaded(this);
+    if (ok)
+    {
+        desc.setBitDepth(resultDepth);
+        myLutImage = IM_Img::create(desc, "ApplyLUT LUT image");
+        ok = myLutImage != nullptr;
+        if (ok)
+        {
+            myPass = TABLE_PASS;
+            ok = runThreaded(this);
+        }
+    }
+    myInput = nullptr;
+    delete myCalcImage;
+    myCalcImage = nullptr;
+    if (!ok)
+    {
+        // A table that was not filled completely is not kept.
+        discardTable();
+        return false;
+    }
+    myLutSourceDepth = sourceDepth;
+    myLutResultDepth = resultDepth;
+    myLutChannels = channels;
+    return true;
+}
+
+bool
+IM_ApplyLUT::threadedExecute(int threadIndex)
+{
+    switch (myPass)
+    {
+    case CALC_PASS:
+    case TABLE_PASS:
+    {
+        const IM_Img *image = myPass == CALC_PASS ? myCalcImage : myLutImage;
+        if (!image)
+            return false;
+        int first = image->getX();
+        int last = first + image->getWidth() - 1;
+        if (!getThreadLines(threadIndex, last, first))
+            return true;
+        return myPass == CALC_PASS ? calcEntries(first, last) : storeEntries(first, last);
+    }
+    case LINE_PASS:
+        return IM_UnaryMaskOp::threadedExecute(threadIndex);
+    default:
+        return true;
+    }
+}
+
+bool
+IM_ApplyLUT::calcEntries(int first, int last)
+{
+    float *calc = static_cast<float *>(myCalcImage->getData());
+    if (!calc || !myInput)
+        return false;
+    const int channels = myCalcImage->getChannels();
+    const bool bytes = myInput->getBitDepth() == IM_BitDepth::UINT8;
+    float *row = calc + size_t(first) * size_t(channels);
+    float *p = row;
+    for (int i = first; i <= last; ++i)
+    {
+        const float level = bytes ? IMuint8LevelTable[i] : IMuint16LevelTable[i];
+        for (int c = 0; c < channels; ++c)
+            *p++ = level;
+    }
+    for (const IM_ApplyLUTFilter *filter : myFilters)
+        filter->apply(row, row, last - first + 1, channels);
+    return true;
+}
+
+bool
+IM_ApplyLUT::storeEntries(int first, int last)
+{
+    const float *calc = static_cast<const float *>(myCalcImage->getData());
+    void *table = myLutImage->getData();
+    if (!calc || !table)
+        return false;
+    const int n = myLutImage->getWidth();
+    const int channels = myLutImage->getChannels();
+    switch (myLutImage->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        ::storeEntries<uint8_t>(table, calc, n, first, last, channels);
+        return true;
+    case IM_BitDepth::UINT16:
+        ::storeEntries<uint16_t>(table, calc, n, first, last, channels);
+        return true;
+    case IM_BitDepth::FLOAT32:
+        ::storeEntries<float>(table, calc, n, first, last, channels);
+        return true;
+    default:
+        return false;
+    }
 }
 
 IM_MaskOpLine *
-IM_ApplyLUT::createLine(int, int, int, int, int, int)
+IM_ApplyLUT::createLine(int resultDepth, int sourceDepth, int, int maskMode, int, int)
 {
-    return nullptr;
+    if (maskMode != MASK_NONE)
+        return nullptr;
+    switch (sourceDepth)
+    {
+    case IM_BitDepth::UINT8:
+    case IM_BitDepth::UINT16:
+    {
+        // The table must be the one built for these depths.
+        const void *table = myLutImage ? myLutImage->getData() : nullptr;
+        if (!table || myLutSourceDepth != sourceDepth || myLutResultDepth != resultDepth)
+            return nullptr;
+        return sourceDepth == IM_BitDepth::UINT8 ? makeTableLine<uint8_t>(resultDepth, table)
+                                                 : makeTableLine<uint16_t>(resultDepth, table);
+    }
+    case IM_BitDepth::FLOAT32:
+    {
+        const size_t lineValues =
+            myResult ? size_t(myResult->getWidth()) * size_t(myResult->getChannels()) : 0;
+        switch (resultDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return makeDirectLine<uint8_t>(&myFilters, lineValues);
+        case IM_BitDepth::UINT16:
+            return makeDirectLine<uint16_t>(&myFilters, lineValues);
+        case IM_BitDepth::FLOAT32:
+            return new (std::nothrow) IM_ApplyNoneFloat32(&myFilters);
+        default:
+            return nullptr;
+        }
+    }
+    default:
+        return nullptr;
+    }
 }
 
 bool
@@ -101,6 +511,29 @@ int
 IM_ApplyLUT::getNumInputs() const
 {
     return 2;
+}
+
+IM_Op *
+IM_ApplyLUT::combine(IM_Op *inputOp)
+{
+    auto *upstream = dynamic_cast<IM_ApplyLUT *>(inputOp);
+    if (!upstream)
+        return nullptr;
+    if (upstream->myMaskChannel != myMaskChannel || upstream->myMaskMode != myMaskMode ||
+        upstream->myChannelMask != myChannelMask)
+        return nullptr;
+    IM_ApplyLUT *combined = new IM_ApplyLUT;
+    for (const IM_ApplyLUTFilter *filter : upstream->myFilters)
+        combined->addFilter(filter->clone());
+    for (const IM_ApplyLUTFilter *filter : myFilters)
+        combined->addFilter(filter->clone());
+    combined->myBitDepth = myBitDepth != IM_BitDepth::UNKNOWN ? myBitDepth : upstream->myBitDepth;
+    combined->myDataKind =
+        myDataKind != IM_ImgDesc::UNKNOWN_KIND ? myDataKind : upstream->myDataKind;
+    combined->myMaskChannel = myMaskChannel;
+    combined->myMaskMode = myMaskMode;
+    combined->myChannelMask = myChannelMask;
+    return combined;
 }
 
 bool

@@ -12,7 +12,10 @@
 // 8-bit sample is i / 255, of a 16-bit sample i / 65535 (single precision,
 // the top level exactly 1.0). Floats become levels by v * scale + 0.5
 // truncated, with 0 for v <= 0 and for NaN, and the top level from the
-// threshold nearest to (scale - 0.5) / scale on.
+// threshold nearest to (scale - 0.5) / scale on. The product and the sum
+// are computed in double precision, where they are exact: in single
+// precision a value just below a half-way point (0.9980392 * 255 =
+// 254.49999) would round up to it and give the level above.
 
 // A table of the float value of every level of an integer sample.
 template <int LEVELS>
@@ -50,7 +53,7 @@ inline uint8_t IMquantize8(float v)
         return 0;
     if (v >= IM_UINT8_TOP)
         return 255;
-    return uint8_t(v * 255.0f + 0.5f);
+    return uint8_t(double(v) * 255.0 + 0.5);
 }
 
 // Float to 16-bit level; NaN gives 0.
@@ -60,7 +63,7 @@ inline uint16_t IMquantize16(float v)
         return 0;
     if (v >= IM_UINT16_TOP)
         return 65535;
-    return uint16_t(v * 65535.0f + 0.5f);
+    return uint16_t(double(v) * 65535.0 + 0.5);
 }
 
 // Integer level to float.
@@ -113,18 +116,18 @@ template <> inline uint8_t IMconvertSample<uint8_t, float>(float v)
 {
     // The same sum as IMquantize8; at or above the threshold it is at least
     // 255, below it it truncates alike; NaN fails the first test.
-    float t = v * 255.0f + 0.5f;
-    t = t > 0.5f ? t : 0.0f;
-    t = t < 255.0f ? t : 255.0f;
+    double t = double(v) * 255.0 + 0.5;
+    t = t > 0.5 ? t : 0.0;
+    t = t < 255.0 ? t : 255.0;
     return uint8_t(int32_t(t));
 }
 template <> inline uint16_t IMconvertSample<uint16_t, uint8_t>(uint8_t v) { return IMuint8ToUint16(v); }
 template <> inline uint16_t IMconvertSample<uint16_t, uint16_t>(uint16_t v) { return v; }
 template <> inline uint16_t IMconvertSample<uint16_t, float>(float v)
 {
-    float t = v * 65535.0f + 0.5f;
-    t = t > 0.5f ? t : 0.0f;
-    t = t < 65535.0f ? t : 65535.0f;
+    double t = double(v) * 65535.0 + 0.5;
+    t = t > 0.5 ? t : 0.0;
+    t = t < 65535.0 ? t : 65535.0;
     return uint16_t(int32_t(t));
 }
 template <> inline float IMconvertSample<float, uint8_t>(uint8_t v) { return IMtoFloat(v); }

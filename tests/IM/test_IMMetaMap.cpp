@@ -184,17 +184,16 @@ TEST_F(IMMetaMap, DefaultRecords)
     EXPECT_TRUE(map().destroyArgs("add", nullptr));
 }
 
-// Every maker releases its record, and none of the operation classes is in
-// the engine yet: each reports its name and gives null. Invalid fields are
+// Every maker releases its record; those whose operation class is not in
+// the engine yet report their name and give null. Invalid fields are
 // reported by name. Run under AddressSanitizer this also shows that no
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"atop",      "bitdepth", "blur",   "brightness", "channelswap",
-                           "chromakey", "color",    "contrast", "dilate",   "dissolve",
-                           "edge",      "erode",    "fliph",  "flipv",      "gamma",
-                           "hueadjust", "inside",   "invert", "mask",       "monochrome",
-                           "outside",   "over",     "rotate", "skew",       "transform"};
+    const char *names[] = {"atop",     "blur",      "channelswap", "chromakey", "color",
+                           "dilate",   "dissolve",  "edge",        "erode",     "fliph",
+                           "flipv",    "hueadjust", "inside",      "mask",      "monochrome",
+                           "outside",  "over",      "rotate",      "skew",      "transform"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
