@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -29,12 +31,54 @@ knownDepth(int depth)
 // ---------------------------------------------------------------------------
 // Unmasked line workers.
 
+// Four channels of one type through the table, K pixels read as one word
+// before any of their values is written (so in place is safe) and written
+// as one word.
+template <typename T, typename Word, size_t... I>
+inline Word
+lookUpWord(Word p, const T *table)
+{
+    const int E = LutEntries<T>::N;
+    const int bits = 8 * int(sizeof(T));
+    const Word m = Word(E - 1);
+    return ((Word(table[(I & 3) * E + ((p >> (I * bits)) & m)]) << (I * bits)) | ...);
+}
+
+template <typename T, typename Word, size_t... I>
+T *
+lookUpPixels(T *dst, const T *&src, const T *table, int count, std::index_sequence<I...>)
+{
+    static_assert(sizeof(Word) == sizeof...(I) * sizeof(T), "whole pixels a word");
+    for (int x = 0; x < count; ++x, dst += sizeof...(I), src += sizeof...(I))
+    {
+        Word p;
+        memcpy(&p, src, sizeof(p));
+        Word r = lookUpWord<T, Word, I...>(p, table);
+        memcpy(dst, &r, sizeof(r));
+    }
+    return dst;
+}
+
 // n channels of an 8-bit or 16-bit source through the per-channel table,
 // the channel count fixed for the compiler.
 template <int N, typename R, typename S>
 void
 lookUpLine(R *dst, const S *src, const R *table, int width)
 {
+    if constexpr (N == 4 && std::is_same<R, S>::value)
+    {
+        if constexpr (sizeof(S) == 1)
+        {
+            dst = lookUpPixels<S, uint64_t>(dst, src, table, width / 2,
+                                            std::make_index_sequence<8>());
+            lookUpPixels<S, uint32_t>(dst, src, table, width & 1, std::make_index_sequence<4>());
+        }
+        else
+        {
+            lookUpPixels<S, uint64_t>(dst, src, table, width, std::make_index_sequence<4>());
+        }
+        return;
+    }
     const int E = LutEntries<S>::N;
     int x = 0;
     for (; x + 4 <= width; x += 4, dst += 4 * N, src += 4 * N)
