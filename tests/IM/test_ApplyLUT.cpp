@@ -492,6 +492,19 @@ TEST(IMLutFilters, Combine)
 
 namespace {
 
+// Scales channel c by 1 - 0.1 c, so that every channel, the ones from 4
+// on included, has a table block of its own.
+class PerChannelFilter : public IM_ApplyLUTFilter
+{
+public:
+    void apply(float *dst, const float *src, int count, int channels) const override
+    {
+        for (int i = 0; i < count * channels; ++i)
+            dst[i] = src[i] * (1.0f - 0.1f * float(i % channels));
+    }
+    IM_ApplyLUTFilter *clone() const override { return new PerChannelFilter; }
+};
+
 class IMLutOp : public OpsTest
 {
 protected:
@@ -506,6 +519,7 @@ protected:
             {"invert", [](IM_ApplyLUT &l) { l.addFilter(new IM_InverseFilter); }},
             {"multiply", [](IM_ApplyLUT &l) { l.addFilter(multiply(0.8f, 5)); }},
             {"remap", [](IM_ApplyLUT &l) { l.addFilter(remap(0.1f, 0.9f, 0.0f, 1.0f)); }},
+            {"per channel", [](IM_ApplyLUT &l) { l.addFilter(new PerChannelFilter); }},
             {"gamma and brightness",
              [](IM_ApplyLUT &l) {
                  l.addFilter(gamma(2.2f));
