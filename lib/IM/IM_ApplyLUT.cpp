@@ -151,17 +151,42 @@ runChain(const FilterList &filters, float *dst, const float *src, int width, int
         memmove(dst, src, size_t(width) * size_t(channels) * sizeof(float));
 }
 
-// A float source into an 8-bit or 16-bit result: the chain runs into a
-// scratch line owned by the worker, whose values are then quantised.
-template <typename R>
-class IM_ApplyNone : public IM_MaskOpLine
+// Runs body once with the channel count: a compile-time constant for 1 to
+// 4 channels, so that the per-pixel loops are unrolled, else the count.
+template <typename Body>
+inline void
+withChannels(int channels, const Body &body)
+{
+    switch (channels)
+    {
+    case 1:
+        body(std::integral_constant<int, 1>());
+        return;
+    case 2:
+        body(std::integral_constant<int, 2>());
+        return;
+    case 3:
+        body(std::integral_constant<int, 3>());
+        return;
+    case 4:
+        body(std::integral_constant<int, 4>());
+        return;
+    default:
+        body(channels);
+        return;
+    }
+}
+
+// The base of the workers of float sources with 8-bit or 16-bit results,
+// or with a mask: the chain runs over the whole line into a scratch line
+// owned by the worker, which only grows.
+class IM_ApplyDirect : public IM_MaskOpLine
 {
 public:
-    explicit IM_ApplyNone(const FilterList *filters) : myFilters(filters) {}
-    ~IM_ApplyNone() override { delete[] myScratch; }
+    explicit IM_ApplyDirect(const FilterList *filters) : myFilters(filters) {}
+    ~IM_ApplyDirect() override { delete[] myScratch; }
 
     // Makes room for a line of that many values; false when it cannot.
-    // The buffer never shrinks.
     bool reserve(size_t needed)
     {
         if (myScratch && myCapacity >= needed)
@@ -175,28 +200,47 @@ public:
         return true;
     }
 
-    void process(void *result, const void *source, const void *, int, int width, int channels,
-                 int, int, int, const std::vector<uint8_t> &) override
+protected:
+    // The chain's values of the source line, or null when no scratch line
+    // can be had: an abort error then fails the band.
+    const float *filterLine(const void *source, int width, int channels)
     {
         if (width <= 0 || channels <= 0)
-            return;
-        const size_t needed = size_t(width) * size_t(channels);
-        if (!reserve(needed))
+            return nullptr;
+        if (!reserve(size_t(width) * size_t(channels)))
         {
-            // Fails the band: an abort error of a band fails the run.
             IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
-            return;
+            return nullptr;
         }
         runChain(*myFilters, myScratch, static_cast<const float *>(source), width, channels);
-        R *dst = static_cast<R *>(result);
-        for (size_t i = 0; i < needed; ++i)
-            dst[i] = IMconvertSample<R, float>(myScratch[i]);
+        return myScratch;
     }
 
 private:
     const FilterList *myFilters;
     float *myScratch = nullptr;
     size_t myCapacity = 0;
+};
+
+// A float source into an 8-bit or 16-bit result: the chain's values
+// quantised.
+template <typename R>
+class IM_ApplyNone : public IM_ApplyDirect
+{
+public:
+    using IM_ApplyDirect::IM_ApplyDirect;
+
+    void process(void *result, const void *source, const void *, int, int width, int channels,
+                 int, int, int, const std::vector<uint8_t> &) override
+    {
+        const float *f = filterLine(source, width, channels);
+        if (!f)
+            return;
+        R *dst = static_cast<R *>(result);
+        const size_t n = size_t(width) * size_t(channels);
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = IMconvertSample<R, float>(f[i]);
+    }
 };
 
 // A float source into a float result: the chain runs straight into the
@@ -218,6 +262,170 @@ private:
     const FilterList *myFilters;
 };
 
+// ---------------------------------------------------------------------------
+// Masked line workers. A mask pixel is read at the mask channel; a zero
+// mask value (IMmaskIsZero) keeps the source pixel, carried into the
+// result's type. In mode on/off every other value takes the filtered
+// pixel; in mode mix every other value blends the source and the filtered
+// value by the mask (IMmaskMix), both first in the result's type. Every
+// element of the source is read before the result element at its place is
+// written, so the result line may be the source line.
+
+// On/off through the table.
+template <typename R, typename S, typename M>
+class IM_ApplyLUTOnOff : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyLUTOnOff(const R *table) : myTable(table) {}
+    ~IM_ApplyLUTOnOff() override { myTable = nullptr; }
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &) override
+    {
+        R *dst = static_cast<R *>(result);
+        const S *src = static_cast<const S *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        const R *table = myTable;
+        withChannels(channels, [&](auto count) {
+            const int n = count;
+            const size_t E = LutEntries<S>::N;
+            for (int i = 0; i < width; ++i, dst += n, src += n, m += maskChannels)
+            {
+                if (IMmaskIsZero(*m))
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = IMconvertSample<R, S>(src[c]);
+                }
+                else
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = table[size_t(c) * E + src[c]];
+                }
+            }
+        });
+    }
+
+private:
+    const R *myTable;
+};
+
+// Mix through the table.
+template <typename R, typename S, typename M>
+class IM_ApplyLUTMix : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyLUTMix(const R *table) : myTable(table) {}
+    ~IM_ApplyLUTMix() override { myTable = nullptr; }
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &) override
+    {
+        R *dst = static_cast<R *>(result);
+        const S *src = static_cast<const S *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        const R *table = myTable;
+        withChannels(channels, [&](auto count) {
+            const int n = count;
+            const size_t E = LutEntries<S>::N;
+            for (int i = 0; i < width; ++i, dst += n, src += n, m += maskChannels)
+            {
+                const M w = *m;
+                if (IMmaskIsZero(w))
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = IMconvertSample<R, S>(src[c]);
+                }
+                else
+                {
+                    for (int c = 0; c < n; ++c)
+                    {
+                        const S v = src[c];
+                        dst[c] = IMmaskMix(IMconvertSample<R, S>(v), table[size_t(c) * E + v], w);
+                    }
+                }
+            }
+        });
+    }
+
+private:
+    const R *myTable;
+};
+
+// On/off on a float source through the chain.
+template <typename R, typename M>
+class IM_ApplyOnOff : public IM_ApplyDirect
+{
+public:
+    using IM_ApplyDirect::IM_ApplyDirect;
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &) override
+    {
+        const float *f = filterLine(source, width, channels);
+        if (!f)
+            return;
+        R *dst = static_cast<R *>(result);
+        const float *src = static_cast<const float *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        withChannels(channels, [&](auto count) {
+            const int n = count;
+            for (int i = 0; i < width; ++i, dst += n, src += n, f += n, m += maskChannels)
+            {
+                const float *from = IMmaskIsZero(*m) ? src : f;
+                for (int c = 0; c < n; ++c)
+                    dst[c] = IMconvertSample<R, float>(from[c]);
+            }
+        });
+    }
+};
+
+// Mix on a float source through the chain: source and filtered value are
+// first carried into the result's type, then blended.
+template <typename R, typename M>
+class IM_ApplyMix : public IM_ApplyDirect
+{
+public:
+    using IM_ApplyDirect::IM_ApplyDirect;
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &) override
+    {
+        const float *f = filterLine(source, width, channels);
+        if (!f)
+            return;
+        R *dst = static_cast<R *>(result);
+        const float *src = static_cast<const float *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        withChannels(channels, [&](auto count) {
+            const int n = count;
+            for (int i = 0; i < width; ++i, dst += n, src += n, f += n, m += maskChannels)
+            {
+                const M w = *m;
+                if (IMmaskIsZero(w))
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = IMconvertSample<R, float>(src[c]);
+                }
+                else
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = IMmaskMix(IMconvertSample<R, float>(src[c]),
+                                           IMconvertSample<R, float>(f[c]), w);
+                }
+            }
+        });
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The line workers, each combination of mask mode and pixel types listed
+// once: mode none by source and result type, the masked modes by mask,
+// source and result type. Null for an unknown code or a missing table.
+
 template <typename S>
 IM_MaskOpLine *
 makeTableLine(int resultDepth, const void *table)
@@ -235,11 +443,12 @@ makeTableLine(int resultDepth, const void *table)
     }
 }
 
-template <typename R>
+// A direct worker with room for a line of lineValues, or null (IM error 1).
+template <typename Line>
 IM_MaskOpLine *
-makeDirectLine(const FilterList *filters, size_t lineValues)
+makeDirect(const FilterList *filters, size_t lineValues)
 {
-    IM_ApplyNone<R> *line = new (std::nothrow) IM_ApplyNone<R>(filters);
+    Line *line = new (std::nothrow) Line(filters);
     if (line && !line->reserve(lineValues))
     {
         delete line;
@@ -248,6 +457,83 @@ makeDirectLine(const FilterList *filters, size_t lineValues)
     if (!line)
         IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
     return line;
+}
+
+template <typename R, typename S, typename M>
+IM_MaskOpLine *
+makeMaskedTable(int maskMode, const void *table)
+{
+    const R *t = static_cast<const R *>(table);
+    if (maskMode == IM_UnaryMask::MASK_ONOFF)
+        return new (std::nothrow) IM_ApplyLUTOnOff<R, S, M>(t);
+    return new (std::nothrow) IM_ApplyLUTMix<R, S, M>(t);
+}
+
+template <typename R, typename M>
+IM_MaskOpLine *
+makeMaskedDirect(int maskMode, const FilterList *filters, size_t lineValues)
+{
+    if (maskMode == IM_UnaryMask::MASK_ONOFF)
+        return makeDirect<IM_ApplyOnOff<R, M>>(filters, lineValues);
+    return makeDirect<IM_ApplyMix<R, M>>(filters, lineValues);
+}
+
+// R and S chosen, for mask type M.
+template <typename S, typename M>
+IM_MaskOpLine *
+makeMaskedForSource(int maskMode, int resultDepth, const void *table, const FilterList *filters,
+                    size_t lineValues)
+{
+    if constexpr (std::is_same<S, float>::value)
+    {
+        switch (resultDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return makeMaskedDirect<uint8_t, M>(maskMode, filters, lineValues);
+        case IM_BitDepth::UINT16:
+            return makeMaskedDirect<uint16_t, M>(maskMode, filters, lineValues);
+        case IM_BitDepth::FLOAT32:
+            return makeMaskedDirect<float, M>(maskMode, filters, lineValues);
+        default:
+            return nullptr;
+        }
+    }
+    else
+    {
+        (void)filters;
+        (void)lineValues;
+        if (!table)
+            return nullptr;
+        switch (resultDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return makeMaskedTable<uint8_t, S, M>(maskMode, table);
+        case IM_BitDepth::UINT16:
+            return makeMaskedTable<uint16_t, S, M>(maskMode, table);
+        case IM_BitDepth::FLOAT32:
+            return makeMaskedTable<float, S, M>(maskMode, table);
+        default:
+            return nullptr;
+        }
+    }
+}
+
+template <typename M>
+IM_MaskOpLine *
+makeMaskedForMask(int maskMode, int sourceDepth, int resultDepth, const void *table,
+                  const FilterList *filters, size_t lineValues)
+{
+    switch (sourceDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return makeMaskedForSource<uint8_t, M>(maskMode, resultDepth, table, filters, lineValues);
+    case IM_BitDepth::UINT16:
+        return makeMaskedForSource<uint16_t, M>(maskMode, resultDepth, table, filters, lineValues);
+    case IM_BitDepth::FLOAT32:
+        return makeMaskedForSource<float, M>(maskMode, resultDepth, table, filters, lineValues);
+    default:
+        return nullptr;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -353,11 +639,23 @@ IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *mask)
         mask = nullptr;
     if (mask)
     {
-        if (myMaskMode == MASK_ONOFF || myMaskMode == MASK_MIX)
-            error(ERR_UNSUPPORTED, "IM_ApplyLUT", "mask");
-        else
+        if (myMaskMode != MASK_ONOFF && myMaskMode != MASK_MIX)
+        {
             error(ERR_INVALID, "Mask mode");
-        return false;
+            return false;
+        }
+        // The workers read the mask value at the mask channel of every
+        // pixel.
+        if (myMaskChannel < 0 || myMaskChannel >= mask->getChannels())
+        {
+            error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+            return false;
+        }
+        if (!knownDepth(mask->getBitDepth()))
+        {
+            error(ERR_INVALID, "Bit depth");
+            return false;
+        }
     }
     if (result->getChannels() <= 0)
         return true;
@@ -489,38 +787,55 @@ IM_ApplyLUT::storeEntries(int first, int last)
 }
 
 IM_MaskOpLine *
-IM_ApplyLUT::createLine(int resultDepth, int sourceDepth, int, int maskMode, int, int)
+IM_ApplyLUT::createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode, int, int)
 {
+    // The table must be the one built for these depths.
+    const void *table = nullptr;
+    if (sourceDepth != IM_BitDepth::FLOAT32)
+    {
+        table = myLutImage ? myLutImage->getData() : nullptr;
+        if (!table || myLutSourceDepth != sourceDepth || myLutResultDepth != resultDepth)
+            return nullptr;
+    }
+    const size_t lineValues =
+        myResult ? size_t(myResult->getWidth()) * size_t(myResult->getChannels()) : 0;
+    if (maskMode == MASK_ONOFF || maskMode == MASK_MIX)
+    {
+        switch (maskDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return makeMaskedForMask<uint8_t>(maskMode, sourceDepth, resultDepth, table,
+                                              &myFilters, lineValues);
+        case IM_BitDepth::UINT16:
+            return makeMaskedForMask<uint16_t>(maskMode, sourceDepth, resultDepth, table,
+                                               &myFilters, lineValues);
+        case IM_BitDepth::FLOAT32:
+            return makeMaskedForMask<float>(maskMode, sourceDepth, resultDepth, table,
+                                            &myFilters, lineValues);
+        default:
+            return nullptr;
+        }
+    }
     if (maskMode != MASK_NONE)
         return nullptr;
     switch (sourceDepth)
     {
     case IM_BitDepth::UINT8:
+        return makeTableLine<uint8_t>(resultDepth, table);
     case IM_BitDepth::UINT16:
-    {
-        // The table must be the one built for these depths.
-        const void *table = myLutImage ? myLutImage->getData() : nullptr;
-        if (!table || myLutSourceDepth != sourceDepth || myLutResultDepth != resultDepth)
-            return nullptr;
-        return sourceDepth == IM_BitDepth::UINT8 ? makeTableLine<uint8_t>(resultDepth, table)
-                                                 : makeTableLine<uint16_t>(resultDepth, table);
-    }
+        return makeTableLine<uint16_t>(resultDepth, table);
     case IM_BitDepth::FLOAT32:
-    {
-        const size_t lineValues =
-            myResult ? size_t(myResult->getWidth()) * size_t(myResult->getChannels()) : 0;
         switch (resultDepth)
         {
         case IM_BitDepth::UINT8:
-            return makeDirectLine<uint8_t>(&myFilters, lineValues);
+            return makeDirect<IM_ApplyNone<uint8_t>>(&myFilters, lineValues);
         case IM_BitDepth::UINT16:
-            return makeDirectLine<uint16_t>(&myFilters, lineValues);
+            return makeDirect<IM_ApplyNone<uint16_t>>(&myFilters, lineValues);
         case IM_BitDepth::FLOAT32:
             return new (std::nothrow) IM_ApplyNoneFloat32(&myFilters);
         default:
             return nullptr;
         }
-    }
     default:
         return nullptr;
     }

@@ -63,9 +63,9 @@ public:
     // with its errors) and converts it into a result of another depth as an
     // identity chain would. Otherwise false, nothing written, for a missing
     // result (IM error 2), a missing source (no report), different channel
-    // counts (IM error 8), an undetermined depth (IM error 15), a masked
-    // mode (not built yet: IM error 16, "IM_ApplyLUT", "mask"), and when the
-    // table or a band fails.
+    // counts (IM error 8), an undetermined depth or an unknown mask mode
+    // (IM error 15), a mask without the mask channel (IM error 10), and
+    // when the table or a band fails.
     bool execute(IM_Img *result, IM_Img *source, IM_Img *mask);
     // Inputs: the source, then the mask.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
@@ -84,10 +84,11 @@ public:
     // True when every filter changes nothing (an empty chain too).
     bool isNoOp() const override;
     bool canRunInPlace(int inputIndex) const override;
-    // The line worker of a band: a table look-up for 8-bit and 16-bit
-    // sources, the chain run on the line for float sources. Null for a
-    // masked mode, an unknown depth, a missing table or a scratch line that
-    // cannot be allocated (IM error 1).
+    // The line worker of a band, by mask mode (none, on/off, mix) and the
+    // result, source and mask types: a table look-up for 8-bit and 16-bit
+    // sources, the chain run on the line for float sources. Null for an
+    // unknown code, a missing table or a scratch line that cannot be
+    // allocated (IM error 1).
     IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
                               int lastLine, int firstLine) override;
 

@@ -142,8 +142,19 @@ template <> inline float IMconvertSample<float, float>(float v) { return v; }
 // of the source's type) by a mask value m (of the mask's type): m at its
 // lowest level gives s, at its top level e. Integer mixes are computed in
 // unsigned 32-bit (or 64-bit) sums that cannot overflow; a float mask on an
-// integer source rounds to the nearest level, NaN giving 0 and values beyond
-// the range saturating at the lowest or top level.
+// integer source rounds to the nearest level (s + 1/2 + m (e - s) truncated,
+// in extended precision, so that a sum just below a whole number is not
+// rounded up to it), NaN giving 0 and values beyond the range saturating at
+// the lowest or top level. Float values mix in double precision, rounded to
+// float once.
+//
+// IMmaskIsZero (m) is the test of a mask value that keeps the source
+// whole: an integer 0, or a float equal to 0.0 (either sign); any other
+// value, NaN and denormals included, lets the effect through.
+
+inline bool IMmaskIsZero(uint8_t m) { return m == 0; }
+inline bool IMmaskIsZero(uint16_t m) { return m == 0; }
+inline bool IMmaskIsZero(float m) { return m == 0.0f; }
 
 inline uint8_t IMmaskMix(uint8_t s, uint8_t e, uint8_t m)
 {
@@ -160,10 +171,10 @@ inline uint8_t IMmaskMix(uint8_t s, uint8_t e, uint16_t m)
 
 inline uint8_t IMmaskMix(uint8_t s, uint8_t e, float m)
 {
-    float v = m * (float(e) - float(s)) + float(s) + 0.5f;
-    if (!(v > 0.0f))
+    long double v = (long double)s + 0.5L + (long double)m * ((long double)e - (long double)s);
+    if (!(v > 0.0L))
         return 0;
-    if (v >= 255.0f)
+    if (v >= 255.0L)
         return 255;
     return uint8_t(v);
 }
@@ -183,17 +194,20 @@ inline uint16_t IMmaskMix(uint16_t s, uint16_t e, uint16_t m)
 
 inline uint16_t IMmaskMix(uint16_t s, uint16_t e, float m)
 {
-    float v = m * (float(e) - float(s)) + float(s) + 0.5f;
-    if (!(v > 0.0f))
+    long double v = (long double)s + 0.5L + (long double)m * ((long double)e - (long double)s);
+    if (!(v > 0.0L))
         return 0;
-    if (v >= 65535.0f)
+    if (v >= 65535.0L)
         return 65535;
     return uint16_t(v);
 }
 
-inline float IMmaskMix(float s, float e, uint8_t m) { return s + (e - s) * IMtoFloat(m); }
-inline float IMmaskMix(float s, float e, uint16_t m) { return s + (e - s) * IMtoFloat(m); }
-inline float IMmaskMix(float s, float e, float m) { return s + m * (e - s); }
+inline float IMmaskMix(float s, float e, float m)
+{
+    return float(double(s) + double(m) * (double(e) - double(s)));
+}
+inline float IMmaskMix(float s, float e, uint8_t m) { return IMmaskMix(s, e, IMtoFloat(m)); }
+inline float IMmaskMix(float s, float e, uint16_t m) { return IMmaskMix(s, e, IMtoFloat(m)); }
 
 // The product of two values of one type, as the type's level: a colour by
 // its alpha, an alpha by an opacity. Integer products are divided by the

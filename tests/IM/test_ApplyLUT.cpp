@@ -883,14 +883,17 @@ TEST_F(IMLutOp, BadInputAndMaskedModes)
     EXPECT_FALSE(lut.execute(four.get(), source.get(), nullptr));
     EXPECT_EQ(messages(), "Images result and source don't have the same number of channels");
 
-    // The masked modes are refused before anything is written.
-    for (int mode : {IM_UnaryMask::MASK_ONOFF, IM_UnaryMask::MASK_MIX})
-    {
-        lut.setMaskMode(mode);
-        EXPECT_FALSE(lut.execute(result.get(), std::vector<IM_Img *>{source.get(), mask.get()}));
-        EXPECT_EQ(messages(), "IM_ApplyLUT does not support operation 'mask'");
-        EXPECT_EQ(bytesOf(result.get()), before);
-    }
+    // An unknown mask mode, or a mask without the mask channel, is
+    // refused before anything is written.
+    lut.setMaskMode(5);
+    EXPECT_FALSE(lut.execute(result.get(), std::vector<IM_Img *>{source.get(), mask.get()}));
+    EXPECT_EQ(messages(), "Mask mode is invalid");
+    lut.setMaskMode(IM_UnaryMask::MASK_MIX);
+    lut.setMaskChannel(1);
+    EXPECT_FALSE(lut.execute(result.get(), source.get(), mask.get()));
+    EXPECT_EQ(messages(), "Image mask needs 2 channels");
+    EXPECT_EQ(bytesOf(result.get()), before);
+    lut.setMaskChannel(0);
     // Without a mask, or in mode none, the chain applies everywhere.
     ASSERT_TRUE(lut.execute(result.get(), source.get(), nullptr));
     EXPECT_EQ(sample(result.get(), 5, 4, 2), 255 - sample(source.get(), 5, 4, 2));
@@ -979,4 +982,201 @@ TEST_F(IMLutOp, RegistryEntries)
     EXPECT_EQ(sample(r.get(), 2, 1, 0), v * 257);
     EXPECT_EQ(messages(), "");
     IM_MetaMap::stop();
+}
+
+// ---------------------------------------------------------------------------
+// Masked modes
+
+// The zero-mask rule, the carried values of off pixels and the mix blend
+// at its edges.
+TEST(IMLutMasked, ZeroTestAndBlend)
+{
+    EXPECT_TRUE(IMmaskIsZero(-0.0f));
+    EXPECT_TRUE(IMmaskIsZero(0.0f));
+    EXPECT_FALSE(IMmaskIsZero(1.0f));
+    EXPECT_FALSE(IMmaskIsZero(theNaN));
+    EXPECT_FALSE(IMmaskIsZero(1e-40f));
+    EXPECT_FALSE(IMmaskIsZero(-0.5f));
+    EXPECT_TRUE(IMmaskIsZero(uint8_t(0)));
+    EXPECT_FALSE(IMmaskIsZero(uint8_t(1)));
+    EXPECT_FALSE(IMmaskIsZero(uint16_t(1)));
+    EXPECT_EQ((IMconvertSample<uint16_t, uint8_t>(255)), 65280);
+    EXPECT_EQ((IMconvertSample<uint8_t, uint16_t>(511)), 1);
+    EXPECT_EQ((IMconvertSample<float, uint8_t>(255)), 1.0f);
+    EXPECT_EQ((IMconvertSample<float, uint16_t>(65535)), 1.0f);
+
+    EXPECT_EQ(IMmaskMix(uint8_t(0), uint8_t(255), 0.5f), 128);
+    EXPECT_EQ(IMmaskMix(uint8_t(0), uint8_t(1), 0.5f), 1); // 0.003 quantised first
+    EXPECT_EQ(IMmaskMix(uint16_t(8198), uint16_t(65535), 8.720372534298804e-06f), 8198);
+    EXPECT_EQ(IMmaskMix(uint8_t(0), uint8_t(200), 2.0f), 255);
+    EXPECT_EQ(IMmaskMix(uint8_t(100), uint8_t(200), -2.0f), 0);
+    EXPECT_EQ(IMmaskMix(uint16_t(100), uint16_t(200), theNaN), 0);
+    EXPECT_EQ(IMmaskMix(uint8_t(0), uint8_t(255), uint16_t(65535)), 255);
+    EXPECT_EQ(IMmaskMix(uint8_t(0), uint8_t(255), uint16_t(1)), 0);
+    EXPECT_EQ(IMmaskMix(uint8_t(0), uint8_t(255), uint16_t(257)), 1);
+    EXPECT_EQ(IMmaskMix(uint8_t(0), uint8_t(255), uint8_t(128)), 128);
+    EXPECT_EQ(IMmaskMix(uint16_t(0), uint16_t(65535), uint8_t(255)), 65280);
+    EXPECT_EQ(IMmaskMix(uint16_t(65280), uint16_t(65535), uint8_t(255)), 65534);
+    EXPECT_EQ(IMmaskMix(uint16_t(0), uint16_t(65535), uint16_t(1)), 1);
+    EXPECT_EQ(IMmaskMix(uint16_t(0), uint16_t(65535), uint16_t(32768)), 32768);
+    EXPECT_EQ(IMmaskMix(0.25f, 0.75f, 1.5f), 1.0f);
+    EXPECT_EQ(IMmaskMix(0.25f, 0.75f, -0.5f), 0.0f);
+    EXPECT_EQ(IMmaskMix(0.0f, 1.0f, uint16_t(32768)), IMtoFloat(uint16_t(32768)));
+    EXPECT_TRUE(std::isnan(IMmaskMix(0.25f, 0.75f, theNaN)));
+}
+
+namespace {
+
+// The mix blend written out with divisions, as a reference.
+double
+mixReference(int resultDepth, int maskDepth, double a, double b, double m)
+{
+    if (resultDepth == F32)
+    {
+        double w = maskDepth == F32 ? m : maskDepth == U16 ? IMtoFloat(uint16_t(m))
+                                                           : IMtoFloat(uint8_t(m));
+        return float(a + w * (b - a));
+    }
+    const double top = resultDepth == U8 ? 255 : 65535;
+    if (maskDepth == F32)
+    {
+        long double v = (long double)a + 0.5L + (long double)m * ((long double)b - a);
+        return !(v > 0) ? 0 : v >= top ? top : std::floor(double(v));
+    }
+    if (resultDepth == U8 && maskDepth == U8)
+        return std::floor((m * b + (255 - m) * a) / 255 + 0.5);
+    if (resultDepth == U8)
+        return std::floor((m * b + (65535 - m) * a + 127) / 65535);
+    double w = maskDepth == U8 ? m * 256 : m;
+    return std::floor((w * b + (65535 - w) * a) / 65535 + 0.5);
+}
+
+// The source value carried into the result's type without the chain.
+double
+carried(int sourceDepth, int resultDepth, double v)
+{
+    if (sourceDepth == resultDepth)
+        return v;
+    if (sourceDepth == F32)
+        return levelOf(resultDepth, v);
+    if (resultDepth == F32)
+        return sourceDepth == U8 ? IMtoFloat(uint8_t(v)) : IMtoFloat(uint16_t(v));
+    return sourceDepth == U8 ? v * 256 : std::floor(v / 256);
+}
+
+} // namespace
+
+// Every masked worker (mode, mask, source and result type) on rows of
+// random values and masks against a reference computed here.
+TEST_F(IMLutOp, EveryMaskedWorker)
+{
+    const int depths[] = {U8, U16, F32};
+    int classes = 0;
+    for (int mode : {IM_UnaryMask::MASK_ONOFF, IM_UnaryMask::MASK_MIX})
+        for (int maskDepth : depths)
+            for (int sourceDepth : depths)
+                for (int resultDepth : depths)
+                {
+                    ++classes;
+                    const int channels = 3 + (classes % 3); // 3, 4 and 5
+                    ImgPtr source = makeImage(23, 5, 0, 0, sourceDepth, channels);
+                    fillPattern(source.get(), uint32_t(classes));
+                    ImgPtr mask = makeImage(23, 5, 0, 0, maskDepth, 2);
+                    fillPattern(mask.get(), uint32_t(classes + 100));
+                    // Every third mask value zero; a float mask also gets
+                    // -0, NaN and a denormal.
+                    for (int y = 0; y < 5; ++y)
+                        for (int x = 0; x < 23; x += 3)
+                            setSample(mask.get(), x, y, 1, 0);
+                    if (maskDepth == F32)
+                    {
+                        setSample(mask.get(), 1, 0, 1, -0.0);
+                        setSample(mask.get(), 2, 0, 1, theNaN);
+                        setSample(mask.get(), 4, 0, 1, 1e-40);
+                    }
+                    ImgPtr result = makeImage(23, 5, 0, 0, resultDepth, channels);
+                    IM_ApplyLUT lut;
+                    lut.setMaskMode(mode);
+                    lut.setMaskChannel(1);
+                    lut.addFilter(brightness(1.4f, 0.1f));
+                    ASSERT_TRUE(lut.execute(result.get(), source.get(), mask.get()));
+                    const IM_ApplyLUTFilter &chain = *lut.getFilters()[0];
+                    for (int y = 0; y < 5; ++y)
+                        for (int x = 0; x < 23; ++x)
+                        {
+                            const double m = sample(mask.get(), x, y, 1);
+                            for (int c = 0; c < channels; ++c)
+                            {
+                                const double v = sample(source.get(), x, y, c);
+                                const double level =
+                                    sourceDepth == U8    ? IMtoFloat(uint8_t(v))
+                                    : sourceDepth == U16 ? IMtoFloat(uint16_t(v))
+                                                         : v;
+                                const double a = carried(sourceDepth, resultDepth, v);
+                                const double b =
+                                    levelOf(resultDepth, filterValue(chain, float(level)));
+                                const bool off = m == 0.0;
+                                const double aMix = sourceDepth == F32
+                                                        ? levelOf(resultDepth, v) : a;
+                                double want = off ? a
+                                              : mode == IM_UnaryMask::MASK_ONOFF
+                                                  ? b
+                                                  : mixReference(resultDepth, maskDepth, aMix, b, m);
+                                const double got = sample(result.get(), x, y, c);
+                                if (std::isnan(want))
+                                {
+                                    EXPECT_TRUE(std::isnan(got));
+                                    continue;
+                                }
+                                EXPECT_NEAR(got, want,
+                                            resultDepth == F32 ? 1e-6 * std::max(1.0, std::fabs(want))
+                                                               : 0.0)
+                                    << "mode " << mode << " mask " << maskDepth << " source "
+                                    << sourceDepth << " result " << resultDepth << " at " << x
+                                    << "," << y << "," << c << " m " << m << " v " << v;
+                            }
+                        }
+                }
+    EXPECT_EQ(classes, 54);
+    EXPECT_EQ(messages(), "");
+}
+
+// Masked runs in place on a float image and on any number of workers give
+// the bytes of a run elsewhere on one worker.
+TEST_F(IMLutOp, MaskedInPlaceAndOnAnyNumberOfWorkers)
+{
+    for (int mode : {IM_UnaryMask::MASK_ONOFF, IM_UnaryMask::MASK_MIX})
+        for (int depth : {U8, U16, F32})
+        {
+            ImgPtr mask = makeImage(31, 17, 3, 2, F32, 1);
+            fillPattern(mask.get(), 4);
+            for (int y = 2; y < 19; ++y)
+                setSample(mask.get(), 3 + (y % 31), y, 0, 0.0);
+            std::vector<unsigned char> first;
+            for (int workers : {1, 3, 8})
+            {
+                restartPool(workers);
+                ImgPtr source = makeImage(31, 17, 3, 2, depth, 4);
+                fillPattern(source.get(), 8);
+                ImgPtr separate = makeImage(31, 17, 3, 2, depth, 4);
+                IM_ApplyLUT lut;
+                lut.setMaskMode(mode);
+                lut.addFilter(gamma(0.6f));
+                lut.addFilter(new IM_InverseFilter);
+                ASSERT_TRUE(lut.execute(separate.get(), source.get(), mask.get()));
+                ASSERT_TRUE(lut.execute(source.get(), source.get(), mask.get()));
+                EXPECT_EQ(bytesOf(source.get()), bytesOf(separate.get()))
+                    << "in place, mode " << mode << " depth " << depth;
+                if (first.empty())
+                {
+                    first = bytesOf(separate.get());
+                }
+                else
+                {
+                    EXPECT_EQ(bytesOf(separate.get()), first)
+                        << "mode " << mode << " depth " << depth << " on " << workers;
+                }
+            }
+        }
+    EXPECT_EQ(messages(), "");
 }
