@@ -11,9 +11,12 @@
 #include "IM_ContrastFilter.h"
 #include "IM_GammaFilter.h"
 #include "IM_InverseFilter.h"
+#include "IM_LinToLogFilter.h"
+#include "IM_LogToLinFilter.h"
 #include "IM_MetaMap.h"
 #include "IM_MultiplyFilter.h"
 #include "IM_Paste.h"
+#include "IM_PosterizeFilter.h"
 #include "IM_UtilPixel.h"
 
 #include <atomic>
@@ -21,6 +24,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <thread>
 
 using namespace imtest;
@@ -1179,4 +1183,218 @@ TEST_F(IMLutOp, MaskedInPlaceAndOnAnyNumberOfWorkers)
             }
         }
     EXPECT_EQ(messages(), "");
+}
+
+// ---------------------------------------------------------------------------
+// Film log and posterize
+
+namespace {
+
+// A value through a filter on channel c of a three-channel pixel whose
+// other channels hold 0.5.
+float
+channelValue(const IM_ApplyLUTFilter &filter, float v, int c = 0)
+{
+    float px[3] = {0.5f, 0.5f, 0.5f};
+    px[c] = v;
+    float out[3];
+    filter.apply(out, px, 1, 3);
+    return out[c];
+}
+
+const double theCode = 1.0 / 65535.0;
+
+} // namespace
+
+TEST(IMLutFilm, LinearToLog)
+{
+    IM_LinToLogFilter defaults;
+    struct Case
+    {
+        float v;
+        double code;
+    };
+    for (const Case &c : {Case{0.0f, 95}, Case{-3.0f, 95}, Case{0.18f, 366.25}, Case{1.0f, 685},
+                          Case{2.0f, 830.67}, Case{4.9f, 1023}, Case{100.0f, 1023}})
+        EXPECT_NEAR(channelValue(defaults, c.v) / theCode, c.code, 0.01) << c.v;
+    EXPECT_FLOAT_EQ(channelValue(defaults, 0.18f), 0.0055886744f);
+    EXPECT_FLOAT_EQ(channelValue(defaults, 2.0f), 0.012675218f);
+    EXPECT_TRUE(std::isnan(channelValue(defaults, theNaN)));
+
+    IM_LinToLogFilter display;
+    for (int k = 0; k < 3; ++k)
+        display.setChannel(k, 95 / 65535.0f, 685 / 65535.0f, 1.0f, 1.7f, 0.6f);
+    for (const Case &c : {Case{0.18f, 467.84}, Case{2.0f, 774.60}, Case{10.0f, 983.73},
+                          Case{13.6f, 1023}})
+        EXPECT_NEAR(channelValue(display, c.v) / theCode, c.code, 0.01) << c.v;
+
+    // Channels past the third, and unselected ones, pass unchanged.
+    float px[6] = {1.0f, 1.0f, 1.0f, 0.7f, 0.8f, 0.9f}, out[6];
+    defaults.apply(out, px, 1, 4);
+    EXPECT_EQ(out[3], 0.7f);
+    defaults.apply(out, px, 1, 6);
+    EXPECT_EQ(out[4], 0.8f);
+    EXPECT_EQ(out[5], 0.9f);
+    IM_LinToLogFilter redBlue;
+    redBlue.setChannelMask(5);
+    redBlue.apply(out, px, 1, 3);
+    EXPECT_NEAR(out[0], 685 * theCode, 1e-7);
+    EXPECT_EQ(out[1], 1.0f);
+    EXPECT_NEAR(out[2], 685 * theCode, 1e-7);
+
+    // The descriptor records channel 0's values.
+    IM_LinToLogFilter second;
+    second.setChannel(1, 0.0f, 0.01f, 2.0f, 1.5f, 0.7f);
+    IM_ImgDesc desc;
+    second.updateImgDesc(desc);
+    EXPECT_EQ(desc.getDataKind(), IM_ImgDesc::LOG);
+    EXPECT_EQ(desc.getReferenceBlack(), 95 / 65535.0f);
+    EXPECT_EQ(desc.getLinearWhite(), 1.0f);
+    EXPECT_EQ(desc.getFilmGamma(), 0.6f);
+}
+
+TEST(IMLutFilm, LogToLinear)
+{
+    IM_LogToLinFilter defaults;
+    struct Case
+    {
+        double code, linear;
+    };
+    auto check = [](const IM_ApplyLUTFilter &f, const Case &c, const char *what) {
+        float got = channelValue(f, float(c.code * theCode));
+        EXPECT_NEAR(got, c.linear, 5e-5 * std::max(1.0, std::fabs(c.linear)))
+            << what << " code " << c.code;
+    };
+    for (const Case &c : {Case{95, 0}, Case{470, 0.33229}, Case{685, 1.0}, Case{1000, 4.3818},
+                          Case{1023, 4.86951}, Case{2000, 4.86951}, Case{0, -0.0261254},
+                          Case{-5, -0.0261254}})
+        check(defaults, c, "defaults");
+
+    IM_LogToLinFilter display;
+    for (int k = 0; k < 3; ++k)
+        display.setChannel(k, 95 / 65535.0f, 685 / 65535.0f, 1.0f, 1.7f, 0.6f, 0.0f);
+    for (const Case &c : {Case{470, 0.183195}, Case{685, 1.0}, Case{1023, 13.5217}})
+        check(display, c, "display gamma 1.7");
+
+    IM_LogToLinFilter knee;
+    for (int k = 0; k < 3; ++k)
+        knee.setChannel(k, 95 / 65535.0f, 685 / 65535.0f, 1.0f, 1.0f, 0.6f, 10.0f);
+    knee.setDoSoftClip(true);
+    for (const Case &c : {Case{660, 0.88527}, Case{685, 0.99295}, Case{1023, 1.0102}})
+        check(knee, c, "soft clip 10");
+    // Off, the width is ignored.
+    knee.setDoSoftClip(false);
+    check(knee, Case{685, 1.0}, "soft clip off");
+
+    IM_LogToLinFilter flat;
+    for (int k = 0; k < 3; ++k)
+        flat.setChannel(k, 95 / 65535.0f, 685 / 65535.0f, 0.9f, 1.0f, 0.6f, 0.0f);
+    flat.setDoSoftClip(true);
+    for (double code : {700.0, 900.0, 1023.0})
+        check(flat, Case{code, 0.9}, "flat knee");
+
+    // Only red with mask 1; the fourth channel always passes.
+    IM_LogToLinFilter red;
+    red.setChannelMask(1);
+    float px[4] = {float(685 * theCode), 0.25f, 0.5f, 0.75f}, out[4];
+    red.apply(out, px, 1, 4);
+    EXPECT_NEAR(out[0], 1.0f, 1e-5);
+    EXPECT_EQ(out[1], 0.25f);
+    EXPECT_EQ(out[2], 0.5f);
+    EXPECT_EQ(out[3], 0.75f);
+    EXPECT_TRUE(std::isnan(channelValue(defaults, theNaN)));
+
+    IM_ImgDesc desc;
+    desc.setDataKind(IM_ImgDesc::LOG);
+    defaults.updateImgDesc(desc);
+    EXPECT_EQ(desc.getDataKind(), IM_ImgDesc::LINEAR);
+    EXPECT_FLOAT_EQ(desc.getReferenceWhite(), 685 / 65535.0f);
+
+    // Divisors of zero give non-finite values, never a stop.
+    IM_LogToLinFilter zero;
+    zero.setChannel(0, 0.01f, 0.01f, 1.0f, 0.0f, 0.0f, 0.0f);
+    (void)channelValue(zero, 0.005f);
+    IM_LinToLogFilter zeroLog;
+    zeroLog.setChannel(0, 0.01f, 0.01f, 1.0f, 0.0f, 0.0f);
+    (void)channelValue(zeroLog, 0.5f);
+}
+
+// Linear to log and back returns the input up to the value of code 1023.
+TEST(IMLutFilm, RoundTrip)
+{
+    for (float displayGamma : {1.0f, 1.7f})
+    {
+        IM_LinToLogFilter toLog;
+        IM_LogToLinFilter toLinear;
+        for (int k = 0; k < 3; ++k)
+        {
+            toLog.setChannel(k, 95 / 65535.0f, 685 / 65535.0f, 1.0f, displayGamma, 0.6f);
+            toLinear.setChannel(k, 95 / 65535.0f, 685 / 65535.0f, 1.0f, displayGamma, 0.6f, 0.0f);
+        }
+        const float top = channelValue(toLinear, float(1023 * theCode));
+        for (float v = 0.0f; v < top; v += top / 997.0f)
+        {
+            float back = channelValue(toLinear, channelValue(toLog, v, 1), 1);
+            EXPECT_NEAR(back, v, 3e-5f * std::max(1.0f, v)) << displayGamma;
+        }
+    }
+}
+
+TEST(IMLutFilm, Posterize)
+{
+    IM_PosterizeFilter two;
+    struct Case
+    {
+        float v, want;
+    };
+    for (const Case &c : {Case{0.3f, 0.25f}, Case{0.5f, 0.75f}, Case{0.6f, 0.75f},
+                          Case{1.0f, 0.75f}, Case{1.5f, 0.75f}, Case{-0.3f, 0.25f},
+                          Case{-0.6f, -0.25f}})
+        EXPECT_EQ(filterValue(two, c.v), c.want) << c.v;
+    EXPECT_TRUE(std::isnan(filterValue(two, theNaN)));
+    IM_PosterizeFilter sixteen;
+    sixteen.setLevels(16.0f);
+    EXPECT_EQ(filterValue(sixteen, 0.5f), 0.53125f);
+    EXPECT_EQ(filterValue(sixteen, 0.999f), 0.96875f);
+    // Fewer than one level: one bin.
+    for (float levels : {0.0f, 0.5f, -3.0f, theNaN})
+    {
+        IM_PosterizeFilter none;
+        none.setLevels(levels);
+        EXPECT_EQ(filterValue(none, 0.3f), 0.5f) << levels;
+        EXPECT_EQ(filterValue(none, 2.0f), 0.5f) << levels;
+    }
+    FilterPtr copy(sixteen.clone());
+    EXPECT_EQ(static_cast<IM_PosterizeFilter *>(copy.get())->getLevels(), 16.0f);
+    IM_PosterizeFilter off;
+    off.setChannelMask(0);
+    EXPECT_TRUE(off.isNoOp());
+    EXPECT_FALSE(two.isNoOp());
+}
+
+// 16 levels on every 8-bit level give the 16 bin centres; alpha is kept
+// under a mask of the colour channels.
+TEST_F(IMLutOp, PosterizeTable)
+{
+    ImgPtr source = makeImage(256, 1, 0, 0, U8, 4);
+    for (int v = 0; v < 256; ++v)
+        for (int c = 0; c < 4; ++c)
+            setSample(source.get(), v, 0, c, v);
+    ImgPtr result = makeImage(256, 1, 0, 0, U8, 4);
+    IM_ApplyLUT lut;
+    auto *posterize = new IM_PosterizeFilter;
+    posterize->setLevels(16.0f);
+    posterize->setChannelMask(7);
+    lut.addFilter(posterize);
+    ASSERT_TRUE(lut.execute(result.get(), source.get(), nullptr));
+    std::set<double> values;
+    for (int v = 0; v < 256; ++v)
+    {
+        values.insert(sample(result.get(), v, 0, 0));
+        EXPECT_EQ(sample(result.get(), v, 0, 3), v);
+    }
+    std::set<double> centres;
+    for (int k = 0; k < 16; ++k)
+        centres.insert(IMquantize8((float(k) + 0.5f) / 16.0f));
+    EXPECT_EQ(values, centres);
 }
