@@ -1,16 +1,30 @@
-// The look-up-table operation with a gamma-and-brightness chain on a
+// The look-up-table operation on a 2048x1556 RGBA image on every core.
+//
+// BM_LutVsMemcpy: a gamma-and-brightness chain on a
 // 2048x1556 RGBA image on every core: 8-bit and 16-bit images through the
 // table (built beforehand), each against a memcpy of that image's bytes
 // split over the same pool. Beside them: the time to build the 8-bit and
 // 16-bit tables, and the float image through the chain directly, against
-// a memcpy of the float image. Within each iteration every step runs once,
-// one after another, so that all see the same machine load.
+// a memcpy of the float image.
+//
+// BM_MaskedLutVsMemcpy: the masked modes with a float mask of one channel:
+// on/off and mix through the table (16-bit source, float result, the table
+// built beforehand) and directly (float source and result, a multiply
+// filter), each against a memcpy that reads and writes as many bytes as
+// the operation (source, mask and result). Beside them: linear to log and
+// log to linear on float images against a memcpy of the float image.
+//
+// Within each iteration every step runs once, one after another, so that
+// all see the same machine load.
 
 #include "IMBenchUtil.h"
 
 #include "IM_ApplyLUT.h"
 #include "IM_BrightnessFilter.h"
 #include "IM_GammaFilter.h"
+#include "IM_LinToLogFilter.h"
+#include "IM_LogToLinFilter.h"
+#include "IM_MultiplyFilter.h"
 #include "IM_Img.h"
 #include "IM_UtilPixel.h"
 #include "UT_ErrorMgr.h"
@@ -18,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -45,9 +60,9 @@ makeChain()
 // A frame of smooth ramps with grain: each channel a diagonal ramp over
 // the whole range plus up to 1/64 of it of noise.
 IM_Img *
-makeImage(int depth)
+makeImage(int depth, int channels = 4)
 {
-    IM_ImgDesc desc = IMBench::filmDesc(4);
+    IM_ImgDesc desc = IMBench::filmDesc(channels);
     desc.setBitDepth(depth);
     IM_Img *image = IM_Img::create(desc, "bench");
     const int w = image->getWidth(), h = image->getHeight();
@@ -56,12 +71,12 @@ makeImage(int depth)
     {
         void *row = image->getLineAddr(y);
         for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c)
+            for (int c = 0; c < channels; ++c)
             {
                 seed = seed * 1664525u + 1013904223u;
                 float ramp = float((x + y + 300 * c) % (w + h)) / float(w + h);
                 float v = ramp * 0.98f + float(seed >> 8) / 16777216.0f / 64.0f;
-                size_t i = size_t(x) * 4 + size_t(c);
+                size_t i = size_t(x) * size_t(channels) + size_t(c);
                 if (depth == IM_BitDepth::UINT8)
                     static_cast<uint8_t *>(row)[i] = IMquantize8(v);
                 else if (depth == IM_BitDepth::UINT16)
@@ -170,3 +185,111 @@ static void BM_LutVsMemcpy(benchmark::State &state)
     IM_Op::stop();
 }
 BENCHMARK(BM_LutVsMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+namespace {
+
+// A byte image whose memcpy reads and writes bytesPerPixel per pixel of
+// the frame: half of them read, half written.
+IM_Img *
+makeBytes(int bytesPerPixel)
+{
+    IM_ImgDesc desc = IMBench::filmDesc(bytesPerPixel / 2);
+    desc.setBitDepth(IM_BitDepth::UINT8);
+    return IM_Img::create(desc, "bytes");
+}
+
+struct Step
+{
+    const char *name;
+    IM_ApplyLUT *op;
+    IM_Img *result, *source, *mask;
+    MemcpyJob *copy;
+    double opSeconds = 0, copySeconds = 0;
+};
+
+} // namespace
+
+static void BM_MaskedLutVsMemcpy(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    IM_Op::start(allCores());
+    IM_Img *src16 = makeImage(IM_BitDepth::UINT16);
+    IM_Img *srcF = makeImage(IM_BitDepth::FLOAT32);
+    IM_Img *mask = makeImage(IM_BitDepth::FLOAT32, 1);
+    IM_Img *dstF = makeImage(IM_BitDepth::FLOAT32);
+    IM_Img *tableBytes[2] = {makeBytes(2 * 4 + 4 + 16), makeBytes(2 * 4 + 4 + 16)};
+    IM_Img *directBytes[2] = {makeBytes(16 + 4 + 16), makeBytes(16 + 4 + 16)};
+    MemcpyJob tableCopy(tableBytes[0], tableBytes[1]);
+    MemcpyJob directCopy(directBytes[0], directBytes[1]);
+    MemcpyJob floatCopy(dstF, srcF);
+
+    auto masked = [](int mode, bool table) {
+        IM_ApplyLUT *op = table ? makeChain() : new IM_ApplyLUT;
+        if (!table)
+        {
+            auto *multiply = new IM_MultiplyFilter;
+            for (int k = 0; k < 5; ++k)
+                multiply->setFactor(k, 0.8f);
+            op->addFilter(multiply);
+        }
+        op->setMaskMode(mode);
+        return op;
+    };
+    IM_ApplyLUT *toLog = new IM_ApplyLUT;
+    toLog->addFilter(new IM_LinToLogFilter);
+    IM_ApplyLUT *toLinear = new IM_ApplyLUT;
+    toLinear->addFilter(new IM_LogToLinFilter);
+
+    Step steps[] = {
+        {"onoff_table", masked(IM_UnaryMask::MASK_ONOFF, true), dstF, src16, mask, &tableCopy},
+        {"mix_table", masked(IM_UnaryMask::MASK_MIX, true), dstF, src16, mask, &tableCopy},
+        {"onoff_direct", masked(IM_UnaryMask::MASK_ONOFF, false), dstF, srcF, mask, &directCopy},
+        {"mix_direct", masked(IM_UnaryMask::MASK_MIX, false), dstF, srcF, mask, &directCopy},
+        {"lintolog", toLog, dstF, srcF, nullptr, &floatCopy},
+        {"logtolin", toLinear, dstF, srcF, nullptr, &floatCopy},
+    };
+    // The tables are built before the timing.
+    bool ok = true;
+    for (Step &step : steps)
+        ok = step.op->execute(step.result, step.source, step.mask) && ok;
+
+    for (auto _ : state)
+    {
+        double total = 0;
+        for (Step &step : steps)
+        {
+            Clock::time_point t0 = Clock::now();
+            step.copy->copy();
+            Clock::time_point t1 = Clock::now();
+            ok = step.op->execute(step.result, step.source, step.mask) && ok;
+            Clock::time_point t2 = Clock::now();
+            benchmark::ClobberMemory();
+            step.copySeconds += seconds(t0, t1);
+            step.opSeconds += seconds(t1, t2);
+            total += seconds(t0, t2);
+        }
+        state.SetIterationTime(total);
+    }
+    if (!ok)
+        state.SkipWithError("an execution failed");
+    double n = double(state.iterations());
+    state.counters["workers"] = allCores();
+    for (Step &step : steps)
+    {
+        std::string name(step.name);
+        state.counters[name + "_ms"] = step.opSeconds * 1000.0 / n;
+        state.counters[name + "_ratio"] = step.opSeconds / step.copySeconds;
+        IM_Op::decRef(step.op);
+    }
+    delete src16;
+    delete srcF;
+    delete mask;
+    delete dstF;
+    for (int i = 0; i < 2; ++i)
+    {
+        delete tableBytes[i];
+        delete directBytes[i];
+    }
+    IM_Op::stop();
+}
+BENCHMARK(BM_MaskedLutVsMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();
