@@ -253,23 +253,34 @@ static void BM_MaskedLutVsMemcpy(benchmark::State &state)
     for (Step &step : steps)
         ok = step.op->execute(step.result, step.source, step.mask) && ok;
 
+    // Each memcpy runs once an iteration, before the operations measured
+    // against it.
+    MemcpyJob *copies[] = {&tableCopy, &directCopy, &floatCopy};
+    double copySeconds[3] = {0, 0, 0};
     for (auto _ : state)
     {
         double total = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            double s = copies[i]->run();
+            copySeconds[i] += s;
+            total += s;
+        }
         for (Step &step : steps)
         {
             Clock::time_point t0 = Clock::now();
-            step.copy->copy();
-            Clock::time_point t1 = Clock::now();
             ok = step.op->execute(step.result, step.source, step.mask) && ok;
-            Clock::time_point t2 = Clock::now();
             benchmark::ClobberMemory();
-            step.copySeconds += seconds(t0, t1);
-            step.opSeconds += seconds(t1, t2);
-            total += seconds(t0, t2);
+            double s = seconds(t0, Clock::now());
+            step.opSeconds += s;
+            total += s;
         }
         state.SetIterationTime(total);
     }
+    for (Step &step : steps)
+        for (int i = 0; i < 3; ++i)
+            if (step.copy == copies[i])
+                step.copySeconds = copySeconds[i];
     if (!ok)
         state.SkipWithError("an execution failed");
     double n = double(state.iterations());

@@ -151,6 +151,25 @@ runChain(const FilterList &filters, float *dst, const float *src, int width, int
         memmove(dst, src, size_t(width) * size_t(channels) * sizeof(float));
 }
 
+template <typename T>
+struct FixedCount
+{
+    static constexpr int value = 0;
+};
+template <int N>
+struct FixedCount<std::integral_constant<int, N>>
+{
+    static constexpr int value = N;
+};
+
+// True when a float result of four channels is mixed (IMmaskMix4).
+template <typename R, typename Count>
+constexpr bool
+mixFourFloats()
+{
+    return std::is_same<R, float>::value && FixedCount<Count>::value == 4;
+}
+
 // Runs body once with the channel count: a compile-time constant for 1 to
 // 4 channels, so that the per-pixel loops are unrolled, else the count.
 template <typename Body>
@@ -409,6 +428,12 @@ public:
                 {
                     for (int c = 0; c < n; ++c)
                         dst[c] = IMconvertSample<R, float>(src[c]);
+                }
+                else if constexpr (mixFourFloats<R, decltype(count)>())
+                {
+                    // Read whole before the pixel is written: in place
+                    // is safe.
+                    IMmaskMix4(dst, src, f, IMmaskWeight(w));
                 }
                 else
                 {

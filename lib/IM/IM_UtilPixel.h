@@ -2,6 +2,7 @@
 #define IM_UtilPixel_h
 
 #include <cstdint>
+#include <emmintrin.h>
 
 // The per-value conversions of the image engine, in one place, so that a
 // constant quantised by one operation and a pixel converted by another give
@@ -208,6 +209,25 @@ inline float IMmaskMix(float s, float e, float m)
 }
 inline float IMmaskMix(float s, float e, uint8_t m) { return IMmaskMix(s, e, IMtoFloat(m)); }
 inline float IMmaskMix(float s, float e, uint16_t m) { return IMmaskMix(s, e, IMtoFloat(m)); }
+
+// IMmaskMix of four float pairs by one weight (the float mask value, or the
+// level of an integer one), in two double lanes at a time: the same
+// operations and roundings as four calls, without the scalar conversions'
+// dependence on the previous contents of their register.
+inline void IMmaskMix4(float *dst, const float *s, const float *e, float m)
+{
+    const __m128 vs = _mm_loadu_ps(s);
+    const __m128 ve = _mm_loadu_ps(e);
+    const __m128d w = _mm_set1_pd(double(m));
+    const __m128d sLow = _mm_cvtps_pd(vs), sHigh = _mm_cvtps_pd(_mm_movehl_ps(vs, vs));
+    const __m128d eLow = _mm_cvtps_pd(ve), eHigh = _mm_cvtps_pd(_mm_movehl_ps(ve, ve));
+    const __m128d rLow = _mm_add_pd(sLow, _mm_mul_pd(w, _mm_sub_pd(eLow, sLow)));
+    const __m128d rHigh = _mm_add_pd(sHigh, _mm_mul_pd(w, _mm_sub_pd(eHigh, sHigh)));
+    _mm_storeu_ps(dst, _mm_movelh_ps(_mm_cvtpd_ps(rLow), _mm_cvtpd_ps(rHigh)));
+}
+inline float IMmaskWeight(float m) { return m; }
+inline float IMmaskWeight(uint8_t m) { return IMtoFloat(m); }
+inline float IMmaskWeight(uint16_t m) { return IMtoFloat(m); }
 
 // The product of two values of one type, as the type's level: a colour by
 // its alpha, an alpha by an opacity. Integer products are divided by the
