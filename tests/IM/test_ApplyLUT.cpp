@@ -1027,6 +1027,26 @@ TEST(IMLutMasked, ZeroTestAndBlend)
     EXPECT_EQ(IMmaskMix(0.25f, 0.75f, -0.5f), 0.0f);
     EXPECT_EQ(IMmaskMix(0.0f, 1.0f, uint16_t(32768)), IMtoFloat(uint16_t(32768)));
     EXPECT_TRUE(std::isnan(IMmaskMix(0.25f, 0.75f, theNaN)));
+
+    // Four lanes at a time give the bits of four single blends.
+    uint32_t seed = 7;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(int32_t(seed >> 8) - (1 << 23)) / float(1 << 20);
+    };
+    for (int i = 0; i < 1000; ++i)
+    {
+        float s[4], e[4], four[4];
+        for (int c = 0; c < 4; ++c)
+        {
+            s[c] = next();
+            e[c] = next();
+        }
+        const float w = next() / 4.0f;
+        IMmaskMix4(four, s, e, w);
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(four[c], IMmaskMix(s[c], e[c], w)) << s[c] << " " << e[c] << " " << w;
+    }
 }
 
 namespace {
