@@ -25,6 +25,13 @@ class IM_ApplyLUTFilter;
 // channel count, builds it anew. For a float source the chain runs on the
 // floats of every line.
 //
+// Through a mask (mode on/off or mix) a zero mask value keeps the source
+// pixel, carried into the result's type by the engine's sample conversions
+// (IMconvertSample: an 8-bit value in a 16-bit result is v * 256, while the
+// table holds an unchanged value as v * 257); any other value takes the
+// filtered pixel (on/off) or blends the two by the mask value (mix,
+// IMmaskMix).
+//
 // The channel mask of the bases does not limit this operation: each filter
 // selects its channels with its own mask.
 //
