@@ -103,6 +103,8 @@ public:
     void process(void *result, const void *source, const void *, int, int width, int channels,
                  int sourceChannels, int, int, const std::vector<uint8_t> &) override
     {
+        if (width <= 0 || channels <= 0)
+            return;
         R *dst = static_cast<R *>(result);
         const S *src = static_cast<const S *>(source);
         switch (channels)
