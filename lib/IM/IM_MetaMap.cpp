@@ -1,12 +1,18 @@
 #include "IM_MetaMap.h"
 
 #include "IM_Add.h"
+#include "IM_ApplyLUT.h"
+#include "IM_BitDepthRemapFilter.h"
+#include "IM_BrightnessFilter.h"
 #include "IM_Color.h"
 #include "IM_Combine.h"
+#include "IM_ContrastFilter.h"
 #include "IM_Diff.h"
 #include "IM_Dissolve.h"
 #include "IM_Filter.h"
 #include "IM_FlipV.h"
+#include "IM_GammaFilter.h"
+#include "IM_InverseFilter.h"
 #include "IM_Multiply.h"
 #include "IM_Op.h"
 #include "IM_Over.h"
@@ -305,15 +311,87 @@ makeFlags(const char *name, void *record)
     return notAvailable(name, record);
 }
 
+// A look-up-table operation holding one filter, the record released. The
+// masking settings of a record go to the operation; its channel mask also
+// selects the filter's channels, since the operation's own channel mask
+// does not limit its filters.
+IM_Op *
+lutOp(const char *name, void *record, IM_ApplyLUTFilter *filter,
+      int channelMask = IM_ChannelMask::ALL, int maskChannel = 0,
+      int maskMode = IM_UnaryMask::MASK_NONE)
+{
+    IM_ApplyLUT *op = new IM_ApplyLUT;
+    filter->setChannelMask(channelMask);
+    op->setChannelMask(channelMask);
+    op->setMaskChannel(maskChannel);
+    op->setMaskMode(maskMode);
+    op->addFilter(filter);
+    release(name, record);
+    return op;
+}
+
+template <typename R>
+IM_Op *
+maskedLutOp(const char *name, void *record, IM_ApplyLUTFilter *filter)
+{
+    const R &r = *static_cast<const R *>(record);
+    return lutOp(name, record, filter, r.channelMask, r.maskChannel, r.maskMode);
+}
+
 IM_Op *
 makeBitDepth(const char *name, void *record)
 {
     if (!record)
         return nullptr;
     const auto &r = *static_cast<const CPI_OpBitDepthArgs *>(record);
-    int depth = IM_MetaMap::getOutputBitDepth(r.outputBits);
-    (void)depth;
-    return notAvailable(name, record);
+    auto *filter = new IM_BitDepthRemapFilter;
+    for (int k = 0; k < 5; ++k)
+    {
+        filter->setBlack(k, r.blackIn[k], r.blackOut[k]);
+        filter->setWhite(k, r.whiteIn[k], r.whiteOut[k]);
+    }
+    const int depth = IM_MetaMap::getOutputBitDepth(r.outputBits);
+    IM_Op *op = lutOp(name, record, filter);
+    static_cast<IM_ApplyLUT *>(op)->setBitDepth(depth);
+    return op;
+}
+
+IM_Op *
+makeBrightness(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpBrightnessArgs *>(record);
+    auto *filter = new IM_BrightnessFilter;
+    for (int k = 0; k < 5; ++k)
+    {
+        filter->setBrightness(k, r.brightness[k]);
+        filter->setOffset(k, r.offset[k]);
+    }
+    return maskedLutOp<CPI_OpBrightnessArgs>(name, record, filter);
+}
+
+IM_Op *
+makeContrast(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpContrastArgs *>(record);
+    auto *filter = new IM_ContrastFilter;
+    for (int k = 0; k < 5; ++k)
+    {
+        filter->setContrast(k, r.contrast[k]);
+        filter->setPivot(k, r.pivot[k]);
+    }
+    return maskedLutOp<CPI_OpContrastArgs>(name, record, filter);
+}
+
+IM_Op *
+makeInvert(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    return maskedLutOp<CPI_OpInvertArgs>(name, record, new IM_InverseFilter);
 }
 
 IM_Op *
@@ -426,7 +504,10 @@ makeGamma(const char *name, void *record)
         return nullptr;
     float values[5];
     IM_MetaMap::getGammaValues(static_cast<const CPI_OpGammaArgs *>(record)->gamma, values);
-    return notAvailable(name, record);
+    auto *filter = new IM_GammaFilter;
+    for (int k = 0; k < 5; ++k)
+        filter->setExponent(k, values[k]);
+    return maskedLutOp<CPI_OpGammaArgs>(name, record, filter);
 }
 
 IM_Op *
@@ -475,12 +556,13 @@ const BuiltIn theBuiltIns[] = {
     {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeFlags},
     {"bitdepth", makeArgs<CPI_OpBitDepthArgs>, releaseArgs<CPI_OpBitDepthArgs, true>, makeBitDepth},
     {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeFlags},
-    {"brightness", makeArgs<CPI_OpBrightnessArgs>, releaseArgs<CPI_OpBrightnessArgs>, makeFlags},
+    {"brightness", makeArgs<CPI_OpBrightnessArgs>, releaseArgs<CPI_OpBrightnessArgs>,
+     makeBrightness},
     {"channelswap", makeArgs<CPI_OpChannelSwapArgs>, releaseArgs<CPI_OpChannelSwapArgs>,
      makeChannelSwap},
     {"chromakey", makeArgs<CPI_OpChromaKeyArgs>, releaseArgs<CPI_OpChromaKeyArgs>, makeChromaKey},
     {"color", makeArgs<CPI_OpColorArgs>, releaseArgs<CPI_OpColorArgs>, makeColor},
-    {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeFlags},
+    {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeContrast},
     {"diff", nullptr, nullptr, makeNoArgs<IM_Diff>},
     {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>, makeFlags},
     {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeDissolve},
@@ -491,7 +573,7 @@ const BuiltIn theBuiltIns[] = {
     {"gamma", makeArgs<CPI_OpGammaArgs>, releaseArgs<CPI_OpGammaArgs>, makeGamma},
     {"hueadjust", makeArgs<CPI_OpHueAdjustArgs>, releaseArgs<CPI_OpHueAdjustArgs>, makeHueAdjust},
     {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeFlags},
-    {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeFlags},
+    {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeInvert},
     {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeFlags},
     {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
     {"multiply", nullptr, nullptr, makeNoArgs<IM_Multiply>},

@@ -606,11 +606,12 @@ TEST_F(IMApplyLUT, ResultDescription)
     EXPECT_EQ(out.getBitDepth(), U8);
     EXPECT_EQ(out.getWindow(), source.getWindow());
     EXPECT_EQ(out.getDataKind(), IM_ImgDesc::VIDEO);
+    // 1 - 0.1f is 229.49999 levels: 229.
     EXPECT_EQ(out.getBackingColor(),
-              (std::vector<float>{230 / 255.0f, 0.0f, 77 / 255.0f}));
+              (std::vector<float>{229 / 255.0f, 0.0f, 77 / 255.0f}));
 }
 
-TEST_F(IMApplyLUT, EmptyChainOnlyPastes)
+TEST_F(IMApplyLUT, EmptyChainPastesOrConverts)
 {
     ImgPtr source = makeImage(4, 4, 0, 0, U16, 3);
     ImgPtr result = makeImage(4, 4, 0, 0, U16, 3);
@@ -620,11 +621,14 @@ TEST_F(IMApplyLUT, EmptyChainOnlyPastes)
     lut.setBitDepth(U8);
     ASSERT_TRUE(lut.execute(result.get(), std::vector<IM_Img *>{source.get(), nullptr}));
     EXPECT_EQ(bytesOf(result.get()), bytesOf(source.get()));
-    // No depth change through the chain: the paste refuses it.
-    EXPECT_FALSE(lut.execute(bytes.get(), source.get(), nullptr));
-    EXPECT_EQ(messages(), "Images result and source don't have the same bit depth");
+    // Another depth converts as an identity chain: v / 257 rounded.
+    ASSERT_TRUE(lut.execute(bytes.get(), source.get(), nullptr));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(sample(bytes.get(), 2, 1, c),
+                  std::floor(sample(source.get(), 2, 1, c) / 257.0 + 0.5));
+    EXPECT_EQ(messages(), "");
 
-    // A chain is not applied yet, and says so; the checks come first.
+    // A chain is applied after the checks.
     lut.addFilter(new InvertFilter);
     ImgPtr four = makeImage(4, 4, 0, 0, U16, 4);
     EXPECT_FALSE(lut.execute(nullptr, source.get(), nullptr));
@@ -633,8 +637,9 @@ TEST_F(IMApplyLUT, EmptyChainOnlyPastes)
     EXPECT_EQ(messages(), "");
     EXPECT_FALSE(lut.execute(four.get(), source.get(), nullptr));
     EXPECT_EQ(messages(), "Images result and source don't have the same number of channels");
-    EXPECT_FALSE(lut.execute(result.get(), source.get(), nullptr));
-    EXPECT_EQ(messages(), "IM_ApplyLUT does not support operation 'apply filter chain'");
+    ASSERT_TRUE(lut.execute(result.get(), source.get(), nullptr));
+    EXPECT_EQ(sample(result.get(), 3, 2, 1), 65535 - sample(source.get(), 3, 2, 1));
+    EXPECT_EQ(messages(), "");
 }
 
 // ---------------------------------------------------------------------------

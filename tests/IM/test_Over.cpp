@@ -64,7 +64,7 @@ struct Row
 
 // The over rule written out plainly, for one pixel, in the result's
 // levels: values converted to R (8 to 16 bits by 256, 16 to 8 bits the
-// high byte, floats quantised, integers to float by division), integer
+// high byte, floats quantised exactly, integers to float by division), integer
 // products divided by the full level and rounded, sums saturated.
 double
 toDepth(int to, int from, double v)
@@ -77,11 +77,11 @@ toDepth(int to, int from, double v)
     case U8:
         if (from == U16)
             return std::floor(v / 256);
-        return !(f > 0.0f) ? 0 : f >= 0.99803924560546875f ? 255 : double(int(f * 255.0f + 0.5f));
+        return !(f > 0.0f) ? 0 : f >= 0.99803924560546875f ? 255 : double(int(double(f) * 255.0 + 0.5));
     case U16:
         if (from == U8)
             return v * 256;
-        return !(f > 0.0f) ? 0 : f >= 0.99999237060546875f ? 65535 : double(int(f * 65535.0f + 0.5f));
+        return !(f > 0.0f) ? 0 : f >= 0.99999237060546875f ? 65535 : double(int(double(f) * 65535.0 + 0.5));
     default:
         return double(float(v / (from == U8 ? 255.0 : 65535.0)));
     }
