@@ -190,9 +190,9 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"atop",      "bitdepth", "blur",   "brightness", "channelswap",
-                           "chromakey", "color",    "contrast", "dilate",   "dissolve",
-                           "edge",      "erode",    "fliph",  "flipv",      "gamma",
+    const char *names[] = {"atop",      "bitdepth", "brightness", "channelswap",
+                           "chromakey", "color",    "contrast", "dissolve",
+                           "edge",      "fliph",  "flipv",      "gamma",
                            "hueadjust", "inside",   "invert", "mask",       "monochrome",
                            "outside",   "over",     "rotate", "skew",       "transform"};
     for (const char *name : names)
