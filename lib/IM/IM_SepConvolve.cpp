@@ -27,6 +27,9 @@ const float theSizeTolerance = 0.00001f;
 const float theMaxSize = 1.0e8f;
 // Columns gathered at a time by the column pass.
 const int theGroup = 10;
+// Samples (pixels times channels) of a strip of columns filtered side by
+// side when an applier takes many runs at once.
+const int theStripLanes = 1024;
 
 bool
 near(float a, float b)
@@ -93,17 +96,20 @@ backing(const IM_Img &input, int channel)
 struct Lines
 {
     // The work lines an applier asks for; false when they cannot be had.
+    // Room for that many runs side by side; length is the elements of one
+    // run's line.
     template <typename Acc>
-    bool make(const IM_SepConvolvePels &applier, int n)
+    bool make(const IM_SepConvolvePels &applier, int n, int runs = 1)
     {
         int k = applier.getNumWorkLines();
         int m = applier.getWorkLineLength(n);
         if (k <= 0 || m <= 0)
             return true;
+        length = m;
         for (int i = 0; i < k; ++i)
         {
             std::unique_ptr<char[]> line(
-                reinterpret_cast<char *>(new (std::nothrow) Acc[size_t(m)]));
+                reinterpret_cast<char *>(new (std::nothrow) Acc[size_t(m) * size_t(runs)]));
             if (!line)
                 return false;
             pointers.push_back(line.get());
@@ -115,6 +121,7 @@ struct Lines
 
     std::vector<std::unique_ptr<char[]>> owned;
     std::vector<void *> pointers;
+    int length = 0;
 };
 
 bool
@@ -152,11 +159,19 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
     const int channels = res.getChannels();
     const int total = w + 2 * hx;
 
+    // With every channel filtered, the channels of a row are extended
+    // into lines of their own and filtered side by side.
+    bool together = p.applier->canConvolveRuns();
+    for (int c = 0; c < channels; ++c)
+        together = together && selected(p.channelMask, c);
+    const int runs = together ? channels : 1;
     Lines work;
     if (!work.make<Acc>(*p.applier, w))
         return false;
-    std::unique_ptr<Acc[]> padded = allocate<Acc>(size_t(total));
-    if (!padded)
+    std::unique_ptr<Acc[]> padded = allocate<Acc>(size_t(total) * size_t(runs));
+    std::unique_ptr<double[]> scratch =
+        allocate<double>(together ? p.applier->getRunScratch(runs) / sizeof(double) + 1 : 1);
+    if (!padded || !scratch)
         return false;
 
     // Columns of the padded line: extension, input samples from startX,
@@ -252,6 +267,12 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
             continue;
         }
         const T *src = static_cast<const T *>(in.getPixelAddr(startX, source));
+        if (together)
+        {
+            p.edge->extendPixels(padded.get(), src, nLeft, nMiddle, nRight, channels);
+            p.applier->convolveRuns(dst, 1, channels, padded.get(), channels, scratch.get(), w);
+            continue;
+        }
         for (int c = 0; c < channels; ++c)
         {
             if (selected(p.channelMask, c))
@@ -280,6 +301,114 @@ struct ColumnPass
     int channelMask;
 };
 
+// Row j of the intermediate counted from its top row (yT + hy), at column
+// x0: a result row or a line buffer.
+template <typename T>
+const T *
+intermediateRow(const ColumnPass &p, int x0, int j)
+{
+    const IM_Img &res = *p.result;
+    const int hy = p.ly >> 1, y = res.getY(), yT = res.getTopY();
+    const int r = yT + hy - j;
+    if (r >= y && r <= yT)
+        return static_cast<const T *>(res.getPixelAddr(x0, r));
+    int b = r > yT ? yT + hy - r : r - y + 2 * hy;
+    return reinterpret_cast<const T *>(p.lineBuffers[b]) +
+           size_t(x0 - res.getX()) * size_t(res.getChannels());
+}
+
+// The intermediate rows of a strip of columns, copied as floats into a
+// ring of rows.
+template <typename T>
+class StripSource : public IM_SCRowSource
+{
+public:
+    StripSource(const ColumnPass &p, int x0, int lanes, float *ring, int ringRows)
+        : myPass(p), myX0(x0), myLanes(size_t(lanes)), myRing(ring), myRingRows(ringRows)
+    {
+    }
+    const float *row(int j) override
+    {
+        // Rows are asked for in no particular order within the last few:
+        // every row up to j is copied once, before the filtered rows that
+        // the post loop writes back in place can reach it.
+        for (; myLast < j; ++myLast)
+        {
+            const T *from = intermediateRow<T>(myPass, myX0, myLast + 1);
+            float *to = myRing + size_t((myLast + 1) % myRingRows) * myLanes;
+            for (size_t l = 0; l < myLanes; ++l)
+                to[l] = float(from[l]);
+        }
+        return myRing + size_t(j % myRingRows) * myLanes;
+    }
+
+private:
+    const ColumnPass &myPass;
+    int myX0;
+    size_t myLanes;
+    float *myRing;
+    int myRingRows;
+    int myLast = -1;
+};
+
+// Hands each filtered row of a strip to the post loop.
+template <typename T>
+class StripSink : public IM_SCRowSink
+{
+public:
+    StripSink(const ColumnPass &p, int x0, int columns, T *row)
+        : myPass(p), myX0(x0), myColumns(columns), myRow(row)
+    {
+    }
+    void *buffer() override { return myRow; }
+    void done(int i) override
+    {
+        const int y = myPass.result->getTopY() - i;
+        const int channels = myPass.result->getChannels();
+        myPass.post->writeChannels(myColumns, myX0, y, y, *myPass.result, myRow, channels, 1,
+                                   channels);
+    }
+
+private:
+    const ColumnPass &myPass;
+    int myX0;
+    int myColumns;
+    T *myRow;
+};
+
+// The column pass of an applier that filters many runs side by side: the
+// band is cut into strips of whole rows of pixels (every channel), and
+// each strip streams down the intermediate's rows once, its columns
+// filtered together and the results handed to the post loop row by row.
+template <typename T, typename Acc>
+bool
+streamColumns(int colFirst, int colLast, const ColumnPass &p)
+{
+    IM_Img &res = *p.result;
+    const int channels = res.getChannels();
+    const int h = res.getHeight();
+    const int strip = theStripLanes / channels > 0 ? theStripLanes / channels : 1;
+    const int width = colLast - colFirst + 1 < strip ? colLast - colFirst + 1 : strip;
+    const int lanes = width * channels;
+    const int ringRows = p.ly + 1;
+    std::unique_ptr<double[]> scratch =
+        allocate<double>(p.applier->getRunScratch(lanes) / sizeof(double) + 1);
+    std::unique_ptr<float[]> ring = allocate<float>(size_t(ringRows) * size_t(lanes));
+    std::unique_ptr<T[]> row = allocate<T>(size_t(lanes));
+    if (!scratch || !ring || !row || !res.hasMemory())
+        return false;
+    for (int x0 = colFirst; x0 <= colLast; x0 += width)
+    {
+        if (IM_Op::isAborted())
+            break;
+        int g = colLast - x0 + 1 < width ? colLast - x0 + 1 : width;
+        StripSource<T> source(p, x0, g * channels, ring.get(), ringRows);
+        StripSink<T> sink(p, x0, g, row.get());
+        p.applier->convolveRows(source, sink, g * channels, scratch.get(), h);
+    }
+    return true;
+}
+
 // The column pass over result columns colFirst to colLast, in groups of up
 // to ten columns: for each filtered channel the whole height of the group
 // (result rows and line buffers) is gathered into contiguous columns,
@@ -289,51 +418,68 @@ bool
 sepConvolveVertical(int colFirst, int colLast, const ColumnPass &p)
 {
     IM_Img &res = *p.result;
-    const int x = res.getX(), y = res.getY(), h = res.getHeight(), yT = res.getTopY();
-    const int hy = p.ly >> 1;
+    const int y = res.getY(), h = res.getHeight(), yT = res.getTopY();
     const int channels = res.getChannels();
     const int c0 = h + p.ly - 1;
 
+    std::vector<int> filtered;
+    for (int c = 0; c < channels; ++c)
+        if (selected(p.channelMask, c))
+            filtered.push_back(c);
+    if (int(filtered.size()) == channels && p.applier->canConvolveRuns())
+        return streamColumns<T, Acc>(colFirst, colLast, p);
+
+    // Per channel, ten gather columns and ten result columns; the
+    // intermediate rows are read once per group for every channel. The
+    // result columns are kept so that channel c of column k starts at
+    // (k * channels + c) * h.
     Lines work;
     if (!work.make<Acc>(*p.applier, h))
         return false;
-    std::unique_ptr<Acc[]> gather = allocate<Acc>(size_t(theGroup) * size_t(c0));
-    std::unique_ptr<T[]> columns = allocate<T>(size_t(theGroup) * size_t(h));
+    const size_t gatherChannel = size_t(theGroup) * size_t(c0);
+    std::unique_ptr<Acc[]> gather = allocate<Acc>(gatherChannel * size_t(channels));
+    std::unique_ptr<T[]> columns = allocate<T>(size_t(theGroup) * size_t(h) * size_t(channels));
     if (!gather || !columns || !res.hasMemory())
         return false;
+    const size_t bstride = size_t(channels) * size_t(h);
 
     for (int x0 = colFirst; x0 <= colLast; x0 += theGroup)
     {
         if (IM_Op::isAborted())
             break;
         int g = colLast - x0 + 1 < theGroup ? colLast - x0 + 1 : theGroup;
+        for (int j = 0; j < c0; ++j)
+        {
+            const T *row = intermediateRow<T>(p, x0, j);
+            const size_t at = size_t(j);
+            for (int c : filtered)
+            {
+                Acc *toc = gather.get() + size_t(c) * gatherChannel + at;
+                const T *from = row + c;
+                for (int k = 0; k < g; ++k)
+                    toc[size_t(k) * size_t(c0)] = Acc(from[k * channels]);
+            }
+        }
+        for (int c : filtered)
+        {
+            T *cc = columns.get() + size_t(c) * size_t(h);
+            Acc *gc = gather.get() + size_t(c) * gatherChannel;
+            for (int k = 0; k < g; ++k)
+                p.applier->convolveLine(cc + size_t(k) * bstride, gc + size_t(k) * size_t(c0),
+                                        work.get(), h, 0, 1);
+        }
+        if (int(filtered.size()) == channels)
+        {
+            p.post->writeChannels(g, x0, yT, y, res, columns.get(), int(bstride), h, channels);
+            continue;
+        }
         for (int c = 0; c < channels; ++c)
         {
-            if (!selected(p.channelMask, c))
-            {
+            if (selected(p.channelMask, c))
+                p.post->writeColumns(g, x0, yT, y, res, columns.get() + size_t(c) * size_t(h),
+                                     int(bstride), c, channels);
+            else
                 p.copy->copyColumns(res, res, x0, g, c);
-                continue;
-            }
-            for (int j = yT + hy; j >= y - hy; --j)
-            {
-                const T *row;
-                if (j >= y && j <= yT)
-                    row = static_cast<const T *>(res.getPixelAddr(x0, j));
-                else
-                {
-                    int b = j > yT ? yT + hy - j : j - y + 2 * hy;
-                    row = reinterpret_cast<const T *>(p.lineBuffers[b]) +
-                          size_t(x0 - x) * size_t(channels);
-                }
-                row += c;
-                Acc *to = gather.get() + (yT + hy - j);
-                for (int k = 0; k < g; ++k)
-                    to[size_t(k) * size_t(c0)] = Acc(row[k * channels]);
-            }
-            for (int k = 0; k < g; ++k)
-                p.applier->convolveLine(columns.get() + size_t(k) * size_t(h),
-                                        gather.get() + size_t(k) * size_t(c0), work.get(), h, 0, 1);
-            p.post->writeColumns(g, x0, yT, y, res, columns.get(), h, c, channels);
         }
     }
     return true;

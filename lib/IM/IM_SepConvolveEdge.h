@@ -25,6 +25,10 @@ public:
 
     virtual void extendLine(void *line, const void *src, int nLeft, int nMiddle, int nRight,
                             int channel, int channelCount) const = 0;
+    // Every channel at once, the line interleaved like the row: element
+    // i * channelCount + c is sample i of channel c.
+    virtual void extendPixels(void *line, const void *src, int nLeft, int nMiddle, int nRight,
+                              int channelCount) const = 0;
 };
 
 namespace IM_SC {
@@ -76,6 +80,25 @@ toAcc(double v)
     return Acc(v < -limit ? -limit : (v > limit ? limit : v));
 }
 
+// The samples of n pixels of every channel, converted.
+template <typename T, typename Acc>
+inline void
+copyPixels(Acc *line, const T *src, int n, int channels)
+{
+    size_t count = size_t(n) * size_t(channels);
+    for (size_t i = 0; i < count; ++i)
+        line[i] = Acc(src[i]);
+}
+
+// Pixel from of line (channels elements) copied to pixel to.
+template <typename Acc>
+inline void
+copyPixel(Acc *line, int to, int from, int channels)
+{
+    for (int c = 0; c < channels; ++c)
+        line[size_t(to) * size_t(channels) + size_t(c)] = line[size_t(from) * size_t(channels) + size_t(c)];
+}
+
 } // namespace IM_SC
 
 // Extends with the input's backing colour (the value not clamped to the
@@ -104,6 +127,25 @@ public:
         IM_SC::copySamples(out + nLeft, static_cast<const T *>(src) + channel, nMiddle,
                            channelCount);
         IM_SC::fillValue(out + nLeft + nMiddle, nRight, value);
+    }
+    void extendPixels(void *line, const void *src, int nLeft, int nMiddle, int nRight,
+                      int channelCount) const override
+    {
+        Acc *out = static_cast<Acc *>(line);
+        IM_SC::copyPixels(out + size_t(nLeft) * size_t(channelCount), static_cast<const T *>(src),
+                          nMiddle, channelCount);
+        for (int c = 0; c < channelCount; ++c)
+        {
+            double b = size_t(c) < myBackingColor.size() ? myBackingColor[size_t(c)] : 0.0;
+            double v = b * IM_SC::LevelScale<T>::value;
+            if (myRound)
+                v = std::floor(v + 0.5);
+            Acc value = IM_SC::toAcc<Acc>(v);
+            for (int k = 0; k < nLeft; ++k)
+                out[size_t(k) * size_t(channelCount) + size_t(c)] = value;
+            for (int k = nLeft + nMiddle; k < nLeft + nMiddle + nRight; ++k)
+                out[size_t(k) * size_t(channelCount) + size_t(c)] = value;
+        }
     }
 
 private:
@@ -139,6 +181,23 @@ public:
             right[j] = mid[i > 0 ? i : 0];
         }
     }
+    void extendPixels(void *line, const void *src, int nLeft, int nMiddle, int nRight,
+                      int channelCount) const override
+    {
+        Acc *out = static_cast<Acc *>(line);
+        IM_SC::copyPixels(out + size_t(nLeft) * size_t(channelCount), static_cast<const T *>(src),
+                          nMiddle, channelCount);
+        for (int k = 0; k < nLeft; ++k)
+        {
+            int i = nLeft - k;
+            IM_SC::copyPixel(out, k, nLeft + (i < nMiddle ? i : nMiddle - 1), channelCount);
+        }
+        for (int j = 0; j < nRight; ++j)
+        {
+            int i = nMiddle - 1 - j;
+            IM_SC::copyPixel(out, nLeft + nMiddle + j, nLeft + (i > 0 ? i : 0), channelCount);
+        }
+    }
 };
 
 // Repeats the end samples.
@@ -156,6 +215,17 @@ public:
         IM_SC::copySamples(mid, static_cast<const T *>(src) + channel, nMiddle, channelCount);
         IM_SC::fillValue(out, nLeft, mid[0]);
         IM_SC::fillValue(mid + nMiddle, nRight, mid[nMiddle - 1]);
+    }
+    void extendPixels(void *line, const void *src, int nLeft, int nMiddle, int nRight,
+                      int channelCount) const override
+    {
+        Acc *out = static_cast<Acc *>(line);
+        IM_SC::copyPixels(out + size_t(nLeft) * size_t(channelCount), static_cast<const T *>(src),
+                          nMiddle, channelCount);
+        for (int k = 0; k < nLeft; ++k)
+            IM_SC::copyPixel(out, k, nLeft, channelCount);
+        for (int j = 0; j < nRight; ++j)
+            IM_SC::copyPixel(out, nLeft + nMiddle + j, nLeft + nMiddle - 1, channelCount);
     }
 };
 

@@ -56,6 +56,11 @@ public:
     // written for n <= 0 or yT < yB.
     virtual void writeColumns(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
                               int bstride, int channel, int pstride) const = 0;
+    // Every channel of the strip in one sweep down its rows, channel c
+    // from the buffer cstride elements after that of channel c - 1: the
+    // same values as writeColumns for each channel.
+    virtual void writeChannels(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
+                               int bstride, int cstride, int pstride) const = 0;
 };
 
 namespace IM_SC {
@@ -133,6 +138,19 @@ public:
                 out[k * pstride] = b[k * bstride];
         }
     }
+    void writeChannels(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
+                       int bstride, int cstride, int pstride) const override
+    {
+        const T *buf = static_cast<const T *>(buffer);
+        for (int y = yT; y >= yB && n > 0; --y)
+        {
+            T *out = static_cast<T *>(result.getPixelAddr(x0, y));
+            const T *b = buf + (yT - y);
+            for (int k = 0; k < n; ++k)
+                for (int c = 0; c < pstride; ++c)
+                    out[k * pstride + c] = b[k * bstride + c * cstride];
+        }
+    }
 };
 
 namespace IM_SC {
@@ -140,14 +158,16 @@ namespace IM_SC {
 // The masked post loops: the filtered value f and the source value s of
 // each pixel (the source's backing colour where the source has no data)
 // are combined by the mask value through Combine(s, f, m).
+// Channels first to last, channel c's values cstride elements after those
+// of channel c - 1.
 template <typename T, typename S, typename M, typename Combine>
 inline void
-writeMasked(int n, int x0, int yT, int yB, IM_Img &result, const T *buf, int bstride, int channel,
-            int pstride, const IM_Img &source, const IM_Img &mask, int maskChannel)
+writeMasked(int n, int x0, int yT, int yB, IM_Img &result, const T *buf, int bstride, int first,
+            int last, int cstride, int pstride, const IM_Img &source, const IM_Img &mask,
+            int maskChannel)
 {
     if (n <= 0 || yT < yB)
         return;
-    const T back = backingValue<T>(source.getBackingColor(channel));
     const int maskStride = mask.getChannels();
     // The columns of the strip that the source covers.
     int inFirst = source.getX() > x0 ? source.getX() : x0;
@@ -156,18 +176,23 @@ writeMasked(int n, int x0, int yT, int yB, IM_Img &result, const T *buf, int bst
     {
         if (IM_Op::isAborted())
             return;
-        T *out = static_cast<T *>(result.getPixelAddr(x0, y)) + channel;
+        T *out = static_cast<T *>(result.getPixelAddr(x0, y));
         const M *m = static_cast<const M *>(mask.getPixelAddr(x0, y)) + maskChannel;
         const T *b = buf + (yT - y);
         bool rowInside = y >= source.getY() && y <= source.getTopY();
         const S *in = rowInside && inFirst <= inLast
-                          ? static_cast<const S *>(source.getPixelAddr(inFirst, y)) + channel
+                          ? static_cast<const S *>(source.getPixelAddr(inFirst, y))
                           : nullptr;
         for (int k = 0; k < n; ++k)
         {
             int x = x0 + k;
-            T s = (in && x >= inFirst && x <= inLast) ? T(in[(x - inFirst) * pstride]) : back;
-            out[k * pstride] = Combine()(s, b[k * bstride], m[k * maskStride]);
+            bool inside = in && x >= inFirst && x <= inLast;
+            for (int c = first; c <= last; ++c)
+            {
+                T s = inside ? T(in[(x - inFirst) * pstride + c])
+                             : backingValue<T>(source.getBackingColor(c));
+                out[k * pstride + c] = Combine()(s, b[k * bstride + (c - first) * cstride], m[k * maskStride]);
+            }
         }
     }
 }
@@ -205,8 +230,17 @@ public:
                       int bstride, int channel, int pstride) const override
     {
         IM_SC::writeMasked<T, S, M, IM_SC::OnOff>(n, x0, yT, yB, result,
-                                                  static_cast<const T *>(buffer), bstride, channel,
-                                                  pstride, *mySource, *myMask, myMaskChannel);
+                                               static_cast<const T *>(buffer), bstride, channel,
+                                               channel, 0, pstride, *mySource, *myMask,
+                                               myMaskChannel);
+    }
+    void writeChannels(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
+                       int bstride, int cstride, int pstride) const override
+    {
+        IM_SC::writeMasked<T, S, M, IM_SC::OnOff>(n, x0, yT, yB, result,
+                                               static_cast<const T *>(buffer), bstride, 0,
+                                               pstride - 1, cstride, pstride, *mySource, *myMask,
+                                               myMaskChannel);
     }
 
 private:
@@ -231,8 +265,17 @@ public:
                       int bstride, int channel, int pstride) const override
     {
         IM_SC::writeMasked<T, S, M, IM_SC::Mix>(n, x0, yT, yB, result,
-                                                static_cast<const T *>(buffer), bstride, channel,
-                                                pstride, *mySource, *myMask, myMaskChannel);
+                                               static_cast<const T *>(buffer), bstride, channel,
+                                               channel, 0, pstride, *mySource, *myMask,
+                                               myMaskChannel);
+    }
+    void writeChannels(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
+                       int bstride, int cstride, int pstride) const override
+    {
+        IM_SC::writeMasked<T, S, M, IM_SC::Mix>(n, x0, yT, yB, result,
+                                               static_cast<const T *>(buffer), bstride, 0,
+                                               pstride - 1, cstride, pstride, *mySource, *myMask,
+                                               myMaskChannel);
     }
 
 private:

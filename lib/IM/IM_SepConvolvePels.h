@@ -18,6 +18,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <emmintrin.h>
 
 // How a filtered value becomes a pixel value.
 struct clampUint8
@@ -71,6 +74,26 @@ template <> struct IM_SCMax<uint8_t> { static constexpr double value = 255.0; };
 template <> struct IM_SCMax<uint16_t> { static constexpr double value = 65535.0; };
 template <> struct IM_SCMax<float> { static constexpr double value = 1.0; };
 
+// Rows of interleaved runs for IM_SepConvolvePels::convolveRows: row j
+// holds sample j of every run, as floats; a row stays valid while the
+// next b + 1 rows are fetched (b the widest box of the applier).
+class IM_SCRowSource
+{
+public:
+    virtual ~IM_SCRowSource() = default;
+    virtual const float *row(int j) = 0;
+};
+
+// Takes the outputs: buffer() is where the applier writes output i of
+// every run (pixels of the applier's type), done(i) hands them over.
+class IM_SCRowSink
+{
+public:
+    virtual ~IM_SCRowSink() = default;
+    virtual void *buffer() = 0;
+    virtual void done(int i) = 0;
+};
+
 // The abstract applier. dst points to pixels of the applier's type, src to
 // Acc samples, work to getNumWorkLines() lines of getWorkLineLength(n) Acc
 // elements lent by the caller (null when none are needed). n <= 0 writes
@@ -87,6 +110,20 @@ public:
     virtual int getWorkLineLength(int) const { return 0; }
     virtual void convolveLine(void *dst, const void *src, void *const *work, int n, int dstOffset,
                               int dstStep) const = 0;
+
+    // Many runs of n outputs side by side, each as convolveLine would
+    // filter it alone (the same arithmetic, lane by lane), for appliers
+    // that answer canConvolveRuns. The runs are interleaved: sample i of
+    // run r is src[i * runs + r]; output i of run r is stored at
+    // dst[r * dstRunOffset + i * dstStep]. scratch holds
+    // getRunScratch(runs) bytes lent by the caller.
+    virtual bool canConvolveRuns() const { return false; }
+    virtual size_t getRunScratch(int) const { return 0; }
+    virtual void convolveRuns(void *, int, int, const void *, int, void *, int) const {}
+    // The same with the samples fetched row by row (row j holding sample j
+    // of every run) and the outputs handed over row by row, so that a
+    // column pass can stream down whole rows.
+    virtual void convolveRows(IM_SCRowSource &, IM_SCRowSink &, int, void *, int) const {}
 };
 
 namespace IM_SC {
@@ -421,6 +458,165 @@ fractionalBox(const float *in, int n, int length, double size, Out out)
     }
 }
 
+typedef __m128d IM_SCPair;
+
+inline IM_SCPair
+loadPair(const float *p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p))));
+}
+
+inline void
+storePair(float *p, IM_SCPair v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
+}
+
+// A series of fractional boxes of one width over interleaved runs,
+// pipelined: at step t pass p computes its output t - (p - 1)(b - 1), from
+// outputs of pass p - 1 kept in a ring of b + 1 rows, so that the passes'
+// running sums move side by side. Every value is what the passes give one
+// after another (same arithmetic, lane by lane, each pass stored in single
+// precision). Src has row(j) (the input samples of step j, lanes floats);
+// Put(i, sums) takes the last pass's output i. Scratch: passes * lanes
+// doubles, then (passes - 1) * (b + 1) * lanes floats.
+struct BoxSeries
+{
+    int passes;
+    int width;
+    double size;
+
+    size_t scratch(int lanes) const
+    {
+        return size_t(passes) * size_t(lanes) * sizeof(double) +
+               size_t(passes - 1) * size_t(width + 1) * size_t(lanes) * sizeof(float);
+    }
+
+    template <typename Src, typename Put>
+    void run(int n, int lanes, Src &src, Put &put, void *scratch) const
+    {
+        if (n <= 0 || lanes <= 0)
+            return;
+        const int b = width, d = width - 1, ring = width + 1;
+        const double g = 1.0 / size;
+        const double e = (1.0 - (b - size) * 0.5) * g;
+        const double e2 = g - e;
+        const IM_SCPair ev = _mm_set1_pd(e), e2v = _mm_set1_pd(e2);
+        const size_t nl = size_t(lanes);
+        double *sums = static_cast<double *>(scratch);
+        float *rings = reinterpret_cast<float *>(sums + size_t(passes) * nl);
+        const int steps = n + (passes - 1) * d;
+        const float *rows[4];
+        for (int t = 0; t < steps; ++t)
+        {
+            for (int p = 0; p < passes; ++p)
+            {
+                const int i = t - p * d;
+                if (i < 0)
+                    break;
+                double *s = sums + size_t(p) * nl;
+                float *inRing = rings + size_t(p - 1) * size_t(ring) * nl;
+                auto input = [&](int j) -> const float *
+                {
+                    return p == 0 ? src.row(j) : inRing + size_t(j % ring) * nl;
+                };
+                if (i == 0)
+                {
+                    for (size_t l = 0; l < nl; ++l)
+                        s[l] = 0.0;
+                    for (int k = 1; k < b - 1; ++k)
+                    {
+                        const float *x = input(k);
+                        for (size_t l = 0; l < nl; ++l)
+                            s[l] += x[l];
+                    }
+                    const float *x0 = input(0), *x1 = input(b - 1);
+                    for (size_t l = 0; l < nl; ++l)
+                        s[l] = s[l] * g + e * (double(x0[l]) + x1[l]);
+                }
+                else
+                {
+                    rows[0] = input(i + b - 1);
+                    rows[1] = input(i - 1);
+                    rows[2] = input(i + b - 2);
+                    rows[3] = input(i);
+                    size_t l = 0;
+                    for (; l + 2 <= nl; l += 2)
+                    {
+                        IM_SCPair left =
+                            _mm_mul_pd(ev, _mm_sub_pd(loadPair(rows[0] + l), loadPair(rows[1] + l)));
+                        IM_SCPair right =
+                            _mm_mul_pd(e2v, _mm_sub_pd(loadPair(rows[2] + l), loadPair(rows[3] + l)));
+                        _mm_storeu_pd(s + l, _mm_add_pd(_mm_loadu_pd(s + l), _mm_add_pd(left, right)));
+                    }
+                    for (; l < nl; ++l)
+                        s[l] += e * (double(rows[0][l]) - rows[1][l]) +
+                                e2 * (double(rows[2][l]) - rows[3][l]);
+                }
+                if (p + 1 < passes)
+                {
+                    float *out = rings + size_t(p) * size_t(ring) * nl + size_t(i % ring) * nl;
+                    size_t l = 0;
+                    for (; l + 2 <= nl; l += 2)
+                        storePair(out + l, _mm_loadu_pd(s + l));
+                    for (; l < nl; ++l)
+                        out[l] = float(s[l]);
+                }
+                else
+                    put(i, static_cast<const double *>(s));
+            }
+        }
+    }
+};
+
+// Interleaved rows of an array.
+struct ArrayRows
+{
+    const float *data;
+    size_t lanes;
+    const float *row(int j) const { return data + size_t(j) * lanes; }
+};
+
+// The rows of a row source.
+struct SourceRows
+{
+    IM_SCRowSource &source;
+    const float *row(int j) { return source.row(j); }
+};
+
+// Outputs as pixels, output i of run r at dst[r * runOffset + i * step];
+// ROUNDED first rounds a sum to single precision (the last of a series of
+// passes stored in single precision).
+template <typename T, typename Clamp, bool ROUNDED>
+struct PutPixels
+{
+    T *dst;
+    int runOffset;
+    int step;
+    int runs;
+    void operator()(int i, const double *s)
+    {
+        T *o = dst + i * step;
+        for (int r = 0; r < runs; ++r)
+            o[r * runOffset] = Clamp::fromRunningSum(ROUNDED ? double(float(s[r])) : s[r]);
+    }
+};
+
+// Outputs as a row of pixels handed to a sink.
+template <typename T, typename Clamp, bool ROUNDED>
+struct PutSink
+{
+    IM_SCRowSink &sink;
+    int runs;
+    void operator()(int i, const double *s)
+    {
+        T *o = static_cast<T *>(sink.buffer());
+        for (int r = 0; r < runs; ++r)
+            o[r] = Clamp::fromRunningSum(ROUNDED ? double(float(s[r])) : s[r]);
+        sink.done(i);
+    }
+};
+
 } // namespace IM_SC
 
 // Fractional box of the kernel size: the weights sum to 1 for any size.
@@ -441,7 +637,26 @@ public:
                              { out[i * dstStep] = Clamp::fromRunningSum(v); });
     }
 
+    bool canConvolveRuns() const override { return true; }
+    size_t getRunScratch(int runs) const override { return series().scratch(runs); }
+    void convolveRuns(void *dst, int dstRunOffset, int dstStep, const void *src, int runs,
+                      void *scratch, int n) const override
+    {
+        IM_SC::ArrayRows rows{static_cast<const float *>(src), size_t(runs)};
+        IM_SC::PutPixels<T, Clamp, false> put{static_cast<T *>(dst), dstRunOffset, dstStep, runs};
+        series().run(n, runs, rows, put, scratch);
+    }
+    void convolveRows(IM_SCRowSource &source, IM_SCRowSink &sink, int runs, void *scratch,
+                      int n) const override
+    {
+        IM_SC::SourceRows rows{source};
+        IM_SC::PutSink<T, Clamp, false> put{sink, runs};
+        series().run(n, runs, rows, put, scratch);
+    }
+
 private:
+    IM_SC::BoxSeries series() const { return IM_SC::BoxSeries{1, myLength, double(mySize)}; }
+
     float mySize;
     int myLength;
 };
@@ -728,7 +943,27 @@ public:
                              { out[i * dstStep] = Clamp::fromRunningSum(double(float(v))); });
     }
 
+    // Only the box passes run side by side.
+    bool canConvolveRuns() const override { return myBoxWidth != 0; }
+    size_t getRunScratch(int runs) const override { return series().scratch(runs); }
+    void convolveRuns(void *dst, int dstRunOffset, int dstStep, const void *src, int runs,
+                      void *scratch, int n) const override
+    {
+        IM_SC::ArrayRows rows{static_cast<const float *>(src), size_t(runs)};
+        IM_SC::PutPixels<T, Clamp, true> put{static_cast<T *>(dst), dstRunOffset, dstStep, runs};
+        series().run(n, runs, rows, put, scratch);
+    }
+    void convolveRows(IM_SCRowSource &source, IM_SCRowSink &sink, int runs, void *scratch,
+                      int n) const override
+    {
+        IM_SC::SourceRows rows{source};
+        IM_SC::PutSink<T, Clamp, true> put{sink, runs};
+        series().run(n, runs, rows, put, scratch);
+    }
+
 private:
+    IM_SC::BoxSeries series() const { return IM_SC::BoxSeries{5, myBoxWidth, double(myPassWidth)}; }
+
     float myPassWidth;
     int32_t myBoxWidth;
     int myLength;

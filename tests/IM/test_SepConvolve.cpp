@@ -369,6 +369,74 @@ TEST(IMSepConvolveKernels, FloatAppliersMatchDirectSums)
     }
 }
 
+// Runs filtered side by side give what each run gives alone, bit for bit,
+// whether read from an array or fetched row by row.
+TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
+{
+    struct Rows : IM_SCRowSource
+    {
+        const float *data;
+        int lanes;
+        const float *row(int j) override { return data + size_t(j) * size_t(lanes); }
+    };
+    struct Sink : IM_SCRowSink
+    {
+        std::vector<uint8_t> row, all;
+        void *buffer() override { return row.data(); }
+        void done(int) override { all.insert(all.end(), row.begin(), row.end()); }
+    };
+    const int n = 37;
+    for (float size : {4.2f, 9.0f, 16.0f, 31.5f})
+        for (int shape : {0, 4})
+        {
+            SepPtr op = makeOp(shape, 1, size, size);
+            Built b = build(*op, size);
+            std::unique_ptr<IM_SepConvolvePels> fa, ba;
+            if (shape == 0)
+            {
+                fa.reset(new IM_SCBoxFloat<float, clampFloat32>(size, b.length));
+                ba.reset(new IM_SCBoxFloat<uint8_t, clampUint8>(size, b.length));
+            }
+            else
+            {
+                fa.reset(new IM_SCGaussianFloat<float, clampFloat32>(size, b.length, b.floats.data()));
+                ba.reset(new IM_SCGaussianFloat<uint8_t, clampUint8>(size, b.length, b.floats.data()));
+            }
+            // A Gaussian applied from its weights filters one run at a time.
+            ASSERT_EQ(fa->canConvolveRuns(), shape == 0 || size > 6.0f) << size << " " << shape;
+            if (!fa->canConvolveRuns())
+                continue;
+            for (int runs : {1, 3, 4, 9})
+            {
+                const int len = n + b.length - 1;
+                std::vector<float> src = randomRun(len * runs, -0.5, 255.5, unsigned(runs), false);
+                std::vector<float> scratch(fa->getRunScratch(runs) / sizeof(float) + 2);
+                std::vector<float> out(size_t(n * runs), -9.0f);
+                fa->convolveRuns(out.data(), n, 1, src.data(), runs, scratch.data(), n);
+                Rows rows;
+                rows.data = src.data();
+                rows.lanes = runs;
+                Sink sink;
+                sink.row.resize(size_t(runs));
+                ba->convolveRows(rows, sink, runs, scratch.data(), n);
+                ASSERT_EQ(sink.all.size(), size_t(n * runs));
+                for (int r = 0; r < runs; ++r)
+                {
+                    std::vector<float> one(static_cast<size_t>(len));
+                    for (int i = 0; i < len; ++i)
+                        one[size_t(i)] = src[size_t(i * runs + r)];
+                    std::vector<float> f = runInterleaved<float>(*fa, one, n, b.length);
+                    std::vector<uint8_t> u = runInterleaved<uint8_t>(*ba, one, n, b.length);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        ASSERT_EQ(out[size_t(r * n + i)], f[size_t(i)]) << size << " " << runs << " " << r;
+                        ASSERT_EQ(sink.all[size_t(i * runs + r)], u[size_t(i)]) << size << " " << r;
+                    }
+                }
+            }
+        }
+}
+
 TEST(IMSepConvolveKernels, IntegerAppliersAreExact)
 {
     const int n = 41;
