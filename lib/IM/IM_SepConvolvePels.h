@@ -495,7 +495,7 @@ struct BoxSeries
     template <typename Src, typename Put>
     void run(int n, int lanes, Src &src, Put &put, void *scratch) const
     {
-        if (n <= 0 || lanes <= 0)
+        if (n <= 0 || lanes <= 0 || passes > 8)
             return;
         const int b = width, d = width - 1, ring = width + 1;
         const double g = 1.0 / size;
@@ -506,6 +506,9 @@ struct BoxSeries
         double *sums = static_cast<double *>(scratch);
         float *rings = reinterpret_cast<float *>(sums + size_t(passes) * nl);
         const int steps = n + (passes - 1) * d;
+        // written[p]: the ring slot of pass p's latest output (output i in
+        // slot i mod (b + 1)).
+        int written[8] = {0, 0, 0, 0, 0, 0, 0, 0};
         const float *rows[4];
         for (int t = 0; t < steps; ++t)
         {
@@ -515,10 +518,16 @@ struct BoxSeries
                 if (i < 0)
                     break;
                 double *s = sums + size_t(p) * nl;
-                float *inRing = rings + size_t(p - 1) * size_t(ring) * nl;
-                auto input = [&](int j) -> const float *
+                const float *inRing = rings + size_t(p > 0 ? p - 1 : 0) * size_t(ring) * nl;
+                // Input row i + k, for k from -1 to b - 1, of this pass: the
+                // previous pass has just written its row i + d.
+                auto input = [&](int k) -> const float *
                 {
-                    return p == 0 ? src.row(j) : inRing + size_t(j % ring) * nl;
+                    if (p == 0)
+                        return src.row(i + k);
+                    int at = written[p - 1] - d + k;
+                    at = at < 0 ? at + ring : at;
+                    return inRing + size_t(at) * nl;
                 };
                 if (i == 0)
                 {
@@ -536,10 +545,10 @@ struct BoxSeries
                 }
                 else
                 {
-                    rows[0] = input(i + b - 1);
-                    rows[1] = input(i - 1);
-                    rows[2] = input(i + b - 2);
-                    rows[3] = input(i);
+                    rows[0] = input(b - 1);
+                    rows[1] = input(-1);
+                    rows[2] = input(b - 2);
+                    rows[3] = input(0);
                     size_t l = 0;
                     for (; l + 2 <= nl; l += 2)
                     {
@@ -555,7 +564,10 @@ struct BoxSeries
                 }
                 if (p + 1 < passes)
                 {
-                    float *out = rings + size_t(p) * size_t(ring) * nl + size_t(i % ring) * nl;
+                    int at = i == 0 ? 0 : written[p] + 1;
+                    at = at == ring ? 0 : at;
+                    written[p] = at;
+                    float *out = rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
                     size_t l = 0;
                     for (; l + 2 <= nl; l += 2)
                         storePair(out + l, _mm_loadu_pd(s + l));

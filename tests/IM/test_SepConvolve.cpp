@@ -1179,3 +1179,33 @@ TEST_F(IMSepConvolve, UnknownShapeBuildsNothing)
     EXPECT_TRUE(b.ints.empty() && b.floats.empty());
     EXPECT_EQ(messages(), "Kernel shape is invalid");
 }
+
+// The rows beyond the input's come from the row the edge mode picks: the
+// mirror does not repeat the edge row, the border repeats it.
+TEST_F(IMSepConvolve, RowsBeyondTheInput)
+{
+    ImgPtr input = makeImage(1, 10, 0, 0, IM_BitDepth::UINT8, 1);
+    for (int y = 0; y < 10; ++y)
+        setSample(input.get(), 0, y, 0, 10 * y);
+    struct Case
+    {
+        int edge;
+        double bottom, top;
+    } cases[] = {{IM_SepConvolve::EDGE_MIRROR, 7, 83}, {IM_SepConvolve::EDGE_BORDER, 3, 87}};
+    for (const Case &c : cases)
+        for (int fl : {0, 1})
+        {
+            SepPtr op = makeOp(IM_SepConvolve::BOX, fl, 0.5f, 3.0f, c.edge);
+            ImgPtr result = run(*op, input.get());
+            EXPECT_EQ(sample(result.get(), 0, 0, 0), c.bottom) << c.edge << " " << fl;
+            EXPECT_EQ(sample(result.get(), 0, 9, 0), c.top) << c.edge << " " << fl;
+            EXPECT_EQ(sample(result.get(), 0, 5, 0), 50);
+        }
+    // Black: rows beyond the input are the backing colour.
+    input->setBackingColor(std::vector<float>{0.5f});
+    SepPtr op = makeOp(IM_SepConvolve::BOX, 0, 0.5f, 3.0f, IM_SepConvolve::EDGE_BLACK);
+    ImgPtr result = run(*op, input.get());
+    EXPECT_EQ(result->getWindow(), IM_Region(1, 12, 0, -1));
+    EXPECT_EQ(sample(result.get(), 0, -1, 0), 85); // (128 + 128 + 0) / 3
+    EXPECT_EQ(sample(result.get(), 0, 10, 0), 115); // (90 + 128 + 128) / 3
+}
