@@ -278,9 +278,8 @@ validFilter(int kind, int filter)
 //---------------------------------------------------------------------------
 // Operation makers. Each reads its record, checks the fields that would
 // size or address anything, translates the record into the operation's
-// settings and releases the record. The operation classes themselves are
-// not part of the engine yet: every maker then ends as for a name the
-// engine does not know.
+// settings and releases the record. A maker whose operation class the
+// engine does not have yet ends as for a name the engine does not know.
 
 IM_Op *
 makeNoArgs(const char *name, void *)

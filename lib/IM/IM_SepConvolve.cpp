@@ -1208,41 +1208,43 @@ IM_SepConvolve::validParameters() const
     return true;
 }
 
-void
+bool
 IM_SepConvolve::prepareImages(IM_Img *result, IM_Img *input, IM_Img *mask)
 {
     myResult = result;
     myInput = input;
     myMask = mask;
     if (!mask)
-        return;
+        return true;
+    // Outside the mask's window the result is the input; inside it the
+    // passes run over the overlap, where the mask has pixels for every
+    // result pixel. Filtering the whole result with the whole mask would
+    // read the mask outside its window, so a failure here fails the run.
     IM_CopyOutside *copy = new IM_CopyOutside;
     copy->setRegion(mask->getWindow());
-    if (copy->execute(result, input))
-    {
-        IM_Region overlap = mask->getWindow();
-        if (overlap.intersect(result->getWindow()))
-        {
-            IM_Img *subResult = result->getSubImage(overlap);
-            IM_Img *subMask = mask->getSubImage(overlap);
-            if (subResult && subMask)
-            {
-                myResult = subResult;
-                myMask = myMaskSub = subMask;
-            }
-            else
-            {
-                delete subResult;
-                delete subMask;
-            }
-        }
-        else
-        {
-            myResult = nullptr;
-            myMask = nullptr;
-        }
-    }
+    bool ok = copy->execute(result, input);
     IM_Op::decRef(copy);
+    if (!ok)
+        return false;
+    IM_Region overlap = mask->getWindow();
+    if (!overlap.intersect(result->getWindow()))
+    {
+        myResult = nullptr;
+        myMask = nullptr;
+        return true;
+    }
+    IM_Img *subResult = result->getSubImage(overlap);
+    IM_Img *subMask = mask->getSubImage(overlap);
+    if (!subResult || !subMask)
+    {
+        delete subResult;
+        delete subMask;
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    myResult = subResult;
+    myMask = myMaskSub = subMask;
+    return true;
 }
 
 bool
@@ -1270,13 +1272,18 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         error(ERR_NOT_SAME_CHANNELS, "Input", "Result");
         return false;
     }
+    // The post loops read the mask value at the mask channel of every pixel.
+    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
+    {
+        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+        return false;
+    }
     if (!validParameters())
         return false;
 
     myPassedResult = result;
-    prepareImages(result, input, mask);
-    bool ok = true;
-    if (myResult && myResult->hasMemory())
+    bool ok = prepareImages(result, input, mask);
+    if (ok && myResult && myResult->hasMemory())
     {
         if (myKernelSize[0] <= 1.0f && myKernelSize[1] <= 1.0f)
         {

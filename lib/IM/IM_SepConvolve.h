@@ -123,7 +123,7 @@ private:
     bool createAppliers(int pelType);
     IM_SepConvolvePels *createApplier(int pelType, int direction) const;
     bool createEdgeHandler();
-    void prepareImages(IM_Img *result, IM_Img *input, IM_Img *mask);
+    bool prepareImages(IM_Img *result, IM_Img *input, IM_Img *mask);
     void releasePassState();
     void freeKernels();
     void deleteAppliers();

@@ -957,7 +957,7 @@ TEST_F(IMSepConvolve, MasksAndChannels)
                 ASSERT_EQ(sample(result.get(), x, y, c), sample(expected, x, y, c)) << x << " " << y;
         }
     // A mask outside the result: the input wherever it has data.
-    ImgPtr away = makeImage(4, 4, 100, 100, IM_BitDepth::UINT8, 1);
+    ImgPtr away = makeImage(4, 4, 100, 100, IM_BitDepth::UINT8, 2);
     result = run(*masked, input.get(), away.get());
     EXPECT_EQ(bytesOf(result.get()), bytesOf(input.get()));
 
@@ -1111,6 +1111,14 @@ TEST_F(IMSepConvolve, BadInput)
     EXPECT_EQ(messages(), "Kernel Size for blur is invalid");
     EXPECT_EQ(bytesOf(result.get()), before);
     EXPECT_EQ(op->getApplier(0), nullptr);
+    // A mask channel the mask does not have.
+    op->setKernelSize(3);
+    ImgPtr oneChannel = makeImage(4, 4, 0, 0, IM_BitDepth::UINT8, 1);
+    op->setMaskMode(IM_UnaryMask::MASK_MIX);
+    op->setMaskChannel(1);
+    EXPECT_FALSE(op->execute(result.get(), {input.get(), oneChannel.get()}));
+    EXPECT_EQ(messages(), "Image mask needs 2 channels");
+    op->setMaskChannel(0);
     // A mask mode without a post loop fails the run.
     op->setKernelSize(3);
     op->setMaskMode(5);
