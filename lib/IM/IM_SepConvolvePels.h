@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstring>
 #include <emmintrin.h>
+#include <immintrin.h>
 
 // How a filtered value becomes a pixel value.
 struct clampUint8
@@ -472,6 +473,44 @@ storePair(float *p, IM_SCPair v)
     _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
 }
 
+// Whether the processor has AVX2: the box series then moves four sums per
+// instruction (the same double arithmetic, so the same values).
+inline bool
+haveAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]) for the leading multiple of
+// four lanes, rows a, b, c, d in rows[0 ... 3]; answers the lanes done.
+__attribute__((target("avx2"))) inline size_t
+moveSumsAvx(double *s, const float *const *rows, size_t lanes, double e, double e2)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(rows[0] + l)),
+                                                       _mm256_cvtps_pd(_mm_loadu_ps(rows[1] + l))));
+        __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(rows[2] + l)),
+                                                         _mm256_cvtps_pd(_mm_loadu_ps(rows[3] + l))));
+        _mm256_storeu_pd(s + l, _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right)));
+    }
+    return l;
+}
+
+// The leading multiple of four sums stored as floats; answers the lanes
+// done.
+__attribute__((target("avx2"))) inline size_t
+storeSumsAvx(float *out, const double *s, size_t lanes)
+{
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+        _mm_storeu_ps(out + l, _mm256_cvtpd_ps(_mm256_loadu_pd(s + l)));
+    return l;
+}
+
 // A series of fractional boxes of one width over interleaved runs,
 // pipelined: at step t pass p computes its output t - (p - 1)(b - 1), from
 // outputs of pass p - 1 kept in a ring of b + 1 rows, so that the passes'
@@ -505,6 +544,7 @@ struct BoxSeries
         const size_t nl = size_t(lanes);
         double *sums = static_cast<double *>(scratch);
         float *rings = reinterpret_cast<float *>(sums + size_t(passes) * nl);
+        const bool avx = haveAvx2();
         const int steps = n + (passes - 1) * d;
         // written[p]: the ring slot of pass p's latest output (output i in
         // slot i mod (b + 1)).
@@ -549,7 +589,7 @@ struct BoxSeries
                     rows[1] = input(-1);
                     rows[2] = input(b - 2);
                     rows[3] = input(0);
-                    size_t l = 0;
+                    size_t l = avx ? moveSumsAvx(s, rows, nl, e, e2) : 0;
                     for (; l + 2 <= nl; l += 2)
                     {
                         IM_SCPair left =
@@ -568,7 +608,7 @@ struct BoxSeries
                     at = at == ring ? 0 : at;
                     written[p] = at;
                     float *out = rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
-                    size_t l = 0;
+                    size_t l = avx ? storeSumsAvx(out, s, nl) : 0;
                     for (; l + 2 <= nl; l += 2)
                         storePair(out + l, _mm_loadu_pd(s + l));
                     for (; l < nl; ++l)
