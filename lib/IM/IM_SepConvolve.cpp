@@ -168,7 +168,7 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
     for (int c = 0; c < channels; ++c)
         together = together && selected(p.channelMask, c);
     const int runs = together ? channels : 1;
-    const int batch = together && channels < 16 ? 16 / channels : 1;
+    const int batch = together && channels < 64 ? 64 / channels : 1;
     const size_t lanes = size_t(runs) * size_t(batch);
     Lines work;
     if (!work.make<Acc>(*p.applier, w))
