@@ -16,6 +16,7 @@
 #include "IM_Multiply.h"
 #include "IM_Op.h"
 #include "IM_Over.h"
+#include "IM_SepConvolve.h"
 #include "IM_Transform.h"
 #include "UT_Color.h"
 #include "UT_Matrix3.h"
@@ -543,6 +544,56 @@ makeMatrixOp(const char *name, void *record)
     return op;
 }
 
+// Blur, erode and dilate: a separable convolution. The shape and edge
+// mode of a blur record are checked when the operation runs.
+void
+setSepConvolveMasking(IM_SepConvolve &op, int regionWidth, int regionHeight, int regionX,
+                      int regionY, int channelMask, int maskChannel, int maskMode)
+{
+    op.getEdgeRegionRef().set(regionWidth, regionHeight, regionX, regionY);
+    op.setChannelMask(channelMask);
+    op.setMaskChannel(maskChannel);
+    op.setMaskMode(maskMode);
+}
+
+IM_Op *
+makeBlur(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpBlurArgs *>(record);
+    IM_SepConvolve *op = new IM_SepConvolve;
+    op->setKernelSize(r.xSize, r.ySize);
+    op->setKernelShape(r.kernelShape);
+    op->setFloatMath(r.floatMath);
+    op->setEdgeMode(r.edgeMode);
+    setSepConvolveMasking(*op, r.regionWidth, r.regionHeight, r.regionX, r.regionY, r.channelMask,
+                          r.maskChannel, r.maskMode);
+    release(name, record);
+    return op;
+}
+
+// Erode (shape 5, fixed-point arithmetic) and dilate (shape 6, float
+// arithmetic), both repeating the edge pixels.
+template <int SHAPE, int FLOAT_MATH>
+IM_Op *
+makeMorphology(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpDilateArgs *>(record);
+    IM_SepConvolve *op = new IM_SepConvolve;
+    op->setKernelSize(r.size);
+    op->setKernelShape(SHAPE);
+    op->setFloatMath(FLOAT_MATH);
+    op->setEdgeMode(IM_SepConvolve::EDGE_BORDER);
+    op->setSoftness(r.softness);
+    setSepConvolveMasking(*op, r.regionWidth, r.regionHeight, r.regionX, r.regionY, r.channelMask,
+                          r.maskChannel, r.maskMode);
+    release(name, record);
+    return op;
+}
+
 struct BuiltIn
 {
     const char *name;
@@ -555,7 +606,7 @@ const BuiltIn theBuiltIns[] = {
     {"add", nullptr, nullptr, makeNoArgs<IM_Add>},
     {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeFlags},
     {"bitdepth", makeArgs<CPI_OpBitDepthArgs>, releaseArgs<CPI_OpBitDepthArgs, true>, makeBitDepth},
-    {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeFlags},
+    {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeBlur},
     {"brightness", makeArgs<CPI_OpBrightnessArgs>, releaseArgs<CPI_OpBrightnessArgs>,
      makeBrightness},
     {"channelswap", makeArgs<CPI_OpChannelSwapArgs>, releaseArgs<CPI_OpChannelSwapArgs>,
@@ -564,10 +615,12 @@ const BuiltIn theBuiltIns[] = {
     {"color", makeArgs<CPI_OpColorArgs>, releaseArgs<CPI_OpColorArgs>, makeColor},
     {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeContrast},
     {"diff", nullptr, nullptr, makeNoArgs<IM_Diff>},
-    {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>, makeFlags},
+    {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>,
+     makeMorphology<IM_SepConvolve::DILATE, 1>},
     {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeDissolve},
     {"edge", makeArgs<CPI_OpEdgeArgs>, releaseArgs<CPI_OpEdgeArgs>, makeFlags},
-    {"erode", makeArgs<CPI_OpErodeArgs>, releaseArgs<CPI_OpErodeArgs>, makeFlags},
+    {"erode", makeArgs<CPI_OpErodeArgs>, releaseArgs<CPI_OpErodeArgs>,
+     makeMorphology<IM_SepConvolve::ERODE, 0>},
     {"fliph", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
     {"flipv", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
     {"gamma", makeArgs<CPI_OpGammaArgs>, releaseArgs<CPI_OpGammaArgs>, makeGamma},

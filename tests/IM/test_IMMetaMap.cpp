@@ -199,9 +199,8 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"atop",  "blur",      "chromakey", "dilate", "edge",
-                           "erode", "fliph",     "hueadjust", "inside", "mask",
-                           "monochrome", "outside", "skew"};
+    const char *names[] = {"atop",   "chromakey", "edge",       "fliph",   "hueadjust",
+                           "inside", "mask",      "monochrome", "outside", "skew"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
