@@ -119,6 +119,23 @@ public:
     unsigned getMode() const { return myMode; }
 
 protected:
+    // The worker of a rule (IM_CompositeLine::Rule) for the result's, A's
+    // and the alpha's depths (3: A carries its alpha, the alpha has A's
+    // type) and the transparency helper of the alpha's type; IM error 1
+    // and false when either cannot be made. An unknown depth stops the
+    // program with a report naming the file and line given and the
+    // operation's class.
+    bool createRuleLine(int rule, const char *file, int lineNumber, int resultDepth, int depthA,
+                        int depthAlphaA, IM_CompositeLine *&line,
+                        IM_CompositeTransparency *&transparency);
+    // The backing colours of A and B (backingColors8, 16 or Float for the
+    // descriptors A, B, alpha A, alpha B) and their composite by a rule, as
+    // four floats each in the levels of the result's depth; false for an
+    // unknown depth.
+    bool compositeBacking(int rule, const std::vector<IM_ImgDesc> &inputDescs, int depth,
+                          float a[4], float b[4], float out[4]) const;
+
+
     IM_Img *myAlphaA = nullptr;
     IM_Img *myAlphaB = nullptr;
     bool myPremultiplyA = false;
@@ -126,6 +143,9 @@ protected:
     float myTransparency = 0.0f;
     bool myUseAlphaA = true;
     bool myUseAlphaB = true;
+    // An alpha B image is refused (IM error 15, "alphaB"): the workers
+    // read B's alpha from B's own fourth channel only.
+    bool myRefuseAlphaB = false;
 
 private:
     template <typename T>
@@ -142,6 +162,9 @@ private:
     IM_GetLine *myFetcherA = nullptr;
     IM_GetLine *myFetcherAlphaA = nullptr;
     IM_GetLine *myFetcherB = nullptr;
+    // A three-channel A without an alpha image is opaque: a line of the
+    // top level of A's type, one value a pixel, stands for its alpha.
+    unsigned char *myOpaqueAlpha = nullptr;
     bool myInPlace = false;
     unsigned myMode = FILL_DEFAULT;
 };
