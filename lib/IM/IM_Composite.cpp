@@ -666,3 +666,26 @@ IM_Composite::compositeBacking(int rule, const std::vector<IM_ImgDesc> &inputDes
         return false;
     }
 }
+
+void
+IM_Composite::cutToWeight(const std::vector<IM_ImgDesc> &inputDescs, float zeroWeightAlpha,
+                          IM_Region &window)
+{
+    if (inputDescs.size() != 4)
+        return;
+    const IM_ImgDesc &a = inputDescs[0];
+    const IM_ImgDesc &b = inputDescs[1];
+    const IM_ImgDesc &alphaA = inputDescs[2];
+    const IM_ImgDesc &alphaB = inputDescs[3];
+    auto near = [zeroWeightAlpha](float v) {
+        const float d = v - zeroWeightAlpha;
+        return d > -0.00001f && d < 0.00001f;
+    };
+    if (a.isBackingBlack() && alphaA.isBackingBlack())
+        window.intersect(a.getWindow());
+    if (b.getChannels() > 3 && b.getBackingColor().size() > 3 && near(b.getBackingColor(3)))
+        window.intersect(b.getWindow());
+    else if (alphaB.getChannels() >= 1 && !alphaB.getBackingColor().empty() &&
+             near(alphaB.getBackingColor(0)))
+        window.intersect(b.getWindow());
+}

@@ -134,6 +134,13 @@ protected:
     // unknown depth.
     bool compositeBacking(int rule, const std::vector<IM_ImgDesc> &inputDescs, int depth,
                           float a[4], float b[4], float out[4]) const;
+    // Cuts a result window (descriptors A, B, alpha A, alpha B) to where a
+    // result that is A scaled by a weight from B's alpha can differ from 0:
+    // to A's window when A's and alpha A's backing colours are black; to
+    // B's window when B's backing alpha (B's fourth value, or else alpha
+    // B's single value) lies within 0.00001 of the level whose weight is 0.
+    static void cutToWeight(const std::vector<IM_ImgDesc> &inputDescs, float zeroWeightAlpha,
+                            IM_Region &window);
 
 
     IM_Img *myAlphaA = nullptr;

@@ -3,7 +3,10 @@
 #include "IM_Color.h"
 #include "IM_Filter.h"
 #include "IM_FlipV.h"
+#include "IM_Atop.h"
+#include "IM_Inside.h"
 #include "IM_Op.h"
+#include "IM_Outside.h"
 #include "IM_Over.h"
 #include "UT_Color.h"
 #include "UT_Matrix3.h"
@@ -383,15 +386,30 @@ makeFlip(const char *name, void *record)
     return op;
 }
 
+// "atop" and "over": premultiply A and B.
+template <class Op>
 IM_Op *
 makeOver(const char *name, void *record)
 {
     if (!record)
         return nullptr;
     const auto &r = *static_cast<const CPI_OpOverArgs *>(record);
-    IM_Over *op = new IM_Over;
+    Op *op = new Op;
     op->setPremultiplyA(r.premultiplyA != 0);
     op->setPremultiplyB(r.premultiplyB != 0);
+    release(name, record);
+    return op;
+}
+
+// "inside" and "outside": premultiply A.
+template <class Op>
+IM_Op *
+makeInside(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    Op *op = new Op;
+    op->setPremultiplyA(static_cast<const CPI_OpInsideArgs *>(record)->premultiplyA != 0);
     release(name, record);
     return op;
 }
@@ -444,7 +462,7 @@ struct BuiltIn
 
 const BuiltIn theBuiltIns[] = {
     {"add", nullptr, nullptr, makeNoArgs},
-    {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeFlags},
+    {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeOver<IM_Atop>},
     {"bitdepth", makeArgs<CPI_OpBitDepthArgs>, releaseArgs<CPI_OpBitDepthArgs, true>, makeBitDepth},
     {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeFlags},
     {"brightness", makeArgs<CPI_OpBrightnessArgs>, releaseArgs<CPI_OpBrightnessArgs>, makeFlags},
@@ -462,13 +480,14 @@ const BuiltIn theBuiltIns[] = {
     {"flipv", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
     {"gamma", makeArgs<CPI_OpGammaArgs>, releaseArgs<CPI_OpGammaArgs>, makeGamma},
     {"hueadjust", makeArgs<CPI_OpHueAdjustArgs>, releaseArgs<CPI_OpHueAdjustArgs>, makeHueAdjust},
-    {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeFlags},
+    {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeInside<IM_Inside>},
     {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeFlags},
     {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeFlags},
     {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
     {"multiply", nullptr, nullptr, makeNoArgs},
-    {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
-    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver},
+    {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>,
+     makeInside<IM_Outside>},
+    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver<IM_Over>},
     {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,
      makeMatrixOp<CPI_OpRotateArgs, IM_MetaMap::getRotateMatrix>},
     {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeFlags},
