@@ -3,6 +3,8 @@
 #include "IM_BitDepth.h"
 #include "IM_UtilPixel.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -11,13 +13,29 @@
 // The compositing workers: one pixel rule per operation, written once for
 // integer results (in the result's levels, products rounded to the level)
 // and once for float results (four lanes, colour then alpha, without
-// branches on the alpha), and one line loop that converts A's colour and
+// branches on the alpha or B's alpha), and one line loop that converts A's colour and
 // the alpha to the result's type and applies a rule to every pixel.
 
 namespace {
 
 typedef float IM_CompositeV4 __attribute__((vector_size(16)));
 typedef int IM_CompositeI4 __attribute__((vector_size(16)));
+// The float rules of atop, inside and outside form their products in
+// double precision, as two pairs of lanes, and round each result to single
+// precision once.
+typedef double IM_CompositeD2 __attribute__((vector_size(16)));
+typedef long long IM_CompositeL2 __attribute__((vector_size(16)));
+
+struct Lanes
+{
+    explicit Lanes(IM_CompositeV4 v)
+        : lo(_mm_cvtps_pd(v)), hi(_mm_cvtps_pd(_mm_movehl_ps(v, v)))
+    {
+    }
+    IM_CompositeV4 single() const { return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)); }
+
+    IM_CompositeD2 lo, hi;
+};
 
 template <typename R>
 struct IntLevels
@@ -130,12 +148,20 @@ struct AtopPixel<float>
     template <bool PRE>
     static IM_CompositeV4 run(IM_CompositeV4 f, float av, IM_CompositeV4 b)
     {
-        const IM_CompositeV4 a = {av, av, av, av};
-        IM_CompositeV4 p = PRE ? f * a : f;
-        p[3] = av;
-        const IM_CompositeV4 ba = {b[3], b[3], b[3], b[3]};
-        const IM_CompositeV4 one = {1.0f, 1.0f, 1.0f, 1.0f};
-        return (one - a) * b + ba * p;
+        Lanes fd(f), bd(b);
+        const IM_CompositeD2 a = {double(av), double(av)};
+        const IM_CompositeD2 ba = {bd.hi[1], bd.hi[1]};
+        const IM_CompositeD2 one = {1.0, 1.0};
+        Lanes p = fd;
+        if (PRE)
+        {
+            p.lo *= a;
+            p.hi *= a;
+        }
+        p.hi[1] = a[0];
+        p.lo = (one - a) * bd.lo + ba * p.lo;
+        p.hi = (one - a) * bd.hi + ba * p.hi;
+        return p.single();
     }
 };
 
@@ -171,14 +197,21 @@ struct HoldPixel<float, OUTSIDE>
     template <bool PRE>
     static IM_CompositeV4 run(IM_CompositeV4 f, float av, IM_CompositeV4 b)
     {
-        const float w = OUTSIDE ? 1.0f - b[3] : b[3];
-        const IM_CompositeV4 a = {av, av, av, av};
-        IM_CompositeV4 p = PRE ? f * a : f;
-        p[3] = av;
-        const IM_CompositeV4 vw = {w, w, w, w};
-        const IM_CompositeI4 none = vw <= 0.0f;
-        const IM_CompositeV4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-        return none ? zero : p * vw;
+        const double bw = OUTSIDE ? 1.0 - double(b[3]) : double(b[3]);
+        const IM_CompositeD2 w = {bw, bw};
+        const IM_CompositeD2 a = {double(av), double(av)};
+        Lanes p(f);
+        if (PRE)
+        {
+            p.lo *= a;
+            p.hi *= a;
+        }
+        p.hi[1] = a[0];
+        const IM_CompositeD2 zero = {0.0, 0.0};
+        const IM_CompositeL2 none = w <= zero;
+        p.lo = none ? zero : p.lo * w;
+        p.hi = none ? zero : p.hi * w;
+        return p.single();
     }
 };
 
