@@ -12,8 +12,9 @@ class IM_CompositeTransparency;
 
 // The base of the alpha-compositing operations: composites the foreground
 // A onto the background B. Each carries an alpha, its fourth channel or a
-// separate one-channel alpha image; A may be made transparent and its
-// colour premultiplied by its alpha. A run fills the part of the result
+// separate one-channel alpha image, unless the operation lets it go
+// without (a three-channel A without alpha image is then opaque); A may be
+// made transparent and its colour premultiplied by its alpha. A run fills the part of the result
 // window that no input covers with the result's backing colour and
 // computes every part an input covers line by line with the workers of the
 // concrete operation (createLine); an input without data in a part hands
@@ -78,8 +79,8 @@ public:
                                 const std::vector<float> &backingAlphaB,
                                 const std::vector<IM_Region> &parts);
 
-    // Checks the inputs (IM errors 2, 10, 6, 11; the result untouched on
-    // failure) and composites.
+    // Checks the inputs (IM errors 15 for a refused alpha B image, 2, 10,
+    // 6, 11; the result untouched on failure) and composites.
     bool run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *alphaB);
     bool runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result, IM_Img *a,
                  IM_Img *b, IM_Img *alphaA, IM_Img *alphaB);

@@ -13,8 +13,9 @@
 // The compositing workers: one pixel rule per operation, written once for
 // integer results (in the result's levels, products rounded to the level)
 // and once for float results (four lanes, colour then alpha, without
-// branches on the alpha or B's alpha), and one line loop that converts A's colour and
-// the alpha to the result's type and applies a rule to every pixel.
+// branches on A's or B's alpha), and one line loop that converts A's
+// colour and the alpha to the result's type and applies a rule to every
+// pixel.
 
 namespace {
 
@@ -26,6 +27,7 @@ typedef int IM_CompositeI4 __attribute__((vector_size(16)));
 typedef double IM_CompositeD2 __attribute__((vector_size(16)));
 typedef long long IM_CompositeL2 __attribute__((vector_size(16)));
 
+// Four float lanes as two pairs of doubles.
 struct Lanes
 {
     explicit Lanes(IM_CompositeV4 v)
