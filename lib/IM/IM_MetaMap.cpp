@@ -11,10 +11,13 @@
 #include "IM_Dissolve.h"
 #include "IM_Filter.h"
 #include "IM_FlipV.h"
+#include "IM_Atop.h"
 #include "IM_GammaFilter.h"
+#include "IM_Inside.h"
 #include "IM_InverseFilter.h"
 #include "IM_Multiply.h"
 #include "IM_Op.h"
+#include "IM_Outside.h"
 #include "IM_Over.h"
 #include "IM_SepConvolve.h"
 #include "IM_Transform.h"
@@ -485,15 +488,30 @@ makeFlip(const char *name, void *record)
     return op;
 }
 
+// "atop" and "over": premultiply A and B.
+template <class Op>
 IM_Op *
 makeOver(const char *name, void *record)
 {
     if (!record)
         return nullptr;
     const auto &r = *static_cast<const CPI_OpOverArgs *>(record);
-    IM_Over *op = new IM_Over;
+    Op *op = new Op;
     op->setPremultiplyA(r.premultiplyA != 0);
     op->setPremultiplyB(r.premultiplyB != 0);
+    release(name, record);
+    return op;
+}
+
+// "inside" and "outside": premultiply A.
+template <class Op>
+IM_Op *
+makeInside(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    Op *op = new Op;
+    op->setPremultiplyA(static_cast<const CPI_OpInsideArgs *>(record)->premultiplyA != 0);
     release(name, record);
     return op;
 }
@@ -604,7 +622,7 @@ struct BuiltIn
 
 const BuiltIn theBuiltIns[] = {
     {"add", nullptr, nullptr, makeNoArgs<IM_Add>},
-    {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeFlags},
+    {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeOver<IM_Atop>},
     {"bitdepth", makeArgs<CPI_OpBitDepthArgs>, releaseArgs<CPI_OpBitDepthArgs, true>, makeBitDepth},
     {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeBlur},
     {"brightness", makeArgs<CPI_OpBrightnessArgs>, releaseArgs<CPI_OpBrightnessArgs>,
@@ -625,13 +643,14 @@ const BuiltIn theBuiltIns[] = {
     {"flipv", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
     {"gamma", makeArgs<CPI_OpGammaArgs>, releaseArgs<CPI_OpGammaArgs>, makeGamma},
     {"hueadjust", makeArgs<CPI_OpHueAdjustArgs>, releaseArgs<CPI_OpHueAdjustArgs>, makeHueAdjust},
-    {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeFlags},
+    {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeInside<IM_Inside>},
     {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeInvert},
     {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeFlags},
     {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
     {"multiply", nullptr, nullptr, makeNoArgs<IM_Multiply>},
-    {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
-    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver},
+    {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>,
+     makeInside<IM_Outside>},
+    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver<IM_Over>},
     {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,
      makeMatrixOp<CPI_OpRotateArgs, IM_MetaMap::getRotateMatrix>},
     {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeFlags},
