@@ -188,6 +188,31 @@ inline uint16_t IMmaskMix(uint16_t s, uint16_t e, float m)
     return uint16_t(v);
 }
 
+// The mix a + (b - a) * m of two integer levels by a float weight, in long
+// double: m * (b - a) + (a + 0.5) truncated. Double precision is not enough
+// here (a weight of 8.720372534298804e-06 from 8198 to 65535 lies just
+// below 8199 but rounds up in double). Sums outside the levels saturate at
+// 0 or the top level, NaN giving 0.
+inline uint8_t IMmixLevels(uint8_t a, uint8_t b, float m)
+{
+    long double v = (long double)m * ((long double)b - a) + ((long double)a + 0.5L);
+    if (!(v > 0.0L))
+        return 0;
+    return v >= 255.0L ? uint8_t(255) : uint8_t(v);
+}
+inline uint16_t IMmixLevels(uint16_t a, uint16_t b, float m)
+{
+    long double v = (long double)m * ((long double)b - a) + ((long double)a + 0.5L);
+    if (!(v > 0.0L))
+        return 0;
+    return v >= 65535.0L ? uint16_t(65535) : uint16_t(v);
+}
+// The mix of two floats by a weight, in double, rounded once to float.
+inline float IMmixLevels(float a, float b, double m)
+{
+    return float(double(a) + (double(b) - double(a)) * m);
+}
+
 inline float IMmaskMix(float s, float e, uint8_t m) { return s + (e - s) * IMtoFloat(m); }
 inline float IMmaskMix(float s, float e, uint16_t m) { return s + (e - s) * IMtoFloat(m); }
 inline float IMmaskMix(float s, float e, float m) { return s + m * (e - s); }
