@@ -1,6 +1,7 @@
 #include "IMOpsTestUtil.h"
 
 #include "IM_DissolveMask.h"
+#include "IM_Interlace.h"
 #include "IM_UtilPixel.h"
 
 #include <cmath>
@@ -212,6 +213,214 @@ TEST_F(IMDissolveMask, RefusedInputsWriteNothing)
 }
 
 // ---------------------------------------------------------------------------
+// Interlace
+
+// An image whose line y holds base + (y - window y) in every sample, so that
+// a result line tells which line of which input it came from.
+ImgPtr
+linesImage(const IM_Region &window, int depth, int channels, double base)
+{
+    ImgPtr image = makeImage(window.getWidth(), window.getHeight(), window.getX(), window.getY(),
+                             depth, channels);
+    for (int y = window.getY(); y <= window.getTopY(); ++y)
+        for (int x = window.getX(); x <= window.getLastX(); ++x)
+            for (int c = 0; c < channels; ++c)
+                setSample(image.get(), x, y, c, base + (y - window.getY()));
+    return image;
+}
+
+// The value of every line of an image, from the top line down; -1 for a
+// line whose samples differ.
+std::vector<double>
+lineValues(const IM_Img *image)
+{
+    std::vector<double> values;
+    for (int y = image->getTopY(); y >= image->getY(); --y)
+    {
+        double v = sample(image, image->getX(), y, 0);
+        for (int x = image->getX(); x <= image->getLastX(); ++x)
+            for (int c = 0; c < image->getChannels(); ++c)
+                if (sample(image, x, y, c) != v)
+                    v = -1;
+        values.push_back(v);
+    }
+    return values;
+}
+
+// The lines a fields result must hold, from its top down: the next line of
+// A or B by each line's parity, each field from its top down.
+std::vector<double>
+expectedFields(const IM_Region &window, bool oddFromA, const IM_Img *a, const IM_Img *b)
+{
+    std::vector<double> values;
+    int lineA = a->getTopY(), lineB = b->getTopY();
+    for (int y = window.getTopY(); y >= window.getY(); --y)
+    {
+        bool fromA = ((y & 1) != 0) == oddFromA;
+        values.push_back(fromA ? sample(a, a->getX(), lineA--, 0) : sample(b, b->getX(), lineB--, 0));
+    }
+    return values;
+}
+
+class IMInterlace : public OpsTest
+{
+protected:
+    OpPtr<IM_Interlace> makeOp(bool fields, bool oddFromA)
+    {
+        OpPtr<IM_Interlace> op(new IM_Interlace);
+        op->setInputsAreFields(fields);
+        op->setOddLinesFromA(oddFromA);
+        return op;
+    }
+};
+
+TEST_F(IMInterlace, Frames)
+{
+    struct Case { int y; bool oddFromA; std::vector<double> want; };
+    // A lines are 100 + k, B lines 200 + k; listed from the top line down.
+    const Case cases[] = {
+        {0, true, {103, 202, 101, 200}},   // lines 3 and 1 from A
+        {0, false, {203, 102, 201, 100}},
+        {-3, true, {203, 102, 201, 100}},  // lines 0 .. -3: -1 and -3 are odd
+        {-3, false, {103, 202, 101, 200}},
+    };
+    for (int depth : {U8, U16, F32})
+        for (const Case &c : cases)
+        {
+            IM_Region window(5, 4, 2, c.y);
+            ImgPtr a = linesImage(window, depth, 3, 100);
+            ImgPtr b = linesImage(window, depth, 3, 200);
+            OpPtr<IM_Interlace> op = makeOp(false, c.oddFromA);
+            IM_ImgDesc desc;
+            ASSERT_TRUE(op->computeResultDesc({*a, *b}, desc));
+            EXPECT_EQ(desc.getWindow(), window);
+            ImgPtr result(IM_Img::create(desc, "result"));
+            ASSERT_TRUE(op->execute(result.get(), {a.get(), b.get()}));
+            EXPECT_EQ(lineValues(result.get()), c.want) << depth << " " << c.y << " " << c.oddFromA;
+            // In place over A, and into a window inside the frames.
+            EXPECT_TRUE(op->canRunInPlace(0));
+            ASSERT_TRUE(op->execute(a.get(), {a.get(), b.get()}));
+            EXPECT_EQ(lineValues(a.get()), c.want);
+            ImgPtr part = makeImage(2, 2, 3, c.y + 1, depth, 3);
+            ASSERT_TRUE(op->execute(part.get(), {a.get(), b.get()}));
+            EXPECT_EQ(lineValues(part.get()), (std::vector<double>{c.want[1], c.want[2]}));
+        }
+}
+
+TEST_F(IMInterlace, Fields)
+{
+    struct Case { int heightA, heightB, y; bool oddFromA; };
+    const Case cases[] = {
+        {3, 3, 0, true},  {3, 3, 0, false}, {3, 3, 1, true},
+        {3, 2, 0, true},  {3, 2, 1, false}, {2, 3, -4, true}, {1, 0, 7, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.heightA) + "+" + std::to_string(c.heightB) + " at " +
+                     std::to_string(c.y) + (c.oddFromA ? " odd from A" : " even from A"));
+        ImgPtr a = linesImage(IM_Region(4, c.heightA, 1, c.y), U16, 2, 100);
+        ImgPtr b = c.heightB ? linesImage(IM_Region(4, c.heightB, 1, c.y), U16, 2, 200)
+                             : makeImage(4, 0, 1, c.y, U16, 2);
+        OpPtr<IM_Interlace> op = makeOp(true, c.oddFromA);
+        EXPECT_FALSE(op->canRunInPlace(0));
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc({*a, *b}, desc));
+        const IM_Region window(4, c.heightA + c.heightB, 1, c.y);
+        EXPECT_EQ(desc.getWindow(), window);
+        std::vector<IM_Region> regions;
+        ASSERT_TRUE(op->computeInputDescs(window, regions));
+        ASSERT_EQ(regions.size(), 2u);
+        ImgPtr result(IM_Img::create(desc, "result"));
+        bool fits = regions[0].getHeight() <= c.heightA && regions[1].getHeight() <= c.heightB;
+        if (!fits)
+        {
+            // The top line's parity asks a field for a line it lacks.
+            EXPECT_FALSE(op->execute(result.get(), {a.get(), b.get()}));
+            EXPECT_EQ(messages().rfind("Image Result is not inside of image Source", 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(regions[0], IM_Region(4, c.heightA, 1, c.y));
+        EXPECT_EQ(regions[1], IM_Region(4, c.heightB, 1, c.y));
+        ASSERT_TRUE(op->execute(result.get(), {a.get(), b.get()}));
+        EXPECT_EQ(lineValues(result.get()), expectedFields(window, c.oddFromA, a.get(), b.get()));
+    }
+
+    // Two 3-line fields, the top line (5) odd: A's top line first.
+    ImgPtr a = linesImage(IM_Region(3, 3), U8, 1, 10);
+    ImgPtr b = linesImage(IM_Region(3, 3), U8, 1, 20);
+    ImgPtr result = makeImage(3, 6, 0, 0, U8, 1);
+    ASSERT_TRUE(makeOp(true, true)->execute(result.get(), {a.get(), b.get()}));
+    EXPECT_EQ(lineValues(result.get()), (std::vector<double>{12, 22, 11, 21, 10, 20}));
+    ASSERT_TRUE(makeOp(true, false)->execute(result.get(), {a.get(), b.get()}));
+    EXPECT_EQ(lineValues(result.get()), (std::vector<double>{22, 12, 21, 11, 20, 10}));
+
+    // A 5-line region whose top line (14, even) belongs to A gives A 3
+    // lines, B 2.
+    std::vector<IM_Region> regions;
+    ASSERT_TRUE(makeOp(true, false)->computeInputDescs(IM_Region(3, 5, 0, 10), regions));
+    EXPECT_EQ(regions, (std::vector<IM_Region>{IM_Region(3, 3, 0, 10), IM_Region(3, 2, 0, 10)}));
+    regions.clear();
+    ASSERT_TRUE(makeOp(true, true)->computeInputDescs(IM_Region(3, 5, 0, 10), regions));
+    EXPECT_EQ(regions, (std::vector<IM_Region>{IM_Region(3, 2, 0, 10), IM_Region(3, 3, 0, 10)}));
+}
+
+TEST_F(IMInterlace, RefusedInputsWriteNothing)
+{
+    ImgPtr frame = linesImage(IM_Region(720, 486), U8, 3, 1);
+    ImgPtr half = linesImage(IM_Region(720, 243), U8, 3, 1);
+    ImgPtr moved = linesImage(IM_Region(720, 486, 0, 1), U8, 3, 1);
+    ImgPtr frame16 = linesImage(IM_Region(720, 486), U16, 3, 1);
+    ImgPtr frame4 = linesImage(IM_Region(720, 486), U8, 4, 1);
+    ImgPtr field = linesImage(IM_Region(720, 243), U8, 3, 1);
+    ImgPtr shortField = linesImage(IM_Region(720, 242), U8, 3, 1);
+    ImgPtr narrowField = linesImage(IM_Region(700, 243), U8, 3, 1);
+    struct Case
+    {
+        bool fields;
+        IM_Img *a, *b;
+        IM_Region window;
+        int depth;
+        const char *message;
+    };
+    const IM_Region full(720, 486);
+    const Case cases[] = {
+        {false, frame.get(), half.get(), full, U8, "Images SourceA and SourceB are not the same size"},
+        {false, frame.get(), moved.get(), full, U8, "Images SourceA and SourceB don't have the same offset"},
+        {false, frame.get(), frame16.get(), full, U8, "Images SourceA and SourceB don't have the same bit depth"},
+        {false, frame.get(), frame4.get(), full, U8,
+         "Images SourceA and SourceB don't have the same number of channels"},
+        {false, frame.get(), frame.get(), IM_Region(721, 486), U8, "Image Result is not inside of image SourceA"},
+        {false, frame.get(), frame.get(), full, U16, "Images Result and Sources don't have the same bit depth"},
+        {true, field.get(), field.get(), IM_Region(720, 487), U8, "Image Result is not inside of image Sources"},
+        {true, field.get(), field.get(), full, U16, "Images Result and Sources don't have the same bit depth"},
+        // A field one line short or narrower than the result is not read
+        // past its data.
+        {true, field.get(), shortField.get(), IM_Region(720, 485), U8,
+         "Image Result is not inside of image SourceB"},
+        {true, narrowField.get(), field.get(), IM_Region(720, 486), U8,
+         "Image Result is not inside of image Sources"},
+        {true, field.get(), narrowField.get(), IM_Region(720, 486), U8,
+         "Image Result is not inside of image SourceB"},
+        {true, field.get(), frame16.get(), full, U8, "Images SourceA and SourceB don't have the same bit depth"},
+        {false, frame.get(), nullptr, full, U8, ""},
+        {true, nullptr, field.get(), full, U8, ""},
+    };
+    for (const Case &c : cases)
+    {
+        ImgPtr result = makeImage(c.window.getWidth(), c.window.getHeight(), c.window.getX(),
+                                  c.window.getY(), c.depth, 3);
+        fillPattern(result.get(), 5);
+        std::vector<unsigned char> before = bytesOf(result.get());
+        OpPtr<IM_Interlace> op = makeOp(c.fields, true);
+        EXPECT_FALSE(op->execute(result.get(), {c.a, c.b}));
+        EXPECT_EQ(messages(), c.message);
+        EXPECT_EQ(bytesOf(result.get()), before) << c.message;
+    }
+    IM_ImgDesc desc;
+    EXPECT_FALSE(makeOp(true, true)->computeResultDesc({*field}, desc));
+}
+
+// ---------------------------------------------------------------------------
 // Equal bytes on 1, 3 and 8 workers.
 
 class IMPixelOpsWorkers : public OpsTest
@@ -231,7 +440,39 @@ TEST_F(IMPixelOpsWorkers, SameBytesOnEveryPool)
     fillPattern(a.get(), 11);
     fillPattern(b.get(), 12);
     fillPattern(m.get(), 13);
+    ImgPtr fieldA = makeImage(45, 17, 1, -4, U8, 3);
+    ImgPtr fieldB = makeImage(45, 16, 1, -4, U8, 3);
+    fillPattern(fieldA.get(), 14);
+    fillPattern(fieldB.get(), 15);
     const std::vector<Case> cases = {
+        {"interlace frames",
+         [&](ImgPtr &result) {
+             OpPtr<IM_Interlace> op(new IM_Interlace);
+             result = makeImage(61, 29, -2, -5, F32, 4);
+             return op->execute(result.get(), {a.get(), a.get()});
+         }},
+        {"interlace fields",
+         [&](ImgPtr &result) {
+             OpPtr<IM_Interlace> op(new IM_Interlace);
+             op->setInputsAreFields(true);
+             IM_ImgDesc desc;
+             if (!op->computeResultDesc({*fieldA, *fieldB}, desc))
+                 return false;
+             result.reset(IM_Img::create(desc, "result"));
+             if (!op->execute(result.get(), {fieldA.get(), fieldB.get()}))
+                 return false;
+             // Every band finds its field lines.
+             for (int y = result->getTopY(), la = fieldA->getTopY(), lb = fieldB->getTopY();
+                  y >= result->getY(); --y)
+             {
+                 const IM_Img *from = (y & 1) ? fieldB.get() : fieldA.get();
+                 int line = (y & 1) ? lb-- : la--;
+                 if (memcmp(result->getLineAddr(y), from->getLineAddr(line),
+                            size_t(result->getBytesPerRow())) != 0)
+                     return false;
+             }
+             return true;
+         }},
         {"masked dissolve",
          [&](ImgPtr &result) {
              OpPtr<IM_DissolveMask> op(new IM_DissolveMask);
