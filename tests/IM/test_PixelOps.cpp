@@ -2,6 +2,8 @@
 
 #include "IM_DissolveMask.h"
 #include "IM_Interlace.h"
+#include "IM_Slice.h"
+#include "IM_TimeBlur.h"
 #include "IM_UtilPixel.h"
 
 #include <cmath>
@@ -421,6 +423,286 @@ TEST_F(IMInterlace, RefusedInputsWriteNothing)
 }
 
 // ---------------------------------------------------------------------------
+// Time blur
+
+class IMTimeBlur : public OpsTest
+{
+protected:
+    // One step: the result described by the operation from the source and
+    // the previous accumulator (an empty descriptor when there is none).
+    ImgPtr step(IM_Img *source, IM_Img *prev, float weight, bool final, int mask = 31,
+                bool current = false)
+    {
+        OpPtr<IM_TimeBlur> op(new IM_TimeBlur);
+        op->setWeight(weight);
+        op->setFinal(final);
+        op->setChannelMask(mask);
+        op->setCurrentFrame(current);
+        IM_ImgDesc desc;
+        EXPECT_TRUE(op->computeResultDesc({*source, prev ? IM_ImgDesc(*prev) : IM_ImgDesc()}, desc));
+        ImgPtr result(IM_Img::create(desc, "result"));
+        EXPECT_TRUE(op->execute(result.get(), {source, prev}));
+        return result;
+    }
+
+    // The whole range: every frame's source and weight; current is the
+    // index of the frame carrying the current-frame flag (-1: none). The
+    // accumulators are kept in accs.
+    ImgPtr blur(const std::vector<IM_Img *> &sources, const std::vector<float> &weights,
+                int mask = 31, int current = -1, std::vector<ImgPtr> *accs = nullptr)
+    {
+        ImgPtr prev;
+        for (size_t i = 0; i < sources.size(); ++i)
+        {
+            ImgPtr next = step(sources[i], prev.get(), weights[i], i + 1 == sources.size(), mask,
+                               int(i) == current);
+            if (accs && prev)
+                accs->push_back(std::move(prev));
+            prev = std::move(next);
+        }
+        return prev;
+    }
+};
+
+TEST_F(IMTimeBlur, AveragesFrames)
+{
+    struct Case
+    {
+        int depth;
+        std::vector<double> values;
+        std::vector<float> weights;
+        std::vector<double> accs;
+        double want;
+    };
+    const Case cases[] = {
+        {U8, {10, 20, 30}, {0.25f, 0.5f, 0.25f}, {2.5, 12.5}, 20},
+        // Weights summing to a hair under 1 keep a constant image.
+        {U8, {20, 20, 20}, {0.25f, 0.5f, 0.2499999f}, {5, 15}, 20},
+        {U16, {1000, 2000, 3001}, {0.25f, 0.5f, 0.25f}, {250, 1250}, 2000},
+        {F32, {0.5, 1.0, -2.0}, {0.5f, 0.25f, 0.5f}, {0.25, 0.5}, -0.5},
+        // One frame, weight 1: the source; 0.5 of 201 truncates to 100.
+        {U8, {201}, {1.0f}, {}, 201},
+        {U8, {201}, {0.5f}, {}, 100},
+        {U16, {65535}, {1.5f}, {}, 65535},
+    };
+    for (const Case &c : cases)
+    {
+        std::vector<ImgPtr> frames;
+        std::vector<IM_Img *> sources;
+        for (double v : c.values)
+        {
+            frames.push_back(constantImage(IM_Region(7, 3, 1, 1), c.depth, 4, v));
+            sources.push_back(frames.back().get());
+        }
+        std::vector<ImgPtr> accs;
+        ImgPtr result = blur(sources, c.weights, 31, -1, &accs);
+        ASSERT_EQ(accs.size(), c.accs.size());
+        for (size_t i = 0; i < accs.size(); ++i)
+        {
+            EXPECT_EQ(accs[i]->getBitDepth(), F32);
+            EXPECT_NEAR(sample(accs[i].get(), 4, 2, 3), c.accs[i], 1e-4) << i;
+        }
+        EXPECT_EQ(result->getBitDepth(), c.depth);
+        EXPECT_EQ(result->getWindow(), IM_Region(7, 3, 1, 1));
+        EXPECT_EQ(sample(result.get(), 4, 2, 3), c.want) << c.depth << " " << c.values[0];
+        EXPECT_EQ(sample(result.get(), 1, 1, 0), c.want);
+    }
+}
+
+// The finish step rounds half up like the conversion outside the source,
+// and both clamp to the levels.
+TEST_F(IMTimeBlur, FinishAndCopyRound)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case { int depth; double q, want; };
+    const Case cases[] = {
+        {U8, 100.9, 101},   {U8, 100.4, 100},     {U8, 255.7, 255},  {U8, -0.3, 0},
+        {U8, 254.6, 255},   {U8, nan, 0},         {U16, 1000.5, 1001}, {U16, 65535.7, 65535},
+        {U16, -7, 0},       {F32, 100.9, 100.9},
+    };
+    for (const Case &c : cases)
+    {
+        ImgPtr prev = constantImage(IM_Region(3, 2), F32, 2, c.q);
+        // Finish: the source adds nothing (weight 0).
+        ImgPtr source = constantImage(IM_Region(3, 2), c.depth, 2, 7);
+        ImgPtr result = step(source.get(), prev.get(), 0.0f, true);
+        EXPECT_NEAR(sample(result.get(), 1, 1, 1), c.want, 1e-5) << c.depth << " " << c.q;
+        // Outside the source: the copy's conversion.
+        ImgPtr elsewhere = constantImage(IM_Region(3, 2, 10, 10), c.depth, 2, 7);
+        ImgPtr wide = makeImage(13, 12, 0, 0, c.depth, 2);
+        OpPtr<IM_TimeBlur> op(new IM_TimeBlur);
+        op->setFinal(true);
+        op->setWeight(1.0f);
+        ASSERT_TRUE(op->execute(wide.get(), {elsewhere.get(), prev.get()}));
+        EXPECT_NEAR(sample(wide.get(), 2, 1, 0), c.want, 1e-5) << c.depth << " " << c.q;
+        EXPECT_EQ(sample(wide.get(), 11, 11, 0), 7);
+        EXPECT_EQ(sample(wide.get(), 5, 5, 0), 0);  // the accumulator's backing colour
+
+        OpPtr<TimeBlurCopyOutside> copy(new TimeBlurCopyOutside);
+        ImgPtr direct = makeImage(3, 2, 0, 0, c.depth, 2);
+        ASSERT_TRUE(copy->execute(direct.get(), prev.get()));
+        EXPECT_NEAR(sample(direct.get(), 0, 0, 1), c.want, 1e-5);
+    }
+    // The copy wants a float source.
+    ImgPtr notFloat = constantImage(IM_Region(3, 2), U16, 2, 1);
+    ImgPtr direct = makeImage(3, 2, 0, 0, U8, 2);
+    OpPtr<TimeBlurCopyOutside> copy(new TimeBlurCopyOutside);
+    EXPECT_FALSE(copy->execute(direct.get(), notFloat.get()));
+    EXPECT_EQ(messages(), "Image source needs to be Float");
+}
+
+// Unselected channels keep the current frame's values, or the first
+// frame's when no frame is current; channels from 4 on follow bit 4.
+TEST_F(IMTimeBlur, ChannelMask)
+{
+    std::vector<ImgPtr> frames;
+    std::vector<IM_Img *> sources;
+    for (int f = 0; f < 3; ++f)
+    {
+        frames.push_back(makeImage(2, 2, 0, 0, U8, 6));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                for (int c = 0; c < 6; ++c)
+                    setSample(frames.back().get(), x, y, c, 10 * (f + 1) + c);
+        sources.push_back(frames.back().get());
+    }
+    const std::vector<float> weights = {0.25f, 0.5f, 0.25f};
+    struct Case { int mask, current; std::vector<double> want; };
+    const Case cases[] = {
+        {31, -1, {20, 21, 22, 23, 24, 25}},
+        {8, -1, {10, 11, 12, 23, 14, 15}},
+        {8, 1, {20, 21, 22, 23, 24, 25}},
+        {8, 2, {30, 31, 32, 23, 34, 35}},
+        {15, 0, {20, 21, 22, 23, 14, 15}},
+        {16, -1, {10, 11, 12, 13, 24, 25}},
+        {0, 1, {20, 21, 22, 23, 24, 25}},
+    };
+    for (const Case &c : cases)
+    {
+        ImgPtr result = blur(sources, weights, c.mask, c.current);
+        for (int ch = 0; ch < 6; ++ch)
+            EXPECT_EQ(sample(result.get(), 1, 0, ch), c.want[size_t(ch)])
+                << "mask " << c.mask << " current " << c.current << " channel " << ch;
+    }
+    // A single frame: unselected channels are the source.
+    ImgPtr single = step(sources[1], nullptr, 0.5f, true, 1);
+    EXPECT_EQ(sample(single.get(), 0, 0, 0), 10);
+    EXPECT_EQ(sample(single.get(), 0, 0, 5), 25);
+}
+
+// Windows: outside the source the first frame writes its backing colour on
+// the source's scale, later frames the previous accumulator; inside the
+// source but outside the accumulator, the accumulator counts as 0.
+TEST_F(IMTimeBlur, Windows)
+{
+    // A white backing around an 8-bit source stays white.
+    ImgPtr first = constantImage(IM_Region(4, 4, 2, 2), U8, 3, 100);
+    first->setBackingColor({1.0f, 1.0f, 0.5f});
+    ImgPtr wider(IM_Img::create(IM_ImgDesc(IM_Region(8, 8), F32, 3), "acc"));
+    OpPtr<IM_TimeBlur> op(new IM_TimeBlur);
+    op->setWeight(0.5f);
+    ASSERT_TRUE(op->execute(wider.get(), {first.get(), nullptr}));
+    EXPECT_EQ(sample(wider.get(), 0, 0, 0), 255);
+    EXPECT_EQ(sample(wider.get(), 0, 0, 2), 127.5);
+    EXPECT_EQ(sample(wider.get(), 3, 3, 0), 50);
+    ImgPtr last = constantImage(IM_Region(4, 4, 2, 2), U8, 3, 200);
+    ImgPtr result = step(last.get(), wider.get(), 0.5f, true);
+    EXPECT_EQ(result->getWindow(), IM_Region(8, 8));
+    EXPECT_EQ(sample(result.get(), 7, 7, 0), 255);
+    EXPECT_EQ(sample(result.get(), 7, 7, 2), 128);
+    EXPECT_EQ(sample(result.get(), 3, 3, 1), 150);
+
+    // A later source reaching beyond the accumulator: the overlap adds,
+    // the rest starts from 0 (unselected channels: the source when
+    // current, else 0).
+    ImgPtr acc = constantImage(IM_Region(4, 4), F32, 2, 40);
+    ImgPtr beyond = constantImage(IM_Region(4, 4, 2, 0), U8, 2, 100);
+    for (bool current : {false, true})
+    {
+        ImgPtr out = step(beyond.get(), acc.get(), 0.25f, false, 1, current);
+        EXPECT_EQ(out->getWindow(), IM_Region(6, 4));
+        EXPECT_EQ(sample(out.get(), 0, 1, 0), 40);      // outside the source
+        EXPECT_EQ(sample(out.get(), 3, 1, 0), 65);      // both
+        EXPECT_EQ(sample(out.get(), 5, 1, 0), 25);      // source only
+        EXPECT_EQ(sample(out.get(), 3, 1, 1), current ? 100 : 40);
+        EXPECT_EQ(sample(out.get(), 5, 1, 1), current ? 100 : 0);
+    }
+
+    // A source that misses the result: no kernel, the outside rule alone.
+    ImgPtr far = constantImage(IM_Region(2, 2, 50, 50), U16, 2, 1000);
+    far->setBackingColor({0.5f, 0.0f});
+    ImgPtr start(IM_Img::create(IM_ImgDesc(IM_Region(3, 3), F32, 2), "acc"));
+    op->setWeight(1.0f);
+    ASSERT_TRUE(op->execute(start.get(), {far.get(), nullptr}));
+    EXPECT_EQ(sample(start.get(), 1, 1, 0), 0.5f * 65535.0f);
+    ImgPtr later(IM_Img::create(IM_ImgDesc(IM_Region(3, 3), U16, 2), "final"));
+    op->setFinal(true);
+    ASSERT_TRUE(op->execute(later.get(), {far.get(), acc.get()}));
+    EXPECT_EQ(sample(later.get(), 1, 1, 0), 40);
+
+    // Run in place over the accumulator.
+    ImgPtr same = constantImage(IM_Region(4, 4), U8, 2, 100);
+    OpPtr<IM_TimeBlur> inPlace(new IM_TimeBlur);
+    inPlace->setWeight(0.5f);
+    EXPECT_TRUE(inPlace->canRunInPlace(1));
+    ASSERT_TRUE(inPlace->execute(acc.get(), {same.get(), acc.get()}));
+    EXPECT_EQ(sample(acc.get(), 2, 2, 1), 90);
+}
+
+TEST_F(IMTimeBlur, Descriptors)
+{
+    IM_ImgDesc source(IM_Region(4, 4, 2, 2), U16, 3);
+    source.setPixelAspect(2.0f);
+    IM_ImgDesc prev(IM_Region(4, 4, 0, 0), F32, 3);
+    OpPtr<IM_TimeBlur> op(new IM_TimeBlur);
+    IM_ImgDesc result;
+    result.setDataKind(IM_ImgDesc::LOG);
+    ASSERT_TRUE(op->computeResultDesc({source, prev}, result));
+    EXPECT_EQ(result.getWindow(), IM_Region(6, 6, 0, 0));
+    EXPECT_EQ(result.getBitDepth(), F32);
+    EXPECT_EQ(result.getChannels(), 3);
+    EXPECT_EQ(result.getBackingColor(), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(result.getPixelAspect(), 2.0f);
+    EXPECT_EQ(result.getDataKind(), IM_ImgDesc::LOG);
+    op->setFinal(true);
+    ASSERT_TRUE(op->computeResultDesc({source, IM_ImgDesc()}, result));
+    EXPECT_EQ(result.getWindow(), source.getWindow());
+    EXPECT_EQ(result.getBitDepth(), U16);
+    EXPECT_FALSE(op->computeResultDesc({}, result));
+}
+
+TEST_F(IMTimeBlur, RefusedInputsWriteNothing)
+{
+    ImgPtr source8 = constantImage(IM_Region(3, 3), U8, 3, 1);
+    ImgPtr source4 = constantImage(IM_Region(3, 3), U8, 4, 1);
+    ImgPtr acc = constantImage(IM_Region(3, 3), F32, 3, 1);
+    ImgPtr acc4 = constantImage(IM_Region(3, 3), F32, 4, 1);
+    ImgPtr acc16 = constantImage(IM_Region(3, 3), U16, 3, 1);
+    struct Case { bool final; int resultDepth; IM_Img *source, *prev; const char *message; };
+    const Case cases[] = {
+        {false, U8, source8.get(), nullptr, "Image Accumulator needs to be Float"},
+        {true, U16, source8.get(), nullptr, "Images Result and Source don't have the same bit depth"},
+        {false, F32, source4.get(), nullptr,
+         "Images Result and Source don't have the same number of channels"},
+        {false, F32, source8.get(), acc16.get(), "Image Prev Accumulator needs to be Float"},
+        {true, U8, source8.get(), acc4.get(),
+         "Images Source and Prev Accumulator don't have the same number of channels"},
+        {false, F32, nullptr, acc.get(), ""},
+    };
+    for (const Case &c : cases)
+    {
+        ImgPtr result = constantImage(IM_Region(5, 5, -1, -1), c.resultDepth, 3, 3);
+        std::vector<unsigned char> before = bytesOf(result.get());
+        OpPtr<IM_TimeBlur> op(new IM_TimeBlur);
+        op->setFinal(c.final);
+        op->setWeight(0.5f);
+        EXPECT_FALSE(op->execute(result.get(), {c.source, c.prev}));
+        EXPECT_EQ(messages(), c.message);
+        EXPECT_EQ(bytesOf(result.get()), before) << c.message;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Equal bytes on 1, 3 and 8 workers.
 
 class IMPixelOpsWorkers : public OpsTest
@@ -472,6 +754,41 @@ TEST_F(IMPixelOpsWorkers, SameBytesOnEveryPool)
                      return false;
              }
              return true;
+         }},
+        {"time blur accumulate",
+         [&](ImgPtr &result) {
+             OpPtr<IM_TimeBlur> op(new IM_TimeBlur);
+             op->setWeight(0.3f);
+             op->setChannelMask(5);
+             result = makeImage(61, 35, -2, -5, F32, 4);
+             return op->execute(result.get(), {b.get(), a.get()});
+         }},
+        {"time blur finish",
+         [&](ImgPtr &result) {
+             OpPtr<IM_TimeBlur> op(new IM_TimeBlur);
+             op->setWeight(0.7f);
+             op->setFinal(true);
+             result = makeImage(45, 33, 1, -4, U8, 3);
+             ImgPtr acc = makeImage(45, 20, 1, -4, F32, 3);
+             fillPattern(acc.get(), 16);
+             return op->execute(result.get(), {fieldA.get(), acc.get()});
+         }},
+        {"slice of four bands",
+         [&](ImgPtr &result) {
+             OpPtr<IM_Slice> op(new IM_Slice);
+             op->setSliceCount(4);
+             std::vector<IM_Region> bands;
+             if (!op->computeInputDescs(a->getWindow(), bands))
+                 return false;
+             std::vector<ImgPtr> parts;
+             std::vector<IM_Img *> inputs;
+             for (const IM_Region &band : bands)
+             {
+                 parts.emplace_back(a->getSubImage(band));
+                 inputs.push_back(parts.back().get());
+             }
+             result = makeImage(61, 29, -2, -5, F32, 4);
+             return op->execute(result.get(), inputs) && bytesOf(result.get()) == bytesOf(a.get());
          }},
         {"masked dissolve",
          [&](ImgPtr &result) {
