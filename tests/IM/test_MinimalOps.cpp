@@ -385,6 +385,7 @@ TEST_F(IMCopyOps, SliceBands)
     ASSERT_TRUE(slice.execute(result.get(), std::vector<IM_Img *>{low.get(), high.get()}));
     EXPECT_EQ(sample(result.get(), 5, 2, 0), sample(low.get(), 5, 2, 0));
     EXPECT_EQ(sample(result.get(), 5, 3, 0), sample(high.get(), 5, 3, 0));
+    EXPECT_TRUE(slice.execute(result.get(), std::vector<IM_Img *>{}));
 
     // A missing second input: the first band is pasted, the run fails.
     ImgPtr partial(IM_Img::create(desc, "partial"));
