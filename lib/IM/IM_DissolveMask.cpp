@@ -24,18 +24,38 @@ inline float mixSample(float a, float b, uint8_t m) { return IMmixLevels(a, b, d
 inline float mixSample(float a, float b, uint16_t m) { return IMmixLevels(a, b, double(IMtoFloat(m))); }
 inline float mixSample(float a, float b, float m) { return IMmixLevels(a, b, double(m)); }
 
-// One line: every channel of pixel i mixed by mask value i. C is the
-// channel count, 0 for a count read at run time.
+// One line: every channel of pixel i mixed by mask value i, for C
+// channels. A pixel's samples are first read into locals, so that the
+// compiler may vectorize the pixel although the result may be an input.
 template <int C, typename T, typename M>
 void
-dissolveLine(T *dst, const T *a, const T *b, const M *m, int width, int channels, int strideA,
-             int strideB, int strideM)
+dissolveLine(T *dst, const T *a, const T *b, const M *m, int width, int strideA, int strideB,
+             int strideM)
 {
-    const int n = C ? C : channels;
-    for (int x = 0; x < width; ++x, dst += n, a += strideA, b += strideB, m += strideM)
+    for (int x = 0; x < width; ++x, dst += C, a += strideA, b += strideB, m += strideM)
     {
         const M mv = *m;
-        for (int c = 0; c < n; ++c)
+        T va[C], vb[C];
+        for (int c = 0; c < C; ++c)
+        {
+            va[c] = a[c];
+            vb[c] = b[c];
+        }
+        for (int c = 0; c < C; ++c)
+            dst[c] = mixSample(va[c], vb[c], mv);
+    }
+}
+
+// The same for any channel count.
+template <typename T, typename M>
+void
+dissolveLineAny(T *dst, const T *a, const T *b, const M *m, int width, int channels, int strideA,
+                int strideB, int strideM)
+{
+    for (int x = 0; x < width; ++x, dst += channels, a += strideA, b += strideB, m += strideM)
+    {
+        const M mv = *m;
+        for (int c = 0; c < channels; ++c)
             dst[c] = mixSample(a[c], b[c], mv);
     }
 }
@@ -59,19 +79,19 @@ public:
         switch (channels)
         {
         case 1:
-            dissolveLine<1>(dst, pa, pb, pm, width, channels, strideA, strideB, strideC);
+            dissolveLine<1>(dst, pa, pb, pm, width, strideA, strideB, strideC);
             break;
         case 2:
-            dissolveLine<2>(dst, pa, pb, pm, width, channels, strideA, strideB, strideC);
+            dissolveLine<2>(dst, pa, pb, pm, width, strideA, strideB, strideC);
             break;
         case 3:
-            dissolveLine<3>(dst, pa, pb, pm, width, channels, strideA, strideB, strideC);
+            dissolveLine<3>(dst, pa, pb, pm, width, strideA, strideB, strideC);
             break;
         case 4:
-            dissolveLine<4>(dst, pa, pb, pm, width, channels, strideA, strideB, strideC);
+            dissolveLine<4>(dst, pa, pb, pm, width, strideA, strideB, strideC);
             break;
         default:
-            dissolveLine<0>(dst, pa, pb, pm, width, channels, strideA, strideB, strideC);
+            dissolveLineAny(dst, pa, pb, pm, width, channels, strideA, strideB, strideC);
             break;
         }
     }

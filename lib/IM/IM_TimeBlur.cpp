@@ -52,6 +52,47 @@ struct LineArgs
     const uint8_t *selected;
 };
 
+// d[i] = f(s[i]) and d[i] = f(s[i], q[i]) over a line. Four samples at a
+// time are first read into locals, so that the compiler may vectorize the
+// loop although the result line may be an input line (a run in place).
+template <typename D, typename S, typename F>
+inline void
+mapLine(D *d, const S *s, int n, F f)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        S vs[4];
+        for (int k = 0; k < 4; ++k)
+            vs[k] = s[i + k];
+        for (int k = 0; k < 4; ++k)
+            d[i + k] = f(vs[k]);
+    }
+    for (; i < n; ++i)
+        d[i] = f(s[i]);
+}
+
+template <typename D, typename S, typename F>
+inline void
+mapLine(D *d, const S *s, const float *q, int n, F f)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        S vs[4];
+        float vq[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            vs[k] = s[i + k];
+            vq[k] = q[i + k];
+        }
+        for (int k = 0; k < 4; ++k)
+            d[i + k] = f(vs[k], vq[k]);
+    }
+    for (; i < n; ++i)
+        d[i] = f(s[i], q[i]);
+}
+
 typedef void (*LineKernel)(void *dst, const void *src, const float *prev, const LineArgs &args);
 
 // The four kinds of step, each over the source's sample type T. A loop
@@ -68,8 +109,7 @@ startLine(void *dst, const void *src, const float *, const LineArgs &a)
     const double w = a.weight;
     if (a.all)
     {
-        for (int i = 0; i < a.samples; ++i)
-            d[i] = float(w * double(s[i]));
+        mapLine(d, s, a.samples, [w](T v) { return float(w * double(v)); });
         return;
     }
     for (int i = 0; i < a.samples; i += a.channels)
@@ -88,8 +128,8 @@ accumulateLine(void *dst, const void *src, const float *q, const LineArgs &a)
     const double w = a.weight;
     if (a.all)
     {
-        for (int i = 0; i < a.samples; ++i)
-            d[i] = float(double(q[i]) + w * double(s[i]));
+        mapLine(d, s, q, a.samples,
+                [w](T v, float p) { return float(double(p) + w * double(v)); });
         return;
     }
     for (int i = 0; i < a.samples; i += a.channels)
@@ -111,8 +151,7 @@ singleLine(void *dst, const void *src, const float *, const LineArgs &a)
     const double w = a.weight;
     if (a.all)
     {
-        for (int i = 0; i < a.samples; ++i)
-            d[i] = Levels<T>::truncate(w * double(s[i]));
+        mapLine(d, s, a.samples, [w](T v) { return Levels<T>::truncate(w * double(v)); });
         return;
     }
     for (int i = 0; i < a.samples; i += a.channels)
@@ -131,8 +170,8 @@ finishLine(void *dst, const void *src, const float *q, const LineArgs &a)
     const double w = a.weight;
     if (a.all)
     {
-        for (int i = 0; i < a.samples; ++i)
-            d[i] = Levels<T>::round(w * double(s[i]) + double(q[i]));
+        mapLine(d, s, q, a.samples,
+                [w](T v, float p) { return Levels<T>::round(w * double(v) + double(p)); });
         return;
     }
     for (int i = 0; i < a.samples; i += a.channels)
