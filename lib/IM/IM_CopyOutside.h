@@ -21,9 +21,9 @@ public:
 
     // True at once for images sharing pixel memory and when the inner
     // region is the source's window. False for a missing image, different
-    // channel counts (IM error 8), depths that checkDepths refuses, nothing
-    // written; and when a box
-    // fails, the boxes done before it staying written.
+    // channel counts (IM error 8) or depths that checkDepths refuses,
+    // nothing written; and when a box fails, the boxes done before it
+    // staying written.
     bool execute(IM_Img *result, IM_Img *source);
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
