@@ -354,10 +354,22 @@ TEST_F(IMCopyOps, SliceBands)
     ASSERT_TRUE(slice.computeInputDescs(IM_Region(8, 2, 0, 0), bands));
     EXPECT_EQ(bands, (std::vector<IM_Region>{IM_Region(8, 1, 0, 0), IM_Region(8, 1, 0, 1),
                                              IM_Region(8, 0, 0, 2)}));
-    IM_Slice none;
-    none.setSliceCount(0);
-    EXPECT_FALSE(none.computeInputDescs(IM_Region(8, 2), bands));
-    EXPECT_TRUE(bands.empty());
+    // A count below 1 (0 until set) describes nothing.
+    for (int count : {0, -2})
+    {
+        IM_Slice none;
+        if (count)
+            none.setSliceCount(count);
+        EXPECT_EQ(none.getNumInputs(), count);
+        bands = {IM_Region(1, 1)};
+        EXPECT_FALSE(none.computeInputDescs(IM_Region(8, 2), bands));
+        EXPECT_TRUE(bands.empty());
+        IM_ImgDesc untouched(IM_Region(3, 3), U8, 2);
+        IM_ImgDesc described = untouched;
+        EXPECT_FALSE(none.computeResultDesc({}, described));
+        EXPECT_FALSE(none.computeResultDesc({untouched}, described));
+        EXPECT_EQ(described, untouched);
+    }
 
     // Two adjacent bands make one image.
     slice.setSliceCount(2);
@@ -373,6 +385,7 @@ TEST_F(IMCopyOps, SliceBands)
     ASSERT_TRUE(slice.execute(result.get(), std::vector<IM_Img *>{low.get(), high.get()}));
     EXPECT_EQ(sample(result.get(), 5, 2, 0), sample(low.get(), 5, 2, 0));
     EXPECT_EQ(sample(result.get(), 5, 3, 0), sample(high.get(), 5, 3, 0));
+    EXPECT_TRUE(slice.execute(result.get(), std::vector<IM_Img *>{}));
 
     // A missing second input: the first band is pasted, the run fails.
     ImgPtr partial(IM_Img::create(desc, "partial"));
