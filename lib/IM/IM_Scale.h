@@ -164,6 +164,12 @@ protected:
     // The input's backing colour quantised to its levels, as floats.
     void backingLevels(std::vector<float> &values) const;
 
+    // accum += w * input row inRow, a float line of the input's width (src
+    // null or inRow outside the input: the backing colour in pixel units).
+    void addWeightedInputLine(float *accum, const void *src, int inRow, float w) const;
+    // accum += w * src, float lines of the result's width.
+    void addWeightedLine(float *accum, const float *src, float w) const;
+
     IM_ImgDesc myInputDesc;
     IM_ImgDesc myResultDesc;
     int myCacheRows = 0;

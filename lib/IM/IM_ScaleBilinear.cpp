@@ -166,42 +166,13 @@ IM_ScaleBilinear::pointSampleLine(void *, const void *) const
 void
 IM_ScaleBilinear::addInputLineY(float *accum, const void *src, int row, int inRow) const
 {
-    const IM_Region &in = myInputDesc.getWindow();
-    const size_t channels = size_t(myInputDesc.getChannels());
-    const size_t count = size_t(in.getWidth()) * channels;
-    const float w = rowWeight(row, inRow);
-    if (!src || inRow < in.getY() || inRow > in.getTopY())
-    {
-        std::vector<float> backing;
-        backingUnits(backing);
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * backing[i % channels];
-        return;
-    }
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint8_t *>(src)[i]);
-        break;
-    case IM_BitDepth::UINT16:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint16_t *>(src)[i]);
-        break;
-    case IM_BitDepth::FLOAT32:
-        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    addWeightedInputLine(accum, src, inRow, rowWeight(row, inRow));
 }
 
 void
 IM_ScaleBilinear::addLineY(float *accum, const float *src, int row, int inRow) const
 {
-    const size_t count =
-        size_t(myResultDesc.getWindow().getWidth()) * size_t(myResultDesc.getChannels());
-    IMscaleAddWeighted(accum, src, rowWeight(row, inRow), count);
+    addWeightedLine(accum, src, rowWeight(row, inRow));
 }
 
 void

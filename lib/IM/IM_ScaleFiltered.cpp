@@ -302,44 +302,13 @@ IM_ScaleFiltered::pointSampleLine(void *dst, const void *src) const
 void
 IM_ScaleFiltered::addInputLineY(float *accum, const void *src, int row, int inRow) const
 {
-    const IM_Region &in = myInputDesc.getWindow();
-    const size_t channels = size_t(myInputDesc.getChannels());
-    const size_t count = size_t(in.getWidth()) * channels;
-    const float w = rowWeight(row, inRow);
-    if (!src || inRow < in.getY() || inRow > in.getTopY())
-    {
-        std::vector<float> backing;
-        backingUnits(backing);
-        for (float &b : backing)
-            b *= w;
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += backing[i % channels];
-        return;
-    }
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint8_t *>(src)[i]);
-        break;
-    case IM_BitDepth::UINT16:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint16_t *>(src)[i]);
-        break;
-    case IM_BitDepth::FLOAT32:
-        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    addWeightedInputLine(accum, src, inRow, rowWeight(row, inRow));
 }
 
 void
 IM_ScaleFiltered::addLineY(float *accum, const float *src, int row, int inRow) const
 {
-    const size_t count =
-        size_t(myResultDesc.getWindow().getWidth()) * size_t(myResultDesc.getChannels());
-    IMscaleAddWeighted(accum, src, rowWeight(row, inRow), count);
+    addWeightedLine(accum, src, rowWeight(row, inRow));
 }
 
 void
