@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 // Resamples one input into a result through a scale matrix: separate
@@ -157,6 +158,37 @@ protected:
     bool tablesCurrent() const;
     void rememberTables();
     void forgetTables() { myHaveKey = false; }
+    // The set-up of the kinds with one table entry per result column and
+    // per result row: sets the ring's size and, unless the tables are
+    // current, inverts the matrix into inverse, sizes the tables with
+    // size(width, height) of the result's window (IM error when memory runs
+    // out) and builds both on the pool.
+    template <typename SIZE>
+    bool prepareTables(int cacheRows, UT_Matrix3 &inverse, SIZE size)
+    {
+        myCacheRows = cacheRows;
+        if (tablesCurrent())
+            return true;
+        forgetTables();
+        inverse = myMatrix;
+        if (!inverse.invert())
+            return false;
+        const IM_Region &r = myResultDesc.getWindow();
+        try
+        {
+            size(size_t(r.getWidth() > 0 ? r.getWidth() : 0),
+                 size_t(r.getHeight() > 0 ? r.getHeight() : 0));
+        }
+        catch (const std::bad_alloc &)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            return false;
+        }
+        if (!runTables(MODE_TABLE_X) || !runTables(MODE_TABLE_Y))
+            return false;
+        rememberTables();
+        return true;
+    }
 
     // The input's backing colour in pixel units, one value per channel
     // (values missing from the colour are 0).

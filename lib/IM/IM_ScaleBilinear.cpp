@@ -65,28 +65,10 @@ IM_ScaleBilinear::getFilterMargins(int &x, int &y) const
 bool
 IM_ScaleBilinear::initialize()
 {
-    myCacheRows = 2;
-    if (tablesCurrent())
-        return true;
-    forgetTables();
-    myInverse = myMatrix;
-    if (!myInverse.invert())
-        return false;
-    const IM_Region &r = myResultDesc.getWindow();
-    try
-    {
-        myColumns.assign(size_t(r.getWidth() > 0 ? r.getWidth() : 0), Column{0, 0.0f});
-        myRowSources.assign(size_t(r.getHeight() > 0 ? r.getHeight() : 0), 0.0);
-    }
-    catch (const std::bad_alloc &)
-    {
-        error(ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    if (!runTables(MODE_TABLE_X) || !runTables(MODE_TABLE_Y))
-        return false;
-    rememberTables();
-    return true;
+    return prepareTables(2, myInverse, [this](size_t width, size_t height) {
+        myColumns.assign(width, Column{0, 0.0f});
+        myRowSources.assign(height, 0.0);
+    });
 }
 
 bool

@@ -98,28 +98,10 @@ IM_ScalePointSample::getFilterMargins(int &x, int &y) const
 bool
 IM_ScalePointSample::initialize()
 {
-    myCacheRows = 1;
-    if (tablesCurrent())
-        return true;
-    forgetTables();
-    myInverse = myMatrix;
-    if (!myInverse.invert())
-        return false;
-    const IM_Region &r = myResultDesc.getWindow();
-    try
-    {
-        myColumnTable.assign(size_t(r.getWidth() > 0 ? r.getWidth() : 0), 0);
-        myRowTable.assign(size_t(r.getHeight() > 0 ? r.getHeight() : 0), 0);
-    }
-    catch (const std::bad_alloc &)
-    {
-        error(ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    if (!runTables(MODE_TABLE_X) || !runTables(MODE_TABLE_Y))
-        return false;
-    rememberTables();
-    return true;
+    return prepareTables(1, myInverse, [this](size_t width, size_t height) {
+        myColumnTable.assign(width, 0);
+        myRowTable.assign(height, 0);
+    });
 }
 
 bool
