@@ -1,6 +1,7 @@
 #ifndef IM_Scale_h
 #define IM_Scale_h
 
+#include "IM_BitDepth.h"
 #include "IM_FilterOp.h"
 #include "UT_Matrix3.h"
 
@@ -64,6 +65,25 @@ IMscaleAddWeighted(float *accum, const float *src, float w, size_t count)
     }
     for (; i < count; ++i)
         accum[i] += w * src[i];
+}
+
+// The one of three forms of a line function for a bit depth (8-bit,
+// 16-bit, float); null for another depth.
+template <typename F>
+inline F
+IMscaleForDepth(int depth, F u8, F u16, F f32)
+{
+    switch (depth)
+    {
+    case IM_BitDepth::UINT8:
+        return u8;
+    case IM_BitDepth::UINT16:
+        return u16;
+    case IM_BitDepth::FLOAT32:
+        return f32;
+    default:
+        return nullptr;
+    }
 }
 
 class IM_Scale : public IM_FilterOp

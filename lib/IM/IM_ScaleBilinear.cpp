@@ -17,9 +17,11 @@ namespace {
 // to a whole level.
 template <typename D, typename S, bool ROUND_EDGES, D (*OUT)(float)>
 void
-interpolateLine(D *dst, const S *src, const IM_ScaleBilinear::Column *columns, int n, int c,
-                int width, const float *backing)
+interpolateLine(void *dstLine, const void *srcLine, const IM_ScaleBilinear::Column *columns, int n,
+                int c, int width, const float *backing)
 {
+    D *dst = static_cast<D *>(dstLine);
+    const S *src = static_cast<const S *>(srcLine);
     for (int i = 0; i < n; ++i, dst += c)
     {
         const int64_t left = columns[i].left;
@@ -158,55 +160,30 @@ IM_ScaleBilinear::addLineY(float *accum, const float *src, int row, int inRow) c
 }
 
 void
-IM_ScaleBilinear::resampleInputLineX(float *dst, const void *src) const
+IM_ScaleBilinear::interpolateForDepth(void *dst, const void *src, LineFn u8, LineFn u16,
+                                      LineFn f32) const
 {
     std::vector<float> backing;
     backingLevels(backing);
-    const int n = int(myColumns.size());
-    const int c = myInputDesc.getChannels();
-    const int width = myInputDesc.getWindow().getWidth();
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        interpolateLine<float, uint8_t, true, keep>(dst, static_cast<const uint8_t *>(src),
-                                                    myColumns.data(), n, c, width, backing.data());
-        break;
-    case IM_BitDepth::UINT16:
-        interpolateLine<float, uint16_t, true, keep>(dst, static_cast<const uint16_t *>(src),
-                                                     myColumns.data(), n, c, width, backing.data());
-        break;
-    case IM_BitDepth::FLOAT32:
-        interpolateLine<float, float, false, keep>(dst, static_cast<const float *>(src),
-                                                   myColumns.data(), n, c, width, backing.data());
-        break;
-    default:
+    if (LineFn f = IMscaleForDepth(myInputDesc.getBitDepth(), u8, u16, f32))
+        f(dst, src, myColumns.data(), int(myColumns.size()), myInputDesc.getChannels(),
+          myInputDesc.getWindow().getWidth(), backing.data());
+    else
         OS_NOT_REACHED("Bad pel type");
-    }
+}
+
+void
+IM_ScaleBilinear::resampleInputLineX(float *dst, const void *src) const
+{
+    interpolateForDepth(dst, src, interpolateLine<float, uint8_t, true, keep>,
+                        interpolateLine<float, uint16_t, true, keep>,
+                        interpolateLine<float, float, false, keep>);
 }
 
 void
 IM_ScaleBilinear::resampleLineX(void *dst, const float *src) const
 {
-    std::vector<float> backing;
-    backingLevels(backing);
-    const int n = int(myColumns.size());
-    const int c = myInputDesc.getChannels();
-    const int width = myInputDesc.getWindow().getWidth();
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        interpolateLine<uint8_t, float, false, IMscaleFromUnits<uint8_t>>(
-            static_cast<uint8_t *>(dst), src, myColumns.data(), n, c, width, backing.data());
-        break;
-    case IM_BitDepth::UINT16:
-        interpolateLine<uint16_t, float, false, IMscaleFromUnits<uint16_t>>(
-            static_cast<uint16_t *>(dst), src, myColumns.data(), n, c, width, backing.data());
-        break;
-    case IM_BitDepth::FLOAT32:
-        interpolateLine<float, float, false, keep>(static_cast<float *>(dst), src, myColumns.data(),
-                                                   n, c, width, backing.data());
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    interpolateForDepth(dst, src, interpolateLine<uint8_t, float, false, IMscaleFromUnits<uint8_t>>,
+                        interpolateLine<uint16_t, float, false, IMscaleFromUnits<uint16_t>>,
+                        interpolateLine<float, float, false, keep>);
 }
