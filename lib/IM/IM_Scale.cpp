@@ -356,6 +356,29 @@ IM_Scale::pointPath(int lastRow, int firstRow)
     }
 }
 
+template <typename ADD, typename FINISH>
+void
+IM_Scale::separableRows(int lastRow, int firstRow, float *accum, size_t values, ADD addRow,
+                        FINISH finish)
+{
+    for (int row = lastRow; row >= firstRow; --row)
+    {
+        if (isAborted())
+            break;
+        int top = 0, bottom = 0;
+        void *dst = myResult->getLineAddr(row);
+        if (!getInputRows(row, top, bottom))
+        {
+            fillBackingRow(dst);
+            continue;
+        }
+        memset(accum, 0, values * sizeof(float));
+        for (int inRow = top; inRow >= bottom; --inRow)
+            addRow(row, inRow);
+        finish(dst, accum);
+    }
+}
+
 bool
 IM_Scale::scaleXFirst(int lastRow, int firstRow)
 {
@@ -375,20 +398,9 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
     backingUnits(backing);
     const int inY = myInput->getY();
     const int inTop = myInput->getTopY();
-    for (int row = lastRow; row >= firstRow; --row)
-    {
-        if (isAborted())
-            break;
-        int top = 0, bottom = 0;
-        void *dst = myResult->getLineAddr(row);
-        if (!getInputRows(row, top, bottom))
-        {
-            fillBackingRow(dst);
-            continue;
-        }
-        memset(accum.get(), 0, values * sizeof(float));
-        for (int inRow = top; inRow >= bottom; --inRow)
-        {
+    separableRows(
+        lastRow, firstRow, accum.get(), values,
+        [&](int row, int inRow) {
             const int slot = getCacheSlot(inRow) % rows;
             float *line = ring.get() + size_t(slot) * values;
             if (tags[size_t(slot)] != inRow)
@@ -404,9 +416,8 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
                     resampleInputLineX(line, myInput->getLineAddr(inRow));
             }
             addLineY(accum.get(), line, row, inRow);
-        }
-        convertLine(dst, accum.get());
-    }
+        },
+        [&](void *dst, const float *sum) { convertLine(dst, sum); });
     return true;
 }
 
@@ -422,24 +433,12 @@ IM_Scale::scaleYFirst(int lastRow, int firstRow)
     }
     const int inY = myInput->getY();
     const int inTop = myInput->getTopY();
-    for (int row = lastRow; row >= firstRow; --row)
-    {
-        if (isAborted())
-            break;
-        int top = 0, bottom = 0;
-        void *dst = myResult->getLineAddr(row);
-        if (!getInputRows(row, top, bottom))
-        {
-            fillBackingRow(dst);
-            continue;
-        }
-        memset(accum.get(), 0, values * sizeof(float));
-        for (int inRow = top; inRow >= bottom; --inRow)
-        {
+    separableRows(
+        lastRow, firstRow, accum.get(), values,
+        [&](int row, int inRow) {
             const bool inside = inRow >= inY && inRow <= inTop;
             addInputLineY(accum.get(), inside ? myInput->getLineAddr(inRow) : nullptr, row, inRow);
-        }
-        resampleLineX(dst, accum.get());
-    }
+        },
+        [&](void *dst, const float *sum) { resampleLineX(dst, sum); });
     return true;
 }
