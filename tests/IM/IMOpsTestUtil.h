@@ -101,6 +101,24 @@ protected:
     void restartPool(int workers) { restart(workers); }
 };
 
+// Short names many operation tests use, kept apart so that a test brings
+// them in only when it wants them: using namespace imtest::shared.
+namespace shared {
+
+using Inputs = std::vector<IM_Img *>;
+
+constexpr int U8 = IM_BitDepth::UINT8;
+constexpr int U16 = IM_BitDepth::UINT16;
+constexpr int F32 = IM_BitDepth::FLOAT32;
+
+// Drops an owned operation's reference.
+struct OpDeleter
+{
+    void operator()(IM_Op *op) const { IM_Op::decRef(op); }
+};
+
+} // namespace shared
+
 } // namespace imtest
 
 #endif
