@@ -70,6 +70,7 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
     }
 }
 
+// The kernel in the form IMtransformRun calls.
 struct BilinearLines
 {
     template <typename T, int N>

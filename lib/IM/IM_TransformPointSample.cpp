@@ -43,6 +43,7 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
     }
 }
 
+// The kernel in the form IMtransformRun calls.
 struct PointSampleLines
 {
     template <typename T, int N>
