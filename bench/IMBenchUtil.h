@@ -2,8 +2,9 @@
 #define IMBenchUtil_h
 
 // What the image engine's benchmarks share: the number of cores, the film
-// frame they run on and the memcpy of an image's bytes, split into bands
-// over the engine's pool, that their operations are measured against.
+// frame they run on, its content and the memcpy of an image's bytes, split
+// into bands over the engine's pool, that their operations are measured
+// against.
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
@@ -31,6 +32,15 @@ inline IM_ImgDesc
 filmDesc(int channels = 4)
 {
     return IM_ImgDesc(IM_Region(2048, 1556), IM_BitDepth::FLOAT32, channels);
+}
+
+// A repeating ramp from 0 to 1 over every sample of a float image.
+inline void
+fillRamp(IM_Img *image)
+{
+    float *p = static_cast<float *>(image->getData());
+    for (size_t i = 0, n = size_t(image->getDataSize() / 4); i < n; ++i)
+        p[i] = float(i % 1013) / 1012.0f;
 }
 
 // The bytes of src into dst as one memcpy per worker of the engine's pool,

@@ -38,9 +38,7 @@ struct Setup
         IM_Op::start(allCores());
         src = IM_Img::create(filmDesc(), "source");
         dst = IM_Img::create(filmDesc(), "result");
-        float *p = static_cast<float *>(src->getData());
-        for (size_t i = 0, n = size_t(src->getDataSize() / 4); i < n; ++i)
-            p[i] = float(i % 1013) / 1012.0f;
+        IMBench::fillRamp(src);
         memset(dst->getData(), 0, size_t(dst->getDataSize()));
     }
     ~Setup()

@@ -21,6 +21,7 @@ namespace {
 using IMBench::allCores;
 using IMBench::Clock;
 using IMBench::filmDesc;
+using IMBench::fillRamp;
 using IMBench::MemcpyJob;
 
 void
@@ -30,9 +31,7 @@ halve(benchmark::State &state, int kind)
     IM_Op::start(allCores());
     IM_Img *source = IM_Img::create(filmDesc(), "source");
     IM_Img *copy = IM_Img::create(filmDesc(), "copy");
-    float *p = static_cast<float *>(source->getData());
-    for (size_t i = 0, n = size_t(source->getDataSize() / 4); i < n; ++i)
-        p[i] = float(i % 1013) / 1012.0f;
+    fillRamp(source);
     memset(copy->getData(), 0, size_t(copy->getDataSize()));
 
     IM_Scale *op = IM_Scale::create(kind, IM_Filter::MITCHELL, IM_Filter::WINDOW_NONE, 1.0f,

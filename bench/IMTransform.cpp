@@ -20,6 +20,7 @@ namespace {
 using IMBench::allCores;
 using IMBench::Clock;
 using IMBench::filmDesc;
+using IMBench::fillRamp;
 using IMBench::MemcpyJob;
 
 void
@@ -29,9 +30,7 @@ rotate(benchmark::State &state, int kind)
     IM_Op::start(allCores());
     IM_Img *source = IM_Img::create(filmDesc(), "source");
     IM_Img *result = IM_Img::create(filmDesc(), "result");
-    float *p = static_cast<float *>(source->getData());
-    for (size_t i = 0, n = size_t(source->getDataSize() / 4); i < n; ++i)
-        p[i] = float(i % 1013) / 1012.0f;
+    fillRamp(source);
     memset(result->getData(), 0, size_t(result->getDataSize()));
 
     IM_Transform *op = IM_Transform::create(kind, 5, 4, 1.0f, 1.0f / 3.0f, 1.0f / 3.0f, 6.5f);

@@ -26,6 +26,8 @@ public:
     {
         return depth == UINT8 ? 1 : depth == UINT16 ? 2 : depth == FLOAT32 ? 4 : 0;
     }
+    // 8, 16 or 32 for the codes 0, 1, 2; 0 for any other code.
+    static int getBitsPerChannel(int depth) { return 8 * getBytesPerChannel(depth); }
     // The label and the token of a code from 0 to 3; any other code is an
     // internal error that ends the program.
     static const char *getName(int depth);

@@ -136,16 +136,6 @@ IM_FlipV::threadedExecute(int threadIndex)
 bool
 IM_FlipV::processLines(int lastLine, int firstLine)
 {
-    const size_t bytes = size_t(myResult->getBytesPerRow());
-    if (bytes == 0)
-        return true;
-    if (!myResult->getData() || !myInput->getData())
-        return false;
-    for (int y = lastLine; y >= firstLine; --y)
-    {
-        if (isAborted())
-            return false;
-        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(mirror(y)), bytes);
-    }
-    return true;
+    // Result row y from input row M - y.
+    return copyRows(lastLine, firstLine, myMirror, -1);
 }

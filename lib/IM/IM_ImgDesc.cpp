@@ -22,22 +22,6 @@ const float theSoftClip = 1.0f;
 
 const char *const theDataKindNames[] = {"linear", "log", "video", "unknown"};
 
-int
-bitsForDepth(int depth)
-{
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        return 8;
-    case IM_BitDepth::UINT16:
-        return 16;
-    case IM_BitDepth::FLOAT32:
-        return 32;
-    default:
-        return 0;
-    }
-}
-
 bool
 near(float a, float b)
 {
@@ -60,7 +44,7 @@ IM_ImgDesc::IM_ImgDesc(const IM_Region &window, int depth, int channels) : IM_Im
 {
     myWindow = window;
     myBitDepth = depth;
-    myBitsPerChannel = bitsForDepth(depth);
+    myBitsPerChannel = IM_BitDepth::getBitsPerChannel(depth);
     setChannels(channels);
 }
 
@@ -204,7 +188,7 @@ IM_ImgDesc::writeRecord(R &record) const
     record.x = myWindow.getX();
     record.y = myWindow.getY();
     record.channels = myChannels;
-    record.bitsPerChannel = bitsForDepth(myBitDepth);
+    record.bitsPerChannel = IM_BitDepth::getBitsPerChannel(myBitDepth);
     record.pixelRatio = myPixelAspect;
     record.dataKind = (myDataKind == LINEAR || myDataKind == LOG || myDataKind == VIDEO) ? myDataKind : -1;
     record.referenceBlack = myReferenceBlack;

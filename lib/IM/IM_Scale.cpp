@@ -193,6 +193,48 @@ IM_Scale::backingLevels(std::vector<float> &values) const
     }
 }
 
+void
+IM_Scale::addWeightedInputLine(float *accum, const void *src, int inRow, float w) const
+{
+    const IM_Region &in = myInputDesc.getWindow();
+    const size_t channels = size_t(myInputDesc.getChannels());
+    const size_t count = size_t(in.getWidth()) * channels;
+    if (!src || inRow < in.getY() || inRow > in.getTopY())
+    {
+        std::vector<float> backing;
+        backingUnits(backing);
+        for (float &b : backing)
+            b *= w;
+        for (size_t i = 0; i < count; ++i)
+            accum[i] += backing[i % channels];
+        return;
+    }
+    switch (myInputDesc.getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        for (size_t i = 0; i < count; ++i)
+            accum[i] += w * float(static_cast<const uint8_t *>(src)[i]);
+        break;
+    case IM_BitDepth::UINT16:
+        for (size_t i = 0; i < count; ++i)
+            accum[i] += w * float(static_cast<const uint16_t *>(src)[i]);
+        break;
+    case IM_BitDepth::FLOAT32:
+        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
+        break;
+    default:
+        OS_NOT_REACHED("Bad pel type");
+    }
+}
+
+void
+IM_Scale::addWeightedLine(float *accum, const float *src, float w) const
+{
+    const size_t count =
+        size_t(myResultDesc.getWindow().getWidth()) * size_t(myResultDesc.getChannels());
+    IMscaleAddWeighted(accum, src, w, count);
+}
+
 bool
 IM_Scale::transformRegion(IM_Region &region) const
 {
@@ -314,6 +356,29 @@ IM_Scale::pointPath(int lastRow, int firstRow)
     }
 }
 
+template <typename ADD, typename FINISH>
+void
+IM_Scale::separableRows(int lastRow, int firstRow, float *accum, size_t values, ADD addRow,
+                        FINISH finish)
+{
+    for (int row = lastRow; row >= firstRow; --row)
+    {
+        if (isAborted())
+            break;
+        int top = 0, bottom = 0;
+        void *dst = myResult->getLineAddr(row);
+        if (!getInputRows(row, top, bottom))
+        {
+            fillBackingRow(dst);
+            continue;
+        }
+        memset(accum, 0, values * sizeof(float));
+        for (int inRow = top; inRow >= bottom; --inRow)
+            addRow(row, inRow);
+        finish(dst, accum);
+    }
+}
+
 bool
 IM_Scale::scaleXFirst(int lastRow, int firstRow)
 {
@@ -333,20 +398,9 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
     backingUnits(backing);
     const int inY = myInput->getY();
     const int inTop = myInput->getTopY();
-    for (int row = lastRow; row >= firstRow; --row)
-    {
-        if (isAborted())
-            break;
-        int top = 0, bottom = 0;
-        void *dst = myResult->getLineAddr(row);
-        if (!getInputRows(row, top, bottom))
-        {
-            fillBackingRow(dst);
-            continue;
-        }
-        memset(accum.get(), 0, values * sizeof(float));
-        for (int inRow = top; inRow >= bottom; --inRow)
-        {
+    separableRows(
+        lastRow, firstRow, accum.get(), values,
+        [&](int row, int inRow) {
             const int slot = getCacheSlot(inRow) % rows;
             float *line = ring.get() + size_t(slot) * values;
             if (tags[size_t(slot)] != inRow)
@@ -362,9 +416,8 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
                     resampleInputLineX(line, myInput->getLineAddr(inRow));
             }
             addLineY(accum.get(), line, row, inRow);
-        }
-        convertLine(dst, accum.get());
-    }
+        },
+        [&](void *dst, const float *sum) { convertLine(dst, sum); });
     return true;
 }
 
@@ -380,24 +433,12 @@ IM_Scale::scaleYFirst(int lastRow, int firstRow)
     }
     const int inY = myInput->getY();
     const int inTop = myInput->getTopY();
-    for (int row = lastRow; row >= firstRow; --row)
-    {
-        if (isAborted())
-            break;
-        int top = 0, bottom = 0;
-        void *dst = myResult->getLineAddr(row);
-        if (!getInputRows(row, top, bottom))
-        {
-            fillBackingRow(dst);
-            continue;
-        }
-        memset(accum.get(), 0, values * sizeof(float));
-        for (int inRow = top; inRow >= bottom; --inRow)
-        {
+    separableRows(
+        lastRow, firstRow, accum.get(), values,
+        [&](int row, int inRow) {
             const bool inside = inRow >= inY && inRow <= inTop;
             addInputLineY(accum.get(), inside ? myInput->getLineAddr(inRow) : nullptr, row, inRow);
-        }
-        resampleLineX(dst, accum.get());
-    }
+        },
+        [&](void *dst, const float *sum) { resampleLineX(dst, sum); });
     return true;
 }

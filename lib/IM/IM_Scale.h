@@ -1,11 +1,13 @@
 #ifndef IM_Scale_h
 #define IM_Scale_h
 
+#include "IM_BitDepth.h"
 #include "IM_FilterOp.h"
 #include "UT_Matrix3.h"
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 // Resamples one input into a result through a scale matrix: separate
@@ -63,6 +65,25 @@ IMscaleAddWeighted(float *accum, const float *src, float w, size_t count)
     }
     for (; i < count; ++i)
         accum[i] += w * src[i];
+}
+
+// The one of three forms of a line function for a bit depth (8-bit,
+// 16-bit, float); null for another depth.
+template <typename F>
+inline F
+IMscaleForDepth(int depth, F u8, F u16, F f32)
+{
+    switch (depth)
+    {
+    case IM_BitDepth::UINT8:
+        return u8;
+    case IM_BitDepth::UINT16:
+        return u16;
+    case IM_BitDepth::FLOAT32:
+        return f32;
+    default:
+        return nullptr;
+    }
 }
 
 class IM_Scale : public IM_FilterOp
@@ -157,12 +178,49 @@ protected:
     bool tablesCurrent() const;
     void rememberTables();
     void forgetTables() { myHaveKey = false; }
+    // The set-up of the kinds with one table entry per result column and
+    // per result row: sets the ring's size and, unless the tables are
+    // current, inverts the matrix into inverse, sizes the tables with
+    // size(width, height) of the result's window (IM error when memory runs
+    // out) and builds both on the pool.
+    template <typename SIZE>
+    bool prepareTables(int cacheRows, UT_Matrix3 &inverse, SIZE size)
+    {
+        myCacheRows = cacheRows;
+        if (tablesCurrent())
+            return true;
+        forgetTables();
+        inverse = myMatrix;
+        if (!inverse.invert())
+            return false;
+        const IM_Region &r = myResultDesc.getWindow();
+        try
+        {
+            size(size_t(r.getWidth() > 0 ? r.getWidth() : 0),
+                 size_t(r.getHeight() > 0 ? r.getHeight() : 0));
+        }
+        catch (const std::bad_alloc &)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            return false;
+        }
+        if (!runTables(MODE_TABLE_X) || !runTables(MODE_TABLE_Y))
+            return false;
+        rememberTables();
+        return true;
+    }
 
     // The input's backing colour in pixel units, one value per channel
     // (values missing from the colour are 0).
     void backingUnits(std::vector<float> &values) const;
     // The input's backing colour quantised to its levels, as floats.
     void backingLevels(std::vector<float> &values) const;
+
+    // accum += w * input row inRow, a float line of the input's width (src
+    // null or inRow outside the input: the backing colour in pixel units).
+    void addWeightedInputLine(float *accum, const void *src, int inRow, float w) const;
+    // accum += w * src, float lines of the result's width.
+    void addWeightedLine(float *accum, const float *src, float w) const;
 
     IM_ImgDesc myInputDesc;
     IM_ImgDesc myResultDesc;
@@ -175,6 +233,13 @@ private:
     void pointPath(int lastRow, int firstRow);
     bool scaleXFirst(int lastRow, int firstRow);
     bool scaleYFirst(int lastRow, int firstRow);
+    // The row loop of both separable paths: a result row that reads no
+    // input rows is the backing colour; any other clears accum (values
+    // floats), takes addRow(row, inRow) for each of its input rows from the
+    // top down and is written by finish(dst, accum).
+    template <typename ADD, typename FINISH>
+    void separableRows(int lastRow, int firstRow, float *accum, size_t values, ADD addRow,
+                       FINISH finish);
 
     // What the tables were built for.
     bool myHaveKey = false;

@@ -17,9 +17,11 @@ namespace {
 // to a whole level.
 template <typename D, typename S, bool ROUND_EDGES, D (*OUT)(float)>
 void
-interpolateLine(D *dst, const S *src, const IM_ScaleBilinear::Column *columns, int n, int c,
-                int width, const float *backing)
+interpolateLine(void *dstLine, const void *srcLine, const IM_ScaleBilinear::Column *columns, int n,
+                int c, int width, const float *backing)
 {
+    D *dst = static_cast<D *>(dstLine);
+    const S *src = static_cast<const S *>(srcLine);
     for (int i = 0; i < n; ++i, dst += c)
     {
         const int64_t left = columns[i].left;
@@ -65,28 +67,10 @@ IM_ScaleBilinear::getFilterMargins(int &x, int &y) const
 bool
 IM_ScaleBilinear::initialize()
 {
-    myCacheRows = 2;
-    if (tablesCurrent())
-        return true;
-    forgetTables();
-    myInverse = myMatrix;
-    if (!myInverse.invert())
-        return false;
-    const IM_Region &r = myResultDesc.getWindow();
-    try
-    {
-        myColumns.assign(size_t(r.getWidth() > 0 ? r.getWidth() : 0), Column{0, 0.0f});
-        myRowSources.assign(size_t(r.getHeight() > 0 ? r.getHeight() : 0), 0.0);
-    }
-    catch (const std::bad_alloc &)
-    {
-        error(ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    if (!runTables(MODE_TABLE_X) || !runTables(MODE_TABLE_Y))
-        return false;
-    rememberTables();
-    return true;
+    return prepareTables(2, myInverse, [this](size_t width, size_t height) {
+        myColumns.assign(width, Column{0, 0.0f});
+        myRowSources.assign(height, 0.0);
+    });
 }
 
 bool
@@ -166,94 +150,40 @@ IM_ScaleBilinear::pointSampleLine(void *, const void *) const
 void
 IM_ScaleBilinear::addInputLineY(float *accum, const void *src, int row, int inRow) const
 {
-    const IM_Region &in = myInputDesc.getWindow();
-    const size_t channels = size_t(myInputDesc.getChannels());
-    const size_t count = size_t(in.getWidth()) * channels;
-    const float w = rowWeight(row, inRow);
-    if (!src || inRow < in.getY() || inRow > in.getTopY())
-    {
-        std::vector<float> backing;
-        backingUnits(backing);
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * backing[i % channels];
-        return;
-    }
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint8_t *>(src)[i]);
-        break;
-    case IM_BitDepth::UINT16:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint16_t *>(src)[i]);
-        break;
-    case IM_BitDepth::FLOAT32:
-        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    addWeightedInputLine(accum, src, inRow, rowWeight(row, inRow));
 }
 
 void
 IM_ScaleBilinear::addLineY(float *accum, const float *src, int row, int inRow) const
 {
-    const size_t count =
-        size_t(myResultDesc.getWindow().getWidth()) * size_t(myResultDesc.getChannels());
-    IMscaleAddWeighted(accum, src, rowWeight(row, inRow), count);
+    addWeightedLine(accum, src, rowWeight(row, inRow));
+}
+
+void
+IM_ScaleBilinear::interpolateForDepth(void *dst, const void *src, LineFn u8, LineFn u16,
+                                      LineFn f32) const
+{
+    std::vector<float> backing;
+    backingLevels(backing);
+    if (LineFn f = IMscaleForDepth(myInputDesc.getBitDepth(), u8, u16, f32))
+        f(dst, src, myColumns.data(), int(myColumns.size()), myInputDesc.getChannels(),
+          myInputDesc.getWindow().getWidth(), backing.data());
+    else
+        OS_NOT_REACHED("Bad pel type");
 }
 
 void
 IM_ScaleBilinear::resampleInputLineX(float *dst, const void *src) const
 {
-    std::vector<float> backing;
-    backingLevels(backing);
-    const int n = int(myColumns.size());
-    const int c = myInputDesc.getChannels();
-    const int width = myInputDesc.getWindow().getWidth();
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        interpolateLine<float, uint8_t, true, keep>(dst, static_cast<const uint8_t *>(src),
-                                                    myColumns.data(), n, c, width, backing.data());
-        break;
-    case IM_BitDepth::UINT16:
-        interpolateLine<float, uint16_t, true, keep>(dst, static_cast<const uint16_t *>(src),
-                                                     myColumns.data(), n, c, width, backing.data());
-        break;
-    case IM_BitDepth::FLOAT32:
-        interpolateLine<float, float, false, keep>(dst, static_cast<const float *>(src),
-                                                   myColumns.data(), n, c, width, backing.data());
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    interpolateForDepth(dst, src, interpolateLine<float, uint8_t, true, keep>,
+                        interpolateLine<float, uint16_t, true, keep>,
+                        interpolateLine<float, float, false, keep>);
 }
 
 void
 IM_ScaleBilinear::resampleLineX(void *dst, const float *src) const
 {
-    std::vector<float> backing;
-    backingLevels(backing);
-    const int n = int(myColumns.size());
-    const int c = myInputDesc.getChannels();
-    const int width = myInputDesc.getWindow().getWidth();
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        interpolateLine<uint8_t, float, false, IMscaleFromUnits<uint8_t>>(
-            static_cast<uint8_t *>(dst), src, myColumns.data(), n, c, width, backing.data());
-        break;
-    case IM_BitDepth::UINT16:
-        interpolateLine<uint16_t, float, false, IMscaleFromUnits<uint16_t>>(
-            static_cast<uint16_t *>(dst), src, myColumns.data(), n, c, width, backing.data());
-        break;
-    case IM_BitDepth::FLOAT32:
-        interpolateLine<float, float, false, keep>(static_cast<float *>(dst), src, myColumns.data(),
-                                                   n, c, width, backing.data());
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    interpolateForDepth(dst, src, interpolateLine<uint8_t, float, false, IMscaleFromUnits<uint8_t>>,
+                        interpolateLine<uint16_t, float, false, IMscaleFromUnits<uint16_t>>,
+                        interpolateLine<float, float, false, keep>);
 }

@@ -42,6 +42,10 @@ public:
 private:
     // The weight of input row inRow in result row.
     float rowWeight(int row, int inRow) const;
+    // One line interpolated through the column table by the form of the
+    // line function for the input's depth.
+    using LineFn = void (*)(void *, const void *, const Column *, int, int, int, const float *);
+    void interpolateForDepth(void *dst, const void *src, LineFn u8, LineFn u16, LineFn f32) const;
 
     std::vector<Column> myColumns;
     // Per result row from the top down: the mapped input row position.

@@ -83,9 +83,11 @@ applyTaps(const IM_Filter *entry, const S *src, int srcValues, int channels, con
 // the others the weighted taps, clamped and rounded for integers.
 template <typename T>
 void
-filterLineX(T *dst, const float *src, const IM_FilterLine &table, int dstCount, int srcCount,
-            int channels, const std::vector<float> &backing)
+filterLineX(void *dstLine, const void *srcLine, const IM_FilterLine &table, int dstCount,
+            int srcCount, int channels, const std::vector<float> &backing)
 {
+    T *dst = static_cast<T *>(dstLine);
+    const float *src = static_cast<const float *>(srcLine);
     std::vector<float> levels(static_cast<size_t>(channels)), acc(static_cast<size_t>(channels));
     quantisedBacking<T>(backing, channels, levels.data());
     const int lead = table.getLeadCount();
@@ -113,9 +115,11 @@ filterLineX(T *dst, const float *src, const IM_FilterLine &table, int dstCount, 
 // An input row of type T into a float line of the result's width.
 template <typename T>
 void
-filterInputLineX(float *dst, const T *src, const IM_FilterLine &table, int dstCount, int srcCount,
-                 int channels, const std::vector<float> &backing)
+filterInputLineX(void *dstLine, const void *srcLine, const IM_FilterLine &table, int dstCount,
+                 int srcCount, int channels, const std::vector<float> &backing)
 {
+    float *dst = static_cast<float *>(dstLine);
+    const T *src = static_cast<const T *>(srcLine);
     std::vector<float> levels(static_cast<size_t>(channels));
     quantisedBacking<T>(backing, channels, levels.data());
     const int lead = table.getLeadCount();
@@ -302,91 +306,36 @@ IM_ScaleFiltered::pointSampleLine(void *dst, const void *src) const
 void
 IM_ScaleFiltered::addInputLineY(float *accum, const void *src, int row, int inRow) const
 {
-    const IM_Region &in = myInputDesc.getWindow();
-    const size_t channels = size_t(myInputDesc.getChannels());
-    const size_t count = size_t(in.getWidth()) * channels;
-    const float w = rowWeight(row, inRow);
-    if (!src || inRow < in.getY() || inRow > in.getTopY())
-    {
-        std::vector<float> backing;
-        backingUnits(backing);
-        for (float &b : backing)
-            b *= w;
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += backing[i % channels];
-        return;
-    }
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint8_t *>(src)[i]);
-        break;
-    case IM_BitDepth::UINT16:
-        for (size_t i = 0; i < count; ++i)
-            accum[i] += w * float(static_cast<const uint16_t *>(src)[i]);
-        break;
-    case IM_BitDepth::FLOAT32:
-        IMscaleAddWeighted(accum, static_cast<const float *>(src), w, count);
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    addWeightedInputLine(accum, src, inRow, rowWeight(row, inRow));
 }
 
 void
 IM_ScaleFiltered::addLineY(float *accum, const float *src, int row, int inRow) const
 {
-    const size_t count =
-        size_t(myResultDesc.getWindow().getWidth()) * size_t(myResultDesc.getChannels());
-    IMscaleAddWeighted(accum, src, rowWeight(row, inRow), count);
+    addWeightedLine(accum, src, rowWeight(row, inRow));
+}
+
+void
+IM_ScaleFiltered::filterForDepth(void *dst, const void *src, LineFn u8, LineFn u16,
+                                 LineFn f32) const
+{
+    if (LineFn f = IMscaleForDepth(myInputDesc.getBitDepth(), u8, u16, f32))
+        f(dst, src, *myFilterX, myResultDesc.getWindow().getWidth(),
+          myInputDesc.getWindow().getWidth(), myResultDesc.getChannels(),
+          myInputDesc.getBackingColor());
+    else
+        OS_NOT_REACHED("Bad pel type");
 }
 
 void
 IM_ScaleFiltered::resampleLineX(void *dst, const float *src) const
 {
-    const int dstCount = myResultDesc.getWindow().getWidth();
-    const int srcCount = myInputDesc.getWindow().getWidth();
-    const int channels = myResultDesc.getChannels();
-    const std::vector<float> &backing = myInputDesc.getBackingColor();
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        filterLineX(static_cast<uint8_t *>(dst), src, *myFilterX, dstCount, srcCount, channels, backing);
-        break;
-    case IM_BitDepth::UINT16:
-        filterLineX(static_cast<uint16_t *>(dst), src, *myFilterX, dstCount, srcCount, channels, backing);
-        break;
-    case IM_BitDepth::FLOAT32:
-        filterLineX(static_cast<float *>(dst), src, *myFilterX, dstCount, srcCount, channels, backing);
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    filterForDepth(dst, src, filterLineX<uint8_t>, filterLineX<uint16_t>, filterLineX<float>);
 }
 
 void
 IM_ScaleFiltered::resampleInputLineX(float *dst, const void *src) const
 {
-    const int dstCount = myResultDesc.getWindow().getWidth();
-    const int srcCount = myInputDesc.getWindow().getWidth();
-    const int channels = myResultDesc.getChannels();
-    const std::vector<float> &backing = myInputDesc.getBackingColor();
-    switch (myInputDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        filterInputLineX(dst, static_cast<const uint8_t *>(src), *myFilterX, dstCount, srcCount,
-                         channels, backing);
-        break;
-    case IM_BitDepth::UINT16:
-        filterInputLineX(dst, static_cast<const uint16_t *>(src), *myFilterX, dstCount, srcCount,
-                         channels, backing);
-        break;
-    case IM_BitDepth::FLOAT32:
-        filterInputLineX(dst, static_cast<const float *>(src), *myFilterX, dstCount, srcCount,
-                         channels, backing);
-        break;
-    default:
-        OS_NOT_REACHED("Bad pel type");
-    }
+    filterForDepth(dst, src, filterInputLineX<uint8_t>, filterInputLineX<uint16_t>,
+                   filterInputLineX<float>);
 }

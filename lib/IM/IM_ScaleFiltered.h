@@ -3,6 +3,8 @@
 
 #include "IM_Scale.h"
 
+#include <vector>
+
 class IM_FilterLine;
 
 // The filtered scale (kinds 2 to 4): two separable passes with one of the
@@ -42,6 +44,11 @@ private:
     void deleteTables();
     // The weight of input row inRow in result row (0 when it has none).
     float rowWeight(int row, int inRow) const;
+    // One line filtered horizontally by the form of the line function for
+    // the input's depth.
+    using LineFn = void (*)(void *, const void *, const IM_FilterLine &, int, int, int,
+                            const std::vector<float> &);
+    void filterForDepth(void *dst, const void *src, LineFn u8, LineFn u16, LineFn f32) const;
 
     IM_FilterLine *myFilterX = nullptr;
     IM_FilterLine *myFilterY = nullptr;

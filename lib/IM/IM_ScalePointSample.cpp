@@ -53,6 +53,20 @@ sampleLine(void *dst, const void *src, int n, int c, const int *table)
     }
 }
 
+using SampleFn = void (*)(void *, const void *, int, int, const int *);
+
+// One line sampled through the table by the form of the line function
+// for the depth.
+void
+sampleForDepth(int depth, void *dst, const void *src, int c, const std::vector<int> &table,
+               SampleFn u8, SampleFn u16, SampleFn f32)
+{
+    if (SampleFn f = IMscaleForDepth(depth, u8, u16, f32))
+        f(dst, src, int(table.size()), c, table.data());
+    else
+        OS_NOT_REACHED("Unknown pel type");
+}
+
 template <typename T>
 T
 same(T v)
@@ -98,28 +112,10 @@ IM_ScalePointSample::getFilterMargins(int &x, int &y) const
 bool
 IM_ScalePointSample::initialize()
 {
-    myCacheRows = 1;
-    if (tablesCurrent())
-        return true;
-    forgetTables();
-    myInverse = myMatrix;
-    if (!myInverse.invert())
-        return false;
-    const IM_Region &r = myResultDesc.getWindow();
-    try
-    {
-        myColumnTable.assign(size_t(r.getWidth() > 0 ? r.getWidth() : 0), 0);
-        myRowTable.assign(size_t(r.getHeight() > 0 ? r.getHeight() : 0), 0);
-    }
-    catch (const std::bad_alloc &)
-    {
-        error(ERR_OUT_OF_MEMORY);
-        return false;
-    }
-    if (!runTables(MODE_TABLE_X) || !runTables(MODE_TABLE_Y))
-        return false;
-    rememberTables();
-    return true;
+    return prepareTables(1, myInverse, [this](size_t width, size_t height) {
+        myColumnTable.assign(width, 0);
+        myRowTable.assign(height, 0);
+    });
 }
 
 bool
@@ -170,64 +166,28 @@ IM_ScalePointSample::getInputRows(int row, int &topRow, int &bottomRow) const
 void
 IM_ScalePointSample::pointSampleLine(void *dst, const void *src) const
 {
-    const int n = int(myColumnTable.size());
-    const int c = myInputDesc.getChannels();
-    switch (myResultDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        sampleLine<uint8_t, uint8_t, same<uint8_t>>(dst, src, n, c, myColumnTable.data());
-        break;
-    case IM_BitDepth::UINT16:
-        sampleLine<uint16_t, uint16_t, same<uint16_t>>(dst, src, n, c, myColumnTable.data());
-        break;
-    case IM_BitDepth::FLOAT32:
-        sampleLine<float, float, same<float>>(dst, src, n, c, myColumnTable.data());
-        break;
-    default:
-        OS_NOT_REACHED("Unknown pel type");
-    }
+    sampleForDepth(myResultDesc.getBitDepth(), dst, src, myInputDesc.getChannels(), myColumnTable,
+                   sampleLine<uint8_t, uint8_t, same<uint8_t>>,
+                   sampleLine<uint16_t, uint16_t, same<uint16_t>>,
+                   sampleLine<float, float, same<float>>);
 }
 
 void
 IM_ScalePointSample::resampleLineX(void *dst, const float *src) const
 {
-    const int n = int(myColumnTable.size());
-    const int c = myResultDesc.getChannels();
-    switch (myResultDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        sampleLine<uint8_t, float, IMscaleFromUnits<uint8_t>>(dst, src, n, c, myColumnTable.data());
-        break;
-    case IM_BitDepth::UINT16:
-        sampleLine<uint16_t, float, IMscaleFromUnits<uint16_t>>(dst, src, n, c, myColumnTable.data());
-        break;
-    case IM_BitDepth::FLOAT32:
-        sampleLine<float, float, same<float>>(dst, src, n, c, myColumnTable.data());
-        break;
-    default:
-        OS_NOT_REACHED("Unknown pel type");
-    }
+    sampleForDepth(myResultDesc.getBitDepth(), dst, src, myResultDesc.getChannels(), myColumnTable,
+                   sampleLine<uint8_t, float, IMscaleFromUnits<uint8_t>>,
+                   sampleLine<uint16_t, float, IMscaleFromUnits<uint16_t>>,
+                   sampleLine<float, float, same<float>>);
 }
 
 void
 IM_ScalePointSample::resampleInputLineX(float *dst, const void *src) const
 {
-    const int n = int(myColumnTable.size());
-    const int c = myInputDesc.getChannels();
-    switch (myResultDesc.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        sampleLine<float, uint8_t, toUnits<uint8_t>>(dst, src, n, c, myColumnTable.data());
-        break;
-    case IM_BitDepth::UINT16:
-        sampleLine<float, uint16_t, toUnits<uint16_t>>(dst, src, n, c, myColumnTable.data());
-        break;
-    case IM_BitDepth::FLOAT32:
-        sampleLine<float, float, same<float>>(dst, src, n, c, myColumnTable.data());
-        break;
-    default:
-        OS_NOT_REACHED("Unknown pel type");
-    }
+    sampleForDepth(myResultDesc.getBitDepth(), dst, src, myInputDesc.getChannels(), myColumnTable,
+                   sampleLine<float, uint8_t, toUnits<uint8_t>>,
+                   sampleLine<float, uint16_t, toUnits<uint16_t>>,
+                   sampleLine<float, float, same<float>>);
 }
 
 void

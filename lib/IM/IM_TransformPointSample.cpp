@@ -19,10 +19,7 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
                  const UT_Matrix3 &inverse)
 {
     const int channels = N ? N : source->getChannels();
-    std::vector<T> backing(size_t(channels > 0 ? channels : 1));
-    for (int c = 0; c < channels; ++c)
-        backing[size_t(c)] =
-            IMfromFloat<T>(size_t(c) < source->getBackingColor().size() ? source->getBackingColor()[size_t(c)] : 0.0f);
+    const std::vector<T> backing = IMtransformBacking<T>(source, channels);
     const IM_Region &s = source->getWindow();
     const int sx = s.getX(), sy = s.getY(), sxMax = s.getLastX(), syMax = s.getTopY();
     const int width = result->getWidth();
@@ -46,24 +43,17 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
     }
 }
 
-using Kernel = void (*)(IM_Img *, const IM_Img *, int, int, const UT_Matrix3 &);
-
-template <typename T>
-Kernel
-kernelFor(int channels)
+// The kernel in the form IMtransformRun calls.
+struct PointSampleLines
 {
-    switch (channels)
+    template <typename T, int N>
+    static void
+    lines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
+          const UT_Matrix3 &inverse)
     {
-    case 1:
-        return pointSampleLines<T, 1>;
-    case 3:
-        return pointSampleLines<T, 3>;
-    case 4:
-        return pointSampleLines<T, 4>;
-    default:
-        return pointSampleLines<T, 0>;
+        pointSampleLines<T, N>(result, source, lastLine, firstLine, inverse);
     }
-}
+};
 
 } // namespace
 
@@ -84,26 +74,7 @@ IM_TransformPointSample::getFilterMargins(int &x, int &y) const
 bool
 IM_TransformPointSample::processLines(int lastLine, int firstLine)
 {
-    UT_Matrix3 inverse = myMatrix;
-    if (!inverse.invert() || !myResult || !myInput || !myResult->getData() || !myInput->getData())
-        return false;
-    Kernel kernel;
-    switch (myInput->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        kernel = kernelFor<uint8_t>(myInput->getChannels());
-        break;
-    case IM_BitDepth::UINT16:
-        kernel = kernelFor<uint16_t>(myInput->getChannels());
-        break;
-    case IM_BitDepth::FLOAT32:
-        kernel = kernelFor<float>(myInput->getChannels());
-        break;
-    default:
-        return false;
-    }
-    kernel(myResult, myInput, lastLine, firstLine, inverse);
-    return true;
+    return IMtransformRun<PointSampleLines>(myResult, myInput, myMatrix, lastLine, firstLine);
 }
 
 int

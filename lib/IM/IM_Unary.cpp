@@ -48,7 +48,7 @@ IM_Unary::runOverBox(IM_Img *result, IM_Img *source, const IM_Region &box)
 }
 
 bool
-IM_Unary::copyRows(int lastLine, int firstLine)
+IM_Unary::copyRows(int lastLine, int firstLine, int64_t rowBase, int rowStep)
 {
     const size_t bytes = size_t(myResult->getBytesPerRow());
     if (bytes == 0)
@@ -59,7 +59,8 @@ IM_Unary::copyRows(int lastLine, int firstLine)
     {
         if (isAborted())
             return false;
-        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(y), bytes);
+        memcpy(myResult->getLineAddr(y), myInput->getLineAddr(int(rowBase + int64_t(rowStep) * y)),
+               bytes);
     }
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include "IM_BandOp.h"
 
+#include <cstdint>
+
 class IM_Region;
 
 // The base of operations with one input and one result. execute stores the
@@ -27,8 +29,10 @@ protected:
     // ERR_OUT_OF_MEMORY and fails when a sub-image cannot be made.
     bool runOverBox(IM_Img *result, IM_Img *source, const IM_Region &box);
     // The band's rows of myInput copied byte for byte into myResult (same
-    // depth and channels); false when aborted or an image has no pixels.
-    bool copyRows(int lastLine, int firstLine);
+    // depth and channels): result row y from input row rowBase + rowStep * y
+    // (by default the same row); false when aborted or an image has no
+    // pixels.
+    bool copyRows(int lastLine, int firstLine, int64_t rowBase = 0, int rowStep = 1);
 
     IM_Img *myInput = nullptr;
 };

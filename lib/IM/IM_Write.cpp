@@ -18,23 +18,6 @@ namespace
 const int theNameSize = 2048;
 const int theFormatSize = 256;
 
-// Bits per channel of a bit depth code; 0 for a code that has none.
-int
-bitsOfDepth(int depth)
-{
-    switch (depth)
-    {
-    case IM_BitDepth::UINT8:
-        return 8;
-    case IM_BitDepth::UINT16:
-        return 16;
-    case IM_BitDepth::FLOAT32:
-        return 32;
-    default:
-        return 0;
-    }
-}
-
 // True when the file manager knows the file.
 bool
 fileExists(PI_FileMgr &fm, const char *name)
@@ -179,7 +162,7 @@ IM_Write::openFile()
     fpiSetImageSize(info, w.getWidth(), w.getHeight(), w.getWidth(), w.getHeight(), w.getX(),
                     w.getY());
     fpiSetImageChannels(info, myDesc.getChannels());
-    int bits = bitsOfDepth(myDesc.getBitDepth());
+    int bits = IM_BitDepth::getBitsPerChannel(myDesc.getBitDepth());
     if (bits)
         fpiSetImageBitDepth(info, bits);
     fpiSetImageRangeStart(info, myRangeStart);
@@ -229,7 +212,7 @@ IM_Write::writeImage(const IM_Img &image)
     record.y = 0;
     record.channels = image.getChannels();
     record.rowPadding = image.getPadding();
-    int bits = bitsOfDepth(image.getBitDepth());
+    int bits = IM_BitDepth::getBitsPerChannel(image.getBitDepth());
     record.bitsPerChannel = bits ? bits : 8;
     record.data = const_cast<void *>(image.getData());
     return myWriter->writeRegion(record);

@@ -32,6 +32,27 @@ opAddressOf(const OP_Connections *node)
     return node ? node->getAddress() : MSG_Address();
 }
 
+// Moves the item at from to stand before the one at to (at to - 1 when it
+// moves up), the others closing up; first and last span the places whose
+// item changed.
+template <class T>
+static void
+moveItem(std::vector<T> &items, unsigned from, unsigned to, unsigned &first, unsigned &last)
+{
+    if (from < to)
+    {
+        std::rotate(items.begin() + from, items.begin() + from + 1, items.begin() + to);
+        first = from;
+        last = to - 1;
+    }
+    else
+    {
+        std::rotate(items.begin() + to, items.begin() + from, items.begin() + from + 1);
+        first = to;
+        last = from;
+    }
+}
+
 OP_Connections::OP_Connections(const char *name, OP_Connections *parent, OP_Operator *op)
     : OP_Base(name, op), myParent(parent)
 {
@@ -475,20 +496,7 @@ OP_Connections::moveInput(unsigned from, unsigned to)
     if (from >= n || to > n)
         return false;
     unsigned first, last;
-    if (from < to)
-    {
-        std::rotate(myInputs.begin() + from, myInputs.begin() + from + 1,
-                    myInputs.begin() + to);
-        first = from;
-        last = to - 1;
-    }
-    else
-    {
-        std::rotate(myInputs.begin() + to, myInputs.begin() + from,
-                    myInputs.begin() + from + 1);
-        first = to;
-        last = from;
-    }
+    moveItem(myInputs, from, to, first, last);
     setChanged();
     setOutOfDate(UTfullFrameRange, NEW_CHANGE_STAMP);
     for (unsigned i = first; i <= last && last < n; ++i)
@@ -644,27 +652,20 @@ OP_Connections::moveOutput(unsigned from, unsigned to)
     std::vector<unsigned> newIndex(n);
     for (unsigned k = 0; k < n; ++k)
         newIndex[k] = k;
-    unsigned first, last;
     if (from < to)
     {
         for (unsigned k = from + 1; k < to; ++k)
             newIndex[k] = k - 1;
         newIndex[from] = to - 1;
-        std::rotate(myOutputs.begin() + from, myOutputs.begin() + from + 1,
-                    myOutputs.begin() + to);
-        first = from;
-        last = to - 1;
     }
     else
     {
         for (unsigned k = to; k < from; ++k)
             newIndex[k] = k + 1;
         newIndex[from] = to;
-        std::rotate(myOutputs.begin() + to, myOutputs.begin() + from,
-                    myOutputs.begin() + from + 1);
-        first = to;
-        last = from;
     }
+    unsigned first, last;
+    moveItem(myOutputs, from, to, first, last);
     // The consumers follow their outputs to the new places.
     renumberConsumers(newIndex);
     setChanged();

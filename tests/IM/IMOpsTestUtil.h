@@ -33,37 +33,14 @@ makeImage(int w, int h, int x, int y, int depth, int channels)
 inline double
 sample(const IM_Img *image, int x, int y, int c)
 {
-    const char *p = static_cast<const char *>(image->getPixelAddr(x, y)) +
-                    size_t(c) * size_t(image->getBytesPerChannel());
-    switch (image->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return *reinterpret_cast<const uint8_t *>(p);
-    case IM_BitDepth::UINT16:
-        return *reinterpret_cast<const uint16_t *>(p);
-    default:
-        return *reinterpret_cast<const float *>(p);
-    }
+    return IMTest::stored(*image, x, y, c);
 }
 
 // Writes a level (integer depths) or a value (float).
 inline void
 setSample(IM_Img *image, int x, int y, int c, double v)
 {
-    char *p = static_cast<char *>(image->getPixelAddr(x, y)) +
-              size_t(c) * size_t(image->getBytesPerChannel());
-    switch (image->getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        *reinterpret_cast<uint8_t *>(p) = uint8_t(v);
-        break;
-    case IM_BitDepth::UINT16:
-        *reinterpret_cast<uint16_t *>(p) = uint16_t(v);
-        break;
-    default:
-        *reinterpret_cast<float *>(p) = float(v);
-        break;
-    }
+    IMTest::setStored(*image, x, y, c, v);
 }
 
 // Fills every byte of the window's rows from a seed: a different,
@@ -100,6 +77,20 @@ class OpsTest : public IMTest::ModuleTest
 protected:
     void restartPool(int workers) { restart(workers); }
 };
+
+// Short names many operation tests use, kept apart so that a test brings
+// them in only when it wants them: using namespace imtest::shared.
+namespace shared {
+
+using Inputs = std::vector<IM_Img *>;
+
+constexpr int U8 = IM_BitDepth::UINT8;
+constexpr int U16 = IM_BitDepth::UINT16;
+constexpr int F32 = IM_BitDepth::FLOAT32;
+
+using IMTest::OpDeleter;
+
+} // namespace shared
 
 } // namespace imtest
 

@@ -1,9 +1,10 @@
 #ifndef IMTestUtil_h
 #define IMTestUtil_h
 
-// What every test of the image engine shares: owned images, writing a
-// sample on the float scale, the bytes of a window and a fixture that
-// starts the module and collects the errors of the test.
+// What every test of the image engine shares: owned images and
+// operations, writing a sample on the float scale, reading and writing
+// stored samples, the bytes of a window and a fixture that starts the
+// module and collects the errors of the test.
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
@@ -44,6 +45,48 @@ setValue(IM_Img &image, int x, int y, int c, float v)
         break;
     }
 }
+
+// A stored sample as a double: the level of integer depths, the value of
+// floats.
+inline double
+stored(const IM_Img &image, int x, int y, int c)
+{
+    const void *p = image.getPixelAddr(x, y);
+    switch (image.getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        return static_cast<const uint8_t *>(p)[c];
+    case IM_BitDepth::UINT16:
+        return static_cast<const uint16_t *>(p)[c];
+    default:
+        return static_cast<const float *>(p)[c];
+    }
+}
+
+// Writes a level (integer depths) or a value (floats) as it is.
+inline void
+setStored(IM_Img &image, int x, int y, int c, double v)
+{
+    void *p = image.getPixelAddr(x, y);
+    switch (image.getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        static_cast<uint8_t *>(p)[c] = uint8_t(v);
+        break;
+    case IM_BitDepth::UINT16:
+        static_cast<uint16_t *>(p)[c] = uint16_t(v);
+        break;
+    default:
+        static_cast<float *>(p)[c] = float(v);
+        break;
+    }
+}
+
+// Drops an owned operation's reference.
+struct OpDeleter
+{
+    void operator()(IM_Op *op) const { IM_Op::decRef(op); }
+};
 
 // The window's bytes, row by row, padding excluded.
 inline std::vector<uint8_t>

@@ -39,10 +39,9 @@ const Blend theBlends[] = {ADD,     SUBTRACT,   DIFF,       MULTIPLY, SCREEN,
 // The mix of the dissolves these tests make unless they set one.
 const float theMix = 0.3f;
 
-struct OpDeleter
-{
-    void operator()(IM_Op *op) const { IM_Op::decRef(op); }
-};
+using IMTest::OpDeleter;
+using IMTest::setStored;
+using IMTest::stored;
 typedef std::unique_ptr<IM_BinaryOp, OpDeleter> OpPtr;
 
 OpPtr
@@ -225,40 +224,6 @@ reference(Blend blend, int r, int da, int db, double a, double b)
         return integerFormula(blend, r, la, lb);
     }
     return quantize(floatFormula(blend, fa, fb), r);
-}
-
-// The stored sample (level or float) at a pixel.
-double
-stored(const IM_Img &image, int x, int y, int c)
-{
-    const void *p = image.getPixelAddr(x, y);
-    switch (image.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return static_cast<const uint8_t *>(p)[c];
-    case IM_BitDepth::UINT16:
-        return static_cast<const uint16_t *>(p)[c];
-    default:
-        return static_cast<const float *>(p)[c];
-    }
-}
-
-void
-setStored(IM_Img &image, int x, int y, int c, double v)
-{
-    void *p = image.getPixelAddr(x, y);
-    switch (image.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        static_cast<uint8_t *>(p)[c] = uint8_t(v);
-        break;
-    case IM_BitDepth::UINT16:
-        static_cast<uint16_t *>(p)[c] = uint16_t(v);
-        break;
-    default:
-        static_cast<float *>(p)[c] = float(v);
-        break;
-    }
 }
 
 // Repeatable random samples: every level of integer depths; floats mostly

@@ -14,10 +14,9 @@ const int ZERO = IM_Combine::ZERO, ONE = IM_Combine::ONE;
 const int LUM_A = IM_Combine::LUMINANCE_A, LUM_B = IM_Combine::LUMINANCE_B;
 const int A0 = IM_Combine::CHANNEL_A, B0 = IM_Combine::CHANNEL_B;
 
-struct OpDeleter
-{
-    void operator()(IM_Op *op) const { IM_Op::decRef(op); }
-};
+using IMTest::OpDeleter;
+using IMTest::setStored;
+using IMTest::stored;
 
 // Counts the bands that reach a worker.
 class ProbeCombine : public IM_Combine
@@ -38,39 +37,6 @@ makeCombine(const std::vector<int> &channels, int luminanceType = 0)
     CombinePtr op(new ProbeCombine);
     op->setChannels(channels, luminanceType);
     return op;
-}
-
-double
-stored(const IM_Img &image, int x, int y, int c)
-{
-    const void *p = image.getPixelAddr(x, y);
-    switch (image.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        return static_cast<const uint8_t *>(p)[c];
-    case IM_BitDepth::UINT16:
-        return static_cast<const uint16_t *>(p)[c];
-    default:
-        return static_cast<const float *>(p)[c];
-    }
-}
-
-void
-setStored(IM_Img &image, int x, int y, int c, double v)
-{
-    void *p = image.getPixelAddr(x, y);
-    switch (image.getBitDepth())
-    {
-    case IM_BitDepth::UINT8:
-        static_cast<uint8_t *>(p)[c] = uint8_t(v);
-        break;
-    case IM_BitDepth::UINT16:
-        static_cast<uint16_t *>(p)[c] = uint16_t(v);
-        break;
-    default:
-        static_cast<float *>(p)[c] = float(v);
-        break;
-    }
 }
 
 void

@@ -12,14 +12,9 @@
 #include <functional>
 
 using namespace imtest;
+using namespace imtest::shared;
 
 namespace {
-
-using Inputs = std::vector<IM_Img *>;
-
-constexpr int U8 = IM_BitDepth::UINT8;
-constexpr int U16 = IM_BitDepth::UINT16;
-constexpr int F32 = IM_BitDepth::FLOAT32;
 
 ImgPtr
 makeImage(const IM_Region &r, int depth, int channels)

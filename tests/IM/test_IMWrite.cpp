@@ -61,11 +61,7 @@ writeFile(const std::string &path, const std::string &bytes)
     out << bytes;
 }
 
-struct OpDeleter
-{
-    void operator()(IM_Write *op) const { IM_Op::decRef(op); }
-};
-typedef std::unique_ptr<IM_Write, OpDeleter> WritePtr;
+typedef std::unique_ptr<IM_Write, IMTest::OpDeleter> WritePtr;
 
 // An image of that window whose rows carry `padding` pixels more, filled
 // with a pattern of bytes (small exact floats for float images).

@@ -11,19 +11,10 @@
 #include <memory>
 
 using namespace imtest;
+using namespace imtest::shared;
 
 namespace {
 
-using Inputs = std::vector<IM_Img *>;
-
-constexpr int U8 = IM_BitDepth::UINT8;
-constexpr int U16 = IM_BitDepth::UINT16;
-constexpr int F32 = IM_BitDepth::FLOAT32;
-
-struct OpDeleter
-{
-    void operator()(IM_Op *op) const { IM_Op::decRef(op); }
-};
 using ScalePtr = std::unique_ptr<IM_Scale, OpDeleter>;
 
 UT_Matrix3

@@ -14,19 +14,10 @@
 #include <string>
 
 using namespace imtest;
+using namespace imtest::shared;
 
 namespace {
 
-using Inputs = std::vector<IM_Img *>;
-
-constexpr int U8 = IM_BitDepth::UINT8;
-constexpr int U16 = IM_BitDepth::UINT16;
-constexpr int F32 = IM_BitDepth::FLOAT32;
-
-struct OpDeleter
-{
-    void operator()(IM_Op *op) const { IM_Op::decRef(op); }
-};
 using TransformPtr = std::unique_ptr<IM_Transform, OpDeleter>;
 using OpPtr = std::unique_ptr<IM_Op, OpDeleter>;
 
