@@ -281,16 +281,19 @@ IM_Scale::processLines(int lastRow, int firstRow)
     if (myInput->getWidth() <= 0 || myInput->getHeight() <= 0 || !myInput->getData())
     {
         // Nothing to sample: every row is the backing colour.
-        for (int row = lastRow; row >= firstRow && !isAborted(); --row)
+        for (int row = lastRow; row >= firstRow; --row)
+        {
+            if (isAborted())
+                return false;
             fillBackingRow(myResult->getLineAddr(row));
+        }
         return true;
     }
     const int tapsX = getTapsX();
     const int tapsY = getTapsY();
     if (tapsY < 2 && tapsX < 2)
     {
-        pointPath(lastRow, firstRow);
-        return true;
+        return pointPath(lastRow, firstRow);
     }
     if (tapsY < 2 || isXFirst(myInput->getWidth(), myInput->getHeight(), myResult->getWidth(),
                               myResult->getHeight(), tapsX, tapsY))
@@ -298,13 +301,13 @@ IM_Scale::processLines(int lastRow, int firstRow)
     return scaleYFirst(lastRow, firstRow);
 }
 
-void
+bool
 IM_Scale::pointPath(int lastRow, int firstRow)
 {
     for (int row = lastRow; row >= firstRow; --row)
     {
         if (isAborted())
-            return;
+            return false;
         int top = 0, bottom = 0;
         void *dst = myResult->getLineAddr(row);
         if (!getInputRows(row, top, bottom) || top < myInput->getY() || top > myInput->getTopY())
@@ -312,6 +315,7 @@ IM_Scale::pointPath(int lastRow, int firstRow)
         else
             pointSampleLine(dst, myInput->getLineAddr(top));
     }
+    return true;
 }
 
 bool
@@ -336,7 +340,7 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
     for (int row = lastRow; row >= firstRow; --row)
     {
         if (isAborted())
-            break;
+            return false;
         int top = 0, bottom = 0;
         void *dst = myResult->getLineAddr(row);
         if (!getInputRows(row, top, bottom))
@@ -383,7 +387,7 @@ IM_Scale::scaleYFirst(int lastRow, int firstRow)
     for (int row = lastRow; row >= firstRow; --row)
     {
         if (isAborted())
-            break;
+            return false;
         int top = 0, bottom = 0;
         void *dst = myResult->getLineAddr(row);
         if (!getInputRows(row, top, bottom))

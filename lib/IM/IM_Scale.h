@@ -172,7 +172,7 @@ protected:
 
 private:
     void fillBackingRow(void *dst) const;
-    void pointPath(int lastRow, int firstRow);
+    bool pointPath(int lastRow, int firstRow);
     bool scaleXFirst(int lastRow, int firstRow);
     bool scaleYFirst(int lastRow, int firstRow);
 

@@ -16,9 +16,9 @@ namespace {
 // The blend of four neighbours (a neighbour outside the window is the
 // backing pixel) with the weights of the left column and the lower row:
 // nested for one channel, by four coefficients for more; integers rounded
-// to the nearest level.
+// to the nearest level. False when the abort flag stopped the band.
 template <typename T, int N>
-void
+bool
 bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
               const UT_Matrix3 &inverse)
 {
@@ -36,7 +36,7 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
     for (int line = lastLine; line >= firstLine; --line)
     {
         if (IM_Op::isAborted())
-            return;
+            return false;
         T *dst = static_cast<T *>(result->getLineAddr(line));
         const IM_TransformRow row(inverse, rx, width, line);
         for (int i = 0; i < width; ++i, dst += channels)
@@ -71,9 +71,10 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
                            double(p01[c]) * w01 + double(p11[c]) * w11);
         }
     }
+    return true;
 }
 
-using Kernel = void (*)(IM_Img *, const IM_Img *, int, int, const UT_Matrix3 &);
+using Kernel = bool (*)(IM_Img *, const IM_Img *, int, int, const UT_Matrix3 &);
 
 template <typename T>
 Kernel
@@ -129,8 +130,7 @@ IM_TransformBilinear::processLines(int lastLine, int firstLine)
     default:
         return false;
     }
-    kernel(myResult, myInput, lastLine, firstLine, inverse);
-    return true;
+    return kernel(myResult, myInput, lastLine, firstLine, inverse);
 }
 
 int

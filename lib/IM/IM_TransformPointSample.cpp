@@ -12,9 +12,10 @@
 
 namespace {
 
-// N channels (0: the source's count at run time) of type T.
+// N channels (0: the source's count at run time) of type T; false when
+// the abort flag stopped the band.
 template <typename T, int N>
-void
+bool
 pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
                  const UT_Matrix3 &inverse)
 {
@@ -30,7 +31,7 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
     for (int line = lastLine; line >= firstLine; --line)
     {
         if (IM_Op::isAborted())
-            return;
+            return false;
         T *dst = static_cast<T *>(result->getLineAddr(line));
         const IM_TransformRow row(inverse, x0, width, line);
         for (int i = 0; i < width; ++i, dst += channels)
@@ -44,9 +45,10 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
                 dst[c] = src[c];
         }
     }
+    return true;
 }
 
-using Kernel = void (*)(IM_Img *, const IM_Img *, int, int, const UT_Matrix3 &);
+using Kernel = bool (*)(IM_Img *, const IM_Img *, int, int, const UT_Matrix3 &);
 
 template <typename T>
 Kernel
@@ -102,8 +104,7 @@ IM_TransformPointSample::processLines(int lastLine, int firstLine)
     default:
         return false;
     }
-    kernel(myResult, myInput, lastLine, firstLine, inverse);
-    return true;
+    return kernel(myResult, myInput, lastLine, firstLine, inverse);
 }
 
 int
