@@ -469,7 +469,10 @@ IM_Composite::processLines(int lastLine, int firstLine)
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
-            break;
+        {
+            std::free(buffer);
+            return false;
+        }
         void *row = result->getLineAddr(y);
         const void *lineA = fetcherA->getLine(y);
         const void *alpha = fetcherAlpha   ? fetcherAlpha->getLine(y)

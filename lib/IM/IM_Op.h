@@ -27,7 +27,8 @@
 //   caller's list, in band order, once every band is done; a band that fails
 //   fails the whole run.
 // - Abort. Line loops read isAborted() (one relaxed atomic load) once per
-//   line, before the line, and stop when it is set.
+//   line, before the line, and stop when it is set; the band then fails,
+//   and so does the run: a partly written result is never a success.
 // - Pixel types. The kernel for the bit depths involved is chosen once per
 //   band (or in prepare), never per pixel; kernels are templates over the
 //   pixel types and convert values only through IM_UtilPixel.h.

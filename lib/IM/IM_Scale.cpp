@@ -323,16 +323,19 @@ IM_Scale::processLines(int lastRow, int firstRow)
     if (myInput->getWidth() <= 0 || myInput->getHeight() <= 0 || !myInput->getData())
     {
         // Nothing to sample: every row is the backing colour.
-        for (int row = lastRow; row >= firstRow && !isAborted(); --row)
+        for (int row = lastRow; row >= firstRow; --row)
+        {
+            if (isAborted())
+                return false;
             fillBackingRow(myResult->getLineAddr(row));
+        }
         return true;
     }
     const int tapsX = getTapsX();
     const int tapsY = getTapsY();
     if (tapsY < 2 && tapsX < 2)
     {
-        pointPath(lastRow, firstRow);
-        return true;
+        return pointPath(lastRow, firstRow);
     }
     if (tapsY < 2 || isXFirst(myInput->getWidth(), myInput->getHeight(), myResult->getWidth(),
                               myResult->getHeight(), tapsX, tapsY))
@@ -340,13 +343,13 @@ IM_Scale::processLines(int lastRow, int firstRow)
     return scaleYFirst(lastRow, firstRow);
 }
 
-void
+bool
 IM_Scale::pointPath(int lastRow, int firstRow)
 {
     for (int row = lastRow; row >= firstRow; --row)
     {
         if (isAborted())
-            return;
+            return false;
         int top = 0, bottom = 0;
         void *dst = myResult->getLineAddr(row);
         if (!getInputRows(row, top, bottom) || top < myInput->getY() || top > myInput->getTopY())
@@ -354,17 +357,18 @@ IM_Scale::pointPath(int lastRow, int firstRow)
         else
             pointSampleLine(dst, myInput->getLineAddr(top));
     }
+    return true;
 }
 
 template <typename ADD, typename FINISH>
-void
+bool
 IM_Scale::separableRows(int lastRow, int firstRow, float *accum, size_t values, ADD addRow,
                         FINISH finish)
 {
     for (int row = lastRow; row >= firstRow; --row)
     {
         if (isAborted())
-            break;
+            return false;
         int top = 0, bottom = 0;
         void *dst = myResult->getLineAddr(row);
         if (!getInputRows(row, top, bottom))
@@ -377,6 +381,7 @@ IM_Scale::separableRows(int lastRow, int firstRow, float *accum, size_t values, 
             addRow(row, inRow);
         finish(dst, accum);
     }
+    return true;
 }
 
 bool
@@ -398,7 +403,7 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
     backingUnits(backing);
     const int inY = myInput->getY();
     const int inTop = myInput->getTopY();
-    separableRows(
+    return separableRows(
         lastRow, firstRow, accum.get(), values,
         [&](int row, int inRow) {
             const int slot = getCacheSlot(inRow) % rows;
@@ -418,7 +423,6 @@ IM_Scale::scaleXFirst(int lastRow, int firstRow)
             addLineY(accum.get(), line, row, inRow);
         },
         [&](void *dst, const float *sum) { convertLine(dst, sum); });
-    return true;
 }
 
 bool
@@ -433,12 +437,11 @@ IM_Scale::scaleYFirst(int lastRow, int firstRow)
     }
     const int inY = myInput->getY();
     const int inTop = myInput->getTopY();
-    separableRows(
+    return separableRows(
         lastRow, firstRow, accum.get(), values,
         [&](int row, int inRow) {
             const bool inside = inRow >= inY && inRow <= inTop;
             addInputLineY(accum.get(), inside ? myInput->getLineAddr(inRow) : nullptr, row, inRow);
         },
         [&](void *dst, const float *sum) { resampleLineX(dst, sum); });
-    return true;
 }

@@ -230,15 +230,16 @@ protected:
 
 private:
     void fillBackingRow(void *dst) const;
-    void pointPath(int lastRow, int firstRow);
+    bool pointPath(int lastRow, int firstRow);
     bool scaleXFirst(int lastRow, int firstRow);
     bool scaleYFirst(int lastRow, int firstRow);
     // The row loop of both separable paths: a result row that reads no
     // input rows is the backing colour; any other clears accum (values
     // floats), takes addRow(row, inRow) for each of its input rows from the
-    // top down and is written by finish(dst, accum).
+    // top down and is written by finish(dst, accum). False when the abort
+    // flag stopped the loop.
     template <typename ADD, typename FINISH>
-    void separableRows(int lastRow, int firstRow, float *accum, size_t values, ADD addRow,
+    bool separableRows(int lastRow, int firstRow, float *accum, size_t values, ADD addRow,
                        FINISH finish);
 
     // What the tables were built for.

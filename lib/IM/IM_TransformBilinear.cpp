@@ -16,9 +16,9 @@ namespace {
 // The blend of four neighbours (a neighbour outside the window is the
 // backing pixel) with the weights of the left column and the lower row:
 // nested for one channel, by four coefficients for more; integers rounded
-// to the nearest level.
+// to the nearest level. False when the abort flag stopped the band.
 template <typename T, int N>
-void
+bool
 bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
               const UT_Matrix3 &inverse)
 {
@@ -33,7 +33,7 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
     for (int line = lastLine; line >= firstLine; --line)
     {
         if (IM_Op::isAborted())
-            return;
+            return false;
         T *dst = static_cast<T *>(result->getLineAddr(line));
         const IM_TransformRow row(inverse, rx, width, line);
         for (int i = 0; i < width; ++i, dst += channels)
@@ -68,17 +68,18 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
                            double(p01[c]) * w01 + double(p11[c]) * w11);
         }
     }
+    return true;
 }
 
 // The kernel in the form IMtransformRun calls.
 struct BilinearLines
 {
     template <typename T, int N>
-    static void
+    static bool
     lines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
           const UT_Matrix3 &inverse)
     {
-        bilinearLines<T, N>(result, source, lastLine, firstLine, inverse);
+        return bilinearLines<T, N>(result, source, lastLine, firstLine, inverse);
     }
 };
 

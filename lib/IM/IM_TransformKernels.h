@@ -61,33 +61,29 @@ IMtransformBacking(const IM_Img *source, int channels)
 }
 
 // KERNEL::lines<T, N> for the source's channel count N (1, 3 or 4; 0 for
-// any other count, read at run time).
+// any other count, read at run time); false when the abort flag stopped it.
 template <typename KERNEL, typename T>
-void
+bool
 IMtransformRunChannels(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
                        const UT_Matrix3 &inverse)
 {
     switch (source->getChannels())
     {
     case 1:
-        KERNEL::template lines<T, 1>(result, source, lastLine, firstLine, inverse);
-        break;
+        return KERNEL::template lines<T, 1>(result, source, lastLine, firstLine, inverse);
     case 3:
-        KERNEL::template lines<T, 3>(result, source, lastLine, firstLine, inverse);
-        break;
+        return KERNEL::template lines<T, 3>(result, source, lastLine, firstLine, inverse);
     case 4:
-        KERNEL::template lines<T, 4>(result, source, lastLine, firstLine, inverse);
-        break;
+        return KERNEL::template lines<T, 4>(result, source, lastLine, firstLine, inverse);
     default:
-        KERNEL::template lines<T, 0>(result, source, lastLine, firstLine, inverse);
-        break;
+        return KERNEL::template lines<T, 0>(result, source, lastLine, firstLine, inverse);
     }
 }
 
 // Result lines lastLine down to firstLine by KERNEL::lines<T, N>(result,
 // source, lastLine, firstLine, inverse of matrix) for the source's sample
 // type T and channel count. False for a singular matrix, a missing image
-// or data, or another depth.
+// or data, or another depth, and when the abort flag stopped the lines.
 template <typename KERNEL>
 bool
 IMtransformRun(IM_Img *result, const IM_Img *source, const UT_Matrix3 &matrix, int lastLine,
@@ -99,14 +95,11 @@ IMtransformRun(IM_Img *result, const IM_Img *source, const UT_Matrix3 &matrix, i
     switch (source->getBitDepth())
     {
     case IM_BitDepth::UINT8:
-        IMtransformRunChannels<KERNEL, uint8_t>(result, source, lastLine, firstLine, inverse);
-        return true;
+        return IMtransformRunChannels<KERNEL, uint8_t>(result, source, lastLine, firstLine, inverse);
     case IM_BitDepth::UINT16:
-        IMtransformRunChannels<KERNEL, uint16_t>(result, source, lastLine, firstLine, inverse);
-        return true;
+        return IMtransformRunChannels<KERNEL, uint16_t>(result, source, lastLine, firstLine, inverse);
     case IM_BitDepth::FLOAT32:
-        IMtransformRunChannels<KERNEL, float>(result, source, lastLine, firstLine, inverse);
-        return true;
+        return IMtransformRunChannels<KERNEL, float>(result, source, lastLine, firstLine, inverse);
     default:
         return false;
     }

@@ -12,9 +12,10 @@
 
 namespace {
 
-// N channels (0: the source's count at run time) of type T.
+// N channels (0: the source's count at run time) of type T; false when
+// the abort flag stopped the band.
 template <typename T, int N>
-void
+bool
 pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
                  const UT_Matrix3 &inverse)
 {
@@ -27,7 +28,7 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
     for (int line = lastLine; line >= firstLine; --line)
     {
         if (IM_Op::isAborted())
-            return;
+            return false;
         T *dst = static_cast<T *>(result->getLineAddr(line));
         const IM_TransformRow row(inverse, x0, width, line);
         for (int i = 0; i < width; ++i, dst += channels)
@@ -41,17 +42,18 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
                 dst[c] = src[c];
         }
     }
+    return true;
 }
 
 // The kernel in the form IMtransformRun calls.
 struct PointSampleLines
 {
     template <typename T, int N>
-    static void
+    static bool
     lines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
           const UT_Matrix3 &inverse)
     {
-        pointSampleLines<T, N>(result, source, lastLine, firstLine, inverse);
+        return pointSampleLines<T, N>(result, source, lastLine, firstLine, inverse);
     }
 };
 

@@ -223,7 +223,7 @@ IM_TrinaryOp::processLines(int lastLine, int firstLine)
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
-            break;
+            return false;
         const void *lines[3];
         for (int k = 0; k < 3; ++k)
             lines[k] = fetchers[k] ? fetchers[k]->getLine(y) : nullptr;

@@ -210,7 +210,7 @@ IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
-            break;
+            return false;
         const void *msk = maskLines ? maskLines->getLine(y) : nullptr;
         worker->process(result->getLineAddr(y), sourceLines->getLine(y), msk, y, width, channels,
                         sourceChannels, maskChannels, myMaskChannel, flags);

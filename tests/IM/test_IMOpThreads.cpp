@@ -168,7 +168,7 @@ public:
         for (int y = lastLine; y >= firstLine; --y)
         {
             if (isAborted())
-                break;
+                return false;
             line(myResult->getLineAddr(y), myInput->getPixelAddr(myResult->getX(), y), samples,
                  0.01f * float(y));
         }
@@ -419,21 +419,23 @@ TEST_F(IMOpThreads, AbortFlag)
     EXPECT_TRUE(IM_Op::isAborted());
     EXPECT_EQ(fpiIsProcessingAborted(), 1);
 
-    // An aborted run stops its line loops and still succeeds.
+    // An aborted run stops its line loops and fails.
     IM_Img *src = makeImage(4, 6, 0, 0, IM_BitDepth::FLOAT32, 1);
     IM_Img *dst = makeImage(4, 6, 0, 0, IM_BitDepth::UINT8, 1);
     fillSource(src);
     ScaleOp op;
-    EXPECT_TRUE(op.execute(dst, {src}));
+    EXPECT_FALSE(op.execute(dst, {src}));
     const std::vector<uint8_t> untouched(24, 0);
     EXPECT_EQ(windowBytes(dst), untouched);
 
     IM_Op::clearAbort();
     EXPECT_EQ(fpiIsProcessingAborted(), 0);
 
-    // The flag may change while bands run: another thread sets it.
+    // The flag may change while bands run: another thread sets it. The
+    // answer depends on whether a band read the flag set, so only the
+    // absence of a data race is checked here.
     std::thread setter([] { IM_Op::setAbort(); });
-    EXPECT_TRUE(op.execute(dst, {src}));
+    op.execute(dst, {src});
     setter.join();
     EXPECT_TRUE(IM_Op::isAborted());
     delete src;

@@ -1,0 +1,183 @@
+#include "IMCompositeTestUtil.h"
+
+#include "IM_ApplyLUT.h"
+#include "IM_Filter.h"
+#include "IM_MultiplyFilter.h"
+#include "IM_Over.h"
+#include "IM_Scale.h"
+#include "IM_Transform.h"
+#include "IM_TrinaryOp.h"
+#include "IM_TrinaryOpLine.h"
+#include "UT_Matrix3.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace imtest;
+
+namespace {
+
+using Inputs = std::vector<IM_Img *>;
+
+struct OpDeleter
+{
+    void operator()(IM_Op *op) const { IM_Op::decRef(op); }
+};
+
+class IMAbortThreads : public OpsTest
+{
+};
+
+// Copies A into the result (zero without A).
+class CopyALine : public IM_TrinaryOpLine
+{
+public:
+    explicit CopyALine(int bytesPerSample) : myBytes(bytesPerSample) {}
+    void process(void *result, const void *a, const void *, const void *, int width, int channels,
+                 int, int, int) const override
+    {
+        const size_t bytes = size_t(width) * size_t(channels) * size_t(myBytes);
+        if (a)
+            std::memcpy(result, a, bytes);
+        else
+            std::memset(result, 0, bytes);
+    }
+
+private:
+    int myBytes;
+};
+
+class CopyAOp : public IM_TrinaryOp
+{
+public:
+    IM_TrinaryOpLine *createLine(int resultDepth, int, int, int) override
+    {
+        return new CopyALine(IM_BitDepth::getBytesPerChannel(resultDepth));
+    }
+};
+
+UT_Matrix3
+scaleMatrix(float sx, float sy, float tx = 0.0f, float ty = 0.0f)
+{
+    UT_Matrix3 m;
+    m.scale(sx, sy);
+    m.translate(tx, ty);
+    return m;
+}
+
+// A resampling operation (a scale or a transform) run on an input over
+// 8 x 8 pixels (or the window given) into the window it describes, or an
+// 8 x 8 result when it describes none.
+template <typename Op>
+bool
+resample(Op *raw, const UT_Matrix3 &m, int depth, const IM_Region &inputWindow = IM_Region(8, 8, 0, 0))
+{
+    std::unique_ptr<Op, OpDeleter> op(raw);
+    if (!op)
+        return false;
+    op->setMatrix(m);
+    ImgPtr input(IM_Img::create(IM_ImgDesc(inputWindow, depth, 3), "input"));
+    fillPattern(input.get(), 5);
+    IM_ImgDesc desc;
+    IM_ImgDesc inputDesc(inputWindow, depth, 3);
+    if (!op->computeResultDesc({inputDesc}, desc))
+        return false;
+    if (desc.getWindow().getWidth() <= 0)
+        desc.setWindow(IM_Region(8, 8, 0, 0));
+    ImgPtr result(IM_Img::create(desc, "result"));
+    return result && op->execute(result.get(), Inputs{input.get()});
+}
+
+IM_Scale *
+scale(int kind)
+{
+    return IM_Scale::create(kind, IM_Filter::MITCHELL, IM_Filter::WINDOW_NONE, 1.0f, 1.0f / 3,
+                            1.0f / 3, 6.5f);
+}
+
+IM_Transform *
+transform(int kind)
+{
+    return IM_Transform::create(kind, IM_Filter::MITCHELL, IM_Filter::WINDOW_NONE, 1.0f, 1.0f / 3,
+                                1.0f / 3, 6.5f);
+}
+
+// A over B, both over the same window so that only the computed part runs.
+bool
+over(float transparency)
+{
+    const IM_Region w(6, 5, 0, 0);
+    ImgPtr a = filled(w, U8, 4, {200, 100, 50, 128}, {});
+    ImgPtr b = filled(w, U16, 4, {1000, 2000, 3000, 65535}, {});
+    IM_Over op;
+    op.setTransparency(transparency);
+    ImgPtr result = resultFor(op, {a.get(), b.get()});
+    return result && op.execute(result.get(), Inputs{a.get(), b.get()});
+}
+
+bool
+lookUp(bool masked)
+{
+    ImgPtr source = makeImage(6, 5, 0, 0, U8, 4);
+    ImgPtr mask = makeImage(6, 5, 0, 0, U8, 1);
+    ImgPtr result = makeImage(6, 5, 0, 0, U8, 4);
+    fillPattern(source.get(), 2);
+    fillPattern(mask.get(), 3);
+    IM_ApplyLUT lut;
+    auto *twice = new IM_MultiplyFilter;
+    for (int k = 0; k < 5; ++k)
+        twice->setFactor(k, 2.0f);
+    lut.addFilter(twice);
+    return lut.execute(result.get(), source.get(), masked ? mask.get() : nullptr);
+}
+
+bool
+trinary()
+{
+    ImgPtr a = makeImage(6, 5, 0, 0, F32, 2);
+    ImgPtr b = makeImage(6, 5, 0, 0, F32, 2);
+    ImgPtr c = makeImage(6, 5, 0, 0, F32, 2);
+    ImgPtr result = makeImage(6, 5, 0, 0, F32, 2);
+    fillPattern(a.get(), 7);
+    std::unique_ptr<CopyAOp, OpDeleter> op(new CopyAOp);
+    return op->execute(result.get(), Inputs{a.get(), b.get(), c.get()});
+}
+
+} // namespace
+
+// Every operation whose line loops stop on the abort flag fails an aborted
+// run instead of answering true over a partly written result; the same run
+// without the flag succeeds.
+TEST_F(IMAbortThreads, AbortedRunsFail)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"lookup", [] { return lookUp(false); }},
+        {"masked lookup", [] { return lookUp(true); }},
+        {"trinary", [] { return trinary(); }},
+        {"over", [] { return over(0.0f); }},
+        {"over with transparency", [] { return over(0.5f); }},
+        {"scale point", [] { return resample(scale(0), scaleMatrix(2.0f, 2.0f), U8); }},
+        // Both factors need several taps; the cheaper order differs.
+        {"scale x first", [] { return resample(scale(2), scaleMatrix(0.5f, 2.0f), U16); }},
+        {"scale y first", [] { return resample(scale(2), scaleMatrix(2.0f, 0.5f), F32); }},
+        {"scale empty input",
+         [] { return resample(scale(1), scaleMatrix(2.0f, 2.0f), U8, IM_Region(0, 0, 0, 0)); }},
+        {"transform point", [] { return resample(transform(0), scaleMatrix(1.5f, 1.0f, 0.5f), U8); }},
+        {"transform bilinear",
+         [] { return resample(transform(1), scaleMatrix(1.0f, 1.5f, 0.0f, 0.25f), F32); }},
+    };
+    for (const Case &c : cases)
+    {
+        IM_Op::setAbort();
+        EXPECT_FALSE(c.run()) << c.name;
+        IM_Op::clearAbort();
+        EXPECT_TRUE(c.run()) << c.name;
+    }
+    EXPECT_EQ(messages(), "");
+}
