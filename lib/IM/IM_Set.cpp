@@ -209,9 +209,13 @@ IM_Set::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *input = inputs.empty() ? nullptr : inputs[0];
     if (input && !sameData(result, input))
     {
+        // The fill covers only the chosen channels: the others must come
+        // from the input, so a paste that fails fails the fill.
         IM_Paste *paste = new IM_Paste;
-        paste->execute(result, input);
+        const bool pasted = paste->execute(result, input);
         IM_Op::decRef(paste);
+        if (!pasted)
+            return false;
     }
     return execute(result);
 }

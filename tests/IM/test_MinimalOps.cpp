@@ -147,6 +147,11 @@ TEST_F(IMFillOps, SetAfterPastingItsInput)
     EXPECT_EQ(sample(result.get(), 1, 1, 1), 65535);
     EXPECT_FALSE(set.execute(nullptr, std::vector<IM_Img *>{input.get()}));
     EXPECT_EQ(messages(), "Image output is NULL");
+
+    // An input that cannot be pasted fails the fill.
+    ImgPtr four = makeImage(3, 3, 0, 0, U16, 4);
+    EXPECT_FALSE(set.execute(result.get(), std::vector<IM_Img *>{four.get()}));
+    EXPECT_NE(messages(), "");
 }
 
 TEST_F(IMFillOps, SetOutsideKeepsTheInnerRegion)
