@@ -27,10 +27,11 @@ using IMBench::Clock;
 using IMBench::filmDesc;
 using IMBench::MemcpyJob;
 
-IM_Img *
-makeFrame(uint32_t seed, int channels = 4)
+// Fills an image with varied floats from one thread, as an image read
+// from a file would be.
+void
+fill(IM_Img *image, uint32_t seed)
 {
-    IM_Img *image = IM_Img::create(filmDesc(channels), "bench");
     float *p = static_cast<float *>(image->getData());
     uint32_t s = seed;
     for (size_t i = 0, n = size_t(image->getDataSize() / 4); i < n; ++i)
@@ -38,6 +39,13 @@ makeFrame(uint32_t seed, int channels = 4)
         s = s * 1664525u + 1013904223u;
         p[i] = float(s >> 8) / float(1 << 24);
     }
+}
+
+IM_Img *
+makeFrame(uint32_t seed, int channels = 4)
+{
+    IM_Img *image = IM_Img::create(filmDesc(channels), "bench");
+    fill(image, seed);
     return image;
 }
 
@@ -77,6 +85,12 @@ measure(benchmark::State &state, int twiceFloats, const std::function<bool()> &r
     IM_ImgDesc desc(IM_Region(2048, 1556 / 2), IM_BitDepth::FLOAT32, twiceFloats);
     std::unique_ptr<IM_Img> from(IM_Img::create(desc, "from"));
     std::unique_ptr<IM_Img> to(IM_Img::create(desc, "to"));
+    // Written before they are timed like the operation's frames: a fresh
+    // mapping that is only read maps every page to the kernel's one zero
+    // page, which stays in cache, and the memcpy would then pay for its
+    // writes alone.
+    fill(from.get(), 5);
+    fill(to.get(), 6);
     MemcpyJob copy(to.get(), from.get());
     double seconds = 0, copySeconds = 0;
     bool ok = true;
