@@ -32,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -195,7 +196,12 @@ makeBytes(int bytesPerPixel)
 {
     IM_ImgDesc desc = IMBench::filmDesc(bytesPerPixel / 2);
     desc.setBitDepth(IM_BitDepth::UINT8);
-    return IM_Img::create(desc, "bytes");
+    IM_Img *image = IM_Img::create(desc, "bytes");
+    // Written before timing: a never-written block reads as the kernel's
+    // shared zero page, which would make the reference copy pay only for
+    // its writes.
+    memset(image->getData(), 0x5a, size_t(image->getDataSize()));
+    return image;
 }
 
 struct Step
