@@ -25,6 +25,9 @@
 #include "IM_Op.h"
 #include "OP_CreatorTable.h"
 #include "UT_Value.h"
+#include "FC_Curve.h"
+#include "FC_Expression.h"
+#include "PRM_Parm.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -462,4 +465,14 @@ OP_TestNode::cook(const IM_Context &context, EXEC_ProcessList &list)
     step->addNotifyAddress(getAddress());
     cacheStep(step, context, true);
     return step;
+}
+
+void
+OPsetExpression(PRM_Parm *parm, const char *text)
+{
+    FC_Curve curve(UT_Value::FLOAT);
+    curve.setKey(UT_Value(0.0f), 1.0f, FC_BaseStatic::SPLIT_AFTER);
+    curve.setKey(UT_Value(0.0f), 100.0f, FC_BaseStatic::SPLIT_AFTER);
+    curve.setSegment(0, new FC_Expression(text));
+    parm->setCurve(curve, true, true);
 }

@@ -119,6 +119,9 @@ private:
     bool myFailCook = false;
 };
 
+// Gives the parameter a curve whose whole range is the expression.
+void OPsetExpression(PRM_Parm *parm, const char *text);
+
 // Records what it is given (make it after the message system has started) as "keyword index" ("keyword" for notifications
 // without an index).
 class OP_TestRecorder
