@@ -7,6 +7,7 @@
 #include "OP_ActionInputOutput.h"
 #include "OP_ActionInputSet.h"
 #include "OP_ActionRename.h"
+#include "OP_ActionUndo.h"
 #include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "OP_QueryInputOutput.h"
@@ -243,6 +244,10 @@ OP_TestNetwork::applyAction(MSG_Message *msg)
                 node->exportOutput(k, a->getExported());
                 MSG_Undo::get()->enable();
             }
+        break;
+    case OP_ACTION_DELETE_UNDO:
+        if (auto *a = dynamic_cast<OP_ActionUndo *>(msg))
+            myDeleteUndo = a->getNodeText().getString() ? a->getNodeText().getString() : "";
         break;
     case OP_ACTION_RENAME:
         if (auto *a = dynamic_cast<OP_ActionRename *>(msg))

@@ -65,6 +65,13 @@ public:
     // consumers of each output ("*" after an exported output), in list
     // order or sorted by name.
     std::string state(bool sorted = false) const;
+    // The node text of the last "delete_undo" applied to the network.
+    std::string takeDeleteUndo()
+    {
+        std::string text;
+        text.swap(myDeleteUndo);
+        return text;
+    }
 
 private:
     typedef std::pair<MSG_Address, unsigned> Port;
@@ -75,6 +82,7 @@ private:
     std::vector<std::unique_ptr<OP_Connections>> myChildren;
     OP_NodeChildren myNodes;
     const OP_CreatorTable *myTable = nullptr;
+    std::string myDeleteUndo;
     std::vector<Port> myExportedInputs;
     std::vector<Port> myExportedOutputs;
 };
