@@ -31,6 +31,7 @@
 #include "PRM_Parm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 static OP_Connections *
@@ -480,4 +481,14 @@ OPsetExpression(PRM_Parm *parm, const char *text)
     curve.setKey(UT_Value(0.0f), 100.0f, FC_BaseStatic::SPLIT_AFTER);
     curve.setSegment(0, new FC_Expression(text));
     parm->setCurve(curve, true, true);
+}
+
+bool
+OP_TestNode::computeFullSize(int &width, int &height, const IM_Context &context)
+{
+    if (getNumInputs())
+        return OP_Node::computeFullSize(width, height, context);
+    width = int(std::floor(myWidth * context.getScaleX() + 0.5f));
+    height = int(std::floor(myHeight * context.getScaleY() + 0.5f));
+    return true;
 }

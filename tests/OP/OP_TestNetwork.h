@@ -101,6 +101,8 @@ public:
     std::string takeOutOfDate();
 
     EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
+    // Without inputs, the image size scaled by the context.
+    bool computeFullSize(int &width, int &height, const IM_Context &context) override;
     int getCookCount() const { return myCooks; }
     // What a node without inputs makes.
     void setImage(int width, int height, int depth)
