@@ -204,9 +204,16 @@ TEST_F(OPNodeExec, InfoIsCachedWithItsErrors)
     EXPECT_EQ(desc.getWindow().getWidth(), 720);
     EXPECT_EQ(desc.getBitDepth(), 2);
     int width = 0, height = 0;
-    EXPECT_FALSE(mix->getFullSize(width, height, at(1)));
-    EXPECT_EQ(width, 0);
-    EXPECT_EQ(errors(), "Input image 1 is not connected");
+    ASSERT_TRUE(mix->getFullSize(width, height, at(1)));
+    EXPECT_EQ(width, 720);
+    // Asking for an input that is not there: nothing cached, error each time.
+    IM_Context input = at(1);
+    input.setReferenceKind(IM_Context::INPUT);
+    input.setReferenceIndex(1);
+    EXPECT_FALSE(mix->getFullSize(width, height, input));
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
+    EXPECT_FALSE(mix->getFullSize(width, height, input));
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
     EXPECT_TRUE(mix->getInputInfo(desc, at(1), 0));
     EXPECT_EQ(desc.getWindow().getHeight(), 576);
     EXPECT_EQ(errors(), "");
