@@ -1,7 +1,10 @@
 #include "IMBenchUtil.h"
 
+#include "IM_Atop.h"
 #include "IM_FlipV.h"
 #include "IM_Img.h"
+#include "IM_Inside.h"
+#include "IM_Outside.h"
 #include "IM_Over.h"
 #include "IM_Pad.h"
 #include "IM_Premultiply.h"
@@ -17,6 +20,8 @@
 // frame with every core, each run alternating with a memcpy of the
 // result's bytes split over the same pool, so that both see the same
 // machine load; "ratio" is the operation's time over the memcpy's.
+// Atop, inside and outside read two frames and write one; their memcpy
+// moves the same bytes: one and a half frames read, as many written.
 
 namespace {
 
@@ -68,9 +73,8 @@ struct Frames
 };
 
 void
-measure(benchmark::State &state, Frames &f, const std::function<bool()> &run)
+measureAgainst(benchmark::State &state, Frames &f, MemcpyJob &copy, const std::function<bool()> &run)
 {
-    MemcpyJob copy(f.result, f.a);
     double seconds = 0, copySeconds = 0;
     bool ok = true;
     for (auto _ : state)
@@ -91,6 +95,35 @@ measure(benchmark::State &state, Frames &f, const std::function<bool()> &run)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.result->getDataSize()));
 }
 
+void
+measure(benchmark::State &state, Frames &f, const std::function<bool()> &run)
+{
+    MemcpyJob copy(f.result, f.a);
+    measureAgainst(state, f, copy, run);
+}
+
+// A compositing operation, A's alpha varying, premultiply A on, against a
+// memcpy of as many bytes as it reads and writes.
+void
+measureComposite(benchmark::State &state, IM_Composite *op)
+{
+    Frames f;
+    const IM_ImgDesc half(IM_Region(2048, 1556 * 3 / 2), IM_BitDepth::FLOAT32, 4);
+    IM_Img *from = IM_Img::create(half, "bench");
+    IM_Img *to = IM_Img::create(half, "bench");
+    memset(from->getData(), 1, size_t(from->getDataSize()));
+    memset(to->getData(), 2, size_t(to->getDataSize()));
+    {
+        MemcpyJob copy(to, from);
+        op->setPremultiplyA(true);
+        measureAgainst(state, f, copy,
+                       [&] { return op->execute(f.result, {f.a, f.b, nullptr, nullptr}); });
+    }
+    IM_Op::decRef(op);
+    delete from;
+    delete to;
+}
+
 } // namespace
 
 // A over B into a result of its own, A's alpha varying, premultiply A on.
@@ -103,6 +136,24 @@ static void BM_OverPremultiplyA(benchmark::State &state)
     IM_Op::decRef(op);
 }
 BENCHMARK(BM_OverPremultiplyA)->UseManualTime()->MinTime(1.0);
+
+static void BM_Atop(benchmark::State &state)
+{
+    measureComposite(state, new IM_Atop);
+}
+BENCHMARK(BM_Atop)->UseManualTime()->MinTime(1.0);
+
+static void BM_Inside(benchmark::State &state)
+{
+    measureComposite(state, new IM_Inside);
+}
+BENCHMARK(BM_Inside)->UseManualTime()->MinTime(1.0);
+
+static void BM_Outside(benchmark::State &state)
+{
+    measureComposite(state, new IM_Outside);
+}
+BENCHMARK(BM_Outside)->UseManualTime()->MinTime(1.0);
 
 static void BM_Premultiply(benchmark::State &state)
 {

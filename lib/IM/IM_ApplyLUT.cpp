@@ -2,12 +2,602 @@
 
 #include "IM_ApplyLUTFilter.h"
 #include "IM_Img.h"
+#include "IM_MaskOpLine.h"
 #include "IM_Paste.h"
+#include "IM_UtilPixel.h"
+#include "OS_AutoLock.h"
+
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+typedef std::vector<IM_ApplyLUTFilter *> FilterList;
+
+template <typename S> struct LutEntries;
+template <> struct LutEntries<uint8_t> { enum { N = 256 }; };
+template <> struct LutEntries<uint16_t> { enum { N = 65536 }; };
+
+bool
+knownDepth(int depth)
+{
+    return depth == IM_BitDepth::UINT8 || depth == IM_BitDepth::UINT16 ||
+           depth == IM_BitDepth::FLOAT32;
+}
+
+// ---------------------------------------------------------------------------
+// Unmasked line workers.
+
+// Four channels of one type through the table, K pixels read as one word
+// before any of their values is written (so in place is safe) and written
+// as one word.
+template <typename T, typename Word, size_t... I>
+inline Word
+lookUpWord(Word p, const T *table)
+{
+    const int E = LutEntries<T>::N;
+    const int bits = 8 * int(sizeof(T));
+    const Word m = Word(E - 1);
+    return ((Word(table[(I & 3) * E + ((p >> (I * bits)) & m)]) << (I * bits)) | ...);
+}
+
+template <typename T, typename Word, size_t... I>
+T *
+lookUpPixels(T *dst, const T *&src, const T *table, int count, std::index_sequence<I...>)
+{
+    static_assert(sizeof(Word) == sizeof...(I) * sizeof(T), "whole pixels a word");
+    for (int x = 0; x < count; ++x, dst += sizeof...(I), src += sizeof...(I))
+    {
+        Word p;
+        memcpy(&p, src, sizeof(p));
+        Word r = lookUpWord<T, Word, I...>(p, table);
+        memcpy(dst, &r, sizeof(r));
+    }
+    return dst;
+}
+
+// n channels of an 8-bit or 16-bit source through the per-channel table,
+// the channel count fixed for the compiler.
+template <int N, typename R, typename S>
+void
+lookUpLine(R *dst, const S *src, const R *table, int width)
+{
+    if constexpr (N == 4 && std::is_same<R, S>::value)
+    {
+        if constexpr (sizeof(S) == 1)
+        {
+            dst = lookUpPixels<S, uint64_t>(dst, src, table, width / 2,
+                                            std::make_index_sequence<8>());
+            lookUpPixels<S, uint32_t>(dst, src, table, width & 1, std::make_index_sequence<4>());
+        }
+        else
+        {
+            lookUpPixels<S, uint64_t>(dst, src, table, width, std::make_index_sequence<4>());
+        }
+        return;
+    }
+    const int E = LutEntries<S>::N;
+    int x = 0;
+    for (; x + 4 <= width; x += 4, dst += 4 * N, src += 4 * N)
+    {
+        for (int p = 0; p < 4; ++p)
+            for (int c = 0; c < N; ++c)
+                dst[p * N + c] = table[c * E + src[p * N + c]];
+    }
+    for (; x < width; ++x, dst += N, src += N)
+        for (int c = 0; c < N; ++c)
+            dst[c] = table[c * E + src[c]];
+}
+
+// Source values looked up in the operation's table.
+template <typename R, typename S>
+class IM_ApplyLUTNone : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyLUTNone(const R *table) : myTable(table) {}
+    ~IM_ApplyLUTNone() override { myTable = nullptr; }
+
+    void process(void *result, const void *source, const void *, int, int width, int channels,
+                 int sourceChannels, int, int, const std::vector<uint8_t> &) override
+    {
+        if (width <= 0 || channels <= 0)
+            return;
+        R *dst = static_cast<R *>(result);
+        const S *src = static_cast<const S *>(source);
+        switch (channels)
+        {
+        case 1:
+            lookUpLine<1>(dst, src, myTable, width);
+            return;
+        case 2:
+            lookUpLine<2>(dst, src, myTable, width);
+            return;
+        case 3:
+            lookUpLine<3>(dst, src, myTable, width);
+            return;
+        case 4:
+            lookUpLine<4>(dst, src, myTable, width);
+            return;
+        default:
+            break;
+        }
+        const int E = LutEntries<S>::N;
+        for (int x = 0; x < width; ++x, dst += channels, src += sourceChannels)
+        {
+            for (int c = 0; c < 4; ++c)
+                dst[c] = myTable[c * E + src[c]];
+            for (int c = 4; c < channels; ++c)
+                dst[c] = myTable[size_t(c) * E + src[c]];
+        }
+    }
+
+private:
+    const R *myTable;
+};
+
+// The chain applied to a float source line; the first filter reads the
+// line, the others work in place on the result.
+void
+runChain(const FilterList &filters, float *dst, const float *src, int width, int channels)
+{
+    bool first = true;
+    for (const IM_ApplyLUTFilter *filter : filters)
+    {
+        filter->apply(dst, first ? src : dst, width, channels);
+        first = false;
+    }
+    if (first && dst != src)
+        memmove(dst, src, size_t(width) * size_t(channels) * sizeof(float));
+}
+
+template <typename T>
+struct FixedCount
+{
+    static constexpr int value = 0;
+};
+template <int N>
+struct FixedCount<std::integral_constant<int, N>>
+{
+    static constexpr int value = N;
+};
+
+// True when a float result of four channels is mixed (IMmaskMix4).
+template <typename R, typename Count>
+constexpr bool
+mixFourFloats()
+{
+    return std::is_same<R, float>::value && FixedCount<Count>::value == 4;
+}
+
+// Runs body once with the channel count: a compile-time constant for 1 to
+// 4 channels, so that the per-pixel loops are unrolled, else the count.
+template <typename Body>
+inline void
+withChannels(int channels, const Body &body)
+{
+    switch (channels)
+    {
+    case 1:
+        body(std::integral_constant<int, 1>());
+        return;
+    case 2:
+        body(std::integral_constant<int, 2>());
+        return;
+    case 3:
+        body(std::integral_constant<int, 3>());
+        return;
+    case 4:
+        body(std::integral_constant<int, 4>());
+        return;
+    default:
+        body(channels);
+        return;
+    }
+}
+
+// The base of the workers of float sources with 8-bit or 16-bit results,
+// or with a mask: the chain runs over the whole line into a scratch line
+// owned by the worker, which only grows.
+class IM_ApplyDirect : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyDirect(const FilterList *filters) : myFilters(filters) {}
+    ~IM_ApplyDirect() override { delete[] myScratch; }
+
+    // Makes room for a line of that many values; false when it cannot.
+    bool reserve(size_t needed)
+    {
+        if (myScratch && myCapacity >= needed)
+            return true;
+        delete[] myScratch;
+        myCapacity = 0;
+        myScratch = new (std::nothrow) float[needed ? needed : 1];
+        if (!myScratch)
+            return false;
+        myCapacity = needed;
+        return true;
+    }
+
+protected:
+    // The chain's values of the source line, or null when no scratch line
+    // can be had: an abort error then fails the band.
+    const float *filterLine(const void *source, int width, int channels)
+    {
+        if (width <= 0 || channels <= 0)
+            return nullptr;
+        if (!reserve(size_t(width) * size_t(channels)))
+        {
+            IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+            return nullptr;
+        }
+        runChain(*myFilters, myScratch, static_cast<const float *>(source), width, channels);
+        return myScratch;
+    }
+
+private:
+    const FilterList *myFilters;
+    float *myScratch = nullptr;
+    size_t myCapacity = 0;
+};
+
+// A float source into an 8-bit or 16-bit result: the chain's values
+// quantised.
+template <typename R>
+class IM_ApplyNone : public IM_ApplyDirect
+{
+public:
+    using IM_ApplyDirect::IM_ApplyDirect;
+
+    void process(void *result, const void *source, const void *, int, int width, int channels,
+                 int, int, int, const std::vector<uint8_t> &) override
+    {
+        const float *f = filterLine(source, width, channels);
+        if (!f)
+            return;
+        R *dst = static_cast<R *>(result);
+        const size_t n = size_t(width) * size_t(channels);
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = IMconvertSample<R, float>(f[i]);
+    }
+};
+
+// A float source into a float result: the chain runs straight into the
+// result line.
+class IM_ApplyNoneFloat32 : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyNoneFloat32(const FilterList *filters) : myFilters(filters) {}
+
+    void process(void *result, const void *source, const void *, int, int width, int channels,
+                 int, int, int, const std::vector<uint8_t> &) override
+    {
+        if (width > 0 && channels > 0)
+            runChain(*myFilters, static_cast<float *>(result), static_cast<const float *>(source),
+                     width, channels);
+    }
+
+private:
+    const FilterList *myFilters;
+};
+
+// ---------------------------------------------------------------------------
+// Masked line workers. A mask pixel is read at the mask channel; a zero
+// mask value (IMmaskIsZero) keeps the source pixel, carried into the
+// result's type. In mode on/off every other value takes the filtered
+// pixel; in mode mix every other value blends the source and the filtered
+// value by the mask (IMmaskMix), both first in the result's type. Every
+// element of the source is read before the result element at its place is
+// written, so the result line may be the source line.
+
+// On/off through the table.
+template <typename R, typename S, typename M>
+class IM_ApplyLUTOnOff : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyLUTOnOff(const R *table) : myTable(table) {}
+    ~IM_ApplyLUTOnOff() override { myTable = nullptr; }
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &) override
+    {
+        R *dst = static_cast<R *>(result);
+        const S *src = static_cast<const S *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        const R *table = myTable;
+        withChannels(channels, [&](auto count) {
+            const int n = count;
+            const size_t E = LutEntries<S>::N;
+            for (int i = 0; i < width; ++i, dst += n, src += n, m += maskChannels)
+            {
+                if (IMmaskIsZero(*m))
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = IMconvertSample<R, S>(src[c]);
+                }
+                else
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = table[size_t(c) * E + src[c]];
+                }
+            }
+        });
+    }
+
+private:
+    const R *myTable;
+};
+
+// Mix through the table.
+template <typename R, typename S, typename M>
+class IM_ApplyLUTMix : public IM_MaskOpLine
+{
+public:
+    explicit IM_ApplyLUTMix(const R *table) : myTable(table) {}
+    ~IM_ApplyLUTMix() override { myTable = nullptr; }
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &) override
+    {
+        R *dst = static_cast<R *>(result);
+        const S *src = static_cast<const S *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        const R *table = myTable;
+        withChannels(channels, [&](auto count) {
+            const int n = count;
+            const size_t E = LutEntries<S>::N;
+            for (int i = 0; i < width; ++i, dst += n, src += n, m += maskChannels)
+            {
+                const M w = *m;
+                if (IMmaskIsZero(w))
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = IMconvertSample<R, S>(src[c]);
+                }
+                else
+                {
+                    for (int c = 0; c < n; ++c)
+                    {
+                        const S v = src[c];
+                        dst[c] = IMmaskMix(IMconvertSample<R, S>(v), table[size_t(c) * E + v], w);
+                    }
+                }
+            }
+        });
+    }
+
+private:
+    const R *myTable;
+};
+
+// On/off on a float source through the chain.
+template <typename R, typename M>
+class IM_ApplyOnOff : public IM_ApplyDirect
+{
+public:
+    using IM_ApplyDirect::IM_ApplyDirect;
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &) override
+    {
+        const float *f = filterLine(source, width, channels);
+        if (!f)
+            return;
+        R *dst = static_cast<R *>(result);
+        const float *src = static_cast<const float *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        withChannels(channels, [&](auto count) {
+            const int n = count;
+            for (int i = 0; i < width; ++i, dst += n, src += n, f += n, m += maskChannels)
+            {
+                const float *from = IMmaskIsZero(*m) ? src : f;
+                for (int c = 0; c < n; ++c)
+                    dst[c] = IMconvertSample<R, float>(from[c]);
+            }
+        });
+    }
+};
+
+// Mix on a float source through the chain: source and filtered value are
+// first carried into the result's type, then blended.
+template <typename R, typename M>
+class IM_ApplyMix : public IM_ApplyDirect
+{
+public:
+    using IM_ApplyDirect::IM_ApplyDirect;
+
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &) override
+    {
+        const float *f = filterLine(source, width, channels);
+        if (!f)
+            return;
+        R *dst = static_cast<R *>(result);
+        const float *src = static_cast<const float *>(source);
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        withChannels(channels, [&](auto count) {
+            const int n = count;
+            for (int i = 0; i < width; ++i, dst += n, src += n, f += n, m += maskChannels)
+            {
+                const M w = *m;
+                if (IMmaskIsZero(w))
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = IMconvertSample<R, float>(src[c]);
+                }
+                else if constexpr (mixFourFloats<R, decltype(count)>())
+                {
+                    // Read whole before the pixel is written: in place
+                    // is safe.
+                    IMmaskMix4(dst, src, f, IMmaskWeight(w));
+                }
+                else
+                {
+                    for (int c = 0; c < n; ++c)
+                        dst[c] = IMmaskMix(IMconvertSample<R, float>(src[c]),
+                                           IMconvertSample<R, float>(f[c]), w);
+                }
+            }
+        });
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The line workers, each combination of mask mode and pixel types listed
+// once: mode none by source and result type, the masked modes by mask,
+// source and result type. Null for an unknown code or a missing table.
+
+template <typename S>
+IM_MaskOpLine *
+makeTableLine(int resultDepth, const void *table)
+{
+    switch (resultDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return new (std::nothrow) IM_ApplyLUTNone<uint8_t, S>(static_cast<const uint8_t *>(table));
+    case IM_BitDepth::UINT16:
+        return new (std::nothrow) IM_ApplyLUTNone<uint16_t, S>(static_cast<const uint16_t *>(table));
+    case IM_BitDepth::FLOAT32:
+        return new (std::nothrow) IM_ApplyLUTNone<float, S>(static_cast<const float *>(table));
+    default:
+        return nullptr;
+    }
+}
+
+// A direct worker with room for a line of lineValues, or null (IM error 1).
+template <typename Line>
+IM_MaskOpLine *
+makeDirect(const FilterList *filters, size_t lineValues)
+{
+    Line *line = new (std::nothrow) Line(filters);
+    if (line && !line->reserve(lineValues))
+    {
+        delete line;
+        line = nullptr;
+    }
+    if (!line)
+        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+    return line;
+}
+
+template <typename R, typename S, typename M>
+IM_MaskOpLine *
+makeMaskedTable(int maskMode, const void *table)
+{
+    const R *t = static_cast<const R *>(table);
+    if (maskMode == IM_UnaryMask::MASK_ONOFF)
+        return new (std::nothrow) IM_ApplyLUTOnOff<R, S, M>(t);
+    return new (std::nothrow) IM_ApplyLUTMix<R, S, M>(t);
+}
+
+template <typename R, typename M>
+IM_MaskOpLine *
+makeMaskedDirect(int maskMode, const FilterList *filters, size_t lineValues)
+{
+    if (maskMode == IM_UnaryMask::MASK_ONOFF)
+        return makeDirect<IM_ApplyOnOff<R, M>>(filters, lineValues);
+    return makeDirect<IM_ApplyMix<R, M>>(filters, lineValues);
+}
+
+// R and S chosen, for mask type M.
+template <typename S, typename M>
+IM_MaskOpLine *
+makeMaskedForSource(int maskMode, int resultDepth, const void *table, const FilterList *filters,
+                    size_t lineValues)
+{
+    if constexpr (std::is_same<S, float>::value)
+    {
+        switch (resultDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return makeMaskedDirect<uint8_t, M>(maskMode, filters, lineValues);
+        case IM_BitDepth::UINT16:
+            return makeMaskedDirect<uint16_t, M>(maskMode, filters, lineValues);
+        case IM_BitDepth::FLOAT32:
+            return makeMaskedDirect<float, M>(maskMode, filters, lineValues);
+        default:
+            return nullptr;
+        }
+    }
+    else
+    {
+        (void)filters;
+        (void)lineValues;
+        if (!table)
+            return nullptr;
+        switch (resultDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return makeMaskedTable<uint8_t, S, M>(maskMode, table);
+        case IM_BitDepth::UINT16:
+            return makeMaskedTable<uint16_t, S, M>(maskMode, table);
+        case IM_BitDepth::FLOAT32:
+            return makeMaskedTable<float, S, M>(maskMode, table);
+        default:
+            return nullptr;
+        }
+    }
+}
+
+template <typename M>
+IM_MaskOpLine *
+makeMaskedForMask(int maskMode, int sourceDepth, int resultDepth, const void *table,
+                  const FilterList *filters, size_t lineValues)
+{
+    switch (sourceDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return makeMaskedForSource<uint8_t, M>(maskMode, resultDepth, table, filters, lineValues);
+    case IM_BitDepth::UINT16:
+        return makeMaskedForSource<uint16_t, M>(maskMode, resultDepth, table, filters, lineValues);
+    case IM_BitDepth::FLOAT32:
+        return makeMaskedForSource<float, M>(maskMode, resultDepth, table, filters, lineValues);
+    default:
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The table passes.
+
+// Entries first to last of the calc image (interleaved) into the table
+// (one block of n entries per channel), in the table's type.
+template <typename R>
+void
+storeEntries(void *table, const float *calc, int n, int first, int last, int channels)
+{
+    R *t = static_cast<R *>(table);
+    for (int c = 0; c < channels; ++c)
+    {
+        R *block = t + size_t(c) * size_t(n);
+        for (int i = first; i <= last; ++i)
+            block[i] = IMfromFloat<R>(calc[size_t(i) * size_t(channels) + size_t(c)]);
+    }
+}
+
+} // namespace
 
 IM_ApplyLUT::~IM_ApplyLUT()
 {
     for (auto it = myFilters.rbegin(); it != myFilters.rend(); ++it)
         delete *it;
+    discardTable();
+}
+
+void
+IM_ApplyLUT::discardTable()
+{
+    delete myLutImage;
+    myLutImage = nullptr;
+    myLutSourceDepth = IM_BitDepth::UNKNOWN;
+    myLutResultDepth = IM_BitDepth::UNKNOWN;
+    myLutChannels = 0;
 }
 
 void
@@ -15,6 +605,7 @@ IM_ApplyLUT::addFilter(IM_ApplyLUTFilter *filter)
 {
     if (!filter)
         return;
+    discardTable();
     if (!myFilters.empty())
     {
         IM_ApplyLUTFilter *last = myFilters.back();
@@ -47,9 +638,11 @@ IM_ApplyLUT::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 }
 
 bool
-IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *)
+IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *mask)
 {
-    if (myFilters.empty())
+    OS_AutoLock lock(myLock);
+    const bool identity = myFilters.empty();
+    if (identity && (!result || !source || result->getBitDepth() == source->getBitDepth()))
     {
         IM_Paste *paste = new IM_Paste;
         bool ok = paste->execute(result, source);
@@ -62,14 +655,217 @@ IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *)
         return false;
     if (!checkSameChannels("result", "source", result, source))
         return false;
-    error(ERR_UNSUPPORTED, "IM_ApplyLUT", "apply filter chain");
-    return false;
+    if (!knownDepth(result->getBitDepth()) || !knownDepth(source->getBitDepth()))
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    // An empty chain converts the depth; the mask plays no part in it, nor
+    // in mask mode none.
+    if (identity || myMaskMode == MASK_NONE)
+        mask = nullptr;
+    if (mask)
+    {
+        if (myMaskMode != MASK_ONOFF && myMaskMode != MASK_MIX)
+        {
+            error(ERR_INVALID, "Mask mode");
+            return false;
+        }
+        // The workers read the mask value at the mask channel of every
+        // pixel.
+        if (myMaskChannel < 0 || myMaskChannel >= mask->getChannels())
+        {
+            error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+            return false;
+        }
+        if (!knownDepth(mask->getBitDepth()))
+        {
+            error(ERR_INVALID, "Bit depth");
+            return false;
+        }
+    }
+    if (result->getChannels() <= 0)
+        return true;
+    if (!buildTable(result, source))
+        return false;
+    myPass = LINE_PASS;
+    return run(result, source, mask);
+}
+
+bool
+IM_ApplyLUT::buildTable(IM_Img *result, IM_Img *source)
+{
+    const int sourceDepth = source->getBitDepth();
+    const int resultDepth = result->getBitDepth();
+    const int channels = result->getChannels();
+    int entries;
+    if (sourceDepth == IM_BitDepth::UINT8)
+        entries = 256;
+    else if (sourceDepth == IM_BitDepth::UINT16)
+        entries = 65536;
+    else
+        return true;
+    if (myLutImage && myLutSourceDepth == sourceDepth && myLutResultDepth == resultDepth &&
+        myLutChannels == channels)
+        return true;
+    discardTable();
+
+    IM_ImgDesc desc(IM_Region(entries, 1, 0, 0), IM_BitDepth::FLOAT32, channels);
+    myCalcImage = IM_Img::create(desc, "ApplyLUT calc filter");
+    if (!myCalcImage)
+        return false;
+    myPass = CALC_PASS;
+    myInput = source;
+    bool ok = runThreaded(this);
+    if (ok)
+    {
+        desc.setBitDepth(resultDepth);
+        myLutImage = IM_Img::create(desc, "ApplyLUT LUT image");
+        ok = myLutImage != nullptr;
+        if (ok)
+        {
+            myPass = TABLE_PASS;
+            ok = runThreaded(this);
+        }
+    }
+    myInput = nullptr;
+    delete myCalcImage;
+    myCalcImage = nullptr;
+    if (!ok)
+    {
+        // A table that was not filled completely is not kept.
+        discardTable();
+        return false;
+    }
+    myLutSourceDepth = sourceDepth;
+    myLutResultDepth = resultDepth;
+    myLutChannels = channels;
+    return true;
+}
+
+bool
+IM_ApplyLUT::threadedExecute(int threadIndex)
+{
+    switch (myPass)
+    {
+    case CALC_PASS:
+    case TABLE_PASS:
+    {
+        const IM_Img *image = myPass == CALC_PASS ? myCalcImage : myLutImage;
+        if (!image)
+            return false;
+        int first = image->getX();
+        int last = first + image->getWidth() - 1;
+        if (!getThreadLines(threadIndex, last, first))
+            return true;
+        return myPass == CALC_PASS ? calcEntries(first, last) : storeEntries(first, last);
+    }
+    case LINE_PASS:
+        return IM_UnaryMaskOp::threadedExecute(threadIndex);
+    default:
+        return true;
+    }
+}
+
+bool
+IM_ApplyLUT::calcEntries(int first, int last)
+{
+    float *calc = static_cast<float *>(myCalcImage->getData());
+    if (!calc || !myInput)
+        return false;
+    const int channels = myCalcImage->getChannels();
+    const bool bytes = myInput->getBitDepth() == IM_BitDepth::UINT8;
+    float *row = calc + size_t(first) * size_t(channels);
+    float *p = row;
+    for (int i = first; i <= last; ++i)
+    {
+        const float level = bytes ? IMuint8LevelTable[i] : IMuint16LevelTable[i];
+        for (int c = 0; c < channels; ++c)
+            *p++ = level;
+    }
+    for (const IM_ApplyLUTFilter *filter : myFilters)
+        filter->apply(row, row, last - first + 1, channels);
+    return true;
+}
+
+bool
+IM_ApplyLUT::storeEntries(int first, int last)
+{
+    const float *calc = static_cast<const float *>(myCalcImage->getData());
+    void *table = myLutImage->getData();
+    if (!calc || !table)
+        return false;
+    const int n = myLutImage->getWidth();
+    const int channels = myLutImage->getChannels();
+    switch (myLutImage->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        ::storeEntries<uint8_t>(table, calc, n, first, last, channels);
+        return true;
+    case IM_BitDepth::UINT16:
+        ::storeEntries<uint16_t>(table, calc, n, first, last, channels);
+        return true;
+    case IM_BitDepth::FLOAT32:
+        ::storeEntries<float>(table, calc, n, first, last, channels);
+        return true;
+    default:
+        return false;
+    }
 }
 
 IM_MaskOpLine *
-IM_ApplyLUT::createLine(int, int, int, int, int, int)
+IM_ApplyLUT::createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode, int, int)
 {
-    return nullptr;
+    // The table must be the one built for these depths.
+    const void *table = nullptr;
+    if (sourceDepth != IM_BitDepth::FLOAT32)
+    {
+        table = myLutImage ? myLutImage->getData() : nullptr;
+        if (!table || myLutSourceDepth != sourceDepth || myLutResultDepth != resultDepth)
+            return nullptr;
+    }
+    const size_t lineValues =
+        myResult ? size_t(myResult->getWidth()) * size_t(myResult->getChannels()) : 0;
+    if (maskMode == MASK_ONOFF || maskMode == MASK_MIX)
+    {
+        switch (maskDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return makeMaskedForMask<uint8_t>(maskMode, sourceDepth, resultDepth, table,
+                                              &myFilters, lineValues);
+        case IM_BitDepth::UINT16:
+            return makeMaskedForMask<uint16_t>(maskMode, sourceDepth, resultDepth, table,
+                                               &myFilters, lineValues);
+        case IM_BitDepth::FLOAT32:
+            return makeMaskedForMask<float>(maskMode, sourceDepth, resultDepth, table,
+                                            &myFilters, lineValues);
+        default:
+            return nullptr;
+        }
+    }
+    if (maskMode != MASK_NONE)
+        return nullptr;
+    switch (sourceDepth)
+    {
+    case IM_BitDepth::UINT8:
+        return makeTableLine<uint8_t>(resultDepth, table);
+    case IM_BitDepth::UINT16:
+        return makeTableLine<uint16_t>(resultDepth, table);
+    case IM_BitDepth::FLOAT32:
+        switch (resultDepth)
+        {
+        case IM_BitDepth::UINT8:
+            return makeDirect<IM_ApplyNone<uint8_t>>(&myFilters, lineValues);
+        case IM_BitDepth::UINT16:
+            return makeDirect<IM_ApplyNone<uint16_t>>(&myFilters, lineValues);
+        case IM_BitDepth::FLOAT32:
+            return new (std::nothrow) IM_ApplyNoneFloat32(&myFilters);
+        default:
+            return nullptr;
+        }
+    default:
+        return nullptr;
+    }
 }
 
 bool
@@ -101,6 +897,29 @@ int
 IM_ApplyLUT::getNumInputs() const
 {
     return 2;
+}
+
+IM_Op *
+IM_ApplyLUT::combine(IM_Op *inputOp)
+{
+    auto *upstream = dynamic_cast<IM_ApplyLUT *>(inputOp);
+    if (!upstream)
+        return nullptr;
+    if (upstream->myMaskChannel != myMaskChannel || upstream->myMaskMode != myMaskMode ||
+        upstream->myChannelMask != myChannelMask)
+        return nullptr;
+    IM_ApplyLUT *combined = new IM_ApplyLUT;
+    for (const IM_ApplyLUTFilter *filter : upstream->myFilters)
+        combined->addFilter(filter->clone());
+    for (const IM_ApplyLUTFilter *filter : myFilters)
+        combined->addFilter(filter->clone());
+    combined->myBitDepth = myBitDepth != IM_BitDepth::UNKNOWN ? myBitDepth : upstream->myBitDepth;
+    combined->myDataKind =
+        myDataKind != IM_ImgDesc::UNKNOWN_KIND ? myDataKind : upstream->myDataKind;
+    combined->myMaskChannel = myMaskChannel;
+    combined->myMaskMode = myMaskMode;
+    combined->myChannelMask = myChannelMask;
+    return combined;
 }
 
 bool

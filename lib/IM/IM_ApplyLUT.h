@@ -4,6 +4,7 @@
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
 #include "IM_UnaryMaskOp.h"
+#include "OS_Mutex.h"
 
 #include <vector>
 
@@ -12,20 +13,49 @@ class IM_ApplyLUTFilter;
 // Applies an ordered chain of look-up-table filters to a source, optionally
 // limited by a mask (the masked line engine of IM_UnaryMaskOp), and can set
 // the bit depth and data kind of the result. The operation owns its
-// filters. An empty chain copies the source into the result unchanged
-// (same depth only; an image changes depth through IM_ConvertBitDepth into
-// a new image). Applying a non-empty chain needs the table and line
-// workers, which are not built yet; until then it is refused.
+// filters.
+//
+// For an 8-bit or 16-bit source the chain is sampled once into a table of
+// the result's type with one block of 256 (65536) entries per channel: the
+// entry of channel c for source value v is element c * N + v. The table is
+// built on the worker pool in two passes (the chain over a float image of
+// every level, then the store into the result's type by the engine's
+// quantisers) and kept for later executions on images of the same kind; a
+// new filter, or an execution with another source depth, result depth or
+// channel count, builds it anew. For a float source the chain runs on the
+// floats of every line.
+//
+// Through a mask (mode on/off or mix) a zero mask value keeps the source
+// pixel, carried into the result's type by the engine's sample conversions
+// (IMconvertSample: an 8-bit value in a 16-bit result is v * 256, while the
+// table holds an unchanged value as v * 257); any other value takes the
+// filtered pixel (on/off) or blends the two by the mask value (mix,
+// IMmaskMix).
+//
+// The channel mask of the bases does not limit this operation: each filter
+// selects its channels with its own mask.
+//
+// One execution runs at a time: an execution holds the operation's lock
+// from its checks to the end of its line pass, so a concurrent one waits
+// and then finds the table built.
 class IM_ApplyLUT : public IM_UnaryMaskOp
 {
 public:
+    // What the threaded execution does next.
+    enum
+    {
+        CALC_PASS = 0,
+        TABLE_PASS = 1,
+        LINE_PASS = 2
+    };
+
     IM_ApplyLUT() = default;
     ~IM_ApplyLUT() override;
 
-    // Appends a filter and takes it over; null changes nothing. When the
-    // new filter cancels the last one both are dropped; when either merges
-    // with the other the merged filter replaces the last one. Only the
-    // last filter is examined.
+    // Appends a filter and takes it over; null changes nothing. The table
+    // is discarded. When the new filter cancels the last one both are
+    // dropped; when either merges with the other the merged filter replaces
+    // the last one. Only the last filter is examined.
     void addFilter(IM_ApplyLUTFilter *filter);
     const std::vector<IM_ApplyLUTFilter *> &getFilters() const { return myFilters; }
 
@@ -35,30 +65,60 @@ public:
     void setDataKind(int kind) { myDataKind = kind; }
     int getDataKind() const { return myDataKind; }
 
-    // The mask may be null. Empty chain: IM_Paste of the source into the
-    // result, whatever the other settings. Otherwise false for a missing
-    // result (IM error 2), a missing source (no report) or different
-    // channel counts (IM error 8), and for now IM error 16 after those
-    // checks, with nothing written.
+    // The mask may be null; with mask mode none it plays no part. An empty
+    // chain pastes the source into a result of the same depth (IM_Paste,
+    // with its errors) and converts it into a result of another depth as an
+    // identity chain would. Otherwise false, nothing written, for a missing
+    // result (IM error 2), a missing source (no report), different channel
+    // counts (IM error 8), an undetermined depth or an unknown mask mode
+    // (IM error 15), a mask without the mask channel (IM error 10), and
+    // when the table or a band fails.
     bool execute(IM_Img *result, IM_Img *source, IM_Img *mask);
     // Inputs: the source, then the mask.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    bool threadedExecute(int threadIndex) override;
     // The source's descriptor with the set depth and kind, and its backing
     // colour run through the chain and snapped to the result's depth;
     // false, result untouched, without exactly two descriptors.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     int getNumInputs() const override;
+    // An upstream IM_ApplyLUT with the same mask channel, mask mode and
+    // channel mask folds into a new operation holding clones of its filters
+    // and then of this one's, added one by one (so that they cancel and
+    // merge where the chains meet). The bit depth and the data kind are
+    // this operation's when set, else the upstream one's. Null otherwise.
+    IM_Op *combine(IM_Op *inputOp) override;
     // True when every filter changes nothing (an empty chain too).
     bool isNoOp() const override;
     bool canRunInPlace(int inputIndex) const override;
-    // No line worker exists yet for any combination: null.
+    // The line worker of a band, by mask mode (none, on/off, mix) and the
+    // result, source and mask types: a table look-up for 8-bit and 16-bit
+    // sources, the chain run on the line for float sources. Null for an
+    // unknown code, a missing table or a scratch line that cannot be
+    // allocated (IM error 1).
     IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
                               int lastLine, int firstLine) override;
 
 private:
+    // Makes the table for these images unless the one kept fits them;
+    // nothing for a float source. False when an image cannot be made or a
+    // pass fails (no table is kept then).
+    bool buildTable(IM_Img *result, IM_Img *source);
+    void discardTable();
+    bool calcEntries(int first, int last);
+    bool storeEntries(int first, int last);
+
     std::vector<IM_ApplyLUTFilter *> myFilters;
+    IM_Img *myCalcImage = nullptr;
+    IM_Img *myLutImage = nullptr;
+    // What the table was built for.
+    int myLutSourceDepth = IM_BitDepth::UNKNOWN;
+    int myLutResultDepth = IM_BitDepth::UNKNOWN;
+    int myLutChannels = 0;
+    int myPass = LINE_PASS;
     int myBitDepth = IM_BitDepth::UNKNOWN;
     int myDataKind = IM_ImgDesc::UNKNOWN_KIND;
+    OS_Mutex myLock;
 };
 
 #endif

@@ -10,10 +10,13 @@
 #include "IM_UtilParts.h"
 #include "IM_UtilPixel.h"
 #include "OS_Printf.h"
+#include "UT_ClassName.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -109,12 +112,66 @@ valueAt(const std::vector<float> &values, size_t i)
     return i < values.size() ? values[i] : 0.0f;
 }
 
+bool
+knownDepth(int depth)
+{
+    return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32;
+}
+
+// A line of width values at the top level of a depth; null when no memory
+// is left.
+unsigned char *
+makeOpaqueLine(int depth, int width)
+{
+    const size_t count = size_t(width > 0 ? width : 0) + 1;
+    unsigned char *line = nullptr;
+    switch (depth)
+    {
+    case IM_BitDepth::UINT8:
+        line = new (std::nothrow) unsigned char[count];
+        if (line)
+            memset(line, 255, count);
+        break;
+    case IM_BitDepth::UINT16:
+        line = new (std::nothrow) unsigned char[count * sizeof(uint16_t)];
+        if (line)
+            memset(line, 255, count * sizeof(uint16_t));
+        break;
+    default:
+        line = new (std::nothrow) unsigned char[count * sizeof(float)];
+        if (line)
+        {
+            const float one = 1.0f;
+            for (size_t i = 0; i < count; ++i)
+                memcpy(line + i * sizeof(float), &one, sizeof one);
+        }
+        break;
+    }
+    return line;
+}
+
+// The composite of the backing pixels of one depth, as floats.
+template <typename T>
+void
+backingToFloats(int rule, const T ca[4], const T cb[4], float a[4], float b[4], float out[4])
+{
+    T r[4];
+    IM_CompositeLine::compositePixel(rule, ca, cb, r);
+    for (int k = 0; k < 4; ++k)
+    {
+        a[k] = IMtoFloat(ca[k]);
+        b[k] = IMtoFloat(cb[k]);
+        out[k] = IMtoFloat(r[k]);
+    }
+}
+
 } // namespace
 
 IM_Composite::~IM_Composite()
 {
     delete myLine;
     delete myTransparencyLine;
+    delete[] myOpaqueAlpha;
     clearFetchers();
 }
 
@@ -167,6 +224,11 @@ IM_Composite::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *alphaB)
 {
+    if (myRefuseAlphaB && alphaB)
+    {
+        error(ERR_INVALID, "alphaB");
+        return false;
+    }
     if (!checkNotNull("result", result) || !checkNotNull("sourceA", a) ||
         !checkNotNull("sourceB", b) || !checkChannels("result", result, 4) ||
         !checkSameBitDepth("result", "sourceB", result, b))
@@ -213,6 +275,22 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
         return false;
     }
 
+    delete[] myOpaqueAlpha;
+    myOpaqueAlpha = nullptr;
+    if (!alphaA && a->getChannels() < 4)
+    {
+        myOpaqueAlpha = makeOpaqueLine(a->getBitDepth(), result->getWidth());
+        if (!myOpaqueAlpha)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            delete myLine;
+            delete myTransparencyLine;
+            myLine = nullptr;
+            myTransparencyLine = nullptr;
+            return false;
+        }
+    }
+
     std::vector<float> backingA = a->getBackingColor();
     std::vector<float> backingB = b->getBackingColor();
     std::vector<float> backingAlphaA, backingAlphaB;
@@ -250,8 +328,10 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
 
     delete myLine;
     delete myTransparencyLine;
+    delete[] myOpaqueAlpha;
     myLine = nullptr;
     myTransparencyLine = nullptr;
+    myOpaqueAlpha = nullptr;
     return ok;
 }
 
@@ -360,11 +440,12 @@ IM_Composite::processLines(int lastLine, int firstLine)
     const IM_GetLine *fetcherA = myFetcherA;
     const IM_GetLine *fetcherAlpha = myFetcherAlphaA;
     const IM_GetLine *fetcherB = myFetcherB;
+    const void *opaqueAlpha = myOpaqueAlpha;
     bool inPlace = myInPlace;
     if (!fetcherA || (!inPlace && !fetcherB))
         return false;
     int strideA = fetcherA->getPixelStride();
-    int strideAlpha = fetcherAlpha ? fetcherAlpha->getPixelStride() : strideA;
+    int strideAlpha = fetcherAlpha ? fetcherAlpha->getPixelStride() : opaqueAlpha ? 1 : strideA;
     int strideB = fetcherB ? fetcherB->getPixelStride() : 0;
     bool premultiplyA = myPremultiplyA;
 
@@ -391,7 +472,9 @@ IM_Composite::processLines(int lastLine, int firstLine)
             break;
         void *row = result->getLineAddr(y);
         const void *lineA = fetcherA->getLine(y);
-        const void *alpha = fetcherAlpha ? fetcherAlpha->getLine(y) : lineA;
+        const void *alpha = fetcherAlpha   ? fetcherAlpha->getLine(y)
+                            : opaqueAlpha ? opaqueAlpha
+                                          : lineA;
         int alphaStride = strideAlpha;
         if (transparency)
         {
@@ -503,4 +586,95 @@ IM_Composite::backingColorsFloat(const std::vector<float> &a, const std::vector<
                                  int alphaDepth, float outA[4], float outB[4]) const
 {
     backingColors<float>(a, alphaA, b, alphaB, alphaDepth, 2, outA, outB);
+}
+
+bool
+IM_Composite::createRuleLine(int rule, const char *file, int lineNumber, int resultDepth, int depthA,
+                             int depthAlphaA, IM_CompositeLine *&line,
+                             IM_CompositeTransparency *&transparency)
+{
+    const int depthAlpha = depthAlphaA == IM_BitDepth::UNKNOWN ? depthA : depthAlphaA;
+    const int depths[3] = {resultDepth, depthA, depthAlpha};
+    for (int depth : depths)
+        if (!knownDepth(depth))
+            OSnotReachedPlain(file, lineNumber, "%s: Unknown bit depth %d.\n", className(this).c_str(),
+                              depth);
+    line = IM_CompositeLine::create(rule, resultDepth, depthA, depthAlpha);
+    transparency = IM_CompositeTransparency::create(depthAlpha, myTransparency);
+    if (!line || !transparency)
+    {
+        delete line;
+        delete transparency;
+        line = nullptr;
+        transparency = nullptr;
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    return true;
+}
+
+bool
+IM_Composite::compositeBacking(int rule, const std::vector<IM_ImgDesc> &inputDescs, int depth,
+                               float a[4], float b[4], float out[4]) const
+{
+    if (inputDescs.size() != 4)
+        return false;
+    const IM_ImgDesc &descA = inputDescs[0];
+    const IM_ImgDesc &descB = inputDescs[1];
+    const IM_ImgDesc &alphaA = inputDescs[2];
+    const IM_ImgDesc &alphaB = inputDescs[3];
+    const int alphaDepth =
+        alphaA.getBackingColor().size() == 1 ? alphaA.getBitDepth() : descA.getBitDepth();
+    switch (depth)
+    {
+    case IM_BitDepth::UINT8:
+    {
+        uint8_t ca[4], cb[4];
+        backingColors8(descA.getBackingColor(), alphaA.getBackingColor(), descB.getBackingColor(),
+                       alphaB.getBackingColor(), alphaDepth, ca, cb);
+        backingToFloats(rule, ca, cb, a, b, out);
+        return true;
+    }
+    case IM_BitDepth::UINT16:
+    {
+        uint16_t ca[4], cb[4];
+        backingColors16(descA.getBackingColor(), alphaA.getBackingColor(), descB.getBackingColor(),
+                        alphaB.getBackingColor(), alphaDepth, ca, cb);
+        backingToFloats(rule, ca, cb, a, b, out);
+        return true;
+    }
+    case IM_BitDepth::FLOAT32:
+    {
+        float ca[4], cb[4];
+        backingColorsFloat(descA.getBackingColor(), alphaA.getBackingColor(), descB.getBackingColor(),
+                           alphaB.getBackingColor(), alphaDepth, ca, cb);
+        backingToFloats(rule, ca, cb, a, b, out);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void
+IM_Composite::cutToWeight(const std::vector<IM_ImgDesc> &inputDescs, float zeroWeightAlpha,
+                          IM_Region &window)
+{
+    if (inputDescs.size() != 4)
+        return;
+    const IM_ImgDesc &a = inputDescs[0];
+    const IM_ImgDesc &b = inputDescs[1];
+    const IM_ImgDesc &alphaA = inputDescs[2];
+    const IM_ImgDesc &alphaB = inputDescs[3];
+    auto near = [zeroWeightAlpha](float v) {
+        const float d = v - zeroWeightAlpha;
+        return d > -0.00001f && d < 0.00001f;
+    };
+    if (a.isBackingBlack() && alphaA.isBackingBlack())
+        window.intersect(a.getWindow());
+    if (b.getChannels() > 3 && b.getBackingColor().size() > 3 && near(b.getBackingColor(3)))
+        window.intersect(b.getWindow());
+    else if (alphaB.getChannels() >= 1 && !alphaB.getBackingColor().empty() &&
+             near(alphaB.getBackingColor(0)))
+        window.intersect(b.getWindow());
 }

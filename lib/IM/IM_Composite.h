@@ -12,8 +12,9 @@ class IM_CompositeTransparency;
 
 // The base of the alpha-compositing operations: composites the foreground
 // A onto the background B. Each carries an alpha, its fourth channel or a
-// separate one-channel alpha image; A may be made transparent and its
-// colour premultiplied by its alpha. A run fills the part of the result
+// separate one-channel alpha image, unless the operation lets it go
+// without (a three-channel A without alpha image is then opaque); A may be
+// made transparent and its colour premultiplied by its alpha. A run fills the part of the result
 // window that no input covers with the result's backing colour and
 // computes every part an input covers line by line with the workers of the
 // concrete operation (createLine); an input without data in a part hands
@@ -78,8 +79,8 @@ public:
                                 const std::vector<float> &backingAlphaB,
                                 const std::vector<IM_Region> &parts);
 
-    // Checks the inputs (IM errors 2, 10, 6, 11; the result untouched on
-    // failure) and composites.
+    // Checks the inputs (IM errors 15 for a refused alpha B image, 2, 10,
+    // 6, 11; the result untouched on failure) and composites.
     bool run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *alphaB);
     bool runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result, IM_Img *a,
                  IM_Img *b, IM_Img *alphaA, IM_Img *alphaB);
@@ -119,6 +120,30 @@ public:
     unsigned getMode() const { return myMode; }
 
 protected:
+    // The worker of a rule (IM_CompositeLine::Rule) for the result's, A's
+    // and the alpha's depths (3: A carries its alpha, the alpha has A's
+    // type) and the transparency helper of the alpha's type; IM error 1
+    // and false when either cannot be made. An unknown depth stops the
+    // program with a report naming the file and line given and the
+    // operation's class.
+    bool createRuleLine(int rule, const char *file, int lineNumber, int resultDepth, int depthA,
+                        int depthAlphaA, IM_CompositeLine *&line,
+                        IM_CompositeTransparency *&transparency);
+    // The backing colours of A and B (backingColors8, 16 or Float for the
+    // descriptors A, B, alpha A, alpha B) and their composite by a rule, as
+    // four floats each in the levels of the result's depth; false for an
+    // unknown depth.
+    bool compositeBacking(int rule, const std::vector<IM_ImgDesc> &inputDescs, int depth,
+                          float a[4], float b[4], float out[4]) const;
+    // Cuts a result window (descriptors A, B, alpha A, alpha B) to where a
+    // result that is A scaled by a weight from B's alpha can differ from 0:
+    // to A's window when A's and alpha A's backing colours are black; to
+    // B's window when B's backing alpha (B's fourth value, or else alpha
+    // B's single value) lies within 0.00001 of the level whose weight is 0.
+    static void cutToWeight(const std::vector<IM_ImgDesc> &inputDescs, float zeroWeightAlpha,
+                            IM_Region &window);
+
+
     IM_Img *myAlphaA = nullptr;
     IM_Img *myAlphaB = nullptr;
     bool myPremultiplyA = false;
@@ -126,6 +151,9 @@ protected:
     float myTransparency = 0.0f;
     bool myUseAlphaA = true;
     bool myUseAlphaB = true;
+    // An alpha B image is refused (IM error 15, "alphaB"): the workers
+    // read B's alpha from B's own fourth channel only.
+    bool myRefuseAlphaB = false;
 
 private:
     template <typename T>
@@ -142,6 +170,9 @@ private:
     IM_GetLine *myFetcherA = nullptr;
     IM_GetLine *myFetcherAlphaA = nullptr;
     IM_GetLine *myFetcherB = nullptr;
+    // A three-channel A without an alpha image is opaque: a line of the
+    // top level of A's type, one value a pixel, stands for its alpha.
+    unsigned char *myOpaqueAlpha = nullptr;
     bool myInPlace = false;
     unsigned myMode = FILL_DEFAULT;
 };

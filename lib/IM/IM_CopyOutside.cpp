@@ -27,14 +27,8 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
         return false;
     if (myInner == source->getWindow())
         return true;
-    if (!checkSameChannels("result", "source", result, source) ||
-        !checkSameBitDepth("result", "source", result, source))
+    if (!checkSameChannels("result", "source", result, source) || !checkDepths(result, source))
         return false;
-    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
-    {
-        error(ERR_INVALID, "Bit depth");
-        return false;
-    }
 
     // The source's pixels over the overlap, outside the inner region.
     IM_Region overlap = result->getWindow();
@@ -54,6 +48,19 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
     IM_Region::combineLists(IM_Region::DIFFERENCE, {result->getWindow()},
                             {source->getWindow(), myInner}, boxes, true);
     return IM_UtilParts::fill(result, boxes, source->getBackingColor());
+}
+
+bool
+IM_CopyOutside::checkDepths(const IM_Img *result, const IM_Img *source) const
+{
+    if (!checkSameBitDepth("result", "source", result, source))
+        return false;
+    if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    return true;
 }
 
 bool

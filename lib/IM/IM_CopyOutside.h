@@ -21,12 +21,18 @@ public:
 
     // True at once for images sharing pixel memory and when the inner
     // region is the source's window. False for a missing image, different
-    // channel counts (IM error 8), different depths (IM error 6) or an
-    // undetermined depth (IM error 15), nothing written; and when a box
-    // fails, the boxes done before it staying written.
+    // channel counts (IM error 8) or depths that checkDepths refuses,
+    // nothing written; and when a box fails, the boxes done before it
+    // staying written.
     bool execute(IM_Img *result, IM_Img *source);
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
+
+protected:
+    // Whether processLines can copy the source's samples into the result:
+    // by default the depths must be equal and determined (IM error 6 or
+    // 15). A subclass whose line step converts samples accepts more.
+    virtual bool checkDepths(const IM_Img *result, const IM_Img *source) const;
 
 private:
     IM_Region myInner;

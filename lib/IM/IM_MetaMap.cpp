@@ -1,15 +1,25 @@
 #include "IM_MetaMap.h"
 
 #include "IM_Add.h"
+#include "IM_ApplyLUT.h"
+#include "IM_BitDepthRemapFilter.h"
+#include "IM_BrightnessFilter.h"
 #include "IM_Color.h"
 #include "IM_Combine.h"
+#include "IM_ContrastFilter.h"
 #include "IM_Diff.h"
 #include "IM_Dissolve.h"
 #include "IM_Filter.h"
 #include "IM_FlipV.h"
+#include "IM_Atop.h"
+#include "IM_GammaFilter.h"
+#include "IM_Inside.h"
+#include "IM_InverseFilter.h"
 #include "IM_Multiply.h"
 #include "IM_Op.h"
+#include "IM_Outside.h"
 #include "IM_Over.h"
+#include "IM_SepConvolve.h"
 #include "IM_Transform.h"
 #include "UT_Color.h"
 #include "UT_Matrix3.h"
@@ -305,15 +315,87 @@ makeFlags(const char *name, void *record)
     return notAvailable(name, record);
 }
 
+// A look-up-table operation holding one filter, the record released. The
+// masking settings of a record go to the operation; its channel mask also
+// selects the filter's channels, since the operation's own channel mask
+// does not limit its filters.
+IM_Op *
+lutOp(const char *name, void *record, IM_ApplyLUTFilter *filter,
+      int channelMask = IM_ChannelMask::ALL, int maskChannel = 0,
+      int maskMode = IM_UnaryMask::MASK_NONE)
+{
+    IM_ApplyLUT *op = new IM_ApplyLUT;
+    filter->setChannelMask(channelMask);
+    op->setChannelMask(channelMask);
+    op->setMaskChannel(maskChannel);
+    op->setMaskMode(maskMode);
+    op->addFilter(filter);
+    release(name, record);
+    return op;
+}
+
+template <typename R>
+IM_Op *
+maskedLutOp(const char *name, void *record, IM_ApplyLUTFilter *filter)
+{
+    const R &r = *static_cast<const R *>(record);
+    return lutOp(name, record, filter, r.channelMask, r.maskChannel, r.maskMode);
+}
+
 IM_Op *
 makeBitDepth(const char *name, void *record)
 {
     if (!record)
         return nullptr;
     const auto &r = *static_cast<const CPI_OpBitDepthArgs *>(record);
-    int depth = IM_MetaMap::getOutputBitDepth(r.outputBits);
-    (void)depth;
-    return notAvailable(name, record);
+    auto *filter = new IM_BitDepthRemapFilter;
+    for (int k = 0; k < 5; ++k)
+    {
+        filter->setBlack(k, r.blackIn[k], r.blackOut[k]);
+        filter->setWhite(k, r.whiteIn[k], r.whiteOut[k]);
+    }
+    const int depth = IM_MetaMap::getOutputBitDepth(r.outputBits);
+    IM_Op *op = lutOp(name, record, filter);
+    static_cast<IM_ApplyLUT *>(op)->setBitDepth(depth);
+    return op;
+}
+
+IM_Op *
+makeBrightness(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpBrightnessArgs *>(record);
+    auto *filter = new IM_BrightnessFilter;
+    for (int k = 0; k < 5; ++k)
+    {
+        filter->setBrightness(k, r.brightness[k]);
+        filter->setOffset(k, r.offset[k]);
+    }
+    return maskedLutOp<CPI_OpBrightnessArgs>(name, record, filter);
+}
+
+IM_Op *
+makeContrast(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpContrastArgs *>(record);
+    auto *filter = new IM_ContrastFilter;
+    for (int k = 0; k < 5; ++k)
+    {
+        filter->setContrast(k, r.contrast[k]);
+        filter->setPivot(k, r.pivot[k]);
+    }
+    return maskedLutOp<CPI_OpContrastArgs>(name, record, filter);
+}
+
+IM_Op *
+makeInvert(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    return maskedLutOp<CPI_OpInvertArgs>(name, record, new IM_InverseFilter);
 }
 
 IM_Op *
@@ -406,15 +488,30 @@ makeFlip(const char *name, void *record)
     return op;
 }
 
+// "atop" and "over": premultiply A and B.
+template <class Op>
 IM_Op *
 makeOver(const char *name, void *record)
 {
     if (!record)
         return nullptr;
     const auto &r = *static_cast<const CPI_OpOverArgs *>(record);
-    IM_Over *op = new IM_Over;
+    Op *op = new Op;
     op->setPremultiplyA(r.premultiplyA != 0);
     op->setPremultiplyB(r.premultiplyB != 0);
+    release(name, record);
+    return op;
+}
+
+// "inside" and "outside": premultiply A.
+template <class Op>
+IM_Op *
+makeInside(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    Op *op = new Op;
+    op->setPremultiplyA(static_cast<const CPI_OpInsideArgs *>(record)->premultiplyA != 0);
     release(name, record);
     return op;
 }
@@ -426,7 +523,10 @@ makeGamma(const char *name, void *record)
         return nullptr;
     float values[5];
     IM_MetaMap::getGammaValues(static_cast<const CPI_OpGammaArgs *>(record)->gamma, values);
-    return notAvailable(name, record);
+    auto *filter = new IM_GammaFilter;
+    for (int k = 0; k < 5; ++k)
+        filter->setExponent(k, values[k]);
+    return maskedLutOp<CPI_OpGammaArgs>(name, record, filter);
 }
 
 IM_Op *
@@ -462,6 +562,56 @@ makeMatrixOp(const char *name, void *record)
     return op;
 }
 
+// Blur, erode and dilate: a separable convolution. The shape and edge
+// mode of a blur record are checked when the operation runs.
+void
+setSepConvolveMasking(IM_SepConvolve &op, int regionWidth, int regionHeight, int regionX,
+                      int regionY, int channelMask, int maskChannel, int maskMode)
+{
+    op.getEdgeRegionRef().set(regionWidth, regionHeight, regionX, regionY);
+    op.setChannelMask(channelMask);
+    op.setMaskChannel(maskChannel);
+    op.setMaskMode(maskMode);
+}
+
+IM_Op *
+makeBlur(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpBlurArgs *>(record);
+    IM_SepConvolve *op = new IM_SepConvolve;
+    op->setKernelSize(r.xSize, r.ySize);
+    op->setKernelShape(r.kernelShape);
+    op->setFloatMath(r.floatMath);
+    op->setEdgeMode(r.edgeMode);
+    setSepConvolveMasking(*op, r.regionWidth, r.regionHeight, r.regionX, r.regionY, r.channelMask,
+                          r.maskChannel, r.maskMode);
+    release(name, record);
+    return op;
+}
+
+// Erode (shape 5, fixed-point arithmetic) and dilate (shape 6, float
+// arithmetic), both repeating the edge pixels.
+template <int SHAPE, int FLOAT_MATH>
+IM_Op *
+makeMorphology(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpDilateArgs *>(record);
+    IM_SepConvolve *op = new IM_SepConvolve;
+    op->setKernelSize(r.size);
+    op->setKernelShape(SHAPE);
+    op->setFloatMath(FLOAT_MATH);
+    op->setEdgeMode(IM_SepConvolve::EDGE_BORDER);
+    op->setSoftness(r.softness);
+    setSepConvolveMasking(*op, r.regionWidth, r.regionHeight, r.regionX, r.regionY, r.channelMask,
+                          r.maskChannel, r.maskMode);
+    release(name, record);
+    return op;
+}
+
 struct BuiltIn
 {
     const char *name;
@@ -472,31 +622,35 @@ struct BuiltIn
 
 const BuiltIn theBuiltIns[] = {
     {"add", nullptr, nullptr, makeNoArgs<IM_Add>},
-    {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeFlags},
+    {"atop", makeArgs<CPI_OpAtopArgs>, releaseArgs<CPI_OpAtopArgs, true>, makeOver<IM_Atop>},
     {"bitdepth", makeArgs<CPI_OpBitDepthArgs>, releaseArgs<CPI_OpBitDepthArgs, true>, makeBitDepth},
-    {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeFlags},
-    {"brightness", makeArgs<CPI_OpBrightnessArgs>, releaseArgs<CPI_OpBrightnessArgs>, makeFlags},
+    {"blur", makeArgs<CPI_OpBlurArgs>, releaseArgs<CPI_OpBlurArgs>, makeBlur},
+    {"brightness", makeArgs<CPI_OpBrightnessArgs>, releaseArgs<CPI_OpBrightnessArgs>,
+     makeBrightness},
     {"channelswap", makeArgs<CPI_OpChannelSwapArgs>, releaseArgs<CPI_OpChannelSwapArgs>,
      makeChannelSwap},
     {"chromakey", makeArgs<CPI_OpChromaKeyArgs>, releaseArgs<CPI_OpChromaKeyArgs>, makeChromaKey},
     {"color", makeArgs<CPI_OpColorArgs>, releaseArgs<CPI_OpColorArgs>, makeColor},
-    {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeFlags},
+    {"contrast", makeArgs<CPI_OpContrastArgs>, releaseArgs<CPI_OpContrastArgs>, makeContrast},
     {"diff", nullptr, nullptr, makeNoArgs<IM_Diff>},
-    {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>, makeFlags},
+    {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>,
+     makeMorphology<IM_SepConvolve::DILATE, 1>},
     {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeDissolve},
     {"edge", makeArgs<CPI_OpEdgeArgs>, releaseArgs<CPI_OpEdgeArgs>, makeFlags},
-    {"erode", makeArgs<CPI_OpErodeArgs>, releaseArgs<CPI_OpErodeArgs>, makeFlags},
+    {"erode", makeArgs<CPI_OpErodeArgs>, releaseArgs<CPI_OpErodeArgs>,
+     makeMorphology<IM_SepConvolve::ERODE, 0>},
     {"fliph", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
     {"flipv", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},
     {"gamma", makeArgs<CPI_OpGammaArgs>, releaseArgs<CPI_OpGammaArgs>, makeGamma},
     {"hueadjust", makeArgs<CPI_OpHueAdjustArgs>, releaseArgs<CPI_OpHueAdjustArgs>, makeHueAdjust},
-    {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeFlags},
-    {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeFlags},
+    {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeInside<IM_Inside>},
+    {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeInvert},
     {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeFlags},
     {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
     {"multiply", nullptr, nullptr, makeNoArgs<IM_Multiply>},
-    {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>, makeFlags},
-    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver},
+    {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>,
+     makeInside<IM_Outside>},
+    {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver<IM_Over>},
     {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,
      makeMatrixOp<CPI_OpRotateArgs, IM_MetaMap::getRotateMatrix>},
     {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeFlags},

@@ -11,7 +11,8 @@ public:
     IM_Slice() = default;
     ~IM_Slice() override;
 
-    // The number of bands and of inputs (1 until set).
+    // The number of bands and of inputs; 0 until the creator sets it, and
+    // below 1 no descriptor step succeeds.
     void setSliceCount(int count) { mySliceCount = count; }
     int getSliceCount() const { return mySliceCount; }
 
@@ -21,7 +22,8 @@ public:
     // higher than the others. False, list empty, for a count below 1.
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     // The first input's descriptor with the union of every input's window;
-    // false, result untouched, unless there are exactly N descriptors.
+    // false, result untouched, for a count below 1 and unless there are
+    // exactly N descriptors.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     // Pastes every input in order; a missing input (IM error 2, "source")
     // or a failed paste ends the run with false, earlier bands pasted.
@@ -29,7 +31,7 @@ public:
     using IM_Paste::execute;
 
 private:
-    int mySliceCount = 1;
+    int mySliceCount = 0;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define IM_UtilPixel_h
 
 #include <cstdint>
+#include <emmintrin.h>
 
 // The per-value conversions of the image engine, in one place, so that a
 // constant quantised by one operation and a pixel converted by another give
@@ -12,7 +13,10 @@
 // 8-bit sample is i / 255, of a 16-bit sample i / 65535 (single precision,
 // the top level exactly 1.0). Floats become levels by v * scale + 0.5
 // truncated, with 0 for v <= 0 and for NaN, and the top level from the
-// threshold nearest to (scale - 0.5) / scale on.
+// threshold nearest to (scale - 0.5) / scale on. The product and the sum
+// are computed in double precision, where they are exact: in single
+// precision a value just below a half-way point (0.9980392 * 255 =
+// 254.49999) would round up to it and give the level above.
 
 // A table of the float value of every level of an integer sample.
 template <int LEVELS>
@@ -50,7 +54,7 @@ inline uint8_t IMquantize8(float v)
         return 0;
     if (v >= IM_UINT8_TOP)
         return 255;
-    return uint8_t(v * 255.0f + 0.5f);
+    return uint8_t(double(v) * 255.0 + 0.5);
 }
 
 // Float to 16-bit level; NaN gives 0.
@@ -60,7 +64,7 @@ inline uint16_t IMquantize16(float v)
         return 0;
     if (v >= IM_UINT16_TOP)
         return 65535;
-    return uint16_t(v * 65535.0f + 0.5f);
+    return uint16_t(double(v) * 65535.0 + 0.5);
 }
 
 // A value formed in double precision (the sum, difference or product of
@@ -141,18 +145,18 @@ template <> inline uint8_t IMconvertSample<uint8_t, float>(float v)
 {
     // The same sum as IMquantize8; at or above the threshold it is at least
     // 255, below it it truncates alike; NaN fails the first test.
-    float t = v * 255.0f + 0.5f;
-    t = t > 0.5f ? t : 0.0f;
-    t = t < 255.0f ? t : 255.0f;
+    double t = double(v) * 255.0 + 0.5;
+    t = t > 0.5 ? t : 0.0;
+    t = t < 255.0 ? t : 255.0;
     return uint8_t(int32_t(t));
 }
 template <> inline uint16_t IMconvertSample<uint16_t, uint8_t>(uint8_t v) { return IMuint8ToUint16(v); }
 template <> inline uint16_t IMconvertSample<uint16_t, uint16_t>(uint16_t v) { return v; }
 template <> inline uint16_t IMconvertSample<uint16_t, float>(float v)
 {
-    float t = v * 65535.0f + 0.5f;
-    t = t > 0.5f ? t : 0.0f;
-    t = t < 65535.0f ? t : 65535.0f;
+    double t = double(v) * 65535.0 + 0.5;
+    t = t > 0.5 ? t : 0.0;
+    t = t < 65535.0 ? t : 65535.0;
     return uint16_t(int32_t(t));
 }
 template <> inline float IMconvertSample<float, uint8_t>(uint8_t v) { return IMtoFloat(v); }
@@ -167,8 +171,19 @@ template <> inline float IMconvertSample<float, float>(float v) { return v; }
 // of the source's type) by a mask value m (of the mask's type): m at its
 // lowest level gives s, at its top level e. Integer mixes are computed in
 // unsigned 32-bit (or 64-bit) sums that cannot overflow; a float mask on an
-// integer source rounds to the nearest level, NaN giving 0 and values beyond
-// the range saturating at the lowest or top level.
+// integer source rounds to the nearest level (s + 1/2 + m (e - s) truncated,
+// in extended precision, so that a sum just below a whole number is not
+// rounded up to it), NaN giving 0 and values beyond the range saturating at
+// the lowest or top level. Float values mix in double precision, rounded to
+// float once.
+//
+// IMmaskIsZero (m) is the test of a mask value that keeps the source
+// whole: an integer 0, or a float equal to 0.0 (either sign); any other
+// value, NaN and denormals included, lets the effect through.
+
+inline bool IMmaskIsZero(uint8_t m) { return m == 0; }
+inline bool IMmaskIsZero(uint16_t m) { return m == 0; }
+inline bool IMmaskIsZero(float m) { return m == 0.0f; }
 
 inline uint8_t IMmaskMix(uint8_t s, uint8_t e, uint8_t m)
 {
@@ -185,10 +200,10 @@ inline uint8_t IMmaskMix(uint8_t s, uint8_t e, uint16_t m)
 
 inline uint8_t IMmaskMix(uint8_t s, uint8_t e, float m)
 {
-    float v = m * (float(e) - float(s)) + float(s) + 0.5f;
-    if (!(v > 0.0f))
+    long double v = (long double)s + 0.5L + (long double)m * ((long double)e - (long double)s);
+    if (!(v > 0.0L))
         return 0;
-    if (v >= 255.0f)
+    if (v >= 255.0L)
         return 255;
     return uint8_t(v);
 }
@@ -208,17 +223,39 @@ inline uint16_t IMmaskMix(uint16_t s, uint16_t e, uint16_t m)
 
 inline uint16_t IMmaskMix(uint16_t s, uint16_t e, float m)
 {
-    float v = m * (float(e) - float(s)) + float(s) + 0.5f;
-    if (!(v > 0.0f))
+    long double v = (long double)s + 0.5L + (long double)m * ((long double)e - (long double)s);
+    if (!(v > 0.0L))
         return 0;
-    if (v >= 65535.0f)
+    if (v >= 65535.0L)
         return 65535;
     return uint16_t(v);
 }
 
-inline float IMmaskMix(float s, float e, uint8_t m) { return s + (e - s) * IMtoFloat(m); }
-inline float IMmaskMix(float s, float e, uint16_t m) { return s + (e - s) * IMtoFloat(m); }
-inline float IMmaskMix(float s, float e, float m) { return s + m * (e - s); }
+inline float IMmaskMix(float s, float e, float m)
+{
+    return float(double(s) + double(m) * (double(e) - double(s)));
+}
+inline float IMmaskMix(float s, float e, uint8_t m) { return IMmaskMix(s, e, IMtoFloat(m)); }
+inline float IMmaskMix(float s, float e, uint16_t m) { return IMmaskMix(s, e, IMtoFloat(m)); }
+
+// IMmaskMix of four float pairs by one weight (the float mask value, or the
+// level of an integer one), in two double lanes at a time: the same
+// operations and roundings as four calls, without the scalar conversions'
+// dependence on the previous contents of their register.
+inline void IMmaskMix4(float *dst, const float *s, const float *e, float m)
+{
+    const __m128 vs = _mm_loadu_ps(s);
+    const __m128 ve = _mm_loadu_ps(e);
+    const __m128d w = _mm_set1_pd(double(m));
+    const __m128d sLow = _mm_cvtps_pd(vs), sHigh = _mm_cvtps_pd(_mm_movehl_ps(vs, vs));
+    const __m128d eLow = _mm_cvtps_pd(ve), eHigh = _mm_cvtps_pd(_mm_movehl_ps(ve, ve));
+    const __m128d rLow = _mm_add_pd(sLow, _mm_mul_pd(w, _mm_sub_pd(eLow, sLow)));
+    const __m128d rHigh = _mm_add_pd(sHigh, _mm_mul_pd(w, _mm_sub_pd(eHigh, sHigh)));
+    _mm_storeu_ps(dst, _mm_movelh_ps(_mm_cvtpd_ps(rLow), _mm_cvtpd_ps(rHigh)));
+}
+inline float IMmaskWeight(float m) { return m; }
+inline float IMmaskWeight(uint8_t m) { return IMtoFloat(m); }
+inline float IMmaskWeight(uint16_t m) { return IMtoFloat(m); }
 
 // The product of two values of one type, as the type's level: a colour by
 // its alpha, an alpha by an opacity. Integer products are divided by the

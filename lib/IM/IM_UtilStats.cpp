@@ -277,17 +277,18 @@ extreme(const IM_Img &image, const IM_Region &frameBox, const IM_Region &sampleB
     return true;
 }
 
-// The backing value of a channel as a raw sample of the image's type, as a
-// double that holds every such value exactly.
+// The backing value of a channel as a raw sample of the image's type,
+// quantised as the backing line is (NaN gives 0), as a double that holds
+// every such value exactly.
 double
 backingSample(int depth, float v)
 {
     switch (depth)
     {
     case IM_BitDepth::UINT8:
-        return v < 0.0f ? 0.0 : (v >= 0.99803925f ? 255.0 : double(int(v * 255.0f + 0.5f)));
+        return IMquantize8(v);
     case IM_BitDepth::UINT16:
-        return v < 0.0f ? 0.0 : (v >= 0.9999924f ? 65535.0 : double(int(v * 65535.0f + 0.5f)));
+        return IMquantize16(v);
     default:
         return v;
     }

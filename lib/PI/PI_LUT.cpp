@@ -79,6 +79,13 @@ PI_LUT::process(PI_EvalContext *context, const CPI_ImageDesc &desc)
     return true;
 }
 
+void
+PI_LUT::apply(float *dst, const float *src, int count, int channels)
+{
+    if (info() && info()->apply)
+        info()->apply(myData, dst, src, count, channels);
+}
+
 PI_EvalContext *
 PI_LUT::createContext()
 {

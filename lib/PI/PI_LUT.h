@@ -32,6 +32,9 @@ public:
     virtual void *getTable(int a, int b, int c, int d);
     // True once the plug-in's function was called.
     virtual bool process(PI_EvalContext *context, const CPI_ImageDesc &desc);
+    // Maps count pixels of channels floats through the plug-in's apply
+    // function with the open handle; nothing without that function.
+    virtual void apply(float *dst, const float *src, int count, int channels);
     // A new default context over the plug-in's declarations, owned by the
     // caller; null when the plug-in is unknown.
     virtual PI_EvalContext *createContext();

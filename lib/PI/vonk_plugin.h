@@ -213,6 +213,9 @@ typedef struct CPI_LUTInfo
     void (*parmChanged)(void *data, const char *name);
     void *(*getTable)(void *data, int a, int b, int c, int d); /* required */
     void (*process)(void *data, CPI_ImageDesc desc);
+    /* Maps count pixels of channels interleaved floats from src into dst
+     * (which may be src); every dst value is written. */
+    void (*apply)(void *data, float *dst, const float *src, int count, int channels);
 } CPI_LUTInfo;
 
 /* Nodes. */

@@ -1,14 +1,17 @@
 #include "IMTestUtil.h"
 
+#include "IM_Atop.h"
 #include "IM_Color.h"
 #include "IM_Combine.h"
 #include "IM_Dissolve.h"
+#include "IM_Inside.h"
 #include "IM_MetaMap.h"
+#include "IM_Op.h"
+#include "IM_Outside.h"
 #include "IM_Over.h"
 #include "IM_TransformBilinear.h"
 #include "IM_TransformFiltered.h"
 #include "IM_TransformPointSample.h"
-#include "IM_Op.h"
 #include "UT_ClassName.h"
 #include "UT_Color.h"
 #include "UT_ErrorList.h"
@@ -199,10 +202,7 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"atop",     "bitdepth",  "blur",   "brightness", "chromakey",
-                           "contrast", "dilate",    "edge",   "erode",      "fliph",
-                           "gamma",    "hueadjust", "inside", "invert",     "mask",
-                           "monochrome", "outside", "skew"};
+    const char *names[] = {"chromakey", "edge", "fliph", "hueadjust", "mask", "monochrome", "skew"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
@@ -372,6 +372,47 @@ TEST_F(IMMetaMap, MakersOfColorFlipAndOver)
     EXPECT_TRUE(composite->getPremultiplyA());
     EXPECT_FALSE(composite->getPremultiplyB());
     IM_Op::decRef(op);
+    EXPECT_EQ(messages(), "");
+}
+
+// "atop", "inside" and "outside" make their compositing operations; any
+// non-zero value sets a flag.
+TEST_F(IMMetaMap, MakersOfAtopInsideAndOutside)
+{
+    for (const char *name : {"atop", "inside", "outside"})
+        EXPECT_EQ(map().createOp(name, nullptr), nullptr) << name;
+
+    auto *atop = static_cast<CPI_OpAtopArgs *>(map().createArgs("atop"));
+    IM_Op *op = map().createOp("atop", atop);
+    ASSERT_NE(dynamic_cast<IM_Atop *>(op), nullptr);
+    EXPECT_FALSE(static_cast<IM_Atop *>(op)->getPremultiplyA());
+    EXPECT_TRUE(static_cast<IM_Atop *>(op)->getPremultiplyB());
+    EXPECT_EQ(op->getNumInputs(), 4);
+    IM_Op::decRef(op);
+    atop = static_cast<CPI_OpAtopArgs *>(map().createArgs("atop"));
+    atop->premultiplyA = -1;
+    atop->premultiplyB = 0;
+    op = map().createOp("atop", atop);
+    ASSERT_NE(op, nullptr);
+    EXPECT_TRUE(static_cast<IM_Atop *>(op)->getPremultiplyA());
+    EXPECT_FALSE(static_cast<IM_Atop *>(op)->getPremultiplyB());
+    IM_Op::decRef(op);
+
+    for (int premultiply : {0, 3})
+    {
+        auto *inside = static_cast<CPI_OpInsideArgs *>(map().createArgs("inside"));
+        inside->premultiplyA = premultiply;
+        op = map().createOp("inside", inside);
+        ASSERT_NE(dynamic_cast<IM_Inside *>(op), nullptr);
+        EXPECT_EQ(static_cast<IM_Inside *>(op)->getPremultiplyA(), premultiply != 0);
+        IM_Op::decRef(op);
+        auto *outside = static_cast<CPI_OpOutsideArgs *>(map().createArgs("outside"));
+        outside->premultiplyA = premultiply;
+        op = map().createOp("outside", outside);
+        ASSERT_NE(dynamic_cast<IM_Outside *>(op), nullptr);
+        EXPECT_EQ(static_cast<IM_Outside *>(op)->getPremultiplyA(), premultiply != 0);
+        IM_Op::decRef(op);
+    }
     EXPECT_EQ(messages(), "");
 }
 

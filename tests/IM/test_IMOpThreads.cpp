@@ -200,7 +200,9 @@ expectedBytes(const IM_Img *src, const IM_Region &w, int depth, int channels)
                 float v = static_cast<const float *>(src->getPixelAddr(x, y))[c] * 0.5f + 0.01f * float(y);
                 if (depth == IM_BitDepth::UINT8)
                 {
-                    long q = v <= 0.0f ? 0 : v >= 0.99803925f ? 255 : long(v * 255.0f + 0.5f);
+                    long q = v <= 0.0f        ? 0
+                             : v >= 0.99803925f ? 255
+                                                : long(double(v) * 255.0 + 0.5);
                     out.push_back(uint8_t(q));
                 }
                 else

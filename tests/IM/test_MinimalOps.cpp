@@ -354,10 +354,22 @@ TEST_F(IMCopyOps, SliceBands)
     ASSERT_TRUE(slice.computeInputDescs(IM_Region(8, 2, 0, 0), bands));
     EXPECT_EQ(bands, (std::vector<IM_Region>{IM_Region(8, 1, 0, 0), IM_Region(8, 1, 0, 1),
                                              IM_Region(8, 0, 0, 2)}));
-    IM_Slice none;
-    none.setSliceCount(0);
-    EXPECT_FALSE(none.computeInputDescs(IM_Region(8, 2), bands));
-    EXPECT_TRUE(bands.empty());
+    // A count below 1 (0 until set) describes nothing.
+    for (int count : {0, -2})
+    {
+        IM_Slice none;
+        if (count)
+            none.setSliceCount(count);
+        EXPECT_EQ(none.getNumInputs(), count);
+        bands = {IM_Region(1, 1)};
+        EXPECT_FALSE(none.computeInputDescs(IM_Region(8, 2), bands));
+        EXPECT_TRUE(bands.empty());
+        IM_ImgDesc untouched(IM_Region(3, 3), U8, 2);
+        IM_ImgDesc described = untouched;
+        EXPECT_FALSE(none.computeResultDesc({}, described));
+        EXPECT_FALSE(none.computeResultDesc({untouched}, described));
+        EXPECT_EQ(described, untouched);
+    }
 
     // Two adjacent bands make one image.
     slice.setSliceCount(2);
@@ -373,6 +385,7 @@ TEST_F(IMCopyOps, SliceBands)
     ASSERT_TRUE(slice.execute(result.get(), std::vector<IM_Img *>{low.get(), high.get()}));
     EXPECT_EQ(sample(result.get(), 5, 2, 0), sample(low.get(), 5, 2, 0));
     EXPECT_EQ(sample(result.get(), 5, 3, 0), sample(high.get(), 5, 3, 0));
+    EXPECT_TRUE(slice.execute(result.get(), std::vector<IM_Img *>{}));
 
     // A missing second input: the first band is pasted, the run fails.
     ImgPtr partial(IM_Img::create(desc, "partial"));
@@ -606,11 +619,12 @@ TEST_F(IMApplyLUT, ResultDescription)
     EXPECT_EQ(out.getBitDepth(), U8);
     EXPECT_EQ(out.getWindow(), source.getWindow());
     EXPECT_EQ(out.getDataKind(), IM_ImgDesc::VIDEO);
+    // 1 - 0.1f is 229.49999 levels: 229.
     EXPECT_EQ(out.getBackingColor(),
-              (std::vector<float>{230 / 255.0f, 0.0f, 77 / 255.0f}));
+              (std::vector<float>{229 / 255.0f, 0.0f, 77 / 255.0f}));
 }
 
-TEST_F(IMApplyLUT, EmptyChainOnlyPastes)
+TEST_F(IMApplyLUT, EmptyChainPastesOrConverts)
 {
     ImgPtr source = makeImage(4, 4, 0, 0, U16, 3);
     ImgPtr result = makeImage(4, 4, 0, 0, U16, 3);
@@ -620,11 +634,14 @@ TEST_F(IMApplyLUT, EmptyChainOnlyPastes)
     lut.setBitDepth(U8);
     ASSERT_TRUE(lut.execute(result.get(), std::vector<IM_Img *>{source.get(), nullptr}));
     EXPECT_EQ(bytesOf(result.get()), bytesOf(source.get()));
-    // No depth change through the chain: the paste refuses it.
-    EXPECT_FALSE(lut.execute(bytes.get(), source.get(), nullptr));
-    EXPECT_EQ(messages(), "Images result and source don't have the same bit depth");
+    // Another depth converts as an identity chain: v / 257 rounded.
+    ASSERT_TRUE(lut.execute(bytes.get(), source.get(), nullptr));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(sample(bytes.get(), 2, 1, c),
+                  std::floor(sample(source.get(), 2, 1, c) / 257.0 + 0.5));
+    EXPECT_EQ(messages(), "");
 
-    // A chain is not applied yet, and says so; the checks come first.
+    // A chain is applied after the checks.
     lut.addFilter(new InvertFilter);
     ImgPtr four = makeImage(4, 4, 0, 0, U16, 4);
     EXPECT_FALSE(lut.execute(nullptr, source.get(), nullptr));
@@ -633,8 +650,9 @@ TEST_F(IMApplyLUT, EmptyChainOnlyPastes)
     EXPECT_EQ(messages(), "");
     EXPECT_FALSE(lut.execute(four.get(), source.get(), nullptr));
     EXPECT_EQ(messages(), "Images result and source don't have the same number of channels");
-    EXPECT_FALSE(lut.execute(result.get(), source.get(), nullptr));
-    EXPECT_EQ(messages(), "IM_ApplyLUT does not support operation 'apply filter chain'");
+    ASSERT_TRUE(lut.execute(result.get(), source.get(), nullptr));
+    EXPECT_EQ(sample(result.get(), 3, 2, 1), 65535 - sample(source.get(), 3, 2, 1));
+    EXPECT_EQ(messages(), "");
 }
 
 // ---------------------------------------------------------------------------

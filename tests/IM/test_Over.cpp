@@ -1,4 +1,4 @@
-#include "IMOpsTestUtil.h"
+#include "IMCompositeTestUtil.h"
 
 #include "IM_CompositeLine.h"
 #include "IM_CompositeTransparency.h"
@@ -14,79 +14,16 @@ namespace {
 
 using Inputs = std::vector<IM_Img *>;
 
-constexpr int U8 = IM_BitDepth::UINT8;
-constexpr int U16 = IM_BitDepth::UINT16;
-constexpr int F32 = IM_BitDepth::FLOAT32;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 class IMOver : public OpsTest
 {
 };
 
-// ---------------------------------------------------------------------------
-// A row of samples of one depth, read and written as doubles.
-
-struct Row
-{
-    Row(int depth, size_t count) : depth(depth), bytes(count * 4 + 4) {}
-    void set(size_t i, double v)
-    {
-        switch (depth)
-        {
-        case U8:
-            bytes[i] = uint8_t(v);
-            break;
-        case U16:
-            reinterpret_cast<uint16_t *>(bytes.data())[i] = uint16_t(v);
-            break;
-        default:
-            reinterpret_cast<float *>(bytes.data())[i] = float(v);
-            break;
-        }
-    }
-    double get(size_t i) const
-    {
-        switch (depth)
-        {
-        case U8:
-            return bytes[i];
-        case U16:
-            return reinterpret_cast<const uint16_t *>(bytes.data())[i];
-        default:
-            return reinterpret_cast<const float *>(bytes.data())[i];
-        }
-    }
-    void *data() { return bytes.data(); }
-
-    int depth;
-    std::vector<unsigned char> bytes;
-};
-
 // The over rule written out plainly, for one pixel, in the result's
 // levels: values converted to R (8 to 16 bits by 256, 16 to 8 bits the
 // high byte, floats quantised, integers to float by division), integer
 // products divided by the full level and rounded, sums saturated.
-double
-toDepth(int to, int from, double v)
-{
-    if (to == from)
-        return v;
-    const float f = float(v);
-    switch (to)
-    {
-    case U8:
-        if (from == U16)
-            return std::floor(v / 256);
-        return !(f > 0.0f) ? 0 : f >= 0.99803924560546875f ? 255 : double(int(f * 255.0f + 0.5f));
-    case U16:
-        if (from == U8)
-            return v * 256;
-        return !(f > 0.0f) ? 0 : f >= 0.99999237060546875f ? 65535 : double(int(f * 65535.0f + 0.5f));
-    default:
-        return double(float(v / (from == U8 ? 255.0 : 65535.0)));
-    }
-}
-
 void
 overModel(int rd, int ad, int md, bool pre, const double f0[3], double alpha, const double b[4],
           double out[4])
@@ -120,31 +57,6 @@ overModel(int rd, int ad, int md, bool pre, const double f0[3], double alpha, co
             out[k] = sat(p + mul(b[k], full - a));
     }
     out[3] = a == full ? full : a == 0 ? b[3] : sat(a + mul(b[3], full - a));
-}
-
-double
-fullOf(int depth)
-{
-    return depth == U8 ? 255 : depth == U16 ? 65535 : 1.0;
-}
-
-// A repeatable value of a depth: the extremes often, else anything.
-double
-randomValue(int depth, uint32_t &s)
-{
-    s = s * 1664525u + 1013904223u;
-    const uint32_t r = s >> 8;
-    switch (r % 5)
-    {
-    case 0:
-        return 0;
-    case 1:
-        return fullOf(depth);
-    default:
-        if (depth == F32)
-            return double(r % 30001) / 20000.0 - 0.25;
-        return double(r % uint32_t(fullOf(depth) + 1));
-    }
 }
 
 std::unique_ptr<IM_CompositeLine>
@@ -343,35 +255,6 @@ TEST_F(IMOver, TransparencyFactors)
 
 // ---------------------------------------------------------------------------
 // The operation
-
-ImgPtr
-filled(const IM_Region &r, int depth, int channels, const std::vector<double> &pixel,
-       const std::vector<float> &backing)
-{
-    ImgPtr image = makeImage(r.getWidth(), r.getHeight(), r.getX(), r.getY(), depth, channels);
-    for (int y = r.getY(); y <= r.getTopY(); ++y)
-        for (int x = r.getX(); x <= r.getLastX(); ++x)
-            for (int c = 0; c < channels; ++c)
-                setSample(image.get(), x, y, c, pixel[size_t(c)]);
-    if (!backing.empty())
-        image->setBackingColor(backing);
-    return image;
-}
-
-// The result image the operation describes for its inputs.
-ImgPtr
-resultFor(IM_Over &over, const Inputs &inputs)
-{
-    std::vector<IM_ImgDesc> descs;
-    for (IM_Img *image : inputs)
-        descs.push_back(image ? IM_ImgDesc(*image) : IM_ImgDesc());
-    while (descs.size() < 4)
-        descs.emplace_back();
-    IM_ImgDesc desc;
-    if (!over.computeResultDesc(descs, desc))
-        return ImgPtr();
-    return ImgPtr(IM_Img::create(desc, "result"));
-}
 
 TEST_F(IMOver, CompositesPixels)
 {

@@ -1,0 +1,124 @@
+// The separable convolution on a 2048x1556 float RGBA image on every core:
+// a Gaussian of size 16 (21 x 21 taps as five box passes, float
+// arithmetic) against a memcpy of the result's bytes split over the same
+// pool, with an 8-bit box and an 8-bit fixed-point Gaussian of the same
+// size reported beside it (their ratios against the memcpy of the 8-bit
+// bytes). Within each iteration the copies and the blurs run one after
+// another, so that all see the same machine load.
+
+#include "IMBenchUtil.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_SepConvolve.h"
+#include "UT_ErrorMgr.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using IMBench::allCores;
+using IMBench::Clock;
+using IMBench::MemcpyJob;
+
+IM_Img *
+makeImage(int depth)
+{
+    IM_ImgDesc desc = IMBench::filmDesc(4);
+    desc.setBitDepth(depth);
+    IM_Img *image = IM_Img::create(desc, "bench");
+    unsigned char *p = static_cast<unsigned char *>(image->getData());
+    size_t n = size_t(image->getDataSize());
+    if (depth == IM_BitDepth::FLOAT32)
+    {
+        float *f = reinterpret_cast<float *>(p);
+        for (size_t i = 0; i < n / 4; ++i)
+            f[i] = float((i * 2654435761u) % 1000) * 0.001f;
+    }
+    else
+    {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = (unsigned char)((i * 2654435761u) >> 24);
+    }
+    return image;
+}
+
+IM_SepConvolve *
+makeBlur(int shape, int floatMath)
+{
+    IM_SepConvolve *op = new IM_SepConvolve;
+    op->setKernelShape(shape);
+    op->setFloatMath(floatMath);
+    op->setKernelSize(16.0f);
+    op->setEdgeMode(IM_SepConvolve::EDGE_MIRROR);
+    return op;
+}
+
+double
+seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+} // namespace
+
+static void BM_BlurVsMemcpy(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    IM_Op::start(allCores());
+    IM_Img *input = makeImage(IM_BitDepth::FLOAT32);
+    IM_Img *result = makeImage(IM_BitDepth::FLOAT32);
+    IM_Img *input8 = makeImage(IM_BitDepth::UINT8);
+    IM_Img *result8 = makeImage(IM_BitDepth::UINT8);
+    MemcpyJob copy(result, input), copy8(result8, input8);
+    IM_SepConvolve *gaussian = makeBlur(IM_SepConvolve::GAUSSIAN, 1);
+    IM_SepConvolve *box8 = makeBlur(IM_SepConvolve::BOX, 0);
+    IM_SepConvolve *gaussian8 = makeBlur(IM_SepConvolve::GAUSSIAN, 0);
+
+    double copySeconds = 0, copy8Seconds = 0, gaussSeconds = 0, boxSeconds = 0, gauss8Seconds = 0;
+    bool ok = true;
+    for (auto _ : state)
+    {
+        Clock::time_point t0 = Clock::now();
+        copy.copy();
+        Clock::time_point t1 = Clock::now();
+        ok = gaussian->execute(result, {input, nullptr}) && ok;
+        Clock::time_point t2 = Clock::now();
+        copy8.copy();
+        Clock::time_point t3 = Clock::now();
+        ok = box8->execute(result8, {input8, nullptr}) && ok;
+        Clock::time_point t4 = Clock::now();
+        ok = gaussian8->execute(result8, {input8, nullptr}) && ok;
+        Clock::time_point t5 = Clock::now();
+        benchmark::ClobberMemory();
+        copySeconds += seconds(t0, t1);
+        gaussSeconds += seconds(t1, t2);
+        copy8Seconds += seconds(t2, t3);
+        boxSeconds += seconds(t3, t4);
+        gauss8Seconds += seconds(t4, t5);
+        state.SetIterationTime(seconds(t0, t5));
+    }
+    if (!ok)
+        state.SkipWithError("a blur failed");
+    double n = double(state.iterations());
+    state.counters["workers"] = allCores();
+    state.counters["memcpy_ms"] = copySeconds * 1000.0 / n;
+    state.counters["gauss16_ms"] = gaussSeconds * 1000.0 / n;
+    state.counters["gauss16_ratio"] = gaussSeconds / copySeconds;
+    state.counters["memcpy8_ms"] = copy8Seconds * 1000.0 / n;
+    state.counters["box8_ms"] = boxSeconds * 1000.0 / n;
+    state.counters["box8_ratio"] = boxSeconds / copy8Seconds;
+    state.counters["gauss8_ms"] = gauss8Seconds * 1000.0 / n;
+    state.counters["gauss8_ratio"] = gauss8Seconds / copy8Seconds;
+    IM_Op::decRef(gaussian);
+    IM_Op::decRef(box8);
+    IM_Op::decRef(gaussian8);
+    delete input;
+    delete result;
+    delete input8;
+    delete result8;
+    IM_Op::stop();
+}
+BENCHMARK(BM_BlurVsMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -1,0 +1,225 @@
+#include "IM_Interlace.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_UtilImagePair.h"
+#include "OS_Printf.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+inline bool
+isOdd(int line)
+{
+    return (line & 1) != 0;
+}
+
+// Frames: result line y from A's or B's line y by its parity. Line y of
+// an image run in place is its own source and stays.
+template <typename T>
+bool
+IMinterlaceFrames(IM_Img *result, const IM_Img *a, const IM_Img *b, int lastLine, int firstLine,
+                  bool oddLinesFromA)
+{
+    const size_t bytes = size_t(result->getWidth()) * size_t(result->getChannels()) * sizeof(T);
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        const void *from = (isOdd(y) == oddLinesFromA ? a : b)->getLineAddr(y);
+        void *to = result->getLineAddr(y);
+        if (to != from)
+            memcpy(to, from, bytes);
+    }
+    return true;
+}
+
+// Fields: the result's lines from its top down take the next line of A or
+// B by their parity, each view read from its top line down. The lines
+// above the band are counted first, so that a band starting anywhere reads
+// the field lines the whole window's pass would.
+template <typename T>
+bool
+IMinterlaceFields(IM_Img *result, const IM_Img *a, const IM_Img *b, int lastLine, int firstLine,
+                  bool oddLinesFromA)
+{
+    const size_t bytes = size_t(result->getWidth()) * size_t(result->getChannels()) * sizeof(T);
+    const int top = result->getTopY();
+    const int above = top - lastLine;
+    // The lines above alternate from the top line's field on.
+    const int aboveFromA = isOdd(top) == oddLinesFromA ? (above + 1) / 2 : above / 2;
+    int lineA = a->getTopY() - aboveFromA;
+    int lineB = b->getTopY() - (above - aboveFromA);
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        const void *from = isOdd(y) == oddLinesFromA ? a->getLineAddr(lineA--)
+                                                     : b->getLineAddr(lineB--);
+        memcpy(result->getLineAddr(y), from, bytes);
+    }
+    return true;
+}
+
+} // namespace
+
+IM_Interlace::~IM_Interlace() = default;
+
+int
+IM_Interlace::getNumInputs() const
+{
+    return 2;
+}
+
+bool
+IM_Interlace::canRunInPlace(int) const
+{
+    return !myInputsAreFields;
+}
+
+bool
+IM_Interlace::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    IM_ImgDesc desc;
+    if (!IM_Op::computeResultDesc(inputDescs, desc))
+        return false;
+    if (myInputsAreFields)
+    {
+        IM_Region window = desc.getWindow();
+        window.setHeight(inputDescs[0].getWindow().getHeight() +
+                         inputDescs[1].getWindow().getHeight());
+        desc.setWindow(window);
+    }
+    result = desc;
+    return true;
+}
+
+bool
+IM_Interlace::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+{
+    const size_t first = needed.size();
+    if (!IM_Op::computeInputDescs(wanted, needed))
+        return false;
+    if (!myInputsAreFields)
+        return true;
+    const int h = wanted.getHeight();
+    const bool topFromA = isOdd(wanted.getTopY()) == myOddLinesFromA;
+    const int heightA = topFromA ? (h + 1) / 2 : h / 2;
+    needed[first].setHeight(heightA);
+    needed[first + 1].setHeight(h - heightA);
+    return true;
+}
+
+bool
+IM_Interlace::checkFieldsFit(const char *resultName, const char *inputsName, const IM_Img *result,
+                             const IM_Img *a, const IM_Img *b)
+{
+    if (!result || !a || !b)
+        return false;
+    IM_Region stacked = a->getWindow();
+    stacked.setHeight(a->getHeight() + b->getHeight());
+    if (stacked.contains(result->getWindow()))
+        return true;
+    error(ERR_NOT_INSIDE, resultName, inputsName);
+    return false;
+}
+
+bool
+IM_Interlace::makeFieldViews(const IM_Img *result, const std::vector<IM_Img *> &inputs,
+                             std::vector<IM_Img *> &views)
+{
+    static const char *const names[2] = {"SourceA", "SourceB"};
+    std::vector<IM_Region> regions;
+    computeInputDescs(result->getWindow(), regions);
+    views.assign(2, nullptr);
+    for (int k = 0; k < 2; ++k)
+    {
+        IM_Img *field = inputs[size_t(k)];
+        const IM_Region &region = regions[size_t(k)];
+        // A field that gives no line is never read.
+        if (region.isEmpty() || field->getWindow() == region)
+        {
+            views[size_t(k)] = field;
+            continue;
+        }
+        if (!field->getWindow().contains(region))
+        {
+            error(ERR_NOT_INSIDE, "Result", names[k]);
+            return false;
+        }
+        views[size_t(k)] = field->getSubImage(region);
+        if (!views[size_t(k)])
+        {
+            error(ERR_OUT_OF_MEMORY);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool
+IM_Interlace::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *a = inputs.size() > 0 ? inputs[0] : nullptr;
+    IM_Img *b = inputs.size() > 1 ? inputs[1] : nullptr;
+    if (!a || !b)
+        return false;
+    if (!myInputsAreFields)
+    {
+        if (!checkSameLayout("SourceA", "SourceB", a, b) || !result ||
+            !checkInside("Result", "SourceA", result, a) ||
+            !checkInside("Result", "SourceB", result, b))
+            return false;
+    }
+    else if (!checkSameOffset("SourceA", "SourceB", a, b) ||
+             !checkSameBitDepth("SourceA", "SourceB", a, b) ||
+             !checkSameChannels("SourceA", "SourceB", a, b) ||
+             !checkFieldsFit("Result", "Sources", result, a, b))
+        return false;
+    if (!checkSameBitDepth("Result", "Sources", result, a) ||
+        !checkSameChannels("Result", "Sources", result, a))
+        return false;
+
+    const std::vector<IM_Img *> sources = {a, b};
+    std::vector<IM_Img *> views;
+    bool ok;
+    if (myInputsAreFields)
+        ok = makeFieldViews(result, sources, views);
+    else
+    {
+        IM_UtilImagePair::matchRegions(result, sources, views);
+        ok = views[0] && views[1];
+    }
+    if (ok)
+    {
+        myResult = result;
+        myInputA = views[0];
+        myInputB = views[1];
+        ok = runThreaded(this);
+        myResult = myInputA = myInputB = nullptr;
+    }
+    IM_UtilImagePair::releaseRegions(sources, views);
+    return ok;
+}
+
+bool
+IM_Interlace::processLines(int lastLine, int firstLine)
+{
+    IM_Img *r = myResult;
+    const IM_Img *a = myInputA;
+    const IM_Img *b = myInputB;
+    const bool fields = myInputsAreFields;
+    const bool fromA = myOddLinesFromA;
+    switch (r->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        return fields ? IMinterlaceFields<uint8_t>(r, a, b, lastLine, firstLine, fromA)
+                      : IMinterlaceFrames<uint8_t>(r, a, b, lastLine, firstLine, fromA);
+    case IM_BitDepth::UINT16:
+        return fields ? IMinterlaceFields<uint16_t>(r, a, b, lastLine, firstLine, fromA)
+                      : IMinterlaceFrames<uint16_t>(r, a, b, lastLine, firstLine, fromA);
+    case IM_BitDepth::FLOAT32:
+        return fields ? IMinterlaceFields<float>(r, a, b, lastLine, firstLine, fromA)
+                      : IMinterlaceFrames<float>(r, a, b, lastLine, firstLine, fromA);
+    default:
+        OSnotReached(__FILE__, __LINE__, "Unknown bit depth");
+    }
+}

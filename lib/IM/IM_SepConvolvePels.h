@@ -1,0 +1,1025 @@
+#ifndef IM_SepConvolvePels_h
+#define IM_SepConvolvePels_h
+
+// The kernel appliers of the separable convolution: each turns one run of
+// source samples (one channel of a row, or one column) into one run of
+// filtered pixel values. One applier per direction is made when the kernels
+// are built and serves every row, column and thread of both passes; a call
+// keeps nothing in the object.
+//
+// Source samples (Acc) are 32-bit integers for the fixed-point appliers
+// (8- and 16-bit levels) and floats for the float appliers (levels as they
+// are, 0 to 255 or 0 to 65535, or the float pixel value). Output i of a run
+// of n is computed from src[i] ... src[i + L - 1], centred on src[i + L/2],
+// and stored at dst[dstOffset + i * dstStep]. 8- and 16-bit results round
+// to the nearest level and are held within the level range, so a constant
+// run stays constant; float results are stored as they are (the running-sum
+// appliers flush results within 0.00001 of 0 to 0).
+
+#include <cmath>
+#include <cstdint>
+#include <cstddef>
+#include <cstring>
+#include <emmintrin.h>
+#include <immintrin.h>
+
+// How a filtered value becomes a pixel value.
+struct clampUint8
+{
+    typedef uint8_t Pixel;
+    static constexpr int MAX = 255;
+    // Bits of the exact reciprocal used for rounded divisions of integer
+    // sums (see IM_SCBoxInt).
+    static constexpr int RECIPROCAL_BITS = 55;
+    // The nearest level of v, 0 for NaN.
+    static uint8_t fromDouble(double v)
+    {
+        v += 0.5;
+        if (!(v > 0.0))
+            return 0;
+        return v >= 255.0 ? uint8_t(255) : uint8_t(v);
+    }
+    static uint8_t fromRunningSum(double v) { return fromDouble(v); }
+};
+
+struct clampUint16
+{
+    typedef uint16_t Pixel;
+    static constexpr int MAX = 65535;
+    static constexpr int RECIPROCAL_BITS = 47;
+    static uint16_t fromDouble(double v)
+    {
+        v += 0.5;
+        if (!(v > 0.0))
+            return 0;
+        return v >= 65535.0 ? uint16_t(65535) : uint16_t(v);
+    }
+    static uint16_t fromRunningSum(double v) { return fromDouble(v); }
+};
+
+struct clampFloat32
+{
+    typedef float Pixel;
+    static float fromDouble(double v) { return float(v); }
+    // Running sums carry rounding residue: what is left of a sum of zeros
+    // is flushed to 0.
+    static float fromRunningSum(double v)
+    {
+        return (v > -0.00001 && v < 0.00001) ? 0.0f : float(v);
+    }
+};
+
+// The top level of a pixel type as a double: 255, 65535 or 1.0.
+template <typename T> struct IM_SCMax;
+template <> struct IM_SCMax<uint8_t> { static constexpr double value = 255.0; };
+template <> struct IM_SCMax<uint16_t> { static constexpr double value = 65535.0; };
+template <> struct IM_SCMax<float> { static constexpr double value = 1.0; };
+
+// Rows of interleaved runs for IM_SepConvolvePels::convolveRows: row j
+// holds sample j of every run, as floats; a row stays valid while the
+// next b + 1 rows are fetched (b the widest box of the applier).
+class IM_SCRowSource
+{
+public:
+    virtual ~IM_SCRowSource() = default;
+    virtual const float *row(int j) = 0;
+};
+
+// Takes the outputs: buffer() is where the applier writes output i of
+// every run (pixels of the applier's type), done(i) hands them over.
+class IM_SCRowSink
+{
+public:
+    virtual ~IM_SCRowSink() = default;
+    virtual void *buffer() = 0;
+    virtual void done(int i) = 0;
+};
+
+// The abstract applier. dst points to pixels of the applier's type, src to
+// Acc samples, work to getNumWorkLines() lines of getWorkLineLength(n) Acc
+// elements lent by the caller (null when none are needed). n <= 0 writes
+// nothing.
+class IM_SepConvolvePels
+{
+public:
+    IM_SepConvolvePels() = default;
+    IM_SepConvolvePels(const IM_SepConvolvePels &) = delete;
+    IM_SepConvolvePels &operator=(const IM_SepConvolvePels &) = delete;
+    virtual ~IM_SepConvolvePels();
+
+    virtual int getNumWorkLines() const { return 0; }
+    virtual int getWorkLineLength(int) const { return 0; }
+    virtual void convolveLine(void *dst, const void *src, void *const *work, int n, int dstOffset,
+                              int dstStep) const = 0;
+
+    // Many runs of n outputs side by side, each as convolveLine would
+    // filter it alone (the same arithmetic, lane by lane), for appliers
+    // that answer canConvolveRuns. The runs are interleaved: sample i of
+    // run r is src[i * runs + r]; output i of run r is stored at
+    // dst[r * dstRunOffset + i * dstStep]. scratch holds
+    // getRunScratch(runs) bytes lent by the caller.
+    virtual bool canConvolveRuns() const { return false; }
+    virtual size_t getRunScratch(int) const { return 0; }
+    virtual void convolveRuns(void *, int, int, const void *, int, void *, int) const {}
+    // The same with the samples fetched row by row (row j holding sample j
+    // of every run) and the outputs handed over row by row, so that a
+    // column pass can stream down whole rows.
+    virtual void convolveRows(IM_SCRowSource &, IM_SCRowSink &, int, void *, int) const {}
+};
+
+namespace IM_SC {
+
+// Rounded quotient of integer sums by a fixed count N, exact for every sum
+// of in-range samples: S * ceil(2^K / N) >> K with the rounding term, the
+// sum first held within 0 ... max * N (extension samples beyond the level
+// range only saturate).
+template <typename Clamp>
+class RoundedDivider
+{
+public:
+    explicit RoundedDivider(int64_t count)
+        : myCount(count > 0 ? count : 1),
+          myMultiplier(((uint64_t(1) << Clamp::RECIPROCAL_BITS) + uint64_t(myCount) - 1) /
+                       uint64_t(myCount))
+    {
+    }
+    typename Clamp::Pixel operator()(int64_t sum) const
+    {
+        if (sum <= 0)
+            return 0;
+        if (sum >= int64_t(Clamp::MAX) * myCount)
+            return typename Clamp::Pixel(Clamp::MAX);
+        uint64_t t = uint64_t(sum) * myMultiplier + (uint64_t(1) << (Clamp::RECIPROCAL_BITS - 1));
+        return typename Clamp::Pixel(t >> Clamp::RECIPROCAL_BITS);
+    }
+
+private:
+    int64_t myCount;
+    uint64_t myMultiplier;
+};
+
+// A fixed-point sum (weights summing to 2^shift) as the nearest level.
+template <typename T>
+inline T
+fromFixed(int64_t sum, int shift)
+{
+    int64_t v = (sum + (int64_t(1) << (shift - 1))) >> shift;
+    const int64_t top = int64_t(IM_SCMax<T>::value);
+    return T(v < 0 ? 0 : (v > top ? top : v));
+}
+
+} // namespace IM_SC
+
+// A direction of length 1: every output is its one source sample.
+template <typename T, typename Clamp, typename Acc>
+class IM_SCPassThrough : public IM_SepConvolvePels
+{
+public:
+    ~IM_SCPassThrough() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const Acc *in = static_cast<const Acc *>(src);
+        for (int i = 0; i < n; ++i)
+            out[i * dstStep] = Clamp::fromDouble(double(in[i]));
+    }
+};
+
+//---------------------------------------------------------------------------
+// Fixed-point appliers (8- and 16-bit pixels, int32 samples, exact 64-bit
+// sums).
+
+// Box: L equal taps; the running sum divided by L, rounded.
+template <typename T, typename Clamp>
+class IM_SCBoxInt : public IM_SepConvolvePels
+{
+public:
+    IM_SCBoxInt(int length, uint32_t scale, uint8_t shift)
+        : myLength(length), myScale(scale), myShift(shift), myDivide(length)
+    {
+    }
+    ~IM_SCBoxInt() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        if (n <= 0)
+            return;
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const int32_t *in = static_cast<const int32_t *>(src);
+        int64_t s = 0;
+        for (int k = 0; k < myLength; ++k)
+            s += in[k];
+        for (int i = 0;; ++i)
+        {
+            out[i * dstStep] = myDivide(s);
+            if (i + 1 >= n)
+                break;
+            s += int64_t(in[i + myLength]) - in[i];
+        }
+    }
+
+private:
+    int myLength;
+    uint32_t myScale;
+    uint8_t myShift;
+    IM_SC::RoundedDivider<Clamp> myDivide;
+};
+
+// A tent of M taps (M odd), weights 1, 2, ..., (M + 1) / 2, ..., 2, 1,
+// kept as two running sums: the sum moves by the right half minus the left
+// half of its window. Shared by the integer and the float triangle.
+template <typename Acc, typename Sum>
+class IM_SCTent
+{
+public:
+    explicit IM_SCTent(int taps) : myTaps(taps), myHalf(taps >> 1) {}
+    // S_0 of the window starting at in[0], and the half sums.
+    void start(const Acc *in, Sum &s, Sum &left, Sum &right) const
+    {
+        s = left = right = 0;
+        for (int k = 0; k < myTaps; ++k)
+        {
+            int w = k <= myHalf ? k + 1 : myTaps - k;
+            s += Sum(w) * Sum(in[k]);
+        }
+        for (int k = 0; k <= myHalf; ++k)
+            left += Sum(in[k]);
+        for (int k = myHalf + 1; k <= myTaps; ++k)
+            right += Sum(in[k]);
+    }
+    // From the window at in[i] to the one at in[i + 1]; reads in[i + taps + 1]
+    // only for the next move, so the caller moves only between outputs.
+    void step(const Acc *in, int i, Sum &s, Sum &left, Sum &right) const
+    {
+        s += right - left;
+        left += Sum(in[i + myHalf + 1]) - Sum(in[i]);
+        right += Sum(in[i + myTaps + 1]) - Sum(in[i + myHalf + 1]);
+    }
+    int getTaps() const { return myTaps; }
+
+private:
+    int myTaps;
+    int myHalf;
+};
+
+// Triangle: weights 1, 2, ..., h + 1, ..., 2, 1 (sum (h + 1)^2), none
+// stored; the running sum divided by the weight sum, rounded.
+template <typename T, typename Clamp>
+class IM_SCLinearInt : public IM_SepConvolvePels
+{
+public:
+    IM_SCLinearInt(int length, uint32_t scale, uint8_t shift)
+        : myLength(length), myScale(scale), myShift(shift),
+          myDivide(int64_t((length >> 1) + 1) * ((length >> 1) + 1)), myTent(length)
+    {
+    }
+    ~IM_SCLinearInt() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        if (n <= 0)
+            return;
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const int32_t *in = static_cast<const int32_t *>(src);
+        int64_t s, left, right;
+        // The right half sum reads one sample past the first window; a run
+        // of one output has only the window.
+        if (n == 1)
+        {
+            s = 0;
+            int h = myLength >> 1;
+            for (int k = 0; k < myLength; ++k)
+                s += int64_t(k <= h ? k + 1 : myLength - k) * in[k];
+            out[0] = myDivide(s);
+            return;
+        }
+        myTent.start(in, s, left, right);
+        for (int i = 0;; ++i)
+        {
+            out[i * dstStep] = myDivide(s);
+            if (i + 1 >= n)
+                break;
+            // The move to the last window reads in[i + L + 1] = in[n + L - 1]
+            // only when another move follows.
+            if (i + 2 < n)
+                myTent.step(in, i, s, left, right);
+            else
+                s += right - left;
+        }
+    }
+
+private:
+    int myLength;
+    uint32_t myScale;
+    uint8_t myShift;
+    IM_SC::RoundedDivider<Clamp> myDivide;
+    IM_SCTent<int32_t, int64_t> myTent;
+};
+
+// Any kernel from its fixed-point weights (summing to 2^shift); symmetric
+// kernels take one product per pair of taps.
+template <typename T>
+class IM_SCGenericInt : public IM_SepConvolvePels
+{
+public:
+    IM_SCGenericInt(const int32_t *weights, int length, uint8_t shift, bool symmetric)
+        : myWeights(weights), myLength(length), myShift(shift), mySymmetric(symmetric)
+    {
+    }
+    ~IM_SCGenericInt() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const int32_t *in = static_cast<const int32_t *>(src);
+        const int32_t *w = myWeights;
+        int len = myLength, h = myLength >> 1;
+        for (int i = 0; i < n; ++i)
+        {
+            const int32_t *x = in + i;
+            int64_t s = 0;
+            if (mySymmetric)
+            {
+                s = int64_t(w[h]) * x[h];
+                for (int k = 0; k < h; ++k)
+                    s += int64_t(w[k]) * (int64_t(x[k]) + x[len - 1 - k]);
+            }
+            else
+            {
+                for (int k = 0; k < len; ++k)
+                    s += int64_t(w[k]) * x[k];
+            }
+            out[i * dstStep] = IM_SC::fromFixed<T>(s, myShift);
+        }
+    }
+
+private:
+    const int32_t *myWeights;
+    int myLength;
+    uint8_t myShift;
+    bool mySymmetric;
+};
+
+// Erode: the weighted minimum. A tap of full weight (2^shift) takes part
+// with its sample, a tap of weight 0 not at all, a partial tap with its
+// sample blended towards the top level.
+template <typename T>
+class IM_SCErodeInt : public IM_SepConvolvePels
+{
+public:
+    IM_SCErodeInt(const int32_t *weights, int length, uint8_t shift)
+        : myWeights(weights), myLength(length), myShift(shift)
+    {
+    }
+    ~IM_SCErodeInt() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const int32_t *in = static_cast<const int32_t *>(src);
+        const int64_t top = int64_t(IM_SCMax<T>::value);
+        const int64_t full = top << myShift;
+        for (int i = 0; i < n; ++i)
+        {
+            int64_t m = full;
+            for (int k = 0; k < myLength; ++k)
+            {
+                int64_t v = full - int64_t(myWeights[k]) * (top - in[i + k]);
+                m = v < m ? v : m;
+            }
+            out[i * dstStep] = IM_SC::fromFixed<T>(m, myShift);
+        }
+    }
+
+private:
+    const int32_t *myWeights;
+    int myLength;
+    uint8_t myShift;
+};
+
+// Dilate: the weighted maximum, from 0.
+template <typename T>
+class IM_SCDilateInt : public IM_SepConvolvePels
+{
+public:
+    IM_SCDilateInt(const int32_t *weights, int length, uint8_t shift)
+        : myWeights(weights), myLength(length), myShift(shift)
+    {
+    }
+    ~IM_SCDilateInt() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const int32_t *in = static_cast<const int32_t *>(src);
+        for (int i = 0; i < n; ++i)
+        {
+            int64_t m = 0;
+            for (int k = 0; k < myLength; ++k)
+            {
+                int64_t v = int64_t(myWeights[k]) * in[i + k];
+                m = v > m ? v : m;
+            }
+            out[i * dstStep] = IM_SC::fromFixed<T>(m, myShift);
+        }
+    }
+
+private:
+    const int32_t *myWeights;
+    int myLength;
+    uint8_t myShift;
+};
+
+//---------------------------------------------------------------------------
+// Float appliers (every pixel type, float samples, double sums).
+
+namespace IM_SC {
+
+// One fractional box over in[0 ... n + L - 2]: end taps e = c / s, inner
+// taps 1 / s, c = 1 - (L - s) / 2; a running sum moved by one sample per
+// output. Out(i, value) stores output i.
+template <typename Out>
+inline void
+fractionalBox(const float *in, int n, int length, double size, Out out)
+{
+    double g = 1.0 / size;
+    double e = (1.0 - (length - size) * 0.5) * g;
+    double e2 = g - e;
+    double s = 0.0;
+    for (int k = 1; k < length - 1; ++k)
+        s += in[k];
+    s = s * g + e * (double(in[0]) + in[length - 1]);
+    for (int i = 0;; ++i)
+    {
+        out(i, s);
+        if (i + 1 >= n)
+            break;
+        s += e * (double(in[i + length]) - in[i]) + e2 * (double(in[i + length - 1]) - in[i + 1]);
+    }
+}
+
+typedef __m128d IM_SCPair;
+
+inline IM_SCPair
+loadPair(const float *p)
+{
+    return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p))));
+}
+
+inline void
+storePair(float *p, IM_SCPair v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(p), _mm_castps_si128(_mm_cvtpd_ps(v)));
+}
+
+// Whether the processor has AVX2: the box series then moves four sums per
+// instruction (the same double arithmetic, so the same values).
+inline bool
+haveAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]) for the leading multiple of
+// four lanes, rows a, b, c, d in rows[0 ... 3]; answers the lanes done.
+__attribute__((target("avx2"))) inline size_t
+moveSumsAvx(double *s, const float *const *rows, size_t lanes, double e, double e2)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(rows[0] + l)),
+                                                       _mm256_cvtps_pd(_mm_loadu_ps(rows[1] + l))));
+        __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(rows[2] + l)),
+                                                         _mm256_cvtps_pd(_mm_loadu_ps(rows[3] + l))));
+        _mm256_storeu_pd(s + l, _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right)));
+    }
+    return l;
+}
+
+// The leading multiple of four sums stored as floats; answers the lanes
+// done.
+__attribute__((target("avx2"))) inline size_t
+storeSumsAvx(float *out, const double *s, size_t lanes)
+{
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+        _mm_storeu_ps(out + l, _mm256_cvtpd_ps(_mm256_loadu_pd(s + l)));
+    return l;
+}
+
+// A series of fractional boxes of one width over interleaved runs,
+// pipelined: at step t pass p computes its output t - (p - 1)(b - 1), from
+// outputs of pass p - 1 kept in a ring of b + 1 rows, so that the passes'
+// running sums move side by side. Every value is what the passes give one
+// after another (same arithmetic, lane by lane, each pass stored in single
+// precision). Src has row(j) (the input samples of step j, lanes floats);
+// Put(i, sums) takes the last pass's output i. Scratch: passes * lanes
+// doubles, then (passes - 1) * (b + 1) * lanes floats.
+struct BoxSeries
+{
+    int passes;
+    int width;
+    double size;
+
+    size_t scratch(int lanes) const
+    {
+        return size_t(passes) * size_t(lanes) * sizeof(double) +
+               size_t(passes - 1) * size_t(width + 1) * size_t(lanes) * sizeof(float);
+    }
+
+    template <typename Src, typename Put>
+    void run(int n, int lanes, Src &src, Put &put, void *scratch) const
+    {
+        if (n <= 0 || lanes <= 0 || passes > 8)
+            return;
+        const int b = width, d = width - 1, ring = width + 1;
+        const double g = 1.0 / size;
+        const double e = (1.0 - (b - size) * 0.5) * g;
+        const double e2 = g - e;
+        const IM_SCPair ev = _mm_set1_pd(e), e2v = _mm_set1_pd(e2);
+        const size_t nl = size_t(lanes);
+        double *sums = static_cast<double *>(scratch);
+        float *rings = reinterpret_cast<float *>(sums + size_t(passes) * nl);
+        const bool avx = haveAvx2();
+        const int steps = n + (passes - 1) * d;
+        // written[p]: the ring slot of pass p's latest output (output i in
+        // slot i mod (b + 1)).
+        int written[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+        const float *rows[4];
+        for (int t = 0; t < steps; ++t)
+        {
+            for (int p = 0; p < passes; ++p)
+            {
+                const int i = t - p * d;
+                if (i < 0)
+                    break;
+                double *s = sums + size_t(p) * nl;
+                const float *inRing = rings + size_t(p > 0 ? p - 1 : 0) * size_t(ring) * nl;
+                // Input row i + k, for k from -1 to b - 1, of this pass: the
+                // previous pass has just written its row i + d.
+                auto input = [&](int k) -> const float *
+                {
+                    if (p == 0)
+                        return src.row(i + k);
+                    int at = written[p - 1] - d + k;
+                    at = at < 0 ? at + ring : at;
+                    return inRing + size_t(at) * nl;
+                };
+                if (i == 0)
+                {
+                    for (size_t l = 0; l < nl; ++l)
+                        s[l] = 0.0;
+                    for (int k = 1; k < b - 1; ++k)
+                    {
+                        const float *x = input(k);
+                        for (size_t l = 0; l < nl; ++l)
+                            s[l] += x[l];
+                    }
+                    const float *x0 = input(0), *x1 = input(b - 1);
+                    for (size_t l = 0; l < nl; ++l)
+                        s[l] = s[l] * g + e * (double(x0[l]) + x1[l]);
+                }
+                else
+                {
+                    rows[0] = input(b - 1);
+                    rows[1] = input(-1);
+                    rows[2] = input(b - 2);
+                    rows[3] = input(0);
+                    size_t l = avx ? moveSumsAvx(s, rows, nl, e, e2) : 0;
+                    for (; l + 2 <= nl; l += 2)
+                    {
+                        IM_SCPair left =
+                            _mm_mul_pd(ev, _mm_sub_pd(loadPair(rows[0] + l), loadPair(rows[1] + l)));
+                        IM_SCPair right =
+                            _mm_mul_pd(e2v, _mm_sub_pd(loadPair(rows[2] + l), loadPair(rows[3] + l)));
+                        _mm_storeu_pd(s + l, _mm_add_pd(_mm_loadu_pd(s + l), _mm_add_pd(left, right)));
+                    }
+                    for (; l < nl; ++l)
+                        s[l] += e * (double(rows[0][l]) - rows[1][l]) +
+                                e2 * (double(rows[2][l]) - rows[3][l]);
+                }
+                if (p + 1 < passes)
+                {
+                    int at = i == 0 ? 0 : written[p] + 1;
+                    at = at == ring ? 0 : at;
+                    written[p] = at;
+                    float *out = rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
+                    size_t l = avx ? storeSumsAvx(out, s, nl) : 0;
+                    for (; l + 2 <= nl; l += 2)
+                        storePair(out + l, _mm_loadu_pd(s + l));
+                    for (; l < nl; ++l)
+                        out[l] = float(s[l]);
+                }
+                else
+                    put(i, static_cast<const double *>(s));
+            }
+        }
+    }
+};
+
+// Interleaved rows of an array.
+struct ArrayRows
+{
+    const float *data;
+    size_t lanes;
+    const float *row(int j) const { return data + size_t(j) * lanes; }
+};
+
+// The rows of a row source.
+struct SourceRows
+{
+    IM_SCRowSource &source;
+    const float *row(int j) { return source.row(j); }
+};
+
+// Outputs as pixels, output i of run r at dst[r * runOffset + i * step];
+// ROUNDED first rounds a sum to single precision (the last of a series of
+// passes stored in single precision).
+template <typename T, typename Clamp, bool ROUNDED>
+struct PutPixels
+{
+    T *dst;
+    int runOffset;
+    int step;
+    int runs;
+    void operator()(int i, const double *s)
+    {
+        T *o = dst + i * step;
+        for (int r = 0; r < runs; ++r)
+            o[r * runOffset] = Clamp::fromRunningSum(ROUNDED ? double(float(s[r])) : s[r]);
+    }
+};
+
+// Outputs as a row of pixels handed to a sink.
+template <typename T, typename Clamp, bool ROUNDED>
+struct PutSink
+{
+    IM_SCRowSink &sink;
+    int runs;
+    void operator()(int i, const double *s)
+    {
+        T *o = static_cast<T *>(sink.buffer());
+        for (int r = 0; r < runs; ++r)
+            o[r] = Clamp::fromRunningSum(ROUNDED ? double(float(s[r])) : s[r]);
+        sink.done(i);
+    }
+};
+
+} // namespace IM_SC
+
+// Fractional box of the kernel size: the weights sum to 1 for any size.
+template <typename T, typename Clamp>
+class IM_SCBoxFloat : public IM_SepConvolvePels
+{
+public:
+    IM_SCBoxFloat(float size, int length) : mySize(size), myLength(length) {}
+    ~IM_SCBoxFloat() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        if (n <= 0)
+            return;
+        T *out = static_cast<T *>(dst) + dstOffset;
+        IM_SC::fractionalBox(static_cast<const float *>(src), n, myLength, double(mySize),
+                             [out, dstStep](int i, double v)
+                             { out[i * dstStep] = Clamp::fromRunningSum(v); });
+    }
+
+    bool canConvolveRuns() const override { return true; }
+    size_t getRunScratch(int runs) const override { return series().scratch(runs); }
+    void convolveRuns(void *dst, int dstRunOffset, int dstStep, const void *src, int runs,
+                      void *scratch, int n) const override
+    {
+        IM_SC::ArrayRows rows{static_cast<const float *>(src), size_t(runs)};
+        IM_SC::PutPixels<T, Clamp, false> put{static_cast<T *>(dst), dstRunOffset, dstStep, runs};
+        series().run(n, runs, rows, put, scratch);
+    }
+    void convolveRows(IM_SCRowSource &source, IM_SCRowSink &sink, int runs, void *scratch,
+                      int n) const override
+    {
+        IM_SC::SourceRows rows{source};
+        IM_SC::PutSink<T, Clamp, false> put{sink, runs};
+        series().run(n, runs, rows, put, scratch);
+    }
+
+private:
+    IM_SC::BoxSeries series() const { return IM_SC::BoxSeries{1, myLength, double(mySize)}; }
+
+    float mySize;
+    int myLength;
+};
+
+// Long triangle: the padded integer tent 0, 1, ..., h, ..., 1, 0 of the
+// builder, divided by its sum h^2 (myScale).
+template <typename T, typename Clamp>
+class IM_SCLinearFloat : public IM_SepConvolvePels
+{
+public:
+    IM_SCLinearFloat(float, int length, const float *weights, int32_t scale)
+        : myLength(length), myWeights(weights), myScale(scale), myTent(length - 2)
+    {
+    }
+    ~IM_SCLinearFloat() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        if (n <= 0)
+            return;
+        T *out = static_cast<T *>(dst) + dstOffset;
+        // The end taps are 0: the tent of L - 2 taps over in[1 ...].
+        const float *in = static_cast<const float *>(src) + 1;
+        double f = double(1.0f / float(myScale));
+        double s, left, right;
+        myTent.start(in, s, left, right);
+        for (int i = 0;; ++i)
+        {
+            out[i * dstStep] = Clamp::fromRunningSum(f * s);
+            if (i + 1 >= n)
+                break;
+            myTent.step(in, i, s, left, right);
+        }
+    }
+
+private:
+    int myLength;
+    const float *myWeights;
+    int32_t myScale;
+    IM_SCTent<float, double> myTent;
+};
+
+// Long parabola: the padded integer weights k (2h - k) of the builder
+// (0 at both ends), divided by their sum (myScale). With U the plain sum
+// and V the sum weighted by position of taps 1 ... L - 1, the sum moves by
+// 2V - (2h + 1) U per output; samples of integer pixels keep every sum
+// exact in double precision.
+template <typename T, typename Clamp>
+class IM_SCQuadraticFloat : public IM_SepConvolvePels
+{
+public:
+    IM_SCQuadraticFloat(float, int length, const float *weights, int32_t scale)
+        : myLength(length), myWeights(weights), myScale(scale)
+    {
+    }
+    ~IM_SCQuadraticFloat() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        if (n <= 0)
+            return;
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const float *in = static_cast<const float *>(src);
+        const int len = myLength, h = len >> 1;
+        double f = double(1.0f / float(myScale));
+        double s = 0.0, u = 0.0, v = 0.0;
+        for (int k = 1; k < len - 1; ++k)
+            s += double(k) * (2 * h - k) * in[k];
+        for (int j = 1; j < len; ++j)
+        {
+            u += in[j];
+            v += double(j) * in[j];
+        }
+        for (int i = 0;; ++i)
+        {
+            out[i * dstStep] = Clamp::fromRunningSum(f * s);
+            if (i + 1 >= n)
+                break;
+            s += 2.0 * v - double(2 * h + 1) * u;
+            if (i + 2 < n)
+            {
+                // The next window's sums, of taps 1 ... L - 1 from i + 1.
+                v += double(len - 1) * in[i + len] - u;
+                u += double(in[i + len]) - in[i + 1];
+            }
+        }
+    }
+
+private:
+    int myLength;
+    const float *myWeights;
+    int32_t myScale;
+};
+
+// Any kernel from its float weights; symmetric kernels fold pairs of taps.
+template <typename T, typename Clamp>
+class IM_SCGenericFloat : public IM_SepConvolvePels
+{
+public:
+    IM_SCGenericFloat(const float *weights, int length, bool symmetric)
+        : myWeights(weights), myLength(length), mySymmetric(symmetric)
+    {
+    }
+    ~IM_SCGenericFloat() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const float *in = static_cast<const float *>(src);
+        if (mySymmetric)
+            folded(out, in, n, dstStep, myWeights, myLength);
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                double s = 0.0;
+                for (int k = 0; k < myLength; ++k)
+                    s += double(myWeights[k]) * in[i + k];
+                out[i * dstStep] = Clamp::fromDouble(s);
+            }
+        }
+    }
+    // The symmetric sum w_h x_h + sum over k < h of w_k (x_k + x_(L-1-k)).
+    static void folded(T *out, const float *in, int n, int dstStep, const float *w, int len)
+    {
+        int h = len >> 1;
+        for (int i = 0; i < n; ++i)
+        {
+            const float *x = in + i;
+            double s = double(w[h]) * x[h];
+            for (int k = 0; k < h; ++k)
+                s += double(w[k]) * (double(x[k]) + x[len - 1 - k]);
+            out[i * dstStep] = Clamp::fromDouble(s);
+        }
+    }
+
+private:
+    const float *myWeights;
+    int myLength;
+    bool mySymmetric;
+};
+
+// Erode: the top level minus the largest weighted complement, so the
+// result never exceeds the top level (1.0 for floats).
+template <typename T, typename Clamp>
+class IM_SCErodeFloat : public IM_SepConvolvePels
+{
+public:
+    IM_SCErodeFloat(const float *weights, int length) : myWeights(weights), myLength(length) {}
+    ~IM_SCErodeFloat() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const float *in = static_cast<const float *>(src);
+        const double top = IM_SCMax<T>::value;
+        for (int i = 0; i < n; ++i)
+        {
+            double m = 0.0;
+            for (int k = 0; k < myLength; ++k)
+            {
+                double v = (top - in[i + k]) * myWeights[k];
+                m = v > m ? v : m;
+            }
+            out[i * dstStep] = Clamp::fromDouble(top - m);
+        }
+    }
+
+private:
+    const float *myWeights;
+    int myLength;
+};
+
+// Dilate: the largest weighted sample, from 0.
+template <typename T, typename Clamp>
+class IM_SCDilateFloat : public IM_SepConvolvePels
+{
+public:
+    IM_SCDilateFloat(const float *weights, int length) : myWeights(weights), myLength(length) {}
+    ~IM_SCDilateFloat() override = default;
+    void convolveLine(void *dst, const void *src, void *const *, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const float *in = static_cast<const float *>(src);
+        for (int i = 0; i < n; ++i)
+        {
+            double m = 0.0;
+            for (int k = 0; k < myLength; ++k)
+            {
+                double v = double(myWeights[k]) * in[i + k];
+                m = v > m ? v : m;
+            }
+            out[i * dstStep] = Clamp::fromDouble(m);
+        }
+    }
+
+private:
+    const float *myWeights;
+    int myLength;
+};
+
+namespace IM_SC {
+
+// The box-pass width of a Gaussian of that size, the five-step series:
+// b = s; five times e = 0.2 b, b = e + 0.2 e; the sum of the e (the
+// running sum kept in single precision), about 0.263 s.
+inline double
+gaussianPassWidth(float size)
+{
+    long double b = size, e = 0.0L;
+    float c = 0.0f, before = 0.0f;
+    for (int k = 0; k < 5; ++k)
+    {
+        e = b * 0.2f;
+        before = c;
+        c = float(c + e);
+        long double f = (long double)float(e) * 0.2f;
+        b = e + f;
+    }
+    return double(e + before);
+}
+
+} // namespace IM_SC
+
+// Gaussian. A size whose box-pass width (the five-step series of the size,
+// about 0.263 times it) exceeds 1.5 runs five fractional boxes of that
+// width over b taps (b its ceiling made odd, L = 5b - 4), through the two
+// work lines; otherwise the symmetric weights are applied directly.
+template <typename T, typename Clamp>
+class IM_SCGaussianFloat : public IM_SepConvolvePels
+{
+public:
+    IM_SCGaussianFloat(float size, int length, const float *weights)
+        : myPassWidth(0.0f), myBoxWidth(0), myLength(length), myWeights(weights)
+    {
+        double sum = passWidth(size);
+        if (sum > 1.5)
+        {
+            myPassWidth = float(sum);
+            int b = int(std::ceil(sum));
+            myBoxWidth = (b & 1) ? b : b + 1;
+        }
+    }
+    ~IM_SCGaussianFloat() override = default;
+
+    // The five-step series of a size: b = s; five times e = 0.2 b,
+    // b = e + 0.2 e (the sum kept in single precision as the builder does).
+    static double passWidth(float size) { return IM_SC::gaussianPassWidth(size); }
+
+    int getNumWorkLines() const override { return 2; }
+    int getWorkLineLength(int n) const override
+    {
+        return myBoxWidth ? n + 5 * myBoxWidth - 5 : 0;
+    }
+    float getPassWidth() const { return myPassWidth; }
+    int getBoxWidth() const { return myBoxWidth; }
+
+    void convolveLine(void *dst, const void *src, void *const *work, int n, int dstOffset,
+                      int dstStep) const override
+    {
+        if (n <= 0)
+            return;
+        T *out = static_cast<T *>(dst) + dstOffset;
+        const float *in = static_cast<const float *>(src);
+        if (!myBoxWidth)
+        {
+            IM_SCGenericFloat<T, Clamp>::folded(out, in, n, dstStep, myWeights, myLength);
+            return;
+        }
+        const int b = myBoxWidth;
+        const double size = myPassWidth;
+        float *lines[2] = {static_cast<float *>(work[0]), static_cast<float *>(work[1])};
+        const float *from = in;
+        for (int p = 1; p <= 4; ++p)
+        {
+            float *to = lines[(p - 1) & 1];
+            IM_SC::fractionalBox(from, n + (5 - p) * (b - 1), b, size,
+                                 [to](int i, double v) { to[i] = float(v); });
+            from = to;
+        }
+        IM_SC::fractionalBox(from, n, b, size,
+                             [out, dstStep](int i, double v)
+                             { out[i * dstStep] = Clamp::fromRunningSum(double(float(v))); });
+    }
+
+    // Only the box passes run side by side.
+    bool canConvolveRuns() const override { return myBoxWidth != 0; }
+    size_t getRunScratch(int runs) const override { return series().scratch(runs); }
+    void convolveRuns(void *dst, int dstRunOffset, int dstStep, const void *src, int runs,
+                      void *scratch, int n) const override
+    {
+        IM_SC::ArrayRows rows{static_cast<const float *>(src), size_t(runs)};
+        IM_SC::PutPixels<T, Clamp, true> put{static_cast<T *>(dst), dstRunOffset, dstStep, runs};
+        series().run(n, runs, rows, put, scratch);
+    }
+    void convolveRows(IM_SCRowSource &source, IM_SCRowSink &sink, int runs, void *scratch,
+                      int n) const override
+    {
+        IM_SC::SourceRows rows{source};
+        IM_SC::PutSink<T, Clamp, true> put{sink, runs};
+        series().run(n, runs, rows, put, scratch);
+    }
+
+private:
+    IM_SC::BoxSeries series() const { return IM_SC::BoxSeries{5, myBoxWidth, double(myPassWidth)}; }
+
+    float myPassWidth;
+    int32_t myBoxWidth;
+    int myLength;
+    const float *myWeights;
+};
+
+#endif
