@@ -2,9 +2,11 @@
 // node message types registered; a message made from it is written, the
 // written text made again and written once more. Bit 0 of the selector puts
 // a type word in front of the text, so that the input can be the keyword
-// and its arguments alone; bits 1 and 2 choose it: "op_action",
-// "op_notify", "op_query" or "op_return".
+// and its arguments alone; bits 1 to 3 choose it (modulo 6): "op_action",
+// "op_notify", "op_query", "op_return", "cop_action" or "cop_query".
 
+#include "COP_Action.h"
+#include "COP_Query.h"
 #include "FuzzSupport.h"
 #include "MSG_Message.h"
 #include "MSG_MessageFactory.h"
@@ -45,6 +47,8 @@ startTypes()
     MSG_MessageFactory::addType("op_notify", &OP_Notify::createFromWords);
     MSG_MessageFactory::addType("op_query", &OP_Query::createFromWords);
     MSG_MessageFactory::addType("op_return", &OP_Return::createFromWords);
+    COP_Action::registerType();
+    COP_Query::registerType();
     return true;
 }
 
@@ -58,9 +62,10 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::ErrorScope errors;
     fuzz::Input in(data, size);
 
-    static const char *const theTypes[] = {"op_action ", "op_notify ", "op_query ",
-                                           "op_return "};
-    std::string text = (in.selector & 1) ? theTypes[(in.selector >> 1) & 3] + in.text : in.text;
+    static const char *const theTypes[] = {"op_action ", "op_notify ",  "op_query ",
+                                           "op_return ", "cop_action ", "cop_query "};
+    std::string text =
+        (in.selector & 1) ? theTypes[((in.selector >> 1) & 7) % 6] + in.text : in.text;
     std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
     if (!msg)
         return 0;

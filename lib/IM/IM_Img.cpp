@@ -25,7 +25,7 @@ reportImageError(const char *text)
 void
 reportNoObject()
 {
-    UT_ErrorMgr::get()->addCommonAbort(1, unsigned(sizeof(IM_Img)));
+    UT_ErrorMgr::get()->addCommonAbort(1, sizeof(IM_Img));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "OP_ActionInputSet.h"
 #include "OP_ActionMoveItem.h"
 #include "OP_Error.h"
+#include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
 #include "OP_NotifySampleRange.h"
@@ -53,7 +54,7 @@ moveItem(std::vector<T> &items, unsigned from, unsigned to, unsigned &first, uns
     }
 }
 
-OP_Connections::OP_Connections(const char *name, OP_Connections *parent, OP_Operator *op)
+OP_Connections::OP_Connections(const char *name, OP_Node *parent, OP_Operator *op)
     : OP_Base(name, op), myParent(parent)
 {
     if (op)
@@ -204,7 +205,7 @@ OP_Connections::getOutputLabel(unsigned) const
 }
 
 void
-OP_Connections::setParent(OP_Connections *parent)
+OP_Connections::setParent(OP_Node *parent)
 {
     myParent = parent;
 }

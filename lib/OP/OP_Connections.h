@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class OP_Node;
+
 // The connection layer of every node: its input slots (each fed by one
 // output of another node), its output slots (each with the nodes it feeds),
 // the export flags that lead inputs and outputs out of the node's group,
@@ -27,7 +29,7 @@ public:
     static constexpr unsigned theSlotLimit = 65536;
 
     // Makes the operator's minimum numbers of empty inputs and outputs.
-    OP_Connections(const char *name, OP_Connections *parent, OP_Operator *op);
+    OP_Connections(const char *name, OP_Node *parent, OP_Operator *op);
     // Disconnects the consumers and the inputs, without undo.
     ~OP_Connections() override;
 
@@ -45,7 +47,7 @@ public:
     virtual const char *getOutputLabel(unsigned index) const;
     // "/nodes" followed by the full path; true.
     virtual bool getMessagePath(UT_CharString &out) const;
-    virtual void setParent(OP_Connections *parent);
+    virtual void setParent(OP_Node *parent);
     // The source of an input; an exported input is resolved by the parent.
     virtual OP_Connections *getInput(unsigned index) const;
     // The consumers outside the network of the network output to which the
@@ -76,7 +78,7 @@ public:
     // For an exported output with a parent, the parent's resolution; else
     // null.
     const OP_NodeList *getExportedOutputNodes(unsigned index) const;
-    OP_Connections *getParent() const { return myParent; }
+    OP_Node *getParent() const { return myParent; }
     bool isInputExported(unsigned index) const;
     bool isOutputExported(unsigned index) const;
 
@@ -132,7 +134,7 @@ private:
 
     std::vector<OP_Input> myInputs;
     std::vector<OP_Output> myOutputs;
-    OP_Connections *myParent;
+    OP_Node *myParent;
     // Marks of the loop check, compared with its pass number.
     mutable uint64_t myVisitPass = 0;
 };

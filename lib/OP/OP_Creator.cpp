@@ -21,8 +21,8 @@ OP_Creator::~OP_Creator()
     myOperator = nullptr;
 }
 
-OP_Connections *
-OP_Creator::create(const char *name, OP_Connections *parent) const
+OP_Node *
+OP_Creator::create(const char *name, OP_Node *parent) const
 {
     return myCreate ? myCreate(name, parent, myOperator) : nullptr;
 }

@@ -1,7 +1,7 @@
 #ifndef OP_Creator_h
 #define OP_Creator_h
 
-class OP_Connections;
+class OP_Node;
 class OP_Operator;
 
 // A node type's operator paired with the function that makes its nodes.
@@ -9,8 +9,7 @@ class OP_Creator
 {
 public:
     // (node name, parent network, operator) -> new node.
-    typedef OP_Connections *(*CreateFunc)(const char *name, OP_Connections *parent,
-                                          OP_Operator *op);
+    typedef OP_Node *(*CreateFunc)(const char *name, OP_Node *parent, OP_Operator *op);
     typedef OP_Operator *(*DefineFunc)();
     typedef void (*CleanupFunc)();
 
@@ -27,7 +26,7 @@ public:
     OP_Creator &operator=(const OP_Creator &) = delete;
 
     // Null without a create function.
-    OP_Connections *create(const char *name, OP_Connections *parent) const;
+    OP_Node *create(const char *name, OP_Node *parent) const;
     OP_Operator *getOperator() const { return myOperator; }
     // Runs the clean-up function, deletes the operator (its commands go
     // with it) and forgets it.

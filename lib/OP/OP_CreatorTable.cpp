@@ -48,8 +48,8 @@ OP_CreatorTable::find(const char *typeName) const
     return it == myCreators.end() ? nullptr : it->second;
 }
 
-OP_Connections *
-OP_CreatorTable::createNode(const char *typeName, OP_Connections *parent,
+OP_Node *
+OP_CreatorTable::createNode(const char *typeName, OP_Node *parent,
                             const char *nodeName) const
 {
     OP_Creator *creator = find(typeName);

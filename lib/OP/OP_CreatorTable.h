@@ -5,7 +5,7 @@
 
 #include <map>
 
-class OP_Connections;
+class OP_Node;
 class OP_Creator;
 
 // The node types by name, without regard to case, and the way nodes are
@@ -27,7 +27,7 @@ public:
     // Null when the name is not in the table.
     OP_Creator *find(const char *typeName) const;
     // A new node of the type; "OP" error 21 and null for an unknown type.
-    OP_Connections *createNode(const char *typeName, OP_Connections *parent,
+    OP_Node *createNode(const char *typeName, OP_Node *parent,
                                const char *nodeName) const;
 
     int getNumCreators() const { return int(myCreators.size()); }

@@ -60,7 +60,7 @@ static const unsigned theNoOutOfDateFlag = 4;
 // A flag change with this bit counts as a change of the node's result.
 static const int theCountedFlagChange = 8;
 
-OP_Parameters::OP_Parameters(const char *name, OP_Connections *parent, OP_Operator *op,
+OP_Parameters::OP_Parameters(const char *name, OP_Node *parent, OP_Operator *op,
                              XPR_EvalContext *context)
     : OP_Connections(name, parent, op), myOwner(this), myExprContext(context)
 {

@@ -40,7 +40,7 @@ class OP_Parameters : public OP_Connections
 public:
     // Builds the group from the operator's templates and reverts it to its
     // defaults. The expression context, when given, is the node's.
-    OP_Parameters(const char *name, OP_Connections *parent, OP_Operator *op,
+    OP_Parameters(const char *name, OP_Node *parent, OP_Operator *op,
                   XPR_EvalContext *context = nullptr);
     ~OP_Parameters() override;
 

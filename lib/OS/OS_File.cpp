@@ -2,7 +2,10 @@
 
 #include "OS_Directory.h"
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -117,4 +120,92 @@ OSgetDiskSpace(const char *path, uint64_t &total, uint64_t &free)
     total = uint64_t(fs.f_frsize) * uint64_t(fs.f_blocks);
     free = uint64_t(fs.f_frsize) * uint64_t(fs.f_bfree);
     return true;
+}
+
+// Writes every byte to the descriptor, going on after short writes and
+// interruptions.
+static bool
+osWriteAll(int fd, const char *data, size_t size)
+{
+    while (size > 0)
+    {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool
+OSreplaceFile(const char *file, const char *data, size_t size, UT_CharString &why)
+{
+    why.clear();
+    if (!file || !*file)
+    {
+        why = "no file name";
+        return false;
+    }
+    std::string target(file);
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    if (base.empty())
+    {
+        why = "no file name";
+        return false;
+    }
+
+    // The mode of the file it replaces; a new file gets the usual mode less
+    // the process's mask.
+    struct stat old;
+    bool hadOld = ::stat(file, &old) == 0;
+
+    static unsigned theCounter = 0;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temp = dir + "." + base + "." + std::to_string(::getpid()) + "." +
+               std::to_string(++theCounter);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+        {
+            why = std::strerror(errno);
+            return false;
+        }
+    }
+    if (fd < 0)
+    {
+        why = std::strerror(EEXIST);
+        return false;
+    }
+
+    bool ok = osWriteAll(fd, data, size);
+    if (ok && hadOld)
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok)
+    {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.c_str(), file) != 0)
+    {
+        ok = false;
+        err = errno;
+    }
+    if (!ok)
+    {
+        ::unlink(temp.c_str());
+        why = std::strerror(err ? err : EIO);
+    }
+    return ok;
 }

@@ -3,6 +3,7 @@
 
 #include "UT_CharString.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // What OSgetFileInfo tells about a path.
@@ -26,6 +27,12 @@ bool OSgetHomeDirectory(const char *login, UT_CharString &home);
 // True when the effective user is the super-user.
 bool OSisSuperUser();
 bool OSremoveFile(const char *path);
+// Replaces the file at path by the bytes: they go into a new file with a
+// unique name in the same directory (created exclusively, never through a
+// symbolic link), which is renamed over the target only when everything was
+// written and synced; a replaced file keeps its mode. On failure the new
+// file is removed, the target is left as it was and why holds the reason.
+bool OSreplaceFile(const char *path, const char *data, size_t size, UT_CharString &why);
 bool OSgetFileInfo(const char *path, OS_FileInfo &info);
 // Total and free bytes of the file system holding the path.
 bool OSgetDiskSpace(const char *path, uint64_t &total, uint64_t &free);

@@ -1,6 +1,7 @@
 #include "PREF_Manager.h"
 
 #include "MSG_Name.h"
+#include "OS_File.h"
 #include "OS_Printf.h"
 #include "OS_Stream.h"
 #include "PREF_Action.h"
@@ -256,78 +257,6 @@ PREF_Manager::saveGroup(const char *path, bool onlyUserSet, bool relative, int i
     return group->save(indent, stream, relative ? group : nullptr, onlyUserSet);
 }
 
-// Writes every byte to the descriptor, going on after short writes and
-// interruptions.
-static bool
-prefWriteAll(int fd, const char *data, size_t size)
-{
-    while (size > 0)
-    {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Replaces the file by the text: the text goes into a new file with a
-// unique name in the same directory, which is renamed over the target only
-// when it was written whole. On failure the new file is removed and the
-// target is left as it was.
-static bool
-prefReplaceFile(const char *file, const char *data, size_t size)
-{
-    if (!file || !*file)
-        return false;
-    std::string target(file);
-    size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (base.empty())
-        return false;
-    if (slash == std::string::npos)
-        dir += '/';
-
-    // The mode of the file it replaces; a new file gets the usual mode less
-    // the process's mask.
-    struct stat old;
-    bool hadOld = ::stat(file, &old) == 0;
-
-    static unsigned theCounter = 0;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        temp = dir + "." + base + "." + std::to_string(::getpid()) + "." +
-               std::to_string(++theCounter);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
-    if (fd < 0)
-        return false;
-
-    bool ok = prefWriteAll(fd, data, size);
-    if (ok && hadOld)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::rename(temp.c_str(), file) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
-}
-
 bool
 PREF_Manager::saveGroupToFile(const char *file, const char *path, bool onlyUserSet,
                               bool relative, const char *title) const
@@ -342,7 +271,8 @@ PREF_Manager::saveGroupToFile(const char *file, const char *path, bool onlyUserS
     if (!saveGroup(path, onlyUserSet, relative, 0, text))
         return false;
     const char *data = text.getString();
-    return prefReplaceFile(file, data ? data : "", size_t(text.getSize()));
+    UT_CharString why;
+    return OSreplaceFile(file, data ? data : "", size_t(text.getSize()), why);
 }
 
 void

@@ -813,7 +813,11 @@ PRM_Parm::updateReferences(const char *oldNodePath, const char *newNodePath,
     ContextPush push(owner ? owner->getExprContext() : nullptr);
     if (myCurve)
     {
-        myCurve->renameReferences(oldNodePath, newNodePath, oldName, newName);
+        // Expressions name nodes by their path below the project's top
+        // network, as the reference parameters above do.
+        UT_CharString oldBase = pathBelowRoot(oldNodePath);
+        UT_CharString newBase = pathBelowRoot(newNodePath);
+        myCurve->renameReferences(oldBase.buffer(), newBase.buffer(), oldName, newName);
         rebuildDependencies();
     }
 }

@@ -14,7 +14,7 @@ namespace {
 
 const char *const theCommonFormats[] = {
     "Out of memory",
-    "Out of memory trying to allocate %u bytes",
+    "Out of memory trying to allocate %zu bytes",
     "Unable to load. Invalid token: '%s'",
     "Missing token: '%s'",
     "Expecting %s in file %s at line %d",

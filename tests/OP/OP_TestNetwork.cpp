@@ -7,6 +7,7 @@
 #include "OP_ActionInputOutput.h"
 #include "OP_ActionInputSet.h"
 #include "OP_ActionRename.h"
+#include "OP_ActionUndo.h"
 #include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "OP_QueryInputOutput.h"
@@ -20,8 +21,17 @@
 #include "UT_DependencyMgr.h"
 #include "UT_FrameRange.h"
 #include "XPR_EvalContext.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Op.h"
+#include "OP_CreatorTable.h"
+#include "UT_Value.h"
+#include "FC_Curve.h"
+#include "FC_Expression.h"
+#include "PRM_Parm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 static OP_Connections *
@@ -30,8 +40,8 @@ opNode(const MSG_Address &address)
     return dynamic_cast<OP_Connections *>(OP_Base::lookup(address));
 }
 
-OP_TestNetwork::OP_TestNetwork(const char *name, OP_Connections *parent, OP_Operator *op)
-    : OP_Connections(name, parent, op)
+OP_TestNetwork::OP_TestNetwork(const char *name, OP_Node *parent, OP_Operator *op)
+    : OP_Node(name, parent, op)
 {
 }
 
@@ -53,7 +63,89 @@ OP_TestNetwork::addChild(OP_Connections *child)
     child->setParent(this);
     child->addListener(getAddress());
     myChildren.emplace_back(child);
+    if (auto *node = dynamic_cast<OP_Node *>(child))
+        myNodes.push_back(node);
     return child;
+}
+
+OP_Node *
+OP_TestNetwork::createChild(const char *typeName, const char *nodeName)
+{
+    OP_Node *node = myTable ? myTable->createNode(typeName, this, nodeName) : nullptr;
+    if (node)
+        addChild(node);
+    return node;
+}
+
+void
+OP_TestNetwork::removeChild(OP_Node *node)
+{
+    myNodes.erase(std::remove(myNodes.begin(), myNodes.end(), node), myNodes.end());
+    for (auto it = myChildren.begin(); it != myChildren.end(); ++it)
+        if (it->get() == node)
+        {
+            it->release();
+            myChildren.erase(it);
+            break;
+        }
+    node->removeListener(getAddress());
+}
+
+OP_Node *
+OP_TestNetwork::findChild(const char *name) const
+{
+    for (OP_Node *node : myNodes)
+        if (name && node->getName().compare(name) == 0)
+            return node;
+    return nullptr;
+}
+
+OP_Node *
+OP_TestNetwork::findNodeByNames(const std::vector<UT_CharString> &names) const
+{
+    const OP_Node *at = this;
+    for (const UT_CharString &name : names)
+    {
+        if (!at->isNetwork())
+            return nullptr;
+        at = at->findChild(name.buffer());
+        if (!at)
+            return nullptr;
+    }
+    return names.empty() ? nullptr : const_cast<OP_Node *>(at);
+}
+
+OP_Node *
+OP_TestNetwork::findNodeByPath(const char *path) const
+{
+    std::vector<UT_CharString> names;
+    std::string text(path ? path : "");
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t slash = text.find('/', start);
+        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
+                                                                         : slash - start);
+        if (!part.empty())
+            names.emplace_back(part.c_str());
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return findNodeByNames(names);
+}
+
+OP_Node *
+OP_TestNetwork::findNodeByPathItems(const std::vector<UT_Value> &items) const
+{
+    std::vector<UT_CharString> names;
+    for (const UT_Value &item : items)
+    {
+        if (item.getType() != UT_Value::STRING || !item.getString())
+            return nullptr;
+        names.emplace_back(item.getString());
+    }
+    return findNodeByNames(names);
 }
 
 void
@@ -64,6 +156,8 @@ OP_TestNetwork::destroyChild(OP_Connections *child)
         {
             std::unique_ptr<OP_Connections> gone = std::move(*it);
             myChildren.erase(it);
+            myNodes.erase(std::remove(myNodes.begin(), myNodes.end(), gone.get()),
+                          myNodes.end());
             gone.reset();
             return;
         }
@@ -151,6 +245,10 @@ OP_TestNetwork::applyAction(MSG_Message *msg)
                 node->exportOutput(k, a->getExported());
                 MSG_Undo::get()->enable();
             }
+        break;
+    case OP_ACTION_DELETE_UNDO:
+        if (auto *a = dynamic_cast<OP_ActionUndo *>(msg))
+            myDeleteUndo = a->getNodeText().getString() ? a->getNodeText().getString() : "";
         break;
     case OP_ACTION_RENAME:
         if (auto *a = dynamic_cast<OP_ActionRename *>(msg))
@@ -242,30 +340,6 @@ OP_TestNetwork::state(bool sorted) const
     return os.getString() ? os.getString() : "";
 }
 
-namespace {
-
-class NoContext : public XPR_EvalContext
-{
-public:
-    XPR_Function *findFunction(const char *) override { return nullptr; }
-    bool getVariable(const char *, UT_Value &) override { return false; }
-    PREF_Value *findGlobal(const char *) override { return nullptr; }
-    bool getParmValue(const std::vector<UT_Value> &, const std::vector<UT_Value> &,
-                      const UT_Value &, UT_Value &) override
-    {
-        return false;
-    }
-    void addError(const char *, int, int) override {}
-};
-
-} // namespace
-
-XPR_EvalContext *
-OP_TestNode::createExprContext()
-{
-    return new NoContext;
-}
-
 void
 OP_TestNode::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
 {
@@ -273,7 +347,7 @@ OP_TestNode::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
     std::snprintf(text, sizeof text, "%g-%g", double(float(range.getStart())),
                   double(float(range.getLast())));
     myOutOfDate.push_back(text);
-    OP_Parameters::setOutOfDate(range, stamp);
+    OP_Node::setOutOfDate(range, stamp);
 }
 
 std::string
@@ -348,4 +422,73 @@ void
 OP_NodeFixture::dispatch()
 {
     MSG_Queue::get()->dispatch(0);
+}
+
+namespace {
+
+// Passes input 0's image on, or makes an image of a given descriptor when
+// it has no input; it computes nothing.
+class TestOp : public IM_Op
+{
+public:
+    TestOp(int inputs, const IM_ImgDesc &made) : myInputs(inputs), myMade(made) {}
+    bool threadedExecute(int) override { return true; }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
+    {
+        if (int(inputs.size()) != myInputs)
+            return false;
+        result = myInputs ? inputs[0] : myMade;
+        return true;
+    }
+    int getNumInputs() const override { return myInputs; }
+
+private:
+    int myInputs;
+    IM_ImgDesc myMade;
+};
+
+} // namespace
+
+EXEC_ProcessNode *
+OP_TestNode::cook(const IM_Context &context, EXEC_ProcessList &list)
+{
+    ++myCooks;
+    if (myFailCook)
+        return nullptr;
+    std::vector<EXEC_ProcessNode *> inputs;
+    for (unsigned i = 0; i < getNumInputs(); ++i)
+    {
+        EXEC_ProcessNode *input = getInputOp(i, context, list);
+        if (!input)
+            return nullptr;
+        inputs.push_back(input);
+    }
+    auto *op = new TestOp(int(inputs.size()),
+                          IM_ImgDesc(IM_Region(myWidth, myHeight), myDepth, 4));
+    EXEC_ProcessNode *step = list.addOp(op, inputs);
+    IM_Op::decRef(op);
+    step->addNotifyAddress(getAddress());
+    cacheStep(step, context, true);
+    return step;
+}
+
+void
+OPsetExpression(PRM_Parm *parm, const char *text)
+{
+    FC_Curve curve(UT_Value::FLOAT);
+    curve.setKey(UT_Value(0.0f), 1.0f, FC_BaseStatic::SPLIT_AFTER);
+    curve.setKey(UT_Value(0.0f), 100.0f, FC_BaseStatic::SPLIT_AFTER);
+    curve.setSegment(0, new FC_Expression(text));
+    parm->setCurve(curve, true, true);
+}
+
+bool
+OP_TestNode::computeFullSize(int &width, int &height, const IM_Context &context)
+{
+    if (getNumInputs())
+        return OP_Node::computeFullSize(width, height, context);
+    width = int(std::floor(myWidth * context.getScaleX() + 0.5f));
+    height = int(std::floor(myHeight * context.getScaleY() + 0.5f));
+    return true;
 }

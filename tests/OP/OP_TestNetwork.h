@@ -10,7 +10,7 @@
 
 #include "MSG_OwnedInterface.h"
 #include "OP_Connections.h"
-#include "OP_Parameters.h"
+#include "OP_Node.h"
 #include "OP_TestSupport.h"
 
 #include <memory>
@@ -18,19 +18,42 @@
 #include <utility>
 #include <vector>
 
-class OP_TestNetwork : public OP_Connections
+class OP_CreatorTable;
+
+class OP_TestNetwork : public OP_Node
 {
 public:
-    OP_TestNetwork(const char *name, OP_Connections *parent, OP_Operator *op);
+    OP_TestNetwork(const char *name, OP_Node *parent, OP_Operator *op);
     ~OP_TestNetwork() override;
 
-    // A new child node of the operator's type.
+    // A new child with only the connection layer, of the operator's type.
     OP_Connections *createChild(const char *name, OP_Operator *op);
     // Takes over a node made elsewhere (a creator's).
     OP_Connections *addChild(OP_Connections *child);
     void destroyChild(OP_Connections *child);
-    int getNumChildren() const { return int(myChildren.size()); }
+    int getNumChildren() const override { return int(myChildren.size()); }
     OP_Connections *getChild(int i) const { return myChildren[size_t(i)].get(); }
+
+    // The child slots of the node class, over the children that are nodes
+    // (in child order); createChild makes nodes through the table given.
+    void setCreatorTable(const OP_CreatorTable *table) { myTable = table; }
+    bool isNetwork() const override { return true; }
+    bool isGroup() const override { return getParent() != nullptr; }
+    OP_Node *createChild(const char *typeName, const char *nodeName) override;
+    void addChild(OP_Node *node) override { addChild(static_cast<OP_Connections *>(node)); }
+    // Releases the child without deleting it.
+    void removeChild(OP_Node *node) override;
+    OP_NodeChildren::iterator beginChildren() override { return myNodes.begin(); }
+    OP_NodeChildren::iterator endChildren() override { return myNodes.end(); }
+    OP_NodeChildren::const_iterator beginChildren() const override { return myNodes.begin(); }
+    OP_NodeChildren::const_iterator endChildren() const override { return myNodes.end(); }
+    OP_Node *findChild(const char *name) const override;
+    // "a/b" below this network.
+    OP_Node *findNodeByPath(const char *path) const override;
+    OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const override;
+    // Null for an empty path or an item that is no text.
+    OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const override;
+    bool reloadFromText(const char *) override { return false; }
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     OP_Connections *getExportedInput(const OP_Connections *child,
@@ -42,6 +65,13 @@ public:
     // consumers of each output ("*" after an exported output), in list
     // order or sorted by name.
     std::string state(bool sorted = false) const;
+    // The node text of the last "delete_undo" applied to the network.
+    std::string takeDeleteUndo()
+    {
+        std::string text;
+        text.swap(myDeleteUndo);
+        return text;
+    }
 
 private:
     typedef std::pair<MSG_Address, unsigned> Port;
@@ -50,26 +80,57 @@ private:
     bool applyAction(MSG_Message *msg);
 
     std::vector<std::unique_ptr<OP_Connections>> myChildren;
+    OP_NodeChildren myNodes;
+    const OP_CreatorTable *myTable = nullptr;
+    std::string myDeleteUndo;
     std::vector<Port> myExportedInputs;
     std::vector<Port> myExportedOutputs;
 };
 
-// A node with parameters: it keeps the ranges it was made out of date over
-// ("start-last" each) and has an expression context that knows nothing.
-class OP_TestNode : public OP_Parameters
+// A node: it keeps the ranges it was made out of date over ("start-last"
+// each). Its cook adds one step whose operation passes input 0's image on
+// (or, without inputs, makes an image of the node's size and depth) and
+// counts the cooks.
+class OP_TestNode : public OP_Node
 {
 public:
-    using OP_Parameters::OP_Parameters;
-    PRM_ParmFinder *createParmFinder() override { return nullptr; }
+    using OP_Node::OP_Node;
     bool reloadFromText(const char *) override { return false; }
-    XPR_EvalContext *createExprContext() override;
     void setOutOfDate(const UT_FrameRange &range, uint64_t stamp) override;
     // The ranges joined by ", ", and forgotten.
     std::string takeOutOfDate();
 
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
+    // Without inputs, the image size scaled by the context.
+    bool computeFullSize(int &width, int &height, const IM_Context &context) override;
+    int getCookCount() const { return myCooks; }
+    // What a node without inputs makes.
+    void setImage(int width, int height, int depth)
+    {
+        myWidth = width;
+        myHeight = height;
+        myDepth = depth;
+    }
+    // Cook fails (null) while set.
+    void setFailCook(bool fail) { myFailCook = fail; }
+
+    // A creator's function.
+    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op)
+    {
+        return new OP_TestNode(name, parent, op);
+    }
+
 private:
     std::vector<std::string> myOutOfDate;
+    int myCooks = 0;
+    int myWidth = 8;
+    int myHeight = 4;
+    int myDepth = 0;
+    bool myFailCook = false;
 };
+
+// Gives the parameter a curve whose whole range is the expression.
+void OPsetExpression(PRM_Parm *parm, const char *text);
 
 // Records what it is given (make it after the message system has started) as "keyword index" ("keyword" for notifications
 // without an index).

@@ -497,13 +497,13 @@ TEST_F(OPConnections, ExportsResolveThroughTheNetwork)
 
 TEST_F(OPConnections, NodeWithoutNetworkReportsVirtualMember)
 {
-    OP_Connections parent("plain", nullptr, myNodeOp.get());
+    OP_TestNode parent("plain", nullptr, myNodeOp.get());
     OP_Connections child("child", &parent, myNodeOp.get());
     ASSERT_TRUE(child.exportInput(0, true));
     testing::internal::CaptureStdout();
     EXPECT_EQ(child.getInput(0), nullptr);
     std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed.rfind("Virtual member: OP_Connections::getExportedInput must be defined "
+    EXPECT_EQ(printed.rfind("Virtual member: OP_TestNode::getExportedInput must be defined "
                             "in file lib/OP/OP_Connections,line ",
                             0),
               0u)

@@ -18,7 +18,7 @@ namespace {
 class BlocNode : public OP_Connections
 {
 public:
-    BlocNode(const char *name, OP_Connections *parent, OP_Operator *op)
+    BlocNode(const char *name, OP_Node *parent, OP_Operator *op)
         : OP_Connections(name, parent, op)
     {
     }

@@ -23,10 +23,10 @@ protected:
     }
 };
 
-OP_Connections *
-makeNode(const char *name, OP_Connections *parent, OP_Operator *op)
+OP_Node *
+makeNode(const char *name, OP_Node *parent, OP_Operator *op)
 {
-    return new OP_Connections(name, parent, op);
+    return new OP_TestNode(name, parent, op);
 }
 
 int theCleanups = 0;
@@ -157,7 +157,7 @@ TEST_F(OPOperators, CreatorsMakeNodesAndCleanUp)
     {
         // Nodes go before their operator.
         OP_TestNetwork net("proj", nullptr, creator.getOperator());
-        std::unique_ptr<OP_Connections> node(creator.create("blur1", &net));
+        std::unique_ptr<OP_Node> node(creator.create("blur1", &net));
         ASSERT_NE(node, nullptr);
         EXPECT_STREQ(node->getName().buffer(), "blur1");
         EXPECT_EQ(node->getParent(), &net);
@@ -201,7 +201,7 @@ TEST_F(OPOperators, TableIgnoresCase)
         delete upper;
         EXPECT_EQ(theCleanups, 1);
 
-        std::unique_ptr<OP_Connections> node(table.createNode("Blur", nullptr, "b1"));
+        std::unique_ptr<OP_Node> node(table.createNode("Blur", nullptr, "b1"));
         ASSERT_NE(node, nullptr);
         EXPECT_STREQ(node->getName().buffer(), "b1");
         EXPECT_EQ(errors(), "");

@@ -1,0 +1,156 @@
+#include "CMD_Manager.h"
+#include "COP_MaskSimple.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Op.h"
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "OP_Operator.h"
+#include "OP_Start.h"
+#include "PRM_Creator.h"
+#include "PRM_DeclList.h"
+#include "UT_DependencyMgr.h"
+#include "UT_ErrorMgr.h"
+#include "UT_FrameRange.h"
+#include "UT_PopupHelpMgr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// Cooking a chain of masked nodes into a processing list, for chains of
+// 1,000 and 2,000 nodes in one run (counter "ratio" = time of 2,000 /
+// time of 1,000; linear cost gives 2). "cook" makes every node cook
+// (the chain is out of date before each request); "kept" asks again with
+// every node's kept list in place.
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PassOp : public IM_Op
+{
+public:
+    bool threadedExecute(int) override { return true; }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
+    int getNumInputs() const override { return 2; }
+};
+
+class ChainMasked : public COP_MaskSimple
+{
+public:
+    ChainMasked(const char *name, OP_Operator *op) : COP_MaskSimple(name, nullptr, op, true) {}
+    bool reloadFromText(const char *) override { return false; }
+    IM_Op *getImOp(const IM_Context &context) override
+    {
+        int action = 0, channel = 0;
+        if (!getMaskAction(action, context.getFrame()) ||
+            !getMaskChannel(channel, context.getFrame()))
+            return nullptr;
+        return new PassOp;
+    }
+};
+
+class Source : public COP_Node
+{
+public:
+    using COP_Node::COP_Node;
+    bool reloadFromText(const char *) override { return false; }
+    EXEC_ProcessNode *cook(const IM_Context &, EXEC_ProcessList &list) override
+    {
+        return addStep(list, new PassOp, {nullptr, nullptr});
+    }
+};
+
+// Seconds per request for a chain of n masked nodes.
+double
+timeChain(int n, bool kept, int reps)
+{
+    PRM_DeclList templates;
+    COP_MaskSimple::addParms(&templates, true, true, 31);
+    std::unique_ptr<OP_Operator> op(
+        new OP_Operator("masked", "Masked", &templates, nullptr, "", 1, 2, 1, 1, 0));
+    std::unique_ptr<OP_Operator> sourceOp(
+        new OP_Operator("src", "Source", nullptr, nullptr, "", 0, 0, 1, 1, 0));
+    std::vector<std::unique_ptr<COP_Node>> nodes;
+    nodes.emplace_back(new Source("src", nullptr, sourceOp.get()));
+    for (int i = 0; i < n; ++i)
+    {
+        nodes.emplace_back(new ChainMasked("m", op.get()));
+        nodes.back()->setInput(0, nodes[size_t(i)].get(), 0);
+    }
+    MSG_Queue::get()->dispatch(0);
+    const IM_Context context(UT_Frame(1.0f));
+    COP_Node *last = nodes.back().get();
+    {
+        EXEC_ProcessList warm;
+        last->getOutputOp(context, warm);
+    }
+    Clock::duration total{};
+    for (int r = 0; r < reps; ++r)
+    {
+        if (!kept)
+            nodes.front()->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        auto t0 = Clock::now();
+        {
+            EXEC_ProcessList list;
+            benchmark::DoNotOptimize(last->getOutputOp(context, list));
+        }
+        total += Clock::now() - t0;
+        MSG_Queue::get()->dispatch(0);
+    }
+    while (!nodes.empty())
+        nodes.pop_back();
+    MSG_Queue::get()->dispatch(0);
+    return std::chrono::duration<double>(total).count() / reps;
+}
+
+void
+run(benchmark::State &state, bool kept)
+{
+    UT_ErrorMgr::start();
+    MSG_Name::start();
+    MSG_Queue::start();
+    CMD_Manager::start();
+    UT_PopupHelpMgr::start();
+    UT_DependencyMgr::start();
+    PRM_Creator::start();
+    OP_Start::start();
+    COP_Node::start();
+    double small = 0, large = 0;
+    for (auto _ : state)
+    {
+        small += timeChain(1000, kept, 3);
+        large += timeChain(2000, kept, 3);
+    }
+    state.counters["ms_1000"] = small / double(state.iterations()) * 1000.0;
+    state.counters["ms_2000"] = large / double(state.iterations()) * 1000.0;
+    state.counters["ratio"] = small > 0 ? large / small : 0;
+    COP_Node::stop();
+    OP_Start::stop();
+    PRM_Creator::stop();
+    UT_DependencyMgr::stop();
+    UT_PopupHelpMgr::stop();
+    CMD_Manager::stop();
+    MSG_Queue::stop();
+    MSG_Name::stop();
+}
+
+void
+BM_CookMaskedChain(benchmark::State &state)
+{
+    run(state, false);
+}
+
+void
+BM_KeptMaskedChain(benchmark::State &state)
+{
+    run(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);

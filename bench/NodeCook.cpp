@@ -1,0 +1,121 @@
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Context.h"
+#include "IM_Op.h"
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "OP_Error.h"
+#include "OP_Node.h"
+#include "OP_Operator.h"
+#include "PRM_Creator.h"
+#include "UT_DependencyMgr.h"
+#include "UT_ErrorMgr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+// A repeated request for the output of the last of 20 chained nodes, each
+// of which has cooked the context before (its kept list answers), against
+// merging the same 20-step list into a fresh list directly (counter
+// "ratio" = request time / merge time).
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PassOp : public IM_Op
+{
+public:
+    explicit PassOp(int inputs) : myInputs(inputs) {}
+    bool threadedExecute(int) override { return true; }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
+    int getNumInputs() const override { return myInputs; }
+
+private:
+    int myInputs;
+};
+
+// Adds one step over its input's step.
+class ChainNode : public OP_Node
+{
+public:
+    using OP_Node::OP_Node;
+    bool reloadFromText(const char *) override { return false; }
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override
+    {
+        EXEC_ProcessNode *input = getNumConnectedInputs() ? getInputOp(0, context, list) : nullptr;
+        auto *op = new PassOp(input ? 1 : 0);
+        EXEC_ProcessNode *step = input ? list.addOp(op, input) : list.addOp(op);
+        IM_Op::decRef(op);
+        step->addNotifyAddress(getAddress());
+        cacheStep(step, context, true);
+        return step;
+    }
+};
+
+void
+BM_RepeatedRequestThroughChain(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    MSG_Name::start();
+    MSG_Queue::start();
+    UT_DependencyMgr::start();
+    PRM_Creator::start();
+    UT_ErrorMgr::registerErrorTable(OP_Error::getTypeName(), OP_Error::getFormats(),
+                                    OP_Error::NUM_ERRORS);
+    {
+        std::unique_ptr<OP_Operator> op(
+            new OP_Operator("chain", "Chain", nullptr, nullptr, "", 0, 1, 1, 1, 0));
+        std::vector<std::unique_ptr<ChainNode>> nodes;
+        for (int i = 0; i < 20; ++i)
+        {
+            nodes.emplace_back(new ChainNode("n", nullptr, op.get()));
+            if (i)
+                nodes[size_t(i)]->setInput(0, nodes[size_t(i - 1)].get(), 0);
+        }
+        MSG_Queue::get()->dispatch(0);
+        ChainNode *last = nodes.back().get();
+        const IM_Context context(UT_Frame(1.0f));
+
+        // The same steps, built once, for the plain merge.
+        EXEC_ProcessList built;
+        EXEC_ProcessNode *final = last->getOutputOp(context, built);
+
+        Clock::duration requestTime{}, mergeTime{};
+        for (auto _ : state)
+        {
+            auto t0 = Clock::now();
+            {
+                EXEC_ProcessList list;
+                benchmark::DoNotOptimize(last->getOutputOp(context, list));
+            }
+            auto t1 = Clock::now();
+            {
+                EXEC_ProcessList list;
+                benchmark::DoNotOptimize(list.merge(built, final));
+            }
+            auto t2 = Clock::now();
+            requestTime += t1 - t0;
+            mergeTime += t2 - t1;
+        }
+        const double requestNs = std::chrono::duration<double, std::nano>(requestTime).count();
+        const double mergeNs = std::chrono::duration<double, std::nano>(mergeTime).count();
+        const double n = double(state.iterations());
+        state.counters["request_ns"] = requestNs / n;
+        state.counters["merge_ns"] = mergeNs / n;
+        state.counters["ratio"] = mergeNs > 0 ? requestNs / mergeNs : 0;
+        while (!nodes.empty())
+            nodes.pop_back();
+    }
+    PRM_Creator::stop();
+    UT_DependencyMgr::stop();
+    MSG_Queue::stop();
+    MSG_Name::stop();
+}
+
+} // namespace
+
+BENCHMARK(BM_RepeatedRequestThroughChain);

@@ -1,0 +1,290 @@
+#include "COP_MaskSimple.h"
+
+#include "COP_Error.h"
+#include "COP_ParmStd.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_ApplyLUT.h"
+#include "IM_InverseFilter.h"
+#include "IM_Op.h"
+#include "MSG_Undo.h"
+#include "OP_Operator.h"
+#include "OS_Printf.h"
+#include "PRM_Base.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_Parm.h"
+#include "UT_ErrorMgr.h"
+#include "UT_Value.h"
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace {
+
+// Collects what is reported in between and drops it.
+class QuietErrors
+{
+public:
+    QuietErrors() : myMgr(UT_ErrorMgr::get())
+    {
+        if (myMgr)
+            myMgr->pushErrorList(&myList);
+    }
+    ~QuietErrors()
+    {
+        if (myMgr)
+            myMgr->popErrorList();
+    }
+    QuietErrors(const QuietErrors &) = delete;
+    QuietErrors &operator=(const QuietErrors &) = delete;
+
+private:
+    UT_ErrorMgr *myMgr;
+    UT_ErrorList myList;
+};
+
+IM_Context
+defaultContext()
+{
+    IM_Context context{UT_Frame(1.0f)};
+    context.setQuality(IM_Context::HIGH);
+    context.setReferenceIndex(0);
+    context.setReferenceKind(IM_Context::OUTPUT);
+    return context;
+}
+
+} // namespace
+
+COP_MaskSimple::COP_MaskSimple(const char *name, OP_Node *parent, OP_Operator *op,
+                               bool hasMaskInvert)
+    : COP_Node(name, parent, op), myHasMaskInvert(hasMaskInvert)
+{
+    MSG_Undo *undo = MSG_Undo::get();
+    if (undo)
+        undo->disable();
+    updateParmFlags();
+    if (undo)
+        undo->enable();
+}
+
+COP_MaskSimple::~COP_MaskSimple() = default;
+
+const char *
+COP_MaskSimple::getInputLabel(unsigned index) const
+{
+    if (getMaskInput() == 0)
+        return COP_Node::getInputLabel(index);
+    return index == 0 ? "Input Image" : "Mask Image    (optional)";
+}
+
+bool
+COP_MaskSimple::isMaskNode() const
+{
+    return true;
+}
+
+IM_Op *
+COP_MaskSimple::getImOp(const IM_Context &)
+{
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    OSprintf("Virtual member: %s::%s must be defined in file %s,line %d\n",
+             status == 0 && demangled ? demangled : typeid(*this).name(), "getImOp",
+             OSreportPath(__FILE__), __LINE__);
+    std::free(demangled);
+    return nullptr;
+}
+
+bool
+COP_MaskSimple::getMaskInvert(bool &invert, const UT_Frame &frame)
+{
+    if (!myHasMaskInvert)
+    {
+        invert = false;
+        return true;
+    }
+    UT_Value value;
+    if (!evalValue("mask_invert", value, frame))
+    {
+        addError(COP_Error::PARM_VALUE);
+        return false;
+    }
+    invert = COP_ParmStd::isOn(value);
+    return true;
+}
+
+bool
+COP_MaskSimple::getMaskAction(int &action, const UT_Frame &frame)
+{
+    UT_Value value;
+    if (!evalValue("mask_action", value, frame))
+    {
+        addError(COP_Error::PARM_VALUE);
+        return false;
+    }
+    action = isMaskConnected() ? COP_ParmStd::getMaskMode(value) : 2;
+    return true;
+}
+
+bool
+COP_MaskSimple::getMaskChannel(int &channel, const UT_Frame &frame)
+{
+    UT_Value value;
+    if (!evalValue("mask_channel", value, frame))
+    {
+        addError(COP_Error::PARM_VALUE);
+        return false;
+    }
+    channel = COP_ParmStd::getChannelIndex(value);
+    return true;
+}
+
+bool
+COP_MaskSimple::setMaskChannel(int channel)
+{
+    PRM_Parm *parm = getParm("mask_channel");
+    if (!parm)
+        return false;
+    MSG_Undo *undo = MSG_Undo::get();
+    if (undo)
+        undo->disable();
+    bool ok = parm->setInt(channel, UT_Frame(1.0f), false, true);
+    if (undo)
+        undo->enable();
+    return ok;
+}
+
+int
+COP_MaskSimple::getMaskInfo(const IM_Context &context)
+{
+    if (!isMaskConnected())
+        return 0;
+    IM_ImgDesc desc;
+    if (!getInputInfoClamped(desc, context, unsigned(getMaskInput())))
+        return 0;
+    return desc.getChannels();
+}
+
+int
+COP_MaskSimple::getMaskInput() const
+{
+    return 1;
+}
+
+bool
+COP_MaskSimple::getChannelSelect(int &mask, const UT_Frame &frame)
+{
+    UT_Value value;
+    if (!evalValue("channel_select", value, frame))
+        return false;
+    mask = COP_ParmStd::getChannelMask(value);
+    return true;
+}
+
+bool
+COP_MaskSimple::isMaskRequired() const
+{
+    return getOperator() && getMaskInput() < getOperator()->getMinInputs();
+}
+
+bool
+COP_MaskSimple::isMaskConnected() const
+{
+    return getMaskInput() >= 0 && getInputNode(unsigned(getMaskInput())) != nullptr;
+}
+
+EXEC_ProcessNode *
+COP_MaskSimple::getMaskOp(const IM_Context &context, EXEC_ProcessList &list)
+{
+    EXEC_ProcessNode *step = getInputOp(unsigned(getMaskInput()), context, list);
+    bool invert = false;
+    int channel = 0;
+    if (!step || !getMaskInvert(invert, context.getFrame()) || !invert ||
+        !getMaskChannel(channel, context.getFrame()))
+        return step;
+    auto *filter = new IM_InverseFilter;
+    filter->setChannelMask(channel >= 0 && channel <= 3 ? 1 << channel : 16);
+    auto *lut = new IM_ApplyLUT;
+    lut->addFilter(filter);
+    EXEC_ProcessNode *inverted = list.addOp(lut, step, nullptr);
+    IM_Op::decRef(lut);
+    return inverted;
+}
+
+EXEC_ProcessNode *
+COP_MaskSimple::cook(const IM_Context &context, EXEC_ProcessList &list)
+{
+    const bool useMask = isMaskRequired() || isMaskConnected();
+    EXEC_ProcessNode *image = getInputOp(0, context, list);
+    EXEC_ProcessNode *mask = useMask ? getMaskOp(context, list) : nullptr;
+    if (!image || (useMask && !mask))
+        return nullptr;
+    IM_Op *op = getImOp(context);
+    if (!op)
+        return nullptr;
+    EXEC_ProcessNode *step = list.addOp(op, image, mask);
+    step->addNotifyAddress(getAddress());
+    cacheStep(step, context, false);
+    IM_Op::decRef(op);
+    return step;
+}
+
+void
+COP_MaskSimple::updateParmFlags()
+{
+    COP_Node::updateParmFlags();
+    QuietErrors quiet;
+    const bool connected = isMaskConnected();
+    if (connected)
+    {
+        int channels = getMaskInfo(defaultContext());
+        int channel = 0;
+        PRM_Parm *parm = getParm("mask_channel");
+        if (channels > 0 && getMaskChannel(channel, UT_Frame(1.0f)) && parm &&
+            !(parm->getFlags() & PRM_Base::FLAG_USER_SET))
+            setMaskChannel(channels - 1);
+    }
+    if (myHasMaskInvert && findParm("mask_invert"))
+        setParmFlag("mask_invert", PRM_Base::FLAG_ENABLED, connected);
+    if (findParm("mask_action"))
+        setParmFlag("mask_action", PRM_Base::FLAG_ENABLED, connected);
+    if (findParm("mask_channel"))
+        setParmFlag("mask_channel", PRM_Base::FLAG_ENABLED, connected);
+}
+
+void
+COP_MaskSimple::addParms(PRM_DeclList *list, bool withMaskInvert, bool withChannelSelect,
+                         int channelSelectDefault)
+{
+    if (!list)
+        return;
+    if (withChannelSelect)
+        list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("channel_select", "Channel Select"),
+                              PRM_DeclDefault(channelSelectDefault), PRM_DeclRange(),
+                              PRM_UI_CHANNEL_MENU));
+    if (withMaskInvert)
+        list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("mask_invert", "Mask Invert"),
+                              *COP_ParmStd::getOffDefault(), PRM_DeclRange(), PRM_UI_TOGGLE));
+    list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("mask_action", "Mask Action"),
+                          *COP_ParmStd::getMaskActionDefault(),
+                          COP_ParmStd::buildMaskActionMenu(), PRM_UI_MENU));
+    list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("mask_channel", "Mask Channel"),
+                          *COP_ParmStd::getMaskChannelDefault(),
+                          &COP_MaskSimple::buildMaskChannelChoices, false, PRM_UI_MENU));
+}
+
+void
+COP_MaskSimple::buildMaskChannelChoices(PRM_NameList &items, const MSG_Address *address,
+                                        const char *)
+{
+    int channels = 0;
+    if (auto *node = address ? dynamic_cast<COP_MaskSimple *>(OP_Node::lookup(*address))
+                             : nullptr)
+    {
+        QuietErrors quiet;
+        channels = node->getMaskInfo(defaultContext());
+    }
+    COP_ParmStd::addChannelItems(&items, channels);
+}

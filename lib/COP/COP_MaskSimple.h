@@ -1,0 +1,59 @@
+#ifndef COP_MaskSimple_h
+#define COP_MaskSimple_h
+
+#include "COP_Node.h"
+#include "PRM_Name.h"
+
+class PRM_DeclList;
+
+// The base of image nodes that apply one operation to input 0 under an
+// optional mask (input 1). It declares the mask parameters, labels the
+// inputs, enables the mask parameters while a mask is connected, inverts
+// the mask when asked and wires image, mask and the node type's operation
+// in its cook. Node types implement getImOp.
+class COP_MaskSimple : public COP_Node
+{
+public:
+    // Without mask invert the node never inverts its mask.
+    COP_MaskSimple(const char *name, OP_Node *parent, OP_Operator *op, bool hasMaskInvert);
+    ~COP_MaskSimple() override;
+
+    // "Input Image" and "Mask Image    (optional)".
+    const char *getInputLabel(unsigned index) const override;
+    // Mask parameters enabled while a mask is connected; a mask channel the
+    // user did not set follows the mask's last channel.
+    void updateParmFlags() override;
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
+
+    virtual bool isMaskNode() const;
+    // The node type's operation (one reference, the caller's), or null.
+    virtual IM_Op *getImOp(const IM_Context &context);
+    virtual bool getMaskInvert(bool &invert, const UT_Frame &frame);
+    // 1 mix, 0 on/off, 2 no mask (also whenever none is connected).
+    virtual bool getMaskAction(int &action, const UT_Frame &frame);
+    virtual bool getMaskChannel(int &channel, const UT_Frame &frame);
+    virtual bool setMaskChannel(int channel);
+    // The mask input's channel count; 0 without one.
+    virtual int getMaskInfo(const IM_Context &context);
+    virtual int getMaskInput() const;
+    virtual bool getChannelSelect(int &mask, const UT_Frame &frame);
+
+    bool hasMaskInvert() const { return myHasMaskInvert; }
+    bool isMaskRequired() const;
+    bool isMaskConnected() const;
+    // The mask's step, after an inversion of the mask channel when asked.
+    EXEC_ProcessNode *getMaskOp(const IM_Context &context, EXEC_ProcessList &list);
+
+    // Appends channel_select (when asked), mask_invert (when asked),
+    // mask_action and mask_channel to a node type's declarations.
+    static void addParms(PRM_DeclList *list, bool withMaskInvert, bool withChannelSelect,
+                         int channelSelectDefault);
+    // The mask channel items for the node at the address.
+    static void buildMaskChannelChoices(PRM_NameList &items, const MSG_Address *address,
+                                        const char *path);
+
+private:
+    bool myHasMaskInvert;
+};
+
+#endif

@@ -1,0 +1,529 @@
+#include "OP_Exec.h"
+
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Cache.h"
+#include "IM_CacheList.h"
+#include "OP_Action.h"
+#include "OP_Error.h"
+#include "OP_Notify.h"
+#include "OP_NotifyTarget.h"
+#include "UT_ErrorMgr.h"
+#include "UT_String.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Use stamps of kept lists, process-wide; larger is more recent.
+uint32_t theListStamp = 0;
+
+uint32_t
+nextListStamp()
+{
+    return ++theListStamp;
+}
+
+// Pushes a list as the calling thread's current error list for the scope,
+// then hands its errors on to the list that was current before.
+class ErrorScope
+{
+public:
+    explicit ErrorScope(UT_ErrorList &list) : myList(list), myMgr(UT_ErrorMgr::get())
+    {
+        myList.clear();
+        if (myMgr)
+            myMgr->pushErrorList(&myList);
+    }
+    ~ErrorScope()
+    {
+        if (!myMgr)
+            return;
+        myMgr->popErrorList();
+        myMgr->addErrors(myList);
+    }
+    ErrorScope(const ErrorScope &) = delete;
+    ErrorScope &operator=(const ErrorScope &) = delete;
+
+private:
+    UT_ErrorList &myList;
+    UT_ErrorMgr *myMgr;
+};
+
+void
+addToCaller(const UT_ErrorList &errors)
+{
+    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+        mgr->addErrors(errors);
+}
+
+} // namespace
+
+OP_Exec::OP_Exec(const char *name, OP_Node *parent, OP_Operator *op, XPR_EvalContext *context)
+    : OP_Parameters(name, parent, op, context), myCacheList(new IM_CacheList(name))
+{
+    myCacheList->setObeysSwitch(true);
+    myCachedContext.setReferenceKind(IM_Context::NONE);
+}
+
+OP_Exec::~OP_Exec()
+{
+    deleteKeptLists();
+    IM_Cache::releaseList(myCacheList);
+    myCacheList = nullptr;
+}
+
+// ---------------------------------------------------------------- slots
+
+int
+OP_Exec::getNumViewerOutputs() const
+{
+    return 0;
+}
+
+void
+OP_Exec::getViewerDefault(int &index, int &kind) const
+{
+    index = 0;
+    kind = IM_Context::OUTPUT;
+}
+
+void
+OP_Exec::getViewerOutputLabel(int index, UT_CharString &out) const
+{
+    out = "Viewer Output ";
+    out.append(UTintToText(index));
+}
+
+bool
+OP_Exec::checkInputs(const IM_Context &)
+{
+    return true;
+}
+
+EXEC_ProcessNode *
+OP_Exec::cook(const IM_Context &, EXEC_ProcessList &)
+{
+    return nullptr;
+}
+
+OP_Exec *
+OP_Exec::inputSource(unsigned index, const IM_Context &context, IM_Context &aimed)
+{
+    auto *source = dynamic_cast<OP_Exec *>(getInput(index));
+    if (!source)
+    {
+        error(OP_Error::NOT_CONNECTED, getInputLabel(index));
+        return nullptr;
+    }
+    aimed = context;
+    aimed.setReferenceIndex(int(getInputOutputIndex(index)));
+    aimed.setReferenceKind(IM_Context::OUTPUT);
+    return source;
+}
+
+bool
+OP_Exec::getInputInfo(IM_ImgDesc &desc, const IM_Context &context, unsigned index)
+{
+    IM_Context aimed;
+    OP_Exec *source = inputSource(index, context, aimed);
+    return source && source->getInfo(desc, aimed);
+}
+
+bool
+OP_Exec::getInputFullSize(int &width, int &height, const IM_Context &context, unsigned index)
+{
+    IM_Context aimed;
+    OP_Exec *source = inputSource(index, context, aimed);
+    return source && source->getFullSize(width, height, aimed);
+}
+
+bool
+OP_Exec::getInputSampleRange(UT_FrameRange &range, unsigned index)
+{
+    IM_Context aimed;
+    OP_Exec *source = inputSource(index, IM_Context(), aimed);
+    return source && source->getSampleRange(range, IM_Context::OUTPUT, aimed.getReferenceIndex());
+}
+
+EXEC_ProcessNode *
+OP_Exec::getInputStep(unsigned index, const IM_Context &context, EXEC_ProcessList &list)
+{
+    IM_Context aimed;
+    OP_Exec *source = inputSource(index, context, aimed);
+    return source ? source->getOutputOp(aimed, list) : nullptr;
+}
+
+bool
+OP_Exec::computeInfo(IM_ImgDesc &desc, const IM_Context &context)
+{
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = getOutputOp(context, list);
+    if (!step || !step->computeDescs())
+        return false;
+    desc = step->getResultDesc();
+    return true;
+}
+
+bool
+OP_Exec::computeFullSize(int &width, int &height, const IM_Context &context)
+{
+    IM_Context output(context);
+    output.setReferenceIndex(0);
+    output.setReferenceKind(IM_Context::OUTPUT);
+    return getInputFullSize(width, height, output, 0);
+}
+
+bool
+OP_Exec::computeSampleRange(UT_FrameRange &range, int, int)
+{
+    return getInputSampleRange(range, 0);
+}
+
+// ---------------------------------------------------------------- steps
+
+EXEC_ProcessNode *
+OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
+{
+    if (myDisabled)
+        return getInputStep(0, context, list);
+
+    if (context.getReferenceKind() == IM_Context::INPUT)
+    {
+        int n = context.getReferenceIndex();
+        if (n >= 0 && unsigned(n) < getNumInputs())
+        {
+            IM_Context output(context);
+            output.setReferenceKind(IM_Context::OUTPUT);
+            return getInputStep(unsigned(n), output, list);
+        }
+        error(OP_Error::NOT_CONNECTED, getInputLabel(unsigned(n)));
+        return nullptr;
+    }
+
+    if (!checkInputs(context))
+        return nullptr;
+    if (EXEC_ProcessNode *shared = list.findStep(getAddress(), context))
+        return shared;
+
+    Kept kept;
+    if (!findKeptList(context, kept))
+    {
+        auto *cooked = new EXEC_ProcessList;
+        EXEC_ProcessNode *step = cook(context, *cooked);
+        if (!step)
+        {
+            delete cooked;
+            return nullptr;
+        }
+        keepList(context, cooked, step);
+        kept = Kept(cooked, step);
+    }
+    kept.first->setStep(getAddress(), context, kept.second);
+    return list.merge(*kept.first, kept.second);
+}
+
+bool
+OP_Exec::findKeptList(const IM_Context &context, Kept &out)
+{
+    auto found = myKeptLists.find(context);
+    if (found == myKeptLists.end())
+        return false;
+    myListStamps[found->second.first] = nextListStamp();
+    out = found->second;
+    return true;
+}
+
+void
+OP_Exec::keepList(const IM_Context &context, EXEC_ProcessList *list, EXEC_ProcessNode *step)
+{
+    if (myKeptLists.size() >= kMaxKeptLists)
+    {
+        // Keep the kMaxKeptLists - 1 most recently used; the new one makes
+        // the last place.
+        std::vector<std::pair<uint32_t, const EXEC_ProcessList *>> ranked;
+        for (const auto &entry : myListStamps)
+            ranked.emplace_back(entry.second, entry.first);
+        std::sort(ranked.begin(), ranked.end(),
+                  [](const auto &a, const auto &b) { return a.first > b.first; });
+        ranked.resize(kMaxKeptLists - 1);
+        myListStamps.clear();
+        for (const auto &entry : ranked)
+            myListStamps[entry.second] = entry.first;
+        for (auto it = myKeptLists.begin(); it != myKeptLists.end();)
+        {
+            if (myListStamps.count(it->second.first))
+                ++it;
+            else
+            {
+                delete it->second.first;
+                it = myKeptLists.erase(it);
+            }
+        }
+    }
+    auto found = myKeptLists.find(context);
+    if (found != myKeptLists.end() && found->second.first != list)
+    {
+        myListStamps.erase(found->second.first);
+        delete found->second.first;
+    }
+    myKeptLists[context] = Kept(list, step);
+    myListStamps[list] = nextListStamp();
+}
+
+void
+OP_Exec::deleteKeptLists()
+{
+    for (auto &entry : myKeptLists)
+        delete entry.second.first;
+    myKeptLists.clear();
+    myListStamps.clear();
+}
+
+void
+OP_Exec::cacheStep(EXEC_ProcessNode *step, const IM_Context &context, bool keep)
+{
+    if (!step || isBlocOpen(2))
+        return;
+    IM_Cache *cache = IM_Cache::get();
+    if (cache && !cache->getSwitch() && myCacheList->getObeysSwitch())
+        return;
+    if (keep)
+    {
+        step->setCache(myCacheList, context);
+        return;
+    }
+    IM_Context high(context);
+    high.setQuality(IM_Context::HIGH);
+    step->setCache(myCacheList, high);
+}
+
+// ---------------------------------------------------------------- caches
+
+void
+OP_Exec::invalidateCaches()
+{
+    myInfoValid = false;
+    myFullSizeValid = false;
+    mySampleRangeValid = false;
+}
+
+bool
+OP_Exec::getInfo(IM_ImgDesc &desc, const IM_Context &context)
+{
+    if (myInfoValid && myCachedContext == context)
+    {
+        desc = myInfo;
+        if (myInfoFailed)
+            addToCaller(myInfoErrors);
+        return !myInfoFailed;
+    }
+    // Computed into a list of its own, so that a nested question to this
+    // node cannot empty the list being filled.
+    UT_ErrorList errors;
+    bool ok;
+    {
+        ErrorScope scope(errors);
+        ok = computeInfo(desc, context);
+    }
+    myInfoErrors = errors;
+    myInfo = desc;
+    myInfoValid = true;
+    myInfoFailed = !ok;
+    if (myCachedContext != context)
+    {
+        myFullSizeValid = false;
+        mySampleRangeValid = false;
+        myCachedContext = context;
+    }
+    return ok;
+}
+
+bool
+OP_Exec::getFullSize(int &width, int &height, const IM_Context &context)
+{
+    if (myFullSizeValid && myCachedContext == context)
+    {
+        width = myFullWidth;
+        height = myFullHeight;
+        if (myFullSizeFailed)
+            addToCaller(myFullSizeErrors);
+        return !myFullSizeFailed;
+    }
+    UT_ErrorList errors;
+    bool ok = false;
+    {
+        ErrorScope scope(errors);
+        if (context.getReferenceKind() != IM_Context::INPUT)
+        {
+            ok = computeFullSize(width, height, context);
+            if (!ok)
+                width = height = 0;
+            myFullWidth = width;
+            myFullHeight = height;
+            myFullSizeValid = true;
+            myFullSizeFailed = !ok;
+            if (myCachedContext != context)
+            {
+                myInfoValid = false;
+                mySampleRangeValid = false;
+                myCachedContext = context;
+            }
+        }
+        else
+        {
+            int n = context.getReferenceIndex();
+            if (n >= 0 && unsigned(n) < getNumInputs())
+            {
+                IM_Context output(context);
+                output.setReferenceKind(IM_Context::OUTPUT);
+                ok = getInputFullSize(width, height, output, unsigned(n));
+            }
+            else
+                error(OP_Error::NOT_CONNECTED, getInputLabel(unsigned(n)));
+        }
+    }
+    if (myFullSizeValid && myCachedContext == context)
+        myFullSizeErrors = errors;
+    return ok;
+}
+
+bool
+OP_Exec::getSampleRange(UT_FrameRange &range, int kind, int index)
+{
+    if (!(mySampleRangeValid && myCachedContext.getReferenceIndex() == index &&
+          myCachedContext.getReferenceKind() == kind))
+    {
+        UT_ErrorList errors;
+        bool ok;
+        UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+        if (mgr)
+            mgr->pushErrorList(&errors);
+        ok = computeSampleRange(range, kind, index);
+        if (mgr)
+            mgr->popErrorList();
+        mySampleRangeErrors = errors;
+        mySampleRange = range;
+        mySampleRangeValid = true;
+        mySampleRangeFailed = !ok;
+        if (myCachedContext.getReferenceIndex() != index ||
+            myCachedContext.getReferenceKind() != kind)
+        {
+            myInfoValid = false;
+            myFullSizeValid = false;
+            myCachedContext.setReferenceIndex(index);
+            myCachedContext.setReferenceKind(kind);
+        }
+    }
+    range = mySampleRange;
+    addToCaller(mySampleRangeErrors);
+    return !mySampleRangeFailed;
+}
+
+IM_Context
+OP_Exec::clampedContext(const IM_Context &context, const UT_FrameRange &range)
+{
+    IM_Context clamped(context);
+    float frame = context.getFrame();
+    float start = range.getStart();
+    float last = range.getLast();
+    if (start > frame)
+        frame = start;
+    else if (frame > last)
+        frame = last;
+    clamped.setFrame(UT_Frame(frame));
+    return clamped;
+}
+
+bool
+OP_Exec::getInfoClamped(IM_ImgDesc &desc, const IM_Context &context)
+{
+    UT_FrameRange range;
+    if (!getSampleRange(range, context.getReferenceKind(), context.getReferenceIndex()))
+        return false;
+    return getInfo(desc, clampedContext(context, range));
+}
+
+bool
+OP_Exec::getFullSizeClamped(int &width, int &height, const IM_Context &context)
+{
+    UT_FrameRange range;
+    if (!getSampleRange(range, context.getReferenceKind(), context.getReferenceIndex()))
+        return false;
+    return getFullSize(width, height, clampedContext(context, range));
+}
+
+bool
+OP_Exec::getInputInfoClamped(IM_ImgDesc &desc, const IM_Context &context, unsigned index)
+{
+    UT_FrameRange range;
+    if (!getInputSampleRange(range, index))
+        return false;
+    return getInputInfo(desc, clampedContext(context, range), index);
+}
+
+bool
+OP_Exec::getInputFullSizeClamped(int &width, int &height, const IM_Context &context,
+                                 unsigned index)
+{
+    UT_FrameRange range;
+    if (!getInputSampleRange(range, index))
+        return false;
+    return getInputFullSize(width, height, clampedContext(context, range), index);
+}
+
+// ---------------------------------------------------------------- state
+
+void
+OP_Exec::setDisabled(bool disabled)
+{
+    if (getNumInputs() == 0)
+        disabled = false;
+    if (disabled == myDisabled)
+        return;
+    myDisabled = disabled;
+    interface().postToListeners(new OP_NotifyTarget(
+        getAddress(), disabled ? OP_NOTIFY_DISABLED : OP_NOTIFY_ENABLED, getAddress()));
+    setChanged();
+    setOutOfDate(UTfullFrameRange, NEW_CHANGE_STAMP);
+}
+
+void
+OP_Exec::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
+{
+    invalidateCaches();
+    deleteKeptLists();
+    if (IM_Cache *cache = IM_Cache::get())
+        cache->removeFrames(myCacheList, range);
+    OP_Parameters::setOutOfDate(range, stamp);
+}
+
+MSG_Message *
+OP_Exec::handleMessage(MSG_Message *msg)
+{
+    if (auto *action = dynamic_cast<OP_Action *>(msg))
+    {
+        if (action->getType() == OP_ACTION_DISABLE || action->getType() == OP_ACTION_ENABLE)
+        {
+            setDisabled(action->getType() == OP_ACTION_DISABLE);
+            return nullptr;
+        }
+    }
+    else if (auto *note = dynamic_cast<EXEC_Notify *>(msg))
+    {
+        int code = -1;
+        switch (note->getType())
+        {
+        case EXEC_Notify::EXECBEGIN: code = OP_NOTIFY_EXEC_BEGIN; break;
+        case EXEC_Notify::EXECUTING: code = OP_NOTIFY_EXEC_EXECUTING; break;
+        case EXEC_Notify::EXECCACHING: code = OP_NOTIFY_EXEC_CACHING; break;
+        case EXEC_Notify::EXECEND: code = OP_NOTIFY_EXEC_END; break;
+        default: break;
+        }
+        if (code >= 0)
+            interface().postToListeners(new OP_Notify(getAddress(), code));
+    }
+    return OP_Parameters::handleMessage(msg);
+}

@@ -1,0 +1,129 @@
+#ifndef OP_Exec_h
+#define OP_Exec_h
+
+#include "IM_Context.h"
+#include "IM_ImgDesc.h"
+#include "OP_Parameters.h"
+#include "UT_ErrorList.h"
+#include "UT_FrameRange.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+class EXEC_ProcessList;
+class EXEC_ProcessNode;
+class IM_CacheList;
+
+// The cooking layer of every node: asked for its output in a context, a
+// node answers with the step of an image-processing list that produces it,
+// building its inputs' steps first through the same call. Node types build
+// their steps in cook(); this layer runs cook() once per context and keeps
+// what it built (at most kMaxKeptLists contexts, least recently used
+// dropped first) until the node goes out of date, passes a disabled node's
+// first input through, and caches the descriptor, full size and sample
+// range of the output with the errors reported while they were computed.
+// Main thread only.
+class OP_Exec : public OP_Parameters
+{
+public:
+    static constexpr size_t kMaxKeptLists = 10;
+
+    OP_Exec(const char *name, OP_Node *parent, OP_Operator *op, XPR_EvalContext *context);
+    ~OP_Exec() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Drops the caches, every kept list and the image-cache entries of the
+    // frames in the range, then notifies downstream.
+    void setOutOfDate(const UT_FrameRange &range, uint64_t stamp) override;
+
+    // Extra outputs a viewer may show; none here.
+    virtual int getNumViewerOutputs() const;
+    // What a viewer shows by default: output 0.
+    virtual void getViewerDefault(int &index, int &kind) const;
+    // "Viewer Output " and the index.
+    virtual void getViewerOutputLabel(int index, UT_CharString &out) const;
+    // False refuses to cook in the context; true here.
+    virtual bool checkInputs(const IM_Context &context);
+    virtual bool getInputInfo(IM_ImgDesc &desc, const IM_Context &context, unsigned index);
+    virtual bool getInputFullSize(int &width, int &height, const IM_Context &context,
+                                  unsigned index);
+    virtual bool getInputSampleRange(UT_FrameRange &range, unsigned index);
+    // Builds the node's steps into the list and answers the step of its
+    // output; null here.
+    virtual EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list);
+    virtual EXEC_ProcessNode *getInputStep(unsigned index, const IM_Context &context,
+                                           EXEC_ProcessList &list);
+    // The result descriptor of the node's step in the context.
+    virtual bool computeInfo(IM_ImgDesc &desc, const IM_Context &context);
+    // The full size of input 0.
+    virtual bool computeFullSize(int &width, int &height, const IM_Context &context);
+    // The sample range of input 0.
+    virtual bool computeSampleRange(UT_FrameRange &range, int kind, int index);
+
+    // The step producing what the context asks for, inside the list; null
+    // when nothing can be built (errors in the caller's error list).
+    EXEC_ProcessNode *getOutputOp(const IM_Context &context, EXEC_ProcessList &list);
+    EXEC_ProcessNode *getInputOp(unsigned index, const IM_Context &context,
+                                 EXEC_ProcessList &list)
+    {
+        return getInputStep(index, context, list);
+    }
+
+    bool getInfo(IM_ImgDesc &desc, const IM_Context &context);
+    bool getFullSize(int &width, int &height, const IM_Context &context);
+    bool getSampleRange(UT_FrameRange &range, int kind, int index);
+    // The same at the context's frame clamped into the sample range.
+    bool getInfoClamped(IM_ImgDesc &desc, const IM_Context &context);
+    bool getFullSizeClamped(int &width, int &height, const IM_Context &context);
+    bool getInputInfoClamped(IM_ImgDesc &desc, const IM_Context &context, unsigned index);
+    bool getInputFullSizeClamped(int &width, int &height, const IM_Context &context,
+                                 unsigned index);
+
+    // A node without inputs is never disabled.
+    void setDisabled(bool disabled);
+    bool isDisabled() const { return myDisabled; }
+
+    // Gives a step the node's cache list so that its results are cached,
+    // keyed by the context (by a high-quality copy of it unless keep).
+    // Nothing during a continuous bloc or while the image cache is off.
+    void cacheStep(EXEC_ProcessNode *step, const IM_Context &context, bool keep);
+    // Forgets the cached descriptor, full size and sample range.
+    void invalidateCaches();
+
+    IM_CacheList *getCacheList() const { return myCacheList; }
+    int getNumKeptLists() const { return int(myKeptLists.size()); }
+
+private:
+    typedef std::pair<EXEC_ProcessList *, EXEC_ProcessNode *> Kept;
+
+    bool findKeptList(const IM_Context &context, Kept &out);
+    void keepList(const IM_Context &context, EXEC_ProcessList *list, EXEC_ProcessNode *step);
+    void deleteKeptLists();
+    // The input's node and a copy of the context aimed at the output that
+    // feeds the input; null (error 1) when nothing is connected.
+    OP_Exec *inputSource(unsigned index, const IM_Context &context, IM_Context &aimed);
+    // Runs a clamped query: false when the sample range cannot be had.
+    static IM_Context clampedContext(const IM_Context &context, const UT_FrameRange &range);
+
+    IM_CacheList *myCacheList;
+    std::map<IM_Context, Kept> myKeptLists;
+    std::map<const EXEC_ProcessList *, uint32_t> myListStamps;
+    IM_ImgDesc myInfo;
+    int myFullWidth = 0;
+    int myFullHeight = 0;
+    UT_FrameRange mySampleRange;
+    IM_Context myCachedContext;
+    bool myDisabled = false;
+    bool myInfoFailed = false;
+    bool myInfoValid = false;
+    UT_ErrorList myInfoErrors;
+    bool myFullSizeFailed = false;
+    bool myFullSizeValid = false;
+    UT_ErrorList myFullSizeErrors;
+    bool mySampleRangeFailed = false;
+    bool mySampleRangeValid = false;
+    UT_ErrorList mySampleRangeErrors;
+};
+
+#endif

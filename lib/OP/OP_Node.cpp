@@ -1,0 +1,704 @@
+#include "OP_Node.h"
+
+#include "MSG_Queue.h"
+#include "MSG_Router.h"
+#include "MSG_Undo.h"
+#include "OP_ActionSaveLoad.h"
+#include "OP_ActionUndo.h"
+#include "OP_ActionXY.h"
+#include "OP_ConstEvalContext.h"
+#include "OP_ExprContext.h"
+#include "OP_Notify.h"
+#include "OP_NotifyReplace.h"
+#include "OP_NotifyTarget.h"
+#include "OP_Operator.h"
+#include "OP_ParmFinder.h"
+#include "OP_ParmGroup.h"
+#include "OP_Selection.h"
+#include "OP_SetEvalContext.h"
+#include "OS_File.h"
+#include "OS_Printf.h"
+#include "OS_Stream.h"
+#include "PRM_Base.h"
+#include "PRM_List.h"
+#include "PRM_StaticList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_FileHeader.h"
+#include "UT_StrStream.h"
+#include "UT_String.h"
+#include "UT_Value.h"
+
+#include <cmath>
+#include <set>
+#include <unordered_set>
+
+namespace {
+
+// Positions and sizes closer than this count as unchanged.
+constexpr float theTolerance = 0.00001f;
+
+bool
+near(float a, float b)
+{
+    return std::fabs(a - b) < theTolerance;
+}
+
+} // namespace
+
+OP_Node::OP_Node(const char *name, OP_Node *parent, OP_Operator *op)
+    : OP_Exec(name, parent, op, new OP_ExprContext(this))
+{
+}
+
+OP_Node::~OP_Node()
+{
+    MSG_Queue *queue = MSG_Queue::get();
+    if (queue && queue->getRouter())
+        queue->getRouter()->removeAliases(getAddress());
+}
+
+OP_Node *
+OP_Node::lookup(const MSG_Address &address)
+{
+    return dynamic_cast<OP_Node *>(OP_Base::lookup(address));
+}
+
+// ---------------------------------------------------------------- messages
+
+MSG_Message *
+OP_Node::handleMessage(MSG_Message *msg)
+{
+    auto *action = dynamic_cast<OP_Action *>(msg);
+    if (!action)
+        return OP_Exec::handleMessage(msg);
+    switch (action->getType())
+    {
+    case OP_ACTION_SAVE_PRESET:
+        // A preset is written only when someone asks for it now: replaying
+        // recorded messages (undo, redo) never writes files.
+        if (auto *save = dynamic_cast<OP_ActionSaveLoad *>(msg))
+        {
+            MSG_Undo *undo = MSG_Undo::get();
+            if (!(undo && undo->isUndoingOrRedoing()))
+                savePreset(save->getFileName().buffer());
+        }
+        return nullptr;
+    case OP_ACTION_NODE_MOVE:
+        if (auto *xy = dynamic_cast<OP_ActionXY *>(msg))
+            setXY(xy->getX(), xy->getY());
+        return nullptr;
+    case OP_ACTION_THUMBNAIL_ON: setThumbnail(true); return nullptr;
+    case OP_ACTION_THUMBNAIL_OFF: setThumbnail(false); return nullptr;
+    case OP_ACTION_ICON_ON: setIcon(true); return nullptr;
+    case OP_ACTION_ICON_OFF: setIcon(false); return nullptr;
+    case OP_ACTION_TIMELINE_STRIP_ON: setTimeline(true); return nullptr;
+    case OP_ACTION_TIMELINE_STRIP_OFF: setTimeline(false); return nullptr;
+    case OP_ACTION_VIEWER_ADD: addViewer(); return nullptr;
+    case OP_ACTION_VIEWER_REMOVE: removeViewer(); return nullptr;
+    default: return OP_Exec::handleMessage(msg);
+    }
+}
+
+// ---------------------------------------------------------------- display
+
+void
+OP_Node::notifyDisplay()
+{
+    auto *note = new OP_NotifyTarget(getAddress(), OP_NOTIFY_DISPLAY_CHANGED, getAddress());
+    delete handleMessage(note);
+    interface().postToListeners(note);
+}
+
+void
+OP_Node::setXY(float x, float y)
+{
+    bool same = near(myX, x) && near(myY, y);
+    myX = x;
+    myY = y;
+    myPositionSet = true;
+    if (!same)
+        notifyDisplay();
+}
+
+void
+OP_Node::setSize(float width, float height)
+{
+    bool same = near(myWidth, width) && near(myHeight, height);
+    myWidth = width;
+    myHeight = height;
+    if (!same)
+        notifyDisplay();
+}
+
+void
+OP_Node::setThumbnail(bool on)
+{
+    if (on == myThumbnail)
+        return;
+    myThumbnail = on;
+    if (on)
+        myIcon = false;
+    notifyDisplay();
+}
+
+void
+OP_Node::setIcon(bool on)
+{
+    if (on == myIcon)
+        return;
+    myIcon = on;
+    if (on)
+        myThumbnail = false;
+    notifyDisplay();
+}
+
+void
+OP_Node::setTimeline(bool on)
+{
+    if (on == myTimeline)
+        return;
+    myTimeline = on;
+    notifyDisplay();
+}
+
+void
+OP_Node::addViewer()
+{
+    if (++myViewerCount == 1)
+        notifyDisplay();
+}
+
+void
+OP_Node::removeViewer()
+{
+    if (--myViewerCount == 0)
+        notifyDisplay();
+}
+
+// ---------------------------------------------------------------- naming
+
+bool
+OP_Node::setName(const char *text)
+{
+    if (!text || !*text)
+        return false;
+    UT_CharString name(text);
+    makeValidName(name);
+    if (name.compare(getName()) == 0)
+        return true;
+    if (OP_Node *parent = getParent())
+        parent->makeUniqueChildName(getName().buffer(), name);
+    UT_CharString oldPath = getFullPath();
+    renameNode(name.buffer());
+    UT_CharString newPath = getFullPath();
+    if (oldPath.compare(newPath) == 0)
+        return true;
+    renamePathRefs(oldPath.buffer(), newPath.buffer());
+    for (unsigned k = 0; k < getNumOutputs(); ++k)
+        for (OP_Connections *consumer : *getOutputList(k))
+            if (dynamic_cast<OP_Node *>(consumer))
+                interface().postMessage(
+                    new OP_NotifyTarget(getAddress(), OP_NOTIFY_NAME_CHANGED, getAddress()),
+                    consumer->getAddress());
+    return true;
+}
+
+bool
+OP_Node::makeUniqueChildName(const char *oldName, UT_CharString &name)
+{
+    while (findChild(name.buffer()))
+    {
+        if (oldName && name.compare(oldName) == 0)
+            break;
+        UTincrementName(name);
+    }
+    return false;
+}
+
+void
+OP_Node::setParent(OP_Node *parent)
+{
+    UT_CharString oldPath = getFullPath();
+    OP_Exec::setParent(parent);
+    UT_CharString newPath = getFullPath();
+    if (oldPath.compare(newPath) != 0)
+        renamePathRefs(oldPath.buffer(), newPath.buffer());
+}
+
+void
+OP_Node::renamePathRefs(const char *oldPath, const char *newPath)
+{
+    if (OP_ParmGroup *group = getParmGroup())
+        group->notifyDependentsRenamed(oldPath, newPath, "", "");
+}
+
+void
+OP_Node::renameParmRef(const char *path, const char *oldName, const char *newName)
+{
+    if (OP_ParmGroup *group = getParmGroup())
+        group->notifyDependentsRenamed(path, path, oldName, newName);
+}
+
+void
+OP_Node::renameRefsInParms(const std::vector<PRM_Id> &parms, const char *path,
+                           const char *oldName, const char *newName)
+{
+    for (const PRM_Id &id : parms)
+        if (PRM_Base *parm = findParm(id))
+            parm->renameReferences(path, path, oldName, newName);
+}
+
+// ---------------------------------------------------------------- contexts
+
+PRM_ParmFinder *
+OP_Node::createParmFinder()
+{
+    OP_Node *root = this;
+    while (root->getParent())
+        root = root->getParent();
+    return new OP_ParmFinder(root);
+}
+
+XPR_EvalContext *
+OP_Node::createExprContext()
+{
+    return new OP_ExprContext(this);
+}
+
+OP_SetEvalContext *
+OP_Node::createSetEvalContext(bool keyFlag)
+{
+    OP_ParmGroup *group = getParmGroup();
+    return new OP_SetEvalContext(group ? group->getParms() : nullptr, this, keyFlag);
+}
+
+OP_ConstEvalContext *
+OP_Node::createConstEvalContext()
+{
+    OP_ParmGroup *group = getParmGroup();
+    return new OP_ConstEvalContext(group ? group->getParms() : nullptr, this);
+}
+
+// ---------------------------------------------------------------- children
+
+void
+OP_Node::noChildren(const char *reason, int line) const
+{
+    OSnotReached(__FILE__, line, "%s", reason);
+}
+
+bool
+OP_Node::isNetwork() const
+{
+    return false;
+}
+
+bool
+OP_Node::isGroup() const
+{
+    return false;
+}
+
+OP_Node *
+OP_Node::createChild(const char *, const char *)
+{
+    noChildren("Nodes cannot have other nodes", __LINE__);
+}
+
+void
+OP_Node::addChild(OP_Node *)
+{
+    noChildren("Nodes cannot have other nodes", __LINE__);
+}
+
+void
+OP_Node::removeChild(OP_Node *)
+{
+    noChildren("Nodes cannot have other nodes", __LINE__);
+}
+
+int
+OP_Node::getNumChildren() const
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+OP_NodeChildren::iterator
+OP_Node::beginChildren()
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+OP_NodeChildren::iterator
+OP_Node::endChildren()
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+OP_NodeChildren::const_iterator
+OP_Node::beginChildren() const
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+OP_NodeChildren::const_iterator
+OP_Node::endChildren() const
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+OP_Node *
+OP_Node::findChild(const char *) const
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+OP_Node *
+OP_Node::findNodeByPath(const char *) const
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+OP_Node *
+OP_Node::findNodeByNames(const std::vector<UT_CharString> &) const
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+OP_Node *
+OP_Node::findNodeByPathItems(const std::vector<UT_Value> &) const
+{
+    noChildren("Nodes do not have children", __LINE__);
+}
+
+bool
+OP_Node::findAddress(const MSG_WordList &names, MSG_Address &out) const
+{
+    if (names.empty())
+    {
+        out = getAddress();
+        return true;
+    }
+    if (!isNetwork() || !names[0])
+        return false;
+    OP_Node *child = findChild(names[0]);
+    return child && child->findAddress(MSG_WordList(names.begin() + 1, names.end()), out);
+}
+
+void
+OP_Node::refreshParms()
+{
+    if (isNetwork())
+        for (auto it = beginChildren(); it != endChildren(); ++it)
+            (*it)->refreshParms();
+    if (myParmsDirty)
+        refreshMainParms();
+    myParmsDirty = false;
+    updateParmFlags();
+}
+
+void
+OP_Node::findChildren(const std::function<bool(OP_Node *)> &test, std::vector<OP_Node *> &out)
+{
+    if (!isNetwork())
+        return;
+    for (auto it = beginChildren(); it != endChildren(); ++it)
+    {
+        if (test(*it))
+            out.push_back(*it);
+        else if ((*it)->isNetwork())
+            (*it)->findChildren(test, out);
+    }
+}
+
+// ---------------------------------------------------------------- graph
+
+OP_Node *
+OP_Node::getInputNode(unsigned index) const
+{
+    return dynamic_cast<OP_Node *>(getInput(index));
+}
+
+OP_Node *
+OP_Node::getInputNode(unsigned index, unsigned &output) const
+{
+    OP_Node *node = getInputNode(index);
+    if (index < getNumInputs())
+        output = getInputOutputIndex(index);
+    return node;
+}
+
+unsigned
+OP_Node::getNumOutputConnections(unsigned output) const
+{
+    const OP_NodeList *list = getOutputList(output);
+    return list ? unsigned(list->size()) : 0;
+}
+
+OP_Node *
+OP_Node::getOutputNode(unsigned output, unsigned position) const
+{
+    const OP_NodeList *list = getOutputList(output);
+    return list && position < list->size() ? dynamic_cast<OP_Node *>((*list)[position])
+                                           : nullptr;
+}
+
+unsigned
+OP_Node::getNumExportedOutputConnections(unsigned output) const
+{
+    const OP_NodeList *list = getExportedOutputNodes(output);
+    return list ? unsigned(list->size()) : 0;
+}
+
+OP_Node *
+OP_Node::getExportedOutputNode(unsigned output, unsigned position) const
+{
+    const OP_NodeList *list = getExportedOutputNodes(output);
+    return list && position < list->size() ? dynamic_cast<OP_Node *>((*list)[position])
+                                           : nullptr;
+}
+
+void
+OP_Node::notifyDeleted()
+{
+    OP_NotifyTarget note(getAddress(), OP_NOTIFY_DELETED, getAddress());
+    interface().sendToListeners(&note);
+}
+
+void
+OP_Node::notifyReplaced(const MSG_Address &other)
+{
+    OP_NotifyReplace note(getAddress(), OP_NOTIFY_REPLACE, getAddress(), other);
+    interface().sendToListeners(&note);
+}
+
+// ---------------------------------------------------------------- text
+
+bool
+OP_Node::saveTree(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag)
+{
+    if (saved.count(this))
+        return true;
+    saved.insert(this);
+    for (unsigned i = 0; i < getNumInputs(); ++i)
+    {
+        if (isInputExported(i))
+            continue;
+        if (auto *input = dynamic_cast<OP_Node *>(getInput(i)))
+            if (!input->saveTree(saved, indent, os, flag))
+                return false;
+    }
+    return saveNodeBlock(saved, indent, os, flag);
+}
+
+bool
+OP_Node::saveEnd(int, OS_Stream &os)
+{
+    os << "\n";
+    return os.getError() == nullptr;
+}
+
+bool
+OP_Node::saveNodeBlock(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag)
+{
+    if (!getParent())
+        return saveChildren(saved, indent, os) && saveParms(saved, indent, os, false, false) &&
+               saveBlockTail(indent, os);
+
+    UT_CharString quoted;
+    os.indent(indent) << UTquoteString(quoted, getName().buffer()) << " = ";
+    os << UTquoteString(quoted, getOperator() ? getOperator()->getName().buffer() : "");
+    os << "( ";
+    saveInputList(indent, os);
+    os << " )\n";
+    os.indent(indent) << "{\n";
+    if (isDisabled())
+        os.indent(indent + 1) << "DISABLED;\n";
+    if (os.getError() == nullptr)
+    {
+        if (saveChildren(saved, indent + 1, os) &&
+            saveParms(saved, indent + 1, os, flag, false))
+            saveBlockTail(indent + 1, os);
+    }
+    os.indent(indent) << "}\n\n";
+    return os.getError() == nullptr;
+}
+
+bool
+OP_Node::saveChildren(OP_SavedNodes &saved, int indent, OS_Stream &os)
+{
+    if (!isNetwork())
+        return true;
+    for (auto it = beginChildren(); it != endChildren(); ++it)
+        if (!(*it)->saveTree(saved, indent, os, false))
+            return false;
+    return true;
+}
+
+bool
+OP_Node::saveBlockTail(int, OS_Stream &)
+{
+    return true;
+}
+
+bool
+OP_Node::saveGUI(int indent, OS_Stream &os)
+{
+    if (getParent() && !saveGUIEntry(indent, os))
+        return false;
+    if (isNetwork())
+        return saveChildrenGUI(indent, os);
+    os << ";\n";
+    return os.getError() == nullptr;
+}
+
+bool
+OP_Node::saveGUIEntry(int indent, OS_Stream &os)
+{
+    UT_CharString quoted;
+    os.indent(indent) << UTquoteString(quoted, getName().buffer()) << "( ";
+    os << UTfloatToText(myX) << ",";
+    os << UTfloatToText(myY) << " ";
+    if (!near(myWidth, 1.0f) || !near(myHeight, 1.0f))
+    {
+        os << UTfloatToText(myWidth) << ",";
+        os << UTfloatToText(myHeight) << " ";
+    }
+    if (myThumbnail)
+        os << "thumbnail ";
+    if (myIcon)
+        os << "icon ";
+    if (myTimeline)
+        os << "timeline ";
+    if (getAutoKey())
+        os << "autokey ";
+    os << ")";
+    return os.getError() == nullptr;
+}
+
+bool
+OP_Node::saveChildrenGUI(int indent, OS_Stream &os)
+{
+    bool braces = getParent() != nullptr;
+    if (braces)
+        os.indent(indent) << "{\n";
+    int level = braces ? indent + 1 : indent;
+    bool ok = true;
+    for (auto it = beginChildren(); ok && it != endChildren(); ++it)
+        ok = (*it)->saveGUI(level, os);
+    if (braces && ok)
+        os.indent(indent) << "}\n";
+    return os.getError() == nullptr;
+}
+
+bool
+OP_Node::saveDeleteUndo(const char *label)
+{
+    OP_Node *parent = getParent();
+    if (!parent)
+        return false;
+    auto *action = new OP_ActionUndo(getAddress(), OP_ACTION_DELETE_UNDO);
+    std::vector<MSG_Address> addresses;
+    MSG_Queue *queue = MSG_Queue::get();
+    if (queue && queue->getRouter())
+        queue->getRouter()->getAliases(getAddress(), addresses);
+    addresses.push_back(getAddress());
+    action->setAddresses(addresses);
+
+    if (isNetwork())
+        for (auto it = beginChildren(); it != endChildren(); ++it)
+            (*it)->saveDeleteUndo(label);
+
+    OS_Stream &os = action->getNodeText();
+    OP_SavedNodes saved;
+    UT_CharString quoted;
+    os << UTquoteString(quoted, getName().buffer()) << " = ";
+    os << UTquoteString(quoted, getOperator() ? getOperator()->getName().buffer() : "");
+    os << "( ";
+    saveInputList(0, os);
+    os << " )\n{\n";
+    if (isDisabled())
+        os.indent(1) << "DISABLED;\n";
+    if (os.getError() == nullptr)
+    {
+        if (saveChildren(saved, 1, os) && saveParms(saved, 1, os, false, true) &&
+            saveBlockTail(1, os))
+            saveOutputConnections(1, os);
+    }
+    os << "}\n\n";
+    os << "\n%% Node GUI\n";
+    saveGUI(0, os);
+
+    undoBegin(label);
+    undoAdd(parent->getAddress(), action);
+    undoEnd();
+    return true;
+}
+
+bool
+OP_Node::writePresetText(OS_Stream &os)
+{
+    UT_CharString header;
+    UTmakeFileHeader("Vonk", header);
+    os << header;
+    OP_SavedNodes saved;
+    return saveChildren(saved, 0, os) && saveParms(saved, 0, os, true, false) &&
+           saveBlockTail(0, os) && os.getError() == nullptr;
+}
+
+bool
+OP_Node::savePreset(const char *path)
+{
+    UT_StrStream text;
+    bool written = writePresetText(text);
+    UT_CharString why;
+    if (written && OSreplaceFile(path, text.getString() ? text.getString() : "",
+                                 size_t(text.getSize()), why))
+        return true;
+    if (why.isEmpty())
+        why = text.getError() ? text.getError() : "the preset could not be written";
+    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+        mgr->addCommonAbort(11, path ? path : "", why.buffer());
+    return false;
+}
+
+namespace {
+
+// The nodes behind a selection's addresses, in address order.
+std::vector<OP_Node *>
+selectedNodes(const OP_Selection &selection)
+{
+    std::vector<OP_Node *> nodes;
+    for (const MSG_Address &address : selection.getAddresses())
+        if (OP_Node *node = OP_Node::lookup(address))
+            nodes.push_back(node);
+    return nodes;
+}
+
+} // namespace
+
+bool
+OP_Node::saveSelection(const OP_Selection &selection, int indent, OS_Stream &os, bool flag)
+{
+    std::vector<OP_Node *> nodes = selectedNodes(selection);
+    std::unordered_set<const OP_Base *> selected(nodes.begin(), nodes.end());
+    OP_SavedNodes saved;
+    for (OP_Node *node : nodes)
+        for (unsigned i = 0; i < node->getNumInputs(); ++i)
+            if (OP_Connections *input = node->getInput(i))
+                if (!selected.count(input))
+                    saved.insert(input);
+    for (OP_Node *node : nodes)
+        if (!node->saveTree(saved, indent, os, flag))
+            return false;
+    return true;
+}
+
+bool
+OP_Node::saveSelectionGUI(const OP_Selection &selection, int indent, OS_Stream &os)
+{
+    bool ok = true;
+    for (OP_Node *node : selectedNodes(selection))
+        ok = node->saveGUI(indent, os);
+    return ok;
+}

@@ -1,0 +1,161 @@
+#ifndef OP_Node_h
+#define OP_Node_h
+
+#include "MSG_WordList.h"
+#include "OP_Exec.h"
+
+#include <functional>
+#include <vector>
+
+class OP_ConstEvalContext;
+class OP_Selection;
+class OP_SetEvalContext;
+class XPR_NodeParm;
+
+// Child nodes of a network, in the network's order; not owned.
+typedef std::vector<OP_Node *> OP_NodeChildren;
+
+// The node class: the top of a node's layers. It adds the node's place in
+// the worksheet (position, tile size, display flags), the count of viewers
+// showing it, unique names with references rewritten on a rename, the
+// operations through which networks hold children, the contexts through
+// which expressions and plug-ins reach the node, and the node's text.
+// Main thread only.
+class OP_Node : public OP_Exec
+{
+public:
+    // The expression context is a new OP_ExprContext for this node.
+    OP_Node(const char *name, OP_Node *parent, OP_Operator *op);
+    // Removes the aliases that lead to the node's address.
+    ~OP_Node() override;
+
+    // The node behind an address, or null.
+    static OP_Node *lookup(const MSG_Address &address);
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // False for a null or empty text. The name is made valid and, inside a
+    // network, unique among the siblings; references to the node follow
+    // and its consumers are told.
+    bool setName(const char *text) override;
+    bool saveTree(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag) override;
+    // A line end.
+    bool saveEnd(int indent, OS_Stream &os) override;
+    // References to the node follow a change of its path.
+    void setParent(OP_Node *parent) override;
+    PRM_ParmFinder *createParmFinder() override;
+    // Node types read their parameters back from text.
+    bool reloadFromText(const char *text) override = 0;
+    XPR_EvalContext *createExprContext() override;
+
+    // Networks answer these; the child operations below stop the program
+    // on a plain node, so callers test isNetwork() first.
+    virtual bool isNetwork() const;
+    virtual bool isGroup() const;
+    virtual OP_Node *createChild(const char *typeName, const char *nodeName);
+    virtual void addChild(OP_Node *node);
+    virtual void removeChild(OP_Node *node);
+    virtual int getNumChildren() const;
+    virtual OP_NodeChildren::iterator beginChildren();
+    virtual OP_NodeChildren::iterator endChildren();
+    virtual OP_NodeChildren::const_iterator beginChildren() const;
+    virtual OP_NodeChildren::const_iterator endChildren() const;
+    // Changes name (by a numeric suffix) until no child but the one named
+    // oldName has it.
+    virtual bool makeUniqueChildName(const char *oldName, UT_CharString &name);
+    virtual OP_Node *findChild(const char *name) const;
+    virtual OP_Node *findNodeByPath(const char *path) const;
+    virtual OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const;
+    virtual OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const;
+    // The address of the node the names lead to below this one (this
+    // node's own for no names).
+    virtual bool findAddress(const MSG_WordList &names, MSG_Address &out) const;
+
+    // Node text. The saved set holds the nodes already written.
+    virtual bool saveNodeBlock(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag);
+    virtual bool saveChildren(OP_SavedNodes &saved, int indent, OS_Stream &os);
+    virtual bool saveGUI(int indent, OS_Stream &os);
+    virtual bool saveBlockTail(int indent, OS_Stream &os);
+    // Records, for the parent, the undo of the node's deletion: the node's
+    // full text and every address that reaches it. False at the top.
+    virtual bool saveDeleteUndo(const char *label);
+    virtual bool saveGUIEntry(int indent, OS_Stream &os);
+    virtual bool saveChildrenGUI(int indent, OS_Stream &os);
+
+    // Writes the node's parameters (and a group's children) as a preset
+    // file: a new file renamed over the old one only when it was written
+    // whole. A failure keeps the old file and reports "Common" error 11.
+    bool savePreset(const char *path);
+    // The selected nodes, each after the selected nodes feeding it, in
+    // increasing address order otherwise; unselected nodes are left out.
+    static bool saveSelection(const OP_Selection &selection, int indent, OS_Stream &os,
+                              bool flag);
+    static bool saveSelectionGUI(const OP_Selection &selection, int indent, OS_Stream &os);
+
+    float getX() const { return myX; }
+    float getY() const { return myY; }
+    float getWidth() const { return myWidth; }
+    float getHeight() const { return myHeight; }
+    bool hasPosition() const { return myPositionSet; }
+    bool isThumbnail() const { return myThumbnail; }
+    bool isIcon() const { return myIcon; }
+    bool isTimeline() const { return myTimeline; }
+    bool isInViewer() const { return myViewerCount > 0; }
+
+    void setXY(float x, float y);
+    void setSize(float width, float height);
+    void setThumbnail(bool on);
+    void setIcon(bool on);
+    void setTimeline(bool on);
+    void addViewer();
+    void removeViewer();
+
+    OP_Node *getInputNode(unsigned index) const;
+    OP_Node *getInputNode(unsigned index, unsigned &output) const;
+    unsigned getNumOutputConnections(unsigned output) const;
+    OP_Node *getOutputNode(unsigned output, unsigned position) const;
+    unsigned getNumExportedOutputConnections(unsigned output) const;
+    OP_Node *getExportedOutputNode(unsigned output, unsigned position) const;
+    OP_Node *getParentNode() const { return getParent(); }
+
+    // Tell the listeners at once that the node is deleted, or replaced by
+    // the node at the address.
+    void notifyDeleted();
+    void notifyReplaced(const MSG_Address &other);
+
+    // Reference rewrites in the parameters that refer to this node.
+    void renamePathRefs(const char *oldPath, const char *newPath);
+    void renameParmRef(const char *path, const char *oldName, const char *newName);
+    void renameRefsInParms(const std::vector<PRM_Id> &parms, const char *path,
+                           const char *oldName, const char *newName);
+
+    void markParmsDirty() { myParmsDirty = true; }
+    // A network's children first; then, when marked, the parameters.
+    void refreshParms();
+    // Children (searched depth first into networks that fail the test)
+    // that pass the test, in child order.
+    void findChildren(const std::function<bool(OP_Node *)> &test,
+                      std::vector<OP_Node *> &out);
+
+    // New contexts for plug-ins; the caller owns them.
+    OP_SetEvalContext *createSetEvalContext(bool keyFlag);
+    OP_ConstEvalContext *createConstEvalContext();
+
+private:
+    // Hands "displaychanged" to the node and then to its listeners.
+    void notifyDisplay();
+    [[noreturn]] void noChildren(const char *reason, int line) const;
+    bool writePresetText(OS_Stream &os);
+
+    float myX = 0.0f;
+    float myY = 0.0f;
+    float myWidth = 1.0f;
+    float myHeight = 1.0f;
+    bool myPositionSet = false;
+    bool myThumbnail = false;
+    bool myIcon = false;
+    bool myTimeline = false;
+    int myViewerCount = 0;
+    bool myParmsDirty = false;
+};
+
+#endif

@@ -1,0 +1,70 @@
+#ifndef COP_TestNodes_h
+#define COP_TestNodes_h
+
+// Image node types for tests: a source whose descriptor and sample range
+// are set by the test, and a filter that passes its matched inputs on. A
+// fixture starts what image nodes need.
+
+#include "COP_Node.h"
+#include "IM_ImgDesc.h"
+#include "UT_ErrorList.h"
+#include "UT_FrameRange.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+class COP_TestSource : public COP_Node
+{
+public:
+    using COP_Node::COP_Node;
+    bool reloadFromText(const char *) override { return false; }
+
+    void setDesc(const IM_ImgDesc &desc) { myDesc = desc; }
+    void setRange(const UT_FrameRange &range) { myRange = range; }
+
+    bool computeInfo(IM_ImgDesc &desc, const IM_Context &) override
+    {
+        desc = myDesc;
+        return true;
+    }
+    bool computeFullSize(int &width, int &height, const IM_Context &) override
+    {
+        width = myDesc.getWindow().getWidth();
+        height = myDesc.getWindow().getHeight();
+        return true;
+    }
+    bool computeSampleRange(UT_FrameRange &range, int, int) override
+    {
+        range = myRange;
+        return true;
+    }
+    // One step making an image of the descriptor.
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
+
+private:
+    IM_ImgDesc myDesc{IM_Region(64, 32), 0, 4};
+    UT_FrameRange myRange{UT_Frame(1.0f), UT_Frame(100.0f)};
+};
+
+// Takes 1 to 4 inputs (operator "filter"); cooks nothing of its own.
+class COP_TestFilter : public COP_Node
+{
+public:
+    using COP_Node::COP_Node;
+    bool reloadFromText(const char *) override { return false; }
+};
+
+// Starts the message system, commands, parameters, the node module and the
+// image-node layer; an error list is pushed for the test.
+class COP_Fixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The messages reported since the last call, joined by "\n".
+    std::string errors();
+
+    UT_ErrorList myErrors;
+};
+
+#endif

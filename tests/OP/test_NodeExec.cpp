@@ -1,0 +1,263 @@
+// Cooking: when a node builds its steps, what it keeps per context, the
+// caches of its descriptor, a disabled node, and the progress it relays.
+
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Context.h"
+#include "IM_ImgDesc.h"
+#include "OP_Operator.h"
+#include "OP_TestNetwork.h"
+#include "UT_FrameRange.h"
+
+#include <memory>
+
+namespace {
+
+IM_Context
+at(float frame)
+{
+    return IM_Context(UT_Frame(frame));
+}
+
+class OPNodeExec : public OP_NodeFixture
+{
+protected:
+    void SetUp() override
+    {
+        OP_NodeFixture::SetUp();
+        mySourceOp.reset(new OP_Operator("src", "Source", nullptr, nullptr, "", 0, 0, 1, 1, 0));
+        myMixOp.reset(new OP_Operator("mix", "Mix", nullptr, nullptr, "", 2, 2, 1, 1, 0));
+        myNetOp.reset(new OP_Operator("net", "Net", nullptr, nullptr, "", 0, -1, 0, -1, 0));
+        myNet.reset(new OP_TestNetwork("proj", nullptr, myNetOp.get()));
+        src = add("src", mySourceOp.get());
+        mix = add("mix", myMixOp.get());
+        ASSERT_TRUE(mix->setInput(0, src, 0));
+        myRecorder.reset(new OP_TestRecorder);
+        mix->addListener(myRecorder->getAddress());
+        dispatch();
+    }
+    void TearDown() override
+    {
+        myNet.reset();
+        myRecorder.reset();
+        mySourceOp.reset();
+        myMixOp.reset();
+        myNetOp.reset();
+        OP_NodeFixture::TearDown();
+    }
+    OP_TestNode *add(const char *name, OP_Operator *op)
+    {
+        auto *node = new OP_TestNode(name, myNet.get(), op);
+        myNet->addChild(node);
+        return node;
+    }
+    // A request for the node's output into a list of its own.
+    EXEC_ProcessNode *request(OP_TestNode *node, const IM_Context &context)
+    {
+        myLists.emplace_back(new EXEC_ProcessList);
+        return node->getOutputOp(context, *myLists.back());
+    }
+
+    std::unique_ptr<OP_Operator> mySourceOp, myMixOp, myNetOp;
+    std::unique_ptr<OP_TestNetwork> myNet;
+    std::unique_ptr<OP_TestRecorder> myRecorder;
+    std::vector<std::unique_ptr<EXEC_ProcessList>> myLists;
+    OP_TestNode *src = nullptr, *mix = nullptr;
+};
+
+} // namespace
+
+TEST_F(OPNodeExec, EqualContextsCookOnce)
+{
+    ASSERT_TRUE(mix->setInput(1, src, 0));
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *first = mix->getOutputOp(at(3), list);
+    ASSERT_NE(first, nullptr);
+    // A source feeding two inputs is in the list once; asking again in the
+    // same list gives the same step.
+    EXPECT_EQ(list.getNumSteps(), 2);
+    EXPECT_EQ(first->getInput(0), first->getInput(1));
+    EXPECT_EQ(mix->getOutputOp(at(3), list), first);
+    EXPECT_EQ(list.getNumSteps(), 2);
+    // A second request copies the kept list.
+    EXEC_ProcessNode *second = request(mix, at(3));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(myLists.back()->getNumSteps(), 2);
+    EXPECT_EQ(mix->getCookCount(), 1);
+    EXPECT_EQ(src->getCookCount(), 1);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(OPNodeExec, ElevenContextsKeepTenAndTheFirstCooksAgain)
+{
+    for (int f = 1; f <= 11; ++f)
+        ASSERT_NE(request(src, at(float(f))), nullptr);
+    EXPECT_EQ(src->getCookCount(), 11);
+    EXPECT_EQ(src->getNumKeptLists(), 10);
+    // Frame 11 is kept; frame 1 went first and cooks again, which drops
+    // frame 2, the least recently used one now.
+    ASSERT_NE(request(src, at(11)), nullptr);
+    EXPECT_EQ(src->getCookCount(), 11);
+    ASSERT_NE(request(src, at(1)), nullptr);
+    EXPECT_EQ(src->getCookCount(), 12);
+    EXPECT_EQ(src->getNumKeptLists(), 10);
+    ASSERT_NE(request(src, at(3)), nullptr);
+    EXPECT_EQ(src->getCookCount(), 12);
+    ASSERT_NE(request(src, at(2)), nullptr);
+    EXPECT_EQ(src->getCookCount(), 13);
+}
+
+TEST_F(OPNodeExec, OutOfDateDropsEveryKeptList)
+{
+    ASSERT_TRUE(mix->setInput(1, src, 0));
+    ASSERT_NE(request(mix, at(1)), nullptr);
+    ASSERT_NE(request(mix, at(2)), nullptr);
+    EXPECT_EQ(mix->getNumKeptLists(), 2);
+    // A change upstream reaches the consumer.
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    EXPECT_EQ(src->getNumKeptLists(), 0);
+    EXPECT_EQ(mix->getNumKeptLists(), 0);
+    ASSERT_NE(request(mix, at(1)), nullptr);
+    EXPECT_EQ(mix->getCookCount(), 3);
+    EXPECT_EQ(src->getCookCount(), 3);
+}
+
+TEST_F(OPNodeExec, DisabledNodePassesInputZeroThrough)
+{
+    OP_TestNode *other = add("other", mySourceOp.get());
+    ASSERT_TRUE(mix->setInput(1, other, 0));
+    dispatch();
+    myRecorder->take();
+
+    mix->setDisabled(true);
+    EXPECT_TRUE(mix->isDisabled());
+    EXPECT_EQ(mix->getNumKeptLists(), 0);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = mix->getOutputOp(at(1), list);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step, list.findStep(src->getAddress(), at(1)));
+    EXPECT_EQ(list.getNumSteps(), 1);
+    EXPECT_EQ(mix->getCookCount(), 0);
+    dispatch();
+    EXPECT_EQ(myRecorder->take(), "disabled, outofdate");
+
+    // Enabled again, it cooks.
+    OP_Action enable(mix->getAddress(), OP_ACTION_ENABLE);
+    EXPECT_EQ(mix->handleMessage(&enable), nullptr);
+    EXPECT_FALSE(mix->isDisabled());
+    ASSERT_NE(request(mix, at(1)), nullptr);
+    EXPECT_EQ(mix->getCookCount(), 1);
+    dispatch();
+    EXPECT_EQ(myRecorder->take(), "enabled, outofdate");
+
+    // A node without inputs is never disabled and says nothing.
+    OP_TestRecorder quiet;
+    src->addListener(quiet.getAddress());
+    src->setDisabled(true);
+    EXPECT_FALSE(src->isDisabled());
+    dispatch();
+    EXPECT_EQ(quiet.take(), "");
+}
+
+TEST_F(OPNodeExec, InputReferencesAndMissingInputs)
+{
+    // A request for the node's input 0 is the source's output.
+    IM_Context input = at(1);
+    input.setReferenceKind(IM_Context::INPUT);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = mix->getOutputOp(input, list);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step, list.findStep(src->getAddress(), at(1)));
+    EXPECT_EQ(mix->getCookCount(), 0);
+
+    input.setReferenceIndex(3);
+    EXPECT_EQ(mix->getOutputOp(input, list), nullptr);
+    EXPECT_EQ(errors(), "Input image 4 is not connected");
+
+    // Input 1 is empty: the cook fails and nothing is kept.
+    EXPECT_EQ(request(mix, at(1)), nullptr);
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
+    EXPECT_EQ(mix->getNumKeptLists(), 0);
+    EXPECT_EQ(request(mix, at(1)), nullptr);
+    EXPECT_EQ(mix->getCookCount(), 2);
+    errors();
+}
+
+TEST_F(OPNodeExec, InfoIsCachedWithItsErrors)
+{
+    // A failed computation is answered again from the cache, errors and
+    // all, without cooking.
+    IM_ImgDesc desc;
+    EXPECT_FALSE(mix->getInfo(desc, at(1)));
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
+    EXPECT_FALSE(mix->getInfo(desc, at(1)));
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
+    EXPECT_EQ(mix->getCookCount(), 1);
+
+    // A successful one: the descriptor of the step, and the full size of
+    // input 0.
+    src->setImage(720, 576, 2);
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    ASSERT_TRUE(src->getInfo(desc, at(1)));
+    EXPECT_EQ(desc.getWindow().getWidth(), 720);
+    EXPECT_EQ(desc.getBitDepth(), 2);
+    int width = 0, height = 0;
+    ASSERT_TRUE(mix->getFullSize(width, height, at(1)));
+    EXPECT_EQ(width, 720);
+    // Asking for an input that is not there: nothing cached, error each time.
+    IM_Context input = at(1);
+    input.setReferenceKind(IM_Context::INPUT);
+    input.setReferenceIndex(1);
+    EXPECT_FALSE(mix->getFullSize(width, height, input));
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
+    EXPECT_FALSE(mix->getFullSize(width, height, input));
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
+    EXPECT_TRUE(mix->getInputInfo(desc, at(1), 0));
+    EXPECT_EQ(desc.getWindow().getHeight(), 576);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(OPNodeExec, CacheListsOnSteps)
+{
+    EXEC_ProcessNode *step = request(src, at(1));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->getCacheList(), src->getCacheList());
+
+    // Results of a continuous change are not cached.
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    src->beginBloc(2, "drag");
+    step = request(src, at(1));
+    src->endBloc(2);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->getCacheList(), nullptr);
+
+    // A step cached without keeping its quality is keyed at high quality.
+    EXEC_ProcessNode loose;
+    IM_Context low = at(1);
+    low.setQuality(IM_Context::LOW);
+    src->cacheStep(&loose, low, false);
+    EXPECT_EQ(loose.getContext().getQuality(), IM_Context::HIGH);
+    src->cacheStep(nullptr, low, true);
+}
+
+TEST_F(OPNodeExec, ProgressIsRelayed)
+{
+    const struct
+    {
+        int type;
+        const char *relayed;
+    } cases[] = {{EXEC_Notify::EXECBEGIN, "exec_begin"},
+                 {EXEC_Notify::EXECUTING, "exec_executing"},
+                 {EXEC_Notify::EXECCACHING, "exec_caching"},
+                 {EXEC_Notify::EXECEND, "exec_end"},
+                 {EXEC_Notify::ALLDONE, ""}};
+    for (const auto &c : cases)
+    {
+        EXEC_Notify note(c.type);
+        delete mix->handleMessage(&note);
+        dispatch();
+        EXPECT_EQ(myRecorder->take(), c.relayed) << c.type;
+    }
+}
