@@ -122,8 +122,8 @@ run(benchmark::State &state, bool kept)
     double small = 0, large = 0;
     for (auto _ : state)
     {
-        small += timeChain(1000, kept, 3);
-        large += timeChain(2000, kept, 3);
+        small += timeChain(1000, kept, 10);
+        large += timeChain(2000, kept, 10);
     }
     state.counters["ms_1000"] = small / double(state.iterations()) * 1000.0;
     state.counters["ms_2000"] = large / double(state.iterations()) * 1000.0;
