@@ -13,6 +13,7 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -93,23 +94,21 @@ struct OP_Exec::KeptList
 
 namespace {
 
-// Marks a list as being filled by a cook for the scope.
-template <typename Map>
+// Pushes a list on the stack of lists being filled by cooks for the scope.
+template <typename Stack>
 class CookingScope
 {
 public:
-    CookingScope(Map &map, const EXEC_ProcessList *list, typename Map::mapped_type value)
-        : myMap(map), myList(list)
+    CookingScope(Stack &stack, typename Stack::value_type entry) : myStack(stack)
     {
-        myMap[list] = value;
+        myStack.push_back(entry);
     }
-    ~CookingScope() { myMap.erase(myList); }
+    ~CookingScope() { myStack.pop_back(); }
     CookingScope(const CookingScope &) = delete;
     CookingScope &operator=(const CookingScope &) = delete;
 
 private:
-    Map &myMap;
-    const EXEC_ProcessList *myList;
+    Stack &myStack;
 };
 
 } // namespace
@@ -268,7 +267,7 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
         kept->list.reset(new EXEC_ProcessList);
         EXEC_ProcessNode *step;
         {
-            CookingScope cooking(cookingLists(), kept->list.get(), kept.get());
+            CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
             step = cook(context, *kept->list);
         }
         if (!step)
@@ -278,14 +277,14 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
     }
     kept->list->setStep(getAddress(), context, kept->step);
 
-    // Asked by a cook that is filling its own kept list: that list refers
+    // Asked by the cook that is filling its own kept list: that list refers
     // to this one's steps instead of copying them, so that cooking a chain
     // copies nothing.
-    auto cooking = cookingLists().find(&list);
-    if (cooking != cookingLists().end())
+    auto &cooking = cookingLists();
+    if (!cooking.empty() && cooking.back().first == &list)
     {
-        std::vector<KeptPtr> &borrowed = cooking->second->borrowed;
-        if (cooking->second != kept.get() &&
+        std::vector<KeptPtr> &borrowed = cooking.back().second->borrowed;
+        if (cooking.back().second != kept.get() &&
             std::find(borrowed.begin(), borrowed.end(), kept) == borrowed.end())
             borrowed.push_back(kept);
         list.setStep(getAddress(), context, kept->step);
@@ -294,10 +293,10 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
     return mergeKept(list, *kept);
 }
 
-std::unordered_map<const EXEC_ProcessList *, OP_Exec::KeptList *> &
+std::vector<std::pair<const EXEC_ProcessList *, OP_Exec::KeptList *>> &
 OP_Exec::cookingLists()
 {
-    static std::unordered_map<const EXEC_ProcessList *, KeptList *> lists;
+    static std::vector<std::pair<const EXEC_ProcessList *, KeptList *>> lists;
     return lists;
 }
 
@@ -367,6 +366,7 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
 
     // Steps already in the list for a node and context registered here.
     Copies copies;
+    copies.reserve(kept.registrations.size());
     for (const Registration &entry : kept.registrations)
         if (EXEC_ProcessNode *mine = list.findStep(*entry.node, *entry.context))
             copies[entry.step] = mine;

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 class EXEC_ProcessList;
 class EXEC_ProcessNode;
@@ -114,8 +114,10 @@ private:
     // EXEC_ProcessList::merge does with a list that holds every step.
     static EXEC_ProcessNode *mergeKept(EXEC_ProcessList &list, KeptList &kept);
     static void prepareMerge(KeptList &kept);
-    // The kept lists whose cook is running, by the list being filled.
-    static std::unordered_map<const EXEC_ProcessList *, KeptList *> &cookingLists();
+    // The kept lists whose cook is running, with the list each fills, the
+    // innermost cook last. Only the innermost one's input requests borrow:
+    // any other list asking gets copies, which is always sound.
+    static std::vector<std::pair<const EXEC_ProcessList *, KeptList *>> &cookingLists();
     // The input's node and a copy of the context aimed at the output that
     // feeds the input; null (error 1) when nothing is connected.
     OP_Exec *inputSource(unsigned index, const IM_Context &context, IM_Context &aimed);
