@@ -21,7 +21,7 @@
 #include <vector>
 
 // Cooking a chain of masked nodes into a processing list, for chains of
-// 1,000 and 2,000 nodes in one run (counter "ratio" = time of 2,000 /
+// 1,000 and 2,000 nodes in one run, requests of the two alternating (counter "ratio" = time of 2,000 /
 // time of 1,000; linear cost gives 2). "cook" makes every node cook
 // (the chain is out of date before each request); "kept" asks again with
 // every node's kept list in place.
@@ -64,9 +64,46 @@ public:
     }
 };
 
-// Seconds per request for a chain of n masked nodes.
-double
-timeChain(int n, bool kept, int reps)
+// A chain of n masked nodes after a source.
+struct Chain
+{
+    std::vector<std::unique_ptr<COP_Node>> nodes;
+
+    Chain(int n, OP_Operator *sourceOp, OP_Operator *op)
+    {
+        nodes.emplace_back(new Source("src", nullptr, sourceOp));
+        for (int i = 0; i < n; ++i)
+        {
+            nodes.emplace_back(new ChainMasked("m", op));
+            nodes.back()->setInput(0, nodes[size_t(i)].get(), 0);
+        }
+    }
+    ~Chain()
+    {
+        while (!nodes.empty())
+            nodes.pop_back();
+    }
+
+    // Seconds of one request for the last node's output.
+    double request(const IM_Context &context, bool kept)
+    {
+        if (!kept)
+            nodes.front()->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        auto t0 = Clock::now();
+        {
+            EXEC_ProcessList list;
+            benchmark::DoNotOptimize(nodes.back()->getOutputOp(context, list));
+        }
+        auto t1 = Clock::now();
+        MSG_Queue::get()->dispatch(0);
+        return std::chrono::duration<double>(t1 - t0).count();
+    }
+};
+
+// Seconds per request for chains of 1,000 and 2,000 nodes, their requests
+// alternating so that a change of machine load weighs on both alike.
+void
+timeChains(bool kept, int reps, double &small, double &large)
 {
     PRM_DeclList templates;
     COP_MaskSimple::addParms(&templates, true, true, 31);
@@ -74,37 +111,23 @@ timeChain(int n, bool kept, int reps)
         new OP_Operator("masked", "Masked", &templates, nullptr, "", 1, 2, 1, 1, 0));
     std::unique_ptr<OP_Operator> sourceOp(
         new OP_Operator("src", "Source", nullptr, nullptr, "", 0, 0, 1, 1, 0));
-    std::vector<std::unique_ptr<COP_Node>> nodes;
-    nodes.emplace_back(new Source("src", nullptr, sourceOp.get()));
-    for (int i = 0; i < n; ++i)
     {
-        nodes.emplace_back(new ChainMasked("m", op.get()));
-        nodes.back()->setInput(0, nodes[size_t(i)].get(), 0);
-    }
-    MSG_Queue::get()->dispatch(0);
-    const IM_Context context(UT_Frame(1.0f));
-    COP_Node *last = nodes.back().get();
-    {
-        EXEC_ProcessList warm;
-        last->getOutputOp(context, warm);
-    }
-    Clock::duration total{};
-    for (int r = 0; r < reps; ++r)
-    {
-        if (!kept)
-            nodes.front()->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
-        auto t0 = Clock::now();
-        {
-            EXEC_ProcessList list;
-            benchmark::DoNotOptimize(last->getOutputOp(context, list));
-        }
-        total += Clock::now() - t0;
+        Chain one(1000, sourceOp.get(), op.get());
+        Chain two(2000, sourceOp.get(), op.get());
         MSG_Queue::get()->dispatch(0);
+        const IM_Context context(UT_Frame(1.0f));
+        one.request(context, true);
+        two.request(context, true);
+        double a = 0, b = 0;
+        for (int r = 0; r < reps; ++r)
+        {
+            a += one.request(context, kept);
+            b += two.request(context, kept);
+        }
+        small += a / reps;
+        large += b / reps;
     }
-    while (!nodes.empty())
-        nodes.pop_back();
     MSG_Queue::get()->dispatch(0);
-    return std::chrono::duration<double>(total).count() / reps;
 }
 
 void
@@ -122,8 +145,7 @@ run(benchmark::State &state, bool kept)
     double small = 0, large = 0;
     for (auto _ : state)
     {
-        small += timeChain(1000, kept, 3);
-        large += timeChain(2000, kept, 3);
+        timeChains(kept, 10, small, large);
     }
     state.counters["ms_1000"] = small / double(state.iterations()) * 1000.0;
     state.counters["ms_2000"] = large / double(state.iterations()) * 1000.0;

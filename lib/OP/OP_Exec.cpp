@@ -13,6 +13,8 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -58,6 +60,56 @@ addToCaller(const UT_ErrorList &errors)
     if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
         mgr->addErrors(errors);
 }
+
+} // namespace
+
+// A kept list is made of the steps its node's cook added and of steps of
+// the kept lists its inputs answered while it cooked, which it holds so
+// that they live as long as it does. Kept lists are never run: a request
+// gets copies of the steps, so the steps a kept list shares are never
+// changed after their cook.
+struct OP_Exec::Registration
+{
+    const MSG_Address *node;
+    const IM_Context *context;
+    EXEC_ProcessNode *step;
+};
+
+struct OP_Exec::KeptList
+{
+    // Declared before the list, so that the steps referring to borrowed
+    // steps go first.
+    std::vector<KeptPtr> borrowed;
+    std::unique_ptr<EXEC_ProcessList> list;
+    EXEC_ProcessNode *step = nullptr;
+    // What a merge into a request needs, gathered on first use: every
+    // registration of this list and of the lists it borrowed from, in the
+    // order successive merges would have made them; the registrations of
+    // each step when a node and context stand for two distinct steps.
+    bool mergeReady = false;
+    bool sameKeyTwice = false;
+    std::vector<Registration> registrations;
+    std::unordered_map<const EXEC_ProcessNode *, std::vector<size_t>> keysOf;
+};
+
+namespace {
+
+// Pushes a list on the stack of lists being filled by cooks for the scope.
+template <typename Stack>
+class CookingScope
+{
+public:
+    CookingScope(Stack &stack, typename Stack::value_type entry) : myStack(stack)
+    {
+        myStack.push_back(entry);
+    }
+    ~CookingScope() { myStack.pop_back(); }
+    CookingScope(const CookingScope &) = delete;
+    CookingScope &operator=(const CookingScope &) = delete;
+
+private:
+    Stack &myStack;
+};
 
 } // namespace
 
@@ -208,42 +260,192 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
     if (EXEC_ProcessNode *shared = list.findStep(getAddress(), context))
         return shared;
 
-    Kept kept;
+    KeptPtr kept;
     if (!findKeptList(context, kept))
     {
-        auto *cooked = new EXEC_ProcessList;
-        EXEC_ProcessNode *step = cook(context, *cooked);
-        if (!step)
+        kept = std::make_shared<KeptList>();
+        kept->list.reset(new EXEC_ProcessList);
+        EXEC_ProcessNode *step;
         {
-            delete cooked;
-            return nullptr;
+            CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
+            step = cook(context, *kept->list);
         }
-        keepList(context, cooked, step);
-        kept = Kept(cooked, step);
+        if (!step)
+            return nullptr;
+        kept->step = step;
+        keepList(context, kept);
     }
-    kept.first->setStep(getAddress(), context, kept.second);
-    return list.merge(*kept.first, kept.second);
+    kept->list->setStep(getAddress(), context, kept->step);
+
+    // Asked by the cook that is filling its own kept list: that list refers
+    // to this one's steps instead of copying them, so that cooking a chain
+    // copies nothing.
+    auto &cooking = cookingLists();
+    if (!cooking.empty() && cooking.back().first == &list)
+    {
+        std::vector<KeptPtr> &borrowed = cooking.back().second->borrowed;
+        if (cooking.back().second != kept.get() &&
+            std::find(borrowed.begin(), borrowed.end(), kept) == borrowed.end())
+            borrowed.push_back(kept);
+        list.setStep(getAddress(), context, kept->step);
+        return kept->step;
+    }
+    return mergeKept(list, *kept);
+}
+
+std::vector<std::pair<const EXEC_ProcessList *, OP_Exec::KeptList *>> &
+OP_Exec::cookingLists()
+{
+    static std::vector<std::pair<const EXEC_ProcessList *, KeptList *>> lists;
+    return lists;
+}
+
+void
+OP_Exec::prepareMerge(KeptList &kept)
+{
+    if (kept.mergeReady)
+        return;
+
+    // Every list reachable through borrowing, each once, a list after the
+    // lists it borrowed from (so that its registrations come last, as they
+    // would after successive merges).
+    std::vector<const KeptList *> order;
+    {
+        std::unordered_set<const KeptList *> seen{&kept};
+        std::vector<std::pair<const KeptList *, size_t>> stack{{&kept, 0}};
+        while (!stack.empty())
+        {
+            auto &top = stack.back();
+            if (top.second < top.first->borrowed.size())
+            {
+                const KeptList *next = top.first->borrowed[top.second++].get();
+                if (seen.insert(next).second)
+                    stack.emplace_back(next, 0);
+            }
+            else
+            {
+                order.push_back(top.first);
+                stack.pop_back();
+            }
+        }
+    }
+
+    for (const KeptList *list : order)
+        for (const auto &node : list->list->getStepMap())
+            for (const auto &context : node.second)
+                kept.registrations.push_back({&node.first, &context.first, context.second});
+
+    // A node and context standing for two distinct steps: only then does a
+    // merge need the registrations of each step.
+    const std::vector<Registration> &entries = kept.registrations;
+    std::vector<size_t> sorted(entries.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = i;
+    std::sort(sorted.begin(), sorted.end(), [&entries](size_t a, size_t b) {
+        if (*entries[a].node != *entries[b].node)
+            return *entries[a].node < *entries[b].node;
+        return *entries[a].context < *entries[b].context;
+    });
+    for (size_t i = 1; i < sorted.size() && !kept.sameKeyTwice; ++i)
+    {
+        const Registration &a = entries[sorted[i - 1]];
+        const Registration &b = entries[sorted[i]];
+        kept.sameKeyTwice = *a.node == *b.node && *a.context == *b.context && a.step != b.step;
+    }
+    if (kept.sameKeyTwice)
+        for (size_t i = 0; i < entries.size(); ++i)
+            kept.keysOf[entries[i].step].push_back(i);
+    kept.mergeReady = true;
+}
+
+EXEC_ProcessNode *
+OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
+{
+    prepareMerge(kept);
+    typedef std::unordered_map<const EXEC_ProcessNode *, EXEC_ProcessNode *> Copies;
+
+    // Steps already in the list for a node and context registered here.
+    Copies copies;
+    copies.reserve(kept.registrations.size());
+    for (const Registration &entry : kept.registrations)
+        if (EXEC_ProcessNode *mine = list.findStep(*entry.node, *entry.context))
+            copies[entry.step] = mine;
+
+    // Copies a step after its inputs, in input order, as a merge does. When
+    // two distinct steps stand for the same node and context (a list that
+    // was dropped and cooked again while another still used it), the
+    // first copy stands for both, as it would in a copied list.
+    struct Copier
+    {
+        EXEC_ProcessList &list;
+        const KeptList &kept;
+        Copies &copies;
+
+        EXEC_ProcessNode *copy(EXEC_ProcessNode *from)
+        {
+            auto found = copies.find(from);
+            if (found != copies.end())
+                return found->second;
+            auto keys = kept.keysOf.find(from);
+            if (keys != kept.keysOf.end())
+                for (size_t k : keys->second)
+                {
+                    const Registration &entry = kept.registrations[k];
+                    if (EXEC_ProcessNode *shared = list.findStep(*entry.node, *entry.context))
+                    {
+                        copies[from] = shared;
+                        return shared;
+                    }
+                }
+            std::vector<EXEC_ProcessNode *> inputs;
+            inputs.reserve(from->getInputs().size());
+            for (EXEC_ProcessNode *input : from->getInputs())
+                inputs.push_back(input ? copy(input) : nullptr);
+            EXEC_ProcessNode *to = list.addOp(from->getOp(), inputs);
+            to->setCache(from->getCacheList(), from->getContext());
+            to->setNotifyAddresses(from->getNotifyAddresses());
+            to->setCombinable(from->isCombinable());
+            copies[from] = to;
+            if (keys != kept.keysOf.end())
+                for (size_t k : keys->second)
+                {
+                    const Registration &entry = kept.registrations[k];
+                    if (!list.findStep(*entry.node, *entry.context))
+                        list.setStep(*entry.node, *entry.context, to);
+                }
+            return to;
+        }
+    } copier{list, kept, copies};
+    EXEC_ProcessNode *result = copier.copy(kept.step);
+
+    for (const Registration &entry : kept.registrations)
+    {
+        auto c = copies.find(entry.step);
+        if (c != copies.end())
+            list.setStep(*entry.node, *entry.context, c->second);
+    }
+    return result;
 }
 
 bool
-OP_Exec::findKeptList(const IM_Context &context, Kept &out)
+OP_Exec::findKeptList(const IM_Context &context, KeptPtr &out)
 {
     auto found = myKeptLists.find(context);
     if (found == myKeptLists.end())
         return false;
-    myListStamps[found->second.first] = nextListStamp();
+    myListStamps[found->second.get()] = nextListStamp();
     out = found->second;
     return true;
 }
 
 void
-OP_Exec::keepList(const IM_Context &context, EXEC_ProcessList *list, EXEC_ProcessNode *step)
+OP_Exec::keepList(const IM_Context &context, const KeptPtr &kept)
 {
     if (myKeptLists.size() >= kMaxKeptLists)
     {
         // Keep the kMaxKeptLists - 1 most recently used; the new one makes
         // the last place.
-        std::vector<std::pair<uint32_t, const EXEC_ProcessList *>> ranked;
+        std::vector<std::pair<uint32_t, const KeptList *>> ranked;
         for (const auto &entry : myListStamps)
             ranked.emplace_back(entry.second, entry.first);
         std::sort(ranked.begin(), ranked.end(),
@@ -254,30 +456,22 @@ OP_Exec::keepList(const IM_Context &context, EXEC_ProcessList *list, EXEC_Proces
             myListStamps[entry.second] = entry.first;
         for (auto it = myKeptLists.begin(); it != myKeptLists.end();)
         {
-            if (myListStamps.count(it->second.first))
+            if (myListStamps.count(it->second.get()))
                 ++it;
             else
-            {
-                delete it->second.first;
                 it = myKeptLists.erase(it);
-            }
         }
     }
     auto found = myKeptLists.find(context);
-    if (found != myKeptLists.end() && found->second.first != list)
-    {
-        myListStamps.erase(found->second.first);
-        delete found->second.first;
-    }
-    myKeptLists[context] = Kept(list, step);
-    myListStamps[list] = nextListStamp();
+    if (found != myKeptLists.end() && found->second != kept)
+        myListStamps.erase(found->second.get());
+    myKeptLists[context] = kept;
+    myListStamps[kept.get()] = nextListStamp();
 }
 
 void
 OP_Exec::deleteKeptLists()
 {
-    for (auto &entry : myKeptLists)
-        delete entry.second.first;
     myKeptLists.clear();
     myListStamps.clear();
 }

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 class EXEC_ProcessList;
 class EXEC_ProcessNode;
@@ -50,7 +52,9 @@ public:
                                   unsigned index);
     virtual bool getInputSampleRange(UT_FrameRange &range, unsigned index);
     // Builds the node's steps into the list and answers the step of its
-    // output; null here.
+    // output; null here. The steps that input requests answer may belong
+    // to the inputs' own kept lists: a cook reads them and names them as
+    // inputs of its steps, and never changes them.
     virtual EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list);
     virtual EXEC_ProcessNode *getInputStep(unsigned index, const IM_Context &context,
                                            EXEC_ProcessList &list);
@@ -95,11 +99,25 @@ public:
     int getNumKeptLists() const { return int(myKeptLists.size()); }
 
 private:
-    typedef std::pair<EXEC_ProcessList *, EXEC_ProcessNode *> Kept;
+    // What a node keeps for one context: the list its cook built and the
+    // step of its output. See the source for how lists share their inputs'
+    // steps while they are built.
+    struct KeptList;
+    typedef std::shared_ptr<KeptList> KeptPtr;
 
-    bool findKeptList(const IM_Context &context, Kept &out);
-    void keepList(const IM_Context &context, EXEC_ProcessList *list, EXEC_ProcessNode *step);
+    bool findKeptList(const IM_Context &context, KeptPtr &out);
+    void keepList(const IM_Context &context, const KeptPtr &kept);
     void deleteKeptLists();
+    struct Registration;
+    // Copies into the list what the kept list's step needs, reusing the
+    // steps the list already has for the same node and context, exactly as
+    // EXEC_ProcessList::merge does with a list that holds every step.
+    static EXEC_ProcessNode *mergeKept(EXEC_ProcessList &list, KeptList &kept);
+    static void prepareMerge(KeptList &kept);
+    // The kept lists whose cook is running, with the list each fills, the
+    // innermost cook last. Only the innermost one's input requests borrow:
+    // any other list asking gets copies, which is always sound.
+    static std::vector<std::pair<const EXEC_ProcessList *, KeptList *>> &cookingLists();
     // The input's node and a copy of the context aimed at the output that
     // feeds the input; null (error 1) when nothing is connected.
     OP_Exec *inputSource(unsigned index, const IM_Context &context, IM_Context &aimed);
@@ -107,8 +125,8 @@ private:
     static IM_Context clampedContext(const IM_Context &context, const UT_FrameRange &range);
 
     IM_CacheList *myCacheList;
-    std::map<IM_Context, Kept> myKeptLists;
-    std::map<const EXEC_ProcessList *, uint32_t> myListStamps;
+    std::map<IM_Context, KeptPtr> myKeptLists;
+    std::map<const KeptList *, uint32_t> myListStamps;
     IM_ImgDesc myInfo;
     int myFullWidth = 0;
     int myFullHeight = 0;

@@ -109,6 +109,45 @@ TEST_F(OPNodeExec, ElevenContextsKeepTenAndTheFirstCooksAgain)
     EXPECT_EQ(src->getCookCount(), 13);
 }
 
+// A kept list uses its inputs' steps as they were when it cooked. Here a's
+// list still holds the source's frame-1 step after the source dropped that
+// list for newer frames and cooked it again for b: the request holds one
+// source step all the same, and both consumers read it.
+TEST_F(OPNodeExec, RecookedInputIsInTheRequestOnce)
+{
+    OP_TestNode *a = add("a", myMixOp.get());
+    OP_TestNode *b = add("b", myMixOp.get());
+    for (OP_TestNode *node : {a, b})
+    {
+        ASSERT_TRUE(node->setInput(0, src, 0));
+        ASSERT_TRUE(node->setInput(1, src, 0));
+    }
+    ASSERT_TRUE(mix->setInput(0, a, 0));
+    ASSERT_TRUE(mix->setInput(1, b, 0));
+    ASSERT_NE(request(a, at(1)), nullptr);
+    for (int f = 2; f <= 11; ++f)
+        ASSERT_NE(request(src, at(float(f))), nullptr);
+    EXPECT_EQ(src->getCookCount(), 11);
+
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = mix->getOutputOp(at(1), list);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(src->getCookCount(), 12);
+    EXPECT_EQ(a->getCookCount(), 1);
+    EXPECT_EQ(list.getNumSteps(), 4);
+    EXEC_ProcessNode *source = list.findStep(src->getAddress(), at(1));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(list.getStep(0), source);
+    EXPECT_EQ(step->getInput(0), list.findStep(a->getAddress(), at(1)));
+    EXPECT_EQ(step->getInput(1), list.findStep(b->getAddress(), at(1)));
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(step->getInput(i)->getInput(0), source);
+        EXPECT_EQ(step->getInput(i)->getInput(1), source);
+    }
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(OPNodeExec, OutOfDateDropsEveryKeptList)
 {
     ASSERT_TRUE(mix->setInput(1, src, 0));
