@@ -172,6 +172,17 @@ mixFourFloats()
     return std::is_same<R, float>::value && FixedCount<Count>::value == 4;
 }
 
+// IMmaskMix4 where the result is float. The call depends on R here, so a
+// compiler that checks the non-dependent calls of a generic lambda early
+// never sees it made for integer results.
+template <typename R>
+inline void
+mixFour(R *dst, const float *src, const float *f, float w)
+{
+    if constexpr (std::is_same<R, float>::value)
+        IMmaskMix4(dst, src, f, w);
+}
+
 // Runs body once with the channel count: a compile-time constant for 1 to
 // 4 channels, so that the per-pixel loops are unrolled, else the count.
 template <typename Body>
@@ -435,7 +446,7 @@ public:
                 {
                     // Read whole before the pixel is written: in place
                     // is safe.
-                    IMmaskMix4(dst, src, f, IMmaskWeight(w));
+                    mixFour(dst, src, f, IMmaskWeight(w));
                 }
                 else
                 {
