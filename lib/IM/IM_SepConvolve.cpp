@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 IM_SepConvolvePels::~IM_SepConvolvePels() = default;
 IM_SepConvolveEdge::~IM_SepConvolveEdge() = default;
@@ -161,43 +162,20 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
     const int total = w + 2 * hx;
 
     // With every channel filtered by an applier that takes many runs at
-    // once, a few rows are filtered side by side, every channel of every
-    // row a run of its own: the rows are extended, interleaved into one
-    // line of lanes, filtered, and their results copied out.
-    bool together = p.applier->canConvolveRuns();
+    // once, the channels of a row are filtered side by side, each a run
+    // of its own, in place over the extended row.
+    bool together = p.applier->canConvolveRuns() && std::is_same<Acc, float>::value;
     for (int c = 0; c < channels; ++c)
         together = together && selected(p.channelMask, c);
     const int runs = together ? channels : 1;
-    const int batch = together && channels < 64 ? 64 / channels : 1;
-    const size_t lanes = size_t(runs) * size_t(batch);
     Lines work;
     if (!work.make<Acc>(*p.applier, w))
         return false;
     std::unique_ptr<Acc[]> padded = allocate<Acc>(size_t(total) * size_t(runs));
-    std::unique_ptr<Acc[]> rowsIn = allocate<Acc>(together ? size_t(total) * lanes : 1);
-    std::unique_ptr<T[]> rowsOut = allocate<T>(together ? size_t(w) * lanes : 1);
     std::unique_ptr<double[]> scratch =
-        allocate<double>(together ? p.applier->getRunScratch(int(lanes)) / sizeof(double) + 1 : 1);
-    if (!padded || !rowsIn || !rowsOut || !scratch)
+        allocate<double>(together ? p.applier->getRunScratch(runs) / sizeof(double) + 1 : 1);
+    if (!padded || !scratch)
         return false;
-    if (together)
-        std::fill(rowsIn.get(), rowsIn.get() + size_t(total) * lanes, Acc(0));
-    std::vector<T *> pending;
-    auto flush = [&]()
-    {
-        if (pending.empty())
-            return;
-        p.applier->convolveRuns(rowsOut.get(), 1, int(lanes), rowsIn.get(), int(lanes), scratch.get(), w);
-        for (size_t m = 0; m < pending.size(); ++m)
-        {
-            T *d = pending[m];
-            const T *o = rowsOut.get() + m * size_t(channels);
-            for (int i = 0; i < w; ++i)
-                for (int c = 0; c < channels; ++c)
-                    d[size_t(i) * size_t(channels) + size_t(c)] = o[size_t(i) * lanes + size_t(c)];
-        }
-        pending.clear();
-    };
 
     // Columns of the padded line: extension, input samples from startX,
     // extension.
@@ -295,13 +273,8 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
         if (together)
         {
             p.edge->extendPixels(padded.get(), src, nLeft, nMiddle, nRight, channels);
-            Acc *to = rowsIn.get() + pending.size() * size_t(channels);
-            for (int i = 0; i < total; ++i)
-                for (int c = 0; c < channels; ++c)
-                    to[size_t(i) * lanes + size_t(c)] = padded[size_t(i) * size_t(channels) + size_t(c)];
-            pending.push_back(dst);
-            if (pending.size() == size_t(batch))
-                flush();
+            if constexpr (std::is_same<Acc, float>::value)
+                p.applier->convolveRowInPlace(dst, padded.get(), channels, scratch.get(), w);
             continue;
         }
         for (int c = 0; c < channels; ++c)
@@ -318,7 +291,6 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
             }
         }
     }
-    flush();
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <emmintrin.h>
 #include <immintrin.h>
 
@@ -125,6 +126,11 @@ public:
     // of every run) and the outputs handed over row by row, so that a
     // column pass can stream down whole rows.
     virtual void convolveRows(IM_SCRowSource &, IM_SCRowSink &, int, void *, int) const {}
+    // The same for the runs of one row of interleaved samples, filtered in
+    // place: row holds n + L - 1 samples of every run (sample i of run r
+    // at row[i * runs + r]) and is overwritten; output i of run r goes to
+    // dst[i * runs + r]. scratch holds getRunScratch(runs) bytes.
+    virtual void convolveRowInPlace(void *, float *, int, void *, int) const {}
 };
 
 namespace IM_SC {
@@ -511,6 +517,116 @@ storeSumsAvx(float *out, const double *s, size_t lanes)
     return l;
 }
 
+// Float pixels from running sums, as clampFloat32::fromRunningSum gives
+// them (ROUNDED: the sum first rounded to single precision): values within
+// 0.00001 of 0 become +0, every other value its nearest float.
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline __m128
+flushedAvx(__m256d v)
+{
+    const __m256d d = ROUNDED ? _mm256_cvtps_pd(_mm256_cvtpd_ps(v)) : v;
+    const __m256d tiny = _mm256_and_pd(_mm256_cmp_pd(d, _mm256_set1_pd(-0.00001), _CMP_GT_OQ),
+                                       _mm256_cmp_pd(d, _mm256_set1_pd(0.00001), _CMP_LT_OQ));
+    return _mm256_cvtpd_ps(_mm256_andnot_pd(tiny, d));
+}
+
+// Running sums as pixels: out[l] from s[l] for the leading multiple of
+// four lanes (float pixels only); answers the lanes done.
+template <typename T, typename Clamp, bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+putSumsAvx(T *out, const double *s, size_t lanes)
+{
+    size_t l = 0;
+    if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+        for (; l + 4 <= lanes; l += 4)
+            _mm_storeu_ps(out + l, flushedAvx<ROUNDED>(_mm256_loadu_pd(s + l)));
+    return l;
+}
+
+// Running sums as pixels: out[l] = fromRunningSum(s[l]), rounded to
+// single precision first when ROUNDED.
+template <typename T, typename Clamp, bool ROUNDED>
+inline void
+putSums(T *out, const double *s, size_t lanes, bool avx)
+{
+    size_t l = avx ? putSumsAvx<T, Clamp, ROUNDED>(out, s, lanes) : 0;
+    for (; l < lanes; ++l)
+        out[l] = Clamp::fromRunningSum(ROUNDED ? double(float(s[l])) : s[l]);
+}
+
+// One fractional box of width b in place over a row of four interleaved
+// runs (m + b - 1 samples each): output i replaces sample i once the
+// running sum has moved past it, or with LAST goes to dst[4 i ...] as
+// pixels. The arithmetic of fractionalBox, four lanes at a time.
+template <typename T, typename Clamp, bool ROUNDED, bool LAST>
+__attribute__((target("avx2"))) inline void
+boxRowPass4Avx(float *x, int m, int b, double g, double e, double e2, T *dst)
+{
+    const __m256d gv = _mm256_set1_pd(g), ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    __m256d s = _mm256_setzero_pd();
+    for (int k = 1; k < b - 1; ++k)
+        s = _mm256_add_pd(s, _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * k)));
+    s = _mm256_add_pd(_mm256_mul_pd(s, gv),
+                      _mm256_mul_pd(ev, _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(x)),
+                                                      _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * (b - 1))))));
+    for (int i = 0; i < m; ++i)
+    {
+        float *xi = x + 4 * size_t(i);
+        const __m256d v = s;
+        if (i + 1 < m)
+        {
+            __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * b)),
+                                                           _mm256_cvtps_pd(_mm_loadu_ps(xi))));
+            __m256d right =
+                _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b - 1))),
+                                                 _mm256_cvtps_pd(_mm_loadu_ps(xi + 4))));
+            s = _mm256_add_pd(v, _mm256_add_pd(left, right));
+        }
+        if constexpr (!LAST)
+            _mm_storeu_ps(xi, _mm256_cvtpd_ps(v));
+        else if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+            _mm_storeu_ps(dst + 4 * size_t(i), flushedAvx<ROUNDED>(v));
+        else
+        {
+            alignas(32) double o[4];
+            _mm256_store_pd(o, v);
+            for (int l = 0; l < 4; ++l)
+                dst[4 * size_t(i) + size_t(l)] = Clamp::fromRunningSum(ROUNDED ? double(float(o[l])) : o[l]);
+        }
+    }
+}
+
+// The same for any number of interleaved runs, lane by lane; s holds
+// lanes doubles; dst null stores the outputs in place.
+template <typename T, typename Clamp, bool ROUNDED>
+inline void
+boxRowPass(float *x, int m, size_t lanes, int b, double g, double e, double e2, T *dst, double *s)
+{
+    for (size_t l = 0; l < lanes; ++l)
+        s[l] = 0.0;
+    for (int k = 1; k < b - 1; ++k)
+        for (size_t l = 0; l < lanes; ++l)
+            s[l] += x[size_t(k) * lanes + l];
+    for (size_t l = 0; l < lanes; ++l)
+        s[l] = s[l] * g + e * (double(x[l]) + x[size_t(b - 1) * lanes + l]);
+    for (int i = 0; i < m; ++i)
+    {
+        float *xi = x + size_t(i) * lanes;
+        const bool more = i + 1 < m;
+        for (size_t l = 0; l < lanes; ++l)
+        {
+            const double v = s[l];
+            if (more)
+                s[l] = v + (e * (double(xi[size_t(b) * lanes + l]) - xi[l]) +
+                            e2 * (double(xi[size_t(b - 1) * lanes + l]) - xi[lanes + l]));
+            if (dst)
+                dst[size_t(i) * lanes + l] = Clamp::fromRunningSum(ROUNDED ? double(float(v)) : v);
+            else
+                xi[l] = float(v);
+        }
+    }
+}
+
 // A series of fractional boxes of one width over interleaved runs,
 // pipelined: at step t pass p computes its output t - (p - 1)(b - 1), from
 // outputs of pass p - 1 kept in a ring of b + 1 rows, so that the passes'
@@ -529,6 +645,34 @@ struct BoxSeries
     {
         return size_t(passes) * size_t(lanes) * sizeof(double) +
                size_t(passes - 1) * size_t(width + 1) * size_t(lanes) * sizeof(float);
+    }
+
+    // The passes one after another over one row of interleaved runs, in
+    // place (row: n + passes (b - 1) samples of every run); the last
+    // pass's output i of run r as a pixel at dst[i * lanes + r]. The same
+    // values as run. Scratch as for run.
+    template <typename T, typename Clamp, bool ROUNDED>
+    void runRow(T *dst, float *row, int n, int lanes, void *scratch) const
+    {
+        if (n <= 0 || lanes <= 0)
+            return;
+        const int b = width, d = width - 1;
+        const double g = 1.0 / size;
+        const double e = (1.0 - (b - size) * 0.5) * g;
+        const double e2 = g - e;
+        const bool avx = lanes == 4 && haveAvx2();
+        double *s = static_cast<double *>(scratch);
+        for (int p = 0; p < passes; ++p)
+        {
+            const int m = n + (passes - 1 - p) * d;
+            const bool last = p + 1 == passes;
+            if (avx && last)
+                boxRowPass4Avx<T, Clamp, ROUNDED, true>(row, m, b, g, e, e2, dst);
+            else if (avx)
+                boxRowPass4Avx<T, Clamp, ROUNDED, false>(row, m, b, g, e, e2, dst);
+            else
+                boxRowPass<T, Clamp, ROUNDED>(row, m, size_t(lanes), b, g, e, e2, last ? dst : nullptr, s);
+        }
     }
 
     template <typename Src, typename Put>
@@ -662,9 +806,7 @@ struct PutSink
     int runs;
     void operator()(int i, const double *s)
     {
-        T *o = static_cast<T *>(sink.buffer());
-        for (int r = 0; r < runs; ++r)
-            o[r] = Clamp::fromRunningSum(ROUNDED ? double(float(s[r])) : s[r]);
+        putSums<T, Clamp, ROUNDED>(static_cast<T *>(sink.buffer()), s, size_t(runs), haveAvx2());
         sink.done(i);
     }
 };
@@ -704,6 +846,10 @@ public:
         IM_SC::SourceRows rows{source};
         IM_SC::PutSink<T, Clamp, false> put{sink, runs};
         series().run(n, runs, rows, put, scratch);
+    }
+    void convolveRowInPlace(void *dst, float *row, int runs, void *scratch, int n) const override
+    {
+        series().template runRow<T, Clamp, false>(static_cast<T *>(dst), row, n, runs, scratch);
     }
 
 private:
@@ -1011,6 +1157,10 @@ public:
         IM_SC::SourceRows rows{source};
         IM_SC::PutSink<T, Clamp, true> put{sink, runs};
         series().run(n, runs, rows, put, scratch);
+    }
+    void convolveRowInPlace(void *dst, float *row, int runs, void *scratch, int n) const override
+    {
+        series().template runRow<T, Clamp, true>(static_cast<T *>(dst), row, n, runs, scratch);
     }
 
 private:
