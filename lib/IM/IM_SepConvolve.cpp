@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -340,8 +341,11 @@ public:
         {
             const T *from = intermediateRow<T>(myPass, myX0, myLast + 1);
             float *to = myRing + size_t((myLast + 1) % myRingRows) * myLanes;
-            for (size_t l = 0; l < myLanes; ++l)
-                to[l] = float(from[l]);
+            if constexpr (std::is_same<T, float>::value)
+                memcpy(to, from, myLanes * sizeof(float));
+            else
+                for (size_t l = 0; l < myLanes; ++l)
+                    to[l] = float(from[l]);
         }
         return myRing + size_t(j % myRingRows) * myLanes;
     }

@@ -489,31 +489,26 @@ haveAvx2()
 }
 
 // s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]) for the leading multiple of
-// four lanes, rows a, b, c, d in rows[0 ... 3]; answers the lanes done.
+// four lanes, rows a, b, c, d in rows[0 ... 3], with STORE the new sums
+// also stored as floats at out[l]; answers the lanes done.
+template <bool STORE>
 __attribute__((target("avx2"))) inline size_t
-moveSumsAvx(double *s, const float *const *rows, size_t lanes, double e, double e2)
+moveSumsAvx(double *s, const float *const *rows, size_t lanes, double e, double e2, float *out)
 {
     const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    const float *a = rows[0], *b = rows[1], *c = rows[2], *d = rows[3];
     size_t l = 0;
     for (; l + 4 <= lanes; l += 4)
     {
-        __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(rows[0] + l)),
-                                                       _mm256_cvtps_pd(_mm_loadu_ps(rows[1] + l))));
-        __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(rows[2] + l)),
-                                                         _mm256_cvtps_pd(_mm_loadu_ps(rows[3] + l))));
-        _mm256_storeu_pd(s + l, _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right)));
+        __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + l)),
+                                                       _mm256_cvtps_pd(_mm_loadu_ps(b + l))));
+        __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(c + l)),
+                                                         _mm256_cvtps_pd(_mm_loadu_ps(d + l))));
+        __m256d v = _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right));
+        _mm256_storeu_pd(s + l, v);
+        if constexpr (STORE)
+            _mm_storeu_ps(out + l, _mm256_cvtpd_ps(v));
     }
-    return l;
-}
-
-// The leading multiple of four sums stored as floats; answers the lanes
-// done.
-__attribute__((target("avx2"))) inline size_t
-storeSumsAvx(float *out, const double *s, size_t lanes)
-{
-    size_t l = 0;
-    for (; l + 4 <= lanes; l += 4)
-        _mm_storeu_ps(out + l, _mm256_cvtpd_ps(_mm256_loadu_pd(s + l)));
     return l;
 }
 
@@ -733,33 +728,49 @@ struct BoxSeries
                     rows[1] = input(-1);
                     rows[2] = input(b - 2);
                     rows[3] = input(0);
-                    size_t l = avx ? moveSumsAvx(s, rows, nl, e, e2) : 0;
+                }
+                // Pass p's output i goes to its ring, but for the last pass.
+                float *out = nullptr;
+                if (p + 1 < passes)
+                {
+                    int at = i == 0 ? 0 : written[p] + 1;
+                    at = at == ring ? 0 : at;
+                    written[p] = at;
+                    out = rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
+                }
+                if (i > 0)
+                {
+                    size_t l = 0;
+                    if (avx)
+                        l = out ? moveSumsAvx<true>(s, rows, nl, e, e2, out)
+                                : moveSumsAvx<false>(s, rows, nl, e, e2, out);
                     for (; l + 2 <= nl; l += 2)
                     {
                         IM_SCPair left =
                             _mm_mul_pd(ev, _mm_sub_pd(loadPair(rows[0] + l), loadPair(rows[1] + l)));
                         IM_SCPair right =
                             _mm_mul_pd(e2v, _mm_sub_pd(loadPair(rows[2] + l), loadPair(rows[3] + l)));
-                        _mm_storeu_pd(s + l, _mm_add_pd(_mm_loadu_pd(s + l), _mm_add_pd(left, right)));
+                        IM_SCPair v = _mm_add_pd(_mm_loadu_pd(s + l), _mm_add_pd(left, right));
+                        _mm_storeu_pd(s + l, v);
+                        if (out)
+                            storePair(out + l, v);
                     }
                     for (; l < nl; ++l)
+                    {
                         s[l] += e * (double(rows[0][l]) - rows[1][l]) +
                                 e2 * (double(rows[2][l]) - rows[3][l]);
+                        if (out)
+                            out[l] = float(s[l]);
+                    }
                 }
-                if (p + 1 < passes)
+                else if (out)
                 {
-                    int at = i == 0 ? 0 : written[p] + 1;
-                    at = at == ring ? 0 : at;
-                    written[p] = at;
-                    float *out = rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
-                    size_t l = avx ? storeSumsAvx(out, s, nl) : 0;
-                    for (; l + 2 <= nl; l += 2)
-                        storePair(out + l, _mm_loadu_pd(s + l));
-                    for (; l < nl; ++l)
+                    for (size_t l = 0; l < nl; ++l)
                         out[l] = float(s[l]);
                 }
-                else
-                    put(i, static_cast<const double *>(s));
+                if (out)
+                    continue;
+                put(i, static_cast<const double *>(s));
             }
         }
     }
