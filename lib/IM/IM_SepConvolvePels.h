@@ -564,18 +564,32 @@ boxRowPass4Avx(float *x, int m, int b, double g, double e, double e2, T *dst)
     s = _mm256_add_pd(_mm256_mul_pd(s, gv),
                       _mm256_mul_pd(ev, _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(x)),
                                                       _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * (b - 1))))));
+    // Samples i, i + 1, i + b - 1 and i + b as doubles, each converted
+    // once and carried from step to step.
+    __m256d p0 = s, p1 = s, q0 = s, q1 = s;
+    if (m > 1)
+    {
+        p0 = _mm256_cvtps_pd(_mm_loadu_ps(x));
+        p1 = _mm256_cvtps_pd(_mm_loadu_ps(x + 4));
+        q0 = _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * (b - 1)));
+        q1 = _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * b));
+    }
     for (int i = 0; i < m; ++i)
     {
         float *xi = x + 4 * size_t(i);
         const __m256d v = s;
         if (i + 1 < m)
         {
-            __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * b)),
-                                                           _mm256_cvtps_pd(_mm_loadu_ps(xi))));
-            __m256d right =
-                _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b - 1))),
-                                                 _mm256_cvtps_pd(_mm_loadu_ps(xi + 4))));
+            __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(q1, p0));
+            __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(q0, p1));
             s = _mm256_add_pd(v, _mm256_add_pd(left, right));
+            p0 = p1;
+            q0 = q1;
+            if (i + 2 < m)
+            {
+                p1 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 8));
+                q1 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b + 1)));
+            }
         }
         if constexpr (!LAST)
             _mm_storeu_ps(xi, _mm256_cvtpd_ps(v));
