@@ -298,6 +298,8 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
 struct ColumnPass
 {
     IM_Img *result;
+    // The post loop copies the filtered values as they are (no mask).
+    bool plainCopy;
     int ly;
     char *const *lineBuffers;
     const IM_SepConvolvePels *applier;
@@ -323,17 +325,22 @@ intermediateRow(const ColumnPass &p, int x0, int j)
 }
 
 // The intermediate rows of a strip of columns, copied as floats into a
-// ring of rows.
+// ring of rows; float rows are read where they are when the applier is
+// done with a row before its filtered value is written back (direct).
 template <typename T>
 class StripSource : public IM_SCRowSource
 {
 public:
-    StripSource(const ColumnPass &p, int x0, int lanes, float *ring, int ringRows)
-        : myPass(p), myX0(x0), myLanes(size_t(lanes)), myRing(ring), myRingRows(ringRows)
+    StripSource(const ColumnPass &p, int x0, int lanes, float *ring, int ringRows, bool direct)
+        : myPass(p), myX0(x0), myLanes(size_t(lanes)), myRing(ring), myRingRows(ringRows),
+          myDirect(direct)
     {
     }
     const float *row(int j) override
     {
+        if constexpr (std::is_same<T, float>::value)
+            if (myDirect)
+                return intermediateRow<float>(myPass, myX0, j);
         // Rows are asked for in no particular order within the last few:
         // every row up to j is copied once, before the filtered rows that
         // the post loop writes back in place can reach it.
@@ -356,10 +363,12 @@ private:
     size_t myLanes;
     float *myRing;
     int myRingRows;
+    bool myDirect;
     int myLast = -1;
 };
 
-// Hands each filtered row of a strip to the post loop.
+// Hands each filtered row of a strip to the post loop; without a mask
+// the applier writes it into the result row itself.
 template <typename T>
 class StripSink : public IM_SCRowSink
 {
@@ -368,9 +377,16 @@ public:
         : myPass(p), myX0(x0), myColumns(columns), myRow(row)
     {
     }
-    void *buffer() override { return myRow; }
+    void *buffer(int i) override
+    {
+        if (myPass.plainCopy)
+            return myPass.result->getPixelAddr(myX0, myPass.result->getTopY() - i);
+        return myRow;
+    }
     void done(int i) override
     {
+        if (myPass.plainCopy)
+            return;
         const int y = myPass.result->getTopY() - i;
         const int channels = myPass.result->getChannels();
         myPass.post->writeChannels(myColumns, myX0, y, y, *myPass.result, myRow, channels, 1,
@@ -398,7 +414,10 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
     const int strip = theStripLanes / channels > 0 ? theStripLanes / channels : 1;
     const int width = colLast - colFirst + 1 < strip ? colLast - colFirst + 1 : strip;
     const int lanes = width * channels;
-    const int ringRows = p.ly + 1;
+    // Output i goes to intermediate row i + ly / 2: rows are read in place
+    // when the applier has read them for the last time by then.
+    const bool direct = std::is_same<T, float>::value && (p.ly >> 1) <= p.applier->getRowsReadAhead();
+    const int ringRows = direct ? 1 : p.ly + 1;
     std::unique_ptr<double[]> scratch =
         allocate<double>(p.applier->getRunScratch(lanes) / sizeof(double) + 1);
     std::unique_ptr<float[]> ring = allocate<float>(size_t(ringRows) * size_t(lanes));
@@ -410,7 +429,7 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
         if (IM_Op::isAborted())
             break;
         int g = colLast - x0 + 1 < width ? colLast - x0 + 1 : width;
-        StripSource<T> source(p, x0, g * channels, ring.get(), ringRows);
+        StripSource<T> source(p, x0, g * channels, ring.get(), ringRows, direct);
         StripSink<T> sink(p, x0, g, row.get());
         p.applier->convolveRows(source, sink, g * channels, scratch.get(), h);
     }
@@ -1399,6 +1418,7 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     p.lineBuffers = myLineBuffers.data();
     p.applier = myApplier[1];
     p.post = post.get();
+    p.plainCopy = !myMask || myMaskMode == MASK_NONE;
     p.channelMask = myChannelMask;
     bool fl = myBuiltFloat;
     switch (myResult->getBitDepth())

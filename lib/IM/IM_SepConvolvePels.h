@@ -86,13 +86,13 @@ public:
     virtual const float *row(int j) = 0;
 };
 
-// Takes the outputs: buffer() is where the applier writes output i of
+// Takes the outputs: buffer(i) is where the applier writes output i of
 // every run (pixels of the applier's type), done(i) hands them over.
 class IM_SCRowSink
 {
 public:
     virtual ~IM_SCRowSink() = default;
-    virtual void *buffer() = 0;
+    virtual void *buffer(int i) = 0;
     virtual void done(int i) = 0;
 };
 
@@ -131,6 +131,9 @@ public:
     // at row[i * runs + r]) and is overwritten; output i of run r goes to
     // dst[i * runs + r]. scratch holds getRunScratch(runs) bytes.
     virtual void convolveRowInPlace(void *, float *, int, void *, int) const {}
+    // When convolveRows hands over output i it has read every row up to
+    // i + getRowsReadAhead() for the last time (none when negative).
+    virtual int getRowsReadAhead() const { return -1; }
 };
 
 namespace IM_SC {
@@ -650,6 +653,10 @@ struct BoxSeries
     int width;
     double size;
 
+    // Output i of the last pass is given at step i + (passes - 1)(b - 1),
+    // after which the source's rows from that step on are read.
+    int readAhead() const { return (passes - 1) * (width - 1) - 1; }
+
     size_t scratch(int lanes) const
     {
         return size_t(passes) * size_t(lanes) * sizeof(double) +
@@ -831,7 +838,7 @@ struct PutSink
     int runs;
     void operator()(int i, const double *s)
     {
-        putSums<T, Clamp, ROUNDED>(static_cast<T *>(sink.buffer()), s, size_t(runs), haveAvx2());
+        putSums<T, Clamp, ROUNDED>(static_cast<T *>(sink.buffer(i)), s, size_t(runs), haveAvx2());
         sink.done(i);
     }
 };
@@ -872,6 +879,7 @@ public:
         IM_SC::PutSink<T, Clamp, false> put{sink, runs};
         series().run(n, runs, rows, put, scratch);
     }
+    int getRowsReadAhead() const override { return series().readAhead(); }
     void convolveRowInPlace(void *dst, float *row, int runs, void *scratch, int n) const override
     {
         series().template runRow<T, Clamp, false>(static_cast<T *>(dst), row, n, runs, scratch);
@@ -1183,6 +1191,7 @@ public:
         IM_SC::PutSink<T, Clamp, true> put{sink, runs};
         series().run(n, runs, rows, put, scratch);
     }
+    int getRowsReadAhead() const override { return myBoxWidth ? series().readAhead() : -1; }
     void convolveRowInPlace(void *dst, float *row, int runs, void *scratch, int n) const override
     {
         series().template runRow<T, Clamp, true>(static_cast<T *>(dst), row, n, runs, scratch);

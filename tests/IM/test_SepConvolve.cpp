@@ -382,7 +382,7 @@ TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
     struct Sink : IM_SCRowSink
     {
         std::vector<uint8_t> row, all;
-        void *buffer() override { return row.data(); }
+        void *buffer(int) override { return row.data(); }
         void done(int) override { all.insert(all.end(), row.begin(), row.end()); }
     };
     const int n = 37;
