@@ -552,6 +552,25 @@ putSums(T *out, const double *s, size_t lanes, bool avx)
         out[l] = Clamp::fromRunningSum(ROUNDED ? double(float(s[l])) : s[l]);
 }
 
+// Output i of a row pass of four lanes: in place of sample i of x, or
+// with LAST as a pixel at dst[4 i ...].
+template <typename T, typename Clamp, bool ROUNDED, bool LAST>
+__attribute__((target("avx2"))) inline void
+putRow4(float *x, T *dst, int i, __m256d v)
+{
+    if constexpr (!LAST)
+        _mm_storeu_ps(x + 4 * size_t(i), _mm256_cvtpd_ps(v));
+    else if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+        _mm_storeu_ps(dst + 4 * size_t(i), flushedAvx<ROUNDED>(v));
+    else
+    {
+        alignas(32) double o[4];
+        _mm256_store_pd(o, v);
+        for (int l = 0; l < 4; ++l)
+            dst[4 * size_t(i) + size_t(l)] = Clamp::fromRunningSum(ROUNDED ? double(float(o[l])) : o[l]);
+    }
+}
+
 // One fractional box of width b in place over a row of four interleaved
 // runs (m + b - 1 samples each): output i replaces sample i once the
 // running sum has moved past it, or with LAST goes to dst[4 i ...] as
@@ -577,9 +596,30 @@ boxRowPass4Avx(float *x, int m, int b, double g, double e, double e2, T *dst)
         q0 = _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * (b - 1)));
         q1 = _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * b));
     }
-    for (int i = 0; i < m; ++i)
+    int i = 0;
+    // Two steps at a time while both have their samples.
+    for (; i + 3 < m; i += 2)
     {
-        float *xi = x + 4 * size_t(i);
+        const float *xi = x + 4 * size_t(i);
+        const __m256d p2 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 8));
+        const __m256d q2 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b + 1)));
+        const __m256d p3 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 12));
+        const __m256d q3 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b + 2)));
+        const __m256d s1 = _mm256_add_pd(s, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(q1, p0)),
+                                                          _mm256_mul_pd(e2v, _mm256_sub_pd(q0, p1))));
+        const __m256d s2 = _mm256_add_pd(s1, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(q2, p1)),
+                                                           _mm256_mul_pd(e2v, _mm256_sub_pd(q1, p2))));
+        putRow4<T, Clamp, ROUNDED, LAST>(x, dst, i, s);
+        putRow4<T, Clamp, ROUNDED, LAST>(x, dst, i + 1, s1);
+        s = s2;
+        p0 = p2;
+        p1 = p3;
+        q0 = q2;
+        q1 = q3;
+    }
+    for (; i < m; ++i)
+    {
+        const float *xi = x + 4 * size_t(i);
         const __m256d v = s;
         if (i + 1 < m)
         {
@@ -594,17 +634,7 @@ boxRowPass4Avx(float *x, int m, int b, double g, double e, double e2, T *dst)
                 q1 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b + 1)));
             }
         }
-        if constexpr (!LAST)
-            _mm_storeu_ps(xi, _mm256_cvtpd_ps(v));
-        else if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
-            _mm_storeu_ps(dst + 4 * size_t(i), flushedAvx<ROUNDED>(v));
-        else
-        {
-            alignas(32) double o[4];
-            _mm256_store_pd(o, v);
-            for (int l = 0; l < 4; ++l)
-                dst[4 * size_t(i) + size_t(l)] = Clamp::fromRunningSum(ROUNDED ? double(float(o[l])) : o[l]);
-        }
+        putRow4<T, Clamp, ROUNDED, LAST>(x, dst, i, v);
     }
 }
 
