@@ -515,6 +515,33 @@ moveSumsAvx(double *s, const float *const *rows, size_t lanes, double e, double 
     return l;
 }
 
+// Two moves of the sums for the leading multiple of four lanes (see
+// BoxSeries::moveSums2); answers the lanes done.
+__attribute__((target("avx2"))) inline size_t
+moveSums2Avx(double *s, const float *a, const float *b, const float *c, const float *d,
+             const float *a2, const float *d2, size_t lanes, double e, double e2, float *out1,
+             float *out2)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        const __m256d va = _mm256_cvtps_pd(_mm_loadu_ps(a + l));
+        const __m256d vd = _mm256_cvtps_pd(_mm_loadu_ps(d + l));
+        __m256d v = _mm256_add_pd(
+            _mm256_loadu_pd(s + l),
+            _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(va, _mm256_cvtps_pd(_mm_loadu_ps(b + l)))),
+                          _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(c + l)), vd))));
+        _mm_storeu_ps(out1 + l, _mm256_cvtpd_ps(v));
+        v = _mm256_add_pd(
+            v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(a2 + l)), vd)),
+                             _mm256_mul_pd(e2v, _mm256_sub_pd(va, _mm256_cvtps_pd(_mm_loadu_ps(d2 + l))))));
+        _mm_storeu_ps(out2 + l, _mm256_cvtpd_ps(v));
+        _mm256_storeu_pd(s + l, v);
+    }
+    return l;
+}
+
 // Float pixels from running sums, as clampFloat32::fromRunningSum gives
 // them (ROUNDED: the sum first rounded to single precision): values within
 // 0.00001 of 0 become +0, every other value its nearest float.
@@ -670,13 +697,13 @@ boxRowPass(float *x, int m, size_t lanes, int b, double g, double e, double e2, 
 }
 
 // A series of fractional boxes of one width over interleaved runs,
-// pipelined: at step t pass p computes its output t - (p - 1)(b - 1), from
-// outputs of pass p - 1 kept in a ring of b + 1 rows, so that the passes'
+// pipelined: at step t pass p computes its output t - p (b - 1), from
+// outputs of pass p - 1 kept in a ring of b + 2 rows, so that the passes'
 // running sums move side by side. Every value is what the passes give one
 // after another (same arithmetic, lane by lane, each pass stored in single
 // precision). Src has row(j) (the input samples of step j, lanes floats);
 // Put(i, sums) takes the last pass's output i. Scratch: passes * lanes
-// doubles, then (passes - 1) * (b + 1) * lanes floats.
+// doubles, then (passes - 1) * (b + 2) * lanes floats.
 struct BoxSeries
 {
     int passes;
@@ -690,7 +717,7 @@ struct BoxSeries
     size_t scratch(int lanes) const
     {
         return size_t(passes) * size_t(lanes) * sizeof(double) +
-               size_t(passes - 1) * size_t(width + 1) * size_t(lanes) * sizeof(float);
+               size_t(passes - 1) * size_t(width + 2) * size_t(lanes) * sizeof(float);
     }
 
     // The passes one after another over one row of interleaved runs, in
@@ -726,39 +753,59 @@ struct BoxSeries
     {
         if (n <= 0 || lanes <= 0 || passes > 8)
             return;
-        const int b = width, d = width - 1, ring = width + 1;
+        const int b = width, d = width - 1, ring = width + 2;
         const double g = 1.0 / size;
         const double e = (1.0 - (b - size) * 0.5) * g;
         const double e2 = g - e;
-        const IM_SCPair ev = _mm_set1_pd(e), e2v = _mm_set1_pd(e2);
         const size_t nl = size_t(lanes);
         double *sums = static_cast<double *>(scratch);
         float *rings = reinterpret_cast<float *>(sums + size_t(passes) * nl);
         const bool avx = haveAvx2();
         const int steps = n + (passes - 1) * d;
         // written[p]: the ring slot of pass p's latest output (output i in
-        // slot i mod (b + 1)).
+        // slot i mod (b + 2)).
         int written[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-        const float *rows[4];
-        for (int t = 0; t < steps; ++t)
+        // Two steps at a time: every pass gives two outputs before the next
+        // pass takes them (one at the last step of an odd count).
+        for (int t = 0; t < steps; t += 2)
         {
+            const int count = t + 1 < steps ? 2 : 1;
             for (int p = 0; p < passes; ++p)
             {
-                const int i = t - p * d;
-                if (i < 0)
+                const int first = t - p * d;
+                if (first + count <= 0)
                     break;
+                int i = first;
                 double *s = sums + size_t(p) * nl;
                 const float *inRing = rings + size_t(p > 0 ? p - 1 : 0) * size_t(ring) * nl;
-                // Input row i + k, for k from -1 to b - 1, of this pass: the
-                // previous pass has just written its row i + d.
-                auto input = [&](int k) -> const float *
+                const int newest = p > 0 ? written[p - 1] : 0;
+                // Input row j of this pass: the source's, or the previous
+                // pass's output j from its ring, whose newest output is
+                // first + count + d - 1.
+                auto input = [&](int j) -> const float *
                 {
                     if (p == 0)
-                        return src.row(i + k);
-                    int at = written[p - 1] - d + k;
+                        return src.row(j);
+                    int at = newest - (first + count + d - 1 - j);
                     at = at < 0 ? at + ring : at;
                     return inRing + size_t(at) * nl;
                 };
+                // Pass p's output i goes to its ring, but for the last pass.
+                auto slot = [&](int k) -> float *
+                {
+                    if (p + 1 == passes)
+                        return nullptr;
+                    int at = k == 0 ? 0 : written[p] + 1;
+                    at = at == ring ? 0 : at;
+                    written[p] = at;
+                    return rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
+                };
+                int left = count;
+                if (i < 0)
+                {
+                    ++i;
+                    --left;
+                }
                 if (i == 0)
                 {
                     for (size_t l = 0; l < nl; ++l)
@@ -772,57 +819,77 @@ struct BoxSeries
                     const float *x0 = input(0), *x1 = input(b - 1);
                     for (size_t l = 0; l < nl; ++l)
                         s[l] = s[l] * g + e * (double(x0[l]) + x1[l]);
-                }
-                else
-                {
-                    rows[0] = input(b - 1);
-                    rows[1] = input(-1);
-                    rows[2] = input(b - 2);
-                    rows[3] = input(0);
-                }
-                // Pass p's output i goes to its ring, but for the last pass.
-                float *out = nullptr;
-                if (p + 1 < passes)
-                {
-                    int at = i == 0 ? 0 : written[p] + 1;
-                    at = at == ring ? 0 : at;
-                    written[p] = at;
-                    out = rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
-                }
-                if (i > 0)
-                {
-                    size_t l = 0;
-                    if (avx)
-                        l = out ? moveSumsAvx<true>(s, rows, nl, e, e2, out)
-                                : moveSumsAvx<false>(s, rows, nl, e, e2, out);
-                    for (; l + 2 <= nl; l += 2)
-                    {
-                        IM_SCPair left =
-                            _mm_mul_pd(ev, _mm_sub_pd(loadPair(rows[0] + l), loadPair(rows[1] + l)));
-                        IM_SCPair right =
-                            _mm_mul_pd(e2v, _mm_sub_pd(loadPair(rows[2] + l), loadPair(rows[3] + l)));
-                        IM_SCPair v = _mm_add_pd(_mm_loadu_pd(s + l), _mm_add_pd(left, right));
-                        _mm_storeu_pd(s + l, v);
-                        if (out)
-                            storePair(out + l, v);
-                    }
-                    for (; l < nl; ++l)
-                    {
-                        s[l] += e * (double(rows[0][l]) - rows[1][l]) +
-                                e2 * (double(rows[2][l]) - rows[3][l]);
-                        if (out)
+                    if (float *out = slot(0))
+                        for (size_t l = 0; l < nl; ++l)
                             out[l] = float(s[l]);
-                    }
+                    else
+                        put(0, static_cast<const double *>(s));
+                    ++i;
+                    --left;
                 }
-                else if (out)
+                if (left == 2 && p + 1 < passes)
                 {
-                    for (size_t l = 0; l < nl; ++l)
-                        out[l] = float(s[l]);
-                }
-                if (out)
+                    // Outputs i and i + 1 in one sweep, the rows they share
+                    // read once.
+                    float *out1 = slot(i);
+                    float *out2 = slot(i + 1);
+                    moveSums2(s, input(i + b - 1), input(i - 1), input(i + b - 2), input(i),
+                              input(i + b), input(i + 1), nl, e, e2, out1, out2, avx);
                     continue;
-                put(i, static_cast<const double *>(s));
+                }
+                for (; left > 0; ++i, --left)
+                {
+                    float *out = slot(i);
+                    moveSums1(s, input(i + b - 1), input(i - 1), input(i + b - 2), input(i), nl, e, e2,
+                              out, avx);
+                    if (!out)
+                        put(i, static_cast<const double *>(s));
+                }
             }
+        }
+    }
+
+    // s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]), the new sums stored
+    // at out[l] as floats when out is not null.
+    static void moveSums1(double *s, const float *a, const float *b, const float *c, const float *d,
+                          size_t nl, double e, double e2, float *out, bool avx)
+    {
+        const float *rows[4] = {a, b, c, d};
+        size_t l = 0;
+        if (avx)
+            l = out ? moveSumsAvx<true>(s, rows, nl, e, e2, out) : moveSumsAvx<false>(s, rows, nl, e, e2, out);
+        const IM_SCPair ev = _mm_set1_pd(e), e2v = _mm_set1_pd(e2);
+        for (; l + 2 <= nl; l += 2)
+        {
+            IM_SCPair left = _mm_mul_pd(ev, _mm_sub_pd(loadPair(a + l), loadPair(b + l)));
+            IM_SCPair right = _mm_mul_pd(e2v, _mm_sub_pd(loadPair(c + l), loadPair(d + l)));
+            IM_SCPair v = _mm_add_pd(_mm_loadu_pd(s + l), _mm_add_pd(left, right));
+            _mm_storeu_pd(s + l, v);
+            if (out)
+                storePair(out + l, v);
+        }
+        for (; l < nl; ++l)
+        {
+            s[l] += e * (double(a[l]) - b[l]) + e2 * (double(c[l]) - d[l]);
+            if (out)
+                out[l] = float(s[l]);
+        }
+    }
+
+    // Two moves: with rows a, b, c, d of the first, the second's are a2, d,
+    // a, d2; both new sums stored as floats, at out1 and out2.
+    static void moveSums2(double *s, const float *a, const float *b, const float *c, const float *d,
+                          const float *a2, const float *d2, size_t nl, double e, double e2,
+                          float *out1, float *out2, bool avx)
+    {
+        size_t l = avx ? moveSums2Avx(s, a, b, c, d, a2, d2, nl, e, e2, out1, out2) : 0;
+        for (; l < nl; ++l)
+        {
+            double v = s[l] + (e * (double(a[l]) - b[l]) + e2 * (double(c[l]) - d[l]));
+            out1[l] = float(v);
+            v = v + (e * (double(a2[l]) - d[l]) + e2 * (double(a[l]) - d2[l]));
+            out2[l] = float(v);
+            s[l] = v;
         }
     }
 };
