@@ -28,6 +28,8 @@ namespace {
 const float theSizeTolerance = 0.00001f;
 // Sizes beyond this have no length: the taps would not fit an int.
 const float theMaxSize = 1.0e8f;
+// Rows ahead of the column pass's reading whose strip part is fetched.
+const int theRowsAhead = 4;
 // Columns gathered at a time by the column pass.
 const int theGroup = 10;
 // Samples (pixels times channels) of a strip of columns filtered side by
@@ -331,21 +333,27 @@ template <typename T>
 class StripSource : public IM_SCRowSource
 {
 public:
-    StripSource(const ColumnPass &p, int x0, int lanes, float *ring, int ringRows, bool direct)
+    StripSource(const ColumnPass &p, int x0, int lanes, float *ring, int ringRows, bool direct,
+                int rows)
         : myPass(p), myX0(x0), myLanes(size_t(lanes)), myRing(ring), myRingRows(ringRows),
-          myDirect(direct)
+          myDirect(direct), myRows(rows)
     {
     }
     const float *row(int j) override
     {
         if constexpr (std::is_same<T, float>::value)
             if (myDirect)
+            {
+                for (; myLast < j; ++myLast)
+                    prefetch(myLast + 1 + theRowsAhead);
                 return intermediateRow<float>(myPass, myX0, j);
+            }
         // Rows are asked for in no particular order within the last few:
         // every row up to j is copied once, before the filtered rows that
         // the post loop writes back in place can reach it.
         for (; myLast < j; ++myLast)
         {
+            prefetch(myLast + 1 + theRowsAhead);
             const T *from = intermediateRow<T>(myPass, myX0, myLast + 1);
             float *to = myRing + size_t((myLast + 1) % myRingRows) * myLanes;
             if constexpr (std::is_same<T, float>::value)
@@ -358,12 +366,25 @@ public:
     }
 
 private:
+    // The strip's part of a row soon to be read: each row lies in pages
+    // of its own, where the processor would not fetch ahead by itself.
+    void prefetch(int j) const
+    {
+        if (j >= myRows)
+            return;
+        const char *from = reinterpret_cast<const char *>(intermediateRow<T>(myPass, myX0, j));
+        const char *end = from + myLanes * sizeof(T);
+        for (const char *c = from - (reinterpret_cast<uintptr_t>(from) & 63); c < end; c += 64)
+            __builtin_prefetch(c);
+    }
+
     const ColumnPass &myPass;
     int myX0;
     size_t myLanes;
     float *myRing;
     int myRingRows;
     bool myDirect;
+    int myRows;
     int myLast = -1;
 };
 
@@ -429,7 +450,7 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
         if (IM_Op::isAborted())
             break;
         int g = colLast - x0 + 1 < width ? colLast - x0 + 1 : width;
-        StripSource<T> source(p, x0, g * channels, ring.get(), ringRows, direct);
+        StripSource<T> source(p, x0, g * channels, ring.get(), ringRows, direct, h + p.ly - 1);
         StripSink<T> sink(p, x0, g, row.get());
         p.applier->convolveRows(source, sink, g * channels, scratch.get(), h);
     }
