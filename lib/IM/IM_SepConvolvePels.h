@@ -555,6 +555,29 @@ flushedAvx(__m256d v)
     return _mm256_cvtpd_ps(_mm256_andnot_pd(tiny, d));
 }
 
+// s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]) for the leading multiple of
+// four lanes, the new sums also stored as float pixels at o[l] (see
+// flushedAvx); answers the lanes done.
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+moveSumsFlushAvx(double *s, const float *a, const float *b, const float *c, const float *d,
+                 size_t lanes, double e, double e2, float *o)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + l)),
+                                                       _mm256_cvtps_pd(_mm_loadu_ps(b + l))));
+        __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(c + l)),
+                                                         _mm256_cvtps_pd(_mm_loadu_ps(d + l))));
+        __m256d v = _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right));
+        _mm256_storeu_pd(s + l, v);
+        _mm_storeu_ps(o + l, flushedAvx<ROUNDED>(v));
+    }
+    return l;
+}
+
 // Running sums as pixels: out[l] from s[l] for the leading multiple of
 // four lanes (float pixels only); answers the lanes done.
 template <typename T, typename Clamp, bool ROUNDED>
@@ -840,8 +863,11 @@ struct BoxSeries
                 for (; left > 0; ++i, --left)
                 {
                     float *out = slot(i);
-                    moveSums1(s, input(i + b - 1), input(i - 1), input(i + b - 2), input(i), nl, e, e2,
-                              out, avx);
+                    const float *ra = input(i + b - 1), *rb = input(i - 1);
+                    const float *rc = input(i + b - 2), *rd = input(i);
+                    if (!out && put.move(i, s, ra, rb, rc, rd, nl, e, e2, avx))
+                        continue;
+                    moveSums1(s, ra, rb, rc, rd, nl, e, e2, out, avx);
                     if (!out)
                         put(i, static_cast<const double *>(s));
                 }
@@ -925,6 +951,13 @@ struct PutPixels
         for (int r = 0; r < runs; ++r)
             o[r * runOffset] = Clamp::fromRunningSum(ROUNDED ? double(float(s[r])) : s[r]);
     }
+    // Moves the sums to output i and takes it in one sweep where it can
+    // (see PutSink); false when it has not.
+    bool move(int, double *, const float *, const float *, const float *, const float *, size_t,
+              double, double, bool)
+    {
+        return false;
+    }
 };
 
 // Outputs as a row of pixels handed to a sink.
@@ -937,6 +970,27 @@ struct PutSink
     {
         putSums<T, Clamp, ROUNDED>(static_cast<T *>(sink.buffer(i)), s, size_t(runs), haveAvx2());
         sink.done(i);
+    }
+    // Float pixels: the sums moved as BoxSeries::moveSums1 moves them and
+    // written as pixels in the same sweep.
+    bool move(int i, double *s, const float *a, const float *b, const float *c, const float *d,
+              size_t nl, double e, double e2, bool avx)
+    {
+        if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+        {
+            if (!avx)
+                return false;
+            float *o = static_cast<float *>(sink.buffer(i));
+            size_t l = moveSumsFlushAvx<ROUNDED>(s, a, b, c, d, nl, e, e2, o);
+            for (; l < nl; ++l)
+            {
+                s[l] += e * (double(a[l]) - b[l]) + e2 * (double(c[l]) - d[l]);
+                o[l] = Clamp::fromRunningSum(ROUNDED ? double(float(s[l])) : s[l]);
+            }
+            sink.done(i);
+            return true;
+        }
+        return false;
     }
 };
 
