@@ -372,10 +372,10 @@ private:
     {
         if (j >= myRows)
             return;
-        const char *from = reinterpret_cast<const char *>(intermediateRow<T>(myPass, myX0, j));
-        const char *end = from + myLanes * sizeof(T);
-        for (const char *c = from - (reinterpret_cast<uintptr_t>(from) & 63); c < end; c += 64)
-            __builtin_prefetch(c);
+        const uintptr_t from = reinterpret_cast<uintptr_t>(intermediateRow<T>(myPass, myX0, j));
+        const uintptr_t end = from + myLanes * sizeof(T);
+        for (uintptr_t c = from & ~uintptr_t(63); c < end; c += 64)
+            __builtin_prefetch(reinterpret_cast<const void *>(c));
     }
 
     const ColumnPass &myPass;
