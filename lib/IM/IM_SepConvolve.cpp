@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
 IM_SepConvolvePels::~IM_SepConvolvePels() = default;
 IM_SepConvolveEdge::~IM_SepConvolveEdge() = default;
@@ -26,6 +28,8 @@ namespace {
 const float theSizeTolerance = 0.00001f;
 // Sizes beyond this have no length: the taps would not fit an int.
 const float theMaxSize = 1.0e8f;
+// Rows ahead of the column pass's reading whose strip part is fetched.
+const int theRowsAhead = 4;
 // Columns gathered at a time by the column pass.
 const int theGroup = 10;
 // Samples (pixels times channels) of a strip of columns filtered side by
@@ -161,43 +165,20 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
     const int total = w + 2 * hx;
 
     // With every channel filtered by an applier that takes many runs at
-    // once, a few rows are filtered side by side, every channel of every
-    // row a run of its own: the rows are extended, interleaved into one
-    // line of lanes, filtered, and their results copied out.
-    bool together = p.applier->canConvolveRuns();
+    // once, the channels of a row are filtered side by side, each a run
+    // of its own, in place over the extended row.
+    bool together = p.applier->canConvolveRuns() && std::is_same<Acc, float>::value;
     for (int c = 0; c < channels; ++c)
         together = together && selected(p.channelMask, c);
     const int runs = together ? channels : 1;
-    const int batch = together && channels < 64 ? 64 / channels : 1;
-    const size_t lanes = size_t(runs) * size_t(batch);
     Lines work;
     if (!work.make<Acc>(*p.applier, w))
         return false;
     std::unique_ptr<Acc[]> padded = allocate<Acc>(size_t(total) * size_t(runs));
-    std::unique_ptr<Acc[]> rowsIn = allocate<Acc>(together ? size_t(total) * lanes : 1);
-    std::unique_ptr<T[]> rowsOut = allocate<T>(together ? size_t(w) * lanes : 1);
     std::unique_ptr<double[]> scratch =
-        allocate<double>(together ? p.applier->getRunScratch(int(lanes)) / sizeof(double) + 1 : 1);
-    if (!padded || !rowsIn || !rowsOut || !scratch)
+        allocate<double>(together ? p.applier->getRunScratch(runs) / sizeof(double) + 1 : 1);
+    if (!padded || !scratch)
         return false;
-    if (together)
-        std::fill(rowsIn.get(), rowsIn.get() + size_t(total) * lanes, Acc(0));
-    std::vector<T *> pending;
-    auto flush = [&]()
-    {
-        if (pending.empty())
-            return;
-        p.applier->convolveRuns(rowsOut.get(), 1, int(lanes), rowsIn.get(), int(lanes), scratch.get(), w);
-        for (size_t m = 0; m < pending.size(); ++m)
-        {
-            T *d = pending[m];
-            const T *o = rowsOut.get() + m * size_t(channels);
-            for (int i = 0; i < w; ++i)
-                for (int c = 0; c < channels; ++c)
-                    d[size_t(i) * size_t(channels) + size_t(c)] = o[size_t(i) * lanes + size_t(c)];
-        }
-        pending.clear();
-    };
 
     // Columns of the padded line: extension, input samples from startX,
     // extension.
@@ -295,13 +276,8 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
         if (together)
         {
             p.edge->extendPixels(padded.get(), src, nLeft, nMiddle, nRight, channels);
-            Acc *to = rowsIn.get() + pending.size() * size_t(channels);
-            for (int i = 0; i < total; ++i)
-                for (int c = 0; c < channels; ++c)
-                    to[size_t(i) * lanes + size_t(c)] = padded[size_t(i) * size_t(channels) + size_t(c)];
-            pending.push_back(dst);
-            if (pending.size() == size_t(batch))
-                flush();
+            if constexpr (std::is_same<Acc, float>::value)
+                p.applier->convolveRowInPlace(dst, padded.get(), channels, scratch.get(), w);
             continue;
         }
         for (int c = 0; c < channels; ++c)
@@ -318,13 +294,14 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
             }
         }
     }
-    flush();
     return true;
 }
 
 struct ColumnPass
 {
     IM_Img *result;
+    // The post loop copies the filtered values as they are (no mask).
+    bool plainCopy;
     int ly;
     char *const *lineBuffers;
     const IM_SepConvolvePels *applier;
@@ -350,40 +327,69 @@ intermediateRow(const ColumnPass &p, int x0, int j)
 }
 
 // The intermediate rows of a strip of columns, copied as floats into a
-// ring of rows.
+// ring of rows; float rows are read where they are when the applier is
+// done with a row before its filtered value is written back (direct).
 template <typename T>
 class StripSource : public IM_SCRowSource
 {
 public:
-    StripSource(const ColumnPass &p, int x0, int lanes, float *ring, int ringRows)
-        : myPass(p), myX0(x0), myLanes(size_t(lanes)), myRing(ring), myRingRows(ringRows)
+    StripSource(const ColumnPass &p, int x0, int lanes, float *ring, int ringRows, bool direct,
+                int rows)
+        : myPass(p), myX0(x0), myLanes(size_t(lanes)), myRing(ring), myRingRows(ringRows),
+          myDirect(direct), myRows(rows)
     {
     }
     const float *row(int j) override
     {
+        if constexpr (std::is_same<T, float>::value)
+            if (myDirect)
+            {
+                for (; myLast < j; ++myLast)
+                    prefetch(myLast + 1 + theRowsAhead);
+                return intermediateRow<float>(myPass, myX0, j);
+            }
         // Rows are asked for in no particular order within the last few:
         // every row up to j is copied once, before the filtered rows that
         // the post loop writes back in place can reach it.
         for (; myLast < j; ++myLast)
         {
+            prefetch(myLast + 1 + theRowsAhead);
             const T *from = intermediateRow<T>(myPass, myX0, myLast + 1);
             float *to = myRing + size_t((myLast + 1) % myRingRows) * myLanes;
-            for (size_t l = 0; l < myLanes; ++l)
-                to[l] = float(from[l]);
+            if constexpr (std::is_same<T, float>::value)
+                memcpy(to, from, myLanes * sizeof(float));
+            else
+                for (size_t l = 0; l < myLanes; ++l)
+                    to[l] = float(from[l]);
         }
         return myRing + size_t(j % myRingRows) * myLanes;
     }
 
 private:
+    // The strip's part of a row soon to be read: each row lies in pages
+    // of its own, where the processor would not fetch ahead by itself.
+    void prefetch(int j) const
+    {
+        if (j >= myRows)
+            return;
+        const uintptr_t from = reinterpret_cast<uintptr_t>(intermediateRow<T>(myPass, myX0, j));
+        const uintptr_t end = from + myLanes * sizeof(T);
+        for (uintptr_t c = from & ~uintptr_t(63); c < end; c += 64)
+            __builtin_prefetch(reinterpret_cast<const void *>(c));
+    }
+
     const ColumnPass &myPass;
     int myX0;
     size_t myLanes;
     float *myRing;
     int myRingRows;
+    bool myDirect;
+    int myRows;
     int myLast = -1;
 };
 
-// Hands each filtered row of a strip to the post loop.
+// Hands each filtered row of a strip to the post loop; without a mask
+// the applier writes it into the result row itself.
 template <typename T>
 class StripSink : public IM_SCRowSink
 {
@@ -392,9 +398,16 @@ public:
         : myPass(p), myX0(x0), myColumns(columns), myRow(row)
     {
     }
-    void *buffer() override { return myRow; }
+    void *buffer(int i) override
+    {
+        if (myPass.plainCopy)
+            return myPass.result->getPixelAddr(myX0, myPass.result->getTopY() - i);
+        return myRow;
+    }
     void done(int i) override
     {
+        if (myPass.plainCopy)
+            return;
         const int y = myPass.result->getTopY() - i;
         const int channels = myPass.result->getChannels();
         myPass.post->writeChannels(myColumns, myX0, y, y, *myPass.result, myRow, channels, 1,
@@ -422,7 +435,10 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
     const int strip = theStripLanes / channels > 0 ? theStripLanes / channels : 1;
     const int width = colLast - colFirst + 1 < strip ? colLast - colFirst + 1 : strip;
     const int lanes = width * channels;
-    const int ringRows = p.ly + 1;
+    // Output i goes to intermediate row i + ly / 2: rows are read in place
+    // when the applier has read them for the last time by then.
+    const bool direct = std::is_same<T, float>::value && (p.ly >> 1) <= p.applier->getRowsReadAhead();
+    const int ringRows = direct ? 1 : p.ly + 1;
     std::unique_ptr<double[]> scratch =
         allocate<double>(p.applier->getRunScratch(lanes) / sizeof(double) + 1);
     std::unique_ptr<float[]> ring = allocate<float>(size_t(ringRows) * size_t(lanes));
@@ -434,7 +450,7 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
         if (IM_Op::isAborted())
             break;
         int g = colLast - x0 + 1 < width ? colLast - x0 + 1 : width;
-        StripSource<T> source(p, x0, g * channels, ring.get(), ringRows);
+        StripSource<T> source(p, x0, g * channels, ring.get(), ringRows, direct, h + p.ly - 1);
         StripSink<T> sink(p, x0, g, row.get());
         p.applier->convolveRows(source, sink, g * channels, scratch.get(), h);
     }
@@ -1423,6 +1439,7 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     p.lineBuffers = myLineBuffers.data();
     p.applier = myApplier[1];
     p.post = post.get();
+    p.plainCopy = !myMask || myMaskMode == MASK_NONE;
     p.channelMask = myChannelMask;
     bool fl = myBuiltFloat;
     switch (myResult->getBitDepth())

@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 class IM_SepConvolveEdge
@@ -86,6 +88,12 @@ inline void
 copyPixels(Acc *line, const T *src, int n, int channels)
 {
     size_t count = size_t(n) * size_t(channels);
+    if constexpr (std::is_same<T, Acc>::value)
+    {
+        if (count)
+            memcpy(line, src, count * sizeof(Acc));
+        return;
+    }
     for (size_t i = 0; i < count; ++i)
         line[i] = Acc(src[i]);
 }

@@ -13,6 +13,7 @@
 #include "IM_UtilPixel.h"
 
 #include <cstdint>
+#include <cstring>
 
 class IM_SepConvolveHCopyLoop
 {
@@ -142,10 +143,18 @@ public:
                        int bstride, int cstride, int pstride) const override
     {
         const T *buf = static_cast<const T *>(buffer);
+        // A buffer of whole pixels as the result holds them: one copy per
+        // row.
+        const bool pixels = cstride == 1 && bstride == pstride;
         for (int y = yT; y >= yB && n > 0; --y)
         {
             T *out = static_cast<T *>(result.getPixelAddr(x0, y));
             const T *b = buf + (yT - y);
+            if (pixels)
+            {
+                memcpy(out, b, size_t(n) * size_t(pstride) * sizeof(T));
+                continue;
+            }
             for (int k = 0; k < n; ++k)
                 for (int c = 0; c < pstride; ++c)
                     out[k * pstride + c] = b[k * bstride + c * cstride];

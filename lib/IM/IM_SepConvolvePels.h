@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <emmintrin.h>
 #include <immintrin.h>
 
@@ -85,13 +86,13 @@ public:
     virtual const float *row(int j) = 0;
 };
 
-// Takes the outputs: buffer() is where the applier writes output i of
+// Takes the outputs: buffer(i) is where the applier writes output i of
 // every run (pixels of the applier's type), done(i) hands them over.
 class IM_SCRowSink
 {
 public:
     virtual ~IM_SCRowSink() = default;
-    virtual void *buffer() = 0;
+    virtual void *buffer(int i) = 0;
     virtual void done(int i) = 0;
 };
 
@@ -125,6 +126,14 @@ public:
     // of every run) and the outputs handed over row by row, so that a
     // column pass can stream down whole rows.
     virtual void convolveRows(IM_SCRowSource &, IM_SCRowSink &, int, void *, int) const {}
+    // The same for the runs of one row of interleaved samples, filtered in
+    // place: row holds n + L - 1 samples of every run (sample i of run r
+    // at row[i * runs + r]) and is overwritten; output i of run r goes to
+    // dst[i * runs + r]. scratch holds getRunScratch(runs) bytes.
+    virtual void convolveRowInPlace(void *, float *, int, void *, int) const {}
+    // When convolveRows hands over output i it has read every row up to
+    // i + getRowsReadAhead() for the last time (none when negative).
+    virtual int getRowsReadAhead() const { return -1; }
 };
 
 namespace IM_SC {
@@ -483,52 +492,283 @@ haveAvx2()
 }
 
 // s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]) for the leading multiple of
-// four lanes, rows a, b, c, d in rows[0 ... 3]; answers the lanes done.
+// four lanes, rows a, b, c, d in rows[0 ... 3], with STORE the new sums
+// also stored as floats at out[l]; answers the lanes done.
+template <bool STORE>
 __attribute__((target("avx2"))) inline size_t
-moveSumsAvx(double *s, const float *const *rows, size_t lanes, double e, double e2)
+moveSumsAvx(double *s, const float *const *rows, size_t lanes, double e, double e2, float *out)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    const float *a = rows[0], *b = rows[1], *c = rows[2], *d = rows[3];
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + l)),
+                                                       _mm256_cvtps_pd(_mm_loadu_ps(b + l))));
+        __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(c + l)),
+                                                         _mm256_cvtps_pd(_mm_loadu_ps(d + l))));
+        __m256d v = _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right));
+        _mm256_storeu_pd(s + l, v);
+        if constexpr (STORE)
+            _mm_storeu_ps(out + l, _mm256_cvtpd_ps(v));
+    }
+    return l;
+}
+
+// Two moves of the sums for the leading multiple of four lanes (see
+// BoxSeries::moveSums2); answers the lanes done.
+__attribute__((target("avx2"))) inline size_t
+moveSums2Avx(double *s, const float *a, const float *b, const float *c, const float *d,
+             const float *a2, const float *d2, size_t lanes, double e, double e2, float *out1,
+             float *out2)
 {
     const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
     size_t l = 0;
     for (; l + 4 <= lanes; l += 4)
     {
-        __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(rows[0] + l)),
-                                                       _mm256_cvtps_pd(_mm_loadu_ps(rows[1] + l))));
-        __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(rows[2] + l)),
-                                                         _mm256_cvtps_pd(_mm_loadu_ps(rows[3] + l))));
-        _mm256_storeu_pd(s + l, _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right)));
+        const __m256d va = _mm256_cvtps_pd(_mm_loadu_ps(a + l));
+        const __m256d vd = _mm256_cvtps_pd(_mm_loadu_ps(d + l));
+        __m256d v = _mm256_add_pd(
+            _mm256_loadu_pd(s + l),
+            _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(va, _mm256_cvtps_pd(_mm_loadu_ps(b + l)))),
+                          _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(c + l)), vd))));
+        _mm_storeu_ps(out1 + l, _mm256_cvtpd_ps(v));
+        v = _mm256_add_pd(
+            v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(a2 + l)), vd)),
+                             _mm256_mul_pd(e2v, _mm256_sub_pd(va, _mm256_cvtps_pd(_mm_loadu_ps(d2 + l))))));
+        _mm_storeu_ps(out2 + l, _mm256_cvtpd_ps(v));
+        _mm256_storeu_pd(s + l, v);
     }
     return l;
 }
 
-// The leading multiple of four sums stored as floats; answers the lanes
-// done.
-__attribute__((target("avx2"))) inline size_t
-storeSumsAvx(float *out, const double *s, size_t lanes)
+// Float pixels from running sums, as clampFloat32::fromRunningSum gives
+// them (ROUNDED: the sum first rounded to single precision): values within
+// 0.00001 of 0 become +0, every other value its nearest float.
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline __m128
+flushedAvx(__m256d v)
 {
+    const __m256d d = ROUNDED ? _mm256_cvtps_pd(_mm256_cvtpd_ps(v)) : v;
+    const __m256d tiny = _mm256_and_pd(_mm256_cmp_pd(d, _mm256_set1_pd(-0.00001), _CMP_GT_OQ),
+                                       _mm256_cmp_pd(d, _mm256_set1_pd(0.00001), _CMP_LT_OQ));
+    return _mm256_cvtpd_ps(_mm256_andnot_pd(tiny, d));
+}
+
+// s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]) for the leading multiple of
+// four lanes, the new sums also stored as float pixels at o[l] (see
+// flushedAvx); answers the lanes done.
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+moveSumsFlushAvx(double *s, const float *a, const float *b, const float *c, const float *d,
+                 size_t lanes, double e, double e2, float *o)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
     size_t l = 0;
     for (; l + 4 <= lanes; l += 4)
-        _mm_storeu_ps(out + l, _mm256_cvtpd_ps(_mm256_loadu_pd(s + l)));
+    {
+        __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(a + l)),
+                                                       _mm256_cvtps_pd(_mm_loadu_ps(b + l))));
+        __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(_mm256_cvtps_pd(_mm_loadu_ps(c + l)),
+                                                         _mm256_cvtps_pd(_mm_loadu_ps(d + l))));
+        __m256d v = _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right));
+        _mm256_storeu_pd(s + l, v);
+        _mm_storeu_ps(o + l, flushedAvx<ROUNDED>(v));
+    }
     return l;
 }
 
+// Running sums as pixels: out[l] from s[l] for the leading multiple of
+// four lanes (float pixels only); answers the lanes done.
+template <typename T, typename Clamp, bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+putSumsAvx(T *out, const double *s, size_t lanes)
+{
+    size_t l = 0;
+    if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+        for (; l + 4 <= lanes; l += 4)
+            _mm_storeu_ps(out + l, flushedAvx<ROUNDED>(_mm256_loadu_pd(s + l)));
+    return l;
+}
+
+// Running sums as pixels: out[l] = fromRunningSum(s[l]), rounded to
+// single precision first when ROUNDED.
+template <typename T, typename Clamp, bool ROUNDED>
+inline void
+putSums(T *out, const double *s, size_t lanes, bool avx)
+{
+    size_t l = avx ? putSumsAvx<T, Clamp, ROUNDED>(out, s, lanes) : 0;
+    for (; l < lanes; ++l)
+        out[l] = Clamp::fromRunningSum(ROUNDED ? double(float(s[l])) : s[l]);
+}
+
+// Output i of a row pass of four lanes: in place of sample i of x, or
+// with LAST as a pixel at dst[4 i ...].
+template <typename T, typename Clamp, bool ROUNDED, bool LAST>
+__attribute__((target("avx2"))) inline void
+putRow4(float *x, T *dst, int i, __m256d v)
+{
+    if constexpr (!LAST)
+        _mm_storeu_ps(x + 4 * size_t(i), _mm256_cvtpd_ps(v));
+    else if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+        _mm_storeu_ps(dst + 4 * size_t(i), flushedAvx<ROUNDED>(v));
+    else
+    {
+        alignas(32) double o[4];
+        _mm256_store_pd(o, v);
+        for (int l = 0; l < 4; ++l)
+            dst[4 * size_t(i) + size_t(l)] = Clamp::fromRunningSum(ROUNDED ? double(float(o[l])) : o[l]);
+    }
+}
+
+// One fractional box of width b in place over a row of four interleaved
+// runs (m + b - 1 samples each): output i replaces sample i once the
+// running sum has moved past it, or with LAST goes to dst[4 i ...] as
+// pixels. The arithmetic of fractionalBox, four lanes at a time.
+template <typename T, typename Clamp, bool ROUNDED, bool LAST>
+__attribute__((target("avx2"))) inline void
+boxRowPass4Avx(float *x, int m, int b, double g, double e, double e2, T *dst)
+{
+    const __m256d gv = _mm256_set1_pd(g), ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    __m256d s = _mm256_setzero_pd();
+    for (int k = 1; k < b - 1; ++k)
+        s = _mm256_add_pd(s, _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * k)));
+    s = _mm256_add_pd(_mm256_mul_pd(s, gv),
+                      _mm256_mul_pd(ev, _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(x)),
+                                                      _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * (b - 1))))));
+    // Samples i, i + 1, i + b - 1 and i + b as doubles, each converted
+    // once and carried from step to step.
+    __m256d p0 = s, p1 = s, q0 = s, q1 = s;
+    if (m > 1)
+    {
+        p0 = _mm256_cvtps_pd(_mm_loadu_ps(x));
+        p1 = _mm256_cvtps_pd(_mm_loadu_ps(x + 4));
+        q0 = _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * (b - 1)));
+        q1 = _mm256_cvtps_pd(_mm_loadu_ps(x + 4 * b));
+    }
+    int i = 0;
+    // Two steps at a time while both have their samples.
+    for (; i + 3 < m; i += 2)
+    {
+        const float *xi = x + 4 * size_t(i);
+        const __m256d p2 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 8));
+        const __m256d q2 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b + 1)));
+        const __m256d p3 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 12));
+        const __m256d q3 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b + 2)));
+        const __m256d s1 = _mm256_add_pd(s, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(q1, p0)),
+                                                          _mm256_mul_pd(e2v, _mm256_sub_pd(q0, p1))));
+        const __m256d s2 = _mm256_add_pd(s1, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(q2, p1)),
+                                                           _mm256_mul_pd(e2v, _mm256_sub_pd(q1, p2))));
+        putRow4<T, Clamp, ROUNDED, LAST>(x, dst, i, s);
+        putRow4<T, Clamp, ROUNDED, LAST>(x, dst, i + 1, s1);
+        s = s2;
+        p0 = p2;
+        p1 = p3;
+        q0 = q2;
+        q1 = q3;
+    }
+    for (; i < m; ++i)
+    {
+        const float *xi = x + 4 * size_t(i);
+        const __m256d v = s;
+        if (i + 1 < m)
+        {
+            __m256d left = _mm256_mul_pd(ev, _mm256_sub_pd(q1, p0));
+            __m256d right = _mm256_mul_pd(e2v, _mm256_sub_pd(q0, p1));
+            s = _mm256_add_pd(v, _mm256_add_pd(left, right));
+            p0 = p1;
+            q0 = q1;
+            if (i + 2 < m)
+            {
+                p1 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 8));
+                q1 = _mm256_cvtps_pd(_mm_loadu_ps(xi + 4 * (b + 1)));
+            }
+        }
+        putRow4<T, Clamp, ROUNDED, LAST>(x, dst, i, v);
+    }
+}
+
+// The same for any number of interleaved runs, lane by lane; s holds
+// lanes doubles; dst null stores the outputs in place.
+template <typename T, typename Clamp, bool ROUNDED>
+inline void
+boxRowPass(float *x, int m, size_t lanes, int b, double g, double e, double e2, T *dst, double *s)
+{
+    for (size_t l = 0; l < lanes; ++l)
+        s[l] = 0.0;
+    for (int k = 1; k < b - 1; ++k)
+        for (size_t l = 0; l < lanes; ++l)
+            s[l] += x[size_t(k) * lanes + l];
+    for (size_t l = 0; l < lanes; ++l)
+        s[l] = s[l] * g + e * (double(x[l]) + x[size_t(b - 1) * lanes + l]);
+    for (int i = 0; i < m; ++i)
+    {
+        float *xi = x + size_t(i) * lanes;
+        const bool more = i + 1 < m;
+        for (size_t l = 0; l < lanes; ++l)
+        {
+            const double v = s[l];
+            if (more)
+                s[l] = v + (e * (double(xi[size_t(b) * lanes + l]) - xi[l]) +
+                            e2 * (double(xi[size_t(b - 1) * lanes + l]) - xi[lanes + l]));
+            if (dst)
+                dst[size_t(i) * lanes + l] = Clamp::fromRunningSum(ROUNDED ? double(float(v)) : v);
+            else
+                xi[l] = float(v);
+        }
+    }
+}
+
 // A series of fractional boxes of one width over interleaved runs,
-// pipelined: at step t pass p computes its output t - (p - 1)(b - 1), from
-// outputs of pass p - 1 kept in a ring of b + 1 rows, so that the passes'
+// pipelined: at step t pass p computes its output t - p (b - 1), from
+// outputs of pass p - 1 kept in a ring of b + 2 rows, so that the passes'
 // running sums move side by side. Every value is what the passes give one
 // after another (same arithmetic, lane by lane, each pass stored in single
 // precision). Src has row(j) (the input samples of step j, lanes floats);
 // Put(i, sums) takes the last pass's output i. Scratch: passes * lanes
-// doubles, then (passes - 1) * (b + 1) * lanes floats.
+// doubles, then (passes - 1) * (b + 2) * lanes floats.
 struct BoxSeries
 {
     int passes;
     int width;
     double size;
 
+    // Output i of the last pass is given at step i + (passes - 1)(b - 1),
+    // after which the source's rows from that step on are read.
+    int readAhead() const { return (passes - 1) * (width - 1) - 1; }
+
     size_t scratch(int lanes) const
     {
         return size_t(passes) * size_t(lanes) * sizeof(double) +
-               size_t(passes - 1) * size_t(width + 1) * size_t(lanes) * sizeof(float);
+               size_t(passes - 1) * size_t(width + 2) * size_t(lanes) * sizeof(float);
+    }
+
+    // The passes one after another over one row of interleaved runs, in
+    // place (row: n + passes (b - 1) samples of every run); the last
+    // pass's output i of run r as a pixel at dst[i * lanes + r]. The same
+    // values as run. Scratch as for run.
+    template <typename T, typename Clamp, bool ROUNDED>
+    void runRow(T *dst, float *row, int n, int lanes, void *scratch) const
+    {
+        if (n <= 0 || lanes <= 0)
+            return;
+        const int b = width, d = width - 1;
+        const double g = 1.0 / size;
+        const double e = (1.0 - (b - size) * 0.5) * g;
+        const double e2 = g - e;
+        const bool avx = lanes == 4 && haveAvx2();
+        double *s = static_cast<double *>(scratch);
+        for (int p = 0; p < passes; ++p)
+        {
+            const int m = n + (passes - 1 - p) * d;
+            const bool last = p + 1 == passes;
+            if (avx && last)
+                boxRowPass4Avx<T, Clamp, ROUNDED, true>(row, m, b, g, e, e2, dst);
+            else if (avx)
+                boxRowPass4Avx<T, Clamp, ROUNDED, false>(row, m, b, g, e, e2, dst);
+            else
+                boxRowPass<T, Clamp, ROUNDED>(row, m, size_t(lanes), b, g, e, e2, last ? dst : nullptr, s);
+        }
     }
 
     template <typename Src, typename Put>
@@ -536,39 +776,59 @@ struct BoxSeries
     {
         if (n <= 0 || lanes <= 0 || passes > 8)
             return;
-        const int b = width, d = width - 1, ring = width + 1;
+        const int b = width, d = width - 1, ring = width + 2;
         const double g = 1.0 / size;
         const double e = (1.0 - (b - size) * 0.5) * g;
         const double e2 = g - e;
-        const IM_SCPair ev = _mm_set1_pd(e), e2v = _mm_set1_pd(e2);
         const size_t nl = size_t(lanes);
         double *sums = static_cast<double *>(scratch);
         float *rings = reinterpret_cast<float *>(sums + size_t(passes) * nl);
         const bool avx = haveAvx2();
         const int steps = n + (passes - 1) * d;
         // written[p]: the ring slot of pass p's latest output (output i in
-        // slot i mod (b + 1)).
+        // slot i mod (b + 2)).
         int written[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-        const float *rows[4];
-        for (int t = 0; t < steps; ++t)
+        // Two steps at a time: every pass gives two outputs before the next
+        // pass takes them (one at the last step of an odd count).
+        for (int t = 0; t < steps; t += 2)
         {
+            const int count = t + 1 < steps ? 2 : 1;
             for (int p = 0; p < passes; ++p)
             {
-                const int i = t - p * d;
-                if (i < 0)
+                const int first = t - p * d;
+                if (first + count <= 0)
                     break;
+                int i = first;
                 double *s = sums + size_t(p) * nl;
                 const float *inRing = rings + size_t(p > 0 ? p - 1 : 0) * size_t(ring) * nl;
-                // Input row i + k, for k from -1 to b - 1, of this pass: the
-                // previous pass has just written its row i + d.
-                auto input = [&](int k) -> const float *
+                const int newest = p > 0 ? written[p - 1] : 0;
+                // Input row j of this pass: the source's, or the previous
+                // pass's output j from its ring, whose newest output is
+                // first + count + d - 1.
+                auto input = [&](int j) -> const float *
                 {
                     if (p == 0)
-                        return src.row(i + k);
-                    int at = written[p - 1] - d + k;
+                        return src.row(j);
+                    int at = newest - (first + count + d - 1 - j);
                     at = at < 0 ? at + ring : at;
                     return inRing + size_t(at) * nl;
                 };
+                // Pass p's output i goes to its ring, but for the last pass.
+                auto slot = [&](int k) -> float *
+                {
+                    if (p + 1 == passes)
+                        return nullptr;
+                    int at = k == 0 ? 0 : written[p] + 1;
+                    at = at == ring ? 0 : at;
+                    written[p] = at;
+                    return rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
+                };
+                int left = count;
+                if (i < 0)
+                {
+                    ++i;
+                    --left;
+                }
                 if (i == 0)
                 {
                     for (size_t l = 0; l < nl; ++l)
@@ -582,41 +842,80 @@ struct BoxSeries
                     const float *x0 = input(0), *x1 = input(b - 1);
                     for (size_t l = 0; l < nl; ++l)
                         s[l] = s[l] * g + e * (double(x0[l]) + x1[l]);
+                    if (float *out = slot(0))
+                        for (size_t l = 0; l < nl; ++l)
+                            out[l] = float(s[l]);
+                    else
+                        put(0, static_cast<const double *>(s));
+                    ++i;
+                    --left;
                 }
-                else
+                if (left == 2 && p + 1 < passes)
                 {
-                    rows[0] = input(b - 1);
-                    rows[1] = input(-1);
-                    rows[2] = input(b - 2);
-                    rows[3] = input(0);
-                    size_t l = avx ? moveSumsAvx(s, rows, nl, e, e2) : 0;
-                    for (; l + 2 <= nl; l += 2)
-                    {
-                        IM_SCPair left =
-                            _mm_mul_pd(ev, _mm_sub_pd(loadPair(rows[0] + l), loadPair(rows[1] + l)));
-                        IM_SCPair right =
-                            _mm_mul_pd(e2v, _mm_sub_pd(loadPair(rows[2] + l), loadPair(rows[3] + l)));
-                        _mm_storeu_pd(s + l, _mm_add_pd(_mm_loadu_pd(s + l), _mm_add_pd(left, right)));
-                    }
-                    for (; l < nl; ++l)
-                        s[l] += e * (double(rows[0][l]) - rows[1][l]) +
-                                e2 * (double(rows[2][l]) - rows[3][l]);
+                    // Outputs i and i + 1 in one sweep, the rows they share
+                    // read once.
+                    float *out1 = slot(i);
+                    float *out2 = slot(i + 1);
+                    moveSums2(s, input(i + b - 1), input(i - 1), input(i + b - 2), input(i),
+                              input(i + b), input(i + 1), nl, e, e2, out1, out2, avx);
+                    continue;
                 }
-                if (p + 1 < passes)
+                for (; left > 0; ++i, --left)
                 {
-                    int at = i == 0 ? 0 : written[p] + 1;
-                    at = at == ring ? 0 : at;
-                    written[p] = at;
-                    float *out = rings + size_t(p) * size_t(ring) * nl + size_t(at) * nl;
-                    size_t l = avx ? storeSumsAvx(out, s, nl) : 0;
-                    for (; l + 2 <= nl; l += 2)
-                        storePair(out + l, _mm_loadu_pd(s + l));
-                    for (; l < nl; ++l)
-                        out[l] = float(s[l]);
+                    float *out = slot(i);
+                    const float *ra = input(i + b - 1), *rb = input(i - 1);
+                    const float *rc = input(i + b - 2), *rd = input(i);
+                    if (!out && put.move(i, s, ra, rb, rc, rd, nl, e, e2, avx))
+                        continue;
+                    moveSums1(s, ra, rb, rc, rd, nl, e, e2, out, avx);
+                    if (!out)
+                        put(i, static_cast<const double *>(s));
                 }
-                else
-                    put(i, static_cast<const double *>(s));
             }
+        }
+    }
+
+    // s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]), the new sums stored
+    // at out[l] as floats when out is not null.
+    static void moveSums1(double *s, const float *a, const float *b, const float *c, const float *d,
+                          size_t nl, double e, double e2, float *out, bool avx)
+    {
+        const float *rows[4] = {a, b, c, d};
+        size_t l = 0;
+        if (avx)
+            l = out ? moveSumsAvx<true>(s, rows, nl, e, e2, out) : moveSumsAvx<false>(s, rows, nl, e, e2, out);
+        const IM_SCPair ev = _mm_set1_pd(e), e2v = _mm_set1_pd(e2);
+        for (; l + 2 <= nl; l += 2)
+        {
+            IM_SCPair left = _mm_mul_pd(ev, _mm_sub_pd(loadPair(a + l), loadPair(b + l)));
+            IM_SCPair right = _mm_mul_pd(e2v, _mm_sub_pd(loadPair(c + l), loadPair(d + l)));
+            IM_SCPair v = _mm_add_pd(_mm_loadu_pd(s + l), _mm_add_pd(left, right));
+            _mm_storeu_pd(s + l, v);
+            if (out)
+                storePair(out + l, v);
+        }
+        for (; l < nl; ++l)
+        {
+            s[l] += e * (double(a[l]) - b[l]) + e2 * (double(c[l]) - d[l]);
+            if (out)
+                out[l] = float(s[l]);
+        }
+    }
+
+    // Two moves: with rows a, b, c, d of the first, the second's are a2, d,
+    // a, d2; both new sums stored as floats, at out1 and out2.
+    static void moveSums2(double *s, const float *a, const float *b, const float *c, const float *d,
+                          const float *a2, const float *d2, size_t nl, double e, double e2,
+                          float *out1, float *out2, bool avx)
+    {
+        size_t l = avx ? moveSums2Avx(s, a, b, c, d, a2, d2, nl, e, e2, out1, out2) : 0;
+        for (; l < nl; ++l)
+        {
+            double v = s[l] + (e * (double(a[l]) - b[l]) + e2 * (double(c[l]) - d[l]));
+            out1[l] = float(v);
+            v = v + (e * (double(a2[l]) - d[l]) + e2 * (double(a[l]) - d2[l]));
+            out2[l] = float(v);
+            s[l] = v;
         }
     }
 };
@@ -652,6 +951,13 @@ struct PutPixels
         for (int r = 0; r < runs; ++r)
             o[r * runOffset] = Clamp::fromRunningSum(ROUNDED ? double(float(s[r])) : s[r]);
     }
+    // Moves the sums to output i and takes it in one sweep where it can
+    // (see PutSink); false when it has not.
+    bool move(int, double *, const float *, const float *, const float *, const float *, size_t,
+              double, double, bool)
+    {
+        return false;
+    }
 };
 
 // Outputs as a row of pixels handed to a sink.
@@ -662,10 +968,29 @@ struct PutSink
     int runs;
     void operator()(int i, const double *s)
     {
-        T *o = static_cast<T *>(sink.buffer());
-        for (int r = 0; r < runs; ++r)
-            o[r] = Clamp::fromRunningSum(ROUNDED ? double(float(s[r])) : s[r]);
+        putSums<T, Clamp, ROUNDED>(static_cast<T *>(sink.buffer(i)), s, size_t(runs), haveAvx2());
         sink.done(i);
+    }
+    // Float pixels: the sums moved as BoxSeries::moveSums1 moves them and
+    // written as pixels in the same sweep.
+    bool move(int i, double *s, const float *a, const float *b, const float *c, const float *d,
+              size_t nl, double e, double e2, bool avx)
+    {
+        if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+        {
+            if (!avx)
+                return false;
+            float *o = static_cast<float *>(sink.buffer(i));
+            size_t l = moveSumsFlushAvx<ROUNDED>(s, a, b, c, d, nl, e, e2, o);
+            for (; l < nl; ++l)
+            {
+                s[l] += e * (double(a[l]) - b[l]) + e2 * (double(c[l]) - d[l]);
+                o[l] = Clamp::fromRunningSum(ROUNDED ? double(float(s[l])) : s[l]);
+            }
+            sink.done(i);
+            return true;
+        }
+        return false;
     }
 };
 
@@ -704,6 +1029,11 @@ public:
         IM_SC::SourceRows rows{source};
         IM_SC::PutSink<T, Clamp, false> put{sink, runs};
         series().run(n, runs, rows, put, scratch);
+    }
+    int getRowsReadAhead() const override { return series().readAhead(); }
+    void convolveRowInPlace(void *dst, float *row, int runs, void *scratch, int n) const override
+    {
+        series().template runRow<T, Clamp, false>(static_cast<T *>(dst), row, n, runs, scratch);
     }
 
 private:
@@ -1011,6 +1341,11 @@ public:
         IM_SC::SourceRows rows{source};
         IM_SC::PutSink<T, Clamp, true> put{sink, runs};
         series().run(n, runs, rows, put, scratch);
+    }
+    int getRowsReadAhead() const override { return myBoxWidth ? series().readAhead() : -1; }
+    void convolveRowInPlace(void *dst, float *row, int runs, void *scratch, int n) const override
+    {
+        series().template runRow<T, Clamp, true>(static_cast<T *>(dst), row, n, runs, scratch);
     }
 
 private:

@@ -370,7 +370,7 @@ TEST(IMSepConvolveKernels, FloatAppliersMatchDirectSums)
 }
 
 // Runs filtered side by side give what each run gives alone, bit for bit,
-// whether read from an array or fetched row by row.
+// whether read from an array, fetched row by row or filtered in place.
 TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
 {
     struct Rows : IM_SCRowSource
@@ -382,7 +382,7 @@ TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
     struct Sink : IM_SCRowSink
     {
         std::vector<uint8_t> row, all;
-        void *buffer() override { return row.data(); }
+        void *buffer(int) override { return row.data(); }
         void done(int) override { all.insert(all.end(), row.begin(), row.end()); }
     };
     const int n = 37;
@@ -410,6 +410,9 @@ TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
             {
                 const int len = n + b.length - 1;
                 std::vector<float> src = randomRun(len * runs, -0.5, 255.5, unsigned(runs), false);
+                // A stretch of zeros, whose float results are flushed to 0.
+                for (int k = 12 * runs; k < (12 + b.length + 3) * runs && k < len * runs; ++k)
+                    src[size_t(k)] = 0.0f;
                 std::vector<float> scratch(fa->getRunScratch(runs) / sizeof(float) + 2);
                 std::vector<float> out(size_t(n * runs), -9.0f);
                 fa->convolveRuns(out.data(), n, 1, src.data(), runs, scratch.data(), n);
@@ -420,6 +423,12 @@ TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
                 sink.row.resize(size_t(runs));
                 ba->convolveRows(rows, sink, runs, scratch.data(), n);
                 ASSERT_EQ(sink.all.size(), size_t(n * runs));
+                // And in place over one row of interleaved runs.
+                std::vector<float> row = src, rowOut(size_t(n * runs), -9.0f);
+                fa->convolveRowInPlace(rowOut.data(), row.data(), runs, scratch.data(), n);
+                std::vector<uint8_t> row8Out(size_t(n * runs));
+                row = src;
+                ba->convolveRowInPlace(row8Out.data(), row.data(), runs, scratch.data(), n);
                 for (int r = 0; r < runs; ++r)
                 {
                     std::vector<float> one(static_cast<size_t>(len));
@@ -431,6 +440,8 @@ TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
                     {
                         ASSERT_EQ(out[size_t(r * n + i)], f[size_t(i)]) << size << " " << runs << " " << r;
                         ASSERT_EQ(sink.all[size_t(i * runs + r)], u[size_t(i)]) << size << " " << r;
+                        ASSERT_EQ(rowOut[size_t(i * runs + r)], f[size_t(i)]) << size << " " << runs << " " << r;
+                        ASSERT_EQ(row8Out[size_t(i * runs + r)], u[size_t(i)]) << size << " " << r;
                     }
                 }
             }
