@@ -1360,13 +1360,14 @@ IM_SepConvolve::threadedExecute(int threadIndex)
         int last = myResult->getTopY() + hy;
         if (!getThreadLines(threadIndex, last, first))
             return true;
-        return processLines(last, first);
+        // The passes stop at the abort flag; what they leave is unfinished.
+        return processLines(last, first) && !isAborted();
     }
     int first = myResult->getX();
     int last = myResult->getLastX();
     if (!getThreadLines(threadIndex, last, first))
         return true;
-    return processColumns(first, last);
+    return processColumns(first, last) && !isAborted();
 }
 
 bool

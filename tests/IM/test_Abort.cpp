@@ -5,6 +5,7 @@
 #include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
 #include "IM_Scale.h"
+#include "IM_SepConvolve.h"
 #include "IM_Transform.h"
 #include "IM_TrinaryOp.h"
 #include "IM_TrinaryOpLine.h"
@@ -144,6 +145,21 @@ trinary()
     return op->execute(result.get(), Inputs{a.get(), b.get(), c.get()});
 }
 
+// A blur whose result is its input's window, so that only the two passes
+// run (no part outside the input to fill).
+bool
+blur(int depth, bool floatMath)
+{
+    ImgPtr input = makeImage(9, 7, 0, 0, depth, 4);
+    ImgPtr result = makeImage(9, 7, 0, 0, depth, 4);
+    fillPattern(input.get(), 4);
+    std::unique_ptr<IM_SepConvolve, OpDeleter> op(new IM_SepConvolve);
+    op->setKernelShape(IM_SepConvolve::GAUSSIAN);
+    op->setKernelSize(5.0f);
+    op->setFloatMath(floatMath ? 1 : 0);
+    return op->execute(result.get(), Inputs{input.get()});
+}
+
 } // namespace
 
 // Every operation whose line loops stop on the abort flag fails an aborted
@@ -171,6 +187,8 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
         {"transform point", [] { return resample(transform(0), scaleMatrix(1.5f, 1.0f, 0.5f), U8); }},
         {"transform bilinear",
          [] { return resample(transform(1), scaleMatrix(1.0f, 1.5f, 0.0f, 0.25f), F32); }},
+        {"blur float", [] { return blur(F32, true); }},
+        {"blur integer", [] { return blur(U8, false); }},
     };
     for (const Case &c : cases)
     {

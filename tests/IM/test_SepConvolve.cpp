@@ -1135,10 +1135,10 @@ TEST_F(IMSepConvolve, BadInput)
     op->setMaskMode(5);
     EXPECT_FALSE(op->execute(result.get(), {input.get(), input.get()}));
     messages();
-    // An abort stops the passes; the run still reports success.
+    // An abort stops the passes and fails the run.
     op->setMaskMode(IM_UnaryMask::MASK_NONE);
     IM_Op::setAbort();
-    EXPECT_TRUE(op->execute(result.get(), {input.get(), nullptr}));
+    EXPECT_FALSE(op->execute(result.get(), {input.get(), nullptr}));
     IM_Op::clearAbort();
 }
 
