@@ -20,7 +20,6 @@ OP_Node *
 COP_TestNetwork::createChild(const char *typeName, const char *nodeName)
 {
     UT_CharString name(nodeName && *nodeName ? nodeName : typeName);
-    makeValidName(name);
     makeUniqueChildName(nullptr, name);
     return OP_TestNetwork::createChild(typeName, name.buffer());
 }
