@@ -485,19 +485,43 @@ COP_BaseReader::cloneNode(const char *path)
 }
 
 void
-COP_BaseReader::pushEmptyParm()
+COP_BaseReader::pushEmptyParm(const char *name)
 {
     if (Frame *frame = currentFrame())
+    {
         frame->parms.push_back(ParmEntry());
+        frame->parms.back().name = text(name);
+    }
+}
+
+const char *
+COP_BaseReader::getCurrentParmName() const
+{
+    const Frame *frame = currentFrame();
+    return frame && !frame->parms.empty() ? frame->parms.back().name.c_str() : "";
 }
 
 void
-COP_BaseReader::pushParm(PRM_Base *parm)
+COP_BaseReader::pushNodeFrame(OP_Node *node)
+{
+    Frame frame;
+    if (node)
+    {
+        frame.node = node->getAddress();
+        frame.hasNode = true;
+        node->beginBloc(0, "loading");
+    }
+    myFrames.push_back(frame);
+}
+
+void
+COP_BaseReader::pushParm(PRM_Base *parm, const char *name)
 {
     Frame *frame = currentFrame();
     if (!frame)
         return;
     ParmEntry entry;
+    entry.name = text(name);
     if (parm)
     {
         entry.id = parm->getId();
@@ -524,7 +548,7 @@ COP_BaseReader::beginParm(const char *name)
     OP_Node *node = frameNode(*frame);
     if (!node || (!frame->parms.empty() && !frame->parms.back().found) || !name || !*name)
     {
-        pushEmptyParm();
+        pushEmptyParm(name);
         return;
     }
     PRM_Base *parm = nullptr;
@@ -546,14 +570,14 @@ COP_BaseReader::beginParm(const char *name)
     if (parm)
     {
         parm->setFlag(PRM_Base::FLAG_USER_SET, true);
-        pushParm(parm);
+        pushParm(parm, name);
     }
     else
     {
         error(("Couldn't find parameter " + text(name) + " for node " +
                text(node->getName().buffer()))
                   .c_str());
-        pushEmptyParm();
+        pushEmptyParm(name);
     }
 }
 

@@ -79,17 +79,25 @@ protected:
     PRM_Base *getCurrentParm() const;
     // The type name of the current node; "" without one.
     const char *getCurrentType() const;
+    // The component text of the innermost open path component ("" when
+    // none is open).
+    const char *getCurrentParmName() const;
     // Number of open path components of the current node.
     int getParmDepth() const;
+    // Number of open node blocks, the reader's own network counting one.
+    int getFrameDepth() const { return int(myFrames.size()); }
     OP_Node *getNetwork() const;
     // Opens an entry that takes nothing: the statement's value and flags
     // are dropped without a message.
-    void pushEmptyParm();
+    void pushEmptyParm(const char *name);
     // Opens a parameter found by the caller (null opens nothing).
-    void pushParm(PRM_Base *parm);
+    void pushParm(PRM_Base *parm, const char *name);
     // Opens a frame with no node, so that the statements of a block change
     // nothing; endNode closes it.
     void pushEmptyFrame();
+    // Opens a frame on an existing node (with its "loading" bloc); endNode
+    // closes it.
+    void pushNodeFrame(OP_Node *node);
     // Loads a value into the open parameter as the text would.
     bool loadValue(PRM_Base *parm, const FRD_Value &value);
 
@@ -98,6 +106,7 @@ private:
     {
         PRM_Id id{0u};          // 0 when the component opened nothing
         bool found = false;
+        std::string name;       // the component as opened
     };
     struct Frame
     {
