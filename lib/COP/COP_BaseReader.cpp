@@ -107,6 +107,7 @@ COP_BaseReader::COP_BaseReader(OP_Node *network)
         record.node = network->getAddress();
         network->getFullPath(record.writtenPath);
         record.actualPath = record.writtenPath;
+        myRecordIndex[record.node.getValue()] = myRecords.size();
         myRecords.push_back(record);
         network->beginBloc(0, "loading");
     }
@@ -168,14 +169,9 @@ COP_BaseReader::finishTree(OP_Node *node)
         for (OP_Node *child : children)
             finishTree(child);
     }
-    for (auto it = myFreshNodes.begin(); it != myFreshNodes.end(); ++it)
-        if (*it == node->getAddress())
-        {
-            if (OP_ParmGroup *group = node->getParmGroup())
-                group->finishLoad();
-            myFreshNodes.erase(it);
-            break;
-        }
+    if (myFreshNodes.erase(node->getAddress()))
+        if (OP_ParmGroup *group = node->getParmGroup())
+            group->finishLoad();
     node->updateParmFlags();
 }
 
@@ -240,10 +236,8 @@ COP_BaseReader::getParmDepth() const
 COP_BaseReader::Record *
 COP_BaseReader::findRecord(const OP_Node *node)
 {
-    for (Record &record : myRecords)
-        if (record.node == node->getAddress())
-            return &record;
-    return nullptr;
+    auto it = myRecordIndex.find(node->getAddress().getValue());
+    return it == myRecordIndex.end() ? nullptr : &myRecords[it->second];
 }
 
 const char *
@@ -279,7 +273,7 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
             node = parent->createChild(t.c_str(), n.c_str());
         if (node)
         {
-            myFreshNodes.push_back(node->getAddress());
+            myFreshNodes.insert(node->getAddress());
             if (node->getName().compare(n.c_str()) != 0)
                 myRenames[n] = text(node->getName().buffer());
             node->beginBloc(0, "loading");
@@ -300,6 +294,7 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
         record.made = true;
         record.writtenPath = written;
         node->getFullPath(record.actualPath);
+        myRecordIndex[record.node.getValue()] = myRecords.size();
         myRecords.push_back(record);
     }
     myFrames.push_back(frame);

@@ -9,6 +9,7 @@
 #include "UT_CharString.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,7 +140,9 @@ private:
     std::vector<bool> myGUIPresent;
     std::map<std::string, std::string> myRenames;
     std::vector<Record> myRecords;
-    std::vector<MSG_Address> myFreshNodes;
+    // Index of myRecords by node address.
+    std::map<uint32_t, size_t> myRecordIndex;
+    std::set<MSG_Address> myFreshNodes;
     std::vector<MSG_Address> myCloneMasters;
     MSG_Address myNetwork;
     bool myHasNetwork = false;
