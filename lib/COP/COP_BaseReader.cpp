@@ -9,6 +9,7 @@
 #include "PRM_Decl.h"
 #include "PRM_List.h"
 #include "PRM_LoadFixups.h"
+#include "PRM_StaticList.h"
 
 #include <cerrno>
 #include <climits>
@@ -140,8 +141,10 @@ COP_BaseReader::~COP_BaseReader()
         for (const Record &other : myRecords)
             if (other.made)
                 if (OP_Node *node = OP_Node::lookup(other.node))
-                    node->renamePathRefs(record.writtenPath.buffer(),
-                                         record.actualPath.buffer());
+                    if (OP_ParmGroup *group = node->getParmGroup())
+                        if (PRM_StaticList *parms = group->getParms())
+                            parms->renameReferences(record.writtenPath.buffer(),
+                                                    record.actualPath.buffer(), "", "");
     }
     for (const Record &record : myRecords)
     {

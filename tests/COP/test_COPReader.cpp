@@ -12,6 +12,7 @@
 #include "UT_StrStream.h"
 #include "UT_Value.h"
 
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -221,4 +222,70 @@ TEST_F(COPReader, VersionsAndReload)
     ASSERT_TRUE(node("p")->reloadFromText("size: 12;\nlabel: x;\n"));
     EXPECT_FLOAT_EQ(evalF("p", "size"), 12.0f);
     EXPECT_EQ(eval("p", "label"), "x");
+}
+
+// Texts cut and spliced from valid ones, at every version the rules know,
+// read and written again: nothing breaks and every reader stack balances
+// (a node block after the damage still reaches the network).
+TEST_F(COPReader, DamagedTextNeverBreaksTheReader)
+{
+    const std::string seeds[] = {
+        "a = plate( ) { size (locked): 3; spare float g; g (default=1 min=0 max=2): 1; }\n"
+        "b = plate( a, , a:0 ) { DISABLED; }\n"
+        "g = group( b ) { i = plate( ) { } d = dissolve( i ) { } input d 1; output d 0; "
+        "import d dissolve as dd; }\nt = plate( ) { clone /a; }\n%% Node GUI\n"
+        "a( 1,2 2,3 thumbnail );\ng( 3,4 timeline )\n{\n  i( 1,1 );\n}\n",
+        "r = renderout( a, b, c ) { renders[1].file: x; renders[0] { file: y; } renders: 1; "
+        "renders[0]; renders[x] { a: 1; } }\nx = diff( a, b ) { }\n"
+        "s = channelswap( ) { swap_channel_red: 327681; channel_list: 3; }\n"
+        "m = matchmove( ) { track_node: tr; point: P3; }\nn = matchmove( ) { }\n",
+        "c = color( ) { bg_color: 1; mask_channel: 3; } d = dissolve( ) { dissolve: 0.3; }\n"
+        "k = plate( ) { connect input -1 c 0; connect output 0 d 1; }\n",
+    };
+    const char *const versions[] = {"", "version 2.1 \"01-Jan-2002\";\n",
+                                    "version 1.1 \"01-Jan-2001\";\n",
+                                    "version 1.2 \"10-Sep-2001\";\n", "version 1;\n"};
+    const char *const pieces[] = {"{", "}", ";", "(", ")", ":", ",", "renders[", "[2]",
+                                  "\"", "/*", "%% Node GUI\n", "x = plate( ) {", "."};
+    std::mt19937 random(7);
+    for (int run = 0; run < 1500; ++run)
+    {
+        std::string text = seeds[random() % 3];
+        for (int edits = 1 + int(random() % 4); edits > 0; --edits)
+        {
+            size_t at = random() % (text.size() + 1);
+            switch (random() % 3)
+            {
+            case 0: text.erase(at, random() % 8); break;
+            case 1: text.insert(at, pieces[random() % 14]); break;
+            default: text.insert(at, seeds[random() % 3].substr(random() % 40, random() % 30));
+            }
+        }
+        resetProject();
+        read(versions[run % 5] + text + "\nlast = plate( ) { }\n");
+        write();
+        errors();
+    }
+    // A text without damage after all that still reads whole.
+    resetProject();
+    ASSERT_TRUE(read("a = plate( ) { }\n"));
+    EXPECT_TRUE(node("a"));
+}
+
+// Pasted parameters that refer to a pasted node follow the name the
+// network gave it.
+TEST_F(COPReader, PastedReferencesFollowRenames)
+{
+    ASSERT_TRUE(read("a = plate( ) { }\nb = plate( ) { }\n"));
+    OPsetExpression(node("b")->getParm("size"), "/a:size * 2");
+    const std::string text = write();
+    ASSERT_TRUE(read(text));
+    EXPECT_EQ(errors(), "");
+    ASSERT_TRUE(node("a1") && node("b1"));
+    ASSERT_TRUE(node("a1")->setParmValue(PRM_Id(node("a1")->getParm("size")->getId()),
+                                         UT_Value(4.0f), UT_Frame(1.0f), true));
+    EXPECT_FLOAT_EQ(evalF("b1", "size"), 8.0f) << text;
+    UT_CharString curve;
+    node("b1")->getParm("size")->getCurveText(curve);
+    EXPECT_NE(std::string(curve.buffer()).find("/a1:size"), std::string::npos) << curve.buffer();
 }
