@@ -75,6 +75,10 @@ TEST_F(COPReaderVersions, ConversionTable)
         {"version 1.2 \"20-Sep-2001\";\nc = color( ) { mask_channel: 3; }", "c", "mask_channel",
          "3"},
         {"version 1;\nc = color( ) { bg_color: 0.5; }", "c", "color", "0.5"},
+        {"version 0.9 \"01-Jan-2000\";\nm = multicomp( ) { transparency: 0.25; }", "m",
+         "opacity", "0.75"},
+        {"version 1.0 \"01-Jan-2000\";\nm = multicomp( ) { opacity: 0.25; }", "m", "opacity",
+         "0.25"},
     };
     for (const Case &c : cases)
     {
