@@ -176,6 +176,13 @@ TEST_F(COPReader, FlagsSpareCloneAndGroups)
     EXPECT_EQ(node("b")->getParmGroup(), node("a")->getParmGroup());
     EXPECT_EQ(node("g/d")->getInputNode(0), node("g/inner"));
     EXPECT_TRUE(node("g/d")->isInputExported(1));
+
+    // A statement outside every block applies to the network read into.
+    ASSERT_TRUE(read("scale: 2;\n"));
+    EXPECT_EQ(errors(), "");
+    float scale = 0.0f;
+    EXPECT_TRUE(myProject->evalFloat("scale", scale, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(scale, 2.0f);
 }
 
 // Pasting over existing names: later inputs and GUI entries follow the
