@@ -1,5 +1,9 @@
 #include "COP_Node.h"
 
+#include "COP_Reader.h"
+#include "FRD_Reader.h"
+#include "UT_StrStream.h"
+
 #include "COP_Action.h"
 #include "COP_Error.h"
 #include "COP_Query.h"
@@ -105,6 +109,20 @@ COP_Node::checkInputs(const IM_Context &context)
             return false;
         }
     return OP_Node::checkInputs(context);
+}
+
+bool
+COP_Node::reloadFromText(const char *text)
+{
+    UT_StrStream stream;
+    if (!stream.setString(text ? text : ""))
+        return false;
+    bool ok;
+    {
+        COP_Reader reader(this);
+        ok = FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
+    }
+    return ok;
 }
 
 void

@@ -24,6 +24,9 @@ public:
 
     // Input and output slot changes and display changes resize the tile.
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Reads the text's statements into this node through a project-file
+    // reader; true when the text parsed.
+    bool reloadFromText(const char *text) override;
     // False, with "%s is not connected" for the first one, while one of
     // the operator's required inputs is not connected.
     bool checkInputs(const IM_Context &context) override;

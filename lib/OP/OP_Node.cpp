@@ -547,7 +547,12 @@ OP_Node::saveGUI(int indent, OS_Stream &os)
     if (getParent() && !saveGUIEntry(indent, os))
         return false;
     if (isNetwork())
+    {
+        // A group's entry heads the block of its children's entries.
+        if (getParent())
+            os << "\n";
         return saveChildrenGUI(indent, os);
+    }
     os << ";\n";
     return os.getError() == nullptr;
 }
@@ -564,13 +569,15 @@ OP_Node::saveGUIEntry(int indent, OS_Stream &os)
         os << UTfloatToText(myWidth) << ",";
         os << UTfloatToText(myHeight) << " ";
     }
+    // A group's entry shows only the thumbnail and timeline words.
+    bool group = isNetwork();
     if (myThumbnail)
         os << "thumbnail ";
-    if (myIcon)
+    if (myIcon && !group)
         os << "icon ";
     if (myTimeline)
         os << "timeline ";
-    if (getAutoKey())
+    if (getAutoKey() && !group)
         os << "autokey ";
     os << ")";
     return os.getError() == nullptr;

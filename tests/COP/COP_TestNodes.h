@@ -17,7 +17,6 @@ class COP_TestSource : public COP_Node
 {
 public:
     using COP_Node::COP_Node;
-    bool reloadFromText(const char *) override { return false; }
 
     void setDesc(const IM_ImgDesc &desc) { myDesc = desc; }
     void setRange(const UT_FrameRange &range) { myRange = range; }
@@ -51,7 +50,6 @@ class COP_TestFilter : public COP_Node
 {
 public:
     using COP_Node::COP_Node;
-    bool reloadFromText(const char *) override { return false; }
 };
 
 // Starts the message system, commands, parameters, the node module and the

@@ -648,3 +648,34 @@ TEST(FRDGrammar, DeepNesting)
 }
 
 } // namespace
+
+namespace
+{
+
+// The node-statement shapes a project reader relies on: four input items
+// with a trailing comma, a rounded export number, a flags-only and a
+// value-only statement, and a group with two nested statements.
+TEST(FRDGrammar, NodeStatementShapes)
+{
+    Log log;
+    const Result r = readNodes("g = group(a, , b:2, ) {\n"
+                               "  input a 0.6;\n"
+                               "  p (locked !user_set);\n"
+                               "  q : 4;\n"
+                               "  r { s : 1; t : 2; }\n"
+                               "}\n",
+                               log);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.errors.empty()) << r.errors[0];
+    EXPECT_EQ(joined(log), "beginNode g group ((a), (), (b, 2), ())\n"
+                           "exportInput a 1\n"
+                           "beginParm p\nsetParmFlags ((locked), (user_set), ())\nendParm\n"
+                           "beginParm q\nsetParmValue 4\nsetParmFlags ((), (), ())\nendParm\n"
+                           "beginParm r\nsetParmFlags ((), (), ())\n"
+                           "beginParm s\nsetParmValue 1\nsetParmFlags ((), (), ())\nendParm\n"
+                           "beginParm t\nsetParmValue 2\nsetParmFlags ((), (), ())\nendParm\n"
+                           "endParm\n"
+                           "endNode\n");
+}
+
+} // namespace

@@ -152,7 +152,7 @@ TEST_F(OPNodeText, GuiEntriesAndGroups)
     myNet->addChild(g);
     add(g, "x")->setXY(1, 2);
     const std::string written = gui(myNet.get());
-    EXPECT_EQ(written, "c( 0,0 );\nb( 0,0 );\na( 0,0 );\ng( 0,0 ){\n  x( 1,2 );\n}\n");
+    EXPECT_EQ(written, "c( 0,0 );\nb( 0,0 );\na( 0,0 );\ng( 0,0 )\n{\n  x( 1,2 );\n}\n");
     frdtest::Log log = readBack("%% Node GUI\n" + written);
     std::string all;
     for (const std::string &line : log)

@@ -1,0 +1,64 @@
+// Project text read into a network of image nodes through the project-file
+// node reader (with the conversions of older versions), the reader
+// destroyed so that the load finishes, and the network written back as
+// project text. The selector byte puts a version statement in front of the
+// text (bits 0-2: none, 2.2, 2.1, 1.2 of 10 September 2001, 1.1, 0.9, "1"),
+// so that the rules of every older version are reached.
+
+#include "COPReaderNetwork.h"
+#include "COP_Reader.h"
+#include "FRD_Reader.h"
+#include "FuzzSupport.h"
+#include "UT_StrStream.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+using copreader::Network;
+using copreader::theTable;
+
+const char *const theVersions[] = {
+    "",
+    "version 2.2 \"01-May-2002\";\n",
+    "version 2.1 \"01-Jan-2002\";\n",
+    "version 1.2 \"10-Sep-2001\";\n",
+    "version 1.1 \"01-Jan-2001\";\n",
+    "version 0.9 \"01-Jan-2000\";\n",
+    "version 1;\n",
+    "",
+};
+
+} // namespace
+
+extern "C" int
+LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool started = copreader::start();
+    (void)started;
+    fuzz::ErrorScope errors;
+    fuzz::Input in(data, size);
+    std::string text = theVersions[in.selector & 7] + in.text;
+
+    OP_Operator *groupOp = theTable->find("group")->getOperator();
+    {
+        Network project("project", nullptr, groupOp);
+        {
+            UT_StrStream stream;
+            stream.setData(text.data(), int64_t(text.size()));
+            COP_Reader reader(&project);
+            FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
+            if (reader.getScanner())
+                abort();
+        }
+        UT_StrStream out;
+        OP_SavedNodes saved;
+        project.saveTree(saved, 0, out, false);
+        project.saveGUI(0, out);
+        MSG_Queue::get()->dispatch(0);
+    }
+    MSG_Queue::get()->dispatch(0);
+    return 0;
+}

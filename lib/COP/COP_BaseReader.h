@@ -1,0 +1,153 @@
+#ifndef COP_BaseReader_h
+#define COP_BaseReader_h
+
+#include "FRD_NodeReader.h"
+#include "FRD_Value.h"
+#include "FRD_Version.h"
+#include "MSG_Address.h"
+#include "PRM_Id.h"
+#include "UT_CharString.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class OP_Node;
+class OP_Selection;
+class PRM_Base;
+
+// Turns the node statements of project text into nodes, connections,
+// parameter values and worksheet placement inside one network. Every read
+// of project text (paste, undo, a node's or a network's re-read, a project
+// load) goes through a reader made for its target network; destroying the
+// reader finishes the load. Problems are reported with the position in the
+// text and never stop the read; only a version newer than the program's
+// does.
+class COP_BaseReader : public FRD_NodeReader
+{
+public:
+    // The network may be null: every node block then reports an error.
+    explicit COP_BaseReader(OP_Node *network);
+    // Closes the "loading" blocs, finishes the parameters of the network's
+    // subtree and rewrites the references of what was read to the paths the
+    // nodes actually got.
+    ~COP_BaseReader() override;
+
+    void beginNode(const char *name, const char *type, const FRD_Value &inputs) override;
+    bool getNodeName(UT_CharString &name) override;
+    void disableNode() override;
+    void endNode() override;
+    void connectInput(const char *input, const char *source, const char *output) override;
+    void connectOutput(const char *output, const char *destination,
+                       const char *input) override;
+    void cloneNode(const char *name) override;
+    void beginParm(const char *component) override;
+    void addSpareParm(const char *type, const char *name) override;
+    void endParm() override;
+    void setParmValue(const FRD_Value &value) override;
+    void setParmFlags(const FRD_Value &flags) override;
+    void exportInput(const char *node, int index) override;
+    void exportOutput(const char *node, int index) override;
+    void importParm(const char *node, const char *parm, const char *name) override;
+    void beginNodeDisplay(const char *node) override;
+    void endNodeDisplay() override;
+    void setNodePosition(float x, float y) override;
+    void setNodeSize(float width, float height) override;
+    void setThumbnail(bool on) override;
+    void setIcon(bool on) override;
+    void setTimeline(bool on) override;
+    void setAutoKey(bool on) override;
+    void addUnderlay(const char *text, float x, float y, float width, float height,
+                     unsigned long color) override;
+    void addSelected(const char *node) override;
+    void setTimeRange(float start, float end) override;
+    void setCurrentTime(float time) override;
+    bool checkVersion(const FRD_Version &version) override;
+
+    // True when the text stated another major or minor version.
+    bool versionDiffers() const { return myVersionDiffers; }
+    const FRD_Version &getVersion() const { return myVersion; }
+    // Adds every node this reader made to the selection.
+    void selectCreatedNodes(OP_Selection &selection) const;
+
+protected:
+    // The node of the innermost open block; null when none was made (or
+    // outside every block).
+    OP_Node *getCurrentNode() const;
+    // The parameter of the innermost open path component; null when it
+    // opened nothing.
+    PRM_Base *getCurrentParm() const;
+    // The type name of the current node; "" without one.
+    const char *getCurrentType() const;
+    // The component text of the innermost open path component ("" when
+    // none is open).
+    const char *getCurrentParmName() const;
+    // Number of open path components of the current node.
+    int getParmDepth() const;
+    // Number of open node blocks, the reader's own network counting one.
+    int getFrameDepth() const { return int(myFrames.size()); }
+    OP_Node *getNetwork() const;
+    // Opens an entry that takes nothing: the statement's value and flags
+    // are dropped without a message.
+    void pushEmptyParm(const char *name);
+    // Opens a parameter found by the caller (null opens nothing).
+    void pushParm(PRM_Base *parm, const char *name);
+    // Opens a frame with no node, so that the statements of a block change
+    // nothing; endNode closes it.
+    void pushEmptyFrame();
+    // Opens a frame on an existing node (with its "loading" bloc); endNode
+    // closes it.
+    void pushNodeFrame(OP_Node *node);
+    // Loads a value into the open parameter as the text would.
+    bool loadValue(PRM_Base *parm, const FRD_Value &value);
+
+private:
+    struct ParmEntry
+    {
+        PRM_Id id{0u};          // 0 when the component opened nothing
+        bool found = false;
+        std::string name;       // the component as opened
+    };
+    struct Frame
+    {
+        MSG_Address node;       // empty when no node was made
+        bool hasNode = false;
+        bool disable = false;   // "DISABLED;" read
+        FRD_Value inputs;
+        std::vector<ParmEntry> parms;
+    };
+    struct Record
+    {
+        MSG_Address node;
+        bool made = false;
+        UT_CharString writtenPath;
+        UT_CharString actualPath;
+        std::map<std::string, std::string> refs;
+        std::vector<PRM_Id> parms;
+    };
+
+    Frame *currentFrame();
+    const Frame *currentFrame() const;
+    OP_Node *frameNode(const Frame &frame) const;
+    Record *findRecord(const OP_Node *node);
+    const char *mapName(const char *name) const;
+    OP_Node *guiTop(bool &present) const;
+    void finishTree(OP_Node *node);
+
+    std::vector<Frame> myFrames;
+    std::vector<MSG_Address> myGUI;
+    std::vector<bool> myGUIPresent;
+    std::map<std::string, std::string> myRenames;
+    std::vector<Record> myRecords;
+    // Index of myRecords by node address.
+    std::map<uint32_t, size_t> myRecordIndex;
+    std::set<MSG_Address> myFreshNodes;
+    std::vector<MSG_Address> myCloneMasters;
+    MSG_Address myNetwork;
+    bool myHasNetwork = false;
+    FRD_Version myVersion;
+    bool myVersionDiffers = false;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "COP_Reader.h"
+
+COP_Reader::~COP_Reader() = default;

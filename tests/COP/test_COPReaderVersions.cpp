@@ -1,0 +1,143 @@
+// Text of older versions read into the current node types: renamed types,
+// the old render-output node, inverted dissolves, channel codes and
+// numbers, and the track points of old matchmove nodes.
+
+#include "COP_TestNetwork.h"
+#include "OP_Operator.h"
+#include "PRM_Base.h"
+#include "PRM_Decl.h"
+#include "PRM_List.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class COPReaderVersions : public COP_ReaderFixture
+{
+protected:
+    std::string eval(const char *path, const char *parm)
+    {
+        OP_Node *n = node(path);
+        UT_CharString out;
+        float f;
+        // Float parameters as "%g".
+        if (n && n->findParm(parm) && n->findParm(parm)->getBaseType() == PRM_TYPE_FLOAT &&
+            n->evalFloat(parm, f, UT_Frame(1.0f)))
+        {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%g", f);
+            return buffer;
+        }
+        if (!n || !n->evalString(parm, out, UT_Frame(1.0f)))
+            return "<none>";
+        return out.buffer() ? out.buffer() : "";
+    }
+    std::string evalMember(const char *path, const char *list, const char *member)
+    {
+        OP_Node *n = node(path);
+        PRM_List *l = n ? n->getParmList(list) : nullptr;
+        UT_CharString out;
+        if (!l || !n->evalString(l, member, out, UT_Frame(1.0f)))
+            return "<none>";
+        return out.buffer() ? out.buffer() : "";
+    }
+};
+
+} // namespace
+
+TEST_F(COPReaderVersions, ConversionTable)
+{
+    struct Case
+    {
+        const char *text;
+        const char *node;
+        const char *parm;
+        const char *value;
+    } cases[] = {
+        // Every version: the old type name.
+        {"version 2.2 \"01-May-2002\";\nt = Turbulence( ) { channels: RGB; }", "t", "channels",
+         "RGB"},
+        {"version 2.1 \"01-Jan-2002\";\nt = Turbulence( ) { channels: RGBA; }", "t",
+         "channels", "RGB Alpha"},
+        {"version 1.1 \"01-Jan-2001\";\nd = dissolve( ) { dissolve: 0.3; }", "d", "dissolve",
+         "0.7"},
+        {"version 1.2 \"01-Jan-2002\";\nd = dissolve( ) { dissolve: 0.3; }", "d", "dissolve",
+         "0.3"},
+        {"version 1.1 \"01-Jan-2001\";\ns = channelswap( ) { swap_channel_red: 327681; }", "s",
+         "swap_channel_red", "input1.green"},
+        {"version 1.1 \"01-Jan-2001\";\ns = channelswap( ) { swap_channel_red: 65536; }", "s",
+         "swap_channel_red", "black"},
+        {"version 1.1 \"01-Jan-2001\";\ns = channelswap( ) { swap_channel_red: 458752; }",
+         "s", "swap_channel_red", "unknown"},
+        {"version 1.2 \"10-Sep-2001\";\nc = color( ) { mask_channel: 3; }", "c", "mask_channel",
+         "alpha"},
+        {"version 1.2 \"20-Sep-2001\";\nc = color( ) { mask_channel: 3; }", "c", "mask_channel",
+         "3"},
+        {"version 1;\nc = color( ) { bg_color: 0.5; }", "c", "color", "0.5"},
+        {"version 0.9 \"01-Jan-2000\";\nm = multicomp( ) { transparency: 0.25; }", "m",
+         "opacity", "0.75"},
+        {"version 1.0 \"01-Jan-2000\";\nm = multicomp( ) { opacity: 0.25; }", "m", "opacity",
+         "0.25"},
+    };
+    for (const Case &c : cases)
+    {
+        resetProject();
+        EXPECT_TRUE(read(c.text)) << c.text;
+        EXPECT_EQ(eval(c.node, c.parm), c.value) << c.text << "\n" << errors();
+    }
+
+    resetProject();
+    read("version 1.1 \"01-Jan-2001\";\nd = dissolve( ) { dissolve: linear 0 @1 linear 1 @5 "
+         "linear; }");
+    EXPECT_NE(errors().find("Can't convert animated dissolve to version 1.2"),
+              std::string::npos);
+    EXPECT_EQ(eval("d", "dissolve"), "0.5");
+}
+
+TEST_F(COPReaderVersions, DiffAndRenderOutput)
+{
+    ASSERT_TRUE(read("version 1.1 \"01-Jan-2001\";\n"
+                     "a = color( ) { }\nb = color( ) { }\nc = color( ) { }\n"
+                     "x = diff( a, b ) { }\n"
+                     "r = renderout( a, b, c )\n{\n  renders[1].file: \"/out/b.tif\";\n"
+                     "  renders[7].file: \"/out/none.tif\";\n  renders[0] (locked);\n"
+                     "  renders: 3;\n}\n"
+                     "after = color( ) { }\n"));
+    EXPECT_EQ(errors(), "");
+    ASSERT_TRUE(node("x"));
+    EXPECT_STREQ(node("x")->getOperator()->getName().buffer(), "difference");
+    EXPECT_EQ(node("x")->getInputNode(1), node("b"));
+    EXPECT_EQ(node("r"), nullptr);
+    const char *outs[] = {"imageout", "imageout1", "imageout2"};
+    const char *ins[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(node(outs[i])) << outs[i];
+        EXPECT_EQ(node(outs[i])->getInputNode(0), node(ins[i]));
+    }
+    EXPECT_EQ(eval("imageout1", "file"), "/out/b.tif");
+    EXPECT_EQ(eval("imageout", "file"), "");
+    EXPECT_EQ(eval("imageout2", "file"), "");
+    // The reader's stacks stayed balanced: the next node joined the network.
+    EXPECT_TRUE(node("after"));
+}
+
+TEST_F(COPReaderVersions, MatchmoveTrackPoints)
+{
+    ASSERT_TRUE(read("version 2.1 \"01-Jan-2002\";\n"
+                     "m = matchmove( ) { track_node: tracker1; }\n"
+                     "n = matchmove( ) { track_node: tr2; point: P7; reference_b_point: P9; }\n"));
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(evalMember("m", "translationlist", "point"), "/tracker1:points.Point1");
+    EXPECT_EQ(evalMember("m", "rotationlist", "reference_point"), "/tracker1:points.Point2");
+    EXPECT_EQ(evalMember("m", "rotationlist", "pivot_point"), "/tracker1:points.Point1");
+    EXPECT_EQ(evalMember("n", "translationlist", "point"), "/tr2:points.P7");
+    EXPECT_EQ(evalMember("n", "scalelist", "reference_b_point"), "/tr2:points.P9");
+
+    // Only "track_node" names the track node.
+    resetProject();
+    read("version 2.1 \"01-Jan-2002\";\nm = matchmove( ) { point: P1; }\n");
+    EXPECT_NE(errors().find("m missing track node"), std::string::npos);
+    EXPECT_EQ(evalMember("m", "translationlist", "point"), "");
+}
