@@ -18,6 +18,7 @@
 #include "OP_ActionSetAnimCurve.h"
 #include "OP_ActionSetCurve.h"
 #include "OP_ActionSetShape.h"
+#include "OP_ActionShapePoints.h"
 #include "OP_ActionTarget.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
@@ -653,6 +654,13 @@ bool
 OP_Parameters::isParmDefault(const PRM_Id &id) const
 {
     PRM_Base *parm = findParm(id);
+    return parm && parm->isAtDefault();
+}
+
+bool
+OP_Parameters::isParmDefault(PRM_List *list, const char *member) const
+{
+    PRM_Base *parm = list && member ? list->findChild(member) : nullptr;
     return parm && parm->isAtDefault();
 }
 
@@ -1413,7 +1421,27 @@ OP_Parameters::handleAction(MSG_Message *msg, bool &handled)
             if (!shape)
                 error(OP_Error::PARM_NOT_FOUND);
             else if (set->getShape())
-                shape->setShape(*set->getShape(), true);
+                shape->setShape(*set->getShape(), set->getShapeFlag());
+        }
+        return nullptr;
+    case OP_ACTION_SHAPE_POINTS:
+        if (auto *points = dynamic_cast<OP_ActionShapePoints *>(msg))
+        {
+            auto *shape = dynamic_cast<PRM_Shape *>(
+                resolveParm(points->getParmId(), points->getParmName().buffer()));
+            if (!shape)
+            {
+                error(OP_Error::PARM_NOT_FOUND);
+                return nullptr;
+            }
+            // The named values go from every key of the shape; the shape
+            // empties the list it is given, so it gets its own copy. A
+            // negative index names no value.
+            std::vector<unsigned> indexes;
+            for (int point : points->getPoints())
+                if (point >= 0)
+                    indexes.push_back(unsigned(point));
+            shape->removeElements(indexes);
         }
         return nullptr;
     case OP_ACTION_ADD_KEY_SHAPE:

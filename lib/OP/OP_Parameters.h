@@ -147,6 +147,8 @@ public:
     // Over all parameters.
     bool isParmDefault(const char *name) const;
     bool isParmDefault(const PRM_Id &id) const;
+    // Member form: a member of a list parameter, by name.
+    bool isParmDefault(PRM_List *list, const char *member) const;
     bool hasAnimatedParms() const;
     UT_Frame getPrevKeyFrame(const UT_Frame &frame) const;
     UT_Frame getNextKeyFrame(const UT_Frame &frame) const;
