@@ -6,7 +6,8 @@
 // them by type name with unique names, and finds them by name and path.
 // start() brings up what nodes need and registers the network type "group"
 // and image node types named as the conversion rules of older versions
-// need, each with the parameters those rules touch.
+// need, each with the parameters those rules touch, and stops the message
+// queue at exit.
 
 #include "CMD_Manager.h"
 #include "COP_Node.h"
@@ -21,9 +22,11 @@
 #include "PRM_DeclList.h"
 #include "UT_DependencyMgr.h"
 #include "UT_ErrorMgr.h"
+#include "UT_MemPool.h"
 #include "UT_PopupHelpMgr.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -179,6 +182,17 @@ addType(OP_CreatorTable &table, const char *name, int minIn, int maxIn,
         nullptr));
 }
 
+// Every read records its changes in the undo manager, which keeps the last
+// blocks from one run to the next. Their messages live in the message pool,
+// and the pool gives its memory back at exit without running destructors,
+// so whatever the messages own would be lost: the queue, and with it the
+// undo manager, is stopped at exit before the pool goes.
+inline void
+stopAtExit()
+{
+    MSG_Queue::stop();
+}
+
 inline bool
 start()
 {
@@ -208,6 +222,10 @@ start()
                                   listDecl("splines", {"name", "output"})});
     addType(table, "imageout", 1, 1, {stringDecl("file")});
     theTable = &table;
+    // Made before the handler is registered, so that it is destroyed after
+    // the handler has run; the handler runs before the table goes too.
+    UTgetMsgPool();
+    std::atexit(stopAtExit);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "COP_Reader.h"
 #include "FRD_Reader.h"
 #include "FuzzSupport.h"
+#include "MSG_Undo.h"
 #include "UT_StrStream.h"
 
 #include <cstdlib>
@@ -60,5 +61,9 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         MSG_Queue::get()->dispatch(0);
     }
     MSG_Queue::get()->dispatch(0);
+    // A read closes every undo block it opens: one left open would take in
+    // every later change, and keep it, for good.
+    if (MSG_Undo::get()->getDepth() != 0)
+        abort();
     return 0;
 }

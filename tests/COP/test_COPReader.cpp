@@ -5,6 +5,7 @@
 #include "COP_Reader.h"
 #include "COP_TestNetwork.h"
 #include "FRD_Reader.h"
+#include "MSG_Undo.h"
 #include "OP_Selection.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -14,6 +15,7 @@
 
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -295,4 +297,24 @@ TEST_F(COPReader, PastedReferencesFollowRenames)
     UT_CharString curve;
     node("b1")->getParm("size")->getCurveText(curve);
     EXPECT_NE(std::string(curve.buffer()).find("/a1:size"), std::string::npos) << curve.buffer();
+}
+
+// Reads in a row, each recording its bloc and flag changes as undo blocks:
+// every read closes what it opens, and the history stays within its limit
+// (25 blocks and the newest) however many reads there are. The fixture's
+// teardown deletes the kept blocks' messages.
+TEST_F(COPReader, ReadsInARowCloseTheirUndoBlocksWithinTheLimit)
+{
+    MSG_Undo *undo = MSG_Undo::get();
+    ASSERT_NE(undo, nullptr);
+    for (int i = 0; i < 40; ++i)
+    {
+        std::string n = std::to_string(i);
+        read("p" + n + " = plate( ) { size (locked): " + n + "; label: \"x\"; }\n"
+             "%% Node GUI\np" + n + "( 1,2 2,3 thumbnail );\n");
+        EXPECT_EQ(undo->getDepth(), 0) << "read " << i;
+    }
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(undo->getNumUndoBlocks(), 26);
+    EXPECT_TRUE(node("p39"));
 }
