@@ -1,6 +1,22 @@
 #include "COP_Network.h"
 
 #include "COP_Error.h"
+#include "COP_Reader.h"
+#include "FRD_Reader.h"
+#include "MSG_Queue.h"
+#include "MSG_Router.h"
+#include "OP_ActionExport.h"
+#include "OP_ActionInputOutput.h"
+#include "OP_ActionInputSet.h"
+#include "OP_ActionUndo.h"
+#include "OP_BlocType.h"
+#include "OP_QueryClone.h"
+#include "OP_QueryCreate.h"
+#include "OP_QueryInputOutput.h"
+#include "OP_QueryInputSet.h"
+#include "OP_QueryReplace.h"
+#include "OP_ReturnNodeInputOutput.h"
+#include "OP_ReturnTarget.h"
 #include "COP_Table.h"
 #include "MSG_Undo.h"
 #include "OP_ActionTarget.h"
@@ -11,7 +27,10 @@
 #include "OP_NotifyTarget.h"
 #include "OP_Operator.h"
 #include "OS_Stream.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
+#include "UT_StrStream.h"
 #include "UT_String.h"
 #include "UT_Value.h"
 
@@ -54,6 +73,55 @@ public:
     }
     UndoBlock(const UndoBlock &) = delete;
     UndoBlock &operator=(const UndoBlock &) = delete;
+};
+
+// A private error list, current for the guard's lifetime; what it
+// collects is dropped with it.
+class PrivateErrors
+{
+public:
+    PrivateErrors()
+    {
+        if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+        {
+            mgr->pushErrorList(&myList);
+            myPushed = true;
+        }
+    }
+    ~PrivateErrors()
+    {
+        if (myPushed)
+            UT_ErrorMgr::get()->popErrorList();
+    }
+    PrivateErrors(const PrivateErrors &) = delete;
+    PrivateErrors &operator=(const PrivateErrors &) = delete;
+
+private:
+    UT_ErrorList myList;
+    bool myPushed = false;
+};
+
+// A bloc of one type open on a node for the guard's lifetime.
+class BlocScope
+{
+public:
+    BlocScope(OP_Base *node, int type, const char *label, bool open = true)
+        : myNode(open ? node : nullptr), myType(type)
+    {
+        if (myNode)
+            myNode->beginBloc(myType, label);
+    }
+    ~BlocScope()
+    {
+        if (myNode)
+            myNode->endBloc(myType);
+    }
+    BlocScope(const BlocScope &) = delete;
+    BlocScope &operator=(const BlocScope &) = delete;
+
+private:
+    OP_Base *myNode;
+    int myType;
 };
 
 bool
@@ -402,6 +470,9 @@ COP_Network::updateExportedInput(OP_Node *child, unsigned index)
 {
     if (!isChild(child))
         return;
+    // The group's ports follow the child's flag, whose own undo brings
+    // them back: changing them records nothing.
+    UndoDisabled off;
     int k = findEntry(myExportedInputs, child, index);
     if (!child->isInputExported(index))
     {
@@ -431,6 +502,7 @@ COP_Network::updateExportedOutput(OP_Node *child, unsigned index)
 {
     if (!isChild(child))
         return;
+    UndoDisabled off;
     int k = findEntry(myExportedOutputs, child, index);
     if (!child->isOutputExported(index))
     {
@@ -645,26 +717,449 @@ COP_Network::computeSampleRange(UT_FrameRange &range, int kind, int i)
 
 // ---------------------------------------------------------------- messages
 
+OP_Node *
+COP_Network::messageChild(const MSG_Address &address) const
+{
+    OP_Node *node = OP_Node::lookup(address);
+    return isChild(node) ? node : nullptr;
+}
+
 MSG_Message *
 COP_Network::handleMessage(MSG_Message *msg)
 {
+    if (dynamic_cast<OP_Action *>(msg) && applyAction(msg))
+        return nullptr;
+    if (dynamic_cast<OP_Query *>(msg))
+    {
+        bool handled = false;
+        MSG_Message *reply = applyQuery(msg, handled);
+        if (handled)
+            return reply;
+    }
     if (auto *note = dynamic_cast<OP_NotifyTarget *>(msg))
     {
         int code = note->getType();
-        if (code == OP_NOTIFY_INPUT_EXPORTED || code == OP_NOTIFY_OUTPUT_EXPORTED)
+        auto *io = dynamic_cast<OP_NotifyInputOutput *>(msg);
+        OP_Node *child = io ? findChildByAddress(note->getTarget()) : nullptr;
+        if (child && code == OP_NOTIFY_INPUT_EXPORTED)
+            updateExportedInput(child, io->getIndex());
+        else if (child && code == OP_NOTIFY_OUTPUT_EXPORTED)
+            updateExportedOutput(child, io->getIndex());
+        else if (child && code == OP_NOTIFY_INPUT_REMOVED)
         {
-            auto *io = dynamic_cast<OP_NotifyInputOutput *>(msg);
-            OP_Node *child = findChildByAddress(note->getTarget());
-            if (io && child)
+            int k = findEntry(myExportedInputs, child, io->getIndex());
+            if (k >= 0)
             {
-                if (code == OP_NOTIFY_INPUT_EXPORTED)
-                    updateExportedInput(child, io->getIndex());
-                else
-                    updateExportedOutput(child, io->getIndex());
+                myExportedInputs.erase(myExportedInputs.begin() + k);
+                removeInput(unsigned(k));
             }
         }
+        else if (code == OP_NOTIFY_NAME_CHANGED && findChildByAddress(note->getTarget()))
+            setChanged();
     }
     return COP_Node::handleMessage(msg);
+}
+
+bool
+COP_Network::applyAction(MSG_Message *msg)
+{
+    switch (static_cast<OP_Action *>(msg)->getType())
+    {
+    case OP_ACTION_DELETE:
+        if (auto *a = dynamic_cast<OP_ActionTarget *>(msg))
+            // A node that is not a child of this group is left alone.
+            if (OP_Node *node = messageChild(a->getNode()))
+                deleteNode(node);
+        return true;
+    case OP_ACTION_DELETE_UNDO:
+        restoreNode(msg);
+        return true;
+    case OP_ACTION_CONNECT:
+        if (auto *a = dynamic_cast<OP_ActionInputSet *>(msg))
+            if (OP_Node *node = OP_Node::lookup(a->getNode()))
+                if (a->getInput() >= 0 && a->getOutput() >= 0)
+                    node->setInput(unsigned(a->getInput()), OP_Node::lookup(a->getSource()),
+                                   unsigned(a->getOutput()));
+        return true;
+    case OP_ACTION_REMOVE_INPUT:
+    case OP_ACTION_REMOVE_OUTPUT:
+        if (auto *a = dynamic_cast<OP_ActionInputOutput *>(msg))
+            if (OP_Node *node = OP_Node::lookup(a->getNode()))
+                if (a->getIndex() >= 0)
+                {
+                    if (a->getType() == OP_ACTION_REMOVE_INPUT)
+                        node->removeInput(unsigned(a->getIndex()));
+                    else
+                        node->removeOutput(unsigned(a->getIndex()));
+                }
+        return true;
+    case OP_ACTION_EXPORT_INPUT:
+        if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
+        {
+            OP_Node *node = OP_Node::lookup(a->getNode());
+            if (!node || a->getIndex() < 0)
+                return true;
+            unsigned i = unsigned(a->getIndex());
+            bool flag = a->getExported();
+            {
+                UndoDisabled off;
+                int max = node->getMaxInputs();
+                if (flag && i >= node->getNumInputs() && (max < 0 || i < unsigned(max)))
+                    node->appendInput();
+            }
+            if (i >= node->getNumInputs() || node->isInputExported(i) == flag)
+                return true;
+            UndoBlock block("export input");
+            node->exportInput(i, flag);
+            if (MSG_Undo *undo = MSG_Undo::get())
+                undo->addUndo(getAddress(),
+                              new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_INPUT,
+                                                  node->getAddress(), int(i), !flag));
+        }
+        return true;
+    case OP_ACTION_EXPORT_OUTPUT:
+        if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
+        {
+            OP_Node *node = OP_Node::lookup(a->getNode());
+            if (!node || a->getIndex() < 0)
+                return true;
+            unsigned k = unsigned(a->getIndex());
+            bool flag = a->getExported();
+            if (k >= node->getNumOutputs() || node->isOutputExported(k) == flag)
+                return true;
+            {
+                UndoBlock block("export output");
+                if (MSG_Undo *undo = MSG_Undo::get())
+                    undo->addUndo(getAddress(),
+                                  new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
+                                                      node->getAddress(), int(k), !flag));
+            }
+            UndoDisabled off;
+            node->exportOutput(k, flag);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+MSG_Message *
+COP_Network::applyQuery(MSG_Message *msg, bool &handled)
+{
+    handled = true;
+    OP_Node *made = nullptr;
+    switch (static_cast<OP_Query *>(msg)->getType())
+    {
+    case OP_QUERY_CREATE: made = createNode(msg); break;
+    case OP_QUERY_REPLACE: made = replaceNode(msg); break;
+    case OP_QUERY_CLONE: made = cloneNode(msg); break;
+    case OP_QUERY_ADD_INPUT:
+        if (auto *q = dynamic_cast<OP_QueryInputSet *>(msg))
+            if (OP_Node *node = OP_Node::lookup(q->getNode()))
+                if (node->insertInput(q->getInput(), OP_Node::lookup(q->getSource()),
+                                      q->getOutput()))
+                    return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_INPUT,
+                                                        q->getInput());
+        return nullptr;
+    case OP_QUERY_ADD_OUTPUT:
+        if (auto *q = dynamic_cast<OP_QueryInputOutput *>(msg))
+            if (OP_Node *node = OP_Node::lookup(q->getNode()))
+                if (node->insertOutput(q->getIndex()))
+                    return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_OUTPUT,
+                                                        q->getIndex());
+        return nullptr;
+    default:
+        handled = false;
+        return nullptr;
+    }
+    return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS, made->getAddress())
+                : nullptr;
+}
+
+void
+COP_Network::deleteNode(OP_Node *node)
+{
+    UndoBlock block("node delete");
+    OP_Node *source = node->getInputNode(0);
+    node->saveDeleteUndo("node delete");
+    if (source)
+        transferOutputs(node, source);
+    {
+        UndoDisabled off;
+        removeChild(node);
+    }
+    node->notifyDeleted();
+    delete node;
+}
+
+void
+COP_Network::restoreNode(MSG_Message *msg)
+{
+    auto *a = dynamic_cast<OP_ActionUndo *>(msg);
+    if (!a)
+        return;
+    UndoBlock block("delete undo");
+    OP_NodeChildren before(myOrder);
+    {
+        PrivateErrors quiet;
+        UT_StrStream stream;
+        const char *text = a->getNodeText().getString();
+        stream.setString(text ? text : "");
+        COP_Reader reader(this);
+        FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
+    }
+    OP_Node *made = nullptr;
+    int count = 0;
+    for (OP_Node *child : myOrder)
+        if (std::find(before.begin(), before.end(), child) == before.end())
+        {
+            made = child;
+            ++count;
+        }
+    // Later undo entries aimed at the deleted node reach the restored one.
+    MSG_Queue *queue = MSG_Queue::get();
+    if (count == 1 && queue && queue->getRouter())
+        queue->getRouter()->addAliases(made->getAddress(), a->getAddresses());
+}
+
+OP_Node *
+COP_Network::createNode(MSG_Message *msg)
+{
+    auto *q = dynamic_cast<OP_QueryCreate *>(msg);
+    if (!q)
+        return nullptr;
+    OP_Node *down = OP_Node::lookup(q->getInputNode());
+    OP_Node *up = OP_Node::lookup(q->getOutputNode());
+    unsigned downInput = q->getInputIndex();
+    unsigned upOutput = q->getOutputIndex();
+
+    UndoBlock block("new node");
+    BlocScope location(this, OP_BlocType::LOCATION, "new node", down || up);
+    OP_Node *node = q->hasLocation()
+                        ? createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u,
+                                      q->getX(), q->getY())
+                        : createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u);
+    if (!node)
+        return nullptr;
+    if (node->getMaxInputs() == 0)
+        up = nullptr;
+    if (node->getMaxOutputs() == 0)
+        down = nullptr;
+
+    if (down)
+    {
+        bool exported = down->getParent() == this && downInput < down->getNumInputs() &&
+                        down->isInputExported(downInput);
+        if (exported && up)
+        {
+            // The export moves to the new node's input 0, and the group input
+            // appended for it is fed from the upstream output.
+            down->exportInput(downInput, false);
+            node->ensureInput(0);
+            node->exportInput(0, true);
+            unsigned k = 0;
+            if (getNumInputs() > 0 && findEntry(myExportedInputs, node, 0) >= 0)
+            {
+                k = unsigned(findEntry(myExportedInputs, node, 0));
+                setInput(k, up, upOutput);
+            }
+        }
+        else if (up && up->getNumOutputs() > 0)
+            node->setInput(0, up, upOutput);
+        // A downstream group gets its input connected, nothing across its
+        // border.
+        node->ensureOutput(0);
+        down->setInput(downInput, node, 0);
+        return node;
+    }
+    if (!up)
+        return node;
+    if (up->getNumOutputs() > 0)
+        node->setInput(0, up, upOutput);
+    if (upOutput >= up->getNumOutputs())
+        return node;
+
+    unsigned position = 0;
+    if (up->getParent() == this && findExportedOutput(up, upOutput, position) &&
+        node->getNumOutputs() > 0)
+    {
+        // The new node's output takes the group output's consumers over.
+        node->exportOutput(0, true);
+        unsigned last = 0;
+        if (findExportedOutput(node, 0, last))
+            refeedOutside(position, this, last);
+        up->exportOutput(upOutput, false);
+    }
+    if (!q->getBranch() && node->getNumOutputs() > 0)
+    {
+        const OP_NodeList *list = up->getOutputList(upOutput);
+        OP_NodeList consumers = list ? *list : OP_NodeList();
+        for (OP_Connections *p : consumers)
+        {
+            if (p == node)
+                continue;
+            for (unsigned i = 0; i < p->getNumInputs(); ++i)
+                if (p->getInputSlot(i) && !p->isInputExported(i) && p->getInput(i) == up &&
+                    p->getInputOutputIndex(i) == upOutput)
+                    p->setInput(i, node, 0);
+        }
+    }
+    return node;
+}
+
+bool
+COP_Network::refeedOutside(unsigned k, OP_Connections *source, unsigned index)
+{
+    const OP_NodeList *list = getOutputList(k);
+    OP_NodeList consumers = list ? *list : OP_NodeList();
+    for (OP_Connections *p : consumers)
+        for (unsigned i = 0; i < p->getNumInputs(); ++i)
+            if (p->getInput(i) == this && p->getInputOutputIndex(i) == k)
+                if (!p->setInput(i, source, index))
+                    return false;
+    return true;
+}
+
+bool
+COP_Network::transferInputs(OP_Node *old, OP_Node *node)
+{
+    for (unsigned i = 0; i < old->getNumInputs(); ++i)
+    {
+        unsigned output = 0;
+        OP_Node *source = old->getInputNode(i, output);
+        if (old->isInputExported(i))
+        {
+            node->exportInput(i, true);
+            if (getNumInputs() > 0)
+                setInput(getNumInputs() - 1, source, output);
+        }
+        else if (source)
+            node->setInput(i, source, output);
+    }
+    return true;
+}
+
+bool
+COP_Network::transferOutputs(OP_Node *old, OP_Node *source)
+{
+    bool same = old->getNumOutputs() == source->getNumOutputs();
+    unsigned k0 = 0;
+    if (!same)
+        old->getInputNode(0, k0);
+    // On delete the new source may lie outside the group (it fed old's
+    // exported input 0): the consumers then take the export over, each
+    // through a new group input fed from the source.
+    bool outside = source->getParent() != this;
+    for (unsigned a = 0; a < old->getNumOutputs(); ++a)
+    {
+        const OP_NodeList *list = old->getOutputList(a);
+        while (list && !list->empty())
+        {
+            OP_Connections *p = list->front();
+            for (unsigned i = 0; i < p->getNumInputs(); ++i)
+            {
+                if (p->isInputExported(i) || p->getInput(i) != old)
+                    continue;
+                if (same && p->getInputOutputIndex(i) != a)
+                    continue;
+                unsigned from = same ? a : k0;
+                if (outside)
+                {
+                    if (!p->setInput(i, nullptr, 0) || !p->exportInput(i, true))
+                        return false;
+                    int k = findEntry(myExportedInputs, dynamic_cast<OP_Node *>(p), i);
+                    if (k < 0 || !setInput(unsigned(k), source, from))
+                        return false;
+                }
+                else if (!p->setInput(i, source, from))
+                    return false;
+            }
+            // A consumer that could not be moved ends the transfer.
+            if (!list->empty() && list->front() == p)
+                return false;
+        }
+        unsigned position = 0;
+        if (!old->isOutputExported(a) || !findExportedOutput(old, a, position))
+            continue;
+        unsigned b = same ? a : k0;
+        if (!outside)
+        {
+            if (b >= source->getNumOutputs())
+                return false;
+            if (!source->isOutputExported(b))
+            {
+                UndoBlock block("export output");
+                if (MSG_Undo *undo = MSG_Undo::get())
+                    undo->addUndo(getAddress(),
+                                  new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
+                                                      source->getAddress(), int(b), false));
+                UndoDisabled off;
+                source->exportOutput(b, true);
+            }
+            unsigned j = 0;
+            if (!findExportedOutput(source, b, j) || !refeedOutside(position, this, j))
+                return false;
+        }
+        else if (!refeedOutside(position, source, b))
+            return false;
+    }
+    return true;
+}
+
+OP_Node *
+COP_Network::replaceNode(MSG_Message *msg)
+{
+    auto *q = dynamic_cast<OP_QueryReplace *>(msg);
+    OP_Node *old = q ? messageChild(q->getNode()) : nullptr;
+    // A node that is gone or not a child of this group is left alone.
+    if (!old)
+        return nullptr;
+    UndoBlock block("node replace");
+    BlocScope location(this, OP_BlocType::LOCATION, "node replace");
+    OP_Node *node = createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u);
+    if (!node)
+        return nullptr;
+    float x = old->getX(), y = old->getY();
+    old->saveDeleteUndo("node replace");
+    transferInputs(old, node);
+    transferOutputs(old, node);
+    old->notifyReplaced(node->getAddress());
+    {
+        UndoDisabled off;
+        removeChild(old);
+    }
+    interface().sendMessage(new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, x, y),
+                            node->getAddress());
+    old->notifyDeleted();
+    delete old;
+    return node;
+}
+
+OP_Node *
+COP_Network::cloneNode(MSG_Message *msg)
+{
+    auto *q = dynamic_cast<OP_QueryClone *>(msg);
+    OP_Node *from = q ? OP_Node::lookup(q->getNode()) : nullptr;
+    // Groups are not cloned.
+    if (!from || from->isNetwork() || !from->getOperator())
+        return nullptr;
+    UT_CharString name = q->getNodeName().isEmpty() ? from->getName() : q->getNodeName();
+    UndoBlock block("clone node");
+    BlocScope location(this, OP_BlocType::LOCATION, "clone node");
+    bool at = q->hasLocation();
+    OP_Node *node = createChild(from->getOperator()->getName().buffer(), name.buffer(), 0u,
+                                at ? q->getX() : from->getX(),
+                                at ? q->getY() : from->getY() + 1.0f);
+    if (!node)
+        return nullptr;
+    node->shareParms(from);
+    for (unsigned i = 0; i < from->getNumInputs(); ++i)
+    {
+        unsigned output = 0;
+        if (OP_Node *source = from->getInputNode(i, output))
+            node->setInput(i, source, output);
+    }
+    return node;
 }
 
 // ---------------------------------------------------------------- text

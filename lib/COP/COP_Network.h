@@ -88,6 +88,12 @@ public:
     static void makeOutputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                                 unsigned index);
 
+    // Editing: the consumers of old are fed from the new source instead
+    // (false at the first failing connection); the inputs of old are given
+    // to the new node.
+    bool transferOutputs(OP_Node *old, OP_Node *source);
+    bool transferInputs(OP_Node *old, OP_Node *node);
+
     // The type's operator, made once and owned by the image node table.
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
@@ -101,6 +107,19 @@ private:
     // The entry child's image layer, or null.
     static OP_Exec *entryNode(const Entry &entry);
     void rebuildOrder() const;
+    // The child that a message names; null when gone or not a child.
+    OP_Node *messageChild(const MSG_Address &address) const;
+    // False for a message that is not an editing action of the group.
+    bool applyAction(MSG_Message *msg);
+    MSG_Message *applyQuery(MSG_Message *msg, bool &handled);
+    void deleteNode(OP_Node *node);
+    void restoreNode(MSG_Message *msg);
+    OP_Node *createNode(MSG_Message *msg);
+    OP_Node *replaceNode(MSG_Message *msg);
+    OP_Node *cloneNode(MSG_Message *msg);
+    // Re-feeds every input of every consumer that this group feeds through
+    // output k from (source, index).
+    bool refeedOutside(unsigned k, OP_Connections *source, unsigned index);
 
     // The children, sorted by name when walked.
     mutable OP_NodeChildren myOrder;

@@ -1,0 +1,300 @@
+// Editing a group through its messages: delete and restore, create with
+// its connections, clone, replace and exports, each one undo step.
+
+#include "COP_TestNodes.h"
+
+#include "COP_Network.h"
+#include "COP_Table.h"
+#include "MSG_Queue.h"
+#include "MSG_Undo.h"
+#include "OP_ActionExport.h"
+#include "OP_ActionTarget.h"
+#include "OP_ActionXY.h"
+#include "OP_Creator.h"
+#include "OP_Operator.h"
+#include "OP_QueryClone.h"
+#include "OP_QueryCreate.h"
+#include "OP_QueryReplace.h"
+#include "OP_ReturnTarget.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+OP_Node *
+makeSource(const char *name, OP_Node *parent, OP_Operator *op)
+{
+    return new COP_TestSource(name, parent, op);
+}
+
+OP_Node *
+makeFilter(const char *name, OP_Node *parent, OP_Operator *op)
+{
+    return new COP_TestFilter(name, parent, op);
+}
+
+class COPNetworkEdit : public COP_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        COP_Fixture::SetUp();
+        COP_Table *table = COP_Table::get();
+        table->add(new OP_Creator(&makeSource,
+                                  new OP_Operator("source", "Source", nullptr, nullptr, "", 0,
+                                                  0, 1, 1, 0),
+                                  nullptr));
+        table->add(new OP_Creator(&makeFilter,
+                                  new OP_Operator("filter", "Filter", nullptr, nullptr, "", 0,
+                                                  4, 1, 1, 0),
+                                  nullptr));
+        project.reset(new COP_Network("proj", nullptr, table->find("group")->getOperator()));
+    }
+    void TearDown() override
+    {
+        project.reset();
+        COP_Fixture::TearDown();
+    }
+    OP_Node *make(COP_Network *net, const char *type, const char *name, OP_Node *in = nullptr)
+    {
+        OP_Node *node = net->createChild(type, name);
+        EXPECT_NE(node, nullptr);
+        if (in)
+        {
+            EXPECT_TRUE(node->setInput(0, in, 0));
+        }
+        return node;
+    }
+    // Sends the message to the network; the address of the node a query
+    // made, or 0.
+    MSG_Address send(COP_Network *net, MSG_Message *msg)
+    {
+        std::unique_ptr<MSG_Message> owned(msg);
+        std::unique_ptr<MSG_Message> reply(net->handleMessage(msg));
+        auto *r = dynamic_cast<OP_ReturnTarget *>(reply.get());
+        return r ? r->getAddress() : MSG_Address();
+    }
+    void deleteNode(COP_Network *net, OP_Node *node)
+    {
+        send(net, new OP_ActionTarget(MSG_Address(), OP_ACTION_DELETE, node->getAddress()));
+    }
+    static std::string in0(const OP_Node *node)
+    {
+        const OP_Node *source = node ? node->getInputNode(0) : nullptr;
+        return source ? source->getName().buffer() : "-";
+    }
+    int blocks() const { return MSG_Undo::get()->getNumUndoBlocks(); }
+    std::string lastUndo() const
+    {
+        UT_CharString name;
+        MSG_Undo::get()->getUndoName(name);
+        return name.buffer() ? name.buffer() : "";
+    }
+
+    std::unique_ptr<COP_Network> project;
+};
+
+} // namespace
+
+TEST_F(COPNetworkEdit, DeleteRestoreAndTheOldAddress)
+{
+    OP_Node *a = make(project.get(), "source", "A");
+    OP_Node *x = make(project.get(), "filter", "X", a);
+    OP_Node *b = make(project.get(), "filter", "B", x);
+    x->setXY(4.0f, 5.0f);
+    const MSG_Address old = x->getAddress();
+    int before = blocks();
+
+    deleteNode(project.get(), x);
+    EXPECT_EQ(project->findChild("X"), nullptr);
+    EXPECT_EQ(in0(b), "A");
+    EXPECT_EQ(blocks(), before + 1);
+    EXPECT_EQ(lastUndo(), "node delete");
+
+    MSG_Undo::get()->undo();
+    OP_Node *back = project->findChild("X");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in0(back), "A");
+    EXPECT_EQ(in0(b), "X");
+    EXPECT_EQ(back->getX(), 4.0f);
+    // A message to the deleted node's address reaches the restored node.
+    auto *move = new OP_ActionXY(MSG_Address(), OP_ACTION_NODE_MOVE, 7, 8);
+    move->addTarget(old);
+    MSG_Queue::sendToTargets(move);
+    EXPECT_EQ(back->getX(), 7.0f);
+    EXPECT_EQ(back->getY(), 8.0f);
+
+    // A gone node, or one that is not a child of the receiving group,
+    // changes nothing and records nothing.
+    COP_Network *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+    OP_Node *inner = make(g, "filter", "inner");
+    before = blocks();
+    deleteNode(project.get(), inner);
+    send(project.get(),
+         new OP_ActionTarget(MSG_Address(), OP_ACTION_DELETE, MSG_Address(987654)));
+    EXPECT_EQ(g->findChild("inner"), inner);
+    EXPECT_EQ(blocks(), before);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPNetworkEdit, DeleteBehindAnExportedOutput)
+{
+    // Inside: A -> X, X's output is the group's output 0, read by C outside.
+    COP_Network *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+    OP_Node *a = make(g, "source", "A");
+    OP_Node *x = make(g, "filter", "X", a);
+    ASSERT_TRUE(x->exportOutput(0, true));
+    OP_Node *c = make(project.get(), "filter", "C", g);
+    EXPECT_EQ(c->getInput(0), g);
+
+    // The group's output now stands for A's output.
+    deleteNode(g, x);
+    ASSERT_EQ(g->getNumOutputs(), 1u);
+    EXPECT_STREQ(g->getOutputLabel(0), "A - Output Image");
+    EXPECT_EQ(c->getInput(0), g);
+    EXPECT_EQ(c->getInputOutputIndex(0), 0u);
+
+    // Through an exported input: S outside feeds Y, whose output is read
+    // outside by D. Deleting Y feeds D from S directly.
+    OP_Node *s = make(project.get(), "source", "S");
+    OP_Node *y = make(g, "filter", "Y");
+    ASSERT_TRUE(y->exportInput(0, true));
+    ASSERT_TRUE(g->setInput(0, s, 0));
+    ASSERT_TRUE(y->exportOutput(0, true));
+    unsigned out = 0;
+    ASSERT_TRUE(g->findExportedOutput(y, 0, out));
+    OP_Node *d = project->createChild("filter", "D");
+    ASSERT_TRUE(d->setInput(0, g, out));
+    EXPECT_EQ(in0(y), "S");
+    deleteNode(g, y);
+    EXPECT_EQ(in0(d), "S");
+    EXPECT_EQ(g->getNumInputs(), 0u);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPNetworkEdit, CreateWithTheBranchFlag)
+{
+    for (bool branch : {false, true})
+    {
+        SCOPED_TRACE(branch);
+        project.reset(
+            new COP_Network("proj", nullptr, COP_Table::get()->find("group")->getOperator()));
+        OP_Node *a = make(project.get(), "source", "A");
+        OP_Node *b = make(project.get(), "filter", "B", a);
+        OP_Node *c = make(project.get(), "filter", "C", a);
+        int before = blocks();
+        auto *q = new OP_QueryCreate(MSG_Address(), OP_QUERY_CREATE);
+        q->setNodeType("filter");
+        q->setNodeName("N");
+        q->setOutputNode(a->getAddress());
+        q->setOutputIndex(0);
+        q->setBranch(branch);
+        MSG_Address made = send(project.get(), q);
+        OP_Node *n = project->findChild("N");
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(made, n->getAddress());
+        EXPECT_EQ(in0(n), "A");
+        EXPECT_EQ(in0(b), branch ? "A" : "N");
+        EXPECT_EQ(in0(c), branch ? "A" : "N");
+        EXPECT_EQ(blocks(), before + 1);
+        EXPECT_EQ(lastUndo(), "new node");
+        MSG_Undo::get()->undo();
+        EXPECT_EQ(project->findChild("N"), nullptr);
+        EXPECT_EQ(in0(b), "A");
+        EXPECT_EQ(in0(c), "A");
+    }
+
+    // With a downstream node: it reads the new node.
+    OP_Node *a = project->findChild("A");
+    OP_Node *b = project->findChild("B");
+    auto *q = new OP_QueryCreate(MSG_Address(), OP_QUERY_CREATE);
+    q->setNodeType("filter");
+    q->setOutputNode(a->getAddress());
+    q->setInputNode(b->getAddress());
+    q->setInputIndex(0);
+    ASSERT_NE(send(project.get(), q), MSG_Address());
+    EXPECT_EQ(in0(b), "filter1");
+    EXPECT_EQ(in0(project->findChild("filter1")), "A");
+    // An unknown type gets no reply.
+    q = new OP_QueryCreate(MSG_Address(), OP_QUERY_CREATE);
+    q->setNodeType("nothing");
+    EXPECT_EQ(send(project.get(), q), MSG_Address());
+    EXPECT_EQ(errors(), "Unknown node type 'nothing'");
+}
+
+TEST_F(COPNetworkEdit, CloneAndReplace)
+{
+    OP_Node *a = make(project.get(), "source", "A");
+    OP_Node *blur = make(project.get(), "filter", "blur", a);
+    OP_Node *b = make(project.get(), "filter", "B", blur);
+    blur->setXY(2.0f, 3.0f);
+
+    auto *q = new OP_QueryClone(MSG_Address(), OP_QUERY_CLONE);
+    q->setNode(blur->getAddress());
+    ASSERT_NE(send(project.get(), q), MSG_Address());
+    OP_Node *copy = project->findChild("blur1");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getX(), 2.0f);
+    EXPECT_EQ(copy->getY(), 4.0f);
+    EXPECT_EQ(in0(copy), "A");
+    EXPECT_EQ(lastUndo(), "clone node");
+    // Groups are not cloned.
+    OP_Node *g = project->createChild("group", "g");
+    q = new OP_QueryClone(MSG_Address(), OP_QUERY_CLONE);
+    q->setNode(g->getAddress());
+    EXPECT_EQ(send(project.get(), q), MSG_Address());
+
+    // Replace keeps the place and the links.
+    auto *r = new OP_QueryReplace(MSG_Address(), OP_QUERY_REPLACE);
+    r->setNode(blur->getAddress());
+    r->setNodeType("filter");
+    r->setNodeName("soft");
+    ASSERT_NE(send(project.get(), r), MSG_Address());
+    OP_Node *soft = project->findChild("soft");
+    ASSERT_NE(soft, nullptr);
+    EXPECT_EQ(project->findChild("blur"), nullptr);
+    EXPECT_EQ(soft->getX(), 2.0f);
+    EXPECT_EQ(soft->getY(), 3.0f);
+    EXPECT_EQ(in0(soft), "A");
+    EXPECT_EQ(in0(b), "soft");
+    EXPECT_EQ(lastUndo(), "node replace");
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(project->findChild("soft"), nullptr);
+    ASSERT_NE(project->findChild("blur"), nullptr);
+    EXPECT_EQ(in0(b), "blur");
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPNetworkEdit, ExportsRecordTheirInverse)
+{
+    COP_Network *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+    OP_Node *f = make(g, "filter", "f");
+    int before = blocks();
+    // Index 2 is beyond the inputs: one input is added for it.
+    send(g, new OP_ActionExport(MSG_Address(), OP_ACTION_EXPORT_INPUT, f->getAddress(), 0,
+                                true));
+    EXPECT_EQ(g->getNumInputs(), 1u);
+    EXPECT_EQ(blocks(), before + 1);
+    EXPECT_EQ(lastUndo(), "export input");
+    // The state it already has records nothing.
+    send(g, new OP_ActionExport(MSG_Address(), OP_ACTION_EXPORT_INPUT, f->getAddress(), 0,
+                                true));
+    EXPECT_EQ(blocks(), before + 1);
+    send(g, new OP_ActionExport(MSG_Address(), OP_ACTION_EXPORT_OUTPUT, f->getAddress(), 0,
+                                true));
+    EXPECT_EQ(g->getNumOutputs(), 1u);
+    EXPECT_EQ(lastUndo(), "export output");
+    send(g, new OP_ActionExport(MSG_Address(), OP_ACTION_EXPORT_OUTPUT, f->getAddress(), 0,
+                                true));
+    EXPECT_EQ(blocks(), before + 2);
+
+    EXPECT_EQ(errors(), "");
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(g->getNumOutputs(), 0u);
+    EXPECT_EQ(errors(), "");
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(g->getNumInputs(), 0u);
+    EXPECT_FALSE(f->isInputExported(0));
+    EXPECT_EQ(errors(), "");
+}
