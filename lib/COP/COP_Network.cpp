@@ -1,6 +1,8 @@
 #include "COP_Network.h"
 
+#include "COP_ActionNode.h"
 #include "COP_Error.h"
+#include "COP_QuerySelection.h"
 #include "COP_Reader.h"
 #include "FRD_Reader.h"
 #include "MSG_Queue.h"
@@ -727,6 +729,23 @@ COP_Network::messageChild(const MSG_Address &address) const
 MSG_Message *
 COP_Network::handleMessage(MSG_Message *msg)
 {
+    if (auto *a = dynamic_cast<COP_Action *>(msg))
+    {
+        auto *node = dynamic_cast<COP_ActionNode *>(msg);
+        if (a->getType() == COP_Action::EXPLODE_SUBNET && node)
+            explodeGroup(node->getNode());
+        return nullptr;
+    }
+    if (auto *q = dynamic_cast<COP_Query *>(msg))
+    {
+        auto *select = dynamic_cast<COP_QuerySelection *>(msg);
+        OP_Node *made = nullptr;
+        if (q->getType() == COP_Query::CREATE_SUBNET && select)
+            made = groupSelection(select->getSelection());
+        return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS,
+                                          made->getAddress())
+                    : nullptr;
+    }
     if (dynamic_cast<OP_Action *>(msg) && applyAction(msg))
         return nullptr;
     if (dynamic_cast<OP_Query *>(msg))
@@ -1160,6 +1179,230 @@ COP_Network::cloneNode(MSG_Message *msg)
             node->setInput(i, source, output);
     }
     return node;
+}
+
+// ---------------------------------------------------------------- grouping
+
+OP_Node *
+COP_Network::groupSelection(const OP_Selection &selection)
+{
+    auto *group = dynamic_cast<COP_Network *>(createChild("group", nullptr, 0u));
+    if (group)
+        group->groupNodes(selection);
+    return group;
+}
+
+void
+COP_Network::explodeGroup(const MSG_Address &address)
+{
+    OP_Node *node = messageChild(address);
+    auto *group = dynamic_cast<COP_Network *>(node);
+    if (!group || !group->isGroup())
+        return;
+    group->ungroupNodes();
+    UndoDisabled off;
+    removeChild(group);
+    group->notifyDeleted();
+    delete group;
+}
+
+bool
+COP_Network::canGroupSelection(const OP_Selection *selection)
+{
+    if (!selection)
+        return true;
+    std::vector<OP_Node *> chosen;
+    for (const MSG_Address &address : selection->getAddresses())
+        if (OP_Node *node = OP_Node::lookup(address))
+            chosen.push_back(node);
+    auto selected = [&](const OP_Connections *node) {
+        return node && selection->contains(node->getAddress());
+    };
+    for (OP_Node *r : chosen)
+        for (unsigned a = 0; a < r->getNumOutputs(); ++a)
+        {
+            OP_NodeList consumers;
+            if (const OP_NodeList *list = r->getOutputList(a))
+                consumers = *list;
+            if (r->isOutputExported(a))
+                if (const OP_NodeList *list = r->getExportedOutputNodes(a))
+                    consumers.insert(consumers.end(), list->begin(), list->end());
+            for (OP_Connections *d : consumers)
+            {
+                if (!d || selected(d))
+                    continue;
+                for (OP_Node *s : chosen)
+                    if (d->reaches(s))
+                        return false;
+            }
+        }
+    return true;
+}
+
+bool
+COP_Network::groupNodes(const OP_Selection &selection)
+{
+    if (selection.getAddresses().empty())
+        return true;
+    auto *parent = dynamic_cast<COP_Network *>(getParent());
+    if (!parent)
+        return false;
+    {
+        UndoBlock block("group nodes");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(parent->getAddress(),
+                          new COP_ActionNode(parent->getAddress(), COP_Action::EXPLODE_SUBNET,
+                                             getAddress()));
+    }
+    UndoDisabled off;
+    for (const MSG_Address &address : selection.getAddresses())
+    {
+        OP_Node *r = OP_Node::lookup(address);
+        if (!r || r == this || !parent->isChild(r))
+            continue;
+        addChild(r);
+
+        for (unsigned a = 0; a < r->getNumInputs(); ++a)
+        {
+            int k = findEntry(parent->myExportedInputs, r, a);
+            if (k >= 0)
+            {
+                // The parent's input keeps feeding r, now through this group.
+                unsigned n = getNumInputs();
+                parent->myExportedInputs[size_t(k)] = Entry(this, n);
+                updateExportedInput(r, a);
+                exportInput(n, true);
+                continue;
+            }
+            if (r->isInputExported(a))
+                continue;
+            unsigned output = 0;
+            OP_Node *source = r->getInputNode(a, output);
+            if (!source || selection.contains(source->getAddress()))
+                continue;
+            unsigned n = getNumInputs();
+            r->exportInput(a, true);
+            if (n < getNumInputs())
+                setInput(n, source, output);
+        }
+
+        for (unsigned a = 0; a < r->getNumOutputs(); ++a)
+        {
+            unsigned b = getNumOutputs();
+            int k = findEntry(parent->myExportedOutputs, r, a);
+            if (k >= 0)
+            {
+                parent->myExportedOutputs[size_t(k)] = Entry(this, b);
+                updateExportedOutput(r, a);
+                exportOutput(b, true);
+            }
+            const OP_NodeList *list = r->getOutputList(a);
+            OP_NodeList consumers = list ? *list : OP_NodeList();
+            for (size_t j = consumers.size(); j-- > 0;)
+            {
+                OP_Connections *d = consumers[j];
+                if (!d || selection.contains(d->getAddress()))
+                    continue;
+                if (getNumOutputs() == b)
+                    r->exportOutput(a, true);
+                if (getNumOutputs() == b)
+                    break;
+                for (unsigned i = 0; i < d->getNumInputs(); ++i)
+                    if (!d->isInputExported(i) && d->getInput(i) == r &&
+                        d->getInputOutputIndex(i) == a)
+                        d->setInput(i, this, b);
+            }
+        }
+        parent->removeChild(r);
+    }
+    return true;
+}
+
+bool
+COP_Network::ungroupNodes()
+{
+    auto *parent = dynamic_cast<COP_Network *>(getParent());
+    if (!parent)
+        return false;
+    // The parent's ports that stand for this group's ports stand for the
+    // children behind them from now on.
+    std::vector<Entry> takenIn, takenOut;
+    for (Entry &e : parent->myExportedInputs)
+        if (e.first == this && e.second < myExportedInputs.size())
+        {
+            e = myExportedInputs[e.second];
+            takenIn.push_back(e);
+        }
+    for (Entry &e : parent->myExportedOutputs)
+        if (e.first == this && e.second < myExportedOutputs.size())
+        {
+            e = myExportedOutputs[e.second];
+            takenOut.push_back(e);
+        }
+    auto taken = [](const std::vector<Entry> &list, OP_Node *c, unsigned a) {
+        return findEntry(list, c, a) >= 0;
+    };
+
+    OP_Selection moved;
+    {
+        UndoDisabled off;
+        while (!myOrder.empty())
+        {
+            rebuildOrder();
+            OP_Node *c = myOrder.front();
+            if (!dynamic_cast<COP_Node *>(c))
+                break;
+            for (unsigned a = 0; a < c->getNumInputs(); ++a)
+            {
+                int k = c->isInputExported(a) ? findEntry(myExportedInputs, c, a) : -1;
+                if (k < 0)
+                    continue;
+                if (taken(takenIn, c, a))
+                {
+                    myExportedInputs.erase(myExportedInputs.begin() + k);
+                    removeInput(unsigned(k));
+                    continue;
+                }
+                unsigned output = 0;
+                OP_Node *source = getInputNode(unsigned(k), output);
+                c->exportInput(a, false);
+                if (dynamic_cast<COP_Node *>(source))
+                    c->setInput(a, source, output);
+            }
+            for (unsigned a = 0; a < c->getNumOutputs(); ++a)
+            {
+                unsigned k = 0;
+                if (!c->isOutputExported(a) || !findExportedOutput(c, a, k))
+                    continue;
+                const OP_NodeList *list = getOutputList(k);
+                OP_NodeList consumers = list ? *list : OP_NodeList();
+                for (size_t n = consumers.size(); n-- > 0;)
+                {
+                    OP_Connections *d = consumers[n];
+                    for (unsigned i = 0; d && i < d->getNumInputs(); ++i)
+                        if (!d->isInputExported(i) && d->getInput(i) == this &&
+                            d->getInputOutputIndex(i) == k)
+                            d->setInput(i, c, a);
+                }
+                if (taken(takenOut, c, a))
+                {
+                    myExportedOutputs.erase(myExportedOutputs.begin() + long(k));
+                    removeOutput(k);
+                }
+                else
+                    c->exportOutput(a, false);
+            }
+            removeChild(c);
+            parent->addChild(c);
+            moved.add(c->getAddress());
+        }
+    }
+    UndoBlock block("un-group nodes");
+    if (MSG_Undo *undo = MSG_Undo::get())
+        undo->addUndo(parent->getAddress(),
+                      new COP_QuerySelection(parent->getAddress(), COP_Query::CREATE_SUBNET,
+                                             moved));
+    return true;
 }
 
 // ---------------------------------------------------------------- text

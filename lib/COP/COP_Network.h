@@ -9,6 +9,7 @@
 
 class OP_CreatorTable;
 class OP_Operator;
+class OP_Selection;
 
 // The image node that holds other nodes: the "group" node type, also every
 // project's top network. It owns its children under unique names,
@@ -94,6 +95,16 @@ public:
     bool transferOutputs(OP_Node *old, OP_Node *source);
     bool transferInputs(OP_Node *old, OP_Node *node);
 
+    // Grouping: false when grouping the selected nodes would make a loop
+    // (an outside node fed by the selection feeds the selection); true for
+    // none. groupNodes moves the selected children of the parent into this
+    // new group, with ports for the connections that cross its border;
+    // ungroupNodes moves every child into the parent. False without a
+    // parent network. Each records the other as its undo.
+    static bool canGroupSelection(const OP_Selection *selection);
+    bool groupNodes(const OP_Selection &selection);
+    bool ungroupNodes();
+
     // The type's operator, made once and owned by the image node table.
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
@@ -113,6 +124,8 @@ private:
     bool applyAction(MSG_Message *msg);
     MSG_Message *applyQuery(MSG_Message *msg, bool &handled);
     void deleteNode(OP_Node *node);
+    OP_Node *groupSelection(const OP_Selection &selection);
+    void explodeGroup(const MSG_Address &address);
     void restoreNode(MSG_Message *msg);
     OP_Node *createNode(MSG_Message *msg);
     OP_Node *replaceNode(MSG_Message *msg);

@@ -3,7 +3,10 @@
 
 #include "COP_TestNodes.h"
 
+#include "COP_ActionNode.h"
 #include "COP_Network.h"
+#include "COP_QuerySelection.h"
+#include "OP_Selection.h"
 #include "COP_Table.h"
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
@@ -48,6 +51,10 @@ protected:
         table->add(new OP_Creator(&makeFilter,
                                   new OP_Operator("filter", "Filter", nullptr, nullptr, "", 0,
                                                   4, 1, 1, 0),
+                                  nullptr));
+        table->add(new OP_Creator(&makeSource,
+                                  new OP_Operator("split", "Split", nullptr, nullptr, "", 0, 0,
+                                                  1, 2, 0),
                                   nullptr));
         project.reset(new COP_Network("proj", nullptr, table->find("group")->getOperator()));
     }
@@ -296,5 +303,162 @@ TEST_F(COPNetworkEdit, ExportsRecordTheirInverse)
     MSG_Undo::get()->undo();
     EXPECT_EQ(g->getNumInputs(), 0u);
     EXPECT_FALSE(f->isInputExported(0));
+    EXPECT_EQ(errors(), "");
+}
+
+namespace {
+
+class COPNetworkGroup : public COPNetworkEdit
+{
+protected:
+    // Groups the named children of the network; the new group.
+    COP_Network *group(COP_Network *net, std::initializer_list<OP_Node *> nodes)
+    {
+        OP_Selection selection;
+        for (OP_Node *node : nodes)
+            selection.add(node->getAddress());
+        MSG_Address made =
+            send(net, new COP_QuerySelection(MSG_Address(), COP_Query::CREATE_SUBNET, selection));
+        return dynamic_cast<COP_Network *>(OP_Node::lookup(made));
+    }
+};
+
+} // namespace
+
+TEST_F(COPNetworkGroup, OneNodeOutOfAChain)
+{
+    OP_Node *a = make(project.get(), "source", "A");
+    OP_Node *b = make(project.get(), "filter", "B", a);
+    OP_Node *c = make(project.get(), "filter", "C", b);
+    OP_Selection ac;
+    ac.add(a->getAddress());
+    ac.add(c->getAddress());
+    EXPECT_FALSE(COP_Network::canGroupSelection(&ac));
+    OP_Selection only;
+    only.add(b->getAddress());
+    EXPECT_TRUE(COP_Network::canGroupSelection(&only));
+    EXPECT_TRUE(COP_Network::canGroupSelection(nullptr));
+
+    COP_Network *g = group(project.get(), {b});
+    ASSERT_NE(g, nullptr);
+    EXPECT_STREQ(g->getName().buffer(), "group1");
+    EXPECT_EQ(b->getParent(), g);
+    EXPECT_EQ(project->findChild("B"), nullptr);
+    EXPECT_EQ(g->getNumInputs(), 1u);
+    EXPECT_EQ(g->getNumOutputs(), 1u);
+    EXPECT_EQ(in0(g), "A");
+    EXPECT_EQ(in0(b), "A");
+    EXPECT_EQ(c->getInput(0), g);
+    EXPECT_EQ(lastUndo(), "group nodes");
+
+    // Undo explodes it back into A -> B -> C.
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(project->findChild("group1"), nullptr);
+    EXPECT_EQ(project->findChild("B"), b);
+    EXPECT_EQ(b->getParent(), project.get());
+    EXPECT_EQ(in0(b), "A");
+    EXPECT_EQ(in0(c), "B");
+    EXPECT_FALSE(b->isInputExported(0));
+    EXPECT_FALSE(b->isOutputExported(0));
+    // Redo groups it again.
+    MSG_Undo::get()->redo();
+    auto *again = dynamic_cast<COP_Network *>(b->getParent());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, project.get());
+    EXPECT_EQ(c->getInput(0), again);
+    EXPECT_EQ(in0(b), "A");
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPNetworkGroup, SharedSourcesAndConsumers)
+{
+    // A feeds both inputs of M; M is read by C and D; X feeds Y inside the
+    // selection.
+    OP_Node *a = make(project.get(), "source", "A");
+    OP_Node *m = make(project.get(), "filter", "M", a);
+    ASSERT_TRUE(m->setInput(1, a, 0));
+    OP_Node *c = make(project.get(), "filter", "C", m);
+    OP_Node *d = make(project.get(), "filter", "D", m);
+    OP_Node *x = make(project.get(), "source", "X");
+    OP_Node *y = make(project.get(), "filter", "Y", x);
+
+    COP_Network *g = group(project.get(), {m, x, y});
+    ASSERT_NE(g, nullptr);
+    // Two inputs, both fed by A; one output feeding C and D; X -> Y stays
+    // inside with no port.
+    ASSERT_EQ(g->getNumInputs(), 2u);
+    EXPECT_EQ(g->getInputNode(0), a);
+    EXPECT_EQ(g->getInputNode(1), a);
+    ASSERT_EQ(g->getNumOutputs(), 1u);
+    EXPECT_EQ(c->getInput(0), g);
+    EXPECT_EQ(d->getInput(0), g);
+    EXPECT_EQ(in0(y), "X");
+    EXPECT_FALSE(y->isInputExported(0));
+
+    // A node fed through output 1 keeps reading output 1 through the group
+    // and after it.
+    OP_Node *z = make(project.get(), "split", "Z");
+    ASSERT_TRUE(z->ensureOutput(1));
+    OP_Node *w = make(project.get(), "filter", "W");
+    ASSERT_TRUE(w->setInput(0, z, 1));
+    COP_Network *h = group(project.get(), {w});
+    ASSERT_NE(h, nullptr);
+    unsigned output = 9;
+    EXPECT_EQ(h->getInputNode(0, output), z);
+    EXPECT_EQ(output, 1u);
+    send(project.get(), new COP_ActionNode(MSG_Address(), COP_Action::EXPLODE_SUBNET,
+                                           h->getAddress()));
+    EXPECT_EQ(w->getInputNode(0, output), z);
+    EXPECT_EQ(output, 1u);
+
+    // Explode by message: every node back, wired directly.
+    send(project.get(), new COP_ActionNode(MSG_Address(), COP_Action::EXPLODE_SUBNET,
+                                           g->getAddress()));
+    EXPECT_EQ(project->findChild("group1"), nullptr);
+    EXPECT_EQ(m->getInputNode(0), a);
+    EXPECT_EQ(m->getInputNode(1), a);
+    EXPECT_EQ(in0(c), "M");
+    EXPECT_EQ(in0(d), "M");
+    // Its undo groups the same nodes again.
+    EXPECT_EQ(lastUndo(), "un-group nodes");
+    MSG_Undo::get()->undo();
+    auto *again = dynamic_cast<COP_Network *>(m->getParent());
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, project.get());
+    EXPECT_EQ(x->getParent(), again);
+    EXPECT_EQ(y->getParent(), again);
+    EXPECT_EQ(again->getNumInputs(), 2u);
+    EXPECT_EQ(c->getInput(0), again);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPNetworkGroup, InsideAGroupWithExportedPorts)
+{
+    // S outside feeds g's input 0, standing for F's input 0; F's output is
+    // g's output 0, read by C outside.
+    OP_Node *s = make(project.get(), "source", "S");
+    COP_Network *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+    OP_Node *f = make(g, "filter", "F");
+    ASSERT_TRUE(f->exportInput(0, true));
+    ASSERT_TRUE(f->exportOutput(0, true));
+    ASSERT_TRUE(g->setInput(0, s, 0));
+    OP_Node *c = make(project.get(), "filter", "C", g);
+
+    COP_Network *inner = group(g, {f});
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(f->getParent(), inner);
+    EXPECT_EQ(g->getNumInputs(), 1u);
+    EXPECT_EQ(g->getNumOutputs(), 1u);
+    EXPECT_EQ(in0(f), "S");
+    EXPECT_EQ(c->getInput(0), g);
+    EXPECT_STREQ(g->getOutputLabel(0), "group1 - F - Output Image");
+
+    // Un-grouping gives F back to g, still fed by S and read by C.
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(f->getParent(), g);
+    EXPECT_EQ(g->getNumInputs(), 1u);
+    EXPECT_EQ(g->getNumOutputs(), 1u);
+    EXPECT_EQ(in0(f), "S");
+    EXPECT_STREQ(g->getOutputLabel(0), "F - Output Image");
     EXPECT_EQ(errors(), "");
 }
