@@ -28,6 +28,9 @@
 #include "OP_NotifyInputOutput.h"
 #include "OP_NotifyTarget.h"
 #include "OP_Operator.h"
+#include "OP_QueryAddUnderlay.h"
+#include "OP_ActionSetUnderlay.h"
+#include "OP_Underlay.h"
 #include "OS_Stream.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -162,6 +165,8 @@ COP_Network::~COP_Network()
         child->notifyDeleted();
         delete child;
     }
+    while (!myUnderlays.empty())
+        removeUnderlay(myUnderlays.back()->getAddress());
 }
 
 // ---------------------------------------------------------------- type
@@ -249,7 +254,7 @@ bool
 COP_Network::makeUniqueChildName(const char *keep, UT_CharString &name)
 {
     bool changed = false;
-    while (findChild(name.buffer()))
+    while (findChild(name.buffer()) || findUnderlay(name.buffer()))
     {
         if (keep && name.compare(keep) == 0)
             break;
@@ -793,6 +798,24 @@ COP_Network::applyAction(MSG_Message *msg)
     case OP_ACTION_DELETE_UNDO:
         restoreNode(msg);
         return true;
+    case OP_ACTION_SET_UNDERLAY:
+        if (auto *a = dynamic_cast<OP_ActionSetUnderlay *>(msg))
+            setUnderlay(*a);
+        return true;
+    case OP_ACTION_REMOVE_UNDERLAY:
+    case OP_ACTION_LOWER_UNDERLAY:
+    case OP_ACTION_RAISE_UNDERLAY:
+        if (auto *a = dynamic_cast<OP_ActionTarget *>(msg))
+        {
+            int type = a->getType();
+            if (type == OP_ACTION_REMOVE_UNDERLAY)
+                removeUnderlay(a->getNode());
+            else if (type == OP_ACTION_LOWER_UNDERLAY)
+                lowerUnderlay(a->getNode());
+            else
+                raiseUnderlay(a->getNode());
+        }
+        return true;
     case OP_ACTION_CONNECT:
         if (auto *a = dynamic_cast<OP_ActionInputSet *>(msg))
             if (OP_Node *node = OP_Node::lookup(a->getNode()))
@@ -879,6 +902,12 @@ COP_Network::applyQuery(MSG_Message *msg, bool &handled)
                                       q->getOutput()))
                     return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_INPUT,
                                                         q->getInput());
+        return nullptr;
+    case OP_QUERY_ADD_UNDERLAY:
+        if (auto *q = dynamic_cast<OP_QueryAddUnderlay *>(msg))
+            if (OP_Underlay *underlay = addUnderlay(*q))
+                return new OP_ReturnTarget(getAddress(), OP_RETURN_UNDERLAY_ADDRESS,
+                                           underlay->getAddress());
         return nullptr;
     case OP_QUERY_ADD_OUTPUT:
         if (auto *q = dynamic_cast<OP_QueryInputOutput *>(msg))
@@ -1405,6 +1434,196 @@ COP_Network::ungroupNodes()
     return true;
 }
 
+// ---------------------------------------------------------------- underlays
+
+int
+COP_Network::underlayIndex(const MSG_Address &address) const
+{
+    for (size_t k = 0; k < myUnderlays.size(); ++k)
+        if (myUnderlays[k]->getAddress() == address)
+            return int(k);
+    return -1;
+}
+
+void
+COP_Network::notifyUnderlay(int code, const MSG_Address &address)
+{
+    interface().postToListeners(new OP_NotifyTarget(getAddress(), code, address));
+    setChanged();
+}
+
+OP_Underlay *
+COP_Network::getUnderlay(int k) const
+{
+    return k >= 0 && size_t(k) < myUnderlays.size() ? myUnderlays[size_t(k)].get() : nullptr;
+}
+
+OP_Underlay *
+COP_Network::findUnderlay(const char *name) const
+{
+    if (!name)
+        return nullptr;
+    for (const auto &underlay : myUnderlays)
+        if (underlay->getName().compare(name) == 0)
+            return underlay.get();
+    return nullptr;
+}
+
+OP_Underlay *
+COP_Network::findUnderlayByPath(const char *path) const
+{
+    std::string text(path ? path : "");
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t slash = text.find('/', start);
+        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
+                                                                         : slash - start);
+        if (!part.empty())
+            parts.push_back(part);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    const COP_Network *at = this;
+    for (size_t k = 0; k + 1 < parts.size(); ++k)
+    {
+        at = dynamic_cast<const COP_Network *>(at->findChild(parts[k].c_str()));
+        if (!at)
+            return nullptr;
+    }
+    return parts.empty() ? nullptr : at->findUnderlay(parts.back().c_str());
+}
+
+OP_Underlay *
+COP_Network::addUnderlay(const OP_QueryAddUnderlay &query)
+{
+    UT_CharString name(query.hasName() && !query.getName().isEmpty() ? query.getName().buffer()
+                                                                     : "underlay1");
+    makeUniqueChildName("", name);
+    std::unique_ptr<OP_Underlay> made(new OP_Underlay(name.buffer()));
+    if (query.hasText())
+        made->setText(query.getText().buffer());
+    if (query.hasSize())
+        made->setSize(query.getWidth(), query.getHeight());
+    if (query.hasOffset())
+        made->setXY(query.getXOffset(), query.getYOffset());
+    if (query.hasColorIndex())
+        made->setColorIndex(int(query.getColorIndex()));
+    // A stacking index beyond the count puts it on top.
+    size_t at = myUnderlays.size();
+    if (query.hasStackingIndex() && query.getStackingIndex() < at)
+        at = query.getStackingIndex();
+    OP_Underlay *underlay = made.get();
+    myUnderlays.insert(myUnderlays.begin() + long(at), std::move(made));
+    {
+        UndoBlock block("new underlay");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(),
+                          new OP_ActionTarget(getAddress(), OP_ACTION_REMOVE_UNDERLAY,
+                                              underlay->getAddress()));
+    }
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_ADDED, underlay->getAddress());
+    return underlay;
+}
+
+bool
+COP_Network::removeUnderlay(const MSG_Address &address)
+{
+    int k = underlayIndex(address);
+    if (k < 0)
+        return false;
+    const OP_Underlay &u = *myUnderlays[size_t(k)];
+    auto *inverse = new OP_QueryAddUnderlay(getAddress(), OP_QUERY_ADD_UNDERLAY);
+    inverse->setName(u.getName().buffer());
+    inverse->setText(u.getText().buffer() ? u.getText().buffer() : "");
+    inverse->setSize(u.getWidth(), u.getHeight());
+    inverse->setOffset(u.getX(), u.getY());
+    inverse->setColorIndex(unsigned(u.getColorIndex()));
+    inverse->setStackingIndex(unsigned(k));
+    {
+        UndoBlock block("remove underlay");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), inverse);
+        else
+            delete inverse;
+    }
+    MSG_Address gone = address;
+    myUnderlays.erase(myUnderlays.begin() + k);
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_REMOVED, gone);
+    return true;
+}
+
+bool
+COP_Network::setUnderlay(const OP_ActionSetUnderlay &action)
+{
+    int k = underlayIndex(action.getNode());
+    if (k < 0)
+        return false;
+    OP_Underlay &u = *myUnderlays[size_t(k)];
+    auto *inverse = new OP_ActionSetUnderlay(getAddress(), OP_ACTION_SET_UNDERLAY, u.getAddress());
+    if (action.hasText())
+        inverse->setText(u.getText().buffer() ? u.getText().buffer() : "");
+    if (action.hasSize())
+        inverse->setSize(u.getWidth(), u.getHeight());
+    if (action.hasOffset())
+        inverse->setOffset(u.getX(), u.getY());
+    if (action.hasColorIndex())
+        inverse->setColorIndex(unsigned(u.getColorIndex()));
+    {
+        UndoBlock block("underlay move");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), inverse);
+        else
+            delete inverse;
+    }
+    if (action.hasText())
+        u.setText(action.getText().buffer() ? action.getText().buffer() : "");
+    if (action.hasSize())
+        u.setSize(action.getWidth(), action.getHeight());
+    if (action.hasOffset())
+        u.setXY(action.getXOffset(), action.getYOffset());
+    if (action.hasColorIndex())
+        u.setColorIndex(int(action.getColorIndex()));
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_CHANGED, u.getAddress());
+    return true;
+}
+
+bool
+COP_Network::lowerUnderlay(const MSG_Address &address)
+{
+    int k = underlayIndex(address);
+    if (k <= 0)
+        return false;
+    {
+        UndoBlock block("lower underlay");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(),
+                                                            OP_ACTION_RAISE_UNDERLAY, address));
+    }
+    std::swap(myUnderlays[size_t(k)], myUnderlays[size_t(k - 1)]);
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_LOWERED, address);
+    return true;
+}
+
+bool
+COP_Network::raiseUnderlay(const MSG_Address &address)
+{
+    int k = underlayIndex(address);
+    if (k < 0 || size_t(k) + 1 >= myUnderlays.size())
+        return false;
+    {
+        UndoBlock block("raise underlay");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(),
+                                                            OP_ACTION_LOWER_UNDERLAY, address));
+    }
+    std::swap(myUnderlays[size_t(k)], myUnderlays[size_t(k + 1)]);
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_RAISED, address);
+    return true;
+}
+
 // ---------------------------------------------------------------- text
 
 bool
@@ -1419,5 +1638,34 @@ COP_Network::saveBlockTail(int indent, OS_Stream &os)
         if (e.first)
             os.indent(indent) << "output " << UTquoteString(quoted, e.first->getName().buffer())
                               << " " << std::to_string(e.second).c_str() << ";\n";
+    return os.getError() == nullptr;
+}
+
+bool
+COP_Network::saveChildrenGUI(int indent, OS_Stream &os)
+{
+    bool braces = getParent() != nullptr;
+    if (braces)
+        os.indent(indent) << "{\n";
+    int level = braces ? indent + 1 : indent;
+    if (!myUnderlays.empty())
+    {
+        UT_CharString quoted;
+        os.indent(level) << "// Underlays\n";
+        for (const auto &u : myUnderlays)
+        {
+            os.indent(level) << "underlay: " << UTquoteString(quoted, u->getText().buffer());
+            os << " " << UTfloatToText(u->getX()) << "," << UTfloatToText(u->getY());
+            os << " " << UTfloatToText(u->getWidth()) << ","
+               << UTfloatToText(u->getHeight());
+            os << " " << std::to_string(unsigned(u->getColorIndex())).c_str() << ";\n";
+        }
+        os << "\n";
+    }
+    bool ok = os.getError() == nullptr;
+    for (auto it = beginChildren(); ok && it != endChildren(); ++it)
+        ok = (*it)->saveGUI(level, os);
+    if (braces && ok)
+        os.indent(indent) << "}\n";
     return os.getError() == nullptr;
 }

@@ -4,11 +4,15 @@
 #include "COP_Node.h"
 #include "UT_CharString.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 class OP_CreatorTable;
+class OP_ActionSetUnderlay;
 class OP_Operator;
+class OP_QueryAddUnderlay;
+class OP_Underlay;
 class OP_Selection;
 
 // The image node that holds other nodes: the "group" node type, also every
@@ -64,6 +68,25 @@ public:
     OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const override;
     OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const override;
     bool saveBlockTail(int indent, OS_Stream &os) override;
+    // The underlay lines, lowest first, then the children's entries; in
+    // braces unless this is the top network.
+    bool saveChildrenGUI(int indent, OS_Stream &os) override;
+
+    // Underlays, index 0 the lowest. A stacking index beyond the count
+    // puts the new one on top. Each change records its inverse in one undo
+    // block and notifies; an address that names none of this group's
+    // underlays, or a move past either end, changes and records nothing.
+    OP_Underlay *addUnderlay(const OP_QueryAddUnderlay &query);
+    bool removeUnderlay(const MSG_Address &address);
+    bool setUnderlay(const OP_ActionSetUnderlay &action);
+    bool lowerUnderlay(const MSG_Address &address);
+    bool raiseUnderlay(const MSG_Address &address);
+    int getNumUnderlays() const { return int(myUnderlays.size()); }
+    // Null beyond the count.
+    OP_Underlay *getUnderlay(int k) const;
+    OP_Underlay *findUnderlay(const char *name) const;
+    // "group/underlay" below this network.
+    OP_Underlay *findUnderlayByPath(const char *path) const;
 
     // True when the node is a child (a renamed child is still found).
     bool isChild(const OP_Node *node) const;
@@ -139,6 +162,10 @@ private:
     std::vector<Entry> myExportedInputs;
     std::vector<Entry> myExportedOutputs;
     mutable UT_CharString myLabel;
+    std::vector<std::unique_ptr<OP_Underlay>> myUnderlays;
+    // The position of the underlay of that address; -1 when none.
+    int underlayIndex(const MSG_Address &address) const;
+    void notifyUnderlay(int code, const MSG_Address &address);
 };
 
 #endif

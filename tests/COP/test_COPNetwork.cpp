@@ -292,8 +292,11 @@ TEST_F(COPNetwork, TextWrittenReadAndWrittenAgain)
                        "g = group( src )\n{\n  inner = filter( /* exported */ )\n  {\n  }\n\n"
                        "  input inner 0;\n  output inner 0;\n}\n\n"
                        "%% Node GUI\n"
+                       "underlay: \"top note\" 1,2 30,40 5;\n"
                        "src( 0,0 );\n"
-                       "g( 3,4 1,1.5 timeline )\n{\n  inner( 1,1 );\n}\n";
+                       "g( 3,4 1,1.5 timeline )\n{\n"
+                       "  underlay: low -1,-2 3,4 0;\n  underlay: \"high one\" 0,0 1,1 7;\n"
+                       "  inner( 1,1 );\n}\n";
     ASSERT_TRUE(read(text));
     EXPECT_EQ(errors(), "");
     auto *g = dynamic_cast<COP_Network *>(project->findChild("g"));
@@ -301,11 +304,21 @@ TEST_F(COPNetwork, TextWrittenReadAndWrittenAgain)
     EXPECT_EQ(g->getNumExportedInputs(), 1u);
     EXPECT_EQ(g->getNumExportedOutputs(), 1u);
     EXPECT_EQ(g->getInputNode(0), project->findChild("src"));
+    EXPECT_EQ(g->getNumUnderlays(), 2);
+    EXPECT_EQ(project->getNumUnderlays(), 1);
     const std::string first = write();
+    EXPECT_NE(first.find("%% Node GUI\n// Underlays\nunderlay: \"top note\" 1,2 30,40 5;\n\n"
+                         "g( "),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("{\n  // Underlays\n  underlay: low -1,-2 3,4 0;\n"
+                         "  underlay: \"high one\" 0,0 1,1 7;\n\n  inner("),
+              std::string::npos)
+        << first;
     EXPECT_NE(first.find("  inner = filter( /* exported */ )\n"), std::string::npos) << first;
     EXPECT_NE(first.find("  input inner 0;\n  output inner 0;\n"), std::string::npos) << first;
     // Image nodes size their tiles from their slots: size 1 is not written.
-    EXPECT_NE(first.find("g( 3,4 timeline )\n{\n  inner( 1,1 1,2 );\n}\n"),
+    EXPECT_NE(first.find("g( 3,4 timeline )\n{\n"),
               std::string::npos)
         << first;
 
@@ -313,4 +326,9 @@ TEST_F(COPNetwork, TextWrittenReadAndWrittenAgain)
     ASSERT_TRUE(read(first));
     EXPECT_EQ(errors(), "");
     EXPECT_EQ(write(), first);
+
+    // A group without underlays writes no underlay comment.
+    resetProject();
+    ASSERT_NE(project->createChild("group", "empty"), nullptr);
+    EXPECT_EQ(write().find("// Underlays"), std::string::npos);
 }

@@ -18,6 +18,9 @@
 #include "OP_QueryClone.h"
 #include "OP_QueryCreate.h"
 #include "OP_QueryReplace.h"
+#include "OP_QueryAddUnderlay.h"
+#include "OP_ActionSetUnderlay.h"
+#include "OP_Underlay.h"
 #include "OP_ReturnTarget.h"
 
 #include <memory>
@@ -461,4 +464,130 @@ TEST_F(COPNetworkGroup, InsideAGroupWithExportedPorts)
     EXPECT_EQ(in0(f), "S");
     EXPECT_STREQ(g->getOutputLabel(0), "F - Output Image");
     EXPECT_EQ(errors(), "");
+}
+
+namespace {
+
+class COPNetworkUnderlay : public COPNetworkEdit
+{
+protected:
+    OP_Underlay *add(const char *text, unsigned color, int stacking = -1)
+    {
+        auto *q = new OP_QueryAddUnderlay(MSG_Address(), OP_QUERY_ADD_UNDERLAY);
+        q->setText(text);
+        q->setOffset(1.0f, 2.0f);
+        q->setSize(3.0f, 4.0f);
+        q->setColorIndex(color);
+        if (stacking >= 0)
+            q->setStackingIndex(unsigned(stacking));
+        return OP_Underlay::lookup(send(project.get(), q));
+    }
+    std::string order() const
+    {
+        std::string out;
+        for (int k = 0; k < project->getNumUnderlays(); ++k)
+            out += (k ? " " : "") + std::string(project->getUnderlay(k)->getName().buffer());
+        return out;
+    }
+    void target(int code, OP_Underlay *u)
+    {
+        send(project.get(), new OP_ActionTarget(MSG_Address(), code, u->getAddress()));
+    }
+};
+
+} // namespace
+
+TEST_F(COPNetworkUnderlay, AddRemoveAndRestack)
+{
+    make(project.get(), "filter", "underlay1");
+    OP_Underlay *u2 = add("two", 2);
+    OP_Underlay *u3 = add("three", 3);
+    ASSERT_TRUE(u2 && u3);
+    EXPECT_EQ(order(), "underlay2 underlay3");
+    EXPECT_EQ(lastUndo(), "new underlay");
+    // A child's name is kept clear of the underlays' names too.
+    EXPECT_STREQ(project->createChild("filter", "underlay2")->getName().buffer(), "underlay4");
+    EXPECT_EQ(project->findUnderlay("underlay3"), u3);
+    EXPECT_EQ(project->findUnderlayByPath("/underlay3"), u3);
+
+    // Index 99 is clamped: on top. Index 1 goes in the middle.
+    OP_Underlay *top = add("top", 5, 99);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(order(), "underlay2 underlay3 underlay5");
+    OP_Underlay *mid = add("mid", 6, 1);
+    EXPECT_EQ(order(), "underlay2 underlay6 underlay3 underlay5");
+    target(OP_ACTION_REMOVE_UNDERLAY, top);
+    target(OP_ACTION_REMOVE_UNDERLAY, u3);
+
+    // Removing the middle one and undoing puts it back with its values.
+    EXPECT_EQ(order(), "underlay2 underlay6");
+    target(OP_ACTION_REMOVE_UNDERLAY, u2);
+    target(OP_ACTION_REMOVE_UNDERLAY, mid);
+    OP_Underlay *a = add("a", 1);
+    OP_Underlay *b = add("b", 7);
+    OP_Underlay *c = add("c", 1);
+    ASSERT_TRUE(a && b && c);
+    std::string names = order();
+    target(OP_ACTION_REMOVE_UNDERLAY, b);
+    EXPECT_EQ(project->getNumUnderlays(), 2);
+    EXPECT_EQ(lastUndo(), "remove underlay");
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(order(), names);
+    OP_Underlay *back = project->getUnderlay(1);
+    EXPECT_STREQ(back->getText().buffer(), "b");
+    EXPECT_EQ(back->getColorIndex(), 7);
+    EXPECT_EQ(back->getX(), 1.0f);
+    EXPECT_EQ(back->getHeight(), 4.0f);
+
+    // Raising the top one changes and records nothing; lowering it and
+    // undoing.
+    int before = blocks();
+    target(OP_ACTION_RAISE_UNDERLAY, c);
+    EXPECT_EQ(blocks(), before);
+    target(OP_ACTION_LOWER_UNDERLAY, c);
+    EXPECT_EQ(project->getUnderlay(1), c);
+    EXPECT_EQ(lastUndo(), "lower underlay");
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(project->getUnderlay(2), c);
+    // A gone address changes and records nothing.
+    before = blocks();
+    send(project.get(), new OP_ActionTarget(MSG_Address(), OP_ACTION_REMOVE_UNDERLAY,
+                                            MSG_Address(987654)));
+    EXPECT_EQ(blocks(), before);
+    EXPECT_EQ(project->getNumUnderlays(), 3);
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPNetworkUnderlay, SetOnlyThePosition)
+{
+    OP_Underlay *u = add("note", 4);
+    auto *set = new OP_ActionSetUnderlay(MSG_Address(), OP_ACTION_SET_UNDERLAY, u->getAddress());
+    set->setOffset(10.0f, 20.0f);
+    send(project.get(), set);
+    EXPECT_EQ(u->getX(), 10.0f);
+    EXPECT_EQ(u->getY(), 20.0f);
+    EXPECT_STREQ(u->getText().buffer(), "note");
+    EXPECT_EQ(u->getWidth(), 3.0f);
+    EXPECT_EQ(u->getColorIndex(), 4);
+    EXPECT_EQ(lastUndo(), "underlay move");
+
+    // Its undo restores only the position.
+    u->setText("edited");
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(u->getX(), 1.0f);
+    EXPECT_EQ(u->getY(), 2.0f);
+    EXPECT_STREQ(u->getText().buffer(), "edited");
+}
+
+TEST_F(COPNetworkUnderlay, DestroyingAGroupRecordsNothing)
+{
+    COP_Network *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+    make(g, "filter", "inner");
+    auto *q = new OP_QueryAddUnderlay(MSG_Address(), OP_QUERY_ADD_UNDERLAY);
+    q->setText("inside");
+    ASSERT_NE(send(g, q), MSG_Address());
+    int before = blocks();
+    project->removeChild(g);
+    delete g;
+    EXPECT_EQ(blocks(), before);
 }
