@@ -2,6 +2,7 @@
 
 #include "COP_ActionNode.h"
 #include "COP_Error.h"
+#include "COP_NodeLayoutHorizontal.h"
 #include "COP_QuerySelection.h"
 #include "COP_Reader.h"
 #include "FRD_Reader.h"
@@ -150,7 +151,7 @@ rotateTo(std::vector<T> &items, unsigned from, unsigned to)
 } // namespace
 
 COP_Network::COP_Network(const char *name, OP_Node *parent, OP_Operator *op)
-    : COP_Node(name, parent, op)
+    : COP_Node(name, parent, op), myLayout(new COP_NodeLayoutHorizontal)
 {
 }
 
@@ -332,6 +333,44 @@ COP_Network::createChild(const char *typeName, const char *nodeName)
 OP_Node *
 COP_Network::createChild(const char *typeName, const char *nodeName, unsigned)
 {
+    OP_Node *node = makeChild(typeName, nodeName);
+    placeChild(node);
+    return node;
+}
+
+void
+COP_Network::placeChild(OP_Node *node)
+{
+    if (!node)
+        return;
+    if (getBlocCount(OP_BlocType::LOCATION) > 0)
+        myLayout->queueNode(node, false);
+    else
+        myLayout->placeNode(this, node);
+}
+
+void
+COP_Network::blocEnded(int type)
+{
+    if (type == OP_BlocType::LOCATION)
+    {
+        OP_Node *node = nullptr;
+        bool resolveOnly = false;
+        while (myLayout->nextQueuedNode(node, resolveOnly))
+            if (isChild(node))
+            {
+                if (resolveOnly)
+                    myLayout->resolveOverlap(this, node);
+                else
+                    myLayout->placeNode(this, node);
+            }
+    }
+    COP_Node::blocEnded(type);
+}
+
+OP_Node *
+COP_Network::makeChild(const char *typeName, const char *nodeName)
+{
     const OP_CreatorTable *table = COP_Table::get();
     UT_CharString name;
     if (nodeName && *nodeName)
@@ -362,10 +401,14 @@ OP_Node *
 COP_Network::createChild(const char *typeName, const char *nodeName, unsigned flags, float x,
                          float y)
 {
-    OP_Node *node = createChild(typeName, nodeName, flags);
+    (void)flags;
+    OP_Node *node = makeChild(typeName, nodeName);
     if (node)
-        interface().sendMessage(new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, x, y),
-                                node->getAddress());
+    {
+        OP_ActionXY move(getAddress(), OP_ACTION_NODE_MOVE, x, y);
+        interface().sendMessage(&move, node->getAddress());
+    }
+    placeChild(node);
     return node;
 }
 
@@ -383,6 +426,7 @@ COP_Network::addChild(OP_Node *node)
     rebuildOrder();
     node->setParent(this);
     node->addListener(getAddress());
+    placeChild(node);
     interface().postToListeners(
         new OP_NotifyTarget(getAddress(), OP_NOTIFY_ADDED, node->getAddress()));
 }
@@ -393,8 +437,8 @@ COP_Network::removeChild(OP_Node *node)
     if (!isChild(node))
         return;
     setChanged();
-    interface().sendToListeners(
-        new OP_NotifyTarget(getAddress(), OP_NOTIFY_REMOVED, node->getAddress()));
+    OP_NotifyTarget removed(getAddress(), OP_NOTIFY_REMOVED, node->getAddress());
+    interface().sendToListeners(&removed);
     node->removeListener(getAddress());
     myOrder.erase(std::find(myOrder.begin(), myOrder.end(), node));
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
@@ -1176,8 +1220,8 @@ COP_Network::replaceNode(MSG_Message *msg)
         UndoDisabled off;
         removeChild(old);
     }
-    interface().sendMessage(new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, x, y),
-                            node->getAddress());
+    OP_ActionXY move(getAddress(), OP_ACTION_NODE_MOVE, x, y);
+    interface().sendMessage(&move, node->getAddress());
     old->notifyDeleted();
     delete old;
     return node;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class OP_CreatorTable;
+class COP_NodeLayoutHorizontal;
 class OP_ActionSetUnderlay;
 class OP_Operator;
 class OP_QueryAddUnderlay;
@@ -88,6 +89,11 @@ public:
     // "group/underlay" below this network.
     OP_Underlay *findUnderlayByPath(const char *path) const;
 
+    // Places new children; queued while a "location" bloc is open.
+    COP_NodeLayoutHorizontal &getLayout() { return *myLayout; }
+    // Places the queued children when a "location" bloc ends.
+    void blocEnded(int type) override;
+
     // True when the node is a child (a renamed child is still found).
     bool isChild(const OP_Node *node) const;
     // A child by its message address; null when none.
@@ -141,6 +147,10 @@ private:
     // The entry child's image layer, or null.
     static OP_Exec *entryNode(const Entry &entry);
     void rebuildOrder() const;
+    // Makes the child without placing it.
+    OP_Node *makeChild(const char *typeName, const char *nodeName);
+    // At once, or queued while a "location" bloc is open.
+    void placeChild(OP_Node *node);
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;
     // False for a message that is not an editing action of the group.
@@ -163,6 +173,7 @@ private:
     std::vector<Entry> myExportedOutputs;
     mutable UT_CharString myLabel;
     std::vector<std::unique_ptr<OP_Underlay>> myUnderlays;
+    std::unique_ptr<COP_NodeLayoutHorizontal> myLayout;
     // The position of the underlay of that address; -1 when none.
     int underlayIndex(const MSG_Address &address) const;
     void notifyUnderlay(int code, const MSG_Address &address);
