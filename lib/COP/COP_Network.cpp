@@ -29,6 +29,8 @@
 #include "OP_NotifyInputOutput.h"
 #include "OP_NotifyTarget.h"
 #include "OP_Operator.h"
+#include "OS_FileStream.h"
+#include "PI_PathCache.h"
 #include "OP_QueryAddUnderlay.h"
 #include "OP_ActionSetUnderlay.h"
 #include "OP_Underlay.h"
@@ -391,10 +393,33 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
     setChanged();
     myOrder.push_back(node);
     rebuildOrder();
+    // A request without a name takes the type's default preset.
+    if (!nodeName)
+        applyDefaultPreset(node);
     node->addListener(getAddress());
     interface().postToListeners(
         new OP_NotifyTarget(getAddress(), OP_NOTIFY_ADDED, node->getAddress()));
     return node;
+}
+
+bool
+COP_Network::applyDefaultPreset(OP_Node *node)
+{
+    PI_PathCache *cache = PI_PathCache::get();
+    if (!cache || !node || !node->getOperator())
+        return false;
+    UT_CharString relative(node->getOperator()->getName());
+    relative.append("/Default.preset");
+    UT_CharString path;
+    cache->findPath(path, PI_PathCache::PRESET_PATH, relative.buffer());
+    if (path.isEmpty())
+        return false;
+    OS_FileStream file;
+    if (!file.open(path.buffer(), OS_FileStream::READ))
+        return false;
+    PrivateErrors quiet;
+    COP_Reader reader(node);
+    return FRD_Reader::readSection(file, &reader, nullptr, nullptr);
 }
 
 OP_Node *

@@ -94,6 +94,11 @@ public:
     // Places the queued children when a "location" bloc ends.
     void blocEnded(int type) override;
 
+    // Reads the preset file "<type>/Default.preset" of the node-preset
+    // search path into the node; its read errors are dropped. False when
+    // there is no such file or it did not read.
+    static bool applyDefaultPreset(OP_Node *node);
+
     // True when the node is a child (a renamed child is still found).
     bool isChild(const OP_Node *node) const;
     // A child by its message address; null when none.

@@ -12,7 +12,19 @@
 #include "MSG_Undo.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
+#include "OS_Env.h"
+#include "PI_BuiltIns.h"
+#include "PI_PathCache.h"
+#include "PI_PluginMgr.h"
+#include "PREF_Manager.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
 #include "UT_StrStream.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <memory>
 #include <string>
@@ -331,4 +343,89 @@ TEST_F(COPNetwork, TextWrittenReadAndWrittenAgain)
     resetProject();
     ASSERT_NE(project->createChild("group", "empty"), nullptr);
     EXPECT_EQ(write().find("// Underlays"), std::string::npos);
+}
+
+namespace {
+
+// Node presets from a scratch directory as the node-preset path.
+class COPNetworkPreset : public COPNetwork
+{
+protected:
+    void SetUp() override
+    {
+        COPNetwork::SetUp();
+        ASSERT_TRUE(OS_Env::start());
+        ASSERT_TRUE(PREF_Manager::start());
+        ASSERT_TRUE(PI_PluginMgr::start(0x37F7, PI_PluginMgr::FileList()));
+        ASSERT_TRUE(PI_BuiltIns::start());
+        char pattern[] = "/tmp/vonk_cop_presets.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        myDir = pattern;
+        for (const char *name : theVariables)
+            setenv(name, myDir.c_str(), 1);
+        ASSERT_TRUE(PI_PathCache::start());
+        PRM_DeclList templates;
+        templates.append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("size"),
+                                  PRM_DeclDefault(10.0f), PRM_DeclRange(), PRM_UI_BY_TYPE));
+        COP_Table::get()->add(new OP_Creator(
+            &makeFilter,
+            new OP_Operator("plate", "Plate", &templates, nullptr, "", 0, 1, 1, 1, 0),
+            nullptr));
+    }
+    void TearDown() override
+    {
+        project.reset();
+        PI_PathCache::stop();
+        for (const char *name : theVariables)
+            unsetenv(name);
+        PI_BuiltIns::stop();
+        testing::internal::CaptureStdout();
+        PI_PluginMgr::stop();
+        testing::internal::GetCapturedStdout();
+        PREF_Manager::stop();
+        OS_Env::stop();
+        std::string command = "rm -rf '" + myDir + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        COPNetwork::TearDown();
+    }
+    void writePreset(const char *text)
+    {
+        std::string dir = myDir + "/plate";
+        mkdir(dir.c_str(), 0755);
+        std::FILE *file = std::fopen((dir + "/Default.preset").c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text, file);
+        std::fclose(file);
+    }
+    static float size(OP_Node *node)
+    {
+        float value = -1.0f;
+        EXPECT_TRUE(node->evalFloat("size", value, UT_Frame(1.0f)));
+        return value;
+    }
+
+    static constexpr const char *theVariables[] = {
+        "VONK_PREFERENCES_PATH", "VONK_THEME_PATH",     "VONK_LAYOUT_PATH",
+        "VONK_DOCUMENT_PATH",    "VONK_PLUGIN_PATH",    "VONK_PRESET_PATH",
+        "VONK_CUSTOMNODE_PATH",  "VONK_FONT_PATH"};
+    std::string myDir;
+};
+
+} // namespace
+
+TEST_F(COPNetworkPreset, DefaultPresetOnlyWithoutAName)
+{
+    // No preset: the defaults.
+    EXPECT_EQ(size(project->createChild("plate", nullptr)), 10.0f);
+    writePreset("size: 7;\n");
+    EXPECT_EQ(size(project->createChild("plate", nullptr)), 7.0f);
+    // A name, even an empty one, takes no preset.
+    EXPECT_EQ(size(project->createChild("plate", "")), 10.0f);
+    EXPECT_EQ(size(project->createChild("plate", "p")), 10.0f);
+    EXPECT_EQ(errors(), "");
+
+    // A broken preset leaves the defaults and shows no error.
+    writePreset("size: ;;; { ( 3\n");
+    EXPECT_EQ(size(project->createChild("plate", nullptr)), 10.0f);
+    EXPECT_EQ(errors(), "");
 }
