@@ -27,6 +27,7 @@
 #include "OP_Creator.h"
 #include "OP_Error.h"
 #include "OP_NotifyInputOutput.h"
+#include "OP_NotifySampleRange.h"
 #include "OP_NotifyTarget.h"
 #include "OP_Operator.h"
 #include "OS_FileStream.h"
@@ -849,8 +850,40 @@ COP_Network::handleMessage(MSG_Message *msg)
         }
         else if (code == OP_NOTIFY_NAME_CHANGED && findChildByAddress(note->getTarget()))
             setChanged();
+        else if (code == OP_NOTIFY_OUT_OF_DATE)
+            forwardOutOfDate(msg);
+        else if (code == OP_NOTIFY_INPUT_CHANGED && io && note->getTarget() == getAddress() &&
+                 io->getIndex() < myExportedInputs.size())
+        {
+            // The child behind the port reads another input now.
+            const Entry &e = myExportedInputs[io->getIndex()];
+            OP_NotifySampleRange stale(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(),
+                                       UTfullFrameRange, nextChangeStamp());
+            delete e.first->handleMessage(&stale);
+            OP_NotifyInputOutput changed(getAddress(), OP_NOTIFY_INPUT_CHANGED,
+                                         e.first->getAddress(), e.second);
+            delete e.first->handleMessage(&changed);
+        }
     }
     return COP_Node::handleMessage(msg);
+}
+
+void
+COP_Network::forwardOutOfDate(MSG_Message *msg)
+{
+    auto *note = dynamic_cast<OP_NotifySampleRange *>(msg);
+    if (!note)
+        return;
+    // Each child behind a port fed by the node hears of the change.
+    for (size_t k = 0; k < myExportedInputs.size() && k < getNumInputs(); ++k)
+    {
+        OP_Connections *source = getInput(unsigned(k));
+        if (!source || source->getAddress() != note->getTarget())
+            continue;
+        OP_NotifySampleRange forward(getAddress(), OP_NOTIFY_OUT_OF_DATE, note->getTarget(),
+                                     note->getRange(), note->getChangeStamp());
+        delete myExportedInputs[k].first->handleMessage(&forward);
+    }
 }
 
 bool

@@ -162,6 +162,7 @@ private:
     bool applyAction(MSG_Message *msg);
     MSG_Message *applyQuery(MSG_Message *msg, bool &handled);
     void deleteNode(OP_Node *node);
+    void forwardOutOfDate(MSG_Message *msg);
     OP_Node *groupSelection(const OP_Selection &selection);
     void explodeGroup(const MSG_Address &address);
     void restoreNode(MSG_Message *msg);

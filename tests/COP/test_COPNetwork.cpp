@@ -284,6 +284,19 @@ TEST_F(COPNetwork, EvaluationThroughThePorts)
     EXPECT_EQ(range.getEnd().compare(own.getEnd()), 0);
     EXPECT_EQ(range.getStart().compare(UT_Frame(3.0f)), 0);
 
+    // A change of what feeds the group reaches the child behind the port.
+    src->setDesc(IM_ImgDesc(IM_Region(50, 30), 2, 4));
+    src->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    ASSERT_TRUE(g->getInfo(desc, at1));
+    EXPECT_EQ(desc.getWindow().getWidth(), 50);
+    // So does connecting another node to the group's input.
+    auto *other = dynamic_cast<COP_TestSource *>(project->createChild("source", "other"));
+    other->setDesc(IM_ImgDesc(IM_Region(60, 30), 2, 4));
+    ASSERT_TRUE(g->setInput(0, other, 0));
+    ASSERT_TRUE(g->getInfo(desc, at1));
+    EXPECT_EQ(desc.getWindow().getWidth(), 60);
+    ASSERT_TRUE(g->setInput(0, src, 0));
+
     // A cook through the exported output is f's, which passes src on.
     EXEC_ProcessList cooked;
     EXEC_ProcessNode *step = g->getOutputOp(at1, cooked);
