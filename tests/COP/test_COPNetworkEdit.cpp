@@ -14,6 +14,7 @@
 #include "OP_ActionTarget.h"
 #include "OP_ActionXY.h"
 #include "OP_Creator.h"
+#include "OP_Input.h"
 #include "OP_Operator.h"
 #include "OP_QueryClone.h"
 #include "OP_QueryCreate.h"
@@ -227,6 +228,45 @@ TEST_F(COPNetworkEdit, CreateWithTheBranchFlag)
     ASSERT_NE(send(project.get(), q), MSG_Address());
     EXPECT_EQ(in0(b), "filter1");
     EXPECT_EQ(in0(project->findChild("filter1")), "A");
+    // A downstream input that is a group input: the export moves to the new
+    // node's input 0, and the group input made for it is fed from the
+    // upstream output.
+    COP_Network *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+    OP_Node *inside = make(g, "filter", "D");
+    ASSERT_TRUE(inside->exportInput(0, true));
+    ASSERT_TRUE(g->setInput(0, a, 0));
+    q = new OP_QueryCreate(MSG_Address(), OP_QUERY_CREATE);
+    q->setNodeType("filter");
+    q->setNodeName("N");
+    q->setOutputNode(a->getAddress());
+    q->setInputNode(inside->getAddress());
+    q->setInputIndex(0);
+    ASSERT_NE(send(g, q), MSG_Address());
+    OP_Node *n = g->findChild("N");
+    ASSERT_NE(n, nullptr);
+    EXPECT_FALSE(inside->isInputExported(0));
+    EXPECT_TRUE(n->isInputExported(0));
+    EXPECT_EQ(in0(inside), "N");
+    EXPECT_EQ(g->getNumInputs(), 1u);
+    EXPECT_EQ(in0(g), "A");
+    EXPECT_EQ(in0(n), "A");
+
+    // A downstream group is connected at its border only.
+    OP_Node *child = make(g, "filter", "E");
+    ASSERT_TRUE(child->exportInput(0, true));
+    q = new OP_QueryCreate(MSG_Address(), OP_QUERY_CREATE);
+    q->setNodeType("filter");
+    q->setNodeName("F");
+    q->setOutputNode(a->getAddress());
+    q->setInputNode(g->getAddress());
+    q->setInputIndex(1);
+    ASSERT_NE(send(project.get(), q), MSG_Address());
+    EXPECT_EQ(g->getInputNode(1), project->findChild("F"));
+    // E reads F through the group's input; nothing joins them directly.
+    EXPECT_EQ(in0(child), "F");
+    ASSERT_NE(child->getInputSlot(0), nullptr);
+    EXPECT_EQ(child->getInputSlot(0)->source, nullptr);
+
     // An unknown type gets no reply.
     q = new OP_QueryCreate(MSG_Address(), OP_QUERY_CREATE);
     q->setNodeType("nothing");
