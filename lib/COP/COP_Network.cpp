@@ -465,6 +465,7 @@ COP_Network::removeChild(OP_Node *node)
     setChanged();
     OP_NotifyTarget removed(getAddress(), OP_NOTIFY_REMOVED, node->getAddress());
     interface().sendToListeners(&removed);
+    removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
     myOrder.erase(std::find(myOrder.begin(), myOrder.end(), node));
     for (size_t k = myExportedOutputs.size(); k-- > 0;)

@@ -442,3 +442,17 @@ TEST_F(COPNetworkPreset, DefaultPresetOnlyWithoutAName)
     EXPECT_EQ(size(project->createChild("plate", nullptr)), 10.0f);
     EXPECT_EQ(errors(), "");
 }
+
+TEST_F(COPNetworkPreset, RemovingAChildDropsItsImportedParameters)
+{
+    auto *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+    OP_Node *plate = g->createChild("plate", "p");
+    PRM_Id id;
+    ASSERT_TRUE(plate->getParmAddress("size", id));
+    ASSERT_TRUE(g->importParm(plate, id, "psize"));
+    ASSERT_NE(g->findParm("psize"), nullptr);
+    g->removeChild(plate);
+    EXPECT_EQ(g->findParm("psize"), nullptr);
+    delete plate;
+    EXPECT_EQ(errors(), "");
+}
