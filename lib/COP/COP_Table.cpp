@@ -1,5 +1,7 @@
 #include "COP_Table.h"
 
+#include "COP_Network.h"
+
 #include <new>
 
 COP_Table *COP_Table::theTable = nullptr;
@@ -9,6 +11,7 @@ namespace {
 // The built-in node types in their registration order (group, add, atop,
 // bitdepth, blur, ...). A type is listed here once its code exists.
 const std::vector<COP_Table::Registration> theRegistrations = {
+    &COP_Network::registerType,
 };
 
 } // namespace

@@ -1,34 +1,13 @@
 #include "COP_TestNetwork.h"
 
 #include "COP_Reader.h"
+#include "COP_Table.h"
 #include "FRD_Reader.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "UT_StrStream.h"
-
-const OP_CreatorTable *COP_TestNetwork::theTable = nullptr;
-
-COP_TestNetwork::COP_TestNetwork(const char *name, OP_Node *parent, OP_Operator *op)
-    : OP_TestNetwork(name, parent, op)
-{
-    setCreatorTable(theTable);
-}
-
-OP_Node *
-COP_TestNetwork::createChild(const char *typeName, const char *nodeName)
-{
-    UT_CharString name(nodeName && *nodeName ? nodeName : typeName);
-    makeUniqueChildName(nullptr, name);
-    return OP_TestNetwork::createChild(typeName, name.buffer());
-}
-
-OP_Node *
-COP_TestNetwork::create(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new COP_TestNetwork(name, parent, op);
-}
 
 namespace {
 
@@ -81,9 +60,7 @@ void
 COP_ReaderFixture::SetUp()
 {
     COP_Fixture::SetUp();
-    myTable.reset(new OP_CreatorTable);
-    OP_CreatorTable &t = *myTable;
-    addType(t, "group", 0, -1, {floatDecl("scale", 1.0f)}, COP_TestNetwork::create);
+    OP_CreatorTable &t = *COP_Table::get();
     addType(t, "plate", 0, 4, {floatDecl("size", 10.0f), stringDecl("label")});
     addType(t, "color", 0, 0, {floatDecl("color", 0.0f), stringDecl("mask_channel")});
     addType(t, "dissolve", 2, 2, {floatDecl("dissolve", 0.5f)});
@@ -98,7 +75,6 @@ COP_ReaderFixture::SetUp()
              listDecl("scalelist", {"reference_a_point", "reference_b_point"})});
     addType(t, "imageout", 1, 1, {stringDecl("file")});
     addType(t, "multicomp", 0, 4, {floatDecl("opacity", 1.0f)});
-    COP_TestNetwork::theTable = myTable.get();
     resetProject();
 }
 
@@ -106,8 +82,6 @@ void
 COP_ReaderFixture::TearDown()
 {
     myProject.reset();
-    COP_TestNetwork::theTable = nullptr;
-    myTable.reset();
     COP_Fixture::TearDown();
 }
 
@@ -115,8 +89,8 @@ void
 COP_ReaderFixture::resetProject()
 {
     myProject.reset();
-    OP_Creator *creator = myTable->find("group");
-    myProject.reset(new COP_TestNetwork("proj", nullptr, creator->getOperator()));
+    OP_Creator *creator = COP_Table::get()->find("group");
+    myProject.reset(new COP_Network("proj", nullptr, creator->getOperator()));
 }
 
 bool

@@ -1,30 +1,17 @@
 #ifndef COP_TestNetwork_h
 #define COP_TestNetwork_h
 
-// A network type for reader tests until group nodes exist: the node layer's
-// stand-in network, with child names made unique and children made by
-// type name through the fixture's table. The fixture registers the test
-// node types that the conversion rules name, each with the parameters the
-// rules touch, and reads and writes project text.
+// A fixture for reader tests: the project is a group network, and the
+// node types that the conversion rules name are registered in the image
+// node table, each with the parameters the rules touch. It reads and
+// writes project text.
 
+#include "COP_Network.h"
 #include "COP_TestNodes.h"
-#include "OP_CreatorTable.h"
 #include "OP_TestNetwork.h"
 
 #include <memory>
 #include <string>
-
-class COP_TestNetwork : public OP_TestNetwork
-{
-public:
-    COP_TestNetwork(const char *name, OP_Node *parent, OP_Operator *op);
-    using OP_TestNetwork::createChild;
-    OP_Node *createChild(const char *typeName, const char *nodeName) override;
-
-    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
-    // The table every test network makes its children through.
-    static const OP_CreatorTable *theTable;
-};
 
 class COP_ReaderFixture : public COP_Fixture
 {
@@ -42,8 +29,7 @@ protected:
     // A fresh empty project network, replacing the old one.
     void resetProject();
 
-    std::unique_ptr<OP_CreatorTable> myTable;
-    std::unique_ptr<COP_TestNetwork> myProject;
+    std::unique_ptr<COP_Network> myProject;
 };
 
 #endif

@@ -179,12 +179,10 @@ TEST_F(COPReader, FlagsSpareCloneAndGroups)
     EXPECT_EQ(node("g/d")->getInputNode(0), node("g/inner"));
     EXPECT_TRUE(node("g/d")->isInputExported(1));
 
-    // A statement outside every block applies to the network read into.
-    ASSERT_TRUE(read("scale: 2;\n"));
+    // A statement outside every block applies to the node read into.
+    ASSERT_TRUE(read("size: 2;\n", node("g/inner")));
     EXPECT_EQ(errors(), "");
-    float scale = 0.0f;
-    EXPECT_TRUE(myProject->evalFloat("scale", scale, UT_Frame(1.0f)));
-    EXPECT_FLOAT_EQ(scale, 2.0f);
+    EXPECT_FLOAT_EQ(evalF("g/inner", "size"), 2.0f);
 }
 
 // Pasting over existing names: later inputs and GUI entries follow the
@@ -192,6 +190,7 @@ TEST_F(COPReader, FlagsSpareCloneAndGroups)
 TEST_F(COPReader, PasteFollowsRenames)
 {
     ASSERT_TRUE(read("a = plate( ) { }\n"));
+    const float ax = node("a")->getX();
     ASSERT_TRUE(read("a = plate( ) { size: 7; }\nb = plate( a ) { }\n"
                      "%% Node GUI\na( 5,6 );\nb( 7,8 );\n"));
     EXPECT_EQ(errors(), "");
@@ -199,7 +198,7 @@ TEST_F(COPReader, PasteFollowsRenames)
     ASSERT_TRUE(a1 && b);
     EXPECT_EQ(b->getInputNode(0), a1);
     EXPECT_FLOAT_EQ(a1->getX(), 5.0f);
-    EXPECT_FLOAT_EQ(node("a")->getX(), 0.0f);
+    EXPECT_FLOAT_EQ(node("a")->getX(), ax);
     EXPECT_FLOAT_EQ(evalF("a1", "size"), 7.0f);
 
     // The reader selects what it made.

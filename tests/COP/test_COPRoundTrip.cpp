@@ -48,6 +48,6 @@ TEST_F(COPRoundTrip, WrittenReadAndWrittenAgain)
           "  mix = dissolve( inner, /* no input */ )\n  {\n    dissolve: 0.25;\n  }\n",
           "\"my plate\"( 1,2 1,3 thumbnail autokey );\n",
           "\"caf\xc3\xa9\"( 4.5,-1 1,3 icon );\n",
-          "g( 7,8 thumbnail timeline )\n{\n  inner( 1,1 1,2 );\n  mix( 2,2 );\n}\n"})
+          "g( 7,8 1,3 thumbnail timeline )\n{\n  inner( 1,1 1,2 );\n  mix( 2,2 );\n}\n"})
         EXPECT_NE(first.find(part), std::string::npos) << part << "\n in:\n" << first;
 }

@@ -1,0 +1,1774 @@
+#include "COP_Network.h"
+
+#include "COP_ActionNode.h"
+#include "COP_Error.h"
+#include "COP_NodeLayoutHorizontal.h"
+#include "COP_QuerySelection.h"
+#include "COP_Reader.h"
+#include "FRD_Reader.h"
+#include "MSG_Queue.h"
+#include "MSG_Router.h"
+#include "OP_ActionExport.h"
+#include "OP_ActionInputOutput.h"
+#include "OP_ActionInputSet.h"
+#include "OP_ActionUndo.h"
+#include "OP_BlocType.h"
+#include "OP_QueryClone.h"
+#include "OP_QueryCreate.h"
+#include "OP_QueryInputOutput.h"
+#include "OP_QueryInputSet.h"
+#include "OP_QueryReplace.h"
+#include "OP_ReturnNodeInputOutput.h"
+#include "OP_ReturnTarget.h"
+#include "COP_Table.h"
+#include "MSG_Undo.h"
+#include "OP_ActionTarget.h"
+#include "OP_ActionXY.h"
+#include "OP_Creator.h"
+#include "OP_Error.h"
+#include "OP_NotifyInputOutput.h"
+#include "OP_NotifySampleRange.h"
+#include "OP_NotifyTarget.h"
+#include "OP_Operator.h"
+#include "OS_FileStream.h"
+#include "PI_PathCache.h"
+#include "OP_QueryAddUnderlay.h"
+#include "OP_ActionSetUnderlay.h"
+#include "OP_Underlay.h"
+#include "OS_Stream.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_FrameRange.h"
+#include "UT_StrStream.h"
+#include "UT_String.h"
+#include "UT_Value.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// Undo off for the guard's lifetime.
+class UndoDisabled
+{
+public:
+    UndoDisabled()
+    {
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->disable();
+    }
+    ~UndoDisabled()
+    {
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->enable();
+    }
+    UndoDisabled(const UndoDisabled &) = delete;
+    UndoDisabled &operator=(const UndoDisabled &) = delete;
+};
+
+// One named undo block for the guard's lifetime.
+class UndoBlock
+{
+public:
+    explicit UndoBlock(const char *name)
+    {
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->beginUndo(name);
+    }
+    ~UndoBlock()
+    {
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->endUndo();
+    }
+    UndoBlock(const UndoBlock &) = delete;
+    UndoBlock &operator=(const UndoBlock &) = delete;
+};
+
+// A private error list, current for the guard's lifetime; what it
+// collects is dropped with it.
+class PrivateErrors
+{
+public:
+    PrivateErrors()
+    {
+        if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+        {
+            mgr->pushErrorList(&myList);
+            myPushed = true;
+        }
+    }
+    ~PrivateErrors()
+    {
+        if (myPushed)
+            UT_ErrorMgr::get()->popErrorList();
+    }
+    PrivateErrors(const PrivateErrors &) = delete;
+    PrivateErrors &operator=(const PrivateErrors &) = delete;
+
+private:
+    UT_ErrorList myList;
+    bool myPushed = false;
+};
+
+// A bloc of one type open on a node for the guard's lifetime.
+class BlocScope
+{
+public:
+    BlocScope(OP_Base *node, int type, const char *label, bool open = true)
+        : myNode(open ? node : nullptr), myType(type)
+    {
+        if (myNode)
+            myNode->beginBloc(myType, label);
+    }
+    ~BlocScope()
+    {
+        if (myNode)
+            myNode->endBloc(myType);
+    }
+    BlocScope(const BlocScope &) = delete;
+    BlocScope &operator=(const BlocScope &) = delete;
+
+private:
+    OP_Base *myNode;
+    int myType;
+};
+
+bool
+nameLess(const OP_Node *a, const OP_Node *b)
+{
+    return a->getName().compare(b->getName()) < 0;
+}
+
+// Moves the element at "from" in front of the one at "to" (to = size:
+// last).
+template <class T>
+void
+rotateTo(std::vector<T> &items, unsigned from, unsigned to)
+{
+    if (from < to)
+        std::rotate(items.begin() + from, items.begin() + from + 1, items.begin() + to);
+    else
+        std::rotate(items.begin() + to, items.begin() + from, items.begin() + from + 1);
+}
+
+} // namespace
+
+COP_Network::COP_Network(const char *name, OP_Node *parent, OP_Operator *op)
+    : COP_Node(name, parent, op), myLayout(new COP_NodeLayoutHorizontal)
+{
+}
+
+COP_Network::~COP_Network()
+{
+    // Destroying a group records nothing: its children go with undo off.
+    UndoDisabled off;
+    while (!myOrder.empty())
+    {
+        OP_Node *child = myOrder.front();
+        removeChild(child);
+        child->notifyDeleted();
+        delete child;
+    }
+    while (!myUnderlays.empty())
+        removeUnderlay(myUnderlays.back()->getAddress());
+}
+
+// ---------------------------------------------------------------- type
+
+OP_Operator *
+COP_Network::define()
+{
+    return new OP_Operator("group", "Group", nullptr, nullptr, "", 0, -1, 0, -1,
+                           OP_Operator::FLAG_MERGE | OP_Operator::FLAG_NETWORK);
+}
+
+OP_Node *
+COP_Network::create(const char *name, OP_Node *parent, OP_Operator *op)
+{
+    return new COP_Network(name, parent, op);
+}
+
+void
+COP_Network::registerType()
+{
+    if (COP_Table *table = COP_Table::get())
+        table->add(new OP_Creator(&COP_Network::create, &COP_Network::define, nullptr));
+}
+
+// ---------------------------------------------------------------- children
+
+bool
+COP_Network::isChild(const OP_Node *node) const
+{
+    return node && std::find(myOrder.begin(), myOrder.end(), node) != myOrder.end();
+}
+
+COP_Node *
+COP_Network::findChildByAddress(const MSG_Address &address) const
+{
+    for (OP_Node *child : myOrder)
+        if (child->getAddress() == address)
+            return dynamic_cast<COP_Node *>(child);
+    return nullptr;
+}
+
+void
+COP_Network::rebuildOrder() const
+{
+    if (!std::is_sorted(myOrder.begin(), myOrder.end(), nameLess))
+        std::stable_sort(myOrder.begin(), myOrder.end(), nameLess);
+}
+
+OP_NodeChildren::iterator
+COP_Network::beginChildren()
+{
+    rebuildOrder();
+    return myOrder.begin();
+}
+
+OP_NodeChildren::const_iterator
+COP_Network::beginChildren() const
+{
+    rebuildOrder();
+    return myOrder.begin();
+}
+
+void
+COP_Network::adoptChild(OP_Node *node)
+{
+    if (!node || isChild(node))
+        return;
+    myOrder.push_back(node);
+    rebuildOrder();
+    node->addListener(getAddress());
+}
+
+bool
+COP_Network::releaseChild(OP_Node *node)
+{
+    auto it = std::find(myOrder.begin(), myOrder.end(), node);
+    if (it == myOrder.end())
+        return true;
+    node->removeListener(getAddress());
+    myOrder.erase(it);
+    return true;
+}
+
+bool
+COP_Network::makeUniqueChildName(const char *keep, UT_CharString &name)
+{
+    bool changed = false;
+    while (findChild(name.buffer()) || findUnderlay(name.buffer()))
+    {
+        if (keep && name.compare(keep) == 0)
+            break;
+        UTincrementName(name);
+        changed = true;
+    }
+    return changed;
+}
+
+OP_Node *
+COP_Network::findChild(const char *name) const
+{
+    if (!name)
+        return nullptr;
+    for (OP_Node *child : myOrder)
+        if (child->getName().compare(name) == 0)
+            return child;
+    return nullptr;
+}
+
+OP_Node *
+COP_Network::findNodeByNames(const std::vector<UT_CharString> &names) const
+{
+    const OP_Node *at = this;
+    for (const UT_CharString &name : names)
+    {
+        if (!at->isNetwork())
+            return nullptr;
+        at = at->findChild(name.buffer());
+        if (!at)
+            return nullptr;
+    }
+    return names.empty() ? nullptr : const_cast<OP_Node *>(at);
+}
+
+OP_Node *
+COP_Network::findNodeByPath(const char *path) const
+{
+    std::vector<UT_CharString> names;
+    std::string text(path ? path : "");
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t slash = text.find('/', start);
+        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
+                                                                         : slash - start);
+        if (!part.empty())
+            names.emplace_back(part.c_str());
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return findNodeByNames(names);
+}
+
+OP_Node *
+COP_Network::findNodeByPathItems(const std::vector<UT_Value> &items) const
+{
+    std::vector<UT_CharString> names;
+    for (const UT_Value &item : items)
+    {
+        if (item.getType() != UT_Value::STRING || !item.getString())
+            return nullptr;
+        names.emplace_back(item.getString());
+    }
+    return findNodeByNames(names);
+}
+
+OP_Node *
+COP_Network::createChild(const char *typeName, const char *nodeName)
+{
+    return createChild(typeName, nodeName, 0u);
+}
+
+OP_Node *
+COP_Network::createChild(const char *typeName, const char *nodeName, unsigned)
+{
+    OP_Node *node = makeChild(typeName, nodeName);
+    placeChild(node);
+    return node;
+}
+
+void
+COP_Network::placeChild(OP_Node *node)
+{
+    if (!node)
+        return;
+    if (getBlocCount(OP_BlocType::LOCATION) > 0)
+        myLayout->queueNode(node, false);
+    else
+        myLayout->placeNode(this, node);
+}
+
+void
+COP_Network::blocEnded(int type)
+{
+    if (type == OP_BlocType::LOCATION)
+    {
+        OP_Node *node = nullptr;
+        bool resolveOnly = false;
+        while (myLayout->nextQueuedNode(node, resolveOnly))
+            if (isChild(node))
+            {
+                if (resolveOnly)
+                    myLayout->resolveOverlap(this, node);
+                else
+                    myLayout->placeNode(this, node);
+            }
+    }
+    COP_Node::blocEnded(type);
+}
+
+OP_Node *
+COP_Network::makeChild(const char *typeName, const char *nodeName)
+{
+    const OP_CreatorTable *table = COP_Table::get();
+    UT_CharString name;
+    if (nodeName && *nodeName)
+        name = nodeName;
+    else
+    {
+        name = typeName ? typeName : "";
+        name.append('1');
+    }
+    UndoBlock block("new node");
+    makeUniqueChildName("", name);
+    OP_Node *node = table ? table->createNode(typeName, this, name.buffer()) : nullptr;
+    if (!node)
+        return nullptr;
+    if (MSG_Undo *undo = MSG_Undo::get())
+        undo->addUndo(getAddress(),
+                      new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, node->getAddress()));
+    setChanged();
+    myOrder.push_back(node);
+    rebuildOrder();
+    // A request without a name takes the type's default preset.
+    if (!nodeName)
+        applyDefaultPreset(node);
+    node->addListener(getAddress());
+    interface().postToListeners(
+        new OP_NotifyTarget(getAddress(), OP_NOTIFY_ADDED, node->getAddress()));
+    return node;
+}
+
+bool
+COP_Network::applyDefaultPreset(OP_Node *node)
+{
+    PI_PathCache *cache = PI_PathCache::get();
+    if (!cache || !node || !node->getOperator())
+        return false;
+    UT_CharString relative(node->getOperator()->getName());
+    relative.append("/Default.preset");
+    UT_CharString path;
+    cache->findPath(path, PI_PathCache::PRESET_PATH, relative.buffer());
+    if (path.isEmpty())
+        return false;
+    OS_FileStream file;
+    if (!file.open(path.buffer(), OS_FileStream::READ))
+        return false;
+    PrivateErrors quiet;
+    COP_Reader reader(node);
+    return FRD_Reader::readSection(file, &reader, nullptr, nullptr);
+}
+
+OP_Node *
+COP_Network::createChild(const char *typeName, const char *nodeName, unsigned flags, float x,
+                         float y)
+{
+    (void)flags;
+    OP_Node *node = makeChild(typeName, nodeName);
+    if (node)
+    {
+        OP_ActionXY move(getAddress(), OP_ACTION_NODE_MOVE, x, y);
+        interface().sendMessage(&move, node->getAddress());
+    }
+    placeChild(node);
+    return node;
+}
+
+void
+COP_Network::addChild(OP_Node *node)
+{
+    if (!node)
+        return;
+    setChanged();
+    UT_CharString name = node->getName();
+    makeUniqueChildName("", name);
+    if (node->getName().compare(name) != 0)
+        node->setName(name.buffer());
+    myOrder.push_back(node);
+    rebuildOrder();
+    node->setParent(this);
+    node->addListener(getAddress());
+    placeChild(node);
+    interface().postToListeners(
+        new OP_NotifyTarget(getAddress(), OP_NOTIFY_ADDED, node->getAddress()));
+}
+
+void
+COP_Network::removeChild(OP_Node *node)
+{
+    if (!isChild(node))
+        return;
+    setChanged();
+    OP_NotifyTarget removed(getAddress(), OP_NOTIFY_REMOVED, node->getAddress());
+    interface().sendToListeners(&removed);
+    removeImportsFrom(node->getAddress());
+    node->removeListener(getAddress());
+    myOrder.erase(std::find(myOrder.begin(), myOrder.end(), node));
+    for (size_t k = myExportedOutputs.size(); k-- > 0;)
+        if (myExportedOutputs[k].first == node)
+        {
+            myExportedOutputs.erase(myExportedOutputs.begin() + long(k));
+            removeOutput(unsigned(k));
+        }
+    for (size_t k = myExportedInputs.size(); k-- > 0;)
+        if (myExportedInputs[k].first == node)
+        {
+            myExportedInputs.erase(myExportedInputs.begin() + long(k));
+            removeInput(unsigned(k));
+        }
+}
+
+// ---------------------------------------------------------------- ports
+
+int
+COP_Network::findEntry(const std::vector<Entry> &entries, const OP_Node *child, unsigned index)
+{
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (entries[k].first == child && entries[k].second == index)
+            return int(k);
+    return -1;
+}
+
+OP_Exec *
+COP_Network::entryNode(const Entry &entry)
+{
+    return entry.first;
+}
+
+OP_Connections *
+COP_Network::getExportedInput(const OP_Connections *child, unsigned index) const
+{
+    int k = findEntry(myExportedInputs, dynamic_cast<const OP_Node *>(child), index);
+    return k < 0 ? nullptr : getInputNode(unsigned(k));
+}
+
+const OP_NodeList *
+COP_Network::getExportedOutputList(const OP_Connections *child, unsigned index) const
+{
+    int k = findEntry(myExportedOutputs, dynamic_cast<const OP_Node *>(child), index);
+    return k < 0 ? nullptr : getOutputList(unsigned(k));
+}
+
+bool
+COP_Network::getExportedInputEntry(unsigned k, OP_Node *&child, unsigned &index) const
+{
+    if (k >= myExportedInputs.size())
+        return false;
+    child = myExportedInputs[k].first;
+    index = myExportedInputs[k].second;
+    return true;
+}
+
+bool
+COP_Network::getExportedOutputEntry(unsigned k, OP_Node *&child, unsigned &index) const
+{
+    if (k >= myExportedOutputs.size())
+        return false;
+    child = myExportedOutputs[k].first;
+    index = myExportedOutputs[k].second;
+    return true;
+}
+
+bool
+COP_Network::findExportedOutput(const OP_Node *child, unsigned index, unsigned &position) const
+{
+    int k = findEntry(myExportedOutputs, child, index);
+    if (k < 0)
+        return false;
+    position = unsigned(k);
+    return true;
+}
+
+void
+COP_Network::updateExportedInput(OP_Node *child, unsigned index)
+{
+    if (!isChild(child))
+        return;
+    // The group's ports follow the child's flag, whose own undo brings
+    // them back: changing them records nothing.
+    UndoDisabled off;
+    int k = findEntry(myExportedInputs, child, index);
+    if (!child->isInputExported(index))
+    {
+        if (k >= 0)
+        {
+            myExportedInputs.erase(myExportedInputs.begin() + k);
+            removeInput(unsigned(k));
+        }
+        return;
+    }
+    if (k >= 0)
+        return;
+    myExportedInputs.emplace_back(child, index);
+    while (getNumInputs() < myExportedInputs.size())
+    {
+        setOutOfDate(UT_FrameRange(), 0);
+        if (!appendInput())
+            break;
+    }
+    // An entry that found no port goes again: entries and ports stay equal.
+    if (getNumInputs() < myExportedInputs.size())
+        myExportedInputs.erase(myExportedInputs.begin() + long(getNumInputs()));
+}
+
+void
+COP_Network::updateExportedOutput(OP_Node *child, unsigned index)
+{
+    if (!isChild(child))
+        return;
+    UndoDisabled off;
+    int k = findEntry(myExportedOutputs, child, index);
+    if (!child->isOutputExported(index))
+    {
+        if (k >= 0)
+        {
+            myExportedOutputs.erase(myExportedOutputs.begin() + k);
+            removeOutput(unsigned(k));
+        }
+        return;
+    }
+    if (k >= 0)
+        return;
+    myExportedOutputs.emplace_back(child, index);
+    setOutOfDate(UT_FrameRange(), 0);
+    if (!insertOutput(unsigned(myExportedOutputs.size() - 1)))
+        myExportedOutputs.pop_back();
+}
+
+void
+COP_Network::makeInputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
+                            unsigned index)
+{
+    if (child)
+    {
+        text.append(child->getName().buffer());
+        text.append(" - ");
+        text.append(child->getInputLabel(index));
+    }
+    else
+        text.append(("Input " + std::to_string(k + 1u)).c_str());
+}
+
+void
+COP_Network::makeOutputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
+                             unsigned index)
+{
+    if (child)
+    {
+        text.append(child->getName().buffer());
+        text.append(" - ");
+        text.append(child->getOutputLabel(index));
+    }
+    else
+        text.append(("Output " + std::to_string(k + 1u)).c_str());
+}
+
+const char *
+COP_Network::getInputLabel(unsigned index) const
+{
+    myLabel = "";
+    if (index < myExportedInputs.size())
+        makeInputLabel(myLabel, index, myExportedInputs[index].first,
+                       myExportedInputs[index].second);
+    else
+        makeInputLabel(myLabel, index, nullptr, 0);
+    return myLabel.buffer();
+}
+
+const char *
+COP_Network::getOutputLabel(unsigned index) const
+{
+    myLabel = "";
+    if (index < myExportedOutputs.size())
+        makeOutputLabel(myLabel, index, myExportedOutputs[index].first,
+                        myExportedOutputs[index].second);
+    else
+        makeOutputLabel(myLabel, index, nullptr, 0);
+    return myLabel.buffer();
+}
+
+bool
+COP_Network::moveInput(unsigned from, unsigned to)
+{
+    if (from < myExportedInputs.size() && to <= myExportedInputs.size())
+        rotateTo(myExportedInputs, from, to);
+    return COP_Node::moveInput(from, to);
+}
+
+bool
+COP_Network::moveOutput(unsigned from, unsigned to)
+{
+    if (from < myExportedOutputs.size() && to <= myExportedOutputs.size())
+        rotateTo(myExportedOutputs, from, to);
+    return COP_Node::moveOutput(from, to);
+}
+
+// ---------------------------------------------------------------- evaluation
+
+void
+COP_Network::getViewerDefault(int &index, int &kind) const
+{
+    index = 0;
+    if (!myExportedOutputs.empty())
+        kind = IM_Context::OUTPUT;
+    else if (!myExportedInputs.empty())
+        kind = IM_Context::INPUT;
+    else
+        kind = IM_Context::USER_DEFINED;
+}
+
+EXEC_ProcessNode *
+COP_Network::cook(const IM_Context &context, EXEC_ProcessList &list)
+{
+    int i = context.getReferenceIndex();
+    switch (context.getReferenceKind())
+    {
+    case IM_Context::OUTPUT:
+        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        {
+            IM_Context aimed(context);
+            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
+            return entryNode(myExportedOutputs[size_t(i)])->getOutputOp(aimed, list);
+        }
+        error(OP_Error::OUTPUT_BEYOND_END, i, int(myExportedOutputs.size()));
+        return nullptr;
+    case IM_Context::USER_DEFINED:
+        addError(COP_Error::NOT_VIEWABLE);
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool
+COP_Network::computeInfo(IM_ImgDesc &desc, const IM_Context &context)
+{
+    int i = context.getReferenceIndex();
+    switch (context.getReferenceKind())
+    {
+    case IM_Context::INPUT:
+        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        {
+            IM_Context aimed(context);
+            aimed.setReferenceKind(IM_Context::OUTPUT);
+            const Entry &e = myExportedInputs[size_t(i)];
+            return e.first->getInputInfo(desc, aimed, e.second);
+        }
+        return false;
+    case IM_Context::OUTPUT:
+        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        {
+            IM_Context aimed(context);
+            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
+            return entryNode(myExportedOutputs[size_t(i)])->getInfo(desc, aimed);
+        }
+        return false;
+    case IM_Context::USER_DEFINED:
+        addError(COP_Error::NOT_VIEWABLE);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool
+COP_Network::computeFullSize(int &width, int &height, const IM_Context &context)
+{
+    int i = context.getReferenceIndex();
+    switch (context.getReferenceKind())
+    {
+    case IM_Context::INPUT:
+        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        {
+            IM_Context aimed(context);
+            aimed.setReferenceKind(IM_Context::OUTPUT);
+            const Entry &e = myExportedInputs[size_t(i)];
+            return e.first->getInputFullSize(width, height, aimed, e.second);
+        }
+        return false;
+    case IM_Context::OUTPUT:
+        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        {
+            IM_Context aimed(context);
+            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
+            return entryNode(myExportedOutputs[size_t(i)])->getFullSize(width, height, aimed);
+        }
+        return false;
+    case IM_Context::USER_DEFINED:
+        addError(COP_Error::NOT_VIEWABLE);
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool
+COP_Network::computeSampleRange(UT_FrameRange &range, int kind, int i)
+{
+    switch (kind)
+    {
+    case IM_Context::INPUT:
+        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        {
+            const Entry &e = myExportedInputs[size_t(i)];
+            return e.first->getInputSampleRange(range, e.second);
+        }
+        return false;
+    case IM_Context::OUTPUT:
+        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        {
+            const Entry &e = myExportedOutputs[size_t(i)];
+            return e.first->getSampleRange(range, IM_Context::OUTPUT, int(e.second));
+        }
+        return false;
+    case IM_Context::USER_DEFINED:
+        addError(COP_Error::NOT_VIEWABLE);
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- messages
+
+OP_Node *
+COP_Network::messageChild(const MSG_Address &address) const
+{
+    OP_Node *node = OP_Node::lookup(address);
+    return isChild(node) ? node : nullptr;
+}
+
+MSG_Message *
+COP_Network::handleMessage(MSG_Message *msg)
+{
+    if (auto *a = dynamic_cast<COP_Action *>(msg))
+    {
+        auto *node = dynamic_cast<COP_ActionNode *>(msg);
+        if (a->getType() == COP_Action::EXPLODE_SUBNET && node)
+            explodeGroup(node->getNode());
+        return nullptr;
+    }
+    if (auto *q = dynamic_cast<COP_Query *>(msg))
+    {
+        auto *select = dynamic_cast<COP_QuerySelection *>(msg);
+        OP_Node *made = nullptr;
+        if (q->getType() == COP_Query::CREATE_SUBNET && select)
+            made = groupSelection(select->getSelection());
+        return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS,
+                                          made->getAddress())
+                    : nullptr;
+    }
+    if (dynamic_cast<OP_Action *>(msg) && applyAction(msg))
+        return nullptr;
+    if (dynamic_cast<OP_Query *>(msg))
+    {
+        bool handled = false;
+        MSG_Message *reply = applyQuery(msg, handled);
+        if (handled)
+            return reply;
+    }
+    if (auto *note = dynamic_cast<OP_NotifyTarget *>(msg))
+    {
+        int code = note->getType();
+        auto *io = dynamic_cast<OP_NotifyInputOutput *>(msg);
+        OP_Node *child = io ? findChildByAddress(note->getTarget()) : nullptr;
+        if (child && code == OP_NOTIFY_INPUT_EXPORTED)
+            updateExportedInput(child, io->getIndex());
+        else if (child && code == OP_NOTIFY_OUTPUT_EXPORTED)
+            updateExportedOutput(child, io->getIndex());
+        else if (child && code == OP_NOTIFY_INPUT_REMOVED)
+        {
+            int k = findEntry(myExportedInputs, child, io->getIndex());
+            if (k >= 0)
+            {
+                myExportedInputs.erase(myExportedInputs.begin() + k);
+                removeInput(unsigned(k));
+            }
+        }
+        else if (code == OP_NOTIFY_NAME_CHANGED && findChildByAddress(note->getTarget()))
+            setChanged();
+        else if (code == OP_NOTIFY_OUT_OF_DATE)
+            forwardOutOfDate(msg);
+        else if (code == OP_NOTIFY_INPUT_CHANGED && io && note->getTarget() == getAddress() &&
+                 io->getIndex() < myExportedInputs.size())
+        {
+            // The child behind the port reads another input now.
+            const Entry &e = myExportedInputs[io->getIndex()];
+            OP_NotifySampleRange stale(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(),
+                                       UTfullFrameRange, nextChangeStamp());
+            delete e.first->handleMessage(&stale);
+            OP_NotifyInputOutput changed(getAddress(), OP_NOTIFY_INPUT_CHANGED,
+                                         e.first->getAddress(), e.second);
+            delete e.first->handleMessage(&changed);
+        }
+    }
+    return COP_Node::handleMessage(msg);
+}
+
+void
+COP_Network::forwardOutOfDate(MSG_Message *msg)
+{
+    auto *note = dynamic_cast<OP_NotifySampleRange *>(msg);
+    if (!note)
+        return;
+    // Each child behind a port fed by the node hears of the change.
+    for (size_t k = 0; k < myExportedInputs.size() && k < getNumInputs(); ++k)
+    {
+        OP_Connections *source = getInput(unsigned(k));
+        if (!source || source->getAddress() != note->getTarget())
+            continue;
+        OP_NotifySampleRange forward(getAddress(), OP_NOTIFY_OUT_OF_DATE, note->getTarget(),
+                                     note->getRange(), note->getChangeStamp());
+        delete myExportedInputs[k].first->handleMessage(&forward);
+    }
+}
+
+bool
+COP_Network::applyAction(MSG_Message *msg)
+{
+    switch (static_cast<OP_Action *>(msg)->getType())
+    {
+    case OP_ACTION_DELETE:
+        if (auto *a = dynamic_cast<OP_ActionTarget *>(msg))
+            // A node that is not a child of this group is left alone.
+            if (OP_Node *node = messageChild(a->getNode()))
+                deleteNode(node);
+        return true;
+    case OP_ACTION_DELETE_UNDO:
+        restoreNode(msg);
+        return true;
+    case OP_ACTION_SET_UNDERLAY:
+        if (auto *a = dynamic_cast<OP_ActionSetUnderlay *>(msg))
+            setUnderlay(*a);
+        return true;
+    case OP_ACTION_REMOVE_UNDERLAY:
+    case OP_ACTION_LOWER_UNDERLAY:
+    case OP_ACTION_RAISE_UNDERLAY:
+        if (auto *a = dynamic_cast<OP_ActionTarget *>(msg))
+        {
+            int type = a->getType();
+            if (type == OP_ACTION_REMOVE_UNDERLAY)
+                removeUnderlay(a->getNode());
+            else if (type == OP_ACTION_LOWER_UNDERLAY)
+                lowerUnderlay(a->getNode());
+            else
+                raiseUnderlay(a->getNode());
+        }
+        return true;
+    case OP_ACTION_CONNECT:
+        if (auto *a = dynamic_cast<OP_ActionInputSet *>(msg))
+            if (OP_Node *node = OP_Node::lookup(a->getNode()))
+                if (a->getInput() >= 0 && a->getOutput() >= 0)
+                    node->setInput(unsigned(a->getInput()), OP_Node::lookup(a->getSource()),
+                                   unsigned(a->getOutput()));
+        return true;
+    case OP_ACTION_REMOVE_INPUT:
+    case OP_ACTION_REMOVE_OUTPUT:
+        if (auto *a = dynamic_cast<OP_ActionInputOutput *>(msg))
+            if (OP_Node *node = OP_Node::lookup(a->getNode()))
+                if (a->getIndex() >= 0)
+                {
+                    if (a->getType() == OP_ACTION_REMOVE_INPUT)
+                        node->removeInput(unsigned(a->getIndex()));
+                    else
+                        node->removeOutput(unsigned(a->getIndex()));
+                }
+        return true;
+    case OP_ACTION_EXPORT_INPUT:
+        if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
+        {
+            OP_Node *node = OP_Node::lookup(a->getNode());
+            if (!node || a->getIndex() < 0)
+                return true;
+            unsigned i = unsigned(a->getIndex());
+            bool flag = a->getExported();
+            {
+                UndoDisabled off;
+                int max = node->getMaxInputs();
+                if (flag && i >= node->getNumInputs() && (max < 0 || i < unsigned(max)))
+                    node->appendInput();
+            }
+            if (i >= node->getNumInputs() || node->isInputExported(i) == flag)
+                return true;
+            UndoBlock block("export input");
+            node->exportInput(i, flag);
+            if (MSG_Undo *undo = MSG_Undo::get())
+                undo->addUndo(getAddress(),
+                              new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_INPUT,
+                                                  node->getAddress(), int(i), !flag));
+        }
+        return true;
+    case OP_ACTION_EXPORT_OUTPUT:
+        if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
+        {
+            OP_Node *node = OP_Node::lookup(a->getNode());
+            if (!node || a->getIndex() < 0)
+                return true;
+            unsigned k = unsigned(a->getIndex());
+            bool flag = a->getExported();
+            if (k >= node->getNumOutputs() || node->isOutputExported(k) == flag)
+                return true;
+            {
+                UndoBlock block("export output");
+                if (MSG_Undo *undo = MSG_Undo::get())
+                    undo->addUndo(getAddress(),
+                                  new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
+                                                      node->getAddress(), int(k), !flag));
+            }
+            UndoDisabled off;
+            node->exportOutput(k, flag);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+MSG_Message *
+COP_Network::applyQuery(MSG_Message *msg, bool &handled)
+{
+    handled = true;
+    OP_Node *made = nullptr;
+    switch (static_cast<OP_Query *>(msg)->getType())
+    {
+    case OP_QUERY_CREATE: made = createNode(msg); break;
+    case OP_QUERY_REPLACE: made = replaceNode(msg); break;
+    case OP_QUERY_CLONE: made = cloneNode(msg); break;
+    case OP_QUERY_ADD_INPUT:
+        if (auto *q = dynamic_cast<OP_QueryInputSet *>(msg))
+            if (OP_Node *node = OP_Node::lookup(q->getNode()))
+                if (node->insertInput(q->getInput(), OP_Node::lookup(q->getSource()),
+                                      q->getOutput()))
+                    return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_INPUT,
+                                                        q->getInput());
+        return nullptr;
+    case OP_QUERY_ADD_UNDERLAY:
+        if (auto *q = dynamic_cast<OP_QueryAddUnderlay *>(msg))
+            if (OP_Underlay *underlay = addUnderlay(*q))
+                return new OP_ReturnTarget(getAddress(), OP_RETURN_UNDERLAY_ADDRESS,
+                                           underlay->getAddress());
+        return nullptr;
+    case OP_QUERY_ADD_OUTPUT:
+        if (auto *q = dynamic_cast<OP_QueryInputOutput *>(msg))
+            if (OP_Node *node = OP_Node::lookup(q->getNode()))
+                if (node->insertOutput(q->getIndex()))
+                    return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_OUTPUT,
+                                                        q->getIndex());
+        return nullptr;
+    default:
+        handled = false;
+        return nullptr;
+    }
+    return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS, made->getAddress())
+                : nullptr;
+}
+
+void
+COP_Network::deleteNode(OP_Node *node)
+{
+    UndoBlock block("node delete");
+    OP_Node *source = node->getInputNode(0);
+    node->saveDeleteUndo("node delete");
+    if (source)
+        transferOutputs(node, source);
+    {
+        UndoDisabled off;
+        removeChild(node);
+    }
+    node->notifyDeleted();
+    delete node;
+}
+
+void
+COP_Network::restoreNode(MSG_Message *msg)
+{
+    auto *a = dynamic_cast<OP_ActionUndo *>(msg);
+    if (!a)
+        return;
+    UndoBlock block("delete undo");
+    OP_NodeChildren before(myOrder);
+    {
+        PrivateErrors quiet;
+        UT_StrStream stream;
+        const char *text = a->getNodeText().getString();
+        stream.setString(text ? text : "");
+        COP_Reader reader(this);
+        FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
+    }
+    OP_Node *made = nullptr;
+    int count = 0;
+    for (OP_Node *child : myOrder)
+        if (std::find(before.begin(), before.end(), child) == before.end())
+        {
+            made = child;
+            ++count;
+        }
+    // Later undo entries aimed at the deleted node reach the restored one.
+    MSG_Queue *queue = MSG_Queue::get();
+    if (count == 1 && queue && queue->getRouter())
+        queue->getRouter()->addAliases(made->getAddress(), a->getAddresses());
+}
+
+OP_Node *
+COP_Network::createNode(MSG_Message *msg)
+{
+    auto *q = dynamic_cast<OP_QueryCreate *>(msg);
+    if (!q)
+        return nullptr;
+    OP_Node *down = OP_Node::lookup(q->getInputNode());
+    OP_Node *up = OP_Node::lookup(q->getOutputNode());
+    unsigned downInput = q->getInputIndex();
+    unsigned upOutput = q->getOutputIndex();
+
+    UndoBlock block("new node");
+    BlocScope location(this, OP_BlocType::LOCATION, "new node", down || up);
+    OP_Node *node = q->hasLocation()
+                        ? createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u,
+                                      q->getX(), q->getY())
+                        : createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u);
+    if (!node)
+        return nullptr;
+    if (node->getMaxInputs() == 0)
+        up = nullptr;
+    if (node->getMaxOutputs() == 0)
+        down = nullptr;
+
+    if (down)
+    {
+        bool exported = down->getParent() == this && downInput < down->getNumInputs() &&
+                        down->isInputExported(downInput);
+        if (exported && up)
+        {
+            // The export moves to the new node's input 0, and the group input
+            // appended for it is fed from the upstream output.
+            down->exportInput(downInput, false);
+            node->ensureInput(0);
+            node->exportInput(0, true);
+            unsigned k = 0;
+            if (getNumInputs() > 0 && findEntry(myExportedInputs, node, 0) >= 0)
+            {
+                k = unsigned(findEntry(myExportedInputs, node, 0));
+                setInput(k, up, upOutput);
+            }
+        }
+        else if (up && up->getNumOutputs() > 0)
+            node->setInput(0, up, upOutput);
+        // A downstream group gets its input connected, nothing across its
+        // border.
+        node->ensureOutput(0);
+        down->setInput(downInput, node, 0);
+        return node;
+    }
+    if (!up)
+        return node;
+    if (up->getNumOutputs() > 0)
+        node->setInput(0, up, upOutput);
+    if (upOutput >= up->getNumOutputs())
+        return node;
+
+    unsigned position = 0;
+    if (up->getParent() == this && findExportedOutput(up, upOutput, position) &&
+        node->getNumOutputs() > 0)
+    {
+        // The new node's output takes the group output's consumers over.
+        node->exportOutput(0, true);
+        unsigned last = 0;
+        if (findExportedOutput(node, 0, last))
+            refeedOutside(position, this, last);
+        up->exportOutput(upOutput, false);
+    }
+    if (!q->getBranch() && node->getNumOutputs() > 0)
+    {
+        const OP_NodeList *list = up->getOutputList(upOutput);
+        OP_NodeList consumers = list ? *list : OP_NodeList();
+        for (OP_Connections *p : consumers)
+        {
+            if (p == node)
+                continue;
+            for (unsigned i = 0; i < p->getNumInputs(); ++i)
+                if (p->getInputSlot(i) && !p->isInputExported(i) && p->getInput(i) == up &&
+                    p->getInputOutputIndex(i) == upOutput)
+                    p->setInput(i, node, 0);
+        }
+    }
+    return node;
+}
+
+bool
+COP_Network::refeedOutside(unsigned k, OP_Connections *source, unsigned index)
+{
+    const OP_NodeList *list = getOutputList(k);
+    OP_NodeList consumers = list ? *list : OP_NodeList();
+    for (OP_Connections *p : consumers)
+        for (unsigned i = 0; i < p->getNumInputs(); ++i)
+            if (p->getInput(i) == this && p->getInputOutputIndex(i) == k)
+                if (!p->setInput(i, source, index))
+                    return false;
+    return true;
+}
+
+bool
+COP_Network::transferInputs(OP_Node *old, OP_Node *node)
+{
+    for (unsigned i = 0; i < old->getNumInputs(); ++i)
+    {
+        unsigned output = 0;
+        OP_Node *source = old->getInputNode(i, output);
+        if (old->isInputExported(i))
+        {
+            node->exportInput(i, true);
+            if (getNumInputs() > 0)
+                setInput(getNumInputs() - 1, source, output);
+        }
+        else if (source)
+            node->setInput(i, source, output);
+    }
+    return true;
+}
+
+bool
+COP_Network::transferOutputs(OP_Node *old, OP_Node *source)
+{
+    bool same = old->getNumOutputs() == source->getNumOutputs();
+    unsigned k0 = 0;
+    if (!same)
+        old->getInputNode(0, k0);
+    // On delete the new source may lie outside the group (it fed old's
+    // exported input 0): the consumers then take the export over, each
+    // through a new group input fed from the source.
+    bool outside = source->getParent() != this;
+    for (unsigned a = 0; a < old->getNumOutputs(); ++a)
+    {
+        const OP_NodeList *list = old->getOutputList(a);
+        while (list && !list->empty())
+        {
+            OP_Connections *p = list->front();
+            for (unsigned i = 0; i < p->getNumInputs(); ++i)
+            {
+                if (p->isInputExported(i) || p->getInput(i) != old)
+                    continue;
+                if (same && p->getInputOutputIndex(i) != a)
+                    continue;
+                unsigned from = same ? a : k0;
+                if (outside)
+                {
+                    if (!p->setInput(i, nullptr, 0) || !p->exportInput(i, true))
+                        return false;
+                    int k = findEntry(myExportedInputs, dynamic_cast<OP_Node *>(p), i);
+                    if (k < 0 || !setInput(unsigned(k), source, from))
+                        return false;
+                }
+                else if (!p->setInput(i, source, from))
+                    return false;
+            }
+            // A consumer that could not be moved ends the transfer.
+            if (!list->empty() && list->front() == p)
+                return false;
+        }
+        unsigned position = 0;
+        if (!old->isOutputExported(a) || !findExportedOutput(old, a, position))
+            continue;
+        unsigned b = same ? a : k0;
+        if (!outside)
+        {
+            if (b >= source->getNumOutputs())
+                return false;
+            if (!source->isOutputExported(b))
+            {
+                UndoBlock block("export output");
+                if (MSG_Undo *undo = MSG_Undo::get())
+                    undo->addUndo(getAddress(),
+                                  new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
+                                                      source->getAddress(), int(b), false));
+                UndoDisabled off;
+                source->exportOutput(b, true);
+            }
+            unsigned j = 0;
+            if (!findExportedOutput(source, b, j) || !refeedOutside(position, this, j))
+                return false;
+        }
+        else if (!refeedOutside(position, source, b))
+            return false;
+    }
+    return true;
+}
+
+OP_Node *
+COP_Network::replaceNode(MSG_Message *msg)
+{
+    auto *q = dynamic_cast<OP_QueryReplace *>(msg);
+    OP_Node *old = q ? messageChild(q->getNode()) : nullptr;
+    // A node that is gone or not a child of this group is left alone.
+    if (!old)
+        return nullptr;
+    UndoBlock block("node replace");
+    BlocScope location(this, OP_BlocType::LOCATION, "node replace");
+    OP_Node *node = createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u);
+    if (!node)
+        return nullptr;
+    float x = old->getX(), y = old->getY();
+    old->saveDeleteUndo("node replace");
+    transferInputs(old, node);
+    transferOutputs(old, node);
+    old->notifyReplaced(node->getAddress());
+    {
+        UndoDisabled off;
+        removeChild(old);
+    }
+    OP_ActionXY move(getAddress(), OP_ACTION_NODE_MOVE, x, y);
+    interface().sendMessage(&move, node->getAddress());
+    old->notifyDeleted();
+    delete old;
+    return node;
+}
+
+OP_Node *
+COP_Network::cloneNode(MSG_Message *msg)
+{
+    auto *q = dynamic_cast<OP_QueryClone *>(msg);
+    OP_Node *from = q ? OP_Node::lookup(q->getNode()) : nullptr;
+    // Groups are not cloned.
+    if (!from || from->isNetwork() || !from->getOperator())
+        return nullptr;
+    UT_CharString name = q->getNodeName().isEmpty() ? from->getName() : q->getNodeName();
+    UndoBlock block("clone node");
+    BlocScope location(this, OP_BlocType::LOCATION, "clone node");
+    bool at = q->hasLocation();
+    OP_Node *node = createChild(from->getOperator()->getName().buffer(), name.buffer(), 0u,
+                                at ? q->getX() : from->getX(),
+                                at ? q->getY() : from->getY() + 1.0f);
+    if (!node)
+        return nullptr;
+    node->shareParms(from);
+    for (unsigned i = 0; i < from->getNumInputs(); ++i)
+    {
+        unsigned output = 0;
+        if (OP_Node *source = from->getInputNode(i, output))
+            node->setInput(i, source, output);
+    }
+    return node;
+}
+
+// ---------------------------------------------------------------- grouping
+
+OP_Node *
+COP_Network::groupSelection(const OP_Selection &selection)
+{
+    auto *group = dynamic_cast<COP_Network *>(createChild("group", nullptr, 0u));
+    if (group)
+        group->groupNodes(selection);
+    return group;
+}
+
+void
+COP_Network::explodeGroup(const MSG_Address &address)
+{
+    OP_Node *node = messageChild(address);
+    auto *group = dynamic_cast<COP_Network *>(node);
+    if (!group || !group->isGroup())
+        return;
+    group->ungroupNodes();
+    UndoDisabled off;
+    removeChild(group);
+    group->notifyDeleted();
+    delete group;
+}
+
+bool
+COP_Network::canGroupSelection(const OP_Selection *selection)
+{
+    if (!selection)
+        return true;
+    std::vector<OP_Node *> chosen;
+    for (const MSG_Address &address : selection->getAddresses())
+        if (OP_Node *node = OP_Node::lookup(address))
+            chosen.push_back(node);
+    auto selected = [&](const OP_Connections *node) {
+        return node && selection->contains(node->getAddress());
+    };
+    for (OP_Node *r : chosen)
+        for (unsigned a = 0; a < r->getNumOutputs(); ++a)
+        {
+            OP_NodeList consumers;
+            if (const OP_NodeList *list = r->getOutputList(a))
+                consumers = *list;
+            if (r->isOutputExported(a))
+                if (const OP_NodeList *list = r->getExportedOutputNodes(a))
+                    consumers.insert(consumers.end(), list->begin(), list->end());
+            for (OP_Connections *d : consumers)
+            {
+                if (!d || selected(d))
+                    continue;
+                for (OP_Node *s : chosen)
+                    if (d->reaches(s))
+                        return false;
+            }
+        }
+    return true;
+}
+
+bool
+COP_Network::groupNodes(const OP_Selection &selection)
+{
+    if (selection.getAddresses().empty())
+        return true;
+    auto *parent = dynamic_cast<COP_Network *>(getParent());
+    if (!parent)
+        return false;
+    {
+        UndoBlock block("group nodes");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(parent->getAddress(),
+                          new COP_ActionNode(parent->getAddress(), COP_Action::EXPLODE_SUBNET,
+                                             getAddress()));
+    }
+    UndoDisabled off;
+    for (const MSG_Address &address : selection.getAddresses())
+    {
+        OP_Node *r = OP_Node::lookup(address);
+        if (!r || r == this || !parent->isChild(r))
+            continue;
+        addChild(r);
+
+        for (unsigned a = 0; a < r->getNumInputs(); ++a)
+        {
+            int k = findEntry(parent->myExportedInputs, r, a);
+            if (k >= 0)
+            {
+                // The parent's input keeps feeding r, now through this group.
+                unsigned n = getNumInputs();
+                parent->myExportedInputs[size_t(k)] = Entry(this, n);
+                updateExportedInput(r, a);
+                exportInput(n, true);
+                continue;
+            }
+            if (r->isInputExported(a))
+                continue;
+            unsigned output = 0;
+            OP_Node *source = r->getInputNode(a, output);
+            if (!source || selection.contains(source->getAddress()))
+                continue;
+            unsigned n = getNumInputs();
+            r->exportInput(a, true);
+            if (n < getNumInputs())
+                setInput(n, source, output);
+        }
+
+        for (unsigned a = 0; a < r->getNumOutputs(); ++a)
+        {
+            unsigned b = getNumOutputs();
+            int k = findEntry(parent->myExportedOutputs, r, a);
+            if (k >= 0)
+            {
+                parent->myExportedOutputs[size_t(k)] = Entry(this, b);
+                updateExportedOutput(r, a);
+                exportOutput(b, true);
+            }
+            const OP_NodeList *list = r->getOutputList(a);
+            OP_NodeList consumers = list ? *list : OP_NodeList();
+            for (size_t j = consumers.size(); j-- > 0;)
+            {
+                OP_Connections *d = consumers[j];
+                if (!d || selection.contains(d->getAddress()))
+                    continue;
+                if (getNumOutputs() == b)
+                    r->exportOutput(a, true);
+                if (getNumOutputs() == b)
+                    break;
+                for (unsigned i = 0; i < d->getNumInputs(); ++i)
+                    if (!d->isInputExported(i) && d->getInput(i) == r &&
+                        d->getInputOutputIndex(i) == a)
+                        d->setInput(i, this, b);
+            }
+        }
+        parent->removeChild(r);
+    }
+    return true;
+}
+
+bool
+COP_Network::ungroupNodes()
+{
+    auto *parent = dynamic_cast<COP_Network *>(getParent());
+    if (!parent)
+        return false;
+    // The parent's ports that stand for this group's ports stand for the
+    // children behind them from now on.
+    std::vector<Entry> takenIn, takenOut;
+    for (Entry &e : parent->myExportedInputs)
+        if (e.first == this && e.second < myExportedInputs.size())
+        {
+            e = myExportedInputs[e.second];
+            takenIn.push_back(e);
+        }
+    for (Entry &e : parent->myExportedOutputs)
+        if (e.first == this && e.second < myExportedOutputs.size())
+        {
+            e = myExportedOutputs[e.second];
+            takenOut.push_back(e);
+        }
+    auto taken = [](const std::vector<Entry> &list, OP_Node *c, unsigned a) {
+        return findEntry(list, c, a) >= 0;
+    };
+
+    OP_Selection moved;
+    {
+        UndoDisabled off;
+        while (!myOrder.empty())
+        {
+            rebuildOrder();
+            OP_Node *c = myOrder.front();
+            if (!dynamic_cast<COP_Node *>(c))
+                break;
+            for (unsigned a = 0; a < c->getNumInputs(); ++a)
+            {
+                int k = c->isInputExported(a) ? findEntry(myExportedInputs, c, a) : -1;
+                if (k < 0)
+                    continue;
+                if (taken(takenIn, c, a))
+                {
+                    myExportedInputs.erase(myExportedInputs.begin() + k);
+                    removeInput(unsigned(k));
+                    continue;
+                }
+                unsigned output = 0;
+                OP_Node *source = getInputNode(unsigned(k), output);
+                c->exportInput(a, false);
+                if (dynamic_cast<COP_Node *>(source))
+                    c->setInput(a, source, output);
+            }
+            for (unsigned a = 0; a < c->getNumOutputs(); ++a)
+            {
+                unsigned k = 0;
+                if (!c->isOutputExported(a) || !findExportedOutput(c, a, k))
+                    continue;
+                const OP_NodeList *list = getOutputList(k);
+                OP_NodeList consumers = list ? *list : OP_NodeList();
+                for (size_t n = consumers.size(); n-- > 0;)
+                {
+                    OP_Connections *d = consumers[n];
+                    for (unsigned i = 0; d && i < d->getNumInputs(); ++i)
+                        if (!d->isInputExported(i) && d->getInput(i) == this &&
+                            d->getInputOutputIndex(i) == k)
+                            d->setInput(i, c, a);
+                }
+                if (taken(takenOut, c, a))
+                {
+                    myExportedOutputs.erase(myExportedOutputs.begin() + long(k));
+                    removeOutput(k);
+                }
+                else
+                    c->exportOutput(a, false);
+            }
+            removeChild(c);
+            parent->addChild(c);
+            moved.add(c->getAddress());
+        }
+    }
+    UndoBlock block("un-group nodes");
+    if (MSG_Undo *undo = MSG_Undo::get())
+        undo->addUndo(parent->getAddress(),
+                      new COP_QuerySelection(parent->getAddress(), COP_Query::CREATE_SUBNET,
+                                             moved));
+    return true;
+}
+
+// ---------------------------------------------------------------- underlays
+
+int
+COP_Network::underlayIndex(const MSG_Address &address) const
+{
+    for (size_t k = 0; k < myUnderlays.size(); ++k)
+        if (myUnderlays[k]->getAddress() == address)
+            return int(k);
+    return -1;
+}
+
+void
+COP_Network::notifyUnderlay(int code, const MSG_Address &address)
+{
+    interface().postToListeners(new OP_NotifyTarget(getAddress(), code, address));
+    setChanged();
+}
+
+OP_Underlay *
+COP_Network::getUnderlay(int k) const
+{
+    return k >= 0 && size_t(k) < myUnderlays.size() ? myUnderlays[size_t(k)].get() : nullptr;
+}
+
+OP_Underlay *
+COP_Network::findUnderlay(const char *name) const
+{
+    if (!name)
+        return nullptr;
+    for (const auto &underlay : myUnderlays)
+        if (underlay->getName().compare(name) == 0)
+            return underlay.get();
+    return nullptr;
+}
+
+OP_Underlay *
+COP_Network::findUnderlayByPath(const char *path) const
+{
+    std::string text(path ? path : "");
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        size_t slash = text.find('/', start);
+        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
+                                                                         : slash - start);
+        if (!part.empty())
+            parts.push_back(part);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    const COP_Network *at = this;
+    for (size_t k = 0; k + 1 < parts.size(); ++k)
+    {
+        at = dynamic_cast<const COP_Network *>(at->findChild(parts[k].c_str()));
+        if (!at)
+            return nullptr;
+    }
+    return parts.empty() ? nullptr : at->findUnderlay(parts.back().c_str());
+}
+
+OP_Underlay *
+COP_Network::addUnderlay(const OP_QueryAddUnderlay &query)
+{
+    UT_CharString name(query.hasName() && !query.getName().isEmpty() ? query.getName().buffer()
+                                                                     : "underlay1");
+    makeUniqueChildName("", name);
+    std::unique_ptr<OP_Underlay> made(new OP_Underlay(name.buffer()));
+    if (query.hasText())
+        made->setText(query.getText().buffer());
+    if (query.hasSize())
+        made->setSize(query.getWidth(), query.getHeight());
+    if (query.hasOffset())
+        made->setXY(query.getXOffset(), query.getYOffset());
+    if (query.hasColorIndex())
+        made->setColorIndex(int(query.getColorIndex()));
+    // A stacking index beyond the count puts it on top.
+    size_t at = myUnderlays.size();
+    if (query.hasStackingIndex() && query.getStackingIndex() < at)
+        at = query.getStackingIndex();
+    OP_Underlay *underlay = made.get();
+    myUnderlays.insert(myUnderlays.begin() + long(at), std::move(made));
+    {
+        UndoBlock block("new underlay");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(),
+                          new OP_ActionTarget(getAddress(), OP_ACTION_REMOVE_UNDERLAY,
+                                              underlay->getAddress()));
+    }
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_ADDED, underlay->getAddress());
+    return underlay;
+}
+
+bool
+COP_Network::removeUnderlay(const MSG_Address &address)
+{
+    int k = underlayIndex(address);
+    if (k < 0)
+        return false;
+    const OP_Underlay &u = *myUnderlays[size_t(k)];
+    auto *inverse = new OP_QueryAddUnderlay(getAddress(), OP_QUERY_ADD_UNDERLAY);
+    inverse->setName(u.getName().buffer());
+    inverse->setText(u.getText().buffer() ? u.getText().buffer() : "");
+    inverse->setSize(u.getWidth(), u.getHeight());
+    inverse->setOffset(u.getX(), u.getY());
+    inverse->setColorIndex(unsigned(u.getColorIndex()));
+    inverse->setStackingIndex(unsigned(k));
+    {
+        UndoBlock block("remove underlay");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), inverse);
+        else
+            delete inverse;
+    }
+    MSG_Address gone = address;
+    myUnderlays.erase(myUnderlays.begin() + k);
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_REMOVED, gone);
+    return true;
+}
+
+bool
+COP_Network::setUnderlay(const OP_ActionSetUnderlay &action)
+{
+    int k = underlayIndex(action.getNode());
+    if (k < 0)
+        return false;
+    OP_Underlay &u = *myUnderlays[size_t(k)];
+    auto *inverse = new OP_ActionSetUnderlay(getAddress(), OP_ACTION_SET_UNDERLAY, u.getAddress());
+    if (action.hasText())
+        inverse->setText(u.getText().buffer() ? u.getText().buffer() : "");
+    if (action.hasSize())
+        inverse->setSize(u.getWidth(), u.getHeight());
+    if (action.hasOffset())
+        inverse->setOffset(u.getX(), u.getY());
+    if (action.hasColorIndex())
+        inverse->setColorIndex(unsigned(u.getColorIndex()));
+    {
+        UndoBlock block("underlay move");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), inverse);
+        else
+            delete inverse;
+    }
+    if (action.hasText())
+        u.setText(action.getText().buffer() ? action.getText().buffer() : "");
+    if (action.hasSize())
+        u.setSize(action.getWidth(), action.getHeight());
+    if (action.hasOffset())
+        u.setXY(action.getXOffset(), action.getYOffset());
+    if (action.hasColorIndex())
+        u.setColorIndex(int(action.getColorIndex()));
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_CHANGED, u.getAddress());
+    return true;
+}
+
+bool
+COP_Network::lowerUnderlay(const MSG_Address &address)
+{
+    int k = underlayIndex(address);
+    if (k <= 0)
+        return false;
+    {
+        UndoBlock block("lower underlay");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(),
+                                                            OP_ACTION_RAISE_UNDERLAY, address));
+    }
+    std::swap(myUnderlays[size_t(k)], myUnderlays[size_t(k - 1)]);
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_LOWERED, address);
+    return true;
+}
+
+bool
+COP_Network::raiseUnderlay(const MSG_Address &address)
+{
+    int k = underlayIndex(address);
+    if (k < 0 || size_t(k) + 1 >= myUnderlays.size())
+        return false;
+    {
+        UndoBlock block("raise underlay");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(),
+                                                            OP_ACTION_LOWER_UNDERLAY, address));
+    }
+    std::swap(myUnderlays[size_t(k)], myUnderlays[size_t(k + 1)]);
+    notifyUnderlay(OP_NOTIFY_UNDERLAY_RAISED, address);
+    return true;
+}
+
+// ---------------------------------------------------------------- text
+
+bool
+COP_Network::saveBlockTail(int indent, OS_Stream &os)
+{
+    UT_CharString quoted;
+    for (const Entry &e : myExportedInputs)
+        if (e.first)
+            os.indent(indent) << "input " << UTquoteString(quoted, e.first->getName().buffer())
+                              << " " << std::to_string(e.second).c_str() << ";\n";
+    for (const Entry &e : myExportedOutputs)
+        if (e.first)
+            os.indent(indent) << "output " << UTquoteString(quoted, e.first->getName().buffer())
+                              << " " << std::to_string(e.second).c_str() << ";\n";
+    return os.getError() == nullptr;
+}
+
+bool
+COP_Network::saveChildrenGUI(int indent, OS_Stream &os)
+{
+    bool braces = getParent() != nullptr;
+    if (braces)
+        os.indent(indent) << "{\n";
+    int level = braces ? indent + 1 : indent;
+    if (!myUnderlays.empty())
+    {
+        UT_CharString quoted;
+        os.indent(level) << "// Underlays\n";
+        for (const auto &u : myUnderlays)
+        {
+            os.indent(level) << "underlay: " << UTquoteString(quoted, u->getText().buffer());
+            os << " " << UTfloatToText(u->getX()) << "," << UTfloatToText(u->getY());
+            os << " " << UTfloatToText(u->getWidth()) << ","
+               << UTfloatToText(u->getHeight());
+            os << " " << std::to_string(unsigned(u->getColorIndex())).c_str() << ";\n";
+        }
+        os << "\n";
+    }
+    bool ok = os.getError() == nullptr;
+    for (auto it = beginChildren(); ok && it != endChildren(); ++it)
+        ok = (*it)->saveGUI(level, os);
+    if (braces && ok)
+        os.indent(indent) << "}\n";
+    return os.getError() == nullptr;
+}

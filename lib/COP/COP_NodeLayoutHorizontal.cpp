@@ -1,0 +1,399 @@
+#include "COP_NodeLayoutHorizontal.h"
+
+#include "OP_BlocType.h"
+#include "OP_Node.h"
+#include "OP_Operator.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+bool
+near(float a, float b)
+{
+    return std::fabs(a - b) < 0.00001f;
+}
+
+bool
+takesInputs(const OP_Node *node)
+{
+    return node->getMaxInputs() != 0;
+}
+
+bool
+isMerge(const OP_Node *node)
+{
+    return node->getOperator() && node->getOperator()->hasFlags(OP_Operator::FLAG_MERGE);
+}
+
+// The node feeding the input when it lies in the same network: the layout
+// places nodes of one worksheet only.
+OP_Node *
+inputOf(const OP_Node *node, unsigned i)
+{
+    OP_Node *source = node->getInputNode(i);
+    return source && source->getParent() == node->getParent() ? source : nullptr;
+}
+
+bool
+anyInput(const OP_Node *node)
+{
+    for (unsigned i = 0; i < node->getNumInputs(); ++i)
+        if (inputOf(node, i))
+            return true;
+    return false;
+}
+
+unsigned
+connectionCount(const OP_Node *node)
+{
+    unsigned count = 0;
+    for (unsigned k = 0; k < node->getNumOutputs(); ++k)
+        count += node->getNumOutputConnections(k);
+    return count;
+}
+
+// Input 0 is missing, or its source fans out.
+bool
+fansOut(const OP_Node *node)
+{
+    OP_Node *p0 = inputOf(node, 0);
+    return !p0 || p0->getNumOutputs() > 1 || p0->getNumOutputConnections(0) > 1;
+}
+
+std::vector<OP_Node *>
+children(OP_Node *network)
+{
+    std::vector<OP_Node *> out;
+    if (network->isNetwork())
+        for (auto it = network->beginChildren(); it != network->endChildren(); ++it)
+            out.push_back(*it);
+    return out;
+}
+
+// The rows being worked out, so that two unplaced consumers of one input
+// do not ask each other for ever.
+std::vector<const OP_Node *> theRowStack;
+
+} // namespace
+
+COP_NodeLayoutHorizontal::~COP_NodeLayoutHorizontal()
+{
+    myIndex.clear();
+}
+
+void
+COP_NodeLayoutHorizontal::rebuildBounds(OP_Node *network)
+{
+    myIndex.clear();
+    bool any = false;
+    for (OP_Node *child : children(network))
+    {
+        if (!child->hasPosition())
+            continue;
+        float x = child->getX(), y = child->getY();
+        float x1 = x + child->getWidth(), y1 = y + child->getHeight();
+        if (!any)
+        {
+            myMinX = x;
+            myMaxX = x1;
+            myMinY = y;
+            myMaxY = y1;
+            any = true;
+            continue;
+        }
+        myMinX = std::min(myMinX, x);
+        myMaxX = std::max(myMaxX, x1);
+        myMinY = std::min(myMinY, y);
+        myMaxY = std::max(myMaxY, y1);
+    }
+    if (!any)
+        myMinX = myMaxX = myMinY = myMaxY = 0.0f;
+}
+
+float
+COP_NodeLayoutHorizontal::inputsRight(const OP_Node *node) const
+{
+    if (node->hasPosition())
+        return node->getX();
+    if (!takesInputs(node))
+        return myMinX;
+    if (!anyInput(node))
+        return myMinX + 1.0f;
+    float r = -FLT_MAX;
+    for (unsigned i = 0; i < node->getNumInputs(); ++i)
+        if (OP_Node *p = inputOf(node, i))
+            r = std::max(r, inputsRight(p) + p->getWidth());
+    if (isMerge(node) || fansOut(node))
+        r += 0.5f;
+    return r;
+}
+
+float
+COP_NodeLayoutHorizontal::inputsRow(const OP_Node *node) const
+{
+    if (node->hasPosition())
+        return node->getY();
+    if (!takesInputs(node) && !anyInput(node))
+        return myMaxY + 1.0f;
+    OP_Node *p = nullptr;
+    for (unsigned i = 0; !p && i < node->getNumInputs(); ++i)
+        p = inputOf(node, i);
+    if (!p)
+        return -FLT_MAX;
+    theRowStack.push_back(node);
+    float result = inputsRow(p);
+    float best = -FLT_MAX;
+    bool found = false;
+    unsigned total = 0;
+    for (unsigned k = 0; k < p->getNumOutputs(); ++k)
+        for (unsigned j = 0; j < p->getNumOutputConnections(k); ++j)
+        {
+            OP_Node *q = p->getOutputNode(k, j);
+            ++total;
+            if (!q || q == node || q->getParent() != p->getParent() ||
+                std::find(theRowStack.begin(), theRowStack.end(), q) != theRowStack.end())
+                continue;
+            best = std::max(best, inputsRow(q) + q->getHeight() + 1.0f);
+            found = true;
+        }
+    theRowStack.pop_back();
+    if (total > 1 && near(p->getY(), result) && found)
+        result = best;
+    return result;
+}
+
+bool
+COP_NodeLayoutHorizontal::placeFromOutputs(OP_Node *node)
+{
+    for (unsigned k = 0; k < node->getNumOutputs(); ++k)
+    {
+        if (node->getNumOutputConnections(k) == 0)
+            continue;
+        OP_Node *c = node->getOutputNode(k, 0);
+        if (!c)
+            continue;
+        unsigned count = c->getNumInputs();
+        unsigned j = count;
+        for (unsigned i = 0; i < count; ++i)
+            if (c->getInputNode(i) == node)
+            {
+                j = i;
+                break;
+            }
+        float y = j == 0 || count == 0
+                      ? c->getY()
+                      : c->getY() + 1.0f + float(j) * (c->getHeight() / float(count));
+        moveNode(node, c->getX() - (node->getWidth() + 0.5f), y);
+        return true;
+    }
+    return false;
+}
+
+void
+COP_NodeLayoutHorizontal::placeNode(OP_Node *network, OP_Node *node)
+{
+    if (!network || !node)
+        return;
+    node->beginBloc(OP_BlocType::LOCATION, nullptr);
+    bool search = true;
+    if (!node->hasPosition())
+    {
+        rebuildBounds(network);
+        bool takes = takesInputs(node);
+        if (takes && anyInput(node))
+            moveNode(node, inputsRight(node) + 0.5f, inputsRow(node));
+        else if (!placeFromOutputs(node))
+        {
+            moveNode(node, takes ? myMinX + 1.5f : myMinX, myMaxY + 1.0f);
+            search = false;
+        }
+    }
+    if (search)
+    {
+        resolveOverlap(network, node);
+        sharedInputCheck(network, node);
+    }
+    node->endBloc(OP_BlocType::LOCATION);
+}
+
+bool
+COP_NodeLayoutHorizontal::occupied(float x0, float y0, float x1, float y1) const
+{
+    // No node keyed left of x0 minus the widest tile can reach x0.
+    for (auto it = myIndex.lower_bound(x0 - myWidest); it != myIndex.end(); ++it)
+    {
+        float kx = it->first;
+        if (kx > x1)
+            break;
+        const OP_Node *n = it->second;
+        if (kx + n->getWidth() >= x0 && n->getY() + n->getHeight() >= y0 && n->getY() <= y1)
+            return true;
+    }
+    return false;
+}
+
+void
+COP_NodeLayoutHorizontal::resolveOverlap(OP_Node *network, OP_Node *node)
+{
+    if (!network || !node)
+        return;
+    myIndex.clear();
+    myWidest = 0.0f;
+    for (OP_Node *child : children(network))
+        if (child != node && child->hasPosition())
+        {
+            myIndex.emplace(child->getX(), child);
+            myWidest = std::max(myWidest, child->getWidth());
+        }
+    float x = node->getX(), y = node->getY();
+    float w = node->getWidth(), h = node->getHeight();
+    // A tile without width would never leave a blocked column.
+    float step = w > 0.0f ? 2.0f * w : 2.0f;
+    for (int n = 5;; n += 4)
+    {
+        int f = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            f = i % 2 == 0 ? i : -i;
+            y += 2.0f * h * float(f);
+            if (!occupied(x, y, x + w, y + h))
+            {
+                moveNode(node, x, y);
+                return;
+            }
+        }
+        y += 2.0f * h * float(-(f / 2));
+        x += step;
+    }
+}
+
+void
+COP_NodeLayoutHorizontal::sharedInputCheck(OP_Node *network, OP_Node *node)
+{
+    for (unsigned i = 0; i < node->getNumInputs(); ++i)
+    {
+        // Only a source on this worksheet is moved.
+        OP_Node *p = inputOf(node, i);
+        if (!p || p->getParent() != network || connectionCount(p) <= 1)
+            continue;
+        float r = inputsRight(p) + p->getWidth();
+        for (unsigned k = 0; k < p->getNumOutputs(); ++k)
+            for (unsigned j = 0; j < p->getNumOutputConnections(k); ++j)
+            {
+                OP_Node *q = p->getOutputNode(k, j);
+                if (q && q != node && near(inputsRight(q), r))
+                    resolveOverlap(network, p);
+            }
+    }
+}
+
+// ---------------------------------------------------------------- whole layout
+
+void
+COP_NodeLayoutHorizontal::layoutAll(OP_Node *network)
+{
+    if (!network)
+        return;
+    myMinX = 0.0f;
+    myMaxY = 0.0f;
+    std::vector<OP_Node *> nodes = children(network);
+    for (OP_Node *node : nodes)
+    {
+        node->beginBloc(OP_BlocType::LOCATION, nullptr);
+        moveNode(node, 0.0f, 0.0f);
+    }
+    float maxX = 0.0f;
+    for (OP_Node *node : nodes)
+    {
+        if (near(node->getX(), 0.0f))
+            assignColumn(node);
+        maxX = std::max(maxX, node->getX());
+    }
+    std::vector<float> columns(size_t(std::floor(maxX + 0.5f)) + 1, 1.0f);
+    for (OP_Node *node : nodes)
+        if (near(node->getY(), 0.0f) && connectionCount(node) == 0)
+            placeRows(node, columns);
+    for (OP_Node *node : nodes)
+        node->endBloc(OP_BlocType::LOCATION);
+}
+
+void
+COP_NodeLayoutHorizontal::assignColumn(OP_Node *node)
+{
+    float x = 0.0f;
+    if (takesInputs(node))
+    {
+        if (!anyInput(node))
+            x = 1.0f;
+        else
+        {
+            float c = 0.0f;
+            for (unsigned i = 0; i < node->getNumInputs(); ++i)
+                if (OP_Node *p = inputOf(node, i))
+                {
+                    if (near(p->getX(), 0.0f))
+                        assignColumn(p);
+                    c = std::max(c, p->getX());
+                }
+            x = c + (isMerge(node) || fansOut(node) ? 1.5f : 1.0f);
+        }
+    }
+    moveNode(node, x, node->getY());
+    myMinX = std::min(myMinX, x);
+}
+
+void
+COP_NodeLayoutHorizontal::writeColumn(std::vector<float> &columns, float x, float value)
+{
+    size_t index = size_t(std::max(0.0f, std::floor(x + 0.5f)));
+    if (index >= columns.size())
+        columns.resize(index + 1, 1.0f);
+    columns[index] = value;
+    myMaxY = std::max(myMaxY, value);
+}
+
+void
+COP_NodeLayoutHorizontal::placeRows(OP_Node *node, std::vector<float> &columns)
+{
+    float col = node->getX();
+    size_t index = size_t(std::max(0.0f, std::floor(col + 0.5f)));
+    if (index >= columns.size())
+        columns.resize(index + 1, 1.0f);
+    if (!anyInput(node))
+    {
+        float next = columns[index];
+        moveNode(node, col, next);
+        writeColumn(columns, col, next + node->getHeight() + 1.0f);
+        return;
+    }
+    for (unsigned i = 0; i < node->getNumInputs(); ++i)
+        if (OP_Node *p = inputOf(node, i))
+            if (near(p->getY(), 0.0f))
+                placeRows(p, columns);
+    float lo, hi;
+    OP_Node *p0 = inputOf(node, 0);
+    if (isMerge(node) || !p0)
+    {
+        lo = FLT_MAX;
+        hi = -FLT_MAX;
+        for (unsigned i = 0; i < node->getNumInputs(); ++i)
+            if (OP_Node *p = inputOf(node, i))
+            {
+                lo = std::min(lo, p->getY());
+                hi = std::max(hi, p->getY() + 1.0f);
+            }
+    }
+    else
+    {
+        lo = p0->getY();
+        hi = lo + 1.0f;
+    }
+    float y = std::floor((hi - lo) * 0.5f + lo + 0.5f);
+    y = std::max(y, columns[index]);
+    moveNode(node, col, y);
+    writeColumn(columns, col, y + node->getHeight() + 1.0f);
+}

@@ -1,0 +1,253 @@
+// Automatic placement of new nodes in a group, the overlap search, the
+// queue of a "location" bloc and the whole-network layout.
+
+#include "COP_TestNodes.h"
+
+#include "COP_Network.h"
+#include "COP_NodeLayoutHorizontal.h"
+#include "COP_Table.h"
+#include "OP_BlocType.h"
+#include "OP_Creator.h"
+#include "OP_Operator.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+OP_Node *
+makeSource(const char *name, OP_Node *parent, OP_Operator *op)
+{
+    return new COP_TestSource(name, parent, op);
+}
+
+OP_Node *
+makeFilter(const char *name, OP_Node *parent, OP_Operator *op)
+{
+    return new COP_TestFilter(name, parent, op);
+}
+
+class COPNodeLayout : public COP_Fixture
+{
+public:
+    void SetUp() override
+    {
+        COP_Fixture::SetUp();
+        COP_Table *table = COP_Table::get();
+        table->add(new OP_Creator(&makeSource,
+                                  new OP_Operator("source", "Source", nullptr, nullptr, "", 0,
+                                                  0, 1, 1, 0),
+                                  nullptr));
+        table->add(new OP_Creator(&makeFilter,
+                                  new OP_Operator("blur", "Blur", nullptr, nullptr, "", 1, 1, 1,
+                                                  1, 0),
+                                  nullptr));
+        table->add(new OP_Creator(&makeFilter,
+                                  new OP_Operator("over", "Over", nullptr, nullptr, "", 2, 2, 1,
+                                                  1, OP_Operator::FLAG_MERGE),
+                                  nullptr));
+        reset();
+    }
+    void TearDown() override
+    {
+        net.reset();
+        COP_Fixture::TearDown();
+    }
+    void reset()
+    {
+        net.reset();
+        net.reset(new COP_Network("proj", nullptr, COP_Table::get()->find("group")->getOperator()));
+    }
+    // A node moved to (x, y).
+    OP_Node *at(const char *type, const char *name, float x, float y)
+    {
+        OP_Node *node = net->createChild(type, name);
+        EXPECT_NE(node, nullptr);
+        node->setXY(x, y);
+        return node;
+    }
+    // A new node, connected before it is placed: inside a "location" bloc.
+    OP_Node *added(const char *type, const char *name, OP_Node *in0, OP_Node *in1 = nullptr)
+    {
+        net->beginBloc(OP_BlocType::LOCATION, "");
+        OP_Node *node = net->createChild(type, name);
+        EXPECT_FALSE(node->hasPosition());
+        if (in0)
+        {
+            EXPECT_TRUE(node->setInput(0, in0, 0));
+        }
+        if (in1)
+        {
+            EXPECT_TRUE(node->setInput(1, in1, 0));
+        }
+        net->endBloc(OP_BlocType::LOCATION);
+        return node;
+    }
+    static std::string pos(const OP_Node *node)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g,%g", double(node->getX()), double(node->getY()));
+        return text;
+    }
+
+    std::unique_ptr<COP_Network> net;
+};
+
+} // namespace
+
+TEST_F(COPNodeLayout, Placement)
+{
+    const struct
+    {
+        const char *what;
+        std::function<OP_Node *(COPNodeLayout &)> build;
+        const char *expected;
+    } cases[] = {
+        {"right of its only input",
+         [](COPNodeLayout &t) { return t.added("blur", "n", t.at("source", "a", 2, 3)); },
+         "3.5,3"},
+        {"input fans out: further right, below the other consumer",
+         [](COPNodeLayout &t) {
+             OP_Node *a = t.at("source", "a", 2, 3);
+             OP_Node *x = t.at("blur", "x", 3.5f, 3);
+             x->setInput(0, a, 0);
+             return t.added("blur", "n", a);
+         },
+         "4,5"},
+        {"merge node on input 0's row",
+         [](COPNodeLayout &t) {
+             return t.added("over", "n", t.at("source", "a", 0, 0), t.at("source", "b", 0, 2));
+         },
+         "2,0"},
+        {"merge node's box taken, touching counts: tries -2 first",
+         [](COPNodeLayout &t) {
+             OP_Node *a = t.at("source", "a", 0, 0);
+             OP_Node *b = t.at("source", "b", 0, 2);
+             t.at("source", "taken", 3, 1);
+             return t.added("over", "n", a, b);
+         },
+         "2,-2"},
+        {"every row of the column taken: two tiles right",
+         [](COPNodeLayout &t) {
+             OP_Node *a = t.at("source", "a", 0, 0);
+             OP_Node *b = t.at("source", "b", 0, 2);
+             for (int k = -2; k <= 2; ++k)
+                 t.at("source", ("w" + std::to_string(k + 2)).c_str(), 2, float(2 * k));
+             return t.added("over", "n", a, b);
+         },
+         "4,0"},
+        {"a source in an empty network",
+         [](COPNodeLayout &t) { return t.net->createChild("source", "n"); }, "0,1"},
+        {"a source below everything",
+         [](COPNodeLayout &t) {
+             t.at("source", "p", -3, 0);
+             t.at("source", "q", 0, 6.5f);
+             return t.net->createChild("source", "n");
+         },
+         "-3,8.5"},
+        {"an unconnected node taking inputs below everything",
+         [](COPNodeLayout &t) {
+             t.at("source", "p", -3, 0);
+             t.at("source", "q", 0, 6.5f);
+             return t.net->createChild("blur", "n");
+         },
+         "-1.5,8.5"},
+        {"a source made for a consumer's input 1",
+         [](COPNodeLayout &t) {
+             OP_Node *c = t.at("over", "c", 5, 2);
+             t.net->beginBloc(OP_BlocType::LOCATION, "");
+             OP_Node *n = t.net->createChild("source", "n");
+             c->setInput(1, n, 0);
+             t.net->endBloc(OP_BlocType::LOCATION);
+             return n;
+         },
+         "3.5,3.5"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        reset();
+        OP_Node *node = c.build(*this);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->hasPosition());
+        EXPECT_EQ(pos(node), c.expected);
+    }
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPNodeLayout, QueuedInCreationOrder)
+{
+    COP_NodeLayoutHorizontal &layout = net->getLayout();
+    net->beginBloc(OP_BlocType::LOCATION, "");
+    OP_Node *a = net->createChild("source", "z");
+    OP_Node *b = net->createChild("source", "y");
+    OP_Node *c = net->createChild("source", "x");
+    layout.queueNode(a, false);
+    EXPECT_FALSE(a->hasPosition());
+    net->endBloc(OP_BlocType::LOCATION);
+    // Each below the one before: a first, then b, then c.
+    EXPECT_EQ(pos(a), "0,1");
+    EXPECT_EQ(pos(b), "0,3");
+    EXPECT_EQ(pos(c), "0,5");
+    OP_Node *node = nullptr;
+    bool resolve = true;
+    EXPECT_FALSE(layout.nextQueuedNode(node, resolve));
+
+    // A node destroyed while queued is skipped.
+    layout.queueNode(c, false);
+    net->removeChild(c);
+    delete c;
+    EXPECT_FALSE(layout.nextQueuedNode(node, resolve));
+}
+
+TEST_F(COPNodeLayout, WholeNetwork)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void(COPNodeLayout &)> build;
+        const char *expected;
+    } cases[] = {
+        {"a chain",
+         [](COPNodeLayout &t) {
+             OP_Node *s = t.at("source", "a", 7, 7);
+             OP_Node *b = t.at("blur", "b", 9, 9);
+             OP_Node *o = t.at("blur", "c", 3, 3);
+             b->setInput(0, s, 0);
+             o->setInput(0, b, 0);
+         },
+         "a 0,1 b 1,2 c 2,3"},
+        {"a merge of two sources",
+         [](COPNodeLayout &t) {
+             OP_Node *s1 = t.at("source", "a", 5, 5);
+             OP_Node *s2 = t.at("source", "b", 6, 6);
+             OP_Node *m = t.at("over", "m", 1, 1);
+             m->setInput(0, s1, 0);
+             m->setInput(1, s2, 0);
+         },
+         "a 0,1 b 0,3 m 1.5,3"},
+        {"two unconnected sources",
+         [](COPNodeLayout &t) {
+             t.at("source", "a", 5, 5);
+             t.at("source", "b", 6, 6);
+         },
+         "a 0,1 b 0,3"},
+        {"no children", [](COPNodeLayout &) {}, ""},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        reset();
+        c.build(*this);
+        net->getLayout().layoutAll(net.get());
+        std::string out;
+        for (auto it = net->beginChildren(); it != net->endChildren(); ++it)
+            out += (out.empty() ? "" : " ") + std::string((*it)->getName().buffer()) + " " +
+                   pos(*it);
+        EXPECT_EQ(out, c.expected);
+    }
+    net->getLayout().layoutAll(nullptr);
+    EXPECT_EQ(errors(), "");
+}
