@@ -303,6 +303,33 @@ private:
 // element of the source is read before the result element at its place is
 // written, so the result line may be the source line.
 
+// Four channels of an integer source into a float result through the
+// table, a pixel at a time in one register: the four entries gathered, and
+// the source levels (IMtoFloat4) where the pixel is off or mixed; the same
+// values as the per-channel loops, stored whole.
+template <bool MIX, typename S, typename M>
+void
+maskedTableFour(float *dst, const S *src, const M *m, const float *table, int width,
+                int maskChannels)
+{
+    const size_t E = LutEntries<S>::N;
+    const float *t0 = table, *t1 = table + E, *t2 = table + 2 * E, *t3 = table + 3 * E;
+    for (int i = 0; i < width; ++i, dst += 4, src += 4, m += maskChannels)
+    {
+        const M w = *m;
+        if (IMmaskIsZero(w))
+        {
+            _mm_storeu_ps(dst, IMtoFloat4(src));
+            continue;
+        }
+        const __m128 e = _mm_setr_ps(t0[src[0]], t1[src[1]], t2[src[2]], t3[src[3]]);
+        if constexpr (MIX)
+            _mm_storeu_ps(dst, IMmaskMix4(IMtoFloat4(src), e, IMmaskWeight(w)));
+        else
+            _mm_storeu_ps(dst, e);
+    }
+}
+
 // On/off through the table.
 template <typename R, typename S, typename M>
 class IM_ApplyLUTOnOff : public IM_MaskOpLine
@@ -319,6 +346,14 @@ public:
         const S *src = static_cast<const S *>(source);
         const M *m = static_cast<const M *>(mask) + maskChannel;
         const R *table = myTable;
+        if constexpr (std::is_same<R, float>::value)
+        {
+            if (channels == 4)
+            {
+                maskedTableFour<false>(dst, src, m, table, width, maskChannels);
+                return;
+            }
+        }
         withChannels(channels, [&](auto count) {
             const int n = count;
             const size_t E = LutEntries<S>::N;
@@ -358,6 +393,14 @@ public:
         const S *src = static_cast<const S *>(source);
         const M *m = static_cast<const M *>(mask) + maskChannel;
         const R *table = myTable;
+        if constexpr (std::is_same<R, float>::value)
+        {
+            if (channels == 4)
+            {
+                maskedTableFour<true>(dst, src, m, table, width, maskChannels);
+                return;
+            }
+        }
         withChannels(channels, [&](auto count) {
             const int n = count;
             const size_t E = LutEntries<S>::N;

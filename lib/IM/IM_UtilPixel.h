@@ -2,6 +2,7 @@
 #define IM_UtilPixel_h
 
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 // The per-value conversions of the image engine, in one place, so that a
@@ -99,6 +100,24 @@ template <> inline float IMfromWide<float>(double v) { return float(v); }
 inline float IMtoFloat(uint8_t v) { return IMuint8LevelTable[v]; }
 inline float IMtoFloat(uint16_t v) { return IMuint16LevelTable[v]; }
 inline float IMtoFloat(float v) { return v; }
+
+// Four consecutive integer levels as floats, in one register: the values
+// of the level tables, by the same single-precision division (exact
+// integers over the top level, rounded once), without the table reads.
+inline __m128 IMtoFloat4(const uint8_t *v)
+{
+    int32_t bits;
+    memcpy(&bits, v, sizeof(bits));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero);
+    return _mm_div_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)), _mm_set1_ps(255.0f));
+}
+inline __m128 IMtoFloat4(const uint16_t *v)
+{
+    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(v));
+    const __m128i levels = _mm_unpacklo_epi16(words, _mm_setzero_si128());
+    return _mm_div_ps(_mm_cvtepi32_ps(levels), _mm_set1_ps(65535.0f));
+}
 
 // Float to a sample of type T (floats pass unchanged, unclamped).
 template <typename T> inline T IMfromFloat(float v);
@@ -242,16 +261,18 @@ inline float IMmaskMix(float s, float e, uint16_t m) { return IMmaskMix(s, e, IM
 // level of an integer one), in two double lanes at a time: the same
 // operations and roundings as four calls, without the scalar conversions'
 // dependence on the previous contents of their register.
-inline void IMmaskMix4(float *dst, const float *s, const float *e, float m)
+inline __m128 IMmaskMix4(__m128 vs, __m128 ve, float m)
 {
-    const __m128 vs = _mm_loadu_ps(s);
-    const __m128 ve = _mm_loadu_ps(e);
     const __m128d w = _mm_set1_pd(double(m));
     const __m128d sLow = _mm_cvtps_pd(vs), sHigh = _mm_cvtps_pd(_mm_movehl_ps(vs, vs));
     const __m128d eLow = _mm_cvtps_pd(ve), eHigh = _mm_cvtps_pd(_mm_movehl_ps(ve, ve));
     const __m128d rLow = _mm_add_pd(sLow, _mm_mul_pd(w, _mm_sub_pd(eLow, sLow)));
     const __m128d rHigh = _mm_add_pd(sHigh, _mm_mul_pd(w, _mm_sub_pd(eHigh, sHigh)));
-    _mm_storeu_ps(dst, _mm_movelh_ps(_mm_cvtpd_ps(rLow), _mm_cvtpd_ps(rHigh)));
+    return _mm_movelh_ps(_mm_cvtpd_ps(rLow), _mm_cvtpd_ps(rHigh));
+}
+inline void IMmaskMix4(float *dst, const float *s, const float *e, float m)
+{
+    _mm_storeu_ps(dst, IMmaskMix4(_mm_loadu_ps(s), _mm_loadu_ps(e), m));
 }
 inline float IMmaskWeight(float m) { return m; }
 inline float IMmaskWeight(uint8_t m) { return IMtoFloat(m); }

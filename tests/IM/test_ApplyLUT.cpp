@@ -1165,6 +1165,87 @@ TEST_F(IMLutOp, EveryMaskedWorker)
     EXPECT_EQ(messages(), "");
 }
 
+// The levels of four integer samples at once are the level tables' values,
+// for every level.
+TEST(IMLutMasked, FourLevelsAtOnce)
+{
+    for (int v = 0; v < 256; v += 4)
+    {
+        const uint8_t in[4] = {uint8_t(v), uint8_t(v + 1), uint8_t(v + 2), uint8_t(v + 3)};
+        float out[4];
+        _mm_storeu_ps(out, IMtoFloat4(in));
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(out[c], IMtoFloat(in[c])) << v + c;
+    }
+    for (int v = 0; v < 65536; v += 4)
+    {
+        const uint16_t in[4] = {uint16_t(v), uint16_t(v + 1), uint16_t(v + 2), uint16_t(v + 3)};
+        float out[4];
+        _mm_storeu_ps(out, IMtoFloat4(in));
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(out[c], IMtoFloat(in[c])) << v + c;
+    }
+}
+
+// Four-channel integer sources into float results through the table (a
+// whole pixel at a time) give exactly the per-channel values: the source
+// level where the mask is zero, else the entry or its blend with the level.
+TEST_F(IMLutOp, FourChannelFloatResultsExact)
+{
+    for (int mode : {IM_UnaryMask::MASK_ONOFF, IM_UnaryMask::MASK_MIX})
+        for (int maskDepth : {U8, U16, F32})
+            for (int sourceDepth : {U8, U16})
+            {
+                ImgPtr source = makeImage(37, 3, 0, 0, sourceDepth, 4);
+                fillPattern(source.get(), uint32_t(mode * 10 + maskDepth + sourceDepth));
+                ImgPtr mask = makeImage(37, 3, 0, 0, maskDepth, 1);
+                fillPattern(mask.get(), uint32_t(maskDepth + 7));
+                for (int x = 0; x < 37; x += 4)
+                    setSample(mask.get(), x, 1, 0, 0);
+                if (maskDepth == F32)
+                {
+                    setSample(mask.get(), 1, 0, 0, -0.0);
+                    setSample(mask.get(), 2, 0, 0, theNaN);
+                    setSample(mask.get(), 3, 0, 0, 1e-40);
+                    setSample(mask.get(), 5, 0, 0, -0.75);
+                    setSample(mask.get(), 6, 0, 0, 3.5);
+                }
+                ImgPtr result = makeImage(37, 3, 0, 0, F32, 4);
+                IM_ApplyLUT lut;
+                lut.setMaskMode(mode);
+                lut.addFilter(brightness(1.4f, 0.1f));
+                ASSERT_TRUE(lut.execute(result.get(), source.get(), mask.get()));
+                const IM_ApplyLUTFilter &chain = *lut.getFilters()[0];
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 37; ++x)
+                    {
+                        const double m = sample(mask.get(), x, y, 0);
+                        for (int c = 0; c < 4; ++c)
+                        {
+                            const double v = sample(source.get(), x, y, c);
+                            const float level = sourceDepth == U8 ? IMtoFloat(uint8_t(v))
+                                                                  : IMtoFloat(uint16_t(v));
+                            const float entry = filterValue(chain, level);
+                            float want = entry;
+                            if (m == 0.0)
+                                want = level;
+                            else if (mode == IM_UnaryMask::MASK_MIX)
+                                want = maskDepth == F32   ? IMmaskMix(level, entry, float(m))
+                                       : maskDepth == U16 ? IMmaskMix(level, entry, uint16_t(m))
+                                                          : IMmaskMix(level, entry, uint8_t(m));
+                            const float got = float(sample(result.get(), x, y, c));
+                            if (std::isnan(want))
+                                ASSERT_TRUE(std::isnan(got));
+                            else
+                                ASSERT_EQ(got, want)
+                                    << "mode " << mode << " mask " << maskDepth << " source "
+                                    << sourceDepth << " at " << x << "," << y << "," << c;
+                        }
+                    }
+            }
+    EXPECT_EQ(messages(), "");
+}
+
 // Masked runs in place on a float image and on any number of workers give
 // the bytes of a run elsewhere on one worker.
 TEST_F(IMLutOp, MaskedInPlaceAndOnAnyNumberOfWorkers)
