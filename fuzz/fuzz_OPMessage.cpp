@@ -2,8 +2,9 @@
 // node message types registered; a message made from it is written, the
 // written text made again and written once more. Bit 0 of the selector puts
 // a type word in front of the text, so that the input can be the keyword
-// and its arguments alone; bits 1 to 3 choose it (modulo 6): "op_action",
-// "op_notify", "op_query", "op_return", "cop_action" or "cop_query".
+// and its arguments alone; bits 1 to 4 choose it (modulo 10): "op_action",
+// "op_notify", "op_query", "op_return", "cop_action", "cop_query",
+// "pj_action", "pj_notify", "pj_query" or "pj_return".
 
 #include "COP_Action.h"
 #include "COP_Query.h"
@@ -17,6 +18,10 @@
 #include "OP_Notify.h"
 #include "OP_Query.h"
 #include "OP_Return.h"
+#include "PJ_Action.h"
+#include "PJ_Notify.h"
+#include "PJ_Query.h"
+#include "PJ_Return.h"
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"
 
@@ -49,6 +54,11 @@ startTypes()
     MSG_MessageFactory::addType("op_return", &OP_Return::createFromWords);
     COP_Action::registerType();
     COP_Query::registerType();
+    PJ_Action::registerType();
+    PJ_Notify::registerType();
+    PJ_Query::registerType();
+    // Answers are not registered in the program; the fuzzer reads them too.
+    MSG_MessageFactory::addType("pj_return", &PJ_Return::create);
     return true;
 }
 
@@ -63,9 +73,11 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::Input in(data, size);
 
     static const char *const theTypes[] = {"op_action ", "op_notify ",  "op_query ",
-                                           "op_return ", "cop_action ", "cop_query "};
+                                           "op_return ", "cop_action ", "cop_query ",
+                                           "pj_action ", "pj_notify ",  "pj_query ",
+                                           "pj_return "};
     std::string text =
-        (in.selector & 1) ? theTypes[((in.selector >> 1) & 7) % 6] + in.text : in.text;
+        (in.selector & 1) ? theTypes[((in.selector >> 1) & 15) % 10] + in.text : in.text;
     std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
     if (!msg)
         return 0;

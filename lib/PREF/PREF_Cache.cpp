@@ -118,15 +118,8 @@ PREF_Cache::handleMessage(MSG_Message *msg)
     if (notify->getSubType() == PREF_Notify::GROUP_CHANGE)
     {
         prefChanged();
-        PREF_Notify *relay = new PREF_Notify(getAddress(), PREF_Notify::GROUP_CHANGE,
-                                             notify->getPath());
-        if (relay)
-        {
-            if (MSG_Interface::postHook)
-                myInterface.postToListeners(relay);
-            else
-                delete relay;
-        }
+        postToListeners(new PREF_Notify(getAddress(), PREF_Notify::GROUP_CHANGE,
+                                        notify->getPath()));
     }
     else if (notify->getSubType() == PREF_Notify::ITEM_REMOVED)
     {
@@ -135,4 +128,15 @@ PREF_Cache::handleMessage(MSG_Message *msg)
             group->removeListener(getAddress());
     }
     return nullptr;
+}
+
+void
+PREF_Cache::postToListeners(MSG_Message *msg)
+{
+    if (!msg)
+        return;
+    if (MSG_Interface::postHook)
+        myInterface.postToListeners(msg);
+    else
+        delete msg;
 }

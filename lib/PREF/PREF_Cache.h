@@ -37,6 +37,11 @@ public:
     // The cache's interface delivers here; never a reply.
     MSG_Message *handleMessage(MSG_Message *msg);
 
+protected:
+    // Posts the message, sent from the cache's address, to the cache's
+    // listeners; the queue owns it (it is deleted when no queue runs).
+    void postToListeners(MSG_Message *msg);
+
 private:
     MSG_OwnedInterface<PREF_Cache> myInterface;
     UT_CharString myGroupPath;

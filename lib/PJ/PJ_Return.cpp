@@ -1,0 +1,96 @@
+#include "PJ_Return.h"
+
+#include "OS_Printf.h"
+#include "PJ_ReturnString.h"
+#include "UT_CharString.h"
+
+namespace {
+
+template <typename T>
+MSG_Message *
+make(int code)
+{
+    return new T(code);
+}
+
+const MSG_SubTypeTable::Entry theSubTypes[] = {
+    {"project", PJ_Return::PROJECT, make<PJ_ReturnString>},
+    {"rendering_list", PJ_Return::RENDERING_LIST, make<PJ_Return>},
+};
+const MSG_SubTypeTable theTable("pj_return", "PJ Return", PJ_Return::UNKNOWN, theSubTypes);
+
+} // namespace
+
+PJ_Return::PJ_Return(int code) : myType(code)
+{
+}
+
+PJ_Return::PJ_Return(const MSG_Address &sender, int code) : MSG_Message(sender), myType(code)
+{
+}
+
+PJ_Return::~PJ_Return() = default;
+
+const char *
+PJ_Return::getTypeName() const
+{
+    return "pj_return";
+}
+
+const char *
+PJ_Return::getSubTypeName() const
+{
+    return theTable.getName(myType);
+}
+
+bool
+PJ_Return::appendSubType(UT_CharString &out) const
+{
+    // Reported, not fatal: the program goes on without the text.
+    const char *name = theTable.findName(myType);
+    if (!name)
+    {
+        OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
+                      "Attempting to save uninitialized PJ Return\n",
+                      OSreportPath(__FILE__), __LINE__);
+        return false;
+    }
+    out.append(name);
+    return true;
+}
+
+void
+PJ_Return::saveToString(UT_CharString &out) const
+{
+    appendSubType(out);
+}
+
+bool
+PJ_Return::loadFromString(const MSG_WordList &words)
+{
+    if (words.empty())
+    {
+        addError(1, "pj_return");
+        return false;
+    }
+    const char *word = words[0] ? words[0] : "";
+    if (!theTable.findCode(word, myType))
+    {
+        addError(2, "pj_return", word);
+        myType = UNKNOWN;
+        return false;
+    }
+    return true;
+}
+
+const MSG_SubTypeTable &
+PJ_Return::getTable()
+{
+    return theTable;
+}
+
+MSG_Message *
+PJ_Return::create(const MSG_WordList &words)
+{
+    return theTable.createFromWords(words);
+}

@@ -1,0 +1,42 @@
+#ifndef PJ_Return_h
+#define PJ_Return_h
+
+#include "MSG_Message.h"
+#include "MSG_SubTypeTable.h"
+
+// "pj_return": an answer to a project query. The creator exists but is not
+// registered with the message factory.
+class PJ_Return : public MSG_Message
+{
+public:
+    enum
+    {
+        PROJECT = 0,
+        RENDERING_LIST = 1,
+        UNKNOWN = 2     // never given a sub-type
+    };
+
+    explicit PJ_Return(int code);
+    PJ_Return(const MSG_Address &sender, int code);
+    ~PJ_Return() override;
+
+    const char *getTypeName() const override;
+    void saveToString(UT_CharString &out) const override;
+    // Reads the token again and takes its sub-type.
+    bool loadFromString(const MSG_WordList &words) override;
+
+    int getType() const { return myType; }
+    void setType(int code) { myType = code; }
+    const char *getSubTypeName() const;
+
+    static const MSG_SubTypeTable &getTable();
+    static MSG_Message *create(const MSG_WordList &words);
+
+protected:
+    bool appendSubType(UT_CharString &out) const;
+
+private:
+    int myType;
+};
+
+#endif
