@@ -2,6 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
+#include "COP_QuietErrors.h"
 #include "IM_Context.h"
 #include "OP_Parameters.h"
 #include "PRM_Base.h"
@@ -42,27 +43,6 @@ floatOf(const UT_Value &value)
     }
 }
 
-// Collects what is reported in between and drops it.
-class QuietErrors
-{
-public:
-    QuietErrors() : myMgr(UT_ErrorMgr::get())
-    {
-        if (myMgr)
-            myMgr->pushErrorList(&myList);
-    }
-    ~QuietErrors()
-    {
-        if (myMgr)
-            myMgr->popErrorList();
-    }
-    QuietErrors(const QuietErrors &) = delete;
-    QuietErrors &operator=(const QuietErrors &) = delete;
-
-private:
-    UT_ErrorMgr *myMgr;
-    UT_ErrorList myList;
-};
 
 } // namespace
 
@@ -140,7 +120,7 @@ COP_FilterOp::updateFilterFlags(OP_Parameters &parms)
     PRM_List *group = parms.getParmList("filtops");
     if (!group)
         return;
-    QuietErrors quiet;
+    COP_QuietErrors quiet;
     const UT_Frame frame(1.0f);
     int filter = -1;
     const bool advanced = parms.evalInt(group, "filter", filter, frame) && filter == 4;
