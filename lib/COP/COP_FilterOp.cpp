@@ -32,17 +32,6 @@ enum
 
 const float theThird = 0.33333334f;
 
-float
-floatOf(const UT_Value &value)
-{
-    switch (value.getType())
-    {
-    case UT_Value::FLOAT: return value.getFloat();
-    case UT_Value::INT: return float(value.getInt());
-    default: return 0.0f;
-    }
-}
-
 
 } // namespace
 
@@ -74,10 +63,10 @@ COP_FilterOp::getFilterSettings(OP_Parameters &parms, const IM_Context &context,
     }
     settings.kernel = COP_ParmStd::getFilterKernel(values[FILTTYPE]);
     settings.window = COP_ParmStd::getWindow(values[WINDTYPE]);
-    settings.blur = floatOf(values[BLURFACT]);
-    settings.mitchellB = floatOf(values[MITB]);
-    settings.mitchellC = floatOf(values[MITC]);
-    settings.kaiserAlpha = floatOf(values[KAISA]);
+    settings.blur = COP_ParmStd::getFloatValue(values[BLURFACT]);
+    settings.mitchellB = COP_ParmStd::getFloatValue(values[MITB]);
+    settings.mitchellC = COP_ParmStd::getFloatValue(values[MITC]);
+    settings.kaiserAlpha = COP_ParmStd::getFloatValue(values[KAISA]);
 
     int filter = values[FILTER].getType() == UT_Value::INT ? values[FILTER].getInt() : -1;
     if (context.getQuality() == IM_Context::LOW)
