@@ -2,6 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
+#include "COP_QuietErrors.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_ApplyLUT.h"
@@ -23,27 +24,6 @@
 
 namespace {
 
-// Collects what is reported in between and drops it.
-class QuietErrors
-{
-public:
-    QuietErrors() : myMgr(UT_ErrorMgr::get())
-    {
-        if (myMgr)
-            myMgr->pushErrorList(&myList);
-    }
-    ~QuietErrors()
-    {
-        if (myMgr)
-            myMgr->popErrorList();
-    }
-    QuietErrors(const QuietErrors &) = delete;
-    QuietErrors &operator=(const QuietErrors &) = delete;
-
-private:
-    UT_ErrorMgr *myMgr;
-    UT_ErrorList myList;
-};
 
 IM_Context
 defaultContext()
@@ -235,7 +215,7 @@ void
 COP_MaskSimple::updateParmFlags()
 {
     COP_Node::updateParmFlags();
-    QuietErrors quiet;
+    COP_QuietErrors quiet;
     const bool connected = isMaskConnected();
     if (connected)
     {
@@ -283,7 +263,7 @@ COP_MaskSimple::buildMaskChannelChoices(PRM_NameList &items, const MSG_Address *
     if (auto *node = address ? dynamic_cast<COP_MaskSimple *>(OP_Node::lookup(*address))
                              : nullptr)
     {
-        QuietErrors quiet;
+        COP_QuietErrors quiet;
         channels = node->getMaskInfo(defaultContext());
     }
     COP_ParmStd::addChannelItems(&items, channels);

@@ -569,6 +569,17 @@ COP_ParmStd::getBorderMode(const UT_Value &value)
     }
 }
 
+float
+COP_ParmStd::getFloatValue(const UT_Value &value)
+{
+    switch (value.getType())
+    {
+    case UT_Value::FLOAT: return value.getFloat();
+    case UT_Value::INT: return float(value.getInt());
+    default: return 0.0f;
+    }
+}
+
 int
 COP_ParmStd::getFilterKernel(const UT_Value &value)
 {

@@ -75,6 +75,8 @@ public:
     static int getOutputChannels(const UT_Value &value);
     static int isFloatDataType(const UT_Value &value);
     static int getBorderMode(const UT_Value &value);
+    // The number a float or integer value holds; 0 for any other value.
+    static float getFloatValue(const UT_Value &value);
     static int getFilterKernel(const UT_Value &value);
     static int getWindow(const UT_Value &value);
     static int getTransformOrder(const UT_Value &value);

@@ -1,0 +1,221 @@
+#include "COP_BinaryComp.h"
+
+#include "COP_Error.h"
+#include "COP_ParmStd.h"
+#include "COP_QuietErrors.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Composite.h"
+#include "IM_Context.h"
+#include "IM_ImgDesc.h"
+#include "IM_Premultiply.h"
+#include "OP_Error.h"
+#include "OP_NotifyInputOutput.h"
+#include "PRM_Base.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_Parm.h"
+#include "UT_FrameRange.h"
+#include "UT_Value.h"
+
+#include <vector>
+
+COP_BinaryComp::COP_BinaryComp(const char *name, OP_Node *parent, OP_Operator *op,
+                               bool hasPremultA, bool hasPremultB, bool aNeedsAlpha,
+                               bool bNeedsAlpha, int mainInput)
+    : COP_Node(name, parent, op),
+      myHasPremultA(hasPremultA),
+      myHasPremultB(hasPremultB),
+      myANeedsAlpha(aNeedsAlpha),
+      myBNeedsAlpha(bNeedsAlpha),
+      myMainInput(mainInput)
+{
+}
+
+COP_BinaryComp::~COP_BinaryComp() = default;
+
+const char *
+COP_BinaryComp::getInputLabel(unsigned index) const
+{
+    return index == 0 ? "A Image" : "B Image";
+}
+
+int
+COP_BinaryComp::requiredChannels(unsigned index) const
+{
+    return (index == 0 ? myANeedsAlpha : myBNeedsAlpha) ? 4 : 3;
+}
+
+MSG_Message *
+COP_BinaryComp::handleMessage(MSG_Message *msg)
+{
+    if (auto *note = dynamic_cast<OP_NotifyInputOutput *>(msg))
+        if (note->getTarget() == getAddress() &&
+            (note->getType() == OP_NOTIFY_INPUT_ADDED ||
+             note->getType() == OP_NOTIFY_INPUT_CHANGED))
+            updatePremultiplyFromInput(note->getIndex());
+    return COP_Node::handleMessage(msg);
+}
+
+void
+COP_BinaryComp::updateInputDependentParms()
+{
+    for (unsigned i = 0; i < getNumInputs(); ++i)
+        if (getInputNode(i))
+            updatePremultiplyFromInput(i);
+}
+
+void
+COP_BinaryComp::updatePremultiplyFromInput(unsigned index)
+{
+    COP_QuietErrors quiet;
+    const char *name = index != 0 ? "premultiply_b" : "premultiply_a";
+    PRM_Parm *parm = getParm(name);
+    if (!parm || (parm->getFlags() & PRM_Base::FLAG_USER_SET))
+        return;
+    UT_FrameRange range;
+    if (!getInputSampleRange(range, index))
+        return;
+    IM_Context context{range.getStart()};
+    context.setQuality(IM_Context::HIGH);
+    context.setReferenceKind(IM_Context::OUTPUT);
+    context.setReferenceIndex(0);
+    IM_ImgDesc desc;
+    if (!getInputInfo(desc, context, index))
+        return;
+    PRM_Id id;
+    if (!getParmAddress(name, id))
+        return;
+    setParmValue(id, UT_Value(desc.getPremultiplied() ? 0 : 1), UT_Frame(1.0f), false);
+}
+
+bool
+COP_BinaryComp::checkInputs(const IM_Context &context)
+{
+    const bool hasA = getInputNode(0) != nullptr;
+    const bool hasB = getInputNode(1) != nullptr;
+    if (hasA && hasB)
+    {
+        IM_ImgDesc a, b;
+        bool gotA, gotB;
+        {
+            COP_QuietErrors quiet;
+            gotA = getInputInfo(a, context, 0);
+            gotB = getInputInfo(b, context, 1);
+        }
+        if (!gotA || !gotB)
+            return true;
+        bool ok = true;
+        if (a.getChannels() < requiredChannels(0))
+        {
+            addError(COP_Error::CHANNELS_AT_LEAST, "A", requiredChannels(0));
+            ok = false;
+        }
+        if (b.getChannels() < requiredChannels(1))
+        {
+            addError(COP_Error::CHANNELS_AT_LEAST, "B", requiredChannels(1));
+            ok = false;
+        }
+        return ok;
+    }
+    const unsigned main = unsigned(myMainInput);
+    if (!getInputNode(main))
+    {
+        error(OP_Error::NOT_CONNECTED, getInputLabel(main));
+        return false;
+    }
+    IM_ImgDesc desc;
+    bool got;
+    {
+        COP_QuietErrors quiet;
+        got = getInputInfo(desc, context, main);
+    }
+    if (got && desc.getChannels() < requiredChannels(main))
+    {
+        addError(COP_Error::CHANNELS_AT_LEAST, main == 0 ? "A" : "B", requiredChannels(main));
+        return false;
+    }
+    return true;
+}
+
+EXEC_ProcessNode *
+COP_BinaryComp::premultiplied(EXEC_ProcessNode *step, EXEC_ProcessList &list)
+{
+    return addStep(list, new IM_Premultiply, {step});
+}
+
+EXEC_ProcessNode *
+COP_BinaryComp::cook(const IM_Context &context, EXEC_ProcessList &list)
+{
+    const unsigned main = unsigned(myMainInput);
+    if ((!getInputNode(0) && main == 1) || (!getInputNode(1) && main == 0))
+    {
+        EXEC_ProcessNode *step = getInputOp(main, context, list);
+        if (!step || !(main == 1 ? myHasPremultB : myHasPremultA))
+            return step;
+        UT_Value value;
+        if (!evalValue(main == 1 ? "premultiply_b" : "premultiply_a", value, context.getFrame()))
+        {
+            addError(COP_Error::PARM_VALUE);
+            return step;
+        }
+        return COP_ParmStd::isOn(value) ? premultiplied(step, list) : step;
+    }
+
+    std::vector<EXEC_ProcessNode *> steps;
+    if (!getMatchedInputOps(steps, list, context, false, false, false) || steps.size() < 2)
+        return nullptr;
+    UT_Value a(0), b(0);
+    if (myHasPremultA && !evalValue("premultiply_a", a, context.getFrame()))
+    {
+        addError(COP_Error::PARM_VALUE);
+        return nullptr;
+    }
+    if (myHasPremultB && !evalValue("premultiply_b", b, context.getFrame()))
+    {
+        addError(COP_Error::PARM_VALUE);
+        return nullptr;
+    }
+    IM_Composite *op = newCompositeOp();
+    if (!op)
+        return nullptr;
+    op->setPremultiplyA(COP_ParmStd::isOn(a));
+    op->setPremultiplyB(COP_ParmStd::isOn(b));
+    if (COP_ParmStd::isOn(a) && main == 0)
+        steps[0] = premultiplied(steps[0], list);
+    if (COP_ParmStd::isOn(b) && main == 1)
+        steps[1] = premultiplied(steps[1], list);
+    EXEC_ProcessNode *step = addStep(list, op, {steps[0], steps[1], nullptr, nullptr});
+    cacheStep(step, context, false);
+    return step;
+}
+
+bool
+COP_BinaryComp::computeFullSize(int &width, int &height, const IM_Context &context)
+{
+    if (context.getReferenceKind() == IM_Context::OUTPUT)
+        return getInputFullSize(width, height, context, unsigned(myMainInput));
+    return COP_Node::computeFullSize(width, height, context);
+}
+
+bool
+COP_BinaryComp::computeSampleRange(UT_FrameRange &range, int kind, int index)
+{
+    if (kind == IM_Context::OUTPUT)
+        return getInputSampleRange(range, unsigned(myMainInput));
+    return COP_Node::computeSampleRange(range, kind, index);
+}
+
+void
+COP_BinaryComp::addPremultiplyParms(PRM_DeclList *list, bool addA, const char *labelA,
+                                    bool addB, const char *labelB)
+{
+    if (!list)
+        return;
+    if (addA)
+        list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("premultiply_a", labelA),
+                              *COP_ParmStd::getOffDefault(), PRM_DeclRange(), PRM_UI_TOGGLE));
+    if (addB)
+        list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("premultiply_b", labelB),
+                              *COP_ParmStd::getOnDefault(), PRM_DeclRange(), PRM_UI_TOGGLE));
+}

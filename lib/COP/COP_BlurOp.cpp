@@ -1,0 +1,106 @@
+#include "COP_BlurOp.h"
+
+#include "COP_Error.h"
+#include "COP_ParmStd.h"
+#include "COP_QuietErrors.h"
+#include "OP_Parameters.h"
+#include "PRM_Base.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_List.h"
+#include "UT_Value.h"
+
+#include <vector>
+
+namespace {
+
+const float theThird = 0.33333334f;
+
+} // namespace
+
+COP_BlurOp::COP_BlurOp(const char *name, OP_Node *parent, OP_Operator *op, bool hasMaskInvert)
+    : COP_MaskSimple(name, parent, op, hasMaskInvert)
+{
+}
+
+COP_BlurOp::~COP_BlurOp() = default;
+
+void
+COP_BlurOp::addFilterOptions(PRM_DeclList *list)
+{
+    if (!list)
+        return;
+    auto *members = new PRM_DeclList;
+    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("filttype", "Filter Type"),
+                             *COP_ParmStd::getFilterKernelDefault(),
+                             COP_ParmStd::buildFilterKernelMenu(), PRM_UI_MENU));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("mitb", "Mitchell B"),
+                             PRM_DeclDefault(theThird),
+                             PRM_DeclRange(UT_Value(-1.0f), UT_Value(1.0f), true, true),
+                             PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("mitc", "Mitchell C"),
+                             PRM_DeclDefault(theThird),
+                             PRM_DeclRange(UT_Value(-1.0f), UT_Value(1.0f), true, true),
+                             PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("windtype", "Window Type"),
+                             *COP_ParmStd::getWindowDefault(), COP_ParmStd::buildWindowMenu(),
+                             PRM_UI_MENU));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("kaisa", "Kaiser A"),
+                             PRM_DeclDefault(6.5f),
+                             PRM_DeclRange(UT_Value(0.0f), UT_Value(10.0f), true, false),
+                             PRM_UI_BY_TYPE));
+    list->append(PRM_Decl(PRM_TYPE_STATIC_LIST, PRM_FLAG_HEADED,
+                          PRM_Name("filtops", "Filter Options"), members, PRM_UI_BY_TYPE));
+}
+
+bool
+COP_BlurOp::getFilterOptions(OP_Parameters &node, int &kernel, int &window, float &mitchellB,
+                             float &mitchellC, float &kaiserAlpha, const UT_Frame &frame)
+{
+    std::vector<UT_Value> values;
+    // Fewer members than declared here count as a group that cannot be
+    // evaluated, rather than being read past its end.
+    if (!node.evalList("filtops", values, frame) || values.size() < 5)
+    {
+        addError(COP_Error::PARM_VALUE);
+        return false;
+    }
+    kernel = COP_ParmStd::getFilterKernel(values[0]);
+    window = COP_ParmStd::getWindow(values[3]);
+    mitchellB = COP_ParmStd::getFloatValue(values[1]);
+    mitchellC = COP_ParmStd::getFloatValue(values[2]);
+    kaiserAlpha = COP_ParmStd::getFloatValue(values[4]);
+    return true;
+}
+
+void
+COP_BlurOp::updateFilterOptionFlags(OP_Parameters &node)
+{
+    PRM_List *group = node.getParmList("filtops");
+    if (!group)
+        return;
+    COP_QuietErrors quiet;
+    UT_Value value;
+    bool mitchell = false, windowed = false, kaiser = false;
+    if (node.evalValue(group, "filttype", value, UT_Frame(1.0f)))
+    {
+        const int kernel = COP_ParmStd::getFilterKernel(value);
+        mitchell = kernel == 5;
+        windowed = kernel == 7 || kernel == 8;
+    }
+    if (node.evalValue(group, "windtype", value, UT_Frame(0.0f)))
+        kaiser = COP_ParmStd::getWindow(value) == 3;
+    const struct
+    {
+        const char *name;
+        bool on;
+    } rules[] = {
+        {"mitb", mitchell},
+        {"mitc", mitchell},
+        {"windtype", windowed},
+        {"kaisa", windowed && kaiser},
+    };
+    for (const auto &rule : rules)
+        if (group->findChild(rule.name))
+            node.setParmFlag(group, rule.name, PRM_Base::FLAG_ENABLED, rule.on);
+}

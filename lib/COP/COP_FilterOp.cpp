@@ -1,0 +1,186 @@
+#include "COP_FilterOp.h"
+
+#include "COP_Error.h"
+#include "COP_ParmStd.h"
+#include "COP_QuietErrors.h"
+#include "IM_Context.h"
+#include "OP_Parameters.h"
+#include "PRM_Base.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_List.h"
+#include "UT_ErrorMgr.h"
+#include "UT_Matrix3.h"
+#include "UT_Value.h"
+
+#include <vector>
+
+namespace {
+
+// Members of "filtops", in declaration order.
+enum
+{
+    FILTER,
+    FILTTYPE,
+    BLURFACT,
+    MITB,
+    MITC,
+    WINDTYPE,
+    KAISA,
+    MEMBER_COUNT
+};
+
+const float theThird = 0.33333334f;
+
+
+} // namespace
+
+COP_FilterOp::COP_FilterOp(const char *name, OP_Node *parent, OP_Operator *op)
+    : COP_Node(name, parent, op)
+{
+}
+
+COP_FilterOp::~COP_FilterOp() = default;
+
+void
+COP_FilterOp::updateParmFlags()
+{
+    COP_Node::updateParmFlags();
+    updateFilterFlags(*this);
+}
+
+bool
+COP_FilterOp::getFilterSettings(OP_Parameters &parms, const IM_Context &context,
+                                const UT_Matrix3 &matrix, FilterSettings &settings)
+{
+    std::vector<UT_Value> values;
+    // A group with fewer members than declared here counts as one that
+    // cannot be evaluated, rather than being read past its end.
+    if (!parms.evalList("filtops", values, context.getFrame()) || values.size() < MEMBER_COUNT)
+    {
+        addError(COP_Error::PARM_VALUE);
+        return false;
+    }
+    settings.kernel = COP_ParmStd::getFilterKernel(values[FILTTYPE]);
+    settings.window = COP_ParmStd::getWindow(values[WINDTYPE]);
+    settings.blur = COP_ParmStd::getFloatValue(values[BLURFACT]);
+    settings.mitchellB = COP_ParmStd::getFloatValue(values[MITB]);
+    settings.mitchellC = COP_ParmStd::getFloatValue(values[MITC]);
+    settings.kaiserAlpha = COP_ParmStd::getFloatValue(values[KAISA]);
+
+    int filter = values[FILTER].getType() == UT_Value::INT ? values[FILTER].getInt() : -1;
+    if (context.getQuality() == IM_Context::LOW)
+        filter = 0;
+    else if (context.getQuality() == IM_Context::MEDIUM)
+        filter = 1;
+
+    switch (filter)
+    {
+    case 0: settings.mode = 0; break;
+    case 1: settings.mode = 1; break;
+    case 2:
+        settings.mode = 2;
+        if (matrix(0, 0) < 1.0f || matrix(1, 1) < 1.0f)
+        {
+            settings.kernel = 5;
+            settings.mitchellB = settings.mitchellC = theThird;
+        }
+        else
+        {
+            settings.kernel = 10;
+            settings.window = 3;
+            settings.kaiserAlpha = 6.5f;
+        }
+        break;
+    case 3:
+        settings.mode = 3;
+        settings.kernel = 5;
+        settings.mitchellB = settings.mitchellC = theThird;
+        break;
+    case 4: settings.mode = 4; break;
+    default: return false;
+    }
+    return true;
+}
+
+void
+COP_FilterOp::updateFilterFlags(OP_Parameters &parms)
+{
+    PRM_List *group = parms.getParmList("filtops");
+    if (!group)
+        return;
+    COP_QuietErrors quiet;
+    const UT_Frame frame(1.0f);
+    int filter = -1;
+    const bool advanced = parms.evalInt(group, "filter", filter, frame) && filter == 4;
+    UT_Value value;
+    bool mitchell = false, windowed = false, kaiser = false;
+    if (parms.evalValue(group, "filttype", value, frame))
+    {
+        const int kernel = COP_ParmStd::getFilterKernel(value);
+        mitchell = kernel == 5;
+        windowed = kernel == 7 || kernel == 8;
+    }
+    if (parms.evalValue(group, "windtype", value, frame))
+        kaiser = COP_ParmStd::getWindow(value) == 3;
+
+    const struct
+    {
+        const char *name;
+        bool on;
+    } rules[] = {
+        {"filttype", advanced},
+        {"blurfact", advanced},
+        {"mitb", advanced && mitchell},
+        {"mitc", advanced && mitchell},
+        {"windtype", advanced && windowed},
+        {"kaisa", advanced && windowed && kaiser},
+    };
+    for (const auto &rule : rules)
+        if (group->findChild(rule.name))
+            parms.setParmFlag(group, rule.name, PRM_Base::FLAG_ENABLED, rule.on);
+}
+
+void
+COP_FilterOp::addFilterParms(PRM_DeclList *list)
+{
+    if (!list)
+        return;
+    auto *members = new PRM_DeclList;
+    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("filter", "Filtering"),
+                             PRM_DeclDefault(2), buildFilterMenu(), PRM_UI_MENU));
+    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("filttype", "Filter Type"),
+                             *COP_ParmStd::getFilterKernelDefault(),
+                             COP_ParmStd::buildFilterKernelMenu(), PRM_UI_MENU));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("blurfact", "Blur Factor"),
+                             *COP_ParmStd::getFloatOneDefault(),
+                             PRM_DeclRange(UT_Value(1.0f), UT_Value(4.0f), true, false),
+                             PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("mitb", "Mitchell B"),
+                             PRM_DeclDefault(theThird),
+                             PRM_DeclRange(UT_Value(-1.0f), UT_Value(1.0f), true, true),
+                             PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("mitc", "Mitchell C"),
+                             PRM_DeclDefault(theThird),
+                             PRM_DeclRange(UT_Value(-1.0f), UT_Value(1.0f), true, true),
+                             PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("windtype", "Window Type"),
+                             *COP_ParmStd::getWindowDefault(), COP_ParmStd::buildWindowMenu(),
+                             PRM_UI_MENU));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("kaisa", "Kaiser A"),
+                             PRM_DeclDefault(6.5f),
+                             PRM_DeclRange(UT_Value(0.0f), UT_Value(10.0f), true, false),
+                             PRM_UI_BY_TYPE));
+    list->append(PRM_Decl(PRM_TYPE_STATIC_LIST, PRM_FLAG_HEADED,
+                          PRM_Name("filtops", "Filter Options"), members, PRM_UI_BY_TYPE));
+}
+
+PRM_NameList *
+COP_FilterOp::buildFilterMenu()
+{
+    return new PRM_NameList({{"nofilter", "No Filtering"},
+                             {"bilinear", "Bilinear Interpolation"},
+                             {"bestnat", "Best for Natural Scenes"},
+                             {"bestcgi", "Best for CG Scenes"},
+                             {"advanced", "Advanced - User Set"}});
+}
