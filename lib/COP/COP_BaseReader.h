@@ -134,6 +134,9 @@ private:
     const char *mapName(const char *name) const;
     OP_Node *guiTop(bool &present) const;
     void finishTree(OP_Node *node);
+    // For a connect statement: the current node and the node of the path
+    // beside it; false (reported) when either is missing.
+    bool findConnectNodes(const char *path, OP_Node *&node, OP_Node *&other);
 
     std::vector<Frame> myFrames;
     std::vector<MSG_Address> myGUI;
