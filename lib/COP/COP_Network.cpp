@@ -139,6 +139,22 @@ nameLess(const OP_Node *a, const OP_Node *b)
     return a->getName().compare(b->getName()) < 0;
 }
 
+// "child - label" for a port fed through a child; "Input k+1" ("Output
+// k+1") for one without.
+void
+appendPortLabel(UT_CharString &text, const OP_Node *child, const char *label,
+                const char *kind, unsigned k)
+{
+    if (child)
+    {
+        text.append(child->getName().buffer());
+        text.append(" - ");
+        text.append(label);
+    }
+    else
+        text.append((kind + std::to_string(k + 1u)).c_str());
+}
+
 // Moves the element at "from" in front of the one at "to" (to = size:
 // last).
 template <class T>
@@ -603,28 +619,14 @@ void
 COP_Network::makeInputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                             unsigned index)
 {
-    if (child)
-    {
-        text.append(child->getName().buffer());
-        text.append(" - ");
-        text.append(child->getInputLabel(index));
-    }
-    else
-        text.append(("Input " + std::to_string(k + 1u)).c_str());
+    appendPortLabel(text, child, child ? child->getInputLabel(index) : nullptr, "Input ", k);
 }
 
 void
 COP_Network::makeOutputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                              unsigned index)
 {
-    if (child)
-    {
-        text.append(child->getName().buffer());
-        text.append(" - ");
-        text.append(child->getOutputLabel(index));
-    }
-    else
-        text.append(("Output " + std::to_string(k + 1u)).c_str());
+    appendPortLabel(text, child, child ? child->getOutputLabel(index) : nullptr, "Output ", k);
 }
 
 const char *
