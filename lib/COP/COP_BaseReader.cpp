@@ -729,21 +729,27 @@ COP_BaseReader::addSpareParm(const char *type, const char *name)
     node->addSpareParm(decl, name);
 }
 
-void
-COP_BaseReader::exportInput(const char *name, int index)
+OP_Node *
+COP_BaseReader::findExportChild(const char *name, const char *notGroup)
 {
     OP_Node *node = getCurrentNode();
     if (!node || !node->isNetwork())
     {
-        error("Inputs can only be specified in group nodes");
-        return;
+        error(notGroup);
+        return nullptr;
     }
     OP_Node *child = node->findChild(name);
     if (!child)
-    {
         error("No such node");
+    return child;
+}
+
+void
+COP_BaseReader::exportInput(const char *name, int index)
+{
+    OP_Node *child = findExportChild(name, "Inputs can only be specified in group nodes");
+    if (!child)
         return;
-    }
     if (index < 0 || unsigned(index) >= child->getNumInputs())
     {
         error("The node doesn't have that many inputs");
@@ -760,18 +766,9 @@ COP_BaseReader::exportInput(const char *name, int index)
 void
 COP_BaseReader::exportOutput(const char *name, int index)
 {
-    OP_Node *node = getCurrentNode();
-    if (!node || !node->isNetwork())
-    {
-        error("Outputs can only be specified in group nodes");
-        return;
-    }
-    OP_Node *child = node->findChild(name);
+    OP_Node *child = findExportChild(name, "Outputs can only be specified in group nodes");
     if (!child)
-    {
-        error("No such node");
         return;
-    }
     if (index < 0 || unsigned(index) >= child->getNumOutputs())
     {
         error("The node doesn't have that many inputs");
