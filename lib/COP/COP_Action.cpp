@@ -2,8 +2,6 @@
 
 #include "COP_ActionNode.h"
 #include "MSG_MessageFactory.h"
-#include "OS_Printf.h"
-#include "UT_CharString.h"
 
 namespace {
 
@@ -14,62 +12,16 @@ const MSG_SubTypeTable theTable("cop_action", "COP Action", COP_Action::UNKNOWN,
 
 } // namespace
 
-COP_Action::COP_Action(int code) : myType(code)
+COP_Action::COP_Action(int code) : COP_Message(theTable, code)
 {
 }
 
-COP_Action::COP_Action(const MSG_Address &sender, int code) : MSG_Message(sender), myType(code)
+COP_Action::COP_Action(const MSG_Address &sender, int code)
+    : COP_Message(sender, theTable, code)
 {
 }
 
 COP_Action::~COP_Action() = default;
-
-const char *
-COP_Action::getTypeName() const
-{
-    return "cop_action";
-}
-
-const char *
-COP_Action::getSubTypeName() const
-{
-    return theTable.getName(myType);
-}
-
-bool
-COP_Action::appendSubType(UT_CharString &out) const
-{
-    // Reported, not fatal: the program goes on without the text.
-    if (myType == UNKNOWN)
-    {
-        OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
-                      "Attempting to save uninitialized COP Action\n",
-                      OSreportPath(__FILE__), __LINE__);
-        return false;
-    }
-    const char *name = theTable.findName(myType);
-    if (!name)
-    {
-        OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
-                      "Don't have %d in type table\n",
-                      OSreportPath(__FILE__), __LINE__, myType);
-        return false;
-    }
-    out.append(name);
-    return true;
-}
-
-void
-COP_Action::saveToString(UT_CharString &out) const
-{
-    appendSubType(out);
-}
-
-bool
-COP_Action::loadFromString(const MSG_WordList &)
-{
-    return true;
-}
 
 const MSG_SubTypeTable &
 COP_Action::getTable()

@@ -378,6 +378,32 @@ COP_BaseReader::endNode()
     myFrames.pop_back();
 }
 
+bool
+COP_BaseReader::findConnectNodes(const char *path, OP_Node *&node, OP_Node *&other)
+{
+    if (myFrames.size() <= 1)
+    {
+        error("Connect statement outside of node");
+        return false;
+    }
+    node = getCurrentNode();
+    if (!node)
+        return false;
+    OP_Node *parent = node->getParent();
+    if (!parent)
+    {
+        error("Can't connect top level node");
+        return false;
+    }
+    other = parent->findNodeByPath(path);
+    if (!other)
+    {
+        error(("Can't find node to connect to (" + text(path) + ")").c_str());
+        return false;
+    }
+    return true;
+}
+
 void
 COP_BaseReader::connectInput(const char *a, const char *b, const char *c)
 {
@@ -392,26 +418,9 @@ COP_BaseReader::connectInput(const char *a, const char *b, const char *c)
         error("Input should be a number");
         return;
     }
-    if (myFrames.size() <= 1)
-    {
-        error("Connect statement outside of node");
+    OP_Node *node = nullptr, *source = nullptr;
+    if (!findConnectNodes(b, node, source))
         return;
-    }
-    OP_Node *node = getCurrentNode();
-    if (!node)
-        return;
-    OP_Node *parent = node->getParent();
-    if (!parent)
-    {
-        error("Can't connect top level node");
-        return;
-    }
-    OP_Node *source = parent->findNodeByPath(b);
-    if (!source)
-    {
-        error(("Can't find node to connect to (" + text(b) + ")").c_str());
-        return;
-    }
     if (input < 0)
         input = long(node->getNumInputs());
     if (!slotInRange(input) || output < 0 || output >= long(source->getNumOutputs()) ||
@@ -433,26 +442,9 @@ COP_BaseReader::connectOutput(const char *a, const char *b, const char *c)
         error("Input should be a number");
         return;
     }
-    if (myFrames.size() <= 1)
-    {
-        error("Connect statement outside of node");
+    OP_Node *node = nullptr, *destination = nullptr;
+    if (!findConnectNodes(b, node, destination))
         return;
-    }
-    OP_Node *node = getCurrentNode();
-    if (!node)
-        return;
-    OP_Node *parent = node->getParent();
-    if (!parent)
-    {
-        error("Can't connect top level node");
-        return;
-    }
-    OP_Node *destination = parent->findNodeByPath(b);
-    if (!destination)
-    {
-        error(("Can't find node to connect to (" + text(b) + ")").c_str());
-        return;
-    }
     if (output >= node->getNumOutputs() || !slotInRange(long(input)) ||
         !destination->setInput(unsigned(input), node, unsigned(output)))
         error("Error connecting output");
@@ -737,21 +729,27 @@ COP_BaseReader::addSpareParm(const char *type, const char *name)
     node->addSpareParm(decl, name);
 }
 
-void
-COP_BaseReader::exportInput(const char *name, int index)
+OP_Node *
+COP_BaseReader::findExportChild(const char *name, const char *notGroup)
 {
     OP_Node *node = getCurrentNode();
     if (!node || !node->isNetwork())
     {
-        error("Inputs can only be specified in group nodes");
-        return;
+        error(notGroup);
+        return nullptr;
     }
     OP_Node *child = node->findChild(name);
     if (!child)
-    {
         error("No such node");
+    return child;
+}
+
+void
+COP_BaseReader::exportInput(const char *name, int index)
+{
+    OP_Node *child = findExportChild(name, "Inputs can only be specified in group nodes");
+    if (!child)
         return;
-    }
     if (index < 0 || unsigned(index) >= child->getNumInputs())
     {
         error("The node doesn't have that many inputs");
@@ -768,18 +766,9 @@ COP_BaseReader::exportInput(const char *name, int index)
 void
 COP_BaseReader::exportOutput(const char *name, int index)
 {
-    OP_Node *node = getCurrentNode();
-    if (!node || !node->isNetwork())
-    {
-        error("Outputs can only be specified in group nodes");
-        return;
-    }
-    OP_Node *child = node->findChild(name);
+    OP_Node *child = findExportChild(name, "Outputs can only be specified in group nodes");
     if (!child)
-    {
-        error("No such node");
         return;
-    }
     if (index < 0 || unsigned(index) >= child->getNumOutputs())
     {
         error("The node doesn't have that many inputs");

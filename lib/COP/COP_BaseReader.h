@@ -134,6 +134,12 @@ private:
     const char *mapName(const char *name) const;
     OP_Node *guiTop(bool &present) const;
     void finishTree(OP_Node *node);
+    // For a connect statement: the current node and the node of the path
+    // beside it; false (reported) when either is missing.
+    bool findConnectNodes(const char *path, OP_Node *&node, OP_Node *&other);
+    // For an export statement: the named child of the current node; null
+    // (reported, notGroup when the current node is no group) when missing.
+    OP_Node *findExportChild(const char *name, const char *notGroup);
 
     std::vector<Frame> myFrames;
     std::vector<MSG_Address> myGUI;

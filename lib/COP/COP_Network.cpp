@@ -139,6 +139,22 @@ nameLess(const OP_Node *a, const OP_Node *b)
     return a->getName().compare(b->getName()) < 0;
 }
 
+// "child - label" for a port fed through a child; "Input k+1" ("Output
+// k+1") for one without.
+void
+appendPortLabel(UT_CharString &text, const OP_Node *child, const char *label,
+                const char *kind, unsigned k)
+{
+    if (child)
+    {
+        text.append(child->getName().buffer());
+        text.append(" - ");
+        text.append(label);
+    }
+    else
+        text.append((kind + std::to_string(k + 1u)).c_str());
+}
+
 // Moves the element at "from" in front of the one at "to" (to = size:
 // last).
 template <class T>
@@ -543,6 +559,26 @@ COP_Network::findExportedOutput(const OP_Node *child, unsigned index, unsigned &
     return true;
 }
 
+bool
+COP_Network::syncExportEntry(std::vector<Entry> &entries, OP_Node *child, unsigned index,
+                             bool exported, bool (OP_Connections::*remove)(unsigned))
+{
+    int k = findEntry(entries, child, index);
+    if (!exported)
+    {
+        if (k >= 0)
+        {
+            entries.erase(entries.begin() + k);
+            (this->*remove)(unsigned(k));
+        }
+        return false;
+    }
+    if (k >= 0)
+        return false;
+    entries.emplace_back(child, index);
+    return true;
+}
+
 void
 COP_Network::updateExportedInput(OP_Node *child, unsigned index)
 {
@@ -551,19 +587,9 @@ COP_Network::updateExportedInput(OP_Node *child, unsigned index)
     // The group's ports follow the child's flag, whose own undo brings
     // them back: changing them records nothing.
     UndoDisabled off;
-    int k = findEntry(myExportedInputs, child, index);
-    if (!child->isInputExported(index))
-    {
-        if (k >= 0)
-        {
-            myExportedInputs.erase(myExportedInputs.begin() + k);
-            removeInput(unsigned(k));
-        }
+    if (!syncExportEntry(myExportedInputs, child, index, child->isInputExported(index),
+                         &OP_Connections::removeInput))
         return;
-    }
-    if (k >= 0)
-        return;
-    myExportedInputs.emplace_back(child, index);
     while (getNumInputs() < myExportedInputs.size())
     {
         setOutOfDate(UT_FrameRange(), 0);
@@ -581,19 +607,9 @@ COP_Network::updateExportedOutput(OP_Node *child, unsigned index)
     if (!isChild(child))
         return;
     UndoDisabled off;
-    int k = findEntry(myExportedOutputs, child, index);
-    if (!child->isOutputExported(index))
-    {
-        if (k >= 0)
-        {
-            myExportedOutputs.erase(myExportedOutputs.begin() + k);
-            removeOutput(unsigned(k));
-        }
+    if (!syncExportEntry(myExportedOutputs, child, index, child->isOutputExported(index),
+                         &OP_Connections::removeOutput))
         return;
-    }
-    if (k >= 0)
-        return;
-    myExportedOutputs.emplace_back(child, index);
     setOutOfDate(UT_FrameRange(), 0);
     if (!insertOutput(unsigned(myExportedOutputs.size() - 1)))
         myExportedOutputs.pop_back();
@@ -603,28 +619,14 @@ void
 COP_Network::makeInputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                             unsigned index)
 {
-    if (child)
-    {
-        text.append(child->getName().buffer());
-        text.append(" - ");
-        text.append(child->getInputLabel(index));
-    }
-    else
-        text.append(("Input " + std::to_string(k + 1u)).c_str());
+    appendPortLabel(text, child, child ? child->getInputLabel(index) : nullptr, "Input ", k);
 }
 
 void
 COP_Network::makeOutputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                              unsigned index)
 {
-    if (child)
-    {
-        text.append(child->getName().buffer());
-        text.append(" - ");
-        text.append(child->getOutputLabel(index));
-    }
-    else
-        text.append(("Output " + std::to_string(k + 1u)).c_str());
+    appendPortLabel(text, child, child ? child->getOutputLabel(index) : nullptr, "Output ", k);
 }
 
 const char *

@@ -151,6 +151,12 @@ private:
                          unsigned index);
     // The entry child's image layer, or null.
     static OP_Exec *entryNode(const Entry &entry);
+    // Brings the entries of one kind of port in line with the child's
+    // flag: the entry of a port no longer exported goes with the group's
+    // port (remove). True when the port is exported and had no entry: one
+    // is appended and the caller adds the group's port.
+    bool syncExportEntry(std::vector<Entry> &entries, OP_Node *child, unsigned index,
+                         bool exported, bool (OP_Connections::*remove)(unsigned));
     void rebuildOrder() const;
     // Makes the child without placing it.
     OP_Node *makeChild(const char *typeName, const char *nodeName);

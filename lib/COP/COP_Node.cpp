@@ -31,6 +31,15 @@
 
 namespace {
 
+// Adds an image-node error of the code to the thread's error manager, if
+// there is one, at the severity of the manager's function.
+void
+addCOPError(void (UT_ErrorMgr::*add)(const char *, int, va_list), int code, va_list args)
+{
+    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+        (mgr->*add)(COP_Error::getTypeName(), code, args);
+}
+
 // The linear white of the standard log conversion, computed in floats from
 // the usual film constants: black 685, white 1023, density 0.002 per code
 // value, film gamma 0.6.
@@ -147,36 +156,27 @@ COP_Node::getInfoText(UT_CharString &text, const UT_Frame &frame, int output)
 void
 COP_Node::addError(int code, ...)
 {
-    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
-    if (!mgr)
-        return;
     va_list args;
     va_start(args, code);
-    mgr->addAbortV(COP_Error::getTypeName(), code, args);
+    addCOPError(&UT_ErrorMgr::addAbortV, code, args);
     va_end(args);
 }
 
 void
 COP_Node::addWarning(int code, ...)
 {
-    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
-    if (!mgr)
-        return;
     va_list args;
     va_start(args, code);
-    mgr->addWarningV(COP_Error::getTypeName(), code, args);
+    addCOPError(&UT_ErrorMgr::addWarningV, code, args);
     va_end(args);
 }
 
 void
 COP_Node::addMessage(int code, ...)
 {
-    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
-    if (!mgr)
-        return;
     va_list args;
     va_start(args, code);
-    mgr->addMessageV(COP_Error::getTypeName(), code, args);
+    addCOPError(&UT_ErrorMgr::addMessageV, code, args);
     va_end(args);
 }
 

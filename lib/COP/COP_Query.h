@@ -1,13 +1,12 @@
 #ifndef COP_Query_h
 #define COP_Query_h
 
-#include "MSG_Message.h"
-#include "MSG_SubTypeTable.h"
+#include "COP_Message.h"
 
 // "cop_query": a question to a group node about its children, answered
 // with a reply. The one sub-type is "createsubnet" (COP_QuerySelection),
 // which is only ever built in code: no text makes one.
-class COP_Query : public MSG_Message
+class COP_Query : public COP_Message
 {
 public:
     enum
@@ -20,24 +19,11 @@ public:
     COP_Query(const MSG_Address &sender, int code);
     ~COP_Query() override;
 
-    const char *getTypeName() const override;
-    void saveToString(UT_CharString &out) const override;
-    bool loadFromString(const MSG_WordList &words) override;
-
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
-    const char *getSubTypeName() const;
-
     static const MSG_SubTypeTable &getTable();
+    // The creator registered for "cop_query".
     static MSG_Message *create(const MSG_WordList &words);
     static bool registerType();
     static void unregisterType();
-
-protected:
-    bool appendSubType(UT_CharString &out) const;
-
-private:
-    int myType;
 };
 
 #endif

@@ -43,6 +43,7 @@ public:
     }
 
     const char *getTypeName() const { return myTypeName; }
+    const char *getLabel() const { return myLabel; }
     int getUnknownCode() const { return myUnknownCode; }
     int getNumEntries() const { return myNumEntries; }
     const Entry &getEntry(int i) const { return myEntries[i]; }

@@ -10,19 +10,13 @@ class OP_ConstEvalContext : public OP_EvalContext
 {
 public:
     // Neither the list nor the node is owned; either may be null.
-    OP_ConstEvalContext(PRM_List *list, OP_Node *node) : myList(list), myNode(node) {}
+    OP_ConstEvalContext(PRM_List *list, OP_Node *node) : OP_EvalContext(list, node) {}
     ~OP_ConstEvalContext() override;
 
-    const char *getProjectName() override;
     bool setParmValue(const UT_Value &value, const char *name, const UT_Frame &time,
                       bool notify) override;
     bool setBinaryParm(const void *data, int64_t size, int flag, const char *name) override;
-    bool getParmValue(UT_Value &value, const char *name, const UT_Frame &time) override;
-    bool getBinaryParm(void **data, int64_t *size, unsigned char *flag,
-                       const char *name) override;
     bool setSequenceParmRange(int start, int end) override;
-    bool getSequenceParmRange(int &start, int &end) override;
-    bool isParmUserSet(const char *name) override;
     bool enableParm(bool enable, const char *name) override;
     bool canSetParameter(const char *name, const UT_Frame &time) override;
     bool getNumInputs(int &count) override;
@@ -31,17 +25,7 @@ public:
     bool addVarListGroup(const char *listName, const char *second) override;
     bool removeVarListGroup(const char *listName, int index) override;
     bool moveVarListGroup(const char *listName, int from, int to) override;
-    bool getVarListSize(const char *listName, int &count) override;
-    bool isInputConnected(int index) override;
-    bool getGlobalFrameRange(int &start, int &end) override;
-    bool getInputDesc(CPI_ImageDesc &desc, int index, float time) override;
-    bool getInputFullSize(int &width, int &height, int index, float time) override;
-    bool getInputRange(UT_FrameRange &range, int index) override;
     PI_EvalContext *clone() const override;
-
-private:
-    PRM_List *myList;
-    OP_Node *myNode;
 };
 
 #endif

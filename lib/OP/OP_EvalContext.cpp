@@ -145,3 +145,69 @@ OP_EvalContext::readInputRange(OP_Node *node, UT_FrameRange &range, int index)
 {
     return node && index >= 0 && node->getInputSampleRange(range, unsigned(index));
 }
+
+const char *
+OP_EvalContext::getProjectName()
+{
+    return projectNameOf(myNode);
+}
+
+bool
+OP_EvalContext::getParmValue(UT_Value &value, const char *name, const UT_Frame &time)
+{
+    return readParmValue(myList, value, name, time);
+}
+
+bool
+OP_EvalContext::getBinaryParm(void **data, int64_t *size, unsigned char *flag, const char *name)
+{
+    return readBinary(myList, data, size, flag, name);
+}
+
+bool
+OP_EvalContext::getSequenceParmRange(int &start, int &end)
+{
+    return readSequenceRange(myNode, start, end);
+}
+
+bool
+OP_EvalContext::isParmUserSet(const char *name)
+{
+    return readUserSet(myList, name);
+}
+
+bool
+OP_EvalContext::getVarListSize(const char *listName, int &count)
+{
+    return readVarListSize(myNode, listName, count);
+}
+
+bool
+OP_EvalContext::isInputConnected(int index)
+{
+    return readInputConnected(myNode, index);
+}
+
+bool
+OP_EvalContext::getGlobalFrameRange(int &start, int &end)
+{
+    return readGlobalFrameRange(myNode, start, end);
+}
+
+bool
+OP_EvalContext::getInputDesc(CPI_ImageDesc &desc, int index, float time)
+{
+    return readInputDesc(myNode, desc, index, time);
+}
+
+bool
+OP_EvalContext::getInputFullSize(int &width, int &height, int index, float time)
+{
+    return readInputFullSize(myNode, width, height, index, time);
+}
+
+bool
+OP_EvalContext::getInputRange(UT_FrameRange &range, int index)
+{
+    return readInputRange(myNode, range, index);
+}

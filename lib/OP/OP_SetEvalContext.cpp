@@ -16,12 +16,6 @@
 
 OP_SetEvalContext::~OP_SetEvalContext() = default;
 
-const char *
-OP_SetEvalContext::getProjectName()
-{
-    return projectNameOf(myNode);
-}
-
 bool
 OP_SetEvalContext::setParmValue(const UT_Value &value, const char *name, const UT_Frame &time,
                                 bool notify)
@@ -67,19 +61,6 @@ OP_SetEvalContext::setBinaryParm(const void *data, int64_t size, int flag, const
 }
 
 bool
-OP_SetEvalContext::getParmValue(UT_Value &value, const char *name, const UT_Frame &time)
-{
-    return readParmValue(myList, value, name, time);
-}
-
-bool
-OP_SetEvalContext::getBinaryParm(void **data, int64_t *size, unsigned char *flag,
-                                 const char *name)
-{
-    return readBinary(myList, data, size, flag, name);
-}
-
-bool
 OP_SetEvalContext::setSequenceParmRange(int start, int end)
 {
     auto *remap = dynamic_cast<PRM_SampleRemap *>(entry(myList, "sequence_range"));
@@ -88,18 +69,6 @@ OP_SetEvalContext::setSequenceParmRange(int start, int end)
     UT_FrameRange range;
     range.setStartEnd(UT_Frame(float(start)), UT_Frame(float(end)));
     return remap->setFrameRange(range, true);
-}
-
-bool
-OP_SetEvalContext::getSequenceParmRange(int &start, int &end)
-{
-    return readSequenceRange(myNode, start, end);
-}
-
-bool
-OP_SetEvalContext::isParmUserSet(const char *name)
-{
-    return readUserSet(myList, name);
 }
 
 bool
@@ -186,42 +155,6 @@ OP_SetEvalContext::moveVarListGroup(const char *listName, int from, int to)
                                    unsigned(from), unsigned(to));
     delete myNode->handleMessage(&action);
     return true;
-}
-
-bool
-OP_SetEvalContext::getVarListSize(const char *listName, int &count)
-{
-    return readVarListSize(myNode, listName, count);
-}
-
-bool
-OP_SetEvalContext::isInputConnected(int index)
-{
-    return readInputConnected(myNode, index);
-}
-
-bool
-OP_SetEvalContext::getGlobalFrameRange(int &start, int &end)
-{
-    return readGlobalFrameRange(myNode, start, end);
-}
-
-bool
-OP_SetEvalContext::getInputDesc(CPI_ImageDesc &desc, int index, float time)
-{
-    return readInputDesc(myNode, desc, index, time);
-}
-
-bool
-OP_SetEvalContext::getInputFullSize(int &width, int &height, int index, float time)
-{
-    return readInputFullSize(myNode, width, height, index, time);
-}
-
-bool
-OP_SetEvalContext::getInputRange(UT_FrameRange &range, int index)
-{
-    return readInputRange(myNode, range, index);
 }
 
 PI_EvalContext *

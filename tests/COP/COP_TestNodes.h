@@ -6,7 +6,10 @@
 // fixture starts what image nodes need.
 
 #include "COP_Node.h"
+#include "COP_Table.h"
 #include "IM_ImgDesc.h"
+#include "OP_Creator.h"
+#include "OP_Operator.h"
 #include "UT_ErrorList.h"
 #include "UT_FrameRange.h"
 
@@ -51,6 +54,28 @@ class COP_TestFilter : public COP_Node
 public:
     using COP_Node::COP_Node;
 };
+
+// The creator of a test node type, for an OP_Creator.
+template <class T>
+OP_Node *
+COPmakeTestNode(const char *name, OP_Node *parent, OP_Operator *op)
+{
+    return new T(name, parent, op);
+}
+
+// Adds a type of test node T to the image node table: an operator of the
+// name, label, port counts and flags, without parameters.
+template <class T>
+void
+COPaddTestType(const char *name, const char *label, int minInputs, int maxInputs,
+               int minOutputs, int maxOutputs, unsigned flags = 0)
+{
+    COP_Table::get()->add(new OP_Creator(&COPmakeTestNode<T>,
+                                         new OP_Operator(name, label, nullptr, nullptr, "",
+                                                         minInputs, maxInputs, minOutputs,
+                                                         maxOutputs, flags),
+                                         nullptr));
+}
 
 // Starts the message system, commands, parameters, the node module and the
 // image-node layer; an error list is pushed for the test.

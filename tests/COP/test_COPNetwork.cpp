@@ -31,18 +31,6 @@
 
 namespace {
 
-OP_Node *
-makeSource(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new COP_TestSource(name, parent, op);
-}
-
-OP_Node *
-makeFilter(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new COP_TestFilter(name, parent, op);
-}
-
 class COPNetwork : public COP_Fixture
 {
 protected:
@@ -51,14 +39,8 @@ protected:
         COP_Fixture::SetUp();
         COP_Table *table = COP_Table::get();
         ASSERT_NE(table, nullptr);
-        table->add(new OP_Creator(&makeSource,
-                                  new OP_Operator("source", "Source", nullptr, nullptr, "", 0,
-                                                  0, 1, 4, 0),
-                                  nullptr));
-        table->add(new OP_Creator(&makeFilter,
-                                  new OP_Operator("filter", "Filter", nullptr, nullptr, "", 1,
-                                                  4, 1, 1, 0),
-                                  nullptr));
+        COPaddTestType<COP_TestSource>("source", "Source", 0, 0, 1, 4);
+        COPaddTestType<COP_TestFilter>("filter", "Filter", 1, 4, 1, 1);
         resetProject();
     }
     void TearDown() override
@@ -381,7 +363,7 @@ protected:
         templates.append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("size"),
                                   PRM_DeclDefault(10.0f), PRM_DeclRange(), PRM_UI_BY_TYPE));
         COP_Table::get()->add(new OP_Creator(
-            &makeFilter,
+            &COPmakeTestNode<COP_TestFilter>,
             new OP_Operator("plate", "Plate", &templates, nullptr, "", 0, 1, 1, 1, 0),
             nullptr));
     }

@@ -30,18 +30,6 @@
 
 namespace {
 
-OP_Node *
-makeSource(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new COP_TestSource(name, parent, op);
-}
-
-OP_Node *
-makeFilter(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new COP_TestFilter(name, parent, op);
-}
-
 class COPNetworkEdit : public COP_Fixture
 {
 protected:
@@ -49,18 +37,9 @@ protected:
     {
         COP_Fixture::SetUp();
         COP_Table *table = COP_Table::get();
-        table->add(new OP_Creator(&makeSource,
-                                  new OP_Operator("source", "Source", nullptr, nullptr, "", 0,
-                                                  0, 1, 1, 0),
-                                  nullptr));
-        table->add(new OP_Creator(&makeFilter,
-                                  new OP_Operator("filter", "Filter", nullptr, nullptr, "", 0,
-                                                  4, 1, 1, 0),
-                                  nullptr));
-        table->add(new OP_Creator(&makeSource,
-                                  new OP_Operator("split", "Split", nullptr, nullptr, "", 0, 0,
-                                                  1, 2, 0),
-                                  nullptr));
+        COPaddTestType<COP_TestSource>("source", "Source", 0, 0, 1, 1);
+        COPaddTestType<COP_TestFilter>("filter", "Filter", 0, 4, 1, 1);
+        COPaddTestType<COP_TestSource>("split", "Split", 0, 0, 1, 2);
         project.reset(new COP_Network("proj", nullptr, table->find("group")->getOperator()));
     }
     void TearDown() override

@@ -17,37 +17,15 @@
 
 namespace {
 
-OP_Node *
-makeSource(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new COP_TestSource(name, parent, op);
-}
-
-OP_Node *
-makeFilter(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new COP_TestFilter(name, parent, op);
-}
-
 class COPNodeLayout : public COP_Fixture
 {
 public:
     void SetUp() override
     {
         COP_Fixture::SetUp();
-        COP_Table *table = COP_Table::get();
-        table->add(new OP_Creator(&makeSource,
-                                  new OP_Operator("source", "Source", nullptr, nullptr, "", 0,
-                                                  0, 1, 1, 0),
-                                  nullptr));
-        table->add(new OP_Creator(&makeFilter,
-                                  new OP_Operator("blur", "Blur", nullptr, nullptr, "", 1, 1, 1,
-                                                  1, 0),
-                                  nullptr));
-        table->add(new OP_Creator(&makeFilter,
-                                  new OP_Operator("over", "Over", nullptr, nullptr, "", 2, 2, 1,
-                                                  1, OP_Operator::FLAG_MERGE),
-                                  nullptr));
+        COPaddTestType<COP_TestSource>("source", "Source", 0, 0, 1, 1);
+        COPaddTestType<COP_TestFilter>("blur", "Blur", 1, 1, 1, 1);
+        COPaddTestType<COP_TestFilter>("over", "Over", 2, 2, 1, 1, OP_Operator::FLAG_MERGE);
         reset();
     }
     void TearDown() override

@@ -15,12 +15,6 @@
 
 namespace {
 
-OP_Node *
-makeFilter(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new COP_TestFilter(name, parent, op);
-}
-
 OP_Operator *
 defineBlur()
 {
@@ -57,7 +51,7 @@ TEST_F(COPTableMessages, TypeTable)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->getNumCreators(), int(COP_Table::getRegistrations().size()));
 
-    auto *blur = new OP_Creator(&makeFilter, &defineBlur, nullptr);
+    auto *blur = new OP_Creator(&COPmakeTestNode<COP_TestFilter>, &defineBlur, nullptr);
     table->add(blur);
     EXPECT_EQ(table->find("BLUR"), blur);
     EXPECT_EQ(table->find("Blur"), blur);
@@ -70,7 +64,7 @@ TEST_F(COPTableMessages, TypeTable)
 
     // A repeated name replaces the entry; the replaced creator is the
     // caller's again.
-    auto *upper = new OP_Creator(&makeFilter, &defineUpperBlur, nullptr);
+    auto *upper = new OP_Creator(&COPmakeTestNode<COP_TestFilter>, &defineUpperBlur, nullptr);
     table->add(upper);
     EXPECT_EQ(table->find("blur"), upper);
     blur->cleanup();

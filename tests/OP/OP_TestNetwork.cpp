@@ -483,6 +483,21 @@ OPsetExpression(PRM_Parm *parm, const char *text)
     parm->setCurve(curve, true, true);
 }
 
+PRM_Decl
+OPsizeDecl()
+{
+    return PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("size"), PRM_DeclDefault(10.0f),
+                    PRM_DeclRange(), PRM_UI_BY_TYPE);
+}
+
+OP_TestNode *
+OPaddTestNode(OP_TestNetwork *net, const char *name, OP_Operator *op)
+{
+    auto *node = new OP_TestNode(name, net, op);
+    net->addChild(node);
+    return node;
+}
+
 bool
 OP_TestNode::computeFullSize(int &width, int &height, const IM_Context &context)
 {

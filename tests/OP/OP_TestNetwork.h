@@ -12,6 +12,7 @@
 #include "OP_Connections.h"
 #include "OP_Node.h"
 #include "OP_TestSupport.h"
+#include "PRM_Decl.h"
 
 #include <memory>
 #include <string>
@@ -131,6 +132,12 @@ private:
 
 // Gives the parameter a curve whose whole range is the expression.
 void OPsetExpression(PRM_Parm *parm, const char *text);
+
+// The animated float "size", 10 by default, that test node types declare.
+PRM_Decl OPsizeDecl();
+
+// A new test node of the operator, added to the network as its child.
+OP_TestNode *OPaddTestNode(OP_TestNetwork *net, const char *name, OP_Operator *op);
 
 // Records what it is given (make it after the message system has started) as "keyword index" ("keyword" for notifications
 // without an index).

@@ -26,8 +26,7 @@ PRM_DeclList
 contextTemplates()
 {
     PRM_DeclList list;
-    list.append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("size"),
-                         PRM_DeclDefault(10.0f), PRM_DeclRange(), PRM_UI_BY_TYPE));
+    list.append(OPsizeDecl());
     list.append(PRM_Decl(PRM_TYPE_DISPLAY_STRING, 0, PRM_Name("note"),
                          PRM_DeclDefault(UT_Value("hello"), 0), PRM_DeclRange(), PRM_UI_BY_TYPE));
     list.append(PRM_Decl(PRM_TYPE_SAMPLE_REMAP, 0, PRM_Name("sequence_range"), PRM_UI_BY_TYPE));

@@ -25,8 +25,7 @@ PRM_DeclList
 sizeTemplates()
 {
     PRM_DeclList list;
-    list.append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("size"),
-                         PRM_DeclDefault(10.0f), PRM_DeclRange(), PRM_UI_BY_TYPE));
+    list.append(OPsizeDecl());
     return list;
 }
 
@@ -56,9 +55,7 @@ protected:
     }
     OP_TestNode *add(OP_TestNetwork *net, const char *name)
     {
-        auto *node = new OP_TestNode(name, net, myOp.get());
-        net->addChild(node);
-        return node;
+        return OPaddTestNode(net, name, myOp.get());
     }
     void send(OP_Node *node, MSG_Message *msg)
     {

@@ -27,8 +27,7 @@ PRM_DeclList
 textTemplates()
 {
     PRM_DeclList list;
-    list.append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("size"),
-                         PRM_DeclDefault(10.0f), PRM_DeclRange(), PRM_UI_BY_TYPE));
+    list.append(OPsizeDecl());
     list.append(PRM_Decl(PRM_TYPE_STRING, 0, PRM_Name("label"), PRM_UI_BY_TYPE));
     return list;
 }
@@ -69,9 +68,7 @@ protected:
     }
     OP_TestNode *add(OP_TestNetwork *net, const char *name)
     {
-        auto *node = new OP_TestNode(name, net, myOp.get());
-        net->addChild(node);
-        return node;
+        return OPaddTestNode(net, name, myOp.get());
     }
     static std::string text(const UT_StrStream &os) { return os.getString() ? os.getString() : ""; }
     // The project text of the network.
