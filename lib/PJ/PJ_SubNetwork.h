@@ -30,6 +30,7 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     // Make and destroy the creator; start does nothing when it exists.
+    // Stop deletes the operator: every network of this type must be gone.
     static void start();
     static void stop();
     // A new network of this type with no parent; null before start.

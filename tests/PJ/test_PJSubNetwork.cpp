@@ -5,6 +5,8 @@
 
 #include "COP_Network.h"
 #include "COP_Table.h"
+#include "EXEC_Notify.h"
+#include "OP_Notify.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 #include "PJ_SubNetwork.h"
@@ -24,6 +26,22 @@ makeFilter(const char *name, OP_Node *parent, OP_Operator *op)
 {
     return new COP_TestFilter(name, parent, op);
 }
+
+// An owner that answers execution notifications with a reply of its own
+// and counts what reaches it.
+class ReplyingGroup : public COP_Network
+{
+public:
+    using COP_Network::COP_Network;
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        ++seen;
+        if (dynamic_cast<EXEC_Notify *>(msg))
+            return new EXEC_Notify(EXEC_Notify::ALLDONE);
+        return COP_Network::handleMessage(msg);
+    }
+    int seen = 0;
+};
 
 class PJSubNetwork : public COP_Fixture
 {
@@ -66,6 +84,7 @@ TEST_F(PJSubNetwork, KeptOutOfTheTypeTable)
     // A group cannot make one by name either; after stop none is made.
     COP_Network group("g", nullptr, table->find("group")->getOperator());
     EXPECT_EQ(group.createChild("filesubgroup", "x"), nullptr);
+    sub.reset();
     PJ_SubNetwork::stop();
     EXPECT_EQ(PJ_SubNetwork::createNetwork("groupproject2"), nullptr);
     errors();
@@ -111,6 +130,28 @@ TEST_F(PJSubNetwork, ExportedInputsResolveThroughTheOwner)
     sub->setOwner(nullptr);
     ASSERT_TRUE(fg->releaseChild(sub.get()));
     sub.reset();
+    errors();
+}
+
+TEST_F(PJSubNetwork, ExecutionNotificationsGoOnToTheOwner)
+{
+    ReplyingGroup owner("fg", nullptr, COP_Table::get()->find("group")->getOperator());
+    std::unique_ptr<PJ_SubNetwork> sub(PJ_SubNetwork::createNetwork("groupproject1"));
+    ASSERT_NE(sub, nullptr);
+
+    EXEC_Notify done(EXEC_Notify::EXECEND);
+    EXPECT_EQ(sub->handleMessage(&done), nullptr);
+
+    sub->setOwner(&owner);
+    std::unique_ptr<MSG_Message> reply(sub->handleMessage(&done));
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(owner.seen, 1);
+    EXPECT_NE(dynamic_cast<EXEC_Notify *>(reply.get()), nullptr);
+
+    // Other messages stay with the network.
+    OP_Notify changed(OP_NOTIFY_CHANGED);
+    reply.reset(sub->handleMessage(&changed));
+    EXPECT_EQ(owner.seen, 1);
     errors();
 }
 
