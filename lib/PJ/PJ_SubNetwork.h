@@ -1,0 +1,43 @@
+#ifndef PJ_SubNetwork_h
+#define PJ_SubNetwork_h
+
+#include "COP_Network.h"
+
+class OP_Creator;
+
+// The top network of a project that a file group loaded: the
+// "filesubgroup" node type. It has no parent; its exported inputs are
+// resolved through the file group that owns it, and execution
+// notifications it does not answer go on to that file group. Its creator
+// is kept here and never put in the node-type table, so no project file
+// can create one by name.
+class PJ_SubNetwork : public COP_Network
+{
+public:
+    PJ_SubNetwork(const char *name, OP_Node *parent, OP_Operator *op);
+    ~PJ_SubNetwork() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Null at or beyond the input count; an exported input is the owner's
+    // network input behind it, or null without an owner.
+    OP_Connections *getInput(unsigned index) const override;
+
+    // The file group that loaded this network; null until its load
+    // succeeded.
+    void setOwner(COP_Network *owner) { myOwner = owner; }
+    COP_Network *getOwner() const { return myOwner; }
+
+    static OP_Operator *define();
+    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
+    // Make and destroy the creator; start does nothing when it exists.
+    // Stop deletes the operator: every network of this type must be gone.
+    static void start();
+    static void stop();
+    // A new network of this type with no parent; null before start.
+    static PJ_SubNetwork *createNetwork(const char *name);
+
+private:
+    COP_Network *myOwner = nullptr;
+};
+
+#endif
