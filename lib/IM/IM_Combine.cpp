@@ -278,8 +278,8 @@ private:
     uint32_t myIndex;
 };
 
-// The worker for a specification: the three common layouts get their own,
-// every other specification the general worker of its luminance use.
+// The worker for an entry list: the three common layouts get their own,
+// every other list the general worker of its luminance use.
 template <typename T>
 IM_BinaryOpLine *
 makeLine(const std::vector<int> &channels, int luminanceType, int luminanceUse)

@@ -39,7 +39,7 @@ public:
     // than the result, and the errors of checkInputs.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The given descriptor, or the framework's with one channel per entry
-    // (false for an empty specification); then a backing colour that
+    // (false for an empty entry list); then a backing colour that
     // follows the entries. False with IM error 15 for an invalid entry or
     // luminance type.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
@@ -47,8 +47,8 @@ public:
                    const std::vector<float> &backingB) override;
     IM_BinaryOpLine *createLine(int resultDepth, int depthA, int depthB) override;
 
-    // The specification and the luminance type (0 to 5) of its luminance
-    // entries.
+    // The channel entries, one per result channel, and the luminance type
+    // (0 to 5) of its luminance entries.
     void setChannels(const std::vector<int> &channels, int luminanceType);
     const std::vector<int> &getChannels() const { return myChannels; }
     int getLuminanceType() const { return myLuminanceType; }

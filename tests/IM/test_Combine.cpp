@@ -102,7 +102,7 @@ class IMCombine : public Module
 };
 
 // Every worker family at every depth, against the entries read plainly.
-TEST_F(IMCombine, Specifications)
+TEST_F(IMCombine, EntryLists)
 {
     const std::vector<std::vector<int>> specs = {
         {A0, A0 | 1, A0 | 2},                   // strip
