@@ -330,13 +330,15 @@ maskedTableFour(float *dst, const S *src, const M *m, const float *table, int wi
     }
 }
 
-// On/off through the table.
-template <typename R, typename S, typename M>
-class IM_ApplyLUTOnOff : public IM_MaskOpLine
+// A masked table worker: where the mask is zero the source converted, else
+// the table's value, either taken whole (on/off, MIX false) or mixed with
+// the source by the mask value (MIX true).
+template <bool MIX, typename R, typename S, typename M>
+class IM_ApplyLUTMasked : public IM_MaskOpLine
 {
 public:
-    explicit IM_ApplyLUTOnOff(const R *table) : myTable(table) {}
-    ~IM_ApplyLUTOnOff() override { myTable = nullptr; }
+    explicit IM_ApplyLUTMasked(const R *table) : myTable(table) {}
+    ~IM_ApplyLUTMasked() override { myTable = nullptr; }
 
     void process(void *result, const void *source, const void *mask, int, int width,
                  int channels, int, int maskChannels, int maskChannel,
@@ -350,54 +352,7 @@ public:
         {
             if (channels == 4)
             {
-                maskedTableFour<false>(dst, src, m, table, width, maskChannels);
-                return;
-            }
-        }
-        withChannels(channels, [&](auto count) {
-            const int n = count;
-            const size_t E = LutEntries<S>::N;
-            for (int i = 0; i < width; ++i, dst += n, src += n, m += maskChannels)
-            {
-                if (IMmaskIsZero(*m))
-                {
-                    for (int c = 0; c < n; ++c)
-                        dst[c] = IMconvertSample<R, S>(src[c]);
-                }
-                else
-                {
-                    for (int c = 0; c < n; ++c)
-                        dst[c] = table[size_t(c) * E + src[c]];
-                }
-            }
-        });
-    }
-
-private:
-    const R *myTable;
-};
-
-// Mix through the table.
-template <typename R, typename S, typename M>
-class IM_ApplyLUTMix : public IM_MaskOpLine
-{
-public:
-    explicit IM_ApplyLUTMix(const R *table) : myTable(table) {}
-    ~IM_ApplyLUTMix() override { myTable = nullptr; }
-
-    void process(void *result, const void *source, const void *mask, int, int width,
-                 int channels, int, int maskChannels, int maskChannel,
-                 const std::vector<uint8_t> &) override
-    {
-        R *dst = static_cast<R *>(result);
-        const S *src = static_cast<const S *>(source);
-        const M *m = static_cast<const M *>(mask) + maskChannel;
-        const R *table = myTable;
-        if constexpr (std::is_same<R, float>::value)
-        {
-            if (channels == 4)
-            {
-                maskedTableFour<true>(dst, src, m, table, width, maskChannels);
+                maskedTableFour<MIX>(dst, src, m, table, width, maskChannels);
                 return;
             }
         }
@@ -417,7 +372,10 @@ public:
                     for (int c = 0; c < n; ++c)
                     {
                         const S v = src[c];
-                        dst[c] = IMmaskMix(IMconvertSample<R, S>(v), table[size_t(c) * E + v], w);
+                        if constexpr (MIX)
+                            dst[c] = IMmaskMix(IMconvertSample<R, S>(v), table[size_t(c) * E + v], w);
+                        else
+                            dst[c] = table[size_t(c) * E + v];
                     }
                 }
             }
@@ -546,8 +504,8 @@ makeMaskedTable(int maskMode, const void *table)
 {
     const R *t = static_cast<const R *>(table);
     if (maskMode == IM_UnaryMask::MASK_ONOFF)
-        return new (std::nothrow) IM_ApplyLUTOnOff<R, S, M>(t);
-    return new (std::nothrow) IM_ApplyLUTMix<R, S, M>(t);
+        return new (std::nothrow) IM_ApplyLUTMasked<false, R, S, M>(t);
+    return new (std::nothrow) IM_ApplyLUTMasked<true, R, S, M>(t);
 }
 
 template <typename R, typename M>
