@@ -224,32 +224,30 @@ struct Mix
 
 } // namespace IM_SC
 
-// Mask mode on/off: the source value where the mask is 0 (for float masks
-// exactly 0.0, negative zero included), the filtered value elsewhere.
-template <typename T, typename S, typename M>
-class IM_SCVerticalPostOnOff : public IM_SepConvolveVPostLoop
+// A masked post loop: each written value blends the source value with the
+// filtered one by the mask value through BLEND (IM_SC::OnOff or IM_SC::Mix).
+template <typename T, typename S, typename M, typename BLEND>
+class IM_SCVerticalPostMasked : public IM_SepConvolveVPostLoop
 {
 public:
-    IM_SCVerticalPostOnOff(const IM_Img *source, const IM_Img *mask, int maskChannel)
+    IM_SCVerticalPostMasked(const IM_Img *source, const IM_Img *mask, int maskChannel)
         : mySource(source), myMask(mask), myMaskChannel(maskChannel)
     {
     }
-    ~IM_SCVerticalPostOnOff() override = default;
+    ~IM_SCVerticalPostMasked() override = default;
     void writeColumns(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
                       int bstride, int channel, int pstride) const override
     {
-        IM_SC::writeMasked<T, S, M, IM_SC::OnOff>(n, x0, yT, yB, result,
-                                               static_cast<const T *>(buffer), bstride, channel,
-                                               channel, 0, pstride, *mySource, *myMask,
-                                               myMaskChannel);
+        IM_SC::writeMasked<T, S, M, BLEND>(n, x0, yT, yB, result, static_cast<const T *>(buffer),
+                                           bstride, channel, channel, 0, pstride, *mySource,
+                                           *myMask, myMaskChannel);
     }
     void writeChannels(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
                        int bstride, int cstride, int pstride) const override
     {
-        IM_SC::writeMasked<T, S, M, IM_SC::OnOff>(n, x0, yT, yB, result,
-                                               static_cast<const T *>(buffer), bstride, 0,
-                                               pstride - 1, cstride, pstride, *mySource, *myMask,
-                                               myMaskChannel);
+        IM_SC::writeMasked<T, S, M, BLEND>(n, x0, yT, yB, result, static_cast<const T *>(buffer),
+                                           bstride, 0, pstride - 1, cstride, pstride, *mySource,
+                                           *myMask, myMaskChannel);
     }
 
 private:
@@ -257,40 +255,16 @@ private:
     const IM_Img *myMask;
     int myMaskChannel;
 };
+
+// Mask mode on/off: the source value where the mask is 0 (for float masks
+// exactly 0.0, negative zero included), the filtered value elsewhere.
+template <typename T, typename S, typename M>
+using IM_SCVerticalPostOnOff = IM_SCVerticalPostMasked<T, S, M, IM_SC::OnOff>;
 
 // Mask mode mix: the source value moved towards the filtered value by the
 // mask weight (the engine's mask mix; integer pixels under a float mask
 // outside 0 to 1 saturate at the level range).
 template <typename T, typename S, typename M>
-class IM_SCVerticalPostMix : public IM_SepConvolveVPostLoop
-{
-public:
-    IM_SCVerticalPostMix(const IM_Img *source, const IM_Img *mask, int maskChannel)
-        : mySource(source), myMask(mask), myMaskChannel(maskChannel)
-    {
-    }
-    ~IM_SCVerticalPostMix() override = default;
-    void writeColumns(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
-                      int bstride, int channel, int pstride) const override
-    {
-        IM_SC::writeMasked<T, S, M, IM_SC::Mix>(n, x0, yT, yB, result,
-                                               static_cast<const T *>(buffer), bstride, channel,
-                                               channel, 0, pstride, *mySource, *myMask,
-                                               myMaskChannel);
-    }
-    void writeChannels(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
-                       int bstride, int cstride, int pstride) const override
-    {
-        IM_SC::writeMasked<T, S, M, IM_SC::Mix>(n, x0, yT, yB, result,
-                                               static_cast<const T *>(buffer), bstride, 0,
-                                               pstride - 1, cstride, pstride, *mySource, *myMask,
-                                               myMaskChannel);
-    }
-
-private:
-    const IM_Img *mySource;
-    const IM_Img *myMask;
-    int myMaskChannel;
-};
+using IM_SCVerticalPostMix = IM_SCVerticalPostMasked<T, S, M, IM_SC::Mix>;
 
 #endif
