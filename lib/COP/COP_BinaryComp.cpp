@@ -2,7 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
-#include "COP_QuietErrors.h"
+#include "UT_QuietErrors.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_Composite.h"
@@ -68,7 +68,7 @@ COP_BinaryComp::updateInputDependentParms()
 void
 COP_BinaryComp::updatePremultiplyFromInput(unsigned index)
 {
-    COP_QuietErrors quiet;
+    UT_QuietErrors quiet;
     const char *name = index != 0 ? "premultiply_b" : "premultiply_a";
     PRM_Parm *parm = getParm(name);
     if (!parm || (parm->getFlags() & PRM_Base::FLAG_USER_SET))
@@ -99,7 +99,7 @@ COP_BinaryComp::checkInputs(const IM_Context &context)
         IM_ImgDesc a, b;
         bool gotA, gotB;
         {
-            COP_QuietErrors quiet;
+            UT_QuietErrors quiet;
             gotA = getInputInfo(a, context, 0);
             gotB = getInputInfo(b, context, 1);
         }
@@ -127,7 +127,7 @@ COP_BinaryComp::checkInputs(const IM_Context &context)
     IM_ImgDesc desc;
     bool got;
     {
-        COP_QuietErrors quiet;
+        UT_QuietErrors quiet;
         got = getInputInfo(desc, context, main);
     }
     if (got && desc.getChannels() < requiredChannels(main))

@@ -2,7 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
-#include "COP_QuietErrors.h"
+#include "UT_QuietErrors.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_BinaryOp.h"
@@ -36,7 +36,7 @@ COP_BinaryOp::checkInputs(const IM_Context &context)
         IM_ImgDesc a, b;
         bool got;
         {
-            COP_QuietErrors quiet;
+            UT_QuietErrors quiet;
             got = getInputInfo(a, context, 0) && getInputInfo(b, context, 1);
         }
         if (got && a.getChannels() != b.getChannels())

@@ -2,7 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
-#include "COP_QuietErrors.h"
+#include "UT_QuietErrors.h"
 #include "OP_Parameters.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -79,7 +79,7 @@ COP_BlurOp::updateFilterOptionFlags(OP_Parameters &node)
     PRM_List *group = node.getParmList("filtops");
     if (!group)
         return;
-    COP_QuietErrors quiet;
+    UT_QuietErrors quiet;
     UT_Value value;
     bool mitchell = false, windowed = false, kaiser = false;
     if (node.evalValue(group, "filttype", value, UT_Frame(1.0f)))

@@ -2,7 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
-#include "COP_QuietErrors.h"
+#include "UT_QuietErrors.h"
 #include "IM_Context.h"
 #include "OP_Parameters.h"
 #include "PRM_Base.h"
@@ -109,7 +109,7 @@ COP_FilterOp::updateFilterFlags(OP_Parameters &parms)
     PRM_List *group = parms.getParmList("filtops");
     if (!group)
         return;
-    COP_QuietErrors quiet;
+    UT_QuietErrors quiet;
     const UT_Frame frame(1.0f);
     int filter = -1;
     const bool advanced = parms.evalInt(group, "filter", filter, frame) && filter == 4;

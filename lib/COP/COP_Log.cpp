@@ -1,7 +1,7 @@
 #include "COP_Log.h"
 
 #include "COP_Error.h"
-#include "COP_QuietErrors.h"
+#include "UT_QuietErrors.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
 #include "COP_ParmStd.h"
@@ -83,7 +83,7 @@ COP_Log::updateParmFlags()
     const bool used = usesLogParms();
     int channels = 0;
     {
-        COP_QuietErrors quiet;
+        UT_QuietErrors quiet;
         IM_Context context{UT_Frame(1.0f)};
         context.setQuality(IM_Context::HIGH);
         IM_ImgDesc desc;

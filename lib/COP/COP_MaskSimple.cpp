@@ -2,7 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
-#include "COP_QuietErrors.h"
+#include "UT_QuietErrors.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_ApplyLUT.h"
@@ -215,7 +215,7 @@ void
 COP_MaskSimple::updateParmFlags()
 {
     COP_Node::updateParmFlags();
-    COP_QuietErrors quiet;
+    UT_QuietErrors quiet;
     const bool connected = isMaskConnected();
     if (connected)
     {
@@ -263,7 +263,7 @@ COP_MaskSimple::buildMaskChannelChoices(PRM_NameList &items, const MSG_Address *
     if (auto *node = address ? dynamic_cast<COP_MaskSimple *>(OP_Node::lookup(*address))
                              : nullptr)
     {
-        COP_QuietErrors quiet;
+        UT_QuietErrors quiet;
         channels = node->getMaskInfo(defaultContext());
     }
     COP_ParmStd::addChannelItems(&items, channels);

@@ -38,6 +38,7 @@
 #include "OS_Stream.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
 #include "UT_FrameRange.h"
 #include "UT_StrStream.h"
 #include "UT_String.h"
@@ -82,32 +83,6 @@ public:
     }
     UndoBlock(const UndoBlock &) = delete;
     UndoBlock &operator=(const UndoBlock &) = delete;
-};
-
-// A private error list, current for the guard's lifetime; what it
-// collects is dropped with it.
-class PrivateErrors
-{
-public:
-    PrivateErrors()
-    {
-        if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
-        {
-            mgr->pushErrorList(&myList);
-            myPushed = true;
-        }
-    }
-    ~PrivateErrors()
-    {
-        if (myPushed)
-            UT_ErrorMgr::get()->popErrorList();
-    }
-    PrivateErrors(const PrivateErrors &) = delete;
-    PrivateErrors &operator=(const PrivateErrors &) = delete;
-
-private:
-    UT_ErrorList myList;
-    bool myPushed = false;
 };
 
 // A bloc of one type open on a node for the guard's lifetime.
@@ -434,7 +409,7 @@ COP_Network::applyDefaultPreset(OP_Node *node)
     OS_FileStream file;
     if (!file.open(path.buffer(), OS_FileStream::READ))
         return false;
-    PrivateErrors quiet;
+    UT_QuietErrors quiet;
     COP_Reader reader(node);
     return FRD_Reader::readSection(file, &reader, nullptr, nullptr);
 }
@@ -1054,7 +1029,7 @@ COP_Network::restoreNode(MSG_Message *msg)
     UndoBlock block("delete undo");
     OP_NodeChildren before(myOrder);
     {
-        PrivateErrors quiet;
+        UT_QuietErrors quiet;
         UT_StrStream stream;
         const char *text = a->getNodeText().getString();
         stream.setString(text ? text : "");

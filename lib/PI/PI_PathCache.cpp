@@ -13,6 +13,7 @@
 #include "PRM_DeclRange.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
 #include "UT_String.h"
 
 #include <algorithm>
@@ -126,18 +127,6 @@ hasWildcard(const UT_CharString &text)
 {
     return !text.isEmpty() && strpbrk(text.buffer(), "*?[") != nullptr;
 }
-
-// Keeps the reports of the file manager away from the caller for the
-// duration of a search.
-class PrivateErrors
-{
-public:
-    PrivateErrors() { UT_ErrorMgr::get()->pushErrorList(&myList); }
-    ~PrivateErrors() { UT_ErrorMgr::get()->popErrorList(); }
-
-private:
-    UT_ErrorList myList;
-};
 
 const char *
 text(const UT_CharString &s)
@@ -291,7 +280,7 @@ PI_PathCache::splitPattern(const char *pattern, Pattern &out)
 void
 PI_PathCache::search(UT_CharString &result, int kind, const char *name, bool lastFirst)
 {
-    PrivateErrors errors;
+    UT_QuietErrors errors;
     result = "";
     const std::vector<UT_CharString> *list = getSearchPath(kind);
     PI_FileMgr fm("filemanager");
@@ -403,7 +392,7 @@ void
 PI_PathCache::findFiles(FileList &list, int kind, const char *pattern, Filter filter,
                         bool recursive)
 {
-    PrivateErrors errors;
+    UT_QuietErrors errors;
     list.clear();
     const std::vector<UT_CharString> *entries = getSearchPath(kind);
     Pattern split;
@@ -430,7 +419,7 @@ void
 PI_PathCache::findFilesInDirectory(FileList &list, const char *directory, const char *pattern,
                                    Filter filter, bool recursive)
 {
-    PrivateErrors errors;
+    UT_QuietErrors errors;
     Pattern split;
     if (!directory || !*directory || !splitPattern(pattern, split))
         return;
@@ -449,7 +438,7 @@ PI_PathCache::findFilesInDirectory(FileList &list, const char *directory, const 
 void
 PI_PathCache::findUniqueFiles(FileList &list, int kind, const char *pattern, Filter filter)
 {
-    PrivateErrors errors;
+    UT_QuietErrors errors;
     list.clear();
     const std::vector<UT_CharString> *entries = getSearchPath(kind);
     Pattern split;

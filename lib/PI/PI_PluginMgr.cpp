@@ -27,6 +27,7 @@
 #include "PRM_DeclList.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
 #include "UT_String.h"
 #include "XPR_Functions.h"
 #include "XPR_Plugin.h"
@@ -783,17 +784,6 @@ namespace
 // File names and format names are read into this many characters.
 const int theFileNameSize = 2048;
 
-// Collects the reports of rejected candidates, which the caller never sees.
-class CandidateErrors
-{
-public:
-    CandidateErrors() { UT_ErrorMgr::get()->pushErrorList(&myList); }
-    ~CandidateErrors() { UT_ErrorMgr::get()->popErrorList(); }
-
-private:
-    UT_ErrorList myList;
-};
-
 // Opens the file with the reader of the record, with the reader's own
 // parameter defaults as the context; null (the handle destroyed) when the
 // reader does not open it.
@@ -875,7 +865,7 @@ PI_PluginMgr::openImageReader(PI_Metadata *file, PI_Metadata *info, const char *
         return nullptr;
     delete exists;
 
-    CandidateErrors errors;
+    UT_QuietErrors errors;
     PI_ImageReader *open = nullptr;
     if (reader)
     {
@@ -922,7 +912,7 @@ PI_PluginMgr::openCurveIO(PI_Metadata *file, PI_CurveIDList *ids, const char *fi
         if (PI_PluginCurveIO *record = findCurveIO(format))
             return tryCurveIO(record, file, ids);
 
-    CandidateErrors errors;
+    UT_QuietErrors errors;
     PI_CurveIO *open = nullptr;
     if (plugin)
     {
@@ -959,7 +949,7 @@ PI_Importer *
 PI_PluginMgr::openFileImporter(void *value, PI_OpenFile *file, const char *extension,
                                const char *importer)
 {
-    CandidateErrors errors;
+    UT_QuietErrors errors;
     PI_Importer *accepted = nullptr;
     if (importer)
     {
