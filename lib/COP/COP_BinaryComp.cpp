@@ -2,7 +2,6 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
-#include "UT_QuietErrors.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_Composite.h"
@@ -16,6 +15,7 @@
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
 #include "UT_FrameRange.h"
+#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 #include <vector>

@@ -2,7 +2,6 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
-#include "UT_QuietErrors.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_BinaryOp.h"
@@ -11,6 +10,7 @@
 #include "IM_Premultiply.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
+#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 COP_BinaryOp::COP_BinaryOp(const char *name, OP_Node *parent, OP_Operator *op, bool hasPremult)

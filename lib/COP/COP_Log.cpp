@@ -1,13 +1,13 @@
 #include "COP_Log.h"
 
 #include "COP_Error.h"
-#include "UT_QuietErrors.h"
+#include "COP_ParmStd.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
-#include "COP_ParmStd.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
+#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 namespace {

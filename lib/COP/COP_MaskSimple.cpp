@@ -2,13 +2,13 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
-#include "UT_QuietErrors.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_ApplyLUT.h"
 #include "IM_InverseFilter.h"
 #include "IM_Op.h"
 #include "MSG_Undo.h"
+#include "MSG_UndoDisabled.h"
 #include "OP_Operator.h"
 #include "OS_Printf.h"
 #include "PRM_Base.h"
@@ -16,6 +16,7 @@
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
 #include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 #include <cstdlib>
@@ -41,12 +42,8 @@ COP_MaskSimple::COP_MaskSimple(const char *name, OP_Node *parent, OP_Operator *o
                                bool hasMaskInvert)
     : COP_Node(name, parent, op), myHasMaskInvert(hasMaskInvert)
 {
-    MSG_Undo *undo = MSG_Undo::get();
-    if (undo)
-        undo->disable();
+    MSG_UndoDisabled off;
     updateParmFlags();
-    if (undo)
-        undo->enable();
 }
 
 COP_MaskSimple::~COP_MaskSimple() = default;
@@ -127,13 +124,8 @@ COP_MaskSimple::setMaskChannel(int channel)
     PRM_Parm *parm = getParm("mask_channel");
     if (!parm)
         return false;
-    MSG_Undo *undo = MSG_Undo::get();
-    if (undo)
-        undo->disable();
-    bool ok = parm->setInt(channel, UT_Frame(1.0f), false, true);
-    if (undo)
-        undo->enable();
-    return ok;
+    MSG_UndoDisabled off;
+    return parm->setInt(channel, UT_Frame(1.0f), false, true);
 }
 
 int

@@ -5,14 +5,28 @@
 #include "COP_NodeLayoutHorizontal.h"
 #include "COP_QuerySelection.h"
 #include "COP_Reader.h"
+#include "COP_Table.h"
 #include "FRD_Reader.h"
 #include "MSG_Queue.h"
 #include "MSG_Router.h"
+#include "MSG_Undo.h"
+#include "MSG_UndoDisabled.h"
+#include "MSG_UndoScope.h"
 #include "OP_ActionExport.h"
 #include "OP_ActionInputOutput.h"
 #include "OP_ActionInputSet.h"
+#include "OP_ActionSetUnderlay.h"
+#include "OP_ActionTarget.h"
 #include "OP_ActionUndo.h"
+#include "OP_ActionXY.h"
 #include "OP_BlocType.h"
+#include "OP_Creator.h"
+#include "OP_Error.h"
+#include "OP_NotifyInputOutput.h"
+#include "OP_NotifySampleRange.h"
+#include "OP_NotifyTarget.h"
+#include "OP_Operator.h"
+#include "OP_QueryAddUnderlay.h"
 #include "OP_QueryClone.h"
 #include "OP_QueryCreate.h"
 #include "OP_QueryInputOutput.h"
@@ -20,26 +34,14 @@
 #include "OP_QueryReplace.h"
 #include "OP_ReturnNodeInputOutput.h"
 #include "OP_ReturnTarget.h"
-#include "COP_Table.h"
-#include "MSG_Undo.h"
-#include "OP_ActionTarget.h"
-#include "OP_ActionXY.h"
-#include "OP_Creator.h"
-#include "OP_Error.h"
-#include "OP_NotifyInputOutput.h"
-#include "OP_NotifySampleRange.h"
-#include "OP_NotifyTarget.h"
-#include "OP_Operator.h"
-#include "OS_FileStream.h"
-#include "PI_PathCache.h"
-#include "OP_QueryAddUnderlay.h"
-#include "OP_ActionSetUnderlay.h"
 #include "OP_Underlay.h"
+#include "OS_FileStream.h"
 #include "OS_Stream.h"
+#include "PI_PathCache.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
-#include "UT_QuietErrors.h"
 #include "UT_FrameRange.h"
+#include "UT_QuietErrors.h"
 #include "UT_StrStream.h"
 #include "UT_String.h"
 #include "UT_Value.h"
@@ -48,42 +50,6 @@
 #include <string>
 
 namespace {
-
-// Undo off for the guard's lifetime.
-class UndoDisabled
-{
-public:
-    UndoDisabled()
-    {
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->disable();
-    }
-    ~UndoDisabled()
-    {
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->enable();
-    }
-    UndoDisabled(const UndoDisabled &) = delete;
-    UndoDisabled &operator=(const UndoDisabled &) = delete;
-};
-
-// One named undo block for the guard's lifetime.
-class UndoBlock
-{
-public:
-    explicit UndoBlock(const char *name)
-    {
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->beginUndo(name);
-    }
-    ~UndoBlock()
-    {
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->endUndo();
-    }
-    UndoBlock(const UndoBlock &) = delete;
-    UndoBlock &operator=(const UndoBlock &) = delete;
-};
 
 // A bloc of one type open on a node for the guard's lifetime.
 class BlocScope
@@ -152,7 +118,7 @@ COP_Network::COP_Network(const char *name, OP_Node *parent, OP_Operator *op)
 COP_Network::~COP_Network()
 {
     // Destroying a group records nothing: its children go with undo off.
-    UndoDisabled off;
+    MSG_UndoDisabled off;
     while (!myOrder.empty())
     {
         OP_Node *child = myOrder.front();
@@ -374,7 +340,7 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
         name = typeName ? typeName : "";
         name.append('1');
     }
-    UndoBlock block("new node");
+    MSG_UndoScope block("new node");
     makeUniqueChildName("", name);
     OP_Node *node = table ? table->createNode(typeName, this, name.buffer()) : nullptr;
     if (!node)
@@ -561,7 +527,7 @@ COP_Network::updateExportedInput(OP_Node *child, unsigned index)
         return;
     // The group's ports follow the child's flag, whose own undo brings
     // them back: changing them records nothing.
-    UndoDisabled off;
+    MSG_UndoDisabled off;
     if (!syncExportEntry(myExportedInputs, child, index, child->isInputExported(index),
                          &OP_Connections::removeInput))
         return;
@@ -581,7 +547,7 @@ COP_Network::updateExportedOutput(OP_Node *child, unsigned index)
 {
     if (!isChild(child))
         return;
-    UndoDisabled off;
+    MSG_UndoDisabled off;
     if (!syncExportEntry(myExportedOutputs, child, index, child->isOutputExported(index),
                          &OP_Connections::removeOutput))
         return;
@@ -924,14 +890,14 @@ COP_Network::applyAction(MSG_Message *msg)
             unsigned i = unsigned(a->getIndex());
             bool flag = a->getExported();
             {
-                UndoDisabled off;
+                MSG_UndoDisabled off;
                 int max = node->getMaxInputs();
                 if (flag && i >= node->getNumInputs() && (max < 0 || i < unsigned(max)))
                     node->appendInput();
             }
             if (i >= node->getNumInputs() || node->isInputExported(i) == flag)
                 return true;
-            UndoBlock block("export input");
+            MSG_UndoScope block("export input");
             node->exportInput(i, flag);
             if (MSG_Undo *undo = MSG_Undo::get())
                 undo->addUndo(getAddress(),
@@ -950,13 +916,13 @@ COP_Network::applyAction(MSG_Message *msg)
             if (k >= node->getNumOutputs() || node->isOutputExported(k) == flag)
                 return true;
             {
-                UndoBlock block("export output");
+                MSG_UndoScope block("export output");
                 if (MSG_Undo *undo = MSG_Undo::get())
                     undo->addUndo(getAddress(),
                                   new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
                                                       node->getAddress(), int(k), !flag));
             }
-            UndoDisabled off;
+            MSG_UndoDisabled off;
             node->exportOutput(k, flag);
         }
         return true;
@@ -1007,13 +973,13 @@ COP_Network::applyQuery(MSG_Message *msg, bool &handled)
 void
 COP_Network::deleteNode(OP_Node *node)
 {
-    UndoBlock block("node delete");
+    MSG_UndoScope block("node delete");
     OP_Node *source = node->getInputNode(0);
     node->saveDeleteUndo("node delete");
     if (source)
         transferOutputs(node, source);
     {
-        UndoDisabled off;
+        MSG_UndoDisabled off;
         removeChild(node);
     }
     node->notifyDeleted();
@@ -1026,7 +992,7 @@ COP_Network::restoreNode(MSG_Message *msg)
     auto *a = dynamic_cast<OP_ActionUndo *>(msg);
     if (!a)
         return;
-    UndoBlock block("delete undo");
+    MSG_UndoScope block("delete undo");
     OP_NodeChildren before(myOrder);
     {
         UT_QuietErrors quiet;
@@ -1061,7 +1027,7 @@ COP_Network::createNode(MSG_Message *msg)
     unsigned downInput = q->getInputIndex();
     unsigned upOutput = q->getOutputIndex();
 
-    UndoBlock block("new node");
+    MSG_UndoScope block("new node");
     BlocScope location(this, OP_BlocType::LOCATION, "new node", down || up);
     OP_Node *node = q->hasLocation()
                         ? createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u,
@@ -1216,12 +1182,12 @@ COP_Network::transferOutputs(OP_Node *old, OP_Node *source)
                 return false;
             if (!source->isOutputExported(b))
             {
-                UndoBlock block("export output");
+                MSG_UndoScope block("export output");
                 if (MSG_Undo *undo = MSG_Undo::get())
                     undo->addUndo(getAddress(),
                                   new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
                                                       source->getAddress(), int(b), false));
-                UndoDisabled off;
+                MSG_UndoDisabled off;
                 source->exportOutput(b, true);
             }
             unsigned j = 0;
@@ -1242,7 +1208,7 @@ COP_Network::replaceNode(MSG_Message *msg)
     // A node that is gone or not a child of this group is left alone.
     if (!old)
         return nullptr;
-    UndoBlock block("node replace");
+    MSG_UndoScope block("node replace");
     BlocScope location(this, OP_BlocType::LOCATION, "node replace");
     OP_Node *node = createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u);
     if (!node)
@@ -1253,7 +1219,7 @@ COP_Network::replaceNode(MSG_Message *msg)
     transferOutputs(old, node);
     old->notifyReplaced(node->getAddress());
     {
-        UndoDisabled off;
+        MSG_UndoDisabled off;
         removeChild(old);
     }
     OP_ActionXY move(getAddress(), OP_ACTION_NODE_MOVE, x, y);
@@ -1272,7 +1238,7 @@ COP_Network::cloneNode(MSG_Message *msg)
     if (!from || from->isNetwork() || !from->getOperator())
         return nullptr;
     UT_CharString name = q->getNodeName().isEmpty() ? from->getName() : q->getNodeName();
-    UndoBlock block("clone node");
+    MSG_UndoScope block("clone node");
     BlocScope location(this, OP_BlocType::LOCATION, "clone node");
     bool at = q->hasLocation();
     OP_Node *node = createChild(from->getOperator()->getName().buffer(), name.buffer(), 0u,
@@ -1309,7 +1275,7 @@ COP_Network::explodeGroup(const MSG_Address &address)
     if (!group || !group->isGroup())
         return;
     group->ungroupNodes();
-    UndoDisabled off;
+    MSG_UndoDisabled off;
     removeChild(group);
     group->notifyDeleted();
     delete group;
@@ -1357,13 +1323,13 @@ COP_Network::groupNodes(const OP_Selection &selection)
     if (!parent)
         return false;
     {
-        UndoBlock block("group nodes");
+        MSG_UndoScope block("group nodes");
         if (MSG_Undo *undo = MSG_Undo::get())
             undo->addUndo(parent->getAddress(),
                           new COP_ActionNode(parent->getAddress(), COP_Action::EXPLODE_SUBNET,
                                              getAddress()));
     }
-    UndoDisabled off;
+    MSG_UndoDisabled off;
     for (const MSG_Address &address : selection.getAddresses())
     {
         OP_Node *r = OP_Node::lookup(address);
@@ -1454,7 +1420,7 @@ COP_Network::ungroupNodes()
 
     OP_Selection moved;
     {
-        UndoDisabled off;
+        MSG_UndoDisabled off;
         while (!myOrder.empty())
         {
             rebuildOrder();
@@ -1506,7 +1472,7 @@ COP_Network::ungroupNodes()
             moved.add(c->getAddress());
         }
     }
-    UndoBlock block("un-group nodes");
+    MSG_UndoScope block("un-group nodes");
     if (MSG_Undo *undo = MSG_Undo::get())
         undo->addUndo(parent->getAddress(),
                       new COP_QuerySelection(parent->getAddress(), COP_Query::CREATE_SUBNET,
@@ -1598,7 +1564,7 @@ COP_Network::addUnderlay(const OP_QueryAddUnderlay &query)
     OP_Underlay *underlay = made.get();
     myUnderlays.insert(myUnderlays.begin() + long(at), std::move(made));
     {
-        UndoBlock block("new underlay");
+        MSG_UndoScope block("new underlay");
         if (MSG_Undo *undo = MSG_Undo::get())
             undo->addUndo(getAddress(),
                           new OP_ActionTarget(getAddress(), OP_ACTION_REMOVE_UNDERLAY,
@@ -1623,7 +1589,7 @@ COP_Network::removeUnderlay(const MSG_Address &address)
     inverse->setColorIndex(unsigned(u.getColorIndex()));
     inverse->setStackingIndex(unsigned(k));
     {
-        UndoBlock block("remove underlay");
+        MSG_UndoScope block("remove underlay");
         if (MSG_Undo *undo = MSG_Undo::get())
             undo->addUndo(getAddress(), inverse);
         else
@@ -1652,7 +1618,7 @@ COP_Network::setUnderlay(const OP_ActionSetUnderlay &action)
     if (action.hasColorIndex())
         inverse->setColorIndex(unsigned(u.getColorIndex()));
     {
-        UndoBlock block("underlay move");
+        MSG_UndoScope block("underlay move");
         if (MSG_Undo *undo = MSG_Undo::get())
             undo->addUndo(getAddress(), inverse);
         else
@@ -1677,7 +1643,7 @@ COP_Network::lowerUnderlay(const MSG_Address &address)
     if (k <= 0)
         return false;
     {
-        UndoBlock block("lower underlay");
+        MSG_UndoScope block("lower underlay");
         if (MSG_Undo *undo = MSG_Undo::get())
             undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(),
                                                             OP_ACTION_RAISE_UNDERLAY, address));
@@ -1694,7 +1660,7 @@ COP_Network::raiseUnderlay(const MSG_Address &address)
     if (k < 0 || size_t(k) + 1 >= myUnderlays.size())
         return false;
     {
-        UndoBlock block("raise underlay");
+        MSG_UndoScope block("raise underlay");
         if (MSG_Undo *undo = MSG_Undo::get())
             undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(),
                                                             OP_ACTION_LOWER_UNDERLAY, address));

@@ -1,6 +1,7 @@
 #include "OP_Connections.h"
 
 #include "MSG_Undo.h"
+#include "MSG_UndoDisabled.h"
 #include "OP_Action.h"
 #include "OP_ActionExport.h"
 #include "OP_ActionInputOutput.h"
@@ -66,8 +67,7 @@ OP_Connections::OP_Connections(const char *name, OP_Node *parent, OP_Operator *o
 
 OP_Connections::~OP_Connections()
 {
-    if (MSG_Undo *undo = MSG_Undo::get())
-        undo->disable();
+    MSG_UndoDisabled off;
     for (OP_Output &out : myOutputs)
         while (!out.consumers.empty())
         {
@@ -80,8 +80,6 @@ OP_Connections::~OP_Connections()
         }
     for (unsigned i = 0; i < getNumInputs(); ++i)
         setInput(i, nullptr, 0);
-    if (MSG_Undo *undo = MSG_Undo::get())
-        undo->enable();
 }
 
 // ---------------------------------------------------------------- counts

@@ -2,6 +2,7 @@
 
 #include "FC_Curve.h"
 #include "MSG_Undo.h"
+#include "MSG_UndoDisabled.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
 #include "OP_ActionCreateSpare.h"
@@ -13,7 +14,10 @@
 #include "OP_ActionParmFlag.h"
 #include "OP_ActionParmOneItem.h"
 #include "OP_ActionParmRename.h"
+#include "OP_ActionParmSample.h"
+#include "OP_ActionParmSet.h"
 #include "OP_ActionParmTwoIndices.h"
+#include "OP_ActionRename.h"
 #include "OP_ActionRenameExtra.h"
 #include "OP_ActionSetAnimCurve.h"
 #include "OP_ActionSetCurve.h"
@@ -27,15 +31,12 @@
 #include "OP_NotifyParmOneItem.h"
 #include "OP_NotifyParmRenamed.h"
 #include "OP_NotifyParmTwoIndices.h"
-#include "OP_ParmGroup.h"
-#include "OP_QueryParmAdd.h"
-#include "OP_ActionParmSample.h"
-#include "OP_ActionParmSet.h"
-#include "OP_ActionRename.h"
 #include "OP_NotifySampleRange.h"
 #include "OP_NotifyTarget.h"
+#include "OP_ParmGroup.h"
 #include "OP_Query.h"
 #include "OP_QueryParm.h"
+#include "OP_QueryParmAdd.h"
 #include "OP_QueryParmSample.h"
 #include "OP_Return.h"
 #include "OP_ReturnCurve.h"
@@ -68,11 +69,10 @@ OP_Parameters::OP_Parameters(const char *name, OP_Node *parent, OP_Operator *op,
     myGroup = new OP_ParmGroup(op);
     myGroup->addOwner(&myOwner);
     // A new node's defaults are no change anyone could undo.
-    if (MSG_Undo *undo = MSG_Undo::get())
-        undo->disable();
-    myGroup->revertToDefault();
-    if (MSG_Undo *undo = MSG_Undo::get())
-        undo->enable();
+    {
+        MSG_UndoDisabled off;
+        myGroup->revertToDefault();
+    }
     myPendingChange = false;
     myAutoKey = false;
 }

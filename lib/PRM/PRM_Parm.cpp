@@ -5,6 +5,8 @@
 #include "FRD_Value.h"
 #include "MSG_Address.h"
 #include "MSG_Undo.h"
+#include "MSG_UndoDisabled.h"
+#include "MSG_UndoScope.h"
 #include "OS_Printf.h"
 #include "OS_Stream.h"
 #include "PRM_Decl.h"
@@ -38,48 +40,6 @@ valueTypeOf(int baseType)
     default: OS_NOT_REACHED("Unknown / invalid parameter type for parameter");
     }
 }
-
-// Opens a named undo block for its lifetime, when there is an undo manager.
-class UndoBlock
-{
-public:
-    explicit UndoBlock(const char *name) : myUndo(MSG_Undo::get())
-    {
-        if (myUndo)
-            myUndo->beginUndo(name);
-    }
-    ~UndoBlock()
-    {
-        if (myUndo)
-            myUndo->endUndo();
-    }
-    UndoBlock(const UndoBlock &) = delete;
-    UndoBlock &operator=(const UndoBlock &) = delete;
-
-private:
-    MSG_Undo *myUndo;
-};
-
-// Keeps undo recording off for its lifetime.
-class UndoDisabler
-{
-public:
-    UndoDisabler() : myUndo(MSG_Undo::get())
-    {
-        if (myUndo)
-            myUndo->disable();
-    }
-    ~UndoDisabler()
-    {
-        if (myUndo)
-            myUndo->enable();
-    }
-    UndoDisabler(const UndoDisabler &) = delete;
-    UndoDisabler &operator=(const UndoDisabler &) = delete;
-
-private:
-    MSG_Undo *myUndo;
-};
 
 // Pushes a context for its lifetime (nothing for null).
 class ContextPush
@@ -269,7 +229,7 @@ bool
 PRM_Parm::storeValue(const UT_Value &value, const UT_Frame &time, const UT_Frame &undoTime,
                      bool userSet, bool notify)
 {
-    UndoBlock block("parameter change");
+    MSG_UndoScope block("parameter change");
     if (notify)
         saveUndo(VALUE_CHANGED, undoTime);
     bool ok = myCurve->setValueAt(value, time);
@@ -499,7 +459,7 @@ PRM_Parm::setKey(const UT_Value &value, const UT_Frame &time, bool userSet)
     bool structureChanges = true;
     bool ok;
     {
-        UndoDisabler disabled;
+        MSG_UndoDisabled disabled;
         if (isAnimated())
         {
             const FC_KeyPoint &key = myCurve->getKey(unsigned(myCurve->getNearestKeyIndex(time)));
@@ -559,7 +519,7 @@ PRM_Parm::setCurve(const FC_Curve &curve, bool userSet, bool notify)
         OS_NOT_REACHED("Curves need to be the same type");
     if (!myCurve)
         myCurve = new FC_Curve(myValueType);
-    UndoBlock block("parameter change");
+    MSG_UndoScope block("parameter change");
     if (notify)
         saveUndo(VALUE_CHANGED, theFrameOne);
     UT_FrameRange range;
@@ -664,7 +624,7 @@ PRM_Parm::isAtDefault() const
         return false;
     PRM_Parm temporary(getOwners(), nullptr, getDecl());
     {
-        UndoDisabler disabled;
+        MSG_UndoDisabled disabled;
         temporary.revertToDefault();
     }
     return *myCurve == *temporary.myCurve;
