@@ -224,7 +224,7 @@ FC_AnimCurve::fitsStructure(const UT_Value &packed) const
 {
     if (packed.getType() != UT_Value::FLOATVEC || packed.getVectorSize() < 1)
         return false;
-    bool keyed = int(packed.getFloatElement(0)) >= 1;
+    bool keyed = packed.getFloatElement(0) >= 1.0f;
     if (!keyed && !myInterpTypes.empty())
         return false;
     return size_t(packed.getVectorSize()) == packedLength(keyed);
@@ -256,7 +256,7 @@ FC_AnimCurve::buildCurve(const UT_Value &packed) const
     UT_Value value;
     if (!reader.value(value, myDimension))
         return nullptr;
-    if (int(packed.getFloatElement(0)) >= 1)
+    if (packed.getFloatElement(0) >= 1.0f)
     {
         float time;
         if (!reader.next(time))

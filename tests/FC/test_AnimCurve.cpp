@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,6 +162,18 @@ TEST(FC_AnimCurve, RefusalsLeaveTheCurveAlone)
         EXPECT_EQ(anim.buildCurve(packed), nullptr);
     }
     EXPECT_EQ(anim.buildCurve(UT_Value(1.0f)), nullptr);
+
+    // A key count far beyond any integer still reads as keyed, and NaN as
+    // unkeyed, without converting either to an integer.
+    UT_Value huge(UT_Value::FLOATVEC);
+    huge.setFloatVector({ 2.2e12f, 0, 0, 1, 1 });
+    std::unique_ptr<FC_Curve> built(empty.buildCurve(huge));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getNumKeys(), 2u);
+    UT_Value nan(UT_Value::FLOATVEC);
+    nan.setFloatVector({ std::nanf(""), 0, 0, 1, 1 });
+    std::unique_ptr<FC_Curve> unkeyed(empty.buildCurve(nan));
+    ASSERT_NE(unkeyed, nullptr);
 }
 
 TEST(FC_AnimCurve, KeysInterpolateWholeCurves)
