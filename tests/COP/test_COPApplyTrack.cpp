@@ -345,6 +345,13 @@ TEST_F(COPApplyTrack, FlagRules)
     EXPECT_TRUE(enabled("translationlist.translation"));
     // The filter group's own rules are not run.
     EXPECT_TRUE(enabled("filtops.filttype"));
+
+    // A deleted node (a track, say) runs the rules again.
+    setInt("rotationlist.rotation", 1);
+    node->setParmFlag("rotationlist.pivot_point", PRM_Base::FLAG_ENABLED, false);
+    OP_Notify deleted(track2->getAddress(), OP_NOTIFY_DELETED);
+    delete node->handleMessage(&deleted);
+    EXPECT_TRUE(enabled("rotationlist.pivot_point"));
 }
 
 TEST_F(COPApplyTrack, TempPreCompOutput)
