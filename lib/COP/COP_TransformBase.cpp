@@ -281,15 +281,15 @@ EXEC_ProcessNode *
 COP_TransformBase::addAlphaChannel(EXEC_ProcessNode *step, EXEC_ProcessList &list, int channels)
 {
     const int a = IM_Combine::CHANNEL_A;
-    std::vector<int> spec;
+    std::vector<int> entries;
     if (channels == 3)
-        spec = {a | 0, a | 1, a | 2, IM_Combine::ONE};
+        entries = {a | 0, a | 1, a | 2, IM_Combine::ONE};
     else if (channels == 2)
-        spec = {a | 0, a | 1, IM_Combine::ZERO, IM_Combine::ONE};
+        entries = {a | 0, a | 1, IM_Combine::ZERO, IM_Combine::ONE};
     else
-        spec = {a | 0, a | 0, a | 0, IM_Combine::ONE};
+        entries = {a | 0, a | 0, a | 0, IM_Combine::ONE};
     auto *combine = new IM_Combine;
-    combine->setChannels(spec, 0);
+    combine->setChannels(entries, 0);
     return addStep(list, combine, {step, nullptr});
 }
 
