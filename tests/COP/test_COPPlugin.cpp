@@ -14,6 +14,7 @@
 #include "IM_Context.h"
 #include "IM_MetaMap.h"
 #include "IM_Op.h"
+#include "IM_Plugin.h"
 #include "MSG_Address.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
@@ -67,21 +68,23 @@ protected:
         char pattern[] = "/tmp/copplugin.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         myDir = pattern;
-        std::string plugin = myDir + "/copnodes.so";
-        std::filesystem::copy_file(std::string(VONK_BINARY_DIR) + "/tests/COP/plugins/copnodes.so",
-                                   plugin);
+        // The node plug-ins, and image operations made by plug-ins.
+        const std::string built = std::string(VONK_BINARY_DIR) + "/tests/";
+        std::filesystem::copy_file(built + "COP/plugins/copnodes.so", myDir + "/copnodes.so");
+        std::filesystem::copy_file(built + "IM/plugins/imageops.so", myDir + "/imageops.so");
 
         ASSERT_TRUE(COP_Plugin::registerFunctions());
         PI_PluginMgr::FileList files;
         for (const auto &entry : std::filesystem::directory_iterator(myDir))
             files.emplace_back(entry.path().c_str());
         testing::internal::CaptureStdout();
-        bool started = PI_PluginMgr::start(PI_PluginMgr::NODE, files);
+        bool started = PI_PluginMgr::start(PI_PluginMgr::NODE | PI_PluginMgr::IMAGEOP, files);
         std::string printed = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(started);
         ASSERT_EQ(printed, "");
         ASSERT_TRUE(IM_MetaMap::start());
         IM_MetaMap::get()->addOp("counted", makeCounted, releaseCounted, makeCountedOp);
+        ASSERT_TRUE(IM_Plugin::start());
         ASSERT_TRUE(COP_Plugin::start());
 
         mySourceOp.reset(new OP_Operator("src", "Source", nullptr, nullptr, "", 0, 0, 1, 1, 0));
@@ -96,6 +99,7 @@ protected:
         node.reset();
         source.reset();
         mySourceOp.reset();
+        IM_Plugin::stop();
         IM_MetaMap::stop();
         testing::internal::CaptureStdout();
         PI_PluginMgr::stop();
@@ -269,6 +273,22 @@ TEST_F(COPPlugin, CookBuildsThePluginsSteps)
     EXPECT_EQ(step->getInput(0), r.input);
     EXPECT_NE(step->getCacheList(), nullptr);
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPPlugin, PluginOperationsGetTheFrameAndScale)
+{
+    ASSERT_TRUE(node->setInput(0, source.get()));
+    std::snprintf(record(*node).extraOp, sizeof(record(*node).extraOp), "imfull");
+    IM_Context context(UT_Frame(1.0f));
+    context.setScale(0.5f, 0.5f);
+    EXEC_ProcessNode *step = cook(NODE_EXTRA_OP, context);
+    ASSERT_NE(step, nullptr);
+    auto *op = dynamic_cast<IM_Plugin *>(step->getOp());
+    ASSERT_NE(op, nullptr);
+    // The node's full frame at scale 1 (1556 lines) at the request's scale.
+    EXPECT_EQ(op->getLineCount(), 778);
+    ASSERT_EQ(step->getNumInputs(), 1);
+    EXPECT_EQ(step->getInput(0), record(*node).input);
 }
 
 TEST_F(COPPlugin, InputStepsAreCutOrPaddedToTheOperation)

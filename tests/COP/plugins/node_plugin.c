@@ -160,6 +160,8 @@ createOp(void *data, float frame, int quality, int reference, int userDefined, f
         return NULL;
     case NODE_UNKNOWN_OP:
         return fpiAddImageOp("nosuchop", NULL, ins, 1);
+    case NODE_EXTRA_OP:
+        return fpiAddImageOp(record->extraOp, NULL, ins, 1);
     default:
         return NULL;
     }

@@ -17,13 +17,15 @@ enum
     NODE_UNMADE_DATA,    /* data never made here, then data already destroyed */
     NODE_LEFTOVER,       /* makes private data and never hands it on */
     NODE_REFUSED,        /* calls the seven host functions node plug-ins may not use */
-    NODE_UNKNOWN_OP      /* names an operation the registry does not know */
+    NODE_UNKNOWN_OP,     /* names an operation the registry does not know */
+    NODE_EXTRA_OP        /* extraOp, without private data, over input 0 */
 };
 
 typedef struct NodeRecord
 {
     int mode;
-    /* For NODE_LEFTOVER: a second operation to make private data for. */
+    /* For NODE_LEFTOVER a second operation to make private data for; for
+     * NODE_EXTRA_OP the operation to add. */
     char extraOp[32];
     int inputsOk; /* what checkInputs answers; 1 after create */
 
