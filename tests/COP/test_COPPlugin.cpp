@@ -96,6 +96,8 @@ protected:
     }
     void TearDown() override
     {
+        // The list's plug-in operations release their plug-in first.
+        myList.reset();
         node.reset();
         source.reset();
         mySourceOp.reset();
