@@ -185,6 +185,17 @@ TEST_F(COPPlugin, LabelsComeFromThePlugin)
     EXPECT_STREQ(label.buffer(), "Matte");
 }
 
+TEST_F(COPPlugin, InputCheckAsksThePluginAfterTheRequiredInputs)
+{
+    IM_Context context;
+    EXPECT_FALSE(node->checkInputs(context));
+    EXPECT_NE(errors().find("Front is not connected"), std::string::npos);
+    ASSERT_TRUE(node->setInput(0, source.get()));
+    EXPECT_TRUE(node->checkInputs(context));
+    record(*node).inputsOk = 0;
+    EXPECT_FALSE(node->checkInputs(context));
+}
+
 TEST_F(COPPlugin, InputAndParameterChangesReachThePlugin)
 {
     record(*node).log[0] = '\0';
@@ -249,11 +260,26 @@ TEST_F(COPPlugin, FullSizeIsThePluginsScaled)
 
 TEST_F(COPPlugin, FrameRangeComesFromThePlugin)
 {
+    // Without a sequence range the plug-in is asked with 0 to 0.
     ASSERT_TRUE(node->setInput(0, source.get()));
+    EXPECT_EQ(node->getSampleRemap(), nullptr);
+    EXPECT_FALSE(node->isTimeline());
     UT_FrameRange range;
     ASSERT_TRUE(node->computeSampleRange(range, 1, 0));
+    EXPECT_EQ(record(*node).rangeStart, 0);
+    EXPECT_EQ(record(*node).rangeEnd, 0);
     EXPECT_EQ(float(range.getStart()), 10.0f);
     EXPECT_EQ(range.getLength(), 20.0f);
+
+    // With one (frames 5 to 20) the node shows on the timeline and the
+    // plug-in is asked with its first frame and one past its last.
+    std::unique_ptr<COP_Plugin> seq(make("copsource", "seq"));
+    ASSERT_NE(seq->getSampleRemap(), nullptr);
+    EXPECT_TRUE(seq->isTimeline());
+    ASSERT_TRUE(seq->computeSampleRange(range, 1, 0));
+    EXPECT_EQ(record(*seq).rangeStart, 5);
+    EXPECT_EQ(record(*seq).rangeEnd, 21);
+    EXPECT_EQ(float(range.getStart()), 10.0f);
 }
 
 TEST_F(COPPlugin, CookBuildsThePluginsSteps)

@@ -2,7 +2,8 @@
  * Node plug-ins for the image-node tests. "copnode" (one or two inputs)
  * cooks through fpiAddImageOp as its record's mode asks, reports a full
  * size of 2048 x 1556, labels its ports and logs every callback into its
- * record. "copsource" has no inputs; "copgrow" and "copmulti" take any
+ * record. "copsource" has no inputs and a sequence range of frames 5 to 20;
+ * "copgrow" and "copmulti" take any
  * number, from 0 and from 1. All four share the callbacks.
  */
 #define VONK_PLUGIN_IMPLEMENT
@@ -214,6 +215,13 @@ initNode(void)
 }
 
 static int
+initSource(void)
+{
+    fpiAddSequenceRange(5, 20, 0, "The frames", "");
+    return 1;
+}
+
+static int
 initPlain(void)
 {
     return 1;
@@ -227,7 +235,7 @@ initPlain(void)
 static const CPI_NodeInfo theNode = {
     "copnode", "Plug-in Node", "Tests", "1.0", NULL, NULL, NODE_CALLBACKS(initNode), 1, 2, 1, 1, 0};
 static const CPI_NodeInfo theSource = {
-    "copsource", "Plug-in Source", "Tests", "1.0", NULL, NULL, NODE_CALLBACKS(initPlain),
+    "copsource", "Plug-in Source", "Tests", "1.0", NULL, NULL, NODE_CALLBACKS(initSource),
     0, 0, 1, 1, 0};
 static const CPI_NodeInfo theGrow = {
     "copgrow", "Plug-in Grow", "Tests", "1.0", NULL, NULL, NODE_CALLBACKS(initPlain),
