@@ -30,8 +30,6 @@ void *
 copplugin_Op::getInputOp(int index, float frame, unsigned char quality, float xScale,
                          float yScale)
 {
-    if (index < 0)
-        return nullptr;
     IM_Context context(myContext);
     context.setFrame(UT_Frame(frame));
     context.setScale(xScale, yScale);
