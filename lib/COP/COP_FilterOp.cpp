@@ -53,10 +53,20 @@ bool
 COP_FilterOp::getFilterSettings(OP_Parameters &parms, const IM_Context &context,
                                 const UT_Matrix3 &matrix, FilterSettings &settings)
 {
+    return getGroupFilterSettings(parms, nullptr, context, matrix, settings);
+}
+
+bool
+COP_FilterOp::getGroupFilterSettings(OP_Parameters &parms, PRM_List *group,
+                                     const IM_Context &context, const UT_Matrix3 &matrix,
+                                     FilterSettings &settings)
+{
     std::vector<UT_Value> values;
+    const bool read = group ? parms.evalList(group, "filtops", values, context.getFrame())
+                            : parms.evalList("filtops", values, context.getFrame());
     // A group with fewer members than declared here counts as one that
     // cannot be evaluated, rather than being read past its end.
-    if (!parms.evalList("filtops", values, context.getFrame()) || values.size() < MEMBER_COUNT)
+    if (!read || values.size() < MEMBER_COUNT)
     {
         addError(COP_Error::PARM_VALUE);
         return false;
@@ -106,7 +116,14 @@ COP_FilterOp::getFilterSettings(OP_Parameters &parms, const IM_Context &context,
 void
 COP_FilterOp::updateFilterFlags(OP_Parameters &parms)
 {
-    PRM_List *group = parms.getParmList("filtops");
+    updateFilterFlags(parms, nullptr);
+}
+
+void
+COP_FilterOp::updateFilterFlags(OP_Parameters &parms, PRM_List *owner)
+{
+    PRM_List *group = owner ? dynamic_cast<PRM_List *>(owner->findChild("filtops"))
+                            : parms.getParmList("filtops");
     if (!group)
         return;
     UT_QuietErrors quiet;

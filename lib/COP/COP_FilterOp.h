@@ -5,6 +5,7 @@
 
 class OP_Parameters;
 class PRM_DeclList;
+class PRM_List;
 #include "PRM_Name.h"
 class UT_Matrix3;
 
@@ -40,6 +41,11 @@ public:
     // filter choice out of range.
     virtual bool getFilterSettings(OP_Parameters &parms, const IM_Context &context,
                                    const UT_Matrix3 &matrix, FilterSettings &settings);
+    // The same for the "filtops" member of a group of the parameters (a
+    // layer's transform group); the node's own "filtops" for a null group.
+    bool getGroupFilterSettings(OP_Parameters &parms, PRM_List *group,
+                                const IM_Context &context, const UT_Matrix3 &matrix,
+                                FilterSettings &settings);
 
     // Appends the group "filtops" to a node type's declarations.
     static void addFilterParms(PRM_DeclList *list);
@@ -48,6 +54,8 @@ public:
     // Members enabled only for an advanced filter, and within that by the
     // kernel and window chosen. Never reports.
     static void updateFilterFlags(OP_Parameters &parms);
+    // The same for the "filtops" member of a group (null: the node's own).
+    static void updateFilterFlags(OP_Parameters &parms, PRM_List *group);
 };
 
 #endif

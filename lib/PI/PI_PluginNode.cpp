@@ -23,6 +23,12 @@ PI_PluginNode::getButtonHook()
     return &theButtonHook;
 }
 
+void
+PI_PluginNode::setNodeCallback(void *hook)
+{
+    theButtonHook = hook;
+}
+
 bool
 PI_PluginNode::addButton(const UT_CharString &name, CPI_ButtonFunc command)
 {

@@ -15,6 +15,10 @@ public:
 
     // The hook shared by every node record, installed by the node framework.
     void **getButtonHook() override;
+    // Sets that hook: the function the framework runs a node's button
+    // through (its type is the framework's). Buttons declared afterwards
+    // carry it.
+    static void setNodeCallback(void *hook);
     bool addButton(const UT_CharString &name, CPI_ButtonFunc command) override;
     CPI_ButtonFunc findButton(const UT_CharString &name) override;
     // Runs the plug-in's initialisation with this record as the manager's
