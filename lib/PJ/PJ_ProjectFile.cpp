@@ -75,7 +75,7 @@ PJ_ProjectFile::getStream()
 {
     if (!myListed)
         return nullptr;
-    return myCompressed ? static_cast<OS_Stream *>(&myBzip) : &myFile;
+    return myCompressed ? static_cast<OS_Stream *>(&myText) : &myFile;
 }
 
 bool
@@ -85,6 +85,18 @@ PJ_ProjectFile::checkComplete(const char *path)
         return true;
     UT_ErrorMgr::get()->addAbort("PJ", 3, path ? path : "", myBzip.getError());
     return false;
+}
+
+int64_t
+PJ_ProjectFile::Text::read(void *buffer, int64_t count)
+{
+    if (myEnded || count <= 0)
+        return 0;
+    int64_t got = myBzip.read(buffer, count);
+    // A short read without a failure is the end of the compressed data.
+    if (got < count)
+        myEnded = true;
+    return got;
 }
 
 bool

@@ -38,8 +38,25 @@ public:
     static bool isBeingRead(const char *canonical);
 
 private:
+    // The decompressed text up to the end of the compressed data: the
+    // bzip2 stream refuses reads after its end, which a reader that reads
+    // until it gets nothing would take for damage.
+    class Text : public OS_Stream
+    {
+    public:
+        explicit Text(UT_Bzip2Stream &bzip) : myBzip(bzip) {}
+        int64_t read(void *buffer, int64_t count) override;
+        int64_t write(const void *, int64_t) override { return 0; }
+        const char *getError() const override { return myBzip.getError(); }
+
+    private:
+        UT_Bzip2Stream &myBzip;
+        bool myEnded = false;
+    };
+
     PI_FileStream myFile;
     UT_Bzip2Stream myBzip;
+    Text myText{myBzip};
     bool myOpened = false;
     bool myCompressed = false;
     bool myListed = false;

@@ -73,7 +73,6 @@ UT_Bzip2Stream::open(OS_Stream *inner, int mode, int64_t bufferSize)
     myMode = mode;
     myBufferSize = bufferSize;
     myInnerEnded = false;
-    myStreamEnded = false;
     if (mode != READ && mode != WRITE)
     {
         myError = "Stream must be opened for READ or WRITE";
@@ -215,9 +214,7 @@ UT_Bzip2Stream::read(void *buffer, int64_t count)
         myError = "Stream not opened for read";
         return 0;
     }
-    // After the end of the compressed data there is nothing more to
-    // read; asking the library again would be a sequence error.
-    if (count <= 0 || !buffer || myStreamEnded)
+    if (count <= 0 || !buffer)
         return 0;
 
     char *dst = static_cast<char *>(buffer);
@@ -247,10 +244,7 @@ UT_Bzip2Stream::read(void *buffer, int64_t count)
         }
         int code = BZ2_bzDecompress(myState);
         if (code == BZ_STREAM_END)
-        {
-            myStreamEnded = true;
             break;
-        }
         if (code != BZ_OK)
         {
             setCodeError(code);

@@ -45,8 +45,6 @@ private:
     UT_CharString myError;
     // The inner stream's last read was short: no more compressed bytes.
     bool myInnerEnded = false;
-    // The end of the compressed data was read.
-    bool myStreamEnded = false;
 };
 
 #endif
