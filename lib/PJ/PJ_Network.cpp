@@ -23,6 +23,7 @@
 #include "UT_String.h"
 
 #include <vector>
+#include <cstdio>
 
 namespace {
 
@@ -270,15 +271,44 @@ PJ_Network::reload()
         return;
     myReloading = true;
 
-    // The node's parameters and connections, to be read back once the
-    // ports and imported parameters have been made again.
+    // The node's parameters as text, read back once the ports and imported
+    // parameters have been made again.
     UT_StrStream text;
     UT_CharString header;
     UTmakeFileHeader("Vonk", header);
     text << header;
     OP_SavedNodes saved;
-    bool ok = text.getError() == nullptr && writeParms(saved, 0, text, false) &&
-              saveInputConnections(0, text) && saveOutputConnections(0, text);
+    bool ok = text.getError() == nullptr && writeParms(saved, 0, text, false);
+
+    // The connections to the ports, made again to the ports that still
+    // exist once the file is loaded.
+    struct Link
+    {
+        MSG_Address node;
+        unsigned input;
+        unsigned output;
+    };
+    std::vector<Link> inputs, outputs;
+    for (unsigned i = 0; i < getNumInputs(); ++i)
+    {
+        unsigned output = 0;
+        if (OP_Node *source = getInputNode(i, output))
+            inputs.push_back({source->getAddress(), i, output});
+    }
+    for (unsigned j = 0; j < getNumOutputs(); ++j)
+    {
+        for (unsigned k = 0; k < getNumOutputConnections(j); ++k)
+        {
+            OP_Node *user = getOutputNode(j, k);
+            for (unsigned m = 0; user && m < user->getNumInputs(); ++m)
+            {
+                unsigned output = 0;
+                if (user->getInputNode(m, output) == this && output == j)
+                    outputs.push_back({user->getAddress(), m, j});
+            }
+        }
+    }
+
     if (ok)
     {
         COP_Reader reader(this);
@@ -288,6 +318,18 @@ PJ_Network::reload()
         UT_ErrorMgr::get()->pushErrorList(&dropped);
         FRD_Reader::readSection(text, &reader, nullptr, nullptr);
         UT_ErrorMgr::get()->popErrorList();
+    }
+    for (const Link &link : inputs)
+    {
+        OP_Node *source = OP_Node::lookup(link.node);
+        if (source && link.input < getNumInputs() && getInputNode(link.input) != source)
+            setInput(link.input, source, link.output);
+    }
+    for (const Link &link : outputs)
+    {
+        OP_Node *user = OP_Node::lookup(link.node);
+        if (user && link.output < getNumOutputs() && user->getInputNode(link.input) != this)
+            user->setInput(link.input, this, link.output);
     }
     myReloading = false;
 }
