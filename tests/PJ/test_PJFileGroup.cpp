@@ -83,7 +83,10 @@ TEST_F(PJFileGroup, LoadsBeforeItsOtherParameters)
     // Ports and the imported parameter came before the rest of the block.
     EXPECT_EQ(fg->getNumInputs(), 1u);
     EXPECT_EQ(fg->getNumOutputs(), 1u);
-    EXPECT_EQ(fg->getInputNode(0), project(name)->getNetwork()->findChild("src"));
+    OP_Node *src = project(name)->getNetwork()->findChild("src");
+    EXPECT_EQ(fg->getInputNode(0), src);
+    // The loaded node behind the port is fed from outside.
+    EXPECT_EQ(fg->getProject()->getNetwork()->findChild("f")->getInputNode(0), src);
     EXPECT_EQ(project(name)->getNetwork()->findChild("after")->getInputNode(0), fg);
     EXPECT_FLOAT_EQ(value(fg, "psize"), 7.0f);
     EXPECT_FLOAT_EQ(value(fg2, "psize"), 3.0f);
