@@ -3,6 +3,8 @@
 
 #include "PJ_TestSupport.h"
 
+#include "CMD_Command.h"
+#include "CMD_Manager.h"
 #include "COP_Network.h"
 #include "MSG_Address.h"
 #include "OP_Selection.h"
@@ -246,4 +248,58 @@ TEST_F(PJProject, FailedSaveKeepsTheOldFile)
         errors();
     }
     EXPECT_EQ(run("ls '" + myDir + "'"), "f.cvonk\nf.vonk\n");
+}
+
+// The hot keys that the manager registers move the current sample of the
+// project they are aimed at.
+TEST_F(PJProject, HotKeys)
+{
+    PJ_Project *p = project(newProject());
+    CMD_Manager *commands = CMD_Manager::get();
+    struct Case
+    {
+        const char *command;
+        float expected;
+    } cases[] = {
+        {"Current Sample End", 100.0f},
+        {"Current Sample Back One", 99.0f},
+        {"Current Sample Forward One", 100.0f},
+        {"Current Sample Beginning", 1.0f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        CMD_Command *command = commands->findCommand(nullptr, c.command);
+        ASSERT_NE(command, nullptr);
+        // A message command answers false whether or not it arrived.
+        commands->runCommand(command, p->getAddress(), 0);
+        dispatch();
+        EXPECT_FLOAT_EQ(p->getCurrentSample(), c.expected);
+    }
+}
+
+TEST_F(PJProject, SavedSelection)
+{
+    PJ_Project *p = project(newProject());
+    OP_Node *a = p->getNetwork()->createChild("plate", "a");
+    p->getNetwork()->createChild("plate", "b");
+    EXPECT_FALSE(p->saveSelection(path("none.custom").c_str()));
+    EXPECT_EQ(readFile(path("none.custom")), "");
+
+    p->getSelection()->add(a->getAddress());
+    EXPECT_TRUE(p->saveSelection(path("a.custom").c_str()));
+    std::string saved = readFile(path("a.custom"));
+    EXPECT_NE(saved.find("\na = plate"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("b = plate"), std::string::npos) << saved;
+
+    // Merged into another project, as changes.
+    std::string other = newProject();
+    PJ_Project *q = project(other);
+    q->clearChanged();
+    EXPECT_TRUE(PJ_Manager::get()->mergeFile(other.c_str(), path("a.custom").c_str(),
+                                             "filemanager"));
+    EXPECT_NE(q->getNetwork()->findChild("a"), nullptr);
+    EXPECT_TRUE(q->isNetworkChanged());
+    EXPECT_TRUE(q->isSaveAs());
+    EXPECT_EQ(errors(), "");
 }
