@@ -3,6 +3,7 @@
 #include "EXEC_Notify.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
+#include "PJ_Network.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "COP_Network.h"
 
 class OP_Creator;
+class PJ_Network;
 
 // The top network of a project that a file group loaded: the
 // "filesubgroup" node type. It has no parent; its exported inputs are
@@ -24,8 +25,8 @@ public:
 
     // The file group that loaded this network; null until its load
     // succeeded.
-    void setOwner(COP_Network *owner) { myOwner = owner; }
-    COP_Network *getOwner() const { return myOwner; }
+    void setOwner(PJ_Network *owner) { myOwner = owner; }
+    PJ_Network *getOwner() const { return myOwner; }
 
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
@@ -37,7 +38,7 @@ public:
     static PJ_SubNetwork *createNetwork(const char *name);
 
 private:
-    COP_Network *myOwner = nullptr;
+    PJ_Network *myOwner = nullptr;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "OP_Notify.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
+#include "PJ_Network.h"
 #include "PJ_SubNetwork.h"
 
 #include <memory>
@@ -29,16 +30,16 @@ makeFilter(const char *name, OP_Node *parent, OP_Operator *op)
 
 // An owner that answers execution notifications with a reply of its own
 // and counts what reaches it.
-class ReplyingGroup : public COP_Network
+class ReplyingGroup : public PJ_Network
 {
 public:
-    using COP_Network::COP_Network;
+    using PJ_Network::PJ_Network;
     MSG_Message *handleMessage(MSG_Message *msg) override
     {
         ++seen;
         if (dynamic_cast<EXEC_Notify *>(msg))
             return new EXEC_Notify(EXEC_Notify::ALLDONE);
-        return COP_Network::handleMessage(msg);
+        return PJ_Network::handleMessage(msg);
     }
     int seen = 0;
 };
@@ -59,6 +60,7 @@ protected:
                                   new OP_Operator("filter", "Filter", nullptr, nullptr, "", 1,
                                                   1, 1, 1, 0),
                                   nullptr));
+        PJ_Network::registerType();
         PJ_SubNetwork::start();
     }
     void TearDown() override
@@ -94,7 +96,7 @@ TEST_F(PJSubNetwork, ExportedInputsResolveThroughTheOwner)
 {
     COP_Network project("project1", nullptr, COP_Table::get()->find("group")->getOperator());
     OP_Node *src = project.createChild("source", "src");
-    auto *fg = dynamic_cast<COP_Network *>(project.createChild("group", "fg"));
+    auto *fg = dynamic_cast<PJ_Network *>(project.createChild("filegroup", "fg"));
     ASSERT_TRUE(src && fg);
 
     // The loaded network: a filter whose input 0 leads out of it.
@@ -135,7 +137,7 @@ TEST_F(PJSubNetwork, ExportedInputsResolveThroughTheOwner)
 
 TEST_F(PJSubNetwork, ExecutionNotificationsGoOnToTheOwner)
 {
-    ReplyingGroup owner("fg", nullptr, COP_Table::get()->find("group")->getOperator());
+    ReplyingGroup owner("fg", nullptr, COP_Table::get()->find("filegroup")->getOperator());
     std::unique_ptr<PJ_SubNetwork> sub(PJ_SubNetwork::createNetwork("groupproject1"));
     ASSERT_NE(sub, nullptr);
 

@@ -1,0 +1,156 @@
+#include "PJ_NodeReader.h"
+
+#include "COP_Network.h"
+#include "OP_Selection.h"
+#include "PJ_Network.h"
+#include "PJ_Project.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+float
+wholeFrame(float value)
+{
+    return std::floor(value + 0.5f);
+}
+
+} // namespace
+
+PJ_NodeReader::PJ_NodeReader(PJ_Project *project)
+    : COP_Reader(project ? project->getNetwork() : nullptr), myProject(project)
+{
+}
+
+PJ_NodeReader::~PJ_NodeReader()
+{
+    myCalls.clear();
+}
+
+bool
+PJ_NodeReader::holding() const
+{
+    return myDeferring && (myHeldDepth > 0 || getParmDepth() == 0);
+}
+
+void
+PJ_NodeReader::beginNode(const char *name, const char *type, const FRD_Value &inputs)
+{
+    if (type && std::strcmp(type, "filegroup") == 0)
+        myDeferring = true;
+    COP_Reader::beginNode(name, type, inputs);
+}
+
+void
+PJ_NodeReader::endNode()
+{
+    if (!myDeferring)
+    {
+        COP_Reader::endNode();
+        return;
+    }
+    myDeferring = false;
+    myHeldDepth = 0;
+    PJ_Network *group = dynamic_cast<PJ_Network *>(getCurrentNode());
+    if (group)
+        group->loadAfterRead();
+    std::deque<Call> calls;
+    calls.swap(myCalls);
+    for (const Call &call : calls)
+    {
+        switch (call.kind)
+        {
+        case Call::BEGIN:
+            beginParm(call.name.buffer());
+            break;
+        case Call::VALUE:
+            setParmValue(call.value);
+            break;
+        case Call::FLAGS:
+            setParmFlags(call.value);
+            break;
+        case Call::END:
+            endParm();
+            break;
+        }
+    }
+    // Ending the block ends its "loading" bloc, whose changes of the file
+    // parameters ask for the load that loadAfterRead has already made.
+    COP_Reader::endNode();
+    if (group)
+        group->clearSkipNextLoad();
+}
+
+void
+PJ_NodeReader::beginParm(const char *component)
+{
+    bool file = component && std::strcmp(component, "file") == 0;
+    if (holding() && !(file && myHeldDepth == 0))
+    {
+        myCalls.push_back({Call::BEGIN, UT_CharString(component), FRD_Value()});
+        ++myHeldDepth;
+        return;
+    }
+    COP_Reader::beginParm(component);
+}
+
+void
+PJ_NodeReader::endParm()
+{
+    if (myDeferring && myHeldDepth > 0)
+    {
+        myCalls.push_back({Call::END, UT_CharString(), FRD_Value()});
+        --myHeldDepth;
+        return;
+    }
+    COP_Reader::endParm();
+}
+
+void
+PJ_NodeReader::setParmValue(const FRD_Value &value)
+{
+    if (holding())
+    {
+        myCalls.push_back({Call::VALUE, UT_CharString(), value});
+        return;
+    }
+    COP_Reader::setParmValue(value);
+}
+
+void
+PJ_NodeReader::setParmFlags(const FRD_Value &flags)
+{
+    if (holding())
+    {
+        myCalls.push_back({Call::FLAGS, UT_CharString(), flags});
+        return;
+    }
+    COP_Reader::setParmFlags(flags);
+}
+
+void
+PJ_NodeReader::addSelected(const char *node)
+{
+    if (!myProject || !myProject->getNetwork() || !myProject->getSelection() || !node)
+        return;
+    if (OP_Node *found = myProject->getNetwork()->findNodeByPath(node))
+        myProject->getSelection()->add(found->getAddress());
+}
+
+void
+PJ_NodeReader::setTimeRange(float start, float end)
+{
+    if (!myProject)
+        return;
+    UT_FrameRange range;
+    range.setStartEnd(UT_Frame(wholeFrame(start)), UT_Frame(wholeFrame(end)));
+    myProject->setSampleRange(range);
+}
+
+void
+PJ_NodeReader::setCurrentTime(float time)
+{
+    if (myProject)
+        myProject->setCurrentSample(UT_Frame(wholeFrame(time)));
+}

@@ -1,0 +1,503 @@
+#include "PJ_Project.h"
+
+#include "COP_Network.h"
+#include "COP_ParmStd.h"
+#include "FRD_Reader.h"
+#include "OP_Action.h"
+#include "OP_Notify.h"
+#include "OP_NotifyTarget.h"
+#include "OP_Selection.h"
+#include "OS_Printf.h"
+#include "OS_Stream.h"
+#include "PI_FileMgr.h"
+#include "PI_FileStream.h"
+#include "PJ_Action.h"
+#include "PJ_ActionFile.h"
+#include "PJ_ActionSample.h"
+#include "PJ_ActionSampleRange.h"
+#include "PJ_ActionUserTime.h"
+#include "PJ_NodeReader.h"
+#include "PJ_Notify.h"
+#include "PJ_Query.h"
+#include "PJ_Settings.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
+#include "PREF_Notify.h"
+#include "PREF_Reader.h"
+#include "PREF_Template.h"
+#include "PRM_DeclRange.h"
+#include "UT_Bzip2Stream.h"
+#include "UT_FileHeader.h"
+#include "UT_StrStream.h"
+#include "UT_String.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const int64_t theBzip2Buffer = 9437184;
+const UT_UserTime theDefaultUserTime;
+
+void
+notReached(int line, const char *reason)
+{
+    OSerrorPrintf("File %s, line %d should not have been reached:\n\t%s",
+                  OSreportPath(__FILE__), line, reason);
+}
+
+// A frame rounded half up to a whole number, as the text writes it.
+int
+wholeFrame(float value)
+{
+    return int(std::floor(value + 0.5f));
+}
+
+} // namespace
+
+bool
+PJ_Project::isCompressedPath(const char *path, const char *fileManager)
+{
+    PI_FileMgr manager(fileManager);
+    UT_CharString directory, file;
+    if (!manager.splitPath(directory, file, path))
+        file = path;
+    UT_CharString extension;
+    return manager.getExtension(extension, file.buffer()) && extension.compare("cvonk") == 0;
+}
+
+PJ_Project::PJ_Project(const char *name, COP_Network *network, const char *filePath)
+    : myInterface(this), myName(name ? name : ""), myFilePath(filePath ? filePath : ""),
+      myNetwork(network)
+{
+    mySettings = new PJ_Settings(myName.buffer());
+    mySelection = new OP_Selection;
+    if (myNetwork)
+        myNetwork->addListener(getAddress());
+    mySettings->addListener(getAddress());
+
+    if (COP_ParmStd *std = COP_ParmStd::get())
+        std->addProject(myName.buffer());
+    setupGlobals();
+    if (COP_ParmStd *std = COP_ParmStd::get())
+        std->setProjectRange(myName.buffer(), mySampleRange);
+}
+
+void
+PJ_Project::setupGlobals()
+{
+    PREF_Manager *prefs = PREF_Manager::get();
+    if (!prefs)
+        return;
+    UT_CharString path(myName);
+    path.append("/Globals");
+    myGlobals = prefs->createGroup(path.buffer());
+    if (!myGlobals)
+        return;
+    myGlobals->revertToDefaults();
+    myGlobals->setTrackDependencies(true);
+    myGlobals->setValueFlags(PREF_Template::FLAGS_GLOBAL);
+    if (!myGlobals->findValue("JOB"))
+    {
+        myGlobals->addItem(PREF_Template("JOB", "Default Directory", PREF_Template::STRING,
+                                         PRM_DeclDefault(""), PRM_DeclRange(),
+                                         PREF_Template::FLAGS_GLOBAL));
+        PI_FileMgr manager("filemanager");
+        myGlobals->setString("JOB", manager.getCurrentDirectory());
+    }
+}
+
+PJ_Project::~PJ_Project()
+{
+    mySelection->clear();
+    mySettings->removeListener(getAddress());
+    if (myNetwork)
+    {
+        myNetwork->removeListener(getAddress());
+        myNetwork->notifyDeleted();
+        delete myNetwork;
+        myNetwork = nullptr;
+    }
+    delete mySelection;
+    delete mySettings;
+    if (COP_ParmStd *std = COP_ParmStd::get())
+        std->removeProject(myName.buffer());
+    if (PREF_Manager *prefs = PREF_Manager::get())
+        prefs->removeRootGroup(myName.buffer());
+}
+
+bool
+PJ_Project::getName(UT_CharString &out) const
+{
+    out = myName;
+    return true;
+}
+
+bool
+PJ_Project::read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted)
+{
+    PREF_Manager *prefs = PREF_Manager::get();
+    PREF_Reader prefReader(prefs ? prefs->findGroup(myName.buffer()) : nullptr);
+    bool ok;
+    bool older;
+    {
+        PJ_NodeReader reader(this);
+        ok = FRD_Reader::readSection(stream, &reader, &prefReader, windows);
+        older = reader.versionDiffers();
+    }
+    if (converted)
+        *converted = ok && older;
+    return ok;
+}
+
+bool
+PJ_Project::save(const char *path)
+{
+    if (path && *path)
+        myFilePath = path;
+
+    // The whole file is made in memory first, so that a part that fails to
+    // write never reaches the file; the file stream then replaces the old
+    // file only when every byte went out.
+    UT_StrStream bytes;
+    bool ok;
+    if (isCompressedPath(myFilePath.buffer(), myFileManager.buffer()))
+    {
+        UT_Bzip2Stream bzip;
+        ok = bzip.open(&bytes, UT_Bzip2Stream::WRITE, theBzip2Buffer);
+        if (ok)
+        {
+            ok = write(0, &bzip);
+            bzip.close();
+            ok = ok && !bzip.getError();
+        }
+    }
+    else
+        ok = write(0, &bytes);
+    if (!ok)
+        return false;
+
+    PI_FileStream file;
+    if (!file.openWrite(myFilePath.buffer(), myFileManager.buffer()))
+    {
+        file.close();
+        return false;
+    }
+    int64_t size = bytes.getSize();
+    bool written = file.write(bytes.getString(), size) == size;
+    return file.close() && written;
+}
+
+bool
+PJ_Project::saveToStream(OS_Stream *stream, const char *path)
+{
+    if (path && *path)
+        myFilePath = path;
+    return stream && write(0, stream);
+}
+
+bool
+PJ_Project::write(int indent, OS_Stream *os)
+{
+    myModified = true;
+    if (!os)
+        return false;
+
+    UT_CharString header;
+    UTmakeFileHeader("Vonk", header);
+    os->indent(indent) << header;
+    if (os->getError())
+        return false;
+
+    if (myNetwork)
+    {
+        OP_SavedNodes saved;
+        if (!myNetwork->saveTree(saved, indent, *os, false))
+            return false;
+        os->indent(indent) << "%% Node GUI\n";
+        if (!myNetwork->saveGUI(indent, *os))
+            return false;
+    }
+
+    if (mySelection)
+    {
+        std::vector<OP_Node *> nodes;
+        for (const MSG_Address &address : mySelection->getAddresses())
+            if (OP_Node *node = OP_Node::lookup(address))
+                nodes.push_back(node);
+        if (!nodes.empty())
+        {
+            *os << "\n";
+            os->indent(indent) << "// Nodes currently selected\n";
+            os->indent(indent) << "selection";
+            UT_CharString path, quoted;
+            for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+            {
+                path.clear();
+                (*it)->getRelativePath(myNetwork, path);
+                *os << " " << UTquoteString(quoted, path.buffer());
+            }
+            *os << ";\n";
+        }
+
+        *os << "\n";
+        os->indent(indent) << "// The time range and current time\n";
+        os->indent(indent) << "timerange "
+                           << UTintToText(wholeFrame(float(mySampleRange.getStart())));
+        *os << " " << UTintToText(wholeFrame(float(mySampleRange.getLast()))) << ";\n";
+        os->indent(indent) << "currenttime "
+                           << UTintToText(wholeFrame(float(myCurrentSample))) << ";\n";
+    }
+
+    *os << "\n";
+    os->indent(indent) << "////////////////////////////////////////\n";
+    os->indent(indent) << "%% Preferences\n";
+    *os << "\n";
+    os->indent(indent) << "// This section stores all the user or site specific\n";
+    os->indent(indent) << "// preferences for the project\n\n";
+    bool ok = true;
+    if (PREF_Manager *prefs = PREF_Manager::get())
+        ok = prefs->saveGroup(myName.buffer(), false, true, indent, *os);
+    return ok && !os->getError();
+}
+
+bool
+PJ_Project::saveSelection(const char *path)
+{
+    if (!myNetwork || !mySelection || mySelection->getAddresses().empty())
+        return false;
+    PI_FileStream file;
+    if (!file.openWrite(path, "filemanager"))
+    {
+        file.close();
+        return false;
+    }
+    UT_CharString header;
+    UTmakeFileHeader("Vonk", header);
+    file << header;
+    bool ok = !file.getError() && OP_Node::saveSelection(*mySelection, 0, file, false);
+    file << "%% Node GUI\n";
+    ok = ok && OP_Node::saveSelectionGUI(*mySelection, 0, file);
+    return file.close() && ok;
+}
+
+void
+PJ_Project::markSaved()
+{
+    clearChanged();
+    myModified = false;
+    mySaveAs = false;
+}
+
+const UT_UserTime &
+PJ_Project::getUserTime() const
+{
+    return mySettings ? mySettings->getUserTime() : theDefaultUserTime;
+}
+
+void
+PJ_Project::setUserTime(const UT_UserTime &time)
+{
+    if (mySettings)
+        mySettings->setUserTime(time);
+}
+
+void
+PJ_Project::postNotify(int code)
+{
+    myInterface.postToListeners(new PJ_Notify(getAddress(), code));
+}
+
+void
+PJ_Project::moveCurrentSample(const UT_Frame &sample)
+{
+    if (sample.compare(myCurrentSample) == 0)
+        return;
+    myCurrentSample = sample;
+    postNotify(PJ_Notify::CURRENT_SAMPLE_CHANGED);
+}
+
+void
+PJ_Project::setCurrentSample(const UT_Frame &sample)
+{
+    moveCurrentSample(sample);
+}
+
+void
+PJ_Project::setSampleRange(const UT_FrameRange &range)
+{
+    if (range == mySampleRange)
+        return;
+    mySampleRange = range;
+    postNotify(PJ_Notify::SAMPLE_RANGE_CHANGED);
+    if (COP_ParmStd *std = COP_ParmStd::get())
+        std->setProjectRange(myName.buffer(), mySampleRange);
+}
+
+void
+PJ_Project::notifySelectionChanged()
+{
+    postNotify(PJ_Notify::SELECTION_CHANGED);
+}
+
+int
+PJ_Project::getPreviewQuality() const
+{
+    return mySettings ? mySettings->getPreviewQuality() : 2;
+}
+
+void
+PJ_Project::setPreviewQuality(int quality)
+{
+    if (mySettings)
+        mySettings->setPreviewQuality(quality);
+}
+
+float
+PJ_Project::getPreviewScale() const
+{
+    return mySettings ? mySettings->getPreviewScale() : 1.0f;
+}
+
+int
+PJ_Project::getPreviewSizeIndex() const
+{
+    return mySettings ? int(mySettings->getPreviewSizeIndex()) : 0;
+}
+
+const char *
+PJ_Project::getPreviewSizeName() const
+{
+    return mySettings ? mySettings->getPreviewSizeName() : "Full";
+}
+
+void
+PJ_Project::setPreviewSize(int index)
+{
+    if (mySettings && index >= 0)
+        mySettings->setPreviewSize(unsigned(index));
+}
+
+void
+PJ_Project::setPreviewSize(const char *name)
+{
+    if (mySettings)
+        mySettings->setPreviewSize(name);
+}
+
+bool
+PJ_Project::isNetworkChanged() const
+{
+    return myNetwork && myNetwork->isChanged();
+}
+
+void
+PJ_Project::clearChanged()
+{
+    if (myNetwork)
+        myNetwork->clearChanged();
+}
+
+MSG_Message *
+PJ_Project::handleMessage(MSG_Message *msg)
+{
+    if (PJ_Action *action = dynamic_cast<PJ_Action *>(msg))
+    {
+        const PJ_ActionSample *sample = dynamic_cast<const PJ_ActionSample *>(action);
+        switch (action->getType())
+        {
+        case PJ_Action::SAVE_SELECTION:
+            if (const PJ_ActionFile *file = dynamic_cast<const PJ_ActionFile *>(action))
+                saveSelection(file->getFileName().buffer());
+            return nullptr;
+        case PJ_Action::SET_CURRENT_SAMPLE:
+            if (sample)
+                moveCurrentSample(sample->getSample());
+            return nullptr;
+        case PJ_Action::SET_CURRENT_SAMPLE_REVERSE:
+            if (sample)
+                moveCurrentSample(myCurrentSample - sample->getSample());
+            return nullptr;
+        case PJ_Action::SET_CURRENT_SAMPLE_FORWARD:
+            if (sample)
+                moveCurrentSample(myCurrentSample + sample->getSample());
+            return nullptr;
+        case PJ_Action::SET_CURRENT_SAMPLE_BEGIN:
+            moveCurrentSample(mySampleRange.getStart());
+            return nullptr;
+        case PJ_Action::SET_CURRENT_SAMPLE_END:
+            moveCurrentSample(mySampleRange.getLast());
+            return nullptr;
+        case PJ_Action::SET_SAMPLE_RANGE:
+            if (const auto *range = dynamic_cast<const PJ_ActionSampleRange *>(action))
+                setSampleRange(range->getSampleRange());
+            return nullptr;
+        case PJ_Action::SET_USER_TIME:
+            if (const auto *time = dynamic_cast<const PJ_ActionUserTime *>(action))
+                setUserTime(time->getUserTime());
+            return nullptr;
+        default:
+            notReached(__LINE__, "Unknown Project action\n");
+            return nullptr;
+        }
+    }
+    if (PJ_Notify *notify = dynamic_cast<PJ_Notify *>(msg))
+    {
+        switch (notify->getType())
+        {
+        case PJ_Notify::RENDER_PROGRESS:
+        case PJ_Notify::RENDER_FINISHED:
+        case PJ_Notify::RENDER_ENTRY_ADDED:
+        case PJ_Notify::RENDER_ENTRY_REMOVED:
+        case PJ_Notify::RENDER_ENTRY_CHANGED:
+        case PJ_Notify::USERTIME_CHANGED:
+        case PJ_Notify::DEFAULT_FULLSIZE_CHANGED:
+        case PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED:
+        case PJ_Notify::PREVIEW_QUALITY_CHANGED:
+        case PJ_Notify::PREVIEW_SIZE_CHANGED:
+            myInterface.postToListeners(notify->clone());
+            return nullptr;
+        default:
+            notReached(__LINE__, "Unknown Project action\n");
+            return nullptr;
+        }
+    }
+    if (PJ_Query *query = dynamic_cast<PJ_Query *>(msg))
+    {
+        if (query->getType() != PJ_Query::RENDERING_LIST)
+            notReached(__LINE__, "Unknown Project action\n");
+        return nullptr;
+    }
+    if (OP_Notify *notify = dynamic_cast<OP_Notify *>(msg))
+    {
+        const OP_NotifyTarget *target = dynamic_cast<const OP_NotifyTarget *>(notify);
+        if (notify->getType() != OP_NOTIFY_REMOVED || !target || !mySelection)
+            return nullptr;
+        OP_Node *node = OP_Node::lookup(target->getTarget());
+        if (!node || !mySelection->contains(node->getAddress()))
+            return nullptr;
+        OP_Node *input = node->getInputNode(0);
+        mySelection->remove(node->getAddress());
+        if (input)
+            mySelection->add(input->getAddress());
+        postNotify(PJ_Notify::SELECTION_CHANGED);
+        return nullptr;
+    }
+    if (dynamic_cast<OP_Action *>(msg) || dynamic_cast<PREF_Notify *>(msg))
+        return nullptr;
+    notReached(__LINE__, "Unknown message type\n");
+    return nullptr;
+}
+
+bool
+PJ_Project::findChild(const MSG_WordList &path, MSG_Address &out)
+{
+    if (path.empty())
+    {
+        out = getAddress();
+        return true;
+    }
+    if (!myNetwork || !path[0] || myNetwork->getName().compare(path[0]) != 0)
+        return false;
+    return myNetwork->findAddress(MSG_WordList(path.begin() + 1, path.end()), out);
+}

@@ -1,0 +1,65 @@
+#ifndef PJ_ProjectFile_h
+#define PJ_ProjectFile_h
+
+#include "PI_FileStream.h"
+#include "UT_Bzip2Stream.h"
+#include "UT_CharString.h"
+
+// A project file open for reading: plain text, or bzip2 data when the
+// file part of its path has the extension "cvonk" (exact case). While it is
+// open its canonical path is on the list of files being read, so that a
+// file group cannot read a file that is already being read further up.
+class PJ_ProjectFile
+{
+public:
+    enum Result
+    {
+        OPENED = 0,
+        CANNOT_OPEN = 1,
+        BEING_READ = 2
+    };
+
+    PJ_ProjectFile() = default;
+    // Closes the streams and leaves the list of files being read.
+    ~PJ_ProjectFile();
+
+    PJ_ProjectFile(const PJ_ProjectFile &) = delete;
+    PJ_ProjectFile &operator=(const PJ_ProjectFile &) = delete;
+
+    Result open(const char *path, const char *fileManager);
+    // The text: the decompressing stream or the file itself; null unless
+    // open succeeded.
+    OS_Stream *getStream();
+    // False when decompression failed (a damaged or truncated file); the
+    // reason is reported as "PJ" error 3.
+    bool checkComplete(const char *path);
+
+    // True while the canonical form of the path is being read.
+    static bool isBeingRead(const char *canonical);
+
+private:
+    // The decompressed text up to the end of the compressed data: the
+    // bzip2 stream refuses reads after its end, which a reader that reads
+    // until it gets nothing would take for damage.
+    class Text : public OS_Stream
+    {
+    public:
+        explicit Text(UT_Bzip2Stream &bzip) : myBzip(bzip) {}
+        int64_t read(void *buffer, int64_t count) override;
+        int64_t write(const void *, int64_t) override { return 0; }
+        const char *getError() const override { return myBzip.getError(); }
+
+    private:
+        UT_Bzip2Stream &myBzip;
+        bool myEnded = false;
+    };
+
+    PI_FileStream myFile;
+    UT_Bzip2Stream myBzip;
+    Text myText{myBzip};
+    bool myOpened = false;
+    bool myCompressed = false;
+    bool myListed = false;
+};
+
+#endif

@@ -1,0 +1,219 @@
+// The project manager: naming, loading (current, untitled, older, newer,
+// empty, damaged files), a load-save round trip, its messages and paths.
+
+#include "PJ_TestSupport.h"
+
+#include "COP_Network.h"
+#include "MSG_Name.h"
+#include "OP_Selection.h"
+#include "PJ_ActionFile.h"
+#include "PJ_Manager.h"
+#include "PJ_Project.h"
+#include "PJ_Query.h"
+#include "PJ_ReturnString.h"
+#include "PJ_Settings.h"
+
+#include <memory>
+
+namespace {
+
+class PJManager : public PJ_Fixture
+{
+protected:
+    bool load(const std::string &name, const std::string &file, bool *converted = nullptr,
+              bool untitled = false)
+    {
+        return PJ_Manager::get()->loadProject(name.c_str(), path(file).c_str(), "filemanager",
+                                              nullptr, converted, untitled);
+    }
+};
+
+const char *const theRoundTrip =
+    "version 2.2 \"01-May-2002\";\n"
+    "src = plate() { size: 4; }\n"
+    "grp = group(src)\n"
+    "{\n"
+    "  inner = filter() {}\n"
+    "  input inner 0;\n"
+    "  output inner 0;\n"
+    "}\n"
+    "out = filter(grp) {}\n"
+    "%% Node GUI\n"
+    "src( 0,1 );\n"
+    "grp( 1.5,3 )\n"
+    "{\n"
+    "  underlay: \"a note\" 0,0 2,1 3;\n"
+    "  inner( 0,0 );\n"
+    "}\n"
+    "out( 3,5 thumbnail );\n"
+    "selection out \"grp/inner\";\n"
+    "timerange 1 3;\n"
+    "currenttime 2;\n"
+    "%% Preferences\n"
+    "\"Settings/Time Display\": timecode;\n"
+    "\"Settings/Frames Per Second\": 25;\n";
+
+} // namespace
+
+TEST_F(PJManager, NamesAreReused)
+{
+    PJ_Manager *mgr = PJ_Manager::get();
+    EXPECT_EQ(newProject(), "project1");
+    EXPECT_EQ(newProject(), "project2");
+    EXPECT_EQ(newProject(), "project3");
+    EXPECT_TRUE(mgr->closeProject("project1"));
+    EXPECT_FALSE(mgr->closeProject("project1"));
+    EXPECT_EQ(newProject(), "project1");
+    EXPECT_EQ(mgr->getNumProjects(), 3);
+    // The top network carries the project's name.
+    EXPECT_STREQ(project("project1")->getNetwork()->getName().buffer(), "project1");
+}
+
+TEST_F(PJManager, Loads)
+{
+    writeFile(path("current.vonk"), "version 2.2 \"01-May-2002\";\na = plate() {}\n");
+    writeFile(path("older.vonk"), "version 1.1 \"01-Jan-2001\";\n"
+                                  "d = diff() {}\nx = dissolve(d) {}\n");
+    writeFile(path("newer.vonk"), "version 2.3 \"01-May-2002\";\na = plate() {}\n");
+    writeFile(path("later.vonk"), "version 2.2 \"02-May-2002\";\na = plate() {}\n");
+    writeFile(path("empty.vonk"), "");
+    COPaddTestType<COP_TestFilter>("difference", "Difference", 0, 2, 1, 1);
+    COPaddTestType<COP_TestFilter>("dissolve", "Dissolve", 0, 2, 1, 1);
+
+    struct Case
+    {
+        const char *file;
+        bool untitled;
+        bool ok, converted, saveAs, changed, hasPath;
+        const char *node;    // a node the load made
+        const char *error;   // part of the reported errors
+    } cases[] = {
+        {"current.vonk", false, true, false, false, false, true, "a", ""},
+        {"current.vonk", true, true, false, true, true, false, "a", ""},
+        {"older.vonk", false, true, true, true, true, true, "d", ""},
+        {"newer.vonk", false, false, false, true, false, true, nullptr,
+         "): version is newer"},
+        {"later.vonk", false, false, false, true, false, true, nullptr,
+         "): version is newer"},
+        {"empty.vonk", false, true, false, false, false, true, nullptr, ""},
+        {"missing.vonk", false, false, false, true, false, true, nullptr, nullptr},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.file) + (c.untitled ? " untitled" : ""));
+        std::string name = newProject(path(c.file).c_str());
+        bool converted = !c.converted;
+        EXPECT_EQ(load(name, c.file, &converted, c.untitled), c.ok);
+        PJ_Project *p = project(name);
+        EXPECT_EQ(converted, c.converted);
+        EXPECT_EQ(p->isSaveAs(), c.saveAs);
+        EXPECT_EQ(p->isNetworkChanged(), c.changed);
+        EXPECT_EQ(!p->getFilePath().isEmpty(), c.hasPath);
+        if (c.node)
+        {
+            EXPECT_NE(p->getNetwork()->findChild(c.node), nullptr);
+        }
+        std::string reported = errors();
+        if (c.error)
+        {
+            EXPECT_NE(reported.find(c.error), std::string::npos) << reported;
+        }
+        PJ_Manager::get()->closeProject(name.c_str());
+    }
+    // No project of that name: nothing is read.
+    EXPECT_FALSE(load("nosuchproject", "current.vonk"));
+}
+
+TEST_F(PJManager, DamagedCompressedFileFails)
+{
+    std::string name = newProject();
+    for (int i = 0; i < 50; ++i)
+        project(name)->getNetwork()->createChild("plate", ("p" + std::to_string(i)).c_str());
+    ASSERT_TRUE(PJ_Manager::get()->saveProject(name.c_str(), path("whole.cvonk").c_str()));
+    std::string packed = readFile(path("whole.cvonk"));
+    writeFile(path("cut.cvonk"), packed.substr(0, packed.size() / 2));
+
+    std::string other = newProject();
+    EXPECT_FALSE(load(other, "cut.cvonk"));
+    EXPECT_NE(errors().find("Unexpected EOF"), std::string::npos);
+    std::string third = newProject();
+    EXPECT_TRUE(load(third, "whole.cvonk"));
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(PJManager, RoundTrip)
+{
+    writeFile(path("start.vonk"), theRoundTrip);
+    std::string first = newProject();
+    ASSERT_TRUE(load(first, "start.vonk"));
+    EXPECT_EQ(errors(), "");
+    PJ_Project *p = project(first);
+    EXPECT_EQ(p->getSelection()->getAddresses().size(), 2u);
+    EXPECT_EQ(p->getUserTime().getStyle(), 3);
+    EXPECT_FLOAT_EQ(p->getUserTime().getFramesPerSecond(), 25.0f);
+    ASSERT_TRUE(PJ_Manager::get()->saveProject(first.c_str(), path("one.vonk").c_str()));
+
+    std::string second = newProject();
+    ASSERT_TRUE(load(second, "one.vonk"));
+    EXPECT_EQ(errors(), "");
+    ASSERT_TRUE(PJ_Manager::get()->saveProject(second.c_str(), path("two.vonk").c_str()));
+    std::string one = readFile(path("one.vonk"));
+    EXPECT_EQ(withoutSaveLine(one), withoutSaveLine(readFile(path("two.vonk"))));
+    for (const char *line : {"\ntimerange 1 3;\ncurrenttime 2;\n", "underlay: \"a note\"",
+                             "selection out \"grp/inner\";", "input inner 0;",
+                             "output inner 0;", "thumbnail );", "Time Display\": timecode;"})
+        EXPECT_NE(one.find(line), std::string::npos) << line << "\n" << one;
+}
+
+TEST_F(PJManager, MessagesAndPaths)
+{
+    PJ_Manager *mgr = PJ_Manager::get();
+    MSG_Address address;
+    ASSERT_TRUE(address.fromName("projects"));
+    EXPECT_EQ(address, mgr->getAddress());
+
+    PJ_Query query(MSG_Address(), PJ_Query::NEW, MSG_Address());
+    std::unique_ptr<MSG_Message> reply(mgr->handleMessage(&query));
+    auto *name = dynamic_cast<PJ_ReturnString *>(reply.get());
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name->getString().buffer(), "project1");
+    EXPECT_EQ(name->getSender(), mgr->getAddress());
+    PJ_Project *p = project("project1");
+    ASSERT_NE(p, nullptr);
+    OP_Node *blur = p->getNetwork()->createChild("plate", "blur1");
+
+    struct Path
+    {
+        const char *path;
+        MSG_Address expected;
+    } paths[] = {
+        {"projects/project1", p->getAddress()},
+        {"projects/project1/project1", p->getNetwork()->getAddress()},
+        {"projects/project1/project1/blur1", blur->getAddress()},
+        {"projects/project2", MSG_Address()},
+        {"projects/project1/other", MSG_Address()},
+    };
+    for (const Path &c : paths)
+    {
+        SCOPED_TRACE(c.path);
+        MSG_Address found;
+        EXPECT_EQ(found.fromName(c.path), c.expected != MSG_Address());
+        EXPECT_EQ(found, c.expected);
+    }
+
+    PJ_ActionFile save(MSG_Address(), PJ_Action::SAVE, "project1", path("m.vonk").c_str());
+    EXPECT_EQ(mgr->handleMessage(&save), nullptr);
+    EXPECT_NE(readFile(path("m.vonk")).find("blur1 = plate"), std::string::npos);
+    EXPECT_FALSE(p->isSaveAs());
+
+    PJ_Action close(MSG_Address(), PJ_Action::CLOSE, "project1");
+    EXPECT_EQ(mgr->handleMessage(&close), nullptr);
+    EXPECT_EQ(project("project1"), nullptr);
+
+    testing::internal::CaptureStdout();
+    PJ_Action other(MSG_Address(), PJ_Action::SET_CURRENT_SAMPLE_END, "project1");
+    EXPECT_EQ(mgr->handleMessage(&other), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "should not have been reached:\n\tUnknown Project action\n"),
+              std::string::npos);
+}
