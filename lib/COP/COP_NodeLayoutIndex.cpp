@@ -59,9 +59,12 @@ COP_NodeLayoutIndex::build()
     double side = myRegular ? 2.0 * mySides / double(myRegular) : 0.0;
     myScale = side > 0.0 && std::isfinite(1.0 / side) ? 1.0 / side : 1.0;
     size_t buckets = 16;
+    myShift = 60;
     while (buckets < count)
+    {
         buckets *= 2;
-    myMask = buckets - 1;
+        --myShift;
+    }
 
     // Counting sort of (bucket, tile) by bucket: first each bucket's end,
     // then filled from the back, walking the tiles backwards, so that each
@@ -132,7 +135,9 @@ COP_NodeLayoutIndex::scanAll(float x0, float y0, float x1, float y1) const
 bool
 COP_NodeLayoutIndex::touches(float x0, float y0, float x1, float y1) const
 {
-    if (!myBuilt || !regular(x0, y0, x1, y1))
+    // An undefined or inside-out box is left to the scan. Infinite ends need
+    // no care: they fall in the outermost cells, where they belong.
+    if (!myBuilt || !(x1 >= x0) || !(y1 >= y0))
         return scanAll(x0, y0, x1, y1);
     const int32_t cx0 = cell(x0), cx1 = cell(x1), cy0 = cell(y0), cy1 = cell(y1);
     // A box over more cells than there are tiles is cheaper to scan whole.

@@ -38,7 +38,7 @@ private:
         float x0, y0, x1, y1; // x, y, x + width, y + height
         bool touches(float bx0, float by0, float bx1, float by1) const
         {
-            return x1 >= bx0 && x0 <= bx1 && y1 >= by0 && y0 <= by1;
+            return (x1 >= bx0) & (x0 <= bx1) & (y1 >= by0) & (y0 <= by1);
         }
     };
     // The cell of a coordinate: non-decreasing in v, so that a point inside
@@ -51,10 +51,12 @@ private:
         int32_t i = int32_t(c); // toward zero; one down for negative fractions
         return double(i) > c ? i - 1 : i;
     }
+    // Multiplicative hashing: the top bits of the product depend on every
+    // bit of both cell numbers.
     size_t bucket(int32_t cx, int32_t cy) const
     {
-        uint32_t h = uint32_t(cx) * 0x9E3779B1u ^ uint32_t(cy) * 0x85EBCA77u;
-        return size_t(h ^ (h >> 15)) & myMask;
+        uint64_t key = uint64_t(uint32_t(cx)) << 32 | uint32_t(cy);
+        return size_t((key * 0x9E3779B97F4A7C15ull) >> myShift);
     }
     bool scanAll(float x0, float y0, float x1, float y1) const;
 
@@ -71,7 +73,7 @@ private:
     double mySides = 0.0;
     size_t myRegular = 0;
     double myScale = 1.0; // cells per worksheet unit
-    size_t myMask = 0;    // bucket count - 1; the count is a power of two
+    int myShift = 60;     // 64 - log2 of the bucket count
     bool myBuilt = false;
 };
 

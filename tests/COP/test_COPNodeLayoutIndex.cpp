@@ -86,11 +86,11 @@ TEST(COPNodeLayoutIndex, AnswersAsAFullScan)
         for (int q = 0; q < 4000; ++q)
         {
             // Boxes the size of a tile and larger, a few of negative or
-            // undefined size, some at the far ends.
+            // undefined size, some at the far ends or at infinity.
             float w = q % 50 == 0 ? -1.0f : q % 97 == 0 ? theNaN : float(r() % 12) * 0.25f;
             float h = q % 7 == 0 ? 1.0f : float(r() % 12) * 0.25f;
-            float x = q % 101 == 0 ? 3e38f : lattice(r, 32);
-            float y = q % 103 == 0 ? -3e38f : lattice(r, 32);
+            float x = q % 101 == 0 ? 3e38f : q % 89 == 0 ? -theInf : lattice(r, 32);
+            float y = q % 103 == 0 ? -3e38f : q % 83 == 0 ? theInf : lattice(r, 32);
             float x1 = x + w, y1 = y + h;
             bool expected = false;
             for (const Box &t : tiles)
