@@ -1,6 +1,7 @@
 #include "COP_NodeLayoutIndex.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -19,6 +20,15 @@ regular(float x0, float y0, float x1, float y1)
            x1 >= x0 && y1 >= y0;
 }
 
+// The exponent e of a positive value, 2^e <= v < 2^(e+1), from its bits.
+int
+binaryExponent(float v)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return int((bits >> 23) & 0xFF) - 127;
+}
+
 } // namespace
 
 void
@@ -26,8 +36,8 @@ COP_NodeLayoutIndex::clear()
 {
     myTiles.clear();
     myLoose.clear();
-    mySides = 0.0;
-    myRegular = 0;
+    mySizeClasses = 0;
+    mySized = 0;
     myBuilt = false;
 }
 
@@ -37,10 +47,11 @@ COP_NodeLayoutIndex::add(float x, float y, float width, float height)
     // The far edges as the touch test has always computed them: in floats.
     Tile t{x, y, x + width, y + height};
     myTiles.push_back(t);
-    if (regular(t.x0, t.y0, t.x1, t.y1))
+    float side = std::max(t.x1 - t.x0, t.y1 - t.y0);
+    if (regular(t.x0, t.y0, t.x1, t.y1) && side > 0.0f)
     {
-        mySides += double(std::max(t.x1 - t.x0, t.y1 - t.y0));
-        ++myRegular;
+        mySizeClasses += binaryExponent(side);
+        ++mySized;
     }
     myBuilt = false;
 }
@@ -54,10 +65,14 @@ COP_NodeLayoutIndex::build()
     if (count >= theLoose / (theMaxSpan * theMaxSpan))
         return; // every test scans all tiles
 
-    // The cell: twice the mean of the larger side of the tiles, so that a
-    // common tile covers one or two cells each way.
-    double side = myRegular ? 2.0 * mySides / double(myRegular) : 0.0;
-    myScale = side > 0.0 && std::isfinite(1.0 / side) ? 1.0 / side : 1.0;
+    // The cell: twice the common size of the larger side of the tiles, so
+    // that a common tile covers one or two cells each way. The common size
+    // is the power of two at the mean binary exponent, which a few huge
+    // tiles hardly change.
+    int size = 0;
+    if (mySized)
+        size = int(std::lround(double(mySizeClasses) / double(mySized)));
+    myScale = std::ldexp(1.0, -(std::min(std::max(size, -100), 100) + 1));
     size_t buckets = 16;
     myShift = 60;
     while (buckets < count)

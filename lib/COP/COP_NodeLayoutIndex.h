@@ -69,9 +69,10 @@ private:
     std::vector<uint32_t> myBucketTiles;
     // The tiles tested for every box.
     std::vector<uint32_t> myLoose;
-    // The sum of the larger sides of the tiles of finite, non-negative size.
-    double mySides = 0.0;
-    size_t myRegular = 0;
+    // The sum of the binary exponents of the larger sides of the tiles of
+    // finite, positive size, and their count.
+    int64_t mySizeClasses = 0;
+    size_t mySized = 0;
     double myScale = 1.0; // cells per worksheet unit
     int myShift = 60;     // 64 - log2 of the bucket count
     bool myBuilt = false;
