@@ -86,32 +86,46 @@ COP_NodeLayoutHorizontal::~COP_NodeLayoutHorizontal()
 }
 
 void
-COP_NodeLayoutHorizontal::rebuildBounds(OP_Node *network)
+COP_NodeLayoutHorizontal::readChildren(OP_Node *network, const OP_Node *skip, bool bounds)
 {
+    // One pass over the children: on a large network reading them costs
+    // more than anything done with what is read.
     myIndex.clear();
     bool any = false;
-    for (OP_Node *child : children(network))
-    {
-        if (!child->hasPosition())
-            continue;
-        float x = child->getX(), y = child->getY();
-        float x1 = x + child->getWidth(), y1 = y + child->getHeight();
-        if (!any)
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    if (network->isNetwork())
+        for (auto it = network->beginChildren(), end = network->endChildren(); it != end; ++it)
         {
-            myMinX = x;
-            myMaxX = x1;
-            myMinY = y;
-            myMaxY = y1;
-            any = true;
-            continue;
+            const OP_Node *child = *it;
+            if (!child->hasPosition())
+                continue;
+            float x = child->getX(), y = child->getY();
+            float w = child->getWidth(), h = child->getHeight();
+            if (child != skip)
+                myIndex.add(x, y, w, h);
+            float x1 = x + w, y1 = y + h;
+            if (!any)
+            {
+                minX = x;
+                maxX = x1;
+                minY = y;
+                maxY = y1;
+                any = true;
+                continue;
+            }
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x1);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y1);
         }
-        myMinX = std::min(myMinX, x);
-        myMaxX = std::max(myMaxX, x1);
-        myMinY = std::min(myMinY, y);
-        myMaxY = std::max(myMaxY, y1);
+    myIndex.build();
+    if (bounds)
+    {
+        myMinX = minX;
+        myMaxX = maxX;
+        myMinY = minY;
+        myMaxY = maxY;
     }
-    if (!any)
-        myMinX = myMaxX = myMinY = myMaxY = 0.0f;
 }
 
 float
@@ -200,9 +214,13 @@ COP_NodeLayoutHorizontal::placeNode(OP_Node *network, OP_Node *node)
         return;
     node->beginBloc(OP_BlocType::LOCATION, nullptr);
     bool search = true;
+    // The index holds the tiles of every placed child but this node: this
+    // node's moves leave the others where they are.
+    bool indexed = false;
     if (!node->hasPosition())
     {
-        rebuildBounds(network);
+        readChildren(network, node, true);
+        indexed = true;
         bool takes = takesInputs(node);
         if (takes && anyInput(node))
             moveNode(node, inputsRight(node) + 0.5f, inputsRow(node));
@@ -214,26 +232,12 @@ COP_NodeLayoutHorizontal::placeNode(OP_Node *network, OP_Node *node)
     }
     if (search)
     {
-        resolveOverlap(network, node);
+        if (!indexed)
+            readChildren(network, node, false);
+        searchFreeBox(node);
         sharedInputCheck(network, node);
     }
     node->endBloc(OP_BlocType::LOCATION);
-}
-
-bool
-COP_NodeLayoutHorizontal::occupied(float x0, float y0, float x1, float y1) const
-{
-    // No node keyed left of x0 minus the widest tile can reach x0.
-    for (auto it = myIndex.lower_bound(x0 - myWidest); it != myIndex.end(); ++it)
-    {
-        float kx = it->first;
-        if (kx > x1)
-            break;
-        const OP_Node *n = it->second;
-        if (kx + n->getWidth() >= x0 && n->getY() + n->getHeight() >= y0 && n->getY() <= y1)
-            return true;
-    }
-    return false;
 }
 
 void
@@ -241,14 +245,13 @@ COP_NodeLayoutHorizontal::resolveOverlap(OP_Node *network, OP_Node *node)
 {
     if (!network || !node)
         return;
-    myIndex.clear();
-    myWidest = 0.0f;
-    for (OP_Node *child : children(network))
-        if (child != node && child->hasPosition())
-        {
-            myIndex.emplace(child->getX(), child);
-            myWidest = std::max(myWidest, child->getWidth());
-        }
+    readChildren(network, node, false);
+    searchFreeBox(node);
+}
+
+void
+COP_NodeLayoutHorizontal::searchFreeBox(OP_Node *node)
+{
     float x = node->getX(), y = node->getY();
     float w = node->getWidth(), h = node->getHeight();
     // A tile without width would never leave a blocked column.
@@ -260,7 +263,7 @@ COP_NodeLayoutHorizontal::resolveOverlap(OP_Node *network, OP_Node *node)
         {
             f = i % 2 == 0 ? i : -i;
             y += 2.0f * h * float(f);
-            if (!occupied(x, y, x + w, y + h))
+            if (!myIndex.touches(x, y, x + w, y + h))
             {
                 moveNode(node, x, y);
                 return;

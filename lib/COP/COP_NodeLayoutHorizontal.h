@@ -2,8 +2,8 @@
 #define COP_NodeLayoutHorizontal_h
 
 #include "COP_NodeLayout.h"
+#include "COP_NodeLayoutIndex.h"
 
-#include <map>
 #include <vector>
 
 // The layout that runs graphs from left (inputs) to right (outputs): a new
@@ -20,22 +20,23 @@ public:
     void resolveOverlap(OP_Node *network, OP_Node *node) override;
 
 private:
-    void rebuildBounds(OP_Node *network);
+    // Indexes the tiles of the network's placed children but `skip`, and
+    // when asked sets the bounds of all its placed children.
+    void readChildren(OP_Node *network, const OP_Node *skip, bool bounds);
+    // Moves the node to the first free box of the overlap search over the
+    // indexed tiles.
+    void searchFreeBox(OP_Node *node);
     float inputsRight(const OP_Node *node) const;
     float inputsRow(const OP_Node *node) const;
     bool placeFromOutputs(OP_Node *node);
     void sharedInputCheck(OP_Node *network, OP_Node *node);
-    // True when an indexed node touches the box.
-    bool occupied(float x0, float y0, float x1, float y1) const;
     void assignColumn(OP_Node *node);
     void placeRows(OP_Node *node, std::vector<float> &columns);
     void writeColumn(std::vector<float> &columns, float x, float value);
 
-    // The placed nodes by their x when indexed; equal keys in insertion
-    // order.
-    std::multimap<float, OP_Node *> myIndex;
-    // The widest tile indexed: the scan of a box starts that far left.
-    float myWidest = 0.0f;
+    // The tiles of the placed nodes other than the one being moved, for the
+    // overlap search.
+    COP_NodeLayoutIndex myIndex;
     float myMinX = 0.0f;
     float myMaxX = 0.0f;
     float myMinY = 0.0f;

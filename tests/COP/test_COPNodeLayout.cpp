@@ -155,6 +155,61 @@ TEST_F(COPNodeLayout, Placement)
     EXPECT_EQ(errors(), "");
 }
 
+// Crowded worksheets where the overlap search runs far: the answers of the
+// search over grids and over tiles of mixed heights.
+TEST_F(COPNodeLayout, CrowdedSearch)
+{
+    // Tiles of 1x1 in a grid, `columns` wide, two units apart; the input of
+    // the new node is the grid's node `middle`.
+    auto grid = [](COPNodeLayout &t, int count, int columns, int middle) {
+        OP_Node *input = nullptr;
+        for (int i = 0; i < count; ++i)
+        {
+            OP_Node *node = t.at("source", ("g" + std::to_string(i)).c_str(),
+                                 float(i % columns) * 2.0f, float(i / columns) * 2.0f);
+            if (i == middle)
+                input = node;
+        }
+        return input;
+    };
+    const struct
+    {
+        const char *what;
+        std::function<OP_Node *(COPNodeLayout &)> build;
+        const char *expected;
+    } cases[] = {
+        {"right of a grid's middle node: out below the grid",
+         [&](COPNodeLayout &t) { return t.added("blur", "n", grid(t, 400, 20, 200)); }, "9.5,40"},
+        {"right of a grid's middle node: out above the grid",
+         [&](COPNodeLayout &t) { return t.added("blur", "n", grid(t, 400, 20, 180)); }, "9.5,-2"},
+        {"right of a tall grid: out past its last column",
+         [&](COPNodeLayout &t) { return t.added("blur", "n", grid(t, 300, 6, 150)); }, "11.5,50"},
+        {"tiles of mixed heights at odd places, thumbnails among them",
+         [](COPNodeLayout &t) {
+             OP_Node *a = t.at("source", "a", 0, 0);
+             OP_Node *b = t.at("source", "b", 0.25f, 2);
+             for (int k = 0; k < 480; ++k)
+             {
+                 OP_Node *tile = t.at("source", ("t" + std::to_string(k)).c_str(),
+                                      1.5f + 0.75f * float(k % 16) + 0.25f * float(k * 7 % 3),
+                                      -18.0f + 1.25f * float(k / 16) + 0.5f * float(k * 5 % 4));
+                 tile->setThumbnail(k % 5 == 0);
+             }
+             return t.added("over", "n", a, b);
+         },
+         "10.25,-20"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        reset();
+        OP_Node *node = c.build(*this);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(pos(node), c.expected);
+    }
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(COPNodeLayout, QueuedInCreationOrder)
 {
     COP_NodeLayoutHorizontal &layout = net->getLayout();
