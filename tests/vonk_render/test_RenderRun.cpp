@@ -6,6 +6,7 @@
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "OP_ActionRender.h"
+#include "OS_SysInfo.h"
 #include "PJ_NotifyRender.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,12 +174,15 @@ TEST_F(RenderRun, OneJobWithTheGivenRange)
     } cases[] = {
         {{"--start", "1", "--end", "10", "p.vonk"}, {true, true, false, false, 1, 10, 0, 0}},
         {{"-s", "-3", "--incr", "2", "p.vonk"}, {true, false, true, false, -3, 0, 2, 0}},
-        {{"--terse", "p.vonk"}, {false, false, false, false, 0, 0, 0, 0}},
+        {{"--proc", "2", "--terse", "p.vonk"}, {false, false, false, false, 0, 0, 0, 0}},
     };
     for (const auto &c : cases)
     {
         ASSERT_TRUE(run(c.args)) << printed;
         EXPECT_EQ(projects->runMode, 1);
+        // One worker unless more are asked for.
+        EXPECT_EQ(program->getProcessors(),
+                  c.args[0] == "--proc" ? std::min(2, OSgetNumProcessors()) : 1);
         auto jobs = posted();
         ASSERT_EQ(jobs.size(), 1u) << c.args[0];
         expectJob(*jobs[0], c.range);
