@@ -4,14 +4,6 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
-VONK_ProjectAccess::~VONK_ProjectAccess() = default;
-
-VONK_ProjectAccess *
-VONK_ProjectAccess::create()
-{
-    return new VONK_ProjectStub;
-}
-
 bool
 VONK_ProjectStub::startManager(const char *)
 {

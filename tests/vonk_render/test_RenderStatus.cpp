@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -103,12 +103,26 @@ protected:
     std::unique_ptr<VONK_RenderStatus> status;
 };
 
-const char *const theSeconds = "[0-9.e+-]+ seconds\n";
-
+// The text with each number of seconds before " seconds\n" replaced by
+// "#"; empty when such a number is missing or is no "%g" text.
 std::string
-quote(const std::string &text)
+maskSeconds(std::string text)
 {
-    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    const std::string unit = " seconds\n";
+    for (size_t at = text.find(unit); at != std::string::npos; at = text.find(unit, at))
+    {
+        size_t from = at;
+        while (from > 0 && std::string("0123456789.e+-").find(text[from - 1]) != std::string::npos)
+            --from;
+        char *end = nullptr;
+        const std::string number = text.substr(from, at - from);
+        std::strtod(number.c_str(), &end);
+        if (number.empty() || *end != '\0')
+            return "";
+        text.replace(from, at - from, "#");
+        at = from + 1 + unit.size();
+    }
+    return text;
 }
 
 } // namespace
@@ -116,12 +130,13 @@ quote(const std::string &text)
 TEST_F(RenderStatus, VerboseLinesOfATwoFrameRender)
 {
     const std::string out = feed(frames(1, 2));
-    const std::regex expected(
-        quote("Rendering 'out1' frame 1 in range 1 to 2\rCompleted out1 frame 1 in range 1 to 2: ") +
-        theSeconds +
-        quote("Rendering 'out1' frame 2 in range 1 to 2\rCompleted out1 frame 2 in range 1 to 2: ") +
-        theSeconds + "Rendering complete\n");
-    EXPECT_TRUE(std::regex_match(out, expected)) << out;
+    EXPECT_EQ(maskSeconds(out),
+              "Rendering 'out1' frame 1 in range 1 to 2\rCompleted out1 frame 1 in range 1 to 2: "
+              "# seconds\n"
+              "Rendering 'out1' frame 2 in range 1 to 2\rCompleted out1 frame 2 in range 1 to 2: "
+              "# seconds\n"
+              "Rendering complete\n")
+        << out;
     EXPECT_FALSE(status->hasFailed());
 
     // Several outputs are named together; addresses of no node are left out.
@@ -166,9 +181,7 @@ TEST_F(RenderStatus, TerseLinesAndFrameRounding)
     all.push_back(notify(PJ_Notify::RENDER_PROGRESS, true, 5, 1, 10));
     all.push_back(notify(PJ_Notify::RENDER_PROGRESS, false, 5, 1, 10));
     const std::string out = feed(all);
-    EXPECT_TRUE(std::regex_match(
-        out, std::regex(quote("Rendering frame 5 of 1 to 10 completed in ") + theSeconds)))
-        << out;
+    EXPECT_EQ(maskSeconds(out), "Rendering frame 5 of 1 to 10 completed in # seconds\n") << out;
 
     const struct
     {
