@@ -1,0 +1,187 @@
+#include "VONK_RenderStatus.h"
+
+#include "MSG_LockedQueue.h"
+#include "MSG_Queue.h"
+#include "OP_ActionRender.h"
+#include "OP_Node.h"
+#include "OS_Printf.h"
+#include "PJ_NotifyRender.h"
+#include "UT_CharString.h"
+#include "UT_String.h"
+#include "VONK_ProjectAccess.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+// The frame as text; the buffer of UTintToText is copied at once.
+std::string
+frameText(const UT_Frame &frame)
+{
+    return UTintToText(VONK_RenderStatus::roundFrame(frame));
+}
+} // namespace
+
+VONK_RenderStatus::VONK_RenderStatus()
+    : myInterface(this)
+{
+}
+
+VONK_RenderStatus::~VONK_RenderStatus()
+{
+    myInterface.clearOwner();
+    for (OP_ActionRender *job : myJobs)
+        delete job;
+    myJobs.clear();
+}
+
+int
+VONK_RenderStatus::roundFrame(const UT_Frame &frame)
+{
+    return int(std::floor(float(frame) + 0.5f));
+}
+
+void
+VONK_RenderStatus::watchProject(VONK_ProjectAccess &projects, const char *name)
+{
+    if (name)
+        projects.addListener(name, getAddress());
+}
+
+void
+VONK_RenderStatus::addJob(OP_ActionRender *job)
+{
+    if (job)
+        myJobs.push_back(job);
+}
+
+void
+VONK_RenderStatus::submitNext()
+{
+    if (myJobs.empty())
+        return;
+    OP_ActionRender *job = myJobs.front();
+    myJobs.pop_front();
+    MSG_LockedQueue *queue = MSG_LockedQueue::get();
+    if (queue)
+        queue->postMessage(job);
+    else
+        delete job;
+}
+
+MSG_Message *
+VONK_RenderStatus::handleMessage(MSG_Message *msg)
+{
+    auto *notify = dynamic_cast<PJ_Notify *>(msg);
+    if (!notify)
+        return nullptr;
+    auto *render = dynamic_cast<PJ_NotifyRender *>(notify);
+    switch (notify->getType())
+    {
+    case PJ_Notify::RENDER_PROGRESS:
+        if (render)
+            printProgress(*render);
+        break;
+    case PJ_Notify::RENDER_FINISHED:
+        if (render)
+            printProgress(*render);
+        if (!myJobs.empty())
+            submitNext();
+        else if (myQuitWhenDone && MSG_Queue::get())
+            MSG_Queue::get()->quit(0);
+        break;
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+void
+VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
+{
+    const char *error = notify.getMessage().buffer();
+    const bool failed = error && *error;
+
+    if (notify.getType() != PJ_Notify::RENDER_PROGRESS)
+    {
+        if (failed)
+        {
+            OSprintf("Rendering failed: %s\n", error);
+            myFailed = true;
+        }
+        else
+            OSprintf("Rendering complete\n");
+        return;
+    }
+
+    const std::string current = frameText(notify.getCurrentFrame());
+    const std::string first = frameText(notify.getFirstFrame());
+    const std::string last = frameText(notify.getLastFrame());
+
+    // The seconds since the frame started.
+    auto seconds = [this]() {
+        myFrameClock.setToElapsed();
+        return std::string(UTfloatToText(float(myFrameClock.getSeconds()) +
+                                         float(myFrameClock.getMicroseconds()) / 1000000.0f));
+    };
+
+    if (myTerse)
+    {
+        if (notify.getStarted())
+        {
+            myFrameClock.setToNow();
+            OSprintf("Rendering frame %s of %s to %s ", current.c_str(), first.c_str(),
+                     last.c_str());
+        }
+        else
+        {
+            const std::string elapsed = seconds();
+            if (failed)
+            {
+                OSprintf("error: %s\n", error);
+                myFailed = true;
+            }
+            else
+            {
+                OSprintf("completed in ");
+                OSprintf("%s seconds\n", elapsed.c_str());
+            }
+        }
+        return;
+    }
+
+    std::string names;
+    for (const MSG_Address &address : notify.getNodes())
+    {
+        OP_Node *node = OP_Node::lookup(address);
+        if (!node)
+            continue;
+        if (!names.empty())
+            names += ", ";
+        const char *name = node->getName().buffer();
+        names += name ? name : "";
+    }
+
+    if (notify.getStarted())
+    {
+        myFrameClock.setToNow();
+        OSprintf("Rendering '%s' frame %s in range %s to %s", names.c_str(), current.c_str(),
+                 first.c_str(), last.c_str());
+        return;
+    }
+    const std::string elapsed = seconds();
+    if (failed)
+    {
+        OSprintf("\nERROR: Incomplete render of '%s' frame %s in range %s to %s\n",
+                 names.c_str(), current.c_str(), first.c_str(), last.c_str());
+        OSprintf("\tFailed because : %s\n", error);
+        myFailed = true;
+    }
+    else
+    {
+        OSprintf("\rCompleted %s frame %s in range %s to %s: ", names.c_str(), current.c_str(),
+                 first.c_str(), last.c_str());
+        OSprintf("%s seconds\n", elapsed.c_str());
+    }
+}

@@ -1,0 +1,31 @@
+#include "OS_Printf.h"
+#include "VONK_Render.h"
+#include "VONK_RenderStatus.h"
+
+// The batch renderer. Exit status: 255 when the start, the options or the
+// run step failed; else 1 when a job or a frame failed, 0 when every job
+// completed.
+int
+main(int argc, char *argv[])
+{
+    if (!VONK_Render::create())
+    {
+        OSprintf("Couldn't start VONK_Render::create()\n");
+        return 255;
+    }
+    VONK_Render *program = VONK_Render::get();
+    int result = -1;
+    if (program->start(argc, argv) && program->postStart())
+    {
+        if (program->run())
+        {
+            result = program->isStarted() ? program->MCP::run() : 0;
+            if (result == 0 && program->getStatus() && program->getStatus()->hasFailed())
+                result = 1;
+        }
+        VONK_Render::deleteStatus();
+    }
+    program->stop();
+    MCP::deleteProgram();
+    return result & 0xff;
+}
