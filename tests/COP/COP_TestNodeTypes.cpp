@@ -8,13 +8,7 @@ void
 COP_NodeTypesFixture::SetUp()
 {
     COP_ReaderFixture::SetUp();
-    OP_Creator *standIn = COP_Table::get()->find("color");
-    COP_Color::registerType();
-    if (standIn)
-    {
-        standIn->cleanup();
-        delete standIn;
-    }
+    COPreplaceType(new OP_Creator(&COP_Color::create, &COP_Color::define, nullptr));
     COPaddTestType<COP_TestSource>("src", "Source", 0, 0, 1, 1);
 }
 

@@ -100,14 +100,7 @@ protected:
     void SetUp() override
     {
         COP_NodeTypesFixture::SetUp();
-        OP_Creator *old = COP_Table::get()->find("imagein");
-        COP_Table::get()->add(
-            new OP_Creator(&COPmakeTestNode<COP_TestSource>, &defineImageIn, nullptr));
-        if (old)
-        {
-            old->cleanup();
-            delete old;
-        }
+        COPreplaceType(new OP_Creator(&COPmakeTestNode<COP_TestSource>, &defineImageIn, nullptr));
     }
 };
 
