@@ -565,3 +565,35 @@ TEST_F(COPNodeTypes, PremultiplyToggleFollowsTheInput)
     EXPECT_TRUE(get<COP_Node>("u")->evalInt("premultiply_a", value, UT_Frame(1.0f)));
     EXPECT_EQ(value, 0); // set by the user
 }
+
+TEST_F(COPNodeTypes, ParametersThatCannotBeEvaluated)
+{
+    const std::string broken = " constant 0@-10000 expression( \"1/(\" ) 0@10000 constant;\n";
+    struct Case
+    {
+        const char *type;
+        std::string statements;
+        const char *error;
+    } cases[] = {
+        {"blur", "  kernel_size:" + broken, "Unable to get value for parameter"},
+        {"gamma", "  gamma_list\n  {\n    gamma:" + broken + "  }\n",
+         "Unable to get value for parameter"},
+        {"printerlights", "  lights_per_stop:" + broken, "Unable to get value for parameter"},
+        {"posterize", "  postercolors:" + broken, "Unable to get value for parameter"},
+        {"transform", "  rotate:" + broken, "Unable to get value for parameter"},
+        {"resize", "  size.width:" + broken,
+         "Unable to get value for parameter\nCouldn't get transform"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        resetProject();
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = " + std::string(c.type) + "( src )\n{\n" +
+                         c.statements + "}\n\n"));
+        setSource("src", 64, 32, 0, 4);
+        errors();
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), std::string("parse error\n") + c.error);
+    }
+}
