@@ -22,7 +22,9 @@
 #include "IM_SepConvolve.h"
 #include "IM_Subtract.h"
 #include "IM_Under.h"
+#include "MSG_OwnedInterface.h"
 #include "MSG_Queue.h"
+#include "OP_ActionViewerOutput.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Parm.h"
@@ -35,6 +37,25 @@
 #include <vector>
 
 namespace {
+
+// Keeps the viewer-output requests it hears as "kind,index".
+class ViewerListener
+{
+public:
+    ViewerListener() : myInterface(this) {}
+    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        if (auto *action = dynamic_cast<OP_ActionViewerOutput *>(msg))
+            heard.push_back(std::to_string(action->getOutput()) + "," +
+                            std::to_string(action->getOption()));
+        return nullptr;
+    }
+    std::vector<std::string> heard;
+
+private:
+    MSG_OwnedInterface<ViewerListener> myInterface;
+};
 
 class COPNodeTypes : public COP_NodeTypesFixture
 {
@@ -431,8 +452,12 @@ TEST_F(COPNodeTypes, TransformPreCompOutput)
     ASSERT_TRUE(read("src = src( )\n{\n}\n\nref = src( )\n{\n}\n\n"
                      "n = transform( src )\n{\n}\n\n"));
     auto *t = get<COP_Transform>("n");
+    ViewerListener viewer;
+    t->addListener(viewer.getAddress());
     const int base = t->getNumViewerOutputs();
     t->setInput(1, node("ref"), 0);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(viewer.heard, std::vector<std::string>{"2,0"});
     EXPECT_EQ(t->getNumViewerOutputs(), base + 1);
     int index = -1, kind = -1;
     t->getViewerDefault(index, kind);
@@ -442,6 +467,11 @@ TEST_F(COPNodeTypes, TransformPreCompOutput)
     t->getViewerOutputLabel(base, label);
     EXPECT_STREQ(label.buffer(), "Temp Pre-comp");
     t->setDisabled(true);
+    EXPECT_EQ(t->getNumViewerOutputs(), base);
+    t->setDisabled(false);
+    t->setInput(1, nullptr, 0);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(viewer.heard, (std::vector<std::string>{"2,0", "1,0"}));
     EXPECT_EQ(t->getNumViewerOutputs(), base);
 }
 
