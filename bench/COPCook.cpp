@@ -1,5 +1,6 @@
 #include "CMD_Manager.h"
 #include "COP_MaskSimple.h"
+#include "COP_Table.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_Op.h"
@@ -9,6 +10,7 @@
 #include "OP_Start.h"
 #include "PRM_Creator.h"
 #include "PRM_DeclList.h"
+#include "PRM_SampleRemap.h"
 #include "UT_DependencyMgr.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
@@ -17,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +27,9 @@
 // 1,000 and 2,000 nodes in one run, requests of the two alternating (counter "ratio" = time of 2,000 /
 // time of 1,000; linear cost gives 2). "cook" makes every node cook
 // (the chain is out of date before each request); "kept" asks again with
-// every node's kept list in place.
+// every node's kept list in place. "BuiltIn" is a chain of built-in node
+// types (colour, then brightness, gamma, blur, f-stops, invert, transform,
+// resize and printer lights in turn).
 
 namespace {
 
@@ -64,17 +69,18 @@ public:
     }
 };
 
-// A chain of n masked nodes after a source.
+// A chain of n nodes after a source, made by the two functions.
 struct Chain
 {
     std::vector<std::unique_ptr<COP_Node>> nodes;
 
-    Chain(int n, OP_Operator *sourceOp, OP_Operator *op)
+    Chain(int n, const std::function<COP_Node *()> &source,
+          const std::function<COP_Node *(int)> &link)
     {
-        nodes.emplace_back(new Source("src", nullptr, sourceOp));
+        nodes.emplace_back(source());
         for (int i = 0; i < n; ++i)
         {
-            nodes.emplace_back(new ChainMasked("m", op));
+            nodes.emplace_back(link(i));
             nodes.back()->setInput(0, nodes[size_t(i)].get(), 0);
         }
     }
@@ -103,17 +109,12 @@ struct Chain
 // Seconds per request for chains of 1,000 and 2,000 nodes, their requests
 // alternating so that a change of machine load weighs on both alike.
 void
-timeChains(bool kept, int reps, double &small, double &large)
+timeChains(const std::function<COP_Node *()> &source, const std::function<COP_Node *(int)> &link,
+           bool kept, int reps, double &small, double &large)
 {
-    PRM_DeclList templates;
-    COP_MaskSimple::addParms(&templates, true, true, 31);
-    std::unique_ptr<OP_Operator> op(
-        new OP_Operator("masked", "Masked", &templates, nullptr, "", 1, 2, 1, 1, 0));
-    std::unique_ptr<OP_Operator> sourceOp(
-        new OP_Operator("src", "Source", nullptr, nullptr, "", 0, 0, 1, 1, 0));
     {
-        Chain one(1000, sourceOp.get(), op.get());
-        Chain two(2000, sourceOp.get(), op.get());
+        Chain one(1000, source, link);
+        Chain two(2000, source, link);
         MSG_Queue::get()->dispatch(0);
         const IM_Context context(UT_Frame(1.0f));
         one.request(context, true);
@@ -130,8 +131,41 @@ timeChains(bool kept, int reps, double &small, double &large)
     MSG_Queue::get()->dispatch(0);
 }
 
+// The masked test nodes after a plain source.
 void
-run(benchmark::State &state, bool kept)
+timeMaskedChains(bool kept, int reps, double &small, double &large)
+{
+    PRM_DeclList templates;
+    COP_MaskSimple::addParms(&templates, true, true, 31);
+    std::unique_ptr<OP_Operator> op(
+        new OP_Operator("masked", "Masked", &templates, nullptr, "", 1, 2, 1, 1, 0));
+    std::unique_ptr<OP_Operator> sourceOp(
+        new OP_Operator("src", "Source", nullptr, nullptr, "", 0, 0, 1, 1, 0));
+    timeChains([&] { return new Source("src", nullptr, sourceOp.get()); },
+               [&](int) { return new ChainMasked("m", op.get()); }, kept, reps, small, large);
+}
+
+// Built-in node types in turn after a colour source.
+void
+timeBuiltInChains(bool kept, int reps, double &small, double &large)
+{
+    static const char *const theTypes[] = {"brightness", "gamma", "blur", "fstops",
+                                           "invert", "transform", "resize", "printerlights"};
+    auto make = [](const char *type) {
+        return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
+    };
+    timeChains(
+        [&] {
+            COP_Node *color = make("color");
+            color->getSampleRemap()->setFrameRange(
+                UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)), false);
+            return color;
+        },
+        [&](int i) { return make(theTypes[i % 8]); }, kept, reps, small, large);
+}
+
+void
+run(benchmark::State &state, bool kept, bool builtIn)
 {
     UT_ErrorMgr::start();
     MSG_Name::start();
@@ -145,7 +179,10 @@ run(benchmark::State &state, bool kept)
     double small = 0, large = 0;
     for (auto _ : state)
     {
-        timeChains(kept, 10, small, large);
+        if (builtIn)
+            timeBuiltInChains(kept, 3, small, large);
+        else
+            timeMaskedChains(kept, 10, small, large);
     }
     state.counters["ms_1000"] = small / double(state.iterations()) * 1000.0;
     state.counters["ms_2000"] = large / double(state.iterations()) * 1000.0;
@@ -163,16 +200,23 @@ run(benchmark::State &state, bool kept)
 void
 BM_CookMaskedChain(benchmark::State &state)
 {
-    run(state, false);
+    run(state, false, false);
 }
 
 void
 BM_KeptMaskedChain(benchmark::State &state)
 {
-    run(state, true);
+    run(state, true, false);
+}
+
+void
+BM_CookBuiltInChain(benchmark::State &state)
+{
+    run(state, false, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CookBuiltInChain)->Iterations(1)->Unit(benchmark::kMillisecond);

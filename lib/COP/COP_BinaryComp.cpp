@@ -144,6 +144,13 @@ COP_BinaryComp::premultiplied(EXEC_ProcessNode *step, EXEC_ProcessList &list)
     return addStep(list, new IM_Premultiply, {step});
 }
 
+bool
+COP_BinaryComp::hasAlpha(unsigned index, const IM_Context &context)
+{
+    IM_ImgDesc desc;
+    return getInputInfo(desc, context, index) && desc.getChannels() >= 4;
+}
+
 EXEC_ProcessNode *
 COP_BinaryComp::cook(const IM_Context &context, EXEC_ProcessList &list)
 {
@@ -159,7 +166,8 @@ COP_BinaryComp::cook(const IM_Context &context, EXEC_ProcessList &list)
             addError(COP_Error::PARM_VALUE);
             return step;
         }
-        return COP_ParmStd::isOn(value) ? premultiplied(step, list) : step;
+        return COP_ParmStd::isOn(value) && hasAlpha(main, context) ? premultiplied(step, list)
+                                                                   : step;
     }
 
     std::vector<EXEC_ProcessNode *> steps;
@@ -176,6 +184,10 @@ COP_BinaryComp::cook(const IM_Context &context, EXEC_ProcessList &list)
         addError(COP_Error::PARM_VALUE);
         return nullptr;
     }
+    // A main input without alpha (it may have 3 channels) is opaque: it has
+    // nothing to premultiply, and the premultiply operation would refuse it.
+    if (!hasAlpha(main, context))
+        (main == 1 ? b : a) = UT_Value(0);
     IM_Composite *op = newCompositeOp();
     if (!op)
         return nullptr;

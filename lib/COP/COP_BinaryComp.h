@@ -48,6 +48,8 @@ public:
 
 private:
     int requiredChannels(unsigned index) const;
+    // True when the input's image has 4 channels or more.
+    bool hasAlpha(unsigned index, const IM_Context &context);
     // The step with a premultiply step after it.
     EXEC_ProcessNode *premultiplied(EXEC_ProcessNode *step, EXEC_ProcessList &list);
 

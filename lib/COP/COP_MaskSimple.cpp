@@ -156,6 +156,14 @@ COP_MaskSimple::getChannelSelect(int &mask, const UT_Frame &frame)
 }
 
 bool
+COP_MaskSimple::getMaskSettings(int &action, int &channel, int &select, const UT_Frame &frame)
+{
+    select = 31;
+    return getMaskAction(action, frame) && getMaskChannel(channel, frame) &&
+           getChannelSelect(select, frame);
+}
+
+bool
 COP_MaskSimple::isMaskRequired() const
 {
     return getOperator() && getMaskInput() < getOperator()->getMinInputs();

@@ -37,6 +37,9 @@ public:
     virtual int getMaskInfo(const IM_Context &context);
     virtual int getMaskInput() const;
     virtual bool getChannelSelect(int &mask, const UT_Frame &frame);
+    // The mask action, mask channel and channel selection at the frame,
+    // read in that order; false at the first that cannot be had.
+    bool getMaskSettings(int &action, int &channel, int &select, const UT_Frame &frame);
 
     bool hasMaskInvert() const { return myHasMaskInvert; }
     bool isMaskRequired() const;

@@ -1,6 +1,23 @@
 #include "COP_Table.h"
 
+#include "COP_Blur.h"
+#include "COP_Brightness.h"
+#include "COP_Color.h"
+#include "COP_FStops.h"
+#include "COP_Gamma.h"
+#include "COP_Inside.h"
+#include "COP_Invert.h"
+#include "COP_Multiply.h"
 #include "COP_Network.h"
+#include "COP_Outside.h"
+#include "COP_Over.h"
+#include "COP_Posterize.h"
+#include "COP_Premultiply.h"
+#include "COP_PrinterLights.h"
+#include "COP_Resize.h"
+#include "COP_Subtract.h"
+#include "COP_Transform.h"
+#include "COP_Under.h"
 
 #include <new>
 
@@ -12,6 +29,23 @@ namespace {
 // bitdepth, blur, ...). A type is listed here once its code exists.
 const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Network::registerType,
+    &COP_Blur::registerType,
+    &COP_Brightness::registerType,
+    &COP_Color::registerType,
+    &COP_FStops::registerType,
+    &COP_Gamma::registerType,
+    &COP_Inside::registerType,
+    &COP_Invert::registerType,
+    &COP_Multiply::registerType,
+    &COP_Outside::registerType,
+    &COP_Over::registerType,
+    &COP_Posterize::registerType,
+    &COP_Premultiply::registerType,
+    &COP_PrinterLights::registerType,
+    &COP_Resize::registerType,
+    &COP_Subtract::registerType,
+    &COP_Transform::registerType,
+    &COP_Under::registerType,
 };
 
 } // namespace

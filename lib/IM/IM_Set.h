@@ -22,6 +22,9 @@ public:
     // One value per channel (copied); extra values are ignored.
     void setValues(const std::vector<float> &values);
     void setValues(const float *values, int count);
+    // The value list; empty while one value serves every channel.
+    const std::vector<float> &getValues() const { return myValues; }
+    float getValue() const { return myValue; }
     void setChannelMask(int mask) { myChannelMask = mask; }
     int getChannelMask() const { return myChannelMask; }
 

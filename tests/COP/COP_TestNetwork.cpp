@@ -48,10 +48,11 @@ addType(OP_CreatorTable &table, const char *name, int minIn, int maxIn,
     PRM_DeclList templates;
     for (const PRM_Decl &decl : parms)
         templates.append(decl);
-    table.add(new OP_Creator(create,
-                             new OP_Operator(name, name, &templates, nullptr, "", minIn, maxIn,
-                                             1, 1, flags),
-                             nullptr));
+    (void)table;
+    COPreplaceType(new OP_Creator(create,
+                                  new OP_Operator(name, name, &templates, nullptr, "", minIn,
+                                                  maxIn, 1, 1, flags),
+                                  nullptr));
 }
 
 } // namespace

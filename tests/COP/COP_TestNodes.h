@@ -63,6 +63,20 @@ COPmakeTestNode(const char *name, OP_Node *parent, OP_Operator *op)
     return new T(name, parent, op);
 }
 
+// Adds a creator to the image node table in place of one of the same name
+// (a built-in type), which is deleted: no node of it may exist.
+inline void
+COPreplaceType(OP_Creator *creator)
+{
+    OP_Creator *old = COP_Table::get()->find(creator->getOperator()->getName().buffer());
+    COP_Table::get()->add(creator);
+    if (old && old != creator)
+    {
+        old->cleanup();
+        delete old;
+    }
+}
+
 // Adds a type of test node T to the image node table: an operator of the
 // name, label, port counts and flags, without parameters.
 template <class T>
@@ -70,11 +84,10 @@ void
 COPaddTestType(const char *name, const char *label, int minInputs, int maxInputs,
                int minOutputs, int maxOutputs, unsigned flags = 0)
 {
-    COP_Table::get()->add(new OP_Creator(&COPmakeTestNode<T>,
-                                         new OP_Operator(name, label, nullptr, nullptr, "",
-                                                         minInputs, maxInputs, minOutputs,
-                                                         maxOutputs, flags),
-                                         nullptr));
+    COPreplaceType(new OP_Creator(&COPmakeTestNode<T>,
+                                  new OP_Operator(name, label, nullptr, nullptr, "", minInputs,
+                                                  maxInputs, minOutputs, maxOutputs, flags),
+                                  nullptr));
 }
 
 // Starts the message system, commands, parameters, the node module and the

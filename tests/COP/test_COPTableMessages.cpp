@@ -18,13 +18,13 @@ namespace {
 OP_Operator *
 defineBlur()
 {
-    return new OP_Operator("blur", "Blur", nullptr, nullptr, "", 1, 2, 1, 1, 0);
+    return new OP_Operator("probe", "Probe", nullptr, nullptr, "", 1, 2, 1, 1, 0);
 }
 
 OP_Operator *
 defineUpperBlur()
 {
-    return new OP_Operator("BLUR", "Blur", nullptr, nullptr, "", 1, 1, 1, 1, 0);
+    return new OP_Operator("PROBE", "Probe", nullptr, nullptr, "", 1, 1, 1, 1, 0);
 }
 
 class COPTableMessages : public COP_Fixture
@@ -53,9 +53,9 @@ TEST_F(COPTableMessages, TypeTable)
 
     auto *blur = new OP_Creator(&COPmakeTestNode<COP_TestFilter>, &defineBlur, nullptr);
     table->add(blur);
-    EXPECT_EQ(table->find("BLUR"), blur);
-    EXPECT_EQ(table->find("Blur"), blur);
-    std::unique_ptr<OP_Node> node(table->createNode("bLuR", nullptr, "blur1"));
+    EXPECT_EQ(table->find("PROBE"), blur);
+    EXPECT_EQ(table->find("Probe"), blur);
+    std::unique_ptr<OP_Node> node(table->createNode("pRoBe", nullptr, "probe1"));
     ASSERT_NE(node, nullptr);
     EXPECT_NE(dynamic_cast<COP_Node *>(node.get()), nullptr);
     EXPECT_EQ(table->createNode("nothing", nullptr, "x"), nullptr);
@@ -66,14 +66,14 @@ TEST_F(COPTableMessages, TypeTable)
     // caller's again.
     auto *upper = new OP_Creator(&COPmakeTestNode<COP_TestFilter>, &defineUpperBlur, nullptr);
     table->add(upper);
-    EXPECT_EQ(table->find("blur"), upper);
+    EXPECT_EQ(table->find("probe"), upper);
     blur->cleanup();
     delete blur;
 
     COP_Node::stop();
     EXPECT_EQ(COP_Table::get(), nullptr);
     ASSERT_TRUE(COP_Node::start());
-    EXPECT_EQ(COP_Table::get()->find("blur"), nullptr);
+    EXPECT_EQ(COP_Table::get()->find("probe"), nullptr);
 }
 
 TEST_F(COPTableMessages, MessageTexts)

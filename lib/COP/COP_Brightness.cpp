@@ -1,0 +1,125 @@
+#include "COP_Brightness.h"
+
+#include "COP_Error.h"
+#include "COP_ParmStd.h"
+#include "COP_Table.h"
+#include "IM_ApplyLUT.h"
+#include "IM_BrightnessFilter.h"
+#include "MSG_UndoDisabled.h"
+#include "OP_Creator.h"
+#include "OP_Operator.h"
+#include "PRM_Base.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "UT_PopupHelpEntry.h"
+#include "UT_QuietErrors.h"
+#include "UT_Value.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+const UT_PopupHelpEntry theHelp[] = {
+    {"brightness", "", ""},
+    {"brightness.brightness_list", "", ""},
+    {"brightness.brightness_list.brightness", "", "Adjust the overall brightness"},
+    {"brightness.brightness_list.red", "", "Adjust only the red brightness"},
+    {"brightness.brightness_list.green", "", "Adjust only the green brightness"},
+    {"brightness.brightness_list.blue", "", "Adjust only the blue brightness"},
+    {"brightness.brightness_list.alpha", "", "Adjust only the alpha brightness"},
+    {"brightness.brightness_list.other", "", "Adjust only the other channels brightness"},
+    {"brightness.offset_list", "", ""},
+    {"brightness.offset_list.offset", "", "Change the overall offset"},
+    {"brightness.offset_list.red", "", "Change the red offset"},
+    {"brightness.offset_list.green", "", "Change the green offset"},
+    {"brightness.offset_list.blue", "", "Change the blue offset"},
+    {"brightness.offset_list.alpha", "", "Change the alpha offset"},
+    {"brightness.offset_list.other", "", "Change the other channels offset"},
+    {"brightness.channel_select", "", "Controls what channels in the image are modified"},
+    {"brightness.mask_action", "", "When a mask image is specified, controls how it is used"},
+    {"brightness.mask_channel", "", "Controls which channel of the mask image to use as the mask"},
+    {nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+COP_Brightness::COP_Brightness(const char *name, OP_Node *parent, OP_Operator *op)
+    : COP_MaskSimple(name, parent, op, true)
+{
+    MSG_UndoDisabled off;
+    updateParmFlags();
+}
+
+COP_Brightness::~COP_Brightness() = default;
+
+IM_Op *
+COP_Brightness::getImOp(const IM_Context &context)
+{
+    std::vector<UT_Value> factors, offsets;
+    if (!evalList("brightness_list", factors, context.getFrame()) || factors.size() < 6 ||
+        !evalList("offset_list", offsets, context.getFrame()) || offsets.size() < 6)
+    {
+        addError(COP_Error::PARM_VALUE);
+        return nullptr;
+    }
+    int action = 0, channel = 0, select = 7;
+    if (!getMaskSettings(action, channel, select, context.getFrame()))
+        return nullptr;
+    auto *filter = new IM_BrightnessFilter;
+    filter->setChannelMask(select);
+    for (int c = 0; c < 5; ++c)
+    {
+        filter->setBrightness(c, COP_ParmStd::getFloatValue(factors[size_t(c + 1)]));
+        filter->setOffset(c, COP_ParmStd::getFloatValue(offsets[size_t(c + 1)]));
+    }
+    auto *lut = new IM_ApplyLUT;
+    lut->addFilter(filter);
+    lut->setMaskMode(action);
+    lut->setMaskChannel(channel);
+    return lut;
+}
+
+void
+COP_Brightness::updateParmFlags()
+{
+    COP_MaskSimple::updateParmFlags();
+    UT_QuietErrors quiet;
+    IM_Context context{UT_Frame(1.0f)};
+    context.setQuality(IM_Context::HIGH);
+    context.setReferenceKind(IM_Context::OUTPUT);
+    context.setReferenceIndex(0);
+    IM_ImgDesc desc;
+    const unsigned channels = getInputInfo(desc, context, 0) ? unsigned(desc.getChannels()) : 0;
+    for (const char *list : {"brightness_list", "offset_list"})
+        if (findParm(list))
+            setListFlags(list, PRM_Base::FLAG_ENABLED, channels, true, false);
+}
+
+OP_Operator *
+COP_Brightness::define()
+{
+    PRM_DeclList list;
+    list.addRGBAGroup(PRM_TYPE_FLOAT, 129, 5, PRM_Name("brightness", "Brightness"),
+                      PRM_DeclDefault(1.0f), PRM_DeclRange(UT_Value(0.0f), UT_Value(2.0f)),
+                      PRM_UI_BY_TYPE, PRM_UI_BY_TYPE, 0);
+    list.addRGBAGroup(PRM_TYPE_FLOAT, 1025, 5, PRM_Name("offset", "Offset"),
+                      PRM_DeclDefault(0.0f), PRM_DeclRange(UT_Value(-1.0f), UT_Value(1.0f)),
+                      PRM_UI_BY_TYPE, PRM_UI_BY_TYPE, 0);
+    COP_MaskSimple::addParms(&list, true, true, 7);
+    return new OP_Operator("brightness", "Brightness", &list, theHelp, "COP_Brightness", 1, 2,
+                           1, 1, 0);
+}
+
+OP_Node *
+COP_Brightness::create(const char *name, OP_Node *parent, OP_Operator *op)
+{
+    return new COP_Brightness(name, parent, op);
+}
+
+void
+COP_Brightness::registerType()
+{
+    if (COP_Table *table = COP_Table::get())
+        table->add(new OP_Creator(&COP_Brightness::create, &COP_Brightness::define, nullptr));
+}

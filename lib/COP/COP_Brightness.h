@@ -1,0 +1,26 @@
+#ifndef COP_Brightness_h
+#define COP_Brightness_h
+
+#include "COP_MaskSimple.h"
+
+class OP_Operator;
+
+// Multiplies and offsets channel values: one factor and one offset for all
+// channels plus per-channel adjustments, on the selected channels.
+class COP_Brightness : public COP_MaskSimple
+{
+public:
+    COP_Brightness(const char *name, OP_Node *parent, OP_Operator *op);
+    ~COP_Brightness() override;
+
+    // One IM_ApplyLUT with an IM_BrightnessFilter of the per-channel values.
+    IM_Op *getImOp(const IM_Context &context) override;
+    // The mask rules; then the list members the input has are enabled.
+    void updateParmFlags() override;
+
+    static OP_Operator *define();
+    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
+    static void registerType();
+};
+
+#endif

@@ -1,0 +1,159 @@
+// A chain of built-in node types rendered through the executioner: colour
+// sources, over (an RGBA foreground over an RGB background), brightness,
+// blur and resize give the hand-computed colour inside the image, with the
+// same bytes on one worker and on eight.
+
+#include "COP_Color.h"
+#include "COP_TestNodeTypes.h"
+
+#include "../IM/IMTestUtil.h"
+#include "EXEC_Executioner.h"
+#include "EXEC_Notify.h"
+#include "IM_Cache.h"
+#include "IM_KeepImg.h"
+#include "MSG_LockedQueue.h"
+#include "MSG_OwnedInterface.h"
+#include "MSG_Queue.h"
+#include "PRM_SampleRemap.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Records the outcome of the requests it made.
+class Requester
+{
+public:
+    Requester() : myInterface(this) {}
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        if (auto *note = dynamic_cast<EXEC_Notify *>(msg))
+            if (note->getType() < EXEC_Notify::EXECBEGIN)
+                myOutcome = note->getType();
+        return nullptr;
+    }
+    const MSG_Address &address() const { return myInterface.getAddress(); }
+    int myOutcome = -1;
+
+private:
+    MSG_OwnedInterface<Requester> myInterface;
+};
+
+const char *const theChain =
+    "fg = color( )\n{\n  size.width: 64;\n  size.height: 48;\n"
+    "  color\n  {\n    red: 1;\n    green: 0;\n    blue: 0;\n    alpha: 0.5;\n  }\n}\n\n"
+    "bg = color( )\n{\n  size.width: 64;\n  size.height: 48;\n  output: \"rgb\";\n"
+    "  color\n  {\n    red: 0;\n    green: 0;\n    blue: 1;\n  }\n}\n\n"
+    "o = over( fg, bg )\n{\n  premultiply_a: 1;\n}\n\n"
+    "br = brightness( o )\n{\n  brightness_list\n  {\n    brightness: 1.5;\n  }\n}\n\n"
+    "bl = blur( br )\n{\n  kernel_size: 0.1;\n}\n\n"
+    "rs = resize( bl )\n{\n  size.width: 0.5;\n  size.height: 0.5;\n}\n\n";
+
+class COPNodeChain : public COP_NodeTypesFixture
+{
+protected:
+    void SetUp() override
+    {
+        COP_NodeTypesFixture::SetUp();
+        char dir[] = "/tmp/vonk_cop_chainXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        myDir = dir;
+        std::ofstream(myDir + "/meminfo") << "MemTotal: 16777216 kB\nMemFree: 16000000 kB\n"
+                                             "Buffers: 0 kB\nCached: 0 kB\nSwapTotal: 0 kB\n"
+                                             "SwapFree: 0 kB\n";
+        std::ofstream(myDir + "/statm") << "1000 100 0 0 0 0 0\n";
+        ASSERT_TRUE(MSG_LockedQueue::start());
+        myNotify = EXEC_Notify::start();
+    }
+    void TearDown() override
+    {
+        if (myNotify)
+            EXEC_Notify::stop();
+        MSG_LockedQueue::stop();
+        std::remove((myDir + "/meminfo").c_str());
+        std::remove((myDir + "/statm").c_str());
+        rmdir(myDir.c_str());
+        COP_NodeTypesFixture::TearDown();
+    }
+    // The chain's output rendered with that many workers.
+    std::unique_ptr<IM_Img> render(int workers)
+    {
+        EXPECT_TRUE(IM_Op::start(workers));
+        EXPECT_TRUE(IM_Cache::start((myDir + "/meminfo").c_str(), (myDir + "/statm").c_str()));
+        EXPECT_TRUE(EXEC_Executioner::start());
+        std::unique_ptr<IM_Img> image;
+        {
+            resetProject();
+            EXPECT_TRUE(read(theChain));
+            EXPECT_EQ(errors(), "");
+            for (const char *name : {"fg", "bg"})
+                get<COP_Color>(name)->getSampleRemap()->setFrameRange(
+                    UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+            IM_Context context{UT_Frame(1.0f)};
+            context.setQuality(IM_Context::HIGH);
+            auto *list = new EXEC_ProcessList;
+            EXEC_ProcessNode *step = cook("rs", *list, context);
+            EXPECT_NE(step, nullptr) << errors();
+            auto *keep = new IM_KeepImg;
+            list->addOp(keep, step);
+            IM_ImgDesc desc;
+            EXPECT_TRUE(get<COP_Node>("rs")->getInfo(desc, context));
+            list->setResultRegion(desc.getWindow());
+            Requester requester;
+            EXEC_Executioner::get()->submit(list, requester.address(), 0);
+            for (int i = 0; i < 10000 && requester.myOutcome < 0; ++i)
+            {
+                MSG_LockedQueue::get()->processEvents();
+                MSG_Queue::get()->dispatch(0);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            EXPECT_EQ(requester.myOutcome, EXEC_Notify::ALLDONE);
+            image.reset(keep->getImage("chain"));
+            IM_Op::decRef(keep);
+            resetProject();
+        }
+        EXEC_Executioner::stop();
+        MSG_LockedQueue::get()->processEvents();
+        MSG_Queue::get()->dispatch(0);
+        IM_Cache::stop();
+        IM_Op::stop();
+        return image;
+    }
+
+    std::string myDir;
+    bool myNotify = false;
+};
+
+} // namespace
+
+TEST_F(COPNodeChain, RendersTheHandComputedColour)
+{
+    std::unique_ptr<IM_Img> one = render(1);
+    std::unique_ptr<IM_Img> eight = render(8);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(eight, nullptr);
+    // The black-edged blur grows the window around the 32 x 24 frame.
+    ASSERT_LE(one->getX(), 0);
+    ASSERT_LE(one->getY(), 0);
+    ASSERT_GE(one->getX() + one->getWidth(), 32);
+    ASSERT_GE(one->getY() + one->getHeight(), 24);
+    ASSERT_EQ(one->getChannels(), 4);
+    ASSERT_EQ(one->getBitDepth(), IM_BitDepth::UINT8);
+    // A premultiplied by its alpha over opaque blue: (0.5, 0, 0.5, 1); times
+    // 1.5 on the colour channels only.
+    const int expected[4] = {191, 0, 191, 255};
+    for (int y = 6; y < 18; ++y)
+        for (int x = 8; x < 24; ++x)
+        {
+            auto *p = static_cast<const uint8_t *>(one->getPixelAddr(x, y));
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(p[c], expected[c], 1) << x << "," << y << " channel " << c;
+        }
+    EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*eight));
+}
