@@ -1,5 +1,7 @@
 #include "COP_Table.h"
 
+#include "COP_ImageIn.h"
+#include "COP_ImageOut.h"
 #include "COP_Network.h"
 
 #include <new>
@@ -12,6 +14,8 @@ namespace {
 // bitdepth, blur, ...). A type is listed here once its code exists.
 const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Network::registerType,
+    &COP_ImageIn::registerType,
+    &COP_ImageOut::registerType,
 };
 
 } // namespace
