@@ -275,7 +275,8 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
                 op->setFrame(float(roundNearest(sample)));
                 if (io)
                     op->setFormatContext(io);
-                op->setFormatName(format.buffer() ? format.buffer() : "");
+                if (!format.isEmpty())
+                    op->setFormatName(format.buffer());
                 const int quality = context.getQuality();
                 op->setScaleKind(quality == IM_Context::LOW ? 0
                                  : quality == IM_Context::MEDIUM ? 1
@@ -456,7 +457,7 @@ COP_ImageIn::cook(const IM_Context &context, EXEC_ProcessList &list)
         combine->setChannels({IM_Combine::CHANNEL_A | 0, IM_Combine::CHANNEL_A | 1,
                               IM_Combine::CHANNEL_A | 2, IM_Combine::ONE},
                              0);
-        step = addStep(list, combine, {step});
+        step = addStep(list, combine, {step, nullptr});
     }
     if (type != CONVERT_NONE || (depth != NATIVE_DEPTH && depth != desc.getBitDepth()))
     {
@@ -510,7 +511,7 @@ COP_ImageIn::cook(const IM_Context &context, EXEC_ProcessList &list)
             lut->addFilter(filter);
             lut->setDataKind(2);
         }
-        step = addStep(list, lut, {step});
+        step = addStep(list, lut, {step, nullptr});
     }
     cacheStep(step, context, false);
     return step;
@@ -525,7 +526,7 @@ COP_ImageIn::formatParmChanged(PRM_List *, PRM_Base *parm)
     if (parm)
     {
         UT_CharString path;
-        parm->getFullPath(path);
+        parm->getPath(path, nullptr);
         const char *text = path.buffer() ? path.buffer() : "";
         const char *dot = std::strchr(text, '.');
         if (!dot)
@@ -648,7 +649,9 @@ COP_ImageIn::initSequenceRange()
 {
     mySequenceRangeSet = true;
     PRM_SampleRemap *remap = getSampleRemap();
-    if (!remap || remap->isUserSet() || !remap->isAtDefault())
+    // The remap parameter always counts as set for saving; the user's own
+    // choice is its user-set flag.
+    if (!remap || remap->hasFlag(PRM_Base::FLAG_USER_SET) || !remap->isAtDefault())
         return;
     UT_QuietErrors quiet;
     for (int level = 0; level < 3; ++level)
@@ -661,8 +664,11 @@ COP_ImageIn::initSequenceRange()
         int start = 0, end = 0;
         if (record && fpiGetImageRangeStart(record.get(), &start) &&
             fpiGetImageRangeEnd(record.get(), &end))
+        {
             remap->setFrameRange(UT_FrameRange(UT_Frame(float(start)), UT_Frame(float(end))),
                                  true);
+            remap->setFlag(PRM_Base::FLAG_USER_SET, false);
+        }
         return;
     }
 }
@@ -682,7 +688,7 @@ COP_ImageIn::fileParmChanged(PRM_Base *parm)
     if (!parm)
         return;
     UT_CharString path;
-    parm->getFullPath(path);
+    parm->getPath(path, nullptr);
     const char *text = path.buffer() ? path.buffer() : "";
     const char *dot = std::strchr(text, '.');
     UT_CharString group;
@@ -707,6 +713,7 @@ COP_ImageIn::fileParmChanged(PRM_Base *parm)
     {
         autoName();
         mySequenceRangeSet = false;
+        invalidateCaches();
     }
 }
 
@@ -805,7 +812,8 @@ COP_ImageIn::handleMessage(MSG_Message *msg)
     {
         PRM_SampleRemap *remap = getSampleRemap();
         PRM_Base *target = findParm(action->getParmId());
-        if (remap && !remap->isUserSet() && target && action->getType() == 52)
+        if (remap && !remap->hasFlag(PRM_Base::FLAG_USER_SET) && target &&
+            action->getType() == OP_ACTION_SET_SAMPLE_RANGE)
         {
             int highest = LEVEL_NONE;
             for (int l = 0; l < 3 && highest == LEVEL_NONE; ++l)
@@ -813,7 +821,12 @@ COP_ImageIn::handleMessage(MSG_Message *msg)
                     highest = l;
             if (highest != LEVEL_NONE &&
                 target == findParm(member(highest, "file_info").buffer()))
-                remap->setFrameRange(UT_FrameRange(action->getStart(), action->getEnd()), true);
+            {
+                remap->setFrameRange(UT_FrameRange(UT_Frame(float(action->getStart())),
+                                                   UT_Frame(float(action->getEnd()))),
+                                     true);
+                remap->setFlag(PRM_Base::FLAG_USER_SET, false);
+            }
         }
     }
     return COP_ImageIO::handleMessage(msg);

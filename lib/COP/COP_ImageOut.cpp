@@ -414,7 +414,7 @@ COP_ImageOut::buildOutputConversion(EXEC_ProcessNode *step, const IM_Context &co
         break;
     }
     }
-    return addStep(list, lut, {step});
+    return addStep(list, lut, {step, nullptr});
 }
 
 EXEC_ProcessNode *
@@ -434,7 +434,7 @@ COP_ImageOut::cook(const IM_Context &context, EXEC_ProcessList &list)
         combine->setChannels({IM_Combine::CHANNEL_A | 0, IM_Combine::CHANNEL_A | 1,
                               IM_Combine::CHANNEL_A | 2},
                              0);
-        step = addStep(list, combine, {step});
+        step = addStep(list, combine, {step, nullptr});
         desc.setChannels(3);
     }
     int flip = 0;

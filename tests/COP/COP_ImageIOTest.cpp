@@ -187,6 +187,16 @@ COP_ImageIOFixture::makeOut(OP_Node *input, const char *name)
     return out;
 }
 
+void
+COP_ImageIOFixture::drop(OP_Node *node)
+{
+    if (!node)
+        return;
+    myProject->removeChild(node);
+    node->notifyDeleted();
+    delete node;
+}
+
 bool
 COP_ImageIOFixture::set(OP_Node *node, const char *parm, const UT_Value &value, bool userSet)
 {
@@ -252,22 +262,24 @@ COP_ImageIOFixture::run(OP_Node *node, const IM_Context &context, std::vector<do
     EXEC_ProcessList list;
     EXEC_ProcessNode *step = node->getOutputOp(context, list);
     if (!step)
-        return false;
+    return false;
     IM_ImgDesc info;
     if (!node->getInfo(info, context))
-        return false;
+    return false;
     list.setResultRegion(info.getWindow());
     list.prepare();
     uint64_t bytes = 0;
-    if (!list.plan(bytes) || list.execute())
-        return false;
+    if (!list.plan(bytes))
+    return false;
+    if (list.execute())
+    return false;
     const IM_Img *img = list.getInstr(list.getNumInstrs() - 1)->getResult();
     if (!img)
         return false;
     if (desc)
         *desc = *img;
     samples.clear();
-    for (int y = img->getY(); y <= img->getTopY(); ++y)
+    for (int y = img->getTopY(); y >= img->getY(); --y)
         for (int x = img->getX(); x <= img->getLastX(); ++x)
             for (int c = 0; c < img->getChannels(); ++c)
                 samples.push_back(sampleAt(*img, x, y, c));

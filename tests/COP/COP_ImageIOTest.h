@@ -48,6 +48,8 @@ protected:
 
     COP_ImageIn *makeIn(const char *name = "imagein1");
     COP_ImageOut *makeOut(OP_Node *input, const char *name = "imageout1");
+    // Takes a node out of the project and deletes it.
+    void drop(OP_Node *node);
     // Sets a parameter by path as the user does (user-set flag on).
     bool set(OP_Node *node, const char *parm, const UT_Value &value, bool userSet = true);
     int evalInt(OP_Node *node, const char *parm);
@@ -55,7 +57,7 @@ protected:
     std::string evalString(OP_Node *node, const char *parm);
 
     // Cooks the node for the context and runs the list; the final
-    // result's samples as doubles (0 to 1 for integers), with its
+    // result's samples as doubles (0 to 1 for integers), top row first, with its
     // descriptor. False when no step or a failed run.
     bool run(OP_Node *node, const IM_Context &context, std::vector<double> &samples,
              IM_ImgDesc *desc = nullptr);

@@ -1,7 +1,7 @@
 /* A small uncompressed image format for the tests of the image input and
  * output nodes. A file is one text line
  *     VRAW <width> <height> <channels> <bits> <kind> <first> <last> <tag>
- * followed by the window's samples, rows in order, 1 byte for up to 8 bits,
+ * followed by the window's samples, top row first, 1 byte for up to 8 bits,
  * 2 (native order) for up to 16, 4 (float) for 32. <kind> is 0 linear,
  * 1 film log, 2 video; <first> and <last> are the sequence's first and
  * last image numbers.
@@ -9,7 +9,10 @@
  *   "rawlog"  declares film-log data (descriptor bit 11).
  * Reader parameter "gain" (integer, default 1): every sample read is
  * multiplied by it. Writer parameter "tag" (integer, default 0): written
- * into the header, read at the frame being written. */
+ * into the header, read at the frame being written.
+ * It also registers the file manager "rawfm", whose records of a raw file
+ * carry the sequence range written in its header (the built-in rules
+ * serve everything else). */
 #define VONK_PLUGIN_IMPLEMENT
 #include "vonk_plugin.h"
 
@@ -246,10 +249,52 @@ static const CPI_ImageReaderInfo theLog = {
     rawClose, NULL,
     RAW_REGIONS | (1u << 11), "rlog"};
 
+static int
+rawList(void *data, PI_FileIDList *directories, PI_FileIDList *files, const char *path,
+        int flags, CPI_FileFilterFunc filter)
+{
+    (void)data, (void)directories, (void)files, (void)path, (void)flags, (void)filter;
+    return 0;
+}
+
+static PI_Metadata *
+rawMetadata(void *data, const char *name, float time)
+{
+    PI_Metadata *metadata = fpiCreateMetadata();
+    FILE *file;
+    char header[256];
+    int w, h, c, b, k, first, last, tag;
+    (void)data, (void)time;
+    if (!metadata)
+        return NULL;
+    fpiSetFilename(metadata, name);
+    /* This is the file layer itself: it looks at the file directly. */
+    file = fopen(name, "rb");
+    if (!file)
+        return metadata;
+    memset(header, 0, sizeof(header));
+    if (!fgets(header, (int)sizeof(header), file))
+        header[0] = '\0';
+    fclose(file);
+    if (sscanf(header, "VRAW %d %d %d %d %d %d %d %d", &w, &h, &c, &b, &k, &first, &last,
+               &tag) == 8)
+    {
+        fpiSetImageRangeStart(metadata, first);
+        fpiSetImageRangeEnd(metadata, last);
+    }
+    return metadata;
+}
+
+static const CPI_FileManagerInfo theRawFM = {
+    "rawfm", "File manager of sequence ranges", "Tests", "1.0", NULL, NULL,
+    NULL, NULL, rawList, rawMetadata,
+    NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL};
+
 CPI_EXPORT int
 rpiPluginInit(void)
 {
-    return fpiRegisterImageReader(&theVideo) && fpiRegisterImageReader(&theLog);
+    return fpiRegisterImageReader(&theVideo) && fpiRegisterImageReader(&theLog) &&
+           fpiRegisterFileManager(&theRawFM);
 }
 
 CPI_EXPORT void
@@ -257,4 +302,5 @@ upiPluginCleanup(void)
 {
     fpiUnregisterImageReader("rawvid");
     fpiUnregisterImageReader("rawlog");
+    fpiUnregisterFileManager("rawfm");
 }
