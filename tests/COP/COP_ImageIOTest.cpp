@@ -69,6 +69,7 @@ COP_ImageIOFixture::SetUp()
     ASSERT_TRUE(COP_ParmStd::start());
     ASSERT_TRUE(COP_Node::start());
     UT_ErrorMgr::get()->pushErrorList(&myErrors);
+    PI_PluginMgr::get()->setProjectName("proj");
     COP_ParmStd::get()->setProjectRange("proj", UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)));
     OP_Creator *creator = COP_Table::get()->find("group");
     myProject.reset(new COP_Network("proj", nullptr, creator->getOperator()));
