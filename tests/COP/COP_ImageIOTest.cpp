@@ -59,6 +59,7 @@ COP_ImageIOFixture::SetUp()
     ASSERT_TRUE(PI_BuiltIns::start());
     PI_PluginMgr::FileList files;
     files.emplace_back(VONK_BINARY_DIR "/tests/COP/plugins/rawfmt.so");
+    files.emplace_back(VONK_BINARY_DIR "/tests/IM/plugins/recwriter.so");
     files.emplace_back(VONK_PLUGIN_DIR "/tiff.so");
     files.emplace_back(VONK_PLUGIN_DIR "/png.so");
     testing::internal::CaptureStdout();

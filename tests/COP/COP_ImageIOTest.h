@@ -3,7 +3,8 @@
 
 // The image input and output nodes as a program runs them: the plug-in
 // manager with the build tree's tiff and png plug-ins and the raw test
-// formats ("rawvid", "rawlog"), a project network "proj" with the frame
+// formats ("rawvid", "rawlog") and the engine tests' recording writers
+// ("recmulti" writes a whole sequence into one file), a project network "proj" with the frame
 // range 1 to 100, a scratch directory, and helpers that write test files,
 // run a node's cook and read the result back.
 

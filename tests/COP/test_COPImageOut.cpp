@@ -7,6 +7,7 @@
 #include "COP_ImageIn.h"
 #include "COP_ImageOut.h"
 #include "IM_Context.h"
+#include "IM_Write.h"
 #include "UT_Value.h"
 
 #include <cmath>
@@ -168,4 +169,27 @@ TEST_F(COPImageOut, LogFormatChoosesToLogUnlessUserSet)
     set(out, "conversion.conversion_type", UT_Value(2));
     set(out, "path.format", UT_Value("rawlog"));
     EXPECT_EQ(evalInt(out, "conversion.conversion_type"), 2);
+}
+
+// A format that writes a whole sequence into one file keeps one writer
+// across the frames of a render until it is released.
+TEST_F(COPImageOut, SequenceFileFormatKeepsOneWriter)
+{
+    COP_ImageOut *out = chain(3);
+    ASSERT_NE(out, nullptr);
+    EXPECT_FALSE(out->keepsWriter());
+    set(out, "path.format", UT_Value("recmulti"));
+    set(out, "path.file_id", UT_Value(path("all.recm").c_str()));
+    ASSERT_TRUE(out->keepsWriter());
+    IM_ImgDesc desc;
+    ASSERT_TRUE(out->getInfo(desc, frame(1.0f)));
+    IM_Write *first = out->getWriteOp(frame(1.0f), desc);
+    ASSERT_NE(first, nullptr) << errors();
+    IM_Write *second = out->getWriteOp(frame(2.0f), desc);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(out->getWriter(), first);
+    IM_Op::decRef(first);
+    IM_Op::decRef(second);
+    out->releaseWriter();
+    EXPECT_EQ(out->getWriter(), nullptr);
 }
