@@ -199,7 +199,7 @@ TEST_F(COPImageIOCoupling, MaxLogAndLinearWhiteFollowEachOther)
 }
 
 // Film values changed in one bloc recompute max_log once, at its end; a
-// film gamma of 0 (or a non-positive display gamma) writes nothing.
+// film or display gamma of 0, or a linear white of 0, writes nothing.
 TEST_F(COPImageIOCoupling, BlocsAndValuesOutOfDomain)
 {
     COP_ImageIn *in = makeIn();
@@ -220,9 +220,11 @@ TEST_F(COPImageIOCoupling, BlocsAndValuesOutOfDomain)
     {
         const char *parm;
         UT_Value value;
+        bool gamma; // also blocks the other direction
     } cases[] = {
-        {"conversion.advanced.film_gamma", UT_Value(0.0f)},
-        {"conversion.advanced.display_gamma", UT_Value(0.0f)},
+        {"conversion.advanced.film_gamma", UT_Value(0.0f), true},
+        {"conversion.advanced.display_gamma", UT_Value(0.0f), true},
+        {"conversion.advanced.linear_white", UT_Value(0.0f), false},
     };
     for (const Case &c : cases)
     {
@@ -233,6 +235,8 @@ TEST_F(COPImageIOCoupling, BlocsAndValuesOutOfDomain)
         const float white = evalFloat(in, "conversion.advanced.linear_white");
         ASSERT_TRUE(set(in, c.parm, c.value));
         EXPECT_EQ(evalInt(in, "conversion.max_log"), maxLog);
+        if (!c.gamma)
+            continue;
         ASSERT_TRUE(set(in, "conversion.max_log", UT_Value(900)));
         EXPECT_FLOAT_EQ(evalFloat(in, "conversion.advanced.linear_white"), white);
         ASSERT_TRUE(set(in, "conversion.max_log", UT_Value(maxLog)));
