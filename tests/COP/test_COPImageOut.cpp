@@ -8,6 +8,9 @@
 #include "COP_ImageOut.h"
 #include "IM_Context.h"
 #include "IM_Write.h"
+#include "MSG_OwnedInterface.h"
+#include "MSG_Queue.h"
+#include "OP_ActionRender.h"
 #include "UT_Value.h"
 
 #include <cmath>
@@ -46,6 +49,25 @@ protected:
         return all.str();
     }
     COP_ImageIn *myIn = nullptr;
+};
+
+// Stands in for the render manager: keeps the render requests it is sent.
+class RenderRequests
+{
+public:
+    RenderRequests() : myInterface(this) {}
+    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        if (auto *render = dynamic_cast<OP_ActionRender *>(msg))
+            if (render->getType() == OP_ACTION_RENDER_START && render->hasNode())
+                myNodes.push_back(render->getNode());
+        return nullptr;
+    }
+    std::vector<MSG_Address> myNodes;
+
+private:
+    MSG_OwnedInterface<RenderRequests> myInterface;
 };
 
 IM_Context
@@ -192,4 +214,22 @@ TEST_F(COPImageOut, SequenceFileFormatKeepsOneWriter)
     IM_Op::decRef(second);
     out->releaseWriter();
     EXPECT_EQ(out->getWriter(), nullptr);
+}
+
+// The Render button asks the node's render manager to render this node
+// alone, unless the node is disabled.
+TEST_F(COPImageOut, RenderButtonAsksTheRenderManager)
+{
+    COP_ImageOut *out = chain(3);
+    ASSERT_NE(out, nullptr);
+    RenderRequests manager;
+    out->setRenderManager(manager.getAddress());
+    COP_ImageOut::renderPressed(out->getAddress());
+    MSG_Queue::get()->dispatch(0);
+    ASSERT_EQ(manager.myNodes.size(), 1u);
+    EXPECT_EQ(manager.myNodes[0], out->getAddress());
+    out->setDisabled(true);
+    COP_ImageOut::renderPressed(out->getAddress());
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(manager.myNodes.size(), 1u);
 }
