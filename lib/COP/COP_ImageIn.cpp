@@ -236,6 +236,7 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
     }
     myReadErrors.clear();
     IM_Read *result = nullptr;
+    UT_CharString detected;
     const UT_Frame &frame = context.getFrame();
     const int level = chooseProxyLevel(context);
     UT_CharString fileId, fileMgr, userFormat, diskFormat;
@@ -284,11 +285,7 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
                 if (op->prepare())
                 {
                     desc = op->getImgDesc();
-                    UT_CharString detected = op->getFormatName();
-                    if (!detected.isEmpty() && detected.compare(diskFormat) != 0)
-                        if (PRM_Parm *parm = getParm(member(level, "file_info.disk_format").buffer()))
-                            setParmValue(parm->getId(), UT_Value(detected.buffer()), theFrameOne,
-                                         false);
+                    detected = op->getFormatName();
                     if (io)
                         io->close();
                     IM_Region window = desc.getWindow();
@@ -340,6 +337,32 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
     myFileId = fileId;
     myUserFormat = userFormat;
     myDiskFormat = diskFormat;
+    // The detected format becomes the level's disk format once the new
+    // operation is stored, so that the change this makes (and the upkeep
+    // it starts) finds the node in its new state.
+    PRM_Parm *disk = getParm(member(level, "file_info.disk_format").buffer());
+    if (result && disk && !detected.isEmpty() && detected.compare(diskFormat) != 0)
+    {
+        // The upkeep this starts may prepare other contexts; this request's
+        // operation and errors stay the node's.
+        IM_Op::incRef(result);
+        const UT_ErrorList errors(myReadErrors);
+        setParmValue(disk->getId(), UT_Value(detected.buffer()), theFrameOne, false);
+        if (myReadOp != result)
+        {
+            if (myReadOp)
+                IM_Op::decRef(myReadOp);
+            myReadOp = result;
+            myReadContext = context;
+            myProxyLevel = level;
+            myFileId = fileId;
+            myUserFormat = userFormat;
+        }
+        else
+            IM_Op::decRef(result);
+        myReadErrors = errors;
+        myDiskFormat = detected;
+    }
     return result;
 }
 
