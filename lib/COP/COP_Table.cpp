@@ -5,6 +5,8 @@
 #include "COP_Color.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
+#include "COP_ImageIn.h"
+#include "COP_ImageOut.h"
 #include "COP_Inside.h"
 #include "COP_Invert.h"
 #include "COP_Multiply.h"
@@ -34,6 +36,8 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Color::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
+    &COP_ImageIn::registerType,
+    &COP_ImageOut::registerType,
     &COP_Inside::registerType,
     &COP_Invert::registerType,
     &COP_Multiply::registerType,

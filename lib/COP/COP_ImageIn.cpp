@@ -1,0 +1,868 @@
+#include "COP_ImageIn.h"
+
+#include "COP_Error.h"
+#include "COP_IOEvalContext.h"
+#include "COP_ParmStd.h"
+#include "COP_Table.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_ApplyLUT.h"
+#include "IM_BitDepthRemapFilter.h"
+#include "IM_Combine.h"
+#include "IM_FlipV.h"
+#include "IM_GammaFilter.h"
+#include "IM_ImgDesc.h"
+#include "IM_LogToLinFilter.h"
+#include "IM_Read.h"
+#include "MSG_UndoDisabled.h"
+#include "OP_ActionSampleRange.h"
+#include "OP_Creator.h"
+#include "OP_Notify.h"
+#include "OP_NotifyParm.h"
+#include "OP_NotifyParmFlag.h"
+#include "OP_Operator.h"
+#include "OP_ParmGroup.h"
+#include "PRM_StaticList.h"
+#include "OP_SetEvalContext.h"
+#include "PI_FileMgr.h"
+#include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+#include "PI_PluginMgr.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_List.h"
+#include "PRM_Parm.h"
+#include "PRM_SampleRemap.h"
+#include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
+#include "UT_Value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+const UT_Frame theFrameZero(0.0f);
+const UT_Frame theFrameOne(1.0f);
+const char *const theLevels[] = {"full", "medium", "low"};
+const float theLevelScales[] = {1.0f, 0.5f, 0.25f};
+
+int
+roundNearest(double value)
+{
+    return int(std::floor(value + 0.5));
+}
+
+struct MetadataDeleter
+{
+    void operator()(PI_Metadata *m) const { fpiDeleteMetadata(m); }
+};
+typedef std::unique_ptr<PI_Metadata, MetadataDeleter> MetadataPtr;
+
+UT_CharString
+member(int level, const char *name)
+{
+    UT_CharString path(theLevels[level]);
+    path.append(".");
+    path.append(name);
+    return path;
+}
+
+bool
+isUsableFormat(const UT_CharString &format)
+{
+    return !format.isEmpty() && format.compare("automatic") != 0;
+}
+
+// Keeps the previous error list current again when it goes.
+class ErrorScope
+{
+public:
+    explicit ErrorScope(UT_ErrorList *list) : myMgr(UT_ErrorMgr::get())
+    {
+        if (myMgr)
+            myMgr->pushErrorList(list);
+    }
+    ~ErrorScope()
+    {
+        if (myMgr)
+            myMgr->popErrorList();
+    }
+
+private:
+    UT_ErrorMgr *myMgr;
+};
+
+} // namespace
+
+const char *
+COP_ImageIn::levelName(int level)
+{
+    return level >= 0 && level < 3 ? theLevels[level] : "";
+}
+
+COP_ImageIn::COP_ImageIn(const char *name, OP_Node *parent, OP_Operator *op)
+    : COP_ImageIO(name, parent, op), myAutoName("imagein")
+{
+    myReadContext.setScale(-1.0f, -1.0f);
+    {
+        MSG_UndoDisabled off;
+        beginBloc(0, "new imagein");
+        updateFormatUsage(true);
+        updateFromFile();
+        endBloc(0);
+    }
+    setTimeline(true);
+    setThumbnail(true);
+}
+
+COP_ImageIn::~COP_ImageIn()
+{
+    if (myReadOp)
+        IM_Op::decRef(myReadOp);
+    myReadOp = nullptr;
+}
+
+// ---------------------------------------------------------------- type
+
+OP_Operator *
+COP_ImageIn::define()
+{
+    PRM_DeclList list;
+    for (int level = 0; level < 3; ++level)
+    {
+        static const char *const labels[] = {"Full", "Medium", "Low"};
+        PRM_DeclList *members = new PRM_DeclList;
+        PRM_DeclList::addImageInFile(members, PRM_Name("file_info", "File"),
+                                     &COP_ImageIO::buildInputFormatMenu, false,
+                                     *COP_ParmStd::getSourceFileDefault(), false);
+        members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("flip", "Flip"), PRM_DeclDefault(0),
+                                 PRM_DeclRange(), PRM_UI_TOGGLE));
+        list.append(PRM_Decl(PRM_TYPE_STATIC_LIST, level == 0 ? PRM_FLAG_EXPANDED : 0u,
+                             PRM_Name(theLevels[level], labels[level]), members,
+                             PRM_UI_BY_TYPE));
+    }
+    const PRM_DeclDefault *size = COP_ParmStd::getSizeDefaults();
+    list.addWidthHeight(PRM_TYPE_INT, 0, PRM_Name("user_size", "Full Size"), {size[0], size[1]},
+                        PRM_DeclRange());
+    list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("add_alpha", "Add Alpha"), PRM_DeclDefault(0),
+                         PRM_DeclRange(), PRM_UI_TOGGLE));
+    list.append(PRM_Decl(PRM_TYPE_SAMPLE_REMAP, 1, PRM_Name("sequence_range", "Frames"),
+                         *COP_ParmStd::getSequenceRangeDefault(), PRM_DeclRange(),
+                         PRM_UI_BY_TYPE));
+    addConversionParms(&list, true);
+    PRM_DeclList *description = new PRM_DeclList;
+    description->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("premultiplied", "Is Premultiplied"),
+                                 *COP_ParmStd::getPremultipliedDefault(), PRM_DeclRange(),
+                                 PRM_UI_TOGGLE));
+    description->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("pixel_ratio", "Pixel ratio"),
+                                 *COP_ParmStd::getPixelRatioDefault(),
+                                 PRM_DeclRange(UT_Value(0.0f), UT_Value(3.0f), true, false),
+                                 PRM_UI_BY_TYPE));
+    const PRM_DeclDefault *backing = COP_ParmStd::getBackingColorDefaults();
+    description->addColorGroup(0, 5, PRM_Name("backing_color", "Backing Color"),
+                               std::vector<PRM_DeclDefault>(backing, backing + 5),
+                               PRM_DeclRange(), PRM_UI_COLOR_EDITOR);
+    list.append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0,
+                         PRM_Name("image_description", "Image Description"), description,
+                         PRM_UI_BY_TYPE));
+    addFormatParms(&list, true);
+    return new OP_Operator("imagein", "Image In", &list, nullptr, "COP_ImageIn", 0, 0, 1, 1, 0);
+}
+
+OP_Node *
+COP_ImageIn::create(const char *name, OP_Node *parent, OP_Operator *op)
+{
+    return new COP_ImageIn(name, parent, op);
+}
+
+void
+COP_ImageIn::registerType()
+{
+    if (COP_Table *table = COP_Table::get())
+        table->add(new OP_Creator(&COP_ImageIn::create, &COP_ImageIn::define, nullptr));
+}
+
+// ---------------------------------------------------------------- files
+
+bool
+COP_ImageIn::levelHasFile(int level, const UT_Frame &time) const
+{
+    UT_CharString id;
+    return level >= 0 && level < 3 && evalString(member(level, "file_info.file_id").buffer(), id, time) &&
+           !id.isEmpty();
+}
+
+bool
+COP_ImageIn::getFileInfo(int level, const UT_Frame &time, UT_CharString &fileId,
+                         UT_CharString &fileMgr, UT_CharString &userFormat,
+                         UT_CharString &diskFormat) const
+{
+    if (level < 0 || level > 2)
+        return false;
+    bool ok = evalString(member(level, "file_info.file_id").buffer(), fileId, time);
+    ok = evalString(member(level, "file_info.file_mgr").buffer(), fileMgr, time) && ok;
+    ok = evalString(member(level, "file_info.disk_format").buffer(), diskFormat, time) && ok;
+    ok = evalString(member(level, "file_info.user_format").buffer(), userFormat, time) && ok;
+    return ok && !fileId.isEmpty() && !fileMgr.isEmpty();
+}
+
+int
+COP_ImageIn::chooseProxyLevel(const IM_Context &context) const
+{
+    const UT_Frame &t = context.getFrame();
+    const float s = context.getScaleX();
+    const bool full = levelHasFile(LEVEL_FULL, t);
+    const bool medium = levelHasFile(LEVEL_MEDIUM, t);
+    const bool low = levelHasFile(LEVEL_LOW, t);
+    if (s > 0.5f)
+        return full ? LEVEL_FULL : medium ? LEVEL_MEDIUM : LEVEL_LOW;
+    if (s > 0.25f)
+        return medium ? LEVEL_MEDIUM : low ? LEVEL_LOW : LEVEL_FULL;
+    return low ? LEVEL_LOW : medium ? LEVEL_MEDIUM : LEVEL_FULL;
+}
+
+IM_Read *
+COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
+{
+    if (myReadOp && context == myReadContext)
+    {
+        desc = myReadOp->getImgDesc();
+        return myReadOp;
+    }
+    myReadErrors.clear();
+    IM_Read *result = nullptr;
+    UT_CharString detected;
+    const UT_Frame &frame = context.getFrame();
+    const int level = chooseProxyLevel(context);
+    UT_CharString fileId, fileMgr, userFormat, diskFormat;
+    {
+        ErrorScope scope(&myReadErrors);
+        bool inRange = true;
+        UT_FrameRange range;
+        if (getSampleRange(range, context.getReferenceKind(), context.getReferenceIndex()) &&
+            !range.contains(frame))
+        {
+            addError(COP_Error::FRAME_RANGE, roundNearest(frame));
+            inRange = false;
+        }
+        const bool complete =
+            getFileInfo(level, frame, fileId, fileMgr, userFormat, diskFormat);
+        if (complete && inRange)
+        {
+            PI_FileMgr manager(fileMgr.buffer());
+            PRM_SampleRemap *remap = getSampleRemap();
+            UT_Frame sample;
+            MetadataPtr record;
+            if (remap && remap->evalFrame(frame, sample))
+                record.reset(manager.getMetadata(fileId.buffer(), float(roundNearest(sample))));
+            if (record)
+            {
+                UT_CharString format;
+                if (isUsableFormat(userFormat))
+                    format = userFormat;
+                else if (isUsableFormat(diskFormat))
+                    format = diskFormat;
+                COP_IOEvalContext *io = nullptr;
+                if (!format.isEmpty())
+                    if (auto *group = getParmList(format.buffer()))
+                        io = new COP_IOEvalContext(this, group);
+                IM_Read *op = new IM_Read;
+                op->setFile(record.get(), manager.getName());
+                op->setFrame(float(roundNearest(sample)));
+                if (io)
+                    op->setFormatContext(io);
+                if (!format.isEmpty())
+                    op->setFormatName(format.buffer());
+                const int quality = context.getQuality();
+                op->setScaleKind(quality == IM_Context::LOW ? 0
+                                 : quality == IM_Context::MEDIUM ? 1
+                                                                 : 4);
+                if (op->prepare())
+                {
+                    desc = op->getImgDesc();
+                    detected = op->getFormatName();
+                    if (io)
+                        io->close();
+                    IM_Region window = desc.getWindow();
+                    IM_Region wanted = window;
+                    if (level != LEVEL_FULL)
+                    {
+                        int w = 0, h = 0;
+                        if (computeFullSize(w, h, context))
+                            wanted = IM_Region(w, h, window.getX(), window.getY());
+                    }
+                    else
+                    {
+                        const double sx = context.getScaleX(), sy = context.getScaleY();
+                        const int x0 = int(std::floor(window.getX() * sx));
+                        const int y0 = int(std::floor(window.getY() * sy));
+                        const int x1 = int(std::ceil((window.getX() + window.getWidth()) * sx));
+                        const int y1 = int(std::ceil((window.getY() + window.getHeight()) * sy));
+                        wanted = IM_Region(x1 - x0, y1 - y0, x0, y0);
+                    }
+                    if (!(wanted == window))
+                    {
+                        op->setOutputRegion(wanted);
+                        desc.setWindow(wanted);
+                    }
+                    result = op;
+                }
+                else
+                {
+                    char name[1024] = {0};
+                    if (!fpiGetFilename(record.get(), name, int(sizeof(name))) || !name[0])
+                        std::snprintf(name, sizeof(name), "%s", fileId.buffer());
+                    addError(COP_Error::OPEN_FOR_READ, name);
+                    IM_Op::decRef(op);
+                }
+            }
+            else
+                addError(COP_Error::NO_INFO, fileId.buffer());
+        }
+        else if (!complete && inRange)
+            addError(COP_Error::OPEN_IMAGE, fileId.isEmpty() ? "UNKNOWN" : fileId.buffer());
+    }
+    if (UT_ErrorList *current = UT_ErrorMgr::get() ? UT_ErrorMgr::get()->getErrorList() : nullptr)
+        current->append(myReadErrors);
+    if (myReadOp)
+        IM_Op::decRef(myReadOp);
+    myReadOp = result;
+    myReadContext = context;
+    myProxyLevel = level;
+    myFileId = fileId;
+    myUserFormat = userFormat;
+    myDiskFormat = diskFormat;
+    // The detected format becomes the level's disk format once the new
+    // operation is stored, so that the change this makes (and the upkeep
+    // it starts) finds the node in its new state.
+    PRM_Parm *disk = getParm(member(level, "file_info.disk_format").buffer());
+    if (result && disk && !detected.isEmpty() && detected.compare(diskFormat) != 0)
+    {
+        // The upkeep this starts may prepare other contexts; this request's
+        // operation and errors stay the node's.
+        IM_Op::incRef(result);
+        const UT_ErrorList errors(myReadErrors);
+        setParmValue(disk->getId(), UT_Value(detected.buffer()), theFrameOne, false);
+        if (myReadOp != result)
+        {
+            if (myReadOp)
+                IM_Op::decRef(myReadOp);
+            myReadOp = result;
+            myReadContext = context;
+            myProxyLevel = level;
+            myFileId = fileId;
+            myUserFormat = userFormat;
+        }
+        else
+            IM_Op::decRef(result);
+        myReadErrors = errors;
+        myDiskFormat = detected;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------- node operations
+
+PRM_SampleRemap *
+COP_ImageIn::getSampleRemap()
+{
+    return dynamic_cast<PRM_SampleRemap *>(findParm("sequence_range"));
+}
+
+bool
+COP_ImageIn::checkInputs(const IM_Context &context)
+{
+    if (!COP_ImageIO::checkInputs(context))
+        return false;
+    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+    if (myReadOp && context == myReadContext)
+    {
+        if (UT_ErrorList *current = mgr ? mgr->getErrorList() : nullptr)
+            current->append(myReadErrors);
+        return !mgr || mgr->getSeverity() < UT_Error::ABORT;
+    }
+    UT_CharString fileId, fileMgr, userFormat, diskFormat;
+    if (!getFileInfo(chooseProxyLevel(context), context.getFrame(), fileId, fileMgr, userFormat,
+                     diskFormat))
+        return true;
+    IM_ImgDesc desc;
+    return prepareRead(context, desc) && (!mgr || mgr->getSeverity() < UT_Error::ABORT);
+}
+
+bool
+COP_ImageIn::computeFullSize(int &width, int &height, const IM_Context &context)
+{
+    int w = 0, h = 0;
+    if (!evalInt("user_size.width", w, context.getFrame()) ||
+        !evalInt("user_size.height", h, context.getFrame()))
+        return false;
+    width = roundNearest(double(w) * context.getScaleX());
+    height = roundNearest(double(h) * context.getScaleY());
+    return true;
+}
+
+bool
+COP_ImageIn::computeSampleRange(UT_FrameRange &range, int, int)
+{
+    PRM_SampleRemap *remap = getSampleRemap();
+    if (!remap)
+        return false;
+    if (!mySequenceRangeSet)
+        initSequenceRange();
+    return remap->getFrameRange(range);
+}
+
+EXEC_ProcessNode *
+COP_ImageIn::cook(const IM_Context &context, EXEC_ProcessList &list)
+{
+    IM_ImgDesc desc;
+    IM_Read *read = prepareRead(context, desc);
+    if (!read)
+        return nullptr;
+    PRM_SampleRemap *remap = getSampleRemap();
+    UT_Frame sample;
+    if (!remap)
+    {
+        addError(COP_Error::PARM_VALUE);
+        return nullptr;
+    }
+    if (!remap->evalFrame(context.getFrame(), sample))
+    {
+        addError(COP_Error::FRAME_RANGE, roundNearest(context.getFrame()));
+        return nullptr;
+    }
+    int addAlpha = 0, premultiplied = 0, depth = 0, type = 0;
+    float ratio = 1.0f, videoGamma = 1.0f;
+    std::vector<UT_Value> backing;
+    PRM_List *conversion = getParmList("conversion");
+    if (!evalInt("add_alpha", addAlpha, sample) ||
+        !evalFloat("image_description.pixel_ratio", ratio, sample) ||
+        !evalInt("image_description.premultiplied", premultiplied, sample) ||
+        !evalFloat("conversion.video_gamma", videoGamma, sample) ||
+        !evalList("image_description.backing_color", backing, sample) ||
+        !getConversion(conversion, depth, type))
+    {
+        addError(COP_Error::PARM_VALUE);
+        return nullptr;
+    }
+    std::vector<float> colour;
+    auto component = [&backing](size_t i) {
+        return i < backing.size() ? COP_ParmStd::getFloatValue(backing[i]) : 0.0f;
+    };
+    if (desc.getChannels() == 1)
+        colour.push_back(component(3));
+    else
+        for (int c = 0; c < desc.getChannels(); ++c)
+            colour.push_back(component(size_t(c < 5 ? c : 4)));
+    read->setBackingColor(colour);
+    read->setPixelAspect(ratio);
+    read->setPremultiplied(premultiplied != 0);
+    read->setVideoGamma(videoGamma);
+    IM_Op::incRef(read);
+    EXEC_ProcessNode *step = addStep(list, read, {});
+
+    int flip = 0;
+    if (myProxyLevel < 3 && evalInt(member(myProxyLevel, "flip").buffer(), flip, sample) && flip)
+    {
+        auto *op = new IM_FlipV;
+        op->setCenter(roundNearest(double(context.getScaleY()) * desc.getWindow().getHeight()) - 1,
+                      false);
+        step = addStep(list, op, {step});
+    }
+    if (addAlpha && desc.getChannels() == 3)
+    {
+        auto *combine = new IM_Combine;
+        combine->setChannels({IM_Combine::CHANNEL_A | 0, IM_Combine::CHANNEL_A | 1,
+                              IM_Combine::CHANNEL_A | 2, IM_Combine::ONE},
+                             0);
+        step = addStep(list, combine, {step, nullptr});
+    }
+    if (type != CONVERT_NONE || (depth != NATIVE_DEPTH && depth != desc.getBitDepth()))
+    {
+        auto *lut = new IM_ApplyLUT;
+        lut->setBitDepth(depth == NATIVE_DEPTH ? desc.getBitDepth() : depth);
+        if (type == CONVERT_NONE)
+        {
+            auto *remapFilter = new IM_BitDepthRemapFilter;
+            const int bits = desc.getBitsPerChannel();
+            if (depth != 2 && bits > 0 &&
+                ((desc.getBitDepth() == 0 && bits < 8) || (desc.getBitDepth() == 1 && bits < 16)))
+            {
+                const float in = float((1u << unsigned(bits)) - 1u) /
+                                 (desc.getBitDepth() == 0 ? 255.0f : 65535.0f);
+                for (int slot = 0; slot < 5; ++slot)
+                    remapFilter->setWhite(slot, in, 1.0f);
+            }
+            lut->addFilter(remapFilter);
+        }
+        else if (type == CONVERT_LOG)
+        {
+            float black = 0, white = 0, lw = 0, dg = 0, fg = 0, amount = 0;
+            bool soft = false;
+            if (!getLogValues(conversion, true, sample, black, white, lw, dg, fg, soft, amount))
+            {
+                IM_Op::decRef(lut);
+                addError(COP_Error::PARM_VALUE);
+                return nullptr;
+            }
+            auto *filter = new IM_LogToLinFilter;
+            filter->setDoSoftClip(soft);
+            for (int c = 0; c < 3; ++c)
+                filter->setChannel(c, black, white, lw, dg, fg, amount);
+            lut->addFilter(filter);
+        }
+        else
+        {
+            float g = 1.0f;
+            if (!getVideoGamma(conversion, sample, g))
+            {
+                IM_Op::decRef(lut);
+                addError(COP_Error::PARM_VALUE);
+                return nullptr;
+            }
+            read->setVideoGamma(1.0f);
+            auto *filter = new IM_GammaFilter;
+            const float exponent = (g == 0.0f || 1.0f / g < 0.0001f) ? 10000.0f : g;
+            for (int c = 0; c < 3; ++c)
+                filter->setExponent(c, exponent);
+            filter->setVideoGammaScale(g);
+            lut->addFilter(filter);
+            lut->setDataKind(2);
+        }
+        step = addStep(list, lut, {step, nullptr});
+    }
+    cacheStep(step, context, false);
+    return step;
+}
+
+void
+COP_ImageIn::formatParmChanged(PRM_List *, PRM_Base *parm)
+{
+    PI_PluginMgr *mgr = PI_PluginMgr::get();
+    if (!mgr)
+        return;
+    if (parm)
+    {
+        UT_CharString path;
+        parm->getPath(path, nullptr);
+        const char *text = path.buffer() ? path.buffer() : "";
+        const char *dot = std::strchr(text, '.');
+        if (!dot)
+            return;
+        UT_CharString group;
+        group.append(text, int(dot - text));
+        if (PRM_List *list = getParmList(group.buffer()))
+            callFormatCallback(list, group.buffer(), dot + 1);
+        return;
+    }
+    PI_Table::EntryList entries;
+    mgr->getTableEntries(entries);
+    for (const auto &entry : entries)
+        if (PRM_List *list = getParmList(entry.first.buffer()))
+            callFormatCallback(list, entry.first.buffer(), nullptr);
+}
+
+void
+COP_ImageIn::updateMaxLog()
+{
+    computeMaxLog(getParmList("conversion"));
+}
+
+// ---------------------------------------------------------------- upkeep
+
+void
+COP_ImageIn::setUnlessUserSet(const char *name, const UT_Value &value)
+{
+    PRM_Parm *parm = getParm(name);
+    if (parm && !parm->isUserSet())
+        setParmValue(parm->getId(), value, theFrameOne, false);
+}
+
+void
+COP_ImageIn::updateFromFile()
+{
+    UT_QuietErrors quiet;
+    const char *const needed[] = {"conversion.bit_depth", "conversion.conversion_type",
+                                  "image_description.premultiplied",
+                                  "image_description.pixel_ratio", "conversion.video_gamma"};
+    bool all = true;
+    for (const char *name : needed)
+        all = all && getParm(name);
+    if (all)
+    {
+        int level = LEVEL_NONE;
+        for (int l = 0; l < 3 && level == LEVEL_NONE; ++l)
+            if (levelHasFile(l, theFrameOne))
+                level = l;
+        IM_Read *op = nullptr;
+        IM_ImgDesc desc;
+        if (level != LEVEL_NONE)
+        {
+            IM_Context context(myReadContext);
+            context.setScale(theLevelScales[level], theLevelScales[level]);
+            op = prepareRead(context, desc);
+        }
+        if (!op)
+            setParmFlag("add_alpha", PRM_Base::FLAG_ENABLED, false);
+        else
+        {
+            const int kind = desc.getDataKind();
+            const int type = kind == 1 ? CONVERT_LOG : kind == 2 ? CONVERT_VIDEO : CONVERT_NONE;
+            setUnlessUserSet("conversion.conversion_type", UT_Value(type));
+            if (type == CONVERT_VIDEO)
+                setUnlessUserSet("conversion.video_gamma", UT_Value(desc.getSoftClip()));
+            if (desc.getBitDepth() != NATIVE_DEPTH)
+                setUnlessUserSet("conversion.bit_depth", UT_Value(desc.getBitDepth()));
+            setUnlessUserSet("image_description.premultiplied",
+                             UT_Value(desc.getPremultiplied() ? 1 : 0));
+            setUnlessUserSet("image_description.pixel_ratio", UT_Value(desc.getPixelAspect()));
+            setParmFlag("add_alpha", PRM_Base::FLAG_ENABLED, desc.getChannels() == 3);
+        }
+    }
+    updateConversionFlags(getParmList("conversion"), true, true);
+}
+
+void
+COP_ImageIn::updateFormatUsage(bool refreshAll)
+{
+    UT_QuietErrors quiet;
+    if (levelHasFile(LEVEL_FULL, theFrameOne))
+    {
+        UT_FrameRange range;
+        if (getSampleRange(range, 1, 0))
+        {
+            IM_Context context(range.getStart());
+            IM_ImgDesc desc;
+            IM_Read *op = prepareRead(context, desc);
+            int w = 0, h = 0, full[2] = {0, 0}, x = 0, y = 0;
+            if (op && op->getFileMetadata() &&
+                fpiGetImageSize(op->getFileMetadata(), &full[0], &full[1], &w, &h, &x, &y))
+            {
+                if (PRM_Parm *pw = getParm("user_size.width"))
+                    setParmValue(pw->getId(), UT_Value(full[0]), theFrameOne, false);
+                if (PRM_Parm *ph = getParm("user_size.height"))
+                    setParmValue(ph->getId(), UT_Value(full[1]), theFrameOne, false);
+            }
+        }
+        setParmFlag("user_size", PRM_Base::FLAG_ENABLED, false);
+    }
+    else
+        setParmFlag("user_size", PRM_Base::FLAG_ENABLED, true);
+
+    std::vector<UT_CharString> inUse;
+    for (int level = 0; level < 3; ++level)
+    {
+        UT_CharString id, mgr, user, disk;
+        if (getFileInfo(level, theFrameOne, id, mgr, user, disk))
+            inUse.push_back(disk);
+    }
+    if (OP_ParmGroup *group = getParmGroup())
+        enableFormatParms(group->getParms(), inUse);
+    if (refreshAll)
+        formatParmChanged(nullptr, nullptr);
+}
+
+void
+COP_ImageIn::initSequenceRange()
+{
+    mySequenceRangeSet = true;
+    PRM_SampleRemap *remap = getSampleRemap();
+    // The remap parameter always counts as set for saving; the user's own
+    // choice is its user-set flag.
+    if (!remap || remap->hasFlag(PRM_Base::FLAG_USER_SET) || !remap->isAtDefault())
+        return;
+    UT_QuietErrors quiet;
+    for (int level = 0; level < 3; ++level)
+    {
+        UT_CharString id, mgr, user, disk;
+        if (!getFileInfo(level, theFrameOne, id, mgr, user, disk))
+            continue;
+        PI_FileMgr manager(mgr.buffer());
+        MetadataPtr record(manager.getMetadata(id.buffer(), 0.0f));
+        int start = 0, end = 0;
+        if (record && fpiGetImageRangeStart(record.get(), &start) &&
+            fpiGetImageRangeEnd(record.get(), &end))
+        {
+            remap->setFrameRange(UT_FrameRange(UT_Frame(float(start)), UT_Frame(float(end))),
+                                 true);
+            remap->setFlag(PRM_Base::FLAG_USER_SET, false);
+        }
+        return;
+    }
+}
+
+void
+COP_ImageIn::dropReadOp()
+{
+    if (myReadOp)
+        IM_Op::decRef(myReadOp);
+    myReadOp = nullptr;
+    myReadContext.setScale(-1.0f, -1.0f);
+}
+
+void
+COP_ImageIn::fileParmChanged(PRM_Base *parm)
+{
+    if (!parm)
+        return;
+    UT_CharString path;
+    parm->getPath(path, nullptr);
+    const char *text = path.buffer() ? path.buffer() : "";
+    const char *dot = std::strchr(text, '.');
+    UT_CharString group;
+    if (dot)
+        group.append(text, int(dot - text));
+    else
+        group = text;
+    if (myProxyLevel < 3 && group.compare(theLevels[myProxyLevel]) == 0)
+    {
+        UT_CharString id, mgr, user, disk;
+        if (getFileInfo(myProxyLevel, theFrameOne, id, mgr, user, disk) &&
+            (id.compare(myFileId) != 0 || user.compare(myUserFormat) != 0))
+            dropReadOp();
+    }
+    else if ((!group.isEmpty() &&
+              (group.compare(myDiskFormat) == 0 || group.compare(myUserFormat) == 0)) ||
+             myProxyLevel == LEVEL_NONE)
+        dropReadOp();
+    else if (group.compare("sequence_range") == 0)
+        invalidateCaches();
+    if (group.compare("full") == 0 && std::strstr(text, "file_id"))
+    {
+        autoName();
+        mySequenceRangeSet = false;
+        invalidateCaches();
+    }
+}
+
+void
+COP_ImageIn::autoName()
+{
+    UT_QuietErrors quiet;
+    UT_CharString id, mgr, user, disk;
+    if (!getFileInfo(LEVEL_FULL, theFrameOne, id, mgr, user, disk))
+        return;
+    PI_FileMgr manager(mgr.buffer());
+    MetadataPtr record(manager.getMetadata(id.buffer(), 0.0f));
+    if (!record)
+        return;
+    char name[2048] = {0};
+    if (!fpiGetFilename(record.get(), name, int(sizeof(name))))
+        return;
+    UT_CharString directory, file;
+    if (!manager.splitPath(directory, file, name))
+        file = name;
+    std::string base = file.buffer() ? file.buffer() : "";
+    size_t ext = base.rfind('.');
+    if (ext != std::string::npos)
+        base.erase(ext);
+    // Only the digits of a frame variable that ends the identifier's file
+    // name are removed (four zeros for $F4 at frame 0); digits that belong
+    // to the name itself stay.
+    std::string idText = id.buffer() ? id.buffer() : "";
+    size_t idSlash = idText.rfind('/');
+    std::string idFile = idSlash == std::string::npos ? idText : idText.substr(idSlash + 1);
+    size_t idExt = idFile.rfind('.');
+    if (idExt != std::string::npos)
+        idFile.erase(idExt);
+    size_t digits = idFile.size();
+    while (digits > 0 && idFile[digits - 1] >= '0' && idFile[digits - 1] <= '9')
+        --digits;
+    if (digits >= 2 && idFile.compare(digits - 2, 2, "$F") == 0)
+    {
+        int padding = digits < idFile.size() ? std::atoi(idFile.c_str() + digits) : 1;
+        for (int i = 0; i < padding && !base.empty() && base.back() == '0'; ++i)
+            base.pop_back();
+    }
+    if (base.empty())
+    {
+        std::string dir = directory.buffer() ? directory.buffer() : "";
+        while (!dir.empty() && dir.back() == '/')
+            dir.pop_back();
+        size_t slash = dir.rfind('/');
+        base = slash == std::string::npos ? dir : dir.substr(slash + 1);
+    }
+    UT_CharString result;
+    if (!base.empty())
+    {
+        result = base.c_str();
+        makeValidName(result);
+    }
+    const UT_CharString &current = getName();
+    const int prefix = myAutoName.length();
+    if (!result.isEmpty() && current.length() >= prefix &&
+        current.compareN(0, prefix, myAutoName.buffer() ? myAutoName.buffer() : "") == 0 &&
+        myAutoName.compare(result) != 0)
+    {
+        const char *rest = (current.buffer() ? current.buffer() : "") + prefix;
+        bool number = true;
+        for (const char *c = rest; *c; ++c)
+            number = number && *c >= '0' && *c <= '9';
+        if (number)
+            setName(result.buffer());
+    }
+    myAutoName = result;
+}
+
+MSG_Message *
+COP_ImageIn::handleMessage(MSG_Message *msg)
+{
+    if (auto *note = dynamic_cast<OP_Notify *>(msg))
+    {
+        if (note->getType() == OP_NOTIFY_CHANGED)
+        {
+            MSG_UndoDisabled off;
+            beginBloc(0, "imagein update");
+            PRM_Base *parm = nullptr;
+            if (auto *named = dynamic_cast<OP_NotifyParm *>(note))
+            {
+                parm = findParm(named->getParmId());
+                fileParmChanged(parm);
+            }
+            if (dynamic_cast<OP_NotifyParmFlag *>(note))
+                if (!conversionParmChanged(parm, getParmList("conversion")))
+                    formatParmChanged(nullptr, parm);
+            myRefreshPending = true;
+            endBloc(0);
+        }
+    }
+    else if (auto *action = dynamic_cast<OP_ActionSampleRange *>(msg))
+    {
+        PRM_SampleRemap *remap = getSampleRemap();
+        PRM_Base *target = findParm(action->getParmId());
+        if (remap && !remap->hasFlag(PRM_Base::FLAG_USER_SET) && target &&
+            action->getType() == OP_ACTION_SET_SAMPLE_RANGE)
+        {
+            int highest = LEVEL_NONE;
+            for (int l = 0; l < 3 && highest == LEVEL_NONE; ++l)
+                if (levelHasFile(l, theFrameOne))
+                    highest = l;
+            if (highest != LEVEL_NONE &&
+                target == findParm(member(highest, "file_info").buffer()))
+            {
+                remap->setFrameRange(UT_FrameRange(UT_Frame(float(action->getStart())),
+                                                   UT_Frame(float(action->getEnd()))),
+                                     true);
+                remap->setFlag(PRM_Base::FLAG_USER_SET, false);
+            }
+        }
+    }
+    return COP_ImageIO::handleMessage(msg);
+}
+
+void
+COP_ImageIn::blocEnded(int type)
+{
+    if (type == 0 && myRefreshPending)
+    {
+        myRefreshPending = false;
+        updateFormatUsage(false);
+        updateFromFile();
+    }
+    COP_ImageIO::blocEnded(type);
+}
