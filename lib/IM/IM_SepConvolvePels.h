@@ -545,14 +545,29 @@ moveSums2Avx(double *s, const float *a, const float *b, const float *c, const fl
 // Float pixels from running sums, as clampFloat32::fromRunningSum gives
 // them (ROUNDED: the sum first rounded to single precision): values within
 // 0.00001 of 0 become +0, every other value its nearest float.
+//
+// Rounded first, the test is made on the float itself against the
+// smallest float above 0.00001: no float lies between the two, so a float
+// is below one exactly when it is below the other, and the value takes
+// one conversion instead of three.
+constexpr float theFlushAbove = 0x1.4f8b5ap-17f;
+static_assert(double(theFlushAbove) > 0.00001 && double(0x1.4f8b58p-17f) < 0.00001,
+              "theFlushAbove follows the largest float below 0.00001");
+
 template <bool ROUNDED>
 __attribute__((target("avx2"))) inline __m128
 flushedAvx(__m256d v)
 {
-    const __m256d d = ROUNDED ? _mm256_cvtps_pd(_mm256_cvtpd_ps(v)) : v;
-    const __m256d tiny = _mm256_and_pd(_mm256_cmp_pd(d, _mm256_set1_pd(-0.00001), _CMP_GT_OQ),
-                                       _mm256_cmp_pd(d, _mm256_set1_pd(0.00001), _CMP_LT_OQ));
-    return _mm256_cvtpd_ps(_mm256_andnot_pd(tiny, d));
+    if constexpr (ROUNDED)
+    {
+        const __m128 f = _mm256_cvtpd_ps(v);
+        const __m128 tiny = _mm_and_ps(_mm_cmp_ps(f, _mm_set1_ps(-theFlushAbove), _CMP_GT_OQ),
+                                       _mm_cmp_ps(f, _mm_set1_ps(theFlushAbove), _CMP_LT_OQ));
+        return _mm_andnot_ps(tiny, f);
+    }
+    const __m256d tiny = _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(-0.00001), _CMP_GT_OQ),
+                                       _mm256_cmp_pd(v, _mm256_set1_pd(0.00001), _CMP_LT_OQ));
+    return _mm256_cvtpd_ps(_mm256_andnot_pd(tiny, v));
 }
 
 // s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]) for the leading multiple of
