@@ -78,7 +78,7 @@ template <> struct IM_SCMax<float> { static constexpr double value = 1.0; };
 
 // Rows of interleaved runs for IM_SepConvolvePels::convolveRows: row j
 // holds sample j of every run, as floats; a row stays valid while the
-// next b + 1 rows are fetched (b the widest box of the applier).
+// next b + 4 rows are fetched (b the widest box of the applier).
 class IM_SCRowSource
 {
 public:
@@ -542,6 +542,44 @@ moveSums2Avx(double *s, const float *a, const float *b, const float *c, const fl
     return l;
 }
 
+// Four moves of the sums for the leading multiple of four lanes (see
+// BoxSeries::moveSums4), every input row converted once; answers the lanes
+// done.
+__attribute__((target("avx2"))) inline size_t
+moveSums4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
+             double e2, float *const *out)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    const float *l0 = low[0], *l1 = low[1], *l2 = low[2], *l3 = low[3], *l4 = low[4];
+    const float *h0 = high[0], *h1 = high[1], *h2 = high[2], *h3 = high[3], *h4 = high[4];
+    float *o0 = out[0], *o1 = out[1], *o2 = out[2], *o3 = out[3];
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        const __m256d x0 = _mm256_cvtps_pd(_mm_loadu_ps(l0 + l)), x1 = _mm256_cvtps_pd(_mm_loadu_ps(l1 + l));
+        const __m256d x2 = _mm256_cvtps_pd(_mm_loadu_ps(l2 + l)), x3 = _mm256_cvtps_pd(_mm_loadu_ps(l3 + l));
+        const __m256d x4 = _mm256_cvtps_pd(_mm_loadu_ps(l4 + l));
+        const __m256d y0 = _mm256_cvtps_pd(_mm_loadu_ps(h0 + l)), y1 = _mm256_cvtps_pd(_mm_loadu_ps(h1 + l));
+        const __m256d y2 = _mm256_cvtps_pd(_mm_loadu_ps(h2 + l)), y3 = _mm256_cvtps_pd(_mm_loadu_ps(h3 + l));
+        const __m256d y4 = _mm256_cvtps_pd(_mm_loadu_ps(h4 + l));
+        __m256d v = _mm256_loadu_pd(s + l);
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y1, x0)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y0, x1))));
+        _mm_storeu_ps(o0 + l, _mm256_cvtpd_ps(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y2, x1)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y1, x2))));
+        _mm_storeu_ps(o1 + l, _mm256_cvtpd_ps(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y3, x2)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y2, x3))));
+        _mm_storeu_ps(o2 + l, _mm256_cvtpd_ps(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y4, x3)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y3, x4))));
+        _mm_storeu_ps(o3 + l, _mm256_cvtpd_ps(v));
+        _mm256_storeu_pd(s + l, v);
+    }
+    return l;
+}
+
 // Float pixels from running sums, as clampFloat32::fromRunningSum gives
 // them (ROUNDED: the sum first rounded to single precision): values within
 // 0.00001 of 0 become +0, every other value its nearest float.
@@ -736,17 +774,22 @@ boxRowPass(float *x, int m, size_t lanes, int b, double g, double e, double e2, 
 
 // A series of fractional boxes of one width over interleaved runs,
 // pipelined: at step t pass p computes its output t - p (b - 1), from
-// outputs of pass p - 1 kept in a ring of b + 2 rows, so that the passes'
-// running sums move side by side. Every value is what the passes give one
-// after another (same arithmetic, lane by lane, each pass stored in single
-// precision). Src has row(j) (the input samples of step j, lanes floats);
-// Put(i, sums) takes the last pass's output i. Scratch: passes * lanes
-// doubles, then (passes - 1) * (b + 2) * lanes floats.
+// outputs of pass p - 1 kept in a ring of b + STEPS rows, so that the
+// passes' running sums move side by side. Every value is what the passes
+// give one after another (same arithmetic, lane by lane, each pass stored
+// in single precision). Src has row(j) (the input samples of step j, lanes
+// floats); Put(i, sums) takes the last pass's output i. Scratch: passes *
+// lanes doubles, then (passes - 1) * (b + STEPS) * lanes floats.
 struct BoxSeries
 {
     int passes;
     int width;
     double size;
+
+    // Steps taken at a time: each pass but the last gives its outputs of
+    // STEPS steps in one sweep over its lanes, reading each of the rows
+    // they share once.
+    static constexpr int STEPS = 4;
 
     // Output i of the last pass is given at step i + (passes - 1)(b - 1),
     // after which the source's rows from that step on are read.
@@ -755,7 +798,7 @@ struct BoxSeries
     size_t scratch(int lanes) const
     {
         return size_t(passes) * size_t(lanes) * sizeof(double) +
-               size_t(passes - 1) * size_t(width + 2) * size_t(lanes) * sizeof(float);
+               size_t(passes - 1) * size_t(width + STEPS) * size_t(lanes) * sizeof(float);
     }
 
     // The passes one after another over one row of interleaved runs, in
@@ -791,7 +834,7 @@ struct BoxSeries
     {
         if (n <= 0 || lanes <= 0 || passes > 8)
             return;
-        const int b = width, d = width - 1, ring = width + 2;
+        const int b = width, d = width - 1, ring = width + STEPS;
         const double g = 1.0 / size;
         const double e = (1.0 - (b - size) * 0.5) * g;
         const double e2 = g - e;
@@ -801,13 +844,13 @@ struct BoxSeries
         const bool avx = haveAvx2();
         const int steps = n + (passes - 1) * d;
         // written[p]: the ring slot of pass p's latest output (output i in
-        // slot i mod (b + 2)).
+        // slot i mod (b + STEPS)).
         int written[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-        // Two steps at a time: every pass gives two outputs before the next
-        // pass takes them (one at the last step of an odd count).
-        for (int t = 0; t < steps; t += 2)
+        // STEPS steps at a time: every pass gives that many outputs before
+        // the next pass takes them (fewer at the end).
+        for (int t = 0; t < steps; t += STEPS)
         {
-            const int count = t + 1 < steps ? 2 : 1;
+            const int count = t + STEPS <= steps ? STEPS : steps - t;
             for (int p = 0; p < passes; ++p)
             {
                 const int first = t - p * d;
@@ -841,8 +884,8 @@ struct BoxSeries
                 int left = count;
                 if (i < 0)
                 {
-                    ++i;
-                    --left;
+                    left += i;
+                    i = 0;
                 }
                 if (i == 0)
                 {
@@ -864,6 +907,22 @@ struct BoxSeries
                         put(0, static_cast<const double *>(s));
                     ++i;
                     --left;
+                }
+                if (left == 4 && p + 1 < passes)
+                {
+                    // Outputs i to i + 3 in one sweep, the rows they share
+                    // read once.
+                    float *out[4];
+                    const float *low[5], *high[5];
+                    for (int k = 0; k < 4; ++k)
+                        out[k] = slot(i + k);
+                    for (int k = 0; k < 5; ++k)
+                    {
+                        low[k] = input(i - 1 + k);
+                        high[k] = input(i + b - 2 + k);
+                    }
+                    moveSums4(s, low, high, nl, e, e2, out, avx);
+                    continue;
                 }
                 if (left == 2 && p + 1 < passes)
                 {
@@ -914,6 +973,26 @@ struct BoxSeries
             s[l] += e * (double(a[l]) - b[l]) + e2 * (double(c[l]) - d[l]);
             if (out)
                 out[l] = float(s[l]);
+        }
+    }
+
+    // Four moves, from the sums of output i - 1 to those of i + 3, with
+    // low[k] input row i - 1 + k and high[k] input row i + b - 2 + k: move
+    // m reads high[m + 1], low[m], high[m], low[m + 1]. The new sums of
+    // every move stored as floats at out[m].
+    static void moveSums4(double *s, const float *const *low, const float *const *high, size_t nl,
+                          double e, double e2, float *const *out, bool avx)
+    {
+        size_t l = avx ? moveSums4Avx(s, low, high, nl, e, e2, out) : 0;
+        for (; l < nl; ++l)
+        {
+            double v = s[l];
+            for (int m = 0; m < 4; ++m)
+            {
+                v = v + (e * (double(high[m + 1][l]) - low[m][l]) + e2 * (double(high[m][l]) - low[m + 1][l]));
+                out[m][l] = float(v);
+            }
+            s[l] = v;
         }
     }
 
