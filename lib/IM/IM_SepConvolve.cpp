@@ -32,11 +32,15 @@ const float theMaxSize = 1.0e8f;
 const int theRowsAhead = 4;
 // Columns gathered at a time by the column pass.
 const int theGroup = 10;
+// Rows of a chunk of the row pass.
+const int theRowChunk = 16;
 // Samples (pixels times channels) of a strip of columns filtered side by
 // side when an applier takes many runs at once. Not 1024: the rows of the
 // appliers' rings would then lie 4 KB apart, where the processor takes
 // their loads and stores for overlapping ones and serialises them.
 const int theStripLanes = 1000;
+// Chunks of the column pass a strip's width is cut into.
+const int theColumnChunks = 4;
 
 bool
 near(float a, float b)
@@ -692,7 +696,7 @@ IM_SepConvolve::IM_SepConvolve()
       myKernelLength{0, 0}, myKernelShape(GAUSSIAN), myFloatMath(0), myEdgeMode(EDGE_BLACK),
       mySoftness(0.0f), myShift{0, 0}, myScale{0, 0}, myApplier{nullptr, nullptr},
       myApplierPelType(IM_BitDepth::UNKNOWN), myBuiltFloat(false), myFloatPixels(false),
-      myBuilt(false), myEdgeHandler(nullptr), myHorizontalPass(false), myMaskSub(nullptr),
+      myBuilt(false), myEdgeHandler(nullptr), myHorizontalPass(false), myNextChunk(0), myMaskSub(nullptr),
       myPassedResult(nullptr)
 {
 }
@@ -1330,8 +1334,10 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
             if (ok)
             {
                 myHorizontalPass = true;
+                myNextChunk.store(0, std::memory_order_relaxed);
                 ok = runThreaded(this);
                 myHorizontalPass = false;
+                myNextChunk.store(0, std::memory_order_relaxed);
                 if (ok)
                     ok = runThreaded(this);
             }
@@ -1351,25 +1357,42 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 }
 
 bool
-IM_SepConvolve::threadedExecute(int threadIndex)
+IM_SepConvolve::threadedExecute(int)
 {
     if (!myResult)
         return false;
+    // Each worker takes the next chunk until none is left, so that a
+    // worker the machine runs late does less of the work instead of
+    // holding up the pass. The chunks do not change what a pixel gets.
     if (myHorizontalPass)
     {
-        int hy = myKernelLength[1] >> 1;
-        int first = myResult->getY() - hy;
-        int last = myResult->getTopY() + hy;
-        if (!getThreadLines(threadIndex, last, first))
-            return true;
-        // The passes stop at the abort flag; what they leave is unfinished.
-        return processLines(last, first) && !isAborted();
-    }
-    int first = myResult->getX();
-    int last = myResult->getLastX();
-    if (!getThreadLines(threadIndex, last, first))
+        const int hy = myKernelLength[1] >> 1;
+        const int first = myResult->getY() - hy;
+        const int last = myResult->getTopY() + hy;
+        for (;;)
+        {
+            const int top = last - myNextChunk.fetch_add(1, std::memory_order_relaxed) * theRowChunk;
+            if (top < first)
+                break;
+            // The passes stop at the abort flag; what they leave is
+            // unfinished.
+            if (!processLines(top, std::max(first, top - theRowChunk + 1)) || isAborted())
+                return false;
+        }
         return true;
-    return processColumns(first, last) && !isAborted();
+    }
+    const int first = myResult->getX();
+    const int last = myResult->getLastX();
+    const int columns = std::max(1, theStripLanes / theColumnChunks / std::max(1, myResult->getChannels()));
+    for (;;)
+    {
+        const int left = first + myNextChunk.fetch_add(1, std::memory_order_relaxed) * columns;
+        if (left > last)
+            break;
+        if (!processColumns(left, std::min(last, left + columns - 1)) || isAborted())
+            return false;
+    }
+    return true;
 }
 
 bool

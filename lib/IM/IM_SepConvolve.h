@@ -4,6 +4,7 @@
 #include "IM_Region.h"
 #include "IM_UnaryMask.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -151,6 +152,8 @@ private:
     IM_SepConvolveEdge *myEdgeHandler;
     std::vector<char *> myLineBuffers;
     bool myHorizontalPass;
+    // The next chunk of the running pass a worker takes.
+    std::atomic<int> myNextChunk;
     // Per execution: the mask sub-image to release, the result passed in.
     IM_Img *myMaskSub;
     IM_Img *myPassedResult;
