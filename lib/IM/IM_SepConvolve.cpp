@@ -39,8 +39,22 @@ const int theRowChunk = 16;
 // appliers' rings would then lie 4 KB apart, where the processor takes
 // their loads and stores for overlapping ones and serialises them.
 const int theStripLanes = 1000;
-// Chunks of the column pass a strip's width is cut into.
-const int theColumnChunks = 4;
+// Bytes of a row of a chunk of the column pass, about: the chunks are
+// whole cache lines wide (see columnChunk).
+const int theColumnChunkBytes = 1280;
+
+// The columns of a chunk of the column pass for pixels of that many bytes:
+// about theColumnChunkBytes, a multiple of 64 bytes where it can be, so
+// that two workers never write into one cache line of a result row.
+int
+columnChunk(int pixelBytes)
+{
+    int unit = 1;
+    while (pixelBytes > 0 && (unit * pixelBytes) % 64 != 0 && unit < 64)
+        unit *= 2;
+    int columns = theColumnChunkBytes / std::max(1, pixelBytes * unit) * unit;
+    return std::max(columns, unit);
+}
 
 bool
 near(float a, float b)
@@ -410,6 +424,8 @@ public:
             return myPass.result->getPixelAddr(myX0, myPass.result->getTopY() - i);
         return myRow;
     }
+    // Without a mask every output goes straight into its result row.
+    bool separateRows() const override { return myPass.plainCopy; }
     void done(int i) override
     {
         if (myPass.plainCopy)
@@ -1383,7 +1399,7 @@ IM_SepConvolve::threadedExecute(int)
     }
     const int first = myResult->getX();
     const int last = myResult->getLastX();
-    const int columns = std::max(1, theStripLanes / theColumnChunks / std::max(1, myResult->getChannels()));
+    const int columns = columnChunk(myResult->getBytesPerPixel());
     for (;;)
     {
         const int left = first + myNextChunk.fetch_add(1, std::memory_order_relaxed) * columns;

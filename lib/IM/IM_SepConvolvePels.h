@@ -78,7 +78,8 @@ template <> struct IM_SCMax<float> { static constexpr double value = 1.0; };
 
 // Rows of interleaved runs for IM_SepConvolvePels::convolveRows: row j
 // holds sample j of every run, as floats; a row stays valid while the
-// next b + 4 rows are fetched (b the widest box of the applier).
+// next b + 1 rows are fetched (b the widest box of the applier), or b + 4
+// for an applier of several passes.
 class IM_SCRowSource
 {
 public:
@@ -94,6 +95,9 @@ public:
     virtual ~IM_SCRowSink() = default;
     virtual void *buffer(int i) = 0;
     virtual void done(int i) = 0;
+    // True when the buffers of several outputs may be asked for before
+    // they are handed over: each output then has a row of its own.
+    virtual bool separateRows() const { return false; }
 };
 
 // The abstract applier. dst points to pixels of the applier's type, src to
@@ -580,6 +584,13 @@ moveSums4Avx(double *s, const float *const *low, const float *const *high, size_
     return l;
 }
 
+// moveSums4Avx for the last pass: the four outputs stored as float pixels
+// (see flushedAvx).
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+moveSumsFlush4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
+                  double e2, float *const *out);
+
 // Float pixels from running sums, as clampFloat32::fromRunningSum gives
 // them (ROUNDED: the sum first rounded to single precision): values within
 // 0.00001 of 0 become +0, every other value its nearest float.
@@ -627,6 +638,42 @@ moveSumsFlushAvx(double *s, const float *a, const float *b, const float *c, cons
         __m256d v = _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right));
         _mm256_storeu_pd(s + l, v);
         _mm_storeu_ps(o + l, flushedAvx<ROUNDED>(v));
+    }
+    return l;
+}
+
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+moveSumsFlush4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
+                  double e2, float *const *out)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    const float *l0 = low[0], *l1 = low[1], *l2 = low[2], *l3 = low[3], *l4 = low[4];
+    const float *h0 = high[0], *h1 = high[1], *h2 = high[2], *h3 = high[3], *h4 = high[4];
+    float *o0 = out[0], *o1 = out[1], *o2 = out[2], *o3 = out[3];
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        const __m256d x0 = _mm256_cvtps_pd(_mm_loadu_ps(l0 + l)), x1 = _mm256_cvtps_pd(_mm_loadu_ps(l1 + l));
+        const __m256d x2 = _mm256_cvtps_pd(_mm_loadu_ps(l2 + l)), x3 = _mm256_cvtps_pd(_mm_loadu_ps(l3 + l));
+        const __m256d x4 = _mm256_cvtps_pd(_mm_loadu_ps(l4 + l));
+        const __m256d y0 = _mm256_cvtps_pd(_mm_loadu_ps(h0 + l)), y1 = _mm256_cvtps_pd(_mm_loadu_ps(h1 + l));
+        const __m256d y2 = _mm256_cvtps_pd(_mm_loadu_ps(h2 + l)), y3 = _mm256_cvtps_pd(_mm_loadu_ps(h3 + l));
+        const __m256d y4 = _mm256_cvtps_pd(_mm_loadu_ps(h4 + l));
+        __m256d v = _mm256_loadu_pd(s + l);
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y1, x0)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y0, x1))));
+        _mm_storeu_ps(o0 + l, flushedAvx<ROUNDED>(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y2, x1)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y1, x2))));
+        _mm_storeu_ps(o1 + l, flushedAvx<ROUNDED>(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y3, x2)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y2, x3))));
+        _mm_storeu_ps(o2 + l, flushedAvx<ROUNDED>(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y4, x3)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y3, x4))));
+        _mm_storeu_ps(o3 + l, flushedAvx<ROUNDED>(v));
+        _mm256_storeu_pd(s + l, v);
     }
     return l;
 }
@@ -908,6 +955,19 @@ struct BoxSeries
                     ++i;
                     --left;
                 }
+                // The last of several passes reads its rows from a ring
+                // (a single pass reads the source's, which keep fewer).
+                if (left == 4 && p + 1 == passes && p > 0)
+                {
+                    const float *low[5], *high[5];
+                    for (int k = 0; k < 5; ++k)
+                    {
+                        low[k] = input(i - 1 + k);
+                        high[k] = input(i + b - 2 + k);
+                    }
+                    if (put.move4(i, s, low, high, nl, e, e2, avx))
+                        continue;
+                }
                 if (left == 4 && p + 1 < passes)
                 {
                     // Outputs i to i + 3 in one sweep, the rows they share
@@ -1052,6 +1112,10 @@ struct PutPixels
     {
         return false;
     }
+    bool move4(int, double *, const float *const *, const float *const *, size_t, double, double, bool)
+    {
+        return false;
+    }
 };
 
 // Outputs as a row of pixels handed to a sink.
@@ -1082,6 +1146,36 @@ struct PutSink
                 o[l] = Clamp::fromRunningSum(ROUNDED ? double(float(s[l])) : s[l]);
             }
             sink.done(i);
+            return true;
+        }
+        return false;
+    }
+    // The same for outputs i to i + 3 (rows as for BoxSeries::moveSums4),
+    // when the sink keeps a row per output.
+    bool move4(int i, double *s, const float *const *low, const float *const *high, size_t nl, double e,
+               double e2, bool avx)
+    {
+        if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+        {
+            if (!avx || !sink.separateRows())
+                return false;
+            float *out[4];
+            for (int m = 0; m < 4; ++m)
+                out[m] = static_cast<float *>(sink.buffer(i + m));
+            size_t l = moveSumsFlush4Avx<ROUNDED>(s, low, high, nl, e, e2, out);
+            for (; l < nl; ++l)
+            {
+                double v = s[l];
+                for (int m = 0; m < 4; ++m)
+                {
+                    v = v + (e * (double(high[m + 1][l]) - low[m][l]) +
+                             e2 * (double(high[m][l]) - low[m + 1][l]));
+                    out[m][l] = Clamp::fromRunningSum(ROUNDED ? double(float(v)) : v);
+                }
+                s[l] = v;
+            }
+            for (int m = 0; m < 4; ++m)
+                sink.done(i + m);
             return true;
         }
         return false;
