@@ -609,10 +609,10 @@ flushedAvx(__m256d v)
 {
     if constexpr (ROUNDED)
     {
+        // |f| below the bound (false for NaN) is -bound < f < bound.
         const __m128 f = _mm256_cvtpd_ps(v);
-        const __m128 tiny = _mm_and_ps(_mm_cmp_ps(f, _mm_set1_ps(-theFlushAbove), _CMP_GT_OQ),
-                                       _mm_cmp_ps(f, _mm_set1_ps(theFlushAbove), _CMP_LT_OQ));
-        return _mm_andnot_ps(tiny, f);
+        const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), f);
+        return _mm_andnot_ps(_mm_cmp_ps(size, _mm_set1_ps(theFlushAbove), _CMP_LT_OQ), f);
     }
     const __m256d tiny = _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(-0.00001), _CMP_GT_OQ),
                                        _mm256_cmp_pd(v, _mm256_set1_pd(0.00001), _CMP_LT_OQ));
