@@ -32,29 +32,11 @@ const float theMaxSize = 1.0e8f;
 const int theRowsAhead = 4;
 // Columns gathered at a time by the column pass.
 const int theGroup = 10;
-// Rows of a chunk of the row pass.
-const int theRowChunk = 16;
 // Samples (pixels times channels) of a strip of columns filtered side by
 // side when an applier takes many runs at once. Not 1024: the rows of the
 // appliers' rings would then lie 4 KB apart, where the processor takes
 // their loads and stores for overlapping ones and serialises them.
 const int theStripLanes = 1000;
-// Bytes of a row of a chunk of the column pass, about: the chunks are
-// whole cache lines wide (see columnChunk).
-const int theColumnChunkBytes = 1280;
-
-// The columns of a chunk of the column pass for pixels of that many bytes:
-// about theColumnChunkBytes, a multiple of 64 bytes where it can be, so
-// that two workers never write into one cache line of a result row.
-int
-columnChunk(int pixelBytes)
-{
-    int unit = 1;
-    while (pixelBytes > 0 && (unit * pixelBytes) % 64 != 0 && unit < 64)
-        unit *= 2;
-    int columns = theColumnChunkBytes / std::max(1, pixelBytes * unit) * unit;
-    return std::max(columns, unit);
-}
 
 bool
 near(float a, float b)
@@ -712,7 +694,7 @@ IM_SepConvolve::IM_SepConvolve()
       myKernelLength{0, 0}, myKernelShape(GAUSSIAN), myFloatMath(0), myEdgeMode(EDGE_BLACK),
       mySoftness(0.0f), myShift{0, 0}, myScale{0, 0}, myApplier{nullptr, nullptr},
       myApplierPelType(IM_BitDepth::UNKNOWN), myBuiltFloat(false), myFloatPixels(false),
-      myBuilt(false), myEdgeHandler(nullptr), myHorizontalPass(false), myNextChunk(0), myMaskSub(nullptr),
+      myBuilt(false), myEdgeHandler(nullptr), myHorizontalPass(false), myMaskSub(nullptr),
       myPassedResult(nullptr)
 {
 }
@@ -1350,10 +1332,8 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
             if (ok)
             {
                 myHorizontalPass = true;
-                myNextChunk.store(0, std::memory_order_relaxed);
                 ok = runThreaded(this);
                 myHorizontalPass = false;
-                myNextChunk.store(0, std::memory_order_relaxed);
                 if (ok)
                     ok = runThreaded(this);
             }
@@ -1373,42 +1353,25 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 }
 
 bool
-IM_SepConvolve::threadedExecute(int)
+IM_SepConvolve::threadedExecute(int threadIndex)
 {
     if (!myResult)
         return false;
-    // Each worker takes the next chunk until none is left, so that a
-    // worker the machine runs late does less of the work instead of
-    // holding up the pass. The chunks do not change what a pixel gets.
     if (myHorizontalPass)
     {
-        const int hy = myKernelLength[1] >> 1;
-        const int first = myResult->getY() - hy;
-        const int last = myResult->getTopY() + hy;
-        for (;;)
-        {
-            const int top = last - myNextChunk.fetch_add(1, std::memory_order_relaxed) * theRowChunk;
-            if (top < first)
-                break;
-            // The passes stop at the abort flag; what they leave is
-            // unfinished.
-            if (!processLines(top, std::max(first, top - theRowChunk + 1)) || isAborted())
-                return false;
-        }
+        int hy = myKernelLength[1] >> 1;
+        int first = myResult->getY() - hy;
+        int last = myResult->getTopY() + hy;
+        if (!getThreadLines(threadIndex, last, first))
+            return true;
+        // The passes stop at the abort flag; what they leave is unfinished.
+        return processLines(last, first) && !isAborted();
+    }
+    int first = myResult->getX();
+    int last = myResult->getLastX();
+    if (!getThreadLines(threadIndex, last, first))
         return true;
-    }
-    const int first = myResult->getX();
-    const int last = myResult->getLastX();
-    const int columns = columnChunk(myResult->getBytesPerPixel());
-    for (;;)
-    {
-        const int left = first + myNextChunk.fetch_add(1, std::memory_order_relaxed) * columns;
-        if (left > last)
-            break;
-        if (!processColumns(left, std::min(last, left + columns - 1)) || isAborted())
-            return false;
-    }
-    return true;
+    return processColumns(first, last) && !isAborted();
 }
 
 bool

@@ -4,7 +4,6 @@
 #include "IM_Region.h"
 #include "IM_UnaryMask.h"
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -18,10 +17,6 @@ class IM_SepConvolveVPostLoop;
 // pass and then a column pass, each spread over the worker pool. The row
 // pass writes the result image plus Ly - 1 extra rows above and below it;
 // the column pass filters those back into the result and applies the mask.
-// Each pass is cut into chunks (rows, then strips of columns) that the
-// pool's workers take one after another until none is left, rather than
-// one band per worker: a worker the machine starts late then does less of
-// the work instead of holding up the pass. Chunks change no value.
 //
 // The kernels and the appliers that do the arithmetic are built by the
 // first execution and kept while the parameters stay the same; a setter
@@ -156,8 +151,6 @@ private:
     IM_SepConvolveEdge *myEdgeHandler;
     std::vector<char *> myLineBuffers;
     bool myHorizontalPass;
-    // The next chunk of the running pass a worker takes.
-    std::atomic<int> myNextChunk;
     // Per execution: the mask sub-image to release, the result passed in.
     IM_Img *myMaskSub;
     IM_Img *myPassedResult;
