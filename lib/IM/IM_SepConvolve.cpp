@@ -33,8 +33,10 @@ const int theRowsAhead = 4;
 // Columns gathered at a time by the column pass.
 const int theGroup = 10;
 // Samples (pixels times channels) of a strip of columns filtered side by
-// side when an applier takes many runs at once.
-const int theStripLanes = 1024;
+// side when an applier takes many runs at once. Not 1024: the rows of the
+// appliers' rings would then lie 4 KB apart, where the processor takes
+// their loads and stores for overlapping ones and serialises them.
+const int theStripLanes = 1000;
 
 bool
 near(float a, float b)
@@ -404,6 +406,8 @@ public:
             return myPass.result->getPixelAddr(myX0, myPass.result->getTopY() - i);
         return myRow;
     }
+    // Without a mask every output goes straight into its result row.
+    bool separateRows() const override { return myPass.plainCopy; }
     void done(int i) override
     {
         if (myPass.plainCopy)

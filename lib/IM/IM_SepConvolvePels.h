@@ -78,7 +78,8 @@ template <> struct IM_SCMax<float> { static constexpr double value = 1.0; };
 
 // Rows of interleaved runs for IM_SepConvolvePels::convolveRows: row j
 // holds sample j of every run, as floats; a row stays valid while the
-// next b + 1 rows are fetched (b the widest box of the applier).
+// next b + 1 rows are fetched (b the widest box of the applier), or b + 4
+// for an applier of several passes.
 class IM_SCRowSource
 {
 public:
@@ -94,6 +95,9 @@ public:
     virtual ~IM_SCRowSink() = default;
     virtual void *buffer(int i) = 0;
     virtual void done(int i) = 0;
+    // True when the buffers of several outputs may be asked for before
+    // they are handed over: each output then has a row of its own.
+    virtual bool separateRows() const { return false; }
 };
 
 // The abstract applier. dst points to pixels of the applier's type, src to
@@ -542,17 +546,77 @@ moveSums2Avx(double *s, const float *a, const float *b, const float *c, const fl
     return l;
 }
 
+// Four moves of the sums for the leading multiple of four lanes (see
+// BoxSeries::moveSums4), every input row converted once; answers the lanes
+// done.
+__attribute__((target("avx2"))) inline size_t
+moveSums4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
+             double e2, float *const *out)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    const float *l0 = low[0], *l1 = low[1], *l2 = low[2], *l3 = low[3], *l4 = low[4];
+    const float *h0 = high[0], *h1 = high[1], *h2 = high[2], *h3 = high[3], *h4 = high[4];
+    float *o0 = out[0], *o1 = out[1], *o2 = out[2], *o3 = out[3];
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        const __m256d x0 = _mm256_cvtps_pd(_mm_loadu_ps(l0 + l)), x1 = _mm256_cvtps_pd(_mm_loadu_ps(l1 + l));
+        const __m256d x2 = _mm256_cvtps_pd(_mm_loadu_ps(l2 + l)), x3 = _mm256_cvtps_pd(_mm_loadu_ps(l3 + l));
+        const __m256d x4 = _mm256_cvtps_pd(_mm_loadu_ps(l4 + l));
+        const __m256d y0 = _mm256_cvtps_pd(_mm_loadu_ps(h0 + l)), y1 = _mm256_cvtps_pd(_mm_loadu_ps(h1 + l));
+        const __m256d y2 = _mm256_cvtps_pd(_mm_loadu_ps(h2 + l)), y3 = _mm256_cvtps_pd(_mm_loadu_ps(h3 + l));
+        const __m256d y4 = _mm256_cvtps_pd(_mm_loadu_ps(h4 + l));
+        __m256d v = _mm256_loadu_pd(s + l);
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y1, x0)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y0, x1))));
+        _mm_storeu_ps(o0 + l, _mm256_cvtpd_ps(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y2, x1)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y1, x2))));
+        _mm_storeu_ps(o1 + l, _mm256_cvtpd_ps(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y3, x2)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y2, x3))));
+        _mm_storeu_ps(o2 + l, _mm256_cvtpd_ps(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y4, x3)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y3, x4))));
+        _mm_storeu_ps(o3 + l, _mm256_cvtpd_ps(v));
+        _mm256_storeu_pd(s + l, v);
+    }
+    return l;
+}
+
+// moveSums4Avx for the last pass: the four outputs stored as float pixels
+// (see flushedAvx).
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+moveSumsFlush4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
+                  double e2, float *const *out);
+
 // Float pixels from running sums, as clampFloat32::fromRunningSum gives
 // them (ROUNDED: the sum first rounded to single precision): values within
 // 0.00001 of 0 become +0, every other value its nearest float.
+//
+// Rounded first, the test is made on the float itself against the
+// smallest float above 0.00001: no float lies between the two, so a float
+// is below one exactly when it is below the other, and the value takes
+// one conversion instead of three.
+constexpr float theFlushAbove = 0x1.4f8b5ap-17f;
+static_assert(double(theFlushAbove) > 0.00001 && double(0x1.4f8b58p-17f) < 0.00001,
+              "theFlushAbove follows the largest float below 0.00001");
+
 template <bool ROUNDED>
 __attribute__((target("avx2"))) inline __m128
 flushedAvx(__m256d v)
 {
-    const __m256d d = ROUNDED ? _mm256_cvtps_pd(_mm256_cvtpd_ps(v)) : v;
-    const __m256d tiny = _mm256_and_pd(_mm256_cmp_pd(d, _mm256_set1_pd(-0.00001), _CMP_GT_OQ),
-                                       _mm256_cmp_pd(d, _mm256_set1_pd(0.00001), _CMP_LT_OQ));
-    return _mm256_cvtpd_ps(_mm256_andnot_pd(tiny, d));
+    if constexpr (ROUNDED)
+    {
+        // |f| below the bound (false for NaN) is -bound < f < bound.
+        const __m128 f = _mm256_cvtpd_ps(v);
+        const __m128 size = _mm_andnot_ps(_mm_set1_ps(-0.0f), f);
+        return _mm_andnot_ps(_mm_cmp_ps(size, _mm_set1_ps(theFlushAbove), _CMP_LT_OQ), f);
+    }
+    const __m256d tiny = _mm256_and_pd(_mm256_cmp_pd(v, _mm256_set1_pd(-0.00001), _CMP_GT_OQ),
+                                       _mm256_cmp_pd(v, _mm256_set1_pd(0.00001), _CMP_LT_OQ));
+    return _mm256_cvtpd_ps(_mm256_andnot_pd(tiny, v));
 }
 
 // s[l] += e (a[l] - b[l]) + e2 (c[l] - d[l]) for the leading multiple of
@@ -574,6 +638,42 @@ moveSumsFlushAvx(double *s, const float *a, const float *b, const float *c, cons
         __m256d v = _mm256_add_pd(_mm256_loadu_pd(s + l), _mm256_add_pd(left, right));
         _mm256_storeu_pd(s + l, v);
         _mm_storeu_ps(o + l, flushedAvx<ROUNDED>(v));
+    }
+    return l;
+}
+
+template <bool ROUNDED>
+__attribute__((target("avx2"))) inline size_t
+moveSumsFlush4Avx(double *s, const float *const *low, const float *const *high, size_t lanes, double e,
+                  double e2, float *const *out)
+{
+    const __m256d ev = _mm256_set1_pd(e), e2v = _mm256_set1_pd(e2);
+    const float *l0 = low[0], *l1 = low[1], *l2 = low[2], *l3 = low[3], *l4 = low[4];
+    const float *h0 = high[0], *h1 = high[1], *h2 = high[2], *h3 = high[3], *h4 = high[4];
+    float *o0 = out[0], *o1 = out[1], *o2 = out[2], *o3 = out[3];
+    size_t l = 0;
+    for (; l + 4 <= lanes; l += 4)
+    {
+        const __m256d x0 = _mm256_cvtps_pd(_mm_loadu_ps(l0 + l)), x1 = _mm256_cvtps_pd(_mm_loadu_ps(l1 + l));
+        const __m256d x2 = _mm256_cvtps_pd(_mm_loadu_ps(l2 + l)), x3 = _mm256_cvtps_pd(_mm_loadu_ps(l3 + l));
+        const __m256d x4 = _mm256_cvtps_pd(_mm_loadu_ps(l4 + l));
+        const __m256d y0 = _mm256_cvtps_pd(_mm_loadu_ps(h0 + l)), y1 = _mm256_cvtps_pd(_mm_loadu_ps(h1 + l));
+        const __m256d y2 = _mm256_cvtps_pd(_mm_loadu_ps(h2 + l)), y3 = _mm256_cvtps_pd(_mm_loadu_ps(h3 + l));
+        const __m256d y4 = _mm256_cvtps_pd(_mm_loadu_ps(h4 + l));
+        __m256d v = _mm256_loadu_pd(s + l);
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y1, x0)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y0, x1))));
+        _mm_storeu_ps(o0 + l, flushedAvx<ROUNDED>(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y2, x1)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y1, x2))));
+        _mm_storeu_ps(o1 + l, flushedAvx<ROUNDED>(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y3, x2)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y2, x3))));
+        _mm_storeu_ps(o2 + l, flushedAvx<ROUNDED>(v));
+        v = _mm256_add_pd(v, _mm256_add_pd(_mm256_mul_pd(ev, _mm256_sub_pd(y4, x3)),
+                                           _mm256_mul_pd(e2v, _mm256_sub_pd(y3, x4))));
+        _mm_storeu_ps(o3 + l, flushedAvx<ROUNDED>(v));
+        _mm256_storeu_pd(s + l, v);
     }
     return l;
 }
@@ -721,17 +821,22 @@ boxRowPass(float *x, int m, size_t lanes, int b, double g, double e, double e2, 
 
 // A series of fractional boxes of one width over interleaved runs,
 // pipelined: at step t pass p computes its output t - p (b - 1), from
-// outputs of pass p - 1 kept in a ring of b + 2 rows, so that the passes'
-// running sums move side by side. Every value is what the passes give one
-// after another (same arithmetic, lane by lane, each pass stored in single
-// precision). Src has row(j) (the input samples of step j, lanes floats);
-// Put(i, sums) takes the last pass's output i. Scratch: passes * lanes
-// doubles, then (passes - 1) * (b + 2) * lanes floats.
+// outputs of pass p - 1 kept in a ring of b + STEPS rows, so that the
+// passes' running sums move side by side. Every value is what the passes
+// give one after another (same arithmetic, lane by lane, each pass stored
+// in single precision). Src has row(j) (the input samples of step j, lanes
+// floats); Put(i, sums) takes the last pass's output i. Scratch: passes *
+// lanes doubles, then (passes - 1) * (b + STEPS) * lanes floats.
 struct BoxSeries
 {
     int passes;
     int width;
     double size;
+
+    // Steps taken at a time: each pass but the last gives its outputs of
+    // STEPS steps in one sweep over its lanes, reading each of the rows
+    // they share once.
+    static constexpr int STEPS = 4;
 
     // Output i of the last pass is given at step i + (passes - 1)(b - 1),
     // after which the source's rows from that step on are read.
@@ -740,7 +845,7 @@ struct BoxSeries
     size_t scratch(int lanes) const
     {
         return size_t(passes) * size_t(lanes) * sizeof(double) +
-               size_t(passes - 1) * size_t(width + 2) * size_t(lanes) * sizeof(float);
+               size_t(passes - 1) * size_t(width + STEPS) * size_t(lanes) * sizeof(float);
     }
 
     // The passes one after another over one row of interleaved runs, in
@@ -776,7 +881,7 @@ struct BoxSeries
     {
         if (n <= 0 || lanes <= 0 || passes > 8)
             return;
-        const int b = width, d = width - 1, ring = width + 2;
+        const int b = width, d = width - 1, ring = width + STEPS;
         const double g = 1.0 / size;
         const double e = (1.0 - (b - size) * 0.5) * g;
         const double e2 = g - e;
@@ -786,13 +891,13 @@ struct BoxSeries
         const bool avx = haveAvx2();
         const int steps = n + (passes - 1) * d;
         // written[p]: the ring slot of pass p's latest output (output i in
-        // slot i mod (b + 2)).
+        // slot i mod (b + STEPS)).
         int written[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-        // Two steps at a time: every pass gives two outputs before the next
-        // pass takes them (one at the last step of an odd count).
-        for (int t = 0; t < steps; t += 2)
+        // STEPS steps at a time: every pass gives that many outputs before
+        // the next pass takes them (fewer at the end).
+        for (int t = 0; t < steps; t += STEPS)
         {
-            const int count = t + 1 < steps ? 2 : 1;
+            const int count = t + STEPS <= steps ? STEPS : steps - t;
             for (int p = 0; p < passes; ++p)
             {
                 const int first = t - p * d;
@@ -826,8 +931,8 @@ struct BoxSeries
                 int left = count;
                 if (i < 0)
                 {
-                    ++i;
-                    --left;
+                    left += i;
+                    i = 0;
                 }
                 if (i == 0)
                 {
@@ -849,6 +954,35 @@ struct BoxSeries
                         put(0, static_cast<const double *>(s));
                     ++i;
                     --left;
+                }
+                // The last of several passes reads its rows from a ring
+                // (a single pass reads the source's, which keep fewer).
+                if (left == 4 && p + 1 == passes && p > 0)
+                {
+                    const float *low[5], *high[5];
+                    for (int k = 0; k < 5; ++k)
+                    {
+                        low[k] = input(i - 1 + k);
+                        high[k] = input(i + b - 2 + k);
+                    }
+                    if (put.move4(i, s, low, high, nl, e, e2, avx))
+                        continue;
+                }
+                if (left == 4 && p + 1 < passes)
+                {
+                    // Outputs i to i + 3 in one sweep, the rows they share
+                    // read once.
+                    float *out[4];
+                    const float *low[5], *high[5];
+                    for (int k = 0; k < 4; ++k)
+                        out[k] = slot(i + k);
+                    for (int k = 0; k < 5; ++k)
+                    {
+                        low[k] = input(i - 1 + k);
+                        high[k] = input(i + b - 2 + k);
+                    }
+                    moveSums4(s, low, high, nl, e, e2, out, avx);
+                    continue;
                 }
                 if (left == 2 && p + 1 < passes)
                 {
@@ -899,6 +1033,26 @@ struct BoxSeries
             s[l] += e * (double(a[l]) - b[l]) + e2 * (double(c[l]) - d[l]);
             if (out)
                 out[l] = float(s[l]);
+        }
+    }
+
+    // Four moves, from the sums of output i - 1 to those of i + 3, with
+    // low[k] input row i - 1 + k and high[k] input row i + b - 2 + k: move
+    // m reads high[m + 1], low[m], high[m], low[m + 1]. The new sums of
+    // every move stored as floats at out[m].
+    static void moveSums4(double *s, const float *const *low, const float *const *high, size_t nl,
+                          double e, double e2, float *const *out, bool avx)
+    {
+        size_t l = avx ? moveSums4Avx(s, low, high, nl, e, e2, out) : 0;
+        for (; l < nl; ++l)
+        {
+            double v = s[l];
+            for (int m = 0; m < 4; ++m)
+            {
+                v = v + (e * (double(high[m + 1][l]) - low[m][l]) + e2 * (double(high[m][l]) - low[m + 1][l]));
+                out[m][l] = float(v);
+            }
+            s[l] = v;
         }
     }
 
@@ -958,6 +1112,10 @@ struct PutPixels
     {
         return false;
     }
+    bool move4(int, double *, const float *const *, const float *const *, size_t, double, double, bool)
+    {
+        return false;
+    }
 };
 
 // Outputs as a row of pixels handed to a sink.
@@ -988,6 +1146,36 @@ struct PutSink
                 o[l] = Clamp::fromRunningSum(ROUNDED ? double(float(s[l])) : s[l]);
             }
             sink.done(i);
+            return true;
+        }
+        return false;
+    }
+    // The same for outputs i to i + 3 (rows as for BoxSeries::moveSums4),
+    // when the sink keeps a row per output.
+    bool move4(int i, double *s, const float *const *low, const float *const *high, size_t nl, double e,
+               double e2, bool avx)
+    {
+        if constexpr (std::is_same<T, float>::value && std::is_same<Clamp, clampFloat32>::value)
+        {
+            if (!avx || !sink.separateRows())
+                return false;
+            float *out[4];
+            for (int m = 0; m < 4; ++m)
+                out[m] = static_cast<float *>(sink.buffer(i + m));
+            size_t l = moveSumsFlush4Avx<ROUNDED>(s, low, high, nl, e, e2, out);
+            for (; l < nl; ++l)
+            {
+                double v = s[l];
+                for (int m = 0; m < 4; ++m)
+                {
+                    v = v + (e * (double(high[m + 1][l]) - low[m][l]) +
+                             e2 * (double(high[m][l]) - low[m + 1][l]));
+                    out[m][l] = Clamp::fromRunningSum(ROUNDED ? double(float(v)) : v);
+                }
+                s[l] = v;
+            }
+            for (int m = 0; m < 4; ++m)
+                sink.done(i + m);
             return true;
         }
         return false;

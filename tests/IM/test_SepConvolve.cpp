@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -385,6 +387,15 @@ TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
         void *buffer(int) override { return row.data(); }
         void done(int) override { all.insert(all.end(), row.begin(), row.end()); }
     };
+    // Float outputs written straight into rows of their own.
+    struct RowsSink : IM_SCRowSink
+    {
+        std::vector<float> all;
+        size_t runs;
+        void *buffer(int i) override { return all.data() + size_t(i) * runs; }
+        void done(int) override {}
+        bool separateRows() const override { return true; }
+    };
     const int n = 37;
     for (float size : {4.2f, 9.0f, 16.0f, 31.5f})
         for (int shape : {0, 4})
@@ -423,6 +434,10 @@ TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
                 sink.row.resize(size_t(runs));
                 ba->convolveRows(rows, sink, runs, scratch.data(), n);
                 ASSERT_EQ(sink.all.size(), size_t(n * runs));
+                RowsSink rowsSink;
+                rowsSink.runs = size_t(runs);
+                rowsSink.all.assign(size_t(n * runs), -9.0f);
+                fa->convolveRows(rows, rowsSink, runs, scratch.data(), n);
                 // And in place over one row of interleaved runs.
                 std::vector<float> row = src, rowOut(size_t(n * runs), -9.0f);
                 fa->convolveRowInPlace(rowOut.data(), row.data(), runs, scratch.data(), n);
@@ -440,6 +455,7 @@ TEST(IMSepConvolveKernels, RunsSideBySideMatchSingleRuns)
                     {
                         ASSERT_EQ(out[size_t(r * n + i)], f[size_t(i)]) << size << " " << runs << " " << r;
                         ASSERT_EQ(sink.all[size_t(i * runs + r)], u[size_t(i)]) << size << " " << r;
+                        ASSERT_EQ(rowsSink.all[size_t(i * runs + r)], f[size_t(i)]) << size << " " << runs << " " << r;
                         ASSERT_EQ(rowOut[size_t(i * runs + r)], f[size_t(i)]) << size << " " << runs << " " << r;
                         ASSERT_EQ(row8Out[size_t(i * runs + r)], u[size_t(i)]) << size << " " << r;
                     }
@@ -574,6 +590,21 @@ TEST(IMSepConvolveKernels, FloatMorphologyAndFlush)
     const float fifths[5] = {0.2f, 0.2f, 0.2f, 0.2f, 0.2f};
     IM_SCGenericFloat<float, clampFloat32>(fifths, 5, true).convolveLine(out.data(), tiny.data(), nullptr, 1, 0, 1);
     EXPECT_NEAR(out[0], 0.000004f, 1e-10);
+    // Sums rounded to single precision become the same pixels four at a
+    // time as one by one, on both sides of the flush bound and at the
+    // edges of the float range.
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> sums = {0.00001, -0.00001, 0x1.4f8b58p-17, -0x1.4f8b58p-17, 0x1.4f8b5ap-17,
+                                -0x1.4f8b5ap-17, 0x1.4f8b59p-17, -0x1.4f8b59p-17, 0x1.4f8b58fffffffp-17,
+                                0x1.4f8b590000001p-17, 0.0, -0.0, 1e-40, -1e-300, 3.5e38, -3.5e38,
+                                inf, -inf, std::nan(""), 0.5, -0.25, 1.0};
+    std::vector<float> four(sums.size()), one(sums.size());
+    IM_SC::putSums<float, clampFloat32, true>(four.data(), sums.data(), sums.size(), IM_SC::haveAvx2());
+    IM_SC::putSums<float, clampFloat32, true>(one.data(), sums.data(), sums.size(), false);
+    for (size_t i = 0; i < sums.size(); ++i)
+        EXPECT_EQ(0, std::memcmp(&four[i], &one[i], sizeof(float))) << sums[i];
+    EXPECT_EQ(one[2], 0.0f);
+    EXPECT_EQ(one[4], float(0x1.4f8b5ap-17));
 }
 
 //---------------------------------------------------------------------------
