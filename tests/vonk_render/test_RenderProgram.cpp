@@ -1,9 +1,12 @@
 // The built renderer from outside: its command line, usage, warnings, start
-// failures and exit status, and the front end's hand-over to it. Each run
+// failures and exit status, the front end's hand-over to it, and renders of
+// real projects checked in the files they write. Each run
 // gets a temporary directory and an empty preference path of its own; the
 // plug-ins are the build tree's.
 
 #include "OS_SysInfo.h"
+
+#include <tiffio.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -221,4 +225,180 @@ TEST_F(RenderProgram, FrontEndHandsOver)
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.output, "End 'x' is not a frame number.\nWARNING: Number of processors "
                         "specified (0) is less than 1, using 1.\n" + theSynopsis);
+}
+
+namespace
+{
+
+// Projects rendered by the built program; files are read back with libtiff.
+class RenderProjects : public RenderProgram
+{
+protected:
+    // A colour source of 4 x 3 pixels whose red is the global LEVEL
+    // (0.25 in the file), into the outputs out1 (frames 1 to 2) and beauty
+    // (frames 2 to 3), written as tiff files out1.NNNN.tif and
+    // beauty.NNNN.tif.
+    void writeProject()
+    {
+        std::ofstream(myDir + "/p.vonk")
+            << "version 2.2 \"01-May-2002\";\n"
+               "c = color(  )\n{\n"
+               "  color.red: constant 0@-10000 expression( \"$LEVEL\" ) 0@10000 constant;\n"
+               "  color.green: 0;\n  color.blue: 0;\n"
+               "  size.width: 4;\n  size.height: 3;\n}\n"
+               "out1 = imageout( c )\n{\n  path.format: tiff;\n"
+               "  path.file_id: \"out1.$F4.tif\";\n  range.begin: 1;\n  range.end: 2;\n}\n"
+               "beauty = imageout( c )\n{\n  path.format: tiff;\n"
+               "  path.file_id: \"beauty.$F4.tif\";\n  range.begin: 2;\n  range.end: 3;\n}\n"
+               "%% Preferences\n\"Globals/LEVEL\": 0.25;\n";
+    }
+    bool exists(const std::string &file) const
+    {
+        struct stat info;
+        return stat((myDir + "/" + file).c_str(), &info) == 0;
+    }
+    // The first sample of the file; -1 when it cannot be read.
+    int firstSample(const std::string &file)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
+        if (!tif)
+            return -1;
+        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
+        int value = TIFFReadScanline(tif, row.data(), 0, 0) == 1 && !row.empty() ? row[0] : -1;
+        TIFFClose(tif);
+        return value;
+    }
+    // The output with every "<digits> seconds" made "S seconds".
+    static std::string withoutSeconds(const std::string &text)
+    {
+        static const std::regex seconds("[0-9][0-9.e+-]* seconds");
+        return std::regex_replace(text, seconds, "S seconds");
+    }
+};
+
+} // namespace
+
+TEST_F(RenderProjects, VerboseAndTerseLines)
+{
+    writeProject();
+    Result r = run(theRender, {"--layer", "out1", "1", "2", "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(withoutSeconds(r.output),
+              "Rendering 'out1' frame 1 in range 1 to 2\r"
+              "Completed out1 frame 1 in range 1 to 2: S seconds\n"
+              "Rendering 'out1' frame 2 in range 1 to 2\r"
+              "Completed out1 frame 2 in range 1 to 2: S seconds\n"
+              "Rendering complete\n");
+    EXPECT_TRUE(std::regex_search(r.output, std::regex(": [0-9.e+-]+ seconds\n")));
+    EXPECT_TRUE(exists("out1.0002.tif"));
+    EXPECT_FALSE(exists("beauty.0002.tif"));
+
+    // Tiling makes the lines terse.
+    r = run(theRender, {"--tile", "--layer", "out1", "1", "1", "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(withoutSeconds(r.output),
+              "Rendering frame 1 of 1 to 1 completed in S seconds\nRendering complete\n");
+}
+
+// Command lines over a real project: jobs, ranges and globals, and the
+// outputs that --layer cannot find.
+TEST_F(RenderProjects, JobsRangesAndGlobals)
+{
+    writeProject();
+    // Layer jobs run in name order: beauty before out1.
+    Result r = run(theRender, {"--layer", "out1", "1", "1", "1", "--layer", "beauty", "3", "3",
+                               "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_LT(r.output.find("'beauty' frame 3"), r.output.find("'out1' frame 1")) << r.output;
+    EXPECT_TRUE(exists("beauty.0003.tif"));
+    EXPECT_FALSE(exists("beauty.0002.tif"));
+    EXPECT_EQ(firstSample("out1.0001.tif"), 64);
+
+    // --start and --end replace every output's range; --global reaches the
+    // pixels through the expression, an unknown global is passed over.
+    r = run(theRender, {"--start", "5", "--end", "6", "--global", "LEVEL", "0.5", "--global",
+                        "NOTHERE", "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char *file : {"out1.0005.tif", "out1.0006.tif", "beauty.0005.tif",
+                             "beauty.0006.tif"})
+        EXPECT_EQ(firstSample(file), 128) << file;
+    EXPECT_FALSE(exists("out1.0002.tif"));
+    EXPECT_FALSE(exists("beauty.0007.tif"));
+
+    const struct
+    {
+        const char *layer;
+        std::string output;
+    } refused[] = {
+        {"nosuch", "Cannot find Image Out node 'nosuch'.\n"},
+        {"c", "'c' is not an Image Out node.\n"},
+    };
+    for (const auto &c : refused)
+    {
+        r = run(theRender, {"--layer", "out1", "9", "9", "1", "--layer", c.layer, "9", "9", "1",
+                            "p.vonk"});
+        EXPECT_EQ(r.status, 255) << c.layer;
+        EXPECT_EQ(r.output, c.output);
+        EXPECT_FALSE(exists("out1.0009.tif"));
+    }
+}
+
+// A frame that fails prints its ERROR lines and makes the status 1; an
+// increment below 1 ends the render at once, also with status 1.
+TEST_F(RenderProjects, FailuresGiveStatusOne)
+{
+    // Frame 2 of the input holds a strip shorter than its rows: its header
+    // reads, its pixels do not.
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/in.000" + std::to_string(frame) + ".tif").c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 64u);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 64u);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 64u);
+        std::vector<uint8_t> pixels(64 * 64 * 3, 90);
+        TIFFWriteRawStrip(tif, 0, pixels.data(), frame == 1 ? tmsize_t(pixels.size()) : 100);
+        TIFFClose(tif);
+    }
+    std::ofstream(myDir + "/f.vonk")
+        << "version 2.2 \"01-May-2002\";\n"
+           "in = imagein(  )\n{\n  full.file_info.file_id: \"in.$F4.tif\";\n}\n"
+           "out1 = imageout( in )\n{\n  path.format: tiff;\n"
+           "  path.file_id: \"o.$F4.tif\";\n  range.begin: 1;\n  range.end: 2;\n}\n";
+    Result r = run(theRender, {"f.vonk"});
+    EXPECT_EQ(r.status, 1);
+    const std::string reason = "Unable to read TIFF file 'in.0002.tif': Read error on strip 0";
+    const std::string expected = "Rendering 'out1' frame 1 in range 1 to 2\r"
+                                 "Completed out1 frame 1 in range 1 to 2: S seconds\n"
+                                 "Rendering 'out1' frame 2 in range 1 to 2"
+                                 "\nERROR: Incomplete render of 'out1' frame 2 in range 1 to 2\n"
+                                 "\tFailed because : " + reason;
+    EXPECT_EQ(withoutSeconds(r.output).substr(0, expected.size()), expected) << r.output;
+    EXPECT_NE(r.output.find("\nRendering failed: " + reason), std::string::npos) << r.output;
+    EXPECT_TRUE(exists("o.0001.tif"));
+
+    writeProject();
+    r = run(theRender, {"--incr", "0", "p.vonk"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "Rendering failed: Range increment of 'out1' must be at least 1\n");
+}
+
+// The bundled example renders as scripts/run.sh runs it: from the top of
+// the tree, into out/.
+TEST_F(RenderProjects, BundledExampleWritesItsImage)
+{
+    ASSERT_EQ(mkdir((myDir + "/examples").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((myDir + "/out").c_str(), 0755), 0);
+    for (const char *file : {"example.vonk", "icon.tif"})
+    {
+        std::ifstream from(std::string(VONK_SOURCE_DIR) + "/examples/" + file, std::ios::binary);
+        std::ofstream(myDir + "/examples/" + file, std::ios::binary) << from.rdbuf();
+    }
+    Result r = run(theRender, {"examples/example.vonk"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(firstSample("out/example.0001.tif"), -1);
 }
