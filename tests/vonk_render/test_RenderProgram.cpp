@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
@@ -401,4 +404,276 @@ TEST_F(RenderProjects, BundledExampleWritesItsImage)
     Result r = run(theRender, {"examples/example.vonk"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(firstSample("out/example.0001.tif"), -1);
+}
+
+namespace
+{
+
+// An 8-bit image as doubles 0 to 1, rows top first.
+// Its data window may start left of and above the frame (x0, y0 <= 0).
+struct Plane
+{
+    int width = 0, height = 0, channels = 0;
+    int x0 = 0, y0 = 0;
+    std::vector<double> v;
+    size_t index(int x, int y, int c) const
+    {
+        return (size_t(y - y0) * size_t(width) + size_t(x - x0)) * size_t(channels) + size_t(c);
+    }
+    double &at(int x, int y, int c) { return v[index(x, y, c)]; }
+    double get(int x, int y, int c) const
+    {
+        // The backing colour (0) beyond the data window.
+        if (x < x0 || y < y0 || x >= x0 + width || y >= y0 + height)
+            return 0.0;
+        return v[index(x, y, c)];
+    }
+};
+
+Plane
+makePlane(int width, int height, int channels)
+{
+    Plane p;
+    p.width = width;
+    p.height = height;
+    p.channels = channels;
+    p.v.assign(size_t(width) * size_t(height) * size_t(channels), 0.0);
+    return p;
+}
+
+void
+quantise(Plane &p)
+{
+    for (double &v : p.v)
+        v = std::floor(std::min(1.0, std::max(0.0, v)) * 255.0 + 0.5) / 255.0;
+}
+
+bool
+writeTiff8(const std::string &file, const Plane &p, bool unassociatedAlpha)
+{
+    TIFF *tif = TIFFOpen(file.c_str(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(p.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(p.height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(p.channels));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(p.height));
+    if (p.channels == 4)
+    {
+        uint16_t extra = unassociatedAlpha ? EXTRASAMPLE_UNASSALPHA : EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+    }
+    std::vector<uint8_t> row(size_t(p.width) * size_t(p.channels));
+    for (int y = 0; y < p.height; ++y)
+    {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = uint8_t(std::lround(p.v[size_t(y) * row.size() + i] * 255.0));
+        if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) != 1)
+        {
+            TIFFClose(tif);
+            return false;
+        }
+    }
+    TIFFClose(tif);
+    return true;
+}
+
+bool
+readTiff8(const std::string &file, Plane &p)
+{
+    TIFF *tif = TIFFOpen(file.c_str(), "r");
+    if (!tif)
+        return false;
+    uint32_t w = 0, h = 0;
+    uint16_t channels = 0, bits = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    bool ok = bits == 8;
+    p = makePlane(int(w), int(h), channels);
+    std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
+    for (uint32_t y = 0; ok && y < h; ++y)
+    {
+        ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
+        for (size_t i = 0; ok && i < size_t(w) * channels; ++i)
+            p.v[size_t(y) * size_t(w) * channels + i] = row[i] / 255.0;
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+// One direction of a separable filter: out(i) = sum over taps of
+// weight * in(centre(i) + offset); horizontal when dx is 1.
+Plane
+filter1D(const Plane &in, int outX0, int outY0, int outWidth, int outHeight, bool horizontal,
+         const std::function<void(int, double &, std::vector<std::pair<int, double>> &)> &taps)
+{
+    Plane out = makePlane(outWidth, outHeight, in.channels);
+    out.x0 = outX0;
+    out.y0 = outY0;
+    std::vector<std::pair<int, double>> list;
+    for (int y = out.y0; y < out.y0 + out.height; ++y)
+        for (int x = out.x0; x < out.x0 + out.width; ++x)
+        {
+            double unused = 0.0;
+            list.clear();
+            taps(horizontal ? x : y, unused, list);
+            for (int c = 0; c < in.channels; ++c)
+            {
+                double sum = 0.0;
+                for (const auto &t : list)
+                    sum += t.second * (horizontal ? in.get(t.first, y, c) : in.get(x, t.first, c));
+                out.at(x, y, c) = sum;
+            }
+        }
+    return out;
+}
+
+// The Mitchell-Netravali cubic with B = C = 1/3.
+double
+mitchell(double x)
+{
+    const double B = 1.0 / 3.0, C = 1.0 / 3.0;
+    x = std::fabs(x);
+    if (x < 1.0)
+        return ((12 - 9 * B - 6 * C) * x * x * x + (-18 + 12 * B + 6 * C) * x * x + (6 - 2 * B)) / 6;
+    if (x < 2.0)
+        return ((-B - 6 * C) * x * x * x + (6 * B + 30 * C) * x * x + (-12 * B - 48 * C) * x +
+                (8 * B + 24 * C)) / 6;
+    return 0.0;
+}
+
+// The reference of one frame: A (premultiplied on reading) over B, gamma
+// 2.2 on RGB, the 4-pixel Gaussian, the Mitchell half-size resize, 8 bits
+// after each step.
+Plane
+referenceFrame(const Plane &a, const Plane &b)
+{
+    const int w = a.width, h = a.height;
+    Plane over = makePlane(w, h, 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            // The reader premultiplies A's colour, in 8 bits.
+            const double alpha = a.get(x, y, 3);
+            for (int c = 0; c < 3; ++c)
+                over.at(x, y, c) = std::floor(a.get(x, y, c) * alpha * 255.0 + 0.5) / 255.0 +
+                                   b.get(x, y, c) * (1.0 - alpha);
+            over.at(x, y, 3) = 1.0;
+        }
+    quantise(over);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                over.at(x, y, c) = std::pow(over.at(x, y, c), 1.0 / 2.2);
+    quantise(over);
+
+    // The integrated Gaussian of size 4: r = 2, five taps.
+    const double A = 0.5241154457, Bk = 0.02166377248, r = 2.0, i = 1.0 / r;
+    const double outer = A * (std::erf(2 * -1.5 * i) - std::erf(-2.0)) - Bk * 0.5 * i;
+    const double inner = A * (std::erf(2 * -0.5 * i) - std::erf(2 * -1.5 * i)) - Bk * i;
+    const double centre = A * (std::erf(i) - std::erf(-i)) - Bk * i;
+    const double kernel[5] = {outer, inner, centre, inner, outer};
+    auto gauss = [&](int at, double &, std::vector<std::pair<int, double>> &list) {
+        for (int k = 0; k < 5; ++k)
+            list.emplace_back(at + k - 2, kernel[k]);
+    };
+    // The blur's result reaches two pixels beyond the frame on every side.
+    Plane blurred = filter1D(over, -2, 0, w + 4, h, true, gauss);
+    blurred = filter1D(blurred, -2, -2, w + 4, h + 4, false, gauss);
+    quantise(blurred);
+
+    // Half size: output pixel i is centred on input 2i + 0.5; the filter
+    // is stretched by 2 and its weights normalised.
+    auto half = [&](int at, double &, std::vector<std::pair<int, double>> &list) {
+        const double centreAt = 2.0 * at + 0.5;
+        double sum = 0.0;
+        for (int j = int(std::floor(centreAt - 4.0)); j <= int(std::ceil(centreAt + 4.0)); ++j)
+        {
+            const double weight = mitchell((j - centreAt) / 2.0);
+            if (weight != 0.0)
+            {
+                list.emplace_back(j, weight);
+                sum += weight;
+            }
+        }
+        for (auto &t : list)
+            t.second /= sum;
+    };
+    Plane resized = filter1D(blurred, 0, -2, w / 2, h + 4, true, half);
+    resized = filter1D(resized, 0, 0, w / 2, h / 2, false, half);
+    quantise(resized);
+    return resized;
+}
+
+} // namespace
+
+// The front end's script commands rendered through the renderer, against a
+// reference computed here from the operations' formulas. The frames are
+// given: the plain file manager reports no frame range for a.$F4.tif, so
+// the input would otherwise cover the project's range.
+TEST_F(RenderProjects, FrontEndChainMatchesTheReference)
+{
+    const int w = 400, h = 300;
+    std::vector<Plane> as, bs;
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        Plane a = makePlane(w, h, 4), b = makePlane(w, h, 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                // Sharp edges and ramps, different per frame.
+                const bool square = (x / 40 + y / 30 + frame) % 2 == 0;
+                a.at(x, y, 0) = square ? 0.9 : 0.2;
+                a.at(x, y, 1) = double((x * frame) % 256) / 255.0;
+                a.at(x, y, 2) = double(y % 256) / 255.0;
+                a.at(x, y, 3) = x < 200 ? double((x + y) % 256) / 255.0 : (square ? 1.0 : 0.0);
+                b.at(x, y, 0) = double((3 * x + y) % 256) / 255.0;
+                b.at(x, y, 1) = square ? 0.1 : 0.8;
+                b.at(x, y, 2) = 0.5;
+            }
+        quantise(a);
+        quantise(b);
+        const std::string n = "000" + std::to_string(frame);
+        ASSERT_TRUE(writeTiff8(myDir + "/a." + n + ".tif", a, true));
+        ASSERT_TRUE(writeTiff8(myDir + "/b." + n + ".tif", b, false));
+        as.push_back(a);
+        bs.push_back(b);
+    }
+    Result r = run(theBin + "vonk",
+                   {"--render", "--start", "1", "--end", "2", "a.0001.tif", "a.0002.tif", "--over", "b.0001.tif", "b.0002.tif",
+                    "--gamma", "2.2", "--blur", "0.01f", "--resize", "0.5f", "0.5f", "--write",
+                    "tiff", "out.$F4.tif"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        Plane out;
+        ASSERT_TRUE(readTiff8(myDir + "/out.000" + std::to_string(frame) + ".tif", out));
+        const Plane expected = referenceFrame(as[size_t(frame - 1)], bs[size_t(frame - 1)]);
+        ASSERT_EQ(out.width, expected.width);
+        ASSERT_EQ(out.height, expected.height);
+        ASSERT_GE(out.channels, 3);
+        int worst = 0, wx = 0, wy = 0, wc = 0;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int d = int(std::lround(std::fabs(out.at(x, y, c) - expected.get(x, y, c)) * 255.0));
+                    if (d > worst)
+                    {
+                        worst = d;
+                        wx = x;
+                        wy = y;
+                        wc = c;
+                    }
+                }
+        EXPECT_LE(worst, 1) << "at " << wx << "," << wy << " channel " << wc << ": "
+                            << out.at(wx, wy, wc) * 255 << " against "
+                            << expected.get(wx, wy, wc) * 255;
+    }
 }
