@@ -507,12 +507,20 @@ PJ_RenderManager::renderNext()
     myTimeStamp.setToNow();
 }
 
+float
+PJ_RenderManager::takeElapsed()
+{
+    // A render that ends before its first submission has no time stamp.
+    if (myTimeStamp.isNever())
+        return 0.0f;
+    myTimeStamp.setToElapsed();
+    return float(myTimeStamp.getSeconds()) + float(myTimeStamp.getMicroseconds()) / 1000000.0f;
+}
+
 void
 PJ_RenderManager::postProgress(bool started, const char *message)
 {
-    myTimeStamp.setToElapsed();
-    const float seconds =
-        float(myTimeStamp.getSeconds()) + float(myTimeStamp.getMicroseconds()) / 1000000.0f;
+    const float seconds = takeElapsed();
     std::vector<MSG_Address> nodes;
     for (const Entry &entry : myStepEntries)
         nodes.push_back(entry.node);
@@ -531,9 +539,7 @@ PJ_RenderManager::finishRender(const char *message)
         if (COP_ImageOut *node = findOutput(address))
             node->releaseWriter();
 
-    myTimeStamp.setToElapsed();
-    const float seconds =
-        float(myTimeStamp.getSeconds()) + float(myTimeStamp.getMicroseconds()) / 1000000.0f;
+    const float seconds = takeElapsed();
     std::vector<MSG_Address> nodes;
     for (const Entry &entry : myStepEntries)
         nodes.push_back(entry.node);

@@ -99,6 +99,9 @@ private:
     // False when the node's increment ends the render.
     bool queueNode(const MSG_Address &address, const Request &request);
     void renderNext();
+    // The seconds since the time stamp, which becomes that elapsed time; 0
+    // before any submission.
+    float takeElapsed();
     void postProgress(bool started, const char *message);
     void finishRender(const char *message);
     void postEntry(int code, const MSG_Address &node);
