@@ -69,6 +69,8 @@ PJ_RenderManager::PJ_RenderManager()
 PJ_RenderManager::~PJ_RenderManager()
 {
     myInterface.clearOwner();
+    releaseWriters(myHeldWriters);
+    releaseWriters(myStepWriters);
     for (const MSG_Address &address : myRenderList)
         if (COP_ImageOut *node = findOutput(address))
             node->releaseWriter();
@@ -109,16 +111,58 @@ void
 PJ_RenderManager::abortRender()
 {
     EXEC_Executioner *exec = EXEC_Executioner::get();
-    if (!exec)
+    // While the render ends, only its marker is queued: it must stay.
+    if (!exec || myDraining)
         return;
     exec->abortAll();
-    if (myRequest == 0 || myDraining)
+    // A request that was still queued is dropped without an answer: the
+    // marker that ends the render is answered after the running one.
+    if (myRequest != 0 && !myDraining)
+        endRender(nullptr);
+}
+
+void
+PJ_RenderManager::releaseWriters(std::vector<IM_Write *> &writers)
+{
+    for (IM_Write *writer : writers)
+        IM_Op::decRef(writer);
+    writers.clear();
+}
+
+void
+PJ_RenderManager::endRender(const char *message)
+{
+    myEndMessage = message ? message : "";
+    myEndHasMessage = message != nullptr;
+    EXEC_Executioner *exec = EXEC_Executioner::get();
+    if (!exec || (myRequest == 0 && myHeldWriters.empty() && myStepWriters.empty()))
+    {
+        endDrained();
         return;
-    // A request that was still queued is dropped without an answer, so an
-    // empty marker follows the abort: its answer comes after whatever the
-    // running request reports, and ends the render.
+    }
+    // The executioner deletes a request's list on its own thread after
+    // answering it. The writing operations (which hold a message interface
+    // of their own) must go on the main thread, so the render ends when an
+    // empty marker request is answered: by then every earlier list is gone.
     myDraining = true;
     myRequest = exec->submit(new EXEC_ProcessList, getAddress(), theRenderPriority, 1);
+}
+
+void
+PJ_RenderManager::endDrained()
+{
+    myDraining = false;
+    myRequest = 0;
+    releaseWriters(myHeldWriters);
+    releaseWriters(myStepWriters);
+    const std::string message = myEndMessage;
+    finishRender(myEndHasMessage ? message.c_str() : nullptr);
+    if (myHasWaiting)
+    {
+        myHasWaiting = false;
+        const Request waiting = myWaiting;
+        startRender(waiting);
+    }
 }
 
 // ---------------------------------------------------------------- render list
@@ -252,30 +296,26 @@ PJ_RenderManager::handleOutcome(int type, unsigned number, const char *text)
         return;
     if (myDraining)
     {
-        // Everything submitted before the abort has ended.
-        myDraining = false;
-        finishRender(nullptr);
-        if (myHasWaiting)
-        {
-            myHasWaiting = false;
-            const Request waiting = myWaiting;
-            startRender(waiting);
-        }
+        // Everything submitted before has ended and been deleted.
+        endDrained();
         return;
     }
     switch (type)
     {
     case EXEC_Notify::ALLDONE:
+        // This request ran after the previous one's list was deleted.
+        releaseWriters(myHeldWriters);
+        myHeldWriters.swap(myStepWriters);
         postProgress(false, nullptr);
         renderNext();
         break;
     case EXEC_Notify::ERROR:
         postProgress(false, text);
-        finishRender(text ? text : "");
+        endRender(text ? text : "");
         break;
     case EXEC_Notify::USERABORT:
         postProgress(false, nullptr);
-        finishRender(nullptr);
+        endRender(nullptr);
         break;
     default:
         break;
@@ -401,7 +441,7 @@ PJ_RenderManager::renderNext()
     myRequest = 0;
     if (myQueue.empty())
     {
-        finishRender(nullptr);
+        endRender(nullptr);
         return;
     }
 
@@ -471,9 +511,10 @@ PJ_RenderManager::renderNext()
         writes.push_back(list->addOp(writer, padded));
         list->setResultRegion(full);
         myStepEntries.push_back(entry);
-        // A writer kept for the whole sequence stays with the node, which
-        // holds its own reference.
-        IM_Op::decRef(writer);
+        // The manager's reference to the writer is let go once the list
+        // has been deleted (a writer kept for the whole sequence also stays
+        // with the node).
+        myStepWriters.push_back(writer);
         IM_Op::decRef(pad);
         myQueue.erase(myQueue.begin());
     }
@@ -483,7 +524,7 @@ PJ_RenderManager::renderNext()
         delete list;
         UT_CharString messages;
         errors.getMessages(messages);
-        finishRender(messages.buffer() ? messages.buffer() : "");
+        endRender(messages.buffer() ? messages.buffer() : "");
         return;
     }
     if (writes.empty())
@@ -498,7 +539,8 @@ PJ_RenderManager::renderNext()
     if (!exec)
     {
         delete list;
-        finishRender("Couldn't build image processing list");
+        releaseWriters(myStepWriters);
+        endRender("Couldn't build image processing list");
         return;
     }
     myRequest = exec->submit(list, getAddress(), theRenderPriority, myRunMode);

@@ -7,9 +7,11 @@
 #include "UT_CharString.h"
 #include "UT_Frame.h"
 
+#include <string>
 #include <vector>
 
 class COP_ImageOut;
+class IM_Write;
 class COP_Network;
 class MSG_Message;
 class OP_ActionRender;
@@ -104,6 +106,11 @@ private:
     float takeElapsed();
     void postProgress(bool started, const char *message);
     void finishRender(const char *message);
+    // Ends the render with the message (null: none) once the executioner
+    // holds none of its lists; endDrained is that end.
+    void endRender(const char *message);
+    void endDrained();
+    static void releaseWriters(std::vector<IM_Write *> &writers);
     void postEntry(int code, const MSG_Address &node);
     void handleOutcome(int type, unsigned number, const char *text);
     void abortForRequest(const Request &request);
@@ -132,6 +139,13 @@ private:
     bool myDraining = false;
     bool myHasWaiting = false;
     Request myWaiting;
+    std::string myEndMessage;
+    bool myEndHasMessage = false;
+    // The manager's references to the writing operations of the step with
+    // the executioner and of the one before, whose list may still be on
+    // its way to deletion.
+    std::vector<IM_Write *> myStepWriters;
+    std::vector<IM_Write *> myHeldWriters;
 };
 
 #endif
