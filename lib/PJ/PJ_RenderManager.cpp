@@ -117,7 +117,7 @@ PJ_RenderManager::abortRender()
     exec->abortAll();
     // A request that was still queued is dropped without an answer: the
     // marker that ends the render is answered after the running one.
-    if (myRequest != 0 && !myDraining)
+    if (myRequest != 0)
         endRender(nullptr);
 }
 
