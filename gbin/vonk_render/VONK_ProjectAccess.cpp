@@ -1,13 +1,11 @@
 #include "VONK_ProjectAccess.h"
 
-#include "VONK_ProjectStub.h"
+#include "VONK_ProjectManagerAccess.h"
 
 VONK_ProjectAccess::~VONK_ProjectAccess() = default;
 
 VONK_ProjectAccess *
 VONK_ProjectAccess::create()
 {
-    // This build keeps no projects: loads fail with the file layer's
-    // report, or with a line saying that projects cannot be loaded.
-    return new VONK_ProjectStub;
+    return new VONK_ProjectManagerAccess;
 }

@@ -19,6 +19,7 @@
 #include "PJ_NodeReader.h"
 #include "PJ_Notify.h"
 #include "PJ_Query.h"
+#include "PJ_RenderManager.h"
 #include "PJ_Settings.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
@@ -70,10 +71,15 @@ PJ_Project::PJ_Project(const char *name, COP_Network *network, const char *fileP
     : myInterface(this), myName(name ? name : ""), myFilePath(filePath ? filePath : ""),
       myNetwork(network)
 {
+    myRenderManager = new PJ_RenderManager;
     mySettings = new PJ_Settings(myName.buffer());
     mySelection = new OP_Selection;
     if (myNetwork)
         myNetwork->addListener(getAddress());
+    myRenderManager->setProject(this);
+    myRenderManager->addListener(getAddress());
+    if (myNetwork)
+        myNetwork->addListener(myRenderManager->getAddress());
     mySettings->addListener(getAddress());
 
     if (COP_ParmStd *std = COP_ParmStd::get())
@@ -113,11 +119,13 @@ PJ_Project::~PJ_Project()
     mySettings->removeListener(getAddress());
     if (myNetwork)
     {
+        myNetwork->removeListener(myRenderManager->getAddress());
         myNetwork->removeListener(getAddress());
         myNetwork->notifyDeleted();
         delete myNetwork;
         myNetwork = nullptr;
     }
+    delete myRenderManager;
     delete mySelection;
     delete mySettings;
     if (COP_ParmStd *std = COP_ParmStd::get())

@@ -12,15 +12,17 @@ class FRD_WindowReader;
 class MSG_Message;
 class OP_Selection;
 class OS_Stream;
+class PJ_RenderManager;
 class PJ_Settings;
 class PREF_Group;
 
-// One open project: its top network, its file, its settings, its node
-// selection, the current sample and the sample range, and the project
-// globals ("<name>/Globals", holding "JOB"). It writes the whole project
-// text, answers the project actions addressed to it, forwards the
-// notifications of its settings to its own listeners and keeps the
-// selection clean when nodes leave the network.
+// One open project: its top network, its file, its settings, its render
+// manager, its node selection, the current sample and the sample range,
+// and the project globals ("<name>/Globals", holding "JOB"). It writes the
+// whole project text, answers the project actions addressed to it,
+// forwards the notifications of its settings and its render manager to its
+// own listeners and keeps the selection clean when nodes leave the
+// network.
 class PJ_Project
 {
 public:
@@ -95,6 +97,7 @@ public:
 
     COP_Network *getNetwork() const { return myNetwork; }
     PJ_Settings *getSettings() const { return mySettings; }
+    PJ_RenderManager *getRenderManager() const { return myRenderManager; }
     OP_Selection *getSelection() const { return mySelection; }
     PREF_Group *getGlobals() const { return myGlobals; }
 
@@ -114,6 +117,7 @@ private:
     UT_CharString myFileManager{"filemanager"};
     COP_Network *myNetwork = nullptr;
     PJ_Settings *mySettings = nullptr;
+    PJ_RenderManager *myRenderManager = nullptr;
     OP_Selection *mySelection = nullptr;
     UT_Frame myCurrentSample{1.0f};
     UT_FrameRange mySampleRange{UT_Frame(1.0f), 100.0f};

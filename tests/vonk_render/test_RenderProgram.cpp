@@ -1,16 +1,23 @@
 // The built renderer from outside: its command line, usage, warnings, start
-// failures and exit status, and the front end's hand-over to it. Each run
+// failures and exit status, the front end's hand-over to it, and renders of
+// real projects checked in the files they write. Each run
 // gets a temporary directory and an empty preference path of its own; the
 // plug-ins are the build tree's.
 
 #include "OS_SysInfo.h"
+
+#include <tiffio.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -221,4 +228,452 @@ TEST_F(RenderProgram, FrontEndHandsOver)
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.output, "End 'x' is not a frame number.\nWARNING: Number of processors "
                         "specified (0) is less than 1, using 1.\n" + theSynopsis);
+}
+
+namespace
+{
+
+// Projects rendered by the built program; files are read back with libtiff.
+class RenderProjects : public RenderProgram
+{
+protected:
+    // A colour source of 4 x 3 pixels whose red is the global LEVEL
+    // (0.25 in the file), into the outputs out1 (frames 1 to 2) and beauty
+    // (frames 2 to 3), written as tiff files out1.NNNN.tif and
+    // beauty.NNNN.tif.
+    void writeProject()
+    {
+        std::ofstream(myDir + "/p.vonk")
+            << "version 2.2 \"01-May-2002\";\n"
+               "c = color(  )\n{\n"
+               "  color.red: constant 0@-10000 expression( \"$LEVEL\" ) 0@10000 constant;\n"
+               "  color.green: 0;\n  color.blue: 0;\n"
+               "  size.width: 4;\n  size.height: 3;\n}\n"
+               "out1 = imageout( c )\n{\n  path.format: tiff;\n"
+               "  path.file_id: \"out1.$F4.tif\";\n  range.begin: 1;\n  range.end: 2;\n}\n"
+               "beauty = imageout( c )\n{\n  path.format: tiff;\n"
+               "  path.file_id: \"beauty.$F4.tif\";\n  range.begin: 2;\n  range.end: 3;\n}\n"
+               "%% Preferences\n\"Globals/LEVEL\": 0.25;\n";
+    }
+    bool exists(const std::string &file) const
+    {
+        struct stat info;
+        return stat((myDir + "/" + file).c_str(), &info) == 0;
+    }
+    // The first sample of the file; -1 when it cannot be read.
+    int firstSample(const std::string &file)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
+        if (!tif)
+            return -1;
+        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
+        int value = TIFFReadScanline(tif, row.data(), 0, 0) == 1 && !row.empty() ? row[0] : -1;
+        TIFFClose(tif);
+        return value;
+    }
+    // The output with every "<digits> seconds" made "S seconds".
+    static std::string withoutSeconds(const std::string &text)
+    {
+        static const std::regex seconds("[0-9][0-9.e+-]* seconds");
+        return std::regex_replace(text, seconds, "S seconds");
+    }
+};
+
+} // namespace
+
+TEST_F(RenderProjects, VerboseAndTerseLines)
+{
+    writeProject();
+    Result r = run(theRender, {"--layer", "out1", "1", "2", "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(withoutSeconds(r.output),
+              "Rendering 'out1' frame 1 in range 1 to 2\r"
+              "Completed out1 frame 1 in range 1 to 2: S seconds\n"
+              "Rendering 'out1' frame 2 in range 1 to 2\r"
+              "Completed out1 frame 2 in range 1 to 2: S seconds\n"
+              "Rendering complete\n");
+    EXPECT_TRUE(std::regex_search(r.output, std::regex(": [0-9.e+-]+ seconds\n")));
+    EXPECT_TRUE(exists("out1.0002.tif"));
+    EXPECT_FALSE(exists("beauty.0002.tif"));
+
+    // Tiling makes the lines terse.
+    r = run(theRender, {"--tile", "--layer", "out1", "1", "1", "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(withoutSeconds(r.output),
+              "Rendering frame 1 of 1 to 1 completed in S seconds\nRendering complete\n");
+}
+
+// Command lines over a real project: jobs, ranges and globals, and the
+// outputs that --layer cannot find.
+TEST_F(RenderProjects, JobsRangesAndGlobals)
+{
+    writeProject();
+    // Layer jobs run in name order: beauty before out1.
+    Result r = run(theRender, {"--layer", "out1", "1", "1", "1", "--layer", "beauty", "3", "3",
+                               "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_LT(r.output.find("'beauty' frame 3"), r.output.find("'out1' frame 1")) << r.output;
+    EXPECT_TRUE(exists("beauty.0003.tif"));
+    EXPECT_FALSE(exists("beauty.0002.tif"));
+    EXPECT_EQ(firstSample("out1.0001.tif"), 64);
+
+    // --start and --end replace every output's range; --global reaches the
+    // pixels through the expression, an unknown global is passed over.
+    r = run(theRender, {"--start", "5", "--end", "6", "--global", "LEVEL", "0.5", "--global",
+                        "NOTHERE", "1", "p.vonk"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (const char *file : {"out1.0005.tif", "out1.0006.tif", "beauty.0005.tif",
+                             "beauty.0006.tif"})
+        EXPECT_EQ(firstSample(file), 128) << file;
+    EXPECT_FALSE(exists("out1.0002.tif"));
+    EXPECT_FALSE(exists("beauty.0007.tif"));
+
+    const struct
+    {
+        const char *layer;
+        std::string output;
+    } refused[] = {
+        {"nosuch", "Cannot find Image Out node 'nosuch'.\n"},
+        {"c", "'c' is not an Image Out node.\n"},
+    };
+    for (const auto &c : refused)
+    {
+        r = run(theRender, {"--layer", "out1", "9", "9", "1", "--layer", c.layer, "9", "9", "1",
+                            "p.vonk"});
+        EXPECT_EQ(r.status, 255) << c.layer;
+        EXPECT_EQ(r.output, c.output);
+        EXPECT_FALSE(exists("out1.0009.tif"));
+    }
+}
+
+// A frame that fails prints its ERROR lines and makes the status 1; an
+// increment below 1 ends the render at once, also with status 1.
+TEST_F(RenderProjects, FailuresGiveStatusOne)
+{
+    // Frame 2 of the input holds a strip shorter than its rows: its header
+    // reads, its pixels do not.
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/in.000" + std::to_string(frame) + ".tif").c_str(), "w");
+        ASSERT_NE(tif, nullptr);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 64u);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 64u);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 64u);
+        std::vector<uint8_t> pixels(64 * 64 * 3, 90);
+        TIFFWriteRawStrip(tif, 0, pixels.data(), frame == 1 ? tmsize_t(pixels.size()) : 100);
+        TIFFClose(tif);
+    }
+    std::ofstream(myDir + "/f.vonk")
+        << "version 2.2 \"01-May-2002\";\n"
+           "in = imagein(  )\n{\n  full.file_info.file_id: \"in.$F4.tif\";\n}\n"
+           "out1 = imageout( in )\n{\n  path.format: tiff;\n"
+           "  path.file_id: \"o.$F4.tif\";\n  range.begin: 1;\n  range.end: 2;\n}\n";
+    Result r = run(theRender, {"f.vonk"});
+    EXPECT_EQ(r.status, 1);
+    const std::string reason = "Unable to read TIFF file 'in.0002.tif': Read error on strip 0";
+    const std::string expected = "Rendering 'out1' frame 1 in range 1 to 2\r"
+                                 "Completed out1 frame 1 in range 1 to 2: S seconds\n"
+                                 "Rendering 'out1' frame 2 in range 1 to 2"
+                                 "\nERROR: Incomplete render of 'out1' frame 2 in range 1 to 2\n"
+                                 "\tFailed because : " + reason;
+    EXPECT_EQ(withoutSeconds(r.output).substr(0, expected.size()), expected) << r.output;
+    EXPECT_NE(r.output.find("\nRendering failed: " + reason), std::string::npos) << r.output;
+    EXPECT_TRUE(exists("o.0001.tif"));
+
+    writeProject();
+    r = run(theRender, {"--incr", "0", "p.vonk"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "Rendering failed: Range increment of 'out1' must be at least 1\n");
+}
+
+// The bundled example renders as scripts/run.sh runs it: from the top of
+// the tree, into out/.
+TEST_F(RenderProjects, BundledExampleWritesItsImage)
+{
+    ASSERT_EQ(mkdir((myDir + "/examples").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((myDir + "/out").c_str(), 0755), 0);
+    for (const char *file : {"example.vonk", "icon.tif"})
+    {
+        std::ifstream from(std::string(VONK_SOURCE_DIR) + "/examples/" + file, std::ios::binary);
+        std::ofstream(myDir + "/examples/" + file, std::ios::binary) << from.rdbuf();
+    }
+    Result r = run(theRender, {"examples/example.vonk"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(firstSample("out/example.0001.tif"), -1);
+}
+
+namespace
+{
+
+// An 8-bit image as doubles 0 to 1, rows top first.
+// Its data window may start left of and above the frame (x0, y0 <= 0).
+struct Plane
+{
+    int width = 0, height = 0, channels = 0;
+    int x0 = 0, y0 = 0;
+    std::vector<double> v;
+    size_t index(int x, int y, int c) const
+    {
+        return (size_t(y - y0) * size_t(width) + size_t(x - x0)) * size_t(channels) + size_t(c);
+    }
+    double &at(int x, int y, int c) { return v[index(x, y, c)]; }
+    double get(int x, int y, int c) const
+    {
+        // The backing colour (0) beyond the data window.
+        if (x < x0 || y < y0 || x >= x0 + width || y >= y0 + height)
+            return 0.0;
+        return v[index(x, y, c)];
+    }
+};
+
+Plane
+makePlane(int width, int height, int channels)
+{
+    Plane p;
+    p.width = width;
+    p.height = height;
+    p.channels = channels;
+    p.v.assign(size_t(width) * size_t(height) * size_t(channels), 0.0);
+    return p;
+}
+
+void
+quantise(Plane &p)
+{
+    for (double &v : p.v)
+        v = std::floor(std::min(1.0, std::max(0.0, v)) * 255.0 + 0.5) / 255.0;
+}
+
+bool
+writeTiff8(const std::string &file, const Plane &p, bool unassociatedAlpha)
+{
+    TIFF *tif = TIFFOpen(file.c_str(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(p.width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(p.height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(p.channels));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(p.height));
+    if (p.channels == 4)
+    {
+        uint16_t extra = unassociatedAlpha ? EXTRASAMPLE_UNASSALPHA : EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+    }
+    std::vector<uint8_t> row(size_t(p.width) * size_t(p.channels));
+    for (int y = 0; y < p.height; ++y)
+    {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = uint8_t(std::lround(p.v[size_t(y) * row.size() + i] * 255.0));
+        if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) != 1)
+        {
+            TIFFClose(tif);
+            return false;
+        }
+    }
+    TIFFClose(tif);
+    return true;
+}
+
+bool
+readTiff8(const std::string &file, Plane &p)
+{
+    TIFF *tif = TIFFOpen(file.c_str(), "r");
+    if (!tif)
+        return false;
+    uint32_t w = 0, h = 0;
+    uint16_t channels = 0, bits = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    bool ok = bits == 8;
+    p = makePlane(int(w), int(h), channels);
+    std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
+    for (uint32_t y = 0; ok && y < h; ++y)
+    {
+        ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
+        for (size_t i = 0; ok && i < size_t(w) * channels; ++i)
+            p.v[size_t(y) * size_t(w) * channels + i] = row[i] / 255.0;
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+// One direction of a separable filter: out(i) = sum over taps of
+// weight * in(centre(i) + offset); horizontal when dx is 1.
+Plane
+filter1D(const Plane &in, int outX0, int outY0, int outWidth, int outHeight, bool horizontal,
+         const std::function<void(int, double &, std::vector<std::pair<int, double>> &)> &taps)
+{
+    Plane out = makePlane(outWidth, outHeight, in.channels);
+    out.x0 = outX0;
+    out.y0 = outY0;
+    std::vector<std::pair<int, double>> list;
+    for (int y = out.y0; y < out.y0 + out.height; ++y)
+        for (int x = out.x0; x < out.x0 + out.width; ++x)
+        {
+            double unused = 0.0;
+            list.clear();
+            taps(horizontal ? x : y, unused, list);
+            for (int c = 0; c < in.channels; ++c)
+            {
+                double sum = 0.0;
+                for (const auto &t : list)
+                    sum += t.second * (horizontal ? in.get(t.first, y, c) : in.get(x, t.first, c));
+                out.at(x, y, c) = sum;
+            }
+        }
+    return out;
+}
+
+// The Mitchell-Netravali cubic with B = C = 1/3.
+double
+mitchell(double x)
+{
+    const double B = 1.0 / 3.0, C = 1.0 / 3.0;
+    x = std::fabs(x);
+    if (x < 1.0)
+        return ((12 - 9 * B - 6 * C) * x * x * x + (-18 + 12 * B + 6 * C) * x * x + (6 - 2 * B)) / 6;
+    if (x < 2.0)
+        return ((-B - 6 * C) * x * x * x + (6 * B + 30 * C) * x * x + (-12 * B - 48 * C) * x +
+                (8 * B + 24 * C)) / 6;
+    return 0.0;
+}
+
+// The reference of one frame: A (premultiplied on reading) over B, gamma
+// 2.2 on RGB, the 4-pixel Gaussian, the Mitchell half-size resize, 8 bits
+// after each step.
+Plane
+referenceFrame(const Plane &a, const Plane &b)
+{
+    const int w = a.width, h = a.height;
+    Plane over = makePlane(w, h, 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            // The reader premultiplies A's colour, in 8 bits.
+            const double alpha = a.get(x, y, 3);
+            for (int c = 0; c < 3; ++c)
+                over.at(x, y, c) = std::floor(a.get(x, y, c) * alpha * 255.0 + 0.5) / 255.0 +
+                                   b.get(x, y, c) * (1.0 - alpha);
+            over.at(x, y, 3) = 1.0;
+        }
+    quantise(over);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                over.at(x, y, c) = std::pow(over.at(x, y, c), 1.0 / 2.2);
+    quantise(over);
+
+    // The integrated Gaussian of size 4: r = 2, five taps.
+    const double A = 0.5241154457, Bk = 0.02166377248, r = 2.0, i = 1.0 / r;
+    const double outer = A * (std::erf(2 * -1.5 * i) - std::erf(-2.0)) - Bk * 0.5 * i;
+    const double inner = A * (std::erf(2 * -0.5 * i) - std::erf(2 * -1.5 * i)) - Bk * i;
+    const double centre = A * (std::erf(i) - std::erf(-i)) - Bk * i;
+    const double kernel[5] = {outer, inner, centre, inner, outer};
+    auto gauss = [&](int at, double &, std::vector<std::pair<int, double>> &list) {
+        for (int k = 0; k < 5; ++k)
+            list.emplace_back(at + k - 2, kernel[k]);
+    };
+    // The blur's result reaches two pixels beyond the frame on every side.
+    Plane blurred = filter1D(over, -2, 0, w + 4, h, true, gauss);
+    blurred = filter1D(blurred, -2, -2, w + 4, h + 4, false, gauss);
+    quantise(blurred);
+
+    // Half size: output pixel i is centred on input 2i + 0.5; the filter
+    // is stretched by 2 and its weights normalised.
+    auto half = [&](int at, double &, std::vector<std::pair<int, double>> &list) {
+        const double centreAt = 2.0 * at + 0.5;
+        double sum = 0.0;
+        for (int j = int(std::floor(centreAt - 4.0)); j <= int(std::ceil(centreAt + 4.0)); ++j)
+        {
+            const double weight = mitchell((j - centreAt) / 2.0);
+            if (weight != 0.0)
+            {
+                list.emplace_back(j, weight);
+                sum += weight;
+            }
+        }
+        for (auto &t : list)
+            t.second /= sum;
+    };
+    Plane resized = filter1D(blurred, 0, -2, w / 2, h + 4, true, half);
+    resized = filter1D(resized, 0, 0, w / 2, h / 2, false, half);
+    quantise(resized);
+    return resized;
+}
+
+} // namespace
+
+// The front end's script commands rendered through the renderer, against a
+// reference computed here from the operations' formulas. The frames are
+// given: the plain file manager reports no frame range for a.$F4.tif, so
+// the input would otherwise cover the project's range.
+TEST_F(RenderProjects, FrontEndChainMatchesTheReference)
+{
+    const int w = 400, h = 300;
+    std::vector<Plane> as, bs;
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        Plane a = makePlane(w, h, 4), b = makePlane(w, h, 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                // Sharp edges and ramps, different per frame.
+                const bool square = (x / 40 + y / 30 + frame) % 2 == 0;
+                a.at(x, y, 0) = square ? 0.9 : 0.2;
+                a.at(x, y, 1) = double((x * frame) % 256) / 255.0;
+                a.at(x, y, 2) = double(y % 256) / 255.0;
+                a.at(x, y, 3) = x < 200 ? double((x + y) % 256) / 255.0 : (square ? 1.0 : 0.0);
+                b.at(x, y, 0) = double((3 * x + y) % 256) / 255.0;
+                b.at(x, y, 1) = square ? 0.1 : 0.8;
+                b.at(x, y, 2) = 0.5;
+            }
+        quantise(a);
+        quantise(b);
+        const std::string n = "000" + std::to_string(frame);
+        ASSERT_TRUE(writeTiff8(myDir + "/a." + n + ".tif", a, true));
+        ASSERT_TRUE(writeTiff8(myDir + "/b." + n + ".tif", b, false));
+        as.push_back(a);
+        bs.push_back(b);
+    }
+    Result r = run(theBin + "vonk",
+                   {"--render", "--start", "1", "--end", "2", "a.0001.tif", "a.0002.tif", "--over", "b.0001.tif", "b.0002.tif",
+                    "--gamma", "2.2", "--blur", "0.01f", "--resize", "0.5f", "0.5f", "--write",
+                    "tiff", "out.$F4.tif"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        Plane out;
+        ASSERT_TRUE(readTiff8(myDir + "/out.000" + std::to_string(frame) + ".tif", out));
+        const Plane expected = referenceFrame(as[size_t(frame - 1)], bs[size_t(frame - 1)]);
+        ASSERT_EQ(out.width, expected.width);
+        ASSERT_EQ(out.height, expected.height);
+        ASSERT_GE(out.channels, 3);
+        int worst = 0, wx = 0, wy = 0, wc = 0;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const int d = int(std::lround(std::fabs(out.at(x, y, c) - expected.get(x, y, c)) * 255.0));
+                    if (d > worst)
+                    {
+                        worst = d;
+                        wx = x;
+                        wy = y;
+                        wc = c;
+                    }
+                }
+        EXPECT_LE(worst, 1) << "at " << wx << "," << wy << " channel " << wc << ": "
+                            << out.at(wx, wy, wc) * 255 << " against "
+                            << expected.get(wx, wy, wc) * 255;
+    }
 }

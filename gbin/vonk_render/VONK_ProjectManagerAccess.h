@@ -1,13 +1,12 @@
-#ifndef VONK_ProjectStub_h
-#define VONK_ProjectStub_h
+#ifndef VONK_ProjectManagerAccess_h
+#define VONK_ProjectManagerAccess_h
 
 #include "VONK_ProjectAccess.h"
 
-// The project access of a build without a project manager: it names new
-// projects as the manager would and reads the project file through the file
-// layer, so that a missing or unreadable file is reported as it would be,
-// but it keeps no projects: every load fails, saying so.
-class VONK_ProjectStub : public VONK_ProjectAccess
+// The renderer's projects as the project manager keeps them: projects are
+// made and loaded by PJ_Manager, and each project's PJ_RenderManager takes
+// the render jobs and finds the output nodes they name.
+class VONK_ProjectManagerAccess : public VONK_ProjectAccess
 {
 public:
     bool startManager(const char *networkType) override;

@@ -1,0 +1,591 @@
+#include "PJ_RenderManager.h"
+
+#include "COP_ImageOut.h"
+#include "COP_Network.h"
+#include "EXEC_ErrorNotify.h"
+#include "EXEC_Executioner.h"
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Context.h"
+#include "IM_ImgDesc.h"
+#include "IM_Op.h"
+#include "IM_Pad.h"
+#include "IM_Write.h"
+#include "OP_Action.h"
+#include "OP_ActionRender.h"
+#include "OP_Notify.h"
+#include "OP_NotifyTarget.h"
+#include "PJ_NotifyNode.h"
+#include "PJ_NotifyRender.h"
+#include "PJ_Project.h"
+#include "PJ_Settings.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const int theRenderPriority = 5;
+
+COP_Network *
+asGroup(OP_Node *node)
+{
+    auto *network = dynamic_cast<COP_Network *>(node);
+    return network && network->isGroup() ? network : nullptr;
+}
+
+// The value of the project's scale factor of that exact name; false when
+// the settings have none of the name.
+bool
+findScaleFactor(const PJ_Project *project, const char *name, float &value)
+{
+    const PJ_Settings *settings = project ? project->getSettings() : nullptr;
+    if (!settings || !name)
+        return false;
+    for (unsigned i = 0; i < settings->getNumScaleFactors(); ++i)
+    {
+        const char *factor = settings->getScaleFactorName(i);
+        if (factor && std::string(factor) == name)
+        {
+            value = settings->getScaleFactor(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+PJ_RenderManager::PJ_RenderManager()
+    : myInterface(this)
+{
+}
+
+PJ_RenderManager::~PJ_RenderManager()
+{
+    myInterface.clearOwner();
+    releaseWriters(myHeldWriters);
+    releaseWriters(myStepWriters);
+    for (const MSG_Address &address : myRenderList)
+        if (COP_ImageOut *node = findOutput(address))
+            node->releaseWriter();
+}
+
+COP_ImageOut *
+PJ_RenderManager::findOutput(const MSG_Address &address) const
+{
+    return dynamic_cast<COP_ImageOut *>(OP_Node::lookup(address));
+}
+
+bool
+PJ_RenderManager::isEntryEnabled(const MSG_Address &address) const
+{
+    COP_ImageOut *node = findOutput(address);
+    return node && !node->isDisabled();
+}
+
+bool
+PJ_RenderManager::findImageOut(const char *name, MSG_Address &out) const
+{
+    if (!name || !*name || !myProject)
+        return false;
+    COP_Network *top = asGroup(myProject->getNetwork());
+    if (!top)
+        return false;
+    OP_Node *node = top->findNodeByPath(name);
+    if (auto *output = dynamic_cast<COP_ImageOut *>(node))
+    {
+        out = output->getAddress();
+        return true;
+    }
+    UT_ErrorMgr::get()->addAbort("PJ", node ? 1 : 0, name);
+    return false;
+}
+
+void
+PJ_RenderManager::abortRender()
+{
+    EXEC_Executioner *exec = EXEC_Executioner::get();
+    // While the render ends, only its marker is queued: it must stay.
+    if (!exec || myDraining)
+        return;
+    exec->abortAll();
+    // A request that was still queued is dropped without an answer: the
+    // marker that ends the render is answered after the running one.
+    if (myRequest != 0)
+        endRender(nullptr);
+}
+
+void
+PJ_RenderManager::releaseWriters(std::vector<IM_Write *> &writers)
+{
+    for (IM_Write *writer : writers)
+        IM_Op::decRef(writer);
+    writers.clear();
+}
+
+void
+PJ_RenderManager::endRender(const char *message)
+{
+    myEndMessage = message ? message : "";
+    myEndHasMessage = message != nullptr;
+    EXEC_Executioner *exec = EXEC_Executioner::get();
+    if (!exec || (myRequest == 0 && myHeldWriters.empty() && myStepWriters.empty()))
+    {
+        endDrained();
+        return;
+    }
+    // The executioner deletes a request's list on its own thread after
+    // answering it. The writing operations (which hold a message interface
+    // of their own) must go on the main thread, so the render ends when an
+    // empty marker request is answered: by then every earlier list is gone.
+    myDraining = true;
+    myRequest = exec->submit(new EXEC_ProcessList, getAddress(), theRenderPriority, 1);
+}
+
+void
+PJ_RenderManager::endDrained()
+{
+    myDraining = false;
+    myRequest = 0;
+    releaseWriters(myHeldWriters);
+    releaseWriters(myStepWriters);
+    const std::string message = myEndMessage;
+    finishRender(myEndHasMessage ? message.c_str() : nullptr);
+    if (myHasWaiting)
+    {
+        myHasWaiting = false;
+        const Request waiting = myWaiting;
+        startRender(waiting);
+    }
+}
+
+// ---------------------------------------------------------------- render list
+
+void
+PJ_RenderManager::postEntry(int code, const MSG_Address &node)
+{
+    myInterface.postToListeners(new PJ_NotifyNode(getAddress(), code, node));
+}
+
+bool
+PJ_RenderManager::addEntry(const MSG_Address &address)
+{
+    COP_ImageOut *node = findOutput(address);
+    if (!node || std::find(myRenderList.begin(), myRenderList.end(), address) != myRenderList.end())
+        return false;
+    myRenderList.push_back(address);
+    node->setRenderManager(getAddress());
+    postEntry(PJ_Notify::RENDER_ENTRY_ADDED, address);
+    return true;
+}
+
+bool
+PJ_RenderManager::removeEntry(const MSG_Address &address)
+{
+    auto it = std::find(myRenderList.begin(), myRenderList.end(), address);
+    if (it == myRenderList.end())
+        return false;
+    postEntry(PJ_Notify::RENDER_ENTRY_REMOVED, address);
+    myRenderList.erase(it);
+    return true;
+}
+
+void
+PJ_RenderManager::addNetwork(COP_Network *network)
+{
+    if (!network)
+        return;
+    for (auto it = network->beginChildren(); it != network->endChildren(); ++it)
+    {
+        OP_Node *child = *it;
+        if (COP_Network *group = asGroup(child))
+            addNetwork(group);
+        else if (dynamic_cast<COP_ImageOut *>(child))
+            addEntry(child->getAddress());
+    }
+    network->addListener(getAddress());
+}
+
+void
+PJ_RenderManager::removeNetwork(COP_Network *network)
+{
+    if (!network)
+        return;
+    for (auto it = network->beginChildren(); it != network->endChildren(); ++it)
+    {
+        OP_Node *child = *it;
+        if (COP_Network *group = asGroup(child))
+            removeNetwork(group);
+        else if (dynamic_cast<COP_ImageOut *>(child))
+            removeEntry(child->getAddress());
+    }
+    network->removeListener(getAddress());
+}
+
+// ---------------------------------------------------------------- messages
+
+MSG_Message *
+PJ_RenderManager::handleMessage(MSG_Message *msg)
+{
+    if (auto *outcome = dynamic_cast<EXEC_Notify *>(msg))
+    {
+        auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg);
+        handleOutcome(outcome->getType(), outcome->getRequestNumber(),
+                      error ? error->getText() : nullptr);
+        return nullptr;
+    }
+    if (auto *notify = dynamic_cast<OP_Notify *>(msg))
+    {
+        auto *target = dynamic_cast<OP_NotifyTarget *>(msg);
+        if (!target)
+            return nullptr;
+        const MSG_Address &address = target->getTarget();
+        OP_Node *node = OP_Node::lookup(address);
+        switch (notify->getType())
+        {
+        case OP_NOTIFY_DELETED:
+        case OP_NOTIFY_REMOVED:
+            if (dynamic_cast<COP_ImageOut *>(node))
+                removeEntry(address);
+            else if (COP_Network *group = asGroup(node))
+                removeNetwork(group);
+            postEntry(PJ_Notify::RENDER_ENTRY_CHANGED, address);
+            break;
+        case OP_NOTIFY_DISABLED:
+        case OP_NOTIFY_ENABLED:
+            postEntry(PJ_Notify::RENDER_ENTRY_CHANGED, address);
+            break;
+        case OP_NOTIFY_ADDED:
+            if (dynamic_cast<COP_ImageOut *>(node))
+                addEntry(address);
+            else if (COP_Network *group = asGroup(node))
+                addNetwork(group);
+            break;
+        default:
+            break;
+        }
+        return nullptr;
+    }
+    if (auto *action = dynamic_cast<OP_ActionRender *>(msg))
+    {
+        if (action->getType() != OP_ACTION_RENDER_START)
+            return nullptr;
+        Request request = takeRequest(*action);
+        // A render that is running is aborted first; the new one starts
+        // when the executioner has let go of the old one.
+        if (myRequest != 0)
+            abortForRequest(request);
+        else
+            startRender(request);
+    }
+    return nullptr;
+}
+
+void
+PJ_RenderManager::handleOutcome(int type, unsigned number, const char *text)
+{
+    // Only the request the manager waits for counts: an outcome of an
+    // earlier, aborted request submits nothing.
+    if (myRequest == 0 || number != unsigned(myRequest))
+        return;
+    if (myDraining)
+    {
+        // Everything submitted before has ended and been deleted.
+        endDrained();
+        return;
+    }
+    switch (type)
+    {
+    case EXEC_Notify::ALLDONE:
+        // This request ran after the previous one's list was deleted.
+        releaseWriters(myHeldWriters);
+        myHeldWriters.swap(myStepWriters);
+        postProgress(false, nullptr);
+        renderNext();
+        break;
+    case EXEC_Notify::ERROR:
+        postProgress(false, text);
+        endRender(text ? text : "");
+        break;
+    case EXEC_Notify::USERABORT:
+        postProgress(false, nullptr);
+        endRender(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void
+PJ_RenderManager::abortForRequest(const Request &request)
+{
+    myWaiting = request;
+    myHasWaiting = true;
+    abortRender();
+}
+
+// ---------------------------------------------------------------- rendering
+
+PJ_RenderManager::Request
+PJ_RenderManager::takeRequest(const OP_ActionRender &action)
+{
+    Request r;
+    r.quality = action.getQuality();
+    r.hasQuality = action.hasQuality();
+    r.size = action.getSize();
+    r.hasSize = action.hasSize();
+    r.node = action.getNode();
+    r.hasNode = action.hasNode();
+    r.start = action.getStart();
+    r.hasStart = action.hasStart();
+    r.end = action.getEnd();
+    r.hasEnd = action.hasEnd();
+    r.increment = action.getIncrement();
+    r.hasIncrement = action.hasIncrement();
+    return r;
+}
+
+void
+PJ_RenderManager::startRender(const Request &request)
+{
+    myQuality = request.hasQuality ? request.quality : 2;
+    myQualityGiven = request.hasQuality;
+    myScaleX = myScaleY = 1.0f;
+    mySizeGiven = false;
+    if (request.hasSize && myProject)
+    {
+        mySizeGiven = true;
+        float value = 1.0f;
+        if (findScaleFactor(myProject, request.size.buffer(), value))
+            myScaleX = myScaleY = value;
+    }
+
+    myQueue.clear();
+    myStepEntries.clear();
+    if (request.hasNode)
+    {
+        if (std::find(myRenderList.begin(), myRenderList.end(), request.node) ==
+            myRenderList.end())
+        {
+            finishRender("Unknown node to render");
+            return;
+        }
+        if (!queueNode(request.node, request))
+            return;
+    }
+    else
+    {
+        // Queueing writes ranges back, which may change the list.
+        const std::vector<MSG_Address> nodes = myRenderList;
+        for (const MSG_Address &address : nodes)
+            if (!queueNode(address, request))
+                return;
+    }
+
+    std::stable_sort(myQueue.begin(), myQueue.end(), [](const Entry &a, const Entry &b) {
+        const int order = a.frame.compare(b.frame);
+        return order != 0 ? order < 0 : a.node < b.node;
+    });
+    if (myQueue.empty())
+    {
+        finishRender("No Image Out Nodes Present");
+        return;
+    }
+    myFirstFrame = myQueue.front().frame;
+    myLastFrame = myQueue.back().frame;
+    renderNext();
+}
+
+bool
+PJ_RenderManager::queueNode(const MSG_Address &address, const Request &request)
+{
+    COP_ImageOut *node = findOutput(address);
+    UT_Frame begin, end, increment;
+    if (!node || node->isDisabled() || !node->getRange(begin, end, increment))
+        return true;
+    if (request.hasStart)
+        begin = request.start;
+    if (request.hasEnd)
+        end = request.end;
+    if (request.hasIncrement)
+        increment = request.increment;
+    // An increment below one frame would never reach the end.
+    if (float(increment) < 1.0f - 0.00001f)
+    {
+        std::string text = "Range increment of '";
+        text += node->getName().buffer() ? node->getName().buffer() : "";
+        text += "' must be at least 1";
+        myQueue.clear();
+        finishRender(text.c_str());
+        return false;
+    }
+    node->setRange(begin, end, increment);
+    // Counted in doubles, so that frames at the end of the frame range
+    // (where frames stop growing) cannot hold the loop.
+    const double last = double(float(end)) + 0.00001;
+    const double step = double(float(increment));
+    for (double frame = double(float(begin)); frame <= last; frame += step)
+        myQueue.push_back({UT_Frame(float(frame)), address});
+    return true;
+}
+
+void
+PJ_RenderManager::renderNext()
+{
+    myRequest = 0;
+    if (myQueue.empty())
+    {
+        endRender(nullptr);
+        return;
+    }
+
+    UT_ErrorList errors;
+    IM_Context context;
+    auto *list = new EXEC_ProcessList;
+    std::vector<EXEC_ProcessNode *> writes;
+    myCurrentFrame = myQueue.front().frame;
+    context.setFrame(myCurrentFrame);
+    context.setReferenceKind(IM_Context::OUTPUT);
+    context.setReferenceIndex(0);
+    myStepEntries.clear();
+
+    bool failed = false;
+    while (!myQueue.empty() && myQueue.front().frame.compare(myCurrentFrame) == 0)
+    {
+        const Entry entry = myQueue.front();
+        COP_ImageOut *node = findOutput(entry.node);
+        if (!node)
+        {
+            myQueue.erase(myQueue.begin());
+            continue;
+        }
+        errors.clear();
+        UT_ErrorMgr::get()->pushErrorList(&errors);
+
+        context.setQuality(myQualityGiven ? myQuality : node->getQuality());
+        if (!mySizeGiven)
+        {
+            UT_CharString name;
+            if (node->getScaleFactorName(name) && !name.isEmpty())
+            {
+                float value = 1.0f;
+                if (findScaleFactor(myProject, name.buffer(), value))
+                    myScaleX = myScaleY = value;
+            }
+            else
+                myScaleX = myScaleY = 1.0f;
+        }
+        context.setScale(myScaleX, myScaleY);
+
+        IM_ImgDesc desc;
+        int width = 0, height = 0;
+        IM_Pad *pad = nullptr;
+        IM_Write *writer = nullptr;
+        EXEC_ProcessNode *output = nullptr;
+        if (node->getInfo(desc, context) && node->getFullSize(width, height, context))
+        {
+            pad = new IM_Pad;
+            writer = node->getWriteOp(context, desc);
+            output = node->getOutputOp(context, *list);
+        }
+        UT_ErrorMgr::get()->popErrorList();
+
+        if (!writer || !output || !pad)
+        {
+            failed = true;
+            if (writer)
+                IM_Op::decRef(writer);
+            if (pad)
+                IM_Op::decRef(pad);
+            break;
+        }
+        const IM_Region full(width, height, 0, 0);
+        pad->setRegion(full);
+        EXEC_ProcessNode *padded = list->addOp(pad, output);
+        writes.push_back(list->addOp(writer, padded));
+        list->setResultRegion(full);
+        myStepEntries.push_back(entry);
+        // The manager's reference to the writer is let go once the list
+        // has been deleted (a writer kept for the whole sequence also stays
+        // with the node).
+        myStepWriters.push_back(writer);
+        IM_Op::decRef(pad);
+        myQueue.erase(myQueue.begin());
+    }
+
+    if (failed)
+    {
+        delete list;
+        UT_CharString messages;
+        errors.getMessages(messages);
+        endRender(messages.buffer() ? messages.buffer() : "");
+        return;
+    }
+    if (writes.empty())
+    {
+        // Every entry of the frame had left the network.
+        delete list;
+        renderNext();
+        return;
+    }
+    list->addOp(nullptr, writes);
+    EXEC_Executioner *exec = EXEC_Executioner::get();
+    if (!exec)
+    {
+        delete list;
+        releaseWriters(myStepWriters);
+        endRender("Couldn't build image processing list");
+        return;
+    }
+    myRequest = exec->submit(list, getAddress(), theRenderPriority, myRunMode);
+    myTimeStamp.setToNow();
+    postProgress(true, nullptr);
+    myTimeStamp.setToNow();
+}
+
+float
+PJ_RenderManager::takeElapsed()
+{
+    // A render that ends before its first submission has no time stamp.
+    if (myTimeStamp.isNever())
+        return 0.0f;
+    myTimeStamp.setToElapsed();
+    return float(myTimeStamp.getSeconds()) + float(myTimeStamp.getMicroseconds()) / 1000000.0f;
+}
+
+void
+PJ_RenderManager::postProgress(bool started, const char *message)
+{
+    const float seconds = takeElapsed();
+    std::vector<MSG_Address> nodes;
+    for (const Entry &entry : myStepEntries)
+        nodes.push_back(entry.node);
+    myInterface.postToListeners(new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_PROGRESS,
+                                                    seconds, started, myFirstFrame, myLastFrame,
+                                                    myCurrentFrame, message, nodes));
+}
+
+void
+PJ_RenderManager::finishRender(const char *message)
+{
+    myRequest = 0;
+    // Writers kept for a whole sequence close their file now, whether the
+    // render finished, failed or was aborted.
+    for (const MSG_Address &address : myRenderList)
+        if (COP_ImageOut *node = findOutput(address))
+            node->releaseWriter();
+
+    const float seconds = takeElapsed();
+    std::vector<MSG_Address> nodes;
+    for (const Entry &entry : myStepEntries)
+        nodes.push_back(entry.node);
+    myInterface.postToListeners(new PJ_NotifyRender(getAddress(), PJ_Notify::RENDER_FINISHED,
+                                                    seconds, false, myFirstFrame, myLastFrame,
+                                                    myCurrentFrame, message, nodes));
+}

@@ -1,0 +1,151 @@
+#ifndef PJ_RenderManager_h
+#define PJ_RenderManager_h
+
+#include "MSG_Address.h"
+#include "MSG_OwnedInterface.h"
+#include "OS_Time.h"
+#include "UT_CharString.h"
+#include "UT_Frame.h"
+
+#include <string>
+#include <vector>
+
+class COP_ImageOut;
+class IM_Write;
+class COP_Network;
+class MSG_Message;
+class OP_ActionRender;
+class PJ_Project;
+
+// The render side of a project: the list of its image output nodes, kept
+// from the network's notifications, and the renders. A "renderstart"
+// request turns the ranges of one or all output nodes into a queue of
+// (frame, node) pairs; each frame then goes to the executioner as one
+// processing list that computes and writes every output due at that frame,
+// and the next frame is built when the executioner reports it done.
+// Progress and the end of a render go to the listeners (the project) as
+// render notifications.
+//
+// Main thread only.
+class PJ_RenderManager
+{
+public:
+    PJ_RenderManager();
+    virtual ~PJ_RenderManager();
+
+    PJ_RenderManager(const PJ_RenderManager &) = delete;
+    PJ_RenderManager &operator=(const PJ_RenderManager &) = delete;
+
+    void setProject(PJ_Project *project) { myProject = project; }
+    PJ_Project *getProject() const { return myProject; }
+    // Handed to the executioner with every frame (1 plain, larger values
+    // plan within that much memory).
+    void setRunMode(int mode) { myRunMode = mode; }
+    int getRunMode() const { return myRunMode; }
+
+    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+    void addListener(const MSG_Address &a) { myInterface.addListener(a); }
+    void removeListener(const MSG_Address &a) { myInterface.removeListener(a); }
+
+    const std::vector<MSG_Address> &getRenderList() const { return myRenderList; }
+    bool isRenderListEmpty() const { return myRenderList.empty(); }
+    // True when the address names an image output node that is not
+    // disabled.
+    bool isEntryEnabled(const MSG_Address &address) const;
+    // The image output node of that name or path below the project's top
+    // network. False, with a "PJ" error naming it, when there is no such
+    // node or it is of another type; false without a report when there is
+    // no name or no project.
+    bool findImageOut(const char *name, MSG_Address &out) const;
+    // Asks the executioner to stop everything it has; the render ends
+    // (without a message) once the executioner has let go of it.
+    void abortRender();
+    // True from a submitted frame until the render ends.
+    bool isRendering() const { return myRequest != 0; }
+
+    // The render list: an image output node joins once (and learns the
+    // manager's address), a group's outputs join with it.
+    bool addEntry(const MSG_Address &address);
+    bool removeEntry(const MSG_Address &address);
+    void addNetwork(COP_Network *network);
+    void removeNetwork(COP_Network *network);
+
+    // Executioner outcomes, network notifications and render requests.
+    // Never replies.
+    virtual MSG_Message *handleMessage(MSG_Message *msg);
+
+    // A (frame, output node) pair of the queue.
+    struct Entry
+    {
+        UT_Frame frame;
+        MSG_Address node;
+    };
+    const std::vector<Entry> &getQueue() const { return myQueue; }
+
+private:
+    // The fields of a render request that were given.
+    struct Request
+    {
+        int quality = 2;
+        bool hasQuality = false;
+        UT_CharString size;
+        bool hasSize = false;
+        MSG_Address node;
+        bool hasNode = false;
+        UT_Frame start{1.0f}, end{1.0f}, increment{1.0f};
+        bool hasStart = false, hasEnd = false, hasIncrement = false;
+    };
+    static Request takeRequest(const OP_ActionRender &action);
+
+    void startRender(const Request &request);
+    // False when the node's increment ends the render.
+    bool queueNode(const MSG_Address &address, const Request &request);
+    void renderNext();
+    // The seconds since the time stamp, which becomes that elapsed time; 0
+    // before any submission.
+    float takeElapsed();
+    void postProgress(bool started, const char *message);
+    void finishRender(const char *message);
+    // Ends the render with the message (null: none) once the executioner
+    // holds none of its lists; endDrained is that end.
+    void endRender(const char *message);
+    void endDrained();
+    static void releaseWriters(std::vector<IM_Write *> &writers);
+    void postEntry(int code, const MSG_Address &node);
+    void handleOutcome(int type, unsigned number, const char *text);
+    void abortForRequest(const Request &request);
+    COP_ImageOut *findOutput(const MSG_Address &address) const;
+
+    MSG_OwnedInterface<PJ_RenderManager> myInterface;
+    std::vector<MSG_Address> myRenderList;
+    std::vector<Entry> myQueue;
+    std::vector<Entry> myStepEntries;
+    PJ_Project *myProject = nullptr;
+    OS_Time myTimeStamp;
+    UT_Frame myCurrentFrame{1.0f};
+    UT_Frame myFirstFrame{1.0f};
+    UT_Frame myLastFrame{1.0f};
+    int myQuality = 2;
+    bool myQualityGiven = false;
+    float myScaleX = 1.0f;
+    float myScaleY = 1.0f;
+    bool mySizeGiven = false;
+    int myRunMode = 1;
+
+    // The number of the request with the executioner, 0 when none. While
+    // an aborted render drains, it is the number of the marker request
+    // submitted after the abort, and the request that came in waits.
+    int myRequest = 0;
+    bool myDraining = false;
+    bool myHasWaiting = false;
+    Request myWaiting;
+    std::string myEndMessage;
+    bool myEndHasMessage = false;
+    // The manager's references to the writing operations of the step with
+    // the executioner and of the one before, whose list may still be on
+    // its way to deletion.
+    std::vector<IM_Write *> myStepWriters;
+    std::vector<IM_Write *> myHeldWriters;
+};
+
+#endif

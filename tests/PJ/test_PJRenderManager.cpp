@@ -1,0 +1,553 @@
+// The render manager of a project: its render list, the frame queue and
+// one processing list per frame run by the executioner, the range
+// overrides and scale, the failures that end a render, the writers kept
+// for a sequence, and a project file with a real image input and output.
+
+#include "PJ_TestSupport.h"
+
+#include "COP_ImageOut.h"
+#include "COP_Network.h"
+#include "COP_Node.h"
+#include "EXEC_Executioner.h"
+#include "EXEC_Notify.h"
+#include "IM_Op.h"
+#include "MSG_LockedQueue.h"
+#include "MSG_OwnedInterface.h"
+#include "MSG_Queue.h"
+#include "OP_ActionRender.h"
+#include "PI_PluginMgr.h"
+#include "PJ_Manager.h"
+#include "PJ_NotifyNode.h"
+#include "PJ_NotifyRender.h"
+#include "PJ_Project.h"
+#include "PJ_RenderManager.h"
+#include "PRM_Parm.h"
+#include "UT_Value.h"
+
+#include <tiffio.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The render notifications of a project as short lines:
+//   "start 2 a,b" / "done 2" / "failed 2: text" / "finished" / "finished: text"
+class Recorder
+{
+public:
+    Recorder() : myInterface(this) {}
+    const MSG_Address &address() const { return myInterface.getAddress(); }
+
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        auto *render = dynamic_cast<PJ_NotifyRender *>(msg);
+        auto *entry = dynamic_cast<PJ_NotifyNode *>(msg);
+        if (entry)
+        {
+            const char *kind[] = {"", "", "added ", "removed ", "changed "};
+            myEntries.push_back(kind[entry->getType()] +
+                                std::to_string(entry->getNodeAddress().getValue()));
+        }
+        if (!render)
+            return nullptr;
+        const int frame = int(float(render->getCurrentFrame()) + 0.5f);
+        const char *text = render->getMessage().buffer();
+        std::string message = text && *text ? text : "";
+        std::string line;
+        if (render->getType() == PJ_Notify::RENDER_FINISHED)
+        {
+            line = message.empty() ? "finished" : "finished: " + message;
+            ++myFinished;
+        }
+        else if (render->getStarted())
+        {
+            line = "start " + std::to_string(frame) + " ";
+            for (size_t i = 0; i < render->getNodes().size(); ++i)
+            {
+                OP_Node *node = OP_Node::lookup(render->getNodes()[i]);
+                line += (i ? "," : "") + std::string(node ? node->getName().buffer() : "?");
+            }
+        }
+        else
+            line = message.empty() ? "done " + std::to_string(frame)
+                                   : "failed " + std::to_string(frame) + ": " + message;
+        myLines.push_back(line);
+        return nullptr;
+    }
+
+    std::vector<std::string> myLines;
+    std::vector<std::string> myEntries;
+    int myFinished = 0;
+
+private:
+    MSG_OwnedInterface<Recorder> myInterface;
+};
+
+// Writes an 8-bit RGB TIFF of one value per channel.
+void
+writeTiff(const std::string &file, int width, int height, const uint8_t rgb[3])
+{
+    TIFF *tif = TIFFOpen(file.c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (int x = 0; x < width; ++x)
+        for (int c = 0; c < 3; ++c)
+            row[size_t(x) * 3 + size_t(c)] = rgb[c];
+    for (int y = 0; y < height; ++y)
+        TIFFWriteScanline(tif, row.data(), uint32_t(y), 0);
+    TIFFClose(tif);
+}
+
+class PJRenderManager : public PJ_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        PJ_Fixture::SetUp();
+        IM_Op::stop();
+        ASSERT_TRUE(IM_Op::start(2));
+        ASSERT_TRUE(MSG_LockedQueue::start());
+        ASSERT_TRUE(EXEC_Executioner::start());
+        PI_PluginMgr::FileList files;
+        files.emplace_back(VONK_PLUGIN_DIR "/tiff.so");
+        files.emplace_back(VONK_BINARY_DIR "/tests/IM/plugins/recwriter.so");
+        testing::internal::CaptureStdout();
+        const bool loaded = PI_PluginMgr::get()->initialize(files);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(loaded);
+        // The output node declares the parameters of the formats loaded
+        // when its type is made: the node types are made again.
+        COP_Node::stop();
+        ASSERT_TRUE(COP_Node::start());
+        myName = newProject();
+        myProject = project(myName);
+        PI_PluginMgr::get()->setProjectName(myName.c_str());
+        myManager = myProject->getRenderManager();
+        ASSERT_NE(myManager, nullptr);
+        myRecorder.reset(new Recorder);
+        myProject->addListener(myRecorder->address());
+    }
+    void TearDown() override
+    {
+        EXEC_Executioner::stop();
+        deliver();
+        PJ_Manager::get()->closeProject(myName.c_str());
+        myRecorder.reset();
+        MSG_LockedQueue::stop();
+        IM_Op::stop();
+        PJ_Fixture::TearDown();
+    }
+
+    // Delivers until nothing more is posted.
+    static void deliver()
+    {
+        do
+            MSG_LockedQueue::get()->processEvents();
+        while (MSG_Queue::get()->dispatch(0) > 0);
+    }
+
+    bool set(OP_Node *node, const char *parm, const UT_Value &value)
+    {
+        PRM_Parm *p = node ? node->getParm(parm) : nullptr;
+        return p && node->setParmValue(p->getId(), value, UT_Frame(1.0f), true);
+    }
+    int evalInt(OP_Node *node, const char *parm)
+    {
+        int v = -1;
+        node->evalInt(parm, v, UT_Frame(1.0f));
+        return v;
+    }
+
+    // A colour source of 8 x 6 pixels into an output writing name.$F4.tif
+    // over the range.
+    COP_ImageOut *addOutput(const char *name, int begin, int end, int increment = 1)
+    {
+        COP_Network *net = myProject->getNetwork();
+        OP_Node *color = net->createChild("color", (std::string(name) + "_src").c_str());
+        set(color, "size.width", UT_Value(8));
+        set(color, "size.height", UT_Value(6));
+        auto *out = dynamic_cast<COP_ImageOut *>(net->createChild("imageout", name));
+        out->setInput(0, color);
+        set(out, "path.file_id", UT_Value(path(std::string(name) + ".$F4.tif").c_str()));
+        set(out, "range.begin", UT_Value(begin));
+        set(out, "range.end", UT_Value(end));
+        set(out, "range.increment", UT_Value(increment));
+        deliver();
+        return out;
+    }
+
+    // An image input reading in.$F4.tif (8 x 6 grey, the frames given
+    // exist) into an output writing file over frames 1 to 3.
+    COP_ImageOut *addReadingOutput(const char *name, const char *file,
+                                   const std::vector<int> &frames)
+    {
+        const uint8_t grey[3] = {100, 100, 100};
+        for (int f : frames)
+            writeTiff(path("in.000" + std::to_string(f) + ".tif"), 8, 6, grey);
+        COP_Network *net = myProject->getNetwork();
+        OP_Node *in = net->createChild("imagein", "in");
+        set(in, "full.file_info.file_id", UT_Value(path("in.$F4.tif").c_str()));
+        auto *out = dynamic_cast<COP_ImageOut *>(net->createChild("imageout", name));
+        out->setInput(0, in);
+        set(out, "path.file_id", UT_Value(path(file).c_str()));
+        set(out, "range.begin", UT_Value(1));
+        set(out, "range.end", UT_Value(3));
+        deliver();
+        return out;
+    }
+
+    // Sends the request and delivers until the render has finished.
+    void render(OP_ActionRender &request, int finishes = 1)
+    {
+        const int target = myRecorder->myFinished + finishes;
+        delete myManager->handleMessage(&request);
+        waitFinished(target);
+    }
+    void waitFinished(int target)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (myRecorder->myFinished < target && std::chrono::steady_clock::now() < until)
+        {
+            deliver();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        deliver();
+        ASSERT_EQ(myRecorder->myFinished, target);
+    }
+    std::vector<std::string> takeLines()
+    {
+        std::vector<std::string> lines;
+        lines.swap(myRecorder->myLines);
+        return lines;
+    }
+    bool exists(const std::string &file) const { return std::filesystem::exists(path(file)); }
+
+    // Width and height of a TIFF file; 0 and 0 when unreadable.
+    std::pair<uint32_t, uint32_t> tiffSize(const std::string &file)
+    {
+        uint32_t w = 0, h = 0;
+        if (TIFF *tif = TIFFOpen(path(file).c_str(), "r"))
+        {
+            TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+            TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+            TIFFClose(tif);
+        }
+        return {w, h};
+    }
+
+    std::string myName;
+    PJ_Project *myProject = nullptr;
+    PJ_RenderManager *myManager = nullptr;
+    // Made once messages can reach it.
+    std::unique_ptr<Recorder> myRecorder;
+};
+
+} // namespace
+
+TEST_F(PJRenderManager, RenderListFollowsTheNetwork)
+{
+    COP_ImageOut *a = addOutput("a", 1, 1);
+    COP_Network *net = myProject->getNetwork();
+    // A group holding an output joins with it.
+    auto *group = dynamic_cast<COP_Network *>(net->createChild("group", "grp"));
+    ASSERT_NE(group, nullptr);
+    OP_Node *inner = group->createChild("imageout", "inner");
+    deliver();
+    EXPECT_EQ(myManager->getRenderList(),
+              (std::vector<MSG_Address>{a->getAddress(), inner->getAddress()}));
+    EXPECT_EQ(a->getRenderManager(), myManager->getAddress());
+    EXPECT_TRUE(myManager->isEntryEnabled(a->getAddress()));
+    EXPECT_FALSE(myManager->isEntryEnabled(group->getAddress()));
+
+    const std::string first = std::to_string(a->getAddress().getValue());
+    const std::string second = std::to_string(inner->getAddress().getValue());
+    net->removeChild(a);
+    a->notifyDeleted();
+    delete a;
+    deliver();
+    EXPECT_EQ(myManager->getRenderList(), std::vector<MSG_Address>{inner->getAddress()});
+    EXPECT_EQ(myRecorder->myEntries,
+              (std::vector<std::string>{"added " + first, "added " + second, "removed " + first,
+                                        "changed " + first}));
+
+    // findImageOut: a path below the top network, with the "PJ" texts.
+    MSG_Address found;
+    EXPECT_TRUE(myManager->findImageOut("grp/inner", found));
+    EXPECT_EQ(found, inner->getAddress());
+    EXPECT_FALSE(myManager->findImageOut("nope", found));
+    EXPECT_FALSE(myManager->findImageOut("a_src", found));
+    EXPECT_FALSE(myManager->findImageOut("", found));
+    EXPECT_EQ(errors(), "Cannot find Image Out node 'nope'.\n'a_src' is not an Image Out node.");
+}
+
+TEST_F(PJRenderManager, OneListPerFrameInFrameThenAddressOrder)
+{
+    addOutput("a", 1, 3);
+    addOutput("b", 2, 4);
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    render(all);
+    EXPECT_EQ(takeLines(),
+              (std::vector<std::string>{"start 1 a", "done 1", "start 2 a,b", "done 2",
+                                        "start 3 a,b", "done 3", "start 4 b", "done 4",
+                                        "finished"}));
+    for (const char *file : {"a.0001.tif", "a.0002.tif", "a.0003.tif", "b.0002.tif",
+                             "b.0003.tif", "b.0004.tif"})
+        EXPECT_EQ(tiffSize(file), std::make_pair(8u, 6u)) << file;
+    EXPECT_FALSE(exists("a.0004.tif"));
+    EXPECT_FALSE(exists("b.0001.tif"));
+    EXPECT_FALSE(myManager->isRendering());
+}
+
+TEST_F(PJRenderManager, OverridesAreWrittenBackIntoTheNode)
+{
+    COP_ImageOut *a = addOutput("a", 1, 3);
+    OP_ActionRender one(OP_ACTION_RENDER_START);
+    one.setNode(a->getAddress());
+    one.setStart(UT_Frame(5.0f));
+    one.setEnd(UT_Frame(7.0f));
+    one.setIncrement(UT_Frame(2.0f));
+    render(one);
+    EXPECT_EQ(evalInt(a, "range.begin"), 5);
+    EXPECT_EQ(evalInt(a, "range.end"), 7);
+    EXPECT_EQ(evalInt(a, "range.increment"), 2);
+    EXPECT_EQ(takeLines(),
+              (std::vector<std::string>{"start 5 a", "done 5", "start 7 a", "done 7", "finished"}));
+    EXPECT_TRUE(exists("a.0005.tif"));
+    EXPECT_FALSE(exists("a.0006.tif"));
+}
+
+TEST_F(PJRenderManager, ScaleFromTheRequestOrTheNode)
+{
+    COP_ImageOut *a = addOutput("a", 1, 1);
+    struct Case
+    {
+        const char *size;        // given with the request, or none
+        const char *nodeFactor;  // the node's scale factor
+        uint32_t width, height;
+    } cases[] = {
+        {"Medium", "Full", 4, 3},
+        {"Full", "Full", 8, 6},
+        {"No such size", "Medium", 8, 6},
+        {nullptr, "Medium", 4, 3},
+        {nullptr, "Low", 2, 2},
+        {nullptr, "Full", 8, 6},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.size ? c.size : "none") + " " + c.nodeFactor);
+        std::filesystem::remove(path("a.0001.tif"));
+        ASSERT_TRUE(set(a, "scale_factor", UT_Value(c.nodeFactor)));
+        UT_CharString factor;
+        ASSERT_TRUE(a->getScaleFactorName(factor));
+        ASSERT_STREQ(factor.buffer(), c.nodeFactor);
+        OP_ActionRender request(OP_ACTION_RENDER_START);
+        if (c.size)
+            request.setSize(c.size);
+        render(request);
+        EXPECT_EQ(takeLines().back(), "finished");
+        EXPECT_EQ(tiffSize("a.0001.tif"), std::make_pair(c.width, c.height));
+    }
+}
+
+// Requests that end before anything reaches the executioner: each
+// finishes once with its text and writes nothing.
+TEST_F(PJRenderManager, RendersThatEndBeforeAnySubmission)
+{
+    COP_ImageOut *a = addOutput("a", 1, 2);
+    struct Case
+    {
+        const char *name;
+        bool disable;
+        bool unknownNode;
+        int increment;    // 0: not given
+        const char *finished;
+    } cases[] = {
+        {"disabled sole output", true, false, 0, "finished: No Image Out Nodes Present"},
+        {"unknown node", false, true, 0, "finished: Unknown node to render"},
+        {"increment 0", false, false, -1, "finished: Range increment of 'a' must be at least 1"},
+        {"increment -2", false, false, -2, "finished: Range increment of 'a' must be at least 1"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        a->setDisabled(c.disable);
+        OP_ActionRender request(OP_ACTION_RENDER_START);
+        if (c.unknownNode)
+            request.setNode(myProject->getNetwork()->findChild("a_src")->getAddress());
+        if (c.increment < 0)
+            request.setIncrement(UT_Frame(float(c.increment == -1 ? 0 : c.increment)));
+        render(request);
+        EXPECT_EQ(takeLines(), std::vector<std::string>{c.finished});
+        EXPECT_FALSE(exists("a.0001.tif"));
+        EXPECT_FALSE(myManager->isRendering());
+    }
+    // A disabled output is skipped beside an enabled one.
+    addOutput("b", 1, 1);
+    a->setDisabled(true);
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    render(all);
+    EXPECT_EQ(takeLines(), (std::vector<std::string>{"start 1 b", "done 1", "finished"}));
+}
+
+TEST_F(PJRenderManager, FailingFrameFinishesWithItsErrors)
+{
+    // The input reads a sequence of which frame 2 is missing.
+    COP_ImageOut *out = addReadingOutput("out", "out.$F4.tif", {1, 3});
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    render(all);
+    std::vector<std::string> lines = takeLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "start 1 out");
+    EXPECT_EQ(lines[1], "done 1");
+    EXPECT_EQ(lines[2].rfind("finished: ", 0), 0u) << lines[2];
+    EXPECT_TRUE(exists("out.0001.tif"));
+    EXPECT_FALSE(exists("out.0002.tif"));
+    EXPECT_FALSE(exists("out.0003.tif"));
+    // The failed entry stays queued until the next request.
+    ASSERT_FALSE(myManager->getQueue().empty());
+    EXPECT_EQ(myManager->getQueue().front().node, out->getAddress());
+}
+
+// A format that writes the whole sequence into one file keeps its writer
+// for the render; the writer is let go however the render ends.
+TEST_F(PJRenderManager, SequenceWriterIsReleasedHoweverTheRenderEnds)
+{
+    COP_ImageOut *a = addReadingOutput("a", "all.recm", {1, 2, 3});
+    ASSERT_TRUE(set(a, "path.format", UT_Value("recmulti")));
+    ASSERT_TRUE(a->keepsWriter());
+
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    render(all);
+    EXPECT_EQ(takeLines().back(), "finished");
+    EXPECT_EQ(a->getWriter(), nullptr);
+
+    // Failed at frame 2.
+    std::filesystem::remove(path("in.0002.tif"));
+    render(all);
+    EXPECT_EQ(takeLines().back().rfind("finished: ", 0), 0u);
+    EXPECT_EQ(a->getWriter(), nullptr);
+
+    // Aborted.
+    delete myManager->handleMessage(&all);
+    myManager->abortRender();
+    waitFinished(myRecorder->myFinished + 1);
+    EXPECT_EQ(takeLines().back(), "finished");
+    EXPECT_EQ(a->getWriter(), nullptr);
+}
+
+// A request during a render aborts it; the new render starts once the old
+// one has ended, and an outcome that comes late submits nothing.
+TEST_F(PJRenderManager, RequestDuringARenderRestarts)
+{
+    addOutput("a", 1, 50);
+    COP_ImageOut *b = addOutput("b", 1, 2);
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    OP_ActionRender onlyB(OP_ACTION_RENDER_START);
+    onlyB.setNode(b->getAddress());
+    delete myManager->handleMessage(&all);
+    EXPECT_TRUE(myManager->isRendering());
+    delete myManager->handleMessage(&onlyB);
+    waitFinished(2);
+    std::vector<std::string> lines = takeLines();
+    // The first render ends without a message after its first frame, then
+    // b renders its two frames alone.
+    auto first = std::find(lines.begin(), lines.end(), "finished");
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(std::vector<std::string>(first + 1, lines.end()),
+              (std::vector<std::string>{"start 1 b", "done 1", "start 2 b", "done 2",
+                                        "finished"}));
+    EXPECT_FALSE(exists("a.0002.tif"));
+
+    EXEC_Notify late(EXEC_Notify::ALLDONE);
+    for (unsigned number = 0; number < 10; ++number)
+    {
+        late.setRequestNumber(number);
+        delete myManager->handleMessage(&late);
+    }
+    deliver();
+    EXPECT_TRUE(takeLines().empty());
+    EXPECT_FALSE(myManager->isRendering());
+}
+
+// A project file with an image input, a group and an image output loads,
+// saves and loads again to the same text, and renders its three frames.
+TEST_F(PJRenderManager, RoundTripProjectRendersItsFrames)
+{
+    const uint8_t colour[3] = {10, 120, 250};
+    for (int f = 1; f <= 3; ++f)
+        writeTiff(path("src.000" + std::to_string(f) + ".tif"), 8, 6, colour);
+    const std::string text = "version 2.2 \"01-May-2002\";\n"
+                             "in = imagein() { full.file_info.file_id: \"" +
+                             path("src.$F4.tif") +
+                             "\"; }\n"
+                             "grp = group(in)\n"
+                             "{\n"
+                             "  inner = gamma() {}\n"
+                             "  input inner 0;\n"
+                             "  output inner 0;\n"
+                             "}\n"
+                             "out = imageout(grp) { path.file_id: \"" +
+                             path("out.$F4.tif") +
+                             "\"; range.begin: 1; range.end: 3; }\n"
+                             "%% Node GUI\n"
+                             "in( 0,1 );\n"
+                             "grp( 1.5,3 )\n"
+                             "{\n"
+                             "  inner( 0,0 );\n"
+                             "}\n"
+                             "out( 3,5 );\n"
+                             "selection out;\n"
+                             "timerange 1 3;\n"
+                             "currenttime 2;\n";
+    writeFile(path("start.vonk"), text);
+    PJ_Manager *mgr = PJ_Manager::get();
+    ASSERT_TRUE(mgr->loadProject(myName.c_str(), path("start.vonk").c_str(), "filemanager",
+                                 nullptr, nullptr, false));
+    ASSERT_TRUE(mgr->saveProject(myName.c_str(), path("one.vonk").c_str()));
+    std::string second = newProject();
+    ASSERT_TRUE(mgr->loadProject(second.c_str(), path("one.vonk").c_str(), "filemanager",
+                                 nullptr, nullptr, false));
+    ASSERT_TRUE(mgr->saveProject(second.c_str(), path("two.vonk").c_str()));
+    EXPECT_EQ(withoutSaveLine(readFile(path("one.vonk"))),
+              withoutSaveLine(readFile(path("two.vonk"))));
+    mgr->closeProject(second.c_str());
+    deliver();
+    EXPECT_EQ(errors(), "");
+
+    ASSERT_EQ(myManager->getRenderList().size(), 1u);
+    OP_ActionRender all(OP_ACTION_RENDER_START);
+    render(all);
+    EXPECT_EQ(takeLines(), (std::vector<std::string>{"start 1 out", "done 1", "start 2 out",
+                                                     "done 2", "start 3 out", "done 3",
+                                                     "finished"}));
+    for (int f = 1; f <= 3; ++f)
+    {
+        const std::string file = "out.000" + std::to_string(f) + ".tif";
+        SCOPED_TRACE(file);
+        TIFF *tif = TIFFOpen(path(file).c_str(), "r");
+        ASSERT_NE(tif, nullptr);
+        uint32_t w = 0, h = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        EXPECT_EQ(w, 8u);
+        EXPECT_EQ(h, 6u);
+        std::vector<uint8_t> row(TIFFScanlineSize(tif));
+        ASSERT_EQ(TIFFReadScanline(tif, row.data(), 0, 0), 1);
+        ASSERT_GE(row.size(), 3u);
+        EXPECT_EQ(std::vector<uint8_t>(row.begin(), row.begin() + 3),
+                  std::vector<uint8_t>(colour, colour + 3));
+        TIFFClose(tif);
+    }
+}
