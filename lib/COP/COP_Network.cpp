@@ -1718,8 +1718,12 @@ COP_Network::saveChildrenGUI(int indent, OS_Stream &os)
         os << "\n";
     }
     bool ok = os.getError() == nullptr;
-    for (auto it = beginChildren(); ok && it != endChildren(); ++it)
+    auto end = endChildren();
+    for (auto it = beginChildren(); ok && it != end; ++it)
+    {
+        prefetchChildren(it, end);
         ok = (*it)->saveGUI(level, os);
+    }
     if (braces && ok)
         os.indent(indent) << "}\n";
     return os.getError() == nullptr;

@@ -1,5 +1,7 @@
 #include "UT_String.h"
 
+#include "OS_Stream.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -139,6 +141,22 @@ formatGeneralFloat(float value, int digits, char *buf)
     double a = std::fabs(double(value));
     if (a < 1e-4 || a >= double(powers[digits]))
         return false;
+    if (a < 16777216.0 && a == std::floor(a))
+    {
+        // A whole number below 10^digits: its digits alone.
+        uint32_t whole = uint32_t(a);
+        char tmp[12];
+        int len = 0;
+        do
+        {
+            tmp[len++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole);
+        while (len > 0)
+            *out++ = tmp[--len];
+        *out = 0;
+        return true;
+    }
     // The decimal exponent e: 10^e <= a < 10^(e+1), from -4 up to digits - 1.
     int e = digits - 1;
     while (e >= 0 && a < double(powers[e]))
@@ -456,6 +474,35 @@ UTincrementName(UT_CharString &name)
         name.append("1");
 }
 
+// The end of the leading part of text that UTquoteString keeps as it is
+// when the whole text is such a name: a letter or '_', then letters,
+// digits and '_'.
+static const char *
+plainNameEnd(const char *text)
+{
+    const char *p = text;
+    if (isAsciiLetter(*p) || *p == '_')
+        for (++p; isAsciiLetter(*p) || *p == '_' || isDigit(*p); ++p)
+            ;
+    return p;
+}
+
+OS_Stream &
+UTwriteQuoted(OS_Stream &os, const char *text)
+{
+    if (text && *text)
+    {
+        const char *end = plainNameEnd(text);
+        if (!*end)
+        {
+            os.write(text, int64_t(end - text));
+            return os;
+        }
+    }
+    UT_CharString quoted;
+    return os << UTquoteString(quoted, text);
+}
+
 const char *
 UTquoteString(UT_CharString &out, const char *text)
 {
@@ -466,10 +513,7 @@ UTquoteString(UT_CharString &out, const char *text)
     }
     // Most texts are names that need neither quotes nor escapes: copied as
     // they are (assign copes with a text inside out).
-    const char *p = text;
-    if (isAsciiLetter(*p) || *p == '_')
-        for (++p; isAsciiLetter(*p) || *p == '_' || isDigit(*p); ++p)
-            ;
+    const char *p = plainNameEnd(text);
     if (!*p)
     {
         if (text != out.buffer())
