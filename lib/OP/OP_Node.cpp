@@ -477,9 +477,9 @@ OP_Node::notifyReplaced(const MSG_Address &other)
 void
 OP_Node::prefetchChildren(OP_NodeChildren::iterator it, OP_NodeChildren::iterator end)
 {
-    // Two steps: the object of the child four ahead, then what the object
+    // In steps: the object of the child four ahead, then what the object
     // of the child two ahead (in by now) points to: its name, inputs and
-    // parameters.
+    // parameter group, then what the group of the next child points to.
     if (end - it > 4)
     {
         const char *p = reinterpret_cast<const char *>(it[4]);
@@ -493,6 +493,12 @@ OP_Node::prefetchChildren(OP_NodeChildren::iterator it, OP_NodeChildren::iterato
         next->prefetchInputs();
         __builtin_prefetch(next->getParmGroup());
     }
+    if (end - it > 1)
+        if (OP_ParmGroup *group = it[1]->getParmGroup())
+        {
+            __builtin_prefetch(group->getOwners()->data());
+            __builtin_prefetch(group->getParms());
+        }
 }
 
 bool

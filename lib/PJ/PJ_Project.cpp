@@ -217,6 +217,8 @@ PJ_Project::write(int indent, OS_Stream *os)
     if (myNetwork)
     {
         OP_SavedNodes saved;
+        // Room for the top-level nodes at once: no rehash while writing.
+        saved.reserve(size_t(myNetwork->getNumChildren()) + 1);
         if (!myNetwork->saveTree(saved, indent, *os, false))
             return false;
         os->indent(indent) << "%% Node GUI\n";
