@@ -172,8 +172,14 @@ COP_Network::findChildByAddress(const MSG_Address &address) const
 void
 COP_Network::rebuildOrder() const
 {
+    // Checked again only after a child came in or some node was renamed.
+    uint64_t renames = OP_Base::getRenameCount();
+    if (myOrderSorted && mySortedAtRename == renames)
+        return;
     if (!std::is_sorted(myOrder.begin(), myOrder.end(), nameLess))
         std::stable_sort(myOrder.begin(), myOrder.end(), nameLess);
+    myOrderSorted = true;
+    mySortedAtRename = renames;
 }
 
 OP_NodeChildren::iterator
@@ -196,6 +202,7 @@ COP_Network::adoptChild(OP_Node *node)
     if (!node || isChild(node))
         return;
     myOrder.push_back(node);
+    myOrderSorted = false;
     rebuildOrder();
     node->addListener(getAddress());
 }
@@ -350,6 +357,7 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
                       new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, node->getAddress()));
     setChanged();
     myOrder.push_back(node);
+    myOrderSorted = false;
     rebuildOrder();
     // A request without a name takes the type's default preset.
     if (!nodeName)
@@ -406,6 +414,7 @@ COP_Network::addChild(OP_Node *node)
     if (node->getName().compare(name) != 0)
         node->setName(name.buffer());
     myOrder.push_back(node);
+    myOrderSorted = false;
     rebuildOrder();
     node->setParent(this);
     node->addListener(getAddress());
@@ -1709,8 +1718,12 @@ COP_Network::saveChildrenGUI(int indent, OS_Stream &os)
         os << "\n";
     }
     bool ok = os.getError() == nullptr;
-    for (auto it = beginChildren(); ok && it != endChildren(); ++it)
+    auto end = endChildren();
+    for (auto it = beginChildren(); ok && it != end; ++it)
+    {
+        prefetchChildren(it, end);
         ok = (*it)->saveGUI(level, os);
+    }
     if (braces && ok)
         os.indent(indent) << "}\n";
     return os.getError() == nullptr;

@@ -181,6 +181,9 @@ private:
 
     // The children, sorted by name when walked.
     mutable OP_NodeChildren myOrder;
+    // myOrder is known to be sorted as of that count of renames.
+    mutable bool myOrderSorted = false;
+    mutable uint64_t mySortedAtRename = 0;
     std::vector<Entry> myExportedInputs;
     std::vector<Entry> myExportedOutputs;
     mutable UT_CharString myLabel;

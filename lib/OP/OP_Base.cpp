@@ -18,6 +18,7 @@
 #include <cstring>
 
 static uint64_t theChangeStamp = 1;
+static uint64_t theRenameCount = 0;
 
 static const int theNumBlocTypes = 3;
 
@@ -35,6 +36,12 @@ uint64_t
 OP_Base::nextChangeStamp()
 {
     return ++theChangeStamp;
+}
+
+uint64_t
+OP_Base::getRenameCount()
+{
+    return theRenameCount;
 }
 
 OP_Base *
@@ -235,6 +242,7 @@ OP_Base::renameNode(const char *text)
             new OP_ActionRename(getAddress(), OP_ACTION_RENAME, getAddress(), myName.buffer()));
     undoEnd();
     myName = text;
+    ++theRenameCount;
     myInterface.postToListeners(
         new OP_NotifyTarget(getAddress(), OP_NOTIFY_NAME_CHANGED, getAddress()));
     setChanged();

@@ -99,6 +99,9 @@ public:
 
     // A new process-wide change stamp; the first is 2.
     static uint64_t nextChangeStamp();
+    // How many renames of nodes there have been in the process: a list of
+    // nodes sorted by name stays sorted while this does not change.
+    static uint64_t getRenameCount();
     // The node behind an address; null when nothing or no node has it.
     static OP_Base *lookup(const MSG_Address &address);
 

@@ -785,7 +785,6 @@ OP_Connections::getMessagePath(UT_CharString &out) const
 bool
 OP_Connections::saveInputList(int, OS_Stream &os) const
 {
-    UT_CharString quoted;
     for (unsigned i = 0; i < myInputs.size(); ++i)
     {
         if (i > 0)
@@ -795,7 +794,7 @@ OP_Connections::saveInputList(int, OS_Stream &os) const
             os << "/* exported */";
         else if (in.source)
         {
-            os << UTquoteString(quoted, in.source->getName().buffer());
+            UTwriteQuoted(os, in.source->getName().buffer());
             if (in.output != 0)
             {
                 os << ":";

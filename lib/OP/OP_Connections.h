@@ -116,6 +116,13 @@ public:
     bool saveInputList(int indent, OS_Stream &os) const;
     bool saveInputConnections(int indent, OS_Stream &os) const;
     bool saveOutputConnections(int indent, OS_Stream &os) const;
+    // Asks for the memory of the input list, which the node's text is
+    // about to read.
+    void prefetchInputs() const
+    {
+        if (!myInputs.empty())
+            __builtin_prefetch(myInputs.data());
+    }
 
 private:
     bool hasOtherInputFrom(const OP_Connections *source, unsigned output,

@@ -474,12 +474,38 @@ OP_Node::notifyReplaced(const MSG_Address &other)
 
 // ---------------------------------------------------------------- text
 
+void
+OP_Node::prefetchChildren(OP_NodeChildren::iterator it, OP_NodeChildren::iterator end)
+{
+    // In steps: the object of the child four ahead, then what the object
+    // of the child two ahead (in by now) points to: its name, inputs and
+    // parameter group, then what the group of the next child points to.
+    if (end - it > 4)
+    {
+        const char *p = reinterpret_cast<const char *>(it[4]);
+        for (size_t at = 0; at < sizeof(OP_Node); at += 64)
+            __builtin_prefetch(p + at);
+    }
+    if (end - it > 2)
+    {
+        const OP_Node *next = it[2];
+        __builtin_prefetch(next->getName().begin());
+        next->prefetchInputs();
+        __builtin_prefetch(next->getParmGroup());
+    }
+    if (end - it > 1)
+        if (OP_ParmGroup *group = it[1]->getParmGroup())
+        {
+            __builtin_prefetch(group->getOwners()->data());
+            __builtin_prefetch(group->getParms());
+        }
+}
+
 bool
 OP_Node::saveTree(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag)
 {
-    if (saved.count(this))
+    if (!saved.insert(this).second)
         return true;
-    saved.insert(this);
     for (unsigned i = 0; i < getNumInputs(); ++i)
     {
         if (isInputExported(i))
@@ -505,10 +531,8 @@ OP_Node::saveNodeBlock(OP_SavedNodes &saved, int indent, OS_Stream &os, bool fla
         return saveChildren(saved, indent, os) && saveParms(saved, indent, os, false, false) &&
                saveBlockTail(indent, os);
 
-    UT_CharString quoted;
-    os.indent(indent) << UTquoteString(quoted, getName().buffer()) << " = ";
-    os << UTquoteString(quoted, getOperator() ? getOperator()->getName().buffer() : "");
-    os << "( ";
+    UTwriteQuoted(os.indent(indent), getName().buffer()) << " = ";
+    UTwriteQuoted(os, getOperator() ? getOperator()->getName().buffer() : "") << "( ";
     saveInputList(indent, os);
     os << " )\n";
     os.indent(indent) << "{\n";
@@ -529,9 +553,13 @@ OP_Node::saveChildren(OP_SavedNodes &saved, int indent, OS_Stream &os)
 {
     if (!isNetwork())
         return true;
-    for (auto it = beginChildren(); it != endChildren(); ++it)
+    auto end = endChildren();
+    for (auto it = beginChildren(); it != end; ++it)
+    {
+        prefetchChildren(it, end);
         if (!(*it)->saveTree(saved, indent, os, false))
             return false;
+    }
     return true;
 }
 
@@ -560,8 +588,7 @@ OP_Node::saveGUI(int indent, OS_Stream &os)
 bool
 OP_Node::saveGUIEntry(int indent, OS_Stream &os)
 {
-    UT_CharString quoted;
-    os.indent(indent) << UTquoteString(quoted, getName().buffer()) << "( ";
+    UTwriteQuoted(os.indent(indent), getName().buffer()) << "( ";
     os << UTfloatToText(myX) << ",";
     os << UTfloatToText(myY) << " ";
     if (!near(myWidth, 1.0f) || !near(myHeight, 1.0f))
@@ -591,8 +618,12 @@ OP_Node::saveChildrenGUI(int indent, OS_Stream &os)
         os.indent(indent) << "{\n";
     int level = braces ? indent + 1 : indent;
     bool ok = true;
-    for (auto it = beginChildren(); ok && it != endChildren(); ++it)
+    auto end = endChildren();
+    for (auto it = beginChildren(); ok && it != end; ++it)
+    {
+        prefetchChildren(it, end);
         ok = (*it)->saveGUI(level, os);
+    }
     if (braces && ok)
         os.indent(indent) << "}\n";
     return os.getError() == nullptr;

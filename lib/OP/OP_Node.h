@@ -80,6 +80,10 @@ public:
     virtual bool saveDeleteUndo(const char *label);
     virtual bool saveGUIEntry(int indent, OS_Stream &os);
     virtual bool saveChildrenGUI(int indent, OS_Stream &os);
+    // Asks for the memory of the children written a few steps after the
+    // one at it: a walk by name jumps about in memory, and each child
+    // would wait for its memory in turn.
+    static void prefetchChildren(OP_NodeChildren::iterator it, OP_NodeChildren::iterator end);
 
     // Writes the node's parameters (and a group's children) as a preset
     // file: a new file renamed over the old one only when it was written

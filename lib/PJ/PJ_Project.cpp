@@ -171,11 +171,16 @@ PJ_Project::save(const char *path)
     bool ok;
     if (isCompressedPath(myFilePath.buffer(), myFileManager.buffer()))
     {
+        // The text is made first and compressed in one call: the compressor
+        // costs much more per call than a memory stream.
+        UT_StrStream text;
+        ok = write(0, &text);
         UT_Bzip2Stream bzip;
-        ok = bzip.open(&bytes, UT_Bzip2Stream::WRITE, theBzip2Buffer);
+        ok = ok && bzip.open(&bytes, UT_Bzip2Stream::WRITE, theBzip2Buffer);
         if (ok)
         {
-            ok = write(0, &bzip);
+            int64_t size = text.getSize();
+            ok = bzip.write(text.getString(), size) == size;
             bzip.close();
             ok = ok && !bzip.getError();
         }
@@ -220,6 +225,8 @@ PJ_Project::write(int indent, OS_Stream *os)
     if (myNetwork)
     {
         OP_SavedNodes saved;
+        // Room for the top-level nodes at once: no rehash while writing.
+        saved.reserve(size_t(myNetwork->getNumChildren()) + 1);
         if (!myNetwork->saveTree(saved, indent, *os, false))
             return false;
         os->indent(indent) << "%% Node GUI\n";

@@ -193,7 +193,7 @@ UT_CharString::append(const char *text)
     size_t n = std::strlen(text);
     if (n == 0)
         terminate();
-    else
+    else if (!appendInPlace(text, n))
         addRun(0, text, n, true);
 }
 
@@ -202,7 +202,22 @@ UT_CharString::append(const char *text, int n)
 {
     if (!text || n <= 0)
         return;
-    addRun(0, text, size_t(n), true);
+    if (!appendInPlace(text, size_t(n)))
+        addRun(0, text, size_t(n), true);
+}
+
+bool
+UT_CharString::appendInPlace(const char *src, size_t n)
+{
+    // A terminated string with room for the bytes takes them over its
+    // terminator. memmove, since they may come from this very block, which
+    // does not move here.
+    if (myEnd <= myBegin || size_t(myCapEnd - myEnd) < n)
+        return false;
+    std::memmove(myEnd - 1, src, n);
+    myEnd += n;
+    myEnd[-1] = 0;
+    return true;
 }
 
 void

@@ -138,6 +138,9 @@ private:
     void pushNul();
     // append(char) when the block is full or the string unterminated.
     void appendSlow(char c);
+    // Appends n bytes when the string is terminated and they fit; false
+    // (nothing done) otherwise.
+    bool appendInPlace(const char *src, size_t n);
     // The shared implementation of every run-adding operation.
     void addRun(int offset, const char *src, size_t n, bool atEnd);
 

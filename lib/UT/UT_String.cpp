@@ -1,5 +1,7 @@
 #include "UT_String.h"
 
+#include "OS_Stream.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
@@ -101,6 +103,126 @@ floatBuffer()
 {
     thread_local char buf[theBufferSize];
     return buf;
+}
+
+// "%.<digits>g" of a float without printf, for the values a saved file is
+// full of: zero, and magnitudes from 1e-4 up to (not including)
+// 10^digits, which "%g" writes without an exponent. The float's exact
+// value m * 2^x is scaled by a power of ten in 64-bit integers and rounded
+// half to even, as printf rounds; false leaves every other value (and
+// digits outside 1..9) to printf.
+bool
+formatGeneralFloat(float value, int digits, char *buf)
+{
+    static const uint64_t powers[] = {1ull,
+                                      10ull,
+                                      100ull,
+                                      1000ull,
+                                      10000ull,
+                                      100000ull,
+                                      1000000ull,
+                                      10000000ull,
+                                      100000000ull,
+                                      1000000000ull,
+                                      10000000000ull,
+                                      100000000000ull,
+                                      1000000000000ull};
+    if (digits < 1 || digits > 9 || !std::isfinite(value))
+        return false;
+    char *out = buf;
+    if (std::signbit(value))
+        *out++ = '-';
+    if (value == 0.0f)
+    {
+        out[0] = '0';
+        out[1] = 0;
+        return true;
+    }
+    double a = std::fabs(double(value));
+    if (a < 1e-4 || a >= double(powers[digits]))
+        return false;
+    if (a < 16777216.0 && a == std::floor(a))
+    {
+        // A whole number below 10^digits: its digits alone.
+        uint32_t whole = uint32_t(a);
+        char tmp[12];
+        int len = 0;
+        do
+        {
+            tmp[len++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole);
+        while (len > 0)
+            *out++ = tmp[--len];
+        *out = 0;
+        return true;
+    }
+    // The decimal exponent e: 10^e <= a < 10^(e+1), from -4 up to digits - 1.
+    int e = digits - 1;
+    while (e >= 0 && a < double(powers[e]))
+        --e;
+    if (e < 0)
+    {
+        e = -1;
+        while (e > -4 && a * double(powers[-e]) < 1.0)
+            --e;
+    }
+    // a = m * 2^x exactly, m below 2^24.
+    int x = 0;
+    double f = std::frexp(a, &x);
+    uint64_t m = uint64_t(std::ldexp(f, 24));
+    x -= 24;
+    // n = a * 10^k rounded: the digits as an integer, k of them after the
+    // point. k is at most 8 + 4, so m * 10^k stays below 2^64.
+    int k = digits - 1 - e;
+    uint64_t n = m * powers[k];
+    if (x >= 0)
+        n <<= x;
+    else
+    {
+        int shift = -x;
+        if (shift >= 64)
+            return false;
+        uint64_t q = n >> shift;
+        uint64_t rest = n - (q << shift);
+        uint64_t half = uint64_t(1) << (shift - 1);
+        if (rest > half || (rest == half && (q & 1)))
+            ++q;
+        n = q;
+    }
+    if (n >= powers[digits])
+    {
+        // Rounding reached the next power of ten: one digit fewer after
+        // the point, or the exponent form printf writes.
+        if (k == 0)
+            return false;
+        n /= 10;
+        --k;
+    }
+    // Trailing zeros of the fraction are dropped, and the point with them.
+    while (k > 0 && n % 10 == 0)
+    {
+        n /= 10;
+        --k;
+    }
+    char tmp[24];
+    int len = 0;
+    do
+    {
+        tmp[len++] = char('0' + n % 10);
+        n /= 10;
+    } while (n);
+    // At least one digit before the point.
+    while (len <= k)
+        tmp[len++] = '0';
+    for (int i = len - 1; i >= 0; --i)
+    {
+        *out++ = tmp[i];
+        if (i == k && k > 0)
+            *out++ = '.';
+    }
+    *out = 0;
+    return true;
 }
 
 } // namespace
@@ -251,7 +373,8 @@ const char *
 UTfloatToText(float value)
 {
     char *buf = floatBuffer<FLOAT_G>();
-    snprintf(buf, theBufferSize, "%g", double(value));
+    if (!formatGeneralFloat(value, 6, buf))
+        snprintf(buf, theBufferSize, "%g", double(value));
     return buf;
 }
 
@@ -267,7 +390,8 @@ const char *
 UTfloatToTextPrecision(float value, int digits, bool general)
 {
     char *buf = floatBuffer<FLOAT_PRECISION>();
-    snprintf(buf, theBufferSize, general ? "%.*g" : "%.*f", digits, double(value));
+    if (!general || !formatGeneralFloat(value, digits, buf))
+        snprintf(buf, theBufferSize, general ? "%.*g" : "%.*f", digits, double(value));
     return buf;
 }
 
@@ -350,12 +474,50 @@ UTincrementName(UT_CharString &name)
         name.append("1");
 }
 
+// The end of the leading part of text that UTquoteString keeps as it is
+// when the whole text is such a name: a letter or '_', then letters,
+// digits and '_'.
+static const char *
+plainNameEnd(const char *text)
+{
+    const char *p = text;
+    if (isAsciiLetter(*p) || *p == '_')
+        for (++p; isAsciiLetter(*p) || *p == '_' || isDigit(*p); ++p)
+            ;
+    return p;
+}
+
+OS_Stream &
+UTwriteQuoted(OS_Stream &os, const char *text)
+{
+    if (text && *text)
+    {
+        const char *end = plainNameEnd(text);
+        if (!*end)
+        {
+            os.write(text, int64_t(end - text));
+            return os;
+        }
+    }
+    UT_CharString quoted;
+    return os << UTquoteString(quoted, text);
+}
+
 const char *
 UTquoteString(UT_CharString &out, const char *text)
 {
     if (!text || !*text)
     {
         out = "\"\"";
+        return out.buffer();
+    }
+    // Most texts are names that need neither quotes nor escapes: copied as
+    // they are (assign copes with a text inside out).
+    const char *p = plainNameEnd(text);
+    if (!*p)
+    {
+        if (text != out.buffer())
+            out.assign(text, int(p - text));
         return out.buffer();
     }
     // Built apart from out, since the text may lie inside out.

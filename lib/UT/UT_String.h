@@ -6,6 +6,8 @@
 
 #include "UT_CharString.h"
 
+class OS_Stream;
+
 // Free functions for reading and writing text: strict number and boolean
 // parsers, number-to-text converters, quoting of names for the text file
 // formats, splitting into words, natural ordering, wildcard matching, and
@@ -79,6 +81,9 @@ void UTincrementName(UT_CharString &name);
 // backslash escaped. Bytes 0x80 to 0xFF (UTF-8) are kept and quoted; other
 // control bytes become "_". Null or empty text gives two double quotes.
 const char *UTquoteString(UT_CharString &out, const char *text);
+// Writes text to the stream as UTquoteString gives it; a name that needs
+// neither quotes nor escapes goes out as it is, without a copy.
+OS_Stream &UTwriteQuoted(OS_Stream &os, const char *text);
 // The reverse: a text that does not begin with a double quote is copied as it
 // is; otherwise the escapes are resolved up to the closing quote. Two double
 // quotes alone give an empty, unterminated out, whose C string is null.

@@ -166,6 +166,21 @@ TEST(CharString, GrowthRule)
     EXPECT_EQ(s.buffer(), nullptr);
 }
 
+// Appending bytes of the string itself, with room in the block and without.
+TEST(CharString, AppendFromOwnBlock)
+{
+    UT_CharString s("abcd");     // block of 8, 5 stored
+    ASSERT_EQ(s.capacity(), 8u);
+    s.append(s.buffer(1), 3);    // just fits: "bcd"
+    EXPECT_STREQ(s.buffer(), "abcdbcd");
+    EXPECT_EQ(s.capacity(), 8u);
+    s.append(s.buffer());        // does not fit: the whole text again
+    EXPECT_STREQ(s.buffer(), "abcdbcdabcdbcd");
+    EXPECT_EQ(s.capacity(), 16u);
+    s.append(s.buffer(12), 1);
+    EXPECT_STREQ(s.buffer(), "abcdbcdabcdbcdc");
+}
+
 // Assigning a counted text stores it in one step: an exact block when it
 // does not fit, the old block otherwise, even from its own bytes.
 TEST(CharString, AssignCountedText)

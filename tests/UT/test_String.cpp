@@ -149,6 +149,36 @@ TEST(StringConvert, RealsBoolsSizes)
     }
 }
 
+// The general float forms must give printf's text for every float: a sweep
+// over bit patterns of both signs (every exponent, many mantissas), and the
+// values at the edges of the form without exponent and of rounding.
+TEST(StringConvert, GeneralFloatsAsPrintf)
+{
+    std::vector<float> values = {0.0f, -0.0f, 1e-4f, 9.9999e-5f, 0.5f, 2.5f, 0.125f,
+                                 999999.5f, 1e6f, 999999.4f, 123456789.0f, 999999999.0f,
+                                 1e9f, 16777216.0f, 0.1f, 1.0f / 3.0f, 3.14159265f,
+                                 INFINITY, -INFINITY, NAN, 1e-45f, 3.4e38f};
+    for (uint32_t bits = 0; bits < 0x7f800000u; bits += 65521)
+    {
+        float f;
+        std::memcpy(&f, &bits, sizeof(f));
+        values.push_back(f);
+        values.push_back(-f);
+    }
+    char expect[64];
+    for (float v : values)
+    {
+        snprintf(expect, sizeof(expect), "%g", double(v));
+        ASSERT_STREQ(UTfloatToText(v), expect) << double(v);
+        for (int digits : {1, 3, 6, 9})
+        {
+            snprintf(expect, sizeof(expect), "%.*g", digits, double(v));
+            ASSERT_STREQ(UTfloatToTextPrecision(v, digits, true), expect)
+                << double(v) << " digits " << digits;
+        }
+    }
+}
+
 TEST(StringNames, Identifiers)
 {
     struct Case { const char *text; bool ident; const char *made; } cases[] = {
@@ -235,10 +265,13 @@ TEST(StringQuote, RoundTrip)
         EXPECT_EQ(strchr(quoted.buffer(), '\n'), nullptr) << t;
         EXPECT_STREQ(UTunquoteString(back, quoted.buffer()), t) << t;
     }
-    // The string may be quoted in place.
+    // The string may be quoted in place, or from its own tail.
     UT_CharString s("a b");
     UTquoteString(s, s.buffer());
     EXPECT_STREQ(s.buffer(), "\"a b\"");
+    UT_CharString name("name");
+    EXPECT_STREQ(UTquoteString(name, name.buffer()), "name");
+    EXPECT_STREQ(UTquoteString(name, name.buffer(2)), "me");
     UTunquoteString(s, s.buffer());
     EXPECT_STREQ(s.buffer(), "a b");
 }
