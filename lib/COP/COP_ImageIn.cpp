@@ -46,7 +46,6 @@
 
 namespace {
 
-const UT_Frame theFrameZero(0.0f);
 const UT_Frame theFrameOne(1.0f);
 const char *const theLevels[] = {"full", "medium", "low"};
 const float theLevelScales[] = {1.0f, 0.5f, 0.25f};

@@ -19,7 +19,6 @@
 
 #include <csignal>
 #include <cstdio>
-#include <regex>
 #include <sys/resource.h>
 
 namespace {
@@ -61,7 +60,9 @@ TEST_F(PJProject, NewProjectText)
 
     std::string second = t.substr(t.find('\n') + 1);
     second = second.substr(0, second.find('\n'));
-    EXPECT_TRUE(std::regex_match(second, std::regex("// Saved .+ by .*"))) << second;
+    // "// Saved <date> by <user>"
+    EXPECT_TRUE(second.rfind("// Saved ", 0) == 0 && second.find(" by ", 10) != std::string::npos)
+        << second;
     EXPECT_EQ(withoutSaveLine(t), "// Vonk 2.2 01-May-2002(Linux 2.4.5-pre3) by Tarnwick\n"
                                   "\n"
                                   "version 2.2 \"01-May-2002\";\n"

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -271,11 +270,46 @@ protected:
         TIFFClose(tif);
         return value;
     }
-    // The output with every "<digits> seconds" made "S seconds".
+    static bool numberChar(char c)
+    {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == '+' || c == '-';
+    }
+    // The output with every "<number> seconds" made "S seconds"; a number
+    // starts at a digit.
     static std::string withoutSeconds(const std::string &text)
     {
-        static const std::regex seconds("[0-9][0-9.e+-]* seconds");
-        return std::regex_replace(text, seconds, "S seconds");
+        std::string out;
+        size_t from = 0;
+        for (size_t at = text.find(" seconds"); at != std::string::npos;
+             at = text.find(" seconds", at + 1))
+        {
+            size_t start = at;
+            while (start > from && numberChar(text[start - 1]))
+                --start;
+            while (start < at && !(text[start] >= '0' && text[start] <= '9'))
+                ++start;
+            if (start == at)
+                continue;
+            out.append(text, from, start - from);
+            out += 'S';
+            from = at;
+        }
+        out.append(text, from, std::string::npos);
+        return out;
+    }
+    // True when some line holds ": <number> seconds" at its end.
+    static bool hasSecondsFigure(const std::string &text)
+    {
+        for (size_t at = text.find(" seconds\n"); at != std::string::npos;
+             at = text.find(" seconds\n", at + 1))
+        {
+            size_t start = at;
+            while (start > 0 && numberChar(text[start - 1]))
+                --start;
+            if (start < at && start >= 2 && text.compare(start - 2, 2, ": ") == 0)
+                return true;
+        }
+        return false;
     }
 };
 
@@ -292,7 +326,7 @@ TEST_F(RenderProjects, VerboseAndTerseLines)
               "Rendering 'out1' frame 2 in range 1 to 2\r"
               "Completed out1 frame 2 in range 1 to 2: S seconds\n"
               "Rendering complete\n");
-    EXPECT_TRUE(std::regex_search(r.output, std::regex(": [0-9.e+-]+ seconds\n")));
+    EXPECT_TRUE(hasSecondsFigure(r.output));
     EXPECT_TRUE(exists("out1.0002.tif"));
     EXPECT_FALSE(exists("beauty.0002.tif"));
 
