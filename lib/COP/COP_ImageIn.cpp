@@ -684,8 +684,18 @@ COP_ImageIn::initSequenceRange()
         PI_FileMgr manager(mgr.buffer());
         MetadataPtr record(manager.getMetadata(id.buffer(), 0.0f));
         int start = 0, end = 0;
-        if (record && fpiGetImageRangeStart(record.get(), &start) &&
-            fpiGetImageRangeEnd(record.get(), &end))
+        bool found = record && fpiGetImageRangeStart(record.get(), &start) &&
+                     fpiGetImageRangeEnd(record.get(), &end);
+        // A file manager whose records carry no range (the built-in one)
+        // still finds a sequence's first and last numbers through its file
+        // information, which searches the directory for the pattern.
+        if (!found)
+        {
+            record.reset(manager.getFileInfo(id.buffer()));
+            found = record && fpiGetImageRangeStart(record.get(), &start) &&
+                    fpiGetImageRangeEnd(record.get(), &end);
+        }
+        if (found)
         {
             remap->setFrameRange(UT_FrameRange(UT_Frame(float(start)), UT_Frame(float(end))),
                                  true);

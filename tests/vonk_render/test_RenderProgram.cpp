@@ -647,9 +647,8 @@ referenceFrame(const Plane &a, const Plane &b)
 } // namespace
 
 // The front end's script commands rendered through the renderer, against a
-// reference computed here from the operations' formulas. The frames are
-// given: the plain file manager reports no frame range for a.$F4.tif, so
-// the input would otherwise cover the project's range.
+// reference computed here from the operations' formulas. The frames come
+// from the input sequence's first and last files.
 TEST_F(RenderProjects, FrontEndChainMatchesTheReference)
 {
     const int w = 400, h = 300;
@@ -679,10 +678,11 @@ TEST_F(RenderProjects, FrontEndChainMatchesTheReference)
         bs.push_back(b);
     }
     Result r = run(theBin + "vonk",
-                   {"--render", "--start", "1", "--end", "2", "a.0001.tif", "a.0002.tif", "--over", "b.0001.tif", "b.0002.tif",
+                   {"--render", "a.0001.tif", "a.0002.tif", "--over", "b.0001.tif", "b.0002.tif",
                     "--gamma", "2.2", "--blur", "0.01f", "--resize", "0.5f", "0.5f", "--write",
                     "tiff", "out.$F4.tif"});
     ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(exists("out.0003.tif"));
     for (int frame = 1; frame <= 2; ++frame)
     {
         SCOPED_TRACE("frame " + std::to_string(frame));
