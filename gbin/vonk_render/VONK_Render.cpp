@@ -452,6 +452,10 @@ VONK_Render::run()
 
     const char *file = myOptions.getNextArgument();
     myProjectFile = file ? file : "";
+    // A batch render never shows its images again: the cache is not
+    // serving an interactive session.
+    if (IM_Cache *cache = IM_Cache::get())
+        cache->setInteractive(false);
 
     bool ok = true;
     UT_CharString project;

@@ -76,7 +76,7 @@ private:
 } // namespace
 
 IM_Cache::IM_Cache()
-    : mySwitch(true), myMemoryBytes(0), myDiskBytes(0)
+    : mySwitch(true), myInteractive(true), myMemoryBytes(0), myDiskBytes(0)
 {
 }
 

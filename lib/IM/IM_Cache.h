@@ -99,6 +99,10 @@ public:
     // While the switch is off, lists that obey it get no new entries.
     void setSwitch(bool on) { mySwitch = on; }
     bool getSwitch() const { return mySwitch; }
+    // Whether the cache serves an interactive session; true until a batch
+    // program clears it before loading anything.
+    void setInteractive(bool interactive) { myInteractive = interactive; }
+    bool isInteractive() const { return myInteractive; }
 
     uint64_t getMemoryBytes() const { return myMemoryBytes.load(std::memory_order_relaxed); }
     uint64_t getDiskBytes() const { return myDiskBytes.load(std::memory_order_relaxed); }
@@ -139,6 +143,7 @@ private:
     static bool hasPair(const std::vector<Pair> &pairs, const IM_CacheEntry *entry);
 
     bool mySwitch;
+    bool myInteractive;
     std::vector<Pair> myMemoryPairs;
     std::vector<Pair> myDiskPairs;
     OS_Mutex myLock;
