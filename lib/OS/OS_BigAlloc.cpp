@@ -10,6 +10,10 @@
 
 namespace {
 std::atomic<OS_BigAllocHook> theHook{nullptr};
+
+// The size of a huge page on x86-64. A mapping smaller than this cannot
+// hold one, so it is not worth the advice call.
+constexpr uint64_t HUGE_PAGE = uint64_t(2) << 20;
 }
 
 void
@@ -44,6 +48,13 @@ OS_BigAlloc(uint64_t size)
                  total, strerror(err));
         return nullptr;
     }
+    // Image blocks are written whole soon after they are mapped; faulting
+    // them in by huge pages instead of 4 KiB pages takes a small fraction
+    // of the page faults, and unmapping still returns the memory at once.
+    // This is advice only: where the system has no huge pages it changes
+    // nothing, so its result is ignored.
+    if (total >= HUGE_PAGE)
+        (void)madvise(block, size_t(total), MADV_HUGEPAGE);
     memcpy(block, &total, sizeof(total));
     return static_cast<char *>(block) + OS_BIG_ALLOC_HEADER;
 }

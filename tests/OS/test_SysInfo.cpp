@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -165,6 +168,33 @@ TEST(BigAlloc, HeaderHookAndZeroedMemory)
     p = static_cast<unsigned char *>(OS_BigAlloc(1));
     EXPECT_EQ(theHookCalls, 0);
     OS_BigFree(p);
+}
+
+// Blocks the size of whole images (several huge pages and a ragged end)
+// read as zero throughout, and freeing one gives its pages back to the
+// system at once: nothing of the mapping is left to reuse.
+TEST(BigAlloc, ImageSizedBlockZeroedAndUnmappedOnFree)
+{
+    const uint64_t sizes[] = {(uint64_t(8) << 20) + 100, uint64_t(2048) * 1556 * 6};
+    const long page = sysconf(_SC_PAGESIZE);
+    for (uint64_t size : sizes)
+    {
+        unsigned char *p = static_cast<unsigned char *>(OS_BigAlloc(size));
+        ASSERT_NE(p, nullptr);
+        for (uint64_t i = 0; i < size; i += 4093)
+            ASSERT_EQ(p[i], 0) << "byte " << i << " of " << size;
+        ASSERT_EQ(p[size - 1], 0);
+        memset(p, 0x5A, size_t(size));
+
+        unsigned char *start = p - OS_BIG_ALLOC_HEADER;
+        const size_t mapped = size_t(size + OS_BIG_ALLOC_HEADER);
+        std::vector<unsigned char> resident(size_t((mapped + page - 1) / page));
+        ASSERT_EQ(mincore(start, mapped, resident.data()), 0);
+        OS_BigFree(p);
+        errno = 0;
+        EXPECT_EQ(mincore(start, mapped, resident.data()), -1) << size;
+        EXPECT_EQ(errno, ENOMEM) << size;
+    }
 }
 
 } // namespace
