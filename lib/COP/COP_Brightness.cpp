@@ -84,13 +84,7 @@ void
 COP_Brightness::updateParmFlags()
 {
     COP_MaskSimple::updateParmFlags();
-    UT_QuietErrors quiet;
-    IM_Context context{UT_Frame(1.0f)};
-    context.setQuality(IM_Context::HIGH);
-    context.setReferenceKind(IM_Context::OUTPUT);
-    context.setReferenceIndex(0);
-    IM_ImgDesc desc;
-    const unsigned channels = getInputInfo(desc, context, 0) ? unsigned(desc.getChannels()) : 0;
+    const unsigned channels = unsigned(getInputChannelsForFlags(false));
     for (const char *list : {"brightness_list", "offset_list"})
         if (findParm(list))
             setListFlags(list, PRM_Base::FLAG_ENABLED, channels, true, false);

@@ -61,34 +61,16 @@ COP_FStops::getImOp(const IM_Context &context)
         filter->setBrightness(c, std::exp2(COP_ParmStd::getFloatValue(values[size_t(c + 1)])));
         filter->setOffset(c, 0.0f);
     }
-    int action = 0, channel = 0, select = 31;
-    if (!getMaskSettings(action, channel, select, context.getFrame()))
-    {
-        delete filter;
-        return nullptr;
-    }
-    filter->setChannelMask(select);
-    auto *lut = new IM_ApplyLUT;
-    lut->addFilter(filter);
-    lut->setMaskMode(action);
-    lut->setMaskChannel(channel);
-    return lut;
+    return makeMaskedLUT(filter, context);
 }
 
 void
 COP_FStops::updateParmFlags()
 {
     COP_MaskSimple::updateParmFlags();
-    UT_QuietErrors quiet;
-    IM_Context context{UT_Frame(1.0f)};
-    context.setQuality(IM_Context::HIGH);
-    context.setReferenceKind(IM_Context::OUTPUT);
-    context.setReferenceIndex(0);
-    IM_ImgDesc desc;
-    const int channels = getInputInfoClamped(desc, context, 0) ? desc.getChannels() : 0;
+    const unsigned channels = unsigned(getInputChannelsForFlags(true));
     if (findParm("fstops_list"))
-        setListFlags("fstops_list", PRM_Base::FLAG_ENABLED, unsigned(channels > 0 ? channels : 0), true,
-                     false);
+        setListFlags("fstops_list", PRM_Base::FLAG_ENABLED, channels, true, false);
 }
 
 OP_Operator *

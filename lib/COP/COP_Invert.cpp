@@ -41,18 +41,7 @@ IM_Op *
 COP_Invert::getImOp(const IM_Context &context)
 {
     auto *filter = new IM_InverseFilter;
-    int action = 0, channel = 0, select = 31;
-    if (!getMaskSettings(action, channel, select, context.getFrame()))
-    {
-        delete filter;
-        return nullptr;
-    }
-    filter->setChannelMask(select);
-    auto *lut = new IM_ApplyLUT;
-    lut->addFilter(filter);
-    lut->setMaskMode(action);
-    lut->setMaskChannel(channel);
-    return lut;
+    return makeMaskedLUT(filter, context);
 }
 
 OP_Operator *

@@ -163,6 +163,36 @@ COP_MaskSimple::getMaskSettings(int &action, int &channel, int &select, const UT
            getChannelSelect(select, frame);
 }
 
+IM_Op *
+COP_MaskSimple::makeMaskedLUT(IM_ApplyLUTFilter *filter, const IM_Context &context)
+{
+    int action = 0, channel = 0, select = 31;
+    if (!getMaskSettings(action, channel, select, context.getFrame()))
+    {
+        delete filter;
+        return nullptr;
+    }
+    filter->setChannelMask(select);
+    auto *lut = new IM_ApplyLUT;
+    lut->addFilter(filter);
+    lut->setMaskMode(action);
+    lut->setMaskChannel(channel);
+    return lut;
+}
+
+int
+COP_MaskSimple::getInputChannelsForFlags(bool clamped)
+{
+    UT_QuietErrors quiet;
+    IM_Context context{UT_Frame(1.0f)};
+    context.setQuality(IM_Context::HIGH);
+    context.setReferenceKind(IM_Context::OUTPUT);
+    context.setReferenceIndex(0);
+    IM_ImgDesc desc;
+    const bool ok = clamped ? getInputInfoClamped(desc, context, 0) : getInputInfo(desc, context, 0);
+    return ok && desc.getChannels() > 0 ? desc.getChannels() : 0;
+}
+
 bool
 COP_MaskSimple::isMaskRequired() const
 {

@@ -4,6 +4,7 @@
 #include "COP_Node.h"
 #include "PRM_Name.h"
 
+class IM_ApplyLUTFilter;
 class PRM_DeclList;
 
 // The base of image nodes that apply one operation to input 0 under an
@@ -40,6 +41,14 @@ public:
     // The mask action, mask channel and channel selection at the frame,
     // read in that order; false at the first that cannot be had.
     bool getMaskSettings(int &action, int &channel, int &select, const UT_Frame &frame);
+    // The filter under the mask settings at the context's frame: the
+    // channel selection on the filter, inside a look-up operation with the
+    // mask action and channel. Null (the filter deleted) when a setting
+    // cannot be had.
+    IM_Op *makeMaskedLUT(IM_ApplyLUTFilter *filter, const IM_Context &context);
+    // The channel count of input 0 at frame 1 for the flag rules; 0 when
+    // it cannot be had. Clamped asks through getInputInfoClamped.
+    int getInputChannelsForFlags(bool clamped);
 
     bool hasMaskInvert() const { return myHasMaskInvert; }
     bool isMaskRequired() const;

@@ -2,6 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
+#include "COP_TransformBase.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_Context.h"
@@ -245,55 +246,10 @@ COP_MultiInputComp::buildLayerMatrix(unsigned i, UT_Matrix3 &matrix, const IM_Co
     const float tx = float(W) * pairValue(offset, 0), ty = float(H) * pairValue(offset, 1);
     const float sx = pairValue(scale, 0), sy = pairValue(scale, 1);
 
-    switch (COP_ParmStd::getTransformOrder(order))
-    {
-    case 0: // srt
-        matrix.translate(-px, -py);
-        matrix.scale(sx, sy);
-        matrix.rotate(r);
-        matrix.translate(px, py);
-        matrix.translate(tx, ty);
-        break;
-    case 1: // rst
-        matrix.translate(-px, -py);
-        matrix.rotate(r);
-        matrix.scale(sx, sy);
-        matrix.translate(px, py);
-        matrix.translate(tx, ty);
-        break;
-    case 2: // tsr
-        matrix.translate(tx, ty);
-        matrix.translate(-px, -py);
-        matrix.scale(sx, sy);
-        matrix.rotate(r);
-        matrix.translate(px, py);
-        break;
-    case 3: // trs
-        matrix.translate(tx, ty);
-        matrix.translate(-px, -py);
-        matrix.rotate(r);
-        matrix.scale(sx, sy);
-        matrix.translate(px, py);
-        break;
-    case 4: // str
-        matrix.translate(-px, -py);
-        matrix.scale(sx, sy);
-        matrix.translate(px, py);
-        matrix.translate(tx, ty);
-        matrix.translate(-px, -py);
-        matrix.rotate(r);
-        matrix.translate(px, py);
-        break;
-    default: // rts
-        matrix.translate(-px, -py);
-        matrix.rotate(r);
-        matrix.translate(px, py);
-        matrix.translate(tx, ty);
-        matrix.translate(-px, -py);
-        matrix.scale(sx, sy);
-        matrix.translate(px, py);
-        break;
-    }
+    // Codes outside 0-4 take the last order, "rts".
+    int code = COP_ParmStd::getTransformOrder(order);
+    COP_TransformBase::appendOrderedSteps(matrix, code >= 0 && code <= 4 ? code : 5, tx, ty, px, py,
+                                          r, sx, sy);
     return true;
 }
 

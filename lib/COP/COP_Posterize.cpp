@@ -56,18 +56,7 @@ COP_Posterize::getImOp(const IM_Context &context)
                                                                : colors);
     auto *filter = new IM_PosterizeFilter;
     filter->setLevels(levels);
-    int action = 0, channel = 0, select = 31;
-    if (!getMaskSettings(action, channel, select, context.getFrame()))
-    {
-        delete filter;
-        return nullptr;
-    }
-    filter->setChannelMask(select);
-    auto *lut = new IM_ApplyLUT;
-    lut->addFilter(filter);
-    lut->setMaskMode(action);
-    lut->setMaskChannel(channel);
-    return lut;
+    return makeMaskedLUT(filter, context);
 }
 
 OP_Operator *

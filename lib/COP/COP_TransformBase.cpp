@@ -93,6 +93,64 @@ COP_TransformBase::computeSampleRange(UT_FrameRange &range, int, int)
 }
 
 bool
+COP_TransformBase::appendOrderedSteps(UT_Matrix3 &matrix, int order, float tx, float ty, float px,
+                                      float py, float r, float sx, float sy)
+{
+    switch (order)
+    {
+    case 0: // srt
+        matrix.translate(-px, -py);
+        matrix.scale(sx, sy);
+        matrix.rotate(r);
+        matrix.translate(px, py);
+        matrix.translate(tx, ty);
+        break;
+    case 1: // rst
+        matrix.translate(-px, -py);
+        matrix.rotate(r);
+        matrix.scale(sx, sy);
+        matrix.translate(px, py);
+        matrix.translate(tx, ty);
+        break;
+    case 2: // tsr
+        matrix.translate(tx, ty);
+        matrix.translate(-px, -py);
+        matrix.scale(sx, sy);
+        matrix.rotate(r);
+        matrix.translate(px, py);
+        break;
+    case 3: // trs
+        matrix.translate(tx, ty);
+        matrix.translate(-px, -py);
+        matrix.rotate(r);
+        matrix.scale(sx, sy);
+        matrix.translate(px, py);
+        break;
+    case 4: // str
+        matrix.translate(-px, -py);
+        matrix.scale(sx, sy);
+        matrix.translate(px, py);
+        matrix.translate(tx, ty);
+        matrix.translate(-px, -py);
+        matrix.rotate(r);
+        matrix.translate(px, py);
+        break;
+    case 5: // rts
+        matrix.translate(-px, -py);
+        matrix.rotate(r);
+        matrix.translate(px, py);
+        matrix.translate(tx, ty);
+        matrix.translate(-px, -py);
+        matrix.scale(sx, sy);
+        matrix.translate(px, py);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool
 COP_TransformBase::buildTransform(UT_Matrix3 &matrix, const IM_Context &context, int order,
                                   float offsetX, float offsetY, float pivotX, float pivotY,
                                   float rotate, float scaleX, float scaleY, float aspect)
@@ -111,57 +169,8 @@ COP_TransformBase::buildTransform(UT_Matrix3 &matrix, const IM_Context &context,
         tx *= aspect;
         matrix.scale(aspect, 1.0f);
     }
-    switch (order)
-    {
-    case 0: // srt
-        matrix.translate(-px, -py);
-        matrix.scale(scaleX, scaleY);
-        matrix.rotate(theta);
-        matrix.translate(px, py);
-        matrix.translate(tx, ty);
-        break;
-    case 1: // rst
-        matrix.translate(-px, -py);
-        matrix.rotate(theta);
-        matrix.scale(scaleX, scaleY);
-        matrix.translate(px, py);
-        matrix.translate(tx, ty);
-        break;
-    case 2: // tsr
-        matrix.translate(tx, ty);
-        matrix.translate(-px, -py);
-        matrix.scale(scaleX, scaleY);
-        matrix.rotate(theta);
-        matrix.translate(px, py);
-        break;
-    case 3: // trs
-        matrix.translate(tx, ty);
-        matrix.translate(-px, -py);
-        matrix.rotate(theta);
-        matrix.scale(scaleX, scaleY);
-        matrix.translate(px, py);
-        break;
-    case 4: // str
-        matrix.translate(-px, -py);
-        matrix.scale(scaleX, scaleY);
-        matrix.translate(px, py);
-        matrix.translate(tx, ty);
-        matrix.translate(-px, -py);
-        matrix.rotate(theta);
-        matrix.translate(px, py);
-        break;
-    case 5: // rts
-        matrix.translate(-px, -py);
-        matrix.rotate(theta);
-        matrix.translate(px, py);
-        matrix.translate(tx, ty);
-        matrix.translate(-px, -py);
-        matrix.scale(scaleX, scaleY);
-        matrix.translate(px, py);
-        break;
-    default:
+    if (!appendOrderedSteps(matrix, order, tx, ty, px, py, theta, scaleX, scaleY))
         return false;
-    }
     if (squared)
         matrix.scale(1.0f / aspect, 1.0f);
     return true;

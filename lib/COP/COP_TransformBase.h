@@ -51,6 +51,11 @@ public:
     bool buildTransform(UT_Matrix3 &matrix, const IM_Context &context, int order,
                         float offsetX, float offsetY, float pivotX, float pivotY, float rotate,
                         float scaleX, float scaleY, float aspect);
+    // Appends the steps of the order code (0 "srt" to 5 "rts") in pixels:
+    // scale (sx, sy) and rotation r (radians) about (px, py), and the
+    // offset (tx, ty). False for another code, with nothing appended.
+    static bool appendOrderedSteps(UT_Matrix3 &matrix, int order, float tx, float ty, float px,
+                                   float py, float r, float sx, float sy);
 
     // The motion-blur values at the context's frame; off, 0 and 1 without
     // the group. False with parameter error 7 when one cannot be evaluated.
