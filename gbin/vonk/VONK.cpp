@@ -141,7 +141,7 @@ VONK::start(int argc, char *argv[])
               "OS_Tag::start( tmpDir, myTag, \"VONK\" )");
 
     errors.clear();
-    bool loaded = loadPlugins(errors);
+    bool loaded = MCP::loadPlugins(errors);
     if (!loaded)
         OSprintf("Couldn't start PI_PluginMgr::get()->initialize( pluginSOList )\n");
     if (errors.getNumErrors() > 0)
@@ -161,23 +161,6 @@ VONK::loadPreferences(UT_ErrorList &errors)
     // path through the file layer.
     MCP loader(false);
     return loader.loadPreferences(&errors);
-}
-
-bool
-VONK::loadPlugins(UT_ErrorList &errors)
-{
-    // Every "*.so" under each directory of the plug-in path is loaded,
-    // sub-directories included. Only plug-ins of absolute directories are
-    // loaded: a relative entry of the path would load code from wherever the
-    // program is run.
-    PI_PathCache::FileList files;
-    PI_PathCache::get()->findFiles(
-        files, PI_PathCache::PLUGIN_PATH, "*.so",
-        [](const char *path) { return path && path[0] == '/'; }, true);
-    UT_ErrorMgr::get()->pushErrorList(&errors);
-    bool ok = PI_PluginMgr::get()->initialize(files);
-    UT_ErrorMgr::get()->popErrorList();
-    return ok;
 }
 
 bool

@@ -79,7 +79,6 @@ public:
 
 private:
     bool loadPreferences(UT_ErrorList &errors);
-    bool loadPlugins(UT_ErrorList &errors);
     void clearCommandLine();
 
     std::vector<VONK_FixedOpt> myFixedOpts;

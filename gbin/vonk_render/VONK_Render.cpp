@@ -244,22 +244,6 @@ VONK_Render::printOptionHelp(UT_CharString &synopsis, UT_CharString &details)
 // Start, post-start and stop.
 
 bool
-VONK_Render::loadPlugins(UT_ErrorList &errors)
-{
-    // Every "*.so" below each directory of the plug-in path; entries that
-    // are not absolute are passed over, so that nothing is loaded from
-    // wherever the program happens to run.
-    PI_PathCache::FileList files;
-    PI_PathCache::get()->findFiles(
-        files, PI_PathCache::PLUGIN_PATH, "*.so",
-        [](const char *path) { return path && path[0] == '/'; }, true);
-    UT_ErrorMgr::get()->pushErrorList(&errors);
-    bool ok = PI_PluginMgr::get()->initialize(files);
-    UT_ErrorMgr::get()->popErrorList();
-    return ok;
-}
-
-bool
 VONK_Render::start(int argc, char *argv[])
 {
     // The parser reports bad options to the current list; handleOption
@@ -309,7 +293,7 @@ VONK_Render::start(int argc, char *argv[])
     MCP_START(OS_Tag::start( PI_PathCache::get()->getDirectory( PI_PathCache::TEMP_DIR ), myTag, "VONK" ));
     // A plug-in that fails leaves its reports in the list; only a failure
     // of the loading itself ends the start, without a line of its own.
-    if (myStarted && !loadPlugins(prefErrors))
+    if (myStarted && !MCP::loadPlugins(prefErrors))
         myStarted = false;
 
     MCP_START(IM_Op::start( myProcessors ));

@@ -87,7 +87,6 @@ private:
     bool parseLayerValue(int &value, const char *text, const char *missing,
                          const char *unreadable);
     void reportUnknownOption();
-    bool loadPlugins(UT_ErrorList &errors);
     void setGlobals(const char *project);
     bool buildJobs(const char *project);
 

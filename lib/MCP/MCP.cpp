@@ -9,6 +9,7 @@
 #include "OS_SysInfo.h"
 #include "PI_FileStream.h"
 #include "PI_PathCache.h"
+#include "PI_PluginMgr.h"
 #include "PREF_Reader.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -340,4 +341,17 @@ MCP::deleteProgram()
 {
     delete theProgram;
     theProgram = nullptr;
+}
+
+bool
+MCP::loadPlugins(UT_ErrorList &errors)
+{
+    PI_PathCache::FileList files;
+    PI_PathCache::get()->findFiles(
+        files, PI_PathCache::PLUGIN_PATH, "*.so",
+        [](const char *path) { return path && path[0] == '/'; }, true);
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    bool ok = PI_PluginMgr::get()->initialize(files);
+    UT_ErrorMgr::get()->popErrorList();
+    return ok;
 }

@@ -93,6 +93,12 @@ public:
     // to read is named and its reports printed; nothing ends the start.
     // Always true.
     bool loadPreferences(UT_ErrorList *errors);
+    // Loads every "*.so" below each directory of the plug-in search path,
+    // sub-directories included, collecting the reports in errors. Entries
+    // of the path that are not absolute are passed over, so that nothing is
+    // loaded from wherever the program happens to run. The plug-in
+    // manager's answer.
+    static bool loadPlugins(UT_ErrorList &errors);
 
     // The preference search path: directories whose "*.pref" files are
     // read (files named directly are read as they are). This and
