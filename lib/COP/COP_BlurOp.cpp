@@ -1,4 +1,5 @@
 #include "COP_BlurOp.h"
+#include "COP_FilterOp.h"
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
@@ -11,12 +12,6 @@
 #include "UT_Value.h"
 
 #include <vector>
-
-namespace {
-
-const float theThird = 0.33333334f;
-
-} // namespace
 
 COP_BlurOp::COP_BlurOp(const char *name, OP_Node *parent, OP_Operator *op, bool hasMaskInvert)
     : COP_MaskSimple(name, parent, op, hasMaskInvert)
@@ -34,21 +29,7 @@ COP_BlurOp::addFilterOptions(PRM_DeclList *list)
     members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("filttype", "Filter Type"),
                              *COP_ParmStd::getFilterKernelDefault(),
                              COP_ParmStd::buildFilterKernelMenu(), PRM_UI_MENU));
-    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("mitb", "Mitchell B"),
-                             PRM_DeclDefault(theThird),
-                             PRM_DeclRange(UT_Value(-1.0f), UT_Value(1.0f), true, true),
-                             PRM_UI_BY_TYPE));
-    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("mitc", "Mitchell C"),
-                             PRM_DeclDefault(theThird),
-                             PRM_DeclRange(UT_Value(-1.0f), UT_Value(1.0f), true, true),
-                             PRM_UI_BY_TYPE));
-    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("windtype", "Window Type"),
-                             *COP_ParmStd::getWindowDefault(), COP_ParmStd::buildWindowMenu(),
-                             PRM_UI_MENU));
-    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("kaisa", "Kaiser A"),
-                             PRM_DeclDefault(6.5f),
-                             PRM_DeclRange(UT_Value(0.0f), UT_Value(10.0f), true, false),
-                             PRM_UI_BY_TYPE));
+    COP_FilterOp::addKernelShapeParms(members);
     list->append(PRM_Decl(PRM_TYPE_STATIC_LIST, PRM_FLAG_HEADED,
                           PRM_Name("filtops", "Filter Options"), members, PRM_UI_BY_TYPE));
 }

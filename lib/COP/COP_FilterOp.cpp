@@ -159,20 +159,8 @@ COP_FilterOp::updateFilterFlags(OP_Parameters &parms, PRM_List *owner)
 }
 
 void
-COP_FilterOp::addFilterParms(PRM_DeclList *list)
+COP_FilterOp::addKernelShapeParms(PRM_DeclList *members)
 {
-    if (!list)
-        return;
-    auto *members = new PRM_DeclList;
-    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("filter", "Filtering"),
-                             PRM_DeclDefault(2), buildFilterMenu(), PRM_UI_MENU));
-    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("filttype", "Filter Type"),
-                             *COP_ParmStd::getFilterKernelDefault(),
-                             COP_ParmStd::buildFilterKernelMenu(), PRM_UI_MENU));
-    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("blurfact", "Blur Factor"),
-                             *COP_ParmStd::getFloatOneDefault(),
-                             PRM_DeclRange(UT_Value(1.0f), UT_Value(4.0f), true, false),
-                             PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("mitb", "Mitchell B"),
                              PRM_DeclDefault(theThird),
                              PRM_DeclRange(UT_Value(-1.0f), UT_Value(1.0f), true, true),
@@ -188,6 +176,24 @@ COP_FilterOp::addFilterParms(PRM_DeclList *list)
                              PRM_DeclDefault(6.5f),
                              PRM_DeclRange(UT_Value(0.0f), UT_Value(10.0f), true, false),
                              PRM_UI_BY_TYPE));
+}
+
+void
+COP_FilterOp::addFilterParms(PRM_DeclList *list)
+{
+    if (!list)
+        return;
+    auto *members = new PRM_DeclList;
+    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("filter", "Filtering"),
+                             PRM_DeclDefault(2), buildFilterMenu(), PRM_UI_MENU));
+    members->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("filttype", "Filter Type"),
+                             *COP_ParmStd::getFilterKernelDefault(),
+                             COP_ParmStd::buildFilterKernelMenu(), PRM_UI_MENU));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("blurfact", "Blur Factor"),
+                             *COP_ParmStd::getFloatOneDefault(),
+                             PRM_DeclRange(UT_Value(1.0f), UT_Value(4.0f), true, false),
+                             PRM_UI_BY_TYPE));
+    COP_FilterOp::addKernelShapeParms(members);
     list->append(PRM_Decl(PRM_TYPE_STATIC_LIST, PRM_FLAG_HEADED,
                           PRM_Name("filtops", "Filter Options"), members, PRM_UI_BY_TYPE));
 }

@@ -49,6 +49,9 @@ public:
 
     // Appends the group "filtops" to a node type's declarations.
     static void addFilterParms(PRM_DeclList *list);
+    // Appends the kernel-shape members shared by the filter and blur
+    // options: "mitb", "mitc", "windtype", "kaisa".
+    static void addKernelShapeParms(PRM_DeclList *members);
     // "nofilter", "bilinear", "bestnat", "bestcgi", "advanced"; a new list.
     static PRM_NameList *buildFilterMenu();
     // Members enabled only for an advanced filter, and within that by the
