@@ -48,11 +48,25 @@ IM_Slice::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDes
 bool
 IM_Slice::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    for (IM_Img *input : inputs)
+    // Each input was asked for its own band of this run's window only;
+    // when the same step asked it for bands of other windows too, its
+    // image spans all of them and holds nothing valid between them, so
+    // only this band of it is pasted.
+    std::vector<IM_Region> bands;
+    if (!computeInputDescs(result->getWindow(), bands))
+        return false;
+    for (size_t i = 0; i < inputs.size(); ++i)
     {
+        IM_Img *input = inputs[i];
         if (!checkNotNull("source", input))
             return false;
-        if (!IM_Paste::execute(result, input))
+        IM_Region band = i < bands.size() ? bands[i] : IM_Region();
+        if (band.isEmpty() || !band.intersect(input->getWindow()))
+            continue;
+        IM_Img *part = input->getSubImage(band);
+        const bool pasted = part && IM_Paste::execute(result, part);
+        delete part;
+        if (!pasted)
             return false;
     }
     return true;

@@ -25,8 +25,10 @@ public:
     // false, result untouched, for a count below 1 and unless there are
     // exactly N descriptors.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
-    // Pastes every input in order; a missing input (IM error 2, "source")
-    // or a failed paste ends the run with false, earlier bands pasted.
+    // Pastes band i of the result's window from input i, for every input
+    // in order, and nothing else of the inputs; a missing input (IM error
+    // 2, "source") or a failed paste ends the run with false, earlier
+    // bands pasted.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     using IM_Paste::execute;
 

@@ -392,6 +392,29 @@ TEST_F(IMCopyOps, SliceBands)
     EXPECT_EQ(sample(result.get(), 5, 3, 0), sample(high.get(), 5, 3, 0));
     EXPECT_TRUE(slice.execute(result.get(), std::vector<IM_Img *>{}));
 
+    // Inputs holding more than their band (their step was also asked for
+    // bands of other windows) give only their own band of the window run,
+    // for the whole result and for a part of it alike.
+    ImgPtr wideLow = makeImage(6, 5, 0, 0, U8, 1);
+    ImgPtr wideHigh = makeImage(6, 5, 0, 0, U8, 1);
+    fillPattern(wideLow.get(), 3);
+    fillPattern(wideHigh.get(), 4);
+    const IM_Region windows[] = {IM_Region(6, 5, 0, 0), IM_Region(6, 4, 0, 1)};
+    for (const IM_Region &w : windows)
+    {
+        ImgPtr banded(IM_Img::create(desc, "banded"));
+        ImgPtr part(banded->getSubImage(w));
+        ASSERT_TRUE(slice.execute(part.get(), std::vector<IM_Img *>{wideLow.get(), wideHigh.get()}));
+        std::vector<IM_Region> halves;
+        ASSERT_TRUE(slice.computeInputDescs(w, halves));
+        for (int y = w.getY(); y <= w.getTopY(); ++y)
+            for (int x = 0; x < 6; ++x)
+            {
+                const IM_Img *from = halves[0].contains(x, y) ? wideLow.get() : wideHigh.get();
+                EXPECT_EQ(sample(banded.get(), x, y, 0), sample(from, x, y, 0)) << x << "," << y;
+            }
+    }
+
     // A missing second input: the first band is pasted, the run fails.
     ImgPtr partial(IM_Img::create(desc, "partial"));
     EXPECT_FALSE(slice.execute(partial.get(), std::vector<IM_Img *>{low.get(), nullptr}));
