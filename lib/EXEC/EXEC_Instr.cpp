@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <new>
 
 namespace {
@@ -24,7 +23,8 @@ UT_LockedLimitedPool &thePool = UTgetExecInstrPool();
 
 enum
 {
-    COMMON_OUT_OF_MEMORY_BYTES = 1
+    COMMON_OUT_OF_MEMORY_BYTES = 1,
+    COMMON_TEXT = 5
 };
 
 void
@@ -32,6 +32,18 @@ reportNoMemory(uint64_t bytes)
 {
     if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
         mgr->addCommonAbort(COMMON_OUT_OF_MEMORY_BYTES, unsigned(bytes));
+}
+
+void
+reportText(bool abort, const char *text)
+{
+    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+    if (!mgr)
+        return;
+    if (abort)
+        mgr->addCommonAbort(COMMON_TEXT, text);
+    else
+        mgr->addCommonWarning(COMMON_TEXT, text);
 }
 
 } // namespace
@@ -106,6 +118,19 @@ EXEC_Instr::propagate(bool secondPass, bool last)
             IM_Region::combineLists(IM_Region::UNION, myToReuse, reused, myToReuse, true);
         else
             myToReuse = reused;
+        // Later uses of the step were split against what this use asked
+        // for in the first pass; its consumer may since have asked for
+        // less, yet what they take from the store must still be computed
+        // here.
+        IM_Op *op = myStep->getOp();
+        if (op && op->canCache())
+        {
+            std::vector<IM_Region> owed;
+            myStep->owedToLaterUses(myUseIndex, owed);
+            IM_Region::combineLists(IM_Region::DIFFERENCE, owed, myToCompute, owed, true);
+            for (const IM_Region &r : owed)
+                addRegion(r);
+        }
     }
     else
     {
@@ -389,8 +414,9 @@ EXEC_Instr::storeInCache(double seconds)
         IM_Op::decRef(paste);
         if (!pasted)
         {
-            // Nothing of a failed copy goes into the cache.
-            std::printf("Pasting failed!!\n");
+            // Nothing of a failed copy goes into the cache; the result
+            // itself is fine, so this only warns.
+            reportText(false, "Could not copy a computed region into the image cache");
             delete copy;
             continue;
         }
@@ -450,18 +476,26 @@ EXEC_Instr::run()
             auto start = std::chrono::steady_clock::now();
             if (!myToReuse.empty())
             {
-                // The plan counts on the store for these; a part that could
-                // not be kept would leave pixels unwritten.
+                // The plan counts on the store for these; a part that is
+                // missing would leave pixels unwritten. It is missing when
+                // memory ran out while an earlier use kept its result, and
+                // otherwise when the plan is at fault.
                 if (!myStep->coversReused(myToReuse))
                 {
-                    uint64_t bytes = 0;
-                    for (const IM_Region &r : myToReuse)
+                    if (myStep->lostReuse())
                     {
-                        IM_ImgDesc d(*sub);
-                        d.setWindow(r);
-                        bytes += d.getDataSize();
+                        uint64_t bytes = 0;
+                        for (const IM_Region &r : myToReuse)
+                        {
+                            IM_ImgDesc d(*sub);
+                            d.setWindow(r);
+                            bytes += d.getDataSize();
+                        }
+                        reportNoMemory(bytes);
                     }
-                    reportNoMemory(bytes);
+                    else
+                        reportText(true, "Inconsistent image processing plan: a step reuses "
+                                         "pixels that no earlier use computed");
                     ok = false;
                 }
                 else

@@ -18,7 +18,8 @@ EXEC_ProcessNode::EXEC_ProcessNode()
       myCacheList(nullptr),
       myCacheGeneration(0),
       myPeakMemory(0),
-      myConsumers(0)
+      myConsumers(0),
+      myLostReuse(false)
 {
 }
 
@@ -299,6 +300,7 @@ void
 EXEC_ProcessNode::seedReuse(bool take)
 {
     clearReuse();
+    myLostReuse = false;
     for (IM_Img *image : myCachedImages)
     {
         IM_Img *kept = take ? image : image->clone("reuse cache copy");
@@ -324,6 +326,20 @@ EXEC_ProcessNode::setRequest(int index, const std::vector<IM_Region> &regions)
 }
 
 void
+EXEC_ProcessNode::accumulateRequests(size_t n)
+{
+    while (myCumulative.size() < n)
+    {
+        size_t k = myCumulative.size();
+        std::vector<IM_Region> next;
+        IM_Region::combineLists(IM_Region::UNION,
+                                k == 0 ? std::vector<IM_Region>() : myCumulative[k - 1],
+                                myRequests[k], next, true);
+        myCumulative.push_back(next);
+    }
+}
+
+void
 EXEC_ProcessNode::splitByEarlierRequests(int n, std::vector<IM_Region> &regions,
                                          std::vector<IM_Region> &reused)
 {
@@ -331,27 +347,26 @@ EXEC_ProcessNode::splitByEarlierRequests(int n, std::vector<IM_Region> &regions,
         n = int(myRequests.size());
     if (n == 0)
         return;
-    while (myCumulative.size() < size_t(n))
-    {
-        size_t k = myCumulative.size();
-        if (k == 0)
-        {
-            std::vector<IM_Region> first;
-            IM_Region::combineLists(IM_Region::UNION, myRequests[0], std::vector<IM_Region>(),
-                                    first, true);
-            myCumulative.push_back(first);
-        }
-        else
-        {
-            std::vector<IM_Region> next;
-            IM_Region::combineLists(IM_Region::UNION, myCumulative[k - 1], myRequests[k], next,
-                                    true);
-            myCumulative.push_back(next);
-        }
-    }
+    accumulateRequests(size_t(n));
     const std::vector<IM_Region> &earlier = myCumulative[size_t(n) - 1];
     IM_Region::combineLists(IM_Region::INTERSECT, regions, earlier, reused, true);
     IM_Region::combineLists(IM_Region::DIFFERENCE, regions, reused, regions, true);
+}
+
+void
+EXEC_ProcessNode::owedToLaterUses(int k, std::vector<IM_Region> &owed)
+{
+    owed.clear();
+    if (k < 1 || size_t(k) >= myRequests.size() || myRequests[size_t(k)].empty())
+        return;
+    laterRequests(k, owed);
+    if (owed.empty())
+        return;
+    // The cumulative requests are made from the requests as the uses
+    // first registered them, which is what later uses split against.
+    accumulateRequests(size_t(k));
+    IM_Region::combineLists(IM_Region::INTERSECT, owed, myRequests[size_t(k)], owed, true);
+    IM_Region::combineLists(IM_Region::DIFFERENCE, owed, myCumulative[size_t(k) - 1], owed, true);
 }
 
 IM_Img *
@@ -449,11 +464,16 @@ EXEC_ProcessNode::offerResult(int k, const IM_Img *image, const std::vector<IM_R
             addReuse(window, nullptr, shared);
             return true;
         }
+        myLostReuse = true;
         return false;
     }
     for (const IM_Region &b : keep)
+    {
         if (IM_Img *copy = copyPart(image, b, "reused image"))
             addReuse(b, nullptr, copy);
+        else
+            myLostReuse = true;
+    }
     return false;
 }
 

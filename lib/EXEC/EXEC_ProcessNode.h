@@ -119,6 +119,12 @@ public:
     // (all requests for n < 0); nothing for n = 0.
     void splitByEarlierRequests(int n, std::vector<IM_Region> &regions,
                                 std::vector<IM_Region> &reused);
+    // What use k owes the uses after it: the parts of the store that they
+    // take (their requests, once they are set to what they reuse) that
+    // were first asked of use k, neither of an earlier use nor of the
+    // cache. Use k must compute these even when its own consumer no
+    // longer needs them. Call it before request k is replaced.
+    void owedToLaterUses(int k, std::vector<IM_Region> &owed);
 
     // A new image sharing the pixels of the entry whose region equals the
     // given one ("stolen reuse image"), or null.
@@ -130,6 +136,9 @@ public:
     bool pasteReused(IM_Img *result, const std::vector<IM_Region> &regions);
     // Whether the store's images cover every region.
     bool coversReused(const std::vector<IM_Region> &regions) const;
+    // Whether a part of a result could not be kept in the store for lack
+    // of memory since the store was last seeded.
+    bool lostReuse() const { return myLostReuse; }
 
     // Keeps of a computed result what later uses (after use k) read. True
     // when the whole result is now shared by the store.
@@ -156,6 +165,8 @@ private:
     void laterNeeds(int k, const std::vector<IM_Region> &computed, const IM_Region &window,
                     std::vector<IM_Region> &out) const;
     void laterRequests(int k, std::vector<IM_Region> &out) const;
+    // Makes the cumulative requests reach n entries.
+    void accumulateRequests(size_t n);
 
     IM_Op *myOp;
     bool myCombinable;
@@ -174,6 +185,7 @@ private:
     std::vector<int> myInputOrder;
     uint64_t myPeakMemory;
     int myConsumers;
+    bool myLostReuse;
 };
 
 #endif

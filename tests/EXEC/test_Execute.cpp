@@ -76,8 +76,9 @@ TEST_F(EXECRun, TwoConsumersComputeASharedRegionOnce)
 }
 
 // A use that counts on the store for rows the store does not hold (here
-// because the earlier use was told nobody reads them later) fails with an
-// out-of-memory error instead of handing on unwritten pixels.
+// because the earlier use was told nobody reads them later) fails with a
+// message naming the inconsistent plan instead of handing on unwritten
+// pixels.
 TEST_F(EXECRun, MissingReusedRowsFailTheUse)
 {
     EXEC_Gen *gen = make<EXEC_Gen>(W, H);
@@ -96,7 +97,11 @@ TEST_F(EXECRun, MissingReusedRowsFailTheUse)
     g->setRequest(reader, {});
     EXPECT_EQ(list.execute(), g);
     EXPECT_EQ(pair->myRuns, 0);
-    EXPECT_NE(errors().find("Out of memory"), std::string::npos);
+    // Nothing ran short of memory: the plan itself is at fault, and the
+    // message says so.
+    const std::string text = errors();
+    EXPECT_NE(text.find("Inconsistent image processing plan"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Out of memory"), std::string::npos) << text;
 }
 
 // Cached results are taken instead of computed, and a partial hit on the
