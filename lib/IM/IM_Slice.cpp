@@ -1,6 +1,10 @@
 #include "IM_Slice.h"
 
+#include "IM_BitDepth.h"
 #include "IM_Img.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include <cstdint>
 
@@ -52,22 +56,88 @@ IM_Slice::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     // when the same step asked it for bands of other windows too, its
     // image spans all of them and holds nothing valid between them, so
     // only this band of it is pasted.
+    if (!result)
+        return checkNotNull("result", result);
     std::vector<IM_Region> bands;
     if (!computeInputDescs(result->getWindow(), bands))
         return false;
-    for (size_t i = 0; i < inputs.size(); ++i)
+    // The inputs up to the first one that cannot be pasted are pasted.
+    size_t usable = 0;
+    bool ok = true;
+    for (; usable < inputs.size(); ++usable)
     {
-        IM_Img *input = inputs[i];
+        IM_Img *input = inputs[usable];
         if (!checkNotNull("source", input))
-            return false;
-        IM_Region band = i < bands.size() ? bands[i] : IM_Region();
-        if (band.isEmpty() || !band.intersect(input->getWindow()))
+        {
+            ok = false;
+            break;
+        }
+        if (sameData(result, input))
             continue;
-        IM_Img *part = input->getSubImage(band);
-        const bool pasted = part && IM_Paste::execute(result, part);
-        delete part;
-        if (!pasted)
+        if (!checkSameChannels("result", "source", result, input) ||
+            !checkSameBitDepth("result", "source", result, input))
+        {
+            ok = false;
+            break;
+        }
+        if (IM_BitDepth::getBytesPerChannel(result->getBitDepth()) == 0)
+        {
+            error(ERR_INVALID, "Bit depth");
+            ok = false;
+            break;
+        }
+    }
+    bands.resize(std::min(bands.size(), usable));
+    if (bands.empty())
+        return ok;
+
+    // One run over the pool for all bands: every row is copied from the
+    // input whose band holds it.
+    myBands = bands;
+    mySources.assign(inputs.begin(), inputs.begin() + long(bands.size()));
+    myResult = result;
+    const bool copied = runThreaded(this);
+    myResult = nullptr;
+    mySources.clear();
+    myBands.clear();
+    return copied && ok;
+}
+
+bool
+IM_Slice::processLines(int lastLine, int firstLine)
+{
+    const int bytesPerPixel = myResult->getBytesPerPixel();
+    const IM_Region &window = myResult->getWindow();
+    size_t band = myBands.size();
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
             return false;
+        // Bands run from the lowest row up and rows are visited downwards.
+        if (band == myBands.size() || y < myBands[band].getY())
+        {
+            band = 0;
+            while (band < myBands.size() &&
+                   (myBands[band].isEmpty() || y > myBands[band].getTopY()))
+                ++band;
+            if (band == myBands.size() || y < myBands[band].getY())
+            {
+                band = myBands.size();
+                continue;
+            }
+        }
+        IM_Img *source = mySources[band];
+        if (sameData(myResult, source))
+            continue;
+        const IM_Region &from = source->getWindow();
+        if (y < from.getY() || y > from.getTopY())
+            continue;
+        const int x0 = std::max(window.getX(), from.getX());
+        const int x1 = std::min(window.getLastX(), from.getLastX());
+        if (x1 < x0)
+            continue;
+        memcpy(myResult->getPixelAddr(x0, y), source->getPixelAddr(x0, y),
+               size_t(x1 - x0 + 1) * size_t(bytesPerPixel));
     }
     return true;
 }
