@@ -9,6 +9,7 @@
 #include "IM_Img.h"
 #include "IM_Op.h"
 #include "IM_Paste.h"
+#include "IM_Slice.h"
 #include "UT_ErrorMgr.h"
 #include "UT_MemPool.h"
 
@@ -71,8 +72,20 @@ EXEC_Instr::EXEC_Instr(EXEC_ProcessNode *step)
       myUseIndex(-1),
       myPeakMemory(0),
       myNoCacheStore(false),
-      myIdle(false)
+      myIdle(false),
+      myConsumer(nullptr),
+      myInConsumer(false),
+      myMadeByInputs(false)
 {
+}
+
+void
+EXEC_Instr::setInputs(const std::vector<EXEC_Instr *> &inputs)
+{
+    myInputs = inputs;
+    for (EXEC_Instr *input : myInputs)
+        if (input)
+            input->myConsumer = this;
 }
 
 EXEC_Instr::~EXEC_Instr()
@@ -293,6 +306,7 @@ EXEC_Instr::resetAfterUse()
         if (!input)
             continue;
         input->myOwnsResult = true;
+        input->myInConsumer = false;
         delete input->myResult;
         input->myResult = nullptr;
         input->myToCompute.clear();
@@ -311,18 +325,45 @@ EXEC_Instr::makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
     for (IM_Img *image : inputs)
         descs.push_back(image ? IM_ImgDesc(*image) : IM_ImgDesc());
     IM_ImgDesc desc;
-    bool described = op->computeResultDesc(descs, desc);
+    if (!op->computeResultDesc(descs, desc))
+    {
+        delete myResult;
+        myResult = nullptr;
+        myMadeByInputs = false;
+        return false;
+    }
+    desc.setWindow(myResultWindow);
+
+    // The inputs may have made the result already and computed into it.
+    myInConsumer = false;
+    if (myResult && myMadeByInputs && myResult->getWindow() == myResultWindow &&
+        myResult->getBitDepth() == desc.getBitDepth() &&
+        myResult->getChannels() == desc.getChannels())
+    {
+        myMadeByInputs = false;
+        myOwnsResult = true;
+        // A band given to the store or to the image cache shares these
+        // pixels: no consumer may then overwrite them in place.
+        for (EXEC_Instr *in : myInputs)
+            if (in && in->myInConsumer && !in->myOwnsResult)
+                myOwnsResult = false;
+        sub = myResult->getSubImage(myResultWindow);
+        return true;
+    }
+    myMadeByInputs = false;
     delete myResult;
     myResult = nullptr;
-    if (!described)
-        return false;
-    desc.setWindow(myResultWindow);
 
     myResult = myStep->stealReuseImage(myResultWindow);
     if (myResult)
     {
         myOwnsResult = false;
         myToReuse.clear();
+    }
+    else if (!myToCompute.empty() && (myResult = resultInConsumer(desc)))
+    {
+        myOwnsResult = true;
+        myInConsumer = true;
     }
     else if (!myToCompute.empty())
     {
@@ -357,6 +398,33 @@ EXEC_Instr::makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
     return true;
 }
 
+IM_Img *
+EXEC_Instr::resultInConsumer(const IM_ImgDesc &desc)
+{
+    EXEC_Instr *c = myConsumer;
+    if (!c || !dynamic_cast<IM_Slice *>(c->myStep->getOp()) || c->myToCompute.empty() ||
+        myResultWindow.isEmpty() || !c->myWantedWindow.contains(myResultWindow))
+        return nullptr;
+    if (c->myResult && !c->myMadeByInputs)
+        return nullptr;
+    if (!c->myResult)
+    {
+        IM_ImgDesc whole(desc);
+        whole.setWindow(c->myWantedWindow);
+        c->myResult = IM_Img::create(whole, "exec op result image");
+        if (!c->myResult)
+            return nullptr;
+        c->myMadeByInputs = true;
+    }
+    const IM_Img *target = c->myResult;
+    if (target->getBitDepth() != desc.getBitDepth() || target->getChannels() != desc.getChannels())
+        return nullptr;
+    IM_Img *share = target->getSubImage(myResultWindow);
+    if (share)
+        share->setImgDesc(desc);
+    return share;
+}
+
 bool
 EXEC_Instr::runOp(IM_Img *sub, const std::vector<IM_Img *> &inputs)
 {
@@ -389,7 +457,10 @@ EXEC_Instr::storeInCache(double seconds)
         return;
     const IM_Context &context = myStep->getContext();
     const int generation = myStep->getCacheGeneration();
-    if (myOwnsResult && myToCompute.size() == 1 && myToCompute[0] == myResultWindow)
+    // A share of the consumer's result is copied, so that the cache never
+    // holds more pixel memory than its entries count.
+    if (myOwnsResult && !myInConsumer && myToCompute.size() == 1 &&
+        myToCompute[0] == myResultWindow)
     {
         IM_CacheEntry *entry = new IM_CacheEntry;
         entry->setContext(context);

@@ -10,6 +10,7 @@
 class EXEC_DescRef;
 class EXEC_ProcessNode;
 class IM_Img;
+class IM_ImgDesc;
 
 // One use of a step of an image-processing list. Planning expands the step
 // graph into a tree of these (a step read along k paths gets k of them),
@@ -31,7 +32,9 @@ public:
     static void operator delete(void *block, size_t size);
 
     EXEC_ProcessNode *getStep() const { return myStep; }
-    void setInputs(const std::vector<EXEC_Instr *> &inputs) { myInputs = inputs; }
+    // The inputs, one per input slot of the step (null for a null input);
+    // this instruction becomes their consumer.
+    void setInputs(const std::vector<EXEC_Instr *> &inputs);
     const std::vector<EXEC_Instr *> &getInputs() const { return myInputs; }
     void setNoCacheStore(bool on) { myNoCacheStore = on; }
     bool getNoCacheStore() const { return myNoCacheStore; }
@@ -77,6 +80,12 @@ private:
     bool makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
                     const std::vector<const IM_Img *> &inputImgs);
     bool runOp(IM_Img *sub, const std::vector<IM_Img *> &inputs);
+    // For a use whose consumer pastes its inputs together (a slice): a
+    // share of the consumer's result over this use's window, making that
+    // result first when needed, so that the use computes its band in place
+    // and the paste has nothing to copy. Null when the result would not
+    // fit.
+    IM_Img *resultInConsumer(const IM_ImgDesc &desc);
     void storeInCache(double seconds);
 
     IM_Region myWantedWindow;
@@ -92,6 +101,13 @@ private:
     uint64_t myPeakMemory;
     bool myNoCacheStore;
     bool myIdle;
+    // The instruction whose inputs include this one; null for the last.
+    EXEC_Instr *myConsumer;
+    // This use's result is a share of its consumer's result.
+    bool myInConsumer;
+    // This instruction's result was made by its inputs, to be computed
+    // into; it is taken as the result when the instruction runs.
+    bool myMadeByInputs;
 };
 
 #endif

@@ -399,4 +399,83 @@ TEST_F(EXECSlice, AStepReadTwiceRunsSliced)
     EXPECT_EQ(gen->myRows, H);
 }
 
+// The bands of a sliced step are computed straight into the slice's result,
+// which then has nothing to copy; a band that also goes to the image cache
+// is copied there, and the cached pixels stay the step's own even though a
+// consumer may run in place after the slice.
+TEST_F(EXECSlice, BandsAreComputedIntoTheSliceResult)
+{
+    // Adds one and records where each row it computed lies in memory.
+    struct Recording : EXEC_AddOne
+    {
+        bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+        {
+            for (int y = result->getY(); y <= result->getTopY(); ++y)
+                myRowAt[y] = result->getLineAddr(y);
+            return EXEC_AddOne::execute(result, inputs);
+        }
+        std::map<int, const void *> myRowAt;
+    };
+    for (bool cached : {false, true})
+    {
+        SCOPED_TRACE(cached);
+        Recording *add = make<Recording>();
+        EXEC_AddOne *after = make<EXEC_AddOne>();
+        after->myInPlace = true;
+        IM_KeepImg *keep = make<IM_KeepImg>();
+        IM_CacheList *list = cached ? cacheList("bands") : nullptr;
+        EXEC_ProcessList plist;
+        EXEC_ProcessNode *banded = plist.addOp(add, plist.addOp(make<EXEC_Gen>(W, H)));
+        if (list)
+            banded->setCache(list, IM_Context());
+        EXEC_ProcessNode *s = plist.addOp(after, banded);
+        plist.addOp(keep, s);
+        plist.setResultRegion(IM_Region(W, H));
+        plist.insertSlice(banded);
+        auto slice = *plist.getSlices().begin();
+        slice.first->setInputs(std::vector<EXEC_ProcessNode *>(4, banded));
+        slice.second->setSliceCount(4);
+        uint64_t peak = 0;
+        ASSERT_TRUE(plist.plan(peak));
+        ASSERT_EQ(plist.execute(), nullptr);
+        EXPECT_EQ(errors(), "");
+
+        std::unique_ptr<IM_Img> kept(keep->getImage("kept"));
+        ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(add->myRowAt.size(), size_t(H));
+        int inPlace = 0;
+        for (int y = 0; y < H; ++y)
+        {
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(*static_cast<unsigned char *>(kept->getPixelAddr(x, y)),
+                          (unsigned char)(EXECpattern(x, y) + 2));
+            inPlace += kept->getLineAddr(y) == add->myRowAt[y];
+        }
+        if (!cached)
+        {
+            // Computed into the slice's result, then run over in place.
+            EXPECT_EQ(inPlace, H);
+            continue;
+        }
+        // The cache holds the banded step's own pixels.
+        std::vector<IM_Img *> found;
+        IM_Cache::get()->lock();
+        IM_Cache::get()->fetch(list, IM_Context(), found);
+        IM_Cache::get()->unlock();
+        // One entry per band, each with pixel memory of its own: the cache
+        // never holds a whole slice result for the part it counts.
+        ASSERT_EQ(found.size(), 4u);
+        for (size_t i = 1; i < found.size(); ++i)
+            EXPECT_FALSE(found[i]->sameMemory(*found[0]));
+        for (IM_Img *image : found)
+        {
+            for (int y = image->getY(); y <= image->getTopY(); ++y)
+                for (int x = image->getX(); x <= image->getLastX(); ++x)
+                    EXPECT_EQ(*static_cast<unsigned char *>(image->getPixelAddr(x, y)),
+                              (unsigned char)(EXECpattern(x, y) + 1));
+            delete image;
+        }
+    }
+}
+
 } // namespace

@@ -159,10 +159,12 @@ private:
     int myR;
 };
 
+// Reads each input at the pixel it writes, so it may run over input 0.
 class Add : public GraphOp
 {
 public:
     int getNumInputs() const override { return 2; }
+    bool canRunInPlace(int input) const override { return input == 0; }
     bool computeInputDescs(const IM_Region &w, std::vector<IM_Region> &needed) override
     {
         needed.push_back(w);
