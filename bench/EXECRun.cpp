@@ -1,7 +1,8 @@
 // The executioner's costs: submitting a one-operation list and receiving
 // its "alldone" outcome on the main thread, and a 2048 x 1556 float RGBA
-// frame through three chained conversions planned whole and as four bands
-// (the banded run must give the same bytes; it is checked once).
+// frame through three chained conversions planned whole, as four bands and
+// as a tiled render plans it (the banded and tiled runs must give the same
+// bytes; it is checked once), with the ratios of their times in one run.
 
 #include "EXEC_Executioner.h"
 #include "EXEC_Instr.h"
@@ -21,6 +22,7 @@
 #include "UT_ErrorMgr.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -112,9 +114,21 @@ BM_SubmitEmptyFrame(benchmark::State &state)
 }
 BENCHMARK(BM_SubmitEmptyFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Source and three conversions; bands 1 plans whole.
+// How a frame is planned: whole; cut into a fixed number of bands; or as
+// a tiled render plans it (memory-limited planning with a high slice limit
+// and the machine's real memory figures).
+enum class Plan
+{
+    WHOLE,
+    BANDED,
+    TILED
+};
+
+const int TILE_LIMIT = 256;
+
+// Source and three conversions; bands is used by the banded plan.
 std::vector<char>
-runFrame(int bands, bool keepBytes)
+runFrame(Plan how, int bands, bool keepBytes)
 {
     EXEC_ProcessList list;
     IM_Op *ops[4] = {new Source, new IM_ConvertBitDepth, new IM_ConvertBitDepth,
@@ -125,7 +139,7 @@ runFrame(int bands, bool keepBytes)
     for (IM_Op *op : ops)
         IM_Op::decRef(op);
     list.setResultRegion(IM_Region(WIDTH, HEIGHT));
-    if (bands > 1)
+    if (how == Plan::BANDED && bands > 1)
     {
         list.insertSlice(s);
         EXEC_ProcessNode *slice = list.getFinalStep();
@@ -134,7 +148,9 @@ runFrame(int bands, bool keepBytes)
     }
     uint64_t bytes = 0;
     std::vector<char> out;
-    if (!list.plan(bytes) || list.execute())
+    const bool planned =
+        how == Plan::TILED ? list.planWithinMemory(TILE_LIMIT) : list.plan(bytes);
+    if (!planned || list.execute())
         return out;
     if (keepBytes)
     {
@@ -156,9 +172,11 @@ BM_ConversionsFrame(benchmark::State &state)
 {
     startEngine();
     const int bands = int(state.range(0));
+    const Plan how = bands > 1 ? Plan::BANDED : Plan::WHOLE;
     if (bands > 1)
     {
-        std::vector<char> whole = runFrame(1, true), banded = runFrame(bands, true);
+        std::vector<char> whole = runFrame(Plan::WHOLE, 1, true),
+                          banded = runFrame(how, bands, true);
         if (whole.empty() || whole != banded)
         {
             state.SkipWithError("banded bytes differ from the whole frame's");
@@ -166,12 +184,56 @@ BM_ConversionsFrame(benchmark::State &state)
         }
     }
     for (auto _ : state)
-        if (runFrame(bands, false).empty())
+        if (runFrame(how, bands, false).empty())
         {
             state.SkipWithError("run failed");
             return;
         }
 }
 BENCHMARK(BM_ConversionsFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The three plans of the frame in turn, so that all see the same machine
+// load: "banded_ratio" is the four-band plan's time over the whole plan's,
+// "tiled_ratio" the tiled render's (memory not short, so it plans whole
+// after one check) over the whole plan's. The reported time is the whole
+// plan's.
+void
+BM_ConversionsFramePlans(benchmark::State &state)
+{
+    startEngine();
+    std::vector<char> whole = runFrame(Plan::WHOLE, 1, true);
+    if (whole.empty() || runFrame(Plan::BANDED, 4, true) != whole ||
+        runFrame(Plan::TILED, 1, true) != whole)
+    {
+        state.SkipWithError("banded or tiled bytes differ from the whole frame's");
+        return;
+    }
+    typedef std::chrono::steady_clock Clock;
+    double seconds[3] = {0, 0, 0};
+    const Plan plans[3] = {Plan::WHOLE, Plan::BANDED, Plan::TILED};
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            Clock::time_point t0 = Clock::now();
+            if (runFrame(plans[i], 4, false).empty())
+            {
+                state.SkipWithError("run failed");
+                return;
+            }
+            const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            seconds[i] += s;
+            if (i == 0)
+                state.SetIterationTime(s);
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["whole_ms"] = seconds[0] / n * 1000.0;
+    state.counters["banded_ms"] = seconds[1] / n * 1000.0;
+    state.counters["tiled_ms"] = seconds[2] / n * 1000.0;
+    state.counters["banded_ratio"] = seconds[1] / seconds[0];
+    state.counters["tiled_ratio"] = seconds[2] / seconds[0];
+}
+BENCHMARK(BM_ConversionsFramePlans)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 } // namespace
