@@ -56,9 +56,11 @@ public:
     void registerUse();
     // Splits what to compute by what earlier uses asked for (all requests
     // in the first pass, those before this use in the second) and hands
-    // the needed regions to the inputs. The last instruction of a list
-    // keeps what its first pass found reusable. False when the operation
-    // refuses a query.
+    // the needed regions to the inputs. In the second pass a use also
+    // computes what later uses of its step take from the store on the
+    // strength of its first-pass request, even when its own consumer now
+    // asks for less. The last instruction of a list keeps what its first
+    // pass found reusable. False when the operation refuses a query.
     bool propagate(bool secondPass, bool last);
     // Accounts this use in the memory simulation; false when the
     // operation refuses its input descriptors.
