@@ -96,6 +96,7 @@ TEST_F(IMScale, CreateAndRegions)
     const std::vector<unsigned char> before = bytesOf(result.get());
     EXPECT_FALSE(flat->execute(result.get(), Inputs{input.get()}));
     EXPECT_EQ(bytesOf(result.get()), before);
+    EXPECT_EQ(messages(), "Couldn't invert scale matrix");
 
     // Mismatched images.
     ImgPtr words = makeImage(4, 4, 0, 0, U16, 1);
