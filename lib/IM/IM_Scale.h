@@ -79,9 +79,10 @@ public:
     };
 
     // Kind 0 point sampling, 1 bilinear (both ignore the filter values),
-    // 2 to 4 filtered with the filter given; null for another kind, and
-    // for a filtered kind whose filter type is not 0 to 10 (IM error 15,
-    // "Filter type"). The matrix is the identity until setMatrix.
+    // 2 to 4 filtered with the filter given; null for another kind (IM
+    // error 15, "Resampling kind"), and for a filtered kind whose filter
+    // type is not 0 to 10 (IM error 15, "Filter type"). The matrix is the
+    // identity until setMatrix.
     static IM_Scale *create(int kind, int filterType, int windowType, float blur, float mitchellB,
                             float mitchellC, float kaiserAlpha);
     ~IM_Scale() override;
