@@ -900,8 +900,9 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
         filter->updateImgDesc(desc);
     }
     // Outside the source the mask still limits the table: a mask whose
-    // backing is 0 keeps the source's backing, channels outside the channel
-    // mask keep it always, and a mix blends the two as the line workers do.
+    // backing is 0 keeps the source's backing and a mix blends the two, as
+    // the line workers do. The channel mask does not limit this operation
+    // (its filters select their channels themselves).
     const IM_ImgDesc &source = inputDescs[0];
     const IM_ImgDesc &mask = inputDescs[1];
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
@@ -921,7 +922,8 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
         maskBackingColor(source.getBitDepth(),
                          maskDepthKnown ? mask.getBitDepth() : int(IM_BitDepth::FLOAT32),
                          source.getBackingColor(),
-                         maskDepthKnown ? mask.getBackingColor() : noMask, color);
+                         maskDepthKnown ? mask.getBackingColor() : noMask, color,
+                         IM_ChannelMask::ALL);
     }
     IM_BitDepth::quantizeValues(desc.getBitDepth(), color);
     desc.setBackingColor(color);
