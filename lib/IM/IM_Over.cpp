@@ -39,9 +39,14 @@ joinAlpha(IM_Img *b, IM_Img *alphaB)
     if (!b->getWindow().isEmpty())
     {
         std::unique_ptr<IM_Img> part(joined->getSubImage(b->getWindow()));
+        if (!part)
+        {
+            IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+            return nullptr;
+        }
         IM_Copy copy;
         copy.setChannels(3, 0, 0);
-        if (!part || !copy.execute(part.get(), b))
+        if (!copy.execute(part.get(), b))
             return nullptr;
     }
     if (!alphaB->getWindow().isEmpty())
@@ -50,12 +55,18 @@ joinAlpha(IM_Img *b, IM_Img *alphaB)
         alphaDesc.setBitDepth(b->getBitDepth());
         alphaDesc.setBitsPerChannel(b->getBitsPerChannel());
         std::unique_ptr<IM_Img> alpha(IM_Img::create(alphaDesc, "alpha B"));
+        if (!alpha)
+            return nullptr;
         std::unique_ptr<IM_Img> part(joined->getSubImage(alphaB->getWindow()));
+        if (!part)
+        {
+            IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+            return nullptr;
+        }
         IM_ConvertBitDepth convert;
         IM_Copy copy;
         copy.setChannels(1, 0, 3);
-        if (!alpha || !part || !convert.execute(alpha.get(), alphaB) ||
-            !copy.execute(part.get(), alpha.get()))
+        if (!convert.execute(alpha.get(), alphaB) || !copy.execute(part.get(), alpha.get()))
             return nullptr;
     }
     return joined.release();
