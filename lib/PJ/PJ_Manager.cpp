@@ -182,6 +182,7 @@ PJ_Manager::importProject(const char *name, const char *path, const char *fileMa
     project->setFileManager(fileManager);
     PREF_Manager *prefs = PREF_Manager::get();
     PREF_Reader prefReader(prefs ? prefs->findGroup(project->getName().buffer()) : nullptr);
+    prefReader.setProjectRoot(true);
     bool ok;
     {
         PJ_NodeReader reader(project);

@@ -12,6 +12,8 @@
 #include "PJ_Query.h"
 #include "PJ_ReturnString.h"
 #include "PJ_Settings.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
 
 #include <memory>
 
@@ -163,6 +165,60 @@ TEST_F(PJManager, RoundTrip)
                              "selection out \"grp/inner\";", "input inner 0;",
                              "output inner 0;", "thumbnail );", "Time Display\": timecode;"})
         EXPECT_NE(one.find(line), std::string::npos) << line << "\n" << one;
+}
+
+// A project's settings belong to whichever project reads the file: saved by
+// one project, loaded and saved again by another, they still apply. Files
+// that wrapped the settings in a block named after the saving project are
+// read into the loading project too.
+TEST_F(PJManager, SettingsFollowTheLoadingProject)
+{
+    PREF_Manager *prefs = PREF_Manager::get();
+    auto settingsOf = [&](const std::string &name) {
+        PREF_Group *group = prefs->findGroup(name.c_str());
+        int w = 0, h = 0;
+        float fps = 0.0f;
+        EXPECT_TRUE(group && group->getFloat((name + "/Settings/Frames Per Second").c_str(), fps));
+        EXPECT_TRUE(group && group->getInt((name + "/Node Defaults/Default Size X").c_str(), w));
+        EXPECT_TRUE(group && group->getInt((name + "/Node Defaults/Default Size Y").c_str(), h));
+        return std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(int(fps));
+    };
+
+    std::string first = newProject();
+    PREF_Group *own = prefs->findGroup(first.c_str());
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(own->setFloat((first + "/Settings/Frames Per Second").c_str(), 25.0f));
+    ASSERT_TRUE(own->setInt((first + "/Node Defaults/Default Size X").c_str(), 1024));
+    ASSERT_TRUE(own->setInt((first + "/Node Defaults/Default Size Y").c_str(), 512));
+    ASSERT_TRUE(PJ_Manager::get()->saveProject(first.c_str(), path("one.vonk").c_str()));
+    std::string one = readFile(path("one.vonk"));
+    EXPECT_EQ(one.find("\n" + first + "\n{"), std::string::npos) << one;
+
+    std::string second = newProject();
+    ASSERT_TRUE(load(second, "one.vonk"));
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(settingsOf(second), "1024x512@25");
+    EXPECT_EQ(prefs->findGroup((second + "/" + first).c_str()), nullptr);
+    ASSERT_TRUE(PJ_Manager::get()->saveProject(second.c_str(), path("two.vonk").c_str()));
+    std::string third = newProject();
+    ASSERT_TRUE(load(third, "two.vonk"));
+    EXPECT_EQ(settingsOf(third), "1024x512@25");
+
+    // The older form: one block headed by the saving project's name.
+    writeFile(path("old.vonk"), "version 2.2 \"01-May-2002\";\n"
+                                "%% Preferences\n"
+                                "project9\n{\n"
+                                "  Settings\n  {\n    \"Frames Per Second\": 30;\n  }\n"
+                                "  \"Node Defaults\"\n  {\n"
+                                "    \"Default Size X\": 640;\n    \"Default Size Y\": 480;\n"
+                                "  }\n"
+                                "  Globals\n  {\n    JOB: \"/tmp\";\n  }\n"
+                                "}\n");
+    std::string fourth = newProject();
+    ASSERT_TRUE(load(fourth, "old.vonk"));
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(settingsOf(fourth), "640x480@30");
+    EXPECT_EQ(prefs->findGroup((fourth + "/project9").c_str()), nullptr);
 }
 
 TEST_F(PJManager, MessagesAndPaths)
