@@ -65,39 +65,39 @@ TEST_F(COPReader, NodesInputsAndParameters)
 }
 
 // Each bad statement is reported at its line and costs only itself. The
-// section header the reader supplies counts as the text's first line, so
-// the text's own lines are numbered from 2.
+// lines are the text's own, from 1: the section header the reader supplies
+// is not counted.
 TEST_F(COPReader, MalformedTextReportsAndGoesOn)
 {
-    read("plate = plate( )\n"                       // 2
-         "{\n"                                      // 3
-         "  nosuch: 1;\n"                           // 4
-         "  size (locked) 4;\n"                     // 5
-         "  label: \"after\";\n"                    // 6
-         "}\n"                                      // 7
-         "x = nosuchtype( plate )\n"                // 8
-         "{\n"                                      // 9
-         "  size: 2;\n"                             // 10
-         "  y = plate( ) { }\n"                     // 11
-         "}\n"                                      // 12
-         "%% Node GUI\n"                            // 13
-         "plate( 1,2 blinking );\n"                 // 14
-         "ghost( 3,4 );\n"                          // 15
-         "/* open comment\n");                      // 16, input ends on 17
+    read("plate = plate( )\n"                       // 1
+         "{\n"                                      // 2
+         "  nosuch: 1;\n"                           // 3
+         "  size (locked) 4;\n"                     // 4
+         "  label: \"after\";\n"                    // 5
+         "}\n"                                      // 6
+         "x = nosuchtype( plate )\n"                // 7
+         "{\n"                                      // 8
+         "  size: 2;\n"                             // 9
+         "  y = plate( ) { }\n"                     // 10
+         "}\n"                                      // 11
+         "%% Node GUI\n"                            // 12
+         "plate( 1,2 blinking );\n"                 // 13
+         "ghost( 3,4 );\n"                          // 14
+         "/* open comment\n");                      // 15, input ends on 16
     std::string e = errors();
     struct Expected
     {
         int line;
         const char *message;
     } expected[] = {
-        {4, "Couldn't find parameter nosuch for node plate"},
-        {5, "parse error"},
+        {3, "Couldn't find parameter nosuch for node plate"},
+        {4, "parse error"},
         {0, "Unknown node type 'nosuchtype'"},
-        {8, "No network to load node xinto"},
-        {11, "Couldn't create node y of type plate"},
-        {14, "Unknown node display flag blinking"},
-        {15, "Node ghost not found"},
-        {17, "Unterminated comment"},  // reported at the end of the input
+        {7, "No network to load node xinto"},
+        {10, "Couldn't create node y of type plate"},
+        {13, "Unknown node display flag blinking"},
+        {14, "Node ghost not found"},
+        {16, "Unterminated comment"},  // reported at the end of the input
     };
     std::istringstream lines(e);
     std::vector<std::string> got;
@@ -110,7 +110,9 @@ TEST_F(COPReader, MalformedTextReportsAndGoesOn)
             x.line ? "Error on line " + std::to_string(x.line) + " (col " : std::string();
         bool found = false;
         for (; at < got.size() && !found; ++at)
+            // A report without a line carries no position at all.
             found = got[at].compare(0, prefix.size(), prefix) == 0 &&
+                    got[at].find(x.message) == (x.line ? got[at].find(x.message) : 0u) &&
                     got[at].find(x.message) != std::string::npos;
         EXPECT_TRUE(found) << x.line << " " << x.message << "\n in:\n" << e;
     }
