@@ -123,6 +123,34 @@ TEST_F(COPReader, MalformedTextReportsAndGoesOn)
     EXPECT_EQ(node("x"), nullptr);
 }
 
+// A GUI entry whose head breaks off costs only itself: the entries after
+// it, inside the group and at the top, apply where they stand.
+TEST_F(COPReader, BrokenGuiEntryHeadCostsOnlyItself)
+{
+    read("grp = group( )\n"
+         "{\n"
+         "  b = plate( ) { }\n"
+         "  c = plate( ) { }\n"
+         "}\n"
+         "%% Node GUI\n"
+         "grp( 1,1 )\n"
+         "{\n"
+         "  b( 1,;\n"
+         "  c( 9,9 );\n"
+         "}\n"
+         "underlay: \"top\" 0,0 2,1 3;\n");
+    std::string e = errors();
+    EXPECT_NE(e.find("Error on line 9 (col 7): parse error"), std::string::npos) << e;
+    EXPECT_EQ(e.find("not found"), std::string::npos) << e;
+    OP_Node *c = node("grp/c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_FLOAT_EQ(c->getX(), 9.0f);
+    auto *group = dynamic_cast<COP_Network *>(node("grp"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getNumUnderlays(), 0);
+    EXPECT_EQ(myProject->getNumUnderlays(), 1);
+}
+
 TEST_F(COPReader, ReportsOfNodeStatements)
 {
     ASSERT_TRUE(read("a = plate( ) { }\n"));
