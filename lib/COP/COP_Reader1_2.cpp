@@ -353,19 +353,19 @@ COP_Reader1_2::endParm()
     myEntryName = false;
     if (myRedirect && myRedirectCount == 0)
     {
-        // A "renders[n]" component that opened nothing inside its redirect
-        // closes: the redirected frame ends with it.
+        // The "renders[n]" component closes: the redirected frame ends with
+        // it.
         COP_BaseReader::endNode();
         myRedirect = false;
         COP_Reader2_2::endParm();
         return;
     }
     COP_Reader2_2::endParm();
-    if (myRedirect && myRedirectCount > 0 && --myRedirectCount == 0)
-    {
-        COP_BaseReader::endNode();
-        myRedirect = false;
-    }
+    // A component opened inside the redirect closes; the redirect goes on
+    // until the "renders[n]" component itself closes, so that every
+    // statement of its block reaches the image output.
+    if (myRedirect && myRedirectCount > 0)
+        --myRedirectCount;
     if (!myRenderOut)
         myFilterMode = false;
 }
