@@ -451,7 +451,9 @@ COP_Reader1_2::setParmValue(const FRD_Value &value)
                     error("Can't convert channel list to version 1.2");
                     return;
                 }
-                long n = long(std::trunc(f));
+                // Counts outside 0 to 10 stand for all ten channels; the
+                // bounds are checked before the conversion to an integer.
+                long n = f > -1.0 && f < 11.0 ? long(std::trunc(f)) : 10;
                 if (n < 0 || n > 10)
                     n = 10;
                 FRD_Value words;
@@ -462,7 +464,7 @@ COP_Reader1_2::setParmValue(const FRD_Value &value)
             }
             if (startsWith(p, "swap_channel_"))
             {
-                if (!leafNumber(value, f) || !std::isfinite(f) || std::fabs(f) > 2e9)
+                if (!leafNumber(value, f) || std::fabs(f) > 2e9)
                 {
                     error("Can't convert channel to version 1.2");
                     return;

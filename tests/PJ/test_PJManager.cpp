@@ -221,6 +221,51 @@ TEST_F(PJManager, SettingsFollowTheLoadingProject)
     EXPECT_EQ(prefs->findGroup((fourth + "/project9").c_str()), nullptr);
 }
 
+// The time range and current time of a project text: numbers that are not
+// finite, do not fit a frame or run backwards are refused with a report,
+// and the project keeps a range it can write and read back.
+TEST_F(PJManager, TimeStatementsAreCheckedFrames)
+{
+    struct Case
+    {
+        const char *statement;
+        const char *error;  // the whole report, empty for none
+        const char *saved;  // the time lines of the next save
+    } cases[] = {
+        {"timerange 3 7;", "", "timerange 3 7;\ncurrenttime 1;"},
+        {"timerange nan 5;", "Error on line 3 (col 15): timerange needs 2 numbers",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"timerange 1 inf;", "Error on line 3 (col 15): timerange needs 2 numbers",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"timerange 10 5;", "Error on line 3 (col 14): timerange ends before it starts: 10 to 5",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"timerange 1 3e9;", "Error on line 3 (col 15): timerange needs 2 frame numbers",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"currenttime nan;", "Error on line 3 (col 15): currenttime needs a single number",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"currenttime 1e20;", "Error on line 3 (col 16): currenttime needs a frame number",
+         "timerange 1 100;\ncurrenttime 1;"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statement);
+        writeFile(path("time.vonk"),
+                  std::string("version 2.2 \"01-May-2002\";\n%% Node GUI\n") + c.statement + "\n");
+        std::string name = newProject();
+        EXPECT_TRUE(load(name, "time.vonk"));
+        EXPECT_EQ(errors(), c.error);
+        ASSERT_TRUE(PJ_Manager::get()->saveProject(name.c_str(), path("again.vonk").c_str()));
+        std::string saved = readFile(path("again.vonk"));
+        EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+        // What was written loads again without a word.
+        std::string again = newProject();
+        EXPECT_TRUE(load(again, "again.vonk"));
+        EXPECT_EQ(errors(), "");
+        PJ_Manager::get()->closeProject(again.c_str());
+        PJ_Manager::get()->closeProject(name.c_str());
+    }
+}
+
 TEST_F(PJManager, MessagesAndPaths)
 {
     PJ_Manager *mgr = PJ_Manager::get();
