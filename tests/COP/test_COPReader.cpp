@@ -151,6 +151,29 @@ TEST_F(COPReader, BrokenGuiEntryHeadCostsOnlyItself)
     EXPECT_EQ(myProject->getNumUnderlays(), 1);
 }
 
+// A node name that could not be addressed (a '/' reads as a path) is
+// renamed as a typed name would be, with a report; the references to the
+// written name follow it. UTF-8 bytes are kept.
+TEST_F(COPReader, NamesFromTextAreAddressable)
+{
+    read("\"with/slash\" = plate( ) { }\n"
+         "\"a.b:c\" = plate( ) { }\n"
+         "\"caf\xc3\xa9\" = plate( ) { }\n"
+         "b = plate( \"with/slash\", \"a.b:c\" ) { }\n"
+         "%% Node GUI\n"
+         "\"with/slash\"( 3,4 );\n");
+    EXPECT_EQ(errors(), "Error on line 1 (col 22): Node name with/slash is not valid, renamed to "
+                        "with_slash\n"
+                        "Error on line 2 (col 17): Node name a.b:c is not valid, renamed to a_b_c");
+    OP_Node *slash = node("with_slash");
+    ASSERT_NE(slash, nullptr);
+    ASSERT_NE(node("b"), nullptr);
+    EXPECT_EQ(node("b")->getInputNode(0), slash);
+    EXPECT_EQ(node("b")->getInputNode(1), node("a_b_c"));
+    EXPECT_FLOAT_EQ(slash->getX(), 3.0f);
+    EXPECT_NE(node("caf\xc3\xa9"), nullptr);
+}
+
 TEST_F(COPReader, ReportsOfNodeStatements)
 {
     ASSERT_TRUE(read("a = plate( ) { }\n"));
