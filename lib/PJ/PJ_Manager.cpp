@@ -159,9 +159,11 @@ PJ_Manager::loadProject(const char *name, const char *path, const char *fileMana
         project->setSaveAs(older || untitled);
     if (converted)
         *converted = ok && older;
+    // A load that failed part way leaves what it read as changes, so that
+    // closing the project still asks before discarding them.
     if (untitled)
         project->setFilePath(nullptr);
-    else if (!older)
+    else if (ok && !older)
     {
         project->clearChanged();
         project->setModified(false);

@@ -79,6 +79,9 @@ TEST_F(PJManager, Loads)
     writeFile(path("newer.vonk"), "version 2.3 \"01-May-2002\";\na = plate() {}\n");
     writeFile(path("later.vonk"), "version 2.2 \"02-May-2002\";\na = plate() {}\n");
     writeFile(path("empty.vonk"), "");
+    // Stopped part way: what was read before the stop stays as changes.
+    writeFile(path("partial.vonk"), "version 2.2 \"01-May-2002\";\na = plate() {}\n"
+                                    "version 2.3 \"01-May-2002\";\nb = plate() {}\n");
     COPaddTestType<COP_TestFilter>("difference", "Difference", 0, 2, 1, 1);
     COPaddTestType<COP_TestFilter>("dissolve", "Dissolve", 0, 2, 1, 1);
 
@@ -98,6 +101,7 @@ TEST_F(PJManager, Loads)
         {"later.vonk", false, false, false, true, false, true, nullptr,
          "): version is newer"},
         {"empty.vonk", false, true, false, false, false, true, nullptr, ""},
+        {"partial.vonk", false, false, false, true, true, true, "a", "): version is newer"},
         {"missing.vonk", false, false, false, true, false, true, nullptr, nullptr},
     };
     for (const Case &c : cases)
