@@ -205,10 +205,7 @@ VONK_Render::handleOption(int code)
         return false;
     }
     case OPT_ERROR:
-        // The parser's report, then the usage. A long name that matches no
-        // option at all comes back without a report: it is named here.
-        if (myOptionErrors && myOptionErrors->getNumErrors() == 0)
-            reportUnknownOption();
+        // The parser's report, then the usage.
         if (myOptionErrors && myOptionErrors->getNumErrors() > 0)
         {
             UT_CharString messages;
@@ -220,19 +217,6 @@ VONK_Render::handleOption(int code)
     default:
         return MCP::handleOption(code);
     }
-}
-
-void
-VONK_Render::reportUnknownOption()
-{
-    // The parser stays at the word it refused.
-    const int index = myOptions.getIndex() + 1;
-    if (!myArgv || index >= myArgc || !myArgv[index])
-        return;
-    std::string text = myArgv[index];
-    text.erase(0, text.find_first_not_of('-'));
-    text = text.substr(0, text.find('='));
-    UT_ErrorMgr::get()->addCommonAbort(14, text.c_str());    // "No such option '%s'"
 }
 
 void
