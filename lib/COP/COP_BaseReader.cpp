@@ -406,12 +406,16 @@ COP_BaseReader::endNode()
 bool
 COP_BaseReader::findConnectNodes(const char *path, OP_Node *&node, OP_Node *&other)
 {
-    if (myFrames.size() <= 1)
+    // At the bottom frame the statement belongs to the node the reader was
+    // made on when that node sits in a network: a node (a group, say) that
+    // reads its own statements back restores its connections. A reader made
+    // on a top network has no node around such a statement.
+    node = getCurrentNode();
+    if (myFrames.empty() || (myFrames.size() == 1 && !(node && node->getParent())))
     {
         error("Connect statement outside of node");
         return false;
     }
-    node = getCurrentNode();
     if (!node)
         return false;
     OP_Node *parent = node->getParent();

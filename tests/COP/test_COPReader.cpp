@@ -278,6 +278,18 @@ TEST_F(COPReader, VersionsAndReload)
     EXPECT_NE(errors().find("version is newer"), std::string::npos);
     EXPECT_EQ(node("a"), nullptr);
 
+    // A group reads its own connection statements back; at the top of a
+    // project's network they are outside any node.
+    ASSERT_TRUE(read("a = plate( ) { }\n"
+                     "g = group( ) { d = dissolve( ) { } input d 0; output d 0; }\n"
+                     "c = plate( ) { }\n"));
+    ASSERT_TRUE(node("g")->reloadFromText("connect input 0 a 0;\nconnect output 0 c 1;\n"));
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(node("g")->getInputNode(0), node("a"));
+    EXPECT_EQ(node("c")->getInputNode(1), node("g"));
+    read("connect input 0 a 0;\n");
+    EXPECT_EQ(errors(), "Error on line 1 (col 19): Connect statement outside of node");
+
     // A node reads its own parameter statements back.
     ASSERT_TRUE(read("p = plate( ) { }\n"));
     ASSERT_TRUE(node("p")->reloadFromText("size: 12;\nlabel: x;\n"));
