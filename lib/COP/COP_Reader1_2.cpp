@@ -5,6 +5,7 @@
 #include "PRM_List.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -237,7 +238,9 @@ COP_Reader1_2::listParm(const char *name)
         std::string index(open + 1, name + length - 1);
         long n = -1;
         PRM_Base *entry = nullptr;
-        if (list && parseIndex(index.c_str(), n) && n >= 0)
+        // An index beyond the unsigned range names no entry (it must not
+        // wrap around to another).
+        if (list && parseIndex(index.c_str(), n) && n >= 0 && n <= long(UINT_MAX))
             entry = list->getParm(unsigned(n));
         if (!entry)
             return false;
