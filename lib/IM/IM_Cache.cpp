@@ -1,5 +1,6 @@
 #include "IM_Cache.h"
 
+#include "IM_BlockReuse.h"
 #include "IM_CacheEntry.h"
 #include "IM_CacheList.h"
 #include "IM_Img.h"
@@ -677,7 +678,12 @@ IM_Cache::memoryPressure(uint64_t bytes)
         need = processSize - theMaxMemory;
     if (need != 0)
     {
-        trimMemory(need);
-        trimDisk(0);
+        // Freed blocks kept for reuse go first: they hold no results.
+        const uint64_t released = IM_BlockReuse::release(need);
+        if (released < need)
+        {
+            trimMemory(need - released);
+            trimDisk(0);
+        }
     }
 }

@@ -35,7 +35,8 @@ class UT_FrameRange;
 // other value is refused with a message and the default used instead.
 //
 // Before every large allocation of the program the memory-pressure hook
-// works out how much must go and evicts entries, lowest list priority
+// works out how much must go, gives back the freed pixel blocks kept for
+// reuse (IM_BlockReuse) first and then evicts entries, lowest list priority
 // first, then by a score of size, cost, list share and age; evicted entries
 // move to private files in the per-process temporary directory as long as
 // the disk limit allows.

@@ -7,6 +7,7 @@
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_BlockReuse.h"
 #include "IM_Cache.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
@@ -550,6 +551,7 @@ PJ_RenderManager::renderNext()
     }
     if (IM_Cache *cache = IM_Cache::get())
         cache->beginFrame();
+    IM_BlockReuse::beginFrame();
     myRequest = exec->submit(list, getAddress(), theRenderPriority, myRunMode);
     myTimeStamp.setToNow();
     postProgress(true, nullptr);
@@ -582,6 +584,8 @@ void
 PJ_RenderManager::finishRender(const char *message)
 {
     myRequest = 0;
+    // The pixel blocks kept for the render's next frames are not wanted.
+    IM_BlockReuse::endJob();
     // Writers kept for a whole sequence close their file now, whether the
     // render finished, failed or was aborted.
     for (const MSG_Address &address : myRenderList)

@@ -1,4 +1,5 @@
 #include "IM_BitDepth.h"
+#include "IM_BlockReuse.h"
 #include "IM_Cache.h"
 #include "IM_CacheEntry.h"
 #include "IM_CacheList.h"
@@ -68,10 +69,14 @@ protected:
         myStatm = myDir + "/statm";
         ASSERT_TRUE(OS_Tag::start(myDir.c_str(), uint64_t(getpid()), "VONK"));
         writeFigures(Figures());
+        // Blocks kept from earlier tests would serve allocations without
+        // the hook.
+        IM_BlockReuse::releaseAll();
     }
     void TearDown() override
     {
         IM_Cache::stop();
+        IM_BlockReuse::releaseAll();
         OS_Tag::stop();
         for (const char *name : theLimitNames)
             unsetenv(name);
