@@ -684,6 +684,9 @@ IM_Cache::memoryPressure(uint64_t bytes)
         {
             trimMemory(need - released);
             trimDisk(0);
+            // The blocks the eviction freed went to the reuse list: they
+            // must go back to the system.
+            IM_BlockReuse::releaseAll();
         }
     }
 }

@@ -331,6 +331,51 @@ TEST_F(IMCache, HookEvictsWhatTheLimitsAskFor)
     }
 }
 
+// Under memory pressure the hook gives back the freed blocks kept for
+// reuse before it evicts any cached result.
+TEST_F(IMCache, HookReleasesKeptBlocksFirst)
+{
+    struct Case
+    {
+        const char *name;
+        uint64_t shortBy;  // below the keep-free amount
+        int blocksLeft, entriesLeft;
+    } cases[] = {
+        {"the kept blocks suffice", 2 * MB, 0, 4},
+        {"one block suffices", MB / 2, 1, 4},
+        {"then the cache", 2 * MB + MB / 2, 0, 3},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setenv("VONKKEEPFREE", "100", 1);
+        setenv("VONKMINMEM", "0", 1);
+        writeFigures(Figures());
+        start();
+        IM_CacheList *list = new IM_CacheList("node");
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NE(addMB(list, float(i)), nullptr);
+        // Two freed 1 MB images are kept for reuse.
+        const IM_ImgDesc desc(IM_Region(1024, 1024), IM_BitDepth::UINT8, 1);
+        IM_Img *freed[2] = {IM_Img::create(desc, "t"), IM_Img::create(desc, "t")};
+        delete freed[0];
+        delete freed[1];
+        ASSERT_EQ(IM_BlockReuse::getNumBlocks(), 2);
+
+        Figures f;
+        f.free = (100 * MB - c.shortBy) / 2;
+        f.swapFree = 100 * MB - c.shortBy - f.free;
+        f.process = 500 * MB;
+        writeFigures(f);
+        IM_Cache::memoryPressure(0);
+        EXPECT_EQ(IM_BlockReuse::getNumBlocks(), c.blocksLeft);
+        EXPECT_EQ(cache()->getNumMemoryEntries(), c.entriesLeft);
+        IM_Cache::releaseList(list);
+        IM_Cache::stop();
+        IM_BlockReuse::releaseAll();
+    }
+}
+
 TEST_F(IMCache, EvictionOrder)
 {
     start();
