@@ -6,10 +6,9 @@
 #include "IM_Img.h"
 #include "OS_BigAlloc.h"
 #include "OS_Env.h"
+#include "OS_Printf.h"
 #include "OS_SysInfo.h"
 #include "UT_FrameRange.h"
-
-#include "OS_Printf.h"
 
 #include <algorithm>
 #include <cctype>
