@@ -66,7 +66,8 @@ buildTable(const std::vector<Plateau> &plateaus, const std::vector<Given> &given
             const double f = 0.5 - 0.5 * std::cos(M_PI * t);
             const std::array<float, 3> left{p.red, p.green, p.blue};
             for (int c = 0; c < 3; ++c)
-                colour[size_t(edgeFirst + k)][size_t(c)] = float(left[size_t(c)] + (right[size_t(c)] - left[size_t(c)]) * f);
+                colour[size_t(edgeFirst + k)][size_t(c)] =
+                    float(left[size_t(c)] + (right[size_t(c)] - left[size_t(c)]) * f);
         }
     }
     for (const Given &g : given)

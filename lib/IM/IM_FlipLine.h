@@ -79,7 +79,8 @@ flipLineCopyBytes(void *result, const void *source, int length, int pixelSize)
         return;
     const int width = length / pixelSize;
     unsigned char *dst = static_cast<unsigned char *>(result);
-    const unsigned char *src = static_cast<const unsigned char *>(source) + size_t(width - 1) * size_t(pixelSize);
+    const unsigned char *src =
+        static_cast<const unsigned char *>(source) + size_t(width - 1) * size_t(pixelSize);
     for (int p = 0; p < width; ++p, dst += pixelSize, src -= pixelSize)
         memcpy(dst, src, size_t(pixelSize));
 }
