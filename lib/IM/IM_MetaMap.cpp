@@ -10,6 +10,7 @@
 #include "IM_Diff.h"
 #include "IM_Dissolve.h"
 #include "IM_Filter.h"
+#include "IM_FlipH.h"
 #include "IM_FlipV.h"
 #include "IM_Atop.h"
 #include "IM_GammaFilter.h"
@@ -482,11 +483,15 @@ makeFlip(const char *name, void *record)
         invalid("a", name);
         return fail(name, record);
     }
-    if (std::string(name ? name : "") != "flipv")
-        return notAvailable(name, record);
+    release(name, record);
+    if (std::string(name ? name : "") == "fliph")
+    {
+        IM_FlipH *op = new IM_FlipH;
+        op->setMirror(mirror);
+        return op;
+    }
     IM_FlipV *op = new IM_FlipV;
     op->setMirror(mirror);
-    release(name, record);
     return op;
 }
 

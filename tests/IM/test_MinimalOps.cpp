@@ -312,7 +312,9 @@ TEST_F(IMCopyOps, CopyOutsideTheInnerRegion)
         {IM_Region(100, 100), IM_Region(50, 50, 25, 25)},
         {IM_Region(120, 100), IM_Region(50, 50, 25, 25)},
         {IM_Region(30, 30, 200, 0), IM_Region(10, 10, 205, 5)},
-        {IM_Region(120, 100), IM_Region(100, 100)}, // the source's window
+        // The source's window: only the backing colour around it.
+        {IM_Region(120, 100), IM_Region(100, 100)},
+        {IM_Region(30, 30, 85, 85), IM_Region(100, 100)},
     };
     for (const Case &c : cases)
     {
@@ -323,12 +325,11 @@ TEST_F(IMCopyOps, CopyOutsideTheInnerRegion)
         IM_CopyOutside op;
         op.setRegion(c.inner);
         ASSERT_TRUE(op.execute(result.get(), source.get()));
-        const bool nothing = c.inner == source->getWindow();
         for (int y = c.result.getY(); y <= c.result.getTopY(); ++y)
             for (int x = c.result.getX(); x <= c.result.getLastX(); ++x)
             {
                 double want;
-                if (nothing || c.inner.contains(x, y))
+                if (c.inner.contains(x, y))
                     want = sample(before.get(), x, y, 0);
                 else if (source->getWindow().contains(x, y))
                     want = sample(source.get(), x, y, 0);
