@@ -2,6 +2,7 @@
 
 #include "IM_ColorOpLine.h"
 #include "IM_Img.h"
+#include <mutex>
 #include "OS_Printf.h"
 #include "UT_ClassName.h"
 
@@ -115,6 +116,8 @@ IM_HueAdjust::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         error(ERR_INVALID, "Mask type");
         return false;
     }
+    // The run keeps its part in the operation's fields.
+    std::lock_guard<OS_Mutex> hold(myRunLock);
     return run(result, source, mask);
 }
 

@@ -2,6 +2,7 @@
 #define IM_HueAdjust_h
 
 #include "IM_UnaryMaskOp.h"
+#include "OS_Mutex.h"
 #include "UT_Color.h"
 
 #include <vector>
@@ -39,6 +40,7 @@ public:
 
 private:
     UT_Color myOffset;
+    OS_Mutex myRunLock;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "UT_ClassName.h"
 #include "UT_Gradient.h"
 
+#include <mutex>
 #include <new>
 
 namespace {
@@ -225,18 +226,15 @@ IM_IndexedGradient::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     // The tables and the lines read three values per colour.
     if (!myGradient || myGradient->getNumChannels() != 3)
         return false;
-    {
-        myLock.lock();
-        bool ok = true;
-        if (result->getBitDepth() == IM_BitDepth::UINT8 && !myTable8)
-            ok = makeTable8();
-        else if (result->getBitDepth() == IM_BitDepth::UINT16 && !myTable16)
-            ok = makeTable16();
-        myLock.unlock();
-        if (!ok)
-            return false;
-    }
-    return run(result, source, mask);
+    // The run keeps its part in the operation's fields: one execution at a
+    // time, and the first of a depth makes the table the later ones read.
+    std::lock_guard<OS_Mutex> hold(myLock);
+    bool ok = true;
+    if (result->getBitDepth() == IM_BitDepth::UINT8 && !myTable8)
+        ok = makeTable8();
+    else if (result->getBitDepth() == IM_BitDepth::UINT16 && !myTable16)
+        ok = makeTable16();
+    return ok && run(result, source, mask);
 }
 
 namespace {

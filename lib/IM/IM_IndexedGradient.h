@@ -15,8 +15,8 @@ class UT_Gradient;
 // picks the ramp's colour for channels 0 to 2; further channels pass
 // through. Integer images index a table of 256 or 65536 ramp colours, made
 // once under the operation's lock by the first execution of that depth and
-// then only read, by any number of concurrent executions, until the ramp
-// changes; float images evaluate the ramp at every pixel (the ramp must
+// then only read until the ramp changes (executions from several threads
+// run one at a time); float images evaluate the ramp at every pixel (the ramp must
 // allow concurrent evaluation). A mask limits the effect on/off or blends
 // by the mask value (IMmaskMix); the channel mask limits it to some of the
 // three colour channels. A source of one or two channels gives a

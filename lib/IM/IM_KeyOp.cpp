@@ -2,6 +2,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include <mutex>
 
 #include <cmath>
 
@@ -58,6 +59,8 @@ IM_KeyOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     }
     if (!checkSettings(true))
         return false;
+    // The run keeps its part in the operation's fields.
+    std::lock_guard<OS_Mutex> hold(myRunLock);
     return run(result, source, mask);
 }
 

@@ -2,6 +2,7 @@
 #define IM_KeyOp_h
 
 #include "IM_UnaryMaskOp.h"
+#include "OS_Mutex.h"
 
 #include <vector>
 
@@ -48,6 +49,10 @@ protected:
 
     bool myAlphaOnly = false;
     bool myInvert = false;
+
+private:
+    // Held by an execution: a run keeps its part in the fields.
+    OS_Mutex myRunLock;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "IM_MaskOp.h"
 
 #include "IM_Img.h"
+#include <mutex>
 #include "IM_MaskOpLine.h"
 #include "IM_Paste.h"
 
@@ -160,6 +161,8 @@ IM_MaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         if (!pasted)
             return false;
     }
+    // The run keeps its part in the operation's fields.
+    std::lock_guard<OS_Mutex> hold(myRunLock);
     return run(result, original, mask);
 }
 

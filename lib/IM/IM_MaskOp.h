@@ -2,6 +2,7 @@
 #define IM_MaskOp_h
 
 #include "IM_UnaryMaskOp.h"
+#include "OS_Mutex.h"
 
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     bool canRunInPlace(int inputIndex) const override;
     IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
                               int lastLine, int firstLine) override;
+
+private:
+    // Held by an execution: a run keeps its part in the fields.
+    OS_Mutex myRunLock;
 };
 
 #endif

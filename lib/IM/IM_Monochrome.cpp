@@ -2,6 +2,8 @@
 
 #include "IM_ColorOpLine.h"
 #include "IM_Img.h"
+
+#include <mutex>
 #include "IM_UtilLuminance.h"
 #include "OS_Printf.h"
 #include "UT_ClassName.h"
@@ -119,6 +121,8 @@ IM_Monochrome::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         error(ERR_INVALID, "Luminance type");
         return false;
     }
+    // The run keeps its part in the operation's fields.
+    std::lock_guard<OS_Mutex> hold(myRunLock);
     return run(result, source, mask);
 }
 

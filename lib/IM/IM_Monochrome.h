@@ -2,6 +2,7 @@
 #define IM_Monochrome_h
 
 #include "IM_UnaryMaskOp.h"
+#include "OS_Mutex.h"
 
 #include <vector>
 
@@ -42,6 +43,7 @@ public:
 private:
     float myAmount = 1.0f;
     int myLuminanceType = 0;
+    OS_Mutex myRunLock;
 };
 
 #endif
