@@ -97,6 +97,15 @@ private:
     {
         for (int x = 0; x < width; ++x, dst += CH, src += CH)
         {
+            // Unmasked, the functor writes the result pixel itself (it reads
+            // the source before it writes, so the two may be one pixel).
+            if (MODE == IM_COLOR_NONE)
+            {
+                myPx.template apply<MODE>(src, M(0), dst);
+                if (CH == 4)
+                    dst[3] = src[3];
+                continue;
+            }
             T e[3];
             if (myPx.template apply<MODE>(src, maskValue(m), e))
             {
