@@ -95,19 +95,22 @@ private:
     template <int CH>
     void loop(T *dst, const T *src, const M *m, int mstep, int width) const
     {
+        // A local copy, which 8-bit stores cannot alias: its members stay
+        // in registers across the row.
+        const Px<T> px(myPx);
         for (int x = 0; x < width; ++x, dst += CH, src += CH)
         {
             // Unmasked, the functor writes the result pixel itself (it reads
             // the source before it writes, so the two may be one pixel).
             if (MODE == IM_COLOR_NONE)
             {
-                myPx.template apply<MODE>(src, M(0), dst);
+                px.template apply<MODE>(src, M(0), dst);
                 if (CH == 4)
                     dst[3] = src[3];
                 continue;
             }
             T e[3];
-            if (myPx.template apply<MODE>(src, maskValue(m), e))
+            if (px.template apply<MODE>(src, maskValue(m), e))
             {
                 dst[0] = e[0];
                 dst[1] = e[1];
