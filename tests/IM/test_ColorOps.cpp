@@ -850,3 +850,59 @@ TEST_F(IMColorOpsThreads, WorkersGiveEqualBytes)
         }
     }
 }
+
+// Indexed-gradient cases: white and black by luminance, sources of one
+// and two channels, a float index beyond 1, a channel left out, and a new
+// ramp between two executions.
+TEST_F(IMColorOps, IndexedGradientCases)
+{
+    const UT_Color blue(UT_Color::RGB, 0, 0, 1), red(UT_Color::RGB, 1, 0, 0);
+    OpPtr<IM_IndexedGradient> op(new IM_IndexedGradient);
+    op->setGradient(new UT_GradientColor(UT_Color::RGB, blue, red));
+    op->setLuminanceType(1);
+    IM_Region w(2, 1, 0, 0);
+    ImgPtr src = makeImage(w, 0, 4), out = makeImage(w, 0, 4);
+    for (int c = 0; c < 4; ++c)
+        IMTest::setStored(*src, 0, 0, c, 255);
+    ASSERT_TRUE(op->execute(out.get(), {src.get()}));
+    EXPECT_EQ(bytesOf(*out), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 0}));
+    op->setChannelMask(5);  // channel 1 left out: the source's
+    ASSERT_TRUE(op->execute(out.get(), {src.get()}));
+    EXPECT_EQ(bytesOf(*out), (std::vector<uint8_t>{255, 255, 0, 255, 0, 0, 255, 0}));
+    op->setChannelMask(31);
+    op->setGradient(new UT_GradientColor(UT_Color::RGB, red, blue));
+    ASSERT_TRUE(op->execute(out.get(), {src.get()}));
+    EXPECT_EQ(bytesOf(*out), (std::vector<uint8_t>{0, 0, 255, 255, 255, 0, 0, 0}));
+
+    // One 16-bit channel: three channels from the 16-bit table; a second
+    // source channel is not kept.
+    op->setIndexChannel(0);
+    for (int channels : {1, 2})
+    {
+        ImgPtr one = makeImage(w, 1, channels), three = makeImage(w, 1, 3);
+        IMTest::setStored(*one, 0, 0, 0, 65535);
+        IMTest::setStored(*one, 1, 0, 0, 32768);
+        if (channels == 2)
+            IMTest::setStored(*one, 0, 0, 1, 1234);
+        ASSERT_TRUE(op->execute(three.get(), {one.get()}));
+        uint16_t half = uint16_t(std::floor(32768.0f / 65535.0f * 65535.0 + 0.5));
+        std::vector<uint16_t> want{0, 0, 65535, uint16_t(65535 - half), 0, half};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(IMTest::stored(*three, i / 3, 0, i % 3), want[size_t(i)], 1) << channels << " " << i;
+    }
+    // A float index of 1.5 reaches the ramp as it is.
+    struct Echo : UT_GradientColor
+    {
+        void getValue(float position, float *values) const override
+        {
+            values[0] = values[1] = values[2] = position;
+        }
+    };
+    op->setGradient(new Echo);
+    ImgPtr f = makeImage(w, 2, 3), fo = makeImage(w, 2, 3);
+    setValue(*f, 0, 0, 0, 1.5f);
+    ASSERT_TRUE(op->execute(fo.get(), {f.get()}));
+    EXPECT_EQ(getValue(*fo, 0, 0, 0), 1.5f);
+    EXPECT_EQ(getValue(*fo, 0, 0, 2), 1.5f);
+    EXPECT_EQ(messages(), "");
+}
