@@ -2,11 +2,10 @@
 
 #include "IM_ColorOpLine.h"
 #include "IM_Img.h"
-#include <mutex>
 #include "OS_Printf.h"
 #include "UT_ClassName.h"
 
-#include <type_traits>
+#include <mutex>
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
-#include <mutex>
 
 #include <cmath>
+#include <mutex>
 
 IM_KeyOp::~IM_KeyOp() = default;
 

@@ -1,10 +1,10 @@
 #include "IM_MaskOp.h"
 
 #include "IM_Img.h"
-#include <mutex>
 #include "IM_MaskOpLine.h"
 #include "IM_Paste.h"
 
+#include <mutex>
 #include <new>
 
 namespace {

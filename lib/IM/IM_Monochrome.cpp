@@ -2,11 +2,11 @@
 
 #include "IM_ColorOpLine.h"
 #include "IM_Img.h"
-
-#include <mutex>
 #include "IM_UtilLuminance.h"
 #include "OS_Printf.h"
 #include "UT_ClassName.h"
+
+#include <mutex>
 
 namespace {
 
