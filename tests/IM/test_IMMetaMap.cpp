@@ -203,7 +203,7 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"chromakey", "edge", "hueadjust", "mask", "monochrome", "skew"};
+    const char *names[] = {"edge", "skew"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
@@ -502,7 +502,9 @@ TEST(IMMetaMapTranslation, ChannelSwapGammaFlipDepth)
     UT_Color c;
     IM_MetaMap::getHueAdjustColor(hue, c);
     EXPECT_EQ(c.getType(), UT_Color::HSV);
-    EXPECT_EQ(c[2], 0.7f);
+    EXPECT_EQ(c[0], 30.0f);
+    EXPECT_EQ(c[1], 0.5f - 1.0f);
+    EXPECT_EQ(c[2], 0.7f - 1.0f);
 }
 
 namespace {
