@@ -19,6 +19,7 @@
 #include "IM_ConvolveBlastLine.h"
 
 #include <cstdint>
+#include <emmintrin.h>
 #include <new>
 #include <type_traits>
 #include <cstddef>
@@ -114,40 +115,97 @@ private:
 
 namespace IMUC {
 
-// 3x3 class sums: s[0] the corners, s[1] the edge neighbours, s[2] the
-// centre; the window's leftmost sample of each row at b.
-template <typename A, typename T>
-inline void sums3(const T *const *l, ptrdiff_t b, ptrdiff_t st, A *s)
+// The window positions (row, column) of each coefficient class, in class
+// order: 3x3 corners, edges, centre; 5x5 corners, the eight rim pixels next
+// to them, the rim's middles, the inner corners, the inner edges, the
+// centre. Scalar and vector loops add a class's samples in this order.
+struct Position
 {
-    s[0] = A(l[0][b]) + A(l[0][b + 2 * st]) + A(l[2][b]) + A(l[2][b + 2 * st]);
-    s[1] = A(l[0][b + st]) + A(l[1][b]) + A(l[1][b + 2 * st]) + A(l[2][b + st]);
-    s[2] = A(l[1][b + st]);
-}
+    int row, column;
+};
+constexpr Position theClasses3[] = {{0, 0}, {0, 2}, {2, 0}, {2, 2}, {0, 1}, {1, 0},
+                                    {1, 2}, {2, 1}, {1, 1}};
+constexpr int theCounts3[] = {4, 4, 1};
+constexpr Position theClasses5[] = {{0, 0}, {0, 4}, {4, 0}, {4, 4}, {0, 1}, {0, 3}, {1, 0},
+                                    {1, 4}, {3, 0}, {3, 4}, {4, 1}, {4, 3}, {0, 2}, {2, 0},
+                                    {2, 4}, {4, 2}, {1, 1}, {1, 3}, {3, 1}, {3, 3}, {1, 2},
+                                    {2, 1}, {2, 3}, {3, 2}, {2, 2}};
+constexpr int theCounts5[] = {4, 8, 4, 4, 4, 1};
 
-// 5x5 class sums: s[0] the corners, s[1] the eight rim pixels next to them,
-// s[2] the rim's middles, s[3] the inner corners, s[4] the inner edges,
-// s[5] the centre.
-template <typename A, typename T>
-inline void sums5(const T *const *l, ptrdiff_t b, ptrdiff_t st, A *s)
+template <int N> struct Classes;
+template <> struct Classes<3>
 {
-    const ptrdiff_t c1 = b + st, c2 = b + 2 * st, c3 = b + 3 * st, c4 = b + 4 * st;
-    s[0] = A(l[0][b]) + A(l[0][c4]) + A(l[4][b]) + A(l[4][c4]);
-    s[1] = A(l[0][c1]) + A(l[0][c3]) + A(l[1][b]) + A(l[1][c4]) + A(l[3][b]) + A(l[3][c4]) +
-           A(l[4][c1]) + A(l[4][c3]);
-    s[2] = A(l[0][c2]) + A(l[2][b]) + A(l[2][c4]) + A(l[4][c2]);
-    s[3] = A(l[1][c1]) + A(l[1][c3]) + A(l[3][c1]) + A(l[3][c3]);
-    s[4] = A(l[1][c2]) + A(l[2][c1]) + A(l[2][c3]) + A(l[3][c2]);
-    s[5] = A(l[2][c2]);
-}
+    static constexpr const Position *positions = theClasses3;
+    static constexpr const int *counts = theCounts3;
+};
+template <> struct Classes<5>
+{
+    static constexpr const Position *positions = theClasses5;
+    static constexpr const int *counts = theCounts5;
+};
 
-// A symmetric kernel of N rows (3 or 5) and K class weights.
-template <int N, typename A, typename T>
+// The K class sums of the window whose leftmost sample of each row is at b.
+template <int N, int K, typename A, typename T>
 inline void classSums(const T *const *l, ptrdiff_t b, ptrdiff_t st, A *s)
 {
-    if constexpr (N == 3)
-        sums3<A>(l, b, st, s);
-    else
-        sums5<A>(l, b, st, s);
+    const Position *p = Classes<N>::positions;
+    for (int c = 0; c < K; ++c)
+    {
+        A v = A(l[p->row][b + p->column * st]);
+        ++p;
+        for (int j = 1; j < Classes<N>::counts[c]; ++j, ++p)
+            v += A(l[p->row][b + p->column * st]);
+        s[c] = v;
+    }
+}
+
+// acc[i] += w * p[i] for n samples, four at a time: the same products and
+// sums as the plain loop.
+inline void addScaled(float *acc, const float *p, float w, int n)
+{
+    const __m128 vw = _mm_set1_ps(w);
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_ps(acc + i, _mm_add_ps(_mm_loadu_ps(acc + i), _mm_mul_ps(vw, _mm_loadu_ps(p + i))));
+    for (; i < n; ++i)
+        acc[i] += w * p[i];
+}
+
+// Symmetric float kernels over contiguous float samples, four samples at a
+// time in two double lanes each, in the order of the plain loop; answers
+// the number of samples done.
+template <int N, int K>
+inline int symmetricFloat4(float *dst, const float *const *l, int n, ptrdiff_t st, const double *k)
+{
+    // The first sample of every window position, in class order.
+    const float *at[N * N];
+    for (int j = 0; j < N * N; ++j)
+        at[j] = l[Classes<N>::positions[j].row] + Classes<N>::positions[j].column * st;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        __m128d lo = _mm_setzero_pd(), hi = _mm_setzero_pd();
+        int j = 0;
+#pragma GCC unroll 6
+        for (int c = 0; c < K; ++c)
+        {
+            __m128 v = _mm_loadu_ps(at[j] + i);
+            __m128d sl = _mm_cvtps_pd(v), sh = _mm_cvtps_pd(_mm_movehl_ps(v, v));
+            ++j;
+#pragma GCC unroll 8
+            for (int m = 1; m < Classes<N>::counts[c]; ++m, ++j)
+            {
+                v = _mm_loadu_ps(at[j] + i);
+                sl = _mm_add_pd(sl, _mm_cvtps_pd(v));
+                sh = _mm_add_pd(sh, _mm_cvtps_pd(_mm_movehl_ps(v, v)));
+            }
+            const __m128d w = _mm_set1_pd(k[c]);
+            lo = c ? _mm_add_pd(lo, _mm_mul_pd(sl, w)) : _mm_mul_pd(sl, w);
+            hi = c ? _mm_add_pd(hi, _mm_mul_pd(sh, w)) : _mm_mul_pd(sh, w);
+        }
+        _mm_storeu_ps(dst + i, _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)));
+    }
+    return i;
 }
 
 } // namespace IMUC
@@ -174,14 +232,26 @@ public:
         int64_t k[K];
         for (int c = 0; c < K; ++c)
             k[c] = myKernel[c];
+        // The first sample of every window position, in class order.
+        const T *at[N * N];
+        for (int j = 0; j < N * N; ++j)
+            at[j] = l[IMUC::Classes<N>::positions[j].row] +
+                    IMUC::Classes<N>::positions[j].column * st;
         for (int i = 0; i < n; ++i)
         {
-            int64_t s[K];
-            IMUC::classSums<N>(l, ptrdiff_t(i) * is, st, s);
+            const ptrdiff_t b = ptrdiff_t(i) * is;
             int64_t v = myBias;
+            int j = 0;
+#pragma GCC unroll 6
             for (int c = 0; c < K; ++c)
-                v += s[c] * k[c];
-            dst[ptrdiff_t(i) * is] = C::fromInt(v >> myShift);
+            {
+                int64_t sum = at[j++][b];
+#pragma GCC unroll 8
+                for (int m = 1; m < IMUC::Classes<N>::counts[c]; ++m)
+                    sum += at[j++][b];
+                v += sum * k[c];
+            }
+            dst[b] = C::fromInt(v >> myShift);
         }
     }
 
@@ -210,10 +280,13 @@ public:
         double k[K];
         for (int c = 0; c < K; ++c)
             k[c] = myKernel[c];
-        for (int i = 0; i < n; ++i)
+        int i = 0;
+        if constexpr (std::is_same<T, float>::value && ISTRIDE == 1)
+            i = IMUC::symmetricFloat4<N, K>(dst, l, n, st, k);
+        for (; i < n; ++i)
         {
             double s[K];
-            IMUC::classSums<N>(l, ptrdiff_t(i) * is, st, s);
+            IMUC::classSums<N, K>(l, ptrdiff_t(i) * is, st, s);
             double v = s[0] * k[0];
             for (int c = 1; c < K; ++c)
                 v += s[c] * k[c];
@@ -268,26 +341,38 @@ public:
     void apply(T *dst, const void *const *lines, int n, int istride, int step) const
     {
         const ptrdiff_t st = STEP ? STEP : step, is = ISTRIDE ? ISTRIDE : istride;
-        A *acc = myAccum;
-        for (int i = 0; i < n; ++i)
-            acc[i] = A(0);
-        for (int k = 0; k < myHeight; ++k)
+        // Contiguous runs go in chunks whose accumulators stay in the
+        // first-level cache; each sample still sums row by row, tap by tap.
+        const int chunk = ISTRIDE == 1 ? CHUNK : n;
+        for (int first = 0; first < n; first += chunk)
         {
-            const int s = myRowStart[k], m = myRowLength[k];
-            const T *row = static_cast<const T *>(lines[k]);
-            const W *w = myKernel + ptrdiff_t(k) * myWidth + s;
-            for (int t = 0; t < m; ++t)
+            const int count = n - first < chunk ? n - first : chunk;
+            A *acc = myAccum + first;
+            for (int i = 0; i < count; ++i)
+                acc[i] = A(0);
+            for (int k = 0; k < myHeight; ++k)
             {
-                const A wt = A(w[t]);
-                const T *p = row + ptrdiff_t(s + t) * st;
-                for (int i = 0; i < n; ++i)
-                    acc[i] += wt * A(p[ptrdiff_t(i) * is]);
+                const int s = myRowStart[k], m = myRowLength[k];
+                const T *row = static_cast<const T *>(lines[k]) + ptrdiff_t(first) * is;
+                const W *w = myKernel + ptrdiff_t(k) * myWidth + s;
+                for (int t = 0; t < m; ++t)
+                {
+                    const A wt = A(w[t]);
+                    const T *p = row + ptrdiff_t(s + t) * st;
+                    if constexpr (std::is_same<T, float>::value && ISTRIDE == 1)
+                        IMUC::addScaled(acc, p, wt, count);
+                    else
+                        for (int i = 0; i < count; ++i)
+                            acc[i] += wt * A(p[ptrdiff_t(i) * is]);
+                }
             }
+            store(dst + ptrdiff_t(first) * is, acc, count, is);
         }
-        store(dst, acc, n, is);
     }
 
 private:
+    static constexpr int CHUNK = 1024;
+
     void store(T *dst, const A *acc, int n, ptrdiff_t is) const
     {
         if constexpr (std::is_integral<A>::value)
