@@ -294,6 +294,12 @@ IM_ConvolveBase::checkImages(const IM_Img *result, const IM_Img *source, const I
 bool
 IM_ConvolveBase::checkKernelSize() const
 {
+    // A mode without a border rule would leave window lines unset.
+    if (myBorderMode < IM_Border::NONE || myBorderMode > IM_Border::MIRROR)
+    {
+        error(ERR_INVALID, "Border mode");
+        return false;
+    }
     if (myKernelWidth <= 0 || myKernelHeight <= 0 || !(myKernelWidth & 1) || !(myKernelHeight & 1))
     {
         error(ERR_INVALID, "Kernel Size for convolve");

@@ -59,7 +59,7 @@ public:
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     // The wanted region grown by half the kernel (source), the wanted
     // region (mask). IM error 15 for a kernel size that is not odd and
-    // positive.
+    // positive, or a border mode outside NONE to MIRROR.
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     bool processLines(int lastLine, int firstLine) override;
 

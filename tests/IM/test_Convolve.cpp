@@ -212,13 +212,16 @@ makeSource(const IM_Region &r, int depth, int channels, uint32_t seed, float bac
 // A result for the operation's description of these inputs, its pixels
 // first set to a pattern, so that unwritten pixels show.
 ImgPtr
-makeResult(IM_Op &op, const IM_Img *src, const IM_Img *mask)
+makeResult(IM_Op &op, const IM_Img *src, const IM_Img *mask, int grow = 0)
 {
     std::vector<IM_ImgDesc> descs{IM_ImgDesc(*src), IM_ImgDesc(),
                                   mask ? IM_ImgDesc(*mask) : IM_ImgDesc()};
     descs.resize(size_t(op.getNumInputs()));
     IM_ImgDesc desc;
     EXPECT_TRUE(op.computeResultDesc(descs, desc));
+    IM_Region window = desc.getWindow();
+    window.expand(grow, grow);
+    desc.setWindow(window);
     ImgPtr result(IM_Img::create(desc, "result"));
     fillPattern(result.get(), 99);
     return result;
@@ -317,7 +320,10 @@ TEST_F(IMConvolve, MatchesModel)
                         op->setMaskMode(maskMode);
                         op->setMaskChannel(1);
                         op->setChannelMask(channelMask);
-                        ImgPtr result = makeResult(*op, src.get(), mask.get());
+                        // Two pixels beyond the operation's window on every
+                        // side, so that every mode has parts outside the
+                        // source, with and without mask data.
+                        ImgPtr result = makeResult(*op, src.get(), mask.get(), 2);
                         ASSERT_TRUE(op->execute(result.get(), {src.get(), nullptr, mask.get()}))
                             << messages();
 
@@ -402,6 +408,15 @@ TEST_F(IMConvolve, Analysis)
         {"5x5 differing by 0.00002", 5, sym5Far, false, false, false, 0, {}},
         {"5x5 differing by 0.000005", 5, sym5Near, false, false, true, 0, {}},
     };
+    // Integer values set directly are also the float kernel.
+    {
+        const int ints[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+        ConvPtr op(new IM_Convolve);
+        op->setIntKernel(3, ints);
+        ASSERT_TRUE(op->analyseKernel());
+        EXPECT_EQ(op->getReducedIntKernel(), (std::vector<int64_t>{2048, 4096, 8192}));
+        EXPECT_FLOAT_EQ(op->getReducedFloatKernel().at(2), 0.25f);
+    }
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -812,6 +827,7 @@ TEST_F(IMConvolve, BadInput)
     };
     const Case cases[] = {
         {"Image Input is NULL", nullptr, nullptr, true},
+        {"Border mode is invalid", src.get(), nullptr, true},
         {"same bit depth", src16.get(), nullptr, true},
         {"same number of channels", src1.get(), nullptr, true},
         {"Image Kernel needs 1 channels", src.get(), kernel2.get(), false},
@@ -828,6 +844,8 @@ TEST_F(IMConvolve, BadInput)
             op->setKernel(3, k3);
         else
             op->setKernelSize(3, 3);
+        if (c.text[0] == 'B')
+            op->setBorderMode(4);
         ImgPtr result = makeImage(4, 4, 0, 0, U8, 3);
         fillPattern(result.get(), 5);
         std::vector<unsigned char> before = bytesOf(result.get());
