@@ -375,7 +375,14 @@ IM_ConvolveBase::run(IM_Img *result, IM_Img *source, IM_Img *mask)
         maskBacking = mask->getBackingColor();
 
     const IM_Region &r = result->getWindow();
-    std::vector<IM_Region> windows{source->getWindow()};
+    // Where the filter gives the source's values: in border mode CONSTANT
+    // also the ring of half the kernel around its window, into which the
+    // result grows, so that the ring holds the filtered edge and not the
+    // backing colour.
+    IM_Region reach = source->getWindow();
+    if (myBorderMode == IM_Border::CONSTANT && !reach.isEmpty())
+        reach.expand(myKernelWidth / 2, myKernelHeight / 2);
+    std::vector<IM_Region> windows{reach};
     if (mask)
         windows.push_back(mask->getWindow());
 
@@ -419,7 +426,21 @@ IM_ConvolveBase::runParts(unsigned mode, const std::vector<IM_Region> &parts, IM
     case FILL:
         return IM_UtilParts::fill(result, parts, result->getBackingColor());
     case COPY_SOURCE:
-        return IM_UtilParts::copy(result, source, parts);
+    {
+        // Inside the source's window its pixels, in the ring around it its
+        // backing colour.
+        std::vector<IM_Region> inside, outside, cell;
+        const std::vector<IM_Region> windows{source->getWindow()};
+        for (const IM_Region &part : parts)
+        {
+            IM_UtilParts::getCell(part, windows, 1u, cell);
+            inside.insert(inside.end(), cell.begin(), cell.end());
+            IM_UtilParts::getOutside(part, windows, cell);
+            outside.insert(outside.end(), cell.begin(), cell.end());
+        }
+        return IM_UtilParts::copy(result, source, inside) &&
+               (outside.empty() || IM_UtilParts::fill(result, outside, source->getBackingColor()));
+    }
     case FILTER:
         break;
     default:

@@ -25,6 +25,10 @@ class IM_ConvolveBlastLine;
 // tells which edges of the source handed in are true edges; left empty it
 // is the source's own window.
 //
+// In border mode CONSTANT the source counts as covering the ring of half the
+// kernel around its window when the result is split into parts: the ring
+// is filtered (reading the backing colour beyond the source), not filled.
+//
 // A part's mode word has the action in 0xF000 (0x1000 fill with the
 // result's backing colour, 0x2000 copy the source, 0x3000 filter), the
 // source in 0x000F (1 data, 2 only its backing colour) and the mask in

@@ -165,9 +165,15 @@ struct Model
     {
         const IM_Region &sw = src->getWindow();
         bool inS = sw.contains(x, y);
+        // In border mode CONSTANT the ring of half the kernel around the
+        // source is filtered like the source.
+        IM_Region reach = sw;
+        if (border == 1)
+            reach.expand(kw / 2, kh / 2);
+        bool inReach = reach.contains(x, y);
         bool inM = mask && mask->getWindow().contains(x, y);
         int depth = src->getBitDepth();
-        if (!inS && !inM)
+        if (!inReach && !inM)
             return level(depth, src->getBackingColor(c));
         double centre = ext(x, y, c);
         if (border == 0)
@@ -894,8 +900,8 @@ TEST_F(IMConvolve, KernelImageAndPaste)
 
 namespace {
 
-// Makes the part outside source and mask a copy of the source, which
-// cannot be made there: the first step fails.
+// Filters the part outside source and mask instead of filling it, with a
+// worker that cannot be made there: the first step fails.
 class FailingFill : public IM_Convolve
 {
 public:
@@ -903,8 +909,14 @@ public:
                         const std::vector<float> &m) override
     {
         if ((mode & ACTION_BITS) == FILL)
-            return COPY_SOURCE;
+            return FILTER | SOURCE_BACKING;
         return IM_Convolve::refineMode(mode, s, m);
+    }
+    IM_ConvolveBlastLine *createBlastLine(int depth) override
+    {
+        if (getMode() == (FILTER | SOURCE_BACKING))
+            return nullptr;
+        return IM_Convolve::createBlastLine(depth);
     }
 };
 
@@ -947,7 +959,8 @@ TEST_F(IMConvolve, FailuresFailTheRun)
     {
         std::unique_ptr<FailingFill, OpDeleter> op(new FailingFill);
         op->setKernel(3, k3);
-        ImgPtr result = makeResult(*op, src.get(), nullptr);
+        op->setBorderMode(2);
+        ImgPtr result = makeResult(*op, src.get(), nullptr, 2);
         fillPattern(result.get(), 3);
         std::vector<unsigned char> before = bytesOf(result.get());
         EXPECT_FALSE(op->execute(result.get(), {src.get(), nullptr, nullptr}));
