@@ -256,7 +256,7 @@ symmetric(int size, std::mt19937 &rng)
             int a = std::abs(r - h), b = std::abs(c - h);
             int lo = std::min(a, b), hi = std::max(a, b);
             // Classes by distance from the centre, mirror and diagonal.
-            k[size_t(r * size + c)] = cls[size_t(hi * 3 + lo)];
+            k[size_t(r * size + c)] = cls[size_t(hi * (hi + 1) / 2 + lo)];
         }
     return k;
 }
