@@ -357,6 +357,35 @@ TEST_F(IMConvolve, MatchesModel)
                     }
 }
 
+TEST_F(IMConvolve, SourceSmallerThanKernel)
+{
+    // No output pixel has its whole window inside the source: border mode
+    // NONE copies it, the others extend every line.
+    const KernelCase k = kernelCases()[2]; // 7x3
+    for (int depth : {U8, U16, F32})
+        for (int border = 0; border <= 3; ++border)
+        {
+            SCOPED_TRACE(testing::Message() << "depth " << depth << " border " << border);
+            ImgPtr src = makeSource(IM_Region(4, 2, -1, -5), depth, 3, 21);
+            ConvPtr op(new IM_Convolve);
+            op->setKernel(k.w, k.h, k.values.data());
+            op->setIntegerMath(true);
+            op->setBorderMode(border);
+            op->setChannelMask(3);
+            ImgPtr result = makeResult(*op, src.get(), nullptr, 1);
+            ASSERT_TRUE(op->execute(result.get(), {src.get(), nullptr, nullptr}));
+            Model m{src.get(), nullptr, border, k.w, k.h, weightsOf(k.values, true, depth != F32),
+                    depth != F32, IM_UnaryMask::MASK_NONE, 3, 0};
+            const IM_Region &rw = result->getWindow();
+            for (int y = rw.getY(); y <= rw.getTopY(); ++y)
+                for (int x = rw.getX(); x <= rw.getLastX(); ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_NEAR(sample(result.get(), x, y, c), m.expected(x, y, c),
+                                    depth == F32 ? 1e-5 : 0)
+                            << x << ", " << y << " channel " << c;
+        }
+}
+
 //---------------------------------------------------------------------------
 // Kernel analysis.
 
