@@ -19,7 +19,7 @@
 #include "IM_ConvolveBlastLine.h"
 
 #include <cstdint>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <new>
 #include <type_traits>
 #include <cstddef>
@@ -161,10 +161,22 @@ inline void classSums(const T *const *l, ptrdiff_t b, ptrdiff_t st, A *s)
 
 // acc[i] += w * p[i] for n samples, four at a time: the same products and
 // sums as the plain loop.
+__attribute__((target("avx2"))) inline int addScaledWide(float *acc, const float *p, float w,
+                                                          int n)
+{
+    const __m256 vw = _mm256_set1_ps(w);
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_ps(acc + i, _mm256_add_ps(_mm256_loadu_ps(acc + i),
+                                                _mm256_mul_ps(vw, _mm256_loadu_ps(p + i))));
+    return i;
+}
+
 inline void addScaled(float *acc, const float *p, float w, int n)
 {
+    static const bool wide = __builtin_cpu_supports("avx2");
     const __m128 vw = _mm_set1_ps(w);
-    int i = 0;
+    int i = wide ? addScaledWide(acc, p, w, n) : 0;
     for (; i + 4 <= n; i += 4)
         _mm_storeu_ps(acc + i, _mm_add_ps(_mm_loadu_ps(acc + i), _mm_mul_ps(vw, _mm_loadu_ps(p + i))));
     for (; i < n; ++i)
@@ -174,6 +186,32 @@ inline void addScaled(float *acc, const float *p, float w, int n)
 // Symmetric float kernels over contiguous float samples, four samples at a
 // time in two double lanes each, in the order of the plain loop; answers
 // the number of samples done.
+// The same with four double lanes, where the processor has them.
+template <int N, int K>
+__attribute__((target("avx2"))) inline int
+symmetricFloat4Wide(float *dst, const float *const *at, int n, const double *k)
+{
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        __m256d sum = _mm256_setzero_pd();
+        int j = 0;
+#pragma GCC unroll 6
+        for (int c = 0; c < K; ++c)
+        {
+            __m256d s = _mm256_cvtps_pd(_mm_loadu_ps(at[j] + i));
+            ++j;
+#pragma GCC unroll 8
+            for (int m = 1; m < Classes<N>::counts[c]; ++m, ++j)
+                s = _mm256_add_pd(s, _mm256_cvtps_pd(_mm_loadu_ps(at[j] + i)));
+            const __m256d w = _mm256_set1_pd(k[c]);
+            sum = c ? _mm256_add_pd(sum, _mm256_mul_pd(s, w)) : _mm256_mul_pd(s, w);
+        }
+        _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(sum));
+    }
+    return i;
+}
+
 template <int N, int K>
 inline int symmetricFloat4(float *dst, const float *const *l, int n, ptrdiff_t st, const double *k)
 {
@@ -181,6 +219,9 @@ inline int symmetricFloat4(float *dst, const float *const *l, int n, ptrdiff_t s
     const float *at[N * N];
     for (int j = 0; j < N * N; ++j)
         at[j] = l[Classes<N>::positions[j].row] + Classes<N>::positions[j].column * st;
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide)
+        return symmetricFloat4Wide<N, K>(dst, at, n, k);
     int i = 0;
     for (; i + 4 <= n; i += 4)
     {
