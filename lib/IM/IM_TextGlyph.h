@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
+#include FT_MODULE_H
 
 // One laid-out character of a text operation: its origin in text space
 // (1/64 pixel), its pixel box once placed (inclusive bounds, image
