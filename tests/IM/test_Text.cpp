@@ -14,6 +14,7 @@
 #include "PI_PathCache.h"
 #include "PI_PluginMgr.h"
 #include "PREF_Manager.h"
+#include "UT_ClassName.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -425,3 +426,10 @@ TEST_F(IMText, TwoThreadsExecuteOneOperation)
 }
 
 } // namespace
+
+TEST(IMTextClassName, DynamicClassOfAnOperation)
+{
+    IM_Op *op = new IM_Text;
+    EXPECT_EQ(className(op), "IM_Text");
+    IM_Op::decRef(op);
+}
