@@ -157,7 +157,9 @@ public:
                                        size_t(maskChannel)
                                  : nullptr;
             size_t mstep = size_t(maskChannels);
-            if (all)
+            if (all && nc == 4)
+                compose<true, 4>(cov, d, m, mstep, count, nc, flags, cache);
+            else if (all)
                 compose<true>(cov, d, m, mstep, count, nc, flags, cache);
             else
                 compose<false>(cov, d, m, mstep, count, nc, flags, cache);
@@ -202,17 +204,35 @@ private:
         cache.p = c;
     }
 
-    template <bool ALL>
-    void compose(const uint8_t *cov, T *d, const M *m, size_t mstep, int count, int nc,
+    // NC > 0 fixes the channel count (the common RGBA case) so that the
+    // channel loop unrolls.
+    template <bool ALL, int NC = 0>
+    void compose(const uint8_t *cov, T *d, const M *m, size_t mstep, int count, int ncAny,
                  const std::vector<uint8_t> &flags, Cache &cache)
     {
+        const int nc = NC > 0 ? NC : ncAny;
+        // A local copy of the premultiplied colour, which the row's stores
+        // cannot alias.
+        T local[NC > 0 ? NC : 1];
+        const T *premult = myPremult.get();
+        if (NC > 0)
+        {
+            for (int k = 0; k < NC; ++k)
+                local[k] = myPremult[size_t(k)];
+            premult = local;
+        }
         for (int x = 0; x < count; ++x, d += nc, m += (m ? mstep : 0))
         {
             if (Mode::skip(m))
                 continue;
             int c = cov[x];
             if (c != cache.p)
+            {
                 update<ALL>(c, nc, flags, cache);
+                if (NC > 0)
+                    for (int k = 0; k < NC; ++k)
+                        local[k] = myPremult[size_t(k)];
+            }
             T inv = cache.inv;
             for (int k = 0; k < nc; ++k)
             {
@@ -221,10 +241,10 @@ private:
                 T dv = d[k];
                 T over;
                 if constexpr (std::is_same<T, float>::value)
-                    over = dv * inv + myPremult[size_t(k)];
+                    over = dv * inv + premult[k];
                 else
                 {
-                    uint32_t o = uint32_t(myPremult[size_t(k)]) +
+                    uint32_t o = uint32_t(premult[k]) +
                                  Traits<T>::div(uint32_t(dv) * uint32_t(inv));
                     over = T(o > Traits<T>::FULL ? Traits<T>::FULL : o);
                 }
