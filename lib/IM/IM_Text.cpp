@@ -265,6 +265,10 @@ IM_Text::releaseFace()
     if (myLibrary)
         FT_Done_Library(myLibrary);
     myLibrary = nullptr;
+    // FreeType closes the stream with the face, or when the face failed to
+    // open; a stream it never took is closed here.
+    if (myStream && myStream->descriptor.pointer)
+        ftClose(myStream.get());
     myStream.reset();
 }
 
