@@ -47,6 +47,7 @@
 #include "UT_Value.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -1002,8 +1003,28 @@ COP_Network::restoreNode(MSG_Message *msg)
     if (!a)
         return;
     MSG_UndoScope block("delete undo");
+    MSG_Queue *queue = MSG_Queue::get();
+    // A child of a deleted group came back with the group's text: its own
+    // record only re-attaches its old addresses (the node text starts with
+    // the node's name; a deleted node leaves no child of its name behind).
+    const char *saved = a->getNodeText().getString();
+    if (const char *eq = saved ? std::strstr(saved, " = ") : nullptr)
+    {
+        UT_CharString name;
+        UTunquoteString(name, saved, int(eq - saved));
+        OP_Node *existing = name.buffer() ? findChild(name.buffer()) : nullptr;
+        if (existing)
+        {
+            if (queue && queue->getRouter())
+                queue->getRouter()->addAliases(existing->getAddress(), a->getAddresses());
+            return;
+        }
+    }
     OP_NodeChildren before(myOrder);
     {
+        // What reading records (the values and connections it sets) is no
+        // inverse of the restore: redo deletes the restored node, below.
+        MSG_UndoDisabled off;
         UT_QuietErrors quiet;
         UT_StrStream stream;
         const char *text = a->getNodeText().getString();
@@ -1018,9 +1039,11 @@ COP_Network::restoreNode(MSG_Message *msg)
         {
             made = child;
             ++count;
+            if (MSG_Undo *undo = MSG_Undo::get())
+                undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_DELETE,
+                                                                child->getAddress()));
         }
     // Later undo entries aimed at the deleted node reach the restored one.
-    MSG_Queue *queue = MSG_Queue::get();
     if (count == 1 && queue && queue->getRouter())
         queue->getRouter()->addAliases(made->getAddress(), a->getAddresses());
 }

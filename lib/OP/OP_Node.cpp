@@ -629,12 +629,37 @@ OP_Node::saveChildrenGUI(int indent, OS_Stream &os)
     return os.getError() == nullptr;
 }
 
+// The node and every node below it.
+static void
+opCollectTree(OP_Node *node, std::vector<OP_Parameters *> &out)
+{
+    out.push_back(node);
+    if (node->isNetwork())
+        for (auto it = node->beginChildren(); it != node->endChildren(); ++it)
+            opCollectTree(*it, out);
+}
+
 bool
 OP_Node::saveDeleteUndo(const char *label)
 {
     OP_Node *parent = getParent();
     if (!parent)
         return false;
+    // Once for the node that goes, before its text is recorded: nodes
+    // outside it that import its parameters (or its children's) drop
+    // those imports, which undo brings back after the node.
+    static int theDepth = 0;
+    if (theDepth == 0)
+    {
+        std::vector<OP_Parameters *> inside;
+        opCollectTree(this, inside);
+        removeImportersOutside(inside);
+    }
+    struct Depth
+    {
+        Depth() { ++theDepth; }
+        ~Depth() { --theDepth; }
+    } depth;
     auto *action = new OP_ActionUndo(getAddress(), OP_ACTION_DELETE_UNDO);
     std::vector<MSG_Address> addresses;
     MSG_Queue *queue = MSG_Queue::get();

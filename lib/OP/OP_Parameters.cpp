@@ -55,6 +55,7 @@
 #include "UT_Value.h"
 #include "XPR_EvalContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 // A template flag: changes of the parameter do not make the node out of date.
@@ -79,6 +80,9 @@ OP_Parameters::OP_Parameters(const char *name, OP_Node *parent, OP_Operator *op,
 
 OP_Parameters::~OP_Parameters()
 {
+    // Imports of this node's parameters by other nodes forget them: they
+    // would point into a group that may go away with this node.
+    PRM_ExtraParms::forgetSourceEverywhere(&myOwner);
     if (myGroup)
     {
         myGroup->removeOwner(&myOwner);
@@ -699,9 +703,35 @@ OP_Parameters::shareParms(OP_Parameters *other)
         return false;
     OP_Notify note(getAddress(), OP_NOTIFY_GROUP_REPLACED);
     undoBegin("share parameters");
+    // Undo restores the earlier membership: sharing with another member of
+    // the group left, or, for a group of this node alone, a group of its
+    // own with the values it had (undo plays the records backwards: the
+    // unshare first, then the values).
+    OP_Parameters *member = nullptr;
     if (myGroup)
-        myGroup->saveForUndo();
-    undoAdd(getAddress(), new OP_Action(getAddress(), OP_ACTION_UNSHARE_PARMS));
+        for (PRM_Owner *owner : *myGroup->getOwners())
+        {
+            auto *own = dynamic_cast<OP_ParmOwner *>(owner);
+            if (own && own != &myOwner && own->getNode())
+            {
+                member = own->getNode();
+                break;
+            }
+        }
+    if (member)
+        undoAdd(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_SHARE_PARMS,
+                                                  member->getAddress()));
+    else
+    {
+        if (myGroup)
+        {
+            // The group goes away with this node's membership: imports of
+            // its parameters by other nodes go first.
+            removeImportersOutside({this});
+            myGroup->saveForUndo();
+        }
+        undoAdd(getAddress(), new OP_Action(getAddress(), OP_ACTION_UNSHARE_PARMS));
+    }
     undoEnd();
     if (myGroup)
     {
@@ -781,6 +811,38 @@ bool
 OP_Parameters::moveExtraParm(unsigned from, unsigned to)
 {
     return myGroup && myGroup->moveExtraParm(from, to);
+}
+
+void
+OP_Parameters::removeImportersOutside(const std::vector<OP_Parameters *> &inside)
+{
+    struct Drop
+    {
+        OP_Parameters *importer;
+        PRM_Id id;
+    };
+    std::vector<Drop> drops;
+    for (OP_Parameters *node : inside)
+    {
+        std::vector<std::pair<PRM_ExtraParms *, PRM_Id>> found;
+        PRM_ExtraParms::collectImportsOf(node->getParmOwner(), found);
+        for (const auto &item : found)
+        {
+            PRM_OwnerList *owners = item.first->getOwners();
+            OP_Parameters *importer = nullptr;
+            for (size_t i = 0; owners && !importer && i < owners->size(); ++i)
+            {
+                auto *own = dynamic_cast<OP_ParmOwner *>((*owners)[i]);
+                OP_Parameters *by = own ? own->getNode() : nullptr;
+                if (by && std::find(inside.begin(), inside.end(), by) == inside.end())
+                    importer = by;
+            }
+            if (importer)
+                drops.push_back({importer, item.second});
+        }
+    }
+    for (const Drop &drop : drops)
+        drop.importer->removeExtraParm(drop.id);
 }
 
 void
@@ -1176,9 +1238,18 @@ OP_Parameters::saveListUndo(PRM_Base *parm, int kind, unsigned entry, unsigned a
         else
         {
             auto *own = dynamic_cast<OP_ParmOwner *>(gone->getSource());
-            MSG_Address source = own && own->getNode() ? own->getNode()->getAddress() : self;
-            undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM, id, source,
-                                              gone->getName().buffer()));
+            OP_Parameters *from = own && own->getNode() ? own->getNode() : this;
+            // By name when the name finds it: a source that is deleted and
+            // restored by undo comes back with new parameter ids.
+            UT_CharString sourceName;
+            from->parmNameOf(parm, sourceName);
+            if (sourceName.length() > 0 && from->findParm(sourceName.buffer()) == parm)
+                undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM,
+                                                  sourceName.buffer(), from->getAddress(),
+                                                  gone->getName().buffer()));
+            else
+                undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM, id,
+                                                  from->getAddress(), gone->getName().buffer()));
         }
         undoEnd();
         return;

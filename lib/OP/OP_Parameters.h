@@ -164,6 +164,9 @@ public:
     bool renameExtraParm(const PRM_Id &id, const char *name);
     bool moveExtraParm(unsigned from, unsigned to);
     void removeImportsFrom(const MSG_Address &node);
+    // Removes, with undo, every import of a parameter of the nodes given
+    // made by a node that is not among them: before those nodes go away.
+    static void removeImportersOutside(const std::vector<OP_Parameters *> &inside);
 
     // What the owner hands on (see the class comment).
     void parmChanged(PRM_Base *parm, int kind, int flags, const UT_FrameRange &range);
