@@ -647,7 +647,7 @@ COP_Network::cook(const IM_Context &context, EXEC_ProcessList &list)
             aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
             return entryNode(myExportedOutputs[size_t(i)])->getOutputOp(aimed, list);
         }
-        error(OP_Error::OUTPUT_BEYOND_END, i, int(myExportedOutputs.size()));
+        error(OP_Error::OUTPUT_BEYOND_END, unsigned(i), unsigned(myExportedOutputs.size()));
         return nullptr;
     case IM_Context::USER_DEFINED:
         addError(COP_Error::NOT_VIEWABLE);
@@ -874,10 +874,22 @@ COP_Network::applyAction(MSG_Message *msg)
         return true;
     case OP_ACTION_CONNECT:
         if (auto *a = dynamic_cast<OP_ActionInputSet *>(msg))
-            if (OP_Node *node = OP_Node::lookup(a->getNode()))
-                if (a->getInput() >= 0 && a->getOutput() >= 0)
-                    node->setInput(unsigned(a->getInput()), OP_Node::lookup(a->getSource()),
-                                   unsigned(a->getOutput()));
+        {
+            // Both ends are children of this group: a connection across its
+            // border goes through its exported inputs and outputs. A source
+            // that is gone leaves the input empty (undo records name sources
+            // that undo brings back later).
+            OP_Node *node = OP_Node::lookup(a->getNode());
+            OP_Node *source = OP_Node::lookup(a->getSource());
+            if (node && (!isChild(node) || (source && !isChild(source))))
+            {
+                UT_CharString name;
+                (isChild(node) ? source : node)->getFullPath(name);
+                error(OP_Error::NODE_NOT_FOUND, name.buffer() ? name.buffer() : "");
+            }
+            else if (node && a->getInput() >= 0 && a->getOutput() >= 0)
+                node->setInput(unsigned(a->getInput()), source, unsigned(a->getOutput()));
+        }
         return true;
     case OP_ACTION_REMOVE_INPUT:
     case OP_ACTION_REMOVE_OUTPUT:
