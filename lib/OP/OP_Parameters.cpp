@@ -1010,30 +1010,37 @@ void
 OP_Parameters::beginBloc(int type, const char *label)
 {
     OP_Base::beginBloc(type, label);
-    if ((type == 0 || type == 2) && isParmGroupShared())
+    if (type != 0 && type != 2)
+        return;
+    // The sharers this bloc opens on are remembered: its end closes them
+    // and no others, whoever joins or leaves the group meanwhile.
+    std::vector<MSG_Address> opened;
+    if (isParmGroupShared())
     {
         std::vector<PRM_Owner *> owners = *myGroup->getOwners();
         for (PRM_Owner *owner : owners)
         {
             auto *own = dynamic_cast<OP_ParmOwner *>(owner);
             if (own && own != &myOwner && own->getNode())
+            {
                 own->getNode()->OP_Base::beginBloc(type, label);
+                opened.push_back(own->getNode()->getAddress());
+            }
         }
     }
+    myBlocSharers[type].push_back(std::move(opened));
 }
 
 void
 OP_Parameters::endBloc(int type)
 {
-    if ((type == 0 || type == 2) && isParmGroupShared())
+    if ((type == 0 || type == 2) && isBlocOpen(type) && !myBlocSharers[type].empty())
     {
-        std::vector<PRM_Owner *> owners = *myGroup->getOwners();
-        for (PRM_Owner *owner : owners)
-        {
-            auto *own = dynamic_cast<OP_ParmOwner *>(owner);
-            if (own && own != &myOwner && own->getNode())
-                own->getNode()->OP_Base::endBloc(type);
-        }
+        std::vector<MSG_Address> opened = std::move(myBlocSharers[type].back());
+        myBlocSharers[type].pop_back();
+        for (const MSG_Address &address : opened)
+            if (auto *node = dynamic_cast<OP_Parameters *>(lookup(address)))
+                node->OP_Base::endBloc(type);
     }
     OP_Base::endBloc(type);
 }

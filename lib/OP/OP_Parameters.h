@@ -199,6 +199,9 @@ private:
     UT_FrameRange myChangedRange;
     bool myAutoKey = false;
     XPR_EvalContext *myExprContext;
+    // Per bloc type, per open bloc begun on this node: the sharers it
+    // opened the bloc on.
+    std::vector<std::vector<MSG_Address>> myBlocSharers[3];
 };
 
 #endif

@@ -274,6 +274,44 @@ TEST_F(OPParameters, BlocOnOneSharerIsOneUndoStep)
     EXPECT_FALSE(b->isInBloc());
 }
 
+TEST_F(OPParameters, BlocsStayBalancedWhenASharerJoinsOrLeaves)
+{
+    // Each case changes the group while a's bloc is open.
+    OP_TestNode *c = add("blur3", myOp.get());
+    const std::vector<std::pair<const char *, std::function<void()>>> cases = {
+        {"leaves", [&] { ASSERT_TRUE(b->unshareParms()); }},
+        {"joins", [&] { ASSERT_TRUE(c->shareParms(a)); }},
+        {"leaves and joins again",
+         [&] {
+             ASSERT_TRUE(b->unshareParms());
+             ASSERT_TRUE(b->shareParms(a));
+         }},
+    };
+    float value = 20.0f;
+    for (const auto &change : cases)
+    {
+        SCOPED_TRACE(change.first);
+        ASSERT_TRUE(b->shareParms(a));
+        a->beginBloc(0, "drag");
+        change.second();
+        a->endBloc(0);
+        for (OP_TestNode *node : {a, b, c})
+            EXPECT_FALSE(node->isInBloc()) << node->getName().buffer();
+        EXPECT_EQ(MSG_Undo::get()->getDepth(), 0);
+        // Every later edit is an undo step of its own again.
+        for (OP_TestNode *node : {a, b, c})
+        {
+            int blocks = undoBlocks();
+            value += 1.0f;
+            ASSERT_TRUE(node->setParmValue(idOf(node, "size"), UT_Value(value), UT_Frame(1.0f),
+                                           true));
+            EXPECT_EQ(undoBlocks(), blocks + 1) << node->getName().buffer();
+        }
+        b->unshareParms();
+        c->unshareParms();
+    }
+}
+
 // Shape key values: one two-float point per pair.
 static std::vector<UT_Value>
 shapePoints(std::vector<float> xy)
