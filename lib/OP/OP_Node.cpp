@@ -28,6 +28,7 @@
 #include "UT_String.h"
 #include "UT_Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <unordered_set>
@@ -189,11 +190,18 @@ OP_Node::setName(const char *text)
     if (OP_Node *parent = getParent())
         parent->makeUniqueChildName(getName().buffer(), name);
     UT_CharString oldPath = getFullPath();
+    // The parameters that read the nodes below a group, found while their
+    // paths still lead to them.
+    std::vector<PRM_Base *> readers;
+    if (isNetwork())
+        collectChildReaders(readers);
     renameNode(name.buffer());
     UT_CharString newPath = getFullPath();
     if (oldPath.compare(newPath) == 0)
         return true;
     renamePathRefs(oldPath.buffer(), newPath.buffer());
+    for (PRM_Base *reader : readers)
+        reader->updateReferences(oldPath.buffer(), newPath.buffer(), "", "");
     for (unsigned k = 0; k < getNumOutputs(); ++k)
         for (OP_Connections *consumer : *getOutputList(k))
             if (dynamic_cast<OP_Node *>(consumer))
@@ -219,10 +227,17 @@ void
 OP_Node::setParent(OP_Node *parent)
 {
     UT_CharString oldPath = getFullPath();
+    std::vector<PRM_Base *> readers;
+    if (isNetwork())
+        collectChildReaders(readers);
     OP_Exec::setParent(parent);
     UT_CharString newPath = getFullPath();
     if (oldPath.compare(newPath) != 0)
+    {
         renamePathRefs(oldPath.buffer(), newPath.buffer());
+        for (PRM_Base *reader : readers)
+            reader->updateReferences(oldPath.buffer(), newPath.buffer(), "", "");
+    }
 }
 
 void
@@ -230,6 +245,40 @@ OP_Node::renamePathRefs(const char *oldPath, const char *newPath)
 {
     if (OP_ParmGroup *group = getParmGroup())
         group->notifyDependentsRenamed(oldPath, newPath, "", "");
+}
+
+// The parameter and its members, with every parameter that depends on
+// one of them, once each.
+static void
+opCollectReaders(PRM_Base *parm, std::vector<PRM_Base *> &out)
+{
+    if (!parm)
+        return;
+    if (UT_DependencyMgr *mgr = UT_DependencyMgr::get())
+    {
+        UT_DependencyMgr::SlaveSet slaves;
+        mgr->getSlaves(parm->getDependencyKey(), slaves);
+        for (UT_DependencyMgr::Slave *slave : slaves)
+            if (auto *reader = dynamic_cast<PRM_Base *>(slave))
+                if (std::find(out.begin(), out.end(), reader) == out.end())
+                    out.push_back(reader);
+    }
+    if (auto *list = dynamic_cast<PRM_List *>(parm))
+        for (unsigned i = 0; i < list->getNumParms(); ++i)
+            opCollectReaders(list->getParm(i), out);
+}
+
+void
+OP_Node::collectChildReaders(std::vector<PRM_Base *> &out)
+{
+    for (auto it = beginChildren(); it != endChildren(); ++it)
+    {
+        OP_Node *child = *it;
+        if (OP_ParmGroup *group = child->getParmGroup())
+            opCollectReaders(group->getParms(), out);
+        if (child->isNetwork())
+            child->collectChildReaders(out);
+    }
 }
 
 void

@@ -5,6 +5,7 @@
 #include "OP_Exec.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class OP_ConstEvalContext;
@@ -128,6 +129,8 @@ public:
 
     // Reference rewrites in the parameters that refer to this node.
     void renamePathRefs(const char *oldPath, const char *newPath);
+    // Every parameter that reads a parameter of a node below this one.
+    void collectChildReaders(std::vector<PRM_Base *> &out);
     void renameParmRef(const char *path, const char *oldName, const char *newName);
     void renameRefsInParms(const std::vector<PRM_Id> &parms, const char *path,
                            const char *oldName, const char *newName);

@@ -161,6 +161,38 @@ TEST_F(OPNode, NamesStayUniqueAndReferencesFollow)
     EXPECT_EQ(errors(), "");
 }
 
+TEST_F(OPNode, RenamingAGroupRewritesReferencesIntoIt)
+{
+    // b reads the size of x inside grp, and of y inside grp/sub.
+    auto *grp = new OP_TestNetwork("grp", myNet.get(), myNetOp.get());
+    myNet->addChild(grp);
+    auto *sub = new OP_TestNetwork("sub", grp, myNetOp.get());
+    grp->addChild(sub);
+    OP_TestNode *x = add(grp, "x");
+    OP_TestNode *y = add(sub, "y");
+    ASSERT_TRUE(x->setParmValue(PRM_Id(x->getParm("size")->getId()), UT_Value(3.0f),
+                                UT_Frame(1.0f), true));
+    ASSERT_TRUE(y->setParmValue(PRM_Id(y->getParm("size")->getId()), UT_Value(5.0f),
+                                UT_Frame(1.0f), true));
+    PRM_Parm *size = b->getParm("size");
+    OPsetExpression(size, "/grp/x:size + /grp/sub/y:size");
+    float value = 0;
+    ASSERT_TRUE(b->evalFloat("size", value, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(value, 8.0f);
+
+    ASSERT_TRUE(grp->setName("outer"));
+    ASSERT_TRUE(sub->setName("inner"));
+    UT_CharString text;
+    size->getCurveText(text);
+    EXPECT_NE(std::string(text.buffer()).find("/outer/x:size + /outer/inner/y:size"),
+              std::string::npos)
+        << text.buffer();
+    value = 0;
+    ASSERT_TRUE(b->evalFloat("size", value, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(value, 8.0f);
+    EXPECT_EQ(errors(), "");
+}
+
 TEST_F(OPNode, ConsumersHearOfARename)
 {
     ASSERT_TRUE(b->setInput(0, a, 0));
