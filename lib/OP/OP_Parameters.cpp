@@ -613,7 +613,7 @@ OP_Parameters::renameNamedListItem(const PRM_Id &list, const PRM_Id &entry, cons
                                    bool userSet)
 {
     auto *named = dynamic_cast<PRM_NamedVarList *>(findParm(list));
-    if (!named)
+    if (!named || named->findGroup(entry) < 0)
         return false;
     named->renameGroupById(entry, name, userSet, true);
     return true;
@@ -624,7 +624,7 @@ OP_Parameters::renameNamedListItem(const PRM_Id &list, unsigned index, const cha
                                    bool userSet)
 {
     auto *named = dynamic_cast<PRM_NamedVarList *>(findParm(list));
-    if (!named)
+    if (!named || index >= named->getNumGroups())
         return false;
     named->renameGroup(index, name, userSet, true);
     return true;
@@ -1557,18 +1557,20 @@ OP_Parameters::handleAction(MSG_Message *msg, bool &handled)
         if (auto *move = dynamic_cast<OP_ActionParmTwoIndices *>(msg))
         {
             PRM_Id id = resolveId(*move);
-            if (id.getValue() != 0 &&
-                !moveListItem(id, move->getIndexOne(), move->getIndexTwo()))
+            if (id.getValue() == 0)
+                reportMissingParm(*move);
+            else if (!moveListItem(id, move->getIndexOne(), move->getIndexTwo()))
                 error(OP_Error::PARM_MOVE_ITEM);
         }
         return nullptr;
     case OP_ACTION_DELETE_LIST_PARM:
         if (auto *item = dynamic_cast<OP_ActionParmOneItem *>(msg))
         {
-            if (item->getItem().getValue() == 0)
-                return nullptr;
-            PRM_Base *list = findParm(item->getParmName().buffer());
-            if (list && !removeListItem(list->getId(), item->getItem()))
+            // The list by its id, or by its name when the id is 0.
+            PRM_Id id = resolveId(*item);
+            if (id.getValue() == 0)
+                reportMissingParm(*item);
+            else if (item->getItem().getValue() != 0 && !removeListItem(id, item->getItem()))
                 error(OP_Error::PARM_REMOVE_ITEM);
         }
         return nullptr;
@@ -1577,7 +1579,10 @@ OP_Parameters::handleAction(MSG_Message *msg, bool &handled)
         {
             PRM_Id id = resolveId(*rename);
             if (id.getValue() == 0)
+            {
+                reportMissingParm(*rename);
                 return nullptr;
+            }
             bool ok = rename->getSubId().getValue() != 0
                           ? renameNamedListItem(id, rename->getSubId(),
                                                 rename->getNewName().buffer(),
@@ -1735,6 +1740,16 @@ OP_Parameters::handleQuery(MSG_Message *msg, bool &handled)
         handled = false;
         return nullptr;
     }
+}
+
+void
+OP_Parameters::reportMissingParm(const OP_ParmMessage<OP_Action> &action) const
+{
+    if (action.getParmId().getValue() != 0)
+        error(OP_Error::PARM_NOT_FOUND);
+    else
+        error(OP_Error::PARM_NAME_NOT_FOUND,
+              action.getParmName().buffer() ? action.getParmName().buffer() : "");
 }
 
 void

@@ -191,6 +191,8 @@ private:
     // True when the notification ends here.
     bool handleNotify(OP_Notify *note);
     void reportMissingNode(const MSG_Address &address) const;
+    // For an action whose parameter is not found.
+    void reportMissingParm(const OP_ParmMessage<OP_Action> &action) const;
 
     OP_ParmGroup *myGroup = nullptr;
     int myChangeCount = 0;

@@ -21,6 +21,7 @@
 #include "OP_NotifyTarget.h"
 #include "OP_Return.h"
 #include "OP_ReturnParm.h"
+#include "OP_SetEvalContext.h"
 #include "OP_TestNetwork.h"
 #include "PRM_DeclList.h"
 #include "PRM_ExtraParms.h"
@@ -572,6 +573,50 @@ TEST_F(OPParameters, DeletingASourceRemovesItsImports)
     delete a->handleMessage(&deleted);
     ASSERT_EQ(a->getParmGroup()->getExtraParms()->getNumEntries(), 1u);
     EXPECT_NE(a->findParm("own"), nullptr);
+}
+
+TEST_F(OPParameters, ListGroupsThroughThePlugInContextAnswerTheOutcome)
+{
+    OP_SetEvalContext set(nullptr, a, false);
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> call;
+        bool result;
+        unsigned size;      // of "layers" afterwards
+        const char *errors;
+    };
+    const Case cases[] = {
+        {"add", [&] { return set.addVarListGroup("layers", "layer"); }, true, 1, ""},
+        {"add again", [&] { return set.addVarListGroup("layers", "layer"); }, true, 2, ""},
+        {"add of no kind", [&] { return set.addVarListGroup("layers", "zzz"); }, false, 2,
+         "Unable to add sub parameter 'zzz'"},
+        {"move", [&] { return set.moveVarListGroup("layers", 1, 0); }, true, 2, ""},
+        {"move beyond", [&] { return set.moveVarListGroup("layers", 0, 9); }, false, 2,
+         "Error moving parameter item"},
+        {"remove", [&] { return set.removeVarListGroup("layers", 1); }, true, 1, ""},
+        {"remove beyond", [&] { return set.removeVarListGroup("layers", 1); }, false, 1, ""},
+        {"remove from no list", [&] { return set.removeVarListGroup("size", 0); }, false, 1, ""},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_EQ(a->getListSize("layers"), c.size);
+        EXPECT_EQ(errors(), c.errors);
+    }
+    // The removal is one undo step.
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(a->getListSize("layers"), 2u);
+
+    // Renaming a stroke that is not there changes nothing and says so.
+    ASSERT_TRUE(set.addVarListGroup("strokes", "stroke"));
+    const std::string before = saved(a);
+    const int blocks = undoBlocks();
+    send(a, fromText("op_action renamelistparm {strokes} 5 0 {x} true"));
+    EXPECT_EQ(errors(), "Error renaming parameter item");
+    EXPECT_EQ(saved(a), before);
+    EXPECT_EQ(undoBlocks(), blocks);
 }
 
 TEST_F(OPParameters, MessagesAndTheirErrors)
