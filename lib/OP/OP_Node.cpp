@@ -110,25 +110,31 @@ OP_Node::notifyDisplay()
     interface().postToListeners(note);
 }
 
-void
+bool
 OP_Node::setXY(float x, float y)
 {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
     bool same = near(myX, x) && near(myY, y);
     myX = x;
     myY = y;
     myPositionSet = true;
     if (!same)
         notifyDisplay();
+    return true;
 }
 
-void
+bool
 OP_Node::setSize(float width, float height)
 {
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return false;
     bool same = near(myWidth, width) && near(myHeight, height);
     myWidth = width;
     myHeight = height;
     if (!same)
         notifyDisplay();
+    return true;
 }
 
 void

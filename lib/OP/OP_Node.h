@@ -106,8 +106,10 @@ public:
     bool isTimeline() const { return myTimeline; }
     bool isInViewer() const { return myViewerCount > 0; }
 
-    void setXY(float x, float y);
-    void setSize(float width, float height);
+    // Non-finite numbers are refused (false), leaving the old ones: the
+    // project text could not be read back with them.
+    bool setXY(float x, float y);
+    bool setSize(float width, float height);
     void setThumbnail(bool on);
     void setIcon(bool on);
     void setTimeline(bool on);

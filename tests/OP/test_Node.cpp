@@ -11,9 +11,11 @@
 #include "OP_TestNetwork.h"
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
+#include "UT_StrStream.h"
 #include "UT_Value.h"
 #include "XPR_NodeParm.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -122,6 +124,33 @@ TEST_F(OPNode, DisplayChangesAndTheirMessages)
     EXPECT_FALSE(a->isInViewer());
     // None of them is undone.
     EXPECT_EQ(undoBlocks(), blocks);
+}
+
+TEST_F(OPNode, PositionsAndSizesStayFinite)
+{
+    a->setXY(4.0f, 5.0f);
+    a->setSize(2.0f, 3.0f);
+    UT_StrStream before;
+    ASSERT_TRUE(a->saveGUI(0, before));
+    dispatch();
+    myRecorder->take();
+    const float bad[] = {NAN, INFINITY, -INFINITY};
+    for (float v : bad)
+    {
+        EXPECT_FALSE(a->setXY(v, 1.0f));
+        EXPECT_FALSE(a->setXY(1.0f, v));
+        EXPECT_FALSE(a->setSize(v, 1.0f));
+        EXPECT_FALSE(a->setSize(1.0f, v));
+        OP_ActionXY move(MSG_Address(), OP_ACTION_NODE_MOVE, v, v);
+        delete a->handleMessage(&move);
+    }
+    UT_StrStream after;
+    ASSERT_TRUE(a->saveGUI(0, after));
+    EXPECT_STREQ(after.getString(), before.getString());
+    EXPECT_EQ(a->getX(), 4.0f);
+    EXPECT_EQ(a->getHeight(), 3.0f);
+    dispatch();
+    EXPECT_EQ(myRecorder->take(), "");
 }
 
 TEST_F(OPNode, NamesStayUniqueAndReferencesFollow)
