@@ -38,6 +38,7 @@
 #include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -48,10 +49,19 @@ namespace {
 const UT_Frame theFrameZero(0.0f);
 const UT_Frame theFrameOne(1.0f);
 
+// The nearest whole frame; NaN is 0 and values beyond an int are held at
+// its ends (converting them would be undefined).
 int
 roundFrame(float frame)
 {
-    return int(std::floor(double(frame) + 0.5));
+    double rounded = std::floor(double(frame) + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= double(INT_MAX))
+        return INT_MAX;
+    if (rounded <= double(INT_MIN))
+        return INT_MIN;
+    return int(rounded);
 }
 
 struct MetadataDeleter

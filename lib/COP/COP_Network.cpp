@@ -47,6 +47,7 @@
 #include "UT_Value.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -646,7 +647,7 @@ COP_Network::cook(const IM_Context &context, EXEC_ProcessList &list)
             aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
             return entryNode(myExportedOutputs[size_t(i)])->getOutputOp(aimed, list);
         }
-        error(OP_Error::OUTPUT_BEYOND_END, i, int(myExportedOutputs.size()));
+        error(OP_Error::OUTPUT_BEYOND_END, unsigned(i), unsigned(myExportedOutputs.size()));
         return nullptr;
     case IM_Context::USER_DEFINED:
         addError(COP_Error::NOT_VIEWABLE);
@@ -873,10 +874,22 @@ COP_Network::applyAction(MSG_Message *msg)
         return true;
     case OP_ACTION_CONNECT:
         if (auto *a = dynamic_cast<OP_ActionInputSet *>(msg))
-            if (OP_Node *node = OP_Node::lookup(a->getNode()))
-                if (a->getInput() >= 0 && a->getOutput() >= 0)
-                    node->setInput(unsigned(a->getInput()), OP_Node::lookup(a->getSource()),
-                                   unsigned(a->getOutput()));
+        {
+            // Both ends are children of this group: a connection across its
+            // border goes through its exported inputs and outputs. A source
+            // that is gone leaves the input empty (undo records name sources
+            // that undo brings back later).
+            OP_Node *node = OP_Node::lookup(a->getNode());
+            OP_Node *source = OP_Node::lookup(a->getSource());
+            if (node && (!isChild(node) || (source && !isChild(source))))
+            {
+                UT_CharString name;
+                (isChild(node) ? source : node)->getFullPath(name);
+                error(OP_Error::NODE_NOT_FOUND, name.buffer() ? name.buffer() : "");
+            }
+            else if (node && a->getInput() >= 0 && a->getOutput() >= 0)
+                node->setInput(unsigned(a->getInput()), source, unsigned(a->getOutput()));
+        }
         return true;
     case OP_ACTION_REMOVE_INPUT:
     case OP_ACTION_REMOVE_OUTPUT:
@@ -1002,8 +1015,28 @@ COP_Network::restoreNode(MSG_Message *msg)
     if (!a)
         return;
     MSG_UndoScope block("delete undo");
+    MSG_Queue *queue = MSG_Queue::get();
+    // A child of a deleted group came back with the group's text: its own
+    // record only re-attaches its old addresses (the node text starts with
+    // the node's name; a deleted node leaves no child of its name behind).
+    const char *saved = a->getNodeText().getString();
+    if (const char *eq = saved ? std::strstr(saved, " = ") : nullptr)
+    {
+        UT_CharString name;
+        UTunquoteString(name, saved, int(eq - saved));
+        OP_Node *existing = name.buffer() ? findChild(name.buffer()) : nullptr;
+        if (existing)
+        {
+            if (queue && queue->getRouter())
+                queue->getRouter()->addAliases(existing->getAddress(), a->getAddresses());
+            return;
+        }
+    }
     OP_NodeChildren before(myOrder);
     {
+        // What reading records (the values and connections it sets) is no
+        // inverse of the restore: redo deletes the restored node, below.
+        MSG_UndoDisabled off;
         UT_QuietErrors quiet;
         UT_StrStream stream;
         const char *text = a->getNodeText().getString();
@@ -1018,9 +1051,11 @@ COP_Network::restoreNode(MSG_Message *msg)
         {
             made = child;
             ++count;
+            if (MSG_Undo *undo = MSG_Undo::get())
+                undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_DELETE,
+                                                                child->getAddress()));
         }
     // Later undo entries aimed at the deleted node reach the restored one.
-    MSG_Queue *queue = MSG_Queue::get();
     if (count == 1 && queue && queue->getRouter())
         queue->getRouter()->addAliases(made->getAddress(), a->getAddresses());
 }

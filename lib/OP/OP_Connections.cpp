@@ -238,19 +238,51 @@ OP_Connections::reaches(const OP_Connections *node) const
     uint64_t pass = ++theVisitPass;
     myVisitPass = pass;
     std::vector<const OP_Connections *> stack(1, this);
-    auto visit = [&](const OP_NodeList *list) -> bool {
+    auto push = [&](const OP_Connections *next) -> bool {
+        if (next == node)
+            return true;
+        if (next && next->myVisitPass != pass)
+        {
+            next->myVisitPass = pass;
+            stack.push_back(next);
+        }
+        return false;
+    };
+    // A group fed by the feeder passes it on to the children that read the
+    // group's inputs through exported inputs (and, for a child group, to
+    // its children in turn).
+    std::vector<const OP_Node *> groups;
+    auto enterGroup = [&](const OP_Connections *consumer, const OP_Connections *feeder) -> bool {
+        auto *group = dynamic_cast<const OP_Node *>(consumer);
+        if (!group || !group->isNetwork())
+            return false;
+        groups.assign(1, group);
+        while (!groups.empty())
+        {
+            const OP_Node *net = groups.back();
+            groups.pop_back();
+            for (auto it = net->beginChildren(); it != net->endChildren(); ++it)
+            {
+                const OP_Node *child = *it;
+                for (unsigned i = 0; i < child->getNumInputs(); ++i)
+                    if (child->isInputExported(i) && net->getExportedInput(child, i) == feeder)
+                    {
+                        if (push(child))
+                            return true;
+                        if (child->isNetwork())
+                            groups.push_back(child);
+                        break;
+                    }
+            }
+        }
+        return false;
+    };
+    auto visit = [&](const OP_NodeList *list, const OP_Connections *feeder) -> bool {
         if (!list)
             return false;
         for (const OP_Connections *consumer : *list)
-        {
-            if (consumer == node)
+            if (push(consumer) || enterGroup(consumer, feeder))
                 return true;
-            if (consumer && consumer->myVisitPass != pass)
-            {
-                consumer->myVisitPass = pass;
-                stack.push_back(consumer);
-            }
-        }
         return false;
     };
     while (!stack.empty())
@@ -259,9 +291,10 @@ OP_Connections::reaches(const OP_Connections *node) const
         stack.pop_back();
         for (unsigned k = 0; k < current->myOutputs.size(); ++k)
         {
-            if (visit(&current->myOutputs[k].consumers))
+            if (visit(&current->myOutputs[k].consumers, current))
                 return true;
-            if (current->myOutputs[k].exported && visit(current->getExportedOutputNodes(k)))
+            if (current->myOutputs[k].exported &&
+                visit(current->getExportedOutputNodes(k), current->getParent()))
                 return true;
         }
     }
