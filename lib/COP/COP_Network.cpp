@@ -47,6 +47,7 @@
 #include "UT_Value.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <string>
 
 namespace {
@@ -119,6 +120,16 @@ COP_Network::~COP_Network()
 {
     // Destroying a group records nothing: its children go with undo off.
     MSG_UndoDisabled off;
+    // Consumers go before the nodes that feed them, so that no deletion
+    // leaves a node fed by a deleted one (which would mark everything
+    // downstream of it out of date, the whole chain for every node).
+    for (OP_Node *child : consumersFirst())
+        if (isChild(child))
+        {
+            removeChild(child);
+            child->notifyDeleted();
+            delete child;
+        }
     while (!myOrder.empty())
     {
         OP_Node *child = myOrder.front();
@@ -157,7 +168,49 @@ COP_Network::registerType()
 bool
 COP_Network::isChild(const OP_Node *node) const
 {
-    return node && std::find(myOrder.begin(), myOrder.end(), node) != myOrder.end();
+    // The latest children are the likeliest asked about.
+    return node && std::find(myOrder.rbegin(), myOrder.rend(), node) != myOrder.rend();
+}
+
+std::vector<OP_Node *>
+COP_Network::consumersFirst() const
+{
+    // Depth first along outputs, a node after all its consumers among the
+    // children.
+    std::vector<OP_Node *> order;
+    order.reserve(myOrder.size());
+    std::unordered_set<const OP_Connections *> children(myOrder.begin(), myOrder.end());
+    std::unordered_set<const OP_Connections *> seen;
+    std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
+    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
+    {
+        if (!seen.insert(*it).second)
+            continue;
+        stack.push_back({*it, {0u, size_t(0)}});
+        while (!stack.empty())
+        {
+            OP_Node *node = stack.back().first;
+            unsigned &output = stack.back().second.first;
+            size_t &next = stack.back().second.second;
+            const OP_NodeList *consumers = node->getOutputList(output);
+            if (output >= node->getNumOutputs() || !consumers)
+            {
+                order.push_back(node);
+                stack.pop_back();
+                continue;
+            }
+            if (next >= consumers->size())
+            {
+                ++output;
+                next = 0;
+                continue;
+            }
+            auto *consumer = dynamic_cast<OP_Node *>((*consumers)[next++]);
+            if (consumer && children.count(consumer) && seen.insert(consumer).second)
+                stack.push_back({consumer, {0u, size_t(0)}});
+        }
+    }
+    return order;
 }
 
 COP_Node *
@@ -433,7 +486,7 @@ COP_Network::removeChild(OP_Node *node)
     interface().sendToListeners(&removed);
     removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
-    myOrder.erase(std::find(myOrder.begin(), myOrder.end(), node));
+    myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)
         {

@@ -101,6 +101,8 @@ public:
 
     // True when the node is a child (a renamed child is still found).
     bool isChild(const OP_Node *node) const;
+    // The children, each after every child that it feeds.
+    std::vector<OP_Node *> consumersFirst() const;
     // A child by its message address; null when none.
     COP_Node *findChildByAddress(const MSG_Address &address) const;
     // Inserts under the current name and listens; nothing else.

@@ -130,15 +130,52 @@ private:
 constexpr int kQuestionDepth = 64;
 int theQuestionDepth = 0;
 
+// Cooks that gave no step during the outermost question, by node and
+// context. Deep in a chain (or while answering upstream first) a request
+// for one of them gives null at once: cooking it again would nest down to
+// the first failing node every time.
+std::set<std::pair<const void *, IM_Context>> theFailedCooks;
+int thePriming = 0;
+
 class QuestionDepth
 {
 public:
     QuestionDepth() { ++theQuestionDepth; }
-    ~QuestionDepth() { --theQuestionDepth; }
+    ~QuestionDepth()
+    {
+        if (--theQuestionDepth == 0 && thePriming == 0)
+            theFailedCooks.clear();
+    }
     QuestionDepth(const QuestionDepth &) = delete;
     QuestionDepth &operator=(const QuestionDepth &) = delete;
 
     static bool tooDeep() { return theQuestionDepth > kQuestionDepth; }
+    static bool failedBefore(const void *node, const IM_Context &context)
+    {
+        return (thePriming > 0 || tooDeep()) && !theFailedCooks.empty() &&
+               theFailedCooks.count({node, context}) != 0;
+    }
+};
+
+// Answers a question upstream as a fresh, shallow one.
+class PrimingScope
+{
+public:
+    PrimingScope() : mySaved(theQuestionDepth)
+    {
+        ++thePriming;
+        theQuestionDepth = 0;
+    }
+    ~PrimingScope()
+    {
+        theQuestionDepth = mySaved;
+        --thePriming;
+    }
+    PrimingScope(const PrimingScope &) = delete;
+    PrimingScope &operator=(const PrimingScope &) = delete;
+
+private:
+    int mySaved;
 };
 
 } // namespace
@@ -463,6 +500,8 @@ OP_Exec::keptFor(const IM_Context &context)
     if (findKeptList(context, kept))
         return kept;
     QuestionDepth depth;
+    if (QuestionDepth::failedBefore(this, context))
+        return nullptr;
     if (QuestionDepth::tooDeep())
         primeUpstream(Answer::KEPT, context);
     kept = std::make_shared<KeptList>();
@@ -474,7 +513,10 @@ OP_Exec::keptFor(const IM_Context &context)
         step = cook(context, *kept->list);
     }
     if (!step)
+    {
+        theFailedCooks.insert({this, context});
         return nullptr;
+    }
     kept->step = step;
     keepList(context, kept);
     return kept;
@@ -502,23 +544,11 @@ OP_Exec::prime(Answer answer, const IM_Context &context)
     switch (answer)
     {
     case Answer::KEPT:
-    {
-        // The errors of a cook that fails are left to the request that
-        // asks for it, which cooks it again.
-        UT_ErrorList errors;
-        bool ok;
-        {
-            UT_ErrorMgr *mgr = UT_ErrorMgr::get();
-            if (mgr)
-                mgr->pushErrorList(&errors);
-            ok = checkInputs(context) && keptFor(context);
-            if (mgr)
-                mgr->popErrorList();
-        }
-        if (ok)
-            addToCaller(errors);
+        // Reported as the request itself would: a cook that failed is not
+        // cooked again by it (see theFailedCooks).
+        if (checkInputs(context))
+            keptFor(context);
         break;
-    }
     // These keep their errors with the answer and report them on every
     // later question.
     case Answer::INFO:
@@ -598,6 +628,7 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
             continue;
         stack.push_back({source, aimed, 0});
     }
+    PrimingScope priming;
     for (const Question &question : order)
         question.first->prime(answer, question.second);
 }
