@@ -168,8 +168,7 @@ COP_Network::registerType()
 bool
 COP_Network::isChild(const OP_Node *node) const
 {
-    // The latest children are the likeliest asked about.
-    return node && std::find(myOrder.rbegin(), myOrder.rend(), node) != myOrder.rend();
+    return node && myChildSet.count(node) != 0;
 }
 
 std::vector<OP_Node *>
@@ -216,9 +215,11 @@ COP_Network::consumersFirst() const
 COP_Node *
 COP_Network::findChildByAddress(const MSG_Address &address) const
 {
-    for (OP_Node *child : myOrder)
-        if (child->getAddress() == address)
-            return dynamic_cast<COP_Node *>(child);
+    // Newest first: the children just made and connected are the ones
+    // most often heard from.
+    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
+        if ((*it)->getAddress() == address)
+            return dynamic_cast<COP_Node *>(*it);
     return nullptr;
 }
 
@@ -255,8 +256,8 @@ COP_Network::adoptChild(OP_Node *node)
     if (!node || isChild(node))
         return;
     myOrder.push_back(node);
+    myChildSet.insert(node);
     myOrderSorted = false;
-    rebuildOrder();
     node->addListener(getAddress());
 }
 
@@ -268,6 +269,7 @@ COP_Network::releaseChild(OP_Node *node)
         return true;
     node->removeListener(getAddress());
     myOrder.erase(it);
+    myChildSet.erase(node);
     return true;
 }
 
@@ -410,8 +412,8 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
                       new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, node->getAddress()));
     setChanged();
     myOrder.push_back(node);
+    myChildSet.insert(node);
     myOrderSorted = false;
-    rebuildOrder();
     // A request without a name takes the type's default preset.
     if (!nodeName)
         applyDefaultPreset(node);
@@ -467,8 +469,8 @@ COP_Network::addChild(OP_Node *node)
     if (node->getName().compare(name) != 0)
         node->setName(name.buffer());
     myOrder.push_back(node);
+    myChildSet.insert(node);
     myOrderSorted = false;
-    rebuildOrder();
     node->setParent(this);
     node->addListener(getAddress());
     placeChild(node);
@@ -487,6 +489,7 @@ COP_Network::removeChild(OP_Node *node)
     removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
     myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
+    myChildSet.erase(node);
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)
         {

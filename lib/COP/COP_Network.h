@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <utility>
+#include <unordered_set>
 #include <vector>
 
 class OP_CreatorTable;
@@ -183,6 +184,9 @@ private:
 
     // The children, sorted by name when walked.
     mutable OP_NodeChildren myOrder;
+    // The same children, for membership questions. The order is sorted by
+    // name when the children are next walked, not as each one comes in.
+    std::unordered_set<const OP_Node *> myChildSet;
     // myOrder is known to be sorted as of that count of renames.
     mutable bool myOrderSorted = false;
     mutable uint64_t mySortedAtRename = 0;
