@@ -360,11 +360,61 @@ COP_Network::createChild(const char *typeName, const char *nodeName, unsigned)
     return node;
 }
 
+namespace {
+
+// Readers of project text at work, and the networks holding children that
+// wait for their place until the last reader is done.
+int theReaders = 0;
+std::vector<MSG_Address> theNetworksPending;
+
+} // namespace
+
+void
+COP_Network::beginReading()
+{
+    ++theReaders;
+}
+
+void
+COP_Network::endReading()
+{
+    if (theReaders == 0 || --theReaders > 0)
+        return;
+    std::vector<MSG_Address> networks;
+    networks.swap(theNetworksPending);
+    for (const MSG_Address &address : networks)
+        if (auto *network = dynamic_cast<COP_Network *>(OP_Node::lookup(address)))
+            network->placePending();
+}
+
+void
+COP_Network::placePending()
+{
+    std::vector<MSG_Address> pending;
+    pending.swap(myPendingPlacement);
+    for (const MSG_Address &address : pending)
+    {
+        OP_Node *node = OP_Node::lookup(address);
+        // A node the text gave a place keeps it.
+        if (node && isChild(node) && !node->hasPosition())
+            placeChild(node);
+    }
+}
+
 void
 COP_Network::placeChild(OP_Node *node)
 {
     if (!node)
         return;
+    if (theReaders > 0)
+    {
+        // Placed once the text is read: each placement reads every child,
+        // and most nodes of a project get their place from its text.
+        if (myPendingPlacement.empty())
+            theNetworksPending.push_back(getAddress());
+        myPendingPlacement.push_back(node->getAddress());
+        return;
+    }
     if (getBlocCount(OP_BlocType::LOCATION) > 0)
         myLayout->queueNode(node, false);
     else
