@@ -257,6 +257,7 @@ COP_Network::adoptChild(OP_Node *node)
         return;
     myOrder.push_back(node);
     myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
     node->addListener(getAddress());
 }
@@ -270,6 +271,7 @@ COP_Network::releaseChild(OP_Node *node)
     node->removeListener(getAddress());
     myOrder.erase(it);
     myChildSet.erase(node);
+    myNameIndexValid = false;
     return true;
 }
 
@@ -287,15 +289,40 @@ COP_Network::makeUniqueChildName(const char *keep, UT_CharString &name)
     return changed;
 }
 
+void
+COP_Network::indexChildName(OP_Node *node)
+{
+    if (!myNameIndexValid || myNameIndexRenames != OP_Base::getRenameCount())
+    {
+        myNameIndexValid = false;
+        return;
+    }
+    const char *text = node->getName().buffer();
+    myNameIndex.emplace(text ? text : "", node);
+}
+
 OP_Node *
 COP_Network::findChild(const char *name) const
 {
     if (!name)
         return nullptr;
-    for (OP_Node *child : myOrder)
-        if (child->getName().compare(name) == 0)
-            return child;
-    return nullptr;
+    // An index by name, made again after any rename or removal and kept up
+    // as children come in, so that making and finding many children does
+    // not compare every name each time.
+    const uint64_t renames = OP_Base::getRenameCount();
+    if (!myNameIndexValid || myNameIndexRenames != renames)
+    {
+        myNameIndex.clear();
+        for (OP_Node *child : myOrder)
+        {
+            const char *text = child->getName().buffer();
+            myNameIndex.emplace(text ? text : "", child);
+        }
+        myNameIndexValid = true;
+        myNameIndexRenames = renames;
+    }
+    auto found = myNameIndex.find(name);
+    return found == myNameIndex.end() ? nullptr : found->second;
 }
 
 OP_Node *
@@ -463,6 +490,7 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
     setChanged();
     myOrder.push_back(node);
     myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
     // A request without a name takes the type's default preset.
     if (!nodeName)
@@ -520,6 +548,7 @@ COP_Network::addChild(OP_Node *node)
         node->setName(name.buffer());
     myOrder.push_back(node);
     myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
     node->setParent(this);
     node->addListener(getAddress());
@@ -540,6 +569,7 @@ COP_Network::removeChild(OP_Node *node)
     node->removeListener(getAddress());
     myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
     myChildSet.erase(node);
+    myNameIndexValid = false;
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)
         {

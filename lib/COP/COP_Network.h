@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <utility>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -171,6 +173,7 @@ private:
     // At once, or queued while a "location" bloc is open.
     void placeChild(OP_Node *node);
     void placePending();
+    void indexChildName(OP_Node *node);
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;
     // False for a message that is not an editing action of the group.
@@ -195,6 +198,10 @@ private:
     std::unordered_set<const OP_Node *> myChildSet;
     // Children waiting to be placed until the text being read is done.
     std::vector<MSG_Address> myPendingPlacement;
+    // The children by name (see findChild), valid as of that rename count.
+    mutable std::unordered_map<std::string, OP_Node *> myNameIndex;
+    mutable bool myNameIndexValid = false;
+    mutable uint64_t myNameIndexRenames = 0;
     // myOrder is known to be sorted as of that count of renames.
     mutable bool myOrderSorted = false;
     mutable uint64_t mySortedAtRename = 0;
