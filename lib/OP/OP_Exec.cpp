@@ -721,7 +721,8 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         const KeptList &kept;
         Copies &copies;
 
-        EXEC_ProcessNode *copy(EXEC_ProcessNode *from)
+        // The copy already standing for the step, or null.
+        EXEC_ProcessNode *existing(EXEC_ProcessNode *from)
         {
             auto found = copies.find(from);
             if (found != copies.end())
@@ -737,15 +738,17 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                         return shared;
                     }
                 }
-            std::vector<EXEC_ProcessNode *> inputs;
-            inputs.reserve(from->getInputs().size());
-            for (EXEC_ProcessNode *input : from->getInputs())
-                inputs.push_back(input ? copy(input) : nullptr);
+            return nullptr;
+        }
+
+        EXEC_ProcessNode *make(EXEC_ProcessNode *from, const std::vector<EXEC_ProcessNode *> &inputs)
+        {
             EXEC_ProcessNode *to = list.addOp(from->getOp(), inputs);
             to->setCache(from->getCacheList(), from->getContext());
             to->setNotifyAddresses(from->getNotifyAddresses());
             to->setCombinable(from->isCombinable());
             copies[from] = to;
+            auto keys = kept.keysOf.find(from);
             if (keys != kept.keysOf.end())
                 for (size_t k : keys->second)
                 {
@@ -754,6 +757,50 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                         list.setStep(*entry.node, *entry.context, to);
                 }
             return to;
+        }
+
+        // Without nesting, however long the chain of steps.
+        EXEC_ProcessNode *copy(EXEC_ProcessNode *root)
+        {
+            if (EXEC_ProcessNode *done = existing(root))
+                return done;
+            struct Frame
+            {
+                EXEC_ProcessNode *from;
+                size_t next;
+                std::vector<EXEC_ProcessNode *> inputs;
+            };
+            std::vector<Frame> stack;
+            stack.push_back({root, 0, {}});
+            EXEC_ProcessNode *result = nullptr;
+            while (!stack.empty())
+            {
+                Frame &frame = stack.back();
+                const std::vector<EXEC_ProcessNode *> &inputs = frame.from->getInputs();
+                if (frame.next < inputs.size())
+                {
+                    EXEC_ProcessNode *input = inputs[frame.next];
+                    EXEC_ProcessNode *done = input ? existing(input) : nullptr;
+                    if (!input || done)
+                    {
+                        frame.inputs.push_back(done);
+                        ++frame.next;
+                    }
+                    else
+                        stack.push_back({input, 0, {}});
+                    continue;
+                }
+                EXEC_ProcessNode *to = make(frame.from, frame.inputs);
+                stack.pop_back();
+                if (stack.empty())
+                    result = to;
+                else
+                {
+                    stack.back().inputs.push_back(to);
+                    ++stack.back().next;
+                }
+            }
+            return result;
         }
     } copier{list, kept, copies};
     EXEC_ProcessNode *result = copier.copy(kept.step);
