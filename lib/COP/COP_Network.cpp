@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <string>
 
 namespace {
@@ -120,6 +121,16 @@ COP_Network::~COP_Network()
 {
     // Destroying a group records nothing: its children go with undo off.
     MSG_UndoDisabled off;
+    // Consumers go before the nodes that feed them, so that no deletion
+    // leaves a node fed by a deleted one (which would mark everything
+    // downstream of it out of date, the whole chain for every node).
+    for (OP_Node *child : consumersFirst())
+        if (isChild(child))
+        {
+            removeChild(child);
+            child->notifyDeleted();
+            delete child;
+        }
     while (!myOrder.empty())
     {
         OP_Node *child = myOrder.front();
@@ -158,15 +169,58 @@ COP_Network::registerType()
 bool
 COP_Network::isChild(const OP_Node *node) const
 {
-    return node && std::find(myOrder.begin(), myOrder.end(), node) != myOrder.end();
+    return node && myChildSet.count(node) != 0;
+}
+
+std::vector<OP_Node *>
+COP_Network::consumersFirst() const
+{
+    // Depth first along outputs, a node after all its consumers among the
+    // children.
+    std::vector<OP_Node *> order;
+    order.reserve(myOrder.size());
+    std::unordered_set<const OP_Connections *> children(myOrder.begin(), myOrder.end());
+    std::unordered_set<const OP_Connections *> seen;
+    std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
+    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
+    {
+        if (!seen.insert(*it).second)
+            continue;
+        stack.push_back({*it, {0u, size_t(0)}});
+        while (!stack.empty())
+        {
+            OP_Node *node = stack.back().first;
+            unsigned &output = stack.back().second.first;
+            size_t &next = stack.back().second.second;
+            const OP_NodeList *consumers = node->getOutputList(output);
+            if (output >= node->getNumOutputs() || !consumers)
+            {
+                order.push_back(node);
+                stack.pop_back();
+                continue;
+            }
+            if (next >= consumers->size())
+            {
+                ++output;
+                next = 0;
+                continue;
+            }
+            auto *consumer = dynamic_cast<OP_Node *>((*consumers)[next++]);
+            if (consumer && children.count(consumer) && seen.insert(consumer).second)
+                stack.push_back({consumer, {0u, size_t(0)}});
+        }
+    }
+    return order;
 }
 
 COP_Node *
 COP_Network::findChildByAddress(const MSG_Address &address) const
 {
-    for (OP_Node *child : myOrder)
-        if (child->getAddress() == address)
-            return dynamic_cast<COP_Node *>(child);
+    // Newest first: the children just made and connected are the ones
+    // most often heard from.
+    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
+        if ((*it)->getAddress() == address)
+            return dynamic_cast<COP_Node *>(*it);
     return nullptr;
 }
 
@@ -203,8 +257,9 @@ COP_Network::adoptChild(OP_Node *node)
     if (!node || isChild(node))
         return;
     myOrder.push_back(node);
+    myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
-    rebuildOrder();
     node->addListener(getAddress());
 }
 
@@ -216,6 +271,8 @@ COP_Network::releaseChild(OP_Node *node)
         return true;
     node->removeListener(getAddress());
     myOrder.erase(it);
+    myChildSet.erase(node);
+    myNameIndexValid = false;
     return true;
 }
 
@@ -233,15 +290,40 @@ COP_Network::makeUniqueChildName(const char *keep, UT_CharString &name)
     return changed;
 }
 
+void
+COP_Network::indexChildName(OP_Node *node)
+{
+    if (!myNameIndexValid || myNameIndexRenames != OP_Base::getRenameCount())
+    {
+        myNameIndexValid = false;
+        return;
+    }
+    const char *text = node->getName().buffer();
+    myNameIndex.emplace(text ? text : "", node);
+}
+
 OP_Node *
 COP_Network::findChild(const char *name) const
 {
     if (!name)
         return nullptr;
-    for (OP_Node *child : myOrder)
-        if (child->getName().compare(name) == 0)
-            return child;
-    return nullptr;
+    // An index by name, made again after any rename or removal and kept up
+    // as children come in, so that making and finding many children does
+    // not compare every name each time.
+    const uint64_t renames = OP_Base::getRenameCount();
+    if (!myNameIndexValid || myNameIndexRenames != renames)
+    {
+        myNameIndex.clear();
+        for (OP_Node *child : myOrder)
+        {
+            const char *text = child->getName().buffer();
+            myNameIndex.emplace(text ? text : "", child);
+        }
+        myNameIndexValid = true;
+        myNameIndexRenames = renames;
+    }
+    auto found = myNameIndex.find(name);
+    return found == myNameIndex.end() ? nullptr : found->second;
 }
 
 OP_Node *
@@ -306,11 +388,61 @@ COP_Network::createChild(const char *typeName, const char *nodeName, unsigned)
     return node;
 }
 
+namespace {
+
+// Readers of project text at work, and the networks holding children that
+// wait for their place until the last reader is done.
+int theReaders = 0;
+std::vector<MSG_Address> theNetworksPending;
+
+} // namespace
+
+void
+COP_Network::beginReading()
+{
+    ++theReaders;
+}
+
+void
+COP_Network::endReading()
+{
+    if (theReaders == 0 || --theReaders > 0)
+        return;
+    std::vector<MSG_Address> networks;
+    networks.swap(theNetworksPending);
+    for (const MSG_Address &address : networks)
+        if (auto *network = dynamic_cast<COP_Network *>(OP_Node::lookup(address)))
+            network->placePending();
+}
+
+void
+COP_Network::placePending()
+{
+    std::vector<MSG_Address> pending;
+    pending.swap(myPendingPlacement);
+    for (const MSG_Address &address : pending)
+    {
+        OP_Node *node = OP_Node::lookup(address);
+        // A node the text gave a place keeps it.
+        if (node && isChild(node) && !node->hasPosition())
+            placeChild(node);
+    }
+}
+
 void
 COP_Network::placeChild(OP_Node *node)
 {
     if (!node)
         return;
+    if (theReaders > 0)
+    {
+        // Placed once the text is read: each placement reads every child,
+        // and most nodes of a project get their place from its text.
+        if (myPendingPlacement.empty())
+            theNetworksPending.push_back(getAddress());
+        myPendingPlacement.push_back(node->getAddress());
+        return;
+    }
     if (getBlocCount(OP_BlocType::LOCATION) > 0)
         myLayout->queueNode(node, false);
     else
@@ -358,8 +490,9 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
                       new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, node->getAddress()));
     setChanged();
     myOrder.push_back(node);
+    myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
-    rebuildOrder();
     // A request without a name takes the type's default preset.
     if (!nodeName)
         applyDefaultPreset(node);
@@ -415,8 +548,9 @@ COP_Network::addChild(OP_Node *node)
     if (node->getName().compare(name) != 0)
         node->setName(name.buffer());
     myOrder.push_back(node);
+    myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
-    rebuildOrder();
     node->setParent(this);
     node->addListener(getAddress());
     placeChild(node);
@@ -434,7 +568,9 @@ COP_Network::removeChild(OP_Node *node)
     interface().sendToListeners(&removed);
     removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
-    myOrder.erase(std::find(myOrder.begin(), myOrder.end(), node));
+    myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
+    myChildSet.erase(node);
+    myNameIndexValid = false;
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)
         {

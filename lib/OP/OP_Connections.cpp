@@ -709,17 +709,71 @@ OP_Connections::moveOutput(unsigned from, unsigned to)
 
 // ---------------------------------------------------------------- messages
 
-void
-OP_Connections::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
+namespace {
+
+// Out-of-date notices travel downstream through nested calls. Past this
+// depth a node leaves the notice of its consumers to the outermost call,
+// which delivers the notices left so, so that a long chain never runs the
+// stack out; graphs shallower than this are walked exactly as before.
+constexpr int kOutOfDateDepth = 64;
+int theOutOfDateDepth = 0;
+bool theOutOfDateDraining = false;
+
+struct OutOfDateNotice
 {
-    if (stamp == NEW_CHANGE_STAMP)
-        stamp = nextChangeStamp();
+    MSG_Address node;
+    UT_FrameRange range;
+    uint64_t stamp;
+};
+std::vector<OutOfDateNotice> theOutOfDateNotices;
+
+class OutOfDateDepth
+{
+public:
+    OutOfDateDepth() { ++theOutOfDateDepth; }
+    ~OutOfDateDepth() { --theOutOfDateDepth; }
+    OutOfDateDepth(const OutOfDateDepth &) = delete;
+    OutOfDateDepth &operator=(const OutOfDateDepth &) = delete;
+};
+
+} // namespace
+
+void
+OP_Connections::notifyConsumersOutOfDate(const UT_FrameRange &range, uint64_t stamp)
+{
+    OutOfDateDepth depth;
     OP_NotifySampleRange note(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(), range, stamp);
     // By index, checked on every step: a receiver may change the lists.
     for (size_t k = 0; k < myOutputs.size(); ++k)
         for (size_t n = 0; n < myOutputs[k].consumers.size(); ++n)
             delete myOutputs[k].consumers[n]->handleMessage(&note);
+}
+
+void
+OP_Connections::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
+{
+    if (stamp == NEW_CHANGE_STAMP)
+        stamp = nextChangeStamp();
+    if (theOutOfDateDepth < kOutOfDateDepth)
+        notifyConsumersOutOfDate(range, stamp);
+    else
+        theOutOfDateNotices.push_back({getAddress(), range, stamp});
     OP_Base::setOutOfDate(range, stamp);
+
+    if (theOutOfDateDepth > 0 || theOutOfDateDraining)
+        return;
+    // The outermost call: the notices left by deep nodes, the latest first
+    // (closest to the order of the nested walk). A node deleted meanwhile
+    // is no longer found by its address.
+    theOutOfDateDraining = true;
+    while (!theOutOfDateNotices.empty())
+    {
+        OutOfDateNotice notice = theOutOfDateNotices.back();
+        theOutOfDateNotices.pop_back();
+        if (auto *node = dynamic_cast<OP_Connections *>(OP_Base::lookup(notice.node)))
+            node->notifyConsumersOutOfDate(notice.range, notice.stamp);
+    }
+    theOutOfDateDraining = false;
 }
 
 MSG_Message *
