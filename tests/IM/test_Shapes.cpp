@@ -277,3 +277,280 @@ TEST_F(IMShapes, UnclosedContourWithManyCrossings)
     for (int x = 0; x < 14; ++x)
         EXPECT_EQ(sample(cover.get(), x, 2, 0), x < 12 && x % 2 == 0 ? 1.0 : 0.0) << x;
 }
+
+// ---------------------------------------------------------------------------
+// Fillers
+
+namespace {
+
+// The new value of one channel, modelled plainly: integer types round the
+// exact quotient, float is computed in double and rounded once.
+double
+modelBlend(int depth, int mode, double c, double e, float coverage)
+{
+    if (depth == IM_BitDepth::FLOAT32)
+    {
+        const double w = coverage;
+        switch (mode)
+        {
+        case 0: return float(e + w * (c - e));
+        case 1: return float(e + c * w);
+        case 2: return float(e - c * w);
+        case 3: return float(e + w * ((c > e ? e : c) - e));
+        case 4: return float(e + w * ((c < e ? e : c) - e));
+        default: return float(e + w * (e * c - e));
+        }
+    }
+    const double top = depth == IM_BitDepth::UINT8 ? 255.0 : 65535.0;
+    const double limit = depth == IM_BitDepth::UINT8 ? 0.99803925 : 0.99999237;
+    const double w = !(coverage > 0) ? 0 : coverage >= limit ? top : std::floor(coverage * top + 0.5);
+    auto mix = [&](double v) { return std::round((e * top + (v - e) * w) / top); };
+    switch (mode)
+    {
+    case 0: return mix(c);
+    case 1: return std::min(top, e + std::round(c * w / top));
+    case 2: return std::max(0.0, e - std::round(c * w / top));
+    case 3: return mix(std::min(c, e));
+    case 4: return mix(std::max(c, e));
+    default: return mix(std::round(c * e / top));
+    }
+}
+
+} // namespace
+
+TEST_F(IMShapes, AllFillersMatchTheModel)
+{
+    std::mt19937 rng(3);
+    for (int depth : {0, 1, 2})
+        for (int mode = 0; mode < 6; ++mode)
+            for (bool subset : {false, true})
+            {
+                std::unique_ptr<IM_PolygonFiller> filler(IM_PolygonFiller::create(depth, mode, subset));
+                ASSERT_TRUE(filler);
+                const int channels = 5;
+                const int width = 40, startX = -3;
+                ImgPtr line = makeImage(width, 1, startX, 0, depth, channels);
+                fillPattern(line.get(), rng());
+                ImgPtr before = makeImage(width, 1, startX, 0, depth, channels);
+                std::memcpy(before->getData(), line->getData(), size_t(line->getBytesPerRow()));
+                std::uniform_real_distribution<float> uni(-0.2f, 1.2f);
+                const float colour[5] = {uni(rng), uni(rng), uni(rng), uni(rng), uni(rng)};
+                std::vector<unsigned char> flags = {1, 0, 1, 1}; // the fifth missing: off
+                filler->setColor(channels, colour);
+                filler->startX = startX;
+                filler->lastIndex = width - 1;
+                filler->setChannels(flags);
+                // Runs in a balanced-ish tree built through the coverage tree.
+                IM_CoveragePool pool(8);
+                IM_CoverageTree tree(&pool);
+                std::vector<float> cover(size_t(width + 20), 0.0f);
+                for (int r = 0; r < 12; ++r)
+                {
+                    const int a = int(rng() % 60) - 10, b = a + int(rng() % 8);
+                    const float v = uni(rng);
+                    tree.addRange(a, b, v);
+                    for (int x = a; x <= b; ++x)
+                        cover[size_t(x + 10)] += v;
+                }
+                filler->setLine(line->getLineAddr(0));
+                filler->fillSpans(tree.getRoot());
+                for (int x = startX; x < startX + width; ++x)
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        const double e = sample(before.get(), x, 0, c);
+                        double col = colour[std::min(c, 4)];
+                        if (depth == 0)
+                            col = IMquantize8(float(col));
+                        else if (depth == 1)
+                            col = IMquantize16(float(col));
+                        const float cov = x + 10 < int(cover.size()) ? cover[size_t(x + 10)] : 0.0f;
+                        const bool painted = cov != 0.0f && (!subset || (c < 4 && flags[size_t(c)]));
+                        const double want = painted ? modelBlend(depth, mode, col, e, cov) : e;
+                        ASSERT_EQ(sample(line.get(), x, 0, c), want)
+                            << "depth " << depth << " mode " << mode << " subset " << subset << " x " << x
+                            << " c " << c;
+                    }
+            }
+}
+
+TEST_F(IMShapes, FillerEdgeCases)
+{
+    struct Case
+    {
+        const char *what;
+        int depth, mode;
+        float colour, coverage;
+        double before, after;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit mix at 0.5", 0, 0, 1.0f, 0.5f, 0, 128},
+        {"8-bit mix of 100 over 200 at 0.25", 0, 0, 100 / 255.0f, 0.25f, 200, 175},
+        {"8-bit coverage 0 leaves the pixel", 0, 1, 1.0f, 0.0f, 77, 77},
+        {"8-bit negative coverage leaves the pixel", 0, 0, 1.0f, -1.0f, 77, 77},
+        {"8-bit coverage above 1 is full", 0, 0, 40 / 255.0f, 1.7f, 200, 40},
+        {"8-bit mult at full", 0, 5, 128 / 255.0f, 1.0f, 200, 100},
+        {"8-bit mult at 0.5", 0, 5, 128 / 255.0f, 0.5f, 200, 150},
+        {"8-bit add saturates", 0, 1, 100 / 255.0f, 1.0f, 200, 255},
+        {"8-bit add at 0.5", 0, 1, 100 / 255.0f, 0.5f, 200, 250},
+        {"8-bit sub floors at 0", 0, 2, 100 / 255.0f, 1.0f, 50, 0},
+        {"8-bit NaN coverage counts as 0", 0, 0, 1.0f, NAN, 9, 9},
+        {"8-bit colour above 1 clamps", 0, 0, 3.0f, 1.0f, 9, 255},
+        {"16-bit mix at 0.5", 1, 0, 1.0f, 0.5f, 0, 32768},
+        {"16-bit add saturates", 1, 1, 10000 / 65535.0f, 1.0f, 60000, 65535},
+        {"float add", 2, 1, 0.5f, 1.0f, 0.9f, float(0.9 + 0.5)},
+        {"float mix at coverage 2", 2, 0, 0.25f, 2.0f, 0.75f, -0.25},
+        {"float min with NaN colour", 2, 3, NAN, 1.0f, 0.5f, NAN},
+        {"float max with NaN colour", 2, 4, NAN, 1.0f, 0.5f, NAN},
+        {"float colour passes unclamped", 2, 0, 3.0f, 1.0f, 0.0f, 3.0},
+    };
+    for (const Case &c : cases)
+    {
+        std::unique_ptr<IM_PolygonFiller> filler(IM_PolygonFiller::create(c.depth, c.mode, false));
+        ImgPtr line = makeImage(3, 1, 0, 0, c.depth, 1);
+        for (int x = 0; x < 3; ++x)
+            setSample(line.get(), x, 0, 0, c.before);
+        const float colour[5] = {c.colour, c.colour, c.colour, c.colour, c.colour};
+        filler->setColor(1, colour);
+        filler->lastIndex = 1; // the third pixel lies past the line
+        IM_CoverageRun run{-5, 9, nullptr, nullptr, c.coverage};
+        filler->setLine(line->getLineAddr(0));
+        filler->fillSpans(&run);
+        if (std::isnan(c.after))
+        {
+            EXPECT_TRUE(std::isnan(sample(line.get(), 0, 0, 0))) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ(sample(line.get(), 0, 0, 0), c.after) << c.what;
+            EXPECT_EQ(sample(line.get(), 1, 0, 0), c.after) << c.what;
+        }
+        EXPECT_EQ(sample(line.get(), 2, 0, 0), c.before) << c.what << ": clipped at the last index";
+    }
+    // Factory codes outside the table, and a filler without channels.
+    EXPECT_EQ(IM_PolygonFiller::create(3, 0, false), nullptr);
+    EXPECT_EQ(IM_PolygonFiller::create(0, 6, true), nullptr);
+    EXPECT_EQ(IM_PolygonFiller::create(0, -1, false), nullptr);
+    std::unique_ptr<IM_PolygonFiller> empty(IM_PolygonFiller::create(0, 0, false));
+    const float colour[5] = {1, 1, 1, 1, 1};
+    empty->setColor(0, colour);
+    unsigned char pixel = 7;
+    IM_CoverageRun run{0, 0, nullptr, nullptr, 1.0f};
+    empty->setLine(&pixel);
+    empty->fillSpans(&run);
+    EXPECT_EQ(pixel, 7);
+}
+
+// ---------------------------------------------------------------------------
+// The shape operation
+
+TEST_F(IMShapes, PolygonModesChannelsAndWindow)
+{
+    auto box = [](IM_Polygon *op, float x0, float y0, float x1, float y1) {
+        op->beginContour(1.0f);
+        op->addPoint(x0, y0);
+        op->addPoint(x1, y0);
+        op->addPoint(x1, y1);
+        op->addPoint(x0, y1);
+        op->closeContour();
+    };
+    const float colour[5] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+    {
+        // Mask 8 on four channels: only alpha changes. Half a pixel covered
+        // moves it halfway.
+        OpRef<IM_Polygon> op;
+        op->setColor(colour);
+        op->setChannelMask(8, 4);
+        box(op.op, 1, 1, 2.5f, 2);
+        ImgPtr in = constantImage(4, 3, 0, 0, IM_BitDepth::FLOAT32, 4, 0.0);
+        ImgPtr out = makeImage(4, 3, 0, 0, IM_BitDepth::FLOAT32, 4);
+        ASSERT_TRUE(op->execute(out.get(), {in.get()}));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(sample(out.get(), 1, 1, c), 0.0);
+        EXPECT_FLOAT_EQ(float(sample(out.get(), 1, 1, 3)), 0.4f);
+        EXPECT_FLOAT_EQ(float(sample(out.get(), 2, 1, 3)), 0.2f);
+        EXPECT_EQ(sample(out.get(), 3, 1, 3), 0.0);
+    }
+    {
+        // Six channels: the fifth and sixth take the fifth value; an image
+        // one row high whose shape lies in its only row; the result window
+        // wider than the input gets the input's backing colour.
+        OpRef<IM_Polygon> op;
+        op->setColor(colour);
+        box(op.op, 0, 4, 2, 5);
+        ImgPtr in = constantImage(2, 1, 0, 4, IM_BitDepth::UINT8, 6, 0);
+        std::vector<float> backing(6, 1.0f);
+        in->setBackingColor(backing);
+        ImgPtr out = makeImage(3, 1, 0, 4, IM_BitDepth::UINT8, 6);
+        ASSERT_TRUE(op->execute(out.get(), {in.get()}));
+        const double want[6] = {26, 51, 77, 102, 128, 128};
+        for (int c = 0; c < 6; ++c)
+        {
+            EXPECT_EQ(sample(out.get(), 0, 4, c), want[c]) << c;
+            EXPECT_EQ(sample(out.get(), 2, 4, c), 255) << c;
+        }
+    }
+    {
+        // The result descriptor drops the premultiplied flag.
+        OpRef<IM_Polygon> op;
+        IM_ImgDesc desc(IM_Region(4, 4), IM_BitDepth::FLOAT32, 4);
+        desc.setPremultiplied(1);
+        IM_ImgDesc result;
+        ASSERT_TRUE(op->computeResultDesc({desc}, result));
+        EXPECT_EQ(result.getPremultiplied(), 0);
+    }
+}
+
+TEST_F(IMShapes, PolygonBadInputWritesNothing)
+{
+    ImgPtr in = constantImage(4, 4, 0, 0, IM_BitDepth::UINT8, 3, 10);
+    ImgPtr out = constantImage(4, 4, 0, 0, IM_BitDepth::UINT8, 3, 99);
+    ImgPtr mismatched = constantImage(4, 4, 0, 0, IM_BitDepth::UINT16, 3, 10);
+    const auto untouched = bytesOf(out.get());
+    OpRef<IM_Polygon> op;
+    op->beginContour(1);
+    op->addPoint(0, 0);
+    op->addPoint(4, 0);
+    op->addPoint(4, 4);
+    op->closeContour();
+    op->setFillMode(6);
+    EXPECT_FALSE(op->execute(out.get(), {in.get()}));
+    EXPECT_NE(messages().find("Fill mode"), std::string::npos);
+    op->setFillMode(0);
+    EXPECT_FALSE(op->execute(out.get(), {}));
+    EXPECT_NE(messages().find("NULL"), std::string::npos);
+    EXPECT_FALSE(op->execute(out.get(), {mismatched.get()}));
+    EXPECT_FALSE(messages().empty());
+    EXPECT_EQ(bytesOf(out.get()), untouched);
+}
+
+TEST_F(IMShapes, PolygonSameBytesOnAnyWorkerCount)
+{
+    std::vector<std::vector<unsigned char>> results;
+    for (int workers : {1, 3, 8})
+    {
+        restartPool(workers);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<float> uni(-4.0f, 70.0f);
+        OpRef<IM_Polygon> op;
+        const float colour[5] = {0.9f, 0.5f, 0.2f, 1.0f, 1.0f};
+        op->setColor(colour);
+        op->setFillMode(1);
+        for (int c = 0; c < 3; ++c)
+        {
+            op->beginContour(0.7f);
+            for (int i = 0; i < 40; ++i)
+                op->addPoint(uni(rng), uni(rng));
+            op->closeContour();
+        }
+        for (int depth : {0, 1, 2})
+        {
+            ImgPtr in = makeImage(61, 57, 2, -3, depth, 4);
+            fillPattern(in.get(), 9);
+            ImgPtr out = makeImage(61, 57, 2, -3, depth, 4);
+            ASSERT_TRUE(op->execute(out.get(), {in.get()}));
+            results.push_back(bytesOf(out.get()));
+        }
+    }
+    for (size_t i = 3; i < results.size(); ++i)
+        EXPECT_EQ(results[i], results[i % 3]) << i;
+}
