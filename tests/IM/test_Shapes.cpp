@@ -3,6 +3,7 @@
 
 #include "IMOpsTestUtil.h"
 
+#include "IM_Bezier.h"
 #include "IM_CoveragePool.h"
 #include "IM_CoverageTree.h"
 #include "IM_Polygon.h"
@@ -343,10 +344,10 @@ TEST_F(IMShapes, AllFillersMatchTheModel)
                 // Runs in a balanced-ish tree built through the coverage tree.
                 IM_CoveragePool pool(8);
                 IM_CoverageTree tree(&pool);
-                std::vector<float> cover(size_t(width + 20), 0.0f);
+                std::vector<float> cover(size_t(width + 40), 0.0f);
                 for (int r = 0; r < 12; ++r)
                 {
-                    const int a = int(rng() % 60) - 10, b = a + int(rng() % 8);
+                    const int a = int(rng() % 60) - 10, b = a + int(rng() % 8); // -10 .. 56
                     const float v = uni(rng);
                     tree.addRange(a, b, v);
                     for (int x = a; x <= b; ++x)
@@ -553,4 +554,80 @@ TEST_F(IMShapes, PolygonSameBytesOnAnyWorkerCount)
     }
     for (size_t i = 3; i < results.size(); ++i)
         EXPECT_EQ(results[i], results[i % 3]) << i;
+}
+
+// ---------------------------------------------------------------------------
+// Bezier shapes
+
+namespace {
+
+// A square from (lo, lo) to (hi, hi) in unit coordinates as four straight
+// cubic segments.
+std::vector<UT_Value>
+squareOutline(float lo, float hi)
+{
+    const float c[4][2] = {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}};
+    std::vector<UT_Value> points;
+    for (int i = 0; i < 4; ++i)
+    {
+        const float *a = c[i], *b = c[(i + 1) % 4];
+        for (int k = 0; k < 3; ++k)
+        {
+            UT_Value v;
+            v.setFloatElement(a[0] + (b[0] - a[0]) * float(k) / 3.0f, 0);
+            v.setFloatElement(a[1] + (b[1] - a[1]) * float(k) / 3.0f, 1);
+            points.push_back(v);
+        }
+    }
+    return points;
+}
+
+} // namespace
+
+TEST_F(IMShapes, BezierFeatherAndBuild)
+{
+    // The square spans 4 .. 16; the offset moves its corners by the feather
+    // along their bisectors, so its sides move by feather / sqrt(2).
+    struct Case
+    {
+        const char *what;
+        float feather, transparency;
+        size_t contours;
+        float weight;
+        int edgeX;             // a pixel in the soft edge at row 10
+        double edgeLo, edgeHi; // its coverage lies strictly between
+        int solidX;            // the first fully covered pixel of row 10
+    };
+    const std::vector<Case> cases = {
+        {"no feather", 0.0f, 0.0f, 1, 1.0f, 3, -0.1, 0.1, 4},
+        {"feather under a pixel draws the outline", 0.6f, 0.5f, 1, 0.5f, 3, -0.1, 0.1, -1},
+        {"feather 3 outside", 3.0f, 0.0f, 4, 0.25f, 2, 0.0, 0.75, 4},
+        {"feather 3 inside", -3.0f, 0.0f, 4, 0.25f, 5, 0.25, 0.75, 7},
+    };
+    for (const Case &c : cases)
+    {
+        OpRef<IM_Bezier> op;
+        op->setPoints(squareOutline(0.2f, 0.8f), 20, 20);
+        EXPECT_EQ(op->getPoints().size(), 13u);
+        op->setFeather(c.feather);
+        op->setTransparency(c.transparency);
+        ImgPtr first = coverageOf(op.op, 20, 20);
+        ASSERT_TRUE(first) << c.what;
+        ASSERT_EQ(op->getContours().size(), c.contours) << c.what;
+        for (const auto &contour : op->getContours())
+            EXPECT_FLOAT_EQ(contour.weight, c.weight) << c.what;
+        const double edge = sample(first.get(), c.edgeX, 10, 0);
+        EXPECT_GT(edge, c.edgeLo) << c.what;
+        EXPECT_LT(edge, c.edgeHi) << c.what;
+        EXPECT_NEAR(sample(first.get(), 10, 10, 0), 1.0 - c.transparency, 1e-6) << c.what;
+        if (c.solidX >= 0)
+        {
+            EXPECT_NEAR(sample(first.get(), c.solidX, 10, 0), 1.0, 1e-6) << c.what;
+            EXPECT_LT(sample(first.get(), c.solidX - 1, 10, 0), 1.0) << c.what;
+        }
+        // Built once: a second run draws the same and adds no contour.
+        ImgPtr second = coverageOf(op.op, 20, 20);
+        EXPECT_EQ(op->getContours().size(), c.contours) << c.what;
+        EXPECT_EQ(bytesOf(first.get()), bytesOf(second.get())) << c.what;
+    }
 }
