@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 // The position clamped to the sampler's range; a position that is not a
@@ -22,6 +23,36 @@ IMmeshClamp(float v, float lo, float hi)
         return lo;
     return v > hi ? hi : v;
 }
+
+// The floor of a clamped (finite, int-range) position.
+inline int
+IMmeshFloor(float v)
+{
+    const int i = int(v);
+    return float(i) > v ? i - 1 : i;
+}
+
+// Direct addressing of a source's pixels: rows lie top first, so the row
+// above lies one stride lower in memory.
+template <typename T> struct IM_MeshSource
+{
+    explicit IM_MeshSource(const IM_Img *source)
+        : x0(source->getX()), y0(source->getY()), channels(source->getChannels()),
+          bottom(static_cast<const T *>(source->getPixelAddr(x0, y0))),
+          stride(source->getHeight() > 1
+                     ? static_cast<const T *>(source->getPixelAddr(x0, y0)) -
+                           static_cast<const T *>(source->getPixelAddr(x0, y0 + 1))
+                     : 0)
+    {
+    }
+    const T *at(int x, int y) const
+    {
+        return bottom + ptrdiff_t(x - x0) * channels - ptrdiff_t(y - y0) * stride;
+    }
+    int x0, y0, channels;
+    const T *bottom;
+    ptrdiff_t stride;
+};
 
 // Bilinear interpolation of the four source pixels around a position.
 // Positions are clamped so that the pixel right of and above them lies in
@@ -43,15 +74,14 @@ public:
     {
         x = IMmeshClamp(x, myLowX, myHighX);
         y = IMmeshClamp(y, myLowY, myHighY);
-        const int ix = int(std::floor(x)), iy = int(std::floor(y));
+        const int ix = IMmeshFloor(x), iy = IMmeshFloor(y);
         const float fx = x - float(ix), fy = y - float(iy);
-        const int ix1 = std::min(ix + 1, mySource->getLastX());
-        const int iy1 = std::min(iy + 1, mySource->getTopY());
         const int nc = mySource->getChannels();
-        const T *s00 = static_cast<const T *>(mySource->getPixelAddr(ix, iy));
-        const T *s10 = static_cast<const T *>(mySource->getPixelAddr(ix1, iy));
-        const T *s01 = static_cast<const T *>(mySource->getPixelAddr(ix, iy1));
-        const T *s11 = static_cast<const T *>(mySource->getPixelAddr(ix1, iy1));
+        const int dx = ix < mySource->getLastX() ? nc : 0;
+        const T *s00 = myPixels.at(ix, iy);
+        const T *s10 = s00 + dx;
+        const T *s01 = iy < mySource->getTopY() ? s00 - myPixels.stride : s00;
+        const T *s11 = s01 + dx;
         for (int c = 0; c < nc; ++c)
             myPixel[size_t(c)] =
                 (1.0f - fy) * ((1.0f - fx) * IMtoFloat(s00[c]) + fx * IMtoFloat(s10[c])) +
@@ -61,6 +91,7 @@ public:
 
 private:
     const IM_Img *mySource;
+    IM_MeshSource<T> myPixels{mySource};
     float myLowX, myHighX, myLowY, myHighY;
     std::vector<float> myPixel;
 };
@@ -78,9 +109,9 @@ public:
 
     const float *sample(float x, float y)
     {
-        const int ix = int(std::floor(IMmeshClamp(x, myLowX, myHighX)));
-        const int iy = int(std::floor(IMmeshClamp(y, myLowY, myHighY)));
-        const T *s = static_cast<const T *>(mySource->getPixelAddr(ix, iy));
+        const int ix = IMmeshFloor(IMmeshClamp(x, myLowX, myHighX));
+        const int iy = IMmeshFloor(IMmeshClamp(y, myLowY, myHighY));
+        const T *s = myPixels.at(ix, iy);
         for (size_t c = 0; c < myPixel.size(); ++c)
             myPixel[c] = IMtoFloat(s[c]);
         return myPixel.data();
@@ -88,6 +119,7 @@ public:
 
 private:
     const IM_Img *mySource;
+    IM_MeshSource<T> myPixels{mySource};
     float myLowX, myHighX, myLowY, myHighY;
     std::vector<float> myPixel;
 };
