@@ -33,6 +33,15 @@ public:
     // leaves it in RGB and answers true.
     bool reduceSaturation(UT_Color &color) const;
 
+    // The test and the chosen correction of a linear RGB colour whose
+    // encoded components (value ^ (1 / gamma)) are given: the work of
+    // reduceIntensity and reduceSaturation for callers that have the
+    // encoded values at hand.
+    bool limitEncoded(UT_Color &rgb, float r, float g, float b, bool reduceIntensity) const;
+    // The encoded value of every level of an 8-bit or 16-bit channel
+    // (levels 0 to top), built once per standard.
+    const float *encodedLevels(int top) const;
+
     int getColorSpace() const { return myColorSpace; }
     float getGamma() const { return myGamma; }
     float getInverseGamma() const { return myInverseGamma; }
@@ -44,6 +53,9 @@ public:
     static float power(float x, float y);
 
 private:
+    bool testEncoded(float r, float g, float b, float &luma, float &chroma) const;
+
+    int myVideoType = -1;
     int myColorSpace = UT_Color::RGB;
     float myGamma = 0.0f;
     float myInverseGamma = 0.0f;

@@ -22,6 +22,9 @@ public:
     {
         if (!setVideoType(standard))
             return false;
+        // Integer levels find their encoded values in a table: the same
+        // values, without three powers per pixel.
+        const float *table = sizeof(T) == 4 ? nullptr : encodedLevels(sizeof(T) == 1 ? 255 : 65535);
         const int width = result->getWidth();
         const int n = result->getChannels();
         for (int y = lastLine; y >= firstLine; --y)
@@ -32,8 +35,13 @@ public:
             {
                 UT_Color color(UT_Color::RGB, IMtoFloat(src[0]), IMtoFloat(src[1]),
                                IMtoFloat(src[2]));
-                const bool fixed = reduceIntensity ? IM_VideoSafeBase::reduceIntensity(color)
-                                                   : reduceSaturation(color);
+                bool fixed;
+                if (table)
+                    fixed = limitEncoded(color, table[size_t(src[0])], table[size_t(src[1])],
+                                         table[size_t(src[2])], reduceIntensity);
+                else
+                    fixed = reduceIntensity ? IM_VideoSafeBase::reduceIntensity(color)
+                                            : reduceSaturation(color);
                 if (fixed)
                 {
                     dst[0] = IMfromFloat<T>(color[0]);

@@ -1,6 +1,7 @@
 #include "IMOpsTestUtil.h"
 
 #include "IM_VideoSafe.h"
+#include "IM_UtilPixel.h"
 #include "IM_VideoSafeBase.h"
 
 #include <cmath>
@@ -261,6 +262,20 @@ TEST_F(IMVideoSafe, RandomRowsOnAnyWorkerCount)
                                     << " " << in[2];
                             }
                             ASSERT_EQ(sample(result.get(), x, y, 3), in[3]);
+                            // Integer levels: exactly the colour path's result.
+                            if (depth != F32)
+                            {
+                                UT_Color color(UT_Color::RGB, float(in[0] / top),
+                                               float(in[1] / top), float(in[2] / top));
+                                if (intensity ? base.reduceIntensity(color)
+                                              : base.reduceSaturation(color))
+                                {
+                                    for (int c = 0; c < 3; ++c)
+                                        ASSERT_EQ(sample(result.get(), x, y, c),
+                                                  depth == U8 ? IMquantize8(color[c])
+                                                              : IMquantize16(color[c]));
+                                }
+                            }
                         }
                 }
             }
