@@ -39,11 +39,52 @@ over(float c, float a, float out)
 // Composites one line. order holds the layer indices, far to near, from
 // the previous pixel; insertion sort keeps it cheap while the depth order
 // stays the same from pixel to pixel.
+// One layer over what lies behind it, on colour and alpha.
+template <typename T>
+inline void
+overPixel(T &r, T &g, T &b, T &a, const T *p)
+{
+    r = over(p[0], p[3], r);
+    g = over(p[1], p[3], g);
+    b = over(p[2], p[3], b);
+    a = over(p[3], p[3], a);
+}
+
+// Two layers need one comparison per pixel; equal depths keep pair 0
+// farther.
+template <typename T>
+void
+compositeTwo(T *dst, int width, const std::vector<Layer> &layers, bool larger)
+{
+    const T *p0 = static_cast<const T *>(layers[0].rgba);
+    const T *p1 = static_cast<const T *>(layers[1].rgba);
+    const float *z0 = layers[0].depth;
+    const float *z1 = layers[1].depth;
+    for (int x = 0; x < width; ++x, dst += 4, p0 += 4, p1 += 4)
+    {
+        const bool swap = larger ? z1[x] < z0[x] : z1[x] > z0[x];
+        const T *far = swap ? p1 : p0;
+        const T *near = swap ? p0 : p1;
+        T r = T(0), g = T(0), b = T(0), a = T(0);
+        overPixel(r, g, b, a, far);
+        overPixel(r, g, b, a, near);
+        dst[0] = r;
+        dst[1] = g;
+        dst[2] = b;
+        dst[3] = a;
+    }
+}
+
 template <typename T>
 void
 compositeLine(T *dst, int width, std::vector<Layer> &layers, std::vector<int> &order, bool larger)
 {
     const int n = int(layers.size());
+    if (n == 2)
+    {
+        compositeTwo(dst, width, layers, larger);
+        return;
+    }
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
     // True when layer i lies farther than layer j; equal depths by pair.
@@ -70,10 +111,7 @@ compositeLine(T *dst, int width, std::vector<Layer> &layers, std::vector<int> &o
         for (int k = 0; k < n; ++k)
         {
             const T *p = static_cast<const T *>(layers[size_t(order[size_t(k)])].rgba) + 4 * x;
-            r = over(p[0], p[3], r);
-            g = over(p[1], p[3], g);
-            b = over(p[2], p[3], b);
-            a = over(p[3], p[3], a);
+            overPixel(r, g, b, a, p);
         }
         dst[0] = r;
         dst[1] = g;

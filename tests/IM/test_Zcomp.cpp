@@ -165,7 +165,9 @@ TEST_F(IMZcomp, RandomRowsOnAnyWorkerCount)
 {
     std::mt19937 random(116);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int w = 61, h = 17, layersCount = 5;
+    const int w = 61, h = 17;
+    // Two layers take a path of their own.
+    for (int layersCount : {2, 5})
     for (int depth : {U8, U16, F32})
     {
         const double top = depth == U8 ? 255 : depth == U16 ? 65535 : 1.0;
