@@ -84,7 +84,8 @@ IM_VideoSafe::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Im
     if (color.size() >= 3 && base.setVideoType(myVideoType))
     {
         UT_Color rgb(UT_Color::RGB, color[0], color[1], color[2]);
-        const bool fixed = myReduceIntensity ? base.reduceIntensity(rgb) : base.reduceSaturation(rgb);
+        const bool fixed =
+            myReduceIntensity ? base.reduceIntensity(rgb) : base.reduceSaturation(rgb);
         if (fixed)
         {
             color[0] = rgb[0];

@@ -181,8 +181,10 @@ IM_VideoSafeBase::encodedLevels(int top) const
         return nullptr;
     // Built once, on first use, by whichever thread gets there first.
     static const std::vector<float> tables[2][2] = {
-        {levelTable(255, theStandards[0].inverseGamma), levelTable(65535, theStandards[0].inverseGamma)},
-        {levelTable(255, theStandards[1].inverseGamma), levelTable(65535, theStandards[1].inverseGamma)},
+        {levelTable(255, theStandards[0].inverseGamma),
+         levelTable(65535, theStandards[0].inverseGamma)},
+        {levelTable(255, theStandards[1].inverseGamma),
+         levelTable(65535, theStandards[1].inverseGamma)},
     };
     return tables[myVideoType][top == 255 ? 0 : 1].data();
 }

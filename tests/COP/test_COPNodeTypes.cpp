@@ -92,7 +92,8 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
 {
     for (const char *type : {"color", "blur", "brightness", "fstops", "printerlights", "gamma",
                              "invert", "posterize", "over", "under", "inside", "outside",
-                             "multiply", "subtract", "premultiply", "unpremultiply", "transform", "resize"})
+                             "multiply", "subtract", "premultiply", "unpremultiply", "transform",
+                             "resize"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
     // Their operations do not exist yet.
     for (const char *type : {"skew"})

@@ -39,7 +39,14 @@ protected:
 
 TEST_F(IMVideoSafe, Pixels)
 {
-    struct Case { int depth; std::vector<double> in; int standard; bool intensity; std::vector<double> out; };
+    struct Case
+    {
+        int depth;
+        std::vector<double> in;
+        int standard;
+        bool intensity;
+        std::vector<double> out;
+    };
     const Case cases[] = {
         {U8, {255, 0, 0}, 0, true, {126, 0, 0}},
         {U8, {255, 0, 0}, 0, false, {160, 1, 1}},

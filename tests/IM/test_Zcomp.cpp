@@ -53,7 +53,14 @@ protected:
 
 TEST_F(IMZcomp, LayersInDepthOrder)
 {
-    struct Case { int depth; int larger; std::vector<std::vector<double>> layers; std::vector<float> z; std::vector<double> want; };
+    struct Case
+    {
+        int depth;
+        int larger;
+        std::vector<std::vector<double>> layers;
+        std::vector<float> z;
+        std::vector<double> want;
+    };
     const Case cases[] = {
         {U8, 1, {{255, 0, 0, 255}, {0, 0, 255, 255}}, {1, 2}, {0, 0, 255, 255}},
         {U8, 0, {{255, 0, 0, 255}, {0, 0, 255, 255}}, {1, 2}, {255, 0, 0, 255}},
