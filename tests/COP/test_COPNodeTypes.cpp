@@ -18,6 +18,7 @@
 #include "IM_Over.h"
 #include "IM_PosterizeFilter.h"
 #include "IM_Premultiply.h"
+#include "IM_UnPremultiply.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
 #include "IM_Subtract.h"
@@ -91,10 +92,11 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
 {
     for (const char *type : {"color", "blur", "brightness", "fstops", "printerlights", "gamma",
                              "invert", "posterize", "over", "under", "inside", "outside",
-                             "multiply", "subtract", "premultiply", "transform", "resize"})
+                             "multiply", "subtract", "premultiply", "unpremultiply", "transform",
+                             "resize"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
     // Their operations do not exist yet.
-    for (const char *type : {"unpremultiply", "skew"})
+    for (const char *type : {"skew"})
     {
         EXPECT_EQ(COP_Table::get()->createNode(type, nullptr, "x"), nullptr);
         EXPECT_EQ(errors(), std::string("Unknown node type '") + type + "'");
@@ -566,6 +568,10 @@ TEST_F(COPNodeTypes, CompositingChecksAndPassThrough)
         {"n = premultiply( a )\n{\n}\n", 3, 4, "Input A needs at least 4 channels", false, false},
         {"n = premultiply( /* no input */ )\n{\n}\n", 4, 4, "Input image 1 is not connected",
          false, false},
+        {"n = unpremultiply( a )\n{\n}\n", 3, 4, "Input A needs at least 4 channels", false,
+         false},
+        {"n = unpremultiply( /* no input */ )\n{\n}\n", 4, 4, "Input image 1 is not connected",
+         false, false},
     };
     for (const Case &c : cases)
     {
@@ -620,6 +626,8 @@ TEST_F(COPNodeTypes, OperationsOfTheTwoInputTypes)
         {"multiply", [](IM_Op *op) { return dynamic_cast<IM_Multiply *>(op) != nullptr; }},
         {"subtract", [](IM_Op *op) { return dynamic_cast<IM_Subtract *>(op) != nullptr; }},
         {"premultiply", [](IM_Op *op) { return dynamic_cast<IM_Premultiply *>(op) != nullptr; }},
+        {"unpremultiply",
+         [](IM_Op *op) { return dynamic_cast<IM_UnPremultiply *>(op) != nullptr; }},
     };
     for (const Case &c : cases)
     {

@@ -724,3 +724,33 @@ TEST_F(RenderProjects, FrontEndChainMatchesTheReference)
                             << expected.get(wx, wy, wc) * 255;
     }
 }
+
+// A straight colour premultiplied and unpremultiplied again renders back
+// to itself within one level.
+TEST_F(RenderProjects, UnpremultiplyUndoesPremultiply)
+{
+    std::ofstream(myDir + "/u.vonk")
+        << "version 2.2 \"01-May-2002\";\n"
+           "c = color(  )\n{\n"
+           "  color.red: 0.8;\n  color.green: 0.4;\n  color.blue: 0.2;\n  color.alpha: 0.5;\n"
+           "  size.width: 4;\n  size.height: 3;\n}\n"
+           "pm = premultiply( c )\n{\n}\n"
+           "um = unpremultiply( pm )\n{\n}\n"
+           "out = imageout( um )\n{\n  path.format: tiff;\n"
+           "  path.file_id: \"u.$F4.tif\";\n  range.begin: 1;\n  range.end: 1;\n}\n";
+    Result r = run(theRender, {"u.vonk"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    TIFF *tif = TIFFOpen((myDir + "/u.0001.tif").c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    uint16_t samples = 0;
+    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    ASSERT_EQ(samples, 4);
+    std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
+    ASSERT_EQ(TIFFReadScanline(tif, row.data(), 1, 0), 1);
+    TIFFClose(tif);
+    const double straight[4] = {0.8, 0.4, 0.2, 0.5};
+    for (size_t x = 0; x < 4; ++x)
+        for (size_t c = 0; c < 4; ++c)
+            EXPECT_NEAR(row[4 * x + c], std::floor(straight[c] * 255 + 0.5), 1.0)
+                << "pixel " << x << " channel " << c;
+}
