@@ -7,6 +7,8 @@
 #include "UT_ClassName.h"
 #include "UT_Gradient.h"
 
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -124,6 +126,124 @@ template <> struct ChanPixel<float> : RampPixel<false>
 typedef IM_ColorOpLineTable<LumPixel, RampArgs> LumLines;
 typedef IM_ColorOpLineTable<ChanPixel, RampArgs> ChanLines;
 
+// One word per level from the table of three values per level: the values
+// in memory order, the fourth slot zero.
+template <typename T, typename W>
+std::unique_ptr<W[]>
+packTable(const T *table, size_t levels)
+{
+    std::unique_ptr<W[]> packed(new (std::nothrow) W[levels]);
+    if (!packed)
+        return packed;
+    for (size_t i = 0; i < levels; ++i)
+    {
+        T v[4] = {table[3 * i], table[3 * i + 1], table[3 * i + 2], T(0)};
+        memcpy(&packed[i], v, sizeof(W));
+    }
+    return packed;
+}
+
+// The unmasked line of integer pixels with equal source and result of
+// three or four channels and no channel flags: the index picks a packed
+// word, written with one store (four channels, the fourth channel merged
+// from the source) or as three values. Other lines go to the general line
+// it holds, which gives the same values.
+template <typename T, typename W, bool LUM>
+class PackedLine : public IM_MaskOpLine
+{
+public:
+    PackedLine(const W *packed, int selector, IM_MaskOpLine *general)
+        : myPacked(packed), myChannel(selector), myGeneral(general)
+    {
+        if (LUM)
+        {
+            const T *w = weights(static_cast<const T *>(nullptr), unsigned(selector));
+            for (int k = 0; k < 3; ++k)
+                myWeights[k] = w[k];
+            if (sizeof(T) == 1)
+                for (int k = 0; k < 3; ++k)
+                    for (uint32_t v = 0; v < 256; ++v)
+                        myProducts[k][v] = uint8_t(IMdiv255(v * w[k]));
+        }
+    }
+
+    void process(void *result, const void *source, const void *mask, int y, int width,
+                 int resultChannels, int sourceChannels, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &flags) override
+    {
+        T *dst = static_cast<T *>(result);
+        const T *src = static_cast<const T *>(source);
+        if (flags.empty() && sourceChannels == resultChannels && resultChannels == 4)
+            loop<4>(dst, src, width);
+        else if (flags.empty() && sourceChannels == resultChannels && resultChannels == 3)
+            loop<3>(dst, src, width);
+        else
+            myGeneral->process(result, source, mask, y, width, resultChannels, sourceChannels,
+                               maskChannels, maskChannel, flags);
+    }
+
+private:
+    // The level of a pixel, as the general line computes it.
+    unsigned index(const uint8_t *s) const
+    {
+        if (!LUM)
+            return s[myChannel];
+        return (unsigned(myProducts[0][s[0]]) + myProducts[1][s[1]] + myProducts[2][s[2]]) & 255u;
+    }
+    unsigned index(const uint16_t *s) const
+    {
+        if (!LUM)
+            return s[myChannel];
+        return lumIndex(s, myWeights);
+    }
+
+    template <int CH>
+    void loop(T *dst, const T *src, int width) const
+    {
+        // The fourth value of a word; the source and result may be the same
+        // memory, so each pixel is read whole before it is written.
+        W alpha;
+        const T top[4] = {T(0), T(0), T(0), T(~T(0))};
+        memcpy(&alpha, top, sizeof(W));
+        const W *packed = myPacked;
+        for (int x = 0; x < width; ++x, dst += CH, src += CH)
+        {
+            W word = packed[index(src)];
+            if (CH == 4)
+            {
+                W s;
+                memcpy(&s, src, sizeof(W));
+                word |= s & alpha;
+                memcpy(dst, &word, sizeof(W));
+            }
+            else
+            {
+                memcpy(dst, &word, 3 * sizeof(T));
+            }
+        }
+    }
+
+    const W *myPacked;
+    int myChannel;
+    T myWeights[3] = {T(0), T(0), T(0)};
+    uint8_t myProducts[3][256];
+    std::unique_ptr<IM_MaskOpLine> myGeneral;
+};
+
+template <typename T, typename W>
+IM_MaskOpLine *
+makePacked(bool lum, const W *packed, int selector, IM_MaskOpLine *general)
+{
+    if (!general)
+        return nullptr;
+    IM_MaskOpLine *line =
+        lum ? static_cast<IM_MaskOpLine *>(new (std::nothrow) PackedLine<T, W, true>(packed, selector, general))
+            : new (std::nothrow) PackedLine<T, W, false>(packed, selector, general);
+    if (!line)
+        delete general;
+    return line;
+}
+
 } // namespace
 
 IM_IndexedGradient::~IM_IndexedGradient() = default;
@@ -134,6 +254,8 @@ IM_IndexedGradient::setGradient(UT_Gradient *gradient)
     myGradient.reset(gradient);
     myTable8.reset();
     myTable16.reset();
+    myPacked8.reset();
+    myPacked16.reset();
 }
 
 void
@@ -157,7 +279,11 @@ IM_IndexedGradient::makeTable8()
     if (!table)
         return false;
     myGradient->fill(256, table.get(), 0.0f, 1.0f, 3);
+    std::unique_ptr<uint32_t[]> packed = packTable<uint8_t, uint32_t>(table.get(), 256);
+    if (!packed)
+        return false;
     myTable8 = std::move(table);
+    myPacked8 = std::move(packed);
     ++myTableFills;
     return true;
 }
@@ -169,7 +295,11 @@ IM_IndexedGradient::makeTable16()
     if (!table)
         return false;
     myGradient->fill(65536, table.get(), 0.0f, 1.0f, 3);
+    std::unique_ptr<uint64_t[]> packed = packTable<uint16_t, uint64_t>(table.get(), 65536);
+    if (!packed)
+        return false;
     myTable16 = std::move(table);
+    myPacked16 = std::move(packed);
     ++myTableFills;
     return true;
 }
@@ -327,6 +457,15 @@ IM_IndexedGradient::createLine(int resultDepth, int, int maskDepth, int maskMode
         args.table = myTable16.get();
     if (resultDepth != IM_BitDepth::FLOAT32 ? !args.table : !args.gradient)
         return nullptr;
+    bool unmasked = maskMode == IM_COLOR_NONE || maskDepth == IM_BitDepth::UNKNOWN;
+    if (unmasked && resultDepth == IM_BitDepth::UINT8 && myPacked8)
+        return makePacked<uint8_t>(myUseLuminance, myPacked8.get(), args.selector,
+                                   myUseLuminance ? LumLines::create(resultDepth, maskDepth, maskMode, args)
+                                                  : ChanLines::create(resultDepth, maskDepth, maskMode, args));
+    if (unmasked && resultDepth == IM_BitDepth::UINT16 && myPacked16)
+        return makePacked<uint16_t>(myUseLuminance, myPacked16.get(), args.selector,
+                                    myUseLuminance ? LumLines::create(resultDepth, maskDepth, maskMode, args)
+                                                   : ChanLines::create(resultDepth, maskDepth, maskMode, args));
     return myUseLuminance ? LumLines::create(resultDepth, maskDepth, maskMode, args)
                           : ChanLines::create(resultDepth, maskDepth, maskMode, args);
 }

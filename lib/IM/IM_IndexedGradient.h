@@ -65,6 +65,11 @@ private:
     std::unique_ptr<UT_Gradient> myGradient;
     std::unique_ptr<uint8_t[]> myTable8;
     std::unique_ptr<uint16_t[]> myTable16;
+    // The same colours, one word per level holding the pixel's first
+    // three values in memory order and zero in the fourth: unmasked lines
+    // write a pixel with one store.
+    std::unique_ptr<uint32_t[]> myPacked8;
+    std::unique_ptr<uint64_t[]> myPacked16;
     bool myUseLuminance = false;
     int myLuminanceType = 0;
     int myIndexChannel = 0;

@@ -906,3 +906,40 @@ TEST_F(IMColorOps, IndexedGradientCases)
     EXPECT_EQ(getValue(*fo, 0, 0, 2), 1.5f);
     EXPECT_EQ(messages(), "");
 }
+
+// Unmasked integer lines of three and four channels, by luminance and by
+// channel, out of place and in place, give the bytes of the same ramp
+// under an on/off mask that is on everywhere.
+TEST_F(IMColorOps, IndexedGradientUnmaskedMatchesMasked)
+{
+    IM_Region w(67, 3, 0, 0);
+    for (int depth : {IM_BitDepth::UINT8, IM_BitDepth::UINT16})
+        for (int channels : {3, 4})
+            for (bool lum : {true, false})
+            {
+                SCOPED_TRACE("depth " + std::to_string(depth) + " channels " +
+                             std::to_string(channels) + (lum ? " luminance" : " channel 1"));
+                OpPtr<IM_IndexedGradient> op(new IM_IndexedGradient);
+                op->setGradient(new UT_GradientColor(UT_Color::HSV, UT_Color(UT_Color::HSV, 0.0f, 0.8f, 0.2f),
+                                                     UT_Color(UT_Color::HSV, 300.0f, 0.3f, 1.0f)));
+                if (lum)
+                    op->setLuminanceType(3);
+                else
+                    op->setIndexChannel(1);
+                ImgPtr src = randomImage(w, depth, channels, 21 + uint32_t(channels));
+                ImgPtr mask = makeImage(w, IM_BitDepth::UINT8, 1);
+                for (int y = 0; y < 3; ++y)
+                    for (int x = 0; x < 67; ++x)
+                        IMTest::setStored(*mask, x, y, 0, 255);
+                ImgPtr masked = makeImage(w, depth, channels), plain = makeImage(w, depth, channels);
+                op->setMaskMode(0);
+                op->setMaskChannel(0);
+                ASSERT_TRUE(op->execute(masked.get(), {src.get(), mask.get()}));
+                op->setMaskMode(2);
+                ASSERT_TRUE(op->execute(plain.get(), {src.get()}));
+                EXPECT_EQ(bytesOf(*plain), bytesOf(*masked));
+                ASSERT_TRUE(op->execute(src.get(), {src.get()}));
+                EXPECT_EQ(bytesOf(*src), bytesOf(*masked));
+                EXPECT_EQ(messages(), "");
+            }
+}
