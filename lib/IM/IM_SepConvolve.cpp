@@ -1444,7 +1444,7 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     p.lineBuffers = myLineBuffers.data();
     p.applier = myApplier[1];
     p.post = post.get();
-    p.plainCopy = !myMask || myMaskMode == MASK_NONE;
+    p.plainCopy = post->storesFiltered();
     p.channelMask = myChannelMask;
     bool fl = myBuiltFloat;
     switch (myResult->getBitDepth())
