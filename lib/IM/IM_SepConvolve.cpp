@@ -1300,6 +1300,12 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     }
     if (!validParameters())
         return false;
+    // Every band of the column pass needs a post loop for the mask mode.
+    if (mask && (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE))
+    {
+        error(ERR_INVALID, "Mask mode");
+        return false;
+    }
 
     myPassedResult = result;
     bool ok = prepareImages(result, input, mask);

@@ -250,6 +250,35 @@ TEST_F(IMUnsharpMask, AmountZeroSmallSizesAndKeptKernels)
     }
 }
 
+// A mask mode without post loops fails before any band, for the blur as
+// for the unsharp mask, and writes nothing.
+TEST_F(IMUnsharpMask, UnknownMaskModeFailsUpFront)
+{
+    IM_Region w(12, 6, 0, 0);
+    ImgPtr src = makeImage(w, IM_BitDepth::FLOAT32, 3);
+    ImgPtr mask = makeImage(w, IM_BitDepth::UINT8, 1);
+    ImgPtr out = makeImage(w, IM_BitDepth::FLOAT32, 3);
+    fillImage(*src, [](int x, int, int) { return float(x) / 12.0f; });
+    fillImage(*out, [](int, int, int) { return 0.5f; });
+    std::vector<uint8_t> before = bytesOf(*out);
+    UnsharpPtr sharp(new IM_UnsharpMask);
+    BlurPtr blur(new IM_SepConvolve);
+    for (IM_SepConvolve *op : {static_cast<IM_SepConvolve *>(sharp.get()), blur.get()})
+    {
+        setUp(*op, 3.0f, 1, IM_SepConvolve::EDGE_BORDER);
+        for (int mode : {-1, 3})
+        {
+            op->setMaskMode(mode);
+            EXPECT_FALSE(op->execute(out.get(), {src.get(), mask.get()}));
+            EXPECT_NE(messages().find("Mask mode is invalid"), std::string::npos);
+            EXPECT_EQ(bytesOf(*out), before);
+        }
+        // Without a mask the mode is not looked at.
+        EXPECT_TRUE(op->execute(out.get(), {src.get(), nullptr})) << messages();
+        fillImage(*out, [](int, int, int) { return 0.5f; });
+    }
+}
+
 // The same bytes on 1, 3 and 8 workers: edge mode 0 with a mix mask.
 TEST_F(IMUnsharpMask, SameBytesOnAnyWorkerCount)
 {
