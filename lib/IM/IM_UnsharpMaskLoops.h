@@ -67,23 +67,58 @@ struct Mix
     }
 };
 
+// Pixels k0 ... k1 - 1 of a row: pixel k's source values at sp + (k - k0)
+// * sstep, indexed by channel (sstep 0: one pixel of backing values).
+template <typename T, typename M, typename Combine>
+inline void
+writeSpan(int k0, int k1, T *out, const T *b, const M *m, const T *sp, int sstep, int bstride,
+          int first, int last, int cstride, int pstride, int maskStride, double amount)
+{
+    // Four whole channels side by side in the buffer (the usual RGBA
+    // sweep): a fixed channel loop the compiler unrolls.
+    if (first == 0 && last == 3 && pstride == 4 && cstride == 1)
+    {
+        for (int k = k0; k < k1; ++k, sp += sstep)
+        {
+            T *o = out + k * 4;
+            const T *bk = b + k * bstride;
+            const M *mk = m ? m + k * maskStride : nullptr;
+            for (int c = 0; c < 4; ++c)
+                o[c] = Combine::template apply<T, M>(sp[c], bk[c], mk, amount);
+        }
+        return;
+    }
+    for (int k = k0; k < k1; ++k, sp += sstep)
+    {
+        T *o = out + k * pstride;
+        const T *bk = b + k * bstride;
+        const M *mk = m ? m + k * maskStride : nullptr;
+        for (int c = first; c <= last; ++c)
+            o[c] = Combine::template apply<T, M>(sp[c], bk[(c - first) * cstride], mk, amount);
+    }
+}
+
 // Channels first to last of the strip x0 ... x0 + n - 1, rows yT down to
 // yB; channel c's buffered values lie cstride elements after those of
 // channel c - 1, pixel k's bstride elements after pixel k - 1's. The mask
-// (absent for Copy) is read at the same coordinates.
+// (absent for Copy) is read at the same coordinates; where the source has
+// no data its backing colour is s.
 template <typename T, typename M, typename Combine>
 inline void
 write(int n, int x0, int yT, int yB, IM_Img &result, const T *buf, int bstride, int first,
       int last, int cstride, int pstride, const IM_Img &source, const IM_Img *mask,
       int maskChannel, double amount)
 {
-    if (n <= 0 || yT < yB)
+    if (n <= 0 || yT < yB || first < 0 || last < first)
         return;
     const int maskStride = mask ? mask->getChannels() : 0;
-    T back[64];
-    const int nBack = last - first + 1 < 64 ? last - first + 1 : 64;
-    for (int c = 0; c < nBack; ++c)
-        back[c] = IM_SC::backingValue<T>(source.getBackingColor(first + c));
+    // The backing colour by channel, for the channels written.
+    enum { MAX_BACK = 64 };
+    T back[MAX_BACK];
+    const bool fewChannels = last < MAX_BACK;
+    for (int c = first; c <= last && c < MAX_BACK; ++c)
+        back[c] = IM_SC::backingValue<T>(source.getBackingColor(c));
+    // The strip's pixels that the source covers: k from kIn to kEnd - 1.
     int inFirst = source.getX() > x0 ? source.getX() : x0;
     int inLast = source.getLastX() < x0 + n - 1 ? source.getLastX() : x0 + n - 1;
     for (int y = yT; y >= yB; --y)
@@ -94,28 +129,32 @@ write(int n, int x0, int yT, int yB, IM_Img &result, const T *buf, int bstride, 
         const M *m = mask ? static_cast<const M *>(mask->getPixelAddr(x0, y)) + maskChannel
                           : nullptr;
         const T *b = buf + (yT - y);
-        bool rowInside = y >= source.getY() && y <= source.getTopY();
-        const T *in = rowInside && inFirst <= inLast
-                          ? static_cast<const T *>(source.getPixelAddr(inFirst, y))
-                          : nullptr;
-        for (int k = 0; k < n; ++k)
+        bool rowInside = y >= source.getY() && y <= source.getTopY() && inFirst <= inLast;
+        int kIn = rowInside ? inFirst - x0 : n, kEnd = rowInside ? inLast - x0 + 1 : n;
+        if (!fewChannels && (kIn > 0 || kEnd < n))
         {
-            int x = x0 + k;
-            bool inside = in && x >= inFirst && x <= inLast;
-            const M *mk = m ? m + k * maskStride : nullptr;
-            for (int c = first; c <= last; ++c)
-            {
-                T s;
-                if (inside)
-                    s = in[(x - inFirst) * pstride + c];
-                else if (c - first < nBack)
-                    s = back[c - first];
-                else
-                    s = IM_SC::backingValue<T>(source.getBackingColor(c));
-                out[k * pstride + c] = Combine::template apply<T, M>(
-                    s, b[k * bstride + (c - first) * cstride], mk, amount);
-            }
+            // Too many channels for the backing table: one pixel at a time.
+            for (int k = 0; k < n; ++k)
+                for (int c = first; c <= last; ++c)
+                {
+                    bool inside = k >= kIn && k < kEnd;
+                    T s = inside ? static_cast<const T *>(source.getPixelAddr(x0 + k, y))[c]
+                                 : IM_SC::backingValue<T>(source.getBackingColor(c));
+                    out[k * pstride + c] = Combine::template apply<T, M>(
+                        s, b[k * bstride + (c - first) * cstride],
+                        m ? m + k * maskStride : nullptr, amount);
+                }
+            continue;
         }
+        writeSpan<T, M, Combine>(0, kIn, out, b, m, back, 0, bstride, first, last, cstride,
+                                 pstride, maskStride, amount);
+        if (kIn < kEnd)
+            writeSpan<T, M, Combine>(kIn, kEnd, out, b, m,
+                                     static_cast<const T *>(source.getPixelAddr(inFirst, y)),
+                                     pstride, bstride, first, last, cstride, pstride, maskStride,
+                                     amount);
+        writeSpan<T, M, Combine>(kEnd, n, out, b, m, back, 0, bstride, first, last, cstride,
+                                 pstride, maskStride, amount);
     }
 }
 
