@@ -1361,6 +1361,12 @@ IM_SepConvolve::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     }
     if (!validParameters())
         return false;
+    // Every band of the column pass needs a post loop for the mask mode.
+    if (mask && (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE))
+    {
+        error(ERR_INVALID, "Mask mode");
+        return false;
+    }
 
     myPassedResult = result;
     bool ok = prepareImages(result, input, mask);
@@ -1505,7 +1511,7 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     p.lineBuffers = myLineBuffers.data();
     p.applier = myApplier[1];
     p.post = post.get();
-    p.plainCopy = !myMask || myMaskMode == MASK_NONE;
+    p.plainCopy = post->storesFiltered();
     p.channelMask = myChannelMask;
     bool fl = myBuiltFloat;
     switch (myResult->getBitDepth())
