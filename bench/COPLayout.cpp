@@ -4,8 +4,10 @@
 // program; the second should cost at most 2.5 times the first.
 
 #include "CMD_Manager.h"
+#include "FRD_Reader.h"
 #include "COP_Network.h"
 #include "COP_Node.h"
+#include "COP_Reader.h"
 #include "COP_Table.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
@@ -18,6 +20,7 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_PopupHelpMgr.h"
+#include "UT_StrStream.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,13 +59,19 @@ start()
     return true;
 }
 
+bool
+started()
+{
+    static const bool done = start();
+    return done;
+}
+
 std::map<int, double> theSeconds;
 
 void
 BM_COPLayoutPlaceOne(benchmark::State &state)
 {
-    static const bool started = start();
-    if (!started)
+    if (!started())
     {
         state.SkipWithError("the node layers did not start");
         return;
@@ -109,7 +118,72 @@ BM_COPLayoutPlaceOne(benchmark::State &state)
         state.counters["x_of_2000"] = theSeconds[4000] / theSeconds[2000];
 }
 
+std::map<int, double> theLoadSeconds, theCloseSeconds;
+
+// Loading project text of 4,000 and of 8,000 unconnected nodes, each with
+// its place in the GUI section, into a group network through the project
+// reader, then closing it. The two sizes run in one program; each should
+// cost about twice as much for the second (counters "load_x_of_4000",
+// "close_x_of_4000").
+void
+BM_COPLoadAndClose(benchmark::State &state)
+{
+    if (!started())
+    {
+        state.SkipWithError("the node layers did not start");
+        return;
+    }
+    const int nodes = int(state.range(0));
+    std::string text = "version 2.2 \"01-May-2002\";\n\n";
+    for (int i = 0; i < nodes; ++i)
+        text += "n" + std::to_string(i) + " = source(  )\n{\n}\n\n";
+    text += "%% Node GUI\n";
+    for (int i = 0; i < nodes; ++i)
+        text += "n" + std::to_string(i) + "( " + std::to_string((i % 50) * 2) + ",-" +
+                std::to_string((i / 50) * 2) + " );\n";
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    double load = 0.0, close = 0.0;
+    int runs = 0;
+    for (auto _ : state)
+    {
+        auto *net = new COP_Network("project", nullptr,
+                                    COP_Table::get()->find("group")->getOperator());
+        UT_StrStream stream;
+        stream.setData(text.data(), int64_t(text.size()));
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            COP_Reader reader(net);
+            if (!FRD_Reader::readSection(stream, &reader, nullptr, nullptr))
+                state.SkipWithError("the text did not read");
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        if (net->getNumChildren() != nodes)
+            state.SkipWithError("the network is not what the text holds");
+        delete net;
+        auto t2 = std::chrono::steady_clock::now();
+        load += std::chrono::duration<double>(t1 - t0).count();
+        close += std::chrono::duration<double>(t2 - t1).count();
+        ++runs;
+        state.PauseTiming();
+        MSG_Queue::get()->dispatch(0);
+        state.ResumeTiming();
+    }
+    UT_ErrorMgr::get()->popErrorList();
+    theLoadSeconds[nodes] = load / (runs ? runs : 1);
+    theCloseSeconds[nodes] = close / (runs ? runs : 1);
+    state.counters["load_s"] = theLoadSeconds[nodes];
+    state.counters["close_s"] = theCloseSeconds[nodes];
+    if (theLoadSeconds.count(4000) && theLoadSeconds.count(8000))
+    {
+        state.counters["load_x_of_4000"] = theLoadSeconds[8000] / theLoadSeconds[4000];
+        state.counters["close_x_of_4000"] = theCloseSeconds[8000] / theCloseSeconds[4000];
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_COPLoadAndClose)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_COPLayoutPlaceOne)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond)
     ->Iterations(50);

@@ -3,7 +3,8 @@
 // arithmetic) against a memcpy of the result's bytes split over the same
 // pool, with an 8-bit box and an 8-bit fixed-point Gaussian of the same
 // size reported beside it (their ratios against the memcpy of the 8-bit
-// bytes). Within each iteration the copies and the blurs run one after
+// bytes), and the unsharp mask on the float Gaussian against the same float
+// memcpy. Within each iteration the copies and the blurs run one after
 // another, so that all see the same machine load.
 
 #include "IMBenchUtil.h"
@@ -11,6 +12,7 @@
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_SepConvolve.h"
+#include "IM_UnsharpMask.h"
 #include "UT_ErrorMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -76,8 +78,15 @@ static void BM_BlurVsMemcpy(benchmark::State &state)
     IM_SepConvolve *gaussian = makeBlur(IM_SepConvolve::GAUSSIAN, 1);
     IM_SepConvolve *box8 = makeBlur(IM_SepConvolve::BOX, 0);
     IM_SepConvolve *gaussian8 = makeBlur(IM_SepConvolve::GAUSSIAN, 0);
+    IM_UnsharpMask *unsharp = new IM_UnsharpMask;
+    unsharp->setKernelShape(IM_SepConvolve::GAUSSIAN);
+    unsharp->setFloatMath(1);
+    unsharp->setKernelSize(16.0f);
+    unsharp->setEdgeMode(IM_SepConvolve::EDGE_MIRROR);
+    unsharp->setAmount(1.0f);
 
-    double copySeconds = 0, copy8Seconds = 0, gaussSeconds = 0, boxSeconds = 0, gauss8Seconds = 0;
+    double copySeconds = 0, copy8Seconds = 0, gaussSeconds = 0, boxSeconds = 0, gauss8Seconds = 0,
+           unsharpSeconds = 0;
     bool ok = true;
     for (auto _ : state)
     {
@@ -92,13 +101,16 @@ static void BM_BlurVsMemcpy(benchmark::State &state)
         Clock::time_point t4 = Clock::now();
         ok = gaussian8->execute(result8, {input8, nullptr}) && ok;
         Clock::time_point t5 = Clock::now();
+        ok = unsharp->execute(result, {input, nullptr}) && ok;
+        Clock::time_point t6 = Clock::now();
         benchmark::ClobberMemory();
+        unsharpSeconds += seconds(t5, t6);
         copySeconds += seconds(t0, t1);
         gaussSeconds += seconds(t1, t2);
         copy8Seconds += seconds(t2, t3);
         boxSeconds += seconds(t3, t4);
         gauss8Seconds += seconds(t4, t5);
-        state.SetIterationTime(seconds(t0, t5));
+        state.SetIterationTime(seconds(t0, t6));
     }
     if (!ok)
         state.SkipWithError("a blur failed");
@@ -107,6 +119,8 @@ static void BM_BlurVsMemcpy(benchmark::State &state)
     state.counters["memcpy_ms"] = copySeconds * 1000.0 / n;
     state.counters["gauss16_ms"] = gaussSeconds * 1000.0 / n;
     state.counters["gauss16_ratio"] = gaussSeconds / copySeconds;
+    state.counters["unsharp16_ms"] = unsharpSeconds * 1000.0 / n;
+    state.counters["unsharp16_ratio"] = unsharpSeconds / copySeconds;
     state.counters["memcpy8_ms"] = copy8Seconds * 1000.0 / n;
     state.counters["box8_ms"] = boxSeconds * 1000.0 / n;
     state.counters["box8_ratio"] = boxSeconds / copy8Seconds;
@@ -115,6 +129,7 @@ static void BM_BlurVsMemcpy(benchmark::State &state)
     IM_Op::decRef(gaussian);
     IM_Op::decRef(box8);
     IM_Op::decRef(gaussian8);
+    IM_Op::decRef(unsharp);
     delete input;
     delete result;
     delete input8;

@@ -10,10 +10,12 @@
 #include "PRM_Creator.h"
 #include "UT_DependencyMgr.h"
 #include "UT_ErrorMgr.h"
+#include "UT_FrameRange.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -116,6 +118,63 @@ BM_RepeatedRequestThroughChain(benchmark::State &state)
     MSG_Name::stop();
 }
 
+std::map<int, double> theEditSeconds;
+
+// One edit at the head of a chain of 1,000 and of 2,000 nodes, then the
+// tail's descriptor: the edit changes every node, so the second should
+// cost about twice the first (counter "x_of_1000").
+void
+BM_EditAtHeadOfChain(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    MSG_Name::start();
+    MSG_Queue::start();
+    UT_DependencyMgr::start();
+    PRM_Creator::start();
+    UT_ErrorMgr::registerErrorTable(OP_Error::getTypeName(), OP_Error::getFormats(),
+                                    OP_Error::NUM_ERRORS);
+    const int count = int(state.range(0));
+    {
+        std::unique_ptr<OP_Operator> op(
+            new OP_Operator("chain", "Chain", nullptr, nullptr, "", 0, 1, 1, 1, 0));
+        std::vector<std::unique_ptr<ChainNode>> nodes;
+        for (int i = 0; i < count; ++i)
+        {
+            nodes.emplace_back(new ChainNode("n", nullptr, op.get()));
+            if (i)
+                nodes[size_t(i)]->setInput(0, nodes[size_t(i - 1)].get(), 0);
+        }
+        MSG_Queue::get()->dispatch(0);
+        const IM_Context context(UT_Frame(1.0f));
+        IM_ImgDesc desc;
+        nodes.back()->getInfo(desc, context);
+        double total = 0.0;
+        int runs = 0;
+        for (auto _ : state)
+        {
+            auto t0 = Clock::now();
+            nodes.front()->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+            benchmark::DoNotOptimize(nodes.back()->getInfo(desc, context));
+            total += std::chrono::duration<double>(Clock::now() - t0).count();
+            ++runs;
+            state.PauseTiming();
+            MSG_Queue::get()->dispatch(0);
+            state.ResumeTiming();
+        }
+        theEditSeconds[count] = total / (runs ? runs : 1);
+        if (theEditSeconds.count(1000) && theEditSeconds.count(2000))
+            state.counters["x_of_1000"] = theEditSeconds[2000] / theEditSeconds[1000];
+        while (!nodes.empty())
+            nodes.pop_back();
+    }
+    PRM_Creator::stop();
+    UT_DependencyMgr::stop();
+    MSG_Queue::stop();
+    MSG_Name::stop();
+}
+
 } // namespace
 
 BENCHMARK(BM_RepeatedRequestThroughChain);
+BENCHMARK(BM_EditAtHeadOfChain)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)
+    ->Iterations(20);

@@ -1,5 +1,7 @@
 #include "COP_BaseReader.h"
 
+#include "COP_Network.h"
+
 #include "OP_Node.h"
 #include "OP_Operator.h"
 #include "OP_ParmGroup.h"
@@ -113,6 +115,16 @@ addressableName(const std::string &name)
 }
 
 } // namespace
+
+COP_BaseReader::ReadingScope::ReadingScope()
+{
+    COP_Network::beginReading();
+}
+
+COP_BaseReader::ReadingScope::~ReadingScope()
+{
+    COP_Network::endReading();
+}
 
 COP_BaseReader::COP_BaseReader(OP_Node *network)
     : myVersion(FRD_Version::getCurrent())

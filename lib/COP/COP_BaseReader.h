@@ -154,6 +154,16 @@ private:
     bool myHasNetwork = false;
     FRD_Version myVersion;
     bool myVersionDiffers = false;
+    // Holds the placing of new children back for the reader's whole life,
+    // its destructor's work included.
+    struct ReadingScope
+    {
+        ReadingScope();
+        ~ReadingScope();
+        ReadingScope(const ReadingScope &) = delete;
+        ReadingScope &operator=(const ReadingScope &) = delete;
+    };
+    ReadingScope myReading;
 };
 
 #endif

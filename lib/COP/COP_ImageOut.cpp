@@ -38,6 +38,7 @@
 #include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -48,10 +49,19 @@ namespace {
 const UT_Frame theFrameZero(0.0f);
 const UT_Frame theFrameOne(1.0f);
 
+// The nearest whole frame; NaN is 0 and values beyond an int are held at
+// its ends (converting them would be undefined).
 int
 roundFrame(float frame)
 {
-    return int(std::floor(double(frame) + 0.5));
+    double rounded = std::floor(double(frame) + 0.5);
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= double(INT_MAX))
+        return INT_MAX;
+    if (rounded <= double(INT_MIN))
+        return INT_MIN;
+    return int(rounded);
 }
 
 struct MetadataDeleter
@@ -440,8 +450,11 @@ COP_ImageOut::cook(const IM_Context &context, EXEC_ProcessList &list)
     int flip = 0;
     if (evalInt("flip", flip, frame) && flip)
     {
+        // Mirror about the middle of the frame: between two rows when the
+        // height is even, through the middle row when it is odd.
         auto *op = new IM_FlipV;
-        op->setCenter(desc.getWindow().getHeight() - 1, false);
+        const int height = desc.getWindow().getHeight();
+        op->setCenter(height / 2, height % 2 == 0);
         step = addStep(list, op, {step});
     }
     UT_CharString file, fileMgr, format;

@@ -47,6 +47,8 @@
 #include "UT_Value.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_set>
 #include <string>
 
 namespace {
@@ -119,6 +121,16 @@ COP_Network::~COP_Network()
 {
     // Destroying a group records nothing: its children go with undo off.
     MSG_UndoDisabled off;
+    // Consumers go before the nodes that feed them, so that no deletion
+    // leaves a node fed by a deleted one (which would mark everything
+    // downstream of it out of date, the whole chain for every node).
+    for (OP_Node *child : consumersFirst())
+        if (isChild(child))
+        {
+            removeChild(child);
+            child->notifyDeleted();
+            delete child;
+        }
     while (!myOrder.empty())
     {
         OP_Node *child = myOrder.front();
@@ -157,15 +169,58 @@ COP_Network::registerType()
 bool
 COP_Network::isChild(const OP_Node *node) const
 {
-    return node && std::find(myOrder.begin(), myOrder.end(), node) != myOrder.end();
+    return node && myChildSet.count(node) != 0;
+}
+
+std::vector<OP_Node *>
+COP_Network::consumersFirst() const
+{
+    // Depth first along outputs, a node after all its consumers among the
+    // children.
+    std::vector<OP_Node *> order;
+    order.reserve(myOrder.size());
+    std::unordered_set<const OP_Connections *> children(myOrder.begin(), myOrder.end());
+    std::unordered_set<const OP_Connections *> seen;
+    std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
+    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
+    {
+        if (!seen.insert(*it).second)
+            continue;
+        stack.push_back({*it, {0u, size_t(0)}});
+        while (!stack.empty())
+        {
+            OP_Node *node = stack.back().first;
+            unsigned &output = stack.back().second.first;
+            size_t &next = stack.back().second.second;
+            const OP_NodeList *consumers = node->getOutputList(output);
+            if (output >= node->getNumOutputs() || !consumers)
+            {
+                order.push_back(node);
+                stack.pop_back();
+                continue;
+            }
+            if (next >= consumers->size())
+            {
+                ++output;
+                next = 0;
+                continue;
+            }
+            auto *consumer = dynamic_cast<OP_Node *>((*consumers)[next++]);
+            if (consumer && children.count(consumer) && seen.insert(consumer).second)
+                stack.push_back({consumer, {0u, size_t(0)}});
+        }
+    }
+    return order;
 }
 
 COP_Node *
 COP_Network::findChildByAddress(const MSG_Address &address) const
 {
-    for (OP_Node *child : myOrder)
-        if (child->getAddress() == address)
-            return dynamic_cast<COP_Node *>(child);
+    // Newest first: the children just made and connected are the ones
+    // most often heard from.
+    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
+        if ((*it)->getAddress() == address)
+            return dynamic_cast<COP_Node *>(*it);
     return nullptr;
 }
 
@@ -202,8 +257,9 @@ COP_Network::adoptChild(OP_Node *node)
     if (!node || isChild(node))
         return;
     myOrder.push_back(node);
+    myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
-    rebuildOrder();
     node->addListener(getAddress());
 }
 
@@ -215,6 +271,8 @@ COP_Network::releaseChild(OP_Node *node)
         return true;
     node->removeListener(getAddress());
     myOrder.erase(it);
+    myChildSet.erase(node);
+    myNameIndexValid = false;
     return true;
 }
 
@@ -232,15 +290,40 @@ COP_Network::makeUniqueChildName(const char *keep, UT_CharString &name)
     return changed;
 }
 
+void
+COP_Network::indexChildName(OP_Node *node)
+{
+    if (!myNameIndexValid || myNameIndexRenames != OP_Base::getRenameCount())
+    {
+        myNameIndexValid = false;
+        return;
+    }
+    const char *text = node->getName().buffer();
+    myNameIndex.emplace(text ? text : "", node);
+}
+
 OP_Node *
 COP_Network::findChild(const char *name) const
 {
     if (!name)
         return nullptr;
-    for (OP_Node *child : myOrder)
-        if (child->getName().compare(name) == 0)
-            return child;
-    return nullptr;
+    // An index by name, made again after any rename or removal and kept up
+    // as children come in, so that making and finding many children does
+    // not compare every name each time.
+    const uint64_t renames = OP_Base::getRenameCount();
+    if (!myNameIndexValid || myNameIndexRenames != renames)
+    {
+        myNameIndex.clear();
+        for (OP_Node *child : myOrder)
+        {
+            const char *text = child->getName().buffer();
+            myNameIndex.emplace(text ? text : "", child);
+        }
+        myNameIndexValid = true;
+        myNameIndexRenames = renames;
+    }
+    auto found = myNameIndex.find(name);
+    return found == myNameIndex.end() ? nullptr : found->second;
 }
 
 OP_Node *
@@ -305,11 +388,61 @@ COP_Network::createChild(const char *typeName, const char *nodeName, unsigned)
     return node;
 }
 
+namespace {
+
+// Readers of project text at work, and the networks holding children that
+// wait for their place until the last reader is done.
+int theReaders = 0;
+std::vector<MSG_Address> theNetworksPending;
+
+} // namespace
+
+void
+COP_Network::beginReading()
+{
+    ++theReaders;
+}
+
+void
+COP_Network::endReading()
+{
+    if (theReaders == 0 || --theReaders > 0)
+        return;
+    std::vector<MSG_Address> networks;
+    networks.swap(theNetworksPending);
+    for (const MSG_Address &address : networks)
+        if (auto *network = dynamic_cast<COP_Network *>(OP_Node::lookup(address)))
+            network->placePending();
+}
+
+void
+COP_Network::placePending()
+{
+    std::vector<MSG_Address> pending;
+    pending.swap(myPendingPlacement);
+    for (const MSG_Address &address : pending)
+    {
+        OP_Node *node = OP_Node::lookup(address);
+        // A node the text gave a place keeps it.
+        if (node && isChild(node) && !node->hasPosition())
+            placeChild(node);
+    }
+}
+
 void
 COP_Network::placeChild(OP_Node *node)
 {
     if (!node)
         return;
+    if (theReaders > 0)
+    {
+        // Placed once the text is read: each placement reads every child,
+        // and most nodes of a project get their place from its text.
+        if (myPendingPlacement.empty())
+            theNetworksPending.push_back(getAddress());
+        myPendingPlacement.push_back(node->getAddress());
+        return;
+    }
     if (getBlocCount(OP_BlocType::LOCATION) > 0)
         myLayout->queueNode(node, false);
     else
@@ -357,8 +490,9 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
                       new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, node->getAddress()));
     setChanged();
     myOrder.push_back(node);
+    myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
-    rebuildOrder();
     // A request without a name takes the type's default preset.
     if (!nodeName)
         applyDefaultPreset(node);
@@ -414,8 +548,9 @@ COP_Network::addChild(OP_Node *node)
     if (node->getName().compare(name) != 0)
         node->setName(name.buffer());
     myOrder.push_back(node);
+    myChildSet.insert(node);
+    indexChildName(node);
     myOrderSorted = false;
-    rebuildOrder();
     node->setParent(this);
     node->addListener(getAddress());
     placeChild(node);
@@ -433,7 +568,9 @@ COP_Network::removeChild(OP_Node *node)
     interface().sendToListeners(&removed);
     removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
-    myOrder.erase(std::find(myOrder.begin(), myOrder.end(), node));
+    myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
+    myChildSet.erase(node);
+    myNameIndexValid = false;
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)
         {
@@ -646,7 +783,7 @@ COP_Network::cook(const IM_Context &context, EXEC_ProcessList &list)
             aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
             return entryNode(myExportedOutputs[size_t(i)])->getOutputOp(aimed, list);
         }
-        error(OP_Error::OUTPUT_BEYOND_END, i, int(myExportedOutputs.size()));
+        error(OP_Error::OUTPUT_BEYOND_END, unsigned(i), unsigned(myExportedOutputs.size()));
         return nullptr;
     case IM_Context::USER_DEFINED:
         addError(COP_Error::NOT_VIEWABLE);
@@ -873,10 +1010,22 @@ COP_Network::applyAction(MSG_Message *msg)
         return true;
     case OP_ACTION_CONNECT:
         if (auto *a = dynamic_cast<OP_ActionInputSet *>(msg))
-            if (OP_Node *node = OP_Node::lookup(a->getNode()))
-                if (a->getInput() >= 0 && a->getOutput() >= 0)
-                    node->setInput(unsigned(a->getInput()), OP_Node::lookup(a->getSource()),
-                                   unsigned(a->getOutput()));
+        {
+            // Both ends are children of this group: a connection across its
+            // border goes through its exported inputs and outputs. A source
+            // that is gone leaves the input empty (undo records name sources
+            // that undo brings back later).
+            OP_Node *node = OP_Node::lookup(a->getNode());
+            OP_Node *source = OP_Node::lookup(a->getSource());
+            if (node && (!isChild(node) || (source && !isChild(source))))
+            {
+                UT_CharString name;
+                (isChild(node) ? source : node)->getFullPath(name);
+                error(OP_Error::NODE_NOT_FOUND, name.buffer() ? name.buffer() : "");
+            }
+            else if (node && a->getInput() >= 0 && a->getOutput() >= 0)
+                node->setInput(unsigned(a->getInput()), source, unsigned(a->getOutput()));
+        }
         return true;
     case OP_ACTION_REMOVE_INPUT:
     case OP_ACTION_REMOVE_OUTPUT:
@@ -1002,8 +1151,28 @@ COP_Network::restoreNode(MSG_Message *msg)
     if (!a)
         return;
     MSG_UndoScope block("delete undo");
+    MSG_Queue *queue = MSG_Queue::get();
+    // A child of a deleted group came back with the group's text: its own
+    // record only re-attaches its old addresses (the node text starts with
+    // the node's name; a deleted node leaves no child of its name behind).
+    const char *saved = a->getNodeText().getString();
+    if (const char *eq = saved ? std::strstr(saved, " = ") : nullptr)
+    {
+        UT_CharString name;
+        UTunquoteString(name, saved, int(eq - saved));
+        OP_Node *existing = name.buffer() ? findChild(name.buffer()) : nullptr;
+        if (existing)
+        {
+            if (queue && queue->getRouter())
+                queue->getRouter()->addAliases(existing->getAddress(), a->getAddresses());
+            return;
+        }
+    }
     OP_NodeChildren before(myOrder);
     {
+        // What reading records (the values and connections it sets) is no
+        // inverse of the restore: redo deletes the restored node, below.
+        MSG_UndoDisabled off;
         UT_QuietErrors quiet;
         UT_StrStream stream;
         const char *text = a->getNodeText().getString();
@@ -1018,9 +1187,11 @@ COP_Network::restoreNode(MSG_Message *msg)
         {
             made = child;
             ++count;
+            if (MSG_Undo *undo = MSG_Undo::get())
+                undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_DELETE,
+                                                                child->getAddress()));
         }
     // Later undo entries aimed at the deleted node reach the restored one.
-    MSG_Queue *queue = MSG_Queue::get();
     if (count == 1 && queue && queue->getRouter())
         queue->getRouter()->addAliases(made->getAddress(), a->getAddresses());
 }

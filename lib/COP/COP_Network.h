@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <utility>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class OP_CreatorTable;
@@ -101,6 +104,13 @@ public:
 
     // True when the node is a child (a renamed child is still found).
     bool isChild(const OP_Node *node) const;
+    // Bracket the reading of project text: while any reader is at work,
+    // children made are placed only when the last one is done, and only
+    // when the text gave them no place.
+    static void beginReading();
+    static void endReading();
+    // The children, each after every child that it feeds.
+    std::vector<OP_Node *> consumersFirst() const;
     // A child by its message address; null when none.
     COP_Node *findChildByAddress(const MSG_Address &address) const;
     // Inserts under the current name and listens; nothing else.
@@ -162,6 +172,8 @@ private:
     OP_Node *makeChild(const char *typeName, const char *nodeName);
     // At once, or queued while a "location" bloc is open.
     void placeChild(OP_Node *node);
+    void placePending();
+    void indexChildName(OP_Node *node);
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;
     // False for a message that is not an editing action of the group.
@@ -181,6 +193,15 @@ private:
 
     // The children, sorted by name when walked.
     mutable OP_NodeChildren myOrder;
+    // The same children, for membership questions. The order is sorted by
+    // name when the children are next walked, not as each one comes in.
+    std::unordered_set<const OP_Node *> myChildSet;
+    // Children waiting to be placed until the text being read is done.
+    std::vector<MSG_Address> myPendingPlacement;
+    // The children by name (see findChild), valid as of that rename count.
+    mutable std::unordered_map<std::string, OP_Node *> myNameIndex;
+    mutable bool myNameIndexValid = false;
+    mutable uint64_t myNameIndexRenames = 0;
     // myOrder is known to be sorted as of that count of renames.
     mutable bool myOrderSorted = false;
     mutable uint64_t mySortedAtRename = 0;

@@ -45,9 +45,15 @@ COP_Premultiply::cook(const IM_Context &context, EXEC_ProcessList &list)
     EXEC_ProcessNode *input = getInputOp(0, context, list);
     if (!input)
         return nullptr;
-    EXEC_ProcessNode *step = addStep(list, new IM_Premultiply, {input});
+    EXEC_ProcessNode *step = addStep(list, createOp(), {input});
     cacheStep(step, context, false);
     return step;
+}
+
+IM_Op *
+COP_Premultiply::createOp() const
+{
+    return new IM_Premultiply;
 }
 
 OP_Operator *

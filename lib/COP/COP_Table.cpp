@@ -20,6 +20,7 @@
 #include "COP_Subtract.h"
 #include "COP_Transform.h"
 #include "COP_Under.h"
+#include "COP_UnPremultiply.h"
 
 #include <new>
 
@@ -50,6 +51,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Subtract::registerType,
     &COP_Transform::registerType,
     &COP_Under::registerType,
+    &COP_UnPremultiply::registerType,
 };
 
 } // namespace

@@ -399,9 +399,12 @@ FC_Base<Key, Value>::save(UT_CharString &out) const
     out.append("\" ");
     if (myKeys.empty())
     {
+        // Two words: the type and the value as one braced key.
         Key key(myValueType);
         key.setValue(myDefaultValue);
+        out.append('{');
         key.save(out);
+        out.append('}');
         return;
     }
     if (const char *mode = getModeName(myBeforeMode))
@@ -435,10 +438,27 @@ bool
 FC_Base<Key, Value>::load(const std::vector<char *> &words)
 {
     size_t n = words.size();
-    if (n < 4)
-        return false;
     // Everything is read apart first, so that a text that fails anywhere
     // leaves the curve as it was.
+    if (n == 2)
+    {
+        // A curve without keys: the type and its value as one braced key.
+        int valueType = UT_Value::getTypeFromName(words[0]);
+        UT_CharString copy;
+        std::vector<char *> keyWords;
+        splitWord(words[1], copy, keyWords);
+        Key key(valueType);
+        if (!key.load(keyWords, valueType))
+            return false;
+        clear();
+        myValueType = valueType;
+        myBeforeMode = MODE_CONSTANT;
+        myAfterMode = MODE_CONSTANT;
+        myDefaultValue = key.getValue();
+        return true;
+    }
+    if (n < 4)
+        return false;
     int valueType = UT_Value::getTypeFromName(words[0]);
     int beforeMode = MODE_CONSTANT;
     int afterMode = MODE_CONSTANT;

@@ -101,10 +101,17 @@ FC_Expression::~FC_Expression()
     delete myTree;
 }
 
+UT_CharString
+FC_Expression::textCopy() const
+{
+    std::lock_guard<std::mutex> guard(myTextMutex);
+    return myText;
+}
+
 bool
 FC_Expression::getText(UT_CharString &out) const
 {
-    out = myText;
+    out = textCopy();
     return true;
 }
 
@@ -121,7 +128,12 @@ FC_Expression::setText(const char *text)
 {
     lock();
     Held held(*this);
-    myText = text;
+    {
+        // Evaluations on other threads that could not take the tree read
+        // the text under this lock.
+        std::lock_guard<std::mutex> guard(myTextMutex);
+        myText = text;
+    }
     delete myTree;
     myTree = nullptr;
 }
@@ -160,7 +172,8 @@ FC_Expression::withTree(XPR_EvalContext *errors, F f) const
             f(*myTree);
         return;
     }
-    std::unique_ptr<XPR_ExprNode> own(compileText(myText.buffer(), errors));
+    const UT_CharString text = textCopy();
+    std::unique_ptr<XPR_ExprNode> own(compileText(text.buffer(), errors));
     if (own)
         f(*own);
 }
@@ -169,7 +182,7 @@ bool
 FC_Expression::operator==(const FC_Interp &other) const
 {
     return other.getType() == getType()
-        && myText.compare(static_cast<const FC_Expression &>(other).myText) == 0;
+        && textCopy().compare(static_cast<const FC_Expression &>(other).textCopy()) == 0;
 }
 
 bool
@@ -210,7 +223,7 @@ void
 FC_Expression::split(FC_Interp *&out, const UT_Frame &, const UT_Frame &, const UT_Value &,
                      const UT_Frame &, const UT_Value &) const
 {
-    out = new FC_Expression(myText.buffer());
+    out = new FC_Expression(textCopy().buffer());
 }
 
 void
@@ -229,7 +242,7 @@ void
 FC_Expression::renameReferences(const char *oldPath, const char *newPath,
                                 const char *oldName, const char *newName)
 {
-    std::unique_ptr<XPR_ExprNode> tree(compileText(myText.buffer(), nullptr));
+    std::unique_ptr<XPR_ExprNode> tree(compileText(textCopy().buffer(), nullptr));
     if (!tree)
         return;
     tree->renameRefs(splitParts(oldPath, "/"), splitParts(newPath, "/"),
@@ -242,13 +255,14 @@ FC_Expression::renameReferences(const char *oldPath, const char *newPath,
 FC_Interp *
 FC_Expression::clone() const
 {
-    return new FC_Expression(myText.buffer());
+    return new FC_Expression(textCopy().buffer());
 }
 
 void
 FC_Expression::save(UT_CharString &out) const
 {
-    const char *text = myText.buffer() ? myText.buffer() : "";
+    const UT_CharString copy = textCopy();
+    const char *text = copy.buffer() ? copy.buffer() : "";
     out.append("expression ");
     if (isPlainText(text))
     {
@@ -275,7 +289,8 @@ FC_Expression::load(const std::vector<char *> &words)
 bool
 FC_Expression::write(OS_Stream &stream) const
 {
-    const char *text = myText.buffer() ? myText.buffer() : "";
+    const UT_CharString copy = textCopy();
+    const char *text = copy.buffer() ? copy.buffer() : "";
     bool ok = put(stream, "expression( ");
     if (isPlainText(text))
         ok = ok && put(stream, "\"") && put(stream, text) && put(stream, "\"");

@@ -6,6 +6,7 @@
 #include "UT_CharString.h"
 
 #include <atomic>
+#include <mutex>
 
 class XPR_EvalContext;
 class XPR_ExprNode;
@@ -31,7 +32,8 @@ public:
 
     bool getText(UT_CharString &out) const;
     // Stores the text; it is compiled again on its next use. Not while this
-    // segment is being evaluated on the calling thread.
+    // segment is being evaluated on the calling thread; evaluations on
+    // other threads see the old text or the new one.
     void setText(const char *text);
     // Compiles the text now; a syntax error goes to the context's addError
     // (when one is given) with the parser's message and position.
@@ -101,7 +103,11 @@ private:
         const FC_Expression &mySegment;
     };
 
+    // The text, copied under its own lock by every reader but the thread
+    // that holds the tree (setText takes both locks).
+    UT_CharString textCopy() const;
     UT_CharString myText;
+    mutable std::mutex myTextMutex;
     // The kept tree; null until compiled.
     mutable XPR_ExprNode *myTree = nullptr;
     mutable std::atomic<bool> myLocked{false};

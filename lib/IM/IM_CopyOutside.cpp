@@ -26,7 +26,17 @@ IM_CopyOutside::execute(IM_Img *result, IM_Img *source)
     if (!result || !source)
         return false;
     if (myInner == source->getWindow())
-        return true;
+    {
+        // Nothing of the source lies outside the inner region, but a larger
+        // result still shows the source's backing colour around it.
+        std::vector<IM_Region> boxes;
+        IM_Region::combineLists(IM_Region::DIFFERENCE, {result->getWindow()}, {myInner}, boxes, true);
+        if (boxes.empty())
+            return true;
+        if (!checkSameChannels("result", "source", result, source))
+            return false;
+        return IM_UtilParts::fill(result, boxes, source->getBackingColor());
+    }
     if (!checkSameChannels("result", "source", result, source) || !checkDepths(result, source))
         return false;
 

@@ -19,8 +19,9 @@ public:
     void setRegion(const IM_ImgDesc &inner);
     const IM_Region &getRegion() const { return myInner; }
 
-    // True at once for images sharing pixel memory and when the inner
-    // region is the source's window. False for a missing image, different
+    // True at once for images sharing pixel memory. When the inner region
+    // is the source's window only the backing colour is written, around
+    // it. False for a missing image, different
     // channel counts (IM error 8) or depths that checkDepths refuses,
     // nothing written; and when a box fails, the boxes done before it
     // staying written.

@@ -10,9 +10,14 @@
 #include "IM_Diff.h"
 #include "IM_Dissolve.h"
 #include "IM_Filter.h"
+#include "IM_FlipH.h"
 #include "IM_FlipV.h"
 #include "IM_Atop.h"
 #include "IM_GammaFilter.h"
+#include "IM_ChromaKey.h"
+#include "IM_HueAdjust.h"
+#include "IM_MaskOp.h"
+#include "IM_Monochrome.h"
 #include "IM_Inside.h"
 #include "IM_InverseFilter.h"
 #include "IM_Multiply.h"
@@ -424,7 +429,12 @@ makeChromaKey(const char *name, void *record)
     UT_Color minimum, maximum, softness;
     IM_MetaMap::getChromaKeyColors(*static_cast<const CPI_OpChromaKeyArgs *>(record), minimum,
                                    maximum, softness);
-    return notAvailable(name, record);
+    release(name, record);
+    IM_ChromaKey *op = new IM_ChromaKey;
+    op->setLowColor(minimum);
+    op->setHighColor(maximum);
+    op->setSoftness(softness);
+    return op;
 }
 
 IM_Op *
@@ -482,11 +492,15 @@ makeFlip(const char *name, void *record)
         invalid("a", name);
         return fail(name, record);
     }
-    if (std::string(name ? name : "") != "flipv")
-        return notAvailable(name, record);
+    release(name, record);
+    if (std::string(name ? name : "") == "fliph")
+    {
+        IM_FlipH *op = new IM_FlipH;
+        op->setMirror(mirror);
+        return op;
+    }
     IM_FlipV *op = new IM_FlipV;
     op->setMirror(mirror);
-    release(name, record);
     return op;
 }
 
@@ -536,9 +550,43 @@ makeHueAdjust(const char *name, void *record)
 {
     if (!record)
         return nullptr;
+    const auto &r = *static_cast<const CPI_OpHueAdjustArgs *>(record);
     UT_Color color;
-    IM_MetaMap::getHueAdjustColor(*static_cast<const CPI_OpHueAdjustArgs *>(record), color);
-    return notAvailable(name, record);
+    IM_MetaMap::getHueAdjustColor(r, color);
+    IM_HueAdjust *op = new IM_HueAdjust;
+    op->setOffset(color);
+    op->setMaskChannel(r.maskChannel);
+    op->setMaskMode(r.maskMode);
+    release(name, record);
+    return op;
+}
+
+IM_Op *
+makeMask(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpMaskArgs *>(record);
+    IM_MaskOp *op = new IM_MaskOp;
+    op->setMaskChannel(r.maskChannel);
+    op->setMaskMode(r.maskMode);
+    release(name, record);
+    return op;
+}
+
+IM_Op *
+makeMonochrome(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpMonochromeArgs *>(record);
+    IM_Monochrome *op = new IM_Monochrome;
+    op->setAmount(r.amount);
+    op->setChannelMask(r.channelMask);
+    op->setMaskChannel(r.maskChannel);
+    op->setMaskMode(r.maskMode);
+    release(name, record);
+    return op;
 }
 
 // Rotate and transform: the filter is checked and the matrix computed.
@@ -655,8 +703,9 @@ const BuiltIn theBuiltIns[] = {
     {"hueadjust", makeArgs<CPI_OpHueAdjustArgs>, releaseArgs<CPI_OpHueAdjustArgs>, makeHueAdjust},
     {"inside", makeArgs<CPI_OpInsideArgs>, releaseArgs<CPI_OpInsideArgs>, makeInside<IM_Inside>},
     {"invert", makeArgs<CPI_OpInvertArgs>, releaseArgs<CPI_OpInvertArgs>, makeInvert},
-    {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeFlags},
-    {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>, makeFlags},
+    {"mask", makeArgs<CPI_OpMaskArgs>, releaseArgs<CPI_OpMaskArgs>, makeMask},
+    {"monochrome", makeArgs<CPI_OpMonochromeArgs>, releaseArgs<CPI_OpMonochromeArgs>,
+     makeMonochrome},
     {"multiply", nullptr, nullptr, makeNoArgs<IM_Multiply>},
     {"outside", makeArgs<CPI_OpOutsideArgs>, releaseArgs<CPI_OpOutsideArgs>,
      makeInside<IM_Outside>},
@@ -912,6 +961,8 @@ IM_MetaMap::getChromaKeyColors(const CPI_OpChromaKeyArgs &args, UT_Color &minimu
 void
 IM_MetaMap::getHueAdjustColor(const CPI_OpHueAdjustArgs &args, UT_Color &color)
 {
-    color = UT_Color(args.hsl ? UT_Color::HSL : UT_Color::HSV, args.hue, args.saturation,
-                     args.value);
+    // Saturation and value of 1 leave a colour's own: the offset is the
+    // record's value less 1, so the default record changes nothing.
+    color = UT_Color(args.hsl ? UT_Color::HSL : UT_Color::HSV, args.hue, args.saturation - 1.0f,
+                     args.value - 1.0f);
 }

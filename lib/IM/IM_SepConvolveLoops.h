@@ -62,6 +62,9 @@ public:
     // same values as writeColumns for each channel.
     virtual void writeChannels(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
                                int bstride, int cstride, int pstride) const = 0;
+    // True when the loop stores the filtered values as they are, so that
+    // the column pass may write them straight into the result rows.
+    virtual bool storesFiltered() const { return false; }
 };
 
 namespace IM_SC {
@@ -127,6 +130,7 @@ class IM_SCVerticalPostCopy : public IM_SepConvolveVPostLoop
 {
 public:
     ~IM_SCVerticalPostCopy() override = default;
+    bool storesFiltered() const override { return true; }
     void writeColumns(int n, int x0, int yT, int yB, IM_Img &result, const void *buffer,
                       int bstride, int channel, int pstride) const override
     {

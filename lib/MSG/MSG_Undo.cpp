@@ -3,6 +3,8 @@
 #include "UNDO_Notify.h"
 #include "UT_CharString.h"
 
+#include <algorithm>
+
 static MSG_Undo *theUndo = nullptr;
 
 bool
@@ -46,7 +48,8 @@ MSG_Undo::handleMessage(MSG_Message *)
 void
 MSG_Undo::trim(std::deque<MSG_UndoBlock> &list, int limit)
 {
-    while (!list.empty() && int(list.size()) > limit)
+    // Called before a block is added: room is left for it.
+    while (!list.empty() && int(list.size()) >= std::max(limit, 1))
         list.pop_front();
 }
 

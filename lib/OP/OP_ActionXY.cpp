@@ -1,6 +1,9 @@
 #include "OP_ActionXY.h"
 
 #include "MSG_WordWriter.h"
+#include "UT_String.h"
+
+#include <cmath>
 
 OP_ActionXY::OP_ActionXY(int code)
     : OP_Action(code), myX(0.0f), myY(0.0f)
@@ -36,6 +39,15 @@ OP_ActionXY::loadFromString(const MSG_WordList &words)
         in.reportCount(2);
         return false;
     }
-    return in.readFloat(1, myX, "x", "a floating point number")
-        && in.readFloat(2, myY, "y", "a floating point number");
+    // A position is a finite number: the project text cannot hold others.
+    auto finite = [](float &out) {
+        return [&out](const char *w) { return UTparseFloat(w, &out) && std::isfinite(out); };
+    };
+    float x = 0.0f, y = 0.0f;
+    if (!in.read(1, "x", "a floating point number", finite(x)) ||
+        !in.read(2, "y", "a floating point number", finite(y)))
+        return false;
+    myX = x;
+    myY = y;
+    return true;
 }

@@ -238,19 +238,51 @@ OP_Connections::reaches(const OP_Connections *node) const
     uint64_t pass = ++theVisitPass;
     myVisitPass = pass;
     std::vector<const OP_Connections *> stack(1, this);
-    auto visit = [&](const OP_NodeList *list) -> bool {
+    auto push = [&](const OP_Connections *next) -> bool {
+        if (next == node)
+            return true;
+        if (next && next->myVisitPass != pass)
+        {
+            next->myVisitPass = pass;
+            stack.push_back(next);
+        }
+        return false;
+    };
+    // A group fed by the feeder passes it on to the children that read the
+    // group's inputs through exported inputs (and, for a child group, to
+    // its children in turn).
+    std::vector<const OP_Node *> groups;
+    auto enterGroup = [&](const OP_Connections *consumer, const OP_Connections *feeder) -> bool {
+        auto *group = dynamic_cast<const OP_Node *>(consumer);
+        if (!group || !group->isNetwork())
+            return false;
+        groups.assign(1, group);
+        while (!groups.empty())
+        {
+            const OP_Node *net = groups.back();
+            groups.pop_back();
+            for (auto it = net->beginChildren(); it != net->endChildren(); ++it)
+            {
+                const OP_Node *child = *it;
+                for (unsigned i = 0; i < child->getNumInputs(); ++i)
+                    if (child->isInputExported(i) && net->getExportedInput(child, i) == feeder)
+                    {
+                        if (push(child))
+                            return true;
+                        if (child->isNetwork())
+                            groups.push_back(child);
+                        break;
+                    }
+            }
+        }
+        return false;
+    };
+    auto visit = [&](const OP_NodeList *list, const OP_Connections *feeder) -> bool {
         if (!list)
             return false;
         for (const OP_Connections *consumer : *list)
-        {
-            if (consumer == node)
+            if (push(consumer) || enterGroup(consumer, feeder))
                 return true;
-            if (consumer && consumer->myVisitPass != pass)
-            {
-                consumer->myVisitPass = pass;
-                stack.push_back(consumer);
-            }
-        }
         return false;
     };
     while (!stack.empty())
@@ -259,9 +291,10 @@ OP_Connections::reaches(const OP_Connections *node) const
         stack.pop_back();
         for (unsigned k = 0; k < current->myOutputs.size(); ++k)
         {
-            if (visit(&current->myOutputs[k].consumers))
+            if (visit(&current->myOutputs[k].consumers, current))
                 return true;
-            if (current->myOutputs[k].exported && visit(current->getExportedOutputNodes(k)))
+            if (current->myOutputs[k].exported &&
+                visit(current->getExportedOutputNodes(k), current->getParent()))
                 return true;
         }
     }
@@ -676,17 +709,71 @@ OP_Connections::moveOutput(unsigned from, unsigned to)
 
 // ---------------------------------------------------------------- messages
 
-void
-OP_Connections::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
+namespace {
+
+// Out-of-date notices travel downstream through nested calls. Past this
+// depth a node leaves the notice of its consumers to the outermost call,
+// which delivers the notices left so, so that a long chain never runs the
+// stack out; graphs shallower than this are walked exactly as before.
+constexpr int kOutOfDateDepth = 64;
+int theOutOfDateDepth = 0;
+bool theOutOfDateDraining = false;
+
+struct OutOfDateNotice
 {
-    if (stamp == NEW_CHANGE_STAMP)
-        stamp = nextChangeStamp();
+    MSG_Address node;
+    UT_FrameRange range;
+    uint64_t stamp;
+};
+std::vector<OutOfDateNotice> theOutOfDateNotices;
+
+class OutOfDateDepth
+{
+public:
+    OutOfDateDepth() { ++theOutOfDateDepth; }
+    ~OutOfDateDepth() { --theOutOfDateDepth; }
+    OutOfDateDepth(const OutOfDateDepth &) = delete;
+    OutOfDateDepth &operator=(const OutOfDateDepth &) = delete;
+};
+
+} // namespace
+
+void
+OP_Connections::notifyConsumersOutOfDate(const UT_FrameRange &range, uint64_t stamp)
+{
+    OutOfDateDepth depth;
     OP_NotifySampleRange note(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(), range, stamp);
     // By index, checked on every step: a receiver may change the lists.
     for (size_t k = 0; k < myOutputs.size(); ++k)
         for (size_t n = 0; n < myOutputs[k].consumers.size(); ++n)
             delete myOutputs[k].consumers[n]->handleMessage(&note);
+}
+
+void
+OP_Connections::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
+{
+    if (stamp == NEW_CHANGE_STAMP)
+        stamp = nextChangeStamp();
+    if (theOutOfDateDepth < kOutOfDateDepth)
+        notifyConsumersOutOfDate(range, stamp);
+    else
+        theOutOfDateNotices.push_back({getAddress(), range, stamp});
     OP_Base::setOutOfDate(range, stamp);
+
+    if (theOutOfDateDepth > 0 || theOutOfDateDraining)
+        return;
+    // The outermost call: the notices left by deep nodes, the latest first
+    // (closest to the order of the nested walk). A node deleted meanwhile
+    // is no longer found by its address.
+    theOutOfDateDraining = true;
+    while (!theOutOfDateNotices.empty())
+    {
+        OutOfDateNotice notice = theOutOfDateNotices.back();
+        theOutOfDateNotices.pop_back();
+        if (auto *node = dynamic_cast<OP_Connections *>(OP_Base::lookup(notice.node)))
+            node->notifyConsumersOutOfDate(notice.range, notice.stamp);
+    }
+    theOutOfDateDraining = false;
 }
 
 MSG_Message *

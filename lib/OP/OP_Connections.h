@@ -125,6 +125,8 @@ public:
     }
 
 private:
+    // Delivers an out-of-date notice to every consumer of every output.
+    void notifyConsumersOutOfDate(const UT_FrameRange &range, uint64_t stamp);
     bool hasOtherInputFrom(const OP_Connections *source, unsigned output,
                            unsigned input) const;
     unsigned inputLimit() const;

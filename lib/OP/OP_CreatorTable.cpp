@@ -37,8 +37,14 @@ OP_CreatorTable::add(OP_Creator *creator)
     auto it = myCreators.find(key);
     if (it == myCreators.end())
         myCreators.emplace(key, creator);
-    else
+    else if (it->second != creator)
+    {
+        // The table owns its creators: the one replaced goes.
+        OP_Creator *old = it->second;
         it->second = creator;
+        old->cleanup();
+        delete old;
+    }
 }
 
 OP_Creator *

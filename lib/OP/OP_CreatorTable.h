@@ -21,8 +21,8 @@ public:
     OP_CreatorTable &operator=(const OP_CreatorTable &) = delete;
 
     // Files the creator under its operator's name; null is ignored. A
-    // creator already filed under that name (case ignored) is replaced and
-    // left to the caller: the table neither cleans it up nor deletes it.
+    // creator already filed under that name (case ignored) is replaced,
+    // cleaned up and deleted: no node of its type may be left.
     void add(OP_Creator *creator);
     // Null when the name is not in the table.
     OP_Creator *find(const char *typeName) const;

@@ -18,10 +18,10 @@ static const char *const theFormats[OP_Error::NUM_ERRORS] = {
     "Error removing parameter item",
     "Error renaming parameter item",
     "Input loops are not allowed",
-    "Cannot add input, asking for %d, %d allowed",
-    "Beyond end of inputs, asking for %d, %d available",
-    "Cannot add output, asking for %d, %d allowed",
-    "Beyond end of outputs, asking for %d, %d available",
+    "Cannot add input, asking for %u, %u allowed",
+    "Beyond end of inputs, asking for %u, %u available",
+    "Cannot add output, asking for %u, %u allowed",
+    "Beyond end of outputs, asking for %u, %u available",
     "Unknown node type '%s'",
 };
 

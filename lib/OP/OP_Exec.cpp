@@ -5,7 +5,9 @@
 #include "EXEC_ProcessNode.h"
 #include "IM_Cache.h"
 #include "IM_CacheList.h"
+#include "IM_Op.h"
 #include "OP_Action.h"
+#include "OP_BlocType.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
@@ -13,6 +15,7 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -90,6 +93,15 @@ struct OP_Exec::KeptList
     bool sameKeyTwice = false;
     std::vector<Registration> registrations;
     std::unordered_map<const EXEC_ProcessNode *, std::vector<size_t>> keysOf;
+    // The result descriptor of the step, once computed: whether it could
+    // be, and the errors reported on the way (those of the lists it
+    // borrowed from included), reported again with every answer.
+    bool descDone = false;
+    bool descOk = false;
+    UT_ErrorList descErrors;
+    // Cooked while a continuous bloc was open on the node: its steps carry
+    // no cache list.
+    bool uncached = false;
 };
 
 namespace {
@@ -109,6 +121,61 @@ public:
 
 private:
     Stack &myStack;
+};
+
+// Questions that nest along inputs (cooks, descriptors, full sizes,
+// sample ranges) count their depth here. Past the limit, the node asked
+// answers everything upstream first, from the far end on, so that a long
+// chain never runs the stack out.
+constexpr int kQuestionDepth = 64;
+int theQuestionDepth = 0;
+
+// Cooks that gave no step during the outermost question, by node and
+// context. Deep in a chain (or while answering upstream first) a request
+// for one of them gives null at once: cooking it again would nest down to
+// the first failing node every time.
+std::set<std::pair<const void *, IM_Context>> theFailedCooks;
+int thePriming = 0;
+
+class QuestionDepth
+{
+public:
+    QuestionDepth() { ++theQuestionDepth; }
+    ~QuestionDepth()
+    {
+        if (--theQuestionDepth == 0 && thePriming == 0)
+            theFailedCooks.clear();
+    }
+    QuestionDepth(const QuestionDepth &) = delete;
+    QuestionDepth &operator=(const QuestionDepth &) = delete;
+
+    static bool tooDeep() { return theQuestionDepth > kQuestionDepth; }
+    static bool failedBefore(const void *node, const IM_Context &context)
+    {
+        return (thePriming > 0 || tooDeep()) && !theFailedCooks.empty() &&
+               theFailedCooks.count({node, context}) != 0;
+    }
+};
+
+// Answers a question upstream as a fresh, shallow one.
+class PrimingScope
+{
+public:
+    PrimingScope() : mySaved(theQuestionDepth)
+    {
+        ++thePriming;
+        theQuestionDepth = 0;
+    }
+    ~PrimingScope()
+    {
+        theQuestionDepth = mySaved;
+        --thePriming;
+    }
+    PrimingScope(const PrimingScope &) = delete;
+    PrimingScope &operator=(const PrimingScope &) = delete;
+
+private:
+    int mySaved;
 };
 
 } // namespace
@@ -211,11 +278,156 @@ OP_Exec::getInputStep(unsigned index, const IM_Context &context, EXEC_ProcessLis
 bool
 OP_Exec::computeInfo(IM_ImgDesc &desc, const IM_Context &context)
 {
-    EXEC_ProcessList list;
-    EXEC_ProcessNode *step = getOutputOp(context, list);
-    if (!step || !step->computeDescs())
+    // The descriptor of the step getOutputOp would answer, read from the
+    // kept list that answers it rather than from a copy of everything
+    // upstream.
+    IM_Context resolved;
+    OP_Exec *node = resolveRequest(context, resolved);
+    if (!node)
         return false;
-    desc = step->getResultDesc();
+    KeptPtr kept = node->keptFor(resolved);
+    return kept && keptDesc(*kept, desc);
+}
+
+OP_Exec *
+OP_Exec::resolveRequest(const IM_Context &context, IM_Context &resolved)
+{
+    OP_Exec *node = this;
+    IM_Context current(context);
+    for (;;)
+    {
+        IM_Context aimed;
+        if (node->myDisabled)
+        {
+            node = node->inputSource(0, current, aimed);
+            if (!node)
+                return nullptr;
+            current = aimed;
+            continue;
+        }
+        if (current.getReferenceKind() == IM_Context::INPUT)
+        {
+            int n = current.getReferenceIndex();
+            if (n < 0 || unsigned(n) >= node->getNumInputs())
+            {
+                node->error(OP_Error::NOT_CONNECTED, node->getInputLabel(unsigned(n)));
+                return nullptr;
+            }
+            IM_Context output(current);
+            output.setReferenceKind(IM_Context::OUTPUT);
+            node = node->inputSource(unsigned(n), output, aimed);
+            if (!node)
+                return nullptr;
+            current = aimed;
+            continue;
+        }
+        if (!node->checkInputs(current))
+            return nullptr;
+        resolved = current;
+        return node;
+    }
+}
+
+bool
+OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
+{
+    if (!top.descDone)
+    {
+        // The lists reachable through borrowing whose descriptor is not
+        // known yet, a list after those it borrowed from.
+        std::vector<KeptList *> order;
+        std::unordered_map<const EXEC_ProcessNode *, KeptList *> outputs;
+        {
+            std::unordered_set<const KeptList *> seen{&top};
+            std::vector<std::pair<KeptList *, size_t>> stack{{&top, 0}};
+            while (!stack.empty())
+            {
+                auto &entry = stack.back();
+                if (entry.second < entry.first->borrowed.size())
+                {
+                    KeptList *next = entry.first->borrowed[entry.second++].get();
+                    if (seen.insert(next).second)
+                    {
+                        outputs.emplace(next->step, next);
+                        if (!next->descDone)
+                            stack.emplace_back(next, 0);
+                    }
+                }
+                else
+                {
+                    order.push_back(entry.first);
+                    stack.pop_back();
+                }
+            }
+        }
+
+        // Each list's steps in the order EXEC_ProcessNode::computeDescs
+        // takes them (inputs first, in input order, up to the first step
+        // that refuses its inputs), stopping at the steps of other lists,
+        // whose descriptors and errors are known by then.
+        struct Frame
+        {
+            EXEC_ProcessNode *step;
+            size_t next;
+        };
+        for (KeptList *kept : order)
+        {
+            kept->descErrors.clear();
+            UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+            if (mgr)
+                mgr->pushErrorList(&kept->descErrors);
+            std::unordered_map<const EXEC_ProcessNode *, bool> known;
+            bool ok = true;
+            std::vector<Frame> stack{{kept->step, 0}};
+            while (ok && !stack.empty())
+            {
+                Frame &frame = stack.back();
+                const std::vector<EXEC_ProcessNode *> &inputs = frame.step->getInputs();
+                if (frame.next < inputs.size())
+                {
+                    EXEC_ProcessNode *input = inputs[frame.next++];
+                    if (!input)
+                        continue;
+                    auto other = outputs.find(input);
+                    if (other != outputs.end() && other->second != kept &&
+                        other->second->descDone)
+                    {
+                        if (mgr)
+                            mgr->addErrors(other->second->descErrors);
+                        ok = other->second->descOk;
+                        continue;
+                    }
+                    auto found = known.find(input);
+                    if (found != known.end())
+                    {
+                        ok = found->second;
+                        continue;
+                    }
+                    stack.push_back({input, 0});
+                    continue;
+                }
+                EXEC_ProcessNode *step = frame.step;
+                stack.pop_back();
+                if (IM_Op *op = step->getOp())
+                {
+                    std::vector<IM_ImgDesc> descs;
+                    descs.reserve(inputs.size());
+                    for (EXEC_ProcessNode *input : inputs)
+                        descs.push_back(input ? input->getResultDesc() : IM_ImgDesc());
+                    ok = op->computeResultDesc(descs, step->getResultDesc());
+                }
+                known[step] = ok;
+            }
+            if (mgr)
+                mgr->popErrorList();
+            kept->descOk = ok;
+            kept->descDone = true;
+        }
+    }
+    addToCaller(top.descErrors);
+    if (!top.descOk)
+        return false;
+    desc = top.step->getResultDesc();
     return true;
 }
 
@@ -260,21 +472,9 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
     if (EXEC_ProcessNode *shared = list.findStep(getAddress(), context))
         return shared;
 
-    KeptPtr kept;
-    if (!findKeptList(context, kept))
-    {
-        kept = std::make_shared<KeptList>();
-        kept->list.reset(new EXEC_ProcessList);
-        EXEC_ProcessNode *step;
-        {
-            CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
-            step = cook(context, *kept->list);
-        }
-        if (!step)
-            return nullptr;
-        kept->step = step;
-        keepList(context, kept);
-    }
+    KeptPtr kept = keptFor(context);
+    if (!kept)
+        return nullptr;
     kept->list->setStep(getAddress(), context, kept->step);
 
     // Asked by the cook that is filling its own kept list: that list refers
@@ -291,6 +491,146 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
         return kept->step;
     }
     return mergeKept(list, *kept);
+}
+
+OP_Exec::KeptPtr
+OP_Exec::keptFor(const IM_Context &context)
+{
+    KeptPtr kept;
+    if (findKeptList(context, kept))
+        return kept;
+    QuestionDepth depth;
+    if (QuestionDepth::failedBefore(this, context))
+        return nullptr;
+    if (QuestionDepth::tooDeep())
+        primeUpstream(Answer::KEPT, context);
+    kept = std::make_shared<KeptList>();
+    kept->list.reset(new EXEC_ProcessList);
+    kept->uncached = isBlocOpen(OP_BlocType::CONTINUOUS);
+    EXEC_ProcessNode *step;
+    {
+        CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
+        step = cook(context, *kept->list);
+    }
+    if (!step)
+    {
+        theFailedCooks.insert({this, context});
+        return nullptr;
+    }
+    kept->step = step;
+    keepList(context, kept);
+    return kept;
+}
+
+bool
+OP_Exec::hasAnswer(Answer answer, const IM_Context &context) const
+{
+    switch (answer)
+    {
+    case Answer::KEPT: return myKeptLists.count(context) != 0;
+    case Answer::INFO: return myInfoValid && myCachedContext == context;
+    case Answer::FULL_SIZE: return myFullSizeValid && myCachedContext == context;
+    case Answer::SAMPLE_RANGE:
+        return mySampleRangeValid &&
+               myCachedContext.getReferenceIndex() == context.getReferenceIndex() &&
+               myCachedContext.getReferenceKind() == context.getReferenceKind();
+    }
+    return false;
+}
+
+void
+OP_Exec::prime(Answer answer, const IM_Context &context)
+{
+    switch (answer)
+    {
+    case Answer::KEPT:
+        // Reported as the request itself would: a cook that failed is not
+        // cooked again by it (see theFailedCooks).
+        if (checkInputs(context))
+            keptFor(context);
+        break;
+    // These keep their errors with the answer and report them on every
+    // later question.
+    case Answer::INFO:
+    {
+        UT_ErrorList errors;
+        ErrorScope quiet(errors);
+        IM_ImgDesc desc;
+        getInfo(desc, context);
+        errors.clear();
+        break;
+    }
+    case Answer::FULL_SIZE:
+    {
+        UT_ErrorList errors;
+        ErrorScope quiet(errors);
+        int width = 0, height = 0;
+        getFullSize(width, height, context);
+        errors.clear();
+        break;
+    }
+    case Answer::SAMPLE_RANGE:
+    {
+        UT_ErrorList errors;
+        ErrorScope quiet(errors);
+        UT_FrameRange range;
+        getSampleRange(range, context.getReferenceKind(), context.getReferenceIndex());
+        errors.clear();
+        break;
+    }
+    }
+}
+
+void
+OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
+{
+    // Every node and context that the question may reach along inputs
+    // without an answer yet, inputs before the nodes they feed.
+    typedef std::pair<OP_Exec *, IM_Context> Question;
+    std::vector<Question> order;
+    std::set<Question> seen;
+    struct Frame
+    {
+        OP_Exec *node;
+        IM_Context context;
+        unsigned next;
+    };
+    std::vector<Frame> stack{{this, context, 0}};
+    while (!stack.empty())
+    {
+        Frame &frame = stack.back();
+        if (frame.next >= frame.node->getNumInputs())
+        {
+            if (frame.node != this)
+                order.emplace_back(frame.node, frame.context);
+            stack.pop_back();
+            continue;
+        }
+        unsigned index = frame.next++;
+        IM_Context aimed;
+        OP_Exec *source = dynamic_cast<OP_Exec *>(frame.node->getInput(index));
+        if (!source)
+            continue;
+        aimed = frame.context;
+        aimed.setReferenceIndex(int(frame.node->getInputOutputIndex(index)));
+        aimed.setReferenceKind(IM_Context::OUTPUT);
+        // A disabled node cooks nothing: its first input answers for it.
+        while (answer == Answer::KEPT && source && source->myDisabled)
+        {
+            auto *next = dynamic_cast<OP_Exec *>(source->getInput(0));
+            if (next)
+                aimed.setReferenceIndex(int(source->getInputOutputIndex(0)));
+            source = next;
+        }
+        if (!source || source->hasAnswer(answer, aimed))
+            continue;
+        if (!seen.insert(Question(source, aimed)).second)
+            continue;
+        stack.push_back({source, aimed, 0});
+    }
+    PrimingScope priming;
+    for (const Question &question : order)
+        question.first->prime(answer, question.second);
 }
 
 std::vector<std::pair<const EXEC_ProcessList *, OP_Exec::KeptList *>> &
@@ -381,7 +721,8 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
         const KeptList &kept;
         Copies &copies;
 
-        EXEC_ProcessNode *copy(EXEC_ProcessNode *from)
+        // The copy already standing for the step, or null.
+        EXEC_ProcessNode *existing(EXEC_ProcessNode *from)
         {
             auto found = copies.find(from);
             if (found != copies.end())
@@ -397,15 +738,17 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                         return shared;
                     }
                 }
-            std::vector<EXEC_ProcessNode *> inputs;
-            inputs.reserve(from->getInputs().size());
-            for (EXEC_ProcessNode *input : from->getInputs())
-                inputs.push_back(input ? copy(input) : nullptr);
+            return nullptr;
+        }
+
+        EXEC_ProcessNode *make(EXEC_ProcessNode *from, const std::vector<EXEC_ProcessNode *> &inputs)
+        {
             EXEC_ProcessNode *to = list.addOp(from->getOp(), inputs);
             to->setCache(from->getCacheList(), from->getContext());
             to->setNotifyAddresses(from->getNotifyAddresses());
             to->setCombinable(from->isCombinable());
             copies[from] = to;
+            auto keys = kept.keysOf.find(from);
             if (keys != kept.keysOf.end())
                 for (size_t k : keys->second)
                 {
@@ -414,6 +757,50 @@ OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
                         list.setStep(*entry.node, *entry.context, to);
                 }
             return to;
+        }
+
+        // Without nesting, however long the chain of steps.
+        EXEC_ProcessNode *copy(EXEC_ProcessNode *root)
+        {
+            if (EXEC_ProcessNode *done = existing(root))
+                return done;
+            struct Frame
+            {
+                EXEC_ProcessNode *from;
+                size_t next;
+                std::vector<EXEC_ProcessNode *> inputs;
+            };
+            std::vector<Frame> stack;
+            stack.push_back({root, 0, {}});
+            EXEC_ProcessNode *result = nullptr;
+            while (!stack.empty())
+            {
+                Frame &frame = stack.back();
+                const std::vector<EXEC_ProcessNode *> &inputs = frame.from->getInputs();
+                if (frame.next < inputs.size())
+                {
+                    EXEC_ProcessNode *input = inputs[frame.next];
+                    EXEC_ProcessNode *done = input ? existing(input) : nullptr;
+                    if (!input || done)
+                    {
+                        frame.inputs.push_back(done);
+                        ++frame.next;
+                    }
+                    else
+                        stack.push_back({input, 0, {}});
+                    continue;
+                }
+                EXEC_ProcessNode *to = make(frame.from, frame.inputs);
+                stack.pop_back();
+                if (stack.empty())
+                    result = to;
+                else
+                {
+                    stack.back().inputs.push_back(to);
+                    ++stack.back().next;
+                }
+            }
+            return result;
         }
     } copier{list, kept, copies};
     EXEC_ProcessNode *result = copier.copy(kept.step);
@@ -519,6 +906,9 @@ OP_Exec::getInfo(IM_ImgDesc &desc, const IM_Context &context)
     UT_ErrorList errors;
     bool ok;
     {
+        QuestionDepth depth;
+        if (QuestionDepth::tooDeep())
+            primeUpstream(Answer::INFO, context);
         ErrorScope scope(errors);
         ok = computeInfo(desc, context);
     }
@@ -549,6 +939,9 @@ OP_Exec::getFullSize(int &width, int &height, const IM_Context &context)
     UT_ErrorList errors;
     bool ok = false;
     {
+        QuestionDepth depth;
+        if (QuestionDepth::tooDeep() && context.getReferenceKind() != IM_Context::INPUT)
+            primeUpstream(Answer::FULL_SIZE, context);
         ErrorScope scope(errors);
         if (context.getReferenceKind() != IM_Context::INPUT)
         {
@@ -590,6 +983,14 @@ OP_Exec::getSampleRange(UT_FrameRange &range, int kind, int index)
     if (!(mySampleRangeValid && myCachedContext.getReferenceIndex() == index &&
           myCachedContext.getReferenceKind() == kind))
     {
+        QuestionDepth depth;
+        if (QuestionDepth::tooDeep())
+        {
+            IM_Context asked;
+            asked.setReferenceKind(kind);
+            asked.setReferenceIndex(index);
+            primeUpstream(Answer::SAMPLE_RANGE, asked);
+        }
         UT_ErrorList errors;
         bool ok;
         UT_ErrorMgr *mgr = UT_ErrorMgr::get();
@@ -692,6 +1093,36 @@ OP_Exec::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
     if (IM_Cache *cache = IM_Cache::get())
         cache->removeFrames(myCacheList, range);
     OP_Parameters::setOutOfDate(range, stamp);
+}
+
+void
+OP_Exec::blocEnded(int type)
+{
+    bool uncached = false;
+    if (type == OP_BlocType::CONTINUOUS)
+        for (const auto &entry : myKeptLists)
+            uncached = uncached || entry.second->uncached;
+    if (uncached)
+    {
+        // The lists downstream borrowed the steps without cache lists.
+        std::unordered_set<const OP_Exec *> seen{this};
+        std::vector<OP_Exec *> stack{this};
+        while (!stack.empty())
+        {
+            OP_Exec *node = stack.back();
+            stack.pop_back();
+            node->deleteKeptLists();
+            for (unsigned k = 0; k < node->getNumOutputs(); ++k)
+                if (const OP_NodeList *consumers = node->getOutputList(k))
+                    for (auto *consumer : *consumers)
+                    {
+                        auto *exec = dynamic_cast<OP_Exec *>(consumer);
+                        if (exec && seen.insert(exec).second)
+                            stack.push_back(exec);
+                    }
+        }
+    }
+    OP_Parameters::blocEnded(type);
 }
 
 MSG_Message *

@@ -38,6 +38,10 @@ public:
     // Drops the caches, every kept list and the image-cache entries of the
     // frames in the range, then notifies downstream.
     void setOutOfDate(const UT_FrameRange &range, uint64_t stamp) override;
+    // At the end of a continuous bloc, drops what was cooked while it was
+    // open (without cache lists), here and downstream, so that the next
+    // request cooks steps whose results are cached.
+    void blocEnded(int type) override;
 
     // Extra outputs a viewer may show; none here.
     virtual int getNumViewerOutputs() const;
@@ -106,6 +110,32 @@ private:
     typedef std::shared_ptr<KeptList> KeptPtr;
 
     bool findKeptList(const IM_Context &context, KeptPtr &out);
+    // The kept list of the context: found, or cooked and kept; null when
+    // the cook gives no step.
+    KeptPtr keptFor(const IM_Context &context);
+    // The node and context whose kept list answers a request for the
+    // output in the context, disabled nodes and input references followed
+    // as getOutputOp follows them; null (with getOutputOp's errors) when
+    // nothing can answer.
+    OP_Exec *resolveRequest(const IM_Context &context, IM_Context &resolved);
+    // The result descriptor of the kept list's step, computed once per
+    // kept list on top of the descriptors of the lists it borrowed from,
+    // with the errors reported while it was computed.
+    static bool keptDesc(KeptList &kept, IM_ImgDesc &desc);
+    // Which answer the walks along inputs bring up to date beforehand.
+    enum class Answer
+    {
+        KEPT,
+        INFO,
+        FULL_SIZE,
+        SAMPLE_RANGE
+    };
+    // Called when a nested question is asked too deep in a chain: brings
+    // the answers of everything upstream of this node up to date from the
+    // far end on, so that the question itself nests only a few levels.
+    void primeUpstream(Answer answer, const IM_Context &context);
+    bool hasAnswer(Answer answer, const IM_Context &context) const;
+    void prime(Answer answer, const IM_Context &context);
     void keepList(const IM_Context &context, const KeptPtr &kept);
     void deleteKeptLists();
     struct Registration;

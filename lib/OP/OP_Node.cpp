@@ -28,6 +28,7 @@
 #include "UT_String.h"
 #include "UT_Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <unordered_set>
@@ -109,25 +110,31 @@ OP_Node::notifyDisplay()
     interface().postToListeners(note);
 }
 
-void
+bool
 OP_Node::setXY(float x, float y)
 {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
     bool same = near(myX, x) && near(myY, y);
     myX = x;
     myY = y;
     myPositionSet = true;
     if (!same)
         notifyDisplay();
+    return true;
 }
 
-void
+bool
 OP_Node::setSize(float width, float height)
 {
+    if (!std::isfinite(width) || !std::isfinite(height))
+        return false;
     bool same = near(myWidth, width) && near(myHeight, height);
     myWidth = width;
     myHeight = height;
     if (!same)
         notifyDisplay();
+    return true;
 }
 
 void
@@ -189,11 +196,18 @@ OP_Node::setName(const char *text)
     if (OP_Node *parent = getParent())
         parent->makeUniqueChildName(getName().buffer(), name);
     UT_CharString oldPath = getFullPath();
+    // The parameters that read the nodes below a group, found while their
+    // paths still lead to them.
+    std::vector<PRM_Base *> readers;
+    if (isNetwork())
+        collectChildReaders(readers);
     renameNode(name.buffer());
     UT_CharString newPath = getFullPath();
     if (oldPath.compare(newPath) == 0)
         return true;
     renamePathRefs(oldPath.buffer(), newPath.buffer());
+    for (PRM_Base *reader : readers)
+        reader->updateReferences(oldPath.buffer(), newPath.buffer(), "", "");
     for (unsigned k = 0; k < getNumOutputs(); ++k)
         for (OP_Connections *consumer : *getOutputList(k))
             if (dynamic_cast<OP_Node *>(consumer))
@@ -219,10 +233,17 @@ void
 OP_Node::setParent(OP_Node *parent)
 {
     UT_CharString oldPath = getFullPath();
+    std::vector<PRM_Base *> readers;
+    if (isNetwork())
+        collectChildReaders(readers);
     OP_Exec::setParent(parent);
     UT_CharString newPath = getFullPath();
     if (oldPath.compare(newPath) != 0)
+    {
         renamePathRefs(oldPath.buffer(), newPath.buffer());
+        for (PRM_Base *reader : readers)
+            reader->updateReferences(oldPath.buffer(), newPath.buffer(), "", "");
+    }
 }
 
 void
@@ -230,6 +251,40 @@ OP_Node::renamePathRefs(const char *oldPath, const char *newPath)
 {
     if (OP_ParmGroup *group = getParmGroup())
         group->notifyDependentsRenamed(oldPath, newPath, "", "");
+}
+
+// The parameter and its members, with every parameter that depends on
+// one of them, once each.
+static void
+opCollectReaders(PRM_Base *parm, std::vector<PRM_Base *> &out)
+{
+    if (!parm)
+        return;
+    if (UT_DependencyMgr *mgr = UT_DependencyMgr::get())
+    {
+        UT_DependencyMgr::SlaveSet slaves;
+        mgr->getSlaves(parm->getDependencyKey(), slaves);
+        for (UT_DependencyMgr::Slave *slave : slaves)
+            if (auto *reader = dynamic_cast<PRM_Base *>(slave))
+                if (std::find(out.begin(), out.end(), reader) == out.end())
+                    out.push_back(reader);
+    }
+    if (auto *list = dynamic_cast<PRM_List *>(parm))
+        for (unsigned i = 0; i < list->getNumParms(); ++i)
+            opCollectReaders(list->getParm(i), out);
+}
+
+void
+OP_Node::collectChildReaders(std::vector<PRM_Base *> &out)
+{
+    for (auto it = beginChildren(); it != endChildren(); ++it)
+    {
+        OP_Node *child = *it;
+        if (OP_ParmGroup *group = child->getParmGroup())
+            opCollectReaders(group->getParms(), out);
+        if (child->isNetwork())
+            child->collectChildReaders(out);
+    }
 }
 
 void
@@ -629,12 +684,37 @@ OP_Node::saveChildrenGUI(int indent, OS_Stream &os)
     return os.getError() == nullptr;
 }
 
+// The node and every node below it.
+static void
+opCollectTree(OP_Node *node, std::vector<OP_Parameters *> &out)
+{
+    out.push_back(node);
+    if (node->isNetwork())
+        for (auto it = node->beginChildren(); it != node->endChildren(); ++it)
+            opCollectTree(*it, out);
+}
+
 bool
 OP_Node::saveDeleteUndo(const char *label)
 {
     OP_Node *parent = getParent();
     if (!parent)
         return false;
+    // Once for the node that goes, before its text is recorded: nodes
+    // outside it that import its parameters (or its children's) drop
+    // those imports, which undo brings back after the node.
+    static int theDepth = 0;
+    if (theDepth == 0)
+    {
+        std::vector<OP_Parameters *> inside;
+        opCollectTree(this, inside);
+        removeImportersOutside(inside);
+    }
+    struct Depth
+    {
+        Depth() { ++theDepth; }
+        ~Depth() { --theDepth; }
+    } depth;
     auto *action = new OP_ActionUndo(getAddress(), OP_ACTION_DELETE_UNDO);
     std::vector<MSG_Address> addresses;
     MSG_Queue *queue = MSG_Queue::get();

@@ -5,6 +5,7 @@
 #include "OP_Exec.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class OP_ConstEvalContext;
@@ -105,8 +106,10 @@ public:
     bool isTimeline() const { return myTimeline; }
     bool isInViewer() const { return myViewerCount > 0; }
 
-    void setXY(float x, float y);
-    void setSize(float width, float height);
+    // Non-finite numbers are refused (false), leaving the old ones: the
+    // project text could not be read back with them.
+    bool setXY(float x, float y);
+    bool setSize(float width, float height);
     void setThumbnail(bool on);
     void setIcon(bool on);
     void setTimeline(bool on);
@@ -128,6 +131,8 @@ public:
 
     // Reference rewrites in the parameters that refer to this node.
     void renamePathRefs(const char *oldPath, const char *newPath);
+    // Every parameter that reads a parameter of a node below this one.
+    void collectChildReaders(std::vector<PRM_Base *> &out);
     void renameParmRef(const char *path, const char *oldName, const char *newName);
     void renameRefsInParms(const std::vector<PRM_Id> &parms, const char *path,
                            const char *oldName, const char *newName);

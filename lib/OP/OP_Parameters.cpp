@@ -55,6 +55,7 @@
 #include "UT_Value.h"
 #include "XPR_EvalContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 // A template flag: changes of the parameter do not make the node out of date.
@@ -79,6 +80,9 @@ OP_Parameters::OP_Parameters(const char *name, OP_Node *parent, OP_Operator *op,
 
 OP_Parameters::~OP_Parameters()
 {
+    // Imports of this node's parameters by other nodes forget them: they
+    // would point into a group that may go away with this node.
+    PRM_ExtraParms::forgetSourceEverywhere(&myOwner);
     if (myGroup)
     {
         myGroup->removeOwner(&myOwner);
@@ -609,7 +613,7 @@ OP_Parameters::renameNamedListItem(const PRM_Id &list, const PRM_Id &entry, cons
                                    bool userSet)
 {
     auto *named = dynamic_cast<PRM_NamedVarList *>(findParm(list));
-    if (!named)
+    if (!named || named->findGroup(entry) < 0)
         return false;
     named->renameGroupById(entry, name, userSet, true);
     return true;
@@ -620,7 +624,7 @@ OP_Parameters::renameNamedListItem(const PRM_Id &list, unsigned index, const cha
                                    bool userSet)
 {
     auto *named = dynamic_cast<PRM_NamedVarList *>(findParm(list));
-    if (!named)
+    if (!named || index >= named->getNumGroups())
         return false;
     named->renameGroup(index, name, userSet, true);
     return true;
@@ -699,9 +703,35 @@ OP_Parameters::shareParms(OP_Parameters *other)
         return false;
     OP_Notify note(getAddress(), OP_NOTIFY_GROUP_REPLACED);
     undoBegin("share parameters");
+    // Undo restores the earlier membership: sharing with another member of
+    // the group left, or, for a group of this node alone, a group of its
+    // own with the values it had (undo plays the records backwards: the
+    // unshare first, then the values).
+    OP_Parameters *member = nullptr;
     if (myGroup)
-        myGroup->saveForUndo();
-    undoAdd(getAddress(), new OP_Action(getAddress(), OP_ACTION_UNSHARE_PARMS));
+        for (PRM_Owner *owner : *myGroup->getOwners())
+        {
+            auto *own = dynamic_cast<OP_ParmOwner *>(owner);
+            if (own && own != &myOwner && own->getNode())
+            {
+                member = own->getNode();
+                break;
+            }
+        }
+    if (member)
+        undoAdd(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_SHARE_PARMS,
+                                                  member->getAddress()));
+    else
+    {
+        if (myGroup)
+        {
+            // The group goes away with this node's membership: imports of
+            // its parameters by other nodes go first.
+            removeImportersOutside({this});
+            myGroup->saveForUndo();
+        }
+        undoAdd(getAddress(), new OP_Action(getAddress(), OP_ACTION_UNSHARE_PARMS));
+    }
     undoEnd();
     if (myGroup)
     {
@@ -781,6 +811,38 @@ bool
 OP_Parameters::moveExtraParm(unsigned from, unsigned to)
 {
     return myGroup && myGroup->moveExtraParm(from, to);
+}
+
+void
+OP_Parameters::removeImportersOutside(const std::vector<OP_Parameters *> &inside)
+{
+    struct Drop
+    {
+        OP_Parameters *importer;
+        PRM_Id id;
+    };
+    std::vector<Drop> drops;
+    for (OP_Parameters *node : inside)
+    {
+        std::vector<std::pair<PRM_ExtraParms *, PRM_Id>> found;
+        PRM_ExtraParms::collectImportsOf(node->getParmOwner(), found);
+        for (const auto &item : found)
+        {
+            PRM_OwnerList *owners = item.first->getOwners();
+            OP_Parameters *importer = nullptr;
+            for (size_t i = 0; owners && !importer && i < owners->size(); ++i)
+            {
+                auto *own = dynamic_cast<OP_ParmOwner *>((*owners)[i]);
+                OP_Parameters *by = own ? own->getNode() : nullptr;
+                if (by && std::find(inside.begin(), inside.end(), by) == inside.end())
+                    importer = by;
+            }
+            if (importer)
+                drops.push_back({importer, item.second});
+        }
+    }
+    for (const Drop &drop : drops)
+        drop.importer->removeExtraParm(drop.id);
 }
 
 void
@@ -948,30 +1010,37 @@ void
 OP_Parameters::beginBloc(int type, const char *label)
 {
     OP_Base::beginBloc(type, label);
-    if ((type == 0 || type == 2) && isParmGroupShared())
+    if (type != 0 && type != 2)
+        return;
+    // The sharers this bloc opens on are remembered: its end closes them
+    // and no others, whoever joins or leaves the group meanwhile.
+    std::vector<MSG_Address> opened;
+    if (isParmGroupShared())
     {
         std::vector<PRM_Owner *> owners = *myGroup->getOwners();
         for (PRM_Owner *owner : owners)
         {
             auto *own = dynamic_cast<OP_ParmOwner *>(owner);
             if (own && own != &myOwner && own->getNode())
+            {
                 own->getNode()->OP_Base::beginBloc(type, label);
+                opened.push_back(own->getNode()->getAddress());
+            }
         }
     }
+    myBlocSharers[type].push_back(std::move(opened));
 }
 
 void
 OP_Parameters::endBloc(int type)
 {
-    if ((type == 0 || type == 2) && isParmGroupShared())
+    if ((type == 0 || type == 2) && isBlocOpen(type) && !myBlocSharers[type].empty())
     {
-        std::vector<PRM_Owner *> owners = *myGroup->getOwners();
-        for (PRM_Owner *owner : owners)
-        {
-            auto *own = dynamic_cast<OP_ParmOwner *>(owner);
-            if (own && own != &myOwner && own->getNode())
-                own->getNode()->OP_Base::endBloc(type);
-        }
+        std::vector<MSG_Address> opened = std::move(myBlocSharers[type].back());
+        myBlocSharers[type].pop_back();
+        for (const MSG_Address &address : opened)
+            if (auto *node = dynamic_cast<OP_Parameters *>(lookup(address)))
+                node->OP_Base::endBloc(type);
     }
     OP_Base::endBloc(type);
 }
@@ -1176,9 +1245,18 @@ OP_Parameters::saveListUndo(PRM_Base *parm, int kind, unsigned entry, unsigned a
         else
         {
             auto *own = dynamic_cast<OP_ParmOwner *>(gone->getSource());
-            MSG_Address source = own && own->getNode() ? own->getNode()->getAddress() : self;
-            undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM, id, source,
-                                              gone->getName().buffer()));
+            OP_Parameters *from = own && own->getNode() ? own->getNode() : this;
+            // By name when the name finds it: a source that is deleted and
+            // restored by undo comes back with new parameter ids.
+            UT_CharString sourceName;
+            from->parmNameOf(parm, sourceName);
+            if (sourceName.length() > 0 && from->findParm(sourceName.buffer()) == parm)
+                undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM,
+                                                  sourceName.buffer(), from->getAddress(),
+                                                  gone->getName().buffer()));
+            else
+                undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM, id,
+                                                  from->getAddress(), gone->getName().buffer()));
         }
         undoEnd();
         return;
@@ -1479,18 +1557,20 @@ OP_Parameters::handleAction(MSG_Message *msg, bool &handled)
         if (auto *move = dynamic_cast<OP_ActionParmTwoIndices *>(msg))
         {
             PRM_Id id = resolveId(*move);
-            if (id.getValue() != 0 &&
-                !moveListItem(id, move->getIndexOne(), move->getIndexTwo()))
+            if (id.getValue() == 0)
+                reportMissingParm(*move);
+            else if (!moveListItem(id, move->getIndexOne(), move->getIndexTwo()))
                 error(OP_Error::PARM_MOVE_ITEM);
         }
         return nullptr;
     case OP_ACTION_DELETE_LIST_PARM:
         if (auto *item = dynamic_cast<OP_ActionParmOneItem *>(msg))
         {
-            if (item->getItem().getValue() == 0)
-                return nullptr;
-            PRM_Base *list = findParm(item->getParmName().buffer());
-            if (list && !removeListItem(list->getId(), item->getItem()))
+            // The list by its id, or by its name when the id is 0.
+            PRM_Id id = resolveId(*item);
+            if (id.getValue() == 0)
+                reportMissingParm(*item);
+            else if (item->getItem().getValue() != 0 && !removeListItem(id, item->getItem()))
                 error(OP_Error::PARM_REMOVE_ITEM);
         }
         return nullptr;
@@ -1499,7 +1579,10 @@ OP_Parameters::handleAction(MSG_Message *msg, bool &handled)
         {
             PRM_Id id = resolveId(*rename);
             if (id.getValue() == 0)
+            {
+                reportMissingParm(*rename);
                 return nullptr;
+            }
             bool ok = rename->getSubId().getValue() != 0
                           ? renameNamedListItem(id, rename->getSubId(),
                                                 rename->getNewName().buffer(),
@@ -1657,6 +1740,16 @@ OP_Parameters::handleQuery(MSG_Message *msg, bool &handled)
         handled = false;
         return nullptr;
     }
+}
+
+void
+OP_Parameters::reportMissingParm(const OP_ParmMessage<OP_Action> &action) const
+{
+    if (action.getParmId().getValue() != 0)
+        error(OP_Error::PARM_NOT_FOUND);
+    else
+        error(OP_Error::PARM_NAME_NOT_FOUND,
+              action.getParmName().buffer() ? action.getParmName().buffer() : "");
 }
 
 void

@@ -164,6 +164,9 @@ public:
     bool renameExtraParm(const PRM_Id &id, const char *name);
     bool moveExtraParm(unsigned from, unsigned to);
     void removeImportsFrom(const MSG_Address &node);
+    // Removes, with undo, every import of a parameter of the nodes given
+    // made by a node that is not among them: before those nodes go away.
+    static void removeImportersOutside(const std::vector<OP_Parameters *> &inside);
 
     // What the owner hands on (see the class comment).
     void parmChanged(PRM_Base *parm, int kind, int flags, const UT_FrameRange &range);
@@ -188,6 +191,8 @@ private:
     // True when the notification ends here.
     bool handleNotify(OP_Notify *note);
     void reportMissingNode(const MSG_Address &address) const;
+    // For an action whose parameter is not found.
+    void reportMissingParm(const OP_ParmMessage<OP_Action> &action) const;
 
     OP_ParmGroup *myGroup = nullptr;
     int myChangeCount = 0;
@@ -196,6 +201,9 @@ private:
     UT_FrameRange myChangedRange;
     bool myAutoKey = false;
     XPR_EvalContext *myExprContext;
+    // Per bloc type, per open bloc begun on this node: the sharers it
+    // opened the bloc on.
+    std::vector<std::vector<MSG_Address>> myBlocSharers[3];
 };
 
 #endif

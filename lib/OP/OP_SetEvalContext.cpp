@@ -2,6 +2,7 @@
 
 #include "OP_ActionParmOneItem.h"
 #include "OP_ActionParmTwoIndices.h"
+#include "OP_Error.h"
 #include "OP_Node.h"
 #include "OP_QueryParmAdd.h"
 #include "PRM_Binary.h"
@@ -13,6 +14,7 @@
 #include "UT_Value.h"
 
 #include <cstdint>
+#include <memory>
 
 OP_SetEvalContext::~OP_SetEvalContext() = default;
 
@@ -124,8 +126,9 @@ OP_SetEvalContext::addVarListGroup(const char *listName, const char *second)
         return false;
     OP_QueryParmAdd query(MSG_Address(), OP_QUERY_ADD_LIST_PARM, listName,
                           second ? second : "");
-    delete myNode->handleMessage(&query);
-    return true;
+    // The node answers with the new group's id when it made one.
+    std::unique_ptr<MSG_Message> reply(myNode->handleMessage(&query));
+    return reply != nullptr;
 }
 
 bool
@@ -137,10 +140,10 @@ OP_SetEvalContext::removeVarListGroup(const char *listName, int index)
     PRM_Base *item = list ? list->getParm(unsigned(index)) : nullptr;
     if (!item)
         return false;
-    OP_ActionParmOneItem action(MSG_Address(), OP_ACTION_DELETE_LIST_PARM, list->getId(),
-                                item->getId());
+    const PRM_Id id = item->getId();
+    OP_ActionParmOneItem action(MSG_Address(), OP_ACTION_DELETE_LIST_PARM, list->getId(), id);
     delete myNode->handleMessage(&action);
-    return true;
+    return list->findById(id) == nullptr;
 }
 
 bool
@@ -151,10 +154,11 @@ OP_SetEvalContext::moveVarListGroup(const char *listName, int from, int to)
     PRM_List *list = myNode->getParmList(listName);
     if (!list)
         return false;
-    OP_ActionParmTwoIndices action(MSG_Address(), OP_ACTION_MOVE_LIST_PARM, list->getId(),
-                                   unsigned(from), unsigned(to));
-    delete myNode->handleMessage(&action);
-    return true;
+    // The node's own answer, with the error its message handler reports.
+    if (myNode->moveListItem(list->getId(), unsigned(from), unsigned(to)))
+        return true;
+    myNode->error(OP_Error::PARM_MOVE_ITEM);
+    return false;
 }
 
 PI_EvalContext *

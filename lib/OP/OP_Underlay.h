@@ -4,6 +4,8 @@
 #include "MSG_OwnedInterface.h"
 #include "UT_CharString.h"
 
+#include <cmath>
+
 // A coloured box with a name and a note that a network keeps behind its
 // nodes in the worksheet; the network holds its stacking order.
 class OP_Underlay
@@ -25,17 +27,24 @@ public:
     void setText(const char *text) { myText = text; }
     float getX() const { return myX; }
     float getY() const { return myY; }
-    void setXY(float x, float y)
+    // Non-finite numbers are refused (false), leaving the old ones.
+    bool setXY(float x, float y)
     {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
         myX = x;
         myY = y;
+        return true;
     }
     float getWidth() const { return myWidth; }
     float getHeight() const { return myHeight; }
-    void setSize(float width, float height)
+    bool setSize(float width, float height)
     {
+        if (!std::isfinite(width) || !std::isfinite(height))
+            return false;
         myWidth = width;
         myHeight = height;
+        return true;
     }
     int getColorIndex() const { return myColorIndex; }
     void setColorIndex(int index) { myColorIndex = index; }

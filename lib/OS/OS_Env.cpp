@@ -1,5 +1,7 @@
 #include "OS_Env.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,10 +48,19 @@ OS_Env::getInt(const char *name, int &value) const
     const char *text = name ? getenv(name) : nullptr;
     if (!text)
         return false;
+    // A whole number that fits an int, with nothing after it but blanks;
+    // anything else is refused and leaves the value as it was.
     char *end = nullptr;
+    errno = 0;
     long n = strtol(text, &end, 0);
+    if (end == text || errno == ERANGE || n < INT_MIN || n > INT_MAX)
+        return false;
+    while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')
+        ++end;
+    if (*end != '\0')
+        return false;
     value = int(n);
-    return end != text;
+    return true;
 }
 
 bool

@@ -19,9 +19,10 @@ public:
     // True when the variable is set (also to the empty text), its value
     // copied; false with the value unchanged otherwise.
     bool getString(const char *name, UT_CharString &value) const;
-    // strtol in base 0: true when set and at least one digit was read
-    // (text after the number is ignored). A set variable without digits
-    // stores 0 and gives false; an unset one leaves the value alone.
+    // strtol in base 0: true when set to a number that fits an int with
+    // nothing but blanks after it. Anything else (no digits, other text
+    // after the number, a number out of range) gives false and leaves the
+    // value alone.
     bool getInt(const char *name, int &value) const;
     // The same with strtod.
     bool getFloat(const char *name, float &value) const;

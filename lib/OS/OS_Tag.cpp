@@ -34,7 +34,6 @@ isPrivateDirectory(const char *path)
 OS_Tag::OS_Tag(uint64_t tag)
     : myTag(tag)
 {
-    memcpy(myCounter, "000000", 7);
 }
 
 OS_Tag::~OS_Tag()
@@ -128,14 +127,22 @@ OS_Tag::advanceCounter(char counter[7])
 void
 OS_Tag::nextName(const char *prefix, const char *extension, UT_CharString &out)
 {
+    // Six base-36 characters of the count, most significant first.
+    uint64_t n = myCount.fetch_add(1, std::memory_order_relaxed) % uint64_t(theCounterCycle);
+    char counter[7];
+    counter[6] = '\0';
+    for (int i = 5; i >= 0; --i, n /= 36)
+    {
+        unsigned digit = unsigned(n % 36);
+        counter[i] = char(digit < 10 ? '0' + digit : 'a' + (digit - 10));
+    }
     myDirectory.makePath(prefix ? prefix : "", out);
-    out.append(myCounter, 6);
+    out.append(counter, 6);
     if (extension)
     {
         out.append('.');
         out.append(extension);
     }
-    advanceCounter(myCounter);
 }
 
 void

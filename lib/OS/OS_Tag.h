@@ -4,6 +4,7 @@
 #include "OS_Directory.h"
 #include "UT_CharString.h"
 
+#include <atomic>
 #include <cstdint>
 
 // The per-process temporary directory, named by a prefix and a tag number
@@ -29,7 +30,8 @@ public:
 
     // out = directory/prefix + counter + "." + extension; prefix and
     // extension may be null. The counter advances in base 36 ("0"-"9",
-    // "a"-"z"), and names that already exist are passed over.
+    // "a"-"z"), and names that already exist are passed over. Any thread
+    // may call it: each call takes its own counter values.
     void makeTempPath(const char *prefix, const char *extension, UT_CharString &out);
 
     // Creates a new file under a fresh name (as makeTempPath gives it)
@@ -52,7 +54,8 @@ private:
 
     uint64_t myTag;
     OS_Directory myDirectory;
-    char myCounter[7];
+    // Names handed out so far; written in base 36 as six characters.
+    std::atomic<uint64_t> myCount{0};
     bool myOwnsDirectory = false;
 };
 

@@ -8,7 +8,20 @@
 #include "UT_FrameRange.h"
 #include "UT_String.h"
 
+#include <algorithm>
 #include <cstring>
+
+namespace {
+
+// Every live set, for finding the imports of an owner that goes away.
+std::vector<PRM_ExtraParms *> &
+prmLiveSets()
+{
+    static std::vector<PRM_ExtraParms *> theSets;
+    return theSets;
+}
+
+} // namespace
 
 // --- Entries ----------------------------------------------------------------
 
@@ -186,10 +199,18 @@ PRM_ExtraParms::ImportEntry::clone(PRM_OwnerList *) const
 
 PRM_ExtraParms::PRM_ExtraParms(PRM_OwnerList *owners) : myOwners(owners)
 {
+    prmLiveSets().push_back(this);
 }
 
 PRM_ExtraParms::~PRM_ExtraParms()
 {
+    std::vector<PRM_ExtraParms *> &sets = prmLiveSets();
+    auto it = std::find(sets.begin(), sets.end(), this);
+    if (it != sets.end())
+    {
+        *it = sets.back();
+        sets.pop_back();
+    }
     for (Entry *entry : myEntries)
         delete entry;
     myEntries.clear();
@@ -360,6 +381,27 @@ PRM_ExtraParms::forgetSource(PRM_Owner *source)
     for (Entry *entry : myEntries)
         if (!entry->isSpare() && entry->getSource() == source)
             static_cast<ImportEntry *>(entry)->forget();
+}
+
+void
+PRM_ExtraParms::collectImportsOf(PRM_Owner *source,
+                                 std::vector<std::pair<PRM_ExtraParms *, PRM_Id>> &out)
+{
+    if (!source)
+        return;
+    for (PRM_ExtraParms *set : prmLiveSets())
+        for (const Entry *entry : set->myEntries)
+            if (!entry->isSpare() && entry->getSource() == source && entry->getParm())
+                out.emplace_back(set, entry->getParm()->getId());
+}
+
+void
+PRM_ExtraParms::forgetSourceEverywhere(PRM_Owner *source)
+{
+    if (!source)
+        return;
+    for (PRM_ExtraParms *set : prmLiveSets())
+        set->forgetSource(source);
 }
 
 PRM_Base *

@@ -5,6 +5,7 @@
 #include "UT_CharString.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class PRM_ParmGroup;
@@ -133,6 +134,15 @@ public:
     // The import entries of the source forget it and its parameter, for a
     // source that goes away before its entries.
     void forgetSource(PRM_Owner *source);
+
+    // Over every live extra-parameter set of the process (main thread
+    // only): the import entries whose source is the owner, as (set,
+    // parameter id) pairs, and forgetting the owner in all of them. An
+    // owner that goes away calls the latter so that no entry keeps its
+    // parameter.
+    static void collectImportsOf(PRM_Owner *source,
+                                 std::vector<std::pair<PRM_ExtraParms *, PRM_Id>> &out);
+    static void forgetSourceEverywhere(PRM_Owner *source);
 
     // An entry's name, or its name and "." and a member path.
     PRM_Base *findByName(const char *name) const;

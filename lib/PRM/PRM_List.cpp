@@ -283,6 +283,9 @@ PRM_List::findByName(const char *name) const
 {
     if (!name)
         return nullptr;
+    // A root list has no name of its own: names are its members'.
+    if (!getParent())
+        return findChild(name);
     UT_CharString path;
     getPath(path, getParent());
     if (path.isEmpty())

@@ -70,7 +70,13 @@ PRM_SampleRemap::setFrameRange(const UT_FrameRange &range, bool notify)
 bool
 PRM_SampleRemap::isUserSet() const
 {
-    return true;
+    return hasFlag(FLAG_USER_SET);
+}
+
+unsigned
+PRM_SampleRemap::shouldSave(const PRM_Base *, bool) const
+{
+    return 1;
 }
 
 bool

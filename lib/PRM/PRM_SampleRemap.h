@@ -29,7 +29,10 @@ public:
     // false when nothing changed.
     bool setFrameRange(const UT_FrameRange &range, bool notify);
 
+    // The user-set flag, as for other parameters.
     bool isUserSet() const override;
+    // Always written, also when only changed parameters are saved.
+    unsigned shouldSave(const PRM_Base *root, bool force) const override;
     bool isAtDefault() const override;
     bool isAnimated() const override;
     bool hasExpression() const override;

@@ -457,6 +457,21 @@ UT_Value::becomeType(Type type)
     myData.word = 0;
 }
 
+const char *
+UT_Value::convertedString() const
+{
+    if (myType == UNDEFINED)
+        return nullptr;
+    // A few texts per thread, used in turn, so that two conversions in one
+    // expression both stay readable.
+    static thread_local UT_CharString theTexts[4];
+    static thread_local unsigned theNext = 0;
+    UT_CharString &text = theTexts[theNext++ % 4];
+    text.clear();
+    toString(text, false);
+    return text.buffer() ? text.buffer() : "";
+}
+
 void
 UT_Value::toString(UT_CharString &out, bool withType) const
 {

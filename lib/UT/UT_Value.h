@@ -87,7 +87,11 @@ public:
     float getFloat() const { return myData.f; }
     int getInt() const { return myData.i; }
     bool getBool() const { return myData.b; }
-    const char *getString() const { return myData.s; }
+    // A string value's text; null for an undefined value; any other value
+    // is converted as toString writes it (without its type), into storage
+    // of the calling thread that lasts until that thread converts a few
+    // more values.
+    const char *getString() const { return myType == STRING ? myData.s : convertedString(); }
     // The element count of a float or int vector; 0 without a block and for
     // every other type.
     int getVectorSize() const;
@@ -156,6 +160,7 @@ public:
     bool save(OS_Stream &stream, bool withType) const;
 
 private:
+    const char *convertedString() const;
     bool isVector() const { return myType == FLOATVEC || myType == INTVEC; }
     bool ownsData() const { return myType == STRING || isVector(); }
     // Gives an undefined value the setter's type; false when a defined

@@ -64,17 +64,11 @@ COPmakeTestNode(const char *name, OP_Node *parent, OP_Operator *op)
 }
 
 // Adds a creator to the image node table in place of one of the same name
-// (a built-in type), which is deleted: no node of it may exist.
+// (a built-in type), which the table deletes: no node of it may exist.
 inline void
 COPreplaceType(OP_Creator *creator)
 {
-    OP_Creator *old = COP_Table::get()->find(creator->getOperator()->getName().buffer());
     COP_Table::get()->add(creator);
-    if (old && old != creator)
-    {
-        old->cleanup();
-        delete old;
-    }
 }
 
 // Adds a type of test node T to the image node table: an operator of the

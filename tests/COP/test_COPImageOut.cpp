@@ -102,6 +102,13 @@ TEST_F(COPImageOut, DefaultsAndReaders)
     EXPECT_EQ(float(b), 5.0f);
     EXPECT_EQ(float(e), 7.0f);
     EXPECT_EQ(float(i), 2.0f);
+    // NaN becomes frame 0 and numbers beyond an int are held at the ends
+    // (which the parameters then hold to their own range).
+    ASSERT_TRUE(out->setRange(UT_Frame(NAN), UT_Frame(3e9f), UT_Frame(-3e9f)));
+    ASSERT_TRUE(out->getRange(b, e, i));
+    EXPECT_EQ(float(b), 0.0f);
+    EXPECT_EQ(float(e), 1e6f);
+    EXPECT_EQ(float(i), -1e6f);
 }
 
 // With overwrite off, the file of the frame being written (the name with

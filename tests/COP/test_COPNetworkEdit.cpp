@@ -11,6 +11,7 @@
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_ActionExport.h"
+#include "OP_ActionInputSet.h"
 #include "OP_ActionTarget.h"
 #include "OP_ActionXY.h"
 #include "OP_Creator.h"
@@ -27,6 +28,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+
+#include "UT_StrStream.h"
 
 namespace {
 
@@ -76,6 +79,13 @@ protected:
         return source ? source->getName().buffer() : "-";
     }
     int blocks() const { return MSG_Undo::get()->getNumUndoBlocks(); }
+    std::string text()
+    {
+        UT_StrStream os;
+        OP_SavedNodes saved;
+        EXPECT_TRUE(project->saveTree(saved, 0, os, false));
+        return os.getString() ? os.getString() : "";
+    }
     std::string lastUndo() const
     {
         UT_CharString name;
@@ -612,4 +622,75 @@ TEST_F(COPNetworkUnderlay, DestroyingAGroupRecordsNothing)
     project->removeChild(g);
     delete g;
     EXPECT_EQ(blocks(), before);
+}
+
+TEST_F(COPNetworkGroup, LoopsThroughExportedPortsAreRefused)
+{
+    // x feeds g's input 0, which c reads through its exported input 0; in
+    // the nested case c sits in h inside g, exported through both.
+    for (bool nested : {false, true})
+    {
+        SCOPED_TRACE(nested ? "nested" : "one group");
+        project.reset(new COP_Network("proj", nullptr,
+                                      COP_Table::get()->find("group")->getOperator()));
+        OP_Node *s = make(project.get(), "source", "S");
+        OP_Node *x = make(project.get(), "filter", "X", s);
+        auto *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+        COP_Network *h = nested ? dynamic_cast<COP_Network *>(g->createChild("group", "h")) : g;
+        OP_Node *c = make(h, "filter", "C");
+        ASSERT_TRUE(c->exportInput(0, true));
+        if (nested)
+        {
+            ASSERT_TRUE(h->exportInput(0, true));
+        }
+        ASSERT_TRUE(g->setInput(0, x, 0));
+        ASSERT_EQ(c->getInput(0), x);
+        const std::string before = text();
+        const int undoBlocks = blocks();
+
+        EXPECT_FALSE(x->setInput(0, c, 0));
+        EXPECT_EQ(errors(), "Input loops are not allowed");
+        EXPECT_FALSE(x->setInput(0, g, 0));
+        EXPECT_EQ(errors(), "Input loops are not allowed");
+        EXPECT_EQ(in0(x), "S");
+        EXPECT_EQ(text(), before);
+        EXPECT_EQ(blocks(), undoBlocks);
+    }
+}
+
+TEST_F(COPNetworkGroup, ConnectOnlyBetweenChildrenOfTheGroup)
+{
+    OP_Node *a = make(project.get(), "source", "a");
+    auto *g = dynamic_cast<COP_Network *>(project->createChild("group", "grp"));
+    OP_Node *inner = make(g, "filter", "inner");
+    OP_Node *b = make(project.get(), "filter", "b");
+    const std::string before = text();
+    const int undoBlocks = blocks();
+    struct Case
+    {
+        COP_Network *net;
+        OP_Node *node;
+        OP_Node *source;
+        const char *error;
+    };
+    const Case cases[] = {
+        {g, inner, a, "Could not find node /proj/a\n"},
+        {project.get(), inner, a, "Could not find node /proj/grp/inner\n"},
+        {project.get(), b, inner, "Could not find node /proj/grp/inner\n"},
+    };
+    for (const Case &c : cases)
+    {
+        send(c.net, new OP_ActionInputSet(MSG_Address(), OP_ACTION_CONNECT, c.node->getAddress(),
+                                          0, c.source->getAddress(), 0));
+        EXPECT_EQ(errors(), c.error);
+        EXPECT_EQ(text(), before);
+        EXPECT_EQ(blocks(), undoBlocks);
+    }
+    // Between children it connects, one undo step.
+    send(project.get(), new OP_ActionInputSet(MSG_Address(), OP_ACTION_CONNECT, b->getAddress(),
+                                              0, a->getAddress(), 0));
+    EXPECT_EQ(in0(b), "a");
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(text(), before);
+    EXPECT_EQ(errors(), "");
 }

@@ -4,6 +4,7 @@
 // same bytes on one worker and on eight.
 
 #include "COP_Color.h"
+#include "COP_Table.h"
 #include "COP_TestNodeTypes.h"
 
 #include "../IM/IMTestUtil.h"
@@ -156,4 +157,53 @@ TEST_F(COPNodeChain, RendersTheHandComputedColour)
                 ASSERT_NEAR(p[c], expected[c], 1) << x << "," << y << " channel " << c;
         }
     EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*eight));
+}
+
+// A chain far deeper than any walk along inputs may nest: a colour source
+// and 29,999 brightness nodes. An edit at its head marks the chain out of
+// date, the tail cooks and answers its descriptor, size and frame range,
+// and the project closes.
+TEST_F(COPNodeChain, ThirtyThousandNodeChainCooksAndCloses)
+{
+    resetProject();
+    ASSERT_TRUE(read("head = color( )\n{\n  size.width: 4;\n  size.height: 2;\n}\n"));
+    const int kNodes = 30000;
+    auto *head = get<COP_Color>("head");
+    ASSERT_NE(head, nullptr);
+    head->getSampleRemap()->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+    COP_Node *previous = head;
+    for (int i = 1; i < kNodes; ++i)
+    {
+        const std::string name = "b" + std::to_string(i);
+        auto *node = dynamic_cast<COP_Node *>(
+            COP_Table::get()->createNode("brightness", myProject.get(), name.c_str()));
+        ASSERT_NE(node, nullptr);
+        myProject->adoptChild(node);
+        ASSERT_TRUE(node->setInput(0, previous, 0));
+        previous = node;
+    }
+    COP_Node *tail = previous;
+    head->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+
+    IM_Context context{UT_Frame(1.0f)};
+    context.setQuality(IM_Context::HIGH);
+    IM_ImgDesc desc;
+    ASSERT_TRUE(tail->getInfo(desc, context)) << errors();
+    EXPECT_EQ(desc.getWindow().getWidth(), 4);
+    int width = 0, height = 0;
+    ASSERT_TRUE(tail->getFullSize(width, height, context));
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 2);
+    UT_FrameRange range;
+    ASSERT_TRUE(tail->getSampleRange(range, IM_Context::OUTPUT, 0)) << errors();
+    UT_FrameRange headRange;
+    ASSERT_TRUE(head->getSampleRange(headRange, IM_Context::OUTPUT, 0));
+    EXPECT_EQ(range.getStart(), headRange.getStart());
+    EXPECT_EQ(range.getLast(), headRange.getLast());
+
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = tail->getOutputOp(context, list);
+    ASSERT_NE(step, nullptr) << errors();
+    EXPECT_GE(list.getNumSteps(), kNodes);
+    resetProject();
 }

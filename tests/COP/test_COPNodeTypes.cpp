@@ -18,6 +18,7 @@
 #include "IM_Over.h"
 #include "IM_PosterizeFilter.h"
 #include "IM_Premultiply.h"
+#include "IM_UnPremultiply.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
 #include "IM_Subtract.h"
@@ -91,10 +92,11 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
 {
     for (const char *type : {"color", "blur", "brightness", "fstops", "printerlights", "gamma",
                              "invert", "posterize", "over", "under", "inside", "outside",
-                             "multiply", "subtract", "premultiply", "transform", "resize"})
+                             "multiply", "subtract", "premultiply", "unpremultiply", "transform",
+                             "resize"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
     // Their operations do not exist yet.
-    for (const char *type : {"unpremultiply", "skew"})
+    for (const char *type : {"skew"})
     {
         EXPECT_EQ(COP_Table::get()->createNode(type, nullptr, "x"), nullptr);
         EXPECT_EQ(errors(), std::string("Unknown node type '") + type + "'");
@@ -347,7 +349,6 @@ TEST_F(COPNodeTypes, ResizeSizesAndFit)
         {"  size.width: 0.5;\n  size.height: 0.5;\n  fit: 1;\n", 0, 0, 1024, 778, 0.5f, 0.5f, 0,
          0},
         {"  size.height: 0.5;\n  fit: 1;\n", 0, 0, 2048, 778, 0.5f, 0.5f, 512, 0},
-        {"  size.width: -1;\n  size.height: 12;\n", 0, 0, 0, 18672, 0, 12, 0, 0},
         {"", 1024, 1556, 1024, 1556, 0.5f, 1, 0, 0},
         {"  fit: 1;\n", 1024, 1556, 1024, 1556, 0.5f, 0.5f, 0, 389},
     };
@@ -382,6 +383,38 @@ TEST_F(COPNodeTypes, ResizeSizesAndFit)
     EXPECT_TRUE(get<COP_Resize>("n")->getFullSize(width, height, input));
     EXPECT_EQ(width, 2048);
     EXPECT_EQ(height, 1556);
+}
+
+// Sizes that give no image, or one past what floats address by whole
+// pixels, are refused at the node with its name, before any file is made.
+TEST_F(COPNodeTypes, ResizeRefusesSizesWithoutAnImage)
+{
+    const struct
+    {
+        const char *statements;
+        const char *size;
+    } cases[] = {
+        {"  size.width: -1;\n  size.height: 12;\n", "0 x 18672"},
+        {"  size.width: nan;\n", "nan x 1556"},
+        {"  size.height: 1e30;\n", "2048 x 1.556e+33"},
+        {"  size.width: 1e4;\n  fit: 1;\n", "2.048e+07 x 1556"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string("src = src( )\n{\n}\n\nn = resize( src )\n{\n") +
+                         c.statements + "}\n\n"));
+        setSource("src", 2048, 1556, 0, 4);
+        const std::string expected = std::string("Invalid size in 'n': ") + c.size +
+                                     " pixels is not between 1 and 16777216 on each side";
+        int width = 0, height = 0;
+        EXPECT_FALSE(get<COP_Resize>("n")->getFullSize(width, height, output()));
+        EXPECT_NE(errors().find(expected), std::string::npos);
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list, output()), nullptr);
+        EXPECT_NE(errors().find(expected), std::string::npos);
+    }
 }
 
 TEST_F(COPNodeTypes, ResizeFilterAndFailures)
@@ -447,6 +480,38 @@ TEST_F(COPNodeTypes, TransformMatrices)
     }
 }
 
+// Parameters that give no finite, invertible mapping of the frame within
+// float pixel range are refused at the node, with its name.
+TEST_F(COPNodeTypes, TransformRefusesNonFiniteOrHugeParameters)
+{
+    const char *const cases[] = {
+        "  rotate: nan;\n",
+        "  offset.x: inf;\n",
+        "  scale.width: 1e30;\n",
+        "  scale.height: 0;\n",
+        "  offset.y: 1e6;\n",
+    };
+    for (const char *statements : cases)
+    {
+        SCOPED_TRACE(statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string("src = src( )\n{\n}\n\nn = transform( src )\n{\n") +
+                         statements + "}\n\n"));
+        setSource("src", 100, 50, 0, 4);
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list, output()), nullptr);
+        EXPECT_EQ(errors(), "Invalid transform in 'n': the parameters must be finite, keep the "
+                            "image within 16777216 pixels of the origin and not flatten it");
+    }
+    // Large but addressable moves still cook.
+    resetProject();
+    ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = transform( src )\n{\n  offset.x: 1000;\n"
+                     "  scale.width: 1e-3;\n}\n\n"));
+    setSource("src", 100, 50, 0, 4);
+    EXEC_ProcessList list;
+    EXPECT_NE(cook("n", list, output()), nullptr) << errors();
+}
+
 TEST_F(COPNodeTypes, TransformPreCompOutput)
 {
     ASSERT_TRUE(read("src = src( )\n{\n}\n\nref = src( )\n{\n}\n\n"
@@ -503,6 +568,10 @@ TEST_F(COPNodeTypes, CompositingChecksAndPassThrough)
         {"n = premultiply( a )\n{\n}\n", 3, 4, "Input A needs at least 4 channels", false, false},
         {"n = premultiply( /* no input */ )\n{\n}\n", 4, 4, "Input image 1 is not connected",
          false, false},
+        {"n = unpremultiply( a )\n{\n}\n", 3, 4, "Input A needs at least 4 channels", false,
+         false},
+        {"n = unpremultiply( /* no input */ )\n{\n}\n", 4, 4, "Input image 1 is not connected",
+         false, false},
     };
     for (const Case &c : cases)
     {
@@ -557,6 +626,8 @@ TEST_F(COPNodeTypes, OperationsOfTheTwoInputTypes)
         {"multiply", [](IM_Op *op) { return dynamic_cast<IM_Multiply *>(op) != nullptr; }},
         {"subtract", [](IM_Op *op) { return dynamic_cast<IM_Subtract *>(op) != nullptr; }},
         {"premultiply", [](IM_Op *op) { return dynamic_cast<IM_Premultiply *>(op) != nullptr; }},
+        {"unpremultiply",
+         [](IM_Op *op) { return dynamic_cast<IM_UnPremultiply *>(op) != nullptr; }},
     };
     for (const Case &c : cases)
     {
@@ -571,6 +642,50 @@ TEST_F(COPNodeTypes, OperationsOfTheTwoInputTypes)
         ASSERT_NE(step, nullptr) << errors();
         EXPECT_TRUE(c.is(step->getOp()));
     }
+}
+
+// A constant background with full alpha premultiplies to itself: the over
+// node's premultiply of it skips the multiply; any other alpha, or an
+// input that is not a constant colour, keeps it.
+TEST_F(COPNodeTypes, OpaqueColourBackgroundSkipsThePremultiply)
+{
+    struct Case { const char *colour; int depth; bool skipped; };
+    const Case cases[] = {
+        {"", 0, true},
+        {"  bit_depth: \"16bit\";\n", 1, true},
+        {"  bit_depth: \"32bit\";\n", 2, true},
+        {"  color\n  {\n    alpha: 0.5;\n  }\n", 0, false},
+        {"  bit_depth: \"32bit\";\n  color\n  {\n    alpha: 0.99999;\n  }\n", 2, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.colour);
+        resetProject();
+        ASSERT_TRUE(read(std::string("a = src( )\n{\n}\n\nc = color( )\n{\n") + c.colour +
+                         "}\n\nn = over( a, c )\n{\n  premultiply_b: 1;\n}\n\n"));
+        setSource("a", 720, 486, c.depth, 4, 1.0f);
+        get<COP_Color>("c")->getSampleRemap()->setFrameRange(
+            UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+        ASSERT_EQ(errors(), "");
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        ASSERT_GE(step->getNumInputs(), 2);
+        auto *premultiply = step->getInput(1) ? dynamic_cast<IM_Premultiply *>(step->getInput(1)->getOp()) : nullptr;
+        ASSERT_NE(premultiply, nullptr);
+        EXPECT_EQ(premultiply->getOpaqueSource(), c.skipped);
+    }
+    // A source node's image is not known to be opaque.
+    resetProject();
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nb = src( )\n{\n}\n\nn = over( a, b )\n{\n  premultiply_b: 1;\n}\n\n"));
+    setSource("a", 64, 32, 0, 4, 1.0f);
+    setSource("b", 64, 32, 0, 4, 1.0f);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list);
+    ASSERT_NE(step, nullptr) << errors();
+    auto *premultiply = step->getInput(1) ? dynamic_cast<IM_Premultiply *>(step->getInput(1)->getOp()) : nullptr;
+    ASSERT_NE(premultiply, nullptr);
+    EXPECT_FALSE(premultiply->getOpaqueSource());
 }
 
 TEST_F(COPNodeTypes, PremultiplyToggleFollowsTheInput)

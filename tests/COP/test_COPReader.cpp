@@ -379,6 +379,6 @@ TEST_F(COPReader, ReadsInARowCloseTheirUndoBlocksWithinTheLimit)
         EXPECT_EQ(undo->getDepth(), 0) << "read " << i;
     }
     EXPECT_EQ(errors(), "");
-    EXPECT_EQ(undo->getNumUndoBlocks(), 26);
+    EXPECT_EQ(undo->getNumUndoBlocks(), 25);   // the limit
     EXPECT_TRUE(node("p39"));
 }

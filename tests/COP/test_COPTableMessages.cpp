@@ -62,13 +62,11 @@ TEST_F(COPTableMessages, TypeTable)
     EXPECT_EQ(errors(), "Unknown node type 'nothing'");
     node.reset();
 
-    // A repeated name replaces the entry; the replaced creator is the
-    // caller's again.
+    // A repeated name replaces the entry; the table deletes the replaced
+    // creator (checked under ASan).
     auto *upper = new OP_Creator(&COPmakeTestNode<COP_TestFilter>, &defineUpperBlur, nullptr);
     table->add(upper);
     EXPECT_EQ(table->find("probe"), upper);
-    blur->cleanup();
-    delete blur;
 
     COP_Node::stop();
     EXPECT_EQ(COP_Table::get(), nullptr);

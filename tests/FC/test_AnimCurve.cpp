@@ -264,19 +264,15 @@ TEST(FC_AnimCurve, TextFormsReadBackThroughTheGrammar)
         EXPECT_EQ(streamText(*back), text);
         EXPECT_EQ(back->getInterpTypes(), anim->getInterpTypes()) << text;
 
-        // The braced form carries keyed curves only (without keys it is
-        // three words, which no curve loads).
+        // The braced form carries curves with and without keys.
         UT_CharString braced;
         anim->save(braced);
         FC_AnimCurve loaded(anim->getDimension());
         std::vector<char *> words;
         UT_CharString copy(braced);
         UTsplitWords(copy.buffer(), words);
-        EXPECT_EQ(loaded.load(words), anim->getNumKeys() != 0) << braced.buffer();
-        if (anim->getNumKeys())
-        {
-            EXPECT_EQ(streamText(loaded), text);
-        }
+        EXPECT_TRUE(loaded.load(words)) << braced.buffer();
+        EXPECT_EQ(streamText(loaded), text) << braced.buffer();
     }
 }
 

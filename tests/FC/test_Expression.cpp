@@ -300,4 +300,34 @@ TEST_F(FCExpression, ThreadsEvaluateOneSegmentTogether)
     EXPECT_EQ(failures.load(), 0);
 }
 
+TEST_F(FCExpression, TextChangesWhileOtherThreadsEvaluate)
+{
+    // Evaluators see the old text or the new one, never a torn one (the
+    // race shows under ThreadSanitizer).
+    FC_Expression segment("1");
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    auto work = [&] {
+        NodeContext context;
+        XPR_EvalContext::push(&context);
+        while (!done.load())
+        {
+            UT_Value out;
+            if (!segment.evaluate(out, 1.0f, 1.0f, UT_Value(0.0f), 2.0f, UT_Value(1.0f))
+                || (out.getFloat() != 1.0f && out.getFloat() != 22.0f))
+                ++failures;
+            UT_CharString text;
+            segment.getText(text);
+        }
+        XPR_EvalContext::pop();
+    };
+    std::thread t1(work), t2(work);
+    for (int i = 0; i < 2000; ++i)
+        segment.setText(i % 2 ? "1" : "20 + 2");
+    done = true;
+    t1.join();
+    t2.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
 } // namespace

@@ -229,12 +229,25 @@ TEST(FC_TextForms, BracedFormRoundTripsAndRefusals)
     ASSERT_TRUE(loadBraced(wordsBack, bracedText(words))) << bracedText(words);
     EXPECT_TRUE(wordsBack == words);
 
-    // A curve without keys saves as three words, which do not load.
+    // A curve without keys saves as two words, its value as one braced
+    // key, and loads back in place of a curve with keys; the older form of
+    // three words does not load.
+    for (const FC_Curve &curve : sampleCurves())
+    {
+        if (curve.getNumKeys() != 0)
+            continue;
+        const std::string text = bracedText(curve);
+        FC_Curve back = linearCurve(UT_Value::FLOAT, UT_Value(0.0f), UT_Value(10.0f));
+        ASSERT_TRUE(loadBraced(back, text)) << text;
+        EXPECT_EQ(back.getNumKeys(), 0u);
+        EXPECT_TRUE(back == curve) << text << " gave " << bracedText(back);
+    }
     FC_Curve bare(UT_Value::FLOAT);
     bare.setValueAt(UT_Value(5.0f), 1);
-    EXPECT_EQ(bracedText(bare), "\"float\" {1.00000000} {5}");
+    EXPECT_EQ(bracedText(bare), "\"float\" {{1.00000000} {5}}");
     FC_Curve untouched = linearCurve(UT_Value::FLOAT, UT_Value(0.0f), UT_Value(10.0f));
-    EXPECT_FALSE(loadBraced(untouched, bracedText(bare)));
+    EXPECT_FALSE(loadBraced(untouched, "\"float\" {1.00000000} {5}"));
+    EXPECT_FALSE(loadBraced(untouched, "\"float\" {1 2 3}"));
     EXPECT_EQ(untouched.getNumKeys(), 2u);
 
     const char *refused[] = {

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -202,7 +203,7 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"chromakey", "edge", "fliph", "hueadjust", "mask", "monochrome", "skew"};
+    const char *names[] = {"edge", "skew"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
@@ -337,6 +338,34 @@ TEST_F(IMMetaMap, MakersOfColorFlipAndOver)
     ASSERT_TRUE(op->computeResultDesc({IM_ImgDesc(IM_Region(2, 3, 0, 1), 0, 1)}, desc));
     EXPECT_EQ(desc.getWindow(), IM_Region(2, 3, 0, 4));
     IM_Op::decRef(op);
+
+    // "fliph" mirrors columns about 2a - 1 (even a) or 2a (odd a), end to
+    // end on an 8-bit frame.
+    for (int a : {4, 5})
+    {
+        const int m = a % 2 == 0 ? 2 * a - 1 : 2 * a;
+        flip = static_cast<CPI_OpFlipArgs *>(map().createArgs("fliph"));
+        flip->a = a;
+        op = map().createOp("fliph", flip);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(className(op), "IM_FlipH");
+        const IM_ImgDesc in(IM_Region(5, 2, 1, 0), IM_BitDepth::UINT8, 3);
+        ASSERT_TRUE(op->computeResultDesc({in}, desc));
+        EXPECT_EQ(desc.getWindow(), IM_Region(5, 2, m - 5, 0));
+        std::unique_ptr<IM_Img> source(IM_Img::create(in, "source"));
+        std::unique_ptr<IM_Img> result(IM_Img::create(desc, "result"));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 1; x <= 5; ++x)
+                for (int c = 0; c < 3; ++c)
+                    IMTest::setStored(*source, x, y, c, 40 * y + 7 * x + c);
+        ASSERT_TRUE(op->execute(result.get(), {source.get()}));
+        for (int y = 0; y < 2; ++y)
+            for (int x = m - 5; x <= m - 1; ++x)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(IMTest::stored(*result, x, y, c), 40 * y + 7 * (m - x) + c) << a;
+        IM_Op::decRef(op);
+    }
+    EXPECT_EQ(messages(), "");
 
     // "rotate" and "transform" make the transform of their kind with the
     // record's matrix; another kind makes nothing.
@@ -473,7 +502,9 @@ TEST(IMMetaMapTranslation, ChannelSwapGammaFlipDepth)
     UT_Color c;
     IM_MetaMap::getHueAdjustColor(hue, c);
     EXPECT_EQ(c.getType(), UT_Color::HSV);
-    EXPECT_EQ(c[2], 0.7f);
+    EXPECT_EQ(c[0], 30.0f);
+    EXPECT_EQ(c[1], 0.5f - 1.0f);
+    EXPECT_EQ(c[2], 0.7f - 1.0f);
 }
 
 namespace {

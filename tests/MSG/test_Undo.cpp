@@ -106,21 +106,21 @@ TEST_F(Undo, NestedBlocksMakeOneBlockNamedAfterTheOutermost)
     EXPECT_EQ(TEST_Message::theLive, 3);   // the three in the undo block
 }
 
-TEST_F(Undo, TheLimitKeepsOneBlockMore)
+TEST_F(Undo, TheLimitIsTheNumberOfBlocksKept)
 {
     Counter c;
     for (int i = 1; i <= 30; ++i)
         c.set(i, ("step " + std::to_string(i)).c_str());
-    EXPECT_EQ(undo->getNumUndoBlocks(), 26);
-    EXPECT_EQ(TEST_Message::theLive, 26);  // dropped blocks deleted theirs
+    EXPECT_EQ(undo->getNumUndoBlocks(), 25);
+    EXPECT_EQ(TEST_Message::theLive, 25);  // dropped blocks deleted theirs
 
-    for (int i = 0; i < 26; ++i)
+    for (int i = 0; i < 25; ++i)
         undo->undo();
-    EXPECT_EQ(c.myValue, 4);
-    EXPECT_EQ(undo->getNumRedoBlocks(), 26);
+    EXPECT_EQ(c.myValue, 5);
+    EXPECT_EQ(undo->getNumRedoBlocks(), 25);
     undo->undo();                       // empty list: nothing
-    EXPECT_EQ(c.myValue, 4);
-    EXPECT_EQ(redoName(), "step 5");
+    EXPECT_EQ(c.myValue, 5);
+    EXPECT_EQ(redoName(), "step 6");
 }
 
 TEST_F(Undo, RedoIsClearedByANewBlockButNotByARedo)

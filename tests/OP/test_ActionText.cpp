@@ -308,6 +308,19 @@ TEST_F(ActionText, BadTexts)
          "op_action message: nodemove argument y cannot parse 'abc' into a floating point "
          "number",
          false},
+        // A position the project text could not hold.
+        {"op_action nodemove nan inf",
+         "op_action message: nodemove argument x cannot parse 'nan' into a floating point "
+         "number",
+         false},
+        {"op_action nodemove 1 -inf",
+         "op_action message: nodemove argument y cannot parse '-inf' into a floating point "
+         "number",
+         false},
+        {"op_action nodemove 1 1e39",
+         "op_action message: nodemove argument y cannot parse '1e39' into a floating point "
+         "number",
+         false},
         {"op_action createnode blur false",
          "op_action message: createnode needs 4 arguments", false},
         {"op_action createnode blur maybe true",

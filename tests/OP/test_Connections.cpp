@@ -359,7 +359,7 @@ TEST_F(OPConnections, RequestsAndQueriesThroughTheNetwork)
     } cases[] = {
         {"op_action connect A S 4294967295 0", "Cannot add input, asking for 0, 5 allowed"},
         {"op_action connect A S 0 4000000000",
-         "Beyond end of outputs, asking for -294967296, 4 available"},
+         "Beyond end of outputs, asking for 4000000000, 4 available"},
         {"op_action removeinput A 4294967295", "Beyond end of inputs, asking for 0, 1 available"},
         {"op_action removeoutput S 77", "Beyond end of outputs, asking for 78, 2 available"},
         {"op_action exportinput A 70000 true",
@@ -408,7 +408,7 @@ TEST_F(OPConnections, SlotLimitsHoldForUnlimitedTypes)
     myNet.reset(new OP_TestNetwork("proj", nullptr, myNetOp.get()));
     OP_Connections *wide = myNet->createChild("wide", myNetOp.get());
     EXPECT_FALSE(wide->ensureInput(4000000000u));
-    EXPECT_EQ(errors(), "Cannot add input, asking for -294967295, 65536 allowed");
+    EXPECT_EQ(errors(), "Cannot add input, asking for 4000000001, 65536 allowed");
     EXPECT_FALSE(wide->ensureOutput(OP_Connections::theSlotLimit));
     EXPECT_EQ(errors(), "Cannot add output, asking for 65537, 65536 allowed");
     EXPECT_EQ(wide->getNumInputs(), 0u);

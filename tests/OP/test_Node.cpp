@@ -11,9 +11,11 @@
 #include "OP_TestNetwork.h"
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
+#include "UT_StrStream.h"
 #include "UT_Value.h"
 #include "XPR_NodeParm.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -124,6 +126,33 @@ TEST_F(OPNode, DisplayChangesAndTheirMessages)
     EXPECT_EQ(undoBlocks(), blocks);
 }
 
+TEST_F(OPNode, PositionsAndSizesStayFinite)
+{
+    a->setXY(4.0f, 5.0f);
+    a->setSize(2.0f, 3.0f);
+    UT_StrStream before;
+    ASSERT_TRUE(a->saveGUI(0, before));
+    dispatch();
+    myRecorder->take();
+    const float bad[] = {NAN, INFINITY, -INFINITY};
+    for (float v : bad)
+    {
+        EXPECT_FALSE(a->setXY(v, 1.0f));
+        EXPECT_FALSE(a->setXY(1.0f, v));
+        EXPECT_FALSE(a->setSize(v, 1.0f));
+        EXPECT_FALSE(a->setSize(1.0f, v));
+        OP_ActionXY move(MSG_Address(), OP_ACTION_NODE_MOVE, v, v);
+        delete a->handleMessage(&move);
+    }
+    UT_StrStream after;
+    ASSERT_TRUE(a->saveGUI(0, after));
+    EXPECT_STREQ(after.getString(), before.getString());
+    EXPECT_EQ(a->getX(), 4.0f);
+    EXPECT_EQ(a->getHeight(), 3.0f);
+    dispatch();
+    EXPECT_EQ(myRecorder->take(), "");
+}
+
 TEST_F(OPNode, NamesStayUniqueAndReferencesFollow)
 {
     // b reads a's size.
@@ -158,6 +187,38 @@ TEST_F(OPNode, NamesStayUniqueAndReferencesFollow)
     EXPECT_STREQ(a->getName().buffer(), "soft_blur");
     EXPECT_FALSE(a->setName(""));
     EXPECT_FALSE(a->setName(nullptr));
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(OPNode, RenamingAGroupRewritesReferencesIntoIt)
+{
+    // b reads the size of x inside grp, and of y inside grp/sub.
+    auto *grp = new OP_TestNetwork("grp", myNet.get(), myNetOp.get());
+    myNet->addChild(grp);
+    auto *sub = new OP_TestNetwork("sub", grp, myNetOp.get());
+    grp->addChild(sub);
+    OP_TestNode *x = add(grp, "x");
+    OP_TestNode *y = add(sub, "y");
+    ASSERT_TRUE(x->setParmValue(PRM_Id(x->getParm("size")->getId()), UT_Value(3.0f),
+                                UT_Frame(1.0f), true));
+    ASSERT_TRUE(y->setParmValue(PRM_Id(y->getParm("size")->getId()), UT_Value(5.0f),
+                                UT_Frame(1.0f), true));
+    PRM_Parm *size = b->getParm("size");
+    OPsetExpression(size, "/grp/x:size + /grp/sub/y:size");
+    float value = 0;
+    ASSERT_TRUE(b->evalFloat("size", value, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(value, 8.0f);
+
+    ASSERT_TRUE(grp->setName("outer"));
+    ASSERT_TRUE(sub->setName("inner"));
+    UT_CharString text;
+    size->getCurveText(text);
+    EXPECT_NE(std::string(text.buffer()).find("/outer/x:size + /outer/inner/y:size"),
+              std::string::npos)
+        << text.buffer();
+    value = 0;
+    ASSERT_TRUE(b->evalFloat("size", value, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(value, 8.0f);
     EXPECT_EQ(errors(), "");
 }
 

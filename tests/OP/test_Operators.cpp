@@ -189,16 +189,17 @@ TEST_F(OPOperators, TableIgnoresCase)
         table.add(blur);
         EXPECT_EQ(table.find("SHARPEN"), upper);
         EXPECT_EQ(table.find("sharpen"), upper);
+        // The replaced creator is cleaned up and deleted by the table.
         table.add(lower);
+        EXPECT_EQ(theCleanups, 1);
         EXPECT_EQ(table.getNumCreators(), 2);
         EXPECT_EQ(table.find("Sharpen"), lower);
         EXPECT_EQ(table.find("BLUR"), blur);
         EXPECT_EQ(table.find("nothing"), nullptr);
         EXPECT_EQ(table.find(nullptr), nullptr);
-
-        // The replaced creator is the caller's again.
-        upper->cleanup();
-        delete upper;
+        // Adding the same creator again keeps it.
+        table.add(lower);
+        EXPECT_EQ(table.find("sharpen"), lower);
         EXPECT_EQ(theCleanups, 1);
 
         std::unique_ptr<OP_Node> node(table.createNode("Blur", nullptr, "b1"));

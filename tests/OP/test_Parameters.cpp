@@ -21,6 +21,7 @@
 #include "OP_NotifyTarget.h"
 #include "OP_Return.h"
 #include "OP_ReturnParm.h"
+#include "OP_SetEvalContext.h"
 #include "OP_TestNetwork.h"
 #include "PRM_DeclList.h"
 #include "PRM_ExtraParms.h"
@@ -272,6 +273,44 @@ TEST_F(OPParameters, BlocOnOneSharerIsOneUndoStep)
     EXPECT_TRUE(b->isParmDefault("mode"));
     EXPECT_FALSE(a->isInBloc());
     EXPECT_FALSE(b->isInBloc());
+}
+
+TEST_F(OPParameters, BlocsStayBalancedWhenASharerJoinsOrLeaves)
+{
+    // Each case changes the group while a's bloc is open.
+    OP_TestNode *c = add("blur3", myOp.get());
+    const std::vector<std::pair<const char *, std::function<void()>>> cases = {
+        {"leaves", [&] { ASSERT_TRUE(b->unshareParms()); }},
+        {"joins", [&] { ASSERT_TRUE(c->shareParms(a)); }},
+        {"leaves and joins again",
+         [&] {
+             ASSERT_TRUE(b->unshareParms());
+             ASSERT_TRUE(b->shareParms(a));
+         }},
+    };
+    float value = 20.0f;
+    for (const auto &change : cases)
+    {
+        SCOPED_TRACE(change.first);
+        ASSERT_TRUE(b->shareParms(a));
+        a->beginBloc(0, "drag");
+        change.second();
+        a->endBloc(0);
+        for (OP_TestNode *node : {a, b, c})
+            EXPECT_FALSE(node->isInBloc()) << node->getName().buffer();
+        EXPECT_EQ(MSG_Undo::get()->getDepth(), 0);
+        // Every later edit is an undo step of its own again.
+        for (OP_TestNode *node : {a, b, c})
+        {
+            int blocks = undoBlocks();
+            value += 1.0f;
+            ASSERT_TRUE(node->setParmValue(idOf(node, "size"), UT_Value(value), UT_Frame(1.0f),
+                                           true));
+            EXPECT_EQ(undoBlocks(), blocks + 1) << node->getName().buffer();
+        }
+        b->unshareParms();
+        c->unshareParms();
+    }
 }
 
 // Shape key values: one two-float point per pair.
@@ -534,6 +573,50 @@ TEST_F(OPParameters, DeletingASourceRemovesItsImports)
     delete a->handleMessage(&deleted);
     ASSERT_EQ(a->getParmGroup()->getExtraParms()->getNumEntries(), 1u);
     EXPECT_NE(a->findParm("own"), nullptr);
+}
+
+TEST_F(OPParameters, ListGroupsThroughThePlugInContextAnswerTheOutcome)
+{
+    OP_SetEvalContext set(nullptr, a, false);
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> call;
+        bool result;
+        unsigned size;      // of "layers" afterwards
+        const char *errors;
+    };
+    const Case cases[] = {
+        {"add", [&] { return set.addVarListGroup("layers", "layer"); }, true, 1, ""},
+        {"add again", [&] { return set.addVarListGroup("layers", "layer"); }, true, 2, ""},
+        {"add of no kind", [&] { return set.addVarListGroup("layers", "zzz"); }, false, 2,
+         "Unable to add sub parameter 'zzz'"},
+        {"move", [&] { return set.moveVarListGroup("layers", 1, 0); }, true, 2, ""},
+        {"move beyond", [&] { return set.moveVarListGroup("layers", 0, 9); }, false, 2,
+         "Error moving parameter item"},
+        {"remove", [&] { return set.removeVarListGroup("layers", 1); }, true, 1, ""},
+        {"remove beyond", [&] { return set.removeVarListGroup("layers", 1); }, false, 1, ""},
+        {"remove from no list", [&] { return set.removeVarListGroup("size", 0); }, false, 1, ""},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.call(), c.result);
+        EXPECT_EQ(a->getListSize("layers"), c.size);
+        EXPECT_EQ(errors(), c.errors);
+    }
+    // The removal is one undo step.
+    MSG_Undo::get()->undo();
+    EXPECT_EQ(a->getListSize("layers"), 2u);
+
+    // Renaming a stroke that is not there changes nothing and says so.
+    ASSERT_TRUE(set.addVarListGroup("strokes", "stroke"));
+    const std::string before = saved(a);
+    const int blocks = undoBlocks();
+    send(a, fromText("op_action renamelistparm {strokes} 5 0 {x} true"));
+    EXPECT_EQ(errors(), "Error renaming parameter item");
+    EXPECT_EQ(saved(a), before);
+    EXPECT_EQ(undoBlocks(), blocks);
 }
 
 TEST_F(OPParameters, MessagesAndTheirErrors)

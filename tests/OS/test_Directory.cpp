@@ -292,9 +292,13 @@ TEST(Env, Values)
     OS_Env *env = OS_Env::get();
     ASSERT_NE(env, nullptr);
     struct Case { const char *text; bool ok; int value; };
+    // A refusal leaves the value (99) as it was.
     const Case cases[] = {
-        {"0x10", true, 16}, {"12abc", true, 12}, {"abc", false, 0},
-        {"010", true, 8}, {"-5", true, -5}, {"", false, 0},
+        {"0x10", true, 16},          {"12abc", false, 99},        {"abc", false, 99},
+        {"010", true, 8},            {"-5", true, -5},            {"", false, 99},
+        {" 7 ", true, 7},            {"2147483647", true, INT_MAX},
+        {"2147483648", false, 99},   {"-2147483649", false, 99},  {"4294967296", false, 99},
+        {"99999999999999999999", false, 99},
     };
     for (const Case &c : cases)
     {

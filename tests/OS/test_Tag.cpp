@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <set>
+#include <thread>
+#include <vector>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -171,3 +173,30 @@ TEST(Tag, RefusesDirectoryOfAnotherUser)
 }
 
 } // namespace
+
+TEST(TagThreads, NamesFromManyThreadsAreUnique)
+{
+    Scratch s;
+    ASSERT_TRUE(OS_Tag::start(s.path.c_str(), 4712, "VONK"));
+    OS_Tag *tag = OS_Tag::get();
+    ASSERT_NE(tag, nullptr);
+    const int threads = 4, each = 500;
+    std::vector<std::vector<std::string>> made(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([tag, t, &made] {
+            UT_CharString out;
+            for (int i = 0; i < each; ++i)
+            {
+                tag->makeTempPath("t", nullptr, out);
+                made[size_t(t)].push_back(out.buffer());
+            }
+        });
+    for (std::thread &w : workers)
+        w.join();
+    std::set<std::string> names;
+    for (const auto &list : made)
+        names.insert(list.begin(), list.end());
+    EXPECT_EQ(names.size(), size_t(threads * each));
+    OS_Tag::stop();
+}

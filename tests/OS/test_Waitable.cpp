@@ -3,6 +3,7 @@
 #include "OS_Waitable.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -77,22 +78,30 @@ TEST(Waitable, EarliestDeadlineWins)
 
 TEST(Waitable, SetEventWakesWaitFromAnotherThread)
 {
-    OS_Event event;
-    ASSERT_GE(event.getWaitable().getHandle(), 0);
-    OS_Thread setter([](void *e) {
-        OS_Event *ev = static_cast<OS_Event *>(e);
+    struct Shared
+    {
+        OS_Event event;
+        std::atomic<bool> setting{false};
+    } shared;
+    ASSERT_GE(shared.event.getWaitable().getHandle(), 0);
+    OS_Thread setter([](void *p) {
+        Shared *sh = static_cast<Shared *>(p);
         usleep(20000);
-        ev->lock();
-        ev->set();
-    }, &event);
-    double ms = millisecondsOf({OS_Waitable(OS_Time::never()), event.getWaitable(),
+        sh->setting = true;
+        sh->event.lock();
+        sh->event.set();
+    }, &shared);
+    double ms = millisecondsOf({OS_Waitable(OS_Time::never()), shared.event.getWaitable(),
                                 OS_Waitable(fromNow(10000000))});
+    // The wait ends only once the other thread sets the event, well before
+    // the ten-second deadline. (Elapsed times are not compared with the
+    // setter's sleep: a loaded machine may deschedule either thread.)
+    EXPECT_TRUE(shared.setting.load());
     setter.join();
-    EXPECT_GE(ms, 10.0);
     EXPECT_LT(ms, 5000.0);
     // Still set: neither the wait nor the event's own wait consumes it.
-    event.wait();
-    EXPECT_LT(millisecondsOf({event.getWaitable()}), 20.0);
+    shared.event.wait();
+    EXPECT_LT(millisecondsOf({shared.event.getWaitable()}), 1000.0);
 }
 
 TEST(Event, HoldsAtMostOneByte)

@@ -200,13 +200,13 @@ TEST_F(ParmTest, SampleRemapParameter)
     ASSERT_NE(h.parm->getRemap(), nullptr);
     UT_FrameRange range;
     EXPECT_FALSE(h.parm->getFrameRange(range));
-    EXPECT_TRUE(h.parm->isUserSet());
+    EXPECT_FALSE(h.parm->isUserSet());
     EXPECT_FALSE(h.parm->isAnimated());
     EXPECT_TRUE(h.parm->isAtDefault());
 
     ASSERT_TRUE(h.parm->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)), false));
     EXPECT_EQ(h.owner.text(), "undo sequence_range 0 @1\nchanged sequence_range 0 0\n");
-    EXPECT_FALSE(h.parm->isUserSet() && h.parm->hasFlag(PRM_Base::FLAG_USER_SET));
+    EXPECT_FALSE(h.parm->isUserSet());
     h.owner.log.clear();
     EXPECT_FALSE(h.parm->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)), true));
     EXPECT_EQ(h.owner.text(), "");
@@ -243,6 +243,7 @@ TEST_F(ParmTest, SampleRemapParameter)
     ASSERT_TRUE(h.parm->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), true));
     EXPECT_EQ(h.owner.log.back(), "changed sequence_range 0 2");
     EXPECT_TRUE(h.parm->hasFlag(PRM_Base::FLAG_USER_SET));
+    EXPECT_TRUE(h.parm->isUserSet());
     std::unique_ptr<PRM_Base> copy(h.parm->clone(h.group.getOwners(), nullptr));
     PRM_SampleRemap *copied = dynamic_cast<PRM_SampleRemap *>(copy.get());
     ASSERT_NE(copied, nullptr);

@@ -131,6 +131,12 @@ TEST_F(ParmTest, ListFlagsAndLookups)
     EXPECT_EQ(n.group.findByName("colorx"), nullptr);
     EXPECT_EQ(n.group.findByName("color.redx"), nullptr);
     EXPECT_EQ(n.group.findByName(""), nullptr);
+    // The root list finds its members by the same names.
+    PRM_List *root = n.group.getParms();
+    EXPECT_EQ(root->findByName("color"), n.list("color"));
+    EXPECT_EQ(root->findByName("inner.c"), n.parm("inner.c"));
+    EXPECT_EQ(root->findByName("colorx"), nullptr);
+    EXPECT_EQ(root->findByName(""), nullptr);
 
     std::vector<UT_Value> values;
     ASSERT_TRUE(n.list("color")->getValueList(values, UT_Frame(1.0f)));

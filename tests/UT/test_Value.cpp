@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -117,6 +118,29 @@ TEST(Value, SettersTakeTypeOnlyWhenUndefined)
     i.setIntElement(1, -1);
     EXPECT_EQ(i.getType(), UT_Value::INT);
     EXPECT_EQ(i.getInt(), 4);
+}
+
+TEST(Value, GetStringConvertsOtherTypes)
+{
+    // As the display form writes them.
+    const std::pair<UT_Value, const char *> cases[] = {
+        {UT_Value("text"), "text"},
+        {UT_Value(2.5f), "float"},
+        {UT_Value(-7), "int"},
+        {UT_Value(true), "bool"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        UT_CharString expected;
+        c.first.toString(expected, false);
+        ASSERT_NE(c.first.getString(), nullptr);
+        EXPECT_STREQ(c.first.getString(), expected.buffer());
+    }
+    // Two conversions in one expression stay apart.
+    UT_Value one(1), two(2);
+    EXPECT_STRNE(one.getString(), two.getString());
+    EXPECT_EQ(UT_Value().getString(), nullptr);
 }
 
 TEST(Value, CopyAndAssignment)

@@ -1,0 +1,552 @@
+#include "IM_ConvolveBase.h"
+
+#include "IM_BitDepth.h"
+#include "IM_ConvolveBlastLine.h"
+#include "IM_GetLine.h"
+#include "IM_Img.h"
+#include "IM_UtilBorder.h"
+#include "IM_UtilParts.h"
+#include "IMUC_Line.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+using DriverMaker = IM_ConvolveLine *(*)(int, int, IM_ConvolveBlastLine *);
+using BorderMaker = IM_Border *(*)(int);
+
+template <typename T, typename M>
+IM_ConvolveLine *
+makeDriver(int width, int height, IM_ConvolveBlastLine *worker)
+{
+    return new IMUC_Line<T, M>(width, height, worker);
+}
+
+template <typename T>
+IM_Border *
+makeBorder(int mode)
+{
+    return new IM_UtilBorder<T>(mode);
+}
+
+// The line windows by source depth and mask depth, and the border objects
+// by source depth.
+const DriverMaker theDrivers[3][3] = {
+    {makeDriver<uint8_t, uint8_t>, makeDriver<uint8_t, uint16_t>, makeDriver<uint8_t, float>},
+    {makeDriver<uint16_t, uint8_t>, makeDriver<uint16_t, uint16_t>, makeDriver<uint16_t, float>},
+    {makeDriver<float, uint8_t>, makeDriver<float, uint16_t>, makeDriver<float, float>},
+};
+const BorderMaker theBorders[3] = {makeBorder<uint8_t>, makeBorder<uint16_t>, makeBorder<float>};
+
+bool
+validDepth(int depth)
+{
+    return depth >= IM_BitDepth::UINT8 && depth <= IM_BitDepth::FLOAT32;
+}
+
+// Owns one sub-image of a part.
+struct SubImage
+{
+    explicit SubImage(IM_Img *image) : myImage(image) {}
+    ~SubImage() { delete myImage; }
+    SubImage(const SubImage &) = delete;
+    SubImage &operator=(const SubImage &) = delete;
+    IM_Img *myImage;
+};
+
+// Everything one band reads.
+struct Band
+{
+    IM_Img *result;
+    const IM_Img *source;
+    IM_ConvolveLine *driver;
+    const IM_Border *border;
+    const IM_GetLine *maskLines; // null for an unmasked part
+    bool mix;
+    int maskStride;  // samples per mask pixel
+    int maskBytes;   // bytes per mask sample
+    int maskChannel;
+    int kw, kh, hw, hh;
+    int bpp; // bytes per pixel of source and result
+    const std::vector<uint8_t> *flags;
+};
+
+inline const void *
+pixelsOn(const void *p, ptrdiff_t pixels, int bpp)
+{
+    return static_cast<const char *>(p) + pixels * bpp;
+}
+
+inline void *
+pixelsOn(void *p, ptrdiff_t pixels, int bpp)
+{
+    return static_cast<char *>(p) + pixels * bpp;
+}
+
+// Hands one output line (or its interior) to the line window. xOffset is
+// the first pixel's distance from the part's left edge.
+void
+drive(const Band &b, void *dst, int y, int xOffset, const void **lines, const void **left,
+      const void **right, int nLeft, int nRight, int width)
+{
+    int nch = b.result->getChannels();
+    if (!b.maskLines)
+    {
+        b.driver->convolveLine(dst, lines, left, right, nLeft, nRight, width, nch, *b.flags);
+        return;
+    }
+    const char *m = static_cast<const char *>(b.maskLines->getLine(y)) +
+                    (ptrdiff_t(xOffset) * b.maskStride + b.maskChannel) * b.maskBytes;
+    if (b.mix)
+        b.driver->convolveLineMix(dst, m, lines, left, right, nLeft, nRight, width, nch,
+                                  b.maskStride, *b.flags);
+    else
+        b.driver->convolveLineOnOff(dst, m, lines, left, right, nLeft, nRight, width, nch,
+                                    b.maskStride, *b.flags);
+}
+
+// The output pixels whose whole window lies inside the source's window.
+IM_Region
+innerRegion(const Band &b)
+{
+    IM_Region r = b.source->getWindow();
+    r.expand(-b.hw, -b.hh);
+    if (!r.isEmpty())
+        r.intersect(b.result->getWindow());
+    return r;
+}
+
+// Border mode NONE: what has no whole window inside the source keeps the
+// source's pixel. A part outside the source's window (a masked part where
+// only the mask has data) takes the source's backing colour.
+bool
+bandNone(const Band &b, int lastLine, int firstLine, bool sourceData)
+{
+    IM_Img *result = b.result;
+    const IM_Img *source = b.source;
+    const int rx = result->getX(), rw = result->getWidth(), bpp = b.bpp;
+    if (!sourceData)
+    {
+        std::unique_ptr<IM_GetLine> fill(IM_UtilParts::makeFetcher(source, false, rw));
+        if (!fill)
+            return false;
+        for (int y = lastLine; y >= firstLine; --y)
+        {
+            if (IM_Op::isAborted())
+                return false;
+            memcpy(result->getLineAddr(y), fill->getLine(y), size_t(rw) * size_t(bpp));
+        }
+        return true;
+    }
+    const IM_Region r = innerRegion(b);
+    std::vector<const void *> lines(size_t(b.kh));
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (IM_Op::isAborted())
+            return false;
+        void *out = result->getLineAddr(y);
+        const void *in = source->getPixelAddr(rx, y);
+        if (r.isEmpty() || y < r.getY() || y > r.getTopY())
+        {
+            memcpy(out, in, size_t(rw) * size_t(bpp));
+            continue;
+        }
+        int nLeft = r.getX() - rx;
+        int nRight = result->getLastX() - r.getLastX();
+        memcpy(out, in, size_t(nLeft) * size_t(bpp));
+        for (int k = 0; k < b.kh; ++k)
+            lines[size_t(k)] = source->getPixelAddr(r.getX() - b.hw, y + b.hh - k);
+        drive(b, pixelsOn(out, nLeft, bpp), y, nLeft, lines.data(), nullptr, nullptr, 0, 0,
+              r.getWidth());
+        memcpy(pixelsOn(out, nLeft + r.getWidth(), bpp), pixelsOn(in, nLeft + r.getWidth(), bpp),
+               size_t(nRight) * size_t(bpp));
+    }
+    return true;
+}
+
+// Border modes CONSTANT, REPEAT and MIRROR: the margins read border strips
+// filled per line, the interior reads the source's rows (or, above and
+// below the source, the rows the border maps to).
+bool
+bandBorder(const Band &b, int lastLine, int firstLine)
+{
+    IM_Img *result = b.result;
+    const IM_Img *source = b.source;
+    const int rx = result->getX(), rw = result->getWidth(), bpp = b.bpp, kh = b.kh, hw = b.hw;
+    const IM_Region r = innerRegion(b);
+    const IM_Region &sw = source->getWindow();
+
+    // Strips: kh lines of the whole width (no inner region) or of each
+    // margin, each margin plus the kernel width less one.
+    int nLeft = r.isEmpty() ? 0 : r.getX() - rx;
+    int nRight = r.isEmpty() ? 0 : result->getLastX() - r.getLastX();
+    int leftLen = r.isEmpty() ? rw + 2 * hw : nLeft + 2 * hw;
+    int rightLen = nRight + 2 * hw;
+    size_t stripPixels = size_t(kh) * (size_t(nLeft > 0 || r.isEmpty() ? leftLen : 0) +
+                                       size_t(nRight > 0 ? rightLen : 0));
+    std::unique_ptr<unsigned char[]> strips(new (std::nothrow)
+                                                unsigned char[stripPixels * size_t(bpp) + 1]);
+    const size_t rowsOf = static_cast<size_t>(kh);
+    std::vector<const void *> lines(rowsOf), left(rowsOf), right(rowsOf);
+    std::vector<void *> leftFill(rowsOf), rightFill(rowsOf);
+    if (!strips)
+    {
+        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    unsigned char *p = strips.get();
+    for (int k = 0; k < kh; ++k)
+    {
+        leftFill[size_t(k)] = p + size_t(k) * size_t(leftLen) * size_t(bpp);
+        left[size_t(k)] = leftFill[size_t(k)];
+    }
+    p += size_t(kh) * size_t(nLeft > 0 || r.isEmpty() ? leftLen : 0) * size_t(bpp);
+    for (int k = 0; k < kh; ++k)
+    {
+        rightFill[size_t(k)] = p + size_t(k) * size_t(rightLen) * size_t(bpp);
+        right[size_t(k)] = rightFill[size_t(k)];
+    }
+
+    if (r.isEmpty())
+    {
+        for (int y = lastLine; y >= firstLine; --y)
+        {
+            if (IM_Op::isAborted())
+                return false;
+            b.border->makeLine(leftFill.data(), source, y, rx - hw, leftLen, kh);
+            lines.assign(left.begin(), left.end());
+            drive(b, result->getLineAddr(y), y, 0, lines.data(), nullptr, nullptr, 0, 0, rw);
+        }
+        return true;
+    }
+
+    // One line of the backing colour for rows the border leaves outside.
+    std::unique_ptr<IM_GetLine> constant;
+    if (r.getY() > result->getY() || r.getTopY() < result->getTopY())
+    {
+        int width = sw.getWidth() > r.getWidth() + b.kw ? sw.getWidth() : r.getWidth() + b.kw;
+        constant.reset(IM_UtilParts::makeFetcher(source, false, width));
+        if (!constant)
+            return false;
+    }
+    const int x0 = r.getX() - hw;
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (IM_Op::isAborted())
+            return false;
+        if (nLeft > 0)
+            b.border->makeLine(leftFill.data(), source, y, rx - hw, leftLen, kh);
+        if (nRight > 0)
+            b.border->makeLine(rightFill.data(), source, y, r.getLastX() + 1 - hw, rightLen, kh);
+        if (y - b.hh >= sw.getY() && y + b.hh <= sw.getTopY())
+        {
+            for (int k = 0; k < kh; ++k)
+                lines[size_t(k)] = source->getPixelAddr(x0, y + b.hh - k);
+        }
+        else
+            b.border->getRows(lines.data(), source, constant->getLine(y), y, x0, kh);
+        drive(b, result->getLineAddr(y), y, 0, lines.data(), nLeft > 0 ? left.data() : nullptr,
+              nRight > 0 ? right.data() : nullptr, nLeft, nRight, rw);
+    }
+    return true;
+}
+
+} // namespace
+
+IM_ConvolveBase::~IM_ConvolveBase() = default;
+
+bool
+IM_ConvolveBase::checkImages(const IM_Img *result, const IM_Img *source, const IM_Img *mask)
+{
+    if (!source)
+    {
+        error(ERR_NULL_IMAGE, "Input");
+        return false;
+    }
+    if (!result)
+    {
+        error(ERR_NULL_IMAGE, "Result");
+        return false;
+    }
+    if (source->getBitDepth() != result->getBitDepth())
+    {
+        error(ERR_NOT_SAME_DEPTH, "Input", "Result");
+        return false;
+    }
+    if (source->getChannels() != result->getChannels())
+    {
+        error(ERR_NOT_SAME_CHANNELS, "result", "source");
+        return false;
+    }
+    // The line windows read the mask value at the mask channel of every
+    // pixel.
+    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
+    {
+        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+        return false;
+    }
+    return true;
+}
+
+bool
+IM_ConvolveBase::checkKernelSize() const
+{
+    // A mode without a border rule would leave window lines unset.
+    if (myBorderMode < IM_Border::NONE || myBorderMode > IM_Border::MIRROR)
+    {
+        error(ERR_INVALID, "Border mode");
+        return false;
+    }
+    if (myKernelWidth <= 0 || myKernelHeight <= 0 || !(myKernelWidth & 1) || !(myKernelHeight & 1))
+    {
+        error(ERR_INVALID, "Kernel Size for convolve");
+        return false;
+    }
+    return true;
+}
+
+bool
+IM_ConvolveBase::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
+    if (!checkImages(result, source, mask) || !checkKernelSize())
+        return false;
+    return run(result, source, mask);
+}
+
+bool
+IM_ConvolveBase::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (!IM_UnaryMask::computeResultDesc(inputDescs, result))
+        return false;
+    const IM_Region &src = inputDescs[0].getWindow();
+    if (src.isEmpty())
+        return true;
+    // An unset full window is the source's own: every edge is a true edge.
+    const IM_Region &full = myFullWindow.isEmpty() ? src : myFullWindow;
+    int hw = myKernelWidth > 0 ? myKernelWidth / 2 : 0;
+    int hh = myKernelHeight > 0 ? myKernelHeight / 2 : 0;
+    auto side = [this](bool inner, int half) { return inner ? -half : myBorderMode == 1 ? half : 0; };
+    IM_Region w = src;
+    w.expand(side(full.getX() < src.getX(), hw), side(full.getLastX() > src.getLastX(), hw),
+             side(full.getY() < src.getY(), hh), side(full.getTopY() > src.getTopY(), hh));
+    result.setWindow(w);
+    return true;
+}
+
+bool
+IM_ConvolveBase::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+{
+    if (!checkKernelSize())
+        return false;
+    IM_Region source = wanted;
+    source.expand(myKernelWidth / 2, myKernelHeight / 2);
+    needed.push_back(source);
+    needed.push_back(wanted);
+    return true;
+}
+
+unsigned
+IM_ConvolveBase::refineMode(unsigned mode, const std::vector<float> &,
+                            const std::vector<float> &maskBacking)
+{
+    if (!(mode & MASK_BACKING) || !(mode & SOURCE_DATA))
+        return mode;
+    if (myMaskChannel < 0 || size_t(myMaskChannel) >= maskBacking.size())
+        return mode;
+    float v = maskBacking[size_t(myMaskChannel)];
+    if (v > -0.00001f && v < 0.00001f)
+        return COPY_SOURCE;
+    if (v - 1.0f > -0.00001f && v - 1.0f < 0.00001f)
+        return FILTER | SOURCE_DATA;
+    return mode;
+}
+
+bool
+IM_ConvolveBase::run(IM_Img *result, IM_Img *source, IM_Img *mask)
+{
+    std::vector<float> sourceBacking = source->getBackingColor();
+    std::vector<float> maskBacking;
+    if (mask)
+        maskBacking = mask->getBackingColor();
+
+    const IM_Region &r = result->getWindow();
+    // Where the filter gives the source's values: in border mode CONSTANT
+    // also the ring of half the kernel around its window, into which the
+    // result grows, so that the ring holds the filtered edge and not the
+    // backing colour.
+    IM_Region reach = source->getWindow();
+    if (myBorderMode == IM_Border::CONSTANT && !reach.isEmpty())
+        reach.expand(myKernelWidth / 2, myKernelHeight / 2);
+    std::vector<IM_Region> windows{reach};
+    if (mask)
+        windows.push_back(mask->getWindow());
+
+    std::vector<IM_Region> parts;
+    IM_UtilParts::getOutside(r, windows, parts);
+    if (!runParts(refineMode(FILL, sourceBacking, maskBacking), parts, result, source, mask))
+        return false;
+    if (!mask)
+    {
+        IM_UtilParts::getCell(r, windows, 1u, parts);
+        return runParts(refineMode(FILTER | SOURCE_DATA, sourceBacking, maskBacking), parts,
+                        result, source, mask);
+    }
+    static const struct
+    {
+        unsigned inside;
+        unsigned mode;
+    } cells[] = {
+        {1u, FILTER | MASK_BACKING | SOURCE_DATA},
+        {2u, FILTER | MASK_DATA | SOURCE_BACKING},
+        {3u, FILTER | MASK_DATA | SOURCE_DATA},
+    };
+    for (const auto &cell : cells)
+    {
+        IM_UtilParts::getCell(r, windows, cell.inside, parts);
+        if (!runParts(refineMode(cell.mode, sourceBacking, maskBacking), parts, result, source,
+                      mask))
+            return false;
+    }
+    return true;
+}
+
+bool
+IM_ConvolveBase::runParts(unsigned mode, const std::vector<IM_Region> &parts, IM_Img *result,
+                          IM_Img *source, IM_Img *mask)
+{
+    if (parts.empty())
+        return true;
+    switch (mode & ACTION_BITS)
+    {
+    case FILL:
+        return IM_UtilParts::fill(result, parts, result->getBackingColor());
+    case COPY_SOURCE:
+    {
+        // Inside the source's window its pixels, in the ring around it its
+        // backing colour.
+        std::vector<IM_Region> inside, outside, cell;
+        const std::vector<IM_Region> windows{source->getWindow()};
+        for (const IM_Region &part : parts)
+        {
+            IM_UtilParts::getCell(part, windows, 1u, cell);
+            inside.insert(inside.end(), cell.begin(), cell.end());
+            IM_UtilParts::getOutside(part, windows, cell);
+            outside.insert(outside.end(), cell.begin(), cell.end());
+        }
+        return IM_UtilParts::copy(result, source, inside) &&
+               (outside.empty() || IM_UtilParts::fill(result, outside, source->getBackingColor()));
+    }
+    case FILTER:
+        break;
+    default:
+        return true;
+    }
+
+    bool ok = true;
+    for (const IM_Region &part : parts)
+    {
+        if (part.isEmpty())
+            continue;
+        bool sourceData = (mode & SOURCE_DATA) != 0;
+        bool maskData = (mode & MASK_DATA) && mask;
+        // The source's pixels the part's windows read, cut to its window.
+        IM_Region reach = part;
+        reach.expand(myKernelWidth / 2, myKernelHeight / 2);
+        reach.intersect(source->getWindow());
+        SubImage sub(IM_UtilParts::getSubImage(result, part, "Result"));
+        SubImage subSource(sub.myImage && sourceData
+                               ? IM_UtilParts::getSubImage(source, reach, "Input")
+                               : nullptr);
+        SubImage subMask(sub.myImage && maskData ? IM_UtilParts::getSubImage(mask, part, "Mask")
+                                                 : nullptr);
+        if (!sub.myImage || (sourceData && !subSource.myImage) || (maskData && !subMask.myImage))
+        {
+            ok = false;
+            break;
+        }
+        myMode = mode;
+        myResult = sub.myImage;
+        myInput = sourceData ? subSource.myImage : source;
+        myMask = maskData ? subMask.myImage : (mode & MASK_BACKING) ? mask : nullptr;
+        ok = runThreaded(this);
+        myResult = nullptr;
+        if (!ok)
+            break;
+    }
+    myInput = nullptr;
+    myMask = nullptr;
+    return ok;
+}
+
+bool
+IM_ConvolveBase::processLines(int lastLine, int firstLine)
+{
+    IM_Img *result = myResult;
+    const IM_Img *source = myInput;
+    const IM_Img *mask = myMask;
+    if (!result || !source || !result->getData())
+        return false;
+    int depth = source->getBitDepth();
+    if (!validDepth(depth) || result->getBitDepth() != depth)
+        return false;
+    bool masked = (myMode & (MASK_DATA | MASK_BACKING)) && mask;
+    int maskDepth = masked ? mask->getBitDepth() : int(IM_BitDepth::UINT8);
+    if (!validDepth(maskDepth))
+        return false;
+    bool sourceData = (myMode & SOURCE_DATA) != 0;
+    if (sourceData && !source->getData())
+        return false;
+
+    std::unique_ptr<IM_ConvolveBlastLine> worker(createBlastLine(depth));
+    if (!worker)
+        return false;
+    std::unique_ptr<IM_Border> border(theBorders[depth](myBorderMode));
+    std::unique_ptr<IM_ConvolveLine> driver(
+        theDrivers[depth][maskDepth](myKernelWidth, myKernelHeight, worker.get()));
+
+    const int width = result->getWidth(), nch = result->getChannels();
+    std::unique_ptr<IM_GetLine> maskLines;
+    if (masked)
+    {
+        maskLines.reset(IM_UtilParts::makeFetcher(mask, (myMode & MASK_DATA) != 0, width));
+        if (!maskLines)
+            return false;
+    }
+    std::vector<uint8_t> flags;
+    if (!IM_ChannelMask::isAllChannels(myChannelMask, nch))
+    {
+        std::vector<bool> expanded;
+        IM_ChannelMask::expand(myChannelMask, expanded, nch);
+        flags.assign(expanded.begin(), expanded.begin() + nch);
+    }
+
+    Band b;
+    b.result = result;
+    b.source = source;
+    b.driver = driver.get();
+    b.border = border.get();
+    b.maskLines = maskLines.get();
+    b.mix = myMaskMode != MASK_ONOFF;
+    b.maskStride = masked ? mask->getChannels() : 0;
+    b.maskBytes = masked ? IM_BitDepth::getBytesPerChannel(maskDepth) : 0;
+    b.maskChannel = myMaskChannel;
+    b.kw = myKernelWidth;
+    b.kh = myKernelHeight;
+    b.hw = myKernelWidth / 2;
+    b.hh = myKernelHeight / 2;
+    b.bpp = result->getBytesPerPixel();
+    b.flags = &flags;
+
+    // A worker that cannot get its scratch memory fails the band unused.
+    if (!worker->beginLines(width, nch))
+        return false;
+    bool ok = myBorderMode == 0 ? bandNone(b, lastLine, firstLine, sourceData)
+                                : bandBorder(b, lastLine, firstLine);
+    worker->endLines();
+    return ok;
+}

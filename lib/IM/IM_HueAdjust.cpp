@@ -1,0 +1,164 @@
+#include "IM_HueAdjust.h"
+
+#include "IM_ColorOpLine.h"
+#include "IM_Img.h"
+#include "OS_Printf.h"
+#include "UT_ClassName.h"
+
+#include <mutex>
+
+namespace {
+
+// The mask value as the mix weighs it: a 16-bit mask on 8-bit pixels by
+// its high byte, every other pair as it is.
+template <typename T, typename M>
+struct HueWeight
+{
+    typedef M Type;
+    static M get(M m) { return m; }
+};
+template <>
+struct HueWeight<uint8_t, uint16_t>
+{
+    typedef uint8_t Type;
+    static uint8_t get(uint16_t m) { return uint8_t(m >> 8); }
+};
+
+// Whether a weight leaves the source pixel whole: 0, or a float weight
+// that rounds to level 0 of integer pixels.
+template <typename T, typename W>
+inline bool weightIsZero(W w)
+{
+    return IMmaskIsZero(w);
+}
+template <>
+inline bool weightIsZero<uint8_t, float>(float w)
+{
+    return IMquantize8(w) == 0;
+}
+template <>
+inline bool weightIsZero<uint16_t, float>(float w)
+{
+    return IMquantize16(w) == 0;
+}
+
+template <typename T>
+class HuePixel
+{
+public:
+    explicit HuePixel(const UT_Color &offset) : myOffset(offset) {}
+
+    template <int MODE, typename M>
+    bool apply(const T *s, M m, T e[3]) const
+    {
+        typedef HueWeight<T, M> Weight;
+        typename Weight::Type w = Weight::get(m);
+        if (MODE == IM_COLOR_ONOFF && IMmaskIsZero(m))
+            return false;
+        if (MODE == IM_COLOR_MIX && weightIsZero<T>(w))
+            return false;
+        UT_Color c(UT_Color::RGB, IMtoFloat(s[0]), IMtoFloat(s[1]), IMtoFloat(s[2]));
+        c.setType(myOffset.getType());
+        c += myOffset;
+        c.clamp();
+        c.setType(UT_Color::RGB);
+        for (int k = 0; k < 3; ++k)
+        {
+            T v = IMfromFloat<T>(c[k]);
+            e[k] = MODE == IM_COLOR_MIX ? IMmaskMix(s[k], v, w) : v;
+        }
+        return true;
+    }
+
+private:
+    UT_Color myOffset;
+};
+
+typedef IM_ColorOpLineTable<HuePixel, UT_Color> Lines;
+
+} // namespace
+
+IM_HueAdjust::~IM_HueAdjust() = default;
+
+bool
+IM_HueAdjust::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
+    if (!result || !source)
+    {
+        error(ERR_NULL_IMAGE, result ? "source" : "result");
+        return false;
+    }
+    if (result->getBitDepth() != source->getBitDepth())
+    {
+        error(ERR_NOT_SAME_DEPTH, "result", "source");
+        return false;
+    }
+    if (result->getChannels() != source->getChannels())
+    {
+        error(ERR_NOT_SAME_CHANNELS, "source", "result");
+        return false;
+    }
+    if (source->getChannels() < 3)
+    {
+        error(ERR_NEEDS_CHANNELS, "source", 3);
+        return false;
+    }
+    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
+    {
+        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+        return false;
+    }
+    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
+    {
+        error(ERR_INVALID, "Mask type");
+        return false;
+    }
+    // The run keeps its part in the operation's fields.
+    std::lock_guard<OS_Mutex> hold(myRunLock);
+    return run(result, source, mask);
+}
+
+bool
+IM_HueAdjust::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (!IM_UnaryMask::computeResultDesc(inputDescs, result))
+        return false;
+    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
+        return false;
+    const IM_ImgDesc &source = inputDescs[0];
+    if (source.getChannels() < 3)
+        return true;
+    std::vector<float> maskBacking;
+    int maskDepth = IM_BitDepth::UNKNOWN;
+    if (inputDescs[1].getBitDepth() != IM_BitDepth::UNKNOWN)
+    {
+        maskBacking = inputDescs[1].getBackingColor();
+        maskDepth = inputDescs[1].getBitDepth();
+    }
+    // The lines weigh 8-bit pixels by a 16-bit mask's high byte.
+    if (myMaskMode == MASK_MIX && source.getBitDepth() == IM_BitDepth::UINT8 &&
+        maskDepth == IM_BitDepth::UINT16 && myMaskChannel >= 0 &&
+        size_t(myMaskChannel) < maskBacking.size())
+    {
+        float &m = maskBacking[size_t(myMaskChannel)];
+        m = IMtoFloat(uint8_t(IMquantize16(m) >> 8));
+        maskDepth = IM_BitDepth::UINT8;
+    }
+    std::vector<float> backing = result.getBackingColor();
+    if (!IMcolorBackingEffect<HuePixel>(source.getBitDepth(), myOffset, backing))
+        OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown bit depth %d.\n",
+                          className(this).c_str(), source.getBitDepth());
+    maskBackingColor(result.getBitDepth(), maskDepth, source.getBackingColor(), maskBacking,
+                     backing);
+    IM_BitDepth::quantizeValues(result.getBitDepth(), backing);
+    result.setBackingColor(backing);
+    return true;
+}
+
+IM_MaskOpLine *
+IM_HueAdjust::createLine(int resultDepth, int, int maskDepth, int maskMode, int, int)
+{
+    return Lines::create(resultDepth, maskDepth, maskMode, myOffset);
+}

@@ -1,0 +1,178 @@
+#include "IM_MaskOp.h"
+
+#include "IM_Img.h"
+#include "IM_MaskOpLine.h"
+#include "IM_Paste.h"
+
+#include <mutex>
+#include <new>
+
+namespace {
+
+enum
+{
+    ONOFF = 0,
+    MIX = 1,
+    NONE = 2
+};
+
+// One line of the mask operation: on entry the result row holds the
+// processed values d, the source row the unprocessed values s. CH is the
+// channel count of the straight loops (3 or 4), 0 for the general one.
+template <typename T, typename M, int MODE>
+class MaskLine : public IM_MaskOpLine
+{
+public:
+    void process(void *result, const void *source, const void *mask, int, int width,
+                 int channels, int, int maskChannels, int maskChannel,
+                 const std::vector<uint8_t> &flags) override
+    {
+        T *d = static_cast<T *>(result);
+        const T *s = static_cast<const T *>(source);
+        if (MODE == NONE)
+        {
+            if (flags.empty())
+                return;
+            for (int x = 0; x < width; ++x, d += channels, s += channels)
+                for (int c = 0; c < channels; ++c)
+                    if (!flags[size_t(c)])
+                        d[c] = s[c];
+            return;
+        }
+        const M *m = static_cast<const M *>(mask) + maskChannel;
+        if (flags.empty() && channels == 3)
+            loop<3>(d, s, m, maskChannels, width, channels, flags);
+        else if (flags.empty() && channels == 4)
+            loop<4>(d, s, m, maskChannels, width, channels, flags);
+        else
+            loop<0>(d, s, m, maskChannels, width, channels, flags);
+    }
+
+private:
+    template <int CH>
+    static void loop(T *d, const T *s, const M *m, int mstep, int width, int channels,
+                     const std::vector<uint8_t> &flags)
+    {
+        const int n = CH ? CH : channels;
+        const bool all = flags.empty();
+        for (int x = 0; x < width; ++x, d += n, s += n, m += mstep)
+        {
+            const M mv = *m;
+            if (IMmaskIsZero(mv))
+            {
+                for (int c = 0; c < n; ++c)
+                    d[c] = s[c];
+                continue;
+            }
+            for (int c = 0; c < n; ++c)
+            {
+                if (!all && !flags[size_t(c)])
+                    d[c] = s[c];
+                else if (MODE == MIX)
+                    d[c] = IMmaskMix(s[c], d[c], mv);
+            }
+        }
+    }
+};
+
+typedef IM_MaskOpLine *(*Maker)();
+
+template <typename T, typename M, int MODE>
+IM_MaskOpLine *
+make()
+{
+    return new (std::nothrow) MaskLine<T, M, MODE>;
+}
+
+#define MASK_ROW(MODE, T) {make<T, uint8_t, MODE>, make<T, uint16_t, MODE>, make<T, float, MODE>}
+#define MASK_MODE(MODE) {MASK_ROW(MODE, uint8_t), MASK_ROW(MODE, uint16_t), MASK_ROW(MODE, float)}
+// [mode][image depth][mask depth]
+const Maker theLines[3][3][3] = {MASK_MODE(ONOFF), MASK_MODE(MIX), MASK_MODE(NONE)};
+#undef MASK_MODE
+#undef MASK_ROW
+
+} // namespace
+
+IM_MaskOp::~IM_MaskOp() = default;
+
+int
+IM_MaskOp::getNumInputs() const
+{
+    return 3;
+}
+
+bool
+IM_MaskOp::canRunInPlace(int inputIndex) const
+{
+    return inputIndex == 0;
+}
+
+namespace {
+
+// The size, offset, depth and channel checks of two images, reported
+// with their names; false at the first difference.
+bool
+sameLayout(const IM_Img *a, const IM_Img *b, const char *an, const char *bn)
+{
+    if (a->getWidth() != b->getWidth() || a->getHeight() != b->getHeight())
+        IM_Op::error(IM_Op::ERR_NOT_SAME_SIZE, an, bn);
+    else if (a->getX() != b->getX() || a->getY() != b->getY())
+        IM_Op::error(IM_Op::ERR_NOT_SAME_OFFSET, an, bn);
+    else if (a->getBitDepth() != b->getBitDepth())
+        IM_Op::error(IM_Op::ERR_NOT_SAME_DEPTH, an, bn);
+    else if (a->getChannels() != b->getChannels())
+        IM_Op::error(IM_Op::ERR_NOT_SAME_CHANNELS, an, bn);
+    else
+        return true;
+    return false;
+}
+
+} // namespace
+
+bool
+IM_MaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *processed = inputs.size() > 0 ? inputs[0] : nullptr;
+    IM_Img *original = inputs.size() > 1 ? inputs[1] : nullptr;
+    IM_Img *mask = inputs.size() > 2 ? inputs[2] : nullptr;
+    if (!processed || !original || !result)
+    {
+        error(ERR_NULL_IMAGE, !processed ? "Input" : !original ? "Original" : "Result");
+        return false;
+    }
+    if (!sameLayout(processed, original, "Input", "Original") ||
+        !sameLayout(processed, result, "Input", "Result"))
+        return false;
+    if (mask && (myMaskChannel < 0 || myMaskChannel >= mask->getChannels()))
+    {
+        error(ERR_NEEDS_CHANNELS, "mask", myMaskChannel < 0 ? 1 : myMaskChannel + 1);
+        return false;
+    }
+    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
+    {
+        error(ERR_INVALID, "Mask type");
+        return false;
+    }
+    if (!sameData(processed, result))
+    {
+        IM_Paste *paste = new IM_Paste;
+        bool pasted = paste->execute(result, processed);
+        IM_Op::decRef(paste);
+        if (!pasted)
+            return false;
+    }
+    // The run keeps its part in the operation's fields.
+    std::lock_guard<OS_Mutex> hold(myRunLock);
+    return run(result, original, mask);
+}
+
+IM_MaskOpLine *
+IM_MaskOp::createLine(int, int sourceDepth, int maskDepth, int maskMode, int, int)
+{
+    if (maskMode == MASK_NONE || maskDepth == IM_BitDepth::UNKNOWN)
+        maskMode = MASK_NONE, maskDepth = 0;
+    if (sourceDepth < 0 || sourceDepth > 2 || maskDepth < 0 || maskDepth > 2 || maskMode < 0 ||
+        maskMode > 2)
+        return nullptr;
+    return theLines[maskMode][sourceDepth][maskDepth]();
+}

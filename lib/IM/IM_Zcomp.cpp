@@ -1,0 +1,238 @@
+#include "IM_Zcomp.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_ImgDesc.h"
+#include "IM_UtilPixel.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// One layer on the current line.
+struct Layer
+{
+    const void *rgba;
+    const float *depth;
+    int pair;
+};
+
+inline uint8_t
+over(uint8_t c, uint8_t a, uint8_t out)
+{
+    return uint8_t(std::min<uint32_t>(255u, c + IMdiv255((255u - a) * uint32_t(out))));
+}
+
+inline uint16_t
+over(uint16_t c, uint16_t a, uint16_t out)
+{
+    return uint16_t(std::min<uint32_t>(65535u, c + IMdiv65535((65535u - a) * uint32_t(out))));
+}
+
+inline float
+over(float c, float a, float out)
+{
+    return c + (1.0f - a) * out;
+}
+
+// Composites one line. order holds the layer indices, far to near, from
+// the previous pixel; insertion sort keeps it cheap while the depth order
+// stays the same from pixel to pixel.
+// One layer over what lies behind it, on colour and alpha.
+template <typename T>
+inline void
+overPixel(T &r, T &g, T &b, T &a, const T *p)
+{
+    r = over(p[0], p[3], r);
+    g = over(p[1], p[3], g);
+    b = over(p[2], p[3], b);
+    a = over(p[3], p[3], a);
+}
+
+// Two layers need one comparison per pixel; equal depths keep pair 0
+// farther.
+template <typename T>
+void
+compositeTwo(T *dst, int width, const std::vector<Layer> &layers, bool larger)
+{
+    const T *p0 = static_cast<const T *>(layers[0].rgba);
+    const T *p1 = static_cast<const T *>(layers[1].rgba);
+    const float *z0 = layers[0].depth;
+    const float *z1 = layers[1].depth;
+    for (int x = 0; x < width; ++x, dst += 4, p0 += 4, p1 += 4)
+    {
+        const bool swap = larger ? z1[x] < z0[x] : z1[x] > z0[x];
+        const T *far = swap ? p1 : p0;
+        const T *near = swap ? p0 : p1;
+        T r = T(0), g = T(0), b = T(0), a = T(0);
+        overPixel(r, g, b, a, far);
+        overPixel(r, g, b, a, near);
+        dst[0] = r;
+        dst[1] = g;
+        dst[2] = b;
+        dst[3] = a;
+    }
+}
+
+template <typename T>
+void
+compositeLine(T *dst, int width, std::vector<Layer> &layers, std::vector<int> &order, bool larger)
+{
+    const int n = int(layers.size());
+    if (n == 2)
+    {
+        compositeTwo(dst, width, layers, larger);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        order[size_t(i)] = i;
+    // True when layer i lies farther than layer j; equal depths by pair.
+    auto farther = [&](int i, int j, int x) {
+        const float di = layers[size_t(i)].depth[x], dj = layers[size_t(j)].depth[x];
+        if (di != dj)
+            return larger ? di < dj : di > dj;
+        return i < j;
+    };
+    for (int x = 0; x < width; ++x, dst += 4)
+    {
+        for (int k = 1; k < n; ++k)
+        {
+            const int v = order[size_t(k)];
+            int m = k;
+            while (m > 0 && farther(v, order[size_t(m - 1)], x))
+            {
+                order[size_t(m)] = order[size_t(m - 1)];
+                --m;
+            }
+            order[size_t(m)] = v;
+        }
+        T r = T(0), g = T(0), b = T(0), a = T(0);
+        for (int k = 0; k < n; ++k)
+        {
+            const T *p = static_cast<const T *>(layers[size_t(order[size_t(k)])].rgba) + 4 * x;
+            overPixel(r, g, b, a, p);
+        }
+        dst[0] = r;
+        dst[1] = g;
+        dst[2] = b;
+        dst[3] = a;
+    }
+}
+
+} // namespace
+
+IM_Zcomp::~IM_Zcomp() = default;
+
+bool
+IM_Zcomp::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (inputDescs.empty())
+        return false;
+    result = inputDescs[0];
+    return true;
+}
+
+bool
+IM_Zcomp::computeInputDescs(const IM_Region &, std::vector<IM_Region> &needed)
+{
+    needed.insert(needed.end(), myRegions.begin(), myRegions.end());
+    return true;
+}
+
+bool
+IM_Zcomp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    if (!checkNotNull("result", result))
+        return false;
+    const int depth = result->getBitDepth();
+    for (size_t i = 0; i < inputs.size(); ++i)
+    {
+        const IM_Img *in = inputs[i];
+        if (!checkNotNull("input", in) || !checkSameSize("input", "result", in, result))
+            return false;
+        // The layers are read at the result's coordinates.
+        if (in->getWindow() != result->getWindow())
+        {
+            error(ERR_NOT_INSIDE, "result", "input");
+            return false;
+        }
+        if (i % 2 == 0)
+        {
+            if (!checkChannels("rgba input", in, 4))
+                return false;
+            if (in->getBitDepth() != depth)
+            {
+                error(ERR_NEEDS_DEPTH, "rgba input", IM_BitDepth::getName(depth));
+                return false;
+            }
+        }
+        else
+        {
+            if (!checkChannels("alpha input", in, 1))
+                return false;
+            if (in->getBitDepth() != IM_BitDepth::FLOAT32)
+            {
+                error(ERR_NEEDS_DEPTH, "alpha input", "Float");
+                return false;
+            }
+        }
+    }
+    if (!checkChannels("result", result, 4))
+        return false;
+    if (IM_BitDepth::getBytesPerChannel(depth) == 0)
+    {
+        error(ERR_INVALID, "Bit depth");
+        return false;
+    }
+    myResult = result;
+    myInputs = &inputs;
+    const bool ok = runThreaded(this);
+    myResult = nullptr;
+    myInputs = nullptr;
+    return ok;
+}
+
+bool
+IM_Zcomp::processLines(int lastLine, int firstLine)
+{
+    const int width = myResult->getWidth();
+    if (width <= 0)
+        return true;
+    if (!myResult->getData())
+        return false;
+    const std::vector<IM_Img *> &inputs = *myInputs;
+    const size_t pairs = inputs.size() / 2;
+    for (size_t p = 0; p < pairs; ++p)
+        if (!inputs[2 * p]->getData() || !inputs[2 * p + 1]->getData())
+            return false;
+    // One list per band, reused from line to line.
+    std::vector<Layer> layers(pairs);
+    std::vector<int> order(pairs);
+    const bool larger = myLargerIsCloser != 0;
+    const int depth = myResult->getBitDepth();
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
+        for (size_t p = 0; p < pairs; ++p)
+            layers[p] = {inputs[2 * p]->getLineAddr(y),
+                         static_cast<const float *>(inputs[2 * p + 1]->getLineAddr(y)), int(p)};
+        void *dst = myResult->getLineAddr(y);
+        switch (depth)
+        {
+        case IM_BitDepth::UINT8:
+            compositeLine(static_cast<uint8_t *>(dst), width, layers, order, larger);
+            break;
+        case IM_BitDepth::UINT16:
+            compositeLine(static_cast<uint16_t *>(dst), width, layers, order, larger);
+            break;
+        case IM_BitDepth::FLOAT32:
+            compositeLine(static_cast<float *>(dst), width, layers, order, larger);
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
