@@ -295,6 +295,10 @@ COP_Plugin::computeInfo(IM_ImgDesc &desc, const IM_Context &context)
     if (!myPluginNode->getInputDesc(record, wholeFrame(context.getFrame()),
                                     context.getReferenceIndex(), userDefined(context)))
         return false;
+    // The node's answer must describe an image the engine can hold.
+    if (record.channels > 0 &&
+        !IM_ImgDesc::checkChannels(record.channels, "Channel count of plug-in node"))
+        return false;
     desc.fromPluginDesc(&record);
     return true;
 }

@@ -899,6 +899,32 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
             filter->apply(color.data(), color.data(), 1, channels);
         filter->updateImgDesc(desc);
     }
+    // Outside the source the mask still limits the table: a mask whose
+    // backing is 0 keeps the source's backing and a mix blends the two, as
+    // the line workers do. The channel mask does not limit this operation
+    // (its filters select their channels themselves).
+    const IM_ImgDesc &source = inputDescs[0];
+    const IM_ImgDesc &mask = inputDescs[1];
+    if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
+    {
+        error(ERR_INVALID, "Mask mode");
+        return false;
+    }
+    const bool maskDepthKnown = mask.getBitDepth() == IM_BitDepth::UINT8 ||
+                                mask.getBitDepth() == IM_BitDepth::UINT16 ||
+                                mask.getBitDepth() == IM_BitDepth::FLOAT32;
+    const bool sourceDepthKnown = source.getBitDepth() == IM_BitDepth::UINT8 ||
+                                  source.getBitDepth() == IM_BitDepth::UINT16 ||
+                                  source.getBitDepth() == IM_BitDepth::FLOAT32;
+    if (sourceDepthKnown)
+    {
+        const std::vector<float> noMask;
+        maskBackingColor(source.getBitDepth(),
+                         maskDepthKnown ? mask.getBitDepth() : int(IM_BitDepth::FLOAT32),
+                         source.getBackingColor(),
+                         maskDepthKnown ? mask.getBackingColor() : noMask, color,
+                         IM_ChannelMask::ALL);
+    }
     IM_BitDepth::quantizeValues(desc.getBitDepth(), color);
     desc.setBackingColor(color);
     result = desc;

@@ -43,6 +43,9 @@ IM_ConvertBitDepth::execute(IM_Img *result, IM_Img *source)
         return false;
     if (sameData(result, source))
         return true;
+    // An empty window has nothing to convert.
+    if (result->getWindow().isEmpty())
+        return true;
     if (!source->getWindow().contains(result->getWindow()))
     {
         error(ERR_TEXT, "Result doesn't fit inside source");
@@ -70,7 +73,10 @@ IM_ConvertBitDepth::processLines(int lastLine, int firstLine)
     if (samples == 0)
         return true;
     if (!myResult->getData() || !myInput->getData())
+    {
+        error(ERR_NULL_IMAGE, !myResult->getData() ? "result data" : "source data");
         return false;
+    }
     if (rd == sd)
     {
         const size_t bytes = samples * size_t(myResult->getBytesPerChannel());

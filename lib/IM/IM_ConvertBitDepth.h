@@ -32,7 +32,7 @@ public:
     // for a missing image (IM error 2), a result window that the source
     // does not hold (IM error 0), different channel counts (IM error 8) or
     // an undetermined bit depth (IM error 15, "Bit depth"). Images sharing
-    // pixel memory succeed at once.
+    // pixel memory and an empty result window succeed at once.
     bool execute(IM_Img *result, IM_Img *source);
     // The first input is the source.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;

@@ -1,7 +1,10 @@
 #include "IM_Filter.h"
 
+#include "IM_Op.h"
+
 #include "OS_Printf.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -292,7 +295,15 @@ IM_Filter::getRadius(int type, float scale, float blur)
 int
 IM_Filter::getWidth(int type, float scale, float blur)
 {
-    return 2 * int(std::ceil(double(getRadius(type, scale, blur)))) + 1;
+    // Extreme scales and blurs give radii far beyond an int (or infinite
+    // ones, for a scale of 0): worked out in double and refused there.
+    const double width = 2.0 * std::ceil(double(getRadius(type, scale, blur))) + 1.0;
+    if (!(width <= double(INT_MAX)))
+    {
+        IM_Op::error(IM_Op::ERR_INVALID, "Filter width");
+        return -1;
+    }
+    return int(width);
 }
 
 float

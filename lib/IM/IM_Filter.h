@@ -86,7 +86,9 @@ public:
     // The base radius times blur / scale when minifying (scale < 1), times
     // blur otherwise, and at least 0.5.
     static float getRadius(int type, float scale, float blur);
-    // Taps of a per-sample kernel: 2 * ceil(radius) + 1.
+    // Taps of a per-sample kernel: 2 * ceil(radius) + 1. A width beyond
+    // an int (an extreme or zero scale, a huge blur) reports IM error 15
+    // ("Filter width") and answers -1.
     static int getWidth(int type, float scale, float blur);
     // The filter of the type at x, with fresh parameter sets from B, C and
     // alpha where the type uses them.

@@ -1,15 +1,14 @@
 #include "IM_GetLineImg.h"
 
 #include "IM_Img.h"
-
-#include <cassert>
+#include "UT_Assert.h"
 
 IM_GetLineImg::~IM_GetLineImg() = default;
 
 const void *
 IM_GetLineImg::getLine(int y) const
 {
-    assert(myImage->getWindow().isEmpty() ||
+    UT_ASSERT(myImage->getWindow().isEmpty() ||
            (y >= myImage->getY() && y <= myImage->getTopY()));
     return myImage->getLineAddr(y);
 }
@@ -17,7 +16,7 @@ IM_GetLineImg::getLine(int y) const
 const void *
 IM_GetLineImg::getPixel(int x, int y) const
 {
-    assert(myImage->getWindow().isEmpty() || myImage->getWindow().contains(x, y));
+    UT_ASSERT(myImage->getWindow().isEmpty() || myImage->getWindow().contains(x, y));
     return myImage->getPixelAddr(x, y);
 }
 

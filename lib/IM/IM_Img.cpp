@@ -86,6 +86,8 @@ IM_Img::create(const IM_ImgDesc &desc, const char *name)
         reportImageError("Invalid size to create image");
         return nullptr;
     }
+    if (!IM_ImgDesc::checkChannels(desc.getChannels(), "Channel count of image"))
+        return nullptr;
     IM_Img *image = new IM_Img(desc, name);
     if (!image)
     {
@@ -114,6 +116,10 @@ IM_Img::create(const CPI_Image *record, const char *name)
         reportImageError("Invalid size to create image");
         return nullptr;
     }
+    // The record's words size the wrapped pixels: a count beyond what the
+    // engine holds would read far past the plug-in's buffer.
+    if (!IM_ImgDesc::checkChannels(record->channels, "Channel count of image record"))
+        return nullptr;
     IM_Img *image = new IM_Img(*record, name);
     if (!image)
     {

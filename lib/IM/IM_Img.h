@@ -40,7 +40,8 @@ public:
 
     // The checked ways to make an image: null, with an abort error on the
     // calling thread's list, for a negative size or channel count ("Invalid
-    // size to create image"), when no object can be had, and when a
+    // size to create image"), for a channel count above
+    // IM_ImgDesc::MAX_CHANNELS (IM error 15), when no object can be had, and when a
     // non-empty window gets no pixels ("Could not allocate memory for
     // image"). A plug-in record must carry pixels even for an empty window,
     // and its row padding must not be negative.

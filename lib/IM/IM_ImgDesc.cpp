@@ -1,6 +1,7 @@
 #include "IM_ImgDesc.h"
 
 #include "IM_BitDepth.h"
+#include "IM_Op.h"
 #include "OS_Printf.h"
 #include "UT_CharString.h"
 #include "UT_String.h"
@@ -53,9 +54,23 @@ IM_ImgDesc::IM_ImgDesc(const CPI_Image &record) : IM_ImgDesc()
     readRecord(record);
 }
 
+bool
+IM_ImgDesc::checkChannels(int channels, const char *field)
+{
+    if (channels >= 0 && channels <= MAX_CHANNELS)
+        return true;
+    IM_Op::error(IM_Op::ERR_INVALID, field ? field : "Channel count");
+    return false;
+}
+
 int
 IM_ImgDesc::setChannels(int channels)
 {
+    if (channels > MAX_CHANNELS)
+    {
+        checkChannels(channels, "Channel count");
+        return -1;
+    }
     myChannels = channels;
     myBackingColor.resize(channels > 0 ? size_t(channels) : 0, 0.0f);
     return int(myBackingColor.size());
@@ -210,6 +225,8 @@ bool
 IM_ImgDesc::readRecord(const R &record)
 {
     if (record.channels < 0)
+        return false;
+    if (!checkChannels(record.channels, "Channel count of image record"))
         return false;
     bool ok = true;
     myWindow.set(record.width, record.height, record.x, record.y);

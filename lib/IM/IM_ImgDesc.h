@@ -26,7 +26,18 @@ public:
         UNKNOWN_KIND = 3
     };
 
+    // The most channels an image may have. Channel counts from records,
+    // plug-ins and callers above it are refused (IM error 15 naming the
+    // field), so that no count can size an allocation or a loop beyond what
+    // the engine can hold.
+    static constexpr int MAX_CHANNELS = 1024;
+    // True for a count from 0 to MAX_CHANNELS; otherwise reports IM error
+    // 15 with the field name and answers false.
+    static bool checkChannels(int channels, const char *field);
+
     IM_ImgDesc();
+    // A channel count out of range is refused as by setChannels (the
+    // descriptor then has no channels).
     IM_ImgDesc(const IM_Region &window, int depth, int channels);
     // Takes the description words of a plug-in record (see fromPluginDesc).
     explicit IM_ImgDesc(const CPI_Image &record);
@@ -35,6 +46,8 @@ public:
     ~IM_ImgDesc() = default;
 
     // Sets the channel count; the backing colour is cut or filled with 0.
+    // A count above MAX_CHANNELS is refused (IM error 15, nothing changes)
+    // and answers -1.
     int setChannels(int channels);
     // Replaces the backing colour; the channel count is not changed.
     void setBackingColor(const std::vector<float> &color) { myBackingColor = color; }
@@ -95,7 +108,8 @@ public:
     bool toPluginDesc(CPI_ImageDesc *record) const;
     bool toPluginDesc(CPI_Image *record) const;
     // Takes over the description words of a record. False for a null
-    // record or a negative channel count (nothing changes then), and for a
+    // record or a negative channel count (nothing changes then), for a count
+    // above MAX_CHANNELS (IM error 15, nothing changes), and for a
     // bits-per-channel or data-kind word that means nothing (the other
     // words are still taken over).
     bool fromPluginDesc(const CPI_ImageDesc *record);

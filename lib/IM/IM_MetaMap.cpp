@@ -444,6 +444,8 @@ makeColor(const char *name, void *record)
         invalid("channels", name);
         return fail(name, record);
     }
+    if (!IM_ImgDesc::checkChannels(r.channels, "Channel count of color record"))
+        return fail(name, record);
     if (r.width < 0 || r.height < 0)
     {
         invalid(r.width < 0 ? "width" : "height", name);
@@ -554,6 +556,14 @@ makeMatrixOp(const char *name, void *record)
     }
     UT_Matrix3 matrix;
     getMatrix(r, matrix);
+    // A scale of 0 (or values that are not numbers) leaves nothing to
+    // invert: no region of the source could be found for the result.
+    UT_Matrix3 inverse = matrix;
+    if (!inverse.invert())
+    {
+        invalid("scale", name);
+        return fail(name, record);
+    }
     IM_Transform *op = IM_Transform::create(r.kind, r.filter, r.window, r.blur, r.mitchellB,
                                             r.mitchellC, r.kaiserAlpha);
     if (op)

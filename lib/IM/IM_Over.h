@@ -16,7 +16,9 @@ public:
     ~IM_Over() override;
 
     // Refuses alpha images for both A and B (IM error 15, "alphaB"), which
-    // over cannot use together; otherwise the compositing base's run.
+    // over cannot use together. A three-channel B with an alpha B image is
+    // composited as B's colour with that alpha (the result's alpha is A's
+    // alpha plus B's weakened by it); otherwise the compositing base's run.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The base's descriptor (B's, with A's window and four channels) whose
     // backing colour is A's over B's, in the result's depth.

@@ -227,6 +227,10 @@ IM_Plugin::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDe
             error(ERR_PLUGIN, "result description", "plugin");
             return false;
         }
+        // A channel count beyond what the engine holds is refused there,
+        // with its message.
+        if (!IM_ImgDesc::checkChannels(desc.channels, "Channel count of plug-in result"))
+            return false;
         result.fromPluginDesc(&desc);
         return true;
     }

@@ -366,7 +366,12 @@ IM_Read::readDescription()
     }
     int channels = 0;
     if (fpiGetImageChannels(info, &channels) && channels > 0)
-        desc.setChannels(channels);
+    {
+        if (!IM_ImgDesc::checkChannels(channels, "Channel count of image file"))
+            ok = false;
+        else
+            desc.setChannels(channels);
+    }
     else
     {
         error(ERR_FORMAT_UNKNOWN, "Unknown channels");
@@ -638,6 +643,9 @@ IM_Read::readScaledLines(IM_Scale *scaler, IM_Img *image)
     bool ok = true;
     for (int r = w.getTopY(); r >= w.getY() && ok; --r)
     {
+        // Each result row reads and filters a group of file lines.
+        if (isAborted())
+            return false;
         int top = 0, bottom = 0;
         if (!scaler->getInputRows(r, top, bottom))
         {

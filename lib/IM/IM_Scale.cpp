@@ -73,6 +73,7 @@ IM_Scale::create(int kind, int filterType, int windowType, float blur, float mit
         return new IM_ScaleFiltered(kind, filterType, windowType, blur, mitchellB, mitchellC,
                                     kaiserAlpha);
     default:
+        error(ERR_INVALID, "Resampling kind");
         return nullptr;
     }
 }

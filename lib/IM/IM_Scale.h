@@ -3,6 +3,7 @@
 
 #include "IM_BitDepth.h"
 #include "IM_FilterOp.h"
+#include "IM_UtilPixel.h"
 #include "UT_Matrix3.h"
 
 #include <cstdint>
@@ -27,26 +28,6 @@
 // backing colour entering a float line is the normalised value times 255,
 // 65535 or 1.
 class IM_Scale;
-
-// A float in pixel units into a sample of type T: integers clamped to their
-// range and rounded half up, NaN giving 0; floats unchanged.
-template <typename T>
-inline T IMscaleFromUnits(float v);
-template <>
-inline uint8_t IMscaleFromUnits<uint8_t>(float v)
-{
-    return !(v > 0.0f) ? 0 : v > 255.0f ? 255 : uint8_t(v + 0.5f);
-}
-template <>
-inline uint16_t IMscaleFromUnits<uint16_t>(float v)
-{
-    return !(v > 0.0f) ? 0 : v > 65535.0f ? 65535 : uint16_t(v + 0.5f);
-}
-template <>
-inline float IMscaleFromUnits<float>(float v)
-{
-    return v;
-}
 
 // accum[i] += w * src[i] for i < count, eight values at a time.
 inline void
@@ -98,9 +79,10 @@ public:
     };
 
     // Kind 0 point sampling, 1 bilinear (both ignore the filter values),
-    // 2 to 4 filtered with the filter given; null for another kind, and
-    // for a filtered kind whose filter type is not 0 to 10 (IM error 15,
-    // "Filter type"). The matrix is the identity until setMatrix.
+    // 2 to 4 filtered with the filter given; null for another kind (IM
+    // error 15, "Resampling kind"), and for a filtered kind whose filter
+    // type is not 0 to 10 (IM error 15, "Filter type"). The matrix is the
+    // identity until setMatrix.
     static IM_Scale *create(int kind, int filterType, int windowType, float blur, float mitchellB,
                             float mitchellC, float kaiserAlpha);
     ~IM_Scale() override;

@@ -179,8 +179,8 @@ bool
 IM_ScaleFiltered::getFilterMargins(int &x, int &y) const
 {
     x = IM_Filter::getWidth(myFilterType, std::fabs(myMatrix(0, 0)), myBlur);
-    y = IM_Filter::getWidth(myFilterType, std::fabs(myMatrix(1, 1)), myBlur);
-    return true;
+    y = x < 0 ? -1 : IM_Filter::getWidth(myFilterType, std::fabs(myMatrix(1, 1)), myBlur);
+    return x >= 0 && y >= 0;
 }
 
 bool
@@ -194,6 +194,15 @@ IM_ScaleFiltered::initialize()
     deleteTables();
     UT_Matrix3 inverse = myMatrix;
     if (!inverse.invert())
+    {
+        error(ERR_TEXT, "Couldn't invert scale matrix");
+        return false;
+    }
+    // The kernels of both axes must have a width the tables can hold.
+    int marginX = 0, marginY = 0;
+    if (!getFilterMargins(marginX, marginY) ||
+        IM_Filter::getWidth(myFilterType, std::fabs(1.0f / inverse(0, 0)), myBlur) < 0 ||
+        IM_Filter::getWidth(myFilterType, std::fabs(1.0f / inverse(1, 1)), myBlur) < 0)
         return false;
     const IM_Region &in = myInputDesc.getWindow();
     const IM_Region &out = myResultDesc.getWindow();

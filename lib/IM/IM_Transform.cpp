@@ -33,6 +33,7 @@ IM_Transform::create(int kind, int filter, int window, float blur, float b, floa
         }
         return new IM_TransformFiltered(kind, filter, window, blur, b, c, alpha);
     default:
+        error(ERR_INVALID, "Resampling kind");
         return nullptr;
     }
 }

@@ -18,8 +18,9 @@ class IM_Transform : public IM_FilterOp
 {
 public:
     // Kind 0 point sampling, 1 bilinear, 2 to 4 filtered with the filter
-    // given; null for another kind. A filtered kind with a filter code
-    // outside 0-10 is IM error 15 ("Filter type") and null.
+    // given; null for another kind (IM error 15, "Resampling kind"). A
+    // filtered kind with a filter code outside 0-10 is IM error 15
+    // ("Filter type") and null.
     static IM_Transform *create(int kind, int filter, int window, float blur, float b, float c,
                                 float alpha);
     ~IM_Transform() override;

@@ -138,8 +138,8 @@ IM_TransformFiltered::getFilterMargins(int &x, int &y) const
                                myKaiserAlpha);
     probe.decompose(myMatrix);
     x = IM_Filter::getWidth(myFilter, std::fabs(probe.myFactors.sx), myBlur);
-    y = IM_Filter::getWidth(myFilter, std::fabs(probe.myFactors.sy), myBlur);
-    return true;
+    y = x < 0 ? -1 : IM_Filter::getWidth(myFilter, std::fabs(probe.myFactors.sy), myBlur);
+    return x >= 0 && y >= 0;
 }
 
 bool
@@ -153,6 +153,8 @@ IM_TransformFiltered::execute(IM_Img *result, const std::vector<IM_Img *> &input
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
     if (!checkNotNull("Source", source) || !checkNotNull("Result", result))
+        return false;
+    if (isAborted())
         return false;
     decompose(myMatrix);
     if (source->getWidth() <= 0 || source->getHeight() <= 0)
@@ -271,7 +273,7 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
         }
     } release{skewH, skewV};
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!source || !result)
+    if (!checkNotNull("Source", source) || !checkNotNull("Result", result))
         return false;
     UT_Matrix3 scaleMatrix;
     scaleMatrix.scale(myFactors.sx, myFactors.sy);
@@ -293,8 +295,11 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
     }
     IM_Region needed = result->getWindow();
     needed.transform(inverse);
-    needed.expand(IM_Filter::getWidth(myFilter, std::fabs(myFactors.sx), myBlur),
-                  IM_Filter::getWidth(myFilter, std::fabs(myFactors.sy), myBlur));
+    const int marginX = IM_Filter::getWidth(myFilter, std::fabs(myFactors.sx), myBlur);
+    const int marginY = marginX < 0 ? -1 : IM_Filter::getWidth(myFilter, std::fabs(myFactors.sy), myBlur);
+    if (marginX < 0 || marginY < 0)
+        return false;
+    needed.expand(marginX, marginY);
     if (!needed.intersect(d2.getWindow()))
     {
         IM_Set *fill = new IM_Set;
@@ -313,7 +318,9 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    if (!skewH->execute(a.get(), {source}))
+    // Each pass polls the abort flag per line; between passes it is read
+    // again so that an abort never starts the next pass.
+    if (!skewH->execute(a.get(), {source}) || isAborted())
         return false;
     std::unique_ptr<IM_Img> b(temp->getSubImage(d2.getWindow()));
     if (!b)
@@ -321,7 +328,7 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    if (!skewV->execute(b.get(), {a.get()}))
+    if (!skewV->execute(b.get(), {a.get()}) || isAborted())
         return false;
     a.reset();
     b.reset();

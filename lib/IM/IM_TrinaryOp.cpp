@@ -42,7 +42,10 @@ bool
 IM_TrinaryOp::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
     if (inputDescs.empty())
+    {
+        error(ERR_NEEDS_INPUT_RANGE, 1, 3);
         return false;
+    }
     IM_ImgDesc desc = inputDescs[0];
     if (inputDescs.size() > 1)
     {
@@ -69,7 +72,7 @@ IM_TrinaryOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *in[3] = {nullptr, nullptr, nullptr};
     for (size_t i = 0; i < 3 && i < inputs.size(); ++i)
         in[i] = inputs[i];
-    if (!result || !in[0])
+    if (!checkNotNull("result", result) || !checkNotNull(theInputNames[0], in[0]))
         return false;
     for (int i = 0; i < 3; ++i)
         if (in[i] && in[i]->getChannels() != result->getChannels())
@@ -83,7 +86,7 @@ IM_TrinaryOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 bool
 IM_TrinaryOp::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *c)
 {
-    if (!result)
+    if (!checkNotNull("result", result))
         return false;
     IM_Img *in[3] = {a, b, c};
     int depths[3];
@@ -102,7 +105,11 @@ IM_TrinaryOp::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *c)
     delete myLine;
     myLine = createLine(result->getBitDepth(), depths[0], depths[1], depths[2]);
     if (!myLine)
+    {
+        // No kernel for this combination of depths.
+        error(ERR_INVALID, "Bit depth");
         return false;
+    }
 
     const IM_Region &r = result->getWindow();
     std::vector<IM_Region> parts;
@@ -155,7 +162,10 @@ IM_TrinaryOp::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
         return true;
     }
     if (!myLine)
+    {
+        error(ERR_INVALID, "Bit depth");
         return false;
+    }
 
     bool ok = true;
     for (const IM_Region &part : parts)
@@ -212,7 +222,10 @@ IM_TrinaryOp::processLines(int lastLine, int firstLine)
     const IM_TrinaryOpLine *line = myLine;
     IM_Img *result = myResult;
     if (!line || !result)
+    {
+        error(ERR_NULL_IMAGE, "result");
         return false;
+    }
     int width = result->getWidth();
     int channels = result->getChannels();
     // An absent input has no fetcher: a null line and stride 0.

@@ -75,12 +75,20 @@ void
 IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector<float> &source,
                                const std::vector<float> &mask, std::vector<float> &result) const
 {
+    maskBackingColor(sourceDepth, maskDepth, source, mask, result, myChannelMask);
+}
+
+void
+IM_UnaryMask::maskBackingColor(int sourceDepth, int maskDepth, const std::vector<float> &source,
+                               const std::vector<float> &mask, std::vector<float> &result,
+                               int channelMask) const
+{
     if (myMaskMode < MASK_ONOFF || myMaskMode > MASK_NONE)
         OSnotReachedPlain(__FILE__, __LINE__, "%s: Unknown mask type %d.\n",
                           className(this).c_str(),
                           myMaskMode);
     std::vector<bool> flags;
-    IM_ChannelMask::expand(myChannelMask, flags, int(result.size()));
+    IM_ChannelMask::expand(channelMask, flags, int(result.size()));
     bool hasMask = myMaskChannel >= 0 && size_t(myMaskChannel) < mask.size();
     float m = hasMask ? mask[size_t(myMaskChannel)] : 1.0f;
     int mode = hasMask ? myMaskMode : MASK_NONE;

@@ -50,6 +50,11 @@ public:
     // is an internal error that ends the program.
     void maskBackingColor(int sourceDepth, int maskDepth, const std::vector<float> &source,
                           const std::vector<float> &mask, std::vector<float> &result) const;
+    // The same with the channels a channel mask selects, for operations
+    // whose own channel mask does not limit them.
+    void maskBackingColor(int sourceDepth, int maskDepth, const std::vector<float> &source,
+                          const std::vector<float> &mask, std::vector<float> &result,
+                          int channelMask) const;
 
 protected:
     IM_Img *myMask = nullptr;

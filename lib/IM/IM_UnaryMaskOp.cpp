@@ -31,7 +31,7 @@ IM_UnaryMaskOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
     IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!result || !source)
+    if (!checkNotNull("result", result) || !checkNotNull("source", source))
         return false;
     if (result->getChannels() != source->getChannels())
     {
@@ -167,7 +167,7 @@ IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
     IM_Img *source = myInput;
     IM_Img *mask = myMask;
     unsigned mode = myMode;
-    if (!result || !source)
+    if (!checkNotNull("result", result) || !checkNotNull("source", source))
         return false;
     bool masked = (mode & (MASK_DATA | MASK_BACKING)) && mask;
     bool sourceData = (mode & SOURCE_DATA) != 0;
@@ -178,9 +178,18 @@ IM_UnaryMaskOp::processLines(int lastLine, int firstLine)
     std::unique_ptr<IM_MaskOpLine> worker(createLine(result->getBitDepth(), source->getBitDepth(),
                                                      maskDepth, maskMode, lastLine, firstLine));
     if (!worker)
+    {
+        // No kernel for this combination of depths and mask mode.
+        error(ERR_INVALID, "Bit depth or mask mode");
         return false;
+    }
     if (!result->getData() || (sourceData && !source->getData()) || (maskData && !mask->getData()))
+    {
+        error(ERR_NULL_IMAGE, !result->getData() ? "result data"
+                              : (sourceData && !source->getData()) ? "source data"
+                                                                     : "mask data");
         return false;
+    }
 
     int channels = result->getChannels();
     std::vector<uint8_t> flags;

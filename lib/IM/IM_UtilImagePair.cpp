@@ -4,8 +4,7 @@
 #include "IM_Img.h"
 #include "IM_Op.h"
 #include "IM_SetOutside.h"
-
-#include <cassert>
+#include "UT_Assert.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ IM_Img *
 subImage(const IM_Img *image, const IM_Region &window)
 {
     const bool held = window.isEmpty() || image->getWindow().contains(window);
-    assert(held);
+    UT_ASSERT(held);
     if (!held)
     {
         IM_Op::error(IM_Op::ERR_TEXT, "Sub-image window lies outside its image");

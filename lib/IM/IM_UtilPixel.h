@@ -125,6 +125,28 @@ template <> inline uint8_t IMfromFloat<uint8_t>(float v) { return IMquantize8(v)
 template <> inline uint16_t IMfromFloat<uint16_t>(float v) { return IMquantize16(v); }
 template <> inline float IMfromFloat<float>(float v) { return v; }
 
+// A float in pixel units (0 to 255 for 8-bit, 0 to 65535 for 16-bit, the
+// value itself for floats), as the resampling lines hold them, into a
+// sample of type T: integers clamped to their range and rounded half up,
+// NaN giving 0; floats unchanged.
+template <typename T>
+inline T IMscaleFromUnits(float v);
+template <>
+inline uint8_t IMscaleFromUnits<uint8_t>(float v)
+{
+    return !(v > 0.0f) ? 0 : v > 255.0f ? 255 : uint8_t(v + 0.5f);
+}
+template <>
+inline uint16_t IMscaleFromUnits<uint16_t>(float v)
+{
+    return !(v > 0.0f) ? 0 : v > 65535.0f ? 65535 : uint16_t(v + 0.5f);
+}
+template <>
+inline float IMscaleFromUnits<float>(float v)
+{
+    return v;
+}
+
 // Between the integer depths: 8 to 16 bits is v * 256 (255 becomes 65280,
 // not 65535); 16 to 8 bits keeps the high byte.
 inline uint16_t IMuint8ToUint16(uint8_t v) { return uint16_t(uint32_t(v) << 8); }

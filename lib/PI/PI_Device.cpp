@@ -17,6 +17,22 @@ namespace
 // Device names are read into this many characters.
 const int theDeviceNameSize = 256;
 
+// The holds of the calling thread and the files closed while one lasted.
+thread_local int theHoldDepth = 0;
+thread_local std::vector<PI_OpenFile *> *theHeldFiles = nullptr;
+thread_local bool theHeldFailed = false;
+
+void
+closeNow(PI_OpenFile *file, bool discard)
+{
+    const CPI_DeviceInfo *device = file->getDevice();
+    if (discard && device->close == Linux_DeviceFS::getInfo().close)
+        Linux_DeviceFS::discard(file->getHandle());
+    if (device->close)
+        device->close(file->getHandle());
+    delete file;
+}
+
 // The callbacks of the device of that name, else of the built-in
 // "filesystem" (registered or not).
 const CPI_DeviceInfo *
@@ -69,9 +85,12 @@ fpiClose(PI_OpenFile *file)
 {
     if (!file)
         return;
-    if (file->getDevice()->close)
-        file->getDevice()->close(file->getHandle());
-    delete file;
+    if (theHoldDepth > 0 && theHeldFiles)
+    {
+        theHeldFiles->push_back(file);
+        return;
+    }
+    closeNow(file, false);
 }
 
 int
@@ -201,6 +220,32 @@ fpiGetMetadataForOpen(const char *file, const char *fileManager, float time)
 
 //---------------------------------------------------------------------------
 // PI_Device.
+
+void
+PI_Device::beginHold()
+{
+    if (theHoldDepth++ == 0)
+    {
+        theHeldFiles = new std::vector<PI_OpenFile *>;
+        theHeldFailed = false;
+    }
+}
+
+void
+PI_Device::endHold(bool committed)
+{
+    if (theHoldDepth <= 0)
+        return;
+    if (!committed)
+        theHeldFailed = true;
+    if (--theHoldDepth > 0)
+        return;
+    std::vector<PI_OpenFile *> *held = theHeldFiles;
+    theHeldFiles = nullptr;
+    for (PI_OpenFile *file : *held)
+        closeNow(file, theHeldFailed);
+    delete held;
+}
 
 PI_Device::PI_Device(const char *name)
 {

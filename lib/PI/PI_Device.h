@@ -47,6 +47,15 @@ public:
 
     PI_OpenFile *getOpenFile() const { return myFile; }
 
+    // Whole-file saves of a format plug-in are committed only when the
+    // plug-in succeeds. Between beginHold and endHold on one thread (holds
+    // nest), fpiClose keeps the files it is given open; the outermost
+    // endHold closes them, and with committed false it first tells the
+    // built-in device to drop its new file, so that the target keeps its
+    // old content and the temporary file is removed.
+    static void beginHold();
+    static void endHold(bool committed);
+
 private:
     PI_PluginDevice *myRecord = nullptr;
     const CPI_DeviceInfo *myDevice = nullptr;

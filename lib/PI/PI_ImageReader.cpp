@@ -1,6 +1,7 @@
 #include "PI_ImageReader.h"
 
 #include "OS_Printf.h"
+#include "PI_Device.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 #include "PI_PluginImageReader.h"
@@ -57,7 +58,12 @@ PI_ImageReader::openWrite(PI_EvalContext *context, PI_Metadata *file, PI_Metadat
     PI_PluginMgr *mgr = PI_PluginMgr::get();
     if (mgr)
         mgr->pushContext(context);
+    // A plug-in that gives up while opening may already have closed the
+    // new file: it must not replace the target.
+    PI_Device::beginHold();
     myHandle = myInfo->openWrite(file, info);
+    myWriteFailed = myHandle == nullptr;
+    PI_Device::endHold(!myWriteFailed);
     if (mgr)
         mgr->popContext();
     return myHandle != nullptr;
@@ -78,7 +84,13 @@ PI_ImageReader::readLines(CPI_Image &image)
 bool
 PI_ImageReader::writeRegion(CPI_Image &image)
 {
-    return myHandle && myInfo->writeRegion && myInfo->writeRegion(myHandle, &image);
+    if (!myHandle || !myInfo->writeRegion)
+        return false;
+    PI_Device::beginHold();
+    const bool ok = myInfo->writeRegion(myHandle, &image) != 0;
+    myWriteFailed = myWriteFailed || !ok;
+    PI_Device::endHold(!myWriteFailed);
+    return ok;
 }
 
 bool
@@ -98,8 +110,13 @@ PI_ImageReader::close()
 {
     if (!myHandle || !myInfo->close)
         return false;
+    // The files the plug-in closes are committed only when nothing it was
+    // asked to write failed and it closed without error.
+    PI_Device::beginHold();
     bool ok = myInfo->close(myHandle) != 0;
+    PI_Device::endHold(ok && !myWriteFailed);
     myHandle = nullptr;
+    myWriteFailed = false;
     return ok;
 }
 

@@ -66,6 +66,8 @@ private:
     PI_PluginImageReader *myRecord = nullptr;
     const CPI_ImageReaderInfo *myInfo = nullptr;
     void *myHandle = nullptr;
+    // A write call of the open file failed: its close commits nothing.
+    bool myWriteFailed = false;
     PI_Metadata *myMetadata = nullptr;
 };
 

@@ -869,12 +869,13 @@ PI_PluginMgr::openImageReader(PI_Metadata *file, PI_Metadata *info, const char *
     PI_ImageReader *open = nullptr;
     if (reader)
     {
+        // A preferred reader nobody has (the handle prints its message) is
+        // no reason to give up: the file's own format is still looked for.
         PI_ImageReader *named = new PI_ImageReader(reader);
-        if (!named->isValid())
-            return named;
-        PI_PluginImageReader *record = named->getRecord();
+        PI_PluginImageReader *record = named->isValid() ? named->getRecord() : nullptr;
         delete named;
-        open = tryImageReader(record, file, info, true);
+        if (record)
+            open = tryImageReader(record, file, info, true);
     }
     UT_CharString ext;
     if (!open && manager.getExtension(ext, name))

@@ -169,9 +169,12 @@ public:
     // listing the file's extension, then all of the kind) until one accepts
     // the file. Errors of rejected candidates are dropped. The handle is the
     // caller's; a named plug-in that does not exist gives a handle without
-    // one (after the handle's message), and no other is tried.
+    // one (after the handle's message), and no other is tried, except for
+    // image readers below.
     //
-    // An image reader opened for reading; info receives what it reports.
+    // An image reader opened for reading; info receives what it reports. A
+    // named reader that does not exist prints the handle's message and the
+    // others are tried as if none had been named.
     PI_ImageReader *openImageReader(PI_Metadata *file, PI_Metadata *info,
                                     const char *fileManager, const char *reader);
     // A curve plug-in opened for import; ids receives the file's curves.

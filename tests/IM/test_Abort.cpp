@@ -187,6 +187,11 @@ TEST_F(IMAbortThreads, AbortedRunsFail)
         {"transform point", [] { return resample(transform(0), scaleMatrix(1.5f, 1.0f, 0.5f), U8); }},
         {"transform bilinear",
          [] { return resample(transform(1), scaleMatrix(1.0f, 1.5f, 0.0f, 0.25f), F32); }},
+        // The filtered transform's whole-pixel move and its scale pass.
+        {"transform filtered move",
+         [] { return resample(transform(2), scaleMatrix(1.0f, 1.0f, 2.0f, 1.0f), U8); }},
+        {"transform filtered scale",
+         [] { return resample(transform(3), scaleMatrix(1.5f, 0.75f, 0.5f), U16); }},
         {"blur float", [] { return blur(F32, true); }},
         {"blur integer", [] { return blur(U8, false); }},
     };

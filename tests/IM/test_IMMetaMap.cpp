@@ -361,6 +361,7 @@ TEST_F(IMMetaMap, MakersOfColorFlipAndOver)
     transform = static_cast<CPI_OpTransformArgs *>(map().createArgs("transform"));
     transform->kind = 7;
     EXPECT_EQ(map().createOp("transform", transform), nullptr);
+    EXPECT_EQ(messages(), "Resampling kind is invalid");
 
     auto *over = static_cast<CPI_OpOverArgs *>(map().createArgs("over"));
     over->premultiplyA = 2;

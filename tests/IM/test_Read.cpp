@@ -141,6 +141,7 @@ TEST_F(IMRead, RefusedDescriptions)
         {[](ReaderTest &t) { t.hasSize = 0; }, "Unknown file format for file: Unknown full size"},
         {[](ReaderTest &t) { t.hasChannels = 0; }, "Unknown file format for file: Unknown channels"},
         {[](ReaderTest &t) { t.channels = -2; }, "Unknown file format for file: Unknown channels"},
+        {[](ReaderTest &t) { t.channels = 2000000000; }, "Channel count of image file is invalid"},
         {[](ReaderTest &t) { t.hasBits = 0; }, "Unknown file format for file: Unknown Bits Per Pel"},
         {[](ReaderTest &t) { t.width = 0; }, "Image size is invalid"},
         {[](ReaderTest &t) { t.height = -5; }, "Image size is invalid"},
@@ -177,6 +178,26 @@ TEST_F(IMRead, RefusedDescriptions)
     EXPECT_FALSE(IM_Read().prepare());
     EXPECT_FALSE(read->execute(nullptr, Inputs{}));
     EXPECT_EQ(messages(), "Image output is NULL");
+}
+
+// A scaled read through the line reader stops at the abort flag before it
+// reads a line, and fails; without the flag it reads every line.
+TEST_F(IMRead, AbortStopsScaledLineReads)
+{
+    describe(6, 8, 6, 8, 0, 0, 3, 8);
+    for (bool aborted : {true, false})
+    {
+        myControl.calls = 0;
+        ReadPtr read = open("imread");
+        read->setScaleKind(1);
+        read->setOutputRegion(IM_Region(3, 4));
+        if (aborted)
+            IM_Op::setAbort();
+        ImgPtr proxy = readAll(*read, !aborted);
+        IM_Op::clearAbort();
+        EXPECT_EQ(myControl.calls, aborted ? 0 : 8);
+    }
+    EXPECT_EQ(messages(), "");
 }
 
 TEST_F(IMRead, CroppedReads)

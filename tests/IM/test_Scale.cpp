@@ -67,6 +67,7 @@ TEST_F(IMScale, CreateAndRegions)
 {
     EXPECT_EQ(IM_Scale::create(5, 5, 4, 1, 0, 0, 0), nullptr);
     EXPECT_EQ(IM_Scale::create(-1, 5, 4, 1, 0, 0, 0), nullptr);
+    EXPECT_EQ(messages(), "Resampling kind is invalid\nResampling kind is invalid");
     EXPECT_TRUE(dynamic_cast<IM_ScalePointSample *>(makeScale(0, UT_Matrix3(), 99).get()));
     EXPECT_TRUE(dynamic_cast<IM_ScaleBilinear *>(makeScale(1, UT_Matrix3(), 99).get()));
     for (int kind : {2, 3, 4})
@@ -96,6 +97,7 @@ TEST_F(IMScale, CreateAndRegions)
     const std::vector<unsigned char> before = bytesOf(result.get());
     EXPECT_FALSE(flat->execute(result.get(), Inputs{input.get()}));
     EXPECT_EQ(bytesOf(result.get()), before);
+    EXPECT_EQ(messages(), "Couldn't invert scale matrix");
 
     // Mismatched images.
     ImgPtr words = makeImage(4, 4, 0, 0, U16, 1);

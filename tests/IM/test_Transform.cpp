@@ -64,6 +64,7 @@ TEST_F(IMTransform, CreateRegionsAndMerging)
 {
     EXPECT_EQ(makeTransform(5, UT_Matrix3()), nullptr);
     EXPECT_EQ(makeTransform(-1, UT_Matrix3()), nullptr);
+    EXPECT_EQ(messages(), "Resampling kind is invalid\nResampling kind is invalid");
     EXPECT_TRUE(dynamic_cast<IM_TransformPointSample *>(makeTransform(0, UT_Matrix3(), 11).get()));
     EXPECT_TRUE(dynamic_cast<IM_TransformBilinear *>(makeTransform(1, UT_Matrix3(), 11).get()));
     for (int kind : {2, 3, 4})

@@ -130,8 +130,9 @@ TEST_F(PIFileChoice, ImageReadersAreTriedInTheirOrder)
     // the format named in the metadata, which is the caller's own choice.
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"rejected"});
 
-    // A reader name nobody has: the handle's message, a handle without a
-    // reader, nothing tried.
+    // A reader name nobody has: the handle's message, then the readers
+    // are tried as if none had been named, and the one that accepts the
+    // file is open.
     PI_Metadata *file = fileRecord(path("shot.TIF"), "rdA");
     PI_Metadata info;
     testing::internal::CaptureStdout();
@@ -139,12 +140,10 @@ TEST_F(PIFileChoice, ImageReadersAreTriedInTheirOrder)
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Image Reader Plugin 'nope' doesn't exist or is invalid\n");
     ASSERT_NE(reader, nullptr);
-    EXPECT_FALSE(reader->isValid());
-    EXPECT_EQ(tried(file), "");
-    CPI_Image image = {};
-    EXPECT_FALSE(reader->readRegion(image));
-    EXPECT_FALSE(reader->openRead(nullptr, file, &info));
-    EXPECT_FALSE(reader->close());
+    EXPECT_TRUE(reader->isValid());
+    EXPECT_TRUE(reader->isOpen());
+    EXPECT_EQ(tried(file), "rdA");
+    EXPECT_TRUE(reader->close());
     delete reader;
     EXPECT_EQ(PI_PluginMgr::get()->openImageReader(nullptr, &info, "filemanager", nullptr), nullptr);
     delete file;

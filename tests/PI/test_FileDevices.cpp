@@ -6,8 +6,10 @@
 #include "PI_FileStream.h"
 #include "PI_FileTestSupport.h"
 #include "PI_HostFunctions.h"
+#include "PI_ImageReader.h"
 #include "PI_Metadata.h"
 #include "PI_OpenFile.h"
+#include "PI_PluginImageReader.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -47,6 +49,50 @@ readOnlyRead(void *, void *buffer, int64_t count)
     for (; n < count && theReadOnlyPosition < 1000; ++n, ++theReadOnlyPosition)
         static_cast<unsigned char *>(buffer)[n] = static_cast<unsigned char>(theReadOnlyPosition);
     return n;
+}
+// A format plug-in that writes "new" when it opens a file for writing,
+// "+" for each region and fails at the step asked for: it always closes
+// the file it opened, as format plug-ins do on every path.
+enum FailAt
+{
+    FAIL_NONE,
+    FAIL_OPEN,
+    FAIL_REGION,
+    FAIL_CLOSE
+};
+FailAt theFailAt = FAIL_NONE;
+int formatInit(int) { return 1; }
+int formatCleanup() { return 1; }
+void *
+formatOpenWrite(PI_Metadata *file, PI_Metadata *)
+{
+    PI_OpenFile *open = fpiOpen(file);
+    if (!open)
+        return nullptr;
+    fpiWrite(open, "new", 3);
+    if (theFailAt == FAIL_OPEN)
+    {
+        fpiError("cannot write the header");
+        fpiClose(open);
+        return nullptr;
+    }
+    return open;
+}
+int
+formatWriteRegion(void *handle, CPI_Image *)
+{
+    if (theFailAt == FAIL_REGION)
+    {
+        fpiError("cannot write the pixels");
+        return 0;
+    }
+    return fpiWrite(static_cast<PI_OpenFile *>(handle), "+", 1) == 1;
+}
+int
+formatClose(void *handle)
+{
+    fpiClose(static_cast<PI_OpenFile *>(handle));
+    return theFailAt == FAIL_CLOSE ? 0 : 1;
 }
 } // namespace
 
@@ -382,4 +428,50 @@ TEST_F(PIFileDevices, StreamsOpenOnceAndReadText)
     EXPECT_TRUE(out.close());
     EXPECT_EQ(readFile(path("new.txt")), "fresh");
     unsetenv("PITESTDIR");
+}
+
+// A format plug-in's save through the built-in device replaces the target
+// only when the plug-in succeeded at every step; otherwise the old file
+// stays and the new one is removed, though the plug-in closed it.
+TEST_F(PIFileDevices, FailedFormatSavesKeepTheOldFile)
+{
+    CPI_ImageReaderInfo info = {};
+    info.name = "failing";
+    info.initialize = formatInit;
+    info.cleanup = formatCleanup;
+    info.openWrite = formatOpenWrite;
+    info.writeRegion = formatWriteRegion;
+    info.close = formatClose;
+    info.capabilities = 1;
+    PI_PluginImageReader record(info);
+
+    const struct
+    {
+        FailAt failAt;
+        const char *content;
+    } cases[] = {
+        {FAIL_OPEN, "old"},
+        {FAIL_REGION, "old"},
+        {FAIL_CLOSE, "old"},
+        {FAIL_NONE, "new+"},
+    };
+    const std::string file = path("frame.tif");
+    for (const auto &c : cases)
+    {
+        writeFile(file, "old");
+        theFailAt = c.failAt;
+        PI_Metadata *md = metadata(file, -1, -1, -1);
+        PI_ImageReader writer(&record);
+        CPI_Image image = {};
+        bool ok = writer.openWrite(nullptr, md, nullptr);
+        ok = ok && writer.writeRegion(image);
+        ok = writer.close() && ok;
+        EXPECT_EQ(ok, c.failAt == FAIL_NONE) << c.failAt;
+        EXPECT_EQ(readFile(file), c.content) << c.failAt;
+        EXPECT_EQ(listNames(dir()), std::vector<std::string>{"frame.tif"}) << c.failAt;
+        EXPECT_EQ(takeErrors().empty(), c.failAt == FAIL_NONE || c.failAt == FAIL_CLOSE)
+            << c.failAt;
+        fpiDeleteMetadata(md);
+    }
+    theFailAt = FAIL_NONE;
 }

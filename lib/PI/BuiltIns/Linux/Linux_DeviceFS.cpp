@@ -396,6 +396,14 @@ Linux_DeviceFS::getInfo()
     return theInfo;
 }
 
+void
+Linux_DeviceFS::discard(void *data)
+{
+    Handle *handle = static_cast<Handle *>(data);
+    if (handle && handle->replacing)
+        handle->failed = true;
+}
+
 std::string
 Linux_DeviceFS::uniqueNamePart()
 {

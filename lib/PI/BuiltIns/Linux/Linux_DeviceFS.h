@@ -20,6 +20,9 @@ public:
     static const CPI_DeviceInfo &getInfo();
     // Six random characters of [0-9a-z] for a new unique file name.
     static std::string uniqueNamePart();
+    // Marks an open whole-file save as failed: its close then removes the
+    // new file and leaves the target alone. Other handles are not changed.
+    static void discard(void *handle);
 };
 
 #endif
