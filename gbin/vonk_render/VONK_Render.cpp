@@ -39,6 +39,8 @@
 #include "VONK_RenderStatus.h"
 #include "XPR_Functions.h"
 
+#include <cstdio>
+
 #include <new>
 
 namespace
@@ -50,6 +52,18 @@ printList(const char *title, const UT_ErrorList &errors)
     errors.getMessages(messages);
     OSprintf("%s", title);
     OSprintf("%s\n", messages.buffer() ? messages.buffer() : "");
+}
+// The loader's reports, on standard error, as the interactive application
+// shows them after a load.
+void
+printLoadErrors(const char *path, const UT_ErrorList &errors)
+{
+    UT_CharString messages;
+    errors.getMessages(messages);
+    std::fflush(stdout);
+    std::fprintf(stderr, "Error loading Vonk project file '%s':\n%s\n", path,
+                 messages.buffer() ? messages.buffer() : "");
+    std::fflush(stderr);
 }
 } // namespace
 
@@ -191,10 +205,7 @@ VONK_Render::handleOption(int code)
         return false;
     }
     case OPT_ERROR:
-        // The parser's report, then the usage. A long name that matches no
-        // option at all comes back without a report: it is named here.
-        if (myOptionErrors && myOptionErrors->getNumErrors() == 0)
-            reportUnknownOption();
+        // The parser's report, then the usage.
         if (myOptionErrors && myOptionErrors->getNumErrors() > 0)
         {
             UT_CharString messages;
@@ -206,19 +217,6 @@ VONK_Render::handleOption(int code)
     default:
         return MCP::handleOption(code);
     }
-}
-
-void
-VONK_Render::reportUnknownOption()
-{
-    // The parser stays at the word it refused.
-    const int index = myOptions.getIndex() + 1;
-    if (!myArgv || index >= myArgc || !myArgv[index])
-        return;
-    std::string text = myArgv[index];
-    text.erase(0, text.find_first_not_of('-'));
-    text = text.substr(0, text.find('='));
-    UT_ErrorMgr::get()->addCommonAbort(14, text.c_str());    // "No such option '%s'"
 }
 
 void
@@ -455,6 +453,15 @@ VONK_Render::run()
         if (PI_PluginMgr *plugins = PI_PluginMgr::get())
             plugins->setProjectName(project.buffer());
         ok = myProjects->loadProject(project.buffer(), myProjectFile.buffer(), "filemanager");
+        // What the load reported is shown before anything renders when the
+        // project loaded all the same: a node it dropped would otherwise be
+        // missing from the render without a word. A failed load reports at
+        // the end of the run as before.
+        if (ok && errors.getSeverity() >= UT_Error::WARNING)
+        {
+            printLoadErrors(myProjectFile.buffer(), errors);
+            errors.clear();
+        }
     }
     // A project that loaded but cannot be found again has nothing to render.
     if (ok)

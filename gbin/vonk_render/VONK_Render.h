@@ -86,7 +86,6 @@ private:
     bool parseFrame(UT_Value &value, const char *format);
     bool parseLayerValue(int &value, const char *text, const char *missing,
                          const char *unreadable);
-    void reportUnknownOption();
     void setGlobals(const char *project);
     bool buildJobs(const char *project);
 

@@ -119,18 +119,15 @@ VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
     const std::string first = frameText(notify.getFirstFrame());
     const std::string last = frameText(notify.getLastFrame());
 
-    // The seconds since the frame started.
-    auto seconds = [this]() {
-        myFrameClock.setToElapsed();
-        return std::string(UTfloatToText(float(myFrameClock.getSeconds()) +
-                                         float(myFrameClock.getMicroseconds()) / 1000000.0f));
-    };
+    // The seconds from the frame's submission to its end, as the render
+    // manager measured them: the notifications reach this thread only when
+    // the main loop gets to them, often after the frame has ended.
+    auto seconds = [&notify]() { return std::string(UTfloatToText(notify.getSeconds())); };
 
     if (myTerse)
     {
         if (notify.getStarted())
         {
-            myFrameClock.setToNow();
             OSprintf("Rendering frame %s of %s to %s ", current.c_str(), first.c_str(),
                      last.c_str());
         }
@@ -165,7 +162,6 @@ VONK_RenderStatus::printProgress(const PJ_NotifyRender &notify)
 
     if (notify.getStarted())
     {
-        myFrameClock.setToNow();
         OSprintf("Rendering '%s' frame %s in range %s to %s", names.c_str(), current.c_str(),
                  first.c_str(), last.c_str());
         return;

@@ -2,7 +2,6 @@
 #define VONK_RenderStatus_h
 
 #include "MSG_OwnedInterface.h"
-#include "OS_Time.h"
 #include "UT_Frame.h"
 
 #include <deque>
@@ -59,7 +58,6 @@ private:
     bool myQuitWhenDone = false;
     bool myTerse = false;
     bool myFailed = false;
-    OS_Time myFrameClock;
     std::deque<OP_ActionRender *> myJobs;
 };
 

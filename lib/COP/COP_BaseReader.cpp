@@ -92,6 +92,26 @@ parseTyped(int type, const char *s, UT_Value &out)
     return false;
 }
 
+
+// A node name from project text made addressable the way a name typed by a
+// user is: ASCII bytes other than letters, digits, space, '-' and '_' (a
+// '/' would read as a path separator) become '_'. Bytes from 0x80 up are
+// kept, so that UTF-8 names survive a save and a load.
+std::string
+addressableName(const std::string &name)
+{
+    std::string out(name);
+    for (char &c : out)
+    {
+        const unsigned char b = static_cast<unsigned char>(c);
+        const bool ok = b >= 0x80 || (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                        (b >= '0' && b <= '9') || b == ' ' || b == '-' || b == '_';
+        if (!ok)
+            c = '_';
+    }
+    return out;
+}
+
 } // namespace
 
 COP_BaseReader::COP_BaseReader(OP_Node *network)
@@ -272,13 +292,18 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
         parent->beginBloc(1, "loading");
         // Only networks hold children; a node block inside a plain node's
         // block makes nothing.
+        const std::string valid = addressableName(n);
         if (parent->isNetwork())
-            node = parent->createChild(t.c_str(), n.c_str());
+            node = parent->createChild(t.c_str(), valid.c_str());
         if (node)
         {
             myFreshNodes.insert(node->getAddress());
             if (node->getName().compare(n.c_str()) != 0)
                 myRenames[n] = text(node->getName().buffer());
+            if (valid != n)
+                error(("Node name " + n + " is not valid, renamed to " +
+                       text(node->getName().buffer()))
+                          .c_str());
             node->beginBloc(0, "loading");
         }
         else
@@ -381,12 +406,16 @@ COP_BaseReader::endNode()
 bool
 COP_BaseReader::findConnectNodes(const char *path, OP_Node *&node, OP_Node *&other)
 {
-    if (myFrames.size() <= 1)
+    // At the bottom frame the statement belongs to the node the reader was
+    // made on when that node sits in a network: a node (a group, say) that
+    // reads its own statements back restores its connections. A reader made
+    // on a top network has no node around such a statement.
+    node = getCurrentNode();
+    if (myFrames.empty() || (myFrames.size() == 1 && !(node && node->getParent())))
     {
         error("Connect statement outside of node");
         return false;
     }
-    node = getCurrentNode();
     if (!node)
         return false;
     OP_Node *parent = node->getParent();

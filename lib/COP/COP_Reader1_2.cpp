@@ -5,6 +5,7 @@
 #include "PRM_List.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -237,7 +238,9 @@ COP_Reader1_2::listParm(const char *name)
         std::string index(open + 1, name + length - 1);
         long n = -1;
         PRM_Base *entry = nullptr;
-        if (list && parseIndex(index.c_str(), n) && n >= 0)
+        // An index beyond the unsigned range names no entry (it must not
+        // wrap around to another).
+        if (list && parseIndex(index.c_str(), n) && n >= 0 && n <= long(UINT_MAX))
             entry = list->getParm(unsigned(n));
         if (!entry)
             return false;
@@ -353,19 +356,19 @@ COP_Reader1_2::endParm()
     myEntryName = false;
     if (myRedirect && myRedirectCount == 0)
     {
-        // A "renders[n]" component that opened nothing inside its redirect
-        // closes: the redirected frame ends with it.
+        // The "renders[n]" component closes: the redirected frame ends with
+        // it.
         COP_BaseReader::endNode();
         myRedirect = false;
         COP_Reader2_2::endParm();
         return;
     }
     COP_Reader2_2::endParm();
-    if (myRedirect && myRedirectCount > 0 && --myRedirectCount == 0)
-    {
-        COP_BaseReader::endNode();
-        myRedirect = false;
-    }
+    // A component opened inside the redirect closes; the redirect goes on
+    // until the "renders[n]" component itself closes, so that every
+    // statement of its block reaches the image output.
+    if (myRedirect && myRedirectCount > 0)
+        --myRedirectCount;
     if (!myRenderOut)
         myFilterMode = false;
 }
@@ -451,7 +454,9 @@ COP_Reader1_2::setParmValue(const FRD_Value &value)
                     error("Can't convert channel list to version 1.2");
                     return;
                 }
-                long n = long(std::trunc(f));
+                // Counts outside 0 to 10 stand for all ten channels; the
+                // bounds are checked before the conversion to an integer.
+                long n = f > -1.0 && f < 11.0 ? long(std::trunc(f)) : 10;
                 if (n < 0 || n > 10)
                     n = 10;
                 FRD_Value words;
@@ -462,7 +467,7 @@ COP_Reader1_2::setParmValue(const FRD_Value &value)
             }
             if (startsWith(p, "swap_channel_"))
             {
-                if (!leafNumber(value, f) || !std::isfinite(f) || std::fabs(f) > 2e9)
+                if (!leafNumber(value, f) || std::fabs(f) > 2e9)
                 {
                     error("Can't convert channel to version 1.2");
                     return;

@@ -4,6 +4,8 @@
 #include "PRM_Base.h"
 #include "PRM_List.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,9 +100,14 @@ COP_Reader2_2::leafNumber(const FRD_Value &value, double &out)
     const char *text = value.getCText();
     if (!*text)
         return false;
+    // Only finite numbers: "nan", "inf" and values beyond the double range
+    // convert to nothing an older parameter can hold.
     char *end = nullptr;
-    out = std::strtod(text, &end);
-    return end && !*end;
+    const double x = std::strtod(text, &end);
+    if (!end || *end || !std::isfinite(x))
+        return false;
+    out = x;
+    return true;
 }
 
 const char *
@@ -241,8 +248,8 @@ COP_Reader2_2::setParmValue(const FRD_Value &value)
         {
             double n;
             std::string ref;
-            if (leafNumber(value, n) && n >= 0 && n == double(unsigned(n)) &&
-                splineReference(unsigned(n), ref))
+            if (leafNumber(value, n) && n >= 0 && n <= double(UINT_MAX) &&
+                n == std::floor(n) && splineReference(unsigned(n), ref))
             {
                 COP_BaseReader::setParmValue(word(ref.c_str()));
                 return;

@@ -96,6 +96,27 @@ frderror(FRD_Scanner &S, const char *message)
 #define FREE_AFTER_ERROR() \
     S.freeValues(yychar != FRDEMPTY ? yylval : nullptr)
 
+// Ends the node display entries an error cut short (all of them when the
+// whole section is given up), so that the statements after the error apply
+// where they stand.
+static void
+endDisplayBlock(FRD_Scanner &S)
+{
+    if (NR)
+        NR->endNodeDisplay();
+    S.closeDisplay();
+    S.leaveDisplayBlock();
+}
+
+static void
+endCutDisplays(FRD_Scanner &S, bool all)
+{
+    int count = all ? S.takeAllDisplays() : S.takeUnfinishedDisplays();
+    for (int i = 0; i < count; ++i)
+        if (NR)
+            NR->endNodeDisplay();
+}
+
 namespace
 {
 
@@ -457,6 +478,7 @@ file
     : %empty                    { $$ = nullptr; }
     | error
         {
+            endCutDisplays(S, true);
             S.freeValues();
             OSprintf("Top level error\n");
             yyclearin;
@@ -481,7 +503,14 @@ file
         }
     | PREFS error               { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
     | WINDOWS error             { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
-    | DISPLAY error             { S.freeValues(); yyclearin; yyerrok; $$ = nullptr; }
+    | DISPLAY error
+        {
+            endCutDisplays(S, true);
+            S.freeValues();
+            yyclearin;
+            yyerrok;
+            $$ = nullptr;
+        }
     | file NODES node_items     { $$ = nullptr; }
     | file PREFS pref_items     { $$ = nullptr; }
     | file WINDOWS window_items { $$ = nullptr; }
@@ -1180,12 +1209,14 @@ display_items
 display_statement
     : error ';'
         {
+            endCutDisplays(S, false);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
         }
     | error '{'
         {
+            endCutDisplays(S, false);
             if (yychar != '}')
                 FRDskipBlock(S);
             S.freeValues();
@@ -1194,18 +1225,40 @@ display_statement
             yyerrok;
             $$ = nullptr;
         }
-    | display_entry ';'                         { if (NR) NR->endNodeDisplay(); $$ = nullptr; }
-    | display_entry '{' display_items '}'       { if (NR) NR->endNodeDisplay(); $$ = nullptr; }
-    | display_entry '{' '}'                     { if (NR) NR->endNodeDisplay(); $$ = nullptr; }
-    | display_entry '{' error '}'
+    | display_entry ';'
         {
             if (NR)
                 NR->endNodeDisplay();
+            S.closeDisplay();
+            $$ = nullptr;
+        }
+    | display_block display_items '}'
+        {
+            endDisplayBlock(S);
+            $$ = nullptr;
+        }
+    | display_block '}'
+        {
+            endDisplayBlock(S);
+            $$ = nullptr;
+        }
+    | display_block error '}'
+        {
+            endCutDisplays(S, false);
+            endDisplayBlock(S);
             FREE_AFTER_ERROR();
             yyerrok;
             $$ = nullptr;
         }
     | underlay_statement ';'                    { $$ = nullptr; }
+    ;
+
+display_block
+    : display_entry '{'
+        {
+            S.enterDisplayBlock();
+            $$ = nullptr;
+        }
     ;
 
 display_entry
@@ -1226,6 +1279,7 @@ display_node
                 NR->setTimeline(false);
                 NR->setAutoKey(false);
             }
+            S.openDisplay();
             RELEASE($1);
             $$ = nullptr;
         }

@@ -153,6 +153,23 @@ FRD_Scanner::error(const char *message)
     UT_ErrorMgr::get()->addCommonAbort(5, text.buffer());
 }
 
+int
+FRD_Scanner::takeUnfinishedDisplays()
+{
+    int count = myOpenDisplays > myDisplayBlocks ? myOpenDisplays - myDisplayBlocks : 0;
+    myOpenDisplays -= count;
+    return count;
+}
+
+int
+FRD_Scanner::takeAllDisplays()
+{
+    int count = myOpenDisplays;
+    myOpenDisplays = 0;
+    myDisplayBlocks = 0;
+    return count;
+}
+
 // The token function. It works on the scanner's buffer in place: at (k)
 // gives the byte k places after the cursor, filling the buffer first when
 // the byte has not been read yet, so every look-ahead is available. The

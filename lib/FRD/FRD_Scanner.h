@@ -61,6 +61,28 @@ public:
     // current error list.
     void error(const char *message);
 
+    // The node display entries of the read. An entry is open from its head
+    // (the node reader's beginNodeDisplay) to its end (endNodeDisplay); an
+    // open entry whose brace block has begun is inside its block. An error
+    // can take away the rest of an entry's statement, and with it the end:
+    // the grammar then ends the open entries that are not inside a block.
+    void openDisplay() { ++myOpenDisplays; }
+    void closeDisplay()
+    {
+        if (myOpenDisplays > 0)
+            --myOpenDisplays;
+    }
+    void enterDisplayBlock() { ++myDisplayBlocks; }
+    void leaveDisplayBlock()
+    {
+        if (myDisplayBlocks > 0)
+            --myDisplayBlocks;
+    }
+    // How many open entries are not inside a block; they count as ended.
+    int takeUnfinishedDisplays();
+    // How many entries are open at all; they all count as ended.
+    int takeAllDisplays();
+
 private:
     // A new empty value in the pool, recycled from mySpare when possible.
     FRD_Value *newValue();
@@ -73,6 +95,8 @@ private:
     FRD_NodeReader *myNodeReader = nullptr;
     FRD_WindowReader *myWindowReader = nullptr;
     FRD_PrefReader *myPrefReader = nullptr;
+    int myOpenDisplays = 0;
+    int myDisplayBlocks = 0;
     // Live values, newest last. A production releases values it has just
     // made or read, so the search for one starts from the end.
     std::vector<FRD_Value *> myValues;

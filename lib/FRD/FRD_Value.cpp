@@ -2,6 +2,8 @@
 
 #include "UT_String.h"
 
+#include <cmath>
+
 FRD_Value::FRD_Value(const char *text)
 {
     if (text)
@@ -62,7 +64,14 @@ FRD_Value::toUnsigned(unsigned long &value) const
 bool
 FRD_Value::toFloat(float &value) const
 {
-    return UTparseFloat(myText.buffer(), &value, false);
+    // A number in a project text is finite: "nan", "inf" or a value beyond
+    // the float range would turn into a frame, size or position that no
+    // later step can use or write back.
+    float x;
+    if (!UTparseFloat(myText.buffer(), &x, false) || !std::isfinite(x))
+        return false;
+    value = x;
+    return true;
 }
 
 const char *

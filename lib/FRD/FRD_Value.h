@@ -29,7 +29,9 @@ public:
     // True for a leaf whose text is the given one.
     bool matches(const char *text) const;
 
-    // The text read as a number; no trailing characters allowed.
+    // The text read as a number; no trailing characters allowed. False,
+    // with the value untouched, for a text that is no number or a float
+    // that is not finite.
     bool toInt(int &value) const;
     bool toUnsigned(unsigned long &value) const;
     bool toFloat(float &value) const;

@@ -11,6 +11,12 @@ FRD_VonkScanner::setSectionMarker(const char *text)
 {
     myMarkerText = text;
     myMarkerLength = text ? int(std::strlen(text)) : 0;
+    // The marker is not part of the input: the lines a report names are
+    // those of the input itself, whose first line is 1.
+    int lines = 0;
+    for (int i = 0; i < myMarkerLength; ++i)
+        lines += text[i] == '\n';
+    setLine(1 - lines);
 }
 
 int

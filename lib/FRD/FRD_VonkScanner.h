@@ -7,7 +7,8 @@ class OS_Stream;
 
 // The scanner of every read: it hands out a section marker line chosen by
 // the caller first (so that the text is read as if it began with that
-// marker), then the bytes of a stream.
+// marker), then the bytes of a stream. The marker's lines are not counted:
+// reports name the lines of the stream's own text, from 1.
 class FRD_VonkScanner : public FRD_Scanner
 {
 public:

@@ -32,6 +32,9 @@ public:
     }
 
     int getLine() const { return myLine; }
+    // Sets the number of the current line; text handed out ahead of the
+    // input proper starts below 1 so that the input's first line is 1.
+    void setLine(int line) { myLine = line; }
     // The token's offset from the start of its line, from 0.
     int getColumn() const;
     const char *getTokenStart() const { return myTokenStart; }

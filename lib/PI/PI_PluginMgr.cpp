@@ -176,7 +176,14 @@ PI_PluginMgr::initialize(const FileList &files)
         if (library->load())
             myLibraries.push_back(library);
         else
+        {
+            // The reason goes to the caller's error list as well, so that a
+            // program lists it with the other start-up errors.
+            UT_ErrorMgr *errors = UT_ErrorMgr::get();
+            if (*library->getFailure() && errors && errors->getErrorList())
+                errors->addCommonWarning(5, library->getFailure());
             delete library;
+        }
         myLoadingLibrary = nullptr;
     }
     return true;

@@ -25,13 +25,18 @@ PI_PluginSO::load()
 {
     if (myLibrary)
         return true;
+    myFailure.clear();
 
     const char *path = myPath.buffer() ? myPath.buffer() : "";
     myLibrary = new OS_DynamicLibrary;
     if (!myLibrary->open(path))
     {
         const char *why = myLibrary->getError();
-        OSprintf("Unable to load so file '%s': %s\n", path, why ? why : "Unknown error opening DSO");
+        UT_CharString reason("Unable to load so file '");
+        reason.append(path);
+        reason.append("': ");
+        reason.append(why ? why : "Unknown error opening DSO");
+        fail(reason);
         delete myLibrary;
         myLibrary = nullptr;
         return false;
@@ -40,7 +45,10 @@ PI_PluginSO::load()
     auto init = reinterpret_cast<CPI_InitFuncPtrsFunc>(myLibrary->findSymbol("cpiInitFuncPtrs"));
     if (!init)
     {
-        OSprintf("Unable to find cpiInitFuncPtrs in file '%s'- invalid plugin\n", path);
+        UT_CharString reason("Unable to find cpiInitFuncPtrs in file '");
+        reason.append(path);
+        reason.append("'- invalid plugin");
+        fail(reason);
         close();
         return false;
     }
@@ -49,8 +57,12 @@ PI_PluginSO::load()
     init(mgr ? &mgr->getHostFunctions() : &PIgetHostFunctions(), &myVersion);
     if (myVersion != CPI_INTERFACE_VERSION)
     {
-        OSprintf("Unable to load plugin '%s' because version %s plugins are not supported\n", path,
-                 myVersion == 1 ? "2.0" : "1.0");
+        UT_CharString reason("Unable to load plugin '");
+        reason.append(path);
+        reason.append("' because version ");
+        reason.append(myVersion == 1 ? "2.0" : "1.0");
+        reason.append(" plugins are not supported");
+        fail(reason);
         close();
         return false;
     }
@@ -58,7 +70,9 @@ PI_PluginSO::load()
     auto reg = reinterpret_cast<CPI_PluginInitFunc>(myLibrary->findSymbol("rpiPluginInit"));
     if (!reg)
     {
-        OSprintf("%s is not a valid vonk plugin\nMissing rpiPluginInit!\n", path);
+        UT_CharString reason(path);
+        reason.append(" is not a valid vonk plugin\nMissing rpiPluginInit!");
+        fail(reason);
         unload();
         return false;
     }
@@ -100,4 +114,12 @@ PI_PluginSO::close()
     myLibrary->close();
     delete myLibrary;
     myLibrary = nullptr;
+}
+
+void
+PI_PluginSO::fail(const UT_CharString &reason)
+{
+    const char *text = reason.buffer() ? reason.buffer() : "";
+    OSprintf("%s\n", text);
+    myFailure = text;
 }

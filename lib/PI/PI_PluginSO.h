@@ -36,14 +36,21 @@ public:
     // What the plug-in's cpiInitFuncPtrs stored; 0 before.
     int getInterfaceVersion() const { return myVersion; }
 
+    // The reason the last load printed for refusing the file, without its
+    // final line feed; empty when it printed none.
+    const char *getFailure() const { return myFailure.buffer() ? myFailure.buffer() : ""; }
+
 private:
     void close();
+    // Prints the reason and keeps it as the failure.
+    void fail(const UT_CharString &reason);
 
     OS_DynamicLibrary *myLibrary = nullptr;
     UT_CharString myPath;
     UT_CharString myDirectory;
     int myLiveRecords = 0;
     int myVersion = 0;
+    UT_CharString myFailure;
 };
 
 #endif

@@ -159,9 +159,11 @@ PJ_Manager::loadProject(const char *name, const char *path, const char *fileMana
         project->setSaveAs(older || untitled);
     if (converted)
         *converted = ok && older;
+    // A load that failed part way leaves what it read as changes, so that
+    // closing the project still asks before discarding them.
     if (untitled)
         project->setFilePath(nullptr);
-    else if (!older)
+    else if (ok && !older)
     {
         project->clearChanged();
         project->setModified(false);
@@ -182,6 +184,7 @@ PJ_Manager::importProject(const char *name, const char *path, const char *fileMa
     project->setFileManager(fileManager);
     PREF_Manager *prefs = PREF_Manager::get();
     PREF_Reader prefReader(prefs ? prefs->findGroup(project->getName().buffer()) : nullptr);
+    prefReader.setProjectRoot(true);
     bool ok;
     {
         PJ_NodeReader reader(project);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,6 +15,13 @@ float
 wholeFrame(float value)
 {
     return std::floor(value + 0.5f);
+}
+
+// A whole frame the project text can write back as an integer.
+bool
+fitsFrame(float frame)
+{
+    return frame >= -2147483648.0f && frame < 2147483648.0f;
 }
 
 } // namespace
@@ -143,14 +151,36 @@ PJ_NodeReader::setTimeRange(float start, float end)
 {
     if (!myProject)
         return;
+    // The range is written back as whole frames: both ends must fit one,
+    // and a range runs forwards.
+    const float first = wholeFrame(start), last = wholeFrame(end);
+    if (!fitsFrame(first) || !fitsFrame(last))
+    {
+        error("timerange needs 2 frame numbers");
+        return;
+    }
+    if (last < first)
+    {
+        error(("timerange ends before it starts: " + std::to_string(int(first)) + " to " +
+               std::to_string(int(last)))
+                  .c_str());
+        return;
+    }
     UT_FrameRange range;
-    range.setStartEnd(UT_Frame(wholeFrame(start)), UT_Frame(wholeFrame(end)));
+    range.setStartEnd(UT_Frame(first), UT_Frame(last));
     myProject->setSampleRange(range);
 }
 
 void
 PJ_NodeReader::setCurrentTime(float time)
 {
-    if (myProject)
-        myProject->setCurrentSample(UT_Frame(wholeFrame(time)));
+    if (!myProject)
+        return;
+    const float frame = wholeFrame(time);
+    if (!fitsFrame(frame))
+    {
+        error("currenttime needs a frame number");
+        return;
+    }
+    myProject->setCurrentSample(UT_Frame(frame));
 }

@@ -146,6 +146,7 @@ PJ_Project::read(OS_Stream &stream, FRD_WindowReader *windows, bool *converted)
 {
     PREF_Manager *prefs = PREF_Manager::get();
     PREF_Reader prefReader(prefs ? prefs->findGroup(myName.buffer()) : nullptr);
+    prefReader.setProjectRoot(true);
     bool ok;
     bool older;
     {
@@ -270,9 +271,19 @@ PJ_Project::write(int indent, OS_Stream *os)
     *os << "\n";
     os->indent(indent) << "// This section stores all the user or site specific\n";
     os->indent(indent) << "// preferences for the project\n\n";
+    // The entries are written relative to the project's group and without
+    // a block around them: a block would be headed by this project's name,
+    // and a project of another name reading the file would make it a group
+    // of its own instead of taking the settings.
     bool ok = true;
     if (PREF_Manager *prefs = PREF_Manager::get())
-        ok = prefs->saveGroup(myName.buffer(), false, true, indent, *os);
+    {
+        const PREF_Group *group = prefs->findGroup(myName.buffer());
+        ok = group != nullptr;
+        if (group)
+            for (auto it = group->childBegin(); ok && it != group->childEnd(); ++it)
+                ok = (*it)->save(indent, *os, group, false);
+    }
     return ok && !os->getError();
 }
 

@@ -40,6 +40,26 @@ isProjectGroup(const PREF_Group *group)
     return true;
 }
 
+// A project's name as the project manager and file groups make them:
+// "project" or "groupproject" followed by a decimal number.
+bool
+isProjectName(const char *name)
+{
+    if (startsWith(name, "group"))
+        name += 5;
+    if (!startsWith(name, "project"))
+        return false;
+    const char *digits = name + 7;
+    if (!*digits)
+        return false;
+    for (const char *c = digits; *c; ++c)
+    {
+        if (*c < '0' || *c > '9')
+            return false;
+    }
+    return true;
+}
+
 // Inside a project's group, names written as "Project/..." (where a user's
 // preferences keep the project settings) are relative to the group itself.
 const char *
@@ -93,6 +113,12 @@ PREF_Reader::beginGroup(const char *name)
     }
 
     PREF_Group *group = nullptr;
+    if (myProjectRoot && myGroups.size() == 1 && isProjectName(name))
+    {
+        // A block written around the whole project's preferences.
+        pushGroup(myGroups.back());
+        return;
+    }
     if (!myGroups.empty())
     {
         PREF_Group *parent = myGroups.back();

@@ -39,6 +39,12 @@ public:
     void setInt(const char *name, int value) override;
     void setFloat(const char *name, float value) override;
 
+    // The reader's group is a project's root group. Older saves wrote the
+    // project's preferences as one block headed by the name of the project
+    // that saved them; such a block at the outermost level, whatever
+    // project it names, reads into the reader's group itself.
+    void setProjectRoot(bool on) { myProjectRoot = on; }
+
     // How many blocks are open, the one the reader was made on included.
     int getDepth() const { return int(myGroups.size()); }
 
@@ -52,6 +58,7 @@ private:
     void reportNotSet(const char *name);
 
     std::vector<PREF_Group *> myGroups;
+    bool myProjectRoot = false;
 };
 
 #endif

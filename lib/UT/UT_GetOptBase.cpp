@@ -95,6 +95,7 @@ UT_GetOptBase::matchShort(int pos, int &result)
 const UT_GetOptEntry *
 UT_GetOptBase::findLong(const char *text)
 {
+    myAmbiguous = false;
     size_t n = strlen(text);
     const UT_GetOptEntry *first = nullptr;
     int count = 0;
@@ -114,6 +115,7 @@ UT_GetOptBase::findLong(const char *text)
     if (strcmp(first->name, text) == 0)
         return first;
     addError(15, text);
+    myAmbiguous = true;
     return nullptr;
 }
 
@@ -237,11 +239,12 @@ UT_GetOptBase::getNextOption()
     if (matched)
         return result;
     myNext = wordIndex;
-    if (!haveResult)
-    {
+    // A word that matches no option is named here, also when the long
+    // lookup set the result; an ambiguous name has its own report.
+    if (!haveResult || !myAmbiguous)
         addError(14, myText.buffer());
+    if (!haveResult)
         result = -2;
-    }
     myCluster = -1;
     return result;
 }

@@ -75,6 +75,8 @@ private:
     const UT_GetOptEntry *myCurrentLong = nullptr;
     const char *myArgument = nullptr;
     int myNext = 0;
+    // The last long lookup found several names (and reported it).
+    bool myAmbiguous = false;
 };
 
 #endif

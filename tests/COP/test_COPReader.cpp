@@ -65,39 +65,39 @@ TEST_F(COPReader, NodesInputsAndParameters)
 }
 
 // Each bad statement is reported at its line and costs only itself. The
-// section header the reader supplies counts as the text's first line, so
-// the text's own lines are numbered from 2.
+// lines are the text's own, from 1: the section header the reader supplies
+// is not counted.
 TEST_F(COPReader, MalformedTextReportsAndGoesOn)
 {
-    read("plate = plate( )\n"                       // 2
-         "{\n"                                      // 3
-         "  nosuch: 1;\n"                           // 4
-         "  size (locked) 4;\n"                     // 5
-         "  label: \"after\";\n"                    // 6
-         "}\n"                                      // 7
-         "x = nosuchtype( plate )\n"                // 8
-         "{\n"                                      // 9
-         "  size: 2;\n"                             // 10
-         "  y = plate( ) { }\n"                     // 11
-         "}\n"                                      // 12
-         "%% Node GUI\n"                            // 13
-         "plate( 1,2 blinking );\n"                 // 14
-         "ghost( 3,4 );\n"                          // 15
-         "/* open comment\n");                      // 16, input ends on 17
+    read("plate = plate( )\n"                       // 1
+         "{\n"                                      // 2
+         "  nosuch: 1;\n"                           // 3
+         "  size (locked) 4;\n"                     // 4
+         "  label: \"after\";\n"                    // 5
+         "}\n"                                      // 6
+         "x = nosuchtype( plate )\n"                // 7
+         "{\n"                                      // 8
+         "  size: 2;\n"                             // 9
+         "  y = plate( ) { }\n"                     // 10
+         "}\n"                                      // 11
+         "%% Node GUI\n"                            // 12
+         "plate( 1,2 blinking );\n"                 // 13
+         "ghost( 3,4 );\n"                          // 14
+         "/* open comment\n");                      // 15, input ends on 16
     std::string e = errors();
     struct Expected
     {
         int line;
         const char *message;
     } expected[] = {
-        {4, "Couldn't find parameter nosuch for node plate"},
-        {5, "parse error"},
+        {3, "Couldn't find parameter nosuch for node plate"},
+        {4, "parse error"},
         {0, "Unknown node type 'nosuchtype'"},
-        {8, "No network to load node xinto"},
-        {11, "Couldn't create node y of type plate"},
-        {14, "Unknown node display flag blinking"},
-        {15, "Node ghost not found"},
-        {17, "Unterminated comment"},  // reported at the end of the input
+        {7, "No network to load node xinto"},
+        {10, "Couldn't create node y of type plate"},
+        {13, "Unknown node display flag blinking"},
+        {14, "Node ghost not found"},
+        {16, "Unterminated comment"},  // reported at the end of the input
     };
     std::istringstream lines(e);
     std::vector<std::string> got;
@@ -110,7 +110,9 @@ TEST_F(COPReader, MalformedTextReportsAndGoesOn)
             x.line ? "Error on line " + std::to_string(x.line) + " (col " : std::string();
         bool found = false;
         for (; at < got.size() && !found; ++at)
+            // A report without a line carries no position at all.
             found = got[at].compare(0, prefix.size(), prefix) == 0 &&
+                    got[at].find(x.message) == (x.line ? got[at].find(x.message) : 0u) &&
                     got[at].find(x.message) != std::string::npos;
         EXPECT_TRUE(found) << x.line << " " << x.message << "\n in:\n" << e;
     }
@@ -119,6 +121,57 @@ TEST_F(COPReader, MalformedTextReportsAndGoesOn)
     // The statement after the bad one still applies.
     EXPECT_EQ(eval("plate", "label"), "after");
     EXPECT_EQ(node("x"), nullptr);
+}
+
+// A GUI entry whose head breaks off costs only itself: the entries after
+// it, inside the group and at the top, apply where they stand.
+TEST_F(COPReader, BrokenGuiEntryHeadCostsOnlyItself)
+{
+    read("grp = group( )\n"
+         "{\n"
+         "  b = plate( ) { }\n"
+         "  c = plate( ) { }\n"
+         "}\n"
+         "%% Node GUI\n"
+         "grp( 1,1 )\n"
+         "{\n"
+         "  b( 1,;\n"
+         "  c( 9,9 );\n"
+         "}\n"
+         "underlay: \"top\" 0,0 2,1 3;\n");
+    std::string e = errors();
+    EXPECT_NE(e.find("Error on line 9 (col 7): parse error"), std::string::npos) << e;
+    EXPECT_EQ(e.find("not found"), std::string::npos) << e;
+    OP_Node *c = node("grp/c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_FLOAT_EQ(c->getX(), 9.0f);
+    auto *group = dynamic_cast<COP_Network *>(node("grp"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getNumUnderlays(), 0);
+    EXPECT_EQ(myProject->getNumUnderlays(), 1);
+}
+
+// A node name that could not be addressed (a '/' reads as a path) is
+// renamed as a typed name would be, with a report; the references to the
+// written name follow it. UTF-8 bytes are kept.
+TEST_F(COPReader, NamesFromTextAreAddressable)
+{
+    read("\"with/slash\" = plate( ) { }\n"
+         "\"a.b:c\" = plate( ) { }\n"
+         "\"caf\xc3\xa9\" = plate( ) { }\n"
+         "b = plate( \"with/slash\", \"a.b:c\" ) { }\n"
+         "%% Node GUI\n"
+         "\"with/slash\"( 3,4 );\n");
+    EXPECT_EQ(errors(), "Error on line 1 (col 22): Node name with/slash is not valid, renamed to "
+                        "with_slash\n"
+                        "Error on line 2 (col 17): Node name a.b:c is not valid, renamed to a_b_c");
+    OP_Node *slash = node("with_slash");
+    ASSERT_NE(slash, nullptr);
+    ASSERT_NE(node("b"), nullptr);
+    EXPECT_EQ(node("b")->getInputNode(0), slash);
+    EXPECT_EQ(node("b")->getInputNode(1), node("a_b_c"));
+    EXPECT_FLOAT_EQ(slash->getX(), 3.0f);
+    EXPECT_NE(node("caf\xc3\xa9"), nullptr);
 }
 
 TEST_F(COPReader, ReportsOfNodeStatements)
@@ -224,6 +277,18 @@ TEST_F(COPReader, VersionsAndReload)
     EXPECT_FALSE(read("version 2.3 \"01-Jan-2003\";\na = plate( ) { }\n"));
     EXPECT_NE(errors().find("version is newer"), std::string::npos);
     EXPECT_EQ(node("a"), nullptr);
+
+    // A group reads its own connection statements back; at the top of a
+    // project's network they are outside any node.
+    ASSERT_TRUE(read("a = plate( ) { }\n"
+                     "g = group( ) { d = dissolve( ) { } input d 0; output d 0; }\n"
+                     "c = plate( ) { }\n"));
+    ASSERT_TRUE(node("g")->reloadFromText("connect input 0 a 0;\nconnect output 0 c 1;\n"));
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(node("g")->getInputNode(0), node("a"));
+    EXPECT_EQ(node("c")->getInputNode(1), node("g"));
+    read("connect input 0 a 0;\n");
+    EXPECT_EQ(errors(), "Error on line 1 (col 19): Connect statement outside of node");
 
     // A node reads its own parameter statements back.
     ASSERT_TRUE(read("p = plate( ) { }\n"));

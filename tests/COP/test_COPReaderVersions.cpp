@@ -102,6 +102,8 @@ TEST_F(COPReaderVersions, DiffAndRenderOutput)
                      "x = diff( a, b ) { }\n"
                      "r = renderout( a, b, c )\n{\n  renders[1].file: \"/out/b.tif\";\n"
                      "  renders[7].file: \"/out/none.tif\";\n  renders[0] (locked);\n"
+                     "  renders[2]\n  {\n    file: \"/out/first.tif\";\n"
+                     "    file: \"/out/c.tif\";\n  }\n"
                      "  renders: 3;\n}\n"
                      "after = color( ) { }\n"));
     EXPECT_EQ(errors(), "");
@@ -118,7 +120,8 @@ TEST_F(COPReaderVersions, DiffAndRenderOutput)
     }
     EXPECT_EQ(eval("imageout1", "file"), "/out/b.tif");
     EXPECT_EQ(eval("imageout", "file"), "");
-    EXPECT_EQ(eval("imageout2", "file"), "");
+    // Every statement of a renders block reaches its output.
+    EXPECT_EQ(eval("imageout2", "file"), "/out/c.tif");
     // The reader's stacks stayed balanced: the next node joined the network.
     EXPECT_TRUE(node("after"));
 }

@@ -165,7 +165,7 @@ TEST(FRDGrammar, KeywordStatementReports)
         const Result r = readNodes(std::string(c.text) + "\nn = t();", log);
         EXPECT_EQ(r.code, 0) << c.text;
         ASSERT_EQ(r.errors.size(), 1u) << c.text;
-        EXPECT_EQ(r.errors[0], std::string("Error on line 2 (col ") +
+        EXPECT_EQ(r.errors[0], std::string("Error on line 1 (col ") +
                                    std::to_string(std::string(c.text).size() - 1) +
                                    "): " + c.report)
             << c.text;
@@ -220,8 +220,8 @@ TEST(FRDGrammar, VersionStatements)
                            "window checkVersion 2.1 2001-2-2\n");
     ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_EQ(r.errors[0],
-              "Error on line 4 (col 10): parser error, forget a '=', ':' or '{'?");
-    EXPECT_EQ(r.errors[1], std::string("Error on line 5 (col 22): ") +
+              "Error on line 3 (col 10): parser error, forget a '=', ':' or '{'?");
+    EXPECT_EQ(r.errors[1], std::string("Error on line 4 (col 22): ") +
                                theVersionFormat);
     EXPECT_EQ(r.printed, "");
 }
@@ -239,7 +239,7 @@ TEST(FRDGrammar, NewerVersionStopsTheRead)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(joined(log), "node checkVersion 2.3 2002-5-1\n");
     ASSERT_EQ(r.errors.size(), 1u);
-    EXPECT_EQ(r.errors[0], "Error on line 2 (col 25): version is newer");
+    EXPECT_EQ(r.errors[0], "Error on line 1 (col 25): version is newer");
 
     // The same number one day later is newer too. The window reader is
     // asked after the node reader accepted.
@@ -310,11 +310,11 @@ TEST(FRDGrammar, DisplaySection)
               "addSelected n1\naddSelected n 3\n");
     EXPECT_EQ(r.errors,
               (std::vector<std::string>{
-                  "Error on line 4 (col 9): Unknown node display flag bogus",
-                  "Error on line 6 (col 21): Expecting \"underlay\", got other",
-                  "Error on line 8 (col 11): timerange needs 2 numbers",
-                  "Error on line 10 (col 15): currenttime needs a single number",
-                  "Error on line 12 (col 7): parser error, forget a '=', ':' or '{'?",
+                  "Error on line 3 (col 9): Unknown node display flag bogus",
+                  "Error on line 5 (col 21): Expecting \"underlay\", got other",
+                  "Error on line 7 (col 11): timerange needs 2 numbers",
+                  "Error on line 9 (col 15): currenttime needs a single number",
+                  "Error on line 11 (col 7): parser error, forget a '=', ':' or '{'?",
               }));
 }
 
@@ -353,7 +353,7 @@ TEST(FRDGrammar, WindowSection)
               "endView\n");
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(r.errors[0],
-              "Error on line 11 (col 26): expecting \"<side> of <view>\"");
+              "Error on line 10 (col 26): expecting \"<side> of <view>\"");
 }
 
 TEST(FRDGrammar, PreferenceSection)
@@ -435,8 +435,8 @@ TEST(FRDGrammar, RecoveryInsideBlocks)
               "beginNode k t ()\nendNode\n"
               "beginNode j t ()\nendNode\n");
     EXPECT_EQ(r.errors, (std::vector<std::string>{
-                            "Error on line 2 (col 14): parse error",
-                            "Error on line 4 (col 10): parse error"}));
+                            "Error on line 1 (col 14): parse error",
+                            "Error on line 3 (col 10): parse error"}));
     EXPECT_EQ(r.pooled, 0);
 
     // An error inside a parameter block leaves the path it entered.
@@ -458,8 +458,8 @@ TEST(FRDGrammar, RecoveryInsideBlocks)
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(joined(log), "beginGroup g\nsetInt z 2\nendGroup\nsetInt w 3\n");
     EXPECT_EQ(r.errors, (std::vector<std::string>{
-                            "Error on line 2 (col 4): parse error",
-                            "Error on line 2 (col 21): Skipping to next preference"}));
+                            "Error on line 1 (col 4): parse error",
+                            "Error on line 1 (col 21): Skipping to next preference"}));
 
     // The same for nodes, windows and display entries.
     log.clear();
@@ -548,7 +548,7 @@ TEST(FRDGrammar, RecoveryAtSectionAndFileLevel)
     EXPECT_EQ(joined(log), "setInt a 1\n");
     EXPECT_EQ(r.printed, "");
     EXPECT_EQ(r.errors, (std::vector<std::string>{
-                            "Error on line 2 (col 0): parse error"}));
+                            "Error on line 1 (col 0): parse error"}));
 
     // A first section that ends before its first statement is complete is
     // thrown away with the marker after it ("TOK_NODE error"); the tokens
@@ -601,7 +601,7 @@ TEST(FRDGrammar, BadInputNeverCrashes)
     const Result r = readNodes("n = t(); /* never closed", log);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.errors, (std::vector<std::string>{
-                            "Error on line 2 (col 9): Unterminated comment"}));
+                            "Error on line 1 (col 9): Unterminated comment"}));
     EXPECT_EQ(joined(log), "beginNode n t ()\nendNode\n");
 
     // A missing "}" at the end stops the read.

@@ -182,8 +182,8 @@ TEST(FRDReadSection, BadInputReported)
     const ReadResult r = read("x : 1;\n  y : 2;\n", nullptr, &pref, nullptr);
     EXPECT_TRUE(r.ok);
     ASSERT_EQ(r.errors.size(), 2u);
-    EXPECT_EQ(r.errors[0].rfind("Error on line 2 (col ", 0), 0u) << r.errors[0];
-    EXPECT_EQ(r.errors[1].rfind("Error on line 3 (col ", 0), 0u) << r.errors[1];
+    EXPECT_EQ(r.errors[0].rfind("Error on line 1 (col ", 0), 0u) << r.errors[0];
+    EXPECT_EQ(r.errors[1].rfind("Error on line 2 (col ", 0), 0u) << r.errors[1];
     EXPECT_NE(r.errors[1].find("): y"), std::string::npos);
 }
 

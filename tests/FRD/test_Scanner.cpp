@@ -202,7 +202,7 @@ TEST(FRDScanner, ErrorReportPosition)
     UT_ErrorList errors;
     UT_ErrorMgr::get()->pushErrorList(&errors);
 
-    // The marker line counts, so the text's first line is line 2.
+    // The marker is not part of the text: the text's first line is line 1.
     UT_StrStream stream;
     stream.setString("\n  x #");
     FRD_VonkScanner scanner;
@@ -212,7 +212,7 @@ TEST(FRDScanner, ErrorReportPosition)
     EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_NODES);
     EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_NAME);
     EXPECT_EQ(FRDscanToken(value, scanner), FRD_TOKEN_BADCHAR);
-    EXPECT_EQ(scanner.getLine(), 3);
+    EXPECT_EQ(scanner.getLine(), 2);
     EXPECT_EQ(scanner.getColumn(), 4);
     scanner.error("bad");
     UT_ErrorMgr::get()->popErrorList();
@@ -220,7 +220,7 @@ TEST(FRDScanner, ErrorReportPosition)
     ASSERT_EQ(errors.getNumErrors(), 1);
     UT_CharString message;
     errors.getError(0)->getMessage(message);
-    EXPECT_STREQ(message.buffer(), "Error on line 3 (col 4): bad");
+    EXPECT_STREQ(message.buffer(), "Error on line 2 (col 4): bad");
     EXPECT_GE(errors.getSeverity(), UT_Error::ABORT);
 }
 
@@ -236,7 +236,7 @@ TEST(FRDScanner, UnterminatedCommentReportedOnceWhereItStarts)
         const char *report;
     } cases[] = {
         {"/* abc\n", nullptr, 0, "Error on line 2 (col 0): Unterminated comment"},
-        {"/* abc", "%% Nodes\n", 0, "Error on line 2 (col 0): Unterminated comment"},
+        {"/* abc", "%% Nodes\n", 0, "Error on line 1 (col 0): Unterminated comment"},
         {"a /* abc", nullptr, 1, "Error on line 1 (col 2): Unterminated comment"},
         {"ab\n  cd /* one ", nullptr, 2, "Error on line 2 (col 5): Unterminated comment"},
         {"a /* one\ntwo\n  three", nullptr, 1,

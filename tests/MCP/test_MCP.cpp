@@ -221,10 +221,10 @@ TEST(MCPFixture, PreferencesAndJobStatus)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
               "Error loading file '" + bad + "':\n"
-              "Error on line 3 (col 0): parse error\n\n"
+              "Error on line 2 (col 0): parse error\n\n"
               "Error Loading Preferences:\n"
-              "Error on line 3 (col 0): parse error\n"
-              "Error on line 3 (col 4): parse error\n" +
+              "Error on line 2 (col 0): parse error\n"
+              "Error on line 2 (col 4): parse error\n" +
                   machineLine(1, 3) + "2\n");
 
     std::system(("chmod -R u+rwx '" + dir + "' && rm -rf '" + dir + "'").c_str());
@@ -335,7 +335,7 @@ TEST(MCPBase, PreferenceFilesAndLoading)
     EXPECT_TRUE(program.loadPreferences(&errors));
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed, "Error loading file '" + dir + "/bad.pref':\n"
-                       "Error on line 3 (col 0): parse error\n\n");
+                       "Error on line 2 (col 0): parse error\n\n");
     EXPECT_EQ(errors.getNumErrors(), 1);
     // Later files win; the one that failed still set what it read.
     int x = 0, y = 0;

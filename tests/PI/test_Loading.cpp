@@ -3,6 +3,8 @@
 #include "PI_PluginMgr.h"
 #include "PI_PluginOverlay.h"
 #include "PI_PluginSO.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +33,29 @@ replaceAll(std::string text, const std::string &from, const std::string &to)
     return text;
 }
 
-// Loads the files into a fresh manager and answers what was printed.
+// Loads the files into a fresh manager and answers what was printed; the
+// messages the load added to the current error list go to listed.
 std::string
-load(uint32_t kinds, const std::vector<std::string> &paths)
+load(uint32_t kinds, const std::vector<std::string> &paths, std::string *listed = nullptr)
 {
     PI_PluginMgr::FileList files;
     for (const std::string &path : paths)
         files.emplace_back(path.c_str());
     EXPECT_TRUE(PI_PluginMgr::start(kinds, PI_PluginMgr::FileList()));
+    UT_ErrorMgr::start();
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(PI_PluginMgr::get()->initialize(files));
-    return testing::internal::GetCapturedStdout();
+    std::string printed = testing::internal::GetCapturedStdout();
+    UT_ErrorMgr::get()->popErrorList();
+    if (listed)
+    {
+        UT_CharString messages;
+        errors.getMessages(messages);
+        *listed = messages.buffer() ? messages.buffer() : "";
+    }
+    return printed;
 }
 
 std::string
@@ -85,7 +99,8 @@ TEST(PILoading, ReportsEachRefusalWithItsLine)
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.path);
-        std::string printed = load(c.kinds, {c.path});
+        std::string listed;
+        std::string printed = load(c.kinds, {c.path}, &listed);
         std::string expected = replaceAll(c.printed, "@", c.path);
         if (c.prefixOnly)
         {
@@ -94,6 +109,18 @@ TEST(PILoading, ReportsEachRefusalWithItsLine)
         }
         else
             EXPECT_EQ(printed, expected);
+        // A refusal with a reason is also listed for the program's start-up
+        // report: the printed reason without its line feed.
+        // Only the plug-in's own clean-up line is no reason.
+        const std::string reason = expected.rfind("cleanup", 0) == 0
+                                       ? std::string()
+                                       : expected.substr(0, expected.find("\ncleanup"));
+        if (c.kept || reason.empty())
+            EXPECT_EQ(listed, "");
+        else if (c.prefixOnly)
+            EXPECT_EQ(listed + "\n", printed);
+        else
+            EXPECT_EQ(listed, reason.back() == '\n' ? reason.substr(0, reason.size() - 1) : reason);
         EXPECT_EQ(PI_PluginMgr::get()->countLibraries(), c.kept);
         stop();
     }

@@ -12,6 +12,8 @@
 #include "PJ_Query.h"
 #include "PJ_ReturnString.h"
 #include "PJ_Settings.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
 
 #include <memory>
 
@@ -77,6 +79,9 @@ TEST_F(PJManager, Loads)
     writeFile(path("newer.vonk"), "version 2.3 \"01-May-2002\";\na = plate() {}\n");
     writeFile(path("later.vonk"), "version 2.2 \"02-May-2002\";\na = plate() {}\n");
     writeFile(path("empty.vonk"), "");
+    // Stopped part way: what was read before the stop stays as changes.
+    writeFile(path("partial.vonk"), "version 2.2 \"01-May-2002\";\na = plate() {}\n"
+                                    "version 2.3 \"01-May-2002\";\nb = plate() {}\n");
     COPaddTestType<COP_TestFilter>("difference", "Difference", 0, 2, 1, 1);
     COPaddTestType<COP_TestFilter>("dissolve", "Dissolve", 0, 2, 1, 1);
 
@@ -96,6 +101,7 @@ TEST_F(PJManager, Loads)
         {"later.vonk", false, false, false, true, false, true, nullptr,
          "): version is newer"},
         {"empty.vonk", false, true, false, false, false, true, nullptr, ""},
+        {"partial.vonk", false, false, false, true, true, true, "a", "): version is newer"},
         {"missing.vonk", false, false, false, true, false, true, nullptr, nullptr},
     };
     for (const Case &c : cases)
@@ -163,6 +169,105 @@ TEST_F(PJManager, RoundTrip)
                              "selection out \"grp/inner\";", "input inner 0;",
                              "output inner 0;", "thumbnail );", "Time Display\": timecode;"})
         EXPECT_NE(one.find(line), std::string::npos) << line << "\n" << one;
+}
+
+// A project's settings belong to whichever project reads the file: saved by
+// one project, loaded and saved again by another, they still apply. Files
+// that wrapped the settings in a block named after the saving project are
+// read into the loading project too.
+TEST_F(PJManager, SettingsFollowTheLoadingProject)
+{
+    PREF_Manager *prefs = PREF_Manager::get();
+    auto settingsOf = [&](const std::string &name) {
+        PREF_Group *group = prefs->findGroup(name.c_str());
+        int w = 0, h = 0;
+        float fps = 0.0f;
+        EXPECT_TRUE(group && group->getFloat((name + "/Settings/Frames Per Second").c_str(), fps));
+        EXPECT_TRUE(group && group->getInt((name + "/Node Defaults/Default Size X").c_str(), w));
+        EXPECT_TRUE(group && group->getInt((name + "/Node Defaults/Default Size Y").c_str(), h));
+        return std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(int(fps));
+    };
+
+    std::string first = newProject();
+    PREF_Group *own = prefs->findGroup(first.c_str());
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(own->setFloat((first + "/Settings/Frames Per Second").c_str(), 25.0f));
+    ASSERT_TRUE(own->setInt((first + "/Node Defaults/Default Size X").c_str(), 1024));
+    ASSERT_TRUE(own->setInt((first + "/Node Defaults/Default Size Y").c_str(), 512));
+    ASSERT_TRUE(PJ_Manager::get()->saveProject(first.c_str(), path("one.vonk").c_str()));
+    std::string one = readFile(path("one.vonk"));
+    EXPECT_EQ(one.find("\n" + first + "\n{"), std::string::npos) << one;
+
+    std::string second = newProject();
+    ASSERT_TRUE(load(second, "one.vonk"));
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(settingsOf(second), "1024x512@25");
+    EXPECT_EQ(prefs->findGroup((second + "/" + first).c_str()), nullptr);
+    ASSERT_TRUE(PJ_Manager::get()->saveProject(second.c_str(), path("two.vonk").c_str()));
+    std::string third = newProject();
+    ASSERT_TRUE(load(third, "two.vonk"));
+    EXPECT_EQ(settingsOf(third), "1024x512@25");
+
+    // The older form: one block headed by the saving project's name.
+    writeFile(path("old.vonk"), "version 2.2 \"01-May-2002\";\n"
+                                "%% Preferences\n"
+                                "project9\n{\n"
+                                "  Settings\n  {\n    \"Frames Per Second\": 30;\n  }\n"
+                                "  \"Node Defaults\"\n  {\n"
+                                "    \"Default Size X\": 640;\n    \"Default Size Y\": 480;\n"
+                                "  }\n"
+                                "  Globals\n  {\n    JOB: \"/tmp\";\n  }\n"
+                                "}\n");
+    std::string fourth = newProject();
+    ASSERT_TRUE(load(fourth, "old.vonk"));
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(settingsOf(fourth), "640x480@30");
+    EXPECT_EQ(prefs->findGroup((fourth + "/project9").c_str()), nullptr);
+}
+
+// The time range and current time of a project text: numbers that are not
+// finite, do not fit a frame or run backwards are refused with a report,
+// and the project keeps a range it can write and read back.
+TEST_F(PJManager, TimeStatementsAreCheckedFrames)
+{
+    struct Case
+    {
+        const char *statement;
+        const char *error;  // the whole report, empty for none
+        const char *saved;  // the time lines of the next save
+    } cases[] = {
+        {"timerange 3 7;", "", "timerange 3 7;\ncurrenttime 1;"},
+        {"timerange nan 5;", "Error on line 3 (col 15): timerange needs 2 numbers",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"timerange 1 inf;", "Error on line 3 (col 15): timerange needs 2 numbers",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"timerange 10 5;", "Error on line 3 (col 14): timerange ends before it starts: 10 to 5",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"timerange 1 3e9;", "Error on line 3 (col 15): timerange needs 2 frame numbers",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"currenttime nan;", "Error on line 3 (col 15): currenttime needs a single number",
+         "timerange 1 100;\ncurrenttime 1;"},
+        {"currenttime 1e20;", "Error on line 3 (col 16): currenttime needs a frame number",
+         "timerange 1 100;\ncurrenttime 1;"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statement);
+        writeFile(path("time.vonk"),
+                  std::string("version 2.2 \"01-May-2002\";\n%% Node GUI\n") + c.statement + "\n");
+        std::string name = newProject();
+        EXPECT_TRUE(load(name, "time.vonk"));
+        EXPECT_EQ(errors(), c.error);
+        ASSERT_TRUE(PJ_Manager::get()->saveProject(name.c_str(), path("again.vonk").c_str()));
+        std::string saved = readFile(path("again.vonk"));
+        EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+        // What was written loads again without a word.
+        std::string again = newProject();
+        EXPECT_TRUE(load(again, "again.vonk"));
+        EXPECT_EQ(errors(), "");
+        PJ_Manager::get()->closeProject(again.c_str());
+        PJ_Manager::get()->closeProject(name.c_str());
+    }
 }
 
 TEST_F(PJManager, MessagesAndPaths)

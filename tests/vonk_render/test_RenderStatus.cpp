@@ -139,6 +139,15 @@ TEST_F(RenderStatus, VerboseLinesOfATwoFrameRender)
         << out;
     EXPECT_FALSE(status->hasFailed());
 
+    // The time printed is the one the render manager measured for the
+    // frame, not the time between the two notifications' handling.
+    std::vector<std::unique_ptr<PJ_NotifyRender>> timed;
+    timed.push_back(notify(PJ_Notify::RENDER_PROGRESS, true, 1, 1, 1));
+    timed.push_back(notify(PJ_Notify::RENDER_PROGRESS, false, 1, 1, 1));
+    timed.back()->setSeconds(2.5f);
+    EXPECT_EQ(feed(timed), "Rendering 'out1' frame 1 in range 1 to 1\rCompleted out1 frame 1 in "
+                           "range 1 to 1: 2.5 seconds\n");
+
     // Several outputs are named together; addresses of no node are left out.
     std::vector<std::unique_ptr<PJ_NotifyRender>> both;
     both.push_back(notify(PJ_Notify::RENDER_PROGRESS, true, 3, 3, 3, "",
