@@ -13,6 +13,8 @@
 #include "UT_Matrix3.h"
 #include "UT_Value.h"
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -47,6 +49,34 @@ COP_FilterOp::updateParmFlags()
 {
     COP_Node::updateParmFlags();
     updateFilterFlags(*this);
+}
+
+bool
+COP_FilterOp::checkTransform(const UT_Matrix3 &matrix, int width, int height)
+{
+    bool valid = true;
+    for (int r = 0; r < 3 && valid; ++r)
+        for (int c = 0; c < 3 && valid; ++c)
+            valid = std::isfinite(matrix(r, c));
+    const float corners[4][2] = {{0.0f, 0.0f},
+                                 {float(width), 0.0f},
+                                 {0.0f, float(height)},
+                                 {float(width), float(height)}};
+    for (int i = 0; i < 4 && valid; ++i)
+    {
+        float x = corners[i][0], y = corners[i][1];
+        matrix.transform(x, y);
+        valid = std::fabs(x) <= MAX_COORDINATE && std::fabs(y) <= MAX_COORDINATE;
+    }
+    UT_Matrix3 inverse = matrix;
+    if (valid && inverse.invert())
+        return true;
+    const std::string text =
+        std::string("Invalid transform in '") + getName().buffer() +
+        "': the parameters must be finite, keep the image within " +
+        std::to_string(int(MAX_COORDINATE)) + " pixels of the origin and not flatten it";
+    addError(COP_Error::TEXT, text.c_str());
+    return false;
 }
 
 bool

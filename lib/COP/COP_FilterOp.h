@@ -47,6 +47,15 @@ public:
                                 const IM_Context &context, const UT_Matrix3 &matrix,
                                 FilterSettings &settings);
 
+    // The largest coordinate, in pixels, that a transformed frame may
+    // reach: beyond it floats no longer step by whole pixels.
+    static constexpr float MAX_COORDINATE = float(1 << 24);
+    // True when the matrix is finite, can be inverted, and maps the frame
+    // (0, 0)-(width, height) within MAX_COORDINATE of the origin.
+    // Otherwise reports an invalid transform naming the node and answers
+    // false.
+    bool checkTransform(const UT_Matrix3 &matrix, int width, int height);
+
     // Appends the group "filtops" to a node type's declarations.
     static void addFilterParms(PRM_DeclList *list);
     // Appends the kernel-shape members shared by the filter and blur

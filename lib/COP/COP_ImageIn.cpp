@@ -468,9 +468,11 @@ COP_ImageIn::cook(const IM_Context &context, EXEC_ProcessList &list)
     int flip = 0;
     if (myProxyLevel < 3 && evalInt(member(myProxyLevel, "flip").buffer(), flip, sample) && flip)
     {
+        // Mirror about the middle of the frame: between two rows when the
+        // height is even, through the middle row when it is odd.
         auto *op = new IM_FlipV;
-        op->setCenter(roundNearest(double(context.getScaleY()) * desc.getWindow().getHeight()) - 1,
-                      false);
+        const int height = roundNearest(double(context.getScaleY()) * desc.getWindow().getHeight());
+        op->setCenter(height / 2, height % 2 == 0);
         step = addStep(list, op, {step});
     }
     if (addAlpha && desc.getChannels() == 3)

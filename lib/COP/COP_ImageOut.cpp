@@ -440,8 +440,11 @@ COP_ImageOut::cook(const IM_Context &context, EXEC_ProcessList &list)
     int flip = 0;
     if (evalInt("flip", flip, frame) && flip)
     {
+        // Mirror about the middle of the frame: between two rows when the
+        // height is even, through the middle row when it is odd.
         auto *op = new IM_FlipV;
-        op->setCenter(desc.getWindow().getHeight() - 1, false);
+        const int height = desc.getWindow().getHeight();
+        op->setCenter(height / 2, height % 2 == 0);
         step = addStep(list, op, {step});
     }
     UT_CharString file, fileMgr, format;

@@ -271,7 +271,9 @@ COP_MultiInputComp::addLayerTransform(unsigned i, const IM_Context &context,
     }
     UT_Matrix3 matrix;
     FilterSettings settings;
-    if (!buildLayerMatrix(i, matrix, context) ||
+    int width = 0, height = 0;
+    if (!buildLayerMatrix(i, matrix, context) || !getInputFullSize(width, height, context, i) ||
+        !checkTransform(matrix, width, height) ||
         !getGroupFilterSettings(*this, transform, context, matrix, settings))
         return false;
     IM_Transform *op =

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -91,6 +92,19 @@ COP_Resize::getResizeMatrix(UT_Matrix3 &matrix, const IM_Context &context, bool 
         sx = COP_ParmStd::getFloatValue(size[0]);
         sy = COP_ParmStd::getFloatValue(size[1]);
     }
+    // The result must be a real image that floats can still address:
+    // refused here, with the node's name, before anything is written.
+    const double resultWidth = std::ceil(double(sx) * w0), resultHeight = std::ceil(double(sy) * h0);
+    if (!(resultWidth >= 1.0 && resultWidth <= MAX_COORDINATE && resultHeight >= 1.0 &&
+          resultHeight <= MAX_COORDINATE))
+    {
+        char text[256];
+        std::snprintf(text, sizeof(text),
+                      "Invalid size in '%s': %g x %g pixels is not between 1 and %d on each side",
+                      getName().buffer(), double(sx) * w0, double(sy) * h0, int(MAX_COORDINATE));
+        addError(COP_Error::TEXT, text);
+        return false;
+    }
     UT_Value fit(0);
     if (!forFullSize && !evalValue("fit", fit, context.getFrame()))
     {
@@ -100,7 +114,7 @@ COP_Resize::getResizeMatrix(UT_Matrix3 &matrix, const IM_Context &context, bool 
     if (!COP_ParmStd::isOn(fit))
     {
         matrix.scale(sx, sy);
-        return true;
+        return checkTransform(matrix, w0, h0);
     }
     int width = 0, height = 0;
     if (!getFullSize(width, height, context))
@@ -110,7 +124,7 @@ COP_Resize::getResizeMatrix(UT_Matrix3 &matrix, const IM_Context &context, bool 
     float x = float(w0), y = float(h0);
     matrix.transform(x, y);
     matrix.translate((float(width) - std::ceil(x)) * 0.5f, (float(height) - std::ceil(y)) * 0.5f);
-    return true;
+    return checkTransform(matrix, w0, h0);
 }
 
 bool

@@ -348,7 +348,10 @@ COP_TransformBase::cook(const IM_Context &context, EXEC_ProcessList &list)
     {
         UT_Matrix3 matrix;
         FilterSettings settings;
+        int inputWidth = 0, inputHeight = 0;
         if (!computeTransform(matrix, context, aspect) ||
+            !getInputFullSize(inputWidth, inputHeight, context, 0) ||
+            !checkTransform(matrix, inputWidth, inputHeight) ||
             !getFilterSettings(*this, context, matrix, settings))
             return nullptr;
         IM_Transform *op =

@@ -49,9 +49,11 @@ IM_FilterLine::IM_FilterLine(int type, int window, float scale, float offset, in
         u = v;
         v = t;
     }
+    // An output index a still reaches the input while a < v, so the
+    // trail starts at the first index not below v.
     myLead = u > 0.0 ? truncWithin(u, 0, myOutCount) : 0;
     if (v < double(myOutCount))
-        myTrail = myOutCount - truncWithin(v, -1, myOutCount);
+        myTrail = myOutCount - truncWithin(std::ceil(v), -1, myOutCount);
     else
         myTrail = 0;
     if (myTrail > myOutCount)

@@ -795,12 +795,9 @@ IM_SepConvolve::getKernelLength(float s, bool floatMath) const
     int n;
     if (myKernelShape == GAUSSIAN && floatMath)
     {
-        double sum = IM_SC::gaussianPassWidth(s);
-        if (sum > 1.5)
+        if (IM_SC::gaussianPassWidth(s) > 1.5)
         {
-            n = int(std::ceil(sum));
-            if (!(n & 1))
-                ++n;
+            IM_SC::gaussianBoxWidth(s, n);
             return 5 * n - 4;
         }
     }
@@ -855,6 +852,82 @@ IM_SepConvolve::integrateDiscProfile(float r, float a, float b)
     }
     return 0.0f;
 }
+
+namespace {
+
+// The left half and the centre of the Gaussian kernel of size s over len
+// taps: each weight the integral of the cut and lowered Gaussian over the
+// tap's pixel, the outermost from the kernel's end.
+void
+gaussianWeights(long double s, int len, float *k)
+{
+    const int h = len >> 1;
+    const long double r = s / 2;
+    const long double w = 1.0L - (len - s) / 2;
+    double i = float(1 / r);
+    double a = float(w - r);
+    double rr = double(r);
+    k[0] = float(theGaussA * (UTerf(2 * a * i) - UTerf(2 * (-rr) * i)) - theGaussB * (a + rr) * i);
+    float p = float(a);
+    for (int t = 1; t < h; ++t)
+    {
+        float q = float(p + 1.0f);
+        k[t] = float(theGaussA * (UTerf(2 * double(q) * i) - UTerf(2 * double(p) * i)) -
+                     theGaussB * (double(q) - p) * i);
+        p = q;
+    }
+    k[h] = float(theGaussA * (UTerf(i) - UTerf(-i)) - theGaussB * i);
+}
+
+double
+kernelVariance(const float *k, int len)
+{
+    const int h = len >> 1;
+    double v = 0.0;
+    for (int t = 0; t < h; ++t)
+        v += 2.0 * double(k[t]) * double(h - t) * double(h - t);
+    return v;
+}
+
+// The weights of gaussianWeights for a size s of at most len, over the
+// fewest odd number of taps (3 or more) that hold it and zero beyond them.
+void
+paddedGaussianWeights(long double s, int len, float *k)
+{
+    int taps = int(std::ceil(double(s)));
+    taps = taps < 3 ? 3 : (taps | 1);
+    taps = taps > len ? len : taps;
+    const int pad = (len - taps) / 2;
+    for (int t = 0; t < pad; ++t)
+        k[t] = 0.0f;
+    gaussianWeights(s, taps, k + pad);
+}
+
+// The weights of paddedGaussianWeights for the size between 1 and len
+// whose kernel has the given variance (the widest when none has).
+// Integrating a Gaussian over whole pixels widens a narrow one and the cut
+// at the kernel's end narrows it; choosing the size from the variance
+// keeps the blur's width that of the size asked for.
+void
+gaussianWeightsOfVariance(double variance, int len, float *k)
+{
+    long double low = 1, high = len;
+    paddedGaussianWeights(high, len, k);
+    if (kernelVariance(k, len) <= variance)
+        return;
+    for (int step = 0; step < 40; ++step)
+    {
+        const long double middle = (low + high) / 2;
+        paddedGaussianWeights(middle, len, k);
+        if (kernelVariance(k, len) < variance)
+            low = middle;
+        else
+            high = middle;
+    }
+    paddedGaussianWeights(high, len, k);
+}
+
+} // namespace
 
 bool
 IM_SepConvolve::buildKernel(float size, int32_t *&kernelInt, float *&kernelFloat, int &length,
@@ -974,23 +1047,11 @@ IM_SepConvolve::buildKernel(float size, int32_t *&kernelInt, float *&kernelFloat
         break;
     }
     case GAUSSIAN:
-    {
-        double i = float(1 / r);
-        double a = float(w - r);
-        double rr = double(r);
-        k[0] = float(theGaussA * (UTerf(2 * a * i) - UTerf(2 * (-rr) * i)) -
-                     theGaussB * (a + rr) * i);
-        float p = float(a);
-        for (int t = 1; t < h; ++t)
-        {
-            float q = float(p + 1.0f);
-            k[t] = float(theGaussA * (UTerf(2 * double(q) * i) - UTerf(2 * double(p) * i)) -
-                         theGaussB * (double(q) - p) * i);
-            p = q;
-        }
-        k[h] = float(theGaussA * (UTerf(i) - UTerf(-i)) - theGaussB * i);
+        if (fl && IM_SC::gaussianPassWidth(size) <= 1.5)
+            gaussianWeightsOfVariance(double(s) * double(s) / 32.0, len, k);
+        else
+            gaussianWeights(s, len, k);
         break;
-    }
     default: // ERODE, DILATE
         for (int t = 0; t < h; ++t)
         {

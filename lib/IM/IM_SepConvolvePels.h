@@ -1450,12 +1450,35 @@ gaussianPassWidth(float size)
     return double(e + before);
 }
 
+// The width of each of the five fractional box passes that stand for a
+// Gaussian of that size, and their number of taps. The passes' variances
+// add up to the Gaussian's, sigma = size / (4 sqrt 2), so the blur's width
+// follows its size continuously. A fractional box of width w over
+// 2h + 1 taps (2h - 1 < w <= 2h + 1) has the variance
+// h^2 - h (4h^2 - 1) / (3w), which grows with w from (h - 1) h / 3 to
+// h (h + 1) / 3; the fewest taps that reach one pass's share are taken.
+inline double
+gaussianBoxWidth(float size, int &taps)
+{
+    const double share = double(size) * double(size) / 160.0;
+    double h = std::ceil((std::sqrt(1.0 + 12.0 * share) - 1.0) * 0.5);
+    if (h < 1.0)
+        h = 1.0;
+    while (h * (h + 1.0) / 3.0 < share)
+        h += 1.0;
+    while (h > 1.0 && (h - 1.0) * h / 3.0 >= share)
+        h -= 1.0;
+    taps = int(2.0 * h + 1.0);
+    const double width = h * (4.0 * h * h - 1.0) / (3.0 * (h * h - share));
+    return width < double(taps) ? width : double(taps);
+}
+
 } // namespace IM_SC
 
-// Gaussian. A size whose box-pass width (the five-step series of the size,
-// about 0.263 times it) exceeds 1.5 runs five fractional boxes of that
-// width over b taps (b its ceiling made odd, L = 5b - 4), through the two
-// work lines; otherwise the symmetric weights are applied directly.
+// Gaussian. A size whose five-step series (about 0.263 times it) exceeds
+// 1.5 runs five fractional boxes over b taps (L = 5b - 4) through the two
+// work lines, their width chosen so that the blur has the Gaussian's
+// variance; otherwise the symmetric weights are applied directly.
 template <typename T, typename Clamp>
 class IM_SCGaussianFloat : public IM_SepConvolvePels
 {
@@ -1463,12 +1486,11 @@ public:
     IM_SCGaussianFloat(float size, int length, const float *weights)
         : myPassWidth(0.0f), myBoxWidth(0), myLength(length), myWeights(weights)
     {
-        double sum = passWidth(size);
-        if (sum > 1.5)
+        if (passWidth(size) > 1.5)
         {
-            myPassWidth = float(sum);
-            int b = int(std::ceil(sum));
-            myBoxWidth = (b & 1) ? b : b + 1;
+            int taps = 0;
+            myPassWidth = float(IM_SC::gaussianBoxWidth(size, taps));
+            myBoxWidth = taps;
         }
     }
     ~IM_SCGaussianFloat() override = default;

@@ -173,7 +173,7 @@ fpiFileLength(PI_OpenFile *file, int64_t *size)
 }
 
 const void *
-fpiMapFile(PI_OpenFile *file, int64_t *size)
+PImapFile(PI_OpenFile *file, int64_t *size)
 {
     if (size)
         *size = 0;

@@ -47,8 +47,10 @@ float UT_Matrix3::determinant() const
 
 bool UT_Matrix3::invert()
 {
+    // A matrix with a non-finite entry or determinant has no usable
+    // inverse: every comparison with NaN is false, so test it first.
     float d = determinant();
-    if (d > -theTolerance && d < theTolerance)
+    if (!std::isfinite(d) || (d > -theTolerance && d < theTolerance))
         return false;
 
     float src[3][3];
@@ -56,6 +58,7 @@ bool UT_Matrix3::invert()
         for (int c = 0; c < 3; ++c)
             src[r][c] = myM[r][c];
 
+    float result[3][3];
     double inv = 1.0 / d;
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -65,9 +68,16 @@ bool UT_Matrix3::invert()
             double cof = det2(src[r0][c0], src[r0][c1], src[r1][c0], src[r1][c1]);
             if ((i + j) & 1)
                 cof = -cof;
-            myM[j][i] = float(cof * inv);
+            result[j][i] = float(cof * inv);
+            // An inverse too large for floats is no inverse; the matrix
+            // is left as it was.
+            if (!std::isfinite(result[j][i]))
+                return false;
         }
     }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            myM[r][c] = result[r][c];
     return true;
 }
 

@@ -116,27 +116,17 @@ tiffSizeProc(thandle_t handle)
     return (toff_t)size;
 }
 
-/* libtiff reads a mapped file without copying it through read first. The
- * device maps what it can (read-only, for as long as the file is open);
- * libtiff only maps files it opened for reading and never writes through
- * the map. */
+/* Files are read through the device's read function: the plug-in table
+ * offers no mapping, so libtiff is told that nothing is mapped. */
 static int
 tiffMapProc(thandle_t handle, void **base, toff_t *size)
 {
-    TiffHandle *t = (TiffHandle *)handle;
-    int64_t length = 0;
-    const void *bytes;
-    if (t->writing)
-        return 0;
-    bytes = fpiMapFile(t->file, &length);
-    if (!bytes || length <= 0)
-        return 0;
-    *base = (void *)bytes;
-    *size = (toff_t)length;
-    return 1;
+    (void)handle;
+    (void)base;
+    (void)size;
+    return 0;
 }
 
-/* The mapping ends when the device closes the file. */
 static void
 tiffUnmapProc(thandle_t handle, void *base, toff_t size)
 {

@@ -19,6 +19,7 @@
 #include "UT_Matrix3.h"
 #include "UT_Value.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -191,6 +192,37 @@ TEST_F(COPMultiInputComp, DefaultTransformAddsNoStep)
     ASSERT_EQ(out->getNumInputs(), 1);
     EXPECT_EQ(out->getInput(0), input);
     EXPECT_EQ(errors(), "");
+}
+
+// A layer transform that gives no finite, invertible mapping is refused
+// with the node's name instead of rendering the layer black.
+TEST_F(COPMultiInputComp, LayerTransformRefusesNonFiniteParameters)
+{
+    EXEC_ProcessList list;
+    IM_Context context(frame);
+    EXEC_ProcessNode *input = node->getInputOp(1, context, list);
+    ASSERT_NE(input, nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char *group, *name;
+        float value;
+    } cases[] = {{nullptr, "rotate", nan}, {"scale", "width", 0.0f}, {"offset", "x", 1e9f}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PRM_Parm *parm = c.group ? transformMember(1, c.group, c.name)
+                                 : node->getLayerTransformValueParm(1, c.name);
+        ASSERT_NE(parm, nullptr);
+        float was = 0.0f;
+        ASSERT_TRUE(parm->getFloat(was, frame));
+        ASSERT_TRUE(parm->setFloat(c.value, frame, true, false));
+        EXEC_ProcessNode *out = nullptr;
+        EXPECT_FALSE(node->addLayerTransform(1, context, list, input, out));
+        EXPECT_EQ(errors(), "Invalid transform in 'comp': the parameters must be finite, keep "
+                            "the image within 16777216 pixels of the origin and not flatten it");
+        ASSERT_TRUE(parm->setFloat(was, frame, true, false));
+    }
 }
 
 TEST_F(COPMultiInputComp, MatrixScalesAndRotatesAboutThePivot)

@@ -347,7 +347,6 @@ TEST_F(COPNodeTypes, ResizeSizesAndFit)
         {"  size.width: 0.5;\n  size.height: 0.5;\n  fit: 1;\n", 0, 0, 1024, 778, 0.5f, 0.5f, 0,
          0},
         {"  size.height: 0.5;\n  fit: 1;\n", 0, 0, 2048, 778, 0.5f, 0.5f, 512, 0},
-        {"  size.width: -1;\n  size.height: 12;\n", 0, 0, 0, 18672, 0, 12, 0, 0},
         {"", 1024, 1556, 1024, 1556, 0.5f, 1, 0, 0},
         {"  fit: 1;\n", 1024, 1556, 1024, 1556, 0.5f, 0.5f, 0, 389},
     };
@@ -382,6 +381,38 @@ TEST_F(COPNodeTypes, ResizeSizesAndFit)
     EXPECT_TRUE(get<COP_Resize>("n")->getFullSize(width, height, input));
     EXPECT_EQ(width, 2048);
     EXPECT_EQ(height, 1556);
+}
+
+// Sizes that give no image, or one past what floats address by whole
+// pixels, are refused at the node with its name, before any file is made.
+TEST_F(COPNodeTypes, ResizeRefusesSizesWithoutAnImage)
+{
+    const struct
+    {
+        const char *statements;
+        const char *size;
+    } cases[] = {
+        {"  size.width: -1;\n  size.height: 12;\n", "0 x 18672"},
+        {"  size.width: nan;\n", "nan x 1556"},
+        {"  size.height: 1e30;\n", "2048 x 1.556e+33"},
+        {"  size.width: 1e4;\n  fit: 1;\n", "2.048e+07 x 1556"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string("src = src( )\n{\n}\n\nn = resize( src )\n{\n") +
+                         c.statements + "}\n\n"));
+        setSource("src", 2048, 1556, 0, 4);
+        const std::string expected = std::string("Invalid size in 'n': ") + c.size +
+                                     " pixels is not between 1 and 16777216 on each side";
+        int width = 0, height = 0;
+        EXPECT_FALSE(get<COP_Resize>("n")->getFullSize(width, height, output()));
+        EXPECT_NE(errors().find(expected), std::string::npos);
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list, output()), nullptr);
+        EXPECT_NE(errors().find(expected), std::string::npos);
+    }
 }
 
 TEST_F(COPNodeTypes, ResizeFilterAndFailures)
@@ -445,6 +476,38 @@ TEST_F(COPNodeTypes, TransformMatrices)
         EXPECT_NEAR(x0, c.x0, 1e-3);
         EXPECT_NEAR(y0, c.y0, 1e-3);
     }
+}
+
+// Parameters that give no finite, invertible mapping of the frame within
+// float pixel range are refused at the node, with its name.
+TEST_F(COPNodeTypes, TransformRefusesNonFiniteOrHugeParameters)
+{
+    const char *const cases[] = {
+        "  rotate: nan;\n",
+        "  offset.x: inf;\n",
+        "  scale.width: 1e30;\n",
+        "  scale.height: 0;\n",
+        "  offset.y: 1e6;\n",
+    };
+    for (const char *statements : cases)
+    {
+        SCOPED_TRACE(statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string("src = src( )\n{\n}\n\nn = transform( src )\n{\n") +
+                         statements + "}\n\n"));
+        setSource("src", 100, 50, 0, 4);
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list, output()), nullptr);
+        EXPECT_EQ(errors(), "Invalid transform in 'n': the parameters must be finite, keep the "
+                            "image within 16777216 pixels of the origin and not flatten it");
+    }
+    // Large but addressable moves still cook.
+    resetProject();
+    ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = transform( src )\n{\n  offset.x: 1000;\n"
+                     "  scale.width: 1e-3;\n}\n\n"));
+    setSource("src", 100, 50, 0, 4);
+    EXEC_ProcessList list;
+    EXPECT_NE(cook("n", list, output()), nullptr) << errors();
 }
 
 TEST_F(COPNodeTypes, TransformPreCompOutput)

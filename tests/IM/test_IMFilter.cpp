@@ -212,9 +212,10 @@ TEST(IMFilterLine, Geometry)
     IM_FilterLine mirrored(IM_Filter::TRIANGLE, 4, -1.0f, 100.0f, 0, 99, -5, 104, 1, 1.0f,
                            theThird, theThird, 6.5f);
     EXPECT_EQ(mirrored.getOutputSize(), 110);
-    // u = 3.5 and v = 105.5 after the swap.
+    // u = 3.5 and v = 105.5 after the swap; output 105 (centre -0.5)
+    // still reaches input 0, so only 106 to 109 trail.
     EXPECT_EQ(mirrored.getLeadCount(), 3);
-    EXPECT_EQ(mirrored.getTrailCount(), 5);
+    EXPECT_EQ(mirrored.getTrailCount(), 4);
     mirrored.build(0, 109);
     int first = 0;
     int last = 0;

@@ -205,6 +205,80 @@ TEST_F(IMScale, FilteredBoxAtScaleOneCopies)
     EXPECT_EQ(messages(), "");
 }
 
+// Reductions with every filter: each result pixel, the edges included, is
+// the plain weighted sum of the input under the filter centred on it, the
+// weights normalised over the whole support and the input black outside its
+// window. An output whose support only just reaches the input still sees it.
+TEST_F(IMScale, FilteredReductionsMatchWeightedSumsAtTheEdges)
+{
+    const int width = 101, height = 17;
+    const float sx = 0.37f, sy = 0.61f;
+    ImgPtr input = makeImage(width, height, 0, 0, F32, 1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            setSample(input.get(), x, y, 0, 0.2 + 0.8 * double((x * 7 + y * 13) % 31) / 30.0);
+    input->setBackingColor(std::vector<float>{0.0f});
+
+    // The weights of input pixels 0 to n - 1 for the output pixel centred
+    // on input position c.
+    auto weights = [](int type, float scale, int n, double c) {
+        // The taps of the kernel: its width from the first pixel under the
+        // support.
+        const double radius = IM_Filter::getRadius(type, scale, 1.0f);
+        const int first = int(std::floor(c - radius));
+        const int taps = IM_Filter::getWidth(type, scale, 1.0f);
+        std::vector<double> w(size_t(n), 0.0);
+        double sum = 0.0;
+        for (int k = first; k < first + taps; ++k)
+        {
+            const double v = IM_Filter::evaluate(type, float((k + 0.5 - c) * scale),
+                                                 IM_Filter::WINDOW_NONE, 1.0f / 3, 1.0f / 3, 6.5f);
+            sum += v;
+            if (k >= 0 && k < n)
+                w[size_t(k)] = v;
+        }
+        for (double &v : w)
+            v /= sum;
+        return w;
+    };
+    for (int type = IM_Filter::BOX; type <= IM_Filter::LANCZOS3; ++type)
+    {
+        ScalePtr op = makeScale(4, scaleMatrix(sx, sy), type);
+        ImgPtr result = run(*op, input.get());
+        const IM_Region &window = result->getWindow();
+        // The last column and row whose centre lies within the input.
+        ASSERT_GE(window.getLastX(), int(std::ceil(width * sx)) - 1) << type;
+        ASSERT_GE(window.getTopY(), int(std::ceil(height * sy)) - 1) << type;
+        double worst = 0.0;
+        int wx = 0, wy = 0;
+        for (int y = window.getY(); y <= window.getTopY(); ++y)
+        {
+            const std::vector<double> wY = weights(type, sy, height, (y + 0.5) / sy);
+            for (int x = window.getX(); x <= window.getLastX(); ++x)
+            {
+                const std::vector<double> wX = weights(type, sx, width, (x + 0.5) / sx);
+                double expected = 0.0;
+                for (int j = 0; j < height; ++j)
+                    for (int i = 0; i < width; ++i)
+                        if (wY[size_t(j)] != 0.0 && wX[size_t(i)] != 0.0)
+                            expected += wY[size_t(j)] * wX[size_t(i)] * sample(input.get(), i, j, 0);
+                const double error = std::fabs(sample(result.get(), x, y, 0) - expected);
+                if (error > worst)
+                {
+                    worst = error;
+                    wx = x;
+                    wy = y;
+                }
+            }
+        }
+        // Near-zero end taps are trimmed and their share goes to the middle
+        // tap, which moves a sum by well under 0.01; an edge pixel that
+        // misses its input is off by far more.
+        EXPECT_LT(worst, 0.01) << "filter " << type << " at " << wx << "," << wy;
+    }
+    EXPECT_EQ(messages(), "");
+}
+
 // Both pass orders, driven through the line interface, agree.
 TEST_F(IMScale, PassOrdersAgree)
 {

@@ -1259,3 +1259,36 @@ TEST_F(IMSepConvolve, RowsBeyondTheInput)
     EXPECT_EQ(sample(result.get(), 0, -1, 0), 85); // (128 + 128 + 0) / 3
     EXPECT_EQ(sample(result.get(), 0, 10, 0), 115); // (90 + 128 + 128) / 3
 }
+
+// The float Gaussian's impulse response has the standard deviation
+// size / (4 sqrt 2) at every size above 1, within 2%: its width follows
+// the size continuously, across the change from direct weights to box
+// passes (between 5.70 and 5.72) and across changes of length.
+TEST_F(IMSepConvolve, GaussianWidthFollowsTheSize)
+{
+    ImgPtr input = makeImage(1, 1, 0, 0, IM_BitDepth::FLOAT32, 1);
+    setSample(input.get(), 0, 0, 0, 1.0);
+    std::vector<float> sizes;
+    for (float s = 1.05f; s < 8.0f; s += 0.05f)
+        sizes.push_back(s);
+    for (float s = 8.0f; s <= 50.0f; s += 0.5f)
+        sizes.push_back(s);
+    for (float s : {5.70f, 5.71f, 5.72f, 50.0f})
+        sizes.push_back(s);
+    for (float size : sizes)
+    {
+        SepPtr op = makeOp(IM_SepConvolve::GAUSSIAN, 1, size, 1.0f, IM_SepConvolve::EDGE_BLACK);
+        ImgPtr result = run(*op, input.get());
+        double sum = 0.0, moment = 0.0;
+        for (int x = result->getX(); x <= result->getLastX(); ++x)
+        {
+            const double v = sample(result.get(), x, 0, 0);
+            sum += v;
+            moment += v * x * x;
+        }
+        const double sigma = std::sqrt(moment / sum);
+        // Results below 0.00001 are flushed to 0 in the box passes.
+        EXPECT_NEAR(sum, 1.0, 1e-4) << size;
+        EXPECT_NEAR(sigma / (size / (4.0 * std::sqrt(2.0))), 1.0, 0.02) << size;
+    }
+}

@@ -214,15 +214,15 @@ TEST_F(PIFileDevices, PlainFilesOpenForReadingAreMappedReadOnly)
     char first[2] = {};
     EXPECT_EQ(fpiRead(opened, first, 2), 2);
     int64_t size = -1;
-    const void *bytes = fpiMapFile(opened, &size);
+    const void *bytes = PImapFile(opened, &size);
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(size, 10);
     EXPECT_EQ(std::string(static_cast<const char *>(bytes), size_t(size)), "0123456789");
     int64_t again = 0;
-    EXPECT_EQ(fpiMapFile(opened, &again), bytes);
+    EXPECT_EQ(PImapFile(opened, &again), bytes);
     EXPECT_EQ(again, 10);
     EXPECT_EQ(fpiGetPosition(opened), 2);
-    EXPECT_EQ(fpiMapFile(opened, nullptr), nullptr);
+    EXPECT_EQ(PImapFile(opened, nullptr), nullptr);
     fpiClose(opened);
     fpiDeleteMetadata(md);
 
@@ -240,7 +240,7 @@ TEST_F(PIFileDevices, PlainFilesOpenForReadingAreMappedReadOnly)
         opened = fpiOpen(md);
         ASSERT_NE(opened, nullptr);
         size = -1;
-        EXPECT_EQ(fpiMapFile(opened, &size), nullptr);
+        EXPECT_EQ(PImapFile(opened, &size), nullptr);
         EXPECT_EQ(size, 0);
         fpiClose(opened);
         fpiDeleteMetadata(md);
@@ -260,12 +260,12 @@ TEST_F(PIFileDevices, PlainFilesOpenForReadingAreMappedReadOnly)
     opened = fpiOpen(md);
     ASSERT_NE(opened, nullptr);
     size = -1;
-    EXPECT_EQ(fpiMapFile(opened, &size), nullptr);
+    EXPECT_EQ(PImapFile(opened, &size), nullptr);
     EXPECT_EQ(size, 0);
     fpiClose(opened);
     fpiDeleteMetadata(md);
     fpiUnregisterDevice("nomap");
-    EXPECT_EQ(fpiMapFile(nullptr, &size), nullptr);
+    EXPECT_EQ(PImapFile(nullptr, &size), nullptr);
     EXPECT_TRUE(takeErrors().empty());
 }
 

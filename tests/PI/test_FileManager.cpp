@@ -1,6 +1,7 @@
 // The built-in file manager through PI_FileMgr: path rules, directories,
 // listings, file information and the handle's fall-backs.
 
+#include "PI_FileID.h"
 #include "PI_FileIDList.h"
 #include "PI_FileIDSeqList.h"
 #include "PI_FileMgr.h"
@@ -342,4 +343,64 @@ TEST_F(PIFileManager, FileInformationOfFilesAndSequences)
     ASSERT_TRUE(fm.findSequences(sequences, files));
     ASSERT_EQ(sequences.size(), 1);
     EXPECT_STREQ(sequences.getName(0), "shot.$F4.tif");
+}
+
+// Frames below zero are named with a minus sign before the padded digits,
+// as frame variables expand; the sequence's range reaches them.
+TEST_F(PIFileManager, SequenceRangesReachFramesBelowZero)
+{
+    const struct
+    {
+        const char *pattern;
+        std::vector<int> frames;
+        int start, end, incr;
+    } cases[] = {
+        {"neg.$F4.tif", {-2, -1, 0, 1}, -2, 1, 1},
+        {"bare.$F.tif", {-12, -11, -10}, -12, -10, 1},
+        {"below.$F4.tif", {-3, -1}, -3, -1, 2},
+        {"pair.${F3}x.tif", {-1, 0}, -1, 0, 1},
+        {"wide.$F2.tif", {-123, 5, 7}, -123, 7, 128},
+    };
+    PI_FileMgr fm("filemanager");
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.pattern);
+        for (int frame : c.frames)
+        {
+            UT_CharString name;
+            PIexpandFrameVars(c.pattern, float(frame), name);
+            writeFile(path(name.buffer()), "x");
+        }
+        PI_Metadata *info = fm.getFileInfo(path(c.pattern).c_str());
+        ASSERT_NE(info, nullptr);
+        int start = 0, end = 0, incr = 0;
+        EXPECT_TRUE(fpiGetImageRangeStart(info, &start));
+        EXPECT_TRUE(fpiGetImageRangeEnd(info, &end));
+        EXPECT_TRUE(fpiGetImageRangeIncr(info, &incr));
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(incr, c.incr);
+        delete info;
+    }
+    // A minus sign is read as the frame's only where the pattern puts the
+    // frame variable right before it: the same files are frames 1 and 2 of
+    // one pattern and -2 and -1 of the other, as each pattern writes them.
+    for (const char *name : {"take-0001.tif", "take-0002.tif"})
+        writeFile(path(name), "x");
+    const struct
+    {
+        const char *pattern;
+        int start, end;
+    } takes[] = {{"take-$F4.tif", 1, 2}, {"take$F4.tif", -2, -1}};
+    for (const auto &t : takes)
+    {
+        PI_Metadata *info = fm.getFileInfo(path(t.pattern).c_str());
+        ASSERT_NE(info, nullptr) << t.pattern;
+        int start = 0, end = 0;
+        EXPECT_TRUE(fpiGetImageRangeStart(info, &start));
+        EXPECT_TRUE(fpiGetImageRangeEnd(info, &end));
+        EXPECT_EQ(start, t.start) << t.pattern;
+        EXPECT_EQ(end, t.end) << t.pattern;
+        delete info;
+    }
 }

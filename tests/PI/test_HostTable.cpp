@@ -19,14 +19,98 @@ pluginPath(const char *name)
 }
 } // namespace
 
-TEST(PIHostTable, HoldsEveryFunctionOnceInByteOrder)
+// The published table: 302 functions, slot i holding the i-th name in
+// byte-wise order. A plug-in built against it indexes the table by slot, so
+// nothing may be inserted among them.
+const char *const thePublishedNames[] = {
+    "fpiAddBinary", "fpiAddButton", "fpiAddButtonStrip", "fpiAddChannelSelect", "fpiAddColorGroup",
+    "fpiAddCurveIDToList", "fpiAddDisplayString", "fpiAddFile", "fpiAddFileIDToList",
+    "fpiAddFileIDToSeqList", "fpiAddFloat", "fpiAddFloatKeypoint", "fpiAddFloatPair",
+    "fpiAddFloatRGBAOGroup", "fpiAddHueCircle", "fpiAddIconButton", "fpiAddIconButtonStrip",
+    "fpiAddIconToggle", "fpiAddImageOp", "fpiAddInput", "fpiAddIntKeypoint", "fpiAddIntPair",
+    "fpiAddIntRGBAOGroup", "fpiAddInteger", "fpiAddMenu", "fpiAddPreferenceGroup",
+    "fpiAddPreferenceValue", "fpiAddSequenceRange", "fpiAddShapeKeypoint", "fpiAddString",
+    "fpiAddStringKeypoint", "fpiAddToggle", "fpiAddVarListGroup", "fpiApplyLut16", "fpiApplyLut8",
+    "fpiBeginBezier", "fpiBeginFilledPoly", "fpiBeginLine", "fpiBeginPoly", "fpiBezierVertex",
+    "fpiCanSetParameter", "fpiCheckSizeForFraction", "fpiClearMetadata", "fpiCloneMetadata",
+    "fpiCloneNode", "fpiClose", "fpiCompute", "fpiCopyOutsideRegion", "fpiCopyRegion",
+    "fpiCreateCurveIDList", "fpiCreateFileIDList", "fpiCreateFileIDSeqList", "fpiCreateMenuBar",
+    "fpiCreateMetadata", "fpiCreateNewExecList", "fpiCreatePrivateData", "fpiCreateSpareFloat",
+    "fpiCreateSpareInt", "fpiCreateSpareString", "fpiDefaultFrameVarExpand",
+    "fpiDefaultGlobalVarExpand", "fpiDefaultSeqSearch", "fpiDefineIcon", "fpiDefineVarListGroup",
+    "fpiDeleteCurveIDList", "fpiDeleteFileIDList", "fpiDeleteFileIDSeqList", "fpiDeleteMetadata",
+    "fpiDestroyPrivateData", "fpiDisableNode", "fpiDisableParmFlag", "fpiDoMemoryTracking",
+    "fpiDoRedraw", "fpiDrawArc", "fpiDrawCircle", "fpiDrawEllipse", "fpiDrawFilledArc",
+    "fpiDrawFilledCircle", "fpiDrawFilledEllipse", "fpiDrawFilledRect", "fpiDrawLine",
+    "fpiDrawRect", "fpiDrawText", "fpiEnableParameter", "fpiEnableParmFlag", "fpiEndBezier",
+    "fpiEndGroup", "fpiEndLine", "fpiEndLineStyle", "fpiEndNode", "fpiEndParm", "fpiEndPoly",
+    "fpiEndToolbar", "fpiEndVarList", "fpiEndView", "fpiError", "fpiExportInput", "fpiExportOutput",
+    "fpiFileLength", "fpiFindLocalFile", "fpiFree", "fpiGetBinary", "fpiGetChannelSelect",
+    "fpiGetConvertedImage", "fpiGetCurrentXScale", "fpiGetCurrentYScale", "fpiGetCurveIDFromList",
+    "fpiGetCurveIDListSize", "fpiGetDeviceName", "fpiGetFileIDFromList", "fpiGetFileIDFromSeqList",
+    "fpiGetFileIDListSize", "fpiGetFileIDSeqListSize", "fpiGetFileLastMod", "fpiGetFileSize",
+    "fpiGetFilename", "fpiGetFlipbookRange", "fpiGetFloat", "fpiGetGlobalFrameRange",
+    "fpiGetImageBitDepth", "fpiGetImageChannels", "fpiGetImageIsLog", "fpiGetImageIsPremultiplied",
+    "fpiGetImageIsVideo", "fpiGetImagePixelRatio", "fpiGetImageRangeEnd", "fpiGetImageRangeIncr",
+    "fpiGetImageRangeStart", "fpiGetImageSize", "fpiGetImageSubSupport", "fpiGetImageVideoGamma",
+    "fpiGetImageViewerTime", "fpiGetInputContext", "fpiGetInputFullSize", "fpiGetInputOp",
+    "fpiGetInputRange", "fpiGetInteger", "fpiGetIsDir", "fpiGetIsFile", "fpiGetLibraryName",
+    "fpiGetLibraryPath", "fpiGetLine", "fpiGetMetaBool", "fpiGetMetaFloat32", "fpiGetMetaFloat64",
+    "fpiGetMetaInt32", "fpiGetMetaInt64", "fpiGetMetaString", "fpiGetMetadataForOpen",
+    "fpiGetMetadataFromSeqList", "fpiGetNodeName", "fpiGetNumInputs", "fpiGetParmEvalTime",
+    "fpiGetPixel", "fpiGetPosition", "fpiGetPreferenceBool", "fpiGetPreferenceColor",
+    "fpiGetPreferenceFile", "fpiGetPreferenceFloat", "fpiGetPreferenceInt",
+    "fpiGetPreferenceString", "fpiGetProjectName", "fpiGetRead", "fpiGetSequenceParmRange",
+    "fpiGetSourceImage", "fpiGetString", "fpiGetTmpDirectory", "fpiGetTrunc",
+    "fpiGetUniqueNodeName", "fpiGetVarListSize", "fpiGetWrite", "fpiImportParm", "fpiInternalAlloc",
+    "fpiInternalReAlloc", "fpiIntersectRegions", "fpiIsInputConnected", "fpiIsLittleEndian",
+    "fpiIsOpen", "fpiIsParmUserSet", "fpiIsProcessingAborted", "fpiKernelToString", "fpiLineVertex",
+    "fpiMemoryReport", "fpiMergeMetadata", "fpiMergeRegions", "fpiMoveVarListGroup", "fpiOpen",
+    "fpiPatternMatch", "fpiPolyVertex", "fpiPrintMetadata", "fpiRead", "fpiRegisterCurveIO",
+    "fpiRegisterDevice", "fpiRegisterExpression", "fpiRegisterFileImporter",
+    "fpiRegisterFileManager", "fpiRegisterIconData", "fpiRegisterImageOp", "fpiRegisterImageReader",
+    "fpiRegisterLUT", "fpiRegisterNewProjectHandler", "fpiRegisterNode", "fpiRegisterOverlay",
+    "fpiRegisterScriptOption", "fpiRemoveInput", "fpiRemoveVarListGroup", "fpiRound",
+    "fpiSetBezierInterp", "fpiSetBinary", "fpiSetColor", "fpiSetColorInsideRegion",
+    "fpiSetColorOutsideRegion", "fpiSetConstantInterp", "fpiSetCubicInterp", "fpiSetCurrentTime",
+    "fpiSetDeviceName", "fpiSetEaseInInterp", "fpiSetEaseInterp", "fpiSetEaseOutInterp",
+    "fpiSetExpressionInterp", "fpiSetFileLastMod", "fpiSetFileSize", "fpiSetFilename",
+    "fpiSetFloat", "fpiSetImageBitDepth", "fpiSetImageChannels", "fpiSetImageIsLog",
+    "fpiSetImageIsPremultiplied", "fpiSetImageIsVideo", "fpiSetImagePixelRatio",
+    "fpiSetImageRangeEnd", "fpiSetImageRangeIncr", "fpiSetImageRangeStart", "fpiSetImageSize",
+    "fpiSetImageSubSupport", "fpiSetImageVideoGamma", "fpiSetImageViewerTime", "fpiSetInteger",
+    "fpiSetIsDir", "fpiSetIsFile", "fpiSetLinearInterp", "fpiSetMetaBool", "fpiSetMetaFloat32",
+    "fpiSetMetaFloat64", "fpiSetMetaInt32", "fpiSetMetaInt64", "fpiSetMetaString",
+    "fpiSetNodeAutoKeyState", "fpiSetNodeIcon", "fpiSetNodeLocation", "fpiSetNodeSize",
+    "fpiSetNodeThumbnail", "fpiSetNodeVisibleInTimeline", "fpiSetParmFloat", "fpiSetParmInt",
+    "fpiSetParmShape", "fpiSetParmString", "fpiSetPosition", "fpiSetPrefFloat", "fpiSetPrefInt",
+    "fpiSetPrefString", "fpiSetPreferenceBool", "fpiSetPreferenceColor", "fpiSetPreferenceFile",
+    "fpiSetPreferenceFloat", "fpiSetPreferenceInt", "fpiSetPreferenceString", "fpiSetQuinticInterp",
+    "fpiSetRead", "fpiSetSelectLock", "fpiSetSequenceParmRange", "fpiSetString", "fpiSetTimeRange",
+    "fpiSetTrunc", "fpiSetWrite", "fpiSortFileIDList", "fpiSortFileIDSeqList", "fpiStartExecution",
+    "fpiStartGroup", "fpiStartLineStyle", "fpiStartNewObject", "fpiStartNode", "fpiStartParm",
+    "fpiStartToolbar", "fpiStartVarList", "fpiStartView", "fpiSwapFloat", "fpiSync",
+    "fpiUnregisterCurveIO", "fpiUnregisterDevice", "fpiUnregisterExpression",
+    "fpiUnregisterFileImporter", "fpiUnregisterFileManager", "fpiUnregisterImageOp",
+    "fpiUnregisterImageReader", "fpiUnregisterLUT", "fpiUnregisterNode", "fpiUnregisterOverlay",
+    "fpiUnregisterScriptOption", "fpiUnsetMetadata", "fpiWarning", "fpiWrite",
+};
+
+TEST(PIHostTable, HoldsThePublishedFunctionsAtTheirSlots)
 {
-    ASSERT_EQ(CPI_HOST_FUNCTION_COUNT, 303);
-    EXPECT_EQ(sizeof(CPI_HostFunctions), 303 * sizeof(void (*)()));
-    for (int i = 1; i < CPI_HOST_FUNCTION_COUNT; ++i)
-        EXPECT_LT(strcmp(PIgetHostFunctionName(i - 1), PIgetHostFunctionName(i)), 0)
-            << "slot " << i;
-    EXPECT_EQ(PIgetHostFunctionName(303), nullptr);
+    static_assert(sizeof(thePublishedNames) / sizeof(thePublishedNames[0]) == 302,
+                  "the published table has 302 functions");
+    ASSERT_EQ(CPI_HOST_FUNCTION_COUNT, 302);
+    EXPECT_EQ(sizeof(CPI_HostFunctions), 302 * sizeof(void (*)()));
+    for (int i = 0; i < CPI_HOST_FUNCTION_COUNT; ++i)
+    {
+        EXPECT_STREQ(PIgetHostFunctionName(i), thePublishedNames[i]) << "slot " << i;
+        if (i > 0)
+        {
+            EXPECT_LT(strcmp(thePublishedNames[i - 1], thePublishedNames[i]), 0) << "slot " << i;
+        }
+    }
+    EXPECT_EQ(PIgetHostFunctionName(302), nullptr);
 
     struct Slot
     {
@@ -39,13 +123,13 @@ TEST(PIHostTable, HoldsEveryFunctionOnceInByteOrder)
         {1, "fpiAddButton", offsetof(CPI_HostFunctions, fpiAddButton)},
         {79, "fpiDrawFilledRect", offsetof(CPI_HostFunctions, fpiDrawFilledRect)},
         {181, "fpiLineVertex", offsetof(CPI_HostFunctions, fpiLineVertex)},
-        {182, "fpiMapFile", offsetof(CPI_HostFunctions, fpiMapFile)},
-        {183, "fpiMemoryReport", offsetof(CPI_HostFunctions, fpiMemoryReport)},
-        {192, "fpiRegisterCurveIO", offsetof(CPI_HostFunctions, fpiRegisterCurveIO)},
-        {203, "fpiRegisterOverlay", offsetof(CPI_HostFunctions, fpiRegisterOverlay)},
-        {210, "fpiSetColor", offsetof(CPI_HostFunctions, fpiSetColor)},
-        {298, "fpiUnregisterOverlay", offsetof(CPI_HostFunctions, fpiUnregisterOverlay)},
-        {302, "fpiWrite", offsetof(CPI_HostFunctions, fpiWrite)},
+        {182, "fpiMemoryReport", offsetof(CPI_HostFunctions, fpiMemoryReport)},
+        {191, "fpiRegisterCurveIO", offsetof(CPI_HostFunctions, fpiRegisterCurveIO)},
+        {202, "fpiRegisterOverlay", offsetof(CPI_HostFunctions, fpiRegisterOverlay)},
+        {209, "fpiSetColor", offsetof(CPI_HostFunctions, fpiSetColor)},
+        {297, "fpiUnregisterOverlay", offsetof(CPI_HostFunctions, fpiUnregisterOverlay)},
+        {300, "fpiWarning", offsetof(CPI_HostFunctions, fpiWarning)},
+        {301, "fpiWrite", offsetof(CPI_HostFunctions, fpiWrite)},
     };
     for (const Slot &slot : slots)
     {
@@ -56,6 +140,7 @@ TEST(PIHostTable, HoldsEveryFunctionOnceInByteOrder)
     const CPI_HostFunctions &table = PIgetHostFunctions();
     EXPECT_EQ(table.fpiAddBinary, &fpiAddBinary);
     EXPECT_EQ(table.fpiRegisterOverlay, &fpiRegisterOverlay);
+    EXPECT_EQ(table.fpiRead, &fpiRead);
     EXPECT_EQ(table.fpiWrite, &fpiWrite);
 }
 
@@ -94,8 +179,9 @@ TEST(PIHostTable, PluginSideCopiesEachSlotToItsName)
         uintptr_t slot;
     } expected[] = {{"fpiAddBinary", 0},
                     {"fpiDrawFilledRect", 79},
-                    {"fpiMapFile", 182},
-                    {"fpiWrite", 302}};
+                    {"fpiMemoryReport", 182},
+                    {"fpiRead", 190},
+                    {"fpiWrite", 301}};
     for (const auto &e : expected)
     {
         auto *variable = static_cast<uintptr_t *>(library.findSymbol(e.name));

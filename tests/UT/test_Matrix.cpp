@@ -2,7 +2,9 @@
 #include "UT_Matrix4.h"
 
 #include <gtest/gtest.h>
+
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -39,13 +41,31 @@ TEST(UT_Matrix3, InvertsKnownMatrix)
     EXPECT_FLOAT_EQ(d(2, 2), 1.0f);
 }
 
-TEST(UT_Matrix3, NearSingularIsNotInverted)
+TEST(UT_Matrix3, NearSingularOrNonFiniteIsNotInverted)
 {
-    UT_Matrix3 m = make3({ 0.000005f, 0, 0,  0, 1, 0,  0, 0, 1 });
-    UT_Matrix3 before = m;
-    EXPECT_FALSE(m.invert());
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(m(i / 3, i % 3), before(i / 3, i % 3));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char *what;
+        UT_Matrix3 m;
+    } cases[] = {
+        {"near singular", make3({ 0.000005f, 0, 0,  0, 1, 0,  0, 0, 1 })},
+        {"NaN rotation", make3({ nan, nan, 0,  nan, nan, 0,  0, 0, 1 })},
+        {"NaN translation", make3({ 1, 0, 0,  0, 1, 0,  nan, 0, 1 })},
+        {"infinite scale", make3({ inf, 0, 0,  0, 1, 0,  0, 0, 1 })},
+        {"determinant past floats", make3({ 1e30f, 0, 0,  0, 1e30f, 0,  0, 0, 1 })},
+    };
+    for (const auto &c : cases)
+    {
+        UT_Matrix3 m = c.m;
+        EXPECT_FALSE(m.invert()) << c.what;
+        for (int i = 0; i < 9; ++i)
+        {
+            const float was = c.m(i / 3, i % 3), now = m(i / 3, i % 3);
+            EXPECT_TRUE(now == was || (std::isnan(now) && std::isnan(was))) << c.what << " " << i;
+        }
+    }
 }
 
 TEST(UT_Matrix3, TransformsActInOrderOfAdding)

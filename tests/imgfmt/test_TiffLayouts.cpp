@@ -210,9 +210,9 @@ TEST_F(ImgfmtTiff, StripsTilesPlanesCodecsAndByteOrders)
     }
 }
 
-// Where the device maps the file, the pixels come from the map: only the
-// signature and the header are read through read.
-TEST_F(ImgfmtTiff, PixelsOfAMappedFileAreNotCopiedThroughRead)
+// The plug-in table offers no mapping: the pixels come through the
+// device's read, whether or not the device could map the file.
+TEST_F(ImgfmtTiff, PixelsComeThroughTheDevicesRead)
 {
     registerCountingDevices();
     const int width = 64, height = 40;
@@ -222,7 +222,7 @@ TEST_F(ImgfmtTiff, PixelsOfAMappedFileAreNotCopiedThroughRead)
 
     theBytesRead = 0;
     EXPECT_TRUE(readImage("tiff", path("mapped.tif"), false, "mapping") == pixels);
-    EXPECT_LT(theBytesRead, 64);
+    EXPECT_GE(theBytesRead, imageBytes);
     theBytesRead = 0;
     EXPECT_TRUE(readImage("tiff", path("mapped.tif"), false, "readonly") == pixels);
     EXPECT_GE(theBytesRead, imageBytes);

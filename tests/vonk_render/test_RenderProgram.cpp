@@ -408,7 +408,8 @@ TEST_F(RenderProjects, FailuresGiveStatusOne)
            "  path.file_id: \"o.$F4.tif\";\n  range.begin: 1;\n  range.end: 2;\n}\n";
     Result r = run(theRender, {"f.vonk"});
     EXPECT_EQ(r.status, 1);
-    const std::string reason = "Unable to read TIFF file 'in.0002.tif': Read error on strip 0";
+    const std::string reason = "Unable to read TIFF file 'in.0002.tif': Read error at scanline "
+                               "4294967295; got 232 bytes, expected 8064";
     const std::string expected = "Rendering 'out1' frame 1 in range 1 to 2\r"
                                  "Completed out1 frame 1 in range 1 to 2: S seconds\n"
                                  "Rendering 'out1' frame 2 in range 1 to 2"
@@ -606,12 +607,24 @@ referenceFrame(const Plane &a, const Plane &b)
                 over.at(x, y, c) = std::pow(over.at(x, y, c), 1.0 / 2.2);
     quantise(over);
 
-    // The integrated Gaussian of size 4: r = 2, five taps.
-    const double A = 0.5241154457, Bk = 0.02166377248, r = 2.0, i = 1.0 / r;
-    const double outer = A * (std::erf(2 * -1.5 * i) - std::erf(-2.0)) - Bk * 0.5 * i;
-    const double inner = A * (std::erf(2 * -0.5 * i) - std::erf(2 * -1.5 * i)) - Bk * i;
-    const double centre = A * (std::erf(i) - std::erf(-i)) - Bk * i;
-    const double kernel[5] = {outer, inner, centre, inner, outer};
+    // The Gaussian of size 4 over five taps: each weight the integral of
+    // the cut and lowered Gaussian of a size s over the tap's pixel (the
+    // outer ones from the kernel's end), s chosen so that the taps have the
+    // variance of the size asked for, (4 / (4 sqrt 2))^2 = 0.5.
+    const double A = 0.5241154457, Bk = 0.02166377248;
+    double kernel[5] = {};
+    auto taps = [&](double s) {
+        const double r = s / 2, a = 1.0 - (5.0 - s) / 2 - r;
+        auto F = [&](double x) { return A * std::erf(2 * x / r) - Bk * x / r; };
+        kernel[0] = kernel[4] = F(a) - F(-r);
+        kernel[1] = kernel[3] = F(a + 1) - F(a);
+        kernel[2] = F(0.5) - F(-0.5);
+        return 2 * (4 * kernel[0] + kernel[1]);
+    };
+    double low = 3.0, high = 5.0;
+    for (int step = 0; step < 50; ++step)
+        (taps((low + high) / 2) < 0.5 ? low : high) = (low + high) / 2;
+    taps(high);
     auto gauss = [&](int at, double &, std::vector<std::pair<int, double>> &list) {
         for (int k = 0; k < 5; ++k)
             list.emplace_back(at + k - 2, kernel[k]);

@@ -7,6 +7,8 @@
 #include "PI_HostFunctions.h"
 #include "UT_CharString.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -15,6 +17,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -298,6 +301,85 @@ setExtension(void *, char **result, const char *path, const char *extension, int
     return 1;
 }
 
+// Frames below zero are written with a minus sign before the frame's
+// digits ("shot.-0002.tif" for "shot.$F4.tif" at frame -2), which the
+// sequence search takes for part of the name. These are the frames of all
+// files that the pattern names, either sign; false when the pattern holds
+// no single frame variable or names no file below frame zero.
+bool
+findSignedFrames(const std::string &pattern, PI_FileIDList *files, std::vector<long long> &frames)
+{
+    const size_t dollar = pattern.find('$');
+    if (dollar == std::string::npos)
+        return false;
+    size_t at = dollar + 1;
+    const bool braced = pattern[at] == '{';
+    if (braced)
+        ++at;
+    if (pattern[at] != 'F')
+        return false;
+    ++at;
+    size_t width = 0;
+    while (at < pattern.size() && pattern[at] >= '0' && pattern[at] <= '9' && width < 1000)
+        width = width * 10 + size_t(pattern[at++] - '0');
+    if (braced && pattern[at++] != '}')
+        return false;
+    const std::string prefix = pattern.substr(0, dollar);
+    const std::string suffix = pattern.substr(at);
+    if (suffix.find('$') != std::string::npos)
+        return false;
+    bool negative = false;
+    for (int i = 0; i < fpiGetFileIDListSize(files); ++i)
+    {
+        const char *file = fpiGetFileIDFromList(files, i);
+        const size_t length = file ? strlen(file) : 0;
+        if (length <= prefix.size() + suffix.size() ||
+            strncmp(file, prefix.c_str(), prefix.size()) != 0 ||
+            suffix.compare(0, std::string::npos, file + length - suffix.size()) != 0)
+            continue;
+        std::string digits(file + prefix.size(), length - prefix.size() - suffix.size());
+        const bool minus = digits[0] == '-';
+        if (minus)
+            digits.erase(0, 1);
+        // The digits of a number padded to the width: leading zeros only
+        // where the padding puts them.
+        bool valid = !digits.empty() && digits.size() <= 10 && digits.size() >= width &&
+                     (digits.size() <= std::max<size_t>(width, 1) || digits[0] != '0');
+        for (char c : digits)
+            valid = valid && c >= '0' && c <= '9';
+        if (!valid)
+            continue;
+        const long long value = std::stoll(digits);
+        if (minus && value > 0 && value <= 2147483648LL)
+        {
+            frames.push_back(-value);
+            negative = true;
+        }
+        else if (!minus && value <= 2147483647LL)
+            frames.push_back(value);
+    }
+    return negative;
+}
+
+// Sets the range of a sequence record to the frames, creating the record
+// when there is none. The increment is the largest step between
+// neighbouring frames, as the sequence search counts it.
+PI_Metadata *
+setFrameRange(PI_Metadata *record, std::vector<long long> frames)
+{
+    std::sort(frames.begin(), frames.end());
+    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    if (!record)
+        record = fpiCreateMetadata();
+    long long step = 0;
+    for (size_t i = 1; i < frames.size(); ++i)
+        step = std::max(step, frames[i] - frames[i - 1]);
+    fpiSetImageRangeStart(record, int(std::max(frames.front(), -2147483647LL - 1)));
+    fpiSetImageRangeEnd(record, int(frames.back()));
+    fpiSetImageRangeIncr(record, int(std::min(step, 2147483647LL)));
+    return record;
+}
+
 PI_Metadata *
 getFileInfo(void *, const char *path)
 {
@@ -331,6 +413,9 @@ getFileInfo(void *, const char *path)
                             result = fpiCloneMetadata(md);
                         }
                     }
+                    std::vector<long long> frames;
+                    if (findSignedFrames(pattern, files, frames))
+                        result = setFrameRange(result, frames);
                 }
                 fpiDeleteFileIDSeqList(sequences);
                 fpiDeleteFileIDList(files);

@@ -1,0 +1,318 @@
+// Small projects rendered by the built program, their pixels read back with
+// libtiff and compared with values computed here: flips in the input and
+// output nodes, a filtered reduction's edges, and parameters that a
+// transform or resize must refuse before anything is written.
+
+#include <tiffio.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace
+{
+
+const std::string theRender = std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk_render";
+
+// One channel of an 8-bit image, rows top first.
+struct Gray
+{
+    int width = 0, height = 0;
+    std::vector<int> v;
+    int at(int x, int y) const { return v[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class RenderPixels : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/vonk_pixels_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        myDir = pattern;
+        ASSERT_EQ(mkdir((myDir + "/tmp").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((myDir + "/prefs").c_str(), 0755), 0);
+    }
+    void TearDown() override
+    {
+        std::string command = "rm -rf '" + myDir + "'";
+        EXPECT_EQ(system(command.c_str()), 0);
+    }
+
+    // Renders the project text in myDir; the exit status and the output.
+    int render(const std::string &project, std::string &output)
+    {
+        std::ofstream(myDir + "/p.vonk") << "version 2.2 \"01-May-2002\";\n" << project;
+        std::vector<std::string> words = {theRender, "p.vonk"};
+        std::vector<char *> argv;
+        for (std::string &w : words)
+            argv.push_back(&w[0]);
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e)
+            if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
+                env.emplace_back(*e);
+        env.push_back("VONK_TMPDIR=" + myDir + "/tmp");
+        env.push_back("VONK_PREFERENCES_PATH=" + myDir + "/prefs");
+        std::vector<char *> envp;
+        for (std::string &e : env)
+            envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        if (pid == 0)
+        {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+            if (chdir(myDir.c_str()) != 0)
+                _exit(126);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        output.clear();
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fds[0], buffer, sizeof(buffer))) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0)
+                output.append(buffer, size_t(n));
+        close(fds[0]);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // An RGB file whose three channels hold the image.
+    bool writeGray(const std::string &file, const Gray &g)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "w");
+        if (!tif)
+            return false;
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(g.width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(g.height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(g.height));
+        std::vector<uint8_t> row(size_t(g.width) * 3);
+        bool ok = true;
+        for (int y = 0; ok && y < g.height; ++y)
+        {
+            for (int x = 0; x < g.width; ++x)
+                row[size_t(x) * 3] = row[size_t(x) * 3 + 1] = row[size_t(x) * 3 + 2] =
+                    uint8_t(g.at(x, y));
+            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
+        }
+        TIFFClose(tif);
+        return ok;
+    }
+
+    // The first channel of an 8-bit file.
+    bool readGray(const std::string &file, Gray &g)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
+        if (!tif)
+            return false;
+        uint32_t w = 0, h = 0;
+        uint16_t channels = 0, bits = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+        bool ok = bits == 8 && channels >= 1;
+        g.width = int(w);
+        g.height = int(h);
+        g.v.assign(size_t(w) * size_t(h), 0);
+        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
+        for (uint32_t y = 0; ok && y < h; ++y)
+        {
+            ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
+            for (uint32_t x = 0; ok && x < w; ++x)
+                g.v[size_t(y) * w + x] = row[size_t(x) * channels];
+        }
+        TIFFClose(tif);
+        return ok;
+    }
+
+    std::string readText(const std::string &file)
+    {
+        std::ifstream in(myDir + "/" + file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string myDir;
+};
+
+// The output node on the file out.0001.tif, fed by the node named.
+std::string
+output(const char *input, const std::string &extra = "")
+{
+    return std::string("out1 = imageout( ") + input +
+           " )\n{\n  path.format: tiff;\n  path.file_id: \"out.$F4.tif\";\n"
+           "  range.begin: 1;\n  range.end: 1;\n" + extra + "}\n";
+}
+
+const std::string theInput = "in = imagein(  )\n{\n  full.file_info.file_id: \"in.tif\";\n";
+
+} // namespace
+
+// A flip in either node turns the frame upside down, about its middle:
+// for 3 and 4 rows every row lands on the frame.
+TEST_F(RenderPixels, FlipsMirrorTheWholeFrame)
+{
+    for (int height : {3, 4})
+    {
+        Gray in;
+        in.width = 4;
+        in.height = height;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 4; ++x)
+                in.v.push_back(20 * x + 60 * y + 10);
+        ASSERT_TRUE(writeGray("in.tif", in));
+        const struct
+        {
+            const char *where;
+            std::string project;
+        } cases[] = {
+            {"output", theInput + "}\n" + output("in", "  flip: 1;\n")},
+            {"input", theInput + "  full.flip: 1;\n}\n" + output("in")},
+        };
+        for (const auto &c : cases)
+        {
+            SCOPED_TRACE(std::string(c.where) + " node, height " + std::to_string(height));
+            std::string printed;
+            ASSERT_EQ(render(c.project, printed), 0) << printed;
+            Gray out;
+            ASSERT_TRUE(readGray("out.0001.tif", out));
+            ASSERT_EQ(out.width, 4);
+            ASSERT_EQ(out.height, height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < 4; ++x)
+                    EXPECT_EQ(out.at(x, y), in.at(x, height - 1 - y)) << x << "," << y;
+        }
+    }
+}
+
+// A box reduction of 1001 x 17 pixels by 0.37 x 0.61: every pixel, the
+// last column and the top and bottom rows included, is the sum of the
+// input under the box centred on it (input black outside its frame).
+TEST_F(RenderPixels, BoxReductionKeepsTheEdges)
+{
+    const int width = 1001, height = 17;
+    const double sx = 0.37, sy = 0.61;
+    Gray in;
+    in.width = width;
+    in.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            in.v.push_back(60 + (x * 37 + y * 101) % 190);
+    ASSERT_TRUE(writeGray("in.tif", in));
+    std::string printed;
+    ASSERT_EQ(render(theInput + "}\nr = resize( in )\n{\n  size.width: 0.37;\n"
+                                "  size.height: 0.61;\n  filtops.filter: 4;\n"
+                                "  filtops.filttype: 0;\n}\n" + output("r"),
+                     printed),
+              0)
+        << printed;
+    Gray out;
+    ASSERT_TRUE(readGray("out.0001.tif", out));
+    ASSERT_EQ(out.width, 371);
+    ASSERT_EQ(out.height, 11);
+
+    // Box weights of the input pixels 0 to n - 1 for the output pixel
+    // centred on input position c: the box is one output pixel wide, its
+    // taps the pixels within its radius rounded out to whole pixels.
+    auto weights = [](double scale, int n, double c) {
+        const double radius = 0.5 / scale;
+        const int first = int(std::floor(c - radius));
+        const int taps = 2 * int(std::ceil(radius)) + 1;
+        std::vector<double> w(size_t(n), 0.0);
+        double sum = 0.0;
+        for (int k = first; k < first + taps; ++k)
+        {
+            const double inside = std::fabs((k + 0.5 - c) * scale) <= 0.5 ? 1.0 : 0.0;
+            sum += inside;
+            if (k >= 0 && k < n)
+                w[size_t(k)] = inside;
+        }
+        for (double &v : w)
+            v /= sum;
+        return w;
+    };
+    int worst = 0, wx = 0, wy = 0;
+    for (int row = 0; row < out.height; ++row)
+    {
+        // Rows of the files run top down, the image's lines bottom up.
+        const int line = out.height - 1 - row;
+        const std::vector<double> wY = weights(sy, height, (line + 0.5) / sy);
+        for (int x = 0; x < out.width; ++x)
+        {
+            const std::vector<double> wX = weights(sx, width, (x + 0.5) / sx);
+            double sum = 0.0;
+            for (int j = 0; j < height; ++j)
+                for (int i = 0; i < width; ++i)
+                    if (wY[size_t(j)] != 0.0 && wX[size_t(i)] != 0.0)
+                        sum += wY[size_t(j)] * wX[size_t(i)] * in.at(i, height - 1 - j);
+            const int error = std::abs(out.at(x, row) - int(std::lround(sum)));
+            if (error > worst)
+            {
+                worst = error;
+                wx = x;
+                wy = row;
+            }
+        }
+    }
+    EXPECT_LE(worst, 1) << "at column " << wx << ", row " << wy << " (top 0)";
+}
+
+// Parameters that give no image are refused with the node's name, the
+// render fails, and an existing output file is left as it was.
+TEST_F(RenderPixels, TransformsAndResizesRefuseWhatGivesNoImage)
+{
+    const std::string colour = "c = color(  )\n{\n  color.red: 0.5;\n  size.width: 4;\n"
+                               "  size.height: 3;\n}\n";
+    const struct
+    {
+        std::string node;
+        std::string message;
+    } cases[] = {
+        {"t = transform( c )\n{\n  rotate: nan;\n}\n", "Invalid transform in 't'"},
+        {"t = transform( c )\n{\n  scale.width: 1e30;\n}\n", "Invalid transform in 't'"},
+        {"r = resize( c )\n{\n  size.width: nan;\n}\n",
+         "Invalid size in 'r': nan x 3 pixels is not between 1 and 16777216 on each side"},
+        {"r = resize( c )\n{\n  size.width: 0;\n}\n",
+         "Invalid size in 'r': 0 x 3 pixels is not between 1 and 16777216 on each side"},
+        {"r = resize( c )\n{\n  size.height: 1e9;\n}\n",
+         "Invalid size in 'r': 4 x 3e+09 pixels is not between 1 and 16777216 on each side"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.node);
+        std::ofstream(myDir + "/out.0001.tif") << "kept";
+        const char *last = c.node[0] == 't' ? "t" : "r";
+        std::string printed;
+        EXPECT_EQ(render(colour + c.node + output(last), printed), 1);
+        EXPECT_NE(printed.find("Rendering failed: " + c.message), std::string::npos) << printed;
+        EXPECT_EQ(readText("out.0001.tif"), "kept");
+    }
+}
