@@ -1,23 +1,82 @@
 #!/usr/bin/env bash
-# Times vonk_render on a two-frame 2048x1556 RGBA graph (read, over, gamma,
-# blur, resize, write tiff) with one processor per core and, when oiiotool
-# is installed (package openimageio-tools), the same chain by oiiotool with
-# as many threads in the same run; prints both times and their ratio.
+# Times vonk_render on 2048x1556 RGBA sequences with one processor per core
+# and, when oiiotool is installed (package openimageio-tools), the same work
+# by oiiotool with as many threads; prints the times and their ratios.
+#
+#   1. 8-bit chain, two frames: read two images, over, gamma, blur, resize,
+#      write tiff.
+#   2. The same chain in float, over 2 and over FRAMES frames (default 20):
+#      time and peak resident size of each; the peak at FRAMES frames must
+#      stay within 1.5 times the peak at 2 frames (a render holds flat
+#      memory), else the script fails. With perf installed, also the share
+#      of the float run spent in the kernel zeroing freshly mapped pages.
+#   3. Float read-write sequence over FRAMES frames (read, write tiff).
+#
+# Times are the best of RUNS runs (default 3).
 #   bench/render_vs_oiiotool.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-${VONK_BUILD_DIR:-$top/build}}" && pwd)
 render=$build/gbin/bin/vonk_render
 cores=$(nproc)
+frames=${FRAMES:-20}
+runs=${RUNS:-3}
 [ -x "$render" ] || { echo "No $render: build first" >&2; exit 1; }
+have_oiio=false
+command -v oiiotool >/dev/null 2>&1 && have_oiio=true
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The inputs, made by vonk_render itself: a half-transparent foreground
-# and an opaque background, two frames each.
-cat > inputs.vonk <<'PROJECT'
+# seconds COMMAND...: runs the command, output to run.log; prints the wall
+# time in seconds and writes the peak resident size in kilobytes (or "n/a")
+# to peak.txt (the caller runs it in a subshell).
+seconds() {
+  local peak
+  local start end
+  if [ -x /usr/bin/time ]; then
+    start=$(date +%s.%N)
+    /usr/bin/time -o time.log -f '%M' "$@" >run.log 2>&1 || { cat run.log >&2; return 1; }
+    end=$(date +%s.%N)
+    peak=$(tail -1 time.log)
+  elif command -v python3 >/dev/null 2>&1; then
+    start=$(date +%s.%N)
+    peak=$(python3 -c '
+import resource, subprocess, sys
+with open("run.log", "w") as log:
+    code = subprocess.call(sys.argv[1:], stdout=log, stderr=subprocess.STDOUT)
+if code:
+    sys.exit(code)
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@") || { cat run.log >&2; return 1; }
+    end=$(date +%s.%N)
+  else
+    start=$(date +%s.%N)
+    "$@" >run.log 2>&1 || { cat run.log >&2; return 1; }
+    end=$(date +%s.%N)
+    peak=n/a
+  fi
+  echo "$peak" > peak.txt
+  awk "BEGIN { print $end - $start }"
+}
+
+# best COMMAND...: the best wall time of $runs runs; peak.txt from the last.
+best() {
+  local b="" t i
+  for ((i = 0; i < runs; ++i)); do
+    t=$(seconds "$@")
+    if [ -z "$b" ] || awk "BEGIN { exit !($t < $b) }"; then b=$t; fi
+  done
+  echo "$b"
+}
+
+ratio() { awk "BEGIN { printf \"%.2f\", $1 / $2 }"; }
+
+# The inputs, made by vonk_render itself: a half-transparent foreground and
+# an opaque background in 8-bit (two frames) and in float (one frame, linked
+# for the others so that every frame is read from its own name).
+inputs() { # name depth
+  cat <<PROJECT
 version 2.2 "01-May-2002";
 fg = color(  )
 {
@@ -27,6 +86,7 @@ fg = color(  )
   color.alpha: 0.5;
   size.width: 2048;
   size.height: 1556;
+  bit_depth: $2;
 }
 bg = color(  )
 {
@@ -35,33 +95,44 @@ bg = color(  )
   color.blue: 0.7;
   size.width: 2048;
   size.height: 1556;
+  bit_depth: $2;
 }
 a = imageout( fg )
 {
   path.format: tiff;
-  path.file_id: "a.$F4.tif";
+  path.file_id: "a$1.\$F4.tif";
   range.begin: 1;
-  range.end: 2;
+  range.end: $3;
 }
 b = imageout( bg )
 {
   path.format: tiff;
-  path.file_id: "b.$F4.tif";
+  path.file_id: "b$1.\$F4.tif";
   range.begin: 1;
-  range.end: 2;
+  range.end: $3;
 }
 PROJECT
-"$render" --terse inputs.vonk >inputs.log || { cat inputs.log; exit 1; }
+}
+inputs "" 0 2 > inputs8.vonk
+inputs f 2 1 > inputsf.vonk
+"$render" --terse inputs8.vonk >inputs.log || { cat inputs.log; exit 1; }
+"$render" --terse inputsf.vonk >inputs.log || { cat inputs.log; exit 1; }
+for ((f = 2; f <= frames; ++f)); do
+  n=$(printf '%04d' "$f")
+  ln -s af.0001.tif "af.$n.tif"
+  ln -s bf.0001.tif "bf.$n.tif"
+done
 
-cat > graph.vonk <<'PROJECT'
+chain() { # input suffix, frames
+  cat <<PROJECT
 version 2.2 "01-May-2002";
 a = imagein(  )
 {
-  full.file_info.file_id: "a.$F4.tif";
+  full.file_info.file_id: "a$1.\$F4.tif";
 }
 b = imagein(  )
 {
-  full.file_info.file_id: "b.$F4.tif";
+  full.file_info.file_id: "b$1.\$F4.tif";
 }
 comp = over( a, b )
 {
@@ -82,30 +153,94 @@ half = resize( soft )
 out = imageout( half )
 {
   path.format: tiff;
-  path.file_id: "vonk.$F4.tif";
+  path.file_id: "vonk$1.\$F4.tif";
   range.begin: 1;
-  range.end: 2;
+  range.end: $2;
 }
 PROJECT
+}
+oiio_chain() { # input suffix, frames: the oiiotool command line
+  echo oiiotool --threads "$cores" --frames "1-$2" "a$1.#.tif" "b$1.#.tif" --over \
+    --powc 0.4545 --blur 21x21 --resize 1024x778 -o "oiio$1.#.tif"
+}
 
-seconds() { date +%s.%N; }
+status=0
 
-start=$(seconds)
-"$render" --processors "$cores" --terse graph.vonk >graph.log || { cat graph.log; exit 1; }
-end=$(seconds)
-vonk=$(awk "BEGIN { print $end - $start }")
-printf 'vonk_render --processors %d: %.3f s\n' "$cores" "$vonk"
-
-if command -v oiiotool >/dev/null 2>&1; then
-  start=$(seconds)
-  for f in 0001 0002; do
-    oiiotool --threads "$cores" "a.$f.tif" "b.$f.tif" --over --powc 0.4545 \
-      --blur 21x21 --resize 1024x778 -o "oiio.$f.tif"
-  done
-  end=$(seconds)
-  oiio=$(awk "BEGIN { print $end - $start }")
+echo "== 8-bit chain, 2 frames"
+chain "" 2 > chain8.vonk
+vonk=$(best "$render" --processors "$cores" --terse chain8.vonk)
+peak=$(cat peak.txt)
+printf 'vonk_render --processors %d: %.3f s, peak %s KB\n' "$cores" "$vonk" "$peak"
+if $have_oiio; then
+  # shellcheck disable=SC2046
+  oiio=$(best $(oiio_chain "" 2))
   printf 'oiiotool --threads %d: %.3f s\n' "$cores" "$oiio"
-  printf 'ratio vonk_render / oiiotool: %.2f\n' "$(awk "BEGIN { print $vonk / $oiio }")"
+  printf 'ratio vonk_render / oiiotool: %s\n' "$(ratio "$vonk" "$oiio")"
+fi
+
+echo "== float chain"
+chain f 2 > chainf2.vonk
+chain f "$frames" > chainf.vonk
+vonk2=$(best "$render" --processors "$cores" --terse chainf2.vonk)
+peak2=$(cat peak.txt)
+printf 'vonk_render, 2 frames: %.3f s, peak %s KB\n' "$vonk2" "$peak2"
+vonkn=$(best "$render" --processors "$cores" --terse chainf.vonk)
+peakn=$(cat peak.txt)
+printf 'vonk_render, %d frames: %.3f s, peak %s KB\n' "$frames" "$vonkn" "$peakn"
+if [ "$peak2" != n/a ] && [ "$peakn" != n/a ]; then
+  if awk "BEGIN { exit !($peakn <= 1.5 * $peak2) }"; then
+    printf 'peak memory %d frames / 2 frames: %s (flat)\n' "$frames" "$(ratio "$peakn" "$peak2")"
+  else
+    printf 'peak memory %d frames / 2 frames: %s: GROWS (more than 1.5)\n' "$frames" \
+      "$(ratio "$peakn" "$peak2")"
+    status=1
+  fi
+else
+  echo "peak memory not measured (neither /usr/bin/time nor python3)"
+fi
+if $have_oiio; then
+  # oiiotool's blur is slow: it is timed over 2 frames, compared with
+  # vonk_render's 2 frames.
+  # shellcheck disable=SC2046
+  oiio=$(best $(oiio_chain f 2))
+  printf 'oiiotool --threads %d, 2 frames: %.3f s\n' "$cores" "$oiio"
+  printf 'ratio vonk_render / oiiotool (2 frames): %s\n' "$(ratio "$vonk2" "$oiio")"
+fi
+if command -v perf >/dev/null 2>&1 &&
+   perf record -q -o perf.data -- "$render" --processors "$cores" --terse chainf.vonk \
+     >perf.log 2>&1; then
+  # Kernel page zeroing on first touch: clear_page* and the huge-page forms.
+  share=$(perf report -i perf.data --stdio --sort symbol 2>/dev/null |
+          awk '/clear_page|clear_huge_page|folio_zero_user/ { gsub("%", "", $1); s += $1 }
+               END { printf "%.1f", s }')
+  printf 'page zeroing share of the %d-frame float run (perf): %s%%\n' "$frames" "$share"
+else
+  echo "perf not available: page-zeroing share not measured"
+fi
+
+echo "== float read-write sequence, $frames frames"
+cat > rw.vonk <<PROJECT
+version 2.2 "01-May-2002";
+a = imagein(  )
+{
+  full.file_info.file_id: "af.\$F4.tif";
+}
+out = imageout( a )
+{
+  path.format: tiff;
+  path.file_id: "rw.\$F4.tif";
+  range.begin: 1;
+  range.end: $frames;
+}
+PROJECT
+vonk=$(best "$render" --processors "$cores" --terse rw.vonk)
+peak=$(cat peak.txt)
+printf 'vonk_render --processors %d: %.3f s, peak %s KB\n' "$cores" "$vonk" "$peak"
+if $have_oiio; then
+  oiio=$(best oiiotool --threads "$cores" --frames "1-$frames" "af.#.tif" -o "oiiorw.#.tif")
+  printf 'oiiotool --threads %d: %.3f s\n' "$cores" "$oiio"
+  printf 'ratio vonk_render / oiiotool: %s\n' "$(ratio "$vonk" "$oiio")"
 else
   echo "oiiotool is not installed (package openimageio-tools): vonk_render timed alone"
 fi
+exit $status

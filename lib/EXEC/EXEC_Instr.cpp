@@ -386,7 +386,11 @@ EXEC_Instr::makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
     }
     if (!myResult)
     {
-        myResult = IM_Img::create(desc, "exec op result image");
+        // An operation that computes the whole window writes every pixel:
+        // its memory need not be cleared first.
+        const bool whole = myToReuse.empty() && myToCompute.size() == 1 &&
+                           myToCompute[0] == myResultWindow;
+        myResult = IM_Img::create(desc, "exec op result image", !whole);
         myOwnsResult = true;
         if (!myResult)
         {
@@ -477,7 +481,8 @@ EXEC_Instr::storeInCache(double seconds)
             continue;
         IM_ImgDesc desc(*myResult);
         desc.setWindow(r);
-        IM_Img *copy = IM_Img::create(desc, "cache copy");
+        // The paste below fills all of it.
+        IM_Img *copy = IM_Img::create(desc, "cache copy", false);
         if (!copy)
             continue;
         IM_Paste *paste = new IM_Paste;

@@ -1,14 +1,19 @@
 #include "IM_Cache.h"
 
+#include "IM_BlockReuse.h"
 #include "IM_CacheEntry.h"
 #include "IM_CacheList.h"
 #include "IM_Img.h"
 #include "OS_BigAlloc.h"
 #include "OS_Env.h"
+#include "OS_Printf.h"
 #include "OS_SysInfo.h"
 #include "UT_FrameRange.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -35,15 +40,33 @@ std::atomic<bool> theHookOn{true};
 // take the lock again there.
 thread_local bool theHoldsLock = false;
 
-// A limit in megabytes from the environment: a negative value counts as 0,
-// a value that is not a number as unset.
+// A limit in megabytes from the environment, or the fallback when the
+// variable is unset. A value that is not a whole number, is negative or is
+// more than the physical memory (when that is known) is refused with a
+// message naming the variable, and the fallback is used.
 uint64_t
-envLimit(const char *name, uint64_t fallback)
+envLimit(const char *name, uint64_t fallback, uint64_t physical)
+{
+    const char *text = getenv(name);
+    if (!text)
+        return fallback;
+    uint64_t bytes = 0;
+    const char *problem = IM_Cache::parseLimit(text, physical, bytes);
+    if (!problem)
+        return bytes;
+    OSprintf("%s=\"%s\" %s: the default is used\n", name, text, problem);
+    return fallback;
+}
+
+// The disk limit in megabytes from the environment: a negative value
+// counts as 0, a value that is not a number as unset.
+uint64_t
+diskLimit()
 {
     OS_Env *env = OS_Env::get();
     int megabytes = 0;
-    if (!env || !env->getInt(name, megabytes))
-        return fallback;
+    if (!env || !env->getInt("VONKDISKSPACE", megabytes))
+        return theDefaultDiskLimit;
     if (megabytes < 0)
         megabytes = 0;
     return uint64_t(megabytes) * theMegabyte;
@@ -76,7 +99,7 @@ private:
 } // namespace
 
 IM_Cache::IM_Cache()
-    : mySwitch(true), myInteractive(true), myMemoryBytes(0), myDiskBytes(0)
+    : mySwitch(true), myInteractive(true), myFrameStamp(0), myMemoryBytes(0), myDiskBytes(0)
 {
 }
 
@@ -101,10 +124,11 @@ IM_Cache::start(const char *meminfoPath, const char *statmPath)
     uint64_t total, freeBytes, swapTotal, processSize;
     readFigures(total, freeBytes, swapTotal, processSize);
 
-    theKeepFree = std::max(envLimit("VONKKEEPFREE", swapTotal), theSmallestLimit);
-    theMinMemory = envLimit("VONKMINMEM", total / 2);
-    theMaxMemory = std::max(envLimit("VONKMAXMEM", total), theSmallestLimit);
-    theDiskLimit = envLimit("VONKDISKSPACE", theDefaultDiskLimit);
+    Limits limits = defaultLimits(total, swapTotal);
+    theKeepFree = std::max(envLimit("VONKKEEPFREE", limits.keepFree, total), theSmallestLimit);
+    theMinMemory = envLimit("VONKMINMEM", limits.minimum, total);
+    theMaxMemory = std::max(envLimit("VONKMAXMEM", limits.maximum, total), theSmallestLimit);
+    theDiskLimit = diskLimit();
 
     IM_Cache *cache = new IM_Cache;
     theHookOn.store(true);
@@ -129,6 +153,45 @@ IM_Cache *
 IM_Cache::get()
 {
     return theCache.load();
+}
+
+IM_Cache::Limits
+IM_Cache::defaultLimits(uint64_t total, uint64_t swapTotal)
+{
+    Limits limits;
+    // Without swap, the swap total would leave nothing free when the
+    // kernel runs out of memory: eviction must start well before that.
+    limits.keepFree = std::max(swapTotal, total / 8);
+    limits.minimum = total / 2;
+    limits.maximum = total / 4 * 3;
+    return limits;
+}
+
+const char *
+IM_Cache::parseLimit(const char *text, uint64_t physical, uint64_t &bytes)
+{
+    bytes = 0;
+    const char *p = text;
+    while (isspace((unsigned char)*p))
+        ++p;
+    if (*p == '-')
+        return "is negative";
+    if (!isdigit((unsigned char)*p) && *p != '+')
+        return "is not a number";
+    errno = 0;
+    char *end = nullptr;
+    unsigned long long megabytes = strtoull(p, &end, 0);
+    if (end == p)
+        return "is not a number";
+    while (isspace((unsigned char)*end))
+        ++end;
+    if (*end != '\0')
+        return "is not a number";
+    if (errno == ERANGE || megabytes > UINT64_MAX / theMegabyte ||
+        (physical != 0 && megabytes * theMegabyte > physical))
+        return "is beyond the physical memory";
+    bytes = uint64_t(megabytes) * theMegabyte;
+    return nullptr;
 }
 
 uint64_t IM_Cache::getKeepFree() { return theKeepFree; }
@@ -257,7 +320,7 @@ IM_Cache::fetchMatching(IM_CacheList *list, const IM_Context &context, const IM_
             if (IM_Img *image = entry->getImage(label))
             {
                 out.push_back(image);
-                IM_CacheList::recordUse();
+                IM_CacheList::recordUse(entry);
                 found = true;
             }
         }
@@ -475,6 +538,53 @@ IM_Cache::removeFrames(IM_CacheList *list, const UT_FrameRange &range)
 }
 
 void
+IM_Cache::beginFrame()
+{
+    if (myInteractive)
+        return;
+    takeLock();
+    myFrameStamp = IM_CacheList::getStampCounter();
+    releaseLock();
+}
+
+void
+IM_Cache::endFrame(const UT_Frame &frame)
+{
+    if (myInteractive)
+        return;
+    takeLock();
+    const uint64_t since = myFrameStamp;
+    auto finished = [&frame, since](const IM_CacheEntry *entry) {
+        const int order = entry->getContext().getFrame().compare(frame);
+        return order == 0 || (order < 0 && entry->getStamp() < since);
+    };
+    std::vector<IM_CacheList *> told;
+    auto tell = [&told](IM_CacheList *list) {
+        if (std::find(told.begin(), told.end(), list) == told.end())
+            told.push_back(list);
+    };
+    for (size_t i = myMemoryPairs.size(); i-- > 0;)
+    {
+        if (finished(myMemoryPairs[i].second))
+        {
+            tell(myMemoryPairs[i].first);
+            evictWithoutDisk(i);
+        }
+    }
+    for (size_t i = myDiskPairs.size(); i-- > 0;)
+    {
+        if (finished(myDiskPairs[i].second))
+        {
+            tell(myDiskPairs[i].first);
+            removeFromDisk(i);
+        }
+    }
+    for (IM_CacheList *list : told)
+        list->changed();
+    releaseLock();
+}
+
+void
 IM_Cache::releaseList(IM_CacheList *list)
 {
     if (!list || list->decRef() > 0)
@@ -567,7 +677,15 @@ IM_Cache::memoryPressure(uint64_t bytes)
         need = processSize - theMaxMemory;
     if (need != 0)
     {
-        trimMemory(need);
-        trimDisk(0);
+        // Freed blocks kept for reuse go first: they hold no results.
+        const uint64_t released = IM_BlockReuse::release(need);
+        if (released < need)
+        {
+            trimMemory(need - released);
+            trimDisk(0);
+            // The blocks the eviction freed went to the reuse list: they
+            // must go back to the system.
+            IM_BlockReuse::releaseAll();
+        }
     }
 }

@@ -13,20 +13,30 @@
 class IM_CacheEntry;
 class IM_CacheList;
 class IM_Img;
+class UT_Frame;
 class UT_FrameRange;
 
 // The image cache: keeps computed images, grouped in the cache lists of
 // their owners, and keeps the process within the memory limits of the
 // environment (in megabytes):
 //
-//   VONKKEEPFREE   memory and swap to leave free      (default: swap total)
+//   VONKKEEPFREE   memory and swap to leave free      (default: the swap
+//                                                      total or an eighth
+//                                                      of the memory, the
+//                                                      larger)
 //   VONKMINMEM     process size below which nothing   (default: half the
 //                  is evicted                          total memory)
-//   VONKMAXMEM     process size to stay under          (default: total memory)
+//   VONKMAXMEM     process size to stay under          (default: three
+//                                                      quarters of the
+//                                                      total memory)
 //   VONKDISKSPACE  room for entries moved to disk     (default: 500)
 //
+// The first three must be whole numbers from 0 to the physical memory; any
+// other value is refused with a message and the default used instead.
+//
 // Before every large allocation of the program the memory-pressure hook
-// works out how much must go and evicts entries, lowest list priority
+// works out how much must go, gives back the freed pixel blocks kept for
+// reuse (IM_BlockReuse) first and then evicts entries, lowest list priority
 // first, then by a score of size, cost, list share and age; evicted entries
 // move to private files in the per-process temporary directory as long as
 // the disk limit allows.
@@ -104,10 +114,36 @@ public:
     void setInteractive(bool interactive) { myInteractive = interactive; }
     bool isInteractive() const { return myInteractive; }
 
+    // A batch render's frames (only while the interactive flag is
+    // cleared): beginFrame notes where the frame's uses of the cache start;
+    // endFrame, once every result of the frame is stored, removes the
+    // entries that no later frame of the render can use: those computed for
+    // the frame itself, and those of earlier frames that the frame did not
+    // use either. Entries of later frames stay (a look-ahead made them),
+    // and so do earlier ones that the frame used (a still image, a held
+    // frame), and go when a frame leaves them unused.
+    void beginFrame();
+    void endFrame(const UT_Frame &frame);
+
     uint64_t getMemoryBytes() const { return myMemoryBytes.load(std::memory_order_relaxed); }
     uint64_t getDiskBytes() const { return myDiskBytes.load(std::memory_order_relaxed); }
     int getNumMemoryEntries();
     int getNumDiskEntries();
+
+    // The limits that apply when the environment sets none, for the given
+    // memory figures in bytes.
+    struct Limits
+    {
+        uint64_t keepFree = 0;
+        uint64_t minimum = 0;
+        uint64_t maximum = 0;
+    };
+    static Limits defaultLimits(uint64_t total, uint64_t swapTotal);
+    // Reads a limit in megabytes (decimal, or octal or hexadecimal by its
+    // prefix) into bytes. Null on success, else why the text is refused:
+    // not a whole number, negative, or more than the physical memory (not
+    // checked when that is 0, unknown).
+    static const char *parseLimit(const char *text, uint64_t physical, uint64_t &bytes);
 
     // The limits in bytes, as start read them.
     static uint64_t getKeepFree();
@@ -144,6 +180,8 @@ private:
 
     bool mySwitch;
     bool myInteractive;
+    // The stamp counter at the start of the current batch frame.
+    uint64_t myFrameStamp;
     std::vector<Pair> myMemoryPairs;
     std::vector<Pair> myDiskPairs;
     OS_Mutex myLock;

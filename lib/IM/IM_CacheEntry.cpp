@@ -143,7 +143,7 @@ IM_CacheEntry::readFromDisk()
     if (!isOnDisk())
         return false;
 
-    IM_Img *image = IM_Img::create(myDesc, "disk cache");
+    IM_Img *image = IM_Img::create(myDesc, "disk cache", false);
     bool ok = false;
     if (image)
     {

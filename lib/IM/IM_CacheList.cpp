@@ -10,11 +10,21 @@ namespace {
 
 uint64_t theStampCounter = 0;
 
-std::set<uint64_t> &
+// One stamp per entry of every list: entries fetched together share a
+// value, hence a multiset.
+std::multiset<uint64_t> &
 theStamps()
 {
-    static std::set<uint64_t> stamps;
+    static std::multiset<uint64_t> stamps;
     return stamps;
+}
+
+void
+forgetStamp(uint64_t stamp)
+{
+    auto it = theStamps().find(stamp);
+    if (it != theStamps().end())
+        theStamps().erase(it);
 }
 
 } // namespace
@@ -56,7 +66,7 @@ IM_CacheList::remove(IM_CacheEntry *entry)
     auto it = std::find(myEntries.begin(), myEntries.end(), entry);
     if (it == myEntries.end())
         return;
-    theStamps().erase(entry->getStamp());
+    forgetStamp(entry->getStamp());
     uint64_t size = entry->getDataSize();
     mySize = mySize > size ? mySize - size : 0;
     myEntries.erase(it);
@@ -65,7 +75,7 @@ IM_CacheList::remove(IM_CacheEntry *entry)
 long double
 IM_CacheList::getAge(uint64_t stamp)
 {
-    const std::set<uint64_t> &stamps = theStamps();
+    const std::multiset<uint64_t> &stamps = theStamps();
     if (stamps.empty())
         return std::numeric_limits<long double>::quiet_NaN();
     long double smallest = (long double)(*stamps.begin());
@@ -74,9 +84,23 @@ IM_CacheList::getAge(uint64_t stamp)
 }
 
 void
-IM_CacheList::recordUse()
+IM_CacheList::recordUse(IM_CacheEntry *entry)
 {
+    forgetStamp(entry->getStamp());
+    entry->setStamp(theStampCounter);
     theStamps().insert(theStampCounter);
+}
+
+uint64_t
+IM_CacheList::getStampCounter()
+{
+    return theStampCounter;
+}
+
+size_t
+IM_CacheList::getNumStamps()
+{
+    return theStamps().size();
 }
 
 void

@@ -4,6 +4,7 @@
 #include "UT_CharString.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,9 @@ class IM_CacheEntry;
 // The generation moves on whenever the owner's results become stale; a
 // result computed for an older generation is refused.
 //
-// The use stamps of all lists are process-wide: a counter and the set of
-// stamps recorded so far, from which the age of an entry is measured.
+// The use stamps of all lists are process-wide: a counter and the stamps
+// of the entries (one each, taken when the entry is added and renewed when
+// it is fetched), from which the age of an entry is measured.
 // They too are used under the cache lock.
 class IM_CacheList
 {
@@ -67,8 +69,14 @@ public:
     // Where a stamp lies between the smallest and the largest recorded
     // stamp, 0 to 1; not a number while they are equal.
     static long double getAge(uint64_t stamp);
-    // Records the counter's current value (a use of cached images).
-    static void recordUse();
+    // A use of the entry (a fetch): its stamp becomes the counter's current
+    // value, which replaces its old stamp among the recorded ones, so that
+    // there is one recorded stamp per entry and a used entry becomes young.
+    static void recordUse(IM_CacheEntry *entry);
+    // The value the next stamp gets.
+    static uint64_t getStampCounter();
+    // The number of recorded stamps.
+    static size_t getNumStamps();
     // Advances the counter by one.
     static void advanceStamp();
     // Forgets every recorded stamp (the cache's stop).

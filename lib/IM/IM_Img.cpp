@@ -30,14 +30,14 @@ reportNoObject()
 
 } // namespace
 
-IM_Img::IM_Img(const IM_ImgDesc &desc, const char *)
+IM_Img::IM_Img(const IM_ImgDesc &desc, const char *, bool zeroed)
     : IM_ImgDesc(desc), myBytesPerChannel(IM_BitDepth::getBytesPerChannel(desc.getBitDepth())),
       myOffset(0), myPadding(0), myMem(nullptr)
 {
     (void)thePoolMade;
     if (getWindow().isEmpty())
         return;
-    myMem = new IM_ImgMem(getDataSize());
+    myMem = new IM_ImgMem(getDataSize(), zeroed);
     if (myMem && !myMem->getData())
     {
         myMem->decRef();
@@ -78,7 +78,7 @@ IM_Img::operator delete(void *block, size_t size)
 }
 
 IM_Img *
-IM_Img::create(const IM_ImgDesc &desc, const char *name)
+IM_Img::create(const IM_ImgDesc &desc, const char *name, bool zeroed)
 {
     const IM_Region &w = desc.getWindow();
     if (w.getWidth() < 0 || w.getHeight() < 0 || desc.getChannels() < 0)
@@ -88,7 +88,7 @@ IM_Img::create(const IM_ImgDesc &desc, const char *name)
     }
     if (!IM_ImgDesc::checkChannels(desc.getChannels(), "Channel count of image"))
         return nullptr;
-    IM_Img *image = new IM_Img(desc, name);
+    IM_Img *image = new IM_Img(desc, name, zeroed);
     if (!image)
     {
         reportNoObject();

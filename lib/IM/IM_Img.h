@@ -23,8 +23,10 @@ class IM_Img : public IM_ImgDesc
 {
 public:
     // Allocates the pixels of a non-empty window; when that fails the image
-    // has no memory (create() reports it). The name is not kept.
-    IM_Img(const IM_ImgDesc &desc, const char *name);
+    // has no memory (create() reports it). The name is not kept. The pixels
+    // are zero unless the caller says it writes every one of them itself
+    // (zeroed false): a reused block is then handed over as it is.
+    IM_Img(const IM_ImgDesc &desc, const char *name, bool zeroed = true);
     // Shares the other image's pixels.
     IM_Img(const IM_Img &other, const char *name);
     // Wraps the pixels of a plug-in record without copying or owning them.
@@ -45,7 +47,7 @@ public:
     // non-empty window gets no pixels ("Could not allocate memory for
     // image"). A plug-in record must carry pixels even for an empty window,
     // and its row padding must not be negative.
-    static IM_Img *create(const IM_ImgDesc &desc, const char *name);
+    static IM_Img *create(const IM_ImgDesc &desc, const char *name, bool zeroed = true);
     static IM_Img *create(const CPI_Image *record, const char *name);
 
     // A new image sharing this one's pixels; null when no object can be had.

@@ -1,5 +1,6 @@
 #include "IM_ImgMem.h"
 
+#include "IM_BlockReuse.h"
 #include "OS_BigAlloc.h"
 #include "UT_FixedPool.h"
 
@@ -21,9 +22,10 @@ const bool thePoolMade = (thePool(), true);
 
 } // namespace
 
-IM_ImgMem::IM_ImgMem(uint64_t size) : mySize(size), myRefCount(1), myData(nullptr), myOwnsData(true)
+IM_ImgMem::IM_ImgMem(uint64_t size, bool zeroed)
+    : mySize(size), myRefCount(1), myData(nullptr), myOwnsData(true)
 {
-    allocate();
+    allocate(zeroed);
 }
 
 IM_ImgMem::IM_ImgMem(void *data) : mySize(0), myRefCount(1), myData(data), myOwnsData(false)
@@ -50,12 +52,18 @@ IM_ImgMem::operator delete(void *block, size_t size)
 }
 
 void
-IM_ImgMem::allocate()
+IM_ImgMem::allocate(bool zeroed)
 {
     if (mySize == 0)
         myData = nullptr;
     else if (mySize >= LARGE_BLOCK)
-        myData = OS_BigAlloc(mySize);
+    {
+        // A freed block of the same size is faulted in already.
+        myData = mySize >= IM_BlockReuse::SMALLEST ? IM_BlockReuse::take(mySize, zeroed)
+                                                 : nullptr;
+        if (!myData)
+            myData = OS_BigAlloc(mySize);
+    }
     else
     {
         // Heap blocks start on the same 64-byte boundary as large ones, so
@@ -73,7 +81,10 @@ IM_ImgMem::freeData()
     if (!myData)
         return;
     if (mySize >= LARGE_BLOCK)
-        OS_BigFree(myData);
+    {
+        if (!IM_BlockReuse::give(myData, mySize))
+            OS_BigFree(myData);
+    }
     else
         std::free(myData);
     myData = nullptr;
@@ -89,4 +100,5 @@ IM_ImgMem::start()
 void
 IM_ImgMem::stop()
 {
+    IM_BlockReuse::releaseAll();
 }

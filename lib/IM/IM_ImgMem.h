@@ -10,17 +10,19 @@
 // pixels does not and never frees them. The count is 1 after construction;
 // incRef and decRef never delete: whoever lowers the count to 0 deletes the
 // block. Blocks of LARGE_BLOCK bytes and more come from the system's page
-// allocator (returned to the system when freed), smaller ones from the
-// heap; both are zeroed and start on a 64-byte boundary. Records come from
-// "imgMem_MemPool".
+// allocator, smaller ones from the heap; both are zeroed (unless the maker
+// says it writes every byte) and start on a 64-byte boundary. Freed image-sized blocks go to the bounded reuse list
+// (IM_BlockReuse) for later blocks of the same size, else back to the
+// system. Records come from "imgMem_MemPool".
 class IM_ImgMem
 {
 public:
     static constexpr uint64_t LARGE_BLOCK = 65536;
 
     // Allocates size bytes; the data stays null for size 0 and when the
-    // memory cannot be had.
-    explicit IM_ImgMem(uint64_t size);
+    // memory cannot be had. With zeroed false the caller writes every byte
+    // itself: a block taken from the reuse list is then not cleared.
+    explicit IM_ImgMem(uint64_t size, bool zeroed = true);
     // Wraps pixels that someone else owns.
     explicit IM_ImgMem(void *data);
     ~IM_ImgMem();
@@ -40,12 +42,13 @@ public:
     void *getData() const { return myData; }
     bool ownsData() const { return myOwnsData; }
 
-    // Hooks of the operation module's start and stop.
+    // Hooks of the operation module's start and stop; stop frees the
+    // blocks kept for reuse.
     static bool start();
     static void stop();
 
 private:
-    void allocate();
+    void allocate(bool zeroed);
     void freeData();
 
     uint64_t mySize;

@@ -7,6 +7,8 @@
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_BlockReuse.h"
+#include "IM_Cache.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
 #include "IM_Op.h"
@@ -303,6 +305,10 @@ PJ_RenderManager::handleOutcome(int type, unsigned number, const char *text)
     switch (type)
     {
     case EXEC_Notify::ALLDONE:
+        // A batch render lets go of the cached results that no later frame
+        // can use (the cache does nothing while it is interactive).
+        if (IM_Cache *cache = IM_Cache::get())
+            cache->endFrame(myCurrentFrame);
         // This request ran after the previous one's list was deleted.
         releaseWriters(myHeldWriters);
         myHeldWriters.swap(myStepWriters);
@@ -543,6 +549,9 @@ PJ_RenderManager::renderNext()
         endRender("Couldn't build image processing list");
         return;
     }
+    if (IM_Cache *cache = IM_Cache::get())
+        cache->beginFrame();
+    IM_BlockReuse::beginFrame();
     myRequest = exec->submit(list, getAddress(), theRenderPriority, myRunMode);
     myTimeStamp.setToNow();
     postProgress(true, nullptr);
@@ -575,6 +584,8 @@ void
 PJ_RenderManager::finishRender(const char *message)
 {
     myRequest = 0;
+    // The pixel blocks kept for the render's next frames are not wanted.
+    IM_BlockReuse::endJob();
     // Writers kept for a whole sequence close their file now, whether the
     // render finished, failed or was aborted.
     for (const MSG_Address &address : myRenderList)

@@ -1,4 +1,5 @@
 #include "IM_BitDepth.h"
+#include "IM_BlockReuse.h"
 #include "IM_Cache.h"
 #include "IM_CacheEntry.h"
 #include "IM_CacheList.h"
@@ -68,10 +69,14 @@ protected:
         myStatm = myDir + "/statm";
         ASSERT_TRUE(OS_Tag::start(myDir.c_str(), uint64_t(getpid()), "VONK"));
         writeFigures(Figures());
+        // Blocks kept from earlier tests would serve allocations without
+        // the hook.
+        IM_BlockReuse::releaseAll();
     }
     void TearDown() override
     {
         IM_Cache::stop();
+        IM_BlockReuse::releaseAll();
         OS_Tag::stop();
         for (const char *name : theLimitNames)
             unsetenv(name);
@@ -153,13 +158,21 @@ TEST_F(IMCache, LimitsFromFiguresAndEnvironment)
         bool figures;        // false: the figure files cannot be read
         uint64_t keepFree, minimum, maximum, disk;
     } cases[] = {
-        {{nullptr, nullptr, nullptr, nullptr}, true, 2048 * MB, 4096 * MB, 8192 * MB, 500 * MB},
+        // The figures: 8192 MB of memory, 2048 MB of swap.
+        {{nullptr, nullptr, nullptr, nullptr}, true, 2048 * MB, 4096 * MB, 6144 * MB, 500 * MB},
         {{"300", "0x100", "010", "1000"}, true, 300 * MB, 256 * MB, 16 * MB, 1000 * MB},
         {{"1", "7", "0", "0"}, true, 16 * MB, 7 * MB, 16 * MB, 0},
-        {{"-5", "-1", "-20", "-3"}, true, 16 * MB, 0, 16 * MB, 0},
-        {{"abc", "", "many", "x1"}, true, 2048 * MB, 4096 * MB, 8192 * MB, 500 * MB},
-        {{"40000", nullptr, "20000", nullptr}, true, 40000 * MB, 4096 * MB, 20000 * MB, 500 * MB},
+        {{" 8192 ", "+5", "8192", nullptr}, true, 8192 * MB, 5 * MB, 8192 * MB, 500 * MB},
+        // Refused: the default is used (the disk limit keeps its old rule).
+        {{"-5", "-1", "-20", "-3"}, true, 2048 * MB, 4096 * MB, 6144 * MB, 0},
+        {{"abc", "", "many", "x1"}, true, 2048 * MB, 4096 * MB, 6144 * MB, 500 * MB},
+        {{"12abc", "1.5", "0x", nullptr}, true, 2048 * MB, 4096 * MB, 6144 * MB, 500 * MB},
+        {{"40000", "8193", "20000", nullptr}, true, 2048 * MB, 4096 * MB, 6144 * MB, 500 * MB},
+        {{"99999999999999999999", "18446744073709551615", "17592186044416", nullptr}, true,
+         2048 * MB, 4096 * MB, 6144 * MB, 500 * MB},
+        // Without figures nothing is known to be beyond the memory.
         {{nullptr, nullptr, nullptr, nullptr}, false, 16 * MB, 0, 16 * MB, 500 * MB},
+        {{"40000", nullptr, "20000", nullptr}, false, 40000 * MB, 0, 20000 * MB, 500 * MB},
     };
     for (const Case &c : cases)
     {
@@ -182,6 +195,87 @@ TEST_F(IMCache, LimitsFromFiguresAndEnvironment)
         IM_Cache::stop();
         writeFigures(Figures());
     }
+}
+
+// The defaults, computed from memory figures alone: with swap, and
+// without, where the keep-free amount must still leave room before the
+// kernel's out-of-memory killer steps in.
+TEST_F(IMCache, DefaultLimitsWithAndWithoutSwap)
+{
+    struct Case
+    {
+        uint64_t total, swapTotal;
+        uint64_t keepFree, minimum, maximum;
+    } cases[] = {
+        {24 * 1024 * MB, 0, 3 * 1024 * MB, 12 * 1024 * MB, 18 * 1024 * MB},
+        {24 * 1024 * MB, 8 * 1024 * MB, 8 * 1024 * MB, 12 * 1024 * MB, 18 * 1024 * MB},
+        {24 * 1024 * MB, 1024 * MB, 3 * 1024 * MB, 12 * 1024 * MB, 18 * 1024 * MB},
+        {64 * MB, 0, 8 * MB, 32 * MB, 48 * MB},
+        {0, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.total / MB) + " MB, swap " + std::to_string(c.swapTotal / MB));
+        IM_Cache::Limits limits = IM_Cache::defaultLimits(c.total, c.swapTotal);
+        EXPECT_EQ(limits.keepFree, c.keepFree);
+        EXPECT_EQ(limits.minimum, c.minimum);
+        EXPECT_EQ(limits.maximum, c.maximum);
+
+        // The same through start, from the figure files, with the small
+        // limits clamped as before.
+        Figures f;
+        f.total = c.total;
+        f.swapTotal = f.swapFree = c.swapTotal;
+        writeFigures(f);
+        start();
+        EXPECT_EQ(IM_Cache::getKeepFree(), std::max(c.keepFree, 16 * MB));
+        EXPECT_EQ(IM_Cache::getMinMemory(), c.minimum);
+        EXPECT_EQ(IM_Cache::getMaxMemory(), std::max(c.maximum, 16 * MB));
+        IM_Cache::stop();
+    }
+}
+
+// A refused value is reported with the variable's name and why.
+TEST_F(IMCache, RefusedLimitTexts)
+{
+    struct Case
+    {
+        const char *text;
+        uint64_t physical;
+        const char *problem;  // null: accepted
+        uint64_t bytes;
+    } cases[] = {
+        {"512", 1024 * MB, nullptr, 512 * MB},
+        {"1024", 1024 * MB, nullptr, 1024 * MB},
+        {"0", 1024 * MB, nullptr, 0},
+        {"1025", 1024 * MB, "is beyond the physical memory", 0},
+        {"1025", 0, nullptr, 1025 * MB},
+        {"-1", 1024 * MB, "is negative", 0},
+        {" -0", 1024 * MB, "is negative", 0},
+        {"lots", 1024 * MB, "is not a number", 0},
+        {"", 1024 * MB, "is not a number", 0},
+        {"5 MB", 1024 * MB, "is not a number", 0},
+        {"18446744073709551616", 0, "is beyond the physical memory", 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        uint64_t bytes = 1;
+        const char *problem = IM_Cache::parseLimit(c.text, c.physical, bytes);
+        if (c.problem)
+            EXPECT_STREQ(problem, c.problem);
+        else
+            EXPECT_EQ(problem, nullptr);
+        EXPECT_EQ(bytes, c.bytes);
+    }
+
+    setenv("VONKMAXMEM", "huge", 1);
+    testing::internal::CaptureStdout();
+    start();
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("VONKMAXMEM"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("is not a number"), std::string::npos) << printed;
+    EXPECT_EQ(IM_Cache::getMaxMemory(), 6144 * MB);
 }
 
 // How much the hook evicts: four 1 MB entries are cached with plenty of
@@ -234,6 +328,51 @@ TEST_F(IMCache, HookEvictsWhatTheLimitsAskFor)
         EXPECT_EQ(cache()->getNumDiskEntries(), 0);
         EXPECT_TRUE(cacheFiles().empty());
         IM_Cache::stop();
+    }
+}
+
+// Under memory pressure the hook gives back the freed blocks kept for
+// reuse before it evicts any cached result.
+TEST_F(IMCache, HookReleasesKeptBlocksFirst)
+{
+    struct Case
+    {
+        const char *name;
+        uint64_t shortBy;  // below the keep-free amount
+        int blocksLeft, entriesLeft;
+    } cases[] = {
+        {"the kept blocks suffice", 2 * MB, 0, 4},
+        {"one block suffices", MB / 2, 1, 4},
+        {"then the cache", 2 * MB + MB / 2, 0, 3},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setenv("VONKKEEPFREE", "100", 1);
+        setenv("VONKMINMEM", "0", 1);
+        writeFigures(Figures());
+        start();
+        IM_CacheList *list = new IM_CacheList("node");
+        for (int i = 0; i < 4; ++i)
+            ASSERT_NE(addMB(list, float(i)), nullptr);
+        // Two freed 1 MB images are kept for reuse.
+        const IM_ImgDesc desc(IM_Region(1024, 1024), IM_BitDepth::UINT8, 1);
+        IM_Img *freed[2] = {IM_Img::create(desc, "t"), IM_Img::create(desc, "t")};
+        delete freed[0];
+        delete freed[1];
+        ASSERT_EQ(IM_BlockReuse::getNumBlocks(), 2);
+
+        Figures f;
+        f.free = (100 * MB - c.shortBy) / 2;
+        f.swapFree = 100 * MB - c.shortBy - f.free;
+        f.process = 500 * MB;
+        writeFigures(f);
+        IM_Cache::memoryPressure(0);
+        EXPECT_EQ(IM_BlockReuse::getNumBlocks(), c.blocksLeft);
+        EXPECT_EQ(cache()->getNumMemoryEntries(), c.entriesLeft);
+        IM_Cache::releaseList(list);
+        IM_Cache::stop();
+        IM_BlockReuse::releaseAll();
     }
 }
 
@@ -454,6 +593,112 @@ TEST_F(IMCache, FetchSharesImagesAndReadsBack)
     }
     IM_Cache::releaseList(list);
     EXPECT_TRUE(cacheFiles().empty());
+}
+
+// Every entry keeps one recorded stamp however often it is fetched, and a
+// fetched entry becomes the youngest.
+TEST_F(IMCache, OneStampPerEntryAfterManyFetches)
+{
+    start();
+    IM_CacheList *list = new IM_CacheList("node");
+    IM_CacheEntry *a = addMB(list, 1.0f);
+    IM_CacheEntry *b = addMB(list, 2.0f);
+    IM_CacheEntry *twin = addMB(list, 2.0f);  // fetched together with b
+    ASSERT_TRUE(a && b && twin);
+    EXPECT_EQ(IM_CacheList::getNumStamps(), 3u);
+    for (int i = 0; i < 1000; ++i)
+    {
+        std::vector<IM_Img *> images;
+        cache()->lock();
+        cache()->fetch(list, IM_Context(UT_Frame(2.0f)), images);
+        cache()->unlock();
+        ASSERT_EQ(images.size(), 2u);
+        for (IM_Img *image : images)
+            delete image;
+    }
+    EXPECT_EQ(IM_CacheList::getNumStamps(), 3u);
+    EXPECT_EQ(b->getStamp(), twin->getStamp());
+    EXPECT_GT(b->getStamp(), a->getStamp());
+    EXPECT_EQ(double(IM_CacheList::getAge(a->getStamp())), 0.0);
+    EXPECT_EQ(double(IM_CacheList::getAge(b->getStamp())), 1.0);
+    // b shares its stamp with twin: removing b leaves twin's.
+    cache()->removeEntry(b);
+    EXPECT_EQ(IM_CacheList::getNumStamps(), 2u);
+    EXPECT_EQ(double(IM_CacheList::getAge(twin->getStamp())), 1.0);
+    // The fetched frame is now younger than frame 1, which goes first.
+    IM_Cache::trimMemory(MB);
+    EXPECT_FALSE(a->isInMemory());
+    EXPECT_TRUE(twin->isInMemory());
+    IM_Cache::releaseList(list);
+    EXPECT_EQ(IM_CacheList::getNumStamps(), 0u);
+}
+
+// A batch render of many frames: each frame stores a result per node, one
+// node holds a still (frame 1, used by every frame), another looks one
+// frame ahead. The cache holds no more than the frame's own results, the
+// still and the look-ahead, however many frames go by; interactively it
+// keeps everything (a still, 41 look-aheads and two results a frame).
+TEST_F(IMCache, BatchFramesKeepOnlyWhatLaterFramesCanUse)
+{
+    for (bool interactive : {false, true})
+    {
+        SCOPED_TRACE(interactive ? "interactive" : "batch");
+        start();
+        cache()->setInteractive(interactive);
+        CountingList *read = new CountingList("read");
+        CountingList *still = new CountingList("still");
+        CountingList *ahead = new CountingList("ahead");
+        IM_CacheList *blur = new IM_CacheList("blur");
+        IM_CacheEntry *held = nullptr;
+        const int frames = 40;
+        uint64_t largest = 0;
+        for (int f = 1; f <= frames; ++f)
+        {
+            cache()->beginFrame();
+            // A node whose result is not cached computes and stores it.
+            for (auto step : {std::make_pair(still, 1.0f), std::make_pair(ahead, float(f))})
+            {
+                std::vector<IM_Img *> images;
+                cache()->lock();
+                cache()->fetch(step.first, IM_Context(UT_Frame(step.second)), images);
+                cache()->unlock();
+                if (images.empty())
+                {
+                    IM_CacheEntry *added = addMB(step.first, step.second);
+                    if (step.first == still)
+                        held = added;
+                }
+                for (IM_Img *image : images)
+                    delete image;
+            }
+            addMB(ahead, float(f + 1));
+            addMB(read, float(f));
+            addMB(blur, float(f));
+            largest = std::max(largest, cache()->getMemoryBytes());
+            cache()->endFrame(UT_Frame(float(f)));
+            if (!interactive)
+            {
+                // The next frame's look-ahead, and from frame 2 on the
+                // still (its first entry, of frame 1, went with frame 1).
+                EXPECT_EQ(cache()->getMemoryBytes(), (f == 1 ? 1 : 2) * MB) << "frame " << f;
+                EXPECT_EQ(read->getNumEntries(), 0);
+            }
+        }
+        if (interactive)
+            EXPECT_EQ(cache()->getMemoryBytes(), uint64_t(3 * frames + 2) * MB);
+        else
+        {
+            EXPECT_LE(largest, 5 * MB);
+            EXPECT_TRUE(held->isInMemory());
+            EXPECT_EQ(read->myChanges, 2 * frames);  // one add, one removal a frame
+            EXPECT_EQ(IM_CacheList::getNumStamps(), 2u);
+        }
+        for (IM_CacheList *list : {static_cast<IM_CacheList *>(read),
+                                   static_cast<IM_CacheList *>(still),
+                                   static_cast<IM_CacheList *>(ahead), blur})
+            IM_Cache::releaseList(list);
+        IM_Cache::stop();
+    }
 }
 
 TEST_F(IMCache, DiskRoundTripIsByteEqual)

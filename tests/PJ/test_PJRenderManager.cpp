@@ -10,6 +10,8 @@
 #include "COP_Node.h"
 #include "EXEC_Executioner.h"
 #include "EXEC_Notify.h"
+#include "IM_BlockReuse.h"
+#include "IM_Cache.h"
 #include "IM_Op.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_OwnedInterface.h"
@@ -308,6 +310,36 @@ TEST_F(PJRenderManager, OneListPerFrameInFrameThenAddressOrder)
     EXPECT_FALSE(exists("a.0004.tif"));
     EXPECT_FALSE(exists("b.0001.tif"));
     EXPECT_FALSE(myManager->isRendering());
+}
+
+// A batch render (the cache's interactive flag cleared) lets go of each
+// frame's cached results when the frame is done, so the cache does not grow
+// with the number of frames; an interactive session keeps them. Either way
+// the reuse list of pixel blocks is emptied when the render ends.
+TEST_F(PJRenderManager, BatchRenderDropsEachFramesResults)
+{
+    addOutput("a", 1, 12);
+    for (bool interactive : {true, false})
+    {
+        SCOPED_TRACE(interactive ? "interactive" : "batch");
+        ASSERT_TRUE(IM_Cache::start());
+        IM_Cache::get()->setInteractive(interactive);
+        OP_ActionRender all(OP_ACTION_RENDER_START);
+        render(all);
+        EXPECT_EQ(takeLines().back(), "finished");
+        for (int f = 1; f <= 12; ++f)
+        {
+            const std::string file = "a." + std::string(f < 10 ? "000" : "00") +
+                                     std::to_string(f) + ".tif";
+            EXPECT_EQ(tiffSize(file), std::make_pair(8u, 6u)) << file;
+        }
+        if (interactive)
+            EXPECT_GE(IM_Cache::get()->getNumMemoryEntries(), 12);
+        else
+            EXPECT_EQ(IM_Cache::get()->getNumMemoryEntries(), 0);
+        EXPECT_EQ(IM_BlockReuse::getNumBlocks(), 0);
+        IM_Cache::stop();
+    }
 }
 
 TEST_F(PJRenderManager, OverridesAreWrittenBackIntoTheNode)
