@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -104,6 +105,24 @@ static void BM_EmptyJob(benchmark::State &state)
         benchmark::DoNotOptimize(pool.run(&job));
 }
 BENCHMARK(BM_EmptyJob)->Arg(1)->Arg(2)->Arg(4)->Arg(ALL_THREADS)->UseRealTime();
+
+// The same empty job on all threads after a pause in which every worker
+// has gone to sleep, as between the operations of a render: the time of
+// the run alone, wake-ups included.
+static void BM_EmptyJobAfterIdle(benchmark::State &state)
+{
+    UT_ThreadPool pool;
+    pool.start(ALL_THREADS);
+    EmptyJob job;
+    for (auto _ : state)
+    {
+        std::this_thread::sleep_for(std::chrono::microseconds(state.range(0)));
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(pool.run(&job));
+        state.SetIterationTime(seconds(t0));
+    }
+}
+BENCHMARK(BM_EmptyJobAfterIdle)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A job of one item on the full pool: only the caller runs, no worker wakes.
 static void BM_OneItemJob(benchmark::State &state)

@@ -4,6 +4,7 @@
 #include "COP_ParmStd.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_Color.h"
 #include "IM_Composite.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
@@ -141,7 +142,11 @@ COP_BinaryComp::checkInputs(const IM_Context &context)
 EXEC_ProcessNode *
 COP_BinaryComp::premultiplied(EXEC_ProcessNode *step, EXEC_ProcessList &list)
 {
-    return addStep(list, new IM_Premultiply, {step});
+    auto *op = new IM_Premultiply;
+    // A constant colour with full alpha premultiplies to itself.
+    const auto *color = dynamic_cast<const IM_Color *>(step ? step->getOp() : nullptr);
+    op->setOpaqueSource(color && color->hasFullAlpha());
+    return addStep(list, op, {step});
 }
 
 bool

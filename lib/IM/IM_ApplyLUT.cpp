@@ -796,7 +796,7 @@ IM_ApplyLUT::calcEntries(int first, int last)
             *p++ = level;
     }
     for (const IM_ApplyLUTFilter *filter : myFilters)
-        filter->apply(row, row, last - first + 1, channels);
+        filter->applyExact(row, row, last - first + 1, channels);
     return true;
 }
 

@@ -2,6 +2,12 @@
 
 IM_ApplyLUTFilter::~IM_ApplyLUTFilter() = default;
 
+void
+IM_ApplyLUTFilter::applyExact(float *destination, const float *source, int count, int channels) const
+{
+    apply(destination, source, count, channels);
+}
+
 bool
 IM_ApplyLUTFilter::isNoOp() const
 {

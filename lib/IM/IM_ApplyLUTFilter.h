@@ -24,6 +24,11 @@ public:
     // destination element (unchanged channels copied from the source).
     // Destination and source are the same array or do not overlap.
     virtual void apply(float *destination, const float *source, int count, int channels) const = 0;
+    // The same transfer for building the tables of integer images, where
+    // every entry is computed once: a filter whose apply trades the last
+    // bit of a float for speed computes the exact values here. By default
+    // apply itself.
+    virtual void applyExact(float *destination, const float *source, int count, int channels) const;
     // True when the filter leaves every value unchanged: by default when
     // its channel mask selects nothing.
     virtual bool isNoOp() const;

@@ -17,6 +17,9 @@ public:
 
     // The stored descriptor; always true.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
+    // True when the fill has four channels and its alpha is stored as the
+    // full value of the depth (1 for floats, the top level for integers).
+    bool hasFullAlpha() const;
     int getNumInputs() const override;
 
 private:

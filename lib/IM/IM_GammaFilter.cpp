@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -114,10 +115,51 @@ struct Gamma
     }
 };
 
+// The power in single precision for finite non-zero values where the
+// slot's exponent allows it; the double-precision power otherwise.
+struct FastGamma
+{
+    const float *exponent;
+    const bool *single;
+    float operator()(float v, int slot) const
+    {
+        if (single[slot])
+        {
+            const float e = exponent[slot];
+            if (v > 0.0f && v <= std::numeric_limits<float>::max())
+                return std::pow(v, e);
+            if (v < 0.0f && v >= -std::numeric_limits<float>::max())
+                return -std::pow(-v, e);
+        }
+        return Gamma{exponent}(v, slot);
+    }
+};
+
+// True when the single-precision power of finite non-zero values is within
+// one unit in the last place of the double one: a finite exponent that is
+// not a whole number (whole ones are exact products already, and the
+// library's single-precision power gives 1 for 1 to a non-finite power
+// where the double formula gives NaN).
+bool
+singlePrecisionExponent(float e)
+{
+    return std::isfinite(e) && e != std::trunc(e);
+}
+
 } // namespace
 
 void
 IM_GammaFilter::apply(float *destination, const float *source, int count, int channels) const
+{
+    bool single[IM_LUT_SLOTS];
+    for (int k = 0; k < IM_LUT_SLOTS; ++k)
+        single[k] = singlePrecisionExponent(myExponent[k]);
+    IMapplyLUTChannels(destination, source, count, channels, getChannelMask(),
+                       FastGamma{myExponent, single});
+}
+
+void
+IM_GammaFilter::applyExact(float *destination, const float *source, int count, int channels) const
 {
     IMapplyLUTChannels(destination, source, count, channels, getChannelMask(), Gamma{myExponent});
 }

@@ -5,7 +5,11 @@
 
 // Raises every selected channel value to a per-slot power. Negative values
 // are mirrored through zero (-v gives -(v^e)); integral exponents are exact
-// repeated products. It holds exponents, not gammas: setGamma stores 1/g.
+// repeated products. Float images get the power of finite non-zero values
+// to a finite non-integral exponent in single precision, within one unit
+// in the last place of the value rounded from double precision; the
+// tables of integer images (applyExact) and every other case are computed
+// in double precision. It holds exponents, not gammas: setGamma stores 1/g.
 // It can also scale the result's video gamma and display gamma, so that a
 // conversion records the encoding it produced.
 class IM_GammaFilter : public IM_ApplyLUTFilter
@@ -27,6 +31,7 @@ public:
     void setDisplayGammaScale(float factor);
 
     void apply(float *destination, const float *source, int count, int channels) const override;
+    void applyExact(float *destination, const float *source, int count, int channels) const override;
     IM_ApplyLUTFilter *clone() const override;
     void updateImgDesc(IM_ImgDesc &result) const override;
 

@@ -1,5 +1,7 @@
 #include "IM_Premultiply.h"
 
+#include <cstring>
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_UtilImagePair.h"
@@ -82,6 +84,10 @@ IM_Premultiply::premultiply(IM_Img *result, IM_Img *source)
         error(ERR_INVALID, "Bit depth");
         return false;
     }
+    // Full alpha leaves every value as it is: in place there is nothing to
+    // write.
+    if (myOpaqueSource && source == result)
+        return true;
     IM_Img *input = nullptr;
     IM_Img *made = IM_UtilImagePair::matchRegion(result, source, input);
     if (!input)
@@ -103,6 +109,20 @@ IM_Premultiply::processLines(int lastLine, int firstLine)
         return true;
     if (!myResult->getData() || !myInput->getData())
         return false;
+    if (myOpaqueSource)
+    {
+        const size_t bytes = size_t(width) * size_t(myResult->getBytesPerPixel());
+        for (int y = lastLine; y >= firstLine; --y)
+        {
+            if (isAborted())
+                return false;
+            void *to = myResult->getLineAddr(y);
+            const void *from = myInput->getLineAddr(y);
+            if (to != from)
+                memcpy(to, from, bytes);
+        }
+        return true;
+    }
     const PremultiplyLine line = theLines[myResult->getBitDepth()];
     for (int y = lastLine; y >= firstLine; --y)
     {
@@ -111,6 +131,12 @@ IM_Premultiply::processLines(int lastLine, int firstLine)
         line(myResult->getLineAddr(y), myInput->getLineAddr(y), width);
     }
     return true;
+}
+
+bool
+IM_Premultiply::canRunInPlace(int) const
+{
+    return myOpaqueSource;
 }
 
 bool

@@ -20,12 +20,23 @@ public:
     // error 10, "source"), a result window the source does not hold (IM
     // error 5) or an undetermined depth (IM error 15).
     bool premultiply(IM_Img *result, IM_Img *source);
+    // Tells that the source's alpha is full everywhere (a constant opaque
+    // colour): premultiplying then changes no value, so the pixels are
+    // copied (nothing at all is done in place) and only the descriptor
+    // changes. The same bytes as the multiply.
+    void setOpaqueSource(bool on) { myOpaqueSource = on; }
+    bool getOpaqueSource() const { return myOpaqueSource; }
+    // In place only for an opaque source, where nothing is written.
+    bool canRunInPlace(int inputIndex) const override;
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // The input's descriptor with its backing colour premultiplied (a
     // colour of three values counts as opaque) and the premultiplied flag
     // set; without exactly one descriptor false, only the flag set.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     bool processLines(int lastLine, int firstLine) override;
+
+private:
+    bool myOpaqueSource = false;
 };
 
 #endif

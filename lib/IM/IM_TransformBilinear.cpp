@@ -7,16 +7,57 @@
 #include "IM_UtilPixel.h"
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
 
 namespace {
 
+// floor of a position, as IMtransformFloor gives it, without a call to the
+// library: the conversion truncates and a negative fraction steps down.
+inline int
+floorPosition(double v)
+{
+    if (!(v > -2.0e9))
+        return -2000000000;
+    if (v > 2.0e9)
+        return 2000000000;
+    const int t = int(v);
+    return t - (double(t) > v ? 1 : 0);
+}
+
+#if defined(__SSE2__)
+// One four-channel float pixel of the blend below, in double precision.
+inline void
+blend4(float *dst, const float *p00, const float *p10, const float *p01, const float *p11, double w00,
+       double w10, double w01, double w11)
+{
+    const __m128d a = _mm_set1_pd(w00), b = _mm_set1_pd(w10), c = _mm_set1_pd(w01),
+                  d = _mm_set1_pd(w11), zero = _mm_setzero_pd();
+    const __m128 q00 = _mm_loadu_ps(p00), q10 = _mm_loadu_ps(p10), q01 = _mm_loadu_ps(p01),
+                 q11 = _mm_loadu_ps(p11);
+    __m128d lo = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(q00), a), zero);
+    __m128d hi = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(q00, q00)), a), zero);
+    lo = _mm_add_pd(lo, _mm_mul_pd(_mm_cvtps_pd(q10), b));
+    hi = _mm_add_pd(hi, _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(q10, q10)), b));
+    lo = _mm_add_pd(lo, _mm_mul_pd(_mm_cvtps_pd(q01), c));
+    hi = _mm_add_pd(hi, _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(q01, q01)), c));
+    lo = _mm_add_pd(lo, _mm_mul_pd(_mm_cvtps_pd(q11), d));
+    hi = _mm_add_pd(hi, _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(q11, q11)), d));
+    _mm_storeu_ps(dst, _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)));
+}
+#endif
+
 // The blend of four neighbours (a neighbour outside the window is the
 // backing pixel) with the weights of the left column and the lower row:
 // nested for one channel, by four coefficients for more; integers rounded
-// to the nearest level. False when the abort flag stopped the band.
+// to the nearest level. False when the abort flag stopped the band. The
+// neighbours are addressed from the source's first stored row (its top
+// one): one row up is one row step back in memory.
 template <typename T, int N>
 bool
 bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
@@ -30,6 +71,8 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
     const int width = result->getWidth();
     const int rx = result->getX();
     const T *b = backing.data();
+    const T *top = static_cast<const T *>(source->getPixelAddr(x0, y1));
+    const ptrdiff_t rowStep = ptrdiff_t(s.getWidth() + source->getPadding()) * channels;
     for (int line = lastLine; line >= firstLine; --line)
     {
         if (IM_Op::isAborted())
@@ -40,29 +83,52 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
         {
             // Centres of source pixels lie at whole coordinates + 0.5.
             const double qx = row.x(i) - 0.5, qy = row.y(i) - 0.5;
-            const int ix = IMtransformFloor(qx), iy = IMtransformFloor(qy);
-            if (ix + 1 < x0 || ix > x1 || iy + 1 < y0 || iy > y1)
+            const int ix = floorPosition(qx), iy = floorPosition(qy);
+            const T *p00, *p10, *p01, *p11;
+            if (ix >= x0 && ix < x1 && iy >= y0 && iy < y1)
             {
-                for (int c = 0; c < channels; ++c)
-                    dst[c] = b[c];
-                continue;
+                p00 = top + ptrdiff_t(ix - x0) * channels + ptrdiff_t(y1 - iy) * rowStep;
+                p10 = p00 + channels;
+                p01 = p00 - rowStep;
+                p11 = p01 + channels;
             }
-            const bool left = ix >= x0, right = ix + 1 <= x1;
-            const bool low = iy >= y0, high = iy + 1 <= y1;
-            const T *p00 = left && low ? static_cast<const T *>(source->getPixelAddr(ix, iy)) : b;
-            const T *p10 = right && low ? static_cast<const T *>(source->getPixelAddr(ix + 1, iy)) : b;
-            const T *p01 = left && high ? static_cast<const T *>(source->getPixelAddr(ix, iy + 1)) : b;
-            const T *p11 = right && high ? static_cast<const T *>(source->getPixelAddr(ix + 1, iy + 1)) : b;
+            else
+            {
+                if (ix + 1 < x0 || ix > x1 || iy + 1 < y0 || iy > y1)
+                {
+                    for (int c = 0; c < channels; ++c)
+                        dst[c] = b[c];
+                    continue;
+                }
+                const bool left = ix >= x0, right = ix + 1 <= x1;
+                const bool low = iy >= y0, high = iy + 1 <= y1;
+                const T *at = top + ptrdiff_t(ix - x0) * channels + ptrdiff_t(y1 - iy) * rowStep;
+                p00 = left && low ? at : b;
+                p10 = right && low ? at + channels : b;
+                p01 = left && high ? at - rowStep : b;
+                p11 = right && high ? at - rowStep + channels : b;
+            }
             const double wx = 1.0 - (qx - ix), wy = 1.0 - (qy - iy);
             if (N == 1)
             {
                 const double bottom = p10[0] + wx * (double(p00[0]) - p10[0]);
-                const double top = p11[0] + wx * (double(p01[0]) - p11[0]);
-                dst[0] = T(top + wy * (bottom - top) + round);
+                const double upper = p11[0] + wx * (double(p01[0]) - p11[0]);
+                dst[0] = T(upper + wy * (bottom - upper) + round);
                 continue;
             }
             const double w00 = wx * wy, w10 = wy - wx * wy, w01 = wx - wx * wy;
             const double w11 = (1.0 - wx - wy) + wx * wy;
+#if defined(__SSE2__)
+            if (std::is_same<T, float>::value && N == 4)
+            {
+                // Two channels a register, the same operations in the same
+                // order as below: the same values to the bit.
+                blend4(reinterpret_cast<float *>(dst), reinterpret_cast<const float *>(p00),
+                       reinterpret_cast<const float *>(p10), reinterpret_cast<const float *>(p01),
+                       reinterpret_cast<const float *>(p11), w00, w10, w01, w11);
+                continue;
+            }
+#endif
             for (int c = 0; c < channels; ++c)
                 dst[c] = T(double(p00[c]) * w00 + round + double(p10[c]) * w10 +
                            double(p01[c]) * w01 + double(p11[c]) * w11);

@@ -11,32 +11,17 @@
 #include <time.h>
 #include <unistd.h>
 
-// One worker thread and what it shares with the caller, on a cache line of
-// its own: the caller releases the worker by moving its wake-up word on.
-struct UT_ThreadPool::Worker
-{
-    // Moved on once per job the worker is to run (and once to end it).
-    alignas(64) std::atomic<int> myWake{0};
-    // Set while the worker sleeps (or is about to sleep) on myWake.
-    std::atomic<int> mySleeping{0};
-    // 0 while the worker's share of the current job waits for a thread;
-    // whoever swaps in the 1 runs it (the worker, or the caller when the
-    // worker has not got to it by the time the caller's own share is done).
-    std::atomic<int> myTaken{1};
-    // The result of the share's doWork; read by the caller once the share
-    // has counted itself out of the job.
-    bool myResult = false;
-    int myIndex = 0;
-    UT_ThreadPool *myPool = nullptr;
-    std::unique_ptr<OS_Thread> myThread;
-};
-
 namespace {
 
 static_assert(sizeof(std::atomic<int>) == sizeof(int), "a futex word is a plain int");
 
 // How long a waiting thread watches its word before it sleeps.
 const long long SPIN_NANOSECONDS = 30000;
+// How many sleeping workers a worker wakes when it wakes to find more
+// shares on offer than it takes. The caller wakes one only: a wake-up is a
+// system call that would hold up its own share, and the workers spread
+// the rest between them.
+const int WAKE_FAN_OUT = 2;
 
 inline void
 cpuRelax()
@@ -60,15 +45,15 @@ futexWord(std::atomic<int> &word)
     return reinterpret_cast<int *>(&word);
 }
 
-// Wakes the thread sleeping on the word, if one announced itself. The word
-// was changed (sequentially consistent) before this look at the flag, and
-// a sleeper sets its flag before its last look at the word: either the
-// sleeper sees the change or this sees the sleeper.
+// Wakes up to count threads sleeping on the word, if any announced itself.
+// The word was changed (sequentially consistent) before this look at the
+// count, and a sleeper counts itself in before its last look at the word:
+// either the sleeper sees the change or this sees the sleeper.
 void
-wakeSleeper(std::atomic<int> &word, std::atomic<int> &sleeping)
+wakeSleepers(std::atomic<int> &word, std::atomic<int> &sleepers, int count)
 {
-    if (sleeping.load(std::memory_order_seq_cst))
-        syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    if (count > 0 && sleepers.load(std::memory_order_seq_cst) > 0)
+        syscall(SYS_futex, futexWord(word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
 }
 
 // Waits until ready(word) holds and returns the word's value then. Watches
@@ -77,7 +62,7 @@ wakeSleeper(std::atomic<int> &word, std::atomic<int> &sleeping)
 // change the word may be waiting for this one's), then sleeps on it.
 template <class Ready>
 int
-waitFor(std::atomic<int> &word, std::atomic<int> &sleeping, Ready ready)
+waitFor(std::atomic<int> &word, std::atomic<int> &sleepers, Ready ready)
 {
     long long deadline = 0;
     for (int spin = 0;; ++spin)
@@ -97,12 +82,12 @@ waitFor(std::atomic<int> &word, std::atomic<int> &sleeping, Ready ready)
         }
     }
 
-    sleeping.store(1, std::memory_order_seq_cst);
+    sleepers.fetch_add(1, std::memory_order_seq_cst);
     int value;
     // The futex call sleeps only while the word still holds the value seen.
     while (!ready(value = word.load(std::memory_order_seq_cst)))
         syscall(SYS_futex, futexWord(word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
-    sleeping.store(0, std::memory_order_relaxed);
+    sleepers.fetch_sub(1, std::memory_order_relaxed);
     return value;
 }
 
@@ -165,17 +150,16 @@ UT_ThreadPool::start(int n)
         n = 1;
 
     myStopping.store(false, std::memory_order_relaxed);
-    myWorkers.reserve(size_t(n - 1));
+    myOffered.store(0, std::memory_order_relaxed);
+    myBusy.store(0, std::memory_order_relaxed);
+    myStartWake = myWake.load(std::memory_order_relaxed);
+    myThreads.reserve(size_t(n - 1));
     for (int i = 1; i < n; ++i)
     {
-        myWorkers.push_back(std::make_unique<Worker>());
-        Worker &worker = *myWorkers.back();
-        worker.myPool = this;
-        worker.myIndex = i;
-        worker.myThread = std::make_unique<OS_Thread>(workerLoop, &worker);
-        if (!worker.myThread->isValid())
+        myThreads.push_back(std::make_unique<OS_Thread>(workerLoop, this));
+        if (!myThreads.back()->isValid())
         {
-            myWorkers.pop_back();
+            myThreads.pop_back();
             endWorkers();
             return false;
         }
@@ -188,31 +172,54 @@ UT_ThreadPool::start(int n)
 void
 UT_ThreadPool::workerLoop(void *data)
 {
-    Worker *worker = static_cast<Worker *>(data);
-    UT_ThreadPool *pool = worker->myPool;
+    UT_ThreadPool *pool = static_cast<UT_ThreadPool *>(data);
     ServingScope serving(pool);
-    int seen = 0;
+    // The word as it was before any worker started, so that a worker that
+    // starts late still sees the jobs run since.
+    int seen = pool->myStartWake;
     for (;;)
     {
-        seen = waitFor(worker->myWake, worker->mySleeping,
-                       [seen](int value) { return value != seen; });
+        seen = waitFor(pool->myWake, pool->mySleepers, [seen, pool](int value) {
+            return value != seen || pool->myStopping.load(std::memory_order_seq_cst);
+        });
         if (pool->myStopping.load(std::memory_order_acquire))
             return;
-        // The caller may have run the share already (and may even have
-        // started the next job, whose share this then is).
-        if (worker->myTaken.exchange(1, std::memory_order_acq_rel) == 0)
-            pool->runShare(*worker);
+        // More shares on offer than this worker takes: more sleeping
+        // workers are worth waking.
+        const int offered = pool->myOffered.load(std::memory_order_relaxed);
+        if (offered > 1)
+            pool->wakeWorkers(offered - 1 < WAKE_FAN_OUT ? offered - 1 : WAKE_FAN_OUT);
+        pool->runOfferedShares(1);
     }
 }
 
 void
-UT_ThreadPool::runShare(Worker &worker)
+UT_ThreadPool::wakeWorkers(int count)
 {
-    UT_ASSERT(myJob && worker.myIndex < myNumThreads);
-    worker.myResult = myJob->doWork(worker.myIndex);
-    // The last one out wakes the caller, if it went to sleep.
-    if (myBusy.fetch_sub(1, std::memory_order_seq_cst) == 1)
-        wakeSleeper(myBusy, myCallerSleeping);
+    wakeSleepers(myWake, mySleepers, count);
+}
+
+bool
+UT_ThreadPool::runOfferedShares(int most)
+{
+    bool took = false;
+    for (int taken = 0; taken < most; ++taken)
+    {
+        // The shares are taken from the highest down. A worker late from
+        // an earlier job that takes a share here takes one of the job whose
+        // offer it sees, and the acquire makes that job's fields visible.
+        const int share = myOffered.fetch_sub(1, std::memory_order_acq_rel);
+        if (share <= 0)
+            return took;
+        took = true;
+        UT_ASSERT(myJob && share < myNumThreads);
+        if (!myJob->doWork(share))
+            myOk.store(false, std::memory_order_relaxed);
+        // The last one out wakes the caller, if it went to sleep.
+        if (myBusy.fetch_sub(1, std::memory_order_seq_cst) == 1)
+            wakeSleepers(myBusy, myCallerSleeping, 1);
+    }
+    return took;
 }
 
 bool
@@ -234,42 +241,27 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     OS_AutoLock lock(myRunLock);
     const int threads = myNumThreads > 1 ? myNumThreads : 1;
     const int active = numItems >= threads ? threads : numItems > 1 ? numItems : 1;
-    UT_ASSERT(active - 1 <= int(myWorkers.size()));
+    UT_ASSERT(active - 1 <= int(myThreads.size()));
     UT_ASSERT(myBusy.load(std::memory_order_relaxed) == 0);
 
-    myJob = job;
-    // Published with the job by the release of each share's taken flag.
-    myBusy.store(active - 1, std::memory_order_relaxed);
-    for (int i = 1; i < active; ++i)
-    {
-        Worker &worker = *myWorkers[size_t(i - 1)];
-        // Publishes the job to whoever takes the share (the release of the
-        // wake-up word may be seen later than this by a worker still
-        // waking from an earlier job).
-        worker.myTaken.store(0, std::memory_order_release);
-        worker.myWake.fetch_add(1, std::memory_order_seq_cst);
-        wakeSleeper(worker.myWake, worker.mySleeping);
-    }
+    ServingScope serving(this);
+    if (active == 1)
+        return job->doWork(0);
 
-    bool ok;
-    {
-        ServingScope serving(this);
-        ok = job->doWork(0);
-        // A worker that has not begun its share by now (not yet scheduled,
-        // on a busy machine) would keep the whole job waiting: its share
-        // runs here instead, still exactly once.
-        for (int i = active - 1; i >= 1; --i)
-        {
-            Worker &worker = *myWorkers[size_t(i - 1)];
-            if (worker.myTaken.load(std::memory_order_relaxed) == 0 &&
-                worker.myTaken.exchange(1, std::memory_order_acq_rel) == 0)
-                runShare(worker);
-        }
-    }
+    myJob = job;
+    myOk.store(true, std::memory_order_relaxed);
+    myBusy.store(active - 1, std::memory_order_relaxed);
+    // Publishes the job with the offer.
+    myOffered.store(active - 1, std::memory_order_release);
+    myWake.fetch_add(1, std::memory_order_seq_cst);
+    wakeWorkers(1);
+
+    bool ok = job->doWork(0);
+    // Whatever no worker has taken by now runs here: a worker that is not
+    // scheduled (a busy machine) or still waking holds nothing up.
+    runOfferedShares(INT_MAX);
     waitFor(myBusy, myCallerSleeping, [](int value) { return value == 0; });
-    for (int i = 1; i < active; ++i)
-        ok = myWorkers[size_t(i - 1)]->myResult && ok;
-    return ok;
+    return myOk.load(std::memory_order_relaxed) && ok;
 }
 
 bool
@@ -301,14 +293,11 @@ void
 UT_ThreadPool::endWorkers()
 {
     myStopping.store(true, std::memory_order_seq_cst);
-    for (const std::unique_ptr<Worker> &worker : myWorkers)
-    {
-        worker->myWake.fetch_add(1, std::memory_order_seq_cst);
-        wakeSleeper(worker->myWake, worker->mySleeping);
-    }
-    for (const std::unique_ptr<Worker> &worker : myWorkers)
-        worker->myThread->join();
-    myWorkers.clear();
+    myWake.fetch_add(1, std::memory_order_seq_cst);
+    wakeWorkers(INT_MAX);
+    for (const std::unique_ptr<OS_Thread> &thread : myThreads)
+        thread->join();
+    myThreads.clear();
 }
 
 bool

@@ -2,6 +2,7 @@
 #define UT_ThreadPool_h
 
 #include "OS_Mutex.h"
+#include "OS_Thread.h"
 #include "UT_MultiThreaded.h"
 
 #include <atomic>
@@ -10,20 +11,23 @@
 
 // A fixed set of threads that runs one job at a time: every share (thread
 // index) 0 to n - 1 of the job gets exactly one call of
-// UT_MultiThreaded::doWork. A pool of n threads makes n - 1 worker threads:
-// the thread that calls run() does share 0 itself while worker i does share
-// i, so a pool sized to the processors never has more runnable threads than
-// processors. There is no queue and no per-task cost: the caller releases
-// each worker it needs through the worker's own wake-up word and waits
-// until the last share has counted itself out. When its own share is done,
-// the caller also runs any share whose worker has not begun it yet (a
-// worker not yet scheduled on a busy machine would otherwise hold up the
-// whole job); each share still runs once, on one thread.
+// UT_MultiThreaded::doWork. A pool of n threads makes n - 1 worker threads
+// and the thread that calls run() works too, so a pool sized to the
+// processors never has more runnable threads than processors. There is no
+// queue and no per-task cost: the caller does share 0 itself and offers
+// shares 1 to n - 1 through one counter, from which every worker that is
+// awake takes one share, and the caller, once its own share is done, all
+// that are left; the caller then waits until the last share taken has
+// counted itself out. A worker not yet scheduled on a busy machine thus
+// never holds up a job: its share runs on a thread that is running.
 //
-// A waiting thread (worker or caller) first watches its word for a few tens
-// of microseconds and then sleeps on it, so jobs that follow each other
-// closely wake nobody from sleep, and a worker that a job does not need is
-// not woken at all. A job's doWork must not throw.
+// Idle workers watch one wake-up word for a few tens of microseconds and
+// then sleep on it. The caller wakes at most one sleeping worker itself,
+// and each worker that wakes up to find shares still on offer wakes up to
+// two more, so that the caller never pays for waking the whole pool one thread
+// after the other, a job that is over before a worker wakes wakes no more,
+// and a job with fewer items than threads wakes no more workers than it
+// needs. A job's doWork must not throw.
 //
 // run() may be called from several threads: they are served one after the
 // other. A run() called from inside a share of a job of the same pool (on a
@@ -71,25 +75,38 @@ public:
     void divideCount(int threadIndex, int total, int &start, int &count) const;
 
 private:
-    struct Worker;
-
-    static void workerLoop(void *worker);
-    // Runs a worker's share on the calling thread and counts it out.
-    void runShare(Worker &worker);
+    static void workerLoop(void *pool);
+    // Takes and runs up to most shares of the current job, fewer when no
+    // more are on offer; false when there was none to take.
+    bool runOfferedShares(int most);
     // Runs shares 0 to count - 1 on the calling thread, one after the other.
     bool runInline(UT_MultiThreaded *job, int count);
     // Band of items [0, count) for one thread: false when it gets nothing.
     bool band(int threadIndex, long long count, long long &start, long long &n) const;
+    // Wakes up to count sleeping workers.
+    void wakeWorkers(int count);
     // Tells the workers to end and joins them; with the run lock held.
     void endWorkers();
 
-    // Workers still busy with the current job; the caller sleeps on it.
+    // The shares still on offer: the next one taken is the value itself,
+    // counting down to 1; zero or less when none is left.
+    alignas(64) std::atomic<int> myOffered{0};
+    // Shares taken or on offer that have not finished yet (share 0 aside);
+    // the caller sleeps on it.
     alignas(64) std::atomic<int> myBusy{0};
     std::atomic<int> myCallerSleeping{0};
+    // Moved on once per job that has shares for the workers (and once to
+    // end them); the idle workers watch and sleep on it.
+    alignas(64) std::atomic<int> myWake{0};
+    // The number of workers asleep (or about to sleep) on myWake.
+    std::atomic<int> mySleepers{0};
+    // Cleared by a share whose doWork fails.
+    std::atomic<bool> myOk{true};
     alignas(64) OS_Mutex myRunLock;
-    // Worker i runs share i + 1.
-    std::vector<std::unique_ptr<Worker>> myWorkers;
+    std::vector<std::unique_ptr<OS_Thread>> myThreads;
     std::atomic<bool> myStopping{false};
+    // The wake-up word when the workers were created.
+    int myStartWake = 0;
     bool myStarted = false;
     int myNumThreads = 0;
     UT_MultiThreaded *myJob = nullptr;

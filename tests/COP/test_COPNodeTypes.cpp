@@ -636,6 +636,50 @@ TEST_F(COPNodeTypes, OperationsOfTheTwoInputTypes)
     }
 }
 
+// A constant background with full alpha premultiplies to itself: the over
+// node's premultiply of it skips the multiply; any other alpha, or an
+// input that is not a constant colour, keeps it.
+TEST_F(COPNodeTypes, OpaqueColourBackgroundSkipsThePremultiply)
+{
+    struct Case { const char *colour; int depth; bool skipped; };
+    const Case cases[] = {
+        {"", 0, true},
+        {"  bit_depth: \"16bit\";\n", 1, true},
+        {"  bit_depth: \"32bit\";\n", 2, true},
+        {"  color\n  {\n    alpha: 0.5;\n  }\n", 0, false},
+        {"  bit_depth: \"32bit\";\n  color\n  {\n    alpha: 0.99999;\n  }\n", 2, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.colour);
+        resetProject();
+        ASSERT_TRUE(read(std::string("a = src( )\n{\n}\n\nc = color( )\n{\n") + c.colour +
+                         "}\n\nn = over( a, c )\n{\n  premultiply_b: 1;\n}\n\n"));
+        setSource("a", 720, 486, c.depth, 4, 1.0f);
+        get<COP_Color>("c")->getSampleRemap()->setFrameRange(
+            UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+        ASSERT_EQ(errors(), "");
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        ASSERT_GE(step->getNumInputs(), 2);
+        auto *premultiply = step->getInput(1) ? dynamic_cast<IM_Premultiply *>(step->getInput(1)->getOp()) : nullptr;
+        ASSERT_NE(premultiply, nullptr);
+        EXPECT_EQ(premultiply->getOpaqueSource(), c.skipped);
+    }
+    // A source node's image is not known to be opaque.
+    resetProject();
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nb = src( )\n{\n}\n\nn = over( a, b )\n{\n  premultiply_b: 1;\n}\n\n"));
+    setSource("a", 64, 32, 0, 4, 1.0f);
+    setSource("b", 64, 32, 0, 4, 1.0f);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list);
+    ASSERT_NE(step, nullptr) << errors();
+    auto *premultiply = step->getInput(1) ? dynamic_cast<IM_Premultiply *>(step->getInput(1)->getOp()) : nullptr;
+    ASSERT_NE(premultiply, nullptr);
+    EXPECT_FALSE(premultiply->getOpaqueSource());
+}
+
 TEST_F(COPNodeTypes, PremultiplyToggleFollowsTheInput)
 {
     ASSERT_TRUE(read("a = src( )\n{\n}\n\nb = src( )\n{\n}\n\nn = over( )\n{\n}\n\n"

@@ -289,6 +289,90 @@ TEST(IMLutFilters, ChannelSelection)
         }
 }
 
+// The double-precision power the gamma filter is held to: negatives
+// mirrored, integral exponents as products.
+float
+gammaReference(float v, float e)
+{
+    const bool negative = !(v >= 0.0f);
+    const double x = negative ? -double(v) : double(v);
+    double r;
+    if (x == 0.0 && e > 0.0f)
+        r = 0.0;
+    else if (std::isfinite(e) && double(e) == std::trunc(double(e)) && e >= 0.0f)
+    {
+        r = 1.0;
+        for (int k = 0; k < int(e); ++k)
+            r *= x;
+    }
+    else
+        r = std::exp2(double(e) * std::log2(x));
+    return float(negative ? -r : r);
+}
+
+// Distance in units in the last place between two floats of one sign.
+int64_t
+ulpsApart(float a, float b)
+{
+    int32_t ia, ib;
+    memcpy(&ia, &a, 4);
+    memcpy(&ib, &b, 4);
+    auto ordered = [](int32_t i) { return i < 0 ? int64_t(INT32_MIN) - i : int64_t(i); };
+    return std::llabs(ordered(ia) - ordered(ib));
+}
+
+// Float gamma against the double-precision power over a table of
+// exponents and values, zeros, denormals, negatives, 1, huge values and
+// infinities among them: within one unit in the last place, and the same
+// bits wherever the value is zero, infinite or NaN or the exponent whole,
+// infinite or NaN. The tables of integer images use the double path and
+// match it exactly.
+TEST(IMLutFilters, FloatGammaWithinOneUlpOfDoublePrecision)
+{
+    const float minNormal = std::numeric_limits<float>::min();
+    const float denorm = std::numeric_limits<float>::denorm_min();
+    const float huge = std::numeric_limits<float>::max();
+    const float exponents[] = {1.0f / 2.2f, 2.2f, 0.5f, 1.5f, 3.7f, 0.1f, 7.25f, 0.0001f, 10000.0f / 3.0f,
+                               -0.5f, -2.2f, -1.75f, 2.0f, 3.0f, 0.0f, -1.0f, theInf, -theInf, theNaN};
+    std::vector<float> values = {0.0f, -0.0f, denorm, 3 * denorm, 1e-40f, minNormal, 1e-30f, 1e-5f,
+                                 0.18f, 0.5f, 0.99999994f, 1.0f, 1.0000001f, 2.0f, 1e5f, 1e20f, 3e38f,
+                                 huge, theInf, theNaN, -denorm, -0.18f, -1.0f, -7.5f, -huge, -theInf};
+    for (int i = 0; i < 2000; ++i) // a sweep over many binades
+        values.push_back(std::ldexp(1.0f + float(i % 97) / 97.0f, i % 250 - 140) * (i % 3 ? 1.0f : -1.0f));
+
+    for (float e : exponents)
+    {
+        IM_GammaFilter gamma;
+        for (int k = 0; k < IM_LUT_SLOTS; ++k)
+            gamma.setExponent(k, e);
+        std::vector<float> fast(values.size()), exact(values.size());
+        gamma.apply(fast.data(), values.data(), int(values.size()), 1);
+        gamma.applyExact(exact.data(), values.data(), int(values.size()), 1);
+        const bool special = !std::isfinite(e) || e == std::trunc(e);
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            const float v = values[i], want = gammaReference(v, e);
+            const float x = std::fabs(v);
+            if (std::isnan(want))
+            {
+                EXPECT_TRUE(std::isnan(exact[i]) && std::isnan(fast[i])) << v << "^" << e;
+                continue;
+            }
+            // Whole negative exponents invert in single precision first.
+            if (e >= 0.0f || !std::isfinite(e) || e != std::trunc(e))
+            {
+                EXPECT_EQ(ulpsApart(exact[i], want), 0) << v << "^" << e;
+            }
+            if (special || x == 0.0f || std::isinf(x) || std::isnan(x))
+                EXPECT_EQ(memcmp(&fast[i], &exact[i], 4), 0) << v << "^" << e << ": " << fast[i] << " " << exact[i];
+            else if (std::isnan(want))
+                EXPECT_TRUE(std::isnan(fast[i])) << v << "^" << e;
+            else
+                EXPECT_LE(ulpsApart(fast[i], want), 1) << v << "^" << e << ": " << fast[i] << " " << want;
+        }
+    }
+}
+
 TEST(IMLutFilters, GammaScalesTheDescriptor)
 {
     IM_GammaFilter video;
@@ -561,9 +645,36 @@ levelOf(int depth, double value)
 
 } // namespace
 
+// The 8- and 16-bit tables of a gamma chain are the double-precision
+// values quantised, every level.
+TEST_F(IMLutOp, IntegerGammaTablesExact)
+{
+    for (int depth : {U8, U16})
+    {
+        const int levels = depth == U8 ? 256 : 65536;
+        ImgPtr source = makeImage(levels, 1, 0, 0, depth, 1);
+        ImgPtr result = makeImage(levels, 1, 0, 0, depth, 1);
+        for (int i = 0; i < levels; ++i)
+            setSample(source.get(), i, 0, 0, i);
+        IM_ApplyLUT lut;
+        auto *gamma = new IM_GammaFilter;
+        gamma->setGamma(0, 2.2f);
+        lut.addFilter(gamma);
+        ASSERT_TRUE(lut.execute(result.get(), source.get(), nullptr));
+        const float e = float(1.0 / double(2.2f));
+        for (int i = 0; i < levels; ++i)
+        {
+            const float level = depth == U8 ? IMtoFloat(uint8_t(i)) : IMtoFloat(uint16_t(i));
+            const float want = gammaReference(level, e);
+            ASSERT_EQ(sample(result.get(), i, 0, 0), depth == U8 ? IMquantize8(want) : IMquantize16(want))
+                << depth << " level " << i;
+        }
+    }
+}
+
 // For every filter, integer rows through the table give what the chain
 // gives on their float levels directly, quantised; float results are
-// unclamped.
+// unclamped and within one unit in the last place.
 TEST_F(IMLutOp, TablePathMatchesDirectPath)
 {
     for (const auto &chain : chains())
@@ -585,8 +696,10 @@ TEST_F(IMLutOp, TablePathMatchesDirectPath)
                             for (int c = 0; c < channels; ++c)
                             {
                                 double want = levelOf(resultDepth, sample(direct.get(), x, y, c));
+                                // Float gamma is single precision on the
+                                // direct path, double in the table.
                                 EXPECT_NEAR(sample(result.get(), x, y, c), want,
-                                            resultDepth == F32 ? 0.0 : 1.0)
+                                            resultDepth == F32 ? 1.2e-7 * std::fabs(want) : 1.0)
                                     << chain.first << " " << sourceDepth << "->" << resultDepth
                                     << " at " << x << "," << y << "," << c;
                             }

@@ -481,6 +481,41 @@ TEST_F(IMPremultiply, Pixels)
     EXPECT_EQ(messages(), "");
 }
 
+// An opaque source premultiplies to the same bytes with the multiply
+// skipped: copied into another image, left alone in place (the only case
+// that may run in place). The skip is seen on a source whose alpha is not
+// full, which the hint copies as it is.
+TEST_F(IMPremultiply, OpaqueSourceSkipsTheMultiply)
+{
+    for (int depth : {U8, U16, F32})
+    {
+        ImgPtr source = makeImage(5, 3, -1, 2, depth, 4);
+        fillPattern(source.get(), 7);
+        for (int y = 2; y < 5; ++y)
+            for (int x = -1; x < 4; ++x)
+                setSample(source.get(), x, y, 3, depth == U8 ? 255 : depth == U16 ? 65535 : 1.0);
+        ImgPtr multiplied = makeImage(4, 2, 0, 3, depth, 4);
+        ImgPtr skipped = makeImage(4, 2, 0, 3, depth, 4);
+        IM_Premultiply plain, opaque;
+        opaque.setOpaqueSource(true);
+        EXPECT_FALSE(plain.canRunInPlace(0));
+        EXPECT_TRUE(opaque.canRunInPlace(0));
+        ASSERT_TRUE(plain.premultiply(multiplied.get(), source.get()));
+        ASSERT_TRUE(opaque.premultiply(skipped.get(), source.get()));
+        EXPECT_EQ(bytesOf(skipped.get()), bytesOf(multiplied.get())) << depth;
+        const auto before = bytesOf(source.get());
+        ASSERT_TRUE(opaque.execute(source.get(), std::vector<IM_Img *>{}));
+        EXPECT_EQ(bytesOf(source.get()), before) << depth;
+
+        ImgPtr translucent = makeImage(4, 2, 0, 3, depth, 4);
+        fillPattern(translucent.get(), 9);
+        ImgPtr copied = makeImage(4, 2, 0, 3, depth, 4);
+        ASSERT_TRUE(opaque.premultiply(copied.get(), translucent.get()));
+        EXPECT_EQ(bytesOf(copied.get()), bytesOf(translucent.get())) << depth;
+    }
+    EXPECT_EQ(messages(), "");
+}
+
 TEST_F(IMPremultiply, RefusedImages)
 {
     ImgPtr source = makeImage(4, 4, 0, 0, U8, 4);

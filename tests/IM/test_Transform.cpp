@@ -193,6 +193,52 @@ TEST_F(IMTransform, BilinearValues)
     EXPECT_EQ(messages(), "");
 }
 
+// A bilinear rotation against the blend computed plainly here, for one,
+// three and four channels at each depth, over a result that reaches past
+// the source on every side (backing colour beyond it).
+TEST_F(IMTransform, BilinearRotationMatchesAPlainBlend)
+{
+    UT_Matrix3 m;
+    m.translate(-2.5f, -6.0f);
+    m.rotate(0.5235988f);
+    m.translate(2.5f, 6.0f);
+    UT_Matrix3 inverse = m;
+    ASSERT_TRUE(inverse.invert());
+    for (int depth : {U8, U16, F32})
+        for (int channels : {1, 3, 4})
+        {
+            ImgPtr source = makeImage(9, 7, -2, 3, depth, channels);
+            fillPattern(source.get(), 5);
+            source->setBackingColor(std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f});
+            TransformPtr op = makeTransform(1, m);
+            IM_Region window(15, 13, -5, 0);
+            ImgPtr result = run(*op, source.get(), &window);
+            const double top = depth == U8 ? 255 : depth == U16 ? 65535 : 1;
+            auto at = [&](int x, int y, int c) {
+                if (x < -2 || x > 6 || y < 3 || y > 9)
+                    return std::vector<double>{0.25, 0.5, 0.75, 1.0}[size_t(c)] * top;
+                return sample(source.get(), x, y, c);
+            };
+            for (int y = 0; y < 13; ++y)
+                for (int x = -5; x < 10; ++x)
+                {
+                    float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                    inverse.transform(px, py);
+                    const double qx = double(px) - 0.5, qy = double(py) - 0.5;
+                    const int ix = int(std::floor(qx)), iy = int(std::floor(qy));
+                    const double fx = qx - ix, fy = qy - iy;
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        const double want = (1 - fx) * (1 - fy) * at(ix, iy, c) + fx * (1 - fy) * at(ix + 1, iy, c) +
+                                            (1 - fx) * fy * at(ix, iy + 1, c) + fx * fy * at(ix + 1, iy + 1, c);
+                        ASSERT_NEAR(sample(result.get(), x, y, c), want, depth == F32 ? 1e-5 : 1.0)
+                            << depth << " channels " << channels << " at " << x << "," << y << "," << c;
+                    }
+                }
+        }
+    EXPECT_EQ(messages(), "");
+}
+
 TEST_F(IMTransform, StepsToWindow)
 {
     struct Case { int px, py; float dx, dy; int want; };

@@ -300,6 +300,26 @@ TEST(ThreadPool, WorkersRunTheirSharesWhileTheCallerRunsItsOwn)
     }
 }
 
+// After a pause long enough for every worker to fall asleep, a job still
+// gets each share onto a thread of its own while the caller is busy with
+// share 0: the caller wakes one worker and the woken ones wake the rest.
+TEST(ThreadPool, SleepingWorkersAreWokenForAJobThatNeedsThem)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(8));
+    for (int round = 0; round < 3; ++round)
+    {
+        usleep(5000);
+        MeetingJob job;
+        job.others = 7;
+        EXPECT_TRUE(pool.run(&job)) << round;
+        EXPECT_TRUE(job.allMet) << round;
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < i; ++j)
+                EXPECT_FALSE(pthread_equal(job.threads[i], job.threads[j])) << round << ": " << i << " " << j;
+    }
+}
+
 // A job whose shares run another job on the same pool: the inner run
 // happens inline on the thread of the share (worker or caller) instead of
 // waiting for the busy pool, and still covers every band.
