@@ -108,16 +108,51 @@ private:
         return C::apply(double(m) * double(myScale));
     }
 
-    // 1 to 4 channels: the sums live in locals.
+    // 1 to 4 channels: the sums live in locals, all channels of a pixel
+    // side by side so that the loops over them vectorise; size 3 unrolled.
+    // Each channel's sums are formed in the same order as in sums().
     template <int N> void runN(void *dst, const void **lines, int count)
+    {
+        if (mySize == 3)
+            runNS<N, 3>(dst, lines, count);
+        else
+            runNS<N, 0>(dst, lines, count);
+    }
+
+    template <int N, int FIXED> void runNS(void *dst, const void **lines, int count)
     {
         T *out = static_cast<T *>(dst);
         const T *const *in = reinterpret_cast<const T *const *>(lines);
+        const int size = FIXED ? FIXED : mySize, r = size / 2;
         for (size_t i = 0, n = size_t(count) * N; i < n; i += N)
         {
             Acc gx[N] = {}, gy[N] = {};
-            for (int c = 0; c < N; ++c)
-                sums(in, i + size_t(c), N, gx[c], gy[c]);
+            for (int k = 0; k < size; ++k)
+            {
+                const T *p = in[k] + i;
+                Acc left[N] = {}, right[N] = {};
+                for (int l = 0; l < r; ++l)
+                    for (int c = 0; c < N; ++c)
+                    {
+                        left[c] += Acc(p[size_t(l) * N + size_t(c)]);
+                        right[c] += Acc(p[size_t(size - 1 - l) * N + size_t(c)]);
+                    }
+                if (k == r)
+                {
+                    for (int c = 0; c < N; ++c)
+                        gx[c] += 2 * (left[c] - right[c]);
+                    continue;
+                }
+                for (int c = 0; c < N; ++c)
+                {
+                    gx[c] += left[c] - right[c];
+                    Acc col = left[c] + right[c] + 2 * Acc(p[size_t(r) * N + size_t(c)]);
+                    if (k < r)
+                        gy[c] -= col;
+                    else
+                        gy[c] += col;
+                }
+            }
             for (int c = 0; c < N; ++c)
                 out[i + size_t(c)] = convert(gx[c], gy[c]);
         }
