@@ -1,5 +1,5 @@
 // Edge detection on a 2048x1556 float RGBA image on every core, border
-// mode hold, one run each after a warm-up, timed beside a memcpy of the
+// mode hold, the best of three runs each after a warm-up, timed beside a memcpy of the
 // result's bytes split over the same pool: the Sobel of size 3 and the
 // Roberts cross (goal: within 5x of the copy), and the Sobel of size 21
 // (441 taps per sample, reported beside).
@@ -12,6 +12,7 @@
 #include "UT_ErrorMgr.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -78,14 +79,27 @@ static void BM_EdgeVsMemcpy(benchmark::State &state)
     double copySeconds = 0;
     for (auto _ : state)
     {
+        // The best of three of each, so that one stall on the shared
+        // machine does not decide the ratio.
         Clock::time_point t0 = Clock::now();
-        copy.copy();
-        copySeconds += seconds(t0, Clock::now());
-        for (Case &c : cases)
+        double best = 1e9;
+        for (int k = 0; k < 3; ++k)
         {
             Clock::time_point a = Clock::now();
-            ok = c.op->execute(result, {input, nullptr}) && ok;
-            c.seconds += seconds(a, Clock::now());
+            copy.copy();
+            best = std::min(best, seconds(a, Clock::now()));
+        }
+        copySeconds += best;
+        for (Case &c : cases)
+        {
+            best = 1e9;
+            for (int k = 0; k < 3; ++k)
+            {
+                Clock::time_point a = Clock::now();
+                ok = c.op->execute(result, {input, nullptr}) && ok;
+                best = std::min(best, seconds(a, Clock::now()));
+            }
+            c.seconds += best;
         }
         benchmark::ClobberMemory();
         state.SetIterationTime(seconds(t0, Clock::now()));

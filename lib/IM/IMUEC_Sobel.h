@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstddef>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // A Sobel operator of odd size S (r = S / 2) over the whole window. With
 // P(k, l) the sample at window line k, column l:
@@ -153,9 +156,35 @@ private:
                         gy[c] += col;
                 }
             }
-            for (int c = 0; c < N; ++c)
-                out[i + size_t(c)] = convert(gx[c], gy[c]);
+            convertN<N>(out + i, gx, gy);
         }
+    }
+
+    // convert() for N channels at once: the square roots two at a time
+    // (the sums of squares are never negative, so the library's error
+    // handling has nothing to do).
+    template <int N> void convertN(T *out, const Acc *gx, const Acc *gy) const
+    {
+#ifdef __SSE2__
+        double sq[N + 1];
+        for (int c = 0; c < N; ++c)
+        {
+            double x = double(gx[c]), y = double(gy[c]);
+            sq[c] = x * x + y * y;
+        }
+        sq[N] = 0.0;
+        for (int c = 0; c < N; c += 2)
+        {
+            double root[2];
+            _mm_storeu_pd(root, _mm_sqrt_pd(_mm_loadu_pd(sq + c)));
+            out[c] = C::apply(double(float(root[0])) * double(myScale));
+            if (c + 1 < N)
+                out[c + 1] = C::apply(double(float(root[1])) * double(myScale));
+        }
+#else
+        for (int c = 0; c < N; ++c)
+            out[c] = convert(gx[c], gy[c]);
+#endif
     }
 
     void runGeneral(void *dst, const void **lines, int count, int nch)
