@@ -5,8 +5,12 @@
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_Color.h"
+#include "IM_BitDepth.h"
 #include "IM_Composite.h"
 #include "IM_Context.h"
+#include "IM_Img.h"
+#include "IM_Over.h"
+#include "IM_UtilPixel.h"
 #include "IM_ImgDesc.h"
 #include "IM_Premultiply.h"
 #include "OP_Error.h"
@@ -19,7 +23,56 @@
 #include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace {
+
+// When a step is a colour (alone or premultiplied) of four channels: its
+// window and the values its pixels hold, found by running its operations
+// on one pixel, so that they are the very values a full run would write.
+bool
+constantPixel(const EXEC_ProcessNode *step, IM_Region &window, std::vector<float> &values)
+{
+    if (!step)
+        return false;
+    auto *premultiply = dynamic_cast<IM_Premultiply *>(step->getOp());
+    if (premultiply)
+        step = step->getInputs().size() == 1 ? step->getInputs()[0] : nullptr;
+    auto *color = dynamic_cast<IM_Color *>(step ? step->getOp() : nullptr);
+    if (!color)
+        return false;
+    IM_ImgDesc desc = color->getResultDesc();
+    window = desc.getWindow();
+    const int depth = desc.getBitDepth();
+    if (window.isEmpty() || desc.getChannels() != 4 ||
+        (depth != IM_BitDepth::UINT8 && depth != IM_BitDepth::UINT16 &&
+         depth != IM_BitDepth::FLOAT32))
+        return false;
+    desc.setWindow(IM_Region(1, 1, window.getX(), window.getY()));
+    std::unique_ptr<IM_Img> pixel(IM_Img::create(desc, "constant pixel"));
+    if (!pixel || !color->execute(pixel.get(), {}))
+        return false;
+    if (premultiply)
+    {
+        std::unique_ptr<IM_Img> multiplied(IM_Img::create(desc, "constant pixel"));
+        if (!multiplied || !premultiply->execute(multiplied.get(), {pixel.get()}))
+            return false;
+        pixel = std::move(multiplied);
+    }
+    const void *p = pixel->getLineAddr(window.getY());
+    if (!p)
+        return false;
+    values.resize(4);
+    for (size_t c = 0; c < 4; ++c)
+        values[c] = depth == IM_BitDepth::UINT8    ? IMtoFloat(static_cast<const uint8_t *>(p)[c])
+                    : depth == IM_BitDepth::UINT16 ? IMtoFloat(static_cast<const uint16_t *>(p)[c])
+                                                   : static_cast<const float *>(p)[c];
+    return true;
+}
+
+} // namespace
 
 COP_BinaryComp::COP_BinaryComp(const char *name, OP_Node *parent, OP_Operator *op,
                                bool hasPremultA, bool hasPremultB, bool aNeedsAlpha,
@@ -202,6 +255,12 @@ COP_BinaryComp::cook(const IM_Context &context, EXEC_ProcessList &list)
         steps[0] = premultiplied(steps[0], list);
     if (COP_ParmStd::isOn(b) && main == 1)
         steps[1] = premultiplied(steps[1], list);
+    // A constant colour under the over operation is composited from its
+    // colour: its full frame is never filled.
+    IM_Region window;
+    std::vector<float> values;
+    if (dynamic_cast<IM_Over *>(op) && constantPixel(steps[1], window, values))
+        op->setConstantB(window, values);
     EXEC_ProcessNode *step = addStep(list, op, {steps[0], steps[1], nullptr, nullptr});
     cacheStep(step, context, false);
     return step;

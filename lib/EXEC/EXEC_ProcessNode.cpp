@@ -11,6 +11,7 @@
 #include "MSG_LockedQueue.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 EXEC_ProcessNode::EXEC_ProcessNode()
     : myOp(nullptr),
@@ -118,25 +119,67 @@ EXEC_ProcessNode::combineWithInput()
     return true;
 }
 
-bool
-EXEC_ProcessNode::computeDescs()
+void
+EXEC_ProcessNode::collectInputsFirst(EXEC_ProcessNode *root, std::vector<EXEC_ProcessNode *> &order)
 {
+    // Depth first with an explicit stack, so that long chains cannot
+    // overflow the call stack; each step is taken once, at its first
+    // completion, so that shared inputs (diamonds) are not walked again.
+    struct Frame
+    {
+        EXEC_ProcessNode *step;
+        size_t next;
+    };
+    std::unordered_set<const EXEC_ProcessNode *> seen;
+    std::vector<Frame> stack;
+    order.clear();
+    if (!root)
+        return;
+    seen.insert(root);
+    stack.push_back({root, 0});
+    while (!stack.empty())
+    {
+        Frame &top = stack.back();
+        if (top.next < top.step->myInputs.size())
+        {
+            EXEC_ProcessNode *input = top.step->myInputs[top.next++];
+            if (input && seen.insert(input).second)
+                stack.push_back({input, 0});
+            continue;
+        }
+        order.push_back(top.step);
+        stack.pop_back();
+    }
+}
+
+bool
+EXEC_ProcessNode::computeResultDescFromInputs()
+{
+    if (!myOp)
+        return true;
     std::vector<IM_ImgDesc> descs;
     descs.reserve(myInputs.size());
     for (EXEC_ProcessNode *input : myInputs)
     {
-        if (!input)
-        {
+        if (input)
+            descs.push_back(input->myResultDesc);
+        else
             descs.emplace_back();
-            continue;
-        }
-        if (!input->computeDescs())
-            return false;
-        descs.push_back(input->myResultDesc);
     }
-    if (!myOp)
-        return true;
     return myOp->computeResultDesc(descs, myResultDesc);
+}
+
+bool
+EXEC_ProcessNode::computeDescs()
+{
+    // Inputs before their consumers, in input order; an input reached
+    // again through another consumer keeps the descriptor it was given.
+    std::vector<EXEC_ProcessNode *> order;
+    collectInputsFirst(this, order);
+    for (EXEC_ProcessNode *step : order)
+        if (!step->computeResultDescFromInputs())
+            return false;
+    return true;
 }
 
 uint64_t
@@ -149,6 +192,16 @@ EXEC_ProcessNode::getResultSize() const
 
 void
 EXEC_ProcessNode::planInputOrder()
+{
+    // Inputs are planned before their consumers, each once.
+    std::vector<EXEC_ProcessNode *> order;
+    collectInputsFirst(this, order);
+    for (EXEC_ProcessNode *step : order)
+        step->planOwnInputOrder();
+}
+
+void
+EXEC_ProcessNode::planOwnInputOrder()
 {
     struct Record
     {
@@ -164,7 +217,6 @@ EXEC_ProcessNode::planInputOrder()
         Record r{0, 0, int(i)};
         if (input)
         {
-            input->planInputOrder();
             r.peak = input->myPeakMemory;
             r.size = input->getResultSize();
         }

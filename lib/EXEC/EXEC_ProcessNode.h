@@ -157,6 +157,13 @@ public:
     const std::vector<EXEC_DescRef *> &getReuseRecords() const { return myReuseRecords; }
 
 private:
+    // Every step reachable from root through its inputs, each once, inputs
+    // before their consumers (depth first, in input order).
+    static void collectInputsFirst(EXEC_ProcessNode *root, std::vector<EXEC_ProcessNode *> &order);
+    // This step's descriptor from its inputs' current ones.
+    bool computeResultDescFromInputs();
+    // This step's input order and peak from its inputs' current peaks.
+    void planOwnInputOrder();
     void clearReuse();
     void removeReuse(size_t i);
     void addReuse(const IM_Region &region, EXEC_DescRef *record, IM_Img *image);

@@ -196,11 +196,29 @@ IM_Composite::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Im
     if (inputDescs.size() != 4)
         return false;
     IM_ImgDesc desc = inputDescs[1];
-    IM_Region window = desc.getWindow();
+    IM_Region window = myConstantB ? myConstantWindow : desc.getWindow();
     window.unionWith(inputDescs[0].getWindow());
     desc.setWindow(window);
     desc.setChannels(4);
     result = desc;
+    return true;
+}
+
+void
+IM_Composite::setConstantB(const IM_Region &window, const std::vector<float> &values)
+{
+    myConstantB = true;
+    myConstantWindow = window;
+    myConstantValues = values;
+}
+
+bool
+IM_Composite::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+{
+    if (!IM_Binary::computeInputDescs(wanted, needed))
+        return false;
+    if (myConstantB && needed.size() >= 2)
+        needed[needed.size() - getNumInputs() + 1] = IM_Region();
     return true;
 }
 
@@ -303,6 +321,27 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
     std::vector<IM_Region> windows(4);
     windows[0] = a->getWindow();
     windows[1] = b->getWindow();
+    std::unique_ptr<IM_Img> constant;
+    if (myConstantB && !alphaB)
+    {
+        IM_ImgDesc desc(*b);
+        desc.setWindow(IM_Region());
+        desc.setBackingColor(myConstantValues);
+        constant.reset(IM_Img::create(desc, "constant colour"));
+        if (!constant)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            delete myLine;
+            delete myTransparencyLine;
+            delete[] myOpaqueAlpha;
+            myLine = nullptr;
+            myTransparencyLine = nullptr;
+            myOpaqueAlpha = nullptr;
+            return false;
+        }
+        windows[1] = myConstantWindow;
+    }
+    myConstantImage = constant.get();
     if (alphaA)
         windows[2] = alphaA->getWindow();
     if (alphaB)
@@ -326,6 +365,7 @@ IM_Composite::run(IM_Img *result, IM_Img *a, IM_Img *b, IM_Img *alphaA, IM_Img *
                      result, a, b, alphaA, alphaB);
     }
 
+    myConstantImage = nullptr;
     delete myLine;
     delete myTransparencyLine;
     delete[] myOpaqueAlpha;
@@ -369,6 +409,10 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
         bool dataAlphaA = alphaA && (mode & ALPHA_A_DATA) && alphaA->getWindow().contains(part);
         bool dataB = !inPlace && (mode & (B_DATA | B_WITH_ALPHA_DATA)) && b->getWindow().contains(part);
         bool dataAlphaB = alphaB && (mode & ALPHA_B_DATA) && alphaB->getWindow().contains(part);
+        // Inside a constant B's window its colour stands for its pixels.
+        const IM_Img *colourB = b;
+        if (myConstantImage && !inPlace && (mode & B_DATA) && myConstantWindow.contains(part))
+            colourB = myConstantImage;
         IM_Img *subs[5] = {IM_UtilParts::getSubImage(result, part, "result"), nullptr, nullptr,
                            nullptr, nullptr};
         ok = subs[0] != nullptr;
@@ -405,7 +449,7 @@ IM_Composite::runPart(unsigned mode, const std::vector<IM_Region> &parts, IM_Img
         }
         if (ok && !inPlace)
         {
-            myFetcherB = IM_UtilParts::makeFetcher(dataB ? subs[3] : b, dataB, part.getWidth());
+            myFetcherB = IM_UtilParts::makeFetcher(dataB ? subs[3] : colourB, dataB, part.getWidth());
             ok = myFetcherB != nullptr;
         }
         if (ok)

@@ -115,6 +115,14 @@ public:
     bool getPremultiplyA() const { return myPremultiplyA; }
     void setPremultiplyB(bool on) { myPremultiplyB = on; }
     bool getPremultiplyB() const { return myPremultiplyB; }
+    // B is one colour inside window (values as B's pixels hold them) and
+    // its backing colour outside: B's pixels are then never read, the
+    // engine is asked for no region of B, and the parts inside window
+    // composite a line of that colour. Without an alpha B image only.
+    void setConstantB(const IM_Region &window, const std::vector<float> &values);
+    bool hasConstantB() const { return myConstantB; }
+    // No region of B for a constant B; else the wanted window for each.
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     void setTransparency(float transparency) { myTransparency = transparency; }
     float getTransparency() const { return myTransparency; }
     unsigned getMode() const { return myMode; }
@@ -175,6 +183,12 @@ private:
     unsigned char *myOpaqueAlpha = nullptr;
     bool myInPlace = false;
     unsigned myMode = FILL_DEFAULT;
+    bool myConstantB = false;
+    IM_Region myConstantWindow;
+    std::vector<float> myConstantValues;
+    // During a run with a constant B: an image without pixels whose
+    // backing colour is B's colour.
+    IM_Img *myConstantImage = nullptr;
 };
 
 #endif

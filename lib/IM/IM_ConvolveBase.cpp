@@ -381,7 +381,7 @@ IM_ConvolveBase::run(IM_Img *result, IM_Img *source, IM_Img *mask)
     // backing colour.
     IM_Region reach = source->getWindow();
     if (myBorderMode == IM_Border::CONSTANT && !reach.isEmpty())
-        reach.expand(myKernelWidth / 2, myKernelHeight / 2);
+        reach.expand(runKernelWidth() / 2, runKernelHeight() / 2);
     std::vector<IM_Region> windows{reach};
     if (mask)
         windows.push_back(mask->getWindow());
@@ -456,7 +456,7 @@ IM_ConvolveBase::runParts(unsigned mode, const std::vector<IM_Region> &parts, IM
         bool maskData = (mode & MASK_DATA) && mask;
         // The source's pixels the part's windows read, cut to its window.
         IM_Region reach = part;
-        reach.expand(myKernelWidth / 2, myKernelHeight / 2);
+        reach.expand(runKernelWidth() / 2, runKernelHeight() / 2);
         reach.intersect(source->getWindow());
         SubImage sub(IM_UtilParts::getSubImage(result, part, "Result"));
         SubImage subSource(sub.myImage && sourceData
@@ -507,7 +507,7 @@ IM_ConvolveBase::processLines(int lastLine, int firstLine)
         return false;
     std::unique_ptr<IM_Border> border(theBorders[depth](myBorderMode));
     std::unique_ptr<IM_ConvolveLine> driver(
-        theDrivers[depth][maskDepth](myKernelWidth, myKernelHeight, worker.get()));
+        theDrivers[depth][maskDepth](runKernelWidth(), runKernelHeight(), worker.get()));
 
     const int width = result->getWidth(), nch = result->getChannels();
     std::unique_ptr<IM_GetLine> maskLines;
@@ -535,10 +535,10 @@ IM_ConvolveBase::processLines(int lastLine, int firstLine)
     b.maskStride = masked ? mask->getChannels() : 0;
     b.maskBytes = masked ? IM_BitDepth::getBytesPerChannel(maskDepth) : 0;
     b.maskChannel = myMaskChannel;
-    b.kw = myKernelWidth;
-    b.kh = myKernelHeight;
-    b.hw = myKernelWidth / 2;
-    b.hh = myKernelHeight / 2;
+    b.kw = runKernelWidth();
+    b.kh = runKernelHeight();
+    b.hw = b.kw / 2;
+    b.hh = b.kh / 2;
     b.bpp = result->getBytesPerPixel();
     b.flags = &flags;
 

@@ -91,6 +91,12 @@ public:
     unsigned getMode() const { return myMode; }
 
 protected:
+    // The window the bands work on; the stored kernel size unless a filter
+    // reads a fixed window whatever size it describes itself with. Read on
+    // the worker threads, so it must not change while a run is under way.
+    virtual int runKernelWidth() const { return myKernelWidth; }
+    virtual int runKernelHeight() const { return myKernelHeight; }
+
     // Checks of execute, shared by the filters with inputs of their own.
     bool checkImages(const IM_Img *result, const IM_Img *source, const IM_Img *mask);
     bool checkKernelSize() const;

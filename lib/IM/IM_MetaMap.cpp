@@ -9,6 +9,7 @@
 #include "IM_ContrastFilter.h"
 #include "IM_Diff.h"
 #include "IM_Dissolve.h"
+#include "IM_Edge.h"
 #include "IM_Filter.h"
 #include "IM_FlipH.h"
 #include "IM_FlipV.h"
@@ -670,6 +671,26 @@ makeMorphology(const char *name, void *record)
     return op;
 }
 
+// Edge detection: one kernel size for both dimensions, the method as the
+// kind, the region as the full source window.
+IM_Op *
+makeEdge(const char *name, void *record)
+{
+    if (!record)
+        return nullptr;
+    const auto &r = *static_cast<const CPI_OpEdgeArgs *>(record);
+    IM_Edge *op = new IM_Edge;
+    op->setSize(r.kernelSize);
+    op->setKind(r.method);
+    op->setFullWindow(IM_Region(r.regionWidth, r.regionHeight, r.regionX, r.regionY));
+    op->setBorderMode(r.borderMode);
+    op->setChannelMask(r.channelMask);
+    op->setMaskChannel(r.maskChannel);
+    op->setMaskMode(r.maskMode);
+    release(name, record);
+    return op;
+}
+
 struct BuiltIn
 {
     const char *name;
@@ -694,7 +715,7 @@ const BuiltIn theBuiltIns[] = {
     {"dilate", makeArgs<CPI_OpDilateArgs>, releaseArgs<CPI_OpDilateArgs>,
      makeMorphology<IM_SepConvolve::DILATE, 1>},
     {"dissolve", makeArgs<CPI_OpDissolveArgs>, releaseArgs<CPI_OpDissolveArgs>, makeDissolve},
-    {"edge", makeArgs<CPI_OpEdgeArgs>, releaseArgs<CPI_OpEdgeArgs>, makeFlags},
+    {"edge", makeArgs<CPI_OpEdgeArgs>, releaseArgs<CPI_OpEdgeArgs>, makeEdge},
     {"erode", makeArgs<CPI_OpErodeArgs>, releaseArgs<CPI_OpErodeArgs>,
      makeMorphology<IM_SepConvolve::ERODE, 0>},
     {"fliph", makeArgs<CPI_OpFlipArgs>, releaseArgs<CPI_OpFlipArgs>, makeFlip},

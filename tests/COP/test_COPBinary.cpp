@@ -8,6 +8,9 @@
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_Add.h"
+#include "IM_Color.h"
+#include "IM_Img.h"
+#include "IM_KeepImg.h"
 #include "IM_Over.h"
 #include "IM_Premultiply.h"
 #include "OP_Operator.h"
@@ -15,6 +18,7 @@
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -55,6 +59,39 @@ public:
     }
     int made = 0;
     UT_Frame frame;
+};
+
+// A colour counting the pixels it fills.
+class CountingColor : public IM_Color
+{
+public:
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        if (result)
+            pixels += int64_t(result->getWidth()) * result->getHeight();
+        return IM_Color::execute(result, inputs);
+    }
+    int64_t pixels = 0;
+};
+
+// A source node whose step is a counting colour of its descriptor.
+class ColourSource : public COP_TestSource
+{
+public:
+    using COP_TestSource::COP_TestSource;
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override
+    {
+        IM_ImgDesc desc;
+        computeInfo(desc, context);
+        colour = new CountingColor;
+        colour->setResultDesc(desc);
+        colour->setValues(values);
+        EXEC_ProcessNode *step = addStep(list, colour, {});
+        cacheStep(step, context, false);
+        return step;
+    }
+    std::vector<float> values;
+    CountingColor *colour = nullptr;
 };
 
 bool
@@ -362,5 +399,83 @@ TEST_F(COPBinary, BlendInputsAndCook)
     ASSERT_TRUE(step);
     EXPECT_EQ(step->getInput(0), sourceStep(*a, diffList));
     EXPECT_EQ(step->getInput(1), sourceStep(*b, diffList));
+    EXPECT_EQ(errors(), "");
+}
+
+// A colour under over is composited from its colour: the over step asks
+// for none of it, the colour never fills its frame, and the pixels are
+// those of the filled frame (here A + B (1 - A's alpha), exact in floats).
+TEST_F(COPBinary, ConstantColourBackgroundIsNotFilled)
+{
+    ASSERT_TRUE(IM_Op::start(3));
+    const struct
+    {
+        int premultB;
+        float alpha;
+        std::vector<float> constant; // as B's pixels hold it
+    } cases[] = {
+        {0, 0.5f, {0.25f, 0.5f, 1.0f, 0.5f}},
+        {1, 0.5f, {0.125f, 0.25f, 0.5f, 0.5f}},
+        {1, 1.0f, {0.25f, 0.5f, 1.0f, 1.0f}},
+    };
+    const std::vector<float> fg = {0.5f, 0.25f, 0.0f, 0.5f};
+    for (const auto &t : cases)
+    {
+        SCOPED_TRACE(std::to_string(t.premultB) + " " + std::to_string(t.alpha));
+        ColourSource front("f", nullptr, mySourceOp.get());
+        ColourSource back("c", nullptr, mySourceOp.get());
+        IM_ImgDesc desc(IM_Region(5, 7), 2, 4);
+        desc.setPremultiplied(1);
+        desc.setBackingColor({0.0f, 0.0f, 0.0f, 0.0f});
+        front.setDesc(desc);
+        front.values = fg;
+        desc.setWindow(IM_Region(6, 4, 1, 2));
+        desc.setPremultiplied(0);
+        back.setDesc(desc);
+        back.values = {0.25f, 0.5f, 1.0f, t.alpha};
+        for (ColourSource *s : {&front, &back})
+            s->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        TestComp *node = comp("over");
+        ASSERT_TRUE(node->setInput(0, &front));
+        ASSERT_TRUE(node->setInput(1, &back));
+        node->getParm("premultiply_a")->setInt(0, UT_Frame(1.0f), true, true);
+        node->getParm("premultiply_b")->setInt(t.premultB, UT_Frame(1.0f), true, true);
+        auto *list = new EXEC_ProcessList;
+        EXEC_ProcessNode *step = node->getOutputOp(at1, *list);
+        ASSERT_TRUE(step);
+        ASSERT_TRUE(node->made && back.colour);
+        EXPECT_TRUE(node->made->hasConstantB());
+        auto *keep = new IM_KeepImg;
+        list->addOp(keep, step);
+        IM_ImgDesc out;
+        ASSERT_TRUE(node->getInfo(out, at1));
+        list->setResultRegion(IM_Region(7, 7));
+        uint64_t bytes = 0;
+        ASSERT_TRUE(list->plan(bytes));
+        EXPECT_EQ(list->execute(), nullptr);
+        // One pixel, read when the over step is built.
+        EXPECT_EQ(back.colour->pixels, 1);
+        std::unique_ptr<IM_Img> image(keep->getImage("over"));
+        IM_Op::decRef(keep);
+        delete list;
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->getWindow(), IM_Region(7, 7));
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x)
+            {
+                const bool inA = x < 5, inB = x >= 1 && y >= 2 && y < 6;
+                const float *p = static_cast<const float *>(image->getPixelAddr(x, y));
+                ASSERT_TRUE(p);
+                for (int c = 0; c < 4; ++c)
+                {
+                    const float a = inA ? fg[size_t(c)] : 0.0f;
+                    const float b = inB ? t.constant[size_t(c)] : 0.0f;
+                    EXPECT_EQ(p[c], a + b * (1.0f - (inA ? fg[3] : 0.0f)))
+                        << x << "," << y << " channel " << c;
+                }
+            }
+        nodes.clear();
+    }
+    IM_Op::stop();
     EXPECT_EQ(errors(), "");
 }

@@ -22,8 +22,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -82,8 +84,11 @@ protected:
         rmdir(myDir.c_str());
         COP_NodeTypesFixture::TearDown();
     }
-    // The chain's output rendered with that many workers.
-    std::unique_ptr<IM_Img> render(int workers)
+    // The output of the project text's node rendered with that many
+    // workers; the colour sources named span frames 1 to 10.
+    std::unique_ptr<IM_Img> render(int workers, const std::string &text = theChain,
+                                   const char *output = "rs",
+                                   std::vector<const char *> sources = {"fg", "bg"})
     {
         EXPECT_TRUE(IM_Op::start(workers));
         EXPECT_TRUE(IM_Cache::start((myDir + "/meminfo").c_str(), (myDir + "/statm").c_str()));
@@ -91,20 +96,20 @@ protected:
         std::unique_ptr<IM_Img> image;
         {
             resetProject();
-            EXPECT_TRUE(read(theChain));
+            EXPECT_TRUE(read(text.c_str()));
             EXPECT_EQ(errors(), "");
-            for (const char *name : {"fg", "bg"})
+            for (const char *name : sources)
                 get<COP_Color>(name)->getSampleRemap()->setFrameRange(
                     UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
             IM_Context context{UT_Frame(1.0f)};
             context.setQuality(IM_Context::HIGH);
             auto *list = new EXEC_ProcessList;
-            EXEC_ProcessNode *step = cook("rs", *list, context);
+            EXEC_ProcessNode *step = cook(output, *list, context);
             EXPECT_NE(step, nullptr) << errors();
             auto *keep = new IM_KeepImg;
             list->addOp(keep, step);
             IM_ImgDesc desc;
-            EXPECT_TRUE(get<COP_Node>("rs")->getInfo(desc, context));
+            EXPECT_TRUE(get<COP_Node>(output)->getInfo(desc, context));
             list->setResultRegion(desc.getWindow());
             Requester requester;
             EXEC_Executioner::get()->submit(list, requester.address(), 0);
@@ -206,4 +211,37 @@ TEST_F(COPNodeChain, ThirtyThousandNodeChainCooksAndCloses)
     ASSERT_NE(step, nullptr) << errors();
     EXPECT_GE(list.getNumSteps(), kNodes);
     resetProject();
+}
+
+// A long chain renders: a colour source and 2,999 brightness nodes that
+// alternately double and halve, so the result is the source colour.
+TEST_F(COPNodeChain, ThreeThousandNodeChainRenders)
+{
+    const int kNodes = 3000;
+    std::string text = "head = color( )\n{\n  size.width: 8;\n  size.height: 4;\n"
+                       "  color\n  {\n    red: 0.25;\n    green: 0.5;\n    blue: 0.125;\n"
+                       "    alpha: 1;\n  }\n}\n\n";
+    std::string previous = "head";
+    for (int i = 1; i < kNodes; ++i)
+    {
+        const std::string name = "b" + std::to_string(i);
+        text += name + " = brightness( " + previous + " )\n{\n  brightness_list\n  {\n"
+                "    brightness: " + (i % 2 ? "2" : "0.5") + ";\n  }\n}\n\n";
+        previous = name;
+    }
+    // An odd number of brightness nodes ends on a doubling: undo it.
+    text += "last = brightness( " + previous + " )\n{\n  brightness_list\n  {\n"
+            "    brightness: 0.5;\n  }\n}\n\n";
+    std::unique_ptr<IM_Img> image = render(2, text, "last", {"head"});
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getWidth(), 8);
+    ASSERT_EQ(image->getHeight(), 4);
+    const int expected[4] = {64, 128, 32, 255};
+    for (int y = image->getY(); y <= image->getTopY(); ++y)
+        for (int x = image->getX(); x <= image->getLastX(); ++x)
+        {
+            auto *p = static_cast<const uint8_t *>(image->getPixelAddr(x, y));
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(p[c], expected[c], 1) << x << "," << y << " channel " << c;
+        }
 }

@@ -30,6 +30,7 @@ public:
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
     {
         mySeen = inputs;
+        ++myCalls;
         if (myRefuses)
             return false;
         result = IM_ImgDesc(IM_Region(mySize < 0 ? 1 : mySize, 1),
@@ -50,6 +51,7 @@ public:
     bool myCombines;
     bool myCaches = true;
     bool myRefuses = false;
+    int myCalls = 0;
     std::vector<IM_ImgDesc> mySeen;
 };
 
@@ -290,6 +292,53 @@ TEST_F(EXECList, PlanInputOrderRunsTheLargestPeakFirst)
     ASSERT_TRUE(top->computeDescs());
     top->planInputOrder();
     EXPECT_EQ(top->getPeakMemory(), 320u);
+}
+
+// Forty diamonds in a row (a step read by two steps that an add joins)
+// reach the top along 2^40 paths: each step is planned once all the same.
+// A long plain chain plans without deep recursion.
+TEST_F(EXECList, SharedInputsAndLongChainsArePlannedOnce)
+{
+    EXEC_ProcessList list;
+    std::vector<TestOp *> ops;
+    auto make = [&](const char *name) {
+        TestOp *o = op(name, 4, false);
+        ops.push_back(o);
+        return o;
+    };
+    EXEC_ProcessNode *top = list.addOp(make("src"));
+    for (int i = 0; i < 40; ++i)
+    {
+        EXEC_ProcessNode *left = list.addOp(make("left"), top);
+        EXEC_ProcessNode *right = list.addOp(make("right"), top);
+        top = list.addOp(make("add"), left, right);
+    }
+    ASSERT_TRUE(top->computeDescs());
+    top->planInputOrder();
+    for (TestOp *o : ops)
+        EXPECT_EQ(o->myCalls, 1);
+    EXPECT_EQ(top->getResultDesc().getWindow(), IM_Region(4, 1));
+    EXPECT_EQ(top->getInputOrder(), (std::vector<int>{1, 0}));
+    EXPECT_GT(top->getPeakMemory(), 0u);
+
+    // A refusal deep down stops the walk before any of its consumers.
+    ops[1]->myRefuses = true;
+    for (TestOp *o : ops)
+        o->myCalls = 0;
+    EXPECT_FALSE(top->computeDescs());
+    EXPECT_EQ(ops[0]->myCalls, 1);
+    EXPECT_EQ(ops[1]->myCalls, 1);
+    EXPECT_EQ(ops.back()->myCalls, 0);
+
+    EXEC_ProcessList chain;
+    TestOp *chainOp = op("link", 2, false);
+    EXEC_ProcessNode *last = chain.addOp(chainOp);
+    for (int i = 0; i < 200000; ++i)
+        last = chain.addOp(chainOp, last);
+    ASSERT_TRUE(last->computeDescs());
+    last->planInputOrder();
+    EXPECT_EQ(chainOp->myCalls, 200001);
+    EXPECT_EQ(last->getInputOrder(), (std::vector<int>{0}));
 }
 
 TEST_F(EXECList, MergingTwiceAddsOnce)

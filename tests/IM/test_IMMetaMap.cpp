@@ -4,6 +4,7 @@
 #include "IM_Color.h"
 #include "IM_Combine.h"
 #include "IM_Dissolve.h"
+#include "IM_Edge.h"
 #include "IM_Inside.h"
 #include "IM_MetaMap.h"
 #include "IM_Op.h"
@@ -203,7 +204,7 @@ TEST_F(IMMetaMap, DefaultRecords)
 // record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"edge", "skew"};
+    const char *names[] = {"skew"};
     for (const char *name : names)
     {
         EXPECT_EQ(map().createOp(name, nullptr), nullptr);
@@ -309,6 +310,62 @@ TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 }
 
 // "color", "flipv" and "over" make their operations from the record.
+// "edge" makes an edge detection from its record; the default record (size
+// 5, Sobel, no region, border mode 0) runs on an 8-bit frame with the
+// source's window and the same pixels as the operation set by hand.
+TEST_F(IMMetaMap, MakerOfEdge)
+{
+    auto *record = static_cast<CPI_OpEdgeArgs *>(map().createArgs("edge"));
+    IM_Op *op = map().createOp("edge", record);
+    ASSERT_NE(op, nullptr);
+    auto *edge = dynamic_cast<IM_Edge *>(op);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->getKind(), IM_Edge::SOBEL);
+    EXPECT_EQ(edge->getKernelWidth(), 5);
+    EXPECT_EQ(edge->getKernelHeight(), 5);
+    EXPECT_EQ(edge->getBorderMode(), 0);
+    EXPECT_TRUE(edge->getFullWindow().isEmpty());
+
+    IM_ImgDesc srcDesc(IM_Region(64, 48), IM_BitDepth::UINT8, 4);
+    std::unique_ptr<IM_Img> src(IM_Img::create(srcDesc, "src"));
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            for (int c = 0; c < 4; ++c)
+                IMTest::setStored(*src, x, y, c, double((x * 7 + y * y * 3 + c * 50) % 256));
+    IM_ImgDesc desc;
+    ASSERT_TRUE(op->computeResultDesc({srcDesc, IM_ImgDesc()}, desc));
+    EXPECT_EQ(desc.getWindow(), srcDesc.getWindow());
+    std::unique_ptr<IM_Img> result(IM_Img::create(desc, "result"));
+    ASSERT_TRUE(op->execute(result.get(), {src.get(), nullptr}));
+    IM_Op::decRef(op);
+
+    IM_Edge *plain = new IM_Edge;
+    plain->setKind(IM_Edge::SOBEL);
+    plain->setSize(5);
+    plain->setBorderMode(0);
+    std::unique_ptr<IM_Img> want(IM_Img::create(desc, "want"));
+    ASSERT_TRUE(plain->execute(want.get(), {src.get(), nullptr}));
+    IM_Op::decRef(plain);
+    EXPECT_EQ(IMTest::bytesOf(*result), IMTest::bytesOf(*want));
+    EXPECT_NE(IMTest::stored(*result, 20, 20, 0), 0.0);
+
+    // Every field reaches the operation.
+    record = static_cast<CPI_OpEdgeArgs *>(map().createArgs("edge"));
+    *record = {9, 0, 30, 20, -4, 2, 3, 5, 2, 1};
+    op = map().createOp("edge", record);
+    edge = dynamic_cast<IM_Edge *>(op);
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->getKind(), IM_Edge::ROBERTS);
+    EXPECT_EQ(edge->getKernelWidth(), 9);
+    EXPECT_EQ(edge->getFullWindow(), IM_Region(30, 20, -4, 2));
+    EXPECT_EQ(edge->getBorderMode(), 3);
+    EXPECT_EQ(edge->getChannelMask(), 5);
+    EXPECT_EQ(edge->getMaskChannel(), 2);
+    EXPECT_EQ(edge->getMaskMode(), 1);
+    IM_Op::decRef(op);
+    EXPECT_EQ(messages(), "");
+}
+
 TEST_F(IMMetaMap, MakersOfColorFlipAndOver)
 {
     for (const char *name : {"color", "flipv", "over"})
