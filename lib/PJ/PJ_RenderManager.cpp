@@ -513,7 +513,10 @@ PJ_RenderManager::renderNext()
         }
         const IM_Region full(width, height, 0, 0);
         pad->setRegion(full);
-        EXEC_ProcessNode *padded = list->addOp(pad, output);
+        // An output that already covers exactly the full frame goes to the
+        // writer as it is: padding it would only copy every pixel.
+        EXEC_ProcessNode *padded =
+            desc.getWindow() == full ? output : list->addOp(pad, output);
         writes.push_back(list->addOp(writer, padded));
         list->setResultRegion(full);
         myStepEntries.push_back(entry);

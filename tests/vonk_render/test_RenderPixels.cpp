@@ -316,3 +316,46 @@ TEST_F(RenderPixels, TransformsAndResizesRefuseWhatGivesNoImage)
         EXPECT_EQ(readText("out.0001.tif"), "kept");
     }
 }
+
+// What reaches the file is always the whole frame: an output that covers
+// it exactly is written as it is, one moved off it (offsets are fractions
+// of the width) is cut to the frame and black where nothing of it lies.
+TEST_F(RenderPixels, OutputsAreWrittenOverTheWholeFrame)
+{
+    Gray in;
+    in.width = 5;
+    in.height = 3;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            in.v.push_back(15 * x + 70 * y + 5);
+    ASSERT_TRUE(writeGray("in.tif", in));
+    const struct
+    {
+        const char *name;
+        std::string nodes;
+        int dx;
+    } cases[] = {
+        {"read and write", theInput + "}\n" + output("in"), 0},
+        {"moved right", theInput + "}\nt = transform( in )\n{\n  offset.x: 0.4;\n}\n" +
+                            output("t"), 2},
+        {"moved left", theInput + "}\nt = transform( in )\n{\n  offset.x: -0.2;\n}\n" +
+                           output("t"), -1},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string printed;
+        ASSERT_EQ(render(c.nodes, printed), 0) << printed;
+        Gray out;
+        ASSERT_TRUE(readGray("out.0001.tif", out));
+        ASSERT_EQ(out.width, in.width);
+        ASSERT_EQ(out.height, in.height);
+        for (int y = 0; y < in.height; ++y)
+            for (int x = 0; x < in.width; ++x)
+            {
+                const int from = x - c.dx;
+                const int want = from >= 0 && from < in.width ? in.at(from, y) : 0;
+                EXPECT_EQ(out.at(x, y), want) << x << "," << y;
+            }
+    }
+}
