@@ -415,7 +415,7 @@ EXEC_Instr::resultInConsumer(const IM_ImgDesc &desc)
     {
         IM_ImgDesc whole(desc);
         whole.setWindow(c->myWantedWindow);
-        c->myResult = IM_Img::create(whole, "exec op result image");
+        c->myResult = IM_Img::create(whole, "exec op result image", !c->bandsCoverResult());
         if (!c->myResult)
             return nullptr;
         c->myMadeByInputs = true;
@@ -427,6 +427,25 @@ EXEC_Instr::resultInConsumer(const IM_ImgDesc &desc)
     if (share)
         share->setImgDesc(desc);
     return share;
+}
+
+bool
+EXEC_Instr::bandsCoverResult() const
+{
+    // The slice writes each band from its input's image, so every pixel is
+    // written when the result is computed as one region and each input
+    // was asked for the whole of its band.
+    auto *slice = dynamic_cast<IM_Slice *>(myStep->getOp());
+    if (!slice || !myToReuse.empty() || myToCompute.size() != 1 ||
+        myToCompute[0] != myWantedWindow)
+        return false;
+    std::vector<IM_Region> bands;
+    if (!slice->computeInputDescs(myWantedWindow, bands) || bands.size() != myInputs.size())
+        return false;
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (!bands[i].isEmpty() && (!myInputs[i] || !myInputs[i]->myWantedWindow.contains(bands[i])))
+            return false;
+    return true;
 }
 
 bool

@@ -88,6 +88,8 @@ private:
     // and the paste has nothing to copy. Null when the result would not
     // fit.
     IM_Img *resultInConsumer(const IM_ImgDesc &desc);
+    // Whether the inputs of this slice write every pixel of its result.
+    bool bandsCoverResult() const;
     void storeInCache(double seconds);
 
     IM_Region myWantedWindow;

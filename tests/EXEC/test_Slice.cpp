@@ -479,3 +479,50 @@ TEST_F(EXECSlice, BandsAreComputedIntoTheSliceResult)
 }
 
 } // namespace
+
+// A slice's result is only left uncleared when its bands write every pixel
+// of it: a band whose input covers less of it than the band leaves the rest
+// black, even when the result's memory is a reused block full of old bytes.
+TEST_F(EXECSlice, RowsNoBandWritesAreBlack)
+{
+    const int w = 1024, h = 1024;  // one byte per pixel: a reusable block
+    const IM_ImgDesc desc(IM_Region(w, h), IM_BitDepth::UINT8, 1);
+    for (bool partial : {false, true})
+    {
+        SCOPED_TRACE(partial);
+        {
+            std::unique_ptr<IM_Img> old(IM_Img::create(desc, "old bytes", false));
+            ASSERT_NE(old, nullptr);
+            for (int y = 0; y < h; ++y)
+                memset(old->getLineAddr(y), 0xee, size_t(w));
+        }
+        EXEC_Gen *full = make<EXEC_Gen>(w, h);
+        EXEC_Gen *low = make<EXEC_Gen>(w, partial ? 16 : h);
+        IM_KeepImg *keep = make<IM_KeepImg>();
+        EXEC_ProcessList plist;
+        EXEC_ProcessNode *a = plist.addOp(full);
+        EXEC_ProcessNode *b = plist.addOp(low);
+        plist.addOp(keep, a);
+        plist.setResultRegion(IM_Region(w, h));
+        plist.insertSlice(a);
+        auto slice = *plist.getSlices().begin();
+        slice.first->setInputs({a, b, b, b});
+        slice.second->setSliceCount(4);
+        uint64_t peak = 0;
+        ASSERT_TRUE(plist.plan(peak));
+        ASSERT_EQ(plist.execute(), nullptr);
+        EXPECT_EQ(errors(), "");
+        std::unique_ptr<IM_Img> kept(keep->getImage("kept"));
+        ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(kept->getWindow(), IM_Region(w, h));
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                const bool written = y < h / 4 || !partial;
+                const unsigned char want = written ? EXECpattern(x, y) : 0;
+                wrong += *static_cast<unsigned char *>(kept->getPixelAddr(x, y)) != want;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
