@@ -1,0 +1,172 @@
+#ifndef IM_EmbossLine_h
+#define IM_EmbossLine_h
+
+// The lighting of the emboss and its line workers. A direction pixel holds
+// two slopes (x, y); with the light direction and the relief's magnitude
+// they give the pixel's Lambert value L, from which a diffuse factor and a
+// specular offset follow, once per pixel and shared by all its channels.
+// Sums are formed in double precision and rounded once, at the store.
+
+#include "IM_MaskOpLine.h"
+#include "IM_UtilPixel.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+// One copy of the lighting parameters and the specular table: entry k
+// holds (k / 255) raised to the shininess.
+class EmbossPixelBase
+{
+public:
+    EmbossPixelBase(const float lightDir[3], float ambient, float diffuse, float specular,
+                    float shiny, float magnitude)
+        : myLightDir{lightDir[0], lightDir[1], lightDir[2]}, myAmbient(ambient),
+          myDiffuse(diffuse), mySpecular(specular), myShiny(shiny), myMagnitude(magnitude)
+    {
+        for (int k = 0; k < 256; ++k)
+            myPowTable[size_t(k)] = float(std::pow((long double)k / 255.0L, (long double)shiny));
+    }
+    virtual ~EmbossPixelBase() = default;
+
+    // L = (-m sx) Lx + (-m sy) Ly + Lz, 0 when not above 0 (NaN too); no
+    // upper bound. Neither the normal nor the light is normalised.
+    static double getLambert(float sx, float sy, const float lightDir[3], float magnitude)
+    {
+        double m = magnitude;
+        double l = (-m * sx) * lightDir[0] + (-m * sy) * lightDir[1] + double(lightDir[2]);
+        return l > 0.0 ? l : 0.0;
+    }
+
+    // The table entry nearest L, L held to [0, 1].
+    float getSpecular(float l) const
+    {
+        l = l > 0.0f ? (l < 1.0f ? l : 1.0f) : 0.0f;
+        return myPowTable[size_t(std::floor(double(l) * 255.0 + 0.5))];
+    }
+
+    // The specular offset and the diffuse factor of one pixel.
+    void getTerms(float sx, float sy, float &specTerm, float &diffTerm) const
+    {
+        double l = getLambert(sx, sy, myLightDir, myMagnitude);
+        specTerm = float(double(getSpecular(float(l))) * mySpecular);
+        diffTerm = float(l * myDiffuse);
+    }
+
+    float getAmbient() const { return myAmbient; }
+
+protected:
+    float myLightDir[3];
+    float myAmbient;
+    float myDiffuse;
+    float mySpecular;
+    float myShiny;
+    float myMagnitude;
+    std::array<float, 256> myPowTable;
+};
+
+// The lighting of the current pixel, for workers of pixel type T.
+template <typename T>
+class EmbossPixel : public EmbossPixelBase
+{
+public:
+    using EmbossPixelBase::EmbossPixelBase;
+
+    void setSlope(float sx, float sy) { getTerms(sx, sy, mySpecTerm, myDiffTerm); }
+    // x D + x ambient + S, unrounded.
+    double shadeWide(float x) const
+    {
+        return double(x) * myDiffTerm + double(x) * myAmbient + double(mySpecTerm);
+    }
+    float shade(float x) const { return float(shadeWide(x)); }
+
+private:
+    float mySpecTerm = 0.0f;
+    float myDiffTerm = 0.0f;
+};
+
+// The line worker: source and result of type T with the result's channel
+// count, the direction image of type D (two slopes a pixel) in the mask
+// place. Selected channels are lit in full; the others are copied.
+template <typename T, typename D, typename P = EmbossPixel<T>>
+class IM_EmbossLine : public IM_MaskOpLine
+{
+public:
+    IM_EmbossLine(const float lightDir[3], float ambient, float diffuse, float specular,
+                  float shiny, float magnitude)
+        : myPixel(lightDir, ambient, diffuse, specular, shiny, magnitude)
+    {
+    }
+
+    void process(void *result, const void *source, const void *direction, int, int width,
+                 int channels, int, int directionChannels, int,
+                 const std::vector<uint8_t> &flags) override
+    {
+        T *dst = static_cast<T *>(result);
+        const T *src = static_cast<const T *>(source);
+        const D *dir = static_cast<const D *>(direction);
+        if (!flags.empty())
+        {
+            lineFlagged(dst, src, dir, width, channels, directionChannels, flags.data());
+            return;
+        }
+        switch (channels)
+        {
+        case 1:
+            lineAll<1>(dst, src, dir, width, directionChannels);
+            break;
+        case 2:
+            lineAll<2>(dst, src, dir, width, directionChannels);
+            break;
+        case 3:
+            lineAll<3>(dst, src, dir, width, directionChannels);
+            break;
+        case 4:
+            lineAll<4>(dst, src, dir, width, directionChannels);
+            break;
+        default:
+            lineGeneral(dst, src, dir, width, channels, directionChannels);
+            break;
+        }
+    }
+
+private:
+    T lit(T x) const { return IMfromWide<T>(myPixel.shadeWide(IMtoFloat(x))); }
+
+    template <int N>
+    void lineAll(T *dst, const T *src, const D *dir, int width, int dirStride)
+    {
+        for (int x = 0; x < width; ++x, dst += N, src += N, dir += dirStride)
+        {
+            myPixel.setSlope(IMtoFloat(dir[0]), IMtoFloat(dir[1]));
+            for (int c = 0; c < N; ++c)
+                dst[c] = lit(src[c]);
+        }
+    }
+
+    void lineGeneral(T *dst, const T *src, const D *dir, int width, int channels, int dirStride)
+    {
+        for (int x = 0; x < width; ++x, dst += channels, src += channels, dir += dirStride)
+        {
+            myPixel.setSlope(IMtoFloat(dir[0]), IMtoFloat(dir[1]));
+            for (int c = 0; c < channels; ++c)
+                dst[c] = lit(src[c]);
+        }
+    }
+
+    void lineFlagged(T *dst, const T *src, const D *dir, int width, int channels, int dirStride,
+                     const uint8_t *flags)
+    {
+        for (int x = 0; x < width; ++x, dst += channels, src += channels, dir += dirStride)
+        {
+            myPixel.setSlope(IMtoFloat(dir[0]), IMtoFloat(dir[1]));
+            for (int c = 0; c < channels; ++c)
+                dst[c] = flags[c] ? lit(src[c]) : src[c];
+        }
+    }
+
+    P myPixel;
+};
+
+#endif
