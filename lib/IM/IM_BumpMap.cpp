@@ -26,6 +26,15 @@ struct SampleRow
     float v;
 };
 
+// The floor of a value held inside a window's range, without a library
+// call.
+inline int
+floorOf(float s)
+{
+    int i = int(s);
+    return float(i) > s ? i - 1 : i;
+}
+
 // Where a sample position falls on one axis of the source: the pixel (and
 // its neighbour) and the weight of the neighbour. Nearest reading, or an
 // axis one pixel long, takes the pixel the position lies in.
@@ -39,15 +48,14 @@ struct Axis
         if (linear)
         {
             s = s < lo ? lo : (s > hiLinear ? hiLinear : s);
-            float f = std::floor(s);
-            i = int(f);
+            i = floorOf(s);
             i1 = i + 1;
-            u = s - f;
+            u = s - float(i);
         }
         else
         {
             s = s < lo ? lo : (s > hiNearest ? hiNearest : s);
-            i = int(std::floor(s));
+            i = floorOf(s);
             i1 = i;
             u = 0.0f;
         }
@@ -65,25 +73,47 @@ growthOf(float radius)
     return int(std::ceil(r));
 }
 
-template <typename T>
+// Where the sample of one offset falls along x for one result column: the
+// element offsets of the pixel and its right neighbour in a source row
+// (the height channel included) and the neighbour's weight. Alike on
+// every line, so made once per band.
+struct Column
+{
+    size_t a, b;
+    float u;
+};
+
+// The sample places of a band: one Column per result column and offset,
+// the offsets of a column together.
 void
-bumpLines(IM_Img *result, const IM_Img *source, int channel, bool interpolate,
-          const Offset *offsets, SampleRow *rows, int count, float invSx, float invSy, int lastLine,
-          int firstLine, bool &aborted)
+placeColumns(Column *cols, const Axis &ax, const Offset *offsets, int count, int rx0, int rw,
+             int x0, int stride, int channel)
+{
+    for (int px = 0; px < rw; ++px)
+        for (int k = 0; k < count; ++k)
+        {
+            int i, i1;
+            float u;
+            ax.place(float(rx0 + px) + offsets[k].dx + 0.5f, i, i1, u);
+            cols[size_t(px) * size_t(count) + size_t(k)] = {
+                size_t(i - x0) * size_t(stride) + size_t(channel),
+                size_t(i1 - x0) * size_t(stride) + size_t(channel), u};
+        }
+}
+
+template <typename T, bool interpolate>
+bool
+bumpLines(IM_Img *result, const IM_Img *source, const Offset *offsets, SampleRow *rows,
+          const Column *cols, int count, float invSx, float invSy, int lastLine, int firstLine)
 {
     const IM_Region &sw = source->getWindow();
-    const int x0 = sw.getX(), y0 = sw.getY(), w = sw.getWidth(), h = sw.getHeight();
-    const int stride = source->getChannels();
-    const Axis ax{float(x0), float(x0 + w - 1), float(x0 + w - 2), interpolate && w > 1};
-    const Axis ay{float(y0), float(y0 + h - 1), float(y0 + h - 2), interpolate && h > 1};
-    const int rx0 = result->getX(), rw = result->getWidth();
+    const Axis ay{float(sw.getY()), float(sw.getTopY()), float(sw.getTopY() - 1),
+                  interpolate && sw.getHeight() > 1};
+    const int rw = result->getWidth();
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (IM_Op::isAborted())
-        {
-            aborted = true;
-            return;
-        }
+            return false;
         for (int k = 0; k < count; ++k)
         {
             int j, j1;
@@ -92,33 +122,46 @@ bumpLines(IM_Img *result, const IM_Img *source, int channel, bool interpolate,
             rows[k] = {source->getLineAddr(j), source->getLineAddr(j1), v};
         }
         float *out = static_cast<float *>(result->getLineAddr(y));
-        for (int px = 0; px < rw; ++px, out += 2)
+        const Column *col = cols;
+        for (int px = 0; px < rw; ++px, out += 2, col += count)
         {
-            const int x = rx0 + px;
             double sumX = 0.0, sumY = 0.0;
             for (int k = 0; k < count; ++k)
             {
-                const Offset &o = offsets[k];
-                int i, i1;
-                float u;
-                ax.place(float(x) + o.dx + 0.5f, i, i1, u);
+                const Column &c = col[k];
                 const SampleRow &r = rows[k];
-                const T *low = static_cast<const T *>(r.low) + channel;
-                const T *high = static_cast<const T *>(r.high) + channel;
-                const size_t a = size_t(i - x0) * size_t(stride), b = size_t(i1 - x0) * size_t(stride);
+                const T *low = static_cast<const T *>(r.low);
                 float height;
-                if (interpolate)
-                    height = (1.0f - r.v) * ((1.0f - u) * IMtoFloat(low[a]) + u * IMtoFloat(low[b])) +
-                             r.v * ((1.0f - u) * IMtoFloat(high[a]) + u * IMtoFloat(high[b]));
+                if constexpr (interpolate)
+                {
+                    const T *high = static_cast<const T *>(r.high);
+                    height = (1.0f - r.v) * ((1.0f - c.u) * IMtoFloat(low[c.a]) + c.u * IMtoFloat(low[c.b])) +
+                             r.v * ((1.0f - c.u) * IMtoFloat(high[c.a]) + c.u * IMtoFloat(high[c.b]));
+                }
                 else
-                    height = IMtoFloat(low[a]);
-                sumX += double(o.dx) * double(height);
-                sumY += double(o.dy) * double(height);
+                {
+                    height = IMtoFloat(low[c.a]);
+                }
+                sumX += double(offsets[k].dx) * double(height);
+                sumY += double(offsets[k].dy) * double(height);
             }
             out[0] = invSx != 0.0f ? float(sumX * double(invSx)) : 0.0f;
             out[1] = invSy != 0.0f ? float(sumY * double(invSy)) : 0.0f;
         }
     }
+    return true;
+}
+
+template <typename T>
+bool
+run(IM_Img *result, const IM_Img *source, bool interpolate, const Offset *offsets, SampleRow *rows,
+    const Column *cols, int count, float invSx, float invSy, int lastLine, int firstLine)
+{
+    if (interpolate)
+        return bumpLines<T, true>(result, source, offsets, rows, cols, count, invSx, invSy,
+                                  lastLine, firstLine);
+    return bumpLines<T, false>(result, source, offsets, rows, cols, count, invSx, invSy, lastLine,
+                               firstLine);
 }
 
 } // namespace
@@ -221,24 +264,33 @@ IM_BumpMap::processLines(int lastLine, int firstLine)
     const float invSx = sx > 0.0f ? 1.0f / sx : 0.0f;
     const float invSy = sy > 0.0f ? 1.0f / sy : 0.0f;
 
-    bool aborted = false;
+    const IM_Region &sw = source->getWindow();
+    const Axis ax{float(sw.getX()), float(sw.getLastX()), float(sw.getLastX() - 1),
+                  myInterpolate && sw.getWidth() > 1};
+    const int rw = result->getWidth();
+    std::unique_ptr<Column[]> cols(
+        new (std::nothrow) Column[size_t(rw > 0 ? rw : 1) * slots]);
+    if (!cols)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    placeColumns(cols.get(), ax, offsets.get(), count, result->getX(), rw, sw.getX(),
+                 source->getChannels(), myChannel);
+
     switch (source->getBitDepth())
     {
     case IM_BitDepth::UINT8:
-        bumpLines<uint8_t>(result, source, myChannel, myInterpolate, offsets.get(), rows.get(), count, invSx,
-                           invSy, lastLine, firstLine, aborted);
-        break;
+        return run<uint8_t>(result, source, myInterpolate, offsets.get(), rows.get(), cols.get(),
+                            count, invSx, invSy, lastLine, firstLine);
     case IM_BitDepth::UINT16:
-        bumpLines<uint16_t>(result, source, myChannel, myInterpolate, offsets.get(), rows.get(), count, invSx,
-                            invSy, lastLine, firstLine, aborted);
-        break;
+        return run<uint16_t>(result, source, myInterpolate, offsets.get(), rows.get(), cols.get(),
+                             count, invSx, invSy, lastLine, firstLine);
     case IM_BitDepth::FLOAT32:
-        bumpLines<float>(result, source, myChannel, myInterpolate, offsets.get(), rows.get(), count, invSx,
-                         invSy, lastLine, firstLine, aborted);
-        break;
+        return run<float>(result, source, myInterpolate, offsets.get(), rows.get(), cols.get(),
+                          count, invSx, invSy, lastLine, firstLine);
     default:
         // No reading for this depth: the band stays unwritten.
-        break;
+        return true;
     }
-    return !aborted;
 }

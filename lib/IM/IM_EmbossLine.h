@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
+#include <type_traits>
 #include <vector>
 
 // One copy of the lighting parameters and the specular table: entry k
@@ -43,7 +45,8 @@ public:
     float getSpecular(float l) const
     {
         l = l > 0.0f ? (l < 1.0f ? l : 1.0f) : 0.0f;
-        return myPowTable[size_t(std::floor(double(l) * 255.0 + 0.5))];
+        // 255 L + 0.5 lies in [0.5, 255.5]: truncation is the floor.
+        return myPowTable[size_t(double(l) * 255.0 + 0.5)];
     }
 
     // The specular offset and the diffuse factor of one pixel.
@@ -80,6 +83,8 @@ public:
         return double(x) * myDiffTerm + double(x) * myAmbient + double(mySpecTerm);
     }
     float shade(float x) const { return float(shadeWide(x)); }
+    float getSpecTerm() const { return mySpecTerm; }
+    float getDiffTerm() const { return myDiffTerm; }
 
 private:
     float mySpecTerm = 0.0f;
@@ -137,11 +142,31 @@ private:
     template <int N>
     void lineAll(T *dst, const T *src, const D *dir, int width, int dirStride)
     {
+        const double ambient = myPixel.getAmbient();
         for (int x = 0; x < width; ++x, dst += N, src += N, dir += dirStride)
         {
             myPixel.setSlope(IMtoFloat(dir[0]), IMtoFloat(dir[1]));
-            for (int c = 0; c < N; ++c)
-                dst[c] = lit(src[c]);
+            const double diff = myPixel.getDiffTerm(), spec = myPixel.getSpecTerm();
+            if constexpr (std::is_same<T, float>::value && N == 4)
+            {
+                // The same products and sums as shadeWide, two channels a
+                // register.
+                const __m128d vd = _mm_set1_pd(diff), va = _mm_set1_pd(ambient);
+                const __m128d vs = _mm_set1_pd(spec);
+                const __m128 v = _mm_loadu_ps(src);
+                const __m128d lo = _mm_cvtps_pd(v), hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));
+                const __m128d rlo = _mm_add_pd(_mm_add_pd(_mm_mul_pd(lo, vd), _mm_mul_pd(lo, va)), vs);
+                const __m128d rhi = _mm_add_pd(_mm_add_pd(_mm_mul_pd(hi, vd), _mm_mul_pd(hi, va)), vs);
+                _mm_storeu_ps(dst, _mm_movelh_ps(_mm_cvtpd_ps(rlo), _mm_cvtpd_ps(rhi)));
+            }
+            else
+            {
+                for (int c = 0; c < N; ++c)
+                {
+                    const double x = IMtoFloat(src[c]);
+                    dst[c] = IMfromWide<T>(x * diff + x * ambient + spec);
+                }
+            }
         }
     }
 
