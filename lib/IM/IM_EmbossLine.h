@@ -10,6 +10,7 @@
 #include "IM_MaskOpLine.h"
 #include "IM_UtilPixel.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -38,13 +39,14 @@ public:
     {
         double m = magnitude;
         double l = (-m * sx) * lightDir[0] + (-m * sy) * lightDir[1] + double(lightDir[2]);
-        return l > 0.0 ? l : 0.0;
+        // Without a branch: slopes of a real image are not predictable.
+        return std::max(0.0, l);
     }
 
     // The table entry nearest L, L held to [0, 1].
     float getSpecular(float l) const
     {
-        l = l > 0.0f ? (l < 1.0f ? l : 1.0f) : 0.0f;
+        l = std::min(std::max(0.0f, l), 1.0f);
         // 255 L + 0.5 lies in [0.5, 255.5]: truncation is the floor.
         return myPowTable[size_t(double(l) * 255.0 + 0.5)];
     }
@@ -55,6 +57,30 @@ public:
         double l = getLambert(sx, sy, myLightDir, myMagnitude);
         specTerm = float(double(getSpecular(float(l))) * mySpecular);
         diffTerm = float(l * myDiffuse);
+    }
+
+    // getTerms of two pixels at once, from their slopes (sx, sy, sx, sy):
+    // the same products, sums and roundings, two lanes a register.
+    void getTermsPair(const float *slopes, float *specTerm, float *diffTerm) const
+    {
+        const __m128 s = _mm_loadu_ps(slopes);
+        const __m128d sx = _mm_cvtps_pd(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 1, 2, 0)));
+        const __m128d sy = _mm_cvtps_pd(_mm_shuffle_ps(s, s, _MM_SHUFFLE(2, 0, 3, 1)));
+        const __m128d negM = _mm_set1_pd(-double(myMagnitude));
+        const __m128d a = _mm_mul_pd(_mm_mul_pd(negM, sx), _mm_set1_pd(myLightDir[0]));
+        const __m128d b = _mm_mul_pd(_mm_mul_pd(negM, sy), _mm_set1_pd(myLightDir[1]));
+        // max(l, 0) answers 0 for NaN, as getLambert does.
+        const __m128d l = _mm_max_pd(_mm_add_pd(_mm_add_pd(a, b), _mm_set1_pd(myLightDir[2])),
+                                     _mm_setzero_pd());
+        __m128 lf = _mm_cvtpd_ps(l);
+        lf = _mm_min_ps(_mm_max_ps(lf, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+        const __m128i index = _mm_cvttpd_epi32(
+            _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(lf), _mm_set1_pd(255.0)), _mm_set1_pd(0.5)));
+        const int i0 = _mm_cvtsi128_si32(index), i1 = _mm_cvtsi128_si32(_mm_srli_si128(index, 4));
+        specTerm[0] = float(double(myPowTable[size_t(i0)]) * mySpecular);
+        specTerm[1] = float(double(myPowTable[size_t(i1)]) * mySpecular);
+        const __m128 d = _mm_cvtpd_ps(_mm_mul_pd(l, _mm_set1_pd(myDiffuse)));
+        _mm_storel_pi(reinterpret_cast<__m64 *>(diffTerm), d);
     }
 
     float getAmbient() const { return myAmbient; }
@@ -139,32 +165,57 @@ public:
 private:
     T lit(T x) const { return IMfromWide<T>(myPixel.shadeWide(IMtoFloat(x))); }
 
+    // The terms of n pixels (n at most CHUNK) from their slopes.
+    void termsOf(const D *dir, int dirStride, int n, float *spec, float *diff) const
+    {
+        int x = 0;
+        if constexpr (std::is_same<D, float>::value)
+        {
+            if (dirStride == 2)
+                for (; x + 1 < n; x += 2)
+                    myPixel.getTermsPair(dir + 2 * x, spec + x, diff + x);
+        }
+        for (; x < n; ++x)
+        {
+            const D *d = dir + size_t(x) * size_t(dirStride);
+            myPixel.getTerms(IMtoFloat(d[0]), IMtoFloat(d[1]), spec[x], diff[x]);
+        }
+    }
+
+    // Every channel lit: the terms of a run of pixels first, then their
+    // shading.
     template <int N>
     void lineAll(T *dst, const T *src, const D *dir, int width, int dirStride)
     {
+        constexpr int CHUNK = 64;
+        float specs[CHUNK], diffs[CHUNK];
         const double ambient = myPixel.getAmbient();
-        for (int x = 0; x < width; ++x, dst += N, src += N, dir += dirStride)
+        for (int x0 = 0; x0 < width; x0 += CHUNK)
         {
-            myPixel.setSlope(IMtoFloat(dir[0]), IMtoFloat(dir[1]));
-            const double diff = myPixel.getDiffTerm(), spec = myPixel.getSpecTerm();
-            if constexpr (std::is_same<T, float>::value && N == 4)
+            const int n = width - x0 < CHUNK ? width - x0 : CHUNK;
+            termsOf(dir + size_t(x0) * size_t(dirStride), dirStride, n, specs, diffs);
+            for (int x = 0; x < n; ++x, dst += N, src += N)
             {
-                // The same products and sums as shadeWide, two channels a
-                // register.
-                const __m128d vd = _mm_set1_pd(diff), va = _mm_set1_pd(ambient);
-                const __m128d vs = _mm_set1_pd(spec);
-                const __m128 v = _mm_loadu_ps(src);
-                const __m128d lo = _mm_cvtps_pd(v), hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));
-                const __m128d rlo = _mm_add_pd(_mm_add_pd(_mm_mul_pd(lo, vd), _mm_mul_pd(lo, va)), vs);
-                const __m128d rhi = _mm_add_pd(_mm_add_pd(_mm_mul_pd(hi, vd), _mm_mul_pd(hi, va)), vs);
-                _mm_storeu_ps(dst, _mm_movelh_ps(_mm_cvtpd_ps(rlo), _mm_cvtpd_ps(rhi)));
-            }
-            else
-            {
-                for (int c = 0; c < N; ++c)
+                const double diff = diffs[x], spec = specs[x];
+                if constexpr (std::is_same<T, float>::value && N == 4)
                 {
-                    const double x = IMtoFloat(src[c]);
-                    dst[c] = IMfromWide<T>(x * diff + x * ambient + spec);
+                    // The same products and sums as shadeWide, two channels
+                    // a register.
+                    const __m128d vd = _mm_set1_pd(diff), va = _mm_set1_pd(ambient);
+                    const __m128d vs = _mm_set1_pd(spec);
+                    const __m128 v = _mm_loadu_ps(src);
+                    const __m128d lo = _mm_cvtps_pd(v), hi = _mm_cvtps_pd(_mm_movehl_ps(v, v));
+                    const __m128d rlo = _mm_add_pd(_mm_add_pd(_mm_mul_pd(lo, vd), _mm_mul_pd(lo, va)), vs);
+                    const __m128d rhi = _mm_add_pd(_mm_add_pd(_mm_mul_pd(hi, vd), _mm_mul_pd(hi, va)), vs);
+                    _mm_storeu_ps(dst, _mm_movelh_ps(_mm_cvtpd_ps(rlo), _mm_cvtpd_ps(rhi)));
+                }
+                else
+                {
+                    for (int c = 0; c < N; ++c)
+                    {
+                        const double v = IMtoFloat(src[c]);
+                        dst[c] = IMfromWide<T>(v * diff + v * ambient + spec);
+                    }
                 }
             }
         }
