@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
@@ -55,7 +56,15 @@ IM_TrackCentroid::execute(IM_Img *, const std::vector<IM_Img *> &inputs)
     {
         const IM_Region &w = search->getWindow();
         std::vector<Entry> entries;
-        entries.reserve(size_t(w.getWidth()) * size_t(w.getHeight()));
+        try
+        {
+            entries.reserve(size_t(w.getWidth()) * size_t(w.getHeight()));
+        }
+        catch (const std::bad_alloc &)
+        {
+            error(ERR_OUT_OF_MEMORY);
+            return false;
+        }
         int64_t order = 0;
         for (int y = w.getTopY(); y >= w.getY(); --y)
         {

@@ -15,7 +15,8 @@ public:
     IM_TrackCentroid();
     ~IM_TrackCentroid() override;
 
-    // False, nothing changed, without a search image. A search image that
+    // False, nothing changed, without a search image (or, with IM error 1,
+    // without memory for its entries). A search image that
     // is not one float channel, or no weight among the pixels taken,
     // prints why, sets the position to (0, 0) and answers false.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
