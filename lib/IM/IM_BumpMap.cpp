@@ -73,6 +73,9 @@ growthOf(float radius)
     return int(std::ceil(r));
 }
 
+// The most sample places a band keeps at once.
+constexpr size_t MAX_PLACES = size_t(1) << 16;
+
 // Where the sample of one offset falls along x for one result column: the
 // element offsets of the pixel and its right neighbour in a source row
 // (the height channel included) and the neighbour's weight. Alike on
@@ -104,12 +107,12 @@ placeColumns(Column *cols, const Axis &ax, const Offset *offsets, int count, int
 template <typename T, bool interpolate>
 bool
 bumpLines(IM_Img *result, const IM_Img *source, const Offset *offsets, SampleRow *rows,
-          const Column *cols, int count, float invSx, float invSy, int lastLine, int firstLine)
+          const Column *cols, int count, float invSx, float invSy, int lastLine, int firstLine,
+          int firstColumn, int columns)
 {
     const IM_Region &sw = source->getWindow();
     const Axis ay{float(sw.getY()), float(sw.getTopY()), float(sw.getTopY() - 1),
                   interpolate && sw.getHeight() > 1};
-    const int rw = result->getWidth();
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (IM_Op::isAborted())
@@ -121,9 +124,9 @@ bumpLines(IM_Img *result, const IM_Img *source, const Offset *offsets, SampleRow
             ay.place(float(y) + offsets[k].dy + 0.5f, j, j1, v);
             rows[k] = {source->getLineAddr(j), source->getLineAddr(j1), v};
         }
-        float *out = static_cast<float *>(result->getLineAddr(y));
+        float *out = static_cast<float *>(result->getLineAddr(y)) + 2 * size_t(firstColumn);
         const Column *col = cols;
-        for (int px = 0; px < rw; ++px, out += 2, col += count)
+        for (int px = 0; px < columns; ++px, out += 2, col += count)
         {
             double sumX = 0.0, sumY = 0.0;
             for (int k = 0; k < count; ++k)
@@ -155,13 +158,14 @@ bumpLines(IM_Img *result, const IM_Img *source, const Offset *offsets, SampleRow
 template <typename T>
 bool
 run(IM_Img *result, const IM_Img *source, bool interpolate, const Offset *offsets, SampleRow *rows,
-    const Column *cols, int count, float invSx, float invSy, int lastLine, int firstLine)
+    const Column *cols, int count, float invSx, float invSy, int lastLine, int firstLine,
+    int firstColumn, int columns)
 {
     if (interpolate)
         return bumpLines<T, true>(result, source, offsets, rows, cols, count, invSx, invSy,
-                                  lastLine, firstLine);
+                                  lastLine, firstLine, firstColumn, columns);
     return bumpLines<T, false>(result, source, offsets, rows, cols, count, invSx, invSy, lastLine,
-                               firstLine);
+                               firstLine, firstColumn, columns);
 }
 
 } // namespace
@@ -267,30 +271,43 @@ IM_BumpMap::processLines(int lastLine, int firstLine)
     const IM_Region &sw = source->getWindow();
     const Axis ax{float(sw.getX()), float(sw.getLastX()), float(sw.getLastX() - 1),
                   myInterpolate && sw.getWidth() > 1};
+    // The band runs in strips of columns whose sample places fit a bounded
+    // table, so that many samples on a wide image need no more memory.
     const int rw = result->getWidth();
-    std::unique_ptr<Column[]> cols(
-        new (std::nothrow) Column[size_t(rw > 0 ? rw : 1) * slots]);
+    const size_t perColumn = slots;
+    const int strip = int(std::max<size_t>(1, std::min<size_t>(size_t(rw > 0 ? rw : 1),
+                                                                MAX_PLACES / perColumn)));
+    std::unique_ptr<Column[]> cols(new (std::nothrow) Column[size_t(strip) * perColumn]);
     if (!cols)
     {
         error(ERR_OUT_OF_MEMORY);
         return false;
     }
-    placeColumns(cols.get(), ax, offsets.get(), count, result->getX(), rw, sw.getX(),
-                 source->getChannels(), myChannel);
-
+    bool (*lines)(IM_Img *, const IM_Img *, bool, const Offset *, SampleRow *, const Column *, int,
+                  float, float, int, int, int, int) = nullptr;
     switch (source->getBitDepth())
     {
     case IM_BitDepth::UINT8:
-        return run<uint8_t>(result, source, myInterpolate, offsets.get(), rows.get(), cols.get(),
-                            count, invSx, invSy, lastLine, firstLine);
+        lines = run<uint8_t>;
+        break;
     case IM_BitDepth::UINT16:
-        return run<uint16_t>(result, source, myInterpolate, offsets.get(), rows.get(), cols.get(),
-                             count, invSx, invSy, lastLine, firstLine);
+        lines = run<uint16_t>;
+        break;
     case IM_BitDepth::FLOAT32:
-        return run<float>(result, source, myInterpolate, offsets.get(), rows.get(), cols.get(),
-                          count, invSx, invSy, lastLine, firstLine);
+        lines = run<float>;
+        break;
     default:
         // No reading for this depth: the band stays unwritten.
         return true;
     }
+    for (int first = 0; first < rw; first += strip)
+    {
+        const int columns = std::min(strip, rw - first);
+        placeColumns(cols.get(), ax, offsets.get(), count, result->getX() + first, columns,
+                     sw.getX(), source->getChannels(), myChannel);
+        if (!lines(result, source, myInterpolate, offsets.get(), rows.get(), cols.get(), count,
+                   invSx, invSy, lastLine, firstLine, first, columns))
+            return false;
+    }
+    return true;
 }

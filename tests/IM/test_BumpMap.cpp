@@ -189,6 +189,34 @@ TEST_F(IMBumpMap, MatchesModel)
                 }
 }
 
+// Many samples on a wide image: the band is worked in strips of columns,
+// with the same values.
+TEST_F(IMBumpMap, ManySamplesOnAWideImage)
+{
+    ImgPtr src(IM_Img::create(IM_ImgDesc(IM_Region(150, 3, -9, 4), F32, 1), "src"));
+    fillPattern(src.get(), 12);
+    for (bool interpolate : {false, true})
+    {
+        BumpPtr op = makeBump(0, 5.5f, 1.25f, 700, interpolate);
+        ImgPtr result = makeResult(*op, src.get());
+        ASSERT_TRUE(op->execute(result.get(), {src.get()}));
+        Model m{src.get(), 0, 5.5f, 1.25f, 700, interpolate};
+        int bad = 0;
+        for (int y = 4; y <= 6; ++y)
+            for (int x = -9; x <= 140; ++x)
+            {
+                double wx, wy;
+                m.slopes(x, y, wx, wy);
+                double gx = sample(result.get(), x, y, 0), gy = sample(result.get(), x, y, 1);
+                if ((std::fabs(gx - wx) > 1e-6 * (1 + std::fabs(wx)) ||
+                     std::fabs(gy - wy) > 1e-6 * (1 + std::fabs(wy))) &&
+                    bad++ < 5)
+                    ADD_FAILURE() << x << "," << y << ": " << gx << "," << gy << " want " << wx
+                                  << "," << wy;
+            }
+    }
+}
+
 // No samples, or a radius of 0 along an axis: that slope is 0, never
 // infinite or undefined.
 TEST_F(IMBumpMap, DegenerateSettingsGiveZero)
