@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -126,6 +127,14 @@ private:
     {
         T *out = static_cast<T *>(dst);
         const T *const *in = reinterpret_cast<const T *const *>(lines);
+#ifdef __SSE2__
+        if constexpr (FIXED == 3 && N == 4 && std::is_same<T, float>::value &&
+                      std::is_same<Acc, float>::value)
+        {
+            run3x3Float4(out, in, count);
+            return;
+        }
+#endif
         const int size = FIXED ? FIXED : mySize, r = size / 2;
         for (size_t i = 0, n = size_t(count) * N; i < n; i += N)
         {
@@ -159,6 +168,41 @@ private:
             convertN<N>(out + i, gx, gy);
         }
     }
+
+#ifdef __SSE2__
+    // The float Sobel of size 3 on four channels: the sums and the
+    // conversion of runNS and convertN, every step in the same order, four
+    // channels (two for the double steps) a register.
+    void run3x3Float4(float *out, const float *const *in, int count) const
+    {
+        const __m128 zero = _mm_setzero_ps(), two = _mm_set1_ps(2.0f);
+        const __m128d scale = _mm_set1_pd(double(myScale));
+        for (size_t i = 0, n = size_t(count) * 4; i < n; i += 4)
+        {
+            const float *p0 = in[0] + i, *p1 = in[1] + i, *p2 = in[2] + i;
+            const __m128 l0 = _mm_add_ps(zero, _mm_loadu_ps(p0));
+            const __m128 r0 = _mm_add_ps(zero, _mm_loadu_ps(p0 + 8));
+            const __m128 l1 = _mm_add_ps(zero, _mm_loadu_ps(p1));
+            const __m128 r1 = _mm_add_ps(zero, _mm_loadu_ps(p1 + 8));
+            const __m128 l2 = _mm_add_ps(zero, _mm_loadu_ps(p2));
+            const __m128 r2 = _mm_add_ps(zero, _mm_loadu_ps(p2 + 8));
+            __m128 gx = _mm_add_ps(zero, _mm_sub_ps(l0, r0));
+            __m128 gy = _mm_sub_ps(zero, _mm_add_ps(_mm_add_ps(l0, r0),
+                                                    _mm_mul_ps(two, _mm_loadu_ps(p0 + 4))));
+            gx = _mm_add_ps(gx, _mm_mul_ps(two, _mm_sub_ps(l1, r1)));
+            gx = _mm_add_ps(gx, _mm_sub_ps(l2, r2));
+            gy = _mm_add_ps(gy, _mm_add_ps(_mm_add_ps(l2, r2), _mm_mul_ps(two, _mm_loadu_ps(p2 + 4))));
+            const __m128d xl = _mm_cvtps_pd(gx), xh = _mm_cvtps_pd(_mm_movehl_ps(gx, gx));
+            const __m128d yl = _mm_cvtps_pd(gy), yh = _mm_cvtps_pd(_mm_movehl_ps(gy, gy));
+            const __m128d ml = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(xl, xl), _mm_mul_pd(yl, yl)));
+            const __m128d mh = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(xh, xh), _mm_mul_pd(yh, yh)));
+            // The magnitude rounded to single precision, then scaled.
+            const __m128d sl = _mm_mul_pd(_mm_cvtps_pd(_mm_cvtpd_ps(ml)), scale);
+            const __m128d sh = _mm_mul_pd(_mm_cvtps_pd(_mm_cvtpd_ps(mh)), scale);
+            _mm_storeu_ps(out + i, _mm_movelh_ps(_mm_cvtpd_ps(sl), _mm_cvtpd_ps(sh)));
+        }
+    }
+#endif
 
     // convert() for N channels at once: the square roots two at a time
     // (the sums of squares are never negative, so the library's error
