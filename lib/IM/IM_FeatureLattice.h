@@ -5,7 +5,6 @@
 #include "IM_Img.h"
 #include "IM_Op.h"
 #include "IM_Set.h"
-#include "IM_UtilBSpline.h"
 
 #include <climits>
 #include <cmath>
@@ -44,6 +43,8 @@ public:
         delete myForward;
         myLattice = myWeight = myForward = nullptr;
         myWidth = myHeight = mySteps = 0;
+        myForwardData = nullptr;
+        myForwardWidth = myForwardHeight = 0;
     }
 
     // Makes a lattice of width x height control points (at least 4 x 4) for
@@ -54,9 +55,10 @@ public:
     {
         release();
         IM_ImgDesc desc(IM_Region(width, height, 0, 0), IM_BitDepth::FLOAT32, N);
-        myLattice = IM_Img::create(desc, "feature warp ffd");
+        // Every fit clears both before it adds to them.
+        myLattice = IM_Img::create(desc, "feature warp ffd", false);
         desc.setChannels(1);
-        myWeight = IM_Img::create(desc, "feature warp ffd omega");
+        myWeight = IM_Img::create(desc, "feature warp ffd omega", false);
         if (!myLattice || !myWeight)
         {
             release();
@@ -80,6 +82,9 @@ public:
             return false;
         }
         mySteps = steps;
+        myForwardData = static_cast<const float *>(myForward->getData());
+        myForwardWidth = myForward->getWidth();
+        myForwardHeight = myForward->getHeight();
         return true;
     }
 
@@ -102,7 +107,7 @@ public:
     const IM_Img *getLattice() const { return myLattice; }
     const IM_Img *getForward() const { return myForward; }
 
-    // Sets every control value and weight to 0.
+    // Sets every control value and weight to 0; a fit begins with it.
     bool clear()
     {
         IM_Set *set = new IM_Set;
@@ -189,13 +194,36 @@ public:
             }
     }
 
-    // The surface at lattice coordinate (u, v).
+    // The surface at lattice coordinate (u, v): the cubic B-spline sampling
+    // of the lattice image, taps outside it repeating its edge, with the
+    // same arithmetic as IM_UtilBSpline. A coordinate that is not a number
+    // gives 0.
     void sample(float u, float v, float out[N]) const
     {
-        if (N == 1)
-            IM_UtilBSpline::sampleScalar(*myLattice, u, v, out);
-        else
-            IM_UtilBSpline::sampleVector(*myLattice, u, v, &out[0], &out[N - 1]);
+        for (int k = 0; k < N; ++k)
+            out[k] = 0.0f;
+        if (std::isnan(u) || std::isnan(v))
+            return;
+        u = hold(u, -2.0f, float(myWidth + 1));
+        v = hold(v, -2.0f, float(myHeight + 1));
+        const int iu = int(std::floor(u));
+        const int iv = int(std::floor(v));
+        float cw[4];
+        float rw[4];
+        tapWeights(u - float(iu), cw);
+        tapWeights(v - float(iv), rw);
+        int column[4];
+        for (int m = 0; m < 4; ++m)
+            column[m] = clampIndex(iu - 1 + m, myWidth) * N;
+        const float *data = static_cast<const float *>(myLattice->getData());
+        const int64_t rowFloats = int64_t(myWidth) * N;
+        for (int i = 0; i < 4; ++i)
+        {
+            const float *line = data + (myHeight - 1 - clampIndex(iv - 1 + i, myHeight)) * rowFloats;
+            for (int k = 0; k < N; ++k)
+                out[k] += rw[i] * (cw[0] * line[column[0] + k] + cw[1] * line[column[1] + k] +
+                                   cw[2] * line[column[2] + k] + cw[3] * line[column[3] + k]);
+        }
     }
 
     // Tabulates lattice rows lastRow down to firstRow (within 1 .. H - 3)
@@ -258,14 +286,15 @@ public:
     // takes the first).
     void readForward(float x, float y, float out[N]) const
     {
-        const float fx = hold(x, 0.0f, float(myForward->getWidth() - 2));
-        const float fy = hold(y, 0.0f, float(myForward->getHeight() - 2));
+        const float fx = hold(x, 0.0f, float(myForwardWidth - 2));
+        const float fy = hold(y, 0.0f, float(myForwardHeight - 2));
         const int i = int(fx);
         const int j = int(fy);
         const float a = fx - float(i);
         const float b = fy - float(j);
-        const float *low = static_cast<const float *>(myForward->getPixelAddr(i, j));
-        const float *high = static_cast<const float *>(myForward->getPixelAddr(i, j + 1));
+        // Rows are stored from the top: row j + 1 lies one row before row j.
+        const float *low = myForwardData + (int64_t(myForwardHeight - 1 - j) * myForwardWidth + i) * N;
+        const float *high = low - int64_t(myForwardWidth) * N;
         for (int k = 0; k < N; ++k)
             out[k] = (1.0f - b) * ((1.0f - a) * low[k] + a * low[N + k]) +
                      b * ((1.0f - a) * high[k] + a * high[N + k]);
@@ -278,6 +307,20 @@ public:
     }
 
 private:
+    static int clampIndex(int i, int size) { return i < 0 ? 0 : (i >= size ? size - 1 : i); }
+
+    // The sampling weights of the taps at -1, 0, +1, +2 for the fraction t,
+    // as IM_UtilBSpline computes them.
+    static void tapWeights(float t, float w[4])
+    {
+        const float t2 = t * t;
+        const float t3 = t2 * t;
+        w[0] = (3.0f * t2 - t3 - 3.0f * t + 1.0f) / 6.0f;
+        w[1] = (3.0f * t3 - 6.0f * t2 + 4.0f) / 6.0f;
+        w[2] = (-3.0f * t3 + 3.0f * t2 + 3.0f * t + 1.0f) / 6.0f;
+        w[3] = t3 / 6.0f;
+    }
+
     // The uniform cubic B-spline weights of the taps at -1, 0, +1, +2.
     static void basis(float t, float b[4])
     {
@@ -315,6 +358,10 @@ private:
     int myWidth = 0;
     int myHeight = 0;
     int mySteps = 0;
+    // The forward image's pixels (window at (0, 0), no row padding).
+    const float *myForwardData = nullptr;
+    int myForwardWidth = 0;
+    int myForwardHeight = 0;
 };
 
 #endif

@@ -253,8 +253,18 @@ IM_FeatureWarp::composeLines(int lastLine, int firstLine) const
         if (isAborted())
             return false;
         float *p = static_cast<float *>(myResult->getLineAddr(y));
-        for (int i = 0; i < w; ++i, p += 2)
-            deform(p[0], p[1], p);
+        if (myLattice.hasForward())
+            for (int i = 0; i < w; ++i, p += 2)
+                myLattice.readForward((p[0] - myForwardX0) * myForwardScaleX,
+                                      (p[1] - myForwardY0) * myForwardScaleY, p);
+        else
+            for (int i = 0; i < w; ++i, p += 2)
+            {
+                float s[2];
+                myLattice.sample((p[0] - myX0) * myScaleX + 1.0f, (p[1] - myY0) * myScaleY + 1.0f, s);
+                p[0] = myX0 + (s[0] - 1.0f) * myCellWidth;
+                p[1] = myY0 + (s[1] - 1.0f) * myCellHeight;
+            }
     }
     return true;
 }
