@@ -244,6 +244,13 @@ TEST_F(IMFeatureSurface, DescriptorAndBadInput)
     EXPECT_NE(messages().find("needs 1 channels"), std::string::npos) << messages();
     EXPECT_EQ(bytesOf(bytes.get()), before1);
     EXPECT_EQ(bytesOf(twoChannels.get()), before2);
+
+    // An abort fails the solve: a partly built surface is no result.
+    ImgPtr result = makeImage(7, 5, -2, 3, IM_BitDepth::FLOAT32, 1);
+    IM_Op::setAbort();
+    EXPECT_FALSE(s.op->execute(result.get(), {}));
+    IM_Op::clearAbort();
+    EXPECT_TRUE(s.op->execute(result.get(), {}));
 }
 
 TEST_F(IMFeatureSurface, SameBytesOnAnyWorkerCount)
@@ -396,6 +403,13 @@ TEST_F(IMFeatureWarp, DescriptorAndBadInput)
     EXPECT_NE(messages().find("needs 2 channels"), std::string::npos) << messages();
     EXPECT_EQ(bytesOf(shorts.get()), before1);
     EXPECT_EQ(bytesOf(oneChannel.get()), before2);
+
+    // An abort fails the solve: a partly built map is no result.
+    ImgPtr result = makeImage(7, 5, -2, 3, IM_BitDepth::FLOAT32, 2);
+    IM_Op::setAbort();
+    EXPECT_FALSE(s.op->execute(result.get(), {}));
+    IM_Op::clearAbort();
+    EXPECT_TRUE(s.op->execute(result.get(), {}));
 }
 
 TEST_F(IMFeatureWarp, SameBytesOnAnyWorkerCount)
