@@ -1,5 +1,6 @@
 #include "IMBenchUtil.h"
 
+#include "IM_FeatureWarp.h"
 #include "IM_Img.h"
 #include "IM_MeshWarp.h"
 #include "IM_Polygon.h"
@@ -10,12 +11,15 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 
 // Shapes and warps on a 2048x1556 float RGBA frame with every core, each
 // run alternating with a memcpy of the frame's bytes split over the same
 // pool; "ratio" is the operation's time over the memcpy's. The polygon is
 // a 100-edge star over the whole frame at 4 subsample bits, mixed into all
 // channels; the mesh warps read a smooth map that is not the identity.
+// The feature-warp solve (50 features moved by up to 20 pixels) is a
+// solver, not one pixel pass: its ratio is to one memcpy of its map.
 
 namespace {
 
@@ -100,7 +104,56 @@ meshWarp(benchmark::State &state, bool bilinear)
     IM_Op::stop();
 }
 
+void
+featureWarp(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    IM_Op::start(allCores());
+    const IM_ImgDesc desc(IM_Region(2048, 1556), IM_BitDepth::FLOAT32, 2);
+    IM_Img *map = IM_Img::create(desc, "map");
+    IM_Img *copy = IM_Img::create(desc, "copy");
+    std::mt19937 rng(50);
+    std::uniform_real_distribution<float> ux(20.0f, 2027.0f), uy(20.0f, 1535.0f), ud(-20.0f, 20.0f);
+    std::vector<IM_FeatureWarp::Position> sources, results;
+    for (int i = 0; i < 50; ++i)
+    {
+        results.emplace_back(ux(rng), uy(rng));
+        sources.emplace_back(results.back().first + ud(rng), results.back().second + ud(rng));
+    }
+    IM_FeatureWarp *op = new IM_FeatureWarp;
+    op->setRegion(desc.getWindow());
+    op->setPoints(sources, results);
+    MemcpyJob job(copy, map);
+    double seconds = 0, copySeconds = 0;
+    bool ok = true;
+    for (auto _ : state)
+    {
+        Clock::time_point t0 = Clock::now();
+        ok = op->execute(map, {}) && ok;
+        benchmark::ClobberMemory();
+        double t = std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += t;
+        copySeconds += job.run();
+        state.SetIterationTime(t);
+    }
+    if (!ok)
+        state.SkipWithError("the solve failed");
+    state.counters["memcpy_ms"] = copySeconds * 1000.0 / double(state.iterations());
+    state.counters["ratio"] = copySeconds > 0 ? seconds / copySeconds : 0.0;
+    state.counters["workers"] = allCores();
+    IM_Op::decRef(op);
+    delete copy;
+    delete map;
+    IM_Op::stop();
+}
+
 } // namespace
+
+static void BM_FeatureWarpSolve50(benchmark::State &state)
+{
+    featureWarp(state);
+}
+BENCHMARK(BM_FeatureWarpSolve50)->UseManualTime()->Iterations(3);
 
 static void BM_Polygon100Edges(benchmark::State &state)
 {

@@ -1,0 +1,254 @@
+#include "IM_FeatureSurface.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_Set.h"
+#include "IM_UtilBSpline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+const float theTolerance = 0.00001f;
+
+} // namespace
+
+IM_FeatureSurface::~IM_FeatureSurface() = default;
+
+void
+IM_FeatureSurface::setPoints(const std::vector<std::pair<float, float>> &points,
+                             const std::vector<float> &values)
+{
+    const size_t n = std::min(points.size(), values.size());
+    myPoints.assign(points.begin(), points.begin() + long(n));
+    myValues.assign(values.begin(), values.begin() + long(n));
+}
+
+bool
+IM_FeatureSurface::execute(IM_Img *result, const std::vector<IM_Img *> &)
+{
+    if (!result)
+    {
+        error(ERR_NULL_IMAGE, "output");
+        return false;
+    }
+    if (result->getBitDepth() != IM_BitDepth::FLOAT32)
+    {
+        error(ERR_NEEDS_DEPTH, "output", "Float");
+        return false;
+    }
+    if (result->getChannels() != 1)
+    {
+        error(ERR_NEEDS_CHANNELS, "output", 1);
+        return false;
+    }
+    myResult = result;
+    bool ok = false;
+    try
+    {
+        ok = solve();
+    }
+    catch (const std::bad_alloc &)
+    {
+        error(ERR_OUT_OF_MEMORY);
+        ok = false;
+    }
+    myLattice.release();
+    myCoordinates = std::vector<std::pair<float, float>>();
+    myApproximation = std::vector<float>();
+    myResult = nullptr;
+    return ok;
+}
+
+bool
+IM_FeatureSurface::solve()
+{
+    const size_t n = myPoints.size();
+    const int w = myResult->getWidth();
+    const int h = myResult->getHeight();
+    myCoordinates.assign(n, std::make_pair(0.0f, 0.0f));
+    myApproximation.assign(n, myBaseValue);
+
+    IM_Set *set = new IM_Set;
+    set->setValue(myBaseValue);
+    const bool filled = set->execute(myResult);
+    IM_Op::decRef(set);
+    if (!filled)
+        return false;
+    // The lattice scales divide by w - 2 and h - 2: a region that small
+    // keeps the base value.
+    if (w < 3 || h < 3)
+        return true;
+
+    if (!makeLattice(5, 5))
+        return false;
+    float error = largestError();
+    setLatticeCoordinates();
+    while (error > theTolerance)
+    {
+        if (!myLattice.clear())
+            return false;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float r = myValues[i] - myApproximation[i];
+            myLattice.add(myCoordinates[i].first, myCoordinates[i].second, &r);
+        }
+        myLattice.divideByWeights();
+
+        if (myLattice.hasForward())
+        {
+            myPassMode = 1;
+            if (!runThreaded(this))
+                return false;
+        }
+        myPassMode = 0;
+        if (!runThreaded(this))
+            return false;
+
+        const int x0 = myResult->getX();
+        const int y0 = myResult->getY();
+        for (size_t i = 0; i < n; ++i)
+        {
+            float level = 0.0f;
+            if (myLattice.hasForward())
+                myLattice.readForward((myPoints[i].first - float(x0) - 1.0f) * myForwardScaleX,
+                                      (myPoints[i].second - float(y0) - 1.0f) * myForwardScaleY,
+                                      &level);
+            else
+                myLattice.sample(myCoordinates[i].first, myCoordinates[i].second, &level);
+            myApproximation[i] += level;
+        }
+        error = largestError();
+        if (error > theTolerance)
+        {
+            if (myLattice.getWidth() >= w || myLattice.getHeight() >= h)
+                return true;
+            int width = 0;
+            int height = 0;
+            if (!IM_FeatureLattice<1>::finer(myLattice.getWidth(), width) ||
+                !IM_FeatureLattice<1>::finer(myLattice.getHeight(), height) ||
+                !makeLattice(width, height))
+                return false;
+        }
+        setLatticeCoordinates();
+    }
+    return true;
+}
+
+bool
+IM_FeatureSurface::makeLattice(int width, int height)
+{
+    const int w = myResult->getWidth();
+    const int h = myResult->getHeight();
+    if (!myLattice.make(width, height, w, h))
+        return false;
+    myScaleX = float(width - 3) / float(w - 2);
+    myScaleY = float(height - 3) / float(h - 2);
+    if (const IM_Img *forward = myLattice.getForward())
+    {
+        myForwardScaleX = float(forward->getWidth()) / float(w - 2);
+        myForwardScaleY = float(forward->getHeight()) / float(h - 2);
+    }
+    return true;
+}
+
+void
+IM_FeatureSurface::setLatticeCoordinates()
+{
+    const float x0 = float(myResult->getX());
+    const float y0 = float(myResult->getY());
+    for (size_t i = 0; i < myPoints.size(); ++i)
+        myCoordinates[i] = std::make_pair((myPoints[i].first - x0) * myScaleX + 1.0f,
+                                          (myPoints[i].second - y0) * myScaleY + 1.0f);
+}
+
+float
+IM_FeatureSurface::largestError() const
+{
+    float largest = 0.0f;
+    for (size_t i = 0; i < myPoints.size(); ++i)
+    {
+        float value = 0.0f;
+        IM_UtilBSpline::sampleScalar(*myResult, myPoints[i].first, myPoints[i].second, &value);
+        const float e = std::fabs(value - myValues[i]);
+        if (e > largest)
+            largest = e;
+    }
+    return largest;
+}
+
+bool
+IM_FeatureSurface::threadedExecute(int threadIndex)
+{
+    if (myPassMode == 1)
+    {
+        int last = myLattice.getHeight() - 3;
+        int first = 1;
+        if (!getThreadLines(threadIndex, last, first))
+            return true;
+        const float offset = 1.0f;
+        const float factor = 1.0f;
+        return myLattice.buildForward(last, first, &offset, &factor);
+    }
+    int last = myResult->getTopY();
+    int first = myResult->getY();
+    if (!getThreadLines(threadIndex, last, first))
+        return true;
+    return addLevel(last, first);
+}
+
+bool
+IM_FeatureSurface::addLevel(int lastLine, int firstLine) const
+{
+    const int w = myResult->getWidth();
+    const int y0 = myResult->getY();
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (isAborted())
+            return false;
+        float *line = static_cast<float *>(myResult->getLineAddr(y));
+        if (myLattice.hasForward())
+        {
+            const float v = float(y - y0 - 1) * myForwardScaleY;
+            for (int i = 0; i < w; ++i)
+            {
+                float level;
+                myLattice.readForward(float(i - 1) * myForwardScaleX, v, &level);
+                line[i] += level;
+            }
+        }
+        else
+        {
+            const float v = float(y - y0) * myScaleY + 1.0f;
+            for (int i = 0; i < w; ++i)
+            {
+                float level;
+                myLattice.sample(float(i) * myScaleX + 1.0f, v, &level);
+                line[i] += level;
+            }
+        }
+    }
+    return true;
+}
+
+bool
+IM_FeatureSurface::computeResultDesc(const std::vector<IM_ImgDesc> &, IM_ImgDesc &result)
+{
+    result.setWindow(myRegion);
+    result.setBitDepth(IM_BitDepth::FLOAT32);
+    result.setChannels(1);
+    result.setBitsPerChannel(32);
+    result.setDataKind(IM_ImgDesc::LINEAR);
+    result.setPixelAspect(1.0f);
+    result.setLogValues(0.0f, 1.0f, 1.0f, 1.0f, 0.6f, result.getSoftClip());
+    result.setPremultiplied(0);
+    return true;
+}
+
+int
+IM_FeatureSurface::getNumInputs() const
+{
+    return 0;
+}
