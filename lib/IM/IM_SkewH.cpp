@@ -1,6 +1,7 @@
 #include "IM_SkewH.h"
 
 #include "IM_BitDepth.h"
+#include "IM_Copy.h"
 #include "IM_Img.h"
 #include "IM_SkewAccum.h"
 #include "IM_SkewLines.h"
@@ -249,29 +250,27 @@ IM_SkewH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         std::vector<IM_Region> needed;
         if (!computeInputDescs(result->getWindow(), needed))
             return false;
-        IM_Region part = needed.back();
-        if (!part.intersect(source->getWindow()))
-            part = IM_Region();
-        IM_ImgDesc desc(*source);
-        desc.setWindow(part);
-        std::unique_ptr<IM_Img> copy(IM_Img::create(desc, "Skew Source", false));
-        if (!copy)
-            return false;
-        if (!part.isEmpty())
-        {
-            std::unique_ptr<IM_Img> view(source->getSubImage(part));
-            if (!view)
-            {
-                error(ERR_OUT_OF_MEMORY);
-                return false;
-            }
-            const size_t bytes = size_t(copy->getBytesPerRow());
-            for (int y = part.getY(); y <= part.getTopY(); ++y)
-                memcpy(copy->getLineAddr(y), view->getLineAddr(y), bytes);
-        }
-        return runBands(result, copy.get());
+        std::unique_ptr<IM_Img> copy(copySourcePart(source, needed.back()));
+        return copy && runBands(result, copy.get());
     }
     return runBands(result, source);
+}
+
+IM_Img *
+IM_SkewH::copySourcePart(IM_Img *source, const IM_Region &region)
+{
+    IM_Region part = region;
+    if (!part.intersect(source->getWindow()))
+        part = IM_Region();
+    IM_ImgDesc desc(*source);
+    desc.setWindow(part);
+    std::unique_ptr<IM_Img> copy(IM_Img::create(desc, "Skew Source", false));
+    if (!copy || part.isEmpty())
+        return copy.release();
+    IM_Copy *op = new IM_Copy;
+    const bool ok = op->execute(copy.get(), source);
+    IM_Op::decRef(op);
+    return ok ? copy.release() : nullptr;
 }
 
 bool

@@ -53,6 +53,11 @@ public:
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     bool processLines(int lastLine, int firstLine) override;
 
+    // A new image holding a copy of the part of source inside region (its
+    // description otherwise the source's), copied on the worker pool; null
+    // with the error reported when it cannot be made.
+    static IM_Img *copySourcePart(IM_Img *source, const IM_Region &region);
+
     // The turn followed by the shear, with exact entries (a turn outside
     // 0 to 3 counts as none).
     static UT_Matrix3 getMatrix(int turn, float skew);

@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <emmintrin.h>
 #include <type_traits>
 
 namespace IM_SkewLineDetail {
@@ -57,6 +58,29 @@ template <int NC>
 inline int channelCount(int channels)
 {
     return NC > 0 ? NC : channels;
+}
+
+// dst = wa a + wb b, channel by channel, in double precision.
+template <typename T, int NC>
+inline void blendPixel(T *dst, const T *a, const T *b, double wa, double wb, int channels)
+{
+    const int ch = channelCount<NC>(channels);
+    for (int i = 0; i < ch; ++i)
+        dst[i] = store<T>(wa * double(a[i]) + wb * double(b[i]));
+}
+
+// Four float channels as two pairs of doubles: the same products and sums
+// (no fused multiply-add), in two registers.
+template <>
+inline void blendPixel<float, 4>(float *dst, const float *a, const float *b, double wa, double wb,
+                                 int)
+{
+    const __m128d va = _mm_set1_pd(wa), vb = _mm_set1_pd(wb);
+    const __m128 pa = _mm_loadu_ps(a), pb = _mm_loadu_ps(b);
+    const __m128d lo = _mm_add_pd(_mm_mul_pd(va, _mm_cvtps_pd(pa)), _mm_mul_pd(vb, _mm_cvtps_pd(pb)));
+    const __m128d hi = _mm_add_pd(_mm_mul_pd(va, _mm_cvtps_pd(_mm_movehl_ps(pa, pa))),
+                                  _mm_mul_pd(vb, _mm_cvtps_pd(_mm_movehl_ps(pb, pb))));
+    _mm_storeu_ps(dst, _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)));
 }
 
 template <typename T, int NC>
@@ -107,11 +131,7 @@ void strideLine(const T *src, T *dst, float offset, int count, int dstCount, ptr
         dst += dstStride;
         const int n = count < room ? count : room;
         for (; j < n; ++j, dst += dstStride, src += srcStride)
-        {
-            const T *next = src + srcStride;
-            for (int i = 0; i < ch; ++i)
-                dst[i] = store<T>(f * double(src[i]) + g * double(next[i]));
-        }
+            blendPixel<T, NC>(dst, src, src + srcStride, f, g, ch);
         if (j == count && j < room)
         {
             for (int i = 0; i < ch; ++i)
@@ -127,11 +147,7 @@ void strideLine(const T *src, T *dst, float offset, int count, int dstCount, ptr
         const double g = 1.0 - f;
         const int n = count - 1 < room ? count - 1 : room;
         for (; j < n; ++j, dst += dstStride, src += srcStride)
-        {
-            const T *next = src + srcStride;
-            for (int i = 0; i < ch; ++i)
-                dst[i] = store<T>(g * double(src[i]) + f * double(next[i]));
-        }
+            blendPixel<T, NC>(dst, src, src + srcStride, g, f, ch);
         if (j == count - 1 && j < room)
         {
             for (int i = 0; i < ch; ++i)

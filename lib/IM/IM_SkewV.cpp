@@ -3,26 +3,33 @@
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_SkewAccum.h"
+#include "IM_SkewH.h"
 #include "IM_SkewLines.h"
 #include "UT_Matrix3.h"
 
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 namespace {
 
-typedef bool (*ColumnDriver)(IM_Img *result, const IM_Img *source, bool copyColumns,
-                             int firstColumn, int lastColumn, float skew,
-                             const IM_SkewAccum *record);
+typedef bool (*ColumnDriver)(IM_Img *result, const IM_Img *source, int firstColumn,
+                             int lastColumn, float skew, const IM_SkewAccum *record);
 
 // The column drivers. Result column x walks source column x downwards:
 // walk position p is source row -p, and the column's top pixel (row yTop)
-// samples walk position kx - yTop, each pixel below it the next one.
+// samples walk position kx - yTop, each pixel below it the next one. The
+// columns of a band are resampled a block of rows at a time (each block
+// of a column is a line of its own, with the same fraction), so that the
+// rows in use stay in the caches instead of every pixel of a column
+// touching another page.
+const int theRowBlock = 64;
+
 template <typename T, bool RECORD>
 bool
-skewColumns(IM_Img *result, const IM_Img *source, bool copyColumns, int firstColumn,
-            int lastColumn, float skew, const IM_SkewAccum *record)
+skewColumns(IM_Img *result, const IM_Img *source, int firstColumn, int lastColumn, float skew,
+            const IM_SkewAccum *record)
 {
     typedef typename std::conditional<RECORD, float, T>::type D;
     const int channels = result->getChannels();
@@ -37,70 +44,57 @@ skewColumns(IM_Img *result, const IM_Img *source, bool copyColumns, int firstCol
     const float *backing = source->getBackingColor().data();
     const double k = skew;
 
-    const bool buffered = copyColumns || IM_Op::sameData(source, result);
-    std::vector<T> copy;
-    if (buffered)
-        copy.resize(size_t(channels) * size_t(height + 1));
-
-    for (int x = firstColumn; x <= lastColumn; ++x)
+    for (int top = 0; top < height; top += theRowBlock)
     {
-        if (IM_Op::isAborted())
-            return false;
-        D *dst = static_cast<D *>(result->getPixelAddr(x, yTop));
-        if (!dst)
-            return false;
-        int start = 0, lead = 0;
-        float offset = 0.0f;
-        if (x < sx0 || x > sxL ||
-            !IM_SkewFindSpan(k * double(x) - double(yTop), -syT, -sy0, height, start, lead, offset))
+        const int rows = height - top < theRowBlock ? height - top : theRowBlock;
+        for (int x = firstColumn; x <= lastColumn; ++x)
         {
-            if constexpr (RECORD)
+            if (IM_Op::isAborted())
+                return false;
+            D *dst = static_cast<D *>(result->getPixelAddr(x, yTop - top));
+            if (!dst)
+                return false;
+            int start = 0, lead = 0;
+            float offset = 0.0f;
+            if (x < sx0 || x > sxL ||
+                !IM_SkewFindSpan(k * double(x) - double(yTop) + double(top), -syT, -sy0, rows,
+                                 start, lead, offset))
             {
-                if (record->fillBacking)
-                    IM_SkewBackingFill<float>(dst, height, dstRow, channels, backing);
+                if constexpr (RECORD)
+                {
+                    if (record->fillBacking)
+                        IM_SkewBackingFill<float>(dst, rows, dstRow, channels, backing);
+                }
+                else
+                    IM_SkewBackingFill<T>(dst, rows, dstRow, channels, backing);
+                continue;
             }
-            else
-                IM_SkewBackingFill<T>(dst, height, dstRow, channels, backing);
-            continue;
-        }
-        const int todo = height - lead;
-        const T *src = static_cast<const T *>(source->getPixelAddr(x, -start));
-        if (!src)
-            return false;
-        int count = -sy0 - start + 1;
-        ptrdiff_t srcStep = srcRow;
-        if (buffered)
-        {
-            // The column reads at most one pixel past the result's height.
-            if (count > todo + 1)
-                count = todo + 1;
-            T *to = copy.data();
-            for (int j = 0; j < count; ++j, to += channels, src += srcRow)
-                for (int i = 0; i < channels; ++i)
-                    to[i] = src[i];
-            src = copy.data();
-            srcStep = channels;
-        }
-        if (lead > 0)
-        {
-            // Result pixels before the source's first pixel, written once the
-            // source line is in the copy.
-            if constexpr (RECORD)
+            const T *src = static_cast<const T *>(source->getPixelAddr(x, -start));
+            if (!src)
+                return false;
+            int count = -sy0 - start + 1;
+            // The line reads at most one pixel past its last row.
+            if (count > rows - lead + 1)
+                count = rows - lead + 1;
+            if (lead > 0)
             {
-                if (record->fillBacking)
-                    IM_SkewBackingFill<float>(dst, lead, dstRow, channels, backing);
+                if constexpr (RECORD)
+                {
+                    if (record->fillBacking)
+                        IM_SkewBackingFill<float>(dst, lead, dstRow, channels, backing);
+                }
+                else
+                    IM_SkewBackingFill<T>(dst, lead, dstRow, channels, backing);
+                dst += ptrdiff_t(lead) * dstRow;
             }
+            if constexpr (RECORD)
+                IM_SkewStrideAccumLine<T>(src, dst, offset, count, rows - lead, srcRow, dstRow,
+                                          channels, record->fillBacking, record->accumulate,
+                                          record->weight, backing);
             else
-                IM_SkewBackingFill<T>(dst, lead, dstRow, channels, backing);
-            dst += ptrdiff_t(lead) * dstRow;
+                IM_SkewStrideLine<T>(src, dst, offset, count, rows - lead, srcRow, dstRow,
+                                     channels, backing);
         }
-        if constexpr (RECORD)
-            IM_SkewStrideAccumLine<T>(src, dst, offset, count, todo, srcStep, dstRow, channels,
-                                      record->fillBacking, record->accumulate, record->weight,
-                                      backing);
-        else
-            IM_SkewStrideLine<T>(src, dst, offset, count, todo, srcStep, dstRow, channels,
-                                 backing);
     }
     return true;
 }
@@ -163,6 +157,17 @@ IM_SkewV::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         return false;
     if (result->getWidth() <= 0 || result->getHeight() <= 0)
         return true;
+    if (sameData(source, result))
+    {
+        // Columns are resampled a block of rows at a time, so a column may
+        // read rows that an earlier block of it wrote: the part of the
+        // source the result needs is read from a copy.
+        std::vector<IM_Region> needed;
+        if (!computeInputDescs(result->getWindow(), needed))
+            return false;
+        std::unique_ptr<IM_Img> copy(IM_SkewH::copySourcePart(source, needed.back()));
+        return copy && runBands(result, copy.get());
+    }
     return runBands(result, source);
 }
 
@@ -190,6 +195,6 @@ IM_SkewV::processColumns(int firstColumn, int lastColumn)
     const int depth = myInput->getBitDepth();
     if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
         return false;
-    return theColumnDrivers[myAccum ? 1 : 0][depth](myResult, myInput, myCopyColumns, firstColumn,
-                                                     lastColumn, mySkew, myAccum);
+    return theColumnDrivers[myAccum ? 1 : 0][depth](myResult, myInput, firstColumn, lastColumn,
+                                                     mySkew, myAccum);
 }

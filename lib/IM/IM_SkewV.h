@@ -10,10 +10,11 @@ struct IM_SkewAccum;
 // source at (x, y - kx), a linear blend of two vertical neighbours of
 // source column x, the source's backing colour where the column does not
 // reach. Work is split by result columns; every band polls the abort flag
-// once per column. A column is read from a private copy when the source
-// shares the result's pixel memory or when copy-columns is set (the
-// pixels are the same either way), so the operation may run in place.
-// With an accumulation record the result must be float.
+// once per column and block of rows. A source that shares the result's
+// pixel memory is read from a copy of the part the result needs, so the
+// operation may run in place; copy-columns asks for the same and gives the
+// same pixels either way. With an accumulation record the result must be
+// float.
 class IM_SkewV : public IM_Unary
 {
 public:

@@ -343,7 +343,9 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
         return ok;
     }
 
-    std::unique_ptr<IM_Img> temp(IM_Img::create(d3, "Transform Temp"));
+    // Not zeroed: the skews write every pixel of their windows, and only
+    // the vertical skew's window is read afterwards.
+    std::unique_ptr<IM_Img> temp(IM_Img::create(d3, "Transform Temp", false));
     if (!temp)
         return false;
     std::unique_ptr<IM_Img> a(temp->getSubImage(d1.getWindow()));
