@@ -7,6 +7,7 @@
 #include "IM_SkewV.h"
 #include "vonk_plugin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -431,6 +432,66 @@ TEST_F(IMSkew, FractionalSkewsMatchReference)
                             expectBits(*result, expectV(*pattern, k, x, y, c), x, y, c, what);
             }
         }
+    EXPECT_EQ(messages(), "");
+}
+
+// The accumulating drivers at fractional skews: weight x the blend of the
+// source's own pixels (the outside adding nothing), the raw backing where
+// neither neighbour is inside, stored over a float result of any source
+// depth.
+TEST_F(IMSkew, AccumulatingDriversMatchReference)
+{
+    IM_SkewAccum record;
+    record.fillBacking = true;
+    record.accumulate = false;
+    record.weight = 0.5f;
+    auto inside = [](const IM_Img &image, int64_t x, int64_t y) {
+        return x >= image.getX() && x <= image.getLastX() && y >= image.getY() &&
+               y <= image.getTopY();
+    };
+    for (int depth : {U8, U16, F32})
+    {
+        ImgPtr source = patterned(7, 5, -2, 1, depth, 3, uint32_t(depth + 40));
+        for (float k : {0.3f, -1.0f, 2.5f})
+            for (int pass = 0; pass < 5; ++pass)
+            {
+                const bool vertical = pass == 4;
+                OpPtr op = vertical ? skewV(k, false, &record) : skewH(k, pass, &record);
+                ImgPtr result = run(*op, source.get(), F32, -7.0);
+                for (int y = result->getY(); y <= result->getTopY(); ++y)
+                    for (int x = result->getX(); x <= result->getLastX(); ++x)
+                    {
+                        double whole, fraction;
+                        int64_t ax, ay, bx, by;
+                        if (vertical)
+                        {
+                            split(double(k) * x - double(y), whole, fraction);
+                            ax = bx = x;
+                            ay = -int64_t(whole);
+                            by = ay - 1;
+                        }
+                        else
+                        {
+                            split(double(x) - double(k) * y, whole, fraction);
+                            turned(pass, int64_t(whole), y, ax, ay);
+                            turned(pass, int64_t(whole) + 1, y, bx, by);
+                        }
+                        const bool inA = inside(*source, ax, ay);
+                        const bool inB = fraction > 0.0 && inside(*source, bx, by);
+                        for (int c = 0; c < 3; ++c)
+                        {
+                            double want = source->getBackingColor(c);
+                            if (inA || inB)
+                                want = 0.5 * (1.0 - fraction) * (inA ? sample(source.get(), int(ax), int(ay), c) : 0.0) +
+                                       0.5 * fraction * (inB ? sample(source.get(), int(bx), int(by), c) : 0.0);
+                            const double got = sample(result.get(), x, y, c);
+                            ASSERT_NEAR(got, want, 1e-6 * std::max(1.0, std::fabs(want)))
+                                << "depth " << depth << " k " << k << " pass " << pass << " at "
+                                << x << "," << y << "," << c;
+                        }
+                    }
+            }
+    }
     EXPECT_EQ(messages(), "");
 }
 
