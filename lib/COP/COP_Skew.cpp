@@ -12,6 +12,9 @@
 #include "UT_PopupHelpEntry.h"
 #include "UT_Value.h"
 
+#include <cmath>
+#include <string>
+
 namespace {
 
 const UT_PopupHelpEntry theHelp[] = {
@@ -41,6 +44,14 @@ COP_Skew::cook(const IM_Context &context, EXEC_ProcessList &list)
         !evalInt("direction", direction, context.getFrame()))
     {
         addError(COP_Error::PARM_VALUE);
+        return nullptr;
+    }
+    if (!std::isfinite(skew))
+    {
+        // The range clamps infinities, not a value that is no number.
+        const std::string text = std::string("Invalid skew in '") + getName().buffer() +
+                                 "': the amount must be a number";
+        addError(COP_Error::TEXT, text.c_str());
         return nullptr;
     }
     IM_Op *op = nullptr;

@@ -16,7 +16,8 @@ public:
 
     // One skew step on input 0: horizontal for direction 0, vertical for
     // 1, no step for another direction. A parameter that cannot be
-    // evaluated is COP error 7.
+    // evaluated is COP error 7; an amount that is no number is refused with
+    // the node's name.
     EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
 
     static OP_Operator *define();

@@ -7,6 +7,7 @@
 #include "IM_SkewLines.h"
 #include "UT_Matrix3.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -204,7 +205,7 @@ IM_SkewH::getMatrix(int turn, float skew)
 bool
 IM_SkewH::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
-    if (inputDescs.empty())
+    if (inputDescs.empty() || !std::isfinite(mySkew))
         return false;
     result = inputDescs[0];
     IM_Region window = result.getWindow();
@@ -216,7 +217,7 @@ IM_SkewH::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDes
 bool
 IM_SkewH::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
 {
-    if (!IM_Op::computeInputDescs(wanted, needed))
+    if (!std::isfinite(mySkew) || !IM_Op::computeInputDescs(wanted, needed))
         return false;
     UT_Matrix3 inverse = getMatrix(myTurn, mySkew);
     if (!inverse.invert())
@@ -234,6 +235,11 @@ IM_SkewH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     if (myTurn < NO_TURN || myTurn > TURN_180)
     {
         error(ERR_INVALID, "Turn");
+        return false;
+    }
+    if (!std::isfinite(mySkew))
+    {
+        error(ERR_INVALID, "Skew");
         return false;
     }
     if (myAccum ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)

@@ -43,11 +43,13 @@ public:
     float getSkew() const { return mySkew; }
     int getTurn() const { return myTurn; }
 
-    // Checks (IM errors 2, 15, 6 or 9, 8; nothing written on a failure),
-    // then runs the bands. With a turn and a source sharing the result's
+    // Checks (IM errors 2, 15 for a turn outside 0 to 3 or a skew that is
+    // not a finite number, 6 or 9, 8; nothing written on a failure), then
+    // runs the bands. With a turn and a source sharing the result's
     // pixel memory the needed part of the source is copied first.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
-    // The input's description with its window turned and sheared.
+    // The input's description with its window turned and sheared; false
+    // for a skew that is not a finite number (as computeInputDescs).
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     // The wanted window mapped back through the inverse.
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;

@@ -7,6 +7,7 @@
 #include "IM_SkewLines.h"
 #include "UT_Matrix3.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -123,7 +124,7 @@ IM_SkewV::getMatrix(float skew)
 bool
 IM_SkewV::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
 {
-    if (inputDescs.empty())
+    if (inputDescs.empty() || !std::isfinite(mySkew))
         return false;
     result = inputDescs[0];
     IM_Region window = result.getWindow();
@@ -135,7 +136,7 @@ IM_SkewV::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDes
 bool
 IM_SkewV::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
 {
-    if (!IM_Op::computeInputDescs(wanted, needed))
+    if (!std::isfinite(mySkew) || !IM_Op::computeInputDescs(wanted, needed))
         return false;
     UT_Matrix3 inverse = getMatrix(mySkew);
     if (!inverse.invert())
@@ -150,6 +151,11 @@ IM_SkewV::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
     if (!checkNotNull("Result", result) || !checkNotNull("Source", source))
         return false;
+    if (!std::isfinite(mySkew))
+    {
+        error(ERR_INVALID, "Skew");
+        return false;
+    }
     if (myAccum ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)
                 : !checkSameBitDepth("Result", "Source", result, source))
         return false;

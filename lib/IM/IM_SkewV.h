@@ -28,8 +28,9 @@ public:
     float getSkew() const { return mySkew; }
     bool getCopyColumns() const { return myCopyColumns; }
 
-    // Checks (IM errors 2, 6 or 9, 8; nothing written on a failure), then
-    // runs the column bands.
+    // Checks (IM errors 2, 15 for a skew that is not a finite number, 6 or
+    // 9, 8; nothing written on a failure), then runs the column bands. The
+    // descriptions fail for such a skew too.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;

@@ -145,6 +145,12 @@ TEST_F(COPNodeTypes, SkewSteps)
             EXPECT_FALSE(op->getCopyColumns());
         }
     }
+    // An amount that is no number is refused with the node's name.
+    resetProject();
+    makeFiltered("skew", "  skew: nan;\n", 64, 32);
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list), nullptr);
+    EXPECT_EQ(errors(), "Invalid skew in 'n': the amount must be a number");
 }
 
 TEST_F(COPNodeTypes, BlurSettings)

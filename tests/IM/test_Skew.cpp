@@ -646,6 +646,19 @@ TEST_F(IMSkew, RefusalsAndAbort)
     OpPtr bad = skewH(0.0f, 4);
     EXPECT_FALSE(bad->execute(result.get(), Inputs{source.get()}));
     EXPECT_EQ(messages(), "Turn is invalid");
+    // A skew that is no number has no windows and runs nothing.
+    std::vector<OpPtr> nans;
+    nans.push_back(skewH(NAN, 1));
+    nans.push_back(skewV(NAN));
+    for (OpPtr &nan : nans)
+    {
+        IM_ImgDesc desc;
+        std::vector<IM_Region> needed;
+        EXPECT_FALSE(nan->computeResultDesc({*source}, desc));
+        EXPECT_FALSE(nan->computeInputDescs(result->getWindow(), needed));
+        EXPECT_FALSE(nan->execute(result.get(), Inputs{source.get()}));
+        EXPECT_EQ(messages(), "Skew is invalid");
+    }
     EXPECT_EQ(bytesOf(result.get()), before);
 }
 
