@@ -22,7 +22,7 @@ namespace {
 
 using OpPtr = std::unique_ptr<IM_Op, OpDeleter>;
 
-const float theBacking[5] = {0.25f, 0.5f, 1.0f, 0.0f, 0.75f};
+const float theBacking[8] = {0.25f, 0.5f, 1.0f, 0.0f, 0.75f, 0.125f, 0.9f, 0.3f};
 
 // A patterned image with a backing colour of its own.
 ImgPtr
