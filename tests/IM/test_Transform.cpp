@@ -469,6 +469,34 @@ TEST_F(IMTransform, FilteredTurnsAndShears)
     IM_Op::clearAbort();
 }
 
+// A window of a filtered rotation computed from only the input region it
+// asks for equals the same window of the whole result.
+TEST_F(IMTransform, FilteredWindowFromItsInputRegion)
+{
+    ImgPtr source = makeImage(64, 48, 0, 0, F32, 1);
+    fillPattern(source.get(), 21);
+    for (float degrees : {30.0f, 45.0f, 60.0f, 75.0f, 120.0f, -160.0f, 8.0f})
+    {
+        UT_Matrix3 m;
+        m.translate(-32.0f, -24.0f);
+        m.rotate(degrees * 3.1415927f / 180.0f);
+        m.translate(32.0f, 24.0f);
+        TransformPtr op = makeTransform(3, m);
+        ImgPtr whole = run(*op, source.get());
+        const IM_Region tile(13, 11, 20, 15);
+        std::vector<IM_Region> needed;
+        ASSERT_TRUE(op->computeInputDescs(tile, needed));
+        IM_Region part = needed[0];
+        ASSERT_TRUE(part.intersect(source->getWindow()));
+        ImgPtr cut(source->getSubImage(part));
+        ImgPtr window = run(*op, cut.get(), &tile);
+        for (int y = tile.getY(); y <= tile.getTopY(); ++y)
+            for (int x = tile.getX(); x <= tile.getLastX(); ++x)
+                ASSERT_EQ(sample(window.get(), x, y, 0), sample(whole.get(), x, y, 0))
+                    << degrees << " at " << x << "," << y;
+    }
+}
+
 // Stand-ins for the skew passes: each moves the window (by 3 columns, or
 // 2 rows) with its pixels and records what it was asked.
 struct SkewLog
