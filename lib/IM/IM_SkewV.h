@@ -12,9 +12,10 @@ struct IM_SkewAccum;
 // reach. Work is split by result columns; every band polls the abort flag
 // once per column and block of rows. A source that shares the result's
 // pixel memory is read from a copy of the part the result needs, so the
-// operation may run in place; copy-columns asks for the same and gives the
-// same pixels either way. With an accumulation record the result must be
-// float.
+// operation may run in place. Copy-columns (set by callers that run it in
+// place) asks for columns to be read from a copy; as only a shared source
+// can change while it is read, it changes no pixel and costs nothing
+// otherwise. With an accumulation record the result must be float.
 class IM_SkewV : public IM_Unary
 {
 public:
