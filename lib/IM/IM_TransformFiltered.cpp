@@ -316,10 +316,6 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
     IM_ImgDesc d1, d2;
     if (!skewH->computeResultDesc({IM_ImgDesc(*source)}, d1) || !skewV->computeResultDesc({d1}, d2))
         return false;
-    IM_ImgDesc d3 = d2;
-    IM_Region both = d2.getWindow();
-    both.unionWith(d1.getWindow());
-    d3.setWindow(both);
 
     UT_Matrix3 inverse = scaleMatrix;
     if (!inverse.invert())
@@ -343,28 +339,30 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
         return ok;
     }
 
-    // Not zeroed: the skews write every pixel of their windows, and only
-    // the vertical skew's window is read afterwards.
-    std::unique_ptr<IM_Img> temp(IM_Img::create(d3, "Transform Temp", false));
-    if (!temp)
+    // Every skewed pixel depends on the source alone, so the skews compute
+    // only what the next pass reads: the vertical skew the needed region,
+    // the horizontal skew the part of its result that the vertical skew
+    // reads for it. Each pass writes an image of its own (not zeroed: every
+    // pixel is written), so neither reads memory that it writes.
+    std::vector<IM_Region> fromH;
+    if (!skewV->computeInputDescs(needed, fromH) || fromH.empty())
         return false;
-    std::unique_ptr<IM_Img> a(temp->getSubImage(d1.getWindow()));
+    IM_Region partH = fromH.back();
+    if (!partH.intersect(d1.getWindow()))
+        partH = IM_Region();
+    d1.setWindow(partH);
+    d2.setWindow(needed);
+    std::unique_ptr<IM_Img> a(IM_Img::create(d1, "Transform Temp", false));
     if (!a)
-    {
-        error(ERR_OUT_OF_MEMORY);
         return false;
-    }
     // Each pass polls the abort flag per line; between passes it is read
     // again so that an abort never starts the next pass.
     if (!skewH->execute(a.get(), {source}) || isAborted())
         return false;
-    std::unique_ptr<IM_Img> b(temp->getSubImage(d2.getWindow()));
-    if (!b)
-    {
-        error(ERR_OUT_OF_MEMORY);
+    std::unique_ptr<IM_Img> part(IM_Img::create(d2, "Transform Temp", false));
+    if (!part)
         return false;
-    }
-    if (!skewV->execute(b.get(), {a.get()}) || isAborted())
+    if (!skewV->execute(part.get(), {a.get()}) || isAborted())
         return false;
     a.reset();
     if (myFactors.sx == 1.0f && myFactors.sy == 1.0f && nearlyWholePixel(tx) &&
@@ -372,17 +370,14 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
     {
         // A unit scale by whole pixels: the skewed image moved into place,
         // as a filter would soften it.
-        return pasteMoved(result, b.get(), int64_t(std::nearbyint(tx)),
+        return pasteMoved(result, part.get(), int64_t(std::nearbyint(tx)),
                           int64_t(std::nearbyint(ty)));
     }
-    b.reset();
 
     IM_Scale *scale = IM_Scale::create(getKind(), myFilter, myWindow, myBlur, myMitchellB,
                                        myMitchellC, myKaiserAlpha);
-    std::unique_ptr<IM_Img> part(temp->getSubImage(needed));
-    if (!scale || !part)
+    if (!scale)
     {
-        IM_Op::decRef(scale);
         error(ERR_OUT_OF_MEMORY);
         return false;
     }

@@ -42,11 +42,13 @@ public:
     bool canCombineWith(const IM_Transform *input) override;
 
     // The three passes of a matrix that needs a skew or a quarter turn:
-    // the horizontal skew (with the turn) and the vertical skew into one
-    // temporary image, then the filtered scale from the part of it the
-    // result needs into the result (a copy when the scale is 1 and the
-    // translation whole). The skew operations are taken over (released at
-    // the end).
+    // the horizontal skew (with the turn) and the vertical skew, each into
+    // a temporary image of only the part that the next pass reads, then
+    // the filtered scale into the result (a copy when the scale is 1 and
+    // the translation whole). The skews sample whole coordinates, the
+    // scale pixel centres: the scale's translation makes up the
+    // difference. The skew operations are taken over (released at the
+    // end).
     bool executeSkewScale(IM_Img *result, const std::vector<IM_Img *> &inputs, IM_Op *skewH,
                           IM_Op *skewV);
 

@@ -522,6 +522,14 @@ public:
         out.setWindow(w);
         return true;
     }
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
+    {
+        IM_Region w = wanted;
+        w.setX(w.getX() - myDx);
+        w.setY(w.getY() - myDy);
+        needed.push_back(w);
+        return true;
+    }
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
     {
         const IM_Img *in = inputs[0];
