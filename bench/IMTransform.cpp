@@ -11,7 +11,8 @@
 #include <cstring>
 
 // Rotating a 2048x1556 float RGBA frame by 30 degrees about its centre
-// with every core, bilinear and point-sampled, each run alternating with a
+// with every core, bilinear, point-sampled and filtered (through the skew
+// passes), each run alternating with a
 // memcpy of the frame's bytes split over the same pool; "ratio" is the
 // transform's time over the memcpy's.
 
@@ -77,3 +78,9 @@ static void BM_RotatePoint(benchmark::State &state)
     rotate(state, 0);
 }
 BENCHMARK(BM_RotatePoint)->UseManualTime()->MinTime(1.0);
+
+static void BM_RotateFiltered(benchmark::State &state)
+{
+    rotate(state, 2);
+}
+BENCHMARK(BM_RotateFiltered)->UseManualTime()->MinTime(1.0);

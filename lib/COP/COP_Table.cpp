@@ -17,6 +17,7 @@
 #include "COP_Premultiply.h"
 #include "COP_PrinterLights.h"
 #include "COP_Resize.h"
+#include "COP_Skew.h"
 #include "COP_Subtract.h"
 #include "COP_Transform.h"
 #include "COP_Under.h"
@@ -48,6 +49,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Premultiply::registerType,
     &COP_PrinterLights::registerType,
     &COP_Resize::registerType,
+    &COP_Skew::registerType,
     &COP_Subtract::registerType,
     &COP_Transform::registerType,
     &COP_Under::registerType,

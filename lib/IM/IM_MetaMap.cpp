@@ -26,12 +26,15 @@
 #include "IM_Outside.h"
 #include "IM_Over.h"
 #include "IM_SepConvolve.h"
+#include "IM_SkewH.h"
+#include "IM_SkewV.h"
 #include "IM_Transform.h"
 #include "UT_Color.h"
 #include "UT_Matrix3.h"
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -79,16 +82,6 @@ release(const char *name, void *record)
     IM_MetaMap *map = IM_MetaMap::get();
     if (map && record)
         map->destroyArgs(name, record);
-}
-
-// The end of a maker whose operation class the engine does not have: the
-// name is reported as unknown to the engine, the record released.
-IM_Op *
-notAvailable(const char *name, void *record)
-{
-    unknownName(name);
-    release(name, record);
-    return nullptr;
 }
 
 IM_Op *
@@ -302,8 +295,7 @@ validFilter(int kind, int filter)
 //---------------------------------------------------------------------------
 // Operation makers. Each reads its record, checks the fields that would
 // size or address anything, translates the record into the operation's
-// settings and releases the record. A maker whose operation class the
-// engine does not have yet ends as for a name the engine does not know.
+// settings and releases the record.
 
 // An operation without settings (the blends "add", "diff", "multiply").
 template <typename Op>
@@ -313,12 +305,32 @@ makeNoArgs(const char *, void *)
     return new Op;
 }
 
+// "skew": a horizontal skew for a non-zero flag, else a vertical one,
+// neither turned nor copying columns. An amount that is not a finite
+// number would give windows no image can have.
 IM_Op *
-makeFlags(const char *name, void *record)
+makeSkew(const char *name, void *record)
 {
     if (!record)
         return nullptr;
-    return notAvailable(name, record);
+    const CPI_OpSkewArgs args = *static_cast<const CPI_OpSkewArgs *>(record);
+    if (!std::isfinite(args.amount))
+    {
+        invalid("amount", name);
+        return fail(name, record);
+    }
+    release(name, record);
+    if (args.horizontal)
+    {
+        IM_SkewH *op = new IM_SkewH;
+        op->setSkew(args.amount);
+        op->setTurn(IM_SkewH::NO_TURN);
+        return op;
+    }
+    IM_SkewV *op = new IM_SkewV;
+    op->setSkew(args.amount);
+    op->setCopyColumns(false);
+    return op;
 }
 
 // A look-up-table operation holding one filter, the record released. The
@@ -733,7 +745,7 @@ const BuiltIn theBuiltIns[] = {
     {"over", makeArgs<CPI_OpOverArgs>, releaseArgs<CPI_OpOverArgs>, makeOver<IM_Over>},
     {"rotate", makeArgs<CPI_OpRotateArgs>, releaseArgs<CPI_OpRotateArgs>,
      makeMatrixOp<CPI_OpRotateArgs, IM_MetaMap::getRotateMatrix>},
-    {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeFlags},
+    {"skew", makeArgs<CPI_OpSkewArgs>, releaseArgs<CPI_OpSkewArgs>, makeSkew},
     {"transform", makeArgs<CPI_OpTransformArgs>, releaseArgs<CPI_OpTransformArgs>,
      makeMatrixOp<CPI_OpTransformArgs, IM_MetaMap::getTransformMatrix>},
 };

@@ -7,6 +7,8 @@
 #include "IM_Scale.h"
 #include "IM_Set.h"
 #include "IM_SetOutside.h"
+#include "IM_SkewH.h"
+#include "IM_SkewV.h"
 
 #include <cmath>
 #include <memory>
@@ -32,6 +34,41 @@ bool
 wholePixel(float v)
 {
     return std::fabs(v) < 16777216.0f && v == std::floor(v);
+}
+
+// A whole number within a rounding error of the matrix arithmetic (well
+// below what moves a point-sampled pixel).
+bool
+nearlyWholePixel(float v)
+{
+    return std::fabs(v) < 16777216.0f && std::fabs(v - std::nearbyint(v)) < 0.0001f;
+}
+
+// The source moved by whole pixels into the result: a view of it at the
+// moved window, the backing colour around it.
+bool
+pasteMoved(IM_Img *result, IM_Img *source, int64_t tx, int64_t ty)
+{
+    if (!IM_Op::checkSameChannels("Input", "Result", source, result) ||
+        !IM_Op::checkSameBitDepth("Input", "Result", source, result))
+        return false;
+    std::unique_ptr<IM_Img> moved(source->clone("moved"));
+    if (!moved)
+    {
+        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+        return false;
+    }
+    IM_Region window = source->getWindow();
+    const bool inRange = IM_Offset::moveWindow(window, tx, ty);
+    moved->setWindow(window);
+    IM_SetOutside *fill = new IM_SetOutside;
+    fill->setValues(source->getBackingColor());
+    bool ok = inRange ? fill->execute(result, window) : fill->IM_Set::execute(result);
+    IM_Op::decRef(fill);
+    IM_Paste *paste = new IM_Paste;
+    ok = ok && (!inRange || paste->execute(result, moved.get()));
+    IM_Op::decRef(paste);
+    return ok;
 }
 
 } // namespace
@@ -181,28 +218,8 @@ IM_TransformFiltered::execute(IM_Img *result, const std::vector<IM_Img *> &input
     if (myFactors.sx == 1.0f && myFactors.sy == 1.0f && wholePixel(myFactors.tx) &&
         wholePixel(myFactors.ty))
     {
-        // The source moved into place: a view of it at the moved window,
-        // the backing colour around it.
-        if (!checkSameChannels("Input", "Result", source, result) ||
-            !checkSameBitDepth("Input", "Result", source, result))
-            return false;
-        std::unique_ptr<IM_Img> moved(source->clone("moved"));
-        if (!moved)
-        {
-            error(ERR_OUT_OF_MEMORY);
-            return false;
-        }
-        IM_Region window = source->getWindow();
-        const bool inRange = IM_Offset::moveWindow(window, int64_t(myFactors.tx), int64_t(myFactors.ty));
-        moved->setWindow(window);
-        IM_SetOutside *fill = new IM_SetOutside;
-        fill->setValues(source->getBackingColor());
-        bool ok = inRange ? fill->execute(result, window) : fill->IM_Set::execute(result);
-        IM_Op::decRef(fill);
-        IM_Paste *paste = new IM_Paste;
-        ok = ok && (!inRange || paste->execute(result, moved.get()));
-        IM_Op::decRef(paste);
-        return ok;
+        // The source moved into place.
+        return pasteMoved(result, source, int64_t(myFactors.tx), int64_t(myFactors.ty));
     }
     IM_Scale *scale = IM_Scale::create(getKind(), myFilter, myWindow, myBlur, myMitchellB,
                                        myMitchellC, myKaiserAlpha);
@@ -248,15 +265,21 @@ IM_TransformFiltered::canCombineWith(const IM_Transform *input)
 }
 
 IM_Op *
-IM_TransformFiltered::makeSkewH(float, int)
+IM_TransformFiltered::makeSkewH(float skew, int quarterTurn)
 {
-    return nullptr;
+    IM_SkewH *op = new IM_SkewH;
+    op->setSkew(skew);
+    op->setTurn(quarterTurn);
+    return op;
 }
 
 IM_Op *
-IM_TransformFiltered::makeSkewV(float)
+IM_TransformFiltered::makeSkewV(float skew)
 {
-    return nullptr;
+    IM_SkewV *op = new IM_SkewV;
+    op->setSkew(skew);
+    op->setCopyColumns(true);
+    return op;
 }
 
 bool
@@ -275,17 +298,24 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
     if (!checkNotNull("Source", source) || !checkNotNull("Result", result))
         return false;
+    // The skews sample at whole coordinates where the scale (like every
+    // other transform) samples pixel centres: a shear by h about the
+    // pixel corner differs from the same shear about the centres by a
+    // shift of h / 2 along x, the vertical shear after it by (h + 1) v / 2
+    // along y (the turns move whole pixels and shift nothing). The scale
+    // pass takes that shift back, so that filtered transforms put pixels
+    // where the other kinds do.
+    const float tx = float(double(myFactors.tx) + 0.5 * double(myFactors.h) * double(myFactors.sx));
+    const float ty = float(double(myFactors.ty) + 0.5 * double(myFactors.v) *
+                                                      (double(myFactors.h) + 1.0) *
+                                                      double(myFactors.sy));
     UT_Matrix3 scaleMatrix;
     scaleMatrix.scale(myFactors.sx, myFactors.sy);
-    scaleMatrix.translate(myFactors.tx, myFactors.ty);
+    scaleMatrix.translate(tx, ty);
 
     IM_ImgDesc d1, d2;
     if (!skewH->computeResultDesc({IM_ImgDesc(*source)}, d1) || !skewV->computeResultDesc({d1}, d2))
         return false;
-    IM_ImgDesc d3 = d2;
-    IM_Region both = d2.getWindow();
-    both.unionWith(d1.getWindow());
-    d3.setWindow(both);
 
     UT_Matrix3 inverse = scaleMatrix;
     if (!inverse.invert())
@@ -309,36 +339,45 @@ IM_TransformFiltered::executeSkewScale(IM_Img *result, const std::vector<IM_Img 
         return ok;
     }
 
-    std::unique_ptr<IM_Img> temp(IM_Img::create(d3, "Transform Temp"));
-    if (!temp)
+    // Every skewed pixel depends on the source alone, so the skews compute
+    // only what the next pass reads: the vertical skew the needed region,
+    // the horizontal skew the part of its result that the vertical skew
+    // reads for it. Each pass writes an image of its own (not zeroed: every
+    // pixel is written), so neither reads memory that it writes.
+    std::vector<IM_Region> fromH;
+    if (!skewV->computeInputDescs(needed, fromH) || fromH.empty())
         return false;
-    std::unique_ptr<IM_Img> a(temp->getSubImage(d1.getWindow()));
+    IM_Region partH = fromH.back();
+    if (!partH.intersect(d1.getWindow()))
+        partH = IM_Region();
+    d1.setWindow(partH);
+    d2.setWindow(needed);
+    std::unique_ptr<IM_Img> a(IM_Img::create(d1, "Transform Temp", false));
     if (!a)
-    {
-        error(ERR_OUT_OF_MEMORY);
         return false;
-    }
     // Each pass polls the abort flag per line; between passes it is read
     // again so that an abort never starts the next pass.
     if (!skewH->execute(a.get(), {source}) || isAborted())
         return false;
-    std::unique_ptr<IM_Img> b(temp->getSubImage(d2.getWindow()));
-    if (!b)
-    {
-        error(ERR_OUT_OF_MEMORY);
+    std::unique_ptr<IM_Img> part(IM_Img::create(d2, "Transform Temp", false));
+    if (!part)
         return false;
-    }
-    if (!skewV->execute(b.get(), {a.get()}) || isAborted())
+    if (!skewV->execute(part.get(), {a.get()}) || isAborted())
         return false;
     a.reset();
-    b.reset();
+    if (myFactors.sx == 1.0f && myFactors.sy == 1.0f && nearlyWholePixel(tx) &&
+        nearlyWholePixel(ty))
+    {
+        // A unit scale by whole pixels: the skewed image moved into place,
+        // as a filter would soften it.
+        return pasteMoved(result, part.get(), int64_t(std::nearbyint(tx)),
+                          int64_t(std::nearbyint(ty)));
+    }
 
     IM_Scale *scale = IM_Scale::create(getKind(), myFilter, myWindow, myBlur, myMitchellB,
                                        myMitchellC, myKaiserAlpha);
-    std::unique_ptr<IM_Img> part(temp->getSubImage(needed));
-    if (!scale || !part)
+    if (!scale)
     {
-        IM_Op::decRef(scale);
         error(ERR_OUT_OF_MEMORY);
         return false;
     }

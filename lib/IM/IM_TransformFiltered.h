@@ -9,8 +9,7 @@
 // scale and translation alone is one filtered scale; a unit scale with a
 // whole-pixel translation copies the source into place (a filter would
 // soften even at scale 1). Matrices that need a skew or a quarter turn run
-// the skew passes first; until the skew operations exist they are refused
-// (IM error 16).
+// the skew passes first.
 class IM_TransformFiltered : public IM_Transform
 {
 public:
@@ -43,17 +42,20 @@ public:
     bool canCombineWith(const IM_Transform *input) override;
 
     // The three passes of a matrix that needs a skew or a quarter turn:
-    // the horizontal skew (with the turn) and the vertical skew into one
-    // temporary image, then the filtered scale from the part of it the
-    // result needs into the result. The skew operations are taken over
-    // (released at the end).
+    // the horizontal skew (with the turn) and the vertical skew, each into
+    // a temporary image of only the part that the next pass reads, then
+    // the filtered scale into the result (a copy when the scale is 1 and
+    // the translation whole). The skews sample whole coordinates, the
+    // scale pixel centres: the scale's translation makes up the
+    // difference. The skew operations are taken over (released at the
+    // end).
     bool executeSkewScale(IM_Img *result, const std::vector<IM_Img *> &inputs, IM_Op *skewH,
                           IM_Op *skewV);
 
 protected:
     // The horizontal skew by skew after the quarter turn, and the vertical
-    // skew working in place: null until the skew operations exist, which
-    // refuses such matrices.
+    // skew working in place (new operations, count 1; null refuses the
+    // matrix with IM error 16).
     virtual IM_Op *makeSkewH(float skew, int quarterTurn);
     virtual IM_Op *makeSkewV(float skew);
 

@@ -20,6 +20,8 @@
 #include "IM_Premultiply.h"
 #include "IM_UnPremultiply.h"
 #include "IM_Scale.h"
+#include "IM_SkewH.h"
+#include "IM_SkewV.h"
 #include "IM_SepConvolve.h"
 #include "IM_Subtract.h"
 #include "IM_Under.h"
@@ -93,14 +95,62 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
     for (const char *type : {"color", "blur", "brightness", "fstops", "printerlights", "gamma",
                              "invert", "posterize", "over", "under", "inside", "outside",
                              "multiply", "subtract", "premultiply", "unpremultiply", "transform",
-                             "resize"})
+                             "resize", "skew"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
-    // Their operations do not exist yet.
-    for (const char *type : {"skew"})
+}
+
+// The skew node makes one skew step in its direction, its amount clamped
+// to -1 .. 1; another direction makes no step and no error.
+TEST_F(COPNodeTypes, SkewSteps)
+{
+    struct Case
     {
-        EXPECT_EQ(COP_Table::get()->createNode(type, nullptr, "x"), nullptr);
-        EXPECT_EQ(errors(), std::string("Unknown node type '") + type + "'");
+        const char *statements;
+        int direction;
+        float skew;
+    } cases[] = {
+        {"", 0, 0.0f},
+        {"  skew: 0.5;\n", 0, 0.5f},
+        {"  direction: 1;\n  skew: 0.5;\n", 1, 0.5f},
+        {"  skew: 3;\n", 0, 1.0f},
+        {"  direction: \"vertical\";\n  skew: -5;\n", 1, -1.0f},
+        {"  direction: 2;\n  skew: 0.5;\n", 2, 0.0f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeFiltered("skew", c.statements, 64, 32);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        if (c.direction == 2)
+        {
+            EXPECT_EQ(step, nullptr);
+            EXPECT_EQ(errors(), "");
+            continue;
+        }
+        ASSERT_NE(step, nullptr) << errors();
+        if (c.direction == 0)
+        {
+            auto *op = dynamic_cast<IM_SkewH *>(step->getOp());
+            ASSERT_NE(op, nullptr);
+            EXPECT_EQ(op->getSkew(), c.skew);
+            EXPECT_EQ(op->getTurn(), IM_SkewH::NO_TURN);
+        }
+        else
+        {
+            auto *op = dynamic_cast<IM_SkewV *>(step->getOp());
+            ASSERT_NE(op, nullptr);
+            EXPECT_EQ(op->getSkew(), c.skew);
+            EXPECT_FALSE(op->getCopyColumns());
+        }
     }
+    // An amount that is no number is refused with the node's name.
+    resetProject();
+    makeFiltered("skew", "  skew: nan;\n", 64, 32);
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list), nullptr);
+    EXPECT_EQ(errors(), "Invalid skew in 'n': the amount must be a number");
 }
 
 TEST_F(COPNodeTypes, BlurSettings)
@@ -726,6 +776,7 @@ TEST_F(COPNodeTypes, ParametersThatCannotBeEvaluated)
         {"printerlights", "  lights_per_stop:" + broken, "Unable to get value for parameter"},
         {"posterize", "  postercolors:" + broken, "Unable to get value for parameter"},
         {"transform", "  rotate:" + broken, "Unable to get value for parameter"},
+        {"skew", "  skew:" + broken, "Unable to get value for parameter"},
         {"resize", "  size.width:" + broken,
          "Unable to get value for parameter\nCouldn't get transform"},
     };

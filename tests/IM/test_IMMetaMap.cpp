@@ -10,6 +10,8 @@
 #include "IM_Op.h"
 #include "IM_Outside.h"
 #include "IM_Over.h"
+#include "IM_SkewH.h"
+#include "IM_SkewV.h"
 #include "IM_TransformBilinear.h"
 #include "IM_TransformFiltered.h"
 #include "IM_TransformPointSample.h"
@@ -198,21 +200,66 @@ TEST_F(IMMetaMap, DefaultRecords)
     EXPECT_TRUE(map().destroyArgs("add", nullptr));
 }
 
-// Every maker releases its record; those whose operation class is not in
-// the engine yet report their name and give null. Invalid fields are
-// reported by name. Run under AddressSanitizer this also shows that no
-// record leaks.
+// Every maker releases its record. Invalid fields are reported by name.
+// Run under AddressSanitizer this also shows that no record leaks.
 TEST_F(IMMetaMap, MakersReleaseTheirRecords)
 {
-    const char *names[] = {"skew"};
-    for (const char *name : names)
+    // The skew: vertical by default (its default record copies its input),
+    // horizontal for a non-zero flag, never turned.
     {
-        EXPECT_EQ(map().createOp(name, nullptr), nullptr);
-        EXPECT_EQ(messages(), "") << name;
-        void *record = map().createArgs(name);
-        ASSERT_NE(record, nullptr) << name;
-        EXPECT_EQ(map().createOp(name, record), nullptr);
-        EXPECT_EQ(messages(), unknown(name));
+        EXPECT_EQ(map().createOp("skew", nullptr), nullptr);
+        EXPECT_EQ(messages(), "");
+        IM_Op *op = map().createOp("skew", map().createArgs("skew"));
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(className(op), "IM_SkewV");
+        EXPECT_EQ(static_cast<IM_SkewV *>(op)->getSkew(), 0.0f);
+        EXPECT_FALSE(static_cast<IM_SkewV *>(op)->getCopyColumns());
+        EXPECT_EQ(op->getRefCount(), 1);
+        IM_Img *input = IM_Img::create(IM_ImgDesc(IM_Region(3, 7, -1, 2), IM_BitDepth::UINT8, 3), "in");
+        for (int y = 2; y < 9; ++y)
+            for (int x = -1; x < 2; ++x)
+                memset(input->getPixelAddr(x, y), (x + 7 * y) & 0xff, 3);
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc({*input}, desc));
+        EXPECT_EQ(desc.getWindow(), input->getWindow());
+        IM_Img *output = IM_Img::create(desc, "out");
+        EXPECT_TRUE(op->execute(output, {input}));
+        EXPECT_EQ(memcmp(output->getData(), input->getData(), 3 * 3 * 7), 0);
+        delete output;
+        delete input;
+        IM_Op::decRef(op);
+
+        auto *record = static_cast<CPI_OpSkewArgs *>(map().createArgs("skew"));
+        record->amount = 0.5f;
+        record->horizontal = 1;
+        op = map().createOp("skew", record);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(className(op), "IM_SkewH");
+        EXPECT_EQ(static_cast<IM_SkewH *>(op)->getSkew(), 0.5f);
+        EXPECT_EQ(static_cast<IM_SkewH *>(op)->getTurn(), IM_SkewH::NO_TURN);
+        IM_Op::decRef(op);
+        record = static_cast<CPI_OpSkewArgs *>(map().createArgs("skew"));
+        record->amount = NAN;
+        EXPECT_EQ(map().createOp("skew", record), nullptr);
+        EXPECT_EQ(messages(), "Plugin Error: Invalid amount in skew op");
+    }
+    // A filtered rotation by any angle runs through the skews.
+    for (int kind : {2, 3, 4})
+    {
+        auto *record = static_cast<CPI_OpRotateArgs *>(map().createArgs("rotate"));
+        record->angle = 30.0f;
+        record->kind = kind;
+        IM_Op *op = map().createOp("rotate", record);
+        ASSERT_NE(op, nullptr);
+        IM_Img *input = IM_Img::create(IM_ImgDesc(IM_Region(8, 6), IM_BitDepth::FLOAT32, 1), "in");
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc({*input}, desc));
+        IM_Img *output = IM_Img::create(desc, "out");
+        EXPECT_TRUE(op->execute(output, {input})) << kind;
+        EXPECT_EQ(messages(), "") << kind;
+        delete output;
+        delete input;
+        IM_Op::decRef(op);
     }
     // The blends without settings are made without a record.
     const std::pair<const char *, const char *> blends[] = {

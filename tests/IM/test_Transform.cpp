@@ -2,6 +2,7 @@
 
 #include "IM_Filter.h"
 #include "IM_Set.h"
+#include "IM_SkewH.h"
 #include "IM_Transform.h"
 #include "IM_TransformBilinear.h"
 #include "IM_TransformFiltered.h"
@@ -340,18 +341,13 @@ TEST_F(IMTransform, FilteredDecomposition)
     TransformPtr b = makeTransform(2, shear6);
     EXPECT_TRUE(a->canCombineWith(b.get()));
 
-    // A scale runs one filtered scale; a turn or skew is refused for now.
+    // A scale runs one filtered scale.
     ImgPtr source = makeImage(8, 6, 0, 0, F32, 1);
     fillPattern(source.get(), 4);
     TransformPtr scaling = makeTransform(3, scaled);
     ImgPtr result = run(*scaling, source.get());
     EXPECT_EQ(result->getWindow(), IM_Region(16, 18, 10, 5));
     TransformPtr turning = makeTransform(3, quarter);
-    IM_ImgDesc desc;
-    ASSERT_TRUE(turning->computeResultDesc({*source}, desc));
-    ImgPtr turned(IM_Img::create(desc, "turned"));
-    EXPECT_FALSE(turning->execute(turned.get(), Inputs{source.get()}));
-    EXPECT_EQ(messages(), "IM_TransformFiltered does not support operation 'rotation'");
 
     // An empty source gives the backing colour.
     ImgPtr empty = makeImage(0, 0, 0, 0, F32, 1);
@@ -360,6 +356,145 @@ TEST_F(IMTransform, FilteredDecomposition)
     EXPECT_TRUE(turning->execute(filled.get(), Inputs{empty.get()}));
     EXPECT_EQ(sample(filled.get(), 2, 2, 0), 0.25);
     EXPECT_EQ(messages(), "");
+}
+
+// The sum of a channel's values and their centroid over pixel centres.
+void
+centroid(const IM_Img &image, double &sum, double &cx, double &cy)
+{
+    sum = cx = cy = 0.0;
+    for (int y = image.getY(); y <= image.getTopY(); ++y)
+        for (int x = image.getX(); x <= image.getLastX(); ++x)
+        {
+            const double v = sample(&image, x, y, 0);
+            sum += v;
+            cx += v * (x + 0.5);
+            cy += v * (y + 0.5);
+        }
+    cx /= sum;
+    cy /= sum;
+}
+
+// A horizontal skew that sets the abort flag as its first band starts.
+class AbortingSkew : public IM_SkewH
+{
+public:
+    bool processLines(int lastLine, int firstLine) override
+    {
+        IM_Op::setAbort();
+        return IM_SkewH::processLines(lastLine, firstLine);
+    }
+};
+
+class AbortingFiltered : public IM_TransformFiltered
+{
+public:
+    AbortingFiltered() : IM_TransformFiltered(3, IM_Filter::MITCHELL, 4, 1.0f, 1.0f / 3, 1.0f / 3, 6.5f) {}
+
+protected:
+    IM_Op *makeSkewH(float skew, int turn) override
+    {
+        auto *op = new AbortingSkew;
+        op->setSkew(skew);
+        op->setTurn(turn);
+        return op;
+    }
+};
+
+// The filtered kinds turn and shear through the skew passes: quarter and
+// half turns about a pixel corner move whole pixels exactly as point
+// sampling does; a rotation or a shear keeps an impulse where the bilinear
+// transform puts it; an abort during a pass fails the transform.
+TEST_F(IMTransform, FilteredTurnsAndShears)
+{
+    for (int depth : {U8, F32})
+    {
+        ImgPtr source = makeImage(9, 6, -2, 1, depth, 3);
+        fillPattern(source.get(), 12);
+        source->setBackingColor(std::vector<float>{0.25f, 0.5f, 1.0f});
+        for (float degrees : {90.0f, 180.0f, 270.0f, -90.0f})
+        {
+            UT_Matrix3 m;
+            m.translate(-3.0f, 2.0f);
+            m.rotate(degrees * 3.1415927f / 180.0f);
+            m.translate(3.0f, -2.0f);
+            TransformPtr point = makeTransform(0, m);
+            ImgPtr expected = run(*point, source.get());
+            IM_Region window = expected->getWindow();
+            window.expand(2, 2);
+            expected = run(*point, source.get(), &window);
+            for (int kind : {2, 3, 4})
+            {
+                TransformPtr filtered = makeTransform(kind, m);
+                ImgPtr got = run(*filtered, source.get(), &window);
+                EXPECT_EQ(bytesOf(got.get()), bytesOf(expected.get()))
+                    << degrees << " kind " << kind << " depth " << depth;
+            }
+        }
+    }
+
+    ImgPtr impulse = makeImage(21, 21, 0, 0, F32, 1);
+    setSample(impulse.get(), 10, 10, 0, 1.0);
+    UT_Matrix3 rotation, shear;
+    rotation.translate(-10.0f, -9.0f);
+    rotation.rotate(30.0f * 3.1415927f / 180.0f);
+    rotation.translate(10.0f, 9.0f);
+    shear.translate(-10.0f, -10.0f);
+    shear.shear(0.5f, 0.0f);
+    shear.translate(10.0f, 10.0f);
+    for (const UT_Matrix3 &m : {rotation, shear})
+    {
+        TransformPtr bilinear = makeTransform(1, m);
+        ImgPtr reference = run(*bilinear, impulse.get());
+        double sum, rx, ry;
+        centroid(*reference, sum, rx, ry);
+        for (int kind : {2, 3})
+        {
+            TransformPtr filtered = makeTransform(kind, m);
+            IM_Region window = reference->getWindow();
+            ImgPtr got = run(*filtered, impulse.get(), &window);
+            double gx, gy;
+            centroid(*got, sum, gx, gy);
+            EXPECT_NEAR(sum, 1.0, 0.02) << kind;
+            EXPECT_NEAR(gx, rx, 0.05) << kind;
+            EXPECT_NEAR(gy, ry, 0.05) << kind;
+        }
+    }
+    EXPECT_EQ(messages(), "");
+
+    std::unique_ptr<AbortingFiltered, OpDeleter> aborting(new AbortingFiltered);
+    aborting->setMatrix(rotation);
+    ImgPtr out = makeImage(21, 21, 0, 0, F32, 1);
+    EXPECT_FALSE(aborting->execute(out.get(), Inputs{impulse.get()}));
+    IM_Op::clearAbort();
+}
+
+// A window of a filtered rotation computed from only the input region it
+// asks for equals the same window of the whole result.
+TEST_F(IMTransform, FilteredWindowFromItsInputRegion)
+{
+    ImgPtr source = makeImage(64, 48, 0, 0, F32, 1);
+    fillPattern(source.get(), 21);
+    for (float degrees : {30.0f, 45.0f, 60.0f, 75.0f, 120.0f, -160.0f, 8.0f})
+    {
+        UT_Matrix3 m;
+        m.translate(-32.0f, -24.0f);
+        m.rotate(degrees * 3.1415927f / 180.0f);
+        m.translate(32.0f, 24.0f);
+        TransformPtr op = makeTransform(3, m);
+        ImgPtr whole = run(*op, source.get());
+        const IM_Region tile(13, 11, 20, 15);
+        std::vector<IM_Region> needed;
+        ASSERT_TRUE(op->computeInputDescs(tile, needed));
+        IM_Region part = needed[0];
+        ASSERT_TRUE(part.intersect(source->getWindow()));
+        ImgPtr cut(source->getSubImage(part));
+        ImgPtr window = run(*op, cut.get(), &tile);
+        for (int y = tile.getY(); y <= tile.getTopY(); ++y)
+            for (int x = tile.getX(); x <= tile.getLastX(); ++x)
+                ASSERT_EQ(sample(window.get(), x, y, 0), sample(whole.get(), x, y, 0))
+                    << degrees << " at " << x << "," << y;
+    }
 }
 
 // Stand-ins for the skew passes: each moves the window (by 3 columns, or
@@ -385,6 +520,14 @@ public:
         w.setX(w.getX() + myDx);
         w.setY(w.getY() + myDy);
         out.setWindow(w);
+        return true;
+    }
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
+    {
+        IM_Region w = wanted;
+        w.setX(w.getX() - myDx);
+        w.setY(w.getY() - myDy);
+        needed.push_back(w);
         return true;
     }
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override

@@ -213,6 +213,109 @@ TEST_F(RenderPixels, FlipsMirrorTheWholeFrame)
     }
 }
 
+// The skew node shears the frame by whole-coordinate linear interpolation,
+// black where the input does not reach: each direction, an amount of 3
+// clamped to 1; direction 2 makes no step, so no frame is written.
+TEST_F(RenderPixels, SkewsShearTheFrame)
+{
+    Gray in;
+    in.width = 13;
+    in.height = 7;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            in.v.push_back(20 + (x * 29 + y * 53) % 200);
+    ASSERT_TRUE(writeGray("in.tif", in));
+    // Line y of the image is file row height - 1 - y; outside black.
+    auto at = [&](int x, int y) {
+        return x < 0 || x >= in.width || y < 0 || y >= in.height ? 0
+                                                                 : in.at(x, in.height - 1 - y);
+    };
+    const struct
+    {
+        const char *statements;
+        bool vertical;
+        double k;
+    } cases[] = {
+        {"  skew: 0.5;\n", false, 0.5},
+        {"  direction: 1;\n  skew: 0.5;\n", true, 0.5},
+        {"  skew: 3;\n", false, 1.0},
+        {"  direction: 1;\n  skew: -0.25;\n", true, -0.25},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        std::string printed;
+        ASSERT_EQ(render(theInput + "}\ns = skew( in )\n{\n" + c.statements + "}\n" + output("s"),
+                         printed),
+                  0)
+            << printed;
+        Gray out;
+        ASSERT_TRUE(readGray("out.0001.tif", out));
+        ASSERT_EQ(out.width, in.width);
+        ASSERT_EQ(out.height, in.height);
+        for (int y = 0; y < in.height; ++y)
+            for (int x = 0; x < in.width; ++x)
+            {
+                // Result (x, y) reads the input at x - k y along its row,
+                // or at y - k x along its column.
+                const double u = c.vertical ? y - c.k * x : x - c.k * y;
+                const int i = int(std::floor(u));
+                const double f = u - i;
+                const int a = c.vertical ? at(x, i) : at(i, y);
+                const int b = c.vertical ? at(x, i + 1) : at(i + 1, y);
+                const int want = int(std::floor((1.0 - f) * a + f * b + 0.5));
+                EXPECT_EQ(out.at(x, in.height - 1 - y), want) << x << "," << y;
+            }
+    }
+    ASSERT_EQ(unlink((myDir + "/out.0001.tif").c_str()), 0);
+    std::string printed;
+    render(theInput + "}\ns = skew( in )\n{\n  direction: 2;\n}\n" + output("s"), printed);
+    struct stat info;
+    EXPECT_NE(stat((myDir + "/out.0001.tif").c_str(), &info), 0) << printed;
+}
+
+// A filtered rotation by 30 degrees runs through the skew passes and puts
+// a blob where the bilinear rotation puts it.
+TEST_F(RenderPixels, FilteredRotationFollowsTheBilinearOne)
+{
+    Gray in;
+    in.width = 31;
+    in.height = 21;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+        {
+            const double dx = x - 19.0, dy = y - 8.0;
+            in.v.push_back(int(std::lround(240.0 * std::exp(-(dx * dx + dy * dy) / 8.0))));
+        }
+    ASSERT_TRUE(writeGray("in.tif", in));
+    double centre[2][2] = {}, sums[2] = {};
+    for (int kind : {1, 2})
+    {
+        std::string printed;
+        ASSERT_EQ(render(theInput + "}\nt = transform( in )\n{\n  rotate: 30;\n"
+                                    "  filtops.filter: " + std::to_string(kind) + ";\n}\n" +
+                             output("t"),
+                         printed),
+                  0)
+            << printed;
+        Gray out;
+        ASSERT_TRUE(readGray("out.0001.tif", out));
+        ASSERT_EQ(out.width, in.width);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+            {
+                sums[kind - 1] += out.at(x, y);
+                centre[kind - 1][0] += out.at(x, y) * (x + 0.5);
+                centre[kind - 1][1] += out.at(x, y) * (y + 0.5);
+            }
+        centre[kind - 1][0] /= sums[kind - 1];
+        centre[kind - 1][1] /= sums[kind - 1];
+    }
+    EXPECT_NEAR(sums[1], sums[0], 0.02 * sums[0]);
+    EXPECT_NEAR(centre[1][0], centre[0][0], 0.05);
+    EXPECT_NEAR(centre[1][1], centre[0][1], 0.05);
+}
+
 // A box reduction of 1001 x 17 pixels by 0.37 x 0.61: every pixel, the
 // last column and the top and bottom rows included, is the sum of the
 // input under the box centred on it (input black outside its frame).

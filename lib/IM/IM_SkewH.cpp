@@ -1,0 +1,291 @@
+#include "IM_SkewH.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Copy.h"
+#include "IM_Img.h"
+#include "IM_SkewAccum.h"
+#include "IM_SkewLines.h"
+#include "UT_Matrix3.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// One band of result rows; false when the abort flag stopped it.
+typedef bool (*RowDriver)(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
+                          float skew, const IM_SkewAccum *record);
+
+// The row drivers, one per turn, record and pixel type. Each result row is
+// one source line walked in one direction: walk position p is the source
+// pixel
+//   NO_TURN  (p, line)    line = Y,      q0 = X0 - kY
+//   TURN_90  (line, -p)   line = Y,      q0 = X0 + 1 - kY
+//   TURN_270 (line, p)    line = -Y - 1, q0 = X0 - kY
+//   TURN_180 (-p, line)   line = -Y - 1, q0 = X0 + 1 - kY
+// and the row's first pixel (X0) samples walk position q0, each further
+// pixel the next one. The mapping is formed in double precision from the
+// float skew; only the line resampler blends.
+template <typename T, int TURN, bool RECORD>
+bool
+skewRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine, float skew,
+         const IM_SkewAccum *record)
+{
+    typedef typename std::conditional<RECORD, float, T>::type D;
+    const int channels = result->getChannels();
+    const int width = result->getWidth();
+    const int64_t x0 = result->getX();
+    const IM_Region &sw = source->getWindow();
+    const int sx0 = sw.getX(), sxL = sw.getX() + sw.getWidth() - 1;
+    const int sy0 = sw.getY(), syT = sw.getY() + sw.getHeight() - 1;
+    const ptrdiff_t rowStep = ptrdiff_t(channels) * (ptrdiff_t(sw.getWidth()) + source->getPadding());
+    const float *backing = source->getBackingColor().data();
+    const double k = skew;
+
+    int lineMin, lineMax, pmin, pmax;
+    ptrdiff_t step;
+    if (TURN == IM_SkewH::NO_TURN || TURN == IM_SkewH::TURN_180)
+    {
+        lineMin = sy0;
+        lineMax = syT;
+    }
+    else
+    {
+        lineMin = sx0;
+        lineMax = sxL;
+    }
+    switch (TURN)
+    {
+    case IM_SkewH::NO_TURN:
+        pmin = sx0, pmax = sxL, step = channels;
+        break;
+    case IM_SkewH::TURN_90:
+        pmin = -syT, pmax = -sy0, step = rowStep;
+        break;
+    case IM_SkewH::TURN_270:
+        pmin = sy0, pmax = syT, step = -rowStep;
+        break;
+    default:
+        pmin = -sxL, pmax = -sx0, step = -ptrdiff_t(channels);
+        break;
+    }
+    const double firstPixel = double(x0) + ((TURN == IM_SkewH::TURN_90 || TURN == IM_SkewH::TURN_180) ? 1.0 : 0.0);
+
+    // Rows of an unturned source sharing the result's memory are read
+    // from a private copy, made before the row is written.
+    std::vector<T> copy;
+    const bool buffered = TURN == IM_SkewH::NO_TURN && IM_Op::sameData(source, result);
+    if (buffered)
+        copy.resize(size_t(channels) * size_t(width + 1));
+
+    for (int y = lastLine; y >= firstLine; --y)
+    {
+        if (IM_Op::isAborted())
+            return false;
+        D *dst = static_cast<D *>(result->getLineAddr(y));
+        if (!dst)
+            return false;
+        const int64_t line = (TURN == IM_SkewH::NO_TURN || TURN == IM_SkewH::TURN_90)
+                                 ? int64_t(y)
+                                 : -int64_t(y) - 1;
+        int start = 0, lead = 0;
+        float offset = 0.0f;
+        if (line < lineMin || line > lineMax ||
+            !IM_SkewFindSpan(firstPixel - k * double(y), pmin, pmax, width, start, lead, offset))
+        {
+            if constexpr (RECORD)
+            {
+                if (record->fillBacking)
+                    IM_SkewBackingFill<float>(dst, width, channels, channels, backing);
+            }
+            else
+                IM_SkewBackingFill<T>(dst, width, channels, channels, backing);
+            continue;
+        }
+        int col, row;
+        switch (TURN)
+        {
+        case IM_SkewH::NO_TURN:
+            col = start, row = int(line);
+            break;
+        case IM_SkewH::TURN_90:
+            col = int(line), row = -start;
+            break;
+        case IM_SkewH::TURN_270:
+            col = int(line), row = start;
+            break;
+        default:
+            col = -start, row = int(line);
+            break;
+        }
+        const int todo = width - lead;
+        const T *src = static_cast<const T *>(source->getPixelAddr(col, row));
+        if (!src)
+            return false;
+        int count = pmax - start + 1;
+        ptrdiff_t srcStep = step;
+        if (buffered)
+        {
+            // The line reads at most one pixel past the row's width.
+            if (count > todo + 1)
+                count = todo + 1;
+            memcpy(copy.data(), src, size_t(count) * size_t(channels) * sizeof(T));
+            src = copy.data();
+            srcStep = channels;
+        }
+        if (lead > 0)
+        {
+            // Result pixels before the source's first pixel, written once the
+            // source line is in the copy.
+            if constexpr (RECORD)
+            {
+                if (record->fillBacking)
+                    IM_SkewBackingFill<float>(dst, lead, channels, channels, backing);
+            }
+            else
+                IM_SkewBackingFill<T>(dst, lead, channels, channels, backing);
+            dst += ptrdiff_t(lead) * channels;
+        }
+        if constexpr (RECORD)
+            IM_SkewStrideAccumLine<T>(src, dst, offset, count, todo, srcStep, channels, channels,
+                                      record->fillBacking, record->accumulate, record->weight,
+                                      backing);
+        else
+            IM_SkewStrideLine<T>(src, dst, offset, count, todo, srcStep, channels, channels,
+                                 backing);
+    }
+    return true;
+}
+
+template <int TURN, bool RECORD>
+constexpr RowDriver theDepths[3] = {skewRows<uint8_t, TURN, RECORD>, skewRows<uint16_t, TURN, RECORD>,
+                                    skewRows<float, TURN, RECORD>};
+
+// [turn][record][depth of the source]
+const RowDriver *const theRowDrivers[4][2] = {
+    {theDepths<IM_SkewH::NO_TURN, false>, theDepths<IM_SkewH::NO_TURN, true>},
+    {theDepths<IM_SkewH::TURN_90, false>, theDepths<IM_SkewH::TURN_90, true>},
+    {theDepths<IM_SkewH::TURN_270, false>, theDepths<IM_SkewH::TURN_270, true>},
+    {theDepths<IM_SkewH::TURN_180, false>, theDepths<IM_SkewH::TURN_180, true>},
+};
+
+} // namespace
+
+IM_SkewH::~IM_SkewH()
+{
+    myAccum = nullptr;
+}
+
+UT_Matrix3
+IM_SkewH::getMatrix(int turn, float skew)
+{
+    UT_Matrix3 m;
+    switch (turn)
+    {
+    case TURN_90:
+        m(0, 0) = 0.0f, m(0, 1) = 1.0f, m(1, 0) = -1.0f, m(1, 1) = 0.0f;
+        break;
+    case TURN_270:
+        m(0, 0) = 0.0f, m(0, 1) = -1.0f, m(1, 0) = 1.0f, m(1, 1) = 0.0f;
+        break;
+    case TURN_180:
+        m(0, 0) = -1.0f, m(1, 1) = -1.0f;
+        break;
+    default:
+        break;
+    }
+    m.shear(skew, 0.0f);
+    return m;
+}
+
+bool
+IM_SkewH::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (inputDescs.empty() || !std::isfinite(mySkew))
+        return false;
+    result = inputDescs[0];
+    IM_Region window = result.getWindow();
+    window.transform(getMatrix(myTurn, mySkew));
+    result.setWindow(window);
+    return true;
+}
+
+bool
+IM_SkewH::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+{
+    if (!std::isfinite(mySkew) || !IM_Op::computeInputDescs(wanted, needed))
+        return false;
+    UT_Matrix3 inverse = getMatrix(myTurn, mySkew);
+    if (!inverse.invert())
+        return false;
+    needed.back().transform(inverse);
+    return true;
+}
+
+bool
+IM_SkewH::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    if (!checkNotNull("Result", result) || !checkNotNull("Source", source))
+        return false;
+    if (myTurn < NO_TURN || myTurn > TURN_180)
+    {
+        error(ERR_INVALID, "Turn");
+        return false;
+    }
+    if (!std::isfinite(mySkew))
+    {
+        error(ERR_INVALID, "Skew");
+        return false;
+    }
+    if (myAccum ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)
+                : !checkSameBitDepth("Result", "Source", result, source))
+        return false;
+    if (!checkSameChannels("Result", "Source", result, source))
+        return false;
+    if (result->getWidth() <= 0 || result->getHeight() <= 0)
+        return true;
+    if (myTurn != NO_TURN && sameData(source, result))
+    {
+        // A turned row reads a whole source column or another row: the
+        // part of the source the result needs is read from a copy.
+        std::vector<IM_Region> needed;
+        if (!computeInputDescs(result->getWindow(), needed))
+            return false;
+        std::unique_ptr<IM_Img> copy(copySourcePart(source, needed.back()));
+        return copy && runBands(result, copy.get());
+    }
+    return runBands(result, source);
+}
+
+IM_Img *
+IM_SkewH::copySourcePart(IM_Img *source, const IM_Region &region)
+{
+    IM_Region part = region;
+    if (!part.intersect(source->getWindow()))
+        part = IM_Region();
+    IM_ImgDesc desc(*source);
+    desc.setWindow(part);
+    std::unique_ptr<IM_Img> copy(IM_Img::create(desc, "Skew Source", false));
+    if (!copy || part.isEmpty())
+        return copy.release();
+    IM_Copy *op = new IM_Copy;
+    const bool ok = op->execute(copy.get(), source);
+    IM_Op::decRef(op);
+    return ok ? copy.release() : nullptr;
+}
+
+bool
+IM_SkewH::processLines(int lastLine, int firstLine)
+{
+    const int depth = myInput->getBitDepth();
+    if (myTurn < NO_TURN || myTurn > TURN_180 || depth < IM_BitDepth::UINT8 ||
+        depth > IM_BitDepth::FLOAT32)
+        return false;
+    return theRowDrivers[myTurn][myAccum ? 1 : 0][depth](myResult, myInput, lastLine, firstLine,
+                                                          mySkew, myAccum);
+}

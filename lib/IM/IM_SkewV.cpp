@@ -1,0 +1,206 @@
+#include "IM_SkewV.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_SkewAccum.h"
+#include "IM_SkewH.h"
+#include "IM_SkewLines.h"
+#include "UT_Matrix3.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+typedef bool (*ColumnDriver)(IM_Img *result, const IM_Img *source, int firstColumn,
+                             int lastColumn, float skew, const IM_SkewAccum *record);
+
+// The column drivers. Result column x walks source column x downwards:
+// walk position p is source row -p, and the column's top pixel (row yTop)
+// samples walk position kx - yTop, each pixel below it the next one. The
+// columns of a band are resampled a block of rows at a time (each block
+// of a column is a line of its own, with the same fraction), so that the
+// rows in use stay in the caches instead of every pixel of a column
+// touching another page.
+const int theRowBlock = 64;
+
+template <typename T, bool RECORD>
+bool
+skewColumns(IM_Img *result, const IM_Img *source, int firstColumn, int lastColumn, float skew,
+            const IM_SkewAccum *record)
+{
+    typedef typename std::conditional<RECORD, float, T>::type D;
+    const int channels = result->getChannels();
+    const int height = result->getHeight();
+    const int yTop = result->getTopY();
+    const IM_Region &sw = source->getWindow();
+    const int sx0 = sw.getX(), sxL = sw.getX() + sw.getWidth() - 1;
+    const int sy0 = sw.getY(), syT = sw.getY() + sw.getHeight() - 1;
+    const ptrdiff_t srcRow = ptrdiff_t(channels) * (ptrdiff_t(sw.getWidth()) + source->getPadding());
+    const ptrdiff_t dstRow =
+        ptrdiff_t(channels) * (ptrdiff_t(result->getWidth()) + result->getPadding());
+    const float *backing = source->getBackingColor().data();
+    const double k = skew;
+
+    for (int top = 0; top < height; top += theRowBlock)
+    {
+        const int rows = height - top < theRowBlock ? height - top : theRowBlock;
+        for (int x = firstColumn; x <= lastColumn; ++x)
+        {
+            if (IM_Op::isAborted())
+                return false;
+            D *dst = static_cast<D *>(result->getPixelAddr(x, yTop - top));
+            if (!dst)
+                return false;
+            int start = 0, lead = 0;
+            float offset = 0.0f;
+            if (x < sx0 || x > sxL ||
+                !IM_SkewFindSpan(k * double(x) - double(yTop) + double(top), -syT, -sy0, rows,
+                                 start, lead, offset))
+            {
+                if constexpr (RECORD)
+                {
+                    if (record->fillBacking)
+                        IM_SkewBackingFill<float>(dst, rows, dstRow, channels, backing);
+                }
+                else
+                    IM_SkewBackingFill<T>(dst, rows, dstRow, channels, backing);
+                continue;
+            }
+            const T *src = static_cast<const T *>(source->getPixelAddr(x, -start));
+            if (!src)
+                return false;
+            int count = -sy0 - start + 1;
+            // The line reads at most one pixel past its last row.
+            if (count > rows - lead + 1)
+                count = rows - lead + 1;
+            if (lead > 0)
+            {
+                if constexpr (RECORD)
+                {
+                    if (record->fillBacking)
+                        IM_SkewBackingFill<float>(dst, lead, dstRow, channels, backing);
+                }
+                else
+                    IM_SkewBackingFill<T>(dst, lead, dstRow, channels, backing);
+                dst += ptrdiff_t(lead) * dstRow;
+            }
+            if constexpr (RECORD)
+                IM_SkewStrideAccumLine<T>(src, dst, offset, count, rows - lead, srcRow, dstRow,
+                                          channels, record->fillBacking, record->accumulate,
+                                          record->weight, backing);
+            else
+                IM_SkewStrideLine<T>(src, dst, offset, count, rows - lead, srcRow, dstRow,
+                                     channels, backing);
+        }
+    }
+    return true;
+}
+
+// [record][depth of the source]
+const ColumnDriver theColumnDrivers[2][3] = {
+    {skewColumns<uint8_t, false>, skewColumns<uint16_t, false>, skewColumns<float, false>},
+    {skewColumns<uint8_t, true>, skewColumns<uint16_t, true>, skewColumns<float, true>},
+};
+
+} // namespace
+
+IM_SkewV::~IM_SkewV()
+{
+    myAccum = nullptr;
+}
+
+UT_Matrix3
+IM_SkewV::getMatrix(float skew)
+{
+    UT_Matrix3 m;
+    m.shear(0.0f, skew);
+    return m;
+}
+
+bool
+IM_SkewV::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
+{
+    if (inputDescs.empty() || !std::isfinite(mySkew))
+        return false;
+    result = inputDescs[0];
+    IM_Region window = result.getWindow();
+    window.transform(getMatrix(mySkew));
+    result.setWindow(window);
+    return true;
+}
+
+bool
+IM_SkewV::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+{
+    if (!std::isfinite(mySkew) || !IM_Op::computeInputDescs(wanted, needed))
+        return false;
+    UT_Matrix3 inverse = getMatrix(mySkew);
+    if (!inverse.invert())
+        return false;
+    needed.back().transform(inverse);
+    return true;
+}
+
+bool
+IM_SkewV::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
+{
+    IM_Img *source = inputs.empty() ? nullptr : inputs[0];
+    if (!checkNotNull("Result", result) || !checkNotNull("Source", source))
+        return false;
+    if (!std::isfinite(mySkew))
+    {
+        error(ERR_INVALID, "Skew");
+        return false;
+    }
+    if (myAccum ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)
+                : !checkSameBitDepth("Result", "Source", result, source))
+        return false;
+    if (!checkSameChannels("Result", "Source", result, source))
+        return false;
+    if (result->getWidth() <= 0 || result->getHeight() <= 0)
+        return true;
+    if (sameData(source, result))
+    {
+        // Columns are resampled a block of rows at a time, so a column may
+        // read rows that an earlier block of it wrote: the part of the
+        // source the result needs is read from a copy.
+        std::vector<IM_Region> needed;
+        if (!computeInputDescs(result->getWindow(), needed))
+            return false;
+        std::unique_ptr<IM_Img> copy(IM_SkewH::copySourcePart(source, needed.back()));
+        return copy && runBands(result, copy.get());
+    }
+    return runBands(result, source);
+}
+
+bool
+IM_SkewV::threadedExecute(int threadIndex)
+{
+    if (!myResult)
+        return false;
+    int first = myResult->getX();
+    int last = myResult->getLastX();
+    if (!getThreadLines(threadIndex, last, first))
+        return true;
+    return processColumns(first, last);
+}
+
+bool
+IM_SkewV::processLines(int, int)
+{
+    return false;
+}
+
+bool
+IM_SkewV::processColumns(int firstColumn, int lastColumn)
+{
+    const int depth = myInput->getBitDepth();
+    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
+        return false;
+    return theColumnDrivers[myAccum ? 1 : 0][depth](myResult, myInput, firstColumn, lastColumn,
+                                                     mySkew, myAccum);
+}
