@@ -1,0 +1,707 @@
+#include "IM_Rank.h"
+
+#include "IM_BitDepth.h"
+#include "IM_ConvolveBlastLine.h"
+#include "IM_Img.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+// What a kernel is made with.
+struct Setup
+{
+    int width, height; // the window
+    int channels;      // of the source; the most a kernel is handed
+    int rank;          // position in ascending order (rank kernels)
+    double threshold;  // outlier threshold in sample units
+};
+
+template <typename T>
+inline void
+advanceRows(const void **lines, int rows, size_t elements)
+{
+    for (int k = 0; k < rows; ++k)
+        lines[k] = static_cast<const T *>(lines[k]) + elements;
+}
+
+// Window shapes: visit calls f with a pointer to every window pixel in the
+// gathering order, for the window whose column 0 lies at element off of
+// every row, pixels step elements apart.
+//  box: rows 0 to h - 1, each from column 0 to w - 1;
+//  cross: column w/2 of rows 0 to h/2 - 1, then row h/2 from column 0 to
+//  w - 1, then column w/2 of rows h/2 + 1 to h - 1 (the centre once).
+struct Box
+{
+    static constexpr bool cross = false;
+    static int count(int w, int h) { return w * h; }
+    template <typename T>
+    static inline const T *first(const T *const *rows, int, int, size_t off, size_t)
+    {
+        return rows[0] + off;
+    }
+    template <typename T, typename F>
+    static inline void visit(const T *const *rows, int w, int h, size_t off, size_t step, F &&f)
+    {
+        for (int k = 0; k < h; ++k)
+        {
+            const T *p = rows[k] + off;
+            for (int j = 0; j < w; ++j, p += step)
+                f(p);
+        }
+    }
+};
+
+struct Cross
+{
+    static constexpr bool cross = true;
+    static int count(int w, int h) { return w + h - 1; }
+    template <typename T>
+    static inline const T *first(const T *const *rows, int w, int h, size_t off, size_t step)
+    {
+        return h / 2 > 0 ? rows[0] + off + size_t(w / 2) * step : rows[0] + off;
+    }
+    template <typename T, typename F>
+    static inline void visit(const T *const *rows, int w, int h, size_t off, size_t step, F &&f)
+    {
+        const int cy = h / 2;
+        const size_t cx = off + size_t(w / 2) * step;
+        for (int k = 0; k < cy; ++k)
+            f(rows[k] + cx);
+        const T *p = rows[cy] + off;
+        for (int j = 0; j < w; ++j, p += step)
+            f(p);
+        for (int k = cy + 1; k < h; ++k)
+            f(rows[k] + cx);
+    }
+};
+
+// Folds: a running value started from the first sample visited, every
+// sample (the first again included) folded in, then finished.
+template <typename T>
+struct MinFold
+{
+    using Acc = T;
+    static constexpr bool mean = false;
+    static inline Acc start(T first) { return first; }
+    // Replaces only when strictly smaller: a NaN never replaces, a NaN
+    // start stays, of +0 and -0 the first visited stays.
+    static inline void add(Acc &a, T v) { a = v < a ? v : a; }
+    static inline T finish(Acc a, int) { return a; }
+};
+
+template <typename T>
+struct MaxFold
+{
+    using Acc = T;
+    static constexpr bool mean = false;
+    static inline Acc start(T first) { return first; }
+    static inline void add(Acc &a, T v) { a = a < v ? v : a; }
+    static inline T finish(Acc a, int) { return a; }
+};
+
+// Integer sums in 64 bits, exact for any window; the mean truncates.
+// Float sums in float, in the gathering order, divided by the count.
+template <typename T>
+struct MeanFold
+{
+    using Acc = typename std::conditional<std::is_floating_point<T>::value, float, int64_t>::type;
+    static constexpr bool mean = true;
+    static inline Acc start(T) { return Acc(0); }
+    static inline void add(Acc &a, T v) { a += Acc(v); }
+    static inline T finish(Acc a, int n)
+    {
+        if constexpr (std::is_floating_point<T>::value)
+            return a / float(n);
+        else
+            return T(a / int64_t(n));
+    }
+};
+
+// Output pixels per pass of the sliding paths.
+constexpr int theTile = 256;
+
+// Minimum, maximum and mean over a box or a cross. Pixels of 1 to 4
+// channels keep their running values in locals; more channels go through
+// one pixel of scratch. Integer box windows larger than 5x5 run by sliding
+// column results instead (see slideRun), which gives the same values.
+template <typename T, typename Shape, typename Fold>
+class FoldLine final : public IM_ConvolveBlastLine
+{
+    using Acc = typename Fold::Acc;
+    // Column sums of the sliding mean: 32 bits hold any column of up to
+    // 65537 rows.
+    using ColSum = uint32_t;
+
+public:
+    explicit FoldLine(const Setup &s)
+        : myWidth(s.width), myHeight(s.height), myCount(Shape::count(s.width, s.height)),
+          myChannels(s.channels)
+    {
+        mySlide = !std::is_floating_point<T>::value && !Shape::cross &&
+                  myCount > 25 && myHeight <= 65537;
+    }
+
+    // The scratch: false when it cannot be had.
+    bool allocate()
+    {
+        myScratch.reset(new (std::nothrow) Acc[size_t(myChannels > 0 ? myChannels : 1)]);
+        if (!myScratch)
+            return false;
+        if (mySlide)
+        {
+            size_t n = size_t(theTile + myWidth - 1) * size_t(myChannels > 0 ? myChannels : 1);
+            if (Fold::mean)
+                myColSums.reset(new (std::nothrow) ColSum[n]);
+            else
+            {
+                myPrefix.reset(new (std::nothrow) T[n]);
+                mySuffix.reset(new (std::nothrow) T[n]);
+            }
+            if (Fold::mean ? !myColSums : (!myPrefix || !mySuffix))
+                return false;
+        }
+        return true;
+    }
+
+    void blastRun(void *dst, const void **lines, int count, int nch) override
+    {
+        T *out = static_cast<T *>(dst);
+        const T *const *rows = reinterpret_cast<const T *const *>(lines);
+        if (count <= 0)
+            return;
+        if (mySlide)
+            slideRun(out, rows, count, size_t(nch), nch);
+        else
+            switch (nch)
+            {
+            case 1: runFixed<1>(out, rows, count, 1); break;
+            case 2: runFixed<2>(out, rows, count, 2); break;
+            case 3: runFixed<3>(out, rows, count, 3); break;
+            case 4: runFixed<4>(out, rows, count, 4); break;
+            default: runGeneral(out, rows, count, nch); break;
+            }
+        advanceRows<T>(lines, myHeight, size_t(count) * size_t(nch));
+    }
+
+    void blastChannel(void *dst, const void **lines, int count, int nch, int) override
+    {
+        T *out = static_cast<T *>(dst);
+        const T *const *rows = reinterpret_cast<const T *const *>(lines);
+        if (count <= 0)
+            return;
+        if (mySlide)
+            slideRun(out, rows, count, size_t(nch), 1);
+        else
+            runFixed<1>(out, rows, count, size_t(nch));
+        advanceRows<T>(lines, myHeight, size_t(count) * size_t(nch));
+    }
+
+    void blastPixel(void *dst, const void **lines, int nch) override
+    {
+        runGeneral(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), 1, nch);
+        advanceRows<T>(lines, myHeight, size_t(nch));
+    }
+
+private:
+    // C channels from element 0 of every pixel, pixels step elements apart.
+    template <int C>
+    void runFixed(T *out, const T *const *rows, int count, size_t step) const
+    {
+        const int w = myWidth, h = myHeight, n = myCount;
+        for (int i = 0; i < count; ++i)
+        {
+            const size_t off = size_t(i) * step;
+            Acc a[C];
+            const T *first = Shape::first(rows, w, h, off, step);
+            for (int c = 0; c < C; ++c)
+                a[c] = Fold::start(first[c]);
+            Shape::visit(rows, w, h, off, step, [&](const T *p) {
+                for (int c = 0; c < C; ++c)
+                    Fold::add(a[c], p[c]);
+            });
+            for (int c = 0; c < C; ++c)
+                out[off + size_t(c)] = Fold::finish(a[c], n);
+        }
+    }
+
+    void runGeneral(T *out, const T *const *rows, int count, int nch) const
+    {
+        Acc *a = myScratch.get();
+        const size_t step = size_t(nch);
+        for (int i = 0; i < count; ++i)
+        {
+            const size_t off = size_t(i) * step;
+            const T *first = Shape::first(rows, myWidth, myHeight, off, step);
+            for (int c = 0; c < nch; ++c)
+                a[c] = Fold::start(first[c]);
+            Shape::visit(rows, myWidth, myHeight, off, step, [&](const T *p) {
+                for (int c = 0; c < nch; ++c)
+                    Fold::add(a[c], p[c]);
+            });
+            for (int c = 0; c < nch; ++c)
+                out[off + size_t(c)] = Fold::finish(a[c], myCount);
+        }
+    }
+
+    // Integer box windows by columns: for each tile of output pixels, every
+    // column the tile's windows cover is folded over the window's rows,
+    // then the windows slide along the column results: the mean by a
+    // running sum (exact in 64 bits), the minimum and maximum by the
+    // prefix and suffix extremes of blocks of the window's width (van Herk
+    // and Gil-Werman), three folds a sample whatever the width. Integer
+    // extremes and sums do not depend on the order they are taken in, so
+    // the values are those of the plain loop. chans channels from element
+    // 0 of every pixel, pixels step elements apart.
+    void slideRun(T *out, const T *const *rows, int count, size_t step, int chans) const
+    {
+        const int w = myWidth, h = myHeight;
+        const size_t nc = size_t(chans);
+        for (int x0 = 0; x0 < count; x0 += theTile)
+        {
+            const int tile = count - x0 < theTile ? count - x0 : theTile;
+            const int cols = tile + w - 1;
+            const size_t base = size_t(x0) * step;
+            if constexpr (Fold::mean)
+            {
+                ColSum *col = myColSums.get();
+                for (int x = 0; x < cols; ++x)
+                    for (size_t c = 0; c < nc; ++c)
+                        col[size_t(x) * nc + c] = 0;
+                for (int k = 0; k < h; ++k)
+                {
+                    const T *p = rows[k] + base;
+                    for (int x = 0; x < cols; ++x)
+                        for (size_t c = 0; c < nc; ++c)
+                            col[size_t(x) * nc + c] += ColSum(p[size_t(x) * step + c]);
+                }
+                for (size_t c = 0; c < nc; ++c)
+                {
+                    int64_t s = 0;
+                    for (int x = 0; x < w; ++x)
+                        s += int64_t(col[size_t(x) * nc + c]);
+                    T *o = out + base + c;
+                    for (int x = 0; x < tile; ++x)
+                    {
+                        o[size_t(x) * step] = T(s / int64_t(myCount));
+                        if (x + 1 < tile)
+                            s += int64_t(col[size_t(x + w) * nc + c]) -
+                                 int64_t(col[size_t(x) * nc + c]);
+                    }
+                }
+            }
+            else
+            {
+                T *col = myPrefix.get();
+                T *suf = mySuffix.get();
+                // The column extremes, into the prefix array first.
+                {
+                    const T *p = rows[0] + base;
+                    for (int x = 0; x < cols; ++x)
+                        for (size_t c = 0; c < nc; ++c)
+                            col[size_t(x) * nc + c] = p[size_t(x) * step + c];
+                }
+                for (int k = 1; k < h; ++k)
+                {
+                    const T *p = rows[k] + base;
+                    for (int x = 0; x < cols; ++x)
+                        for (size_t c = 0; c < nc; ++c)
+                            Fold::add(col[size_t(x) * nc + c], p[size_t(x) * step + c]);
+                }
+                // Suffix extremes within blocks of w columns, then prefix
+                // extremes in place.
+                for (int b = 0; b < cols; b += w)
+                {
+                    int e = b + w < cols ? b + w : cols;
+                    for (size_t c = 0; c < nc; ++c)
+                        suf[size_t(e - 1) * nc + c] = col[size_t(e - 1) * nc + c];
+                    for (int x = e - 2; x >= b; --x)
+                        for (size_t c = 0; c < nc; ++c)
+                        {
+                            T v = col[size_t(x) * nc + c];
+                            Fold::add(v, suf[size_t(x + 1) * nc + c]);
+                            suf[size_t(x) * nc + c] = v;
+                        }
+                    for (int x = b + 1; x < e; ++x)
+                        for (size_t c = 0; c < nc; ++c)
+                            Fold::add(col[size_t(x) * nc + c], col[size_t(x - 1) * nc + c]);
+                }
+                // The window from x to x + w - 1: the suffix from x to its
+                // block's end and the prefix from the next block's start.
+                for (int x = 0; x < tile; ++x)
+                    for (size_t c = 0; c < nc; ++c)
+                    {
+                        T v = suf[size_t(x) * nc + c];
+                        Fold::add(v, col[size_t(x + w - 1) * nc + c]);
+                        out[base + size_t(x) * step + c] = v;
+                    }
+            }
+        }
+    }
+
+    int myWidth, myHeight, myCount, myChannels;
+    bool mySlide;
+    std::unique_ptr<Acc[]> myScratch;
+    std::unique_ptr<ColSum[]> myColSums;
+    std::unique_ptr<T[]> myPrefix;
+    std::unique_ptr<T[]> mySuffix;
+};
+
+// The median selection networks: compare-exchange pairs [a, b], run in the
+// listed order, each leaving the smaller value at a (exchanging only when
+// the value at b is strictly smaller); the middle value ends at mid.
+struct Network5
+{
+    static constexpr int values = 5, mid = 2;
+    static constexpr unsigned char pairs[][2] = {{0, 1}, {3, 4}, {0, 3}, {1, 4},
+                                                 {1, 2}, {2, 3}, {1, 2}};
+};
+
+struct Network9
+{
+    static constexpr int values = 9, mid = 4;
+    static constexpr unsigned char pairs[][2] = {
+        {1, 2}, {4, 5}, {7, 8}, {0, 1}, {3, 4}, {6, 7}, {1, 2}, {4, 5}, {7, 8}, {0, 3},
+        {5, 8}, {4, 7}, {3, 6}, {1, 4}, {2, 5}, {4, 7}, {4, 2}, {6, 4}, {4, 2}};
+};
+
+struct Network25
+{
+    static constexpr int values = 25, mid = 12;
+    static constexpr unsigned char pairs[][2] = {
+        {0, 1},   {3, 4},   {2, 4},   {2, 3},   {6, 7},   {5, 7},   {5, 6},   {9, 10},
+        {8, 10},  {8, 9},   {12, 13}, {11, 13}, {11, 12}, {15, 16}, {14, 16}, {14, 15},
+        {18, 19}, {17, 19}, {17, 18}, {21, 22}, {20, 22}, {20, 21}, {23, 24}, {2, 5},
+        {3, 6},   {0, 6},   {0, 3},   {4, 7},   {1, 7},   {1, 4},   {11, 14}, {8, 14},
+        {8, 11},  {12, 15}, {9, 15},  {9, 12},  {13, 16}, {10, 16}, {10, 13}, {20, 23},
+        {17, 23}, {17, 20}, {21, 24}, {18, 24}, {18, 21}, {19, 22}, {8, 17},  {9, 18},
+        {0, 18},  {0, 9},   {10, 19}, {1, 19},  {1, 10},  {11, 20}, {2, 20},  {2, 11},
+        {12, 21}, {3, 21},  {3, 12},  {13, 22}, {4, 22},  {4, 13},  {14, 23}, {5, 23},
+        {5, 14},  {15, 24}, {6, 24},  {6, 15},  {7, 16},  {7, 19},  {13, 21}, {15, 23},
+        {7, 13},  {7, 15},  {1, 9},   {3, 11},  {5, 17},  {11, 17}, {9, 17},  {4, 10},
+        {6, 12},  {7, 14},  {4, 6},   {4, 7},   {12, 14}, {10, 14}, {6, 7},   {10, 12},
+        {6, 10},  {6, 17},  {12, 17}, {7, 17},  {7, 10},  {12, 18}, {7, 12},  {10, 18},
+        {12, 20}, {10, 20}, {10, 12}};
+};
+
+// One compare-exchange over C channels of values laid v[position * C + c]:
+// exchanged only when the value at b is strictly smaller, so a NaN on
+// either side never moves.
+template <int C, typename T>
+inline void
+exchange(T *v, int a, int b)
+{
+    for (int c = 0; c < C; ++c)
+    {
+        T x = v[a * C + c], y = v[b * C + c];
+        bool swap = y < x;
+        v[a * C + c] = swap ? y : x;
+        v[b * C + c] = swap ? x : y;
+    }
+}
+
+// The network's pairs as one straight sequence of exchanges.
+template <typename Net, int C, typename T, size_t... I>
+inline void
+runNetwork(T *v, std::index_sequence<I...>)
+{
+    (exchange<C>(v, Net::pairs[I][0], Net::pairs[I][1]), ...);
+}
+
+template <typename Net, int C, typename T>
+inline void
+runNetwork(T *v)
+{
+    runNetwork<Net, C>(v, std::make_index_sequence<sizeof(Net::pairs) / sizeof(Net::pairs[0])>());
+}
+
+// The fixed medians: Size x Size box or cross, gathered in the shape's
+// order, the network run on each channel. Pixels of 1 to 4 channels
+// gather into locals; more channels into the scratch blocks, one of
+// Net::values per channel.
+template <typename T, typename Shape, int Size, typename Net>
+class MedianLine final : public IM_ConvolveBlastLine
+{
+    static constexpr int N = Net::values;
+
+public:
+    explicit MedianLine(const Setup &s) : myChannels(s.channels) {}
+
+    bool allocate()
+    {
+        myValues.reset(new (std::nothrow) T[size_t(N) * size_t(myChannels > 0 ? myChannels : 1)]);
+        return myValues != nullptr;
+    }
+
+    void blastRun(void *dst, const void **lines, int count, int nch) override
+    {
+        T *out = static_cast<T *>(dst);
+        const T *const *rows = reinterpret_cast<const T *const *>(lines);
+        switch (nch)
+        {
+        case 1: runFixed<1>(out, rows, count, 1); break;
+        case 2: runFixed<2>(out, rows, count, 2); break;
+        case 3: runFixed<3>(out, rows, count, 3); break;
+        case 4: runFixed<4>(out, rows, count, 4); break;
+        default: runGeneral(out, rows, count, nch); break;
+        }
+        if (count > 0)
+            advanceRows<T>(lines, Size, size_t(count) * size_t(nch));
+    }
+
+    void blastChannel(void *dst, const void **lines, int count, int nch, int) override
+    {
+        runFixed<1>(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
+                    size_t(nch));
+        if (count > 0)
+            advanceRows<T>(lines, Size, size_t(count) * size_t(nch));
+    }
+
+    void blastPixel(void *dst, const void **lines, int nch) override
+    {
+        runGeneral(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), 1, nch);
+        advanceRows<T>(lines, Size, size_t(nch));
+    }
+
+private:
+    template <int C>
+    void runFixed(T *out, const T *const *rows, int count, size_t step) const
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const size_t off = size_t(i) * step;
+            T v[N * C];
+            int pos = 0;
+            Shape::visit(rows, Size, Size, off, step, [&](const T *p) {
+                for (int c = 0; c < C; ++c)
+                    v[pos * C + c] = p[c];
+                ++pos;
+            });
+            runNetwork<Net, C>(v);
+            for (int c = 0; c < C; ++c)
+                out[off + size_t(c)] = v[Net::mid * C + c];
+        }
+    }
+
+    void runGeneral(T *out, const T *const *rows, int count, int nch) const
+    {
+        T *v = myValues.get();
+        const size_t step = size_t(nch);
+        for (int i = 0; i < count; ++i)
+        {
+            const size_t off = size_t(i) * step;
+            int pos = 0;
+            Shape::visit(rows, Size, Size, off, step, [&](const T *p) {
+                for (int c = 0; c < nch; ++c)
+                    v[c * N + pos] = p[c];
+                ++pos;
+            });
+            for (int c = 0; c < nch; ++c)
+            {
+                runNetwork<Net, 1>(v + c * N);
+                out[off + size_t(c)] = v[c * N + Net::mid];
+            }
+        }
+    }
+
+    int myChannels;
+    std::unique_ptr<T[]> myValues;
+};
+
+template <typename K>
+IM_ConvolveBlastLine *
+make(const Setup &s)
+{
+    K *kernel = new (std::nothrow) K(s);
+    if (kernel && !kernel->allocate())
+    {
+        delete kernel;
+        kernel = nullptr;
+    }
+    return kernel;
+}
+
+// The kernel families, as the factory picks them.
+enum Family
+{
+    F_MIN,
+    F_MAX,
+    F_MEAN,
+    F_MEDIAN3,
+    F_MEDIAN5,
+    F_RANK,
+    F_OUTLIER,
+    F_MAXIMIN,
+    F_MINIMAX,
+    F_PMEDIAN,
+    FAMILIES
+};
+
+using Maker = IM_ConvolveBlastLine *(*)(const Setup &);
+
+struct Entry
+{
+    const char *name;
+    Maker make;
+};
+
+typedef unsigned char U8;
+typedef unsigned short U16;
+
+// Every kernel, by family, coverage (box, cross) and depth (8-bit, 16-bit,
+// float). Families without kernels in this build have empty entries.
+const Entry theKernels[FAMILIES][2][3] = {
+    {{{"IMURC_MinBox<unsigned char>", make<FoldLine<U8, Box, MinFold<U8>>>},
+      {"IMURC_MinBox<unsigned short>", make<FoldLine<U16, Box, MinFold<U16>>>},
+      {"IMURC_MinBox<float>", make<FoldLine<float, Box, MinFold<float>>>}},
+     {{"IMURC_MinCross<unsigned char>", make<FoldLine<U8, Cross, MinFold<U8>>>},
+      {"IMURC_MinCross<unsigned short>", make<FoldLine<U16, Cross, MinFold<U16>>>},
+      {"IMURC_MinCross<float>", make<FoldLine<float, Cross, MinFold<float>>>}}},
+    {{{"IMURC_MaxBox<unsigned char>", make<FoldLine<U8, Box, MaxFold<U8>>>},
+      {"IMURC_MaxBox<unsigned short>", make<FoldLine<U16, Box, MaxFold<U16>>>},
+      {"IMURC_MaxBox<float>", make<FoldLine<float, Box, MaxFold<float>>>}},
+     {{"IMURC_MaxCross<unsigned char>", make<FoldLine<U8, Cross, MaxFold<U8>>>},
+      {"IMURC_MaxCross<unsigned short>", make<FoldLine<U16, Cross, MaxFold<U16>>>},
+      {"IMURC_MaxCross<float>", make<FoldLine<float, Cross, MaxFold<float>>>}}},
+    {{{"IMURC_MeanBox<unsigned char, long>", make<FoldLine<U8, Box, MeanFold<U8>>>},
+      {"IMURC_MeanBox<unsigned short, long>", make<FoldLine<U16, Box, MeanFold<U16>>>},
+      {"IMURC_MeanBox<float, float>", make<FoldLine<float, Box, MeanFold<float>>>}},
+     {{"IMURC_MeanCross<unsigned char, long>", make<FoldLine<U8, Cross, MeanFold<U8>>>},
+      {"IMURC_MeanCross<unsigned short, long>", make<FoldLine<U16, Cross, MeanFold<U16>>>},
+      {"IMURC_MeanCross<float, float>", make<FoldLine<float, Cross, MeanFold<float>>>}}},
+    {{{"IMURC_Median3x3Box<unsigned char>", make<MedianLine<U8, Box, 3, Network9>>},
+      {"IMURC_Median3x3Box<unsigned short>", make<MedianLine<U16, Box, 3, Network9>>},
+      {"IMURC_Median3x3Box<float>", make<MedianLine<float, Box, 3, Network9>>}},
+     {{"IMURC_Median3x3Cross<unsigned char>", make<MedianLine<U8, Cross, 3, Network5>>},
+      {"IMURC_Median3x3Cross<unsigned short>", make<MedianLine<U16, Cross, 3, Network5>>},
+      {"IMURC_Median3x3Cross<float>", make<MedianLine<float, Cross, 3, Network5>>}}},
+    {{{"IMURC_Median5x5Box<unsigned char>", make<MedianLine<U8, Box, 5, Network25>>},
+      {"IMURC_Median5x5Box<unsigned short>", make<MedianLine<U16, Box, 5, Network25>>},
+      {"IMURC_Median5x5Box<float>", make<MedianLine<float, Box, 5, Network25>>}},
+     {{"IMURC_Median5x5Cross<unsigned char>", make<MedianLine<U8, Cross, 5, Network9>>},
+      {"IMURC_Median5x5Cross<unsigned short>", make<MedianLine<U16, Cross, 5, Network9>>},
+      {"IMURC_Median5x5Cross<float>", make<MedianLine<float, Cross, 5, Network9>>}}},
+    {}, // rank
+    {}, // outlier
+    {}, // maximin
+    {}, // minimax
+    {}, // pseudo-median
+};
+
+// The family of a kind and window; FAMILIES for an unknown kind.
+int
+familyOf(int kind, int width, int height)
+{
+    switch (kind)
+    {
+    case IM_Rank::MIN: return F_MIN;
+    case IM_Rank::MAX: return F_MAX;
+    case IM_Rank::MEAN: return F_MEAN;
+    case IM_Rank::MEDIAN:
+        if (width == 3 && height == 3)
+            return F_MEDIAN3;
+        if (width == 5 && height == 5)
+            return F_MEDIAN5;
+        return F_RANK;
+    case IM_Rank::OUTLIER: return F_OUTLIER;
+    case IM_Rank::MAXIMIN: return F_MAXIMIN;
+    case IM_Rank::MINIMAX: return F_MINIMAX;
+    case IM_Rank::PMEDIAN: return F_PMEDIAN;
+    case IM_Rank::RANK: return F_RANK;
+    default: return FAMILIES;
+    }
+}
+
+} // namespace
+
+IM_Rank::~IM_Rank() = default;
+
+int
+IM_Rank::sampleCount(int coverage, int width, int height)
+{
+    return coverage == BOX ? width * height : width + height - 1;
+}
+
+int
+IM_Rank::rankIndex(int n, float fraction)
+{
+    if (n <= 1)
+        return 0;
+    double f = std::isnan(fraction) ? 0.5 : double(fraction);
+    double r = std::floor(f * double(n - 1) + 0.5);
+    if (!(r > 0))
+        return 0;
+    return r >= double(n - 1) ? n - 1 : int(r);
+}
+
+double
+IM_Rank::thresholdLevel(float threshold, int bitDepth)
+{
+    if (bitDepth == IM_BitDepth::FLOAT32)
+        return double(threshold);
+    float t = std::isnan(threshold) ? 0.0f : threshold < 0.0f ? 0.0f : threshold > 1.0f ? 1.0f : threshold;
+    float scaled = t * (bitDepth == IM_BitDepth::UINT16 ? 65535.0f : 255.0f);
+    return std::floor(double(scaled) + 0.5);
+}
+
+const unsigned char (*IM_Rank::medianNetwork(int values, int &exchanges))[2]
+{
+    switch (values)
+    {
+    case 5:
+        exchanges = int(sizeof(Network5::pairs) / sizeof(Network5::pairs[0]));
+        return Network5::pairs;
+    case 9:
+        exchanges = int(sizeof(Network9::pairs) / sizeof(Network9::pairs[0]));
+        return Network9::pairs;
+    case 25:
+        exchanges = int(sizeof(Network25::pairs) / sizeof(Network25::pairs[0]));
+        return Network25::pairs;
+    default:
+        exchanges = 0;
+        return nullptr;
+    }
+}
+
+const char *
+IM_Rank::kernelName(int bitDepth) const
+{
+    int family = familyOf(myOperation, myKernelWidth, myKernelHeight);
+    if (family == FAMILIES || bitDepth < IM_BitDepth::UINT8 || bitDepth > IM_BitDepth::FLOAT32)
+        return nullptr;
+    return theKernels[family][myCoverage == BOX ? 0 : 1][bitDepth].name;
+}
+
+IM_ConvolveBlastLine *
+IM_Rank::createKernel(int bitDepth, int channels) const
+{
+    int family = familyOf(myOperation, myKernelWidth, myKernelHeight);
+    if (family == FAMILIES || bitDepth < IM_BitDepth::UINT8 || bitDepth > IM_BitDepth::FLOAT32 ||
+        myKernelWidth <= 0 || myKernelHeight <= 0 || channels <= 0)
+        return nullptr;
+    const Entry &entry = theKernels[family][myCoverage == BOX ? 0 : 1][bitDepth];
+    if (!entry.make)
+        return nullptr;
+    Setup s;
+    s.width = myKernelWidth;
+    s.height = myKernelHeight;
+    s.channels = channels;
+    float fraction = myOperation == RANK ? myRank : 0.5f;
+    s.rank = rankIndex(sampleCount(myCoverage, myKernelWidth, myKernelHeight), fraction);
+    s.threshold = thresholdLevel(myThreshold, bitDepth);
+    IM_ConvolveBlastLine *kernel = entry.make(s);
+    if (!kernel)
+        error(ERR_OUT_OF_MEMORY);
+    return kernel;
+}
+
+IM_ConvolveBlastLine *
+IM_Rank::createBlastLine(int bitDepth)
+{
+    return createKernel(bitDepth, myInput ? myInput->getChannels() : 0);
+}
