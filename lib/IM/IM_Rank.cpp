@@ -4,12 +4,17 @@
 #include "IM_ConvolveBlastLine.h"
 #include "IM_Img.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -93,6 +98,16 @@ struct MinFold
     // start stays, of +0 and -0 the first visited stays.
     static inline void add(Acc &a, T v) { a = v < a ? v : a; }
     static inline T finish(Acc a, int) { return a; }
+#ifdef __SSE2__
+    // Lane-wise unsigned minimum of 8- or 16-bit integers.
+    static inline __m128i lanes(__m128i a, __m128i b)
+    {
+        if constexpr (sizeof(T) == 1)
+            return _mm_min_epu8(a, b);
+        else
+            return _mm_sub_epi16(a, _mm_subs_epu16(a, b));
+    }
+#endif
 };
 
 template <typename T>
@@ -103,6 +118,15 @@ struct MaxFold
     static inline Acc start(T first) { return first; }
     static inline void add(Acc &a, T v) { a = a < v ? v : a; }
     static inline T finish(Acc a, int) { return a; }
+#ifdef __SSE2__
+    static inline __m128i lanes(__m128i a, __m128i b)
+    {
+        if constexpr (sizeof(T) == 1)
+            return _mm_max_epu8(a, b);
+        else
+            return _mm_add_epi16(b, _mm_subs_epu16(a, b));
+    }
+#endif
 };
 
 // Integer sums in 64 bits, exact for any window; the mean truncates.
@@ -123,6 +147,95 @@ struct MeanFold
     }
 };
 
+// dst[i] = the fold of dst[i] and a[i], for n integer samples.
+template <typename Fold, typename T>
+inline void
+foldInto(T *dst, const T *a, size_t n)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    constexpr size_t lanes = 16 / sizeof(T);
+    for (; i + lanes <= n; i += lanes)
+    {
+        __m128i *d = reinterpret_cast<__m128i *>(dst + i);
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        _mm_storeu_si128(d, Fold::lanes(_mm_loadu_si128(d), v));
+    }
+#endif
+    for (; i < n; ++i)
+        Fold::add(dst[i], a[i]);
+}
+
+// col[i] = the fold of element base + i of rows 0 to h - 1, for n integer
+// samples: each block of lanes is folded over every row in a register and
+// stored once.
+template <typename Fold, typename T>
+inline void
+foldRows(T *col, const T *const *rows, int h, size_t base, size_t n)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    constexpr size_t lanes = 16 / sizeof(T);
+    for (; i + lanes <= n; i += lanes)
+    {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[0] + base + i));
+        for (int k = 1; k < h; ++k)
+            a = Fold::lanes(a, _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + base + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(col + i), a);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        T a = rows[0][base + i];
+        for (int k = 1; k < h; ++k)
+            Fold::add(a, rows[k][base + i]);
+        col[i] = a;
+    }
+}
+
+// sums[i] = the sum of element base + i of rows 0 to h - 1, for n integer
+// samples, in 32 bits.
+template <typename T>
+inline void
+sumRows(uint32_t *sums, const T *const *rows, int h, size_t base, size_t n)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    constexpr size_t lanes = 16 / sizeof(T);
+    for (; i + lanes <= n; i += lanes)
+    {
+        __m128i s[4] = {zero, zero, zero, zero};
+        for (int k = 0; k < h; ++k)
+        {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + base + i));
+            if constexpr (sizeof(T) == 2)
+            {
+                s[0] = _mm_add_epi32(s[0], _mm_unpacklo_epi16(v, zero));
+                s[1] = _mm_add_epi32(s[1], _mm_unpackhi_epi16(v, zero));
+            }
+            else
+            {
+                __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+                s[0] = _mm_add_epi32(s[0], _mm_unpacklo_epi16(lo, zero));
+                s[1] = _mm_add_epi32(s[1], _mm_unpackhi_epi16(lo, zero));
+                s[2] = _mm_add_epi32(s[2], _mm_unpacklo_epi16(hi, zero));
+                s[3] = _mm_add_epi32(s[3], _mm_unpackhi_epi16(hi, zero));
+            }
+        }
+        for (size_t q = 0; q < lanes / 4; ++q)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(sums + i + 4 * q), s[q]);
+    }
+#endif
+    for (; i < n; ++i)
+    {
+        uint32_t a = 0;
+        for (int k = 0; k < h; ++k)
+            a += uint32_t(rows[k][base + i]);
+        sums[i] = a;
+    }
+}
+
 // Output pixels per pass of the sliding paths.
 constexpr int theTile = 256;
 
@@ -141,7 +254,7 @@ class FoldLine final : public IM_ConvolveBlastLine
 public:
     explicit FoldLine(const Setup &s)
         : myWidth(s.width), myHeight(s.height), myCount(Shape::count(s.width, s.height)),
-          myChannels(s.channels)
+          myChannels(s.channels), myReciprocal(1.0 / double(myCount))
     {
         mySlide = !std::is_floating_point<T>::value && !Shape::cross &&
                   myCount > 25 && myHeight <= 65537;
@@ -262,23 +375,31 @@ private:
     {
         const int w = myWidth, h = myHeight;
         const size_t nc = size_t(chans);
+        // Column x, channel c of the tile is element x * nc + c of the
+        // column arrays; in the source it is element x * step + c from the
+        // tile's first pixel, the same when whole pixels are computed.
+        const bool packed = step == nc;
         for (int x0 = 0; x0 < count; x0 += theTile)
         {
             const int tile = count - x0 < theTile ? count - x0 : theTile;
-            const int cols = tile + w - 1;
+            const size_t cols = size_t(tile + w - 1);
+            const size_t elems = cols * nc;
             const size_t base = size_t(x0) * step;
             if constexpr (Fold::mean)
             {
                 ColSum *col = myColSums.get();
-                for (int x = 0; x < cols; ++x)
-                    for (size_t c = 0; c < nc; ++c)
-                        col[size_t(x) * nc + c] = 0;
-                for (int k = 0; k < h; ++k)
+                if (packed)
+                    sumRows(col, rows, h, base, elems);
+                else
                 {
-                    const T *p = rows[k] + base;
-                    for (int x = 0; x < cols; ++x)
-                        for (size_t c = 0; c < nc; ++c)
-                            col[size_t(x) * nc + c] += ColSum(p[size_t(x) * step + c]);
+                    for (size_t x = 0; x < cols; ++x)
+                        col[x] = 0;
+                    for (int k = 0; k < h; ++k)
+                    {
+                        const T *p = rows[k] + base;
+                        for (size_t x = 0; x < cols; ++x)
+                            col[x] += ColSum(p[x * step]);
+                    }
                 }
                 for (size_t c = 0; c < nc; ++c)
                 {
@@ -288,7 +409,7 @@ private:
                     T *o = out + base + c;
                     for (int x = 0; x < tile; ++x)
                     {
-                        o[size_t(x) * step] = T(s / int64_t(myCount));
+                        o[size_t(x) * step] = T(divide(s));
                         if (x + 1 < tile)
                             s += int64_t(col[size_t(x + w) * nc + c]) -
                                  int64_t(col[size_t(x) * nc + c]);
@@ -300,51 +421,67 @@ private:
                 T *col = myPrefix.get();
                 T *suf = mySuffix.get();
                 // The column extremes, into the prefix array first.
-                {
-                    const T *p = rows[0] + base;
-                    for (int x = 0; x < cols; ++x)
-                        for (size_t c = 0; c < nc; ++c)
-                            col[size_t(x) * nc + c] = p[size_t(x) * step + c];
-                }
-                for (int k = 1; k < h; ++k)
-                {
-                    const T *p = rows[k] + base;
-                    for (int x = 0; x < cols; ++x)
-                        for (size_t c = 0; c < nc; ++c)
-                            Fold::add(col[size_t(x) * nc + c], p[size_t(x) * step + c]);
-                }
+                if (packed)
+                    foldRows<Fold>(col, rows, h, base, elems);
+                else
+                    for (size_t x = 0; x < cols; ++x)
+                    {
+                        T a = rows[0][base + x * step];
+                        for (int k = 1; k < h; ++k)
+                            Fold::add(a, rows[k][base + x * step]);
+                        col[x] = a;
+                    }
                 // Suffix extremes within blocks of w columns, then prefix
                 // extremes in place.
-                for (int b = 0; b < cols; b += w)
+                const size_t block = size_t(w) * nc;
+                for (size_t b = 0; b < elems; b += block)
                 {
-                    int e = b + w < cols ? b + w : cols;
-                    for (size_t c = 0; c < nc; ++c)
-                        suf[size_t(e - 1) * nc + c] = col[size_t(e - 1) * nc + c];
-                    for (int x = e - 2; x >= b; --x)
-                        for (size_t c = 0; c < nc; ++c)
-                        {
-                            T v = col[size_t(x) * nc + c];
-                            Fold::add(v, suf[size_t(x + 1) * nc + c]);
-                            suf[size_t(x) * nc + c] = v;
-                        }
-                    for (int x = b + 1; x < e; ++x)
-                        for (size_t c = 0; c < nc; ++c)
-                            Fold::add(col[size_t(x) * nc + c], col[size_t(x - 1) * nc + c]);
+                    const size_t e = b + block < elems ? b + block : elems;
+                    for (size_t i = e - nc; i < e; ++i)
+                        suf[i] = col[i];
+                    for (size_t i = e - nc; i-- > b;)
+                    {
+                        T v = col[i];
+                        Fold::add(v, suf[i + nc]);
+                        suf[i] = v;
+                    }
+                    for (size_t i = b + nc; i < e; ++i)
+                        Fold::add(col[i], col[i - nc]);
                 }
                 // The window from x to x + w - 1: the suffix from x to its
                 // block's end and the prefix from the next block's start.
-                for (int x = 0; x < tile; ++x)
-                    for (size_t c = 0; c < nc; ++c)
+                const size_t reach = size_t(w - 1) * nc;
+                if (packed)
+                {
+                    const size_t n = size_t(tile) * nc;
+                    foldInto<Fold>(suf, col + reach, n);
+                    memcpy(out + base, suf, n * sizeof(T));
+                }
+                else
+                    for (int x = 0; x < tile; ++x)
                     {
-                        T v = suf[size_t(x) * nc + c];
-                        Fold::add(v, col[size_t(x + w - 1) * nc + c]);
-                        out[base + size_t(x) * step + c] = v;
+                        T v = suf[x];
+                        Fold::add(v, col[size_t(x + w - 1)]);
+                        out[base + size_t(x) * step] = v;
                     }
             }
         }
     }
 
+    // The truncated quotient of a window sum by the sample count, by a
+    // reciprocal and one correction each way: exact for sums below 2^52.
+    int64_t divide(int64_t s) const
+    {
+        int64_t q = int64_t(double(s) * myReciprocal);
+        if (q * int64_t(myCount) > s)
+            --q;
+        else if ((q + 1) * int64_t(myCount) <= s)
+            ++q;
+        return q;
+    }
+
     int myWidth, myHeight, myCount, myChannels;
+    double myReciprocal;
     bool mySlide;
     std::unique_ptr<Acc[]> myScratch;
     std::unique_ptr<ColSum[]> myColSums;
@@ -420,6 +557,27 @@ runNetwork(T *v)
     runNetwork<Net, C>(v, std::make_index_sequence<sizeof(Net::pairs) / sizeof(Net::pairs[0])>());
 }
 
+#ifdef __SSE2__
+// The same exchange on four float channels at once: MINPS and MAXPS give
+// their second operand unless the first is strictly smaller (larger), just
+// as the scalar exchange keeps both values unless the one at b is strictly
+// smaller.
+inline void
+exchange4(__m128 *v, int a, int b)
+{
+    __m128 x = v[a], y = v[b];
+    v[a] = _mm_min_ps(y, x);
+    v[b] = _mm_max_ps(x, y);
+}
+
+template <typename Net, size_t... I>
+inline void
+runNetwork4(__m128 *v, std::index_sequence<I...>)
+{
+    (exchange4(v, Net::pairs[I][0], Net::pairs[I][1]), ...);
+}
+#endif
+
 // The fixed medians: Size x Size box or cross, gathered in the shape's
 // order, the network run on each channel. Pixels of 1 to 4 channels
 // gather into locals; more channels into the scratch blocks, one of
@@ -472,6 +630,23 @@ private:
     template <int C>
     void runFixed(T *out, const T *const *rows, int count, size_t step) const
     {
+#ifdef __SSE2__
+        if constexpr (std::is_same<T, float>::value && C == 4)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const size_t off = size_t(i) * step;
+                __m128 v[N];
+                int pos = 0;
+                Shape::visit(rows, Size, Size, off, step,
+                             [&](const float *p) { v[pos++] = _mm_loadu_ps(p); });
+                runNetwork4<Net>(
+                    v, std::make_index_sequence<sizeof(Net::pairs) / sizeof(Net::pairs[0])>());
+                _mm_storeu_ps(out + off, v[Net::mid]);
+            }
+            return;
+        }
+#endif
         for (int i = 0; i < count; ++i)
         {
             const size_t off = size_t(i) * step;
@@ -683,6 +858,9 @@ IM_Rank::createKernel(int bitDepth, int channels) const
     int family = familyOf(myOperation, myKernelWidth, myKernelHeight);
     if (family == FAMILIES || bitDepth < IM_BitDepth::UINT8 || bitDepth > IM_BitDepth::FLOAT32 ||
         myKernelWidth <= 0 || myKernelHeight <= 0 || channels <= 0)
+        return nullptr;
+    // Sample counts are ints.
+    if (int64_t(myKernelWidth) * int64_t(myKernelHeight) > int64_t(INT_MAX))
         return nullptr;
     const Entry &entry = theKernels[family][myCoverage == BOX ? 0 : 1][bitDepth];
     if (!entry.make)
