@@ -167,72 +167,172 @@ foldInto(T *dst, const T *a, size_t n)
 }
 
 // col[i] = the fold of element base + i of rows 0 to h - 1, for n integer
-// samples: each block of lanes is folded over every row in a register and
-// stored once.
+// samples. Row by row, up to four rows a pass, so that the column array
+// (which stays in the first-level cache) is read and written once a pass:
+// the rows of an image lie a multiple of 4 KiB apart as often as not, and
+// reading all of them at one column would keep evicting one another from
+// that cache.
+template <typename Fold, int R, typename T>
+inline void
+foldBlock(T *col, const T *const *p, size_t n)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    constexpr size_t lanes = 16 / sizeof(T);
+    for (; i + lanes <= n; i += lanes)
+    {
+        auto at = [&](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p[j] + i)); };
+        __m128i *d = reinterpret_cast<__m128i *>(col + i);
+        __m128i a;
+        // A tree, not a chain, of folds.
+        if constexpr (R == 4)
+            a = Fold::lanes(Fold::lanes(at(0), at(1)), Fold::lanes(at(2), at(3)));
+        else if constexpr (R == 3)
+            a = Fold::lanes(Fold::lanes(at(0), at(1)), at(2));
+        else if constexpr (R == 2)
+            a = Fold::lanes(at(0), at(1));
+        else
+            a = at(0);
+        _mm_storeu_si128(d, Fold::lanes(_mm_loadu_si128(d), a));
+    }
+#endif
+    for (; i < n; ++i)
+        for (int j = 0; j < R; ++j)
+            Fold::add(col[i], p[j][i]);
+}
+
 template <typename Fold, typename T>
 inline void
 foldRows(T *col, const T *const *rows, int h, size_t base, size_t n)
 {
-    size_t i = 0;
-#ifdef __SSE2__
-    constexpr size_t lanes = 16 / sizeof(T);
-    for (; i + lanes <= n; i += lanes)
+    memcpy(col, rows[0] + base, n * sizeof(T));
+    for (int k = 1; k < h;)
     {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[0] + base + i));
-        for (int k = 1; k < h; ++k)
-            a = Fold::lanes(a, _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + base + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(col + i), a);
-    }
-#endif
-    for (; i < n; ++i)
-    {
-        T a = rows[0][base + i];
-        for (int k = 1; k < h; ++k)
-            Fold::add(a, rows[k][base + i]);
-        col[i] = a;
+        const int r = h - k < 4 ? h - k : 4;
+        const T *p[4];
+        for (int j = 0; j < r; ++j)
+            p[j] = rows[k + j] + base;
+        switch (r)
+        {
+        case 1: foldBlock<Fold, 1>(col, p, n); break;
+        case 2: foldBlock<Fold, 2>(col, p, n); break;
+        case 3: foldBlock<Fold, 3>(col, p, n); break;
+        default: foldBlock<Fold, 4>(col, p, n); break;
+        }
+        k += r;
     }
 }
 
-// sums[i] = the sum of element base + i of rows 0 to h - 1, for n integer
-// samples, in 32 bits.
-template <typename T>
+// sums[i] += the sum of element i of the R rows p, for n integer samples,
+// widened to 32 bits; as a tree of additions, like foldBlock.
+template <int R, typename T>
 inline void
-sumRows(uint32_t *sums, const T *const *rows, int h, size_t base, size_t n)
+sumBlock(uint32_t *sums, const T *const *p, size_t n)
 {
     size_t i = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    constexpr size_t lanes = 16 / sizeof(T);
-    for (; i + lanes <= n; i += lanes)
-    {
-        __m128i s[4] = {zero, zero, zero, zero};
-        for (int k = 0; k < h; ++k)
+    auto add4 = [](uint32_t *d, __m128i v) {
+        __m128i *q = reinterpret_cast<__m128i *>(d);
+        _mm_storeu_si128(q, _mm_add_epi32(_mm_loadu_si128(q), v));
+    };
+    // The rows' lanes added pairwise: 16-bit samples in 32-bit lanes, two
+    // vectors of four; bytes in 16-bit lanes (four bytes cannot pass
+    // 1020), two vectors of eight.
+    if constexpr (sizeof(T) == 2)
+        for (; i + 8 <= n; i += 8)
         {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(rows[k] + base + i));
-            if constexpr (sizeof(T) == 2)
+            __m128i v[R];
+            for (int j = 0; j < R; ++j)
+                v[j] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p[j] + i));
+            auto lo = [&](int j) { return _mm_unpacklo_epi16(v[j], zero); };
+            auto hi = [&](int j) { return _mm_unpackhi_epi16(v[j], zero); };
+            __m128i l, h;
+            if constexpr (R == 4)
             {
-                s[0] = _mm_add_epi32(s[0], _mm_unpacklo_epi16(v, zero));
-                s[1] = _mm_add_epi32(s[1], _mm_unpackhi_epi16(v, zero));
+                l = _mm_add_epi32(_mm_add_epi32(lo(0), lo(1)), _mm_add_epi32(lo(2), lo(3)));
+                h = _mm_add_epi32(_mm_add_epi32(hi(0), hi(1)), _mm_add_epi32(hi(2), hi(3)));
+            }
+            else if constexpr (R == 3)
+            {
+                l = _mm_add_epi32(_mm_add_epi32(lo(0), lo(1)), lo(2));
+                h = _mm_add_epi32(_mm_add_epi32(hi(0), hi(1)), hi(2));
+            }
+            else if constexpr (R == 2)
+            {
+                l = _mm_add_epi32(lo(0), lo(1));
+                h = _mm_add_epi32(hi(0), hi(1));
             }
             else
             {
-                __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
-                s[0] = _mm_add_epi32(s[0], _mm_unpacklo_epi16(lo, zero));
-                s[1] = _mm_add_epi32(s[1], _mm_unpackhi_epi16(lo, zero));
-                s[2] = _mm_add_epi32(s[2], _mm_unpacklo_epi16(hi, zero));
-                s[3] = _mm_add_epi32(s[3], _mm_unpackhi_epi16(hi, zero));
+                l = lo(0);
+                h = hi(0);
             }
+            add4(sums + i, l);
+            add4(sums + i + 4, h);
         }
-        for (size_t q = 0; q < lanes / 4; ++q)
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(sums + i + 4 * q), s[q]);
-    }
+    else
+        for (; i + 16 <= n; i += 16)
+        {
+            __m128i v[R];
+            for (int j = 0; j < R; ++j)
+                v[j] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p[j] + i));
+            auto lo = [&](int j) { return _mm_unpacklo_epi8(v[j], zero); };
+            auto hi = [&](int j) { return _mm_unpackhi_epi8(v[j], zero); };
+            __m128i l, h;
+            if constexpr (R == 4)
+            {
+                l = _mm_add_epi16(_mm_add_epi16(lo(0), lo(1)), _mm_add_epi16(lo(2), lo(3)));
+                h = _mm_add_epi16(_mm_add_epi16(hi(0), hi(1)), _mm_add_epi16(hi(2), hi(3)));
+            }
+            else if constexpr (R == 3)
+            {
+                l = _mm_add_epi16(_mm_add_epi16(lo(0), lo(1)), lo(2));
+                h = _mm_add_epi16(_mm_add_epi16(hi(0), hi(1)), hi(2));
+            }
+            else if constexpr (R == 2)
+            {
+                l = _mm_add_epi16(lo(0), lo(1));
+                h = _mm_add_epi16(hi(0), hi(1));
+            }
+            else
+            {
+                l = lo(0);
+                h = hi(0);
+            }
+            add4(sums + i, _mm_unpacklo_epi16(l, zero));
+            add4(sums + i + 4, _mm_unpackhi_epi16(l, zero));
+            add4(sums + i + 8, _mm_unpacklo_epi16(h, zero));
+            add4(sums + i + 12, _mm_unpackhi_epi16(h, zero));
+        }
 #endif
     for (; i < n; ++i)
+        for (int j = 0; j < R; ++j)
+            sums[i] += uint32_t(p[j][i]);
+}
+
+// sums[i] = the sum of element base + i of rows 0 to h - 1, for n integer
+// samples, in 32 bits; up to four rows a pass, as foldRows.
+template <typename T>
+inline void
+sumRows(uint32_t *sums, const T *const *rows, int h, size_t base, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        sums[i] = 0;
+    for (int k = 0; k < h;)
     {
-        uint32_t a = 0;
-        for (int k = 0; k < h; ++k)
-            a += uint32_t(rows[k][base + i]);
-        sums[i] = a;
+        const int r = h - k < 4 ? h - k : 4;
+        const T *p[4];
+        for (int j = 0; j < r; ++j)
+            p[j] = rows[k + j] + base;
+        switch (r)
+        {
+        case 1: sumBlock<1>(sums, p, n); break;
+        case 2: sumBlock<2>(sums, p, n); break;
+        case 3: sumBlock<3>(sums, p, n); break;
+        default: sumBlock<4>(sums, p, n); break;
+        }
+        k += r;
     }
 }
 
@@ -254,7 +354,7 @@ class FoldLine final : public IM_ConvolveBlastLine
 public:
     explicit FoldLine(const Setup &s)
         : myWidth(s.width), myHeight(s.height), myCount(Shape::count(s.width, s.height)),
-          myChannels(s.channels), myReciprocal(1.0 / double(myCount))
+          myChannels(s.channels), myReciprocal(reciprocal(myCount))
     {
         mySlide = !std::is_floating_point<T>::value && !Shape::cross &&
                   myCount > 25 && myHeight <= 65537;
@@ -270,13 +370,16 @@ public:
         {
             size_t n = size_t(theTile + myWidth - 1) * size_t(myChannels > 0 ? myChannels : 1);
             if (Fold::mean)
+            {
                 myColSums.reset(new (std::nothrow) ColSum[n]);
+                mySums.reset(new (std::nothrow) int64_t[size_t(myChannels > 0 ? myChannels : 1)]);
+            }
             else
             {
                 myPrefix.reset(new (std::nothrow) T[n]);
                 mySuffix.reset(new (std::nothrow) T[n]);
             }
-            if (Fold::mean ? !myColSums : (!myPrefix || !mySuffix))
+            if (Fold::mean ? !myColSums || !mySums : (!myPrefix || !mySuffix))
                 return false;
         }
         return true;
@@ -401,19 +504,14 @@ private:
                             col[x] += ColSum(p[x * step]);
                     }
                 }
-                for (size_t c = 0; c < nc; ++c)
+                T *o = out + base;
+                switch (nc)
                 {
-                    int64_t s = 0;
-                    for (int x = 0; x < w; ++x)
-                        s += int64_t(col[size_t(x) * nc + c]);
-                    T *o = out + base + c;
-                    for (int x = 0; x < tile; ++x)
-                    {
-                        o[size_t(x) * step] = T(divide(s));
-                        if (x + 1 < tile)
-                            s += int64_t(col[size_t(x + w) * nc + c]) -
-                                 int64_t(col[size_t(x) * nc + c]);
-                    }
+                case 1: meanPass<1>(o, col, tile, step, 1); break;
+                case 2: meanPass<2>(o, col, tile, step, 2); break;
+                case 3: meanPass<3>(o, col, tile, step, 3); break;
+                case 4: meanPass<4>(o, col, tile, step, 4); break;
+                default: meanPass<0>(o, col, tile, step, nc); break;
                 }
             }
             else
@@ -439,14 +537,17 @@ private:
                     const size_t e = b + block < elems ? b + block : elems;
                     for (size_t i = e - nc; i < e; ++i)
                         suf[i] = col[i];
-                    for (size_t i = e - nc; i-- > b;)
+                    if (!pixelPasses(col, suf, b, e, nc))
                     {
-                        T v = col[i];
-                        Fold::add(v, suf[i + nc]);
-                        suf[i] = v;
+                        for (size_t i = e - nc; i-- > b;)
+                        {
+                            T v = col[i];
+                            Fold::add(v, suf[i + nc]);
+                            suf[i] = v;
+                        }
+                        for (size_t i = b + nc; i < e; ++i)
+                            Fold::add(col[i], col[i - nc]);
                     }
-                    for (size_t i = b + nc; i < e; ++i)
-                        Fold::add(col[i], col[i - nc]);
                 }
                 // The window from x to x + w - 1: the suffix from x to its
                 // block's end and the prefix from the next block's start.
@@ -468,16 +569,96 @@ private:
         }
     }
 
-    // The truncated quotient of a window sum by the sample count, by a
-    // reciprocal and one correction each way: exact for sums below 2^52.
-    int64_t divide(int64_t s) const
+    // The means of tile pixels of nc channels (NC when not 0) from the
+    // column sums: running sums of all channels side by side, kept in
+    // locals for up to four channels.
+    template <int NC>
+    void meanPass(T *o, const ColSum *col, int tile, size_t step, size_t nc) const
     {
-        int64_t q = int64_t(double(s) * myReciprocal);
-        if (q * int64_t(myCount) > s)
-            --q;
-        else if ((q + 1) * int64_t(myCount) <= s)
-            ++q;
-        return q;
+        int64_t local[NC > 0 ? NC : 1];
+        int64_t *sum = NC > 0 ? local : mySums.get();
+        const size_t n = NC > 0 ? size_t(NC) : nc;
+        for (size_t c = 0; c < n; ++c)
+        {
+            sum[c] = 0;
+            for (int x = 0; x < myWidth; ++x)
+                sum[c] += int64_t(col[size_t(x) * n + c]);
+        }
+        const ColSum *leaving = col, *entering = col + size_t(myWidth) * n;
+        for (int x = 0;; ++x)
+        {
+            for (size_t c = 0; c < n; ++c)
+                o[c] = T(divide(sum[c]));
+            if (x + 1 == tile)
+                break;
+            for (size_t c = 0; c < n; ++c)
+                sum[c] += int64_t(entering[c]) - int64_t(leaving[c]);
+            o += step;
+            leaving += n;
+            entering += n;
+        }
+    }
+
+    // The suffix and prefix passes over elements b to e of a block whose
+    // last pixel's suffix is set, a whole pixel of 4 or 8 bytes at a time;
+    // false for other pixel sizes, which the caller passes element by
+    // element.
+    static bool pixelPasses(T *col, T *suf, size_t b, size_t e, size_t nc)
+    {
+#ifdef __SSE2__
+        const size_t bytes = nc * sizeof(T);
+        if (bytes != 4 && bytes != 8)
+            return false;
+        auto load = [bytes](const T *p) {
+            if (bytes == 8)
+                return _mm_loadl_epi64(reinterpret_cast<const __m128i *>(p));
+            int32_t v;
+            memcpy(&v, p, 4);
+            return _mm_cvtsi32_si128(v);
+        };
+        auto store = [bytes](T *p, __m128i v) {
+            if (bytes == 8)
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(p), v);
+            else
+            {
+                int32_t w = _mm_cvtsi128_si32(v);
+                memcpy(p, &w, 4);
+            }
+        };
+        __m128i run = load(suf + e - nc);
+        for (size_t i = e - nc; i > b;)
+        {
+            i -= nc;
+            run = Fold::lanes(load(col + i), run);
+            store(suf + i, run);
+        }
+        run = load(col + b);
+        for (size_t i = b + nc; i < e; i += nc)
+        {
+            run = Fold::lanes(load(col + i), run);
+            store(col + i, run);
+        }
+        return true;
+#else
+        (void)col, (void)suf, (void)b, (void)e, (void)nc;
+        return false;
+#endif
+    }
+
+    // The truncated quotient of a window sum s by the sample count N, as
+    // s times a reciprocal rounded up by four units in the last place: r =
+    // (1 + d) / N with 1.5 * 2^-52 <= d <= 4.5 * 2^-52. The product, with
+    // its own rounding, never falls below s / N, and stays below the next
+    // integer while (s + N) * 5.5 * 2^-52 < 1, that is for every sum of up
+    // to 2^31 samples of 16 bits (below 2^47).
+    int64_t divide(int64_t s) const { return int64_t(double(s) * myReciprocal); }
+
+    static double reciprocal(int n)
+    {
+        double r = 1.0 / double(n);
+        for (int i = 0; i < 4; ++i)
+            r = std::nextafter(r, 2.0);
+        return r;
     }
 
     int myWidth, myHeight, myCount, myChannels;
@@ -485,6 +666,7 @@ private:
     bool mySlide;
     std::unique_ptr<Acc[]> myScratch;
     std::unique_ptr<ColSum[]> myColSums;
+    std::unique_ptr<int64_t[]> mySums;
     std::unique_ptr<T[]> myPrefix;
     std::unique_ptr<T[]> mySuffix;
 };
