@@ -4,6 +4,7 @@
 #include "IM_ConvolveBlastLine.h"
 #include "IM_Img.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -870,6 +871,297 @@ private:
     std::unique_ptr<T[]> myValues;
 };
 
+// What the gathering statistics know of their window: n values per
+// channel in the shape's visiting order (a box in raster order; a cross as
+// the centre column above the centre row, the centre row, then the centre
+// column below it).
+struct Window
+{
+    int width, height, n;
+    int centre;    // position of the window's centre value
+    int runLength; // box runs of maximin, minimax and pseudo-median
+    int rank;      // position in ascending order
+    bool cross;
+    // The cross's arms: the vertical one is positions 0 .. upper - 1 and
+    // upper + width .. n - 1 (empty for a window one row high), the
+    // horizontal one upper .. upper + width - 1.
+    int upper;
+};
+
+// Numbers ascending, -0 before +0, NaN after every number: a strict weak
+// order, which a sort needs (plain less-than with a NaN is none).
+template <typename T>
+struct SortOrder
+{
+    bool operator()(T a, T b) const { return a < b; }
+};
+
+template <>
+struct SortOrder<float>
+{
+    bool operator()(float a, float b) const
+    {
+        if (std::isnan(a))
+            return false;
+        if (std::isnan(b))
+            return true;
+        return a < b || (a == b && std::signbit(a) && !std::signbit(b));
+    }
+};
+
+// The value at the rank position of the ascending order.
+template <typename T>
+struct RankStat
+{
+    static T apply(T *v, const Window &w)
+    {
+        std::nth_element(v, v + w.rank, v + w.n, SortOrder<T>());
+        return v[w.rank];
+    }
+};
+
+// Replaces the centre by the window mean when they differ by more than
+// the threshold: integer sums in 64 bits and a truncating division, the
+// two tests in signed arithmetic; floats summed in order in float.
+template <typename T>
+struct OutlierStat
+{
+    static T apply(const T *v, const Window &w, double threshold)
+    {
+        if constexpr (std::is_floating_point<T>::value)
+        {
+            float s = 0.0f;
+            for (int i = 0; i < w.n; ++i)
+                s += v[i];
+            return decide(v[w.centre], s / float(w.n), float(threshold));
+        }
+        else
+        {
+            int64_t s = 0;
+            for (int i = 0; i < w.n; ++i)
+                s += int64_t(v[i]);
+            return decide(v[w.centre], T(s / int64_t(w.n)), int64_t(threshold));
+        }
+    }
+
+    static T decide(T v, T a, float t)
+    {
+        if (v > a)
+            return v - t > a ? a : v;
+        return v + t < a ? a : v;
+    }
+
+    static T decide(T v, T a, int64_t t)
+    {
+        const int64_t sv = int64_t(v), sa = int64_t(a);
+        if (sv > sa)
+            return sv - t > sa ? a : v;
+        return sv + t < sa ? a : v;
+    }
+};
+
+// The extremes over sub-windows: for a box, the runs of runLength
+// consecutive raster values; for a cross, its two arms. Each run is
+// compared in the slots of a ring of runLength entries that the raster
+// values fill in turn: seeded with slot 0, the others in slot order, a
+// value replacing an extreme only when strictly beyond it. The maximin
+// (greatest run minimum) starts from the first run's minimum, the minimax
+// (least run maximum) from its maximum, each replaced only when strictly
+// passed.
+template <typename T>
+struct SubWindowExtremes
+{
+    T maximin, minimax;
+
+    SubWindowExtremes(const T *v, const Window &w) : maximin(v[0]), minimax(v[0])
+    {
+        if (w.cross)
+            arms(v, w);
+        else
+            runs(v, w);
+    }
+
+    void runs(const T *v, const Window &w)
+    {
+        const int L = w.runLength;
+        for (int q = 0; q + L <= w.n; ++q)
+        {
+            // Slot s holds the raster value of the run at q + ((s - q) mod L).
+            const int shift = q % L;
+            const T seed = v[q + (L - shift) % L];
+            T lo = seed, hi = seed;
+            for (int s = 1; s < L; ++s)
+            {
+                T x = v[q + (s - shift + L) % L];
+                lo = x < lo ? x : lo;
+                hi = hi < x ? x : hi;
+            }
+            if (q == 0)
+            {
+                maximin = lo;
+                minimax = hi;
+            }
+            else
+            {
+                maximin = maximin < lo ? lo : maximin;
+                minimax = hi < minimax ? hi : minimax;
+            }
+        }
+    }
+
+    void arms(const T *v, const Window &w)
+    {
+        // The horizontal arm: seeded with column 0, every column compared.
+        const T *row = v + w.upper;
+        T hLo = row[0], hHi = row[0];
+        for (int j = 0; j < w.width; ++j)
+        {
+            hLo = row[j] < hLo ? row[j] : hLo;
+            hHi = hHi < row[j] ? row[j] : hHi;
+        }
+        if (w.height < 2)
+        {
+            // No vertical arm: the horizontal one alone.
+            maximin = hLo;
+            minimax = hHi;
+            return;
+        }
+        // The vertical arm: seeded with row 0, upper part then lower part.
+        T vLo = v[0], vHi = v[0];
+        for (int i = 1; i < w.n; ++i)
+        {
+            if (i == w.upper)
+                i += w.width;
+            if (i >= w.n)
+                break;
+            vLo = v[i] < vLo ? v[i] : vLo;
+            vHi = vHi < v[i] ? v[i] : vHi;
+        }
+        maximin = vLo < hLo ? hLo : vLo;
+        minimax = hHi < vHi ? hHi : vHi;
+    }
+};
+
+template <typename T>
+struct MaxiMinStat
+{
+    static T apply(const T *v, const Window &w) { return SubWindowExtremes<T>(v, w).maximin; }
+};
+
+template <typename T>
+struct MiniMaxStat
+{
+    static T apply(const T *v, const Window &w) { return SubWindowExtremes<T>(v, w).minimax; }
+};
+
+// The average of maximin and minimax: integers (sum + 1) / 2, in 32 bits;
+// floats minimax + (maximin - minimax) / 2 in extended precision, rounded
+// to float once.
+template <typename T>
+struct PmedianStat
+{
+    static T apply(const T *v, const Window &w)
+    {
+        SubWindowExtremes<T> e(v, w);
+        return average(e.maximin, e.minimax);
+    }
+
+    static T average(T maximin, T minimax)
+    {
+        if constexpr (std::is_floating_point<T>::value)
+            return T((long double)minimax +
+                     ((long double)maximin - (long double)minimax) * 0.5L);
+        else
+            return T((uint32_t(maximin) + uint32_t(minimax) + 1u) / 2u);
+    }
+};
+
+// The kernels that gather a window per output pixel into one block of n
+// values per channel (channel-major) and reduce each block with Stat.
+template <typename T, typename Shape, typename Stat>
+class GatherLine final : public IM_ConvolveBlastLine
+{
+public:
+    explicit GatherLine(const Setup &s) : myChannels(s.channels), myThreshold(s.threshold)
+    {
+        myWindow.width = s.width;
+        myWindow.height = s.height;
+        myWindow.n = Shape::count(s.width, s.height);
+        myWindow.cross = Shape::cross;
+        myWindow.upper = Shape::cross ? s.height / 2 : 0;
+        myWindow.centre = Shape::cross ? s.height / 2 + s.width / 2
+                                       : (s.height / 2) * s.width + s.width / 2;
+        myWindow.runLength = (s.width * s.height + 1) / 2;
+        myWindow.rank = s.rank;
+    }
+
+    bool allocate()
+    {
+        myValues.reset(new (std::nothrow)
+                           T[size_t(myWindow.n) * size_t(myChannels > 0 ? myChannels : 1)]);
+        return myValues != nullptr;
+    }
+
+    void blastRun(void *dst, const void **lines, int count, int nch) override
+    {
+        if (count <= 0)
+            return;
+        run(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
+            size_t(nch), nch);
+        advanceRows<T>(lines, myWindow.height, size_t(count) * size_t(nch));
+    }
+
+    void blastChannel(void *dst, const void **lines, int count, int nch, int) override
+    {
+        if (count <= 0)
+            return;
+        run(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
+            size_t(nch), 1);
+        advanceRows<T>(lines, myWindow.height, size_t(count) * size_t(nch));
+    }
+
+    void blastPixel(void *dst, const void **lines, int nch) override
+    {
+        run(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), 1, size_t(nch),
+            nch);
+        advanceRows<T>(lines, myWindow.height, size_t(nch));
+    }
+
+private:
+    // chans channels from element 0 of every pixel, pixels step elements
+    // apart.
+    void run(T *out, const T *const *rows, int count, size_t step, int chans) const
+    {
+        const size_t n = size_t(myWindow.n);
+        T *v = myValues.get();
+        for (int i = 0; i < count; ++i)
+        {
+            const size_t off = size_t(i) * step;
+            size_t pos = 0;
+            Shape::visit(rows, myWindow.width, myWindow.height, off, step, [&](const T *p) {
+                for (int c = 0; c < chans; ++c)
+                    v[size_t(c) * n + pos] = p[c];
+                ++pos;
+            });
+            for (int c = 0; c < chans; ++c)
+                out[off + size_t(c)] = reduce(v + size_t(c) * n);
+        }
+    }
+
+    T reduce(T *block) const
+    {
+        if constexpr (std::is_same<Stat, OutlierStat<T>>::value)
+            return Stat::apply(block, myWindow, myThreshold);
+        else
+            return Stat::apply(block, myWindow);
+    }
+
+    Window myWindow;
+    int myChannels;
+    double myThreshold;
+    std::unique_ptr<T[]> myValues;
+};
+
 template <typename K>
 IM_ConvolveBlastLine *
 make(const Setup &s)
@@ -911,7 +1203,7 @@ typedef unsigned char U8;
 typedef unsigned short U16;
 
 // Every kernel, by family, coverage (box, cross) and depth (8-bit, 16-bit,
-// float). Families without kernels in this build have empty entries.
+// float).
 const Entry theKernels[FAMILIES][2][3] = {
     {{{"IMURC_MinBox<unsigned char>", make<FoldLine<U8, Box, MinFold<U8>>>},
       {"IMURC_MinBox<unsigned short>", make<FoldLine<U16, Box, MinFold<U16>>>},
@@ -943,11 +1235,36 @@ const Entry theKernels[FAMILIES][2][3] = {
      {{"IMURC_Median5x5Cross<unsigned char>", make<MedianLine<U8, Cross, 5, Network9>>},
       {"IMURC_Median5x5Cross<unsigned short>", make<MedianLine<U16, Cross, 5, Network9>>},
       {"IMURC_Median5x5Cross<float>", make<MedianLine<float, Cross, 5, Network9>>}}},
-    {}, // rank
-    {}, // outlier
-    {}, // maximin
-    {}, // minimax
-    {}, // pseudo-median
+    {{{"IMURC_RankBox<unsigned char>", make<GatherLine<U8, Box, RankStat<U8>>>},
+      {"IMURC_RankBox<unsigned short>", make<GatherLine<U16, Box, RankStat<U16>>>},
+      {"IMURC_RankBox<float>", make<GatherLine<float, Box, RankStat<float>>>}},
+     {{"IMURC_RankCross<unsigned char>", make<GatherLine<U8, Cross, RankStat<U8>>>},
+      {"IMURC_RankCross<unsigned short>", make<GatherLine<U16, Cross, RankStat<U16>>>},
+      {"IMURC_RankCross<float>", make<GatherLine<float, Cross, RankStat<float>>>}}},
+    {{{"IMURC_OutlierBox<unsigned char, long>", make<GatherLine<U8, Box, OutlierStat<U8>>>},
+      {"IMURC_OutlierBox<unsigned short, long>", make<GatherLine<U16, Box, OutlierStat<U16>>>},
+      {"IMURC_OutlierBox<float, float>", make<GatherLine<float, Box, OutlierStat<float>>>}},
+     {{"IMURC_OutlierCross<unsigned char, long>", make<GatherLine<U8, Cross, OutlierStat<U8>>>},
+      {"IMURC_OutlierCross<unsigned short, long>", make<GatherLine<U16, Cross, OutlierStat<U16>>>},
+      {"IMURC_OutlierCross<float, float>", make<GatherLine<float, Cross, OutlierStat<float>>>}}},
+    {{{"IMURC_MaxiMinBox<unsigned char>", make<GatherLine<U8, Box, MaxiMinStat<U8>>>},
+      {"IMURC_MaxiMinBox<unsigned short>", make<GatherLine<U16, Box, MaxiMinStat<U16>>>},
+      {"IMURC_MaxiMinBox<float>", make<GatherLine<float, Box, MaxiMinStat<float>>>}},
+     {{"IMURC_MaxiMinCross<unsigned char>", make<GatherLine<U8, Cross, MaxiMinStat<U8>>>},
+      {"IMURC_MaxiMinCross<unsigned short>", make<GatherLine<U16, Cross, MaxiMinStat<U16>>>},
+      {"IMURC_MaxiMinCross<float>", make<GatherLine<float, Cross, MaxiMinStat<float>>>}}},
+    {{{"IMURC_MiniMaxBox<unsigned char>", make<GatherLine<U8, Box, MiniMaxStat<U8>>>},
+      {"IMURC_MiniMaxBox<unsigned short>", make<GatherLine<U16, Box, MiniMaxStat<U16>>>},
+      {"IMURC_MiniMaxBox<float>", make<GatherLine<float, Box, MiniMaxStat<float>>>}},
+     {{"IMURC_MiniMaxCross<unsigned char>", make<GatherLine<U8, Cross, MiniMaxStat<U8>>>},
+      {"IMURC_MiniMaxCross<unsigned short>", make<GatherLine<U16, Cross, MiniMaxStat<U16>>>},
+      {"IMURC_MiniMaxCross<float>", make<GatherLine<float, Cross, MiniMaxStat<float>>>}}},
+    {{{"IMURC_PmedianBox<unsigned char>", make<GatherLine<U8, Box, PmedianStat<U8>>>},
+      {"IMURC_PmedianBox<unsigned short>", make<GatherLine<U16, Box, PmedianStat<U16>>>},
+      {"IMURC_PmedianBox<float>", make<GatherLine<float, Box, PmedianStat<float>>>}},
+     {{"IMURC_PmedianCross<unsigned char>", make<GatherLine<U8, Cross, PmedianStat<U8>>>},
+      {"IMURC_PmedianCross<unsigned short>", make<GatherLine<U16, Cross, PmedianStat<U16>>>},
+      {"IMURC_PmedianCross<float>", make<GatherLine<float, Cross, PmedianStat<float>>>}}},
 };
 
 // The family of a kind and window; FAMILIES for an unknown kind.

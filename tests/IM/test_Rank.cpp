@@ -61,15 +61,62 @@ windowValues(int coverage, int w, int h, At at)
     return v;
 }
 
+// What the plain statistics need to know of an operation.
+struct Params
+{
+    int kind, coverage, w, h;
+    float rank;      // fraction of the rank kind
+    float threshold; // fraction of full scale
+    int depth;
+
+    static Params of(const IM_Rank &op, int depth)
+    {
+        return {op.getOperation(), op.getCoverage(), op.getKernelWidth(), op.getKernelHeight(),
+                op.getRank(), op.getThreshold(), depth};
+    }
+};
+
+// The extremes of the sub-windows, plainly: every run of (n + 1) / 2
+// raster values of a box, the two arms of a cross (the horizontal one
+// alone for a window one row high).
+template <typename T>
+void
+subWindows(const Params &p, const std::vector<T> &v, T &maximin, T &minimax)
+{
+    std::vector<std::vector<T>> parts;
+    if (p.coverage == IM_Rank::BOX)
+    {
+        size_t L = (v.size() + 1) / 2;
+        for (size_t q = 0; q + L <= v.size(); ++q)
+            parts.emplace_back(v.begin() + ptrdiff_t(q), v.begin() + ptrdiff_t(q + L));
+    }
+    else
+    {
+        size_t upper = size_t(p.h / 2), w = size_t(p.w);
+        parts.emplace_back(v.begin() + ptrdiff_t(upper), v.begin() + ptrdiff_t(upper + w));
+        std::vector<T> vertical(v.begin(), v.begin() + ptrdiff_t(upper));
+        vertical.insert(vertical.end(), v.begin() + ptrdiff_t(upper + w), v.end());
+        if (!vertical.empty())
+            parts.push_back(vertical);
+    }
+    for (size_t i = 0; i < parts.size(); ++i)
+    {
+        T lo = *std::min_element(parts[i].begin(), parts[i].end());
+        T hi = *std::max_element(parts[i].begin(), parts[i].end());
+        maximin = i == 0 || lo > maximin ? lo : maximin;
+        minimax = i == 0 || hi < minimax ? hi : minimax;
+    }
+}
+
 // The statistic of values in visiting order, computed plainly: extremes
 // kept unless strictly passed, integer means truncated from a 64-bit sum,
-// float means summed in float in order, the median by a sort.
+// float means summed in float in order, medians and ranks by a sort.
 template <typename T>
 T
-statistic(int kind, const std::vector<T> &v)
+statistic(const Params &p, const std::vector<T> &v)
 {
     T m = v[0];
-    switch (kind)
+    switch (p.kind)
     {
     case IM_Rank::MIN:
         for (T x : v)
@@ -82,25 +129,57 @@ statistic(int kind, const std::vector<T> &v)
                 m = x;
         return m;
     case IM_Rank::MEAN:
+    case IM_Rank::OUTLIER:
+    {
+        T mean;
         if (std::is_floating_point<T>::value)
         {
             float s = 0;
             for (T x : v)
                 s += float(x);
-            return T(s / float(v.size()));
+            mean = T(s / float(v.size()));
         }
         else
         {
             int64_t s = 0;
             for (T x : v)
                 s += int64_t(x);
-            return T(s / int64_t(v.size()));
+            mean = T(s / int64_t(v.size()));
         }
+        if (p.kind == IM_Rank::MEAN)
+            return mean;
+        T centre = p.coverage == IM_Rank::BOX ? v[size_t((p.h / 2) * p.w + p.w / 2)]
+                                              : v[size_t(p.h / 2 + p.w / 2)];
+        if (std::is_floating_point<T>::value)
+        {
+            // In float, as the tests are stated: the difference of a NaN is
+            // no difference.
+            float fv = float(centre), fa = float(mean), t = p.threshold;
+            return (fv > fa ? fv - t > fa : fv + t < fa) ? mean : centre;
+        }
+        double d = double(centre) - double(mean);
+        return std::fabs(d) > IM_Rank::thresholdLevel(p.threshold, p.depth) ? mean : centre;
+    }
+    case IM_Rank::MAXIMIN:
+    case IM_Rank::MINIMAX:
+    case IM_Rank::PMEDIAN:
+    {
+        T maximin = m, minimax = m;
+        subWindows(p, v, maximin, minimax);
+        if (p.kind == IM_Rank::MAXIMIN)
+            return maximin;
+        if (p.kind == IM_Rank::MINIMAX)
+            return minimax;
+        if (std::is_floating_point<T>::value)
+            return T((long double)minimax + ((long double)maximin - (long double)minimax) / 2);
+        return T((int64_t(maximin) + int64_t(minimax) + 1) / 2);
+    }
     default:
     {
         std::vector<T> s = v;
         std::sort(s.begin(), s.end());
-        return s[s.size() / 2];
+        float f = p.kind == IM_Rank::RANK ? p.rank : 0.5f;
+        return s[size_t(IM_Rank::rankIndex(int(s.size()), f))];
     }
     }
 }
@@ -134,8 +213,9 @@ template <typename T>
 void
 checkEntryPoints(IM_Rank &op, int depth, int nch, int count, uint32_t seed)
 {
-    const int w = op.getKernelWidth(), h = op.getKernelHeight(), kind = op.getOperation();
+    const int w = op.getKernelWidth(), h = op.getKernelHeight();
     const int coverage = op.getCoverage();
+    const Params params = Params::of(op, depth);
     KernelPtr kernel(op.createKernel(depth, nch));
     ASSERT_TRUE(kernel);
     std::mt19937 rng(seed);
@@ -156,7 +236,7 @@ checkEntryPoints(IM_Rank &op, int depth, int nch, int count, uint32_t seed)
     std::vector<T> want = fresh;
     for (int i = 0; i < count; ++i)
         for (int c = 0; c < nch; ++c)
-            want[size_t(i * nch + c)] = statistic(kind, windowValues<T>(coverage, w, h, [&](int k, int j) {
+            want[size_t(i * nch + c)] = statistic(params, windowValues<T>(coverage, w, h, [&](int k, int j) {
                                                      return data[size_t(k)][size_t((i + j) * nch + c)];
                                                  }));
 
@@ -232,9 +312,9 @@ class IMRank : public OpsTest
 {
 };
 
-// Kind, coverage, window and depth pick one kernel family; the kinds and
-// medians whose kernels are not built yet, an unknown kind and depth 3
-// pick none.
+// Kind, coverage, window and depth pick one kernel family (medians other
+// than 3x3 and 5x5 the rank family); an unknown kind and depth 3 pick
+// none.
 TEST_F(IMRank, FactoryPicksKernels)
 {
     struct Case
@@ -254,14 +334,19 @@ TEST_F(IMRank, FactoryPicksKernels)
         {IM_Rank::MEDIAN, IM_Rank::CROSS, 3, 3, F32, "IMURC_Median3x3Cross<float>"},
         {IM_Rank::MEDIAN, IM_Rank::BOX, 5, 5, U16, "IMURC_Median5x5Box<unsigned short>"},
         {IM_Rank::MEDIAN, IM_Rank::CROSS, 5, 5, U8, "IMURC_Median5x5Cross<unsigned char>"},
-        {IM_Rank::MEDIAN, IM_Rank::BOX, 7, 7, U8, nullptr},
-        {IM_Rank::MEDIAN, IM_Rank::BOX, 3, 5, F32, nullptr},
-        {IM_Rank::MEDIAN, IM_Rank::CROSS, 1, 1, U8, nullptr},
-        {IM_Rank::OUTLIER, IM_Rank::BOX, 3, 3, U8, nullptr},
-        {IM_Rank::MAXIMIN, IM_Rank::BOX, 3, 3, U8, nullptr},
-        {IM_Rank::MINIMAX, IM_Rank::CROSS, 3, 3, U16, nullptr},
-        {IM_Rank::PMEDIAN, IM_Rank::BOX, 3, 3, F32, nullptr},
-        {IM_Rank::RANK, IM_Rank::BOX, 3, 3, U8, nullptr},
+        {IM_Rank::MEDIAN, IM_Rank::BOX, 7, 7, U8, "IMURC_RankBox<unsigned char>"},
+        {IM_Rank::MEDIAN, IM_Rank::BOX, 3, 5, F32, "IMURC_RankBox<float>"},
+        {IM_Rank::MEDIAN, IM_Rank::CROSS, 1, 1, U16, "IMURC_RankCross<unsigned short>"},
+        {IM_Rank::RANK, IM_Rank::BOX, 3, 3, U8, "IMURC_RankBox<unsigned char>"},
+        {IM_Rank::RANK, IM_Rank::CROSS, 5, 5, F32, "IMURC_RankCross<float>"},
+        {IM_Rank::OUTLIER, IM_Rank::BOX, 3, 3, U8, "IMURC_OutlierBox<unsigned char, long>"},
+        {IM_Rank::OUTLIER, IM_Rank::CROSS, 9, 9, F32, "IMURC_OutlierCross<float, float>"},
+        {IM_Rank::MAXIMIN, IM_Rank::BOX, 3, 3, U8, "IMURC_MaxiMinBox<unsigned char>"},
+        {IM_Rank::MAXIMIN, IM_Rank::CROSS, 7, 7, U16, "IMURC_MaxiMinCross<unsigned short>"},
+        {IM_Rank::MINIMAX, IM_Rank::CROSS, 3, 3, U16, "IMURC_MiniMaxCross<unsigned short>"},
+        {IM_Rank::MINIMAX, IM_Rank::BOX, 21, 21, F32, "IMURC_MiniMaxBox<float>"},
+        {IM_Rank::PMEDIAN, IM_Rank::BOX, 3, 3, F32, "IMURC_PmedianBox<float>"},
+        {IM_Rank::PMEDIAN, IM_Rank::CROSS, 3, 3, U8, "IMURC_PmedianCross<unsigned char>"},
         {9, IM_Rank::BOX, 3, 3, U8, nullptr},
         {-1, IM_Rank::BOX, 3, 3, U8, nullptr},
         {IM_Rank::MIN, IM_Rank::BOX, 3, 3, 3, nullptr},
@@ -331,24 +416,24 @@ TEST_F(IMRank, ThresholdsAndRankIndex)
 }
 
 // Every kernel, depth, coverage and channel count 1 to 7 against the plain
-// statistic on random windows 3x3, 5x5, 7x7, 3x7, 9x9 and 1x1; the box
-// windows above 5x5 of integer pixels take the sliding path, over more
-// than one tile of pixels.
+// statistic on random windows 3x3, 5x5, 7x7, 3x7, 9x9, 1x1, 7x3 and 2x2;
+// the box windows above 5x5 of integer pixels take the sliding paths, over
+// more than one tile of pixels.
 TEST_F(IMRank, EntryPointsMatchPlainStatistics)
 {
     struct Size
     {
         int w, h;
     };
-    const Size sizes[] = {{3, 3}, {5, 5}, {7, 7}, {3, 7}, {9, 9}, {1, 1}, {7, 3}};
+    const Size sizes[] = {{3, 3}, {5, 5}, {7, 7}, {3, 7}, {9, 9}, {1, 1}, {7, 3}, {2, 2}};
     uint32_t seed = 1;
-    for (int kind : {IM_Rank::MIN, IM_Rank::MAX, IM_Rank::MEAN, IM_Rank::MEDIAN})
+    for (int kind = IM_Rank::MIN; kind <= IM_Rank::RANK; ++kind)
         for (int coverage : {IM_Rank::BOX, IM_Rank::CROSS})
             for (const Size &s : sizes)
             {
-                if (kind == IM_Rank::MEDIAN && !((s.w == 3 && s.h == 3) || (s.w == 5 && s.h == 5)))
-                    continue;
                 RankPtr op = makeRank(kind, coverage, s.w, s.h);
+                op->setRank(0.3f);
+                op->setThreshold(0.1f);
                 for (int nch = 1; nch <= 7; ++nch)
                 {
                     int count = s.w == 9 && nch <= 2 ? 300 : 11;
@@ -517,6 +602,7 @@ struct Model
     int border, kind, coverage, w, h;
     bool mix;
     int channelMask;
+    float rank, threshold;
 
     T backing(int c) const
     {
@@ -554,7 +640,8 @@ struct Model
     T filtered(int x, int y, int c) const
     {
         const int hw = w / 2, hh = h / 2;
-        return statistic(kind, windowValues<T>(coverage, w, h, [&](int k, int j) {
+        Params p{kind, coverage, w, h, rank, threshold, src->getBitDepth()};
+        return statistic(p, windowValues<T>(coverage, w, h, [&](int k, int j) {
                              return ext(x - hw + j, y + hh - k, c);
                          }));
     }
@@ -621,7 +708,7 @@ checkAgainstModel(IM_Rank &op, const IM_Img *src, const IM_Img *mask = nullptr)
     ASSERT_TRUE(op.execute(result.get(), {const_cast<IM_Img *>(src), const_cast<IM_Img *>(mask)}));
     Model<T> m{src, mask, op.getBorderMode(), op.getOperation(), op.getCoverage(),
                op.getKernelWidth(), op.getKernelHeight(), op.getMaskMode() != 0,
-               op.getChannelMask()};
+               op.getChannelMask(), op.getRank(), op.getThreshold()};
     int bad = 0;
     const IM_Region &r = result->getWindow();
     for (int y = r.getY(); y <= r.getTopY() && bad < 5; ++y)
@@ -662,18 +749,18 @@ TEST_F(IMRank, OperationMatchesModel)
     };
     uint32_t seed = 7;
     for (int depth : {U8, U16, F32})
-        for (int kind : {IM_Rank::MIN, IM_Rank::MAX, IM_Rank::MEAN, IM_Rank::MEDIAN})
+        for (int kind = IM_Rank::MIN; kind <= IM_Rank::RANK; ++kind)
             for (int coverage : {IM_Rank::BOX, IM_Rank::CROSS})
                 for (Size s : {Size{3, 3}, Size{5, 5}, Size{3, 7}})
                     for (int border = 0; border <= 3; ++border)
                     {
-                        if (kind == IM_Rank::MEDIAN && s.w != s.h)
-                            continue;
                         SCOPED_TRACE(testing::Message()
                                      << "depth " << depth << " kind " << kind << " coverage "
                                      << coverage << " " << s.w << "x" << s.h << " border " << border);
                         ImgPtr src = makeSource(IM_Region(19, 13, -5, 3), depth, 2, seed++);
                         RankPtr op = makeRank(kind, coverage, s.w, s.h, border);
+                        op->setRank(0.8f);
+                        op->setThreshold(0.2f);
                         checkDepth(depth, *op, src.get());
                     }
 }
@@ -763,8 +850,8 @@ TEST_F(IMRank, SameBytesOnAnyWorkerCount)
 }
 
 // Missing and mismatched images and bad windows are refused with their
-// messages and nothing written; a kind without kernels fails the run
-// without a message, and writes nothing either.
+// messages and nothing written; an unknown kind fails the run without a
+// message, and writes nothing either.
 TEST_F(IMRank, BadInput)
 {
     ImgPtr src = makeImage(6, 5, 0, 0, U8, 3);
@@ -787,7 +874,6 @@ TEST_F(IMRank, BadInput)
         {"Kernel Size for convolve is invalid", src.get(), IM_Rank::MEDIAN, 2, 2},
         {"Kernel Size for convolve is invalid", src.get(), IM_Rank::MAX, -3, 3},
         {"", src.get(), 9, 3, 3},
-        {"", src.get(), IM_Rank::MEDIAN, 7, 7},
     };
     for (const Case &c : cases)
     {
