@@ -534,6 +534,168 @@ TEST_F(IMRank, KnownValues)
     EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MEDIAN, B, 5, 5, std::vector<uint8_t>(25, 42), U8), 42);
 }
 
+// The documented values of the rank, outlier, maximin, minimax and
+// pseudo-median kernels.
+TEST_F(IMRank, KnownValuesOfRanksOutliersAndSubWindows)
+{
+    const int B = IM_Rank::BOX, X = IM_Rank::CROSS;
+    auto grid = [](int n, uint8_t v) { return std::vector<uint8_t>(size_t(n), v); };
+    auto with = [](std::vector<uint8_t> g, int at, uint8_t v) {
+        g[size_t(at)] = v;
+        return g;
+    };
+    // Maximin and minimax of box runs and cross arms.
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MAXIMIN, B, 3, 3, with(grid(9, 10), 4, 200), U8), 10);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MINIMAX, B, 3, 3, with(grid(9, 10), 4, 200), U8), 200);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MAXIMIN, B, 3, 3, with(grid(9, 200), 4, 10), U8), 10);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MINIMAX, B, 3, 3, with(grid(9, 200), 4, 10), U8), 200);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MAXIMIN, B, 3, 3, {0, 100, 100, 0, 100, 100, 0, 100, 100}, U8), 0);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MAXIMIN, B, 3, 3, {0, 0, 0, 100, 100, 100, 100, 100, 100}, U8), 100);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MAXIMIN, X, 3, 3, with(grid(9, 100), 4, 0), U8), 100);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MINIMAX, X, 3, 3, with(grid(9, 100), 4, 255), U8), 100);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MAXIMIN, B, 1, 1, {77}, U8), 77);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MINIMAX, X, 1, 1, {77}, U8), 77);
+    // A cross one row high has only its horizontal arm.
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MAXIMIN, X, 3, 1, {5, 9, 7}, U8), 5);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MINIMAX, X, 3, 1, {5, 9, 7}, U8), 9);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::PMEDIAN, X, 3, 1, {5, 9, 7}, U8), 7);
+
+    // Pseudo-medians.
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::PMEDIAN, B, 3, 3, with(grid(9, 50), 4, 255), U8), 153);
+    EXPECT_EQ(pixelOf<float>(IM_Rank::PMEDIAN, B, 3, 3, {50, 50, 50, 50, 255, 50, 50, 50, 50}, F32), 152.5f);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::PMEDIAN, B, 3, 3, with(grid(9, 50), 0, 255), U8), 50);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::PMEDIAN, B, 3, 3, {10, 200, 30, 40, 50, 60, 70, 80, 90}, U8), 60);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::PMEDIAN, X, 3, 3, with(grid(9, 50), 4, 255), U8), 50);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::PMEDIAN, X, 3, 3, {1, 10, 2, 20, 30, 40, 3, 50, 4}, U8), 30);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::PMEDIAN, X, 3, 3, {0, 11, 0, 10, 10, 10, 0, 11, 0}, U8), 11);
+    EXPECT_EQ(pixelOf<float>(IM_Rank::PMEDIAN, X, 3, 3, {0, 11, 0, 10, 10, 10, 0, 11, 0}, F32), 10.5f);
+    EXPECT_EQ(pixelOf<uint16_t>(IM_Rank::PMEDIAN, X, 3, 3,
+                                {0, 65535, 0, 65534, 65534, 65534, 0, 65535, 0}, U16), 65535);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::PMEDIAN, B, 2, 2, {0, 0, 100, 100}, U8), 50);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MAXIMIN, B, 2, 2, {0, 0, 100, 100}, U8), 100);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::MINIMAX, B, 2, 2, {0, 0, 100, 100}, U8), 0);
+
+    // Float NaNs seed: a box's raster position 0 (slot 0 of the first
+    // run), not position 1; a cross's row 0 of the centre column and
+    // column 0 of the centre row.
+    std::vector<float> f9 = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    auto fwith = [](std::vector<float> g, int at, float v) {
+        g[size_t(at)] = v;
+        return g;
+    };
+    EXPECT_TRUE(std::isnan(pixelOf<float>(IM_Rank::MAXIMIN, B, 3, 3, fwith(f9, 0, theNaN), F32)));
+    EXPECT_TRUE(std::isnan(pixelOf<float>(IM_Rank::MINIMAX, B, 3, 3, fwith(f9, 0, theNaN), F32)));
+    EXPECT_EQ(pixelOf<float>(IM_Rank::MAXIMIN, B, 3, 3, fwith(f9, 1, theNaN), F32), 5.0f);
+    EXPECT_EQ(pixelOf<float>(IM_Rank::MINIMAX, B, 3, 3, fwith(f9, 1, theNaN), F32), 5.0f);
+    // Raster position 5 is slot 0 of every later run, so their minima are
+    // NaN, which never passes the first run's.
+    EXPECT_EQ(pixelOf<float>(IM_Rank::MAXIMIN, B, 3, 3, fwith(f9, 5, theNaN), F32), 1.0f);
+    EXPECT_TRUE(std::isnan(pixelOf<float>(IM_Rank::MAXIMIN, X, 3, 3, fwith(f9, 1, theNaN), F32)));
+    // A NaN horizontal arm is never taken over the vertical one.
+    EXPECT_EQ(pixelOf<float>(IM_Rank::MINIMAX, X, 3, 3, fwith(f9, 3, theNaN), F32), 8.0f);
+    EXPECT_EQ(pixelOf<float>(IM_Rank::MAXIMIN, X, 3, 3, fwith(f9, 3, theNaN), F32), 2.0f);
+    EXPECT_EQ(pixelOf<float>(IM_Rank::MAXIMIN, X, 3, 3, fwith(f9, 7, theNaN), F32), 4.0f);
+
+    // Ranks: minimum, maximum and middle; NaN after every number, -0
+    // before +0.
+    RankPtr op = makeRank(IM_Rank::RANK, B, 7, 7);
+    std::vector<uint16_t> g49(49);
+    for (size_t i = 0; i < 49; ++i)
+        g49[i] = uint16_t((i * 37) % 49 * 1000);
+    for (float f : {0.0f, 0.5f, 1.0f})
+    {
+        op->setRank(f);
+        KernelPtr kernel(op->createKernel(U16, 1));
+        std::vector<const void *> lines;
+        for (int k = 0; k < 7; ++k)
+            lines.push_back(g49.data() + 7 * k);
+        uint16_t out = 0;
+        kernel->blastPixel(&out, lines.data(), 1);
+        EXPECT_EQ(out, uint16_t(f == 0 ? 0 : f == 1 ? 48000 : 24000)) << f;
+    }
+    std::vector<float> nanWindow = {3, theNaN, -1, 7, theNaN, 2, 5, 0, 4};
+    RankPtr top = makeRank(IM_Rank::RANK, B, 3, 3);
+    top->setRank(1.0f);
+    KernelPtr topKernel(top->createKernel(F32, 1));
+    std::vector<const void *> rows = {nanWindow.data(), nanWindow.data() + 3, nanWindow.data() + 6};
+    float got = 0;
+    topKernel->blastPixel(&got, rows.data(), 1);
+    EXPECT_TRUE(std::isnan(got));
+    top->setRank(0.5f);
+    KernelPtr midKernel(top->createKernel(F32, 1));
+    rows = {nanWindow.data(), nanWindow.data() + 3, nanWindow.data() + 6};
+    midKernel->blastPixel(&got, rows.data(), 1);
+    EXPECT_EQ(got, 4.0f);
+    std::vector<float> zeros = {0.0f, -0.0f, 0.0f, 1, 1, 1, 1, 1, 1};
+    top->setRank(0.0f);
+    KernelPtr lowKernel(top->createKernel(F32, 1));
+    rows = {zeros.data(), zeros.data() + 3, zeros.data() + 6};
+    lowKernel->blastPixel(&got, rows.data(), 1);
+    EXPECT_TRUE(std::signbit(got));
+
+    // Outliers (threshold 0.1: 26 levels).
+    struct Outlier
+    {
+        int coverage;
+        uint8_t around, centre, want;
+        float t;
+    };
+    const Outlier outliers[] = {
+        {B, 100, 130, 103, 0.1f}, {B, 100, 129, 129, 0.1f}, {B, 100, 69, 96, 0.1f},
+        {B, 100, 70, 70, 0.1f},   {B, 0, 255, 28, 0.1f},    {X, 0, 255, 51, 0.1f},
+        {B, 100, 101, 100, 0.0f}, {B, 0, 255, 255, 1.0f},   {B, 0, 255, 255, 1.5f},
+        {B, 0, 255, 28, -1.0f},
+    };
+    for (const Outlier &o : outliers)
+    {
+        RankPtr op3 = makeRank(IM_Rank::OUTLIER, o.coverage, 3, 3);
+        op3->setThreshold(o.t);
+        KernelPtr kernel(op3->createKernel(U8, 1));
+        std::vector<uint8_t> g = with(grid(9, o.around), 4, o.centre);
+        std::vector<const void *> l = {g.data(), g.data() + 3, g.data() + 6};
+        uint8_t out = 0;
+        kernel->blastPixel(&out, l.data(), 1);
+        EXPECT_EQ(out, o.want) << int(o.around) << " " << int(o.centre) << " " << o.t;
+    }
+    auto floatOutlier = [&](std::vector<float> g, float t) {
+        RankPtr op3 = makeRank(IM_Rank::OUTLIER, B, 3, 3);
+        op3->setThreshold(t);
+        KernelPtr kernel(op3->createKernel(F32, 1));
+        std::vector<const void *> l = {g.data(), g.data() + 3, g.data() + 6};
+        float out = 0;
+        kernel->blastPixel(&out, l.data(), 1);
+        return out;
+    };
+    EXPECT_TRUE(std::isnan(floatOutlier(fwith(std::vector<float>(9, 0.5f), 4, theNaN), 0.1f)));
+    EXPECT_EQ(floatOutlier(fwith(fwith(std::vector<float>(9, 0.0f), 4, 1.0f), 0, theNaN), 0.1f), 1.0f);
+    EXPECT_EQ(floatOutlier(fwith(std::vector<float>(9, 0.0f), 4, 0.9f), -0.5f), 0.9f / 9.0f);
+    EXPECT_EQ(floatOutlier(fwith(std::vector<float>(9, 0.0f), 4, 0.9f), 1.5f), 0.9f);
+    EXPECT_EQ(pixelOf<uint8_t>(IM_Rank::OUTLIER, B, 1, 1, {77}, U8), 77);
+}
+
+// A 16-bit 201x201 window sums past 2^31 without wrapping.
+TEST_F(IMRank, WideOutlierSums)
+{
+    std::vector<uint16_t> g(201 * 201, 65535);
+    g[100 * 201 + 100] = 0;
+    RankPtr op = makeRank(IM_Rank::OUTLIER, IM_Rank::BOX, 201, 201);
+    op->setThreshold(0.1f);
+    int64_t sum = int64_t(65535) * (201 * 201 - 1);
+    KernelPtr kernel(op->createKernel(U16, 1));
+    std::vector<const void *> lines;
+    for (int k = 0; k < 201; ++k)
+        lines.push_back(g.data() + 201 * k);
+    uint16_t out = 0, pixel = 0;
+    std::vector<const void *> l = lines;
+    kernel->blastRun(&out, l.data(), 1, 1);
+    EXPECT_EQ(out, uint16_t(sum / (201 * 201)));
+    l = lines;
+    kernel->blastPixel(&pixel, l.data(), 1);
+    EXPECT_EQ(pixel, out);
+    EXPECT_EQ(pixelOf<uint16_t>(IM_Rank::MEAN, IM_Rank::BOX, 201, 201, g, U16),
+              uint16_t(sum / (201 * 201)));
+}
+
 // Each median network leaves the middle value at its output for every
 // input of zeros and ones (and so for every input): all 2^n inputs, 64 in
 // one word, through the kernels' own exchange lists.
