@@ -913,6 +913,7 @@ struct SortOrder<float>
 template <typename T>
 struct RankStat
 {
+    static constexpr int path = 1;
     static T apply(T *v, const Window &w)
     {
         std::nth_element(v, v + w.rank, v + w.n, SortOrder<T>());
@@ -926,6 +927,7 @@ struct RankStat
 template <typename T>
 struct OutlierStat
 {
+    static constexpr int path = 2;
     static T apply(const T *v, const Window &w, double threshold)
     {
         if constexpr (std::is_floating_point<T>::value)
@@ -1045,12 +1047,16 @@ struct SubWindowExtremes
 template <typename T>
 struct MaxiMinStat
 {
+    static constexpr int path = 3;
+    static T pick(T maximin, T) { return maximin; }
     static T apply(const T *v, const Window &w) { return SubWindowExtremes<T>(v, w).maximin; }
 };
 
 template <typename T>
 struct MiniMaxStat
 {
+    static constexpr int path = 3;
+    static T pick(T, T minimax) { return minimax; }
     static T apply(const T *v, const Window &w) { return SubWindowExtremes<T>(v, w).minimax; }
 };
 
@@ -1060,6 +1066,8 @@ struct MiniMaxStat
 template <typename T>
 struct PmedianStat
 {
+    static constexpr int path = 3;
+    static T pick(T maximin, T minimax) { return average(maximin, minimax); }
     static T apply(const T *v, const Window &w)
     {
         SubWindowExtremes<T> e(v, w);
@@ -1093,21 +1101,49 @@ public:
                                        : (s.height / 2) * s.width + s.width / 2;
         myWindow.runLength = (s.width * s.height + 1) / 2;
         myWindow.rank = s.rank;
+        // The integer box paths above 5x5: running sums for the outlier, a
+        // histogram for 8-bit ranks, monotonic queues for the runs.
+        const bool big = !std::is_floating_point<T>::value && !Shape::cross && myWindow.n > 25;
+        myFast = big && (Stat::path == 3 || (Stat::path == 2 && s.height <= 65537) ||
+                         (Stat::path == 1 && sizeof(T) == 1));
     }
 
     bool allocate()
     {
-        myValues.reset(new (std::nothrow)
-                           T[size_t(myWindow.n) * size_t(myChannels > 0 ? myChannels : 1)]);
-        return myValues != nullptr;
+        const size_t nc = size_t(myChannels > 0 ? myChannels : 1);
+        myValues.reset(new (std::nothrow) T[size_t(myWindow.n) * nc]);
+        if (!myValues)
+            return false;
+        if (!myFast)
+            return true;
+        if constexpr (Stat::path == 2)
+        {
+            myColSums.reset(new (std::nothrow) uint32_t[size_t(theTile + myWindow.width - 1) * nc]);
+            mySums.reset(new (std::nothrow) int64_t[nc]);
+            return myColSums && mySums;
+        }
+        else if constexpr (Stat::path == 1)
+        {
+            myHistogram.reset(new (std::nothrow) uint32_t[272 * nc]);
+            return myHistogram != nullptr;
+        }
+        else
+        {
+            myQueue.reset(new (std::nothrow) int[2 * size_t(myWindow.n)]);
+            return myQueue != nullptr;
+        }
     }
 
     void blastRun(void *dst, const void **lines, int count, int nch) override
     {
         if (count <= 0)
             return;
-        run(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
-            size_t(nch), nch);
+        if (myFast)
+            fast(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
+                 size_t(nch), nch);
+        else
+            run(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
+                size_t(nch), nch);
         advanceRows<T>(lines, myWindow.height, size_t(count) * size_t(nch));
     }
 
@@ -1115,8 +1151,12 @@ public:
     {
         if (count <= 0)
             return;
-        run(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
-            size_t(nch), 1);
+        if (myFast)
+            fast(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
+                 size_t(nch), 1);
+        else
+            run(static_cast<T *>(dst), reinterpret_cast<const T *const *>(lines), count,
+                size_t(nch), 1);
         advanceRows<T>(lines, myWindow.height, size_t(count) * size_t(nch));
     }
 
@@ -1148,6 +1188,162 @@ private:
         }
     }
 
+    // The integer box paths; the values are those of the plain kernels,
+    // for integer sums, order statistics and extremes do not depend on the
+    // order they are taken in.
+    void fast(T *out, const T *const *rows, int count, size_t step, int chans) const
+    {
+        if constexpr (Stat::path == 2)
+            outlierRun(out, rows, count, step, size_t(chans));
+        else if constexpr (Stat::path == 1)
+            histogramRun(out, rows, count, step, size_t(chans));
+        else
+            queueRun(out, rows, count, step, chans);
+    }
+
+    // Outlier: column sums and a running window sum per channel, as the
+    // mean's sliding path, then the two tests against the centre.
+    void outlierRun(T *out, const T *const *rows, int count, size_t step, size_t nc) const
+    {
+        const int w = myWindow.width, h = myWindow.height, n = myWindow.n;
+        const int64_t t = int64_t(myThreshold);
+        const T *centre = rows[h / 2] + size_t(w / 2) * step;
+        uint32_t *col = myColSums.get();
+        int64_t *sum = mySums.get();
+        for (int x0 = 0; x0 < count; x0 += theTile)
+        {
+            const int tile = count - x0 < theTile ? count - x0 : theTile;
+            const size_t cols = size_t(tile + w - 1), base = size_t(x0) * step;
+            if (step == nc)
+                sumRows(col, rows, h, base, cols * nc);
+            else
+                for (size_t x = 0; x < cols; ++x)
+                {
+                    uint32_t a = 0;
+                    for (int k = 0; k < h; ++k)
+                        a += uint32_t(rows[k][base + x * step]);
+                    col[x] = a;
+                }
+            for (size_t c = 0; c < nc; ++c)
+            {
+                sum[c] = 0;
+                for (int x = 0; x < w; ++x)
+                    sum[c] += int64_t(col[size_t(x) * nc + c]);
+            }
+            for (int x = 0; x < tile; ++x)
+            {
+                const size_t at = base + size_t(x) * step;
+                for (size_t c = 0; c < nc; ++c)
+                {
+                    const T a = T(sum[c] / int64_t(n));
+                    out[at + c] = OutlierStat<T>::decide(centre[at + c], a, t);
+                    if (x + 1 < tile)
+                        sum[c] += int64_t(col[size_t(x + w) * nc + c]) -
+                                  int64_t(col[size_t(x) * nc + c]);
+                }
+            }
+        }
+    }
+
+    // 8-bit ranks: a histogram of each channel's window, slid one column a
+    // pixel, with sixteen coarse bins to find the rank's value quickly.
+    void histogramRun(T *out, const T *const *rows, int count, size_t step, size_t nc) const
+    {
+        const int w = myWindow.width, h = myWindow.height;
+        const uint32_t r = uint32_t(myWindow.rank);
+        uint32_t *hist = myHistogram.get();
+        for (size_t i = 0; i < 272 * nc; ++i)
+            hist[i] = 0;
+        auto column = [&](int x, uint32_t add) {
+            for (int k = 0; k < h; ++k)
+            {
+                const T *p = rows[k] + size_t(x) * step;
+                for (size_t c = 0; c < nc; ++c)
+                {
+                    uint32_t *hc = hist + 272 * c;
+                    unsigned v = unsigned(p[c]);
+                    hc[v] += add;
+                    hc[256 + (v >> 4)] += add;
+                }
+            }
+        };
+        for (int x = 0; x < w; ++x)
+            column(x, 1u);
+        for (int x = 0;; ++x)
+        {
+            for (size_t c = 0; c < nc; ++c)
+            {
+                const uint32_t *hc = hist + 272 * c;
+                uint32_t below = 0;
+                unsigned bin = 0;
+                while (below + hc[256 + bin] <= r)
+                    below += hc[256 + bin++];
+                unsigned v = bin << 4;
+                while (below + hc[v] <= r)
+                    below += hc[v++];
+                out[size_t(x) * step + c] = T(v);
+            }
+            if (x + 1 == count)
+                break;
+            column(x, ~0u);     // adds 2^32 - 1: takes one away
+            column(x + w, 1u);
+        }
+    }
+
+    // Box runs: the minima and maxima of every run of runLength raster
+    // values by monotonic queues over the gathered window, n steps instead
+    // of one pass over each run.
+    void queueRun(T *out, const T *const *rows, int count, size_t step, int chans) const
+    {
+        const size_t n = size_t(myWindow.n), L = size_t(myWindow.runLength);
+        T *v = myValues.get();
+        int *lowQ = myQueue.get(), *highQ = lowQ + n;
+        for (int i = 0; i < count; ++i)
+        {
+            const size_t off = size_t(i) * step;
+            size_t pos = 0;
+            Box::visit(rows, myWindow.width, myWindow.height, off, step, [&](const T *p) {
+                for (int c = 0; c < chans; ++c)
+                    v[size_t(c) * n + pos] = p[c];
+                ++pos;
+            });
+            for (int c = 0; c < chans; ++c)
+            {
+                const T *b = v + size_t(c) * n;
+                size_t lh = 0, lt = 0, hh = 0, ht = 0; // heads and tails
+                T maximin = 0, minimax = 0;
+                for (size_t p = 0; p < n; ++p)
+                {
+                    while (lt > lh && b[lowQ[lt - 1]] >= b[p])
+                        --lt;
+                    lowQ[lt++] = int(p);
+                    while (ht > hh && b[highQ[ht - 1]] <= b[p])
+                        --ht;
+                    highQ[ht++] = int(p);
+                    if (p + 1 < L)
+                        continue;
+                    const size_t first = p + 1 - L;
+                    if (size_t(lowQ[lh]) < first)
+                        ++lh;
+                    if (size_t(highQ[hh]) < first)
+                        ++hh;
+                    const T lo = b[lowQ[lh]], hi = b[highQ[hh]];
+                    if (first == 0)
+                    {
+                        maximin = lo;
+                        minimax = hi;
+                    }
+                    else
+                    {
+                        maximin = maximin < lo ? lo : maximin;
+                        minimax = hi < minimax ? hi : minimax;
+                    }
+                }
+                out[off + size_t(c)] = Stat::pick(maximin, minimax);
+            }
+        }
+    }
+
     T reduce(T *block) const
     {
         if constexpr (std::is_same<Stat, OutlierStat<T>>::value)
@@ -1159,7 +1355,12 @@ private:
     Window myWindow;
     int myChannels;
     double myThreshold;
+    bool myFast;
     std::unique_ptr<T[]> myValues;
+    std::unique_ptr<uint32_t[]> myColSums;
+    std::unique_ptr<int64_t[]> mySums;
+    std::unique_ptr<uint32_t[]> myHistogram;
+    std::unique_ptr<int[]> myQueue;
 };
 
 template <typename K>

@@ -950,6 +950,32 @@ TEST_F(IMRank, SlidingPathsMatchModel)
                 }
 }
 
+// The integer box paths of the outlier, rank, median, maximin, minimax and
+// pseudo-median kinds, windows 7 to 15, every border style, against the
+// model.
+TEST_F(IMRank, QueueHistogramAndOutlierPathsMatchModel)
+{
+    struct Size
+    {
+        int w, h, channels;
+    };
+    uint32_t seed = 70;
+    for (int depth : {U8, U16})
+        for (int kind : {IM_Rank::OUTLIER, IM_Rank::RANK, IM_Rank::MEDIAN, IM_Rank::MAXIMIN,
+                         IM_Rank::MINIMAX, IM_Rank::PMEDIAN})
+            for (Size s : {Size{7, 7, 3}, Size{11, 5, 2}, Size{15, 15, 1}})
+                for (int border = 0; border <= 3; ++border)
+                {
+                    SCOPED_TRACE(testing::Message() << "depth " << depth << " kind " << kind << " "
+                                                    << s.w << "x" << s.h << " border " << border);
+                    ImgPtr src = makeSource(IM_Region(37, 23, -4, 1), depth, s.channels, seed++);
+                    RankPtr op = makeRank(kind, IM_Rank::BOX, s.w, s.h, border);
+                    op->setRank(0.7f);
+                    op->setThreshold(0.05f);
+                    checkDepth(depth, *op, src.get());
+                }
+}
+
 // On/off and mix masks and a channel subset (channels 0 and 2) against the
 // model; the mask has zeros, full values and values between.
 TEST_F(IMRank, MasksAndChannelSubsets)
