@@ -337,6 +337,18 @@ sumRows(uint32_t *sums, const T *const *rows, int h, size_t base, size_t n)
     }
 }
 
+// 1 / n rounded up by four units in the last place: the truncated product
+// of a sum s and this is s / n truncated, exactly, for every sum of up to
+// 2^31 samples of 16 bits (see FoldLine::divide).
+inline double
+reciprocal(int n)
+{
+    double r = 1.0 / double(n);
+    for (int i = 0; i < 4; ++i)
+        r = std::nextafter(r, 2.0);
+    return r;
+}
+
 // Output pixels per pass of the sliding paths.
 constexpr int theTile = 256;
 
@@ -653,14 +665,6 @@ private:
     // integer while (s + N) * 5.5 * 2^-52 < 1, that is for every sum of up
     // to 2^31 samples of 16 bits (below 2^47).
     int64_t divide(int64_t s) const { return int64_t(double(s) * myReciprocal); }
-
-    static double reciprocal(int n)
-    {
-        double r = 1.0 / double(n);
-        for (int i = 0; i < 4; ++i)
-            r = std::nextafter(r, 2.0);
-        return r;
-    }
 
     int myWidth, myHeight, myCount, myChannels;
     double myReciprocal;
@@ -1090,7 +1094,9 @@ template <typename T, typename Shape, typename Stat>
 class GatherLine final : public IM_ConvolveBlastLine
 {
 public:
-    explicit GatherLine(const Setup &s) : myChannels(s.channels), myThreshold(s.threshold)
+    explicit GatherLine(const Setup &s)
+        : myChannels(s.channels), myThreshold(s.threshold),
+          myReciprocal(reciprocal(Shape::count(s.width, s.height)))
     {
         myWindow.width = s.width;
         myWindow.height = s.height;
@@ -1205,11 +1211,9 @@ private:
     // mean's sliding path, then the two tests against the centre.
     void outlierRun(T *out, const T *const *rows, int count, size_t step, size_t nc) const
     {
-        const int w = myWindow.width, h = myWindow.height, n = myWindow.n;
-        const int64_t t = int64_t(myThreshold);
+        const int w = myWindow.width, h = myWindow.height;
         const T *centre = rows[h / 2] + size_t(w / 2) * step;
         uint32_t *col = myColSums.get();
-        int64_t *sum = mySums.get();
         for (int x0 = 0; x0 < count; x0 += theTile)
         {
             const int tile = count - x0 < theTile ? count - x0 : theTile;
@@ -1224,24 +1228,48 @@ private:
                         a += uint32_t(rows[k][base + x * step]);
                     col[x] = a;
                 }
-            for (size_t c = 0; c < nc; ++c)
+            switch (nc)
             {
-                sum[c] = 0;
-                for (int x = 0; x < w; ++x)
-                    sum[c] += int64_t(col[size_t(x) * nc + c]);
+            case 1: outlierPass<1>(out + base, centre + base, col, tile, step, 1); break;
+            case 2: outlierPass<2>(out + base, centre + base, col, tile, step, 2); break;
+            case 3: outlierPass<3>(out + base, centre + base, col, tile, step, 3); break;
+            case 4: outlierPass<4>(out + base, centre + base, col, tile, step, 4); break;
+            default: outlierPass<0>(out + base, centre + base, col, tile, step, nc); break;
             }
-            for (int x = 0; x < tile; ++x)
-            {
-                const size_t at = base + size_t(x) * step;
-                for (size_t c = 0; c < nc; ++c)
-                {
-                    const T a = T(sum[c] / int64_t(n));
-                    out[at + c] = OutlierStat<T>::decide(centre[at + c], a, t);
-                    if (x + 1 < tile)
-                        sum[c] += int64_t(col[size_t(x + w) * nc + c]) -
-                                  int64_t(col[size_t(x) * nc + c]);
-                }
-            }
+        }
+    }
+
+    // One tile of outliers from its column sums: running sums of all
+    // channels side by side, in locals for up to four channels.
+    template <int NC>
+    void outlierPass(T *o, const T *centre, const uint32_t *col, int tile, size_t step,
+                     size_t nc) const
+    {
+        int64_t local[NC > 0 ? NC : 1];
+        int64_t *sum = NC > 0 ? local : mySums.get();
+        const size_t n = NC > 0 ? size_t(NC) : nc;
+        const int w = myWindow.width;
+        const int64_t t = int64_t(myThreshold);
+        const double r = myReciprocal;
+        for (size_t c = 0; c < n; ++c)
+        {
+            sum[c] = 0;
+            for (int x = 0; x < w; ++x)
+                sum[c] += int64_t(col[size_t(x) * n + c]);
+        }
+        const uint32_t *leaving = col, *entering = col + size_t(w) * n;
+        for (int x = 0;; ++x)
+        {
+            for (size_t c = 0; c < n; ++c)
+                o[c] = OutlierStat<T>::decide(centre[c], T(int64_t(double(sum[c]) * r)), t);
+            if (x + 1 == tile)
+                break;
+            for (size_t c = 0; c < n; ++c)
+                sum[c] += int64_t(entering[c]) - int64_t(leaving[c]);
+            o += step;
+            centre += step;
+            leaving += n;
+            entering += n;
         }
     }
 
@@ -1355,6 +1383,7 @@ private:
     Window myWindow;
     int myChannels;
     double myThreshold;
+    double myReciprocal;
     bool myFast;
     std::unique_ptr<T[]> myValues;
     std::unique_ptr<uint32_t[]> myColSums;
