@@ -1313,7 +1313,7 @@ private:
             }
             if (x + 1 == count)
                 break;
-            column(x, ~0u);     // adds 2^32 - 1: takes one away
+            column(x, ~0u); // adding 2^32 - 1 takes one away
             column(x + w, 1u);
         }
     }

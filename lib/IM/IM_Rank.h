@@ -15,8 +15,9 @@
 //
 // The operation builds one kernel per band for the source's depth, picked
 // once from a table by kind, coverage, window and depth; the kernels are in
-// IM_Rank.cpp. Kinds whose kernels this build lacks make no kernel: the
-// band, and so the run, fails without a message.
+// IM_Rank.cpp. An unknown kind makes no kernel: the band, and so the run,
+// fails without a message. Medians of 3x3 and 5x5 run fixed selection
+// networks, others the rank kernels at the middle position.
 //
 // Selecting kernels compare strictly (a value replaces a running extreme,
 // or is exchanged, only when strictly smaller or larger), integers
@@ -65,7 +66,7 @@ public:
     }
 
     // A kernel for the source's depth and channel count; null for an
-    // unknown kind or depth, a kind this build has no kernel for, or when
+    // unknown kind or depth, a window of more than INT_MAX samples, or when
     // its scratch memory cannot be had.
     IM_ConvolveBlastLine *createBlastLine(int bitDepth) override;
     IM_ConvolveBlastLine *createKernel(int bitDepth, int channels) const;

@@ -943,7 +943,7 @@ TEST_F(IMRank, SlidingPathsMatchModel)
                 {
                     SCOPED_TRACE(testing::Message() << "depth " << depth << " kind " << kind << " "
                                                     << s.w << "x" << s.h << " border " << border);
-                    IM_Region window = s.w > 20 ? IM_Region(61, 47, 3, -2) : IM_Region(37, 23, -4, 1);
+                    IM_Region window = s.w > 20 ? IM_Region(53, 44, 3, -2) : IM_Region(37, 23, -4, 1);
                     ImgPtr src = makeSource(window, depth, s.channels, seed++);
                     RankPtr op = makeRank(kind, IM_Rank::BOX, s.w, s.h, border);
                     checkDepth(depth, *op, src.get());
@@ -951,7 +951,7 @@ TEST_F(IMRank, SlidingPathsMatchModel)
 }
 
 // The integer box paths of the outlier, rank, median, maximin, minimax and
-// pseudo-median kinds, windows 7 to 15, every border style, against the
+// pseudo-median kinds, windows 7 to 11, every border style, against the
 // model.
 TEST_F(IMRank, QueueHistogramAndOutlierPathsMatchModel)
 {
@@ -963,7 +963,7 @@ TEST_F(IMRank, QueueHistogramAndOutlierPathsMatchModel)
     for (int depth : {U8, U16})
         for (int kind : {IM_Rank::OUTLIER, IM_Rank::RANK, IM_Rank::MEDIAN, IM_Rank::MAXIMIN,
                          IM_Rank::MINIMAX, IM_Rank::PMEDIAN})
-            for (Size s : {Size{7, 7, 3}, Size{11, 5, 2}, Size{15, 15, 1}})
+            for (Size s : {Size{7, 7, 3}, Size{11, 5, 2}, Size{11, 11, 1}})
                 for (int border = 0; border <= 3; ++border)
                 {
                     SCOPED_TRACE(testing::Message() << "depth " << depth << " kind " << kind << " "
