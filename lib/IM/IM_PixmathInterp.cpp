@@ -214,6 +214,9 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
     const std::vector<IM_PixmathOperand> &operands = builder.getOperands();
     const std::vector<IM_PixmathInstruction> &code = builder.getInstructions();
     size_t n = operands.size();
+    myDataOffsets.assign(n, -1);
+    myDataWidths.assign(n, 0);
+    myOps.reserve(code.size());
 
     // Layout: data bytes, and the slot of every parameter and local in the
     // frame of the own function made last before it.
@@ -229,8 +232,8 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
         case Opd::CONSTANT:
         {
             int width = o.myValue.getWidth();
-            myDataOffsets[int(i)] = int(myData.size());
-            myDataWidths[int(i)] = width;
+            myDataOffsets[i] = int(myData.size());
+            myDataWidths[i] = width;
             myData.insert(myData.end(), o.myValue.bytes(), o.myValue.bytes() + width);
             break;
         }
@@ -270,7 +273,7 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
     {
         const IM_PixmathOperand &o = operands[i];
         if (o.myClass == Opd::GLOBAL || o.myClass == Opd::CONSTANT)
-            offsets[i] = int64_t(myDataBase) + myDataOffsets[int(i)];
+            offsets[i] = int64_t(myDataBase) + myDataOffsets[i];
         else if (o.myClass == Opd::PARAMETER)
             offsets[i] = int64_t(frames[owner[i]]) + 8 * slot[i];
         else if (o.myClass == Opd::LOCAL)
@@ -296,7 +299,8 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
         function.parameters = f.second.first;
         function.frameOffset = frames[f.first];
 
-        std::map<int, size_t> places;
+        // The last place of every label in this function, by operand.
+        std::vector<int64_t> places(n, -1);
         std::vector<std::pair<size_t, int>> jumps;
         size_t i = begin + 1;
         bool ended = false;
@@ -315,7 +319,9 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
                 ended = true;
                 break;
             case Ins::PLACE:
-                places[ins.myC] = myOps.size();
+                if (ins.myC < 0 || size_t(ins.myC) >= n)
+                    return false;
+                places[size_t(ins.myC)] = int64_t(myOps.size());
                 continue;
             case Ins::JUMP:
                 op.code = OP_JUMP;
@@ -502,10 +508,9 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
             return false;
         for (const auto &jump : jumps)
         {
-            auto it = places.find(jump.second);
-            if (it == places.end())
+            if (jump.second < 0 || size_t(jump.second) >= n || places[size_t(jump.second)] < 0)
                 return false; // a label never placed in this function
-            myOps[jump.first].extra = uint32_t(it->second);
+            myOps[jump.first].extra = uint32_t(places[size_t(jump.second)]);
         }
         myFunctions[f.first] = function;
     }
@@ -521,17 +526,18 @@ IM_PixmathInterp::hasFunction(int function) const
 int
 IM_PixmathInterp::getDataOffset(int operand) const
 {
-    auto it = myDataOffsets.find(operand);
-    return it == myDataOffsets.end() ? -1 : it->second;
+    if (operand < 0 || size_t(operand) >= myDataOffsets.size())
+        return -1;
+    return myDataOffsets[size_t(operand)];
 }
 
 bool
 IM_PixmathInterp::setValue(int operand, const void *bytes, int width)
 {
-    auto it = myDataOffsets.find(operand);
-    if (it == myDataOffsets.end() || myDataWidths[operand] != width)
+    int offset = getDataOffset(operand);
+    if (offset < 0 || myDataWidths[size_t(operand)] != width)
         return false;
-    std::memcpy(&myData[size_t(it->second)], bytes, size_t(width));
+    std::memcpy(&myData[size_t(offset)], bytes, size_t(width));
     return true;
 }
 
@@ -560,237 +566,244 @@ IM_PixmathInterp::run(int function, const uint64_t *args, int count, bool *ok) c
     uint64_t returned = 0;
     const Op *ops = myOps.data();
     const uint32_t *argOffsets = myArgs.data();
-    size_t pc = f.firstOp;
-    for (;;)
+    const Op *op = ops + f.firstOp;
+
+    // Threaded dispatch: every operation ends with a jump of its own to the
+    // next one, which the processor predicts far better than one shared
+    // jump.
+    static const void *const theTargets[] = {
+        &&L_END,     &&L_COPY,    &&L_COPY4,   &&L_I32_TO_F, &&L_F_TO_I32, &&L_F_TO_U8,
+        &&L_F_TO_U16, &&L_CONVERT, &&L_ADD_I32, &&L_SUB_I32, &&L_MUL_I32, &&L_DIV_I32,
+        &&L_MOD_I32, &&L_AND_I32, &&L_OR_I32,  &&L_XOR_I32,  &&L_ADD_F,   &&L_SUB_F,
+        &&L_MUL_F,   &&L_DIV_F,   &&L_NEG_F,   &&L_ADD_P,    &&L_SUB_P,   &&L_INT,
+        &&L_LOAD,    &&L_STORE,   &&L_JUMP,    &&L_JLT_I32,  &&L_JLE_I32, &&L_JNE_I32,
+        &&L_JCMP_I,  &&L_JCMP_F,  &&L_CALL,    &&L_RETURN,
+    };
+    static_assert(sizeof(theTargets) / sizeof(theTargets[0]) == OP_RETURN + 1, "every operation");
+#define IMPX_NEXT() goto *theTargets[(op++)->code]
+#define IMPX_JUMP(cond) do { if (cond) op = ops + op[-1].extra; IMPX_NEXT(); } while (0)
+#define A (m + op[-1].a)
+#define B (m + op[-1].b)
+#define C (m + op[-1].c)
+#define O (op[-1])
+
+    IMPX_NEXT();
+
+L_END:
+    return returned;
+L_COPY:
+    std::memcpy(C, A, size_t(Val::widthOf(O.typeC)));
+    IMPX_NEXT();
+L_COPY4:
+    std::memcpy(C, A, 4);
+    IMPX_NEXT();
+L_I32_TO_F:
+    writeF(C, float(readI(A)));
+    IMPX_NEXT();
+L_F_TO_I32:
+    writeI(C, floatToInt32(readF(A)));
+    IMPX_NEXT();
+L_F_TO_U8:
+    *C = uint8_t(floatToInt32(readF(A)));
+    IMPX_NEXT();
+L_F_TO_U16:
+{
+    uint16_t v = uint16_t(floatToInt32(readF(A)));
+    std::memcpy(C, &v, 2);
+    IMPX_NEXT();
+}
+L_CONVERT:
+    if (O.typeA == Val::FLOAT)
     {
-        const Op &op = ops[pc++];
-        switch (op.code)
+        float v = readF(A);
+        if (O.typeC == Val::INT16)
+            writeInt(C, O.typeC, floatToInt16(v));
+        else
+            writeInt(C, O.typeC, floatToInt32(v));
+    }
+    else
+    {
+        int64_t v = readInt(A, O.typeA);
+        if (O.typeC == Val::FLOAT)
+            writeF(C, float(int32_t(uint32_t(uint64_t(v)))));
+        else
+            writeInt(C, O.typeC, v);
+    }
+    IMPX_NEXT();
+L_ADD_I32:
+    writeI(C, int32_t(uint32_t(readI(A)) + uint32_t(readI(B))));
+    IMPX_NEXT();
+L_SUB_I32:
+    writeI(C, int32_t(uint32_t(readI(A)) - uint32_t(readI(B))));
+    IMPX_NEXT();
+L_MUL_I32:
+    writeI(C, int32_t(uint32_t(readI(A)) * uint32_t(readI(B))));
+    IMPX_NEXT();
+L_DIV_I32:
+    writeI(C, int32_t(divide(readI(A), readI(B), false)));
+    IMPX_NEXT();
+L_MOD_I32:
+    writeI(C, int32_t(divide(readI(A), readI(B), true)));
+    IMPX_NEXT();
+L_AND_I32:
+    writeI(C, readI(A) & readI(B));
+    IMPX_NEXT();
+L_OR_I32:
+    writeI(C, readI(A) | readI(B));
+    IMPX_NEXT();
+L_XOR_I32:
+    writeI(C, readI(A) ^ readI(B));
+    IMPX_NEXT();
+L_ADD_F:
+    writeF(C, readF(A) + readF(B));
+    IMPX_NEXT();
+L_SUB_F:
+    writeF(C, readF(A) - readF(B));
+    IMPX_NEXT();
+L_MUL_F:
+    writeF(C, readF(A) * readF(B));
+    IMPX_NEXT();
+L_DIV_F:
+    writeF(C, readF(A) / readF(B));
+    IMPX_NEXT();
+L_NEG_F:
+    writeF(C, -readF(A));
+    IMPX_NEXT();
+L_ADD_P:
+L_SUB_P:
+{
+    uint64_t p;
+    std::memcpy(&p, A, 8);
+    uint64_t d = uint64_t(int64_t(readI(B)));
+    p = O.code == OP_ADD_P ? p + d : p - d;
+    std::memcpy(C, &p, 8);
+    IMPX_NEXT();
+}
+L_INT:
+{
+    int64_t a = readInt(A, O.typeA);
+    int64_t r = 0;
+    switch (O.sub)
+    {
+    case Ins::NOT: r = ~a; break;
+    case Ins::NEGATE: r = int64_t(0ull - uint64_t(a)); break;
+    case Ins::SHIFT_LEFT:
+    case Ins::SHIFT_RIGHT:
+    {
+        // The count is taken modulo 32, as the processor does.
+        int count2 = *B & 31;
+        if (O.sub == Ins::SHIFT_LEFT)
+            r = int64_t(uint64_t(a) << count2);
+        else if (isSigned(O.typeA))
+            r = readSigned(A, O.typeA) >> count2;
+        else
+            r = int64_t(uint64_t(a) >> count2);
+        break;
+    }
+    default:
+    {
+        int64_t b = readInt(B, O.typeC);
+        switch (O.sub)
         {
-        case OP_END:
-            return returned;
-        case OP_COPY:
-            std::memcpy(m + op.c, m + op.a, size_t(Val::widthOf(op.typeC)));
-            break;
-        case OP_COPY4:
-            std::memcpy(m + op.c, m + op.a, 4);
-            break;
-        case OP_I32_TO_F:
-            writeF(m + op.c, float(readI(m + op.a)));
-            break;
-        case OP_F_TO_I32:
-            writeI(m + op.c, floatToInt32(readF(m + op.a)));
-            break;
-        case OP_F_TO_U8:
-            m[op.c] = uint8_t(floatToInt32(readF(m + op.a)));
-            break;
-        case OP_F_TO_U16:
-        {
-            uint16_t v = uint16_t(floatToInt32(readF(m + op.a)));
-            std::memcpy(m + op.c, &v, 2);
-            break;
-        }
-        case OP_CONVERT:
-        {
-            const unsigned char *pa = m + op.a;
-            unsigned char *pc2 = m + op.c;
-            if (op.typeA == Val::FLOAT)
-            {
-                float v = readF(pa);
-                if (op.typeC == Val::INT16)
-                    writeInt(pc2, op.typeC, floatToInt16(v));
-                else
-                    writeInt(pc2, op.typeC, floatToInt32(v));
-            }
-            else
-            {
-                int64_t v = readInt(pa, op.typeA);
-                if (op.typeC == Val::FLOAT)
-                    writeF(pc2, float(int32_t(uint32_t(uint64_t(v)))));
-                else
-                    writeInt(pc2, op.typeC, v);
-            }
-            break;
-        }
-        case OP_ADD_I32:
-            writeI(m + op.c, int32_t(uint32_t(readI(m + op.a)) + uint32_t(readI(m + op.b))));
-            break;
-        case OP_SUB_I32:
-            writeI(m + op.c, int32_t(uint32_t(readI(m + op.a)) - uint32_t(readI(m + op.b))));
-            break;
-        case OP_MUL_I32:
-            writeI(m + op.c, int32_t(uint32_t(readI(m + op.a)) * uint32_t(readI(m + op.b))));
-            break;
-        case OP_DIV_I32:
-            writeI(m + op.c, int32_t(divide(readI(m + op.a), readI(m + op.b), false)));
-            break;
-        case OP_MOD_I32:
-            writeI(m + op.c, int32_t(divide(readI(m + op.a), readI(m + op.b), true)));
-            break;
-        case OP_AND_I32:
-            writeI(m + op.c, readI(m + op.a) & readI(m + op.b));
-            break;
-        case OP_OR_I32:
-            writeI(m + op.c, readI(m + op.a) | readI(m + op.b));
-            break;
-        case OP_XOR_I32:
-            writeI(m + op.c, readI(m + op.a) ^ readI(m + op.b));
-            break;
-        case OP_ADD_F:
-            writeF(m + op.c, readF(m + op.a) + readF(m + op.b));
-            break;
-        case OP_SUB_F:
-            writeF(m + op.c, readF(m + op.a) - readF(m + op.b));
-            break;
-        case OP_MUL_F:
-            writeF(m + op.c, readF(m + op.a) * readF(m + op.b));
-            break;
-        case OP_DIV_F:
-            writeF(m + op.c, readF(m + op.a) / readF(m + op.b));
-            break;
-        case OP_NEG_F:
-            writeF(m + op.c, -readF(m + op.a));
-            break;
-        case OP_ADD_P:
-        case OP_SUB_P:
-        {
-            uint64_t p;
-            std::memcpy(&p, m + op.a, 8);
-            uint64_t d = uint64_t(int64_t(readI(m + op.b)));
-            p = op.code == OP_ADD_P ? p + d : p - d;
-            std::memcpy(m + op.c, &p, 8);
-            break;
-        }
-        case OP_INT:
-        {
-            int t = op.typeC;
-            int64_t a = readInt(m + op.a, op.typeA);
-            int64_t r = 0;
-            switch (op.sub)
-            {
-            case Ins::NOT: r = ~a; break;
-            case Ins::NEGATE: r = int64_t(0ull - uint64_t(a)); break;
-            case Ins::SHIFT_LEFT:
-            case Ins::SHIFT_RIGHT:
-            {
-                // The count is taken modulo 32, as the processor does.
-                int count2 = m[op.b] & 31;
-                if (op.sub == Ins::SHIFT_LEFT)
-                    r = int64_t(uint64_t(a) << count2);
-                else if (isSigned(op.typeA))
-                    r = readSigned(m + op.a, op.typeA) >> count2;
-                else
-                    r = int64_t(uint64_t(a) >> count2);
-                break;
-            }
-            default:
-            {
-                int64_t b = readInt(m + op.b, t);
-                switch (op.sub)
-                {
-                case Ins::ADD: r = int64_t(uint64_t(a) + uint64_t(b)); break;
-                case Ins::SUB: r = int64_t(uint64_t(a) - uint64_t(b)); break;
-                case Ins::MUL: r = int64_t(uint64_t(a) * uint64_t(b)); break;
-                case Ins::DIV: r = divide(a, b, false); break;
-                case Ins::MOD: r = divide(a, b, true); break;
-                case Ins::AND: r = a & b; break;
-                case Ins::OR: r = a | b; break;
-                default: r = a ^ b; break;
-                }
-            }
-            }
-            writeInt(m + op.c, t, r);
-            break;
-        }
-        case OP_LOAD:
-        {
-            unsigned char *p;
-            std::memcpy(&p, m + op.a, sizeof p);
-            std::memcpy(m + op.c, p, size_t(Val::widthOf(op.typeC)));
-            break;
-        }
-        case OP_STORE:
-        {
-            unsigned char *p;
-            std::memcpy(&p, m + op.c, sizeof p);
-            std::memcpy(p, m + op.a, size_t(Val::widthOf(op.typeA)));
-            break;
-        }
-        case OP_JUMP:
-            pc = op.extra;
-            break;
-        case OP_JLT_I32:
-            if (readI(m + op.a) < readI(m + op.b))
-                pc = op.extra;
-            break;
-        case OP_JLE_I32:
-            if (readI(m + op.a) <= readI(m + op.b))
-                pc = op.extra;
-            break;
-        case OP_JNE_I32:
-            if (readI(m + op.a) != readI(m + op.b))
-                pc = op.extra;
-            break;
-        case OP_JCMP_I:
-            if (compare(op.sub, readSigned(m + op.a, op.typeA), readSigned(m + op.b, op.typeA)))
-                pc = op.extra;
-            break;
-        case OP_JCMP_F:
-            if (compareF(op.sub, readF(m + op.a), readF(m + op.b)))
-                pc = op.extra;
-            break;
-        case OP_CALL:
-        {
-            const uint32_t *arg = argOffsets + op.extra;
-            auto F = [&](int k) { return readF(m + arg[k]); };
-            auto I = [&](int k) { return readI(m + arg[k]); };
-            auto P = [&](int k) { void *p; std::memcpy(&p, m + arg[k], sizeof p); return p; };
-            auto storeI = [&](int32_t v) { writeInt(m + op.c, op.typeC, v); };
-            auto storeF = [&](float v) { writeF(m + op.c, v); };
-            const void *fn = op.routine;
-            switch (op.sub)
-            {
-            case SH_F_F: storeF(reinterpret_cast<float (*)(float)>(fn)(F(0))); break;
-            case SH_I_I: storeI(reinterpret_cast<int (*)(int)>(fn)(I(0))); break;
-            case SH_F_I: storeI(reinterpret_cast<int (*)(float)>(fn)(F(0))); break;
-            case SH_FF_F: storeF(reinterpret_cast<float (*)(float, float)>(fn)(F(0), F(1))); break;
-            case SH_II_I: storeI(reinterpret_cast<int (*)(int, int)>(fn)(I(0), I(1))); break;
-            case SH_FFF_F:
-                storeF(reinterpret_cast<float (*)(float, float, float)>(fn)(F(0), F(1), F(2)));
-                break;
-            case SH_III_I:
-                storeI(reinterpret_cast<int (*)(int, int, int)>(fn)(I(0), I(1), I(2)));
-                break;
-            case SH_FFF_I:
-                storeI(reinterpret_cast<int (*)(float, float, float)>(fn)(F(0), F(1), F(2)));
-                break;
-            case SH_FFFF_F:
-                storeF(reinterpret_cast<float (*)(float, float, float, float)>(fn)(F(0), F(1), F(2), F(3)));
-                break;
-            case SH_PIIII_I:
-                storeI(reinterpret_cast<int (*)(void *, int, int, int, int)>(fn)(P(0), I(1), I(2), I(3), I(4)));
-                break;
-            case SH_PIIII_F:
-                storeF(reinterpret_cast<float (*)(void *, int, int, int, int)>(fn)(P(0), I(1), I(2), I(3), I(4)));
-                break;
-            case SH_PIFFI_F:
-                storeF(reinterpret_cast<float (*)(void *, int, float, float, int)>(fn)(P(0), I(1), F(2), F(3), I(4)));
-                break;
-            case SH_PIIII_V:
-                reinterpret_cast<void (*)(void *, int, int, int, int)>(fn)(P(0), I(1), I(2), I(3), I(4));
-                break;
-            case SH_PIIIF_V:
-                reinterpret_cast<void (*)(void *, int, int, int, float)>(fn)(P(0), I(1), I(2), I(3), F(4));
-                break;
-            default:
-                break;
-            }
-            break;
-        }
-        case OP_RETURN:
-            returned = 0;
-            if (op.sub == 0)
-                std::memcpy(&returned, m + op.c, size_t(Val::widthOf(op.typeC)));
-            break;
+        case Ins::ADD: r = int64_t(uint64_t(a) + uint64_t(b)); break;
+        case Ins::SUB: r = int64_t(uint64_t(a) - uint64_t(b)); break;
+        case Ins::MUL: r = int64_t(uint64_t(a) * uint64_t(b)); break;
+        case Ins::DIV: r = divide(a, b, false); break;
+        case Ins::MOD: r = divide(a, b, true); break;
+        case Ins::AND: r = a & b; break;
+        case Ins::OR: r = a | b; break;
+        default: r = a ^ b; break;
         }
     }
+    }
+    writeInt(C, O.typeC, r);
+    IMPX_NEXT();
+}
+L_LOAD:
+{
+    unsigned char *p;
+    std::memcpy(&p, A, sizeof p);
+    std::memcpy(C, p, size_t(Val::widthOf(O.typeC)));
+    IMPX_NEXT();
+}
+L_STORE:
+{
+    unsigned char *p;
+    std::memcpy(&p, C, sizeof p);
+    std::memcpy(p, A, size_t(Val::widthOf(O.typeA)));
+    IMPX_NEXT();
+}
+L_JUMP:
+    IMPX_JUMP(true);
+L_JLT_I32:
+    IMPX_JUMP(readI(A) < readI(B));
+L_JLE_I32:
+    IMPX_JUMP(readI(A) <= readI(B));
+L_JNE_I32:
+    IMPX_JUMP(readI(A) != readI(B));
+L_JCMP_I:
+    IMPX_JUMP(compare(O.sub, readSigned(A, O.typeA), readSigned(B, O.typeA)));
+L_JCMP_F:
+    IMPX_JUMP(compareF(O.sub, readF(A), readF(B)));
+L_CALL:
+{
+    const Op &call = O;
+    const uint32_t *arg = argOffsets + call.extra;
+    auto F = [&](int k) { return readF(m + arg[k]); };
+    auto I = [&](int k) { return readI(m + arg[k]); };
+    auto P = [&](int k) { void *p; std::memcpy(&p, m + arg[k], sizeof p); return p; };
+    auto storeI = [&](int32_t v) { writeInt(m + call.c, call.typeC, v); };
+    auto storeF = [&](float v) { writeF(m + call.c, v); };
+    const void *fn = call.routine;
+    switch (call.sub)
+    {
+    case SH_F_F: storeF(reinterpret_cast<float (*)(float)>(fn)(F(0))); break;
+    case SH_I_I: storeI(reinterpret_cast<int (*)(int)>(fn)(I(0))); break;
+    case SH_F_I: storeI(reinterpret_cast<int (*)(float)>(fn)(F(0))); break;
+    case SH_FF_F: storeF(reinterpret_cast<float (*)(float, float)>(fn)(F(0), F(1))); break;
+    case SH_II_I: storeI(reinterpret_cast<int (*)(int, int)>(fn)(I(0), I(1))); break;
+    case SH_FFF_F:
+        storeF(reinterpret_cast<float (*)(float, float, float)>(fn)(F(0), F(1), F(2)));
+        break;
+    case SH_III_I:
+        storeI(reinterpret_cast<int (*)(int, int, int)>(fn)(I(0), I(1), I(2)));
+        break;
+    case SH_FFF_I:
+        storeI(reinterpret_cast<int (*)(float, float, float)>(fn)(F(0), F(1), F(2)));
+        break;
+    case SH_FFFF_F:
+        storeF(reinterpret_cast<float (*)(float, float, float, float)>(fn)(F(0), F(1), F(2), F(3)));
+        break;
+    case SH_PIIII_I:
+        storeI(reinterpret_cast<int (*)(void *, int, int, int, int)>(fn)(P(0), I(1), I(2), I(3), I(4)));
+        break;
+    case SH_PIIII_F:
+        storeF(reinterpret_cast<float (*)(void *, int, int, int, int)>(fn)(P(0), I(1), I(2), I(3), I(4)));
+        break;
+    case SH_PIFFI_F:
+        storeF(reinterpret_cast<float (*)(void *, int, float, float, int)>(fn)(P(0), I(1), F(2), F(3), I(4)));
+        break;
+    case SH_PIIII_V:
+        reinterpret_cast<void (*)(void *, int, int, int, int)>(fn)(P(0), I(1), I(2), I(3), I(4));
+        break;
+    case SH_PIIIF_V:
+        reinterpret_cast<void (*)(void *, int, int, int, float)>(fn)(P(0), I(1), I(2), I(3), F(4));
+        break;
+    default:
+        break;
+    }
+    IMPX_NEXT();
+}
+L_RETURN:
+    returned = 0;
+    if (O.sub == 0)
+        std::memcpy(&returned, C, size_t(Val::widthOf(O.typeC)));
+    IMPX_NEXT();
+
+#undef IMPX_NEXT
+#undef IMPX_JUMP
+#undef A
+#undef B
+#undef C
+#undef O
 }

@@ -70,8 +70,8 @@ private:
     std::vector<Op> myOps;
     std::vector<uint32_t> myArgs; // arena offsets of call arguments
     std::vector<unsigned char> myData;
-    std::map<int, int> myDataOffsets;   // operand -> data offset
-    std::map<int, int> myDataWidths;    // operand -> data width
+    std::vector<int> myDataOffsets; // by operand: data offset, or -1
+    std::vector<int> myDataWidths;  // by operand: data width
     std::map<int, Function> myFunctions;
     size_t myDataBase = 0; // arena offset of the data bytes
     size_t myArenaSize = 0;
