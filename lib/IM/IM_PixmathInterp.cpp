@@ -193,7 +193,7 @@ struct IM_PixmathInterp::Op
     uint32_t c = 0;
     uint32_t extra = 0;  // jump target, first argument of a call
     uint32_t count = 0;  // arguments of a call
-    const void *routine = nullptr;
+    void (*routine)() = nullptr; // cast to the call's shape
 };
 
 IM_PixmathInterp::IM_PixmathInterp() = default;
@@ -445,7 +445,7 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
                     operands[size_t(routine)].myClass != Opd::FUNCTION ||
                     operands[size_t(routine)].myValue.getType() != Val::ADDRESS)
                     return false;
-                op.routine = operands[size_t(routine)].myValue.getPointer();
+                op.routine = reinterpret_cast<void (*)()>(operands[size_t(routine)].myValue.getPointer());
                 op.extra = uint32_t(myArgs.size());
                 op.count = uint32_t(ins.myB);
                 std::string signature;
@@ -754,7 +754,7 @@ L_CALL:
     auto P = [&](int k) { void *p; std::memcpy(&p, m + arg[k], sizeof p); return p; };
     auto storeI = [&](int32_t v) { writeInt(m + call.c, call.typeC, v); };
     auto storeF = [&](float v) { writeF(m + call.c, v); };
-    const void *fn = call.routine;
+    void (*fn)() = call.routine;
     switch (call.sub)
     {
     case SH_F_F: storeF(reinterpret_cast<float (*)(float)>(fn)(F(0))); break;

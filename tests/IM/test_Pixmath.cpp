@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -179,6 +180,10 @@ TEST_F(IMPixmath, TextsThatDoNotCompile)
     for (int i = 0; i < 2000; ++i)
         chain += "+1";
     EXPECT_NEAR(value(chain.c_str()), 2001, 0);
+    // So does a tree just within the parser's depth, walked by the
+    // generator one level at a time.
+    std::string signs = std::string(9990, '-') + "3";
+    EXPECT_NEAR(value(signs.c_str()), 3, 0);
 }
 
 TEST_F(IMPixmath, StoresAtEveryDepth)
@@ -334,6 +339,16 @@ TEST_F(IMPixmath, RefusesWhatItCannotRun)
     std::vector<IM_Region> needed;
     EXPECT_TRUE(op->computeInputDescs(IM_Region(1, 1), needed));
     EXPECT_EQ(needed, std::vector<IM_Region>(1, IM_Region(4, 4)));
+}
+
+TEST(IMPixmathDeathTest, NeverRunsOnThePool)
+{
+    IM_Pixmath *op = new IM_Pixmath;
+    // The report goes to the standard output.
+    EXPECT_DEATH((dup2(2, 1), op->threadedExecute(0)),
+                 "File lib/IM/IM_Pixmath, line 141 should not have been reached:\n\tPixmath "
+                 "doesn't multi-thread");
+    delete op;
 }
 
 TEST(IMPixmathThreads, CompilesOneAtATime)

@@ -303,6 +303,22 @@ TEST(IMPixmathParser, DeepTreesFailWithoutExhaustingTheStack)
     delete statements[0]; // frees a 5000-deep tree without recursion
 }
 
+TEST(IMPixmathParser, LiteralsAreTakenBeforeTheNextTokenIsRead)
+{
+    // The long token after the literal makes the scanner move its text:
+    // the literal's node must already hold its own copy.
+    IM_PixmathScanner::cleanup();
+    std::string text = "x + 12345 + 7.5;";
+    EXPECT_EQ(parse((text + "x + 42 " + std::string(40000, '9') + ";").c_str()).substr(0, 36),
+              "error: parse error at line 1 near \"9");
+    IM_PixmathScanner::cleanup();
+    EXPECT_EQ(parse(("x + 42 * " + std::string(40000, '9') + ";").c_str()),
+              current("(ADD x (* 42 " + std::string(40000, '9') + "))"));
+    // The error text is cut to its buffer.
+    IM_PixmathScanner::cleanup();
+    EXPECT_EQ(parse(("1 " + std::string(5000, 'q') + ";").c_str()).size(), 1023u + 7);
+}
+
 TEST(IMPixmathParser, FailureLeavesNothingAndNextParseIsClean)
 {
     // Complete statements made before the error go too (the leak checker of
