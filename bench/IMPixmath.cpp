@@ -1,6 +1,6 @@
 // Per-pixel expressions on a 2048x1556 float RGBA image, run by the
 // interpreter on one thread (the operation does not split its lines over
-// the pool), timed beside a memcpy of the bytes read and written split
+// the pool) and timed in that thread's processor time, beside a memcpy of the bytes read and written split
 // over the pool: a product with one input read, and a 20-operation
 // expression with a sin call (ratios reported beside). Then compiling a
 // 2,000-term expression against a 1,000-term one, the best of nine in
@@ -110,11 +110,12 @@ static void BM_PixmathVsMemcpy(benchmark::State &state)
             best = std::min(best, seconds(a, Clock::now()));
         }
         copySeconds += best;
+        // The interpreter runs on this thread alone: its processor time.
         for (Case &c : cases)
         {
-            Clock::time_point a = Clock::now();
+            double a = threadSeconds();
             ok = c.op && c.op->execute(result, {input}) && ok;
-            c.seconds += seconds(a, Clock::now());
+            c.seconds += threadSeconds() - a;
         }
         benchmark::ClobberMemory();
         state.SetIterationTime(seconds(t0, Clock::now()));

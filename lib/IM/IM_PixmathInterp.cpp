@@ -48,7 +48,10 @@ enum Code : uint16_t
     OP_JCMP_I,    // integer comparison at the type's width (sub-opcode in op)
     OP_JCMP_F,
     OP_CALL,
-    OP_RETURN
+    OP_RETURN,
+    OP_STORE1,
+    OP_STORE2,
+    OP_STORE4
 };
 
 enum Shape : uint16_t
@@ -412,6 +415,13 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
                 op.typeA = uint8_t(type(ins.myA));
                 op.typeC = uint8_t(type(ins.myC));
                 op.code = ins.myOpcode == Ins::LOAD ? OP_LOAD : OP_STORE;
+                if (op.code == OP_STORE)
+                {
+                    // Stores of one pixel's channel, by width.
+                    int width = Val::widthOf(op.typeA);
+                    op.code = width == 1 ? OP_STORE1 : width == 2 ? OP_STORE2
+                            : width == 4 ? OP_STORE4 : OP_STORE;
+                }
                 break;
             case Ins::JUMP_EQ:
             case Ins::JUMP_NE:
@@ -577,9 +587,10 @@ IM_PixmathInterp::run(int function, const uint64_t *args, int count, bool *ok) c
         &&L_MOD_I32, &&L_AND_I32, &&L_OR_I32,  &&L_XOR_I32,  &&L_ADD_F,   &&L_SUB_F,
         &&L_MUL_F,   &&L_DIV_F,   &&L_NEG_F,   &&L_ADD_P,    &&L_SUB_P,   &&L_INT,
         &&L_LOAD,    &&L_STORE,   &&L_JUMP,    &&L_JLT_I32,  &&L_JLE_I32, &&L_JNE_I32,
-        &&L_JCMP_I,  &&L_JCMP_F,  &&L_CALL,    &&L_RETURN,
+        &&L_JCMP_I,  &&L_JCMP_F,  &&L_CALL,    &&L_RETURN,   &&L_STORE1,  &&L_STORE2,
+        &&L_STORE4,
     };
-    static_assert(sizeof(theTargets) / sizeof(theTargets[0]) == OP_RETURN + 1, "every operation");
+    static_assert(sizeof(theTargets) / sizeof(theTargets[0]) == OP_STORE4 + 1, "every operation");
 #define IMPX_NEXT() goto *theTargets[(op++)->code]
 #define IMPX_JUMP(cond) do { if (cond) op = ops + op[-1].extra; IMPX_NEXT(); } while (0)
 #define A (m + op[-1].a)
@@ -731,6 +742,27 @@ L_STORE:
     unsigned char *p;
     std::memcpy(&p, C, sizeof p);
     std::memcpy(p, A, size_t(Val::widthOf(O.typeA)));
+    IMPX_NEXT();
+}
+L_STORE1:
+{
+    unsigned char *p;
+    std::memcpy(&p, C, sizeof p);
+    *p = *A;
+    IMPX_NEXT();
+}
+L_STORE2:
+{
+    unsigned char *p;
+    std::memcpy(&p, C, sizeof p);
+    std::memcpy(p, A, 2);
+    IMPX_NEXT();
+}
+L_STORE4:
+{
+    unsigned char *p;
+    std::memcpy(&p, C, sizeof p);
+    std::memcpy(p, A, 4);
     IMPX_NEXT();
 }
 L_JUMP:

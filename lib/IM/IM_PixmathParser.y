@@ -34,21 +34,28 @@ namespace {
 const char *const theParseError = "parse error";
 const char *const theOverflowError = "parser stack overflow";
 
-// The nodes made by the running parse that have no parent yet; statement
-// trees stay here after they are appended, so a failure frees everything
-// through this set.
-std::unordered_set<IM_PixmathNode *> theLoose;
+// Every node made by the running parse, in order. Those that are nobody's
+// child (statement trees included) are the loose ones: a failure frees
+// everything by deleting them with their subtrees. Finding them only when a
+// parse fails keeps the common path free of set lookups.
+std::vector<IM_PixmathNode *> theMade;
 std::vector<IM_PixmathNode *> *theStatements = nullptr;
 char theError[1024] = "";
 
 int impxlex(IM_PixmathSem *value);
 void impxerror(const char *message);
 
-IM_PixmathNode *adopt(IM_PixmathNode *node)
+void deleteLoose()
 {
-    if (node)
-        theLoose.erase(node);
-    return node;
+    std::unordered_set<IM_PixmathNode *> children;
+    for (IM_PixmathNode *node : theMade)
+        for (int i = 0; i < 4; ++i)
+            if (node->getChild(i))
+                children.insert(node->getChild(i));
+    for (IM_PixmathNode *node : theMade)
+        if (!children.count(node))
+            delete node;
+    theMade.clear();
 }
 
 // A new node over the children of the given values; false (with the
@@ -64,14 +71,14 @@ bool make(IM_PixmathSem &out, int kind, const IM_PixmathSem *a = nullptr,
     {
         if (!parts[i])
             continue;
-        children[i] = adopt(parts[i]->node);
+        children[i] = parts[i]->node;
         if (parts[i]->depth > depth)
             depth = parts[i]->depth;
     }
     out.node = new IM_PixmathNode(kind, children[0], children[1], children[2], children[3]);
     out.text = nullptr;
     out.depth = depth + 1;
-    theLoose.insert(out.node);
+    theMade.push_back(out.node);
     if (out.depth <= IM_PixmathParser::theMaxDepth)
         return true;
     IM_PixmathParser::reportError(theOverflowError);
@@ -91,7 +98,7 @@ IM_PixmathSem literal(int kind, const char *text)
     s.node = new IM_PixmathNode(kind, text);
     s.text = nullptr;
     s.depth = 1;
-    theLoose.insert(s.node);
+    theMade.push_back(s.node);
     return s;
 }
 
@@ -347,14 +354,12 @@ IM_PixmathParser::parse(std::vector<IM_PixmathNode *> &statements)
     theStatements = nullptr;
     if (!failed && !theError[0])
     {
-        theLoose.clear();
+        theMade.clear();
         return nullptr;
     }
     if (!theError[0])
         reportError(theParseError);
-    for (IM_PixmathNode *node : theLoose)
-        delete node;
-    theLoose.clear();
+    deleteLoose();
     statements.clear();
     return theError;
 }
