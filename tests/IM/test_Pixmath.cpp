@@ -8,6 +8,7 @@
 #include "IM_PixmathScanner.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -322,6 +323,40 @@ TEST_F(IMPixmath, SameBytesWithAnyPool)
         if (first.empty())
             first = bytes;
         EXPECT_EQ(bytes, first) << workers;
+    }
+}
+
+TEST_F(IMPixmath, MatchesAPlainComputationAtEveryDepth)
+{
+    // 3x7 pixels of 3 channels at an offset window; the expression mixes an
+    // input read, float and integer arithmetic and a function.
+    const int x0 = -1, y0 = 4, w = 3, h = 7, n = 3;
+    for (int depth : {IM_BitDepth::UINT8, IM_BitDepth::UINT16, IM_BitDepth::FLOAT32})
+    {
+        ImgPtr in = image(depth, w, h, n, x0, y0);
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                for (int c = 0; c < n; ++c)
+                    IMTest::setStored(*in, x, y, c,
+                                      depth == IM_BitDepth::FLOAT32 ? 0.125 * (x + 2 * y + c) : 11 * (x + 2) + 3 * y + c);
+        ImgPtr r = image(depth, w, h, n, x0, y0);
+        Op op(depth, 1);
+        ASSERT_TRUE(op->compile("[1] * 0.75 + max(x * 3 - y, c) + (x % 2 == 0 ? 0.5 : 2)"));
+        ASSERT_TRUE(op->execute(r.get(), {in.get()}));
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x)
+                for (int c = 0; c < n; ++c)
+                {
+                    float v = float(IMTest::stored(*in, x, y, c)) * 0.75f +
+                              float(std::max(x * 3 - y, c)) + (x % 2 == 0 ? 0.5f : 2.0f);
+                    double expected = v;
+                    if (depth == IM_BitDepth::UINT8)
+                        expected = uint8_t(int(std::nearbyint(v)));
+                    else if (depth == IM_BitDepth::UINT16)
+                        expected = uint16_t(int(std::nearbyint(v)));
+                    EXPECT_EQ(IMTest::stored(*r, x, y, c), expected)
+                        << depth << " at " << x << "," << y << "," << c;
+                }
     }
 }
 
