@@ -45,7 +45,6 @@ IM_Pixmath *
 makeOp(const char *text)
 {
     IM_Pixmath *op = new IM_Pixmath;
-    IM_Op::incRef(op);
     op->setBitDepth(IM_BitDepth::FLOAT32);
     op->setResolution(2048, 1556);
     op->setInputRegions({IM_Region(2048, 1556)});

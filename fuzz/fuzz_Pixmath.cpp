@@ -20,7 +20,6 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int depth : {IM_BitDepth::UINT8, IM_BitDepth::UINT16, IM_BitDepth::FLOAT32})
     {
         IM_Pixmath *op = new IM_Pixmath;
-        IM_Op::incRef(op);
         op->setBitDepth(depth);
         op->setResolution(7, 5);
         op->setScale(0.5f, 2.0f);

@@ -35,7 +35,6 @@ struct Op
     explicit Op(int depth, int inputs = 0)
     {
         op = new IM_Pixmath;
-        IM_Op::incRef(op);
         op->setBitDepth(depth);
         op->setResolution(640, 480);
         op->setInputRegions(std::vector<IM_Region>(size_t(inputs), IM_Region(4, 4)));
@@ -396,7 +395,6 @@ TEST(IMPixmathThreads, CompilesOneAtATime)
             for (int i = 0; i < 50; ++i)
             {
                 IM_Pixmath *op = new IM_Pixmath;
-                IM_Op::incRef(op);
                 op->setBitDepth(IM_BitDepth::UINT8);
                 std::string text = "x + " + std::to_string(t * 100 + i) + (i % 2 ? "" : " +");
                 bool ok = op->compile(text.c_str());
