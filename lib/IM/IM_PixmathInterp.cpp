@@ -192,11 +192,9 @@ struct IM_PixmathInterp::Op
     uint8_t typeC = 0;
     int32_t sub = 0;     // opcode of generic operations, shape of calls
     uint32_t a = 0;      // arena offsets
-    uint32_t b = 0;
+    uint32_t b = 0;      // (the routine's index for a call)
     uint32_t c = 0;
     uint32_t extra = 0;  // jump target, first argument of a call
-    uint32_t count = 0;  // arguments of a call
-    void (*routine)() = nullptr; // cast to the call's shape
 };
 
 IM_PixmathInterp::IM_PixmathInterp() = default;
@@ -207,6 +205,7 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
 {
     myOps.clear();
     myArgs.clear();
+    myRoutines.clear();
     myData.clear();
     myDataOffsets.clear();
     myDataWidths.clear();
@@ -271,21 +270,24 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
     if (myArenaSize > UINT32_MAX)
         return false;
 
-    std::vector<int64_t> offsets(n, -1);
+    // Arena offsets by operand (the arena is below 4 GB); none for labels
+    // and functions.
+    const uint32_t none = UINT32_MAX;
+    std::vector<uint32_t> offsets(n, none);
     for (size_t i = 0; i < n; ++i)
     {
         const IM_PixmathOperand &o = operands[i];
         if (o.myClass == Opd::GLOBAL || o.myClass == Opd::CONSTANT)
-            offsets[i] = int64_t(myDataBase) + myDataOffsets[i];
+            offsets[i] = uint32_t(myDataBase + size_t(myDataOffsets[i]));
         else if (o.myClass == Opd::PARAMETER)
-            offsets[i] = int64_t(frames[owner[i]]) + 8 * slot[i];
+            offsets[i] = uint32_t(frames[owner[i]] + 8 * size_t(slot[i]));
         else if (o.myClass == Opd::LOCAL)
-            offsets[i] = int64_t(frames[owner[i]]) + 8 * (counts[owner[i]].first + slot[i]);
+            offsets[i] = uint32_t(frames[owner[i]] + 8 * size_t(counts[owner[i]].first + slot[i]));
     }
     auto at = [&](int operand, uint32_t &out) {
-        if (operand < 0 || size_t(operand) >= n || offsets[size_t(operand)] < 0)
+        if (operand < 0 || size_t(operand) >= n || offsets[size_t(operand)] == none)
             return false;
-        out = uint32_t(offsets[size_t(operand)]);
+        out = offsets[size_t(operand)];
         return true;
     };
     auto type = [&](int operand) { return operands[size_t(operand)].myValue.getType(); };
@@ -303,7 +305,7 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
         function.frameOffset = frames[f.first];
 
         // The last place of every label in this function, by operand.
-        std::vector<int64_t> places(n, -1);
+        std::vector<int32_t> places(n, -1);
         std::vector<std::pair<size_t, int>> jumps;
         size_t i = begin + 1;
         bool ended = false;
@@ -324,7 +326,7 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
             case Ins::PLACE:
                 if (ins.myC < 0 || size_t(ins.myC) >= n)
                     return false;
-                places[size_t(ins.myC)] = int64_t(myOps.size());
+                places[size_t(ins.myC)] = int32_t(myOps.size());
                 continue;
             case Ins::JUMP:
                 op.code = OP_JUMP;
@@ -455,9 +457,10 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
                     operands[size_t(routine)].myClass != Opd::FUNCTION ||
                     operands[size_t(routine)].myValue.getType() != Val::ADDRESS)
                     return false;
-                op.routine = reinterpret_cast<void (*)()>(operands[size_t(routine)].myValue.getPointer());
+                op.b = uint32_t(myRoutines.size());
+                myRoutines.push_back(
+                    reinterpret_cast<void (*)()>(operands[size_t(routine)].myValue.getPointer()));
                 op.extra = uint32_t(myArgs.size());
-                op.count = uint32_t(ins.myB);
                 std::string signature;
                 for (int k = 0; k < ins.myB; ++k)
                 {
@@ -576,6 +579,7 @@ IM_PixmathInterp::run(int function, const uint64_t *args, int count, bool *ok) c
     uint64_t returned = 0;
     const Op *ops = myOps.data();
     const uint32_t *argOffsets = myArgs.data();
+    void (*const *routines)() = myRoutines.data();
     const Op *op = ops + f.firstOp;
 
     // Threaded dispatch: every operation ends with a jump of its own to the
@@ -786,7 +790,7 @@ L_CALL:
     auto P = [&](int k) { void *p; std::memcpy(&p, m + arg[k], sizeof p); return p; };
     auto storeI = [&](int32_t v) { writeInt(m + call.c, call.typeC, v); };
     auto storeF = [&](float v) { writeF(m + call.c, v); };
-    void (*fn)() = call.routine;
+    void (*fn)() = routines[call.b];
     switch (call.sub)
     {
     case SH_F_F: storeF(reinterpret_cast<float (*)(float)>(fn)(F(0))); break;

@@ -69,6 +69,7 @@ private:
 
     std::vector<Op> myOps;
     std::vector<uint32_t> myArgs; // arena offsets of call arguments
+    std::vector<void (*)()> myRoutines; // called routines, cast to each call's shape
     std::vector<unsigned char> myData;
     std::vector<int> myDataOffsets; // by operand: data offset, or -1
     std::vector<int> myDataWidths;  // by operand: data width
