@@ -411,69 +411,86 @@ TEST(IMPixmathInterp, CallsAndMemory)
 TEST(IMPixmathRuntime, Values)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(XprBetweenI(5, 5, 10), 0);
-    EXPECT_EQ(XprContainsI(5, 5, 10), 1);
-    EXPECT_EQ(XprContainsF(10, 5, 10), 1);
-    EXPECT_EQ(XprBetweenF(0.5f, 0, 1), 1);
-    EXPECT_EQ(XprBetweenF(nan, 0, 1), 0);
-    EXPECT_EQ(XprContainsF(0, nan, 1), 0);
-    EXPECT_EQ(XprClampI(3, 5, 1), 5);
-    EXPECT_EQ(XprClampF(3, 5, 1), 5);
-    EXPECT_EQ(XprRoundF(-0.5f), 0);
-    EXPECT_EQ(XprRoundF(0.5f), 1);
-    EXPECT_EQ(XprRoundF(2.5f), 3);
-    EXPECT_EQ(XprRoundF(-2.5f), -2);
-    EXPECT_EQ(XprRoundF(3e9f), INT_MIN);
-    EXPECT_EQ(XprSignF(0), 1.0f);
-    EXPECT_EQ(XprSignF(nan), 1.0f);
-    EXPECT_EQ(XprSignI(0), 1);
-    EXPECT_EQ(XprSignI(-4), -1);
-    EXPECT_EQ(XprMaxF(nan, 3), 3.0f);
-    EXPECT_TRUE(std::isnan(XprMinF(3, nan)));
-    EXPECT_EQ(XprMaxI(2, 7), 7);
-    EXPECT_EQ(XprMinI(2, 7), 2);
-    EXPECT_EQ(XprOddI(-3), 1);
-    EXPECT_EQ(XprEvenI(-3), 0);
-    EXPECT_EQ(XprEvenI(4), 1);
-    EXPECT_EQ(XprWrapI(17, 0, 10), 17);
-    EXPECT_EQ(XprWrapF(1.5f, 0, 1), 1.5f);
-    EXPECT_EQ(XprRandF(0.25f), 0.25f);
-    EXPECT_EQ(XprAbsI(INT_MIN), INT_MIN);
-    EXPECT_EQ(XprAbsI(-3), 3);
+    const float inf = std::numeric_limits<float>::infinity();
+    // Each function's value and the expected one (NaN: any NaN); a
+    // tolerance of 0 asks for the exact value.
+    const struct
+    {
+        const char *call;
+        double value;
+        double expected;
+        double tolerance;
+    } cases[] = {
+        {"BetweenI(5, 5, 10)", double(XprBetweenI(5, 5, 10)), 0, 0},
+        {"ContainsI(5, 5, 10)", double(XprContainsI(5, 5, 10)), 1, 0},
+        {"ContainsF(10, 5, 10)", double(XprContainsF(10, 5, 10)), 1, 0},
+        {"BetweenF(0.5, 0, 1)", double(XprBetweenF(0.5f, 0, 1)), 1, 0},
+        {"BetweenF(NaN, 0, 1)", double(XprBetweenF(nan, 0, 1)), 0, 0},
+        {"ContainsF(0, NaN, 1)", double(XprContainsF(0, nan, 1)), 0, 0},
+        {"ClampI(3, 5, 1)", double(XprClampI(3, 5, 1)), 5, 0},
+        {"ClampF(3, 5, 1)", double(XprClampF(3, 5, 1)), 5, 0},
+        {"PowF(2, 10)", double(XprPowF(2, 10)), 1024, 0},
+        {"PowF(2, -2)", double(XprPowF(2, -2)), 0.25, 0},
+        {"PowF(0, 3)", double(XprPowF(0, 3)), 0, 0},
+        {"PowF(0, 0)", double(XprPowF(0, 0)), 1, 0},
+        {"PowF(-8, 1/3)", double(XprPowF(-8, 1.0f / 3)), nan, 0},
+        {"PowF(-2, 3)", double(XprPowF(-2, 3)), -8, 0},
+        {"PowF(0, -2)", double(XprPowF(0, -2)), inf, 0},
+        {"PowF(2, 0.5)", double(XprPowF(2, 0.5f)), 1.41421356, 1e-6},
+        {"PowF(10, 2.5)", double(XprPowF(10, 2.5f)), 316.227766, 1e-3},
+        // One rounding at the end of long double products.
+        {"PowF(3, 20)", double(XprPowF(3, 20)), float(3486784401.0), 0},
+        {"PowF(1.5, 1e30)", double(XprPowF(1.5f, 1e30f)), inf, 0},
+        {"AngleF(0, 0, 1, 0)", double(XprAngleF(0, 0, 1, 0)), 90, 0},
+        {"AngleF(0, 0, 0, 1)", double(XprAngleF(0, 0, 0, 1)), 0, 0},
+        {"Atan2F(1, 0)", double(XprAtan2F(1, 0)), 90, 0},
+        {"SignF(0)", double(XprSignF(0)), 1, 0},
+        {"SignF(NaN)", double(XprSignF(nan)), 1, 0},
+        {"SignI(0)", double(XprSignI(0)), 1, 0},
+        {"SignI(-4)", double(XprSignI(-4)), -1, 0},
+        {"RoundF(-0.5)", double(XprRoundF(-0.5f)), 0, 0},
+        {"RoundF(0.5)", double(XprRoundF(0.5f)), 1, 0},
+        {"RoundF(2.5)", double(XprRoundF(2.5f)), 3, 0},
+        {"RoundF(-2.5)", double(XprRoundF(-2.5f)), -2, 0},
+        {"RoundF(3e9)", double(XprRoundF(3e9f)), INT_MIN, 0},
+        {"MaxF(NaN, 3)", double(XprMaxF(nan, 3)), 3, 0},
+        {"MinF(3, NaN)", double(XprMinF(3, nan)), nan, 0},
+        {"MaxI(2, 7)", double(XprMaxI(2, 7)), 7, 0},
+        {"MinI(2, 7)", double(XprMinI(2, 7)), 2, 0},
+        {"OddI(-3)", double(XprOddI(-3)), 1, 0},
+        {"EvenI(-3)", double(XprEvenI(-3)), 0, 0},
+        {"EvenI(4)", double(XprEvenI(4)), 1, 0},
+        {"WrapI(17, 0, 10)", double(XprWrapI(17, 0, 10)), 17, 0},
+        {"WrapF(1.5, 0, 1)", double(XprWrapF(1.5f, 0, 1)), 1.5, 0},
+        {"RandF(0.25)", double(XprRandF(0.25f)), 0.25, 0},
+        {"AbsI(INT_MIN)", double(XprAbsI(INT_MIN)), INT_MIN, 0},
+        {"AbsI(-3)", double(XprAbsI(-3)), 3, 0},
+        {"AtanF(1)", double(XprAtanF(1)), 45, 1e-5},
+        {"AsinF(0.5)", double(XprAsinF(0.5f)), 30, 1e-4},
+        {"ACosF(0.5)", double(XprACosF(0.5f)), 60, 1e-4},
+        {"AsinF(2)", double(XprAsinF(2)), nan, 0},
+        {"SinF(30)", double(XprSinF(30)), 0.5, 1e-6},
+        {"CosF(60)", double(XprCosF(60)), 0.5, 1e-6},
+        {"TanF(45)", double(XprTanF(45)), 1, 1e-6},
+        {"DegF(pi)", double(XprDegF(3.14159265f)), 180, 1e-4},
+        {"RadF(180)", double(XprRadF(180)), 3.14159265, 1e-6},
+        {"HypotF(3, 4)", double(XprHypotF(3, 4)), 5, 0},
+        {"RadiusF(1, 1, 4, 5)", double(XprRadiusF(1, 1, 4, 5)), 5, 0},
+        {"LogF(e)", double(XprLogF(2.718281828f)), 1, 1e-6},
+        {"LogF(0)", double(XprLogF(0)), -inf, 0},
+        {"LogF(-1)", double(XprLogF(-1)), nan, 0},
+        {"SqrtF(-1)", double(XprSqrtF(-1)), nan, 0},
+    };
+    for (const auto &c : cases)
+    {
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(c.value)) << c.call;
+        else if (c.tolerance == 0)
+            EXPECT_EQ(c.value, c.expected) << c.call;
+        else
+            EXPECT_NEAR(c.value, c.expected, c.tolerance) << c.call;
+    }
     EXPECT_TRUE(std::signbit(XprAbsF(-0.0f)));
-
-    EXPECT_EQ(XprPowF(2, 10), 1024.0f);
-    EXPECT_EQ(XprPowF(2, -2), 0.25f);
-    EXPECT_EQ(XprPowF(0, 3), 0.0f);
-    EXPECT_EQ(XprPowF(0, 0), 1.0f);
-    EXPECT_TRUE(std::isnan(XprPowF(-8, 1.0f / 3)));
-    EXPECT_EQ(XprPowF(-2, 3), -8.0f);
-    EXPECT_TRUE(std::isinf(XprPowF(0, -2)));
-    EXPECT_NEAR(XprPowF(2, 0.5f), 1.41421356f, 1e-6);
-    EXPECT_NEAR(XprPowF(10, 2.5f), 316.227766f, 1e-3);
-    // Products in long double: 3^20 is exact in a float only by luck of
-    // rounding once.
-    EXPECT_EQ(XprPowF(3, 20), float(3486784401.0));
-    EXPECT_EQ(XprPowF(1.5f, 1e30f), std::numeric_limits<float>::infinity());
-
-    EXPECT_EQ(XprAngleF(0, 0, 1, 0), 90.0f);
-    EXPECT_EQ(XprAngleF(0, 0, 0, 1), 0.0f);
-    EXPECT_EQ(XprAtan2F(1, 0), 90.0f);
-    EXPECT_NEAR(XprAtanF(1), 45.0f, 1e-5);
-    EXPECT_NEAR(XprAsinF(0.5f), 30.0f, 1e-4);
-    EXPECT_NEAR(XprACosF(0.5f), 60.0f, 1e-4);
-    EXPECT_TRUE(std::isnan(XprAsinF(2)));
-    EXPECT_NEAR(XprSinF(30), 0.5f, 1e-6);
-    EXPECT_NEAR(XprCosF(60), 0.5f, 1e-6);
-    EXPECT_NEAR(XprTanF(45), 1.0f, 1e-6);
-    EXPECT_NEAR(XprDegF(3.14159265f), 180.0f, 1e-4);
-    EXPECT_NEAR(XprRadF(180), 3.14159265f, 1e-6);
-    EXPECT_EQ(XprHypotF(3, 4), 5.0f);
-    EXPECT_EQ(XprRadiusF(1, 1, 4, 5), 5.0f);
-    EXPECT_NEAR(XprLogF(2.718281828f), 1.0f, 1e-6);
-    EXPECT_EQ(XprLogF(0), -std::numeric_limits<float>::infinity());
-    EXPECT_TRUE(std::isnan(XprLogF(-1)));
-    EXPECT_TRUE(std::isnan(XprSqrtF(-1)));
 }
 
 } // namespace
