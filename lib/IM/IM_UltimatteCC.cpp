@@ -4,6 +4,7 @@
 #include "IM_Img.h"
 #include "IM_UltimatteUtil.h"
 #include "IM_UtilImagePair.h"
+#include "OS_Printf.h"
 
 #include <cstdint>
 #include <cstring>
@@ -157,8 +158,6 @@ IM_UltimatteCC::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     if (!checkSameChannels("Result", "Foreground", result, fg) ||
         !checkInside("Result", "Foreground", result, fg))
         return false;
-    if (IM_UltimatteUtil::getMaxValue(fg->getBitDepth()) == 0)
-        return false;
 
     UltCCControls controls;
     prepareControls(controls);
@@ -181,7 +180,9 @@ bool
 IM_UltimatteCC::processLines(int lastLine, int firstLine)
 {
     const int depth = myResult->getBitDepth();
-    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32 || !myControls)
+    if (depth < IM_BitDepth::UINT8 || depth > IM_BitDepth::FLOAT32)
+        OS_NOT_REACHED("Unknown bit depth"); // images have one of the three depths
+    if (!myControls)
         return false;
     const CCLineFn lineFn = theLines[depth];
     const int width = myResult->getWidth(), channels = myResult->getChannels();
