@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 // The coefficients of one run of the screen keyer, derived from the
 // settings before the bands start and only read by them.
@@ -155,9 +156,6 @@ inline float readHoldOut(uint8_t v) { return 2.0f * IMtoFloat(v); }
 inline float readHoldOut(uint16_t v) { return 2.0f * IMtoFloat(v); }
 inline float readHoldOut(float v) { return v; }
 
-inline float clamp01(float v) { return v >= 1.0f ? 1.0f : v > 0.0f ? v : 0.0f; }
-inline float positive(float v) { return v > 0.0f ? v : 0.0f; }
-
 // One line of the keyer. Mattes that are absent have null lines.
 struct PFLine
 {
@@ -174,79 +172,151 @@ struct PFLine
     const void *hold; // at its channel
 };
 
+inline __m128 splat(float v) { return _mm_set1_ps(v); }
+inline __m128 positive(__m128 v) { return _mm_max_ps(v, _mm_setzero_ps()); } // NaN gives 0
+inline __m128 clamp01(__m128 v) { return _mm_min_ps(positive(v), splat(1.0f)); }
+inline __m128 select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
+
+// Four float pixels of four channels as one register per channel, and
+// back. Only the float instance calls these.
+template <typename T> inline void loadQuad(const T *, __m128 *) {}
+template <typename T> inline void storeQuad(T *, const __m128 *) {}
+template <>
+inline void
+loadQuad(const float *p, __m128 *ch)
+{
+    ch[0] = _mm_loadu_ps(p), ch[1] = _mm_loadu_ps(p + 4), ch[2] = _mm_loadu_ps(p + 8), ch[3] = _mm_loadu_ps(p + 12);
+    _MM_TRANSPOSE4_PS(ch[0], ch[1], ch[2], ch[3]);
+}
+template <>
+inline void
+storeQuad(float *p, const __m128 *ch)
+{
+    __m128 a = ch[0], b = ch[1], c = ch[2], d = ch[3];
+    _MM_TRANSPOSE4_PS(a, b, c, d);
+    _mm_storeu_ps(p, a), _mm_storeu_ps(p + 4, b), _mm_storeu_ps(p + 8, c), _mm_storeu_ps(p + 12, d);
+}
+
+// The pixels of a line four at a time: their channels gathered as
+// fractions, the arithmetic done on the four side by side, the results
+// scattered back. An absent garbage matte reads as 0, which changes
+// nothing; an absent hold-out as 2, the limit of the matte at every depth.
 template <typename T>
 void
 processForeground(const UltPFControls &c, const PFLine &line)
 {
     const int *roles = IM_UltimatteUtil::theRoles[c.backing];
     const int b = roles[0], o1 = roles[1], o2 = roles[2];
-    const float kb = c.color[b], k1 = c.color[o1], k2 = c.color[o2];
-    const float d1 = c.K * c.density[o1], d2 = c.K * c.density[o2];
-    const float rb = kb - c.veil[b], r1 = k1 - c.veil[o1], r2 = k2 - c.veil[o2];
-    const float gain = c.L + c.cg;
+    const __m128 one = splat(1.0f);
+    const __m128 g1 = splat(c.g1), g2 = splat(c.g2), K = splat(c.K);
+    const __m128 N1 = splat(c.N1), N2 = splat(c.N2), Q1 = splat(c.Q1), Q2 = splat(c.Q2), Nb = splat(c.Nb);
+    const __m128 d1 = splat(c.K * c.density[o1]), d2 = splat(c.K * c.density[o2]);
+    const __m128 rb = splat(c.color[b] - c.veil[b]), r1 = splat(c.color[o1] - c.veil[o1]);
+    const __m128 r2 = splat(c.color[o2] - c.veil[o2]);
+    const __m128 gain = splat(c.L + c.cg), Bb = splat(c.Bb), Gy = splat(c.Gy), W = splat(c.W);
+    const __m128 Ga = splat(c.Ga), Gb = splat(c.Gb), notGa = splat(1.0f - c.Ga), cd = splat(c.cd);
     const T *fg = static_cast<const T *>(line.fg);
     T *res = static_cast<T *>(line.res);
     const T *garbage = static_cast<const T *>(line.garbage);
     const T *hold = static_cast<const T *>(line.hold);
-    const int fgStep = line.fgChannels, resStep = line.resChannels;
+    const size_t fgStep = size_t(line.fgChannels), resStep = size_t(line.resChannels);
+    const size_t gStep = size_t(line.garbageChannels), hStep = size_t(line.holdChannels);
+    // Float pixels of four channels move as whole registers.
+    const bool quads = std::is_same<T, float>::value && fgStep == 4;
 
-    for (int x = 0; x < line.width; ++x, fg += fgStep, res += resStep)
+    for (int x0 = 0; x0 < line.width; x0 += 4)
     {
-        const float Pb = IM_UltimatteUtil::read(fg[b]);
-        const float P1 = IM_UltimatteUtil::read(fg[o1]);
-        const float P2 = IM_UltimatteUtil::read(fg[o2]);
+        const int n = std::min(4, line.width - x0);
+        alignas(16) float pb[4] = {0, 0, 0, 0}, p1[4] = {0, 0, 0, 0}, p2[4] = {0, 0, 0, 0};
+        alignas(16) float gv[4] = {0, 0, 0, 0}, hv[4] = {2, 2, 2, 2};
+        __m128 Pb, P1, P2;
+        if (quads && n == 4)
+        {
+            __m128 ch[4];
+            loadQuad(fg + size_t(x0) * 4, ch);
+            Pb = ch[b], P1 = ch[o1], P2 = ch[o2];
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const T *px = fg + size_t(x0 + i) * fgStep;
+                pb[i] = IM_UltimatteUtil::read(px[b]);
+                p1[i] = IM_UltimatteUtil::read(px[o1]);
+                p2[i] = IM_UltimatteUtil::read(px[o2]);
+            }
+            Pb = _mm_load_ps(pb), P1 = _mm_load_ps(p1), P2 = _mm_load_ps(p2);
+        }
+        for (int i = 0; i < n && (garbage || hold); ++i)
+        {
+            const size_t x = size_t(x0 + i);
+            if (garbage)
+                gv[i] = IM_UltimatteUtil::read(garbage[x * gStep]);
+            if (hold)
+                hv[i] = readHoldOut(hold[x * hStep]);
+        }
+        const __m128 G = _mm_load_ps(gv), H = _mm_load_ps(hv);
 
-        const float Bg = positive(Pb - c.g2 * (1.0f - Pb));
-        const float Bk = Bg - c.g1;
-        const float a1 = c.N1 * (Bk - c.K * P1);
-        const float a2 = c.N2 * (Bk - c.K * P2);
-        const float e1 = c.Q1 * (Bk - d1 * P1);
-        const float e2 = c.Q2 * (Bk - d2 * P2);
-        const float g = c.Nb * Bk;
-        float E = std::min(g, std::min(std::max(a1, a2), std::min(e1, e2)));
-        E = positive(E);
-        // An absent hold-out limits the matte at 2 at every depth.
-        const float H = hold ? readHoldOut(hold[size_t(x) * size_t(line.holdChannels)]) : 2.0f;
-        if (H < E)
-            E = H;
+        const __m128 Bg = positive(_mm_sub_ps(Pb, _mm_mul_ps(g2, _mm_sub_ps(one, Pb))));
+        const __m128 Bk = _mm_sub_ps(Bg, g1);
+        const __m128 a1 = _mm_mul_ps(N1, _mm_sub_ps(Bk, _mm_mul_ps(K, P1)));
+        const __m128 a2 = _mm_mul_ps(N2, _mm_sub_ps(Bk, _mm_mul_ps(K, P2)));
+        const __m128 e1 = _mm_mul_ps(Q1, _mm_sub_ps(Bk, _mm_mul_ps(d1, P1)));
+        const __m128 e2 = _mm_mul_ps(Q2, _mm_sub_ps(Bk, _mm_mul_ps(d2, P2)));
+        const __m128 g = _mm_mul_ps(Nb, Bk);
+        __m128 E = positive(_mm_min_ps(g, _mm_min_ps(_mm_max_ps(a1, a2), _mm_min_ps(e1, e2))));
+        E = _mm_min_ps(H, E);
+        __m128 A = _mm_max_ps(_mm_mul_ps(E, gain), G);
 
-        float A = E * gain;
+        alignas(16) float out[4][4];
         if (line.matteOnly)
         {
-            if (garbage)
-                A = std::max(A, IM_UltimatteUtil::read(garbage[size_t(x) * size_t(line.garbageChannels)]));
             A = clamp01(A);
-            res[0] = IM_UltimatteUtil::write<T>(line.alpha ? 1.0f - A : A);
+            _mm_store_ps(out[3], line.alpha ? _mm_sub_ps(one, A) : A);
+            for (int i = 0; i < n; ++i)
+                res[size_t(x0 + i) * resStep] = IM_UltimatteUtil::write<T>(out[3][i]);
             continue;
         }
 
-        float F1 = positive(P1 - r1 * E);
-        float F2 = positive(P2 - r2 * E);
-        float Fb = positive(Bg - rb * E);
-        const float T0 = Fb + (1.0f - Fb - E) * c.Bb;
-        const float U = T0 + T0 * (1.0f - T0) * c.Gy;
-        const float S = !(F2 > F1) ? F2 + c.Gb * (F1 - F2)
-                                   : (1.0f - c.Ga) * F1 + c.Ga * F2 + c.Ga * (F2 - F1);
-        const float V = positive(U * c.W - S);
-        Fb = positive(Fb - V);
-        const float C = positive(1.0f - E * c.cd);
-        F1 *= C;
-        F2 *= C;
-        Fb *= C;
-        if (garbage)
-        {
-            const float G = IM_UltimatteUtil::read(garbage[size_t(x) * size_t(line.garbageChannels)]);
-            const float keep = 1.0f - G;
-            F1 *= keep;
-            F2 *= keep;
-            Fb *= keep;
-            A = std::max(A, G);
-        }
+        __m128 F1 = positive(_mm_sub_ps(P1, _mm_mul_ps(r1, E)));
+        __m128 F2 = positive(_mm_sub_ps(P2, _mm_mul_ps(r2, E)));
+        __m128 Fb = positive(_mm_sub_ps(Bg, _mm_mul_ps(rb, E)));
+        const __m128 T0 = _mm_add_ps(Fb, _mm_mul_ps(_mm_sub_ps(_mm_sub_ps(one, Fb), E), Bb));
+        const __m128 U = _mm_add_ps(T0, _mm_mul_ps(_mm_mul_ps(T0, _mm_sub_ps(one, T0)), Gy));
+        // Gate: towards the first other channel when it is the larger (gate
+        // 2), else from the first towards the second and beyond (gate 1
+        // and 3).
+        const __m128 sLow = _mm_add_ps(F2, _mm_mul_ps(Gb, _mm_sub_ps(F1, F2)));
+        const __m128 sHigh = _mm_add_ps(_mm_add_ps(_mm_mul_ps(notGa, F1), _mm_mul_ps(Ga, F2)),
+                                        _mm_mul_ps(Ga, _mm_sub_ps(F2, F1)));
+        const __m128 S = select(_mm_cmpgt_ps(F2, F1), sHigh, sLow);
+        const __m128 V = positive(_mm_sub_ps(_mm_mul_ps(U, W), S));
+        Fb = positive(_mm_sub_ps(Fb, V));
+        const __m128 C = _mm_mul_ps(positive(_mm_sub_ps(one, _mm_mul_ps(E, cd))), _mm_sub_ps(one, G));
+        F1 = clamp01(_mm_mul_ps(F1, C));
+        F2 = clamp01(_mm_mul_ps(F2, C));
+        Fb = clamp01(_mm_mul_ps(Fb, C));
         A = clamp01(A);
-        res[o1] = IM_UltimatteUtil::write<T>(clamp01(F1));
-        res[o2] = IM_UltimatteUtil::write<T>(clamp01(F2));
-        res[b] = IM_UltimatteUtil::write<T>(clamp01(Fb));
-        res[3] = IM_UltimatteUtil::write<T>(line.alpha ? 1.0f - A : A);
+        A = line.alpha ? _mm_sub_ps(one, A) : A;
+        if (quads && n == 4 && resStep == 4)
+        {
+            __m128 ch[4];
+            ch[o1] = F1, ch[o2] = F2, ch[b] = Fb, ch[3] = A;
+            storeQuad(res + size_t(x0) * 4, ch);
+            continue;
+        }
+        _mm_store_ps(out[o1], F1);
+        _mm_store_ps(out[o2], F2);
+        _mm_store_ps(out[b], Fb);
+        _mm_store_ps(out[3], A);
+        for (int i = 0; i < n; ++i)
+        {
+            T *px = res + size_t(x0 + i) * resStep;
+            px[0] = IM_UltimatteUtil::write<T>(out[0][i]);
+            px[1] = IM_UltimatteUtil::write<T>(out[1][i]);
+            px[2] = IM_UltimatteUtil::write<T>(out[2][i]);
+            px[3] = IM_UltimatteUtil::write<T>(out[3][i]);
+        }
     }
 }
 
