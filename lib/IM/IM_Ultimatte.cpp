@@ -177,26 +177,6 @@ inline __m128 positive(__m128 v) { return _mm_max_ps(v, _mm_setzero_ps()); } // 
 inline __m128 clamp01(__m128 v) { return _mm_min_ps(positive(v), splat(1.0f)); }
 inline __m128 select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
 
-// Four float pixels of four channels as one register per channel, and
-// back. Only the float instance calls these.
-template <typename T> inline void loadQuad(const T *, __m128 *) {}
-template <typename T> inline void storeQuad(T *, const __m128 *) {}
-template <>
-inline void
-loadQuad(const float *p, __m128 *ch)
-{
-    ch[0] = _mm_loadu_ps(p), ch[1] = _mm_loadu_ps(p + 4), ch[2] = _mm_loadu_ps(p + 8), ch[3] = _mm_loadu_ps(p + 12);
-    _MM_TRANSPOSE4_PS(ch[0], ch[1], ch[2], ch[3]);
-}
-template <>
-inline void
-storeQuad(float *p, const __m128 *ch)
-{
-    __m128 a = ch[0], b = ch[1], c = ch[2], d = ch[3];
-    _MM_TRANSPOSE4_PS(a, b, c, d);
-    _mm_storeu_ps(p, a), _mm_storeu_ps(p + 4, b), _mm_storeu_ps(p + 8, c), _mm_storeu_ps(p + 12, d);
-}
-
 // The pixels of a line four at a time: their channels gathered as
 // fractions, the arithmetic done on the four side by side, the results
 // scattered back. An absent garbage matte reads as 0, which changes
@@ -233,7 +213,7 @@ processForeground(const UltPFControls &c, const PFLine &line)
         if (quads && n == 4)
         {
             __m128 ch[4];
-            loadQuad(fg + size_t(x0) * 4, ch);
+            IM_UltimatteUtil::loadQuad(fg + size_t(x0) * 4, ch);
             Pb = ch[b], P1 = ch[o1], P2 = ch[o2];
         }
         else
@@ -302,7 +282,7 @@ processForeground(const UltPFControls &c, const PFLine &line)
         {
             __m128 ch[4];
             ch[o1] = F1, ch[o2] = F2, ch[b] = Fb, ch[3] = A;
-            storeQuad(res + size_t(x0) * 4, ch);
+            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, ch);
             continue;
         }
         _mm_store_ps(out[o1], F1);

@@ -6,8 +6,9 @@
 #include "IM_UtilImagePair.h"
 #include "OS_Printf.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <type_traits>
 
 // The coefficients of one run of the colour matching, per channel red,
 // green, blue, derived from the settings before the bands start and only
@@ -59,61 +60,88 @@ setControl(UltCCControls &c, int index, float value)
         c.sat[ch] = float(0.0125 * v);
 }
 
+inline __m128 splat(float v) { return _mm_set1_ps(v); }
+
 // One line: pixels of the foreground graded into the result, both of the
-// same channel count (at least four).
+// same channel count (at least four), four pixels side by side.
 template <typename T>
 void
 processLine(const UltCCControls &c, int width, int channels, const void *fgLine, void *resLine)
 {
     const T *fg = static_cast<const T *>(fgLine);
     T *res = static_cast<T *>(resLine);
+    const size_t step = size_t(channels);
     bool doSat[3], doBlack[3], doGamma[3], doLevel[3];
-    float satRest[3];
     for (int i = 0; i < 3; ++i)
     {
         doSat[i] = c.sat[i] != 1.0f;
         doBlack[i] = c.black[i] != 0.0f;
         doGamma[i] = c.gamma[i] != 0.0f;
         doLevel[i] = c.gain[i] != 1.0f;
-        satRest[i] = 1.0f - c.sat[i];
     }
     const bool anySat = doSat[0] || doSat[1] || doSat[2];
+    const bool quads = std::is_same<T, float>::value && channels == 4;
+    const __m128 zero = _mm_setzero_ps(), one = splat(1.0f);
 
-    for (int x = 0; x < width; ++x, fg += channels, res += channels)
+    for (int x0 = 0; x0 < width; x0 += 4)
     {
-        float v[3] = {IM_UltimatteUtil::read(fg[0]), IM_UltimatteUtil::read(fg[1]),
-                      IM_UltimatteUtil::read(fg[2])};
-        const float A = IM_UltimatteUtil::read(fg[3]);
+        const int n = std::min(4, width - x0);
+        __m128 ch[4];
+        if (quads && n == 4)
+            IM_UltimatteUtil::loadQuad(fg + size_t(x0) * 4, ch);
+        else
+        {
+            alignas(16) float in[4][4] = {};
+            for (int i = 0; i < n; ++i)
+                for (int k = 0; k < 4; ++k)
+                    in[k][i] = IM_UltimatteUtil::read(fg[size_t(x0 + i) * step + size_t(k)]);
+            for (int k = 0; k < 4; ++k)
+                ch[k] = _mm_load_ps(in[k]);
+        }
+        const __m128 A = ch[3];
         if (anySat)
         {
-            const float Y = float(0.299 * v[0] + 0.587 * v[1] + 0.114 * v[2]);
+            const __m128 Y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(0.299f), ch[0]), _mm_mul_ps(splat(0.587f), ch[1])),
+                                        _mm_mul_ps(splat(0.114f), ch[2]));
             for (int i = 0; i < 3; ++i)
                 if (doSat[i])
                 {
-                    const float s = c.sat[i] * v[i] + float(satRest[i] * Y);
-                    v[i] = s < 1.0f ? (s > 0.0f ? s : 0.0f) : 1.0f;
+                    const __m128 s = _mm_add_ps(_mm_mul_ps(splat(c.sat[i]), ch[i]),
+                                                _mm_mul_ps(splat(1.0f - c.sat[i]), Y));
+                    // Below 1: the value when above 0, else 0; otherwise 1.
+                    const __m128 below = _mm_cmplt_ps(s, one);
+                    ch[i] = _mm_or_ps(_mm_and_ps(below, _mm_max_ps(s, zero)), _mm_andnot_ps(below, one));
                 }
         }
         for (int i = 0; i < 3; ++i)
         {
-            float x0 = v[i];
+            __m128 v = ch[i];
             if (doBlack[i])
-            {
-                x0 = x0 + c.black[i] * (A - x0);
-                x0 = x0 > 0.0f ? x0 : 0.0f;
-            }
+                v = _mm_max_ps(_mm_add_ps(v, _mm_mul_ps(splat(c.black[i]), _mm_sub_ps(A, v))), zero);
             if (doGamma[i])
-                x0 = x0 + c.gamma[i] * x0 * (1.0f - x0);
+                v = _mm_add_ps(v, _mm_mul_ps(_mm_mul_ps(splat(c.gamma[i]), v), _mm_sub_ps(one, v)));
             if (doLevel[i])
-            {
-                x0 = c.gain[i] * x0;
-                x0 = x0 < 1.0f ? x0 : 1.0f;
-            }
-            res[i] = IM_UltimatteUtil::write<T>(x0);
+                v = _mm_min_ps(_mm_mul_ps(splat(c.gain[i]), v), one);
+            ch[i] = v;
         }
-        res[3] = fg[3];
-        for (int k = 4; k < channels; ++k)
-            res[k] = fg[k];
+        if (quads && n == 4)
+        {
+            // The alpha register holds the foreground's floats unchanged.
+            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, ch);
+            continue;
+        }
+        alignas(16) float out[3][4];
+        for (int k = 0; k < 3; ++k)
+            _mm_store_ps(out[k], ch[k]);
+        for (int i = 0; i < n; ++i)
+        {
+            const size_t x = size_t(x0 + i) * step;
+            res[x] = IM_UltimatteUtil::write<T>(out[0][i]);
+            res[x + 1] = IM_UltimatteUtil::write<T>(out[1][i]);
+            res[x + 2] = IM_UltimatteUtil::write<T>(out[2][i]);
+            for (size_t k = 3; k < step; ++k)
+                res[x + k] = fg[x + k];
+        }
     }
 }
 

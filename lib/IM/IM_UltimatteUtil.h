@@ -5,6 +5,7 @@
 #include "IM_UtilPixel.h"
 
 #include <cstdint>
+#include <xmmintrin.h>
 
 // What the screen keyers, the colour matching and the screen correction
 // share: the reading of samples as fractions 0 to 1, the writing of
@@ -89,6 +90,29 @@ public:
     // maximum times the value plus one half, clamped to [0, maximum] with
     // NaN giving 0; floats are stored unchanged.
     template <typename T> static T write(float v) { return IMfromFloat<T>(v); }
+
+    // Four float pixels of four channels as one register per channel
+    // (ch[k] holds channel k of the four), and back. The kernels call them
+    // only for float pixels; the other types have empty stand-ins.
+    static void loadQuad(const float *p, __m128 *ch)
+    {
+        ch[0] = _mm_loadu_ps(p);
+        ch[1] = _mm_loadu_ps(p + 4);
+        ch[2] = _mm_loadu_ps(p + 8);
+        ch[3] = _mm_loadu_ps(p + 12);
+        _MM_TRANSPOSE4_PS(ch[0], ch[1], ch[2], ch[3]);
+    }
+    static void storeQuad(float *p, const __m128 *ch)
+    {
+        __m128 a = ch[0], b = ch[1], c = ch[2], d = ch[3];
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        _mm_storeu_ps(p, a);
+        _mm_storeu_ps(p + 4, b);
+        _mm_storeu_ps(p + 8, c);
+        _mm_storeu_ps(p + 12, d);
+    }
+    template <typename T> static void loadQuad(const T *, __m128 *) {}
+    template <typename T> static void storeQuad(T *, const __m128 *) {}
 };
 
 #endif
