@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <emmintrin.h>
+#include <type_traits>
 
 // The coefficients of one run of the screen correction, derived from the
 // settings before the bands start and only read by them.
@@ -25,22 +27,29 @@ struct UltSCControls
 
 namespace {
 
-// The matte of a colour (its backing channel and two other channels): the
-// smallest of the three scaled terms, 0 when that is not above 0.
-inline double
-matte(const UltSCControls &c, double Pb, double P1, double P2)
+// The matte of two colours side by side, from their backing channels and
+// two other channels: the smallest of the three scaled terms, 0 when that
+// is not above 0.
+struct MatteTerms
 {
-    const double base = Pb - c.gloss;
-    const double E = std::min({c.gain[0] * (base - c.density * P1), c.gain[1] * (base - c.density * P2),
-                               c.gain[2] * base});
-    return E > 0.0 ? E : 0.0;
+    __m128d g1, g2, g3, d, k;
+};
+
+inline __m128d
+matte(const MatteTerms &m, __m128d Pb, __m128d P1, __m128d P2)
+{
+    const __m128d base = _mm_sub_pd(Pb, m.k);
+    const __m128d t1 = _mm_mul_pd(m.g1, _mm_sub_pd(base, _mm_mul_pd(m.d, P1)));
+    const __m128d t2 = _mm_mul_pd(m.g2, _mm_sub_pd(base, _mm_mul_pd(m.d, P2)));
+    const __m128d t3 = _mm_mul_pd(m.g3, base);
+    return _mm_max_pd(_mm_min_pd(_mm_min_pd(t1, t2), t3), _mm_setzero_pd());
 }
 
-inline float
-clampUnit(float v)
-{
-    return !(v < 1.0f) ? 1.0f : !(v > 0.0f) ? 0.0f : v;
-}
+// The low and the high two floats of a register as doubles.
+inline __m128d lowHalf(__m128 v) { return _mm_cvtps_pd(v); }
+inline __m128d highHalf(__m128 v) { return _mm_cvtps_pd(_mm_movehl_ps(v, v)); }
+// Two pairs of doubles rounded to four floats.
+inline __m128 toFloats(__m128d lo, __m128d hi) { return _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)); }
 
 struct SCLine
 {
@@ -53,6 +62,30 @@ struct SCLine
     int resChannels; // equal to the foreground's
 };
 
+// Gathers channels 0 to 2 of n pixels (n up to 4) as fractions, one
+// register per channel.
+template <typename T>
+inline void
+gather(const T *p, size_t step, int n, bool quad, __m128 *ch)
+{
+    if (quad)
+    {
+        IM_UltimatteUtil::loadQuad(p, ch);
+        return;
+    }
+    alignas(16) float in[3][4] = {};
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            in[k][i] = IM_UltimatteUtil::read(p[size_t(i) * step + size_t(k)]);
+    for (int k = 0; k < 3; ++k)
+        ch[k] = _mm_load_ps(in[k]);
+    ch[3] = _mm_setzero_ps();
+}
+
+// One line, four pixels side by side: where the clean plate shows backing
+// (Es > 0) the foreground moves towards the sample colour by q = Ef / Es
+// times the plate's difference from it, clamped to [0, 1]; elsewhere it
+// passes unchanged.
 template <typename T>
 void
 processLine(const UltSCControls &c, const SCLine &line)
@@ -63,31 +96,71 @@ processLine(const UltSCControls &c, const SCLine &line)
     const T *scr = static_cast<const T *>(line.screen);
     T *res = static_cast<T *>(line.res);
     const bool inPlace = line.res == line.fg;
-    const int resChannels = line.resChannels;
+    const size_t fgStep = size_t(line.fgChannels), scrStep = size_t(line.screenChannels);
+    const size_t resStep = size_t(line.resChannels);
+    const bool isFloat = std::is_same<T, float>::value;
+    const bool fgQuads = isFloat && fgStep == 4, scrQuads = isFloat && scrStep == 4;
+    const MatteTerms m = {_mm_set1_pd(c.gain[0]), _mm_set1_pd(c.gain[1]), _mm_set1_pd(c.gain[2]),
+                          _mm_set1_pd(c.density), _mm_set1_pd(c.gloss)};
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
 
-    for (int x = 0; x < line.width; ++x, fg += line.fgChannels, scr += line.screenChannels, res += resChannels)
+    for (int x0 = 0; x0 < line.width; x0 += 4)
     {
-        const float F[3] = {IM_UltimatteUtil::read(fg[0]), IM_UltimatteUtil::read(fg[1]),
-                            IM_UltimatteUtil::read(fg[2])};
-        const float S[3] = {IM_UltimatteUtil::read(scr[0]), IM_UltimatteUtil::read(scr[1]),
-                            IM_UltimatteUtil::read(scr[2])};
-        const double Es = matte(c, S[b], S[c1], S[c2]);
-        float out[3] = {F[0], F[1], F[2]};
-        if (Es > 0.0)
+        const int n = std::min(4, line.width - x0);
+        __m128 F[4], S[4];
+        gather(fg + size_t(x0) * fgStep, fgStep, n, fgQuads && n == 4, F);
+        gather(scr + size_t(x0) * scrStep, scrStep, n, scrQuads && n == 4, S);
+        __m128d q[2];
+        __m128 plate = zero; // all ones where the plate shows backing
+        for (int h = 0; h < 2; ++h)
         {
-            const double q = double(float(matte(c, F[b], F[c1], F[c2]))) / Es;
-            for (int i = 0; i < 3; ++i)
-                out[i] = clampUnit(float(F[i] + q * (double(c.color[i]) - S[i])));
+            const __m128d Es = h ? matte(m, highHalf(S[b]), highHalf(S[c1]), highHalf(S[c2]))
+                                 : matte(m, lowHalf(S[b]), lowHalf(S[c1]), lowHalf(S[c2]));
+            // Ef is rounded to single precision before the ratio.
+            __m128d Ef = h ? matte(m, highHalf(F[b]), highHalf(F[c1]), highHalf(F[c2]))
+                           : matte(m, lowHalf(F[b]), lowHalf(F[c1]), lowHalf(F[c2]));
+            Ef = _mm_cvtps_pd(_mm_cvtpd_ps(Ef));
+            const __m128d has = _mm_cmpgt_pd(Es, _mm_setzero_pd());
+            q[h] = _mm_and_pd(has, _mm_div_pd(Ef, Es));
+            const __m128 hasBits = _mm_castsi128_ps(_mm_shuffle_epi32(_mm_castpd_si128(has), _MM_SHUFFLE(2, 0, 2, 0)));
+            plate = h ? _mm_movelh_ps(plate, hasBits) : hasBits;
         }
-        const T alpha = resChannels > 3 ? fg[3] : T();
-        res[0] = IM_UltimatteUtil::write<T>(out[0]);
-        res[1] = IM_UltimatteUtil::write<T>(out[1]);
-        res[2] = IM_UltimatteUtil::write<T>(out[2]);
-        if (resChannels > 3)
-            res[3] = alpha;
-        if (!inPlace)
-            for (int k = 4; k < resChannels; ++k)
-                res[k] = fg[k];
+        __m128 out[4];
+        for (int k = 0; k < 3; ++k)
+        {
+            const __m128 C = _mm_set1_ps(c.color[k]);
+            __m128d lo = _mm_add_pd(lowHalf(F[k]), _mm_mul_pd(q[0], _mm_sub_pd(lowHalf(C), lowHalf(S[k]))));
+            __m128d hi = _mm_add_pd(highHalf(F[k]), _mm_mul_pd(q[1], _mm_sub_pd(highHalf(C), highHalf(S[k]))));
+            const __m128 v = toFloats(lo, hi);
+            // Not below 1: 1; not above 0: 0 (NaN gives 1).
+            const __m128 below = _mm_cmplt_ps(v, one);
+            const __m128 clamped = _mm_or_ps(_mm_and_ps(below, _mm_max_ps(v, zero)), _mm_andnot_ps(below, one));
+            out[k] = _mm_or_ps(_mm_and_ps(plate, clamped), _mm_andnot_ps(plate, F[k]));
+        }
+        if (fgQuads && n == 4 && resStep == 4)
+        {
+            out[3] = F[3]; // alpha: the foreground's floats unchanged
+            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, out);
+            continue;
+        }
+        alignas(16) float o[3][4];
+        for (int k = 0; k < 3; ++k)
+            _mm_store_ps(o[k], out[k]);
+        for (int i = 0; i < n; ++i)
+        {
+            const size_t x = size_t(x0 + i);
+            T *px = res + x * resStep;
+            const T *fx = fg + x * fgStep;
+            const T alpha = resStep > 3 ? fx[3] : T();
+            px[0] = IM_UltimatteUtil::write<T>(o[0][i]);
+            px[1] = IM_UltimatteUtil::write<T>(o[1][i]);
+            px[2] = IM_UltimatteUtil::write<T>(o[2][i]);
+            if (resStep > 3)
+                px[3] = alpha;
+            if (!inPlace)
+                for (size_t k = 4; k < resStep; ++k)
+                    px[k] = fx[k];
+        }
     }
 }
 
