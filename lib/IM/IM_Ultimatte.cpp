@@ -170,6 +170,7 @@ struct PFLine
     const void *garbage; // at its channel
     int holdChannels;
     const void *hold; // at its channel
+    bool stream;      // streaming stores for float quads
 };
 
 inline __m128 splat(float v) { return _mm_set1_ps(v); }
@@ -203,6 +204,7 @@ processForeground(const UltPFControls &c, const PFLine &line)
     const size_t gStep = size_t(line.garbageChannels), hStep = size_t(line.holdChannels);
     // Float pixels of four channels move as whole registers.
     const bool quads = std::is_same<T, float>::value && fgStep == 4;
+    const bool stream = line.stream;
 
     for (int x0 = 0; x0 < line.width; x0 += 4)
     {
@@ -282,7 +284,7 @@ processForeground(const UltPFControls &c, const PFLine &line)
         {
             __m128 ch[4];
             ch[o1] = F1, ch[o2] = F2, ch[b] = Fb, ch[3] = A;
-            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, ch);
+            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, ch, stream);
             continue;
         }
         _mm_store_ps(out[o1], F1);
@@ -448,6 +450,7 @@ IM_Ultimatte::processLines(int lastLine, int firstLine)
     line.resChannels = myResult->getChannels();
     line.garbageChannels = myGarbageMatte ? myGarbageMatte->getChannels() : 0;
     line.holdChannels = myHoldOut ? myHoldOut->getChannels() : 0;
+    line.stream = IM_UltimatteUtil::streams(uint64_t(myResult->getBytesPerRow()) * uint64_t(myResult->getHeight()));
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
@@ -462,5 +465,6 @@ IM_Ultimatte::processLines(int lastLine, int firstLine)
             return false;
         lineFn(*myControls, line);
     }
+    IM_UltimatteUtil::endStream();
     return true;
 }

@@ -66,7 +66,8 @@ inline __m128 splat(float v) { return _mm_set1_ps(v); }
 // same channel count (at least four), four pixels side by side.
 template <typename T>
 void
-processLine(const UltCCControls &c, int width, int channels, const void *fgLine, void *resLine)
+processLine(const UltCCControls &c, int width, int channels, const void *fgLine, void *resLine,
+            bool stream)
 {
     const T *fg = static_cast<const T *>(fgLine);
     T *res = static_cast<T *>(resLine);
@@ -127,7 +128,7 @@ processLine(const UltCCControls &c, int width, int channels, const void *fgLine,
         if (quads && n == 4)
         {
             // The alpha register holds the foreground's floats unchanged.
-            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, ch);
+            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, ch, stream);
             continue;
         }
         alignas(16) float out[3][4];
@@ -145,7 +146,7 @@ processLine(const UltCCControls &c, int width, int channels, const void *fgLine,
     }
 }
 
-typedef void (*CCLineFn)(const UltCCControls &, int, int, const void *, void *);
+typedef void (*CCLineFn)(const UltCCControls &, int, int, const void *, void *, bool);
 
 // The instances, by depth code.
 const CCLineFn theLines[3] = {processLine<uint8_t>, processLine<uint16_t>, processLine<float>};
@@ -214,6 +215,7 @@ IM_UltimatteCC::processLines(int lastLine, int firstLine)
         return false;
     const CCLineFn lineFn = theLines[depth];
     const int width = myResult->getWidth(), channels = myResult->getChannels();
+    const bool stream = IM_UltimatteUtil::streams(uint64_t(myResult->getBytesPerRow()) * uint64_t(myResult->getHeight()));
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
@@ -222,7 +224,8 @@ IM_UltimatteCC::processLines(int lastLine, int firstLine)
         void *res = myResult->getLineAddr(y);
         if (!fg || !res)
             return false;
-        lineFn(*myControls, width, channels, fg, res);
+        lineFn(*myControls, width, channels, fg, res, stream);
     }
+    IM_UltimatteUtil::endStream();
     return true;
 }

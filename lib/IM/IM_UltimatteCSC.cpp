@@ -60,6 +60,7 @@ struct SCLine
     int screenChannels;
     void *res;
     int resChannels; // equal to the foreground's
+    bool stream;     // streaming stores for float quads
 };
 
 // Gathers channels 0 to 2 of n pixels (n up to 4) as fractions, one
@@ -140,7 +141,7 @@ processLine(const UltSCControls &c, const SCLine &line)
         if (fgQuads && n == 4 && resStep == 4)
         {
             out[3] = F[3]; // alpha: the foreground's floats unchanged
-            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, out);
+            IM_UltimatteUtil::storeQuad(res + size_t(x0) * 4, out, line.stream);
             continue;
         }
         alignas(16) float o[3][4];
@@ -293,6 +294,7 @@ IM_UltimatteCSC::processLines(int lastLine, int firstLine)
     line.fgChannels = myForeground->getChannels();
     line.screenChannels = myScreen->getChannels();
     line.resChannels = myResult->getChannels();
+    line.stream = IM_UltimatteUtil::streams(uint64_t(myResult->getBytesPerRow()) * uint64_t(myResult->getHeight()));
     for (int y = lastLine; y >= firstLine; --y)
     {
         if (isAborted())
@@ -304,5 +306,6 @@ IM_UltimatteCSC::processLines(int lastLine, int firstLine)
             return false;
         lineFn(*myControls, line);
     }
+    IM_UltimatteUtil::endStream();
     return true;
 }

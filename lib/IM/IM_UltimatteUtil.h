@@ -93,7 +93,10 @@ public:
 
     // Four float pixels of four channels as one register per channel
     // (ch[k] holds channel k of the four), and back. The kernels call them
-    // only for float pixels; the other types have empty stand-ins.
+    // only for float pixels; the other types have empty stand-ins. With
+    // stream set, an aligned store bypasses the caches: for results too
+    // large to stay in them, it saves reading each line in before it is
+    // overwritten. A band that streamed ends with endStream.
     static void loadQuad(const float *p, __m128 *ch)
     {
         ch[0] = _mm_loadu_ps(p);
@@ -102,17 +105,30 @@ public:
         ch[3] = _mm_loadu_ps(p + 12);
         _MM_TRANSPOSE4_PS(ch[0], ch[1], ch[2], ch[3]);
     }
-    static void storeQuad(float *p, const __m128 *ch)
+    static void storeQuad(float *p, const __m128 *ch, bool stream)
     {
         __m128 a = ch[0], b = ch[1], c = ch[2], d = ch[3];
         _MM_TRANSPOSE4_PS(a, b, c, d);
+        if (stream && (reinterpret_cast<uintptr_t>(p) & 15) == 0)
+        {
+            _mm_stream_ps(p, a);
+            _mm_stream_ps(p + 4, b);
+            _mm_stream_ps(p + 8, c);
+            _mm_stream_ps(p + 12, d);
+            return;
+        }
         _mm_storeu_ps(p, a);
         _mm_storeu_ps(p + 4, b);
         _mm_storeu_ps(p + 8, c);
         _mm_storeu_ps(p + 12, d);
     }
     template <typename T> static void loadQuad(const T *, __m128 *) {}
-    template <typename T> static void storeQuad(T *, const __m128 *) {}
+    template <typename T> static void storeQuad(T *, const __m128 *, bool) {}
+    // Whether a result of that many bytes is written with streaming stores.
+    static bool streams(uint64_t resultBytes) { return resultBytes >= (uint64_t(16) << 20); }
+    // Makes the streamed stores of a band visible before the band reports
+    // its end.
+    static void endStream() { _mm_sfence(); }
 };
 
 #endif

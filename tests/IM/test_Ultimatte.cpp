@@ -9,6 +9,8 @@
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_Ultimatte.h"
+#include "IM_UltimatteCC.h"
+#include "IM_UltimatteCSC.h"
 #include "IM_UltimatteUtil.h"
 
 #include <gtest/gtest.h>
@@ -586,4 +588,52 @@ TEST_F(IMUltimatteThreads, WorkersGiveEqualBytes)
                 ++i;
             }
     }
+}
+
+// Float results large enough to be written past the caches give the same
+// bytes as the same rows keyed, matched or corrected as small images.
+TEST_F(IMUltimatte, LargeFloatResultsGiveTheSameBytes)
+{
+    const int w = 1024, h = 1024; // 16 MiB of RGBA floats
+    ImgPtr fg = makeImage(IM_Region(w, h), 2, 4), scr = makeImage(IM_Region(w, h), 2, 4);
+    uint32_t state = 12345;
+    for (IM_Img *img : {fg.get(), scr.get()})
+    {
+        float *p = static_cast<float *>(img->getData());
+        for (size_t i = 0, n = size_t(w) * size_t(h) * 4; i < n; ++i)
+        {
+            state = state * 1664525u + 1013904223u;
+            p[i] = float(state >> 8) / 16777216.0f;
+        }
+    }
+    IM_Ultimatte *key = new IM_Ultimatte;
+    Key k;
+    k.ctl[C_CLEAN] = 25;
+    configure(*key, k);
+    IM_UltimatteCC *cc = new IM_UltimatteCC;
+    cc->setLevel(90, 70, 85);
+    cc->setSaturation(60, 80, 95);
+    IM_UltimatteCSC *csc = new IM_UltimatteCSC;
+    csc->setSampleColor(0.1f, 0.2f, 0.9f);
+    csc->setMatteDensity(50);
+    auto run = [&](int op, IM_Img *res, IM_Img *f, IM_Img *s) {
+        return op == 0 ? key->execute(res, {f, nullptr, nullptr})
+                       : op == 1 ? cc->execute(res, {f}) : csc->execute(res, {f, s});
+    };
+    for (int op = 0; op < 3; ++op)
+    {
+        ImgPtr big = makeImage(IM_Region(w, h), 2, 4);
+        ASSERT_TRUE(run(op, big.get(), fg.get(), scr.get())) << op;
+        for (int y : {0, 1, 517, h - 1})
+        {
+            const IM_Region row(w, 1, 0, y);
+            ImgPtr f(fg->getSubImage(row)), s(scr->getSubImage(row)), small = makeImage(row, 2, 4);
+            ASSERT_TRUE(run(op, small.get(), f.get(), s.get())) << op;
+            ImgPtr bigRow(big->getSubImage(row));
+            EXPECT_EQ(bytesOf(*small), bytesOf(*bigRow)) << "operation " << op << " row " << y;
+        }
+    }
+    IM_Op::decRef(key);
+    IM_Op::decRef(cc);
+    IM_Op::decRef(csc);
 }
