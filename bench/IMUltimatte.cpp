@@ -1,0 +1,140 @@
+// The screen keyer (colour mode, no mattes), colour matching (every
+// control off its neutral value) and screen correction (a clean plate of
+// the foreground's window) on a 2048x1556 float RGBA frame on every core,
+// the best of three runs each after a warm-up, timed beside a memcpy
+// split over the same pool of as many bytes as each reads and writes
+// (goal: each within 2x of its copy).
+
+#include "IMBenchUtil.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_Ultimatte.h"
+#include "IM_UltimatteCC.h"
+#include "IM_UltimatteCSC.h"
+#include "UT_ErrorMgr.h"
+
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace {
+
+using IMBench::allCores;
+using IMBench::Clock;
+using IMBench::MemcpyJob;
+
+// A frame of greenish-blue screen with a foreground of varied colours.
+IM_Img *
+makeImage(unsigned seed)
+{
+    IM_Img *image = IM_Img::create(IMBench::filmDesc(4), "bench");
+    float *f = static_cast<float *>(image->getData());
+    size_t n = size_t(image->getDataSize()) / 4;
+    for (size_t i = 0; i < n; ++i)
+        f[i] = float(((i + seed) * 2654435761u) % 1000) * 0.001f;
+    for (size_t i = 2; i < n; i += 4)
+        f[i] = 0.5f + 0.5f * f[i];
+    return image;
+}
+
+double
+seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double
+best3(const std::function<bool()> &run, bool &ok)
+{
+    double best = 1e9;
+    for (int k = 0; k < 3; ++k)
+    {
+        Clock::time_point a = Clock::now();
+        ok = run() && ok;
+        best = std::min(best, seconds(a, Clock::now()));
+    }
+    return best;
+}
+
+} // namespace
+
+static void BM_UltimatteVsMemcpy(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    IM_Op::start(allCores());
+    IM_Img *fg = makeImage(0);
+    IM_Img *screen = makeImage(7);
+    IM_Img *result = makeImage(3);
+    MemcpyJob copy(result, fg);
+
+    IM_Ultimatte *key = new IM_Ultimatte;
+    key->setBackingColor(0.1f, 0.2f, 0.9f);
+    key->setMatteDensity(50);
+    key->setDensity(100, 100, 100);
+    key->setCleanUp(20);
+    key->setCleanUpBalance(40);
+    key->setLevelBalance(50);
+    key->setShadowNoise(40);
+    key->setWhiteBalance(55);
+    key->setGrayBalance(45);
+    key->setBlackBalance(50);
+    key->setGate13(100);
+    key->setVeil(50, 50, 50);
+    IM_UltimatteCC *cc = new IM_UltimatteCC;
+    cc->setLevel(90, 85, 75);
+    cc->setGamma(60, 40, 55);
+    cc->setBlack(45, 55, 52);
+    cc->setSaturation(70, 90, 85);
+    IM_UltimatteCSC *csc = new IM_UltimatteCSC;
+    csc->setSampleColor(0.1f, 0.2f, 0.9f);
+    csc->setMatteDensity(50);
+    csc->setBlackGloss(5);
+
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> run;
+        double copies; // images of bytes read and written, in memcpys of one image
+        double seconds;
+    };
+    Case cases[] = {
+        {"keyer", [&] { return key->execute(result, {fg, nullptr, nullptr}); }, 1.0, 0},
+        {"colour_matching", [&] { return cc->execute(result, {fg}); }, 1.0, 0},
+        {"screen_correction", [&] { return csc->execute(result, {fg, screen}); }, 1.5, 0},
+    };
+    bool ok = copy.copy();
+    for (Case &c : cases)
+        ok = c.run() && ok;
+
+    double copySeconds = 0;
+    for (auto _ : state)
+    {
+        Clock::time_point t0 = Clock::now();
+        copySeconds += best3([&] { return copy.copy(); }, ok);
+        for (Case &c : cases)
+            c.seconds += best3(c.run, ok);
+        benchmark::ClobberMemory();
+        state.SetIterationTime(seconds(t0, Clock::now()));
+    }
+    if (!ok)
+        state.SkipWithError("a run failed");
+    double n = double(state.iterations());
+    state.counters["workers"] = allCores();
+    state.counters["memcpy_ms"] = copySeconds * 1000.0 / n;
+    for (Case &c : cases)
+    {
+        state.counters[std::string(c.name) + "_ms"] = c.seconds * 1000.0 / n;
+        state.counters[std::string(c.name) + "_ratio"] = c.seconds / (c.copies * copySeconds);
+    }
+    IM_Op::decRef(key);
+    IM_Op::decRef(cc);
+    IM_Op::decRef(csc);
+    delete fg;
+    delete screen;
+    delete result;
+    IM_Op::stop();
+}
+BENCHMARK(BM_UltimatteVsMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
