@@ -4,6 +4,7 @@
 #include "IMUDC_DegrainCore.h"
 
 #include <cstddef>
+#include <immintrin.h>
 
 // The degrain worker over a 3x3 window. The weighted mean gives the four
 // corners weight 1/14 and the four edge neighbours and the centre 2/14,
@@ -17,13 +18,26 @@ public:
         ROWS = 3
     };
 
-    static double mean(const T *const *l, ptrdiff_t b, ptrdiff_t s)
+    __attribute__((always_inline)) static inline double mean(const T *const *l, ptrdiff_t b, ptrdiff_t s)
     {
         double corners = double(l[0][b]) + double(l[0][b + 2 * s]) + double(l[2][b]) +
                          double(l[2][b + 2 * s]);
         double edges = double(l[0][b + s]) + double(l[1][b]) + double(l[1][b + 2 * s]) +
                        double(l[2][b + s]) + double(l[1][b + s]);
         return (corners + 2.0 * edges) / 14.0;
+    }
+
+    // Four means of float samples at b .. b + 3, in the order of mean().
+    __attribute__((target("avx2"), always_inline)) static inline __m256d
+    mean4(const float *const *l, ptrdiff_t b, ptrdiff_t s)
+    {
+        using namespace IMUDC_Wide;
+        __m256d corners = add(add(add(load(l[0] + b), load(l[0] + b + 2 * s)), load(l[2] + b)),
+                              load(l[2] + b + 2 * s));
+        __m256d edges = add(add(add(add(load(l[0] + b + s), load(l[1] + b)), load(l[1] + b + 2 * s)),
+                                load(l[2] + b + s)),
+                            load(l[1] + b + s));
+        return div(add(corners, mul(2.0, edges)), 14.0);
     }
 
     void blastRun(void *dst, const void **lines, int count, int nch) override

@@ -4,6 +4,7 @@
 #include "IMUDC_DegrainCore.h"
 
 #include <cstddef>
+#include <immintrin.h>
 
 // The degrain worker over a 5x5 window. The weighted mean gives, by offset
 // from the centre, k/121 with k = 17 (the centre), 11 (the four direct
@@ -19,7 +20,7 @@ public:
         ROWS = 5
     };
 
-    static double mean(const T *const *l, ptrdiff_t b, ptrdiff_t s)
+    __attribute__((always_inline)) static inline double mean(const T *const *l, ptrdiff_t b, ptrdiff_t s)
     {
         auto v = [l, b, s](int row, int column) { return double(l[row][b + column * s]); };
         double corners = v(0, 0) + v(0, 4) + v(4, 0) + v(4, 4);
@@ -31,6 +32,30 @@ public:
         return (corners + 2.0 * knights + 3.0 * straight2 + 7.0 * diagonal + 11.0 * direct +
                 17.0 * v(2, 2)) /
                121.0;
+    }
+
+    // Four means of float samples at b .. b + 3, in the order of mean().
+    __attribute__((target("avx2"), always_inline)) static inline __m256d
+    mean4(const float *const *l, ptrdiff_t b, ptrdiff_t s)
+    {
+        using namespace IMUDC_Wide;
+#define IMUDC_V(row, column) load(l[row] + b + (column) * s)
+        __m256d corners = add(add(add(IMUDC_V(0, 0), IMUDC_V(0, 4)), IMUDC_V(4, 0)), IMUDC_V(4, 4));
+        __m256d knights = add(add(add(add(add(add(add(IMUDC_V(0, 1), IMUDC_V(0, 3)), IMUDC_V(1, 0)),
+                                              IMUDC_V(1, 4)),
+                                          IMUDC_V(3, 0)),
+                                      IMUDC_V(3, 4)),
+                                  IMUDC_V(4, 1)),
+                              IMUDC_V(4, 3));
+        __m256d straight2 = add(add(add(IMUDC_V(0, 2), IMUDC_V(2, 0)), IMUDC_V(2, 4)), IMUDC_V(4, 2));
+        __m256d diagonal = add(add(add(IMUDC_V(1, 1), IMUDC_V(1, 3)), IMUDC_V(3, 1)), IMUDC_V(3, 3));
+        __m256d direct = add(add(add(IMUDC_V(1, 2), IMUDC_V(2, 1)), IMUDC_V(2, 3)), IMUDC_V(3, 2));
+        __m256d sum = add(add(add(add(add(corners, mul(2.0, knights)), mul(3.0, straight2)),
+                                  mul(7.0, diagonal)),
+                              mul(11.0, direct)),
+                          mul(17.0, IMUDC_V(2, 2)));
+#undef IMUDC_V
+        return div(sum, 121.0);
     }
 
     void blastRun(void *dst, const void **lines, int count, int nch) override

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <immintrin.h>
 #include <type_traits>
 
 // The settings and the coring step shared by the degrain workers (3x3 and
@@ -23,6 +24,47 @@
 // (the default 1 costs nothing) and through exp2 and log2 otherwise. A
 // detail of size 0 keeps nothing whatever the power, so that no infinity
 // reaches a pixel.
+// The four-lane form of the coring with a power of 1 over float samples
+// (the same steps as IMUDC_DegrainCore::coreOne), for a worker D whose
+// D::mean4 gives four weighted means at once.
+namespace IMUDC_Wide {
+
+#define IMUDC_WIDE __attribute__((target("avx2"), always_inline)) inline
+IMUDC_WIDE __m256d load(const float *p) { return _mm256_cvtps_pd(_mm_loadu_ps(p)); }
+IMUDC_WIDE __m256d add(__m256d x, __m256d y) { return _mm256_add_pd(x, y); }
+IMUDC_WIDE __m256d mul(double k, __m256d x) { return _mm256_mul_pd(_mm256_set1_pd(k), x); }
+IMUDC_WIDE __m256d div(__m256d x, double k) { return _mm256_div_pd(x, _mm256_set1_pd(k)); }
+#undef IMUDC_WIDE
+
+template <typename D>
+__attribute__((target("avx2"))) inline ptrdiff_t
+run(float *out, const float *const *l, ptrdiff_t n, ptrdiff_t s, const float lanes[4], double gain,
+    double unit)
+{
+    const __m256d level = _mm256_cvtps_pd(_mm_loadu_ps(lanes));
+    const __m256d vgain = _mm256_set1_pd(gain), vunit = _mm256_set1_pd(unit);
+    const __m256d sign = _mm256_set1_pd(-0.0), zero = _mm256_setzero_pd();
+    const int h = D::ROWS / 2;
+    ptrdiff_t b = 0;
+    for (; b + 4 <= n; b += 4)
+    {
+        __m256d c = _mm256_cvtps_pd(_mm_loadu_ps(l[h] + b + h * s));
+        __m256d m = D::mean4(l, b, s);
+        __m256d d = _mm256_sub_pd(c, m);
+        __m256d ad = _mm256_andnot_pd(sign, d);
+        __m256d ex = _mm256_sub_pd(ad, _mm256_mul_pd(level, _mm256_andnot_pd(sign, c)));
+        __m256d p = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_mul_pd(vunit, ad)));
+        __m256d signed_ex = _mm256_or_pd(ex, _mm256_and_pd(sign, d));
+        __m256d r = _mm256_mul_pd(_mm256_mul_pd(signed_ex, vgain), p);
+        r = _mm256_and_pd(_mm256_cmp_pd(ex, zero, _CMP_GT_OQ), r);
+        __m256d v = _mm256_sub_pd(c, _mm256_sub_pd(d, r));
+        _mm_storeu_ps(out + b, _mm256_cvtpd_ps(v));
+    }
+    return b;
+}
+
+} // namespace IMUDC_Wide
+
 template <typename T, typename C> class IMUDC_DegrainCore : public IM_ConvolveBlastLine
 {
 public:
@@ -84,6 +126,19 @@ protected:
         return store(c - (d - r));
     }
 
+    // The same as core for a power of 1, without branches, so that runs
+    // of it vectorise: the excess over the threshold takes the detail's
+    // sign, and a detail within the threshold keeps nothing.
+    T coreOne(double c, double m, float level) const
+    {
+        double d = c - m;
+        double ad = std::fabs(d);
+        double ex = ad - double(level) * std::fabs(c);
+        double r = ex > 0.0 ? std::copysign(ex, d) * double(myGain) * double(float(double(myUnit) * ad))
+                            : 0.0;
+        return store(c - (d - r));
+    }
+
     static T store(double v)
     {
         if (std::is_floating_point<T>::value)
@@ -103,14 +158,10 @@ protected:
     {
         T *out = static_cast<T *>(dst);
         const T *const *l = reinterpret_cast<const T *const *>(lines);
-        switch (nch)
-        {
-        case 1: runN<D, 1>(out, l, count, 1); break;
-        case 2: runN<D, 2>(out, l, count, 2); break;
-        case 3: runN<D, 3>(out, l, count, 3); break;
-        case 4: runN<D, 4>(out, l, count, 4); break;
-        default: runN<D, 0>(out, l, count, nch); break;
-        }
+        if (myIsWhole && myWholePower == 1)
+            runChannels<D, true>(out, l, count, nch);
+        else
+            runChannels<D, false>(out, l, count, nch);
         advance<D>(lines, ptrdiff_t(count) * nch);
     }
 
@@ -132,7 +183,20 @@ protected:
     }
 
 private:
-    template <typename D, int N>
+    template <typename D, bool ONE>
+    void runChannels(T *out, const T *const *l, int count, int nch) const
+    {
+        switch (nch)
+        {
+        case 1: runN<D, 1, ONE>(out, l, count, 1); break;
+        case 2: runN<D, 2, ONE>(out, l, count, 2); break;
+        case 3: runN<D, 3, ONE>(out, l, count, 3); break;
+        case 4: runN<D, 4, ONE>(out, l, count, 4); break;
+        default: runN<D, 0, ONE>(out, l, count, nch); break;
+        }
+    }
+
+    template <typename D, int N, bool ONE>
     void runN(T *out, const T *const *l, int count, int nch) const
     {
         const int n = N ? N : nch;
@@ -141,13 +205,27 @@ private:
             level[c] = getLevel(c);
         const ptrdiff_t s = n;
         const int h = D::ROWS / 2;
-        for (ptrdiff_t i = 0, end = ptrdiff_t(count) * s; i < end; i += s)
-            for (int c = 0; c < n; ++c)
-            {
-                ptrdiff_t b = i + c;
-                out[b] = core(double(l[h][b + h * s]), D::mean(l, b, s),
-                              c < 4 ? level[c] : myOtherLevel);
-            }
+        const ptrdiff_t end = ptrdiff_t(count) * s;
+        ptrdiff_t b = 0;
+        // Float runs of 1, 2 or 4 channels with a power of 1 go four
+        // samples at a time where the processor has the wide registers;
+        // the same operations in the same order, so the same values.
+        if (ONE && std::is_same<T, float>::value && (N == 1 || N == 2 || N == 4) && theWide)
+        {
+            float lanes[4];
+            for (int j = 0; j < 4; ++j)
+                lanes[j] = level[N ? j % N : 0];
+            b = IMUDC_Wide::run<D>(reinterpret_cast<float *>(out),
+                                   reinterpret_cast<const float *const *>(l), end, s, lanes,
+                                   double(myGain), double(myUnit));
+        }
+        for (; b < end; ++b)
+        {
+            const int c = int(b % s);
+            double centre = double(l[h][b + h * s]), mean = D::mean(l, b, s);
+            float lv = c < 4 ? level[c] : myOtherLevel;
+            out[b] = ONE ? coreOne(centre, mean, lv) : core(centre, mean, lv);
+        }
     }
 
     template <typename D> static void advance(const void **lines, ptrdiff_t samples)
@@ -157,6 +235,8 @@ private:
     }
 
 protected:
+    static inline const bool theWide = __builtin_cpu_supports("avx2");
+
     float myPower = 1.0f;
     float myGain = 1.0f;
     float myUnit = 1.0f;
