@@ -508,3 +508,66 @@ TEST_F(IMDegrain, SameBytesOnAnyWorkerCount)
             }
         }
 }
+
+// A detail exactly at the threshold is dropped; integer results clamp to
+// the range and truncate; float results are never clamped.
+TEST_F(IMDegrain, ThresholdAndClamps)
+{
+    const float levels[4] = {0.75f, 0.75f, 0.75f, 0.75f};
+    const float below[4] = {0.7499f, 0.7499f, 0.7499f, 0.7499f};
+    // Centre 8 among 1: mean (12 + 16) / 14 = 2, detail 6, threshold 6.
+    std::vector<float> top = {1, 1, 1}, mid = {1, 8, 1};
+    std::vector<const void *> l = {top.data(), mid.data(), top.data()};
+    IMUDC_3x3<float, clampFloat32> w;
+    w.setSettings(1, 1, 1, levels, 0.75f);
+    float out = 0;
+    w.blastPixel(&out, l.data(), 1);
+    EXPECT_EQ(out, 2.0f);
+    w.setSettings(1, 1, 1, below, 0.7499f);
+    l = {top.data(), mid.data(), top.data()};
+    w.blastPixel(&out, l.data(), 1);
+    EXPECT_GT(out, 2.0f);
+
+    const float none[4] = {0, 0, 0, 0};
+    struct Case
+    {
+        double centre, others, gain, want8, want16;
+    };
+    const Case cases[] = {
+        {255, 0, 1e6, 255, 65535}, // far above full scale
+        {10, 255, 1e6, 0, 0},      // far below 0
+        {100, 40, 50, 255, 65535},
+        {40, 100, 50, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        std::vector<uint8_t> r8o(5, uint8_t(c.others)), r8c(5, uint8_t(c.others));
+        r8c[1] = uint8_t(c.centre);
+        std::vector<uint16_t> r16o(5, uint16_t(c.others * 257)), r16c(5, uint16_t(c.others * 257));
+        r16c[1] = uint16_t(c.centre * 257);
+        IMUDC_3x3<uint8_t, clampUint8> w8;
+        w8.setSettings(1, float(c.gain), 0.003921569f, none, 0);
+        IMUDC_3x3<uint16_t, clampUint16> w16;
+        w16.setSettings(1, float(c.gain), 0.000015259022f, none, 0);
+        std::vector<const void *> l8 = {r8o.data(), r8c.data(), r8o.data()};
+        std::vector<const void *> l16 = {r16o.data(), r16c.data(), r16o.data()};
+        uint8_t o8 = 7;
+        uint16_t o16 = 7;
+        w8.blastPixel(&o8, l8.data(), 1);
+        w16.blastPixel(&o16, l16.data(), 1);
+        EXPECT_EQ(o8, c.want8) << c.centre << " " << c.others;
+        EXPECT_EQ(o16, c.want16) << c.centre << " " << c.others;
+    }
+    // Float: the same windows in units of full scale pass unclamped.
+    std::vector<float> fo(3, 0.4f), fc = {0.4f, 1.0f, 0.4f};
+    std::vector<const void *> lf = {fo.data(), fc.data(), fo.data()};
+    IMUDC_3x3<float, clampFloat32> wf;
+    wf.setSettings(1, 50, 1, none, 0);
+    float of = 0;
+    wf.blastPixel(&of, lf.data(), 1);
+    EXPECT_GT(of, 1.0f);
+    std::vector<float> gc = {0.4f, -1.0f, 0.4f};
+    lf = {fo.data(), gc.data(), fo.data()};
+    wf.blastPixel(&of, lf.data(), 1);
+    EXPECT_LT(of, -1.0f);
+}

@@ -485,3 +485,40 @@ TEST_F(IMGrain, SameBytesOnAnyWorkerCountAndSplit)
         }
     }
 }
+
+// A mix mask at full scale gives exactly the on/off grain; a float mask of
+// 2 doubles it and a negative one reverses it. Lines r and -r draw
+// different streams; line 0 starts from the seed word stepped once.
+TEST_F(IMGrain, MixScaleAndLineStreams)
+{
+    const float dev[3] = {0.1f, 0.2f, 0.3f}, slope[3] = {0.5f, 0.25f, 0.125f};
+    std::vector<uint16_t> src = {1000, 2000, 3000, 4000, 40000, 50000, 60000, 7};
+    std::vector<uint8_t> m8 = {255, 255};
+    std::vector<float> m2 = {2.0f, -1.0f};
+    std::vector<uint8_t> flags;
+    std::vector<float> onoff(8), mix(8), scaled(8);
+    IM_GrainOnOff<uint16_t, uint8_t>(dev, slope, 0.3f, 5).process(onoff.data(), src.data(), m8.data(),
+                                                                  4, 2, 4, 4, 1, 0, flags);
+    IM_GrainMix<uint16_t, uint8_t>(dev, slope, 0.3f, 5).process(mix.data(), src.data(), m8.data(), 4,
+                                                                2, 4, 4, 1, 0, flags);
+    EXPECT_EQ(onoff, mix);
+    IM_GrainMix<uint16_t, float>(dev, slope, 0.3f, 5).process(scaled.data(), src.data(), m2.data(), 4,
+                                                              2, 4, 4, 1, 0, flags);
+    for (int c = 0; c < 3; ++c)
+    {
+        EXPECT_EQ(scaled[size_t(c)], 2.0f * onoff[size_t(c)]);
+        EXPECT_EQ(scaled[size_t(4 + c)], -onoff[size_t(4 + c)]);
+    }
+    EXPECT_EQ(scaled[3], 0.0f);
+    EXPECT_EQ(scaled[7], 0.0f);
+
+    IM_GrainNone<float> w(dev, slope, 0.0f, 9);
+    std::vector<float> flat(9, 0.0f), up(9), down(9), zero(9);
+    w.process(up.data(), flat.data(), nullptr, 6, 3, 3, 3, 0, 0, flags);
+    w.process(down.data(), flat.data(), nullptr, -6, 3, 3, 3, 0, 0, flags);
+    w.process(zero.data(), flat.data(), nullptr, 0, 3, 3, 3, 0, 0, flags);
+    EXPECT_NE(up, down);
+    UT_GaussRandom g(9); // the seed word stepped once
+    EXPECT_EQ(zero[0], g.next() * 0.1f);
+    EXPECT_EQ(zero[1], g.next() * 0.2f);
+}
