@@ -3,8 +3,9 @@
 // bytes split over the same pool: degrain 3x3 and 5x5 with exponent 1
 // (goal: within 5x of the copy); degrain 3x3 with exponent 4 (a power per
 // value) and the grain (three normal draws per pixel) reported beside.
-// The grain statistics run on one thread over a 512x512 sample box, with
-// no goal.
+// The standard deviation at N = 9, modes 0 and 1 (81 and 243 steps a
+// sample), is reported beside too. The grain statistics run on one thread
+// over a 512x512 sample box, with no goal.
 
 #include "IMBenchUtil.h"
 
@@ -13,6 +14,7 @@
 #include "IM_Grain.h"
 #include "IM_GrainStats.h"
 #include "IM_Img.h"
+#include "IM_StandardDev.h"
 #include "UT_ErrorMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -92,11 +94,16 @@ static void BM_DegrainVsMemcpy(benchmark::State &state)
         double seconds;
     };
     IM_DegrainCore *d3 = makeDegrain(0, 1), *d5 = makeDegrain(1, 1), *d3p = makeDegrain(0, 4);
+    IM_StandardDev *mean9 = new IM_StandardDev(0, 9), *dev9 = new IM_StandardDev(1, 9);
+    mean9->setBorderMode(2);
+    dev9->setBorderMode(2);
     Case cases[] = {
         {"degrain3x3", [&] { return d3->execute(result, {input, nullptr}); }, 0},
         {"degrain5x5", [&] { return d5->execute(result, {input, nullptr}); }, 0},
         {"degrain3x3_exp4", [&] { return d3p->execute(result, {input, nullptr}); }, 0},
         {"grain", [&] { return grain->execute(result, {input, nullptr}); }, 0},
+        {"stddev9_mode0", [&] { return mean9->execute(smooth, {input, nullptr}); }, 0},
+        {"stddev9_mode1", [&] { return dev9->execute(result, {input, smooth, nullptr}); }, 0},
         {"stats512", [&] { return stats->execute(nullptr, {sampleA, sampleB}); }, 0},
     };
     bool ok = true;
@@ -129,6 +136,8 @@ static void BM_DegrainVsMemcpy(benchmark::State &state)
     IM_Op::decRef(d3p);
     IM_Op::decRef(grain);
     IM_Op::decRef(stats);
+    IM_Op::decRef(mean9);
+    IM_Op::decRef(dev9);
     delete sampleA;
     delete sampleB;
     delete input;

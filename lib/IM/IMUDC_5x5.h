@@ -20,17 +20,33 @@ public:
         ROWS = 5
     };
 
-    __attribute__((always_inline)) static inline double mean(const T *const *l, ptrdiff_t b, ptrdiff_t s)
+    // The group sums are formed from column pairs: per column j the outer
+    // rows Ou(j) = row 0 + row 4, the inner rows In(j) = row 1 + row 3 and
+    // the middle row Mi(j), so that a run can reuse a column's sums for
+    // every window that holds it.
+    __attribute__((always_inline)) static inline double mean(const T *const *l, ptrdiff_t b,
+                                                              ptrdiff_t s)
     {
-        auto v = [l, b, s](int row, int column) { return double(l[row][b + column * s]); };
-        double corners = v(0, 0) + v(0, 4) + v(4, 0) + v(4, 4);
-        double knights = v(0, 1) + v(0, 3) + v(1, 0) + v(1, 4) + v(3, 0) + v(3, 4) + v(4, 1) +
-                         v(4, 3);
-        double straight2 = v(0, 2) + v(2, 0) + v(2, 4) + v(4, 2);
-        double diagonal = v(1, 1) + v(1, 3) + v(3, 1) + v(3, 3);
-        double direct = v(1, 2) + v(2, 1) + v(2, 3) + v(3, 2);
+        double Ou[5], In[5], Mi[5];
+        for (int j = 0; j < 5; ++j)
+        {
+            Ou[j] = double(l[0][b + j * s]) + double(l[4][b + j * s]);
+            In[j] = double(l[1][b + j * s]) + double(l[3][b + j * s]);
+            Mi[j] = double(l[2][b + j * s]);
+        }
+        return combine(Ou, In, Mi);
+    }
+
+    __attribute__((always_inline)) static inline double combine(const double *Ou, const double *In,
+                                                                 const double *Mi)
+    {
+        double corners = Ou[0] + Ou[4];
+        double knights = ((Ou[1] + Ou[3]) + In[0]) + In[4];
+        double straight2 = (Ou[2] + Mi[0]) + Mi[4];
+        double diagonal = In[1] + In[3];
+        double direct = (In[2] + Mi[1]) + Mi[3];
         return (corners + 2.0 * knights + 3.0 * straight2 + 7.0 * diagonal + 11.0 * direct +
-                17.0 * v(2, 2)) /
+                17.0 * Mi[2]) /
                121.0;
     }
 
@@ -38,23 +54,35 @@ public:
     __attribute__((target("avx2"), always_inline)) static inline __m256d
     mean4(const float *const *l, ptrdiff_t b, ptrdiff_t s)
     {
+        __m256d Ou[5], In[5], Mi[5];
+        for (int j = 0; j < 5; ++j)
+            column4(l, b + j * s, Ou[j], In[j], Mi[j]);
+        return combine4(Ou, In, Mi);
+    }
+
+    // The column sums of four samples at b .. b + 3.
+    __attribute__((target("avx2"), always_inline)) static inline void
+    column4(const float *const *l, ptrdiff_t b, __m256d &Ou, __m256d &In, __m256d &Mi)
+    {
         using namespace IMUDC_Wide;
-#define IMUDC_V(row, column) load(l[row] + b + (column) * s)
-        __m256d corners = add(add(add(IMUDC_V(0, 0), IMUDC_V(0, 4)), IMUDC_V(4, 0)), IMUDC_V(4, 4));
-        __m256d knights = add(add(add(add(add(add(add(IMUDC_V(0, 1), IMUDC_V(0, 3)), IMUDC_V(1, 0)),
-                                              IMUDC_V(1, 4)),
-                                          IMUDC_V(3, 0)),
-                                      IMUDC_V(3, 4)),
-                                  IMUDC_V(4, 1)),
-                              IMUDC_V(4, 3));
-        __m256d straight2 = add(add(add(IMUDC_V(0, 2), IMUDC_V(2, 0)), IMUDC_V(2, 4)), IMUDC_V(4, 2));
-        __m256d diagonal = add(add(add(IMUDC_V(1, 1), IMUDC_V(1, 3)), IMUDC_V(3, 1)), IMUDC_V(3, 3));
-        __m256d direct = add(add(add(IMUDC_V(1, 2), IMUDC_V(2, 1)), IMUDC_V(2, 3)), IMUDC_V(3, 2));
+        Ou = add(load(l[0] + b), load(l[4] + b));
+        In = add(load(l[1] + b), load(l[3] + b));
+        Mi = load(l[2] + b);
+    }
+
+    __attribute__((target("avx2"), always_inline)) static inline __m256d
+    combine4(const __m256d *Ou, const __m256d *In, const __m256d *Mi)
+    {
+        using namespace IMUDC_Wide;
+        __m256d corners = add(Ou[0], Ou[4]);
+        __m256d knights = add(add(add(Ou[1], Ou[3]), In[0]), In[4]);
+        __m256d straight2 = add(add(Ou[2], Mi[0]), Mi[4]);
+        __m256d diagonal = add(In[1], In[3]);
+        __m256d direct = add(add(In[2], Mi[1]), Mi[3]);
         __m256d sum = add(add(add(add(add(corners, mul(2.0, knights)), mul(3.0, straight2)),
                                   mul(7.0, diagonal)),
                               mul(11.0, direct)),
-                          mul(17.0, IMUDC_V(2, 2)));
-#undef IMUDC_V
+                          mul(17.0, Mi[2]));
         return div(sum, 121.0);
     }
 

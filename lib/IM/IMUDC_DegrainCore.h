@@ -36,6 +36,25 @@ IMUDC_WIDE __m256d mul(double k, __m256d x) { return _mm256_mul_pd(_mm256_set1_p
 IMUDC_WIDE __m256d div(__m256d x, double k) { return _mm256_div_pd(x, _mm256_set1_pd(k)); }
 #undef IMUDC_WIDE
 
+// The coring of four samples with centres c and means m.
+__attribute__((target("avx2"), always_inline)) inline __m256d
+core4(__m256d c, __m256d m, __m256d level, __m256d gain, __m256d unit)
+{
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d d = _mm256_sub_pd(c, m);
+    __m256d ad = _mm256_andnot_pd(sign, d);
+    __m256d ex = _mm256_sub_pd(ad, _mm256_mul_pd(level, _mm256_andnot_pd(sign, c)));
+    __m256d p = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_mul_pd(unit, ad)));
+    __m256d signedEx = _mm256_or_pd(ex, _mm256_and_pd(sign, d));
+    __m256d r = _mm256_mul_pd(_mm256_mul_pd(signedEx, gain), p);
+    r = _mm256_and_pd(_mm256_cmp_pd(ex, _mm256_setzero_pd(), _CMP_GT_OQ), r);
+    return _mm256_sub_pd(c, _mm256_sub_pd(d, r));
+}
+
+// n samples s apart per pixel from out on; answers how many were done (a
+// multiple of 4). Four-channel runs of a worker with column sums
+// (D::column4, D::combine4) compute each column's sums once and pass them
+// on to the next pixel's window.
 template <typename D>
 __attribute__((target("avx2"))) inline ptrdiff_t
 run(float *out, const float *const *l, ptrdiff_t n, ptrdiff_t s, const float lanes[4], double gain,
@@ -43,21 +62,34 @@ run(float *out, const float *const *l, ptrdiff_t n, ptrdiff_t s, const float lan
 {
     const __m256d level = _mm256_cvtps_pd(_mm_loadu_ps(lanes));
     const __m256d vgain = _mm256_set1_pd(gain), vunit = _mm256_set1_pd(unit);
-    const __m256d sign = _mm256_set1_pd(-0.0), zero = _mm256_setzero_pd();
     const int h = D::ROWS / 2;
     ptrdiff_t b = 0;
+    if constexpr (D::ROWS == 5)
+    {
+        if (s == 4 && n >= 4)
+        {
+            __m256d Ou[5], In[5], Mi[5];
+            for (int j = 0; j < 4; ++j)
+                D::column4(l, j * 4, Ou[j], In[j], Mi[j]);
+            for (; b + 4 <= n; b += 4)
+            {
+                D::column4(l, b + 16, Ou[4], In[4], Mi[4]);
+                __m256d v = core4(Mi[2], D::combine4(Ou, In, Mi), level, vgain, vunit);
+                _mm_storeu_ps(out + b, _mm256_cvtpd_ps(v));
+                for (int j = 0; j < 4; ++j)
+                {
+                    Ou[j] = Ou[j + 1];
+                    In[j] = In[j + 1];
+                    Mi[j] = Mi[j + 1];
+                }
+            }
+            return b;
+        }
+    }
     for (; b + 4 <= n; b += 4)
     {
         __m256d c = _mm256_cvtps_pd(_mm_loadu_ps(l[h] + b + h * s));
-        __m256d m = D::mean4(l, b, s);
-        __m256d d = _mm256_sub_pd(c, m);
-        __m256d ad = _mm256_andnot_pd(sign, d);
-        __m256d ex = _mm256_sub_pd(ad, _mm256_mul_pd(level, _mm256_andnot_pd(sign, c)));
-        __m256d p = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_mul_pd(vunit, ad)));
-        __m256d signed_ex = _mm256_or_pd(ex, _mm256_and_pd(sign, d));
-        __m256d r = _mm256_mul_pd(_mm256_mul_pd(signed_ex, vgain), p);
-        r = _mm256_and_pd(_mm256_cmp_pd(ex, zero, _CMP_GT_OQ), r);
-        __m256d v = _mm256_sub_pd(c, _mm256_sub_pd(d, r));
+        __m256d v = core4(c, D::mean4(l, b, s), level, vgain, vunit);
         _mm_storeu_ps(out + b, _mm256_cvtpd_ps(v));
     }
     return b;
