@@ -9,21 +9,6 @@
 #include <immintrin.h>
 #include <type_traits>
 
-// The settings and the coring step shared by the degrain workers (3x3 and
-// 5x5 windows), over the pixel type T and its clamp policy C.
-//
-// For a value c whose neighbourhood has the weighted mean m, the detail is
-// d = c - m and the threshold t = level * |c|. A detail within the
-// threshold is dropped; one beyond it keeps its excess, scaled by the gain
-// and by P(unit * |d|), P(x) = x to the power, rounded to single
-// precision. The result c - (d - r) is stored truncated toward zero and
-// clamped to the range of an integer type (NaN gives 0), unchanged for
-// float. The arithmetic is in double precision.
-//
-// The power is applied by repeated multiplication when it is a whole number
-// (the default 1 costs nothing) and through exp2 and log2 otherwise. A
-// detail of size 0 keeps nothing whatever the power, so that no infinity
-// reaches a pixel.
 // The four-lane form of the coring with a power of 1 over float samples
 // (the same steps as IMUDC_DegrainCore::coreOne), for a worker D whose
 // D::mean4 gives four weighted means at once.
@@ -97,6 +82,21 @@ run(float *out, const float *const *l, ptrdiff_t n, ptrdiff_t s, const float lan
 
 } // namespace IMUDC_Wide
 
+// The settings and the coring step shared by the degrain workers (3x3 and
+// 5x5 windows), over the pixel type T and its clamp policy C.
+//
+// For a value c whose neighbourhood has the weighted mean m, the detail is
+// d = c - m and the threshold t = level * |c|. A detail within the
+// threshold is dropped; one beyond it keeps its excess, scaled by the gain
+// and by P(unit * |d|), P(x) = x to the power, rounded to single
+// precision. The result c - (d - r) is stored truncated toward zero and
+// clamped to the range of an integer type (NaN gives 0), unchanged for
+// float. The arithmetic is in double precision.
+//
+// The power is applied by repeated multiplication when it is a whole number
+// (the default 1 costs nothing) and through exp2 and log2 otherwise. A
+// detail of size 0 keeps nothing whatever the power, so that no infinity
+// reaches a pixel.
 template <typename T, typename C> class IMUDC_DegrainCore : public IM_ConvolveBlastLine
 {
 public:
@@ -242,7 +242,7 @@ private:
         // Float runs of 1, 2 or 4 channels with a power of 1 go four
         // samples at a time where the processor has the wide registers;
         // the same operations in the same order, so the same values.
-        if (ONE && std::is_same<T, float>::value && (N == 1 || N == 2 || N == 4) && theWide)
+        if (ONE && std::is_same<T, float>::value && (N == 1 || N == 2 || N == 4) && wide())
         {
             float lanes[4];
             for (int j = 0; j < 4; ++j)
@@ -267,7 +267,12 @@ private:
     }
 
 protected:
-    static inline const bool theWide = __builtin_cpu_supports("avx2");
+    // Asked once, on first use.
+    static bool wide()
+    {
+        static const bool has = __builtin_cpu_supports("avx2");
+        return has;
+    }
 
     float myPower = 1.0f;
     float myGain = 1.0f;
