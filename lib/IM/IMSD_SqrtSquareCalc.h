@@ -50,7 +50,7 @@ public:
 
 private:
     // Scratch entry i * nch + c for sample c of pixel i; a run longer than
-    // the line given to beginLines is done in pieces that fit.
+    // the line given to beginLines is done in parts that fit.
     void run(float *out, const void **lines, int count, int nch, int perPixel)
     {
         const ptrdiff_t s = nch;
@@ -58,13 +58,13 @@ private:
         while (count > 0 && fit > 0)
         {
             const int n = count < fit ? count : int(fit);
-            piece(out, lines, n, s, perPixel);
+            chunk(out, lines, n, s, perPixel);
             out += ptrdiff_t(n) * s;
             count -= n;
         }
     }
 
-    void piece(float *out, const void **lines, int count, ptrdiff_t s, int perPixel)
+    void chunk(float *out, const void **lines, int count, ptrdiff_t s, int perPixel)
     {
         const float *const *l = reinterpret_cast<const float *const *>(lines);
         const ptrdiff_t end = ptrdiff_t(count) * s;
