@@ -191,6 +191,11 @@ TEST_F(IMStandardDev, BadInput)
     EXPECT_FALSE(bad->computeInputDescs(IM_Region(4, 3, 1, 1), needed));
     EXPECT_NE(messages().find("Kernel Size for convolve is invalid"), std::string::npos);
     EXPECT_EQ(m0->createBlastLine(U8), nullptr);
+    // Mode 1 describes its result from its three inputs: the source's.
+    IM_ImgDesc src(IM_Region(9, 8, 2, 3), F32, 3), meanDesc(IM_Region(20, 20, 0, 0), F32, 3), out;
+    m1->setBorderMode(2);
+    ASSERT_TRUE(m1->computeResultDesc({src, meanDesc, IM_ImgDesc()}, out));
+    EXPECT_EQ(out.getWindow(), src.getWindow());
 }
 
 // The three entry points agree and move every line pointer by what they
