@@ -18,3 +18,20 @@ void UT_RandomSeed::advance(int n)
         v = v * 1664525u + 1013904223u;
     myValue = v;
 }
+
+void UT_RandomSeed::jump(uint32_t n)
+{
+    // (mul, add) is the map of the steps gathered so far; (a, c) the map
+    // of 2^k steps at bit k of n.
+    uint32_t mul = 1u, add = 0u;
+    uint32_t a = 1664525u, c = 1013904223u;
+    for (; n; n >>= 1) {
+        if (n & 1u) {
+            mul = mul * a;
+            add = add * a + c;
+        }
+        c = c * a + c;
+        a = a * a;
+    }
+    myValue = myValue * mul + add;
+}

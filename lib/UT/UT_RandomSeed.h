@@ -15,6 +15,13 @@ public:
     // Applies n derivation steps (none when n is 0 or less), four at a time
     // with the composite step where possible.
     void advance(int n);
+    // Applies n derivation steps in O(log n) multiplications: the step is
+    // the affine map v -> a v + c (mod 2^32), and n steps are that map
+    // composed with itself n times, formed by repeated squaring. Every
+    // count of the full 32-bit range is a different stream position; the
+    // step has period 2^32, so n = 0 and n = 2^32 alike leave the word as
+    // it is.
+    void jump(uint32_t n);
 
 private:
     uint32_t myValue;

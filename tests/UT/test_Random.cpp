@@ -81,6 +81,31 @@ TEST(UT_RandomSeed, CompositeStepEqualsFourSteps)
     EXPECT_EQ(uint32_t(s.get()), 5u * 1664525u + 1013904223u);
 }
 
+// The jump-ahead agrees with stepping for counts across the range, wraps
+// with the step's period, and composes.
+TEST(UT_RandomSeed, JumpEqualsStepping)
+{
+    for (int32_t v : { 0, 1, 987654321, -5 }) {
+        for (uint32_t n : { 0u, 1u, 2u, 3u, 4u, 5u, 17u, 1000u, 65537u }) {
+            UT_RandomSeed jumped(v), stepped(v);
+            jumped.jump(n);
+            stepped.advance(int(n));
+            EXPECT_EQ(jumped.get(), stepped.get()) << v << " " << n;
+        }
+        // 2^32 - 1 steps followed by one more come back to the start.
+        UT_RandomSeed s(v);
+        s.jump(0xffffffffu);
+        s.advance(1);
+        EXPECT_EQ(s.get(), v);
+        // n + m steps as a jump of n then of m.
+        UT_RandomSeed a(v), b(v);
+        a.jump(3000000000u);
+        a.jump(2000000000u);
+        b.jump(uint32_t(5000000000ull & 0xffffffffu));
+        EXPECT_EQ(a.get(), b.get());
+    }
+}
+
 TEST(UT_Random2D, FirstValuesAndAdvance)
 {
     struct Case { int32_t seed; int32_t values[4]; };
