@@ -3,6 +3,7 @@
 // and the record of constants every transform kernel call receives.
 
 #include "IMOpsTestUtil.h"
+#include "IMTransformReference.h"
 
 #include "IM_Transform.h"
 #include "IM_TransformKernels.h"
@@ -76,51 +77,16 @@ weightedAtOrigin(int kind, IM_Img *source, const UT_Matrix3 &m, Mode mode, float
     return float(sample(result.get(), 0, 0, channel));
 }
 
-// A backing value as the kernels convert it into the source's type.
 double
 backingLevel(int depth, float v)
 {
-    if (depth == F32)
-        return v;
-    const double top = depth == U8 ? 255.0 : 65535.0;
-    const float threshold = depth == U8 ? 0.99803925f : 0.99999237f;
-    if (!(v > 0.0f))
-        return 0.0;
-    if (v >= threshold)
-        return top;
-    return std::trunc(double(v) * top + 0.5);
+    return IMTest::transformBackingLevel(depth, v);
 }
 
-// What the mode's pass makes of one result pixel whose centre maps to
-// (px, py): the point sample or the blend of the four neighbours around
-// (px - 0.5, py - 0.5), in code values, computed plainly; false where the
-// position misses the source.
 bool
 referenceSample(int kind, const IM_Img *source, double px, double py, int c, double &value)
 {
-    const IM_Region &w = source->getWindow();
-    auto at = [&](int x, int y) {
-        if (x < w.getX() || x > w.getLastX() || y < w.getY() || y > w.getTopY())
-            return backingLevel(source->getBitDepth(), source->getBackingColor()[size_t(c)]);
-        return sample(source, x, y, c);
-    };
-    if (kind == 0)
-    {
-        const double fx = std::floor(px), fy = std::floor(py);
-        if (fx < w.getX() || fx > w.getLastX() || fy < w.getY() || fy > w.getTopY())
-            return false;
-        value = sample(source, int(fx), int(fy), c);
-        return true;
-    }
-    const double qx = px - 0.5, qy = py - 0.5;
-    const double fx0 = std::floor(qx), fy0 = std::floor(qy);
-    if (fx0 + 1 < w.getX() || fx0 > w.getLastX() || fy0 + 1 < w.getY() || fy0 > w.getTopY())
-        return false;
-    const int ix = int(fx0), iy = int(fy0);
-    const double fx = qx - ix, fy = qy - iy;
-    value = (1 - fx) * (1 - fy) * at(ix, iy) + fx * (1 - fy) * at(ix + 1, iy) +
-            (1 - fx) * fy * at(ix, iy + 1) + fx * fy * at(ix + 1, iy + 1);
-    return true;
+    return IMTest::transformReferenceSample(kind, source, px, py, c, value);
 }
 
 // One unit in the last place of a float of that size.
