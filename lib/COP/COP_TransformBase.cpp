@@ -320,6 +320,8 @@ COP_TransformBase::cook(const IM_Context &context, EXEC_ProcessList &list)
         return nullptr;
 
     EXEC_ProcessNode *input = nullptr, *background = nullptr;
+    // The depth of the image the transform receives.
+    int inputDepth = desc0.getBitDepth();
     if (reference)
     {
         IM_ImgDesc merged;
@@ -327,6 +329,7 @@ COP_TransformBase::cook(const IM_Context &context, EXEC_ProcessList &list)
         {
             input = getConvertedInputOp(0, list, merged, context, false);
             background = getConvertedInputOp(1, list, merged, context, false);
+            inputDepth = merged.getBitDepth();
         }
     }
     else
@@ -391,8 +394,9 @@ COP_TransformBase::cook(const IM_Context &context, EXEC_ProcessList &list)
         }
         result = addStep(list, blur, {input});
         // The blur sums 8-bit and 16-bit samples in their code values:
-        // scaled back to 0..1 and to the input's depth.
-        const int depth = desc0.getBitDepth();
+        // scaled back to 0..1 and to the depth it received (the reference
+        // image's depth may have raised the input's).
+        const int depth = inputDepth;
         if (result && depth != IM_BitDepth::FLOAT32)
         {
             auto *multiply = new IM_MultiplyFilter;

@@ -401,6 +401,29 @@ TEST_F(COPTransformBase, CookWithMotionBlur)
     }
     EXPECT_EQ(errors(), "");
 
+    // Over a reference image the blur receives the merged depth: a float
+    // reference makes the 8-bit input float, and nothing rescales it.
+    ASSERT_TRUE(node->setInput(1, reference.get()));
+    IM_Context viewer(at10);
+    viewer.setReferenceKind(IM_Context::USER_DEFINED);
+    for (int depth : {0, 2})
+    {
+        SCOPED_TRACE(depth);
+        setSource(*source, 4, 100, 50, 1.0f, 0);
+        setSource(*reference, 4, 200, 80, 1.0f, depth);
+        node->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = node->getOutputOp(viewer, list);
+        ASSERT_TRUE(step) << errors();
+        ASSERT_TRUE(dynamic_cast<IM_Over *>(step->getOp()));
+        EXEC_ProcessNode *moved = step->getInput(0);
+        auto *lut = dynamic_cast<IM_ApplyLUT *>(moved->getOp());
+        EXPECT_EQ(lut != nullptr, depth == 0);
+        EXPECT_TRUE(dynamic_cast<IM_MotionBlurXForm *>((lut ? moved->getInput(0) : moved)->getOp()));
+    }
+    ASSERT_TRUE(node->setInput(1, nullptr));
+    EXPECT_EQ(errors(), "");
+
     // A sample whose transform fails ends the cook without a step.
     node->script = [](COP_TestTransform &, UT_Matrix3 &m, const IM_Context &c, float) {
         m.translate(40.0f * float(c.getFrame()), 0.0f);
