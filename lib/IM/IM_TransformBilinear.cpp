@@ -62,8 +62,10 @@ blend4(float *dst, const float *p00, const float *p10, const float *p01, const f
 // nothing (add). False when the abort flag stopped the band. The
 // neighbours are addressed from the source's first stored row (its top
 // one): one row up is one row step back in memory.
+// Each instance stays a function of its own rather than being inlined
+// into the dispatch, which holds all 36.
 template <IM_TransformMode M, typename T, int N>
-bool
+__attribute__((noinline)) bool
 bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
               const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
 {

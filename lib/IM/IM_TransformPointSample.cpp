@@ -14,8 +14,10 @@ namespace {
 
 // N channels (0: the record's count) of type T in mode M; false when the
 // abort flag stopped the band.
+// Each instance stays a function of its own rather than being inlined
+// into the dispatch, which holds all 36.
 template <IM_TransformMode M, typename T, int N>
-bool
+__attribute__((noinline)) bool
 pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
                  const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
 {
