@@ -4,9 +4,14 @@
 #include "COP_ParmStd.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_ApplyLUT.h"
+#include "IM_BitDepth.h"
+#include "IM_BitDepthRemapFilter.h"
 #include "IM_Combine.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
+#include "IM_MotionBlurXForm.h"
+#include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
 #include "IM_Region.h"
 #include "IM_Transform.h"
@@ -315,6 +320,8 @@ COP_TransformBase::cook(const IM_Context &context, EXEC_ProcessList &list)
         return nullptr;
 
     EXEC_ProcessNode *input = nullptr, *background = nullptr;
+    // The depth of the image the transform receives.
+    int inputDepth = desc0.getBitDepth();
     if (reference)
     {
         IM_ImgDesc merged;
@@ -322,6 +329,7 @@ COP_TransformBase::cook(const IM_Context &context, EXEC_ProcessList &list)
         {
             input = getConvertedInputOp(0, list, merged, context, false);
             background = getConvertedInputOp(1, list, merged, context, false);
+            inputDepth = merged.getBitDepth();
         }
     }
     else
@@ -364,21 +372,49 @@ COP_TransformBase::cook(const IM_Context &context, EXEC_ProcessList &list)
     }
     else
     {
-        // The transform of every sample is asked for, so that the node
-        // type's errors come first.
+        // One matrix per sample across the shutter, in time order, each
+        // checked as the single transform is.
+        int inputWidth = 0, inputHeight = 0;
+        if (!getInputFullSize(inputWidth, inputHeight, context, 0))
+            return nullptr;
+        auto *blur = new IM_MotionBlurXForm;
         IM_Context at(context);
         float t = float(first);
         for (int i = 0; i < samples; ++i, t += step)
         {
             UT_Matrix3 matrix;
             at.setFrame(UT_Frame(t));
-            if (!computeTransform(matrix, at, aspect))
+            if (!computeTransform(matrix, at, aspect) ||
+                !checkTransform(matrix, inputWidth, inputHeight))
+            {
+                IM_Op::decRef(blur);
                 return nullptr;
+            }
+            blur->addMatrix(matrix);
         }
-        // There is no motion-blurred transform operation to run them yet.
-        addError(COP_Error::TEXT, "Motion blur is not available");
-        return nullptr;
+        result = addStep(list, blur, {input});
+        // The blur sums 8-bit and 16-bit samples in their code values:
+        // scaled back to 0..1 and to the depth it received (the reference
+        // image's depth may have raised the input's).
+        const int depth = inputDepth;
+        if (result && depth != IM_BitDepth::FLOAT32)
+        {
+            auto *multiply = new IM_MultiplyFilter;
+            if (depth == IM_BitDepth::UINT8 || depth == IM_BitDepth::UINT16)
+            {
+                const float factor = depth == IM_BitDepth::UINT8 ? 1.0f / 255.0f : 1.0f / 65535.0f;
+                for (int slot = 0; slot < IM_LUT_SLOTS; ++slot)
+                    multiply->setFactor(slot, factor);
+            }
+            auto *lut = new IM_ApplyLUT;
+            lut->setBitDepth(depth);
+            lut->addFilter(multiply);
+            lut->addFilter(new IM_BitDepthRemapFilter);
+            result = addStep(list, lut, {result, nullptr});
+        }
     }
+    if (!result)
+        return nullptr;
 
     if (reference)
     {

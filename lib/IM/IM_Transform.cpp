@@ -53,12 +53,8 @@ IM_Transform::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     if (!checkNotNull("Input", input) || !checkNotNull("Result", result) ||
         !checkSameChannels("Input", "Result", input, result))
         return false;
-    if (myWeighted)
-    {
-        error(ERR_UNSUPPORTED, "IM_Transform", "weighting");
-        return false;
-    }
-    if (!checkSameBitDepth("Input", "Result", input, result))
+    if (myWeighted ? !checkBitDepth("Result", result, IM_BitDepth::FLOAT32)
+                   : !checkSameBitDepth("Input", "Result", input, result))
         return false;
     if (IM_BitDepth::getBytesPerChannel(input->getBitDepth()) == 0)
     {
@@ -67,11 +63,23 @@ IM_Transform::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     }
     if (input->getWidth() <= 0 || input->getHeight() <= 0 || !input->getData())
     {
+        // Every position misses the source.
+        if (myWeighted && myAccumulate)
+            return true;
         IM_Set *fill = new IM_Set;
-        fill->setValues(input->getBackingColor());
+        if (myWeighted)
+            fill->setValue(0.0f);
+        else
+            fill->setValues(input->getBackingColor());
         bool ok = fill->execute(result);
         IM_Op::decRef(fill);
         return ok;
+    }
+    UT_Matrix3 inverse = myMatrix;
+    if (!inverse.invert())
+    {
+        error(ERR_TEXT, "Couldn't invert transform matrix");
+        return false;
     }
     return runBands(result, input);
 }
@@ -115,7 +123,9 @@ IM_Op *
 IM_Transform::combine(IM_Op *inputOp)
 {
     IM_Transform *input = dynamic_cast<IM_Transform *>(inputOp);
-    if (!input || !canCombineWith(input))
+    // A weighted pass is one term of a sum its owner builds: it never
+    // merges.
+    if (!input || myWeighted || input->myWeighted || !canCombineWith(input))
         return nullptr;
     UT_Matrix3 merged = input->myMatrix;
     merged *= myMatrix;

@@ -11,9 +11,12 @@
 // (i, j) covers [i, i + 1) x [j, j + 1). Consecutive transforms merge
 // (combine) so that a chain is resampled once.
 //
-// The weighted modes (store or add a weighted float sample, for the
-// motion-blurred transform) are settings only: a run in a weighted mode is
-// refused with IM error 16 until their kernels exist.
+// The point-sampled and bilinear transforms have two weighted modes, with
+// which a caller sums weighted transformed copies of one image in one float
+// result (the motion-blurred transform): weighted store writes weight x
+// sample, in the source's code values (0 to 255, 0 to 65535, the float as
+// stored), and 0 where the source is missed; weighted add adds weight x
+// sample and leaves missed pixels as they are.
 class IM_Transform : public IM_FilterOp
 {
 public:
@@ -27,19 +30,25 @@ public:
 
     void setMatrix(const UT_Matrix3 &matrix) { myMatrix = matrix; }
     const UT_Matrix3 &getMatrix() const { return myMatrix; }
-    // Turns the weighted modes on; nothing turns them off.
+    // Turns the weighted modes on (add when accumulate, else store) with
+    // the weight; nothing turns them off.
     void setWeighting(bool accumulate, float weight);
+    bool isAccumulating() const { return myAccumulate; }
+    float getWeight() const { return myWeight; }
     bool isWeighted() const { return myWeighted; }
 
-    // Checks the images (IM errors 2 "Input"/"Result", 8, 6), fills the
-    // result with the source's backing colour when the source is empty, and
-    // runs the kernels on the pool.
+    // Checks the images (IM errors 2 "Input"/"Result", 8; in plain mode 6,
+    // in a weighted mode 9 "Result" "Float"), and runs the kernels on the
+    // pool. An empty source fills the result with its backing colour in
+    // plain mode, with 0 in weighted store and leaves it in weighted add.
+    // A singular matrix is IM error 0 ("Couldn't invert transform
+    // matrix").
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     // False without an input descriptor; the window mapped forward.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     // The input transform's work followed by this one's, as one new
     // operation of the merged filter settings; null when the operation is
-    // no transform or the two do not merge.
+    // no transform, either is weighted or the two do not merge.
     IM_Op *combine(IM_Op *inputOp) override;
 
     bool transformRegion(IM_Region &region) const override;

@@ -53,31 +53,39 @@ blend4(float *dst, const float *p00, const float *p10, const float *p01, const f
 #endif
 
 // The blend of four neighbours (a neighbour outside the window is the
-// backing pixel) with the weights of the left column and the lower row:
-// nested for one channel, by four coefficients for more; integers rounded
-// to the nearest level. False when the abort flag stopped the band. The
+// record's backing pixel) with the weights wx of the left column and wy of
+// the lower row, all in double precision: nested for one channel, by four
+// coefficients for more. Plain mode rounds integers to the nearest level;
+// the weighted modes fold the weight into the blend (p = weight x blend)
+// and store p, or add it to the result's value, rounded once to float.
+// Positions wholly outside write the backing pixel (plain), 0 (store) or
+// nothing (add). False when the abort flag stopped the band. The
 // neighbours are addressed from the source's first stored row (its top
 // one): one row up is one row step back in memory.
-template <typename T, int N>
-bool
+// Each instance stays a function of its own rather than being inlined
+// into the dispatch, which holds all 36.
+template <IM_TransformMode M, typename T, int N>
+__attribute__((noinline)) bool
 bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-              const UT_Matrix3 &inverse)
+              const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
 {
-    const int channels = N ? N : source->getChannels();
-    const double round = std::is_same<T, float>::value ? 0.0 : 0.5;
-    const std::vector<T> backing = IMtransformBacking<T>(source, channels);
+    typedef IMtransformResult<M, T> R;
+    const bool plain = M == IM_TransformMode::PLAIN;
+    const int channels = N ? N : fill.myChannels;
+    const double round = fill.myRounding;
+    const double weight = fill.myWeight;
     const IM_Region &s = source->getWindow();
     const int x0 = s.getX(), y0 = s.getY(), x1 = s.getLastX(), y1 = s.getTopY();
     const int width = result->getWidth();
     const int rx = result->getX();
-    const T *b = backing.data();
+    const T *b = fill.myFill.data();
     const T *top = static_cast<const T *>(source->getPixelAddr(x0, y1));
     const ptrdiff_t rowStep = ptrdiff_t(s.getWidth() + source->getPadding()) * channels;
     for (int line = lastLine; line >= firstLine; --line)
     {
         if (IM_Op::isAborted())
             return false;
-        T *dst = static_cast<T *>(result->getLineAddr(line));
+        R *dst = static_cast<R *>(result->getLineAddr(line));
         const IM_TransformRow row(inverse, rx, width, line);
         for (int i = 0; i < width; ++i, dst += channels)
         {
@@ -96,8 +104,12 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
             {
                 if (ix + 1 < x0 || ix > x1 || iy + 1 < y0 || iy > y1)
                 {
-                    for (int c = 0; c < channels; ++c)
-                        dst[c] = b[c];
+                    if (plain)
+                        for (int c = 0; c < channels; ++c)
+                            dst[c] = R(b[c]);
+                    else if (M == IM_TransformMode::STORE)
+                        for (int c = 0; c < channels; ++c)
+                            dst[c] = R(0);
                     continue;
                 }
                 const bool left = ix >= x0, right = ix + 1 <= x1;
@@ -113,25 +125,49 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
             {
                 const double bottom = p10[0] + wx * (double(p00[0]) - p10[0]);
                 const double upper = p11[0] + wx * (double(p01[0]) - p11[0]);
-                dst[0] = T(upper + wy * (bottom - upper) + round);
+                const double v = upper + wy * (bottom - upper);
+                if (plain)
+                    dst[0] = R(v + round);
+                else if (M == IM_TransformMode::STORE)
+                    dst[0] = R(v * weight);
+                else
+                    dst[0] = R(v * weight + double(dst[0]));
                 continue;
             }
-            const double w00 = wx * wy, w10 = wy - wx * wy, w01 = wx - wx * wy;
-            const double w11 = (1.0 - wx - wy) + wx * wy;
-#if defined(__SSE2__)
-            if (std::is_same<T, float>::value && N == 4)
+            if (plain)
             {
-                // Two channels a register, the same operations in the same
-                // order as below: the same values to the bit.
-                blend4(reinterpret_cast<float *>(dst), reinterpret_cast<const float *>(p00),
-                       reinterpret_cast<const float *>(p10), reinterpret_cast<const float *>(p01),
-                       reinterpret_cast<const float *>(p11), w00, w10, w01, w11);
+                const double w00 = wx * wy, w10 = wy - wx * wy, w01 = wx - wx * wy;
+                const double w11 = (1.0 - wx - wy) + wx * wy;
+#if defined(__SSE2__)
+                if (std::is_same<T, float>::value && N == 4)
+                {
+                    // Two channels a register, the same operations in the
+                    // same order as below: the same values to the bit.
+                    blend4(reinterpret_cast<float *>(dst), reinterpret_cast<const float *>(p00),
+                           reinterpret_cast<const float *>(p10),
+                           reinterpret_cast<const float *>(p01),
+                           reinterpret_cast<const float *>(p11), w00, w10, w01, w11);
+                    continue;
+                }
+#endif
+                for (int c = 0; c < channels; ++c)
+                    dst[c] = R(double(p00[c]) * w00 + round + double(p10[c]) * w10 +
+                               double(p01[c]) * w01 + double(p11[c]) * w11);
                 continue;
             }
-#endif
+            // The weight folded into the four coefficients once per pixel.
+            const double k00 = (wx * wy) * weight, wxw = wx * weight, wyw = wy * weight;
+            const double k10 = wyw - k00, k01 = wxw - k00, k11 = ((weight - wyw) - wxw) + k00;
             for (int c = 0; c < channels; ++c)
-                dst[c] = T(double(p00[c]) * w00 + round + double(p10[c]) * w10 +
-                           double(p01[c]) * w01 + double(p11[c]) * w11);
+            {
+                const double p = ((double(p00[c]) * k00 + double(p10[c]) * k10) +
+                                  double(p01[c]) * k01) +
+                                 double(p11[c]) * k11;
+                if (M == IM_TransformMode::STORE)
+                    dst[c] = R(p);
+                else
+                    dst[c] = R(p + double(dst[c]));
+            }
         }
     }
     return true;
@@ -140,12 +176,12 @@ bilinearLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
 // The kernel in the form IMtransformRun calls.
 struct BilinearLines
 {
-    template <typename T, int N>
+    template <IM_TransformMode M, typename T, int N>
     static bool
     lines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-          const UT_Matrix3 &inverse)
+          const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
     {
-        return bilinearLines<T, N>(result, source, lastLine, firstLine, inverse);
+        return bilinearLines<M, T, N>(result, source, lastLine, firstLine, inverse, fill);
     }
 };
 
@@ -168,7 +204,8 @@ IM_TransformBilinear::getFilterMargins(int &x, int &y) const
 bool
 IM_TransformBilinear::processLines(int lastLine, int firstLine)
 {
-    return IMtransformRun<BilinearLines>(myResult, myInput, myMatrix, lastLine, firstLine);
+    return IMtransformRun<BilinearLines>(myResult, myInput, myMatrix, lastLine, firstLine,
+                                         IMtransformMode(myWeighted, myAccumulate), myWeight);
 }
 
 int

@@ -5,8 +5,16 @@
 // of a row's first and last result pixel mapped back through the inverse,
 // one constant step between them, each position formed from the row's
 // start in double precision so that no drift accumulates along the row),
-// the backing pixel and the choice of kernel for the source's depth and
-// channel count.
+// the record of constants every kernel call receives, and the choice of
+// kernel for the mode, the source's depth and its channel count.
+//
+// Modes: plain writes the sample in the source's pixel type and the
+// backing colour where the source is missed; weighted store writes
+// weight x sample into a float result and 0 where the source is missed;
+// weighted add adds weight x sample to the float result and leaves missed
+// pixels as they are. Weighted values are the source's code values (0 to
+// 255, 0 to 65535, or the float as stored) times the weight, never
+// rounded, clamped or rescaled.
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
@@ -15,6 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 struct IM_TransformRow
@@ -47,61 +56,124 @@ IMtransformFloor(double v)
     return int(std::floor(v));
 }
 
-// The source's backing colour as one pixel of channels values of T
-// (values missing from the colour are 0); one value at least.
-template <typename T>
-std::vector<T>
-IMtransformBacking(const IM_Img *source, int channels)
+// The three modes of the sampling kernels.
+enum class IM_TransformMode
 {
-    const std::vector<float> &colour = source->getBackingColor();
-    std::vector<T> backing(size_t(channels > 0 ? channels : 1));
-    for (int c = 0; c < channels; ++c)
-        backing[size_t(c)] = IMfromFloat<T>(size_t(c) < colour.size() ? colour[size_t(c)] : 0.0f);
-    return backing;
+    PLAIN,
+    STORE,
+    ADD
+};
+
+// The result pixel type of a kernel of mode M on source pixels of type T.
+template <IM_TransformMode M, typename T>
+using IMtransformResult = typename std::conditional<M == IM_TransformMode::PLAIN, T, float>::type;
+
+// The mode of the weighting settings of a transform.
+inline IM_TransformMode
+IMtransformMode(bool weighted, bool accumulate)
+{
+    if (!weighted)
+        return IM_TransformMode::PLAIN;
+    return accumulate ? IM_TransformMode::ADD : IM_TransformMode::STORE;
 }
 
-// KERNEL::lines<T, N> for the source's channel count N (1, 3 or 4; 0 for
-// any other count, read at run time); false when the abort flag stopped it.
-template <typename KERNEL, typename T>
+// The constants of one kernel call, built once per band on the worker's
+// stack: the source's channel count, the rounding addend of the plain
+// bilinear blend (0.5 for integer pixels, 0 for float), the weight of the
+// weighted modes, the source's backing colour as given and converted once
+// to T (the plain kernels' fill, the bilinear kernels' stand-in for a
+// neighbour outside the source; values missing from the colour are 0).
+template <typename T>
+struct IM_TransformFill
+{
+    int myChannels;
+    float myRounding;
+    float myWeight;
+    std::vector<float> myBacking;
+    // myChannels values, one at least.
+    std::vector<T> myFill;
+
+    IM_TransformFill(const IM_Img *source, float weight)
+        : myChannels(source->getChannels()),
+          myRounding(std::is_same<T, float>::value ? 0.0f : 0.5f), myWeight(weight),
+          myBacking(source->getBackingColor()),
+          myFill(size_t(myChannels > 0 ? myChannels : 1))
+    {
+        for (int c = 0; c < myChannels; ++c)
+            myFill[size_t(c)] =
+                IMfromFloat<T>(size_t(c) < myBacking.size() ? myBacking[size_t(c)] : 0.0f);
+    }
+};
+
+// KERNEL::lines<M, T, N> for the source's channel count N (1, 3 or 4; 0
+// for any other count, read from the record); false when the abort flag
+// stopped it.
+template <typename KERNEL, IM_TransformMode M, typename T>
 bool
 IMtransformRunChannels(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                       const UT_Matrix3 &inverse)
+                       const UT_Matrix3 &inverse, float weight)
 {
-    switch (source->getChannels())
+    const IM_TransformFill<T> fill(source, weight);
+    switch (fill.myChannels)
     {
     case 1:
-        return KERNEL::template lines<T, 1>(result, source, lastLine, firstLine, inverse);
+        return KERNEL::template lines<M, T, 1>(result, source, lastLine, firstLine, inverse, fill);
     case 3:
-        return KERNEL::template lines<T, 3>(result, source, lastLine, firstLine, inverse);
+        return KERNEL::template lines<M, T, 3>(result, source, lastLine, firstLine, inverse, fill);
     case 4:
-        return KERNEL::template lines<T, 4>(result, source, lastLine, firstLine, inverse);
+        return KERNEL::template lines<M, T, 4>(result, source, lastLine, firstLine, inverse, fill);
     default:
-        return KERNEL::template lines<T, 0>(result, source, lastLine, firstLine, inverse);
+        return KERNEL::template lines<M, T, 0>(result, source, lastLine, firstLine, inverse, fill);
     }
 }
 
-// Result lines lastLine down to firstLine by KERNEL::lines<T, N>(result,
-// source, lastLine, firstLine, inverse of matrix) for the source's sample
-// type T and channel count. False for a singular matrix, a missing image
-// or data, or another depth, and when the abort flag stopped the lines.
+template <typename KERNEL, IM_TransformMode M>
+bool
+IMtransformRunDepth(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
+                    const UT_Matrix3 &inverse, float weight)
+{
+    switch (source->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        return IMtransformRunChannels<KERNEL, M, uint8_t>(result, source, lastLine, firstLine,
+                                                          inverse, weight);
+    case IM_BitDepth::UINT16:
+        return IMtransformRunChannels<KERNEL, M, uint16_t>(result, source, lastLine, firstLine,
+                                                           inverse, weight);
+    case IM_BitDepth::FLOAT32:
+        return IMtransformRunChannels<KERNEL, M, float>(result, source, lastLine, firstLine,
+                                                        inverse, weight);
+    default:
+        return false;
+    }
+}
+
+// Result lines lastLine down to firstLine by KERNEL::lines<M, T, N>(result,
+// source, lastLine, firstLine, inverse of matrix, record) for the mode, the
+// source's sample type T and its channel count: the one list of a
+// family's 36 instances, chosen once per band. A weighted mode needs a
+// float result with the source's channel count (the operation checks).
+// False for a singular matrix, a missing image or data, or another depth,
+// and when the abort flag stopped the lines.
 template <typename KERNEL>
 bool
 IMtransformRun(IM_Img *result, const IM_Img *source, const UT_Matrix3 &matrix, int lastLine,
-               int firstLine)
+               int firstLine, IM_TransformMode mode = IM_TransformMode::PLAIN, float weight = 1.0f)
 {
     UT_Matrix3 inverse = matrix;
     if (!inverse.invert() || !result || !source || !result->getData() || !source->getData())
         return false;
-    switch (source->getBitDepth())
+    switch (mode)
     {
-    case IM_BitDepth::UINT8:
-        return IMtransformRunChannels<KERNEL, uint8_t>(result, source, lastLine, firstLine, inverse);
-    case IM_BitDepth::UINT16:
-        return IMtransformRunChannels<KERNEL, uint16_t>(result, source, lastLine, firstLine, inverse);
-    case IM_BitDepth::FLOAT32:
-        return IMtransformRunChannels<KERNEL, float>(result, source, lastLine, firstLine, inverse);
+    case IM_TransformMode::STORE:
+        return IMtransformRunDepth<KERNEL, IM_TransformMode::STORE>(result, source, lastLine,
+                                                                   firstLine, inverse, weight);
+    case IM_TransformMode::ADD:
+        return IMtransformRunDepth<KERNEL, IM_TransformMode::ADD>(result, source, lastLine,
+                                                                 firstLine, inverse, weight);
     default:
-        return false;
+        return IMtransformRunDepth<KERNEL, IM_TransformMode::PLAIN>(result, source, lastLine,
+                                                                   firstLine, inverse, weight);
     }
 }
 

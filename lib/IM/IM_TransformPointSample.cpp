@@ -12,15 +12,19 @@
 
 namespace {
 
-// N channels (0: the source's count at run time) of type T; false when
-// the abort flag stopped the band.
-template <typename T, int N>
-bool
+// N channels (0: the record's count) of type T in mode M; false when the
+// abort flag stopped the band.
+// Each instance stays a function of its own rather than being inlined
+// into the dispatch, which holds all 36.
+template <IM_TransformMode M, typename T, int N>
+__attribute__((noinline)) bool
 pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-                 const UT_Matrix3 &inverse)
+                 const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
 {
-    const int channels = N ? N : source->getChannels();
-    const std::vector<T> backing = IMtransformBacking<T>(source, channels);
+    typedef IMtransformResult<M, T> R;
+    const int channels = N ? N : fill.myChannels;
+    const double weight = fill.myWeight;
+    const T *backing = fill.myFill.data();
     const IM_Region &s = source->getWindow();
     const int sx = s.getX(), sy = s.getY(), sxMax = s.getLastX(), syMax = s.getTopY();
     const int width = result->getWidth();
@@ -29,17 +33,36 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
     {
         if (IM_Op::isAborted())
             return false;
-        T *dst = static_cast<T *>(result->getLineAddr(line));
+        R *dst = static_cast<R *>(result->getLineAddr(line));
         const IM_TransformRow row(inverse, x0, width, line);
         for (int i = 0; i < width; ++i, dst += channels)
         {
             const int ix = IMtransformFloor(row.x(i));
             const int iy = IMtransformFloor(row.y(i));
-            const T *src = (ix >= sx && ix <= sxMax && iy >= sy && iy <= syMax)
-                               ? static_cast<const T *>(source->getPixelAddr(ix, iy))
-                               : backing.data();
-            for (int c = 0; c < channels; ++c)
-                dst[c] = src[c];
+            const bool inside = ix >= sx && ix <= sxMax && iy >= sy && iy <= syMax;
+            if (M == IM_TransformMode::PLAIN)
+            {
+                const T *src =
+                    inside ? static_cast<const T *>(source->getPixelAddr(ix, iy)) : backing;
+                for (int c = 0; c < channels; ++c)
+                    dst[c] = R(src[c]);
+            }
+            else if (inside)
+            {
+                const T *src = static_cast<const T *>(source->getPixelAddr(ix, iy));
+                for (int c = 0; c < channels; ++c)
+                {
+                    if (M == IM_TransformMode::STORE)
+                        dst[c] = R(double(src[c]) * weight);
+                    else
+                        dst[c] = R(double(src[c]) * weight + double(dst[c]));
+                }
+            }
+            else if (M == IM_TransformMode::STORE)
+            {
+                for (int c = 0; c < channels; ++c)
+                    dst[c] = R(0);
+            }
         }
     }
     return true;
@@ -48,12 +71,12 @@ pointSampleLines(IM_Img *result, const IM_Img *source, int lastLine, int firstLi
 // The kernel in the form IMtransformRun calls.
 struct PointSampleLines
 {
-    template <typename T, int N>
+    template <IM_TransformMode M, typename T, int N>
     static bool
     lines(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
-          const UT_Matrix3 &inverse)
+          const UT_Matrix3 &inverse, const IM_TransformFill<T> &fill)
     {
-        return pointSampleLines<T, N>(result, source, lastLine, firstLine, inverse);
+        return pointSampleLines<M, T, N>(result, source, lastLine, firstLine, inverse, fill);
     }
 };
 
@@ -76,7 +99,8 @@ IM_TransformPointSample::getFilterMargins(int &x, int &y) const
 bool
 IM_TransformPointSample::processLines(int lastLine, int firstLine)
 {
-    return IMtransformRun<PointSampleLines>(myResult, myInput, myMatrix, lastLine, firstLine);
+    return IMtransformRun<PointSampleLines>(myResult, myInput, myMatrix, lastLine, firstLine,
+                                            IMtransformMode(myWeighted, myAccumulate), myWeight);
 }
 
 int

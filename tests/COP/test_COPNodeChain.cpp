@@ -8,10 +8,14 @@
 #include "COP_TestNodeTypes.h"
 
 #include "../IM/IMTestUtil.h"
+#include "../IM/IMTransformReference.h"
 #include "EXEC_Executioner.h"
 #include "EXEC_Notify.h"
+#include "IM_ApplyLUT.h"
 #include "IM_Cache.h"
 #include "IM_KeepImg.h"
+#include "IM_MotionBlurXForm.h"
+#include "IM_UtilPixel.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_OwnedInterface.h"
 #include "MSG_Queue.h"
@@ -244,4 +248,70 @@ TEST_F(COPNodeChain, ThreeThousandNodeChainRenders)
             for (int c = 0; c < 4; ++c)
                 ASSERT_NEAR(p[c], expected[c], 1) << x << "," << y << " channel " << c;
         }
+}
+
+// A transform with motion blur, moving its input 8 pixels a frame, renders
+// the passes' sum of the node's own sample matrices, rescaled to 8 bits,
+// within one level, with the same bytes on 1, 3 and 8 workers.
+TEST_F(COPNodeChain, MotionBlurredTransformRenders)
+{
+    const std::string text =
+        "c = color( )\n{\n  size.width: 24;\n  size.height: 9;\n"
+        "  color\n  {\n    red: 1;\n    green: 0.5;\n    blue: 0.25;\n    alpha: 1;\n  }\n}\n\n"
+        "t = transform( c )\n{\n"
+        "  offset.x: constant 0@-10000 expression( \"$F * 8 / 24\" ) 0@10000 constant;\n"
+        "  rotate: constant 0@-10000 expression( \"$F * 3\" ) 0@10000 constant;\n"
+        "  mbopts.motionblur: 1;\n  mbopts.shutter_speed: 2;\n}\n\n";
+    std::unique_ptr<IM_Img> image = render(1, text, "t", {"c"});
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getBitDepth(), IM_BitDepth::UINT8);
+    ASSERT_EQ(image->getChannels(), 4);
+    for (int workers : {3, 8})
+    {
+        std::unique_ptr<IM_Img> again = render(workers, text, "t", {"c"});
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(IMTest::bytesOf(*again), IMTest::bytesOf(*image)) << workers;
+    }
+
+    // The node's sample matrices and the source they move.
+    resetProject();
+    ASSERT_TRUE(read(text.c_str()));
+    get<COP_Color>("c")->getSampleRemap()->setFrameRange(
+        UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+    IM_Context context{UT_Frame(1.0f)};
+    context.setQuality(IM_Context::HIGH);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("t", list, context);
+    ASSERT_NE(step, nullptr) << errors();
+    ASSERT_TRUE(dynamic_cast<IM_ApplyLUT *>(step->getOp()));
+    auto *blur = dynamic_cast<IM_MotionBlurXForm *>(step->getInput(0)->getOp());
+    ASSERT_NE(blur, nullptr);
+    const std::vector<UT_Matrix3> matrices = blur->getMatrices();
+    // Enough samples for point-sampled middle passes.
+    ASSERT_GE(matrices.size(), 8u);
+    IM_ImgDesc sourceDesc;
+    ASSERT_TRUE(get<COP_Node>("c")->getInfo(sourceDesc, context));
+    resetProject();
+    ASSERT_EQ(sourceDesc.getBitDepth(), IM_BitDepth::UINT8);
+    std::unique_ptr<IM_Img> source(IM_Img::create(sourceDesc, "source"));
+    const double levels[4] = {255, 128, 64, 255};
+    for (int y = source->getY(); y <= source->getTopY(); ++y)
+        for (int x = source->getX(); x <= source->getLastX(); ++x)
+            for (int c = 0; c < 4; ++c)
+                IMTest::setStored(*source, x, y, c, levels[c]);
+
+    const IM_Region &w = image->getWindow();
+    int partial = 0;
+    for (int y = w.getY(); y <= w.getTopY(); ++y)
+        for (int x = w.getX(); x <= w.getLastX(); ++x)
+            for (int c = 0; c < 4; ++c)
+            {
+                const double sum =
+                    IMTest::motionBlurReference(source.get(), matrices, w.getX(), w.getWidth(), x, y, c);
+                const double want = IMquantize8(float(sum / 255.0));
+                ASSERT_NEAR(IMTest::stored(*image, x, y, c), want, 1.0) << x << "," << y << "," << c;
+                partial += want > 0 && want < levels[c] - 1 ? 1 : 0;
+            }
+    // The blur shows: many pixels lie between the colour and black.
+    EXPECT_GT(partial, 100);
 }

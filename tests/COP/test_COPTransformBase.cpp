@@ -6,7 +6,10 @@
 
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
+#include "IM_ApplyLUT.h"
 #include "IM_Combine.h"
+#include "IM_MotionBlurXForm.h"
+#include "IM_MultiplyFilter.h"
 #include "IM_Over.h"
 #include "IM_Region.h"
 #include "IM_Transform.h"
@@ -349,16 +352,86 @@ TEST_F(COPTransformBase, CookOneTransform)
     EXPECT_EQ(errors(), "");
 }
 
-TEST_F(COPTransformBase, CookWithMotionBlurWaitsForItsOperation)
+// Motion blur: a motion-blurred transform of every sample's matrix, then
+// for integer inputs the rescale from code values to the input's depth.
+TEST_F(COPTransformBase, CookWithMotionBlur)
 {
     setBlur(true);
     moveBy(40.0f);
     IM_Context at10{UT_Frame(10.0f)};
-    EXEC_ProcessList list;
-    EXPECT_FALSE(node->getOutputOp(at10, list));
-    EXPECT_NE(errors().find("Motion blur is not available"), std::string::npos);
-    // The transform of every sample was asked for after the search.
-    EXPECT_NEAR(node->frames.back(), 10.0f, 1e-4);
+    struct Case { int depth; float factor; };
+    for (const Case &c : {Case{0, 1.0f / 255.0f}, Case{1, 1.0f / 65535.0f}, Case{2, 0.0f}})
+    {
+        SCOPED_TRACE(c.depth);
+        setSource(*source, 4, 100, 50, 1.0f, c.depth);
+        node->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        node->frames.clear();
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = node->getOutputOp(at10, list);
+        ASSERT_TRUE(step) << errors();
+        EXEC_ProcessNode *blurStep = step;
+        if (c.depth != 2)
+        {
+            auto *lut = dynamic_cast<IM_ApplyLUT *>(step->getOp());
+            ASSERT_TRUE(lut);
+            EXPECT_EQ(lut->getBitDepth(), c.depth);
+            ASSERT_EQ(lut->getFilters().size(), 1u);
+            auto *multiply = dynamic_cast<IM_MultiplyFilter *>(lut->getFilters()[0]);
+            ASSERT_TRUE(multiply);
+            for (int slot = 0; slot < IM_LUT_SLOTS; ++slot)
+                EXPECT_EQ(multiply->getFactor(slot), c.factor);
+            blurStep = step->getInput(0);
+        }
+        auto *blur = dynamic_cast<IM_MotionBlurXForm *>(blurStep->getOp());
+        ASSERT_TRUE(blur);
+        EXPECT_EQ(blurStep->getInput(0), source->getOutputOp(at10, list));
+        // One matrix per sample, asked for after the search, in time
+        // order from frame 9.5.
+        const std::vector<UT_Matrix3> &matrices = blur->getMatrices();
+        ASSERT_GE(matrices.size(), 2u);
+        ASSERT_GE(node->frames.size(), matrices.size());
+        const size_t first = node->frames.size() - matrices.size();
+        EXPECT_FLOAT_EQ(node->frames[first], 9.5f);
+        for (size_t i = 0; i < matrices.size(); ++i)
+        {
+            float x = 0.0f, y = 0.0f;
+            matrices[i].transform(x, y);
+            EXPECT_FLOAT_EQ(x, 40.0f * node->frames[first + i]);
+        }
+    }
+    EXPECT_EQ(errors(), "");
+
+    // Over a reference image the blur receives the merged depth: a float
+    // reference makes the 8-bit input float, and nothing rescales it.
+    ASSERT_TRUE(node->setInput(1, reference.get()));
+    IM_Context viewer(at10);
+    viewer.setReferenceKind(IM_Context::USER_DEFINED);
+    for (int depth : {0, 2})
+    {
+        SCOPED_TRACE(depth);
+        setSource(*source, 4, 100, 50, 1.0f, 0);
+        setSource(*reference, 4, 200, 80, 1.0f, depth);
+        node->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = node->getOutputOp(viewer, list);
+        ASSERT_TRUE(step) << errors();
+        ASSERT_TRUE(dynamic_cast<IM_Over *>(step->getOp()));
+        EXEC_ProcessNode *moved = step->getInput(0);
+        auto *lut = dynamic_cast<IM_ApplyLUT *>(moved->getOp());
+        EXPECT_EQ(lut != nullptr, depth == 0);
+        EXPECT_TRUE(dynamic_cast<IM_MotionBlurXForm *>((lut ? moved->getInput(0) : moved)->getOp()));
+    }
+    ASSERT_TRUE(node->setInput(1, nullptr));
+    EXPECT_EQ(errors(), "");
+
+    // A sample whose transform fails ends the cook without a step.
+    node->script = [](COP_TestTransform &, UT_Matrix3 &m, const IM_Context &c, float) {
+        m.translate(40.0f * float(c.getFrame()), 0.0f);
+        return float(c.getFrame()) < 9.9f;
+    };
+    node->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    EXEC_ProcessList failed;
+    EXPECT_FALSE(node->getOutputOp(at10, failed));
 }
 
 TEST_F(COPTransformBase, ReferenceCompositing)

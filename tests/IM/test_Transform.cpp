@@ -602,10 +602,13 @@ TEST_F(IMTransform, RefusalsAndWorkers)
     EXPECT_EQ(messages(), "Images Input and Result don't have the same number of channels");
     EXPECT_FALSE(op->execute(four.get(), Inputs{}));
     EXPECT_EQ(messages(), "Image Input is NULL");
+    // A weighted run needs a float result with the source's channels.
     op->setWeighting(false, 0.5f);
-    ImgPtr floats = makeImage(5, 5, 0, 0, F32, 3);
-    EXPECT_FALSE(op->execute(floats.get(), Inputs{source.get()}));
-    EXPECT_EQ(messages(), "IM_Transform does not support operation 'weighting'");
+    EXPECT_FALSE(op->execute(source.get(), Inputs{source.get()}));
+    EXPECT_EQ(messages(), "Image Result needs to be Float");
+    ImgPtr floats4 = makeImage(5, 5, 0, 0, F32, 4);
+    EXPECT_FALSE(op->execute(floats4.get(), Inputs{source.get()}));
+    EXPECT_EQ(messages(), "Images Input and Result don't have the same number of channels");
 
     ImgPtr input = makeImage(41, 23, -3, 7, U16, 4);
     fillPattern(input.get(), 5);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -386,6 +387,118 @@ TEST_F(RenderPixels, BoxReductionKeepsTheEdges)
         }
     }
     EXPECT_LE(worst, 1) << "at column " << wx << ", row " << wy << " (top 0)";
+}
+
+// Motion blur of a transform moving its input 8 pixels a frame: the frame
+// is the mean of the samples across the shutter (frame 0.5 to 1), found by
+// the sample search written out here, each sampled at the pixel centres,
+// bilinearly except passes 3 to n - 5, which point-sample; in 8 bits
+// within one level.
+TEST_F(RenderPixels, MotionBlurAveragesTheShutterSamples)
+{
+    const int width = 13, height = 7;
+    Gray in;
+    in.width = width;
+    in.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            in.v.push_back(20 + (x * 53 + y * 29) % 230);
+    ASSERT_TRUE(writeGray("in.tif", in));
+    for (float speed : {1.0f, 2.0f})
+    {
+        SCOPED_TRACE(speed);
+        std::string printed;
+        ASSERT_EQ(render(theInput + "}\nt = transform( in )\n{\n"
+                                    "  offset.x: constant 0@-10000 expression( \"$F * 8 / 13\" ) "
+                                    "0@10000 constant;\n  mbopts.motionblur: 1;\n"
+                                    "  mbopts.shutter_speed: " + std::to_string(speed) + ";\n}\n" +
+                             output("t"),
+                         printed),
+                  0)
+            << printed;
+        Gray out;
+        ASSERT_TRUE(readGray("out.0001.tif", out));
+        ASSERT_EQ(out.width, width);
+        ASSERT_EQ(out.height, height);
+
+        // The search: the count until no edge of the frame moves more than
+        // a pixel between samples, the step of its last pass kept.
+        auto bounds = [&](double t, double &low, double &high) {
+            const double tx = double(float(8.0 * t));
+            low = std::floor(std::floor(tx * 1e4 + 0.5) / 1e4);
+            high = std::ceil(std::floor((tx + width) * 1e4 + 0.5) / 1e4);
+        };
+        const double half = speed * 0.5, start = 1.0 - half;
+        int n = 10, k = 5;
+        bool shrinking = false;
+        double step = 0.0;
+        for (;;)
+        {
+            step = half / n;
+            double largest = 0.0;
+            for (int i = 1; i <= n; ++i)
+            {
+                double a0, a1, b0, b1;
+                bounds(start + (i - 1) * step, a0, a1);
+                bounds(start + i * step, b0, b1);
+                largest = std::max({largest, std::fabs(a0 - b0), std::fabs(a1 - b1)});
+            }
+            if (largest <= 1)
+            {
+                n -= k;
+                if (n <= 1)
+                {
+                    n = 2;
+                    break;
+                }
+                if (k > 1)
+                    k /= 2;
+                shrinking = true;
+            }
+            else if (shrinking)
+            {
+                if (k == 1)
+                {
+                    n += 1;
+                    break;
+                }
+                n += k;
+                k /= 2;
+                shrinking = false;
+            }
+            else
+            {
+                k *= 2;
+                n += k;
+            }
+        }
+        if (speed > 1.5f)
+        {
+            ASSERT_GE(n, 8) << "no point-sampled passes";
+        }
+        const double weight = double(1.0f / float(n));
+        int worst = 0;
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x)
+            {
+                double sum = 0.0;
+                for (int i = 0; i < n; ++i)
+                {
+                    const double p = x + 0.5 - 8.0 * (start + i * step);
+                    auto at = [&](int c) { return c < 0 || c >= width ? 0.0 : double(in.at(c, row)); };
+                    if (n > 4 && i >= 3 && i < n - 4)
+                        sum += weight * at(int(std::floor(p)));
+                    else
+                    {
+                        const int c = int(std::floor(p - 0.5));
+                        const double f = p - 0.5 - c;
+                        sum += weight * ((1 - f) * at(c) + f * at(c + 1));
+                    }
+                }
+                worst = std::max(worst, std::abs(out.at(x, row) - int(std::floor(sum + 0.5))));
+            }
+        EXPECT_LE(worst, 1);
+    }
 }
 
 // Parameters that give no image are refused with the node's name, the
