@@ -117,7 +117,10 @@ protected:
             list->setResultRegion(desc.getWindow());
             Requester requester;
             EXEC_Executioner::get()->submit(list, requester.address(), 0);
-            for (int i = 0; i < 10000 && requester.myOutcome < 0; ++i)
+            // A long chain under a sanitizer on a busy machine can take a
+            // minute or more: wait on the clock, not on a count of turns.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+            while (requester.myOutcome < 0 && std::chrono::steady_clock::now() < deadline)
             {
                 MSG_LockedQueue::get()->processEvents();
                 MSG_Queue::get()->dispatch(0);
