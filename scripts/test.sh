@@ -12,7 +12,9 @@
 # The plain, asan and tsan stages run against two Xvfb servers that this
 # script starts on free displays and kills on exit: $DISPLAY with two
 # screens (1280x1024x24 and 1024x768x24) and $VONK_TEST_DISPLAY_NOSHM with
-# one 1280x1024x24 screen and no MIT-SHM extension.
+# one 1280x1024x24 screen and no MIT-SHM extension. Both run with -noreset:
+# a server that resets when its last client leaves refuses connections
+# meanwhile and forgets the published standard colormaps.
 # VONK_TEST_STAGES picks the stages (default "plain asan tsan fuzz"). Extra
 # arguments go to the plain build's configure step. Prints each stage's
 # time at the end.
@@ -48,7 +50,7 @@ start_xvfb() {
   local fifo
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/vonk-xvfb.XXXXXX")
   mkfifo -m 600 "$fifo"
-  Xvfb -displayfd 3 -nolisten tcp ${fp:+-fp "$fp"} "$@" 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -nolisten tcp -noreset ${fp:+-fp "$fp"} "$@" 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pids+=("$!")
   local number=""
   # The read ends when the server writes its number or dies (the pipe

@@ -51,15 +51,23 @@ TEST_Owner::count(int type) const
 void
 TEST_TopWindow::createXWindow()
 {
-    Display *d = RE_Server::get()->getDisplay();
+    // With the server's visual and colormap, as top-level windows are made.
+    RE_Server *server = RE_Server::get();
+    Display *d = server->getDisplay();
+    XVisualInfo *visual = server->getVisualInfo(0);
+    XStandardColormap *map = server->getColormap(0);
+    Window root = RootWindow(d, 0);
     XSetWindowAttributes a;
     a.override_redirect = True;
     a.background_pixmap = None;
     a.border_pixel = 0;
     a.event_mask = theEventMask;
-    Window w = XCreateWindow(d, RootWindow(d, DefaultScreen(d)), myX, myY, unsigned(myW),
-                             unsigned(myH), 0, CopyFromParent, InputOutput, CopyFromParent,
-                             CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWEventMask, &a);
+    a.colormap = map ? map->colormap : XCreateColormap(d, root, visual->visual, AllocNone);
+    Window w = XCreateWindow(d, root, myX, myY, unsigned(myW), unsigned(myH), 0, visual->depth,
+                             InputOutput, visual->visual,
+                             CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWEventMask |
+                                 CWColormap,
+                             &a);
     setXWindow(w);
 }
 
