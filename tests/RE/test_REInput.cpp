@@ -241,3 +241,30 @@ TEST_F(REInput, EventsReadByAReplyAreHandledAtOnce)
     EXPECT_EQ(myOwner().types({RE_Event::MOTION, RE_Event::ENTER, RE_Event::LEAVE}),
               (std::vector<int>{RE_Event::CLOSE, RE_Event::QUIT}));
 }
+
+TEST_F(REInput, PointerQueries)
+{
+    RE_Server *s = RE_Server::get();
+    // SetUp left the pointer at (150, 160), inside the window.
+    int x = 0, y = 0, state = -1;
+    s->queryPointer(x, y, state);
+    EXPECT_EQ(x, 150);
+    EXPECT_EQ(y, 160);
+    EXPECT_EQ(state, 0);
+    EXPECT_EQ(s->getWindowUnderPointer(nullptr), myOwner().address());
+    EXPECT_TRUE(s->getWindowUnderPointer(myWindow).isNull());
+
+    // A child of the window under the pointer is found through the window
+    // at the top.
+    TEST_Owner childOwner;
+    RE_Window child(childOwner.address(), myWindow);
+    child.open(nullptr);
+    RE_BaseWindow::setGeometry(&child, RE_Rect{0, 0, 100, 100});
+    child.show();
+    XSync(dpy(), False);
+    EXPECT_EQ(s->getWindowUnderPointer(nullptr), myOwner().address());
+
+    XTestFakeMotionEvent(dpy(), 0, 1000, 900, 0);
+    XSync(dpy(), False);
+    EXPECT_TRUE(s->getWindowUnderPointer(nullptr).isNull());
+}

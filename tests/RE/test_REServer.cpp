@@ -5,6 +5,7 @@
 // a failed start, the registry, modal blocking and grabs, fonts, cursors and
 // window geometry. None of these move the pointer or type.
 
+#include "MSG_MessageFactory.h"
 #include "MSG_Queue.h"
 #include "RE_Cursor.h"
 #include "RE_Font.h"
@@ -87,6 +88,9 @@ TEST_F(REServer, ScreensVisualsAndSplitMode)
         EXPECT_EQ(map->visualid, visual->visualid);
     }
     EXPECT_EQ(s->getVisualInfo(2), nullptr);
+    // "re_event" is a known type that no text turns into an event.
+    EXPECT_TRUE(MSG_MessageFactory::hasType("re_event"));
+    EXPECT_EQ(MSG_MessageFactory::createMessage("re_event re_message"), nullptr);
     EXPECT_EQ(s->getDepth(2), 0);
 
     // The one-screen server without MIT-SHM, split in two halves.
@@ -332,6 +336,19 @@ TEST_F(REWindows, GeometryParentsAndClosing)
     EXPECT_EQ(child->getBackPixmap(), 0u);
     child->setDoubleBuffer(false);
     EXPECT_EQ(child->getDrawable(), child->getXWindow());
+
+    // Moving a child under another parent moves its X window there.
+    TEST_TopWindow other(owner.address(), 0, 0, 10, 10);
+    other.open(nullptr);
+    child->setParent(&other);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(dpy(), child->getXWindow(), &root, &parent, &children, &count));
+    if (children)
+        XFree(children);
+    EXPECT_EQ(parent, other.getXWindow());
+    child->setParent(&top);
+    other.close();
 
     // WM_STATE is written as two 32-bit values.
     top.minimize();
