@@ -35,6 +35,9 @@ stop_xvfb() {
   xvfb_pids=()
 }
 trap stop_xvfb EXIT
+# A stop by signal runs the exit trap too.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 # start_xvfb VAR ARGS...: starts Xvfb on a free display (the server picks
 # it and writes its number to a pipe) and stores ":N" in VAR.
@@ -45,12 +48,14 @@ start_xvfb() {
   for dir in /usr/share/fonts/X11/misc /usr/share/fonts/X11/75dpi /usr/share/fonts/X11/100dpi; do
     [ -e "$dir/fonts.dir" ] && fonts+=("$dir")
   done
+  # The server's own fonts last, so that "fixed" is there in any case.
+  fonts+=(built-ins)
   local fp
   fp=$(IFS=,; echo "${fonts[*]}")
   local fifo
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/vonk-xvfb.XXXXXX")
   mkfifo -m 600 "$fifo"
-  Xvfb -displayfd 3 -nolisten tcp -noreset ${fp:+-fp "$fp"} "$@" 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -nolisten tcp -noreset -fp "$fp" "$@" 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pids+=("$!")
   local number=""
   # The read ends when the server writes its number or dies (the pipe

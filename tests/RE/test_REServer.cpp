@@ -214,6 +214,12 @@ TEST_F(REServer, RefreshAndClientMessages)
     }
     MSG_Queue::get()->dispatch(0);
     ASSERT_EQ(owner.types(), (std::vector<int>{RE_Event::REFRESH, RE_Event::CLOSE, RE_Event::QUIT}));
+    // Protocol errors are reported and the program goes on.
+    testing::internal::CaptureStdout();
+    XMapWindow(dpy(), 0x7ffffff0);
+    XSync(dpy(), False);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().rfind("X11 Error received: BadWindow", 0),
+              0u);
     EXPECT_EQ(owner.mySeen[0].window, &top);
     EXPECT_EQ(owner.mySeen[0].width, 0);
     EXPECT_EQ(owner.mySeen[1].x, -1);
