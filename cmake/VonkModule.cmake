@@ -27,15 +27,20 @@ function(vonk_module NAME)
   target_link_libraries(${NAME} PUBLIC ${M_DEPS})
 endfunction()
 
-# vonk_tests(MODULE [DEPS target...] [THREADS suite...])
+# vonk_tests(MODULE [DEPS target...] [THREADS suite...] [X11 suite...]
+#            [X11_INPUT suite...])
 #   One GoogleTest executable test_<MODULE> from tests/<MODULE>/*.cpp,
 #   registered with CTest test by test. The THREADS suites (GoogleTest suite
 #   names, or regular expressions matching whole suite names, ".*" for all)
 #   hold the tests that start threads: their tests get the CTest label
 #   "threads", which the ThreadSanitizer run selects with -L threads, and
-#   the target vonk_thread_tests builds their programs.
+#   the target vonk_thread_tests builds their programs. The X11 suites need
+#   an X server (scripts/test.sh starts one): their tests get the label
+#   "x11". The X11_INPUT suites are X11 suites that move the pointer, type
+#   keys or read back pixels of mapped windows: they also share the
+#   resource lock "x11_input", so that no two of them run at once.
 function(vonk_tests MODULE)
-  cmake_parse_arguments(T "" "" "DEPS;THREADS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;THREADS;X11;X11_INPUT" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE}/*.cpp)
   if(NOT srcs)
     return()
@@ -51,18 +56,30 @@ function(vonk_tests MODULE)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
-  if(T_THREADS)
-    list(JOIN T_THREADS "|" suites)
+  if(T_THREADS OR T_X11 OR T_X11_INPUT)
     # The discovered names are known only when CTest reads the discovery
     # file (which lists them in ${exe}_TESTS); this file runs after it.
     set(labels ${CMAKE_CURRENT_BINARY_DIR}/${exe}_labels.cmake)
-    file(WRITE ${labels}
-      "foreach(t IN LISTS ${exe}_TESTS)\n"
-      "  if(t MATCHES \"^(${suites})[.]\")\n"
-      "    set_tests_properties(\"\${t}\" PROPERTIES LABELS threads)\n"
-      "  endif()\n"
-      "endforeach()\n")
+    set(body "foreach(t IN LISTS ${exe}_TESTS)\n  set(l)\n")
+    if(T_THREADS)
+      list(JOIN T_THREADS "|" suites)
+      string(APPEND body "  if(t MATCHES \"^(${suites})[.]\")\n    list(APPEND l threads)\n  endif()\n")
+    endif()
+    if(T_X11 OR T_X11_INPUT)
+      set(x11 ${T_X11} ${T_X11_INPUT})
+      list(JOIN x11 "|" suites)
+      string(APPEND body "  if(t MATCHES \"^(${suites})[.]\")\n    list(APPEND l x11)\n  endif()\n")
+    endif()
+    string(APPEND body "  if(l)\n    set_tests_properties(\"\${t}\" PROPERTIES LABELS \"\${l}\")\n  endif()\n")
+    if(T_X11_INPUT)
+      list(JOIN T_X11_INPUT "|" suites)
+      string(APPEND body "  if(t MATCHES \"^(${suites})[.]\")\n    set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK x11_input)\n  endif()\n")
+    endif()
+    string(APPEND body "endforeach()\n")
+    file(WRITE ${labels} "${body}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+  endif()
+  if(T_THREADS)
     # One target builds every test program that has such tests.
     if(NOT TARGET vonk_thread_tests)
       add_custom_target(vonk_thread_tests)

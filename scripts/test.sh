@@ -9,6 +9,12 @@
 #          with ThreadSanitizer in build-tsan/;
 #   fuzz   every fuzz target built in build-fuzz/ and run for
 #          $VONK_FUZZ_SECONDS seconds (default 20), see scripts/fuzz.sh.
+# The plain, asan and tsan stages run against two Xvfb servers that this
+# script starts on free displays and kills on exit: $DISPLAY with two
+# screens (1280x1024x24 and 1024x768x24) and $VONK_TEST_DISPLAY_NOSHM with
+# one 1280x1024x24 screen and no MIT-SHM extension. Both run with -noreset:
+# a server that resets when its last client leaves refuses connections
+# meanwhile and forgets the published standard colormaps.
 # VONK_TEST_STAGES picks the stages (default "plain asan tsan fuzz"). Extra
 # arguments go to the plain build's configure step. Prints each stage's
 # time at the end.
@@ -18,6 +24,61 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${VONK_BUILD_DIR:-$top/build}
 stages=${VONK_TEST_STAGES:-plain asan tsan fuzz}
 jobs=$(nproc)
+
+xvfb_pids=()
+stop_xvfb() {
+  local pid
+  for pid in "${xvfb_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  xvfb_pids=()
+}
+trap stop_xvfb EXIT
+# A stop by signal runs the exit trap too.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+# start_xvfb VAR ARGS...: starts Xvfb on a free display (the server picks
+# it and writes its number to a pipe) and stores ":N" in VAR.
+start_xvfb() {
+  local var=$1
+  shift
+  local fonts=() dir
+  for dir in /usr/share/fonts/X11/misc /usr/share/fonts/X11/75dpi /usr/share/fonts/X11/100dpi; do
+    [ -e "$dir/fonts.dir" ] && fonts+=("$dir")
+  done
+  # The server's own fonts last, so that "fixed" is there in any case.
+  fonts+=(built-ins)
+  local fp
+  fp=$(IFS=,; echo "${fonts[*]}")
+  local fifo
+  fifo=$(mktemp -u "${TMPDIR:-/tmp}/vonk-xvfb.XXXXXX")
+  mkfifo -m 600 "$fifo"
+  Xvfb -displayfd 3 -nolisten tcp -noreset -fp "$fp" "$@" 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pids+=("$!")
+  local number=""
+  # The read ends when the server writes its number or dies (the pipe
+  # closes); a hung server is given up after 30 seconds.
+  read -r -t 30 number <"$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$number" ]; then
+    echo "test.sh: Xvfb did not start" >&2
+    exit 1
+  fi
+  printf -v "$var" ':%s' "$number"
+}
+
+need_x=no
+for stage in $stages; do
+  case "$stage" in plain|asan|tsan) need_x=yes ;; esac
+done
+if [ "$need_x" = yes ]; then
+  start_xvfb test_display -screen 0 1280x1024x24 -screen 1 1024x768x24
+  start_xvfb test_display_noshm -screen 0 1280x1024x24 -extension MIT-SHM
+  export DISPLAY=$test_display VONK_TEST_DISPLAY_NOSHM=$test_display_noshm
+  echo "X servers: DISPLAY=$DISPLAY VONK_TEST_DISPLAY_NOSHM=$VONK_TEST_DISPLAY_NOSHM"
+fi
 
 run_tests() {
   ctest --test-dir "$1" --parallel "$jobs" --output-on-failure --no-tests=error "${@:2}"

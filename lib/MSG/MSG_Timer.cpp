@@ -84,9 +84,38 @@ OS_Waitable
 MSG_Timer::getWaitable()
 {
     msgLockGuard guard(myLock);
+    if (myHasTestTime)
+    {
+        // Due on the test clock: a deadline that has passed on any clock.
+        if (!myEntries.empty() && Earlier()(myEntries.begin()->first, myTestTime))
+            return OS_Waitable(OS_Time(0, 0));
+        return OS_Waitable();
+    }
     if (myEntries.empty())
         return OS_Waitable(OS_Time());
     return OS_Waitable(myEntries.begin()->first);
+}
+
+void
+MSG_Timer::setTestTime(const OS_Time &now)
+{
+    msgLockGuard guard(myLock);
+    myHasTestTime = true;
+    myTestTime = now;
+}
+
+void
+MSG_Timer::clearTestTime()
+{
+    msgLockGuard guard(myLock);
+    myHasTestTime = false;
+}
+
+bool
+MSG_Timer::hasTestTime()
+{
+    msgLockGuard guard(myLock);
+    return myHasTestTime;
 }
 
 void
@@ -94,7 +123,10 @@ MSG_Timer::processEvents()
 {
     msgLockGuard guard(myLock);
     OS_Time now;
-    now.setToNow();
+    if (myHasTestTime)
+        now = myTestTime;
+    else
+        now.setToNow();
     MSG_Queue *queue = MSG_Queue::get();
     // Sorted by deadline: the first entry that is not due ends the walk.
     while (!myEntries.empty() && Earlier()(myEntries.begin()->first, now))

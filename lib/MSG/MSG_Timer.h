@@ -40,6 +40,15 @@ public:
 
     int getNumPending();
 
+    // A test clock: while one is set, deadlines are compared with its time
+    // instead of the wall clock, so that a test fires due timers by moving
+    // the time and running the loop (or processEvents), never by sleeping.
+    // The waitable is then a deadline that has passed when a timer is due,
+    // else nothing to wait for.
+    void setTestTime(const OS_Time &now);
+    void clearTestTime();
+    bool hasTestTime();
+
     // The id handed out after the given one: 1, 2 ... the largest int, then
     // the negative values up to -1, then 1 again; 0 is never an id.
     static int nextIdAfter(int id);
@@ -60,6 +69,8 @@ private:
     // Equal deadlines keep their insertion order.
     std::multimap<OS_Time, Entry, Earlier> myEntries;
     OS_Mutex myLock;
+    bool myHasTestTime = false;
+    OS_Time myTestTime;
 };
 
 #endif

@@ -63,6 +63,43 @@ TEST_F(Timer, EqualDeadlinesFireInInsertionOrder)
     EXPECT_TRUE(timer->getWaitable().getDeadline().isNever());
 }
 
+TEST_F(Timer, TestClockFiresDueTimers)
+{
+    OS_Time t0(1000, 0);
+    timer->setTestTime(t0);
+    ASSERT_TRUE(timer->hasTestTime());
+    OS_Time t1(1001, 0), t2(1002, 0);
+    int a = timer->addTimer(receiver->address(), t1);
+    int b = timer->addTimer(receiver->address(), t2);
+    // Nothing is due: nothing to wait for, and nothing fires.
+    EXPECT_EQ(timer->getWaitable().getHandle(), OS_Waitable::NOTHING);
+    timer->processEvents();
+    EXPECT_EQ(queue()->getNumPending(), 0);
+
+    timer->setTestTime(OS_Time(1001, 500000));
+    OS_Waitable due = timer->getWaitable();
+    EXPECT_EQ(due.getHandle(), OS_Waitable::TIMER);
+    EXPECT_TRUE(due.getDeadline().hasPassed());
+    // The loop does not block on a due timer of the test clock.
+    queue()->waitForEvents();
+    queue()->processGenerators();
+    queue()->dispatch(0);
+    EXPECT_EQ(ids, (std::vector<int>{a}));
+
+    timer->setTestTime(OS_Time(1002, 1));
+    timer->processEvents();
+    queue()->dispatch(0);
+    EXPECT_EQ(ids, (std::vector<int>{a, b}));
+
+    // Back on the wall clock, the deadlines are real times again.
+    timer->clearTestTime();
+    EXPECT_FALSE(timer->hasTestTime());
+    int c = timer->addTimer(receiver->address(), t0);
+    timer->processEvents();
+    queue()->dispatch(0);
+    EXPECT_EQ(ids.back(), c);
+}
+
 TEST_F(Timer, RemovingAndTheIdsHandedOut)
 {
     int a = timer->addTimer(receiver->address(), fromNow(-10));

@@ -1,0 +1,104 @@
+#ifndef RE_BaseWindow_h
+#define RE_BaseWindow_h
+
+#include "RE_Point.h"
+#include "RE_Rect.h"
+
+#include <X11/Xlib.h>
+
+class RE_Window;
+
+// What every window of the X layer can do. A window holds at most one X
+// window at a time (0 while closed), may have a parent RE window (not owned)
+// and a cursor number (0-33, -1 for none). Operations on the X window do
+// nothing while there is none. Main thread only.
+class RE_BaseWindow
+{
+public:
+    // No X window, cursor -1.
+    explicit RE_BaseWindow(RE_Window *parent);
+    // Clears the parent.
+    virtual ~RE_BaseWindow();
+
+    RE_BaseWindow(const RE_BaseWindow &) = delete;
+    RE_BaseWindow &operator=(const RE_BaseWindow &) = delete;
+
+    // 1 basic window, 2 double-buffered, 3 image, 9 full-screen; top-level
+    // windows answer their style.
+    virtual int getType() const;
+    virtual void setTitle(const char *title);
+    virtual void setIconTitle(const char *title);
+    // Only top-level windows take size limits: a consistency failure here.
+    virtual void setMaximumSize(int width, int height);
+    virtual void setMinimumSize(int width, int height);
+    virtual void clampSize(int &width, int &height);
+    // -1 without parent, else the topmost ancestor's answer.
+    virtual int getScreen() const;
+    virtual int getXScreen() const;
+    // XGetGeometry of the X window, relative to its parent; all 0 without.
+    virtual void getGeometry(int &x, int &y, int &width, int &height) const;
+    virtual void lower();
+    virtual void raise();
+    virtual void bringToFront();
+    virtual void maximize();
+    // WM_STATE := (IconicState, 0), resp. (NormalState, 0).
+    virtual void minimize();
+    virtual void restore();
+    virtual void show();
+    virtual void hide();
+    // What drawing goes to: the X window here.
+    virtual Drawable getDrawable();
+    virtual void swapBuffers(GC gc);
+    virtual void updateTransients();
+    // Told of a new geometry before it is applied.
+    virtual void geometryChanged(int x, int y, int width, int height);
+    // A 1 x 1 child of the parent's X window with the event mask of every
+    // RE window; nothing when the parent has no X window.
+    virtual void createXWindow();
+    // Destroys the X window unless the parent's went first (which took it
+    // along); the id becomes 0 in every case.
+    virtual void destroyXWindow();
+    virtual void toRootCoords(int &x, int &y, int &width, int &height);
+
+    RE_Window *getParent() const { return myParent; }
+    Window getXWindow() const { return myXWindow; }
+    int getCursor() const { return myCursor; }
+    // Stores a different number and applies it to an existing X window.
+    void setCursor(int number);
+    // Stores a different parent and reparents an existing X window at (0, 0)
+    // under the parent's X window, or the root of its X screen for null.
+    void setParent(RE_Window *parent);
+
+    // The X cursor last defined on the X window by the server (None: the
+    // parent's shows).
+    Cursor getShownCursor() const { return myShownCursor; }
+    void noteShownCursor(Cursor cursor) { myShownCursor = cursor; }
+
+    void getGeometry(RE_Rect &rect) const;
+    void getCorners(RE_Point &topLeft, RE_Point &bottomRight) const;
+    void getSize(int &width, int &height) const;
+
+    // RE_Server::moveResizeWindow keeping the size, resp. the position.
+    static void move(RE_BaseWindow *window, int x, int y);
+    static void resize(RE_BaseWindow *window, int width, int height);
+    static void setGeometry(RE_BaseWindow *window, const RE_Rect &rect);
+
+    // The event mask of every RE window: key, button, crossing, motion,
+    // keymap, exposure, structure and focus events.
+    static constexpr long theEventMask = 0x22C07F;
+
+protected:
+    // The server's display, null without a server.
+    static Display *display();
+    void setXWindow(Window window) { myXWindow = window; }
+    // Writes the WM_STATE property (format 32, two values: state and 0).
+    void setWMState(long state);
+
+private:
+    RE_Window *myParent;
+    Window myXWindow = 0;
+    int myCursor = -1;
+    Cursor myShownCursor = None;
+};
+
+#endif

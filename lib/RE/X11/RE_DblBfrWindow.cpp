@@ -1,0 +1,100 @@
+#include "RE_DblBfrWindow.h"
+
+#include "RE_Server.h"
+
+RE_DblBfrWindow::RE_DblBfrWindow(const MSG_Address &owner, RE_Window *parent)
+    : RE_Window(owner, parent)
+{
+}
+
+RE_DblBfrWindow::~RE_DblBfrWindow()
+{
+    freeBackPixmap();
+}
+
+int
+RE_DblBfrWindow::getType() const
+{
+    return 2;
+}
+
+void
+RE_DblBfrWindow::freeBackPixmap()
+{
+    if (myBackPixmap)
+        if (Display *dpy = display())
+            XFreePixmap(dpy, myBackPixmap);
+    myBackPixmap = 0;
+    myBackValid = false;
+}
+
+Drawable
+RE_DblBfrWindow::getDrawable()
+{
+    Drawable result = getXWindow();
+    Display *dpy = display();
+    if (myDoubleBuffer && !myBackPixmap && dpy && getXWindow())
+    {
+        RE_Server *server = RE_Server::get();
+        XVisualInfo *visual = server ? server->getVisualInfo(getXScreen()) : nullptr;
+        int x, y, w, h;
+        getGeometry(x, y, w, h);
+        if (visual && w > 0 && h > 0)
+        {
+            myBackPixmap = XCreatePixmap(dpy, getXWindow(), unsigned(w), unsigned(h),
+                                         unsigned(visual->depth));
+            myPixmapWidth = w;
+            myPixmapHeight = h;
+        }
+    }
+    if (myDoubleBuffer && myBackPixmap)
+        result = myBackPixmap;
+    myBackValid = false;
+    return result;
+}
+
+void
+RE_DblBfrWindow::swapBuffers(GC gc)
+{
+    Display *dpy = display();
+    if (!myBackPixmap || !dpy || !getXWindow())
+        return;
+    XCopyArea(dpy, myBackPixmap, getXWindow(), gc, 0, 0, unsigned(myPixmapWidth),
+              unsigned(myPixmapHeight), 0, 0);
+    myBackValid = true;
+}
+
+void
+RE_DblBfrWindow::geometryChanged(int, int, int width, int height)
+{
+    if (myBackPixmap && (width != myPixmapWidth || height != myPixmapHeight))
+    {
+        freeBackPixmap();
+        myPixmapWidth = width;
+        myPixmapHeight = height;
+    }
+    myBackValid = false;
+}
+
+bool
+RE_DblBfrWindow::handleExpose(int x, int y, int width, int height)
+{
+    Display *dpy = display();
+    if (!myDoubleBuffer || !myBackValid || !myBackPixmap || !dpy || !getXWindow())
+        return false;
+    XGCValues values;
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(dpy, getXWindow(), GCGraphicsExposures, &values);
+    XCopyArea(dpy, myBackPixmap, getXWindow(), gc, x, y, unsigned(width), unsigned(height), x,
+              y);
+    XFreeGC(dpy, gc);
+    return true;
+}
+
+void
+RE_DblBfrWindow::setDoubleBuffer(bool on)
+{
+    if (!on)
+        freeBackPixmap();
+    myDoubleBuffer = on;
+}

@@ -1,0 +1,185 @@
+#ifndef RE_Server_h
+#define RE_Server_h
+
+#include "MSG_Address.h"
+#include "MSG_OwnedInterface.h"
+#include "RE_EventTranslator.h"
+#include "RE_Rect.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <deque>
+#include <map>
+#include <utility>
+#include <vector>
+
+class MSG_Message;
+class RE_BaseWindow;
+class RE_Cursor;
+class RE_Event;
+class RE_Font;
+class RE_FontList;
+class RE_MSGGenerator;
+class RE_Window;
+
+// The program's one connection to the X server. It owns the Display, knows
+// the screens (and the split mode that shows one physical screen as several
+// logical screens side by side), chooses each screen's visual and standard
+// colormap, keeps the cursors and the font list, registers every RE window
+// by its X window id and turns X events into RE_Events posted to the owner
+// of the window concerned. It keeps the stack of modal windows and the
+// pointer grab, and installs the X error handler.
+//
+// Screen numbers: a logical screen indexes the screen sizes, an X screen the
+// display's screens; -1 is the display's default screen. Without split mode
+// the two coincide. Main thread only.
+class RE_Server
+{
+public:
+    // Creates the server for the display name (null or empty: $DISPLAY) and
+    // makes it the singleton; true when it has at least one logical screen,
+    // then registers the "re_event" message type.
+    static bool start(const char *display);
+    static void stop();
+    static RE_Server *get();
+
+    virtual MSG_Message *handleMessage(MSG_Message *msg);
+    virtual ~RE_Server();
+
+    RE_Server(const RE_Server &) = delete;
+    RE_Server &operator=(const RE_Server &) = delete;
+
+    int getNumScreens() const { return myNumScreens; }
+    int getNumXScreens() const { return myNumXScreens; }
+    int getDefaultScreen() const;
+    // The size of a logical screen; any negative number is the default one.
+    int getScreenWidth(int screen) const;
+    int getScreenHeight(int screen) const;
+    // The chosen visual of an X screen, falling back (with a warning) to the
+    // screen's default visual; null past the last X screen.
+    XVisualInfo *getVisualInfo(int screen);
+    int getDepth(int screen);
+    XStandardColormap *getColormap(int screen) const;
+    // The font of that name from the font list.
+    RE_Font *getFont(const char *name);
+    RE_FontList *getFontList() const { return myFontList; }
+
+    bool hasSharedMemory() const { return mySharedMemory; }
+    void setSharedMemory(bool on) { mySharedMemory = on; }
+    Display *getDisplay() const { return myDisplay; }
+    const char *getDisplayName() const { return myDisplayName; }
+    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+
+    void bell();
+    void flush();
+    // Root position and RE_Event::State bits of the pointer.
+    void queryPointer(int &x, int &y, int &state);
+
+    // Reads an X geometry "[=]WxH[{+|-}X{+|-}Y]" (at most 255 characters).
+    // A negative offset counts from the right or bottom edge of the logical
+    // screen ("-0" stays at 0). True, with -1 for an absent offset, only
+    // when width and height are both positive.
+    static bool parseGeometry(RE_Rect &out, const char *spec, int screen);
+    // The same against a screen of the given size.
+    static bool parseGeometry(RE_Rect &out, const char *spec, int screenWidth,
+                              int screenHeight);
+
+    bool hasPendingEvents();
+    // Dispatches one pending event; false when none was pending.
+    bool processEvent();
+    // Dispatches events until none is pending.
+    void processEvents();
+    // Dispatches one event read by the caller.
+    void dispatchEvent(XEvent &event);
+    static int keysymToKey(KeySym sym);
+
+    // The registry of RE windows by X window id.
+    void addWindow(RE_Window *window);
+    void removeWindow(RE_Window *window);
+    RE_Window *findWindow(Window id) const;
+    int getNumWindows() const { return int(myWindows.size()); }
+    // The owner of the registered window under the pointer, else 0.
+    MSG_Address getWindowUnderPointer(RE_Window *excluded);
+    // Posts REFRESH to the owner of every registered window that is not a
+    // basic child window.
+    void refreshWindows();
+
+    void pushModal(RE_Window *window);
+    // Pops only when the window is on top of the stack.
+    void popModal(RE_Window *window);
+    RE_Window *getModal() const { return myModal.empty() ? nullptr : myModal.back(); }
+    int getNumModal() const { return int(myModal.size()); }
+    bool isInputBlocked(RE_Window *window) const;
+    void keepOnTop(RE_Window *window);
+
+    // A window with an X window grabs the pointer; null releases it.
+    void grabPointer(RE_Window *window);
+    bool isPointerGrabbed() const { return myPointerGrabbed; }
+    bool grabKeyboard(RE_Window *window);
+
+    // A cursor number that replaces every window's own (-1 ends it).
+    void setCursorOverride(int cursor);
+    int getCursorOverride() const { return myCursorOverride; }
+    void applyCursor(RE_BaseWindow *window);
+    // The cursor object of a number on an X screen (-1 the default one).
+    RE_Cursor *getCursorObject(int number, int xscreen) const;
+
+    // Geometry of any window: 0x80000000 keeps x or y, a size of 0 or less
+    // keeps the size; sizes are clamped by the window. Nothing when all four
+    // are the current ones.
+    static void moveResizeWindow(RE_BaseWindow *window, int x, int y, int width, int height);
+
+    Atom getDeleteAtom() const { return myDeleteAtom; }
+    Atom getQuitAtom() const { return myQuitAtom; }
+    const RE_EventTranslator &getTranslator() const { return myTranslator; }
+
+    static int xErrorHandler(Display *display, XErrorEvent *error);
+
+private:
+    explicit RE_Server(const char *display);
+
+    void initVisuals();
+    bool findStandardColormap(int screen);
+    void createStandardColormap(int screen);
+    XVisualInfo *lookupVisual(VisualID id, int screen) const;
+    void post(RE_Event *event, RE_Window *window);
+
+    void handleKey(XEvent &event);
+    void handleButton(XEvent &event);
+    void handleMotion(XEvent &event);
+    void handleCrossing(XEvent &event);
+    void handleExpose(XEvent &event);
+    void handleUnmap(XEvent &event);
+    void handleMap(XEvent &event);
+    void handleReparent(XEvent &event);
+    void handleGravity(XEvent &event);
+    void handleConfigure(XEvent &event);
+    void handleClientMessage(XEvent &event);
+    void handleMappingNotify(XEvent &event);
+
+    std::map<Window, RE_Window *> myWindows;
+    std::deque<RE_Window *> myModal;
+    bool mySharedMemory = false;
+    int myNumScreens = 0;
+    int myNumXScreens = 0;
+    std::vector<std::pair<int, int>> myScreenSizes;
+    std::vector<RE_Cursor *> myCursors;
+    int myCursorOverride = -1;
+    RE_FontList *myFontList = nullptr;
+    char *myDisplayName = nullptr;
+    Display *myDisplay = nullptr;
+    // Per X screen: the chosen visual (freed with XFree) and the standard
+    // colormap record (ours).
+    std::vector<std::pair<XVisualInfo *, XStandardColormap *>> myVisuals;
+    RE_MSGGenerator *myGenerator = nullptr;
+    MSG_OwnedInterface<RE_Server> myInterface;
+    RE_EventTranslator myTranslator;
+    bool myPointerGrabbed = false;
+    Window mySelectionWindow = 0;
+    Atom myDeleteAtom = 0;
+    Atom myQuitAtom = 0;
+    bool myCursorTableMade = false;
+};
+
+#endif
