@@ -420,6 +420,8 @@ COP_Network::placePending()
 {
     std::vector<MSG_Address> pending;
     pending.swap(myPendingPlacement);
+    // One batch: the layout reads the network once for all of them.
+    myLayout->beginBatch();
     for (const MSG_Address &address : pending)
     {
         OP_Node *node = OP_Node::lookup(address);
@@ -427,6 +429,7 @@ COP_Network::placePending()
         if (node && isChild(node) && !node->hasPosition())
             placeChild(node);
     }
+    myLayout->endBatch();
 }
 
 void
