@@ -389,6 +389,13 @@ EXEC_ProcessNode::seedReuse(bool take)
     addRequest(myReuseRegions);
 }
 
+void
+EXEC_ProcessNode::clearRequests()
+{
+    myRequests.clear();
+    myCumulative.clear();
+}
+
 int
 EXEC_ProcessNode::addRequest(const std::vector<IM_Region> &regions)
 {

@@ -111,6 +111,8 @@ public:
     // windows become a new request.
     void seedReuse(bool take);
 
+    // Forgets every request (a plan made again from the seeds).
+    void clearRequests();
     int addRequest(const std::vector<IM_Region> &regions);
     void setRequest(int index, const std::vector<IM_Region> &regions);
     int getNumRequests() const { return int(myRequests.size()); }
