@@ -352,6 +352,8 @@ COP_NodeLayoutHorizontal::layoutAll(OP_Node *network)
 {
     if (!network)
         return;
+    // Every node moves: nothing a batch kept holds any more.
+    myKept = false;
     myMinX = 0.0f;
     myMaxY = 0.0f;
     std::vector<OP_Node *> nodes = children(network);
