@@ -14,10 +14,51 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <map>
+#include <malloc.h>
 #include <memory>
+#include <new>
 #include <vector>
+
+// The bytes the program holds through operator new, now and at most since
+// the last reset, so that a benchmark can report the memory one edit takes.
+namespace {
+std::atomic<int64_t> theHeld{0};
+std::atomic<int64_t> thePeak{0};
+
+void *
+counted(size_t size)
+{
+    void *block = std::malloc(size ? size : 1);
+    if (!block)
+        throw std::bad_alloc();
+    const int64_t held = theHeld += int64_t(malloc_usable_size(block));
+    int64_t peak = thePeak.load();
+    while (held > peak && !thePeak.compare_exchange_weak(peak, held))
+    {
+    }
+    return block;
+}
+
+void
+uncounted(void *block)
+{
+    if (!block)
+        return;
+    theHeld -= int64_t(malloc_usable_size(block));
+    std::free(block);
+}
+} // namespace
+
+void *operator new(size_t size) { return counted(size); }
+void *operator new[](size_t size) { return counted(size); }
+void operator delete(void *block) noexcept { uncounted(block); }
+void operator delete[](void *block) noexcept { uncounted(block); }
+void operator delete(void *block, size_t) noexcept { uncounted(block); }
+void operator delete[](void *block, size_t) noexcept { uncounted(block); }
 
 // A repeated request for the output of the last of 20 chained nodes, each
 // of which has cooked the context before (its kept list answers), against
@@ -119,10 +160,13 @@ BM_RepeatedRequestThroughChain(benchmark::State &state)
 }
 
 std::map<int, double> theEditSeconds;
+std::map<int, double> theEditBytes;
 
 // One edit at the head of a chain of 1,000 and of 2,000 nodes, then the
 // tail's descriptor: the edit changes every node, so the second should
-// cost about twice the first (counter "x_of_1000").
+// cost about twice the first (counter "x_of_1000"), in time and in the
+// most memory held meanwhile beyond what was held before the edit
+// (counters "peak_bytes" and "mem_x_of_1000").
 void
 BM_EditAtHeadOfChain(benchmark::State &state)
 {
@@ -148,22 +192,31 @@ BM_EditAtHeadOfChain(benchmark::State &state)
         const IM_Context context(UT_Frame(1.0f));
         IM_ImgDesc desc;
         nodes.back()->getInfo(desc, context);
-        double total = 0.0;
+        double total = 0.0, bytes = 0.0;
         int runs = 0;
         for (auto _ : state)
         {
+            const int64_t before = theHeld.load();
+            thePeak.store(before);
             auto t0 = Clock::now();
             nodes.front()->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
             benchmark::DoNotOptimize(nodes.back()->getInfo(desc, context));
             total += std::chrono::duration<double>(Clock::now() - t0).count();
+            bytes += double(thePeak.load() - before);
             ++runs;
             state.PauseTiming();
             MSG_Queue::get()->dispatch(0);
             state.ResumeTiming();
         }
         theEditSeconds[count] = total / (runs ? runs : 1);
+        theEditBytes[count] = bytes / (runs ? runs : 1);
+        state.counters["peak_bytes"] = theEditBytes[count];
         if (theEditSeconds.count(1000) && theEditSeconds.count(2000))
+        {
             state.counters["x_of_1000"] = theEditSeconds[2000] / theEditSeconds[1000];
+            if (theEditBytes[1000] > 0)
+                state.counters["mem_x_of_1000"] = theEditBytes[2000] / theEditBytes[1000];
+        }
         while (!nodes.empty())
             nodes.pop_back();
     }

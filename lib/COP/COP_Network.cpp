@@ -124,7 +124,14 @@ COP_Network::~COP_Network()
     // Consumers go before the nodes that feed them, so that no deletion
     // leaves a node fed by a deleted one (which would mark everything
     // downstream of it out of date, the whole chain for every node).
-    for (OP_Node *child : consumersFirst())
+    // The children are kept in the reverse of that order meanwhile, so that
+    // each one removed is found and erased at the back of the list (walks
+    // of the children during the teardown see them in that order).
+    std::vector<OP_Node *> order = consumersFirst();
+    myOrder.assign(order.rbegin(), order.rend());
+    myOrderSorted = true;
+    mySortedAtRename = OP_Base::getRenameCount();
+    for (OP_Node *child : order)
         if (isChild(child))
         {
             removeChild(child);
@@ -216,12 +223,8 @@ COP_Network::consumersFirst() const
 COP_Node *
 COP_Network::findChildByAddress(const MSG_Address &address) const
 {
-    // Newest first: the children just made and connected are the ones
-    // most often heard from.
-    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
-        if ((*it)->getAddress() == address)
-            return dynamic_cast<COP_Node *>(*it);
-    return nullptr;
+    auto found = myChildByAddress.find(address.getValue());
+    return found == myChildByAddress.end() ? nullptr : dynamic_cast<COP_Node *>(found->second);
 }
 
 void
@@ -258,6 +261,7 @@ COP_Network::adoptChild(OP_Node *node)
         return;
     myOrder.push_back(node);
     myChildSet.insert(node);
+    myChildByAddress[node->getAddress().getValue()] = node;
     indexChildName(node);
     myOrderSorted = false;
     node->addListener(getAddress());
@@ -272,6 +276,7 @@ COP_Network::releaseChild(OP_Node *node)
     node->removeListener(getAddress());
     myOrder.erase(it);
     myChildSet.erase(node);
+    myChildByAddress.erase(node->getAddress().getValue());
     myNameIndexValid = false;
     return true;
 }
@@ -420,6 +425,8 @@ COP_Network::placePending()
 {
     std::vector<MSG_Address> pending;
     pending.swap(myPendingPlacement);
+    // One batch: the layout reads the network once for all of them.
+    myLayout->beginBatch();
     for (const MSG_Address &address : pending)
     {
         OP_Node *node = OP_Node::lookup(address);
@@ -427,6 +434,7 @@ COP_Network::placePending()
         if (node && isChild(node) && !node->hasPosition())
             placeChild(node);
     }
+    myLayout->endBatch();
 }
 
 void
@@ -491,6 +499,7 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
     setChanged();
     myOrder.push_back(node);
     myChildSet.insert(node);
+    myChildByAddress[node->getAddress().getValue()] = node;
     indexChildName(node);
     myOrderSorted = false;
     // A request without a name takes the type's default preset.
@@ -549,6 +558,7 @@ COP_Network::addChild(OP_Node *node)
         node->setName(name.buffer());
     myOrder.push_back(node);
     myChildSet.insert(node);
+    myChildByAddress[node->getAddress().getValue()] = node;
     indexChildName(node);
     myOrderSorted = false;
     node->setParent(this);
@@ -570,6 +580,7 @@ COP_Network::removeChild(OP_Node *node)
     node->removeListener(getAddress());
     myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
     myChildSet.erase(node);
+    myChildByAddress.erase(node->getAddress().getValue());
     myNameIndexValid = false;
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)

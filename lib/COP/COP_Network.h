@@ -196,6 +196,8 @@ private:
     // The same children, for membership questions. The order is sorted by
     // name when the children are next walked, not as each one comes in.
     std::unordered_set<const OP_Node *> myChildSet;
+    // The same children by address (see findChildByAddress).
+    std::unordered_map<uint32_t, OP_Node *> myChildByAddress;
     // Children waiting to be placed until the text being read is done.
     std::vector<MSG_Address> myPendingPlacement;
     // The children by name (see findChild), valid as of that rename count.

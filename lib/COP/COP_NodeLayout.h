@@ -27,6 +27,12 @@ public:
     virtual void placeNode(OP_Node *network, OP_Node *node) = 0;
     // Moves a placed node off any node it touches.
     virtual void resolveOverlap(OP_Node *network, OP_Node *node) = 0;
+    // Brackets placements of the network's nodes between which nothing
+    // else moves, adds or removes a node, so that the layout may keep what
+    // it read of the network from one placement to the next. Nothing by
+    // default.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 
     // Appends the node unless it is queued already.
     void queueNode(OP_Node *node, bool resolveOnly);

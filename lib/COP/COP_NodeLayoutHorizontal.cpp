@@ -125,7 +125,48 @@ COP_NodeLayoutHorizontal::readChildren(OP_Node *network, const OP_Node *skip, bo
         myMaxX = maxX;
         myMinY = minY;
         myMaxY = maxY;
+        myAnyPlaced = any;
     }
+}
+
+void
+COP_NodeLayoutHorizontal::keepPlaced(const OP_Node *node)
+{
+    if (!node->hasPosition())
+    {
+        myKept = false;
+        return;
+    }
+    float x = node->getX(), y = node->getY();
+    float w = node->getWidth(), h = node->getHeight();
+    myIndex.add(x, y, w, h);
+    if (!myAnyPlaced)
+    {
+        myMinX = x;
+        myMaxX = x + w;
+        myMinY = y;
+        myMaxY = y + h;
+        myAnyPlaced = true;
+        return;
+    }
+    myMinX = std::min(myMinX, x);
+    myMaxX = std::max(myMaxX, x + w);
+    myMinY = std::min(myMinY, y);
+    myMaxY = std::max(myMaxY, y + h);
+}
+
+void
+COP_NodeLayoutHorizontal::beginBatch()
+{
+    myBatch = true;
+    myKept = false;
+}
+
+void
+COP_NodeLayoutHorizontal::endBatch()
+{
+    myBatch = false;
+    myKept = false;
 }
 
 float
@@ -219,7 +260,10 @@ COP_NodeLayoutHorizontal::placeNode(OP_Node *network, OP_Node *node)
     bool indexed = false;
     if (!node->hasPosition())
     {
-        readChildren(network, node, true);
+        // A node without a place is in neither the index nor the bounds.
+        if (!myKept)
+            readChildren(network, node, true);
+        myKept = myBatch;
         indexed = true;
         bool takes = takesInputs(node);
         if (takes && anyInput(node))
@@ -233,10 +277,15 @@ COP_NodeLayoutHorizontal::placeNode(OP_Node *network, OP_Node *node)
     if (search)
     {
         if (!indexed)
+        {
             readChildren(network, node, false);
+            myKept = false; // the index lacks the node
+        }
         searchFreeBox(node);
         sharedInputCheck(network, node);
     }
+    if (myKept)
+        keepPlaced(node);
     node->endBloc(OP_BlocType::LOCATION);
 }
 
@@ -245,6 +294,8 @@ COP_NodeLayoutHorizontal::resolveOverlap(OP_Node *network, OP_Node *node)
 {
     if (!network || !node)
         return;
+    // Another node moves: what a batch kept no longer holds.
+    myKept = false;
     readChildren(network, node, false);
     searchFreeBox(node);
 }
@@ -301,6 +352,8 @@ COP_NodeLayoutHorizontal::layoutAll(OP_Node *network)
 {
     if (!network)
         return;
+    // Every node moves: nothing a batch kept holds any more.
+    myKept = false;
     myMinX = 0.0f;
     myMaxY = 0.0f;
     std::vector<OP_Node *> nodes = children(network);

@@ -18,11 +18,18 @@ public:
     void layoutAll(OP_Node *network) override;
     void placeNode(OP_Node *network, OP_Node *node) override;
     void resolveOverlap(OP_Node *network, OP_Node *node) override;
+    // Within a batch the tiles and bounds read for one placement serve the
+    // next, with the placed node added: a batch of n placements reads the
+    // network once, not n times (unless a placement moves another node).
+    void beginBatch() override;
+    void endBatch() override;
 
 private:
     // Indexes the tiles of the network's placed children but `skip`, and
     // when asked sets the bounds of all its placed children.
     void readChildren(OP_Node *network, const OP_Node *skip, bool bounds);
+    // Adds a node just placed to the index and the bounds kept in a batch.
+    void keepPlaced(const OP_Node *node);
     // Moves the node to the first free box of the overlap search over the
     // indexed tiles.
     void searchFreeBox(OP_Node *node);
@@ -41,6 +48,12 @@ private:
     float myMaxX = 0.0f;
     float myMinY = 0.0f;
     float myMaxY = 0.0f;
+    // Whether any placed child gave the bounds.
+    bool myAnyPlaced = false;
+    bool myBatch = false;
+    // In a batch: the index holds every placed child and the bounds are
+    // those of every placed child.
+    bool myKept = false;
 };
 
 #endif

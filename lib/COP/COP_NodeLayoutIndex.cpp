@@ -2,16 +2,11 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace {
 
 // A tile covering more cells than this in x or in y is tested for every box.
 const int32_t theMaxSpan = 4;
-// Marks in place of a tile's bucket: a tile over several cells, and a tile
-// tested for every box.
-const uint32_t theSeveral = std::numeric_limits<uint32_t>::max();
-const uint32_t theLoose = theSeveral - 1;
 
 bool
 regular(float x0, float y0, float x1, float y1)
@@ -53,16 +48,55 @@ COP_NodeLayoutIndex::add(float x, float y, float width, float height)
         mySizeClasses += binaryExponent(side);
         ++mySized;
     }
-    myBuilt = false;
+    if (!myBuilt)
+        return;
+    // Twice the tiles of the last build: the cells and the bucket count
+    // are chosen again, at a cost that doubling keeps linear overall.
+    if (myTiles.size() > 2 * myBuiltCount + 16)
+        build();
+    else
+        index(uint32_t(myTiles.size() - 1));
+}
+
+void
+COP_NodeLayoutIndex::enter(size_t bucket, uint32_t tile)
+{
+    myEntries.push_back(Entry{tile, myBucketFirst[bucket]});
+    myBucketFirst[bucket] = uint32_t(myEntries.size() - 1);
+}
+
+void
+COP_NodeLayoutIndex::index(uint32_t i)
+{
+    if (myEntries.size() >= theEnd - size_t(theMaxSpan * theMaxSpan))
+    {
+        myBuilt = false; // every test scans all tiles
+        return;
+    }
+    const Tile &t = myTiles[i];
+    if (regular(t.x0, t.y0, t.x1, t.y1))
+    {
+        const int32_t cx0 = cell(t.x0), cy0 = cell(t.y0);
+        const int32_t cx1 = cell(t.x1), cy1 = cell(t.y1);
+        if (cx1 - cx0 < theMaxSpan && cy1 - cy0 < theMaxSpan)
+        {
+            for (int32_t cx = cx0; cx <= cx1; ++cx)
+                for (int32_t cy = cy0; cy <= cy1; ++cy)
+                    enter(bucket(cx, cy), i);
+            return;
+        }
+    }
+    myLoose.push_back(i);
 }
 
 void
 COP_NodeLayoutIndex::build()
 {
     myLoose.clear();
+    myEntries.clear();
     myBuilt = false;
     const size_t count = myTiles.size();
-    if (count >= theLoose / (theMaxSpan * theMaxSpan))
+    if (count >= theEnd / (theMaxSpan * theMaxSpan))
         return; // every test scans all tiles
 
     // The cell: twice the common size of the larger side of the tiles, so
@@ -80,62 +114,12 @@ COP_NodeLayoutIndex::build()
         buckets *= 2;
         --myShift;
     }
-
-    // Counting sort of (bucket, tile) by bucket: first each bucket's end,
-    // then filled from the back, walking the tiles backwards, so that each
-    // bucket lists its tiles in the order they were added and each end has
-    // become its bucket's start.
-    myBucketStart.assign(buckets + 1, 0);
-    myTileBucket.resize(count);
-    size_t entries = 0;
-    for (size_t i = 0; i < count; ++i)
-    {
-        const Tile &t = myTiles[i];
-        uint32_t &mark = myTileBucket[i];
-        mark = theLoose;
-        if (regular(t.x0, t.y0, t.x1, t.y1))
-        {
-            const int32_t cx0 = cell(t.x0), cy0 = cell(t.y0);
-            const int32_t cx1 = cell(t.x1), cy1 = cell(t.y1);
-            if (cx0 == cx1 && cy0 == cy1)
-            {
-                mark = uint32_t(bucket(cx0, cy0));
-                ++myBucketStart[mark];
-                ++entries;
-            }
-            else if (cx1 - cx0 < theMaxSpan && cy1 - cy0 < theMaxSpan)
-            {
-                mark = theSeveral;
-                for (int32_t cx = cx0; cx <= cx1; ++cx)
-                    for (int32_t cy = cy0; cy <= cy1; ++cy)
-                        ++myBucketStart[bucket(cx, cy)];
-                entries += size_t(cx1 - cx0 + 1) * size_t(cy1 - cy0 + 1);
-            }
-        }
-        if (mark == theLoose)
-            myLoose.push_back(uint32_t(i));
-    }
-    for (size_t b = 1; b <= buckets; ++b)
-        myBucketStart[b] += myBucketStart[b - 1];
-    myBucketTiles.resize(entries);
-    for (size_t i = count; i-- > 0;)
-    {
-        const uint32_t mark = myTileBucket[i];
-        if (mark == theLoose)
-            continue;
-        if (mark != theSeveral)
-        {
-            myBucketTiles[--myBucketStart[mark]] = uint32_t(i);
-            continue;
-        }
-        const Tile &t = myTiles[i];
-        const int32_t cx0 = cell(t.x0), cy0 = cell(t.y0);
-        const int32_t cx1 = cell(t.x1), cy1 = cell(t.y1);
-        for (int32_t cx = cx0; cx <= cx1; ++cx)
-            for (int32_t cy = cy0; cy <= cy1; ++cy)
-                myBucketTiles[--myBucketStart[bucket(cx, cy)]] = uint32_t(i);
-    }
+    myBucketFirst.assign(buckets, theEnd);
+    myEntries.reserve(count);
     myBuilt = true;
+    myBuiltCount = count;
+    for (size_t i = 0; i < count && myBuilt; ++i)
+        index(uint32_t(i));
 }
 
 bool
@@ -165,11 +149,8 @@ COP_NodeLayoutIndex::touches(float x0, float y0, float x1, float y1) const
             return true;
     for (int32_t cx = cx0; cx <= cx1; ++cx)
         for (int32_t cy = cy0; cy <= cy1; ++cy)
-        {
-            size_t b = bucket(cx, cy);
-            for (uint32_t k = myBucketStart[b], e = myBucketStart[b + 1]; k < e; ++k)
-                if (myTiles[myBucketTiles[k]].touches(x0, y0, x1, y1))
+            for (uint32_t k = myBucketFirst[bucket(cx, cy)]; k != theEnd; k = myEntries[k].next)
+                if (myTiles[myEntries[k].tile].touches(x0, y0, x1, y1))
                     return true;
-        }
     return false;
 }

@@ -17,15 +17,21 @@
 // from that test, so it is the same as a scan of all tiles. Tiles of
 // negative or non-finite size or position, and tiles much larger than the
 // cell, are tested for every box.
+//
+// Once built the index takes further tiles at once, so that a batch of
+// placements adds each placed node in constant time; the cell table is made
+// again from scratch whenever the tiles have doubled since it was made.
 class COP_NodeLayoutIndex
 {
 public:
     // Forgets every tile (keeps the memory for the next use).
     void clear();
-    // One more tile; takes effect at the next build().
+    // One more tile: indexed at once when the index is built, else at the
+    // next build().
     void add(float x, float y, float width, float height);
     // Makes the cell table of the tiles added since the last clear().
     void build();
+    bool isBuilt() const { return myBuilt; }
 
     // True when a tile touches the box.
     bool touches(float x0, float y0, float x1, float y1) const;
@@ -59,14 +65,24 @@ private:
         return size_t((key * 0x9E3779B97F4A7C15ull) >> myShift);
     }
     bool scanAll(float x0, float y0, float x1, float y1) const;
+    // Enters tile i in the buckets of the cells it covers, or in the loose
+    // list.
+    void index(uint32_t i);
+    void enter(size_t bucket, uint32_t tile);
+
+    struct Entry
+    {
+        uint32_t tile;
+        uint32_t next; // the bucket's next entry, or theEnd
+    };
+    static constexpr uint32_t theEnd = 0xFFFFFFFFu;
 
     std::vector<Tile> myTiles;
-    // Per tile: the bucket of its only cell, or one of the marks below.
-    std::vector<uint32_t> myTileBucket;
-    // The tiles of bucket b are myBucketTiles[myBucketStart[b]] up to
-    // myBucketTiles[myBucketStart[b + 1]].
-    std::vector<uint32_t> myBucketStart;
-    std::vector<uint32_t> myBucketTiles;
+    // The first entry of each bucket, chained through Entry::next.
+    std::vector<uint32_t> myBucketFirst;
+    std::vector<Entry> myEntries;
+    // The tile count at the last build: twice as many builds anew.
+    size_t myBuiltCount = 0;
     // The tiles tested for every box.
     std::vector<uint32_t> myLoose;
     // The sum of the binary exponents of the larger sides of the tiles of

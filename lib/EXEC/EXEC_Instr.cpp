@@ -209,10 +209,11 @@ EXEC_Instr::simulate(uint64_t &current, uint64_t &peak)
         }
         else
         {
-            std::vector<IM_ImgDesc> descs;
-            for (EXEC_Instr *input : myInputs)
-                descs.push_back(input && input->myRecord ? input->myRecord->getDesc()
-                                                         : IM_ImgDesc());
+            std::vector<IM_ImgDesc> descs = myStandInDescs;
+            if (descs.empty())
+                for (EXEC_Instr *input : myInputs)
+                    descs.push_back(input && input->myRecord ? input->myRecord->getDesc()
+                                                             : IM_ImgDesc());
             IM_ImgDesc desc;
             if (!op->computeResultDesc(descs, desc))
                 ok = false;
@@ -321,9 +322,10 @@ EXEC_Instr::makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
 {
     sub = nullptr;
     IM_Op *op = myStep->getOp();
-    std::vector<IM_ImgDesc> descs;
-    for (IM_Img *image : inputs)
-        descs.push_back(image ? IM_ImgDesc(*image) : IM_ImgDesc());
+    std::vector<IM_ImgDesc> descs = myStandInDescs;
+    if (descs.empty())
+        for (IM_Img *image : inputs)
+            descs.push_back(image ? IM_ImgDesc(*image) : IM_ImgDesc());
     IM_ImgDesc desc;
     if (!op->computeResultDesc(descs, desc))
     {

@@ -1,6 +1,7 @@
 #ifndef EXEC_Instr_h
 #define EXEC_Instr_h
 
+#include "IM_ImgDesc.h"
 #include "IM_Region.h"
 
 #include <cstddef>
@@ -10,13 +11,17 @@
 class EXEC_DescRef;
 class EXEC_ProcessNode;
 class IM_Img;
-class IM_ImgDesc;
 
 // One use of a step of an image-processing list. Planning expands the step
 // graph into a tree of these (a step read along k paths gets k of them),
 // works out for each the regions it computes and the regions it takes from
 // the step's reuse store, and simulates the memory the run needs; running
 // walks them in order, inputs before their consumer.
+//
+// A use that stands for a later copy of a subtree planned already (see
+// EXEC_ProcessList::plan) has no input instructions: everything below it
+// would compute nothing, and it takes all it needs from the store. It reads
+// stand-in descriptors of those idle inputs instead.
 class EXEC_Instr
 {
 public:
@@ -37,6 +42,10 @@ public:
     void setInputs(const std::vector<EXEC_Instr *> &inputs);
     const std::vector<EXEC_Instr *> &getInputs() const { return myInputs; }
     void setNoCacheStore(bool on) { myNoCacheStore = on; }
+    // The descriptors the idle inputs of a use without input instructions
+    // would have, one per input slot.
+    void setStandInDescs(const std::vector<IM_ImgDesc> &descs) { myStandInDescs = descs; }
+    bool hasStandIns() const { return !myStandInDescs.empty(); }
     bool getNoCacheStore() const { return myNoCacheStore; }
 
     const IM_Region &getWantedWindow() const { return myWantedWindow; }
@@ -102,6 +111,7 @@ private:
     std::vector<IM_Region> myToCompute;
     std::vector<IM_Region> myToReuse;
     std::vector<EXEC_Instr *> myInputs;
+    std::vector<IM_ImgDesc> myStandInDescs;
     uint64_t myPeakMemory;
     bool myNoCacheStore;
     bool myIdle;

@@ -88,6 +88,11 @@ public:
     // The instruction tree below a step, appended inputs first; depth is
     // how many more cache-carrying steps may store their results (-1 all).
     EXEC_Instr *buildInstrs(EXEC_ProcessNode *step, int depth);
+    // The size of instruction tree above which plan() lets a later use of
+    // a step that repeats an earlier one stand without its subtree (which
+    // would compute nothing). Tests lower it to plan small graphs so.
+    static void setExpansionLimit(size_t limit);
+    static size_t getExpansionLimit();
     int getNumInstrs() const { return int(myInstrs.size()); }
     EXEC_Instr *getInstr(int i) const { return myInstrs[size_t(i)]; }
 
@@ -114,6 +119,13 @@ public:
 
 private:
     void deleteInstrs();
+    // Builds the instructions of the final step and makes the first pass
+    // of the split as it goes; with prune, a use repeating an earlier one
+    // gets no inputs and is listed in standing. False when an operation
+    // refuses its regions or an idle descriptor cannot be made.
+    bool buildAndSplit(EXEC_ProcessNode *final, bool prune,
+                       const std::vector<EXEC_ProcessNode *> &used,
+                       std::vector<EXEC_Instr *> &standing);
 
     static std::atomic<bool> theStop;
 

@@ -113,10 +113,36 @@ EXEC_ProcessNode::combineWithInput()
     // The combined operation comes with the one reference the step holds.
     IM_Op::decRef(myOp);
     myOp = combined;
-    myNotifyAddresses.insert(myNotifyAddresses.end(), input->myNotifyAddresses.begin(),
-                             input->myNotifyAddresses.end());
     replaceInput(input, input->myInputs[0]);
+    // Own addresses first, then the input's: stored last first, the input's
+    // then this step's. An input nothing else reads any more hands its list
+    // over, so that fusing a chain costs each step its own addresses only.
+    std::vector<MSG_Address> mine;
+    mine.swap(myNotifyReversed);
+    if (input->myConsumers == 0)
+        myNotifyReversed.swap(input->myNotifyReversed);
+    else
+        myNotifyReversed = input->myNotifyReversed;
+    myNotifyReversed.insert(myNotifyReversed.end(), mine.begin(), mine.end());
     return true;
+}
+
+void
+EXEC_ProcessNode::addNotifyAddress(const MSG_Address &address)
+{
+    myNotifyReversed.insert(myNotifyReversed.begin(), address);
+}
+
+std::vector<MSG_Address>
+EXEC_ProcessNode::getNotifyAddresses() const
+{
+    return std::vector<MSG_Address>(myNotifyReversed.rbegin(), myNotifyReversed.rend());
+}
+
+void
+EXEC_ProcessNode::setNotifyAddresses(const std::vector<MSG_Address> &addresses)
+{
+    myNotifyReversed.assign(addresses.rbegin(), addresses.rend());
 }
 
 void
@@ -244,7 +270,7 @@ EXEC_ProcessNode::planOwnInputOrder()
 void
 EXEC_ProcessNode::notify(int type) const
 {
-    if (myNotifyAddresses.empty())
+    if (myNotifyReversed.empty())
         return;
     MSG_LockedQueue *queue = MSG_LockedQueue::get();
     if (!queue)
@@ -252,7 +278,7 @@ EXEC_ProcessNode::notify(int type) const
     EXEC_Notify *msg = new EXEC_Notify(type);
     if (!msg)
         return;
-    msg->addTargets(myNotifyAddresses);
+    msg->addTargets(getNotifyAddresses());
     queue->postMessage(msg);
 }
 
@@ -361,6 +387,13 @@ EXEC_ProcessNode::seedReuse(bool take)
     if (take)
         myCachedImages.clear();
     addRequest(myReuseRegions);
+}
+
+void
+EXEC_ProcessNode::clearRequests()
+{
+    myRequests.clear();
+    myCumulative.clear();
 }
 
 int

@@ -62,18 +62,18 @@ public:
     void setCombinable(bool combinable) { myCombinable = combinable; }
     bool isCombinable() const { return myCombinable; }
 
-    void addNotifyAddress(const MSG_Address &address) { myNotifyAddresses.push_back(address); }
-    const std::vector<MSG_Address> &getNotifyAddresses() const { return myNotifyAddresses; }
-    void setNotifyAddresses(const std::vector<MSG_Address> &addresses)
-    {
-        myNotifyAddresses = addresses;
-    }
+    // The addresses told of this step's progress, in the order added; a
+    // fused step lists its own before those of the step it absorbed.
+    void addNotifyAddress(const MSG_Address &address);
+    std::vector<MSG_Address> getNotifyAddresses() const;
+    void setNotifyAddresses(const std::vector<MSG_Address> &addresses);
 
     const IM_ImgDesc &getResultDesc() const { return myResultDesc; }
     IM_ImgDesc &getResultDesc() { return myResultDesc; }
 
     // Fuses the first input's operation into this step's when both can be
-    // combined into one operation; true when that happened.
+    // combined into one operation; true when that happened. An input left
+    // without consumers hands its notify addresses over.
     bool combineWithInput();
     // Result descriptors of this step and of everything it depends on;
     // false at the first operation that refuses its inputs.
@@ -111,6 +111,8 @@ public:
     // windows become a new request.
     void seedReuse(bool take);
 
+    // Forgets every request (a plan made again from the seeds).
+    void clearRequests();
     int addRequest(const std::vector<IM_Region> &regions);
     void setRequest(int index, const std::vector<IM_Region> &regions);
     int getNumRequests() const { return int(myRequests.size()); }
@@ -187,7 +189,9 @@ private:
     std::vector<IM_Region> myReuseRegions;
     std::vector<EXEC_DescRef *> myReuseRecords;
     std::vector<IM_Img *> myReuseImages;
-    std::vector<MSG_Address> myNotifyAddresses;
+    // The notify addresses last first, so that a fusion along a chain
+    // appends the step's own to the ones it takes over from its input.
+    std::vector<MSG_Address> myNotifyReversed;
     std::vector<EXEC_ProcessNode *> myInputs;
     std::vector<int> myInputOrder;
     uint64_t myPeakMemory;

@@ -1288,8 +1288,12 @@ display_node
 display_position
     : pair
         {
+            // A number beyond the float range leaves the node where it is,
+            // with a report.
             float x, y;
-            if (NR && pairOf(*$1, x, y))
+            if (!pairOf(*$1, x, y))
+                S.error("node position needs 2 numbers");
+            else if (NR)
                 NR->setNodePosition(x, y);
             RELEASE($1);
             $$ = nullptr;
@@ -1301,7 +1305,9 @@ display_pair_opt
     | pair
         {
             float width, height;
-            if (NR && pairOf(*$1, width, height))
+            if (!pairOf(*$1, width, height))
+                S.error("node size needs 2 numbers");
+            else if (NR)
                 NR->setNodeSize(width, height);
             RELEASE($1);
             $$ = nullptr;

@@ -597,9 +597,56 @@ storeEntries(void *table, const float *calc, int n, int first, int last, int cha
 
 IM_ApplyLUT::~IM_ApplyLUT()
 {
-    for (auto it = myFilters.rbegin(); it != myFilters.rend(); ++it)
-        delete *it;
+    release(myChain);
     discardTable();
+}
+
+void
+IM_ApplyLUT::release(Link *link)
+{
+    // The reference of a freed link to the one before passes to this walk.
+    while (link)
+    {
+        Link *previous = link->previous;
+        if (link->references.fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        delete link->filter;
+        delete link;
+        link = previous;
+    }
+}
+
+IM_ApplyLUT::Link *
+IM_ApplyLUT::retain(Link *link)
+{
+    if (link)
+        link->references.fetch_add(1, std::memory_order_relaxed);
+    return link;
+}
+
+IM_ApplyLUT::Link *
+IM_ApplyLUT::makeLink(IM_ApplyLUTFilter *filter, Link *previous, bool compared)
+{
+    Link *link = new Link(filter, previous);
+    link->settled = compared && filter->canShare() && (!previous || previous->settled);
+    if (previous)
+        link->length = previous->length + 1;
+    return link;
+}
+
+const std::vector<IM_ApplyLUTFilter *> &
+IM_ApplyLUT::filters() const
+{
+    std::lock_guard<std::mutex> guard(myFiltersLock);
+    if (!myFiltersCurrent)
+    {
+        myFilters.assign(myChain ? myChain->length : 0, nullptr);
+        size_t i = myFilters.size();
+        for (const Link *link = myChain; link; link = link->previous)
+            myFilters[--i] = link->filter;
+        myFiltersCurrent = true;
+    }
+    return myFilters;
 }
 
 void
@@ -618,28 +665,33 @@ IM_ApplyLUT::addFilter(IM_ApplyLUTFilter *filter)
     if (!filter)
         return;
     discardTable();
-    if (!myFilters.empty())
     {
-        IM_ApplyLUTFilter *last = myFilters.back();
-        if (filter->cancels(last))
+        std::lock_guard<std::mutex> guard(myFiltersLock);
+        myFiltersCurrent = false;
+    }
+    if (myChain)
+    {
+        // The last link may be shared: it is replaced, never changed.
+        Link *last = myChain;
+        if (filter->cancels(last->filter))
         {
-            myFilters.pop_back();
-            delete last;
+            myChain = retain(last->previous);
+            release(last);
             delete filter;
             return;
         }
-        IM_ApplyLUTFilter *merged = filter->merge(last);
+        IM_ApplyLUTFilter *merged = filter->merge(last->filter);
         if (!merged)
-            merged = last->merge(filter);
+            merged = last->filter->merge(filter);
         if (merged)
         {
-            myFilters.back() = merged;
-            delete last;
+            myChain = makeLink(merged, retain(last->previous), false);
+            release(last);
             delete filter;
             return;
         }
     }
-    myFilters.push_back(filter);
+    myChain = makeLink(filter, myChain, true);
 }
 
 bool
@@ -653,7 +705,8 @@ bool
 IM_ApplyLUT::execute(IM_Img *result, IM_Img *source, IM_Img *mask)
 {
     OS_AutoLock lock(myLock);
-    const bool identity = myFilters.empty();
+    // The line workers and the table passes read the vector made here.
+    const bool identity = filters().empty();
     if (identity && (!result || !source || result->getBitDepth() == source->getBitDepth()))
     {
         IM_Paste *paste = new IM_Paste;
@@ -893,7 +946,7 @@ IM_ApplyLUT::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_Img
     std::vector<float> color = inputDescs[0].getBackingColor();
     const int channels = desc.getChannels();
     color.resize(size_t(channels > 0 ? channels : 0), 0.0f);
-    for (const IM_ApplyLUTFilter *filter : myFilters)
+    for (const IM_ApplyLUTFilter *filter : filters())
     {
         if (channels > 0)
             filter->apply(color.data(), color.data(), 1, channels);
@@ -947,9 +1000,18 @@ IM_ApplyLUT::combine(IM_Op *inputOp)
         upstream->myChannelMask != myChannelMask)
         return nullptr;
     IM_ApplyLUT *combined = new IM_ApplyLUT;
-    for (const IM_ApplyLUTFilter *filter : upstream->myFilters)
-        combined->addFilter(filter->clone());
-    for (const IM_ApplyLUTFilter *filter : myFilters)
+    // A settled upstream chain is shared, not copied (adding its filters
+    // again would give the same chain): along a run of look-up steps each
+    // fusion then costs only this operation's filters.
+    if (!upstream->myChain || upstream->myChain->settled)
+    {
+        combined->myChain = retain(upstream->myChain);
+        combined->myFiltersCurrent = false;
+    }
+    else
+        for (const IM_ApplyLUTFilter *filter : upstream->filters())
+            combined->addFilter(filter->clone());
+    for (const IM_ApplyLUTFilter *filter : filters())
         combined->addFilter(filter->clone());
     combined->myBitDepth = myBitDepth != IM_BitDepth::UNKNOWN ? myBitDepth : upstream->myBitDepth;
     combined->myDataKind =
@@ -963,8 +1025,8 @@ IM_ApplyLUT::combine(IM_Op *inputOp)
 bool
 IM_ApplyLUT::isNoOp() const
 {
-    for (const IM_ApplyLUTFilter *filter : myFilters)
-        if (!filter->isNoOp())
+    for (const Link *link = myChain; link; link = link->previous)
+        if (!link->filter->isNoOp())
             return false;
     return true;
 }

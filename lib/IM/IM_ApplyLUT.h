@@ -6,6 +6,9 @@
 #include "IM_UnaryMaskOp.h"
 #include "OS_Mutex.h"
 
+#include <atomic>
+#include <cstddef>
+#include <mutex>
 #include <vector>
 
 class IM_ApplyLUTFilter;
@@ -35,6 +38,15 @@ class IM_ApplyLUTFilter;
 // The channel mask of the bases does not limit this operation: each filter
 // selects its channels with its own mask.
 //
+// The chain is kept as a list linked from its last filter towards its
+// first, whose links are shared between operations: a fusion hands the
+// upstream chain on and appends only this operation's filters, so that a
+// run of n look-up nodes fuses in time and memory linear in n (a chain
+// holding a merged filter, or a filter that cannot be shared, is copied as
+// before, so that the result is the same). Filters are never changed once
+// handed over, so sharing them is safe; a cancel or a merge at the end of
+// the chain makes new links and leaves the shared ones as they are.
+//
 // One execution runs at a time: an execution holds the operation's lock
 // from its checks to the end of its line pass, so a concurrent one waits
 // and then finds the table built.
@@ -57,7 +69,8 @@ public:
     // dropped; when either merges with the other the merged filter replaces
     // the last one. Only the last filter is examined.
     void addFilter(IM_ApplyLUTFilter *filter);
-    const std::vector<IM_ApplyLUTFilter *> &getFilters() const { return myFilters; }
+    // The chain, first filter first.
+    const std::vector<IM_ApplyLUTFilter *> &getFilters() const { return filters(); }
 
     // The result's bit depth and data kind; 3 keeps the source's.
     void setBitDepth(int depth) { myBitDepth = depth; }
@@ -83,9 +96,9 @@ public:
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
     int getNumInputs() const override;
     // An upstream IM_ApplyLUT with the same mask channel, mask mode and
-    // channel mask folds into a new operation holding clones of its filters
-    // and then of this one's, added one by one (so that they cancel and
-    // merge where the chains meet). The bit depth and the data kind are
+    // channel mask folds into a new operation holding its chain (shared)
+    // and then clones of this one's filters, added one by one (so that they
+    // cancel and merge where the chains meet). The bit depth and the data kind are
     // this operation's when set, else the upstream one's. Null otherwise.
     IM_Op *combine(IM_Op *inputOp) override;
     // True when every filter changes nothing (an empty chain too).
@@ -100,6 +113,31 @@ public:
                               int lastLine, int firstLine) override;
 
 private:
+    // One filter of the chain and the link before it; the link owns both
+    // its filter and its reference to the previous link.
+    struct Link
+    {
+        Link(IM_ApplyLUTFilter *f, Link *p) : filter(f), previous(p) {}
+        IM_ApplyLUTFilter *filter;
+        Link *previous;
+        size_t length = 1;
+        // True when this filter may be shared and was found neither to
+        // cancel nor to merge with the one before, and the same holds all
+        // along the chain before: adding the chain's filters one by one to
+        // an empty chain then gives the same chain. A merged filter was
+        // never compared with the one before it.
+        bool settled = true;
+        std::atomic<int> references{1};
+    };
+    // Drops one reference to the link and frees every link no longer
+    // referenced, along the chain, without recursion.
+    static void release(Link *link);
+    static Link *retain(Link *link);
+    // Makes the link of a filter after previous, whose reference it takes.
+    static Link *makeLink(IM_ApplyLUTFilter *filter, Link *previous, bool compared);
+    // The chain as a vector, made again after a change.
+    const std::vector<IM_ApplyLUTFilter *> &filters() const;
+
     // Makes the table for these images unless the one kept fits them;
     // nothing for a float source. False when an image cannot be made or a
     // pass fails (no table is kept then).
@@ -108,7 +146,10 @@ private:
     bool calcEntries(int first, int last);
     bool storeEntries(int first, int last);
 
-    std::vector<IM_ApplyLUTFilter *> myFilters;
+    Link *myChain = nullptr; // the last filter's link
+    mutable std::vector<IM_ApplyLUTFilter *> myFilters;
+    mutable bool myFiltersCurrent = true;
+    mutable std::mutex myFiltersLock;
     IM_Img *myCalcImage = nullptr;
     IM_Img *myLutImage = nullptr;
     // What the table was built for.

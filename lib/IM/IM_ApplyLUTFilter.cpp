@@ -9,6 +9,12 @@ IM_ApplyLUTFilter::applyExact(float *destination, const float *source, int count
 }
 
 bool
+IM_ApplyLUTFilter::canShare() const
+{
+    return true;
+}
+
+bool
 IM_ApplyLUTFilter::isNoOp() const
 {
     return myChannelMask == 0;

@@ -38,6 +38,9 @@ public:
     virtual IM_ApplyLUTFilter *merge(const IM_ApplyLUTFilter *other) const;
     // A new independent copy.
     virtual IM_ApplyLUTFilter *clone() const = 0;
+    // True when one instance may serve several operations at once, which
+    // a filter keeping no state can: by default true.
+    virtual bool canShare() const;
     // Updates what the result's data means; nothing by default.
     virtual void updateImgDesc(IM_ImgDesc &result) const;
 

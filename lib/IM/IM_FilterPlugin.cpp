@@ -84,3 +84,9 @@ IM_FilterPlugin::clone() const
 {
     return new IM_FilterPlugin(myName.buffer(), myContext ? myContext->clone() : nullptr, myDesc);
 }
+
+bool
+IM_FilterPlugin::canShare() const
+{
+    return false;
+}

@@ -31,6 +31,8 @@ public:
 
     void apply(float *destination, const float *source, int count, int channels) const override;
     IM_ApplyLUTFilter *clone() const override;
+    // False: every operation holding the filter gets an instance of its own.
+    bool canShare() const override;
 
 private:
     void openInstance();

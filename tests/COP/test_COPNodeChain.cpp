@@ -21,7 +21,9 @@
 #include "MSG_Queue.h"
 #include "PRM_SampleRemap.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -317,4 +319,44 @@ TEST_F(COPNodeChain, MotionBlurredTransformRenders)
             }
     // The blur shows: many pixels lie between the colour and black.
     EXPECT_GT(partial, 100);
+}
+
+// Diamonds: each node feeds two brightness nodes whose results an over
+// lays one on the other, repeated. A later use of a node that repeats an
+// earlier one stands without its subtree once the tree of uses is large
+// (40 diamonds read the first node along 2^40 paths): planned either way,
+// the bytes are the same.
+TEST_F(COPNodeChain, DiamondChainsPlanRepeatedUsesAlone)
+{
+    auto diamonds = [](int count) {
+        std::string text = "d0 = color( )\n{\n  color.red: 0.3137255;\n  color.green: 0.627451;\n"
+                           "  color.blue: 0.1882353;\n  color.alpha: 0.5;\n"
+                           "  size.width: 8;\n  size.height: 4;\n}\n\n";
+        for (int i = 1; i <= count; ++i)
+        {
+            const std::string n = std::to_string(i), in = "d" + std::to_string(i - 1);
+            text += "l" + n + " = brightness( " + in + " )\n{\n  brightness: " +
+                    (i % 2 ? "0.5" : "2") + ";\n}\n\n";
+            text += "r" + n + " = brightness( " + in + " )\n{\n  brightness: 1.25;\n}\n\n";
+            text += "d" + n + " = over( l" + n + ", r" + n + " )\n{\n}\n\n";
+        }
+        return text;
+    };
+    const size_t limit = EXEC_ProcessList::getExpansionLimit();
+    for (int count : {1, 6, 12})
+    {
+        SCOPED_TRACE(count);
+        const std::string output = "d" + std::to_string(count);
+        std::unique_ptr<IM_Img> expanded = render(2, diamonds(count), output.c_str(), {"d0"});
+        EXEC_ProcessList::setExpansionLimit(0);
+        std::unique_ptr<IM_Img> standing = render(2, diamonds(count), output.c_str(), {"d0"});
+        EXEC_ProcessList::setExpansionLimit(limit);
+        ASSERT_NE(expanded, nullptr);
+        ASSERT_NE(standing, nullptr);
+        EXPECT_EQ(IMTest::bytesOf(*standing), IMTest::bytesOf(*expanded));
+    }
+    std::unique_ptr<IM_Img> forty = render(2, diamonds(40), "d40", {"d0"});
+    ASSERT_NE(forty, nullptr);
+    EXPECT_EQ(forty->getWidth(), 8);
+    EXPECT_EQ(forty->getHeight(), 4);
 }

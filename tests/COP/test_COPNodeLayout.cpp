@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -233,6 +235,66 @@ TEST_F(COPNodeLayout, QueuedInCreationOrder)
     net->removeChild(c);
     delete c;
     EXPECT_FALSE(layout.nextQueuedNode(node, resolve));
+}
+
+// The nodes a reader leaves without a place are placed as one batch when
+// reading ends: each where placing them one by one in creation order puts
+// it, over random graphs with chains, fan-outs, merges and nodes the text
+// gave a place.
+TEST_F(COPNodeLayout, PlacedAfterReadingAsOneByOne)
+{
+    for (unsigned seed = 1; seed <= 6; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        std::string positions[2];
+        for (int batch = 0; batch < 2; ++batch)
+        {
+            reset();
+            std::mt19937 random(seed);
+            std::vector<OP_Node *> nodes;
+            // Placed sources, each with a placed consumer right against it:
+            // a new consumer of the source moves the source off the others.
+            for (int i = 0; i < 12; ++i)
+            {
+                const float x = float(random() % 20), y = float(random() % 20) * 0.5f;
+                OP_Node *source = at("source", ("p" + std::to_string(i)).c_str(), x, y);
+                OP_Node *consumer = at("blur", ("q" + std::to_string(i)).c_str(), x + 1, y + 2);
+                EXPECT_TRUE(consumer->setInput(0, source, 0));
+                nodes.push_back(source);
+            }
+            if (batch)
+                COP_Network::beginReading();
+            else
+                net->beginBloc(OP_BlocType::LOCATION, "");
+            for (int i = 0; i < 250; ++i)
+            {
+                const unsigned kind = random() % 8;
+                const char *type = kind == 0 ? "source" : kind < 6 ? "blur" : "over";
+                OP_Node *node = net->createChild(type, ("n" + std::to_string(i)).c_str());
+                ASSERT_NE(node, nullptr);
+                // Mostly the node just made (chains), else any earlier one
+                // (fan-outs).
+                for (unsigned k = 0; int(k) < node->getMaxInputs(); ++k)
+                {
+                    OP_Node *input = random() % 3 ? nodes.back()
+                                                  : nodes[random() % nodes.size()];
+                    EXPECT_TRUE(node->setInput(k, input, 0));
+                }
+                nodes.push_back(node);
+            }
+            if (batch)
+                COP_Network::endReading();
+            else
+                net->endBloc(OP_BlocType::LOCATION);
+            for (const OP_Node *node : nodes)
+            {
+                EXPECT_TRUE(node->hasPosition());
+                positions[batch] += std::string(node->getName().buffer()) + " " + pos(node) + "\n";
+            }
+        }
+        EXPECT_EQ(positions[1], positions[0]);
+    }
+    EXPECT_EQ(errors(), "");
 }
 
 TEST_F(COPNodeLayout, WholeNetwork)

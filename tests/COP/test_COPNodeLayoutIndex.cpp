@@ -69,18 +69,26 @@ TEST(COPNodeLayoutIndex, AnswersAsAFullScan)
              return Box{i % 4 < 2 ? far : lattice(r, 10), i % 3 ? lattice(r, 10) : far, 1, 1};
          }},
     };
+    // Built once all tiles are in, or early with the rest added one by one
+    // to the built index (as a batch of placements does).
+    for (int early : {0, 1, 50})
     for (const auto &world : worlds)
     {
         SCOPED_TRACE(world.what);
+        SCOPED_TRACE(early);
         std::mt19937 r(7);
         std::vector<Box> tiles;
         COP_NodeLayoutIndex index;
         for (int i = 0; i < 600; ++i)
         {
+            if (early && i == early)
+                index.build();
             tiles.push_back(world.tile(r, i));
             index.add(tiles.back().x, tiles.back().y, tiles.back().w, tiles.back().h);
         }
-        index.build();
+        if (!early)
+            index.build();
+        EXPECT_TRUE(index.isBuilt());
         ASSERT_EQ(index.size(), tiles.size());
         int hits = 0, misses = 0;
         for (int q = 0; q < 4000; ++q)

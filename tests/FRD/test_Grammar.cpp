@@ -285,6 +285,8 @@ TEST(FRDGrammar, DisplaySection)
         "currenttime 5;\n"
         "currenttime 1 2;\n"
         "selection n1 \"n 3\";\n"
+        "n4 (1e39, 2 3, 4);\n"
+        "n5 (1, 2 -3e38, 1e40);\n"
         "weird 1;\n",
         &node, nullptr, nullptr);
     EXPECT_EQ(r.code, 0);
@@ -307,14 +309,25 @@ TEST(FRDGrammar, DisplaySection)
               "addUnderlay n1 1 2 3 4 5\n"
               "setTimeRange 1 100\n"
               "setCurrentTime 5\n"
-              "addSelected n1\naddSelected n 3\n");
+              "addSelected n1\naddSelected n 3\n"
+              // A number beyond the float range: that pair is refused.
+              "beginNodeDisplay n4\n"
+              "setThumbnail 0\nsetIcon 0\nsetTimeline 0\nsetAutoKey 0\n"
+              "setNodeSize 3 4\n"
+              "endNodeDisplay\n"
+              "beginNodeDisplay n5\n"
+              "setThumbnail 0\nsetIcon 0\nsetTimeline 0\nsetAutoKey 0\n"
+              "setNodePosition 1 2\n"
+              "endNodeDisplay\n");
     EXPECT_EQ(r.errors,
               (std::vector<std::string>{
                   "Error on line 3 (col 9): Unknown node display flag bogus",
                   "Error on line 5 (col 21): Expecting \"underlay\", got other",
                   "Error on line 7 (col 11): timerange needs 2 numbers",
                   "Error on line 9 (col 15): currenttime needs a single number",
-                  "Error on line 11 (col 7): parser error, forget a '=', ':' or '{'?",
+                  "Error on line 11 (col 10): node position needs 2 numbers",
+                  "Error on line 12 (col 16): node size needs 2 numbers",
+                  "Error on line 13 (col 7): parser error, forget a '=', ':' or '{'?",
               }));
 }
 

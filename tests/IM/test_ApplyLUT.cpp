@@ -24,7 +24,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <set>
+#include <string>
+#include <typeinfo>
+#include <vector>
 #include <thread>
 
 using namespace imtest;
@@ -573,6 +577,98 @@ TEST(IMLutFilters, Combine)
     IM_Op::decRef(down);
     IM_Op::decRef(up);
     IM_Op::decRef(paste);
+}
+
+// Fusing a run of look-up operations one after another, as the executioner
+// does along a chain of nodes, gives at every step the chain that adding
+// clones of the upstream filters and then of the step's own, one by one,
+// gives: the same filter types with the same values, over random runs that
+// cancel, merge (identity remaps) and do neither.
+TEST(IMLutFilters, FusingARunGivesTheChainOfAddingEveryFilter)
+{
+    std::mt19937 random(55);
+    auto randomFilter = [&random]() -> IM_ApplyLUTFilter * {
+        switch (random() % 8)
+        {
+        case 0: return multiply(2.0f);
+        case 1: return multiply(0.5f);
+        case 2: return multiply(3.0f, 7);
+        case 3: return brightness(1.5f, 0.125f);
+        case 4: return new IM_InverseFilter;
+        case 5: return gamma(2.0f);
+        case 6: return remap(0.0f, 1.0f, 0.0f, 1.0f);
+        default: return remap(0.0f, 1.0f, 0.125f, 1.0f);
+        }
+    };
+    // Every filter's values on a few four-channel pixels.
+    auto values = [](const IM_ApplyLUT &lut) {
+        std::vector<std::string> out;
+        const float in[12] = {-0.5f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f, 0.1f, 0.3f, 0.9f, 0.6f, 0.05f};
+        for (const IM_ApplyLUTFilter *filter : lut.getFilters())
+        {
+            float v[12];
+            filter->apply(v, in, 3, 4);
+            std::string text = typeid(*filter).name();
+            for (float x : v)
+                text += " " + std::to_string(x);
+            out.push_back(text);
+        }
+        return out;
+    };
+    for (int run = 0; run < 200; ++run)
+    {
+        const int steps = 1 + int(random() % 30);
+        IM_ApplyLUT *fused = nullptr;
+        IM_ApplyLUT *reference = nullptr;
+        for (int i = 0; i < steps; ++i)
+        {
+            IM_ApplyLUT *own = new IM_ApplyLUT;
+            for (int k = int(random() % 4); k > 0; --k)
+                own->addFilter(randomFilter());
+            if (!fused)
+            {
+                fused = own;
+                reference = new IM_ApplyLUT;
+                for (const IM_ApplyLUTFilter *filter : own->getFilters())
+                    reference->addFilter(filter->clone());
+                continue;
+            }
+            auto *next = static_cast<IM_ApplyLUT *>(own->combine(fused));
+            ASSERT_NE(next, nullptr);
+            auto *expected = new IM_ApplyLUT;
+            for (const IM_ApplyLUTFilter *filter : reference->getFilters())
+                expected->addFilter(filter->clone());
+            for (const IM_ApplyLUTFilter *filter : own->getFilters())
+                expected->addFilter(filter->clone());
+            // The upstream operation goes first: what the fused one shares
+            // outlives it.
+            IM_Op::decRef(fused);
+            IM_Op::decRef(own);
+            IM_Op::decRef(reference);
+            fused = next;
+            reference = expected;
+            ASSERT_EQ(values(*fused), values(*reference)) << "run " << run << " step " << i;
+            EXPECT_EQ(fused->isNoOp(), reference->isNoOp());
+        }
+        IM_Op::decRef(fused);
+        IM_Op::decRef(reference);
+    }
+
+    // A chain fused 30,000 times over is freed without deep recursion.
+    IM_ApplyLUT *fused = new IM_ApplyLUT;
+    fused->addFilter(new IM_InverseFilter);
+    for (int i = 0; i < 30000; ++i)
+    {
+        IM_ApplyLUT own;
+        own.addFilter(i % 2 ? static_cast<IM_ApplyLUTFilter *>(new IM_InverseFilter)
+                            : brightness(1.0f + float(i % 7), 0.0f));
+        auto *next = static_cast<IM_ApplyLUT *>(own.combine(fused));
+        IM_Op::decRef(fused);
+        fused = next;
+    }
+    EXPECT_EQ(fused->getFilters().size(), 30001u);
+    EXPECT_FALSE(fused->isNoOp());
+    IM_Op::decRef(fused);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "EXEC_ProcessNode.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
+#include "OP_BlocType.h"
 #include "OP_Operator.h"
 #include "OP_TestNetwork.h"
 #include "UT_FrameRange.h"
@@ -279,6 +280,42 @@ TEST_F(OPNodeExec, CacheListsOnSteps)
     src->cacheStep(&loose, low, false);
     EXPECT_EQ(loose.getContext().getQuality(), IM_Context::HIGH);
     src->cacheStep(nullptr, low, true);
+}
+
+// Steps cooked while a continuous bloc is open on a node carry no cache
+// list; when the bloc ends the lists kept with them are dropped there and
+// downstream, so that the next request cooks again and caches the results.
+TEST_F(OPNodeExec, CooksOfAContinuousBlocAreDroppedWhenItEnds)
+{
+    ASSERT_TRUE(mix->setInput(1, src, 0));
+    src->beginBloc(OP_BlocType::CONTINUOUS, "drag");
+    EXEC_ProcessNode *during = request(mix, at(1));
+    ASSERT_NE(during, nullptr) << errors();
+    EXPECT_EQ(during->getCacheList(), mix->getCacheList());
+    ASSERT_NE(during->getInput(0), nullptr);
+    EXPECT_EQ(during->getInput(0)->getCacheList(), nullptr);
+    // While the bloc lasts the kept cook serves again.
+    const int srcCooks = src->getCookCount(), mixCooks = mix->getCookCount();
+    EXPECT_NE(request(mix, at(1)), nullptr);
+    EXPECT_EQ(src->getCookCount(), srcCooks);
+    EXPECT_EQ(mix->getCookCount(), mixCooks);
+    src->endBloc(OP_BlocType::CONTINUOUS);
+
+    EXEC_ProcessNode *after = request(mix, at(1));
+    ASSERT_NE(after, nullptr) << errors();
+    EXPECT_EQ(src->getCookCount(), srcCooks + 1);
+    EXPECT_EQ(mix->getCookCount(), mixCooks + 1);
+    EXPECT_EQ(after->getCacheList(), mix->getCacheList());
+    ASSERT_NE(after->getInput(0), nullptr);
+    EXPECT_EQ(after->getInput(0)->getCacheList(), src->getCacheList());
+    EXPECT_NE(mix->getCacheList(), nullptr);
+
+    // A bloc of another type leaves the kept cooks alone.
+    src->beginBloc(OP_BlocType::PARM, "edit");
+    src->endBloc(OP_BlocType::PARM);
+    EXPECT_NE(request(mix, at(1)), nullptr);
+    EXPECT_EQ(mix->getCookCount(), mixCooks + 1);
+    EXPECT_EQ(errors(), "");
 }
 
 TEST_F(OPNodeExec, ProgressIsRelayed)

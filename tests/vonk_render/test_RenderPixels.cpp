@@ -127,7 +127,7 @@ protected:
     }
 
     // The first channel of an 8-bit file.
-    bool readGray(const std::string &file, Gray &g)
+    bool readGray(const std::string &file, Gray &g, int channel = 0)
     {
         TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
         if (!tif)
@@ -138,7 +138,7 @@ protected:
         TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
         TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
         TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-        bool ok = bits == 8 && channels >= 1;
+        bool ok = bits == 8 && channels > channel;
         g.width = int(w);
         g.height = int(h);
         g.v.assign(size_t(w) * size_t(h), 0);
@@ -147,7 +147,7 @@ protected:
         {
             ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
             for (uint32_t x = 0; ok && x < w; ++x)
-                g.v[size_t(y) * w + x] = row[size_t(x) * channels];
+                g.v[size_t(y) * w + x] = row[size_t(x) * channels + size_t(channel)];
         }
         TIFFClose(tif);
         return ok;
@@ -315,6 +315,50 @@ TEST_F(RenderPixels, FilteredRotationFollowsTheBilinearOne)
     EXPECT_NEAR(sums[1], sums[0], 0.02 * sums[0]);
     EXPECT_NEAR(centre[1][0], centre[0][0], 0.05);
     EXPECT_NEAR(centre[1][1], centre[0][1], 0.05);
+}
+
+// A chain of 40 diamonds: each node feeds two brightness nodes whose
+// results an over lays one on the other, so that the first node is read
+// along 2^40 paths. It renders at once, with the pixels of a plain model of
+// 8-bit values (brightness scales the premultiplied colour, over adds the
+// background times one minus the foreground's alpha, each node rounding).
+TEST_F(RenderPixels, DiamondChainsRender)
+{
+    const int count = 40;
+    // Premultiplied (40, 80, 24) at alpha 128, values that stay clear of
+    // halves all along the chain.
+    std::string project = "d0 = color(  )\n{\n  color.red: 0.3137255;\n  color.green: 0.627451;\n"
+                          "  color.blue: 0.1882353;\n  color.alpha: 0.5;\n"
+                          "  size.width: 5;\n  size.height: 3;\n}\n\n";
+    for (int i = 1; i <= count; ++i)
+    {
+        const std::string n = std::to_string(i), in = "d" + std::to_string(i - 1);
+        project += "l" + n + " = brightness( " + in + " )\n{\n  brightness: " +
+                   (i % 2 ? "0.5" : "2") + ";\n}\n\n";
+        project += "r" + n + " = brightness( " + in + " )\n{\n  brightness: 1;\n}\n\n";
+        project += "d" + n + " = over( l" + n + ", r" + n + " )\n{\n}\n\n";
+    }
+    project += output(("d" + std::to_string(count)).c_str());
+    double c[3] = {40, 80, 24}, a = 128;
+    for (int i = 1; i <= count; ++i)
+    {
+        const double k = i % 2 ? 0.5 : 2.0, t = 1.0 - a / 255.0;
+        for (double &v : c)
+            v = std::min(255.0, std::floor(std::floor(v * k + 0.5) + v * t + 0.5));
+        a = std::min(255.0, std::floor(a + a * t + 0.5));
+    }
+    const int expected[4] = {int(c[0]), int(c[1]), int(c[2]), int(a)};
+    std::string printed;
+    ASSERT_EQ(render(project, printed), 0) << printed;
+    for (int channel = 0; channel < 4; ++channel)
+    {
+        Gray out;
+        ASSERT_TRUE(readGray("out.0001.tif", out, channel));
+        ASSERT_EQ(out.width, 5);
+        ASSERT_EQ(out.height, 3);
+        for (int v : out.v)
+            EXPECT_EQ(v, expected[channel]) << "channel " << channel;
+    }
 }
 
 // A box reduction of 1001 x 17 pixels by 0.37 x 0.61: every pixel, the
