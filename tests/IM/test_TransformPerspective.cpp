@@ -204,64 +204,76 @@ TEST_F(IMTransformPerspective, Refusals)
 }
 
 // The fractions of the bilinear blend and the point sample: a source 4 x 2
-// at the origin, moved right by 0.75 so that result pixel 4 blends the last
-// column with the backing colour (fx = 0.25 past it, fy = 0) and result
-// pixel 0 blends the backing colour with the first column.
+// at the origin whose columns hold the values given, pinned onto its own
+// rectangle moved right by a fraction of a pixel; one result pixel of row
+// 1 read in a result window 7 pixels wide from x = -1 (or one pixel wide).
 TEST_F(IMTransformPerspective, KernelValues)
 {
-    const IM_Region window(4, 2, 0, 0);
-    float from[8], to[8];
-    rectQuad(window, from);
-    rectQuad(IM_Region(4, 2, 0, 0), to);
-    for (int k = 0; k < 4; ++k)
-        to[2 * k] += 0.75f;
-    const IM_Region out(7, 2, -1, 0);
     struct Case
     {
-        int depth;
+        int kind, depth;
         Mode mode;
-        float weight, last, first, backing, before;
-        double atEnd, atStart;
+        float weight, shift, backing, before, columns[4];
+        int x;
+        bool narrow;
+        double want;
     } cases[] = {
-        // 0.75 x 200 + 0.25 x 128 + 0.5, truncated; 0.75 x 128 + 0.25 x 40.
-        {U8, PLAIN, 1.0f, 200, 40, 0.5f, 0, 182, 106},
-        {U8, STORE, 1.0f, 200, 40, 0.5f, 9, 182.0, 106.0},
-        {U8, ADD, 0.5f, 200, 40, 0.5f, 1, 92.0, 54.0},
-        {U16, PLAIN, 1.0f, 60000, 0, 1.0f, 0, 61384, 49151},
-        // 0.75 x 0.6 + 0.25 x 0.2 as a float, no rounding addend.
-        {F32, PLAIN, 1.0f, 0.6f, 2.0f, 0.2f, 0, 0.5, 0.65},
-        {F32, STORE, 0.5f, 0.6f, 2.0f, 0.2f, 3, 0.25, 0.325},
+        // Bilinear, on the last column with fx = 0.25: 0.75 x 200 + 0.25 x
+        // 128 + 0.5, truncated; as a weighted value 182.0.
+        {1, U8, PLAIN, 1.0f, 0.75f, 0.5f, 0, {40, 40, 200, 200}, 4, false, 182},
+        {1, U8, STORE, 1.0f, 0.75f, 0.5f, 9, {40, 40, 200, 200}, 4, false, 182.0},
+        {1, U16, PLAIN, 1.0f, 0.75f, 1.0f, 0, {0, 0, 60000, 60000}, 4, false, 61384},
+        // Floats take no rounding addend: 0.75 x 0.6 + 0.25 x 0.2.
+        {1, F32, PLAIN, 1.0f, 0.75f, 0.2f, 0, {2, 2, 0.6f, 0.6f}, 4, false, 0.5},
+        // A quarter pixel before column 0: 0.25 x 128 + 0.75 x 40 (+ 0.5).
+        {1, U8, PLAIN, 1.0f, 0.25f, 0.5f, 0, {40, 40, 200, 200}, 0, false, 62},
+        {1, U8, STORE, 2.0f, 0.25f, 0.5f, 0, {40, 40, 200, 200}, 0, false, 124.0},
+        // A pixel and a quarter before it: wholly outside, not sampled.
+        {1, U8, PLAIN, 1.0f, 0.75f, 0.5f, 0, {40, 40, 200, 200}, -1, false, 128},
+        {1, U8, STORE, 1.0f, 0.75f, 0.5f, 9, {40, 40, 200, 200}, -1, false, 0.0},
+        {1, U8, ADD, 1.0f, 0.75f, 0.5f, 9, {40, 40, 200, 200}, -1, false, 9.0},
+        // Code values times the weight.
+        {1, U8, STORE, 0.25f, 0.0f, 0.5f, 0, {255, 255, 255, 255}, 1, false, 63.75},
+        {1, U16, STORE, 1.0f, 0.0f, 0.5f, 0, {65535, 65535, 65535, 65535}, 2, false, 65535.0},
+        // Half-way past the last column (100) into a backing of 255.
+        {1, U8, ADD, 1.0f, 0.5f, 1.0f, 0, {100, 100, 100, 100}, 4, false, 177.5},
+        // A result one pixel wide samples its own centre: 0.75 x 40 + 0.25 x 200.
+        {1, U8, PLAIN, 1.0f, 0.75f, 0.5f, 0, {40, 40, 200, 200}, 2, true, 80},
+        // Point samples round down: centres at -0.7 (column -1, missed),
+        // 0.3 (column 0), 3.3 (the last column) and 4.3 (missed).
+        {0, U8, PLAIN, 1.0f, 1.2f, 1.0f, 0, {5, 15, 25, 35}, 0, false, 255},
+        {0, U8, PLAIN, 1.0f, 1.2f, 1.0f, 0, {5, 15, 25, 35}, 1, false, 5},
+        {0, U8, PLAIN, 1.0f, 1.2f, 1.0f, 0, {5, 15, 25, 35}, 4, false, 35},
+        {0, U8, PLAIN, 1.0f, 1.2f, 1.0f, 0, {5, 15, 25, 35}, 5, false, 255},
+        {0, U8, STORE, 0.25f, 0.0f, 1.0f, 9, {200, 200, 200, 200}, 2, false, 50.0},
+        {0, U8, STORE, 0.25f, 1.2f, 1.0f, 9, {200, 200, 200, 200}, 0, false, 0.0},
+        {0, U16, STORE, 0.5f, 0.0f, 1.0f, 9, {65535, 65535, 65535, 65535}, 2, false, 32767.5},
+        {0, F32, STORE, 0.5f, 0.0f, 1.0f, 9, {-3, -3, -3, -3}, 2, false, -1.5},
+        {0, U8, ADD, 0.25f, 0.0f, 1.0f, 50, {200, 200, 200, 200}, 2, false, 100.0},
+        {0, U8, ADD, 0.25f, 1.2f, 1.0f, 50, {200, 200, 200, 200}, 5, false, 50.0},
+        {0, U16, ADD, 0.5f, 0.0f, 1.0f, 1, {65535, 65535, 65535, 65535}, 2, false, 32768.5},
     };
+    const IM_Region window(4, 2, 0, 0);
     for (const Case &c : cases)
     {
+        float from[8], to[8];
+        rectQuad(window, from);
+        rectQuad(window, to);
+        for (int k = 0; k < 4; ++k)
+            to[2 * k] += c.shift;
         ImgPtr source = makeImage(4, 2, 0, 0, c.depth, 1);
         source->setBackingColor(std::vector<float>{c.backing});
         for (int y = 0; y < 2; ++y)
-        {
-            setSample(source.get(), 3, y, 0, c.last);
-            setSample(source.get(), 0, y, 0, c.first);
-            setSample(source.get(), 1, y, 0, c.first);
-            setSample(source.get(), 2, y, 0, c.last);
-        }
-        const int depth = c.mode == PLAIN ? c.depth : F32;
-        ImgPtr result = makeResult(out, depth, 1, c.before);
-        ASSERT_TRUE(makePin(1, from, to, c.mode, c.weight)->execute(result.get(), Inputs{source.get()}));
-        EXPECT_NEAR(sample(result.get(), 4, 1, 0), c.atEnd, 1e-6) << c.depth << " " << c.mode;
-        EXPECT_NEAR(sample(result.get(), 0, 0, 0), c.atStart, 1e-6) << c.depth << " " << c.mode;
+            for (int x = 0; x < 4; ++x)
+                setSample(source.get(), x, y, 0, c.columns[x]);
+        const IM_Region out = c.narrow ? IM_Region(1, 2, c.x, 0) : IM_Region(7, 2, -1, 0);
+        ImgPtr result = makeResult(out, c.mode == PLAIN ? c.depth : F32, 1, c.before);
+        ASSERT_TRUE(makePin(c.kind, from, to, c.mode, c.weight)
+                        ->execute(result.get(), Inputs{source.get()}));
+        EXPECT_NEAR(sample(result.get(), c.x, 1, 0), c.want, 1e-6)
+            << "kind " << c.kind << " depth " << c.depth << " mode " << c.mode << " shift "
+            << c.shift << " x " << c.x;
     }
-
-    // Point samples round down: result pixel 0's centre maps to -0.25
-    // (column -1, missed), pixel 1's to 0.75 (column 0).
-    ImgPtr source = makeImage(4, 2, 0, 0, U8, 1);
-    source->setBackingColor(std::vector<float>{1.0f});
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 2; ++y)
-            setSample(source.get(), x, y, 0, 10 * x + 5);
-    ImgPtr result = makeResult(out, U8, 1, 0);
-    ASSERT_TRUE(makePin(0, from, to)->execute(result.get(), Inputs{source.get()}));
-    const double expected[7] = {255, 255, 5, 15, 25, 35, 255};
-    for (int x = -1; x <= 5; ++x)
-        EXPECT_EQ(sample(result.get(), x, 0, 0), expected[x + 1]) << x;
 }
 
 // A matrix whose inverse gives W = 0 at the centre of column 2: that pixel
