@@ -15,9 +15,10 @@
 // Rotating a 2048x1556 float RGBA frame by 30 degrees about its centre
 // with every core, bilinear and point-sampled, plain and as a bilinear
 // weighted store, a motion blur of eight matrices (eight passes), and a
-// corner pin of the frame onto a trapezoid across it, each
-// run alternating with a memcpy of the frame's bytes split over the same
-// pool; "ratio" is the operation's time over the memcpy's.
+// corner pin of the frame onto a trapezoid across it, bilinear and
+// point-sampled, each run alternating with a memcpy of the frame's bytes
+// split over the same pool; "ratio" is the operation's time over the
+// memcpy's.
 
 namespace {
 
