@@ -3,6 +3,7 @@
 #include "IM_Img.h"
 #include "IM_MotionBlurXForm.h"
 #include "IM_Transform.h"
+#include "IM_TransformPerspective.h"
 #include "UT_ErrorMgr.h"
 #include "UT_Matrix3.h"
 
@@ -13,10 +14,11 @@
 
 // Rotating a 2048x1556 float RGBA frame by 30 degrees about its centre
 // with every core, bilinear, point-sampled and filtered (through the skew
-// passes), plain, and bilinear as a weighted store, and a motion blur of
-// eight matrices (eight passes), each run alternating with a memcpy of the
-// frame's bytes split over the same pool; "ratio" is the operation's time
-// over the memcpy's.
+// passes), plain, and bilinear as a weighted store, a motion blur of eight
+// matrices (eight passes), and a corner pin of the frame onto a trapezoid
+// across it, bilinear and point-sampled, each run alternating with a memcpy
+// of the frame's bytes split over the same pool; "ratio" is the operation's
+// time over the memcpy's.
 
 namespace {
 
@@ -110,6 +112,31 @@ rotate(benchmark::State &state, int kind)
     IM_Op::stop();
 }
 
+// The frame pinned onto a trapezoid whose base spans the frame's width
+// and whose top is 600 pixels narrower.
+void
+cornerPin(benchmark::State &state, int kind)
+{
+    UT_ErrorMgr::start();
+    IM_Op::start(allCores());
+    IM_Img *source = IM_Img::create(filmDesc(), "source");
+    IM_Img *result = IM_Img::create(filmDesc(), "result");
+    fillRamp(source);
+    memset(result->getData(), 0, size_t(result->getDataSize()));
+
+    const float frame[8] = {0, 0, 2048, 0, 2048, 1556, 0, 1556};
+    const float trapezoid[8] = {0, 0, 2048, 0, 1748, 1556, 300, 1556};
+    IM_TransformPerspective *op = IM_TransformPerspective::create(kind);
+    if (!op->setCorners(frame, trapezoid))
+        state.SkipWithError("the corners were refused");
+    else
+        measure(state, op, result, source);
+    IM_Op::decRef(op);
+    delete result;
+    delete source;
+    IM_Op::stop();
+}
+
 } // namespace
 
 static void BM_RotateBilinear(benchmark::State &state)
@@ -141,3 +168,15 @@ static void BM_MotionBlurEightMatrices(benchmark::State &state)
     weighted(state, 8);
 }
 BENCHMARK(BM_MotionBlurEightMatrices)->UseManualTime()->MinTime(1.0);
+
+static void BM_CornerPinBilinear(benchmark::State &state)
+{
+    cornerPin(state, 1);
+}
+BENCHMARK(BM_CornerPinBilinear)->UseManualTime()->MinTime(1.0);
+
+static void BM_CornerPinPoint(benchmark::State &state)
+{
+    cornerPin(state, 0);
+}
+BENCHMARK(BM_CornerPinPoint)->UseManualTime()->MinTime(1.0);

@@ -6,6 +6,7 @@
 #include "IM_Set.h"
 #include "IM_TransformBilinear.h"
 #include "IM_TransformFiltered.h"
+#include "IM_TransformPerspective.h"
 #include "IM_TransformPointSample.h"
 
 IM_Transform::IM_Transform(int kind) : IM_FilterOp(kind)
@@ -113,10 +114,10 @@ IM_Transform::inverseTransformRegion(IM_Region &region) const
 }
 
 bool
-IM_Transform::canCombineWith(const IM_Transform *)
+IM_Transform::canCombineWith(const IM_Transform *input)
 {
-    // Perspective transforms, which never merge, are not built yet.
-    return true;
+    // A corner pin is no affine map: nothing merges with it.
+    return dynamic_cast<const IM_TransformPerspective *>(input) == nullptr;
 }
 
 IM_Op *

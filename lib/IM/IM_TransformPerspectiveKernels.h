@@ -1,0 +1,128 @@
+#ifndef IM_TransformPerspectiveKernels_h
+#define IM_TransformPerspectiveKernels_h
+
+// What the corner-pin kernels share: the homogeneous row walk and the
+// choice of one of a family's 36 instances for the mode, the source's
+// depth and its channel count, made once per band.
+//
+// A row's first and last result pixel centres are mapped back through the
+// inverse without division, and every pixel's X, Y and W are formed from
+// the row's start in double precision (no drift along the row); the
+// source position is X / W, Y / W. A position whose W is 0, or that is not
+// finite or beyond the range of int, misses the source. Each row is
+// clipped to the destination quad's span (IM_QuadEdgeTable), and the
+// columns outside it are written as runs without sampling.
+
+#include "IM_TransformKernels.h"
+
+struct IM_PerspectiveRow
+{
+    double x0, y0, w0, dx, dy, dw;
+
+    IM_PerspectiveRow(const UT_Matrix3 &inverse, int firstColumn, int width, int line)
+    {
+        float ax = float(firstColumn) + 0.5f, ay = float(line) + 0.5f, aw = 1.0f;
+        float bx = float(firstColumn + width - 1) + 0.5f, by = ay, bw = 1.0f;
+        inverse.transform(ax, ay, aw);
+        inverse.transform(bx, by, bw);
+        x0 = ax;
+        y0 = ay;
+        w0 = aw;
+        const double steps = width > 1 ? double(width - 1) : 0.0;
+        dx = width > 1 ? (double(bx) - ax) / steps : 0.0;
+        dy = width > 1 ? (double(by) - ay) / steps : 0.0;
+        dw = width > 1 ? (double(bw) - aw) / steps : 0.0;
+    }
+    double x(int i) const { return x0 + dx * i; }
+    double y(int i) const { return y0 + dy * i; }
+    double w(int i) const { return w0 + dw * i; }
+};
+
+// floor within the range of int; NaN and positions far outside map to a
+// value far outside every window.
+inline int
+IMperspectiveFloor(double v)
+{
+    if (!(v > -2.0e9))
+        return -2000000000;
+    if (v > 2.0e9)
+        return 2000000000;
+    const int t = int(v);
+    return t - (double(t) > v ? 1 : 0);
+}
+
+template <template <IM_TransformMode, typename, int> class KERNEL, IM_TransformMode M,
+          typename T>
+bool
+IMperspectiveRunChannels(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
+                         const float corners[8], const UT_Matrix3 &inverse, float weight)
+{
+    const IM_TransformFill<T> fill(source, weight);
+    switch (fill.myChannels)
+    {
+    case 1:
+        return KERNEL<M, T, 1>::processRows(result, source, lastLine, firstLine, corners, inverse,
+                                            fill);
+    case 3:
+        return KERNEL<M, T, 3>::processRows(result, source, lastLine, firstLine, corners, inverse,
+                                            fill);
+    case 4:
+        return KERNEL<M, T, 4>::processRows(result, source, lastLine, firstLine, corners, inverse,
+                                            fill);
+    default:
+        return KERNEL<M, T, 0>::processRows(result, source, lastLine, firstLine, corners, inverse,
+                                            fill);
+    }
+}
+
+template <template <IM_TransformMode, typename, int> class KERNEL, IM_TransformMode M>
+bool
+IMperspectiveRunDepth(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
+                      const float corners[8], const UT_Matrix3 &inverse, float weight)
+{
+    switch (source->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        return IMperspectiveRunChannels<KERNEL, M, uint8_t>(result, source, lastLine, firstLine,
+                                                            corners, inverse, weight);
+    case IM_BitDepth::UINT16:
+        return IMperspectiveRunChannels<KERNEL, M, uint16_t>(result, source, lastLine, firstLine,
+                                                             corners, inverse, weight);
+    case IM_BitDepth::FLOAT32:
+        return IMperspectiveRunChannels<KERNEL, M, float>(result, source, lastLine, firstLine,
+                                                          corners, inverse, weight);
+    default:
+        return false;
+    }
+}
+
+// Result lines lastLine down to firstLine of one band by
+// KERNEL<M, T, N>::processRows(result, source, lastLine, firstLine,
+// corners, inverse of matrix, record), N being 1, 3, 4 or 0 for any other
+// channel count: the one list of the family's 36 instances. False for a
+// singular matrix, a missing image or data, another depth, and when the
+// abort flag stopped the lines.
+template <template <IM_TransformMode, typename, int> class KERNEL>
+bool
+IMperspectiveRun(IM_Img *result, const IM_Img *source, const UT_Matrix3 &matrix,
+                 const float corners[8], int lastLine, int firstLine, IM_TransformMode mode,
+                 float weight)
+{
+    UT_Matrix3 inverse = matrix;
+    if (!inverse.invert() || !result || !source || !result->getData() || !source->getData())
+        return false;
+    switch (mode)
+    {
+    case IM_TransformMode::STORE:
+        return IMperspectiveRunDepth<KERNEL, IM_TransformMode::STORE>(
+            result, source, lastLine, firstLine, corners, inverse, weight);
+    case IM_TransformMode::ADD:
+        return IMperspectiveRunDepth<KERNEL, IM_TransformMode::ADD>(
+            result, source, lastLine, firstLine, corners, inverse, weight);
+    default:
+        return IMperspectiveRunDepth<KERNEL, IM_TransformMode::PLAIN>(
+            result, source, lastLine, firstLine, corners, inverse, weight);
+    }
+}
+
+#endif

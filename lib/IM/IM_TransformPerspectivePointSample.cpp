@@ -1,0 +1,120 @@
+#include "IM_TransformPerspectivePointSample.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_QuadEdgeTable.h"
+#include "IM_TransformPerspectiveKernels.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// One band of a corner pin by point sampling in mode M on source pixels of
+// type T with N channels (0: the record's count). Each row is clipped to
+// the destination quad's span; the columns outside it are written as runs:
+// the backing pixel (plain), 0 (store) or nothing (add). Inside, the
+// source pixel under the mapped centre (its coordinates rounded down) is
+// copied (plain), or weight x its value stored or added; a position that
+// misses the source is written like the runs. False when the abort flag
+// stopped it.
+template <IM_TransformMode M, typename T, int N>
+struct IM_PerspectivePointKernel
+{
+    typedef IMtransformResult<M, T> R;
+
+    static void missRun(R *dst, int pixels, int channels, const T *backing)
+    {
+        if (M == IM_TransformMode::PLAIN)
+        {
+            for (int i = 0; i < pixels; ++i, dst += channels)
+                for (int c = 0; c < channels; ++c)
+                    dst[c] = R(backing[c]);
+        }
+        else if (M == IM_TransformMode::STORE)
+            std::fill(dst, dst + ptrdiff_t(pixels) * channels, R(0));
+    }
+
+    static bool processRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
+                            const float corners[8], const UT_Matrix3 &inverse,
+                            const IM_TransformFill<T> &fill)
+    {
+        const int channels = N ? N : fill.myChannels;
+        const double weight = fill.myWeight;
+        const IM_Region &s = source->getWindow();
+        const int x0 = s.getX(), y0 = s.getY(), x1 = s.getLastX(), y1 = s.getTopY();
+        const int width = result->getWidth();
+        const int xa = result->getX(), xb = xa + width - 1;
+        const T *b = fill.myFill.data();
+        const T *top = static_cast<const T *>(source->getPixelAddr(x0, y1));
+        const ptrdiff_t rowStep = ptrdiff_t(s.getWidth() + source->getPadding()) * channels;
+        IM_QuadEdgeTable table;
+        table.build(corners);
+        for (int line = lastLine; line >= firstLine; --line)
+        {
+            if (IM_Op::isAborted())
+                return false;
+            R *dst = static_cast<R *>(result->getLineAddr(line));
+            int leading = 0, trailing = 0;
+            if (!table.getRowSpan(line, xa, xb, leading, trailing))
+            {
+                missRun(dst, width, channels, b);
+                continue;
+            }
+            const int lead = leading > 0 ? std::min(leading, width) : 0;
+            const int trail = trailing > 0 ? std::min(trailing, width - lead) : 0;
+            missRun(dst, lead, channels, b);
+            const IM_PerspectiveRow row(inverse, xa, width, line);
+            dst += ptrdiff_t(lead) * channels;
+            for (int i = lead; i < width - trail; ++i, dst += channels)
+            {
+                const double w = row.w(i);
+                const int ix = IMperspectiveFloor(row.x(i) / w);
+                const int iy = IMperspectiveFloor(row.y(i) / w);
+                if (ix < x0 || ix > x1 || iy < y0 || iy > y1)
+                {
+                    missRun(dst, 1, channels, b);
+                    continue;
+                }
+                const T *src = top + ptrdiff_t(ix - x0) * channels + ptrdiff_t(y1 - iy) * rowStep;
+                for (int c = 0; c < channels; ++c)
+                {
+                    if (M == IM_TransformMode::PLAIN)
+                        dst[c] = R(src[c]);
+                    else if (M == IM_TransformMode::STORE)
+                        dst[c] = R(double(src[c]) * weight);
+                    else
+                        dst[c] = R(double(src[c]) * weight + double(dst[c]));
+                }
+            }
+            missRun(dst, trail, channels, b);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+IM_TransformPerspectivePointSample::IM_TransformPerspectivePointSample()
+    : IM_TransformPerspective(0)
+{
+}
+
+IM_TransformPerspectivePointSample::~IM_TransformPerspectivePointSample() = default;
+
+bool
+IM_TransformPerspectivePointSample::getFilterMargins(int &x, int &y) const
+{
+    x = 1;
+    y = 1;
+    return true;
+}
+
+bool
+IM_TransformPerspectivePointSample::processLines(int lastLine, int firstLine)
+{
+    return IMperspectiveRun<IM_PerspectivePointKernel>(
+        myResult, myInput, myMatrix, myCorners, lastLine, firstLine,
+        IMtransformMode(myWeighted, myAccumulate), myWeight);
+}
