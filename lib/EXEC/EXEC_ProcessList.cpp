@@ -316,7 +316,8 @@ EXEC_ProcessList::buildInstrs(EXEC_ProcessNode *step, int depth)
     EXEC_Instr *root = make(step, depth);
     while (!stack.empty())
     {
-        auto [instr, d] = stack.back();
+        EXEC_Instr *instr = stack.back().first;
+        const int d = stack.back().second;
         stack.pop_back();
         std::vector<EXEC_Instr *> inputs(size_t(instr->getStep()->getNumInputs()), nullptr);
         forPlannedInputs(instr->getStep(), [&](int slot, EXEC_ProcessNode *input) {
@@ -400,7 +401,8 @@ EXEC_ProcessList::buildAndSplit(EXEC_ProcessNode *final, bool prune,
     bool ok = true;
     while (!stack.empty())
     {
-        auto [instr, d] = stack.back();
+        EXEC_Instr *instr = stack.back().first;
+        const int d = stack.back().second;
         stack.pop_back();
         made.push_back(instr);
         EXEC_ProcessNode *step = instr->getStep();
