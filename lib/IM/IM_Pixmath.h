@@ -11,6 +11,7 @@
 #include <vector>
 
 class IM_Img;
+class IM_PixmathCode;
 class IM_PixmathInterp;
 class IM_PixmathNode;
 
@@ -54,6 +55,9 @@ public:
     // the statements.
     bool buildFunction(const std::vector<IM_PixmathNode *> &statements);
     bool isCompiled() const { return myCode != nullptr; }
+    // True when the program runs as machine code; false when it runs in
+    // the interpreter (the emitter refused it, or is switched off).
+    bool isEmitted() const { return myMachineCode != nullptr; }
 
     IM_Img *getInput(unsigned index) const
     {
@@ -91,6 +95,8 @@ private:
     float myScaleX = 1.0f;
     float myScaleY = 1.0f;
     IM_PixmathInterp *myCode = nullptr;
+    IM_PixmathCode *myMachineCode = nullptr;
+    void (*myLineFunction)(void *, int, int, int, int) = nullptr;
     int myFunctionSymbol = -1;
     std::map<std::string, float> myVariables;
 };
