@@ -22,6 +22,10 @@ class IM_PixmathNode;
 // are not split over the pool). Values are on the scale of the result's
 // pixel type; every input has the result's bit depth.
 //
+// The program runs as machine code where the emitter accepts it and the
+// host lets it map executable pages, and in the interpreter otherwise;
+// both give the same pixels.
+//
 // Expressions reach their images through getPix, bilinear and setPix, and
 // store into the current pixel directly: that store keeps the low bits of
 // an integer (300 becomes 44 in an 8-bit result) while setPix clamps.

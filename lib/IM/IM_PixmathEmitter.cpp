@@ -32,6 +32,10 @@ enum Register
 const int theIntegerArguments[] = {RDI, RSI, RDX, RCX, R8, R9};
 const int MAX_INTEGER_ARGUMENTS = 6;
 const int MAX_FLOAT_ARGUMENTS = 8;
+// The largest frame the code may take on the calling thread's stack; a
+// program that needs more runs in the interpreter, whose frames are on the
+// heap.
+const int MAX_FRAME_SLOTS = (1 << 20) / 8;
 
 // Template ids.
 enum Id
@@ -476,6 +480,8 @@ IM_PixmathEmitter::emitFunction(const Function &function)
     // when the function returns one), rounded so that RSP stays 16-byte
     // aligned at every call.
     int slots = f.parameters + f.locals + (f.returns ? 1 : 0);
+    if (slots > MAX_FRAME_SLOTS)
+        return false;
     uint32_t frame = uint32_t((8 * slots + 15) & ~15);
     myReturnSlot = -8 - 8 * (f.parameters + f.locals);
     bytes({0x55, 0x48, 0x89, 0xE5});

@@ -40,7 +40,7 @@ class IM_PixmathInstruction;
 //
 // link() refuses (returns false, leaving no runnable code) a failed
 // builder, a program it cannot encode (a call or function with more than 6
-// integer or 8 float arguments, a jump to a label not placed in its
+// integer or 8 float arguments, a frame above 1 MB of stack, a jump to a label not placed in its
 // function, a frame slot that belongs to no function), a host that will
 // not map executable pages, and every program while the process-wide
 // switch is off.

@@ -539,6 +539,17 @@ TEST(IMPixmathEmitter, Refusals)
         EXPECT_FALSE(IM_PixmathEmitter().link(b, code));
         EXPECT_EQ(code.getFunction(f), nullptr);
     }
+    // A frame too large for a thread's stack.
+    {
+        IM_PixmathCodeBuilder b;
+        int f = b.declareFunction("f");
+        b.beginFunction(f);
+        for (int k = 0; k < (1 << 17) + 1; ++k)
+            b.addLocal(Val::INT32, "l");
+        b.endFunction();
+        IM_PixmathCode code;
+        EXPECT_FALSE(IM_PixmathEmitter().link(b, code));
+    }
     // A failed builder, and the process-wide switch.
     IM_PixmathCodeBuilder failed;
     failed.endFunction();
