@@ -205,15 +205,20 @@ IM_PixmathEmitter::emitMemory(int reg, int operand)
     case Opd::GLOBAL:
     case Opd::CONSTANT:
     case Opd::FUNCTION: // an outside routine's address datum
+        if (o.myClass == Opd::FUNCTION && o.myValue.getType() != Val::ADDRESS)
+            myRefused = true;
         byte(uint8_t(((reg & 7) << 3) | 0x05));
         addFixup(operand);
         break;
     case Opd::LOCAL:
     case Opd::PARAMETER:
+        if (myOwners[size_t(operand)] != myFunction)
+            myRefused = true; // a slot of another function's frame
         byte(uint8_t(((reg & 7) << 3) | 0x85));
         addFixup(operand);
         break;
     default:
+        myRefused = true; // labels and own functions have no memory
         break;
     }
 }
@@ -349,6 +354,7 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
     myLabelFunction.assign(myOperands.size(), -1);
     myFunctions.clear();
     myFixups.clear();
+    myRefused = false;
 
     bool ok = true;
     // Layout pass.
@@ -395,8 +401,10 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
         Function &f = myFunctions[order[k]];
         Opd &fo = myOperands[size_t(f.number)];
         code.setFunctionOffset(f.number, fo);
-        ok = emitFunction(f);
+        myFunction = f.number;
+        ok = emitFunction(f) && !myRefused;
     }
+    myFunction = -1;
 
     // Fixup pass, at the addresses where code and data will run.
     if (ok)

@@ -41,7 +41,8 @@ class IM_PixmathInstruction;
 // link() refuses (returns false, leaving no runnable code) a failed
 // builder, a program it cannot encode (a call or function with more than 6
 // integer or 8 float arguments, a frame above 1 MB of stack, a jump to a label not placed in its
-// function, a frame slot that belongs to no function), a host that will
+// function, a frame slot that belongs to no function or to another
+// function than the one using it), a host that will
 // not map executable pages, and every program while the process-wide
 // switch is off.
 class IM_PixmathEmitter
@@ -104,6 +105,8 @@ private:
     std::map<int, Function> myFunctions;
     std::map<int, std::vector<size_t>> myFixups;
     int myReturnSlot = 0; // displacement of the open function's result slot
+    int myFunction = -1;  // the function being emitted
+    bool myRefused = false; // an operand that cannot be addressed was met
 };
 
 #endif

@@ -539,6 +539,21 @@ TEST(IMPixmathEmitter, Refusals)
         EXPECT_FALSE(IM_PixmathEmitter().link(b, code));
         EXPECT_EQ(code.getFunction(f), nullptr);
     }
+    // A local of another function's frame.
+    {
+        IM_PixmathCodeBuilder b;
+        int f1 = b.declareFunction("f1");
+        int l1 = b.addLocal(Val::INT32, "l1");
+        int f2 = b.declareFunction("f2");
+        b.beginFunction(f1);
+        b.endFunction();
+        b.beginFunction(f2);
+        b.addInstruction(Ins::ADD, l1, l1, l1);
+        b.endFunction();
+        ASSERT_FALSE(b.hasFailed());
+        IM_PixmathCode code;
+        EXPECT_FALSE(IM_PixmathEmitter().link(b, code));
+    }
     // A frame too large for a thread's stack.
     {
         IM_PixmathCodeBuilder b;
