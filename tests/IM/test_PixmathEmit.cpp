@@ -165,6 +165,61 @@ TEST(IMPixmathEmitter, GoldenBytes)
     }
 }
 
+TEST(IMPixmathEmitter, ParametersFromRegisters)
+{
+    // Integers and floats interleaved, 5 integer and all 8 float
+    // registers: each is stored to the output in order.
+    IM_PixmathCodeBuilder b;
+    int f = b.declareFunction("f");
+    b.beginFunction(f);
+    int out = b.addParameter(Val::POINTER, "out");
+    std::vector<int> params;
+    for (int k = 0; k < 12; ++k)
+        params.push_back(b.addParameter(k % 3 == 1 ? Val::INT32 : Val::FLOAT, "p"));
+    int p = b.addLocal(Val::POINTER, "p");
+    int four = b.addConstant(Val::int32(4), "4");
+    b.addInstruction(Ins::MOVE, out, p, -1);
+    for (int param : params)
+    {
+        b.addInstruction(Ins::STORE, param, p, -1);
+        b.addInstruction(Ins::ADD, p, four, p);
+    }
+    b.endFunction();
+    IM_PixmathCode code;
+    ASSERT_TRUE(IM_PixmathEmitter().link(b, code));
+    // Prologue: the frame, then RDI spilled whole into the first slot and
+    // XMM0 into the second.
+    EXPECT_EQ(codeBytes(code, 0, 26),
+              (std::vector<uint8_t>{0x55, 0x48, 0x89, 0xE5, 0x48, 0x81, 0xEC, 0x70, 0x00, 0x00, 0x00,
+                                    0x48, 0x89, 0xBD, 0xF8, 0xFF, 0xFF, 0xFF, 0xF3, 0x0F, 0x11, 0x85,
+                                    0xF0, 0xFF, 0xFF, 0xFF}));
+    typedef void (*Fn)(void *, float, int, float, float, int, float, float, int, float, float, int,
+                       float);
+    float r[12] = {0};
+    reinterpret_cast<Fn>(code.getFunction(f))(r, 0.5f, 1, 2.5f, 3.5f, 4, 5.5f, 6.5f, 7, 8.5f, 9.5f, 10,
+                                              11.5f);
+    for (int k = 0; k < 12; ++k)
+    {
+        if (k % 3 == 1)
+        {
+            int32_t v;
+            std::memcpy(&v, &r[k], 4);
+            EXPECT_EQ(v, k) << k;
+        }
+        else
+            EXPECT_EQ(r[k], float(k) + 0.5f) << k;
+    }
+    // One float more than the registers hold.
+    IM_PixmathCodeBuilder more;
+    int g = more.declareFunction("g");
+    more.beginFunction(g);
+    for (int k = 0; k < 9; ++k)
+        more.addParameter(Val::FLOAT, "p");
+    more.endFunction();
+    IM_PixmathCode none;
+    EXPECT_FALSE(IM_PixmathEmitter().link(more, none));
+}
+
 // A program of one function with a pointer parameter, built by body, run
 // both as machine code and in the interpreter on zeroed 16-byte buffers.
 template <typename Body>
