@@ -1,10 +1,12 @@
 // Per-pixel expressions on a 2048x1556 float RGBA image, run by the
-// interpreter and as machine code (speed-up printed), each on one thread (the operation does not split its lines over
-// the pool) and timed in that thread's processor time, beside a memcpy of the bytes read and written split
-// over the pool: a product with one input read, and a 20-operation
-// expression with a sin call (ratios reported beside). Then compiling a
-// 2,000-term expression against a 1,000-term one, the best of nine in
-// processor time (goal: within 2.2x, no quadratic step).
+// interpreter and as machine code, each on one thread (the operation does
+// not split its lines over the pool) and timed in that thread's processor
+// time, beside a memcpy of the bytes read and written split over the pool:
+// a product with one input read, and a 20-operation expression with a sin
+// call. Printed: each run's ratio to the memcpy, and the machine code's
+// speed-up over the interpreter (goal: 5x). Then compiling a 2,000-term
+// expression against a 1,000-term one, the best of nine in processor time
+// (goal: within 2.2x, no quadratic step).
 
 #include "IMBenchUtil.h"
 
