@@ -1,16 +1,19 @@
 // Per-pixel expressions on a 2048x1556 float RGBA image, run by the
-// interpreter on one thread (the operation does not split its lines over
-// the pool) and timed in that thread's processor time, beside a memcpy of the bytes read and written split
-// over the pool: a product with one input read, and a 20-operation
-// expression with a sin call (ratios reported beside). Then compiling a
-// 2,000-term expression against a 1,000-term one, the best of nine in
-// processor time (goal: within 2.2x, no quadratic step).
+// interpreter and as machine code, each on one thread (the operation does
+// not split its lines over the pool) and timed in that thread's processor
+// time, beside a memcpy of the bytes read and written split over the pool:
+// a product with one input read, and a 20-operation expression with a sin
+// call. Printed: each run's ratio to the memcpy, and the machine code's
+// speed-up over the interpreter (goal: 5x). Then compiling a 2,000-term
+// expression against a 1,000-term one, the best of nine in processor time
+// (goal: within 2.2x, no quadratic step).
 
 #include "IMBenchUtil.h"
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_Pixmath.h"
+#include "IM_PixmathEmitter.h"
 #include "UT_ErrorMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -82,18 +85,23 @@ static void BM_PixmathVsMemcpy(benchmark::State &state)
         const char *text;
         IM_Pixmath *op;
         double seconds;
+        IM_Pixmath *emitted;
+        double emittedSeconds;
     };
     Case cases[] = {
-        {"half", "[1] * 0.5", nullptr, 0},
+        {"half", "[1] * 0.5", nullptr, 0, nullptr, 0},
         {"twenty", "sin([1] * 90) * 0.5 + [1] * 0.25 - x * 0.001 + y * 0.002 "
                    "+ (c + 1) * 0.1 / (x + 1) + abs([1] - 0.5) * 0.3 + max([1], 0.2) - 0.1",
-         nullptr, 0},
+         nullptr, 0, nullptr, 0},
     };
     bool ok = true;
     for (Case &c : cases)
     {
+        IM_PixmathEmitter::setEnabled(false);
         c.op = makeOp(c.text);
-        ok = c.op && ok;
+        IM_PixmathEmitter::setEnabled(true);
+        c.emitted = makeOp(c.text);
+        ok = c.op && !c.op->isEmitted() && c.emitted && c.emitted->isEmitted() && ok;
     }
     copy.copy();
 
@@ -115,6 +123,9 @@ static void BM_PixmathVsMemcpy(benchmark::State &state)
             double a = threadSeconds();
             ok = c.op && c.op->execute(result, {input}) && ok;
             c.seconds += threadSeconds() - a;
+            a = threadSeconds();
+            ok = c.emitted && c.emitted->execute(result, {input}) && ok;
+            c.emittedSeconds += threadSeconds() - a;
         }
         benchmark::ClobberMemory();
         state.SetIterationTime(seconds(t0, Clock::now()));
@@ -128,8 +139,13 @@ static void BM_PixmathVsMemcpy(benchmark::State &state)
     {
         state.counters[std::string(c.name) + "_ms"] = c.seconds * 1000.0 / n;
         state.counters[std::string(c.name) + "_ratio"] = c.seconds / copySeconds;
+        state.counters[std::string(c.name) + "_emit_ms"] = c.emittedSeconds * 1000.0 / n;
+        state.counters[std::string(c.name) + "_emit_ratio"] = c.emittedSeconds / copySeconds;
+        state.counters[std::string(c.name) + "_speedup"] = c.seconds / c.emittedSeconds;
         if (c.op)
             IM_Op::decRef(c.op);
+        if (c.emitted)
+            IM_Op::decRef(c.emitted);
     }
     delete input;
     delete result;

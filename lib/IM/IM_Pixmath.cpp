@@ -2,8 +2,10 @@
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
+#include "IM_PixmathCode.h"
 #include "IM_PixmathCodeBuilder.h"
 #include "IM_PixmathCodeGen.h"
+#include "IM_PixmathEmitter.h"
 #include "IM_PixmathInterp.h"
 #include "IM_PixmathNode.h"
 #include "IM_PixmathParser.h"
@@ -113,6 +115,7 @@ IM_Pixmath::IM_Pixmath() : myBitDepth(IM_BitDepth::UNKNOWN) {}
 IM_Pixmath::~IM_Pixmath()
 {
     delete myCode;
+    delete myMachineCode;
 }
 
 void
@@ -133,6 +136,9 @@ IM_Pixmath::compile(const char *text)
 {
     delete myCode;
     myCode = nullptr;
+    delete myMachineCode;
+    myMachineCode = nullptr;
+    myLineFunction = nullptr;
     myFunctionSymbol = -1;
     if (!text || !*text)
         return false; // empty expression
@@ -245,6 +251,19 @@ IM_Pixmath::buildFunction(const std::vector<IM_PixmathNode *> &statements)
     std::unique_ptr<IM_PixmathInterp> code(new IM_PixmathInterp);
     if (!code->link(b))
         return false;
+    // The same program as machine code where the emitter accepts it (and
+    // the host lets it map executable pages); the interpreter otherwise.
+    std::unique_ptr<IM_PixmathCode> machine(new IM_PixmathCode);
+    IM_PixmathEmitter emitter;
+    delete myMachineCode;
+    myMachineCode = nullptr;
+    myLineFunction = nullptr;
+    if (emitter.link(b, *machine) && machine->getFunction(function))
+    {
+        myLineFunction = reinterpret_cast<void (*)(void *, int, int, int, int)>(
+            machine->getFunction(function));
+        myMachineCode = machine.release();
+    }
     delete myCode;
     myCode = code.release();
     myFunctionSymbol = function;
@@ -282,8 +301,13 @@ IM_Pixmath::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         {
             for (int y = y0 + h - 1; y >= y0 && ok; --y)
             {
-                uint64_t args[5];
                 void *line = result->getLineAddr(y);
+                if (myLineFunction)
+                {
+                    myLineFunction(line, y, x0, x0 + w - 1, n);
+                    continue;
+                }
+                uint64_t args[5];
                 std::memcpy(&args[0], &line, sizeof line);
                 args[1] = uint32_t(y);
                 args[2] = uint32_t(x0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class IM_Img;
+class IM_PixmathCode;
 class IM_PixmathInterp;
 class IM_PixmathNode;
 
@@ -20,6 +21,10 @@ class IM_PixmathNode;
 // calling thread (the expression may read and write any pixel, so the lines
 // are not split over the pool). Values are on the scale of the result's
 // pixel type; every input has the result's bit depth.
+//
+// The program runs as machine code where the emitter accepts it and the
+// host lets it map executable pages, and in the interpreter otherwise;
+// both give the same pixels.
 //
 // Expressions reach their images through getPix, bilinear and setPix, and
 // store into the current pixel directly: that store keeps the low bits of
@@ -54,6 +59,9 @@ public:
     // the statements.
     bool buildFunction(const std::vector<IM_PixmathNode *> &statements);
     bool isCompiled() const { return myCode != nullptr; }
+    // True when the program runs as machine code; false when it runs in
+    // the interpreter (the emitter refused it, or is switched off).
+    bool isEmitted() const { return myMachineCode != nullptr; }
 
     IM_Img *getInput(unsigned index) const
     {
@@ -91,6 +99,8 @@ private:
     float myScaleX = 1.0f;
     float myScaleY = 1.0f;
     IM_PixmathInterp *myCode = nullptr;
+    IM_PixmathCode *myMachineCode = nullptr;
+    void (*myLineFunction)(void *, int, int, int, int) = nullptr;
     int myFunctionSymbol = -1;
     std::map<std::string, float> myVariables;
 };

@@ -1,0 +1,918 @@
+#include "IM_PixmathEmitter.h"
+
+#include "IM_PixmathCode.h"
+#include "IM_PixmathCodeBuilder.h"
+#include "IM_PixmathInstruction.h"
+
+#include <atomic>
+#include <cstring>
+
+typedef IM_PixmathInstruction Ins;
+typedef IM_PixmathOperand Opd;
+typedef IM_PixmathTemplate Tpl;
+typedef IM_PixmathValue Val;
+
+namespace {
+
+std::atomic<bool> theEnabled{true};
+
+enum Register
+{
+    RAX = 0,
+    RCX = 1,
+    RDX = 2,
+    AH = 4, // 8-bit, without a REX prefix
+    RSI = 6,
+    RDI = 7,
+    R8 = 8,
+    R9 = 9
+};
+
+// The 64-bit C convention's argument registers, in order.
+const int theIntegerArguments[] = {RDI, RSI, RDX, RCX, R8, R9};
+const int MAX_INTEGER_ARGUMENTS = 6;
+const int MAX_FLOAT_ARGUMENTS = 8;
+// The largest frame the code may take on the calling thread's stack; a
+// program that needs more runs in the interpreter, whose frames are on the
+// heap.
+const int MAX_FRAME_SLOTS = (1 << 20) / 8;
+
+// Template ids.
+enum Id
+{
+    T_ADD = 0, T_SUB = 1, T_XOR = 2, T_OR = 3, T_AND = 4, T_MOV = 5, T_CMP = 6,
+    T_MUL = 8, T_DIV = 9, T_XCHG = 10, T_NEG = 11, T_NOT = 12, T_IMUL = 13, T_IDIV = 14,
+    T_SHL = 15, T_SHR = 16, T_SAR = 17,
+    T_JMP = 18, T_JB = 19, T_JAE = 20, T_JE = 21, T_JNE = 22, T_JL = 23, T_JGE = 24,
+    T_JLE = 25, T_JG = 26, T_CALL = 29,
+    T_CBW = 30, T_CWD = 31, T_CDQ = 32, T_CWDE = 33,
+    T_MOVSS_LOAD = 50, T_MOVSS_STORE = 51, T_ADDSS = 52, T_SUBSS = 53, T_MULSS = 54,
+    T_DIVSS = 55, T_CVTSI2SS = 56, T_CVTSS2SI = 57, T_UCOMISS = 58, T_JP = 59, T_JA = 60,
+    T_MOVZX8 = 61, T_MOVZX16 = 62, T_MOVSX8 = 63, T_MOVSX16 = 64
+};
+
+// The template table, filled before the program's own code runs and only
+// read afterwards.
+const std::map<int, Tpl> &
+templates()
+{
+    static const std::map<int, Tpl> theTemplates = [] {
+        auto t = [](int form, int opcode, int second, int digit) {
+            Tpl x;
+            x.myForm = form;
+            x.myOpcode = uint8_t(opcode);
+            x.mySecond = uint8_t(second);
+            x.myDigit = uint8_t(digit);
+            return x;
+        };
+        std::map<int, Tpl> m;
+        m[T_ADD] = t(Tpl::ALU, 0x00, 0, 0);
+        m[T_SUB] = t(Tpl::ALU, 0x28, 0, 0);
+        m[T_XOR] = t(Tpl::ALU, 0x30, 0, 0);
+        m[T_OR] = t(Tpl::ALU, 0x08, 0, 0);
+        m[T_AND] = t(Tpl::ALU, 0x20, 0, 0);
+        m[T_MOV] = t(Tpl::ALU, 0x88, 0, 0);
+        m[T_CMP] = t(Tpl::ALU, 0x38, 0, 0);
+        m[7] = t(Tpl::ALU, 0x10, 0, 0); // adc
+        m[T_MUL] = t(Tpl::GROUP, 0xF6, 0, 4);
+        m[T_DIV] = t(Tpl::GROUP, 0xF6, 0, 6);
+        m[T_XCHG] = t(Tpl::EXCHANGE, 0x86, 0, 0);
+        m[T_NEG] = t(Tpl::GROUP, 0xF6, 0, 3);
+        m[T_NOT] = t(Tpl::GROUP, 0xF6, 0, 2);
+        m[T_IMUL] = t(Tpl::GROUP, 0xF6, 0, 5);
+        m[T_IDIV] = t(Tpl::GROUP, 0xF6, 0, 7);
+        m[T_SHL] = t(Tpl::GROUP, 0xD2, 0, 4);
+        m[T_SHR] = t(Tpl::GROUP, 0xD2, 0, 5);
+        m[T_SAR] = t(Tpl::GROUP, 0xD2, 0, 7);
+        m[T_JMP] = t(Tpl::BRANCH, 0xE9, 0, 0);
+        m[T_JB] = t(Tpl::BRANCH, 0x82, 0, 0);
+        m[T_JAE] = t(Tpl::BRANCH, 0x83, 0, 0);
+        m[T_JE] = t(Tpl::BRANCH, 0x84, 0, 0);
+        m[T_JNE] = t(Tpl::BRANCH, 0x85, 0, 0);
+        m[T_JL] = t(Tpl::BRANCH, 0x8C, 0, 0);
+        m[T_JGE] = t(Tpl::BRANCH, 0x8D, 0, 0);
+        m[T_JLE] = t(Tpl::BRANCH, 0x8E, 0, 0);
+        m[T_JG] = t(Tpl::BRANCH, 0x8F, 0, 0);
+        m[T_JP] = t(Tpl::BRANCH, 0x8A, 0, 0);
+        m[T_JA] = t(Tpl::BRANCH, 0x87, 0, 0);
+        m[27] = t(Tpl::GROUP, 0xFE, 0, 6); // push
+        m[T_CALL] = t(Tpl::GROUP, 0xFE, 0, 2); // call through a 64-bit address
+        m[T_CBW] = t(Tpl::PLAIN, 0x98, 0, 0);
+        m[T_CWD] = t(Tpl::PLAIN, 0x99, 0, 0);
+        m[T_CDQ] = t(Tpl::PLAIN, 0x99, 0, 0);
+        m[T_CWDE] = t(Tpl::PLAIN, 0x98, 0, 0);
+        m[34] = t(Tpl::PLAIN, 0x9E, 0, 0); // sahf
+        m[T_MOVSS_LOAD] = t(Tpl::SSE, 0x10, 0xF3, 0);
+        m[T_MOVSS_STORE] = t(Tpl::SSE, 0x11, 0xF3, 0);
+        m[T_ADDSS] = t(Tpl::SSE, 0x58, 0xF3, 0);
+        m[T_SUBSS] = t(Tpl::SSE, 0x5C, 0xF3, 0);
+        m[T_MULSS] = t(Tpl::SSE, 0x59, 0xF3, 0);
+        m[T_DIVSS] = t(Tpl::SSE, 0x5E, 0xF3, 0);
+        m[T_CVTSI2SS] = t(Tpl::SSE, 0x2A, 0xF3, 0);
+        m[T_CVTSS2SI] = t(Tpl::SSE, 0x2D, 0xF3, 0);
+        m[T_UCOMISS] = t(Tpl::SSE, 0x2E, 0x00, 0);
+        m[T_MOVZX8] = t(Tpl::EXTEND, 0xB6, 0, 0);
+        m[T_MOVZX16] = t(Tpl::EXTEND, 0xB7, 0, 0);
+        m[T_MOVSX8] = t(Tpl::EXTEND, 0xBE, 0, 0);
+        m[T_MOVSX16] = t(Tpl::EXTEND, 0xBF, 0, 0);
+        return m;
+    }();
+    return theTemplates;
+}
+
+// Filled by static initialisation, before any thread starts.
+const std::map<int, Tpl> &theTemplateTable = templates();
+
+bool isSignedType(int type) { return type == Val::INT8 || type == Val::INT16 || type == Val::INT32; }
+
+void
+put32(unsigned char *p, int32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+} // namespace
+
+void
+IM_PixmathEmitter::setEnabled(bool enabled)
+{
+    theEnabled.store(enabled);
+}
+
+bool
+IM_PixmathEmitter::isEnabled()
+{
+    return theEnabled.load();
+}
+
+const IM_PixmathTemplate *
+IM_PixmathEmitter::lookup(int id, int form)
+{
+    auto it = theTemplateTable.find(id);
+    if (it == theTemplateTable.end() || it->second.myForm != form)
+        return nullptr;
+    return &it->second;
+}
+
+int
+IM_PixmathEmitter::typeOf(int operand) const
+{
+    return myOperands[size_t(operand)].myValue.getType();
+}
+
+int
+IM_PixmathEmitter::widthOf(int operand) const
+{
+    return Val::widthOf(typeOf(operand));
+}
+
+int32_t
+IM_PixmathEmitter::frameDisplacement(int operand) const
+{
+    const Opd &o = myOperands[size_t(operand)];
+    int index = o.mySlot;
+    if (o.myClass == Opd::LOCAL)
+        index += myFunctions.at(myOwners[size_t(operand)]).parameters;
+    return -8 - 8 * index;
+}
+
+void
+IM_PixmathEmitter::byte(uint8_t b)
+{
+    myCode->emitBytes(b, 1);
+}
+
+void
+IM_PixmathEmitter::bytes(std::initializer_list<uint8_t> list)
+{
+    for (uint8_t b : list)
+        myCode->emitBytes(b, 1);
+}
+
+void
+IM_PixmathEmitter::addFixup(int operand)
+{
+    myFixups[operand].push_back(myCode->getCodeSize());
+    myCode->emitWords(0, 1);
+}
+
+void
+IM_PixmathEmitter::emitMemory(int reg, int operand)
+{
+    const Opd &o = myOperands[size_t(operand)];
+    switch (o.myClass)
+    {
+    case Opd::GLOBAL:
+    case Opd::CONSTANT:
+    case Opd::FUNCTION: // an outside routine's address datum
+        if (o.myClass == Opd::FUNCTION && o.myValue.getType() != Val::ADDRESS)
+            myRefused = true;
+        byte(uint8_t(((reg & 7) << 3) | 0x05));
+        addFixup(operand);
+        break;
+    case Opd::LOCAL:
+    case Opd::PARAMETER:
+        if (myOwners[size_t(operand)] != myFunction)
+            myRefused = true; // a slot of another function's frame
+        byte(uint8_t(((reg & 7) << 3) | 0x85));
+        addFixup(operand);
+        break;
+    default:
+        myRefused = true; // labels and own functions have no memory
+        break;
+    }
+}
+
+void
+IM_PixmathEmitter::emitFrameSlot(int reg, int32_t displacement)
+{
+    byte(uint8_t(((reg & 7) << 3) | 0x85));
+    myCode->emitWords(uint32_t(displacement), 1);
+}
+
+// The prefixes of a width: 66 for 16 bits, then REX (W for 64 bits, R for
+// registers 8 to 15).
+static void
+prefixes(IM_PixmathCode *code, int width, int reg)
+{
+    if (width == 2)
+        code->emitBytes(0x66, 1);
+    uint8_t rex = uint8_t(0x40 | (width == 8 ? 8 : 0) | (reg >= 8 ? 4 : 0));
+    if (rex != 0x40)
+        code->emitBytes(rex, 1);
+}
+
+void
+IM_PixmathEmitter::emitLoad(int id, int operand, int reg)
+{
+    const Tpl *t = lookup(id, Tpl::ALU);
+    if (!t)
+        return;
+    int width = widthOf(operand);
+    prefixes(myCode, width, reg);
+    byte(uint8_t(t->myOpcode + (width == 1 ? 2 : 3)));
+    emitMemory(reg, operand);
+}
+
+void
+IM_PixmathEmitter::emitStore(int id, int reg, int operand)
+{
+    const Tpl *t = lookup(id, Tpl::ALU);
+    if (!t)
+        t = lookup(id, Tpl::EXCHANGE);
+    if (!t)
+        return;
+    int width = widthOf(operand);
+    prefixes(myCode, width, reg);
+    byte(uint8_t(t->myOpcode + (width == 1 ? 0 : 1)));
+    emitMemory(reg, operand);
+}
+
+void
+IM_PixmathEmitter::emitOperand(int id, int operand)
+{
+    if (const Tpl *t = lookup(id, Tpl::GROUP))
+    {
+        int width = widthOf(operand);
+        if (id == T_CALL)
+            width = 4; // FF /2 takes a 64-bit address without REX.W
+        prefixes(myCode, width, 0);
+        byte(uint8_t(t->myOpcode + (width == 1 ? 0 : 1)));
+        emitMemory(t->myDigit, operand);
+    }
+    else if (const Tpl *b = lookup(id, Tpl::BRANCH))
+    {
+        if (id != T_JMP)
+            byte(0x0F);
+        byte(b->myOpcode);
+        addFixup(operand);
+    }
+}
+
+void
+IM_PixmathEmitter::emitPlain(int id)
+{
+    const Tpl *t = lookup(id, Tpl::PLAIN);
+    if (!t)
+        return;
+    if (id == T_CBW || id == T_CWD)
+        byte(0x66);
+    byte(t->myOpcode);
+    if (t->mySecond)
+        byte(t->mySecond);
+}
+
+void
+IM_PixmathEmitter::emitRegisters(int id, int r1, int r2)
+{
+    const Tpl *t = lookup(id, Tpl::ALU);
+    if (!t)
+        return;
+    bytes({uint8_t(t->myOpcode + 1), uint8_t(0xC0 + (r1 << 3) + r2)});
+}
+
+void
+IM_PixmathEmitter::emitSse(int id, int xmm, int operand)
+{
+    const Tpl *t = lookup(id, Tpl::SSE);
+    if (!t)
+        return;
+    if (t->mySecond)
+        byte(t->mySecond);
+    bytes({0x0F, t->myOpcode});
+    emitMemory(xmm, operand);
+}
+
+void
+IM_PixmathEmitter::emitWiden(int operand, int reg, bool signedAlways)
+{
+    int width = widthOf(operand);
+    bool sign = signedAlways || isSignedType(typeOf(operand));
+    if (width >= 4)
+    {
+        prefixes(myCode, width, reg);
+        byte(0x8B);
+        emitMemory(reg, operand);
+        return;
+    }
+    int id = width == 1 ? (sign ? T_MOVSX8 : T_MOVZX8) : (sign ? T_MOVSX16 : T_MOVZX16);
+    const Tpl *t = lookup(id, Tpl::EXTEND);
+    prefixes(myCode, 4, reg);
+    bytes({0x0F, t->myOpcode});
+    emitMemory(reg, operand);
+}
+
+bool
+IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &code)
+{
+    if (builder.hasFailed() || !isEnabled())
+        return false;
+    myBuilder = &builder;
+    myCode = &code;
+    myOperands = builder.getOperands();
+    myOwners.assign(myOperands.size(), -1);
+    myLabelFunction.assign(myOperands.size(), -1);
+    myFunctions.clear();
+    myFixups.clear();
+    myRefused = false;
+
+    bool ok = true;
+    // Layout pass.
+    std::vector<int> order;
+    int current = -1;
+    for (size_t i = 0; i < myOperands.size() && ok; ++i)
+    {
+        Opd &o = myOperands[i];
+        switch (o.myClass)
+        {
+        case Opd::GLOBAL:
+        case Opd::CONSTANT:
+            code.allocateData(int(i), o);
+            break;
+        case Opd::FUNCTION:
+            if (o.myValue.getType() == Val::ADDRESS)
+                code.allocateData(int(i), o); // the address the code calls through
+            else
+            {
+                current = int(i);
+                myFunctions[current].number = current;
+                order.push_back(current);
+            }
+            break;
+        case Opd::LOCAL:
+        case Opd::PARAMETER:
+            if (current < 0)
+            {
+                ok = false; // a frame slot of no function
+                break;
+            }
+            myOwners[i] = current;
+            o.mySlot = o.myClass == Opd::LOCAL ? myFunctions[current].locals++
+                                              : myFunctions[current].parameters++;
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Code pass.
+    for (size_t k = 0; k < order.size() && ok; ++k)
+    {
+        Function &f = myFunctions[order[k]];
+        Opd &fo = myOperands[size_t(f.number)];
+        code.setFunctionOffset(f.number, fo);
+        myFunction = f.number;
+        ok = emitFunction(f) && !myRefused;
+    }
+    myFunction = -1;
+
+    // Fixup pass, at the addresses where code and data will run.
+    if (ok)
+        ok = code.place();
+    for (auto it = myFixups.begin(); ok && it != myFixups.end(); ++it)
+    {
+        const Opd &o = myOperands[size_t(it->first)];
+        for (size_t p : it->second)
+        {
+            unsigned char *field = code.getCodeAddress(p);
+            intptr_t target = 0;
+            switch (o.myClass)
+            {
+            case Opd::LOCAL:
+            case Opd::PARAMETER:
+                put32(field, frameDisplacement(it->first));
+                continue;
+            case Opd::LABEL:
+                target = intptr_t(code.getCodeAddress(size_t(o.mySlot)));
+                break;
+            default: // globals, constants, routine addresses: data
+                target = intptr_t(code.getDataAddress(size_t(o.mySlot)));
+                break;
+            }
+            put32(field, int32_t(target - (intptr_t(field) + 4)));
+        }
+    }
+    if (ok)
+        ok = code.seal();
+    if (!ok)
+        code.clear();
+
+    myFixups.clear();
+    myOperands.clear();
+    myOwners.clear();
+    myLabelFunction.clear();
+    myFunctions.clear();
+    myBuilder = nullptr;
+    myCode = nullptr;
+    return ok;
+}
+
+bool
+IM_PixmathEmitter::emitFunction(const Function &function)
+{
+    const std::vector<Ins> &code = myBuilder->getInstructions();
+    uint32_t begin = uint32_t(myOperands[size_t(function.number)].myValue.getInt32());
+    if (begin == 0xFFFFFFFFu)
+        return true; // declared, never begun: no code
+    if (begin >= code.size() || code[begin].myOpcode != Ins::BEGIN)
+        return false;
+
+    Function f = function;
+    std::vector<int> jumps;
+    size_t end = begin + 1;
+    for (; end < code.size() && code[end].myOpcode != Ins::END; ++end)
+    {
+        const Ins &ins = code[end];
+        if (ins.myOpcode == Ins::RETURN)
+            f.returns = true;
+        if (ins.myOpcode >= Ins::JUMP && ins.myOpcode <= Ins::JUMP_LT)
+            jumps.push_back(ins.myC);
+        if (ins.myOpcode == Ins::PLACE)
+        {
+            int label = ins.myC;
+            if (label < 0 || size_t(label) >= myOperands.size())
+                return false;
+            if (myLabelFunction[size_t(label)] >= 0 && myLabelFunction[size_t(label)] != f.number)
+                return false; // one label placed in two functions
+            myLabelFunction[size_t(label)] = f.number;
+        }
+    }
+    if (end >= code.size())
+        return false; // never ended
+    for (int label : jumps)
+        if (label < 0 || size_t(label) >= myOperands.size() ||
+            myLabelFunction[size_t(label)] != f.number)
+            return false; // a jump to a label not placed in this function
+
+    // Prologue: frame of 8-byte slots (parameters, locals, then the result
+    // when the function returns one), rounded so that RSP stays 16-byte
+    // aligned at every call.
+    int slots = f.parameters + f.locals + (f.returns ? 1 : 0);
+    if (slots > MAX_FRAME_SLOTS)
+        return false;
+    uint32_t frame = uint32_t((8 * slots + 15) & ~15);
+    myReturnSlot = -8 - 8 * (f.parameters + f.locals);
+    bytes({0x55, 0x48, 0x89, 0xE5});
+    if (frame)
+    {
+        bytes({0x48, 0x81, 0xEC});
+        myCode->emitWords(frame, 1);
+    }
+    // Spill the parameters from their registers.
+    int integers = 0, floats = 0;
+    for (size_t i = 0; i < myOperands.size(); ++i)
+    {
+        if (myOperands[i].myClass != Opd::PARAMETER || myOwners[i] != f.number)
+            continue;
+        if (myOperands[i].myValue.getType() == Val::FLOAT)
+        {
+            if (floats >= MAX_FLOAT_ARGUMENTS)
+                return false;
+            emitSse(T_MOVSS_STORE, floats++, int(i));
+        }
+        else
+        {
+            if (integers >= MAX_INTEGER_ARGUMENTS)
+                return false;
+            int reg = theIntegerArguments[integers++];
+            prefixes(myCode, 8, reg);
+            byte(0x89);
+            emitMemory(reg, int(i));
+        }
+    }
+    // Locals (and the result) start at zero.
+    if (f.locals || f.returns)
+    {
+        emitRegisters(T_XOR, RAX, RAX);
+        for (size_t i = 0; i < myOperands.size(); ++i)
+        {
+            if (myOperands[i].myClass != Opd::LOCAL || myOwners[i] != f.number)
+                continue;
+            bytes({0x48, 0x89});
+            emitMemory(RAX, int(i));
+        }
+        if (f.returns)
+        {
+            bytes({0x48, 0x89});
+            emitFrameSlot(RAX, myReturnSlot);
+        }
+    }
+
+    for (size_t i = begin + 1; i < end; ++i)
+        if (!emitInstruction(code[i], i, f))
+            return false;
+
+    // Epilogue.
+    if (f.returns)
+    {
+        bytes({0x48, 0x8B});
+        emitFrameSlot(RAX, myReturnSlot);
+        bytes({0x66, 0x48, 0x0F, 0x6E, 0xC0}); // movq xmm0, rax
+    }
+    bytes({0xC9, 0xC3});
+    return true;
+}
+
+bool
+IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function &)
+{
+    int a = ins.myA, b = ins.myB, c = ins.myC;
+    int n = int(myOperands.size());
+    auto valid = [n](int x) { return x >= 0 && x < n; };
+    switch (ins.myOpcode)
+    {
+    case Ins::NOP:
+    case Ins::ARGUMENT:
+    case Ins::BEGIN:
+        return true;
+    case Ins::PLACE:
+        myOperands[size_t(c)].mySlot = int(myCode->getCodeSize());
+        return true;
+    case Ins::JUMP:
+        emitOperand(T_JMP, c);
+        return true;
+    case Ins::CALL:
+        return emitCall(ins, index);
+    case Ins::RETURN:
+        if (c == -1)
+            emitRegisters(T_XOR, RAX, RAX);
+        else if (!valid(c))
+            return false;
+        else if (widthOf(c) == 8)
+            emitLoad(T_MOV, c, RAX);
+        else
+            emitWiden(c, RAX, false), (void)0;
+        if (c != -1 && widthOf(c) < 4 && isSignedType(typeOf(c)))
+        {
+            // The result's own bits, not its sign: zero above its width.
+            if (widthOf(c) == 1)
+                bytes({0x0F, 0xB6, 0xC0}); // movzx eax, al
+            else
+                bytes({0x0F, 0xB7, 0xC0}); // movzx eax, ax
+        }
+        bytes({0x48, 0x89});
+        emitFrameSlot(RAX, myReturnSlot);
+        return true;
+    default:
+        break;
+    }
+
+    if (!valid(a) || !valid(c))
+        return false;
+    int type = typeOf(c);
+    switch (ins.myOpcode)
+    {
+    case Ins::MOVE:
+        return emitMove(a, c);
+    case Ins::SHIFT_LEFT:
+    case Ins::SHIFT_RIGHT:
+        if (!valid(b))
+            return false;
+        emitWiden(a, RAX);
+        emitLoad(T_MOV, b, RCX); // the count into CL
+        bytes({0xD3, uint8_t(ins.myOpcode == Ins::SHIFT_LEFT ? 0xE0
+                             : isSignedType(typeOf(a)) ? 0xF8 : 0xE8)});
+        emitStore(T_MOV, RAX, c);
+        return true;
+    case Ins::AND:
+    case Ins::OR:
+    case Ins::XOR:
+        if (!valid(b))
+            return false;
+        emitLoad(T_MOV, a, RAX);
+        emitLoad(ins.myOpcode == Ins::AND ? T_AND : ins.myOpcode == Ins::OR ? T_OR : T_XOR, b, RAX);
+        emitStore(T_MOV, RAX, c);
+        return true;
+    case Ins::NOT:
+    case Ins::NEGATE:
+        if (type == Val::FLOAT)
+        {
+            // Change of sign: the sign bit flipped, NaN included.
+            emitLoad(T_MOV, a, RAX);
+            bytes({0x35, 0x00, 0x00, 0x00, 0x80}); // xor eax, 0x80000000
+            emitStore(T_MOV, RAX, c);
+            return true;
+        }
+        emitLoad(T_MOV, a, RAX);
+        emitStore(T_MOV, RAX, c);
+        emitOperand(ins.myOpcode == Ins::NOT ? T_NOT : T_NEG, c);
+        return true;
+    case Ins::ADD:
+    case Ins::SUB:
+    case Ins::MUL:
+        if (!valid(b))
+            return false;
+        if (type == Val::FLOAT)
+        {
+            emitSse(T_MOVSS_LOAD, 0, a);
+            emitSse(ins.myOpcode == Ins::ADD ? T_ADDSS : ins.myOpcode == Ins::SUB ? T_SUBSS : T_MULSS, 0, b);
+            emitSse(T_MOVSS_STORE, 0, c);
+            return true;
+        }
+        if (type == Val::POINTER)
+        {
+            // A pointer moved by a signed 32-bit count of bytes.
+            if (ins.myOpcode == Ins::MUL)
+                return false;
+            emitLoad(T_MOV, a, RAX);
+            bytes({0x48, 0x63}); // movsxd rcx, [b]
+            emitMemory(RCX, b);
+            bytes({0x48, uint8_t(ins.myOpcode == Ins::ADD ? 0x01 : 0x29), 0xC8});
+            emitStore(T_MOV, RAX, c);
+            return true;
+        }
+        emitLoad(T_MOV, a, RAX);
+        if (ins.myOpcode == Ins::MUL)
+            emitOperand(T_IMUL, b); // the low half is the same for mul
+        else
+            emitLoad(ins.myOpcode == Ins::ADD ? T_ADD : T_SUB, b, RAX);
+        emitStore(T_MOV, RAX, c);
+        return true;
+    case Ins::DIV:
+    case Ins::MOD:
+        if (!valid(b))
+            return false;
+        if (type == Val::FLOAT)
+        {
+            if (ins.myOpcode == Ins::MOD)
+                return false;
+            emitSse(T_MOVSS_LOAD, 0, a);
+            emitSse(T_DIVSS, 0, b);
+            emitSse(T_MOVSS_STORE, 0, c);
+            return true;
+        }
+        if (type == Val::POINTER)
+            return false;
+        emitDivide(ins.myOpcode, a, b, c);
+        return true;
+    case Ins::LOAD:
+    {
+        emitLoad(T_MOV, a, RAX); // the pointer
+        int width = widthOf(c);
+        if (width == 2)
+            byte(0x66);
+        if (width == 8)
+            byte(0x48);
+        bytes({uint8_t(width == 1 ? 0x8A : 0x8B), 0x00});
+        emitStore(T_MOV, RAX, c);
+        return true;
+    }
+    case Ins::STORE:
+    {
+        emitLoad(T_MOV, a, RCX); // the value
+        emitLoad(T_MOV, c, RAX); // the pointer
+        int width = widthOf(a);
+        if (width == 2)
+            byte(0x66);
+        if (width == 8)
+            byte(0x48);
+        bytes({uint8_t(width == 1 ? 0x88 : 0x89), 0x08});
+        return true;
+    }
+    case Ins::JUMP_EQ:
+    case Ins::JUMP_NE:
+    case Ins::JUMP_GE:
+    case Ins::JUMP_GT:
+    case Ins::JUMP_LE:
+    case Ins::JUMP_LT:
+        if (!valid(b))
+            return false;
+        emitCompare(ins.myOpcode, a, b, c);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool
+IM_PixmathEmitter::emitMove(int a, int c)
+{
+    int ta = typeOf(a), tc = typeOf(c);
+    if (ta == Val::ADDRESS || tc == Val::ADDRESS)
+        return false;
+    if (ta == tc || (ta != Val::FLOAT && tc != Val::FLOAT && ta != Val::POINTER &&
+                     tc != Val::POINTER && widthOf(c) <= widthOf(a)))
+    {
+        // A bit copy at the destination's width.
+        if (ta == tc)
+            emitLoad(T_MOV, a, RAX);
+        else
+            emitWiden(a, RAX);
+        emitStore(T_MOV, RAX, c);
+        return true;
+    }
+    if (ta == Val::FLOAT)
+    {
+        emitSse(T_CVTSS2SI, RAX, a);
+        if (tc == Val::INT16)
+        {
+            // Out of the 16-bit range gives -32768.
+            bytes({0x0F, 0xBF, 0xC8});                   // movsx ecx, ax
+            bytes({0x39, 0xC1});                         // cmp ecx, eax
+            bytes({0x74, 0x05});                         // je +5
+            bytes({0xB8, 0x00, 0x80, 0xFF, 0xFF});       // mov eax, -32768
+        }
+        if (tc == Val::POINTER)
+            bytes({0x48, 0x63, 0xC0}); // movsxd rax, eax
+        emitStore(T_MOV, RAX, c);
+        return true;
+    }
+    if (tc == Val::FLOAT)
+    {
+        // The low 32 bits of the integer, as a signed int.
+        if (ta == Val::POINTER)
+        {
+            byte(0x8B);
+            emitMemory(RAX, a);
+        }
+        else
+            emitWiden(a, RAX);
+        bytes({0xF3, 0x0F, 0x2A, 0xC0}); // cvtsi2ss xmm0, eax
+        emitSse(T_MOVSS_STORE, 0, c);
+        return true;
+    }
+    // Integer to integer or pointer: extended by the source's signedness.
+    if (ta == Val::POINTER)
+        emitLoad(T_MOV, a, RAX);
+    else
+    {
+        emitWiden(a, RAX);
+        if (tc == Val::POINTER && isSignedType(ta))
+            bytes({0x48, 0x63, 0xC0}); // movsxd rax, eax
+    }
+    emitStore(T_MOV, RAX, c);
+    return true;
+}
+
+void
+IM_PixmathEmitter::emitDivide(int opcode, int a, int b, int c)
+{
+    // EAX = a, ECX = b, both widened by their type; a divisor of 0 gives 0
+    // and, when signed, one of -1 gives -a with remainder 0 (where the
+    // divide instruction would trap).
+    bool sign = isSignedType(typeOf(c));
+    bool remainder = opcode == Ins::MOD;
+    emitWiden(a, RAX);
+    emitWiden(b, RCX);
+    std::vector<uint8_t> divide;
+    if (sign)
+        divide = {0x99, 0xF7, 0xF9}; // cdq; idiv ecx
+    else
+        divide = {0x31, 0xD2, 0xF7, 0xF1}; // xor edx, edx; div ecx
+    if (remainder)
+        divide.insert(divide.end(), {0x89, 0xD0}); // mov eax, edx
+    std::vector<uint8_t> minusOne;
+    if (sign)
+        minusOne = remainder ? std::vector<uint8_t>{0x31, 0xC0}  // xor eax, eax
+                             : std::vector<uint8_t>{0xF7, 0xD8}; // neg eax
+    // test ecx, ecx; jz zero
+    // [cmp ecx, -1; je minusOne]
+    // divide; jmp done
+    // [minusOne: ...; jmp done]
+    // zero: xor eax, eax
+    // done:
+    int afterDivide = int(divide.size()) + 2 + (sign ? int(minusOne.size()) + 2 : 0);
+    bytes({0x85, 0xC9, 0x74, uint8_t(sign ? 5 + afterDivide : afterDivide)});
+    if (sign)
+        bytes({0x83, 0xF9, 0xFF, 0x74, uint8_t(divide.size() + 2)});
+    for (uint8_t x : divide)
+        byte(x);
+    bytes({0xEB, uint8_t(sign ? int(minusOne.size()) + 2 + 2 : 2)});
+    if (sign)
+    {
+        for (uint8_t x : minusOne)
+            byte(x);
+        bytes({0xEB, 0x02});
+    }
+    bytes({0x31, 0xC0});
+    emitStore(T_MOV, RAX, c);
+}
+
+void
+IM_PixmathEmitter::emitCompare(int opcode, int a, int b, int label)
+{
+    if (typeOf(a) == Val::FLOAT)
+    {
+        // ucomiss sets ZF, PF and CF all for an unordered pair, so "above"
+        // and "above or equal" are false with a NaN, and equality tests
+        // the parity flag too.
+        bool swap = opcode == Ins::JUMP_LT || opcode == Ins::JUMP_LE;
+        emitSse(T_MOVSS_LOAD, 0, swap ? b : a);
+        emitSse(T_UCOMISS, 0, swap ? a : b);
+        switch (opcode)
+        {
+        case Ins::JUMP_EQ:
+            bytes({0x7A, 0x06}); // jp over the je
+            emitOperand(T_JE, label);
+            break;
+        case Ins::JUMP_NE:
+            emitOperand(T_JP, label);
+            emitOperand(T_JNE, label);
+            break;
+        case Ins::JUMP_GT:
+        case Ins::JUMP_LT:
+            emitOperand(T_JA, label);
+            break;
+        default:
+            emitOperand(T_JAE, label);
+            break;
+        }
+        return;
+    }
+    // Integers compare signed at their width.
+    emitWiden(a, RAX, true);
+    emitWiden(b, RCX, true);
+    bytes({0x39, 0xC8}); // cmp eax, ecx
+    int id = opcode == Ins::JUMP_EQ ? T_JE : opcode == Ins::JUMP_NE ? T_JNE
+           : opcode == Ins::JUMP_GE ? T_JGE : opcode == Ins::JUMP_GT ? T_JG
+           : opcode == Ins::JUMP_LE ? T_JLE : T_JL;
+    emitOperand(id, label);
+}
+
+bool
+IM_PixmathEmitter::emitCall(const Ins &ins, size_t index)
+{
+    const std::vector<Ins> &code = myBuilder->getInstructions();
+    int n = int(myOperands.size());
+    int routine = ins.myA;
+    if (routine < 0 || routine >= n || myOperands[size_t(routine)].myClass != Opd::FUNCTION ||
+        typeOf(routine) != Val::ADDRESS || ins.myB < 0)
+        return false;
+    int integers = 0, floats = 0;
+    for (int k = 0; k < ins.myB; ++k)
+    {
+        size_t j = index + 1 + size_t(k);
+        if (j >= code.size() || code[j].myOpcode != Ins::ARGUMENT)
+            return false;
+        int arg = code[j].myC;
+        if (arg < 0 || arg >= n)
+            return false;
+        int cls = myOperands[size_t(arg)].myClass;
+        if (cls == Opd::LABEL || cls == Opd::FUNCTION)
+            return false;
+        if (typeOf(arg) == Val::FLOAT)
+        {
+            if (floats >= MAX_FLOAT_ARGUMENTS)
+                return false;
+            emitSse(T_MOVSS_LOAD, floats++, arg);
+        }
+        else
+        {
+            if (integers >= MAX_INTEGER_ARGUMENTS)
+                return false;
+            emitWiden(arg, theIntegerArguments[integers++]);
+        }
+    }
+    emitOperand(T_CALL, routine);
+    int c = ins.myC;
+    if (c != -1)
+    {
+        if (c < 0 || c >= n)
+            return false;
+        if (typeOf(c) == Val::FLOAT)
+            emitSse(T_MOVSS_STORE, 0, c);
+        else
+            emitStore(T_MOV, RAX, c);
+    }
+    return true;
+}

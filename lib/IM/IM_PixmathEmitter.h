@@ -1,0 +1,112 @@
+#ifndef IM_PixmathEmitter_h
+#define IM_PixmathEmitter_h
+
+#include "IM_PixmathOperand.h"
+#include "IM_PixmathTemplate.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class IM_PixmathCode;
+class IM_PixmathCodeBuilder;
+class IM_PixmathInstruction;
+
+// Turns the program of a code builder into x86-64 machine code and data in
+// a code object. Three passes: a layout of the data values and the frame
+// slots, the code of every own function (a fixed short instruction
+// sequence per intermediate instruction, encoded through a table of
+// instruction templates), and one fixup pass that writes every address
+// once the code and data lie where they will run.
+//
+// The code is memory to memory: each intermediate instruction loads its
+// sources into EAX, ECX (EDX where division needs it) or XMM0, computes,
+// and stores its result; between two intermediate instructions no register
+// holds a value. Every parameter and local takes an 8-byte slot below RBP,
+// parameters first; locals start at zero. Globals, constants and the
+// addresses of outside routines are data reached RIP-relative, so code,
+// data and routines may lie at any distance from the caller. Functions and
+// calls follow the 64-bit C convention, with RSP 16-byte aligned at every
+// call; floats are scalar SSE under the process's MXCSR, which the code
+// never changes.
+//
+// Results equal the interpreter's bit for bit: an integer division or
+// remainder by 0 gives 0, the most negative value divided by -1 gives
+// itself with remainder 0, a float comparison with NaN holds only for
+// "not equal", and a float becomes an integer by rounding to the nearest
+// with out-of-range values giving the most negative int (-32768 for INT16)
+// before narrowing.
+//
+// link() refuses (returns false, leaving no runnable code) a failed
+// builder, a program it cannot encode (a call or function with more than 6
+// integer or 8 float arguments, a frame above 1 MB of stack, a jump to a label not placed in its
+// function, a frame slot that belongs to no function or to another
+// function than the one using it), a host that will
+// not map executable pages, and every program while the process-wide
+// switch is off.
+class IM_PixmathEmitter
+{
+public:
+    IM_PixmathEmitter() = default;
+    IM_PixmathEmitter(const IM_PixmathEmitter &) = delete;
+    IM_PixmathEmitter &operator=(const IM_PixmathEmitter &) = delete;
+
+    bool link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &code);
+
+    // Process-wide: while disabled every link() refuses (tests, benchmarks).
+    static void setEnabled(bool enabled);
+    static bool isEnabled();
+
+private:
+    struct Function
+    {
+        int number = -1;
+        int parameters = 0;
+        int locals = 0;
+        bool returns = false;
+    };
+
+    bool emitFunction(const Function &function);
+    bool emitInstruction(const IM_PixmathInstruction &ins, size_t index, const Function &function);
+    bool emitCall(const IM_PixmathInstruction &ins, size_t index);
+    bool emitMove(int a, int c);
+    void emitDivide(int opcode, int a, int b, int c);
+    void emitCompare(int opcode, int a, int b, int label);
+
+    // Primitives: each looks its template up by id; width and addressing
+    // are those of the operand named.
+    void emitLoad(int id, int operand, int reg);
+    void emitStore(int id, int reg, int operand);
+    void emitOperand(int id, int operand);
+    void emitPlain(int id);
+    void emitRegisters(int id, int r1, int r2);
+    void emitSse(int id, int xmm, int operand);
+    // reg (32-bit) = the operand widened by its own signedness, or by sign
+    // when signedAlways; 64-bit for POINTER.
+    void emitWiden(int operand, int reg, bool signedAlways = false);
+    void emitMemory(int reg, int operand);
+    void emitFrameSlot(int reg, int32_t displacement);
+    void addFixup(int operand);
+    void bytes(std::initializer_list<uint8_t> list);
+    void byte(uint8_t b);
+
+    int typeOf(int operand) const;
+    int widthOf(int operand) const;
+    int32_t frameDisplacement(int operand) const;
+
+    static const IM_PixmathTemplate *lookup(int id, int form);
+
+    const IM_PixmathCodeBuilder *myBuilder = nullptr;
+    IM_PixmathCode *myCode = nullptr;
+    std::vector<IM_PixmathOperand> myOperands;
+    std::vector<int> myOwners;  // by operand: own function of a frame slot
+    std::vector<int> myLabelFunction; // by label: the function that places it
+    std::map<int, Function> myFunctions;
+    std::map<int, std::vector<size_t>> myFixups;
+    int myReturnSlot = 0; // displacement of the open function's result slot
+    int myFunction = -1;  // the function being emitted
+    bool myRefused = false; // an operand that cannot be addressed was met
+};
+
+#endif

@@ -1,0 +1,69 @@
+#include "OS_ExecMemory.h"
+
+#include <atomic>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> theForcedFailure{OS_ExecMemory::FAIL_NONE};
+
+size_t
+pageRound(size_t bytes)
+{
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+OS_ExecMemory::~OS_ExecMemory()
+{
+    release();
+}
+
+void
+OS_ExecMemory::setForcedFailure(Failure failure)
+{
+    theForcedFailure.store(failure);
+}
+
+bool
+OS_ExecMemory::allocate(size_t codeBytes, size_t dataBytes)
+{
+    release();
+    if (theForcedFailure.load() == FAIL_MAP)
+        return false;
+    size_t code = pageRound(codeBytes ? codeBytes : 1);
+    size_t data = pageRound(dataBytes ? dataBytes : 1);
+    void *p = mmap(nullptr, code + data, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    myBase = static_cast<unsigned char *>(p);
+    myCodeSize = code;
+    myDataSize = data;
+    return true;
+}
+
+bool
+OS_ExecMemory::sealCode()
+{
+    if (!myBase || mySealed)
+        return mySealed;
+    if (theForcedFailure.load() == FAIL_PROTECT)
+        return false;
+    if (mprotect(myBase, myCodeSize, PROT_READ | PROT_EXEC) != 0)
+        return false;
+    mySealed = true;
+    return true;
+}
+
+void
+OS_ExecMemory::release()
+{
+    if (myBase)
+        munmap(myBase, myCodeSize + myDataSize);
+    myBase = nullptr;
+    myCodeSize = myDataSize = 0;
+    mySealed = false;
+}
