@@ -41,12 +41,18 @@ public:
     }
 
     // Every channel of the bilinear sample at (x, y), as floats.
-    void sample(double x, double y, float *out) const
+    void sample(double x, double y, float *out) const { sampleN<0>(x, y, out); }
+
+    // The same with the channel count fixed at compile time (0: the
+    // image's own).
+    template <int N>
+    void sampleN(double x, double y, float *out) const
     {
+        const int channels = N ? N : myChannels;
         double cx = clamp(x, myMinX, myMaxX);
         double cy = clamp(y, myMinY, myMaxY);
-        int ix = int(std::floor(cx));
-        int iy = int(std::floor(cy));
+        int ix = floorInt(cx);
+        int iy = floorInt(cy);
         double fx = cx - ix;
         double fy = cy - iy;
         int ix1 = ix < myLastX ? ix + 1 : myLastX;
@@ -57,7 +63,7 @@ public:
         const T *p11 = pixel(ix1 - myX0, iy1 - myY0);
         double gx = 1.0 - fx;
         double gy = 1.0 - fy;
-        for (int c = 0; c < myChannels; ++c)
+        for (int c = 0; c < channels; ++c)
         {
             double low = gx * IMtoFloat(p00[c]) + fx * IMtoFloat(p10[c]);
             double high = gx * IMtoFloat(p01[c]) + fx * IMtoFloat(p11[c]);
@@ -68,6 +74,12 @@ public:
     const IM_Img *getImage() const { return myImage; }
 
 private:
+    // Floor of a finite value within the window's range.
+    static int floorInt(double v)
+    {
+        int i = int(v);
+        return double(i) > v ? i - 1 : i;
+    }
     static double clamp(double v, float lo, float hi)
     {
         if (!(v >= double(lo)))

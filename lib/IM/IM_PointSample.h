@@ -34,24 +34,36 @@ public:
     }
 
     // Every channel of the pixel at (x, y), as floats.
-    void sample(double x, double y, float *out) const
+    void sample(double x, double y, float *out) const { sampleN<0>(x, y, out); }
+
+    // The same with the channel count fixed at compile time (0: the
+    // image's own).
+    template <int N>
+    void sampleN(double x, double y, float *out) const
     {
+        const int channels = N ? N : myChannels;
         const T *p = pixel(clampFloor(x, myMinX, myMaxX) - myX0,
                            clampFloor(y, myMinY, myMaxY) - myY0);
-        for (int c = 0; c < myChannels; ++c)
+        for (int c = 0; c < channels; ++c)
             out[c] = IMtoFloat(p[c]);
     }
 
     const IM_Img *getImage() const { return myImage; }
 
 private:
+    // Floor of a finite value within the window's range.
+    static int floorInt(double v)
+    {
+        int i = int(v);
+        return double(i) > v ? i - 1 : i;
+    }
     static int clampFloor(double v, float lo, float hi)
     {
         if (!(v >= double(lo)))
             return int(lo);
         if (v > double(hi))
             return int(hi);
-        return int(std::floor(v));
+        return floorInt(v);
     }
     const T *pixel(int dx, int dy) const
     {

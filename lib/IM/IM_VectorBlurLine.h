@@ -52,11 +52,34 @@ public:
     void processLine(void *result, const void *vector, int y, int firstX, int lastX,
                      int channels, const std::vector<unsigned char> &flags) override
     {
+        if (channels == 4)
+            run<4>(result, vector, y, firstX, lastX, flags);
+        else if (channels == 3)
+            run<3>(result, vector, y, firstX, lastX, flags);
+        else if (channels == 1)
+            run<1>(result, vector, y, firstX, lastX, flags);
+        else
+            run<0>(result, vector, y, firstX, lastX, flags, channels);
+    }
+
+    int getMaxSteps() const { return myMaxSteps; }
+
+private:
+    // The row with the channel count fixed at compile time (0: channels).
+    template <int N>
+    void run(void *result, const void *vector, int y, int firstX, int lastX,
+             const std::vector<unsigned char> &flags, int count = N)
+    {
+        const int channels = N ? N : count;
         T *out = static_cast<T *>(result);
         const V *vec = static_cast<const V *>(vector);
-        float *pixel = myPixel.data();
-        float *sum = mySum.data();
-        for (int x = firstX; x <= lastX; ++x, out += channels, vec += 2)
+        // Fixed channel counts keep the sample and the sums in registers.
+        float localPixel[N ? N : 1], localSum[N ? N : 1];
+        float *pixel = N ? localPixel : myPixel.data();
+        float *sum = N ? localSum : mySum.data();
+        const T *in = static_cast<const T *>(myInput->getPixelAddr(firstX, y));
+        const bool all = flags.empty();
+        for (int x = firstX; x <= lastX; ++x, out += channels, in += channels, vec += 2)
         {
             float tx = myScaleX * component(vec[0]);
             float ty = myScaleY * component(vec[1]);
@@ -65,7 +88,6 @@ public:
             int n = !(count >= 1.0f) ? 1 : (count > float(myMaxSteps) ? myMaxSteps : int(count));
             const Table &table = getTable(n);
 
-            const T *in = static_cast<const T *>(myInput->getPixelAddr(x, y));
             // A zero vector (or a streak without weight) leaves the pixel
             // exactly as it is.
             if (!table.usable || (tx == 0.0f && ty == 0.0f))
@@ -83,10 +105,16 @@ public:
             double py = (double(y) - double(ty)) + double(n + table.first) * double(sy);
             for (int k = table.first; k <= table.last; ++k, px += sx, py += sy)
             {
-                mySampler.sample(px, py, pixel);
+                mySampler.template sampleN<N>(px, py, pixel);
                 const float wk = w[k];
                 for (int c = 0; c < channels; ++c)
                     sum[c] += pixel[c] * wk;
+            }
+            if (all)
+            {
+                for (int c = 0; c < channels; ++c)
+                    out[c] = IMfromFloat<T>(sum[c] * table.norm);
+                continue;
             }
             for (int c = 0; c < channels; ++c)
             {
@@ -98,9 +126,6 @@ public:
         }
     }
 
-    int getMaxSteps() const { return myMaxSteps; }
-
-private:
     struct Table
     {
         std::vector<float> weights; // 2n + 1 taps, tap k at entry n + k

@@ -25,15 +25,34 @@ public:
     void processLine(void *result, const void *vector, int y, int firstX, int lastX,
                      int channels, const std::vector<unsigned char> &flags) override
     {
+        if (channels == 4)
+            run<4>(result, vector, y, firstX, lastX, flags);
+        else if (channels == 3)
+            run<3>(result, vector, y, firstX, lastX, flags);
+        else if (channels == 1)
+            run<1>(result, vector, y, firstX, lastX, flags);
+        else
+            run<0>(result, vector, y, firstX, lastX, flags, channels);
+    }
+
+private:
+    // The row with the channel count fixed at compile time (0: channels).
+    template <int N>
+    void run(void *result, const void *vector, int y, int firstX, int lastX,
+             const std::vector<unsigned char> &flags, int count = N)
+    {
+        const int channels = N ? N : count;
         T *out = static_cast<T *>(result);
         const V *vec = static_cast<const V *>(vector);
-        float *pixel = myPixel.data();
+        float localPixel[N ? N : 1];
+        float *pixel = N ? localPixel : myPixel.data();
+        const T *in = static_cast<const T *>(myInput->getPixelAddr(firstX, y));
         const bool all = flags.empty();
-        for (int x = firstX; x <= lastX; ++x, out += channels, vec += 2)
+        for (int x = firstX; x <= lastX; ++x, out += channels, in += channels, vec += 2)
         {
             double sx = double(x) + double(component(vec[0])) * double(myScaleX);
             double sy = double(y) + double(component(vec[1])) * double(myScaleY);
-            mySampler.sample(sx, sy, pixel);
+            mySampler.template sampleN<N>(sx, sy, pixel);
             if (all)
             {
                 for (int c = 0; c < channels; ++c)
@@ -41,14 +60,12 @@ public:
             }
             else
             {
-                const T *in = static_cast<const T *>(myInput->getPixelAddr(x, y));
                 for (int c = 0; c < channels; ++c)
                     out[c] = (size_t(c) >= flags.size() || flags[size_t(c)]) ? IMfromFloat<T>(pixel[c]) : in[c];
             }
         }
     }
 
-private:
     S mySampler;
     const IM_Img *myInput;
     std::vector<float> myPixel;
