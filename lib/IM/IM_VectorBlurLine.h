@@ -101,11 +101,13 @@ private:
             const float *w = table.weights.data() + n;
             float sx = tx / float(n);
             float sy = ty / float(n);
-            double px = (double(x) - double(tx)) + double(n + table.first) * double(sx);
-            double py = (double(y) - double(ty)) + double(n + table.first) * double(sy);
-            for (int k = table.first; k <= table.last; ++k, px += sx, py += sy)
+            // Each position from the pixel itself, not by adding steps: a
+            // running sum drifts, and the middle sample would fall into the
+            // neighbouring pixel.
+            for (int k = table.first; k <= table.last; ++k)
             {
-                mySampler.template sampleN<N>(px, py, pixel);
+                mySampler.template sampleN<N>(double(x) + double(k) * double(sx),
+                                              double(y) + double(k) * double(sy), pixel);
                 const float wk = w[k];
                 for (int c = 0; c < channels; ++c)
                     sum[c] += pixel[c] * wk;

@@ -384,10 +384,9 @@ blurRef(const IM_Img *in, const IM_Img *vec, int x, int y, int c, float scale, f
     int first = int(std::floor(n * low + 0.5f)), last = int(std::floor(n * high + 0.5f));
     float total = 0, sum = 0;
     float sx = tx / float(n), sy = ty / float(n);
-    double px = (double(x) - tx) + double(n + first) * sx;
-    double py = (double(y) - ty) + double(n + first) * sy;
-    for (int k = first; k <= last; ++k, px += sx, py += sy)
+    for (int k = first; k <= last; ++k)
     {
+        double px = x + double(k) * sx, py = y + double(k) * sy;
         total += w[size_t(n + k)];
         float s = float(area ? areaRef(in, px, py, c) : pointRef(in, px, py, c));
         sum += s * w[size_t(n + k)];
