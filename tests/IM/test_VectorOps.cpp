@@ -430,12 +430,12 @@ TEST_F(IMVector, LinesMatchReference)
                             double Y = double(y) + double(vectorComponent(vec.get(), x, y, 1)) * scale;
                             float s = float(area ? areaRef(in.get(), X, Y, c) : pointRef(in.get(), X, Y, c));
                             ASSERT_NEAR(sample(warped.get(), x, y, c), toStored(depth, s), tol)
-                                << "warp " << area << depth << vdepth << " " << x << "," << y;
+                                << "warp " << area << depth << vdepth << " " << x << "," << y << " c" << c;
                             ASSERT_NEAR(sample(blurred.get(), x, y, c),
                                         blurRef(in.get(), vec.get(), x, y, c, scale, 2.0f,
                                                 filters[pick], lows[pick], highs[pick], area),
                                         tol)
-                                << "blur " << area << depth << vdepth << " " << x << "," << y;
+                                << "blur " << area << depth << vdepth << " " << x << "," << y << " c" << c;
                         }
             }
 }
