@@ -316,6 +316,10 @@ TEST_F(IMVector, WarpPositions)
     OpPtr areaWarp = warp(1, 1, true);
     ImgPtr mid = runOp(*areaWarp, steps.get(), halfVec.get());
     EXPECT_EQ(sample(mid.get(), 0, 0, 0), 128.0);
+    ImgPtr nearVec = constantVectors(steps->getWindow(), 0.999f, 0.0f);
+    ImgPtr near = runOp(*areaWarp, steps.get(), nearVec.get());
+    EXPECT_EQ(sample(near.get(), 0, 0, 0), 255.0);
+    EXPECT_EQ(sample(near.get(), 1, 0, 0), 0.0);
 
     // Zero and non-finite vectors reproduce the input bit for bit, the last
     // column and top row included, at every depth and with both samplers.
