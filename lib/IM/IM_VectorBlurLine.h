@@ -104,13 +104,33 @@ private:
             // Each position from the pixel itself, not by adding steps: a
             // running sum drifts, and the middle sample would fall into the
             // neighbouring pixel.
-            for (int k = table.first; k <= table.last; ++k)
+            if constexpr (N > 0)
             {
-                mySampler.template sampleN<N>(double(x) + double(k) * double(sx),
-                                              double(y) + double(k) * double(sy), pixel);
-                const float wk = w[k];
-                for (int c = 0; c < channels; ++c)
-                    sum[c] += pixel[c] * wk;
+                // Sums in locals of their own, which nothing else can
+                // alias, so that they stay in registers.
+                float acc[N ? N : 1] = {};
+                for (int k = table.first; k <= table.last; ++k)
+                {
+                    float fetched[N ? N : 1];
+                    mySampler.template sampleN<N>(double(x) + double(k) * double(sx),
+                                                  double(y) + double(k) * double(sy), fetched);
+                    const float wk = w[k];
+                    for (int c = 0; c < N; ++c)
+                        acc[c] += fetched[c] * wk;
+                }
+                for (int c = 0; c < N; ++c)
+                    sum[c] = acc[c];
+            }
+            else
+            {
+                for (int k = table.first; k <= table.last; ++k)
+                {
+                    mySampler.template sampleN<N>(double(x) + double(k) * double(sx),
+                                                  double(y) + double(k) * double(sy), pixel);
+                    const float wk = w[k];
+                    for (int c = 0; c < channels; ++c)
+                        sum[c] += pixel[c] * wk;
+                }
             }
             if (all)
             {
