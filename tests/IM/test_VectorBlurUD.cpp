@@ -123,12 +123,22 @@ TEST_F(IMVectorUD, CopiesAndRefusals)
 // the direction.
 TEST_F(IMVectorUD, ImpulseKeepsItsCentroid)
 {
+    // Length 2 with the quadratic filter: a table of 3 taps in a kernel of
+    // 5, which must still sit on the kernel's centre (its outer taps are 0,
+    // so it hardly spreads).
+    struct Case
+    {
+        int filter;
+        float length;
+    } cases[] = {{IM_Filter::TRIANGLE, 10}, {IM_Filter::GAUSSIAN, 10}, {IM_Filter::BOX, 10},
+                 {IM_Filter::QUADRATIC, 2}};
     for (float angle : {0.0f, 90.0f, 30.0f})
-        for (int filter : {IM_Filter::TRIANGLE, IM_Filter::GAUSSIAN, IM_Filter::BOX})
+        for (const Case &c : cases)
         {
+            const int filter = c.filter;
             ImgPtr in = makeImage(41, 41, 0, 0, F32, 1);
             setSample(in.get(), 20, 20, 0, 1.0);
-            UDPtr op = makeBlur(filter, 10, angle);
+            UDPtr op = makeBlur(filter, c.length, angle);
             ImgPtr out = runBlur(*op, in.get());
             double sum = 0, sx = 0, sy = 0, spreadAlong = 0;
             const double a = angle * M_PI / 180.0;
@@ -145,7 +155,10 @@ TEST_F(IMVectorUD, ImpulseKeepsItsCentroid)
             EXPECT_NEAR(sum, 1.0, 1e-4) << angle << " " << filter;
             EXPECT_NEAR(sx / sum, 20.0, 0.01) << angle << " " << filter;
             EXPECT_NEAR(sy / sum, 20.0, 0.01) << angle << " " << filter;
-            EXPECT_GT(spreadAlong / sum, 1.0) << angle << " " << filter;
+            if (c.length > 5)
+            {
+                EXPECT_GT(spreadAlong / sum, 1.0) << angle << " " << filter;
+            }
         }
 }
 
