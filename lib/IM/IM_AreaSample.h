@@ -71,6 +71,20 @@ public:
         }
     }
 
+    // Whether a position lies inside the window's bounds, where the
+    // clamp changes nothing.
+    bool contains(double x, double y) const
+    {
+        return x >= double(myMinX) && x <= double(myMaxX) && y >= double(myMinY) &&
+               y <= double(myMaxY);
+    }
+    // The clamp does nothing inside the window: the same sample.
+    template <int N>
+    void sampleInsideN(double x, double y, float *out) const
+    {
+        sampleN<N>(x, y, out);
+    }
+
     const IM_Img *getImage() const { return myImage; }
 
 private:

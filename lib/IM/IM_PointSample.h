@@ -48,6 +48,23 @@ public:
             out[c] = IMtoFloat(p[c]);
     }
 
+    // Whether a position lies inside the window's bounds, where the
+    // clamp changes nothing.
+    bool contains(double x, double y) const
+    {
+        return x >= double(myMinX) && x <= double(myMaxX) && y >= double(myMinY) &&
+               y <= double(myMaxY);
+    }
+    // sampleN for a position that contains() accepts.
+    template <int N>
+    void sampleInsideN(double x, double y, float *out) const
+    {
+        const int channels = N ? N : myChannels;
+        const T *p = pixel(floorInt(x) - myX0, floorInt(y) - myY0);
+        for (int c = 0; c < channels; ++c)
+            out[c] = IMtoFloat(p[c]);
+    }
+
     const IM_Img *getImage() const { return myImage; }
 
 private:

@@ -109,11 +109,22 @@ private:
                 // Sums in locals of their own, which nothing else can
                 // alias, so that they stay in registers.
                 float acc[N ? N : 1] = {};
+                // A streak whose ends lie inside the window lies inside it
+                // all along: no sample needs the clamp.
+                const bool inside =
+                    mySampler.contains(double(x) + double(table.first) * double(sx),
+                                       double(y) + double(table.first) * double(sy)) &&
+                    mySampler.contains(double(x) + double(table.last) * double(sx),
+                                       double(y) + double(table.last) * double(sy));
                 for (int k = table.first; k <= table.last; ++k)
                 {
                     float fetched[N ? N : 1];
-                    mySampler.template sampleN<N>(double(x) + double(k) * double(sx),
-                                                  double(y) + double(k) * double(sy), fetched);
+                    const double px = double(x) + double(k) * double(sx);
+                    const double py = double(y) + double(k) * double(sy);
+                    if (inside)
+                        mySampler.template sampleInsideN<N>(px, py, fetched);
+                    else
+                        mySampler.template sampleN<N>(px, py, fetched);
                     const float wk = w[k];
                     for (int c = 0; c < N; ++c)
                         acc[c] += fetched[c] * wk;
