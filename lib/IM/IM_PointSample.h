@@ -1,0 +1,99 @@
+#ifndef IM_PointSample_h
+#define IM_PointSample_h
+
+#include "IM_Img.h"
+#include "IM_UtilPixel.h"
+
+#include <cmath>
+#include <cstdint>
+
+// Reads the input pixel a position falls in: positions are in pixel units,
+// pixel (i, j) covering [i, i + 1) x [j, j + 1), clamped to the image's
+// data window and floored. A position that is not a number reads the
+// window's first column or row. Held by value in the vector line templates;
+// the image must have pixels and a non-empty window.
+template <typename T>
+class IM_PointSample
+{
+public:
+    explicit IM_PointSample(const IM_Img *image)
+        : myImage(image), myMinX(float(image->getX())),
+          myMaxX(float(image->getX()) + float(image->getWidth() - 1)),
+          myMinY(float(image->getY())),
+          myMaxY(float(image->getY()) + float(image->getHeight() - 1)),
+          myChannels(image->getChannels())
+    {
+        const char *base = static_cast<const char *>(image->getData());
+        myOrigin = reinterpret_cast<const T *>(base + image->getPixelOffset(image->getX(),
+                                                                           image->getY()));
+        myRowStep = (image->getPixelOffset(image->getX(), image->getY() + 1) -
+                     image->getPixelOffset(image->getX(), image->getY())) /
+                    int64_t(sizeof(T));
+        myX0 = image->getX();
+        myY0 = image->getY();
+    }
+
+    // Every channel of the pixel at (x, y), as floats.
+    void sample(double x, double y, float *out) const { sampleN<0>(x, y, out); }
+
+    // The same with the channel count fixed at compile time (0: the
+    // image's own).
+    template <int N>
+    void sampleN(double x, double y, float *out) const
+    {
+        const int channels = N ? N : myChannels;
+        const T *p = pixel(clampFloor(x, myMinX, myMaxX) - myX0,
+                           clampFloor(y, myMinY, myMaxY) - myY0);
+        for (int c = 0; c < channels; ++c)
+            out[c] = IMtoFloat(p[c]);
+    }
+
+    // Whether a position lies inside the window's bounds, where the
+    // clamp changes nothing.
+    bool contains(double x, double y) const
+    {
+        return x >= double(myMinX) && x <= double(myMaxX) && y >= double(myMinY) &&
+               y <= double(myMaxY);
+    }
+    // sampleN for a position that contains() accepts.
+    template <int N>
+    void sampleInsideN(double x, double y, float *out) const
+    {
+        const int channels = N ? N : myChannels;
+        const T *p = pixel(floorInt(x) - myX0, floorInt(y) - myY0);
+        for (int c = 0; c < channels; ++c)
+            out[c] = IMtoFloat(p[c]);
+    }
+
+    const IM_Img *getImage() const { return myImage; }
+
+private:
+    // Floor of a finite value within the window's range.
+    static int floorInt(double v)
+    {
+        int i = int(v);
+        return double(i) > v ? i - 1 : i;
+    }
+    static int clampFloor(double v, float lo, float hi)
+    {
+        if (!(v >= double(lo)))
+            return int(lo);
+        if (v > double(hi))
+            return int(hi);
+        return floorInt(v);
+    }
+    const T *pixel(int dx, int dy) const
+    {
+        return myOrigin + int64_t(dy) * myRowStep + int64_t(dx) * myChannels;
+    }
+
+    const IM_Img *myImage;
+    float myMinX, myMaxX, myMinY, myMaxY;
+    int myChannels;
+    const T *myOrigin = nullptr;
+    int64_t myRowStep = 0;
+    int myX0 = 0;
+    int myY0 = 0;
+};
+
+#endif
