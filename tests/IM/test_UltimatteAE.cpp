@@ -542,3 +542,248 @@ TEST_F(IMUltimatteAE, RandomImagesMatchTheModel)
         }
     EXPECT_EQ(messages(), "");
 }
+
+// The result window: the union of both windows, four channels, the
+// background's depth, shrunk by 4 on the sides strictly inside the
+// reference region; the foreground and background are asked for 4 more
+// pixels on every side, the garbage matte for the wanted region.
+TEST_F(IMUltimatteAE, Windows)
+{
+    IM_UltimatteAE *op = new IM_UltimatteAE;
+    IM_ImgDesc fg(IM_Region(20, 10, 5, 5), 2, 4), bg(IM_Region(10, 30, 0, 0), 2, 3), gm, r;
+    struct Case
+    {
+        IM_Region reference, want;
+    };
+    const Case cases[] = {
+        {IM_Region(), IM_Region(25, 30, 0, 0)},
+        {IM_Region(25, 30, 0, 0), IM_Region(25, 30, 0, 0)},
+        {IM_Region(100, 100, -10, -10), IM_Region(17, 22, 4, 4)},
+        {IM_Region(30, 30, -1, 0), IM_Region(17, 30, 4, 0)},
+    };
+    for (const Case &cs : cases)
+    {
+        op->setReferenceRegion(cs.reference);
+        ASSERT_TRUE(op->computeResultDesc({fg, bg, gm}, r));
+        EXPECT_TRUE(r.getWindow() == cs.want) << r.getWindow().getX() << "," << r.getWindow().getY() << " "
+                                              << r.getWindow().getWidth() << "x" << r.getWindow().getHeight();
+        EXPECT_EQ(r.getChannels(), 4);
+        EXPECT_EQ(r.getBitDepth(), 2);
+    }
+    EXPECT_FALSE(op->computeResultDesc({fg, bg}, r));
+    std::vector<IM_Region> needed;
+    ASSERT_TRUE(op->computeInputDescs(IM_Region(10, 10, 3, 4), needed));
+    ASSERT_EQ(needed.size(), 3u);
+    EXPECT_TRUE(needed[0] == IM_Region(18, 18, -1, 0));
+    EXPECT_TRUE(needed[1] == IM_Region(18, 18, -1, 0));
+    EXPECT_TRUE(needed[2] == IM_Region(10, 10, 3, 4));
+    IM_Op::decRef(op);
+}
+
+// Around the keyed area: the background in its own channels with the
+// others 0 where there is no foreground, 0 in all four channels where
+// there is neither.
+TEST_F(IMUltimatteAE, FillsAroundTheKeyedArea)
+{
+    for (int depth : theDepths)
+    {
+        IM_Region fw(10, 8, 6, 0), bw(12, 6, 0, 1), rw(18, 10, 0, 0);
+        std::mt19937 rng{3};
+        ImgPtr fg = makeImage(fw, depth, 4), bg = makeImage(bw, depth, 3), res = makeImage(rw, depth, 4);
+        fillRandom(*fg, rng, true);
+        fillRandom(*bg, rng, false);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 18; ++x)
+                for (int c = 0; c < 4; ++c)
+                    setValue(*res, x, y, c, 0.7f);
+        ASSERT_TRUE(key(Settings(), res.get(), fg.get(), bg.get()));
+        Model model(Settings(), *fg, *bg, nullptr, 0, fw);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 18; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    double want = 0;
+                    if (fw.contains(x, y))
+                        want = model.result(x, y, c);
+                    else if (bw.contains(x, y) && c < 3)
+                        want = stored(*bg, x, y, c);
+                    EXPECT_NEAR(stored(*res, x, y, c), want, depth == 2 ? 1e-6 : 1.0)
+                        << depth << " at " << x << "," << y << " " << c;
+                }
+    }
+    EXPECT_EQ(messages(), "");
+}
+
+// A garbage matte at the maximum gives exactly the background colour with
+// an opaque matte and 0 changes nothing; a matte over part of the keyed
+// area splits it into runs outside the matte's window and one over it.
+TEST_F(IMUltimatteAE, GarbageMatte)
+{
+    for (int depth : theDepths)
+    {
+        IM_Region w(16, 12);
+        std::mt19937 rng{5};
+        ImgPtr fg = makeImage(w, depth, 4), bg = makeImage(w, depth, 3);
+        ImgPtr plain = makeImage(w, depth, 4), res = makeImage(w, depth, 4), part = makeImage(w, depth, 4);
+        fillRandom(*fg, rng, true);
+        fillRandom(*bg, rng, false);
+        Settings s;
+        s.smooth = 50;
+        ASSERT_TRUE(key(s, plain.get(), fg.get(), bg.get()));
+        ImgPtr whole = makeImage(w, depth, 2);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                setValue(*whole, x, y, 0, 0.3f);
+                setValue(*whole, x, y, 1, x % 3 ? 0.0f : 1.0f);
+            }
+        ASSERT_TRUE(key(s, res.get(), fg.get(), bg.get(), whole.get(), 1));
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const double want = c == 3 ? maxOf(depth) : x % 3 == 0 ? stored(*bg, x, y, c) : stored(*plain, x, y, c);
+                    EXPECT_EQ(stored(*res, x, y, c), want) << depth << " at " << x << "," << y << " " << c;
+                }
+
+        // Over columns 4 to 11 only, with random values.
+        IM_Region gw(8, 12, 4, 0);
+        ImgPtr gm = makeImage(gw, depth, 2);
+        fillRandom(*gm, rng, false);
+        ASSERT_TRUE(key(s, part.get(), fg.get(), bg.get(), gm.get(), 1));
+        Model left(s, *fg, *bg, nullptr, 0, IM_Region(4, 12, 0, 0));
+        Model inside(s, *fg, *bg, gm.get(), 1, gw);
+        Model right(s, *fg, *bg, nullptr, 0, IM_Region(4, 12, 12, 0));
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    Model &m = x < 4 ? left : x < 12 ? inside : right;
+                    EXPECT_NEAR(stored(*part, x, y, c), m.result(x, y, c), depth == 2 ? 1e-6 : 1.0)
+                        << depth << " at " << x << "," << y << " " << c;
+                }
+    }
+    EXPECT_EQ(messages(), "");
+}
+
+// Columns the background does not cover take its backing colour: 0.5
+// becomes 128 in 8-bit, 0.999 becomes 255 in 8-bit and 65469 in 16-bit.
+TEST_F(IMUltimatteAE, BackgroundBackingColour)
+{
+    for (int depth : {0, 1})
+    {
+        IM_Region fw(20, 14), rw(12, 6, 4, 4), bw(6, 14, 0, 0);
+        ImgPtr fg = makeImage(fw, depth, 4), bg = makeImage(bw, depth, 3), res = makeImage(rw, depth, 4);
+        bg->setBackingColor({0.5f, 0.999f, 0.0f});
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 6; ++x)
+                for (int c = 0; c < 3; ++c)
+                    setValue(*bg, x, y, c, 0.25f);
+        ASSERT_TRUE(key(Settings(), res.get(), fg.get(), bg.get()));
+        const double want[2][3] = {{128, 255, 0}, {32768, 65469, 0}};
+        for (int y = 4; y < 10; ++y)
+            for (int x = 4; x < 16; ++x)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(stored(*res, x, y, c), x < 6 ? stored(*bg, x, y, c) : want[depth][c]) << depth << " " << x << "," << y;
+    }
+}
+
+// The checks in their order; nothing is written on a failure.
+TEST_F(IMUltimatteAE, Checks)
+{
+    IM_Region w(3, 2);
+    ImgPtr res8 = makeImage(w, 0, 4), fg8 = makeImage(w, 0, 4), bg8 = makeImage(w, 0, 3);
+    ImgPtr fg16 = makeImage(w, 1, 4), bg16 = makeImage(w, 1, 3), gm16 = makeImage(w, 1, 1);
+    ImgPtr gm3 = makeImage(w, 0, 3), fg3 = makeImage(w, 0, 3), bg2 = makeImage(w, 0, 2);
+    struct Case
+    {
+        IM_Img *result, *fg, *bg, *gm;
+        int channel;
+        const char *want; // "" for a failure without a message
+    };
+    const Case cases[] = {
+        {nullptr, fg8.get(), bg8.get(), nullptr, 0, ""},
+        {res8.get(), nullptr, bg8.get(), nullptr, 0, ""},
+        {res8.get(), fg16.get(), nullptr, nullptr, 0, "Images Result and Foreground don't have the same bit depth"},
+        {res8.get(), fg8.get(), nullptr, nullptr, 0, ""},
+        {res8.get(), fg8.get(), bg16.get(), nullptr, 0, "Images Result and Background don't have the same bit depth"},
+        {res8.get(), fg8.get(), bg8.get(), gm16.get(), 0, "Images Result and Garbage Matte don't have the same bit depth"},
+        {res8.get(), fg8.get(), bg8.get(), gm3.get(), 3, "Image Garbage Matte needs 4 channels"},
+        {res8.get(), fg3.get(), bg2.get(), gm3.get(), 2, "Image Foreground needs 4 channels"},
+        {res8.get(), fg8.get(), bg2.get(), nullptr, 0, "Image Background needs 3 channels"},
+    };
+    for (const Case &c : cases)
+    {
+        std::vector<uint8_t> before = c.result ? bytesOf(*c.result) : std::vector<uint8_t>();
+        EXPECT_FALSE(key(Settings(), c.result, c.fg, c.bg, c.gm, c.channel)) << c.want;
+        const std::string text = messages();
+        if (*c.want)
+        {
+            EXPECT_NE(text.find(c.want), std::string::npos) << text;
+        }
+        else
+        {
+            EXPECT_EQ(text, "");
+        }
+        if (c.result)
+        {
+            EXPECT_EQ(bytesOf(*c.result), before) << c.want;
+        }
+    }
+}
+
+// With margins on both sides the row buffers' first contents never reach
+// the result: zeroed and sentinel-filled buffers give the same bytes.
+TEST_F(IMUltimatteAE, RowBuffersStartUnread)
+{
+    for (int depth : theDepths)
+    {
+        IM_Region fw(30, 20), rw(22, 12, 4, 4), bw(20, 14, 10, -5);
+        std::mt19937 rng{9};
+        ImgPtr fg = makeImage(fw, depth, 4), bg = makeImage(bw, depth, 3);
+        fillRandom(*fg, rng, true);
+        fillRandom(*bg, rng, false);
+        Settings s;
+        s.smooth = 100;
+        std::vector<std::vector<uint8_t>> out;
+        for (int fill : {0, 0xA5, 0xFF})
+        {
+            IM_UltimatteAE::setRowBufferFill(fill);
+            ImgPtr res = makeImage(rw, depth, 4);
+            EXPECT_TRUE(key(s, res.get(), fg.get(), bg.get()));
+            out.push_back(bytesOf(*res));
+        }
+        IM_UltimatteAE::setRowBufferFill(-1);
+        EXPECT_EQ(out[0], out[1]) << depth;
+        EXPECT_EQ(out[0], out[2]) << depth;
+    }
+}
+
+// Equal bytes on 1, 2, 3 and 8 workers: every band primes its rings from
+// the rows above it.
+TEST_F(IMUltimatteAEThreads, WorkersGiveEqualBytes)
+{
+    IM_Region fw(41, 37, 1, 1), bw(30, 50, 5, -6), rw(33, 29, 5, 5);
+    std::vector<std::vector<uint8_t>> first;
+    Settings s;
+    s.smooth = 70;
+    s.position = 40;
+    for (int workers : {1, 2, 3, 8})
+    {
+        restart(workers);
+        size_t i = 0;
+        for (int depth : theDepths)
+        {
+            std::mt19937 rng{unsigned(depth)};
+            ImgPtr fg = makeImage(fw, depth, 4), bg = makeImage(bw, depth, 3), res = makeImage(rw, depth, 4);
+            fillRandom(*fg, rng, true);
+            fillRandom(*bg, rng, false);
+            ASSERT_TRUE(key(s, res.get(), fg.get(), bg.get()));
+            if (workers == 1)
+                first.push_back(bytesOf(*res));
+            else
+                EXPECT_EQ(bytesOf(*res), first[i]) << depth << " workers " << workers;
+            ++i;
+        }
+    }
+}
