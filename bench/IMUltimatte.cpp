@@ -3,13 +3,14 @@
 // the foreground's window) on a 2048x1556 float RGBA frame on every core,
 // the best of three runs each after a warm-up, timed beside a memcpy
 // split over the same pool of as many bytes as each reads and writes
-// (goal: each within 2x of its copy).
+// (goal: each within 2x of its copy); the keyer with background below.
 
 #include "IMBenchUtil.h"
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_Ultimatte.h"
+#include "IM_UltimatteAE.h"
 #include "IM_UltimatteCC.h"
 #include "IM_UltimatteCSC.h"
 #include "UT_ErrorMgr.h"
@@ -138,3 +139,73 @@ static void BM_UltimatteVsMemcpy(benchmark::State &state)
     IM_Op::stop();
 }
 BENCHMARK(BM_UltimatteVsMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The keyer with background: foreground and background of the same
+// window, no garbage matte, every pass and both smoothings on, with a
+// foreground of 64-pixel opaque blocks on a transparent ground whose edges
+// the passes repair. One run after a warm-up beside a pooled memcpy of as
+// many bytes as it reads and writes (goal: within 5x).
+static void BM_UltimatteAEVsMemcpy(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    IM_Op::start(allCores());
+    IM_Img *fg = makeImage(0);
+    IM_Img *bg = makeImage(5);
+    IM_Img *result = makeImage(3);
+    {
+        float *f = static_cast<float *>(fg->getData());
+        const int w = fg->getWidth(), h = fg->getHeight();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                float *p = f + (size_t(y) * size_t(w) + size_t(x)) * 4;
+                const float m = ((x / 64) ^ (y / 64)) & 1 ? 1.0f : 0.0f;
+                p[0] *= m, p[1] *= m, p[2] *= m, p[3] = m;
+            }
+    }
+    MemcpyJob copy(result, fg);
+    IM_UltimatteAE *ae = new IM_UltimatteAE;
+    ae->setPosition(20);
+    ae->setWidth(5);
+    ae->setCorrection(5);
+    ae->setSmoothH(50);
+    ae->setSmoothV(50);
+    ae->setCorrectOn(true);
+    ae->setHCorrectOn(true);
+    ae->setHFineOn(true);
+    ae->setVCorrectOn(true);
+    ae->setSmoothOn(true);
+    ae->setHSmoothOn(true);
+    ae->setVSmoothOn(true);
+    ae->setReferenceRegion(fg->getWindow());
+
+    bool ok = copy.copy() && ae->execute(result, {fg, bg, nullptr});
+    double copySeconds = 0, keySeconds = 0;
+    for (auto _ : state)
+    {
+        Clock::time_point t0 = Clock::now();
+        Clock::time_point a = Clock::now();
+        ok = copy.copy() && ok;
+        copySeconds += seconds(a, Clock::now());
+        a = Clock::now();
+        ok = ae->execute(result, {fg, bg, nullptr}) && ok;
+        keySeconds += seconds(a, Clock::now());
+        benchmark::ClobberMemory();
+        state.SetIterationTime(seconds(t0, Clock::now()));
+    }
+    if (!ok)
+        state.SkipWithError("a run failed");
+    double n = double(state.iterations());
+    state.counters["workers"] = allCores();
+    state.counters["memcpy_ms"] = copySeconds * 1000.0 / n;
+    state.counters["keyer_background_ms"] = keySeconds * 1000.0 / n;
+    // Foreground and background read, result written: one and a half
+    // memcpys of one image.
+    state.counters["keyer_background_ratio"] = keySeconds / (1.5 * copySeconds);
+    IM_Op::decRef(ae);
+    delete fg;
+    delete bg;
+    delete result;
+    IM_Op::stop();
+}
+BENCHMARK(BM_UltimatteAEVsMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
