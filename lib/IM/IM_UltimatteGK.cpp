@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -40,6 +41,10 @@ filterLines(const UltGKControls &k, IM_Img *result, IM_Img *source, IM_Img *clas
     const bool nearLeft = rw.getX() - 2 < sw.getX();
     const bool nearRight = sw.getLastX() < rw.getLastX() + 2;
     const int resultX = rw.getX() - sw.getX();
+    const size_t scratchSize = Rows::getScratchSize(sw.getWidth());
+    std::unique_ptr<double[]> scratch(new (std::nothrow) double[(scratchSize + sizeof(double) - 1) / sizeof(double)]);
+    if (!scratch)
+        return false;
     for (int y = last; y >= first; --y)
     {
         if (IM_Op::isAborted())
@@ -61,7 +66,7 @@ filterLines(const UltGKControls &k, IM_Img *result, IM_Img *source, IM_Img *clas
             cls[r] = static_cast<const uint8_t *>(classes->getLineAddr(line));
         }
         Rows::filterLine<T>(k, rw.getWidth(), resultX, sw.getWidth(), source->getChannels(), src, cls,
-                            static_cast<T *>(result->getLineAddr(y)), nearLeft, nearRight);
+                            static_cast<T *>(result->getLineAddr(y)), nearLeft, nearRight, scratch.get());
     }
     return true;
 }

@@ -42,30 +42,6 @@ struct Shape
 };
 const Shape theShapes[6] = {{0, 4, 0, 4}, {1, 3, 1, 3}, {2, 2, 0, 4}, {0, 4, 2, 2}, {2, 2, 1, 3}, {1, 3, 2, 2}};
 
-bool
-allClean(const uint8_t cls[5][5], const Shape &s)
-{
-    for (int r = s.r0; r <= s.r1; ++r)
-        for (int c = s.c0; c <= s.c1; ++c)
-            if (cls[r][c] != IM_UltimatteGKRows::CLEAN)
-                return false;
-    return true;
-}
-
-bool
-ringClean(const uint8_t cls[5][5], bool outer)
-{
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 5; ++c)
-        {
-            const bool onOuter = r == 0 || r == 4 || c == 0 || c == 4;
-            const bool onInner = !onOuter && !(r == 2 && c == 2);
-            if ((outer ? onOuter : onInner) && cls[r][c] != IM_UltimatteGKRows::CLEAN)
-                return false;
-        }
-    return true;
-}
-
 } // namespace
 
 UltGKControls *
@@ -205,39 +181,89 @@ template <typename T>
 void
 IM_UltimatteGKRows::filterLine(const UltGKControls &k, int width, int resultX, int srcWidth,
                                int channels, const T *const src[5], const uint8_t *const cls[5],
-                               T *result, bool nearLeft, bool nearRight)
+                               T *result, bool nearLeft, bool nearRight, void *scratch)
 {
+    typedef typename std::conditional<std::is_same<T, float>::value, double, uint32_t>::type Acc;
     const size_t ch = size_t(channels);
+    // Per source column the line's window: which of rows 0 to 4 are clean
+    // (bit r) and the five rows' sum of each colour channel.
+    uint8_t *colMask = static_cast<uint8_t *>(scratch);
+    Acc *colSum = reinterpret_cast<Acc *>(static_cast<char *>(scratch) + getScratchAlign(srcWidth));
+    const int s0 = std::max(resultX - 2, 0), s1 = std::min(resultX + width + 1, srcWidth - 1);
+    for (int sx = s0; sx <= s1; ++sx)
+    {
+        uint8_t m = 0;
+        for (int r = 0; r < 5; ++r)
+            m = uint8_t(m | ((cls[r][sx] == CLEAN) << r));
+        colMask[sx] = m;
+        for (int c = 0; c < 3; ++c)
+        {
+            Acc sum = 0;
+            for (int r = 0; r < 5; ++r)
+                sum += Acc(src[r][size_t(sx) * ch + size_t(c)]);
+            colSum[size_t(sx) * 3 + size_t(c)] = sum;
+        }
+    }
+    // Bit 5 j + r of a window mask stands for row r of window column j.
+    auto box = [](int r0, int r1, int c0, int c1) {
+        uint32_t m = 0;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                m |= 1u << (5 * c + r);
+        return m;
+    };
+    uint32_t shapeMask[6];
+    for (int i = 0; i < 6; ++i)
+        shapeMask[i] = box(theShapes[i].r0, theShapes[i].r1, theShapes[i].c0, theShapes[i].c1);
+    const uint32_t centreBit = 1u << 12;
+    const uint32_t innerRing = box(1, 3, 1, 3) & ~centreBit;
+    const uint32_t outerRing = box(0, 4, 0, 4) & ~box(1, 3, 1, 3);
+
     for (int x = 0; x < width; ++x)
     {
-        // The five source columns of this pixel, kept inside the source.
+        // The five source columns of this pixel: the near-side rules at the
+        // ends, then kept inside the source.
         int col[5];
-        for (int j = 0; j < 5; ++j)
+        const bool inside = (!nearLeft || x >= 2) && (!nearRight || x <= width - 3);
+        uint32_t mask;
+        if (inside)
         {
-            int off = j - 2;
-            if (nearLeft && x == 0 && off < 0)
-                off = off == -2 ? 1 : 0;
-            else if (nearLeft && x == 1 && off == -2)
-                off = -1;
-            if (nearRight && x == width - 1 && off > 0)
-                off = off == 2 ? -1 : 0;
-            else if (nearRight && x == width - 2 && off == 2)
-                off = 1;
-            col[j] = std::min(std::max(resultX + x + off, 0), srcWidth - 1);
+            const int base = resultX + x - 2;
+            col[0] = base, col[1] = base + 1, col[2] = base + 2, col[3] = base + 3, col[4] = base + 4;
+            const uint8_t *cm = colMask + base;
+            mask = uint32_t(cm[0]) | uint32_t(cm[1]) << 5 | uint32_t(cm[2]) << 10 | uint32_t(cm[3]) << 15 |
+                   uint32_t(cm[4]) << 20;
         }
-        uint8_t cw[5][5];
-        for (int r = 0; r < 5; ++r)
+        else
+        {
+            mask = 0;
             for (int j = 0; j < 5; ++j)
-                cw[r][j] = cls[r][col[j]];
+            {
+                int off = j - 2;
+                if (nearLeft && x == 0 && off < 0)
+                    off = off == -2 ? 1 : 0;
+                else if (nearLeft && x == 1 && off == -2)
+                    off = -1;
+                if (nearRight && x == width - 1 && off > 0)
+                    off = off == 2 ? -1 : 0;
+                else if (nearRight && x == width - 2 && off == 2)
+                    off = 1;
+                col[j] = std::min(std::max(resultX + x + off, 0), srcWidth - 1);
+                mask |= uint32_t(colMask[col[j]]) << (5 * j);
+            }
+        }
 
         int shape = -1;
-        if (cw[2][2] == CLEAN)
+        if (mask & centreBit)
         {
-            for (int s = 0; s < 6 && shape < 0; ++s)
-                if (allClean(cw, theShapes[s]))
-                    shape = s;
+            for (int i = 0; i < 6; ++i)
+                if ((mask & shapeMask[i]) == shapeMask[i])
+                {
+                    shape = i;
+                    break;
+                }
         }
-        else if (k.myFilterOrphans && (ringClean(cw, true) || ringClean(cw, false)))
+        else if (k.myFilterOrphans && ((mask & outerRing) == outerRing || (mask & innerRing) == innerRing))
             shape = 0;
 
         const T *centre = src[2] + size_t(resultX + x) * ch;
@@ -248,17 +274,48 @@ IM_UltimatteGKRows::filterLine(const UltGKControls &k, int width, int resultX, i
                 out[c] = centre[c];
             continue;
         }
+        if (shape == 0)
+        {
+            const Acc *a = colSum + size_t(col[0]) * 3, *b = colSum + size_t(col[1]) * 3;
+            const Acc *m = colSum + size_t(col[2]) * 3, *d = colSum + size_t(col[3]) * 3;
+            const Acc *e = colSum + size_t(col[4]) * 3;
+            for (int c = 0; c < 3; ++c)
+                out[c] = T((a[c] + b[c] + m[c] + d[c] + e[c]) / Acc(25));
+            for (size_t c = 3; c < ch; ++c)
+                out[c] = centre[c];
+            continue;
+        }
+        const Shape &sh = theShapes[shape];
+        const int n = (sh.r1 - sh.r0 + 1) * (sh.c1 - sh.c0 + 1);
         for (int c = 0; c < 3; ++c)
         {
-            T w[5][5];
-            for (int r = 0; r < 5; ++r)
+            Acc sum = 0;
+            if (shape == 0)
                 for (int j = 0; j < 5; ++j)
-                    w[r][j] = src[r][size_t(col[j]) * ch + size_t(c)];
-            out[c] = averageKernel<T>(shape, w);
+                    sum += colSum[size_t(col[j]) * 3 + size_t(c)];
+            else if (shape == 3)
+                sum = colSum[size_t(col[2]) * 3 + size_t(c)];
+            else
+                for (int r = sh.r0; r <= sh.r1; ++r)
+                    for (int j = sh.c0; j <= sh.c1; ++j)
+                        sum += Acc(src[r][size_t(col[j]) * ch + size_t(c)]);
+            out[c] = T(sum / Acc(n));
         }
         for (size_t c = 3; c < ch; ++c)
             out[c] = centre[c];
     }
+}
+
+size_t
+IM_UltimatteGKRows::getScratchAlign(int srcWidth)
+{
+    return (size_t(srcWidth) + 15) & ~size_t(15);
+}
+
+size_t
+IM_UltimatteGKRows::getScratchSize(int srcWidth)
+{
+    return getScratchAlign(srcWidth) + size_t(srcWidth) * 3 * sizeof(double);
 }
 
 template <typename T>
@@ -284,7 +341,7 @@ IM_UltimatteGKRows::showFilterArea(const UltGKControls &k, int width, const uint
                                                       uint8_t *);                                  \
     template void IM_UltimatteGKRows::filterLine<T>(const UltGKControls &, int, int, int, int,     \
                                                     const T *const[5], const uint8_t *const[5],    \
-                                                    T *, bool, bool);                              \
+                                                    T *, bool, bool, void *);                      \
     template void IM_UltimatteGKRows::showFilterArea<T>(const UltGKControls &, int,                \
                                                         const uint8_t *, int, T *);                \
     template T IM_UltimatteGKRows::averageKernel<T>(int, const T[5][5]);

@@ -1,6 +1,7 @@
 #ifndef IM_UltimatteGKRows_h
 #define IM_UltimatteGKRows_h
 
+#include <cstddef>
 #include <cstdint>
 
 // The controls of the screen-area filter: the settings clamped into their
@@ -62,11 +63,15 @@ public:
     // and class lines of window rows 0 to 4 (lines +2 to -2), addressed at
     // the source's first column; resultX is the result's first column
     // relative to the source's, srcWidth the source's width. Columns follow
-    // the near-side rules and are then kept inside the source.
+    // the near-side rules and are then kept inside the source. scratch
+    // holds getScratchSize(srcWidth) bytes, aligned for doubles.
     template <typename T>
     static void filterLine(const UltGKControls &k, int width, int resultX, int srcWidth,
                            int channels, const T *const src[5], const uint8_t *const cls[5],
-                           T *result, bool nearLeft, bool nearRight);
+                           T *result, bool nearLeft, bool nearRight, void *scratch);
+    // The bytes of scratch storage a filter pass over a source this wide
+    // needs, allocated once per band.
+    static size_t getScratchSize(int srcWidth);
     // One line of the filter-area view: green foreground, white clean
     // screen, black detail, channel 3 at the maximum.
     template <typename T>
@@ -77,6 +82,9 @@ public:
     // centre row's middle three, 5: the centre column's middle three):
     // rounded down for integers, summed in double for floats.
     template <typename T> static T averageKernel(int shape, const T window[5][5]);
+
+private:
+    static size_t getScratchAlign(int srcWidth);
 };
 
 #endif
