@@ -1,0 +1,100 @@
+#ifndef IM_UltimatteAE_h
+#define IM_UltimatteAE_h
+
+#include "IM_BandOp.h"
+#include "IM_Region.h"
+
+struct UltAEControls;
+
+// Puts a keyed foreground ("Foreground": colour premultiplied by the matte
+// in channel 3) over a background ("Background") and repairs the edges of
+// the key: where the foreground matte crosses the threshold along a row or
+// across rows, the composite is replaced by medians of its neighbours and
+// blurred with a 3-tap filter. An optional garbage matte ("Garbage Matte",
+// one channel of it) lets the background through. Inside the foreground
+// the result is opaque RGBA; outside it the result is the background, and
+// outside both inputs 0.
+//
+// The settings are stored as passed and clamped into their ranges when a
+// run starts (a value that is not a number gives the minimum).
+class IM_UltimatteAE : public IM_BandOp
+{
+public:
+    IM_UltimatteAE() = default;
+    ~IM_UltimatteAE() override;
+
+    void setPosition(float v) { myPosition = v; }
+    void setWidth(int v) { myWidth = v; }
+    void setCorrection(int v) { myCorrection = v; }
+    void setSmoothH(float v) { mySmoothH = v; }
+    void setSmoothV(float v) { mySmoothV = v; }
+    void setTransparency(float v) { myTransparency = v; }
+    void setOverlayOn(bool v) { myOverlayOn = v; }
+    void setCorrectOn(bool v) { myCorrectOn = v; }
+    void setHCorrectOn(bool v) { myHCorrectOn = v; }
+    void setHFineOn(bool v) { myHFineOn = v; }
+    void setVCorrectOn(bool v) { myVCorrectOn = v; }
+    void setSmoothOn(bool v) { mySmoothOn = v; }
+    void setHSmoothOn(bool v) { myHSmoothOn = v; }
+    void setVSmoothOn(bool v) { myVSmoothOn = v; }
+    void setInterlace(bool v) { myInterlace = v; }
+    void setInvert(bool v) { myInvert = v; }
+    void setOverlayColor(float r, float g, float b)
+    {
+        myOverlayColor[0] = r;
+        myOverlayColor[1] = g;
+        myOverlayColor[2] = b;
+    }
+    void setGarbageMatteChannel(int channel) { myGarbageMatteChannel = channel; }
+    // The sides of the result that lie strictly inside this region are
+    // shrunk by the 4-pixel margin the repairs need.
+    void setReferenceRegion(const IM_Region &r) { myReferenceRegion = r; }
+
+    int getNumInputs() const override { return 3; }
+    // The background's description over the union of both windows, four
+    // channels, less 4 pixels on each side inside the reference region.
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
+    // Foreground and background with a 4-pixel margin, the garbage matte
+    // over the wanted region.
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    bool processLines(int lastLine, int firstLine) override;
+
+    // Rebuilds the control block from the settings for the background's
+    // depth; false when it cannot be allocated.
+    bool prepareControls();
+    const UltAEControls *getControls() const { return myControls; }
+    // Checks of the engine: every row buffer of a band starts with this
+    // byte (-1, the default, leaves them as allocated).
+    static void setRowBufferFill(int byteValue);
+
+private:
+    int getMaxValue() const;
+    bool runKeyed(IM_Img *result, const IM_Region &box, IM_Img *garbage);
+
+    float myOverlayColor[3] = {0, 0, 0};
+    float myPosition = 0;
+    int myWidth = 0;
+    int myCorrection = 0;
+    float mySmoothH = 0;
+    float mySmoothV = 0;
+    float myTransparency = 0;
+    bool myOverlayOn = false;
+    bool myCorrectOn = false;
+    bool myHCorrectOn = false;
+    bool myHFineOn = false;
+    bool myVCorrectOn = false;
+    bool mySmoothOn = false;
+    bool myHSmoothOn = false;
+    bool myVSmoothOn = false;
+    bool myInterlace = false;
+    bool myInvert = false;
+    IM_Region myReferenceRegion;
+    UltAEControls *myControls = nullptr;
+    IM_Img *myForeground = nullptr;
+    IM_Img *myBackground = nullptr;
+    IM_Img *myGarbageMatte = nullptr;
+    int myGarbageMatteChannel = 0;
+};
+
+#endif

@@ -1,0 +1,83 @@
+#ifndef IM_UltimatteGK_h
+#define IM_UltimatteGK_h
+
+#include "IM_BandOp.h"
+#include "IM_Region.h"
+
+struct UltGKControls;
+
+// Smooths the clean-screen area of a shot in front of a red, green or blue
+// screen ("Source") before it is keyed. Each pixel is classed from a matte
+// against a sample of the screen colour: foreground (matte 0), screen with
+// detail (some channel keeps more than its screen-filter threshold once
+// the screen colour is taken out) or clean screen. Clean screen takes the
+// mean of the largest all-clean window of a 5 by 5 neighbourhood; with
+// orphans filtered, a foreground or detail pixel ringed by clean screen
+// takes the 5 by 5 mean. Channels 3 and up pass through.
+//
+// Instead of filtering, the operation can draw the classes as a
+// four-channel picture of the source's window ("Filter Area"): green
+// foreground, white clean screen, black detail.
+//
+// The settings are stored as passed and clamped when a run starts.
+class IM_UltimatteGK : public IM_BandOp
+{
+public:
+    IM_UltimatteGK() = default;
+    ~IM_UltimatteGK() override;
+
+    void setSampleColor(float r, float g, float b)
+    {
+        mySampleColor[0] = r;
+        mySampleColor[1] = g;
+        mySampleColor[2] = b;
+    }
+    void setScreenFilter(float r, float g, float b)
+    {
+        myScreenFilter[0] = r;
+        myScreenFilter[1] = g;
+        myScreenFilter[2] = b;
+    }
+    void setMatteDensity(float v) { myMatteDensity = v; }
+    void setBlackGloss(float v) { myBlackGloss = v; }
+    void setFilterOrphans(bool v) { myFilterOrphans = v; }
+    void setShowFilterArea(bool v) { myShowFilterArea = v; }
+    // Limits the result window.
+    void setRegion(const IM_Region &r) { myRegion = r; }
+    const IM_Region &getRegion() const { return myRegion; }
+
+    // The source's description (four channels in the view) within the
+    // region.
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
+    // Filtering reads 2 pixels beyond the wanted region on every side.
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    bool threadedExecute(int threadIndex) override;
+    bool processLines(int lastLine, int firstLine) override;
+
+    bool prepareControls();
+    const UltGKControls *getControls() const { return myControls; }
+
+private:
+    int getMaxValue() const;
+    bool run(IM_Img *result, IM_Img *source, IM_Img *view);
+
+    IM_Region myRegion;
+    IM_Img *myFilterArea = nullptr; // the class image of the run in progress
+    IM_Img *myAreaView = nullptr;
+    IM_Img *mySource = nullptr;
+    float mySampleColor[3] = {0, 0, 0};
+    float myScreenFilter[3] = {0, 0, 0};
+    float myMatteDensity = 0;
+    float myBlackGloss = 0;
+    bool myFilterOrphans = false;
+    bool myShowFilterArea = false;
+    UltGKControls *myControls = nullptr;
+    // The classes of lines myClassFirst to myClassLast are computed in a
+    // first threaded phase; the second filters or draws.
+    bool myClassifying = false;
+    int myClassFirst = 0;
+    int myClassLast = -1;
+};
+
+#endif
