@@ -7,6 +7,7 @@
 #include "IM_VectorOpLine.h"
 
 #include <algorithm>
+#include <xmmintrin.h>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -116,19 +117,47 @@ private:
                                        double(y) + double(table.first) * double(sy)) &&
                     mySampler.contains(double(x) + double(table.last) * double(sx),
                                        double(y) + double(table.last) * double(sy));
-                for (int k = table.first; k <= table.last; ++k)
+                if constexpr (N == 4)
                 {
-                    float fetched[N ? N : 1];
-                    const double px = double(x) + double(k) * double(sx);
-                    const double py = double(y) + double(k) * double(sy);
+                    // Four channels in one register: the same products and
+                    // sums per channel, in the same order.
+                    __m128 acc4 = _mm_setzero_ps();
                     if (inside)
-                        mySampler.template sampleInsideN<N>(px, py, fetched);
+                        for (int k = table.first; k <= table.last; ++k)
+                        {
+                            float fetched[4];
+                            mySampler.template sampleInsideN<4>(
+                                double(x) + double(k) * double(sx),
+                                double(y) + double(k) * double(sy), fetched);
+                            acc4 = _mm_add_ps(acc4, _mm_mul_ps(_mm_loadu_ps(fetched),
+                                                               _mm_set1_ps(w[k])));
+                        }
                     else
-                        mySampler.template sampleN<N>(px, py, fetched);
-                    const float wk = w[k];
-                    for (int c = 0; c < N; ++c)
-                        acc[c] += fetched[c] * wk;
+                        for (int k = table.first; k <= table.last; ++k)
+                        {
+                            float fetched[4];
+                            mySampler.template sampleN<4>(double(x) + double(k) * double(sx),
+                                                          double(y) + double(k) * double(sy),
+                                                          fetched);
+                            acc4 = _mm_add_ps(acc4, _mm_mul_ps(_mm_loadu_ps(fetched),
+                                                               _mm_set1_ps(w[k])));
+                        }
+                    _mm_storeu_ps(acc, acc4);
                 }
+                else
+                    for (int k = table.first; k <= table.last; ++k)
+                    {
+                        float fetched[N ? N : 1];
+                        const double px = double(x) + double(k) * double(sx);
+                        const double py = double(y) + double(k) * double(sy);
+                        if (inside)
+                            mySampler.template sampleInsideN<N>(px, py, fetched);
+                        else
+                            mySampler.template sampleN<N>(px, py, fetched);
+                        const float wk = w[k];
+                        for (int c = 0; c < N; ++c)
+                            acc[c] += fetched[c] * wk;
+                    }
                 for (int c = 0; c < N; ++c)
                     sum[c] = acc[c];
             }
