@@ -57,6 +57,9 @@ measure(benchmark::State &state, IM_Op *op, bool withVectors)
         inputs.push_back(vectors);
 
     MemcpyJob job(result, source);
+    // One copy before timing, so that neither the operation nor the copy
+    // pays for the first touch of the result's fresh pages.
+    job.copy();
     double seconds = 0, copySeconds = 0;
     bool ok = true;
     for (auto _ : state)
