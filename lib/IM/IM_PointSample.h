@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <emmintrin.h>
 
 // Reads the input pixel a position falls in: positions are in pixel units,
 // pixel (i, j) covering [i, i + 1) x [j, j + 1), clamped to the image's
@@ -63,6 +64,24 @@ public:
         const T *p = pixel(floorInt(x) - myX0, floorInt(y) - myY0);
         for (int c = 0; c < channels; ++c)
             out[c] = IMtoFloat(p[c]);
+    }
+
+    // The address of the pixel at the position (x, y) held as a pair, for
+    // a position that contains() accepts: both floors at once, the same
+    // values as sampleInsideN's. N fixes the channel count (0: the
+    // image's own).
+    template <int N>
+    const T *insideAddrN(__m128d xy) const
+    {
+        const __m128i truncated = _mm_cvttpd_epi32(xy);
+        // All ones in each lane whose truncation lies above the value.
+        const __m128i above =
+            _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(truncated), xy));
+        const __m128i floors =
+            _mm_add_epi32(truncated, _mm_shuffle_epi32(above, _MM_SHUFFLE(3, 3, 2, 0)));
+        const int fx = _mm_cvtsi128_si32(floors);
+        const int fy = _mm_cvtsi128_si32(_mm_shuffle_epi32(floors, _MM_SHUFFLE(1, 1, 1, 1)));
+        return myOrigin + int64_t(fy - myY0) * myRowStep + int64_t(fx - myX0) * (N ? N : myChannels);
     }
 
     const IM_Img *getImage() const { return myImage; }

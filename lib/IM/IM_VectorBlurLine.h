@@ -3,6 +3,7 @@
 
 #include "IM_Filter.h"
 #include "IM_Img.h"
+#include "IM_PointSample.h"
 #include "IM_UtilPixel.h"
 #include "IM_VectorOpLine.h"
 
@@ -10,6 +11,7 @@
 #include <xmmintrin.h>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // The blur of one band: every result pixel (x, y) with scaled vector
@@ -122,7 +124,9 @@ private:
                     // Four channels in one register: the same products and
                     // sums per channel, in the same order.
                     __m128 acc4 = _mm_setzero_ps();
-                    if (inside)
+                    if (inside && POINT)
+                        acc4 = pointStreak4(x, y, sx, sy, table.first, table.last, w);
+                    else if (inside)
                         for (int k = table.first; k <= table.last; ++k)
                         {
                             float fetched[4];
@@ -186,6 +190,40 @@ private:
                     out[c] = in[c];
             }
         }
+    }
+
+    static constexpr bool POINT = std::is_same_v<S, IM_PointSample<T>>;
+
+    // The weighted sum of a four-channel streak that lies inside the
+    // window, point sampled: both coordinates of each position in one
+    // register, x + k * step as in the general loop, both floors at once.
+    __m128 pointStreak4(int x, int y, float sx, float sy, int first, int last,
+                        const float *w) const
+    {
+        __m128 acc = _mm_setzero_ps();
+        if constexpr (POINT)
+        {
+            const __m128d base = _mm_set_pd(double(y), double(x));
+            const __m128d step = _mm_set_pd(double(sy), double(sx));
+            double dk = double(first);
+            for (int k = first; k <= last; ++k, dk += 1.0)
+            {
+                const T *p = mySampler.template insideAddrN<4>(
+                    _mm_add_pd(base, _mm_mul_pd(_mm_set1_pd(dk), step)));
+                __m128 fetched;
+                if constexpr (std::is_same_v<T, float>)
+                    fetched = _mm_loadu_ps(p);
+                else
+                    fetched = _mm_set_ps(IMtoFloat(p[3]), IMtoFloat(p[2]), IMtoFloat(p[1]),
+                                         IMtoFloat(p[0]));
+                acc = _mm_add_ps(acc, _mm_mul_ps(fetched, _mm_set1_ps(w[k])));
+            }
+        }
+        else
+        {
+            (void)x, (void)y, (void)sx, (void)sy, (void)first, (void)last, (void)w;
+        }
+        return acc;
     }
 
     struct Table
