@@ -236,11 +236,15 @@ private:
         bool usable = false;
     };
 
+    // The table of n steps, built the first time n is met.
     const Table &getTable(int n)
     {
         Table &table = myTables[size_t(n)];
-        if (table.built)
-            return table;
+        return table.built ? table : buildTable(table, n);
+    }
+
+    const Table &buildTable(Table &table, int n)
+    {
         table.built = true;
         table.weights.resize(size_t(2 * n + 1));
         IM_Filter filter(myFilterType, myWindowType, 2 * n + 1, table.weights.data(), myMitchellB,
