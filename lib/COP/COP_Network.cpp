@@ -48,7 +48,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <functional>
 #include <string>
 
 namespace {
@@ -190,11 +190,12 @@ COP_Network::consumersFirst() const
     std::vector<OP_Node *> order;
     order.reserve(myOrder.size());
     std::vector<const OP_Connections *> children(myOrder.begin(), myOrder.end());
-    std::sort(children.begin(), children.end());
+    const std::less<const OP_Connections *> before;
+    std::sort(children.begin(), children.end(), before);
     std::vector<char> seen(children.size(), 0);
     // Marks a child seen; false for a node that is not a child or was seen.
     auto visit = [&](const OP_Connections *node) {
-        auto at = std::lower_bound(children.begin(), children.end(), node);
+        auto at = std::lower_bound(children.begin(), children.end(), node, before);
         if (at == children.end() || *at != node)
             return false;
         char &flag = seen[size_t(at - children.begin())];
