@@ -48,7 +48,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
+#include <functional>
 #include <string>
 
 namespace {
@@ -183,15 +183,31 @@ std::vector<OP_Node *>
 COP_Network::consumersFirst() const
 {
     // Depth first along outputs, a node after all its consumers among the
-    // children.
+    // children. The children are looked up in one sorted array (a flag
+    // beside each for "seen") rather than in sets made for the walk: a set
+    // allocates a block per node, and on a large network those allocations
+    // and their release cost far more than the walk itself.
     std::vector<OP_Node *> order;
     order.reserve(myOrder.size());
-    std::unordered_set<const OP_Connections *> children(myOrder.begin(), myOrder.end());
-    std::unordered_set<const OP_Connections *> seen;
+    std::vector<const OP_Connections *> children(myOrder.begin(), myOrder.end());
+    const std::less<const OP_Connections *> before;
+    std::sort(children.begin(), children.end(), before);
+    std::vector<char> seen(children.size(), 0);
+    // Marks a child seen; false for a node that is not a child or was seen.
+    auto visit = [&](const OP_Connections *node) {
+        auto at = std::lower_bound(children.begin(), children.end(), node, before);
+        if (at == children.end() || *at != node)
+            return false;
+        char &flag = seen[size_t(at - children.begin())];
+        if (flag)
+            return false;
+        flag = 1;
+        return true;
+    };
     std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
     for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
     {
-        if (!seen.insert(*it).second)
+        if (!visit(*it))
             continue;
         stack.push_back({*it, {0u, size_t(0)}});
         while (!stack.empty())
@@ -213,7 +229,7 @@ COP_Network::consumersFirst() const
                 continue;
             }
             auto *consumer = dynamic_cast<OP_Node *>((*consumers)[next++]);
-            if (consumer && children.count(consumer) && seen.insert(consumer).second)
+            if (consumer && visit(consumer))
                 stack.push_back({consumer, {0u, size_t(0)}});
         }
     }
