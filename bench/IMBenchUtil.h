@@ -12,8 +12,10 @@
 #include "UT_ThreadPool.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace IMBench {
@@ -25,6 +27,28 @@ allCores()
 {
     unsigned n = std::thread::hardware_concurrency();
     return n ? int(n) : 1;
+}
+
+// The seconds from a to b.
+inline double
+seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// The best of three runs of a job, in seconds; ok is cleared when a run
+// fails.
+inline double
+bestOfThree(const std::function<bool()> &job, bool &ok)
+{
+    double best = 1e9;
+    for (int k = 0; k < 3; ++k)
+    {
+        Clock::time_point a = Clock::now();
+        ok = job() && ok;
+        best = std::min(best, seconds(a, Clock::now()));
+    }
+    return best;
 }
 
 // A 2048x1556 float frame.

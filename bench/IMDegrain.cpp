@@ -28,6 +28,8 @@ namespace {
 using IMBench::allCores;
 using IMBench::Clock;
 using IMBench::MemcpyJob;
+using IMBench::bestOfThree;
+using IMBench::seconds;
 
 IM_Img *
 makeImage(unsigned salt)
@@ -50,25 +52,6 @@ makeDegrain(int selector, float exponent)
     op->setExponentAndGain(exponent, 1);
     op->setBorderMode(2);
     return op;
-}
-
-double
-seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-double
-bestOfThree(const std::function<bool()> &run, bool &ok)
-{
-    double best = 1e9;
-    for (int k = 0; k < 3; ++k)
-    {
-        Clock::time_point a = Clock::now();
-        ok = run() && ok;
-        best = std::min(best, seconds(a, Clock::now()));
-    }
-    return best;
 }
 
 } // namespace

@@ -34,6 +34,8 @@ namespace {
 using IMBench::allCores;
 using IMBench::Clock;
 using IMBench::MemcpyJob;
+using IMBench::bestOfThree;
+using IMBench::seconds;
 
 IM_Img *
 makeImage(int channels = 4)
@@ -56,12 +58,6 @@ makeEdge(int kind, int size)
     op->setSize(size);
     op->setBorderMode(2);
     return op;
-}
-
-double
-seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
 }
 
 } // namespace
@@ -133,24 +129,6 @@ static void BM_EdgeVsMemcpy(benchmark::State &state)
     IM_Op::stop();
 }
 BENCHMARK(BM_EdgeVsMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-namespace {
-
-// The best of three runs of a job, in seconds.
-double
-bestOfThree(const std::function<bool()> &job, bool &ok)
-{
-    double best = 1e9;
-    for (int k = 0; k < 3; ++k)
-    {
-        Clock::time_point a = Clock::now();
-        ok = job() && ok;
-        best = std::min(best, seconds(a, Clock::now()));
-    }
-    return best;
-}
-
-} // namespace
 
 static void BM_ReliefVsMemcpy(benchmark::State &state)
 {

@@ -27,6 +27,8 @@ namespace {
 using IMBench::allCores;
 using IMBench::Clock;
 using IMBench::MemcpyJob;
+using IMBench::bestOfThree;
+using IMBench::seconds;
 
 // A frame of greenish-blue screen with a foreground of varied colours.
 IM_Img *
@@ -40,25 +42,6 @@ makeImage(unsigned seed)
     for (size_t i = 2; i < n; i += 4)
         f[i] = 0.5f + 0.5f * f[i];
     return image;
-}
-
-double
-seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
-
-double
-best3(const std::function<bool()> &run, bool &ok)
-{
-    double best = 1e9;
-    for (int k = 0; k < 3; ++k)
-    {
-        Clock::time_point a = Clock::now();
-        ok = run() && ok;
-        best = std::min(best, seconds(a, Clock::now()));
-    }
-    return best;
 }
 
 } // namespace
@@ -115,9 +98,9 @@ static void BM_UltimatteVsMemcpy(benchmark::State &state)
     for (auto _ : state)
     {
         Clock::time_point t0 = Clock::now();
-        copySeconds += best3([&] { return copy.copy(); }, ok);
+        copySeconds += bestOfThree([&] { return copy.copy(); }, ok);
         for (Case &c : cases)
-            c.seconds += best3(c.run, ok);
+            c.seconds += bestOfThree(c.run, ok);
         benchmark::ClobberMemory();
         state.SetIterationTime(seconds(t0, Clock::now()));
     }

@@ -198,16 +198,9 @@ IM_BumpMap::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &n
 bool
 IM_BumpMap::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
-    if (!result || result->getBitDepth() != IM_BitDepth::FLOAT32)
-    {
-        error(ERR_NEEDS_DEPTH, "result", IM_BitDepth::getName(IM_BitDepth::FLOAT32));
+    if (!checkBitDepth("result", result, IM_BitDepth::FLOAT32) ||
+        !checkChannels("result", result, 2))
         return false;
-    }
-    if (result->getChannels() != 2)
-    {
-        error(ERR_NEEDS_CHANNELS, "result", 2);
-        return false;
-    }
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
     if (!source)
         return false;

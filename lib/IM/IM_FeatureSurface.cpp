@@ -29,21 +29,10 @@ IM_FeatureSurface::setPoints(const std::vector<std::pair<float, float>> &points,
 bool
 IM_FeatureSurface::execute(IM_Img *result, const std::vector<IM_Img *> &)
 {
-    if (!result)
-    {
-        error(ERR_NULL_IMAGE, "output");
+    if (!checkNotNull("output", result) ||
+        !checkBitDepth("output", result, IM_BitDepth::FLOAT32) ||
+        !checkChannels("output", result, 1))
         return false;
-    }
-    if (result->getBitDepth() != IM_BitDepth::FLOAT32)
-    {
-        error(ERR_NEEDS_DEPTH, "output", "Float");
-        return false;
-    }
-    if (result->getChannels() != 1)
-    {
-        error(ERR_NEEDS_CHANNELS, "output", 1);
-        return false;
-    }
     myResult = result;
     bool ok = false;
     try

@@ -32,21 +32,10 @@ IM_FeatureWarp::setPoints(const std::vector<Position> &sources, const std::vecto
 bool
 IM_FeatureWarp::execute(IM_Img *result, const std::vector<IM_Img *> &)
 {
-    if (!result)
-    {
-        error(ERR_NULL_IMAGE, "output");
+    if (!checkNotNull("output", result) ||
+        !checkBitDepth("output", result, IM_BitDepth::FLOAT32) ||
+        !checkChannels("output", result, 2))
         return false;
-    }
-    if (result->getBitDepth() != IM_BitDepth::FLOAT32)
-    {
-        error(ERR_NEEDS_DEPTH, "output", "Float");
-        return false;
-    }
-    if (result->getChannels() != 2)
-    {
-        error(ERR_NEEDS_CHANNELS, "output", 2);
-        return false;
-    }
     myResult = result;
     bool ok = false;
     try

@@ -36,16 +36,8 @@ bool
 IM_StandardDev::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *source = inputs.empty() ? nullptr : inputs[0];
-    if (!source)
-    {
-        error(ERR_NULL_IMAGE, "Input");
+    if (!checkNotNull("Input", source) || !checkNotNull("Result", result))
         return false;
-    }
-    if (!result)
-    {
-        error(ERR_NULL_IMAGE, "Result");
-        return false;
-    }
     if (myMode == 0)
     {
         IM_Img *mask = inputs.size() > 1 ? inputs[1] : nullptr;

@@ -57,24 +57,13 @@ IM_VectorOp::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     IM_Img *input = inputs.size() > 0 ? inputs[0] : nullptr;
     IM_Img *vector = inputs.size() > 1 ? inputs[1] : nullptr;
-    if (!input)
-    {
-        error(ERR_NULL_IMAGE, "Input");
+    if (!checkNotNull("Input", input) || !checkNotNull("Result", result))
         return false;
-    }
-    if (!result)
-    {
-        error(ERR_NULL_IMAGE, "Result");
-        return false;
-    }
     if (!checkSameBitDepth("Input", "Result", input, result) ||
         !checkSameChannels("Input", "Result", input, result))
         return false;
-    if (!vector || vector->getChannels() != 2)
-    {
-        error(ERR_NEEDS_CHANNELS, "Vector", 2);
+    if (!checkChannels("Vector", vector, 2))
         return false;
-    }
     return run(result, input, vector);
 }
 
