@@ -28,18 +28,6 @@ struct IM_PerspectiveBilinearKernel
 {
     typedef IMtransformResult<M, T> R;
 
-    static void missRun(R *dst, int pixels, int channels, const T *backing)
-    {
-        if (M == IM_TransformMode::PLAIN)
-        {
-            for (int i = 0; i < pixels; ++i, dst += channels)
-                for (int c = 0; c < channels; ++c)
-                    dst[c] = R(backing[c]);
-        }
-        else if (M == IM_TransformMode::STORE)
-            std::fill(dst, dst + ptrdiff_t(pixels) * channels, R(0));
-    }
-
     static bool processRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
                             const float corners[8], const UT_Matrix3 &inverse,
                             const IM_TransformFill<T> &fill)
@@ -65,12 +53,12 @@ struct IM_PerspectiveBilinearKernel
             int leading = 0, trailing = 0;
             if (!table.getRowSpan(line, xa, xb, leading, trailing))
             {
-                missRun(dst, width, channels, b);
+                IMperspectiveMissRun<M, T>(dst, width, channels, b);
                 continue;
             }
             const int lead = leading > 0 ? std::min(leading - 1, width) : 0;
             const int trail = trailing > 0 ? std::min(trailing - 1, width - lead) : 0;
-            missRun(dst, lead, channels, b);
+            IMperspectiveMissRun<M, T>(dst, lead, channels, b);
             const IM_PerspectiveRow row(inverse, xa, width, line);
             dst += ptrdiff_t(lead) * channels;
             for (int i = lead; i < width - trail; ++i, dst += channels)
@@ -91,7 +79,7 @@ struct IM_PerspectiveBilinearKernel
                 {
                     if (ix < x0 - 1 || ix > x1 || iy < y0 - 1 || iy > y1)
                     {
-                        missRun(dst, 1, channels, b);
+                        IMperspectiveMissRun<M, T>(dst, 1, channels, b);
                         continue;
                     }
                     const bool left = ix >= x0, right = ix + 1 <= x1;
@@ -139,7 +127,7 @@ struct IM_PerspectiveBilinearKernel
                         dst[c] = R(p + double(dst[c]));
                 }
             }
-            missRun(dst, trail, channels, b);
+            IMperspectiveMissRun<M, T>(dst, trail, channels, b);
         }
         return true;
     }

@@ -15,6 +15,26 @@
 
 #include "IM_TransformKernels.h"
 
+#include <algorithm>
+#include <cstddef>
+
+// Writes a run of result pixels that miss the source in mode M: the
+// backing pixel (plain), 0 (store) or nothing (add).
+template <IM_TransformMode M, typename T>
+inline void
+IMperspectiveMissRun(IMtransformResult<M, T> *dst, int pixels, int channels, const T *backing)
+{
+    typedef IMtransformResult<M, T> R;
+    if (M == IM_TransformMode::PLAIN)
+    {
+        for (int i = 0; i < pixels; ++i, dst += channels)
+            for (int c = 0; c < channels; ++c)
+                dst[c] = R(backing[c]);
+    }
+    else if (M == IM_TransformMode::STORE)
+        std::fill(dst, dst + ptrdiff_t(pixels) * channels, R(0));
+}
+
 struct IM_PerspectiveRow
 {
     double x0, y0, w0, dx, dy, dw;

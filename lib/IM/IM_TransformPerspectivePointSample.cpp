@@ -24,18 +24,6 @@ struct IM_PerspectivePointKernel
 {
     typedef IMtransformResult<M, T> R;
 
-    static void missRun(R *dst, int pixels, int channels, const T *backing)
-    {
-        if (M == IM_TransformMode::PLAIN)
-        {
-            for (int i = 0; i < pixels; ++i, dst += channels)
-                for (int c = 0; c < channels; ++c)
-                    dst[c] = R(backing[c]);
-        }
-        else if (M == IM_TransformMode::STORE)
-            std::fill(dst, dst + ptrdiff_t(pixels) * channels, R(0));
-    }
-
     static bool processRows(IM_Img *result, const IM_Img *source, int lastLine, int firstLine,
                             const float corners[8], const UT_Matrix3 &inverse,
                             const IM_TransformFill<T> &fill)
@@ -59,12 +47,12 @@ struct IM_PerspectivePointKernel
             int leading = 0, trailing = 0;
             if (!table.getRowSpan(line, xa, xb, leading, trailing))
             {
-                missRun(dst, width, channels, b);
+                IMperspectiveMissRun<M, T>(dst, width, channels, b);
                 continue;
             }
             const int lead = leading > 0 ? std::min(leading, width) : 0;
             const int trail = trailing > 0 ? std::min(trailing, width - lead) : 0;
-            missRun(dst, lead, channels, b);
+            IMperspectiveMissRun<M, T>(dst, lead, channels, b);
             const IM_PerspectiveRow row(inverse, xa, width, line);
             dst += ptrdiff_t(lead) * channels;
             for (int i = lead; i < width - trail; ++i, dst += channels)
@@ -74,7 +62,7 @@ struct IM_PerspectivePointKernel
                 const int iy = IMperspectiveFloor(row.y(i) / w);
                 if (ix < x0 || ix > x1 || iy < y0 || iy > y1)
                 {
-                    missRun(dst, 1, channels, b);
+                    IMperspectiveMissRun<M, T>(dst, 1, channels, b);
                     continue;
                 }
                 const T *src = top + ptrdiff_t(ix - x0) * channels + ptrdiff_t(y1 - iy) * rowStep;
@@ -88,7 +76,7 @@ struct IM_PerspectivePointKernel
                         dst[c] = R(double(src[c]) * weight + double(dst[c]));
                 }
             }
-            missRun(dst, trail, channels, b);
+            IMperspectiveMissRun<M, T>(dst, trail, channels, b);
         }
         return true;
     }
