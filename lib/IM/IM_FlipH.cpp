@@ -49,44 +49,13 @@ constexpr FlipKernels theKernels[theMaxTablePixel + 1] = {
 
 IM_FlipH::~IM_FlipH() = default;
 
-void
-IM_FlipH::setCenter(int center, bool betweenPixels)
-{
-    const int64_t m = 2 * int64_t(center) - (betweenPixels ? 1 : 0);
-    myMirror = int(m < INT_MIN ? INT_MIN : m > INT_MAX ? INT_MAX : m);
-}
-
 bool
 IM_FlipH::mirrorWindow(IM_Region &window) const
 {
-    const int64_t x = int64_t(myMirror) - window.getX() - window.getWidth() + 1;
-    if (x < INT_MIN || x > INT_MAX || x + window.getWidth() - 1 > INT_MAX)
+    int mirrored = 0;
+    if (!mirrorSpan(window.getX(), window.getWidth(), mirrored))
         return false;
-    window.setX(int(x));
-    return true;
-}
-
-bool
-IM_FlipH::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
-{
-    if (inputDescs.size() != 1)
-        return false;
-    IM_Region window = inputDescs[0].getWindow();
-    if (!mirrorWindow(window))
-        return false;
-    result = inputDescs[0];
-    result.setWindow(window);
-    return true;
-}
-
-bool
-IM_FlipH::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
-{
-    needed.clear();
-    IM_Region region = wanted;
-    if (!mirrorWindow(region))
-        return false;
-    needed.push_back(region);
+    window.setX(mirrored);
     return true;
 }
 

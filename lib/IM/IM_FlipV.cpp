@@ -2,7 +2,6 @@
 
 #include "IM_Img.h"
 
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,44 +20,13 @@ memorySpan(const IM_Img *image, const char *&low, const char *&high)
 
 IM_FlipV::~IM_FlipV() = default;
 
-void
-IM_FlipV::setCenter(int center, bool betweenPixels)
-{
-    const int64_t m = 2 * int64_t(center) - (betweenPixels ? 1 : 0);
-    myMirror = int(m < INT_MIN ? INT_MIN : m > INT_MAX ? INT_MAX : m);
-}
-
 bool
 IM_FlipV::mirrorWindow(IM_Region &window) const
 {
-    const int64_t y = int64_t(myMirror) - window.getY() - window.getHeight() + 1;
-    if (y < INT_MIN || y > INT_MAX || y + window.getHeight() - 1 > INT_MAX)
+    int mirrored = 0;
+    if (!mirrorSpan(window.getY(), window.getHeight(), mirrored))
         return false;
-    window.setY(int(y));
-    return true;
-}
-
-bool
-IM_FlipV::computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result)
-{
-    if (inputDescs.size() != 1)
-        return false;
-    IM_Region window = inputDescs[0].getWindow();
-    if (!mirrorWindow(window))
-        return false;
-    result = inputDescs[0];
-    result.setWindow(window);
-    return true;
-}
-
-bool
-IM_FlipV::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
-{
-    needed.clear();
-    IM_Region region = wanted;
-    if (!mirrorWindow(region))
-        return false;
-    needed.push_back(region);
+    window.setY(mirrored);
     return true;
 }
 
