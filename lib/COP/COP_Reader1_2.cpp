@@ -2,6 +2,7 @@
 
 #include "OP_Node.h"
 #include "PRM_Base.h"
+#include "PRM_Decl.h"
 #include "PRM_List.h"
 
 #include <cerrno>
@@ -281,6 +282,21 @@ COP_Reader1_2::beginParm(const char *name)
         setPath({name}, FRD_Value("0.0"));
         return;
     }
+    // Old channel swaps named their entries at the top level; the entries
+    // now live in "channel_list", found by the template they were made from.
+    if (getVersion() < theV1_2 && node && is(type, "channelswap") &&
+        startsWith(name, "swap_channel_") && !node->findParm(name))
+        if (PRM_List *list = node->getParmList("channel_list"))
+            for (unsigned i = 0; i < list->getNumParms(); ++i)
+            {
+                PRM_Base *entry = list->getParm(i);
+                if (entry && entry->getDecl() && is(entry->getDecl()->getName().buffer(), name))
+                {
+                    entry->setFlag(PRM_Base::FLAG_USER_SET, true);
+                    pushParm(entry, name);
+                    return;
+                }
+            }
     if (getVersion() < theV1_2Sep14 && is(type, "timeblur") && !myRenderOut)
     {
         if (is(name, "filtops"))

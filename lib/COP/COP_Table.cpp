@@ -2,6 +2,7 @@
 
 #include "COP_Blur.h"
 #include "COP_Brightness.h"
+#include "COP_ChannelSwap.h"
 #include "COP_Color.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
@@ -35,6 +36,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Network::registerType,
     &COP_Blur::registerType,
     &COP_Brightness::registerType,
+    &COP_ChannelSwap::registerType,
     &COP_Color::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,

@@ -1,5 +1,6 @@
 #include "COP_TestNodeTypes.h"
 
+#include "COP_ChannelSwap.h"
 #include "COP_Color.h"
 #include "COP_Table.h"
 #include "OP_Creator.h"
@@ -9,6 +10,8 @@ COP_NodeTypesFixture::SetUp()
 {
     COP_ReaderFixture::SetUp();
     COPreplaceType(new OP_Creator(&COP_Color::create, &COP_Color::define, nullptr));
+    COPreplaceType(
+        new OP_Creator(&COP_ChannelSwap::create, &COP_ChannelSwap::define, nullptr));
     COPaddTestType<COP_TestSource>("src", "Source", 0, 0, 1, 1);
 }
 

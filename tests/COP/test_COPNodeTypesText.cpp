@@ -4,6 +4,7 @@
 #include "COP_TestNodeTypes.h"
 
 #include "COP_Table.h"
+#include "IM_Combine.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
 #include "OP_Creator.h"
@@ -12,6 +13,7 @@
 #include "PRM_DeclList.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,8 @@ const char *const theDefaults =
     "n15 = subtract( n9, c2 )\n{\n}\n\n"
     "n16 = unpremultiply( n9 )\n{\n}\n\n"
     "n17 = skew( n16 )\n{\n}\n\n"
+    "n18 = channelswap( n17, c2 )\n{\n  channel_list: swap_channel_red swap_channel_green "
+    "swap_channel_blue swap_channel_alpha\n  {\n  }\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -50,6 +54,7 @@ const char *const theDefaults =
     "n15( 1.5,39 );\n"
     "n16( 1.5,41 );\n"
     "n17( 1.5,43 );\n"
+    "n18( 1.5,45 );\n"
     "n2( 1.5,13 );\n"
     "n3( 1.5,15 );\n"
     "n4( 1.5,17 );\n"
@@ -153,4 +158,29 @@ TEST_F(COPNodeTypesText, FrontEndTextLoads)
         EXEC_ProcessList all;
         EXPECT_NE(cook("node6", all), nullptr) << errors();
     }
+}
+
+// What the front end writes for "--channelswap <channels> [<luminance>]"
+// loads into a channel swap that combines those sources.
+TEST_F(COPNodeTypesText, FrontEndChannelSwapLoads)
+{
+    ASSERT_TRUE(read("node1 = imagein()\n{\n  full.file_info.file_id: \"plate.#.tif\";\n}\n\n"
+                     "node2 = channelswap( node1 )\n{\n  channels_out: 5;\n"
+                     "  channel_list: swap_channel_red swap_channel_green swap_channel_blue "
+                     "swap_channel_alpha swap_channel_red\n  {\n"
+                     "    channel_list[0]: \"input1.blue\";\n"
+                     "    channel_list[1]: \"black\";\n"
+                     "    channel_list[2]: \"input1.red\";\n"
+                     "    channel_list[3]: \"white\";\n"
+                     "    channel_list[4]: \"input1.luminance\";\n  }\n"
+                     "  luminance_type: ntsc;\n}\n\n"
+                     "%% Node GUI\n\nselection node2;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 16, 8, 0, 4);
+    EXEC_ProcessList list;
+    auto *combine = opOf<IM_Combine>("node2", list);
+    ASSERT_NE(combine, nullptr) << errors();
+    EXPECT_EQ(combine->getChannels(),
+              (std::vector<int>{0x50002, 0x10000, 0x50000, 0x20000, 0x30000}));
+    EXPECT_EQ(combine->getLuminanceType(), 1);
 }

@@ -3,6 +3,7 @@
 // numbers, and the track points of old matchmove nodes.
 
 #include "COP_TestNetwork.h"
+#include "COP_TestNodeTypes.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -143,4 +144,35 @@ TEST_F(COPReaderVersions, MatchmoveTrackPoints)
     read("version 2.1 \"01-Jan-2002\";\nm = matchmove( ) { point: P1; }\n");
     EXPECT_NE(errors().find("m missing track node"), std::string::npos);
     EXPECT_EQ(evalMember("m", "translationlist", "point"), "");
+}
+
+// The channel codes of older files land on the built-in channel swap's
+// source menu as they land on the stand-in's text.
+class COPReaderVersionsBuiltIn : public COP_NodeTypesFixture
+{
+};
+
+TEST_F(COPReaderVersionsBuiltIn, ChannelSwapCodes)
+{
+    struct Case
+    {
+        const char *code;
+        const char *token;
+    } cases[] = {{"327681", "input1.green"}, {"65536", "black"}, {"393219", "input2.alpha"}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        resetProject();
+        EXPECT_TRUE(read(std::string("version 1.1 \"01-Jan-2001\";\ns = channelswap( ) { "
+                                     "swap_channel_red: ") +
+                         c.code + "; }"));
+        EXPECT_EQ(errors(), "");
+        UT_CharString token;
+        OP_Node *s = node("s");
+        ASSERT_NE(s, nullptr);
+        PRM_List *list = s->getParmList("channel_list");
+        ASSERT_TRUE(list && list->getNumParms() > 0);
+        EXPECT_TRUE(s->evalString(list->getParm(0)->getId(), token, UT_Frame(1.0f)));
+        EXPECT_STREQ(token.buffer(), c.token);
+    }
 }
