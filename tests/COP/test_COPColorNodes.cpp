@@ -3,12 +3,16 @@
 // cooks; the colour curves; the colour correction layers.
 
 #include "COP_ChannelSwap.h"
+#include "COP_ColorCurvesFilter.h"
+#include "COP_MaskSimple.h"
 #include "COP_TestNodeTypes.h"
 
 #include "COP_Table.h"
 #include "IM_ApplyLUT.h"
 #include "IM_Combine.h"
 #include "IM_Pad.h"
+#include "FC_Curve.h"
+#include "UT_Value.h"
 #include "OP_Creator.h"
 #include "PRM_List.h"
 #include "UT_Value.h"
@@ -170,4 +174,57 @@ TEST_F(COPColorNodes, ChannelSwapCombinesConformedInputs)
     EXPECT_EQ(step->getInput(1), nullptr);
     ASSERT_TRUE(get<COP_Node>("n")->getInfo(desc, output()));
     EXPECT_TRUE(desc.getWindow().isEmpty());
+}
+
+// One look-up-table step holding the six curves, under the channel mask
+// and the optional mask; the channel curves the input lacks are disabled.
+TEST_F(COPColorNodes, ColorCurvesStepAndFlags)
+{
+    struct Case
+    {
+        const char *inputs;
+        const char *statements;
+        int channels;
+        int select, maskMode;
+    } cases[] = {
+        {"a", "", 3, 7, 2},
+        {"a, b", "channel_select: 15;\nmask_action: \"mix\";\n", 4, 15, 1},
+        {"a", "curve.red: constant `constant 1@0 linear 0@1 constant`@1 constant;\n",
+         1, 7, 2},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.inputs) + "\n" + c.statements);
+        resetProject();
+        makeNode("colorcurves", c.inputs, c.statements);
+        setSource("a", 8, 4, 0, c.channels);
+        auto *n = get<COP_MaskSimple>("n");
+        n->updateParmFlags();
+        for (int i = 1; i < 6; ++i)
+        {
+            const char *names[] = {"master", "red", "green", "blue", "alpha", "other"};
+            PRM_Base *curve = n->findParm((std::string("curve.") + names[i]).c_str());
+            ASSERT_NE(curve, nullptr) << names[i];
+            EXPECT_EQ(curve->hasFlag(PRM_Base::FLAG_ENABLED), i <= c.channels) << names[i];
+        }
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *lut = step ? dynamic_cast<IM_ApplyLUT *>(step->getOp()) : nullptr;
+        ASSERT_NE(lut, nullptr) << errors();
+        ASSERT_EQ(lut->getFilters().size(), 1u);
+        auto *filter = dynamic_cast<const COP_ColorCurvesFilter *>(lut->getFilters()[0]);
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->getChannelMask(), c.select);
+        EXPECT_EQ(lut->getMaskMode(), c.maskMode);
+        for (int i = 0; i < 6; ++i)
+            ASSERT_NE(filter->getCurve(i), nullptr) << i;
+        // The red curve of the last case falls from 1 at 0 to 0 at 1.
+        float in[3] = {0.25f, 0.25f, 0.25f}, out[3];
+        filter->apply(out, in, 1, 3);
+        EXPECT_NEAR(out[0], std::string(c.statements).find("red") != std::string::npos ? 0.75f : 0.25f, 1e-5);
+        EXPECT_FLOAT_EQ(out[1], 0.25f);
+        EXPECT_EQ(step->getInput(0), list.findStep(node("a")->getAddress(), output()));
+        EXPECT_EQ(step->getInput(1),
+                  c.maskMode == 2 ? nullptr : list.findStep(node("b")->getAddress(), output()));
+    }
 }
