@@ -4,6 +4,7 @@
 #include "COP_Brightness.h"
 #include "COP_ChannelSwap.h"
 #include "COP_Color.h"
+#include "COP_ColorCorrect.h"
 #include "COP_ColorCurves.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
@@ -39,6 +40,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Brightness::registerType,
     &COP_ChannelSwap::registerType,
     &COP_Color::registerType,
+    &COP_ColorCorrect::registerType,
     &COP_ColorCurves::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,

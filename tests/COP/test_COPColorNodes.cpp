@@ -2,13 +2,25 @@
 // output channel count, its input checks and the one combine step it
 // cooks; the colour curves; the colour correction layers.
 
+#include "CCCurveModifier.h"
 #include "COP_ChannelSwap.h"
+#include "COP_ColorCorrect.h"
 #include "COP_ColorCurvesFilter.h"
 #include "COP_MaskSimple.h"
 #include "COP_TestNodeTypes.h"
 
 #include "COP_Table.h"
 #include "IM_ApplyLUT.h"
+#include "IM_BitDepthRemapFilter.h"
+#include "IM_BrightnessFilter.h"
+#include "IM_ContrastFilter.h"
+#include "IM_GammaFilter.h"
+#include "IM_HueAdjust.h"
+#include "IM_InverseFilter.h"
+#include "IM_Monochrome.h"
+#include "OP_Operator.h"
+#include "UT_PopupHelpEntry.h"
+#include "UT_PopupHelpMgr.h"
 #include "IM_Combine.h"
 #include "IM_Pad.h"
 #include "FC_Curve.h"
@@ -17,6 +29,8 @@
 #include "PRM_List.h"
 #include "UT_Value.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,7 +51,7 @@ protected:
     std::string entries(const char *list = "channel_list")
     {
         auto *n = get<COP_Node>("n");
-        PRM_List *l = n ? n->getParmList(list) : nullptr;
+        PRM_List *l = n ? dynamic_cast<PRM_List *>(n->findParm(list)) : nullptr;
         if (!l)
             return "<none>";
         std::string out;
@@ -51,6 +65,70 @@ protected:
                    "=" + token.buffer();
         }
         return out;
+    }
+    // The steps from the node's output back to input "a": one word per
+    // operation, look-up tables with their filters' first slots.
+    std::string chain(EXEC_ProcessNode *step, const EXEC_ProcessList &list)
+    {
+        EXEC_ProcessNode *input = list.findStep(node("a")->getAddress(), output());
+        std::string out;
+        for (; step && step != input; step = step->getNumInputs() ? step->getInput(0) : nullptr)
+            out = describe(step->getOp()) + (out.empty() ? "" : " > ") + out;
+        return step ? out : "<not from a> " + out;
+    }
+    static std::string number(float v)
+    {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return buffer;
+    }
+    static std::string describe(const IM_ApplyLUTFilter *f)
+    {
+        std::string mask = "/" + std::to_string(f->getChannelMask());
+        if (auto *b = dynamic_cast<const IM_BrightnessFilter *>(f))
+            return "bright " + number(b->getBrightness(0)) + "," + number(b->getOffset(0)) + mask;
+        if (auto *c = dynamic_cast<const IM_ContrastFilter *>(f))
+            return "contrast " + number(c->getContrast(0)) + "," + number(c->getPivot(0)) + mask;
+        if (auto *g = dynamic_cast<const IM_GammaFilter *>(f))
+            return "gamma " + number(g->getExponent(0)) + mask;
+        if (dynamic_cast<const IM_InverseFilter *>(f))
+            return "invert" + mask;
+        if (auto *r = dynamic_cast<const IM_BitDepthRemapFilter *>(f))
+            return "stretch " + number(r->getBlackIn(0)) + "," + number(r->getWhiteOut(0)) + mask;
+        if (dynamic_cast<const COP_ColorCurvesFilter *>(f))
+            return "curves" + mask;
+        if (auto *m = dynamic_cast<const CCCurveModifier *>(f))
+        {
+            std::string inner;
+            for (const IM_ApplyLUTFilter *i : m->getFilters())
+                inner += (inner.empty() ? "" : ", ") + describe(i);
+            return "range(" + inner + ")" + mask;
+        }
+        return "?";
+    }
+    static std::string describe(IM_Op *op)
+    {
+        if (auto *lut = dynamic_cast<IM_ApplyLUT *>(op))
+        {
+            std::string out;
+            for (const IM_ApplyLUTFilter *f : lut->getFilters())
+                out += (out.empty() ? "" : "; ") + describe(f);
+            return "[" + out + "]";
+        }
+        if (auto *h = dynamic_cast<IM_HueAdjust *>(op))
+            return "hue " + number(h->getOffset()[0]) + "," + number(h->getOffset()[1]) + "/" +
+                   std::to_string(h->getChannelMask());
+        if (auto *m = dynamic_cast<IM_Monochrome *>(op))
+            return "mono " + std::to_string(m->getLuminanceType()) + "," +
+                   number(m->getAmount());
+        if (auto *c = dynamic_cast<IM_Combine *>(op))
+        {
+            std::string out;
+            for (int e : c->getChannels())
+                out += (out.empty() ? "" : ",") + number(float(e - IM_Combine::CHANNEL_A));
+            return "swap " + out;
+        }
+        return "?";
     }
     static IM_Context output()
     {
@@ -227,4 +305,185 @@ TEST_F(COPColorNodes, ColorCurvesStepAndFlags)
         EXPECT_EQ(step->getInput(1),
                   c.maskMode == 2 ? nullptr : list.findStep(node("b")->getAddress(), output()));
     }
+}
+
+TEST_F(COPColorNodes, ColorCorrectHelpKeys)
+{
+    const UT_PopupHelpEntry *help = COP_ColorCorrect::getHelpTable();
+    ASSERT_NE(help, nullptr);
+    std::vector<std::string> keys, texts;
+    for (; help->key; ++help)
+    {
+        keys.push_back(help->key);
+        if (*help->text)
+            texts.push_back(help->key);
+        EXPECT_STREQ(help->document, "");
+    }
+    EXPECT_EQ(keys.size(), 223u);
+    EXPECT_EQ(keys.front(), "colorcorrect");
+    EXPECT_EQ(keys.back(), "colorcorrect.mask_channel");
+    for (const char *key : {"colorcorrect.adjustments.bright_contrast_gamma.tone.master.brightness_list.red",
+                            "colorcorrect.adjustments.swap.channel_list.channel",
+                            "colorcorrect.adjustments.printer_lights.lights_per_stop"})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), "colorcorrect.mask_invert"), keys.end());
+    EXPECT_STREQ(UT_PopupHelpMgr::get()->getPopupText("colorcorrect.mask_action"),
+                 "When a mask image is specified, controls how it is used");
+    EXPECT_EQ(texts, (std::vector<std::string>{"colorcorrect.adjustments.invert.channel_select",
+                                               "colorcorrect.channel_select",
+                                               "colorcorrect.mask_action",
+                                               "colorcorrect.mask_channel"}));
+}
+
+// The active layers become one chain of steps after input 1, each under
+// the node's channel mask; layers at their defaults add nothing.
+TEST_F(COPColorNodes, ColorCorrectLayerWalk)
+{
+    struct Case
+    {
+        const char *statements;
+        const char *chain; // "" when input 1 passes through
+    } cases[] = {
+        {"", ""},
+        {"adjustments: bright_contrast_gamma bright_contrast_gamma\n{\n}\n", ""},
+        // Every other kind adds its step even at its defaults.
+        {"adjustments: fstops curves\n{\n}\n", "[bright 1,0/7] > [curves/7]"},
+        {"adjustments: bright_contrast_gamma\n{\n  adjustments[0].tone.master.gamma: 2;\n}\n",
+         "[gamma 0.5/7]"},
+        {"adjustments: bright_contrast_gamma\n{\n  adjustments[0].tone.master.gamma: 0;\n}\n",
+         "[gamma 10000/7]"},
+        {"adjustments: bright_contrast_gamma\n{\n  adjustments[0].tone.shadows.brightness: 1.5;\n}\n",
+         "[range(bright 1.5,0/7)/7]"},
+        {"adjustments: bright_contrast_gamma\n{\n  adjustments[0].tone.midtones.contrast: 1.2;\n"
+         "  adjustments[0].tone.master.offset: 0.25;\n}\n",
+         "[bright 1,0.25/7] > [range(contrast 1.2,0.5/7)/7]"},
+        {"adjustments: fstops fstops\n{\n  adjustments[0].stops: 1;\n  adjustments[1].stops: -1;\n}\n",
+         "[bright 2,0/7] > [bright 0.5,0/7]"},
+        {"adjustments: printer_lights\n{\n  adjustments[0].lights: 33;\n}\n", "[bright 2,0/7]"},
+        {"channel_select: 7;\nadjustments: invert\n{\n  adjustments[0].channel_select: 31;\n}\n",
+         "[invert/7]"},
+        {"channel_select: 15;\nadjustments: hueadjust monochrome contrast_stretch\n{\n"
+         "  adjustments[0].hue: 90;\n  adjustments[0].saturation: 0.5;\n"
+         "  adjustments[1].luminance: \"pal\";\n  adjustments[1].amount: 0.5;\n"
+         "  adjustments[2].black_in: 0.25;\n}\n",
+         "hue 90,-0.5/15 > mono 2,0.5 > [stretch 0.25,1/15]"},
+        {"adjustments: swap\n{\n  adjustments[0].channels_out: 2;\n}\n", "swap 0,1"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeNode("colorcorrect", "a", c.statements);
+        setSource("a", 8, 4, 2, 4);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        EXPECT_EQ(chain(step, list), c.chain);
+        EXPECT_EQ(errors(), "");
+    }
+}
+
+// The mask input reaches every masked layer but not a swap; an inactive
+// layer takes no part; a layer that cannot be built leaves the node
+// without an image instead of a half-corrected one.
+TEST_F(COPColorNodes, ColorCorrectMaskInactiveAndFailures)
+{
+    makeNode("colorcorrect", "a, b",
+             "mask_action: \"mix\";\nadjustments: fstops swap\n{\n  adjustments[0].stops: 1;\n}\n");
+    setSource("a", 8, 4, 2, 4);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *swap = cook("n", list);
+    ASSERT_NE(swap, nullptr) << errors();
+    EXEC_ProcessNode *mask = list.findStep(node("b")->getAddress(), output());
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(swap->getInput(1), nullptr);
+    EXEC_ProcessNode *stops = swap->getInput(0);
+    EXPECT_EQ(stops->getInput(1), mask);
+    EXPECT_EQ(dynamic_cast<IM_ApplyLUT *>(stops->getOp())->getMaskMode(), 1);
+
+    auto *n = get<COP_ColorCorrect>("n");
+    PRM_List *layers = n->getParmList("adjustments");
+    for (unsigned i = 0; i < 2; ++i)
+        ASSERT_TRUE(n->setParmFlag(layers->getParm(i)->getId(), PRM_Base::FLAG_ACTIVE, false));
+    EXEC_ProcessList passed;
+    EXPECT_EQ(cook("n", passed), cook("a", passed));
+
+    // A swap entry beyond input 1's luminance, after a layer that built.
+    resetProject();
+    makeNode("colorcorrect", "a", "adjustments: fstops swap\n{\n}\n");
+    n = get<COP_ColorCorrect>("n");
+    n->updateParmFlags();
+    auto *swapList = dynamic_cast<PRM_List *>(n->findParm("adjustments[1].channel_list"));
+    PRM_Base *entry = swapList ? swapList->getParm(0) : nullptr;
+    ASSERT_NE(entry, nullptr);
+    n->setParmValue(entry->getId(), UT_Value(13), UT_Frame(1.0f), true);
+    errors();
+    EXEC_ProcessList failed;
+    EXPECT_EQ(cook("n", failed), nullptr);
+    EXPECT_EQ(errors(), "Unable to get value for parameter");
+}
+
+// Monochrome and hue layers need three channels: one error per active one.
+TEST_F(COPColorNodes, ColorCorrectInputCheck)
+{
+    makeNode("colorcorrect", "a", "adjustments: monochrome hueadjust monochrome fstops\n{\n}\n");
+    auto *n = get<COP_ColorCorrect>("n");
+    PRM_List *layers = n->getParmList("adjustments");
+    struct Case
+    {
+        int channels;
+        bool secondActive;
+        int errors;
+    } cases[] = {{3, true, 0}, {2, true, 3}, {2, false, 2}, {1, false, 2}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.channels);
+        setSource("a", 8, 4, 0, c.channels);
+        n->setParmFlag(layers->getParm(1)->getId(), PRM_Base::FLAG_ACTIVE, c.secondActive);
+        EXPECT_EQ(n->checkInputs(output()), c.errors == 0);
+        std::string expected;
+        for (int i = 0; i < c.errors; ++i)
+            expected += std::string(i ? "\n" : "") + "Input A needs at least 3 channels";
+        EXPECT_EQ(errors(), expected);
+
+    }
+}
+
+// A swap layer's entries follow its "channels_out" and keep what the user
+// set; the channel members of later layers follow the channels it gives.
+TEST_F(COPColorNodes, ColorCorrectSwapUpkeepAndChannelFlags)
+{
+    makeNode("colorcorrect", "a", "adjustments: contrast_stretch swap fstops\n{\n}\n");
+    setSource("a", 8, 4, 0, 3);
+    auto *n = get<COP_ColorCorrect>("n");
+    n->updateParmFlags();
+    auto swapEntries = [&]() { return entries("adjustments[1].channel_list"); };
+    EXPECT_EQ(swapEntries(), "swap_channel_red=input1.red swap_channel_green=input1.green "
+                             "swap_channel_blue=input1.blue swap_channel_alpha=white");
+    PRM_Base *alpha = n->findParm("adjustments[0].white_in_list.alpha");
+    PRM_Base *blue = n->findParm("adjustments[0].black_out_list.blue");
+    PRM_Base *fstopsAlpha = n->findParm("adjustments[2].stops_list.alpha");
+    PRM_Base *fstopsOther = n->findParm("adjustments[2].stops_list.other");
+    ASSERT_TRUE(alpha && blue && fstopsAlpha && fstopsOther);
+    EXPECT_FALSE(alpha->hasFlag(PRM_Base::FLAG_ENABLED));
+    EXPECT_TRUE(blue->hasFlag(PRM_Base::FLAG_ENABLED));
+    EXPECT_TRUE(fstopsAlpha->hasFlag(PRM_Base::FLAG_ENABLED));
+    EXPECT_FALSE(fstopsOther->hasFlag(PRM_Base::FLAG_ENABLED));
+
+    PRM_Base *count = n->findParm("adjustments[1].channels_out");
+    ASSERT_NE(count, nullptr);
+    n->setParmValue(count->getId(), UT_Value(6), UT_Frame(1.0f), true);
+    EXPECT_EQ(swapEntries(), "swap_channel_red=input1.red swap_channel_green=input1.green "
+                             "swap_channel_blue=input1.blue swap_channel_alpha=white "
+                             "swap_channel_5=white swap_channel_6=white");
+    EXPECT_TRUE(fstopsOther->hasFlag(PRM_Base::FLAG_ENABLED));
+    // A value the user set stays; one the node set follows the mapping.
+    PRM_List *list = dynamic_cast<PRM_List *>(n->findParm("adjustments[1].channel_list"));
+    ASSERT_NE(list, nullptr);
+    n->setParmValue(list->getParm(0)->getId(), UT_Value(0), UT_Frame(1.0f), true);
+    n->setParmValue(list->getParm(1)->getId(), UT_Value(0), UT_Frame(1.0f), false);
+    n->setParmValue(count->getId(), UT_Value(2), UT_Frame(1.0f), true);
+    EXPECT_EQ(swapEntries(), "swap_channel_red=black swap_channel_green=input1.green");
+    EXPECT_FALSE(fstopsAlpha->hasFlag(PRM_Base::FLAG_ENABLED));
+    EXPECT_EQ(errors(), "");
 }

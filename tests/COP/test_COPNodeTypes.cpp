@@ -92,7 +92,7 @@ protected:
 
 TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
 {
-    for (const char *type : {"color", "blur", "brightness", "channelswap", "colorcurves", "fstops", "printerlights", "gamma",
+    for (const char *type : {"color", "blur", "brightness", "channelswap", "colorcorrect", "colorcurves", "fstops", "printerlights", "gamma",
                              "invert", "posterize", "over", "under", "inside", "outside",
                              "multiply", "subtract", "premultiply", "unpremultiply", "transform",
                              "resize", "skew"})
