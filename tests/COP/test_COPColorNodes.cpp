@@ -381,6 +381,30 @@ TEST_F(COPColorNodes, ColorCorrectLayerWalk)
         EXPECT_EQ(chain(step, list), c.chain);
         EXPECT_EQ(errors(), "");
     }
+
+    // The default tone ranges: shadows weigh 1 at 0 down to 0 at 0.5,
+    // midtones peak at 0.5, highlights rise from 0.5 to 1.
+    const struct
+    {
+        const char *tone;
+        float weights[3]; // at 0, 0.5 and 1
+    } ranges[] = {{"shadows", {1, 0, 0}}, {"midtones", {0, 1, 0}}, {"highlights", {0, 0, 1}}};
+    for (const auto &r : ranges)
+    {
+        SCOPED_TRACE(r.tone);
+        resetProject();
+        makeNode("colorcorrect", "a",
+                 std::string("adjustments: bright_contrast_gamma\n{\n  adjustments[0].tone.") +
+                     r.tone + ".gamma: 2;\n}\n");
+        EXEC_ProcessList list;
+        auto *lut = opOf<IM_ApplyLUT>("n", list);
+        ASSERT_NE(lut, nullptr) << errors();
+        auto *modifier = dynamic_cast<const CCCurveModifier *>(lut->getFilters()[0]);
+        ASSERT_TRUE(modifier && modifier->getCurve());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(CCCurveModifier::weight(modifier->getCurve(), 0.5f * float(i)),
+                        r.weights[i], 1e-6f) << i;
+    }
 }
 
 // The mask input reaches every masked layer but not a swap; an inactive

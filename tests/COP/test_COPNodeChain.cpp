@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -359,4 +360,77 @@ TEST_F(COPNodeChain, DiamondChainsPlanRepeatedUsesAlone)
     ASSERT_NE(forty, nullptr);
     EXPECT_EQ(forty->getWidth(), 8);
     EXPECT_EQ(forty->getHeight(), 4);
+}
+
+// The colour node types rendered by the executioner give the values
+// computed here, byte for byte alike on 1, 3 and 8 workers: a channel swap
+// of an 8-bit and a float source (both raised to float and padded to the
+// union of their windows), and colour corrections of a float source.
+TEST_F(COPNodeChain, ColourNodesRenderTheirReference)
+{
+    const std::string sources =
+        "a = color( )\n{\n  size.width: 5;\n  size.height: 3;\n"
+        "  color\n  {\n    red: 0.2;\n    green: 0.4;\n    blue: 0.6;\n    alpha: 1;\n  }\n}\n\n"
+        "b = color( )\n{\n  size.width: 3;\n  size.height: 7;\n  bit_depth: \"32bit\";\n"
+        "  color\n  {\n    red: 0.1;\n    green: 0.3;\n    blue: 0.7;\n    alpha: 0.9;\n  }\n}\n\n";
+    struct Case
+    {
+        const char *node;
+        std::string text;
+        // The pixel at (x, y), channel c.
+        std::function<float(int, int, int)> expected;
+        int width, height;
+    } cases[] = {
+        {"s",
+         sources + "s = channelswap( a, b )\n{\n  channel_list: swap_channel_red swap_channel_green "
+                   "swap_channel_blue swap_channel_alpha\n  {\n"
+                   "    channel_list[0]: \"input2.blue\";\n    channel_list[2]: \"white\";\n"
+                   "    channel_list[3]: \"input2.alpha\";\n  }\n}\n\n",
+         [](int x, int y, int c) {
+             const bool inA = x < 5 && y < 3, inB = x < 3;
+             const float values[4] = {inB ? 0.7f : 0.0f, inA ? 0.4f : 0.0f, 1.0f,
+                                      inB ? 0.9f : 0.0f};
+             return values[c];
+         },
+         5, 7},
+        {"cc",
+         "b = color( )\n{\n  size.width: 3;\n  size.height: 7;\n  bit_depth: \"32bit\";\n"
+         "  color\n  {\n    red: 0.25;\n    green: 0.25;\n    blue: 0.25;\n    alpha: 0.5;\n  }\n}\n\n"
+         "cc = colorcorrect( b )\n{\n  adjustments: printer_lights\n  {\n"
+         "    adjustments[0].lights: 33;\n  }\n}\n\n",
+         [](int, int, int) { return 0.5f; }, 3, 7},
+        {"cc",
+         "b = color( )\n{\n  size.width: 3;\n  size.height: 7;\n  bit_depth: \"32bit\";\n"
+         "  color\n  {\n    red: 0.25;\n    green: 0.25;\n    blue: 0.25;\n    alpha: 0.5;\n  }\n}\n\n"
+         "cc = colorcorrect( b )\n{\n  adjustments: fstops\n  {\n"
+         "    adjustments[0].stops: -1;\n  }\n}\n\n",
+         [](int, int, int c) { return c == 3 ? 0.5f : 0.125f; }, 3, 7},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::vector<const char *> names = {"b"};
+        if (c.text.find("a = color") != std::string::npos)
+            names.push_back("a");
+        std::unique_ptr<IM_Img> one = render(1, c.text, c.node, names);
+        ASSERT_NE(one, nullptr);
+        ASSERT_EQ(one->getBitDepth(), IM_BitDepth::FLOAT32);
+        ASSERT_EQ(one->getChannels(), 4);
+        ASSERT_EQ(one->getWidth(), c.width);
+        ASSERT_EQ(one->getHeight(), c.height);
+        for (int y = one->getY(); y < one->getY() + one->getHeight(); ++y)
+            for (int x = one->getX(); x < one->getX() + one->getWidth(); ++x)
+            {
+                auto *p = static_cast<const float *>(one->getPixelAddr(x, y));
+                for (int ch = 0; ch < 4; ++ch)
+                    ASSERT_NEAR(p[ch], c.expected(x, y, ch), 1e-6f)
+                        << x << "," << y << " channel " << ch;
+            }
+        for (int workers : {3, 8})
+        {
+            std::unique_ptr<IM_Img> other = render(workers, c.text, c.node, names);
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*other)) << workers << " workers";
+        }
+    }
 }
