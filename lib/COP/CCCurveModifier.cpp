@@ -74,10 +74,12 @@ CCCurveModifier::run(float *destination, const float *source, int count, int cha
             std::memmove(destination, source, total * sizeof(float));
         return;
     }
-    // The blend needs the source after the filters wrote the destination.
-    std::vector<float> copy;
+    // The blend needs the source after the filters wrote the destination:
+    // in place it reads a copy, kept per thread so that a line costs no
+    // allocation.
     if (destination == source)
     {
+        thread_local std::vector<float> copy;
         copy.assign(source, source + total);
         source = copy.data();
     }
