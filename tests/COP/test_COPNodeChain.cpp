@@ -405,6 +405,16 @@ TEST_F(COPNodeChain, ColourNodesRenderTheirReference)
          "cc = colorcorrect( b )\n{\n  adjustments: fstops\n  {\n"
          "    adjustments[0].stops: -1;\n  }\n}\n\n",
          [](int, int, int c) { return c == 3 ? 0.5f : 0.125f; }, 3, 7},
+        // Shadows brightness 2 weighed by a shadows range falling from 1 at
+        // 0 to 0 at 0.5: at 0.25, 0.25 + (0.5 - 0.25) * 0.5.
+        {"cc",
+         "b = color( )\n{\n  size.width: 3;\n  size.height: 7;\n  bit_depth: \"32bit\";\n"
+         "  color\n  {\n    red: 0.25;\n    green: 0.25;\n    blue: 0.25;\n    alpha: 0.25;\n  }\n}\n\n"
+         "cc = colorcorrect( b )\n{\n  adjustments: bright_contrast_gamma\n  {\n"
+         "    adjustments[0].tone.shadows.brightness: 2;\n"
+         "    adjustments[0].tone_range.shadows_range: constant `constant 1@0 linear 0@0.5 "
+         "constant`@1 constant;\n  }\n}\n\n",
+         [](int, int, int c) { return c == 3 ? 0.25f : 0.375f; }, 3, 7},
     };
     for (const Case &c : cases)
     {
