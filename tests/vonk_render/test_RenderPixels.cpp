@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -33,6 +34,17 @@ struct Gray
     int width = 0, height = 0;
     std::vector<int> v;
     int at(int x, int y) const { return v[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+// Interleaved samples of an image, rows top first.
+struct Image
+{
+    int width = 0, height = 0, channels = 4, bits = 8;
+    std::vector<int> v;
+    int at(int x, int y, int c) const
+    {
+        return v[(size_t(y) * size_t(width) + size_t(x)) * size_t(channels) + size_t(c)];
+    }
 };
 
 class RenderPixels : public testing::Test
@@ -148,6 +160,73 @@ protected:
             ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
             for (uint32_t x = 0; ok && x < w; ++x)
                 g.v[size_t(y) * w + x] = row[size_t(x) * channels + size_t(channel)];
+        }
+        TIFFClose(tif);
+        return ok;
+    }
+
+    // A file of interleaved samples, rows top first, of 8 or 16 bits; four
+    // channels carry an unassociated alpha.
+    bool writeImage(const std::string &file, const Image &image)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "w");
+        if (!tif)
+            return false;
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(image.channels));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(image.bits));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(image.height));
+        if (image.channels == 4)
+        {
+            uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+        }
+        const size_t samples = size_t(image.width) * size_t(image.channels);
+        std::vector<uint8_t> row(samples * size_t(image.bits / 8));
+        bool ok = true;
+        for (int y = 0; ok && y < image.height; ++y)
+        {
+            for (size_t i = 0; i < samples; ++i)
+            {
+                const int v = image.v[size_t(y) * samples + i];
+                if (image.bits == 8)
+                    row[i] = uint8_t(v);
+                else
+                    reinterpret_cast<uint16_t *>(row.data())[i] = uint16_t(v);
+            }
+            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
+        }
+        TIFFClose(tif);
+        return ok;
+    }
+    bool readImage(const std::string &file, Image &image)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
+        if (!tif)
+            return false;
+        uint32_t w = 0, h = 0;
+        uint16_t channels = 0, bits = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+        image.width = int(w);
+        image.height = int(h);
+        image.channels = channels;
+        image.bits = bits;
+        bool ok = bits == 8 || bits == 16;
+        const size_t samples = size_t(w) * channels;
+        image.v.assign(samples * h, 0);
+        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
+        for (uint32_t y = 0; ok && y < h; ++y)
+        {
+            ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
+            for (size_t i = 0; ok && i < samples; ++i)
+                image.v[y * samples + i] =
+                    bits == 8 ? row[i] : reinterpret_cast<const uint16_t *>(row.data())[i];
         }
         TIFFClose(tif);
         return ok;
@@ -617,5 +696,99 @@ TEST_F(RenderPixels, OutputsAreWrittenOverTheWholeFrame)
                 const int want = from >= 0 && from < in.width ? in.at(from, y) : 0;
                 EXPECT_EQ(out.at(x, y), want) << x << "," << y;
             }
+    }
+}
+
+// The colour node types on a 3 x 7 RGBA file of each depth, against models
+// of the values computed here (rounded half up at the end; a sum that lands
+// on a half in float may round down, so one level is allowed there): curves,
+// a chain of colour-correction layers, and a channel swap reading a second
+// file of another size and depth, raised to its depth and padded with black.
+TEST_F(RenderPixels, ColourNodesMatchTheirModels)
+{
+    Image second;
+    second.width = 5;
+    second.height = 4;
+    second.channels = 3;
+    second.bits = 16;
+    for (int i = 0; i < 5 * 4 * 3; ++i)
+        second.v.push_back((i * 7919 + 123) % 65536);
+    ASSERT_TRUE(writeImage("second.tif", second));
+    for (int bits : {8, 16})
+    {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const double full = bits == 8 ? 255.0 : 65535.0;
+        Image in;
+        in.width = 3;
+        in.height = 7;
+        in.bits = bits;
+        for (int i = 0; i < 3 * 7 * 4; ++i)
+            in.v.push_back(int((i * 2654435761u) % unsigned(full + 1)));
+        ASSERT_TRUE(writeImage("in.tif", in));
+        const std::string secondNode =
+            "second = imagein(  )\n{\n  full.file_info.file_id: \"second.tif\";\n}\n";
+        const struct
+        {
+            const char *name;
+            std::string nodes;
+            int bits;
+            // The model of channel c at (x, y), rows top first, as a
+            // fraction of full scale.
+            std::function<double(int, int, int)> model;
+        } cases[] = {
+            {"curves",
+             "n = colorcurves( in )\n{\n  curve.red: constant `constant 1@0 linear 0@1 "
+             "constant`@1 constant;\n}\n",
+             bits,
+             [&](int x, int y, int c) {
+                 const double v = in.at(x, y, c) / full;
+                 return c == 0 ? 1.0 - v : v;
+             }},
+            {"correction",
+             "n = colorcorrect( in )\n{\n  adjustments: fstops invert printer_lights\n  {\n"
+             "    adjustments[0].stops: -1;\n    adjustments[1].channel_select: 1;\n"
+             "    adjustments[2].lights_list.green: 8;\n  }\n}\n",
+             bits,
+             [&](int x, int y, int c) {
+                 const double v = in.at(x, y, c) / full;
+                 const double scaled[4] = {1.0 - 0.5 * v, v, 0.5 * v, v};
+                 return scaled[c];
+             }},
+            {"swap",
+             secondNode + "n = channelswap( in, second )\n{\n  channel_list: swap_channel_red "
+                      "swap_channel_green swap_channel_blue swap_channel_alpha\n  {\n"
+                      "    channel_list[0]: \"input2.green\";\n    channel_list[1]: \"input1.alpha\";\n"
+                      "    channel_list[2]: \"black\";\n    channel_list[3]: \"input1.red\";\n  }\n}\n",
+             16,
+             [&](int x, int y, int c) {
+                 // The second file covers the bottom four rows of the frame.
+                 const double g = y >= 3 ? second.at(x, y - 3, 1) / 65535.0 : 0.0;
+                 const double values[4] = {g, in.at(x, y, 3) / full, 0.0, in.at(x, y, 0) / full};
+                 return values[c];
+             }},
+        };
+        for (const auto &c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            std::string printed;
+            ASSERT_EQ(render(theInput + "}\n" + c.nodes + output("n"), printed), 0) << printed;
+            Image out;
+            ASSERT_TRUE(readImage("out.0001.tif", out));
+            ASSERT_EQ(out.width, 3);
+            ASSERT_EQ(out.height, 7);
+            ASSERT_EQ(out.channels, 4);
+            ASSERT_EQ(out.bits, c.bits);
+            const double scale = c.bits == 8 ? 255.0 : 65535.0;
+            for (int y = 0; y < 7; ++y)
+                for (int x = 0; x < 3; ++x)
+                    for (int ch = 0; ch < 4; ++ch)
+                    {
+                        const double exact = std::min(1.0, std::max(0.0, c.model(x, y, ch))) * scale;
+                        const int want = int(std::floor(exact + 0.5));
+                        const bool half = std::fabs(exact - std::floor(exact) - 0.5) < 1e-6;
+                        EXPECT_NEAR(out.at(x, y, ch), want, half ? 1 : 0)
+                            << x << "," << y << " channel " << ch;
+                    }
+        }
     }
 }
