@@ -1,7 +1,7 @@
 #ifndef VONK_Render_h
 #define VONK_Render_h
 
-#include "MCP.h"
+#include "VONK_Batch.h"
 #include "UT_CharString.h"
 #include "UT_Value.h"
 
@@ -19,8 +19,8 @@ class VONK_RenderStatus;
 // ranges, one job after another, printing the progress.
 //
 // The entry makes the object with create, then: start, postStart, run, the
-// main loop (when everything succeeded), deleteStatus, stop.
-class VONK_Render : public MCP
+// main loop (when everything succeeded), deleteStatus, stop (VONK_Batch).
+class VONK_Render : public VONK_Batch
 {
 public:
     // Codes of the renderer's own options.
@@ -48,15 +48,8 @@ public:
     // Deletes the render status of the program object, if any.
     static void deleteStatus();
 
-    // The batch start chain; false, with a line naming the failing call,
-    // when the options or a manager's start failed.
-    bool start(int argc, char *argv[]);
-    // Reports what the (empty) hot-key and node-group step collected.
-    bool postStart();
     // Loads the project, builds the jobs and posts the first.
     bool run();
-    // Stops what the start started, in reverse order.
-    void stop();
 
     bool handleOption(int code) override;
     void printOptionHelp(UT_CharString &synopsis, UT_CharString &details) override;
@@ -82,8 +75,11 @@ public:
     bool isTile() const { return myTile; }
     bool isTerse() const { return myTerse; }
 
+protected:
+    bool startProjects(const char *networkType) override;
+    void stopProjects() override;
+
 private:
-    bool parseFrame(UT_Value &value, const char *format);
     bool parseLayerValue(int &value, const char *text, const char *missing,
                          const char *unreadable);
     void setGlobals(const char *project);
@@ -100,8 +96,6 @@ private:
     std::map<std::string, std::string> myGlobals;
     bool myTile = false;
     bool myTerse = false;
-    // What the start put on the error manager while the options were read.
-    UT_ErrorList *myOptionErrors = nullptr;
 };
 
 #endif

@@ -270,9 +270,7 @@ COP_ImageIn::prepareRead(const IM_Context &context, IM_ImgDesc &desc)
                 if (!format.isEmpty())
                     if (auto *group = getParmList(format.buffer()))
                         io = new COP_IOEvalContext(this, group);
-                IM_Read *op = new IM_Read;
-                op->setFile(record.get(), manager.getName());
-                op->setFrame(float(roundNearest(sample)));
+                IM_Read *op = newReadOp(manager, record.get(), float(roundNearest(sample)));
                 if (io)
                     op->setFormatContext(io);
                 if (!format.isEmpty())
@@ -391,6 +389,15 @@ COP_ImageIn::checkInputs(const IM_Context &context)
         return true;
     IM_ImgDesc desc;
     return prepareRead(context, desc) && (!mgr || mgr->getSeverity() < UT_Error::ABORT);
+}
+
+IM_Read *
+COP_ImageIn::newReadOp(const PI_FileMgr &manager, PI_Metadata *record, float frame)
+{
+    IM_Read *op = new IM_Read;
+    op->setFile(record, manager.getName());
+    op->setFrame(frame);
+    return op;
 }
 
 bool

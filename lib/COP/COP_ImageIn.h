@@ -6,6 +6,8 @@
 #include "UT_ErrorList.h"
 
 class IM_Read;
+class PI_FileMgr;
+class PI_Metadata;
 class OP_Operator;
 
 // The image input node ("imagein"): names an image sequence (file
@@ -55,6 +57,9 @@ public:
     // The reading operation for the context (the node keeps the reference)
     // and the image's descriptor; null with the errors in the current list.
     IM_Read *prepareRead(const IM_Context &context, IM_ImgDesc &desc);
+    // A reading operation of the record's file at the frame through the
+    // file manager, not yet prepared (one reference for the caller).
+    static IM_Read *newReadOp(const PI_FileMgr &manager, PI_Metadata *record, float frame);
 
     // Upkeep from the files.
     void updateFromFile();

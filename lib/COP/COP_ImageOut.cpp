@@ -273,6 +273,21 @@ COP_ImageOut::getScaleFactorName(UT_CharString &name) const
 }
 
 IM_Write *
+COP_ImageOut::newWriteOp(const PI_FileMgr &manager, PI_Metadata *record, const char *format,
+                         const IM_ImgDesc &desc)
+{
+    record->setImageFormat(format);
+    IM_Write *writer = new IM_Write;
+    if (!writer->setFile(record, manager.getName()))
+    {
+        IM_Op::decRef(writer);
+        return nullptr;
+    }
+    writer->setImgDesc(desc);
+    return writer;
+}
+
+IM_Write *
 COP_ImageOut::getWriteOp(const IM_Context &context, const IM_ImgDesc &desc)
 {
     IM_ImgDesc copy(desc);
@@ -317,15 +332,9 @@ COP_ImageOut::getWriteOp(const IM_Context &context, const IM_ImgDesc &desc)
     }
     if (makeDir && manager.canMakeDirectory() && !manager.makeDirectory(expanded, true, false))
         return nullptr;
-    record->setImageFormat(format.buffer());
-
-    IM_Write *writer = new IM_Write;
-    if (!writer->setFile(record.get(), manager.getName()))
-    {
-        IM_Op::decRef(writer);
+    IM_Write *writer = newWriteOp(manager, record.get(), format.buffer(), copy);
+    if (!writer)
         return nullptr;
-    }
-    writer->setImgDesc(copy);
     writer->setRange(roundFrame(begin), roundFrame(end), roundFrame(increment), keeps);
     COP_IOEvalContext *io = createFormatIOContext(formatGroups(), format.buffer());
     writer->setPluginContext(io);

@@ -5,6 +5,8 @@
 #include "MSG_Address.h"
 
 class IM_Write;
+class PI_FileMgr;
+class PI_Metadata;
 class OP_Operator;
 
 // The image output node ("imageout"): names an output file sequence, the
@@ -39,6 +41,11 @@ public:
     // The writing operation of the context's frame (one reference for the
     // caller), or null.
     IM_Write *getWriteOp(const IM_Context &context, const IM_ImgDesc &desc);
+    // A writing operation of the record's file in the format through the
+    // file manager, for images of the descriptor, not yet prepared (one
+    // reference for the caller); null when the file cannot be set.
+    static IM_Write *newWriteOp(const PI_FileMgr &manager, PI_Metadata *record,
+                                const char *format, const IM_ImgDesc &desc);
     void releaseWriter();
     IM_Write *getWriter() const { return myWriter; }
     // The IM_Context quality of the quality menu; 2 when it cannot be read.

@@ -11,6 +11,7 @@
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
+#include "UT_QuietErrors.h"
 #include "UT_String.h"
 
 #include <cctype>
@@ -237,8 +238,14 @@ lookUpVariable(const std::string &name, UT_CharString &value)
     if (mgr && prefs)
     {
         PI_EvalContext *context = mgr->getContext();
-        const char *project = context ? context->getProjectName() : mgr->getProjectName();
-        if (project && *project)
+        // Without a project (the batch retimer has none) only the
+        // environment names variables; that is no error.
+        UT_CharString project;
+        {
+            UT_QuietErrors quiet;
+            project = context ? context->getProjectName() : mgr->getProjectName();
+        }
+        if (!project.isEmpty())
         {
             UT_CharString path(project);
             path.append("/Globals");

@@ -5,6 +5,7 @@
 // plug-ins are the build tree's.
 
 #include "OS_SysInfo.h"
+#include "VRProgramTest.h"
 
 #include <tiffio.h>
 
@@ -31,82 +32,10 @@ namespace
 const std::string theBin = std::string(VONK_BINARY_DIR) + "/gbin/bin/";
 const std::string theRender = theBin + "vonk_render";
 
-struct Result
+using Result = VRResult;
+
+class RenderProgram : public VRProgramTest
 {
-    int status = -1;
-    std::string output;
-};
-
-class RenderProgram : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/vonk_render_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        myDir = pattern;
-        ASSERT_EQ(mkdir((myDir + "/tmp").c_str(), 0700), 0);
-        ASSERT_EQ(mkdir((myDir + "/prefs").c_str(), 0755), 0);
-    }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + myDir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
-    }
-
-    // Runs the program in myDir with the arguments and extra settings.
-    Result run(const std::string &program, const std::vector<std::string> &args,
-               const std::vector<std::string> &settings = {})
-    {
-        std::vector<std::string> words = {program};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (std::string &w : words)
-            argv.push_back(&w[0]);
-        argv.push_back(nullptr);
-
-        // The settings come first: the first of a name is the one read.
-        std::vector<std::string> env = settings;
-        for (char **e = environ; *e; ++e)
-            if (strncmp(*e, "VONK", 4) != 0 && strncmp(*e, "TMPDIR=", 7) != 0)
-                env.emplace_back(*e);
-        env.push_back("VONK_TMPDIR=" + myDir + "/tmp");
-        env.push_back("VONK_PREFERENCES_PATH=" + myDir + "/prefs");
-        std::vector<char *> envp;
-        for (std::string &e : env)
-            envp.push_back(&e[0]);
-        envp.push_back(nullptr);
-
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        if (pid == 0)
-        {
-            dup2(fds[1], 1);
-            close(fds[0]);
-            close(fds[1]);
-            if (chdir(myDir.c_str()) != 0)
-                _exit(126);
-            execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        Result r;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = read(fds[0], buffer, sizeof(buffer))) > 0 || (n < 0 && errno == EINTR))
-            if (n > 0)
-                r.output.append(buffer, size_t(n));
-        close(fds[0]);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
-    }
-
-    std::string myDir;
 };
 
 const std::string theSynopsis =

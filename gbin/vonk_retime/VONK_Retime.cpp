@@ -1,0 +1,263 @@
+#include "VONK_Retime.h"
+
+#include "IM_Cache.h"
+#include "OS_Printf.h"
+#include "UT_ErrorMgr.h"
+#include "UT_Value.h"
+#include "VONK_RetimeManager.h"
+
+#include <cstdlib>
+#include <new>
+
+const UT_GetOptEntry VONK_Retime::theOptions[] = {
+    {"start", UT_GetOptBase::REQUIRED_ARG, OPT_START},
+    {"end", UT_GetOptBase::REQUIRED_ARG, OPT_END},
+    {"inputframes", UT_GetOptBase::REQUIRED_ARG, OPT_INPUT},
+    {"outputframes", UT_GetOptBase::REQUIRED_ARG, OPT_OUTPUT},
+    {"curve", UT_GetOptBase::REQUIRED_ARG, OPT_CURVE},
+    {"flowmotic", UT_GetOptBase::REQUIRED_ARG, OPT_FLOWMOTIC},
+    {"vector-overwrite", UT_GetOptBase::NO_ARG, OPT_OVERWRITE},
+    {"highquality", UT_GetOptBase::NO_ARG, OPT_QUALITY},
+    {"frameavg", UT_GetOptBase::NO_ARG, OPT_AVERAGE},
+    {"frameround", UT_GetOptBase::NO_ARG, OPT_ROUND},
+    {"motionblur", UT_GetOptBase::REQUIRED_ARG, OPT_MOTIONBLUR},
+    {nullptr, 0, 0},
+};
+
+VONK_Retime::VONK_Retime()
+{
+    myOptions.addOptions(theOptions, "s:e:i:o:C:c:Oqarm:");
+}
+
+VONK_Retime::~VONK_Retime() = default;
+
+bool
+VONK_Retime::create()
+{
+    MCP::deleteProgram();
+    VONK_Retime *program = new (std::nothrow) VONK_Retime;
+    MCP::setProgram(program);
+    return program != nullptr;
+}
+
+VONK_Retime *
+VONK_Retime::get()
+{
+    return dynamic_cast<VONK_Retime *>(MCP::getProgram());
+}
+
+void
+VONK_Retime::deleteManager()
+{
+    if (VONK_Retime *program = get())
+        program->myManager.reset();
+}
+
+bool
+VONK_Retime::hasFailed() const
+{
+    return myManager && myManager->hasFailed();
+}
+
+//---------------------------------------------------------------------------
+// Options.
+
+bool
+VONK_Retime::takeValues(const char *option, const char *values[], int count)
+{
+    values[0] = myOptions.getArgument();
+    for (int i = 1; i <= count; ++i)
+    {
+        values[i] = myOptions.getNextArgument();
+        if (!values[i])
+        {
+            // Nothing is read from an argument that is not there.
+            if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+                mgr->addCommonAbort(17, option);
+            return VONK_Batch::handleOption(OPT_ERROR);
+        }
+    }
+    return true;
+}
+
+bool
+VONK_Retime::handleOption(int code)
+{
+    switch (code)
+    {
+    case OPT_START:
+    case OPT_END:
+    {
+        UT_Value value;
+        if (!parseFrame(value, code == OPT_START ? "Start '%s' is not a frame number\n"
+                                                 : "End '%s' is not a frame number\n"))
+            return false;
+        (code == OPT_START ? myStartFrame : myEndFrame) = value.getInt();
+        (code == OPT_START ? myStartSet : myEndSet) = true;
+        return true;
+    }
+    case OPT_INPUT:
+    case OPT_OUTPUT:
+    case OPT_CURVE:
+    {
+        const char *text = myOptions.getArgument();
+        UT_CharString &target =
+            code == OPT_INPUT ? myInputFrames : code == OPT_OUTPUT ? myOutputFrames : myCurve;
+        target = text ? text : "";
+        myParametersGiven = true;
+        return true;
+    }
+    case OPT_FLOWMOTIC:
+    {
+        const char *values[3] = {};
+        myParametersGiven = true;
+        if (!takeValues("flowmotic", values, 2))
+            return false;
+        myBreaking = int(std::strtol(values[0] ? values[0] : "", nullptr, 10));
+        mySmoothness = float(std::strtod(values[1], nullptr));
+        myVectorFile = values[2];
+        myOperation = 0;
+        return true;
+    }
+    case OPT_MOTIONBLUR:
+    {
+        const char *values[2] = {};
+        myParametersGiven = true;
+        if (!takeValues("motionblur", values, 1))
+            return false;
+        myMotionBlur = true;
+        myApertureIn = float(std::strtod(values[0] ? values[0] : "", nullptr));
+        myApertureOut = float(std::strtod(values[1], nullptr));
+        return true;
+    }
+    case OPT_OVERWRITE:
+        myOverwrite = true;
+        myParametersGiven = true;
+        return true;
+    case OPT_QUALITY:
+        myHighQuality = true;
+        myParametersGiven = true;
+        return true;
+    case OPT_AVERAGE:
+        myOperation = 1;
+        myParametersGiven = true;
+        return true;
+    case OPT_ROUND:
+        myOperation = 2;
+        myParametersGiven = true;
+        return true;
+    default:
+        return VONK_Batch::handleOption(code);
+    }
+}
+
+void
+VONK_Retime::printOptionHelp(UT_CharString &synopsis, UT_CharString &details)
+{
+    MCP::printOptionHelp(synopsis, details);
+    synopsis.append(" [  --start <number> ]");
+    synopsis.append(" [  --end <number> ]");
+    synopsis.append(" [  --inputframes <images> ]");
+    synopsis.append(" [  --outputframes <images> ]");
+    synopsis.append(" [  --curve <curvestring> ]");
+    synopsis.append(" [  --flowmotic <breaking> <smoothness> <vectors> ]");
+    synopsis.append(" [  --vector-overwrite ]");
+    synopsis.append(" [  --highquality ]");
+    synopsis.append(" [  --frameavg ]");
+    synopsis.append(" [  --frameround ]");
+    synopsis.append(" [  --motionblur <aperature in> <aperature out> ]");
+    synopsis.append(" <.retime file>");
+    details.append("  --start <number>              - Frame to start retiming at\n");
+    details.append("  --end <number>                - Frame to stop retiming at\n");
+    details.append("  --inputframes <images>        - Sequence to process\n");
+    details.append("  --outputframes <images>       - Sequence to output to\n");
+    details.append("  --curve <curvestring>         - Curve used to determine retiming\n");
+    details.append("  --flowmotic <b> <s> <v>       - Turn on Flowmotic mode\n");
+    details.append("  --vector-overwrite            - Tell Flowmotic to overwrite vector files\n");
+    details.append("  --highquality                 - Turn on the high quality flag to Flowmotic\n");
+    details.append("  --frameavg                    - Turn on frame averaging mode\n");
+    details.append("  --frameround                  - Turn on frame rounding mode\n");
+    details.append("  --motionblur                  - Turn on Flowmotic motion blur\n");
+}
+
+//---------------------------------------------------------------------------
+// The run step.
+
+bool
+VONK_Retime::setParameters()
+{
+    VONK_RetimeManager &m = *myManager;
+    if (!myInputFrames.isEmpty() && !m.setParm("input.path.file_id", UT_Value(myInputFrames.buffer())))
+        return false;
+    if (!myOutputFrames.isEmpty() &&
+        !m.setParm("output.path.file_id", UT_Value(myOutputFrames.buffer())))
+        return false;
+    if (!myCurve.isEmpty() && !m.setCurve(myCurve.buffer()))
+        return false;
+    if (myBreaking != 2 || mySmoothness != 0.0f || !myVectorFile.isEmpty())
+    {
+        m.setParm("analysis.breaking", UT_Value(myBreaking));
+        m.setParm("analysis.smoothness", UT_Value(mySmoothness));
+        if (!m.setParm("analysis.vector.file_id",
+                       UT_Value(myVectorFile.buffer() ? myVectorFile.buffer() : "")))
+            return false;
+    }
+    if (myOperation >= 0 && !m.setParm("operation", UT_Value(myOperation)))
+        return false;
+    return m.setParm("analysis.overwrite_vectors", UT_Value(myOverwrite ? 1 : 0)) &&
+           m.setParm("analysis.quality", UT_Value(myHighQuality ? 1 : 0)) &&
+           m.setParm("interpolation.motion_blur", UT_Value(myMotionBlur ? 1 : 0)) &&
+           m.setParm("interpolation.aperture_in", UT_Value(myApertureIn)) &&
+           m.setParm("interpolation.aperture_out", UT_Value(myApertureOut));
+}
+
+bool
+VONK_Retime::run()
+{
+    const char *file = myOptions.getNextArgument();
+    myRetimeFile = file ? file : "";
+    // A batch retime never shows its images again.
+    if (IM_Cache *cache = IM_Cache::get())
+        cache->setInteractive(false);
+    myManager.reset(new VONK_RetimeManager);
+
+    bool ok = true;
+    if (!myStartSet)
+    {
+        OSprintf("Error: No retime output range start set\n\n");
+        ok = false;
+    }
+    else if (!myEndSet)
+    {
+        OSprintf("Error: No retime output range end set\n\n");
+        ok = false;
+    }
+    if (ok && !myRetimeFile.isEmpty())
+    {
+        if (myParametersGiven)
+        {
+            OSprintf("Error cannot set retiming parmaters and pass in a .retime file");
+            return false;
+        }
+        if (!myManager->loadRetimeFile(myRetimeFile.buffer()))
+        {
+            OSprintf("Couldn't open .retime file '%s'\n", myRetimeFile.buffer());
+            return false;
+        }
+        myManager->setRange(myStartFrame, myEndFrame);
+        myManager->start();
+        return true;
+    }
+    if (!myParametersGiven && myRetimeFile.isEmpty())
+    {
+        usage(true);
+        return false;
+    }
+    if (!ok)
+        return false;
+    if (!setParameters())
+        return false;
+    myManager->setRange(myStartFrame, myEndFrame);
+    myManager->start();
+    return true;
+}

@@ -1,0 +1,338 @@
+// The built retimer from outside: its command lines and exit status, the
+// manager's checks, the .retime file, and frame rounding and averaging
+// checked in the files they write against a plain model of the curve.
+
+#include "VRProgramTest.h"
+
+#include <tiffio.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const std::string theBin = std::string(VONK_BINARY_DIR) + "/gbin/bin/";
+const std::string theRetime = theBin + "vonk_retime";
+
+const int theWidth = 5;
+const int theHeight = 3;
+
+const std::string theSynopsis =
+    "Usage: " + theRetime +
+    "  [--help] [--processors <number>] [  --start <number> ] [  --end <number> ] [  "
+    "--inputframes <images> ] [  --outputframes <images> ] [  --curve <curvestring> ] [  "
+    "--flowmotic <breaking> <smoothness> <vectors> ] [  --vector-overwrite ] [  --highquality "
+    "] [  --frameavg ] [  --frameround ] [  --motionblur <aperature in> <aperature out> ] "
+    "<.retime file>\n";
+const std::string theDetails =
+    "\n"
+    "  --help                        - Print this help screen\n"
+    "  --processors <number>         - Number of processors to use\n"
+    "  --start <number>              - Frame to start retiming at\n"
+    "  --end <number>                - Frame to stop retiming at\n"
+    "  --inputframes <images>        - Sequence to process\n"
+    "  --outputframes <images>       - Sequence to output to\n"
+    "  --curve <curvestring>         - Curve used to determine retiming\n"
+    "  --flowmotic <b> <s> <v>       - Turn on Flowmotic mode\n"
+    "  --vector-overwrite            - Tell Flowmotic to overwrite vector files\n"
+    "  --highquality                 - Turn on the high quality flag to Flowmotic\n"
+    "  --frameavg                    - Turn on frame averaging mode\n"
+    "  --frameround                  - Turn on frame rounding mode\n"
+    "  --motionblur                  - Turn on Flowmotic motion blur\n";
+
+std::string
+frameName(const std::string &prefix, int frame)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%04d", frame);
+    return prefix + "." + digits + ".tif";
+}
+
+// The sample of source frame f at (x, y, c): distinct per frame, pixel and
+// channel, spanning most of the 16-bit range.
+uint16_t
+sourceSample(int f, int x, int y, int c)
+{
+    return uint16_t((f * 4099 + x * 977 + y * 331 + c * 7919) % 65536);
+}
+
+class RetimeProgram : public VRProgramTest
+{
+protected:
+    // Source frames in.0001.tif .. in.<last>.tif, 16-bit RGB.
+    void writeSources(int last)
+    {
+        for (int f = 1; f <= last; ++f)
+        {
+            TIFF *tif = TIFFOpen((myDir + "/" + frameName("in", f)).c_str(), "w");
+            ASSERT_NE(tif, nullptr);
+            TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(theWidth));
+            TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(theHeight));
+            TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+            TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
+            TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+            TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(theHeight));
+            std::vector<uint16_t> row(size_t(theWidth) * 3);
+            for (int y = 0; y < theHeight; ++y)
+            {
+                for (int x = 0; x < theWidth; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        row[size_t(x) * 3 + size_t(c)] = sourceSample(f, x, y, c);
+                ASSERT_EQ(TIFFWriteScanline(tif, row.data(), uint32_t(y), 0), 1);
+            }
+            TIFFClose(tif);
+        }
+    }
+    // The samples of a 16-bit RGB file, top row first; empty when it cannot
+    // be read.
+    std::vector<uint16_t> readFile(const std::string &file)
+    {
+        std::vector<uint16_t> out;
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
+        if (!tif)
+            return out;
+        uint32_t w = 0, h = 0;
+        uint16_t channels = 0, bits = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+        if (int(w) == theWidth && int(h) == theHeight && channels == 3 && bits == 16)
+        {
+            std::vector<uint16_t> row(size_t(w) * 3);
+            for (uint32_t y = 0; y < h; ++y)
+            {
+                if (TIFFReadScanline(tif, row.data(), y, 0) != 1)
+                {
+                    out.clear();
+                    break;
+                }
+                out.insert(out.end(), row.begin(), row.end());
+            }
+        }
+        TIFFClose(tif);
+        return out;
+    }
+    // Source frame f as the file holds it.
+    static std::vector<uint16_t> source(int f)
+    {
+        std::vector<uint16_t> out;
+        for (int y = 0; y < theHeight; ++y)
+            for (int x = 0; x < theWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    out.push_back(sourceSample(f, x, y, c));
+        return out;
+    }
+    VRResult retime(std::vector<std::string> args)
+    {
+        const std::vector<std::string> paths = {"--inputframes", "in.$F4.tif", "--outputframes",
+                                                "out.$F4.tif"};
+        args.insert(args.begin(), paths.begin(), paths.end());
+        return run(theRetime, args);
+    }
+    void writeFile(const std::string &name, const std::string &text)
+    {
+        std::ofstream(myDir + "/" + name) << text;
+    }
+};
+
+// The lines of a retime of the output frames, each closed with its time.
+std::regex
+progressOf(int first, int last)
+{
+    std::string pattern;
+    for (int f = first; f <= last; ++f)
+        pattern += "Interpolating output frame " + std::to_string(f) + " of " +
+                   std::to_string(first) + " to " + std::to_string(last) +
+                   " completed in [0-9.e+-]+ seconds\n";
+    return std::regex(pattern);
+}
+
+} // namespace
+
+// Refusals before anything starts: the message, the usage where the
+// command line is at fault, status 255.
+TEST_F(RetimeProgram, CommandLines)
+{
+    writeFile("a.retime", "operation: frame_rounding;\n");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string output;
+    } cases[] = {
+        {{"--help"}, theSynopsis + theDetails},
+        {{}, "Error: No retime output range start set\n\n" + theSynopsis + theDetails},
+        {{"--frameround"}, "Error: No retime output range start set\n\n"},
+        {{"--start", "1", "--frameround"}, "Error: No retime output range end set\n\n"},
+        {{"--start", "1", "--end", "4"}, theSynopsis + theDetails},
+        {{"--start", "x", "--end", "4"}, "Start 'x' is not a frame number\n" + theSynopsis},
+        {{"--start", "1", "--end", "4.5"}, "End '4.5' is not a frame number\n" + theSynopsis},
+        // Options whose extra values are missing are incomplete.
+        {{"--start", "1", "--end", "4", "--flowmotic", "3"},
+         "Option 'flowmotic' needs an argument\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--motionblur", "180"},
+         "Option 'motionblur' needs an argument\n" + theSynopsis},
+        {{"--start", "1", "--end", "4", "--frameavg", "a.retime"},
+         "Error cannot set retiming parmaters and pass in a .retime file"},
+        {{"--start", "1", "--end", "4", "missing.retime"},
+         "failed because : 'Couldn't open file \"missing.retime\"'\n"
+         "Couldn't open .retime file 'missing.retime'\n"},
+        // A prefix of the tag option only.
+        {{"--t", "5", "--start", "1", "--end", "4"}, theSynopsis + theDetails},
+    };
+    for (const auto &c : cases)
+    {
+        VRResult r = run(theRetime, c.args);
+        std::string line;
+        for (const std::string &a : c.args)
+            line += a + " ";
+        EXPECT_EQ(r.status, 255) << line;
+        EXPECT_EQ(r.output, c.output) << line;
+    }
+}
+
+// The manager's checks: nothing is written, the reason is printed, status 1.
+TEST_F(RetimeProgram, StartChecks)
+{
+    writeSources(12);
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string output;
+    } cases[] = {
+        {{"--start", "10", "--end", "10", "--frameround"},
+         "failed because : 'Requested frame range is invalid'"},
+        {{"--start", "1", "--end", "7", "--frameround", "--curve",
+          "constant 1@1 linear 5@5 constant"},
+         "failed because : 'Output frame 6 is out of range of the defined curve'\n"},
+        {{"--start", "10", "--end", "13", "--frameround"},
+         "failed because : 'Output frame13 is out of range for given source images( 10 to 13 "
+         "_)'\n"},
+        {{"--start", "1", "--end", "3", "--flowmotic", "3", "0.5", "v.$F4.dat"},
+         "failed because : 'Error computing motion analysis'"},
+        {{"--start", "1", "--end", "3", "--frameround", "--outputframes", ""},
+         "failed because : 'No target files provided'"},
+        {{"--start", "1", "--end", "3", "--frameround", "--outputframes", "none/o.$F4.tif"},
+         "failed because : 'Output directory 'none' does not exist'\n"},
+    };
+    for (const auto &c : cases)
+    {
+        VRResult r = retime(c.args);
+        std::string line;
+        for (const std::string &a : c.args)
+            line += a + " ";
+        EXPECT_EQ(r.status, 1) << line;
+        EXPECT_EQ(r.output, c.output) << line;
+        EXPECT_TRUE(readFile(frameName("out", 10)).empty()) << line;
+    }
+
+    // A curve that does not read is refused before anything starts.
+    VRResult r = retime({"--start", "1", "--end", "3", "--frameround", "--curve", "{1"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output.rfind("failed because : 'Error on line 1", 0), 0u) << r.output;
+}
+
+// Rounding along the default curve copies the source frames, one progress
+// line per output frame; more processors give the same files.
+TEST_F(RetimeProgram, RoundingCopiesTheSourceFrames)
+{
+    writeSources(12);
+    VRResult r = retime({"--start", "10", "--end", "12", "--frameround"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::regex_match(r.output, progressOf(10, 12))) << r.output;
+    for (int f = 10; f <= 12; ++f)
+        EXPECT_EQ(readFile(frameName("out", f)), source(f)) << f;
+    EXPECT_TRUE(readFile(frameName("out", 13)).empty());
+}
+
+// Averaging mixes floor(s) towards ceil(s) by s - floor(s), rounding takes
+// floor(s + 0.5), for the curve's source frame s of each output frame.
+TEST_F(RetimeProgram, AveragingAndRoundingFollowTheCurve)
+{
+    writeSources(12);
+    const char *const curve = "constant 4.25@1 linear 4@2 linear 4.5@3 linear 4.49@4 constant";
+    const double s[] = {4.25, 4.0, 4.5, 4.49};
+    for (const char *processors : {"1", "3", "8"})
+    {
+        VRResult r = retime({"--processors", processors, "--start", "1", "--end", "4",
+                             "--frameavg", "--curve", curve});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(std::regex_match(r.output, progressOf(1, 4))) << r.output;
+        for (int f = 1; f <= 4; ++f)
+        {
+            const std::vector<uint16_t> got = readFile(frameName("out", f));
+            const double below = std::floor(s[f - 1]), t = s[f - 1] - below;
+            const std::vector<uint16_t> a = source(int(below)), b = source(int(std::ceil(s[f - 1])));
+            ASSERT_EQ(got.size(), a.size()) << f;
+            for (size_t i = 0; i < got.size(); ++i)
+                ASSERT_LE(std::fabs(got[i] - (a[i] + (double(b[i]) - a[i]) * t)), 1.0)
+                    << "frame " << f << " sample " << i << " processors " << processors;
+        }
+    }
+    EXPECT_EQ(readFile(frameName("out", 2)), source(4));
+
+    VRResult r = retime({"--start", "1", "--end", "4", "--frameround", "--curve", curve});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const int rounded[] = {4, 4, 5, 4};
+    for (int f = 1; f <= 4; ++f)
+        EXPECT_EQ(readFile(frameName("out", f)), source(rounded[f - 1])) << f;
+}
+
+// A .retime file holds the node's parameters after the saved-file header;
+// a statement the node cannot take refuses the file.
+TEST_F(RetimeProgram, RetimeFiles)
+{
+    writeSources(12);
+    const std::string header = "// Vonk 2.2 01-May-2002\n"
+                               "// Saved Sat Dec 19 2026 by tester\n\n"
+                               "version 2.2 \"01-May-2002\";\n\n";
+    writeFile("good.retime", header +
+                                 "input.path.file_id: \"in.$F4.tif\";\n"
+                                 "input.path.file_mgr: \"filemanager\";\n"
+                                 "input.path.user_format: automatic;\n"
+                                 "output.path.file_id: \"res.$F4.tif\";\n"
+                                 "output.path.format: tiff;\n"
+                                 "operation: frame_rounding;\n"
+                                 "analysis.breaking: hard;\n"
+                                 "analysis.smoothness: 0.5;\n"
+                                 "analysis.quality: 1;\n"
+                                 "analysis.vector.file_id: \"v.$F4.dat\";\n"
+                                 "analysis.overwrite_vectors: 1;\n"
+                                 "interpolation.motion_blur: 1;\n"
+                                 "interpolation.aperture_in: 90;\n"
+                                 "interpolation.aperture_out: 180;\n"
+                                 "retime: constant 2@1 linear 3@2 constant;\n");
+    VRResult r = run(theRetime, {"--start", "1", "--end", "2", "good.retime"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::regex_match(r.output, progressOf(1, 2))) << r.output;
+    EXPECT_EQ(readFile(frameName("res", 1)), source(2));
+    EXPECT_EQ(readFile(frameName("res", 2)), source(3));
+
+    writeFile("bad.retime", header + "operation: frame_rounding;\noperatoin: frame_averaging;\n");
+    r = run(theRetime, {"--start", "1", "--end", "2", "bad.retime"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, "failed because : 'Error on line 7 (col 26): Couldn't find parameter "
+                        "operatoin for node retiming1'\n"
+                        "Couldn't open .retime file 'bad.retime'\n");
+}
+
+// The front end hands a .retime file over to the retimer.
+TEST_F(RetimeProgram, FrontEndHandsOver)
+{
+    writeSources(3);
+    writeFile("r.retime", "input.path.file_id: \"in.$F4.tif\";\n"
+                          "output.path.file_id: \"fe.$F4.tif\";\n"
+                          "operation: frame_rounding;\n");
+    VRResult r = run(theBin + "vonk", {"--retime", "--start", "1", "--end", "3", "r.retime"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (int f = 1; f <= 3; ++f)
+        EXPECT_EQ(readFile(frameName("fe", f)), source(f)) << f;
+}
