@@ -213,18 +213,27 @@ COP_Retime::getOperation() const
 }
 
 bool
-COP_Retime::getInputPath(UT_CharString &fileId, UT_CharString &fileMgr, UT_CharString &format,
-                         int &first, int &last) const
+COP_Retime::getInputFile(UT_CharString &fileId, UT_CharString &fileMgr,
+                         UT_CharString &format) const
 {
     if (!evalString("input.path.file_id", fileId, theFrameOne) ||
         !evalString("input.path.file_mgr", fileMgr, theFrameOne) ||
         !evalString("input.path.user_format", format, theFrameOne))
         return false;
+    if (format.compare("automatic") == 0)
+        return evalString("input.path.disk_format", format, theFrameOne);
+    return true;
+}
+
+bool
+COP_Retime::getInputPath(UT_CharString &fileId, UT_CharString &fileMgr, UT_CharString &format,
+                         int &first, int &last) const
+{
+    first = last = -1;
+    if (!getInputFile(fileId, fileMgr, format))
+        return false;
     PI_FileMgr manager(fileMgr.buffer());
     bool ok = true;
-    if (format.compare("automatic") == 0)
-        ok = evalString("input.path.disk_format", format, theFrameOne);
-    first = last = -1;
     MetadataPtr info(manager.getFileInfo(fileId.buffer()));
     int start = 0, end = 0;
     if (info && fpiGetImageRangeStart(info.get(), &start) &&
@@ -241,9 +250,10 @@ COP_Retime::getInputPath(UT_CharString &fileId, UT_CharString &fileMgr, UT_CharS
 IM_Read *
 COP_Retime::createReadOp(const IM_Context &context, IM_ImgDesc &desc) const
 {
+    // The file's own frame is read, whether or not the file manager knows
+    // a range of frames (a single image has none).
     UT_CharString fileId, fileMgr, format;
-    int first = 0, last = 0;
-    if (!getInputPath(fileId, fileMgr, format, first, last))
+    if (!getInputFile(fileId, fileMgr, format))
         return nullptr;
     PI_FileMgr manager(fileMgr.buffer());
     const float frame = float(context.getFrame());

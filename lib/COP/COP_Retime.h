@@ -58,6 +58,9 @@ public:
     // be read or the file manager knows no range for the files.
     bool getInputPath(UT_CharString &fileId, UT_CharString &fileMgr, UT_CharString &format,
                       int &first, int &last) const;
+    // The source's file identifier, file manager and format alone.
+    bool getInputFile(UT_CharString &fileId, UT_CharString &fileMgr,
+                      UT_CharString &format) const;
     // A prepared reading operation of the source at the context's frame
     // (one reference for the caller) and its descriptor; null when the
     // source cannot be read.

@@ -96,6 +96,8 @@ protected:
     std::vector<uint16_t> readFile(const std::string &file)
     {
         std::vector<uint16_t> out;
+        if (access((myDir + "/" + file).c_str(), F_OK) != 0)
+            return out;
         TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
         if (!tif)
             return out;
@@ -251,6 +253,15 @@ TEST_F(RetimeProgram, RoundingCopiesTheSourceFrames)
     for (int f = 10; f <= 12; ++f)
         EXPECT_EQ(readFile(frameName("out", f)), source(f)) << f;
     EXPECT_TRUE(readFile(frameName("out", 13)).empty());
+
+    // A single image has no range of frames: every output frame reads it.
+    ASSERT_EQ(rename((myDir + "/" + frameName("in", 7)).c_str(), (myDir + "/still.tif").c_str()),
+              0);
+    r = run(theRetime, {"--start", "1", "--end", "3", "--frameround", "--inputframes",
+                        "still.tif", "--outputframes", "still.$F4.tif"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (int f = 1; f <= 3; ++f)
+        EXPECT_EQ(readFile(frameName("still", f)), source(7)) << f;
 }
 
 // Averaging mixes floor(s) towards ceil(s) by s - floor(s), rounding takes
