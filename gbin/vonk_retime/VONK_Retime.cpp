@@ -1,7 +1,9 @@
 #include "VONK_Retime.h"
 
 #include "IM_Cache.h"
+#include "COP_Retime.h"
 #include "OS_Printf.h"
+#include "PI_PluginMgr.h"
 #include "UT_ErrorMgr.h"
 #include "UT_Value.h"
 #include "VONK_RetimeManager.h"
@@ -220,6 +222,11 @@ VONK_Retime::run()
     if (IM_Cache *cache = IM_Cache::get())
         cache->setInteractive(false);
     myManager.reset(new VONK_RetimeManager);
+    // The retime is the job the plug-ins run for: file names expand their
+    // variables from the environment, with no project's globals.
+    if (PI_PluginMgr *plugins = PI_PluginMgr::get())
+        if (myManager->getNode())
+            plugins->setProjectName(myManager->getNode()->getName().buffer());
 
     bool ok = true;
     if (!myStartSet)

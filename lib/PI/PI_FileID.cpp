@@ -11,7 +11,6 @@
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
-#include "UT_QuietErrors.h"
 #include "UT_String.h"
 
 #include <cctype>
@@ -238,14 +237,8 @@ lookUpVariable(const std::string &name, UT_CharString &value)
     if (mgr && prefs)
     {
         PI_EvalContext *context = mgr->getContext();
-        // Without a project (the batch retimer has none) only the
-        // environment names variables; that is no error.
-        UT_CharString project;
-        {
-            UT_QuietErrors quiet;
-            project = context ? context->getProjectName() : mgr->getProjectName();
-        }
-        if (!project.isEmpty())
+        const char *project = context ? context->getProjectName() : mgr->getProjectName();
+        if (project && *project)
         {
             UT_CharString path(project);
             path.append("/Globals");
