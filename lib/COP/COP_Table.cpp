@@ -3,6 +3,8 @@
 #include "COP_Blur.h"
 #include "COP_Brightness.h"
 #include "COP_Color.h"
+#include "COP_Crop.h"
+#include "COP_ErodeDilate.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
 #include "COP_ImageIn.h"
@@ -36,6 +38,8 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Blur::registerType,
     &COP_Brightness::registerType,
     &COP_Color::registerType,
+    &COP_Crop::registerType,
+    &COP_ErodeDilate::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
     &COP_ImageIn::registerType,

@@ -1,0 +1,204 @@
+// The geometry and neighbourhood-filter node types: the sizes they give
+// their output, the steps they cook from their parameters, their checks
+// and their panel upkeep.
+
+#include "COP_TestNodeTypes.h"
+
+#include "COP_Node.h"
+#include "IM_Crop.h"
+#include "IM_Offset.h"
+#include "IM_SepConvolve.h"
+#include "PRM_Base.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class COPNeighbourhoodTypes : public COP_NodeTypesFixture
+{
+protected:
+    // "src" (a test source of the size) feeding a node "n" of the type
+    // with the statements.
+    void makeFiltered(const std::string &type, const std::string &statements, int width = 1000,
+                      int height = 100, int depth = 0, int channels = 4)
+    {
+        resetProject();
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = " + type + "( src )\n{\n" + statements +
+                         "}\n\n"));
+        setSource("src", width, height, depth, channels);
+        ASSERT_EQ(errors(), "");
+    }
+    bool enabled(const char *parm)
+    {
+        PRM_Base *p = node("n") ? get<COP_Node>("n")->findParm(parm) : nullptr;
+        EXPECT_NE(p, nullptr) << parm;
+        return p && (p->getFlags() & PRM_Base::FLAG_ENABLED);
+    }
+    static IM_Context output()
+    {
+        IM_Context context{UT_Frame(1.0f)};
+        context.setReferenceKind(IM_Context::OUTPUT);
+        context.setReferenceIndex(0);
+        return context;
+    }
+    // The full size of "n" for output 0 ("fail" when there is none).
+    std::string fullSize(const char *name = "n")
+    {
+        int w = 0, h = 0;
+        if (!get<COP_Node>(name)->getFullSize(w, h, output()))
+            return "fail";
+        return std::to_string(w) + "x" + std::to_string(h);
+    }
+};
+
+const std::string theBroken = " constant 0@-10000 expression( \"1/(\" ) 0@10000 constant;\n";
+
+} // namespace
+
+// The box in pixels (halves up, a negative size spanning backwards from
+// the corner), the offset that moves it onto the origin, and the size.
+TEST_F(COPNeighbourhoodTypes, CropBoxOffsetAndSize)
+{
+    struct Case
+    {
+        const char *statements;
+        int width, height;
+        IM_Region box;
+        bool moved;
+        const char *size;
+    } cases[] = {
+        {"", 2048, 1556, IM_Region(2048, 1556, 0, 0), false, "2048x1556"},
+        {"  corner.x: 0.25;\n  corner.y: 0.25;\n  size.width: 0.5;\n  size.height: 0.5;\n", 1000,
+         1000, IM_Region(500, 500, 250, 250), true, "500x500"},
+        {"  corner.x: 0.25;\n  corner.y: 0.25;\n  size.width: 0.5;\n  size.height: 0.5;\n"
+         "  cropfull: 0;\n",
+         1000, 1000, IM_Region(500, 500, 250, 250), false, "1000x1000"},
+        {"  corner.x: 0.5;\n  size.width: -0.25;\n", 1000, 1000, IM_Region(250, 1000, 250, 0),
+         true, "250x1000"},
+        {"  corner.y: 0.5;\n  size.height: -0.25;\n  cropfull: 0;\n", 1000, 1000,
+         IM_Region(1000, 250, 0, 250), false, "1000x1000"},
+        {"  size.width: 0.1;\n  size.height: 0.1;\n", 1005, 1005, IM_Region(101, 101, 0, 0),
+         false, "101x101"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        makeFiltered("crop", c.statements, c.width, c.height);
+        EXPECT_EQ(fullSize(), c.size);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        // Neither step takes the node's cache entry.
+        EXPECT_EQ(step->getCacheList(), nullptr);
+        EXEC_ProcessNode *cropStep = step;
+        if (c.moved)
+        {
+            auto *offset = dynamic_cast<IM_Offset *>(step->getOp());
+            ASSERT_NE(offset, nullptr);
+            EXPECT_EQ(offset->getDx(), -c.box.getX());
+            EXPECT_EQ(offset->getDy(), -c.box.getY());
+            ASSERT_EQ(step->getNumInputs(), 1);
+            cropStep = step->getInput(0);
+        }
+        auto *crop = dynamic_cast<IM_Crop *>(cropStep->getOp());
+        ASSERT_NE(crop, nullptr);
+        EXPECT_EQ(crop->getRegion(), c.box);
+        EXPECT_EQ(cropStep->getCacheList(), nullptr);
+    }
+}
+
+// The override answers only for output 0 of an enabled node; a viewer
+// shows the input by default; a parameter that cannot be evaluated is
+// reported and builds nothing.
+TEST_F(COPNeighbourhoodTypes, CropSizeOnlyForOutputOfEnabledNode)
+{
+    makeFiltered("crop", "  size.width: 0.5;\n  size.height: 0.25;\n", 1000, 1000);
+    EXPECT_EQ(fullSize(), "500x250");
+    auto *n = get<COP_Node>("n");
+    int w = 0, h = 0;
+    IM_Context user = output();
+    user.setReferenceKind(IM_Context::USER_DEFINED);
+    ASSERT_TRUE(n->getFullSize(w, h, user));
+    EXPECT_EQ(w, 1000);
+    n->setDisabled(true);
+    EXPECT_EQ(fullSize(), "1000x1000");
+    n->setDisabled(false);
+    int index = -1, kind = -1;
+    n->getViewerDefault(index, kind);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(kind, IM_Context::INPUT);
+
+    makeFiltered("crop", "  corner.x:" + theBroken, 1000, 1000);
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list), nullptr);
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    makeFiltered("crop", "  size.width:" + theBroken, 1000, 1000);
+    EXPECT_EQ(fullSize(), "fail");
+}
+
+// Erode by default on alpha alone, 0.01 of the output width unrounded;
+// dilate is shape 6 with everything else the same; float arithmetic and a
+// repeated edge whatever the depth.
+TEST_F(COPNeighbourhoodTypes, ErodeDilateSettings)
+{
+    struct Case
+    {
+        const char *statements;
+        int width, depth;
+        float size;
+        int shape;
+        float softness;
+    } cases[] = {
+        {"", 2048, 0, 20.48f, IM_SepConvolve::ERODE, 0.0f},
+        {"  operation: \"dilate\";\n", 2048, 1, 20.48f, IM_SepConvolve::DILATE, 0.0f},
+        {"  operation: 1;\n  magnitude: 0.003;\n  softness: 0.5;\n", 1000, 2, 3.0f,
+         IM_SepConvolve::DILATE, 0.5f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        makeFiltered("erodedilate", c.statements, c.width, 10, c.depth);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_SepConvolve *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_FLOAT_EQ(op->getKernelSizeX(), c.size);
+        EXPECT_FLOAT_EQ(op->getKernelSizeY(), c.size);
+        EXPECT_EQ(op->getKernelShape(), c.shape);
+        EXPECT_EQ(op->getFloatMath(), 1);
+        EXPECT_EQ(op->getEdgeMode(), IM_SepConvolve::EDGE_BORDER);
+        EXPECT_FLOAT_EQ(op->getSoftness(), c.softness);
+        EXPECT_EQ(op->getChannelMask(), 8);
+        EXPECT_EQ(op->getMaskMode(), 2);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_EQ(step->getInput(1), nullptr);
+        EXPECT_NE(step->getCacheList(), nullptr);
+    }
+}
+
+// A value that cannot be evaluated is reported; an operation outside the
+// menu builds nothing.
+TEST_F(COPNeighbourhoodTypes, ErodeDilateRefusals)
+{
+    struct Case
+    {
+        std::string statements;
+        const char *error;
+    } cases[] = {
+        {"  softness:" + theBroken, "parse error\nUnable to get value for parameter"},
+        {"  magnitude:" + theBroken, "parse error\nUnable to get value for parameter"},
+        {"  operation: 2;\n", ""},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = erodedilate( src )\n{\n" + c.statements +
+                         "}\n\n"));
+        setSource("src", 64, 32, 0, 4);
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), c.error);
+    }
+}
