@@ -5,6 +5,7 @@
 #include "COP_Color.h"
 #include "COP_Crop.h"
 #include "COP_ErodeDilate.h"
+#include "COP_FlipFlop.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
 #include "COP_ImageIn.h"
@@ -40,6 +41,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Color::registerType,
     &COP_Crop::registerType,
     &COP_ErodeDilate::registerType,
+    &COP_FlipFlop::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
     &COP_ImageIn::registerType,

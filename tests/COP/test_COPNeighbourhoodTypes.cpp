@@ -6,6 +6,9 @@
 
 #include "COP_Node.h"
 #include "IM_Crop.h"
+#include "IM_FlipH.h"
+#include "IM_FlipV.h"
+#include "IM_Rotate90.h"
 #include "IM_Offset.h"
 #include "IM_SepConvolve.h"
 #include "PRM_Base.h"
@@ -201,4 +204,86 @@ TEST_F(COPNeighbourhoodTypes, ErodeDilateRefusals)
         EXPECT_EQ(cook("n", list), nullptr);
         EXPECT_EQ(errors(), c.error);
     }
+}
+
+// The steps follow the toggles in the order rotate, left-right,
+// top-bottom; each mirror goes about the frame the earlier steps left
+// (pixel i to n - 1 - i), and only a turn exchanges the sides.
+TEST_F(COPNeighbourhoodTypes, FlipFlopSteps)
+{
+    struct Case
+    {
+        const char *statements;
+        int width, height;
+        std::vector<std::string> steps; // last first
+        int flipHMirror, flipVMirror, rotateAxis;
+        const char *size;
+    } cases[] = {
+        {"  rotate: 1;\n", 1920, 1080, {"rotate"}, 0, 0, 1079, "1080x1920"},
+        {"  rotate: 1;\n  fliph: 1;\n  flipv: 1;\n", 1920, 1080, {"v", "h", "rotate"}, 1079, 1919,
+         1079, "1080x1920"},
+        {"  fliph: 1;\n", 5, 3, {"h"}, 4, 0, 0, "5x3"},
+        {"  fliph: 1;\n", 4, 3, {"h"}, 3, 0, 0, "4x3"},
+        {"  flipv: 1;\n", 4, 7, {"v"}, 0, 6, 0, "4x7"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        makeFiltered("flipflop", c.statements, c.width, c.height);
+        EXPECT_EQ(fullSize(), c.size);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        EXPECT_NE(step->getCacheList(), nullptr);
+        for (const std::string &kind : c.steps)
+        {
+            ASSERT_NE(step, nullptr);
+            if (kind == "h")
+            {
+                auto *op = dynamic_cast<IM_FlipH *>(step->getOp());
+                ASSERT_NE(op, nullptr);
+                EXPECT_EQ(op->getMirror(), c.flipHMirror);
+            }
+            else if (kind == "v")
+            {
+                auto *op = dynamic_cast<IM_FlipV *>(step->getOp());
+                ASSERT_NE(op, nullptr);
+                EXPECT_EQ(op->getMirror(), c.flipVMirror);
+            }
+            else
+            {
+                auto *op = dynamic_cast<IM_Rotate90 *>(step->getOp());
+                ASSERT_NE(op, nullptr);
+                EXPECT_EQ(op->getAxis(), c.rotateAxis);
+            }
+            step = step->getNumInputs() ? step->getInput(0) : nullptr;
+        }
+        // Below the last flip lies the source's own step.
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->getOp(), cook("src", list)->getOp());
+    }
+}
+
+// All off passes the input's own step through; a
+// disabled node keeps its input's size; a toggle that cannot be evaluated
+// is reported, passes the input through and leaves no size.
+TEST_F(COPNeighbourhoodTypes, FlipFlopPassThrough)
+{
+    makeFiltered("flipflop", "", 1920, 1080);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list);
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step, cook("src", list));
+
+    makeFiltered("flipflop", "  rotate: 1;\n", 1920, 1080);
+    get<COP_Node>("n")->setDisabled(true);
+    EXPECT_EQ(fullSize(), "1920x1080");
+
+    makeFiltered("flipflop", "  rotate:" + theBroken, 1920, 1080);
+    EXEC_ProcessList broken;
+    EXEC_ProcessNode *source = cook("src", broken);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(cook("n", broken), source);
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    EXPECT_EQ(fullSize(), "fail");
 }

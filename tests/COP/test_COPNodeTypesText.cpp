@@ -39,6 +39,7 @@ const char *const theDefaults =
     "n17 = skew( n16 )\n{\n}\n\n"
     "n18 = crop( n17 )\n{\n}\n\n"
     "n19 = erodedilate( n18 )\n{\n}\n\n"
+    "n20 = flipflop( n19 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -55,6 +56,7 @@ const char *const theDefaults =
     "n18( 1.5,45 );\n"
     "n19( 1.5,47 );\n"
     "n2( 1.5,13 );\n"
+    "n20( 1.5,49 );\n"
     "n3( 1.5,15 );\n"
     "n4( 1.5,17 );\n"
     "n5( 1.5,19 );\n"
@@ -157,4 +159,27 @@ TEST_F(COPNodeTypesText, FrontEndTextLoads)
         EXEC_ProcessList all;
         EXPECT_NE(cook("node6", all), nullptr) << errors();
     }
+}
+
+// What the front end writes for "--flipflop r h v" loads into a flip node
+// with all three toggles on, which turns the frame.
+TEST_F(COPNodeTypesText, FlipFlopCommandTextLoads)
+{
+    ASSERT_TRUE(read("node1 = imagein()\n{\n  full.file_info.file_id: \"plate.#.tif\";\n}\n\n"
+                     "node2 = flipflop( node1 )\n{\n  rotate: 1;\n  fliph: 1;\n  flipv: 1;\n}\n\n"
+                     "%% Node GUI\n\nselection node2;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 64, 32, 0, 4);
+    for (const char *toggle : {"rotate", "fliph", "flipv"})
+    {
+        int on = 0;
+        EXPECT_TRUE(get<COP_Node>("node2")->evalInt(toggle, on, UT_Frame(1.0f)));
+        EXPECT_EQ(on, 1) << toggle;
+    }
+    int width = 0, height = 0;
+    EXPECT_TRUE(get<COP_Node>("node2")->getFullSize(width, height, IM_Context(UT_Frame(1.0f))));
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 64);
+    EXEC_ProcessList list;
+    EXPECT_NE(cook("node2", list), nullptr) << errors();
 }
