@@ -61,13 +61,14 @@ bool
 COP_ErodeDilate::getShape(int &shape, const IM_Context &context)
 {
     UT_Value value;
-    if (!evalValue("operation", value, context.getFrame()))
+    // A value outside the menu is reported like one that cannot be
+    // evaluated, so that a render that fails says why.
+    if (!evalValue("operation", value, context.getFrame()) || value.getType() != UT_Value::INT ||
+        value.getInt() < 0 || value.getInt() > 1)
     {
         addError(COP_Error::PARM_VALUE);
         return false;
     }
-    if (value.getType() != UT_Value::INT || value.getInt() < 0 || value.getInt() > 1)
-        return false;
     shape = value.getInt() == 0 ? IM_SepConvolve::ERODE : IM_SepConvolve::DILATE;
     return true;
 }

@@ -15,8 +15,8 @@ public:
     ~COP_ErodeDilate() override;
 
     // One IM_SepConvolve in float arithmetic, repeating the edge pixel.
-    // COP error 7 for a parameter that cannot be evaluated; an operation
-    // outside the menu builds nothing.
+    // COP error 7 for a parameter that cannot be evaluated or an operation
+    // outside the menu.
     IM_Op *getImOp(const IM_Context &context) override;
 
     // The output width times "magnitude", in pixels, unrounded.

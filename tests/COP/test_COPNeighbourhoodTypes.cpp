@@ -6,6 +6,7 @@
 
 #include "COP_Node.h"
 #include "IM_Crop.h"
+#include "IM_Deinterlace.h"
 #include "IM_FlipH.h"
 #include "IM_FlipV.h"
 #include "IM_Rotate90.h"
@@ -180,8 +181,8 @@ TEST_F(COPNeighbourhoodTypes, ErodeDilateSettings)
     }
 }
 
-// A value that cannot be evaluated is reported; an operation outside the
-// menu builds nothing.
+// A value that cannot be evaluated and an operation outside the menu are
+// reported and build nothing.
 TEST_F(COPNeighbourhoodTypes, ErodeDilateRefusals)
 {
     struct Case
@@ -191,7 +192,7 @@ TEST_F(COPNeighbourhoodTypes, ErodeDilateRefusals)
     } cases[] = {
         {"  softness:" + theBroken, "parse error\nUnable to get value for parameter"},
         {"  magnitude:" + theBroken, "parse error\nUnable to get value for parameter"},
-        {"  operation: 2;\n", ""},
+        {"  operation: 2;\n", "Unable to get value for parameter"},
     };
     for (const Case &c : cases)
     {
@@ -286,4 +287,63 @@ TEST_F(COPNeighbourhoodTypes, FlipFlopPassThrough)
     EXPECT_EQ(cook("n", broken), source);
     EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
     EXPECT_EQ(fullSize(), "fail");
+}
+
+// The field kept, the parity of field one (odd lines when the height is
+// even, so that the top line opens it), the fill and the size.
+TEST_F(COPNeighbourhoodTypes, DeinterlaceFieldsFillAndSize)
+{
+    struct Case
+    {
+        const char *statements;
+        bool fieldOne;
+        int fill;
+        const char *size;
+    } cases[] = {
+        {"", false, IM_Deinterlace::COPY, "720x486"},
+        {"  field: \"field_one\";\n  other_field_fill: \"black\";\n", true, IM_Deinterlace::BLACK,
+         "720x486"},
+        {"  other_field_fill: \"average\";\n", false, IM_Deinterlace::AVERAGE, "720x486"},
+        {"  other_field_fill: \"throw_away\";\n", false, IM_Deinterlace::THROW_AWAY, "720x243"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        makeFiltered("deinterlace", c.statements, 720, 486);
+        EXPECT_EQ(fullSize(), c.size);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_Deinterlace *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_EQ(op->getKeepFieldOne(), c.fieldOne);
+        EXPECT_TRUE(op->getFieldOneOdd());
+        EXPECT_EQ(op->getFill(), c.fill);
+        EXPECT_NE(step->getCacheList(), nullptr);
+    }
+    // A disabled node keeps the input's lines.
+    get<COP_Node>("n")->setDisabled(true);
+    EXPECT_EQ(fullSize(), "720x486");
+}
+
+// An odd line count fails the input check; a menu value outside the items
+// is reported (the size too) instead of failing without a reason.
+TEST_F(COPNeighbourhoodTypes, DeinterlaceRefusals)
+{
+    makeFiltered("deinterlace", "", 720, 485);
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list), nullptr);
+    EXPECT_EQ(errors(), "Input needs to have an even number of lines");
+
+    for (const char *statements : {"  other_field_fill: 4;\n", "  field: 2;\n"})
+    {
+        SCOPED_TRACE(statements);
+        makeFiltered("deinterlace", statements, 720, 486);
+        EXEC_ProcessList refused;
+        EXPECT_EQ(cook("n", refused), nullptr);
+        EXPECT_EQ(errors(), "Unable to get value for parameter");
+    }
+    EXPECT_EQ(fullSize(), "720x486");
+    makeFiltered("deinterlace", "  other_field_fill: 4;\n", 720, 486);
+    EXPECT_EQ(fullSize(), "fail");
+    EXPECT_EQ(errors(), "Unable to get value for parameter");
 }
