@@ -7,14 +7,17 @@
 #include "COP_Node.h"
 #include "IM_Crop.h"
 #include "IM_Deinterlace.h"
+#include "IM_Edge.h"
 #include "IM_FlipH.h"
 #include "IM_FlipV.h"
 #include "IM_Rotate90.h"
 #include "IM_Offset.h"
 #include "IM_SepConvolve.h"
+#include "IM_Border.h"
 #include "PRM_Base.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -346,4 +349,62 @@ TEST_F(COPNeighbourhoodTypes, DeinterlaceRefusals)
     makeFiltered("deinterlace", "  other_field_fill: 4;\n", 720, 486);
     EXPECT_EQ(fullSize(), "fail");
     EXPECT_EQ(errors(), "Unable to get value for parameter");
+}
+
+// The method, the odd kernel size from the output width (3 when too
+// small), the border codes and the input's window.
+TEST_F(COPNeighbourhoodTypes, EdgeSettings)
+{
+    struct Case
+    {
+        const char *statements;
+        int width;
+        int kind, size, border;
+    } cases[] = {
+        {"", 2048, IM_Edge::SOBEL, 19, IM_Border::CONSTANT},
+        {"  kernel_size: 0;\n", 2048, IM_Edge::SOBEL, 3, IM_Border::CONSTANT},
+        {"  kernel_size: 0.001;\n", 2048, IM_Edge::SOBEL, 3, IM_Border::CONSTANT},
+        {"  kernel_size: 0.05;\n  border: \"hold\";\n", 100, IM_Edge::SOBEL, 5, IM_Border::REPEAT},
+        {"  method: \"roberts\";\n  border: \"mirror\";\n", 2048, IM_Edge::ROBERTS, 19,
+         IM_Border::MIRROR},
+        {"  border: \"none\";\n", 2048, IM_Edge::SOBEL, 19, IM_Border::NONE},
+        {"  border: 7;\n", 2048, IM_Edge::SOBEL, 19, IM_Border::NONE},
+        // The third method older projects may hold reaches the operation.
+        {"  method: 2;\n", 2048, 2, 19, IM_Border::CONSTANT},
+        {"  method: 5;\n", 2048, IM_Edge::ROBERTS, 19, IM_Border::CONSTANT},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        makeFiltered("edge", c.statements, c.width, 9);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_Edge *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_EQ(op->getKind(), c.kind);
+        EXPECT_EQ(op->getKernelWidth(), c.size);
+        EXPECT_EQ(op->getKernelHeight(), c.size);
+        EXPECT_EQ(op->getBorderMode(), c.border);
+        EXPECT_EQ(op->getFullWindow(), IM_Region(c.width, 9));
+        EXPECT_EQ(op->getChannelMask(), 31);
+        EXPECT_EQ(op->getMaskMode(), 2);
+        EXPECT_NE(step->getCacheList(), nullptr);
+    }
+}
+
+// Roberts has a fixed size: its "kernel_size" is disabled, Sobel's
+// enabled, and a method outside the known ones disables it too.
+TEST_F(COPNeighbourhoodTypes, EdgeKernelSizeFlag)
+{
+    makeFiltered("edge", "");
+    EXPECT_TRUE(enabled("kernel_size"));
+    for (auto [value, on] : {std::pair<const char *, bool>{"  method: \"roberts\";\n", false},
+                             {"  method: \"sobel\";\n", true},
+                             {"  method: 2;\n", true},
+                             {"  method: 3;\n", false}})
+    {
+        SCOPED_TRACE(value);
+        setParms("n", value);
+        EXPECT_EQ(enabled("kernel_size"), on);
+    }
 }
