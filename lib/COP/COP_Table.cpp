@@ -6,6 +6,7 @@
 #include "COP_Crop.h"
 #include "COP_Deinterlace.h"
 #include "COP_Edge.h"
+#include "COP_Emboss.h"
 #include "COP_ErodeDilate.h"
 #include "COP_FlipFlop.h"
 #include "COP_FStops.h"
@@ -44,6 +45,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Crop::registerType,
     &COP_Deinterlace::registerType,
     &COP_Edge::registerType,
+    &COP_Emboss::registerType,
     &COP_ErodeDilate::registerType,
     &COP_FlipFlop::registerType,
     &COP_FStops::registerType,

@@ -8,6 +8,7 @@
 #include "IM_Crop.h"
 #include "IM_Deinterlace.h"
 #include "IM_Edge.h"
+#include "IM_Emboss.h"
 #include "IM_FlipH.h"
 #include "IM_FlipV.h"
 #include "IM_Rotate90.h"
@@ -407,4 +408,60 @@ TEST_F(COPNeighbourhoodTypes, EdgeKernelSizeFlag)
         setParms("n", value);
         EXPECT_EQ(enabled("kernel_size"), on);
     }
+}
+
+// The shading settings reach the operation; the ranges keep the values
+// from going below 0 and let them pass the slider's end; the image and
+// slope steps are its inputs in that order.
+TEST_F(COPNeighbourhoodTypes, EmbossSettings)
+{
+    struct Case
+    {
+        const char *statements;
+        float magnitude, ambient, diffuse, specular, shiny, light[3];
+        int select;
+    } cases[] = {
+        {"", 1.0f, 0.03f, 1.7f, 0.8f, 15.0f, {1.0f, 1.0f, 0.5f}, 7},
+        {"  magnitude: -1;\n  ambient: -0.5;\n  shiny: 40;\n  diffuse: 5;\n  specular: -2;\n"
+         "  light_direction.x: -2;\n  light_direction.z: 3;\n  channel_select: 15;\n",
+         0.0f, 0.0f, 5.0f, 0.0f, 40.0f, {-2.0f, 1.0f, 3.0f}, 15},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string("src = src( )\n{\n}\n\nslope = src( )\n{\n}\n\n"
+                                     "n = emboss( src, slope )\n{\n") +
+                         c.statements + "}\n\n"));
+        setSource("src", 16, 8, 0, 4);
+        setSource("slope", 16, 8, 2, 2);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_Emboss *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_FLOAT_EQ(op->getMagnitude(), c.magnitude);
+        EXPECT_FLOAT_EQ(op->getAmbient(), c.ambient);
+        EXPECT_FLOAT_EQ(op->getDiffuse(), c.diffuse);
+        EXPECT_FLOAT_EQ(op->getSpecular(), c.specular);
+        EXPECT_FLOAT_EQ(op->getShiny(), c.shiny);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(op->getLightDirection()[i], c.light[i]) << i;
+        EXPECT_EQ(op->getChannelMask(), c.select);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_EQ(step->getInput(0), cook("src", list));
+        EXPECT_EQ(step->getInput(1), cook("slope", list));
+        EXPECT_NE(step->getCacheList(), nullptr);
+    }
+    // Both inputs are needed; a value that cannot be evaluated is reported.
+    makeFiltered("emboss", "");
+    EXEC_ProcessList missing;
+    EXPECT_EQ(cook("n", missing), nullptr);
+    errors();
+    resetProject();
+    ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = emboss( src, src )\n{\n  shiny:" + theBroken +
+                     "}\n\n"));
+    setSource("src", 16, 8, 0, 2);
+    EXEC_ProcessList broken;
+    EXPECT_EQ(cook("n", broken), nullptr);
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
 }
