@@ -4,6 +4,7 @@
 #include "COP_Brightness.h"
 #include "COP_Color.h"
 #include "COP_Crop.h"
+#include "COP_Degrain.h"
 #include "COP_Deinterlace.h"
 #include "COP_Edge.h"
 #include "COP_Emboss.h"
@@ -43,6 +44,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Brightness::registerType,
     &COP_Color::registerType,
     &COP_Crop::registerType,
+    &COP_Degrain::registerType,
     &COP_Deinterlace::registerType,
     &COP_Edge::registerType,
     &COP_Emboss::registerType,

@@ -6,6 +6,7 @@
 
 #include "COP_Node.h"
 #include "IM_Crop.h"
+#include "IM_DegrainCore.h"
 #include "IM_Deinterlace.h"
 #include "IM_Edge.h"
 #include "IM_Emboss.h"
@@ -13,6 +14,7 @@
 #include "IM_FlipV.h"
 #include "IM_Rotate90.h"
 #include "IM_Offset.h"
+#include "IM_Rank.h"
 #include "IM_SepConvolve.h"
 #include "IM_Border.h"
 #include "PRM_Base.h"
@@ -464,4 +466,91 @@ TEST_F(COPNeighbourhoodTypes, EmbossSettings)
     EXEC_ProcessList broken;
     EXPECT_EQ(cook("n", broken), nullptr);
     EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+}
+
+// The frequency filters with their levels, gain and exponent (clamped as
+// the ranges say), and the median of the spatial filter.
+TEST_F(COPNeighbourhoodTypes, DegrainSettings)
+{
+    struct Case
+    {
+        const char *statements;
+        bool median;
+        int size;         // 0/1 for the frequency filter's selector, else the window
+        bool perChannel;
+        float levels[6];  // noise, then red, green, blue, alpha, other as the
+                          // list evaluates them: the master plus the member
+        float gain, exponent;
+    } cases[] = {
+        {"", false, 0, true, {1.0f, 1.5f, 1.0f, 2.0f, 1.0f, 1.0f}, 4.0f, 4.0f},
+        {"  filter: \"freqvid\";\n  kernel: \"five\";\n", false, 1, false,
+         {1.0f, 1.5f, 1.0f, 2.0f, 1.0f, 1.0f}, 4.0f, 4.0f},
+        {"  advanced.noise_list.noise: -1;\n  advanced.noise_list.green: -3;\n"
+         "  advanced.noise_list.other: 12;\n  advanced.gain: 0.5;\n  advanced.exponent: 0.5;\n",
+         false, 0, true, {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 11.0f}, 0.5f, 1.0f},
+        {"  filter: \"spatial\";\n", true, 3, false, {}, 0.0f, 0.0f},
+        {"  filter: \"spatial\";\n  kernel: \"five\";\n", true, 5, false, {}, 0.0f, 0.0f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        makeFiltered("degrain", c.statements, 40, 30);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *base = step ? dynamic_cast<IM_ConvolveBase *>(step->getOp()) : nullptr;
+        ASSERT_NE(base, nullptr) << errors();
+        EXPECT_EQ(base->getFullWindow(), IM_Region(40, 30));
+        EXPECT_EQ(base->getBorderMode(), IM_Border::CONSTANT);
+        EXPECT_EQ(base->getChannelMask(), 31);
+        EXPECT_EQ(base->getMaskMode(), 2);
+        EXPECT_NE(step->getCacheList(), nullptr);
+        if (c.median)
+        {
+            auto *rank = dynamic_cast<IM_Rank *>(base);
+            ASSERT_NE(rank, nullptr);
+            EXPECT_EQ(rank->getOperation(), IM_Rank::MEDIAN);
+            EXPECT_EQ(rank->getCoverage(), IM_Rank::BOX);
+            EXPECT_EQ(rank->getKernelWidth(), c.size);
+            EXPECT_EQ(rank->getKernelHeight(), c.size);
+            EXPECT_FALSE(enabled("advanced"));
+            continue;
+        }
+        auto *core = dynamic_cast<IM_DegrainCore *>(base);
+        ASSERT_NE(core, nullptr);
+        EXPECT_TRUE(enabled("advanced"));
+        EXPECT_EQ(core->getKernelSize(), c.size);
+        EXPECT_EQ(core->isPerChannel(), c.perChannel);
+        EXPECT_FLOAT_EQ(core->getNoiseLevel(), c.levels[0]);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FLOAT_EQ(core->getChannelLevel(i), c.levels[i + 1]) << i;
+        EXPECT_FLOAT_EQ(core->getGain(), c.gain);
+        EXPECT_FLOAT_EQ(core->getExponent(), c.exponent);
+    }
+}
+
+// The noise levels of the channels the input lacks are disabled; the
+// master stays enabled.
+TEST_F(COPNeighbourhoodTypes, DegrainNoiseLevelsFollowTheChannels)
+{
+    struct Case
+    {
+        int channels;
+        bool red, green, blue, alpha, other;
+    } cases[] = {
+        {4, true, true, true, true, false},
+        {3, true, true, true, false, false},
+        {1, true, false, false, false, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.channels);
+        makeFiltered("degrain", "", 40, 30, 0, c.channels);
+        get<COP_Node>("n")->updateParmFlags();
+        EXPECT_TRUE(enabled("advanced.noise_list.noise"));
+        EXPECT_EQ(enabled("advanced.noise_list.red"), c.red);
+        EXPECT_EQ(enabled("advanced.noise_list.green"), c.green);
+        EXPECT_EQ(enabled("advanced.noise_list.blue"), c.blue);
+        EXPECT_EQ(enabled("advanced.noise_list.alpha"), c.alpha);
+        EXPECT_EQ(enabled("advanced.noise_list.other"), c.other);
+    }
 }
