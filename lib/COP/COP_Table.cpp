@@ -3,6 +3,7 @@
 #include "COP_Blur.h"
 #include "COP_Brightness.h"
 #include "COP_Color.h"
+#include "COP_Convolve.h"
 #include "COP_Crop.h"
 #include "COP_Degrain.h"
 #include "COP_Deinterlace.h"
@@ -43,6 +44,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Blur::registerType,
     &COP_Brightness::registerType,
     &COP_Color::registerType,
+    &COP_Convolve::registerType,
     &COP_Crop::registerType,
     &COP_Degrain::registerType,
     &COP_Deinterlace::registerType,

@@ -5,6 +5,7 @@
 #include "COP_TestNodeTypes.h"
 
 #include "COP_Node.h"
+#include "IM_Convolve.h"
 #include "IM_Crop.h"
 #include "IM_DegrainCore.h"
 #include "IM_Deinterlace.h"
@@ -17,7 +18,9 @@
 #include "IM_Rank.h"
 #include "IM_SepConvolve.h"
 #include "IM_Border.h"
+#include "MSG_Queue.h"
 #include "PRM_Base.h"
+#include "PRM_Parm.h"
 
 #include <string>
 #include <utility>
@@ -553,4 +556,208 @@ TEST_F(COPNeighbourhoodTypes, DegrainNoiseLevelsFollowTheChannels)
         EXPECT_EQ(enabled("advanced.noise_list.alpha"), c.alpha);
         EXPECT_EQ(enabled("advanced.noise_list.other"), c.other);
     }
+}
+
+namespace {
+
+// "src" and a kernel source "k" feeding a convolve node "n"; the kernel
+// is connected when asked.
+const char *const theConvolve = "src = src( )\n{\n}\n\nk = src( )\n{\n}\n\n"
+                                "m = src( )\n{\n}\n\n";
+
+std::vector<float>
+kernelValues(COP_Node *n)
+{
+    UT_Value v;
+    std::vector<float> out;
+    if (n->evalValue("kernvals", v, UT_Frame(1.0f)))
+        for (int i = 0; i < v.getVectorSize(); ++i)
+            out.push_back(v.getFloatElement(i));
+    return out;
+}
+
+} // namespace
+
+// A new node is custom with every value 1; a library item rewrites the
+// type, the normalisation and the values and folds them away; a kernel
+// image forces float and disables the library, disconnecting it enables
+// them again.
+TEST_F(COPNeighbourhoodTypes, ConvolveUpkeep)
+{
+    resetProject();
+    ASSERT_TRUE(read(std::string(theConvolve) + "n = convolve( src )\n{\n}\n\n"));
+    setSource("src", 16, 8, 0, 4);
+    setSource("k", 3, 5, 2, 1);
+    auto *n = get<COP_Node>("n");
+    int value = -1;
+    EXPECT_TRUE(n->evalInt("kernellibrary", value, UT_Frame(1.0f)));
+    EXPECT_EQ(value, 8);
+    EXPECT_TRUE(n->evalInt("kerntype", value, UT_Frame(1.0f)));
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(kernelValues(n), std::vector<float>(49, 1.0f));
+    EXPECT_TRUE(enabled("kernvals"));
+    EXPECT_TRUE(enabled("normalize"));
+    EXPECT_TRUE(enabled("kernellibrary"));
+
+    ASSERT_TRUE(n->getParm("kernellibrary")->setInt(1, UT_Frame(1.0f), true, true));
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_TRUE(n->evalInt("kerntype", value, UT_Frame(1.0f)));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(n->evalInt("normalize", value, UT_Frame(1.0f)));
+    EXPECT_EQ(value, 1);
+    std::vector<float> laplacian(49, 0.0f);
+    for (int y = 2; y <= 4; ++y)
+        for (int x = 2; x <= 4; ++x)
+            laplacian[size_t(7 * y + x)] = 1.0f;
+    laplacian[24] = -9.0f;
+    EXPECT_EQ(kernelValues(n), laplacian);
+    EXPECT_FALSE(enabled("kernvals"));
+    EXPECT_FALSE(n->findParm("kernvals")->getFlags() & PRM_Base::FLAG_EXPANDED);
+    EXPECT_FALSE(enabled("normalize"));
+    // An integer kernel is always normalised.
+    ASSERT_TRUE(n->getParm("normalize")->setInt(0, UT_Frame(1.0f), true, true));
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_TRUE(n->evalInt("normalize", value, UT_Frame(1.0f)));
+    EXPECT_EQ(value, 1);
+
+    n->setInput(1, node("k"), 0);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_TRUE(n->evalInt("kerntype", value, UT_Frame(1.0f)));
+    EXPECT_EQ(value, 1);
+    EXPECT_FALSE(enabled("kerntype"));
+    EXPECT_FALSE(enabled("kernellibrary"));
+    EXPECT_FALSE(enabled("kernvals"));
+    EXPECT_TRUE(enabled("normalize"));
+    n->setInput(1, nullptr, 0);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_TRUE(enabled("kerntype"));
+    EXPECT_TRUE(enabled("kernellibrary"));
+    EXPECT_FALSE(enabled("kernvals"));
+    ASSERT_TRUE(n->getParm("kernellibrary")->setInt(8, UT_Frame(1.0f), true, true));
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_TRUE(enabled("kernvals"));
+    // Custom starts from the last preset's values.
+    EXPECT_EQ(kernelValues(n), laplacian);
+}
+
+// The kernel image must be float and of odd width and height.
+TEST_F(COPNeighbourhoodTypes, ConvolveKernelImageChecks)
+{
+    struct Case
+    {
+        int width, height, depth;
+        const char *error;
+    } cases[] = {
+        {3, 5, 2, ""},
+        {4, 5, 2, "Kernel image needs to be an odd size"},
+        {3, 6, 2, "Kernel image needs to be an odd size"},
+        {3, 5, 0, "Kernel image needs to be float"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.error);
+        resetProject();
+        ASSERT_TRUE(read(std::string(theConvolve) + "n = convolve( src, k )\n{\n}\n\n"));
+        setSource("src", 16, 8, 0, 4);
+        setSource("k", c.width, c.height, c.depth, 1);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        EXPECT_EQ(errors(), c.error);
+        if (*c.error)
+        {
+            EXPECT_EQ(step, nullptr);
+            continue;
+        }
+        auto *op = step ? dynamic_cast<IM_Convolve *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->getKernelWidth(), 3);
+        EXPECT_EQ(op->getKernelHeight(), 5);
+        EXPECT_FALSE(op->getIntegerMath());
+        ASSERT_EQ(step->getNumInputs(), 3);
+        EXPECT_EQ(step->getInput(1), cook("k", list));
+        EXPECT_EQ(step->getInput(2), nullptr);
+    }
+}
+
+// The kernel (a library one padded to 7x7, or the custom values), the
+// arithmetic, the normalisation, the border and the inputs of the step.
+TEST_F(COPNeighbourhoodTypes, ConvolveSteps)
+{
+    struct Case
+    {
+        const char *statements;
+        bool integer, normalize;
+        int border;
+        // The analysed kernel, trimmed of its zero rows and columns: its
+        // value count and its centre and first values.
+        size_t count;
+        float centre, corner;
+    } cases[] = {
+        {"", false, true, IM_Border::CONSTANT, 49, 1.0f / 49.0f, 1.0f / 49.0f},
+        {"  normalize: 0;\n", false, false, IM_Border::CONSTANT, 49, 1.0f, 1.0f},
+        {"  kernellibrary: \"intAvg3x3\";\n  kerntype: \"int\";\n  border: \"mirror\";\n", true,
+         true, IM_Border::MIRROR, 9, 1.0f / 9.0f, 1.0f / 9.0f},
+        {"  kernellibrary: 2;\n  border: \"none\";\n", false, true, IM_Border::NONE, 9, 5.0f,
+         0.0f},
+        {"  border: \"hold\";\n  kernvals: < 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 5 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 >;\n  normalize: 0;\n", false, false,
+         IM_Border::REPEAT, 49, 5.0f, 1.0f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string(theConvolve) + "n = convolve( src )\n{\n" + c.statements +
+                         "}\n\n"));
+        setSource("src", 16, 8, 0, 4);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_Convolve *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_EQ(op->getIntegerMath(), c.integer);
+        EXPECT_EQ(op->getNormalize(), c.normalize);
+        EXPECT_EQ(op->getBorderMode(), c.border);
+        EXPECT_EQ(op->getFullWindow(), IM_Region(16, 8));
+        EXPECT_EQ(op->getKernelWidth(), 7);
+        EXPECT_EQ(op->getKernelHeight(), 7);
+        op->setIntegerMath(false);
+        ASSERT_TRUE(op->analyseKernel());
+        ASSERT_EQ(op->getFloatKernel().size(), c.count);
+        EXPECT_FLOAT_EQ(op->getFloatKernel()[c.count / 2], c.centre);
+        EXPECT_FLOAT_EQ(op->getFloatKernel()[0], c.corner);
+        ASSERT_EQ(step->getNumInputs(), 3);
+        EXPECT_EQ(step->getInput(1), nullptr);
+        EXPECT_EQ(step->getInput(2), nullptr);
+        EXPECT_NE(step->getCacheList(), nullptr);
+    }
+
+    // The mask is the third input.
+    resetProject();
+    ASSERT_TRUE(read(std::string(theConvolve) + "n = convolve( src, , m )\n{\n}\n\n"));
+    setSource("src", 16, 8, 0, 4);
+    setSource("m", 16, 8, 0, 1);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list);
+    auto *op = step ? dynamic_cast<IM_Convolve *>(step->getOp()) : nullptr;
+    ASSERT_NE(op, nullptr) << errors();
+    EXPECT_EQ(step->getInput(1), nullptr);
+    EXPECT_EQ(step->getInput(2), cook("m", list));
+    EXPECT_EQ(op->getMaskMode(), 1);
+    EXPECT_STREQ(get<COP_Node>("n")->getInputLabel(1), "Kernel Image  (optional)");
+    EXPECT_STREQ(get<COP_Node>("n")->getInputLabel(2), "Mask Image   (optional)");
+}
+
+// Files older than 2.2 may hold "kernsize", which is skipped; from 2.2 on
+// it is a parameter the node does not have.
+TEST_F(COPNeighbourhoodTypes, ConvolveOldKernelSizeSkipped)
+{
+    resetProject();
+    EXPECT_TRUE(read("version 2.1 \"01-Jan-2002\";\n"
+                     "n = convolve( )\n{\n  kernsize: 5;\n  kernellibrary: 3;\n}\n"));
+    EXPECT_EQ(errors(), "");
+    int item = -1;
+    EXPECT_TRUE(get<COP_Node>("n")->evalInt("kernellibrary", item, UT_Frame(1.0f)));
+    EXPECT_EQ(item, 3);
+    resetProject();
+    read("version 2.2 \"01-May-2002\";\nn = convolve( )\n{\n  kernsize: 5;\n}\n");
+    EXPECT_NE(errors(), "");
 }
