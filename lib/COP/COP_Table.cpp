@@ -4,6 +4,7 @@
 #include "COP_Brightness.h"
 #include "COP_Color.h"
 #include "COP_Convolve.h"
+#include "COP_CornerPin.h"
 #include "COP_Crop.h"
 #include "COP_Degrain.h"
 #include "COP_Deinterlace.h"
@@ -45,6 +46,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Brightness::registerType,
     &COP_Color::registerType,
     &COP_Convolve::registerType,
+    &COP_CornerPin::registerType,
     &COP_Crop::registerType,
     &COP_Degrain::registerType,
     &COP_Deinterlace::registerType,

@@ -16,6 +16,12 @@
 #include "IM_Rotate90.h"
 #include "IM_Offset.h"
 #include "IM_Rank.h"
+#include "IM_Combine.h"
+#include "IM_Over.h"
+#include "IM_TransformPerspectiveBilinear.h"
+#include "IM_TransformPerspectivePointSample.h"
+#include "MSG_OwnedInterface.h"
+#include "OP_ActionViewerOutput.h"
 #include "IM_SepConvolve.h"
 #include "IM_Border.h"
 #include "MSG_Queue.h"
@@ -760,4 +766,160 @@ TEST_F(COPNeighbourhoodTypes, ConvolveOldKernelSizeSkipped)
     resetProject();
     read("version 2.2 \"01-May-2002\";\nn = convolve( )\n{\n  kernsize: 5;\n}\n");
     EXPECT_NE(errors(), "");
+}
+
+namespace {
+
+// Keeps the viewer-output requests it hears as "kind,index".
+class ViewerRequests
+{
+public:
+    ViewerRequests() : myInterface(this) {}
+    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        if (auto *action = dynamic_cast<OP_ActionViewerOutput *>(msg))
+            heard.push_back(std::to_string(action->getOutput()) + "," +
+                            std::to_string(action->getOption()));
+        return nullptr;
+    }
+    std::vector<std::string> heard;
+
+private:
+    MSG_OwnedInterface<ViewerRequests> myInterface;
+};
+
+const char *const thePin = "src = src( )\n{\n}\n\nref = src( )\n{\n}\n\n";
+
+std::vector<float>
+cornersOf(const IM_TransformPerspective *op)
+{
+    return std::vector<float>(op->getCorners(), op->getCorners() + 8);
+}
+
+} // namespace
+
+// The corners as fractions of the output frame (the reference's size when
+// one is connected), the filter (point sampled below high quality) and a
+// quad whose sides cross refused.
+TEST_F(COPNeighbourhoodTypes, CornerPinTransform)
+{
+    struct Case
+    {
+        const char *statements;
+        bool reference;
+        int quality;
+        bool bilinear;
+        std::vector<float> corners;
+        const char *size;
+    } cases[] = {
+        {"", false, IM_Context::HIGH, true, {0, 0, 64, 0, 64, 32, 0, 32}, "64x32"},
+        {"", false, IM_Context::MEDIUM, false, {0, 0, 64, 0, 64, 32, 0, 32}, "64x32"},
+        {"", false, IM_Context::LOW, false, {0, 0, 64, 0, 64, 32, 0, 32}, "64x32"},
+        {"  filter: \"nofilter\";\n", false, IM_Context::HIGH, false,
+         {0, 0, 64, 0, 64, 32, 0, 32}, "64x32"},
+        {"  top_right.x: 0.75;\n  bottom_left.y: 0.25;\n", true, IM_Context::HIGH, true,
+         {0, 25, 200, 0, 150, 100, 0, 100}, "200x100"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string(thePin) + "n = cornerpin( src" +
+                         (c.reference ? ", ref" : "") + " )\n{\n" + c.statements + "}\n\n"));
+        setSource("src", 64, 32, 0, 4);
+        setSource("ref", 200, 100, 0, 4);
+        EXPECT_EQ(fullSize(), c.size);
+        IM_Context context = output();
+        context.setQuality(c.quality);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list, context);
+        auto *op = step ? dynamic_cast<IM_TransformPerspective *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_EQ(dynamic_cast<IM_TransformPerspectiveBilinear *>(op) != nullptr, c.bilinear);
+        EXPECT_EQ(dynamic_cast<IM_TransformPerspectivePointSample *>(op) != nullptr, !c.bilinear);
+        EXPECT_EQ(cornersOf(op), c.corners);
+        ASSERT_EQ(step->getNumInputs(), 1);
+        EXPECT_EQ(step->getInput(0), cook("src", list, context));
+        EXPECT_NE(step->getCacheList(), nullptr);
+    }
+
+    for (const char *statements :
+         {"  top_left.x: 1;\n  top_right.x: 0;\n", "  top_left.x: 0.5;\n  top_left.y: 0.5;\n"
+                                                   "  top_right.x: 1;\n  top_right.y: 1;\n"
+                                                   "  bottom_left.x: 0;\n  bottom_left.y: 0;\n"})
+    {
+        SCOPED_TRACE(statements);
+        makeFiltered("cornerpin", statements, 64, 32);
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), "Invalid transform");
+    }
+}
+
+// A connected reference offers the pre-comp to viewers and shows it by
+// default; its cook lays the pinned image over the reference, a reference
+// of few channels made grey with an opaque alpha; an input of two channels
+// is never composited.
+TEST_F(COPNeighbourhoodTypes, CornerPinPreComp)
+{
+    resetProject();
+    ASSERT_TRUE(read(std::string(thePin) + "n = cornerpin( src )\n{\n}\n\n"));
+    setSource("src", 64, 32, 0, 4, 1.0f, 0);
+    setSource("ref", 200, 100, 0, 1);
+    auto *n = get<COP_Node>("n");
+    ViewerRequests viewer;
+    n->addListener(viewer.getAddress());
+    EXPECT_EQ(n->getNumViewerOutputs(), 0);
+    n->setInput(1, node("ref"), 0);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(viewer.heard, std::vector<std::string>{"2,0"});
+    EXPECT_EQ(n->getNumViewerOutputs(), 1);
+    int index = -1, kind = -1;
+    n->getViewerDefault(index, kind);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(kind, IM_Context::USER_DEFINED);
+    UT_CharString label;
+    n->getViewerOutputLabel(0, label);
+    EXPECT_STREQ(label.buffer(), "Temp Pre-comp");
+    EXPECT_STREQ(n->getInputLabel(1), "Reference");
+
+    IM_Context preComp = output();
+    preComp.setReferenceKind(IM_Context::USER_DEFINED);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list, preComp);
+    auto *over = step ? dynamic_cast<IM_Over *>(step->getOp()) : nullptr;
+    ASSERT_NE(over, nullptr) << errors();
+    EXPECT_TRUE(over->getPremultiplyA());
+    ASSERT_EQ(step->getNumInputs(), 4);
+    ASSERT_NE(step->getInput(0), nullptr);
+    auto *pin = dynamic_cast<IM_TransformPerspective *>(step->getInput(0)->getOp());
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(cornersOf(pin), (std::vector<float>{0, 0, 200, 0, 200, 100, 0, 100}));
+    ASSERT_NE(step->getInput(1), nullptr);
+    auto *grey = dynamic_cast<IM_Combine *>(step->getInput(1)->getOp());
+    ASSERT_NE(grey, nullptr);
+    const int a = IM_Combine::CHANNEL_A;
+    EXPECT_EQ(grey->getChannels(), (std::vector<int>{a | 0, a | 0, a | 0, IM_Combine::ONE}));
+
+    // The plain output is the transform alone; so is the pre-comp of a
+    // two-channel input.
+    EXEC_ProcessList plain;
+    step = cook("n", plain);
+    ASSERT_NE(step, nullptr);
+    EXPECT_NE(dynamic_cast<IM_TransformPerspective *>(step->getOp()), nullptr);
+    setSource("src", 64, 32, 0, 2);
+    EXEC_ProcessList twoChannels;
+    step = cook("n", twoChannels, preComp);
+    ASSERT_NE(step, nullptr) << errors();
+    EXPECT_NE(dynamic_cast<IM_TransformPerspective *>(step->getOp()), nullptr);
+
+    n->setDisabled(true);
+    EXPECT_EQ(n->getNumViewerOutputs(), 0);
+    EXPECT_EQ(fullSize(), "64x32");
+    n->setDisabled(false);
+    n->setInput(1, nullptr, 0);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(viewer.heard, (std::vector<std::string>{"2,0", "1,0"}));
+    EXPECT_EQ(n->getNumViewerOutputs(), 0);
 }
