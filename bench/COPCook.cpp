@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,8 @@
 // (the chain is out of date before each request); "kept" asks again with
 // every node's kept list in place. "BuiltIn" is a chain of built-in node
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
-// resize and printer lights in turn).
+// resize, printer lights, convolve, corner pin, crop, degrain, deinterlace,
+// edge, erode/dilate and flip in turn).
 
 namespace {
 
@@ -150,7 +152,9 @@ void
 timeBuiltInChains(bool kept, int reps, double &small, double &large)
 {
     static const char *const theTypes[] = {"brightness", "gamma", "blur", "fstops",
-                                           "invert", "transform", "resize", "printerlights"};
+                                           "invert", "transform", "resize", "printerlights",
+                                           "convolve", "cornerpin", "crop", "degrain",
+                                           "deinterlace", "edge", "erodedilate", "flipflop"};
     auto make = [](const char *type) {
         return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
     };
@@ -161,7 +165,7 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
                 UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)), false);
             return color;
         },
-        [&](int i) { return make(theTypes[i % 8]); }, kept, reps, small, large);
+        [&](int i) { return make(theTypes[size_t(i) % std::size(theTypes)]); }, kept, reps, small, large);
 }
 
 void
