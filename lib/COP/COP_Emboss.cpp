@@ -92,7 +92,7 @@ COP_Emboss::define()
     list.append(shadingDecl("specular", "Specular", 0.8f, 1.0f));
     list.append(shadingDecl("shiny", "Shiny", 15.0f, 30.0f));
     list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("channel_select", "Channel Select"),
-                         PRM_DeclDefault(7), PRM_DeclRange(), PRM_UI_CHANNEL_MENU));
+                         PRM_DeclDefault(7), PRM_DeclRange(), PRM_UI_RGBA_SELECT));
     return new OP_Operator("emboss", "Emboss", &list, theHelp, "COP_Emboss", 2, 2, 1, 1, 0);
 }
 
