@@ -855,6 +855,11 @@ TEST_F(COPNeighbourhoodTypes, CornerPinTransform)
         EXPECT_EQ(cook("n", list), nullptr);
         EXPECT_EQ(errors(), "Invalid transform");
     }
+    // A filter outside its menu is reported instead of failing silently.
+    makeFiltered("cornerpin", "  filter: 2;\n", 64, 32);
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list), nullptr);
+    EXPECT_EQ(errors(), "Unable to get value for parameter");
 }
 
 // A connected reference offers the pre-comp to viewers and shows it by
