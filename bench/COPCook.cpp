@@ -30,7 +30,8 @@
 // (the chain is out of date before each request); "kept" asks again with
 // every node's kept list in place. "BuiltIn" is a chain of built-in node
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
-// resize, printer lights, channel swap and colour curves in turn).
+// resize, printer lights, channel swap, colour curves, convolve, corner
+// pin, crop, degrain, deinterlace, edge, erode/dilate and flip in turn).
 
 namespace {
 
@@ -150,9 +151,10 @@ timeMaskedChains(bool kept, int reps, double &small, double &large)
 void
 timeBuiltInChains(bool kept, int reps, double &small, double &large)
 {
-    static const char *const theTypes[] = {"brightness", "gamma",  "blur",          "fstops",
-                                           "invert",     "transform", "resize", "printerlights",
-                                           "channelswap", "colorcurves"};
+    static const char *const theTypes[] = {
+        "brightness",  "gamma",     "blur",      "fstops", "invert",  "transform",
+        "resize",      "printerlights", "channelswap", "colorcurves", "convolve", "cornerpin",
+        "crop",        "degrain",   "deinterlace", "edge", "erodedilate", "flipflop"};
     auto make = [](const char *type) {
         return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
     };

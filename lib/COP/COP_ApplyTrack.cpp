@@ -3,9 +3,7 @@
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
 #include "OP_Action.h"
-#include "OP_ActionViewerOutput.h"
 #include "OP_Notify.h"
-#include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -58,12 +56,6 @@ COP_ApplyTrack::COP_ApplyTrack(const char *name, OP_Node *parent, OP_Operator *o
 
 COP_ApplyTrack::~COP_ApplyTrack() = default;
 
-bool
-COP_ApplyTrack::showsPreComp() const
-{
-    return !isDisabled() && getInputNode(1) != nullptr;
-}
-
 MSG_Message *
 COP_ApplyTrack::handleMessage(MSG_Message *msg)
 {
@@ -71,12 +63,8 @@ COP_ApplyTrack::handleMessage(MSG_Message *msg)
     {
         if (note->getType() == OP_NOTIFY_DELETED)
             updateParmFlags();
-        auto *input = dynamic_cast<OP_NotifyInputOutput *>(msg);
-        if (input && input->getType() == OP_NOTIFY_INPUT_CHANGED &&
-            input->getTarget() == getAddress() && input->getIndex() == 1)
-            interface().postToListeners(new OP_ActionViewerOutput(
-                getAddress(), OP_ACTION_VIEWER_OUTPUT, getInputNode(1) ? 2 : 1, 0));
     }
+    postPreCompSwitch(msg, 1);
     return COP_TransformBase::handleMessage(msg);
 }
 
@@ -113,14 +101,14 @@ COP_ApplyTrack::updateParmFlags()
 int
 COP_ApplyTrack::getNumViewerOutputs() const
 {
-    return COP_TransformBase::getNumViewerOutputs() + (showsPreComp() ? 1 : 0);
+    return COP_TransformBase::getNumViewerOutputs() + (showsPreComp(1) ? 1 : 0);
 }
 
 void
 COP_ApplyTrack::getViewerDefault(int &index, int &kind) const
 {
     COP_TransformBase::getViewerDefault(index, kind);
-    if (showsPreComp())
+    if (showsPreComp(1))
     {
         index = 1;
         kind = IM_Context::USER_DEFINED;
@@ -130,15 +118,9 @@ COP_ApplyTrack::getViewerDefault(int &index, int &kind) const
 void
 COP_ApplyTrack::getViewerOutputLabel(int index, UT_CharString &out) const
 {
-    if (showsPreComp())
+    if (showsPreComp(1))
     {
-        const int last = getNumViewerOutputs() - 1;
-        if (index == last)
-        {
-            out = "Temp Pre-comp";
-            return;
-        }
-        if (index > last)
+        if (getPreCompLabel(index, out) || index > getNumViewerOutputs() - 1)
             return;
     }
     COP_TransformBase::getViewerOutputLabel(index, out);

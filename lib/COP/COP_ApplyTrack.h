@@ -79,8 +79,6 @@ public:
     static bool isTrackNode(const OP_Node *node);
 
 private:
-    // Input 1 is connected and the node is not disabled.
-    bool showsPreComp() const;
     // The point's position at the track's first frame and at the time.
     bool getPointMotion(const char *parm, const UT_Frame &time, float start[2], float now[2]);
 };

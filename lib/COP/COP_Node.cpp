@@ -13,12 +13,15 @@
 #include "IM_ApplyLUT.h"
 #include "IM_BitDepth.h"
 #include "IM_BitDepthRemapFilter.h"
+#include "IM_Combine.h"
 #include "IM_LinToLogFilter.h"
 #include "IM_LogToLinFilter.h"
 #include "IM_Pad.h"
 #include "IM_Region.h"
+#include "OP_ActionViewerOutput.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
+#include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
@@ -481,6 +484,50 @@ COP_Node::updateTileSize()
     const uint64_t k = std::max<uint64_t>(n, 2 * uint64_t(getNumOutputs()));
     const uint64_t h = (k + 1) / 2;
     setSize(1.0f, float(std::max(m, h)));
+}
+
+EXEC_ProcessNode *
+COP_Node::addAlphaChannel(EXEC_ProcessNode *step, EXEC_ProcessList &list, int channels)
+{
+    const int a = IM_Combine::CHANNEL_A;
+    std::vector<int> entries;
+    if (channels == 3)
+        entries = {a | 0, a | 1, a | 2, IM_Combine::ONE};
+    else if (channels == 2)
+        entries = {a | 0, a | 1, IM_Combine::ZERO, IM_Combine::ONE};
+    else
+        entries = {a | 0, a | 0, a | 0, IM_Combine::ONE};
+    auto *combine = new IM_Combine;
+    combine->setChannels(entries, 0);
+    return addStep(list, combine, {step, nullptr});
+}
+
+// ---------------------------------------------------------------- pre-comp
+
+bool
+COP_Node::showsPreComp(unsigned reference) const
+{
+    return !isDisabled() && getInputNode(reference) != nullptr;
+}
+
+void
+COP_Node::postPreCompSwitch(MSG_Message *msg, unsigned reference)
+{
+    auto *input = dynamic_cast<OP_NotifyInputOutput *>(msg);
+    if (input && input->getType() == OP_NOTIFY_INPUT_CHANGED &&
+        input->getTarget() == getAddress() && input->getIndex() == reference)
+        interface().postToListeners(new OP_ActionViewerOutput(
+            getAddress(), OP_ACTION_VIEWER_OUTPUT,
+            getInputNode(reference) ? IM_Context::USER_DEFINED : IM_Context::OUTPUT, 0));
+}
+
+bool
+COP_Node::getPreCompLabel(int index, UT_CharString &out) const
+{
+    if (index != getNumViewerOutputs() - 1)
+        return false;
+    out = "Temp Pre-comp";
+    return true;
 }
 
 // ---------------------------------------------------------------- layer

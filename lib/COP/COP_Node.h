@@ -93,6 +93,11 @@ public:
     EXEC_ProcessNode *addStep(EXEC_ProcessList &list, IM_Op *op,
                               const std::vector<EXEC_ProcessNode *> &inputs);
 
+    // A step making a four-channel image of the step's image of the given
+    // channel count: its colour (or channel 0 as grey) and an opaque alpha.
+    EXEC_ProcessNode *addAlphaChannel(EXEC_ProcessNode *step, EXEC_ProcessList &list,
+                                      int channels);
+
     // Width 1; height the larger of 3 for a thumbnail or icon (else 1) and
     // half the larger of the input slots and twice the output slots.
     void updateTileSize();
@@ -100,6 +105,19 @@ public:
     // The image-node layer: message types, node-type table, "COP" errors.
     static bool start();
     static void stop();
+
+protected:
+    // The "Temp Pre-comp" viewer output of the node types that show their
+    // result over a reference image: offered while the reference input of
+    // an enabled node is connected, as the last viewer output.
+    bool showsPreComp(unsigned reference) const;
+    // When the message says the reference input was connected or
+    // disconnected, asks the node's viewers to switch to the pre-comp or
+    // back to the output.
+    void postPreCompSwitch(MSG_Message *msg, unsigned reference);
+    // The pre-comp's label for the last viewer output (true); false for
+    // the other outputs.
+    bool getPreCompLabel(int index, UT_CharString &out) const;
 
 private:
     std::vector<unsigned> allInputs() const;

@@ -6,6 +6,15 @@
 #include "COP_Color.h"
 #include "COP_ColorCorrect.h"
 #include "COP_ColorCurves.h"
+#include "COP_Convolve.h"
+#include "COP_CornerPin.h"
+#include "COP_Crop.h"
+#include "COP_Degrain.h"
+#include "COP_Deinterlace.h"
+#include "COP_Edge.h"
+#include "COP_Emboss.h"
+#include "COP_ErodeDilate.h"
+#include "COP_FlipFlop.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
 #include "COP_ImageIn.h"
@@ -42,6 +51,15 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Color::registerType,
     &COP_ColorCorrect::registerType,
     &COP_ColorCurves::registerType,
+    &COP_Convolve::registerType,
+    &COP_CornerPin::registerType,
+    &COP_Crop::registerType,
+    &COP_Degrain::registerType,
+    &COP_Deinterlace::registerType,
+    &COP_Edge::registerType,
+    &COP_Emboss::registerType,
+    &COP_ErodeDilate::registerType,
+    &COP_FlipFlop::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
     &COP_ImageIn::registerType,

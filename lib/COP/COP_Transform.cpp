@@ -4,9 +4,7 @@
 #include "COP_ParmStd.h"
 #include "COP_Table.h"
 #include "MSG_UndoDisabled.h"
-#include "OP_ActionViewerOutput.h"
 #include "OP_Creator.h"
-#include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
@@ -52,35 +50,24 @@ COP_Transform::COP_Transform(const char *name, OP_Node *parent, OP_Operator *op)
 
 COP_Transform::~COP_Transform() = default;
 
-bool
-COP_Transform::showsPreComp() const
-{
-    return !isDisabled() && getInputNode(1) != nullptr;
-}
-
 MSG_Message *
 COP_Transform::handleMessage(MSG_Message *msg)
 {
-    auto *input = dynamic_cast<OP_NotifyInputOutput *>(msg);
-    if (input && input->getType() == OP_NOTIFY_INPUT_CHANGED &&
-        input->getTarget() == getAddress() && input->getIndex() == 1)
-        interface().postToListeners(new OP_ActionViewerOutput(
-            getAddress(), OP_ACTION_VIEWER_OUTPUT,
-            getInputNode(1) ? IM_Context::USER_DEFINED : IM_Context::OUTPUT, 0));
+    postPreCompSwitch(msg, 1);
     return COP_TransformBase::handleMessage(msg);
 }
 
 int
 COP_Transform::getNumViewerOutputs() const
 {
-    return COP_TransformBase::getNumViewerOutputs() + (showsPreComp() ? 1 : 0);
+    return COP_TransformBase::getNumViewerOutputs() + (showsPreComp(1) ? 1 : 0);
 }
 
 void
 COP_Transform::getViewerDefault(int &index, int &kind) const
 {
     COP_TransformBase::getViewerDefault(index, kind);
-    if (showsPreComp())
+    if (showsPreComp(1))
     {
         index = getNumViewerOutputs() - 1;
         kind = IM_Context::USER_DEFINED;
@@ -90,12 +77,8 @@ COP_Transform::getViewerDefault(int &index, int &kind) const
 void
 COP_Transform::getViewerOutputLabel(int index, UT_CharString &out) const
 {
-    if (showsPreComp() && index == getNumViewerOutputs() - 1)
-    {
-        out = "Temp Pre-comp";
-        return;
-    }
-    COP_TransformBase::getViewerOutputLabel(index, out);
+    if (!showsPreComp(1) || !getPreCompLabel(index, out))
+        COP_TransformBase::getViewerOutputLabel(index, out);
 }
 
 bool

@@ -30,9 +30,6 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
-
-private:
-    bool showsPreComp() const;
 };
 
 #endif

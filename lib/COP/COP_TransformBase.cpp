@@ -292,22 +292,6 @@ COP_TransformBase::getMotionBlurSamples(const IM_Context &context, const IM_Regi
 }
 
 EXEC_ProcessNode *
-COP_TransformBase::addAlphaChannel(EXEC_ProcessNode *step, EXEC_ProcessList &list, int channels)
-{
-    const int a = IM_Combine::CHANNEL_A;
-    std::vector<int> entries;
-    if (channels == 3)
-        entries = {a | 0, a | 1, a | 2, IM_Combine::ONE};
-    else if (channels == 2)
-        entries = {a | 0, a | 1, IM_Combine::ZERO, IM_Combine::ONE};
-    else
-        entries = {a | 0, a | 0, a | 0, IM_Combine::ONE};
-    auto *combine = new IM_Combine;
-    combine->setChannels(entries, 0);
-    return addStep(list, combine, {step, nullptr});
-}
-
-EXEC_ProcessNode *
 COP_TransformBase::cook(const IM_Context &context, EXEC_ProcessList &list)
 {
     const bool hasReference = getInputNode(1) != nullptr;

@@ -67,10 +67,6 @@ public:
     // reported); false when the node's transform fails.
     bool getMotionBlurSamples(const IM_Context &context, const IM_Region &window, float aspect,
                               int &count, UT_Frame &first, float &step);
-    // A step making a four-channel image of the step's image of the given
-    // channel count: its colour (or channel 0 as grey) and an opaque alpha.
-    EXEC_ProcessNode *addAlphaChannel(EXEC_ProcessNode *step, EXEC_ProcessList &list,
-                                      int channels);
 
     // Appends the group "mbopts" to a node type's declarations.
     static void addMotionBlurParms(PRM_DeclList *list);

@@ -40,6 +40,14 @@ public:
         myExponent = exponent;
         myGain = gain;
     }
+    float getNoiseLevel() const { return myNoiseLevel; }
+    // Channel 0 to 3; any other index the level of channels 4 and on.
+    float getChannelLevel(int channel) const
+    {
+        return channel >= 0 && channel < 4 ? myChannelLevels[channel] : myOtherChannelsLevel;
+    }
+    float getExponent() const { return myExponent; }
+    float getGain() const { return myGain; }
 
 private:
     int myKernelSize = 0;

@@ -46,6 +46,15 @@ const char *const theDefaults =
     "monochrome swap contrast_stretch invert fstops printer_lights\n  {\n"
     "    adjustments[4].channel_list: swap_channel_red swap_channel_green swap_channel_blue "
     "swap_channel_alpha\n    {\n    }\n  }\n}\n\n"
+    "n21 = crop( n20 )\n{\n}\n\n"
+    "n22 = erodedilate( n21 )\n{\n}\n\n"
+    "n23 = flipflop( n22 )\n{\n}\n\n"
+    "n24 = deinterlace( n23 )\n{\n}\n\n"
+    "n25 = edge( n24 )\n{\n}\n\n"
+    "n26 = emboss( n25, c2 )\n{\n}\n\n"
+    "n27 = degrain( n26 )\n{\n}\n\n"
+    "n28 = convolve( n27 )\n{\n}\n\n"
+    "n29 = cornerpin( n28 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -63,6 +72,15 @@ const char *const theDefaults =
     "n19( 1.5,47 );\n"
     "n2( 1.5,13 );\n"
     "n20( 1.5,49 );\n"
+    "n21( 1.5,51 );\n"
+    "n22( 1.5,53 );\n"
+    "n23( 1.5,55 );\n"
+    "n24( 1.5,57 );\n"
+    "n25( 1.5,59 );\n"
+    "n26( 1.5,61 );\n"
+    "n27( 1.5,63 );\n"
+    "n28( 1.5,65 1,2 );\n"
+    "n29( 1.5,67 );\n"
     "n3( 1.5,15 );\n"
     "n4( 1.5,17 );\n"
     "n5( 1.5,19 );\n"
@@ -190,4 +208,27 @@ TEST_F(COPNodeTypesText, FrontEndChannelSwapLoads)
     EXPECT_EQ(combine->getChannels(),
               (std::vector<int>{0x50002, 0x10000, 0x50000, 0x20000, 0x30000}));
     EXPECT_EQ(combine->getLuminanceType(), 1);
+}
+
+// What the front end writes for "--flipflop r h v" loads into a flip node
+// with all three toggles on, which turns the frame.
+TEST_F(COPNodeTypesText, FlipFlopCommandTextLoads)
+{
+    ASSERT_TRUE(read("node1 = imagein()\n{\n  full.file_info.file_id: \"plate.#.tif\";\n}\n\n"
+                     "node2 = flipflop( node1 )\n{\n  rotate: 1;\n  fliph: 1;\n  flipv: 1;\n}\n\n"
+                     "%% Node GUI\n\nselection node2;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 64, 32, 0, 4);
+    for (const char *toggle : {"rotate", "fliph", "flipv"})
+    {
+        int on = 0;
+        EXPECT_TRUE(get<COP_Node>("node2")->evalInt(toggle, on, UT_Frame(1.0f)));
+        EXPECT_EQ(on, 1) << toggle;
+    }
+    int width = 0, height = 0;
+    EXPECT_TRUE(get<COP_Node>("node2")->getFullSize(width, height, IM_Context(UT_Frame(1.0f))));
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 64);
+    EXEC_ProcessList list;
+    EXPECT_NE(cook("node2", list), nullptr) << errors();
 }

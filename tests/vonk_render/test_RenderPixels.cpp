@@ -64,11 +64,15 @@ protected:
         EXPECT_EQ(system(command.c_str()), 0);
     }
 
-    // Renders the project text in myDir; the exit status and the output.
-    int render(const std::string &project, std::string &output)
+    // Renders the project text in myDir with the options; the exit status
+    // and the output.
+    int render(const std::string &project, std::string &output,
+               const std::vector<std::string> &options = {})
     {
         std::ofstream(myDir + "/p.vonk") << "version 2.2 \"01-May-2002\";\n" << project;
-        std::vector<std::string> words = {theRender, "p.vonk"};
+        std::vector<std::string> words = {theRender};
+        words.insert(words.end(), options.begin(), options.end());
+        words.push_back("p.vonk");
         std::vector<char *> argv;
         for (std::string &w : words)
             argv.push_back(&w[0]);
@@ -228,6 +232,59 @@ protected:
                 image.v[y * samples + i] =
                     bits == 8 ? row[i] : reinterpret_cast<const uint16_t *>(row.data())[i];
         }
+        TIFFClose(tif);
+        return ok;
+    }
+
+    // A float RGBA file (straight alpha) of the values, rows top first.
+    bool writeFloatRGBA(const std::string &file, int width, int height,
+                        const std::vector<float> &values)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "w");
+        if (!tif)
+            return false;
+        const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(32));
+        TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
+        std::vector<float> row(size_t(width) * 4);
+        bool ok = true;
+        for (int y = 0; ok && y < height; ++y)
+        {
+            std::copy_n(values.begin() + std::ptrdiff_t(y) * width * 4, width * 4, row.begin());
+            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
+        }
+        TIFFClose(tif);
+        return ok;
+    }
+
+    // The bytes of the scanlines of a float file of four channels.
+    bool readFloatRGBA(const std::string &file, int &width, int &height,
+                       std::vector<float> &values)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
+        if (!tif)
+            return false;
+        uint32_t w = 0, h = 0;
+        uint16_t channels = 0, bits = 0, format = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+        bool ok = bits == 32 && channels == 4 && format == SAMPLEFORMAT_IEEEFP &&
+                  size_t(TIFFScanlineSize(tif)) == size_t(w) * 16;
+        width = int(w);
+        height = int(h);
+        values.assign(size_t(w) * size_t(h) * 4, 0.0f);
+        for (uint32_t y = 0; ok && y < h; ++y)
+            ok = TIFFReadScanline(tif, values.data() + size_t(y) * w * 4, y, 0) == 1;
         TIFFClose(tif);
         return ok;
     }
@@ -790,5 +847,87 @@ TEST_F(RenderPixels, ColourNodesMatchTheirModels)
                             << x << "," << y << " channel " << ch;
                     }
         }
+    }
+}
+
+
+// An opaque square on a transparent float frame, cropped with the frame
+// changed to the box and dilated by 3 pixels without softness: exactly the
+// input's pixels moved by the crop's corner, the square's alpha grown by
+// one pixel on every side, whatever the number of workers.
+TEST_F(RenderPixels, CropThenDilateMovesAndGrowsTheSquare)
+{
+    const int w = 31, h = 23;
+    std::vector<float> in(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            float *p = &in[(size_t(y) * w + size_t(x)) * 4];
+            const bool square = y >= 8 && y < 15 && x >= 10 && x < 18;
+            p[0] = float((x * 7 + y * 3) % 11) / 16.0f;
+            p[1] = float(x) / 32.0f;
+            p[2] = float(y) / 32.0f;
+            p[3] = square ? 1.0f : 0.0f;
+        }
+    ASSERT_TRUE(writeFloatRGBA("in.tif", w, h, in));
+    // The box: x floor(31 0.2 + 0.5) = 6, y floor(23 0.3 + 0.5) = 7 from the
+    // bottom, 22 x 14 pixels; the dilate is 3 / 22 of the output width.
+    const std::string project =
+        theInput + "}\n" +
+        "c = crop( in )\n{\n  corner.x: 0.2;\n  corner.y: 0.3;\n  size.width: 0.7;\n"
+        "  size.height: 0.6;\n}\n"
+        "d = erodedilate( c )\n{\n  operation: \"dilate\";\n"
+        "  magnitude: constant 0@-10000 expression( \"3/22\" ) 0@10000 constant;\n}\n" +
+        output("d");
+    const int ow = 22, oh = 14;
+    // Output row r (top first) is input row r + 23 - 7 - 14, column x input
+    // column x + 6.
+    std::vector<float> expected(size_t(ow) * oh * 4);
+    for (int r = 0; r < oh; ++r)
+        for (int x = 0; x < ow; ++x)
+            for (int c = 0; c < 4; ++c)
+                expected[(size_t(r) * ow + size_t(x)) * 4 + size_t(c)] =
+                    in[(size_t(r + 2) * w + size_t(x + 6)) * 4 + size_t(c)];
+    // Alpha: the largest value of the 3 x 3 neighbourhood, the edge pixel
+    // repeated beyond the frame.
+    std::vector<float> alpha(size_t(ow) * oh);
+    for (int r = 0; r < oh; ++r)
+        for (int x = 0; x < ow; ++x)
+        {
+            float m = 0.0f;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dx = -1; dx <= 1; ++dx)
+                {
+                    const int rr = std::clamp(r + dr, 0, oh - 1);
+                    const int xx = std::clamp(x + dx, 0, ow - 1);
+                    m = std::max(m, expected[(size_t(rr) * ow + size_t(xx)) * 4 + 3]);
+                }
+            alpha[size_t(r) * ow + size_t(x)] = m;
+        }
+    int grown = 0;
+    for (size_t i = 0; i < alpha.size(); ++i)
+    {
+        expected[i * 4 + 3] = alpha[i];
+        grown += alpha[i] == 1.0f ? 1 : 0;
+    }
+    ASSERT_EQ(grown, 10 * 9);
+
+    std::vector<float> first;
+    for (const char *workers : {"1", "3", "8"})
+    {
+        SCOPED_TRACE(std::string("workers ") + workers);
+        std::string printed;
+        ASSERT_EQ(render(project, printed, {"--processors", workers}), 0) << printed;
+        int width = 0, height = 0;
+        std::vector<float> out;
+        ASSERT_TRUE(readFloatRGBA("out.0001.tif", width, height, out));
+        ASSERT_EQ(width, ow);
+        ASSERT_EQ(height, oh);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], expected[i]) << "pixel " << (i / 4) % size_t(ow) << ","
+                                           << i / 4 / size_t(ow) << " channel " << i % 4;
+        if (first.empty())
+            first = out;
+        EXPECT_EQ(std::memcmp(out.data(), first.data(), out.size() * sizeof(float)), 0);
     }
 }
