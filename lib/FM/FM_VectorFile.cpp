@@ -651,14 +651,12 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
         OSprintf("memory requested for array ftemp failed\n");
         return 1;
     }
-    bytes += size_t(uint64_t(nn) * nh * 4);
     FM_Array<float> all;
     if (!all.allocate(size_t(e * nsp * nodes)) && e > 0)
     {
         OSprintf("memory requested for array avtrs failed\n");
         return 1;
     }
-    bytes += size_t(e * nsp * nodes * 4);
 
     info.times.assign(size_t(nsp * nop), FM_MotionTimes());
     for (uint64_t s = 0; s < nsp; ++s)
@@ -724,6 +722,8 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
             }
         }
     }
+    // Both arrays count towards the caller's memory once the read succeeded.
+    bytes += size_t(uint64_t(nn) * nh * 4) + size_t(e * nsp * nodes * 4);
     values = int(e);
     avtrs = std::move(all);
     return 0;

@@ -6,6 +6,8 @@
 // format, a scratch directory, and writers of small frame files.
 
 #include "FM_Analysis.h"
+#include "FM_Driver.h"
+#include "FM_State.h"
 #include "IM_Op.h"
 #include "PI_BuiltIns.h"
 #include "PI_PluginMgr.h"
@@ -98,6 +100,30 @@ writeRawLog(const std::string &path, int width, int height, int channels, F samp
                 bytes.append(reinterpret_cast<const char *>(&v), 2);
             }
     writeFile(path, bytes);
+}
+
+// An analysis laid out for a pair of frames of that size, as the driver
+// and the first pair would leave it, without reading a frame.
+inline int
+layOut(FM_Analysis &a, int width, int height, int nlv = 7)
+{
+    setEngineDefaults(a);
+    FM_Engine &e = a.engine();
+    e.nch = 1;
+    e.nlv = nlv;
+    if (!allocFrameRecords(a, 1, e.nspa, e.nop, e.nfl, 2, e.nlv))
+        return 100;
+    for (FM_ImgData &f : a.state().imgd)
+    {
+        f.width = width;
+        f.height = height;
+    }
+    fitGrid(a, width, height, 8);
+    e.dgn = 4 * e.nfl;
+    e.nsp = 2;
+    a.allocChannelRecords();
+    a.linkPair(0, 1);
+    return initptr(a, false);
 }
 
 class Fixture : public ::testing::Test

@@ -14,30 +14,6 @@ using namespace fmtest;
 
 namespace
 {
-// An analysis laid out for a pair of frames of that size, as the driver
-// and the first pair would leave it, without reading a frame.
-int
-layOut(FM_Analysis &a, int width, int height, int nlv = 7)
-{
-    setEngineDefaults(a);
-    FM_Engine &e = a.engine();
-    e.nch = 1;
-    e.nlv = nlv;
-    if (!allocFrameRecords(a, 1, e.nspa, e.nop, e.nfl, 2, e.nlv))
-        return 100;
-    for (FM_ImgData &f : a.state().imgd)
-    {
-        f.width = width;
-        f.height = height;
-    }
-    fitGrid(a, width, height, 8);
-    e.dgn = 4 * e.nfl;
-    e.nsp = 2;
-    a.allocChannelRecords();
-    a.linkPair(0, 1);
-    return initptr(a, false);
-}
-
 class FMState : public Fixture
 {
 };
