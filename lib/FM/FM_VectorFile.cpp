@@ -79,6 +79,18 @@ swapWords(uint32_t *words, size_t count)
         words[i] = __builtin_bswap32(words[i]);
 }
 
+// Rows of nodes move between memory and the file in chunks of up to 64 kB:
+// few calls of the device, and a buffer the heap keeps for the next file.
+const size_t theChunkBytes = size_t(64) << 10;
+
+size_t
+rowsPerChunk(size_t rowBytes, int rows)
+{
+    size_t n = rowBytes ? theChunkBytes / rowBytes : 1;
+    n = std::max<size_t>(n, 1);
+    return std::min<size_t>(n, size_t(std::max(rows, 1)));
+}
+
 // Reads up to count bytes; answers how many arrived.
 size_t
 readSome(OS_Stream &in, void *buffer, size_t count)
@@ -216,17 +228,42 @@ writeVectorBuffer(FM_Analysis &analysis, OS_Stream &stream, int block)
     FM_State &st = analysis.state();
     const FM_Engine &e = st.engine;
     const size_t nh = size_t(e.nh), dgn = size_t(e.dgn), nfl = size_t(e.nfl);
-    FM_Array<float> row;
-    if (!row.allocate(nh * dgn))
+    const size_t rowValues = nh * dgn;
+    const size_t chunk = rowsPerChunk(rowValues * 4, e.nv);
+    FM_Array<float> rows;
+    if (!rows.allocate(rowValues * chunk))
     {
         OSprintf("Couldn't allocate memory for bufferf\n");
         return 1;
     }
     const size_t first = size_t(block) * nfl;
     const FM_ArsData &a0 = st.arsd[first];
+    size_t filled = 0;
     for (int y = 0; y < e.nv; ++y)
     {
-        float *out = row.data();
+        float *out = rows.data() + filled * rowValues;
+        if (dgn == 4 * nfl)
+        {
+            // The analysis' own layout: each layer's vector, then each
+            // layer's flags.
+            const size_t n0 = size_t(y) * nh + 1;
+            for (size_t f = 0; f < nfl; ++f)
+            {
+                const FM_ArsData &a = st.arsd[first + f];
+                const float *h = a.avh + n0, *v = a.avv + n0;
+                const uint8_t *fa = a.thwd[0]->flga + n0, *fb = a.thwd[0]->flgb + n0;
+                float *o = out + 2 * f;
+                float *of = out + 2 * nfl + 2 * f;
+                for (size_t x = 0; x < nh; ++x, o += dgn, of += dgn)
+                {
+                    o[0] = h[x];
+                    o[1] = v[x];
+                    of[0] = float(fa[x]);
+                    of[1] = float(fb[x]);
+                }
+            }
+        }
+        else
         for (size_t x = 0; x < nh; ++x)
         {
             const size_t n = size_t(y) * nh + x + 1;
@@ -255,13 +292,16 @@ writeVectorBuffer(FM_Analysis &analysis, OS_Stream &stream, int block)
                 out[k++] = 0.0f;
             out += dgn;
         }
-        swapWords(reinterpret_cast<uint32_t *>(row.data()), nh * dgn);
-        const int64_t bytes = int64_t(nh * dgn * 4);
-        if (stream.write(row.data(), bytes) != bytes)
+        if (++filled < chunk && y + 1 < e.nv)
+            continue;
+        swapWords(reinterpret_cast<uint32_t *>(rows.data()), rowValues * filled);
+        const int64_t bytes = int64_t(rowValues * filled * 4);
+        if (stream.write(rows.data(), bytes) != bytes)
         {
             OSprintf("Error writing bufferf\n");
             return 1;
         }
+        filled = 0;
     }
     return 0;
 }
@@ -427,8 +467,10 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
         return 4;
     }
     const size_t nh = size_t(e.nh), dgn = size_t(e.dgn), nfl = size_t(e.nfl);
-    FM_Array<float> row;
-    if (!row.allocate(nh * dgn))
+    const size_t rowValues = nh * dgn;
+    const size_t chunk = rowsPerChunk(rowValues * 4, e.nv);
+    FM_Array<float> rows;
+    if (!rows.allocate(rowValues * chunk))
     {
         OSprintf("Couldn't allocate memory for bufferf\n");
         return 4;
@@ -460,31 +502,61 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
                 }
             }
         }
-        for (int y = 0; y < e.nv; ++y)
+        for (int y0 = 0; y0 < e.nv; y0 += int(chunk))
         {
-            if (!readAll(in, row.data(), nh * dgn * 4))
+            const size_t wanted = std::min<size_t>(chunk, size_t(e.nv - y0));
+            const size_t got = readSome(in, rows.data(), rowValues * wanted * 4);
+            // The rows that arrived whole are kept, even when the file ends
+            // inside the chunk.
+            const size_t whole = rowValues ? got / (rowValues * 4) : wanted;
+            swapWords(reinterpret_cast<uint32_t *>(rows.data()), rowValues * whole);
+            const float *v = rows.data();
+            for (size_t r = 0; r < whole && r < wanted; ++r)
+            {
+                const size_t y = size_t(y0) + r;
+                if (dgn == 4 * nfl)
+                {
+                    const size_t n0 = y * nh + 1;
+                    for (size_t f = 0; f < nfl; ++f)
+                    {
+                        FM_ArsData &a = st.arsd[first + f];
+                        float *h = a.avh + n0, *vv = a.avv + n0;
+                        uint8_t *fa = a.thwd[0]->flga + n0, *fb = a.thwd[0]->flgb + n0;
+                        const float *in = v + 2 * f;
+                        const float *inf = v + 2 * nfl + 2 * f;
+                        for (size_t x = 0; x < nh; ++x, in += dgn, inf += dgn)
+                        {
+                            h[x] = in[0];
+                            vv[x] = in[1];
+                            fa[x] = flagByte(inf[0]);
+                            fb[x] = flagByte(inf[1]);
+                        }
+                    }
+                    v += rowValues;
+                    continue;
+                }
+                for (size_t x = 0; x < nh; ++x, v += dgn)
+                {
+                    const size_t n = y * nh + x + 1;
+                    for (size_t f = 0; f < nfl; ++f)
+                    {
+                        FM_ArsData &a = st.arsd[first + f];
+                        const size_t kv = 2 * f, kf = 2 * nfl + 2 * f;
+                        if (kv < dgn)
+                            a.avh[n] = v[kv];
+                        if (kv + 1 < dgn)
+                            a.avv[n] = v[kv + 1];
+                        if (kf < dgn)
+                            a.thwd[0]->flga[n] = flagByte(v[kf]);
+                        if (kf + 1 < dgn)
+                            a.thwd[0]->flgb[n] = flagByte(v[kf + 1]);
+                    }
+                }
+            }
+            if (got < rowValues * wanted * 4)
             {
                 OSprintf("Error reading bufferf\n");
                 return 1;
-            }
-            swapWords(reinterpret_cast<uint32_t *>(row.data()), nh * dgn);
-            const float *v = row.data();
-            for (size_t x = 0; x < nh; ++x, v += dgn)
-            {
-                const size_t n = size_t(y) * nh + x + 1;
-                for (size_t f = 0; f < nfl; ++f)
-                {
-                    FM_ArsData &a = st.arsd[first + f];
-                    const size_t kv = 2 * f, kf = 2 * nfl + 2 * f;
-                    if (kv < dgn)
-                        a.avh[n] = v[kv];
-                    if (kv + 1 < dgn)
-                        a.avv[n] = v[kv + 1];
-                    if (kf < dgn)
-                        a.thwd[0]->flga[n] = flagByte(v[kf]);
-                    if (kf + 1 < dgn)
-                        a.thwd[0]->flgb[n] = flagByte(v[kf + 1]);
-                }
             }
         }
     }

@@ -159,6 +159,10 @@ TEST_F(FMAnalysis, DriverComparesEveryFrameWithTheFirst)
     std::string printed;
     EXPECT_FALSE(setUp(*a, printed));
     EXPECT_NE(printed.find("Cannot open file " + second + "\n"), std::string::npos) << printed;
+    // The next execute sets up again, over the records of the failed one.
+    writeLogFrames(2, 2, 64, 48);
+    EXPECT_TRUE(setUp(*a, printed)) << errors() << printed;
+    EXPECT_EQ(a->state().imgd.size(), 3u);
     errors();
 }
 
@@ -326,6 +330,20 @@ TEST_F(FMAnalysis, PairsOfASequence)
     EXPECT_FALSE(execute(*a, printed));
     EXPECT_NE(errors().find("Frame beyond end of range"), std::string::npos);
     EXPECT_EQ(a->getNextPair(), 2);
+}
+
+TEST_F(FMAnalysis, AbortEndsThePair)
+{
+    writeLogFrames(1, 2, 128, 96);
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+    IM_Op::setAbort();
+    std::string printed;
+    EXPECT_FALSE(execute(*a, printed));
+    IM_Op::clearAbort();
+    EXPECT_EQ(a->getNextPair(), 1);
+    EXPECT_FALSE(std::filesystem::exists(path("vec.0001.cimf")));
+    EXPECT_TRUE(execute(*a, printed)) << errors();
+    EXPECT_TRUE(std::filesystem::exists(path("vec.0001.cimf")));
 }
 
 TEST_F(FMAnalysis, ExistingVectorFilesAreReadBack)

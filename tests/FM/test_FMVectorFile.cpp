@@ -127,6 +127,40 @@ TEST_F(FMVectorFile, RoundTripRestoresVectorsAndFlags)
     EXPECT_EQ(entries, 1);
 }
 
+TEST_F(FMVectorFile, NodesCutOrExtendedToTheValueCount)
+{
+    // Two values keep the vectors only; six add the breaking and residual
+    // energies of the optf record.
+    for (int dgn : {2, 6})
+    {
+        prepare(64, 48, unsigned(dgn));
+        FM_State &st = state();
+        st.engine.dgn = dgn;
+        st.arsd[0].optf[0].arrays[FM_OPA][2] = 0.75f;
+        st.arsd[0].optf[0].arrays[FM_OPB][2] = -1.25f;
+        const std::string bytes = written();
+        const size_t nodes = size_t(st.engine.nh) * size_t(st.engine.nv);
+        EXPECT_EQ(bytes.size(), 80 + 2 * (19 + 28) + 2 * nodes * size_t(dgn) * 4);
+        const size_t node2 = 80 + 19 + 28 + size_t(dgn) * 4;
+        EXPECT_EQ(wordAt(bytes, node2), bitsOf(st.arsd[0].avh[2]));
+        EXPECT_EQ(wordAt(bytes, node2 + 4), bitsOf(st.arsd[0].avv[2]));
+        if (dgn == 6)
+        {
+            EXPECT_EQ(wordAt(bytes, node2 + 8), bitsOf(float(st.arsd[0].thwd[0]->flga[2])));
+            EXPECT_EQ(wordAt(bytes, node2 + 16), bitsOf(0.75f));
+            EXPECT_EQ(wordAt(bytes, node2 + 20), bitsOf(-1.25f));
+        }
+        const float h = st.arsd[1].avh[9], v = st.arsd[1].avv[9];
+        const uint8_t flag = st.arsd[1].thwd[0]->flga[9];
+        st.arsd[1].avh[9] = st.arsd[1].avv[9] = 0.0f;
+        st.arsd[1].thwd[0]->flga[9] = uint8_t(flag + 1);
+        EXPECT_EQ(rddtfl(*myAnalysis, 0, 1), 0) << dgn;
+        EXPECT_EQ(st.arsd[1].avh[9], h);
+        EXPECT_EQ(st.arsd[1].avv[9], v);
+        EXPECT_EQ(st.arsd[1].thwd[0]->flga[9], dgn == 6 ? flag : uint8_t(flag + 1));
+    }
+}
+
 TEST_F(FMVectorFile, GoldenBytesOfAFilmPair)
 {
     prepare(1920, 1080);
