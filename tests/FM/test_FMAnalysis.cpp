@@ -227,15 +227,15 @@ TEST_F(FMAnalysis, EightBitFrameBecomesOneLogPlane)
     for (int r = 0; r < h; ++r)
         for (int x = 0; x < w; ++x)
         {
-            // Each step rounds to whole 16-bit codes, and the monochrome
-            // operation rounds each weighted channel on its own: up to one
-            // and a half codes in all.
+            // The log image holds whole codes (half a code), and the
+            // monochrome operation rounds each weighted channel on its own
+            // (half a code each): up to two codes in all.
             double y = 0;
             const double weights[3] = {0.299, 0.587, 0.114};
             for (int c = 0; c < 3; ++c)
                 y += weights[c] * logCode(pattern(x, r, c) / 255.0);
             const int got = records.owned[0]->fg[size_t(r * w + x)];
-            EXPECT_NEAR(got, y, 1.5) << x << "," << r;
+            EXPECT_NEAR(got, y, 2.0) << x << "," << r;
             EXPECT_EQ(records.owned[0]->fk[size_t(r * w + x)], 1);
         }
 }
