@@ -5,6 +5,7 @@
 #include "OS_Printf.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -63,6 +64,11 @@ analysisDriver(FM_Analysis &analysis)
         imError("The input image sequence is too short.");
         return false;
     }
+    if (int64_t(last) - first + 1 > INT_MAX)
+    {
+        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
+        return false;
+    }
     e.frames = last - first + 1;
 
     const std::string firstPath = analysis.vectorPathForFrame(text(analysis.getSourcePath()), first);
@@ -90,7 +96,10 @@ analysisDriver(FM_Analysis &analysis)
         }
     }
     if (!allocFrameRecords(analysis, bands, e.nspa, e.nop, e.nfl, e.frames, e.nlv))
+    {
+        IM_Op::error(IM_Op::ERR_OUT_OF_MEMORY);
         return false;
+    }
 
     FM_State &st = analysis.state();
     for (int i = 0; i < e.frames; ++i)

@@ -4,6 +4,7 @@
 #include "OS_Printf.h"
 
 #include <cmath>
+#include <new>
 
 namespace
 {
@@ -78,11 +79,38 @@ pyramidFactors(int nlv, int lv, int &b, int &c)
     }
 }
 
+namespace
+{
+bool makeFrameRecords(FM_Analysis &analysis, int bands, int nspa, int nop, int nfl, int frames,
+                      int nlv);
+} // namespace
+
 bool
 allocFrameRecords(FM_Analysis &analysis, int bands, int nspa, int nop, int nfl, int frames, int nlv)
 {
     if (bands < 1 || nspa < 1 || nop < 1 || nfl < 1 || frames < 1 || nlv < 1)
         return false;
+    try
+    {
+        return makeFrameRecords(analysis, bands, nspa, nop, nfl, frames, nlv);
+    }
+    catch (const std::bad_alloc &)
+    {
+        // A range of more frames than memory holds.
+        FM_State &st = analysis.state();
+        st.imgd.clear();
+        st.optf.clear();
+        st.thwd.clear();
+        st.arsd.clear();
+        return false;
+    }
+}
+
+namespace
+{
+bool
+makeFrameRecords(FM_Analysis &analysis, int bands, int nspa, int nop, int nfl, int frames, int nlv)
+{
     FM_State &st = analysis.state();
     const int shares = analysis.getShareCount() > 0 ? analysis.getShareCount() : 1;
     const size_t entries = size_t(nspa) * size_t(nfl);
@@ -117,6 +145,7 @@ allocFrameRecords(FM_Analysis &analysis, int bands, int nspa, int nop, int nfl, 
     st.arraysReady = false;
     return true;
 }
+} // namespace
 
 int
 levelSize(FM_Analysis &analysis, FM_ImgData &frame, double extraH, double extraV, double boundH,

@@ -114,6 +114,8 @@ TEST_F(FMAnalysis, DriverRefusesUnusableSequences)
          "The vector file path needs a sequence marker (i.e. $F or $F4), otherwise will overwrite "
          "each other"},
         {"missing", 4, 6, "src.$F4.rlog", "vec.$F4", "Cannot open file '"},
+        {"more frames than records", -1000000, 2147483000, "src.$F4.rlog", "vec.$F4",
+         "Out of memory"},
     };
     for (const Case &c : cases)
     {
