@@ -5,6 +5,8 @@
 #include "OS_SysInfo.h"
 #include "PI_FileMgr.h"
 #include "PI_FileStream.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,11 +388,20 @@ vectorFileHasMagic(FM_Analysis &analysis, const char *path)
 {
     if (!path || !*path)
         return false;
-    PI_FileStream in;
-    if (!in.openRead(path, managerName(analysis.getVectorFileMgr())))
-        return false;
-    unsigned char b[4];
-    return readAll(in, b, 4) && getInt(b) == FM_MOTION_MAGIC;
+    // Only a question: what the file layer reports about a missing file
+    // is dropped.
+    UT_ErrorList quiet;
+    UT_ErrorMgr *errors = UT_ErrorMgr::get();
+    errors->pushErrorList(&quiet);
+    bool found = false;
+    {
+        PI_FileStream in;
+        unsigned char b[4];
+        found = in.openRead(path, managerName(analysis.getVectorFileMgr())) && readAll(in, b, 4) &&
+                getInt(b) == FM_MOTION_MAGIC;
+    }
+    errors->popErrorList();
+    return found;
 }
 
 int

@@ -382,6 +382,8 @@ TEST_F(FMAnalysis, ExistingVectorFilesAreReadBack)
         ASSERT_TRUE(execute(*a, printed)) << errors();
         EXPECT_EQ(a->getFramesRead(), 2);
         EXPECT_TRUE(std::filesystem::exists(path("vec.0002.cimf")));
+        // The missing file was only looked for.
+        EXPECT_EQ(errors(), "");
     }
     // A file written for frames of another size does not match.
     writeLogFrames(1, 3, 160, 96);

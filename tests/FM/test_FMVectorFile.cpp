@@ -315,6 +315,7 @@ TEST_F(FMVectorFile, MagicTest)
     EXPECT_FALSE(vectorFileHasMagic(*myAnalysis, path("other").c_str()));
     EXPECT_FALSE(vectorFileHasMagic(*myAnalysis, path("missing").c_str()));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(errors(), "");
 }
 
 TEST_F(FMVectorFile, FailedWritesLeaveTheOldFile)
