@@ -26,6 +26,14 @@ namespace
 {
 const char *const theFM = "filemanager";
 std::string theFile;
+FM_Analysis *theAnalysis = nullptr;
+
+void
+releaseAnalysis()
+{
+    IM_Op::decRef(theAnalysis);
+    theAnalysis = nullptr;
+}
 
 void
 removeFile()
@@ -57,6 +65,8 @@ makeAnalysis()
     if (initptr(*a, false) != 0)
         abort();
     a->state().imgd[0].vectorPath = theFile.c_str();
+    theAnalysis = a;
+    atexit(releaseAnalysis);
     return a;
 }
 
