@@ -374,7 +374,7 @@ writeVectorFile(FM_Analysis &analysis, int kcm, int kcp)
     {
         if (ok && !fm.renameFile(temp.buffer(), path))
         {
-            OSprintf("Can't open file %s\n", path);
+            OSprintf("Error writing %s\n", path);
             ok = false;
         }
         if (!ok)
