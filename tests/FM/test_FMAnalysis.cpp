@@ -334,6 +334,29 @@ TEST_F(FMAnalysis, PairsOfASequence)
     EXPECT_EQ(a->getNextPair(), 2);
 }
 
+TEST_F(FMAnalysis, MaskSequence)
+{
+    writeLogFrames(1, 2, 128, 96);
+    writeRawLog(path("mask.0001.rlog"), 128, 96, 1, [](int, int, int) { return 1; });
+    writeRawLog(path("mask.0002.rlog"), 128, 96, 3, [](int, int, int) { return 1; });
+    writeRawLog(path("small.0001.rlog"), 64, 96, 1, [](int, int, int) { return 1; });
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+    a->setFrameRange(1, 2, path("src.$F4.rlog").c_str(), theFM, path("mask.$F4.rlog").c_str(), theFM);
+    std::string printed;
+    ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+    EXPECT_EQ(printed, "Mask file '" + path("mask.0002.rlog") + "' needs to have only 1 channel\n");
+    EXPECT_EQ(a->engine().maskFlag, 1);
+    EXPECT_EQ(a->engine().nfl, 1);
+    // The mask array stays empty.
+    EXPECT_EQ(a->state().derm[0]->mask, nullptr);
+
+    AnalysisPtr b = makeAnalysis("src.$F4.rlog", 1, 2);
+    b->setFrameRange(1, 2, path("src.$F4.rlog").c_str(), theFM, path("small.$F4.rlog").c_str(), theFM);
+    EXPECT_FALSE(execute(*b, printed));
+    EXPECT_NE(errors().find("The input and mask image sequences have different sizes."),
+              std::string::npos);
+}
+
 TEST_F(FMAnalysis, AbortEndsThePair)
 {
     writeLogFrames(1, 2, 128, 96);
