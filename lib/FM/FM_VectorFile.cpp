@@ -23,11 +23,12 @@ const int theHeaderFields = 13; // dgn to nfl
 
 // Every 4-byte value of a file is big-endian; each is reversed on its own
 // on a little-endian machine.
-bool
+const bool theLittleEndian = OSisLittleEndian();
+
+inline bool
 swapBytes()
 {
-    static const bool little = OSisLittleEndian();
-    return little;
+    return theLittleEndian;
 }
 
 inline uint32_t
@@ -126,6 +127,24 @@ skipName(OS_Stream &in)
     } while (c != '\0');
     return true;
 }
+
+// The file words of the 256 flag values, as floats in file byte order.
+struct FlagWords
+{
+    uint32_t words[256];
+    FlagWords()
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            float v = float(i);
+            uint32_t u;
+            memcpy(&u, &v, 4);
+            words[i] = toFile(u);
+        }
+    }
+    uint32_t operator[](size_t i) const { return words[i]; }
+};
+const FlagWords theFlagWords;
 
 // A flag value of a file as the byte it stands for: the value truncated to
 // an integer, whose low byte is kept. What is no integer at all is 0.
@@ -252,20 +271,34 @@ writeVectorBuffer(FM_Analysis &analysis, OS_Stream &stream, int block)
             for (size_t f = 0; f < nfl; ++f)
             {
                 const FM_ArsData &a = st.arsd[first + f];
-                const float *h = a.avh + n0, *v = a.avv + n0;
-                const uint8_t *fa = a.thwd[0]->flga + n0, *fb = a.thwd[0]->flgb + n0;
-                float *o = out + 2 * f;
-                float *of = out + 2 * nfl + 2 * f;
-                for (size_t x = 0; x < nh; ++x, o += dgn, of += dgn)
+                const float *__restrict h = a.avh + n0;
+                const float *__restrict v = a.avv + n0;
+                const uint8_t *__restrict fa = a.thwd[0]->flga + n0;
+                const uint8_t *__restrict fb = a.thwd[0]->flgb + n0;
+                uint32_t *__restrict o = reinterpret_cast<uint32_t *>(out) + 2 * f;
+                for (size_t x = 0; x < nh; ++x, o += dgn)
                 {
-                    o[0] = h[x];
-                    o[1] = v[x];
-                    of[0] = float(fa[x]);
-                    of[1] = float(fb[x]);
+                    uint32_t hv, vv;
+                    memcpy(&hv, h + x, 4);
+                    memcpy(&vv, v + x, 4);
+                    o[0] = toFile(hv);
+                    o[1] = toFile(vv);
+                    o[2 * nfl] = theFlagWords[fa[x]];
+                    o[2 * nfl + 1] = theFlagWords[fb[x]];
                 }
             }
+            if (++filled < chunk && y + 1 < e.nv)
+                continue;
+            const int64_t bytes = int64_t(rowValues * filled * 4);
+            if (stream.write(rows.data(), bytes) != bytes)
+            {
+                OSprintf("Error writing bufferf\n");
+                return 1;
+            }
+            filled = 0;
+            continue;
         }
-        else
+        // Any other count of values per node, cut or padded with zeros.
         for (size_t x = 0; x < nh; ++x)
         {
             const size_t n = size_t(y) * nh + x + 1;
