@@ -58,7 +58,7 @@ COP_ImageIOFixture::SetUp()
                                     PI_PluginMgr::FileList()));
     ASSERT_TRUE(PI_BuiltIns::start());
     PI_PluginMgr::FileList files;
-    files.emplace_back(VONK_BINARY_DIR "/tests/COP/plugins/rawfmt.so");
+    files.emplace_back(VONK_BINARY_DIR "/tests/plugins/rawfmt.so");
     files.emplace_back(VONK_BINARY_DIR "/tests/IM/plugins/recwriter.so");
     files.emplace_back(VONK_PLUGIN_DIR "/tiff.so");
     files.emplace_back(VONK_PLUGIN_DIR "/png.so");

@@ -1,0 +1,336 @@
+#include "FM_Analysis.h"
+
+#include "FM_Driver.h"
+#include "FM_Frames.h"
+#include "FM_VectorFile.h"
+#include "OS_Printf.h"
+#include "PI_FileMgr.h"
+#include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+#include "UT_ThreadPool.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+namespace
+{
+const int theNameSize = 2048;
+
+int
+poolThreads()
+{
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    int n = pool ? pool->getNumThreads() : 0;
+    return n > 0 ? n : 1;
+}
+
+// The derivative and correspondence steps of a pair; they leave the initial
+// vectors as they are.
+bool
+setDerivatives(FM_Analysis &, int)
+{
+    return true;
+}
+
+bool
+corres(FM_Analysis &)
+{
+    return true;
+}
+} // namespace
+
+FM_Analysis::FM_Analysis() : myShareCount(poolThreads())
+{
+    setEngineDefaults(*this);
+}
+
+FM_Analysis::~FM_Analysis() = default;
+
+bool
+FM_Analysis::threadedExecute(int threadIndex)
+{
+    const int workers = poolThreads();
+    for (size_t s = size_t(threadIndex); s < myJobs.size(); s += size_t(workers))
+        if (myJobs[s].stage && myJobs[s].stage->func)
+            myJobs[s].stage->func(myJobs[s]);
+    return true;
+}
+
+bool
+FM_Analysis::execute(IM_Img *, const std::vector<IM_Img *> &)
+{
+    if (!setUp())
+        return false;
+    return analyseNextPair();
+}
+
+bool
+FM_Analysis::computeResultDesc(const std::vector<IM_ImgDesc> &, IM_ImgDesc &)
+{
+    return true;
+}
+
+bool
+FM_Analysis::computeInputDescs(const IM_Region &, std::vector<IM_Region> &)
+{
+    return true;
+}
+
+int
+FM_Analysis::getNumInputs() const
+{
+    return 0;
+}
+
+bool
+FM_Analysis::canCache() const
+{
+    return false;
+}
+
+bool
+FM_Analysis::canRunInPlace(int) const
+{
+    return true;
+}
+
+void
+FM_Analysis::setFrameRange(int first, int last, const char *sourcePath, const char *sourceFileMgr,
+                           const char *maskPath, const char *maskFileMgr)
+{
+    myFirstFrame = first;
+    myLastFrame = last;
+    mySourcePath = sourcePath;
+    mySourceFileMgr = sourceFileMgr;
+    myMaskPath = maskPath;
+    myMaskFileMgr = maskFileMgr;
+}
+
+void
+FM_Analysis::setVectorPath(const char *path, const char *fileMgr)
+{
+    myVectorPath = path;
+    myVectorFileMgr = fileMgr;
+}
+
+void
+FM_Analysis::setShareCount(int shares)
+{
+    myShareCount = shares > 0 ? shares : 1;
+}
+
+const char *
+FM_Analysis::vectorPathForFrame(const char *pattern, int frame)
+{
+    PI_FileMgr fm(mySourceFileMgr.buffer() ? mySourceFileMgr.buffer() : "");
+    PI_Metadata *record = fm.getMetadata(pattern ? pattern : "", float(frame));
+    char name[theNameSize];
+    if (record && fpiGetFilename(record, name, theNameSize))
+        myExpandedPath = name;
+    fpiDeleteMetadata(record);
+    return myExpandedPath.buffer() ? myExpandedPath.buffer() : "";
+}
+
+void
+FM_Analysis::allocChannelRecords()
+{
+    FM_State &st = myState;
+    const size_t count = size_t(st.engine.nop) * size_t(st.engine.nch);
+    for (auto *recs : {&st.derm, &st.derw, &st.derp})
+    {
+        recs->clear();
+        for (size_t i = 0; i < count; ++i)
+            recs->emplace_back(new FM_DerData);
+    }
+}
+
+void
+FM_Analysis::linkPair(int kcm, int kcp)
+{
+    FM_State &st = myState;
+    FM_Engine &e = st.engine;
+    const size_t nch = size_t(e.nch);
+    const size_t nfl = size_t(e.nfl);
+    for (size_t en = 0; en < st.arsd.size(); ++en)
+    {
+        FM_ArsData &a = st.arsd[en];
+        const size_t s = en / nfl;
+        a.name.clear();
+        for (int i = 0; i < e.nop; ++i)
+        {
+            FM_OptFlow &o = a.optf[i];
+            for (size_t k = 0; k < nch && k < o.derm.size(); ++k)
+            {
+                o.derm[k] = st.derm[size_t(i) * nch + k].get();
+                o.derw[k] = st.derw[size_t(i) * nch + k].get();
+                o.derp[k] = st.derp[size_t(i) * nch + k].get();
+            }
+            o.dtc = 0.5f - float(s);
+            o.dtm = o.dtp = 0.5f;
+            o.dhm = o.dhp = o.dvm = o.dvp = 0.0f;
+            o.imgm = &st.imgd[size_t(kcm)];
+            o.imgp = &st.imgd[size_t(kcp)];
+            o.arsm = &st.arsd[0];
+            o.arsp = &st.arsd[std::min(nfl, st.arsd.size() - 1)];
+        }
+    }
+}
+
+bool
+FM_Analysis::setUp()
+{
+    if (myInitialised)
+        return true;
+    std::string first = vectorPathForFrame(myVectorPath.buffer(), myFirstFrame);
+    std::string second = vectorPathForFrame(myVectorPath.buffer(), myFirstFrame + 1);
+    if (first == second)
+    {
+        error(ERR_TEXT, "The vector file path needs a sequence marker (i.e. $F or $F4), "
+                        "otherwise will overwrite each other");
+        return false;
+    }
+    if (!analysisDriver(*this))
+        return false;
+    FM_Engine &e = myState.engine;
+    e.scaleBoundH = e.scaleBoundV = 4.0;
+    myNflSaved = e.nfl;
+    e.nsp = e.nspa;
+    allocChannelRecords();
+    if (!myMaskPath.isEmpty())
+    {
+        linkPair(0, std::min(1, int(myState.imgd.size()) - 1));
+        int r = initptr(*this, false);
+        if (r != 0)
+        {
+            OSprintf("initptr = %d has failed.\n", r);
+            return false;
+        }
+    }
+    myInitialised = true;
+    return true;
+}
+
+bool
+FM_Analysis::analyseNextPair()
+{
+    FM_State &st = myState;
+    FM_Engine &e = st.engine;
+    const int n = myNextPair;
+    if (n >= e.frames || size_t(n) >= st.imgd.size())
+    {
+        error(ERR_TEXT, "Frame beyond end of range");
+        return false;
+    }
+    const int kcm = n - 1, kcp = n;
+    if (!myMaskPath.isEmpty())
+    {
+        bool both = readAnalysisMask(*this, st.imgd[size_t(kcm)].maskPath.buffer()) &&
+                    readAnalysisMask(*this, st.imgd[size_t(kcp)].maskPath.buffer());
+        e.nfl = both ? myNflSaved : 1;
+    }
+    linkPair(kcm, kcp);
+    if (initptr(*this, false) != 0)
+    {
+        error(ERR_TEXT, "Init of memory failed");
+        return false;
+    }
+    if (isAborted())
+        return false;
+
+    FM_ImgData &earlier = st.imgd[size_t(kcm)];
+    FM_ImgData &later = st.imgd[size_t(kcp)];
+    const size_t nch = size_t(e.nch);
+    bool laterRead = false;
+    bool reused = false;
+    if (!myOverwriteVectors && vectorFileHasMagic(*this, earlier.vectorPath.buffer()))
+    {
+        if (rddtfl(*this, kcm, kcp) != 0)
+        {
+            UT_CharString text("read of vector data file ");
+            text.append(earlier.vectorPath.buffer() ? earlier.vectorPath.buffer() : "");
+            text.append(" failed");
+            error(ERR_TEXT, text.buffer());
+            return false;
+        }
+        reused = true;
+    }
+    if (!reused)
+    {
+        const int top = e.nlv - 1;
+        for (FM_ImgData *frame : {&earlier, &later})
+        {
+            const FM_LevelData &level = frame->lvd[size_t(top)];
+            int dx = e.rho * level.colOffset + level.ki - frame->ic;
+            int dy = e.rho * level.rowOffset + level.kj - frame->jc;
+            if (dx != 0 || dy != 0)
+            {
+                OSprintf("Internal error: ki(%d) or kj(%d) not zero.\n", dx, dy);
+                return false;
+            }
+        }
+        for (int i = 0; i < e.nop; ++i)
+        {
+            FM_OptFlow &o = st.arsd[0].optf[i];
+            if (o.derm[0]->state == 'n')
+            {
+                if (!readAnalysisSource(*this, o.derm.data(), earlier, earlier.maskPath.buffer(), 0,
+                                        0, earlier.paddedWidth, earlier.paddedHeight, e.nch))
+                    return false;
+                ++myFramesRead;
+                for (size_t k = 0; k < nch; ++k)
+                    o.derm[k]->state = 's';
+            }
+            if (!readAnalysisSource(*this, o.derp.data(), later, later.maskPath.buffer(), 0, 0,
+                                    later.paddedWidth, later.paddedHeight, e.nch))
+                return false;
+            ++myFramesRead;
+            laterRead = true;
+        }
+        st.arsd[0].name = earlier.sourcePath;
+        if (size_t(e.nfl) < st.arsd.size())
+            st.arsd[size_t(e.nfl)].name = later.sourcePath;
+        if (isAborted())
+            return false;
+        if (!setDerivatives(*this, kcm) || isAborted())
+            return false;
+        if (!setDerivatives(*this, kcp) || isAborted())
+            return false;
+        if (!corres(*this) || isAborted())
+            return false;
+        if (writeVectorFile(*this, kcm, kcp) != 0)
+            return false;
+    }
+
+    // The later frame's records become the earlier frame's of the next
+    // pair. They hold that frame only when it was read here: after a pair
+    // whose vectors were read back, the next pair reads both its frames.
+    for (size_t i = 0; i < st.derm.size(); ++i)
+        std::swap(st.derm[i], st.derp[i]);
+    const bool masked = !st.derm.empty() && !st.derp.empty() && st.derm[0]->mask && st.derp[0]->mask;
+    for (size_t i = 0; i < st.derm.size(); ++i)
+    {
+        st.derm[i]->state = laterRead ? (masked ? 'f' : 's') : 'n';
+        st.derp[i]->state = 'n';
+    }
+    ++myNextPair;
+    return true;
+}
+
+bool
+FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
+{
+    stage.func = func;
+    stage.nsp = myState.engine.nsp;
+    stage.nnd = myState.engine.nnd;
+    stage.nfl = myState.engine.nfl;
+    stage.shares = myState.shares;
+    stage.op = this;
+    myJobs.resize(size_t(stage.shares));
+    for (size_t s = 0; s < myJobs.size(); ++s)
+    {
+        myJobs[s].stage = &stage;
+        myJobs[s].share = int(s);
+    }
+    return runThreaded(this);
+}

@@ -1,0 +1,137 @@
+#ifndef FM_Analysis_h
+#define FM_Analysis_h
+
+// The motion analysis of a frame sequence: one execute measures the motion
+// between the next pair of consecutive frames (n - 1, n) and stores it in
+// the pair's motion-vector file, or reads that file back when vectors are
+// not to be overwritten. It produces no image. The estimation stages run on
+// the worker pool through runStage.
+
+#include "FM_State.h"
+#include "IM_Op.h"
+#include "UT_CharString.h"
+
+#include <vector>
+
+class FM_Analysis;
+struct FM_StageJob;
+
+typedef bool (*FM_StageFunc)(FM_StageJob &job);
+
+// The stage being dispatched: what every share of it needs.
+struct FM_StageRecord
+{
+    void *params = nullptr; // the calling driver's parameter block
+    size_t nnd = 0;
+    int nfl = 0;
+    int nsp = 0;
+    int shares = 1;
+    FM_ArsData *data = nullptr; // the analysis records the stage works on
+    FM_Analysis *op = nullptr;
+    FM_StageFunc func = nullptr;
+};
+
+// One share of a stage. A stage works on the share its index selects and
+// writes nothing outside it.
+struct FM_StageJob
+{
+    FM_StageRecord *stage = nullptr;
+    int share = 0;
+};
+
+class FM_Analysis : public IM_Op
+{
+public:
+    FM_Analysis();
+    ~FM_Analysis() override;
+
+    bool threadedExecute(int threadIndex) override;
+    // Sets up at the first call, then analyses the next pair.
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
+    int getNumInputs() const override;
+    bool canCache() const override;
+    bool canRunInPlace(int inputIndex) const override;
+
+    void setBreaking(int breaking) { myBreaking = breaking; }
+    void setSmoothness(float smoothness) { mySmoothness = smoothness; }
+    void setHighQuality(int highQuality) { myHighQuality = highQuality; }
+    void setOverwriteVectors(unsigned char overwrite) { myOverwriteVectors = overwrite; }
+    void setFrameRange(int first, int last, const char *sourcePath, const char *sourceFileMgr,
+                       const char *maskPath, const char *maskFileMgr);
+    void setVectorPath(const char *path, const char *fileMgr);
+    // The number of shares every stage is split into; by default one per
+    // worker of the pool. Results depend on the share count only, never on
+    // the number of workers that run the shares. Values below 1 count as 1.
+    // Takes effect at the next set-up.
+    void setShareCount(int shares);
+
+    // The file name the source file manager gives for the pattern at that
+    // frame; kept in the expanded-path scratch, which keeps its previous
+    // text when the manager gives none.
+    const char *vectorPathForFrame(const char *pattern, int frame);
+
+    bool setUp();
+    bool analyseNextPair();
+    // Runs the stage function once per share of the stage over the worker
+    // pool: worker w of W runs shares w, w + W, ... False when the pool is
+    // missing or a worker failed.
+    bool runStage(FM_StageRecord &stage, FM_StageFunc func);
+
+    // Links every optf of every analysis record to the frame records and to
+    // frames kcm and kcp, and gives the optf records their times.
+    void linkPair(int kcm, int kcp);
+
+    int getBreaking() const { return myBreaking; }
+    float getSmoothness() const { return mySmoothness; }
+    int getHighQuality() const { return myHighQuality; }
+    unsigned char getOverwriteVectors() const { return myOverwriteVectors; }
+    int getFirstFrame() const { return myFirstFrame; }
+    int getLastFrame() const { return myLastFrame; }
+    const UT_CharString &getSourcePath() const { return mySourcePath; }
+    const UT_CharString &getSourceFileMgr() const { return mySourceFileMgr; }
+    const UT_CharString &getMaskPath() const { return myMaskPath; }
+    const UT_CharString &getMaskFileMgr() const { return myMaskFileMgr; }
+    const UT_CharString &getVectorPath() const { return myVectorPath; }
+    const UT_CharString &getVectorFileMgr() const { return myVectorFileMgr; }
+    int getShareCount() const { return myShareCount; }
+    bool isInitialised() const { return myInitialised; }
+    int getNextPair() const { return myNextPair; }
+    // Frames read into the records so far.
+    int getFramesRead() const { return myFramesRead; }
+
+    FM_State &state() { return myState; }
+    FM_Engine &engine() { return myState.engine; }
+    FM_StageRecord &stage() { return myStage; }
+
+    // Makes the frame records of the earlier frame, the spare ones and
+    // those of the later frame: nop * nch each, not loaded.
+    void allocChannelRecords();
+
+private:
+
+    int myBreaking = 2;
+    float mySmoothness = 0.0f;
+    int myHighQuality = 0;
+    unsigned char myOverwriteVectors = 1;
+    int myFirstFrame = -1;
+    int myLastFrame = -1;
+    UT_CharString mySourcePath;
+    UT_CharString mySourceFileMgr;
+    UT_CharString myMaskPath;
+    UT_CharString myMaskFileMgr;
+    UT_CharString myVectorPath;
+    UT_CharString myVectorFileMgr;
+    UT_CharString myExpandedPath;
+    int myShareCount = 1;
+    FM_StageRecord myStage;
+    std::vector<FM_StageJob> myJobs;
+    FM_State myState;
+    bool myInitialised = false;
+    int myNflSaved = 1;
+    int myNextPair = 1;
+    int myFramesRead = 0;
+};
+
+#endif

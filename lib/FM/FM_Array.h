@@ -1,0 +1,135 @@
+#ifndef FM_Array_h
+#define FM_Array_h
+
+// The arrays of the motion analysis: typed blocks of memory aligned to 64
+// bytes, sized in size_t. Per-node arrays hold nnd = nh * nv + 1 entries and
+// are indexed from 1 (entry 0 holds nothing); pixel arrays hold one entry per
+// pixel, the top row first.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace FM
+{
+const size_t theAlignment = 64;
+
+// Bytes rounded up to a whole number of cache lines; 0 when that overflows.
+inline size_t
+alignedBytes(size_t count, size_t size)
+{
+    if (size && count > (std::numeric_limits<size_t>::max() - theAlignment) / size)
+        return 0;
+    return (count * size + theAlignment - 1) / theAlignment * theAlignment;
+}
+} // namespace FM
+
+// One owned array of T, zero-filled when made. Moves, never copies.
+template <typename T>
+class FM_Array
+{
+public:
+    FM_Array() = default;
+    ~FM_Array() { release(); }
+    FM_Array(const FM_Array &) = delete;
+    FM_Array &operator=(const FM_Array &) = delete;
+    FM_Array(FM_Array &&other) noexcept : myData(other.myData), mySize(other.mySize)
+    {
+        other.myData = nullptr;
+        other.mySize = 0;
+    }
+    FM_Array &operator=(FM_Array &&other) noexcept
+    {
+        if (this != &other)
+        {
+            release();
+            myData = other.myData;
+            mySize = other.mySize;
+            other.myData = nullptr;
+            other.mySize = 0;
+        }
+        return *this;
+    }
+
+    // Replaces the contents by count zeroed entries; false (and empty) when
+    // the memory cannot be had. A count of 0 empties the array.
+    bool allocate(size_t count)
+    {
+        release();
+        if (count == 0)
+            return true;
+        size_t bytes = FM::alignedBytes(count, sizeof(T));
+        if (bytes == 0)
+            return false;
+        void *p = std::aligned_alloc(FM::theAlignment, bytes);
+        if (!p)
+            return false;
+        memset(p, 0, bytes);
+        myData = static_cast<T *>(p);
+        mySize = count;
+        return true;
+    }
+    void release()
+    {
+        std::free(myData);
+        myData = nullptr;
+        mySize = 0;
+    }
+
+    T *data() { return myData; }
+    const T *data() const { return myData; }
+    size_t size() const { return mySize; }
+    bool empty() const { return myData == nullptr; }
+    size_t bytes() const { return mySize * sizeof(T); }
+    T &operator[](size_t i) { return myData[i]; }
+    const T &operator[](size_t i) const { return myData[i]; }
+
+private:
+    T *myData = nullptr;
+    size_t mySize = 0;
+};
+
+// A fixed number of arrays of equal length in one allocation, each starting
+// on a cache line: the per-node arrays that a stage uses side by side.
+template <typename T>
+class FM_Block
+{
+public:
+    bool allocate(size_t arrays, size_t length)
+    {
+        myArrays = myLength = myStride = 0;
+        size_t stride = FM::alignedBytes(length, sizeof(T)) / sizeof(T);
+        if ((length && stride == 0) || (stride && arrays > std::numeric_limits<size_t>::max() / stride))
+        {
+            myStore.release();
+            return false;
+        }
+        if (!myStore.allocate(arrays * stride))
+            return false;
+        myArrays = arrays;
+        myLength = length;
+        myStride = stride;
+        return true;
+    }
+    void release()
+    {
+        myStore.release();
+        myArrays = myLength = myStride = 0;
+    }
+    T *array(size_t i) { return myStore.data() + i * myStride; }
+    const T *array(size_t i) const { return myStore.data() + i * myStride; }
+    size_t count() const { return myArrays; }
+    size_t length() const { return myLength; }
+    bool empty() const { return myStore.empty(); }
+    size_t bytes() const { return myStore.bytes(); }
+
+private:
+    FM_Array<T> myStore;
+    size_t myArrays = 0;
+    size_t myLength = 0;
+    size_t myStride = 0;
+};
+
+#endif

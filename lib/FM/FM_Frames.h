@@ -1,0 +1,36 @@
+#ifndef FM_Frames_h
+#define FM_Frames_h
+
+// The frames the motion analysis reads: every file goes through the image
+// reading operation, the image-format plug-ins and a named file manager.
+
+#include "IM_ImgDesc.h"
+
+#include <cstdint>
+
+class FM_Analysis;
+class IM_Read;
+struct FM_DerData;
+struct FM_ImgData;
+
+// A prepared reader of the file, with its description; null after
+// "Unable to open file '%s'\n". The caller finishes and releases it.
+IM_Read *openAnalysisImage(const char *path, const char *fileMgr, IM_ImgDesc &desc);
+
+// The size and channel count of a frame, opened through the source file
+// manager.
+bool probeImage(FM_Analysis &analysis, const char *path, int &width, int &height, int &bands);
+
+// True when the mask frame opens through the mask file manager and has one
+// channel.
+bool readAnalysisMask(FM_Analysis &analysis, const char *path);
+
+// Reads the frame into the fg planes of the first nch channel records as
+// 16-bit log samples (top row first) and labels every pixel layer 1.
+bool readAnalysisSource(FM_Analysis &analysis, FM_DerData *const *records, FM_ImgData &frame,
+                        const char *maskPath, int x, int y, int width, int height, int nch);
+
+// The largest sample kept in an fg plane.
+const uint16_t FM_MAX_SAMPLE = 1023;
+
+#endif

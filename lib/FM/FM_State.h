@@ -1,0 +1,205 @@
+#ifndef FM_State_h
+#define FM_State_h
+
+// The state of one motion analysis: the engine parameters, the frame
+// descriptors with their pyramid levels, the analysis records of every
+// sequence position and layer, and the per-channel frame records. Node
+// (x, y) of the nh x nv grid has index x + 1 + nh * y in every per-node
+// array, which therefore has nnd = nh * nv + 1 entries.
+
+#include "FM_Array.h"
+#include "UT_CharString.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class FM_Analysis;
+struct FM_ArsData;
+struct FM_ImgData;
+
+// The engine parameters; the defaults are those setEngineDefaults writes.
+struct FM_Engine
+{
+    // Element 0: node spacing in units of rho; element l (1..nfl): initial
+    // motion of layer l in pixels.
+    std::vector<float> tau;
+    std::vector<float> tav;
+    double scaleBoundH = 4.0;
+    double scaleBoundV = 4.0;
+    double lpb = 1.4142135623730951;
+    double lpb2 = 1.4142135623730951;
+    float stepf = 0.7f, cwt = 1.0f, smfac = 1.7320508f, lvfac = 0.57735026f, step0 = 0.3f;
+    float rgh1 = 0.1f, rgh2 = 0.1f, dwt1 = 1.0f, dwt0 = 1.0f;
+    float accr = 0.7f, rgv1 = 0.1f, rgv2 = 0.1f, dwt2 = 1.0f, dwt3 = 1.0f;
+    int nit = 10;
+    int ncg = 10;
+    int nsolve = 1;
+    int nlv = 7;
+    int nh = 0, nv = 0;
+    size_t npl = 0;
+    int levmin = 1;
+    int oneChannel = 1;
+    size_t nnd = 0;
+    int dgn = 0;
+    int nfl = 1;
+    int nsp = 2;
+    int nspa = 2;
+    int nbd = 1;
+    int gridWidth = 0, gridHeight = 0;
+    int rho = 2;
+    int frames = 0;
+    int nop = 1;
+    int nch = 0;
+    int maskFlag = 0;
+    int nsub = 8;
+    int edlev = 0;
+    int extra = 1;
+    // Smallest and largest horizontal and vertical vector, in units of rho.
+    float minH = 0, maxH = 0, minV = 0, maxV = 0;
+    // The pixel count of the frames: the length of fk and fg.
+    size_t npx = 0;
+    // The processed node range (the whole grid).
+    int nodeFirstX = 0, nodeLastX = -1, nodeFirstY = 0, nodeLastY = -1;
+};
+
+// One level of a frame's pyramid, 0 the finest.
+struct FM_LevelData
+{
+    int offset = 0;    // first lattice point of the level in the all-level arrays
+    int step = 1;      // lattice step b, in steps of rho pixels
+    int colOffset = 0; // lattice column and row offsets, in units of rho
+    int rowOffset = 0;
+    int xExtent = 0; // span of the lattice in steps of rho, plus one
+    int yExtent = 0;
+    int ki = 0; // pixel column and row of lattice point (0, 0)
+    int kj = 0;
+    int factor = 1; // c: b on a square level, 2b on a quincunx level
+    double scale = 1.0;
+    double sgmg = 0.0;
+    double sgdg = 0.0;
+};
+
+// One frame of the sequence.
+struct FM_ImgData
+{
+    UT_CharString sourcePath;
+    UT_CharString vectorPath;
+    UT_CharString maskPath;
+    int width = 0, height = 0, bands = 0;
+    int paddedWidth = 0, paddedHeight = 0;
+    int marginX = 0, marginY = 0; // margin origin, set on the coarsest level
+    int ic = 0, jc = 0;           // the frame's origin
+    std::vector<FM_LevelData> lvd;
+};
+
+// One channel of one frame. The layer labels fk belong to the frame: the
+// first channel's record owns them and every channel points at them.
+struct FM_DerData
+{
+    char state = 'n'; // 'n' not loaded, 's' loaded, 'f' loaded with a mask
+    FM_Array<float> tg, bcn;  // first channel of the first optf only
+    FM_Block<float> cg;       // six per-node arrays (cgm or cgp)
+    FM_Array<uint8_t> fkStore;
+    uint8_t *fk = nullptr;
+    uint8_t *mask = nullptr; // not filled by the analysis
+    FM_Array<uint16_t> fg;   // the channel's 16-bit log samples
+    // Per lattice point of every level: the ten 16-bit derivative arrays
+    // and the layer map.
+    FM_Block<int16_t> gg;
+    FM_Array<uint8_t> lmap;
+};
+
+// The nine per-node arrays of an optf record, shared by the layers of one
+// sequence position.
+enum FM_OptArray
+{
+    FM_SME, FM_OPA, FM_OPB, FM_HUU, FM_HUV, FM_HVV, FM_GDU, FM_GDV, FM_EINT, FM_OPT_ARRAYS
+};
+
+struct FM_OptFlow
+{
+    float *arrays[FM_OPT_ARRAYS] = {};
+    float dhm = 0, dhp = 0, dtm = 0, dtp = 0, dtc = 0, dvm = 0, dvp = 0;
+    std::vector<FM_DerData *> derm, derp, derw;
+    FM_ImgData *imgm = nullptr, *imgp = nullptr;
+    FM_ArsData *arsm = nullptr, *arsp = nullptr;
+};
+
+// The record of one share of a stage, per analysis record.
+struct FM_ThreadData
+{
+    uint8_t *flga = nullptr; // layer label in bits 0-6, active mark in bit 7
+    uint8_t *flgb = nullptr;
+    float *arrays[9] = {}; // share 0's record only
+};
+
+const int FM_SHARED_ARRAYS = 50;
+
+// The analysis record of one sequence position and layer.
+struct FM_ArsData
+{
+    FM_OptFlow *optf = nullptr; // nop records
+    std::vector<FM_ThreadData *> thwd;
+    UT_CharString name;
+    float *avh = nullptr;
+    float *avv = nullptr;
+    float *shared[FM_SHARED_ARRAYS] = {};
+    float smw = 0, brk1 = 0, brk0 = 0, lgain = 0, brk2 = 0, brk3 = 0;
+};
+
+// Everything one analysis allocates, and owns until it is destroyed.
+struct FM_State
+{
+    FM_Engine engine;
+    std::vector<FM_ImgData> imgd;
+    std::vector<FM_ArsData> arsd;
+    std::vector<FM_OptFlow> optf;
+    std::vector<FM_ThreadData> thwd;
+    int bands = 0;
+    int shares = 1;
+    // Frame records: earlier frame, spare, later frame; nop * nch each.
+    std::vector<std::unique_ptr<FM_DerData>> derm, derw, derp;
+
+    // The per-node storage.
+    FM_Block<float> nodes;      // xnd, ynd and six scratch arrays
+    FM_Block<float> vectors;    // avh and avv of every arsd entry
+    FM_Block<float> sharedArrays; // the shared arrays of every sequence position
+    FM_Block<float> optArrays;  // the nine arrays per (sequence position, optf)
+    FM_Block<float> threadArrays; // the nine arrays of share 0, per sequence position
+    FM_Block<uint8_t> flags;    // flga and flgb of every arsd entry
+    bool arraysReady = false;
+
+    float *xnd() { return nodes.array(0); }
+    float *ynd() { return nodes.array(1); }
+};
+
+// The engine defaults of a new analysis.
+void setEngineDefaults(FM_Analysis &analysis);
+
+// Allocates the frame descriptors (frames entries with nlv levels each), the
+// analysis records and their optf and share records for that many bands.
+// False when the numbers are out of range.
+bool allocFrameRecords(FM_Analysis &analysis, int bands, int nspa, int nop, int nfl, int frames,
+                       int nlv);
+
+// The size and margins of level lv of a frame: 0, 1 or 3 (the level cannot
+// be processed; printed), -1 or -2 (too coarse across or down).
+int levelSize(FM_Analysis &analysis, FM_ImgData &frame, double extraH, double extraV,
+              double boundH, double boundV, int factor, int lv, int flag);
+
+// The lattice points of a laid-out level: on a quincunx level (c = 2b)
+// half of the square lattice's, rounded up.
+size_t levelLatticePoints(const FM_LevelData &level);
+
+// The pyramid factors (b, c) of level lv of nlv levels.
+void pyramidFactors(int nlv, int lv, int &b, int &c);
+
+// Lays out the pyramid of the pair every analysis record links to, makes
+// the arrays that do not exist yet (all of them when force is set) and
+// gives every node its position and initial motion. 0 on success, else the
+// failure's code.
+int initptr(FM_Analysis &analysis, bool force);
+
+#endif

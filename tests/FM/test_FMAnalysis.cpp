@@ -1,0 +1,447 @@
+// The analysis driver, the input frames and the pairs an analysis goes
+// through, with frames read through the tiff plug-in and the raw test
+// format's film-log variant.
+
+#include "FMTestSupport.h"
+
+#include "FM_Frames.h"
+#include "FM_VectorFile.h"
+
+#include <cmath>
+
+using namespace fmtest;
+
+namespace
+{
+// The film-log code of a linear value with the engine's default
+// conversion: reference black 95, white 685, film gamma 0.6, display
+// gamma 1.7 over the default of 1.
+double
+logCode(double x)
+{
+    const double s = 0.002 / 0.6;
+    const double t = std::pow(10.0, s * (95.0 - 685.0));
+    const double tp = std::pow(t, 1.0 / 1.7);
+    const double gain = 1.0 / (1.0 - tp);
+    const double p = std::pow((x + gain - 1.0) / gain, 1.7);
+    return std::min(1023.0, std::max(0.0, 685.0 + std::log10(p) / s));
+}
+
+int
+pattern(int x, int r, int c)
+{
+    return (37 * x + 91 * r + 61 * c + 11 * x * r) % 256;
+}
+
+// Channel records of a frame of that size, as initptr makes them.
+struct Records
+{
+    std::vector<std::unique_ptr<FM_DerData>> owned;
+    std::vector<FM_DerData *> list;
+    Records(int channels, int width, int height)
+    {
+        for (int k = 0; k < channels; ++k)
+        {
+            owned.emplace_back(new FM_DerData);
+            owned.back()->fg.allocate(size_t(width) * size_t(height));
+            list.push_back(owned.back().get());
+        }
+        owned[0]->fkStore.allocate(size_t(width) * size_t(height));
+        for (auto &r : owned)
+            r->fk = owned[0]->fkStore.data();
+    }
+};
+
+class FMAnalysis : public Fixture
+{
+protected:
+    // Reads frame file `name` into nch planes; the printed text goes to
+    // printed.
+    bool readFrame(const std::string &name, Records &records, int width, int height, int nch,
+                   std::string &printed)
+    {
+        AnalysisPtr a = makeAnalysis(name, 1, 2);
+        FM_ImgData frame;
+        frame.sourcePath = path(name).c_str();
+        testing::internal::CaptureStdout();
+        bool ok = readAnalysisSource(*a, records.list.data(), frame, "", 0, 0, width, height, nch);
+        printed = testing::internal::GetCapturedStdout();
+        return ok;
+    }
+    // Runs the set-up, answering the printed text.
+    bool setUp(FM_Analysis &a, std::string &printed)
+    {
+        testing::internal::CaptureStdout();
+        bool ok = a.setUp();
+        printed = testing::internal::GetCapturedStdout();
+        return ok;
+    }
+    bool execute(FM_Analysis &a, std::string &printed)
+    {
+        testing::internal::CaptureStdout();
+        bool ok = a.execute(nullptr, {});
+        printed = testing::internal::GetCapturedStdout();
+        return ok;
+    }
+    void writeLogFrames(int first, int last, int width, int height, int channels = 1)
+    {
+        for (int f = first; f <= last; ++f)
+        {
+            char name[32];
+            snprintf(name, sizeof name, "src.%04d.rlog", f);
+            writeRawLog(path(name), width, height, channels,
+                        [f](int x, int r, int c) { return 300 + (x * 7 + r * 5 + c * 3 + f) % 400; });
+        }
+    }
+};
+
+TEST_F(FMAnalysis, DriverRefusesUnusableSequences)
+{
+    writeLogFrames(1, 3, 64, 48);
+    struct Case
+    {
+        const char *name;
+        int first, last;
+        const char *source;
+        const char *vectors;
+        const char *error;
+    };
+    const Case cases[] = {
+        {"no length", -1, 3, "src.$F4.rlog", "vec.$F4", "You must specify the sequence length to process"},
+        {"no end", 1, -1, "src.$F4.rlog", "vec.$F4", "You must specify the sequence length to process"},
+        {"one frame", 10, 10, "src.$F4.rlog", "vec.$F4", "The input image sequence is too short."},
+        {"no marker", 1, 3, "src.$F4.rlog", "vec.cimf",
+         "The vector file path needs a sequence marker (i.e. $F or $F4), otherwise will overwrite "
+         "each other"},
+        {"missing", 4, 6, "src.$F4.rlog", "vec.$F4", "Cannot open file '"},
+        {"more frames than records", -1000000, 2147483000, "src.$F4.rlog", "vec.$F4",
+         "Out of memory"},
+    };
+    for (const Case &c : cases)
+    {
+        AnalysisPtr a = makeAnalysis(c.source, c.first, c.last, c.vectors);
+        std::string printed;
+        EXPECT_FALSE(setUp(*a, printed)) << c.name;
+        EXPECT_NE(errors().find(c.error), std::string::npos) << c.name;
+        EXPECT_FALSE(a->isInitialised()) << c.name;
+    }
+    AnalysisPtr a(new FM_Analysis);
+    a->setFrameRange(1, 3, "", theFM, "", "");
+    a->setVectorPath(path("vec.$F4").c_str(), theFM);
+    std::string printed;
+    EXPECT_FALSE(setUp(*a, printed));
+    EXPECT_NE(errors().find("You must specify the sequence to process"), std::string::npos);
+}
+
+TEST_F(FMAnalysis, DriverComparesEveryFrameWithTheFirst)
+{
+    writeLogFrames(1, 3, 64, 48);
+    const std::string first = path("src.0001.rlog");
+    const std::string second = path("src.0002.rlog");
+    struct Case
+    {
+        int width, height, channels;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {60, 48, 1, "The images " + first + ", " + second + " have different widths: 64, 60.\n"},
+        {64, 40, 1, "The images " + first + ", " + second + " have different heights: 48, 40.\n"},
+        {64, 48, 3, "The images " + first + ", " + second + " have different number of bands 1 3.\n"},
+    };
+    for (const Case &c : cases)
+    {
+        writeRawLog(second, c.width, c.height, c.channels, [](int, int, int) { return 500; });
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
+        std::string printed;
+        EXPECT_FALSE(setUp(*a, printed));
+        EXPECT_EQ(printed, c.printed);
+    }
+    std::filesystem::remove(second);
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
+    std::string printed;
+    EXPECT_FALSE(setUp(*a, printed));
+    EXPECT_NE(printed.find("Cannot open file " + second + "\n"), std::string::npos) << printed;
+    // The next execute sets up again, over the records of the failed one.
+    writeLogFrames(2, 2, 64, 48);
+    EXPECT_TRUE(setUp(*a, printed)) << errors() << printed;
+    EXPECT_EQ(a->state().imgd.size(), 3u);
+    errors();
+}
+
+TEST_F(FMAnalysis, DriverTurnsSettingsIntoEngineNumbers)
+{
+    writeLogFrames(1, 2, 1920, 1080);
+    struct Case
+    {
+        int breaking;
+        float smoothness;
+        float brk;
+        int levmin;
+        float smw;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 1.08f, 1, 2.0f},
+        {1, -4.0f, 1.8f, 0, 1.0625f},
+        {3, 4.0f, 5.0f, -2, 17.0f},
+        {7, 2.0f, 3.0f, -1, 5.0f}, // an unknown mode breaks as mode 2
+    };
+    for (const Case &c : cases)
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+        a->setBreaking(c.breaking);
+        a->setSmoothness(c.smoothness);
+        std::string printed;
+        ASSERT_TRUE(setUp(*a, printed)) << errors() << printed;
+        const FM_Engine &e = a->engine();
+        for (const FM_ArsData &r : a->state().arsd)
+        {
+            EXPECT_NEAR(r.brk1, c.brk, 1e-5) << c.breaking;
+            EXPECT_EQ(r.brk2, r.brk1);
+            EXPECT_EQ(r.brk0, 0.0f);
+            EXPECT_EQ(r.lgain, 1.0f);
+            EXPECT_FLOAT_EQ(r.smw, c.smw);
+        }
+        EXPECT_EQ(e.levmin, c.levmin);
+        EXPECT_EQ(e.nh, 241);
+        EXPECT_EQ(e.nv, 137);
+        EXPECT_EQ(e.tau[0], 1919.0f / 480.0f);
+        EXPECT_EQ(e.tav[0], 1079.0f / 272.0f);
+        EXPECT_EQ(e.dgn, 4);
+        EXPECT_EQ(e.nch, 1);
+        EXPECT_EQ(e.frames, 2);
+        EXPECT_EQ(e.rgh1, 0.01f);
+        EXPECT_EQ(e.edlev, 2);
+        EXPECT_EQ(a->state().arsd.size(), 2u);
+        EXPECT_EQ(a->state().imgd[0].vectorPath.buffer(), path("vec.0001.cimf"));
+        EXPECT_TRUE(a->state().imgd[1].vectorPath.isEmpty());
+        EXPECT_EQ(printed, "");
+    }
+}
+
+TEST_F(FMAnalysis, EightBitFrameBecomesOneLogPlane)
+{
+    const int w = 7, h = 5;
+    writeTiff8(path("rgb.tif"), w, h, 3, pattern);
+    Records records(1, w, h);
+    std::string printed;
+    ASSERT_TRUE(readFrame("rgb.tif", records, w, h, 1, printed)) << errors();
+    EXPECT_EQ(printed, "");
+    for (int r = 0; r < h; ++r)
+        for (int x = 0; x < w; ++x)
+        {
+            // The log image holds whole codes (half a code), and the
+            // monochrome operation rounds each weighted channel on its own
+            // (half a code each): up to two codes in all.
+            double y = 0;
+            const double weights[3] = {0.299, 0.587, 0.114};
+            for (int c = 0; c < 3; ++c)
+                y += weights[c] * logCode(pattern(x, r, c) / 255.0);
+            const int got = records.owned[0]->fg[size_t(r * w + x)];
+            EXPECT_NEAR(got, y, 2.0) << x << "," << r;
+            EXPECT_EQ(records.owned[0]->fk[size_t(r * w + x)], 1);
+        }
+}
+
+TEST_F(FMAnalysis, ChannelsOfFrames)
+{
+    const int w = 6, h = 3;
+    writeTiff8(path("rgba.tif"), w, h, 4, pattern);
+    writeTiff8(path("two.tif"), w, h, 2, pattern);
+    writeTiff8(path("one.tif"), w, h, 1, pattern);
+    // Film-log samples are taken as they are, up to the top code.
+    writeRawLog(path("log.rlog"), w, h, 3, [](int x, int r, int c) { return c == 1 && x == 0 ? 2000 : 100 * c + x + r; });
+
+    {
+        Records records(3, w, h);
+        std::string printed;
+        ASSERT_TRUE(readFrame("rgba.tif", records, w, h, 3, printed)) << errors();
+        EXPECT_EQ(printed, "WARNING: ignoring other channels beyond R,G,B\n");
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < h; ++r)
+                for (int x = 0; x < w; ++x)
+                    EXPECT_NEAR(records.owned[size_t(c)]->fg[size_t(r * w + x)],
+                                logCode(pattern(x, r, c) / 255.0), 1.0);
+    }
+    {
+        Records records(3, w, h);
+        std::string printed;
+        ASSERT_TRUE(readFrame("log.rlog", records, w, h, 3, printed)) << errors();
+        EXPECT_EQ(records.owned[0]->fg[size_t(1 * w + 2)], 3);
+        EXPECT_EQ(records.owned[2]->fg[size_t(2 * w + 5)], 207);
+        EXPECT_EQ(records.owned[1]->fg[0], FM_MAX_SAMPLE);
+    }
+    struct Case
+    {
+        const char *file;
+        int nch;
+        const char *error;
+    };
+    const Case refused[] = {
+        {"two.tif", 1, "ERROR: input image only 2 channels\n"},
+        {"one.tif", 3, "ERROR: too many channels specified for analysis\n"},
+    };
+    for (const Case &c : refused)
+    {
+        Records records(3, w, h);
+        std::string printed;
+        EXPECT_FALSE(readFrame(c.file, records, w, h, c.nch, printed)) << c.file;
+        EXPECT_NE(errors().find(c.error), std::string::npos) << c.file;
+    }
+    Records records(1, w, h);
+    std::string printed;
+    EXPECT_FALSE(readFrame("none.tif", records, w, h, 1, printed));
+    EXPECT_EQ(printed, "Unable to open file '" + path("none.tif") + "'\n");
+    errors();
+}
+
+TEST_F(FMAnalysis, MaskFrames)
+{
+    writeTiff8(path("mask1.tif"), 4, 4, 1, pattern);
+    writeTiff8(path("mask3.tif"), 4, 4, 3, pattern);
+    AnalysisPtr a(new FM_Analysis);
+    a->setFrameRange(1, 2, "src", theFM, "mask", theFM);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(readAnalysisMask(*a, path("mask1.tif").c_str()));
+    EXPECT_FALSE(readAnalysisMask(*a, path("mask3.tif").c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Mask file '" + path("mask3.tif") + "' needs to have only 1 channel\n");
+    int width = 0, height = 0, bands = 0;
+    EXPECT_TRUE(probeImage(*a, path("mask3.tif").c_str(), width, height, bands));
+    EXPECT_EQ(bands, 3);
+    errors();
+}
+
+TEST_F(FMAnalysis, PairsOfASequence)
+{
+    writeLogFrames(1, 2, 128, 96);
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+    std::string printed;
+    ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(a->getFramesRead(), 2);
+    EXPECT_EQ(a->getNextPair(), 2);
+    // The vector file names the pair's frames.
+    const std::string bytes = readFile(path("vec.0001.cimf"));
+    EXPECT_NE(bytes.find(path("src.0001.rlog") + '\0'), std::string::npos);
+    EXPECT_NE(bytes.find(path("src.0002.rlog") + '\0'), std::string::npos);
+    // The later frame carried over as the earlier frame of a next pair.
+    EXPECT_EQ(a->state().derm[0]->state, 's');
+    EXPECT_EQ(a->state().derp[0]->state, 'n');
+    EXPECT_EQ(a->state().derm[0]->fg[0], 302); // frame 2, pixel (0, 0)
+
+    EXPECT_FALSE(execute(*a, printed));
+    EXPECT_NE(errors().find("Frame beyond end of range"), std::string::npos);
+    EXPECT_EQ(a->getNextPair(), 2);
+}
+
+TEST_F(FMAnalysis, MaskSequence)
+{
+    writeLogFrames(1, 2, 128, 96);
+    writeRawLog(path("mask.0001.rlog"), 128, 96, 1, [](int, int, int) { return 1; });
+    writeRawLog(path("mask.0002.rlog"), 128, 96, 3, [](int, int, int) { return 1; });
+    writeRawLog(path("small.0001.rlog"), 64, 96, 1, [](int, int, int) { return 1; });
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+    a->setFrameRange(1, 2, path("src.$F4.rlog").c_str(), theFM, path("mask.$F4.rlog").c_str(), theFM);
+    std::string printed;
+    ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+    EXPECT_EQ(printed, "Mask file '" + path("mask.0002.rlog") + "' needs to have only 1 channel\n");
+    EXPECT_EQ(a->engine().maskFlag, 1);
+    EXPECT_EQ(a->engine().nfl, 1);
+    // The mask array stays empty.
+    EXPECT_EQ(a->state().derm[0]->mask, nullptr);
+
+    AnalysisPtr b = makeAnalysis("src.$F4.rlog", 1, 2);
+    b->setFrameRange(1, 2, path("src.$F4.rlog").c_str(), theFM, path("small.$F4.rlog").c_str(), theFM);
+    EXPECT_FALSE(execute(*b, printed));
+    EXPECT_NE(errors().find("The input and mask image sequences have different sizes."),
+              std::string::npos);
+}
+
+TEST_F(FMAnalysis, AbortEndsThePair)
+{
+    writeLogFrames(1, 2, 128, 96);
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+    IM_Op::setAbort();
+    std::string printed;
+    EXPECT_FALSE(execute(*a, printed));
+    IM_Op::clearAbort();
+    EXPECT_EQ(a->getNextPair(), 1);
+    EXPECT_FALSE(std::filesystem::exists(path("vec.0001.cimf")));
+    EXPECT_TRUE(execute(*a, printed)) << errors();
+    EXPECT_TRUE(std::filesystem::exists(path("vec.0001.cimf")));
+}
+
+TEST_F(FMAnalysis, ExistingVectorFilesAreReadBack)
+{
+    writeLogFrames(1, 3, 128, 96);
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
+        std::string printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors();
+        ASSERT_TRUE(execute(*a, printed)) << errors();
+        EXPECT_EQ(a->getFramesRead(), 3);
+    }
+    const std::string first = readFile(path("vec.0001.cimf"));
+    // With every file present no frame is read and no file written.
+    std::filesystem::remove(path("src.0002.rlog"));
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
+        a->setOverwriteVectors(0);
+        writeLogFrames(2, 2, 128, 96);
+        std::string printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+        EXPECT_EQ(a->getFramesRead(), 0);
+        EXPECT_EQ(readFile(path("vec.0001.cimf")), first);
+    }
+    // A pair after one whose file was read back reads both its frames.
+    std::filesystem::remove(path("vec.0002.cimf"));
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
+        a->setOverwriteVectors(0);
+        std::string printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors();
+        EXPECT_EQ(a->getFramesRead(), 0);
+        ASSERT_TRUE(execute(*a, printed)) << errors();
+        EXPECT_EQ(a->getFramesRead(), 2);
+        EXPECT_TRUE(std::filesystem::exists(path("vec.0002.cimf")));
+        // The missing file was only looked for.
+        EXPECT_EQ(errors(), "");
+    }
+    // A file written for frames of another size does not match.
+    writeLogFrames(1, 3, 160, 96);
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
+        a->setOverwriteVectors(0);
+        a->setSmoothness(3.0f);
+        std::string printed;
+        EXPECT_FALSE(execute(*a, printed));
+        EXPECT_EQ(printed, "rddtfl: nh has a wrong value\n");
+        EXPECT_NE(errors().find("read of vector data file " + path("vec.0001.cimf") + " failed"),
+                  std::string::npos);
+        EXPECT_EQ(a->getNextPair(), 1);
+    }
+}
+
+TEST_F(FMAnalysis, HighQualityAnalysesThreeChannels)
+{
+    for (int channels : {3, 4})
+    {
+        for (int f = 1; f <= 2; ++f)
+            writeTiff8(path("hq." + std::to_string(f) + ".tif"), 128, 96, channels, pattern);
+        for (int quality : {0, 1})
+        {
+            AnalysisPtr a = makeAnalysis("hq.$F.tif", 1, 2);
+            a->setHighQuality(quality);
+            std::string printed;
+            ASSERT_TRUE(execute(*a, printed)) << channels << " " << errors() << printed;
+            EXPECT_EQ(a->engine().nch, quality ? 3 : 1);
+            EXPECT_EQ(a->state().derm.size(), size_t(quality ? 3 : 1));
+            EXPECT_EQ(printed, channels == 4 ? "WARNING: ignoring other channels beyond R,G,B\n"
+                                               "WARNING: ignoring other channels beyond R,G,B\n"
+                                             : "");
+        }
+    }
+}
+
+} // namespace

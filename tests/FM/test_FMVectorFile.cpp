@@ -1,0 +1,516 @@
+// Motion-vector files: the writer's bytes, the analysis' reader that must
+// match its own state, the interpolation's two readers, and damaged files.
+
+#include "FMTestSupport.h"
+
+#include "FM_VectorFile.h"
+
+#include <cmath>
+#include <random>
+
+using namespace fmtest;
+
+namespace
+{
+uint32_t
+wordAt(const std::string &bytes, size_t at)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data() + at);
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+void
+setWord(std::string &bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xFF);
+}
+
+uint32_t
+bitsOf(float v)
+{
+    uint32_t u;
+    memcpy(&u, &v, 4);
+    return u;
+}
+
+float
+floatOf(uint32_t u)
+{
+    float v;
+    memcpy(&v, &u, 4);
+    return v;
+}
+
+class FMVectorFile : public Fixture
+{
+protected:
+    // A laid-out pair of frames of that size whose vector file is vec.cimf,
+    // with random vectors and flags in both blocks.
+    void prepare(int width, int height, unsigned seed = 7)
+    {
+        myAnalysis.reset(new FM_Analysis);
+        myAnalysis->setVectorPath(path("vec.$F.cimf").c_str(), theFM);
+        ASSERT_EQ(layOut(*myAnalysis, width, height), 0);
+        FM_State &st = myAnalysis->state();
+        st.imgd[0].vectorPath = path("vec.cimf").c_str();
+        st.arsd[0].name = "/frames/a.0001.tif";
+        st.arsd[1].name = "/frames/a.0002.tif";
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> motion(-6.0f, 6.0f);
+        for (FM_ArsData &a : st.arsd)
+            for (size_t n = 1; n < st.engine.nnd; ++n)
+            {
+                a.avh[n] = motion(random);
+                a.avv[n] = motion(random);
+                a.thwd[0]->flga[n] = uint8_t(random());
+                a.thwd[0]->flgb[n] = uint8_t(random());
+            }
+    }
+    FM_State &state() { return myAnalysis->state(); }
+    int write() { return writeVectorFile(*myAnalysis, 0, 1); }
+    // rddtfl of that file content, with its printed text.
+    int readBack(const std::string &bytes, std::string &printed)
+    {
+        writeFile(path("vec.cimf"), bytes);
+        testing::internal::CaptureStdout();
+        int r = rddtfl(*myAnalysis, 0, 1);
+        printed = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    std::string written()
+    {
+        EXPECT_EQ(write(), 0);
+        return readFile(path("vec.cimf"));
+    }
+
+    AnalysisPtr myAnalysis;
+};
+
+TEST_F(FMVectorFile, RoundTripRestoresVectorsAndFlags)
+{
+    prepare(64, 48);
+    ASSERT_EQ(write(), 0);
+    FM_State &st = state();
+    const size_t nnd = st.engine.nnd;
+    std::vector<std::vector<float>> vectors;
+    std::vector<std::vector<uint8_t>> flags;
+    for (FM_ArsData &a : st.arsd)
+    {
+        vectors.emplace_back(a.avh, a.avh + nnd);
+        vectors.emplace_back(a.avv, a.avv + nnd);
+        flags.emplace_back(a.thwd[0]->flga, a.thwd[0]->flga + nnd);
+        flags.emplace_back(a.thwd[0]->flgb, a.thwd[0]->flgb + nnd);
+        std::fill(a.avh + 1, a.avh + nnd, 0.0f);
+        std::fill(a.avv + 1, a.avv + nnd, 0.0f);
+        std::fill(a.thwd[0]->flga + 1, a.thwd[0]->flga + nnd, 0);
+        std::fill(a.thwd[0]->flgb + 1, a.thwd[0]->flgb + nnd, 0);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(rddtfl(*myAnalysis, 0, 1), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (size_t e = 0; e < st.arsd.size(); ++e)
+    {
+        FM_ArsData &a = st.arsd[e];
+        EXPECT_EQ(memcmp(a.avh + 1, vectors[2 * e].data() + 1, 4 * (nnd - 1)), 0) << e;
+        EXPECT_EQ(memcmp(a.avv + 1, vectors[2 * e + 1].data() + 1, 4 * (nnd - 1)), 0) << e;
+        EXPECT_EQ(memcmp(a.thwd[0]->flga + 1, flags[2 * e].data() + 1, nnd - 1), 0) << e;
+        EXPECT_EQ(memcmp(a.thwd[0]->flgb + 1, flags[2 * e + 1].data() + 1, nnd - 1), 0) << e;
+    }
+    // The file takes the target's name; nothing else is left beside it.
+    int entries = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(myDir))
+    {
+        EXPECT_EQ(entry.path().filename(), "vec.cimf");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FMVectorFile, NodesCutOrExtendedToTheValueCount)
+{
+    // Two values keep the vectors only; six add the breaking and residual
+    // energies of the optf record.
+    for (int dgn : {2, 6})
+    {
+        prepare(64, 48, unsigned(dgn));
+        FM_State &st = state();
+        st.engine.dgn = dgn;
+        st.arsd[0].optf[0].arrays[FM_OPA][2] = 0.75f;
+        st.arsd[0].optf[0].arrays[FM_OPB][2] = -1.25f;
+        const std::string bytes = written();
+        const size_t nodes = size_t(st.engine.nh) * size_t(st.engine.nv);
+        EXPECT_EQ(bytes.size(), 80 + 2 * (19 + 28) + 2 * nodes * size_t(dgn) * 4);
+        const size_t node2 = 80 + 19 + 28 + size_t(dgn) * 4;
+        EXPECT_EQ(wordAt(bytes, node2), bitsOf(st.arsd[0].avh[2]));
+        EXPECT_EQ(wordAt(bytes, node2 + 4), bitsOf(st.arsd[0].avv[2]));
+        if (dgn == 6)
+        {
+            EXPECT_EQ(wordAt(bytes, node2 + 8), bitsOf(float(st.arsd[0].thwd[0]->flga[2])));
+            EXPECT_EQ(wordAt(bytes, node2 + 16), bitsOf(0.75f));
+            EXPECT_EQ(wordAt(bytes, node2 + 20), bitsOf(-1.25f));
+        }
+        const float h = st.arsd[1].avh[9], v = st.arsd[1].avv[9];
+        const uint8_t flag = st.arsd[1].thwd[0]->flga[9];
+        st.arsd[1].avh[9] = st.arsd[1].avv[9] = 0.0f;
+        st.arsd[1].thwd[0]->flga[9] = uint8_t(flag + 1);
+        EXPECT_EQ(rddtfl(*myAnalysis, 0, 1), 0) << dgn;
+        EXPECT_EQ(st.arsd[1].avh[9], h);
+        EXPECT_EQ(st.arsd[1].avv[9], v);
+        EXPECT_EQ(st.arsd[1].thwd[0]->flga[9], dgn == 6 ? flag : uint8_t(flag + 1));
+    }
+}
+
+TEST_F(FMVectorFile, GoldenBytesOfAFilmPair)
+{
+    prepare(1920, 1080);
+    FM_State &st = state();
+    for (FM_ArsData &a : st.arsd)
+        for (size_t n = 1; n < st.engine.nnd; ++n)
+        {
+            a.avh[n] = a.avv[n] = 0.0f;
+            a.thwd[0]->flga[n] = a.thwd[0]->flgb[n] = 0;
+        }
+    st.arsd[0].avh[1] = 1.5f;  // node (0, 0) of the earlier block
+    st.arsd[1].avv[241] = -2.0f; // node (240, 0) of the later block
+    st.arsd[1].thwd[0]->flga[241] = 0x81;
+    const std::string a = "/frames/a.0001.tif", b = "/frames/a.0002.tif";
+    const std::string bytes = written();
+    ASSERT_EQ(bytes.size(), 1056682u + a.size() + b.size());
+
+    EXPECT_EQ(bytes.substr(0, 12), std::string("CIMF1.1\0\0\0\0\0", 12));
+    const uint32_t header[] = {4, 241, 137, 0, 0, 0, 0, 2};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(wordAt(bytes, 12 + 4 * size_t(i)), header[i]) << i;
+    EXPECT_EQ(wordAt(bytes, 44), bitsOf(1919.0f / 480.0f));
+    EXPECT_EQ(wordAt(bytes, 48), bitsOf(1079.0f / 272.0f));
+    EXPECT_EQ(wordAt(bytes, 52), 1u); // nop
+    EXPECT_EQ(wordAt(bytes, 56), 2u); // nsp
+    EXPECT_EQ(wordAt(bytes, 60), 1u); // nfl
+
+    size_t at = 80;
+    EXPECT_EQ(bytes.substr(at, a.size() + 1), a + '\0');
+    at += a.size() + 1;
+    const uint32_t early[7] = {0x3F000000, 0x3F000000, 0x3F000000, 0, 0, 0, 0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(wordAt(bytes, at + 4 * size_t(i)), early[i]) << i;
+    at += 28;
+    EXPECT_EQ(wordAt(bytes, at), bitsOf(1.5f));
+    const size_t block = 241u * 137u * 16u;
+    at += block;
+    EXPECT_EQ(bytes.substr(at, b.size() + 1), b + '\0');
+    at += b.size() + 1;
+    EXPECT_EQ(wordAt(bytes, at), 0xBF000000u); // dtc of the later block
+    EXPECT_EQ(wordAt(bytes, at + 4), 0x3F000000u);
+    at += 28;
+    // Node 241: avh, avv, flga, flgb.
+    const size_t node = at + 240 * 16;
+    EXPECT_EQ(wordAt(bytes, node + 4), bitsOf(-2.0f));
+    EXPECT_EQ(wordAt(bytes, node + 8), bitsOf(129.0f));
+    EXPECT_EQ(at + block, bytes.size());
+}
+
+TEST_F(FMVectorFile, AnalysisReaderChecksEveryHeaderField)
+{
+    prepare(64, 48);
+    const std::string good = written();
+    struct Case
+    {
+        size_t offset;
+        const char *message;
+    };
+    const Case cases[] = {
+        {12, "dgn"}, {16, "nh"}, {20, "nv"}, {24, "imgd[kcm].ic"}, {28, "imgd[kcm].jc"},
+        {32, "imgd[kcp].ic"}, {36, "imgd[kcp].jc"}, {40, "rho"}, {44, "tau"}, {48, "tav"},
+        {52, "nop"}, {56, "nsp"}, {60, "nfl"},
+    };
+    for (const Case &c : cases)
+    {
+        std::string bad = good;
+        if (c.offset == 44 || c.offset == 48)
+            setWord(bad, c.offset, bitsOf(floatOf(wordAt(bad, c.offset)) + 0.001f));
+        else
+            setWord(bad, c.offset, wordAt(bad, c.offset) + 1);
+        std::string printed;
+        EXPECT_EQ(readBack(bad, printed), 3) << c.message;
+        EXPECT_EQ(printed, std::string("rddtfl: ") + c.message + " has a wrong value\n");
+    }
+    // The times of an optf record must match exactly.
+    std::string bad = good;
+    const size_t later = 80 + 19 + 28 + size_t(state().engine.nh) * size_t(state().engine.nv) * 16 + 19;
+    setWord(bad, later + 8, bitsOf(0.25f));
+    std::string printed;
+    EXPECT_EQ(readBack(bad, printed), 3);
+    EXPECT_EQ(printed, "rddtfl: arsd[1 * nfl].optf[0].dtp is wrong\n");
+}
+
+TEST_F(FMVectorFile, SpacingMatchesWithinTolerance)
+{
+    prepare(64, 48);
+    const std::string good = written();
+    const float tau = state().engine.tau[0];
+    float fail = tau;
+    while (fail - tau < 0.00001f)
+        fail = std::nextafter(fail, 10.0f);
+    const float pass = std::nextafter(fail, 0.0f);
+    std::string printed;
+    state().engine.tau[0] = pass;
+    EXPECT_EQ(readBack(good, printed), 0);
+    state().engine.tau[0] = fail;
+    EXPECT_EQ(readBack(good, printed), 3);
+    EXPECT_EQ(printed, "rddtfl: tau has a wrong value\n");
+}
+
+TEST_F(FMVectorFile, AnalysisReaderVersionsAndDamage)
+{
+    prepare(64, 48);
+    const std::string good = written();
+    std::string v10 = good;
+    v10.replace(4, 8, std::string("1.0\0\0\0\0\0", 8));
+    v10.erase(64, 16);
+    std::string v12 = good;
+    v12[6] = '2';
+    std::string wrongMagic = good;
+    wrongMagic[0] = 'X';
+
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        int code;
+        const char *printed;
+    };
+    const Case cases[] = {
+        {"1.0", v10, 0, ""},
+        {"1.2", v12, 0, ""},
+        {"magic", wrongMagic, 1, "Error reading version number\n"},
+        {"empty", "", 1, "Error reading magic number\n"},
+        {"in the header", good.substr(0, 30), 2, "Error reading imgd[0].jc\n"},
+        {"in the extents", good.substr(0, 70), 2, "Error reading maximum horizontal vector.\n"},
+        {"in the name", good.substr(0, 85), 2, "Error reading fldt\n"},
+        {"in the times", good.substr(0, 80 + 19 + 10), 2, "Error reading arsd[0 * nfl].optf[0].dtp\n"},
+        {"one byte short", good.substr(0, good.size() - 1), 1, "Error reading bufferf\n"},
+    };
+    for (const Case &c : cases)
+    {
+        std::string printed;
+        EXPECT_EQ(readBack(c.bytes, printed), c.code) << c.name;
+        EXPECT_EQ(printed, c.printed) << c.name;
+    }
+    std::filesystem::remove(path("vec.cimf"));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(rddtfl(*myAnalysis, 0, 1), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Can't open file " + path("vec.cimf") + "\n");
+}
+
+TEST_F(FMVectorFile, MagicTest)
+{
+    prepare(64, 48);
+    written();
+    EXPECT_TRUE(vectorFileHasMagic(*myAnalysis, path("vec.cimf").c_str()));
+    writeFile(path("short"), "CIM");
+    writeFile(path("other"), "TIFF and more");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(vectorFileHasMagic(*myAnalysis, path("short").c_str()));
+    EXPECT_FALSE(vectorFileHasMagic(*myAnalysis, path("other").c_str()));
+    EXPECT_FALSE(vectorFileHasMagic(*myAnalysis, path("missing").c_str()));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(FMVectorFile, FailedWritesLeaveTheOldFile)
+{
+    prepare(64, 48);
+    writeFile(path("vec.cimf"), "old");
+    state().engine.dgn = 16;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(write(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "The value of dgn = 16 is too large, it should not be greater than 15.\n");
+    EXPECT_EQ(readFile(path("vec.cimf")), "old");
+
+    state().engine.dgn = 4;
+    state().imgd[0].vectorPath = path("missing/vec.cimf").c_str();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(write(), 1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Can't open file " + path("missing/vec.cimf")),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path("missing")));
+    errors();
+}
+
+TEST_F(FMVectorFile, InterpolationHeader)
+{
+    prepare(64, 48);
+    FM_Engine &e = state().engine;
+    e.minH = -3.0f;
+    e.maxH = 1.5f;
+    e.minV = -0.5f;
+    e.maxV = 4.0f;
+    const std::string good = written();
+    FM_MotionInfo info;
+    info.fileMgr = theFM;
+    float displacement = 0;
+    int nsp = 0, nop = 0, nfl = 0;
+    EXPECT_EQ(readMotionHeader(info, path("vec.cimf").c_str(), displacement, nsp, nop, nfl), 0);
+    EXPECT_EQ(displacement, 10.0f); // 2 * hypot(3, 4)
+    EXPECT_EQ(nsp, 2);
+    EXPECT_EQ(nop, 1);
+    EXPECT_EQ(nfl, 1);
+    EXPECT_EQ(info.nh, e.nh);
+    EXPECT_EQ(info.nv, e.nv);
+    EXPECT_EQ(info.tau, e.tau[0]);
+
+    std::string v10 = good;
+    v10.replace(4, 8, std::string("1.0\0\0\0\0\0", 8));
+    v10.erase(64, 16);
+    std::string v12 = good;
+    v12[6] = '2';
+    std::string other = good;
+    other[3] = 'X';
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        int code;
+        std::string printed;
+    };
+    const std::string file = path("case.cimf");
+    const Case cases[] = {
+        {"1.0", v10, 0, ""},
+        {"1.2", v12, 1, "This is a version 1.2 file,\nI can only read versions 1.0 and 1.1."},
+        {"magic", other, 1, "This is not a Cineon motion file!\n"},
+        {"short magic", "CI", 1, "Unable to read magic number in file " + file + "\n"},
+        {"short version", good.substr(0, 9), 1, "Unable to read version number in file " + file + "\n"},
+        {"short field", good.substr(0, 22), -1, "Unable to read nv in file " + file + "\n"},
+        {"short extents", good.substr(0, 77), -2, "Error reading maximum vertical vector.\n"},
+    };
+    for (const Case &c : cases)
+    {
+        writeFile(file, c.bytes);
+        info.minH = info.maxH = info.minV = info.maxV = 1.0f;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(readMotionHeader(info, file.c_str(), displacement, nsp, nop, nfl), c.code) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.name;
+    }
+    // A "1.0" file leaves the extents as they were.
+    writeFile(file, v10);
+    EXPECT_EQ(readMotionHeader(info, file.c_str(), displacement, nsp, nop, nfl), 0);
+    EXPECT_EQ(info.maxV, 1.0f);
+    EXPECT_EQ(displacement, 2.0f); // 2 * hypot(1, 1) = 2.83
+}
+
+TEST_F(FMVectorFile, InterpolationReadsTheWholeFile)
+{
+    prepare(64, 48);
+    const std::string good = written();
+    FM_State &st = state();
+    const size_t nnd = st.engine.nnd;
+    FM_MotionInfo info;
+    info.fileMgr = theFM;
+    for (int wanted : {2, 0})
+    {
+        FM_Array<float> avtrs;
+        int marginH = -1, marginV = -1, values = wanted;
+        size_t bytes = 5;
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(readMotionFile(info, path("vec.cimf").c_str(), avtrs, marginH, marginV, values,
+                                 bytes),
+                  0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const size_t e = wanted ? 2 : 4;
+        EXPECT_EQ(size_t(values), e);
+        ASSERT_EQ(avtrs.size(), e * 2 * nnd);
+        EXPECT_EQ(bytes, 5 + 4 * 4 * size_t(info.nh) + e * 2 * nnd * 4);
+        // A margin grows to m + 1 whenever a vector of m pixels (rounded
+        // up, at the time scale rho of files the analysis writes) exceeds it.
+        int expectH = 0, expectV = 0;
+        for (size_t s = 0; s < 2; ++s)
+            for (size_t n = 1; n < nnd; ++n)
+            {
+                const FM_ArsData &a = st.arsd[s];
+                ASSERT_EQ(bitsOf(avtrs[0 * 2 * nnd + s * nnd + n]), bitsOf(a.avh[n]));
+                ASSERT_EQ(bitsOf(avtrs[1 * 2 * nnd + s * nnd + n]), bitsOf(a.avv[n]));
+                if (e == 4)
+                {
+                    ASSERT_EQ(avtrs[3 * 2 * nnd + s * nnd + n], float(a.thwd[0]->flgb[n]));
+                }
+                const int mh = int(std::ceil(std::fabs(2.0 * a.avh[n])));
+                const int mv = int(std::ceil(std::fabs(2.0 * a.avv[n])));
+                if (mh > expectH)
+                    expectH = mh + 1;
+                if (mv > expectV)
+                    expectV = mv + 1;
+            }
+        EXPECT_EQ(marginH, expectH);
+        EXPECT_EQ(marginV, expectV);
+        ASSERT_EQ(info.times.size(), 2u);
+        EXPECT_EQ(info.times[1].dtc, -0.5f);
+        EXPECT_EQ(info.times[1].dtp, 0.5f);
+    }
+}
+
+TEST_F(FMVectorFile, InterpolationRefusesDamagedSizesBeforeAllocating)
+{
+    prepare(64, 48);
+    const std::string good = written();
+    const std::string file = path("case.cimf");
+    struct Case
+    {
+        const char *name;
+        size_t offset;
+        uint32_t value;
+        const char *field;
+    };
+    const Case cases[] = {
+        {"huge nh", 16, 1u << 30, "nh"},
+        {"no nh", 16, 0, "nh"},
+        {"negative nv", 20, uint32_t(-3), "nv"},
+        {"huge nv", 20, 65537, "nv"},
+        {"negative nop", 52, uint32_t(-1), "nop"},
+        {"three blocks", 56, 3, "nsp"},
+        {"no blocks", 56, 0, "nsp"},
+        {"no layer", 60, 0, "nfl"},
+        {"huge nfl", 60, 1u << 28, "nfl"},
+        {"too many values", 12, 16, "nn"},
+        {"negative values", 12, uint32_t(-4), "nn"},
+    };
+    for (const Case &c : cases)
+    {
+        std::string bad = good;
+        setWord(bad, c.offset, c.value);
+        writeFile(file, bad);
+        FM_MotionInfo info;
+        info.fileMgr = theFM;
+        FM_Array<float> avtrs;
+        int marginH, marginV, values = 2;
+        size_t bytes = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, bytes), 1)
+            << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("Unable to read ") + c.field + " in file " + file + "\n")
+            << c.name;
+        EXPECT_EQ(bytes, 0u) << c.name;
+        EXPECT_TRUE(avtrs.empty()) << c.name;
+    }
+    // Sizes the file's length cannot hold, and a body one byte short.
+    std::string large = good;
+    setWord(large, 16, 65536);
+    setWord(large, 20, 65536);
+    for (const std::string &bytes : {large, good.substr(0, good.size() - 1)})
+    {
+        writeFile(file, bytes);
+        FM_MotionInfo info;
+        info.fileMgr = theFM;
+        FM_Array<float> avtrs;
+        int marginH, marginV, values = 0;
+        size_t allocated = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, allocated), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to read avtrs in file " + file + ",\n");
+        EXPECT_EQ(allocated, 0u);
+    }
+}
+
+} // namespace
