@@ -23,6 +23,7 @@
 #include "COP_Transform.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
+#include "COP_Zcomp.h"
 
 #include <new>
 
@@ -56,6 +57,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Transform::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
+    &COP_Zcomp::registerType,
 };
 
 } // namespace
