@@ -221,7 +221,8 @@ TEST_F(COPMcomp, LayerFadeAndPremultiply)
         EXEC_ProcessList list;
         EXEC_ProcessNode *step = cook("n", list);
         ASSERT_NE(step, nullptr) << errors();
-        const bool compositing = COP_Mcomp::isCompositing(COP_MultiInputComp::getCompositeCodes()[size_t(index)]);
+        const bool compositing =
+            COP_Mcomp::isCompositing(COP_MultiInputComp::getCompositeCodes()[size_t(index)]);
         ASSERT_EQ(step->getNumInputs(), compositing ? 4 : 2);
         EXEC_ProcessNode *layer = step->getInput(compositing ? 0 : 1);
         EXPECT_EQ(step->getInput(compositing ? 1 : 0), source(list, "a"));
