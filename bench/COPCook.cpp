@@ -3,22 +3,29 @@
 #include "COP_Table.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
+#include "IMBenchUtil.h"
+#include "IM_Context.h"
 #include "IM_Op.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "OP_Operator.h"
 #include "OP_Start.h"
 #include "PRM_Creator.h"
+#include "PRM_Base.h"
 #include "PRM_DeclList.h"
+#include "PRM_Parm.h"
 #include "PRM_SampleRemap.h"
 #include "UT_DependencyMgr.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 #include "UT_PopupHelpMgr.h"
+#include "UT_Value.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -32,6 +39,14 @@
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
 // resize, printer lights, channel swap, colour curves, convolve, corner
 // pin, crop, degrain, deinterlace, edge, erode/dilate and flip in turn).
+// "Multicomp" is a chain of layered composites of 16 layers each, the
+// previous node the bottom layer and 15 shared colour sources the others.
+//
+// BM_MulticompRender16 renders a layered composite of 16 float colour
+// layers of 2048x1556 (over, add, multiply and screen in turn, every other
+// layer at opacity 0.5) on every core, each run alternating with a memcpy
+// of one frame over the same pool; "ratio" is the render's time over the
+// memcpy's (about three passes a layer).
 
 namespace {
 
@@ -169,8 +184,53 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
         small, large);
 }
 
+COP_Node *
+makeNode(const char *type)
+{
+    return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
+}
+
 void
-run(benchmark::State &state, bool kept, bool builtIn)
+setValue(COP_Node *node, const char *name, const UT_Value &value)
+{
+    PRM_Parm *parm = node->getParm(name);
+    if (!parm || !node->setParmValue(parm->getId(), value, UT_Frame(1.0f), true))
+        std::abort();
+}
+
+COP_Node *
+makeColour()
+{
+    COP_Node *color = makeNode("color");
+    color->getSampleRemap()->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)),
+                                           false);
+    return color;
+}
+
+// Layered composites of 16 layers after a colour source.
+void
+timeMulticompChains(bool kept, int reps, double &small, double &large)
+{
+    std::vector<std::unique_ptr<COP_Node>> layers;
+    for (int i = 0; i < 15; ++i)
+        layers.emplace_back(makeColour());
+    timeChains(makeColour,
+               [&](int) {
+                   COP_Node *comp = makeNode("multicomp");
+                   for (unsigned i = 0; i < 15; ++i)
+                       comp->setInput(i + 1, layers[i].get(), 0);
+                   // Set, so that connecting the bottom layer does not ask
+                   // the chain below for its image (the building of the
+                   // chain is not what is timed).
+                   if (PRM_Base *p = comp->getListMember("inputlist", 0, "premultiply"))
+                       p->setFlag(PRM_Base::FLAG_USER_SET, true);
+                   return comp;
+               },
+               kept, reps, small, large);
+}
+
+void
+run(benchmark::State &state, bool kept, bool builtIn, bool multicomp = false)
 {
     UT_ErrorMgr::start();
     MSG_Name::start();
@@ -184,7 +244,9 @@ run(benchmark::State &state, bool kept, bool builtIn)
     double small = 0, large = 0;
     for (auto _ : state)
     {
-        if (builtIn)
+        if (multicomp)
+            timeMulticompChains(kept, 3, small, large);
+        else if (builtIn)
             timeBuiltInChains(kept, 3, small, large);
         else
             timeMaskedChains(kept, 10, small, large);
@@ -220,8 +282,108 @@ BM_CookBuiltInChain(benchmark::State &state)
     run(state, false, true);
 }
 
+void
+BM_CookMulticompChain(benchmark::State &state)
+{
+    run(state, false, true, true);
+}
+
+// One render of the composite's output step on this thread and the pool.
+bool
+renderOnce(COP_Node *comp)
+{
+    IM_Context context{UT_Frame(1.0f)};
+    context.setQuality(IM_Context::HIGH);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = comp->getOutputOp(context, list);
+    if (!step)
+        return false;
+    list.addOp(nullptr, std::vector<EXEC_ProcessNode *>{step});
+    list.setResultRegion(IM_Region(2048, 1556));
+    list.prepare();
+    uint64_t bytes = 0;
+    return list.plan(bytes) && !list.execute();
+}
+
+void
+BM_MulticompRender16(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    IM_Op::start(IMBench::allCores());
+    MSG_Name::start();
+    MSG_Queue::start();
+    CMD_Manager::start();
+    UT_PopupHelpMgr::start();
+    UT_DependencyMgr::start();
+    PRM_Creator::start();
+    OP_Start::start();
+    COP_Node::start();
+    {
+        std::vector<std::unique_ptr<COP_Node>> layers;
+        std::unique_ptr<COP_Node> comp(makeNode("multicomp"));
+        const char *const types[] = {"over", "add", "multiply", "screen"};
+        for (unsigned i = 0; i < 16; ++i)
+        {
+            layers.emplace_back(makeColour());
+            COP_Node *c = layers.back().get();
+            setValue(c, "size.width", UT_Value(2048));
+            setValue(c, "size.height", UT_Value(1556));
+            setValue(c, "bit_depth", UT_Value("32bit"));
+            setValue(c, "color.red", UT_Value(0.05f * float(i)));
+            setValue(c, "color.alpha", UT_Value(0.5f + 0.03f * float(i)));
+            comp->setInput(i, c, 0);
+            if (i > 0)
+            {
+                auto *type = dynamic_cast<PRM_Parm *>(
+                    comp->getListMember("inputlist", i, "composite_type"));
+                auto *opacity =
+                    dynamic_cast<PRM_Parm *>(comp->getListMember("inputlist", i, "opacity"));
+                if (!type || !opacity || !type->setFromString(types[i % 4], true) ||
+                    (i % 2 && !opacity->setFloat(0.5f, UT_Frame(1.0f), true, true)))
+                    std::abort();
+            }
+        }
+        MSG_Queue::get()->dispatch(0);
+        std::unique_ptr<IM_Img> src(IM_Img::create(IMBench::filmDesc(), "bench"));
+        std::unique_ptr<IM_Img> dst(IM_Img::create(IMBench::filmDesc(), "bench"));
+        IMBench::fillRamp(src.get());
+        IMBench::MemcpyJob copy(dst.get(), src.get());
+        double renderSeconds = 0, copySeconds = 0;
+        for (auto _ : state)
+        {
+            IMBench::Clock::time_point t0 = IMBench::Clock::now();
+            if (!renderOnce(comp.get()))
+            {
+                state.SkipWithError("render failed");
+                break;
+            }
+            renderSeconds += IMBench::seconds(t0, IMBench::Clock::now());
+            copySeconds += copy.run();
+            comp->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        }
+        const double n = double(std::max<int64_t>(state.iterations(), 1));
+        state.counters["render_ms"] = renderSeconds * 1000.0 / n;
+        state.counters["memcpy_ms"] = copySeconds * 1000.0 / n;
+        state.counters["ratio"] = copySeconds > 0 ? renderSeconds / copySeconds : 0;
+        comp.reset();
+        layers.clear();
+        MSG_Queue::get()->dispatch(0);
+    }
+    COP_Node::stop();
+    OP_Start::stop();
+    PRM_Creator::stop();
+    UT_DependencyMgr::stop();
+    UT_PopupHelpMgr::stop();
+    CMD_Manager::stop();
+    MSG_Queue::stop();
+    MSG_Name::stop();
+    IM_Op::stop();
+}
+
 } // namespace
 
 BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookBuiltInChain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CookMulticompChain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MulticompRender16)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,7 @@
 #include "COP_ImageOut.h"
 #include "COP_Inside.h"
 #include "COP_Invert.h"
+#include "COP_Mcomp.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
 #include "COP_Outside.h"
@@ -34,6 +35,7 @@
 #include "COP_Transform.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
+#include "COP_Zcomp.h"
 
 #include <new>
 
@@ -66,6 +68,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_ImageOut::registerType,
     &COP_Inside::registerType,
     &COP_Invert::registerType,
+    &COP_Mcomp::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,
@@ -78,6 +81,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Transform::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
+    &COP_Zcomp::registerType,
 };
 
 } // namespace

@@ -75,7 +75,6 @@ COP_ReaderFixture::SetUp()
              listDecl("rotationlist", {"pivot_point", "reference_point"}),
              listDecl("scalelist", {"reference_a_point", "reference_b_point"})});
     addType(t, "imageout", 1, 1, {stringDecl("file")});
-    addType(t, "multicomp", 0, 4, {floatDecl("opacity", 1.0f)});
     resetProject();
 }
 

@@ -8,6 +8,7 @@
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_List.h"
+#include "PRM_NamedVarList.h"
 
 #include <cstdio>
 #include <string>
@@ -76,10 +77,6 @@ TEST_F(COPReaderVersions, ConversionTable)
         {"version 1.2 \"20-Sep-2001\";\nc = color( ) { mask_channel: 3; }", "c", "mask_channel",
          "3"},
         {"version 1;\nc = color( ) { bg_color: 0.5; }", "c", "color", "0.5"},
-        {"version 0.9 \"01-Jan-2000\";\nm = multicomp( ) { transparency: 0.25; }", "m",
-         "opacity", "0.75"},
-        {"version 1.0 \"01-Jan-2000\";\nm = multicomp( ) { opacity: 0.25; }", "m", "opacity",
-         "0.25"},
     };
     for (const Case &c : cases)
     {
@@ -94,6 +91,62 @@ TEST_F(COPReaderVersions, ConversionTable)
     EXPECT_NE(errors().find("Can't convert animated dissolve to version 1.2"),
               std::string::npos);
     EXPECT_EQ(eval("d", "dissolve"), "0.5");
+}
+
+// The layered compositing node's list entries of old texts: an entry named
+// by its index is the layer of that input, its "name" renames it for good
+// (an unnamed item takes its source's name), and before 1.0 its
+// transparency is the opacity 1 - t.
+TEST_F(COPReaderVersions, MulticompLayerEntries)
+{
+    struct Case
+    {
+        const char *version, *entry, *body;
+        const char *name;   // of item 1
+        float opacity;      // of item 1
+        const char *error;  // part of the errors, "" for none
+    } cases[] = {
+        {"0.9", "layer[1]", "name: fg; transparency: 0.25;", "fg", 0.75f, ""},
+        {"0.9", "layer[1]", "transparency: 1;", "q_1", 0.0f, ""},
+        {"1.0", "inputlist[1]", "transparency: 0.25;", "q_1", 1.0f,
+         "Couldn't find parameter transparency"},
+        {"1.1", "inputlist[1]", "name: fg; opacity: 0.25;", "fg", 0.25f, ""},
+        {"1.1", "inputlist[1]", "name: \"f g\"; opacity: 0.25;", "f_g", 0.25f, ""},
+        {"1.1", "inputlist[7]", "name: fg; opacity: 0.25;", "q_1", 1.0f,
+         "Couldn't find parameter inputlist[7] for node m"},
+        {"0.9", "layer[1]", "transparency: linear 0 @1 linear 1 @5 linear;", "q_1", 1.0f,
+         "Can't convert animated transparency to opacity (version 1.0)"},
+        // From 1.2 on the index form is no entry name.
+        {"1.2", "inputlist[1]", "opacity: 0.25;", "q_1", 1.0f,
+         "Couldn't find parameter inputlist[1] for node m"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.version) + " " + c.entry + " " + c.body);
+        resetProject();
+        read(std::string("version ") + c.version +
+             " \"01-Jan-2000\";\np = plate( ) { }\nq = plate( ) { }\n"
+             "m = multicomp( p, q ) { inputlist: 2 { " +
+             c.entry + " { " + c.body + " } } }\n");
+        const std::string reported = errors();
+        if (*c.error)
+            EXPECT_NE(reported.find(c.error), std::string::npos) << reported;
+        else
+            EXPECT_EQ(reported, "");
+        OP_Node *m = node("m");
+        ASSERT_NE(m, nullptr);
+        PRM_List *layers = m->getParmList("inputlist");
+        ASSERT_NE(layers, nullptr);
+        ASSERT_EQ(layers->getNumParms(), 2u);
+        auto *item = dynamic_cast<PRM_List *>(layers->getParm(1));
+        ASSERT_NE(item, nullptr);
+        auto *named = dynamic_cast<PRM_NamedVarList *>(layers);
+        ASSERT_NE(named, nullptr);
+        EXPECT_STREQ(named->getGroupName(1), c.name);
+        float opacity = -1.0f;
+        EXPECT_TRUE(m->evalFloat(item, "opacity", opacity, UT_Frame(1.0f)));
+        EXPECT_FLOAT_EQ(opacity, c.opacity);
+    }
 }
 
 TEST_F(COPReaderVersions, DiffAndRenderOutput)

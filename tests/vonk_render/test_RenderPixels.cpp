@@ -1,7 +1,8 @@
 // Small projects rendered by the built program, their pixels read back with
 // libtiff and compared with values computed here: flips in the input and
-// output nodes, a filtered reduction's edges, and parameters that a
-// transform or resize must refuse before anything is written.
+// output nodes, a filtered reduction's edges, parameters that a transform
+// or resize must refuse before anything is written, and layered and depth
+// composites of float images.
 
 #include <tiffio.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -285,6 +287,63 @@ protected:
         values.assign(size_t(w) * size_t(h) * 4, 0.0f);
         for (uint32_t y = 0; ok && y < h; ++y)
             ok = TIFFReadScanline(tif, values.data() + size_t(y) * w * 4, y, 0) == 1;
+        TIFFClose(tif);
+        return ok;
+    }
+
+    // A float file of 1 or 4 channels (RGBA premultiplied), rows top first.
+    bool writeFloat(const std::string &file, int width, int height, int channels,
+                    const std::vector<float> &v)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "w");
+        if (!tif)
+            return false;
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(channels));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(32));
+        TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                     channels == 4 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+        if (channels == 4)
+        {
+            uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+        }
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
+        bool ok = true;
+        for (int y = 0; ok && y < height; ++y)
+        {
+            std::vector<float> row(v.begin() + ptrdiff_t(y) * width * channels,
+                                   v.begin() + ptrdiff_t(y + 1) * width * channels);
+            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
+        }
+        TIFFClose(tif);
+        return ok;
+    }
+
+    // Every sample of a float file, rows top first.
+    bool readFloat(const std::string &file, int &width, int &height, int &channels,
+                   std::vector<float> &v)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
+        if (!tif)
+            return false;
+        uint32_t w = 0, h = 0;
+        uint16_t c = 0, bits = 0, format = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &c);
+        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+        bool ok = bits == 32 && format == SAMPLEFORMAT_IEEEFP;
+        width = int(w);
+        height = int(h);
+        channels = int(c);
+        v.assign(size_t(w) * h * c, 0.0f);
+        for (uint32_t y = 0; ok && y < h; ++y)
+            ok = TIFFReadScanline(tif, &v[size_t(y) * w * c], y, 0) == 1;
         TIFFClose(tif);
         return ok;
     }
@@ -929,5 +988,157 @@ TEST_F(RenderPixels, CropThenDilateMovesAndGrowsTheSquare)
         if (first.empty())
             first = out;
         EXPECT_EQ(std::memcmp(out.data(), first.data(), out.size() * sizeof(float)), 0);
+    }
+}
+
+namespace
+{
+
+// Premultiplied RGBA layers of random floats, alpha in 0.1 .. 1.
+std::vector<float>
+randomLayer(std::mt19937 &random, int pixels)
+{
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<float> v(size_t(pixels) * 4);
+    for (int p = 0; p < pixels; ++p)
+    {
+        const float alpha = 0.1f + 0.9f * unit(random);
+        for (int c = 0; c < 3; ++c)
+            v[size_t(p) * 4 + size_t(c)] = unit(random) * alpha;
+        v[size_t(p) * 4 + 3] = alpha;
+    }
+    return v;
+}
+
+std::string
+imageIn(const std::string &name, const std::string &file)
+{
+    return name + " = imagein(  )\n{\n  full.file_info.file_id: \"" + file + "\";\n}\n";
+}
+
+} // namespace
+
+// Float layers stacked by a layered composite, each sample against the
+// operations' formulas worked here: the bottom layer, one over it at
+// opacity 0.5 (faded, then composited), then multiply, darken, lighten and
+// screen with the stack as their first input; the same bytes on 1, 3 and 8
+// workers.
+TEST_F(RenderPixels, LayeredCompositeFollowsTheFormulas)
+{
+    const int width = 3, height = 7, pixels = width * height;
+    std::mt19937 random(87);
+    std::vector<std::vector<float>> layers;
+    std::string project;
+    std::string inputs;
+    for (int i = 0; i < 6; ++i)
+    {
+        layers.push_back(randomLayer(random, pixels));
+        const std::string n = std::to_string(i);
+        ASSERT_TRUE(writeFloat("l" + n + ".tif", width, height, 4, layers.back()));
+        project += imageIn("i" + n, "l" + n + ".tif");
+        inputs += (i ? ", i" : "i") + n;
+    }
+    project += "m = multicomp( " + inputs + " )\n{\n  inputlist: L0 L1 L2 L3 L4 L5\n  {\n"
+               "    L1 { opacity: 0.5; }\n    L2 { composite_type: multiply; }\n"
+               "    L3 { composite_type: darken; }\n    L4 { composite_type: lighten; }\n"
+               "    L5 { composite_type: screen; }\n  }\n}\n" + output("m");
+
+    std::vector<float> first;
+    for (const char *workers : {"1", "3", "8"})
+    {
+        SCOPED_TRACE(workers);
+        std::string printed;
+        ASSERT_EQ(render(project, printed, {"--processors", workers}), 0) << printed;
+        int w = 0, h = 0, c = 0;
+        std::vector<float> out;
+        ASSERT_TRUE(readFloat("out.0001.tif", w, h, c, out));
+        ASSERT_EQ(w, width);
+        ASSERT_EQ(h, height);
+        ASSERT_EQ(c, 4);
+        if (first.empty())
+            first = out;
+        else
+            EXPECT_EQ(std::memcmp(out.data(), first.data(), out.size() * sizeof(float)), 0);
+    }
+    for (int p = 0; p < pixels; ++p)
+    {
+        auto at = [&](int layer, int c) {
+            return double(layers[size_t(layer)][size_t(p) * 4 + size_t(c)]);
+        };
+        double r[4];
+        const double fadedAlpha = 0.5 * at(1, 3);
+        for (int c = 0; c < 4; ++c)
+        {
+            double v = 0.5 * at(1, c) + (1.0 - fadedAlpha) * at(0, c);
+            v *= at(2, c);
+            v = std::min(v, at(3, c));
+            v = std::max(v, at(4, c));
+            r[c] = 1.0 - (1.0 - v) * (1.0 - at(5, c));
+        }
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(first[size_t(p) * 4 + size_t(c)], r[c], 1e-5) << p << " " << c;
+    }
+}
+
+// Two colour and depth pairs composited by depth: the far layer first and
+// the near one over it, the first layer's colour and alpha faded to 0.25,
+// with smaller and then larger depths nearer; the same bytes on 1, 3 and 8
+// workers.
+TEST_F(RenderPixels, DepthCompositeKeepsTheNearerLayerInFront)
+{
+    const int width = 3, height = 7, pixels = width * height;
+    std::mt19937 random(1487);
+    std::uniform_real_distribution<float> depth(0.0f, 10.0f);
+    std::vector<float> colour[2], z[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        colour[k] = randomLayer(random, pixels);
+        for (int p = 0; p < pixels; ++p)
+            z[k].push_back(depth(random));
+        ASSERT_TRUE(writeFloat("c" + std::to_string(k) + ".tif", width, height, 4, colour[k]));
+        ASSERT_TRUE(writeFloat("z" + std::to_string(k) + ".tif", width, height, 1, z[k]));
+    }
+    for (int larger : {0, 1})
+    {
+        SCOPED_TRACE(larger);
+        const std::string project =
+            imageIn("c0", "c0.tif") + imageIn("z0", "z0.tif") + imageIn("c1", "c1.tif") +
+            imageIn("z1", "z1.tif") +
+            "z = zcomp( c0, z0, c1, z1 )\n{\n  input_list: c0 c1\n  {\n"
+            "    c0 { opacity: 0.25; }\n  }\n  larger_is_closer: " + std::to_string(larger) +
+            ";\n}\n" + output("z");
+        std::vector<float> first;
+        for (const char *workers : {"1", "3", "8"})
+        {
+            std::string printed;
+            ASSERT_EQ(render(project, printed, {"--processors", workers}), 0) << printed;
+            int w = 0, h = 0, c = 0;
+            std::vector<float> out;
+            ASSERT_TRUE(readFloat("out.0001.tif", w, h, c, out));
+            ASSERT_EQ(c, 4);
+            ASSERT_EQ(out.size(), size_t(pixels) * 4);
+            if (first.empty())
+                first = out;
+            else
+                EXPECT_EQ(std::memcmp(out.data(), first.data(), out.size() * sizeof(float)), 0)
+                    << workers;
+        }
+        for (int p = 0; p < pixels; ++p)
+        {
+            const double gain[2] = {0.25, 1.0};
+            // The nearer layer; equal depths keep the first pair farther.
+            const bool firstNearer = larger ? z[0][size_t(p)] > z[1][size_t(p)]
+                                            : z[0][size_t(p)] < z[1][size_t(p)];
+            const int nearLayer = firstNearer ? 0 : 1, farLayer = 1 - nearLayer;
+            auto at = [&](int k, int c) {
+                return gain[k] * double(colour[k][size_t(p) * 4 + size_t(c)]);
+            };
+            for (int c = 0; c < 4; ++c)
+            {
+                const double want =
+                    at(nearLayer, c) + (1.0 - at(nearLayer, 3)) * at(farLayer, c);
+                EXPECT_NEAR(first[size_t(p) * 4 + size_t(c)], want, 1e-5) << p << " " << c;
+            }
+        }
     }
 }
