@@ -1,8 +1,18 @@
 #include "COP_Table.h"
 
+#include "COP_Add.h"
+#include "COP_Atop.h"
+#include "COP_BitDepthRemap.h"
 #include "COP_Blur.h"
 #include "COP_Brightness.h"
+#include "COP_BumpMap.h"
+#include "COP_ChromaKey.h"
 #include "COP_Color.h"
+#include "COP_ColorBars.h"
+#include "COP_Comment.h"
+#include "COP_Contrast.h"
+#include "COP_Diff.h"
+#include "COP_Dissolve.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
 #include "COP_ImageIn.h"
@@ -33,9 +43,19 @@ namespace {
 // bitdepth, blur, ...). A type is listed here once its code exists.
 const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Network::registerType,
+    &COP_Add::registerType,
+    &COP_Atop::registerType,
+    &COP_BitDepthRemap::registerType,
     &COP_Blur::registerType,
     &COP_Brightness::registerType,
+    &COP_BumpMap::registerType,
+    &COP_ChromaKey::registerType,
     &COP_Color::registerType,
+    &COP_ColorBars::registerType,
+    &COP_Comment::registerType,
+    &COP_Contrast::registerType,
+    &COP_Diff::registerType,
+    &COP_Dissolve::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
     &COP_ImageIn::registerType,

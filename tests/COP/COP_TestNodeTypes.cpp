@@ -1,6 +1,8 @@
 #include "COP_TestNodeTypes.h"
 
 #include "COP_Color.h"
+#include "COP_Diff.h"
+#include "COP_Dissolve.h"
 #include "COP_Table.h"
 #include "OP_Creator.h"
 
@@ -9,6 +11,8 @@ COP_NodeTypesFixture::SetUp()
 {
     COP_ReaderFixture::SetUp();
     COPreplaceType(new OP_Creator(&COP_Color::create, &COP_Color::define, nullptr));
+    COPreplaceType(new OP_Creator(&COP_Dissolve::create, &COP_Dissolve::define, nullptr));
+    COPreplaceType(new OP_Creator(&COP_Diff::create, &COP_Diff::define, nullptr));
     COPaddTestType<COP_TestSource>("src", "Source", 0, 0, 1, 1);
 }
 

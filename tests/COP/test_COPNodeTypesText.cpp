@@ -37,6 +37,16 @@ const char *const theDefaults =
     "n15 = subtract( n9, c2 )\n{\n}\n\n"
     "n16 = unpremultiply( n9 )\n{\n}\n\n"
     "n17 = skew( n16 )\n{\n}\n\n"
+    "n18 = add( n9, c2 )\n{\n}\n\n"
+    "n19 = atop( n9, c2 )\n{\n}\n\n"
+    "n20 = bitdepth( n9 )\n{\n}\n\n"
+    "n21 = comment( n9 )\n{\n}\n\n"
+    "n22 = contrast( n9 )\n{\n}\n\n"
+    "n23 = difference( n9, c2 )\n{\n}\n\n"
+    "n24 = dissolve( n9, c2 )\n{\n}\n\n"
+    "n25 = bumpmap( n9 )\n{\n}\n\n"
+    "n26 = chromakey( n9 )\n{\n}\n\n"
+    "n27 = colorbars(  )\n{\n  sequence_range ( !user_set ): 0;\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -50,7 +60,17 @@ const char *const theDefaults =
     "n15( 1.5,39 );\n"
     "n16( 1.5,41 );\n"
     "n17( 1.5,43 );\n"
+    "n18( 1.5,45 );\n"
+    "n19( 1.5,47 );\n"
     "n2( 1.5,13 );\n"
+    "n20( 1.5,49 );\n"
+    "n21( 1.5,51 );\n"
+    "n22( 1.5,53 );\n"
+    "n23( 1.5,55 );\n"
+    "n24( 1.5,57 );\n"
+    "n25( 1.5,59 );\n"
+    "n26( 1.5,61 );\n"
+    "n27( 0,63 1,3 thumbnail timeline );\n"
     "n3( 1.5,15 );\n"
     "n4( 1.5,17 );\n"
     "n5( 1.5,19 );\n"
@@ -152,5 +172,51 @@ TEST_F(COPNodeTypesText, FrontEndTextLoads)
         EXPECT_FLOAT_EQ(scale, 2.0f);
         EXEC_ProcessList all;
         EXPECT_NE(cook("node6", all), nullptr) << errors();
+    }
+}
+
+// The nodes the front end writes for "--read a.tif" followed by one of its
+// blend, bit-depth and contrast commands load and cook as they are.
+TEST_F(COPNodeTypesText, FrontEndBlendAndLevelTextLoads)
+{
+    const std::string image = "node1 = imagein()\n{\n  full.file_info.file_id: \"a.tif\";\n}\n\n";
+    const std::string second = "node2 = imagein()\n{\n  full.file_info.file_id: \"b.tif\";\n}\n\n";
+    const struct
+    {
+        std::string text;
+        const char *parm;
+        float value;
+    } cases[] = {
+        {second + "node3 = add( node1, node2 )\n{\n}\n\n", nullptr, 0},
+        {second + "node3 = atop( node1, node2 )\n{\n}\n\n", nullptr, 0},
+        {second + "node3 = difference( node1, node2 )\n{\n}\n\n", nullptr, 0},
+        {second + "node3 = dissolve( node1, node2 )\n{\n  dissolve: 0.25;\n}\n\n", "dissolve",
+         0.25f},
+        {"node3 = bitdepth( node1 )\n{\n  bit_depth: \"16bit\";\n"
+         "  black_in: constant 0@-10000 expression( \"10/$Z\" ) 0@10000 constant;\n"
+         "  black_out: 0.1;\n"
+         "  white_in: constant 0@-10000 expression( \"1000/$Z\" ) 0@10000 constant;\n"
+         "  white_out: constant 0@-10000 expression( \"1/65535\" ) 0@10000 constant;\n}\n\n",
+         "black_out_list.green", 0.1f},
+        {"node3 = contrast( node1 )\n{\n  contrast: 1.5;\n  pivot: 0.25;\n}\n\n",
+         "contrast_list.blue", 1.5f},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        resetProject();
+        ASSERT_TRUE(read(image + c.text + "%% Node GUI\n\nselection node3;\n"));
+        EXPECT_EQ(errors(), "");
+        setSource("node1", 64, 32, 0, 4);
+        if (node("node2"))
+            setSource("node2", 64, 32, 0, 4);
+        if (c.parm)
+        {
+            float value = 0.0f;
+            EXPECT_TRUE(get<COP_Node>("node3")->evalFloat(c.parm, value, UT_Frame(1.0f)));
+            EXPECT_FLOAT_EQ(value, c.value);
+        }
+        EXEC_ProcessList list;
+        EXPECT_NE(cook("node3", list), nullptr) << errors();
     }
 }
