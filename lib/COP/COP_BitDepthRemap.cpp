@@ -133,7 +133,7 @@ COP_BitDepthRemap::cook(const IM_Context &context, EXEC_ProcessList &list)
     auto *lut = new IM_ApplyLUT;
     lut->setBitDepth(depth);
     lut->addFilter(filter);
-    EXEC_ProcessNode *step = addStep(list, lut, {input});
+    EXEC_ProcessNode *step = addStep(list, lut, {input, nullptr});
     cacheStep(step, context, false);
     return step;
 }

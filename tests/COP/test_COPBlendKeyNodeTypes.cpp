@@ -333,7 +333,9 @@ TEST_F(COPBlendKeyNodeTypes, BitDepthRemaps)
         auto *lut = opOfStep<IM_ApplyLUT>(step);
         ASSERT_NE(lut, nullptr) << errors();
         EXPECT_EQ(lut->getBitDepth(), c.depth);
+        ASSERT_EQ(step->getNumInputs(), 2); // the image and no mask
         EXPECT_EQ(step->getInput(0), stepOf("a", list));
+        EXPECT_EQ(step->getInput(1), nullptr);
         ASSERT_EQ(lut->getFilters().size(), 1u);
         auto *f = dynamic_cast<const IM_BitDepthRemapFilter *>(lut->getFilters()[0]);
         ASSERT_NE(f, nullptr);
