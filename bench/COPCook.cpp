@@ -29,7 +29,9 @@
 // (the chain is out of date before each request); "kept" asks again with
 // every node's kept list in place. "BuiltIn" is a chain of built-in node
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
-// resize and printer lights in turn).
+// resize, printer lights, add, atop, bit depth, comment, contrast,
+// difference and dissolve in turn; the two-input ones take the colour as
+// their second image).
 
 namespace {
 
@@ -82,6 +84,9 @@ struct Chain
         {
             nodes.emplace_back(link(i));
             nodes.back()->setInput(0, nodes[size_t(i)].get(), 0);
+            // Two-input types take the source as their second image.
+            if (nodes.back()->getOperator() && nodes.back()->getOperator()->getMinInputs() > 1)
+                nodes.back()->setInput(1, nodes.front().get(), 0);
         }
     }
     ~Chain()
@@ -149,8 +154,11 @@ timeMaskedChains(bool kept, int reps, double &small, double &large)
 void
 timeBuiltInChains(bool kept, int reps, double &small, double &large)
 {
-    static const char *const theTypes[] = {"brightness", "gamma", "blur", "fstops",
-                                           "invert", "transform", "resize", "printerlights"};
+    static const char *const theTypes[] = {
+        "brightness", "gamma",    "blur",    "fstops",   "invert",     "transform",
+        "resize",     "printerlights", "add", "atop",    "bitdepth",   "comment",
+        "contrast",   "difference", "dissolve"};
+    const size_t count = sizeof(theTypes) / sizeof(theTypes[0]);
     auto make = [](const char *type) {
         return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
     };
@@ -161,7 +169,7 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
                 UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)), false);
             return color;
         },
-        [&](int i) { return make(theTypes[i % 8]); }, kept, reps, small, large);
+        [&](int i) { return make(theTypes[size_t(i) % count]); }, kept, reps, small, large);
 }
 
 void
