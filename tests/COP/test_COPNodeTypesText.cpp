@@ -219,4 +219,19 @@ TEST_F(COPNodeTypesText, FrontEndBlendAndLevelTextLoads)
         EXEC_ProcessList list;
         EXPECT_NE(cook("node3", list), nullptr) << errors();
     }
+    // "--colorbars p 75 16 rgba"
+    resetProject();
+    ASSERT_TRUE(read("node9 = colorbars(  )\n{\n  standard: pal;\n  intensity: \"75pcent\";\n"
+                     "  bit_depth: \"16bit\";\n  output: \"rgba\";\n}\n\n"
+                     "%% Node GUI\n\nselection node9;\n"));
+    EXPECT_EQ(errors(), "");
+    int width = 0, height = 0;
+    EXPECT_TRUE(get<COP_Node>("node9")->getFullSize(width, height, IM_Context(UT_Frame(1.0f))));
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 576);
+    int depth = -1, output = -1;
+    EXPECT_TRUE(get<COP_Node>("node9")->evalInt("bit_depth", depth, UT_Frame(1.0f)));
+    EXPECT_TRUE(get<COP_Node>("node9")->evalInt("output", output, UT_Frame(1.0f)));
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(output, 1);
 }
