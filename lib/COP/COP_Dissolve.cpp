@@ -13,6 +13,8 @@
 #include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
+#include <cmath>
+
 namespace {
 
 const UT_PopupHelpEntry theHelp[] = {
@@ -62,7 +64,9 @@ EXEC_ProcessNode *
 COP_Dissolve::cook(const IM_Context &context, EXEC_ProcessList &list)
 {
     float mix = 0.5f;
-    if (!evalFloat("dissolve", mix, context.getFrame()))
+    // The range clamps infinities, not a value that is no number: that one
+    // is refused as unusable rather than building nothing without a reason.
+    if (!evalFloat("dissolve", mix, context.getFrame()) || std::isnan(mix))
     {
         addError(COP_Error::PARM_VALUE);
         return nullptr;

@@ -637,8 +637,8 @@ TEST_F(COPBlendKeyNodeTypes, ColorBarsImages)
     EXPECT_EQ(errors(), "Frame 12 is out of range");
 }
 
-// Values that cannot be evaluated, or a bit depth outside the menu, make
-// no step and report why.
+// Values that cannot be evaluated, a bit depth outside the menu or a
+// dissolve that is no number make no step and report why.
 TEST_F(COPBlendKeyNodeTypes, ParametersThatCannotBeEvaluated)
 {
     const std::string broken = " constant 0@-10000 expression( \"1/(\" ) 0@10000 constant;\n";
@@ -649,6 +649,7 @@ TEST_F(COPBlendKeyNodeTypes, ParametersThatCannotBeEvaluated)
     } cases[] = {
         {"n = bitdepth( a )\n{\n  bit_depth: 5;\n}\n", ""},
         {"n = bitdepth( a )\n{\n  bit_depth: -1;\n}\n", ""},
+        {"n = dissolve( a, b )\n{\n  dissolve: nan;\n}\n", ""},
         {"n = bitdepth( a )\n{\n  white_in_list\n  {\n    red:" + broken + "  }\n}\n",
          "parse error\n"},
         {"n = contrast( a )\n{\n  pivot_list\n  {\n    pivot:" + broken + "  }\n}\n",
