@@ -5,8 +5,6 @@
 #include "COP_Table.h"
 #include "IM_ApplyLUT.h"
 #include "IM_BitDepthRemapFilter.h"
-#include "IM_Context.h"
-#include "IM_ImgDesc.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
@@ -14,7 +12,6 @@
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "UT_PopupHelpEntry.h"
-#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 #include <vector>
@@ -72,17 +69,7 @@ COP_BitDepthRemap::~COP_BitDepthRemap() = default;
 void
 COP_BitDepthRemap::updateParmFlags()
 {
-    unsigned channels = 0;
-    {
-        UT_QuietErrors quiet;
-        IM_Context context{UT_Frame(1.0f)};
-        context.setQuality(IM_Context::HIGH);
-        context.setReferenceKind(IM_Context::OUTPUT);
-        context.setReferenceIndex(0);
-        IM_ImgDesc desc;
-        if (getInputNode(0) && getInputInfoClamped(desc, context, 0) && desc.getChannels() > 0)
-            channels = unsigned(desc.getChannels());
-    }
+    const unsigned channels = unsigned(getInputChannels(0, true));
     for (const char *list : theLists)
         if (findParm(list))
             setListFlags(list, PRM_Base::FLAG_ENABLED, channels, true, false);

@@ -5,13 +5,11 @@
 #include "COP_Table.h"
 #include "IM_BumpMap.h"
 #include "IM_Context.h"
-#include "IM_ImgDesc.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "UT_PopupHelpEntry.h"
-#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 namespace {
@@ -68,16 +66,7 @@ COP_BumpMap::buildChannelMenu(PRM_NameList &items, const MSG_Address *address, c
 {
     int channels = 0;
     if (auto *node = address ? dynamic_cast<COP_BumpMap *>(OP_Node::lookup(*address)) : nullptr)
-    {
-        UT_QuietErrors quiet;
-        IM_Context context{UT_Frame(1.0f)};
-        context.setQuality(IM_Context::HIGH);
-        context.setReferenceKind(IM_Context::OUTPUT);
-        context.setReferenceIndex(0);
-        IM_ImgDesc desc;
-        if (node->getInputNode(0) && node->getInputInfo(desc, context, 0))
-            channels = desc.getChannels();
-    }
+        channels = node->getInputChannels(0, false);
     COP_ParmStd::addChannelItems(&items, channels);
 }
 

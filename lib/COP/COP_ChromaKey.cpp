@@ -5,7 +5,6 @@
 #include "COP_Table.h"
 #include "IM_ChromaKey.h"
 #include "IM_Context.h"
-#include "IM_ImgDesc.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
@@ -40,16 +39,6 @@ const UT_PopupHelpEntry theHelp[] = {
     {"chromakey.g_matte_channel", "", "Channel of garbage matte input to use as mask"},
     {nullptr, nullptr, nullptr},
 };
-
-IM_Context
-defaultContext()
-{
-    IM_Context context{UT_Frame(1.0f)};
-    context.setQuality(IM_Context::HIGH);
-    context.setReferenceKind(IM_Context::OUTPUT);
-    context.setReferenceIndex(0);
-    return context;
-}
 
 bool
 evalRange(COP_Node *node, const char *path, float &begin, float &end, const UT_Frame &frame)
@@ -86,13 +75,7 @@ COP_ChromaKey::getInputLabel(unsigned index) const
 int
 COP_ChromaKey::getMatteChannels()
 {
-    if (!getInputNode(1))
-        return 0;
-    UT_QuietErrors quiet;
-    IM_ImgDesc desc;
-    if (!getInputInfo(desc, defaultContext(), 1))
-        return 0;
-    return desc.getChannels() > 0 ? desc.getChannels() : 0;
+    return getInputChannels(1, false);
 }
 
 void
