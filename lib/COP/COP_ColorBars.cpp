@@ -33,18 +33,6 @@ const UT_PopupHelpEntry theHelp[] = {
     {nullptr, nullptr, nullptr},
 };
 
-int
-roundPixels(float scale, int size)
-{
-    return int(std::floor(scale * float(size) + 0.5f));
-}
-
-float
-floatOf(const std::vector<UT_Value> &values, size_t i)
-{
-    return i < values.size() ? COP_ParmStd::getFloatValue(values[i]) : 0.0f;
-}
-
 } // namespace
 
 COP_ColorBars::COP_ColorBars(const char *name, OP_Node *parent, OP_Operator *op)
@@ -94,7 +82,7 @@ COP_ColorBars::cook(const IM_Context &context, EXEC_ProcessList &list)
     const int channels = rgbOnly ? 3 : 4;
     std::vector<float> back;
     for (int c = 0; c < channels; ++c)
-        back.push_back(floatOf(backing, size_t(c)));
+        back.push_back(COP_ParmStd::getFloatValue(backing, size_t(c)));
 
     auto *op = new IM_ColorBars;
     op->setStandard(standard == 0 ? IM_ColorBars::NTSC : IM_ColorBars::PAL);
@@ -114,8 +102,8 @@ COP_ColorBars::computeFullSize(int &width, int &height, const IM_Context &contex
     int standard = 0;
     if (!evalInt("standard", standard, context.getFrame()))
         return false;
-    width = roundPixels(context.getScaleX(), 720);
-    height = roundPixels(context.getScaleY(), standard == 0 ? 486 : 576);
+    width = COP_ParmStd::scalePixels(context.getScaleX(), 720);
+    height = COP_ParmStd::scalePixels(context.getScaleY(), standard == 0 ? 486 : 576);
     return true;
 }
 
