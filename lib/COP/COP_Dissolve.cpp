@@ -4,13 +4,11 @@
 #include "COP_ParmStd.h"
 #include "COP_Table.h"
 #include "IM_Dissolve.h"
-#include "IM_ImgDesc.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "UT_PopupHelpEntry.h"
-#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 #include <cmath>
@@ -41,23 +39,7 @@ COP_Dissolve::getInputLabel(unsigned index) const
 bool
 COP_Dissolve::checkInputs(const IM_Context &context)
 {
-    if (!COP_Node::checkInputs(context))
-        return false;
-    if (getInputNode(0) && getInputNode(1))
-    {
-        IM_ImgDesc a, b;
-        bool got;
-        {
-            UT_QuietErrors quiet;
-            got = getInputInfo(a, context, 0) && getInputInfo(b, context, 1);
-        }
-        if (got && a.getChannels() != b.getChannels())
-        {
-            addError(COP_Error::AB_CHANNELS);
-            return false;
-        }
-    }
-    return true;
+    return COP_Node::checkInputs(context) && checkSameChannels(context);
 }
 
 EXEC_ProcessNode *

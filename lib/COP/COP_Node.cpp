@@ -267,6 +267,25 @@ COP_Node::getInputChannels(unsigned index, bool clamped)
 }
 
 bool
+COP_Node::checkSameChannels(const IM_Context &context)
+{
+    if (!getInputNode(0) || !getInputNode(1))
+        return true;
+    IM_ImgDesc a, b;
+    bool got;
+    {
+        UT_QuietErrors quiet;
+        got = getInputInfo(a, context, 0) && getInputInfo(b, context, 1);
+    }
+    if (got && a.getChannels() != b.getChannels())
+    {
+        addError(COP_Error::AB_CHANNELS);
+        return false;
+    }
+    return true;
+}
+
+bool
 COP_Node::getInputsWindow(const IM_Context &context, IM_Region &window, unsigned count)
 {
     IM_Region all;

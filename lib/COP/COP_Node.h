@@ -51,6 +51,9 @@ public:
     // descriptor. Never reports. Clamped asks at a frame inside the input's
     // range.
     int getInputChannels(unsigned index, bool clamped);
+    // With inputs 0 and 1 both connected and their descriptors known, true
+    // only when their channel counts match; else COP error 2.
+    bool checkSameChannels(const IM_Context &context);
 
     // The common bit depth of input slots 0..count-1 (3 while none is
     // known); false when an input's descriptor fails.
