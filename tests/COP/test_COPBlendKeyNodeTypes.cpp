@@ -27,6 +27,8 @@
 #include "PRM_Base.h"
 #include "PRM_SampleRemap.h"
 #include "UT_Color.h"
+#include "UT_PopupHelpEntry.h"
+#include "UT_PopupHelpMgr.h"
 
 #include <functional>
 #include <string>
@@ -718,4 +720,38 @@ TEST_F(COPBlendKeyNodeTypes, OlderVersionsReadIntoTheTypes)
     EXPECT_EQ(errors(), "");
     ASSERT_NE(get<COP_Diff>("x"), nullptr);
     EXPECT_EQ(node("x")->getInputNode(1), node("b"));
+}
+
+// The popup help the types register, under the keys the panels ask for.
+TEST_F(COPBlendKeyNodeTypes, PopupHelp)
+{
+    const struct
+    {
+        const char *key, *text; // null text: no entry
+    } cases[] = {
+        {"add.premultiply_a", "Multiply foreground by its alpha before composite"},
+        {"atop.premultiply_b", "Set if the background is already premultiplied"},
+        {"diff", ""},
+        {"dissolve.dissolve", "Amount (percentage) of first input dissolved into second input"},
+        {"bitdepth.white_out_list.alpha", "Maximum output alpha value desired"},
+        {"bitdepth.black_in_list", "Minimum input value"},
+        {"bumpmap.samples", ""},
+        {"chromakey.alpha_only", "Set this to generate a single channel image with just the key"},
+        {"chromakey.output", nullptr},
+        {"chromakey.chroma_range.hue.end", "Maximum chroma value in range"},
+        {"colorbars.output", "Which channels area created by this node"},
+        {"comment.comment", "Place to add remarks about the work flow"},
+        {"contrast.pivot_list.other", "Adjust only the other channels pivot"},
+    };
+    for (const auto &c : cases)
+    {
+        const UT_PopupHelpEntry *entry = UT_PopupHelpMgr::get()->find(c.key);
+        if (!c.text)
+        {
+            EXPECT_EQ(entry, nullptr) << c.key;
+            continue;
+        }
+        ASSERT_NE(entry, nullptr) << c.key;
+        EXPECT_STREQ(UT_PopupHelpMgr::get()->getPopupText(c.key), c.text) << c.key;
+    }
 }
