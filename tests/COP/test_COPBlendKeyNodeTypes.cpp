@@ -102,12 +102,18 @@ TEST_F(COPBlendKeyNodeTypes, Registered)
     {
         const char *token, *label;
         int minInputs, maxInputs;
+        bool merge; // inputs laid out side by side
     } types[] = {
-        {"add", "Add", 2, 2},           {"atop", "Atop", 2, 2},
-        {"bitdepth", "Bit Depth", 1, 1}, {"bumpmap", "Bump Map", 1, 1},
-        {"chromakey", "ChromaKey", 1, 2}, {"colorbars", "Color Bars", 0, 0},
-        {"comment", "Comment", 1, 1},   {"contrast", "Contrast", 1, 2},
-        {"difference", "Difference", 2, 2}, {"dissolve", "Dissolve", 2, 2},
+        {"add", "Add", 2, 2, true},
+        {"atop", "Atop", 2, 2, true},
+        {"bitdepth", "Bit Depth", 1, 1, false},
+        {"bumpmap", "Bump Map", 1, 1, false},
+        {"chromakey", "ChromaKey", 1, 2, false},
+        {"colorbars", "Color Bars", 0, 0, false},
+        {"comment", "Comment", 1, 1, false},
+        {"contrast", "Contrast", 1, 2, false},
+        {"difference", "Difference", 2, 2, true},
+        {"dissolve", "Dissolve", 2, 2, true},
     };
     for (const auto &t : types)
     {
@@ -117,7 +123,34 @@ TEST_F(COPBlendKeyNodeTypes, Registered)
         EXPECT_STREQ(op->getLabel().buffer(), t.label);
         EXPECT_EQ(op->getMinInputs(), t.minInputs) << t.token;
         EXPECT_EQ(op->getMaxInputs(), t.maxInputs) << t.token;
+        EXPECT_EQ(op->isMerge(), t.merge) << t.token;
     }
+}
+
+TEST_F(COPBlendKeyNodeTypes, InputLabels)
+{
+    const struct
+    {
+        const char *type, *first, *second;
+    } cases[] = {
+        {"add", "A Image", "B Image"},
+        {"atop", "A Image", "B Image"},
+        {"difference", "A Image", "B Image"},
+        {"dissolve", "A Image", "B Image"},
+        {"chromakey", "Input Image", "Garbage Matte  (optional)"},
+        {"contrast", "Input Image", "Mask Image    (optional)"},
+        {"bitdepth", "Input image 1", "Input image 2"},
+        {"bumpmap", "Input image 1", "Input image 2"},
+        {"comment", "Input image 1", "Input image 2"},
+    };
+    for (const auto &c : cases)
+    {
+        resetProject();
+        ASSERT_TRUE(read(std::string("n = ") + c.type + "( )\n{\n}\n"));
+        EXPECT_STREQ(get<COP_Node>("n")->getInputLabel(0), c.first) << c.type;
+        EXPECT_STREQ(get<COP_Node>("n")->getInputLabel(1), c.second) << c.type;
+    }
+    EXPECT_STREQ(get<COP_Node>("n")->getInputLabel(5), "Input Image");
 }
 
 // The two-input types: their input checks, pass-through and operations.
