@@ -38,9 +38,11 @@
 // every node's kept list in place. "BuiltIn" is a chain of built-in node
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
 // resize, printer lights, channel swap, colour curves, convolve, corner
-// pin, crop, degrain, deinterlace, edge, erode/dilate and flip in turn).
-// "Multicomp" is a chain of layered composites of 16 layers each, the
-// previous node the bottom layer and 15 shared colour sources the others.
+// pin, crop, degrain, deinterlace, edge, erode/dilate, flip, add, atop, bit
+// depth, comment, contrast, difference and dissolve in turn; the two-input
+// ones take the colour as their second image). "Multicomp" is a chain of
+// layered composites of 16 layers each, the previous node the bottom layer
+// and 15 shared colour sources the others.
 //
 // BM_MulticompRender16 renders a layered composite of 16 float colour
 // layers of 2048x1556 (over, add, multiply and screen in turn, every other
@@ -99,6 +101,9 @@ struct Chain
         {
             nodes.emplace_back(link(i));
             nodes.back()->setInput(0, nodes[size_t(i)].get(), 0);
+            // Two-input types take the source as their second image.
+            if (nodes.back()->getOperator() && nodes.back()->getOperator()->getMinInputs() > 1)
+                nodes.back()->setInput(1, nodes.front().get(), 0);
         }
     }
     ~Chain()
@@ -169,7 +174,9 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
     static const char *const theTypes[] = {
         "brightness",  "gamma",     "blur",      "fstops", "invert",  "transform",
         "resize",      "printerlights", "channelswap", "colorcurves", "convolve", "cornerpin",
-        "crop",        "degrain",   "deinterlace", "edge", "erodedilate", "flipflop"};
+        "crop",        "degrain",   "deinterlace", "edge", "erodedilate", "flipflop",
+        "add",         "atop",      "bitdepth",  "comment", "contrast", "difference",
+        "dissolve"};
     auto make = [](const char *type) {
         return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
     };

@@ -6,11 +6,9 @@
 #include "EXEC_ProcessNode.h"
 #include "IM_BinaryOp.h"
 #include "IM_Context.h"
-#include "IM_ImgDesc.h"
 #include "IM_Premultiply.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
-#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 COP_BinaryOp::COP_BinaryOp(const char *name, OP_Node *parent, OP_Operator *op, bool hasPremult)
@@ -29,23 +27,7 @@ COP_BinaryOp::getInputLabel(unsigned index) const
 bool
 COP_BinaryOp::checkInputs(const IM_Context &context)
 {
-    if (!COP_Node::checkInputs(context))
-        return false;
-    if (getInputNode(0) && getInputNode(1))
-    {
-        IM_ImgDesc a, b;
-        bool got;
-        {
-            UT_QuietErrors quiet;
-            got = getInputInfo(a, context, 0) && getInputInfo(b, context, 1);
-        }
-        if (got && a.getChannels() != b.getChannels())
-        {
-            addError(COP_Error::AB_CHANNELS);
-            return false;
-        }
-    }
-    return true;
+    return COP_Node::checkInputs(context) && checkSameChannels(context);
 }
 
 EXEC_ProcessNode *

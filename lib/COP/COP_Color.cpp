@@ -39,18 +39,6 @@ const UT_PopupHelpEntry theHelp[] = {
     {nullptr, nullptr, nullptr},
 };
 
-int
-roundPixels(float scale, int size)
-{
-    return int(std::floor(scale * float(size) + 0.5f));
-}
-
-float
-floatOf(const std::vector<UT_Value> &values, size_t i)
-{
-    return i < values.size() ? COP_ParmStd::getFloatValue(values[i]) : 0.0f;
-}
-
 } // namespace
 
 COP_Color::COP_Color(const char *name, OP_Node *parent, OP_Operator *op)
@@ -74,12 +62,11 @@ COP_Color::getScaledSize(int &width, int &height, const IM_Context &context, con
     std::vector<UT_Value> size;
     if (!evalList("size", size, at) || size.size() < 2)
         return false;
-    width = roundPixels(context.getScaleX(), size[0].getType() == UT_Value::INT
-                                                 ? size[0].getInt()
-                                                 : int(COP_ParmStd::getFloatValue(size[0])));
-    height = roundPixels(context.getScaleY(), size[1].getType() == UT_Value::INT
-                                                  ? size[1].getInt()
-                                                  : int(COP_ParmStd::getFloatValue(size[1])));
+    const auto pixels = [](const UT_Value &v) {
+        return v.getType() == UT_Value::INT ? v.getInt() : int(COP_ParmStd::getFloatValue(v));
+    };
+    width = COP_ParmStd::scalePixels(context.getScaleX(), pixels(size[0]));
+    height = COP_ParmStd::scalePixels(context.getScaleY(), pixels(size[1]));
     return true;
 }
 
@@ -116,17 +103,17 @@ COP_Color::cook(const IM_Context &context, EXEC_ProcessList &list)
     std::vector<float> fill;
     if (channels == 1)
     {
-        desc.setBackingColor({floatOf(backing, 3)});
-        fill = {floatOf(color, 3)};
+        desc.setBackingColor({COP_ParmStd::getFloatValue(backing, 3)});
+        fill = {COP_ParmStd::getFloatValue(color, 3)};
     }
     else
     {
         std::vector<float> back;
         for (int c = 0; c < channels; ++c)
-            back.push_back(floatOf(backing, size_t(c)));
+            back.push_back(COP_ParmStd::getFloatValue(backing, size_t(c)));
         desc.setBackingColor(back);
         for (size_t c = 0; c < 4; ++c)
-            fill.push_back(floatOf(color, c));
+            fill.push_back(COP_ParmStd::getFloatValue(color, c));
     }
 
     auto *op = new IM_Color;

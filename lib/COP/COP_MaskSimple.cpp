@@ -183,14 +183,7 @@ COP_MaskSimple::makeMaskedLUT(IM_ApplyLUTFilter *filter, const IM_Context &conte
 int
 COP_MaskSimple::getInputChannelsForFlags(bool clamped)
 {
-    UT_QuietErrors quiet;
-    IM_Context context{UT_Frame(1.0f)};
-    context.setQuality(IM_Context::HIGH);
-    context.setReferenceKind(IM_Context::OUTPUT);
-    context.setReferenceIndex(0);
-    IM_ImgDesc desc;
-    const bool ok = clamped ? getInputInfoClamped(desc, context, 0) : getInputInfo(desc, context, 0);
-    return ok && desc.getChannels() > 0 ? desc.getChannels() : 0;
+    return getInputChannels(0, clamped);
 }
 
 bool

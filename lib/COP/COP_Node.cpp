@@ -25,6 +25,7 @@
 #include "OP_Operator.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
+#include "UT_QuietErrors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,6 +251,41 @@ bool
 COP_Node::getInputsBitDepth(const IM_Context &context, int &depth)
 {
     return getInputsBitDepth(context, depth, getNumInputs());
+}
+
+int
+COP_Node::getInputChannels(unsigned index, bool clamped)
+{
+    if (!getInputNode(index))
+        return 0;
+    UT_QuietErrors quiet;
+    IM_Context context{UT_Frame(1.0f)};
+    context.setQuality(IM_Context::HIGH);
+    context.setReferenceKind(IM_Context::OUTPUT);
+    context.setReferenceIndex(0);
+    IM_ImgDesc desc;
+    const bool ok = clamped ? getInputInfoClamped(desc, context, index)
+                            : getInputInfo(desc, context, index);
+    return ok && desc.getChannels() > 0 ? desc.getChannels() : 0;
+}
+
+bool
+COP_Node::checkSameChannels(const IM_Context &context)
+{
+    if (!getInputNode(0) || !getInputNode(1))
+        return true;
+    IM_ImgDesc a, b;
+    bool got;
+    {
+        UT_QuietErrors quiet;
+        got = getInputInfo(a, context, 0) && getInputInfo(b, context, 1);
+    }
+    if (got && a.getChannels() != b.getChannels())
+    {
+        addError(COP_Error::AB_CHANNELS);
+        return false;
+    }
+    return true;
 }
 
 bool

@@ -46,6 +46,15 @@ public:
     // The full path of the node feeding the input; "" when none does.
     UT_CharString getInputPath(unsigned index) const;
 
+    // The channel count of the input at frame 1, high quality, output 0,
+    // for parameter upkeep and menus; 0 when it is not connected or has no
+    // descriptor. Never reports. Clamped asks at a frame inside the input's
+    // range.
+    int getInputChannels(unsigned index, bool clamped);
+    // With inputs 0 and 1 both connected and their descriptors known, true
+    // only when their channel counts match; else COP error 2.
+    bool checkSameChannels(const IM_Context &context);
+
     // The common bit depth of input slots 0..count-1 (3 while none is
     // known); false when an input's descriptor fails.
     bool getInputsBitDepth(const IM_Context &context, int &depth, unsigned count);

@@ -7,6 +7,7 @@
 #include "UT_Color.h"
 #include "UT_String.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <string>
@@ -578,6 +579,18 @@ COP_ParmStd::getFloatValue(const UT_Value &value)
     case UT_Value::INT: return float(value.getInt());
     default: return 0.0f;
     }
+}
+
+float
+COP_ParmStd::getFloatValue(const std::vector<UT_Value> &values, size_t i)
+{
+    return i < values.size() ? getFloatValue(values[i]) : 0.0f;
+}
+
+int
+COP_ParmStd::scalePixels(float scale, int size)
+{
+    return int(std::floor(scale * float(size) + 0.5f));
 }
 
 int

@@ -77,6 +77,10 @@ public:
     static int getBorderMode(const UT_Value &value);
     // The number a float or integer value holds; 0 for any other value.
     static float getFloatValue(const UT_Value &value);
+    // That of member i of an evaluated list; 0 past its end.
+    static float getFloatValue(const std::vector<UT_Value> &values, size_t i);
+    // A size in pixels at a context's scale: floor of scale x size + 0.5.
+    static int scalePixels(float scale, int size);
     static int getFilterKernel(const UT_Value &value);
     static int getWindow(const UT_Value &value);
     static int getTransformOrder(const UT_Value &value);

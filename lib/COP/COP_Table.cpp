@@ -1,16 +1,26 @@
 #include "COP_Table.h"
 
+#include "COP_Add.h"
+#include "COP_Atop.h"
+#include "COP_BitDepthRemap.h"
 #include "COP_Blur.h"
 #include "COP_Brightness.h"
+#include "COP_BumpMap.h"
 #include "COP_ChannelSwap.h"
+#include "COP_ChromaKey.h"
 #include "COP_Color.h"
+#include "COP_ColorBars.h"
 #include "COP_ColorCorrect.h"
 #include "COP_ColorCurves.h"
+#include "COP_Comment.h"
+#include "COP_Contrast.h"
 #include "COP_Convolve.h"
 #include "COP_CornerPin.h"
 #include "COP_Crop.h"
 #include "COP_Degrain.h"
 #include "COP_Deinterlace.h"
+#include "COP_Diff.h"
+#include "COP_Dissolve.h"
 #include "COP_Edge.h"
 #include "COP_Emboss.h"
 #include "COP_ErodeDilate.h"
@@ -47,17 +57,27 @@ namespace {
 // bitdepth, blur, ...). A type is listed here once its code exists.
 const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Network::registerType,
+    &COP_Add::registerType,
+    &COP_Atop::registerType,
+    &COP_BitDepthRemap::registerType,
     &COP_Blur::registerType,
     &COP_Brightness::registerType,
+    &COP_BumpMap::registerType,
     &COP_ChannelSwap::registerType,
+    &COP_ChromaKey::registerType,
     &COP_Color::registerType,
+    &COP_ColorBars::registerType,
     &COP_ColorCorrect::registerType,
     &COP_ColorCurves::registerType,
+    &COP_Comment::registerType,
+    &COP_Contrast::registerType,
     &COP_Convolve::registerType,
     &COP_CornerPin::registerType,
     &COP_Crop::registerType,
     &COP_Degrain::registerType,
     &COP_Deinterlace::registerType,
+    &COP_Diff::registerType,
+    &COP_Dissolve::registerType,
     &COP_Edge::registerType,
     &COP_Emboss::registerType,
     &COP_ErodeDilate::registerType,

@@ -35,6 +35,13 @@ public:
     void setScale(float x, float y) { myScaleX = x; myScaleY = y; }
     // Used only when it holds one value per channel.
     void setBackingColor(const std::vector<float> &color) { myBackingColor = color; }
+    int getStandard() const { return myStandard; }
+    float getIntensity() const { return myIntensity; }
+    int getBitDepth() const { return myBitDepth; }
+    int getChannels() const { return myChannels; }
+    float getScaleX() const { return myScaleX; }
+    float getScaleY() const { return myScaleY; }
+    const std::vector<float> &getBackingColor() const { return myBackingColor; }
 
     // The spans of one of the five tables, in column order.
     static const std::vector<Span> &getTable(int table);

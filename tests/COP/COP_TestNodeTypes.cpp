@@ -2,6 +2,8 @@
 
 #include "COP_ChannelSwap.h"
 #include "COP_Color.h"
+#include "COP_Diff.h"
+#include "COP_Dissolve.h"
 #include "COP_Table.h"
 #include "OP_Creator.h"
 
@@ -12,6 +14,8 @@ COP_NodeTypesFixture::SetUp()
     COPreplaceType(new OP_Creator(&COP_Color::create, &COP_Color::define, nullptr));
     COPreplaceType(
         new OP_Creator(&COP_ChannelSwap::create, &COP_ChannelSwap::define, nullptr));
+    COPreplaceType(new OP_Creator(&COP_Dissolve::create, &COP_Dissolve::define, nullptr));
+    COPreplaceType(new OP_Creator(&COP_Diff::create, &COP_Diff::define, nullptr));
     COPaddTestType<COP_TestSource>("src", "Source", 0, 0, 1, 1);
 }
 

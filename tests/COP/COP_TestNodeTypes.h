@@ -2,9 +2,10 @@
 #define COP_TestNodeTypes_h
 
 // A fixture for the built-in node types: project text read into a group
-// network, with the built-in "color" and "channelswap" types in place of
-// the reader tests' stand-ins and a test source "src" whose descriptor a test sets. Helpers
-// cook a node into a list and find its steps.
+// network, with the built-in "color", "channelswap", "dissolve" and
+// "difference" types in place of the reader tests' stand-ins and a test
+// source "src" whose descriptor a test sets. Helpers cook a node into a
+// list and find its steps.
 
 #include "COP_TestNetwork.h"
 #include "EXEC_ProcessList.h"

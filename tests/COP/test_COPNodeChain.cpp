@@ -174,6 +174,68 @@ TEST_F(COPNodeChain, RendersTheHandComputedColour)
     EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*eight));
 }
 
+// Contrast, bit depth, dissolve, add and difference rendered through the
+// executioner on an odd-sized frame: each pixel within one 16-bit level of
+// the formulas applied in float, rounding where a stage stores 8 or 16
+// bits, with the same bytes on 1, 3 and 8 workers.
+TEST_F(COPNodeChain, BlendAndLevelTypesRenderTheirFormulas)
+{
+    const auto colour = [](const char *name, const float v[4]) {
+        return std::string(name) + " = color( )\n{\n  size.width: 5;\n  size.height: 3;\n"
+               "  color\n  {\n    red: " + std::to_string(v[0]) + ";\n    green: " +
+               std::to_string(v[1]) + ";\n    blue: " + std::to_string(v[2]) +
+               ";\n    alpha: " + std::to_string(v[3]) + ";\n  }\n}\n\n";
+    };
+    const float c1[4] = {0.8f, 0.2f, 0.6f, 1.0f}, c2[4] = {0.1f, 0.9f, 0.3f, 0.5f},
+                c3[4] = {0.4f, 0.4f, 0.1f, 0.25f}, c4[4] = {0.3f, 0.9f, 0.05f, 0.5f};
+    const std::string text =
+        colour("c1", c1) + colour("c2", c2) + colour("c3", c3) + colour("c4", c4) +
+        "ct = contrast( c1 )\n{\n  contrast_list\n  {\n    contrast: 1.5;\n  }\n}\n\n"
+        "bd = bitdepth( ct )\n{\n  bit_depth: \"16bit\";\n}\n\n"
+        "dv = dissolve( bd, c2 )\n{\n  dissolve: 0.25;\n}\n\n"
+        "ad = add( dv, c3 )\n{\n}\n\n"
+        "df = difference( ad, c4 )\n{\n}\n\n";
+    // Levels: a float becomes the nearest level; 8-bit and 16-bit levels
+    // read as i / 255 and i / 65535; a blend of an 8-bit into a 16-bit
+    // image takes its levels times 256.
+    const auto level = [](double v, double top) {
+        return std::floor(std::min(1.0, std::max(0.0, v)) * top + 0.5);
+    };
+    double expected[4];
+    for (int c = 0; c < 4; ++c)
+    {
+        double v = level(c1[c], 255);
+        if (c < 3) // the contrast's default channels: red, green and blue
+            v = level(0.5 + (v / 255 - 0.5) * 1.5, 255);
+        v = level(v / 255, 65535);                                 // bitdepth
+        v = std::floor(v + (level(c2[c], 255) * 256 - v) * 0.25 + 0.5); // dissolve
+        v = std::min(65535.0, v + level(c3[c], 255) * 256);       // add
+        expected[c] = std::fabs(v - level(c4[c], 255) * 256);      // difference
+    }
+    std::unique_ptr<IM_Img> images[3];
+    const int workers[3] = {1, 3, 8};
+    for (int i = 0; i < 3; ++i)
+    {
+        images[i] = render(workers[i], text, "df", {"c1", "c2", "c3", "c4"});
+        ASSERT_NE(images[i], nullptr) << workers[i];
+    }
+    const IM_Img &image = *images[0];
+    ASSERT_EQ(image.getWidth(), 5);
+    ASSERT_EQ(image.getHeight(), 3);
+    ASSERT_EQ(image.getChannels(), 4);
+    ASSERT_EQ(image.getBitDepth(), IM_BitDepth::UINT16);
+    for (int y = image.getY(); y <= image.getTopY(); ++y)
+        for (int x = image.getX(); x <= image.getLastX(); ++x)
+        {
+            auto *p = static_cast<const uint16_t *>(image.getPixelAddr(x, y));
+            for (int c = 0; c < 4; ++c)
+                ASSERT_NEAR(p[c], expected[c], 1.0)
+                    << x << "," << y << " channel " << c;
+        }
+    EXPECT_EQ(IMTest::bytesOf(*images[0]), IMTest::bytesOf(*images[1]));
+    EXPECT_EQ(IMTest::bytesOf(*images[0]), IMTest::bytesOf(*images[2]));
+}
+
 // A chain far deeper than any walk along inputs may nest: a colour source
 // and 29,999 brightness nodes. An edit at its head marks the chain out of
 // date, the tail cooks and answers its descriptor, size and frame range,

@@ -59,6 +59,16 @@ const char *const theDefaults =
     "    c_1 ( !visible )\n    {\n    }\n    n9_1 ( !visible )\n    {\n    }\n"
     "    c2_1 ( !visible )\n    {\n    }\n  }\n}\n\n"
     "n31 = zcomp( n9, c, c2, c )\n{\n  input_list: n9 c2\n  {\n  }\n}\n\n"
+    "n32 = add( n9, c2 )\n{\n}\n\n"
+    "n33 = atop( n9, c2 )\n{\n}\n\n"
+    "n34 = bitdepth( n9 )\n{\n}\n\n"
+    "n35 = comment( n9 )\n{\n}\n\n"
+    "n36 = contrast( n9 )\n{\n}\n\n"
+    "n37 = difference( n9, c2 )\n{\n}\n\n"
+    "n38 = dissolve( n9, c2 )\n{\n}\n\n"
+    "n39 = bumpmap( n9 )\n{\n}\n\n"
+    "n40 = chromakey( n9 )\n{\n}\n\n"
+    "n41 = colorbars(  )\n{\n  sequence_range ( !user_set ): 0;\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -88,7 +98,17 @@ const char *const theDefaults =
     "n3( 1.5,15 );\n"
     "n30( 1.5,69 1,2 );\n"
     "n31( 1.5,71 1,3 );\n"
+    "n32( 1.5,73 );\n"
+    "n33( 1.5,75 );\n"
+    "n34( 1.5,77 );\n"
+    "n35( 1.5,79 );\n"
+    "n36( 1.5,81 );\n"
+    "n37( 1.5,83 );\n"
+    "n38( 1.5,85 );\n"
+    "n39( 1.5,87 );\n"
     "n4( 1.5,17 );\n"
+    "n40( 1.5,89 );\n"
+    "n41( 0,91 1,3 thumbnail timeline );\n"
     "n5( 1.5,19 );\n"
     "n6( 1.5,21 );\n"
     "n7( 1.5,23 );\n"
@@ -237,4 +257,65 @@ TEST_F(COPNodeTypesText, FlipFlopCommandTextLoads)
     EXPECT_EQ(height, 64);
     EXEC_ProcessList list;
     EXPECT_NE(cook("node2", list), nullptr) << errors();
+}
+
+// The nodes the front end writes for "--read a.tif" followed by one of its
+// blend, bit-depth and contrast commands load and cook as they are.
+TEST_F(COPNodeTypesText, FrontEndBlendAndLevelTextLoads)
+{
+    const std::string image = "node1 = imagein()\n{\n  full.file_info.file_id: \"a.tif\";\n}\n\n";
+    const std::string second = "node2 = imagein()\n{\n  full.file_info.file_id: \"b.tif\";\n}\n\n";
+    const struct
+    {
+        std::string text;
+        const char *parm;
+        float value;
+    } cases[] = {
+        {second + "node3 = add( node1, node2 )\n{\n}\n\n", nullptr, 0},
+        {second + "node3 = atop( node1, node2 )\n{\n}\n\n", nullptr, 0},
+        {second + "node3 = difference( node1, node2 )\n{\n}\n\n", nullptr, 0},
+        {second + "node3 = dissolve( node1, node2 )\n{\n  dissolve: 0.25;\n}\n\n", "dissolve",
+         0.25f},
+        {"node3 = bitdepth( node1 )\n{\n  bit_depth: \"16bit\";\n"
+         "  black_in: constant 0@-10000 expression( \"10/$Z\" ) 0@10000 constant;\n"
+         "  black_out: 0.1;\n"
+         "  white_in: constant 0@-10000 expression( \"1000/$Z\" ) 0@10000 constant;\n"
+         "  white_out: constant 0@-10000 expression( \"1/65535\" ) 0@10000 constant;\n}\n\n",
+         "black_out_list.green", 0.1f},
+        {"node3 = contrast( node1 )\n{\n  contrast: 1.5;\n  pivot: 0.25;\n}\n\n",
+         "contrast_list.blue", 1.5f},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        resetProject();
+        ASSERT_TRUE(read(image + c.text + "%% Node GUI\n\nselection node3;\n"));
+        EXPECT_EQ(errors(), "");
+        setSource("node1", 64, 32, 0, 4);
+        if (node("node2"))
+            setSource("node2", 64, 32, 0, 4);
+        if (c.parm)
+        {
+            float value = 0.0f;
+            EXPECT_TRUE(get<COP_Node>("node3")->evalFloat(c.parm, value, UT_Frame(1.0f)));
+            EXPECT_FLOAT_EQ(value, c.value);
+        }
+        EXEC_ProcessList list;
+        EXPECT_NE(cook("node3", list), nullptr) << errors();
+    }
+    // "--colorbars p 75 16 rgba"
+    resetProject();
+    ASSERT_TRUE(read("node9 = colorbars(  )\n{\n  standard: pal;\n  intensity: \"75pcent\";\n"
+                     "  bit_depth: \"16bit\";\n  output: \"rgba\";\n}\n\n"
+                     "%% Node GUI\n\nselection node9;\n"));
+    EXPECT_EQ(errors(), "");
+    int width = 0, height = 0;
+    EXPECT_TRUE(get<COP_Node>("node9")->getFullSize(width, height, IM_Context(UT_Frame(1.0f))));
+    EXPECT_EQ(width, 720);
+    EXPECT_EQ(height, 576);
+    int depth = -1, output = -1;
+    EXPECT_TRUE(get<COP_Node>("node9")->evalInt("bit_depth", depth, UT_Frame(1.0f)));
+    EXPECT_TRUE(get<COP_Node>("node9")->evalInt("output", output, UT_Frame(1.0f)));
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(output, 1);
 }

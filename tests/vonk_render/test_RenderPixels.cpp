@@ -1142,3 +1142,39 @@ TEST_F(RenderPixels, DepthCompositeKeepsTheNearerLayerInFront)
         }
     }
 }
+
+// Two straight colours on a 3 x 7 frame, A atop B, seen through a comment
+// node: the toggles follow the straight inputs, so A's colour is weighted
+// by its alpha and B is premultiplied first; B's alpha is kept. Integer
+// products round to the level.
+TEST_F(RenderPixels, AtopThroughACommentKeepsTheBackgroundsAlpha)
+{
+    const std::string project =
+        "a = color(  )\n{\n  color.red: 0.8;\n  color.green: 0.4;\n  color.blue: 0.2;\n"
+        "  color.alpha: 0.5;\n  size.width: 3;\n  size.height: 7;\n}\n\n"
+        "b = color(  )\n{\n  color.red: 0.2;\n  color.green: 0.6;\n  color.blue: 1;\n"
+        "  color.alpha: 0.75;\n  size.width: 3;\n  size.height: 7;\n}\n\n"
+        "n = atop( a, b )\n{\n}\n\n"
+        "c = comment( n )\n{\n  comment: \"A atop B; the \\\"background\\\" keeps its alpha\";\n}\n\n" +
+        output("c");
+    const auto level = [](double v) { return std::floor(v * 255.0 + 0.5); };
+    const auto mul = [](double x, double y) { return std::floor(x * y / 255.0 + 0.5); };
+    const double a[4] = {level(0.8), level(0.4), level(0.2), level(0.5)};
+    const double b[4] = {level(0.2), level(0.6), level(1.0), level(0.75)};
+    int expected[4];
+    for (int k = 0; k < 3; ++k)
+        expected[k] = int(std::min(255.0, mul(mul(b[k], b[3]), 255 - a[3]) +
+                                              mul(mul(a[k], a[3]), b[3])));
+    expected[3] = int(std::min(255.0, mul(b[3], 255 - a[3]) + mul(a[3], b[3])));
+    std::string printed;
+    ASSERT_EQ(render(project, printed), 0) << printed;
+    for (int channel = 0; channel < 4; ++channel)
+    {
+        Gray out;
+        ASSERT_TRUE(readGray("out.0001.tif", out, channel));
+        ASSERT_EQ(out.width, 3);
+        ASSERT_EQ(out.height, 7);
+        for (int v : out.v)
+            EXPECT_EQ(v, expected[channel]) << "channel " << channel;
+    }
+}
