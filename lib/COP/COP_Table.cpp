@@ -9,6 +9,8 @@
 #include "COP_ImageOut.h"
 #include "COP_Inside.h"
 #include "COP_Invert.h"
+#include "COP_LinToLog.h"
+#include "COP_LogToLin.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
 #include "COP_Outside.h"
@@ -42,6 +44,8 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_ImageOut::registerType,
     &COP_Inside::registerType,
     &COP_Invert::registerType,
+    &COP_LinToLog::registerType,
+    &COP_LogToLin::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,

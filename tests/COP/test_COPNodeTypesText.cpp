@@ -37,6 +37,8 @@ const char *const theDefaults =
     "n15 = subtract( n9, c2 )\n{\n}\n\n"
     "n16 = unpremultiply( n9 )\n{\n}\n\n"
     "n17 = skew( n16 )\n{\n}\n\n"
+    "n18 = lintolog( n17 )\n{\n}\n\n"
+    "n19 = logtolin( n18 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -50,6 +52,8 @@ const char *const theDefaults =
     "n15( 1.5,39 );\n"
     "n16( 1.5,41 );\n"
     "n17( 1.5,43 );\n"
+    "n18( 1.5,45 );\n"
+    "n19( 1.5,47 );\n"
     "n2( 1.5,13 );\n"
     "n3( 1.5,15 );\n"
     "n4( 1.5,17 );\n"
@@ -152,5 +156,61 @@ TEST_F(COPNodeTypesText, FrontEndTextLoads)
         EXPECT_FLOAT_EQ(scale, 2.0f);
         EXEC_ProcessList all;
         EXPECT_NE(cook("node6", all), nullptr) << errors();
+    }
+}
+
+// The film conversion nodes the front end writes ("--lintolog 95 685 1f
+// 0.6 1.7" and "--logtolin 8 95 685 255 0.6 1.7 20") load, their values
+// reach the groups' masters, and they cook.
+TEST_F(COPNodeTypesText, FrontEndLogTextsLoad)
+{
+    struct Case
+    {
+        const char *text;
+        int conversion;
+        float linearWhite;
+        int softClip;
+    } cases[] = {
+        {"node1 = src()\n{\n}\n\nnode2 = lintolog( node1 )\n{\n  conversion: \"manual\";\n"
+         "  reference_black: 95;\n  reference_white: 685;\n  linear_white: 1;\n"
+         "  film_gamma: 0.6;\n  display_gamma: 1.7;\n}\n\n%% Node GUI\n\nselection node2;\n",
+         1, 1.0f, -1},
+        {"node1 = src()\n{\n}\n\nnode2 = logtolin( node1 )\n{\n  conversion: \"tolinear8\";\n"
+         "  reference_black: 95;\n  reference_white: 685;\n"
+         "  linear_white: constant 0@-10000 expression( \"255/255\" ) 0@10000 constant;\n"
+         "  film_gamma: 0.6;\n  display_gamma: 1.7;\n  do_soft_clip: 1;\n  soft_clip: 20;\n"
+         "}\n\n%% Node GUI\n\nselection node2;\n",
+         0, 1.0f, 20},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        resetProject();
+        ASSERT_TRUE(read(c.text));
+        EXPECT_EQ(errors(), "");
+        setSource("node1", 64, 32, 0, 3);
+        auto *n = get<COP_Node>("node2");
+        ASSERT_NE(n, nullptr);
+        int conversion = -1, black = 0, white = 0, clip = -1;
+        float linear = 0, film = 0, display = 0;
+        EXPECT_TRUE(n->evalInt("conversion", conversion, UT_Frame(1.0f)));
+        EXPECT_EQ(conversion, c.conversion);
+        EXPECT_TRUE(n->evalInt("reference_black_list.blue", black, UT_Frame(1.0f)));
+        EXPECT_TRUE(n->evalInt("reference_white_list.green", white, UT_Frame(1.0f)));
+        EXPECT_TRUE(n->evalFloat("linear_white_list.red", linear, UT_Frame(1.0f)));
+        EXPECT_TRUE(n->evalFloat("film_gamma_list.red", film, UT_Frame(1.0f)));
+        EXPECT_TRUE(n->evalFloat("display_gamma_list.red", display, UT_Frame(1.0f)));
+        EXPECT_EQ(black, 95);
+        EXPECT_EQ(white, 685);
+        EXPECT_FLOAT_EQ(linear, c.linearWhite);
+        EXPECT_FLOAT_EQ(film, 0.6f);
+        EXPECT_FLOAT_EQ(display, 1.7f);
+        if (c.softClip >= 0)
+        {
+            EXPECT_TRUE(n->evalInt("soft_clip_list.red", clip, UT_Frame(1.0f)));
+            EXPECT_EQ(clip, c.softClip);
+        }
+        EXEC_ProcessList list;
+        EXPECT_NE(cook("node2", list), nullptr) << errors();
     }
 }

@@ -1,0 +1,272 @@
+// Film log conversion, colour, key and ramp node types: the values they
+// hand their operations, the parameters they enable and the inputs they
+// refuse.
+
+#include "COP_TestNodeTypes.h"
+
+#include "IM_ApplyLUT.h"
+#include "IM_BitDepth.h"
+#include "IM_LinToLogFilter.h"
+#include "IM_LogToLinFilter.h"
+#include "PRM_Base.h"
+#include "PRM_List.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class COPColourNodeTypes : public COP_NodeTypesFixture
+{
+protected:
+    // "src" (a test source) feeding a node "n" of the type with the
+    // statements.
+    void makeFiltered(const std::string &type, const std::string &statements, int depth = 0,
+                      int channels = 4, int width = 16, int height = 8)
+    {
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = " + type + "( src )\n{\n" + statements +
+                         "}\n\n"));
+        setSource("src", width, height, depth, channels);
+        ASSERT_EQ(errors(), "");
+    }
+    // The enabled flags of a list's members, master first ("1101").
+    std::string listFlags(const char *name, const char *list)
+    {
+        PRM_List *l = get<COP_Node>(name)->getParmList(list);
+        std::string out;
+        for (unsigned i = 0; l && i < l->getNumParms(); ++i)
+            out += (l->getParm(i)->getFlags() & PRM_Base::FLAG_ENABLED) ? '1' : '0';
+        return out;
+    }
+    bool enabled(const char *name, const char *parm)
+    {
+        PRM_Base *p = get<COP_Node>(name)->findParm(parm);
+        EXPECT_NE(p, nullptr) << parm;
+        return p && (p->getFlags() & PRM_Base::FLAG_ENABLED);
+    }
+    template <class Filter> const Filter *filterOf(EXEC_ProcessNode *step)
+    {
+        auto *lut = step ? dynamic_cast<IM_ApplyLUT *>(step->getOp()) : nullptr;
+        if (!lut || lut->getFilters().size() != 1)
+            return nullptr;
+        return dynamic_cast<const Filter *>(lut->getFilters()[0]);
+    }
+};
+
+// The film values of one filter channel: black, white, linear white,
+// display gamma, film gamma and (log to linear only) soft clip.
+std::vector<float>
+channelOf(const IM_LinToLogFilter *f, int c)
+{
+    std::vector<float> v(5);
+    EXPECT_TRUE(f->getChannel(c, v[0], v[1], v[2], v[3], v[4]));
+    return v;
+}
+
+std::vector<float>
+channelOf(const IM_LogToLinFilter *f, int c)
+{
+    std::vector<float> v(6);
+    EXPECT_TRUE(f->getChannel(c, v[0], v[1], v[2], v[3], v[4], v[5]));
+    return v;
+}
+
+void
+expectValues(const std::vector<float> &got, const std::vector<float> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-6f * std::max(1.0f, std::abs(want[i]))) << "value " << i;
+}
+
+const float theBlack = 95.0f / 65535.0f, theWhite = 685.0f / 65535.0f;
+
+} // namespace
+
+// Manual conversion reads the groups member by member, the reference codes
+// as fractions of 65535, with the groups' bounds enforced; the log to
+// linear result has the chosen depth, the linear to log one always 16 bits.
+TEST_F(COPColourNodeTypes, LogConversionValues)
+{
+    struct Case
+    {
+        const char *type;
+        const char *statements;
+        int inputDepth;
+        int depth;
+        std::vector<std::vector<float>> channels; // red, green, blue
+        bool softClip;
+    } cases[] = {
+        {"lintolog", "  conversion: \"manual\";\n", 2, IM_BitDepth::UINT16,
+         {{theBlack, theWhite, 1, 1.7f, 0.6f}, {theBlack, theWhite, 1, 1.7f, 0.6f},
+          {theBlack, theWhite, 1, 1.7f, 0.6f}},
+         false},
+        {"lintolog",
+         "  conversion: 1;\n  reference_black_list\n  {\n    reference_black: 100;\n"
+         "    green: 5;\n  }\n  film_gamma_list\n  {\n    red: -0.8;\n  }\n"
+         "  display_gamma_list\n  {\n    blue: 1.3;\n  }\n",
+         0, IM_BitDepth::UINT16,
+         {{100.0f / 65535, theWhite, 1, 1.7f, 0}, {105.0f / 65535, theWhite, 1, 1.7f, 0.6f},
+          {100.0f / 65535, theWhite, 1, 3.0f, 0.6f}},
+         false},
+        {"logtolin", "", 0, IM_BitDepth::UINT16,
+         {{theBlack, theWhite, 1, 1.7f, 0.6f, 0}, {theBlack, theWhite, 1, 1.7f, 0.6f, 0},
+          {theBlack, theWhite, 1, 1.7f, 0.6f, 0}},
+         false},
+        {"logtolin",
+         "  conversion: \"tolinearfloat\";\n  do_soft_clip: 1;\n  soft_clip_list\n  {\n"
+         "    soft_clip: 20;\n    red: 130;\n    blue: -40;\n  }\n"
+         "  reference_white_list\n  {\n    green: 400;\n  }\n",
+         1, IM_BitDepth::FLOAT32,
+         {{theBlack, theWhite, 1, 1.7f, 0.6f, 100}, {theBlack, 1023.0f / 65535, 1, 1.7f, 0.6f, 20},
+          {theBlack, theWhite, 1, 1.7f, 0.6f, 0}},
+         true},
+        {"logtolin", "  conversion: 0;\n", 2, IM_BitDepth::UINT8,
+         {{theBlack, theWhite, 1, 1.7f, 0.6f, 0}, {theBlack, theWhite, 1, 1.7f, 0.6f, 0},
+          {theBlack, theWhite, 1, 1.7f, 0.6f, 0}},
+         false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + "\n" + c.statements);
+        resetProject();
+        makeFiltered(c.type, c.statements, c.inputDepth);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        auto *lut = dynamic_cast<IM_ApplyLUT *>(step->getOp());
+        ASSERT_NE(lut, nullptr);
+        EXPECT_EQ(lut->getBitDepth(), c.depth);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_EQ(step->getInput(0), list.findStep(node("src")->getAddress(),
+                                                   IM_Context(UT_Frame(1.0f))));
+        EXPECT_EQ(step->getInput(1), nullptr);
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            SCOPED_TRACE(ch);
+            if (auto *f = filterOf<IM_LinToLogFilter>(step))
+                expectValues(channelOf(f, ch), c.channels[size_t(ch)]);
+            else if (auto *g = filterOf<IM_LogToLinFilter>(step))
+            {
+                expectValues(channelOf(g, ch), c.channels[size_t(ch)]);
+                EXPECT_EQ(g->getDoSoftClip(), c.softClip);
+            }
+            else
+                ADD_FAILURE() << "no film filter";
+        }
+    }
+}
+
+// Automatic conversion after a log to linear node takes the values that
+// node recorded for its red channel for all three channels.
+TEST_F(COPColourNodeTypes, AutomaticConversionTakesTheRecordedValues)
+{
+    ASSERT_TRUE(read("src = src( )\n{\n}\n\n"
+                     "l = logtolin( src )\n{\n  conversion: 2;\n"
+                     "  reference_black_list\n  {\n    red: 25;\n    green: 300;\n  }\n"
+                     "  linear_white_list\n  {\n    linear_white: 0.75;\n  }\n"
+                     "  film_gamma_list\n  {\n    red: 0.1;\n    blue: -0.3;\n  }\n}\n\n"
+                     "n = lintolog( l )\n{\n}\n\n"));
+    setSource("src", 16, 8, 0, 3);
+    ASSERT_EQ(errors(), "");
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list);
+    ASSERT_NE(step, nullptr) << errors();
+    auto *f = filterOf<IM_LinToLogFilter>(step);
+    ASSERT_NE(f, nullptr) << errors();
+    EXPECT_EQ(dynamic_cast<IM_ApplyLUT *>(step->getOp())->getBitDepth(), IM_BitDepth::UINT16);
+    for (int c = 0; c < 3; ++c)
+        expectValues(channelOf(f, c), {120.0f / 65535, theWhite, 0.75f, 1.7f, 0.7f});
+}
+
+// A conversion outside its menu, or one that cannot be evaluated, is
+// reported instead of failing the render without a reason.
+TEST_F(COPColourNodeTypes, LogConversionOutsideItsMenu)
+{
+    const std::string broken = " constant 0@-10000 expression( \"1/(\" ) 0@10000 constant;\n";
+    struct Case
+    {
+        const char *type;
+        std::string statements;
+        const char *prefix;
+    } cases[] = {
+        {"lintolog", "  conversion: 2;\n", ""},
+        {"lintolog", "  conversion: -1;\n", ""},
+        {"logtolin", "  conversion: 3;\n", ""},
+        {"logtolin", "  do_soft_clip:" + broken, "parse error\n"},
+        {"lintolog", "  conversion: 1;\n  film_gamma_list\n  {\n    red:" + broken + "  }\n",
+         "parse error\n"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + "\n" + c.statements);
+        resetProject();
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = " + std::string(c.type) + "( src )\n{\n" +
+                         c.statements + "}\n\n"));
+        setSource("src", 16, 8, 0, 4);
+        errors();
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), std::string(c.prefix) + "Unable to get value for parameter");
+    }
+}
+
+// The film groups are enabled in use, member by member for the input's
+// channels; automatic conversion disables the masters; the soft-clip
+// group follows its toggle.
+TEST_F(COPColourNodeTypes, LogParametersFollowModeAndInput)
+{
+    struct Case
+    {
+        const char *type;
+        const char *statements;
+        int channels;
+        const char *film;     // flags of each film group ("0": its master off)
+        const char *softClip; // "" for the linear to log type
+    } cases[] = {
+        {"lintolog", "", 4, "0", ""},
+        {"lintolog", "  conversion: \"manual\";\n", 1, "1100", ""},
+        {"lintolog", "  conversion: \"manual\";\n", 3, "1111", ""},
+        {"logtolin", "", 1, "1100", "0000"},
+        {"logtolin", "  do_soft_clip: 1;\n", 1, "1100", "1100"},
+        {"logtolin", "  do_soft_clip: 1;\n", 4, "1111", "1111"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.channels) + "\n" +
+                     c.statements);
+        resetProject();
+        makeFiltered(c.type, c.statements, 0, c.channels);
+        get<COP_Node>("n")->updateParmFlags();
+        for (const char *group : {"reference_black_list", "reference_white_list",
+                                  "linear_white_list", "display_gamma_list", "film_gamma_list"})
+        {
+            // Out of use, only the masters are switched off.
+            const std::string flags = listFlags("n", group);
+            EXPECT_EQ(std::string(c.film) == "0" ? flags.substr(0, 1) : flags, c.film) << group;
+        }
+        if (*c.softClip)
+        {
+            EXPECT_EQ(listFlags("n", "soft_clip_list"), c.softClip);
+        }
+    }
+}
+
+// Older projects name the manual conversion by the input's depth.
+TEST_F(COPColourNodeTypes, OlderLinToLogConversionWords)
+{
+    for (const char *word : {"fromlinear8", "fromlinear16", "fromlinearfloat"})
+    {
+        SCOPED_TRACE(word);
+        resetProject();
+        ASSERT_TRUE(read(std::string("version 2.1 \"01-Jan-2002\";\nn = lintolog( )\n{\n"
+                                     "  conversion: \"") +
+                         word + "\";\n}\n"));
+        EXPECT_EQ(errors(), "");
+        int conversion = -1;
+        EXPECT_TRUE(get<COP_Node>("n")->evalInt("conversion", conversion, UT_Frame(1.0f)));
+        EXPECT_EQ(conversion, 1);
+    }
+}
