@@ -5,12 +5,14 @@
 #include "COP_Color.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
+#include "COP_HueAdjust.h"
 #include "COP_ImageIn.h"
 #include "COP_ImageOut.h"
 #include "COP_Inside.h"
 #include "COP_Invert.h"
 #include "COP_LinToLog.h"
 #include "COP_LogToLin.h"
+#include "COP_Monochrome.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
 #include "COP_Outside.h"
@@ -24,6 +26,7 @@
 #include "COP_Transform.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
+#include "COP_VideoSafe.h"
 
 #include <new>
 
@@ -40,12 +43,14 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Color::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
+    &COP_HueAdjust::registerType,
     &COP_ImageIn::registerType,
     &COP_ImageOut::registerType,
     &COP_Inside::registerType,
     &COP_Invert::registerType,
     &COP_LinToLog::registerType,
     &COP_LogToLin::registerType,
+    &COP_Monochrome::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,
@@ -58,6 +63,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Transform::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
+    &COP_VideoSafe::registerType,
 };
 
 } // namespace

@@ -6,8 +6,11 @@
 
 #include "IM_ApplyLUT.h"
 #include "IM_BitDepth.h"
+#include "IM_HueAdjust.h"
 #include "IM_LinToLogFilter.h"
 #include "IM_LogToLinFilter.h"
+#include "IM_Monochrome.h"
+#include "IM_VideoSafe.h"
 #include "PRM_Base.h"
 #include "PRM_List.h"
 
@@ -269,4 +272,121 @@ TEST_F(COPColourNodeTypes, OlderLinToLogConversionWords)
         EXPECT_TRUE(get<COP_Node>("n")->evalInt("conversion", conversion, UT_Frame(1.0f)));
         EXPECT_EQ(conversion, 1);
     }
+}
+
+// The colour operations get the node's values: hue adjustments as HSV
+// offsets (saturation and value less 1, their lower bounds enforced, the
+// hue unbounded), the monochrome amount clamped and its luminance model,
+// the video standard and fix.
+TEST_F(COPColourNodeTypes, ColourOperationSettings)
+{
+    struct Case
+    {
+        const char *type;
+        const char *statements;
+        std::vector<float> values; // hue: the three offsets; monochrome: amount, luminance,
+                                   // channels; videosafe: standard, reduces intensity
+    } cases[] = {
+        {"hueadjust", "", {0, 0, 0}},
+        {"hueadjust", "  hue: 400;\n  saturation: -1;\n  value: 2.5;\n", {400, -1, 1.5f}},
+        {"hueadjust", "  hue: -90;\n  saturation: 2;\n", {-90, 1, 0}},
+        {"monochrome", "", {1, 0, 7}},
+        {"monochrome", "  amount: 1.5;\n  luminance: \"ntsc\";\n  channel_select: 15;\n",
+         {1, 1, 15}},
+        {"monochrome", "  amount: -2;\n  luminance: \"pal\";\n", {0, 2, 7}},
+        {"monochrome", "  amount: 0.25;\n  luminance: 7;\n", {0.25f, 0, 7}},
+        {"videosafe", "", {0, 1}},
+        {"videosafe", "  videotype: \"pal\";\n  fixmethod: \"sat\";\n", {1, 0}},
+        {"videosafe", "  fixmethod: 1;\n", {0, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + "\n" + c.statements);
+        resetProject();
+        makeFiltered(c.type, c.statements);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        EXPECT_EQ(step->getInput(0), list.findStep(node("src")->getAddress(),
+                                                   IM_Context(UT_Frame(1.0f))));
+        std::vector<float> got;
+        if (auto *hue = dynamic_cast<IM_HueAdjust *>(step->getOp()))
+        {
+            float h, sat, v;
+            hue->getOffset().getValue(h, sat, v);
+            EXPECT_EQ(hue->getOffset().getType(), UT_Color::HSV);
+            EXPECT_EQ(hue->getMaskMode(), 2);
+            got = {h, sat, v};
+        }
+        else if (auto *mono = dynamic_cast<IM_Monochrome *>(step->getOp()))
+        {
+            EXPECT_EQ(mono->getMaskMode(), 2);
+            got = {mono->getAmount(), float(mono->getLuminanceType()),
+                   float(mono->getChannelMask())};
+        }
+        else if (auto *safe = dynamic_cast<IM_VideoSafe *>(step->getOp()))
+            got = {float(safe->getVideoType()), safe->getReduceIntensity() ? 1.0f : 0.0f};
+        EXPECT_EQ(got, c.values);
+    }
+}
+
+// A mask reaches the masked colour operations with its action and channel.
+TEST_F(COPColourNodeTypes, ColourOperationsUnderAMask)
+{
+    for (const char *type : {"hueadjust", "monochrome"})
+    {
+        SCOPED_TRACE(type);
+        resetProject();
+        ASSERT_TRUE(read(std::string("src = src( )\n{\n}\n\nm = src( )\n{\n}\n\nn = ") +
+                         type + "( src, m )\n{\n  mask_action: \"binary\";\n"
+                                "  mask_channel: 1;\n}\n\n"));
+        setSource("src", 16, 8, 0, 4);
+        setSource("m", 16, 8, 0, 2);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        auto *op = dynamic_cast<IM_UnaryMask *>(step->getOp());
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->getMaskMode(), 0);
+        EXPECT_EQ(op->getMaskChannel(), 1);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_EQ(step->getInput(1), list.findStep(node("m")->getAddress(),
+                                                   IM_Context(UT_Frame(1.0f))));
+    }
+}
+
+TEST_F(COPColourNodeTypes, ColourInputsAndValuesRefused)
+{
+    const std::string broken = " constant 0@-10000 expression( \"1/(\" ) 0@10000 constant;\n";
+    struct Case
+    {
+        const char *type;
+        std::string statements;
+        int channels;
+        std::string error;
+    } cases[] = {
+        {"hueadjust", "", 2, "Input A needs at least 3 channels"},
+        {"monochrome", "", 1, "Input A needs at least 3 channels"},
+        {"hueadjust", "  hue:" + broken, 3, "parse error\nUnable to get value for parameter"},
+        {"monochrome", "  amount:" + broken, 4, "parse error\nUnable to get value for parameter"},
+        {"videosafe", "  videotype: 2;\n", 4, "Unable to get value for parameter"},
+        {"videosafe", "  fixmethod: -1;\n", 4, "Unable to get value for parameter"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + "\n" + c.statements);
+        resetProject();
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = " + std::string(c.type) + "( src )\n{\n" +
+                         c.statements + "}\n\n"));
+        setSource("src", 16, 8, 0, c.channels);
+        errors();
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), c.error);
+    }
+    // Three channels are enough; video safe takes any image.
+    resetProject();
+    makeFiltered("monochrome", "", 0, 3);
+    EXEC_ProcessList list;
+    EXPECT_NE(cook("n", list), nullptr) << errors();
 }

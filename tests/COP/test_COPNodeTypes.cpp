@@ -95,7 +95,8 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
     for (const char *type : {"color", "blur", "brightness", "fstops", "printerlights", "gamma",
                              "invert", "posterize", "over", "under", "inside", "outside",
                              "multiply", "subtract", "premultiply", "unpremultiply", "transform",
-                             "resize", "skew", "lintolog", "logtolin"})
+                             "resize", "skew", "lintolog", "logtolin",
+                             "hueadjust", "monochrome", "videosafe"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
 }
 

@@ -39,6 +39,9 @@ const char *const theDefaults =
     "n17 = skew( n16 )\n{\n}\n\n"
     "n18 = lintolog( n17 )\n{\n}\n\n"
     "n19 = logtolin( n18 )\n{\n}\n\n"
+    "n20 = hueadjust( n19 )\n{\n}\n\n"
+    "n21 = monochrome( n20 )\n{\n}\n\n"
+    "n22 = videosafe( n21 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -55,6 +58,9 @@ const char *const theDefaults =
     "n18( 1.5,45 );\n"
     "n19( 1.5,47 );\n"
     "n2( 1.5,13 );\n"
+    "n20( 1.5,49 );\n"
+    "n21( 1.5,51 );\n"
+    "n22( 1.5,53 );\n"
     "n3( 1.5,15 );\n"
     "n4( 1.5,17 );\n"
     "n5( 1.5,19 );\n"
@@ -213,4 +219,28 @@ TEST_F(COPNodeTypesText, FrontEndLogTextsLoad)
         EXEC_ProcessList list;
         EXPECT_NE(cook("node2", list), nullptr) << errors();
     }
+}
+
+// The texts of "--monochrome 0.5 ntsc" and "--videosafe pal sat" load
+// into their nodes' values.
+TEST_F(COPNodeTypesText, FrontEndColourTextsLoad)
+{
+    ASSERT_TRUE(read("node1 = src()\n{\n}\n\nnode2 = monochrome( node1 )\n{\n  amount: 0.5;\n"
+                     "  luminance: ntsc;\n}\n\nnode3 = videosafe( node2 )\n{\n"
+                     "  videotype: pal;\n  fixmethod: sat;\n}\n\n%% Node GUI\n\n"
+                     "selection node3;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 64, 32, 0, 3);
+    float amount = 0;
+    int luminance = -1, type = -1, method = -1;
+    EXPECT_TRUE(get<COP_Node>("node2")->evalFloat("amount", amount, UT_Frame(1.0f)));
+    EXPECT_TRUE(get<COP_Node>("node2")->evalInt("luminance", luminance, UT_Frame(1.0f)));
+    EXPECT_TRUE(get<COP_Node>("node3")->evalInt("videotype", type, UT_Frame(1.0f)));
+    EXPECT_TRUE(get<COP_Node>("node3")->evalInt("fixmethod", method, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(amount, 0.5f);
+    EXPECT_EQ(luminance, 1);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(method, 1);
+    EXEC_ProcessList list;
+    EXPECT_NE(cook("node3", list), nullptr) << errors();
 }
