@@ -12,6 +12,7 @@
 #include "COP_Invert.h"
 #include "COP_LinToLog.h"
 #include "COP_LogToLin.h"
+#include "COP_LumaKey.h"
 #include "COP_Monochrome.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
@@ -50,6 +51,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Invert::registerType,
     &COP_LinToLog::registerType,
     &COP_LogToLin::registerType,
+    &COP_LumaKey::registerType,
     &COP_Monochrome::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,

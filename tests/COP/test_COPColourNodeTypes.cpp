@@ -2,6 +2,7 @@
 // hand their operations, the parameters they enable and the inputs they
 // refuse.
 
+#include "COP_LumaKey.h"
 #include "COP_TestNodeTypes.h"
 
 #include "IM_ApplyLUT.h"
@@ -9,6 +10,7 @@
 #include "IM_HueAdjust.h"
 #include "IM_LinToLogFilter.h"
 #include "IM_LogToLinFilter.h"
+#include "IM_LumaKey.h"
 #include "IM_Monochrome.h"
 #include "IM_VideoSafe.h"
 #include "PRM_Base.h"
@@ -389,4 +391,98 @@ TEST_F(COPColourNodeTypes, ColourInputsAndValuesRefused)
     makeFiltered("monochrome", "", 0, 3);
     EXEC_ProcessList list;
     EXPECT_NE(cook("n", list), nullptr) << errors();
+}
+
+// The key's source, ranges (clamped to 0 .. 1, not ordered), output and
+// invert reach the operation; a garbage matte becomes an on/off mask of
+// the chosen channel.
+TEST_F(COPColourNodeTypes, LumaKeySettings)
+{
+    struct Case
+    {
+        const char *statements;
+        int matteChannels; // 0: no matte
+        int luminance;
+        std::vector<float> ranges;
+        bool alphaOnly, invert;
+        int maskMode, maskChannel;
+    } cases[] = {
+        {"", 0, 0, {0, 0.1f, 0.9f, 1}, false, false, 2, -1},
+        {"  lumsource: \"red\";\n  output: \"alpha_only\";\n  invert_alpha: 1;\n", 0, 3,
+         {0, 0.1f, 0.9f, 1}, true, true, 2, -1},
+        {"  lumsource: \"ntsc\";\n  blackmin: 1.5;\n  blackmax: 0.2;\n  whitemax: -1;\n", 0, 1,
+         {1, 0.2f, 0.9f, 0}, false, false, 2, -1},
+        {"  lumsource: 1;\n", 0, 4, {0, 0.1f, 0.9f, 1}, false, false, 2, -1},
+        {"  lumsource: 2;\n", 0, 5, {0, 0.1f, 0.9f, 1}, false, false, 2, -1},
+        {"  lumsource: \"pal\";\n  g_matte_channel: 1;\n", 4, 2, {0, 0.1f, 0.9f, 1}, false,
+         false, 0, 1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string("src = src( )\n{\n}\n\nm = src( )\n{\n}\n\nn = lumakey( ") +
+                         (c.matteChannels ? "src, m" : "src") + " )\n{\n" + c.statements +
+                         "}\n\n"));
+        setSource("src", 16, 8, 0, 4);
+        setSource("m", 16, 8, 0, c.matteChannels ? c.matteChannels : 1);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_LumaKey *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_EQ(op->getLuminanceType(), c.luminance);
+        EXPECT_EQ((std::vector<float>{op->getBlackMin(), op->getBlackMax(), op->getWhiteMin(),
+                                      op->getWhiteMax()}),
+                  c.ranges);
+        EXPECT_EQ(op->getAlphaOnly(), c.alphaOnly);
+        EXPECT_EQ(op->getInvert(), c.invert);
+        EXPECT_EQ(op->getMaskMode(), c.maskMode);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        if (c.matteChannels)
+        {
+            EXPECT_EQ(op->getMaskChannel(), c.maskChannel);
+            EXPECT_EQ(step->getInput(1), list.findStep(node("m")->getAddress(),
+                                                       IM_Context(UT_Frame(1.0f))));
+        }
+        else
+            EXPECT_EQ(step->getInput(1), nullptr);
+    }
+    // A source outside the menu is reported.
+    resetProject();
+    makeFiltered("lumakey", "  lumsource: 6;\n");
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list), nullptr);
+    EXPECT_EQ(errors(), "Unable to get value for parameter");
+}
+
+// The matte channel follows the garbage matte: disabled without one,
+// brought to its last channel when beyond it, kept when within.
+TEST_F(COPColourNodeTypes, LumaKeyMatteChannelFollowsTheMatte)
+{
+    struct Case
+    {
+        int matteChannels; // 0: none connected
+        int before, after;
+        bool enabled;
+    } cases[] = {{0, 3, 3, false}, {1, 3, 0, true}, {4, 3, 3, true}, {2, 1, 1, true}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.matteChannels);
+        resetProject();
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nm = src( )\n{\n}\n\nn = lumakey( src )\n{\n"
+                         "  g_matte_channel: " + std::to_string(c.before) + ";\n}\n\n"));
+        setSource("src", 16, 8, 0, 4);
+        setSource("m", 16, 8, 0, c.matteChannels ? c.matteChannels : 1);
+        if (c.matteChannels)
+            get<COP_Node>("n")->setInput(1, node("m"), 0);
+        get<COP_Node>("n")->updateParmFlags();
+        EXPECT_EQ(enabled("n", "g_matte_channel"), c.enabled);
+        int channel = -1;
+        EXPECT_TRUE(get<COP_Node>("n")->evalInt("g_matte_channel", channel, UT_Frame(1.0f)));
+        EXPECT_EQ(channel, c.after);
+        PRM_NameList items;
+        COP_LumaKey::buildMatteChannelChoices(items, &node("n")->getAddress(), "g_matte_channel");
+        EXPECT_EQ(items.size(), size_t(c.matteChannels ? c.matteChannels : 4));
+    }
+    EXPECT_STREQ(get<COP_Node>("n")->getInputLabel(1), "Garbage Matte  (optional)");
 }
