@@ -5,6 +5,7 @@
 #include "COP_Color.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
+#include "COP_Gradient.h"
 #include "COP_HueAdjust.h"
 #include "COP_ImageIn.h"
 #include "COP_ImageOut.h"
@@ -44,6 +45,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Color::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
+    &COP_Gradient::registerType,
     &COP_HueAdjust::registerType,
     &COP_ImageIn::registerType,
     &COP_ImageOut::registerType,

@@ -2,11 +2,13 @@
 // hand their operations, the parameters they enable and the inputs they
 // refuse.
 
+#include "COP_Gradient.h"
 #include "COP_LumaKey.h"
 #include "COP_TestNodeTypes.h"
 
 #include "IM_ApplyLUT.h"
 #include "IM_BitDepth.h"
+#include "IM_Gradient.h"
 #include "IM_HueAdjust.h"
 #include "IM_LinToLogFilter.h"
 #include "IM_LogToLinFilter.h"
@@ -15,6 +17,8 @@
 #include "IM_VideoSafe.h"
 #include "PRM_Base.h"
 #include "PRM_List.h"
+#include "PRM_SampleRemap.h"
+#include "UT_Gradient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -485,4 +489,80 @@ TEST_F(COPColourNodeTypes, LumaKeyMatteChannelFollowsTheMatte)
         EXPECT_EQ(items.size(), size_t(c.matteChannels ? c.matteChannels : 4));
     }
     EXPECT_STREQ(get<COP_Node>("n")->getInputLabel(1), "Garbage Matte  (optional)");
+}
+
+// The ramp source: its size scaled by the context, depth, channels and
+// backing colour, and its line in pixels of that size.
+TEST_F(COPColourNodeTypes, GradientImages)
+{
+    struct Case
+    {
+        const char *statements;
+        float scale;
+        IM_Region window;
+        int depth, channels, source;
+        std::vector<float> line, backing;
+    } cases[] = {
+        {"", 1.0f, IM_Region(720, 486), 0, 4, 0, {0, 0, 720, 486}, {0, 0, 0, 0}},
+        {"", 0.5f, IM_Region(360, 243), 0, 4, 0, {0, 0, 360, 243}, {0, 0, 0, 0}},
+        {"  output: \"alpha\";\n  backing_color\n  {\n    red: 0.5;\n    alpha: 0.25;\n  }\n",
+         1.0f, IM_Region(720, 486), 0, 1, 3, {0, 0, 720, 486}, {0.25f}},
+        {"  output: \"rgb\";\n  bit_depth: \"32bit\";\n  line_start.x: 0.25;\n"
+         "  line_end.y: 0;\n  backing_color\n  {\n    red: 0.5;\n  }\n",
+         1.0f, IM_Region(720, 486), 2, 3, 0, {180, 0, 720, 0}, {0.5f, 0, 0}},
+        {"  size.width: 0;\n  size.height: 6000;\n  bit_depth: \"16bit\";\n", 1.0f,
+         IM_Region(1, 6000), 1, 4, 0, {0, 0, 1, 6000}, {0, 0, 0, 0}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        ASSERT_TRUE(read(std::string("g = gradient( )\n{\n") + c.statements + "}\n\n"));
+        ASSERT_EQ(errors(), "");
+        auto *g = get<COP_Gradient>("g");
+        ASSERT_NE(g->getSampleRemap(), nullptr);
+        g->getSampleRemap()->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+        IM_Context context{UT_Frame(3.0f)};
+        context.setScale(c.scale, c.scale);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("g", list, context);
+        auto *op = step ? dynamic_cast<IM_Gradient *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_EQ(step->getNumInputs(), 0);
+        IM_ImgDesc desc;
+        ASSERT_TRUE(op->computeResultDesc({}, desc));
+        EXPECT_EQ(desc.getWindow(), c.window);
+        EXPECT_EQ(desc.getBitDepth(), c.depth);
+        EXPECT_EQ(desc.getChannels(), c.channels);
+        EXPECT_EQ(desc.getBackingColor(), c.backing);
+        EXPECT_EQ(op->getChannel(), c.source);
+        std::vector<float> line(4);
+        op->getLine(line[0], line[1], line[2], line[3]);
+        EXPECT_EQ(line, c.line);
+        // The default ramp runs from all channels 0 to all channels 1.
+        ASSERT_NE(op->getGradient(), nullptr);
+        ASSERT_EQ(op->getGradient()->getNumChannels(), 4);
+        float low[4] = {-1, -1, -1, -1}, high[4] = {-1, -1, -1, -1};
+        op->getGradient()->getValue(0.0f, low);
+        op->getGradient()->getValue(1.0f, high);
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_FLOAT_EQ(low[k], 0.0f);
+            EXPECT_FLOAT_EQ(high[k], 1.0f);
+        }
+        int width = 0, height = 0;
+        EXPECT_TRUE(g->getFullSize(width, height, context));
+        EXPECT_EQ(width, c.window.getWidth());
+        EXPECT_EQ(height, c.window.getHeight());
+    }
+    UT_FrameRange range, remapped;
+    EXPECT_TRUE(get<COP_Gradient>("g")->getSampleRange(range, IM_Context::OUTPUT, 0));
+    EXPECT_TRUE(get<COP_Gradient>("g")->getSampleRemap()->getFrameRange(remapped));
+    EXPECT_EQ(range, remapped);
+    EXPECT_TRUE(get<COP_Gradient>("g")->isTimeline());
+    EXPECT_TRUE(get<COP_Gradient>("g")->isThumbnail());
+
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("g", list, IM_Context(UT_Frame(11.6f))), nullptr);
+    EXPECT_EQ(errors(), "Frame 12 is out of range");
 }

@@ -96,7 +96,7 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
                              "invert", "posterize", "over", "under", "inside", "outside",
                              "multiply", "subtract", "premultiply", "unpremultiply", "transform",
                              "resize", "skew", "lintolog", "logtolin",
-                             "hueadjust", "monochrome", "videosafe", "lumakey"})
+                             "hueadjust", "monochrome", "videosafe", "lumakey", "gradient"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
 }
 

@@ -19,6 +19,7 @@ namespace {
 const char *const theDefaults =
     "c = color(  )\n{\n  sequence_range ( !user_set ): 0;\n}\n\n"
     "c2 = color(  )\n{\n  sequence_range ( !user_set ): 0;\n}\n\n"
+    "g = gradient(  )\n{\n  sequence_range ( !user_set ): 0;\n}\n\n"
     "n0 = blur( c )\n{\n}\n\n"
     "n1 = brightness( n0 )\n{\n}\n\n"
     "n2 = fstops( n1 )\n{\n}\n\n"
@@ -46,6 +47,7 @@ const char *const theDefaults =
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
+    "g( 0,9 1,3 thumbnail timeline );\n"
     "n0( 1.5,9 );\n"
     "n1( 1.5,11 );\n"
     "n10( 1.5,29 );\n"
