@@ -9,6 +9,7 @@
 #include "COP_HueAdjust.h"
 #include "COP_ImageIn.h"
 #include "COP_ImageOut.h"
+#include "COP_IndexedColor.h"
 #include "COP_Inside.h"
 #include "COP_Invert.h"
 #include "COP_LinToLog.h"
@@ -49,6 +50,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_HueAdjust::registerType,
     &COP_ImageIn::registerType,
     &COP_ImageOut::registerType,
+    &COP_IndexedColor::registerType,
     &COP_Inside::registerType,
     &COP_Invert::registerType,
     &COP_LinToLog::registerType,

@@ -3,6 +3,7 @@
 // refuse.
 
 #include "COP_Gradient.h"
+#include "COP_IndexedColor.h"
 #include "COP_LumaKey.h"
 #include "COP_TestNodeTypes.h"
 
@@ -10,6 +11,7 @@
 #include "IM_BitDepth.h"
 #include "IM_Gradient.h"
 #include "IM_HueAdjust.h"
+#include "IM_IndexedGradient.h"
 #include "IM_LinToLogFilter.h"
 #include "IM_LogToLinFilter.h"
 #include "IM_LumaKey.h"
@@ -565,4 +567,106 @@ TEST_F(COPColourNodeTypes, GradientImages)
     EXEC_ProcessList list;
     EXPECT_EQ(cook("g", list, IM_Context(UT_Frame(11.6f))), nullptr);
     EXPECT_EQ(errors(), "Frame 12 is out of range");
+}
+
+// The ramp is indexed by the luminance (menu item 0 on images of three or
+// more channels) or by a channel, the items after the luminance counting
+// from the first channel.
+TEST_F(COPColourNodeTypes, IndexedColorIndexing)
+{
+    struct Case
+    {
+        const char *statements;
+        int channels;
+        bool luminance;
+        int index; // luminance type or channel
+    } cases[] = {
+        {"", 4, true, 0},
+        {"  luminance_type: \"pal\";\n", 3, true, 2},
+        {"  luminance_type: 5;\n", 3, true, 0},
+        {"  index_channel: 2;\n", 4, false, 1},
+        {"  index_channel: 6;\n", 6, false, 5},
+        {"", 1, false, 0},
+        {"  index_channel: 1;\n", 2, false, 1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.statements) + std::to_string(c.channels));
+        resetProject();
+        makeFiltered("indexedcolor", c.statements, 0, c.channels);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_IndexedGradient *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_EQ(op->getUseLuminance(), c.luminance);
+        EXPECT_EQ(c.luminance ? op->getLuminanceType() : op->getIndexChannel(), c.index);
+        EXPECT_EQ(op->getChannelMask(), 31);
+        EXPECT_EQ(op->getMaskMode(), 2);
+        // The default ramp, black to white, in three channels.
+        ASSERT_NE(op->getGradient(), nullptr);
+        ASSERT_EQ(op->getGradient()->getNumChannels(), 3);
+        float low[3] = {-1, -1, -1}, high[3] = {-1, -1, -1};
+        op->getGradient()->getValue(0.0f, low);
+        op->getGradient()->getValue(1.0f, high);
+        EXPECT_EQ(std::vector<float>(low, low + 3), std::vector<float>(3, 0.0f));
+        EXPECT_EQ(std::vector<float>(high, high + 3), std::vector<float>(3, 1.0f));
+    }
+}
+
+// The index menu follows input 0; the luminance model is enabled only
+// while the luminance of a colour image is the index.
+TEST_F(COPColourNodeTypes, IndexedColorMenuAndFlags)
+{
+    struct Case
+    {
+        int channels; // 0: no input
+        int index;
+        const char *items;
+        bool luminance;
+    } cases[] = {
+        {0, 0, "red green blue alpha", false},
+        {1, 0, "channel1", false},
+        {2, 0, "channel1 channel2", false},
+        {3, 0, "lum red green blue", true},
+        {4, 0, "lum red green blue alpha", true},
+        {4, 2, "lum red green blue alpha", false},
+        {6, 0, "lum red green blue alpha channel5 channel6", true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.channels);
+        resetProject();
+        if (c.channels)
+            makeFiltered("indexedcolor", "  index_channel: " + std::to_string(c.index) + ";\n", 0,
+                         c.channels);
+        else
+            ASSERT_TRUE(read("n = indexedcolor( )\n{\n}\n\n"));
+        get<COP_Node>("n")->updateParmFlags();
+        PRM_NameList items;
+        COP_IndexedColor::buildIndexChoices(items, &node("n")->getAddress(), "index_channel");
+        std::string names;
+        for (const PRM_Name &item : items)
+            names += (names.empty() ? "" : " ") + std::string(item.getName().buffer());
+        EXPECT_EQ(names, c.items);
+        EXPECT_EQ(enabled("n", "luminance_type"), c.luminance);
+    }
+}
+
+// Older projects numbered the index and mask channels; the numbers become
+// the channels' words.
+TEST_F(COPColourNodeTypes, OlderIndexChannelNumbers)
+{
+    ASSERT_TRUE(read("version 1.1 \"01-Jan-2001\";\n"
+                     "n = indexedcolor( )\n{\n  index_channel: 2;\n  mask_channel: 3;\n}\n"
+                     "m = indexedcolor( )\n{\n  index_channel: 12;\n}\n"));
+    EXPECT_EQ(errors(), "");
+    UT_CharString word;
+    EXPECT_TRUE(get<COP_Node>("n")->evalString("index_channel", word, UT_Frame(1.0f)));
+    EXPECT_STREQ(word.buffer(), "blue");
+    EXPECT_TRUE(get<COP_Node>("n")->evalString("mask_channel", word, UT_Frame(1.0f)));
+    EXPECT_STREQ(word.buffer(), "alpha");
+    // Numbers past the ten channels stay numbers.
+    int index = -1;
+    EXPECT_TRUE(get<COP_Node>("m")->evalInt("index_channel", index, UT_Frame(1.0f)));
+    EXPECT_EQ(index, 12);
 }

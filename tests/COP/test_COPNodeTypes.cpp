@@ -96,7 +96,8 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
                              "invert", "posterize", "over", "under", "inside", "outside",
                              "multiply", "subtract", "premultiply", "unpremultiply", "transform",
                              "resize", "skew", "lintolog", "logtolin",
-                             "hueadjust", "monochrome", "videosafe", "lumakey", "gradient"})
+                             "hueadjust", "monochrome", "videosafe", "lumakey", "gradient",
+                             "indexedcolor"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
 }
 
