@@ -29,7 +29,8 @@
 // (the chain is out of date before each request); "kept" asks again with
 // every node's kept list in place. "BuiltIn" is a chain of built-in node
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
-// resize and printer lights in turn).
+// resize, printer lights, the film conversions, hue adjust, monochrome,
+// indexed colour, video safe and luma key in turn).
 
 namespace {
 
@@ -149,8 +150,11 @@ timeMaskedChains(bool kept, int reps, double &small, double &large)
 void
 timeBuiltInChains(bool kept, int reps, double &small, double &large)
 {
-    static const char *const theTypes[] = {"brightness", "gamma", "blur", "fstops",
-                                           "invert", "transform", "resize", "printerlights"};
+    static const char *const theTypes[] = {"brightness", "gamma",       "blur",     "fstops",
+                                           "invert",     "transform",   "resize",   "printerlights",
+                                           "lintolog",   "logtolin",    "hueadjust", "monochrome",
+                                           "indexedcolor", "videosafe", "lumakey"};
+    const int count = int(sizeof(theTypes) / sizeof(theTypes[0]));
     auto make = [](const char *type) {
         return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
     };
@@ -161,7 +165,7 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
                 UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)), false);
             return color;
         },
-        [&](int i) { return make(theTypes[i % 8]); }, kept, reps, small, large);
+        [&](int i) { return make(theTypes[i % count]); }, kept, reps, small, large);
 }
 
 void
