@@ -5,17 +5,13 @@
 #include "COP_Table.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_Context.h"
-#include "IM_ImgDesc.h"
 #include "IM_LumaKey.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
-#include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
-#include "PRM_Parm.h"
 #include "UT_PopupHelpEntry.h"
-#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 namespace {
@@ -58,41 +54,11 @@ COP_LumaKey::getInputLabel(unsigned index) const
     return COP_Node::getInputLabel(index);
 }
 
-int
-COP_LumaKey::getInputChannelCount(unsigned index)
-{
-    if (!getInputNode(index))
-        return 0;
-    UT_QuietErrors quiet;
-    IM_Context context{UT_Frame(1.0f)};
-    context.setQuality(IM_Context::HIGH);
-    context.setReferenceKind(IM_Context::OUTPUT);
-    context.setReferenceIndex(0);
-    IM_ImgDesc desc;
-    return getInputInfo(desc, context, index) && desc.getChannels() > 0 ? desc.getChannels() : 0;
-}
-
 void
 COP_LumaKey::updateParmFlags()
 {
     COP_Node::updateParmFlags();
-    PRM_Parm *parm = getParm("g_matte_channel");
-    if (!parm)
-        return;
-    const int channels = getInputChannelCount(1);
-    setParmFlag("g_matte_channel", PRM_Base::FLAG_ENABLED, channels > 0);
-    if (channels <= 0)
-        return;
-    UT_QuietErrors quiet;
-    UT_Value value;
-    if (!evalValue("g_matte_channel", value, UT_Frame(1.0f)))
-        return;
-    const int channel = COP_ParmStd::getChannelIndex(value);
-    if (channel < 0 || channel >= channels)
-    {
-        MSG_UndoDisabled off;
-        parm->setInt(channels - 1, UT_Frame(1.0f), false, true);
-    }
+    fitChannelParm("g_matte_channel", 1, false);
 }
 
 EXEC_ProcessNode *
@@ -141,7 +107,7 @@ COP_LumaKey::buildMatteChannelChoices(PRM_NameList &items, const MSG_Address *ad
 {
     int channels = 0;
     if (auto *node = address ? dynamic_cast<COP_LumaKey *>(OP_Node::lookup(*address)) : nullptr)
-        channels = node->getInputChannelCount(1);
+        channels = node->getInputChannelCount(1, false);
     COP_ParmStd::addChannelItems(&items, channels);
 }
 

@@ -24,10 +24,6 @@ public:
     // "lumsource" lies outside its menu.
     EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
 
-    // The channel count of an input's descriptor for a default context,
-    // found without reporting; 0 when nothing feeds it or it has none.
-    int getInputChannelCount(unsigned index);
-
     // The channel items of the garbage matte of the node at the address.
     static void buildMatteChannelChoices(PRM_NameList &items, const MSG_Address *address,
                                          const char *path);

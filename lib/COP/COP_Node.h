@@ -93,6 +93,15 @@ public:
     EXEC_ProcessNode *addStep(EXEC_ProcessList &list, IM_Op *op,
                               const std::vector<EXEC_ProcessNode *> &inputs);
 
+    // The channel count of the input's descriptor for a default context
+    // (through getInputInfoClamped when asked), found without reporting; 0
+    // when nothing feeds the input or it has none.
+    int getInputChannelCount(unsigned index, bool clamped);
+    // The rule of a channel menu of an input: enabled while the input has
+    // channels, and a value beyond them brought to the last one (without
+    // undo); disabled else.
+    void fitChannelParm(const char *parm, unsigned input, bool clamped);
+
     // Width 1; height the larger of 3 for a thumbnail or icon (else 1) and
     // half the larger of the input slots and twice the output slots.
     void updateTileSize();
