@@ -27,6 +27,7 @@
 #include "COP_Skew.h"
 #include "COP_Subtract.h"
 #include "COP_Transform.h"
+#include "COP_Ultimatte.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
 #include "COP_VideoSafe.h"
@@ -67,6 +68,11 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Skew::registerType,
     &COP_Subtract::registerType,
     &COP_Transform::registerType,
+    &COP_Ultimatte::registerType,
+    &COP_UltimatteAE::registerType,
+    &COP_UltimatteCC::registerType,
+    &COP_UltimatteCSC::registerType,
+    &COP_UltimatteGK::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
     &COP_VideoSafe::registerType,

@@ -97,7 +97,8 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
                              "multiply", "subtract", "premultiply", "unpremultiply", "transform",
                              "resize", "skew", "lintolog", "logtolin",
                              "hueadjust", "monochrome", "videosafe", "lumakey", "gradient",
-                             "indexedcolor"})
+                             "indexedcolor", "ultimatte", "ultimatte_ae", "ultimatte_cc",
+                             "ultimatte_csc", "ultimatte_gk"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
 }
 
