@@ -30,7 +30,8 @@
 // every node's kept list in place. "BuiltIn" is a chain of built-in node
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
 // resize, printer lights, the film conversions, hue adjust, monochrome,
-// indexed colour, video safe and luma key in turn).
+// indexed colour, video safe, luma key and the one-input screen keyers in
+// turn).
 
 namespace {
 
@@ -153,7 +154,8 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
     static const char *const theTypes[] = {"brightness", "gamma",       "blur",     "fstops",
                                            "invert",     "transform",   "resize",   "printerlights",
                                            "lintolog",   "logtolin",    "hueadjust", "monochrome",
-                                           "indexedcolor", "videosafe", "lumakey"};
+                                           "indexedcolor", "videosafe", "lumakey",
+                                           "ultimatte",  "ultimatte_cc", "ultimatte_gk"};
     const int count = int(sizeof(theTypes) / sizeof(theTypes[0]));
     auto make = [](const char *type) {
         return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));

@@ -670,3 +670,32 @@ TEST_F(COPColourNodeTypes, OlderIndexChannelNumbers)
     EXPECT_TRUE(get<COP_Node>("m")->evalInt("index_channel", index, UT_Frame(1.0f)));
     EXPECT_EQ(index, 12);
 }
+
+TEST_F(COPColourNodeTypes, KeyRampAndGradientParametersThatCannotBeEvaluated)
+{
+    const std::string broken = " constant 0@-10000 expression( \"1/(\" ) 0@10000 constant;\n";
+    struct Case
+    {
+        const char *type;
+        std::string statements;
+    } cases[] = {
+        {"lumakey", "  whitemin:" + broken},
+        {"gradient", "  line_end.x:" + broken},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        resetProject();
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = " + std::string(c.type) +
+                         (std::string(c.type) == "gradient" ? "( )" : "( src )") + "\n{\n" +
+                         c.statements + "}\n\n"));
+        setSource("src", 16, 8, 0, 4);
+        if (auto *g = get<COP_Gradient>("n"))
+            g->getSampleRemap()->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)),
+                                               false);
+        errors();
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    }
+}

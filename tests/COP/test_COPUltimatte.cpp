@@ -412,3 +412,34 @@ TEST_F(COPUltimatte, OlderKeyerProjects)
         EXPECT_STREQ(word.buffer(), "green");
     }
 }
+
+// Parameters that cannot be evaluated are reported by every member.
+TEST_F(COPUltimatte, ParametersThatCannotBeEvaluated)
+{
+    const std::string broken = " constant 0@-10000 expression( \"1/(\" ) 0@10000 constant;\n";
+    struct Case
+    {
+        const char *node;
+        std::string statements;
+    } cases[] = {
+        {"ultimatte( a )", "  matte.cleanup:" + broken},
+        {"ultimatte( a )", "  flare.gate2:" + broken},
+        {"ultimatte_ae( a, b )", "  smoothing:" + broken},
+        {"ultimatte_cc( a )", "  controls.black_list.black:" + broken},
+        {"ultimatte_csc( a, b )", "  black_gloss:" + broken},
+        {"ultimatte_gk( a )", "  advanced.filter_passes:" + broken},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.node);
+        resetProject();
+        ASSERT_TRUE(read("a = src( )\n{\n}\n\nb = src( )\n{\n}\n\nn = " + std::string(c.node) +
+                         "\n{\n" + c.statements + "}\n\n"));
+        setSource("a", 16, 8, 0, 4);
+        setSource("b", 16, 8, 0, 4);
+        errors();
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    }
+}
