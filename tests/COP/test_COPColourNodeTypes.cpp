@@ -699,3 +699,48 @@ TEST_F(COPColourNodeTypes, KeyRampAndGradientParametersThatCannotBeEvaluated)
         EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
     }
 }
+
+// Menus whose items follow the inputs keep their item through a save and
+// a reload, and an older channel number names the channel of the connected
+// image: the reader sets them once the inputs are connected.
+TEST_F(COPColourNodeTypes, InputMenusSurviveAReload)
+{
+    struct Case
+    {
+        const char *text;
+        const char *parm;
+        int index;
+    } cases[] = {
+        {"n = indexedcolor( a )\n{\n  index_channel: 3;\n}\n\n", "index_channel", 3},
+        {"n = indexedcolor( b )\n{\n  index_channel: 1;\n}\n\n", "index_channel", 1},
+        {"n = lumakey( a, b )\n{\n  g_matte_channel: 1;\n}\n\n", "g_matte_channel", 1},
+        {"n = monochrome( a, b )\n{\n  mask_channel: 1;\n}\n\n", "mask_channel", 1},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        resetProject();
+        const std::string sources = "a = src( )\n{\n}\n\nb = src( )\n{\n}\n\n";
+        ASSERT_TRUE(read(sources + c.text));
+        setSource("a", 16, 8, 0, 4);
+        setSource("b", 16, 8, 0, 2);
+        const std::string text = write();
+        resetProject();
+        // The sources' descriptors as before, while the text is read.
+        ASSERT_TRUE(read(sources));
+        setSource("a", 16, 8, 0, 4);
+        setSource("b", 16, 8, 0, 2);
+        ASSERT_TRUE(read(text.substr(text.find("n = "))));
+        EXPECT_EQ(errors(), "");
+        int index = -1;
+        EXPECT_TRUE(get<COP_Node>("n")->evalInt(c.parm, index, UT_Frame(1.0f)));
+        EXPECT_EQ(index, c.index) << text;
+    }
+    // An older number: blue of the connected colour image.
+    resetProject();
+    ASSERT_TRUE(read("version 1.1 \"01-Jan-2001\";\na = src( )\n{\n}\n\n"
+                     "n = indexedcolor( a )\n{\n  index_channel: 2;\n}\n"));
+    UT_CharString word;
+    EXPECT_TRUE(get<COP_Node>("n")->evalString("index_channel", word, UT_Frame(1.0f)));
+    EXPECT_STREQ(word.buffer(), "blue");
+}
