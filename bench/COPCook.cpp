@@ -39,10 +39,12 @@
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
 // resize, printer lights, channel swap, colour curves, convolve, corner
 // pin, crop, degrain, deinterlace, edge, erode/dilate, flip, add, atop, bit
-// depth, comment, contrast, difference and dissolve in turn; the two-input
-// ones take the colour as their second image). "Multicomp" is a chain of
-// layered composites of 16 layers each, the previous node the bottom layer
-// and 15 shared colour sources the others.
+// depth, comment, contrast, difference, dissolve, the film conversions, hue
+// adjust, monochrome, indexed colour, video safe, luma key and the one-input
+// screen keyers in turn; the two-input ones take the colour as their second
+// image). "Multicomp" is a chain of layered composites of 16 layers each,
+// the previous node the bottom layer and 15 shared colour sources the
+// others.
 //
 // BM_MulticompRender16 renders a layered composite of 16 float colour
 // layers of 2048x1556 (over, add, multiply and screen in turn, every other
@@ -176,7 +178,8 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
         "resize",      "printerlights", "channelswap", "colorcurves", "convolve", "cornerpin",
         "crop",        "degrain",   "deinterlace", "edge", "erodedilate", "flipflop",
         "add",         "atop",      "bitdepth",  "comment", "contrast", "difference",
-        "dissolve"};
+        "dissolve",    "lintolog",  "logtolin",  "hueadjust", "monochrome", "indexedcolor",
+        "videosafe",   "lumakey",   "ultimatte", "ultimatte_cc", "ultimatte_gk"};
     auto make = [](const char *type) {
         return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
     };

@@ -9,7 +9,9 @@
 #include "OP_Selection.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
+#include "PRM_DeclChoices.h"
 #include "PRM_List.h"
+#include "PRM_Parm.h"
 #include "PRM_LoadFixups.h"
 #include "PRM_StaticList.h"
 
@@ -407,6 +409,9 @@ COP_BaseReader::endNode()
                        nodeName + " to " + source)
                           .c_str());
         }
+        for (const auto &entry : frame.inputMenuValues)
+            if (PRM_Base *parm = node->findParm(entry.first))
+                loadValue(parm, entry.second);
         if (frame.disable && !node->isDisabled())
             node->setDisabled(true);
     }
@@ -658,6 +663,14 @@ COP_BaseReader::setParmValue(const FRD_Value &value)
     if (!parm)
     {
         error("Couldn't set parameter");
+        return;
+    }
+    auto *menu = dynamic_cast<PRM_Parm *>(parm);
+    const PRM_DeclChoices *choices =
+        menu && menu->hasMenu() && menu->getDecl() ? menu->getDecl()->getChoices() : nullptr;
+    if (choices && choices->getBuilder() && frame->inputs.getNumChildren() > 0)
+    {
+        currentFrame()->inputMenuValues.emplace_back(parm->getId(), value);
         return;
     }
     loadValue(parm, value);

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OP_Node;
@@ -116,6 +117,10 @@ private:
         bool disable = false;   // "DISABLED;" read
         FRD_Value inputs;
         std::vector<ParmEntry> parms;
+        // Values of menus whose items follow the node's inputs: set once
+        // the inputs are connected, so that a word names the item it was
+        // written for.
+        std::vector<std::pair<PRM_Id, FRD_Value>> inputMenuValues;
     };
     struct Record
     {

@@ -187,6 +187,23 @@ COP_MaskSimple::getInputChannelsForFlags(bool clamped)
 }
 
 bool
+COP_MaskSimple::checkInputChannels(const IM_Context &context, int count)
+{
+    if (!getInputNode(0))
+        return true;
+    IM_ImgDesc desc;
+    bool known;
+    {
+        UT_QuietErrors quiet;
+        known = getInputInfo(desc, context, 0);
+    }
+    if (!known || desc.getChannels() >= count)
+        return true;
+    addError(COP_Error::CHANNELS_AT_LEAST, "A", count);
+    return false;
+}
+
+bool
 COP_MaskSimple::isMaskRequired() const
 {
     return getOperator() && getMaskInput() < getOperator()->getMinInputs();

@@ -49,6 +49,10 @@ public:
     // The channel count of input 0 at frame 1 for the flag rules; 0 when
     // it cannot be had. Clamped asks through getInputInfoClamped.
     int getInputChannelsForFlags(bool clamped);
+    // True unless input 0 is connected and its descriptor, found without
+    // reporting, has fewer channels than asked; then COP error 16 ("A",
+    // count).
+    bool checkInputChannels(const IM_Context &context, int count);
 
     bool hasMaskInvert() const { return myHasMaskInvert; }
     bool isMaskRequired() const;

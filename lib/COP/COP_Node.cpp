@@ -6,6 +6,7 @@
 
 #include "COP_Action.h"
 #include "COP_Error.h"
+#include "COP_ParmStd.h"
 #include "COP_Query.h"
 #include "COP_Table.h"
 #include "EXEC_ProcessList.h"
@@ -18,14 +19,18 @@
 #include "IM_LogToLinFilter.h"
 #include "IM_Pad.h"
 #include "IM_Region.h"
+#include "MSG_UndoDisabled.h"
 #include "OP_ActionViewerOutput.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
+#include "PRM_Base.h"
+#include "PRM_Parm.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 #include "UT_QuietErrors.h"
+#include "UT_Value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -503,6 +508,28 @@ COP_Node::convertLinearToLog(EXEC_ProcessNode *step, EXEC_ProcessList &list,
 }
 
 // ---------------------------------------------------------------- worksheet
+
+void
+COP_Node::fitChannelParm(const char *name, unsigned input, bool clamped)
+{
+    PRM_Parm *parm = getParm(name);
+    if (!parm)
+        return;
+    const int channels = getInputChannels(input, clamped);
+    setParmFlag(name, PRM_Base::FLAG_ENABLED, channels > 0);
+    if (channels <= 0)
+        return;
+    UT_QuietErrors quiet;
+    UT_Value value;
+    if (!evalValue(name, value, UT_Frame(1.0f)))
+        return;
+    const int channel = COP_ParmStd::getChannelIndex(value);
+    if (channel < 0 || channel >= channels)
+    {
+        MSG_UndoDisabled off;
+        parm->setInt(channels - 1, UT_Frame(1.0f), false, true);
+    }
+}
 
 void
 COP_Node::updateTileSize()

@@ -106,6 +106,10 @@ public:
     // channel count: its colour (or channel 0 as grey) and an opaque alpha.
     EXEC_ProcessNode *addAlphaChannel(EXEC_ProcessNode *step, EXEC_ProcessList &list,
                                       int channels);
+    // The rule of a channel menu of an input: enabled while the input has
+    // channels, and a value beyond them brought to the last one (without
+    // undo); disabled else.
+    void fitChannelParm(const char *parm, unsigned input, bool clamped);
 
     // Width 1; height the larger of 3 for a thumbnail or icon (else 1) and
     // half the larger of the input slots and twice the output slots.

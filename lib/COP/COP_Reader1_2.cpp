@@ -74,17 +74,21 @@ struct ChannelRule
 {
     const char *type;
     const char *parm;
+    // The menu lists the ten channels as "channel1" to "channel10", item n
+    // being channel n: the number is kept, as a channel word would name no
+    // item and be lost.
+    bool numbered;
 };
 
 const ChannelRule theChannelRules[] = {
-    {nullptr, "mask_channel"},
-    {"bumpmap", "channel"},
-    {"chromakey", "g_matte_channel"},
-    {"indexedcolor", "index_channel"},
-    {"lumakey", "gmatte"},
-    {"ultimatte", "g_matte_channel"},
-    {"ultimatte", "h_mask_channel"},
-    {"ultimatte_ae", "g_matte_channel"},
+    {nullptr, "mask_channel", false},
+    {"bumpmap", "channel", false},
+    {"chromakey", "g_matte_channel", false},
+    {"indexedcolor", "index_channel", false},
+    {"lumakey", "gmatte", false},
+    {"ultimatte", "g_matte_channel", true},
+    {"ultimatte", "h_mask_channel", true},
+    {"ultimatte_ae", "g_matte_channel", false},
 };
 
 const char *const theChannels[] = {"red",      "green",    "blue",     "alpha",
@@ -146,6 +150,10 @@ COP_Reader1_2::beginNode(const char *name, const char *type, const FRD_Value &in
     if (!(getVersion() < theV1_2))
     {
         COP_Reader2_2::beginNode(name, type, inputs);
+        // Keyers of 1.2 projects older than 17 September 2001 take the old
+        // gate too, not only those of the versions before 1.2.
+        if (getCurrentNode() && is(t, "ultimatte") && getVersion() < theV1_2Sep17)
+            setPath({"flare", "gate13"}, FRD_Value("50.0"));
         return;
     }
     if (is(t, "renderout"))
@@ -279,7 +287,11 @@ COP_Reader1_2::beginParm(const char *name)
     {
         std::string list = std::string(name) + "_list";
         COP_Reader2_2::beginParm(list.c_str());
-        setPath({name}, FRD_Value("0.0"));
+        // The master opens past this rule: through it, it would open its
+        // list again without end.
+        COP_Reader2_2::beginParm(name);
+        setParmValue(FRD_Value("0.0"));
+        endParm();
         return;
     }
     // Old channel swaps named their entries at the top level; the entries
@@ -397,7 +409,7 @@ COP_Reader1_2::channelValue(const char *type, const char *parm, const FRD_Value 
         {
             long n;
             if (value.getNumChildren() == 0 && parseIndex(value.getCText(), n) && n >= 0 &&
-                n <= 9)
+                n <= 9 && !rule.numbered)
             {
                 COP_Reader2_2::setParmValue(word(theChannels[n]));
                 return true;

@@ -27,11 +27,18 @@
 #include "COP_FlipFlop.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
+#include "COP_Gradient.h"
+#include "COP_HueAdjust.h"
 #include "COP_ImageIn.h"
 #include "COP_ImageOut.h"
+#include "COP_IndexedColor.h"
 #include "COP_Inside.h"
 #include "COP_Invert.h"
+#include "COP_LinToLog.h"
+#include "COP_LogToLin.h"
+#include "COP_LumaKey.h"
 #include "COP_Mcomp.h"
+#include "COP_Monochrome.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
 #include "COP_Outside.h"
@@ -43,8 +50,10 @@
 #include "COP_Skew.h"
 #include "COP_Subtract.h"
 #include "COP_Transform.h"
+#include "COP_Ultimatte.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
+#include "COP_VideoSafe.h"
 #include "COP_Zcomp.h"
 
 #include <new>
@@ -84,11 +93,18 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_FlipFlop::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
+    &COP_Gradient::registerType,
+    &COP_HueAdjust::registerType,
     &COP_ImageIn::registerType,
     &COP_ImageOut::registerType,
+    &COP_IndexedColor::registerType,
     &COP_Inside::registerType,
     &COP_Invert::registerType,
+    &COP_LinToLog::registerType,
+    &COP_LogToLin::registerType,
+    &COP_LumaKey::registerType,
     &COP_Mcomp::registerType,
+    &COP_Monochrome::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,
@@ -99,8 +115,14 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Skew::registerType,
     &COP_Subtract::registerType,
     &COP_Transform::registerType,
+    &COP_Ultimatte::registerType,
+    &COP_UltimatteAE::registerType,
+    &COP_UltimatteCC::registerType,
+    &COP_UltimatteCSC::registerType,
+    &COP_UltimatteGK::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
+    &COP_VideoSafe::registerType,
     &COP_Zcomp::registerType,
 };
 

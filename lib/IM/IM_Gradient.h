@@ -21,9 +21,18 @@ public:
     // Takes ownership of the ramp (null allowed), deleting the one held.
     void setGradient(UT_Gradient *ramp);
     void setLine(float x0, float y0, float x1, float y1);
+    void getLine(float &x0, float &y0, float &x1, float &y1) const
+    {
+        x0 = myX0;
+        y0 = myY0;
+        x1 = myX1;
+        y1 = myY1;
+    }
+    const UT_Gradient *getGradient() const { return myRamp.get(); }
     // The ramp channel written into a one-channel result; a channel the
     // ramp lacks gives its last one.
     void setChannel(int channel) { myChannel = channel; }
+    int getChannel() const { return myChannel; }
 
     // The stored descriptor; always true.
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;

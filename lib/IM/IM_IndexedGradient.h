@@ -37,6 +37,8 @@ public:
     // Indexing by the value of a source channel.
     void setIndexChannel(int channel);
     bool getUseLuminance() const { return myUseLuminance; }
+    int getLuminanceType() const { return myLuminanceType; }
+    int getIndexChannel() const { return myIndexChannel; }
 
     // Inputs: the source, then the mask (may be null). False, nothing
     // written: without a result, a source or a ramp of three channels (no

@@ -53,6 +53,20 @@ IM_LinToLogFilter::setChannel(int k, float referenceBlack, float referenceWhite,
     myExponent[k] = float(1.7 / double(displayGamma));
 }
 
+bool
+IM_LinToLogFilter::getChannel(int k, float &referenceBlack, float &referenceWhite,
+                              float &linearWhite, float &displayGamma, float &filmGamma) const
+{
+    if (k < 0 || k > 2)
+        return false;
+    referenceBlack = myReferenceBlack[k];
+    referenceWhite = myReferenceWhite[k];
+    linearWhite = myLinearWhite[k];
+    displayGamma = myDisplayGamma[k];
+    filmGamma = myFilmGamma[k];
+    return true;
+}
+
 double
 IM_LinToLogFilter::convert(int c, double v) const
 {

@@ -22,6 +22,10 @@ public:
     // derives its constants.
     void setChannel(int channel, float referenceBlack, float referenceWhite, float linearWhite,
                     float displayGamma, float filmGamma);
+    // The values stored for channel 0 to 2, as setChannel took them; false
+    // for another channel.
+    bool getChannel(int channel, float &referenceBlack, float &referenceWhite,
+                    float &linearWhite, float &displayGamma, float &filmGamma) const;
 
     void apply(float *destination, const float *source, int count, int channels) const override;
     IM_ApplyLUTFilter *clone() const override;

@@ -59,6 +59,22 @@ IM_LogToLinFilter::setChannel(int k, float referenceBlack, float referenceWhite,
     myKneeGain[k] = float((double(linearWhite) - double(myKneeOffset[k])) / double(p));
 }
 
+bool
+IM_LogToLinFilter::getChannel(int k, float &referenceBlack, float &referenceWhite,
+                              float &linearWhite, float &displayGamma, float &filmGamma,
+                              float &softClip) const
+{
+    if (k < 0 || k > 2)
+        return false;
+    referenceBlack = float(double(myReferenceBlack[k]) / 65535.0);
+    referenceWhite = float(double(myReferenceWhite[k]) / 65535.0);
+    linearWhite = myLinearWhite[k];
+    displayGamma = myDisplayGamma[k];
+    filmGamma = myFilmGamma[k];
+    softClip = mySoftClip[k];
+    return true;
+}
+
 float
 IM_LogToLinFilter::convert(int c, double x) const
 {

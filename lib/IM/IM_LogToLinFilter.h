@@ -25,6 +25,12 @@ public:
     void setChannel(int channel, float referenceBlack, float referenceWhite, float linearWhite,
                     float displayGamma, float filmGamma, float softClip);
     void setDoSoftClip(bool on) { myDoSoftClip = on; }
+    bool getDoSoftClip() const { return myDoSoftClip; }
+    // The values stored for channel 0 to 2, in setChannel's units; false
+    // for another channel.
+    bool getChannel(int channel, float &referenceBlack, float &referenceWhite,
+                    float &linearWhite, float &displayGamma, float &filmGamma,
+                    float &softClip) const;
 
     void apply(float *destination, const float *source, int count, int channels) const override;
     IM_ApplyLUTFilter *clone() const override;

@@ -23,6 +23,10 @@ public:
         myWhiteMin = minimum;
         myWhiteMax = maximum;
     }
+    float getBlackMin() const { return myBlackMin; }
+    float getBlackMax() const { return myBlackMax; }
+    float getWhiteMin() const { return myWhiteMin; }
+    float getWhiteMax() const { return myWhiteMax; }
     // 0 to 5; another type fails execute with IM error 15.
     void setLuminanceType(int type) { myLuminanceType = type; }
     int getLuminanceType() const { return myLuminanceType; }

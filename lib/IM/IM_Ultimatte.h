@@ -30,42 +30,61 @@ public:
     ~IM_Ultimatte() override;
 
     void setMatteOnly(bool on) { myMatteOnly = on; }
+    bool getMatteOnly() const { return myMatteOnly; }
     // Off: the matte channel holds the foreground's alpha (1 - backing
     // matte); on: the backing matte itself.
     void setInvertMatte(bool on) { myInvertMatte = on; }
+    bool getInvertMatte() const { return myInvertMatte; }
     // The channel read of each matte; kept within the matte's channels.
     void setGarbageMatteChannel(int channel) { myGarbageMatteChannel = channel; }
+    int getGarbageMatteChannel() const { return myGarbageMatteChannel; }
     void setHoldOutChannel(int channel) { myHoldOutChannel = channel; }
+    int getHoldOutChannel() const { return myHoldOutChannel; }
     void setBackingColor(float r, float g, float b)
     {
         myBackingColor[0] = r;
         myBackingColor[1] = g;
         myBackingColor[2] = b;
     }
+    const float *getBackingColor() const { return myBackingColor; }
     void setMatteDensity(float v) { myMatteDensity = v; }
+    float getMatteDensity() const { return myMatteDensity; }
     void setBlackGloss(float v) { myBlackGloss = v; }
+    float getBlackGloss() const { return myBlackGloss; }
     void setBlackGloss2(float v) { myBlackGloss2 = v; }
+    float getBlackGloss2() const { return myBlackGloss2; }
     void setDensity(float r, float g, float b)
     {
         myDensity[0] = r;
         myDensity[1] = g;
         myDensity[2] = b;
     }
+    const float *getDensity() const { return myDensity; }
     void setCleanUp(float v) { myCleanUp = v; }
+    float getCleanUp() const { return myCleanUp; }
     void setCleanUpBalance(float v) { myCleanUpBalance = v; }
+    float getCleanUpBalance() const { return myCleanUpBalance; }
     void setLevelBalance(float v) { myLevelBalance = v; }
+    float getLevelBalance() const { return myLevelBalance; }
     void setShadowNoise(float v) { myShadowNoise = v; }
+    float getShadowNoise() const { return myShadowNoise; }
     void setVeil(float r, float g, float b)
     {
         myVeil[0] = r;
         myVeil[1] = g;
         myVeil[2] = b;
     }
+    const float *getVeil() const { return myVeil; }
     void setWhiteBalance(float v) { myWhiteBalance = v; }
+    float getWhiteBalance() const { return myWhiteBalance; }
     void setGrayBalance(float v) { myGrayBalance = v; }
+    float getGrayBalance() const { return myGrayBalance; }
     void setBlackBalance(float v) { myBlackBalance = v; }
+    float getBlackBalance() const { return myBlackBalance; }
     void setGate13(float v) { myGate13 = v; }
+    float getGate13() const { return myGate13; }
     void setGate2(float v) { myGate2 = v; }
+    float getGate2() const { return myGate2; }
 
     int getNumInputs() const override { return 3; }
     // The widened description of the inputs, with one channel in matte-only

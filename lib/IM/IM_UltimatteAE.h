@@ -24,31 +24,50 @@ public:
     ~IM_UltimatteAE() override;
 
     void setPosition(float v) { myPosition = v; }
+    float getPosition() const { return myPosition; }
     void setWidth(int v) { myWidth = v; }
+    int getWidth() const { return myWidth; }
     void setCorrection(int v) { myCorrection = v; }
+    int getCorrection() const { return myCorrection; }
     void setSmoothH(float v) { mySmoothH = v; }
+    float getSmoothH() const { return mySmoothH; }
     void setSmoothV(float v) { mySmoothV = v; }
+    float getSmoothV() const { return mySmoothV; }
     void setTransparency(float v) { myTransparency = v; }
+    float getTransparency() const { return myTransparency; }
     void setOverlayOn(bool v) { myOverlayOn = v; }
+    bool getOverlayOn() const { return myOverlayOn; }
     void setCorrectOn(bool v) { myCorrectOn = v; }
+    bool getCorrectOn() const { return myCorrectOn; }
     void setHCorrectOn(bool v) { myHCorrectOn = v; }
+    bool getHCorrectOn() const { return myHCorrectOn; }
     void setHFineOn(bool v) { myHFineOn = v; }
+    bool getHFineOn() const { return myHFineOn; }
     void setVCorrectOn(bool v) { myVCorrectOn = v; }
+    bool getVCorrectOn() const { return myVCorrectOn; }
     void setSmoothOn(bool v) { mySmoothOn = v; }
+    bool getSmoothOn() const { return mySmoothOn; }
     void setHSmoothOn(bool v) { myHSmoothOn = v; }
+    bool getHSmoothOn() const { return myHSmoothOn; }
     void setVSmoothOn(bool v) { myVSmoothOn = v; }
+    bool getVSmoothOn() const { return myVSmoothOn; }
     void setInterlace(bool v) { myInterlace = v; }
+    bool getInterlace() const { return myInterlace; }
     void setInvert(bool v) { myInvert = v; }
+    bool getInvert() const { return myInvert; }
     void setOverlayColor(float r, float g, float b)
     {
         myOverlayColor[0] = r;
         myOverlayColor[1] = g;
         myOverlayColor[2] = b;
     }
+    const float *getOverlayColor() const { return myOverlayColor; }
     void setGarbageMatteChannel(int channel) { myGarbageMatteChannel = channel; }
+    int getGarbageMatteChannel() const { return myGarbageMatteChannel; }
     // The sides of the result that lie strictly inside this region are
     // shrunk by the 4-pixel margin the repairs need.
     void setReferenceRegion(const IM_Region &r) { myReferenceRegion = r; }
+    const IM_Region &getReferenceRegion() const { return myReferenceRegion; }
 
     int getNumInputs() const override { return 3; }
     // The background's description over the union of both windows, four

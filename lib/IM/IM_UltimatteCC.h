@@ -23,13 +23,17 @@ public:
 
     // Gain 0.0125 v: 80 leaves a channel, 100 multiplies it by 1.25.
     void setLevel(float r, float g, float b) { set(myLevel, r, g, b); }
+    const float *getLevel() const { return myLevel; }
     // 0.016 v - 0.8 times c (1 - c) added: above 50 lifts the middle tones.
     void setGamma(float r, float g, float b) { set(myGamma, r, g, b); }
+    const float *getGamma() const { return myGamma; }
     // 0.008 v - 0.4 of the way towards alpha: above 50 towards it, below
     // away from it.
     void setBlack(float r, float g, float b) { set(myBlack, r, g, b); }
+    const float *getBlack() const { return myBlack; }
     // Factor 0.0125 v away from the luma: 0 gives the luma, 80 the colour.
     void setSaturation(float r, float g, float b) { set(mySaturation, r, g, b); }
+    const float *getSaturation() const { return mySaturation; }
 
     // False without an image; IM error 6 for a result of another depth, 8
     // for one of another channel count, 10 for a foreground below four

@@ -37,8 +37,11 @@ public:
         mySampleColor[1] = g;
         mySampleColor[2] = b;
     }
+    const float *getSampleColor() const { return mySampleColor; }
     void setMatteDensity(float v) { myMatteDensity = v; }
+    float getMatteDensity() const { return myMatteDensity; }
     void setBlackGloss(float v) { myBlackGloss = v; }
+    float getBlackGloss() const { return myBlackGloss; }
 
     int getNumInputs() const override { return 2; }
     // A copy of the foreground's description.

@@ -32,16 +32,22 @@ public:
         mySampleColor[1] = g;
         mySampleColor[2] = b;
     }
+    const float *getSampleColor() const { return mySampleColor; }
     void setScreenFilter(float r, float g, float b)
     {
         myScreenFilter[0] = r;
         myScreenFilter[1] = g;
         myScreenFilter[2] = b;
     }
+    const float *getScreenFilter() const { return myScreenFilter; }
     void setMatteDensity(float v) { myMatteDensity = v; }
+    float getMatteDensity() const { return myMatteDensity; }
     void setBlackGloss(float v) { myBlackGloss = v; }
+    float getBlackGloss() const { return myBlackGloss; }
     void setFilterOrphans(bool v) { myFilterOrphans = v; }
+    bool getFilterOrphans() const { return myFilterOrphans; }
     void setShowFilterArea(bool v) { myShowFilterArea = v; }
+    bool getShowFilterArea() const { return myShowFilterArea; }
     // Limits the result window.
     void setRegion(const IM_Region &r) { myRegion = r; }
     const IM_Region &getRegion() const { return myRegion; }

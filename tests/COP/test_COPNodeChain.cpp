@@ -1,7 +1,8 @@
 // A chain of built-in node types rendered through the executioner: colour
 // sources, over (an RGBA foreground over an RGB background), brightness,
 // blur and resize give the hand-computed colour inside the image, with the
-// same bytes on one worker and on eight.
+// same bytes on one worker and on eight; a ramp through the film
+// conversions.
 
 #include "COP_Color.h"
 #include "COP_Table.h"
@@ -504,5 +505,84 @@ TEST_F(COPNodeChain, ColourNodesRenderTheirReference)
             ASSERT_NE(other, nullptr);
             EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*other)) << workers << " workers";
         }
+    }
+}
+
+namespace {
+
+// The film conversions written out plainly: linear to log code value /
+// 65535, and log code value to linear, soft clip off.
+struct Film
+{
+    double black, white, linear, display, film; // codes 0 .. 1023
+    double gain() const
+    {
+        const double t = std::pow(10.0, (black - white) * 0.002 / film);
+        return linear / (1.0 - std::pow(t, display / 1.7));
+    }
+    double toLog(double v) const
+    {
+        if (v <= 0.0)
+            v = 0.0;
+        const double g = gain();
+        const double r =
+            (white + film / 0.002 * 1.7 / display * std::log10((v + g - linear) / g)) / 65535.0;
+        return std::min(std::max(r, 0.0), 1023.0 / 65535.0);
+    }
+    double toLinear(double code) const
+    {
+        code = std::min(std::max(code, 0.0), 1023.0);
+        const double g = gain();
+        return g * std::pow(10.0, (code - white) * 0.002 / film * display / 1.7) - (g - linear);
+    }
+};
+
+} // namespace
+
+// A float ramp through linear to log (manual values) and back to float
+// linear with other values: each pixel is the plain conversion of the
+// ramp's value (the two look-up steps fold into one, so the log values are
+// not rounded to 16 bits between them), with the same bytes on 1, 3 and 8
+// workers.
+TEST_F(COPNodeChain, FilmConversionsRender)
+{
+    const std::string ramp =
+        "g = gradient( )\n{\n  size.width: 64;\n  size.height: 3;\n  bit_depth: \"32bit\";\n"
+        "  output: \"rgb\";\n  line_end.y: 0;\n}\n\n";
+    const std::string text =
+        ramp +
+        "a = lintolog( g )\n{\n  conversion: \"manual\";\n  reference_black: 100;\n"
+        "  reference_white: 700;\n  linear_white: 0.9;\n  display_gamma: 1.5;\n"
+        "  film_gamma_list\n  {\n    film_gamma: 0.55;\n    blue: 0.1;\n  }\n}\n\n"
+        "b = logtolin( a )\n{\n  conversion: \"tolinearfloat\";\n}\n\n";
+    std::unique_ptr<IM_Img> source = render(1, ramp, "g", {"g"});
+    std::unique_ptr<IM_Img> image = render(1, text, "b", {"g"});
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getBitDepth(), IM_BitDepth::FLOAT32);
+    ASSERT_EQ(image->getChannels(), 3);
+    ASSERT_EQ(image->getWindow(), source->getWindow());
+    const Film in[3] = {{100, 700, 0.9, 1.5, 0.55}, {100, 700, 0.9, 1.5, 0.55},
+                        {100, 700, 0.9, 1.5, 0.65}};
+    const Film out{95, 685, 1.0, 1.7, 0.6};
+    float spread = 0.0f;
+    for (int y = image->getY(); y <= image->getTopY(); ++y)
+        for (int x = image->getX(); x <= image->getLastX(); ++x)
+            for (int c = 0; c < 3; ++c)
+            {
+                const double v = IMTest::stored(*source, x, y, c);
+                const double code = double(float(in[c].toLog(v))) * 65535.0;
+                const double want = out.toLinear(code);
+                ASSERT_NEAR(IMTest::stored(*image, x, y, c), want, 1e-5 + 1e-5 * std::abs(want))
+                    << x << "," << y << "," << c << " from " << v;
+                spread = std::max(spread, float(want));
+            }
+    // The ramp spans the range: its top is well above the bottom.
+    EXPECT_GT(spread, 0.5f);
+    for (int workers : {3, 8})
+    {
+        std::unique_ptr<IM_Img> again = render(workers, text, "b", {"g"});
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(IMTest::bytesOf(*again), IMTest::bytesOf(*image)) << workers;
     }
 }

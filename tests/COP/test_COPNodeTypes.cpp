@@ -95,7 +95,10 @@ TEST_F(COPNodeTypes, RegisteredAndUnknownTypes)
     for (const char *type : {"color", "blur", "brightness", "channelswap", "colorcorrect", "colorcurves", "fstops", "printerlights", "gamma",
                              "invert", "posterize", "over", "under", "inside", "outside",
                              "multiply", "subtract", "premultiply", "unpremultiply", "transform",
-                             "resize", "skew", "multicomp", "zcomp"})
+                             "resize", "skew", "multicomp", "zcomp", "lintolog", "logtolin",
+                             "hueadjust", "monochrome", "videosafe", "lumakey", "gradient",
+                             "indexedcolor", "ultimatte", "ultimatte_ae", "ultimatte_cc",
+                             "ultimatte_csc", "ultimatte_gk"})
         EXPECT_NE(COP_Table::get()->find(type), nullptr) << type;
 }
 

@@ -69,6 +69,18 @@ const char *const theDefaults =
     "n39 = bumpmap( n9 )\n{\n}\n\n"
     "n40 = chromakey( n9 )\n{\n}\n\n"
     "n41 = colorbars(  )\n{\n  sequence_range ( !user_set ): 0;\n}\n\n"
+    "n42 = lintolog( n41 )\n{\n}\n\n"
+    "n43 = logtolin( n42 )\n{\n}\n\n"
+    "n44 = hueadjust( n43 )\n{\n}\n\n"
+    "n45 = monochrome( n44 )\n{\n}\n\n"
+    "n46 = videosafe( n45 )\n{\n}\n\n"
+    "n47 = lumakey( n46 )\n{\n}\n\n"
+    "n48 = indexedcolor( n47 )\n{\n}\n\n"
+    "n49 = ultimatte( n48 )\n{\n}\n\n"
+    "n50 = ultimatte_ae( n49, c2 )\n{\n}\n\n"
+    "n51 = ultimatte_cc( n50 )\n{\n}\n\n"
+    "n52 = ultimatte_csc( n51, c2 )\n{\n}\n\n"
+    "n53 = ultimatte_gk( n52 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -109,7 +121,19 @@ const char *const theDefaults =
     "n4( 1.5,17 );\n"
     "n40( 1.5,89 );\n"
     "n41( 0,91 1,3 thumbnail timeline );\n"
+    "n42( 1.5,93 );\n"
+    "n43( 1.5,95 );\n"
+    "n44( 1.5,97 );\n"
+    "n45( 1.5,99 );\n"
+    "n46( 1.5,101 );\n"
+    "n47( 1.5,103 );\n"
+    "n48( 1.5,105 );\n"
+    "n49( 1.5,107 1,2 );\n"
     "n5( 1.5,19 );\n"
+    "n50( 1.5,109 1,2 );\n"
+    "n51( 1.5,111 );\n"
+    "n52( 1.5,113 );\n"
+    "n53( 1.5,115 );\n"
     "n6( 1.5,21 );\n"
     "n7( 1.5,23 );\n"
     "n8( 1.5,25 );\n"
@@ -318,4 +342,84 @@ TEST_F(COPNodeTypesText, FrontEndBlendAndLevelTextLoads)
     EXPECT_TRUE(get<COP_Node>("node9")->evalInt("output", output, UT_Frame(1.0f)));
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(output, 1);
+}
+
+// The film conversion nodes the front end writes ("--lintolog 95 685 1f
+// 0.6 1.7" and "--logtolin 8 95 685 255 0.6 1.7 20") load, their values
+// reach the groups' masters, and they cook.
+TEST_F(COPNodeTypesText, FrontEndLogTextsLoad)
+{
+    struct Case
+    {
+        const char *text;
+        int conversion;
+        float linearWhite;
+        int softClip;
+    } cases[] = {
+        {"node1 = src()\n{\n}\n\nnode2 = lintolog( node1 )\n{\n  conversion: \"manual\";\n"
+         "  reference_black: 95;\n  reference_white: 685;\n  linear_white: 1;\n"
+         "  film_gamma: 0.6;\n  display_gamma: 1.7;\n}\n\n%% Node GUI\n\nselection node2;\n",
+         1, 1.0f, -1},
+        {"node1 = src()\n{\n}\n\nnode2 = logtolin( node1 )\n{\n  conversion: \"tolinear8\";\n"
+         "  reference_black: 95;\n  reference_white: 685;\n"
+         "  linear_white: constant 0@-10000 expression( \"255/255\" ) 0@10000 constant;\n"
+         "  film_gamma: 0.6;\n  display_gamma: 1.7;\n  do_soft_clip: 1;\n  soft_clip: 20;\n"
+         "}\n\n%% Node GUI\n\nselection node2;\n",
+         0, 1.0f, 20},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        resetProject();
+        ASSERT_TRUE(read(c.text));
+        EXPECT_EQ(errors(), "");
+        setSource("node1", 64, 32, 0, 3);
+        auto *n = get<COP_Node>("node2");
+        ASSERT_NE(n, nullptr);
+        int conversion = -1, black = 0, white = 0, clip = -1;
+        float linear = 0, film = 0, display = 0;
+        EXPECT_TRUE(n->evalInt("conversion", conversion, UT_Frame(1.0f)));
+        EXPECT_EQ(conversion, c.conversion);
+        EXPECT_TRUE(n->evalInt("reference_black_list.blue", black, UT_Frame(1.0f)));
+        EXPECT_TRUE(n->evalInt("reference_white_list.green", white, UT_Frame(1.0f)));
+        EXPECT_TRUE(n->evalFloat("linear_white_list.red", linear, UT_Frame(1.0f)));
+        EXPECT_TRUE(n->evalFloat("film_gamma_list.red", film, UT_Frame(1.0f)));
+        EXPECT_TRUE(n->evalFloat("display_gamma_list.red", display, UT_Frame(1.0f)));
+        EXPECT_EQ(black, 95);
+        EXPECT_EQ(white, 685);
+        EXPECT_FLOAT_EQ(linear, c.linearWhite);
+        EXPECT_FLOAT_EQ(film, 0.6f);
+        EXPECT_FLOAT_EQ(display, 1.7f);
+        if (c.softClip >= 0)
+        {
+            EXPECT_TRUE(n->evalInt("soft_clip_list.red", clip, UT_Frame(1.0f)));
+            EXPECT_EQ(clip, c.softClip);
+        }
+        EXEC_ProcessList list;
+        EXPECT_NE(cook("node2", list), nullptr) << errors();
+    }
+}
+
+// The texts of "--monochrome 0.5 ntsc" and "--videosafe pal sat" load
+// into their nodes' values.
+TEST_F(COPNodeTypesText, FrontEndColourTextsLoad)
+{
+    ASSERT_TRUE(read("node1 = src()\n{\n}\n\nnode2 = monochrome( node1 )\n{\n  amount: 0.5;\n"
+                     "  luminance: ntsc;\n}\n\nnode3 = videosafe( node2 )\n{\n"
+                     "  videotype: pal;\n  fixmethod: sat;\n}\n\n%% Node GUI\n\n"
+                     "selection node3;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 64, 32, 0, 3);
+    float amount = 0;
+    int luminance = -1, type = -1, method = -1;
+    EXPECT_TRUE(get<COP_Node>("node2")->evalFloat("amount", amount, UT_Frame(1.0f)));
+    EXPECT_TRUE(get<COP_Node>("node2")->evalInt("luminance", luminance, UT_Frame(1.0f)));
+    EXPECT_TRUE(get<COP_Node>("node3")->evalInt("videotype", type, UT_Frame(1.0f)));
+    EXPECT_TRUE(get<COP_Node>("node3")->evalInt("fixmethod", method, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(amount, 0.5f);
+    EXPECT_EQ(luminance, 1);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(method, 1);
+    EXEC_ProcessList list;
+    EXPECT_NE(cook("node3", list), nullptr) << errors();
 }
