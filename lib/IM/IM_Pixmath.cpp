@@ -392,7 +392,9 @@ IM_Pixmath::bilinear(void *op, int number, float fx, float fy, int channel)
           fy0 < 2147483000.0f))
         return float(Pixel<T>::backing(img->getBackingColor(channel)));
     int x0 = int(fx0), y0 = int(fy0);
-    auto sample = [op, number, channel](int x, int y) { return getPix<T>(op, number, x, y, channel); };
+    auto sample = [op, number, channel](int x, int y) {
+        return getPix<T>(op, number, x, y, channel);
+    };
     float p00 = float(sample(x0, y0));
     float p01 = float(sample(x0, y0 + 1));
     float p10 = float(sample(x0 + 1, y0));
