@@ -100,15 +100,53 @@ const IM_Img *image(const IM_Pixmath *op, int number)
     return img;
 }
 
-template <typename T>
-auto sample(const IM_Img *img, int x, int y, int channel) -> decltype(Pixel<T>::backing(0.0f))
+} // namespace
+
+void
+IM_Pixmath::Access::set(IM_Img *img)
 {
-    if (img->getWindow().contains(x, y))
-        return static_cast<const T *>(img->getPixelAddr(x, y))[channel];
-    return Pixel<T>::backing(img->getBackingColor(channel));
+    *this = Access();
+    image = img;
+    if (!img || !img->getData())
+        return;
+    const IM_Region &window = img->getWindow();
+    top = static_cast<unsigned char *>(img->getData());
+    pixelBytes = img->getBytesPerPixel();
+    rowBytes = int64_t(pixelBytes) * (int64_t(window.getWidth()) + img->getPadding());
+    x = window.getX();
+    topY = window.getTopY();
+    width = unsigned(window.getWidth());
+    height = unsigned(window.getHeight());
+    channels = unsigned(img->getChannels());
+    depth = img->getBitDepth();
 }
 
-} // namespace
+template <typename T>
+const T *
+IM_Pixmath::find(int number, int x, int y, unsigned channel, const Access *&access) const
+{
+    const unsigned index = unsigned(number) - 1u;
+    access = index < myAccess.size() ? &myAccess[index] : nullptr;
+    if (!access || access->depth != depthOf<T>())
+    {
+        access = nullptr;
+        return nullptr;
+    }
+    if (channel >= access->channels)
+    {
+        access = nullptr;
+        return nullptr;
+    }
+    // Inside the window: x - X below the width and Y_top - y below the
+    // height, both as unsigned differences.
+    const unsigned dx = unsigned(x) - unsigned(access->x);
+    const unsigned dy = unsigned(access->topY) - unsigned(y);
+    if (dx >= access->width || dy >= access->height)
+        return nullptr;
+    return reinterpret_cast<const T *>(access->top + int64_t(dy) * access->rowBytes +
+                                       int64_t(dx) * access->pixelBytes) +
+           channel;
+}
 
 IM_Pixmath::IM_Pixmath() : myBitDepth(IM_BitDepth::UNKNOWN) {}
 
@@ -288,6 +326,10 @@ IM_Pixmath::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     myInputs = inputs;
     myResult = result;
+    myAccess.resize(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i)
+        myAccess[i].set(inputs[i]);
+    myResultAccess.set(result);
     bool ok = myCode && myCode->hasFunction(myFunctionSymbol);
     // The program stores into the result at the width of the depth it was
     // compiled for: any other result is refused.
@@ -318,6 +360,8 @@ IM_Pixmath::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         }
     }
     myInputs.clear();
+    myAccess.clear();
+    myResultAccess.set(nullptr);
     return ok;
 }
 
@@ -326,10 +370,13 @@ auto
 IM_Pixmath::getPix(void *op, int number, int x, int y, int channel)
     -> typename std::conditional<std::is_same<T, float>::value, float, int>::type
 {
-    const IM_Img *img = image<T>(static_cast<IM_Pixmath *>(op), number);
-    if (!img || channel < 0 || channel >= img->getChannels())
-        return 0;
-    return sample<T>(img, x, y, channel);
+    const Access *access;
+    const T *p = static_cast<const IM_Pixmath *>(op)->find<T>(number, x, y, unsigned(channel),
+                                                             access);
+    if (p)
+        return *p;
+    // Outside the window: the backing colour; no such image or channel: 0.
+    return access ? Pixel<T>::backing(access->image->getBackingColor(channel)) : 0;
 }
 
 template <typename T>
@@ -345,10 +392,13 @@ IM_Pixmath::bilinear(void *op, int number, float fx, float fy, int channel)
           fy0 < 2147483000.0f))
         return float(Pixel<T>::backing(img->getBackingColor(channel)));
     int x0 = int(fx0), y0 = int(fy0);
-    float p00 = float(sample<T>(img, x0, y0, channel));
-    float p01 = float(sample<T>(img, x0, y0 + 1, channel));
-    float p10 = float(sample<T>(img, x0 + 1, y0, channel));
-    float p11 = float(sample<T>(img, x0 + 1, y0 + 1, channel));
+    auto sample = [op, number, channel](int x, int y) {
+        return getPix<T>(op, number, x, y, channel);
+    };
+    float p00 = float(sample(x0, y0));
+    float p01 = float(sample(x0, y0 + 1));
+    float p10 = float(sample(x0 + 1, y0));
+    float p11 = float(sample(x0 + 1, y0 + 1));
     float u = fx - fx0, v = fy - fy0;
     return p00 + (p01 - p00) * v + (p10 - p00) * u + u * v * (p00 - p01 - p10 + p11);
 }
@@ -358,11 +408,15 @@ void
 IM_Pixmath::setPix(void *op, int x, int y, int channel,
                    typename std::conditional<std::is_same<T, float>::value, float, int>::type value)
 {
-    IM_Img *img = static_cast<IM_Pixmath *>(op)->getResult();
-    if (!img || img->getBitDepth() != depthOf<T>() || !img->getData() ||
-        !img->getWindow().contains(x, y) || channel < 0 || channel >= img->getChannels())
+    const Access &result = static_cast<IM_Pixmath *>(op)->myResultAccess;
+    const unsigned dx = unsigned(x) - unsigned(result.x);
+    const unsigned dy = unsigned(result.topY) - unsigned(y);
+    if (result.depth != depthOf<T>() || dx >= result.width || dy >= result.height ||
+        unsigned(channel) >= result.channels)
         return;
-    T *p = static_cast<T *>(img->getPixelAddr(x, y)) + channel;
+    T *p = reinterpret_cast<T *>(result.top + int64_t(dy) * result.rowBytes +
+                                 int64_t(dx) * result.pixelBytes) +
+           channel;
     if constexpr (std::is_same<T, float>::value)
         *p = value;
     else

@@ -90,7 +90,34 @@ public:
                        typename std::conditional<std::is_same<T, float>::value, float, int>::type value);
 
 private:
+    // What the pixel access of one image needs, taken from the image once
+    // per execute: its pixels (null when it has none), the window, the
+    // distance between rows (rows are stored from the top down) and the
+    // depth code.
+    struct Access
+    {
+        IM_Img *image = nullptr;
+        unsigned char *top = nullptr;
+        int64_t rowBytes = 0;
+        int x = 0;
+        int topY = 0;
+        unsigned width = 0;
+        unsigned height = 0;
+        unsigned channels = 0;
+        int pixelBytes = 0;
+        int depth = -1;
+        void set(IM_Img *img);
+    };
+    // The pixel of channel channel at (x, y) of image number (from 1), or
+    // null when the image lacks pixels of depth, or the position or the
+    // channel lies outside it; access is then the image's own record, if
+    // it has one, for its backing colour.
+    template <typename T>
+    const T *find(int number, int x, int y, unsigned channel, const Access *&access) const;
+
     std::vector<IM_Img *> myInputs;
+    std::vector<Access> myAccess;
+    Access myResultAccess;
     IM_Img *myResult = nullptr;
     std::vector<IM_Region> myInputRegions;
     int myBitDepth;

@@ -767,6 +767,9 @@ IM_PixmathEmitter::emitMove(int a, int c)
         }
         else
             emitWiden(a, RAX);
+        // The conversion writes only the low lane of XMM0: cleared first,
+        // it does not wait for the instruction that wrote XMM0 last.
+        bytes({0x0F, 0x57, 0xC0});       // xorps xmm0, xmm0
         bytes({0xF3, 0x0F, 0x2A, 0xC0}); // cvtsi2ss xmm0, eax
         emitSse(T_MOVSS_STORE, 0, c);
         return true;

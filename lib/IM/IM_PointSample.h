@@ -85,6 +85,12 @@ public:
     }
 
     const IM_Img *getImage() const { return myImage; }
+    // The window's first pixel, the distance between rows in values, and
+    // the window's first column and row: what insideAddrN computes with.
+    const T *getOrigin() const { return myOrigin; }
+    int64_t getRowStep() const { return myRowStep; }
+    int getX0() const { return myX0; }
+    int getY0() const { return myY0; }
 
 private:
     // Floor of a finite value within the window's range.

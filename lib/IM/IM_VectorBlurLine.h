@@ -8,11 +8,59 @@
 #include "IM_VectorOpLine.h"
 
 #include <algorithm>
+#include <immintrin.h>
 #include <xmmintrin.h>
 #include <cmath>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+// The weighted sum of a four-channel float streak that lies inside the
+// window, point sampled, four taps at a time: the positions x + k * step of
+// four taps in four double lanes, floored at once, and their pixels summed
+// one after the other in the order of the plain loop, so that the sum has
+// the same bits. rowStep must fit in 32 bits.
+__attribute__((target("avx2"))) inline __m128
+IMpointStreak4Wide(const float *origin, int64_t rowStep, int x0, int y0, int x, int y, float sx,
+                   float sy, int first, int last, const float *w)
+{
+    __m128 acc = _mm_setzero_ps();
+    const __m256d baseX = _mm256_set1_pd(double(x)), baseY = _mm256_set1_pd(double(y));
+    const __m256d stepX = _mm256_set1_pd(double(sx)), stepY = _mm256_set1_pd(double(sy));
+    const __m256d lanes = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    const __m128i originX = _mm_set1_epi32(x0), originY = _mm_set1_epi32(y0);
+    const __m256i rows = _mm256_set1_epi64x(rowStep);
+    int k = first;
+    for (; k + 3 <= last; k += 4)
+    {
+        const __m256d dk = _mm256_add_pd(_mm256_set1_pd(double(k)), lanes);
+        const __m256d px = _mm256_floor_pd(_mm256_add_pd(baseX, _mm256_mul_pd(dk, stepX)));
+        const __m256d py = _mm256_floor_pd(_mm256_add_pd(baseY, _mm256_mul_pd(dk, stepY)));
+        const __m128i ix = _mm_sub_epi32(_mm256_cvttpd_epi32(px), originX);
+        const __m128i iy = _mm_sub_epi32(_mm256_cvttpd_epi32(py), originY);
+        const __m256i offsets =
+            _mm256_add_epi64(_mm256_mul_epi32(_mm256_cvtepi32_epi64(iy), rows),
+                             _mm256_slli_epi64(_mm256_cvtepi32_epi64(ix), 2));
+        alignas(32) int64_t at[4];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(at), offsets);
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(origin + at[0]), _mm_broadcast_ss(w + k)));
+        acc = _mm_add_ps(acc,
+                         _mm_mul_ps(_mm_loadu_ps(origin + at[1]), _mm_broadcast_ss(w + k + 1)));
+        acc = _mm_add_ps(acc,
+                         _mm_mul_ps(_mm_loadu_ps(origin + at[2]), _mm_broadcast_ss(w + k + 2)));
+        acc = _mm_add_ps(acc,
+                         _mm_mul_ps(_mm_loadu_ps(origin + at[3]), _mm_broadcast_ss(w + k + 3)));
+    }
+    for (; k <= last; ++k)
+    {
+        const double px = std::floor(double(x) + double(k) * double(sx));
+        const double py = std::floor(double(y) + double(k) * double(sy));
+        const float *p =
+            origin + int64_t(int(py) - y0) * rowStep + int64_t(int(px) - x0) * 4;
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(p), _mm_broadcast_ss(w + k)));
+    }
+    return acc;
+}
 
 // The blur of one band: every result pixel (x, y) with scaled vector
 // t = (vx * scaleX, vy * scaleY) averages the input along the streak from
@@ -50,6 +98,13 @@ public:
         float steps = std::floor(longest + 0.5f);
         myMaxSteps = !(steps >= 1.0f) ? 1 : (steps > float(MAX_STEPS) ? MAX_STEPS : int(steps));
         myTables.resize(size_t(myMaxSteps) + 1);
+        if constexpr (POINT && std::is_same_v<T, float>)
+        {
+            static const bool avx2 = __builtin_cpu_supports("avx2");
+            const int64_t rowStep = mySampler.getRowStep();
+            myWide = avx2 && mySampler.getImage()->getChannels() == 4 && rowStep >= INT32_MIN &&
+                     rowStep <= INT32_MAX;
+        }
     }
 
     void processLine(void *result, const void *vector, int y, int firstX, int lastX,
@@ -82,113 +137,173 @@ private:
         float *sum = N ? localSum : mySum.data();
         const T *in = static_cast<const T *>(myInput->getPixelAddr(firstX, y));
         const bool all = flags.empty();
-        for (int x = firstX; x <= lastX; ++x, out += channels, in += channels, vec += 2)
+        // The step counts and steps of a run of pixels first, in a loop of
+        // their own: no pixel's streak then waits for its square root and
+        // divisions.
+        float stepsX[CHUNK], stepsY[CHUNK];
+        int counts[CHUNK];
+        const int total = lastX - firstX + 1;
+        for (int done = 0; done < total; done += CHUNK)
         {
-            float tx = myScaleX * component(vec[0]);
-            float ty = myScaleY * component(vec[1]);
-            float length = std::sqrt(tx * tx + ty * ty);
-            float count = std::floor(myDensity * length + 0.5f);
-            int n = !(count >= 1.0f) ? 1 : (count > float(myMaxSteps) ? myMaxSteps : int(count));
-            const Table &table = getTable(n);
-
-            // A zero vector (or a streak without weight) leaves the pixel
-            // exactly as it is.
-            if (!table.usable || (tx == 0.0f && ty == 0.0f))
+            const int x0 = firstX + done;
+            const int run = std::min(CHUNK, total - done);
+            prepare(vec, run, stepsX, stepsY, counts);
+            vec += 2 * run;
+            for (int i = 0; i < run; ++i, out += channels, in += channels)
             {
-                for (int c = 0; c < channels; ++c)
-                    out[c] = in[c];
-                continue;
-            }
-            for (int c = 0; c < channels; ++c)
-                sum[c] = 0.0f;
-            const float *w = table.weights.data() + n;
-            float sx = tx / float(n);
-            float sy = ty / float(n);
-            // Each position from the pixel itself, not by adding steps: a
-            // running sum drifts, and the middle sample would fall into the
-            // neighbouring pixel.
-            if constexpr (N > 0)
-            {
-                // Sums in locals of their own, which nothing else can
-                // alias, so that they stay in registers.
-                float acc[N ? N : 1] = {};
-                // A streak whose ends lie inside the window lies inside it
-                // all along: no sample needs the clamp.
-                const bool inside =
-                    mySampler.contains(double(x) + double(table.first) * double(sx),
-                                       double(y) + double(table.first) * double(sy)) &&
-                    mySampler.contains(double(x) + double(table.last) * double(sx),
-                                       double(y) + double(table.last) * double(sy));
-                if constexpr (N == 4)
+                const int x = x0 + i;
+                const int n = counts[i];
+                // A zero vector (or a streak without weight) leaves the pixel
+                // exactly as it is.
+                if (n == 0 || !getTable(n).usable)
                 {
-                    // Four channels in one register: the same products and
-                    // sums per channel, in the same order.
-                    __m128 acc4 = _mm_setzero_ps();
-                    if (inside && POINT)
-                        acc4 = pointStreak4(x, y, sx, sy, table.first, table.last, w);
-                    else if (inside)
-                        for (int k = table.first; k <= table.last; ++k)
-                        {
-                            float fetched[4];
-                            mySampler.template sampleInsideN<4>(
-                                double(x) + double(k) * double(sx),
-                                double(y) + double(k) * double(sy), fetched);
-                            acc4 = _mm_add_ps(acc4, _mm_mul_ps(_mm_loadu_ps(fetched),
-                                                               _mm_set1_ps(w[k])));
-                        }
+                    for (int c = 0; c < channels; ++c)
+                        out[c] = in[c];
+                    continue;
+                }
+                const Table &table = getTable(n);
+                for (int c = 0; c < channels; ++c)
+                    sum[c] = 0.0f;
+                const float *w = table.weights.data() + n;
+                const float sx = stepsX[i];
+                const float sy = stepsY[i];
+                // Each position from the pixel itself, not by adding steps: a
+                // running sum drifts, and the middle sample would fall into the
+                // neighbouring pixel.
+                if constexpr (N > 0)
+                {
+                    // Sums in locals of their own, which nothing else can
+                    // alias, so that they stay in registers.
+                    float acc[N ? N : 1] = {};
+                    // A streak whose ends lie inside the window lies inside it
+                    // all along: no sample needs the clamp.
+                    const bool inside =
+                        mySampler.contains(double(x) + double(table.first) * double(sx),
+                                           double(y) + double(table.first) * double(sy)) &&
+                        mySampler.contains(double(x) + double(table.last) * double(sx),
+                                           double(y) + double(table.last) * double(sy));
+                    if constexpr (N == 4)
+                    {
+                        // Four channels in one register: the same products and
+                        // sums per channel, in the same order.
+                        __m128 acc4 = _mm_setzero_ps();
+                        if (inside && POINT)
+                            acc4 = pointStreak4(x, y, sx, sy, table.first, table.last, w);
+                        else if (inside)
+                            for (int k = table.first; k <= table.last; ++k)
+                            {
+                                float fetched[4];
+                                mySampler.template sampleInsideN<4>(
+                                    double(x) + double(k) * double(sx),
+                                    double(y) + double(k) * double(sy), fetched);
+                                acc4 = _mm_add_ps(acc4, _mm_mul_ps(_mm_loadu_ps(fetched),
+                                                                   _mm_set1_ps(w[k])));
+                            }
+                        else
+                            for (int k = table.first; k <= table.last; ++k)
+                            {
+                                float fetched[4];
+                                mySampler.template sampleN<4>(double(x) + double(k) * double(sx),
+                                                              double(y) + double(k) * double(sy),
+                                                              fetched);
+                                acc4 = _mm_add_ps(acc4, _mm_mul_ps(_mm_loadu_ps(fetched),
+                                                                   _mm_set1_ps(w[k])));
+                            }
+                        _mm_storeu_ps(acc, acc4);
+                    }
                     else
                         for (int k = table.first; k <= table.last; ++k)
                         {
-                            float fetched[4];
-                            mySampler.template sampleN<4>(double(x) + double(k) * double(sx),
-                                                          double(y) + double(k) * double(sy),
-                                                          fetched);
-                            acc4 = _mm_add_ps(acc4, _mm_mul_ps(_mm_loadu_ps(fetched),
-                                                               _mm_set1_ps(w[k])));
+                            float fetched[N ? N : 1];
+                            const double px = double(x) + double(k) * double(sx);
+                            const double py = double(y) + double(k) * double(sy);
+                            if (inside)
+                                mySampler.template sampleInsideN<N>(px, py, fetched);
+                            else
+                                mySampler.template sampleN<N>(px, py, fetched);
+                            const float wk = w[k];
+                            for (int c = 0; c < N; ++c)
+                                acc[c] += fetched[c] * wk;
                         }
-                    _mm_storeu_ps(acc, acc4);
+                    for (int c = 0; c < N; ++c)
+                        sum[c] = acc[c];
                 }
                 else
+                {
                     for (int k = table.first; k <= table.last; ++k)
                     {
-                        float fetched[N ? N : 1];
-                        const double px = double(x) + double(k) * double(sx);
-                        const double py = double(y) + double(k) * double(sy);
-                        if (inside)
-                            mySampler.template sampleInsideN<N>(px, py, fetched);
-                        else
-                            mySampler.template sampleN<N>(px, py, fetched);
+                        mySampler.template sampleN<N>(double(x) + double(k) * double(sx),
+                                                      double(y) + double(k) * double(sy), pixel);
                         const float wk = w[k];
-                        for (int c = 0; c < N; ++c)
-                            acc[c] += fetched[c] * wk;
+                        for (int c = 0; c < channels; ++c)
+                            sum[c] += pixel[c] * wk;
                     }
-                for (int c = 0; c < N; ++c)
-                    sum[c] = acc[c];
-            }
-            else
-            {
-                for (int k = table.first; k <= table.last; ++k)
+                }
+                if (all)
                 {
-                    mySampler.template sampleN<N>(double(x) + double(k) * double(sx),
-                                                  double(y) + double(k) * double(sy), pixel);
-                    const float wk = w[k];
                     for (int c = 0; c < channels; ++c)
-                        sum[c] += pixel[c] * wk;
+                        out[c] = IMfromFloat<T>(sum[c] * table.norm);
+                    continue;
+                }
+                for (int c = 0; c < channels; ++c)
+                {
+                    if (size_t(c) >= flags.size() || flags[size_t(c)])
+                        out[c] = IMfromFloat<T>(sum[c] * table.norm);
+                    else
+                        out[c] = in[c];
                 }
             }
-            if (all)
+        }
+    }
+
+    // The pixels of a run at most CHUNK long.
+    static constexpr int CHUNK = 64;
+
+    // For count pixels from vec: the step count of each streak (0 for a
+    // zero vector) and its step in x and y, the scaled vector over it.
+    void prepare(const V *vec, int count, float *stepX, float *stepY, int *steps) const
+    {
+        int i = 0;
+        if constexpr (std::is_same_v<V, float>)
+        {
+            // Four pixels at a time, each lane as the loop below computes
+            // it: a component that is not finite becomes +0, the count is
+            // clamped to [1, myMaxSteps] before it is truncated (NaN gives
+            // 1), and the divisions are the same divisions.
+            const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+            const __m128 half = _mm_set1_ps(0.5f), most = _mm_set1_ps(float(myMaxSteps));
+            const __m128 scaleX = _mm_set1_ps(myScaleX), scaleY = _mm_set1_ps(myScaleY);
+            const __m128 density = _mm_set1_ps(myDensity);
+            for (; i + 4 <= count; i += 4)
             {
-                for (int c = 0; c < channels; ++c)
-                    out[c] = IMfromFloat<T>(sum[c] * table.norm);
-                continue;
+                const __m128 a = _mm_loadu_ps(vec + 2 * i), b = _mm_loadu_ps(vec + 2 * i + 4);
+                __m128 vx = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+                __m128 vy = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+                vx = _mm_and_ps(vx, _mm_cmpeq_ps(_mm_sub_ps(vx, vx), zero));
+                vy = _mm_and_ps(vy, _mm_cmpeq_ps(_mm_sub_ps(vy, vy), zero));
+                const __m128 tx = _mm_mul_ps(scaleX, vx), ty = _mm_mul_ps(scaleY, vy);
+                const __m128 length =
+                    _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(tx, tx), _mm_mul_ps(ty, ty)));
+                const __m128 c = _mm_add_ps(_mm_mul_ps(density, length), half);
+                const __m128i n = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(c, one), most));
+                const __m128 nf = _mm_cvtepi32_ps(n);
+                const __m128 still = _mm_and_ps(_mm_cmpeq_ps(tx, zero), _mm_cmpeq_ps(ty, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(steps + i),
+                                 _mm_andnot_si128(_mm_castps_si128(still), n));
+                _mm_storeu_ps(stepX + i, _mm_div_ps(tx, nf));
+                _mm_storeu_ps(stepY + i, _mm_div_ps(ty, nf));
             }
-            for (int c = 0; c < channels; ++c)
-            {
-                if (size_t(c) >= flags.size() || flags[size_t(c)])
-                    out[c] = IMfromFloat<T>(sum[c] * table.norm);
-                else
-                    out[c] = in[c];
-            }
+        }
+        for (; i < count; ++i)
+        {
+            const float tx = myScaleX * component(vec[2 * i]);
+            const float ty = myScaleY * component(vec[2 * i + 1]);
+            const float length = std::sqrt(tx * tx + ty * ty);
+            const float c = std::floor(myDensity * length + 0.5f);
+            const int n = !(c >= 1.0f) ? 1 : (c > float(myMaxSteps) ? myMaxSteps : int(c));
+            steps[i] = tx == 0.0f && ty == 0.0f ? 0 : n;
+            stepX[i] = tx / float(n);
+            stepY[i] = ty / float(n);
         }
     }
 
@@ -201,6 +316,13 @@ private:
                         const float *w) const
     {
         __m128 acc = _mm_setzero_ps();
+        if constexpr (POINT && std::is_same_v<T, float>)
+        {
+            if (myWide)
+                return IMpointStreak4Wide(mySampler.getOrigin(), mySampler.getRowStep(),
+                                          mySampler.getX0(), mySampler.getY0(), x, y, sx, sy,
+                                          first, last, w);
+        }
         if constexpr (POINT)
         {
             const __m128d base = _mm_set_pd(double(y), double(x));
@@ -277,6 +399,8 @@ private:
     float myScaleX;
     float myScaleY;
     int myMaxSteps = 1;
+    // Whether float streaks of four channels take the four-lane path.
+    bool myWide = false;
 };
 
 #endif

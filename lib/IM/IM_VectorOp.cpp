@@ -7,6 +7,7 @@
 #include "IM_VectorOpLine.h"
 #include "OS_Printf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -220,14 +221,26 @@ IM_VectorOp::processLines(int lastLine, int firstLine)
             fillVectorRow<float>(constantRow, width, backing);
     }
 
-    for (int y = lastLine; y >= firstLine; --y)
+    // The band in strips of columns, each strip's rows one after the other,
+    // so that the input rows its streaks read stay in the processor's
+    // cache from one row to the next; a whole row of a wide image does not.
+    const size_t vectorBytes = 2 * (vectorDepth == IM_BitDepth::UINT8    ? sizeof(uint8_t)
+                                    : vectorDepth == IM_BitDepth::UINT16 ? sizeof(uint16_t)
+                                                                         : sizeof(float));
+    for (int first = 0; first < width; first += STRIP_WIDTH)
     {
-        if (isAborted())
-            return false;
-        const void *vectorRow = constant ? static_cast<const void *>(constantRow.data())
-                                         : myVector->getPixelAddr(x, y);
-        line->processLine(myResult->getPixelAddr(x, y), vectorRow, y, x, x + width - 1, channels,
-                          flags);
+        const int last = first + std::min(STRIP_WIDTH, width - first) - 1;
+        for (int y = lastLine; y >= firstLine; --y)
+        {
+            if (isAborted())
+                return false;
+            const void *vectorRow = constant
+                                        ? static_cast<const void *>(constantRow.data() +
+                                                                    size_t(first) * vectorBytes)
+                                        : myVector->getPixelAddr(x + first, y);
+            line->processLine(myResult->getPixelAddr(x + first, y), vectorRow, y, x + first,
+                              x + last, channels, flags);
+        }
     }
     return true;
 }

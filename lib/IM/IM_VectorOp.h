@@ -80,6 +80,9 @@ protected:
                                           int resultDepth, int vectorDepth);
 
 private:
+    // The columns a band is processed in at a time.
+    static constexpr int STRIP_WIDTH = 128;
+
     bool run(IM_Img *result, IM_Img *input, IM_Img *vector);
     bool runParts(int mode, const std::vector<IM_Region> &parts, IM_Img *result, IM_Img *input,
                   IM_Img *vector);

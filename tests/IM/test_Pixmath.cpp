@@ -5,6 +5,7 @@
 
 #include "IMTestUtil.h"
 #include "IM_Pixmath.h"
+#include "IM_PixmathEmitter.h"
 #include "IM_PixmathScanner.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,82 @@ TEST_F(IMPixmath, ReadsInputsAndBackingColour)
             EXPECT_EQ(IMTest::stored(*r, 0, 0, 0), 1);
         }
     }
+}
+
+// Reads and writes away from the current pixel, on windows that start
+// away from 0 and span several rows, the input a part of a larger image
+// (its rows padded), as machine code and interpreted: the pixel a plain
+// lookup gives, the backing colour outside the window, 0 for a channel
+// the image lacks or an image of another depth; writes land where they
+// point, and nothing outside the result.
+TEST_F(IMPixmath, ReadsAndWritesAwayFromThePixel)
+{
+    const int F = IM_BitDepth::FLOAT32;
+    ImgPtr whole = image(F, 9, 7, 2, -5, 1);
+    for (int y = 1; y < 8; ++y)
+        for (int x = -5; x < 4; ++x)
+            for (int c = 0; c < 2; ++c)
+                IMTest::setStored(*whole, x, y, c, 100 * c + 10 * y + x);
+    IM_Region part(5, 4);
+    part.setX(-3);
+    part.setY(2);
+    ImgPtr in(whole->getSubImage(part));
+    ASSERT_TRUE(in && in->getPadding() > 0);
+    in->setBackingColor(std::vector<float>{-1.0f, -2.0f});
+    ImgPtr bytes = image(IM_BitDepth::UINT8, 5, 4, 2, -3, 2);
+    IMTest::setStored(*bytes, -3, 2, 0, 9);
+
+    const struct
+    {
+        const char *text;
+        int dx, dy, dc; // the pixel of the input read; dc -9: 0
+    } reads[] = {
+        {"[1]", 0, 0, 0},
+        {"[1, x + 2, y - 1, c]", 2, -1, 0},
+        {"[1, x - 1, y + 3, c]", -1, 3, 0},
+        {"[1, x + 6, y, c]", 6, 0, 0},
+        {"[1, x, y - 5, c]", 0, -5, 0},
+        {"[1, x, y, c - 1]", 0, 0, -1},
+        {"[1, x, y, c + 1]", 0, 0, 1},
+        {"[2] + [1, x, y, 2]", 0, 0, -9},
+    };
+    for (bool emitted : {true, false})
+        for (const auto &r : reads)
+        {
+            IM_PixmathEmitter::setEnabled(emitted);
+            Op op(F, 2);
+            ASSERT_TRUE(op->compile(r.text));
+            ASSERT_EQ(op->isEmitted(), emitted);
+            ImgPtr out = image(F, 4, 3, 2, -2, 3);
+            ASSERT_TRUE(op->execute(out.get(), {in.get(), bytes.get()}));
+            for (int y = 3; y < 6; ++y)
+                for (int x = -2; x < 2; ++x)
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        int sx = x + r.dx, sy = y + r.dy, sc = c + r.dc;
+                        double expected = 0;
+                        if (sc >= 0 && sc < 2)
+                            expected = part.contains(sx, sy) ? 100 * sc + 10 * sy + sx : -1 - sc;
+                        EXPECT_EQ(IMTest::stored(*out, x, y, c), expected)
+                            << r.text << " " << emitted << " at " << x << "," << y << "," << c;
+                    }
+        }
+
+    // Each pixel writes the one to its right, the last column none.
+    for (bool emitted : {true, false})
+    {
+        IM_PixmathEmitter::setEnabled(emitted);
+        Op op(F, 0);
+        ASSERT_TRUE(op->compile("[0, x + 1, y, c] = 10 * y + x + c"));
+        ImgPtr out = image(F, 4, 3, 2, -2, 3);
+        ASSERT_TRUE(op->execute(out.get(), {}));
+        for (int y = 3; y < 6; ++y)
+            for (int x = -2; x < 2; ++x)
+                for (int c = 0; c < 2; ++c)
+                    EXPECT_EQ(IMTest::stored(*out, x, y, c), x == -2 ? 0 : 10 * y + x - 1 + c)
+                        << emitted << " at " << x << "," << y << "," << c;
+    }
+    IM_PixmathEmitter::setEnabled(true);
 }
 
 TEST_F(IMPixmath, VisitsLinesTopFirstAndPixelsLeftToRight)

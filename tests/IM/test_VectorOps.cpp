@@ -381,8 +381,9 @@ blurRef(const IM_Img *in, const IM_Img *vec, int x, int y, int c, float scale, f
         return sample(in, x, y, c);
     float length = std::sqrt(tx * tx + ty * ty);
     int nMax = std::max(1, int(std::floor(std::fabs(density * scale) + 0.5f)));
-    int n = int(std::floor(density * length + 0.5f));
-    n = std::max(1, std::min(n, nMax));
+    // An infinite length takes the most steps.
+    float count = std::floor(density * length + 0.5f);
+    int n = !(count >= 1.0f) ? 1 : count >= float(nMax) ? nMax : int(count);
     std::vector<float> w(size_t(2 * n + 1));
     IM_Filter f(filter, 4, 2 * n + 1, w.data(), 1.0f / 3.0f, 1.0f / 3.0f, 6.5f);
     int first = int(std::floor(n * low + 0.5f)), last = int(std::floor(n * high + 0.5f));
@@ -442,6 +443,81 @@ TEST_F(IMVector, LinesMatchReference)
                                 << "blur " << area << depth << vdepth << " " << x << "," << y << " c" << c;
                         }
             }
+}
+
+// Four float channels take their own streak sums (four channels per
+// register, four taps at a time where the processor allows): each channel
+// must have the very bits of the same blur run on that channel alone,
+// streaks of 1 to 13 taps, inside the window and clamped at its edges.
+TEST_F(IMVector, FourChannelBlurMatchesOneChannel)
+{
+    const int w = 37, h = 23, x0 = -5, y0 = 3;
+    ImgPtr in = patterned(w, h, x0, y0, F32, 4, 7);
+    ImgPtr vec = patterned(w, h, x0, y0, F32, 2, 8);
+    for (int y = vec->getY(); y <= vec->getTopY(); ++y)
+        for (int x = vec->getX(); x <= vec->getLastX(); ++x)
+            for (int c = 0; c < 2; ++c)
+                setSample(vec.get(), x, y, c, 2.0 * sample(vec.get(), x, y, c) - 1.0);
+    std::vector<ImgPtr> planes;
+    for (int c = 0; c < 4; ++c)
+    {
+        planes.push_back(makeImage(w, h, x0, y0, F32, 1));
+        for (int y = in->getY(); y <= in->getTopY(); ++y)
+            for (int x = in->getX(); x <= in->getLastX(); ++x)
+                setSample(planes.back().get(), x, y, 0, sample(in.get(), x, y, c));
+    }
+    for (bool area : {false, true})
+        for (float low : {-1.0f, -0.3f})
+        {
+            OpPtr op = blur(3.0f, area, IM_Filter::GAUSSIAN, low, 1.0f);
+            ImgPtr out = runOp(*op, in.get(), vec.get());
+            for (int c = 0; c < 4; ++c)
+            {
+                ImgPtr one = runOp(*op, planes[size_t(c)].get(), vec.get());
+                for (int y = in->getY(); y <= in->getTopY(); ++y)
+                    for (int x = in->getX(); x <= in->getLastX(); ++x)
+                        ASSERT_EQ(sample(out.get(), x, y, c), sample(one.get(), x, y, 0))
+                            << area << " " << low << " " << x << "," << y << " c" << c;
+            }
+        }
+}
+
+// Vectors that are not finite, signed zeros, tiny and huge components, at
+// every position within a run of four pixels: each blurred pixel as the
+// plain computation gives it.
+TEST_F(IMVector, SpecialVectorsMatchReference)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {0.0f, -0.0f, nan, inf, -inf, 1e-30f, -0.3f, 0.7f, 1e30f, -1e30f, 0.2f};
+    const int count = int(sizeof(values) / sizeof(values[0]));
+    const int w = 4 * count + 3, h = 5;
+    for (int channels : {1, 4})
+    {
+        ImgPtr in = patterned(w, h, 2, -1, F32, channels, 31);
+        ImgPtr vec = makeImage(w, h, 2, -1, F32, 2);
+        for (int y = vec->getY(); y <= vec->getTopY(); ++y)
+            for (int i = 0; i < w; ++i)
+            {
+                // Pairs that shift by one position per row and per four
+                // columns, so that each value meets each lane.
+                setSample(vec.get(), 2 + i, y, 0, values[(i + y + 1) % count]);
+                setSample(vec.get(), 2 + i, y, 1, values[(i / 4 + 2 * y + 2) % count]);
+            }
+        for (bool area : {false, true})
+        {
+            OpPtr op = blur(2.0f, area, IM_Filter::TRIANGLE);
+            ImgPtr out = runOp(*op, in.get(), vec.get());
+            for (int y = in->getY(); y <= in->getTopY(); ++y)
+                for (int x = in->getX(); x <= in->getLastX(); ++x)
+                    for (int c = 0; c < channels; ++c)
+                        ASSERT_NEAR(sample(out.get(), x, y, c),
+                                    blurRef(in.get(), vec.get(), x, y, c, 2.0f, 2.0f,
+                                            IM_Filter::TRIANGLE, -1.0f, 1.0f, area),
+                                    1e-6)
+                            << channels << " " << area << " " << x << "," << y << " c" << c;
+        }
+    }
 }
 
 // A line that raises the abort flag after its first row.
