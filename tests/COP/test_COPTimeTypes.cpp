@@ -1,0 +1,338 @@
+// The node types that remap time or weave fields: the frame arithmetic
+// they share, the source frames their inputs stand for, and the steps and
+// ranges they report.
+
+#include "COP_FrameMaps.h"
+#include "COP_Node.h"
+#include "COP_TestNodeTypes.h"
+#include "COP_VideoField.h"
+
+#include "IM_Interlace.h"
+#include "OP_Operator.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclChoices.h"
+#include "PRM_DeclList.h"
+#include "UT_FrameRange.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+typedef std::pair<int, int> Pair;
+
+std::vector<Pair>
+cadence(bool pushup, int phase, int first, int last)
+{
+    std::vector<Pair> out;
+    for (int f = first; f <= last; ++f)
+    {
+        int early = 0, late = 0;
+        EXPECT_TRUE(COP_FrameMaps::cadenceFrames(pushup, phase, float(f), early, late));
+        out.emplace_back(early, late);
+    }
+    return out;
+}
+
+class COPTimeTypes : public COP_NodeTypesFixture
+{
+protected:
+    // "src" (a test source of the size over the frames) feeding a node "n"
+    // of the type with the statements.
+    void make(const std::string &type, const std::string &statements, float first = 1.0f,
+              float last = 4.0f, int width = 8, int height = 6, int depth = 0)
+    {
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = " + type + "( src )\n{\n" + statements +
+                         "}\n\n"));
+        setSource("src", width, height, depth, 4);
+        get<COP_TestSource>("src")->setRange(UT_FrameRange(UT_Frame(first), UT_Frame(last)));
+        ASSERT_EQ(errors(), "");
+    }
+    static IM_Context output(float frame)
+    {
+        IM_Context context{UT_Frame(frame)};
+        context.setReferenceKind(IM_Context::OUTPUT);
+        context.setReferenceIndex(0);
+        return context;
+    }
+    // The frame of "src" whose step this is, found among the list's steps;
+    // -1000 when it is none of them.
+    int frameOf(const EXEC_ProcessNode *step, EXEC_ProcessList &list)
+    {
+        const MSG_Address &address = node("src")->getAddress();
+        for (int f = -20; f <= 300; ++f)
+            if (step && list.findStep(address, output(float(f))) == step)
+                return f;
+        return -1000;
+    }
+    UT_FrameRange range(const char *name, int kind = IM_Context::OUTPUT, int index = 0)
+    {
+        UT_FrameRange r;
+        EXPECT_TRUE(node(name)->getSampleRange(r, kind, index));
+        return r;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- frame maps
+
+TEST(COPFrameMaps, CadenceTables)
+{
+    const std::vector<std::vector<Pair>> pulldown = {
+        {{1, 1}, {2, 2}, {2, 3}, {3, 4}, {4, 4}}, {{1, 1}, {1, 2}, {2, 3}, {3, 3}, {4, 4}},
+        {{0, 1}, {1, 2}, {2, 2}, {3, 3}, {4, 4}}, {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {3, 4}},
+        {{1, 1}, {2, 2}, {3, 3}, {3, 4}, {4, 5}},
+    };
+    const std::vector<std::vector<Pair>> pushup = {
+        {{1, 1}, {2, 2}, {4, 3}, {5, 4}}, {{1, 1}, {3, 2}, {4, 3}, {5, 5}},
+        {{2, 1}, {3, 2}, {4, 4}, {5, 5}}, {{2, 1}, {3, 3}, {4, 4}, {6, 5}},
+        {{1, 0}, {2, 2}, {3, 3}, {5, 4}},
+    };
+    for (int phase = 0; phase < 5; ++phase)
+    {
+        SCOPED_TRACE(phase);
+        EXPECT_EQ(cadence(false, phase, 1, 5), pulldown[size_t(phase)]);
+        EXPECT_EQ(cadence(true, phase, 1, 4), pushup[size_t(phase)]);
+    }
+    // The next group, and the group before frame 1 (frame 0 is the last
+    // position of group -1); fractional frames round to the nearest.
+    EXPECT_EQ(cadence(false, 0, 6, 10),
+              (std::vector<Pair>{{5, 5}, {6, 6}, {6, 7}, {7, 8}, {8, 8}}));
+    EXPECT_EQ(cadence(false, 0, 0, 0), (std::vector<Pair>{{0, 0}}));
+    EXPECT_EQ(cadence(true, 0, -3, -3), (std::vector<Pair>{{-4, -4}}));
+    int early = 0, late = 0;
+    EXPECT_TRUE(COP_FrameMaps::cadenceFrames(false, 0, 2.6f, early, late));
+    EXPECT_EQ(Pair(early, late), Pair(2, 3));
+    for (int phase : {-1, 5})
+        EXPECT_FALSE(COP_FrameMaps::cadenceFrames(false, phase, 1.0f, early, late)) << phase;
+}
+
+TEST(COPFrameMaps, MergeAndSplitFrames)
+{
+    // Merge: two input frames per output frame, counted from the input's
+    // first frame.
+    EXPECT_EQ(COP_FrameMaps::mergeSourceFrame(1.0f, 1.0f, 0), 1);
+    EXPECT_EQ(COP_FrameMaps::mergeSourceFrame(1.0f, 1.0f, 1), 2);
+    EXPECT_EQ(COP_FrameMaps::mergeSourceFrame(5.0f, 1.0f, 0), 9);
+    EXPECT_EQ(COP_FrameMaps::mergeSourceFrame(5.0f, 1.0f, 1), 10);
+    EXPECT_EQ(COP_FrameMaps::mergeSourceFrame(11.0f, 11.0f, 1), 12);
+    // Split: each input frame twice; rounding toward minus infinity
+    // before the first frame.
+    const int split[][3] = {{1, 1, 1}, {2, 1, 1}, {3, 1, 2}, {4, 1, 2}, {0, 1, 0}, {-1, 1, 0},
+                            {-2, 1, -1}, {10, 10, 10}, {13, 10, 11}};
+    for (const auto &c : split)
+        EXPECT_EQ(COP_FrameMaps::splitSourceFrame(float(c[0]), float(c[1])), c[2]) << c[0];
+    // The first frame of each pair shows the field that comes first.
+    EXPECT_FALSE(COP_FrameMaps::splitShowsFieldOne(1.0f, 1.0f, false));
+    EXPECT_TRUE(COP_FrameMaps::splitShowsFieldOne(2.0f, 1.0f, false));
+    EXPECT_TRUE(COP_FrameMaps::splitShowsFieldOne(1.0f, 1.0f, true));
+    EXPECT_FALSE(COP_FrameMaps::splitShowsFieldOne(0.0f, 1.0f, true));
+}
+
+TEST(COPFrameMaps, TimeWindows)
+{
+    struct Case
+    {
+        int direction, size, offset;
+        int start, length, firstWeight;
+    } cases[] = {
+        {COP_FrameMaps::BOTH, 3, 0, 9, 3, 0},    {COP_FrameMaps::BOTH, 5, 2, 6, 5, 0},
+        {COP_FrameMaps::PAST, 5, 0, 8, 3, 0},    {COP_FrameMaps::FUTURE, 5, 0, 10, 3, 2},
+        {COP_FrameMaps::PAST, 5, 1, 7, 4, 0},    {COP_FrameMaps::FUTURE, 5, -1, 10, 4, 1},
+        // Offsets beyond half the kernel are held to it: one frame at
+        // least, and no weight past either end of the kernel.
+        {COP_FrameMaps::PAST, 5, 9, 6, 5, 0},    {COP_FrameMaps::PAST, 5, -9, 10, 1, 0},
+        {COP_FrameMaps::FUTURE, 5, 9, 10, 1, 4}, {COP_FrameMaps::FUTURE, 5, -9, 10, 5, 0},
+        {COP_FrameMaps::BOTH, 5, 9, 6, 5, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.direction) + " " + std::to_string(c.size) + " " +
+                     std::to_string(c.offset));
+        COP_FrameMaps::TimeWindow w;
+        ASSERT_TRUE(COP_FrameMaps::timeWindow(c.direction, 10.2f, c.size, c.offset, w));
+        EXPECT_EQ(w.start, c.start);
+        EXPECT_EQ(w.length, c.length);
+        EXPECT_EQ(w.firstWeight, c.firstWeight);
+        EXPECT_LE(w.firstWeight + w.length, c.size);
+    }
+    COP_FrameMaps::TimeWindow w;
+    EXPECT_FALSE(COP_FrameMaps::timeWindow(3, 1.0f, 3, 0, w));
+
+    // The used weights gain what they lack of 1, shared evenly.
+    std::vector<float> weights = {0.1f, 0.2f, 0.4f, 0.2f, 0.1f};
+    COP_FrameMaps::TimeWindow future;
+    ASSERT_TRUE(COP_FrameMaps::timeWindow(COP_FrameMaps::FUTURE, 1.0f, 5, 0, future));
+    COP_FrameMaps::rebalanceWeights(weights, future);
+    EXPECT_FLOAT_EQ(weights[0], 0.1f);
+    EXPECT_FLOAT_EQ(weights[1], 0.2f);
+    EXPECT_FLOAT_EQ(weights[2], 0.4f + 0.1f);
+    EXPECT_FLOAT_EQ(weights[3], 0.2f + 0.1f);
+    EXPECT_FLOAT_EQ(weights[4], 0.1f + 0.1f);
+}
+
+// ---------------------------------------------------------------- menus
+
+TEST_F(COPTimeTypes, FieldMenus)
+{
+    // Defaults and items as project files store them.
+    struct Menu
+    {
+        void (*add)(PRM_DeclList &);
+        const char *name;
+        int def;
+        std::vector<std::string> items;
+    } menus[] = {
+        {&COP_VideoField::addField, "field", 1, {"field_one", "field_two"}},
+        {&COP_VideoField::addOtherFieldFill, "other_field_fill", 1,
+         {"black", "copy", "average", "throw_away"}},
+        {&COP_VideoField::addFieldOrder, "field_order", 1,
+         {"field_one_field_two", "field_two_field_one"}},
+        {&COP_VideoField::addInputStyle, "input_style", 0, {"copied", "thrown_away"}},
+        {&COP_VideoField::addPhaseShift, "phase_shift", 0, {"a", "b", "c", "d", "e"}},
+    };
+    for (const Menu &m : menus)
+    {
+        SCOPED_TRACE(m.name);
+        PRM_DeclList list;
+        m.add(list);
+        ASSERT_EQ(list.entries(), 1);
+        const PRM_Decl &decl = list(0);
+        EXPECT_STREQ(decl.getName().buffer(), m.name);
+        ASSERT_NE(decl.getChoices(), nullptr);
+        const PRM_NameList *menu = decl.getChoices()->getItems(nullptr, nullptr);
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> items;
+        for (const PRM_Name &item : *menu)
+            items.push_back(item.getName().buffer());
+        EXPECT_EQ(items, m.items);
+        EXPECT_EQ(decl.getDefault().getValue().getInt(), m.def);
+    }
+}
+
+// A field order of 2 (an expression result, say) is no order.
+TEST_F(COPTimeTypes, FieldOrderAndHeightQueries)
+{
+    make("pulldown", "");
+    auto *n = get<COP_Node>("n");
+    bool first = true;
+    ASSERT_TRUE(COP_VideoField::getFieldOneFirst(*n, UT_Frame(1.0f), first));
+    EXPECT_FALSE(first);
+    setParms("n", "field_order: \"field_one_field_two\";\n");
+    ASSERT_TRUE(COP_VideoField::getFieldOneFirst(*n, UT_Frame(1.0f), first));
+    EXPECT_TRUE(first);
+    setParms("n", "field_order: 2;\n");
+    EXPECT_FALSE(COP_VideoField::getFieldOneFirst(*n, UT_Frame(1.0f), first));
+    EXPECT_EQ(errors(), "");
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list, output(1.0f)), nullptr);
+    EXPECT_EQ(errors(), "Unable to get value for parameter");
+
+    for (int height : {485, 486})
+    {
+        setSource("src", 720, height, 0, 4);
+        bool even = false;
+        ASSERT_TRUE(COP_VideoField::getOutputHeightEven(*n, output(1.0f), even));
+        EXPECT_EQ(even, height == 486) << height;
+        ASSERT_TRUE(COP_VideoField::getInputHeightEven(*n, output(1.0f), even));
+        EXPECT_EQ(even, height == 486) << height;
+    }
+}
+
+// The interlace step of a cadence node weaves the two source frames of
+// its table, the early one in the field that comes first.
+TEST_F(COPTimeTypes, CadenceSteps)
+{
+    struct Case
+    {
+        const char *type, *statements;
+        float frame;
+        int fieldOne, fieldTwo;
+    } cases[] = {
+        // Field two first by default: the late frame feeds field one.
+        {"pulldown", "", 3.0f, 3, 2},
+        {"pulldown", "field_order: \"field_one_field_two\";\n", 3.0f, 2, 3},
+        {"pulldown", "phase_shift: \"b\";\n", 2.0f, 2, 1},
+        {"pulldown", "", 8.0f, 7, 6},
+        {"pushup", "", 3.0f, 3, 4},
+        {"pushup", "phase_shift: \"d\";\n", 4.0f, 5, 6},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.statements + std::to_string(c.frame));
+        resetProject();
+        make(c.type, c.statements, 1.0f, 20.0f);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list, output(c.frame));
+        ASSERT_NE(step, nullptr) << errors();
+        auto *op = dynamic_cast<IM_Interlace *>(step->getOp());
+        ASSERT_NE(op, nullptr);
+        EXPECT_FALSE(op->getInputsAreFields());
+        EXPECT_TRUE(op->getOddLinesFromA());
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_EQ(frameOf(step->getInputs()[0], list), c.fieldOne);
+        EXPECT_EQ(frameOf(step->getInputs()[1], list), c.fieldTwo);
+    }
+}
+
+TEST_F(COPTimeTypes, CadenceRanges)
+{
+    make("pulldown", "", 1.0f, 4.0f);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(1.0f), 5.0f));
+    get<COP_TestSource>("src")->setRange(UT_FrameRange(UT_Frame(1.0f), 97.0f));
+    node("src")->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(1.0f), 121.0f));
+    // Another output, or a disabled node: the input's range.
+    EXPECT_EQ(range("n", IM_Context::OUTPUT, 1), UT_FrameRange(UT_Frame(1.0f), 97.0f));
+    get<COP_Node>("n")->setDisabled(true);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(1.0f), 97.0f));
+
+    resetProject();
+    make("pushup", "", 11.0f, 131.0f);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(11.0f), 97.0f));
+    get<COP_Node>("n")->setDisabled(true);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(11.0f), 121.0f));
+    // Disabled, the input passes through at the frame asked for.
+    EXEC_ProcessList list;
+    EXPECT_EQ(frameOf(cook("n", list, output(3.0f)), list), 3);
+}
+
+TEST_F(COPTimeTypes, CadenceChecks)
+{
+    struct Case
+    {
+        const char *type, *statements;
+        float frame;
+        int height;
+        const char *error;
+    } cases[] = {
+        {"pulldown", "phase_shift: \"c\";\n", 1.0f, 6,
+         "Unable to get field One because input frame 0 is out of range"},
+        {"pulldown", "", 6.0f, 6, "Unable to get field One because input frame 5 is out of range"},
+        {"pulldown", "phase_shift: \"e\";\n", 5.0f, 6,
+         "Unable to get field Two because input frame 5 is out of range"},
+        {"pulldown", "", 1.0f, 7, "Input needs to have an even number of lines"},
+        {"pushup", "", 4.0f, 7, "Input needs to have an even number of lines"},
+        // Pushup does not test the range: its source frames pass through.
+        {"pushup", "phase_shift: \"e\";\n", 1.0f, 6, ""},
+        {"pulldown", "phase_shift: 7;\n", 1.0f, 6, "Unable to get value for parameter"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.statements + std::to_string(c.frame));
+        resetProject();
+        make(c.type, c.statements, 1.0f, 4.0f, 8, c.height);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list, output(c.frame));
+        EXPECT_EQ(step != nullptr, c.error[0] == 0);
+        EXPECT_EQ(errors(), c.error);
+    }
+    // Unconnected.
+    resetProject();
+    ASSERT_TRUE(read("n = pulldown( )\n{\n}\n\n"));
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list, output(1.0f)), nullptr);
+    EXPECT_EQ(errors(), "Input image 1 is not connected");
+}
