@@ -20,6 +20,7 @@
 #include "COP_Resize.h"
 #include "COP_Skew.h"
 #include "COP_Subtract.h"
+#include "COP_TimeBlur.h"
 #include "COP_Transform.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
@@ -54,6 +55,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Resize::registerType,
     &COP_Skew::registerType,
     &COP_Subtract::registerType,
+    &COP_TimeBlur::registerType,
     &COP_Transform::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,

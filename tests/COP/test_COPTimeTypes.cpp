@@ -8,12 +8,14 @@
 #include "COP_VideoField.h"
 
 #include "IM_Interlace.h"
+#include "IM_TimeBlur.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclChoices.h"
 #include "PRM_DeclList.h"
 #include "UT_FrameRange.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -335,4 +337,189 @@ TEST_F(COPTimeTypes, CadenceChecks)
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list, output(1.0f)), nullptr);
     EXPECT_EQ(errors(), "Input image 1 is not connected");
+}
+
+// ---------------------------------------------------------------- time blur
+
+namespace {
+
+struct BlurFrame
+{
+    int source;
+    float weight;
+    bool current;
+};
+
+// The chain of accumulation steps ending in the step: per step its
+// source frame, weight and current-frame flag, first frame first. Each
+// step after the first accumulates onto the one before; only the last is
+// final.
+std::vector<BlurFrame>
+blurChain(EXEC_ProcessNode *step, const std::function<int(const EXEC_ProcessNode *)> &frameOf)
+{
+    std::vector<BlurFrame> chain;
+    bool last = true;
+    while (step)
+    {
+        auto *op = dynamic_cast<IM_TimeBlur *>(step->getOp());
+        EXPECT_NE(op, nullptr);
+        if (!op)
+            break;
+        EXPECT_EQ(op->getFinal(), last);
+        last = false;
+        EXPECT_EQ(step->getNumInputs(), 2);
+        chain.insert(chain.begin(),
+                     {frameOf(step->getInputs()[0]), op->getWeight(), op->getCurrentFrame()});
+        step = step->getInputs()[1];
+    }
+    return chain;
+}
+
+} // namespace
+
+TEST_F(COPTimeTypes, TimeBlurWindows)
+{
+    const float t = 1.0f / 13.0f, r = 1.0f / 39.0f;
+    struct Case
+    {
+        const char *statements;
+        float frame;
+        std::vector<BlurFrame> chain;
+    } cases[] = {
+        {"kernel_shape: \"box\";\n", 10.0f, {{9, 1 / 3.0f, false}, {10, 1 / 3.0f, true}, {11, 1 / 3.0f, false}}},
+        // An even size is the next odd one.
+        {"kernel_size: 4;\nkernel_shape: \"triangle\";\n", 10.0f,
+         {{8, t, false}, {9, 3 * t, false}, {10, 5 * t, true}, {11, 3 * t, false}, {12, t, false}}},
+        // One-sided windows spread the weight they lack over their frames.
+        {"kernel_size: 5;\nkernel_shape: \"triangle\";\ndirection: \"past\";\n", 10.0f,
+         {{8, 7 * r, false}, {9, 13 * r, false}, {10, 19 * r, true}}},
+        {"kernel_size: 5;\nkernel_shape: \"triangle\";\ndirection: \"future\";\n", 10.0f,
+         {{10, 19 * r, true}, {11, 13 * r, false}, {12, 7 * r, false}}},
+        {"kernel_size: 5;\nkernel_shape: \"box\";\ndirection: \"past\";\n", 10.0f,
+         {{8, 1 / 3.0f, false}, {9, 1 / 3.0f, false}, {10, 1 / 3.0f, true}}},
+        // Frames before the input's range repeat its first frame, after it
+        // its last one.
+        {"kernel_size: 5;\nkernel_shape: \"box\";\n", 1.0f,
+         {{1, 0.2f, false}, {1, 0.2f, false}, {1, 0.2f, true}, {2, 0.2f, false}, {3, 0.2f, false}}},
+        {"kernel_shape: \"box\";\n", 20.0f, {{19, 1 / 3.0f, false}, {20, 1 / 3.0f, true}, {20, 1 / 3.0f, false}}},
+        // The offset shifts the window into the past.
+        {"kernel_size: 5;\nkernel_shape: \"box\";\nframe_offset: 2;\n", 10.0f,
+         {{6, 0.2f, false}, {7, 0.2f, false}, {8, 0.2f, false}, {9, 0.2f, false}, {10, 0.2f, true}}},
+        // Beyond half the kernel it is held there.
+        {"kernel_size: 5;\nkernel_shape: \"triangle\";\nframe_offset: 9;\ndirection: \"past\";\n",
+         10.0f, {{6, t, false}, {7, 3 * t, false}, {8, 5 * t, false}, {9, 3 * t, false}, {10, t, true}}},
+        {"kernel_size: 5;\nkernel_shape: \"triangle\";\nframe_offset: 9;\ndirection: \"future\";\n",
+         10.0f, {{10, 1.0f, true}}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        make("timeblur", c.statements, 1.0f, 20.0f);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list, output(c.frame));
+        ASSERT_NE(step, nullptr) << errors();
+        std::vector<BlurFrame> chain =
+            blurChain(step, [&](const EXEC_ProcessNode *s) { return frameOf(s, list); });
+        ASSERT_EQ(chain.size(), c.chain.size());
+        for (size_t i = 0; i < chain.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(chain[i].source, c.chain[i].source);
+            EXPECT_NEAR(chain[i].weight, c.chain[i].weight, 1e-6);
+            EXPECT_EQ(chain[i].current, c.chain[i].current);
+        }
+    }
+}
+
+TEST_F(COPTimeTypes, TimeBlurDefaultsAndFailures)
+{
+    // Three Gaussian weights, symmetric and adding up to 1, over every
+    // channel the preference selects.
+    make("timeblur", "", 1.0f, 20.0f);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list, output(10.0f));
+    ASSERT_NE(step, nullptr) << errors();
+    std::vector<BlurFrame> chain =
+        blurChain(step, [&](const EXEC_ProcessNode *s) { return frameOf(s, list); });
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[0].source, 9);
+    EXPECT_EQ(chain[2].source, 11);
+    EXPECT_NEAR(chain[0].weight + chain[1].weight + chain[2].weight, 1.0f, 1e-6);
+    EXPECT_FLOAT_EQ(chain[0].weight, chain[2].weight);
+    EXPECT_GT(chain[1].weight, chain[0].weight);
+    EXPECT_EQ(dynamic_cast<IM_TimeBlur *>(step->getOp())->getChannelMask(), 31);
+    setParms("n", "channel_select: 5;\n");
+    EXEC_ProcessList masked;
+    step = cook("n", masked, output(10.0f));
+    ASSERT_NE(step, nullptr) << errors();
+    EXPECT_EQ(dynamic_cast<IM_TimeBlur *>(step->getOp())->getChannelMask(), 5);
+
+    for (const char *statements : {"kernel_shape: 5;\n", "direction: 3;\n"})
+    {
+        SCOPED_TRACE(statements);
+        resetProject();
+        make("timeblur", statements, 1.0f, 20.0f);
+        EXEC_ProcessList none;
+        EXPECT_EQ(cook("n", none, output(10.0f)), nullptr);
+        EXPECT_EQ(errors(), "Unable to get value for parameter");
+    }
+    resetProject();
+    ASSERT_TRUE(read("n = timeblur( )\n{\n}\n\n"));
+    EXEC_ProcessList none;
+    EXPECT_EQ(cook("n", none, output(1.0f)), nullptr);
+    EXPECT_EQ(errors(), "Input image 1 is not connected");
+}
+
+// The input descriptor is the frame's own, its window holding the windows
+// of the frames around it; the frame itself must be in the input's range.
+TEST_F(COPTimeTypes, TimeBlurInputInfo)
+{
+    make("timeblur", "", 1.0f, 20.0f, 8, 6, 2);
+    auto *n = get<COP_Node>("n");
+    IM_ImgDesc desc;
+    ASSERT_TRUE(n->getInputInfo(desc, output(10.0f), 0));
+    EXPECT_EQ(desc.getWindow(), IM_Region(8, 6));
+    EXPECT_EQ(desc.getBitDepth(), 2);
+    EXPECT_TRUE(n->getInputInfo(desc, output(20.0f), 0));
+    EXPECT_FALSE(n->getInputInfo(desc, output(21.0f), 0));
+}
+
+// Text of versions before 1.2 of 14 September 2001: the filter options
+// group is dropped and its filter type names the kernel shape.
+TEST_F(COPTimeTypes, TimeBlurOlderText)
+{
+    struct Case
+    {
+        const char *body;
+        int shape;
+        bool disabled;
+        const char *error;
+    } cases[] = {
+        {"filtops { filttype: triangle; }", 1, false, ""},
+        {"filttype: cubic;", 3, false, ""},
+        {"filtops { filttype: mitchell; }", 4, false,
+         "Can't convert old time blur filter type to version 1.2"},
+        {"filter: no_filter;", 4, true, ""},
+        {"filter: advanced;", 4, false, ""},
+        {"filter: gaussian;", 4, false, "Can't convert old time blur filter type to version 1.2"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        resetProject();
+        read(std::string("version 1.2 \"10-Sep-2001\";\nsrc = src( ) { }\nn = timeblur( src ) { ") +
+             c.body + " }");
+        EXPECT_NE(errors().find(c.error), std::string::npos);
+        auto *n = get<COP_Node>("n");
+        ASSERT_NE(n, nullptr);
+        int shape = -1;
+        EXPECT_TRUE(n->evalInt("kernel_shape", shape, UT_Frame(1.0f)));
+        EXPECT_EQ(shape, c.shape);
+        EXPECT_EQ(n->isDisabled(), c.disabled);
+    }
+    // Later text keeps the group's name as it stands.
+    resetProject();
+    read("version 1.2 \"20-Sep-2001\";\nn = timeblur( ) { filttype: triangle; }");
+    EXPECT_NE(errors(), "");
 }
