@@ -8,6 +8,7 @@
 #include "COP_ImageIn.h"
 #include "COP_ImageOut.h"
 #include "COP_Inside.h"
+#include "COP_Interlace.h"
 #include "COP_Invert.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
@@ -43,7 +44,9 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_ImageIn::registerType,
     &COP_ImageOut::registerType,
     &COP_Inside::registerType,
+    &COP_Interlace::registerType,
     &COP_Invert::registerType,
+    &COP_Merge::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,

@@ -3,6 +3,7 @@
 // ranges they report.
 
 #include "COP_FrameMaps.h"
+#include "COP_Interlace.h"
 #include "COP_Node.h"
 #include "COP_TestNodeTypes.h"
 #include "COP_VideoField.h"
@@ -522,4 +523,129 @@ TEST_F(COPTimeTypes, TimeBlurOlderText)
     resetProject();
     read("version 1.2 \"20-Sep-2001\";\nn = timeblur( ) { filttype: triangle; }");
     EXPECT_NE(errors(), "");
+}
+
+// ---------------------------------------------------------------- fields
+
+namespace {
+
+class COPFieldTypes : public COPTimeTypes
+{
+protected:
+    // Sources "a" and "b" feeding an interlace "n".
+    void makeInterlace(const std::string &statements)
+    {
+        ASSERT_TRUE(read("a = src( )\n{\n}\n\nb = src( )\n{\n}\n\nn = interlace( a, b )\n{\n" +
+                         statements + "}\n\n"));
+        ASSERT_EQ(errors(), "");
+    }
+    void setDesc(const char *name, const IM_ImgDesc &desc)
+    {
+        get<COP_TestSource>(name)->setDesc(desc);
+        node(name)->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    }
+    static IM_ImgDesc desc(int width, int height, int depth = 0, int channels = 4, int x = 0,
+                           int y = 0)
+    {
+        return IM_ImgDesc(IM_Region(width, height, x, y), depth, channels);
+    }
+};
+
+} // namespace
+
+TEST_F(COPFieldTypes, InterlaceSizesAndChecks)
+{
+    struct Case
+    {
+        const char *statements;
+        IM_ImgDesc a, b;
+        int height;
+        const char *error;
+    } cases[] = {
+        {"", desc(720, 486), desc(720, 486), 486, ""},
+        {"input_style: \"thrown_away\";\n", desc(720, 243), desc(720, 243), 486, ""},
+        {"", desc(720, 243), desc(720, 243), 243, "Input needs to have an even number of lines"},
+        {"", desc(720, 486, 1), desc(720, 486, 0), 486,
+         "Input A and Input B require the same bit depth"},
+        // Every mismatch is reported.
+        {"", desc(720, 486, 0, 4, 2, 0), desc(720, 484, 0, 3), 486,
+         "Input A and Input B require the same size\n"
+         "Input A and B require the same number of channels\n"
+         "Input A and Input B require the same offset"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements + std::to_string(c.a.getWindow().getHeight()) + c.error);
+        resetProject();
+        makeInterlace(c.statements);
+        setDesc("a", c.a);
+        setDesc("b", c.b);
+        int width = 0, height = 0;
+        ASSERT_TRUE(node("n")->getFullSize(width, height, output(1.0f)));
+        EXPECT_EQ(width, 720);
+        EXPECT_EQ(height, c.height);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list, output(1.0f));
+        EXPECT_EQ(errors(), c.error);
+        if (c.error[0])
+        {
+            EXPECT_EQ(step, nullptr);
+            continue;
+        }
+        ASSERT_NE(step, nullptr);
+        auto *op = dynamic_cast<IM_Interlace *>(step->getOp());
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->getInputsAreFields(), c.height != c.a.getWindow().getHeight());
+        EXPECT_TRUE(op->getOddLinesFromA());
+        // Field two comes first by default: input 1 feeds field one.
+        EXPECT_EQ(step->getInputs()[0], list.findStep(node("b")->getAddress(), output(1.0f)));
+        EXPECT_EQ(step->getInputs()[1], list.findStep(node("a")->getAddress(), output(1.0f)));
+    }
+    // Field one first: the first input feeds it.
+    resetProject();
+    makeInterlace("field_order: \"field_one_field_two\";\n");
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list, output(1.0f));
+    ASSERT_NE(step, nullptr) << errors();
+    EXPECT_EQ(step->getInputs()[0], list.findStep(node("a")->getAddress(), output(1.0f)));
+    // One input missing.
+    resetProject();
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nn = interlace( a )\n{\n}\n\n"));
+    EXEC_ProcessList none;
+    EXPECT_EQ(cook("n", none, output(1.0f)), nullptr);
+    EXPECT_EQ(errors(), "Input image 2 is not connected");
+}
+
+TEST_F(COPFieldTypes, MergeFramesAndRange)
+{
+    make("merge", "", 1.0f, 10.0f);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(1.0f), 5.0f));
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list, output(5.0f));
+    ASSERT_NE(step, nullptr) << errors();
+    ASSERT_NE(dynamic_cast<IM_Interlace *>(step->getOp()), nullptr);
+    // Frame 10 (the second field) feeds field one by default.
+    EXPECT_EQ(frameOf(step->getInputs()[0], list), 10);
+    EXPECT_EQ(frameOf(step->getInputs()[1], list), 9);
+    auto *merge = get<COP_Merge>("n");
+    ASSERT_NE(merge, nullptr);
+    int source = 0;
+    ASSERT_TRUE(merge->getFieldSourceFrame(UT_Frame(1.0f), 1, source));
+    EXPECT_EQ(source, 2);
+    // Thrown-away fields stack to twice the height.
+    setParms("n", "input_style: \"thrown_away\";\n");
+    int width = 0, height = 0;
+    ASSERT_TRUE(merge->getFullSize(width, height, output(2.0f)));
+    EXPECT_EQ(height, 12);
+    merge->setDisabled(true);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(1.0f), 10.0f));
+    EXEC_ProcessList passed;
+    EXPECT_EQ(frameOf(cook("n", passed, output(3.0f)), passed), 3);
+
+    resetProject();
+    make("merge", "", 11.0f, 19.0f);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(11.0f), 4.5f));
+    EXEC_ProcessList odd;
+    EXPECT_EQ(cook("n", odd, output(11.0f)), nullptr);
+    EXPECT_EQ(errors(), "Input sequence needs to have an even number of frames");
 }
