@@ -118,4 +118,97 @@ rebalanceWeights(std::vector<float> &weights, const TimeWindow &window)
         weights[size_t(first + i)] += share;
 }
 
+namespace {
+
+int
+clipStep(const Clip &c)
+{
+    const int n = c.increment == 0 ? 1 : std::abs(c.increment);
+    return c.begin <= c.end ? n : -n;
+}
+
+int
+clipLoops(const Clip &c)
+{
+    return c.loopType == Clip::NO_LOOP ? 1 : std::max(c.loops, 1);
+}
+
+int
+bouncePeriod(const Clip &c)
+{
+    return 2 * c.played() + c.holdFirst + c.holdLast - c.multiple;
+}
+
+} // namespace
+
+int
+Clip::played() const
+{
+    const int n = std::abs(clipStep(*this));
+    return multiple * (std::abs(end - begin) / n + 1);
+}
+
+int
+Clip::length() const
+{
+    const int p = played();
+    const int loops = clipLoops(*this);
+    if (loopType == BOUNCE)
+    {
+        const int l = bouncePeriod(*this);
+        return holdFirst + l + (l - multiple) * (loops - 1);
+    }
+    return loops * (holdFirst + p + holdLast);
+}
+
+int
+Clip::sourceFrame(int a) const
+{
+    const int p = played();
+    const int s = clipStep(*this);
+    const int last = begin + s * (std::abs(end - begin) / std::abs(s));
+    const int m = std::max(multiple, 1);
+    if (loopType == CYCLE)
+    {
+        const int once = holdFirst + p + holdLast;
+        a = a % once;
+        if (a <= 0)
+            a += once;
+    }
+    else if (loopType == BOUNCE)
+    {
+        const int l = bouncePeriod(*this);
+        if (a > l && l > 1)
+            a = m + (a - l) % (l - 1);
+    }
+    const int j = a - holdFirst;
+    if (j <= 0)
+        return begin;
+    if (j < p)
+        return begin + s * ((j - 1) / m);
+    if (loopType != BOUNCE || j <= p + holdLast)
+        return last;
+    const int back = bouncePeriod(*this) - holdFirst - j + 1;
+    return begin + s * (std::max(back - 1, 0) / m);
+}
+
+bool
+findClip(const std::vector<int> &lengths, int frame, size_t &clip, int &local)
+{
+    if (frame < 1)
+        return false;
+    int before = 0;
+    for (size_t i = 0; i < lengths.size(); ++i)
+    {
+        if (frame <= before + lengths[i])
+        {
+            clip = i;
+            local = frame - before;
+            return true;
+        }
+        before += lengths[i];
+    }
+    return false;
+}
+
 } // namespace COP_FrameMaps

@@ -4,6 +4,7 @@
 // The frame arithmetic of the node types that remap time: which input
 // frames make an output frame. Pure functions of their arguments.
 
+#include <cstddef>
 #include <vector>
 
 namespace COP_FrameMaps {
@@ -49,6 +50,39 @@ bool timeWindow(int direction, float frame, int size, int offset, TimeWindow &wi
 // Spreads what the window's weights lack of 1 evenly over them, for a
 // window shorter than the kernel.
 void rebalanceWeights(std::vector<float> &weights, const TimeWindow &window);
+
+// One clip of a sequence: the source frames begin to end by increment,
+// each shown multiple times, the first and last held, the whole looped.
+// An increment of 0 counts as 1 and a negative one as its size: begin and
+// end alone set the direction.
+struct Clip
+{
+    enum
+    {
+        NO_LOOP = 0,
+        BOUNCE = 1,
+        CYCLE = 2
+    };
+    int begin = 1;
+    int end = 1;
+    int increment = 1;
+    int multiple = 1;
+    int holdFirst = 0;
+    int holdLast = 0;
+    int loopType = NO_LOOP;
+    int loops = 1;
+
+    // Output frames of one pass through the range, with the multiples.
+    int played() const;
+    // Output frames of the whole clip.
+    int length() const;
+    // The source frame of the clip's output frame (1 the first).
+    int sourceFrame(int local) const;
+};
+
+// The clip holding a frame (1 the first) of clips of the lengths laid end
+// to end, and the frame within it; false beyond the last one.
+bool findClip(const std::vector<int> &lengths, int frame, size_t &clip, int &local);
 
 } // namespace COP_FrameMaps
 

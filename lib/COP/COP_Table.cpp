@@ -19,6 +19,7 @@
 #include "COP_PrinterLights.h"
 #include "COP_Pulldown.h"
 #include "COP_Resize.h"
+#include "COP_Sequence.h"
 #include "COP_Skew.h"
 #include "COP_Subtract.h"
 #include "COP_TimeBlur.h"
@@ -57,6 +58,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Pushup::registerType,
     &COP_Resize::registerType,
     &COP_Skew::registerType,
+    &COP_Sequence::registerType,
     &COP_Subtract::registerType,
     &COP_TimeBlur::registerType,
     &COP_Transform::registerType,

@@ -5,15 +5,22 @@
 #include "COP_FrameMaps.h"
 #include "COP_Interlace.h"
 #include "COP_Node.h"
+#include "COP_Sequence.h"
 #include "COP_TestNodeTypes.h"
 #include "COP_VideoField.h"
 
+#include "IM_ApplyLUT.h"
 #include "IM_Interlace.h"
 #include "IM_TimeBlur.h"
+#include "OP_Action.h"
+#include "OP_ActionParmOneItem.h"
+#include "OP_ActionParmTwoIndices.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclChoices.h"
 #include "PRM_DeclList.h"
+#include "PRM_List.h"
+#include "PRM_Base.h"
 #include "UT_FrameRange.h"
 
 #include <functional>
@@ -648,4 +655,247 @@ TEST_F(COPFieldTypes, MergeFramesAndRange)
     EXEC_ProcessList odd;
     EXPECT_EQ(cook("n", odd, output(11.0f)), nullptr);
     EXPECT_EQ(errors(), "Input sequence needs to have an even number of frames");
+}
+
+// ---------------------------------------------------------------- sequence
+
+namespace {
+
+std::vector<int>
+clipFrames(const COP_FrameMaps::Clip &clip)
+{
+    std::vector<int> frames;
+    for (int a = 1; a <= clip.length(); ++a)
+        frames.push_back(clip.sourceFrame(a));
+    return frames;
+}
+
+COP_FrameMaps::Clip
+clip(int begin, int end, int increment = 1, int multiple = 1, int first = 0, int last = 0,
+     int loopType = 0, int loops = 1)
+{
+    COP_FrameMaps::Clip c;
+    c.begin = begin;
+    c.end = end;
+    c.increment = increment;
+    c.multiple = multiple;
+    c.holdFirst = first;
+    c.holdLast = last;
+    c.loopType = loopType;
+    c.loops = loops;
+    return c;
+}
+
+} // namespace
+
+TEST(COPFrameMaps, ClipFrames)
+{
+    using C = COP_FrameMaps::Clip;
+    struct Case
+    {
+        COP_FrameMaps::Clip clip;
+        std::vector<int> frames;
+    } cases[] = {
+        {clip(1, 3), {1, 2, 3}},
+        {clip(1, 3, 1, 2), {1, 1, 2, 2, 3, 3}},
+        {clip(5, 8, 1, 1, 2, 1), {5, 5, 5, 6, 7, 8, 8}},
+        {clip(10, 6, 2), {10, 8, 6}},
+        {clip(1, 3, 1, 1, 0, 0, C::CYCLE, 2), {1, 2, 3, 1, 2, 3}},
+        {clip(1, 3, 1, 1, 0, 0, C::BOUNCE, 2), {1, 2, 3, 2, 1, 2, 3, 2, 1}},
+        // The way back ends on the held first frame, never before it.
+        {clip(1, 3, 1, 1, 1, 1, C::BOUNCE, 1), {1, 1, 2, 3, 3, 2, 1, 1}},
+        {clip(1, 3, 1, 1, 2, 0, C::BOUNCE, 1), {1, 1, 1, 2, 3, 2, 1, 1, 1}},
+        // The loop count only counts for a loop.
+        {clip(1, 2, 1, 1, 0, 0, C::NO_LOOP, 5), {1, 2}},
+        // An increment that does not reach the end stops before it.
+        {clip(1, 6, 2), {1, 3, 5}},
+        // Increment 0 counts as 1; a negative one as its size, begin and
+        // end giving the direction.
+        {clip(1, 3, 0), {1, 2, 3}},
+        {clip(10, 6, -2), {10, 8, 6}},
+        {clip(6, 10, -2), {6, 8, 10}},
+        {clip(4, 4), {4}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.clip.begin) + "-" + std::to_string(c.clip.end) + " by " +
+                     std::to_string(c.clip.increment) + " loop " +
+                     std::to_string(c.clip.loopType));
+        EXPECT_EQ(clipFrames(c.clip), c.frames);
+    }
+
+    size_t index = 0;
+    int local = 0;
+    const std::vector<int> lengths = {10, 5};
+    ASSERT_TRUE(COP_FrameMaps::findClip(lengths, 10, index, local));
+    EXPECT_EQ(index, 0u);
+    EXPECT_EQ(local, 10);
+    ASSERT_TRUE(COP_FrameMaps::findClip(lengths, 11, index, local));
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(local, 1);
+    EXPECT_FALSE(COP_FrameMaps::findClip(lengths, 16, index, local));
+    EXPECT_FALSE(COP_FrameMaps::findClip(lengths, 0, index, local));
+}
+
+namespace {
+
+class COPSequence : public COPTimeTypes
+{
+protected:
+    // Sources "a" (frames 1-10) and "b" (1-5) feeding a sequence "n".
+    void makeSequence(const std::string &statements)
+    {
+        ASSERT_TRUE(read("a = src( )\n{\n}\n\nb = src( )\n{\n}\n\nn = sequence( a, b )\n{\n" +
+                         statements + "}\n\n"));
+        setRange("a", 1.0f, 10.0f);
+        setRange("b", 1.0f, 5.0f);
+        ASSERT_EQ(errors(), "");
+    }
+    void setRange(const char *name, float first, float last)
+    {
+        get<COP_TestSource>(name)->setRange(UT_FrameRange(UT_Frame(first), UT_Frame(last)));
+        node(name)->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        auto *n = get<COP_Sequence>("n");
+        for (unsigned i = 0; i < n->getNumInputs(); ++i)
+            if (n->getInputNode(i) == node(name))
+                n->inputChanged(i);
+        n->updateDisplays();
+    }
+    std::string member(unsigned item, const char *name)
+    {
+        UT_CharString out;
+        PRM_List *list = get<COP_Sequence>("n")->getParmList("inputlist");
+        PRM_List *entry = list ? dynamic_cast<PRM_List *>(list->getParm(item)) : nullptr;
+        int value = 0;
+        if (entry && std::string(name) != "display" &&
+            get<COP_Sequence>("n")->evalInt(entry, name, value, UT_Frame(1.0f)))
+            return std::to_string(value);
+        if (!entry || !get<COP_Sequence>("n")->evalString(entry, name, out, UT_Frame(1.0f)))
+            return "<none>";
+        return out.buffer() ? out.buffer() : "";
+    }
+    // The input node name and source frame of the step of an output frame.
+    std::string sourceOf(float frame)
+    {
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list, output(frame));
+        if (!step)
+            return errors();
+        for (const char *name : {"a", "b"})
+            for (int f = -5; f <= 50; ++f)
+                if (list.findStep(node(name)->getAddress(), output(float(f))) == step)
+                    return std::string(name) + std::to_string(f);
+        return "?";
+    }
+};
+
+} // namespace
+
+TEST_F(COPSequence, ClipsEndToEnd)
+{
+    makeSequence("");
+    auto *n = get<COP_Sequence>("n");
+    ASSERT_EQ(n->getListSize("inputlist"), 2u);
+    // Connecting fills the items from the clips: their ranges and names.
+    EXPECT_EQ(member(0, "range.begin"), "1");
+    EXPECT_EQ(member(0, "range.end"), "10");
+    EXPECT_EQ(member(1, "range.end"), "5");
+    EXPECT_EQ(member(0, "display"), "1 - 10");
+    EXPECT_EQ(member(1, "display"), "11 - 15");
+    UT_FrameRange r = range("n");
+    EXPECT_TRUE(r.contains(UT_Frame(1.0f)));
+    EXPECT_TRUE(r.contains(UT_Frame(15.0f)));
+    EXPECT_FALSE(r.contains(UT_Frame(16.0f)));
+    EXPECT_FLOAT_EQ(r.getLength(), 15.0f);
+    EXPECT_EQ(sourceOf(1.0f), "a1");
+    EXPECT_EQ(sourceOf(10.0f), "a10");
+    EXPECT_EQ(sourceOf(11.0f), "b1");
+    EXPECT_EQ(sourceOf(15.0f), "b5");
+    EXPECT_EQ(sourceOf(16.0f), "Frame 16 is out of range");
+    EXPECT_EQ(sourceOf(0.0f), "Frame 0 is out of range");
+
+    setParms("n", "startframe: 101;\n");
+    n->updateDisplays();
+    EXPECT_EQ(member(0, "display"), "101 - 110");
+    EXPECT_EQ(member(1, "display"), "111 - 115");
+    EXPECT_EQ(sourceOf(111.0f), "b1");
+    EXPECT_EQ(sourceOf(100.0f), "Frame 100 is out of range");
+}
+
+TEST_F(COPSequence, ItemSettings)
+{
+    makeSequence("");
+    auto *n = get<COP_Sequence>("n");
+    COP_FrameMaps::Clip c;
+    ASSERT_TRUE(n->getClip(0, c));
+    EXPECT_EQ(c.begin, 1);
+    EXPECT_EQ(c.end, 10);
+    EXPECT_EQ(c.multiple, 1);
+    // A clip of 20-40 names its item after its node.
+    setRange("a", 20.0f, 40.0f);
+    EXPECT_EQ(member(0, "range.begin"), "20");
+    EXPECT_EQ(member(0, "range.end"), "40");
+    PRM_List *list = n->getParmList("inputlist");
+    ASSERT_NE(list, nullptr);
+    UT_CharString name;
+    ASSERT_TRUE(list->getChildName(name, list->getParm(0), list));
+    EXPECT_STREQ(name.buffer(), "a_1");
+    // An inactive item takes no frames.
+    list->getParm(0)->setFlag(PRM_Base::FLAG_ACTIVE, false);
+    n->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    EXPECT_FLOAT_EQ(range("n").getLength(), 5.0f);
+    EXPECT_EQ(sourceOf(1.0f), "b1");
+}
+
+TEST_F(COPSequence, ChecksDepthsAndListEdits)
+{
+    makeSequence("");
+    // Steps come at the deepest depth of the clips: the 8-bit clip is
+    // converted, the float one passes as it is.
+    setSource("b", 8, 6, 2, 4);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list, output(2.0f));
+    ASSERT_NE(step, nullptr) << errors();
+    ASSERT_NE(dynamic_cast<IM_ApplyLUT *>(step->getOp()), nullptr);
+    EXPECT_EQ(step->getInputs()[0], list.findStep(node("a")->getAddress(), output(2.0f)));
+    EXPECT_EQ(sourceOf(12.0f), "b2");
+
+    // Clips of another channel count are refused.
+    setSource("b", 8, 6, 0, 3);
+    EXEC_ProcessList refused;
+    EXPECT_EQ(cook("n", refused, output(1.0f)), nullptr);
+    EXPECT_EQ(errors(), "Input A and B require the same number of channels");
+    setSource("b", 8, 6, 0, 4);
+
+    // Moving an item moves its input; a move or removal that fails is
+    // reported.
+    auto *n = get<COP_Sequence>("n");
+    OP_ActionParmTwoIndices move(MSG_Address(), OP_ACTION_MOVE_LIST_PARM, "inputlist", 1, 0);
+    EXPECT_EQ(n->handleMessage(&move), nullptr);
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(n->getInputNode(0), node("b"));
+    n->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+    EXPECT_EQ(sourceOf(1.0f), "b1");
+    EXPECT_EQ(sourceOf(6.0f), "a1");
+    OP_ActionParmTwoIndices badMove(MSG_Address(), OP_ACTION_MOVE_LIST_PARM, "inputlist", 5, 0);
+    n->handleMessage(&badMove);
+    EXPECT_EQ(errors(), "Error moving parameter item");
+    OP_ActionParmOneItem badRemove(MSG_Address(), OP_ACTION_DELETE_LIST_PARM, "inputlist",
+                                   PRM_Id(123456u));
+    n->handleMessage(&badRemove);
+    EXPECT_EQ(errors(), "Error removing parameter item");
+    // Removing an item removes its input slot.
+    PRM_Id first = n->getParmList("inputlist")->getParm(0)->getId();
+    OP_ActionParmOneItem remove(MSG_Address(), OP_ACTION_DELETE_LIST_PARM, "inputlist", first);
+    n->handleMessage(&remove);
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(n->getListSize("inputlist"), 1u);
+    EXPECT_EQ(n->getInputNode(0), node("a"));
+
+    // Without input 0 there is nothing to play.
+    resetProject();
+    ASSERT_TRUE(read("n = sequence( )\n{\n}\n\n"));
+    EXEC_ProcessList none;
+    EXPECT_EQ(cook("n", none, output(1.0f)), nullptr);
+    EXPECT_EQ(errors(), "Input image 1 is not connected");
 }
