@@ -764,3 +764,37 @@ TEST_F(RenderPixels, TimeBlurAveragesNeighbouringFrames)
         }
     }
 }
+
+// A sequence of a ten-frame clip and a five-frame one plays the second
+// clip's first frame at frame 11, and refuses frame 16.
+TEST_F(RenderPixels, SequencePlaysClipsEndToEnd)
+{
+    for (int f = 1; f <= 10; ++f)
+    {
+        Gray g;
+        g.width = 6;
+        g.height = 4;
+        g.v.assign(24, f);
+        char file[32];
+        std::snprintf(file, sizeof file, "a.%04d.tif", f);
+        ASSERT_TRUE(writeGray(file, g));
+        if (f <= 5)
+        {
+            g.v.assign(24, 100 + f);
+            std::snprintf(file, sizeof file, "b.%04d.tif", f);
+            ASSERT_TRUE(writeGray(file, g));
+        }
+    }
+    const std::string clips =
+        sequenceIn("a", "a") + sequenceIn("b", "b") + "seq = sequence( a, b )\n{\n}\n\n";
+    std::string printed;
+    ASSERT_EQ(render(clips + outputFrames("seq", 10, 11), printed), 0) << printed;
+    Gray out;
+    ASSERT_TRUE(readGray("out.0010.tif", out));
+    EXPECT_EQ(out.v, std::vector<int>(24, 10));
+    ASSERT_TRUE(readGray("out.0011.tif", out));
+    EXPECT_EQ(out.v, std::vector<int>(24, 101));
+
+    EXPECT_NE(render(clips + outputFrames("seq", 16, 16), printed), 0);
+    EXPECT_NE(printed.find("Frame 16 is out of range"), std::string::npos) << printed;
+}
