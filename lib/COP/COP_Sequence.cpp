@@ -14,6 +14,7 @@
 #include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyParmFlag.h"
+#include "OP_NotifyTarget.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -239,6 +240,8 @@ COP_Sequence::computeFullSize(int &width, int &height, const IM_Context &context
 bool
 COP_Sequence::computeSampleRange(UT_FrameRange &range, int, int)
 {
+    if (isDisabled())
+        return getInputSampleRange(range, 0);
     std::vector<unsigned> items;
     std::vector<int> lengths;
     int start = 1;
@@ -398,6 +401,11 @@ COP_Sequence::handleMessage(MSG_Message *msg)
                 return nullptr;
             }
     }
+    if (auto *renamed = dynamic_cast<OP_NotifyTarget *>(msg))
+        if (renamed->getType() == OP_NOTIFY_NAME_CHANGED)
+            for (unsigned i = 0; i < getNumInputs(); ++i)
+                if (getInputNode(i) && getInputNode(i)->getAddress() == renamed->getTarget())
+                    inputChanged(i);
     if (auto *note = dynamic_cast<OP_NotifyParmFlag *>(msg))
     {
         if (note->getSender() == getAddress() && note->getType() == OP_NOTIFY_CHANGED)

@@ -15,6 +15,7 @@
 #include "OP_Action.h"
 #include "OP_ActionParmOneItem.h"
 #include "OP_ActionParmTwoIndices.h"
+#include "MSG_Queue.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclChoices.h"
@@ -781,8 +782,8 @@ protected:
         EXEC_ProcessNode *step = cook("n", list, output(frame));
         if (!step)
             return errors();
-        for (const char *name : {"a", "b"})
-            for (int f = -5; f <= 50; ++f)
+        for (const char *name : {"a", "b", "plate"})
+            for (int f = -5; f <= 50 && node(name); ++f)
                 if (list.findStep(node(name)->getAddress(), output(float(f))) == step)
                     return std::string(name) + std::to_string(f);
         return "?";
@@ -840,6 +841,16 @@ TEST_F(COPSequence, ItemSettings)
     UT_CharString name;
     ASSERT_TRUE(list->getChildName(name, list->getParm(0), list));
     EXPECT_STREQ(name.buffer(), "a_1");
+    // Renaming the clip's node renames the item it names.
+    ASSERT_TRUE(node("a")->setName("plate"));
+    MSG_Queue::get()->dispatch(0);
+    name.clear();
+    ASSERT_TRUE(list->getChildName(name, list->getParm(0), list));
+    EXPECT_STREQ(name.buffer(), "plate_1");
+    // Disabled, the node reports its first input's range.
+    n->setDisabled(true);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(20.0f), UT_Frame(40.0f)));
+    n->setDisabled(false);
     // An inactive item takes no frames.
     list->getParm(0)->setFlag(PRM_Base::FLAG_ACTIVE, false);
     n->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
