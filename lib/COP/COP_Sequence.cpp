@@ -16,6 +16,9 @@
 #include "OP_NotifyParmFlag.h"
 #include "OP_NotifyTarget.h"
 #include "OP_Operator.h"
+#include "OP_ParmGroup.h"
+#include "OP_ParmOwner.h"
+#include "OS_Stream.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
@@ -355,9 +358,65 @@ COP_Sequence::inputChanged(unsigned index)
     }
 }
 
+bool
+COP_Sequence::saveSelectedParms(int indent, OS_Stream &os)
+{
+    const bool ok = COP_Growable::saveSelectedParms(indent, os);
+    PRM_List *items = getParmList("inputlist");
+    for (unsigned i = 0; items && i < items->getNumParms(); ++i)
+    {
+        unsigned output = 0;
+        OP_Node *source = items->getParm(i)->hasFlag(PRM_Base::FLAG_SELECTED)
+                              ? getInputNode(i, output)
+                              : nullptr;
+        if (source)
+            os << "connect input -1 " << source->getName() << " "
+               << std::to_string(output).c_str() << ";\n";
+    }
+    return ok;
+}
+
+bool
+COP_Sequence::deleteSelectedParms()
+{
+    std::vector<unsigned> selected;
+    PRM_List *items = getParmList("inputlist");
+    for (unsigned i = 0; items && i < items->getNumParms(); ++i)
+        if (items->getParm(i)->hasFlag(PRM_Base::FLAG_SELECTED))
+            selected.push_back(i);
+    std::vector<COP_Sequence *> sharers;
+    if (isParmGroupShared())
+    {
+        for (PRM_Owner *owner : *getParmGroup()->getOwners())
+        {
+            auto *own = dynamic_cast<OP_ParmOwner *>(owner);
+            if (auto *sharer = own ? dynamic_cast<COP_Sequence *>(own->getNode()) : nullptr)
+                sharers.push_back(sharer);
+        }
+    }
+    else
+        sharers.push_back(this);
+    for (COP_Sequence *sharer : sharers)
+    {
+        sharer->myDeletingSelected = true;
+        unsigned removed = 0;
+        for (unsigned i : selected)
+            if (i - removed < sharer->getNumInputs() && sharer->removeInput(i - removed))
+                ++removed;
+        sharer->myDeletingSelected = false;
+    }
+    const bool ok = COP_Growable::deleteSelectedParms();
+    if (!selected.empty())
+        for (COP_Sequence *sharer : sharers)
+            sharer->inputRemoved(selected.front());
+    return ok;
+}
+
 void
 COP_Sequence::inputRemoved(unsigned index)
 {
+    if (myDeletingSelected)
+        return;
     for (unsigned i = index; i < getNumInputs(); ++i)
         inputChanged(i);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class OP_Operator;
+class OS_Stream;
 class PRM_List;
 
 // Clips edited end to end: input i is a clip and item i of "inputlist"
@@ -34,6 +35,14 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void blocEnded(int type) override;
 
+    // The base's text of the selected items, then one "connect input -1"
+    // line per selected item with a connected input, so that pasted items
+    // come with their clips.
+    bool saveSelectedParms(int indent, OS_Stream &os) override;
+    // Removes the inputs of the selected items (on every node sharing the
+    // parameters), then the items.
+    bool deleteSelectedParms() override;
+
     void inputAdded(unsigned index) override;
     void inputChanged(unsigned index) override;
     void inputRemoved(unsigned index) override;
@@ -59,6 +68,10 @@ private:
     bool getLayout(std::vector<unsigned> &items, std::vector<int> &lengths, int &start) const;
 
     bool myUpdating = false;
+    // While selected items go, their inputs' removals leave the items
+    // alone: they would otherwise take the settings of the inputs that
+    // move down into the slots.
+    bool myDeletingSelected = false;
 };
 
 #endif

@@ -23,6 +23,7 @@
 #include "PRM_List.h"
 #include "PRM_Base.h"
 #include "UT_FrameRange.h"
+#include "UT_StrStream.h"
 
 #include <functional>
 #include <string>
@@ -782,7 +783,7 @@ protected:
         EXEC_ProcessNode *step = cook("n", list, output(frame));
         if (!step)
             return errors();
-        for (const char *name : {"a", "b", "plate"})
+        for (const char *name : {"a", "b", "c", "plate"})
             for (int f = -5; f <= 50 && node(name); ++f)
                 if (list.findStep(node(name)->getAddress(), output(float(f))) == step)
                     return std::string(name) + std::to_string(f);
@@ -909,4 +910,43 @@ TEST_F(COPSequence, ChecksDepthsAndListEdits)
     EXEC_ProcessList none;
     EXPECT_EQ(cook("n", none, output(1.0f)), nullptr);
     EXPECT_EQ(errors(), "Input image 1 is not connected");
+}
+
+// Copied items bring their clips along; deleted ones take their inputs,
+// and the items left keep their own settings.
+TEST_F(COPSequence, SelectedItems)
+{
+    ASSERT_TRUE(read("a = src( )\n{\n}\n\nb = src( )\n{\n}\n\nc = src( )\n{\n}\n\n"
+                     "n = sequence( a, b, c )\n{\n}\n\n"));
+    setRange("a", 1.0f, 10.0f);
+    setRange("b", 1.0f, 5.0f);
+    setRange("c", 1.0f, 3.0f);
+    auto *n = get<COP_Sequence>("n");
+    PRM_List *list = n->getParmList("inputlist");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getNumParms(), 3u);
+    list->getParm(0)->setFlag(PRM_Base::FLAG_SELECTED, true);
+    UT_StrStream text;
+    n->saveSelectedParms(0, text);
+    const std::string saved = text.getString() ? text.getString() : "";
+    EXPECT_NE(saved.find("connect input -1 a 0;\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("connect input -1 b"), std::string::npos) << saved;
+
+    EXPECT_TRUE(n->deleteSelectedParms());
+    MSG_Queue::get()->dispatch(0);
+    ASSERT_EQ(n->getListSize("inputlist"), 2u);
+    EXPECT_EQ(n->getInputNode(0), node("b"));
+    EXPECT_EQ(n->getInputNode(1), node("c"));
+    EXPECT_EQ(member(0, "range.end"), "5");
+    EXPECT_EQ(member(1, "range.end"), "3");
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < 2; ++i)
+    {
+        UT_CharString name;
+        ASSERT_TRUE(list->getChildName(name, list->getParm(i), list));
+        names.push_back(name.buffer());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"b_1", "c_1"}));
+    EXPECT_EQ(sourceOf(1.0f), "b1");
+    EXPECT_EQ(sourceOf(6.0f), "c1");
 }
