@@ -50,7 +50,11 @@
 // layers of 2048x1556 (over, add, multiply and screen in turn, every other
 // layer at opacity 0.5) on every core, each run alternating with a memcpy
 // of one frame over the same pool; "ratio" is the render's time over the
-// memcpy's (about three passes a layer).
+// memcpy's (about three passes a layer). "TimeBlurOverPulldown" cooks one
+// frame of a time blur of size 9 over a 3:2 pulldown of a colour source
+// (counter "ratio" = its time / the time of cooking its input, the
+// pulldown, at the nine frames it reads; the blur adds one accumulation
+// step per frame, so it stays within 2).
 
 namespace {
 
@@ -198,6 +202,56 @@ COP_Node *
 makeNode(const char *type)
 {
     return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
+}
+
+// Seconds per request of the blur's output at a frame, and of nine
+// requests of its input at the frames the blur reads, alternating.
+void
+timeTimeBlur(int reps, double &blurred, double &plain)
+{
+    auto make = [](const char *type) {
+        return std::unique_ptr<COP_Node>(
+            static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type)));
+    };
+    std::unique_ptr<COP_Node> color = make("color");
+    std::unique_ptr<COP_Node> pulldown = make("pulldown");
+    std::unique_ptr<COP_Node> blur = make("timeblur");
+    color->getSampleRemap()->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)),
+                                           false);
+    pulldown->setInput(0, color.get(), 0);
+    blur->setInput(0, pulldown.get(), 0);
+    blur->reloadFromText("kernel_size: 9;\n");
+    MSG_Queue::get()->dispatch(0);
+    IM_Context context(UT_Frame(50.0f));
+    context.setReferenceKind(IM_Context::OUTPUT);
+    auto once = [&](COP_Node *node, int first, int count) {
+        color->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+        auto t0 = Clock::now();
+        for (int f = first; f < first + count; ++f)
+        {
+            EXEC_ProcessList list;
+            IM_Context at(context);
+            at.setFrame(UT_Frame(float(f)));
+            benchmark::DoNotOptimize(node->getOutputOp(at, list));
+        }
+        auto t1 = Clock::now();
+        MSG_Queue::get()->dispatch(0);
+        return std::chrono::duration<double>(t1 - t0).count();
+    };
+    once(blur.get(), 50, 1);
+    once(pulldown.get(), 46, 9);
+    double a = 0, b = 0;
+    for (int r = 0; r < reps; ++r)
+    {
+        a += once(blur.get(), 50, 1);
+        b += once(pulldown.get(), 46, 9);
+    }
+    blurred += a / reps;
+    plain += b / reps;
+    blur.reset();
+    pulldown.reset();
+    color.reset();
+    MSG_Queue::get()->dispatch(0);
 }
 
 void
@@ -390,10 +444,39 @@ BM_MulticompRender16(benchmark::State &state)
     IM_Op::stop();
 }
 
+void
+BM_CookTimeBlurOverPulldown(benchmark::State &state)
+{
+    UT_ErrorMgr::start();
+    MSG_Name::start();
+    MSG_Queue::start();
+    CMD_Manager::start();
+    UT_PopupHelpMgr::start();
+    UT_DependencyMgr::start();
+    PRM_Creator::start();
+    OP_Start::start();
+    COP_Node::start();
+    double blurred = 0, plain = 0;
+    for (auto _ : state)
+        timeTimeBlur(200, blurred, plain);
+    state.counters["us_blur"] = blurred / double(state.iterations()) * 1e6;
+    state.counters["us_nine"] = plain / double(state.iterations()) * 1e6;
+    state.counters["ratio"] = plain > 0 ? blurred / plain : 0;
+    COP_Node::stop();
+    OP_Start::stop();
+    PRM_Creator::stop();
+    UT_DependencyMgr::stop();
+    UT_PopupHelpMgr::stop();
+    CMD_Manager::stop();
+    MSG_Queue::stop();
+    MSG_Name::stop();
+}
+
 } // namespace
 
 BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookBuiltInChain)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CookTimeBlurOverPulldown)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookMulticompChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MulticompRender16)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -33,6 +33,7 @@
 #include "COP_ImageOut.h"
 #include "COP_IndexedColor.h"
 #include "COP_Inside.h"
+#include "COP_Interlace.h"
 #include "COP_Invert.h"
 #include "COP_LinToLog.h"
 #include "COP_LogToLin.h"
@@ -46,9 +47,12 @@
 #include "COP_Posterize.h"
 #include "COP_Premultiply.h"
 #include "COP_PrinterLights.h"
+#include "COP_Pulldown.h"
 #include "COP_Resize.h"
+#include "COP_Sequence.h"
 #include "COP_Skew.h"
 #include "COP_Subtract.h"
+#include "COP_TimeBlur.h"
 #include "COP_Transform.h"
 #include "COP_Ultimatte.h"
 #include "COP_Under.h"
@@ -99,11 +103,13 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_ImageOut::registerType,
     &COP_IndexedColor::registerType,
     &COP_Inside::registerType,
+    &COP_Interlace::registerType,
     &COP_Invert::registerType,
     &COP_LinToLog::registerType,
     &COP_LogToLin::registerType,
     &COP_LumaKey::registerType,
     &COP_Mcomp::registerType,
+    &COP_Merge::registerType,
     &COP_Monochrome::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
@@ -111,9 +117,13 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Posterize::registerType,
     &COP_Premultiply::registerType,
     &COP_PrinterLights::registerType,
+    &COP_Pulldown::registerType,
+    &COP_Pushup::registerType,
     &COP_Resize::registerType,
+    &COP_Sequence::registerType,
     &COP_Skew::registerType,
     &COP_Subtract::registerType,
+    &COP_TimeBlur::registerType,
     &COP_Transform::registerType,
     &COP_Ultimatte::registerType,
     &COP_UltimatteAE::registerType,

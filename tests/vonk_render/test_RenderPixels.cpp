@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -1177,4 +1178,179 @@ TEST_F(RenderPixels, AtopThroughACommentKeepsTheBackgroundsAlpha)
         for (int v : out.v)
             EXPECT_EQ(v, expected[channel]) << "channel " << channel;
     }
+}
+
+// ---------------------------------------------------------------- time nodes
+
+namespace
+{
+
+// A one-channel float file of a constant value.
+bool
+writeFlatFloat(const std::string &path, int width, int height, float value)
+{
+    TIFF *tif = TIFFOpen(path.c_str(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(width));
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(height));
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(1));
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(32));
+    TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
+    std::vector<float> row(size_t(width), value);
+    bool ok = true;
+    for (int y = 0; ok && y < height; ++y)
+        ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
+    TIFFClose(tif);
+    return ok;
+}
+
+// Every first-channel sample of a float file; empty when it is none.
+std::vector<float>
+readFlatFloat(const std::string &path)
+{
+    std::vector<float> samples;
+    TIFF *tif = TIFFOpen(path.c_str(), "r");
+    if (!tif)
+        return samples;
+    uint32_t w = 0, h = 0;
+    uint16_t channels = 0, bits = 0, format = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    if (bits == 32 && format == SAMPLEFORMAT_IEEEFP && channels > 0)
+    {
+        std::vector<float> row(size_t(TIFFScanlineSize(tif)) / sizeof(float));
+        for (uint32_t y = 0; y < h && TIFFReadScanline(tif, row.data(), y, 0) == 1; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                samples.push_back(row[size_t(x) * channels]);
+    }
+    TIFFClose(tif);
+    return samples;
+}
+
+// An input node on the numbered files and an output node on out.NNNN.tif
+// for the frames.
+std::string
+sequenceIn(const char *name, const char *files)
+{
+    return std::string(name) + " = imagein(  )\n{\n  full.file_info.file_id: \"" + files +
+           ".$F4.tif\";\n}\n\n";
+}
+
+std::string
+outputFrames(const char *input, int first, int last)
+{
+    return std::string("out1 = imageout( ") + input +
+           " )\n{\n  path.format: tiff;\n  path.file_id: \"out.$F4.tif\";\n  range.begin: " +
+           std::to_string(first) + ";\n  range.end: " + std::to_string(last) + ";\n}\n";
+}
+
+} // namespace
+
+// Frame 3 of a 3:2 pulldown of four flat frames weaves frames 2 and 3, the
+// later one on field one (the top row) under the default field order.
+TEST_F(RenderPixels, PulldownWeavesTwoFilmFrames)
+{
+    for (int f = 1; f <= 4; ++f)
+    {
+        Gray g;
+        g.width = 8;
+        g.height = 6;
+        g.v.assign(48, 40 * f);
+        char file[32];
+        std::snprintf(file, sizeof file, "in.%04d.tif", f);
+        ASSERT_TRUE(writeGray(file, g));
+    }
+    std::string printed;
+    ASSERT_EQ(render(sequenceIn("in", "in") + "pd = pulldown( in )\n{\n}\n\n" +
+                         outputFrames("pd", 3, 3),
+                     printed),
+              0)
+        << printed;
+    Gray out;
+    ASSERT_TRUE(readGray("out.0003.tif", out));
+    ASSERT_EQ(out.height, 6);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            EXPECT_EQ(out.at(x, y), y % 2 == 0 ? 120 : 80) << x << "," << y;
+}
+
+// A box time blur of three frames is their plain average in floats (the
+// edge frames repeated), and the same bytes come out on any number of
+// workers.
+TEST_F(RenderPixels, TimeBlurAveragesNeighbouringFrames)
+{
+    const float values[3] = {0.3f, 0.6f, 0.9f};
+    for (int f = 1; f <= 3; ++f)
+    {
+        char file[32];
+        std::snprintf(file, sizeof file, "/f.%04d.tif", f);
+        ASSERT_TRUE(writeFlatFloat(myDir + file, 16, 8, values[f - 1]));
+    }
+    const std::string project = sequenceIn("in", "f") +
+                                "tb = timeblur( in )\n{\n  kernel_shape: box;\n}\n\n" +
+                                outputFrames("tb", 1, 3);
+    std::string first[3];
+    for (const char *workers : {"1", "3", "8"})
+    {
+        SCOPED_TRACE(workers);
+        std::string printed;
+        ASSERT_EQ(render(project, printed, {"--processors", workers}), 0) << printed;
+        for (int f = 1; f <= 3; ++f)
+        {
+            char file[32];
+            std::snprintf(file, sizeof file, "out.%04d.tif", f);
+            std::vector<float> out = readFlatFloat(myDir + "/" + file);
+            ASSERT_EQ(out.size(), 128u) << file;
+            float sum = 0.0f;
+            for (int t : {f - 1, f, f + 1})
+                sum += values[std::min(std::max(t, 1), 3) - 1] / 3.0f;
+            for (float v : out)
+                EXPECT_NEAR(v, sum, 1e-6) << file;
+            if (workers[0] == '1')
+                first[f - 1] = readText(file);
+            else
+                EXPECT_EQ(readText(file), first[f - 1]) << file;
+        }
+    }
+}
+
+// A sequence of a ten-frame clip and a five-frame one plays the second
+// clip's first frame at frame 11, and refuses frame 16.
+TEST_F(RenderPixels, SequencePlaysClipsEndToEnd)
+{
+    for (int f = 1; f <= 10; ++f)
+    {
+        Gray g;
+        g.width = 6;
+        g.height = 4;
+        g.v.assign(24, f);
+        char file[32];
+        std::snprintf(file, sizeof file, "a.%04d.tif", f);
+        ASSERT_TRUE(writeGray(file, g));
+        if (f <= 5)
+        {
+            g.v.assign(24, 100 + f);
+            std::snprintf(file, sizeof file, "b.%04d.tif", f);
+            ASSERT_TRUE(writeGray(file, g));
+        }
+    }
+    const std::string clips =
+        sequenceIn("a", "a") + sequenceIn("b", "b") + "seq = sequence( a, b )\n{\n}\n\n";
+    std::string printed;
+    ASSERT_EQ(render(clips + outputFrames("seq", 10, 11), printed), 0) << printed;
+    Gray out;
+    ASSERT_TRUE(readGray("out.0010.tif", out));
+    EXPECT_EQ(out.v, std::vector<int>(24, 10));
+    ASSERT_TRUE(readGray("out.0011.tif", out));
+    EXPECT_EQ(out.v, std::vector<int>(24, 101));
+
+    EXPECT_NE(render(clips + outputFrames("seq", 16, 16), printed), 0);
+    EXPECT_NE(printed.find("Frame 16 is out of range"), std::string::npos) << printed;
 }
