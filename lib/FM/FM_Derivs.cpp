@@ -98,6 +98,9 @@ buildKernels(double sigma, int h, double e, int nsub, double *tmp, int32_t *out)
     }
 }
 
+// Neighbouring outputs whose sums are formed side by side.
+const int theRun = 32;
+
 // What every job of a level's stages reads.
 struct LevelStage
 {
@@ -111,6 +114,13 @@ struct LevelStage
     ptrdiff_t W = 0;
     int b = 1, c = 1, rho = 1, ex = 1, ey = 1, ncol = 1, ki = 0, kj = 0;
     int hmg = 0, hdg = 0;
+    // The pass arrays hold one row per first-axis output row, and in it
+    // the outputs one after the other (lattice column order), so that the
+    // second-axis pass reads neighbouring lattice points side by side.
+    ptrdiff_t passRow = 0;
+    // Per share, a row of samples split by phase (square levels).
+    int16_t *scratch = nullptr;
+    ptrdiff_t phaseLength = 0;
     const int32_t *km[3] = {};
     const int32_t *kd[3] = {};
     size_t count = 0;
@@ -280,6 +290,48 @@ firstAxisStage(FM_StageJob &job)
     const int period = 2 * p.b * p.rho;
     int first, last;
     band(job, (ly - 1) / p.b + 1, first, last);
+    if constexpr (!Quincunx)
+    {
+        // Output i, tap t reads sample b * (rho * i + t) of the row from
+        // its window's start: phase t mod rho of the row, split by phase,
+        // at i + t / rho, so a run of outputs reads side by side.
+        const int rho = p.rho;
+        const int ncol = p.ncol;
+        int16_t *phases = p.scratch + job.share * p.phaseLength * rho;
+        const int span = (ncol - 1) * rho + nmg;
+        for (int j = first; j < last; ++j)
+        {
+            const int16_t *src = p.source + (y0 + j * p.b) * p.W + p.ki - p.hmg * p.b;
+            for (int m = 0; m < span; ++m)
+                phases[(m % rho) * p.phaseLength + m / rho] = src[m * p.b];
+            int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
+                    *out2 = p.pass[2] + j * p.passRow;
+            for (int i0 = 0; i0 < ncol; i0 += theRun)
+            {
+                int32_t a0[theRun] = {}, a1[theRun] = {}, a2[theRun] = {};
+                for (int t = 0; t < nmg; ++t)
+                {
+                    const int16_t *v = phases + (t % rho) * p.phaseLength + t / rho + i0;
+                    const int32_t k0 = p.km[0][t], k1 = p.km[1][t], k2 = p.km[2][t];
+                    for (int i = 0; i < theRun; ++i)
+                    {
+                        const int32_t sv = v[i];
+                        a0[i] += sv * k0;
+                        a1[i] += sv * k1;
+                        a2[i] += sv * k2;
+                    }
+                }
+                const int n = std::min(theRun, ncol - i0);
+                for (int i = 0; i < n; ++i)
+                {
+                    out0[i0 + i] = int16_t(shiftRight(a0[i], 10));
+                    out1[i0 + i] = int16_t(shiftRight(a1[i], 10));
+                    out2[i0 + i] = int16_t(shiftRight(a2[i], 10));
+                }
+            }
+        }
+        return true;
+    }
     for (int j = first; j < last; ++j)
     {
         const int y = j * p.b;
@@ -287,84 +339,109 @@ firstAxisStage(FM_StageJob &job)
         const int xa = Quincunx ? y % period : 0;
         const int xstep = Quincunx ? period : p.b * p.rho;
         const int xend = Quincunx ? lx : (p.ex - 1) * p.rho + 1;
-        for (int x = xa; x < xend; x += xstep)
+        int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
+                *out2 = p.pass[2] + j * p.passRow;
+        for (int x = xa, i = 0; x < xend; x += xstep, ++i)
         {
             const ptrdiff_t at = row + x;
             int32_t a0, a1, a2;
             firstAxisTaps(p.source + at - p.hmg * step, step, nmg, p.km[0], p.km[1], p.km[2], a0,
                           a1, a2);
-            p.pass[0][at] = int16_t(shiftRight(a0, 10));
-            p.pass[1][at] = int16_t(shiftRight(a1, 10));
-            p.pass[2][at] = int16_t(shiftRight(a2, 10));
+            out0[i] = int16_t(shiftRight(a0, 10));
+            out1[i] = int16_t(shiftRight(a1, 10));
+            out2[i] = int16_t(shiftRight(a2, 10));
         }
     }
     return true;
 }
 
 // Stage E: the second-axis pass at the lattice points of the label, and
-// the results rotated back to the image axes on quincunx levels.
+// the results rotated back to the image axes on quincunx levels. The sums
+// of a run of neighbouring points are formed side by side, tap by tap.
+
 template <bool Quincunx>
 bool
 secondAxisStage(FM_StageJob &job)
 {
     const LevelStage &p = params(job);
     const int ndg = 2 * p.hdg + 1;
-    const ptrdiff_t step = Quincunx ? ptrdiff_t(p.b) * (p.W + 1) : ptrdiff_t(p.b) * p.W;
     const int8_t l = int8_t(p.label);
     const int32_t *v0 = p.kd[0], *v1 = p.kd[1], *v2 = p.kd[2];
+    const int period = 2 * p.b * p.rho;
+    const int xstep = Quincunx ? p.c : p.b;
     int first, last;
     band(job, (p.ey - 1) / p.b + 1, first, last);
     for (int j = first; j < last; ++j)
     {
         const int y = j * p.b;
-        const ptrdiff_t row = (p.kj + y * p.rho) * p.W + p.ki;
-        for (int x = Quincunx ? y % p.c : 0; x < p.ex; x += Quincunx ? p.c : p.b)
+        const int x0 = Quincunx ? y % p.c : 0;
+        const int points = (p.ex - 1 - x0) / xstep + 1;
+        for (int m0 = 0; m0 < points; m0 += theRun)
         {
-            const size_t k = storageIndex(p, x, y);
-            const int8_t m = int8_t(p.lmap[k]);
-            if (m < 0)
-            {
-                for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
-                    p.out[a][k] = 0;
-                continue;
-            }
-            if (m != l)
-                continue;
-            const ptrdiff_t at = row + x * p.rho - p.hdg * step;
-            const int16_t *q0 = p.pass[0] + at, *q1 = p.pass[1] + at, *q2 = p.pass[2] + at;
-            int32_t S = 0, A = 0, B = 0, AA = 0, AB = 0, BB = 0;
+            const int n = std::min(theRun, points - m0);
+            int32_t S[theRun] = {}, A[theRun] = {}, B[theRun] = {}, AA[theRun] = {},
+                    AB[theRun] = {}, BB[theRun] = {};
             for (int t = 0; t < ndg; ++t)
             {
-                const ptrdiff_t o = t * step;
-                const int32_t P0 = q0[o], P1 = q1[o], P2 = q2[o];
-                S += P0 * v0[t];
-                A += P1 * v0[t];
-                B += P0 * v1[t];
-                AA += P2 * v0[t];
-                AB += P1 * v1[t];
-                BB += P0 * v2[t];
+                // First-axis output row and position of the run's first
+                // point at this tap.
+                const int py = y * p.rho + t * p.b;
+                int col = x0 / p.b + m0;
+                if (Quincunx)
+                {
+                    const int px = (x0 + m0 * p.c) * p.rho + t * p.b;
+                    col = (px - py % period) / period;
+                }
+                const ptrdiff_t at = ptrdiff_t(py / p.b) * p.passRow + col;
+                const int16_t *q0 = p.pass[0] + at, *q1 = p.pass[1] + at, *q2 = p.pass[2] + at;
+                const int32_t w0 = v0[t], w1 = v1[t], w2 = v2[t];
+                for (int i = 0; i < theRun; ++i)
+                {
+                    const int32_t P0 = q0[i], P1 = q1[i], P2 = q2[i];
+                    S[i] += P0 * w0;
+                    A[i] += P1 * w0;
+                    B[i] += P0 * w1;
+                    AA[i] += P2 * w0;
+                    AB[i] += P1 * w1;
+                    BB[i] += P0 * w2;
+                }
             }
-            p.out[FM_GS][k] = int16_t(shiftRight(S, 13));
-            if (!Quincunx)
+            for (int i = 0; i < n; ++i)
             {
-                p.out[FM_GX][k] = p.out[FM_SX][k] = int16_t(shiftRight(A, 13));
-                p.out[FM_GY][k] = p.out[FM_SY][k] = int16_t(shiftRight(B, 13));
-                p.out[FM_GXX][k] = int16_t(shiftRight(AA, 13));
-                p.out[FM_GXY][k] = int16_t(shiftRight(AB, 13));
-                p.out[FM_GYY][k] = int16_t(shiftRight(BB, 13));
-                p.out[FM_SU][k] = int16_t(shiftRight(rotated(A - B), 13));
-                p.out[FM_SV][k] = int16_t(shiftRight(rotated(A + B), 13));
-            }
-            else
-            {
-                p.out[FM_SU][k] = int16_t(shiftRight(A, 13));
-                p.out[FM_SV][k] = int16_t(shiftRight(B, 13));
-                p.out[FM_GX][k] = p.out[FM_SX][k] = int16_t(shiftRight(rotated(B + A), 13));
-                p.out[FM_GY][k] = p.out[FM_SY][k] = int16_t(shiftRight(rotated(B - A), 13));
-                const int32_t M = (AA + BB) / 2;
-                p.out[FM_GXX][k] = int16_t(shiftRight(AB + M, 13));
-                p.out[FM_GXY][k] = int16_t(shiftRight((BB - AA) / 2, 13));
-                p.out[FM_GYY][k] = int16_t(shiftRight(M - AB, 13));
+                const size_t k = storageIndex(p, x0 + (m0 + i) * xstep, y);
+                const int8_t mark = int8_t(p.lmap[k]);
+                if (mark < 0)
+                {
+                    for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
+                        p.out[a][k] = 0;
+                    continue;
+                }
+                if (mark != l)
+                    continue;
+                p.out[FM_GS][k] = int16_t(shiftRight(S[i], 13));
+                if (!Quincunx)
+                {
+                    p.out[FM_GX][k] = p.out[FM_SX][k] = int16_t(shiftRight(A[i], 13));
+                    p.out[FM_GY][k] = p.out[FM_SY][k] = int16_t(shiftRight(B[i], 13));
+                    p.out[FM_GXX][k] = int16_t(shiftRight(AA[i], 13));
+                    p.out[FM_GXY][k] = int16_t(shiftRight(AB[i], 13));
+                    p.out[FM_GYY][k] = int16_t(shiftRight(BB[i], 13));
+                    p.out[FM_SU][k] = int16_t(shiftRight(rotated(A[i] - B[i]), 13));
+                    p.out[FM_SV][k] = int16_t(shiftRight(rotated(A[i] + B[i]), 13));
+                }
+                else
+                {
+                    p.out[FM_SU][k] = int16_t(shiftRight(A[i], 13));
+                    p.out[FM_SV][k] = int16_t(shiftRight(B[i], 13));
+                    p.out[FM_GX][k] = p.out[FM_SX][k] =
+                        int16_t(shiftRight(rotated(B[i] + A[i]), 13));
+                    p.out[FM_GY][k] = p.out[FM_SY][k] =
+                        int16_t(shiftRight(rotated(B[i] - A[i]), 13));
+                    const int32_t M = (AA[i] + BB[i]) / 2;
+                    p.out[FM_GXX][k] = int16_t(shiftRight(AB[i] + M, 13));
+                    p.out[FM_GXY][k] = int16_t(shiftRight((BB[i] - AA[i]) / 2, 13));
+                    p.out[FM_GYY][k] = int16_t(shiftRight(M - AB[i], 13));
+                }
             }
         }
     }
@@ -463,6 +540,20 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
     if ((!square && !quincunx) || !p.km[0] || !p.kd[0] ||
         !windowFits(p, frame.paddedWidth, frame.paddedHeight, quincunx))
         return true;
+    // The first-axis outputs of a row, and the rows; the second-axis pass
+    // reads whole runs of points, up to a run beyond a row's last output.
+    const long long lx = 2LL * p.hdg * p.b + 1 + (long long)(p.ex - 1) * p.rho;
+    const long long ly = 2LL * p.hdg * p.b + 1 + (long long)(p.ey - 1) * p.rho;
+    p.passRow = quincunx ? ptrdiff_t((lx - 1) / (2LL * p.b * p.rho) + 1) : ptrdiff_t(p.ncol);
+    if (((ly - 1) / p.b + 1) * p.passRow + theRun > (long long)st.derivWork.length())
+        return true;
+    // Each phase of a row: its outputs, the taps beyond them and a run.
+    p.phaseLength = (ptrdiff_t(p.ncol) * p.rho + 2 * p.hmg + 1) / p.rho + theRun + 1;
+    const size_t scratch = size_t(std::max(st.shares, 1)) * size_t(p.phaseLength) *
+                           size_t(p.rho);
+    if (square && st.derivScratch.size() < scratch && !st.derivScratch.allocate(scratch))
+        return false;
+    p.scratch = st.derivScratch.data();
 
     for (int l = maxlab; l >= 1; --l)
     {

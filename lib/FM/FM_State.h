@@ -209,6 +209,7 @@ struct FM_State
     // The derivative work area: five frame-sized sample arrays (the work
     // copy, the layer-masked copy and the three first-axis pass arrays).
     FM_Block<int16_t> derivWork;
+    FM_Array<int16_t> derivScratch; // per share, one row of samples
     bool arraysReady = false;
 
     float *xnd() { return nodes.array(0); }
