@@ -312,13 +312,16 @@ firstAxisStage(FM_StageJob &job)
                 for (int t = 0; t < nmg; ++t)
                 {
                     const int16_t *v = phases + (t % rho) * p.phaseLength + t / rho + i0;
-                    const int32_t k0 = p.km[0][t], k1 = p.km[1][t], k2 = p.km[2][t];
+                    // Every tap lies within +-16384, so 16-bit products widen
+                    // exactly to the 32-bit sums.
+                    const int16_t k0 = int16_t(p.km[0][t]), k1 = int16_t(p.km[1][t]),
+                                  k2 = int16_t(p.km[2][t]);
                     for (int i = 0; i < theRun; ++i)
                     {
-                        const int32_t sv = v[i];
-                        a0[i] += sv * k0;
-                        a1[i] += sv * k1;
-                        a2[i] += sv * k2;
+                        const int16_t sv = v[i];
+                        a0[i] += int32_t(sv) * int32_t(k0);
+                        a1[i] += int32_t(sv) * int32_t(k1);
+                        a2[i] += int32_t(sv) * int32_t(k2);
                     }
                 }
                 const int n = std::min(theRun, ncol - i0);
@@ -394,16 +397,16 @@ secondAxisStage(FM_StageJob &job)
                 }
                 const ptrdiff_t at = ptrdiff_t(py / p.b) * p.passRow + col;
                 const int16_t *q0 = p.pass[0] + at, *q1 = p.pass[1] + at, *q2 = p.pass[2] + at;
-                const int32_t w0 = v0[t], w1 = v1[t], w2 = v2[t];
+                const int16_t w0 = int16_t(v0[t]), w1 = int16_t(v1[t]), w2 = int16_t(v2[t]);
                 for (int i = 0; i < theRun; ++i)
                 {
-                    const int32_t P0 = q0[i], P1 = q1[i], P2 = q2[i];
-                    S[i] += P0 * w0;
-                    A[i] += P1 * w0;
-                    B[i] += P0 * w1;
-                    AA[i] += P2 * w0;
-                    AB[i] += P1 * w1;
-                    BB[i] += P0 * w2;
+                    const int16_t P0 = q0[i], P1 = q1[i], P2 = q2[i];
+                    S[i] += int32_t(P0) * int32_t(w0);
+                    A[i] += int32_t(P1) * int32_t(w0);
+                    B[i] += int32_t(P0) * int32_t(w1);
+                    AA[i] += int32_t(P2) * int32_t(w0);
+                    AB[i] += int32_t(P1) * int32_t(w1);
+                    BB[i] += int32_t(P0) * int32_t(w2);
                 }
             }
             for (int i = 0; i < n; ++i)
