@@ -121,6 +121,9 @@ struct LevelStage
     // Per share, a row of samples split by phase (square levels).
     int16_t *scratch = nullptr;
     ptrdiff_t phaseLength = 0;
+    // Every source row the pass reads, split by phase (quincunx levels).
+    int16_t *split = nullptr;
+    ptrdiff_t splitPhase = 0, splitRow = 0;
     const int32_t *km[3] = {};
     const int32_t *kd[3] = {};
     size_t count = 0;
@@ -256,24 +259,6 @@ maskedCopyStage(FM_StageJob &job)
     return true;
 }
 
-// The three first-axis sums at one position.
-inline void
-firstAxisTaps(const int16_t *s, ptrdiff_t step, int n, const int32_t *k0, const int32_t *k1,
-              const int32_t *k2, int32_t &a0, int32_t &a1, int32_t &a2)
-{
-    int32_t s0 = 0, s1 = 0, s2 = 0;
-    for (int t = 0; t < n; ++t)
-    {
-        const int32_t v = s[t * step];
-        s0 += v * k0[t];
-        s1 += v * k1[t];
-        s2 += v * k2[t];
-    }
-    a0 = s0;
-    a1 = s1;
-    a2 = s2;
-}
-
 // Stage D: the value, first- and second-derivative passes along the first
 // lattice axis, at the positions the second-axis pass reads.
 template <bool Quincunx>
@@ -335,24 +320,77 @@ firstAxisStage(FM_StageJob &job)
         }
         return true;
     }
-    for (int j = first; j < last; ++j)
+    else
     {
-        const int y = j * p.b;
-        const ptrdiff_t row = (y0 + y) * p.W + x0;
-        const int xa = Quincunx ? y % period : 0;
-        const int xstep = Quincunx ? period : p.b * p.rho;
-        const int xend = Quincunx ? lx : (p.ex - 1) * p.rho + 1;
-        int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
-                *out2 = p.pass[2] + j * p.passRow;
-        for (int x = xa, i = 0; x < xend; x += xstep, ++i)
+        // Output i of row j, tap t reads the split row j + 2 hmg - t at
+        // phase c mod period, c / period + i, with c the column of the
+        // row's first output shifted by the tap.
+        (void)step;
+        (void)y0;
+        for (int j = first; j < last; ++j)
         {
-            const ptrdiff_t at = row + x;
-            int32_t a0, a1, a2;
-            firstAxisTaps(p.source + at - p.hmg * step, step, nmg, p.km[0], p.km[1], p.km[2], a0,
-                          a1, a2);
-            out0[i] = int16_t(shiftRight(a0, 10));
-            out1[i] = int16_t(shiftRight(a1, 10));
-            out2[i] = int16_t(shiftRight(a2, 10));
+            const int y = j * p.b;
+            const int xa = y % period;
+            if (xa >= lx)
+                continue;
+            const int outputs = (lx - 1 - xa) / period + 1;
+            int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
+                    *out2 = p.pass[2] + j * p.passRow;
+            for (int i0 = 0; i0 < outputs; i0 += theRun)
+            {
+                int32_t a0[theRun] = {}, a1[theRun] = {}, a2[theRun] = {};
+                for (int t = 0; t < nmg; ++t)
+                {
+                    const int col = x0 + xa + (t - p.hmg) * p.b;
+                    const int16_t *v = p.split + ptrdiff_t(j + 2 * p.hmg - t) * p.splitRow +
+                                       ptrdiff_t(col % period) * p.splitPhase + col / period + i0;
+                    const int16_t k0 = int16_t(p.km[0][t]), k1 = int16_t(p.km[1][t]),
+                                  k2 = int16_t(p.km[2][t]);
+                    for (int i = 0; i < theRun; ++i)
+                    {
+                        const int16_t sv = v[i];
+                        a0[i] += int32_t(sv) * int32_t(k0);
+                        a1[i] += int32_t(sv) * int32_t(k1);
+                        a2[i] += int32_t(sv) * int32_t(k2);
+                    }
+                }
+                const int n = std::min(theRun, outputs - i0);
+                for (int i = 0; i < n; ++i)
+                {
+                    out0[i0 + i] = int16_t(shiftRight(a0[i], 10));
+                    out1[i0 + i] = int16_t(shiftRight(a1[i], 10));
+                    out2[i0 + i] = int16_t(shiftRight(a2[i], 10));
+                }
+            }
+        }
+        return true;
+    }
+}
+
+// Before the first-axis pass of a quincunx level: every source row the
+// pass reads, split by column phase (period 2 b rho), so that the pass
+// reads neighbouring outputs side by side.
+bool
+splitStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const int period = 2 * p.b * p.rho;
+    const int rows = (2 * p.hdg * p.b + (p.ey - 1) * p.rho) / p.b + 1 + 2 * p.hmg;
+    const int top = p.kj - (p.hdg + p.hmg) * p.b;
+    int first, last;
+    band(job, rows, first, last);
+    for (int q = first; q < last; ++q)
+    {
+        const int16_t *src = p.source + ptrdiff_t(top + q * p.b) * p.W;
+        int16_t *dst = p.split + ptrdiff_t(q) * p.splitRow;
+        for (int phase = 0; phase < period; ++phase)
+        {
+            int16_t *d = dst + ptrdiff_t(phase) * p.splitPhase;
+            ptrdiff_t u = 0;
+            for (ptrdiff_t c = phase; c < p.W; c += period)
+                d[u++] = src[c];
+            for (; u < p.splitPhase; ++u)
+                d[u] = 0;
         }
     }
     return true;
@@ -557,6 +595,17 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
     if (square && st.derivScratch.size() < scratch && !st.derivScratch.allocate(scratch))
         return false;
     p.scratch = st.derivScratch.data();
+    if (quincunx)
+    {
+        const int period = 2 * p.b * p.rho;
+        p.splitPhase = (p.W + period - 1) / period + theRun + 1;
+        p.splitRow = p.splitPhase * period;
+        const long long rows = (ly - 1) / p.b + 1 + 2LL * p.hmg;
+        const size_t need = size_t(rows) * size_t(p.splitRow);
+        if (st.derivScratch.size() < need && !st.derivScratch.allocate(need))
+            return false;
+        p.split = st.derivScratch.data();
+    }
 
     for (int l = maxlab; l >= 1; --l)
     {
@@ -569,6 +618,8 @@ levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, 
                  analysis.runStage(stage, quincunx ? maskedCopyStage<true> : maskedCopyStage<false>);
         if (l <= e.nfl)
         {
+            if (quincunx)
+                ok = ok && analysis.runStage(stage, splitStage);
             ok = ok &&
                  analysis.runStage(stage, quincunx ? firstAxisStage<true> : firstAxisStage<false>);
             ok = ok &&
