@@ -99,7 +99,7 @@ buildKernels(double sigma, int h, double e, int nsub, double *tmp, int32_t *out)
 }
 
 // Neighbouring outputs whose sums are formed side by side.
-const int theRun = 32;
+const int theRun = 8;
 
 // What every job of a level's stages reads.
 struct LevelStage
