@@ -169,6 +169,7 @@ BM_SystemStage(benchmark::State &state)
         }
         buildNodeLists(*a, entry, 1, 1, 1, 1);
     }
+    const int ncg = int(state.range(0));
     double total = 0;
     for (auto _ : state)
     {
@@ -177,14 +178,21 @@ BM_SystemStage(benchmark::State &state)
                 a->state().arsd[size_t(s)].shared[FM_DVH][k] =
                     a->state().arsd[size_t(s)].shared[FM_DVV][k] = 0.0f;
         Clock::time_point t0 = Clock::now();
-        benchmark::DoNotOptimize(systemStage(*a, a->state().arsd[0], 10, 1));
+        benchmark::DoNotOptimize(systemStage(*a, a->state().arsd[0], ncg, 1));
         Clock::time_point t1 = Clock::now();
         total += seconds(t0, t1);
         state.SetIterationTime(seconds(t0, t1));
     }
     state.counters["workers"] = allCores();
     state.counters["us_per_run"] = total * 1e6 / double(state.iterations());
+    state.counters["stages"] = ncg > 0 ? 4 + 5 * ncg : 4;
     a.reset();
     IM_Op::stop();
 }
-BENCHMARK(BM_SystemStage)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
+// Arg: ncg; 0 runs the four stages of the residual only.
+BENCHMARK(BM_SystemStage)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(200)
+    ->Arg(0)
+    ->Arg(10);
