@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -397,6 +399,62 @@ TEST_F(FMDerivs, LevelsAndFailures)
         EXPECT_EQ(p.ch->lmap[size_t(l.offset)], 1);
         EXPECT_EQ(p.ch->gg.array(FM_GS)[size_t(l.offset)], 0);
     }
+}
+
+TEST_F(FMDerivs, SamplesAndWindowsOutOfRange)
+{
+    auto one = [](int, int) { return 1; };
+    // Samples of 1024 and above (as a 16-bit frame could hold) filter as
+    // the largest sample below 1024, never as negative values or markers.
+    Pyramid hi = makePyramid(97, 79, 2, 1, [](int x, int) { return x < 48 ? 65535 : 40000; }, one);
+    Pyramid top = makePyramid(97, 79, 2, 1, [](int, int) { return 1023; }, one);
+    ASSERT_TRUE(setDerivatives(*hi.a, *hi.frame, hi.a->state().optf[0].derm));
+    ASSERT_TRUE(setDerivatives(*top.a, *top.frame, top.a->state().optf[0].derm));
+    EXPECT_EQ(memcmp(hi.ch->gg.array(0), top.ch->gg.array(0), hi.ch->gg.bytes()), 0);
+    EXPECT_GT(top.ch->gg.array(FM_GS)[0], 0);
+
+    // Kernels wider than the level's margins: the level is only cleared.
+    Pyramid p = makePyramid(97, 79, 2, 1, [](int x, int y) { return x + y; }, one);
+    p.frame->lvd[0].sgdg = 9.0;
+    ASSERT_TRUE(setDerivatives(*p.a, *p.frame, p.a->state().optf[0].derm));
+    const FM_LevelData &l0 = p.frame->lvd[0], &l1 = p.frame->lvd[1];
+    for (size_t k = 0; k < levelLatticePoints(l0); ++k)
+    {
+        ASSERT_EQ(p.ch->lmap[size_t(l0.offset) + k], 1);
+        ASSERT_EQ(p.ch->gg.array(FM_GS)[size_t(l0.offset) + k], 0);
+    }
+    EXPECT_GT(p.ch->gg.array(FM_GS)[size_t(l1.offset)], 0);
+}
+
+TEST_F(FMDerivs, AnalysedPairHasBothPyramids)
+{
+    for (int f = 1; f <= 2; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "src.%04d.tif", f);
+        writeTiff8(path(name), 120, 90, 3,
+                   [f](int x, int r, int c) { return (x * 5 + r * 3 + c + 2 * f) % 200 + 20; });
+    }
+    AnalysisPtr a = makeAnalysis("src.$F4.tif", 1, 2);
+    testing::internal::CaptureStdout();
+    const bool ok = a->execute(nullptr, {});
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ok) << errors();
+    // After the pair the records have swapped: both hold a pyramid.
+    FM_State &st = a->state();
+    for (FM_DerData *rec : {st.derm[0].get(), st.derp[0].get()})
+    {
+        const FM_LevelData &l0 = st.imgd[0].lvd[0];
+        int nonzero = 0;
+        for (size_t k = 0; k < levelLatticePoints(l0); ++k)
+        {
+            ASSERT_EQ(rec->lmap[size_t(l0.offset) + k], 1);
+            nonzero += rec->gg.array(FM_GX)[size_t(l0.offset) + k] != 0;
+        }
+        EXPECT_GT(nonzero, 0);
+    }
+    EXPECT_EQ(st.derm[0]->state, 's');
+    EXPECT_EQ(st.derp[0]->state, 'n');
 }
 
 class FMDerivsWorkers : public Fixture
