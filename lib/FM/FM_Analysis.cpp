@@ -1,5 +1,6 @@
 #include "FM_Analysis.h"
 
+#include "FM_Derivs.h"
 #include "FM_Driver.h"
 #include "FM_Frames.h"
 #include "FM_VectorFile.h"
@@ -25,14 +26,8 @@ poolThreads()
     return n > 0 ? n : 1;
 }
 
-// The derivative and correspondence steps of a pair; they leave the initial
-// vectors as they are.
-bool
-setDerivatives(FM_Analysis &, int)
-{
-    return true;
-}
-
+// The correspondence step of a pair; it leaves the initial vectors as they
+// are.
 bool
 corres(FM_Analysis &)
 {
@@ -240,7 +235,6 @@ FM_Analysis::analyseNextPair()
 
     FM_ImgData &earlier = st.imgd[size_t(kcm)];
     FM_ImgData &later = st.imgd[size_t(kcp)];
-    const size_t nch = size_t(e.nch);
     bool laterRead = false;
     bool reused = false;
     if (!myOverwriteVectors && vectorFileHasMagic(*this, earlier.vectorPath.buffer()))
@@ -278,8 +272,6 @@ FM_Analysis::analyseNextPair()
                                         0, earlier.paddedWidth, earlier.paddedHeight, e.nch))
                     return false;
                 ++myFramesRead;
-                for (size_t k = 0; k < nch; ++k)
-                    o.derm[k]->state = 's';
             }
             if (!readAnalysisSource(*this, o.derp.data(), later, later.maskPath.buffer(), 0, 0,
                                     later.paddedWidth, later.paddedHeight, e.nch))
@@ -292,10 +284,12 @@ FM_Analysis::analyseNextPair()
             st.arsd[size_t(e.nfl)].name = later.sourcePath;
         if (isAborted())
             return false;
-        if (!setDerivatives(*this, kcm) || isAborted())
-            return false;
-        if (!setDerivatives(*this, kcp) || isAborted())
-            return false;
+        for (int i = 0; i < e.nop; ++i)
+            if (!setDerivatives(*this, earlier, st.arsd[0].optf[i].derm) || isAborted())
+                return false;
+        for (int i = 0; i < e.nop; ++i)
+            if (!setDerivatives(*this, later, st.arsd[0].optf[i].derp) || isAborted())
+                return false;
         if (!corres(*this) || isAborted())
             return false;
         if (writeVectorFile(*this, kcm, kcp) != 0)

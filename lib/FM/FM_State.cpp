@@ -118,7 +118,10 @@ makeFrameRecords(FM_Analysis &analysis, int bands, int nspa, int nop, int nfl, i
     st.imgd.clear();
     st.imgd.resize(size_t(frames));
     for (FM_ImgData &frame : st.imgd)
-        frame.lvd.assign(size_t(nlv), FM_LevelData());
+    {
+        frame.lvd.clear();
+        frame.lvd.resize(size_t(nlv));
+    }
 
     st.optf.clear();
     st.optf.resize(entries * size_t(nop));
@@ -307,12 +310,13 @@ initptr(FM_Analysis &analysis, bool force)
     }
     if (!ensureBlock(st.sharedArrays, FM_SHARED_ARRAYS * nspa, nnd) ||
         !ensureBlock(st.optArrays, FM_OPT_ARRAYS * nspa * nop, nnd) ||
-        !ensureBlock(st.threadArrays, 9 * nspa, nnd))
+        !ensureBlock(st.threadArrays, 9 * nspa, nnd) || !ensureBlock(st.derivWork, 5, e.npx))
     {
         OSprintf("memory requested for array cgg failed,");
         return 7;
     }
-    size_t msp = st.sharedArrays.bytes() + st.optArrays.bytes() + st.threadArrays.bytes();
+    size_t msp = st.sharedArrays.bytes() + st.optArrays.bytes() + st.threadArrays.bytes() +
+                 st.derivWork.bytes();
 
     // The frame records of both frames of the pair.
     const bool make = !st.arraysReady || force;

@@ -79,6 +79,21 @@ struct FM_LevelData
     double scale = 1.0;
     double sgmg = 0.0;
     double sgdg = 0.0;
+    // The level's derivative kernels while the level is filled (setder):
+    // value, first and second derivative along the first lattice axis
+    // (2 * hmg + 1 taps each) and along the second (2 * hdg + 1 taps), in
+    // 14-bit fixed point, in two allocations.
+    int hmg = 0, hdg = 0;
+    const int32_t *firstAxis[3] = {};
+    const int32_t *secondAxis[3] = {};
+    FM_Array<int32_t> firstKernels, secondKernels;
+    void releaseKernels()
+    {
+        firstKernels.release();
+        secondKernels.release();
+        for (int i = 0; i < 3; ++i)
+            firstAxis[i] = secondAxis[i] = nullptr;
+    }
 };
 
 // One frame of the sequence.
@@ -111,6 +126,12 @@ struct FM_DerData
     FM_Array<uint8_t> lmap;
 };
 
+// The ten 16-bit arrays of a derivative block, in storage order.
+enum FM_DerivArray
+{
+    FM_GS, FM_GX, FM_GY, FM_GXX, FM_GXY, FM_GYY, FM_SV, FM_SX, FM_SU, FM_SY, FM_DERIV_ARRAYS
+};
+
 // The nine per-node arrays of an optf record, shared by the layers of one
 // sequence position.
 enum FM_OptArray
@@ -133,6 +154,17 @@ struct FM_ThreadData
     uint8_t *flga = nullptr; // layer label in bits 0-6, active mark in bit 7
     uint8_t *flgb = nullptr;
     float *arrays[9] = {}; // share 0's record only
+    // The share's active nodes and, per pair direction (diagonal,
+    // horizontal, anti-diagonal, vertical), its pairs: first node and
+    // partner at the same position. The lists point into the entry's list
+    // storage, the shares' lists back to back.
+    const int *nodes = nullptr;
+    int nodeCount = 0;
+    const int *pairFirst[4] = {};
+    const int *pairSecond[4] = {};
+    int coreCount[4] = {};
+    // Partial sums of the share's last stage run.
+    double pdmsp[4] = {};
 };
 
 const int FM_SHARED_ARRAYS = 50;
@@ -147,6 +179,11 @@ struct FM_ArsData
     float *avv = nullptr;
     float *shared[FM_SHARED_ARRAYS] = {};
     float smw = 0, brk1 = 0, brk0 = 0, lgain = 0, brk2 = 0, brk3 = 0;
+    // Storage of the shares' node and pair lists.
+    std::vector<int> nodeList;
+    std::vector<int> pairFirstList[4], pairSecondList[4];
+    // The solver's step lengths.
+    float alpha = 0, beta = 0;
 };
 
 // Everything one analysis allocates, and owns until it is destroyed.
@@ -169,6 +206,10 @@ struct FM_State
     FM_Block<float> optArrays;  // the nine arrays per (sequence position, optf)
     FM_Block<float> threadArrays; // the nine arrays of share 0, per sequence position
     FM_Block<uint8_t> flags;    // flga and flgb of every arsd entry
+    // The derivative work area: five frame-sized sample arrays (the work
+    // copy, the layer-masked copy and the three first-axis pass arrays).
+    FM_Block<int16_t> derivWork;
+    FM_Array<int16_t> derivScratch; // per share, one row of samples
     bool arraysReady = false;
 
     float *xnd() { return nodes.array(0); }

@@ -1,0 +1,675 @@
+#include "FM_Derivs.h"
+
+#include "FM_Analysis.h"
+#include "FM_Frames.h"
+#include "OS_Printf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+// Kernels wider than this cannot fit any frame's margins; such a sigma is
+// refused like a kernel that cannot be allocated.
+const double theMaxHalfWidth = 65536.0;
+
+// Samples and pass values are 16-bit, sums 32-bit; results are taken with
+// an arithmetic shift of the 32-bit sum.
+inline int32_t
+shiftRight(int32_t v, int k)
+{
+    return v >> k;
+}
+
+// trunc(v * 1/sqrt(2)), the product in extended precision.
+inline int32_t
+rotated(int32_t v)
+{
+    const long double r = 0.7071067811865476;
+    return static_cast<int32_t>(static_cast<long double>(v) * r);
+}
+
+bool
+halfWidth(double sigma, int &h)
+{
+    if (!(sigma > 0.0) || !std::isfinite(sigma))
+        return false;
+    const double w = std::ceil(sigma) * 3.0;
+    if (!(w <= theMaxHalfWidth))
+        return false;
+    h = int(w);
+    return true;
+}
+
+// The value, first- and second-derivative kernels of half-width h for
+// sigma (in taps) and the sample spacing e, each tap collecting nsub
+// linearly weighted sub-samples, normalised to 16384 and truncated.
+void
+buildKernels(double sigma, int h, double e, int nsub, double *tmp, int32_t *out)
+{
+    const int n = 2 * h + 1;
+    double *G0 = tmp, *G1 = tmp + n, *G2 = tmp + 2 * n;
+    const double v = (e * sigma) * (e * sigma);
+    const double inv = 1.0 / double(nsub > 0 ? nsub : 1);
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = double(i - h) * e;
+        const double g = std::exp(-(x * x) / (2.0 * v));
+        const double g1 = x * g / v;
+        const double g2 = (x * g1 - g) / v;
+        G0[i] = g;
+        G1[i] = g1;
+        G2[i] = g2;
+        if (i >= 1 && nsub >= 2)
+        {
+            double xs = x;
+            for (int j = 1; j < nsub; ++j)
+            {
+                xs -= inv * e;
+                const double w = double(j) * inv;
+                const double gs = std::exp(-(xs * xs) / (2.0 * v));
+                const double gs1 = xs * gs / v;
+                const double gs2 = (xs * gs1 - gs) / v;
+                G0[i - 1] += w * gs;
+                G0[i] += (1.0 - w) * gs;
+                G1[i - 1] += w * gs1;
+                G1[i] += (1.0 - w) * gs1;
+                G2[i - 1] += w * gs2;
+                G2[i] += (1.0 - w) * gs2;
+            }
+        }
+    }
+    double s0 = 0, s1 = 0, s2 = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        s0 += std::fabs(G0[i]);
+        s1 += std::fabs(G1[i]);
+        s2 += std::fabs(G2[i]);
+    }
+    const double m = std::max(s0, std::max(std::sqrt(2.0) * s1, 2.0 * s2));
+    const double q = 16384.0 / m;
+    for (int i = 0; i < n; ++i)
+    {
+        out[i] = static_cast<int32_t>(q * G0[i]);
+        out[n + i] = static_cast<int32_t>(q * G1[i]);
+        out[2 * n + i] = static_cast<int32_t>(q * G2[i]);
+    }
+}
+
+// Neighbouring outputs whose sums are formed side by side.
+const int theRun = 8;
+
+// What every job of a level's stages reads.
+struct LevelStage
+{
+    const int16_t *work = nullptr; // the channel's samples
+    int16_t *masked = nullptr;     // the layer-masked copy
+    const int16_t *source = nullptr;
+    int16_t *pass[3] = {};
+    const uint8_t *fk = nullptr;
+    uint8_t *lmap = nullptr;           // the level's part
+    int16_t *out[FM_DERIV_ARRAYS] = {}; // the level's parts
+    ptrdiff_t W = 0;
+    int b = 1, c = 1, rho = 1, ex = 1, ey = 1, ncol = 1, ki = 0, kj = 0;
+    int hmg = 0, hdg = 0;
+    // The pass arrays hold one row per first-axis output row, and in it
+    // the outputs one after the other (lattice column order), so that the
+    // second-axis pass reads neighbouring lattice points side by side.
+    ptrdiff_t passRow = 0;
+    // Per share, a row of samples split by phase (square levels).
+    int16_t *scratch = nullptr;
+    ptrdiff_t phaseLength = 0;
+    // Every source row the pass reads, split by phase (quincunx levels).
+    int16_t *split = nullptr;
+    ptrdiff_t splitPhase = 0, splitRow = 0;
+    const int32_t *km[3] = {};
+    const int32_t *kd[3] = {};
+    size_t count = 0;
+    int label = 1;
+};
+
+const LevelStage &
+params(const FM_StageJob &job)
+{
+    return *static_cast<const LevelStage *>(job.stage->params);
+}
+
+// The rows [first, last) of share k of a stage of R rows.
+inline void
+band(const FM_StageJob &job, int rows, int &first, int &last)
+{
+    const long long T = job.stage->shares > 0 ? job.stage->shares : 1;
+    first = int((long long)rows * job.share / T);
+    last = int((long long)rows * (job.share + 1) / T);
+}
+
+inline size_t
+storageIndex(const LevelStage &p, int x, int y)
+{
+    return size_t(x + y * p.ncol) / size_t(p.c);
+}
+
+// Stage A: every point of the level cleared, its layer map 1.
+bool
+clearStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const long long T = job.stage->shares > 0 ? job.stage->shares : 1;
+    const size_t first = size_t((long long)p.count * job.share / T);
+    const size_t last = size_t((long long)p.count * (job.share + 1) / T);
+    for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
+        std::fill(p.out[a] + first, p.out[a] + last, int16_t(0));
+    std::fill(p.lmap + first, p.lmap + last, uint8_t(1));
+    return true;
+}
+
+inline void
+raise(uint8_t *at, uint8_t label)
+{
+    // Windows of neighbouring bands overlap; every store of the stage
+    // writes the same label, so only the stores need to be atomic.
+    if (__atomic_load_n(at, __ATOMIC_RELAXED) < label)
+        __atomic_store_n(at, label, __ATOMIC_RELAXED);
+}
+
+// Stage B: every lattice point whose pixel carries the label spreads it
+// over its filter window.
+template <bool Quincunx>
+bool
+layerMapStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const uint8_t l = uint8_t(p.label);
+    const int rm = (p.hmg + p.rho - 1) / p.rho * p.c;
+    const int rd = (p.hdg + p.rho - 1) / p.rho * p.c;
+    const int rq = (rm + rd) / 2;
+    int first, last;
+    band(job, (p.ey - 1) / p.b + 1, first, last);
+    for (int j = first; j < last; ++j)
+    {
+        const int y = j * p.b;
+        const int x0 = Quincunx ? y % p.c : 0;
+        const int xstep = Quincunx ? p.c : p.b;
+        const uint8_t *fkRow = p.fk + (p.kj + y * p.rho) * p.W + p.ki;
+        for (int x = x0; x < p.ex; x += xstep)
+        {
+            if (fkRow[x * p.rho] != l)
+                continue;
+            if (!Quincunx)
+            {
+                const int ya = std::max(0, y - rd), yb = std::min(p.ey - 1, y + rd);
+                const int xa = std::max(0, x - rm), xb = std::min(p.ex - 1, x + rm);
+                for (int yy = ya; yy <= yb; yy += p.b)
+                    for (int xx = xa; xx <= xb; xx += p.b)
+                        raise(p.lmap + storageIndex(p, xx, yy), l);
+            }
+            else
+            {
+                const int ya = std::max(0, y - rq), yb = std::min(p.ey - 1, y + rq);
+                for (int yy = ya; yy <= yb; yy += p.b)
+                {
+                    int xa = std::max(0, x - rq);
+                    xa += ((yy % p.c) - xa % p.c + p.c) % p.c;
+                    const int xb = std::min(p.ex - 1, x + rq);
+                    const int dy = yy - y;
+                    for (int xx = xa; xx <= xb; xx += p.c)
+                    {
+                        const int dx = xx - x;
+                        if (std::abs(dy - dx) <= rm && std::abs(dx + dy) <= rd)
+                            raise(p.lmap + storageIndex(p, xx, yy), l);
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Stage C: the samples the filters read, with the pixels of lower labels
+// marked -1 and those of higher labels -2.
+template <bool Quincunx>
+bool
+maskedCopyStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const int16_t l = int16_t(p.label);
+    const int reach = Quincunx ? (p.hmg + p.hdg) * p.b : 0;
+    const int x0 = p.ki - (Quincunx ? reach : p.hmg * p.b);
+    const int y0 = p.kj - (Quincunx ? reach : p.hdg * p.b);
+    const int lx = (Quincunx ? 2 * reach : 2 * p.hmg * p.b) + 1 + (p.ex - 1) * p.rho;
+    const int ly = (Quincunx ? 2 * reach : 2 * p.hdg * p.b) + 1 + (p.ey - 1) * p.rho;
+    const int xstep = Quincunx ? p.c : p.b;
+    int first, last;
+    band(job, (ly - 1) / p.b + 1, first, last);
+    for (int j = first; j < last; ++j)
+    {
+        const int y = j * p.b;
+        const ptrdiff_t row = (y0 + y) * p.W + x0;
+        const int16_t *src = p.work + row;
+        const uint8_t *lab = p.fk + row;
+        int16_t *dst = p.masked + row;
+        for (int x = Quincunx ? y % p.c : 0; x < lx; x += xstep)
+        {
+            const int16_t f = lab[x];
+            dst[x] = (f == 0 || f == l) ? src[x] : (f < l ? int16_t(-1) : int16_t(-2));
+        }
+    }
+    return true;
+}
+
+// Stage D: the value, first- and second-derivative passes along the first
+// lattice axis, at the positions the second-axis pass reads.
+template <bool Quincunx>
+bool
+firstAxisStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const int nmg = 2 * p.hmg + 1;
+    const ptrdiff_t step = Quincunx ? ptrdiff_t(p.b) - ptrdiff_t(p.b) * p.W : ptrdiff_t(p.b);
+    const int ly = 2 * p.hdg * p.b + 1 + (p.ey - 1) * p.rho;
+    const int lx = 2 * p.hdg * p.b + 1 + (p.ex - 1) * p.rho;
+    const int y0 = p.kj - p.hdg * p.b;
+    const int x0 = Quincunx ? p.ki - p.hdg * p.b : p.ki;
+    const int period = 2 * p.b * p.rho;
+    int first, last;
+    band(job, (ly - 1) / p.b + 1, first, last);
+    if constexpr (!Quincunx)
+    {
+        // Output i, tap t reads sample b * (rho * i + t) of the row from
+        // its window's start: phase t mod rho of the row, split by phase,
+        // at i + t / rho, so a run of outputs reads side by side.
+        const int rho = p.rho;
+        const int ncol = p.ncol;
+        int16_t *phases = p.scratch + job.share * p.phaseLength * rho;
+        const int span = (ncol - 1) * rho + nmg;
+        for (int j = first; j < last; ++j)
+        {
+            const int16_t *src = p.source + (y0 + j * p.b) * p.W + p.ki - p.hmg * p.b;
+            for (int m = 0; m < span; ++m)
+                phases[(m % rho) * p.phaseLength + m / rho] = src[m * p.b];
+            int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
+                    *out2 = p.pass[2] + j * p.passRow;
+            for (int i0 = 0; i0 < ncol; i0 += theRun)
+            {
+                int32_t a0[theRun] = {}, a1[theRun] = {}, a2[theRun] = {};
+                for (int t = 0; t < nmg; ++t)
+                {
+                    const int16_t *v = phases + (t % rho) * p.phaseLength + t / rho + i0;
+                    // Every tap lies within +-16384, so 16-bit products widen
+                    // exactly to the 32-bit sums.
+                    const int16_t k0 = int16_t(p.km[0][t]), k1 = int16_t(p.km[1][t]),
+                                  k2 = int16_t(p.km[2][t]);
+                    for (int i = 0; i < theRun; ++i)
+                    {
+                        const int16_t sv = v[i];
+                        a0[i] += int32_t(sv) * int32_t(k0);
+                        a1[i] += int32_t(sv) * int32_t(k1);
+                        a2[i] += int32_t(sv) * int32_t(k2);
+                    }
+                }
+                const int n = std::min(theRun, ncol - i0);
+                for (int i = 0; i < n; ++i)
+                {
+                    out0[i0 + i] = int16_t(shiftRight(a0[i], 10));
+                    out1[i0 + i] = int16_t(shiftRight(a1[i], 10));
+                    out2[i0 + i] = int16_t(shiftRight(a2[i], 10));
+                }
+            }
+        }
+        return true;
+    }
+    else
+    {
+        // Output i of row j, tap t reads the split row j + 2 hmg - t at
+        // phase c mod period, c / period + i, with c the column of the
+        // row's first output shifted by the tap.
+        (void)step;
+        (void)y0;
+        for (int j = first; j < last; ++j)
+        {
+            const int y = j * p.b;
+            const int xa = y % period;
+            if (xa >= lx)
+                continue;
+            const int outputs = (lx - 1 - xa) / period + 1;
+            int16_t *out0 = p.pass[0] + j * p.passRow, *out1 = p.pass[1] + j * p.passRow,
+                    *out2 = p.pass[2] + j * p.passRow;
+            for (int i0 = 0; i0 < outputs; i0 += theRun)
+            {
+                int32_t a0[theRun] = {}, a1[theRun] = {}, a2[theRun] = {};
+                for (int t = 0; t < nmg; ++t)
+                {
+                    const int col = x0 + xa + (t - p.hmg) * p.b;
+                    const int16_t *v = p.split + ptrdiff_t(j + 2 * p.hmg - t) * p.splitRow +
+                                       ptrdiff_t(col % period) * p.splitPhase + col / period + i0;
+                    const int16_t k0 = int16_t(p.km[0][t]), k1 = int16_t(p.km[1][t]),
+                                  k2 = int16_t(p.km[2][t]);
+                    for (int i = 0; i < theRun; ++i)
+                    {
+                        const int16_t sv = v[i];
+                        a0[i] += int32_t(sv) * int32_t(k0);
+                        a1[i] += int32_t(sv) * int32_t(k1);
+                        a2[i] += int32_t(sv) * int32_t(k2);
+                    }
+                }
+                const int n = std::min(theRun, outputs - i0);
+                for (int i = 0; i < n; ++i)
+                {
+                    out0[i0 + i] = int16_t(shiftRight(a0[i], 10));
+                    out1[i0 + i] = int16_t(shiftRight(a1[i], 10));
+                    out2[i0 + i] = int16_t(shiftRight(a2[i], 10));
+                }
+            }
+        }
+        return true;
+    }
+}
+
+// Before the first-axis pass of a quincunx level: every source row the
+// pass reads, split by column phase (period 2 b rho), so that the pass
+// reads neighbouring outputs side by side.
+bool
+splitStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const int period = 2 * p.b * p.rho;
+    const int rows = (2 * p.hdg * p.b + (p.ey - 1) * p.rho) / p.b + 1 + 2 * p.hmg;
+    const int top = p.kj - (p.hdg + p.hmg) * p.b;
+    int first, last;
+    band(job, rows, first, last);
+    for (int q = first; q < last; ++q)
+    {
+        const int16_t *src = p.source + ptrdiff_t(top + q * p.b) * p.W;
+        int16_t *dst = p.split + ptrdiff_t(q) * p.splitRow;
+        for (int phase = 0; phase < period; ++phase)
+        {
+            int16_t *d = dst + ptrdiff_t(phase) * p.splitPhase;
+            ptrdiff_t u = 0;
+            for (ptrdiff_t c = phase; c < p.W; c += period)
+                d[u++] = src[c];
+            for (; u < p.splitPhase; ++u)
+                d[u] = 0;
+        }
+    }
+    return true;
+}
+
+// Stage E: the second-axis pass at the lattice points of the label, and
+// the results rotated back to the image axes on quincunx levels. The sums
+// of a run of neighbouring points are formed side by side, tap by tap.
+
+template <bool Quincunx>
+bool
+secondAxisStage(FM_StageJob &job)
+{
+    const LevelStage &p = params(job);
+    const int ndg = 2 * p.hdg + 1;
+    const int8_t l = int8_t(p.label);
+    const int32_t *v0 = p.kd[0], *v1 = p.kd[1], *v2 = p.kd[2];
+    const int period = 2 * p.b * p.rho;
+    const int xstep = Quincunx ? p.c : p.b;
+    int first, last;
+    band(job, (p.ey - 1) / p.b + 1, first, last);
+    for (int j = first; j < last; ++j)
+    {
+        const int y = j * p.b;
+        const int x0 = Quincunx ? y % p.c : 0;
+        const int points = (p.ex - 1 - x0) / xstep + 1;
+        for (int m0 = 0; m0 < points; m0 += theRun)
+        {
+            const int n = std::min(theRun, points - m0);
+            int32_t S[theRun] = {}, A[theRun] = {}, B[theRun] = {}, AA[theRun] = {},
+                    AB[theRun] = {}, BB[theRun] = {};
+            for (int t = 0; t < ndg; ++t)
+            {
+                // First-axis output row and position of the run's first
+                // point at this tap.
+                const int py = y * p.rho + t * p.b;
+                int col = x0 / p.b + m0;
+                if (Quincunx)
+                {
+                    const int px = (x0 + m0 * p.c) * p.rho + t * p.b;
+                    col = (px - py % period) / period;
+                }
+                const ptrdiff_t at = ptrdiff_t(py / p.b) * p.passRow + col;
+                const int16_t *q0 = p.pass[0] + at, *q1 = p.pass[1] + at, *q2 = p.pass[2] + at;
+                const int16_t w0 = int16_t(v0[t]), w1 = int16_t(v1[t]), w2 = int16_t(v2[t]);
+                for (int i = 0; i < theRun; ++i)
+                {
+                    const int16_t P0 = q0[i], P1 = q1[i], P2 = q2[i];
+                    S[i] += int32_t(P0) * int32_t(w0);
+                    A[i] += int32_t(P1) * int32_t(w0);
+                    B[i] += int32_t(P0) * int32_t(w1);
+                    AA[i] += int32_t(P2) * int32_t(w0);
+                    AB[i] += int32_t(P1) * int32_t(w1);
+                    BB[i] += int32_t(P0) * int32_t(w2);
+                }
+            }
+            for (int i = 0; i < n; ++i)
+            {
+                const size_t k = storageIndex(p, x0 + (m0 + i) * xstep, y);
+                const int8_t mark = int8_t(p.lmap[k]);
+                if (mark < 0)
+                {
+                    for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
+                        p.out[a][k] = 0;
+                    continue;
+                }
+                if (mark != l)
+                    continue;
+                p.out[FM_GS][k] = int16_t(shiftRight(S[i], 13));
+                if (!Quincunx)
+                {
+                    p.out[FM_GX][k] = p.out[FM_SX][k] = int16_t(shiftRight(A[i], 13));
+                    p.out[FM_GY][k] = p.out[FM_SY][k] = int16_t(shiftRight(B[i], 13));
+                    p.out[FM_GXX][k] = int16_t(shiftRight(AA[i], 13));
+                    p.out[FM_GXY][k] = int16_t(shiftRight(AB[i], 13));
+                    p.out[FM_GYY][k] = int16_t(shiftRight(BB[i], 13));
+                    p.out[FM_SU][k] = int16_t(shiftRight(rotated(A[i] - B[i]), 13));
+                    p.out[FM_SV][k] = int16_t(shiftRight(rotated(A[i] + B[i]), 13));
+                }
+                else
+                {
+                    p.out[FM_SU][k] = int16_t(shiftRight(A[i], 13));
+                    p.out[FM_SV][k] = int16_t(shiftRight(B[i], 13));
+                    p.out[FM_GX][k] = p.out[FM_SX][k] =
+                        int16_t(shiftRight(rotated(B[i] + A[i]), 13));
+                    p.out[FM_GY][k] = p.out[FM_SY][k] =
+                        int16_t(shiftRight(rotated(B[i] - A[i]), 13));
+                    const int32_t M = (AA[i] + BB[i]) / 2;
+                    p.out[FM_GXX][k] = int16_t(shiftRight(AB[i] + M, 13));
+                    p.out[FM_GXY][k] = int16_t(shiftRight((BB[i] - AA[i]) / 2, 13));
+                    p.out[FM_GYY][k] = int16_t(shiftRight(M - AB[i], 13));
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// True when every pixel the level's stages read and write lies inside the
+// frame (the margins of a level laid out by initptr always hold its
+// kernels; other sigmas could reach outside).
+bool
+windowFits(const LevelStage &p, int width, int height, bool quincunx)
+{
+    const long long reach = quincunx ? (long long)(p.hmg + p.hdg) * p.b
+                                     : (long long)std::max(p.hmg, p.hdg) * p.b;
+    const long long right = p.ki + (long long)(p.ex - 1) * p.rho;
+    const long long bottom = p.kj + (long long)(p.ey - 1) * p.rho;
+    return p.ex >= 1 && p.ey >= 1 && p.ki - reach >= 0 && p.kj - reach >= 0 &&
+           right + reach < width && bottom + reach < height;
+}
+} // namespace
+
+bool
+setder(FM_Analysis &analysis, FM_LevelData &level)
+{
+    const FM_Engine &e = analysis.engine();
+    level.releaseKernels();
+    int hmg = 0, hdg = 0;
+    FM_Array<double> tmp;
+    bool ok = halfWidth(level.sgmg, hmg) && halfWidth(level.sgdg, hdg) && e.rho > 0;
+    const size_t nmg = size_t(2 * hmg + 1), ndg = size_t(2 * hdg + 1);
+    ok = ok && level.firstKernels.allocate(3 * nmg) && level.secondKernels.allocate(3 * ndg) &&
+         tmp.allocate(3 * std::max(nmg, ndg));
+    if (!ok)
+    {
+        level.releaseKernels();
+        OSprintf("Memory allocation failed while setting the derivatives\n.");
+        return false;
+    }
+    const double spacing = level.scale / double(e.rho);
+    buildKernels(level.sgmg, hmg, spacing, e.nsub, tmp.data(), level.firstKernels.data());
+    buildKernels(level.sgdg, hdg, spacing, e.nsub, tmp.data(), level.secondKernels.data());
+    level.hmg = hmg;
+    level.hdg = hdg;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        level.firstAxis[i] = level.firstKernels.data() + i * nmg;
+        level.secondAxis[i] = level.secondKernels.data() + i * ndg;
+    }
+    return true;
+}
+
+bool
+levelDerivatives(FM_Analysis &analysis, FM_DerData &channel, FM_ImgData &frame, int lv, int maxlab)
+{
+    FM_State &st = analysis.state();
+    const FM_Engine &e = st.engine;
+    FM_LevelData &level = frame.lvd[size_t(lv)];
+    LevelStage p;
+    p.b = level.step;
+    p.c = level.factor;
+    p.rho = e.rho;
+    p.ex = level.xExtent;
+    p.ey = level.yExtent;
+    p.ncol = (p.ex - 1) / p.b + 1;
+    p.ki = level.ki;
+    p.kj = level.kj;
+    p.hmg = level.hmg;
+    p.hdg = level.hdg;
+    p.W = frame.paddedWidth;
+    p.count = levelLatticePoints(level);
+    if (size_t(level.offset) + p.count > channel.gg.length() ||
+        size_t(level.offset) + p.count > channel.lmap.size())
+        return false;
+    for (int i = 0; i < 3; ++i)
+    {
+        p.km[i] = level.firstAxis[i];
+        p.kd[i] = level.secondAxis[i];
+    }
+    p.work = st.derivWork.array(0);
+    p.masked = st.derivWork.array(1);
+    for (int i = 0; i < 3; ++i)
+        p.pass[i] = st.derivWork.array(size_t(2 + i));
+    p.fk = channel.fk;
+    p.lmap = channel.lmap.data() + level.offset;
+    for (int a = 0; a < FM_DERIV_ARRAYS; ++a)
+        p.out[a] = channel.gg.array(size_t(a)) + level.offset;
+    p.source = maxlab > 1 ? p.masked : p.work;
+
+    FM_StageRecord stage;
+    stage.params = &p;
+    if (!analysis.runStage(stage, clearStage))
+        return false;
+
+    const bool square = p.c == p.b;
+    const bool quincunx = p.c == 2 * p.b;
+    if ((!square && !quincunx) || !p.km[0] || !p.kd[0] ||
+        !windowFits(p, frame.paddedWidth, frame.paddedHeight, quincunx))
+        return true;
+    // The first-axis outputs of a row, and the rows; the second-axis pass
+    // reads whole runs of points, up to a run beyond a row's last output.
+    const long long lx = 2LL * p.hdg * p.b + 1 + (long long)(p.ex - 1) * p.rho;
+    const long long ly = 2LL * p.hdg * p.b + 1 + (long long)(p.ey - 1) * p.rho;
+    p.passRow = quincunx ? ptrdiff_t((lx - 1) / (2LL * p.b * p.rho) + 1) : ptrdiff_t(p.ncol);
+    if (((ly - 1) / p.b + 1) * p.passRow + theRun > (long long)st.derivWork.length())
+        return true;
+    // Each phase of a row: its outputs, the taps beyond them and a run.
+    p.phaseLength = (ptrdiff_t(p.ncol) * p.rho + 2 * p.hmg + 1) / p.rho + theRun + 1;
+    const size_t scratch = size_t(std::max(st.shares, 1)) * size_t(p.phaseLength) *
+                           size_t(p.rho);
+    if (square && st.derivScratch.size() < scratch && !st.derivScratch.allocate(scratch))
+        return false;
+    p.scratch = st.derivScratch.data();
+    if (quincunx)
+    {
+        const int period = 2 * p.b * p.rho;
+        p.splitPhase = (p.W + period - 1) / period + theRun + 1;
+        p.splitRow = p.splitPhase * period;
+        const long long rows = (ly - 1) / p.b + 1 + 2LL * p.hmg;
+        const size_t need = size_t(rows) * size_t(p.splitRow);
+        if (st.derivScratch.size() < need && !st.derivScratch.allocate(need))
+            return false;
+        p.split = st.derivScratch.data();
+    }
+
+    for (int l = maxlab; l >= 1; --l)
+    {
+        p.label = l;
+        bool ok = true;
+        if (l >= 2)
+            ok = ok && analysis.runStage(stage, quincunx ? layerMapStage<true> : layerMapStage<false>);
+        if (maxlab > 1)
+            ok = ok &&
+                 analysis.runStage(stage, quincunx ? maskedCopyStage<true> : maskedCopyStage<false>);
+        if (l <= e.nfl)
+        {
+            if (quincunx)
+                ok = ok && analysis.runStage(stage, splitStage);
+            ok = ok &&
+                 analysis.runStage(stage, quincunx ? firstAxisStage<true> : firstAxisStage<false>);
+            ok = ok &&
+                 analysis.runStage(stage, quincunx ? secondAxisStage<true> : secondAxisStage<false>);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool
+setDerivatives(FM_Analysis &analysis, FM_ImgData &frame, const std::vector<FM_DerData *> &channels)
+{
+    FM_State &st = analysis.state();
+    const FM_Engine &e = st.engine;
+    const size_t npx = size_t(frame.paddedWidth) * size_t(frame.paddedHeight);
+    for (FM_DerData *channel : channels)
+    {
+        if (!channel || channel->state != 'n')
+            continue;
+        if (st.derivWork.count() < 5 || st.derivWork.length() < npx || channel->fg.size() < npx ||
+            !channel->fk || channel->gg.length() < e.npl || channel->lmap.size() < e.npl)
+        {
+            OSprintf("Error setting the derivatives.\n");
+            return false;
+        }
+        // The filters read samples as signed 16-bit values, which they
+        // keep in range only below 1024.
+        int16_t *work = st.derivWork.array(0);
+        const uint16_t *fg = channel->fg.data();
+        for (size_t i = 0; i < npx; ++i)
+            work[i] = int16_t(std::min<uint16_t>(fg[i], FM_MAX_SAMPLE));
+        int maxlab = e.nfl;
+        for (size_t i = 0; i < npx; ++i)
+            maxlab = std::max(maxlab, int(channel->fk[i]));
+
+        const int lowest = std::max(e.levmin - 1, 0);
+        for (int lv = e.nlv - 1; lv >= lowest; --lv)
+        {
+            FM_LevelData &level = frame.lvd[size_t(lv)];
+            const bool ok = setder(analysis, level) &&
+                            levelDerivatives(analysis, *channel, frame, lv, maxlab);
+            level.releaseKernels();
+            if (!ok)
+            {
+                OSprintf("Error setting the derivatives.\n");
+                return false;
+            }
+        }
+    }
+    return true;
+}

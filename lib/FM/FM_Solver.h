@@ -1,0 +1,37 @@
+#ifndef FM_Solver_h
+#define FM_Solver_h
+
+// The linearised system of the level iteration and its preconditioned
+// conjugate-gradient solver. Every sequence position of a layer has its own
+// sparse symmetric system over the active nodes: a 2 x 2 diagonal block per
+// node and a symmetric 2 x 2 coupling block per node pair; the positions
+// are solved side by side with a common stop.
+
+class FM_Analysis;
+struct FM_ArsData;
+
+// The roles of the shared per-node arrays of an analysis record that the
+// system uses (indices into FM_ArsData::shared).
+enum FM_SystemArray
+{
+    FM_RHSU, FM_RHSV,                 // right-hand side b
+    FM_DGUU, FM_DGUV, FM_DGVV,        // diagonal block D
+    FM_CPUU, FM_CPUV, FM_CPVV,        // coupling block C of the diagonal pair, then
+                                      // 3 more per direction (FM_CPUU + 3 * direction)
+    FM_PCUU = FM_CPUU + 12, FM_PCUV, FM_PCVV, // preconditioner M = inverse of D
+    FM_DVH, FM_DVV,                   // solution x
+    FM_RU, FM_RV,                     // residual r
+    FM_PU, FM_PV,                     // conjugate direction p
+    FM_ZU, FM_ZV,                     // preconditioned residual z
+    FM_SLOTU,                         // eight product slots of the first component,
+    FM_SLOTV = FM_SLOTU + 8,          // eight of the second; slot 0 holds q = A p
+    FM_SYSTEM_ARRAYS = FM_SLOTV + 8
+};
+
+// The residual norm |b - A x| of the layer's systems at the current x
+// (entries base, base + nfl, ...), and when solve > 0 then ncg iterations
+// of preconditioned conjugate gradients on x. The sums are taken over the
+// entries in order and over the shares from the last to the first.
+float systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve);
+
+#endif
