@@ -21,6 +21,7 @@
 #include "COP_ImageOut.h"
 #include "COP_Inside.h"
 #include "COP_Invert.h"
+#include "COP_MatchMove.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
 #include "COP_Outside.h"
@@ -30,7 +31,9 @@
 #include "COP_PrinterLights.h"
 #include "COP_Resize.h"
 #include "COP_Skew.h"
+#include "COP_Stabilize.h"
 #include "COP_Subtract.h"
+#include "COP_Track.h"
 #include "COP_Transform.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
@@ -66,6 +69,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_ImageOut::registerType,
     &COP_Inside::registerType,
     &COP_Invert::registerType,
+    &COP_MatchMove::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,
@@ -74,7 +78,9 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_PrinterLights::registerType,
     &COP_Resize::registerType,
     &COP_Skew::registerType,
+    &COP_Stabilize::registerType,
     &COP_Subtract::registerType,
+    &COP_Track::registerType,
     &COP_Transform::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
