@@ -4,6 +4,7 @@
 
 #include "COP_TestNetwork.h"
 #include "COP_TestNodeTypes.h"
+#include "COP_Track.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -131,13 +132,16 @@ TEST_F(COPReaderVersions, MatchmoveTrackPoints)
 {
     ASSERT_TRUE(read("version 2.1 \"01-Jan-2002\";\n"
                      "m = matchmove( ) { track_node: tracker1; }\n"
-                     "n = matchmove( ) { track_node: tr2; point: P7; reference_b_point: P9; }\n"));
+                     "n = matchmove( ) { track_node: tr2; point: P7; reference_b_point: P9; }\n"
+                     "s = stabilize( ) { track_node: tr3; pivot_point: P4; }\n"));
     EXPECT_EQ(errors(), "");
     EXPECT_EQ(evalMember("m", "translationlist", "point"), "/tracker1:points.Point1");
     EXPECT_EQ(evalMember("m", "rotationlist", "reference_point"), "/tracker1:points.Point2");
     EXPECT_EQ(evalMember("m", "rotationlist", "pivot_point"), "/tracker1:points.Point1");
     EXPECT_EQ(evalMember("n", "translationlist", "point"), "/tr2:points.P7");
     EXPECT_EQ(evalMember("n", "scalelist", "reference_b_point"), "/tr2:points.P9");
+    EXPECT_EQ(evalMember("s", "rotationlist", "pivot_point"), "/tr3:points.P4");
+    EXPECT_EQ(evalMember("s", "scalelist", "reference_b_point"), "/tr3:points.Point2");
 
     // Only "track_node" names the track node.
     resetProject();
@@ -175,4 +179,29 @@ TEST_F(COPReaderVersionsBuiltIn, ChannelSwapCodes)
         EXPECT_TRUE(s->evalString(list->getParm(0)->getId(), token, UT_Frame(1.0f)));
         EXPECT_STREQ(token.buffer(), c.token);
     }
+}
+
+// Before 1.2 a tracker's points were addressed by index and named by a
+// "name" statement inside the entry.
+TEST_F(COPReaderVersionsBuiltIn, TrackListEntries)
+{
+    ASSERT_TRUE(read("version 1.1 \"01-Jan-2001\";\n"
+                     "t = track( )\n{\n  points: 2;\n  points\n  {\n"
+                     "    points[1]\n    {\n      name: Corner;\n      position.x: 0.25;\n"
+                     "    }\n    points[0].error: 0.5;\n  }\n}\n"));
+    EXPECT_EQ(errors(), "");
+    auto *t = get<COP_Track>("t");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->getNumPoints(), 2u);
+    UT_CharString first, second;
+    t->getPointName(0, first);
+    t->getPointName(1, second);
+    EXPECT_STREQ(first.buffer(), "Point1");
+    EXPECT_STREQ(second.buffer(), "Corner");
+    float x = 0, y = 0, error = 0;
+    t->getPosition(1, UT_Frame(1.0f), x, y);
+    EXPECT_FLOAT_EQ(x, 0.25f);
+    EXPECT_TRUE(t->evalFloat("points.Point1.error", error, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(error, 0.5f);
+    EXPECT_TRUE(t->getPoint(1)->isUserSet());
 }
