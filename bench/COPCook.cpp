@@ -10,6 +10,7 @@
 #include "OP_Start.h"
 #include "PRM_Creator.h"
 #include "PRM_DeclList.h"
+#include "PRM_Parm.h"
 #include "PRM_SampleRemap.h"
 #include "UT_DependencyMgr.h"
 #include "UT_ErrorMgr.h"
@@ -31,7 +32,8 @@
 // every node's kept list in place. "BuiltIn" is a chain of built-in node
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
 // resize, printer lights, channel swap, colour curves, convolve, corner
-// pin, crop, degrain, deinterlace, edge, erode/dilate and flip in turn).
+// pin, crop, degrain, deinterlace, edge, erode/dilate, flip, track, match
+// move and stabilize in turn).
 
 namespace {
 
@@ -154,9 +156,15 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
     static const char *const theTypes[] = {
         "brightness",  "gamma",     "blur",      "fstops", "invert",  "transform",
         "resize",      "printerlights", "channelswap", "colorcurves", "convolve", "cornerpin",
-        "crop",        "degrain",   "deinterlace", "edge", "erodedilate", "flipflop"};
+        "crop",        "degrain",   "deinterlace", "edge", "erodedilate", "flipflop",
+        "track",       "matchmove", "stabilize"};
     auto make = [](const char *type) {
-        return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
+        auto *node = static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
+        // Outside a project there are no track points to follow: the
+        // track-driven transforms run with their modes off.
+        if (PRM_Parm *mode = node->getParm("translationlist.translation"))
+            mode->setInt(0, true, false);
+        return node;
     };
     timeChains(
         [&] {
