@@ -30,6 +30,7 @@
 #include "COP_Premultiply.h"
 #include "COP_PrinterLights.h"
 #include "COP_Resize.h"
+#include "COP_Roto.h"
 #include "COP_Skew.h"
 #include "COP_Stabilize.h"
 #include "COP_Subtract.h"
@@ -77,6 +78,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Premultiply::registerType,
     &COP_PrinterLights::registerType,
     &COP_Resize::registerType,
+    &COP_Roto::registerType,
     &COP_Skew::registerType,
     &COP_Stabilize::registerType,
     &COP_Subtract::registerType,

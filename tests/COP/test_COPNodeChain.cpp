@@ -495,3 +495,40 @@ TEST_F(COPNodeChain, MatchMoveShiftsByTheTrackedMotion)
         EXPECT_EQ(IMTest::bytesOf(*again), IMTest::bytesOf(*moved)) << workers;
     }
 }
+
+// A white square shape on an RGBA colour: the colour stays, the alpha is a
+// plain rasterisation of the square (its sides on pixel edges), with the
+// same bytes on 1, 3 and 8 workers.
+TEST_F(COPNodeChain, RotoSquareMatchesItsRasterisation)
+{
+    std::string square = "constant [";
+    const char *const corners[] = {"0.25 0.25", "0.75 0.25", "0.75 0.75", "0.25 0.75"};
+    for (const char *corner : corners)
+        for (int k = 0; k < 3; ++k)
+            square += std::string(" < ") + corner + " >";
+    square += " ]@1 constant";
+    const std::string text =
+        "c = color( )\n{\n  size.width: 40;\n  size.height: 20;\n  bit_depth: \"32bit\";\n"
+        "  color\n  {\n    red: 0.2;\n    green: 0.4;\n    blue: 0.6;\n    alpha: 1;\n  }\n}\n\n"
+        "r = roto( c )\n{\n  splines: square\n  {\n    square\n    {\n      spline: " +
+        square + ";\n    }\n  }\n}\n\n";
+    std::unique_ptr<IM_Img> image = render(1, text, "r", {"c"});
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getChannels(), 4);
+    const double colour[3] = {0.2, 0.4, 0.6};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+        {
+            const bool inside = x >= 10 && x < 30 && y >= 5 && y < 15;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(IMTest::stored(*image, x, y, c), colour[c], 1e-6) << x << "," << y;
+            ASSERT_NEAR(IMTest::stored(*image, x, y, 3), inside ? 1.0 : 0.0, 1e-5)
+                << x << "," << y;
+        }
+    for (int workers : {3, 8})
+    {
+        std::unique_ptr<IM_Img> again = render(workers, text, "r", {"c"});
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(IMTest::bytesOf(*again), IMTest::bytesOf(*image)) << workers;
+    }
+}
