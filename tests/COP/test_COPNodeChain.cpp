@@ -531,4 +531,24 @@ TEST_F(COPNodeChain, RotoSquareMatchesItsRasterisation)
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(IMTest::bytesOf(*again), IMTest::bytesOf(*image)) << workers;
     }
+
+    // The alpha alone, from the input's: the shape, selecting the alpha,
+    // draws into the one channel left.
+    std::string alphaOnly = text;
+    alphaOnly.insert(alphaOnly.rfind("}\n\n"), "  output: alpha_only;\n  alpha: input;\n");
+    std::unique_ptr<IM_Img> alpha = render(1, alphaOnly, "r", {"c"});
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(alpha->getChannels(), 1);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_NEAR(IMTest::stored(*alpha, x, y, 0), 1.0, 1e-5) << x << "," << y;
+    alphaOnly.replace(alphaOnly.find("alpha: input"), 12, "alpha: black");
+    alpha = render(1, alphaOnly, "r", {"c"});
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(alpha->getChannels(), 1);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_NEAR(IMTest::stored(*alpha, x, y, 0),
+                        x >= 10 && x < 30 && y >= 5 && y < 15 ? 1.0 : 0.0, 1e-5)
+                << x << "," << y;
 }
