@@ -4,6 +4,7 @@
 
 #include "COP_TestNetwork.h"
 #include "COP_TestNodeTypes.h"
+#include "COP_ParmStd.h"
 #include "COP_Track.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
@@ -204,4 +205,44 @@ TEST_F(COPReaderVersionsBuiltIn, TrackListEntries)
     EXPECT_TRUE(t->evalFloat("points.Point1.error", error, UT_Frame(1.0f)));
     EXPECT_FLOAT_EQ(error, 0.5f);
     EXPECT_TRUE(t->getPoint(1)->isUserSet());
+}
+
+// Roto nodes of older versions: entries by index named by "spline_name",
+// transparency turned into opacity, the old alpha switches and the
+// alpha-only flag.
+TEST_F(COPReaderVersionsBuiltIn, RotoRules)
+{
+    const struct
+    {
+        const char *text;
+        const char *parm;
+        float value;
+    } cases[] = {
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  splines: 2;\n  splines\n  {\n"
+         "    splines[1]\n    {\n      spline_name: Mask;\n      spline_transparency: 0.25;\n"
+         "      spline_edge_gamma: 3;\n    }\n  }\n}\n",
+         "splines.Mask.spline_opacity", 0.75f},
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  clear_alpha: 1;\n}\n", "alpha", 2},
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  alpha: 3;\n  clear_alpha: 0;\n}\n",
+         "alpha", 3},
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  invert_alpha: 1;\n}\n", "alpha", 1},
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  alpha: 3;\n  invert_alpha: 0.5;\n}\n",
+         "alpha", 3},
+        {"version 1.1 \"01-Jan-2001\";\nr = roto( )\n{\n  alpha_only: 1;\n}\n", "output", 1},
+        {"version 1.1 \"01-Jan-2001\";\nr = roto( )\n{\n  output: 1;\n  alpha_only: 0;\n}\n",
+         "output", 1},
+        {"version 2.2 \"01-May-2002\";\nr = roto( )\n{\n  output: 1;\n}\n", "output", 1},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        resetProject();
+        ASSERT_TRUE(read(c.text));
+        EXPECT_EQ(errors(), "");
+        OP_Node *r = node("r");
+        ASSERT_TRUE(r);
+        UT_Value value;
+        ASSERT_TRUE(r->evalValue(c.parm, value, UT_Frame(1.0f)));
+        EXPECT_FLOAT_EQ(COP_ParmStd::getFloatValue(value), c.value);
+    }
 }
