@@ -1,5 +1,6 @@
 #include "CMD_Manager.h"
 #include "COP_MaskSimple.h"
+#include "COP_Roto.h"
 #include "COP_Table.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
@@ -10,7 +11,9 @@
 #include "OP_Start.h"
 #include "PRM_Creator.h"
 #include "PRM_DeclList.h"
+#include "PRM_List.h"
 #include "PRM_Parm.h"
+#include "PRM_Shape.h"
 #include "PRM_SampleRemap.h"
 #include "UT_DependencyMgr.h"
 #include "UT_ErrorMgr.h"
@@ -33,7 +36,7 @@
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
 // resize, printer lights, channel swap, colour curves, convolve, corner
 // pin, crop, degrain, deinterlace, edge, erode/dilate, flip, track, match
-// move and stabilize in turn).
+// move, stabilize and a roto of 50 shapes in turn).
 
 namespace {
 
@@ -149,6 +152,29 @@ timeMaskedChains(bool kept, int reps, double &small, double &large)
                [&](int) { return new ChainMasked("m", op.get()); }, kept, reps, small, large);
 }
 
+// Square shapes of twelve control points.
+void
+addShapes(COP_Roto &roto, int count)
+{
+    std::vector<UT_Value> points;
+    const float corners[4][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}};
+    for (const auto &corner : corners)
+        for (int k = 0; k < 3; ++k)
+            points.emplace_back(2, corner);
+    PRM_List *splines = roto.getParmList("splines");
+    for (int i = 0; i < count; ++i)
+    {
+        roto.addSpline("");
+        auto *item = dynamic_cast<PRM_List *>(splines->getParm(splines->getNumParms() - 1));
+        auto *shape = item ? dynamic_cast<PRM_Shape *>(item->findChild("spline")) : nullptr;
+        if (shape)
+        {
+            shape->insertKey(UT_Frame(1.0f), false, 0);
+            shape->setKeyValues(0, points, false);
+        }
+    }
+}
+
 // Built-in node types in turn after a colour source.
 void
 timeBuiltInChains(bool kept, int reps, double &small, double &large)
@@ -157,13 +183,15 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
         "brightness",  "gamma",     "blur",      "fstops", "invert",  "transform",
         "resize",      "printerlights", "channelswap", "colorcurves", "convolve", "cornerpin",
         "crop",        "degrain",   "deinterlace", "edge", "erodedilate", "flipflop",
-        "track",       "matchmove", "stabilize"};
+        "track",       "matchmove", "stabilize", "roto"};
     auto make = [](const char *type) {
         auto *node = static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
         // Outside a project there are no track points to follow: the
         // track-driven transforms run with their modes off.
         if (PRM_Parm *mode = node->getParm("translationlist.translation"))
             mode->setInt(0, true, false);
+        if (auto *roto = dynamic_cast<COP_Roto *>(node))
+            addShapes(*roto, 50);
         return node;
     };
     timeChains(
