@@ -13,6 +13,7 @@
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "UT_Matrix3.h"
+#include "UT_PopupHelpMgr.h"
 
 #include <string>
 
@@ -201,6 +202,18 @@ TEST_F(COPMatchMove, TypesAndHelp)
         EXPECT_EQ(op->getMinInputs(), 1u);
         EXPECT_EQ(op->getMaxInputs(), 2u);
     }
+    // The help tables of the tracking and shape types.
+    UT_PopupHelpMgr *help = UT_PopupHelpMgr::get();
+    ASSERT_TRUE(help);
+    for (const char *key : {"matchmove", "matchmove.track_node", "stabilize.scalelist.scale",
+                            "stabilize.filtops.kaisa", "track.points.point.search_size.y",
+                            "roto.add_alpha"})
+        EXPECT_TRUE(help->find(key)) << key;
+    EXPECT_STREQ(help->getPopupText("track.points"), "<left> to add a new track point");
+    EXPECT_STREQ(help->getPopupText("roto.splines.spline_template.spline_channel_select"),
+                 "Controls what channels in the image are modified");
+    EXPECT_STREQ(help->getPopupText("matchmove.translationlist.point"), "");
+
     // The stabilize flavour's menus.
     make("stabilize", "  translationlist.translation: \"stabilize\";\n"
                       "  rotationlist.rotation: \"undo_rotation\";\n"
