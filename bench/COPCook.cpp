@@ -1,5 +1,6 @@
 #include "CMD_Manager.h"
 #include "COP_MaskSimple.h"
+#include "COP_Roto.h"
 #include "COP_Table.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
@@ -10,6 +11,9 @@
 #include "MSG_Queue.h"
 #include "OP_Operator.h"
 #include "OP_Start.h"
+#include "PRM_List.h"
+#include "PRM_Parm.h"
+#include "PRM_Shape.h"
 #include "PRM_Creator.h"
 #include "PRM_Base.h"
 #include "PRM_DeclList.h"
@@ -41,8 +45,8 @@
 // pin, crop, degrain, deinterlace, edge, erode/dilate, flip, add, atop, bit
 // depth, comment, contrast, difference, dissolve, the film conversions, hue
 // adjust, monochrome, indexed colour, video safe, luma key and the one-input
-// screen keyers in turn; the two-input ones take the colour as their second
-// image). "Multicomp" is a chain of layered composites of 16 layers each,
+// screen keyers, track, match move, stabilize and a roto of 50 shapes in
+// turn; the two-input ones take the colour as their second image). "Multicomp" is a chain of layered composites of 16 layers each,
 // the previous node the bottom layer and 15 shared colour sources the
 // others.
 //
@@ -173,6 +177,29 @@ timeMaskedChains(bool kept, int reps, double &small, double &large)
                [&](int) { return new ChainMasked("m", op.get()); }, kept, reps, small, large);
 }
 
+// Square shapes of twelve control points.
+void
+addShapes(COP_Roto &roto, int count)
+{
+    std::vector<UT_Value> points;
+    const float corners[4][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}};
+    for (const auto &corner : corners)
+        for (int k = 0; k < 3; ++k)
+            points.emplace_back(2, corner);
+    PRM_List *splines = roto.getParmList("splines");
+    for (int i = 0; i < count; ++i)
+    {
+        roto.addSpline("");
+        auto *item = dynamic_cast<PRM_List *>(splines->getParm(splines->getNumParms() - 1));
+        auto *shape = item ? dynamic_cast<PRM_Shape *>(item->findChild("spline")) : nullptr;
+        if (shape)
+        {
+            shape->insertKey(UT_Frame(1.0f), false, 0);
+            shape->setKeyValues(0, points, false);
+        }
+    }
+}
+
 // Built-in node types in turn after a colour source.
 void
 timeBuiltInChains(bool kept, int reps, double &small, double &large)
@@ -183,9 +210,17 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
         "crop",        "degrain",   "deinterlace", "edge", "erodedilate", "flipflop",
         "add",         "atop",      "bitdepth",  "comment", "contrast", "difference",
         "dissolve",    "lintolog",  "logtolin",  "hueadjust", "monochrome", "indexedcolor",
-        "videosafe",   "lumakey",   "ultimatte", "ultimatte_cc", "ultimatte_gk"};
+        "videosafe",   "lumakey",   "ultimatte", "ultimatte_cc", "ultimatte_gk",
+        "track",       "matchmove", "stabilize", "roto"};
     auto make = [](const char *type) {
-        return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
+        auto *node = static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
+        // Outside a project there are no track points to follow: the
+        // track-driven transforms run with their modes off.
+        if (PRM_Parm *mode = node->getParm("translationlist.translation"))
+            mode->setInt(0, true, false);
+        if (auto *roto = dynamic_cast<COP_Roto *>(node))
+            addShapes(*roto, 50);
+        return node;
     };
     timeChains(
         [&] {

@@ -2,6 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
+#include "COP_Track.h"
 #include "OP_Action.h"
 #include "OP_Notify.h"
 #include "OP_Operator.h"
@@ -13,7 +14,6 @@
 #include "UT_Value.h"
 
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -304,8 +304,7 @@ COP_ApplyTrack::getPointCount(const OP_Node *track, unsigned &count)
 bool
 COP_ApplyTrack::isTrackNode(const OP_Node *node)
 {
-    const OP_Operator *op = node ? node->getOperator() : nullptr;
-    return op && std::strcmp(op->getName().buffer(), "track") == 0;
+    return dynamic_cast<const COP_Track *>(node) != nullptr;
 }
 
 void

@@ -75,7 +75,7 @@ public:
     // The number of entries of the track node's "points" list; false for
     // null.
     static bool getPointCount(const OP_Node *track, unsigned &count);
-    // True for a node of the type "track".
+    // True for a tracker node (COP_Track).
     static bool isTrackNode(const OP_Node *node);
 
 private:

@@ -38,6 +38,7 @@
 #include "COP_LinToLog.h"
 #include "COP_LogToLin.h"
 #include "COP_LumaKey.h"
+#include "COP_MatchMove.h"
 #include "COP_Mcomp.h"
 #include "COP_Monochrome.h"
 #include "COP_Multiply.h"
@@ -49,10 +50,13 @@
 #include "COP_PrinterLights.h"
 #include "COP_Pulldown.h"
 #include "COP_Resize.h"
+#include "COP_Roto.h"
 #include "COP_Sequence.h"
 #include "COP_Skew.h"
+#include "COP_Stabilize.h"
 #include "COP_Subtract.h"
 #include "COP_TimeBlur.h"
+#include "COP_Track.h"
 #include "COP_Transform.h"
 #include "COP_Ultimatte.h"
 #include "COP_Under.h"
@@ -108,6 +112,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_LinToLog::registerType,
     &COP_LogToLin::registerType,
     &COP_LumaKey::registerType,
+    &COP_MatchMove::registerType,
     &COP_Mcomp::registerType,
     &COP_Merge::registerType,
     &COP_Monochrome::registerType,
@@ -120,10 +125,13 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Pulldown::registerType,
     &COP_Pushup::registerType,
     &COP_Resize::registerType,
+    &COP_Roto::registerType,
     &COP_Sequence::registerType,
     &COP_Skew::registerType,
+    &COP_Stabilize::registerType,
     &COP_Subtract::registerType,
     &COP_TimeBlur::registerType,
+    &COP_Track::registerType,
     &COP_Transform::registerType,
     &COP_Ultimatte::registerType,
     &COP_UltimatteAE::registerType,

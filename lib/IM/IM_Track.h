@@ -59,6 +59,31 @@ public:
     }
     void setPrecision(float precision) { myPrecision = precision; }
 
+    // The settings as given.
+    void getStartPosition(float &x, float &y) const
+    {
+        x = myStartX;
+        y = myStartY;
+    }
+    const IM_Region &getSearchRegion() const { return mySearchRegion; }
+    const IM_Region &getReferenceRegion() const { return myReferenceRegion; }
+    void getReferencePosition(float &x, float &y) const
+    {
+        x = myReferenceX;
+        y = myReferenceY;
+    }
+    void getPatternSize(int &width, int &height) const
+    {
+        width = myPatternWidth;
+        height = myPatternHeight;
+    }
+    void getReferenceSize(int &width, int &height) const
+    {
+        width = myReferenceWidth;
+        height = myReferenceHeight;
+    }
+    float getPrecision() const { return myPrecision; }
+
     // The found position and the match error (0 a perfect match, 1 none);
     // always true.
     bool getPosition(float &x, float &y) const;

@@ -31,15 +31,6 @@ stringDecl(const char *name)
                     PRM_UI_BY_TYPE);
 }
 
-PRM_Decl
-listDecl(const char *name, std::initializer_list<const char *> members)
-{
-    PRM_DeclList *list = new PRM_DeclList;
-    for (const char *member : members)
-        list->append(stringDecl(member));
-    return PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name(name), list, PRM_UI_BY_TYPE);
-}
-
 void
 addType(OP_CreatorTable &table, const char *name, int minIn, int maxIn,
         const std::vector<PRM_Decl> &parms, OP_Creator::CreateFunc create = createFilter,
@@ -70,10 +61,6 @@ COP_ReaderFixture::SetUp()
     addType(t, "channelswap", 1, 1,
             {stringDecl("swap_channel_red"), stringDecl("swap_channel_green"),
              stringDecl("swap_channel_blue"), stringDecl("mask_channel")});
-    addType(t, "matchmove", 1, 1,
-            {listDecl("translationlist", {"point"}),
-             listDecl("rotationlist", {"pivot_point", "reference_point"}),
-             listDecl("scalelist", {"reference_a_point", "reference_b_point"})});
     addType(t, "imageout", 1, 1, {stringDecl("file")});
     resetProject();
 }

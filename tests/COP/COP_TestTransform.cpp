@@ -1,10 +1,9 @@
 #include "COP_TestTransform.h"
 
-#include "OP_Creator.h"
-#include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
+#include "PRM_VarList.h"
 #include "UT_Value.h"
 
 #include <string>
@@ -26,44 +25,28 @@ COP_TestTransform::makeTemplates()
 }
 
 void
-COP_TestTrack::setPosition(int point, const UT_Frame &frame, float x, float y)
+COPaddTrackPoints(COP_Track *track, int count)
 {
-    const std::string base = "points.point" + std::to_string(point) + ".position.";
-    for (const char *axis : {"x", "y"})
+    ASSERT_TRUE(track);
+    auto *points = dynamic_cast<PRM_VarList *>(track->getParmList("points"));
+    ASSERT_TRUE(points);
+    for (int i = 0; i < count; ++i)
     {
-        PRM_Parm *parm = getParm((base + axis).c_str());
-        ASSERT_TRUE(parm) << base << axis;
-        ASSERT_TRUE(parm->setKey(UT_Value(*axis == 'x' ? x : y), frame, true));
+        PRM_Id id(0);
+        ASSERT_TRUE(points->addDefaultGroup(id));
     }
-    setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
 }
 
 void
-COP_TestTrack::addTypes(const char *applyTrackType, bool stabilize)
+COPsetTrackPosition(COP_Track *track, int point, const UT_Frame &frame, float x, float y)
 {
-    auto *points = new PRM_DeclList;
-    for (int i = 1; i <= 2; ++i)
+    ASSERT_TRUE(track);
+    const std::string base = "points.Point" + std::to_string(point) + ".position.";
+    for (const char *axis : {"x", "y"})
     {
-        auto *position = new PRM_DeclList;
-        position->addXY(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("position", "Position"),
-                        {PRM_DeclDefault(0.5f), PRM_DeclDefault(0.5f)}, PRM_DeclRange());
-        const std::string name = "point" + std::to_string(i);
-        const std::string label = "Point " + std::to_string(i);
-        points->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0,
-                                PRM_Name(name.c_str(), label.c_str()), position,
-                                PRM_UI_BY_TYPE));
+        PRM_Parm *parm = track->getParm((base + axis).c_str());
+        ASSERT_TRUE(parm) << base << axis;
+        ASSERT_TRUE(parm->setKey(UT_Value(*axis == 'x' ? x : y), frame, true));
     }
-    PRM_DeclList track;
-    track.append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("points", "Points"), points,
-                          PRM_UI_BY_TYPE));
-    COP_Table::get()->add(new OP_Creator(
-        &COPmakeTestNode<COP_TestTrack>,
-        new OP_Operator("track", "Track", &track, nullptr, "", 0, 1, 1, 1, 0), nullptr));
-
-    PRM_DeclList apply;
-    COP_ApplyTrack::addApplyTrackParms(&apply, stabilize);
-    COP_Table::get()->add(new OP_Creator(
-        &COPmakeTestNode<COP_TestApplyTrack>,
-        new OP_Operator(applyTrackType, applyTrackType, &apply, nullptr, "", 1, 2, 1, 1, 0),
-        nullptr));
+    track->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
 }

@@ -50,14 +50,19 @@ protected:
     void SetUp() override
     {
         COP_Fixture::SetUp();
-        COP_TestTrack::addTypes("matchmove", false);
+        COPaddTestType<COP_TestSource>("src", "Source", 0, 0, 1, 1);
         OP_Creator *group = COP_Table::get()->find("group");
         ASSERT_TRUE(group);
         project.reset(new COP_Network("project1", nullptr, group->getOperator()));
-        track1 = dynamic_cast<COP_TestTrack *>(project->createChild("track", "track1"));
-        track2 = dynamic_cast<COP_TestTrack *>(project->createChild("track", "track2"));
+        track1 = dynamic_cast<COP_Track *>(project->createChild("track", "track1"));
+        track2 = dynamic_cast<COP_Track *>(project->createChild("track", "track2"));
         node = dynamic_cast<COP_ApplyTrack *>(project->createChild("matchmove", "move"));
-        ASSERT_TRUE(track1 && track2 && node);
+        OP_Node *plate = project->createChild("src", "plate");
+        ASSERT_TRUE(track1 && track2 && node && plate);
+        // A tracker's first frame is its input's.
+        ASSERT_TRUE(track1->setInput(0, plate) && track2->setInput(0, plate));
+        COPaddTrackPoints(track1, 2);
+        COPaddTrackPoints(track2, 2);
         errors();
     }
     void TearDown() override
@@ -78,10 +83,10 @@ protected:
         ASSERT_TRUE(parm->setInt(value, UT_Frame(1.0f), true, true)) << name;
     }
     // Point 1 of track1 from (x0, y0) at the first frame to (x1, y1) at 10.
-    static void move(COP_TestTrack *track, int point, float x0, float y0, float x1, float y1)
+    static void move(COP_Track *track, int point, float x0, float y0, float x1, float y1)
     {
-        track->setPosition(point, UT_Frame(1.0f), x0, y0);
-        track->setPosition(point, UT_Frame(10.0f), x1, y1);
+        COPsetTrackPosition(track, point, UT_Frame(1.0f), x0, y0);
+        COPsetTrackPosition(track, point, UT_Frame(10.0f), x1, y1);
     }
     bool enabled(const char *name)
     {
@@ -89,7 +94,7 @@ protected:
     }
 
     std::unique_ptr<COP_Network> project;
-    COP_TestTrack *track1 = nullptr, *track2 = nullptr;
+    COP_Track *track1 = nullptr, *track2 = nullptr;
     COP_ApplyTrack *node = nullptr;
     const UT_Frame at10{10.0f};
 };
@@ -170,10 +175,10 @@ TEST_F(COPApplyTrack, TrackPointMenu)
     PRM_NameList items;
     COP_ApplyTrack::buildTrackPointMenu(items, &node->getAddress(), "translationlist.point");
     EXPECT_EQ(menuText(items),
-              (std::vector<std::string>{"track1 Point 1=/track1:points.point1",
-                                        "track1 Point 2=/track1:points.point2",
-                                        "track2 Point 1=/track2:points.point1",
-                                        "track2 Point 2=/track2:points.point2"}));
+              (std::vector<std::string>{"track1 Point1=/track1:points.Point1",
+                                        "track1 Point2=/track1:points.Point2",
+                                        "track2 Point1=/track2:points.Point1",
+                                        "track2 Point2=/track2:points.Point2"}));
     unsigned count = 0;
     EXPECT_TRUE(COP_ApplyTrack::getPointCount(track1, count));
     EXPECT_EQ(count, 2u);
@@ -193,7 +198,7 @@ TEST_F(COPApplyTrack, TrackPointMenu)
 TEST_F(COPApplyTrack, Translation)
 {
     move(track1, 1, 0.40f, 0.50f, 0.45f, 0.52f);
-    set("translationlist.point", "/track1:points.point1");
+    set("translationlist.point", "/track1:points.Point1");
     const struct
     {
         bool invert;
@@ -232,8 +237,8 @@ TEST_F(COPApplyTrack, Rotation)
 {
     move(track1, 1, 0.5f, 0.5f, 0.5f, 0.5f);
     move(track1, 2, 0.6f, 0.5f, 0.5f, 0.6f);
-    set("rotationlist.pivot_point", "/track1:points.point1");
-    set("rotationlist.reference_point", "/track1:points.point2");
+    set("rotationlist.pivot_point", "/track1:points.Point1");
+    set("rotationlist.reference_point", "/track1:points.Point2");
     bool on = true;
     float angle = 1, px = 0, py = 0;
     ASSERT_TRUE(node->getRotation(at10, on, angle, px, py));
@@ -251,8 +256,8 @@ TEST_F(COPApplyTrack, Rotation)
 
 TEST_F(COPApplyTrack, Scale)
 {
-    set("scalelist.reference_a_point", "/track1:points.point1");
-    set("scalelist.reference_b_point", "/track2:points.point1");
+    set("scalelist.reference_a_point", "/track1:points.Point1");
+    set("scalelist.reference_b_point", "/track2:points.Point1");
     const struct
     {
         const char *what;
@@ -306,10 +311,10 @@ TEST_F(COPApplyTrack, UnresolvedPoints)
     const char *references[] = {
         "",
         "/track1",
-        "/track1:points.point1:x",
-        "/nothing:points.point1",
-        "/other:points.point1",  // not a track node
-        "/track1:points.point9",
+        "/track1:points.Point1:x",
+        "/nothing:points.Point1",
+        "/other:points.Point1",  // not a track node
+        "/track1:points.Point9",
         "/track1:translationlist", // a parameter that is no point
     };
     for (const char *reference : references)
@@ -323,7 +328,7 @@ TEST_F(COPApplyTrack, UnresolvedPoints)
     }
     OP_Node *found = nullptr;
     unsigned index = 9;
-    set("translationlist.point", "/track2:points.point2");
+    set("translationlist.point", "/track2:points.Point2");
     ASSERT_TRUE(node->findTrackPoint("translationlist.point", at10, found, index));
     EXPECT_EQ(found, track2);
     EXPECT_EQ(index, 1u);
@@ -358,7 +363,7 @@ TEST_F(COPApplyTrack, TempPreCompOutput)
 {
     ViewerListener viewer;
     node->addListener(viewer.getAddress());
-    OP_Node *plate = project->createChild("track", "plate");
+    OP_Node *plate = project->createChild("src", "plate2");
     ASSERT_TRUE(node->setInput(0, track1));
 
     int index = -1, kind = -1;

@@ -96,7 +96,8 @@ protected:
     // workers; the colour sources named span frames 1 to 10.
     std::unique_ptr<IM_Img> render(int workers, const std::string &text = theChain,
                                    const char *output = "rs",
-                                   std::vector<const char *> sources = {"fg", "bg"})
+                                   std::vector<const char *> sources = {"fg", "bg"},
+                                   float frame = 1.0f)
     {
         EXPECT_TRUE(IM_Op::start(workers));
         EXPECT_TRUE(IM_Cache::start((myDir + "/meminfo").c_str(), (myDir + "/statm").c_str()));
@@ -109,7 +110,7 @@ protected:
             for (const char *name : sources)
                 get<COP_Color>(name)->getSampleRemap()->setFrameRange(
                     UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
-            IM_Context context{UT_Frame(1.0f)};
+            IM_Context context{UT_Frame(frame)};
             context.setQuality(IM_Context::HIGH);
             auto *list = new EXEC_ProcessList;
             EXEC_ProcessNode *step = cook(output, *list, context);
@@ -585,4 +586,111 @@ TEST_F(COPNodeChain, FilmConversionsRender)
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(IMTest::bytesOf(*again), IMTest::bytesOf(*image)) << workers;
     }
+}
+
+// A match move by a tracked point that moved 0.05 of the width since the
+// tracker's first frame shifts the image by 2 pixels: with bilinear
+// filtering the same samples as the unmoved image shifted plainly, with the same bytes on 1, 3 and 8
+// workers.
+TEST_F(COPNodeChain, MatchMoveShiftsByTheTrackedMotion)
+{
+    const std::string scene =
+        "fg = color( )\n{\n  size.width: 8;\n  size.height: 6;\n  bit_depth: \"32bit\";\n"
+        "  color\n  {\n    red: 1;\n    green: 0.5;\n    blue: 0.25;\n    alpha: 1;\n  }\n}\n\n"
+        "bg = color( )\n{\n  size.width: 40;\n  size.height: 20;\n  bit_depth: \"32bit\";\n"
+        "  color\n  {\n    red: 0;\n    green: 0.2;\n    blue: 0.6;\n    alpha: 1;\n  }\n}\n\n"
+        "o = over( fg, bg )\n{\n}\n\n"
+        "t = track( o )\n{\n  points: Point1\n  {\n  }\n"
+        "  points.Point1.position.x: constant 0.4 @1 linear 0.45 @10 constant;\n}\n\n";
+    const std::string text =
+        scene + "m = matchmove( t )\n{\n  translationlist.point: \"/t:points.Point1\";\n"
+                "  filtops.filter: \"bilinear\";\n}\n\n";
+    std::unique_ptr<IM_Img> plain = render(1, scene, "o", {"fg", "bg"}, 10.0f);
+    std::unique_ptr<IM_Img> moved = render(1, text, "m", {"fg", "bg"}, 10.0f);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_EQ(moved->getBitDepth(), IM_BitDepth::FLOAT32);
+    ASSERT_EQ(moved->getChannels(), 4);
+    int compared = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            for (int c = 0; c < 4; ++c)
+            {
+                const bool inside = x - 2 >= plain->getX() && x - 2 <= plain->getLastX() &&
+                                    y >= plain->getY() && y <= plain->getTopY();
+                const double want = inside ? IMTest::stored(*plain, x - 2, y, c) : 0.0;
+                if (x < moved->getX() || x > moved->getLastX() || y < moved->getY() ||
+                    y > moved->getTopY())
+                {
+                    EXPECT_EQ(want, 0.0) << x << "," << y;
+                    continue;
+                }
+                ASSERT_NEAR(IMTest::stored(*moved, x, y, c), want, 1e-5)
+                    << x << "," << y << "," << c;
+                ++compared;
+            }
+    EXPECT_GT(compared, 38 * 20 * 4 - 1);
+    for (int workers : {3, 8})
+    {
+        std::unique_ptr<IM_Img> again = render(workers, text, "m", {"fg", "bg"}, 10.0f);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(IMTest::bytesOf(*again), IMTest::bytesOf(*moved)) << workers;
+    }
+}
+
+// A white square shape on an RGBA colour: the colour stays, the alpha is a
+// plain rasterisation of the square (its sides on pixel edges), with the
+// same bytes on 1, 3 and 8 workers.
+TEST_F(COPNodeChain, RotoSquareMatchesItsRasterisation)
+{
+    std::string square = "constant [";
+    const char *const corners[] = {"0.25 0.25", "0.75 0.25", "0.75 0.75", "0.25 0.75"};
+    for (const char *corner : corners)
+        for (int k = 0; k < 3; ++k)
+            square += std::string(" < ") + corner + " >";
+    square += " ]@1 constant";
+    const std::string text =
+        "c = color( )\n{\n  size.width: 40;\n  size.height: 20;\n  bit_depth: \"32bit\";\n"
+        "  color\n  {\n    red: 0.2;\n    green: 0.4;\n    blue: 0.6;\n    alpha: 1;\n  }\n}\n\n"
+        "r = roto( c )\n{\n  splines: square\n  {\n    square\n    {\n      spline: " +
+        square + ";\n    }\n  }\n}\n\n";
+    std::unique_ptr<IM_Img> image = render(1, text, "r", {"c"});
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getChannels(), 4);
+    const double colour[3] = {0.2, 0.4, 0.6};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+        {
+            const bool inside = x >= 10 && x < 30 && y >= 5 && y < 15;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(IMTest::stored(*image, x, y, c), colour[c], 1e-6) << x << "," << y;
+            ASSERT_NEAR(IMTest::stored(*image, x, y, 3), inside ? 1.0 : 0.0, 1e-5)
+                << x << "," << y;
+        }
+    for (int workers : {3, 8})
+    {
+        std::unique_ptr<IM_Img> again = render(workers, text, "r", {"c"});
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(IMTest::bytesOf(*again), IMTest::bytesOf(*image)) << workers;
+    }
+
+    // The alpha alone, from the input's: the shape, selecting the alpha,
+    // draws into the one channel left.
+    std::string alphaOnly = text;
+    alphaOnly.insert(alphaOnly.rfind("}\n\n"), "  output: alpha_only;\n  alpha: input;\n");
+    std::unique_ptr<IM_Img> alpha = render(1, alphaOnly, "r", {"c"});
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(alpha->getChannels(), 1);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_NEAR(IMTest::stored(*alpha, x, y, 0), 1.0, 1e-5) << x << "," << y;
+    alphaOnly.replace(alphaOnly.find("alpha: input"), 12, "alpha: black");
+    alpha = render(1, alphaOnly, "r", {"c"});
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_EQ(alpha->getChannels(), 1);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_NEAR(IMTest::stored(*alpha, x, y, 0),
+                        x >= 10 && x < 30 && y >= 5 && y < 15 ? 1.0 : 0.0, 1e-5)
+                << x << "," << y;
 }

@@ -4,6 +4,8 @@
 
 #include "COP_TestNetwork.h"
 #include "COP_TestNodeTypes.h"
+#include "COP_ParmStd.h"
+#include "COP_Track.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -184,13 +186,16 @@ TEST_F(COPReaderVersions, MatchmoveTrackPoints)
 {
     ASSERT_TRUE(read("version 2.1 \"01-Jan-2002\";\n"
                      "m = matchmove( ) { track_node: tracker1; }\n"
-                     "n = matchmove( ) { track_node: tr2; point: P7; reference_b_point: P9; }\n"));
+                     "n = matchmove( ) { track_node: tr2; point: P7; reference_b_point: P9; }\n"
+                     "s = stabilize( ) { track_node: tr3; pivot_point: P4; }\n"));
     EXPECT_EQ(errors(), "");
     EXPECT_EQ(evalMember("m", "translationlist", "point"), "/tracker1:points.Point1");
     EXPECT_EQ(evalMember("m", "rotationlist", "reference_point"), "/tracker1:points.Point2");
     EXPECT_EQ(evalMember("m", "rotationlist", "pivot_point"), "/tracker1:points.Point1");
     EXPECT_EQ(evalMember("n", "translationlist", "point"), "/tr2:points.P7");
     EXPECT_EQ(evalMember("n", "scalelist", "reference_b_point"), "/tr2:points.P9");
+    EXPECT_EQ(evalMember("s", "rotationlist", "pivot_point"), "/tr3:points.P4");
+    EXPECT_EQ(evalMember("s", "scalelist", "reference_b_point"), "/tr3:points.Point2");
 
     // Only "track_node" names the track node.
     resetProject();
@@ -227,5 +232,70 @@ TEST_F(COPReaderVersionsBuiltIn, ChannelSwapCodes)
         ASSERT_TRUE(list && list->getNumParms() > 0);
         EXPECT_TRUE(s->evalString(list->getParm(0)->getId(), token, UT_Frame(1.0f)));
         EXPECT_STREQ(token.buffer(), c.token);
+    }
+}
+
+// Before 1.2 a tracker's points were addressed by index and named by a
+// "name" statement inside the entry.
+TEST_F(COPReaderVersionsBuiltIn, TrackListEntries)
+{
+    ASSERT_TRUE(read("version 1.1 \"01-Jan-2001\";\n"
+                     "t = track( )\n{\n  points: 2;\n  points\n  {\n"
+                     "    points[1]\n    {\n      name: Corner;\n      position.x: 0.25;\n"
+                     "    }\n    points[0].error: 0.5;\n  }\n}\n"));
+    EXPECT_EQ(errors(), "");
+    auto *t = get<COP_Track>("t");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->getNumPoints(), 2u);
+    UT_CharString first, second;
+    t->getPointName(0, first);
+    t->getPointName(1, second);
+    EXPECT_STREQ(first.buffer(), "Point1");
+    EXPECT_STREQ(second.buffer(), "Corner");
+    float x = 0, y = 0, error = 0;
+    t->getPosition(1, UT_Frame(1.0f), x, y);
+    EXPECT_FLOAT_EQ(x, 0.25f);
+    EXPECT_TRUE(t->evalFloat("points.Point1.error", error, UT_Frame(1.0f)));
+    EXPECT_FLOAT_EQ(error, 0.5f);
+    EXPECT_TRUE(t->getPoint(1)->isUserSet());
+}
+
+// Roto nodes of older versions: entries by index named by "spline_name",
+// transparency turned into opacity, the old alpha switches and the
+// alpha-only flag.
+TEST_F(COPReaderVersionsBuiltIn, RotoRules)
+{
+    const struct
+    {
+        const char *text;
+        const char *parm;
+        float value;
+    } cases[] = {
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  splines: 2;\n  splines\n  {\n"
+         "    splines[1]\n    {\n      spline_name: Mask;\n      spline_transparency: 0.25;\n"
+         "      spline_edge_gamma: 3;\n    }\n  }\n}\n",
+         "splines.Mask.spline_opacity", 0.75f},
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  clear_alpha: 1;\n}\n", "alpha", 2},
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  alpha: 3;\n  clear_alpha: 0;\n}\n",
+         "alpha", 3},
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  invert_alpha: 1;\n}\n", "alpha", 1},
+        {"version 0.9 \"01-Jan-2000\";\nr = roto( )\n{\n  alpha: 3;\n  invert_alpha: 0.5;\n}\n",
+         "alpha", 3},
+        {"version 1.1 \"01-Jan-2001\";\nr = roto( )\n{\n  alpha_only: 1;\n}\n", "output", 1},
+        {"version 1.1 \"01-Jan-2001\";\nr = roto( )\n{\n  output: 1;\n  alpha_only: 0;\n}\n",
+         "output", 1},
+        {"version 2.2 \"01-May-2002\";\nr = roto( )\n{\n  output: 1;\n}\n", "output", 1},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        resetProject();
+        ASSERT_TRUE(read(c.text));
+        EXPECT_EQ(errors(), "");
+        OP_Node *r = node("r");
+        ASSERT_TRUE(r);
+        UT_Value value;
+        ASSERT_TRUE(r->evalValue(c.parm, value, UT_Frame(1.0f)));
+        EXPECT_FLOAT_EQ(COP_ParmStd::getFloatValue(value), c.value);
     }
 }
