@@ -128,6 +128,10 @@ COP_Network::~COP_Network()
     // each one removed is found and erased at the back of the list (walks
     // of the children during the teardown see them in that order).
     std::vector<OP_Node *> order = consumersFirst();
+    // Nothing is looked up by name while the children go: the name index
+    // is dropped rather than kept up child by child.
+    myNameIndex.clear();
+    myNameIndexValid = false;
     myOrder.assign(order.rbegin(), order.rend());
     myOrderSorted = true;
     mySortedAtRename = OP_Base::getRenameCount();
@@ -204,12 +208,20 @@ COP_Network::consumersFirst() const
         flag = 1;
         return true;
     };
+    // The walk starts from the newest child: unconnected children then go
+    // in the reverse of the order they were made, which frees their
+    // memory back to front instead of all over the heap (children are
+    // kept in name order, which on a large network is far from it).
+    std::vector<OP_Node *> roots(myOrder.begin(), myOrder.end());
+    std::sort(roots.begin(), roots.end(), [](const OP_Node *a, const OP_Node *b) {
+        return a->getAddress().getValue() > b->getAddress().getValue();
+    });
     std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
-    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
+    for (OP_Node *root : roots)
     {
-        if (!visit(*it))
+        if (!visit(root))
             continue;
-        stack.push_back({*it, {0u, size_t(0)}});
+        stack.push_back({root, {0u, size_t(0)}});
         while (!stack.empty())
         {
             OP_Node *node = stack.back().first;
@@ -293,7 +305,7 @@ COP_Network::releaseChild(OP_Node *node)
     myOrder.erase(it);
     myChildSet.erase(node);
     myChildByAddress.erase(node->getAddress().getValue());
-    myNameIndexValid = false;
+    unindexChildName(node);
     return true;
 }
 
@@ -320,7 +332,25 @@ COP_Network::indexChildName(OP_Node *node)
         return;
     }
     const char *text = node->getName().buffer();
-    myNameIndex.emplace(text ? text : "", node);
+    if (!myNameIndex.emplace(text ? text : "", node).second)
+        myNameIndexShadowed = true;
+}
+
+void
+COP_Network::unindexChildName(const OP_Node *node)
+{
+    // A child that shares its name with another may have been the one
+    // indexed under it; the index is then made again when next needed.
+    if (!myNameIndexValid || myNameIndexShadowed ||
+        myNameIndexRenames != OP_Base::getRenameCount())
+    {
+        myNameIndexValid = false;
+        return;
+    }
+    const char *text = node->getName().buffer();
+    auto found = myNameIndex.find(text ? text : "");
+    if (found != myNameIndex.end() && found->second == node)
+        myNameIndex.erase(found);
 }
 
 OP_Node *
@@ -328,17 +358,19 @@ COP_Network::findChild(const char *name) const
 {
     if (!name)
         return nullptr;
-    // An index by name, made again after any rename or removal and kept up
-    // as children come in, so that making and finding many children does
-    // not compare every name each time.
+    // An index by name, made again after any rename and kept up as
+    // children come and go, so that making, finding and removing many
+    // children does not compare every name each time.
     const uint64_t renames = OP_Base::getRenameCount();
     if (!myNameIndexValid || myNameIndexRenames != renames)
     {
         myNameIndex.clear();
+        myNameIndexShadowed = false;
         for (OP_Node *child : myOrder)
         {
             const char *text = child->getName().buffer();
-            myNameIndex.emplace(text ? text : "", child);
+            if (!myNameIndex.emplace(text ? text : "", child).second)
+                myNameIndexShadowed = true;
         }
         myNameIndexValid = true;
         myNameIndexRenames = renames;
@@ -597,7 +629,7 @@ COP_Network::removeChild(OP_Node *node)
     myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
     myChildSet.erase(node);
     myChildByAddress.erase(node->getAddress().getValue());
-    myNameIndexValid = false;
+    unindexChildName(node);
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)
         {
