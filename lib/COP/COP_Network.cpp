@@ -76,12 +76,6 @@ private:
     int myType;
 };
 
-bool
-nameLess(const OP_Node *a, const OP_Node *b)
-{
-    return a->getName().compare(b->getName()) < 0;
-}
-
 // "child - label" for a port fed through a child; "Input k+1" ("Output
 // k+1") for one without.
 void
@@ -212,13 +206,18 @@ COP_Network::consumersFirst() const
     // in the reverse of the order they were made, which frees their
     // memory back to front instead of all over the heap (children are
     // kept in name order, which on a large network is far from it).
-    std::vector<OP_Node *> roots(myOrder.begin(), myOrder.end());
-    std::sort(roots.begin(), roots.end(), [](const OP_Node *a, const OP_Node *b) {
-        return a->getAddress().getValue() > b->getAddress().getValue();
-    });
+    std::vector<std::pair<uint32_t, OP_Node *>> roots;
+    roots.reserve(myOrder.size());
+    for (OP_Node *child : myOrder)
+        roots.emplace_back(child->getAddress().getValue(), child);
+    std::sort(roots.begin(), roots.end(),
+              [](const std::pair<uint32_t, OP_Node *> &a, const std::pair<uint32_t, OP_Node *> &b) {
+                  return a.first > b.first;
+              });
     std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
-    for (OP_Node *root : roots)
+    for (const auto &entry : roots)
     {
+        OP_Node *root = entry.second;
         if (!visit(root))
             continue;
         stack.push_back({root, {0u, size_t(0)}});
@@ -262,8 +261,25 @@ COP_Network::rebuildOrder() const
     uint64_t renames = OP_Base::getRenameCount();
     if (myOrderSorted && mySortedAtRename == renames)
         return;
-    if (!std::is_sorted(myOrder.begin(), myOrder.end(), nameLess))
-        std::stable_sort(myOrder.begin(), myOrder.end(), nameLess);
+    // Sorted on the names' texts, taken once: comparing through the nodes
+    // reaches two more blocks per comparison, all over a large heap.
+    std::vector<std::pair<const char *, OP_Node *>> keyed;
+    keyed.reserve(myOrder.size());
+    for (OP_Node *child : myOrder)
+        keyed.emplace_back(child->getName().buffer(), child);
+    // As UT_CharString::compare: a name without text goes first.
+    auto less = [](const std::pair<const char *, OP_Node *> &a,
+                   const std::pair<const char *, OP_Node *> &b) {
+        if (!a.first || !b.first)
+            return !a.first && b.first;
+        return std::strcmp(a.first, b.first) < 0;
+    };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), less))
+    {
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+        for (size_t i = 0; i < keyed.size(); ++i)
+            myOrder[i] = keyed[i].second;
+    }
     myOrderSorted = true;
     mySortedAtRename = renames;
 }
