@@ -206,7 +206,7 @@ COP_BaseReader::finishTree(OP_Node *node)
         for (OP_Node *child : children)
             finishTree(child);
     }
-    if (myFreshNodes.erase(node->getAddress()))
+    if (myFreshNodes.erase(node->getAddress().getValue()))
         if (OP_ParmGroup *group = node->getParmGroup())
             group->finishLoad();
     node->updateParmFlags();
@@ -311,7 +311,7 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
             node = parent->createChild(t.c_str(), valid.c_str());
         if (node)
         {
-            myFreshNodes.insert(node->getAddress());
+            myFreshNodes.insert(node->getAddress().getValue());
             if (node->getName().compare(n.c_str()) != 0)
                 myRenames[n] = text(node->getName().buffer());
             if (valid != n)

@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -151,9 +153,11 @@ private:
     std::vector<bool> myGUIPresent;
     std::map<std::string, std::string> myRenames;
     std::vector<Record> myRecords;
-    // Index of myRecords by node address.
-    std::map<uint32_t, size_t> myRecordIndex;
-    std::set<MSG_Address> myFreshNodes;
+    // Index of myRecords by node address value; the addresses of the
+    // nodes made by this text. Hashed: a text of many nodes looks each one
+    // up as it is made and again when done.
+    std::unordered_map<uint32_t, size_t> myRecordIndex;
+    std::unordered_set<uint32_t> myFreshNodes;
     std::vector<MSG_Address> myCloneMasters;
     MSG_Address myNetwork;
     bool myHasNetwork = false;

@@ -76,12 +76,6 @@ private:
     int myType;
 };
 
-bool
-nameLess(const OP_Node *a, const OP_Node *b)
-{
-    return a->getName().compare(b->getName()) < 0;
-}
-
 // "child - label" for a port fed through a child; "Input k+1" ("Output
 // k+1") for one without.
 void
@@ -128,6 +122,10 @@ COP_Network::~COP_Network()
     // each one removed is found and erased at the back of the list (walks
     // of the children during the teardown see them in that order).
     std::vector<OP_Node *> order = consumersFirst();
+    // Nothing is looked up by name while the children go: the name index
+    // is dropped rather than kept up child by child.
+    myNameIndex.clear();
+    myNameIndexValid = false;
     myOrder.assign(order.rbegin(), order.rend());
     myOrderSorted = true;
     mySortedAtRename = OP_Base::getRenameCount();
@@ -204,12 +202,25 @@ COP_Network::consumersFirst() const
         flag = 1;
         return true;
     };
+    // The walk starts from the newest child: unconnected children then go
+    // in the reverse of the order they were made, which frees their
+    // memory back to front instead of all over the heap (children are
+    // kept in name order, which on a large network is far from it).
+    std::vector<std::pair<uint32_t, OP_Node *>> roots;
+    roots.reserve(myOrder.size());
+    for (OP_Node *child : myOrder)
+        roots.emplace_back(child->getAddress().getValue(), child);
+    std::sort(roots.begin(), roots.end(),
+              [](const std::pair<uint32_t, OP_Node *> &a, const std::pair<uint32_t, OP_Node *> &b) {
+                  return a.first > b.first;
+              });
     std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
-    for (auto it = myOrder.rbegin(); it != myOrder.rend(); ++it)
+    for (const auto &entry : roots)
     {
-        if (!visit(*it))
+        OP_Node *root = entry.second;
+        if (!visit(root))
             continue;
-        stack.push_back({*it, {0u, size_t(0)}});
+        stack.push_back({root, {0u, size_t(0)}});
         while (!stack.empty())
         {
             OP_Node *node = stack.back().first;
@@ -250,8 +261,25 @@ COP_Network::rebuildOrder() const
     uint64_t renames = OP_Base::getRenameCount();
     if (myOrderSorted && mySortedAtRename == renames)
         return;
-    if (!std::is_sorted(myOrder.begin(), myOrder.end(), nameLess))
-        std::stable_sort(myOrder.begin(), myOrder.end(), nameLess);
+    // Sorted on the names' texts, taken once: comparing through the nodes
+    // reaches two more blocks per comparison, all over a large heap.
+    std::vector<std::pair<const char *, OP_Node *>> keyed;
+    keyed.reserve(myOrder.size());
+    for (OP_Node *child : myOrder)
+        keyed.emplace_back(child->getName().buffer(), child);
+    // As UT_CharString::compare: a name without text goes first.
+    auto less = [](const std::pair<const char *, OP_Node *> &a,
+                   const std::pair<const char *, OP_Node *> &b) {
+        if (!a.first || !b.first)
+            return !a.first && b.first;
+        return std::strcmp(a.first, b.first) < 0;
+    };
+    if (!std::is_sorted(keyed.begin(), keyed.end(), less))
+    {
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+        for (size_t i = 0; i < keyed.size(); ++i)
+            myOrder[i] = keyed[i].second;
+    }
     myOrderSorted = true;
     mySortedAtRename = renames;
 }
@@ -293,7 +321,7 @@ COP_Network::releaseChild(OP_Node *node)
     myOrder.erase(it);
     myChildSet.erase(node);
     myChildByAddress.erase(node->getAddress().getValue());
-    myNameIndexValid = false;
+    unindexChildName(node);
     return true;
 }
 
@@ -320,7 +348,25 @@ COP_Network::indexChildName(OP_Node *node)
         return;
     }
     const char *text = node->getName().buffer();
-    myNameIndex.emplace(text ? text : "", node);
+    if (!myNameIndex.emplace(text ? text : "", node).second)
+        myNameIndexShadowed = true;
+}
+
+void
+COP_Network::unindexChildName(const OP_Node *node)
+{
+    // A child that shares its name with another may have been the one
+    // indexed under it; the index is then made again when next needed.
+    if (!myNameIndexValid || myNameIndexShadowed ||
+        myNameIndexRenames != OP_Base::getRenameCount())
+    {
+        myNameIndexValid = false;
+        return;
+    }
+    const char *text = node->getName().buffer();
+    auto found = myNameIndex.find(text ? text : "");
+    if (found != myNameIndex.end() && found->second == node)
+        myNameIndex.erase(found);
 }
 
 OP_Node *
@@ -328,17 +374,19 @@ COP_Network::findChild(const char *name) const
 {
     if (!name)
         return nullptr;
-    // An index by name, made again after any rename or removal and kept up
-    // as children come in, so that making and finding many children does
-    // not compare every name each time.
+    // An index by name, made again after any rename and kept up as
+    // children come and go, so that making, finding and removing many
+    // children does not compare every name each time.
     const uint64_t renames = OP_Base::getRenameCount();
     if (!myNameIndexValid || myNameIndexRenames != renames)
     {
         myNameIndex.clear();
+        myNameIndexShadowed = false;
         for (OP_Node *child : myOrder)
         {
             const char *text = child->getName().buffer();
-            myNameIndex.emplace(text ? text : "", child);
+            if (!myNameIndex.emplace(text ? text : "", child).second)
+                myNameIndexShadowed = true;
         }
         myNameIndexValid = true;
         myNameIndexRenames = renames;
@@ -597,7 +645,7 @@ COP_Network::removeChild(OP_Node *node)
     myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
     myChildSet.erase(node);
     myChildByAddress.erase(node->getAddress().getValue());
-    myNameIndexValid = false;
+    unindexChildName(node);
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)
         {

@@ -174,6 +174,8 @@ private:
     void placeChild(OP_Node *node);
     void placePending();
     void indexChildName(OP_Node *node);
+    // Takes a child that leaves out of the name index.
+    void unindexChildName(const OP_Node *node);
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;
     // False for a message that is not an editing action of the group.
@@ -204,6 +206,8 @@ private:
     mutable std::unordered_map<std::string, OP_Node *> myNameIndex;
     mutable bool myNameIndexValid = false;
     mutable uint64_t myNameIndexRenames = 0;
+    // Two children of one name were indexed: only the first is found.
+    mutable bool myNameIndexShadowed = false;
     // myOrder is known to be sorted as of that count of renames.
     mutable bool myOrderSorted = false;
     mutable uint64_t mySortedAtRename = 0;

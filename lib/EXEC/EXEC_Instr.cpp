@@ -362,29 +362,31 @@ EXEC_Instr::makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
         myOwnsResult = false;
         myToReuse.clear();
     }
-    else if (!myToCompute.empty() && (myResult = resultInConsumer(desc)))
-    {
-        myOwnsResult = true;
-        myInConsumer = true;
-    }
     else if (!myToCompute.empty())
     {
-        for (size_t i = 0; i < myInputs.size() && i < inputs.size(); ++i)
+        // An input computed into a slice's result is run over in place
+        // first: that memory is already where the band must end up.
+        bool inputInSlice = false;
+        for (EXEC_Instr *in : myInputs)
+            inputInSlice = inputInSlice || (in && in->myInConsumer);
+        if (inputInSlice)
+            myResult = inPlaceResult(desc, inputs, true);
+        // Writing into memory an input still reads would corrupt it, so
+        // a use reading such an input takes no share of a slice's result.
+        if (!myResult && !inputInSlice && (myResult = resultInConsumer(this, desc)))
         {
-            EXEC_Instr *in = myInputs[i];
-            IM_Img *image = inputs[i];
-            if (!in || !image || !in->myOwnsResult || image->getWindow() != myResultWindow ||
-                image->getBitDepth() != desc.getBitDepth() ||
-                image->getChannels() != desc.getChannels() || !op->canRunInPlace(int(i)))
-                continue;
-            myResult = image->clone("inplace result");
-            if (!myResult)
-                continue;
-            myResult->setImgDesc(desc);
-            in->myOwnsResult = false;
             myOwnsResult = true;
-            break;
+            myInConsumer = true;
         }
+        if (!myResult)
+            myResult = inPlaceResult(desc, inputs, false);
+        if (!myResult && !inputInSlice)
+            if (EXEC_Instr *last = inPlaceChainToSlice(desc))
+                if ((myResult = resultInConsumer(last, desc)))
+                {
+                    myOwnsResult = true;
+                    myInConsumer = true;
+                }
     }
     if (!myResult)
     {
@@ -405,9 +407,76 @@ EXEC_Instr::makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
 }
 
 IM_Img *
-EXEC_Instr::resultInConsumer(const IM_ImgDesc &desc)
+EXEC_Instr::inPlaceResult(const IM_ImgDesc &desc, const std::vector<IM_Img *> &inputs,
+                          bool inSliceOnly)
 {
-    EXEC_Instr *c = myConsumer;
+    IM_Op *op = myStep->getOp();
+    for (size_t i = 0; i < myInputs.size() && i < inputs.size(); ++i)
+    {
+        EXEC_Instr *in = myInputs[i];
+        IM_Img *image = inputs[i];
+        if (!in || !image || (inSliceOnly && !in->myInConsumer) || !in->myOwnsResult ||
+            image->getWindow() != myResultWindow || image->getBitDepth() != desc.getBitDepth() ||
+            image->getChannels() != desc.getChannels() || !op->canRunInPlace(int(i)))
+            continue;
+        IM_Img *result = image->clone("inplace result");
+        if (!result)
+            continue;
+        result->setImgDesc(desc);
+        in->myOwnsResult = false;
+        myOwnsResult = true;
+        // Pixels in a slice's result stay there.
+        myInConsumer = in->myInConsumer;
+        return result;
+    }
+    return nullptr;
+}
+
+bool
+EXEC_Instr::mayShareResult() const
+{
+    return (myStep->getCacheList() && IM_Cache::get() && !myNoCacheStore) ||
+           myStep->laterUsesRead(myUseIndex, myResultWindow);
+}
+
+EXEC_Instr *
+EXEC_Instr::inPlaceChainToSlice(const IM_ImgDesc &desc) const
+{
+    if (myResultWindow.isEmpty())
+        return nullptr;
+    const EXEC_Instr *last = this;
+    for (;;)
+    {
+        EXEC_Instr *next = last->myConsumer;
+        if (!next)
+            return nullptr;
+        if (dynamic_cast<IM_Slice *>(next->myStep->getOp()))
+            return last == this ? nullptr : const_cast<EXEC_Instr *>(last);
+        // The next use overwrites these pixels, so nothing else may keep
+        // them: neither the image cache nor the store for later uses.
+        if (last->mayShareResult())
+            return nullptr;
+        IM_Op *op = next->myStep->getOp();
+        if (!op || !op->canCache() || next->myInputs.size() != 1 || next->myInputs[0] != last ||
+            !op->canRunInPlace(0) || next->myToCompute.empty() ||
+            next->myWantedWindow != myResultWindow)
+            return nullptr;
+        std::vector<IM_ImgDesc> descs = next->myStandInDescs;
+        if (descs.empty())
+            descs.push_back(desc);
+        IM_ImgDesc computed;
+        if (!op->computeResultDesc(descs, computed) ||
+            computed.getBitDepth() != desc.getBitDepth() ||
+            computed.getChannels() != desc.getChannels())
+            return nullptr;
+        last = next;
+    }
+}
+
+IM_Img *
+EXEC_Instr::resultInConsumer(const EXEC_Instr *last, const IM_ImgDesc &desc)
+{
+    EXEC_Instr *c = last->myConsumer;
     if (!c || !dynamic_cast<IM_Slice *>(c->myStep->getOp()) || c->myToCompute.empty() ||
         myResultWindow.isEmpty() || !c->myWantedWindow.contains(myResultWindow))
         return nullptr;

@@ -91,12 +91,26 @@ private:
     bool makeResult(IM_Img *&sub, const std::vector<IM_Img *> &inputs,
                     const std::vector<const IM_Img *> &inputImgs);
     bool runOp(IM_Img *sub, const std::vector<IM_Img *> &inputs);
-    // For a use whose consumer pastes its inputs together (a slice): a
-    // share of the consumer's result over this use's window, making that
-    // result first when needed, so that the use computes its band in place
+    // For a use whose consumer pastes its inputs together (a slice), or
+    // the first use of an in-place chain ending in that use (last): a
+    // share of the slice's result over this use's window, making that
+    // result first when needed, so that the band is computed in place
     // and the paste has nothing to copy. Null when the result would not
     // fit.
-    IM_Img *resultInConsumer(const IM_ImgDesc &desc);
+    IM_Img *resultInConsumer(const EXEC_Instr *last, const IM_ImgDesc &desc);
+    // A share of an input's image to compute into in place, taking over
+    // its pixels; only inputs that lie in a slice's result when
+    // inSliceOnly. Null when no input fits.
+    IM_Img *inPlaceResult(const IM_ImgDesc &desc, const std::vector<IM_Img *> &inputs,
+                          bool inSliceOnly);
+    // The last use of a chain starting at this one in which each use runs
+    // in place over the one before and the last one's consumer is a
+    // slice, or null: computing this use into that slice's result lets
+    // the whole chain run there, and the slice has nothing to copy.
+    EXEC_Instr *inPlaceChainToSlice(const IM_ImgDesc &desc) const;
+    // Whether this use's result may be kept beyond its consumer's run (by
+    // the image cache or by the step's store for later uses).
+    bool mayShareResult() const;
     // Whether the inputs of this slice write every pixel of its result.
     bool bandsCoverResult() const;
     void storeInCache(double seconds);

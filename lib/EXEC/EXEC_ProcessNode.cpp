@@ -521,6 +521,18 @@ EXEC_ProcessNode::laterRequests(int k, std::vector<IM_Region> &out) const
             IM_Region::combineLists(IM_Region::UNION, out, myRequests[j], out, true);
 }
 
+bool
+EXEC_ProcessNode::laterUsesRead(int k, const IM_Region &window) const
+{
+    if (window.isEmpty())
+        return false;
+    std::vector<IM_Region> later;
+    laterRequests(k, later);
+    IM_Region::combineLists(IM_Region::INTERSECT, later, std::vector<IM_Region>{window}, later,
+                            true);
+    return !later.empty();
+}
+
 void
 EXEC_ProcessNode::laterNeeds(int k, const std::vector<IM_Region> &computed,
                              const IM_Region &window, std::vector<IM_Region> &out) const

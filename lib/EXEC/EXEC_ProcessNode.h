@@ -148,6 +148,8 @@ public:
     // The same on a result's record; new records' sizes are added to bytes.
     bool planOfferResult(int k, EXEC_DescRef *record, const std::vector<IM_Region> &computed,
                          uint64_t &bytes);
+    // Whether a use after k asks for any part of the window.
+    bool laterUsesRead(int k, const IM_Region &window) const;
     // Drops what no use after k reads and copies entries of which less
     // than three quarters is still read into smaller images.
     void trimReuse(int k);

@@ -31,6 +31,12 @@ isPixelDepth(int depth)
 IM_ConvertBitDepth::~IM_ConvertBitDepth() = default;
 
 bool
+IM_ConvertBitDepth::canRunInPlace(int inputIndex) const
+{
+    return inputIndex == 0;
+}
+
+bool
 IM_ConvertBitDepth::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
 {
     return execute(result, inputs.empty() ? nullptr : inputs[0]);

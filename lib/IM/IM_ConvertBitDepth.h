@@ -20,8 +20,9 @@ void IMconvertBitDepthLines(void *result, const void *source, size_t samples)
 
 // Copies a source image into the window of a result image, converting every
 // sample when the two differ in bit depth. The engine's general step for
-// passing pixels through unchanged, and the way an image changes depth: the
-// result is always another image (no image changes depth in place).
+// passing pixels through unchanged, and the way an image changes depth: a
+// change of depth always makes another image (no image changes depth in
+// place).
 class IM_ConvertBitDepth : public IM_Unary
 {
 public:
@@ -37,6 +38,10 @@ public:
     // The first input is the source.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     bool processLines(int lastLine, int firstLine) override;
+    // The executioner runs a step in place only when its result has the
+    // input's window, depth and channels: the conversion is then the
+    // identity over pixels already in place, and nothing is copied.
+    bool canRunInPlace(int inputIndex) const override;
 };
 
 #endif

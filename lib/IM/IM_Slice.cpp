@@ -64,6 +64,9 @@ IM_Slice::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     // The inputs up to the first one that cannot be pasted are pasted.
     size_t usable = 0;
     bool ok = true;
+    // Bands computed straight into the result have nothing to copy; when
+    // all are, the pool is not called at all.
+    bool copies = false;
     for (; usable < inputs.size(); ++usable)
     {
         IM_Img *input = inputs[usable];
@@ -74,6 +77,7 @@ IM_Slice::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         }
         if (sameData(result, input))
             continue;
+        copies = true;
         if (!checkSameChannels("result", "source", result, input) ||
             !checkSameBitDepth("result", "source", result, input))
         {
@@ -88,7 +92,7 @@ IM_Slice::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
         }
     }
     bands.resize(std::min(bands.size(), usable));
-    if (bands.empty())
+    if (bands.empty() || !copies)
         return ok;
 
     // One run over the pool for all bands: every row is copied from the

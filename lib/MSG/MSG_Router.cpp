@@ -17,7 +17,7 @@ MSG_Router::addInterface(MSG_Interface *iface)
         return false;
     MSG_Address address(myNextAddress++);
     iface->setAddress(address);
-    myInterfaces[address] = iface;
+    myInterfaces[address.getValue()] = iface;
     return true;
 }
 
@@ -26,7 +26,7 @@ MSG_Router::removeInterface(MSG_Interface *iface)
 {
     if (!iface)
         return false;
-    return myInterfaces.erase(iface->getAddress()) != 0;
+    return myInterfaces.erase(iface->getAddress().getValue()) != 0;
 }
 
 MSG_Interface *
@@ -39,7 +39,7 @@ MSG_Router::findInterface(const MSG_Address &address) const
     {
         if (a.isNull())
             return nullptr;
-        auto it = myInterfaces.find(a);
+        auto it = myInterfaces.find(a.getValue());
         if (it != myInterfaces.end())
             return it->second;
         auto alias = myAliases.find(a);

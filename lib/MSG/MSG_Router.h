@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 class MSG_Interface;
@@ -48,7 +49,10 @@ public:
 
 private:
     MSG_Address myAddress{1};
-    std::map<MSG_Address, MSG_Interface *> myInterfaces;
+    // By address value: every message delivery looks its target up here,
+    // and an ordered tree of many thousands of nodes costs a cache miss
+    // per level on each look-up.
+    std::unordered_map<uint32_t, MSG_Interface *> myInterfaces;
     uint32_t myNextAddress = 2;
     std::map<MSG_Address, MSG_Address> myAliases;
 };

@@ -15,6 +15,7 @@
 #include "UT_String.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -586,8 +587,11 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
 {
     // Every node and context that the question may reach along inputs
     // without an answer yet, inputs before the nodes they feed.
+    // In blocks rather than doubling arrays: along a long chain the walk
+    // holds one entry per node, and a doubled array with the one it was
+    // copied from holds up to three.
     typedef std::pair<OP_Exec *, IM_Context> Question;
-    std::vector<Question> order;
+    std::deque<Question> order;
     std::set<Question> seen;
     struct Frame
     {
@@ -595,7 +599,7 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
         IM_Context context;
         unsigned next;
     };
-    std::vector<Frame> stack{{this, context, 0}};
+    std::deque<Frame> stack{{this, context, 0}};
     while (!stack.empty())
     {
         Frame &frame = stack.back();

@@ -108,6 +108,26 @@ UT_CharString::reserveMore(size_t n)
 }
 
 void
+UT_CharString::reserveRunAndNul(size_t n)
+{
+    const size_t s = stored();
+    size_t cap = capacity();
+    if (s + n > cap)
+        cap = s + std::max(s, n);
+    if (s + n + 1 > cap)
+        cap = (s + n) + std::max(s + n, size_t(1));
+    if (cap <= capacity())
+        return;
+    char *block = static_cast<char *>(std::malloc(cap));
+    if (s)
+        std::memcpy(block, myBegin, s);
+    std::free(myBegin);
+    myBegin = block;
+    myEnd = block + s;
+    myCapEnd = block + cap;
+}
+
+void
 UT_CharString::insertBytes(size_t pos, const char *src, size_t n)
 {
     if (n == 0)
@@ -173,6 +193,10 @@ UT_CharString::addRun(int offset, const char *src, size_t n, bool atEnd)
             insertBytes(stored() - 1, src, n);
         else
         {
+            // Bytes from this very block are left to insertBytes, which
+            // copies them out before the block moves.
+            if (!myBegin || src < myBegin || src >= myCapEnd)
+                reserveRunAndNul(n);
             insertBytes(stored(), src, n);
             pushNul();
         }
@@ -249,6 +273,7 @@ UT_CharString::appendSlow(char c)
     }
     else
     {
+        reserveRunAndNul(1);
         insertBytes(stored(), &c, 1);
         pushNul();
     }
@@ -263,6 +288,7 @@ UT_CharString::append(int count, char c)
         insertFill(stored() - 1, size_t(count), c);
     else
     {
+        reserveRunAndNul(size_t(count));
         insertFill(stored(), size_t(count), c);
         pushNul();
     }

@@ -129,6 +129,9 @@ private:
     size_t stored() const { return size_t(myEnd - myBegin); }
     // Makes room for n more bytes by the growth rule.
     void reserveMore(size_t n);
+    // Grows the block at once to the size that adding n bytes and then a
+    // terminator grows it to step by step (one block instead of two).
+    void reserveRunAndNul(size_t n);
     // Inserts n raw bytes at byte position pos (no terminator handling).
     void insertBytes(size_t pos, const char *src, size_t n);
     void insertFill(size_t pos, size_t n, char c);

@@ -143,6 +143,40 @@ TEST_F(COPNetwork, TypeAndNames)
     delete deep;
 }
 
+// Children that leave are no longer found by name and their names are
+// free again; of two children given the same name, the one that stays is
+// found once the other leaves.
+TEST_F(COPNetwork, ChildrenThatLeaveAreNotFoundByName)
+{
+    OP_Node *a = project->createChild("filter", "a");
+    OP_Node *b = project->createChild("filter", "b");
+    OP_Node *c = project->createChild("filter", "c");
+    ASSERT_EQ(project->findChild("b"), b);
+    project->removeChild(b);
+    delete b;
+    EXPECT_EQ(project->findChild("b"), nullptr);
+    EXPECT_EQ(project->findChild("a"), a);
+    EXPECT_EQ(project->findChild("c"), c);
+    EXPECT_STREQ(project->createChild("filter", "b")->getName().buffer(), "b");
+    ASSERT_TRUE(project->releaseChild(c));
+    EXPECT_EQ(project->findChild("c"), nullptr);
+    delete c;
+
+    // A child adopted under a name already taken.
+    OP_Node *first = project->createChild("filter", "x");
+    OP_Node *second = COP_Table::get()->createNode("filter", project.get(), "x");
+    ASSERT_NE(second, nullptr);
+    project->adoptChild(second);
+    ASSERT_TRUE(project->isChild(second));
+    project->removeChild(first);
+    delete first;
+    EXPECT_EQ(project->findChild("x"), second);
+    project->removeChild(second);
+    delete second;
+    EXPECT_EQ(project->findChild("x"), nullptr);
+    EXPECT_EQ(names(project.get()), "a b");
+}
+
 TEST_F(COPNetwork, CreatingANodeIsOneUndoStep)
 {
     MSG_Undo *undo = MSG_Undo::get();

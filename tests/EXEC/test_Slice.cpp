@@ -3,6 +3,7 @@
 #include "EXEC_ProcessNode.h"
 #include "EXEC_RunFixture.h"
 #include "IM_BitDepth.h"
+#include "IM_ConvertBitDepth.h"
 #include "IM_KeepImg.h"
 #include "IM_Slice.h"
 
@@ -474,6 +475,125 @@ TEST_F(EXECSlice, BandsAreComputedIntoTheSliceResult)
                     EXPECT_EQ(*static_cast<unsigned char *>(image->getPixelAddr(x, y)),
                               (unsigned char)(EXECpattern(x, y) + 1));
             delete image;
+        }
+    }
+}
+
+// The first step of a band's chain of in-place steps computes into the
+// slice's result, so that the whole chain runs there and the slice has
+// nothing to copy. A chain with a step that cannot run in place, or whose
+// first pixels something else keeps (the image cache, a later reader of
+// the same step), is computed elsewhere instead. The bytes are the
+// unsliced ones on any number of workers.
+TEST_F(EXECSlice, BandChainsRunInPlaceInTheSliceResult)
+{
+    // The pattern, recording where each row it wrote lies in memory.
+    struct RecordingGen : EXEC_Gen
+    {
+        using EXEC_Gen::EXEC_Gen;
+        bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+        {
+            for (int y = result->getY(); y <= result->getTopY(); ++y)
+                myRowAt[y] = result->getLineAddr(y);
+            return EXEC_Gen::execute(result, inputs);
+        }
+        std::map<int, const void *> myRowAt;
+    };
+    // The sum of its two inputs.
+    struct Sum : EXEC_ProbeOp
+    {
+        int getNumInputs() const override { return 2; }
+        bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+        {
+            if (inputs.size() != 2 || !inputs[0] || !inputs[1])
+                return false;
+            for (int y = result->getY(); y <= result->getTopY(); ++y)
+                for (int x = result->getX(); x <= result->getLastX(); ++x)
+                    *static_cast<unsigned char *>(result->getPixelAddr(x, y)) =
+                        (unsigned char)(*static_cast<unsigned char *>(
+                                            inputs[0]->getPixelAddr(x, y)) +
+                                        *static_cast<unsigned char *>(
+                                            inputs[1]->getPixelAddr(x, y)));
+            return true;
+        }
+    };
+    enum Shape
+    {
+        IN_PLACE,    // gen -> add -> add -> convert, all in place
+        BROKEN,      // the second add cannot run in place
+        CACHED,      // gen's bands go to the image cache
+        READ_LATER,  // gen is read again, whole, after the slice
+    };
+    for (int workers : {1, 3, 8})
+    {
+        IM_Op::stop();
+        ASSERT_TRUE(IM_Op::start(workers));
+        for (Shape shape : {IN_PLACE, BROKEN, CACHED, READ_LATER})
+        {
+            SCOPED_TRACE(testing::Message() << workers << " workers, shape " << shape);
+            RecordingGen *gen = make<RecordingGen>(W, H);
+            EXEC_AddOne *first = make<EXEC_AddOne>(), *second = make<EXEC_AddOne>();
+            first->myInPlace = true;
+            second->myInPlace = shape != BROKEN;
+            IM_KeepImg *keep = make<IM_KeepImg>();
+            IM_CacheList *cached = shape == CACHED ? cacheList("gen") : nullptr;
+            EXEC_ProcessList plist;
+            EXEC_ProcessNode *g = plist.addOp(gen);
+            if (cached)
+                g->setCache(cached, IM_Context());
+            EXEC_ProcessNode *banded = plist.addOp(
+                make<IM_ConvertBitDepth>(), plist.addOp(second, plist.addOp(first, g)));
+            EXEC_ProcessNode *top = shape == READ_LATER ? plist.addOp(make<Sum>(), banded, g)
+                                                        : banded;
+            plist.addOp(keep, top);
+            plist.setResultRegion(IM_Region(W, H));
+            plist.insertSlice(banded);
+            auto slice = *plist.getSlices().begin();
+            slice.first->setInputs(std::vector<EXEC_ProcessNode *>(4, banded));
+            slice.second->setSliceCount(4);
+            uint64_t peak = 0;
+            ASSERT_TRUE(plist.plan(peak));
+            ASSERT_EQ(plist.execute(), nullptr);
+            EXPECT_EQ(errors(), "");
+
+            std::unique_ptr<IM_Img> kept(keep->getImage("kept"));
+            ASSERT_NE(kept, nullptr);
+            ASSERT_EQ(kept->getWindow(), IM_Region(W, H));
+            int wrong = 0, inSlice = 0;
+            for (int y = 0; y < H; ++y)
+            {
+                for (int x = 0; x < W; ++x)
+                {
+                    const int want = EXECpattern(x, y) + 2 +
+                                     (shape == READ_LATER ? EXECpattern(x, y) : 0);
+                    wrong += *static_cast<unsigned char *>(kept->getPixelAddr(x, y)) !=
+                             (unsigned char)want;
+                }
+                inSlice += kept->getLineAddr(y) == gen->myRowAt[y];
+            }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(gen->myRows, H);
+            if (shape != READ_LATER)
+            {
+                EXPECT_EQ(inSlice, shape == IN_PLACE ? H : 0);
+            }
+            if (!cached)
+                continue;
+            // The cache holds gen's own pixels, not what ran over them.
+            std::vector<IM_Img *> found;
+            IM_Cache::get()->lock();
+            IM_Cache::get()->fetch(cached, IM_Context(), found);
+            IM_Cache::get()->unlock();
+            EXPECT_EQ(found.size(), 4u);
+            for (IM_Img *image : found)
+            {
+                for (int y = image->getY(); y <= image->getTopY(); ++y)
+                    for (int x = image->getX(); x <= image->getLastX(); ++x)
+                        wrong += *static_cast<unsigned char *>(image->getPixelAddr(x, y)) !=
+                                 EXECpattern(x, y);
+                delete image;
+            }
+            EXPECT_EQ(wrong, 0);
         }
     }
 }

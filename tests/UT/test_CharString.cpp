@@ -166,6 +166,33 @@ TEST(CharString, GrowthRule)
     EXPECT_EQ(s.buffer(), nullptr);
 }
 
+// A fresh string takes its block in one allocation, of the size that the
+// run and then the terminator grow it to step by step.
+TEST(CharString, FreshStringsTakeTheRuleBlock)
+{
+    struct Case
+    {
+        const char *what;
+        UT_CharString (*make)();
+        size_t capacity;
+        const char *text;
+    } cases[] = {
+        {"one letter", [] { return UT_CharString("a"); }, 2u, "a"},
+        {"four letters", [] { return UT_CharString("abcd"); }, 8u, "abcd"},
+        {"counted", [] { return UT_CharString("abcdef", 3); }, 6u, "abc"},
+        {"one character", [] { UT_CharString s; s.append('x'); return s; }, 2u, "x"},
+        {"three characters", [] { UT_CharString s; s.append(3, 'x'); return s; }, 6u, "xxx"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UT_CharString s = c.make();
+        // A copy would be exact; the block is the one the string made.
+        EXPECT_EQ(s.capacity(), c.capacity);
+        EXPECT_STREQ(s.buffer(), c.text);
+    }
+}
+
 // Appending bytes of the string itself, with room in the block and without.
 TEST(CharString, AppendFromOwnBlock)
 {
