@@ -12,6 +12,7 @@
 #include "COP_ImageOut.h"
 #include "COP_Inside.h"
 #include "COP_Invert.h"
+#include "COP_MinMax.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
 #include "COP_Outside.h"
@@ -48,6 +49,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_ImageOut::registerType,
     &COP_Inside::registerType,
     &COP_Invert::registerType,
+    &COP_MinMax::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,

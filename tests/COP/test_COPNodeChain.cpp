@@ -444,3 +444,63 @@ TEST_F(COPNodeChain, ColourNodesRenderTheirReference)
         }
     }
 }
+
+// Two float colour images combined by minmax at every channel rule give,
+// pixel by pixel, the rule applied to the two colours as floats; one, three
+// and eight workers write the same bytes.
+TEST_F(COPNodeChain, MinMaxRendersEveryRule)
+{
+    const float a[4] = {0.2f, 0.9f, 0.4f, 0.6f};
+    const float b[4] = {0.7f, 0.1f, 0.5f, 0.3f};
+    auto colour = [](const char *name, const float *c) {
+        return std::string(name) + " = color( )\n{\n  size.width: 40;\n  size.height: 24;\n"
+               "  bit_depth: \"32bit\";\n  color\n  {\n    red: " + std::to_string(c[0]) +
+               ";\n    green: " + std::to_string(c[1]) + ";\n    blue: " +
+               std::to_string(c[2]) + ";\n    alpha: " + std::to_string(c[3]) + ";\n  }\n}\n\n";
+    };
+    const char *const names[4] = {"input_a", "input_b", "minimum", "maximum"};
+    for (int shift = 0; shift < 4; ++shift)
+    {
+        SCOPED_TRACE(shift);
+        // Channel c follows rule (c + shift) % 4, so every rule meets every
+        // channel over the four runs.
+        int rules[4];
+        std::string text = colour("a", a) + colour("b", b) + "m = minmax( a, b )\n{\n";
+        const char *const parms[4] = {"red", "green", "blue", "alpha"};
+        for (int c = 0; c < 4; ++c)
+        {
+            rules[c] = (c + shift) % 4;
+            text += std::string("  ") + parms[c] + ": " + names[rules[c]] + ";\n";
+        }
+        text += "}\n\n";
+        std::unique_ptr<IM_Img> one = render(1, text, "m", {"a", "b"});
+        ASSERT_NE(one, nullptr);
+        ASSERT_EQ(one->getBitDepth(), IM_BitDepth::FLOAT32);
+        ASSERT_EQ(one->getChannels(), 4);
+        ASSERT_EQ(one->getWidth(), 40);
+        ASSERT_EQ(one->getHeight(), 24);
+        float expected[4];
+        for (int c = 0; c < 4; ++c)
+        {
+            const float av = float(std::stof(std::to_string(a[c])));
+            const float bv = float(std::stof(std::to_string(b[c])));
+            expected[c] = rules[c] == 0   ? av
+                          : rules[c] == 1 ? bv
+                          : rules[c] == 2 ? std::min(av, bv)
+                                          : std::max(av, bv);
+        }
+        for (int y = one->getY(); y < one->getY() + one->getHeight(); ++y)
+            for (int x = one->getX(); x < one->getX() + one->getWidth(); ++x)
+            {
+                auto *p = static_cast<const float *>(one->getPixelAddr(x, y));
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_FLOAT_EQ(p[c], expected[c]) << x << "," << y << " channel " << c;
+            }
+        for (int workers : {3, 8})
+        {
+            std::unique_ptr<IM_Img> other = render(workers, text, "m", {"a", "b"});
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*other)) << workers;
+        }
+    }
+}
