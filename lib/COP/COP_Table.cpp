@@ -17,6 +17,7 @@
 #include "COP_Network.h"
 #include "COP_Outside.h"
 #include "COP_Over.h"
+#include "COP_Pixmath.h"
 #include "COP_Posterize.h"
 #include "COP_Premultiply.h"
 #include "COP_PrinterLights.h"
@@ -62,6 +63,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Transform::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
+    &COP_Pixmath::registerType,
 };
 
 } // namespace

@@ -504,3 +504,37 @@ TEST_F(COPNodeChain, MinMaxRendersEveryRule)
         }
     }
 }
+
+// A pixmath over an 8-bit colour, an empty slot and a float colour renders
+// float pixels: the 8-bit input is converted, the spare float parameter is
+// a variable with its value, and the spare integer one is none (an unknown
+// variable reads 1). One and three workers write the same bytes.
+TEST_F(COPNodeChain, PixmathRendersItsExpression)
+{
+    const std::string text =
+        "a = color( )\n{\n  size.width: 20;\n  size.height: 10;\n"
+        "  color\n  {\n    red: 0.4;\n    green: 0.2;\n    blue: 1;\n    alpha: 0;\n  }\n}\n\n"
+        "c = color( )\n{\n  size.width: 20;\n  size.height: 10;\n  bit_depth: \"32bit\";\n"
+        "  color\n  {\n    red: 0.1;\n    green: 0.25;\n    blue: 0.5;\n    alpha: 0.75;\n"
+        "  }\n}\n\n"
+        "p = pixmath( a,  , c )\n{\n  expression: \"[1] * prm(\\\"gain\\\") + [3] * "
+        "prm(\\\"count\\\")\";\n  spare float gain;\n  gain: 0.5;\n  spare integer count;\n"
+        "  count: 3;\n}\n\n";
+    std::unique_ptr<IM_Img> one = render(1, text, "p", {"a", "c"});
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->getBitDepth(), IM_BitDepth::FLOAT32);
+    ASSERT_EQ(one->getChannels(), 4);
+    // The 8-bit colour stores round(v * 255).
+    const float a[4] = {102 / 255.0f, 51 / 255.0f, 1.0f, 0.0f};
+    const float c[4] = {0.1f, 0.25f, 0.5f, 0.75f};
+    for (int y = one->getY(); y < one->getY() + one->getHeight(); ++y)
+        for (int x = one->getX(); x < one->getX() + one->getWidth(); ++x)
+        {
+            auto *p = static_cast<const float *>(one->getPixelAddr(x, y));
+            for (int ch = 0; ch < 4; ++ch)
+                ASSERT_NEAR(p[ch], a[ch] * 0.5f + c[ch], 1e-6) << x << "," << y << " " << ch;
+        }
+    std::unique_ptr<IM_Img> three = render(3, text, "p", {"a", "c"});
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*three));
+}

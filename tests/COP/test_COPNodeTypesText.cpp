@@ -5,6 +5,7 @@
 
 #include "COP_Table.h"
 #include "IM_Combine.h"
+#include "IM_Pixmath.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
 #include "OP_Creator.h"
@@ -47,6 +48,7 @@ const char *const theDefaults =
     "    adjustments[4].channel_list: swap_channel_red swap_channel_green swap_channel_blue "
     "swap_channel_alpha\n    {\n    }\n  }\n}\n\n"
     "n21 = minmax( n20, c2 )\n{\n}\n\n"
+    "n22 = pixmath( n21 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -65,6 +67,7 @@ const char *const theDefaults =
     "n2( 1.5,13 );\n"
     "n20( 1.5,49 );\n"
     "n21( 1.5,51 );\n"
+    "n22( 1.5,53 );\n"
     "n3( 1.5,15 );\n"
     "n4( 1.5,17 );\n"
     "n5( 1.5,19 );\n"
@@ -192,4 +195,17 @@ TEST_F(COPNodeTypesText, FrontEndChannelSwapLoads)
     EXPECT_EQ(combine->getChannels(),
               (std::vector<int>{0x50002, 0x10000, 0x50000, 0x20000, 0x30000}));
     EXPECT_EQ(combine->getLuminanceType(), 1);
+}
+
+// What the front end writes for "--pixmath <expression>" loads into a
+// pixmath that compiles the expression.
+TEST_F(COPNodeTypesText, FrontEndPixmathLoads)
+{
+    ASSERT_TRUE(read("node1 = imagein()\n{\n  full.file_info.file_id: \"plate.#.tif\";\n}\n\n"
+                     "node2 = pixmath( node1 )\n{\n  expression: \"[1] * 0.5\";\n}\n\n"
+                     "%% Node GUI\n\nselection node2;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 16, 8, 0, 4);
+    EXEC_ProcessList list;
+    EXPECT_NE(opOf<IM_Pixmath>("node2", list), nullptr) << errors();
 }
