@@ -27,6 +27,7 @@
 #include "COP_Transform.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
+#include "COP_UnSharpMask.h"
 
 #include <new>
 
@@ -63,6 +64,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Transform::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
+    &COP_UnSharpMask::registerType,
     &COP_Pixmath::registerType,
 };
 

@@ -7,6 +7,8 @@
 #include "IM_ApplyLUT.h"
 #include "IM_MinMax.h"
 #include "IM_Pixmath.h"
+#include "IM_UnsharpMask.h"
+#include "PRM_Base.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +29,25 @@ protected:
         setSource("b", 64, 32, 0, channelsB);
         ASSERT_EQ(errors(), "");
     }
+    // "src" (a test source of the size) feeding a node "n" of the type
+    // with the statements.
+    void makeFiltered(const std::string &type, const std::string &statements, int width,
+                      int height, int depth = 0, int channels = 4, float aspect = 1.0f)
+    {
+        ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = " + type + "( src )\n{\n" + statements +
+                         "}\n\n"));
+        setSource("src", width, height, depth, channels, aspect);
+        ASSERT_EQ(errors(), "");
+    }
+    bool enabled(const char *parm)
+    {
+        PRM_Base *p = node("n") ? get<COP_Node>("n")->findParm(parm) : nullptr;
+        EXPECT_NE(p, nullptr) << parm;
+        return p && (p->getFlags() & PRM_Base::FLAG_ENABLED);
+    }
 };
+
+const std::string theBroken = " constant 0@-10000 expression( \"1/(\" ) 0@10000 constant;\n";
 
 } // namespace
 
@@ -130,4 +150,85 @@ TEST_F(COPFilterNodeTypes, PixmathInvalidExpressions)
         EXPECT_EQ(cook("n", list), nullptr);
         EXPECT_EQ(errors(), "Invalid pixmath expression");
     }
+}
+
+// The unsharp mask's kernel is a fraction of the image width in both
+// directions (times the pixel aspect vertically); the amount is kept to
+// 0..1, and a float input always uses float arithmetic.
+TEST_F(COPFilterNodeTypes, UnsharpMaskSettings)
+{
+    struct Case
+    {
+        const char *statements;
+        int depth;
+        float aspect;
+        float amount, sizeX, sizeY;
+        int floatMath, edge;
+    } cases[] = {
+        {"", 0, 1.0f, 1.0f, 20.48f, 20.48f, 1, IM_SepConvolve::EDGE_BLACK},
+        {"  mask_amount: -1;\n  kernel_size: 0.005;\n", 0, 2.0f, 0.0f, 10.24f, 20.48f, 1,
+         IM_SepConvolve::EDGE_BLACK},
+        {"  mask_amount: 3;\n  border: \"hold\";\n", 1, 1.0f, 1.0f, 20.48f, 20.48f, 1,
+         IM_SepConvolve::EDGE_BORDER},
+        {"  mask_amount: 0.25;\n  kernel_type: \"int\";\n  border: \"mirror\";\n", 0, 1.0f,
+         0.25f, 20.48f, 20.48f, 0, IM_SepConvolve::EDGE_MIRROR},
+        {"  kernel_type: \"int\";\n", 2, 1.0f, 1.0f, 20.48f, 20.48f, 1,
+         IM_SepConvolve::EDGE_BLACK},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeFiltered("unsharpmask", c.statements, 2048, 1556, c.depth, 4, c.aspect);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_UnsharpMask *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_FLOAT_EQ(op->getAmount(), c.amount);
+        EXPECT_NEAR(op->getKernelSizeX(), c.sizeX, 1e-3);
+        EXPECT_NEAR(op->getKernelSizeY(), c.sizeY, 1e-3);
+        EXPECT_EQ(op->getKernelShape(), IM_SepConvolve::GAUSSIAN);
+        EXPECT_EQ(op->getFloatMath(), c.floatMath);
+        EXPECT_EQ(op->getEdgeMode(), c.edge);
+        EXPECT_EQ(op->getEdgeRegion(), IM_Region(2048, 1556));
+        EXPECT_EQ(op->getMaskMode(), 2);
+        EXPECT_EQ(op->getChannelMask(), 31);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_EQ(step->getInput(1), nullptr);
+    }
+
+    // A float input shows the kernel type at float, disabled.
+    resetProject();
+    makeFiltered("unsharpmask", "  kernel_type: \"int\";\n", 64, 32, 2);
+    get<COP_Node>("n")->updateInputDependentParms();
+    int type = -1;
+    EXPECT_TRUE(get<COP_Node>("n")->evalInt("kernel_type", type, UT_Frame(1.0f)));
+    EXPECT_EQ(type, 1);
+    EXPECT_FALSE(enabled("kernel_type"));
+}
+
+// An amount or size that cannot be evaluated is COP error 7; a mask input
+// reaches the operation as its second input.
+TEST_F(COPFilterNodeTypes, UnsharpMaskErrorsAndMask)
+{
+    for (const char *parm : {"mask_amount", "kernel_size"})
+    {
+        SCOPED_TRACE(parm);
+        resetProject();
+        makeFiltered("unsharpmask", std::string("  ") + parm + ":" + theBroken, 64, 32);
+        errors();
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+    }
+    resetProject();
+    makeBinary("unsharpmask", "");
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list);
+    ASSERT_NE(step, nullptr) << errors();
+    auto *op = dynamic_cast<IM_UnsharpMask *>(step->getOp());
+    ASSERT_NE(op, nullptr);
+    EXPECT_NE(op->getMaskMode(), 2);
+    ASSERT_EQ(step->getNumInputs(), 2);
+    EXPECT_NE(step->getInput(1), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "IM_Pixmath.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
+#include "IM_UnsharpMask.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
@@ -49,6 +50,7 @@ const char *const theDefaults =
     "swap_channel_alpha\n    {\n    }\n  }\n}\n\n"
     "n21 = minmax( n20, c2 )\n{\n}\n\n"
     "n22 = pixmath( n21 )\n{\n}\n\n"
+    "n23 = unsharpmask( n22 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -68,6 +70,7 @@ const char *const theDefaults =
     "n20( 1.5,49 );\n"
     "n21( 1.5,51 );\n"
     "n22( 1.5,53 );\n"
+    "n23( 1.5,55 );\n"
     "n3( 1.5,15 );\n"
     "n4( 1.5,17 );\n"
     "n5( 1.5,19 );\n"
@@ -208,4 +211,20 @@ TEST_F(COPNodeTypesText, FrontEndPixmathLoads)
     setSource("node1", 16, 8, 0, 4);
     EXEC_ProcessList list;
     EXPECT_NE(opOf<IM_Pixmath>("node2", list), nullptr) << errors();
+}
+
+// What the front end writes for "--unsharpmask <amount> <size>p" loads
+// into an unsharp mask of that amount and pixel size.
+TEST_F(COPNodeTypesText, FrontEndUnsharpMaskLoads)
+{
+    ASSERT_TRUE(read("node1 = imagein()\n{\n  full.file_info.file_id: \"plate.#.tif\";\n}\n\n"
+                     "node2 = unsharpmask( node1 )\n{\n  mask_amount: 0.5;\n  kernel_size: " +
+                     pixels("8", "$W") + ";\n}\n\n%% Node GUI\n\nselection node2;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 1000, 100, 0, 4);
+    EXEC_ProcessList list;
+    auto *op = opOf<IM_UnsharpMask>("node2", list);
+    ASSERT_NE(op, nullptr) << errors();
+    EXPECT_FLOAT_EQ(op->getAmount(), 0.5f);
+    EXPECT_NEAR(op->getKernelSizeX(), 8.0f, 1e-3);
 }
