@@ -21,6 +21,7 @@
 #include "COP_Posterize.h"
 #include "COP_Premultiply.h"
 #include "COP_PrinterLights.h"
+#include "COP_Rank.h"
 #include "COP_Resize.h"
 #include "COP_Skew.h"
 #include "COP_Subtract.h"
@@ -58,6 +59,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Posterize::registerType,
     &COP_Premultiply::registerType,
     &COP_PrinterLights::registerType,
+    &COP_Rank::registerType,
     &COP_Resize::registerType,
     &COP_Skew::registerType,
     &COP_Subtract::registerType,

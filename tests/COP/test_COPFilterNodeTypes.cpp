@@ -7,6 +7,7 @@
 #include "IM_ApplyLUT.h"
 #include "IM_MinMax.h"
 #include "IM_Pixmath.h"
+#include "IM_Rank.h"
 #include "IM_UnsharpMask.h"
 #include "PRM_Base.h"
 
@@ -231,4 +232,108 @@ TEST_F(COPFilterNodeTypes, UnsharpMaskErrorsAndMask)
     EXPECT_NE(op->getMaskMode(), 2);
     ASSERT_EQ(step->getNumInputs(), 2);
     EXPECT_NE(step->getInput(1), nullptr);
+}
+
+// The window is floor(size * width + 0.5) pixels made odd; below 3 the node
+// hands on its input's own step. The menus reach the operation with the
+// border menu as the neighbourhood border modes.
+TEST_F(COPFilterNodeTypes, RankWindowAndSettings)
+{
+    struct Case
+    {
+        const char *statements;
+        int window; // 0: the input passes
+        int operation, coverage, border;
+    } cases[] = {
+        {"", 0, IM_Rank::MIN, IM_Rank::BOX, 1},
+        {"  kernel_size: 0.005;\n", 3, IM_Rank::MIN, IM_Rank::BOX, 1},
+        {"  kernel_size: 0.004;\n", 3, IM_Rank::MIN, IM_Rank::BOX, 1},
+        {"  kernel_size: 0.002;\n", 0, IM_Rank::MIN, IM_Rank::BOX, 1},
+        {"  kernel_size: 0.01;\n  operation: median;\n  coverage: cross;\n  border: hold;\n",
+         7, IM_Rank::MEDIAN, IM_Rank::CROSS, 2},
+        {"  kernel_size: 0.02;\n  operation: pmedian;\n  border: mirror;\n", 13,
+         IM_Rank::PMEDIAN, IM_Rank::BOX, 3},
+        {"  kernel_size: 0.005;\n  operation: max;\n  border: none;\n", 3, IM_Rank::MAX,
+         IM_Rank::BOX, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeFiltered("rank", c.statements, 720, 486);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        auto *op = dynamic_cast<IM_Rank *>(step->getOp());
+        if (c.window == 0)
+        {
+            EXPECT_EQ(op, nullptr);
+            EXPECT_EQ(list.getNumSteps(), 1);
+            continue;
+        }
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->getKernelWidth(), c.window);
+        EXPECT_EQ(op->getKernelHeight(), c.window);
+        EXPECT_EQ(op->getOperation(), c.operation);
+        EXPECT_EQ(op->getCoverage(), c.coverage);
+        EXPECT_EQ(op->getBorderMode(), c.border);
+        EXPECT_EQ(op->getFullWindow(), IM_Region(720, 486));
+        EXPECT_EQ(op->getChannelMask(), 31);
+        EXPECT_EQ(op->getMaskMode(), 2);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_EQ(step->getInput(1), nullptr);
+    }
+}
+
+// threshold is read, and enabled, only for the outlier kind and rank only
+// for the rank kind: a broken expression in the other does not stop the
+// filter.
+TEST_F(COPFilterNodeTypes, RankReadsThresholdAndRankOnlyForTheirKinds)
+{
+    struct Case
+    {
+        std::string statements;
+        bool cooks;
+        float threshold, rank;
+    } cases[] = {
+        {"  operation: median;\n  rank:" + theBroken + "  threshold:" + theBroken, true, 1.0f,
+         0.5f},
+        {"  operation: outlier;\n  threshold: 0.3;\n  rank:" + theBroken, true, 0.3f, 0.5f},
+        {"  operation: rank;\n  rank: 0.7;\n  threshold:" + theBroken, true, 1.0f, 0.7f},
+        {"  operation: rank;\n  rank:" + theBroken, false, 0.0f, 0.0f},
+        {"  operation: outlier;\n  threshold:" + theBroken, false, 0.0f, 0.0f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeFiltered("rank", "  kernel_size: 0.005;\n" + c.statements, 720, 486);
+        errors();
+        EXEC_ProcessList list;
+        auto *op = opOf<IM_Rank>("n", list);
+        if (!c.cooks)
+        {
+            EXPECT_EQ(op, nullptr);
+            EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+            continue;
+        }
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_FLOAT_EQ(op->getThreshold(), c.threshold);
+        EXPECT_FLOAT_EQ(op->getRank(), c.rank);
+    }
+
+    const struct
+    {
+        const char *operation;
+        bool threshold, rank;
+    } flags[] = {{"min", false, false}, {"outlier", true, false}, {"rank", false, true}};
+    for (const auto &f : flags)
+    {
+        SCOPED_TRACE(f.operation);
+        resetProject();
+        makeFiltered("rank", std::string("  operation: ") + f.operation + ";\n", 64, 32);
+        get<COP_Node>("n")->updateParmFlags();
+        EXPECT_EQ(enabled("threshold"), f.threshold);
+        EXPECT_EQ(enabled("rank"), f.rank);
+    }
 }
