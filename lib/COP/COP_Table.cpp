@@ -23,6 +23,7 @@
 #include "COP_PrinterLights.h"
 #include "COP_Rank.h"
 #include "COP_Resize.h"
+#include "COP_Sharpen.h"
 #include "COP_Skew.h"
 #include "COP_Subtract.h"
 #include "COP_Transform.h"
@@ -62,6 +63,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Rank::registerType,
     &COP_Resize::registerType,
     &COP_Skew::registerType,
+    &COP_Sharpen::registerType,
     &COP_Subtract::registerType,
     &COP_Transform::registerType,
     &COP_Under::registerType,

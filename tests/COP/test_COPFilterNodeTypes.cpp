@@ -5,9 +5,14 @@
 
 #include "COP_Table.h"
 #include "IM_ApplyLUT.h"
+#include "IM_Convolve.h"
+#include "IM_DegrainCore.h"
 #include "IM_MinMax.h"
 #include "IM_Pixmath.h"
 #include "IM_Rank.h"
+#include "IM_SharpenCore.h"
+#include "IM_StandardDev.h"
+#include "IM_WallisOp.h"
 #include "IM_UnsharpMask.h"
 #include "PRM_Base.h"
 
@@ -335,5 +340,230 @@ TEST_F(COPFilterNodeTypes, RankReadsThresholdAndRankOnlyForTheirKinds)
         get<COP_Node>("n")->updateParmFlags();
         EXPECT_EQ(enabled("threshold"), f.threshold);
         EXPECT_EQ(enabled("rank"), f.rank);
+    }
+}
+
+// The high-pass kernels: hpone and hpthree are 3x3 whatever the kernel
+// size, hptwo is N x N with -amount around amount * (N * N - 1) + 1; the
+// amount is kept to 0..1.
+TEST_F(COPFilterNodeTypes, SharpenHighPassKernels)
+{
+    const float a = 0.5f;
+    struct Case
+    {
+        const char *statements;
+        int size;
+        std::vector<float> kernel; // empty: hptwo's
+        float centre, rest;
+    } cases[] = {
+        {"  method: hpone;\n  kernsize: size9;\n", 3,
+         {0, -a, 0, -a, 1 + 4 * a, -a, 0, -a, 0}, 0, 0},
+        {"  method: hpthree;\n  kernsize: size7;\n", 3,
+         {a, -2 * a, a, -2 * a, 1 + 4 * a, -2 * a, a, -2 * a, a}, 0, 0},
+        {"  amount: 0;\n", 3, {}, 1.0f, 0.0f},
+        {"  kernsize: size9;\n", 9, {}, 41.0f, -0.5f},
+        {"  kernsize: size5;\n  amount: -1;\n", 5, {}, 1.0f, 0.0f},
+        {"  amount: 3;\n", 3, {}, 9.0f, -1.0f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeFiltered("sharpen", c.statements, 64, 32);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_Convolve *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_EQ(op->getKernelWidth(), c.size);
+        EXPECT_EQ(op->getKernelHeight(), c.size);
+        std::vector<float> expected = c.kernel;
+        if (expected.empty())
+        {
+            expected.assign(size_t(c.size * c.size), c.rest);
+            expected[expected.size() / 2] = c.centre;
+        }
+        // The analysis trims rows and columns of zeros: the identity is
+        // left as its centre.
+        if (c.kernel.empty() && c.rest == 0.0f)
+            expected = {c.centre};
+        ASSERT_TRUE(op->analyseKernel());
+        const std::vector<float> &kernel = op->getFloatKernel();
+        ASSERT_EQ(kernel.size(), expected.size());
+        for (size_t i = 0; i < kernel.size(); ++i)
+            EXPECT_FLOAT_EQ(kernel[i], expected[i]) << i;
+        EXPECT_EQ(op->getBorderMode(), 1);
+        EXPECT_EQ(op->getFullWindow(), IM_Region(64, 32));
+        EXPECT_EQ(op->getChannelMask(), 31);
+        ASSERT_EQ(step->getNumInputs(), 3);
+        EXPECT_EQ(step->getInput(1), nullptr);
+        EXPECT_EQ(step->getInput(2), nullptr);
+    }
+}
+
+// The statistical method runs on float: an integer input is converted to
+// float and back; the gain enters ten times over and is only kept above 0.
+TEST_F(COPFilterNodeTypes, SharpenStatisticalConvertsOnlyNonFloat)
+{
+    for (int depth : {0, 1, 2})
+    {
+        SCOPED_TRACE(depth);
+        resetProject();
+        makeFiltered("sharpen", "  method: statistical;\n  kernsize: size5;\n"
+                                "  advanced.gain: 25;\n", 64, 32, depth);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        EXEC_ProcessNode *wallisStep = step;
+        if (depth != 2)
+        {
+            auto *back = dynamic_cast<IM_ApplyLUT *>(step->getOp());
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->getBitDepth(), depth);
+            wallisStep = step->getInput(0);
+        }
+        auto *wallis = dynamic_cast<IM_WallisOp *>(wallisStep->getOp());
+        ASSERT_NE(wallis, nullptr);
+        EXPECT_FLOAT_EQ(wallis->getGain(), 250.0f);
+        EXPECT_FLOAT_EQ(wallis->getAmount(), 0.5f);
+        ASSERT_EQ(wallisStep->getNumInputs(), 4);
+        EXEC_ProcessNode *source = wallisStep->getInput(0);
+        auto *mean = dynamic_cast<IM_StandardDev *>(wallisStep->getInput(1)->getOp());
+        auto *deviation = dynamic_cast<IM_StandardDev *>(wallisStep->getInput(2)->getOp());
+        ASSERT_NE(mean, nullptr);
+        ASSERT_NE(deviation, nullptr);
+        EXPECT_EQ(mean->getStatMode(), 0);
+        EXPECT_EQ(deviation->getStatMode(), 1);
+        EXPECT_EQ(mean->getKernelWidth(), 5);
+        EXPECT_EQ(mean->getBorderMode(), 2);
+        EXPECT_EQ(wallisStep->getInput(1)->getInput(0), source);
+        EXPECT_EQ(wallisStep->getInput(2)->getInput(0), source);
+        EXPECT_EQ(wallisStep->getInput(2)->getInput(1), wallisStep->getInput(1));
+        auto *forward = dynamic_cast<IM_ApplyLUT *>(source->getOp());
+        if (depth == 2)
+            EXPECT_EQ(forward, nullptr);
+        else
+        {
+            ASSERT_NE(forward, nullptr);
+            EXPECT_EQ(forward->getBitDepth(), IM_BitDepth::FLOAT32);
+        }
+    }
+}
+
+// The frequency methods compare the (prefiltered) source with its
+// Gaussian blur under the per-channel thresholds, master plus offset.
+TEST_F(COPFilterNodeTypes, SharpenFrequencyMethods)
+{
+    const std::vector<float> defaults = {0.015f, 0.02f, 0.01f, 0.01f, 0.01f};
+    struct Case
+    {
+        const char *statements;
+        const char *prefilter; // "", "blue" or "degrain"
+        std::vector<float> noise;
+        float strength, exponent;
+    } cases[] = {
+        {"  method: frequency;\n", "", defaults, 2.5f, 4.0f},
+        {"  method: frequency_blue;\n  kernsize: size7;\n", "blue", defaults, 2.5f, 4.0f},
+        {"  method: frequency_grain;\n  advanced.exponent: 2;\n", "degrain", defaults, 2.5f,
+         2.0f},
+        {"  method: frequency;\n  amount: 1;\n  advanced.noise_levels_list.noise_levels: 0.1;\n"
+         "  advanced.noise_levels_list.blue: 0.05;\n",
+         "", {0.105f, 0.11f, 0.15f, 0.1f, 0.1f}, 5.0f, 4.0f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeFiltered("sharpen", c.statements, 64, 32);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *core = step ? dynamic_cast<IM_SharpenCore *>(step->getOp()) : nullptr;
+        ASSERT_NE(core, nullptr) << errors();
+        ASSERT_EQ(core->getNoiseLevels().size(), 5u);
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_NEAR(core->getNoiseLevels()[i], c.noise[i], 1e-6) << i;
+        EXPECT_FLOAT_EQ(core->getStrength(), c.strength);
+        EXPECT_FLOAT_EQ(core->getExponent(), c.exponent);
+        ASSERT_EQ(step->getNumInputs(), 3);
+        EXEC_ProcessNode *source = step->getInput(0);
+        auto *blur = dynamic_cast<IM_SepConvolve *>(step->getInput(1)->getOp());
+        ASSERT_NE(blur, nullptr);
+        EXPECT_EQ(step->getInput(1)->getInput(0), source);
+        EXPECT_EQ(blur->getKernelShape(), IM_SepConvolve::GAUSSIAN);
+        EXPECT_EQ(blur->getEdgeMode(), IM_SepConvolve::EDGE_BORDER);
+        EXPECT_EQ(blur->getFloatMath(), 1);
+        const std::string pre = c.prefilter;
+        if (pre == "blue")
+        {
+            EXPECT_FLOAT_EQ(blur->getKernelSizeX(), 7.0f);
+            auto *blue = dynamic_cast<IM_SepConvolve *>(source->getOp());
+            ASSERT_NE(blue, nullptr);
+            EXPECT_FLOAT_EQ(blue->getKernelSizeX(), 3.0f);
+            EXPECT_EQ(blue->getChannelMask(), 4);
+        }
+        else
+            EXPECT_FLOAT_EQ(blur->getKernelSizeX(), 3.0f);
+        if (pre == "degrain")
+        {
+            auto *degrain = dynamic_cast<IM_DegrainCore *>(source->getOp());
+            ASSERT_NE(degrain, nullptr);
+            EXPECT_EQ(degrain->getKernelSize(), 0);
+            EXPECT_EQ(degrain->getKernelWidth(), 3);
+            EXPECT_EQ(degrain->getBorderMode(), 2);
+        }
+        if (pre.empty())
+        {
+            EXPECT_EQ(dynamic_cast<IM_SepConvolve *>(source->getOp()), nullptr);
+            EXPECT_EQ(dynamic_cast<IM_DegrainCore *>(source->getOp()), nullptr);
+        }
+    }
+}
+
+// The unsharp-mask method, the panel's flags by method, and the failures:
+// a method outside the menu or a parameter that cannot be evaluated is
+// COP error 7.
+TEST_F(COPFilterNodeTypes, SharpenQuilFlagsAndFailures)
+{
+    makeFiltered("sharpen", "  method: quilsharp;\n  kernsize: size5;\n", 64, 32);
+    EXEC_ProcessList quil;
+    auto *unsharp = opOf<IM_UnsharpMask>("n", quil);
+    ASSERT_NE(unsharp, nullptr) << errors();
+    EXPECT_FLOAT_EQ(unsharp->getAmount(), 1.5f);
+    EXPECT_FLOAT_EQ(unsharp->getKernelSizeX(), 5.0f);
+    EXPECT_EQ(unsharp->getEdgeMode(), IM_SepConvolve::EDGE_BORDER);
+    EXPECT_EQ(unsharp->getFloatMath(), 1);
+
+    const struct
+    {
+        const char *method;
+        bool kernsize, gain, exponent;
+    } flags[] = {
+        {"hpone", false, false, false},      {"hptwo", true, false, false},
+        {"hpthree", false, false, false},    {"statistical", true, true, false},
+        {"quilsharp", true, false, false},   {"frequency_grain", true, true, true},
+    };
+    for (const auto &f : flags)
+    {
+        SCOPED_TRACE(f.method);
+        resetProject();
+        makeFiltered("sharpen", std::string("  method: ") + f.method + ";\n", 64, 32);
+        get<COP_Node>("n")->updateParmFlags();
+        EXPECT_EQ(enabled("kernsize"), f.kernsize);
+        EXPECT_EQ(enabled("advanced.gain"), f.gain);
+        EXPECT_EQ(enabled("advanced.exponent"), f.exponent);
+        EXPECT_EQ(enabled("advanced.noise_levels_list"), f.exponent);
+    }
+
+    for (const std::string &statements :
+         {std::string("  method: 9;\n"), std::string("  method: -1;\n"),
+          "  amount:" + theBroken, "  advanced.gain:" + theBroken})
+    {
+        SCOPED_TRACE(statements);
+        resetProject();
+        makeFiltered("sharpen", statements, 64, 32);
+        errors();
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        const std::string e = errors();
+        EXPECT_NE(e.find("Unable to get value for parameter"), std::string::npos) << e;
     }
 }
