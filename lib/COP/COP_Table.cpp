@@ -30,6 +30,8 @@
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
 #include "COP_UnSharpMask.h"
+#include "COP_VectorBlur.h"
+#include "COP_VectorWarp.h"
 
 #include <new>
 
@@ -69,6 +71,8 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
     &COP_UnSharpMask::registerType,
+    &COP_VectorBlur::registerType,
+    &COP_VectorWarp::registerType,
     &COP_Pixmath::registerType,
 };
 

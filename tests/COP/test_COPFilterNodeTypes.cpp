@@ -14,8 +14,12 @@
 #include "IM_StandardDev.h"
 #include "IM_WallisOp.h"
 #include "IM_UnsharpMask.h"
+#include "IM_VectorBlur.h"
+#include "IM_VectorBlurUD.h"
+#include "IM_VectorWarp.h"
 #include "PRM_Base.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -566,4 +570,120 @@ TEST_F(COPFilterNodeTypes, SharpenQuilFlagsAndFailures)
         const std::string e = errors();
         EXPECT_NE(e.find("Unable to get value for parameter"), std::string::npos) << e;
     }
+}
+
+// The vector blur follows input 1's vectors only when input 1 is connected
+// and the mask action is "Direction"; otherwise it blurs uniformly along
+// the angle (in radians), with input 1 as its mask. Angle and mask channel
+// are enabled to match.
+TEST_F(COPFilterNodeTypes, VectorBlurChoosesItsOperation)
+{
+    struct Case
+    {
+        bool second;
+        const char *statements;
+        bool perPixel;
+        float magnitude, angle;
+        int maskMode;
+        bool angleEnabled, channelEnabled;
+    } cases[] = {
+        {false, "", false, 10.0f, 0.0f, 2, true, false},
+        {false, "  mask_action: direction;\n  angle: 90;\n", false, 10.0f, float(M_PI / 2), 2,
+         true, false},
+        {true, "  mask_action: direction;\n  magnitude: 0;\n", true, 1.0f, 0.0f, 0, false,
+         false},
+        {true, "  mask_action: mix;\n  angle: 45;\n  magnitude: 20;\n", false, 20.0f,
+         float(M_PI / 4), 1, true, true},
+        {true, "  mask_action: binary;\n", false, 10.0f, 0.0f, 0, true, true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.second ? "vectors, " : "") + c.statements);
+        resetProject();
+        if (c.second)
+            makeBinary("vectorblur", c.statements);
+        else
+            makeFiltered("vectorblur", c.statements, 64, 32);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        ASSERT_NE(step, nullptr) << errors();
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_EQ(step->getInput(1) != nullptr, c.second);
+        if (c.perPixel)
+        {
+            auto *op = dynamic_cast<IM_VectorBlur *>(step->getOp());
+            ASSERT_NE(op, nullptr);
+            EXPECT_FLOAT_EQ(op->getScaleX(), c.magnitude);
+            EXPECT_FLOAT_EQ(op->getScaleY(), c.magnitude);
+            EXPECT_FLOAT_EQ(op->getExtentLow(), -1.0f);
+            EXPECT_FLOAT_EQ(op->getExtentHigh(), 1.0f);
+            EXPECT_EQ(op->getChannelMask(), 31);
+        }
+        else
+        {
+            auto *op = dynamic_cast<IM_VectorBlurUD *>(step->getOp());
+            ASSERT_NE(op, nullptr);
+            EXPECT_FLOAT_EQ(op->getAngle(), c.angle);
+            EXPECT_FLOAT_EQ(op->getLengthX(), c.magnitude);
+            EXPECT_FLOAT_EQ(op->getLengthY(), c.magnitude);
+            EXPECT_EQ(op->getBorderMode(), 2);
+            EXPECT_EQ(op->getMaskMode(), c.maskMode);
+        }
+        get<COP_Node>("n")->updateParmFlags();
+        EXPECT_EQ(enabled("angle"), c.angleEnabled);
+        EXPECT_EQ(enabled("mask_channel"), c.channelEnabled);
+    }
+    EXPECT_STREQ(get<COP_Node>("n")->getInputLabel(1), "Vector/Mask  Image (optional)");
+
+    // Extents and filter reach the uniform blur; a magnitude that cannot be
+    // evaluated is COP error 7.
+    resetProject();
+    makeFiltered("vectorblur", "  extents.low: 0;\n  extents.high: 0.5;\n", 64, 32);
+    EXEC_ProcessList list;
+    auto *ud = opOf<IM_VectorBlurUD>("n", list);
+    ASSERT_NE(ud, nullptr) << errors();
+    EXPECT_FLOAT_EQ(ud->getExtentLow(), 0.0f);
+    EXPECT_FLOAT_EQ(ud->getExtentHigh(), 0.5f);
+    resetProject();
+    makeFiltered("vectorblur", "  magnitude:" + theBroken, 64, 32);
+    errors();
+    EXEC_ProcessList broken;
+    EXPECT_EQ(cook("n", broken), nullptr);
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+}
+
+// The warp scales input 1's vectors by the magnitude (at least 0.5) and
+// needs both inputs.
+TEST_F(COPFilterNodeTypes, VectorWarpSettings)
+{
+    const struct
+    {
+        const char *statements;
+        float magnitude;
+        int select;
+    } cases[] = {
+        {"", 1.0f, 31},
+        {"  magnitude: 0;\n  channel_select: 7;\n", 0.5f, 7},
+        {"  magnitude: 12;\n", 12.0f, 31},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeBinary("vectorwarp", c.statements);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list);
+        auto *op = step ? dynamic_cast<IM_VectorWarp *>(step->getOp()) : nullptr;
+        ASSERT_NE(op, nullptr) << errors();
+        EXPECT_FLOAT_EQ(op->getScaleX(), c.magnitude);
+        EXPECT_FLOAT_EQ(op->getScaleY(), c.magnitude);
+        EXPECT_EQ(op->getChannelMask(), c.select);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        EXPECT_NE(step->getInput(1), nullptr);
+    }
+    resetProject();
+    makeFiltered("vectorwarp", "", 64, 32);
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list), nullptr);
+    EXPECT_NE(errors(), "");
 }
