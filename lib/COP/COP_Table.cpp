@@ -26,6 +26,7 @@
 #include "COP_Sharpen.h"
 #include "COP_Skew.h"
 #include "COP_Subtract.h"
+#include "COP_Text.h"
 #include "COP_Transform.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
@@ -67,6 +68,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Skew::registerType,
     &COP_Sharpen::registerType,
     &COP_Subtract::registerType,
+    &COP_Text::registerType,
     &COP_Transform::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,

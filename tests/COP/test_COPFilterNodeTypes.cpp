@@ -4,6 +4,7 @@
 #include "COP_TestNodeTypes.h"
 
 #include "COP_Table.h"
+#include "COP_Text.h"
 #include "IM_ApplyLUT.h"
 #include "IM_Convolve.h"
 #include "IM_DegrainCore.h"
@@ -12,11 +13,19 @@
 #include "IM_Rank.h"
 #include "IM_SharpenCore.h"
 #include "IM_StandardDev.h"
+#include "IM_Text.h"
 #include "IM_WallisOp.h"
 #include "IM_UnsharpMask.h"
 #include "IM_VectorBlur.h"
 #include "IM_VectorBlurUD.h"
 #include "IM_VectorWarp.h"
+#include "OS_Env.h"
+#include "PI_BuiltIns.h"
+#include "PI_PathCache.h"
+#include "PI_PluginMgr.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
+#include "PREF_Template.h"
 #include "PRM_Base.h"
 
 #include <cmath>
@@ -686,4 +695,147 @@ TEST_F(COPFilterNodeTypes, VectorWarpSettings)
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
     EXPECT_NE(errors(), "");
+}
+
+namespace {
+
+const char *const theFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The text node's services: preferences (the project's globals) and the
+// file layer that opens fonts.
+class COPTextNode : public COPFilterNodeTypes
+{
+protected:
+    void SetUp() override
+    {
+        COPFilterNodeTypes::SetUp();
+        ASSERT_TRUE(OS_Env::start());
+        ASSERT_TRUE(PREF_Manager::start());
+        ASSERT_TRUE(PI_PluginMgr::start(0x37F7, PI_PluginMgr::FileList()));
+        ASSERT_TRUE(PI_BuiltIns::start());
+    }
+    void TearDown() override
+    {
+        resetProject();
+        PI_PathCache::stop();
+        PI_BuiltIns::stop();
+        testing::internal::CaptureStdout();
+        PI_PluginMgr::stop();
+        testing::internal::GetCapturedStdout();
+        PREF_Manager::stop();
+        COPFilterNodeTypes::TearDown();
+    }
+    COP_Text *text() { return get<COP_Text>("n"); }
+};
+
+} // namespace
+
+// Frame numbers, escapes and project globals in the text.
+TEST_F(COPTextNode, ExpandsFramesEscapesAndGlobals)
+{
+    makeFiltered("text", "", 64, 32);
+    ASSERT_NE(text(), nullptr);
+    const struct
+    {
+        const char *text;
+        float frame;
+        const char *expanded;
+    } plain[] = {
+        {"Frame:$F4", 7.0f, "Frame:0007"},
+        {"Frame:$F4", 12345.0f, "Frame:12345"},
+        {"Frame:$F4", 6.5f, "Frame:0007"},
+        {"$F", -3.0f, "-3"},
+        {"\\$F4 and \\\\", 7.0f, "$F4 and \\"},
+        {"costs $", 7.0f, "costs $"},
+        {"$$F", 7.0f, "$7"},
+        {"$SHOT/$F", 7.0f, "/7"}, // without the project's globals a name gives nothing
+    };
+    for (const auto &c : plain)
+        EXPECT_EQ(text()->expandText(c.text, UT_Frame(c.frame)), c.expanded) << c.text;
+
+    UT_CharString path(text()->getProjectName());
+    path.append("/Globals");
+    PREF_Group *globals = PREF_Manager::get()->createGroup(path.buffer());
+    ASSERT_NE(globals, nullptr);
+    ASSERT_TRUE(globals->addItem(PREF_Template("SHOT", "Shot", PREF_Template::STRING,
+                                               PRM_DeclDefault(""), PRM_DeclRange(),
+                                               PREF_Template::FLAGS_GLOBAL)));
+    globals->setString("SHOT", "sq010");
+    EXPECT_EQ(text()->expandText("$SHOT/$F3 $TAKE $F2x \\$SHOT", UT_Frame(12.0f)),
+              "sq010/012 $TAKE $F2x $SHOT");
+}
+
+// Sizes follow the image's two sides; the pivot is a fraction of the laid
+// out block; the angle is passed in radians; the text is expanded for the
+// cooked frame.
+TEST_F(COPTextNode, OperationSettings)
+{
+    const std::string font = std::string("  font: \"") + theFont + "\";\n";
+    makeFiltered("text", font + "  pivot.x: 0;\n  pivot.y: 0;\n", 720, 486);
+    EXEC_ProcessList list;
+    auto *op = opOf<IM_Text>("n", list, IM_Context(UT_Frame(7.0f)));
+    ASSERT_NE(op, nullptr) << errors();
+    EXPECT_EQ(op->getLines(), std::vector<std::string>{"Frame:0007"});
+    EXPECT_EQ(op->getFontFile(), theFont);
+    EXPECT_EQ(op->getFileManager(), "filemanager");
+    EXPECT_EQ(op->getPixelWidth(), 36);
+    EXPECT_EQ(op->getPixelHeight(), 24);
+    EXPECT_EQ(op->getLetterSpacing(), 0);
+    EXPECT_FLOAT_EQ(op->getPivotX(), 0.0f);
+    EXPECT_FLOAT_EQ(op->getPivotY(), 0.0f);
+    EXPECT_FLOAT_EQ(op->getOpacity(), 1.0f);
+    EXPECT_EQ(op->getColor(), std::vector<float>(5, 1.0f));
+    EXPECT_EQ(op->getChannelMask(), 31);
+    int blockW = 0, blockH = 0;
+    ASSERT_TRUE(text()->getTextSize(IM_Context(UT_Frame(7.0f)), blockW, blockH));
+    EXPECT_GT(blockW, 0);
+    EXPECT_GT(blockH, 0);
+
+    resetProject();
+    makeFiltered("text",
+                 font + "  text: \"A\\nB\";\n  kerning: 0.01;\n  leading: 0.01;\n"
+                        "  rotate: 90;\n  offset.x: 0.1;\n  offset.y: 0.2;\n"
+                        "  scale.width: 2;\n  scale.height: 0.5;\n  opacity: 3;\n"
+                        "  color\n  {\n    green: 0.25;\n  }\n",
+                 720, 486);
+    EXEC_ProcessList second;
+    op = opOf<IM_Text>("n", second);
+    ASSERT_NE(op, nullptr) << errors();
+    EXPECT_EQ(op->getLines(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(op->getLetterSpacing(), 7 * 64);  // 7.2 px
+    EXPECT_EQ(op->getLineSpacing(), 5 * 64);    // 4.86 px
+    EXPECT_NEAR(op->getRotation(), M_PI / 2, 1e-6);
+    EXPECT_FLOAT_EQ(op->getPositionX(), 72.0f);
+    EXPECT_FLOAT_EQ(op->getPositionY(), 97.2f);
+    EXPECT_FLOAT_EQ(op->getScaleX(), 2.0f);
+    EXPECT_FLOAT_EQ(op->getScaleY(), 0.5f);
+    EXPECT_FLOAT_EQ(op->getOpacity(), 1.0f);
+    EXPECT_EQ(op->getColor(), (std::vector<float>{1.0f, 0.25f, 1.0f, 1.0f, 1.0f}));
+    ASSERT_TRUE(text()->getTextSize(IM_Context(UT_Frame(1.0f)), blockW, blockH));
+    EXPECT_FLOAT_EQ(op->getPivotX(), 0.5f * float(blockW));
+    EXPECT_FLOAT_EQ(op->getPivotY(), 0.5f * float(blockH));
+}
+
+// A missing font leaves the font error and no operation; a parameter that
+// cannot be evaluated is COP error 7.
+TEST_F(COPTextNode, Failures)
+{
+    ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = text( src )\n{\n"
+                     "  font: \"/nonexistent/font.ttf\";\n}\n\n"));
+    setSource("src", 64, 32, 0, 4);
+    errors();
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list), nullptr);
+    EXPECT_NE(errors().find("Unable to open font file"), std::string::npos);
+    int w = 0, h = 0;
+    EXPECT_FALSE(text()->getTextSize(IM_Context(UT_Frame(1.0f)), w, h));
+    errors();
+
+    resetProject();
+    makeFiltered("text", std::string("  font: \"") + theFont + "\";\n  char_size:" + theBroken,
+                 64, 32);
+    errors();
+    EXEC_ProcessList broken;
+    EXPECT_EQ(cook("n", broken), nullptr);
+    EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
 }
