@@ -8,6 +8,7 @@
 #include "COP_ColorCurves.h"
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
+#include "COP_Grain.h"
 #include "COP_ImageIn.h"
 #include "COP_ImageOut.h"
 #include "COP_Inside.h"
@@ -52,6 +53,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_ColorCurves::registerType,
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
+    &COP_Grain::registerType,
     &COP_ImageIn::registerType,
     &COP_ImageOut::registerType,
     &COP_Inside::registerType,

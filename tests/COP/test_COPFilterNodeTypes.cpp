@@ -3,11 +3,14 @@
 
 #include "COP_TestNodeTypes.h"
 
+#include "COP_ParmStd.h"
 #include "COP_Table.h"
 #include "COP_Text.h"
 #include "IM_ApplyLUT.h"
 #include "IM_Convolve.h"
+#include "IM_Add.h"
 #include "IM_DegrainCore.h"
+#include "IM_Grain.h"
 #include "IM_MinMax.h"
 #include "IM_Pixmath.h"
 #include "IM_Rank.h"
@@ -838,4 +841,199 @@ TEST_F(COPTextNode, Failures)
     EXEC_ProcessList broken;
     EXPECT_EQ(cook("n", broken), nullptr);
     EXPECT_EQ(errors(), "parse error\nUnable to get value for parameter");
+}
+
+// The grain step, its blur chain and the addition at the input's depth:
+// preset or custom amplitudes scaled by size and weights, the seed from
+// the frame, blurs only where the size passes 1.
+TEST_F(COPFilterNodeTypes, GrainSteps)
+{
+    struct Case
+    {
+        const char *statements;
+        int depth;
+        float frame;
+        int film;                     // the preset the amplitudes come from, or 0
+        float deviation[3];           // custom: before the scale
+        float scale[3];
+        std::vector<float> blurSizes; // one per blur, in chain order; {-1}: the preset's
+        std::vector<int> blurMasks;
+    } cases[] = {
+        {"", 0, 3.0f, 2, {}, {1, 1, 1}, {-1}, {}},
+        {"", 1, 8.0f, 2, {}, {1, 1, 1}, {-1}, {}},
+        {"  custom\n  {\n    film_type: custom;\n    spatial_corr_list\n    {\n"
+         "      spatial_corr: 0;\n    }\n  }\n",
+         0, 1.0f, 0, {0.02f, 0.02f, 0.02f}, {1, 1, 1}, {}, {}},
+        {"  custom\n  {\n    film_type: custom;\n    spatial_corr_list\n    {\n"
+         "      blue: 0.3;\n    }\n    std_dev_list\n    {\n      green: 0.01;\n"
+         "    }\n  }\n  weight_list\n  {\n    red: 0.5;\n  }\n",
+         2, 1.0f, 0, {0.02f, 0.03f, 0.02f}, {1.5f, 1, 1}, {1.2f, 1.2f, 1.5f}, {1, 2, 4}},
+        {"  custom\n  {\n    film_type: custom;\n  }\n  grain_size: 1.5;\n", 0, 1.0f, 0,
+         {0.02f, 0.02f, 0.02f}, {1.5f, 1.5f, 1.5f}, {1.8f}, {31}},
+        {"  grain_size: 0;\n", 0, 1.0f, 2, {}, {0, 0, 0}, {}, {}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
+        resetProject();
+        makeFiltered("grain", c.statements, 64, 32, c.depth, 4);
+        const IM_Context context{UT_Frame(c.frame)};
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list, context);
+        ASSERT_NE(step, nullptr) << errors();
+        auto *add = dynamic_cast<IM_Add *>(step->getOp());
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->getDepthRule(), 0);
+        ASSERT_EQ(step->getNumInputs(), 2);
+        // Walk back through the blurs to the grain.
+        std::vector<float> sizes;
+        std::vector<int> masks;
+        EXEC_ProcessNode *at = step->getInput(1);
+        while (auto *blur = dynamic_cast<IM_SepConvolve *>(at->getOp()))
+        {
+            sizes.insert(sizes.begin(), blur->getKernelSizeX());
+            masks.insert(masks.begin(), blur->getChannelMask());
+            EXPECT_EQ(blur->getKernelShape(), IM_SepConvolve::GAUSSIAN);
+            EXPECT_EQ(blur->getEdgeMode(), IM_SepConvolve::EDGE_MIRROR);
+            EXPECT_EQ(blur->getFloatMath(), 1);
+            at = at->getInput(0);
+        }
+        auto *grain = dynamic_cast<IM_Grain *>(at->getOp());
+        ASSERT_NE(grain, nullptr);
+        if (c.blurSizes == std::vector<float>{-1})
+        {
+            // A preset's sizes: one blur per channel whose size passes 1.
+            float preset[3];
+            grain->getBlurSizes(preset);
+            ASSERT_FALSE(sizes.empty());
+            for (size_t i = 0; i < sizes.size(); ++i)
+            {
+                ASSERT_TRUE(masks[i] == 1 || masks[i] == 2 || masks[i] == 4) << masks[i];
+                EXPECT_FLOAT_EQ(sizes[i], preset[masks[i] == 1 ? 0 : masks[i] == 2 ? 1 : 2]);
+            }
+        }
+        else
+        {
+            ASSERT_EQ(sizes.size(), c.blurSizes.size());
+            for (size_t i = 0; i < sizes.size(); ++i)
+                EXPECT_NEAR(sizes[i], c.blurSizes[i], 1e-5) << i;
+            EXPECT_EQ(masks, c.blurMasks);
+        }
+        EXPECT_EQ(at->getInput(0), step->getInput(0));
+        EXPECT_EQ(grain->getSeed(), int(c.frame));
+        IM_Grain reference;
+        reference.setFilmType(c.film);
+        if (c.film == 0)
+            reference.scaleDeviation(c.deviation);
+        reference.scaleDeviation(c.scale);
+        for (int ch = 0; ch < 3; ++ch)
+        {
+            EXPECT_NEAR(grain->getDeviation()[ch], reference.getDeviation()[ch], 1e-6) << ch;
+            EXPECT_NEAR(grain->getDeviationSlope()[ch], reference.getDeviationSlope()[ch], 1e-6)
+                << ch;
+        }
+        IM_ImgDesc desc;
+        ASSERT_TRUE(get<COP_Node>("n")->getInfo(desc, context));
+        EXPECT_EQ(desc.getBitDepth(), c.depth);
+    }
+}
+
+// The custom parameters are enabled only for the custom film type; the
+// reference is input 1 and the mask input 2.
+TEST_F(COPFilterNodeTypes, GrainFlagsAndInputs)
+{
+    for (const char *film : {"custom", "\"5247ac\""})
+    {
+        SCOPED_TRACE(film);
+        resetProject();
+        makeFiltered("grain", std::string("  custom\n  {\n    film_type: ") + film +
+                                  ";\n  }\n", 64, 32);
+        get<COP_Node>("n")->updateParmFlags();
+        const bool custom = std::string(film) == "custom";
+        for (const char *parm : {"custom.color_corr", "custom.std_dev_list.std_dev",
+                                 "custom.std_dev_list.green",
+                                 "custom.spatial_corr_list.spatial_corr",
+                                 "custom.spatial_corr_list.blue"})
+            EXPECT_EQ(enabled(parm), custom) << parm;
+    }
+    auto *node = get<COP_Node>("n");
+    EXPECT_STREQ(node->getInputLabel(1), "Reference");
+    EXPECT_STREQ(node->getInputLabel(2), "Mask Image");
+
+    resetProject();
+    ASSERT_TRUE(read("src = src( )\n{\n}\n\nm = src( )\n{\n}\n\n"
+                     "n = grain( src, , m )\n{\n}\n\n"));
+    setSource("src", 64, 32, 0, 4);
+    setSource("m", 64, 32, 0, 1);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = cook("n", list);
+    ASSERT_NE(step, nullptr) << errors();
+    EXEC_ProcessNode *grainStep = step->getInput(1);
+    while (grainStep && !dynamic_cast<IM_Grain *>(grainStep->getOp()))
+        grainStep = grainStep->getInput(0);
+    ASSERT_NE(grainStep, nullptr);
+    ASSERT_EQ(grainStep->getNumInputs(), 2);
+    EXPECT_NE(grainStep->getInput(1), nullptr);
+    EXPECT_NE(dynamic_cast<IM_Grain *>(grainStep->getOp())->getMaskMode(), 2);
+
+    // A mask without channels is refused with a reason.
+    setSource("m", 64, 32, 0, 0);
+    errors();
+    EXEC_ProcessList empty;
+    EXPECT_EQ(cook("n", empty), nullptr);
+    EXPECT_NE(errors().find("Unable to get value for parameter"), std::string::npos);
+}
+
+// A grain node of a file before 1.2 becomes custom grain: the old size
+// list, amount and saturation land in the custom group (sizes one less,
+// not below 0), falloff and channel selection are dropped, and the node is
+// reported, once, as not identical.
+TEST_F(COPFilterNodeTypes, GrainOfOlderVersionsConverts)
+{
+    struct Case
+    {
+        const char *body;
+        float spatial, spatialRed, deviation, deviationGreen, colorCorr;
+    } cases[] = {
+        {"", 0.0f, 0.0f, 0.03f, 0.03f, 0.75f},
+        {"amount: 0.05; saturation: 0.3; falloff: 2; falloff.red: 1; channel_select: 7;", 0.0f,
+         0.0f, 0.05f, 0.05f, 0.3f},
+        {"size_list { size: 0.5; red: 0.25; } amount_list { amount: 0.1; green: 0.05; } "
+         "falloff_list { falloff: 3; }",
+         0.0f, 0.25f, 0.1f, 0.15f, 0.75f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        resetProject();
+        ASSERT_TRUE(read(std::string("version 1.1 \"01-Jan-2001\";\ng = grain( ) { ") + c.body +
+                         " }\n"));
+        const std::string e = errors();
+        EXPECT_NE(e.find("Grain nodes converted from older version will not be identical"),
+                  std::string::npos)
+            << e;
+        EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+        auto *g = get<COP_Node>("g");
+        ASSERT_NE(g, nullptr);
+        const UT_Frame at(1.0f);
+        int film = -1;
+        EXPECT_TRUE(g->evalInt("custom.film_type", film, at));
+        EXPECT_EQ(film, 0);
+        std::vector<UT_Value> spatial, deviation;
+        ASSERT_TRUE(g->evalList("custom.spatial_corr_list", spatial, at));
+        ASSERT_TRUE(g->evalList("custom.std_dev_list", deviation, at));
+        ASSERT_EQ(spatial.size(), 4u);
+        ASSERT_EQ(deviation.size(), 4u);
+        EXPECT_NEAR(COP_ParmStd::getFloatValue(spatial[0]), c.spatial, 1e-6);
+        EXPECT_NEAR(COP_ParmStd::getFloatValue(spatial[1]), c.spatialRed, 1e-6);
+        EXPECT_NEAR(COP_ParmStd::getFloatValue(deviation[0]), c.deviation, 1e-6);
+        EXPECT_NEAR(COP_ParmStd::getFloatValue(deviation[2]), c.deviationGreen, 1e-6);
+        float colorCorr = 0.0f;
+        EXPECT_TRUE(g->evalFloat("custom.color_corr", colorCorr, at));
+        EXPECT_NEAR(colorCorr, c.colorCorr, 1e-6);
+    }
+    // A current file keeps what it says.
+    resetProject();
+    ASSERT_TRUE(read("version 2.2 \"01-May-2002\";\ng = grain( ) { grain_size: 1.5; }\n"));
+    EXPECT_EQ(errors(), "");
 }

@@ -538,3 +538,50 @@ TEST_F(COPNodeChain, PixmathRendersItsExpression)
     ASSERT_NE(three, nullptr);
     EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*three));
 }
+
+// Custom grain without blur (spatial correlation 0) on a flat float grey:
+// the output minus the input has mean 0 and the custom deviation times the
+// weight in red, green and blue, none in alpha; the grain follows the
+// frame, and two worker counts give the same bytes.
+TEST_F(COPNodeChain, GrainHasTheDeviationItAsks)
+{
+    auto text = [](int seed) {
+        return std::string("c = color( )\n{\n  size.width: 96;\n  size.height: 96;\n"
+                           "  bit_depth: \"32bit\";\n  color\n  {\n    red: 0.5;\n"
+                           "    green: 0.5;\n    blue: 0.5;\n    alpha: 1;\n  }\n}\n\n"
+                           "g = grain( c )\n{\n  custom\n  {\n    film_type: custom;\n"
+                           "    std_dev_list\n    {\n      std_dev: 0.05;\n    }\n"
+                           "    spatial_corr_list\n    {\n      spatial_corr: 0;\n    }\n"
+                           "  }\n  weight_list\n  {\n    blue: 1;\n  }\n  seed: ") +
+               std::to_string(seed) + ";\n}\n\n";
+    };
+    std::unique_ptr<IM_Img> one = render(1, text(3), "g", {"c"});
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->getBitDepth(), IM_BitDepth::FLOAT32);
+    ASSERT_EQ(one->getChannels(), 4);
+    const double expected[4] = {0.05, 0.05, 0.1, 0.0};
+    for (int c = 0; c < 4; ++c)
+    {
+        double sum = 0.0, squares = 0.0;
+        int n = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+            {
+                auto *p = static_cast<const float *>(one->getPixelAddr(x, y));
+                const double d = double(p[c]) - (c == 3 ? 1.0 : 0.5);
+                sum += d;
+                squares += d * d;
+                ++n;
+            }
+        const double mean = sum / n;
+        const double sigma = std::sqrt(squares / n - mean * mean);
+        EXPECT_NEAR(mean, 0.0, 0.004) << c;
+        EXPECT_NEAR(sigma, expected[c], 0.1 * expected[c] + 1e-6) << c;
+    }
+    std::unique_ptr<IM_Img> again = render(4, text(3), "g", {"c"});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*again));
+    std::unique_ptr<IM_Img> other = render(1, text(4), "g", {"c"});
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(IMTest::bytesOf(*one), IMTest::bytesOf(*other));
+}
