@@ -30,7 +30,9 @@
 // (the chain is out of date before each request); "kept" asks again with
 // every node's kept list in place. "BuiltIn" is a chain of built-in node
 // types (colour, then brightness, gamma, blur, f-stops, invert, transform,
-// resize, printer lights, channel swap and colour curves in turn).
+// resize, printer lights, channel swap, colour curves, min/max, unsharp mask,
+// rank, sharpen, vector blur, vector warp, grain and pixmath in turn; the
+// two-input types take the colour source as their second input).
 
 namespace {
 
@@ -83,6 +85,9 @@ struct Chain
         {
             nodes.emplace_back(link(i));
             nodes.back()->setInput(0, nodes[size_t(i)].get(), 0);
+            // A type of two required inputs takes the source as its second.
+            if (nodes.back()->getOperator()->getMinInputs() > 1)
+                nodes.back()->setInput(1, nodes.front().get(), 0);
         }
     }
     ~Chain()
@@ -152,7 +157,9 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
 {
     static const char *const theTypes[] = {"brightness", "gamma",  "blur",          "fstops",
                                            "invert",     "transform", "resize", "printerlights",
-                                           "channelswap", "colorcurves"};
+                                           "channelswap", "colorcurves", "minmax",
+                                           "unsharpmask", "rank", "sharpen", "vectorblur",
+                                           "vectorwarp", "grain", "pixmath"};
     auto make = [](const char *type) {
         return static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));
     };

@@ -154,8 +154,15 @@ COP_Text::getImOp(const IM_Context &context)
     op->setPixelSize(roundToInt(double(width) * charSize), roundToInt(double(height) * charSize));
     op->setLetterSpacing(roundToInt(double(width) * kerning));
     op->setLineSpacing(roundToInt(double(height) * leading));
+    // A font that cannot be loaded has reported why; trying again when the
+    // operation prepares would only repeat the messages.
+    if (!op->layout())
+    {
+        IM_Op::decRef(op);
+        return nullptr;
+    }
     int blockWidth = 0, blockHeight = 0;
-    if (!op->layout() || !op->getSize(blockWidth, blockHeight))
+    if (!op->getSize(blockWidth, blockHeight))
         blockWidth = blockHeight = 0;
     op->setPosition(float(width) * COP_ParmStd::getFloatValue(offset[0]),
                     float(height) * COP_ParmStd::getFloatValue(offset[1]));
