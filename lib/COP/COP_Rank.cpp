@@ -71,7 +71,9 @@ COP_Rank::cook(const IM_Context &context, EXEC_ProcessList &list)
         addError(COP_Error::PARM_VALUE);
         return nullptr;
     }
-    if (border < 0 || border > 3)
+    // Values outside the menus would index past the border table or make
+    // an operation that fails without a reason.
+    if (border < 0 || border > 3 || operation < IM_Rank::MIN || operation > IM_Rank::RANK)
     {
         addError(COP_Error::PARM_VALUE);
         return nullptr;

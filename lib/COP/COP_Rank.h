@@ -18,7 +18,8 @@ public:
 
     // One IM_Rank step, or input 0's own step when the window is below 3
     // pixels. threshold is read for the outlier kind only and rank for the
-    // rank kind only. A parameter that cannot be evaluated is COP error 7.
+    // rank kind only. A parameter that cannot be evaluated, or an operation
+    // or border outside its menu, is COP error 7.
     EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
     // The mask parameters' flags; threshold enabled for the outlier kind
     // only, rank for the rank kind only.

@@ -199,7 +199,7 @@ OP_Operator *
 COP_Text::define()
 {
     PRM_DeclList list;
-    list.append(PRM_Decl(PRM_TYPE_STRING, PRM_FLAG_ANIMATE, PRM_Name("text", "Text"),
+    list.append(PRM_Decl(PRM_TYPE_STRING, 0, PRM_Name("text", "Text"),
                          PRM_DeclDefault("Frame:$F4"), PRM_DeclRange(), PRM_UI_BY_TYPE));
     list.append(PRM_Decl(PRM_TYPE_STRING, 0, PRM_Name("font", "Font"),
                          PRM_DeclDefault(&defaultFont), PRM_DeclRange(), PRM_UI_BY_TYPE));

@@ -343,6 +343,17 @@ TEST_F(COPFilterNodeTypes, RankReadsThresholdAndRankOnlyForTheirKinds)
         EXPECT_FLOAT_EQ(op->getRank(), c.rank);
     }
 
+    // Menu values outside the items are refused with a reason.
+    for (const char *statements : {"  operation: 9;\n", "  border: 4;\n", "  border: -1;\n"})
+    {
+        SCOPED_TRACE(statements);
+        resetProject();
+        makeFiltered("rank", std::string("  kernel_size: 0.005;\n") + statements, 720, 486);
+        EXEC_ProcessList list;
+        EXPECT_EQ(cook("n", list), nullptr);
+        EXPECT_EQ(errors(), "Unable to get value for parameter");
+    }
+
     const struct
     {
         const char *operation;
@@ -571,6 +582,7 @@ TEST_F(COPFilterNodeTypes, SharpenQuilFlagsAndFailures)
 
     for (const std::string &statements :
          {std::string("  method: 9;\n"), std::string("  method: -1;\n"),
+          std::string("  kernsize: 4;\n"),
           "  amount:" + theBroken, "  advanced.gain:" + theBroken})
     {
         SCOPED_TRACE(statements);
