@@ -45,19 +45,31 @@ COP_Blur::~COP_Blur() = default;
 IM_Op *
 COP_Blur::getImOp(const IM_Context &context)
 {
+    auto *op = new IM_SepConvolve;
+    if (!setUpConvolve(*op, context))
+    {
+        IM_Op::decRef(op);
+        return nullptr;
+    }
+    return op;
+}
+
+bool
+COP_Blur::setUpConvolve(IM_SepConvolve &op, const IM_Context &context)
+{
     const UT_Frame frame = context.getFrame();
     IM_ImgDesc desc;
     if (!getInputInfo(desc, context, 0))
-        return nullptr;
+        return false;
     float kernelSize = 0.0f;
     if (!evalFloat("kernel_size", kernelSize, frame))
     {
         addError(COP_Error::PARM_VALUE);
-        return nullptr;
+        return false;
     }
     int width = 0, height = 0;
     if (!getFullSize(width, height, context))
-        return nullptr;
+        return false;
     const float size = float(width) * kernelSize;
 
     // A menu value outside its items is reported like any value that
@@ -67,12 +79,12 @@ COP_Blur::getImOp(const IM_Context &context)
         shape.getInt() < IM_SepConvolve::BOX || shape.getInt() > IM_SepConvolve::GAUSSIAN)
     {
         addError(COP_Error::PARM_VALUE);
-        return nullptr;
+        return false;
     }
     if (!evalValue("kernel_type", type, frame))
     {
         addError(COP_Error::PARM_VALUE);
-        return nullptr;
+        return false;
     }
     static const int theEdgeModes[] = {IM_SepConvolve::EDGE_BORDER, IM_SepConvolve::EDGE_BLACK,
                                        IM_SepConvolve::EDGE_MIRROR};
@@ -80,23 +92,22 @@ COP_Blur::getImOp(const IM_Context &context)
         border.getInt() < 0 || border.getInt() > 2)
     {
         addError(COP_Error::PARM_VALUE);
-        return nullptr;
+        return false;
     }
     int action = 0, channel = 0, select = 31;
     if (!getMaskSettings(action, channel, select, frame))
-        return nullptr;
+        return false;
 
-    auto *op = new IM_SepConvolve;
-    op->getEdgeRegionRef() = desc.getWindow();
-    op->setKernelSize(size, size * desc.getPixelAspect());
-    op->setKernelShape(shape.getInt());
-    op->setFloatMath(desc.getBitDepth() == IM_BitDepth::FLOAT32 ? 1
+    op.getEdgeRegionRef() = desc.getWindow();
+    op.setKernelSize(size, size * desc.getPixelAspect());
+    op.setKernelShape(shape.getInt());
+    op.setFloatMath(desc.getBitDepth() == IM_BitDepth::FLOAT32 ? 1
                                                                 : COP_ParmStd::isOn(type) ? 1 : 0);
-    op->setEdgeMode(theEdgeModes[border.getInt()]);
-    op->setMaskMode(action);
-    op->setMaskChannel(channel);
-    op->setChannelMask(select);
-    return op;
+    op.setEdgeMode(theEdgeModes[border.getInt()]);
+    op.setMaskMode(action);
+    op.setMaskChannel(channel);
+    op.setChannelMask(select);
+    return true;
 }
 
 void
@@ -125,7 +136,14 @@ OP_Operator *
 COP_Blur::define()
 {
     PRM_DeclList list;
-    list.append(PRM_Decl(PRM_TYPE_FLOAT, 257, PRM_Name("kernel_size", "Kernel Size"),
+    addConvolveParms(&list);
+    return new OP_Operator("blur", "Blur", &list, theHelp, "COP_Blur", 1, 2, 1, 1, 0);
+}
+
+void
+COP_Blur::addConvolveParms(PRM_DeclList *list)
+{
+    list->append(PRM_Decl(PRM_TYPE_FLOAT, 257, PRM_Name("kernel_size", "Kernel Size"),
                          PRM_DeclDefault(0.01f),
                          PRM_DeclRange(UT_Value(0.0f), UT_Value(0.05f), true, false),
                          PRM_UI_BY_TYPE));
@@ -135,16 +153,15 @@ COP_Blur::define()
     shapes->push_back(PRM_Name("quadratic", "Quadratic"));
     shapes->push_back(PRM_Name("cubic", "Cubic"));
     shapes->push_back(PRM_Name("gaussian", "Gaussian"));
-    list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("kernel_shape", "Kernel Shape"),
+    list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("kernel_shape", "Kernel Shape"),
                          PRM_DeclDefault(4), shapes, PRM_UI_MENU));
-    list.append(PRM_Decl(PRM_TYPE_INT, 2, PRM_Name("kernel_type", "Kernel Type"),
+    list->append(PRM_Decl(PRM_TYPE_INT, 2, PRM_Name("kernel_type", "Kernel Type"),
                          *COP_ParmStd::getDataTypeDefault(), COP_ParmStd::buildDataTypeMenu(),
                          PRM_UI_MENU));
-    list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("border", "Border Style"),
+    list->append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("border", "Border Style"),
                          *COP_ParmStd::getBorderDefault(), COP_ParmStd::buildBorderMenu(false),
                          PRM_UI_MENU));
-    COP_MaskSimple::addParms(&list, true, true, 31);
-    return new OP_Operator("blur", "Blur", &list, theHelp, "COP_Blur", 1, 2, 1, 1, 0);
+    COP_MaskSimple::addParms(list, true, true, 31);
 }
 
 OP_Node *

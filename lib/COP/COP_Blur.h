@@ -3,6 +3,8 @@
 
 #include "COP_MaskSimple.h"
 
+class IM_SepConvolve;
+class PRM_DeclList;
 class OP_Operator;
 
 // Blurs its input with a separable kernel whose size is a fraction of the
@@ -23,6 +25,17 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
+
+protected:
+    // Appends kernel_size, kernel_shape, kernel_type, border and the mask
+    // parameters.
+    static void addConvolveParms(PRM_DeclList *list);
+    // Sets the kernel size, shape, arithmetic, edge mode and mask settings
+    // of the convolution from the node's parameters (kernel_size,
+    // kernel_shape, kernel_type, border and the mask parameters) and input
+    // 0. False, with COP error 7 for a parameter that cannot be evaluated,
+    // when a setting cannot be had.
+    bool setUpConvolve(IM_SepConvolve &op, const IM_Context &context);
 };
 
 #endif

@@ -28,6 +28,7 @@
 #include "COP_FStops.h"
 #include "COP_Gamma.h"
 #include "COP_Gradient.h"
+#include "COP_Grain.h"
 #include "COP_HueAdjust.h"
 #include "COP_ImageIn.h"
 #include "COP_ImageOut.h"
@@ -40,27 +41,35 @@
 #include "COP_LumaKey.h"
 #include "COP_MatchMove.h"
 #include "COP_Mcomp.h"
+#include "COP_MinMax.h"
 #include "COP_Monochrome.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
 #include "COP_Outside.h"
 #include "COP_Over.h"
+#include "COP_Pixmath.h"
 #include "COP_Posterize.h"
 #include "COP_Premultiply.h"
 #include "COP_PrinterLights.h"
 #include "COP_Pulldown.h"
+#include "COP_Rank.h"
 #include "COP_Resize.h"
 #include "COP_Roto.h"
 #include "COP_Sequence.h"
+#include "COP_Sharpen.h"
 #include "COP_Skew.h"
 #include "COP_Stabilize.h"
 #include "COP_Subtract.h"
+#include "COP_Text.h"
 #include "COP_TimeBlur.h"
 #include "COP_Track.h"
 #include "COP_Transform.h"
 #include "COP_Ultimatte.h"
 #include "COP_Under.h"
 #include "COP_UnPremultiply.h"
+#include "COP_UnSharpMask.h"
+#include "COP_VectorBlur.h"
+#include "COP_VectorWarp.h"
 #include "COP_VideoSafe.h"
 #include "COP_Zcomp.h"
 
@@ -102,6 +111,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_FStops::registerType,
     &COP_Gamma::registerType,
     &COP_Gradient::registerType,
+    &COP_Grain::registerType,
     &COP_HueAdjust::registerType,
     &COP_ImageIn::registerType,
     &COP_ImageOut::registerType,
@@ -115,21 +125,26 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_MatchMove::registerType,
     &COP_Mcomp::registerType,
     &COP_Merge::registerType,
+    &COP_MinMax::registerType,
     &COP_Monochrome::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,
+    &COP_Pixmath::registerType,
     &COP_Posterize::registerType,
     &COP_Premultiply::registerType,
     &COP_PrinterLights::registerType,
     &COP_Pulldown::registerType,
     &COP_Pushup::registerType,
+    &COP_Rank::registerType,
     &COP_Resize::registerType,
     &COP_Roto::registerType,
     &COP_Sequence::registerType,
+    &COP_Sharpen::registerType,
     &COP_Skew::registerType,
     &COP_Stabilize::registerType,
     &COP_Subtract::registerType,
+    &COP_Text::registerType,
     &COP_TimeBlur::registerType,
     &COP_Track::registerType,
     &COP_Transform::registerType,
@@ -140,6 +155,9 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_UltimatteGK::registerType,
     &COP_Under::registerType,
     &COP_UnPremultiply::registerType,
+    &COP_UnSharpMask::registerType,
+    &COP_VectorBlur::registerType,
+    &COP_VectorWarp::registerType,
     &COP_VideoSafe::registerType,
     &COP_Zcomp::registerType,
 };

@@ -57,6 +57,8 @@ public:
     const float *getDeviationSlope() const { return myDeviationSlope; }
     const float *getSpatialCorr() const { return mySpatialCorr; }
     float getColorCorr() const { return myColorCorr; }
+    float getGrainSize() const { return myGrainSize; }
+    int getSeed() const { return mySeed; }
 
 private:
     int myFilmType = 0;

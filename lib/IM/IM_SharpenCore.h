@@ -23,6 +23,10 @@ public:
     IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
                               int lastLine, int firstLine) override;
 
+    const std::vector<float> &getNoiseLevels() const { return myNoiseLevels; }
+    float getExponent() const { return myExponent; }
+    float getStrength() const { return myStrength; }
+
 private:
     IM_Img *myBlur = nullptr;
     std::vector<float> myNoiseLevels;

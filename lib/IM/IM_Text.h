@@ -50,6 +50,24 @@ public:
     void setOpacity(float opacity);
     void setColor(const std::vector<float> &color);
 
+    const std::vector<std::string> &getLines() const { return myLines; }
+    const std::string &getFontFile() const { return myFontFile; }
+    const std::string &getFileManager() const { return myFileManager; }
+    int getPixelWidth() const { return myPixelWidth; }
+    int getPixelHeight() const { return myPixelHeight; }
+    // In 1/64 pixel.
+    long getLetterSpacing() const { return long(myLetterSpacing); }
+    long getLineSpacing() const { return long(myLineSpacing); }
+    float getPositionX() const { return myPositionX; }
+    float getPositionY() const { return myPositionY; }
+    float getPivotX() const { return myPivotX; }
+    float getPivotY() const { return myPivotY; }
+    float getScaleX() const { return myScaleX; }
+    float getScaleY() const { return myScaleY; }
+    float getRotation() const { return myRotation; }
+    float getOpacity() const { return myOpacity; }
+    const std::vector<float> &getColor() const { return myColor; }
+
     // Loads the face when needed and lays out the lines; true on success.
     bool layout();
     // The widest line and the text height in pixels, after a layout.

@@ -32,6 +32,11 @@ public:
     // Lengths in pixels along and across the direction; the kernel size
     // follows.
     void setLength(float x, float y);
+    float getLengthX() const { return myLengthX; }
+    float getLengthY() const { return myLengthY; }
+    float getExtentLow() const { return myExtentLow; }
+    float getExtentHigh() const { return myExtentHigh; }
+    int getFilterType() const { return myFilterType; }
 
     // IM error 2 for a missing input or result, 15 ("Filter type") for a
     // filter type outside 0 to 10 (the unset default included), 15

@@ -22,6 +22,9 @@ public:
     IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
                               int lastLine, int firstLine) override;
 
+    float getGain() const { return myGain; }
+    float getAmount() const { return myAmount; }
+
 private:
     IM_Img *myStdDev = nullptr;
     IM_Img *myMean = nullptr;

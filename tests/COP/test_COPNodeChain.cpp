@@ -694,3 +694,144 @@ TEST_F(COPNodeChain, RotoSquareMatchesItsRasterisation)
                         x >= 10 && x < 30 && y >= 5 && y < 15 ? 1.0 : 0.0, 1e-5)
                 << x << "," << y;
 }
+
+// Two float colour images combined by minmax at every channel rule give,
+// pixel by pixel, the rule applied to the two colours as floats; one, three
+// and eight workers write the same bytes.
+TEST_F(COPNodeChain, MinMaxRendersEveryRule)
+{
+    const float a[4] = {0.2f, 0.9f, 0.4f, 0.6f};
+    const float b[4] = {0.7f, 0.1f, 0.5f, 0.3f};
+    auto colour = [](const char *name, const float *c) {
+        return std::string(name) + " = color( )\n{\n  size.width: 40;\n  size.height: 24;\n"
+               "  bit_depth: \"32bit\";\n  color\n  {\n    red: " + std::to_string(c[0]) +
+               ";\n    green: " + std::to_string(c[1]) + ";\n    blue: " +
+               std::to_string(c[2]) + ";\n    alpha: " + std::to_string(c[3]) + ";\n  }\n}\n\n";
+    };
+    const char *const names[4] = {"input_a", "input_b", "minimum", "maximum"};
+    for (int shift = 0; shift < 4; ++shift)
+    {
+        SCOPED_TRACE(shift);
+        // Channel c follows rule (c + shift) % 4, so every rule meets every
+        // channel over the four runs.
+        int rules[4];
+        std::string text = colour("a", a) + colour("b", b) + "m = minmax( a, b )\n{\n";
+        const char *const parms[4] = {"red", "green", "blue", "alpha"};
+        for (int c = 0; c < 4; ++c)
+        {
+            rules[c] = (c + shift) % 4;
+            text += std::string("  ") + parms[c] + ": " + names[rules[c]] + ";\n";
+        }
+        text += "}\n\n";
+        std::unique_ptr<IM_Img> one = render(1, text, "m", {"a", "b"});
+        ASSERT_NE(one, nullptr);
+        ASSERT_EQ(one->getBitDepth(), IM_BitDepth::FLOAT32);
+        ASSERT_EQ(one->getChannels(), 4);
+        ASSERT_EQ(one->getWidth(), 40);
+        ASSERT_EQ(one->getHeight(), 24);
+        float expected[4];
+        for (int c = 0; c < 4; ++c)
+        {
+            const float av = float(std::stof(std::to_string(a[c])));
+            const float bv = float(std::stof(std::to_string(b[c])));
+            expected[c] = rules[c] == 0   ? av
+                          : rules[c] == 1 ? bv
+                          : rules[c] == 2 ? std::min(av, bv)
+                                          : std::max(av, bv);
+        }
+        for (int y = one->getY(); y < one->getY() + one->getHeight(); ++y)
+            for (int x = one->getX(); x < one->getX() + one->getWidth(); ++x)
+            {
+                auto *p = static_cast<const float *>(one->getPixelAddr(x, y));
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_FLOAT_EQ(p[c], expected[c]) << x << "," << y << " channel " << c;
+            }
+        for (int workers : {3, 8})
+        {
+            std::unique_ptr<IM_Img> other = render(workers, text, "m", {"a", "b"});
+            ASSERT_NE(other, nullptr);
+            EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*other)) << workers;
+        }
+    }
+}
+
+// A pixmath over an 8-bit colour, an empty slot and a float colour renders
+// float pixels: the 8-bit input is converted, the spare float parameter is
+// a variable with its value, and the spare integer one is none (an unknown
+// variable reads 1). One and three workers write the same bytes.
+TEST_F(COPNodeChain, PixmathRendersItsExpression)
+{
+    const std::string text =
+        "a = color( )\n{\n  size.width: 20;\n  size.height: 10;\n"
+        "  color\n  {\n    red: 0.4;\n    green: 0.2;\n    blue: 1;\n    alpha: 0;\n  }\n}\n\n"
+        "c = color( )\n{\n  size.width: 20;\n  size.height: 10;\n  bit_depth: \"32bit\";\n"
+        "  color\n  {\n    red: 0.1;\n    green: 0.25;\n    blue: 0.5;\n    alpha: 0.75;\n"
+        "  }\n}\n\n"
+        "p = pixmath( a,  , c )\n{\n  expression: \"[1] * prm(\\\"gain\\\") + [3] * "
+        "prm(\\\"count\\\")\";\n  spare float gain;\n  gain: 0.5;\n  spare integer count;\n"
+        "  count: 3;\n}\n\n";
+    std::unique_ptr<IM_Img> one = render(1, text, "p", {"a", "c"});
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->getBitDepth(), IM_BitDepth::FLOAT32);
+    ASSERT_EQ(one->getChannels(), 4);
+    // The 8-bit colour stores round(v * 255).
+    const float a[4] = {102 / 255.0f, 51 / 255.0f, 1.0f, 0.0f};
+    const float c[4] = {0.1f, 0.25f, 0.5f, 0.75f};
+    for (int y = one->getY(); y < one->getY() + one->getHeight(); ++y)
+        for (int x = one->getX(); x < one->getX() + one->getWidth(); ++x)
+        {
+            auto *p = static_cast<const float *>(one->getPixelAddr(x, y));
+            for (int ch = 0; ch < 4; ++ch)
+                ASSERT_NEAR(p[ch], a[ch] * 0.5f + c[ch], 1e-6) << x << "," << y << " " << ch;
+        }
+    std::unique_ptr<IM_Img> three = render(3, text, "p", {"a", "c"});
+    ASSERT_NE(three, nullptr);
+    EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*three));
+}
+
+// Custom grain without blur (spatial correlation 0) on a flat float grey:
+// the output minus the input has mean 0 and the custom deviation times the
+// weight in red, green and blue, none in alpha; the grain follows the
+// frame, and two worker counts give the same bytes.
+TEST_F(COPNodeChain, GrainHasTheDeviationItAsks)
+{
+    auto text = [](int seed) {
+        return std::string("c = color( )\n{\n  size.width: 96;\n  size.height: 96;\n"
+                           "  bit_depth: \"32bit\";\n  color\n  {\n    red: 0.5;\n"
+                           "    green: 0.5;\n    blue: 0.5;\n    alpha: 1;\n  }\n}\n\n"
+                           "g = grain( c )\n{\n  custom\n  {\n    film_type: custom;\n"
+                           "    std_dev_list\n    {\n      std_dev: 0.05;\n    }\n"
+                           "    spatial_corr_list\n    {\n      spatial_corr: 0;\n    }\n"
+                           "  }\n  weight_list\n  {\n    blue: 1;\n  }\n  seed: ") +
+               std::to_string(seed) + ";\n}\n\n";
+    };
+    std::unique_ptr<IM_Img> one = render(1, text(3), "g", {"c"});
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->getBitDepth(), IM_BitDepth::FLOAT32);
+    ASSERT_EQ(one->getChannels(), 4);
+    const double expected[4] = {0.05, 0.05, 0.1, 0.0};
+    for (int c = 0; c < 4; ++c)
+    {
+        double sum = 0.0, squares = 0.0;
+        int n = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x)
+            {
+                auto *p = static_cast<const float *>(one->getPixelAddr(x, y));
+                const double d = double(p[c]) - (c == 3 ? 1.0 : 0.5);
+                sum += d;
+                squares += d * d;
+                ++n;
+            }
+        const double mean = sum / n;
+        const double sigma = std::sqrt(squares / n - mean * mean);
+        EXPECT_NEAR(mean, 0.0, 0.004) << c;
+        EXPECT_NEAR(sigma, expected[c], 0.1 * expected[c] + 1e-6) << c;
+    }
+    std::unique_ptr<IM_Img> again = render(4, text(3), "g", {"c"});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(IMTest::bytesOf(*one), IMTest::bytesOf(*again));
+    std::unique_ptr<IM_Img> other = render(1, text(4), "g", {"c"});
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(IMTest::bytesOf(*one), IMTest::bytesOf(*other));
+}

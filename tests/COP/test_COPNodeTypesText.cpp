@@ -5,8 +5,10 @@
 
 #include "COP_Table.h"
 #include "IM_Combine.h"
+#include "IM_Pixmath.h"
 #include "IM_Scale.h"
 #include "IM_SepConvolve.h"
+#include "IM_UnsharpMask.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
@@ -93,6 +95,15 @@ const char *const theDefaults =
     "n63 = roto( n62 )\n{\n  splines: Spline1 Spline2\n  {\n"
     "    Spline1.spline: constant [ < 0.25 0.5 > < 0.25 0.5 > < 0.5 0.75 > < 0.75 0.5 > "
     "< 0.75 0.5 > < 0.5 0.25 > ]@1 constant;\n  }\n}\n\n"
+    "n64 = minmax( n63, c2 )\n{\n}\n\n"
+    "n65 = pixmath( n64 )\n{\n}\n\n"
+    "n66 = unsharpmask( n65 )\n{\n}\n\n"
+    "n67 = rank( n66 )\n{\n}\n\n"
+    "n68 = sharpen( n67 )\n{\n}\n\n"
+    "n69 = vectorblur( n68 )\n{\n}\n\n"
+    "n70 = vectorwarp( n69, c2 )\n{\n}\n\n"
+    "n71 = text( n70 )\n{\n}\n\n"
+    "n72 = grain( n71 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -157,7 +168,16 @@ const char *const theDefaults =
     "n61( 1.5,131 );\n"
     "n62( 1.5,133 );\n"
     "n63( 1.5,135 );\n"
+    "n64( 1.5,137 );\n"
+    "n65( 1.5,139 );\n"
+    "n66( 1.5,141 );\n"
+    "n67( 1.5,143 );\n"
+    "n68( 1.5,145 );\n"
+    "n69( 1.5,147 );\n"
     "n7( 1.5,23 );\n"
+    "n70( 1.5,149 );\n"
+    "n71( 1.5,151 );\n"
+    "n72( 1.5,153 1,2 );\n"
     "n8( 1.5,25 );\n"
     "n9( 1.5,27 );\n";
 
@@ -444,4 +464,33 @@ TEST_F(COPNodeTypesText, FrontEndColourTextsLoad)
     EXPECT_EQ(method, 1);
     EXEC_ProcessList list;
     EXPECT_NE(cook("node3", list), nullptr) << errors();
+}
+
+// What the front end writes for "--pixmath <expression>" loads into a
+// pixmath that compiles the expression.
+TEST_F(COPNodeTypesText, FrontEndPixmathLoads)
+{
+    ASSERT_TRUE(read("node1 = imagein()\n{\n  full.file_info.file_id: \"plate.#.tif\";\n}\n\n"
+                     "node2 = pixmath( node1 )\n{\n  expression: \"[1] * 0.5\";\n}\n\n"
+                     "%% Node GUI\n\nselection node2;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 16, 8, 0, 4);
+    EXEC_ProcessList list;
+    EXPECT_NE(opOf<IM_Pixmath>("node2", list), nullptr) << errors();
+}
+
+// What the front end writes for "--unsharpmask <amount> <size>p" loads
+// into an unsharp mask of that amount and pixel size.
+TEST_F(COPNodeTypesText, FrontEndUnsharpMaskLoads)
+{
+    ASSERT_TRUE(read("node1 = imagein()\n{\n  full.file_info.file_id: \"plate.#.tif\";\n}\n\n"
+                     "node2 = unsharpmask( node1 )\n{\n  mask_amount: 0.5;\n  kernel_size: " +
+                     pixels("8", "$W") + ";\n}\n\n%% Node GUI\n\nselection node2;\n"));
+    EXPECT_EQ(errors(), "");
+    setSource("node1", 1000, 100, 0, 4);
+    EXEC_ProcessList list;
+    auto *op = opOf<IM_UnsharpMask>("node2", list);
+    ASSERT_NE(op, nullptr) << errors();
+    EXPECT_FLOAT_EQ(op->getAmount(), 0.5f);
+    EXPECT_NEAR(op->getKernelSizeX(), 8.0f, 1e-3);
 }

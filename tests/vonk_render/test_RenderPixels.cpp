@@ -1354,3 +1354,41 @@ TEST_F(RenderPixels, SequencePlaysClipsEndToEnd)
     EXPECT_NE(render(clips + outputFrames("seq", 16, 16), printed), 0);
     EXPECT_NE(printed.find("Frame 16 is out of range"), std::string::npos) << printed;
 }
+
+// The pixmath node the front end writes for "--pixmath" renders its
+// expression, and a min/max of the input and that result takes the larger
+// value of the two at every pixel.
+TEST_F(RenderPixels, PixmathAndMinMaxRenderTheirValues)
+{
+    Gray in;
+    in.width = 5;
+    in.height = 3;
+    for (int i = 0; i < 15; ++i)
+        in.v.push_back(17 * i + 3);
+    ASSERT_TRUE(writeGray("in.tif", in));
+    const std::string pixmath = theInput + "}\n" +
+                                "node2 = pixmath( in )\n{\n  expression: \"Z - [1]\";\n}\n";
+    const struct
+    {
+        const char *name;
+        std::string project;
+        std::function<int(int)> expected;
+    } cases[] = {
+        {"pixmath", pixmath + output("node2"), [](int v) { return 255 - v; }},
+        {"minmax", pixmath + "mm = minmax( in, node2 )\n{\n}\n" + output("mm"),
+         [](int v) { return std::max(v, 255 - v); }},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string printed;
+        ASSERT_EQ(render(c.project, printed), 0) << printed;
+        Gray out;
+        ASSERT_TRUE(readGray("out.0001.tif", out));
+        ASSERT_EQ(out.width, 5);
+        ASSERT_EQ(out.height, 3);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(out.at(x, y), c.expected(in.at(x, y))) << x << "," << y;
+    }
+}
