@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -146,16 +145,27 @@ protected:
     }
 };
 
-// The lines of a retime of the output frames, each closed with its time.
-std::regex
-progressOf(int first, int last)
+// True when the output is the lines of a retime of the output frames first
+// to last, each closed with its time in seconds.
+bool
+isProgressOf(const std::string &output, int first, int last)
 {
-    std::string pattern;
+    size_t at = 0;
     for (int f = first; f <= last; ++f)
-        pattern += "Interpolating output frame " + std::to_string(f) + " of " +
-                   std::to_string(first) + " to " + std::to_string(last) +
-                   " completed in [0-9.e+-]+ seconds\n";
-    return std::regex(pattern);
+    {
+        const std::string head = "Interpolating output frame " + std::to_string(f) + " of " +
+                                 std::to_string(first) + " to " + std::to_string(last) +
+                                 " completed in ";
+        if (output.compare(at, head.size(), head) != 0)
+            return false;
+        at += head.size();
+        const size_t end = output.find(" seconds\n", at);
+        if (end == std::string::npos || end == at ||
+            output.find_first_not_of("0123456789.e+-", at) != end)
+            return false;
+        at = end + std::string(" seconds\n").size();
+    }
+    return at == output.size();
 }
 
 } // namespace
@@ -249,7 +259,7 @@ TEST_F(RetimeProgram, RoundingCopiesTheSourceFrames)
     writeSources(12);
     VRResult r = retime({"--start", "10", "--end", "12", "--frameround"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(std::regex_match(r.output, progressOf(10, 12))) << r.output;
+    EXPECT_TRUE(isProgressOf(r.output, 10, 12)) << r.output;
     for (int f = 10; f <= 12; ++f)
         EXPECT_EQ(readFile(frameName("out", f)), source(f)) << f;
     EXPECT_TRUE(readFile(frameName("out", 13)).empty());
@@ -276,7 +286,7 @@ TEST_F(RetimeProgram, AveragingAndRoundingFollowTheCurve)
         VRResult r = retime({"--processors", processors, "--start", "1", "--end", "4",
                              "--frameavg", "--curve", curve});
         ASSERT_EQ(r.status, 0) << r.output;
-        EXPECT_TRUE(std::regex_match(r.output, progressOf(1, 4))) << r.output;
+        EXPECT_TRUE(isProgressOf(r.output, 1, 4)) << r.output;
         for (int f = 1; f <= 4; ++f)
         {
             const std::vector<uint16_t> got = readFile(frameName("out", f));
@@ -323,7 +333,7 @@ TEST_F(RetimeProgram, RetimeFiles)
                                  "retime: constant 2@1 linear 3@2 constant;\n");
     VRResult r = run(theRetime, {"--start", "1", "--end", "2", "good.retime"});
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(std::regex_match(r.output, progressOf(1, 2))) << r.output;
+    EXPECT_TRUE(isProgressOf(r.output, 1, 2)) << r.output;
     EXPECT_EQ(readFile(frameName("res", 1)), source(2));
     EXPECT_EQ(readFile(frameName("res", 2)), source(3));
 
