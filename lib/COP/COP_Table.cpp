@@ -51,6 +51,7 @@
 #include "COP_Resize.h"
 #include "COP_Sequence.h"
 #include "COP_Skew.h"
+#include "COP_Split.h"
 #include "COP_Subtract.h"
 #include "COP_TimeBlur.h"
 #include "COP_Transform.h"
@@ -122,6 +123,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Resize::registerType,
     &COP_Sequence::registerType,
     &COP_Skew::registerType,
+    &COP_Split::registerType,
     &COP_Subtract::registerType,
     &COP_TimeBlur::registerType,
     &COP_Transform::registerType,

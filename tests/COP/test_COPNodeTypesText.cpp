@@ -87,6 +87,7 @@ const char *const theDefaults =
     "n57 = interlace( n56, c2 )\n{\n}\n\n"
     "n58 = merge( n57 )\n{\n}\n\n"
     "n59 = sequence( n58 )\n{\n  inputlist: Input1\n  {\n  }\n}\n\n"
+    "n60 = split( n59 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -147,6 +148,7 @@ const char *const theDefaults =
     "n58( 1.5,125 );\n"
     "n59( 1.5,127 );\n"
     "n6( 1.5,21 );\n"
+    "n60( 1.5,129 );\n"
     "n7( 1.5,23 );\n"
     "n8( 1.5,25 );\n"
     "n9( 1.5,27 );\n";
