@@ -58,6 +58,7 @@
 #include "COP_Sequence.h"
 #include "COP_Sharpen.h"
 #include "COP_Skew.h"
+#include "COP_Split.h"
 #include "COP_Stabilize.h"
 #include "COP_Subtract.h"
 #include "COP_Text.h"
@@ -142,6 +143,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Sequence::registerType,
     &COP_Sharpen::registerType,
     &COP_Skew::registerType,
+    &COP_Split::registerType,
     &COP_Stabilize::registerType,
     &COP_Subtract::registerType,
     &COP_Text::registerType,

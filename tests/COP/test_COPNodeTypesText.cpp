@@ -104,6 +104,7 @@ const char *const theDefaults =
     "n70 = vectorwarp( n69, c2 )\n{\n}\n\n"
     "n71 = text( n70 )\n{\n}\n\n"
     "n72 = grain( n71 )\n{\n}\n\n"
+    "n73 = split( n72 )\n{\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -178,6 +179,7 @@ const char *const theDefaults =
     "n70( 1.5,149 );\n"
     "n71( 1.5,151 );\n"
     "n72( 1.5,153 1,2 );\n"
+    "n73( 1.5,155 );\n"
     "n8( 1.5,25 );\n"
     "n9( 1.5,27 );\n";
 

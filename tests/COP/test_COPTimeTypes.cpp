@@ -6,10 +6,12 @@
 #include "COP_Interlace.h"
 #include "COP_Node.h"
 #include "COP_Sequence.h"
+#include "COP_Split.h"
 #include "COP_TestNodeTypes.h"
 #include "COP_VideoField.h"
 
 #include "IM_ApplyLUT.h"
+#include "IM_Deinterlace.h"
 #include "IM_Interlace.h"
 #include "IM_TimeBlur.h"
 #include "OP_Action.h"
@@ -657,6 +659,78 @@ TEST_F(COPFieldTypes, MergeFramesAndRange)
     EXEC_ProcessList odd;
     EXPECT_EQ(cook("n", odd, output(11.0f)), nullptr);
     EXPECT_EQ(errors(), "Input sequence needs to have an even number of frames");
+}
+
+TEST_F(COPFieldTypes, SplitFramesFieldsAndRange)
+{
+    // Each output frame: the input frame it shows and whether it keeps
+    // field one, under the default order (field two first) and the other.
+    struct Case
+    {
+        const char *statements;
+        float first, last;
+        float frame;
+        int source;
+        bool fieldOne;
+    } cases[] = {
+        {"", 1.0f, 5.0f, 1.0f, 1, false},
+        {"", 1.0f, 5.0f, 2.0f, 1, true},
+        {"", 1.0f, 5.0f, 3.0f, 2, false},
+        {"", 1.0f, 5.0f, 10.0f, 5, true},
+        {"field_order: \"field_one_field_two\";\n", 1.0f, 5.0f, 1.0f, 1, true},
+        {"field_order: \"field_one_field_two\";\n", 1.0f, 5.0f, 2.0f, 1, false},
+        // Pairs count from the input's first frame.
+        {"", 11.0f, 15.0f, 11.0f, 11, false},
+        {"", 11.0f, 15.0f, 12.0f, 11, true},
+        {"", 11.0f, 15.0f, 13.0f, 12, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(std::string(c.statements) + std::to_string(c.first) + " " +
+                     std::to_string(c.frame));
+        resetProject();
+        make("split", c.statements, c.first, c.last);
+        EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(c.first), 2.0f * (c.last - c.first + 1)));
+        auto *split = get<COP_Split>("n");
+        ASSERT_NE(split, nullptr);
+        int source = 0;
+        ASSERT_TRUE(split->getSourceFrame(UT_Frame(c.frame), source));
+        EXPECT_EQ(source, c.source);
+        EXEC_ProcessList list;
+        EXEC_ProcessNode *step = cook("n", list, output(c.frame));
+        ASSERT_NE(step, nullptr) << errors();
+        auto *op = dynamic_cast<IM_Deinterlace *>(step->getOp());
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->getKeepFieldOne(), c.fieldOne);
+        EXPECT_TRUE(op->getFieldOneOdd());
+        EXPECT_EQ(op->getFill(), int(IM_Deinterlace::COPY));
+        ASSERT_EQ(step->getInputs().size(), 1u);
+        EXPECT_EQ(frameOf(step->getInputs()[0], list), c.source);
+    }
+}
+
+TEST_F(COPFieldTypes, SplitChecksSizesAndDisabled)
+{
+    make("split", "other_field_fill: \"throw_away\";\n", 1.0f, 5.0f);
+    int width = 0, height = 0;
+    ASSERT_TRUE(node("n")->getFullSize(width, height, output(4.0f)));
+    EXPECT_EQ(height, 3);
+    // The source frame's height must be even.
+    setSource("src", 8, 7, 0, 4);
+    EXEC_ProcessList odd;
+    EXPECT_EQ(cook("n", odd, output(4.0f)), nullptr);
+    EXPECT_EQ(errors(), "Input needs to have an even number of lines");
+    // An order outside the menu builds nothing.
+    setSource("src", 8, 6, 0, 4);
+    setParms("n", "field_order: 2;\n");
+    EXEC_ProcessList bad;
+    EXPECT_EQ(cook("n", bad, output(4.0f)), nullptr);
+    EXPECT_EQ(errors(), "Unable to get value for parameter");
+    // Disabled: the input's range, and its frame at the frame asked.
+    get<COP_Split>("n")->setDisabled(true);
+    EXPECT_EQ(range("n"), UT_FrameRange(UT_Frame(1.0f), 5.0f));
+    EXEC_ProcessList passed;
+    EXPECT_EQ(frameOf(cook("n", passed, output(3.0f)), passed), 3);
 }
 
 // ---------------------------------------------------------------- sequence

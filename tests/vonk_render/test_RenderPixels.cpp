@@ -1281,6 +1281,48 @@ TEST_F(RenderPixels, PulldownWeavesTwoFilmFrames)
             EXPECT_EQ(out.at(x, y), y % 2 == 0 ? 120 : 80) << x << "," << y;
 }
 
+// A split of two frames gives four: each input frame twice, field two
+// (rows 1, 3, 5) first under the default order, then field one (rows 0, 2,
+// 4); the other field's lines copy their kept neighbour.
+TEST_F(RenderPixels, SplitShowsEachFieldOfAFrame)
+{
+    auto value = [](int f, int x, int y) { return 20 * f + 30 * y + x; };
+    for (int f = 1; f <= 2; ++f)
+    {
+        Gray g;
+        g.width = 8;
+        g.height = 6;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                g.v.push_back(value(f, x, y));
+        char file[32];
+        std::snprintf(file, sizeof file, "in.%04d.tif", f);
+        ASSERT_TRUE(writeGray(file, g));
+    }
+    std::string printed;
+    ASSERT_EQ(render(sequenceIn("in", "in") + "sp = split( in )\n{\n}\n\n" +
+                         outputFrames("sp", 1, 4),
+                     printed),
+              0)
+        << printed;
+    for (int o = 1; o <= 4; ++o)
+    {
+        char file[32];
+        std::snprintf(file, sizeof file, "out.%04d.tif", o);
+        Gray out;
+        ASSERT_TRUE(readGray(file, out)) << file;
+        ASSERT_EQ(out.height, 6);
+        const int source = (o + 1) / 2;
+        const int kept = o % 2; // the parity of the kept rows
+        for (int y = 0; y < out.height; ++y)
+        {
+            const int from = y % 2 == kept ? y : kept == 0 ? y - 1 : y + 1;
+            for (int x = 0; x < out.width; ++x)
+                EXPECT_EQ(out.at(x, y), value(source, x, from)) << file << " " << x << "," << y;
+        }
+    }
+}
+
 // A box time blur of three frames is their plain average in floats (the
 // edge frames repeated), and the same bytes come out on any number of
 // workers.
