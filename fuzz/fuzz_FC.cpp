@@ -79,17 +79,22 @@ loadBraced(FC_Curve &curve, const char *text)
 }
 
 // A vector value without elements writes nothing, which does not read back
-// as a value.
+// as a value: a key's value, or the value of a curve without keys.
+bool
+isEmptyVector(const UT_Value &v)
+{
+    return (v.getType() == UT_Value::FLOATVEC || v.getType() == UT_Value::INTVEC) &&
+           v.getVectorSize() == 0;
+}
+
 bool
 hasEmptyVector(const FC_Curve &curve)
 {
+    if (curve.getNumKeys() == 0)
+        return isEmptyVector(curve.getDefaultValue());
     for (unsigned i = 0; i < curve.getNumKeys(); ++i)
-    {
-        const UT_Value &v = curve.getKey(i).getValue();
-        if ((v.getType() == UT_Value::FLOATVEC || v.getType() == UT_Value::INTVEC) &&
-            v.getVectorSize() == 0)
+        if (isEmptyVector(curve.getKey(i).getValue()))
             return true;
-    }
     return false;
 }
 
