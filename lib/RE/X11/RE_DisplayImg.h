@@ -67,6 +67,16 @@ public:
     static void setAttachHook(Bool (*hook)(Display *, XShmSegmentInfo *));
 
 protected:
+    // For images whose pixels another party lays out (and tests of other
+    // layouts): replaces the four byte offsets.
+    void setChannelOffsets(int red, int green, int blue, int alpha)
+    {
+        myOffsets[0] = red;
+        myOffsets[1] = green;
+        myOffsets[2] = blue;
+        myOffsets[3] = alpha;
+    }
+
     unsigned char *myData = nullptr;
 
 private:
