@@ -923,7 +923,7 @@ RE_BaseRender::drawText(int alignment, int x, int y, int w, int h, const char *t
                     clamp16((long long)base + myOriginY), line, int(std::strlen(line)));
         line = next;
     }
-    std::free(copy);
+    delete[] copy;
 }
 
 // ---------------------------------------------------------------------------

@@ -237,7 +237,7 @@ RE_getWrappedTextSize(int &width, int &height, const char *text, int maximum, co
     {
         char *copy = UTstrdup(text);
         bool fits = RE_wrapText(copy, lines, w, font);
-        std::free(copy);
+        delete[] copy;
         if (fits)
             break;
     }
