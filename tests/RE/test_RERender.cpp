@@ -102,6 +102,40 @@ protected:
     RE_Render *r = nullptr;
 };
 
+TEST_F(RERender, PassesAndQueries)
+{
+    EXPECT_FALSE(r->beginOverlay(nullptr));
+    r->end();                                  // nothing was pushed
+    EXPECT_FALSE(r->isDrawing());
+    EXPECT_EQ(r->getClip().width, 0);
+
+    ASSERT_TRUE(r->begin(window, RE_Rect{ 5, 6, 10, 12 }, false));
+    EXPECT_TRUE(r->isDrawing());
+    EXPECT_FALSE(r->isOverlay());
+    EXPECT_EQ(r->getWindow(), window);
+    EXPECT_EQ(r->getClip().x, 5);
+    EXPECT_EQ(r->getClip().height, 12);
+    EXPECT_FALSE(r->begin(window, RE_Rect(), false));     // passes do not nest
+    r->end();
+    EXPECT_FALSE(r->isDrawing());
+    EXPECT_EQ(r->getWindow(), nullptr);
+
+    ASSERT_TRUE(r->beginScreen(-1));
+    EXPECT_TRUE(r->isOverlay());
+    EXPECT_TRUE(r->isDrawing());
+    EXPECT_EQ(r->getWindow(), nullptr);
+    EXPECT_EQ(r->getClip().width, RE_Server::get()->getScreenWidth(-1));
+    EXPECT_EQ(r->getClip().height, RE_Server::get()->getScreenHeight(-1));
+    r->end();
+
+    ASSERT_TRUE(r->beginOverlay(window));
+    EXPECT_TRUE(r->isOverlay());
+    EXPECT_EQ(r->getDrawable(), window->getXWindow());
+    EXPECT_EQ(r->getClip().width, W);
+    r->end();
+    EXPECT_FALSE(r->isOverlay());
+}
+
 // Each shape in black on white: the number of black pixels and a few
 // pixels that must (or must not) be black.
 TEST_F(RERender, IntegerPrimitivesAndClamping)
