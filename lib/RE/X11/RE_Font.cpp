@@ -2,6 +2,13 @@
 
 #include "OS_Printf.h"
 #include "RE_Server.h"
+#include "UT_Color.h"
+#include "UT_String.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 const char *const RE_Font::theDefaultName = "-*-helvetica-medium-r-normal-*-12-*-*-*-*-*-*-*";
 
@@ -27,4 +34,253 @@ RE_Font::~RE_Font()
     if (myFont && server && server->getDisplay())
         XFreeFont(server->getDisplay(), myFont);
     myFont = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Metrics
+
+const XCharStruct *
+RE_Font::charInfo(unsigned c) const
+{
+    if (!myFont || c < myFont->min_char_or_byte2 || c > myFont->max_char_or_byte2)
+        return nullptr;
+    return myFont->per_char ? &myFont->per_char[c - myFont->min_char_or_byte2]
+                            : &myFont->max_bounds;
+}
+
+int
+RE_Font::spaceWidth() const
+{
+    const XCharStruct *space = charInfo(' ');
+    return space ? space->width : 0;
+}
+
+int
+RE_Font::getStringWidth(const char *text) const
+{
+    if (!myFont || !text || !*text)
+        return 0;
+    if (!myFont->per_char)
+        return int(std::strlen(text)) * myFont->max_bounds.width;
+    int widest = 0, sum = 0;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p)
+    {
+        unsigned c = *p;
+        if (c == '\t' && myFont->min_char_or_byte2 > 9)
+            sum += 8 * spaceWidth();
+        else if (c == '\n')
+        {
+            if (sum > widest)
+                widest = sum;
+            sum = 0;
+        }
+        else if (const XCharStruct *info = charInfo(c))
+            sum += info->width;
+        else
+        {
+            if (!myReportedString.test(c))
+            {
+                myReportedString.set(c);
+                OSprintf("getStringWidth: unknown char %c (0x%x)\n", c, c);
+            }
+            sum += myFont->max_bounds.width;
+        }
+    }
+    return sum > widest ? sum : widest;
+}
+
+int
+RE_Font::getCharWidth(int character) const
+{
+    unsigned c = unsigned(character) & 0xFFu;
+    if (!myFont || c == 0 || c == '\n')
+        return 0;
+    if (!myFont->per_char)
+        return myFont->min_bounds.width;
+    if (c == '\t' && c < myFont->min_char_or_byte2)
+        return 8 * spaceWidth();
+    if (const XCharStruct *info = charInfo(c))
+        return info->width;
+    if (!myReportedChar.test(c))
+    {
+        myReportedChar.set(c);
+        OSprintf("RE_Font:: unknown char %c (0x%x)\n", c, c);
+    }
+    return 0;
+}
+
+int
+RE_Font::getHeight() const
+{
+    return myFont ? myFont->ascent + myFont->descent : 1;
+}
+
+int
+RE_Font::getAscent() const
+{
+    return myFont ? myFont->ascent : 1;
+}
+
+int
+RE_Font::getDescent() const
+{
+    return myFont ? myFont->descent : 0;
+}
+
+int
+RE_Font::getMaxWidth() const
+{
+    return myFont ? myFont->max_bounds.width : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Wrapping
+
+bool
+RE_wrapText(char *text, int &lines, int width, const RE_Font *font)
+{
+    bool fits = true;
+    lines = 0;
+    if (!text || !font)
+    {
+        lines = 1;
+        return fits;
+    }
+    char *line = text;
+    for (;;)
+    {
+        if (!*line)
+        {
+            ++lines;
+            return fits;
+        }
+        int sum = 0;
+        char *p = line;
+        char *overflow = nullptr;
+        for (; *p; ++p)
+        {
+            if (*p == '\n')
+            {
+                ++lines;
+                line = p + 1;
+                sum = 0;
+                continue;
+            }
+            sum += font->getCharWidth(static_cast<unsigned char>(*p));
+            if (sum >= width)
+            {
+                overflow = p;
+                break;
+            }
+        }
+        if (!overflow)
+        {
+            ++lines;
+            return fits;
+        }
+        char *brk = nullptr;
+        for (char *q = overflow; q > line; --q)
+            if (std::isspace(static_cast<unsigned char>(*q)))
+            {
+                brk = q;
+                break;
+            }
+        if (!brk)
+        {
+            fits = false;
+            for (char *q = overflow; *q; ++q)
+                if (std::isspace(static_cast<unsigned char>(*q)))
+                {
+                    brk = q;
+                    break;
+                }
+            if (!brk)
+            {
+                ++lines;
+                return fits;
+            }
+        }
+        *brk = '\n';
+        ++lines;
+        line = brk + 1;
+    }
+}
+
+void
+RE_getWrappedTextSize(int &width, int &height, const char *text, int maximum, const RE_Font *font)
+{
+    int fontHeight = font ? font->getHeight() : 1;
+    if (!text || !*text || !font)
+    {
+        width = 0;
+        height = fontHeight;
+        return;
+    }
+    width = font->getStringWidth(text);
+    if (maximum < 0)
+    {
+        RE_Server *server = RE_Server::get();
+        maximum = server ? server->getScreenWidth(-1) : 0;
+    }
+    int breaks = 0;
+    for (const char *p = text; *p; ++p)
+        breaks += *p == '\n';
+    if (width < maximum)
+    {
+        height = fontHeight * (1 + breaks);
+        return;
+    }
+    // With no trial width below the maximum the text keeps its own lines.
+    int lines = 1 + breaks;
+    int w = 10;
+    for (; w < maximum; w += 10)
+    {
+        char *copy = UTstrdup(text);
+        bool fits = RE_wrapText(copy, lines, w, font);
+        delete[] copy;
+        if (fits)
+            break;
+    }
+    width = w;
+    height = fontHeight * lines;
+}
+
+// ---------------------------------------------------------------------------
+// Shades
+
+void
+RE_brightenColor(UT_Color &color)
+{
+    color.setType(UT_Color::HSV);
+    float h, s, v;
+    color.getValue(h, s, v);
+    if (std::fabs(s) < 0.00001f)
+        v = v > 0.75f ? v - 0.15f : v + 0.15f;
+    else
+    {
+        float d = v > 0.5f ? v * 0.25f : v * (v * 0.5f);
+        v += d;
+        s = s > 0.3f * d ? s - 0.3f * d : 0.0f;
+    }
+    color.setValue(h, s, v);
+}
+
+void
+RE_mixColor(UT_Color &color, const UT_Color &other)
+{
+    UT_Color copy = other;
+    copy.setType(UT_Color::RGB);
+    color.setType(UT_Color::RGB);
+    copy.scale(0.75f);
+    color.scale(0.25f);
+    color += copy;
+}
+
+void
+RE_fadeColor(UT_Color &color, const UT_Color &other)
+{
+    UT_Color copy = other;
+    copy.scale(0.65f);
+    color.scale(0.35f);
+    color += copy;
 }

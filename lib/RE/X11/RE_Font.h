@@ -5,6 +5,10 @@
 
 #include <X11/Xlib.h>
 
+#include <bitset>
+
+class UT_Color;
+
 // One loaded X core font. A name the server does not know is replaced by
 // the default font, under the default font's name. The font list of the
 // server makes and owns the fonts.
@@ -29,9 +33,46 @@ public:
     // The X font id, 0 without a font.
     Font getFontId() const { return myFont ? myFont->fid : 0; }
 
+    // Widths from the font's own metrics (no server request). Characters
+    // are unsigned bytes; one the font lacks is reported once per font and
+    // character. A font that could not be loaded at all measures 0 wide and
+    // 1 high.
+    //
+    // The width of the widest line; a tab counts 8 spaces when the font
+    // starts above the tab code, a missing character the maximum width.
+    int getStringWidth(const char *text) const;
+    // The width of one character: 0 for code 0, a line break and a missing
+    // character.
+    int getCharWidth(int character) const;
+    int getHeight() const;
+    int getAscent() const;
+    int getDescent() const;
+    int getMaxWidth() const;
+
 private:
+    int spaceWidth() const;
+    const XCharStruct *charInfo(unsigned c) const;
+
     UT_CharString myName;
     XFontStruct *myFont = nullptr;
+    mutable std::bitset<256> myReportedString;
+    mutable std::bitset<256> myReportedChar;
 };
+
+// Writes line breaks into text where it must wrap to stay narrower than
+// width, counting the lines; false when a word alone is as wide or wider.
+bool RE_wrapText(char *text, int &lines, int width, const RE_Font *font);
+// The size of a box for the text, wrapped at a multiple of 10 pixels when
+// it is not narrower than maximum (a negative maximum: the default screen's
+// width).
+void RE_getWrappedTextSize(int &width, int &height, const char *text, int maximum,
+                           const RE_Font *font);
+
+// Bevel shades. A lighter shade (the colour ends in HSV).
+void RE_brightenColor(UT_Color &color);
+// color = 0.25 color + 0.75 other, in RGB.
+void RE_mixColor(UT_Color &color, const UT_Color &other);
+// color = 0.35 color + 0.65 other, each scaled in its own colour space.
+void RE_fadeColor(UT_Color &color, const UT_Color &other);
 
 #endif
