@@ -184,6 +184,11 @@ struct FM_ArsData
     std::vector<int> pairFirstList[4], pairSecondList[4];
     // The solver's step lengths.
     float alpha = 0, beta = 0;
+    // The settings of the level being iterated, read from the layer's base
+    // entry: neighbour distance, node lattice, pair scales of the diagonal,
+    // horizontal and vertical directions, and the breaking weight.
+    int nbd = 1, lrow = 1, lcol = 1;
+    float swd = 0, swh = 0, swv = 0, cwt = 0;
 };
 
 // Everything one analysis allocates, and owns until it is destroyed.
@@ -210,6 +215,9 @@ struct FM_State
     // copy, the layer-masked copy and the three first-axis pass arrays).
     FM_Block<int16_t> derivWork;
     FM_Array<int16_t> derivScratch; // per share, one row of samples
+    // The smoothness energies of the pairs, one nnd array per sequence
+    // position and share, summed over the shares once every pair is done.
+    FM_Array<float> smoothPartial;
     bool arraysReady = false;
 
     float *xnd() { return nodes.array(0); }
