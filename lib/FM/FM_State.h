@@ -149,6 +149,13 @@ enum FM_IterArray
     FM_XM, FM_YM, FM_XP, FM_YP, FM_CFM, FM_CFP,
     FM_WM, FM_WP = FM_WM + 4,
     FM_DU = FM_WP + 4, FM_DV, FM_AUU, FM_AUV, FM_AVV, FM_NST,
+    // The regularisation's edge measure per pair direction, its
+    // accumulators at the first and at the second node of a pair, the
+    // start-pull terms and the vectors at the start of the level.
+    FM_EDG,
+    FM_D1 = FM_EDG + 4, FM_RU1, FM_RV1, FM_XX1, FM_XY1, FM_YY1,
+    FM_D2, FM_RU2, FM_RV2, FM_XX2, FM_XY2, FM_YY2,
+    FM_CH, FM_CV, FM_IVH, FM_IVV,
     FM_ITER_ARRAYS
 };
 
@@ -210,6 +217,12 @@ struct FM_ArsData
     // earlier and the later frame, robust scales and data normaliser.
     int iteration = 0;
     float dm = 0, dp = 0, rsa = 0, rsb = 0, dnorm = 0;
+    // The regularisation's start-pull weights (set per level), its robust
+    // coefficients, and the edge measures kept while ekeep is not 0, with
+    // their count.
+    float rch1 = 0, rch2 = 0, rcv1 = 0, rcv2 = 0, bcf0 = 0, bcf1 = 0;
+    int ekeep = 0;
+    double ecnt = 0;
     float *iter[FM_ITER_ARRAYS] = {};
     int32_t *cornerM[4] = {}, *cornerP[4] = {};
 };

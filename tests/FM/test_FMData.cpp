@@ -5,6 +5,7 @@
 
 #include "FM_Data.h"
 #include "FM_NodeLists.h"
+#include "FM_Regular.h"
 #include "FM_Solver.h"
 #include "FM_State.h"
 
@@ -69,6 +70,7 @@ makeScene(Scene &sc, int shares, int level0Factor = 1)
     e.nv = NV;
     e.nnd = size_t(NH * NV + 1);
     e.nsp = 2;
+    e.nlv = 1;
     ASSERT_TRUE(st.nodes.allocate(2, e.nnd));
     for (int y = 0; y < NV; ++y)
         for (int x = 0; x < NH; ++x)
@@ -94,7 +96,7 @@ makeScene(Scene &sc, int shares, int level0Factor = 1)
             ASSERT_TRUE(d.gg.allocate(FM_DERIV_ARRAYS, size_t(W * H)) && d.lmap.allocate(size_t(W * H)));
             for (int i = 0; i < W * H; ++i)
             {
-                for (int g = 0; g < 6; ++g)
+                for (int g = 0; g < FM_DERIV_ARRAYS; ++g)
                     d.gg.array(size_t(g))[i] = deriv(f, ch, g, i);
                 d.lmap[size_t(i)] = label(f, i);
             }
@@ -162,6 +164,9 @@ makeScene(Scene &sc, int shares, int level0Factor = 1)
     base.dataWeight[1] = 0.7f;
     base.dataWeight[2] = 0.6f;
     base.lrow = base.lcol = 1;
+    base.swd = 0.8f;
+    base.swh = 1.1f;
+    base.swv = 0.9f;
     ASSERT_TRUE(attachIterArrays(*sc.a, base));
     for (int s = 0; s < 2; ++s)
     {
@@ -517,16 +522,230 @@ TEST_F(FMDataWorkers, EqualBytesForAShareCountOnAnyWorkerCount)
         IM_Op::start(workers);
         Scene sc;
         makeScene(sc, 5);
+        for (int s = 0; s < 2; ++s)
+        {
+            sc.entry(s).smw = 0.9f;
+            sc.entry(s).brk1 = 1.0f;
+        }
+        regularisationStage(*sc.a, sc.entry(0), 0);
         dataStage(*sc.a, sc.entry(0), 0);
         std::vector<float> out;
         for (int s = 0; s < 2; ++s)
-            for (int a : {FM_RHSU, FM_RHSV, FM_DGUU, FM_DGUV, FM_DGVV, FM_PCUU, FM_PCUV, FM_PCVV})
+        {
+            for (int a : {int(FM_RHSU), int(FM_RHSV), int(FM_DGUU), int(FM_DGUV), int(FM_DGVV), int(FM_PCUU), int(FM_PCUV), int(FM_PCVV),
+                          FM_CPUU + 3, FM_CPVV + 9})
                 out.insert(out.end(), sc.sys(s, a), sc.sys(s, a) + sc.a->engine().nnd);
+            out.insert(out.end(), sc.entry(s).iter[FM_NST], sc.entry(s).iter[FM_NST] + sc.a->engine().nnd);
+        }
         if (reference.empty())
             reference = out;
         else
             EXPECT_EQ(std::memcmp(out.data(), reference.data(), out.size() * sizeof(float)), 0)
                 << workers;
+    }
+}
+
+// The regularisation of one iteration against its plain formulas: edge
+// measures with the smoothness scaling of both frames, robust coefficients,
+// pair blocks, diagonal blocks, right-hand sides and node states.
+TEST_F(FMData, RegularisationMatchesThePlainFormulas)
+{
+    for (int shares : {1, 3})
+    {
+        SCOPED_TRACE(shares);
+        Scene sc;
+        makeScene(sc, shares);
+        FM_State &st = sc.a->state();
+        FM_Engine &e = sc.a->engine();
+        st.lwt1 = st.lwt2 = 0.36;
+        FM_ArsData &base = sc.entry(0);
+        base.level = 1;
+        base.swd = 0.8f;
+        base.swh = 1.1f;
+        base.swv = 0.9f;
+        const size_t nnd = e.nnd;
+        for (int s = 0; s < 2; ++s)
+        {
+            FM_ArsData &en = sc.entry(s);
+            en.optf[0].dtc = s == 0 ? 0.25f : -0.25f;
+            en.optf[0].arsm = &sc.entry(0);
+            en.optf[0].arsp = &sc.entry(1);
+            en.smw = 0.9f;
+            en.brk0 = 0.7f;
+            en.brk1 = 1.2f;
+            en.rch1 = 0.05f;
+            en.rch2 = 0.04f;
+            en.rcv1 = 0.03f;
+            en.rcv2 = 0.02f;
+            for (size_t k = 1; k < nnd; ++k)
+            {
+                en.optf[0].arrays[FM_SME][k] = 0.5f + 0.1f * float(k % 7);
+                en.iter[FM_IVH][k] = en.avh[k] + 0.3f;
+                en.iter[FM_IVV][k] = en.avv[k] - 0.2f;
+            }
+            en.avh[node(4, 4)] = 2.0f; // back on the level
+            en.avh[node(1, 1)] = en.avh[node(2, 2)]; // equal vectors along a pair
+            en.avv[node(1, 1)] = en.avv[node(2, 2)];
+            en.thwd[0]->flga[node(3, 5)] &= 0x7f; // a node whose own terms are left out
+        }
+        std::vector<float> nst0[2];
+        for (int s = 0; s < 2; ++s)
+            nst0[s].assign(sc.entry(s).iter[FM_NST], sc.entry(s).iter[FM_NST] + nnd);
+        regularisationStage(*sc.a, base, 0);
+
+        const int off[4][2] = {{1, 1}, {1, 0}, {1, -1}, {0, -1}};
+        const double f[4] = {0.8, 1.1, 0.8, 0.9};
+        const int edgeArray[4] = {FM_SV, FM_SX, FM_SU, FM_SY};
+        for (int s = 0; s < 2; ++s)
+        {
+            SCOPED_TRACE(s);
+            FM_ArsData &en = sc.entry(s);
+            const FM_OptFlow &o = en.optf[0];
+            const double Dm = double(o.dtm) - o.dtc, Dp = double(o.dtp) + o.dtc;
+            // Edge measure of every pair, at its second node.
+            auto edge = [&](int k1, int k2, int d) {
+                double smp[2][2];
+                for (int fr = 0; fr < 2; ++fr)
+                {
+                    const double tA = fr == 0 ? double(o.dtc) - o.dtm : double(o.dtc) + o.dtp;
+                    const double dh = fr == 0 ? o.dhm : o.dhp, dv = fr == 0 ? o.dvm : o.dvp;
+                    for (int which = 0; which < 2; ++which)
+                    {
+                        const int kv = which == 0 ? k1 : k2;
+                        const double x = 0.5 * st.xnd()[k1] + 0.5 * st.xnd()[k2] + dh + tA * en.avh[kv];
+                        const double y = 0.5 * st.ynd()[k1] + 0.5 * st.ynd()[k2] + dv + tA * en.avv[kv];
+                        double X = x + OX, Y = y + OY, conf = 1;
+                        for (int axis = 0; axis < 2; ++axis)
+                        {
+                            const double t = axis == 0 ? X : Y, last = (axis == 0 ? W : H) - 1;
+                            conf = t <= 0 ? 0 : t < 2 ? conf * t / 2 : conf;
+                            conf = t >= last ? 0 : t > last - 2 ? conf * (last - t) / 2 : conf;
+                        }
+                        X = std::min(std::max(X, 0.0), W - 1.0);
+                        Y = std::min(std::max(Y, 0.0), H - 1.0);
+                        const int i = int(X), j = int(Y);
+                        const double fu = X - i, fv = Y - j;
+                        const int at[4] = {j * W + i, j * W + i + (fu != 0), (j + (fv != 0)) * W + i,
+                                           (j + (fv != 0)) * W + i + (fu != 0)};
+                        double wq[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+                        double S = 0;
+                        for (int q = 0; q < 4; ++q)
+                        {
+                            wq[q] = label(fr, at[q]) == 1 ? wq[q] * conf : 0;
+                            S += wq[q];
+                        }
+                        double v = 0;
+                        if (S >= 0.01)
+                            for (int ch = 0; ch < NCH; ++ch)
+                            {
+                                double c = 0;
+                                for (int q = 0; q < 4; ++q)
+                                    c += wq[q] / S * deriv(fr, ch, edgeArray[d], at[q]);
+                                v += c * c;
+                            }
+                        if (tA != 0)
+                        {
+                            const double nx = std::min(std::max(x / e.tau[0], 0.001), NH - 1.001);
+                            const double ny = std::min(std::max(y / e.tav[0], 0.001), NV - 1.001);
+                            const int cx = int(nx), cy = int(ny);
+                            const double gx = nx - cx, gy = ny - cy;
+                            const float *sme = sc.opt(fr, FM_SME);
+                            v *= (1 - gx) * (1 - gy) * sme[node(cx, cy)] +
+                                 gx * (1 - gy) * sme[node(cx + 1, cy)] +
+                                 (1 - gx) * gy * sme[node(cx, cy + 1)] +
+                                 gx * gy * sme[node(cx + 1, cy + 1)];
+                        }
+                        smp[fr][which] = v;
+                    }
+                }
+                auto pick = [&](double a, double b) { return Dm * a < Dp * b ? a : b; };
+                return std::max(pick(smp[0][0], smp[1][0]), pick(smp[0][1], smp[1][1]));
+            };
+            struct Pair
+            {
+                int k1, k2, d;
+                double edg;
+            };
+            std::vector<Pair> pairs;
+            double cnt = 0, A = 0, B = 0;
+            for (int d = 0; d < 4; ++d)
+                for (int y = 0; y < NV; ++y)
+                    for (int x = 0; x < NH; ++x)
+                    {
+                        const int px = x + off[d][0], py = y + off[d][1];
+                        if (px >= NH || py < 0 || py >= NV)
+                            continue;
+                        Pair p{node(x, y), node(px, py), d, 0};
+                        p.edg = edge(p.k1, p.k2, d);
+                        if (p.edg != 0)
+                        {
+                            cnt += 1;
+                            const double du = f[d] * (double(en.avh[p.k1]) - en.avh[p.k2]);
+                            const double dv = f[d] * (double(en.avv[p.k1]) - en.avv[p.k2]);
+                            const double q = du * du + dv * dv;
+                            A += q * q;
+                            B += p.edg * q * p.edg * q;
+                        }
+                        EXPECT_NEAR(en.iter[FM_EDG + d][p.k2], p.edg, 1e-5 * p.edg + 1e-3)
+                            << d << " " << x << "," << y;
+                        pairs.push_back(p);
+                    }
+            cnt = std::max(cnt, 1.0);
+            const double bcf0 = -0.5 * 0.36 * 0.7 * 0.7 / std::max(std::sqrt(A / cnt), 1e-6);
+            const double bcf1 = -0.5 * 0.36 * 1.2 * 1.2 / std::max(std::sqrt(B / cnt), 1e-6);
+            EXPECT_NEAR(en.ecnt, cnt, 0.0);
+            EXPECT_NEAR(en.bcf0, bcf0, 1e-5 * std::fabs(bcf0));
+            EXPECT_NEAR(en.bcf1, bcf1, 1e-5 * std::fabs(bcf1));
+            std::vector<double> duu(nnd, 0.04), dvv(nnd, 0.02), duv(nnd, 0), ru(nnd, 0), rv(nnd, 0),
+                nst(nnd);
+            for (size_t k = 1; k < nnd; ++k)
+            {
+                nst[k] = nst0[s][k] < 0 ? nst0[s][k] : 8.0;
+                ru[k] = 0.05 * (double(en.iter[FM_IVH][k]) - en.avh[k]);
+                rv[k] = 0.03 * (double(en.iter[FM_IVV][k]) - en.avv[k]);
+            }
+            const double w = std::sqrt(3.0); // smfac to the level 1
+            double maxBlock = 0;
+            for (const Pair &p : pairs)
+            {
+                auto away = [](double v) { return v >= 0 && v < 1e-6 ? 1e-6 : v < 0 && v > -1e-6 ? -1e-6 : v; };
+                const double dU = away(f[p.d] * (double(en.avh[p.k2]) - en.avh[p.k1]));
+                const double dV = away(f[p.d] * (double(en.avv[p.k2]) - en.avv[p.k1]));
+                const double J = dU * dU, K = dV * dV, Q = J + K;
+                const double S = std::min(bcf1 * p.edg, bcf0);
+                const double E = std::exp(Q * S), P = std::sqrt(-2 * Q * S);
+                nst[size_t(p.k1)] = std::min(nst[size_t(p.k1)], P);
+                nst[size_t(p.k2)] = std::min(nst[size_t(p.k2)], P);
+                const double a = E * (-0.9 * f[p.d] * f[p.d] * w);
+                const double s1 = a / Q, s2 = s1 * E * E;
+                const double V = J * s2 + K * s1, Wt = dU * dV * (s2 - s1), X = K * s2 + J * s1;
+                EXPECT_NEAR(en.shared[FM_CPUU + 3 * p.d][p.k2], V, 1e-5 * std::fabs(V) + 1e-9);
+                EXPECT_NEAR(en.shared[FM_CPUV + 3 * p.d][p.k2], Wt, 1e-5 * std::fabs(V) + 1e-9);
+                EXPECT_NEAR(en.shared[FM_CPVV + 3 * p.d][p.k2], X, 1e-5 * std::fabs(X) + 1e-9);
+                maxBlock = std::max(maxBlock, std::fabs(V) + std::fabs(X));
+                for (int end = 0; end < 2; ++end)
+                {
+                    const int u = end == 0 ? p.k1 : p.k2, v = end == 0 ? p.k2 : p.k1;
+                    duv[size_t(u)] -= Wt;
+                    if (!(en.thwd[0]->flga[u] & 0x80))
+                        continue;
+                    duu[size_t(u)] -= V;
+                    dvv[size_t(u)] -= X;
+                    ru[size_t(u)] += a * (double(en.avh[u]) - en.avh[v]);
+                    rv[size_t(u)] += a * (double(en.avv[u]) - en.avv[v]);
+                }
+            }
+            for (size_t k = 1; k < nnd; ++k)
+            {
+                EXPECT_NEAR(en.shared[FM_DGUU][k], duu[k], 1e-5 * maxBlock) << k;
+                EXPECT_NEAR(en.shared[FM_DGVV][k], dvv[k], 1e-5 * maxBlock) << k;
+                EXPECT_NEAR(en.shared[FM_DGUV][k], duv[k], 1e-5 * maxBlock) << k;
+                EXPECT_NEAR(en.shared[FM_RHSU][k], ru[k], 1e-5 * maxBlock) << k;
+                EXPECT_NEAR(en.shared[FM_RHSV][k], rv[k], 1e-5 * maxBlock) << k;
+                EXPECT_NEAR(en.iter[FM_NST][k], nst[k], 1e-5 * std::fabs(nst[k])) << k;
+            }
+            EXPECT_EQ(en.iter[FM_NST][node(6, 2)], -1.0f);
+        }
     }
 }
 } // namespace
