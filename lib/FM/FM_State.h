@@ -139,6 +139,26 @@ enum FM_OptArray
     FM_SME, FM_OPA, FM_OPB, FM_HUU, FM_HUV, FM_HVV, FM_GDU, FM_GDV, FM_EINT, FM_OPT_ARRAYS
 };
 
+// The per-node arrays of the level iteration of one analysis record, besides
+// the system's: the node's place in the earlier and in the later frame and
+// its sampling confidence there, the bilinear weights of the four corners
+// of each frame (top left, top right, bottom left, bottom right), the
+// robustly weighted data terms and the node state.
+enum FM_IterArray
+{
+    FM_XM, FM_YM, FM_XP, FM_YP, FM_CFM, FM_CFP,
+    FM_WM, FM_WP = FM_WM + 4,
+    FM_DU = FM_WP + 4, FM_DV, FM_AUU, FM_AUV, FM_AVV, FM_NST,
+    // The regularisation's edge measure per pair direction, its
+    // accumulators at the first and at the second node of a pair, the
+    // start-pull terms and the vectors at the start of the level.
+    FM_EDG,
+    FM_D1 = FM_EDG + 4, FM_RU1, FM_RV1, FM_XX1, FM_XY1, FM_YY1,
+    FM_D2, FM_RU2, FM_RV2, FM_XX2, FM_XY2, FM_YY2,
+    FM_CH, FM_CV, FM_IVH, FM_IVV,
+    FM_ITER_ARRAYS
+};
+
 struct FM_OptFlow
 {
     float *arrays[FM_OPT_ARRAYS] = {};
@@ -184,6 +204,27 @@ struct FM_ArsData
     std::vector<int> pairFirstList[4], pairSecondList[4];
     // The solver's step lengths.
     float alpha = 0, beta = 0;
+    // The settings of the level being iterated, read from the layer's base
+    // entry: neighbour distance, node lattice, pair scales of the diagonal,
+    // horizontal and vertical directions, and the breaking weight.
+    int nbd = 1, lrow = 1, lcol = 1;
+    float swd = 0, swh = 0, swv = 0, cwt = 0;
+    // Layer label, pyramid level, channel count and data weights (w0, w1,
+    // w2) of the level being iterated, also read from the base entry.
+    int layer = 1, level = 0, nch = 1;
+    float dataWeight[3] = {};
+    // Set by the data stage: iteration number, time differences to the
+    // earlier and the later frame, robust scales and data normaliser.
+    int iteration = 0;
+    float dm = 0, dp = 0, rsa = 0, rsb = 0, dnorm = 0;
+    // The regularisation's start-pull weights (set per level), its robust
+    // coefficients, and the edge measures kept while ekeep is not 0, with
+    // their count.
+    float rch1 = 0, rch2 = 0, rcv1 = 0, rcv2 = 0, bcf0 = 0, bcf1 = 0;
+    int ekeep = 0;
+    double ecnt = 0;
+    float *iter[FM_ITER_ARRAYS] = {};
+    int32_t *cornerM[4] = {}, *cornerP[4] = {};
 };
 
 // Everything one analysis allocates, and owns until it is destroyed.
@@ -210,6 +251,16 @@ struct FM_State
     // copy, the layer-masked copy and the three first-axis pass arrays).
     FM_Block<int16_t> derivWork;
     FM_Array<int16_t> derivScratch; // per share, one row of samples
+    // The smoothness energies of the pairs, one nnd array per sequence
+    // position and share, summed over the shares once every pair is done.
+    FM_Array<float> smoothPartial;
+    // The level iteration's arrays of every sequence position (shared by
+    // its layers, which are iterated one after another), and the corner
+    // indices of the two frames' samples.
+    FM_Block<float> iterArrays;
+    FM_Block<int32_t> iterCorners;
+    // The level weights of the robust scales.
+    double lwt1 = 1, lwt2 = 1, lwt3 = 1, lwt4 = 1;
     bool arraysReady = false;
 
     float *xnd() { return nodes.array(0); }

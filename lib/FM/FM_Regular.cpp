@@ -1,0 +1,381 @@
+#include "FM_Regular.h"
+
+#include "FM_Analysis.h"
+#include "FM_Data.h"
+#include "FM_NodeLists.h"
+#include "FM_Smooth.h"
+#include "FM_Solver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+template <typename F>
+void
+forEntries(FM_StageJob &job, F &&f)
+{
+    const FM_StageRecord &st = *job.stage;
+    for (int s = st.nsp - 1; s >= 0; --s)
+    {
+        FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
+        if (size_t(job.share) >= entry.thwd.size())
+            continue;
+        f(entry, *entry.thwd[size_t(job.share)]);
+    }
+}
+
+// The direction a stage run works on.
+struct Direction
+{
+    int d = 0;
+};
+
+int
+directionOf(FM_StageJob &job)
+{
+    return static_cast<Direction *>(job.stage->params)->d;
+}
+
+float
+pairScale(const FM_ArsData &base, int d)
+{
+    return d == FM_HORIZONTAL ? base.swh : d == FM_VERTICAL ? base.swv : base.swd;
+}
+
+const FM_DerivArray theEdgeArray[4] = {FM_SV, FM_SX, FM_SU, FM_SY};
+
+// The two edge samples of one frame for the pair (k1, k2), at level L:
+// the squared directional derivative where the pair's midpoint moves to,
+// with the vectors of k1 and then of k2.
+void
+edgeSamples(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, bool earlier, int k1, int k2,
+            int d, int L, float out[2])
+{
+    const FM_OptFlow &o = en.optf[0];
+    const float tA = earlier ? o.dtc - o.dtm : o.dtc + o.dtp;
+    const float tB = earlier ? o.dtc + o.dtp : o.dtm - o.dtc;
+    if (tB == 0.0f)
+    {
+        out[0] = out[1] = 1.0f;
+        return;
+    }
+    const float dh = earlier ? o.dhm : o.dhp, dv = earlier ? o.dvm : o.dvp;
+    const std::vector<FM_DerData *> &der = earlier ? o.derm : o.derp;
+    const FM_LevelData &lv = (earlier ? o.imgm : o.imgp)->lvd[size_t(L)];
+    FM_State &st = an.state();
+    const float *xnd = st.xnd(), *ynd = st.ynd();
+    const uint8_t *lmap = der[0]->lmap.data() + lv.offset;
+    const bool scaled = tA != 0.0f && o.arsm && o.arsp;
+    const float *sme = scaled ? (earlier ? o.arsm : o.arsp)->optf[0].arrays[FM_SME] : nullptr;
+    for (int which = 0; which < 2; ++which)
+    {
+        const int kv = which == 0 ? k1 : k2;
+        const float x = 0.5f * xnd[k2] + 0.5f * xnd[k1] + dh + tA * en.avh[kv];
+        const float y = 0.5f * ynd[k2] + 0.5f * ynd[k1] + dv + tA * en.avv[kv];
+        float conf = 1.0f;
+        int32_t ci[4];
+        float wi[4];
+        int32_t *cp[4] = {&ci[0], &ci[1], &ci[2], &ci[3]};
+        float *wp[4] = {&wi[0], &wi[1], &wi[2], &wi[3]};
+        const int zero = 0;
+        levelSampling(&x, &y, &zero, 1, &conf, lv, cp, wp);
+        float wc[4], S = 0.0f;
+        for (int q = 0; q < 4; ++q)
+        {
+            wc[q] = lmap[ci[q]] == base.layer ? wi[q] * conf : 0.0f;
+            S += wc[q];
+        }
+        float v = 0.0f;
+        if (!(S < 0.01f))
+            for (int ch = 0; ch < base.nch; ++ch)
+            {
+                const int16_t *g = der[size_t(ch)]->gg.array(size_t(theEdgeArray[d])) + lv.offset;
+                float c = 0.0f;
+                for (int q = 0; q < 4; ++q)
+                    if (wc[q] != 0.0f)
+                        c += (wc[q] / S) * float(g[ci[q]]);
+                v += c * c;
+            }
+        if (scaled)
+        {
+            const float nx = x / an.engine().tau[0], ny = y / an.engine().tav[0];
+            int ni[4];
+            float nw[4];
+            int *ncp[4] = {&ni[0], &ni[1], &ni[2], &ni[3]};
+            float *nwp[4] = {&nw[0], &nw[1], &nw[2], &nw[3]};
+            nodeSampler(an, &zero, 1, &nx, &ny, ncp, nwp, base.lrow, base.lcol);
+            float m = 0.0f;
+            for (int q = 0; q < 4; ++q)
+                m += nw[q] * sme[ni[q]];
+            v *= m;
+        }
+        out[which] = v;
+    }
+}
+
+bool
+edgeMeasureJob(FM_StageJob &job)
+{
+    FM_Analysis &an = *job.stage->op;
+    const FM_ArsData &base = *job.stage->data;
+    const int d = directionOf(job);
+    const int L = std::min(std::max(base.level, 0) + an.engine().edlev, an.engine().nlv - 1);
+    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+        if (en.ekeep != 0)
+            return;
+        const FM_OptFlow &o = en.optf[0];
+        const float Dm = o.dtm - o.dtc, Dp = o.dtp + o.dtc;
+        float *edg = en.iter[FM_EDG + d];
+        double count = 0.0;
+        for (int i = own.coreCount[d] - 1; i >= 0; --i)
+        {
+            const int k1 = own.pairFirst[d][i], k2 = own.pairSecond[d][i];
+            float em[2], ep[2];
+            edgeSamples(an, base, en, true, k1, k2, d, L, em);
+            edgeSamples(an, base, en, false, k1, k2, d, L, ep);
+            auto pick = [&](float a, float b) { return Dm * a < Dp * b ? a : b; };
+            const float v = std::max(pick(em[0], ep[0]), pick(em[1], ep[1]));
+            edg[k2] = v;
+            if (v != 0.0f)
+                count += 1.0;
+        }
+        own.pdmsp[0] = count;
+    });
+    return true;
+}
+
+bool
+pairScaleJob(FM_StageJob &job)
+{
+    const FM_ArsData &base = *job.stage->data;
+    const int d = directionOf(job);
+    const float f = pairScale(base, d);
+    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+        const float *edg = en.iter[FM_EDG + d];
+        float a = 0.0f, b = 0.0f;
+        for (int i = own.coreCount[d] - 1; i >= 0; --i)
+        {
+            const int k1 = own.pairFirst[d][i], k2 = own.pairSecond[d][i];
+            if (edg[k2] == 0.0f)
+                continue;
+            const float du = f * (en.avh[k1] - en.avh[k2]), dv = f * (en.avv[k1] - en.avv[k2]);
+            const float q = du * du + dv * dv;
+            a += q * q;
+            const float e = edg[k2] * q;
+            b += e * e;
+        }
+        own.pdmsp[1] = a;
+        own.pdmsp[2] = b;
+    });
+    return true;
+}
+
+bool
+clearSystemJob(FM_StageJob &job)
+{
+    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+        float *nst = en.iter[FM_NST];
+        for (int i = own.nodeCount - 1; i >= 0; --i)
+        {
+            const int k = own.nodes[i];
+            for (int a = FM_D1; a <= FM_YY2; ++a)
+                en.iter[a][k] = 0.0f;
+            if (!(nst[k] < 0.0f))
+                nst[k] = 8.0f;
+        }
+    });
+    return true;
+}
+
+// nst[k] := min(nst[k], p), whichever share lowers it at the same time.
+inline void
+lowerState(float *nst, int k, float p)
+{
+    float cur;
+    __atomic_load(&nst[k], &cur, __ATOMIC_RELAXED);
+    while (p < cur &&
+           !__atomic_compare_exchange(&nst[k], &cur, &p, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
+    {
+    }
+}
+
+inline float
+awayFromZero(float v)
+{
+    if (v >= 0.0f && v < 1e-6f)
+        return 1e-6f;
+    if (v < 0.0f && v > -1e-6f)
+        return -1e-6f;
+    return v;
+}
+
+bool
+pairSystemJob(FM_StageJob &job)
+{
+    FM_Analysis &an = *job.stage->op;
+    const FM_ArsData &base = *job.stage->data;
+    const int d = directionOf(job);
+    const float f = pairScale(base, d);
+    const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
+    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+        float **it = en.iter;
+        float *nst = it[FM_NST];
+        const float *edg = it[FM_EDG + d];
+        float *cuu = en.shared[FM_CPUU + 3 * d], *cuv = en.shared[FM_CPUV + 3 * d],
+              *cvv = en.shared[FM_CPVV + 3 * d];
+        const uint8_t *flga = own.flga;
+        const float scale = -en.smw * f * f * lw;
+        for (int i = own.coreCount[d] - 1; i >= 0; --i)
+        {
+            const int k1 = own.pairFirst[d][i], k2 = own.pairSecond[d][i];
+            const float dU = awayFromZero(f * (en.avh[k2] - en.avh[k1]));
+            const float dV = awayFromZero(f * (en.avv[k2] - en.avv[k1]));
+            const float J = dU * dU, K = dV * dV, Q = J + K;
+            const float S = std::min(en.bcf1 * edg[k2], en.bcf0);
+            const float QS = Q * S;
+            const double E = std::exp(double(QS));
+            const double M = E * E;
+            const float P = float(std::sqrt(-2.0 * double(QS)));
+            lowerState(nst, k1, P);
+            lowerState(nst, k2, P);
+            const double prod = E * double(scale);
+            const float a = float(prod);
+            const double s1 = prod / double(Q), s2 = s1 * M;
+            const double uv = double(dU * dV);
+            const float V = float(double(J) * s2 + double(K) * s1);
+            const float W = float(uv * s2 - uv * s1);
+            const float X = float(double(K) * s2 + double(J) * s1);
+            if (flga[k1] >= 128)
+            {
+                it[FM_D1][k1] += a;
+                it[FM_RU1][k1] -= a * en.avh[k2];
+                it[FM_RV1][k1] -= a * en.avv[k2];
+                it[FM_XX1][k1] -= V;
+                it[FM_YY1][k1] -= X;
+            }
+            if (flga[k2] >= 128)
+            {
+                it[FM_D2][k2] += a;
+                it[FM_RU2][k2] -= a * en.avh[k1];
+                it[FM_RV2][k2] -= a * en.avv[k1];
+                it[FM_XX2][k2] -= V;
+                it[FM_YY2][k2] -= X;
+            }
+            cuu[k2] = V;
+            cuv[k2] = W;
+            cvv[k2] = X;
+            it[FM_XY1][k1] -= W;
+            it[FM_XY2][k2] -= W;
+        }
+    });
+    return true;
+}
+
+void
+startPullTerms(FM_ArsData &en, const FM_ThreadData &own)
+{
+    for (int i = own.nodeCount - 1; i >= 0; --i)
+    {
+        const int u = own.nodes[i];
+        en.iter[FM_CH][u] = en.rch1 * en.iter[FM_IVH][u];
+        en.iter[FM_CV][u] = en.rcv1 * en.iter[FM_IVV][u];
+    }
+}
+
+bool
+nodeSystemJob(FM_StageJob &job)
+{
+    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+        float **it = en.iter;
+        float *const *a = en.shared;
+        for (int i = own.nodeCount - 1; i >= 0; --i)
+        {
+            const int u = own.nodes[i];
+            const float D = it[FM_D1][u] + it[FM_D2][u];
+            a[FM_RHSU][u] = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
+            a[FM_RHSV][u] = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
+            a[FM_DGUU][u] = it[FM_XX1][u] + it[FM_XX2][u];
+            a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
+            a[FM_DGVV][u] = it[FM_YY1][u] + it[FM_YY2][u];
+            it[FM_XX1][u] = en.rch2;
+            it[FM_YY1][u] = en.rcv2;
+            it[FM_D1][u] = -en.rch1;
+            it[FM_D2][u] = -en.rcv1;
+        }
+        startPullTerms(en, own);
+        for (int i = own.nodeCount - 1; i >= 0; --i)
+        {
+            const int u = own.nodes[i];
+            a[FM_DGUU][u] += it[FM_XX1][u];
+            a[FM_DGVV][u] += it[FM_YY1][u];
+            a[FM_RHSU][u] += it[FM_D1][u] * en.avh[u] + it[FM_CH][u];
+            a[FM_RHSV][u] += it[FM_D2][u] * en.avv[u] + it[FM_CV][u];
+        }
+    });
+    return true;
+}
+
+double
+shareSum(const FM_ArsData &entry, int which)
+{
+    double sum = 0.0;
+    for (size_t t = entry.thwd.size(); t-- > 0;)
+        sum += entry.thwd[t]->pdmsp[which];
+    return sum;
+}
+} // namespace
+
+void
+regularisationStage(FM_Analysis &analysis, FM_ArsData &base, int n)
+{
+    FM_State &st = analysis.state();
+    const FM_Engine &e = st.engine;
+    FM_ArsData *entries = &base;
+    auto entry = [&](int s) -> FM_ArsData & { return entries[size_t(s) * size_t(e.nfl)]; };
+    for (int s = 0; s < e.nsp; ++s)
+    {
+        FM_ArsData &en = entry(s);
+        const FM_OptFlow &o = en.optf[0];
+        en.ekeep = (o.dtm - o.dtc == 0.0f || o.dtp + o.dtc == 0.0f) ? n : 0;
+        if (en.ekeep == 0)
+            en.ecnt = 0.0;
+    }
+    Direction dir;
+    FM_StageRecord stage;
+    stage.data = entries;
+    stage.params = &dir;
+    for (dir.d = 0; dir.d < FM_DIRECTIONS; ++dir.d)
+    {
+        analysis.runStage(stage, edgeMeasureJob);
+        for (int s = 0; s < e.nsp; ++s)
+            if (entry(s).ekeep == 0)
+                entry(s).ecnt += shareSum(entry(s), 0);
+    }
+    for (int s = 0; s < e.nsp; ++s)
+        if (entry(s).ekeep == 0 && entry(s).ecnt < 1.0)
+            entry(s).ecnt = 1.0;
+    double A[2] = {0.0, 0.0}, B[2] = {0.0, 0.0};
+    for (dir.d = 0; dir.d < FM_DIRECTIONS; ++dir.d)
+    {
+        analysis.runStage(stage, pairScaleJob);
+        for (int s = 0; s < e.nsp && s < 2; ++s)
+        {
+            A[s] += shareSum(entry(s), 1);
+            B[s] += shareSum(entry(s), 2);
+        }
+    }
+    for (int s = 0; s < e.nsp && s < 2; ++s)
+    {
+        FM_ArsData &en = entry(s);
+        const double cnt = std::max(en.ecnt, 1.0);
+        const double sA = std::max(std::sqrt(A[s] / cnt), 1e-6);
+        const double sB = std::max(std::sqrt(B[s] / cnt), 1e-6);
+        en.bcf0 = float(-0.5 * st.lwt1 * double(en.brk0) * en.brk0 / sA);
+        en.bcf1 = float(-0.5 * st.lwt2 * double(en.brk1) * en.brk1 / sB);
+    }
+    analysis.runStage(stage, clearSystemJob);
+    for (dir.d = 0; dir.d < FM_DIRECTIONS; ++dir.d)
+        analysis.runStage(stage, pairSystemJob);
+    analysis.runStage(stage, nodeSystemJob);
+}
