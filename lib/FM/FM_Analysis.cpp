@@ -1,5 +1,6 @@
 #include "FM_Analysis.h"
 
+#include "FM_Corres.h"
 #include "FM_Derivs.h"
 #include "FM_Driver.h"
 #include "FM_Frames.h"
@@ -26,13 +27,6 @@ poolThreads()
     return n > 0 ? n : 1;
 }
 
-// The correspondence step of a pair; it leaves the initial vectors as they
-// are.
-bool
-corres(FM_Analysis &)
-{
-    return true;
-}
 } // namespace
 
 FM_Analysis::FM_Analysis() : myShareCount(poolThreads())
@@ -185,7 +179,7 @@ FM_Analysis::setUp()
                         "otherwise will overwrite each other");
         return false;
     }
-    if (!analysisDriver(*this))
+    if (!analysisDriver(*this) || !seedCorrParms(*this))
         return false;
     FM_Engine &e = myState.engine;
     e.scaleBoundH = e.scaleBoundV = 4.0;
@@ -290,7 +284,7 @@ FM_Analysis::analyseNextPair()
         for (int i = 0; i < e.nop; ++i)
             if (!setDerivatives(*this, later, st.arsd[0].optf[i].derp) || isAborted())
                 return false;
-        if (!corres(*this) || isAborted())
+        if (corres(*this, kcm) != 0 || isAborted())
             return false;
         if (writeVectorFile(*this, kcm, kcp) != 0)
             return false;

@@ -156,6 +156,8 @@ enum FM_IterArray
     FM_D1 = FM_EDG + 4, FM_RU1, FM_RV1, FM_XX1, FM_XY1, FM_YY1,
     FM_D2, FM_RU2, FM_RV2, FM_XX2, FM_XY2, FM_YY2,
     FM_CH, FM_CV, FM_IVH, FM_IVV,
+    // The best iterate of the level so far.
+    FM_BVH, FM_BVV,
     FM_ITER_ARRAYS
 };
 
@@ -225,6 +227,21 @@ struct FM_ArsData
     double ecnt = 0;
     float *iter[FM_ITER_ARRAYS] = {};
     int32_t *cornerM[4] = {}, *cornerP[4] = {};
+    // The horizontal and vertical length of the level iteration's next
+    // step (base entry).
+    float stepLen[2] = {};
+};
+
+// The adaptive parameters the correspondence carries from pair to pair:
+// the largest lgain of the first pair, and lgain, brk2 and brk1 of every
+// analysis record (index s * nfl + l - 1).
+const int FM_PARM_ENTRIES = 100;
+struct FM_CorrParms
+{
+    float lgainMax = 0;
+    float lgain[FM_PARM_ENTRIES] = {};
+    float brk2[FM_PARM_ENTRIES] = {};
+    float brk1[FM_PARM_ENTRIES] = {};
 };
 
 // Everything one analysis allocates, and owns until it is destroyed.
@@ -261,6 +278,7 @@ struct FM_State
     FM_Block<int32_t> iterCorners;
     // The level weights of the robust scales.
     double lwt1 = 1, lwt2 = 1, lwt3 = 1, lwt4 = 1;
+    FM_CorrParms corrParms;
     bool arraysReady = false;
 
     float *xnd() { return nodes.array(0); }

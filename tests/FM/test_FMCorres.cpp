@@ -5,6 +5,7 @@
 #include "FM_Corres.h"
 #include "FM_State.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -80,3 +81,220 @@ TEST_F(FMCorres, RefinementReproducesAffineFields)
     }
 }
 } // namespace
+
+namespace
+{
+// A smooth frame moved by (dx, dy) pixels: 16-bit film-log samples.
+double
+smoothFrame(double x, double y)
+{
+    const double pi = 3.14159265358979;
+    return 500.0 + 120.0 * std::sin(2 * pi * x / 37.0) * std::cos(2 * pi * y / 29.0) +
+           80.0 * std::sin(2 * pi * (x + 2 * y) / 53.0) + 40.0 * std::cos(2 * pi * (3 * x - y) / 41.0);
+}
+
+class FMCorresDriver : public Fixture
+{
+protected:
+    void writePair(int width, int height, double dx, double dy)
+    {
+        for (int f = 1; f <= 2; ++f)
+        {
+            char name[32];
+            snprintf(name, sizeof name, "src.%04d.rlog", f);
+            const double sx = f == 2 ? dx : 0.0, sy = f == 2 ? dy : 0.0;
+            writeRawLog(path(name), width, height, 1, [&](int x, int r, int) {
+                return int(std::lround(smoothFrame(x - sx, r - sy)));
+            });
+        }
+    }
+    bool analyse(FM_Analysis &a, std::string &printed)
+    {
+        testing::internal::CaptureStdout();
+        bool ok = a.execute(nullptr, {});
+        printed = testing::internal::GetCapturedStdout();
+        return ok;
+    }
+};
+} // namespace
+
+// The mean and largest endpoint error in pixels of every sequence
+// position's vectors against the motion (dx, dy), over the nodes at least
+// two spacings from the grid's border.
+void
+endpointErrors(FM_Analysis &a, double dx, double dy, double &mean, double &largest)
+{
+    const FM_Engine &e = a.engine();
+    double sum = 0.0;
+    int count = 0;
+    largest = 0.0;
+    for (int s = 0; s < e.nsp; ++s)
+    {
+        const FM_ArsData &en = a.state().arsd[size_t(s * e.nfl)];
+        for (int y = 2; y < e.nv - 2; ++y)
+            for (int x = 2; x < e.nh - 2; ++x)
+            {
+                const int k = x + 1 + e.nh * y;
+                const double ex = en.avh[k] * e.rho - dx, ey = en.avv[k] * e.rho - dy;
+                const double d = std::sqrt(ex * ex + ey * ey);
+                sum += d;
+                largest = std::max(largest, d);
+                ++count;
+            }
+    }
+    mean = count ? sum / count : 1e9;
+}
+
+// A smooth frame moved by a known amount is measured within a fraction of a
+// pixel by both sequence positions (anchored on the earlier and on the
+// later frame), and the extremes written for the file bracket the motion.
+TEST_F(FMCorresDriver, KnownTranslationsAreFound)
+{
+    struct Case
+    {
+        double dx, dy;
+    };
+    for (Case c : {Case{2.0, -1.0}, Case{3.25, -1.5}, Case{-0.5, 1.75}, Case{0.0, 0.0}})
+    {
+        SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+        writePair(128, 96, c.dx, c.dy);
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+        a->setShareCount(3);
+        std::string printed;
+        ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+        EXPECT_EQ(printed, "");
+        double mean = 0, largest = 0;
+        endpointErrors(*a, c.dx, c.dy, mean, largest);
+        EXPECT_LT(mean, 0.1);
+        EXPECT_LT(largest, 0.25);
+        const FM_Engine &e = a->engine();
+        EXPECT_LE(e.minH * e.rho, c.dx + 0.25);
+        EXPECT_GE(e.maxH * e.rho, c.dx - 0.25);
+        EXPECT_LE(e.minV * e.rho, c.dy + 0.25);
+        EXPECT_GE(e.maxV * e.rho, c.dy - 0.25);
+        EXPECT_LT(e.maxH - e.minH, 0.25);
+        EXPECT_LT(e.maxV - e.minV, 0.25);
+        // No level had to be retried.
+        EXPECT_EQ(a->state().arsd[0].lgain, 1.0f);
+        EXPECT_TRUE(std::filesystem::exists(path("vec.0001.cimf")));
+    }
+}
+
+// Identical frames, textured or flat, give zero vectors and extremes without
+// weakening the parameters by retries: a level whose gradient vanishes is
+// converged, not failed.
+TEST_F(FMCorresDriver, IdenticalFramesGiveZeroMotion)
+{
+    for (bool flat : {false, true})
+    {
+        SCOPED_TRACE(flat);
+        for (int f = 1; f <= 2; ++f)
+        {
+            char name[32];
+            snprintf(name, sizeof name, "src.%04d.rlog", f);
+            writeRawLog(path(name), 96, 64, 1, [flat](int x, int r, int) {
+                return flat ? 400 : int(std::lround(smoothFrame(x, r)));
+            });
+        }
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+        std::string printed;
+        ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+        const FM_Engine &e = a->engine();
+        for (int s = 0; s < e.nsp; ++s)
+        {
+            const FM_ArsData &en = a->state().arsd[size_t(s)];
+            for (int k = 1; k <= e.nh * e.nv; ++k)
+            {
+                ASSERT_EQ(en.avh[k], 0.0f) << s << ' ' << k;
+                ASSERT_EQ(en.avv[k], 0.0f) << s << ' ' << k;
+            }
+            EXPECT_EQ(en.lgain, 1.0f);
+            EXPECT_EQ(en.brk1, a->state().corrParms.brk1[s]);
+            EXPECT_GT(en.brk1, 0.0f);
+        }
+        EXPECT_EQ(e.minH, 0.0f);
+        EXPECT_EQ(e.maxH, 0.0f);
+        EXPECT_EQ(e.minV, 0.0f);
+        EXPECT_EQ(e.maxV, 0.0f);
+    }
+}
+
+// When the first pair's vectors are read back from its file, the next
+// pair is estimated from the parameters seeded at set-up, not from an
+// empty memory (which would make lgain 0 and the motion unmeasured).
+TEST_F(FMCorresDriver, PairAfterAReusedFileUsesSeededParameters)
+{
+    for (int f = 1; f <= 3; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "src.%04d.rlog", f);
+        writeRawLog(path(name), 128, 96, 1,
+                    [f](int x, int r, int) { return int(std::lround(smoothFrame(x - 2.0 * f, r))); });
+    }
+    std::string printed;
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+        ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+    }
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
+    a->setOverwriteVectors(0);
+    ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+    EXPECT_EQ(a->getFramesRead(), 0);
+    ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+    EXPECT_EQ(a->getFramesRead(), 2);
+    EXPECT_EQ(a->state().corrParms.lgainMax, 1.0f);
+    EXPECT_EQ(a->state().arsd[0].lgain, 1.0f);
+    double mean = 0, largest = 0;
+    endpointErrors(*a, 2.0, 0.0, mean, largest);
+    EXPECT_LT(mean, 0.1);
+}
+
+// The parameter memory holds 100 analysis records; more are refused.
+TEST_F(FMCorresDriver, ParameterMemoryCapacity)
+{
+    AnalysisPtr a(new FM_Analysis);
+    setEngineDefaults(*a);
+    FM_Engine &e = a->engine();
+    e.nspa = 2;
+    for (int nfl : {50, 51})
+    {
+        e.nfl = nfl;
+        a->state().arsd.assign(size_t(2 * nfl), FM_ArsData());
+        for (size_t i = 0; i < a->state().arsd.size(); ++i)
+            a->state().arsd[i].lgain = float(i + 1) * 0.01f;
+        const bool ok = seedCorrParms(*a);
+        EXPECT_EQ(ok, nfl == 50);
+        if (ok)
+        {
+            EXPECT_EQ(a->state().corrParms.lgainMax, 1.0f);
+            EXPECT_EQ(a->state().corrParms.lgain[99], 1.0f);
+            EXPECT_EQ(errors(), "");
+        }
+        else
+            EXPECT_NE(errors(), "");
+    }
+}
+
+// The written vector file has the same bytes for a fixed share count
+// whatever the number of workers that run the shares.
+TEST_F(FMCorresDriver, EqualFileBytesOnAnyWorkerCount)
+{
+    writePair(128, 96, 3.25, -1.5);
+    std::string reference;
+    for (int workers : {1, 3, 8})
+    {
+        IM_Op::stop();
+        IM_Op::start(workers);
+        std::filesystem::remove(path("vec.0001.cimf"));
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+        a->setShareCount(3);
+        std::string printed;
+        ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+        const std::string bytes = readFile(path("vec.0001.cimf"));
+        ASSERT_FALSE(bytes.empty());
+        if (reference.empty())
+            reference = bytes;
+        else
+            EXPECT_TRUE(bytes == reference) << workers;
+    }
+}
