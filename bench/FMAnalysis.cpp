@@ -2,7 +2,8 @@
 // dispatch of a stage that does nothing against an empty run of the
 // engine's pool, and writing and reading back the vector file of a pair of
 // 2048x1556 frames against write() and read() of the same bytes, into new
-// files and over existing ones. Each
+// files and over existing ones; and the analysis of one textured pair
+// against a copy of a film-sized float image on the same pool. Each
 // counter "ratio" is the analysis' time over the reference's.
 
 #include "IMBenchUtil.h"
@@ -18,10 +19,16 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +60,8 @@ void
 startFiles()
 {
     static bool started = UT_ErrorMgr::start() &&
-                          PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER,
+                          PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
+                                                                  PI_PluginMgr::IMAGEREADER,
                                               PI_PluginMgr::FileList()) &&
                           PI_BuiltIns::start();
     (void)started;
@@ -191,3 +199,100 @@ BENCHMARK(BM_VectorFileRoundTrip)
     ->Iterations(20)
     ->Arg(0)
     ->Arg(1);
+
+namespace
+{
+// A textured 8-bit grey frame moved by (dx, dy) pixels.
+bool
+writeTexturedFrame(const std::string &path, int width, int height, double dx, double dy)
+{
+    TIFF *tif = TIFFOpen(path.c_str(), "w");
+    if (!tif)
+        return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    std::vector<uint8_t> row(static_cast<size_t>(width));
+    for (int r = 0; r < height; ++r)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const double u = x - dx, v = r - dy;
+            const double t = 128.0 + 50.0 * std::sin(u / 23.0) * std::cos(v / 17.0) +
+                             30.0 * std::sin((u + 2.0 * v) / 9.0) + 20.0 * std::cos((3.0 * u - v) / 31.0);
+            row[size_t(x)] = uint8_t(std::lround(std::min(255.0, std::max(0.0, t))));
+        }
+        TIFFWriteScanline(tif, row.data(), uint32_t(r), 0);
+    }
+    TIFFClose(tif);
+    return true;
+}
+} // namespace
+
+// One textured 2048x1556 pair analysed at the defaults on all cores, from
+// reading the frames to writing the vector file, beside a copy of a
+// 2048x1556 float RGBA image over the same pool.
+static void
+BM_AnalysePair(benchmark::State &state)
+{
+    startFiles();
+    static bool tiff = [] {
+        PI_PluginMgr::FileList files;
+        files.emplace_back(VONK_PLUGIN_DIR "/tiff.so");
+        return PI_PluginMgr::get()->initialize(files);
+    }();
+    if (!tiff)
+    {
+        state.SkipWithError("no tiff plug-in");
+        return;
+    }
+    IM_Op::start(allCores());
+    char dir[] = "/tmp/fmpairbenchXXXXXX";
+    if (!mkdtemp(dir))
+    {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    const std::string base(dir);
+    const int width = 2048, height = 1556;
+    if (!writeTexturedFrame(base + "/src.0001.tif", width, height, 0.0, 0.0) ||
+        !writeTexturedFrame(base + "/src.0002.tif", width, height, 3.25, -1.5))
+    {
+        state.SkipWithError("frames not written");
+        return;
+    }
+    IM_ImgDesc desc = IMBench::filmDesc(4);
+    desc.setBitDepth(IM_BitDepth::FLOAT32);
+    IM_Img *from = IM_Img::create(desc, "bench");
+    IM_Img *to = IM_Img::create(desc, "bench");
+    IMBench::MemcpyJob copy(to, from);
+    double pairSeconds = 0, copySeconds = 0;
+    bool ok = true;
+    for (auto _ : state)
+    {
+        std::unique_ptr<FM_Analysis, OpRelease> a(new FM_Analysis);
+        a->setFrameRange(1, 2, (base + "/src.$F4.tif").c_str(), "filemanager", "", "");
+        a->setVectorPath((base + "/vec.$F4.cimf").c_str(), "filemanager");
+        Clock::time_point t0 = Clock::now();
+        ok = a->execute(nullptr, {}) && ok;
+        Clock::time_point t1 = Clock::now();
+        pairSeconds += seconds(t0, t1);
+        copySeconds += copy.run();
+        state.SetIterationTime(seconds(t0, t1));
+    }
+    if (!ok)
+        state.SkipWithError("analysis failed");
+    const double n = double(state.iterations());
+    state.counters["workers"] = allCores();
+    state.counters["pair_s"] = pairSeconds / n;
+    state.counters["copy_s"] = copySeconds / n;
+    state.counters["ratio"] = pairSeconds / copySeconds;
+    delete from;
+    delete to;
+    std::filesystem::remove_all(base);
+    IM_Op::stop();
+}
+BENCHMARK(BM_AnalysePair)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
