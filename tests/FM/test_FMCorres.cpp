@@ -298,3 +298,72 @@ TEST_F(FMCorresDriver, EqualFileBytesOnAnyWorkerCount)
             EXPECT_TRUE(bytes == reference) << workers;
     }
 }
+
+// A level iteration that can never accept a second step fails at every
+// level of non-negative index: the layer is retried from the top nine
+// times, from the tenth failure on each level ends with the reset vectors.
+// Every fifth failure halves brk1 and brk2, every other one scales lgain by
+// 0.75. Without extra finest passes the vectors end as reset. The next
+// pair regains lgain by 1/0.75 and starts brk from its first
+// values.
+TEST_F(FMCorresDriver, FailingLevelsRetryAndWeakenTheLayer)
+{
+    for (int f = 1; f <= 3; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "src.%04d.rlog", f);
+        writeRawLog(path(name), 128, 96, 1,
+                    [f](int x, int r, int) { return int(std::lround(smoothFrame(x - 1.5 * f, r))); });
+    }
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
+    a->setShareCount(2);
+    std::string printed;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(a->setUp());
+    FM_Engine &e = a->engine();
+    e.accr = 1e6f;
+    const float brk = a->state().arsd[0].brk1;
+    ASSERT_EQ(e.levmin, -1);
+    e.levmin = 1;
+    ASSERT_TRUE(a->analyseNextPair()) << errors();
+    printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "");
+
+    const int failures = 9 + e.nlv;
+    float lgain = 1.0f, brkNow = brk;
+    for (int r = 1; r <= failures; ++r)
+    {
+        if (r % 5 == 0)
+            brkNow *= 0.5f;
+        else
+            lgain *= 0.75f;
+    }
+    for (int s = 0; s < e.nsp; ++s)
+    {
+        const FM_ArsData &en = a->state().arsd[size_t(s)];
+        EXPECT_EQ(en.lgain, lgain) << s;
+        EXPECT_EQ(en.brk1, brkNow) << s;
+        EXPECT_EQ(en.brk2, brkNow) << s;
+        for (int k = 1; k <= e.nh * e.nv; ++k)
+        {
+            ASSERT_EQ(en.avh[k], 0.0f) << s << ' ' << k;
+            ASSERT_EQ(en.avv[k], 0.0f) << s << ' ' << k;
+        }
+    }
+    EXPECT_EQ(a->state().corrParms.lgain[0], lgain);
+    EXPECT_EQ(a->state().corrParms.brk1[0], brk);
+
+    // With the step control back, the next pair is measured from the
+    // regained parameters.
+    e.accr = 0.7f;
+    e.levmin = -1;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(a->analyseNextPair()) << errors();
+    printed = testing::internal::GetCapturedStdout();
+    const FM_ArsData &en = a->state().arsd[0];
+    EXPECT_EQ(en.lgain, float(lgain / 0.75));
+    EXPECT_EQ(en.brk1, brk);
+    double mean = 0, largest = 0;
+    endpointErrors(*a, 1.5, 0.0, mean, largest);
+    EXPECT_LT(mean, 0.1);
+}
