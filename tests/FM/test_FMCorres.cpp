@@ -367,3 +367,82 @@ TEST_F(FMCorresDriver, FailingLevelsRetryAndWeakenTheLayer)
     endpointErrors(*a, 1.5, 0.0, mean, largest);
     EXPECT_LT(mean, 0.1);
 }
+
+namespace
+{
+double
+fineTexture(double x, double y)
+{
+    return 500 + 150 * std::sin(x / 3.1) * std::cos(y / 2.7) + 80 * std::sin((x + 2 * y) / 4.3);
+}
+
+double
+stillTexture(double x, double y)
+{
+    return 450 + 100 * std::sin(x / 3.7) * std::cos(y / 4.1) + 60 * std::cos((x - y) / 2.9);
+}
+} // namespace
+
+// A textured square moving by 4 pixels over a still textured background:
+// with "hard" breaking the field breaks at the square's border, every node
+// more than two spacings from it within half a pixel of the true motion;
+// "very_soft" spreads the break over more nodes.
+TEST_F(FMCorresDriver, FieldBreaksAtAMovingSquare)
+{
+    const double shift = 4.0, x0 = 64, x1 = 128, y0 = 48, y1 = 112;
+    for (int f = 1; f <= 2; ++f)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "src.%04d.rlog", f);
+        const double sx = f == 2 ? shift : 0.0;
+        writeRawLog(path(name), 192, 160, 1, [&](int x, int r, int) {
+            const double u = x - sx;
+            const bool in = u >= x0 && u < x1 && r >= y0 && r < y1;
+            return int(std::lround(in ? fineTexture(u, r) : stillTexture(x, r)));
+        });
+    }
+    // Per breaking setting: the nodes far from the border off by more than
+    // half a pixel, and the mean error of those near it.
+    int farOff[2] = {};
+    double nearError[2] = {};
+    const int settings[2] = {3, 0}; // hard, very soft
+    for (int i = 0; i < 2; ++i)
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+        a->setBreaking(settings[i]);
+        std::string printed;
+        ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+        const FM_Engine &e = a->engine();
+        const double spacing = e.tau[0] * e.rho;
+        int near = 0;
+        for (int s = 0; s < e.nsp; ++s)
+        {
+            // Position 0 is anchored on the earlier frame, 1 on the later.
+            const double dx = s == 0 ? 0.0 : shift;
+            const FM_ArsData &en = a->state().arsd[size_t(s)];
+            for (int k = 1; k <= e.nh * e.nv; ++k)
+            {
+                const double px = a->state().xnd()[k] * e.rho, py = a->state().ynd()[k] * e.rho;
+                const bool in = px >= x0 + dx && px < x1 + dx && py >= y0 && py < y1;
+                const double border =
+                    std::min(std::min(std::fabs(px - x0 - dx), std::fabs(px - x1 - dx)),
+                             std::min(std::fabs(py - y0), std::fabs(py - y1)));
+                const bool inBand = (px > x0 + dx - 2 * spacing && px < x1 + dx + 2 * spacing) &&
+                                    (py > y0 - 2 * spacing && py < y1 + 2 * spacing);
+                const double err = std::hypot(en.avh[k] * e.rho - (in ? shift : 0.0),
+                                              double(en.avv[k]) * e.rho);
+                if (inBand && border <= 2 * spacing)
+                {
+                    nearError[i] += err;
+                    ++near;
+                }
+                else if (err > 0.5)
+                    ++farOff[i];
+            }
+        }
+        nearError[i] /= std::max(near, 1);
+    }
+    EXPECT_EQ(farOff[0], 0);
+    EXPECT_GT(farOff[1], farOff[0]);
+    EXPECT_LT(nearError[0], nearError[1]);
+}
