@@ -269,6 +269,7 @@ BM_AnalysePair(benchmark::State &state)
     IM_Img *from = IM_Img::create(desc, "bench");
     IM_Img *to = IM_Img::create(desc, "bench");
     IMBench::MemcpyJob copy(to, from);
+    copy.run(); // the first copy would also time the pages' first touch
     double pairSeconds = 0, copySeconds = 0;
     bool ok = true;
     for (auto _ : state)
