@@ -446,3 +446,45 @@ TEST_F(FMCorresDriver, FieldBreaksAtAMovingSquare)
     EXPECT_GT(farOff[1], farOff[0]);
     EXPECT_LT(nearError[0], nearError[1]);
 }
+
+// A layer whose label neither frame shows has no active node: its octagon
+// is empty, every level converges at once and the vectors keep what they
+// held, without a retry resetting them.
+TEST_F(FMCorresDriver, LayerSeenNowhereKeepsItsVectors)
+{
+    writePair(128, 96, 2.0, -1.0);
+    AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+    std::string printed;
+    ASSERT_TRUE(analyse(*a, printed)) << errors() << printed;
+    FM_State &st = a->state();
+    const FM_Engine &e = a->engine();
+    for (auto *records : {&st.derm, &st.derp})
+        for (auto &r : *records)
+            if (r->fkStore.size())
+                std::fill(r->fkStore.data(), r->fkStore.data() + r->fkStore.size(), uint8_t(0));
+    const int n = e.nh * e.nv;
+    for (int s = 0; s < e.nsp; ++s)
+    {
+        std::fill(st.arsd[size_t(s)].avh + 1, st.arsd[size_t(s)].avh + 1 + n, 0.25f);
+        std::fill(st.arsd[size_t(s)].avv + 1, st.arsd[size_t(s)].avv + 1 + n, -0.5f);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(corres(*a, 1), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    for (int s = 0; s < e.nsp; ++s)
+    {
+        const FM_ArsData &en = st.arsd[size_t(s)];
+        EXPECT_EQ(en.lgain, 1.0f);
+        for (int k = 1; k <= n; ++k)
+        {
+            ASSERT_EQ(en.thwd[0]->flga[k], 0) << k;
+            ASSERT_EQ(en.thwd[0]->flgb[k], 0) << k;
+            ASSERT_EQ(en.avh[k], 0.25f) << k;
+            ASSERT_EQ(en.avv[k], -0.5f) << k;
+        }
+    }
+    EXPECT_EQ(e.minH, 0.25f);
+    EXPECT_EQ(e.maxH, 0.25f);
+    EXPECT_EQ(e.minV, -0.5f);
+    EXPECT_EQ(e.maxV, -0.5f);
+}
