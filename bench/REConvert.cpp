@@ -62,7 +62,7 @@ public:
         : myKind(kind), myConvert(conv), myView(view)
     {
         myBlit.setDestinationLayout(BPP, rgbOffsets[0], rgbOffsets[1], rgbOffsets[2]);
-        myBlit.setHorizontalZoom(zoom);
+        myBlit.setZoom(zoom, 1);
         myZoom = zoom;
     }
     bool doWork(int threadIndex) override

@@ -173,7 +173,7 @@ TEST(REConverters, EveryLayoutModeAndZoomMatchesReference)
         {
             RE_ImageBlit blit;
             blit.setDestinationLayout(d.dps, d.red, d.green, d.blue);
-            blit.setHorizontalZoom(z.zoom);
+            blit.setZoom(z.zoom, 1);
             ASSERT_EQ(blit.getLayout(), d.layout);
             for (int sps = 1; sps <= 5; ++sps)
             {
@@ -245,8 +245,8 @@ TEST(REConverters, LuminanceValuesAndBadType)
 TEST(REConverters, ZoomZeroAndMismatchedZoomEnd)
 {
     RE_ImageBlit blit;
-    blit.setHorizontalZoom(0);
-    EXPECT_EQ(blit.getHorizontalZoom(), 1);
+    blit.setZoom(0, 1);
+    EXPECT_EQ(blit.getZoomX(), 1);
     uint8_t src[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     std::vector<uint8_t> out(64, SENTINEL);
     blit.convertColorZoomOutBGR(out.data(), src, 4, 3, 4, 0, 0, 0, 0);
