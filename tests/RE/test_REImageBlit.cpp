@@ -378,3 +378,88 @@ TEST_F(REImageBlit, BackingAndBackgroundBytes)
     EXPECT_EQ(blit.getBackgroundBytes()[1], 255);
     EXPECT_EQ(blit.getBackgroundBytes()[2], 26);
 }
+
+TEST(REImageBlitNames, WipeNameTable)
+{
+    const char *names[9] = {"horizontal", "vertical", "top_diagonal", "bottom_diagonal", "blend",
+                            "diamond",    "iris",     "region",       "none"};
+    for (int i = 0; i < 9; ++i)
+    {
+        int type = -5;
+        EXPECT_TRUE(RE_ImageBlit::wipeTypeFromName(names[i], type));
+        EXPECT_EQ(type, i);
+        const char *name = nullptr;
+        EXPECT_TRUE(RE_ImageBlit::wipeNameFromType(i, name));
+        EXPECT_STREQ(name, names[i]);
+    }
+    int type = 3;
+    for (const char *bad : {"Iris", "IRIS", "iris ", "", "wipe"})
+    {
+        EXPECT_FALSE(RE_ImageBlit::wipeTypeFromName(bad, type)) << bad;
+        EXPECT_EQ(type, 3);
+    }
+    EXPECT_FALSE(RE_ImageBlit::wipeTypeFromName(nullptr, type));
+    const char *name = "kept";
+    EXPECT_FALSE(RE_ImageBlit::wipeNameFromType(9, name));
+    EXPECT_FALSE(RE_ImageBlit::wipeNameFromType(-1, name));
+    EXPECT_STREQ(name, "kept");
+}
+
+// The lists cover the clip once: the image where its data lies, its backing
+// colour over the rest of its frame, the background elsewhere.
+TEST_F(REImageBlit, DrawListsCoverTheClipOnce)
+{
+    RE_ImageBlit blit;
+    std::vector<int> bg, ba, bb, im;
+    const int clip[4] = {0, 0, 10, 8};
+    // Never blitted: nothing.
+    EXPECT_TRUE(blit.getDrawLists(bg, ba, bb, im, clip));
+    EXPECT_TRUE(bg.empty() && ba.empty() && bb.empty() && im.empty());
+
+    // No image: the whole clip is background.
+    TEST_Display disp(10, 8, RGB4);
+    ASSERT_TRUE(blit.blit(&disp, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(blit.getDrawLists(bg, ba, bb, im, clip));
+    EXPECT_EQ(bg, (std::vector<int>{0, 0, 10, 8}));
+    EXPECT_TRUE(ba.empty() && bb.empty() && im.empty());
+
+    for (bool asB : {false, true})
+    {
+        SCOPED_TRACE(asB ? "image B alone" : "image A");
+        // Data 4x3 at (2, 1) in a frame 8x6 from the origin, zoom 1.
+        const BlitCase &s = theSetups[0];
+        auto img = makeImage(s.imgW, s.imgH, s.imgX, s.imgY, s.channels);
+        RE_ImageBlit b;
+        ASSERT_TRUE(asB ? b.blit(&disp, nullptr, IM_Region(), img.get(), s.frame, nullptr)
+                        : b.blit(&disp, img.get(), s.frame, nullptr, IM_Region(), nullptr));
+        bg.clear();
+        ba.clear();
+        bb.clear();
+        im.clear();
+        EXPECT_TRUE(b.getDrawLists(bg, ba, bb, im, clip));
+        // Paint the window (y down) from the lists: 1 background, 2 backing, 3 image.
+        std::vector<int> window(80, 0);
+        auto paint = [&window](const std::vector<int> &list, int code) {
+            ASSERT_EQ(list.size() % 4, 0u);
+            for (size_t i = 0; i < list.size(); i += 4)
+                for (int y = list[i + 1]; y < list[i + 1] + list[i + 3]; ++y)
+                    for (int x = list[i]; x < list[i] + list[i + 2]; ++x)
+                    {
+                        ASSERT_TRUE(x >= 0 && x < 10 && y >= 0 && y < 8);
+                        EXPECT_EQ(window[size_t(y * 10 + x)], 0) << "painted twice at " << x << "," << y;
+                        window[size_t(y * 10 + x)] = code;
+                    }
+        };
+        paint(bg, 1);
+        paint(asB ? bb : ba, 2);
+        paint(im, 3);
+        EXPECT_TRUE((asB ? ba : bb).empty());
+        for (int wy = 0; wy < 8; ++wy)
+            for (int x = 0; x < 10; ++x)
+            {
+                int y = 7 - wy; // display row
+                int want = (x >= 2 && x < 6 && y >= 1 && y < 4) ? 3 : (x < 8 && y < 6) ? 2 : 1;
+                EXPECT_EQ(window[size_t(wy * 10 + x)], want) << x << "," << y;
+            }
+    }
+}

@@ -171,6 +171,18 @@ backingByte(float c)
     return uint8_t(int(c * 255.0f + 0.5f));
 }
 
+struct WipeName
+{
+    const char *name;
+    int type;
+};
+
+const WipeName theWipeNames[] = {
+    {"horizontal", 0}, {"vertical", 1}, {"top_diagonal", 2}, {"bottom_diagonal", 3}, {"blend", 4},
+    {"diamond", 5},    {"iris", 6},     {"region", 7},       {"none", 8},
+};
+const int theNumWipeNames = 9;
+
 } // namespace
 
 // What one shown image needs in the row loop.
@@ -710,4 +722,76 @@ RE_ImageBlit::drawAlone(const Shown &s, int hi, int lo) const
             (this->*myFillSpan)(column(row, frame.getX()), bpp, frame.getWidth(), s.backing);
         }
     }
+}
+
+bool
+RE_ImageBlit::wipeTypeFromName(const char *name, int &type)
+{
+    if (!name)
+        return false;
+    for (int i = 0; i < theNumWipeNames; ++i)
+    {
+        if (strcmp(theWipeNames[i].name, name) == 0)
+        {
+            type = theWipeNames[i].type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool
+RE_ImageBlit::wipeNameFromType(int type, const char *&name)
+{
+    for (int i = 0; i < theNumWipeNames; ++i)
+    {
+        if (theWipeNames[i].type == type)
+        {
+            name = theWipeNames[i].name;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool
+RE_ImageBlit::getDrawLists(std::vector<int> &background, std::vector<int> &backingA,
+                           std::vector<int> &backingB, std::vector<int> &image, const int clip[4]) const
+{
+    if (!clip)
+        return true;
+    // One image is shown: A, or B when there is no A.
+    const bool showA = myImageA != nullptr;
+    const bool showB = !showA && myImageB != nullptr;
+    const IM_Region clipR(std::max(0, clip[2]), std::max(0, clip[3]), clip[0], clip[1]);
+    const int H = myClip.getHeight();
+    auto append = [H](std::vector<int> &out, const std::vector<IM_Region> &boxes) {
+        for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        {
+            if (it->isEmpty())
+                continue;
+            out.push_back(it->getX());
+            out.push_back(H - (it->getY() + it->getHeight()));
+            out.push_back(it->getWidth());
+            out.push_back(it->getHeight());
+        }
+    };
+    if (!showA && !showB)
+    {
+        if (myDisplayImage)
+            append(background, {clipR});
+        return true;
+    }
+    const std::vector<IM_Region> clipList = {clipR};
+    const std::vector<IM_Region> data = {showA ? myDataOnDisplayA : myDataOnDisplayB};
+    const std::vector<IM_Region> frame = {showA ? myFrameOnDisplayA : myFrameOnDisplayB};
+    std::vector<IM_Region> shown, rest, back, backing;
+    IM_Region::combineLists(IM_Region::INTERSECT, clipList, data, shown, true);
+    IM_Region::combineLists(IM_Region::DIFFERENCE, clipList, data, rest, true);
+    IM_Region::combineLists(IM_Region::DIFFERENCE, rest, frame, back, true);
+    IM_Region::combineLists(IM_Region::INTERSECT, rest, frame, backing, true);
+    append(background, back);
+    append(showA ? backingA : backingB, backing);
+    append(image, shown);
+    return true;
 }

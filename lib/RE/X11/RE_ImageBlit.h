@@ -131,6 +131,20 @@ public:
     const IM_Region &getDataOnDisplayB() const { return myDataOnDisplayB; }
     const IM_Region &getFrameOnDisplayB() const { return myFrameOnDisplayB; }
 
+    // For the window rectangle clip ({x, y, width, height}, display
+    // coordinates), appends the rectangles to fill with the background,
+    // with image A's and image B's backing colours, and to copy from the
+    // display image, as the last blit left them. Rectangles are four ints
+    // each, {x, y, width, height} with y downward from the top of the
+    // blit's clip region.
+    bool getDrawLists(std::vector<int> &background, std::vector<int> &backingA,
+                      std::vector<int> &backingB, std::vector<int> &image, const int clip[4]) const;
+
+    // The wipe table: "horizontal" 0 ... "none" 8. Exact, case-sensitive
+    // names; false (type unchanged) for a null or unknown name.
+    static bool wipeTypeFromName(const char *name, int &type);
+    static bool wipeNameFromType(int type, const char *&name);
+
     bool doWork(int threadIndex) override;
 
     // Takes the layout, start byte and colour offsets of a display image.
