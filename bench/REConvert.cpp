@@ -1,8 +1,13 @@
 // The blitter's scan-line converters and row blend on a 2048x1556 8-bit
 // RGBA frame into 4-byte display rows, the rows split over the display-image
-// pool on every core. Each family is measured against a plain copy of the
-// display bytes split the same way (BM_CopyDisplayBytes).
+// pool on every core. Each family, and whole blits into a display image in
+// memory, are measured against a plain copy of the display bytes split the
+// same way (BM_CopyDisplayBytes).
 
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_ImgDesc.h"
+#include "RE_DisplayImg.h"
 #include "RE_ImageBlit.h"
 #include "RE_ImageOp.h"
 #include "UT_ErrorMgr.h"
@@ -167,8 +172,63 @@ BM_BlendLines(benchmark::State &state)
     runJob(state, RowJob::BLEND, RE_ImageBlit::MODE_COLOR, 1, -1, 2, 1, 0);
 }
 
+// A display image in memory in the usual little-endian 24-bit layout.
+class BenchDisplay : public RE_DisplayImg
+{
+public:
+    BenchDisplay(int w, int h, const int offsets[4]) : RE_DisplayImg(w, h, 4, offsets) {}
+};
+
+// The whole blit of a 4-channel frame into a display image, at a zoom.
+void
+blitFrame(benchmark::State &state, int zoom, const int offsets[4])
+{
+    if (!startPool())
+    {
+        state.SkipWithError("display-image pool did not start");
+        return;
+    }
+    static IM_Img *img = [] {
+        IM_Img *i = new IM_Img(IM_ImgDesc(IM_Region(W, H, 0, 0), IM_BitDepth::UINT8, NCH), "bench");
+        memcpy(i->getData(), frame().src.data(), frame().src.size());
+        return i;
+    }();
+    BenchDisplay display(W, H, offsets);
+    RE_ImageBlit blit;
+    blit.setZoom(zoom, zoom);
+    for (auto _ : state)
+    {
+        if (!blit.blit(&display, img, nullptr, nullptr))
+            state.SkipWithError("blit failed");
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * W * H * BPP);
+}
+
+void
+BM_BlitBGR(benchmark::State &state)
+{
+    const int bgr[4] = {2, 1, 0, 3};
+    blitFrame(state, 1, bgr);
+}
+void
+BM_BlitRGBBlockCopy(benchmark::State &state)
+{
+    const int rgb[4] = {0, 1, 2, 3};
+    blitFrame(state, 1, rgb);
+}
+void
+BM_BlitMagnify2BGR(benchmark::State &state)
+{
+    const int bgr[4] = {2, 1, 0, 3};
+    blitFrame(state, 2, bgr);
+}
+
 } // namespace
 
+BENCHMARK(BM_BlitBGR)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlitRGBBlockCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlitMagnify2BGR)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyDisplayBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorRGBBlockCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorBGR)->Unit(benchmark::kMillisecond)->UseRealTime();

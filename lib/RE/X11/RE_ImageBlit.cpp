@@ -52,7 +52,8 @@ readPixel(const uint8_t *s, int channel, const uint8_t *w, uint8_t &r, uint8_t &
     }
     else
     {
-        r = g = b = uint8_t(lumTerm(s[0], w[0]) + lumTerm(s[1], w[1]) + lumTerm(s[2], w[2]));
+        // w holds the three weighted terms of every byte value.
+        r = g = b = uint8_t(w[s[0]] + w[256 + s[1]] + w[512 + s[2]]);
     }
 }
 
@@ -387,8 +388,18 @@ RE_ImageBlit::convertLine(uint8_t *dst, const uint8_t *src, int dps, int sps, in
         memcpy(dst, src, bytes - size_t(myStartByte));
         return;
     }
-    const uint8_t *w = IM_UtilLuminance::getUInt8Weights(
-        unsigned(lum) < unsigned(IM_UtilLuminance::NUM_TYPES) ? unsigned(lum) : 0u);
+    // The luminance terms c x weight / 255 (rounded) of every byte value,
+    // one table per colour, so the pixel loop only adds.
+    uint8_t terms[3 * 256];
+    const uint8_t *w = terms;
+    if (M == MODE_LUM && sps >= 3)
+    {
+        const uint8_t *weights = IM_UtilLuminance::getUInt8Weights(
+            unsigned(lum) < unsigned(IM_UtilLuminance::NUM_TYPES) ? unsigned(lum) : 0u);
+        for (int k = 0; k < 3; ++k)
+            for (unsigned c = 0; c < 256; ++c)
+                terms[k * 256 + int(c)] = lumTerm(c, weights[k]);
+    }
     if (M == MODE_CHANNEL || sps >= 3)
         convertRow<L, M, Z, SRC_3>(dst, src, dps, sps, count, channel, w, lead, trail);
     else if (sps == 2)
