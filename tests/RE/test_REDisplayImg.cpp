@@ -6,10 +6,15 @@
 // fallback when the server refuses the segment, and the removal of the
 // segments; reading TIFF files into them through the plug-in.
 
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_ImgDesc.h"
 #include "PI_BuiltIns.h"
 #include "PI_PluginMgr.h"
 #include "RE_DispImgIO.h"
 #include "RE_DisplayImg.h"
+#include "RE_ImageBlit.h"
+#include "RE_ImageOp.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
@@ -180,6 +185,70 @@ TEST_F(REDisplayImg, LayoutPutsAndSegments)
         }
     }
     EXPECT_TRUE(ownSegments().empty());
+}
+
+// A blit at zoom 2 into the server's own display image, put on a pixmap and
+// read back: each image pixel covers 2x2 window pixels (y down), and the
+// backing colour fills the rest of the frame.
+TEST_F(REDisplayImg, BlitIntoServerImage)
+{
+    std::vector<std::string> names = displays();
+    ASSERT_EQ(names.size(), 2u) << "set DISPLAY and VONK_TEST_DISPLAY_NOSHM";
+    ASSERT_TRUE(RE_ImageOp::start(3));
+    IM_ImgDesc desc(IM_Region(5, 4, 0, 0), IM_BitDepth::UINT8, 3);
+    desc.setBackingColor({1.0f, 0.0f, 0.5f});
+    IM_Img img(desc, "blit");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+        {
+            unsigned char *p = static_cast<unsigned char *>(img.getPixelAddr(x, y));
+            p[0] = static_cast<unsigned char>(x * 40);
+            p[1] = static_cast<unsigned char>(y * 60);
+            p[2] = static_cast<unsigned char>(x * 7 + y);
+        }
+    for (const std::string &name : names)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(startOn(name));
+        const int W = 14, H = 10;
+        std::unique_ptr<RE_BaseDisplayImg> display(RE_BaseDisplayImg::create(W, H, -1));
+        ASSERT_NE(display, nullptr);
+        RE_ImageBlit blit;
+        blit.setZoom(2, 2);
+        ASSERT_TRUE(blit.blit(display.get(), &img, IM_Region(6, 5, 0, 0), nullptr, IM_Region(), nullptr));
+        TEST_Owner owner;
+        TEST_TopWindow window(owner.address(), 0, 0, W, H);
+        window.open(nullptr);
+        RE_Render *r = RE_Render::get();
+        ASSERT_TRUE(r->begin(&window, RE_Rect(), false));
+        r->putImage(display.get(), 0, 0, W, H);
+        r->end();
+        XImage *back = XGetImage(dpy(), window.getBackPixmap(), 0, 0, unsigned(W), unsigned(H), AllPlanes,
+                                 ZPixmap);
+        ASSERT_NE(back, nullptr);
+        int wrong = 0;
+        for (int wy = 0; wy < H; ++wy)
+            for (int x = 0; x < 12; ++x)
+            {
+                int y = H - 1 - wy; // display rows grow upward
+                unsigned long want;
+                if (x < 10 && y < 8)
+                {
+                    const unsigned char *p = static_cast<const unsigned char *>(img.getPixelAddr(x / 2, y / 2));
+                    want = (unsigned long)p[0] << 16 | (unsigned long)p[1] << 8 | p[2];
+                }
+                else if (y < 10)
+                    want = 0xff0080; // the backing colour (1, 0, 0.5)
+                else
+                    continue;
+                // The spare byte is not the blitter's: the plain image's
+                // memory may carry anything there.
+                wrong += (XGetPixel(back, x, wy) & 0xffffff) != want;
+            }
+        XDestroyImage(back);
+        EXPECT_EQ(wrong, 0);
+    }
+    RE_ImageOp::stop();
 }
 
 TEST_F(REDisplayImg, RefusedAttachFallsBackToPlainMemory)

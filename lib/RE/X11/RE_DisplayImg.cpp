@@ -211,6 +211,25 @@ RE_BaseDisplayImg::createShared(Display *display, Visual *visual, int depth)
         mySegment.shmid = -1;
 }
 
+RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int bytesPerPixel, const int offsets[4])
+    : myWidth(width), myHeight(height), myScreen(-1)
+{
+    mySegment.shmseg = 0;
+    mySegment.shmid = -1;
+    mySegment.shmaddr = nullptr;
+    mySegment.readOnly = False;
+    for (int i = 0; i < 4; ++i)
+        myOffsets[i] = offsets[i];
+    if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
+        return;
+    size_t w = size_t(width), h = size_t(height), b = size_t(bytesPerPixel);
+    if (w > SIZE_MAX / h || w * h > SIZE_MAX / b)
+        return;
+    myData = static_cast<unsigned char *>(std::calloc(w * h, b));
+    if (myData)
+        myBytesPerPixel = bytesPerPixel;
+}
+
 RE_BaseDisplayImg::~RE_BaseDisplayImg()
 {
     RE_Server *server = RE_Server::get();

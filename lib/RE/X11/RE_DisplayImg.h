@@ -67,6 +67,11 @@ public:
     static void setAttachHook(Bool (*hook)(Display *, XShmSegmentInfo *));
 
 protected:
+    // Heap memory of that size and layout, with no X image (for tests of
+    // the code that fills display images without a server). The memory is
+    // zeroed; null data when the size overflows.
+    RE_BaseDisplayImg(int width, int height, int bytesPerPixel, const int offsets[4]);
+
     // For images whose pixels another party lays out (and tests of other
     // layouts): replaces the four byte offsets.
     void setChannelOffsets(int red, int green, int blue, int alpha)
@@ -100,6 +105,15 @@ class RE_DisplayImg : public RE_BaseDisplayImg
 {
 public:
     RE_DisplayImg(int width, int height, int screen) : RE_BaseDisplayImg(width, height, screen) {}
+
+protected:
+    // See the memory constructor of the base.
+    RE_DisplayImg(int width, int height, int bytesPerPixel, const int offsets[4])
+        : RE_BaseDisplayImg(width, height, bytesPerPixel, offsets)
+    {
+    }
+
+public:
 
     void setOffset(int x, int y)
     {

@@ -1,0 +1,808 @@
+#include "RE_ImageBlit.h"
+
+#include "IM_Img.h"
+#include "IM_UtilLuminance.h"
+#include "OS_Printf.h"
+#include "RE_DisplayImg.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Source pixel kinds: one channel, two channels, three or more.
+enum
+{
+    SRC_1 = 1,
+    SRC_2 = 2,
+    SRC_3 = 3
+};
+
+inline uint8_t
+lumTerm(unsigned c, unsigned w)
+{
+    unsigned h = c * w + 128;
+    return uint8_t((h + (h >> 8)) >> 8);
+}
+
+// The colour of one source pixel in a display mode.
+template <int M, int S>
+inline void
+readPixel(const uint8_t *s, int channel, const uint8_t *w, uint8_t &r, uint8_t &g, uint8_t &b)
+{
+    if (M == RE_ImageBlit::MODE_CHANNEL)
+    {
+        r = g = b = s[channel];
+    }
+    else if (S == SRC_1)
+    {
+        r = g = b = s[0];
+    }
+    else if (M == RE_ImageBlit::MODE_COLOR)
+    {
+        r = s[0];
+        g = s[1];
+        b = S == SRC_2 ? 0 : s[2];
+    }
+    else if (S == SRC_2)
+    {
+        r = g = b = uint8_t((unsigned(s[0]) + unsigned(s[1])) >> 1);
+    }
+    else
+    {
+        // w holds the three weighted terms of every byte value.
+        r = g = b = uint8_t(w[s[0]] + w[256 + s[1]] + w[512 + s[2]]);
+    }
+}
+
+// Writes one destination pixel. The grey of the channel view on the Any
+// layout goes into every byte of the pixel.
+template <int L, int M>
+inline void
+writePixel(uint8_t *d, int dps, const int *off, uint8_t r, uint8_t g, uint8_t b)
+{
+    if (L == RE_ImageBlit::LAYOUT_RGB)
+    {
+        d[0] = r;
+        d[1] = g;
+        d[2] = b;
+    }
+    else if (L == RE_ImageBlit::LAYOUT_BGR)
+    {
+        d[0] = b;
+        d[1] = g;
+        d[2] = r;
+    }
+    else if (M == RE_ImageBlit::MODE_CHANNEL)
+    {
+        d[0] = r;
+        d[1] = r;
+        d[2] = r;
+        if (dps > 3)
+            d[3] = r;
+    }
+    else
+    {
+        d[off[0]] = r;
+        d[off[1]] = g;
+        d[off[2]] = b;
+    }
+}
+
+// Writes n copies of one pixel.
+template <int L, int M>
+inline uint8_t *
+writeCopies(uint8_t *d, int dps, const int *off, int n, uint8_t r, uint8_t g, uint8_t b)
+{
+    for (int i = 0; i < n; ++i, d += dps)
+        writePixel<L, M>(d, dps, off, r, g, b);
+    return d;
+}
+
+long long
+floorDiv(long long a, long long n)
+{
+    long long q = a / n;
+    return (a % n != 0 && ((a < 0) != (n < 0))) ? q - 1 : q;
+}
+
+long long
+ceilDiv(long long a, long long n)
+{
+    return -floorDiv(-a, n);
+}
+
+int
+clampInt(long long v)
+{
+    return int(std::max<long long>(INT_MIN / 2, std::min<long long>(INT_MAX / 2, v)));
+}
+
+// A region from its edges x0 .. x1 - 1 and y0 .. y1 - 1.
+IM_Region
+fromEdges(long long x0, long long x1, long long y0, long long y1)
+{
+    IM_Region r;
+    if (x1 > x0 && y1 > y0)
+        r.set(clampInt(x1 - x0), clampInt(y1 - y0), clampInt(x0), clampInt(y0));
+    return r;
+}
+
+// Lower and upper display edges of image edges a0 < a1 under a zoom and pan.
+void
+mapEdges(long long a0, long long a1, int zoom, int pan, long long &d0, long long &d1)
+{
+    if (zoom > 0)
+    {
+        d0 = a0 * zoom + pan;
+        d1 = a1 * zoom + pan;
+    }
+    else
+    {
+        d0 = floorDiv(a0, -zoom) + pan;
+        d1 = ceilDiv(a1, -zoom) + pan;
+    }
+}
+
+// The inverse: the image edges whose pixels cover display edges d0 < d1.
+void
+unmapEdges(long long d0, long long d1, int zoom, int pan, long long &a0, long long &a1)
+{
+    if (zoom > 0)
+    {
+        a0 = floorDiv(d0 - pan, zoom);
+        a1 = ceilDiv(d1 - pan, zoom);
+    }
+    else
+    {
+        a0 = (d0 - pan) * -zoom;
+        a1 = (d1 - pan) * -zoom;
+    }
+}
+
+uint8_t
+backingByte(float c)
+{
+    if (!(c > 0.0f))
+        return 0;
+    if (c >= 0.99803925f)
+        return 255;
+    return uint8_t(int(c * 255.0f + 0.5f));
+}
+
+struct WipeName
+{
+    const char *name;
+    int type;
+};
+
+const WipeName theWipeNames[] = {
+    {"horizontal", 0}, {"vertical", 1}, {"top_diagonal", 2}, {"bottom_diagonal", 3}, {"blend", 4},
+    {"diamond", 5},    {"iris", 6},     {"region", 7},       {"none", 8},
+};
+const int theNumWipeNames = 9;
+
+} // namespace
+
+// What one shown image needs in the row loop.
+struct RE_ImageBlit::Shown
+{
+    const IM_Img *img;
+    IM_Region data, frame;
+    Converter convert;
+    const uint8_t *backing;
+    int view, lum;
+};
+
+RE_ImageBlit::RE_ImageBlit() = default;
+
+RE_ImageBlit::~RE_ImageBlit()
+{
+    myDisplayImage = nullptr;
+    myImageA = nullptr;
+    myImageB = nullptr;
+}
+
+void
+RE_ImageBlit::setBackgroundColor(const UT_Color &color)
+{
+    myBackground = color;
+    myBackground.toRGB();
+    for (int i = 0; i < 3; ++i)
+        myBackgroundBytes[i] = uint8_t(int(std::floor(myBackground[i] * 255.0f + 0.5f)));
+}
+
+int
+RE_ImageBlit::checkedLuminance(int type) const
+{
+    if (type >= 0 && type < IM_UtilLuminance::NUM_TYPES)
+        return type;
+    if (!myReportedLuminance.exchange(true))
+        OSprintf("Unknown luminance type %d: shown as type 0\n", type);
+    return 0;
+}
+
+void
+RE_ImageBlit::shownBacking(const IM_Img *img, int view, int lum, float out[3]) const
+{
+    out[0] = out[1] = out[2] = 0.0f;
+    if (!img)
+        return;
+    const std::vector<float> &c = img->getBackingColor();
+    auto at = [&c](size_t i) { return i < c.size() ? c[i] : 0.0f; };
+    if (view >= 0)
+    {
+        out[0] = out[1] = out[2] = at(size_t(view));
+    }
+    else if (view == VIEW_LUMINANCE)
+    {
+        float g;
+        if (c.size() <= 1)
+            g = at(0);
+        else if (c.size() == 2)
+            g = (c[0] + c[1]) * 0.5f;
+        else
+        {
+            const float *w = IM_UtilLuminance::getFloatWeights(unsigned(checkedLuminance(lum)));
+            g = w[0] * c[0] + w[1] * c[1] + w[2] * c[2];
+        }
+        out[0] = out[1] = out[2] = g;
+    }
+    else
+    {
+        out[0] = at(0);
+        out[1] = at(1);
+        out[2] = at(2);
+    }
+}
+
+void
+RE_ImageBlit::getBackingColorA(UT_Color &out) const
+{
+    float c[3];
+    shownBacking(myImageA, myChannelA, myLuminanceTypeA, c);
+    out = UT_Color(UT_Color::RGB, c[0], c[1], c[2]);
+}
+
+void
+RE_ImageBlit::getBackingColorB(UT_Color &out) const
+{
+    float c[3];
+    shownBacking(myImageB, myChannelB, myLuminanceTypeB, c);
+    out = UT_Color(UT_Color::RGB, c[0], c[1], c[2]);
+}
+
+RE_ImageBlit::Layout
+RE_ImageBlit::layoutFor(int bytesPerPixel, int red, int green, int blue, int &startByte)
+{
+    startByte = 0;
+    if (bytesPerPixel == 3 || bytesPerPixel == 4)
+    {
+        if (red == 0 && green == 1 && blue == 2)
+            return LAYOUT_RGB;
+        if (red == 2 && green == 1 && blue == 0)
+            return LAYOUT_BGR;
+        if (bytesPerPixel == 4 && red == 1 && green == 2 && blue == 3)
+        {
+            startByte = 1;
+            return LAYOUT_RGB;
+        }
+        if (bytesPerPixel == 4 && red == 3 && green == 2 && blue == 1)
+        {
+            startByte = 1;
+            return LAYOUT_BGR;
+        }
+    }
+    return LAYOUT_ANY;
+}
+
+void
+RE_ImageBlit::setDestinationLayout(int bytesPerPixel, int red, int green, int blue)
+{
+    myLayout = layoutFor(bytesPerPixel, red, green, blue, myStartByte);
+    myOffsets[0] = red;
+    myOffsets[1] = green;
+    myOffsets[2] = blue;
+}
+
+void
+RE_ImageBlit::setDestination(const RE_BaseDisplayImg *img)
+{
+    if (img)
+        setDestinationLayout(img->getBytesPerPixel(), img->getRedOffset(), img->getGreenOffset(),
+                             img->getBlueOffset());
+}
+
+template <int L, int M, int Z, int S>
+void
+RE_ImageBlit::convertRow(uint8_t *d, const uint8_t *s, int dps, int sps, int count, int channel,
+                         const uint8_t *w, int lead, int trail) const
+{
+    const int *off = myOffsets;
+    uint8_t r, g, b;
+    if (Z == ZOOM_ONE)
+    {
+        int i = 0;
+        // A lead-in to a multiple of four, then four pixels a step.
+        for (; i < (count & 3); ++i, d += dps, s += sps)
+        {
+            readPixel<M, S>(s, channel, w, r, g, b);
+            writePixel<L, M>(d, dps, off, r, g, b);
+        }
+        for (; i < count; i += 4)
+        {
+            for (int k = 0; k < 4; ++k, d += dps, s += sps)
+            {
+                readPixel<M, S>(s, channel, w, r, g, b);
+                writePixel<L, M>(d, dps, off, r, g, b);
+            }
+        }
+    }
+    else if (Z == ZOOM_IN)
+    {
+        const int z = myZoomX > 1 ? myZoomX : 1;
+        if (lead > 0)
+        {
+            readPixel<M, S>(s, channel, w, r, g, b);
+            d = writeCopies<L, M>(d, dps, off, lead, r, g, b);
+            s += sps;
+        }
+        for (int i = 0; i < count; ++i, s += sps)
+        {
+            readPixel<M, S>(s, channel, w, r, g, b);
+            d = writeCopies<L, M>(d, dps, off, z, r, g, b);
+        }
+        if (trail > 0)
+        {
+            readPixel<M, S>(s, channel, w, r, g, b);
+            writeCopies<L, M>(d, dps, off, trail, r, g, b);
+        }
+    }
+    else
+    {
+        const int n = myZoomX < -1 ? -myZoomX : 1;
+        const long long step = (long long)n * sps;
+        for (int i = 0; i < count; i += n, d += dps, s += step)
+        {
+            readPixel<M, S>(s, channel, w, r, g, b);
+            writePixel<L, M>(d, dps, off, r, g, b);
+        }
+    }
+}
+
+template <int L, int M, int Z>
+void
+RE_ImageBlit::convertLine(uint8_t *dst, const uint8_t *src, int dps, int sps, int count, int channel,
+                          int lum, int lead, int trail) const
+{
+    if (!dst || !src || (count <= 0 && lead <= 0 && trail <= 0))
+        return;
+    if (count < 0)
+        count = 0;
+    if (L == LAYOUT_RGB && M == MODE_COLOR && Z == ZOOM_ONE && sps == dps)
+    {
+        // The pixels already have the display's layout: one block copy.
+        size_t bytes = size_t(sps) * size_t(count);
+        memcpy(dst, src, bytes - size_t(myStartByte));
+        return;
+    }
+    // The luminance terms c x weight / 255 (rounded) of every byte value,
+    // one table per colour, so the pixel loop only adds.
+    uint8_t terms[3 * 256];
+    const uint8_t *w = terms;
+    if (M == MODE_LUM && sps >= 3)
+    {
+        const uint8_t *weights = IM_UtilLuminance::getUInt8Weights(
+            unsigned(lum) < unsigned(IM_UtilLuminance::NUM_TYPES) ? unsigned(lum) : 0u);
+        for (int k = 0; k < 3; ++k)
+            for (unsigned c = 0; c < 256; ++c)
+                terms[k * 256 + int(c)] = lumTerm(c, weights[k]);
+    }
+    if (M == MODE_CHANNEL || sps >= 3)
+        convertRow<L, M, Z, SRC_3>(dst, src, dps, sps, count, channel, w, lead, trail);
+    else if (sps == 2)
+        convertRow<L, M, Z, SRC_2>(dst, src, dps, sps, count, channel, w, lead, trail);
+    else
+        convertRow<L, M, Z, SRC_1>(dst, src, dps, sps, count, channel, w, lead, trail);
+}
+
+#define RE_CONVERTER_DEF(NAME, L, M, Z)                                                            \
+    void RE_ImageBlit::NAME(uint8_t *dst, const uint8_t *src, int dps, int sps, int count,         \
+                            int channel, int lum, int lead, int trail) const                       \
+    {                                                                                              \
+        convertLine<L, M, Z>(dst, src, dps, sps, count, channel, lum, lead, trail);                \
+    }
+#define RE_CONVERTER_ROW(MODE, KIND, M, Z)                                                         \
+    RE_CONVERTER_DEF(convert##MODE##KIND##RGB, LAYOUT_RGB, M, Z)                                  \
+    RE_CONVERTER_DEF(convert##MODE##KIND##BGR, LAYOUT_BGR, M, Z)                                  \
+    RE_CONVERTER_DEF(convert##MODE##KIND##Any, LAYOUT_ANY, M, Z)
+RE_CONVERTER_ROW(Color, , MODE_COLOR, ZOOM_ONE)
+RE_CONVERTER_ROW(Color, ZoomIn, MODE_COLOR, ZOOM_IN)
+RE_CONVERTER_ROW(Color, ZoomOut, MODE_COLOR, ZOOM_OUT)
+RE_CONVERTER_ROW(Lum, , MODE_LUM, ZOOM_ONE)
+RE_CONVERTER_ROW(Lum, ZoomIn, MODE_LUM, ZOOM_IN)
+RE_CONVERTER_ROW(Lum, ZoomOut, MODE_LUM, ZOOM_OUT)
+RE_CONVERTER_ROW(Channel, , MODE_CHANNEL, ZOOM_ONE)
+RE_CONVERTER_ROW(Channel, ZoomIn, MODE_CHANNEL, ZOOM_IN)
+RE_CONVERTER_ROW(Channel, ZoomOut, MODE_CHANNEL, ZOOM_OUT)
+#undef RE_CONVERTER_ROW
+#undef RE_CONVERTER_DEF
+
+RE_ImageBlit::Converter
+RE_ImageBlit::getConverter(Mode mode, ZoomKind zoom, Layout layout)
+{
+#define RE_CONVERTER_ROW(MODE, KIND)                                                               \
+    {                                                                                              \
+        &RE_ImageBlit::convert##MODE##KIND##RGB, &RE_ImageBlit::convert##MODE##KIND##BGR,          \
+            &RE_ImageBlit::convert##MODE##KIND##Any                                                \
+    }
+    static const Converter theTable[NUM_MODES][NUM_ZOOMS][NUM_LAYOUTS] = {
+        {RE_CONVERTER_ROW(Color, ), RE_CONVERTER_ROW(Color, ZoomIn), RE_CONVERTER_ROW(Color, ZoomOut)},
+        {RE_CONVERTER_ROW(Lum, ), RE_CONVERTER_ROW(Lum, ZoomIn), RE_CONVERTER_ROW(Lum, ZoomOut)},
+        {RE_CONVERTER_ROW(Channel, ), RE_CONVERTER_ROW(Channel, ZoomIn),
+         RE_CONVERTER_ROW(Channel, ZoomOut)},
+    };
+#undef RE_CONVERTER_ROW
+    if (unsigned(mode) >= NUM_MODES)
+        mode = MODE_COLOR;
+    if (unsigned(zoom) >= NUM_ZOOMS)
+        zoom = ZOOM_ONE;
+    if (unsigned(layout) >= NUM_LAYOUTS)
+        layout = LAYOUT_ANY;
+    return theTable[mode][zoom][layout];
+}
+
+template <int L>
+void
+RE_ImageBlit::fillLine(uint8_t *d, int dps, int count, const uint8_t *rgb) const
+{
+    if (!d || !rgb)
+        return;
+    for (int i = 0; i < count; ++i, d += dps)
+        writePixel<L, MODE_COLOR>(d, dps, myOffsets, rgb[0], rgb[1], rgb[2]);
+}
+
+void
+RE_ImageBlit::fillRGB(uint8_t *dst, int dps, int count, const uint8_t *rgb) const
+{
+    fillLine<LAYOUT_RGB>(dst, dps, count, rgb);
+}
+
+void
+RE_ImageBlit::fillBGR(uint8_t *dst, int dps, int count, const uint8_t *rgb) const
+{
+    fillLine<LAYOUT_BGR>(dst, dps, count, rgb);
+}
+
+void
+RE_ImageBlit::fillAny(uint8_t *dst, int dps, int count, const uint8_t *rgb) const
+{
+    fillLine<LAYOUT_ANY>(dst, dps, count, rgb);
+}
+
+RE_ImageBlit::Filler
+RE_ImageBlit::getFiller(Layout layout)
+{
+    static const Filler theFills[NUM_LAYOUTS] = {&RE_ImageBlit::fillRGB, &RE_ImageBlit::fillBGR,
+                                                 &RE_ImageBlit::fillAny};
+    return theFills[unsigned(layout) < NUM_LAYOUTS ? layout : LAYOUT_ANY];
+}
+
+void
+RE_ImageBlit::blendLines(uint8_t *dst, const uint8_t *a, const uint8_t *b, int weight, int dps,
+                         int count)
+{
+    if (!dst || !a || !b)
+        return;
+    const int w = weight < 0 ? 0 : (weight > 255 ? 255 : weight);
+    for (int i = 0; i < count; ++i, dst += dps, a += dps, b += dps)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            int h = (int(a[k]) - int(b[k])) * w + int(b[k]) * 255 + 128;
+            dst[k] = uint8_t((h + (h >> 8)) >> 8);
+        }
+    }
+}
+
+IM_Region
+RE_ImageBlit::toDisplay(const IM_Region &r) const
+{
+    if (r.isEmpty())
+        return IM_Region();
+    long long x0, x1, y0, y1;
+    mapEdges(r.getX(), (long long)r.getX() + r.getWidth(), myZoomX, myPanX, x0, x1);
+    mapEdges(r.getY(), (long long)r.getY() + r.getHeight(), myZoomY, myPanY, y0, y1);
+    return fromEdges(x0, x1, y0, y1);
+}
+
+bool
+RE_ImageBlit::displayToSource(const IM_Img *img, const IM_Region &d, IM_Region &src,
+                              IM_Region &srcOnDisplay) const
+{
+    src = IM_Region();
+    srcOnDisplay = IM_Region();
+    if (d.isEmpty())
+        return false;
+    long long x0, x1, y0, y1;
+    unmapEdges(d.getX(), (long long)d.getX() + d.getWidth(), myZoomX, myPanX, x0, x1);
+    unmapEdges(d.getY(), (long long)d.getY() + d.getHeight(), myZoomY, myPanY, y0, y1);
+    src = fromEdges(x0, x1, y0, y1);
+    srcOnDisplay = toDisplay(src);
+    return src.intersect(img->getWindow());
+}
+
+void
+RE_ImageBlit::prepare(IM_Img *img, const IM_Region &frame, IM_Region &data, IM_Region &frameOut)
+{
+    const IM_Region box(myDisplayImage->getWidth(), myDisplayImage->getHeight(), myOriginX, myOriginY);
+    data = toDisplay(img->getWindow());
+    frameOut = toDisplay(frame);
+    for (IM_Region *r : {&data, &frameOut})
+    {
+        if (r->isEmpty() || !r->intersect(box) || !r->intersect(myClip))
+            *r = IM_Region();
+    }
+}
+
+unsigned char *
+RE_ImageBlit::displayRow(int y) const
+{
+    unsigned char *data = myDisplayImage->getData();
+    int memRow = myOriginY + myDisplayImage->getHeight() - 1 - y;
+    return data + size_t(memRow) * size_t(myDisplayImage->getWidth()) *
+                      size_t(myDisplayImage->getBytesPerPixel()) +
+           size_t(myStartByte);
+}
+
+bool
+RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, IM_Img *imageB, const IM_Region *clip)
+{
+    auto frameOf = [](const IM_Img *img) {
+        if (!img)
+            return IM_Region();
+        const IM_Region &w = img->getWindow();
+        IM_Region f;
+        f.setBounds(0, w.getX() + w.getWidth() - 1, 0, w.getY() + w.getHeight() - 1);
+        return f;
+    };
+    return blit(display, imageA, frameOf(imageA), imageB, frameOf(imageB), clip);
+}
+
+bool
+RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &frameA, IM_Img *imageB,
+                   const IM_Region &frameB, const IM_Region *clip)
+{
+    if (!display || display->getHeight() <= 0 || !display->getData() || RE_ImageOp::getNumThreads() <= 0)
+        return false;
+    myDisplayImage = display;
+    myImageA = imageA;
+    myImageB = imageB;
+    myOriginX = 0;
+    myOriginY = 0;
+    if (const RE_DisplayImg *img = dynamic_cast<const RE_DisplayImg *>(display))
+    {
+        myOriginX = img->getXOffset();
+        myOriginY = img->getYOffset();
+    }
+    myClip = clip ? *clip : IM_Region(display->getWidth(), display->getHeight(), myOriginX, myOriginY);
+    myConvertA = nullptr;
+    myConvertB = nullptr;
+    // Views the images cannot show fall back to colour.
+    auto checkView = [](int &view, const IM_Img *img) {
+        if (img && (view >= img->getChannels() || view < VIEW_LUMINANCE))
+            view = VIEW_COLOR;
+    };
+    checkView(myChannelA, imageA);
+    checkView(myChannelB, imageB);
+
+    myDataOnDisplayA = myFrameOnDisplayA = myDataOnDisplayB = myFrameOnDisplayB = IM_Region();
+    if (imageA)
+        prepare(imageA, frameA, myDataOnDisplayA, myFrameOnDisplayA);
+    if (imageB && !imageA)
+        prepare(imageB, frameB, myDataOnDisplayB, myFrameOnDisplayB);
+
+    setDestination(display);
+    myFillSpan = getFiller(myLayout);
+    auto choose = [this](const IM_Img *img, int view, int &lum, uint8_t bytes[3]) {
+        if (view == VIEW_LUMINANCE)
+            lum = checkedLuminance(lum);
+        float c[3];
+        shownBacking(img, view, lum, c);
+        for (int i = 0; i < 3; ++i)
+            bytes[i] = backingByte(c[i]);
+        return getConverter(modeFor(view), zoomKindFor(myZoomX), myLayout);
+    };
+    if (imageA)
+        myConvertA = choose(imageA, myChannelA, myLuminanceTypeA, myBackingBytesA);
+    if (imageB)
+        myConvertB = choose(imageB, myChannelB, myLuminanceTypeB, myBackingBytesB);
+    return RE_ImageOp::run(this);
+}
+
+bool
+RE_ImageBlit::doWork(int threadIndex)
+{
+    if (!myDisplayImage || myDisplayImage->getHeight() <= 0 || !myDisplayImage->getData())
+        return false;
+    int lo = myOriginY, hi = myOriginY + myDisplayImage->getHeight() - 1;
+    if (!divideRows(threadIndex, hi, lo))
+        return true;
+    if (myImageA)
+    {
+        if (!myDataOnDisplayA.isEmpty())
+            drawAlone({myImageA, myDataOnDisplayA, myFrameOnDisplayA, myConvertA, myBackingBytesA,
+                       myChannelA, myLuminanceTypeA},
+                      hi, lo);
+    }
+    else if (myImageB && !myDataOnDisplayB.isEmpty())
+    {
+        drawAlone({myImageB, myDataOnDisplayB, myFrameOnDisplayB, myConvertB, myBackingBytesB, myChannelB,
+                   myLuminanceTypeB},
+                  hi, lo);
+    }
+    return true;
+}
+
+void
+RE_ImageBlit::drawAlone(const Shown &s, int hi, int lo) const
+{
+    const int bpp = myDisplayImage->getBytesPerPixel();
+    const int nch = s.img->getChannels();
+    const IM_Region &data = s.data;
+    IM_Region frame = s.frame;
+    const IM_Region band(myDisplayImage->getWidth(), hi - lo + 1, myOriginX, lo);
+    const bool frameCounts = !frame.isEmpty() && frame.intersect(band);
+
+    IM_Region src, srcOnDisplay;
+    const bool hasSource = displayToSource(s.img, data, src, srcOnDisplay);
+    const IM_Region &win = s.img->getWindow();
+    const size_t colOffset = hasSource ? size_t(std::max(0, (src.getX() - win.getX()) * nch)) : 0;
+
+    // The span geometry is the same for every row.
+    int count = hasSource ? src.getWidth() : 0, lead = 0, trail = 0;
+    if (myZoomX > 1 && count > 0)
+    {
+        const int z = myZoomX;
+        lead = z - (data.getX() - srcOnDisplay.getX());
+        --count;
+        if (count == 0)
+            lead = std::min(lead, data.getWidth());
+        if (count > 0)
+        {
+            trail = z - (srcOnDisplay.getX() + srcOnDisplay.getWidth() - data.getX() - data.getWidth());
+            --count;
+            if (count == 0 && lead + trail > data.getWidth())
+                trail = data.getWidth() - lead;
+        }
+    }
+
+    // The columns a row copy covers: the frame's where it reaches further.
+    int copyX0 = data.getX(), copyX1 = data.getLastX();
+    if (frameCounts)
+    {
+        copyX0 = std::min(copyX0, frame.getX());
+        copyX1 = std::max(copyX1, frame.getLastX());
+    }
+    long long copyBytes = (long long)(copyX1 - copyX0 + 1) * bpp;
+    const long long rowEnd = (long long)(myDisplayImage->getWidth() - (copyX0 - myOriginX)) * bpp - myStartByte;
+    copyBytes = std::max(0LL, std::min(copyBytes, rowEnd));
+
+    auto column = [&](unsigned char *row, int x) { return row + size_t(x - myOriginX) * size_t(bpp); };
+    int lastSource = INT_MIN;
+    const unsigned char *lastRow = nullptr;
+    for (int y = hi; y >= lo; --y)
+    {
+        unsigned char *row = displayRow(y);
+        bool inData = hasSource && y >= data.getY() && y <= data.getTopY();
+        long long sy = 0;
+        if (inData)
+        {
+            if (myZoomY == 1)
+                sy = (long long)y - myPanY;
+            else if (myZoomY > 1)
+                sy = floorDiv((long long)y - myPanY, myZoomY);
+            else
+                sy = std::max<long long>(src.getY(),
+                                         std::min<long long>(src.getTopY(), ((long long)y - myPanY) * -myZoomY));
+            inData = sy >= src.getY() && sy <= src.getTopY();
+        }
+        if (inData)
+        {
+            if (myZoomY > 1 && lastRow && sy == lastSource)
+            {
+                memcpy(column(row, copyX0), lastRow, size_t(copyBytes));
+                continue;
+            }
+            if (frameCounts && frame.getX() < data.getX())
+                (this->*myFillSpan)(column(row, frame.getX()), bpp, data.getX() - frame.getX(), s.backing);
+            const uint8_t *srcRow =
+                static_cast<const uint8_t *>(s.img->getLineAddr(int(sy))) + colOffset;
+            (this->*s.convert)(column(row, data.getX()), srcRow, bpp, nch, count, s.view, s.lum, lead,
+                               trail);
+            if (frameCounts && frame.getLastX() > data.getLastX())
+                (this->*myFillSpan)(column(row, data.getLastX() + 1), bpp, frame.getLastX() - data.getLastX(),
+                                    s.backing);
+            lastSource = int(sy);
+            lastRow = column(row, copyX0);
+        }
+        else if (frameCounts && y >= frame.getY() && y <= frame.getTopY())
+        {
+            (this->*myFillSpan)(column(row, frame.getX()), bpp, frame.getWidth(), s.backing);
+        }
+    }
+}
+
+bool
+RE_ImageBlit::wipeTypeFromName(const char *name, int &type)
+{
+    if (!name)
+        return false;
+    for (int i = 0; i < theNumWipeNames; ++i)
+    {
+        if (strcmp(theWipeNames[i].name, name) == 0)
+        {
+            type = theWipeNames[i].type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool
+RE_ImageBlit::wipeNameFromType(int type, const char *&name)
+{
+    for (int i = 0; i < theNumWipeNames; ++i)
+    {
+        if (theWipeNames[i].type == type)
+        {
+            name = theWipeNames[i].name;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool
+RE_ImageBlit::getDrawLists(std::vector<int> &background, std::vector<int> &backingA,
+                           std::vector<int> &backingB, std::vector<int> &image, const int clip[4]) const
+{
+    if (!clip)
+        return true;
+    // One image is shown: A, or B when there is no A.
+    const bool showA = myImageA != nullptr;
+    const bool showB = !showA && myImageB != nullptr;
+    const IM_Region clipR(std::max(0, clip[2]), std::max(0, clip[3]), clip[0], clip[1]);
+    const int H = myClip.getHeight();
+    auto append = [H](std::vector<int> &out, const std::vector<IM_Region> &boxes) {
+        for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+        {
+            if (it->isEmpty())
+                continue;
+            out.push_back(it->getX());
+            out.push_back(H - (it->getY() + it->getHeight()));
+            out.push_back(it->getWidth());
+            out.push_back(it->getHeight());
+        }
+    };
+    if (!showA && !showB)
+    {
+        if (myDisplayImage)
+            append(background, {clipR});
+        return true;
+    }
+    const std::vector<IM_Region> clipList = {clipR};
+    const std::vector<IM_Region> data = {showA ? myDataOnDisplayA : myDataOnDisplayB};
+    const std::vector<IM_Region> frame = {showA ? myFrameOnDisplayA : myFrameOnDisplayB};
+    std::vector<IM_Region> shown, rest, back, backing;
+    IM_Region::combineLists(IM_Region::INTERSECT, clipList, data, shown, true);
+    IM_Region::combineLists(IM_Region::DIFFERENCE, clipList, data, rest, true);
+    IM_Region::combineLists(IM_Region::DIFFERENCE, rest, frame, back, true);
+    IM_Region::combineLists(IM_Region::INTERSECT, rest, frame, backing, true);
+    append(background, back);
+    append(showA ? backingA : backingB, backing);
+    append(image, shown);
+    return true;
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+// The blitter's line converters, fills and row blend as pure functions on
+// synthetic rows, each compared with a plain reference loop: every
+// destination layout by every display mode by every zoom kind, with the
+// bytes the converters must leave alone checked too.
+
+#include "RE_ImageBlit.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Dest
+{
+    const char *name;
+    int dps;
+    int red, green, blue;
+    RE_ImageBlit::Layout layout;
+    int startByte;
+};
+
+const Dest theDests[] = {
+    {"rgb4", 4, 0, 1, 2, RE_ImageBlit::LAYOUT_RGB, 0},
+    {"rgb4+1", 4, 1, 2, 3, RE_ImageBlit::LAYOUT_RGB, 1},
+    {"bgr4", 4, 2, 1, 0, RE_ImageBlit::LAYOUT_BGR, 0},
+    {"bgr4+1", 4, 3, 2, 1, RE_ImageBlit::LAYOUT_BGR, 1},
+    {"rgb3", 3, 0, 1, 2, RE_ImageBlit::LAYOUT_RGB, 0},
+    {"bgr3", 3, 2, 1, 0, RE_ImageBlit::LAYOUT_BGR, 0},
+    {"any4_130", 4, 1, 3, 0, RE_ImageBlit::LAYOUT_ANY, 0},
+    {"any4_302", 4, 3, 0, 2, RE_ImageBlit::LAYOUT_ANY, 0},
+    {"any4_012_shifted", 4, 0, 2, 1, RE_ImageBlit::LAYOUT_ANY, 0},
+    {"any3_102", 3, 1, 0, 2, RE_ImageBlit::LAYOUT_ANY, 0},
+};
+
+const int theWeights[6][3] = {{85, 85, 85}, {76, 150, 29}, {54, 183, 18},
+                              {255, 0, 0},  {0, 255, 0},   {0, 0, 255}};
+
+const uint8_t SENTINEL = 0xA5;
+
+int
+roundedProduct(int c, int w)
+{
+    // c x w / 255 to the nearest (never exactly half way: 255 is odd).
+    return (2 * c * w + 255) / 510;
+}
+
+// The grey or colour of source pixel s in a view (-1 colour, -2 luminance,
+// else a channel).
+void
+referenceColour(const uint8_t *s, int sps, int view, int lum, int rgb[3])
+{
+    if (view >= 0)
+    {
+        rgb[0] = rgb[1] = rgb[2] = s[view];
+    }
+    else if (sps == 1)
+    {
+        rgb[0] = rgb[1] = rgb[2] = s[0];
+    }
+    else if (view == -1)
+    {
+        rgb[0] = s[0];
+        rgb[1] = s[1];
+        rgb[2] = sps == 2 ? 0 : s[2];
+    }
+    else if (sps == 2)
+    {
+        rgb[0] = rgb[1] = rgb[2] = (s[0] + s[1]) / 2;
+    }
+    else
+    {
+        const int *w = theWeights[(lum >= 0 && lum < 6) ? lum : 0];
+        int g = (roundedProduct(s[0], w[0]) + roundedProduct(s[1], w[1]) + roundedProduct(s[2], w[2])) &
+                255;
+        rgb[0] = rgb[1] = rgb[2] = g;
+    }
+}
+
+struct ZoomCase
+{
+    int zoom, count, lead, trail;
+    std::vector<int> sources; // the source pixel of each destination pixel
+};
+
+const ZoomCase theZooms[] = {
+    {1, 10, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    {4, 3, 2, 1, {0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4}},
+    {-3, 10, 0, 0, {0, 3, 6, 9}},
+    {3, 2, 0, 0, {0, 0, 0, 1, 1, 1}},
+    {-2, 5, 0, 0, {0, 2, 4}},
+};
+
+std::vector<uint8_t>
+sourceRow(int sps)
+{
+    std::vector<uint8_t> src(size_t(16 * sps));
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = uint8_t(i * 37 + 11 + (i * i) % 7);
+    return src;
+}
+
+// The row a converter must leave: pixels at the destination's offsets (a
+// channel view on the Any layout fills every byte), the rest untouched; the
+// 1:1 colour conversion into the RGB layout from pixels of the same size is
+// one block copy from the start byte.
+std::vector<uint8_t>
+referenceRow(const Dest &d, const std::vector<uint8_t> &src, int sps, int view, int lum,
+             const ZoomCase &z, size_t rowBytes)
+{
+    std::vector<uint8_t> row(rowBytes, SENTINEL);
+    if (view == -1 && z.zoom == 1 && d.layout == RE_ImageBlit::LAYOUT_RGB && sps == d.dps)
+    {
+        memcpy(row.data() + d.startByte, src.data(), size_t(sps * z.count - d.startByte));
+        return row;
+    }
+    for (size_t p = 0; p < z.sources.size(); ++p)
+    {
+        int rgb[3];
+        referenceColour(&src[size_t(z.sources[p] * sps)], sps, view, lum, rgb);
+        uint8_t *px = &row[p * size_t(d.dps)];
+        if (view >= 0 && d.layout == RE_ImageBlit::LAYOUT_ANY)
+        {
+            for (int k = 0; k < d.dps; ++k)
+                px[k] = uint8_t(rgb[0]);
+        }
+        else
+        {
+            px[d.red] = uint8_t(rgb[0]);
+            px[d.green] = uint8_t(rgb[1]);
+            px[d.blue] = uint8_t(rgb[2]);
+        }
+    }
+    return row;
+}
+
+std::string
+describe(const Dest &d, int sps, int view, int lum, const ZoomCase &z)
+{
+    return std::string(d.name) + " sps " + std::to_string(sps) + " view " + std::to_string(view) +
+           " lum " + std::to_string(lum) + " zoom " + std::to_string(z.zoom);
+}
+
+} // namespace
+
+TEST(REConverters, LayoutsFromOffsets)
+{
+    for (const Dest &d : theDests)
+    {
+        int start = -1;
+        EXPECT_EQ(RE_ImageBlit::layoutFor(d.dps, d.red, d.green, d.blue, start), d.layout) << d.name;
+        EXPECT_EQ(start, d.startByte) << d.name;
+    }
+    int start = -1;
+    // Three-byte pixels have no start byte 1.
+    EXPECT_EQ(RE_ImageBlit::layoutFor(3, 1, 2, 3, start), RE_ImageBlit::LAYOUT_ANY);
+    EXPECT_EQ(start, 0);
+}
+
+// Every layout x mode x zoom kind, through the table the blitter chooses
+// from, against the reference loop; the whole destination buffer is compared
+// so that bytes outside the written pixels (the spare byte, the row's end)
+// must stay untouched.
+TEST(REConverters, EveryLayoutModeAndZoomMatchesReference)
+{
+    int checked = 0;
+    for (const Dest &d : theDests)
+    {
+        for (const ZoomCase &z : theZooms)
+        {
+            RE_ImageBlit blit;
+            blit.setDestinationLayout(d.dps, d.red, d.green, d.blue);
+            blit.setZoom(z.zoom, 1);
+            ASSERT_EQ(blit.getLayout(), d.layout);
+            for (int sps = 1; sps <= 5; ++sps)
+            {
+                std::vector<uint8_t> src = sourceRow(sps);
+                std::vector<int> views = {-1};
+                for (int k = 0; k < sps; ++k)
+                    views.push_back(k);
+                views.push_back(-2);
+                for (int view : views)
+                {
+                    std::vector<int> lums = {0};
+                    if (view == -2)
+                        lums = {0, 1, 2, 3, 4, 5};
+                    for (int lum : lums)
+                    {
+                        size_t rowBytes = size_t(d.dps) * (z.sources.size() + 2);
+                        std::vector<uint8_t> got(rowBytes, SENTINEL);
+                        RE_ImageBlit::Converter conv = RE_ImageBlit::getConverter(
+                            RE_ImageBlit::modeFor(view), RE_ImageBlit::zoomKindFor(z.zoom), d.layout);
+                        (blit.*conv)(got.data() + blit.getStartByte(), src.data(), d.dps, sps, z.count,
+                                     view, lum, z.lead, z.trail);
+                        std::vector<uint8_t> want = referenceRow(d, src, sps, view, lum, z, rowBytes);
+                        ASSERT_EQ(got, want) << describe(d, sps, view, lum, z);
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+// The named operations are the table's entries.
+TEST(REConverters, NamedConvertersAreTheTableEntries)
+{
+    using B = RE_ImageBlit;
+    EXPECT_TRUE(B::getConverter(B::MODE_COLOR, B::ZOOM_ONE, B::LAYOUT_RGB) == &B::convertColorRGB);
+    EXPECT_TRUE(B::getConverter(B::MODE_LUM, B::ZOOM_IN, B::LAYOUT_BGR) == &B::convertLumZoomInBGR);
+    EXPECT_TRUE(B::getConverter(B::MODE_CHANNEL, B::ZOOM_OUT, B::LAYOUT_ANY) ==
+                &B::convertChannelZoomOutAny);
+    EXPECT_TRUE(B::getConverter(B::MODE_COLOR, B::ZOOM_OUT, B::LAYOUT_BGR) == &B::convertColorZoomOutBGR);
+    EXPECT_TRUE(B::getFiller(B::LAYOUT_BGR) == &B::fillBGR);
+}
+
+TEST(REConverters, LuminanceValuesAndBadType)
+{
+    RE_ImageBlit blit;
+    uint8_t white[3] = {255, 255, 255}, grey[3] = {100, 100, 100};
+    uint8_t out[4] = {0, 0, 0, 7};
+    blit.convertLumRGB(out, white, 4, 3, 1, 0, 1, 0, 0);
+    EXPECT_EQ(out[0], 255);
+    EXPECT_EQ(out[3], 7);
+    blit.convertLumRGB(out, grey, 4, 3, 1, 0, 1, 0, 0);
+    EXPECT_EQ(out[0], 100);
+    EXPECT_EQ(out[2], 100);
+
+    // A type outside 0-5 is shown as type 0 rather than ending the program.
+    uint8_t px[3] = {200, 10, 40};
+    uint8_t a[3], b[3];
+    blit.convertLumRGB(a, px, 3, 3, 1, 0, 9, 0, 0);
+    blit.convertLumRGB(b, px, 3, 3, 1, 0, 0, 0, 0);
+    EXPECT_EQ(0, memcmp(a, b, 3));
+    blit.convertLumRGB(a, px, 3, 3, 1, 0, -4, 0, 0);
+    EXPECT_EQ(0, memcmp(a, b, 3));
+}
+
+// A zoom of 0 is kept as 1; a zoom kind that does not fit the stored zoom
+// still ends.
+TEST(REConverters, ZoomZeroAndMismatchedZoomEnd)
+{
+    RE_ImageBlit blit;
+    blit.setZoom(0, 1);
+    EXPECT_EQ(blit.getZoomX(), 1);
+    uint8_t src[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    std::vector<uint8_t> out(64, SENTINEL);
+    blit.convertColorZoomOutBGR(out.data(), src, 4, 3, 4, 0, 0, 0, 0);
+    EXPECT_EQ(out[0], 3);
+    EXPECT_EQ(out[12], 12); // every pixel taken once
+    EXPECT_EQ(out[16], SENTINEL);
+    std::fill(out.begin(), out.end(), SENTINEL);
+    blit.convertColorZoomInRGB(out.data(), src, 4, 3, 4, 0, 0, 0, 0);
+    EXPECT_EQ(out[12], 10);
+    EXPECT_EQ(out[16], SENTINEL);
+}
+
+TEST(REConverters, FillsWriteTheColourAtTheLayoutOffsets)
+{
+    const uint8_t colour[3] = {10, 20, 30};
+    for (const Dest &d : theDests)
+    {
+        RE_ImageBlit blit;
+        blit.setDestinationLayout(d.dps, d.red, d.green, d.blue);
+        std::vector<uint8_t> got(size_t(d.dps) * 7, SENTINEL), want(got);
+        (blit.*RE_ImageBlit::getFiller(d.layout))(got.data() + blit.getStartByte(), d.dps, 5, colour);
+        for (int p = 0; p < 5; ++p)
+        {
+            want[size_t(p * d.dps + d.red)] = 10;
+            want[size_t(p * d.dps + d.green)] = 20;
+            want[size_t(p * d.dps + d.blue)] = 30;
+        }
+        EXPECT_EQ(got, want) << d.name;
+    }
+}
+
+TEST(REConverters, BlendLinesRoundsAndLeavesTheSpareByte)
+{
+    // Every pair of bytes at a few weights, against (a w + b (255 - w)) / 255
+    // rounded.
+    std::vector<uint8_t> a(256 * 256 * 4), b(a.size()), got(a.size(), SENTINEL);
+    for (int i = 0; i < 256 * 256; ++i)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            a[size_t(i * 4 + k)] = uint8_t(i >> 8);
+            b[size_t(i * 4 + k)] = uint8_t(i & 255);
+        }
+    }
+    for (int w : {128, 255, 0, 77, 1, 254})
+    {
+        std::fill(got.begin(), got.end(), SENTINEL);
+        RE_ImageBlit::blendLines(got.data(), a.data(), b.data(), w, 4, 256 * 256);
+        for (int i = 0; i < 256 * 256; ++i)
+        {
+            int av = i >> 8, bv = i & 255;
+            int want = (2 * (av * w + bv * (255 - w)) + 255) / 510;
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(got[size_t(i * 4 + k)], want) << "a " << av << " b " << bv << " w " << w;
+            ASSERT_EQ(got[size_t(i * 4 + 3)], SENTINEL);
+        }
+    }
+    uint8_t one[3] = {255, 255, 255}, zero[3] = {0, 0, 0}, out[3];
+    RE_ImageBlit::blendLines(out, one, zero, 128, 3, 1);
+    EXPECT_EQ(out[0], 128);
+}
