@@ -258,6 +258,12 @@ TEST_F(COPMorph, DistortionEndsAndNoTarget)
     morph->getViewerDefault(index, kind);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(kind, int(IM_Context::INPUT));
+    // Dissolves need a target.
+    ASSERT_TRUE(morph->getParm("dissolve"));
+    EXPECT_FALSE(morph->getParm("dissolve")->hasFlag(PRM_Base::FLAG_ENABLED));
+    auto *c = dynamic_cast<PRM_List *>(list("connections")->getParm(0));
+    ASSERT_TRUE(c && c->findChild("dissolve"));
+    EXPECT_FALSE(c->findChild("dissolve")->hasFlag(PRM_Base::FLAG_ENABLED));
     EXPECT_EQ(errors(), "");
 }
 
@@ -318,6 +324,13 @@ TEST_F(COPMorph, RenameAndRemoveCarryTheConnections)
         ASSERT_TRUE(parm) << member;
         ASSERT_TRUE(parm->setValue(UT_Value("m:a"), UT_Frame(1.0f), true, true));
     }
+    // A boundary connection has no distortion to set.
+    morph->updateParmFlags();
+    EXPECT_TRUE(morph->getParm("dissolve")->hasFlag(PRM_Base::FLAG_ENABLED));
+    EXPECT_TRUE(dynamic_cast<PRM_List *>(connections->getParm(0))
+                    ->findChild("distortion")
+                    ->hasFlag(PRM_Base::FLAG_ENABLED));
+    EXPECT_FALSE(d->findChild("distortion")->hasFlag(PRM_Base::FLAG_ENABLED));
     OP_ActionParmRename rename(MSG_Address(), OP_ACTION_RENAME_LIST_PARM, "splines", 0u, "S3",
                                true);
     delete morph->handleMessage(&rename);
