@@ -448,6 +448,41 @@ COP_Morph::build(const IM_Context &context, EXEC_ProcessList &list, std::string 
     return result;
 }
 
+bool
+COP_Morph::saveSelectedParms(int indent, OS_Stream &os)
+{
+    const bool locked = isChangeLocked();
+    setChangeLock(true);
+    MSG_UndoDisabled off;
+    PRM_NamedVarList *splines = listOf(*this, "splines");
+    PRM_NamedVarList *connections = listOf(*this, "connections");
+    std::vector<PRM_Base *> marked;
+    for (unsigned i = 0; connections && i < connections->getNumGroups(); ++i)
+    {
+        PRM_List *item = itemOf(connections, i);
+        if (!item || !item->hasFlag(PRM_Base::FLAG_SELECTED))
+            continue;
+        for (const char *member : theReferences)
+        {
+            UT_CharString ref;
+            if (!evalString(item, member, ref, UT_Frame(1.0f)))
+                continue;
+            const int found = findItem(splines, referenceName(ref.buffer()));
+            PRM_List *spline = found >= 0 ? itemOf(splines, unsigned(found)) : nullptr;
+            if (spline && !spline->hasFlag(PRM_Base::FLAG_SELECTED))
+            {
+                spline->setFlag(PRM_Base::FLAG_SELECTED, true);
+                marked.push_back(spline);
+            }
+        }
+    }
+    const bool ok = COP_Node::saveSelectedParms(indent, os);
+    for (PRM_Base *spline : marked)
+        spline->setFlag(PRM_Base::FLAG_SELECTED, false);
+    setChangeLock(locked);
+    return ok;
+}
+
 const char *
 COP_Morph::getInputLabel(unsigned index) const
 {

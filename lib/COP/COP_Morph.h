@@ -39,6 +39,9 @@ public:
     // takes its connections with it, a renamed one carries its connections'
     // references and labels along.
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // A copied connection travels with its splines: they are written as if
+    // selected, and left as they were.
+    bool saveSelectedParms(int indent, OS_Stream &os) override;
     const char *getInputLabel(unsigned index) const override;
     int getNumViewerOutputs() const override;
     void getViewerOutputLabel(int index, UT_CharString &out) const override;

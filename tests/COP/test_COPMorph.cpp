@@ -19,6 +19,7 @@
 #include "PRM_List.h"
 #include "PRM_NamedVarList.h"
 #include "PRM_Parm.h"
+#include "UT_StrStream.h"
 
 #include <string>
 #include <typeinfo>
@@ -357,6 +358,24 @@ TEST_F(COPMorph, RenameAndRemoveCarryTheConnections)
     EXPECT_EQ(names("splines"), "b");
     EXPECT_EQ(names("connections"), "");
     EXPECT_EQ(errors(), "");
+}
+
+TEST_F(COPMorph, CopiedConnectionTravelsWithItsSplines)
+{
+    make(true);
+    morph->addSpline("lone");
+    auto *c = dynamic_cast<PRM_List *>(list("connections")->getParm(0));
+    ASSERT_TRUE(c);
+    c->setFlag(PRM_Base::FLAG_SELECTED, true);
+    UT_StrStream text;
+    EXPECT_TRUE(morph->saveSelectedParms(0, text));
+    const std::string written = text.getString() ? text.getString() : "";
+    EXPECT_NE(written.find("splines: a b\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("connections: c\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("lone"), std::string::npos) << written;
+    // The marks are taken off again.
+    for (unsigned i = 0; i < list("splines")->getNumGroups(); ++i)
+        EXPECT_FALSE(list("splines")->getParm(i)->hasFlag(PRM_Base::FLAG_SELECTED));
 }
 
 } // namespace
