@@ -51,7 +51,7 @@ rampDefault(const char *project)
     if (const UT_FrameRange *range = std ? std->getFrameRange(project) : nullptr)
     {
         start = float(range->getStart());
-        end = float(range->getEnd());
+        end = float(range->getLast());
     }
     char text[160];
     std::snprintf(text, sizeof(text),

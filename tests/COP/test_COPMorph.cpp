@@ -5,6 +5,7 @@
 #include "COP_TestNodeTypes.h"
 
 #include "COP_Morph.h"
+#include "COP_ParmStd.h"
 #include "IM_Combine.h"
 #include "IM_DissolveMask.h"
 #include "IM_FeatureSurface.h"
@@ -19,6 +20,7 @@
 #include "PRM_List.h"
 #include "PRM_NamedVarList.h"
 #include "PRM_Parm.h"
+#include "UT_FrameRange.h"
 #include "UT_StrStream.h"
 
 #include <string>
@@ -376,6 +378,27 @@ TEST_F(COPMorph, CopiedConnectionTravelsWithItsSplines)
     // The marks are taken off again.
     for (unsigned i = 0; i < list("splines")->getNumGroups(); ++i)
         EXPECT_FALSE(list("splines")->getParm(i)->hasFlag(PRM_Base::FLAG_SELECTED));
+}
+
+TEST_F(COPMorph, DissolvesRampOverTheRange)
+{
+    // 0 up to the first frame of the project's range, 1 from its last.
+    make(true);
+    const bool started = !COP_ParmStd::get() && COP_ParmStd::start();
+    ASSERT_TRUE(COP_ParmStd::get());
+    COP_ParmStd::get()->setProjectRange("ramp", UT_FrameRange(UT_Frame(1.0f), 100.0f));
+    auto *c = dynamic_cast<PRM_List *>(list("connections")->getParm(0));
+    ASSERT_TRUE(c && c->findChild("distortion") && morph->getParm("dissolve"));
+    for (const PRM_Base *parm : {static_cast<PRM_Base *>(morph->getParm("dissolve")), c->findChild("distortion"),
+                                 c->findChild("dissolve")})
+    {
+        const UT_Value value = parm->getDecl()->getDefault().getValue("ramp");
+        ASSERT_EQ(value.getType(), UT_Value::STRING);
+        EXPECT_STREQ(value.getString(),
+                     "\"float\" \"constant\" {{1} {0}} \"linear\" {{100} {1}} \"constant\"");
+    }
+    if (started)
+        COP_ParmStd::stop();
 }
 
 } // namespace
