@@ -45,7 +45,7 @@
 // pin, crop, degrain, deinterlace, edge, erode/dilate, flip, add, atop, bit
 // depth, comment, contrast, difference, dissolve, the film conversions, hue
 // adjust, monochrome, indexed colour, video safe, luma key and the one-input
-// screen keyers, track, match move, stabilize, a roto of 50 shapes,
+// screen keyers, track, match move, stabilize, a roto of 50 shapes, morph,
 // min/max, unsharp mask, rank, sharpen, vector blur, vector warp, grain and
 // pixmath in turn; the two-input ones take the colour as their second
 // image). "Multicomp" is a chain of layered composites of 16 layers each,
@@ -213,7 +213,7 @@ timeBuiltInChains(bool kept, int reps, double &small, double &large)
         "add",         "atop",      "bitdepth",  "comment", "contrast", "difference",
         "dissolve",    "lintolog",  "logtolin",  "hueadjust", "monochrome", "indexedcolor",
         "videosafe",   "lumakey",   "ultimatte", "ultimatte_cc", "ultimatte_gk",
-        "track",       "matchmove", "stabilize", "roto",  "minmax",  "unsharpmask",
+        "track",       "matchmove", "stabilize", "roto",  "morph",   "minmax",  "unsharpmask",
         "rank",        "sharpen",   "vectorblur", "vectorwarp", "grain", "pixmath"};
     auto make = [](const char *type) {
         auto *node = static_cast<COP_Node *>(COP_Table::get()->createNode(type, nullptr, type));

@@ -43,6 +43,7 @@
 #include "COP_Mcomp.h"
 #include "COP_MinMax.h"
 #include "COP_Monochrome.h"
+#include "COP_Morph.h"
 #include "COP_Multiply.h"
 #include "COP_Network.h"
 #include "COP_Outside.h"
@@ -128,6 +129,7 @@ const std::vector<COP_Table::Registration> theRegistrations = {
     &COP_Merge::registerType,
     &COP_MinMax::registerType,
     &COP_Monochrome::registerType,
+    &COP_Morph::registerType,
     &COP_Multiply::registerType,
     &COP_Outside::registerType,
     &COP_Over::registerType,

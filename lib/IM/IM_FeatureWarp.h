@@ -35,6 +35,8 @@ public:
     // warped image, pair by pair; of vectors of two lengths only as many
     // pairs as the shorter has are kept.
     void setPoints(const std::vector<Position> &sources, const std::vector<Position> &results);
+    const std::vector<Position> &getSources() const { return mySources; }
+    const std::vector<Position> &getResults() const { return myResults; }
     // Ends the refinement at the first lattice too fine to be tabulated
     // (cells narrower than two pixels either way).
     void setStopAtFineLattice(bool stop) { myStopAtFineLattice = stop; }

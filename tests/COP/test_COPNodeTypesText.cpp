@@ -105,6 +105,11 @@ const char *const theDefaults =
     "n71 = text( n70 )\n{\n}\n\n"
     "n72 = grain( n71 )\n{\n}\n\n"
     "n73 = split( n72 )\n{\n}\n\n"
+    "n74 = morph( n73, c2 )\n{\n  splines: Spline1 Spline2\n  {\n  }\n"
+    "  connections: Connection1\n  {\n"
+    "    Connection1.connection_spline_references.source: \"/n74:splines.Spline1\";\n"
+    "    Connection1.connection_spline_references.destination: \"/n74:splines.Spline2\";\n"
+    "  }\n}\n\n"
     "%% Node GUI\n"
     "c( 0,1 1,3 thumbnail timeline );\n"
     "c2( 0,5 1,3 thumbnail timeline );\n"
@@ -180,6 +185,7 @@ const char *const theDefaults =
     "n71( 1.5,151 );\n"
     "n72( 1.5,153 1,2 );\n"
     "n73( 1.5,155 );\n"
+    "n74( 1.5,157 );\n"
     "n8( 1.5,25 );\n"
     "n9( 1.5,27 );\n";
 

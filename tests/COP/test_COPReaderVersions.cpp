@@ -2,6 +2,7 @@
 // the old render-output node, inverted dissolves, channel codes and
 // numbers, and the track points of old matchmove nodes.
 
+#include "COP_Morph.h"
 #include "COP_TestNetwork.h"
 #include "COP_TestNodeTypes.h"
 #include "COP_ParmStd.h"
@@ -258,6 +259,48 @@ TEST_F(COPReaderVersionsBuiltIn, TrackListEntries)
     EXPECT_TRUE(t->evalFloat("points.Point1.error", error, UT_Frame(1.0f)));
     EXPECT_FLOAT_EQ(error, 0.5f);
     EXPECT_TRUE(t->getPoint(1)->isUserSet());
+}
+
+// Morph nodes before 2.2: spline indices renamed to references, a leaf
+// index turned into the reference to that spline, other values kept.
+TEST_F(COPReaderVersionsBuiltIn, MorphRules)
+{
+    const std::string head = "version 2.1 \"01-Jan-2002\";\nm = morph( )\n{\n"
+                             "  splines: Spline1 Spline2\n  {\n  }\n"
+                             "  connections: c\n  {\n    c\n    {\n";
+    const std::string tail = "    }\n  }\n}\n";
+    const struct
+    {
+        std::string body;
+        const char *source, *destination;
+    } cases[] = {
+        {"      connection_spline_indices\n      {\n        source: 1;\n"
+         "        destination: 0;\n      }\n",
+         "/m:splines.Spline2", "/m:splines.Spline1"},
+        {"      connection_spline_references\n      {\n        source: 5;\n"
+         "        destination: \"x:y\";\n      }\n",
+         "5", "x:y"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.body);
+        resetProject();
+        ASSERT_TRUE(read(head + c.body + tail));
+        EXPECT_EQ(errors(), "");
+        auto *m = dynamic_cast<COP_Morph *>(node("m"));
+        ASSERT_TRUE(m);
+        auto *connections = dynamic_cast<PRM_NamedVarList *>(m->getParmList("connections"));
+        ASSERT_TRUE(connections);
+        ASSERT_EQ(connections->getNumGroups(), 1u);
+        auto *item = dynamic_cast<PRM_List *>(connections->getParm(0));
+        UT_CharString source, destination;
+        ASSERT_TRUE(m->evalString(item, "connection_spline_references.source", source,
+                                  UT_Frame(1.0f)));
+        ASSERT_TRUE(m->evalString(item, "connection_spline_references.destination", destination,
+                                  UT_Frame(1.0f)));
+        EXPECT_STREQ(source.buffer(), c.source);
+        EXPECT_STREQ(destination.buffer(), c.destination);
+    }
 }
 
 // Roto nodes of older versions: entries by index named by "spline_name",
