@@ -12,6 +12,8 @@
 #include "RE_ImageOp.h"
 #include "UT_Color.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -459,6 +461,355 @@ TEST_F(REImageBlit, DrawListsCoverTheClipOnce)
             {
                 int y = 7 - wy; // display row
                 int want = (x >= 2 && x < 6 && y >= 1 && y < 4) ? 3 : (x < 8 && y < 6) ? 2 : 1;
+                EXPECT_EQ(window[size_t(wy * 10 + x)], want) << x << "," << y;
+            }
+    }
+}
+
+// ---- Wipes between two images ----
+namespace {
+
+// An image of one value in every channel.
+std::unique_ptr<IM_Img>
+makeFlat(int w, int h, int x, int y, uint8_t v)
+{
+    auto img = makeImage(w, h, x, y, 3);
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px)
+            memset(img->getPixelAddr(px, py), v, 3);
+    return img;
+}
+
+// Inverts every byte, so that B's pixels differ from A's at equal coordinates.
+void
+invert(IM_Img &img)
+{
+    const IM_Region &w = img.getWindow();
+    for (int py = w.getY(); py <= w.getTopY(); ++py)
+        for (int px = w.getX(); px <= w.getLastX(); ++px)
+        {
+            uint8_t *p = static_cast<uint8_t *>(img.getPixelAddr(px, py));
+            for (int c = 0; c < img.getChannels(); ++c)
+                p[c] = uint8_t(255 - p[c]);
+        }
+}
+
+// Display pixel (x, y), y upward, of an RGB4 display image.
+const uint8_t *
+pixelAt(const std::vector<uint8_t> &bytes, int w, int h, int ox, int oy, int x, int y)
+{
+    return &bytes[(size_t(h - 1 - (y - oy)) * size_t(w) + size_t(x - ox)) * 4];
+}
+
+// Whether image B shows at (x, y) of a W x H clip, worked out per pixel.
+bool
+showsB(int type, float amount, const IM_Region &region, int W, int H, int x, int y)
+{
+    const int hw = W / 2, hh = H / 2;
+    switch (type)
+    {
+    case 0:
+        return x < int(std::floor(amount * W + 0.5f));
+    case 1:
+        return y < int(std::floor(amount * H + 0.5f));
+    case 2:
+    case 3:
+    {
+        const int t = int(std::floor(amount * float(W + H) + 0.5f));
+        const int v = type == 2 ? t + y - H + 1 : t - y - 1;
+        return x < std::min(std::max(v, 0), W);
+    }
+    case 5:
+    {
+        const int q = int(std::floor(W * (1.0f - amount) + 0.5f));
+        const int s = y < hh ? q - 1 - y : q - (H - 1 - y);
+        const int L = std::max(0, std::min(s, W));
+        return L < hw && (L == 0 || (x >= L && x < 2 * hw - L));
+    }
+    case 6:
+    {
+        const int full = int(std::floor(std::sqrt(float(hw * hw + hh * hh)) + 0.5f));
+        const int r = int(std::floor(full * amount + 0.5f));
+        const int dy = std::abs(y - hh);
+        if (dy >= r)
+            return false;
+        const int dx = int(std::floor(std::sqrt(float(r * r - dy * dy)) + 0.5f));
+        return hw - dx < 1 || (x >= hw - dx && x <= std::min(hw + dx, W - 1));
+    }
+    case 7:
+        return !region.isEmpty() && x >= region.getX() && x <= region.getLastX() && y >= region.getY() &&
+               y <= region.getTopY();
+    default:
+        return false;
+    }
+}
+
+struct WipeCase
+{
+    int type;
+    float amount;
+    IM_Region region;
+};
+
+const WipeCase theWipes[] = {
+    {0, 0.45f, {}},  {0, 1.0f, {}},  {1, 0.3f, {}},  {1, 1.0f, {}},  {2, 0.4f, {}}, {2, 1.0f, {}},
+    {3, 0.4f, {}},   {3, 0.8f, {}},  {5, 0.3f, {}},  {5, 0.6f, {}},  {5, 0.9f, {}}, {6, 0.5f, {}},
+    {6, 1.0f, {}},   {6, 0.2f, {}},  {7, 0.5f, IM_Region(4, 3, 2, 3)},
+    {7, 0.0f, IM_Region(30, 2, -5, 7)},
+};
+
+// The display bytes after a blit of two images through one wipe.
+std::vector<uint8_t>
+wipeBlit(RE_ImageBlit &blit, const WipeCase &w, int dw, int dh, int ox, int oy, IM_Img *a,
+         const IM_Region &fa, IM_Img *b, const IM_Region &fb, bool &ok)
+{
+    TEST_Display disp(dw, dh, RGB4, ox, oy);
+    blit.setWipeType(w.type);
+    blit.setWipeAmount(w.amount);
+    blit.setWipeRegion(w.region.getX(), w.region.getY(), w.region.getWidth(), w.region.getHeight());
+    ok = blit.blit(&disp, a, fa, b, fb, nullptr);
+    return std::vector<uint8_t>(disp.getData(), disp.getData() + disp.getDataSize());
+}
+
+} // namespace
+
+// Flat images A (40) and B (200) over the whole display: which one every
+// pixel shows is the wipe's geometry.
+TEST_F(REImageBlit, WipeGeometry)
+{
+    const int W = 11, H = 9;
+    auto a = makeFlat(W, H, 0, 0, 40);
+    auto b = makeFlat(W, H, 0, 0, 200);
+    const IM_Region frame(W, H, 0, 0);
+    for (const WipeCase &w : theWipes)
+    {
+        SCOPED_TRACE("wipe " + std::to_string(w.type) + " amount " + std::to_string(w.amount));
+        RE_ImageBlit blit;
+        bool ok = false;
+        std::vector<uint8_t> got = wipeBlit(blit, w, W, H, 0, 0, a.get(), frame, b.get(), frame, ok);
+        ASSERT_TRUE(ok);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                const uint8_t *p = pixelAt(got, W, H, 0, 0, x, y);
+                const uint8_t want = showsB(w.type, w.amount, w.region, W, H, x, y) ? 200 : 40;
+                ASSERT_EQ(p[0], want) << x << "," << y;
+                ASSERT_EQ(p[3], SENTINEL);
+            }
+    }
+}
+
+TEST_F(REImageBlit, WipeEdgeCases)
+{
+    bool ok = false;
+    auto rowOf = [](const std::vector<uint8_t> &bytes, int w, int h, int y) {
+        std::vector<int> r;
+        for (int x = 0; x < w; ++x)
+            r.push_back(pixelAt(bytes, w, h, 0, 0, x, y)[0]);
+        return r;
+    };
+    {
+        // Horizontal at 0.5 over 101 columns: B over 0-50, A over 51-100.
+        auto a = makeFlat(101, 2, 0, 0, 40), b = makeFlat(101, 2, 0, 0, 200);
+        RE_ImageBlit blit;
+        auto got = wipeBlit(blit, {0, 0.5f, {}}, 101, 2, 0, 0, a.get(), IM_Region(101, 2), b.get(),
+                            IM_Region(101, 2), ok);
+        std::vector<int> want(101, 40);
+        std::fill(want.begin(), want.begin() + 51, 200);
+        EXPECT_EQ(rowOf(got, 101, 2, 1), want);
+    }
+    auto a = makeFlat(10, 10, 0, 0, 40), b = makeFlat(10, 10, 0, 0, 200);
+    const IM_Region f(10, 10);
+    {
+        // Diamond, W = 10, row 3 has L = 3: A 0-2, B 3-6, A 7-9.
+        RE_ImageBlit blit;
+        auto got = wipeBlit(blit, {5, 0.3f, {}}, 10, 10, 0, 0, a.get(), f, b.get(), f, ok);
+        EXPECT_EQ(rowOf(got, 10, 10, 3), (std::vector<int>{40, 40, 40, 200, 200, 200, 200, 40, 40, 40}));
+    }
+    {
+        // An iris reaching the left edge makes its middle row all B.
+        RE_ImageBlit blit;
+        auto got = wipeBlit(blit, {6, 1.0f, {}}, 10, 10, 0, 0, a.get(), f, b.get(), f, ok);
+        EXPECT_EQ(rowOf(got, 10, 10, 5), std::vector<int>(10, 200));
+    }
+    {
+        // A region wipe without a region draws A alone.
+        RE_ImageBlit blit;
+        auto got = wipeBlit(blit, {7, 0.5f, {}}, 10, 10, 0, 0, a.get(), f, b.get(), f, ok);
+        for (int y = 0; y < 10; ++y)
+            EXPECT_EQ(rowOf(got, 10, 10, y), std::vector<int>(10, 40));
+    }
+    {
+        // Blend at 0.5 of 255 and 0 gives 128 in every colour byte.
+        auto white = makeFlat(10, 10, 0, 0, 255), black = makeFlat(10, 10, 0, 0, 0);
+        RE_ImageBlit blit;
+        auto got = wipeBlit(blit, {4, 0.5f, {}}, 10, 10, 0, 0, white.get(), f, black.get(), f, ok);
+        EXPECT_TRUE(ok);
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], i % 4 == 3 ? SENTINEL : 128) << i;
+    }
+}
+
+// Two patterned images with their own frames, magnified and panned: each
+// pixel is what a blit of the image it belongs to shows alone (its data,
+// its backing colour in its frame, the background elsewhere), and the
+// blend mixes those two.
+TEST_F(REImageBlit, WipesMatchOneImageBlits)
+{
+    struct Setup
+    {
+        int dw, dh, ox, oy;
+        std::vector<int> types;
+    };
+    const Setup setups[] = {
+        {21, 15, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        // A display whose first column and row are not 0.
+        {17, 13, -3, 2, {0, 1, 4, 7}},
+    };
+    auto a = makeImage(6, 5, 1, 1, 3, {0.3f, 0.5f, 0.7f});
+    auto b = makeImage(7, 4, -1, 0, 3, {0.9f, 0.1f, 0.4f});
+    invert(*b);
+    const IM_Region fa(8, 7, 0, 0), fb(9, 5, -2, 0);
+    const UT_Color background(UT_Color::RGB, 0.0f, 0.2f, 1.0f);
+    for (const Setup &s : setups)
+    {
+        RE_ImageBlit alone;
+        alone.setZoom(2, 2);
+        alone.setPan(1, -1);
+        alone.setBackgroundColor(background);
+        // One image alone over a display pre-filled with the background.
+        auto oneImage = [&](IM_Img *img, const IM_Region &frame) {
+            TEST_Display disp(s.dw, s.dh, RGB4, s.ox, s.oy);
+            for (size_t i = 0; i < disp.getDataSize(); i += 4)
+                memcpy(disp.getData() + i, alone.getBackgroundBytes(), 3);
+            EXPECT_TRUE(alone.blit(&disp, img, frame, nullptr, IM_Region(), nullptr));
+            return std::vector<uint8_t>(disp.getData(), disp.getData() + disp.getDataSize());
+        };
+        const std::vector<uint8_t> onlyA = oneImage(a.get(), fa), onlyB = oneImage(b.get(), fb);
+        for (int type : s.types)
+        {
+            SCOPED_TRACE("origin " + std::to_string(s.ox) + " wipe " + std::to_string(type));
+            const WipeCase w = {type, 0.45f, IM_Region(5, 4, 3, 2)};
+            RE_ImageBlit blit;
+            blit.setZoom(2, 2);
+            blit.setPan(1, -1);
+            blit.setBackgroundColor(background);
+            bool ok = false;
+            std::vector<uint8_t> got =
+                wipeBlit(blit, w, s.dw, s.dh, s.ox, s.oy, a.get(), fa, b.get(), fb, ok);
+            ASSERT_TRUE(ok);
+            const int W = s.dw, H = s.dh;
+            for (int y = s.oy; y < s.oy + H; ++y)
+                for (int x = s.ox; x < s.ox + W; ++x)
+                {
+                    const uint8_t *p = pixelAt(got, W, H, s.ox, s.oy, x, y);
+                    const uint8_t *pa = pixelAt(onlyA, W, H, s.ox, s.oy, x, y);
+                    const uint8_t *pb = pixelAt(onlyB, W, H, s.ox, s.oy, x, y);
+                    uint8_t want[4] = {0, 0, 0, SENTINEL};
+                    if (type == 4)
+                    {
+                        const int alpha = int(std::floor(0.55f * 255.0f + 0.5f));
+                        for (int c = 0; c < 3; ++c)
+                            want[c] = uint8_t((pa[c] * alpha + pb[c] * (255 - alpha) + 127) / 255);
+                    }
+                    else
+                    {
+                        // Columns and rows left of or below the clip's 0 belong to
+                        // no span of the geometric wipes.
+                        const bool inB = showsB(type, w.amount, w.region, W, H, x, y);
+                        if (type == 0 && x < 0)
+                            memcpy(want, blit.getBackgroundBytes(), 3);
+                        else
+                            memcpy(want, inB ? pb : pa, 3);
+                    }
+                    ASSERT_EQ(std::vector<uint8_t>(p, p + 4), std::vector<uint8_t>(want, want + 4))
+                        << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST_F(REImageBlit, WipesGiveTheSameBytesOnAnyNumberOfWorkers)
+{
+    auto a = makeImage(6, 5, 1, 1, 3, {0.3f, 0.5f, 0.7f});
+    auto b = makeImage(7, 4, -1, 0, 3, {0.9f, 0.1f, 0.4f});
+    invert(*b);
+    const IM_Region fa(8, 7, 0, 0), fb(9, 5, -2, 0);
+    std::vector<std::vector<uint8_t>> first;
+    for (int workers : {1, 3, 16})
+    {
+        RE_ImageOp::stop();
+        ASSERT_TRUE(RE_ImageOp::start(workers));
+        size_t i = 0;
+        for (int type = 0; type < 8; ++type)
+        {
+            RE_ImageBlit blit;
+            blit.setZoom(2, 3);
+            blit.setPan(1, -2);
+            bool ok = false;
+            auto got = wipeBlit(blit, {type, 0.45f, IM_Region(5, 4, 3, 2)}, 21, 17, 0, 0, a.get(), fa,
+                                b.get(), fb, ok);
+            EXPECT_TRUE(ok);
+            if (workers == 1)
+                first.push_back(got);
+            else
+                EXPECT_EQ(got, first[i]) << "wipe " << type << " on " << workers << " workers";
+            ++i;
+        }
+    }
+}
+
+// With two images, the lists show what the wipe left visible.
+TEST_F(REImageBlit, DrawListsOfTwoImages)
+{
+    auto a = makeImage(4, 3, 2, 1, 3);
+    auto b = makeImage(3, 2, 5, 4, 3);
+    const IM_Region fa(8, 6, 0, 0), fb(9, 7, 0, 0);
+    const int clip[4] = {0, 0, 10, 8};
+    struct Case
+    {
+        int type;
+        float amount;
+        bool showA, showB;
+    };
+    for (const Case &c : {Case{3, 0.000005f, true, false}, Case{0, 1.0f, false, true}, Case{0, 0.5f, true, true}})
+    {
+        SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.amount));
+        TEST_Display disp(10, 8, RGB4);
+        RE_ImageBlit blit;
+        blit.setWipeType(c.type);
+        blit.setWipeAmount(c.amount);
+        ASSERT_TRUE(blit.blit(&disp, a.get(), fa, b.get(), fb, nullptr));
+        std::vector<int> bg, ba, bb, im;
+        EXPECT_TRUE(blit.getDrawLists(bg, ba, bb, im, clip));
+        // Paint the window: 1 background, 2 A's backing, 3 B's backing, 4 image.
+        std::vector<int> window(80, 0);
+        auto paint = [&window](const std::vector<int> &list, int code) {
+            for (size_t i = 0; i + 3 < list.size(); i += 4)
+                for (int y = list[i + 1]; y < list[i + 1] + list[i + 3]; ++y)
+                    for (int x = list[i]; x < list[i] + list[i + 2]; ++x)
+                    {
+                        EXPECT_EQ(window[size_t(y * 10 + x)], 0) << x << "," << y;
+                        window[size_t(y * 10 + x)] = code;
+                    }
+        };
+        paint(bg, 1);
+        paint(ba, 2);
+        paint(bb, 3);
+        paint(im, 4);
+        for (int wy = 0; wy < 8; ++wy)
+            for (int x = 0; x < 10; ++x)
+            {
+                const int y = 7 - wy;
+                const bool inA = x >= 2 && x < 6 && y >= 1 && y < 4;
+                const bool inB = x >= 5 && x < 8 && y >= 4 && y < 6;
+                int want = 1;
+                if ((c.showA && inA) || (c.showB && inB))
+                    want = 4;
+                else if (c.showA && !c.showB && x < 8 && y < 6)
+                    want = 2;
+                else if (c.showB && !c.showA && x < 9 && y < 7)
+                    want = 3;
                 EXPECT_EQ(window[size_t(wy * 10 + x)], want) << x << "," << y;
             }
     }

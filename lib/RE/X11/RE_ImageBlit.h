@@ -101,6 +101,25 @@ public:
     int getZoomX() const { return myZoomX; }
     int getZoomY() const { return myZoomY; }
 
+    // The wipe between images A and B: 0-7 (names below), 8 none. The
+    // amount runs from 0 (all A) to 1 (all B); the region wipe shows B in
+    // a rectangle of display coordinates instead.
+    void setWipeType(int type) { myWipeType = type; }
+    int getWipeType() const { return myWipeType; }
+    void setWipeAmount(float amount) { myWipeAmount = amount; }
+    float getWipeAmount() const { return myWipeAmount; }
+    void setWipeRegion(int x, int y, int width, int height)
+    {
+        myWipeRegion = width > 0 && height > 0 ? IM_Region(width, height, x, y) : IM_Region();
+    }
+    void getWipeRegion(int &x, int &y, int &width, int &height) const
+    {
+        x = myWipeRegion.getX();
+        y = myWipeRegion.getY();
+        width = myWipeRegion.getWidth();
+        height = myWipeRegion.getHeight();
+    }
+
     // The colour of display pixels outside every frame; its bytes are each
     // component x 255 + 0.5 rounded down.
     void setBackgroundColor(const UT_Color &color);
@@ -115,7 +134,7 @@ public:
     const uint8_t *getBackingBytesB() const { return myBackingBytesB; }
 
     // Fills the display image from image A, or image B when there is no A,
-    // within the clip (display coordinates; null: the whole display image).
+    // or both through the wipe, within the clip (display coordinates; null: the whole display image).
     // Frames are in image coordinates. False for a null display image, a
     // display image without rows, or a pool that is not running; nothing is
     // written then.
@@ -206,7 +225,17 @@ private:
 
     struct Shown;
     void prepare(IM_Img *img, const IM_Region &frame, IM_Region &data, IM_Region &frameOut);
+    struct Geometry;
     void drawAlone(const Shown &s, int hi, int lo) const;
+    void spanGeometry(const IM_Img *img, const IM_Region &d, Geometry &g) const;
+    bool sourceRow(const IM_Region &data, const IM_Region &src, int y, long long &sy) const;
+    Shown shownA() const;
+    Shown shownB() const;
+    bool drawWipe(int hi, int lo) const;
+    void preFill(int hi, int lo, const std::vector<IM_Region> &keep) const;
+    void fillColumns(unsigned char *row, int x0, int x1, const uint8_t *bytes) const;
+    void drawSpan(const Shown &s, int y, int x0, int x1) const;
+    bool drawBlend(int hi, int lo) const;
     bool displayToSource(const IM_Img *img, const IM_Region &d, IM_Region &src,
                          IM_Region &srcOnDisplay) const;
     IM_Region toDisplay(const IM_Region &r) const;
@@ -220,6 +249,9 @@ private:
     int myLuminanceTypeB = 0;
     int myPanX = 0, myPanY = 0;
     int myZoomX = 1, myZoomY = 1;
+    int myWipeType = 8;
+    float myWipeAmount = 0.0f;
+    IM_Region myWipeRegion;
     UT_Color myBackground;
     uint8_t myBackgroundBytes[3] = {0, 0, 0};
     uint8_t myBackingBytesA[3] = {0, 0, 0};
