@@ -179,9 +179,10 @@ public:
     BenchDisplay(int w, int h, const int offsets[4]) : RE_DisplayImg(w, h, 4, offsets) {}
 };
 
-// The whole blit of a 4-channel frame into a display image, at a zoom.
+// The whole blit of a 4-channel frame into a display image, at a zoom;
+// with a wipe the frame is both image A and image B.
 void
-blitFrame(benchmark::State &state, int zoom, const int offsets[4])
+blitFrame(benchmark::State &state, int zoom, const int offsets[4], int wipe = 8)
 {
     if (!startPool())
     {
@@ -196,9 +197,11 @@ blitFrame(benchmark::State &state, int zoom, const int offsets[4])
     BenchDisplay display(W, H, offsets);
     RE_ImageBlit blit;
     blit.setZoom(zoom, zoom);
+    blit.setWipeType(wipe);
+    blit.setWipeAmount(0.5f);
     for (auto _ : state)
     {
-        if (!blit.blit(&display, img, nullptr, nullptr))
+        if (!blit.blit(&display, img, wipe == 8 ? nullptr : img, nullptr))
             state.SkipWithError("blit failed");
         benchmark::ClobberMemory();
     }
@@ -223,12 +226,26 @@ BM_BlitMagnify2BGR(benchmark::State &state)
     const int bgr[4] = {2, 1, 0, 3};
     blitFrame(state, 2, bgr);
 }
+void
+BM_BlitBlendWipeBGR(benchmark::State &state)
+{
+    const int bgr[4] = {2, 1, 0, 3};
+    blitFrame(state, 1, bgr, 4);
+}
+void
+BM_BlitIrisWipeBGR(benchmark::State &state)
+{
+    const int bgr[4] = {2, 1, 0, 3};
+    blitFrame(state, 1, bgr, 6);
+}
 
 } // namespace
 
 BENCHMARK(BM_BlitBGR)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BlitRGBBlockCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BlitMagnify2BGR)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlitBlendWipeBGR)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlitIrisWipeBGR)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyDisplayBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorRGBBlockCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ColorBGR)->Unit(benchmark::kMillisecond)->UseRealTime();
