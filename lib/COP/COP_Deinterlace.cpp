@@ -2,6 +2,7 @@
 
 #include "COP_Error.h"
 #include "COP_Table.h"
+#include "COP_VideoField.h"
 #include "IM_Deinterlace.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
@@ -23,38 +24,6 @@ const UT_PopupHelpEntry theHelp[] = {
 };
 
 } // namespace
-
-void
-COPaddFieldParm(PRM_DeclList &list)
-{
-    auto *items = new PRM_NameList;
-    items->push_back(PRM_Name("field_one", "Field One"));
-    items->push_back(PRM_Name("field_two", "Field Two"));
-    list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name(COPfieldToken, "Field"), PRM_DeclDefault(1),
-                         items, PRM_UI_MENU));
-}
-
-void
-COPaddOtherFieldFillParm(PRM_DeclList &list)
-{
-    auto *items = new PRM_NameList;
-    items->push_back(PRM_Name("black", "Black"));
-    items->push_back(PRM_Name("copy", "Copy From Previous"));
-    items->push_back(PRM_Name("average", "Average Above And Below"));
-    items->push_back(PRM_Name("throw_away", "Throw Away"));
-    list.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name(COPotherFieldFillToken, "Other Field Fill"),
-                         PRM_DeclDefault(1), items, PRM_UI_MENU));
-}
-
-bool
-COPisInputHeightEven(bool &even, OP_Exec &node, const IM_Context &context)
-{
-    int width = 0, height = 0;
-    if (!node.getInputFullSize(width, height, context, 0))
-        return false;
-    even = height % 2 == 0;
-    return true;
-}
 
 COP_Deinterlace::COP_Deinterlace(const char *name, OP_Node *parent, OP_Operator *op)
     : COP_Node(name, parent, op)
@@ -116,7 +85,7 @@ COP_Deinterlace::cook(const IM_Context &context, EXEC_ProcessList &list)
     if (!input)
         return nullptr;
     bool even = false;
-    if (!COPisInputHeightEven(even, *this, context))
+    if (!COP_VideoField::getInputHeightEven(*this, context, even))
     {
         addError(COP_Error::PARM_VALUE);
         return nullptr;
@@ -155,8 +124,8 @@ OP_Operator *
 COP_Deinterlace::define()
 {
     PRM_DeclList list;
-    COPaddFieldParm(list);
-    COPaddOtherFieldFillParm(list);
+    COP_VideoField::addField(list);
+    COP_VideoField::addOtherFieldFill(list);
     return new OP_Operator("deinterlace", "Deinterlace", &list, theHelp, "COP_Deinterlace", 1, 1,
                            1, 1, 0);
 }

@@ -43,13 +43,6 @@ public:
 // The video-field parameters the field node types share.
 extern const char *const COPfieldToken;
 extern const char *const COPotherFieldFillToken;
-// "field": "field_one", "field_two"; default field two.
-void COPaddFieldParm(PRM_DeclList &list);
-// "other_field_fill": "black", "copy", "average", "throw_away"; default
-// copy.
-void COPaddOtherFieldFillParm(PRM_DeclList &list);
-// Whether input 0's height at the context is even; false when its size
-// cannot be had.
-bool COPisInputHeightEven(bool &even, OP_Exec &node, const IM_Context &context);
+// The parameters themselves are COP_VideoField's.
 
 #endif

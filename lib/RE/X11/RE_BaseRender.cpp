@@ -505,47 +505,59 @@ RE_BaseRender::popColor()
     }
 }
 
+namespace {
+
+// Pushes a line attribute onto its stack; true when the attribute in force
+// changes. Nothing is pushed outside a pass (an empty stack).
+bool
+pushAttribute(std::deque<int> &stack, int value)
+{
+    if (stack.empty())
+        return false;
+    const bool changed = value != stack.back();
+    stack.push_back(value);
+    return changed;
+}
+
+// Pops a line attribute, never the entry the pass began with; true when
+// the attribute in force changes.
+bool
+popAttribute(std::deque<int> &stack)
+{
+    if (stack.size() < 2)
+        return false;
+    const int popped = stack.back();
+    stack.pop_back();
+    return popped != stack.back();
+}
+
+} // namespace
+
 void
 RE_BaseRender::pushLineStyle(int code)
 {
-    if (myLineStyles.empty())
-        return;
-    bool changed = code != myLineStyles.back();
-    myLineStyles.push_back(code);
-    if (changed)
+    if (pushAttribute(myLineStyles, code))
         applyLineAttributes();
 }
 
 void
 RE_BaseRender::popLineStyle()
 {
-    if (myLineStyles.size() < 2)
-        return;
-    int popped = myLineStyles.back();
-    myLineStyles.pop_back();
-    if (popped != myLineStyles.back())
+    if (popAttribute(myLineStyles))
         applyLineAttributes();
 }
 
 void
 RE_BaseRender::pushLineWidth(int width)
 {
-    if (myLineWidths.empty())
-        return;
-    bool changed = width != myLineWidths.back();
-    myLineWidths.push_back(width);
-    if (changed)
+    if (pushAttribute(myLineWidths, width))
         applyLineAttributes();
 }
 
 void
 RE_BaseRender::popLineWidth()
 {
-    if (myLineWidths.size() < 2)
-        return;
-    int popped = myLineWidths.back();
-    myLineWidths.pop_back();
-    if (popped != myLineWidths.back())
+    if (popAttribute(myLineWidths))
         applyLineAttributes();
 }
 
