@@ -15,6 +15,7 @@ MSG_Router::addInterface(MSG_Interface *iface)
 {
     if (!iface)
         return false;
+    std::lock_guard<std::mutex> lock(myLock);
     MSG_Address address(myNextAddress++);
     iface->setAddress(address);
     myInterfaces[address.getValue()] = iface;
@@ -26,6 +27,7 @@ MSG_Router::removeInterface(MSG_Interface *iface)
 {
     if (!iface)
         return false;
+    std::lock_guard<std::mutex> lock(myLock);
     return myInterfaces.erase(iface->getAddress().getValue()) != 0;
 }
 
@@ -34,6 +36,7 @@ MSG_Router::findInterface(const MSG_Address &address) const
 {
     // A chain without a loop uses each alias at most once, so a chain longer
     // than the number of aliases loops back on itself and reaches nobody.
+    std::lock_guard<std::mutex> lock(myLock);
     MSG_Address a = address;
     for (size_t steps = 0; steps <= myAliases.size(); ++steps)
     {
@@ -60,6 +63,7 @@ MSG_Router::deliver(MSG_Message *msg, const MSG_Address &address) const
 void
 MSG_Router::addAlias(const MSG_Address &alias, const MSG_Address &target)
 {
+    std::lock_guard<std::mutex> lock(myLock);
     myAliases[alias] = target;
 }
 

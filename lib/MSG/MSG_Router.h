@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -55,6 +56,9 @@ private:
     std::unordered_map<uint32_t, MSG_Interface *> myInterfaces;
     uint32_t myNextAddress = 2;
     std::map<MSG_Address, MSG_Address> myAliases;
+    // Interfaces are made on any thread (a reader's plug-in context on the
+    // executioner's), while the main thread looks them up.
+    mutable std::mutex myLock;
 };
 
 #endif
