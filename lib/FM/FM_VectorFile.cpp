@@ -1,12 +1,14 @@
 #include "FM_VectorFile.h"
 
 #include "FM_Analysis.h"
+#include "IM_Op.h"
 #include "OS_Printf.h"
 #include "OS_SysInfo.h"
 #include "PI_FileMgr.h"
 #include "PI_FileStream.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <string>
 
 namespace
@@ -82,9 +86,10 @@ swapWords(uint32_t *words, size_t count)
         words[i] = __builtin_bswap32(words[i]);
 }
 
-// Rows of nodes move between memory and the file in chunks of up to 64 kB:
-// few calls of the device, and a buffer the heap keeps for the next file.
-const size_t theChunkBytes = size_t(64) << 10;
+// Rows of nodes move between memory and the file in chunks of up to 4 MB,
+// so a frame's block (1.6 MB at 2048x1556) is one call of the device: each
+// call costs about as much as copying 40 kB.
+const size_t theChunkBytes = size_t(4) << 20;
 
 size_t
 rowsPerChunk(size_t rowBytes, int rows)
@@ -92,6 +97,55 @@ rowsPerChunk(size_t rowBytes, int rows)
     size_t n = rowBytes ? theChunkBytes / rowBytes : 1;
     n = std::max<size_t>(n, 1);
     return std::min<size_t>(n, size_t(std::max(rows, 1)));
+}
+
+// The file buffer of a block's rows. Every value is written before it is
+// used, so it is not cleared: clearing megabytes per file costs as much as
+// converting them.
+struct RowBuffer
+{
+    bool allocate(size_t count)
+    {
+        store.reset(new (std::nothrow) float[count ? count : 1]);
+        return store != nullptr;
+    }
+    float *data() const { return store.get(); }
+    std::unique_ptr<float[]> store;
+};
+
+// Runs f(firstRow, rowCount) over the rows 0 to rows - 1 in bands on the
+// worker pool, or at once on this thread without a pool. The bands only
+// convert rows between the records and the file buffer, so the bytes do
+// not depend on how the rows are split.
+template <class F>
+struct RowBands final : UT_MultiThreaded
+{
+    RowBands(UT_ThreadPool &p, int n, F &fn) : pool(p), rows(n), f(fn) {}
+    bool doWork(int threadIndex) override
+    {
+        int first = 0, count = 0;
+        pool.divideCount(threadIndex, rows, first, count);
+        if (count > 0)
+            f(first, count);
+        return true;
+    }
+    UT_ThreadPool &pool;
+    int rows;
+    F &f;
+};
+
+template <class F>
+void
+forRowBands(int rows, F f)
+{
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    if (!pool || pool->getNumThreads() < 2 || rows < 2)
+    {
+        f(0, rows);
+        return;
+    }
+    RowBands<F> job(*pool, rows, f);
+    pool->run(&job, rows);
 }
 
 // Reads up to count bytes; answers how many arrived.
@@ -251,7 +305,7 @@ writeVectorBuffer(FM_Analysis &analysis, OS_Stream &stream, int block)
     const size_t nh = size_t(e.nh), dgn = size_t(e.dgn), nfl = size_t(e.nfl);
     const size_t rowValues = nh * dgn;
     const size_t chunk = rowsPerChunk(rowValues * 4, e.nv);
-    FM_Array<float> rows;
+    RowBuffer rows;
     if (!rows.allocate(rowValues * chunk))
     {
         OSprintf("Couldn't allocate memory for bufferf\n");
@@ -262,33 +316,40 @@ writeVectorBuffer(FM_Analysis &analysis, OS_Stream &stream, int block)
     size_t filled = 0;
     for (int y = 0; y < e.nv; ++y)
     {
-        float *out = rows.data() + filled * rowValues;
         if (dgn == 4 * nfl)
         {
             // The analysis' own layout: each layer's vector, then each
-            // layer's flags.
-            const size_t n0 = size_t(y) * nh + 1;
-            for (size_t f = 0; f < nfl; ++f)
-            {
-                const FM_ArsData &a = st.arsd[first + f];
-                const float *__restrict h = a.avh + n0;
-                const float *__restrict v = a.avv + n0;
-                const uint8_t *__restrict fa = a.thwd[0]->flga + n0;
-                const uint8_t *__restrict fb = a.thwd[0]->flgb + n0;
-                uint32_t *__restrict o = reinterpret_cast<uint32_t *>(out) + 2 * f;
-                for (size_t x = 0; x < nh; ++x, o += dgn)
-                {
-                    uint32_t hv, vv;
-                    memcpy(&hv, h + x, 4);
-                    memcpy(&vv, v + x, 4);
-                    o[0] = toFile(hv);
-                    o[1] = toFile(vv);
-                    o[2 * nfl] = theFlagWords[fa[x]];
-                    o[2 * nfl + 1] = theFlagWords[fb[x]];
-                }
-            }
+            // layer's flags. A chunk's rows are converted together, in
+            // bands on the pool.
             if (++filled < chunk && y + 1 < e.nv)
                 continue;
+            const int y0 = y + 1 - int(filled);
+            forRowBands(int(filled), [&](int r0, int count) {
+                for (int r = r0; r < r0 + count; ++r)
+                {
+                    const size_t n0 = size_t(y0 + r) * nh + 1;
+                    float *row = rows.data() + size_t(r) * rowValues;
+                    for (size_t f = 0; f < nfl; ++f)
+                    {
+                        const FM_ArsData &a = st.arsd[first + f];
+                        const float *__restrict h = a.avh + n0;
+                        const float *__restrict v = a.avv + n0;
+                        const uint8_t *__restrict fa = a.thwd[0]->flga + n0;
+                        const uint8_t *__restrict fb = a.thwd[0]->flgb + n0;
+                        uint32_t *__restrict o = reinterpret_cast<uint32_t *>(row) + 2 * f;
+                        for (size_t x = 0; x < nh; ++x, o += dgn)
+                        {
+                            uint32_t hv, vv;
+                            memcpy(&hv, h + x, 4);
+                            memcpy(&vv, v + x, 4);
+                            o[0] = toFile(hv);
+                            o[1] = toFile(vv);
+                            o[2 * nfl] = theFlagWords[fa[x]];
+                            o[2 * nfl + 1] = theFlagWords[fb[x]];
+                        }
+                    }
+                }
+            });
             const int64_t bytes = int64_t(rowValues * filled * 4);
             if (stream.write(rows.data(), bytes) != bytes)
             {
@@ -299,6 +360,7 @@ writeVectorBuffer(FM_Analysis &analysis, OS_Stream &stream, int block)
             continue;
         }
         // Any other count of values per node, cut or padded with zeros.
+        float *out = rows.data() + filled * rowValues;
         for (size_t x = 0; x < nh; ++x)
         {
             const size_t n = size_t(y) * nh + x + 1;
@@ -364,8 +426,10 @@ writeVectorFile(FM_Analysis &analysis, int kcm, int kcp)
                          fm.makeTempName(path, temp) && !temp.isEmpty();
     const char *target = viaTemp ? temp.buffer() : path;
 
+    // The reserved temporary is written in place: the device's own
+    // replacement would add a second file and a second rename.
     PI_FileStream out;
-    bool ok = out.openWrite(target, fmName);
+    bool ok = viaTemp ? out.openWriteReserved(target, fmName) : out.openWrite(target, fmName);
     if (!ok)
         OSprintf("Can't open file %s\n", path);
     if (ok)
@@ -513,7 +577,7 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
     const size_t nh = size_t(e.nh), dgn = size_t(e.dgn), nfl = size_t(e.nfl);
     const size_t rowValues = nh * dgn;
     const size_t chunk = rowsPerChunk(rowValues * 4, e.nv);
-    FM_Array<float> rows;
+    RowBuffer rows;
     if (!rows.allocate(rowValues * chunk))
     {
         OSprintf("Couldn't allocate memory for bufferf\n");
@@ -553,32 +617,46 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
             // The rows that arrived whole are kept, even when the file ends
             // inside the chunk.
             const size_t whole = rowValues ? got / (rowValues * 4) : wanted;
-            swapWords(reinterpret_cast<uint32_t *>(rows.data()), rowValues * whole);
-            const float *v = rows.data();
-            for (size_t r = 0; r < whole && r < wanted; ++r)
+            const size_t kept = std::min(whole, wanted);
+            if (dgn == 4 * nfl)
             {
-                const size_t y = size_t(y0) + r;
-                if (dgn == 4 * nfl)
-                {
-                    const size_t n0 = y * nh + 1;
-                    for (size_t f = 0; f < nfl; ++f)
+                // The analysis' own layout, converted in bands on the pool.
+                forRowBands(int(kept), [&](int r0, int count) {
+                    swapWords(reinterpret_cast<uint32_t *>(rows.data()) + size_t(r0) * rowValues,
+                              rowValues * size_t(count));
+                    for (int r = r0; r < r0 + count; ++r)
                     {
-                        FM_ArsData &a = st.arsd[first + f];
-                        float *h = a.avh + n0, *vv = a.avv + n0;
-                        uint8_t *fa = a.thwd[0]->flga + n0, *fb = a.thwd[0]->flgb + n0;
-                        const float *in = v + 2 * f;
-                        const float *inf = v + 2 * nfl + 2 * f;
-                        for (size_t x = 0; x < nh; ++x, in += dgn, inf += dgn)
+                        const size_t n0 = (size_t(y0) + size_t(r)) * nh + 1;
+                        const float *v = rows.data() + size_t(r) * rowValues;
+                        for (size_t f = 0; f < nfl; ++f)
                         {
-                            h[x] = in[0];
-                            vv[x] = in[1];
-                            fa[x] = flagByte(inf[0]);
-                            fb[x] = flagByte(inf[1]);
+                            FM_ArsData &a = st.arsd[first + f];
+                            float *h = a.avh + n0, *vv = a.avv + n0;
+                            uint8_t *fa = a.thwd[0]->flga + n0, *fb = a.thwd[0]->flgb + n0;
+                            const float *in = v + 2 * f;
+                            const float *inf = v + 2 * nfl + 2 * f;
+                            for (size_t x = 0; x < nh; ++x, in += dgn, inf += dgn)
+                            {
+                                h[x] = in[0];
+                                vv[x] = in[1];
+                                fa[x] = flagByte(inf[0]);
+                                fb[x] = flagByte(inf[1]);
+                            }
                         }
                     }
-                    v += rowValues;
-                    continue;
+                });
+                if (got < rowValues * wanted * 4)
+                {
+                    OSprintf("Error reading bufferf\n");
+                    return 1;
                 }
+                continue;
+            }
+            swapWords(reinterpret_cast<uint32_t *>(rows.data()), rowValues * whole);
+            const float *v = rows.data();
+            for (size_t r = 0; r < kept; ++r)
+            {
+                const size_t y = size_t(y0) + r;
                 for (size_t x = 0; x < nh; ++x, v += dgn)
                 {
                     const size_t n = y * nh + x + 1;
@@ -804,8 +882,10 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
             t.dvp = getFloat(b + 24);
             d = double(info.rho) * std::max(std::fabs(double(t.dtp) + t.dtc), std::fabs(double(t.dtm) - t.dtc));
         }
+        // Without values per node the rows hold no bytes: nothing to read,
+        // and walking nh x nv empty nodes would cost billions of steps.
         const size_t rowValues = size_t(nh * uint64_t(nn));
-        for (uint64_t y = 0; y < nv; ++y)
+        for (uint64_t y = 0; rowValues > 0 && y < nv; ++y)
         {
             if (!readAll(in, ftemp.data(), rowValues * 4))
             {

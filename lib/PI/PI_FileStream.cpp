@@ -46,7 +46,7 @@ PI_FileStream::getError() const
 }
 
 bool
-PI_FileStream::open(const char *fileName, const char *fileManager, bool reading)
+PI_FileStream::open(const char *fileName, const char *fileManager, bool reading, bool truncate)
 {
     if (myDevice)
         return false;
@@ -62,7 +62,7 @@ PI_FileStream::open(const char *fileName, const char *fileManager, bool reading)
     {
         fpiSetRead(myMetadata, reading ? 1 : 0);
         fpiSetWrite(myMetadata, reading ? 0 : 1);
-        fpiSetTrunc(myMetadata, reading ? 0 : 1);
+        fpiSetTrunc(myMetadata, truncate ? 1 : 0);
     }
     myDevice = new PI_Device(device);
     return myMetadata && myDevice->open(myMetadata);
@@ -71,13 +71,19 @@ PI_FileStream::open(const char *fileName, const char *fileManager, bool reading)
 bool
 PI_FileStream::openRead(const char *fileName, const char *fileManager)
 {
-    return open(fileName, fileManager, true);
+    return open(fileName, fileManager, true, false);
 }
 
 bool
 PI_FileStream::openWrite(const char *fileName, const char *fileManager)
 {
-    return open(fileName, fileManager, false);
+    return open(fileName, fileManager, false, true);
+}
+
+bool
+PI_FileStream::openWriteReserved(const char *fileName, const char *fileManager)
+{
+    return open(fileName, fileManager, false, false);
 }
 
 bool

@@ -36,6 +36,11 @@ public:
     virtual bool openRead(const char *fileName, const char *fileManager);
     // Opens for writing a new content (the old one is replaced).
     virtual bool openWrite(const char *fileName, const char *fileManager);
+    // Opens an existing file for writing from its start, without replacing
+    // or truncating it: for a file the caller has just reserved empty under
+    // a temporary name and renames over its target itself, so the content
+    // is written once and renamed once.
+    bool openWriteReserved(const char *fileName, const char *fileManager);
     // True when the stream had a file open, every write moved all its
     // bytes and the device reported no failure while closing.
     virtual bool close();
@@ -46,7 +51,7 @@ public:
     PI_Metadata *getMetadata() const { return myMetadata; }
 
 private:
-    bool open(const char *fileName, const char *fileManager, bool reading);
+    bool open(const char *fileName, const char *fileManager, bool reading, bool truncate);
 
     PI_Device *myDevice = nullptr;
     PI_Metadata *myMetadata = nullptr;

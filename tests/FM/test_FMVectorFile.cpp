@@ -511,6 +511,25 @@ TEST_F(FMVectorFile, InterpolationRefusesDamagedSizesBeforeAllocating)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to read avtrs in file " + file + ",\n");
         EXPECT_EQ(allocated, 0u);
     }
+    // The largest grid with no values per node has empty rows: it reads at
+    // once, with no values and no margins.
+    {
+        std::string bytes = good;
+        setWord(bytes, 12, 0);
+        setWord(bytes, 16, 65536);
+        setWord(bytes, 20, 65536);
+        writeFile(file, bytes);
+        FM_MotionInfo info;
+        info.fileMgr = theFM;
+        FM_Array<float> avtrs;
+        int marginH = -1, marginV = -1, values = 2;
+        size_t allocated = 0;
+        EXPECT_EQ(readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, allocated), 0);
+        EXPECT_EQ(values, 0);
+        EXPECT_TRUE(avtrs.empty());
+        EXPECT_EQ(marginH, 0);
+        EXPECT_EQ(marginV, 0);
+    }
 }
 
 } // namespace
