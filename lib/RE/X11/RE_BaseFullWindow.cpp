@@ -287,12 +287,12 @@ RE_BaseFullWindow::toRootCoords(int &x, int &, int &, int &)
 void
 RE_BaseFullWindow::createXWindow()
 {
+    if (!validStyle(myStyle))
+        OSnotReached(theSource, 542, "Unknown Window Style received");
     Display *dpy = display();
     RE_Server *server = RE_Server::get();
     if (!dpy || !server || getXWindow())
         return;
-    if (!validStyle(myStyle))
-        OSnotReached(theSource, 542, "Unknown Window Style received");
 
     const int xscreen = getXScreen();
     Window root = RootWindow(dpy, xscreen);
