@@ -427,18 +427,19 @@ TEST_F(REFullWindow, RestackRaisesOnlyWindowsOutOfOrder)
     // A window behind an out-of-order one is raised after it, so the list
     // order holds even for a window that sat high before.
     auto d = make(0, 30, 0, 20, 20);
-    d->show();
-    XRaiseWindow(dpy(), a->getXWindow()); // order C, B, D, A
+    d->show();                            // list and order A, C, B, D
+    XLowerWindow(dpy(), c->getXWindow()); // order C, A, B, D
     restacked();
-    c->raise();                           // list A, B, D, C
-    EXPECT_EQ(restacked(), (std::vector<Window>{b->getXWindow(), d->getXWindow(),
-                                                c->getXWindow()}));
-    EXPECT_TRUE(order({a.get(), b.get(), d.get(), c.get()}));
+    d->raise();
+    EXPECT_EQ(list, (std::vector<RE_Window *>{a.get(), c.get(), b.get(), d.get()}));
+    EXPECT_EQ(restacked(), (std::vector<Window>{c->getXWindow(), b->getXWindow(),
+                                                d->getXWindow()}));
+    EXPECT_TRUE(order({a.get(), c.get(), b.get(), d.get()}));
     XCloseDisplay(watcher);
 
     // Hidden, closed and deleted windows leave the list.
     d->hide();
-    EXPECT_EQ(list, (std::vector<RE_Window *>{a.get(), b.get(), c.get()}));
+    EXPECT_EQ(list, (std::vector<RE_Window *>{a.get(), c.get(), b.get()}));
     c->close();
     EXPECT_EQ(list, (std::vector<RE_Window *>{a.get(), b.get()}));
     a.reset();
