@@ -219,6 +219,13 @@ TEST_F(REFullWindow, SplitScreenOffsetsTheRootPosition)
     EXPECT_EQ(x, 30);
     EXPECT_EQ(y, 40);
 
+    // A transient sits on the root too: placed and answered the same way.
+    auto dialog = make(5, 10, 20, 60, 40, 1, right.get());
+    xGeometry(dpy(), dialog->getXWindow(), x, y, w, h);
+    EXPECT_EQ(x, 650);
+    dialog->getGeometry(x, y, w, h);
+    EXPECT_EQ(x, 10);
+
     // The first logical screen has no offset; a screen past the last is the last.
     auto left = make(0, 10, 20, 100, 50, 0);
     xGeometry(dpy(), left->getXWindow(), x, y, w, h);

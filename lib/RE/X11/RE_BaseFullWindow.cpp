@@ -276,9 +276,9 @@ RE_BaseFullWindow::geometryChanged(int x, int y, int width, int height)
 void
 RE_BaseFullWindow::toRootCoords(int &x, int &, int &, int &)
 {
-    if (!getParent())
-        x = int(std::min<long long>((long long)x + screenOffset(getScreen(), getXScreen()),
-                                    INT_MAX));
+    // Every top-level window sits on the root, transients too: the offset
+    // getGeometry takes off is added back whatever the parent.
+    x = int(std::min<long long>((long long)x + screenOffset(getScreen(), getXScreen()), INT_MAX));
 }
 
 // ---------------------------------------------------------------------------

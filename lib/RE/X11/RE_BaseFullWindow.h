@@ -62,6 +62,7 @@ public:
     void geometryChanged(int x, int y, int width, int height) override;
     void createXWindow() override;
     void destroyXWindow() override;
+    // Adds the offset of the logical screen to x.
     void toRootCoords(int &x, int &y, int &width, int &height) override;
 
     void addTransient(RE_Window *window);

@@ -51,9 +51,9 @@ RE_FullscreenWindow::getGeometry(int &x, int &y, int &width, int &height) const
 void
 RE_FullscreenWindow::toRootCoords(int &x, int &, int &, int &)
 {
-    if (!getParent())
-        x = int(std::min<long long>(
-            (long long)x + RE_BaseFullWindow::screenOffset(getScreen(), getXScreen()), INT_MAX));
+    // On the root whatever the parent, as top-level windows.
+    x = int(std::min<long long>(
+        (long long)x + RE_BaseFullWindow::screenOffset(getScreen(), getXScreen()), INT_MAX));
 }
 
 void
