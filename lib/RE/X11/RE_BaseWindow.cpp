@@ -248,6 +248,36 @@ RE_BaseWindow::getGeometry(RE_Rect &rect) const
     getGeometry(rect.x, rect.y, rect.width, rect.height);
 }
 
+bool
+RE_BaseWindow::isViewable() const
+{
+    Display *dpy = display();
+    XWindowAttributes attributes;
+    return dpy && myXWindow && XGetWindowAttributes(dpy, myXWindow, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+Window
+RE_BaseWindow::getFrameWindow() const
+{
+    Display *dpy = display();
+    if (!dpy || !myXWindow)
+        return 0;
+    Window w = myXWindow;
+    for (;;)
+    {
+        Window root, parent, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(dpy, w, &root, &parent, &children, &n))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
 void
 RE_BaseWindow::getCorners(RE_Point &topLeft, RE_Point &bottomRight) const
 {

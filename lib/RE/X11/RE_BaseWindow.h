@@ -75,6 +75,12 @@ public:
     void noteShownCursor(Cursor cursor) { myShownCursor = cursor; }
 
     void getGeometry(RE_Rect &rect) const;
+    // The X window exists and is viewable (mapped with all its ancestors).
+    bool isViewable() const;
+    // The ancestor of the X window whose parent is the root: the window
+    // manager's frame of a managed window, the window itself when it sits
+    // on the root; 0 without an X window.
+    Window getFrameWindow() const;
     void getCorners(RE_Point &topLeft, RE_Point &bottomRight) const;
     void getSize(int &width, int &height) const;
 

@@ -3,6 +3,8 @@
 
 #include "RE_FloatRender.h"
 
+class RE_ImageWindow;
+
 // The one drawing context of the program, reused for every pass.
 class RE_Render : public RE_FloatRender
 {
@@ -17,8 +19,18 @@ public:
 
     ~RE_Render() override;
 
+    // On an image or full-screen window the pass starts by painting it: the
+    // background, the two backing colours and the image rectangles of its
+    // display image within the clip, timed by the window's draw timer,
+    // which the end of the pass stops.
+    bool begin(RE_BaseWindow *window, const RE_Rect &rect, bool includeInferiors) override;
+    void end() override;
+
 private:
     RE_Render() = default;
+    void paintImageWindow(RE_ImageWindow *window);
+
+    RE_ImageWindow *myTimedWindow = nullptr;
 };
 
 #endif

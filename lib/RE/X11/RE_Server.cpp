@@ -20,6 +20,7 @@
 #include <cstring>
 
 static RE_Server *theServer = nullptr;
+static RE_Server::WMIconLookup theWMIconLookup = nullptr;
 
 // ---------------------------------------------------------------------------
 // Life cycle
@@ -47,6 +48,18 @@ RE_Server *
 RE_Server::get()
 {
     return theServer;
+}
+
+void
+RE_Server::setWMIconLookup(WMIconLookup lookup)
+{
+    theWMIconLookup = lookup;
+}
+
+RE_Server::WMIconLookup
+RE_Server::getWMIconLookup()
+{
+    return theWMIconLookup;
 }
 
 RE_Server::RE_Server(const char *display)
@@ -115,6 +128,7 @@ RE_Server::~RE_Server()
 {
     // Messages still on their way to the server find no one.
     myInterface.clearOwner();
+    RE_Window::clearStackLists();
     for (RE_Cursor *cursor : myCursors)
         delete cursor;
     myCursors.clear();

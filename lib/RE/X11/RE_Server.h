@@ -136,6 +136,14 @@ public:
 
     static int xErrorHandler(Display *display, XErrorEvent *error);
 
+    // The window-manager icon of top-level windows: the icon code installs
+    // a look-up of a registered icon by name that fills in its pixmap and
+    // mask for an X screen and answers whether it found the icon. Without
+    // one (null, the start) windows get no icon.
+    typedef bool (*WMIconLookup)(const char *name, int xscreen, Pixmap &pixmap, Pixmap &mask);
+    static void setWMIconLookup(WMIconLookup lookup);
+    static WMIconLookup getWMIconLookup();
+
 private:
     explicit RE_Server(const char *display);
 

@@ -3,7 +3,11 @@
 #include "RE_Event.h"
 #include "RE_Server.h"
 
+#include <X11/Xutil.h>
+
+#include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 namespace {
 void
@@ -11,6 +15,33 @@ emptyDamage(RE_Rect &r)
 {
     r.x = r.y = INT_MAX;
     r.width = r.height = -1;
+}
+} // namespace
+
+namespace {
+std::vector<std::vector<RE_Window *>> theStackLists;
+
+Display *
+serverDisplay()
+{
+    RE_Server *server = RE_Server::get();
+    return server ? server->getDisplay() : nullptr;
+}
+
+// The list of the window's logical screen, made when asked to.
+std::vector<RE_Window *> *
+stackListOf(const RE_Window *window, bool make)
+{
+    int screen = window->getScreen();
+    if (screen < 0)
+        screen = 0;
+    if (size_t(screen) >= theStackLists.size())
+    {
+        if (!make)
+            return nullptr;
+        theStackLists.resize(size_t(screen) + 1);
+    }
+    return &theStackLists[size_t(screen)];
 }
 } // namespace
 
@@ -150,4 +181,105 @@ RE_Window::clearDamage()
 {
     emptyDamage(myDamage);
     myRedrawPosted = false;
+}
+
+// ---------------------------------------------------------------------------
+// Stacking lists
+
+void
+RE_Window::addToStackList(RE_Window *window)
+{
+    if (!window)
+        return;
+    std::vector<RE_Window *> &list = *stackListOf(window, true);
+    if (std::find(list.begin(), list.end(), window) == list.end())
+        list.push_back(window);
+}
+
+void
+RE_Window::removeFromStackList(RE_Window *window)
+{
+    if (!window)
+        return;
+    if (std::vector<RE_Window *> *list = stackListOf(window, false))
+        list->erase(std::remove(list->begin(), list->end(), window), list->end());
+}
+
+void
+RE_Window::setPopupTransients(RE_Window *window)
+{
+    Display *dpy = serverDisplay();
+    std::vector<RE_Window *> *list = window ? stackListOf(window, false) : nullptr;
+    if (!dpy || !list || !window->getXWindow())
+        return;
+    for (RE_Window *other : *list)
+        if (other != window && other->getXWindow())
+            XSetTransientForHint(dpy, window->getXWindow(), other->getXWindow());
+}
+
+void
+RE_Window::restack(RE_Window *window)
+{
+    if (!window)
+        return;
+    std::vector<RE_Window *> &list = *stackListOf(window, true);
+    list.erase(std::remove(list.begin(), list.end(), window), list.end());
+    list.push_back(window);
+
+    Display *dpy = serverDisplay();
+    if (!dpy)
+        return;
+    int xscreen = window->getXScreen();
+    if (xscreen < 0 || xscreen >= ScreenCount(dpy))
+        xscreen = DefaultScreen(dpy);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, RootWindow(dpy, xscreen), &root, &parent, &children, &count))
+        return;
+    // X lists the children from bottom to top.
+    std::unordered_map<Window, unsigned> position;
+    for (unsigned i = 0; i < count; ++i)
+        position[children[i]] = i;
+    if (children)
+        XFree(children);
+
+    // A window is out of order when its frame is missing from the root's
+    // children or lies below the frame of a window earlier in the list. A
+    // window raised goes to the top, above every later one, so each window
+    // after it is raised too: the list ends up stacked in list order.
+    const unsigned top = count;
+    std::vector<RE_Window *> raised;
+    bool seen = false;
+    unsigned highest = 0;
+    for (RE_Window *w : list)
+    {
+        if (!w->getXWindow() || !w->isViewable())
+            continue;
+        auto it = position.find(w->getFrameWindow());
+        unsigned at = it == position.end() ? top : it->second;
+        if (it == position.end() || (seen && highest > at))
+        {
+            raised.push_back(w);
+            at = top;
+        }
+        highest = seen ? std::max(highest, at) : at;
+        seen = true;
+    }
+    for (RE_Window *w : raised)
+        XRaiseWindow(dpy, w->getXWindow());
+}
+
+const std::vector<RE_Window *> &
+RE_Window::getStackList(int screen)
+{
+    static const std::vector<RE_Window *> theEmpty;
+    if (screen < 0 || size_t(screen) >= theStackLists.size())
+        return theEmpty;
+    return theStackLists[size_t(screen)];
+}
+
+void
+RE_Window::clearStackLists()
+{
+    theStackLists.clear();
 }

@@ -4,6 +4,8 @@
 #include "MSG_Address.h"
 #include "RE_BaseWindow.h"
 
+#include <vector>
+
 class RE_Event;
 
 // A window with an owner: the events of its X window are posted to the
@@ -47,6 +49,24 @@ public:
     // The topmost ancestor (this window when it has no parent).
     const RE_Window *getTop() const;
     RE_Window *getTop();
+
+    // The stacking lists, one per logical screen (getScreen of the window):
+    // the shown top-level and full-screen windows in the order of their
+    // last raise, the last one on top. Program-wide; emptied when the
+    // server goes.
+    static void addToStackList(RE_Window *window);
+    static void removeFromStackList(RE_Window *window);
+    // Marks the window transient for every other window of its list, in
+    // list order (the last one named is the one the hint keeps).
+    static void setPopupTransients(RE_Window *window);
+    // Raises the window over the others of its list: it moves to the end
+    // of the list, and the windows whose frames are not stacked in list
+    // order are raised, in list order. Windows already in order are not
+    // touched.
+    static void restack(RE_Window *window);
+    // The list of a logical screen (empty when there is none yet).
+    static const std::vector<RE_Window *> &getStackList(int screen);
+    static void clearStackLists();
 
 private:
     RE_Rect myDamage;
