@@ -7,6 +7,7 @@
 
 #include "RE_ImageBlit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -307,4 +308,61 @@ TEST(REConverters, BlendLinesRoundsAndLeavesTheSpareByte)
     uint8_t one[3] = {255, 255, 255}, zero[3] = {0, 0, 0}, out[3];
     RE_ImageBlit::blendLines(out, one, zero, 128, 3, 1);
     EXPECT_EQ(out[0], 128);
+}
+
+// Rows of every length from 1 to 40 pixels and a few longer, so that each
+// step width of the blend ends a row somewhere, over all 65,536 byte pairs
+// (packed 3- and 4-byte pixels, and a wider pixel). The rows are blended
+// from the last to the first, so a row that wrote past its end would spoil
+// a row already done; the buffers end at the last pixel's byte 2, so a read
+// past a row's end shows under the address sanitizer.
+TEST(REConverters, BlendLinesOfEveryLengthAndPixelSize)
+{
+    for (int dps : {3, 4, 5})
+    {
+        // Colour byte j of the stream holds the pair (j >> 8, j & 255),
+        // scrambled so that neighbouring lanes see unrelated pairs.
+        const int pixels = (65536 + 2) / 3;
+        const size_t bytes = size_t(pixels - 1) * size_t(dps) + 3;
+        std::vector<uint8_t> a(bytes, 0), b(bytes, 0);
+        std::vector<size_t> colour;
+        for (size_t p = 0; p < size_t(pixels); ++p)
+            for (size_t k = 0; k < 3; ++k)
+                colour.push_back(p * size_t(dps) + k);
+        for (size_t j = 0; j < colour.size(); ++j)
+        {
+            const unsigned pair = unsigned(j * 40503u) & 0xffffu;
+            a[colour[j]] = uint8_t(pair >> 8);
+            b[colour[j]] = uint8_t(pair & 255);
+        }
+        for (int w : {0, 1, 77, 128, 254, 255})
+        {
+            std::vector<uint8_t> want(bytes, SENTINEL);
+            for (size_t i : colour)
+                want[i] = uint8_t((2 * (a[i] * w + b[i] * (255 - w)) + 255) / 510);
+            std::vector<int> lengths;
+            for (int n = 1; n <= 40; ++n)
+                lengths.push_back(n);
+            for (int n : {63, 64, 65, 1000, pixels})
+                lengths.push_back(n);
+            for (int n : lengths)
+            {
+                std::vector<uint8_t> got(bytes, SENTINEL);
+                for (int first = (pixels - 1) / n * n; first >= 0; first -= n)
+                {
+                    const size_t at = size_t(first) * size_t(dps);
+                    RE_ImageBlit::blendLines(got.data() + at, a.data() + at, b.data() + at, w, dps,
+                                             std::min(n, pixels - first));
+                }
+                if (got != want)
+                {
+                    size_t i = 0;
+                    while (got[i] == want[i])
+                        ++i;
+                    FAIL() << "dps " << dps << " weight " << w << " rows of " << n << ": byte " << i
+                           << " is " << int(got[i]) << ", not " << int(want[i]);
+                }
+            }
+        }
+    }
 }
