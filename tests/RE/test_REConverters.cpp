@@ -312,10 +312,11 @@ TEST(REConverters, BlendLinesRoundsAndLeavesTheSpareByte)
 
 // Rows of every length from 1 to 40 pixels and a few longer, so that each
 // step width of the blend ends a row somewhere, over all 65,536 byte pairs
-// (packed 3- and 4-byte pixels, and a wider pixel). The rows are blended
-// from the last to the first, so a row that wrote past its end would spoil
-// a row already done; the buffers end at the last pixel's byte 2, so a read
-// past a row's end shows under the address sanitizer.
+// (packed 3- and 4-byte pixels, and a wider pixel). Odd rows take the
+// other weight 255 - w and the rows are blended from the last to the
+// first, so a row that wrote past its end would spoil a row already done;
+// the buffers end at the last pixel's byte 2, so a read past the last
+// row's end shows under the address sanitizer.
 TEST(REConverters, BlendLinesOfEveryLengthAndPixelSize)
 {
     for (int dps : {3, 4, 5})
@@ -337,9 +338,6 @@ TEST(REConverters, BlendLinesOfEveryLengthAndPixelSize)
         }
         for (int w : {0, 1, 77, 128, 254, 255})
         {
-            std::vector<uint8_t> want(bytes, SENTINEL);
-            for (size_t i : colour)
-                want[i] = uint8_t((2 * (a[i] * w + b[i] * (255 - w)) + 255) / 510);
             std::vector<int> lengths;
             for (int n = 1; n <= 40; ++n)
                 lengths.push_back(n);
@@ -347,12 +345,18 @@ TEST(REConverters, BlendLinesOfEveryLengthAndPixelSize)
                 lengths.push_back(n);
             for (int n : lengths)
             {
-                std::vector<uint8_t> got(bytes, SENTINEL);
+                auto weight = [n, w](size_t pixel) { return (pixel / size_t(n)) % 2 ? 255 - w : w; };
+                std::vector<uint8_t> want(bytes, SENTINEL), got(bytes, SENTINEL);
+                for (size_t i : colour)
+                {
+                    const int v = weight(i / size_t(dps));
+                    want[i] = uint8_t((2 * (a[i] * v + b[i] * (255 - v)) + 255) / 510);
+                }
                 for (int first = (pixels - 1) / n * n; first >= 0; first -= n)
                 {
                     const size_t at = size_t(first) * size_t(dps);
-                    RE_ImageBlit::blendLines(got.data() + at, a.data() + at, b.data() + at, w, dps,
-                                             std::min(n, pixels - first));
+                    RE_ImageBlit::blendLines(got.data() + at, a.data() + at, b.data() + at,
+                                             weight(size_t(first)), dps, std::min(n, pixels - first));
                 }
                 if (got != want)
                 {
