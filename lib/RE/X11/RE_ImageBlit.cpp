@@ -1175,6 +1175,8 @@ RE_ImageBlit::drawBlend(int hi, int lo) const
     // A row's key per image: its source row, or which template it shows.
     const long long PLAIN = LLONG_MIN, FRAMED = LLONG_MIN + 1;
     long long last[2] = {PLAIN, PLAIN};
+    // The template each working row holds outside the data's columns.
+    const std::vector<unsigned char> *bufFrom[2] = {nullptr, nullptr};
     const unsigned char *prevRow = nullptr;
     for (int y = hi; y >= lo; --y)
     {
@@ -1194,21 +1196,34 @@ RE_ImageBlit::drawBlend(int hi, int lo) const
             memcpy(row, prevRow, rowBytes - size_t(myStartByte));
             continue;
         }
+        const unsigned char *mixed[2];
         for (int i = 0; i < 2; ++i)
         {
             const Shown &s = shown[i];
             const IM_Region &f = s.frame;
             const bool inFrame = !f.isEmpty() && y >= f.getY() && y <= f.getTopY();
-            buf[i] = inFrame ? framed[i] : plain[i];
+            const std::vector<unsigned char> &pattern = inFrame ? framed[i] : plain[i];
             if (!has[i])
+            {
+                mixed[i] = pattern.data();
                 continue;
+            }
+            // The converter writes every pixel of the data's columns and
+            // nothing else, so the working row keeps the rest of its
+            // template from one row to the next.
+            if (bufFrom[i] != &pattern)
+            {
+                buf[i] = pattern;
+                bufFrom[i] = &pattern;
+            }
             unsigned char *b = buf[i].data() + myStartByte;
             const uint8_t *srcRow =
                 static_cast<const uint8_t *>(s.img->getLineAddr(int(key[i]))) + g[i].colOffset;
             (this->*s.convert)(b + size_t(s.data.getX() - myOriginX) * size_t(bpp), srcRow, bpp,
                                s.img->getChannels(), g[i].count, s.view, s.lum, g[i].lead, g[i].trail);
+            mixed[i] = buf[i].data();
         }
-        blendLines(row, buf[0].data() + myStartByte, buf[1].data() + myStartByte, alpha, bpp, width);
+        blendLines(row, mixed[0] + myStartByte, mixed[1] + myStartByte, alpha, bpp, width);
         last[0] = key[0];
         last[1] = key[1];
         prevRow = row;
