@@ -332,7 +332,8 @@ BM_RatiosToCopy(benchmark::State &state)
 // on the pool into a display image in the server's layout and its put in a
 // render pass (which ends with one XSync), beside a bare XShmPutImage and
 // XSync of the bytes already converted, in the same iterations. "ratio" is
-// the first's summed wall time over the second's.
+// the first's summed wall time over the second's; "convert_ms" is the
+// conversion's share of the first.
 void
 BM_ShmBlitVsBarePut(benchmark::State &state)
 {
@@ -360,7 +361,7 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     GC gc = XCreateGC(d, target, 0, nullptr);
     RE_Render *r = RE_Render::get();
     using Clock = std::chrono::steady_clock;
-    double whole = 0, bare = 0;
+    double whole = 0, conversion = 0, bare = 0;
     for (auto _ : state)
     {
         const Clock::time_point t0 = Clock::now();
@@ -369,6 +370,7 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
             state.SkipWithError("blit failed");
             break;
         }
+        const Clock::time_point converted = Clock::now();
         r->begin(x.getWindow(), RE_Rect(), false);
         r->putImage(display.get(), 0, 0, W, H);
         r->end();
@@ -377,11 +379,13 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
         XSync(d, False);
         const Clock::time_point t2 = Clock::now();
         whole += std::chrono::duration<double>(t1 - t0).count();
+        conversion += std::chrono::duration<double>(converted - t0).count();
         bare += std::chrono::duration<double>(t2 - t1).count();
     }
     XFreeGC(d, gc);
     const double n = double(std::max<int64_t>(state.iterations(), 1));
     state.counters["blit_put_ms"] = whole * 1000.0 / n;
+    state.counters["convert_ms"] = conversion * 1000.0 / n;
     state.counters["bare_put_ms"] = bare * 1000.0 / n;
     state.counters["ratio"] = bare > 0 ? whole / bare : 0;
     state.SetLabel(x.getDisplayName() + (x.startedServer() ? " (Xvfb started here)" : ""));
