@@ -207,6 +207,47 @@ TEST(REConverters, EveryLayoutModeAndZoomMatchesReference)
     EXPECT_GT(checked, 1000);
 }
 
+// The 1:1 colour copy of four-byte pixels into a four-byte BGR display at
+// start bytes 0 and 1, over rows of every length from 1 to 40 pixels (so
+// that the four-pixel steps end a row at every phase). Each row is written
+// once into a buffer with a guard pixel after it, which must stay as it is,
+// and once into a buffer that ends at the row's last byte, so that a read
+// or write past the row shows under the address sanitizer.
+TEST(REConverters, ColourBGROfEveryLength)
+{
+    for (const char *name : {"bgr4", "bgr4+1"})
+    {
+        const Dest *d = nullptr;
+        for (const Dest &c : theDests)
+            if (std::string(c.name) == name)
+                d = &c;
+        ASSERT_NE(d, nullptr);
+        RE_ImageBlit blit;
+        blit.setDestinationLayout(d->dps, d->red, d->green, d->blue);
+        const RE_ImageBlit::Converter conv =
+            RE_ImageBlit::getConverter(RE_ImageBlit::MODE_COLOR, RE_ImageBlit::ZOOM_ONE, d->layout);
+        for (int n = 1; n <= 40; ++n)
+        {
+            std::vector<uint8_t> src(size_t(n) * 4);
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = uint8_t(i * 37 + 11);
+            std::vector<uint8_t> want(size_t(n + 1) * 4, SENTINEL);
+            for (int p = 0; p < n; ++p)
+            {
+                want[size_t(p * 4 + d->red)] = src[size_t(p * 4)];
+                want[size_t(p * 4 + d->green)] = src[size_t(p * 4 + 1)];
+                want[size_t(p * 4 + d->blue)] = src[size_t(p * 4 + 2)];
+            }
+            std::vector<uint8_t> guarded(want.size(), SENTINEL);
+            (blit.*conv)(guarded.data() + d->startByte, src.data(), 4, 4, n, -1, 0, 0, 0);
+            EXPECT_EQ(guarded, want) << name << " " << n << " pixels";
+            std::vector<uint8_t> exact(size_t(n) * 4, SENTINEL);
+            (blit.*conv)(exact.data() + d->startByte, src.data(), 4, 4, n, -1, 0, 0, 0);
+            EXPECT_TRUE(std::equal(exact.begin(), exact.end(), want.begin())) << name << " " << n << " pixels";
+        }
+    }
+}
+
 // The named operations are the table's entries.
 TEST(REConverters, NamedConvertersAreTheTableEntries)
 {

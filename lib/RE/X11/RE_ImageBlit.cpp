@@ -208,6 +208,34 @@ blendVectors(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_t 
     return i;
 }
 
+// Four-byte source pixels into four-byte BGR pixels, four at a time:
+// bytes 0 and 2 of each pixel change places and the destination's byte 3
+// stays. The vectors end at byte 2 of the last pixel, whose byte 3 may lie
+// past the row (a start byte of 1); answers the pixels done.
+int
+swapRedBlue4(uint8_t *d, const uint8_t *s, int count)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00),
+                  spare = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 < count; i += 4)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + size_t(i) * 4));
+        __m128i *to = reinterpret_cast<__m128i *>(d + size_t(i) * 4);
+        const __m128i swapped =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low), _mm_and_si128(v, green)),
+                         _mm_slli_epi32(_mm_and_si128(v, low), 16));
+        _mm_storeu_si128(to, _mm_or_si128(swapped, _mm_and_si128(spare, _mm_loadu_si128(to))));
+    }
+#else
+    (void)d;
+    (void)s;
+    (void)count;
+#endif
+    return i;
+}
+
 long long
 floorDiv(long long a, long long n)
 {
@@ -432,8 +460,15 @@ RE_ImageBlit::convertRow(uint8_t *d, const uint8_t *s, int dps, int sps, int cou
     if (Z == ZOOM_ONE)
     {
         int i = 0;
+        if (L == LAYOUT_BGR && M == MODE_COLOR && S == SRC_3 && sps == 4 && dps == 4)
+        {
+            // The usual frame on the usual display: whole vectors.
+            i = swapRedBlue4(d, s, count);
+            d += size_t(i) * 4;
+            s += size_t(i) * 4;
+        }
         // A lead-in to a multiple of four, then four pixels a step.
-        for (; i < (count & 3); ++i, d += dps, s += sps)
+        for (; i < count && ((count - i) & 3); ++i, d += dps, s += sps)
         {
             readPixel<M, S>(s, channel, w, r, g, b);
             writePixel<L, M>(d, dps, off, r, g, b);
