@@ -151,8 +151,9 @@ blendVectors16(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_
 #endif
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define RE_BLEND_AVX2 1
-// Thirty-two bytes a step, for processors with AVX2 (chosen at run time).
+#define RE_BLIT_AVX2 1
+// Thirty-two bytes a step, for processors with AVX2 (chosen at run time;
+// the red and blue swap below uses the same choice).
 // The unpacks and the pack work within each 128-bit half, so the bytes come
 // back in their order.
 template <bool KEEP>
@@ -198,7 +199,7 @@ size_t
 blendVectors(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_t n)
 {
     size_t i = 0;
-#ifdef RE_BLEND_AVX2
+#ifdef RE_BLIT_AVX2
     if (hasAvx2())
         i = blendVectors32<KEEP>(d, a, b, w, i, n);
 #endif
@@ -208,15 +209,14 @@ blendVectors(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_t 
     return i;
 }
 
-// Four-byte source pixels into four-byte BGR pixels, four at a time:
+// Four-byte source pixels into four-byte BGR pixels a vector at a time:
 // bytes 0 and 2 of each pixel change places and the destination's byte 3
 // stays. The vectors end at byte 2 of the last pixel, whose byte 3 may lie
-// past the row (a start byte of 1); answers the pixels done.
-int
-swapRedBlue4(uint8_t *d, const uint8_t *s, int count)
-{
-    int i = 0;
+// past the row (a start byte of 1); each answers the pixels done.
 #ifdef __SSE2__
+int
+swapRedBlue4x4(uint8_t *d, const uint8_t *s, int i, int count)
+{
     const __m128i low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00),
                   spare = _mm_set1_epi32(int(0xff000000u));
     for (; i + 4 < count; i += 4)
@@ -228,6 +228,39 @@ swapRedBlue4(uint8_t *d, const uint8_t *s, int count)
                          _mm_slli_epi32(_mm_and_si128(v, low), 16));
         _mm_storeu_si128(to, _mm_or_si128(swapped, _mm_and_si128(spare, _mm_loadu_si128(to))));
     }
+    return i;
+}
+#endif
+
+#ifdef RE_BLIT_AVX2
+__attribute__((target("avx2"))) int
+swapRedBlue4x8(uint8_t *d, const uint8_t *s, int i, int count)
+{
+    const __m256i low = _mm256_set1_epi32(0xff), green = _mm256_set1_epi32(0xff00),
+                  spare = _mm256_set1_epi32(int(0xff000000u));
+    for (; i + 8 < count; i += 8)
+    {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + size_t(i) * 4));
+        __m256i *to = reinterpret_cast<__m256i *>(d + size_t(i) * 4);
+        const __m256i swapped = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, 16), low), _mm256_and_si256(v, green)),
+            _mm256_slli_epi32(_mm256_and_si256(v, low), 16));
+        _mm256_storeu_si256(to, _mm256_or_si256(swapped, _mm256_and_si256(spare, _mm256_loadu_si256(to))));
+    }
+    return i;
+}
+#endif
+
+int
+swapRedBlue4(uint8_t *d, const uint8_t *s, int count)
+{
+    int i = 0;
+#ifdef RE_BLIT_AVX2
+    if (hasAvx2())
+        i = swapRedBlue4x8(d, s, i, count);
+#endif
+#ifdef __SSE2__
+    i = swapRedBlue4x4(d, s, i, count);
 #else
     (void)d;
     (void)s;
@@ -235,6 +268,7 @@ swapRedBlue4(uint8_t *d, const uint8_t *s, int count)
 #endif
     return i;
 }
+
 
 long long
 floorDiv(long long a, long long n)
