@@ -152,10 +152,9 @@ blendVectors16(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define RE_BLIT_AVX2 1
-// Thirty-two bytes a step, for processors with AVX2 (chosen at run time;
-// the red and blue swap below uses the same choice).
-// The unpacks and the pack work within each 128-bit half, so the bytes come
-// back in their order.
+// Thirty-two bytes a step, on processors with AVX2 (chosen at run time, as
+// for the red and blue swap below). The unpacks and the pack work within
+// each 128-bit half, so the bytes come back in their order.
 template <bool KEEP>
 __attribute__((target("avx2"))) size_t
 blendVectors32(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_t i, size_t n)
@@ -268,7 +267,6 @@ swapRedBlue4(uint8_t *d, const uint8_t *s, int count)
 #endif
     return i;
 }
-
 
 long long
 floorDiv(long long a, long long n)
