@@ -2,7 +2,14 @@
 // RGBA frame into 4-byte display rows, the rows split over the display-image
 // pool on every core. Each family, and whole blits into a display image in
 // memory, are measured against a plain copy of the display bytes split the
-// same way (BM_CopyDisplayBytes).
+// same way (BM_CopyDisplayBytes; BM_RatiosToCopy times both sides in the
+// same iterations and prints the ratios). BM_ShmBlitVsBarePut blits the
+// frame into a shared-memory display image of an X server ($DISPLAY, or an
+// Xvfb of its own when that is unset) and puts it, beside a bare
+// XShmPutImage of the converted bytes.
+
+// Before the X headers, whose macros clash with its names.
+#include "REBenchX.h"
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
@@ -14,8 +21,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -107,6 +118,18 @@ private:
     int myZoom = 1;
 };
 
+// A job of one kind over the frame, its converter chosen as a blit does.
+std::unique_ptr<RowJob>
+makeJob(RowJob::Kind kind, RE_ImageBlit::Mode mode, int zoom, int view, int r, int g, int b)
+{
+    frame();
+    int offsets[3] = {r, g, b};
+    int start = 0;
+    RE_ImageBlit::Layout layout = RE_ImageBlit::layoutFor(BPP, r, g, b, start);
+    return std::make_unique<RowJob>(
+        kind, RE_ImageBlit::getConverter(mode, RE_ImageBlit::zoomKindFor(zoom), layout), zoom, view, offsets);
+}
+
 void
 runJob(benchmark::State &state, RowJob::Kind kind, RE_ImageBlit::Mode mode, int zoom, int view,
        int r, int g, int b)
@@ -116,15 +139,10 @@ runJob(benchmark::State &state, RowJob::Kind kind, RE_ImageBlit::Mode mode, int 
         state.SkipWithError("display-image pool did not start");
         return;
     }
-    frame();
-    int offsets[3] = {r, g, b};
-    int start = 0;
-    RE_ImageBlit::Layout layout = RE_ImageBlit::layoutFor(BPP, r, g, b, start);
-    RowJob job(kind, RE_ImageBlit::getConverter(mode, RE_ImageBlit::zoomKindFor(zoom), layout), zoom, view,
-               offsets);
+    std::unique_ptr<RowJob> job = makeJob(kind, mode, zoom, view, r, g, b);
     for (auto _ : state)
     {
-        if (!RE_ImageOp::run(&job))
+        if (!RE_ImageOp::run(job.get()))
             state.SkipWithError("run failed");
         benchmark::ClobberMemory();
     }
@@ -179,6 +197,18 @@ public:
     BenchDisplay(int w, int h, const int offsets[4]) : RE_DisplayImg(w, h, 4, offsets) {}
 };
 
+// The frame as an 8-bit RGBA image.
+IM_Img *
+frameImage()
+{
+    static IM_Img *img = [] {
+        IM_Img *i = new IM_Img(IM_ImgDesc(IM_Region(W, H, 0, 0), IM_BitDepth::UINT8, NCH), "bench");
+        memcpy(i->getData(), frame().src.data(), frame().src.size());
+        return i;
+    }();
+    return img;
+}
+
 // The whole blit of a 4-channel frame into a display image, at a zoom;
 // with a wipe the frame is both image A and image B.
 void
@@ -189,11 +219,7 @@ blitFrame(benchmark::State &state, int zoom, const int offsets[4], int wipe = 8)
         state.SkipWithError("display-image pool did not start");
         return;
     }
-    static IM_Img *img = [] {
-        IM_Img *i = new IM_Img(IM_ImgDesc(IM_Region(W, H, 0, 0), IM_BitDepth::UINT8, NCH), "bench");
-        memcpy(i->getData(), frame().src.data(), frame().src.size());
-        return i;
-    }();
+    IM_Img *img = frameImage();
     BenchDisplay display(W, H, offsets);
     RE_ImageBlit blit;
     blit.setZoom(zoom, zoom);
@@ -239,8 +265,137 @@ BM_BlitIrisWipeBGR(benchmark::State &state)
     blitFrame(state, 1, bgr, 6);
 }
 
+// Every family and whole blit beside the plain copy in the same
+// iterations, so that the load of a shared machine falls on both sides:
+// each counter is the summed wall time of its work over the copy's.
+void
+BM_RatiosToCopy(benchmark::State &state)
+{
+    if (!startPool())
+    {
+        state.SkipWithError("display-image pool did not start");
+        return;
+    }
+    using RM = RE_ImageBlit;
+    struct Work
+    {
+        const char *name;
+        std::function<bool()> run;
+        double seconds = 0;
+    };
+    std::vector<std::unique_ptr<RowJob>> jobs;
+    std::vector<Work> work;
+    auto rows = [&](const char *name, RowJob::Kind kind, RM::Mode mode, int zoom, int view, int r, int g,
+                    int b) {
+        jobs.push_back(makeJob(kind, mode, zoom, view, r, g, b));
+        RowJob *job = jobs.back().get();
+        work.push_back({name, [job] { return RE_ImageOp::run(job); }});
+    };
+    rows("copy", RowJob::COPY, RM::MODE_COLOR, 1, -1, 0, 1, 2);
+    rows("rgb_block", RowJob::CONVERT, RM::MODE_COLOR, 1, -1, 0, 1, 2);
+    rows("bgr", RowJob::CONVERT, RM::MODE_COLOR, 1, -1, 2, 1, 0);
+    rows("lum", RowJob::CONVERT, RM::MODE_LUM, 1, -2, 2, 1, 0);
+    rows("channel", RowJob::CONVERT, RM::MODE_CHANNEL, 1, 1, 2, 1, 0);
+    rows("magnify4", RowJob::CONVERT, RM::MODE_COLOR, 4, -1, 2, 1, 0);
+    rows("shrink2", RowJob::CONVERT, RM::MODE_COLOR, -2, -1, 2, 1, 0);
+    rows("blend_lines", RowJob::BLEND, RM::MODE_COLOR, 1, -1, 2, 1, 0);
+    const int bgr[4] = {2, 1, 0, 3};
+    BenchDisplay display(W, H, bgr);
+    IM_Img *img = frameImage();
+    RE_ImageBlit plain, blend;
+    blend.setWipeType(4);
+    blend.setWipeAmount(0.5f);
+    work.push_back({"blit_bgr", [&] { return plain.blit(&display, img, nullptr, nullptr); }});
+    work.push_back({"blit_blend_wipe", [&] { return blend.blit(&display, img, img, nullptr); }});
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state)
+    {
+        for (Work &w : work)
+        {
+            const Clock::time_point t0 = Clock::now();
+            if (!w.run())
+            {
+                state.SkipWithError((std::string(w.name) + " failed").c_str());
+                return;
+            }
+            w.seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        benchmark::ClobberMemory();
+    }
+    const double copy = work[0].seconds;
+    state.counters["copy_ms"] = copy * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
+    for (size_t i = 1; i < work.size(); ++i)
+        state.counters[work[i].name] = copy > 0 ? work[i].seconds / copy : 0;
+}
+
+// The blit a viewer makes of a frame, through shared memory: the conversion
+// on the pool into a display image in the server's layout and its put in a
+// render pass (which ends with one XSync), beside a bare XShmPutImage and
+// XSync of the bytes already converted, in the same iterations. "ratio" is
+// the first's summed wall time over the second's; "convert_ms" is the
+// conversion's share of the first.
+void
+BM_ShmBlitVsBarePut(benchmark::State &state)
+{
+    REBenchX::Session &x = REBenchX::Session::get();
+    if (!x.isUp())
+    {
+        state.SkipWithError(x.getProblem().c_str());
+        return;
+    }
+    if (!startPool())
+    {
+        state.SkipWithError("display-image pool did not start");
+        return;
+    }
+    std::unique_ptr<RE_BaseDisplayImg> display(RE_BaseDisplayImg::create(W, H, 0));
+    if (!display || !display->isShared())
+    {
+        state.SkipWithError("needs an X server with shared memory");
+        return;
+    }
+    IM_Img *img = frameImage();
+    RE_ImageBlit blit;
+    Display *d = RE_Server::get()->getDisplay();
+    Drawable target = x.getWindow()->getDrawable();
+    GC gc = XCreateGC(d, target, 0, nullptr);
+    RE_Render *r = RE_Render::get();
+    using Clock = std::chrono::steady_clock;
+    double whole = 0, conversion = 0, bare = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point t0 = Clock::now();
+        if (!blit.blit(display.get(), img, nullptr, nullptr))
+        {
+            state.SkipWithError("blit failed");
+            break;
+        }
+        const Clock::time_point converted = Clock::now();
+        r->begin(x.getWindow(), RE_Rect(), false);
+        r->putImage(display.get(), 0, 0, W, H);
+        r->end();
+        const Clock::time_point t1 = Clock::now();
+        XShmPutImage(d, target, gc, display->getXImage(), 0, 0, 0, 0, W, H, False);
+        XSync(d, False);
+        const Clock::time_point t2 = Clock::now();
+        whole += std::chrono::duration<double>(t1 - t0).count();
+        conversion += std::chrono::duration<double>(converted - t0).count();
+        bare += std::chrono::duration<double>(t2 - t1).count();
+    }
+    XFreeGC(d, gc);
+    const double n = double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["blit_put_ms"] = whole * 1000.0 / n;
+    state.counters["convert_ms"] = conversion * 1000.0 / n;
+    state.counters["bare_put_ms"] = bare * 1000.0 / n;
+    state.counters["ratio"] = bare > 0 ? whole / bare : 0;
+    state.SetLabel(x.getDisplayName() + (x.startedServer() ? " (Xvfb started here)" : ""));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(display->getDataSize()));
+}
+
 } // namespace
 
+BENCHMARK(BM_RatiosToCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ShmBlitVsBarePut)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_BlitBGR)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BlitRGBBlockCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BlitMagnify2BGR)->Unit(benchmark::kMillisecond)->UseRealTime();

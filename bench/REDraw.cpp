@@ -1,78 +1,35 @@
-// Drawing through the render context against a test X server ($DISPLAY):
+// Drawing through the render context against a test X server ($DISPLAY,
+// or an Xvfb of its own when that is unset):
 // a 2048x1556 display image put in a pass beside a bare shared-memory put
 // and sync, and 10,000 filled rectangles in 16 colours beside 10,000 in one
 // colour (with the standard colormap, and through the per-screen cell cache).
 
-#include <benchmark/benchmark.h>
-// Before the X headers, whose macros clash with its names.
-#include "MSG_Name.h"
-#include "MSG_Queue.h"
-#include "OS_Env.h"
+#include "REBenchX.h"
 #include "RE_DisplayImg.h"
-#include "RE_Render.h"
-#include "RE_Server.h"
-#include "RE_Window.h"
 
 #include <X11/extensions/XShm.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 
 namespace {
-const int theWidth = 2048, theHeight = 1556;
+using REBenchX::theHeight;
+using REBenchX::theWidth;
 
-// An unmapped root child whose drawing surface is a pixmap of the frame.
-class BenchWindow : public RE_Window
-{
-public:
-    BenchWindow() : RE_Window(MSG_Address(), nullptr) {}
-    ~BenchWindow() override
-    {
-        if (myPixmap)
-            XFreePixmap(display(), myPixmap);
-    }
-    int getXScreen() const override { return 0; }
-    int getScreen() const override { return 0; }
-    void createXWindow() override
-    {
-        Display *d = display();
-        setXWindow(XCreateSimpleWindow(d, RootWindow(d, 0), 0, 0, 64, 64, 0, 0, 0));
-        myPixmap = XCreatePixmap(d, getXWindow(), theWidth, theHeight,
-                                 unsigned(RE_Server::get()->getDepth(0)));
-    }
-    void getGeometry(int &x, int &y, int &width, int &height) const override
-    {
-        x = y = 0;
-        width = theWidth;
-        height = theHeight;
-    }
-    Drawable getDrawable() override { return myPixmap; }
-
-private:
-    Pixmap myPixmap = 0;
-};
-
-// The X layer up for the whole program.
+// The X layer up for the whole program, and a display image of the frame.
 struct Setup
 {
     Setup()
     {
-        if (!std::getenv("DISPLAY"))
+        REBenchX::Session &x = REBenchX::Session::get();
+        if (!x.isUp())
             return;
-        OS_Env::start();
-        MSG_Name::start();
-        MSG_Queue::start();
-        ok = RE_Server::start(nullptr) && RE_Render::start();
-        if (!ok)
-            return;
-        window = std::make_unique<BenchWindow>();
-        window->open(nullptr);
+        window = x.getWindow();
         image.reset(RE_BaseDisplayImg::create(theWidth, theHeight, 0));
         ok = image != nullptr;
     }
     bool ok = false;
-    std::unique_ptr<BenchWindow> window;
+    REBenchX::Window *window = nullptr;
     std::unique_ptr<RE_BaseDisplayImg> image;
 };
 
@@ -89,13 +46,13 @@ BM_PutImagePass(benchmark::State &state)
     Setup &s = setup();
     if (!s.ok)
     {
-        state.SkipWithError("needs an X server in $DISPLAY");
+        state.SkipWithError("needs an X server");
         return;
     }
     RE_Render *r = RE_Render::get();
     for (auto _ : state)
     {
-        r->begin(s.window.get(), RE_Rect(), false);
+        r->begin(s.window, RE_Rect(), false);
         r->putImage(s.image.get(), 0, 0, theWidth, theHeight);
         r->end();       // one XSync for the pass's shared puts
     }
@@ -110,7 +67,7 @@ BM_BareShmPut(benchmark::State &state)
     Setup &s = setup();
     if (!s.ok || !s.image->isShared())
     {
-        state.SkipWithError("needs an X server with shared memory in $DISPLAY");
+        state.SkipWithError("needs an X server with shared memory");
         return;
     }
     Display *d = RE_Server::get()->getDisplay();
@@ -135,7 +92,7 @@ BM_FillRects(benchmark::State &state)
     Setup &s = setup();
     if (!s.ok)
     {
-        state.SkipWithError("needs an X server in $DISPLAY");
+        state.SkipWithError("needs an X server");
         return;
     }
     const int colours = int(state.range(0));
@@ -146,7 +103,7 @@ BM_FillRects(benchmark::State &state)
         palette[i] = UT_Color(UT_Color::HSV, float(i) * 22.5f, 0.8f, 0.9f);
     for (auto _ : state)
     {
-        r->begin(s.window.get(), RE_Rect(), false);
+        r->begin(s.window, RE_Rect(), false);
         for (int i = 0; i < 10000; ++i)
         {
             r->pushColor(palette[i % colours]);
@@ -167,7 +124,7 @@ BM_Ratios(benchmark::State &state)
     Setup &s = setup();
     if (!s.ok || !s.image->isShared())
     {
-        state.SkipWithError("needs an X server with shared memory in $DISPLAY");
+        state.SkipWithError("needs an X server with shared memory");
         return;
     }
     using Clock = std::chrono::steady_clock;
@@ -179,7 +136,7 @@ BM_Ratios(benchmark::State &state)
     for (int i = 0; i < 16; ++i)
         palette[i] = UT_Color(UT_Color::HSV, float(i) * 22.5f, 0.8f, 0.9f);
     auto rects = [&](int colours) {
-        r->begin(s.window.get(), RE_Rect(), false);
+        r->begin(s.window, RE_Rect(), false);
         for (int i = 0; i < 10000; ++i)
         {
             r->pushColor(palette[i % colours]);
@@ -194,7 +151,7 @@ BM_Ratios(benchmark::State &state)
     for (auto _ : state)
     {
         auto t0 = Clock::now();
-        r->begin(s.window.get(), RE_Rect(), false);
+        r->begin(s.window, RE_Rect(), false);
         r->putImage(s.image.get(), 0, 0, theWidth, theHeight);
         r->end();
         auto t1 = Clock::now();

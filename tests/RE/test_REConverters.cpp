@@ -7,6 +7,7 @@
 
 #include "RE_ImageBlit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -206,6 +207,47 @@ TEST(REConverters, EveryLayoutModeAndZoomMatchesReference)
     EXPECT_GT(checked, 1000);
 }
 
+// The 1:1 colour copy of four-byte pixels into a four-byte BGR display at
+// start bytes 0 and 1, over rows of every length from 1 to 40 pixels (so
+// that the four-pixel steps end a row at every phase). Each row is written
+// once into a buffer with a guard pixel after it, which must stay as it is,
+// and once into a buffer that ends at the row's last byte, so that a read
+// or write past the row shows under the address sanitizer.
+TEST(REConverters, ColourBGROfEveryLength)
+{
+    for (const char *name : {"bgr4", "bgr4+1"})
+    {
+        const Dest *d = nullptr;
+        for (const Dest &c : theDests)
+            if (std::string(c.name) == name)
+                d = &c;
+        ASSERT_NE(d, nullptr);
+        RE_ImageBlit blit;
+        blit.setDestinationLayout(d->dps, d->red, d->green, d->blue);
+        const RE_ImageBlit::Converter conv =
+            RE_ImageBlit::getConverter(RE_ImageBlit::MODE_COLOR, RE_ImageBlit::ZOOM_ONE, d->layout);
+        for (int n = 1; n <= 40; ++n)
+        {
+            std::vector<uint8_t> src(size_t(n) * 4);
+            for (size_t i = 0; i < src.size(); ++i)
+                src[i] = uint8_t(i * 37 + 11);
+            std::vector<uint8_t> want(size_t(n + 1) * 4, SENTINEL);
+            for (int p = 0; p < n; ++p)
+            {
+                want[size_t(p * 4 + d->red)] = src[size_t(p * 4)];
+                want[size_t(p * 4 + d->green)] = src[size_t(p * 4 + 1)];
+                want[size_t(p * 4 + d->blue)] = src[size_t(p * 4 + 2)];
+            }
+            std::vector<uint8_t> guarded(want.size(), SENTINEL);
+            (blit.*conv)(guarded.data() + d->startByte, src.data(), 4, 4, n, -1, 0, 0, 0);
+            EXPECT_EQ(guarded, want) << name << " " << n << " pixels";
+            std::vector<uint8_t> exact(size_t(n) * 4, SENTINEL);
+            (blit.*conv)(exact.data() + d->startByte, src.data(), 4, 4, n, -1, 0, 0, 0);
+            EXPECT_TRUE(std::equal(exact.begin(), exact.end(), want.begin())) << name << " " << n << " pixels";
+        }
+    }
+}
+
 // The named operations are the table's entries.
 TEST(REConverters, NamedConvertersAreTheTableEntries)
 {
@@ -307,4 +349,65 @@ TEST(REConverters, BlendLinesRoundsAndLeavesTheSpareByte)
     uint8_t one[3] = {255, 255, 255}, zero[3] = {0, 0, 0}, out[3];
     RE_ImageBlit::blendLines(out, one, zero, 128, 3, 1);
     EXPECT_EQ(out[0], 128);
+}
+
+// Rows of every length from 1 to 40 pixels and a few longer, so that each
+// step width of the blend ends a row somewhere, over all 65,536 byte pairs
+// (packed 3- and 4-byte pixels, and a wider pixel). Odd rows take the
+// other weight 255 - w and the rows are blended from the last to the
+// first, so a row that wrote past its end would spoil a row already done;
+// the buffers end at the last pixel's byte 2, so a read past the last
+// row's end shows under the address sanitizer.
+TEST(REConverters, BlendLinesOfEveryLengthAndPixelSize)
+{
+    for (int dps : {3, 4, 5})
+    {
+        // Colour byte j of the stream holds the pair (j >> 8, j & 255),
+        // scrambled so that neighbouring lanes see unrelated pairs.
+        const int pixels = (65536 + 2) / 3;
+        const size_t bytes = size_t(pixels - 1) * size_t(dps) + 3;
+        std::vector<uint8_t> a(bytes, 0), b(bytes, 0);
+        std::vector<size_t> colour;
+        for (size_t p = 0; p < size_t(pixels); ++p)
+            for (size_t k = 0; k < 3; ++k)
+                colour.push_back(p * size_t(dps) + k);
+        for (size_t j = 0; j < colour.size(); ++j)
+        {
+            const unsigned pair = unsigned(j * 40503u) & 0xffffu;
+            a[colour[j]] = uint8_t(pair >> 8);
+            b[colour[j]] = uint8_t(pair & 255);
+        }
+        for (int w : {0, 1, 77, 128, 254, 255})
+        {
+            std::vector<int> lengths;
+            for (int n = 1; n <= 40; ++n)
+                lengths.push_back(n);
+            for (int n : {63, 64, 65, 1000, pixels})
+                lengths.push_back(n);
+            for (int n : lengths)
+            {
+                auto weight = [n, w](size_t pixel) { return (pixel / size_t(n)) % 2 ? 255 - w : w; };
+                std::vector<uint8_t> want(bytes, SENTINEL), got(bytes, SENTINEL);
+                for (size_t i : colour)
+                {
+                    const int v = weight(i / size_t(dps));
+                    want[i] = uint8_t((2 * (a[i] * v + b[i] * (255 - v)) + 255) / 510);
+                }
+                for (int first = (pixels - 1) / n * n; first >= 0; first -= n)
+                {
+                    const size_t at = size_t(first) * size_t(dps);
+                    RE_ImageBlit::blendLines(got.data() + at, a.data() + at, b.data() + at,
+                                             weight(size_t(first)), dps, std::min(n, pixels - first));
+                }
+                if (got != want)
+                {
+                    size_t i = 0;
+                    while (got[i] == want[i])
+                        ++i;
+                    FAIL() << "dps " << dps << " weight " << w << " rows of " << n << ": byte " << i
+                           << " is " << int(got[i]) << ", not " << int(want[i]);
+                }
+            }
+        }
+    }
 }

@@ -660,11 +660,14 @@ TEST_F(REImageBlit, WipesMatchOneImageBlits)
     {
         int dw, dh, ox, oy;
         std::vector<int> types;
+        int zoom = 2;
     };
     const Setup setups[] = {
         {21, 15, 0, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
         // A display whose first column and row are not 0.
         {17, 13, -3, 2, {0, 1, 4, 7}},
+        // The blend at 1:1, rows with and without data of each image mixed.
+        {11, 9, 0, 0, {4}, 1},
     };
     auto a = makeImage(6, 5, 1, 1, 3, {0.3f, 0.5f, 0.7f});
     auto b = makeImage(7, 4, -1, 0, 3, {0.9f, 0.1f, 0.4f});
@@ -674,7 +677,7 @@ TEST_F(REImageBlit, WipesMatchOneImageBlits)
     for (const Setup &s : setups)
     {
         RE_ImageBlit alone;
-        alone.setZoom(2, 2);
+        alone.setZoom(s.zoom, s.zoom);
         alone.setPan(1, -1);
         alone.setBackgroundColor(background);
         // One image alone over a display pre-filled with the background.
@@ -688,10 +691,11 @@ TEST_F(REImageBlit, WipesMatchOneImageBlits)
         const std::vector<uint8_t> onlyA = oneImage(a.get(), fa), onlyB = oneImage(b.get(), fb);
         for (int type : s.types)
         {
-            SCOPED_TRACE("origin " + std::to_string(s.ox) + " wipe " + std::to_string(type));
+            SCOPED_TRACE("origin " + std::to_string(s.ox) + " zoom " + std::to_string(s.zoom) + " wipe " +
+                         std::to_string(type));
             const WipeCase w = {type, 0.45f, IM_Region(5, 4, 3, 2)};
             RE_ImageBlit blit;
-            blit.setZoom(2, 2);
+            blit.setZoom(s.zoom, s.zoom);
             blit.setPan(1, -1);
             blit.setBackgroundColor(background);
             bool ok = false;

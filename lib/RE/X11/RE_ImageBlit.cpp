@@ -11,6 +11,13 @@
 #include <cstring>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Source pixel kinds: one channel, two channels, three or more.
@@ -100,6 +107,165 @@ writeCopies(uint8_t *d, int dps, const int *off, int n, uint8_t r, uint8_t g, ui
     for (int i = 0; i < n; ++i, d += dps)
         writePixel<L, M>(d, dps, off, r, g, b);
     return d;
+}
+
+// The blend of one colour byte, b + (a - b) w / 255 rounded: with
+// h = a w + b (255 - w) + 128, (h + (h >> 8)) >> 8.
+inline uint8_t
+blendByte(unsigned a, unsigned b, unsigned w)
+{
+    const unsigned h = a * w + b * (255 - w) + 128;
+    return uint8_t((h + (h >> 8)) >> 8);
+}
+
+// The same on whole vectors of packed pixels, in 16-bit lanes: h is at most
+// 255 x 255 + 128 and fits an unsigned lane, and (h + (h >> 8)) >> 8 is the
+// high half of h x 257, so the lanes give the bytes of blendByte. With
+// KEEP, byte 3 of every 4-byte pixel keeps the destination's value.
+#ifdef __SSE2__
+template <bool KEEP>
+size_t
+blendVectors16(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_t i, size_t n)
+{
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    const __m128i wa = _mm_set1_epi16(short(w)), wb = _mm_set1_epi16(short(255 - w));
+    const __m128i colour = _mm_set1_epi32(0x00ffffff);
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i *>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
+                                   _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb));
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
+                                   _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb));
+        lo = _mm_mulhi_epu16(_mm_add_epi16(lo, half), k257);
+        hi = _mm_mulhi_epu16(_mm_add_epi16(hi, half), k257);
+        __m128i out = _mm_packus_epi16(lo, hi);
+        __m128i *to = reinterpret_cast<__m128i *>(d + i);
+        if (KEEP)
+            out = _mm_or_si128(_mm_and_si128(colour, out), _mm_andnot_si128(colour, _mm_loadu_si128(to)));
+        _mm_storeu_si128(to, out);
+    }
+    return i;
+}
+#endif
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define RE_BLIT_AVX2 1
+// Thirty-two bytes a step, on processors with AVX2 (chosen at run time, as
+// for the red and blue swap below). The unpacks and the pack work within
+// each 128-bit half, so the bytes come back in their order.
+template <bool KEEP>
+__attribute__((target("avx2"))) size_t
+blendVectors32(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_t i, size_t n)
+{
+    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(128),
+                  k257 = _mm256_set1_epi16(257);
+    const __m256i wa = _mm256_set1_epi16(short(w)), wb = _mm256_set1_epi16(short(255 - w));
+    const __m256i colour = _mm256_set1_epi32(0x00ffffff);
+    for (; i + 32 <= n; i += 32)
+    {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + i));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(b + i));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), wa),
+                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), wb));
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), wa),
+                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), wb));
+        lo = _mm256_mulhi_epu16(_mm256_add_epi16(lo, half), k257);
+        hi = _mm256_mulhi_epu16(_mm256_add_epi16(hi, half), k257);
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        __m256i *to = reinterpret_cast<__m256i *>(d + i);
+        if (KEEP)
+            out = _mm256_blendv_epi8(_mm256_loadu_si256(to), out, colour);
+        _mm256_storeu_si256(to, out);
+    }
+    return i;
+}
+
+bool
+hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// Blends bytes 0 .. n - 1 of packed rows a vector at a time while whole
+// vectors fit; answers the first byte not done. KEEP: 4-byte pixels whose
+// byte 3 is left as it is.
+template <bool KEEP>
+size_t
+blendVectors(uint8_t *d, const uint8_t *a, const uint8_t *b, unsigned w, size_t n)
+{
+    size_t i = 0;
+#ifdef RE_BLIT_AVX2
+    if (hasAvx2())
+        i = blendVectors32<KEEP>(d, a, b, w, i, n);
+#endif
+#ifdef __SSE2__
+    i = blendVectors16<KEEP>(d, a, b, w, i, n);
+#endif
+    return i;
+}
+
+// Four-byte source pixels into four-byte BGR pixels a vector at a time:
+// bytes 0 and 2 of each pixel change places and the destination's byte 3
+// stays. The vectors end at byte 2 of the last pixel, whose byte 3 may lie
+// past the row (a start byte of 1); each answers the pixels done.
+#ifdef __SSE2__
+int
+swapRedBlue4x4(uint8_t *d, const uint8_t *s, int i, int count)
+{
+    const __m128i low = _mm_set1_epi32(0xff), green = _mm_set1_epi32(0xff00),
+                  spare = _mm_set1_epi32(int(0xff000000u));
+    for (; i + 4 < count; i += 4)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + size_t(i) * 4));
+        __m128i *to = reinterpret_cast<__m128i *>(d + size_t(i) * 4);
+        const __m128i swapped =
+            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low), _mm_and_si128(v, green)),
+                         _mm_slli_epi32(_mm_and_si128(v, low), 16));
+        _mm_storeu_si128(to, _mm_or_si128(swapped, _mm_and_si128(spare, _mm_loadu_si128(to))));
+    }
+    return i;
+}
+#endif
+
+#ifdef RE_BLIT_AVX2
+__attribute__((target("avx2"))) int
+swapRedBlue4x8(uint8_t *d, const uint8_t *s, int i, int count)
+{
+    const __m256i low = _mm256_set1_epi32(0xff), green = _mm256_set1_epi32(0xff00),
+                  spare = _mm256_set1_epi32(int(0xff000000u));
+    for (; i + 8 < count; i += 8)
+    {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s + size_t(i) * 4));
+        __m256i *to = reinterpret_cast<__m256i *>(d + size_t(i) * 4);
+        const __m256i swapped = _mm256_or_si256(
+            _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, 16), low), _mm256_and_si256(v, green)),
+            _mm256_slli_epi32(_mm256_and_si256(v, low), 16));
+        _mm256_storeu_si256(to, _mm256_or_si256(swapped, _mm256_and_si256(spare, _mm256_loadu_si256(to))));
+    }
+    return i;
+}
+#endif
+
+int
+swapRedBlue4(uint8_t *d, const uint8_t *s, int count)
+{
+    int i = 0;
+#ifdef RE_BLIT_AVX2
+    if (hasAvx2())
+        i = swapRedBlue4x8(d, s, i, count);
+#endif
+#ifdef __SSE2__
+    i = swapRedBlue4x4(d, s, i, count);
+#else
+    (void)d;
+    (void)s;
+    (void)count;
+#endif
+    return i;
 }
 
 long long
@@ -326,8 +492,15 @@ RE_ImageBlit::convertRow(uint8_t *d, const uint8_t *s, int dps, int sps, int cou
     if (Z == ZOOM_ONE)
     {
         int i = 0;
+        if (L == LAYOUT_BGR && M == MODE_COLOR && S == SRC_3 && sps == 4 && dps == 4)
+        {
+            // The usual frame on the usual display: whole vectors.
+            i = swapRedBlue4(d, s, count);
+            d += size_t(i) * 4;
+            s += size_t(i) * 4;
+        }
         // A lead-in to a multiple of four, then four pixels a step.
-        for (; i < (count & 3); ++i, d += dps, s += sps)
+        for (; i < count && ((count - i) & 3); ++i, d += dps, s += sps)
         {
             readPixel<M, S>(s, channel, w, r, g, b);
             writePixel<L, M>(d, dps, off, r, g, b);
@@ -495,16 +668,31 @@ void
 RE_ImageBlit::blendLines(uint8_t *dst, const uint8_t *a, const uint8_t *b, int weight, int dps,
                          int count)
 {
-    if (!dst || !a || !b)
+    if (!dst || !a || !b || count <= 0)
         return;
-    const int w = weight < 0 ? 0 : (weight > 255 ? 255 : weight);
+    const unsigned w = unsigned(weight < 0 ? 0 : (weight > 255 ? 255 : weight));
+    if (dps == 3)
+    {
+        // Every byte is a colour byte.
+        const size_t n = size_t(count) * 3;
+        for (size_t i = blendVectors<false>(dst, a, b, w, n); i < n; ++i)
+            dst[i] = blendByte(a[i], b[i], w);
+        return;
+    }
+    if (dps == 4)
+    {
+        // The vectors end at byte 2 of the last pixel: its byte 3 may lie
+        // past the row (a start byte of 1).
+        const size_t done = blendVectors<true>(dst, a, b, w, size_t(count - 1) * 4 + 3) / 4;
+        dst += done * 4;
+        a += done * 4;
+        b += done * 4;
+        count -= int(done);
+    }
     for (int i = 0; i < count; ++i, dst += dps, a += dps, b += dps)
     {
         for (int k = 0; k < 3; ++k)
-        {
-            int h = (int(a[k]) - int(b[k])) * w + int(b[k]) * 255 + 128;
-            dst[k] = uint8_t((h + (h >> 8)) >> 8);
-        }
+            dst[k] = blendByte(a[k], b[k], w);
     }
 }
 
@@ -1054,6 +1242,8 @@ RE_ImageBlit::drawBlend(int hi, int lo) const
     // A row's key per image: its source row, or which template it shows.
     const long long PLAIN = LLONG_MIN, FRAMED = LLONG_MIN + 1;
     long long last[2] = {PLAIN, PLAIN};
+    // The template each working row holds outside the data's columns.
+    const std::vector<unsigned char> *bufFrom[2] = {nullptr, nullptr};
     const unsigned char *prevRow = nullptr;
     for (int y = hi; y >= lo; --y)
     {
@@ -1073,21 +1263,34 @@ RE_ImageBlit::drawBlend(int hi, int lo) const
             memcpy(row, prevRow, rowBytes - size_t(myStartByte));
             continue;
         }
+        const unsigned char *mixed[2];
         for (int i = 0; i < 2; ++i)
         {
             const Shown &s = shown[i];
             const IM_Region &f = s.frame;
             const bool inFrame = !f.isEmpty() && y >= f.getY() && y <= f.getTopY();
-            buf[i] = inFrame ? framed[i] : plain[i];
+            const std::vector<unsigned char> &pattern = inFrame ? framed[i] : plain[i];
             if (!has[i])
+            {
+                mixed[i] = pattern.data();
                 continue;
+            }
+            // The converter writes every pixel of the data's columns and
+            // nothing else, so the working row keeps the rest of its
+            // template from one row to the next.
+            if (bufFrom[i] != &pattern)
+            {
+                buf[i] = pattern;
+                bufFrom[i] = &pattern;
+            }
             unsigned char *b = buf[i].data() + myStartByte;
             const uint8_t *srcRow =
                 static_cast<const uint8_t *>(s.img->getLineAddr(int(key[i]))) + g[i].colOffset;
             (this->*s.convert)(b + size_t(s.data.getX() - myOriginX) * size_t(bpp), srcRow, bpp,
                                s.img->getChannels(), g[i].count, s.view, s.lum, g[i].lead, g[i].trail);
+            mixed[i] = buf[i].data();
         }
-        blendLines(row, buf[0].data() + myStartByte, buf[1].data() + myStartByte, alpha, bpp, width);
+        blendLines(row, mixed[0] + myStartByte, mixed[1] + myStartByte, alpha, bpp, width);
         last[0] = key[0];
         last[1] = key[1];
         prevRow = row;
