@@ -3,6 +3,7 @@
 #include "MSG_Queue.h"
 #include "OS_Env.h"
 #include "OS_Printf.h"
+#include "RE_BaseIcon.h"
 #include "RE_BaseWindow.h"
 #include "RE_Cursor.h"
 #include "RE_DblBfrWindow.h"
@@ -32,12 +33,17 @@ RE_Server::start(const char *display)
     theServer = new RE_Server(display);
     if (theServer->getNumScreens() <= 0)
         return false;
-    return RE_Event::registerType();
+    if (!RE_Event::registerType())
+        return false;
+    if (!RE_BaseIcon::start())
+        return false;
+    return registerWindowIcons();
 }
 
 void
 RE_Server::stop()
 {
+    RE_BaseIcon::stop();
     RE_Event::unregisterType();
     delete theServer;
     theServer = nullptr;

@@ -20,6 +20,7 @@ class RE_Cursor;
 class RE_Event;
 class RE_Font;
 class RE_FontList;
+class RE_Icon;
 class RE_MSGGenerator;
 class RE_Window;
 
@@ -39,7 +40,8 @@ class RE_Server
 public:
     // Creates the server for the display name (null or empty: $DISPLAY) and
     // makes it the singleton; true when it has at least one logical screen,
-    // then registers the "re_event" message type.
+    // then registers the "re_event" message type, starts the icon cache and
+    // registers the three window-manager icons.
     static bool start(const char *display);
     static void stop();
     static RE_Server *get();
@@ -93,6 +95,13 @@ public:
     // Dispatches one event read by the caller.
     void dispatchEvent(XEvent &event);
     static int keysymToKey(KeySym sym);
+
+    // The window-manager icons "X Windows Icon 16x16", "... 32x32" and
+    // "... 64x64" (index 0, 1, 2), registered by start with the key colour
+    // magenta: the name, and the cached icon (null for another index or
+    // when it could not be made).
+    static const char *getWindowIconName(int index);
+    static RE_Icon *getWindowIcon(int index);
 
     // The registry of RE windows by X window id.
     void addWindow(RE_Window *window);
@@ -157,6 +166,8 @@ private:
     void handleConfigure(XEvent &event);
     void handleClientMessage(XEvent &event);
     void handleMappingNotify(XEvent &event);
+    // Registers the window-manager icons; true.
+    static bool registerWindowIcons();
 
     std::map<Window, RE_Window *> myWindows;
     std::deque<RE_Window *> myModal;
