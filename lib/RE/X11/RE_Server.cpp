@@ -557,6 +557,7 @@ RE_Server::dispatchEvent(XEvent &event)
     case ConfigureNotify: handleConfigure(event); break;
     case ClientMessage: handleClientMessage(event); break;
     case MappingNotify: handleMappingNotify(event); break;
+    case SelectionRequest: handleSelectionRequest(event); break;
     default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include "MSG_OwnedInterface.h"
 #include "RE_EventTranslator.h"
 #include "RE_Rect.h"
+#include "UT_CharString.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -103,6 +104,30 @@ public:
     static const char *getWindowIconName(int index);
     static RE_Icon *getWindowIcon(int index);
 
+    // Text selections: the primary one (null or empty name) and the named
+    // clipboards, whose atoms are "VonkClip_" + name. Only XA_STRING text
+    // is offered and accepted. Putting text on a clipboard also puts it on
+    // the primary selection, and claims both for the selection window.
+    void setSelection(const UT_CharString &text, const char *name);
+    // The text of the clipboard, or of the primary selection when the
+    // clipboard has no owner; empty when nothing can be had. Text the
+    // program owns comes from its table without a conversion. Otherwise the
+    // owner is asked and its answer awaited for at most the selection
+    // timeout, dispatching every other event meanwhile; a property above
+    // theMaxSelectionBytes is not read.
+    void getSelection(UT_CharString &text, const char *name);
+    // The table entry of the name, added on first use (storing the text
+    // when store is set). Without store, owned tells whether the selection
+    // window owns the selection and text becomes the stored text then, else
+    // empty. 0 when the atom cannot be had.
+    Atom lookupSelection(const char *name, bool &owned, UT_CharString &text, bool store);
+    Window getSelectionWindow() const { return mySelectionWindow; }
+    // How long getSelection waits for the owner's answer, in milliseconds.
+    void setSelectionTimeout(int milliseconds) { mySelectionTimeout = milliseconds; }
+    int getSelectionTimeout() const { return mySelectionTimeout; }
+    static constexpr int theDefaultSelectionTimeout = 2000;
+    static constexpr unsigned long theMaxSelectionBytes = 16UL << 20;
+
     // The registry of RE windows by X window id.
     void addWindow(RE_Window *window);
     void removeWindow(RE_Window *window);
@@ -166,6 +191,8 @@ private:
     void handleConfigure(XEvent &event);
     void handleClientMessage(XEvent &event);
     void handleMappingNotify(XEvent &event);
+    // Serves another client's request for one of the program's selections.
+    void handleSelectionRequest(XEvent &event);
     // Registers the window-manager icons; true.
     static bool registerWindowIcons();
 
@@ -188,6 +215,13 @@ private:
     RE_EventTranslator myTranslator;
     bool myPointerGrabbed = false;
     Window mySelectionWindow = 0;
+    struct SelectionKeyLess
+    {
+        bool operator()(const UT_CharString &a, const UT_CharString &b) const;
+    };
+    // Selection key -> (atom, the text last put on it).
+    std::map<UT_CharString, std::pair<Atom, UT_CharString>, SelectionKeyLess> mySelections;
+    int mySelectionTimeout = theDefaultSelectionTimeout;
     Atom myDeleteAtom = 0;
     Atom myQuitAtom = 0;
     bool myCursorTableMade = false;
