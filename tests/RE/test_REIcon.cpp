@@ -205,6 +205,12 @@ TEST_F(REIcon, CacheAndRegistration)
         EXPECT_EQ(icon->getPixmap(server->getNumXScreens()), 0u);
         EXPECT_EQ(icon->getMask(-2), 0u);
     }
+    // What top-level windows ask for their window-manager hints.
+    Pixmap pixmap = 0, mask = 0;
+    ASSERT_TRUE(RE_BaseIcon::lookupWindowIcon("X Windows Icon 64x64", 1, pixmap, mask));
+    EXPECT_EQ(pixmap, RE_Server::getWindowIcon(2)->getPixmap(1));
+    EXPECT_EQ(mask, RE_Server::getWindowIcon(2)->getMask(1));
+    EXPECT_FALSE(RE_BaseIcon::lookupWindowIcon("X Windows Icon 8x8", 0, pixmap, mask));
     EXPECT_STREQ(RE_Server::getWindowIconName(1), "X Windows Icon 32x32");
     EXPECT_EQ(RE_Server::getWindowIconName(3), nullptr);
     EXPECT_EQ(RE_Server::getWindowIcon(3), nullptr);

@@ -216,6 +216,17 @@ RE_BaseIcon::registerIconData(const char *name, const UT_Color &key, const void 
     registerIcon(name, key, rgb, width, height);
 }
 
+bool
+RE_BaseIcon::lookupWindowIcon(const char *name, int xscreen, Pixmap &pixmap, Pixmap &mask)
+{
+    RE_Icon *icon = getIcon(name, UT_Color(UT_Color::RGB, 1.0f, 0.0f, 1.0f));
+    if (!icon)
+        return false;
+    pixmap = icon->getPixmap(xscreen);
+    mask = icon->getMask(xscreen);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Pixmaps
 

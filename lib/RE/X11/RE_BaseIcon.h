@@ -54,6 +54,10 @@ public:
     static void registerIconData(const char *name, const UT_Color &key, const void *rgb,
                                  int width, int height);
 
+    // The window-manager icon of that name (key colour magenta): its pixmap
+    // and mask of the X screen; false when there is no such icon.
+    static bool lookupWindowIcon(const char *name, int xscreen, Pixmap &pixmap, Pixmap &mask);
+
     // Whether an icon name may be joined to "Icons/": not absolute, no ".."
     // component and no control character.
     static bool isValidName(const char *name);
