@@ -140,15 +140,15 @@ private:
         if (myAnswer != REFUSE)
         {
             Atom type = myAnswer == TEXT ? XA_STRING : XInternAtom(myDisplay, "UTF8_STRING", False);
-            // In pieces, so that no request is too large for the server.
+            // In chunks, so that no request is too large for the server.
             long words = XExtendedMaxRequestSize(myDisplay);
             if (!words)
                 words = XMaxRequestSize(myDisplay);
-            const size_t piece = std::min<size_t>(size_t(words) * 4 / 2, 4u << 20);
+            const size_t chunk = std::min<size_t>(size_t(words) * 4 / 2, 4u << 20);
             size_t done = 0;
             do
             {
-                size_t n = std::min(piece, myBytes.size() - done);
+                size_t n = std::min(chunk, myBytes.size() - done);
                 XChangeProperty(myDisplay, request.requestor, request.property, type, 8,
                                 done ? PropModeAppend : PropModeReplace,
                                 reinterpret_cast<const unsigned char *>(myBytes.data() + done),
