@@ -8,6 +8,7 @@
 
 #include "RE_FullWindow.h"
 #include "RE_FullscreenWindow.h"
+#include "RE_Icon.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 
@@ -275,7 +276,12 @@ TEST_F(REFullWindow, WindowManagerProperties)
     EXPECT_TRUE(wm->flags & InputHint);
     EXPECT_TRUE(wm->input);
     EXPECT_EQ(wm->initial_state, NormalState);
-    EXPECT_FALSE(wm->flags & IconPixmapHint) << "no icon look-up installed";
+    // The window-manager icon the root's icon sizes choose (none offered:
+    // 16 x 16), with its mask.
+    ASSERT_TRUE(wm->flags & IconPixmapHint);
+    ASSERT_TRUE(wm->flags & IconMaskHint);
+    EXPECT_EQ(wm->icon_pixmap, RE_Server::getWindowIcon(0)->getPixmap(0));
+    EXPECT_EQ(wm->icon_mask, RE_Server::getWindowIcon(0)->getMask(0));
     XFree(wm);
 
     // The size hints of the creation: position, size, no limits yet.
@@ -298,14 +304,17 @@ TEST_F(REFullWindow, WindowManagerProperties)
     win->setTitle("Node Editor");
     EXPECT_EQ(textProperty(w, XA_WM_NAME), "Node Editor");
 
-    // The standard colormap on the root, and the window made with it.
+    // A standard colormap on the root, and the window made with the one the
+    // server connection chose (other test programs on the same server may
+    // have replaced the root's since).
     XStandardColormap *maps = nullptr;
     int count = 0;
     ASSERT_TRUE(XGetRGBColormaps(dpy(), DefaultRootWindow(dpy()), &maps, &count, XA_RGB_BEST_MAP));
+    XFree(maps);
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(dpy(), w, &attributes));
-    EXPECT_EQ(attributes.colormap, maps[0].colormap);
-    XFree(maps);
+    ASSERT_NE(RE_Server::get()->getColormap(0), nullptr);
+    EXPECT_EQ(attributes.colormap, RE_Server::get()->getColormap(0)->colormap);
     EXPECT_FALSE(attributes.override_redirect);
 
     // Only the pop-up is override-redirect with save-under.
@@ -415,6 +424,7 @@ TEST_F(REFullWindow, RestackRaisesOnlyWindowsOutOfOrder)
     ASSERT_NE(watcher, nullptr);
     XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
     XSync(watcher, False);
+    std::vector<Window> mine = {a->getXWindow(), b->getXWindow(), c->getXWindow()};
     auto restacked = [&]() {
         XSync(dpy(), False);
         XSync(watcher, False);
@@ -423,7 +433,10 @@ TEST_F(REFullWindow, RestackRaisesOnlyWindowsOutOfOrder)
         {
             XEvent e;
             XNextEvent(watcher, &e);
-            if (e.type == ConfigureNotify)
+            // Only this test's windows: other test programs share the
+            // server and move their own.
+            if (e.type == ConfigureNotify &&
+                std::find(mine.begin(), mine.end(), e.xconfigure.window) != mine.end())
                 seen.push_back(e.xconfigure.window);
         }
         return seen;
@@ -434,6 +447,7 @@ TEST_F(REFullWindow, RestackRaisesOnlyWindowsOutOfOrder)
     // A window behind an out-of-order one is raised after it, so the list
     // order holds even for a window that sat high before.
     auto d = make(0, 30, 0, 20, 20);
+    mine.push_back(d->getXWindow());
     d->show();                            // list and order A, C, B, D
     XLowerWindow(dpy(), c->getXWindow()); // order C, A, B, D
     restacked();

@@ -1,6 +1,7 @@
 #include "RE_BaseRender.h"
 
 #include "OS_Printf.h"
+#include "RE_BaseIcon.h"
 #include "RE_BaseWindow.h"
 #include "RE_DisplayImg.h"
 #include "RE_Font.h"
@@ -980,4 +981,29 @@ RE_BaseRender::putImagePart(const RE_BaseDisplayImg *image, int sx, int sy, int 
                             int width, int height)
 {
     putImageRect(image, sx, sy, x, y, width, height);
+}
+
+void
+RE_BaseRender::drawIcon(const RE_BaseIcon *icon, int x, int y, bool full)
+{
+    if (!myGC || !icon)
+        return;
+    // The window's screen, or the screen of a pass without window.
+    int screen = myWindow ? myWindow->getXScreen() : myScreen;
+    Pixmap pixmap = icon->getPixmap(screen);
+    Pixmap mask = full ? icon->getMask(screen) : icon->getHalfMask(screen);
+    if (!pixmap || !mask)
+        return;
+    int dx = clamp16((long long)x + myOriginX), dy = clamp16((long long)y + myOriginY);
+    XSetClipOrigin(myDisplay, myGC, dx, dy);
+    XSetClipMask(myDisplay, myGC, mask);
+    if (myPicking)
+        XFillRectangle(myDisplay, myDrawable, myGC, dx, dy, clampSize(icon->getWidth()),
+                       clampSize(icon->getHeight()));
+    else
+        XCopyArea(myDisplay, pixmap, myDrawable, myGC, 0, 0, clampSize(icon->getWidth()),
+                  clampSize(icon->getHeight()), dx, dy);
+    XSetClipMask(myDisplay, myGC, None);
+    XSetClipOrigin(myDisplay, myGC, 0, 0);
+    applyClip();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class RE_BaseDisplayImg;
+class RE_BaseIcon;
 class RE_BaseWindow;
 class RE_Font;
 
@@ -135,6 +136,13 @@ public:
     void putImage(const RE_BaseDisplayImg *image, int x, int y, int width, int height);
     void putImagePart(const RE_BaseDisplayImg *image, int sx, int sy, int x, int y, int width,
                       int height);
+
+    // Copies the icon of the pass's X screen to (x, y) through its mask
+    // (full) or its checkerboard half mask; a pick pass fills the icon's
+    // opaque pixels with the pick value instead. The mask stands in for the
+    // clip rectangles while the icon is drawn. Nothing when the icon lacks
+    // the pixmap or the mask of that screen.
+    void drawIcon(const RE_BaseIcon *icon, int x, int y, bool full);
 
     // The X pixel of a colour for the current target.
     unsigned long colorToPixel(const UT_Color &color);

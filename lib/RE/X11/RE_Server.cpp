@@ -3,6 +3,7 @@
 #include "MSG_Queue.h"
 #include "OS_Env.h"
 #include "OS_Printf.h"
+#include "RE_BaseIcon.h"
 #include "RE_BaseWindow.h"
 #include "RE_Cursor.h"
 #include "RE_DblBfrWindow.h"
@@ -33,12 +34,20 @@ RE_Server::start(const char *display)
     theServer = new RE_Server(display);
     if (theServer->getNumScreens() <= 0)
         return false;
-    return RE_Event::registerType();
+    if (!RE_Event::registerType())
+        return false;
+    if (!RE_BaseIcon::start())
+        return false;
+    // Top-level windows take their window-manager icon from the cache.
+    setWMIconLookup(&RE_BaseIcon::lookupWindowIcon);
+    return registerWindowIcons();
 }
 
 void
 RE_Server::stop()
 {
+    setWMIconLookup(nullptr);
+    RE_BaseIcon::stop();
     RE_Event::unregisterType();
     delete theServer;
     theServer = nullptr;
@@ -565,6 +574,7 @@ RE_Server::dispatchEvent(XEvent &event)
     case ConfigureNotify: handleConfigure(event); break;
     case ClientMessage: handleClientMessage(event); break;
     case MappingNotify: handleMappingNotify(event); break;
+    case SelectionRequest: handleSelectionRequest(event); break;
     default: break;
     }
 }

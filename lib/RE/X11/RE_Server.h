@@ -5,6 +5,7 @@
 #include "MSG_OwnedInterface.h"
 #include "RE_EventTranslator.h"
 #include "RE_Rect.h"
+#include "UT_CharString.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,6 +21,7 @@ class RE_Cursor;
 class RE_Event;
 class RE_Font;
 class RE_FontList;
+class RE_Icon;
 class RE_MSGGenerator;
 class RE_Window;
 
@@ -39,7 +41,8 @@ class RE_Server
 public:
     // Creates the server for the display name (null or empty: $DISPLAY) and
     // makes it the singleton; true when it has at least one logical screen,
-    // then registers the "re_event" message type.
+    // then registers the "re_event" message type, starts the icon cache and
+    // registers the three window-manager icons.
     static bool start(const char *display);
     static void stop();
     static RE_Server *get();
@@ -93,6 +96,37 @@ public:
     // Dispatches one event read by the caller.
     void dispatchEvent(XEvent &event);
     static int keysymToKey(KeySym sym);
+
+    // The window-manager icons "X Windows Icon 16x16", "... 32x32" and
+    // "... 64x64" (index 0, 1, 2), registered by start with the key colour
+    // magenta: the name, and the cached icon (null for another index or
+    // when it could not be made).
+    static const char *getWindowIconName(int index);
+    static RE_Icon *getWindowIcon(int index);
+
+    // Text selections: the primary one (null or empty name) and the named
+    // clipboards, whose atoms are "VonkClip_" + name. Only XA_STRING text
+    // is offered and accepted. Putting text on a clipboard also puts it on
+    // the primary selection, and claims both for the selection window.
+    void setSelection(const UT_CharString &text, const char *name);
+    // The text of the clipboard, or of the primary selection when the
+    // clipboard has no owner; empty when nothing can be had. Text the
+    // program owns comes from its table without a conversion. Otherwise the
+    // owner is asked and its answer awaited for at most the selection
+    // timeout, dispatching every other event meanwhile; a property above
+    // theMaxSelectionBytes is not read.
+    void getSelection(UT_CharString &text, const char *name);
+    // The table entry of the name, added on first use (storing the text
+    // when store is set). Without store, owned tells whether the selection
+    // window owns the selection and text becomes the stored text then, else
+    // empty. 0 when the atom cannot be had.
+    Atom lookupSelection(const char *name, bool &owned, UT_CharString &text, bool store);
+    Window getSelectionWindow() const { return mySelectionWindow; }
+    // How long getSelection waits for the owner's answer, in milliseconds.
+    void setSelectionTimeout(int milliseconds) { mySelectionTimeout = milliseconds; }
+    int getSelectionTimeout() const { return mySelectionTimeout; }
+    static constexpr int theDefaultSelectionTimeout = 2000;
+    static constexpr unsigned long theMaxSelectionBytes = 16UL << 20;
 
     // The registry of RE windows by X window id.
     void addWindow(RE_Window *window);
@@ -165,6 +199,10 @@ private:
     void handleConfigure(XEvent &event);
     void handleClientMessage(XEvent &event);
     void handleMappingNotify(XEvent &event);
+    // Serves another client's request for one of the program's selections.
+    void handleSelectionRequest(XEvent &event);
+    // Registers the window-manager icons; true.
+    static bool registerWindowIcons();
 
     std::map<Window, RE_Window *> myWindows;
     std::deque<RE_Window *> myModal;
@@ -185,6 +223,13 @@ private:
     RE_EventTranslator myTranslator;
     bool myPointerGrabbed = false;
     Window mySelectionWindow = 0;
+    struct SelectionKeyLess
+    {
+        bool operator()(const UT_CharString &a, const UT_CharString &b) const;
+    };
+    // Selection key -> (atom, the text last put on it).
+    std::map<UT_CharString, std::pair<Atom, UT_CharString>, SelectionKeyLess> mySelections;
+    int mySelectionTimeout = theDefaultSelectionTimeout;
     Atom myDeleteAtom = 0;
     Atom myQuitAtom = 0;
     bool myCursorTableMade = false;

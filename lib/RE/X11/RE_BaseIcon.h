@@ -1,0 +1,96 @@
+#ifndef RE_BaseIcon_h
+#define RE_BaseIcon_h
+
+#include "UT_Color.h"
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+class RE_BaseDisplayImg;
+class RE_Icon;
+
+// An icon held on the X server: per X screen a pixmap of the icon's colours
+// in the screen's depth, a depth-1 mask set where the icon is opaque and a
+// half mask holding the mask's pixels on a checkerboard only (for drawing
+// insensitive icons). Opaque means any of red, green or blue differs from
+// the icon's key colour.
+//
+// Icons come from RGB bytes (compiled-in tables, plug-ins) or from image
+// files "Icons/" + name on the theme search path, and live in one
+// process-wide cache keyed by (name, key colour) from start to stop; each
+// pair is loaded and converted once. Main thread only; the cache has no
+// lock.
+class RE_BaseIcon
+{
+public:
+    RE_BaseIcon();
+    // Frees the pixmaps.
+    virtual ~RE_BaseIcon();
+
+    RE_BaseIcon(const RE_BaseIcon &) = delete;
+    RE_BaseIcon &operator=(const RE_BaseIcon &) = delete;
+
+    // Creates the empty cache and serves the plug-ins' icon data through
+    // registerIconData; true when the cache exists.
+    static bool start();
+    // Deletes the cached icons, last first, then the cache.
+    static void stop();
+
+    // The cached icon of that name and key colour, else one loaded from
+    // "Icons/" + name on the theme search path and cached. Null for a null
+    // or empty name, a name that is absolute or holds a ".." component or a
+    // control character, without a cache, when no file answers or when it
+    // cannot be loaded (nothing is cached then, so the next request tries
+    // again).
+    static RE_Icon *getIcon(const char *name, const UT_Color &key);
+    // Makes and caches an icon from width x height RGB triplets (rows from
+    // the top) unless that pair is cached already. True in every case; an
+    // icon that cannot be made (bad size, no data, no server) is dropped
+    // silently and the name stays unregistered.
+    static bool registerIcon(const char *name, const UT_Color &key, const void *rgb, int width,
+                             int height);
+    // The plug-ins' hook: registerIcon.
+    static void registerIconData(const char *name, const UT_Color &key, const void *rgb,
+                                 int width, int height);
+
+    // The window-manager icon of that name (key colour magenta): its pixmap
+    // and mask of the X screen; false when there is no such icon.
+    static bool lookupWindowIcon(const char *name, int xscreen, Pixmap &pixmap, Pixmap &mask);
+
+    // Whether an icon name may be joined to "Icons/": not absolute, no ".."
+    // component and no control character.
+    static bool isValidName(const char *name);
+    // The number of cached icons (0 without a cache).
+    static int getNumCached();
+
+    // Of an X screen (-1 the display's default one); 0 for a screen beyond
+    // the lists.
+    Pixmap getPixmap(int screen) const;
+    Pixmap getMask(int screen) const;
+    Pixmap getHalfMask(int screen) const;
+    int getWidth() const { return myWidth; }
+    int getHeight() const { return myHeight; }
+
+    // Loads the icon for every X screen; the first failing screen ends the
+    // load with failure.
+    bool loadFile(const char *path, const UT_Color &key);
+    bool loadBytes(const unsigned char *rgb, int width, int height, const UT_Color &key);
+
+private:
+    // Makes the pixmap, mask and half mask of a screen from a display image
+    // on the drawable.
+    bool makePixmaps(int screen, Drawable drawable, RE_BaseDisplayImg *image,
+                     const UT_Color &key);
+    // Grows the three lists to hold the screen.
+    void reserveScreen(int screen);
+    Pixmap pick(const std::vector<Pixmap> &list, int screen) const;
+
+    std::vector<Pixmap> myPixmaps;
+    std::vector<Pixmap> myMasks;
+    std::vector<Pixmap> myHalfMasks;
+    int myWidth = 0;
+    int myHeight = 0;
+};
+
+#endif
