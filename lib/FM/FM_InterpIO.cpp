@@ -16,7 +16,10 @@
 #include "IM_Read.h"
 #include "IM_Write.h"
 #include "OS_Printf.h"
+#include "PI_DefaultContext.h"
 #include "PI_FileMgr.h"
+#include "PI_ImageReader.h"
+#include "PI_PluginImageReader.h"
 #include "PI_PluginMgr.h"
 
 #include <algorithm>
@@ -83,6 +86,10 @@ openWriter(FM_Interp &interp, const char *name, const char *formatName, const IM
 {
     IM_Write *writer = new IM_Write;
     writer->setImgDesc(desc);
+    // No node answers the format's parameters: they take their defaults.
+    PI_PluginMgr *plugins = PI_PluginMgr::get();
+    if (PI_PluginImageReader *plugin = plugins ? plugins->findImageReader(formatName) : nullptr)
+        writer->setPluginContext(new PI_DefaultContext(plugin->getOutputDeclarations()));
     if (!writer->setFileName(name, formatName, text(interp.getOutputFileMgr())) ||
         !writer->prepare())
     {
@@ -332,7 +339,18 @@ openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pattern
 {
     if (!formatExists(interp))
         return false;
-    const IM_ImgDesc desc = sourceDesc(readers, width, height, channels);
+    IM_ImgDesc desc = sourceDesc(readers, width, height, channels);
+    // A format that stores film log takes the working form as it is; one
+    // that stores video gets video data.
+    PI_ImageReader format(PI_PluginMgr::get()->findImageReader(text(interp.getOutputFormat())));
+    if (format.hasCapabilityBit11())
+    {
+        desc.setDataKind(IM_ImgDesc::LOG);
+        desc.setBitDepth(IM_BitDepth::UINT16);
+        desc.setBitsPerChannel(10);
+    }
+    else if (format.hasCapabilityBit13())
+        desc.setDataKind(IM_ImgDesc::VIDEO);
     for (int i = 0; i < count; ++i)
     {
         const std::string name = interp.fileNameForFrame(pattern, frames[i]);
