@@ -136,13 +136,14 @@ protected:
         }
     }
     // An interpolation of sources first..last along the curve for output
-    // frames n0..n1, writing "cdi" frames out.NNNN.cdi.
+    // frames n0..n1, writing "cdi" frames out.NNNN.cdi. Interp mode 2
+    // takes the nearest source frame, so the frames are known here.
     InterpPtr makeInterp(int first, int last, const FC_Curve &curve, int n0, int n1,
                          bool blur = false, float in = 0, float out = 0)
     {
         InterpPtr op(new FM_Interp);
         op->setMotionBlur(blur, in, out);
-        op->setInterpMode(0);
+        op->setInterpMode(2);
         op->setSource(first, last, path("src.$F4.raw").c_str(), theFM, "", "");
         op->setVectorPath(path("vec.$F4.cimf").c_str(), theFM);
         std::vector<FM_RetimePair> pairs;
