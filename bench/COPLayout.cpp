@@ -11,6 +11,7 @@
 #include "COP_Table.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
+#include "MSG_UndoDisabled.h"
 #include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
@@ -26,6 +27,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace
@@ -118,15 +120,19 @@ BM_COPLayoutPlaceOne(benchmark::State &state)
         state.counters["x_of_2000"] = theSeconds[4000] / theSeconds[2000];
 }
 
-std::map<int, double> theLoadSeconds, theCloseSeconds;
+struct Times
+{
+    std::map<int, double> read, close;
+};
+Times theLoads, theMerges;
 
-// Loading project text of 4,000 and of 8,000 unconnected nodes, each with
+// Reading project text of 4,000 and of 8,000 unconnected nodes, each with
 // its place in the GUI section, into a group network through the project
-// reader, then closing it. The two sizes run in one program; each should
-// cost about twice as much for the second (counters "load_x_of_4000",
-// "close_x_of_4000").
+// reader, then closing it. With record false the read runs with undo off,
+// as a project load does; with record true it is one undo step, as a merge
+// of node text into an open network is, and the step is kept.
 void
-BM_COPLoadAndClose(benchmark::State &state)
+readAndClose(benchmark::State &state, bool record, Times &times)
 {
     if (!started())
     {
@@ -153,6 +159,7 @@ BM_COPLoadAndClose(benchmark::State &state)
         stream.setData(text.data(), int64_t(text.size()));
         auto t0 = std::chrono::steady_clock::now();
         {
+            std::unique_ptr<MSG_UndoDisabled> off(record ? nullptr : new MSG_UndoDisabled);
             COP_Reader reader(net);
             if (!FRD_Reader::readSection(stream, &reader, nullptr, nullptr))
                 state.SkipWithError("the text did not read");
@@ -170,20 +177,36 @@ BM_COPLoadAndClose(benchmark::State &state)
         state.ResumeTiming();
     }
     UT_ErrorMgr::get()->popErrorList();
-    theLoadSeconds[nodes] = load / (runs ? runs : 1);
-    theCloseSeconds[nodes] = close / (runs ? runs : 1);
-    state.counters["load_s"] = theLoadSeconds[nodes];
-    state.counters["close_s"] = theCloseSeconds[nodes];
-    if (theLoadSeconds.count(4000) && theLoadSeconds.count(8000))
+    times.read[nodes] = load / (runs ? runs : 1);
+    times.close[nodes] = close / (runs ? runs : 1);
+    state.counters["read_s"] = times.read[nodes];
+    state.counters["close_s"] = times.close[nodes];
+    if (times.read.count(4000) && times.read.count(8000))
     {
-        state.counters["load_x_of_4000"] = theLoadSeconds[8000] / theLoadSeconds[4000];
-        state.counters["close_x_of_4000"] = theCloseSeconds[8000] / theCloseSeconds[4000];
+        state.counters["read_x_of_4000"] = times.read[8000] / times.read[4000];
+        state.counters["close_x_of_4000"] = times.close[8000] / times.close[4000];
     }
+}
+
+// Each should cost about twice as much for 8,000 nodes as for 4,000
+// (counters "read_x_of_4000", "close_x_of_4000").
+void
+BM_COPLoadAndClose(benchmark::State &state)
+{
+    readAndClose(state, false, theLoads);
+}
+
+void
+BM_COPMergeAndClose(benchmark::State &state)
+{
+    readAndClose(state, true, theMerges);
 }
 
 } // namespace
 
 BENCHMARK(BM_COPLoadAndClose)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_COPMergeAndClose)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_COPLayoutPlaceOne)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond)
     ->Iterations(50);

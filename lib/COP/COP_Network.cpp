@@ -558,8 +558,9 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
     if (!node)
         return nullptr;
     if (MSG_Undo *undo = MSG_Undo::get())
-        undo->addUndo(getAddress(),
-                      new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, node->getAddress()));
+        if (undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_DELETE,
+                                                            node->getAddress())))
+            undo->noteMade(node->getAddress());
     setChanged();
     myOrder.push_back(node);
     myChildSet.insert(node);

@@ -63,6 +63,7 @@ MSG_Undo::beginUndo(const char *name)
         ++myDepth;
         return;
     }
+    myMade.clear();
     if (myUndoing)
     {
         trim(myRedoList, myLimit);
@@ -79,21 +80,31 @@ MSG_Undo::beginUndo(const char *name)
     ++myDepth;
 }
 
-void
+bool
 MSG_Undo::addUndo(const MSG_Address &target, MSG_Message *msg)
 {
     if (isDisabled() || myDepth == 0)
     {
         delete msg;
-        return;
+        return false;
     }
     std::deque<MSG_UndoBlock> &list = myUndoing ? myRedoList : myUndoList;
-    if (list.empty())
+    if (list.empty() || !msg)
     {
         delete msg;
-        return;
+        return false;
     }
     list.back().add(msg, target);
+    return true;
+}
+
+bool
+MSG_Undo::dropLastUndo(const MSG_Message *msg)
+{
+    if (isDisabled() || myDepth == 0)
+        return false;
+    std::deque<MSG_UndoBlock> &list = myUndoing ? myRedoList : myUndoList;
+    return !list.empty() && list.back().dropLast(msg);
 }
 
 void
@@ -105,9 +116,23 @@ MSG_Undo::endUndo()
 }
 
 void
+MSG_Undo::noteMade(const MSG_Address &address)
+{
+    if (!isDisabled() && myDepth > 0)
+        myMade.insert(address.getValue());
+}
+
+bool
+MSG_Undo::isMadeInStep(const MSG_Address &address) const
+{
+    return !myMade.empty() && myDepth > 0 && myMade.count(address.getValue()) != 0;
+}
+
+void
 MSG_Undo::closeBlock()
 {
-    --myDepth;
+    if (--myDepth == 0)
+        myMade.clear();
     postToListeners(new UNDO_Notify(getAddress(), UNDO_Notify::CHANGED));
 }
 

@@ -5,6 +5,7 @@
 #include "MSG_UndoBlock.h"
 
 #include <deque>
+#include <unordered_set>
 
 class MSG_Message;
 class UT_CharString;
@@ -33,8 +34,19 @@ public:
     // ignored. Nothing while disabled.
     void beginUndo(const char *name);
     // Records msg for target in the open block; takes msg in every case and
-    // deletes it when nothing is open or undo is disabled.
-    void addUndo(const MSG_Address &target, MSG_Message *msg);
+    // deletes it when nothing is open or undo is disabled. True when msg was
+    // recorded (and so is still alive).
+    bool addUndo(const MSG_Address &target, MSG_Message *msg);
+    // Takes back the last message recorded in the open block when it is msg,
+    // a message this caller recorded and nothing has followed: a change that
+    // turned out to be empty leaves no records. True when it was taken back
+    // (and deleted).
+    bool dropLastUndo(const MSG_Message *msg);
+    // Marks the object at an address as made in the open step (its record
+    // removes it again); forgotten when the outermost block closes. Nothing
+    // while recording is off.
+    void noteMade(const MSG_Address &address);
+    bool isMadeInStep(const MSG_Address &address) const;
     // Closes one level and posts "changed" to the listeners.
     void endUndo();
 
@@ -77,6 +89,7 @@ private:
     int myLimit;
     std::deque<MSG_UndoBlock> myUndoList;
     std::deque<MSG_UndoBlock> myRedoList;
+    std::unordered_set<uint32_t> myMade;
 };
 
 #endif

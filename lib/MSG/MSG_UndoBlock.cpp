@@ -34,6 +34,16 @@ MSG_UndoBlock::add(MSG_Message *msg, const MSG_Address &target)
         myEntries.push_back({msg, target});
 }
 
+bool
+MSG_UndoBlock::dropLast(const MSG_Message *msg)
+{
+    if (!msg || myEntries.empty() || myEntries.back().msg != msg)
+        return false;
+    delete myEntries.back().msg;
+    myEntries.pop_back();
+    return true;
+}
+
 void
 MSG_UndoBlock::replay()
 {

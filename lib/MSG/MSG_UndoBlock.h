@@ -22,6 +22,9 @@ public:
 
     // Appends (msg, target) unless msg is null; the block owns msg.
     void add(MSG_Message *msg, const MSG_Address &target);
+    // Deletes the last message when it is msg (compared by address only);
+    // true when it was.
+    bool dropLast(const MSG_Message *msg);
     // Appends the name.
     void getName(UT_CharString &out) const { out.append(myName); }
     const UT_CharString &name() const { return myName; }

@@ -3,6 +3,7 @@
 #include "MSG_Queue.h"
 #include "MSG_Router.h"
 #include "MSG_Undo.h"
+#include "OP_Action.h"
 #include "OP_ActionRename.h"
 #include "OP_BlocType.h"
 #include "OP_Error.h"
@@ -11,6 +12,7 @@
 #include "OP_NotifyError.h"
 #include "OP_NotifySampleRange.h"
 #include "OP_NotifyTarget.h"
+#include "OP_Parameters.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 
@@ -69,13 +71,48 @@ OP_Base::undoEnd()
         undo->endUndo();
 }
 
-void
+namespace {
+
+// Whether msg only sets a parameter's value or flag of the node at target
+// back, and that node was made in the open undo step and keeps its
+// parameters to itself: undoing the step removes the node anyway, and
+// removing it in the state the step left is what lets redo bring that
+// state back.
+bool
+opRestoresOnlyAMadeNode(const MSG_Undo &undo, const MSG_Address &target, const MSG_Message *msg)
+{
+    if (!undo.isMadeInStep(target))
+        return false;
+    const auto *action = dynamic_cast<const OP_Action *>(msg);
+    if (!action)
+        return false;
+    switch (action->getType())
+    {
+    case OP_ACTION_SET_FLAG:
+    case OP_ACTION_SET_PARM_CURVE:
+    case OP_ACTION_SET_PARM_ANIM_CURVE:
+    case OP_ACTION_SET_SHAPE:
+    case OP_ACTION_ADD_KEY_SHAPE:
+        break;
+    default:
+        return false;
+    }
+    const auto *node = dynamic_cast<const OP_Parameters *>(OP_Base::lookup(target));
+    return node && !node->isParmGroupShared();
+}
+
+} // namespace
+
+bool
 OP_Base::undoAdd(const MSG_Address &target, MSG_Message *msg)
 {
-    if (MSG_Undo *undo = MSG_Undo::get())
-        undo->addUndo(target, msg);
-    else
+    MSG_Undo *undo = MSG_Undo::get();
+    if (!undo || opRestoresOnlyAMadeNode(*undo, target, msg))
+    {
         delete msg;
+        return false;
+    }
+    return undo->addUndo(target, msg);
 }
 
 void

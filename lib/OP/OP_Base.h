@@ -110,10 +110,10 @@ protected:
     // listeners, and deletes it.
     void notifySelfAndListeners(MSG_Message *msg);
     // Undo helpers that do nothing when there is no undo manager; addUndo
-    // always takes the message.
+    // always takes the message and answers whether it was recorded.
     static void undoBegin(const char *name);
     static void undoEnd();
-    static void undoAdd(const MSG_Address &target, MSG_Message *msg);
+    static bool undoAdd(const MSG_Address &target, MSG_Message *msg);
 
     MSG_OwnedInterface<OP_Base> &interface() { return myInterface; }
 

@@ -1050,8 +1050,13 @@ OP_Parameters::blocBegun(int type)
 {
     if (type != 0)
         return;
+    // The bloc's own undo block is already open (depth 1); a deeper one
+    // means the bloc is part of a larger step, such as a read of node text.
+    MSG_Undo *undo = MSG_Undo::get();
+    const bool enclosed = undo && undo->getDepth() > 1;
     undoBegin("parameter change");
-    undoAdd(getAddress(), new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, 0, nullptr));
+    auto *record = new OP_ActionBloc(getAddress(), OP_ACTION_END_BLOC, 0, nullptr);
+    myBlocRecord = undoAdd(getAddress(), record) && enclosed ? record : nullptr;
     myChangedRange.set(UT_Frame(-1000000.0f), 0.0f);
 }
 
@@ -1060,7 +1065,15 @@ OP_Parameters::blocEnded(int type)
 {
     if (type != 0)
         return;
-    undoAdd(getAddress(), new OP_ActionBloc(getAddress(), OP_ACTION_BEGIN_BLOC, 0, "undo"));
+    // A bloc that recorded nothing inside a larger step leaves no records:
+    // replaying the pair would only open and close an empty bloc. A read
+    // of node text opens one on every node it makes, so this keeps its undo
+    // step to the records that undo something.
+    const MSG_Message *record = myBlocRecord;
+    myBlocRecord = nullptr;
+    MSG_Undo *undo = MSG_Undo::get();
+    if (!record || !undo || !undo->dropLastUndo(record))
+        undoAdd(getAddress(), new OP_ActionBloc(getAddress(), OP_ACTION_BEGIN_BLOC, 0, "undo"));
     undoEnd();
     if (myPendingChange)
     {

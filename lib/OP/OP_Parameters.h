@@ -199,6 +199,9 @@ private:
     OP_ParmOwner myOwner;
     bool myPendingChange = false;
     UT_FrameRange myChangedRange;
+    // The "endbloc" record of the open parameter bloc while it is the last
+    // record of an enclosing undo block; null otherwise.
+    const MSG_Message *myBlocRecord = nullptr;
     bool myAutoKey = false;
     XPR_EvalContext *myExprContext;
     // Per bloc type, per open bloc begun on this node: the sharers it

@@ -5,6 +5,7 @@
 #include "COP_Table.h"
 #include "FRD_Reader.h"
 #include "MSG_Name.h"
+#include "MSG_UndoDisabled.h"
 #include "OS_Printf.h"
 #include "PI_FileStream.h"
 #include "PI_PluginMgr.h"
@@ -153,8 +154,16 @@ PJ_Manager::loadProject(const char *name, const char *path, const char *fileMana
         return false;
     project->setFileManager(fileManager);
 
+    // A load fills a new project: there is no state before it to go back
+    // to, so it records nothing (the read of a large project would
+    // otherwise keep a record for every node it made). The undo list is
+    // left as it is.
     bool older = false;
-    bool ok = project->read(*file.getStream(), windows, &older) && file.checkComplete(path);
+    bool ok;
+    {
+        MSG_UndoDisabled noUndo;
+        ok = project->read(*file.getStream(), windows, &older) && file.checkComplete(path);
+    }
     if (ok)
         project->setSaveAs(older || untitled);
     if (converted)
@@ -187,6 +196,8 @@ PJ_Manager::importProject(const char *name, const char *path, const char *fileMa
     prefReader.setProjectRoot(true);
     bool ok;
     {
+        // Records nothing, as a load does.
+        MSG_UndoDisabled noUndo;
         PJ_NodeReader reader(project);
         ok = FRD_Reader::importFile(path, fileManager, file, &reader, &prefReader, windows);
     }

@@ -182,6 +182,39 @@ TEST_F(Undo, DisablingAndRecordingOutsideABlock)
     EXPECT_EQ(notifications(), 0);
 }
 
+// A recorder learns whether its message was kept, and can take back its own
+// last record while the block is open, never another's.
+TEST_F(Undo, RecordsAreReportedAndTheLastCanBeTakenBack)
+{
+    Counter c;
+    auto *outside = new TEST_Message(TEST_Message::PING);
+    EXPECT_FALSE(undo->addUndo(c.address(), outside));
+    EXPECT_FALSE(undo->dropLastUndo(nullptr));
+
+    undo->beginUndo("step");
+    auto *first = new TEST_Message(TEST_Message::PING);
+    auto *second = new TEST_Message(TEST_Message::PING);
+    EXPECT_TRUE(undo->addUndo(c.address(), first));
+    EXPECT_TRUE(undo->addUndo(c.address(), second));
+    EXPECT_FALSE(undo->addUndo(c.address(), nullptr));
+    EXPECT_FALSE(undo->dropLastUndo(first));    // not the last one
+    EXPECT_EQ(TEST_Message::theLive, 2);
+    undo->disable();
+    EXPECT_FALSE(undo->dropLastUndo(second));   // nothing changes while off
+    undo->enable();
+    EXPECT_TRUE(undo->dropLastUndo(second));
+    EXPECT_EQ(TEST_Message::theLive, 1);
+    EXPECT_TRUE(undo->dropLastUndo(first));
+    EXPECT_FALSE(undo->dropLastUndo(first));
+    EXPECT_EQ(TEST_Message::theLive, 0);
+    c.set(3);
+    undo->endUndo();
+    ASSERT_EQ(undo->getLastUndoBlock()->getNumEntries(), 1);
+    EXPECT_FALSE(undo->dropLastUndo(nullptr));  // no block open
+    undo->undo();
+    EXPECT_EQ(c.myValue, 0);
+}
+
 TEST_F(Undo, UndoAndRedoAreRefusedWhileABlockIsOpen)
 {
     Counter c;

@@ -275,6 +275,51 @@ TEST_F(OPParameters, BlocOnOneSharerIsOneUndoStep)
     EXPECT_FALSE(b->isInBloc());
 }
 
+// A bloc that changes nothing inside a larger undo step leaves no records
+// (a read of node text opens one on every node it makes); one that changes
+// something, or that is the step itself, keeps its pair, and the step
+// still undoes and redoes exactly.
+TEST_F(OPParameters, EmptyBlocInsideALargerStepRecordsNothing)
+{
+    MSG_Undo *undo = MSG_Undo::get();
+    auto entries = [&] { return undo->getLastUndoBlock()->getNumEntries(); };
+
+    a->beginBloc(0, "alone");
+    a->endBloc(0);
+    EXPECT_EQ(entries(), 2);
+
+    undo->beginUndo("step");
+    const int start = entries();
+    a->beginBloc(0, "empty");
+    a->endBloc(0);
+    EXPECT_EQ(entries(), start);
+    // Begun with undo off: nothing to take back, the end is recorded.
+    undo->disable();
+    a->beginBloc(0, "off");
+    undo->enable();
+    a->endBloc(0);
+    EXPECT_EQ(entries(), start + 1);
+    const int changed = entries();
+    b->beginBloc(0, "drag");
+    a->beginBloc(0, "nested empty");
+    a->endBloc(0);
+    ASSERT_TRUE(b->setParmValue(idOf(b, "size"), UT_Value(3.0f), UT_Frame(1.0f), true));
+    b->endBloc(0);
+    EXPECT_GE(entries(), changed + 3);
+    undo->endUndo();
+    dispatch();
+
+    const std::string after = saved(b);
+    undo->undo();
+    EXPECT_FLOAT_EQ(sizeOf(b), 10.0f);
+    EXPECT_FALSE(a->isInBloc());
+    EXPECT_FALSE(b->isInBloc());
+    undo->redo();
+    EXPECT_FLOAT_EQ(sizeOf(b), 3.0f);
+    EXPECT_EQ(saved(b), after);
+    EXPECT_FALSE(b->isInBloc());
+}
+
 TEST_F(OPParameters, BlocsStayBalancedWhenASharerJoinsOrLeaves)
 {
     // Each case changes the group while a's bloc is open.

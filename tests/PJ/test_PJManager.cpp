@@ -1,10 +1,12 @@
 // The project manager: naming, loading (current, untitled, older, newer,
-// empty, damaged files), a load-save round trip, its messages and paths.
+// empty, damaged files), a load-save round trip, undo around loads and
+// merges, its messages and paths.
 
 #include "PJ_TestSupport.h"
 
 #include "COP_Network.h"
 #include "MSG_Name.h"
+#include "MSG_Undo.h"
 #include "OP_Selection.h"
 #include "PJ_ActionFile.h"
 #include "PJ_Manager.h"
@@ -169,6 +171,60 @@ TEST_F(PJManager, RoundTrip)
                              "selection out \"grp/inner\";", "input inner 0;",
                              "output inner 0;", "thumbnail );", "Time Display\": timecode;"})
         EXPECT_NE(one.find(line), std::string::npos) << line << "\n" << one;
+}
+
+// A load fills a new project and leaves the undo history as it was; a merge
+// arrives as one undo step that takes the merged nodes away again exactly
+// and brings them back, keeping one record per node it made.
+TEST_F(PJManager, LoadsRecordNoUndoAndMergesUndoExactly)
+{
+    MSG_Undo *undo = MSG_Undo::get();
+    writeFile(path("start.vonk"), theRoundTrip);
+    std::string name = newProject();
+    PJ_Project *p = project(name);
+    undo->beginUndo("before");
+    undo->endUndo();
+    const int blocks = undo->getNumUndoBlocks();
+    ASSERT_TRUE(load(name, "start.vonk"));
+    EXPECT_EQ(undo->getNumUndoBlocks(), blocks);
+    UT_CharString last;
+    EXPECT_TRUE(undo->getUndoName(last));
+    EXPECT_STREQ(last.buffer(), "before");
+    dispatch();
+
+    // A name that is taken is renamed, and what reads from it follows.
+    writeFile(path("more.vonk"), "version 2.2 \"01-May-2002\";\n"
+                                 "src = plate() { size: 7; }\n"
+                                 "soft = filter(src) {}\n"
+                                 "tail = filter(out) {}\n"
+                                 "%% Node GUI\n"
+                                 "src( 6,1 );\nsoft( 6,3 );\ntail( 3,7 );\n");
+    const std::string loaded = withoutSaveLine(text(p));
+    ASSERT_TRUE(PJ_Manager::get()->mergeFile(name.c_str(), path("more.vonk").c_str(),
+                                             "filemanager"));
+    EXPECT_EQ(errors(), "");
+    dispatch();
+    const std::string merged = withoutSaveLine(text(p));
+    EXPECT_NE(merged.find("soft = filter( src1 )"), std::string::npos) << merged;
+    EXPECT_NE(merged.find("tail = filter( out )"), std::string::npos) << merged;
+    ASSERT_EQ(undo->getNumUndoBlocks(), blocks + 1);
+    // One record per node made, each input with its node's bloc around it,
+    // and the network's own bloc: what the nodes' values were set to goes
+    // with the nodes.
+    EXPECT_LE(undo->getLastUndoBlock()->getNumEntries(), 3 + 2 * 3 + 2);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        undo->undo();
+        dispatch();
+        EXPECT_EQ(withoutSaveLine(text(p)), loaded);
+        EXPECT_EQ(p->getNetwork()->findChild("src1"), nullptr);
+        undo->redo();
+        dispatch();
+        EXPECT_EQ(withoutSaveLine(text(p)), merged);
+    }
+    EXPECT_EQ(errors(), "");
 }
 
 // A project's settings belong to whichever project reads the file: saved by
