@@ -621,4 +621,165 @@ TEST(FMBandSynth, AllHoleBandPrintsAndStaysZero)
     for (int16_t v : out.pix)
         EXPECT_EQ(v, 0);
 }
+
+// One band of a frame synthesised through the whole chain: the node grid
+// expanded into both frames' dense planes, then FMsynthesiseBand. The
+// output band is rows [top, top + rows) of a W x H frame; both frame bands
+// extend it by margin rows on each side, clamped to the frame.
+struct Chain
+{
+    int W, H, C, top, rows, first, extended;
+    int nh, nv, rho = 1;
+    float hs = 0, vs = 0, vscale = 1;
+    std::vector<float> avh, avv; // one layer, both frames
+    Frame m, p;
+    Vectors vm, vp;
+    Carried carried;
+    Output out;
+    FM_BlendTimes times;
+    FM_BandWork work;
+
+    Chain(int w, int h, int c, int top_, int rows_, int margin, int nh_, int nv_)
+        : W(w), H(h), C(c), top(top_), rows(rows_), first(std::max(top_ - margin, 0)),
+          extended(std::min(top_ + rows_ + margin, h) - first), nh(nh_), nv(nv_),
+          avh(size_t(nh_) * nv_), avv(size_t(nh_) * nv_), m(w, extended, c), p(w, extended, c),
+          vm(w, extended, 0, first - top), vp(w, extended, 0, first - top), carried(w, rows_),
+          out(w, rows_, c)
+    {
+        FManalysisPixelSize(W, H, rho, nh, nv, 1.0f, 1.0f, hs, vs);
+    }
+    template <typename F, typename G>
+    void frames(F earlier, G later)
+    {
+        for (int ch = 0; ch < C; ++ch)
+            for (int y = 0; y < extended; ++y)
+                for (int x = 0; x < W; ++x)
+                {
+                    m.at(ch, x, y) = int16_t(earlier(ch, x, first + y));
+                    p.at(ch, x, y) = int16_t(later(ch, x, first + y));
+                }
+    }
+    void motion(float u, float v)
+    {
+        std::fill(avh.begin(), avh.end(), u);
+        std::fill(avv.begin(), avv.end(), v);
+    }
+    int run(float t, int mode = 0)
+    {
+        vscale = FMvectorScale(mode, FMlargestNodeValue(avh.data(), avv.data(), avh.size()), hs,
+                               vs, rho);
+        if (mode == 0)
+        {
+            expandNodeVectors(m.bytes.data(), avh.data(), avv.data(), vm.vh.data(), vm.vv.data(),
+                              vscale, rho, nh, nv, W, H, hs, vs, 0, first, W, extended, 1);
+            expandNodeVectors(p.bytes.data(), avh.data(), avv.data(), vp.vh.data(), vp.vv.data(),
+                              vscale, rho, nh, nv, W, H, hs, vs, 0, first, W, extended, 1);
+        }
+        FM_BandPlanes b;
+        b.mode = mode;
+        b.channels = C;
+        b.rho = rho;
+        b.vscale = vscale;
+        b.m = m.band(0, top - first);
+        b.p = p.band(0, top - first);
+        b.vm = vm.band();
+        b.vp = vp.band();
+        b.carried = carried.band();
+        b.out = out.band(carried.bytes.data());
+        b.times = &times;
+        return FMsynthesiseBand(b, t, work);
+    }
+};
+
+TEST(FMBandSynth, NearEitherFrameTheBandIsCopied)
+{
+    for (int mode : {0, 1, 2})
+        for (float t : {0.0f, 0.04f, 0.96f, 1.0f, 0.3f, 0.7f})
+        {
+            if (mode != 2 && (t == 0.3f || t == 0.7f))
+                continue;
+            Chain ch(7, 12, 3, 4, 5, 3, 4, 4);
+            ch.frames([](int c, int x, int y) { return 1000 * c + 50 * x + y; },
+                      [](int c, int x, int y) { return 9000 - 1000 * c - 40 * x + 3 * y; });
+            ch.motion(1.5f, -0.5f);
+            EXPECT_EQ(ch.run(t, mode), 0);
+            const bool earlier = t < 0.5f;
+            for (int c = 0; c < 3; ++c)
+                for (int y = 0; y < ch.rows; ++y)
+                    for (int x = 0; x < ch.W; ++x)
+                    {
+                        const int fy = ch.top + y;
+                        const int expected = earlier ? 1000 * c + 50 * x + fy
+                                                     : 9000 - 1000 * c - 40 * x + 3 * fy;
+                        ASSERT_EQ(ch.out.at(c, x, y), expected) << mode << " " << t;
+                    }
+            for (uint8_t b : ch.carried.bytes)
+                ASSERT_EQ(b, 1);
+        }
+}
+
+// A texture moving 2 pixels to the right: at t = 0.5 the synthesised band
+// is the texture moved by 1, away from the frame's left and right edges,
+// and far closer to it than the average of the two frames.
+TEST(FMBandSynth, TranslatingTextureAtHalfTime)
+{
+    auto texture = [](int c, double x, int y) {
+        return 2000.0 + 300.0 * c + 800.0 * std::sin(0.9 * x) + 500.0 * std::cos(0.7 * y + 0.3 * x);
+    };
+    Chain ch(40, 24, 3, 8, 8, 4, 11, 7);
+    ch.frames([&](int c, int x, int y) { return int(texture(c, x, y)); },
+              [&](int c, int x, int y) { return int(texture(c, x - 2, y)); });
+    // 2 pixels in units of rho = 1, over analysis pixels of 40/11 by 24/7.
+    ch.motion(2.0f / ch.hs, 0.0f);
+    Printed printed;
+    EXPECT_EQ(ch.run(0.5f), 0);
+    EXPECT_EQ(printed.text(), "");
+    double errSynth = 0, errMean = 0;
+    int n = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int y = 0; y < ch.rows; ++y)
+            for (int x = 3; x < ch.W - 3; ++x)
+            {
+                const int fy = ch.top + y;
+                const double truth = int(texture(c, x - 1, fy));
+                const double mean =
+                    int((int(texture(c, x, fy)) + int(texture(c, x - 2, fy))) / 2);
+                EXPECT_NEAR(ch.out.at(c, x, y), truth, 2.0) << c << " " << x << " " << y;
+                errSynth += std::pow(ch.out.at(c, x, y) - truth, 2);
+                errMean += std::pow(mean - truth, 2);
+                ++n;
+            }
+    EXPECT_LT(errSynth * 100, errMean);
+}
+
+// Motion of a hundredth of a pixel: the scale stops at its cap, so neither
+// vectors nor costs wrap, and the band is within one level of the band made
+// without motion.
+TEST(FMBandSynth, TinyMotionDoesNotWrap)
+{
+    auto texture = [](int c, int x, int y) {
+        return int(1500 + 200 * c + 60 * std::sin(0.8 * x) + 25 * y);
+    };
+    Chain moving(16, 10, 3, 0, 10, 0, 5, 4);
+    moving.frames(texture, texture);
+    for (size_t k = 0; k < moving.avh.size(); ++k)
+    {
+        moving.avh[k] = (k % 2 ? 0.01f : -0.01f) / moving.hs;
+        moving.avv[k] = (k % 3 ? 0.007f : -0.01f) / moving.vs;
+    }
+    Chain still(16, 10, 3, 0, 10, 0, 5, 4);
+    still.frames(texture, texture);
+    still.motion(0, 0);
+    Printed printed;
+    EXPECT_EQ(moving.run(0.5f), 0);
+    EXPECT_EQ(still.run(0.5f), 0);
+    EXPECT_EQ(printed.text(), "");
+    EXPECT_EQ(moving.vscale, FM_MAX_VSCALE);
+    EXPECT_EQ(still.vscale, 1.0f);
+    EXPECT_GT(FMbadCost(moving.vscale), 0);
+    for (size_t o = 0; o < moving.vm.vh.size(); ++o)
+        ASSERT_LE(std::abs(moving.vm.vh[o]), 700) << o;
+    for (size_t o = 0; o < moving.out.pix.size(); ++o)
+        ASSERT_NEAR(moving.out.pix[o], still.out.pix[o], 1) << o;
+}
 } // namespace
