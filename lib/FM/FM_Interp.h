@@ -1,0 +1,375 @@
+#ifndef FM_Interp_h
+#define FM_Interp_h
+
+// The interpolation of a motion-vector retime: one execute serves one
+// source interval [u, u+1]. It reads the motion-vector file of frame u and
+// the source frames u and u+1, synthesises every output frame (or motion
+// blur sample) whose source time falls in the interval and writes the
+// finished frames through the image-format plug-ins. It has no image
+// inputs and no image result.
+//
+// Pixel data inside the interpolation is 16-bit log, one plane per channel
+// and at most three channels. A frame is cut into horizontal bands, one per
+// worker of the pool; each band has a slot of its own (its parameter
+// record, its analysis records and its planes) unless motion blur is on or
+// the pool has one worker, when a single slot serves the bands in turn.
+
+#include "FM_State.h"
+#include "FM_VectorFile.h"
+#include "IM_ImgDesc.h"
+#include "IM_Op.h"
+#include "UT_CharString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class FC_Curve;
+class FM_Interp;
+class IM_Img;
+class IM_Read;
+class IM_Write;
+
+// ---------------------------------------------------------------------------
+// Sample-time lists: float times relative to the start u of the current
+// interval (0 the earlier frame, 1 the later frame), doubly linked.
+
+const float FM_TIME_END = -1000.0f;        // what a list gives when no time is left
+const double FM_TIME_TOLERANCE = 0.00001;  // interval bounds
+const float FM_TIME_MERGE = 0.00002f;      // samples closer than this are one
+
+struct FM_TimeNode
+{
+    float time = 0;
+    FM_TimeNode *next = nullptr;
+    FM_TimeNode *prev = nullptr;
+};
+
+struct FM_TimeList
+{
+    FM_TimeNode *head = nullptr;
+    FM_TimeNode *tail = nullptr;
+    FM_TimeNode *cursor = nullptr;
+    int count = 0;
+
+    FM_TimeList() = default;
+    FM_TimeList(const FM_TimeList &) = delete;
+    FM_TimeList &operator=(const FM_TimeList &) = delete;
+    ~FM_TimeList();
+};
+
+void tlistClear(FM_TimeList &list);
+void tlistAppend(FM_TimeList &list, float time);
+// Unlinks and frees the node (the cursor moves on when it was on it);
+// its time, or FM_TIME_END for no node or an empty list.
+float tlistRemove(FM_TimeList &list, FM_TimeNode *node);
+void tlistRewind(FM_TimeList &list);
+// The time under the cursor, advancing it; FM_TIME_END at the end.
+float tlistNext(FM_TimeList &list);
+void tlistSetFromArray(FM_TimeList &list, const float *times, int count);
+// Sorts the times and drops every time closer than tolerance to the one
+// kept before it.
+void tlistSortMerge(FM_TimeList &list, float tolerance);
+// True when a time t of the list has -tolerance < t - x < tolerance.
+bool tlistContains(const FM_TimeList &list, float x, float tolerance);
+// -1 when a < b; 0 when a exceeds b by less than 0.00001; else 1.
+int compareTimes(float a, float b);
+
+// ---------------------------------------------------------------------------
+// The interpolation parameter record; each band slot has its own copy.
+
+struct FM_TimePair
+{
+    float sourceTime = 0;
+    float outputFrame = 0;
+};
+
+// One (output frame, source time) pair of the retime, as callers give them.
+struct FM_RetimePair
+{
+    int outputFrame = 0;
+    float sourceTime = 0;
+};
+
+// A rectangle of frame pixels: x, y (the top row, counting down), width
+// and height.
+enum
+{
+    FM_BAND_X = 0,
+    FM_BAND_Y = 1,
+    FM_BAND_W = 2,
+    FM_BAND_H = 3
+};
+
+const int FM_LAYER_BORDERS = 18;
+
+struct FM_InterpParms
+{
+    int interpMode = 0; // 0 along the vectors, 1 blend only, 2 nearest frame
+    int firstSource = 0, lastSource = 0;
+    int firstOutput = -1, lastOutput = -1;
+    int bands = 1;    // worker threads of the pool, at least 1
+    int channels = 3; // of the first source frame; at most 3 after set-up
+    int width = 914, height = 666;
+    int earlierBand[4] = {}; // extended band of source frame u
+    int laterBand[4] = {};   // extended band of source frame u+1
+    int outputBand[4] = {};  // the band being synthesised (x, top, width, rows)
+    int bandRows = 0;        // ceil(height / bands)
+    UT_CharString vectorPath, sourcePath, outputPath, mattePath;
+    int layerBorders[FM_LAYER_BORDERS] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::vector<FM_TimePair> pairs;
+    int pairCount = 0;
+    int maxFramesPerInterval = 0;
+    int framesInInterval = 0;
+    int sampleTimes = 0;
+    float apertureOut = 0, apertureIn = 0; // 0 without motion blur
+    int holeBorder = 0, holeOption = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Output records of one interval.
+
+// One output frame without motion blur: its writer and the frame being
+// assembled, made when the first band arrives.
+struct FM_OutSlot
+{
+    IM_Write *writer = nullptr;
+    IM_Img *image = nullptr; // owned ("Flowmotic Interp Output")
+};
+
+// Samples per output frame are capped: the partial sums stay exact in float
+// and the work per frame stays bounded.
+const int FM_MAX_BLUR_SAMPLES = 256;
+
+// One output frame in flight with motion blur. The planes hold 32-bit sums
+// of the 16-bit samples added during the current band (channels planes of
+// width x rows each).
+struct FM_BlurAccum
+{
+    std::vector<std::vector<int32_t>> planes;
+    int channels = 0, width = 0, rows = 0;
+    FM_TimeList times;     // its sample times still to come, relative to u
+    int totalSamples = 0;  // the samples that make the frame (its divisor)
+    int bandSamples = 0;   // samples added to the planes during this band
+    float sampleWidth = 0; // min(aperture in, aperture out)
+    float shutter = 0;     // aperture out
+    int continued = 0;     // 1 when a partial sum came from an earlier interval
+    UT_CharString partialInputName;
+    UT_CharString targetName;
+    IM_Read *partialReader = nullptr;
+    IM_Write *writer = nullptr;
+    IM_Img *result = nullptr; // owned ("Temp Flowmotic Interp Result")
+    int outputFrame = -1;     // -1 when the record is free
+    int writesPartial = 0;    // 1 when this interval writes a partial sum
+    // Set when this process wrote the partial sum the record continues from
+    // (only such files are read back and removed).
+    bool partialOwned = false;
+};
+
+// ---------------------------------------------------------------------------
+// The band synthesis core. Its band data reach it as follows:
+//
+// - arsd: 2 * nfl records, record s * nfl + l for sequence position s
+//   (0 earlier frame, 1 later frame) and layer l; avh and avv (indexed
+//   from 1) hold the node vectors in units of rho. The first optf record of
+//   record 0 carries dtm, dtp, dtc and the per-channel records derm
+//   (earlier frame), derp (later frame) and derw (result): channel c's
+//   16-bit plane is derX[c]->fg.data() (width x band height, top row
+//   first), and derX[c]->fk the frame's byte plane (one byte per pixel,
+//   shared by the channels).
+// - The rectangles of the planes are the earlier, later and output bands
+//   of the ipar record; the nh, nv, rho, tau, tav and nfl of the vector
+//   file come from interp.vectorInfo().
+// - vh[4], vv[4]: the horizontal and vertical 16-bit vector planes, 0 and
+//   1 covering the earlier and the later frame band, 2 and 3 the output
+//   band.
+//
+// interpolateBand synthesises the band at every time of the list and hands
+// each result to its output slot (copyBandToOutput) or, with accumulators,
+// adds it to them (accumulateSample). interpolateBandAt synthesises the
+// band at one time, fills channelPlanes with the result planes (the derw
+// planes) and answers 0.
+void interpolateBand(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
+                     int16_t *const vv[4], FM_OutSlot *slots, FM_TimeList &times,
+                     FM_BlurAccum *accums, FM_InterpParms &parms);
+int interpolateBandAt(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
+                      int16_t *const vv[4], FM_OutSlot *slot, FM_BlurAccum *accums,
+                      FM_InterpParms &parms, uint16_t **channelPlanes, int band, float time);
+
+// Adds one synthesised band (channelPlanes, each outputBand width x rows)
+// to every accumulator of the array (parms.maxFramesPerInterval records)
+// whose times hold t within FM_TIME_MERGE, counting it in its band samples.
+void accumulateSample(FM_BlurAccum *accums, const FM_InterpParms &parms,
+                      const uint16_t *const *channelPlanes, float t);
+
+// Copies a band of planes into the slot's image (lines top .. top + rows -
+// 1 counted from the top), making the image on first use under a
+// process-wide lock. False when the image cannot be made.
+bool copyBandToOutput(FM_Interp &interp, FM_OutSlot &slot, const uint16_t *const *channelPlanes,
+                      int x, int top, int width, int rows, int channels);
+
+// ---------------------------------------------------------------------------
+// Frame input and output of the interpolation. Source images enter as
+// 16-bit log with at most three channels.
+
+// A prepared reader of the file with its description; null after
+// "Unable to open file '%s'\n".
+IM_Read *openImageFile(const char *path, const char *fileMgr, IM_ImgDesc &desc);
+// 0 with the frame's size and channels, 1 when it cannot be opened.
+int probeSourceImage(FM_Interp &interp, const char *path, int &width, int &height,
+                     int &channels);
+// Opens count frames of the pattern from first on; 0, or 1 after an
+// error.
+int openSourceFrames(FM_Interp &interp, const char *pattern, int first, int count,
+                     IM_Read **readers);
+void closeReaders(IM_Read **readers, int count);
+// Brings the image to 16-bit log with at most three channels, replacing it.
+bool normaliseSourceImage(std::unique_ptr<IM_Img> &image);
+// Brings a 16-bit log result to what the writer's description asks for.
+bool convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &writerDesc);
+// Reads the frame once and normalises it; the bands are then sliced from
+// it. 0, or 1 when the frame cannot be read or normalised.
+int loadSourceFrame(FM_Interp &interp, IM_Read *reader, std::unique_ptr<IM_Img> &frame);
+// Copies the extended band (x, top, width, height; lines above and below
+// the frame repeat its edge lines) of a loaded frame into the channel
+// records' planes, from line firstLine of the band on.
+void readSourceBand(const IM_Img &frame, FM_DerData *const *records, const int band[4],
+                    int channels, int firstLine);
+// Sets the byte plane of a band to 1; 1 (nothing filled) with a matte reader.
+int fillMask(IM_Read *matte, uint8_t *plane, const int band[4]);
+bool openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pattern,
+                      const int *frames, int count, FM_OutSlot *slots, int width, int height,
+                      int channels);
+bool writeFrames(FM_Interp &interp, FM_OutSlot *slots, int count);
+void initAccumulator(FM_BlurAccum &acc, int channels, int width, int rows);
+// The record of the output frame, else the first free one claimed for it;
+// -1 when none is free.
+int findAccumulator(FM_Interp &interp, FM_BlurAccum *accums, int count, int frame);
+void setPartialInputNames(FM_Interp &interp, FM_BlurAccum *accums, int count,
+                          const char *pattern);
+bool openPartialInputs(FM_Interp &interp, FM_BlurAccum *accums, int count);
+void chooseAccumulatorTargets(FM_Interp &interp, FM_BlurAccum *accums, int count,
+                              const char *outputPattern, const char *nextPattern,
+                              bool notLast);
+bool openAccumulatorWriters(FM_Interp &interp, IM_Read *const *readers, FM_BlurAccum *accums,
+                            int count, int width, int height);
+int loadAccumulators(FM_Interp &interp, FM_BlurAccum *accums, FM_InterpParms &parms);
+bool finishAccumulators(FM_Interp &interp, FM_BlurAccum *accums, FM_InterpParms &parms);
+bool writeAccumulators(FM_Interp &interp, FM_BlurAccum *accums, int count);
+void closeAccumulator(FM_Interp &interp, FM_BlurAccum &acc);
+
+// ---------------------------------------------------------------------------
+
+class FM_Interp : public IM_Op
+{
+public:
+    FM_Interp();
+    ~FM_Interp() override;
+
+    bool threadedExecute(int threadIndex) override;
+    // Sets up at the first call, then serves interval u and advances u.
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputDescs, IM_ImgDesc &result) override;
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
+    int getNumInputs() const override;
+    bool canCache() const override;
+    bool canRunInPlace(int inputIndex) const override;
+
+    void setMotionBlur(bool on, float apertureIn, float apertureOut);
+    void setInterpMode(int mode);
+    void setSource(int first, int last, const char *sourcePath, const char *sourceFileMgr,
+                   const char *mattePath, const char *matteFileMgr);
+    void setVectorPath(const char *path, const char *fileMgr);
+    void setOutput(const char *path, const char *fileMgr, const char *format);
+    // Replaces the pairs and keeps a copy of the curve (or none).
+    void setRetimeCurve(const std::vector<FM_RetimePair> &pairs, const FC_Curve *curve);
+    // The number of bands a frame is cut into; by default one per worker
+    // of the pool. Values below 1 count as 1. Takes effect at set-up.
+    void setBandCount(int bands);
+
+    // The file name the source file manager gives for the pattern at the
+    // frame, kept in the last-name scratch (overwritten by the next call);
+    // the previous name when the manager gives none.
+    const char *fileNameForFrame(const char *pattern, int frame);
+
+    bool setUp();
+    bool interpolateInterval();
+
+    // Ranges and sample times.
+    int setFrameRanges(FM_InterpParms &parms);
+    int firstOutputFrame(const FM_InterpParms &parms);
+    int lastOutputFrame(const FM_InterpParms &parms);
+    int framesInInterval(int u, const FM_InterpParms &parms, std::vector<float> &times,
+                         std::vector<int> &frames);
+    int buildSampleTimes(int u, const FM_InterpParms &parms, const std::vector<float> &times,
+                         const std::vector<int> &frames, FM_TimeList &list,
+                         FM_BlurAccum *accums);
+
+    // The source time of an output frame through the curve; false when
+    // there is no curve or it cannot be evaluated.
+    bool evaluateCurve(float frame, float &value) const;
+
+    const FM_MotionInfo &vectorInfo() const { return myVectorInfo; }
+    FM_InterpParms &parms() { return myParms; }
+    const FM_InterpParms &parms() const { return myParms; }
+    bool isSetUp() const { return mySetUp; }
+    int getCurrentFrame() const { return myCurrentFrame; }
+    bool getMotionBlur() const { return myMotionBlur; }
+    float getApertureIn() const { return myApertureIn; }
+    float getApertureOut() const { return myApertureOut; }
+    int getFirstSource() const { return myFirstSource; }
+    int getLastSource() const { return myLastSource; }
+    const UT_CharString &getSourceFileMgr() const { return mySourceFileMgr; }
+    const UT_CharString &getOutputFileMgr() const { return myOutputFileMgr; }
+    const UT_CharString &getOutputFormat() const { return myOutputFormat; }
+    const UT_CharString &getVectorFileMgr() const { return myVectorFileMgr; }
+    // The motion-blur records (parms().maxFramesPerInterval of them), or
+    // null without motion blur.
+    FM_BlurAccum *accumulators() { return myAccums.get(); }
+    FM_OutSlot *outputSlots() { return myOutSlots.empty() ? nullptr : myOutSlots.data(); }
+
+    // The data of one band slot: its parameter record, its analysis
+    // records (2 * nfl, see the core above) with their optf and channel
+    // records, the byte planes the channel records point at and the
+    // vector buffer the node grids point into.
+    struct Slot
+    {
+        FM_InterpParms parms;
+        std::vector<FM_ArsData> arsd;
+        std::vector<FM_OptFlow> optf;
+        std::vector<std::unique_ptr<FM_DerData>> derm, derp, derw;
+        FM_Array<uint8_t> cimgm, cimgp, cimg0;
+        FM_Array<float> vectors;
+    };
+    Slot &slot(int i) { return *mySlots[size_t(i)]; }
+    int slotCount() const { return int(mySlots.size()); }
+
+private:
+    struct Interval;
+    void initParms();
+    void freeInterval();
+
+    bool myMotionBlur = false;
+    float myApertureIn = 0, myApertureOut = 0;
+    int myInterpMode = 0;
+    int myFirstSource = 0, myLastSource = 0;
+    UT_CharString mySourcePath, mySourceFileMgr;
+    UT_CharString myMattePath, myMatteFileMgr;
+    UT_CharString myVectorPath, myVectorFileMgr;
+    UT_CharString myOutputPath, myOutputFileMgr, myOutputFormat;
+    UT_CharString myLastFileName;
+    std::vector<FM_RetimePair> myPairs;
+    std::unique_ptr<FC_Curve> myCurve;
+    FM_MotionInfo myVectorInfo;
+    bool mySetUp = false;
+    int myCurrentFrame = 0;
+    int myBandCount = 0;
+    FM_InterpParms myParms;
+    std::vector<std::unique_ptr<Slot>> mySlots;
+    IM_Read *myReaders[4] = {};
+    FM_TimeList myTimes;
+    std::unique_ptr<FM_BlurAccum[]> myAccums;
+    std::vector<FM_OutSlot> myOutSlots;
+};
+
+#endif
