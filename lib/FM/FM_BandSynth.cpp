@@ -1,5 +1,7 @@
 #include "FM_BandSynth.h"
 
+#include "FM_Interp.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -57,6 +59,141 @@ copySourceBand(const FM_PixelBand &src, const FM_OutputBand &out)
 typedef void (*CopyBandFn)(const FM_PixelBand &, const FM_OutputBand &);
 const CopyBandFn theCopies[FM_MAX_CHANNELS] = {copySourceBand<1>, copySourceBand<2>,
                                                copySourceBand<3>};
+
+// Everything one band call sets up once and reuses for each of its sample
+// times.
+struct BandCall
+{
+    FM_BandPlanes planes;
+    FM_BandWork work;
+    int borders[FM_LAYER_BORDERS + 2] = {};
+    FM_BlendTimes blend;
+    FM_OptFlow *optf = nullptr;
+    const uint16_t *result[FM_MAX_CHANNELS] = {};
+};
+
+void clearCarriedFlags(uint8_t *bytes, size_t pixels, bool oddLayersOnly);
+
+inline int16_t *
+samples(FM_DerData *record)
+{
+    // The 16-bit log samples are handled as signed values.
+    return reinterpret_cast<int16_t *>(record->fg.data());
+}
+
+// Points the band call at the slot's planes, computes the vector scale and,
+// in mode 0, expands the node vectors of every layer into the dense planes
+// of both frames. With reuseRows, the rows a band shares with the previous
+// one (the first 2 k rows, k = output band top - frame band top) are moved
+// up from where the previous band left them instead of being expanded
+// again.
+void
+prepareBand(const FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4],
+            int16_t *const vv[4], const FM_InterpParms &parms, bool reuseRows, BandCall &call)
+{
+    const FM_MotionInfo &info = interp.vectorInfo();
+    const int nfl = std::max(info.nfl, 1);
+    const int W = parms.width, H = parms.height;
+    float hs = 1, vs = 1;
+    FManalysisPixelSize(W, H, info.rho, info.nh, info.nv, info.tau, info.tav, hs, vs);
+
+    const size_t nodes = size_t(std::max(info.nh, 0)) * size_t(std::max(info.nv, 0));
+    float largest = 0;
+    if (parms.interpMode == 0)
+        for (int e = 0; e < 2 * nfl; ++e)
+            if (arsd[e].avh && arsd[e].avv)
+                largest = std::max(largest,
+                                   FMlargestNodeValue(arsd[e].avh + 1, arsd[e].avv + 1, nodes));
+
+    FM_OptFlow &optf = arsd[0].optf[0];
+    FM_BandPlanes &b = call.planes;
+    b.mode = parms.interpMode;
+    b.channels = std::min({parms.channels, FM_MAX_CHANNELS, int(optf.derw.size()),
+                           int(optf.derm.size()), int(optf.derp.size())});
+    b.nfl = nfl;
+    b.rho = info.rho;
+    b.vscale = FMvectorScale(parms.interpMode, largest, hs, vs, info.rho);
+    for (int L = 1; L <= FM_LAYER_BORDERS; ++L)
+        call.borders[L] = parms.layerBorders[L - 1];
+    call.borders[FM_LAYER_BORDERS + 1] = 1;
+    b.borders = call.borders;
+    b.nfl = std::min(nfl, FM_LAYER_BORDERS + 1);
+    call.optf = &optf;
+    call.blend.dhm = optf.dhm;
+    call.blend.dhp = optf.dhp;
+    call.blend.dvm = optf.dvm;
+    call.blend.dvp = optf.dvp;
+    b.times = &call.blend;
+
+    const int *em = parms.earlierBand, *ep = parms.laterBand, *eo = parms.outputBand;
+    for (int c = 0; c < b.channels; ++c)
+    {
+        b.m.planes[c] = samples(optf.derm[size_t(c)]);
+        b.p.planes[c] = samples(optf.derp[size_t(c)]);
+        b.out.planes[c] = samples(optf.derw[size_t(c)]);
+        call.result[c] = optf.derw[size_t(c)]->fg.data();
+    }
+    b.m.bytes = optf.derm[0]->fk;
+    b.m.w = em[FM_BAND_W];
+    b.m.h = em[FM_BAND_H];
+    b.m.dx = eo[FM_BAND_X] - em[FM_BAND_X];
+    b.m.dy = eo[FM_BAND_Y] - em[FM_BAND_Y];
+    b.p.bytes = optf.derp[0]->fk;
+    b.p.w = ep[FM_BAND_W];
+    b.p.h = ep[FM_BAND_H];
+    b.p.dx = eo[FM_BAND_X] - ep[FM_BAND_X];
+    b.p.dy = eo[FM_BAND_Y] - ep[FM_BAND_Y];
+    b.vm = {vh[0], vv[0], -b.m.dx, -b.m.dy, b.m.w, b.m.h};
+    b.vp = {vh[1], vv[1], -b.p.dx, -b.p.dy, b.p.w, b.p.h};
+    b.out.bytes = optf.derw[0]->fk;
+    b.out.w = eo[FM_BAND_W];
+    b.out.h = eo[FM_BAND_H];
+    b.carried = {vh[2], vv[2], vh[3], vv[3], b.out.bytes, b.out.w, b.out.h};
+
+    if (parms.interpMode != 0)
+        return;
+    for (int s = 0; s < 2; ++s)
+    {
+        const int *frame = s ? ep : em;
+        const uint8_t *bytes = s ? b.p.bytes : b.m.bytes;
+        const size_t width = size_t(std::max(frame[FM_BAND_W], 0));
+        int first = 0;
+        const int k = eo[FM_BAND_Y] - frame[FM_BAND_Y];
+        if (reuseRows && eo[FM_BAND_Y] > 0 && k > 0 && 2 * k <= frame[FM_BAND_H])
+        {
+            const size_t from = size_t(parms.bandRows) * width, count = size_t(2 * k) * width;
+            std::memmove(vh[s], vh[s] + from, count * sizeof(int16_t));
+            std::memmove(vv[s], vv[s] + from, count * sizeof(int16_t));
+            first = 2 * k;
+        }
+        const size_t offset = size_t(first) * width;
+        for (int n = nfl; n >= 1; --n)
+        {
+            const FM_ArsData &e = arsd[s * nfl + n - 1];
+            if (!e.avh || !e.avv)
+                continue;
+            expandNodeVectors(bytes + offset, e.avh + 1, e.avv + 1, vh[s] + offset,
+                              vv[s] + offset, b.vscale, info.rho, info.nh, info.nv, W, H, hs, vs,
+                              frame[FM_BAND_X], frame[FM_BAND_Y] + first, frame[FM_BAND_W],
+                              frame[FM_BAND_H] - first, n);
+        }
+    }
+}
+
+// Synthesises the band at t and leaves the blend's times in the band's
+// first optf record.
+void
+synthesiseAt(BandCall &call, float t)
+{
+    FMsynthesiseBand(call.planes, t, call.work);
+    if (FMbandSource(call.planes.mode, t) == FM_SYNTHESISE &&
+        (call.planes.mode == 0 || call.planes.mode == 1))
+    {
+        call.optf->dtm = call.blend.dtm;
+        call.optf->dtp = call.blend.dtp;
+        call.optf->dtc = call.blend.dtc;
+    }
+}
 
 void
 clearCarriedFlags(uint8_t *bytes, size_t pixels, bool oddLayersOnly)
@@ -225,4 +362,41 @@ FMsynthesiseBand(const FM_BandPlanes &band, float t, FM_BandWork &work)
     times.dtc = (1.0f - t) - 0.5f;
     return warpAndBlend(times, band.carried, band.vscale, band.m, band.p, out, channels, band.rho,
                         band.nfl, band.borders, work.warp);
+}
+
+void
+interpolateBand(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4], int16_t *const vv[4],
+                FM_OutSlot *slots, FM_TimeList &times, FM_BlurAccum *accums,
+                FM_InterpParms &parms)
+{
+    BandCall call;
+    prepareBand(interp, arsd, vh, vv, parms, true, call);
+    const int *band = parms.outputBand;
+    tlistRewind(times);
+    const int count = times.count;
+    for (int i = 0; i < count; ++i)
+    {
+        const float t = tlistNext(times);
+        synthesiseAt(call, t);
+        if (accums)
+            accumulateSample(accums, parms, call.result, t);
+        else if (slots)
+            copyBandToOutput(interp, slots[i], call.result, band[FM_BAND_X], band[FM_BAND_Y],
+                             band[FM_BAND_W], band[FM_BAND_H], call.planes.channels);
+    }
+}
+
+int
+interpolateBandAt(FM_Interp &interp, FM_ArsData *arsd, int16_t *const vh[4], int16_t *const vv[4],
+                  FM_OutSlot *, FM_BlurAccum *accums, FM_InterpParms &parms,
+                  uint16_t **channelPlanes, int, float time)
+{
+    BandCall call;
+    prepareBand(interp, arsd, vh, vv, parms, false, call);
+    synthesiseAt(call, time);
+    for (int c = 0; c < call.planes.channels; ++c)
+        channelPlanes[c] = const_cast<uint16_t *>(call.result[c]);
+    if (accums)
+        accumulateSample(accums, parms, call.result, time);
+    return 0;
 }
