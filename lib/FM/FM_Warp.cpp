@@ -44,10 +44,12 @@ splitCoordinate(float c, int n, int &base, float &frac)
 }
 
 // The four bilinear taps of one frame at (X, Y), counting only taps whose
-// whole byte equals the layer l: their total weight and weighted sums.
+// whole byte equals the layer l: their total weight, and the weighted
+// samples added into sums. A tap that does not count adds a weight of
+// zero, which leaves every sum exactly as skipping it would.
 template <int NC>
-inline float
-gatherTaps(const FM_PixelBand &b, float weight, float X, float Y, uint8_t l, float *sums)
+inline __attribute__((always_inline)) float
+gatherTaps(const FM_PixelBand &b, float weight, float X, float Y, uint8_t l, float (&sums)[NC])
 {
     int bx, by;
     float fx, fy;
@@ -56,19 +58,22 @@ gatherTaps(const FM_PixelBand &b, float weight, float X, float Y, uint8_t l, flo
     const int bx1 = b.w > 1 ? bx + 1 : bx;
     const int by1 = b.h > 1 ? by + 1 : by;
     const size_t r0 = size_t(by) * b.w, r1 = size_t(by1) * b.w;
-    const size_t idx[4] = {r0 + bx, r0 + bx1, r1 + bx, r1 + bx1};
-    const float w[4] = {weight * (1.0f - fx) * (1.0f - fy), weight * fx * (1.0f - fy),
-                        weight * (1.0f - fx) * fy, weight * fx * fy};
-    float total = 0.0f;
-    for (int i = 0; i < 4; ++i)
+    const size_t i0 = r0 + bx, i1 = r0 + bx1, i2 = r1 + bx, i3 = r1 + bx1;
+    const float w0 = b.bytes[i0] == l ? weight * (1.0f - fx) * (1.0f - fy) : 0.0f;
+    const float w1 = b.bytes[i1] == l ? weight * fx * (1.0f - fy) : 0.0f;
+    const float w2 = b.bytes[i2] == l ? weight * (1.0f - fx) * fy : 0.0f;
+    const float w3 = b.bytes[i3] == l ? weight * fx * fy : 0.0f;
+    for (int c = 0; c < NC; ++c)
     {
-        if (b.bytes[idx[i]] != l)
-            continue;
-        total += w[i];
-        for (int c = 0; c < NC; ++c)
-            sums[c] += w[i] * float(b.planes[c][idx[i]]);
+        const int16_t *plane = b.planes[c];
+        float v = sums[c];
+        v += w0 * float(plane[i0]);
+        v += w1 * float(plane[i1]);
+        v += w2 * float(plane[i2]);
+        v += w3 * float(plane[i3]);
+        sums[c] = v;
     }
-    return total;
+    return ((w0 + w1) + w2) + w3;
 }
 
 // One output row: both frames fetched along the carried vectors and
