@@ -13,108 +13,81 @@ inside(int x, int y, int w, int h)
     return x >= 0 && y >= 0 && x < w && y < h;
 }
 
-// One row of the earlier frame splatted forward: pixel k of row j lands at
-// column am + k + int(U * fm + 0.5); its full step reaches column
-// am - ap + k + int(U / vscale + 0.5) of the later frame, whose vector
-// there decides the cost.
-void
-splatEarlierRow(const FM_VectorBand &m, const FM_VectorBand &p, float vscale, float fm,
-                int32_t bad, const FM_CarriedBand &out, int32_t *costM, int32_t *costP, int j)
+// The planes of one splat, copied into locals so that the byte stores of
+// the row loops (which may alias anything) do not force them to be reloaded.
+struct SplatPlanes
 {
-    const int16_t *vh = m.vh + size_t(j) * m.w;
-    const int16_t *vv = m.vv + size_t(j) * m.w;
-    const int y0 = m.y + j;
-    for (int k = 0; k < m.w; ++k)
+    const int16_t *srcH, *srcV;    // the frame being splatted
+    const int16_t *othH, *othV;    // the other frame's vectors
+    int16_t *ownH, *ownV;          // carried vectors of the splatted frame
+    int16_t *crossH, *crossV;      // carried vectors of the other frame
+    int32_t *ownCost, *crossCost;
+    uint8_t *bytes;
+    int srcW, othWidth, othHeight, outW, outH;
+};
+
+// One row of a splat. Pixel k of source row j (vector U, V) lands at
+// (ox + k + sign * int(U * f + 0.5), oy + j + sign * int(V * f + 0.5)) of
+// the output band; its full step ends at (fx + k + sign * int(U / vscale +
+// 0.5), ...) of the other frame, whose vector there gives the cost. own is
+// the flag of the splatted frame's vectors, cross the other's; free is the
+// byte mask that must equal 1 for a first vector.
+template <int sign, uint8_t own, uint8_t cross, uint8_t free>
+void
+splatRow(const SplatPlanes &sp, float vscale, float f, int32_t bad, int ox, int oy, int fx,
+         int fy, int j)
+{
+    const int16_t *const vh = sp.srcH + size_t(j) * sp.srcW;
+    const int16_t *const vv = sp.srcV + size_t(j) * sp.srcW;
+    const int16_t *const othH = sp.othH, *const othV = sp.othV;
+    int16_t *const ownH = sp.ownH, *const ownV = sp.ownV;
+    int16_t *const crossH = sp.crossH, *const crossV = sp.crossV;
+    int32_t *const ownCost = sp.ownCost, *const crossCost = sp.crossCost;
+    uint8_t *const bytes = sp.bytes;
+    const int srcW = sp.srcW, othW = sp.othWidth, othHt = sp.othHeight, outW = sp.outW;
+    const int outH = sp.outH;
+    const int y0 = oy + j, yf = fy + j;
+    for (int k = 0; k < srcW; ++k)
     {
         const int U = vh[k], V = vv[k];
-        const int x = m.x + k + int(float(U) * fm + 0.5f);
-        const int y = y0 + int(float(V) * fm + 0.5f);
-        if (!inside(x, y, out.w, out.h))
+        const int x = ox + k + sign * int(float(U) * f + 0.5f);
+        const int y = y0 + sign * int(float(V) * f + 0.5f);
+        if (!inside(x, y, outW, outH))
             continue;
-        const size_t o = size_t(y) * out.w + x;
-        const uint8_t f = out.bytes[o];
-        if ((f & FM_LAYER_BITS) != 1)
+        const size_t o = size_t(y) * outW + x;
+        const uint8_t b = bytes[o];
+        if ((b & FM_LAYER_BITS) != 1)
             continue;
-        const int xp = m.x - p.x + k + int(float(U) / vscale + 0.5f);
-        const int yp = m.y - p.y + j + int(float(V) / vscale + 0.5f);
-        if (inside(xp, yp, p.w, p.h))
+        const int xq = fx + k + sign * int(float(U) / vscale + 0.5f);
+        const int yq = yf + sign * int(float(V) / vscale + 0.5f);
+        if (inside(xq, yq, othW, othHt))
         {
-            const size_t q = size_t(yp) * p.w + xp;
-            const int32_t c = std::abs(U - p.vh[q]) + std::abs(V - p.vv[q]);
-            if ((f & 95) == 1 || ((f & FM_HAS_EARLIER) && c < costM[o]))
+            const size_t q = size_t(yq) * othW + xq;
+            const int32_t c = std::abs(U - othH[q]) + std::abs(V - othV[q]);
+            if ((b & free) == 1 || ((b & own) && c < ownCost[o]))
             {
-                out.vhm0[o] = int16_t(U);
-                out.vvm0[o] = int16_t(V);
-                out.bytes[o] = uint8_t(f | FM_HAS_EARLIER);
-                costM[o] = c;
+                ownH[o] = int16_t(U);
+                ownV[o] = int16_t(V);
+                bytes[o] = uint8_t(b | own);
+                ownCost[o] = c;
             }
         }
         else
         {
-            // The motion leaves the later frame's band: nothing there can
-            // contradict it, and nothing else will bring a later vector.
-            out.vhm0[o] = int16_t(U);
-            out.vvm0[o] = int16_t(V);
-            costM[o] = bad;
-            if (!(f & FM_HAS_LATER))
+            // The motion leaves the other frame's band: nothing there can
+            // contradict it, and nothing else will bring the other vector.
+            ownH[o] = int16_t(U);
+            ownV[o] = int16_t(V);
+            ownCost[o] = bad;
+            if (!(b & cross))
             {
-                const size_t q = size_t(std::clamp(yp, 0, p.h - 1)) * p.w +
-                                 std::clamp(xp, 0, p.w - 1);
-                out.vhp0[o] = p.vh[q];
-                out.vvp0[o] = p.vv[q];
-                costP[o] = bad;
+                const size_t q = size_t(std::clamp(yq, 0, othHt - 1)) * othW +
+                                 std::clamp(xq, 0, othW - 1);
+                crossH[o] = othH[q];
+                crossV[o] = othV[q];
+                crossCost[o] = bad;
             }
-            out.bytes[o] = uint8_t(f | FM_HAS_LATER | FM_HAS_EARLIER);
-        }
-    }
-}
-
-// One row of the later frame splatted backward by 1 - t.
-void
-splatLaterRow(const FM_VectorBand &m, const FM_VectorBand &p, float vscale, float fp, int32_t bad,
-              const FM_CarriedBand &out, int32_t *costM, int32_t *costP, int k)
-{
-    const int16_t *vh = p.vh + size_t(k) * p.w;
-    const int16_t *vv = p.vv + size_t(k) * p.w;
-    for (int l = 0; l < p.w; ++l)
-    {
-        const int U = vh[l], V = vv[l];
-        const int x = p.x + l - int(float(U) * fp + 0.5f);
-        const int y = p.y + k - int(float(V) * fp + 0.5f);
-        if (!inside(x, y, out.w, out.h))
-            continue;
-        const size_t o = size_t(y) * out.w + x;
-        const uint8_t f = out.bytes[o];
-        if ((f & FM_LAYER_BITS) != 1)
-            continue;
-        const int xm = l - int(float(U) / vscale + 0.5f) - (m.x - p.x);
-        const int ym = k - int(float(V) / vscale + 0.5f) - (m.y - p.y);
-        if (inside(xm, ym, m.w, m.h))
-        {
-            const size_t q = size_t(ym) * m.w + xm;
-            const int32_t c = std::abs(m.vh[q] - U) + std::abs(m.vv[q] - V);
-            if ((f & 63) == 1 || ((f & FM_HAS_LATER) && c < costP[o]))
-            {
-                out.vhp0[o] = int16_t(U);
-                out.vvp0[o] = int16_t(V);
-                out.bytes[o] = uint8_t(f | FM_HAS_LATER);
-                costP[o] = c;
-            }
-        }
-        else
-        {
-            out.vhp0[o] = int16_t(U);
-            out.vvp0[o] = int16_t(V);
-            costP[o] = bad;
-            if (!(f & FM_HAS_EARLIER))
-            {
-                const size_t q = size_t(std::clamp(ym, 0, m.h - 1)) * m.w +
-                                 std::clamp(xm, 0, m.w - 1);
-                out.vhm0[o] = m.vh[q];
-                out.vvm0[o] = m.vv[q];
-                costM[o] = bad;
-            }
-            out.bytes[o] = uint8_t(f | FM_HAS_LATER | FM_HAS_EARLIER);
+            bytes[o] = uint8_t(b | FM_HAS_LATER | FM_HAS_EARLIER);
         }
     }
 }
@@ -277,12 +250,20 @@ projectVectors(const FM_VectorBand &m, const FM_VectorBand &p, float vscale,
     int32_t *costP = work.costP.data();
     const int32_t bad = FMbadCost(vscale);
 
+    // Pass M: the earlier frame forward by t, then pass P: the later
+    // frame backward by 1 - t.
+    SplatPlanes sm = {m.vh, m.vv, p.vh, p.vv, out.vhm0, out.vvm0, out.vhp0, out.vvp0,
+                      costM, costP, out.bytes, m.w, p.w, p.h, out.w, out.h};
     const float fm = t / vscale;
     for (int j = 0; j < m.h; ++j)
-        splatEarlierRow(m, p, vscale, fm, bad, out, costM, costP, j);
+        splatRow<1, FM_HAS_EARLIER, FM_HAS_LATER, 95>(sm, vscale, fm, bad, m.x, m.y, m.x - p.x,
+                                                      m.y - p.y, j);
+    SplatPlanes sp = {p.vh, p.vv, m.vh, m.vv, out.vhp0, out.vvp0, out.vhm0, out.vvm0,
+                      costP, costM, out.bytes, p.w, m.w, m.h, out.w, out.h};
     const float fp = (1.0f - t) / vscale;
     for (int k = 0; k < p.h; ++k)
-        splatLaterRow(m, p, vscale, fp, bad, out, costM, costP, k);
+        splatRow<-1, FM_HAS_LATER, FM_HAS_EARLIER, 63>(sp, vscale, fp, bad, p.x, p.y,
+                                                        p.x - m.x, p.y - m.y, k);
 
     // Later-frame holes first, then earlier-frame holes, each in raster
     // order.
