@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -22,21 +23,20 @@ struct NodeGrid
 // One row of one node cell: the bilinear mix of the cell's four corners
 // between columns xa and xb (frame columns), written where the byte is n.
 void
-expandCellRow(const NodeGrid &g, const uint8_t *bytes, int16_t *outH, int16_t *outV, int bandX,
-              int i, int j, float a, float b, int xa, int xb, int n)
+expandCellRow(const NodeGrid &g, const float *columnFx, const uint8_t *bytes, int16_t *outH,
+              int16_t *outV, int bandX, int i, int j, float a, float b, int xa, int xb, int n)
 {
     const size_t k00 = size_t(j) * g.nh + i, k01 = k00 + g.nh;
     const float leftH = b * g.su * g.avh[k00] + a * g.su * g.avh[k01];
     const float rightH = b * g.su * g.avh[k00 + 1] + a * g.su * g.avh[k01 + 1];
     const float leftV = b * g.sv * g.avv[k00] + a * g.sv * g.avv[k01];
     const float rightV = b * g.sv * g.avv[k00 + 1] + a * g.sv * g.avv[k01 + 1];
-    const float fdx = float(g.dx);
     for (int x = xa; x <= xb; ++x)
     {
         const int q = x - bandX;
         if (bytes[q] != n)
             continue;
-        const float fx = (float(x) - g.ox) / fdx;
+        const float fx = columnFx[q];
         const float ax = fx - float(i), bx = float(i + 1) - fx;
         outH[q] = int16_t(int(ax * rightH + bx * leftH + 0.5f));
         outV[q] = int16_t(int(ax * rightV + bx * leftV + 0.5f));
@@ -262,6 +262,10 @@ expandNodeVectors(const uint8_t *bytes, const float *avh, const float *avv, int1
     g.su = hs * float(rho) * vscale;
     g.sv = vs * float(rho) * vscale;
     const float fdy = float(g.dy);
+    // The grid position of every column, (x - ox) / dx in single precision.
+    std::vector<float> columnFx(static_cast<size_t>(bandWidth));
+    for (int q = 0; q < bandWidth; ++q)
+        columnFx[size_t(q)] = (float(bandX + q) - g.ox) / float(g.dx);
 
     for (int j = 0; j <= nv - 2; ++j)
     {
@@ -278,8 +282,8 @@ expandNodeVectors(const uint8_t *bytes, const float *avh, const float *avv, int1
                 const int xb = std::min(int(std::trunc(g.ox + (i + 1) * g.dx)), lastCol);
                 if (xa > xb)
                     continue;
-                expandCellRow(g, bytes + row, outH + row, outV + row, bandX, i, j, a, b, xa, xb,
-                              n);
+                expandCellRow(g, columnFx.data(), bytes + row, outH + row, outV + row, bandX, i, j,
+                              a, b, xa, xb, n);
             }
         }
     }
