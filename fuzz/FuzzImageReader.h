@@ -78,6 +78,7 @@ startUp()
     const std::string dir = pluginDir();
     files.emplace_back((dir + "/tiff.so").c_str());
     files.emplace_back((dir + "/png.so").c_str());
+    files.emplace_back((dir + "/cdi.so").c_str());
     if (!PI_PluginMgr::get()->initialize(files) || !PI_PluginMgr::get()->findImageReader(theFormat))
         abort();
     char name[] = "/tmp/vonk_fuzz_XXXXXX";

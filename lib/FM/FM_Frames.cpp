@@ -29,12 +29,14 @@ text(const UT_CharString &s)
     return s.buffer() ? s.buffer() : "";
 }
 
+} // namespace
+
 // Runs a one-input operation into a new image of the descriptor it gives;
 // the new image replaces the old one only when the run succeeded. Answers
 // 1 when replaced, 0 when the operation gives no descriptor (the image is
 // kept) and -1 when the run failed.
 int
-convert(IM_Op *op, std::unique_ptr<IM_Img> &image, const std::vector<IM_Img *> &extra = {})
+FMconvertImage(IM_Op *op, std::unique_ptr<IM_Img> &image, const std::vector<IM_Img *> &extra)
 {
     std::unique_ptr<IM_Op, OpRelease> hold(op);
     std::vector<IM_ImgDesc> descs(size_t(op->getNumInputs()), static_cast<const IM_ImgDesc &>(*image));
@@ -58,8 +60,6 @@ convert(IM_Op *op, std::unique_ptr<IM_Img> &image, const std::vector<IM_Img *> &
     image = std::move(result);
     return 1;
 }
-} // namespace
-
 IM_Read *
 openAnalysisImage(const char *path, const char *fileMgr, IM_ImgDesc &desc)
 {
@@ -133,7 +133,7 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
         combine->setChannels({IM_Combine::CHANNEL_A | 0, IM_Combine::CHANNEL_A | 1,
                               IM_Combine::CHANNEL_A | 2},
                              0);
-        if (convert(combine, image) != 1)
+        if (FMconvertImage(combine, image) != 1)
             return false;
     }
     if (static_cast<const IM_ImgDesc &>(*image).getChannels() < nch)
@@ -148,7 +148,7 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
         auto *lut = new IM_ApplyLUT;
         lut->setBitDepth(IM_BitDepth::UINT16);
         lut->addFilter(new IM_BitDepthRemapFilter);
-        if (convert(lut, image, {nullptr}) != 1)
+        if (FMconvertImage(lut, image, {nullptr}) != 1)
             return false;
     }
     // Film log data.
@@ -157,7 +157,7 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
         auto *lut = new IM_ApplyLUT;
         lut->setBitDepth(IM_BitDepth::UINT16);
         lut->addFilter(new IM_LinToLogFilter);
-        int r = convert(lut, image, {nullptr});
+        int r = FMconvertImage(lut, image, {nullptr});
         if (r == 0)
             OSprintf("WARNING: Unable to convert to log\n");
         else if (r < 0)
@@ -169,7 +169,7 @@ readSource(FM_Analysis &analysis, IM_Read *read, const IM_ImgDesc &fileDesc, con
         auto *mono = new IM_Monochrome;
         mono->setAmount(1.0f);
         mono->setLuminanceType(1);
-        if (convert(mono, image, {nullptr}) < 0)
+        if (FMconvertImage(mono, image, {nullptr}) < 0)
             return false;
     }
 

@@ -7,8 +7,12 @@
 #include "IM_ImgDesc.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class FM_Analysis;
+class IM_Img;
+class IM_Op;
 class IM_Read;
 struct FM_DerData;
 struct FM_ImgData;
@@ -29,6 +33,14 @@ bool readAnalysisMask(FM_Analysis &analysis, const char *path);
 // 16-bit log samples (top row first) and labels every pixel layer 1.
 bool readAnalysisSource(FM_Analysis &analysis, FM_DerData *const *records, FM_ImgData &frame,
                         const char *maskPath, int x, int y, int width, int height, int nch);
+
+// Runs a one-input operation (taking it over) into a new image labelled
+// "Flowmotic Source Image" of the descriptor it gives; further inputs
+// follow the image. The new image replaces the old one only when the run
+// succeeded. 1 when replaced, 0 when the operation gives no descriptor
+// (the image is kept), -1 when the run failed.
+int FMconvertImage(IM_Op *op, std::unique_ptr<IM_Img> &image,
+                   const std::vector<IM_Img *> &extra = {});
 
 // The largest sample kept in an fg plane.
 const uint16_t FM_MAX_SAMPLE = 1023;

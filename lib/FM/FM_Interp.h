@@ -305,6 +305,11 @@ public:
                          const std::vector<int> &frames, FM_TimeList &list,
                          FM_BlurAccum *accums);
 
+    // Band b of a frame of that height cut into that many bands: each
+    // ceil(height / bands) lines, the last the remainder; bands past the
+    // last line are empty (0 rows).
+    static void bandLines(int height, int bands, int b, int &top, int &rows);
+
     // The source time of an output frame through the curve; false when
     // there is no curve or it cannot be evaluated.
     bool evaluateCurve(float frame, float &value) const;
@@ -345,8 +350,9 @@ public:
     int slotCount() const { return int(mySlots.size()); }
 
 private:
-    struct Interval;
     void initParms();
+    bool synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo &info,
+                            const std::vector<int> &frames);
     void freeInterval();
 
     bool myMotionBlur = false;

@@ -140,6 +140,7 @@ protected:
         PI_PluginMgr::FileList files;
         files.emplace_back(VONK_BINARY_DIR "/tests/plugins/rawfmt.so");
         files.emplace_back(VONK_PLUGIN_DIR "/tiff.so");
+        files.emplace_back(VONK_PLUGIN_DIR "/cdi.so");
         ok = ok && PI_PluginMgr::get()->initialize(files);
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ok);

@@ -257,14 +257,16 @@ Env::SetUp()
     PI_PluginMgr::FileList files;
     files.emplace_back(pluginPath("tiff").c_str());
     files.emplace_back(pluginPath("png").c_str());
+    files.emplace_back(pluginPath("cdi").c_str());
     testing::internal::CaptureStdout();
     bool loaded = PI_PluginMgr::get()->initialize(files);
     std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(printed, "");
-    ASSERT_EQ(PI_PluginMgr::get()->countLibraries(), 2);
+    ASSERT_EQ(PI_PluginMgr::get()->countLibraries(), 3);
     ASSERT_NE(PI_PluginMgr::get()->findImageReader("tiff"), nullptr);
     ASSERT_NE(PI_PluginMgr::get()->findImageReader("png"), nullptr);
+    ASSERT_NE(PI_PluginMgr::get()->findImageReader("cdi"), nullptr);
     UT_ErrorMgr::get()->pushErrorList(&myErrors);
 }
 

@@ -99,7 +99,7 @@ TEST_F(ImgfmtTools, WrittenFilesPassTheSystemTools)
 }
 
 #ifdef VONK_PROGRAM
-// The front end built here lists both formats without VONK_PLUGIN_PATH.
+// The front end built here lists the built formats without VONK_PLUGIN_PATH.
 TEST_F(ImgfmtTools, TheBuiltProgramFindsThePlugins)
 {
     ASSERT_EQ(mkdir(path("prefs").c_str(), 0755), 0);
@@ -111,7 +111,7 @@ TEST_F(ImgfmtTools, TheBuiltProgramFindsThePlugins)
     env.push_back("VONK_TMPDIR=" + myDir);
     ToolRun listed = run({VONK_PROGRAM, "--help-file-types"}, env);
     EXPECT_EQ(listed.status, 0) << listed.output;
-    EXPECT_NE(listed.output.find("Available image file types:\n\npng\ntiff\n"), std::string::npos)
+    EXPECT_NE(listed.output.find("Available image file types:\n\ncdi\npng\ntiff\n"), std::string::npos)
         << listed.output;
 }
 #endif

@@ -1,0 +1,73 @@
+#include "FM_OutputFrame.h"
+
+#include "UT_ThreadPool.h"
+
+namespace
+{
+int
+poolThreads()
+{
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    int n = pool ? pool->getNumThreads() : 0;
+    return n > 0 ? n : 1;
+}
+} // namespace
+
+void
+FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time)
+{
+    myInterp = &interp;
+    const int n = interp.slotCount() > 0 ? interp.slot(0).parms.bands : 0;
+    myBands.assign(size_t(std::min(n, interp.slotCount())), Band());
+    for (size_t k = 0; k < myBands.size(); ++k)
+    {
+        Band &b = myBands[k];
+        b.parms = interp.slot(int(k)).parms;
+        b.planes.assign(size_t(b.parms.channels), nullptr);
+        const size_t m = size_t(b.parms.earlierBand[FM_BAND_W]) * size_t(b.parms.earlierBand[FM_BAND_H]);
+        const size_t p = size_t(b.parms.laterBand[FM_BAND_W]) * size_t(b.parms.laterBand[FM_BAND_H]);
+        const size_t o = size_t(b.parms.outputBand[FM_BAND_W]) * size_t(b.parms.outputBand[FM_BAND_H]);
+        for (int v = 0; v < 2; ++v)
+        {
+            b.scratch[4 * v + 0].assign(m, 0);
+            b.scratch[4 * v + 1].assign(p, 0);
+            b.scratch[4 * v + 2].assign(o, 0);
+            b.scratch[4 * v + 3].assign(o, 0);
+        }
+    }
+    myAccums = accums;
+    mySlot = slot;
+    myTime = time;
+    mySetUp = true;
+}
+
+bool
+FM_OutputFrame::execute(IM_Img *, const std::vector<IM_Img *> &)
+{
+    if (!mySetUp || !getThreadPool())
+        return false;
+    return runThreaded(this);
+}
+
+bool
+FM_OutputFrame::threadedExecute(int threadIndex)
+{
+    const int workers = poolThreads();
+    for (size_t k = size_t(threadIndex); k < myBands.size(); k += size_t(workers))
+    {
+        Band &b = myBands[k];
+        if (b.parms.outputBand[FM_BAND_H] <= 0)
+            continue;
+        int16_t *vh[4] = {b.scratch[0].data(), b.scratch[1].data(), b.scratch[2].data(),
+                          b.scratch[3].data()};
+        int16_t *vv[4] = {b.scratch[4].data(), b.scratch[5].data(), b.scratch[6].data(),
+                          b.scratch[7].data()};
+        interpolateBandAt(*myInterp, myInterp->slot(int(k)).arsd.data(), vh, vv, mySlot, myAccums,
+                          b.parms, b.planes.data(), int(k), myTime);
+        if (mySlot)
+            copyBandToOutput(*myInterp, *mySlot, b.planes.data(), b.parms.outputBand[FM_BAND_X],
+                             b.parms.outputBand[FM_BAND_Y], b.parms.outputBand[FM_BAND_W],
+                             b.parms.outputBand[FM_BAND_H], b.parms.channels);
+    }
+    return true;
+}

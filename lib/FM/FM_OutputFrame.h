@@ -1,0 +1,46 @@
+#ifndef FM_OutputFrame_h
+#define FM_OutputFrame_h
+
+// One output frame of an interval synthesised on every worker at once:
+// each band of the frame runs the synthesis core on the data of its slot
+// of the interpolation, then copies its lines into the frame's image.
+// Band k runs on worker k mod W of W workers, so the result depends on
+// the number of bands only.
+
+#include "FM_Interp.h"
+#include "IM_Op.h"
+
+#include <cstdint>
+#include <vector>
+
+class FM_OutputFrame : public IM_Op
+{
+public:
+    FM_OutputFrame() = default;
+    ~FM_OutputFrame() override = default;
+
+    bool threadedExecute(int threadIndex) override;
+    // False when not set up or without a pool.
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
+
+    // Takes the slots of the interpolation (their band records), the
+    // accumulators (or none), the frame's output slot and its time.
+    void setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time);
+
+private:
+    struct Band
+    {
+        FM_InterpParms parms;
+        std::vector<int16_t> scratch[8]; // four horizontal, four vertical planes
+        std::vector<uint16_t *> planes;
+    };
+
+    FM_Interp *myInterp = nullptr;
+    std::vector<Band> myBands;
+    FM_BlurAccum *myAccums = nullptr;
+    FM_OutSlot *mySlot = nullptr;
+    float myTime = 0;
+    bool mySetUp = false;
+};
+
+#endif
