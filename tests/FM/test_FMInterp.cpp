@@ -142,7 +142,7 @@ protected:
     {
         InterpPtr op(new FM_Interp);
         op->setMotionBlur(blur, in, out);
-        op->setInterpMode(0);
+        op->setInterpMode(2);
         op->setSource(first, last, path("src.$F4.raw").c_str(), theFM, "", "");
         op->setVectorPath(path("vec.$F4.cimf").c_str(), theFM);
         std::vector<FM_RetimePair> pairs;
