@@ -117,4 +117,37 @@ TEST(FMBandSynthSlot, NearestFrameAndBlendModes)
     }
 }
 
+// interpolateBand delivers every time of the list to the accumulators
+// whose own times hold it within 0.00002.
+TEST(FMBandSynthSlot, AccumulatorsReceiveTheirTimes)
+{
+    Slot s;
+    s.parms.interpMode = 2;
+    s.parms.maxFramesPerInterval = 3;
+    FM_BlurAccum acc[3];
+    const float t = 0.25f;
+    const float held[3] = {t + 0.00001f, t + 0.00003f, 0.75f};
+    for (int i = 0; i < 3; ++i)
+    {
+        initAccumulator(acc[i], Slot::C, Slot::W, 4);
+        tlistAppend(acc[i].times, held[i]);
+        acc[i].outputFrame = i;
+    }
+    FM_TimeList times;
+    tlistAppend(times, t);
+    tlistAppend(times, 0.75f);
+    interpolateBand(*s.interp, s.arsd.data(), s.vh, s.vv, nullptr, times, acc, s.parms);
+    EXPECT_EQ(acc[0].bandSamples, 1);
+    EXPECT_EQ(acc[1].bandSamples, 0);
+    EXPECT_EQ(acc[2].bandSamples, 1);
+    for (int c = 0; c < Slot::C; ++c)
+        for (int r = 0; r < 4; ++r)
+            for (int x = 0; x < Slot::W; ++x)
+            {
+                const size_t o = size_t(r) * Slot::W + x;
+                EXPECT_EQ(acc[0].planes[c][o], s.source(0, c, x, 4 + r));
+                EXPECT_EQ(acc[1].planes[c][o], 0);
+                EXPECT_EQ(acc[2].planes[c][o], s.source(1, c, x, 4 + r));
+            }
+}
 } // namespace
