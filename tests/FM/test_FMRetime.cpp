@@ -97,10 +97,11 @@ protected:
             ASSERT_EQ(writeVectorFile(*a, 0, 1), 0);
         }
     }
-    InterpPtr makeInterp(int first, int last, const FC_Curve &curve, int n0, int n1, int bands)
+    InterpPtr makeInterp(int first, int last, const FC_Curve &curve, int n0, int n1, int bands,
+                         float apertureIn = 0, float apertureOut = 0)
     {
         InterpPtr op(new FM_Interp);
-        op->setMotionBlur(false, 0, 0);
+        op->setMotionBlur(apertureOut > 0, apertureIn, apertureOut);
         op->setInterpMode(0);
         op->setSource(first, last, path("src.$F4.raw").c_str(), theFM, "", "");
         op->setVectorPath(path("vec.$F4.cimf").c_str(), theFM);
@@ -255,6 +256,36 @@ TEST_F(FMRetime, WorkersAndBandEdges)
                 EXPECT_EQ(out[size_t(y) * W * C + i], first[n][size_t(y) * W * C + i])
                     << "frame " << n << " row " << y;
         }
+    }
+}
+
+// With motion blur the bands of a frame are synthesised one after the
+// other in one slot, each taking over the dense vector rows it shares with
+// the band before. A shutter of one narrow sample at the frame's own time
+// gives the frame made without motion blur, where every band expands all
+// its rows.
+TEST_F(FMRetime, MotionBlurBandsTakeOverSharedRows)
+{
+    W = 64;
+    H = 48;
+    writeSources(1, 2, [](int f, int x, int y, int c) {
+        return int(texture(x - 2.5 * f, y - 3.0 * f, c));
+    });
+    writeVectors(1, 2, 2.5f, 3.0f);
+    const FC_Curve curve = line(0, 0, 40, 10); // s = n / 4
+    std::string printed;
+    InterpPtr op = makeInterp(1, 2, curve, 5, 7, 4);
+    ASSERT_TRUE(runAll(*op, 1, 2, printed));
+    std::map<int, std::vector<uint16_t>> plain;
+    for (int n = 5; n <= 7; ++n)
+        plain[n] = frame(n);
+    const float narrow = 1.0f / 360.0f;
+    op = makeInterp(1, 2, curve, 5, 7, 4, narrow, narrow);
+    ASSERT_TRUE(runAll(*op, 1, 2, printed));
+    for (int n = 5; n <= 7; ++n)
+    {
+        ASSERT_EQ(plain[n].size(), size_t(W * H * C));
+        EXPECT_EQ(frame(n), plain[n]) << "frame " << n;
     }
 }
 } // namespace
