@@ -7,6 +7,8 @@
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "FC_Curve.h"
+#include "FM_Analysis.h"
+#include "FM_Interp.h"
 #include "FRD_Reader.h"
 #include "IM_Context.h"
 #include "IM_Dissolve.h"
@@ -29,6 +31,7 @@
 #include "UT_StrStream.h"
 #include "UT_Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -129,6 +132,7 @@ VONK_RetimeManager::VONK_RetimeManager() : myInterface(this)
 VONK_RetimeManager::~VONK_RetimeManager()
 {
     myInterface.clearOwner();
+    releaseFlowmoticOps();
     releaseHeld(myHeldOps);
     releaseHeld(myStepOps);
     if (myNode)
@@ -330,15 +334,25 @@ VONK_RetimeManager::start()
                 OSprintf("failed because : 'Need to specify a vector location'");
                 failed = true;
             }
+            else if (!makeFlowmoticOps(inFile, inMgr, outFile, outMgr, outFormat, vectors,
+                                       vectorMgr))
+                failed = true;
+        }
+        if (!failed && myMode == COP_Retime::FLOWMOTIC)
+        {
+            myCurrent = myFirstSource;
+            if (myAnalysis && submitOne(myAnalysis))
+            {
+                printProgress(0, 0.0f, myCurrent, myFirstSource, myLastSource, false);
+                myStepClock.setToNow();
+            }
             else
             {
-                // The motion analysis and interpolation operations are not
-                // part of this program yet.
                 OSprintf("failed because : 'Error computing motion analysis'");
                 failed = true;
             }
         }
-        if (!failed)
+        else if (!failed)
         {
             // The empty request's answer starts the first frame.
             failed = !submitEmpty();
@@ -381,12 +395,122 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
     if (outcome->getType() == EXEC_Notify::ERROR && !empty)
     {
         auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg);
+        releaseFlowmoticOps();
         failedBecause(error ? error->getText() : "");
         finish(true);
         return nullptr;
     }
-    stepFrame();
+    if (myMode == COP_Retime::FLOWMOTIC)
+        stepFlowmotic();
+    else
+        stepFrame();
     return nullptr;
+}
+
+bool
+VONK_RetimeManager::makeFlowmoticOps(const UT_CharString &inFile, const UT_CharString &inMgr,
+                                     const UT_CharString &outFile, const UT_CharString &outMgr,
+                                     const UT_CharString &outFormat,
+                                     const UT_CharString &vectors,
+                                     const UT_CharString &vectorMgr)
+{
+    float smoothness = 0.0f, apertureIn = 0.0f, apertureOut = 0.0f;
+    int breaking = 0, quality = 0, overwrite = 0, motionBlur = 0;
+    if (!myNode->getRetimeSettings(smoothness, breaking, quality, overwrite, motionBlur,
+                                   apertureIn, apertureOut))
+    {
+        OSprintf("failed because : 'Couldn't get retiming parameters(s)'\n");
+        return false;
+    }
+    releaseFlowmoticOps();
+    myAnalysis = new FM_Analysis;
+    if (breaking >= 0 && breaking <= 3)
+        myAnalysis->setBreaking(breaking);
+    myAnalysis->setSmoothness(std::clamp(smoothness, -4.0f, 4.0f));
+    myAnalysis->setHighQuality(quality);
+    myAnalysis->setFrameRange(myFirstSource, myLastSource, inFile.buffer(), inMgr.buffer(), "",
+                              "");
+    myAnalysis->setVectorPath(vectors.buffer(), vectorMgr.buffer());
+    myAnalysis->setOverwriteVectors(static_cast<unsigned char>(overwrite != 0));
+
+    myInterp = new FM_Interp;
+    myInterp->setMotionBlur(motionBlur != 0, apertureIn, apertureOut);
+    myInterp->setInterpMode(0);
+    myInterp->setSource(myFirstSource, myLastSource, inFile.buffer(), inMgr.buffer(), "", "");
+    myInterp->setVectorPath(vectors.buffer(), vectorMgr.buffer());
+    std::vector<FM_RetimePair> pairs;
+    for (const auto &p : myFramePairs)
+        pairs.push_back({p.first, p.second});
+    PRM_Parm *curve = myNode->getRetimeParm();
+    myInterp->setRetimeCurve(pairs, curve ? curve->getCurve() : nullptr);
+    myInterp->setOutput(outFile.buffer(), outMgr.buffer(), outFormat.buffer());
+    return true;
+}
+
+void
+VONK_RetimeManager::releaseFlowmoticOps()
+{
+    IM_Op::decRef(myAnalysis);
+    myAnalysis = nullptr;
+    IM_Op::decRef(myInterp);
+    myInterp = nullptr;
+}
+
+bool
+VONK_RetimeManager::submitOne(IM_Op *op)
+{
+    EXEC_Executioner *exec = EXEC_Executioner::get();
+    if (!exec || !op)
+        return false;
+    auto *list = new EXEC_ProcessList;
+    IM_Op::incRef(op);
+    list->addOp(op);
+    list->setResultRegion(IM_Region());
+    myStepOps = {op};
+    myRequest = exec->submit(list, getAddress(), theRetimePriority, 1);
+    return true;
+}
+
+void
+VONK_RetimeManager::stepFlowmotic()
+{
+    const float elapsed = takeElapsed();
+    ++myCurrent;
+    bool submitted = false;
+    if (myCurrent < myLastSource)
+    {
+        // The next pair of the pass in progress.
+        if (myAnalysis)
+            submitted = submitOne(myAnalysis);
+        else if (myInterp)
+            submitted = submitOne(myInterp);
+    }
+    else if (myAnalysis)
+    {
+        // Every pair is analysed: the interpolation starts again from the
+        // first source frame.
+        IM_Op::decRef(myAnalysis);
+        myAnalysis = nullptr;
+        printProgress(0, elapsed, myCurrent, myFirstSource, myLastSource, false);
+        if (myInterp)
+        {
+            myCurrent = myFirstSource;
+            submitted = submitOne(myInterp);
+        }
+    }
+    else
+    {
+        IM_Op::decRef(myInterp);
+        myInterp = nullptr;
+        printProgress(1, elapsed, myCurrent, myFirstSource, myLastSource, false);
+    }
+    if (submitted)
+    {
+        printProgress(myAnalysis ? 0 : 1, elapsed, myCurrent, myFirstSource, myLastSource, false);
+        myStepClock.setToNow();
+        return;
+    }
+    finish(false);
 }
 
 float

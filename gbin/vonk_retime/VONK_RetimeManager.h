@@ -9,6 +9,8 @@
 #include <vector>
 
 class COP_Retime;
+class FM_Analysis;
+class FM_Interp;
 class IM_Op;
 class IM_Region;
 class MSG_Message;
@@ -69,6 +71,19 @@ public:
 
 private:
     void stepFrame();
+    // One Flowmotic request has finished: submits the next pair's analysis
+    // or interpolation, or ends the retime.
+    void stepFlowmotic();
+    // Makes the analysis and interpolation operations from the node's
+    // settings; false when the settings cannot be read.
+    bool makeFlowmoticOps(const UT_CharString &inFile, const UT_CharString &inMgr,
+                          const UT_CharString &outFile, const UT_CharString &outMgr,
+                          const UT_CharString &outFormat, const UT_CharString &vectors,
+                          const UT_CharString &vectorMgr);
+    // Submits one operation without image result; the manager keeps its
+    // own reference.
+    bool submitOne(IM_Op *op);
+    void releaseFlowmoticOps();
     // Submits the steps (each its own list entry over the earlier ones, by
     // the callers' order) and keeps the operations until the list is gone.
     bool submit(const std::vector<IM_Op *> &ops, bool chain, const IM_Region &window);
@@ -91,6 +106,10 @@ private:
     std::vector<std::pair<int, float>> myFramePairs;
     OP_Operator *myRetimeType = nullptr;
     COP_Retime *myNode = nullptr;
+    // The Flowmotic operations, each with the manager's reference, while
+    // their passes last.
+    FM_Analysis *myAnalysis = nullptr;
+    FM_Interp *myInterp = nullptr;
     // The operations of the request in flight and of the one before: the
     // executioner deletes a list on its own thread after answering it, so
     // the last references go only once a later request was answered.

@@ -43,7 +43,8 @@ FMconvertImage(IM_Op *op, std::unique_ptr<IM_Img> &image, const std::vector<IM_I
     IM_ImgDesc desc;
     if (!op->computeResultDesc(descs, desc))
         return 0;
-    std::unique_ptr<IM_Img> result(IM_Img::create(desc, theLabel));
+    // The operation writes every pixel of its result.
+    std::unique_ptr<IM_Img> result(IM_Img::create(desc, theLabel, false));
     if (!result)
         return -1;
     std::vector<IM_Img *> inputs(size_t(op->getNumInputs()), nullptr);

@@ -16,8 +16,12 @@
 #include "IM_Read.h"
 #include "IM_Write.h"
 #include "OS_Printf.h"
+#include "PI_DefaultContext.h"
 #include "PI_FileMgr.h"
+#include "PI_ImageReader.h"
+#include "PI_PluginImageReader.h"
 #include "PI_PluginMgr.h"
+#include "UT_ThreadPool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,6 +87,10 @@ openWriter(FM_Interp &interp, const char *name, const char *formatName, const IM
 {
     IM_Write *writer = new IM_Write;
     writer->setImgDesc(desc);
+    // No node answers the format's parameters: they take their defaults.
+    PI_PluginMgr *plugins = PI_PluginMgr::get();
+    if (PI_PluginImageReader *plugin = plugins ? plugins->findImageReader(formatName) : nullptr)
+        writer->setPluginContext(new PI_DefaultContext(plugin->getOutputDeclarations()));
     if (!writer->setFileName(name, formatName, text(interp.getOutputFileMgr())) ||
         !writer->prepare())
     {
@@ -286,31 +294,74 @@ loadSourceFrame(FM_Interp &, IM_Read *reader, std::unique_ptr<IM_Img> &frame)
     return 0;
 }
 
+namespace
+{
+// Copies band lines of a loaded frame into the channel planes, split into
+// bands of lines over the pool; each worker writes only its own lines.
+class BandSlicer : public UT_MultiThreaded
+{
+public:
+    BandSlicer(const IM_Img &frame, FM_DerData *const *records, const int band[4], int channels,
+               int firstLine)
+        : myFrame(frame), myRecords(records), myBand(band), myChannels(channels),
+          myFirstLine(firstLine)
+    {
+    }
+    bool doWork(int threadIndex) override
+    {
+        int first = myFirstLine, last = myBand[FM_BAND_H] - 1;
+        if (UT_ThreadPool *pool = IM_Op::getThreadPool())
+            pool->divideRange(threadIndex, first, last);
+        slice(first, last);
+        return true;
+    }
+    void slice(int first, int last) const
+    {
+        const IM_ImgDesc &d = descOf(myFrame);
+        const int height = d.getWindow().getHeight();
+        const int width = d.getWindow().getWidth();
+        const size_t imgChannels = size_t(d.getChannels());
+        const int bw = myBand[FM_BAND_W], bx = myBand[FM_BAND_X];
+        // Columns inside the frame are copied straight; those left and
+        // right of it repeat its first and last pixel.
+        const int inFirst = std::clamp(-bx, 0, bw), inEnd = std::clamp(width - bx, inFirst, bw);
+        for (int r = first; r <= last; ++r)
+        {
+            const int row = std::clamp(myBand[FM_BAND_Y] + r, 0, height - 1);
+            const uint16_t *line =
+                static_cast<const uint16_t *>(myFrame.getLineAddr(lineOf(myFrame, row)));
+            for (int c = 0; c < myChannels; ++c)
+            {
+                const uint16_t *in = line + std::min<size_t>(size_t(c), imgChannels - 1);
+                uint16_t *out = myRecords[c]->fg.data() + size_t(r) * size_t(bw);
+                for (int x = 0; x < inFirst; ++x)
+                    out[x] = in[0];
+                const uint16_t *from = in + size_t(bx + inFirst) * imgChannels;
+                for (int x = inFirst; x < inEnd; ++x, from += imgChannels)
+                    out[x] = *from;
+                for (int x = inEnd; x < bw; ++x)
+                    out[x] = in[size_t(width - 1) * imgChannels];
+            }
+        }
+    }
+
+private:
+    const IM_Img &myFrame;
+    FM_DerData *const *myRecords;
+    const int *myBand;
+    int myChannels;
+    int myFirstLine;
+};
+} // namespace
+
 void
 readSourceBand(const IM_Img &frame, FM_DerData *const *records, const int band[4], int channels,
                int firstLine)
 {
-    const IM_ImgDesc &d = descOf(frame);
-    const int height = d.getWindow().getHeight();
-    const int width = d.getWindow().getWidth();
-    const int imgChannels = d.getChannels();
-    const int bw = band[FM_BAND_W];
-    for (int c = 0; c < channels; ++c)
-    {
-        const int ic = std::min(c, imgChannels - 1);
-        uint16_t *plane = records[c]->fg.data();
-        for (int r = firstLine; r < band[FM_BAND_H]; ++r)
-        {
-            const int row = std::clamp(band[FM_BAND_Y] + r, 0, height - 1);
-            const uint16_t *line = static_cast<const uint16_t *>(frame.getLineAddr(lineOf(frame, row)));
-            uint16_t *out = plane + size_t(r) * size_t(bw);
-            for (int x = 0; x < bw; ++x)
-            {
-                const int col = std::clamp(band[FM_BAND_X] + x, 0, width - 1);
-                out[x] = line[size_t(col) * size_t(imgChannels) + size_t(ic)];
-            }
-        }
-    }
+    BandSlicer slicer(frame, records, band, channels, firstLine);
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    if (!pool || !pool->run(&slicer))
+        slicer.slice(firstLine, band[FM_BAND_H] - 1);
 }
 
 int
@@ -332,7 +383,18 @@ openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pattern
 {
     if (!formatExists(interp))
         return false;
-    const IM_ImgDesc desc = sourceDesc(readers, width, height, channels);
+    IM_ImgDesc desc = sourceDesc(readers, width, height, channels);
+    // A format that stores film log takes the working form as it is; one
+    // that stores video gets video data.
+    PI_ImageReader format(PI_PluginMgr::get()->findImageReader(text(interp.getOutputFormat())));
+    if (format.hasCapabilityBit11())
+    {
+        desc.setDataKind(IM_ImgDesc::LOG);
+        desc.setBitDepth(IM_BitDepth::UINT16);
+        desc.setBitsPerChannel(10);
+    }
+    else if (format.hasCapabilityBit13())
+        desc.setDataKind(IM_ImgDesc::VIDEO);
     for (int i = 0; i < count; ++i)
     {
         const std::string name = interp.fileNameForFrame(pattern, frames[i]);

@@ -6,9 +6,14 @@
 
 #include <tiffio.h>
 
+#include <dirent.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -65,9 +70,15 @@ sourceSample(int f, int x, int y, int c)
 class RetimeProgram : public VRProgramTest
 {
 protected:
+    // The size of the frames written and read; the motion analysis needs
+    // frames larger than the default.
+    int myWidth = theWidth;
+    int myHeight = theHeight;
+
     // Source frames in.0001.tif .. in.<last>.tif, 16-bit RGB.
     void writeSources(int last)
     {
+        const int theWidth = myWidth, theHeight = myHeight;
         for (int f = 1; f <= last; ++f)
         {
             TIFF *tif = TIFFOpen((myDir + "/" + frameName("in", f)).c_str(), "w");
@@ -94,6 +105,7 @@ protected:
     // be read.
     std::vector<uint16_t> readFile(const std::string &file)
     {
+        const int theWidth = myWidth, theHeight = myHeight;
         std::vector<uint16_t> out;
         if (access((myDir + "/" + file).c_str(), F_OK) != 0)
             return out;
@@ -123,8 +135,9 @@ protected:
         return out;
     }
     // Source frame f as the file holds it.
-    static std::vector<uint16_t> source(int f)
+    std::vector<uint16_t> source(int f) const
     {
+        const int theWidth = myWidth, theHeight = myHeight;
         std::vector<uint16_t> out;
         for (int y = 0; y < theHeight; ++y)
             for (int x = 0; x < theWidth; ++x)
@@ -166,6 +179,61 @@ isProgressOf(const std::string &output, int first, int last)
         at = end + std::string(" seconds\n").size();
     }
     return at == output.size();
+}
+
+std::string
+withExtension(std::string name, const char *extension)
+{
+    return name.replace(name.size() - 3, 3, extension);
+}
+
+// True when the output is the lines of a motion-vector retime of the
+// source frames first to last: one analysis line per pair, then one
+// interpolation line per pair, each closed with its time in seconds.
+bool
+isFlowmoticProgressOf(const std::string &output, int first, int last)
+{
+    size_t at = 0;
+    for (const char *kind : {"Analyzing input frame ", "Interpolating from source frame "})
+        for (int f = first; f < last; ++f)
+        {
+            const std::string head = kind + std::to_string(f) + " of " + std::to_string(first) +
+                                     " to " + std::to_string(last - 1) + " completed in ";
+            if (output.compare(at, head.size(), head) != 0)
+                return false;
+            at += head.size();
+            const size_t end = output.find(" seconds\n", at);
+            if (end == std::string::npos || end == at ||
+                output.find_first_not_of("0123456789.e+-", at) != end)
+                return false;
+            at = end + std::string(" seconds\n").size();
+        }
+    return at == output.size();
+}
+
+// The samples of a "cdi" file (16-bit), read plainly; empty when it is no
+// such file.
+std::vector<uint16_t>
+readCdi(const std::string &path, int &width, int &height, int &channels)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint16_t> out;
+    if (bytes.size() < 24 || bytes.compare(0, 4, "VCDI") != 0 || bytes[7] != 16)
+        return out;
+    auto word = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+               uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+    };
+    channels = uint8_t(bytes[6]);
+    width = int(word(8));
+    height = int(word(12));
+    const size_t n = size_t(width) * size_t(height) * size_t(channels);
+    if (bytes.size() != 24 + 2 * n)
+        return out;
+    out.resize(n);
+    memcpy(out.data(), bytes.data() + 24, 2 * n);
+    return out;
 }
 
 } // namespace
@@ -228,8 +296,10 @@ TEST_F(RetimeProgram, StartChecks)
         {{"--start", "10", "--end", "13", "--frameround"},
          "failed because : 'Output frame13 is out of range for given source images( 10 to 13 "
          "_)'\n"},
+        // Frames of 5 x 3 are too small for the motion analysis: the first
+        // pair fails and ends the retime.
         {{"--start", "1", "--end", "3", "--flowmotic", "3", "0.5", "v.$F4.dat"},
-         "failed because : 'Error computing motion analysis'"},
+         "Analyzing input frame 1 of 1 to 2 failed because : 'Init of memory failed'\n"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", ""},
          "failed because : 'No target files provided'"},
         {{"--start", "1", "--end", "3", "--frameround", "--outputframes", "none/o.$F4.tif"},
@@ -356,4 +426,135 @@ TEST_F(RetimeProgram, FrontEndHandsOver)
     EXPECT_EQ(r.status, 0) << r.output;
     for (int f = 1; f <= 3; ++f)
         EXPECT_EQ(readFile(frameName("fe", f)), source(f)) << f;
+}
+
+// A motion-vector retime analyses every pair of source frames, then
+// interpolates them. The synthesis built today takes the nearest source
+// frame, so an identity retime gives the sources (through the 10-bit log
+// working form) and a half-speed retime repeats those frames; any number
+// of processors gives the same bytes.
+TEST_F(RetimeProgram, FlowmoticRetimeWritesTheNearestFrames)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(5);
+    VRResult r = retime({"--start", "1", "--end", "5", "--flowmotic", "3", "0.5", "v.$F4.dat"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(isFlowmoticProgressOf(r.output, 1, 5)) << r.output;
+    for (int f = 1; f <= 4; ++f)
+        EXPECT_EQ(access((myDir + "/" + withExtension(frameName("v", f), "dat")).c_str(), F_OK), 0)
+            << f;
+    std::vector<std::vector<uint16_t>> identity(6);
+    for (int f = 1; f <= 5; ++f)
+    {
+        identity[size_t(f)] = readFile(frameName("out", f));
+        const std::vector<uint16_t> in = source(f);
+        ASSERT_EQ(identity[size_t(f)].size(), in.size()) << f;
+        // One code of 10-bit log is 0.77 % of the linear value.
+        for (size_t i = 0; i < in.size(); ++i)
+            ASSERT_LE(std::fabs(double(identity[size_t(f)][i]) - in[i]), 0.005 * in[i] + 12)
+                << "frame " << f << " sample " << i;
+    }
+    EXPECT_NE(identity[1], identity[2]);
+
+    // s = 1 + (n - 1) / 2: the earlier frame up to half way.
+    const int nearest[] = {0, 1, 1, 2, 2, 3};
+    std::vector<uint16_t> first[6];
+    for (const char *processors : {"1", "3", "8"})
+    {
+        SCOPED_TRACE(processors);
+        r = run(theRetime, {"--processors", processors, "--start", "1", "--end", "5",
+                            "--inputframes", "in.$F4.tif", "--outputframes", "half.$F4.tif",
+                            "--curve", "constant 1@1 linear 3@5 constant", "--flowmotic", "3",
+                            "0.5", "v.$F4.dat"});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_TRUE(isFlowmoticProgressOf(r.output, 1, 3)) << r.output;
+        for (int n = 1; n <= 5; ++n)
+        {
+            const std::vector<uint16_t> got = readFile(frameName("half", n));
+            EXPECT_EQ(got, identity[size_t(nearest[n])]) << "frame " << n;
+            if (first[n].empty())
+                first[n] = got;
+            EXPECT_EQ(got, first[n]) << "frame " << n;
+        }
+    }
+}
+
+// Motion blur: each output frame is the mean of its four samples (a
+// 180-degree shutter of 45-degree samples), which the nearest-frame
+// synthesis takes from the source frames. The sources are film-log "cdi"
+// files, so the frames pass through unconverted and the means are exact;
+// no partial-sum file is left behind.
+TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
+{
+    const int width = 53, height = 37;
+    auto code = [](int f, int x, int y, int c) {
+        return (f * 97 + x * 13 + y * 29 + c * 211) % 1000 + 7;
+    };
+    for (int f = 1; f <= 6; ++f)
+    {
+        std::string bytes = std::string("VCDI\1\0\3\x10", 8);
+        for (uint32_t v : {uint32_t(width), uint32_t(height), 1u, 0u})
+            for (int k = 0; k < 4; ++k)
+                bytes += char((v >> (8 * k)) & 0xFF);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                {
+                    const uint16_t v = uint16_t(code(f, x, y, c));
+                    bytes += char(v & 0xFF);
+                    bytes += char(v >> 8);
+                }
+        writeFile(withExtension(frameName("in", f), "cdi"), bytes);
+    }
+    writeFile("mb.retime", "input.path.file_id: \"in.$F4.cdi\";\n"
+                           "output.path.file_id: \"mb.$F4.cdi\";\n"
+                           "output.path.format: cdi;\n"
+                           "operation: flowmotic;\n"
+                           "analysis.vector.file_id: \"v.$F4.dat\";\n"
+                           "interpolation.motion_blur: 1;\n"
+                           "interpolation.aperture_in: 45;\n"
+                           "interpolation.aperture_out: 180;\n"
+                           "retime: constant 1@1 linear 6@11 constant;\n");
+    VRResult r = run(theRetime, {"--start", "1", "--end", "11", "mb.retime"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(isFlowmoticProgressOf(r.output, 1, 6)) << r.output;
+    for (int n = 1; n <= 11; ++n)
+    {
+        SCOPED_TRACE(n);
+        const double s = 1 + (n - 1) / 2.0;
+        // Sample centres from s - 0.1875 to s + 0.1875; each is made in the
+        // interval u that holds it (its upper end included), and the first
+        // and last intervals extrapolate.
+        std::vector<int> from;
+        for (int i = 0; i < 4; ++i)
+        {
+            const double m = s - 0.1875 + 0.125 * i;
+            int u = int(std::floor(m));
+            if (m - u <= 0.00001 && u > 1)
+                --u;
+            u = std::clamp(u, 1, 5);
+            from.push_back(m - u > 0.5 ? u + 1 : u);
+        }
+        int w = 0, h = 0, c = 0;
+        const std::vector<uint16_t> got =
+            readCdi(myDir + "/" + withExtension(frameName("mb", n), "cdi"), w, h, c);
+        ASSERT_EQ(got.size(), size_t(width * height * 3));
+        int bad = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int k = 0; k < 3; ++k)
+                {
+                    int sum = 0;
+                    for (int f : from)
+                        sum += code(f, x, y, k);
+                    bad += got[(size_t(y) * width + size_t(x)) * 3 + size_t(k)] != sum / 4;
+                }
+        EXPECT_EQ(bad, 0);
+    }
+    DIR *dir = opendir(myDir.c_str());
+    ASSERT_NE(dir, nullptr);
+    while (dirent *e = readdir(dir))
+        EXPECT_EQ(std::string(e->d_name).find("_tmp"), std::string::npos) << e->d_name;
+    closedir(dir);
 }
