@@ -429,11 +429,13 @@ TEST_F(RetimeProgram, FrontEndHandsOver)
 }
 
 // A motion-vector retime analyses every pair of source frames, then
-// interpolates them. The synthesis built today takes the nearest source
-// frame, so an identity retime gives the sources (through the 10-bit log
-// working form) and a half-speed retime repeats those frames; any number
-// of processors gives the same bytes.
-TEST_F(RetimeProgram, FlowmoticRetimeWritesTheNearestFrames)
+// interpolates them. Frames at whole source times are copies of the
+// sources, so an identity retime gives the sources (through the 10-bit log
+// working form) and a half-speed retime repeats them every other frame; on
+// any number of processors those are the same bytes. (The frames between
+// are synthesised; the band split, one band per processor, may change
+// them near band edges.)
+TEST_F(RetimeProgram, FlowmoticRetimeCopiesFramesAtWholeSourceTimes)
 {
     myWidth = 53;
     myHeight = 37;
@@ -457,7 +459,7 @@ TEST_F(RetimeProgram, FlowmoticRetimeWritesTheNearestFrames)
     }
     EXPECT_NE(identity[1], identity[2]);
 
-    // s = 1 + (n - 1) / 2: the earlier frame up to half way.
+    // s = 1 + (n - 1) / 2: whole source times at odd n.
     const int nearest[] = {0, 1, 1, 2, 2, 3};
     std::vector<uint16_t> first[6];
     for (const char *processors : {"1", "3", "8"})
@@ -472,6 +474,9 @@ TEST_F(RetimeProgram, FlowmoticRetimeWritesTheNearestFrames)
         for (int n = 1; n <= 5; ++n)
         {
             const std::vector<uint16_t> got = readFile(frameName("half", n));
+            EXPECT_EQ(got.size(), identity[1].size()) << "frame " << n;
+            if (n % 2 == 0)
+                continue;
             EXPECT_EQ(got, identity[size_t(nearest[n])]) << "frame " << n;
             if (first[n].empty())
                 first[n] = got;
@@ -481,16 +486,14 @@ TEST_F(RetimeProgram, FlowmoticRetimeWritesTheNearestFrames)
 }
 
 // Motion blur: each output frame is the mean of its four samples (a
-// 180-degree shutter of 45-degree samples), which the nearest-frame
-// synthesis takes from the source frames. The sources are film-log "cdi"
-// files, so the frames pass through unconverted and the means are exact;
-// no partial-sum file is left behind.
+// 180-degree shutter of 45-degree samples). The sources are flat film-log
+// "cdi" frames, which pass through unconverted, so a sample near a source
+// frame is that frame and one between two frames is their blend weighted
+// by its time; no partial-sum file is left behind.
 TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
 {
     const int width = 53, height = 37;
-    auto code = [](int f, int x, int y, int c) {
-        return (f * 97 + x * 13 + y * 29 + c * 211) % 1000 + 7;
-    };
+    auto code = [](int f, int, int, int c) { return (f * 97 + c * 211) % 1000 + 7; };
     for (int f = 1; f <= 6; ++f)
     {
         std::string bytes = std::string("VCDI\1\0\3\x10", 8);
@@ -526,16 +529,29 @@ TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
         // Sample centres from s - 0.1875 to s + 0.1875; each is made in the
         // interval u that holds it (its upper end included), and the first
         // and last intervals extrapolate.
-        std::vector<int> from;
-        for (int i = 0; i < 4; ++i)
-        {
-            const double m = s - 0.1875 + 0.125 * i;
-            int u = int(std::floor(m));
-            if (m - u <= 0.00001 && u > 1)
-                --u;
-            u = std::clamp(u, 1, 5);
-            from.push_back(m - u > 0.5 ? u + 1 : u);
-        }
+        // A sample at time t of interval u weights frame u by |1 - t| and
+        // frame u + 1 by |t|, and is a copy within 0.05 of either.
+        auto sampleOf = [&](int k) {
+            int sum = 0;
+            for (int i = 0; i < 4; ++i)
+            {
+                const double m = s - 0.1875 + 0.125 * i;
+                int u = int(std::floor(m));
+                if (m - u <= 0.00001 && u > 1)
+                    --u;
+                u = std::clamp(u, 1, 5);
+                const double t = m - u;
+                const double a = code(u, 0, 0, k), b = code(u + 1, 0, 0, k);
+                if (std::fabs(t) < 0.05)
+                    sum += int(a);
+                else if (std::fabs(1 - t) < 0.05)
+                    sum += int(b);
+                else
+                    sum += int((std::fabs(1 - t) * a + std::fabs(t) * b) /
+                               (std::fabs(t) + std::fabs(1 - t)));
+            }
+            return sum / 4;
+        };
         int w = 0, h = 0, c = 0;
         const std::vector<uint16_t> got =
             readCdi(myDir + "/" + withExtension(frameName("mb", n), "cdi"), w, h, c);
@@ -544,12 +560,8 @@ TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 for (int k = 0; k < 3; ++k)
-                {
-                    int sum = 0;
-                    for (int f : from)
-                        sum += code(f, x, y, k);
-                    bad += got[(size_t(y) * width + size_t(x)) * 3 + size_t(k)] != sum / 4;
-                }
+                    bad += std::abs(got[(size_t(y) * width + size_t(x)) * 3 + size_t(k)] -
+                                    sampleOf(k)) > 1;
         EXPECT_EQ(bad, 0);
     }
     DIR *dir = opendir(myDir.c_str());
