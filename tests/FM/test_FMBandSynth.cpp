@@ -281,6 +281,37 @@ TEST(FMBandSynth, ExpandWithoutMargins)
         }
 }
 
+// Analysis pixels of 4.25 by 4.67 output pixels leave margins of two
+// columns and two rows: every pixel there repeats the nearest covered one.
+TEST(FMBandSynth, ExpandRepeatsWideMargins)
+{
+    const int W = 17, H = 14, NH = 5, NV = 5;
+    float hs = 0, vs = 0;
+    FManalysisPixelSize(W, H, 1, NH, NV, 0.7f, 0.6f, hs, vs);
+    ASSERT_FLOAT_EQ(hs, 17.0f / 4.0f);
+    ASSERT_FLOAT_EQ(vs, 14.0f / 3.0f);
+    std::vector<float> avh(NH * NV), avv(NH * NV);
+    for (int k = 0; k < NH * NV; ++k)
+    {
+        avh[k] = float(k % NH) * 0.5f - float(k / NH) * 0.25f;
+        avv[k] = float(k / NH) * 0.75f + float(k % NH) * 0.125f;
+    }
+    std::vector<uint8_t> bytes(W * H, 1);
+    std::vector<int16_t> oh(W * H, 777), ov(W * H, 777);
+    expandNodeVectors(bytes.data(), avh.data(), avv.data(), oh.data(), ov.data(), 50.0f, 1, NH, NV,
+                      W, H, hs, vs, 0, 0, W, H, 1);
+    auto clampi = [](int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; };
+    // Covered: columns 2 .. 14 and rows 2 .. 11.
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            const int s = clampi(y, 2, H - 3) * W + clampi(x, 2, W - 3);
+            EXPECT_NE(oh[s], 777);
+            EXPECT_EQ(oh[y * W + x], oh[s]) << x << "," << y;
+            EXPECT_EQ(ov[y * W + x], ov[s]) << x << "," << y;
+        }
+}
+
 // Pass M on one 12-pixel row at t = 0.5, vscale 1: which earlier-frame
 // vector is carried to pixel 4.
 TEST(FMBandSynth, SplatKeepsLowerCostFirstOnTiesAndLeavingVectorsOverwrite)
