@@ -63,6 +63,7 @@ gatherTaps(const FM_PixelBand &b, float weight, float X, float Y, uint8_t l, flo
     const float w1 = b.bytes[i1] == l ? weight * fx * (1.0f - fy) : 0.0f;
     const float w2 = b.bytes[i2] == l ? weight * (1.0f - fx) * fy : 0.0f;
     const float w3 = b.bytes[i3] == l ? weight * fx * fy : 0.0f;
+#pragma GCC unroll 3
     for (int c = 0; c < NC; ++c)
     {
         const int16_t *plane = b.planes[c];
@@ -104,6 +105,7 @@ warpRow(const WarpSetup &s, int y)
         const float wn = (wa + wb) / ab;
         if (wn > 0.1f)
         {
+#pragma GCC unroll 3
             for (int c = 0; c < NC; ++c)
             {
                 const float value = sums[c] / wn;
