@@ -63,7 +63,7 @@ memcpySeconds()
 } // namespace
 
 // An 8-bit linear RGB source made 16-bit film log (bit-depth remap and
-// lin-to-log on the pool) and sliced into three planes.
+// lin-to-log) and sliced into three planes.
 static void
 BM_NormaliseSource(benchmark::State &state)
 {
@@ -91,11 +91,10 @@ BM_NormaliseSource(benchmark::State &state)
         std::unique_ptr<IM_Img> image(IM_Img::create(desc, "copy", false));
         memcpy(image->getData(), source->getData(), size_t(source->getDataSize()));
         Clock::time_point t0 = Clock::now();
-        ok = normaliseSourceImage(image) && ok;
-        Clock::time_point tn = Clock::now();
-        readSourceBand(*image, pointers.data(), band, 3, 0);
+        FM_SourceFrame frame;
+        ok = prepareSourceFrame(std::move(image), frame) && ok;
+        readSourceBand(frame, pointers.data(), band, 3, 0);
         const double t = seconds(t0, Clock::now());
-        state.counters["normalise_ms"] = seconds(t0, tn) * 1e3;
         total += t;
         state.SetIterationTime(t);
     }

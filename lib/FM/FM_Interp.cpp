@@ -681,7 +681,7 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     // The two source frames, each read and normalised once.
     if (openSourceFrames(*this, text(mySourcePath), u, 2, myReaders) != 0)
         return false;
-    std::unique_ptr<IM_Img> loaded[2];
+    FM_SourceFrame loaded[2];
     for (int i = 0; i < 2; ++i)
         if (loadSourceFrame(*this, myReaders[i], loaded[i]) != 0)
         {
@@ -755,8 +755,8 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         // More bands than lines: the bands past the last line are empty.
         if (rows <= 0)
             continue;
-        readSourceBand(*loaded[0], pointers(slot.derm).data(), bp.earlierBand, p.channels, 0);
-        readSourceBand(*loaded[1], pointers(slot.derp).data(), bp.laterBand, p.channels, 0);
+        readSourceBand(loaded[0], pointers(slot.derm).data(), bp.earlierBand, p.channels, 0);
+        readSourceBand(loaded[1], pointers(slot.derp).data(), bp.laterBand, p.channels, 0);
         fillMask(nullptr, slot.cimgm.data(), bp.earlierBand);
         fillMask(nullptr, slot.cimgp.data(), bp.laterBand);
         if (blur)

@@ -227,13 +227,28 @@ void closeReaders(IM_Read **readers, int count);
 bool normaliseSourceImage(std::unique_ptr<IM_Img> &image);
 // Brings a 16-bit log result to what the writer's description asks for.
 bool convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &writerDesc);
-// Reads the frame once and normalises it; the bands are then sliced from
+// A source frame read once per interval: either already in the working
+// form, or an 8-bit or 16-bit image whose values reach the working form
+// through one table per channel (the normalisation of every code value,
+// applied while bands are sliced).
+struct FM_SourceFrame
+{
+    std::unique_ptr<IM_Img> image;
+    std::vector<uint16_t> tables[3]; // empty: the values are used as they are
+};
+
+// Brings a read image into a source frame: a table per channel for 8-bit
+// and 16-bit images, else the whole image normalised. False when the
+// normalisation fails.
+bool prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame);
+// Reads the frame once and prepares it; the bands are then sliced from
 // it. 0, or 1 when the frame cannot be read or normalised.
-int loadSourceFrame(FM_Interp &interp, IM_Read *reader, std::unique_ptr<IM_Img> &frame);
+int loadSourceFrame(FM_Interp &interp, IM_Read *reader, FM_SourceFrame &frame);
 // Copies the extended band (x, top, width, height; lines above and below
-// the frame repeat its edge lines) of a loaded frame into the channel
-// records' planes, from line firstLine of the band on.
-void readSourceBand(const IM_Img &frame, FM_DerData *const *records, const int band[4],
+// the frame repeat its edge lines, columns left and right its edge
+// pixels) of a loaded frame into the channel records' planes, from line
+// firstLine of the band on, on the worker pool.
+void readSourceBand(const FM_SourceFrame &frame, FM_DerData *const *records, const int band[4],
                     int channels, int firstLine);
 // Sets the byte plane of a band to 1; 1 (nothing filled) with a matte reader.
 int fillMask(IM_Read *matte, uint8_t *plane, const int band[4]);

@@ -276,10 +276,60 @@ convertForOutput(std::unique_ptr<IM_Img> &image, const IM_ImgDesc &w)
 // ---------------------------------------------------------------------------
 // Bands of source frames.
 
-int
-loadSourceFrame(FM_Interp &, IM_Read *reader, std::unique_ptr<IM_Img> &frame)
+bool
+prepareSourceFrame(std::unique_ptr<IM_Img> image, FM_SourceFrame &frame)
 {
-    frame.reset();
+    for (auto &t : frame.tables)
+        t.clear();
+    frame.image.reset();
+    const IM_ImgDesc d = descOf(*image);
+    const int depth = d.getBitDepth();
+    const int channels = d.getChannels();
+    const bool working = depth == IM_BitDepth::UINT16 && d.getDataKind() == IM_ImgDesc::LOG;
+    if (working || (depth != IM_BitDepth::UINT8 && depth != IM_BitDepth::UINT16) || channels == 2)
+    {
+        if (!normaliseSourceImage(image))
+            return false;
+        frame.image = std::move(image);
+        return true;
+    }
+    // Every code value of every channel normalised once, as a ramp image of
+    // the source's description: the normalisation maps each value of a
+    // channel on its own.
+    const int codes = depth == IM_BitDepth::UINT8 ? 256 : 65536;
+    IM_ImgDesc rampDesc = d;
+    rampDesc.setWindow(IM_Region(codes, 1, 0, 0));
+    std::unique_ptr<IM_Img> ramp(IM_Img::create(rampDesc, theInterpLabel, false));
+    if (!ramp)
+        return false;
+    for (int x = 0; x < codes; ++x)
+        for (int c = 0; c < channels; ++c)
+        {
+            const size_t at = size_t(x) * size_t(channels) + size_t(c);
+            if (depth == IM_BitDepth::UINT8)
+                static_cast<uint8_t *>(ramp->getData())[at] = uint8_t(x);
+            else
+                static_cast<uint16_t *>(ramp->getData())[at] = uint16_t(x);
+        }
+    if (!normaliseSourceImage(ramp))
+        return false;
+    const IM_ImgDesc &r = descOf(*ramp);
+    const int out = r.getChannels();
+    const uint16_t *values = static_cast<const uint16_t *>(ramp->getLineAddr(r.getWindow().getY()));
+    for (int c = 0; c < out && c < 3; ++c)
+    {
+        frame.tables[c].resize(size_t(codes));
+        for (int x = 0; x < codes; ++x)
+            frame.tables[c][size_t(x)] = values[size_t(x) * size_t(out) + size_t(c)];
+    }
+    frame.image = std::move(image);
+    return true;
+}
+
+int
+loadSourceFrame(FM_Interp &, IM_Read *reader, FM_SourceFrame &frame)
+{
+    frame.image.reset();
     if (!reader)
         return 1;
     std::unique_ptr<IM_Img> image(IM_Img::create(reader->getImgDesc(), theInterpLabel));
@@ -288,9 +338,8 @@ loadSourceFrame(FM_Interp &, IM_Read *reader, std::unique_ptr<IM_Img> &frame)
         OSprintf("Couldn't allocate memory for input image\n");
         return 1;
     }
-    if (!reader->readImage(image.get()) || !normaliseSourceImage(image))
+    if (!reader->readImage(image.get()) || !prepareSourceFrame(std::move(image), frame))
         return 1;
-    frame = std::move(image);
     return 0;
 }
 
@@ -301,8 +350,8 @@ namespace
 class BandSlicer : public UT_MultiThreaded
 {
 public:
-    BandSlicer(const IM_Img &frame, FM_DerData *const *records, const int band[4], int channels,
-               int firstLine)
+    BandSlicer(const FM_SourceFrame &frame, FM_DerData *const *records, const int band[4],
+               int channels, int firstLine)
         : myFrame(frame), myRecords(records), myBand(band), myChannels(channels),
           myFirstLine(firstLine)
     {
@@ -317,7 +366,18 @@ public:
     }
     void slice(int first, int last) const
     {
-        const IM_ImgDesc &d = descOf(myFrame);
+        if (descOf(*myFrame.image).getBitDepth() == IM_BitDepth::UINT8)
+            sliceAs<uint8_t>(first, last);
+        else
+            sliceAs<uint16_t>(first, last);
+    }
+
+private:
+    template <typename T>
+    void sliceAs(int first, int last) const
+    {
+        const IM_Img &image = *myFrame.image;
+        const IM_ImgDesc &d = descOf(image);
         const int height = d.getWindow().getHeight();
         const int width = d.getWindow().getWidth();
         const size_t imgChannels = size_t(d.getChannels());
@@ -328,25 +388,30 @@ public:
         for (int r = first; r <= last; ++r)
         {
             const int row = std::clamp(myBand[FM_BAND_Y] + r, 0, height - 1);
-            const uint16_t *line =
-                static_cast<const uint16_t *>(myFrame.getLineAddr(lineOf(myFrame, row)));
+            const T *line = static_cast<const T *>(image.getLineAddr(lineOf(image, row)));
             for (int c = 0; c < myChannels; ++c)
             {
-                const uint16_t *in = line + std::min<size_t>(size_t(c), imgChannels - 1);
+                const size_t ic = std::min<size_t>(size_t(c), imgChannels - 1);
+                const T *in = line + ic;
                 uint16_t *out = myRecords[c]->fg.data() + size_t(r) * size_t(bw);
+                const std::vector<uint16_t> &table = myFrame.tables[std::min<size_t>(ic, 2)];
+                auto value = [&](T v) { return table.empty() ? uint16_t(v) : table[v]; };
                 for (int x = 0; x < inFirst; ++x)
-                    out[x] = in[0];
-                const uint16_t *from = in + size_t(bx + inFirst) * imgChannels;
-                for (int x = inFirst; x < inEnd; ++x, from += imgChannels)
-                    out[x] = *from;
+                    out[x] = value(in[0]);
+                const T *from = in + size_t(bx + inFirst) * imgChannels;
+                if (table.empty())
+                    for (int x = inFirst; x < inEnd; ++x, from += imgChannels)
+                        out[x] = uint16_t(*from);
+                else
+                    for (int x = inFirst; x < inEnd; ++x, from += imgChannels)
+                        out[x] = table[*from];
                 for (int x = inEnd; x < bw; ++x)
-                    out[x] = in[size_t(width - 1) * imgChannels];
+                    out[x] = value(in[size_t(width - 1) * imgChannels]);
             }
         }
     }
 
-private:
-    const IM_Img &myFrame;
+    const FM_SourceFrame &myFrame;
     FM_DerData *const *myRecords;
     const int *myBand;
     int myChannels;
@@ -355,9 +420,11 @@ private:
 } // namespace
 
 void
-readSourceBand(const IM_Img &frame, FM_DerData *const *records, const int band[4], int channels,
-               int firstLine)
+readSourceBand(const FM_SourceFrame &frame, FM_DerData *const *records, const int band[4],
+               int channels, int firstLine)
 {
+    if (!frame.image)
+        return;
     BandSlicer slicer(frame, records, band, channels, firstLine);
     UT_ThreadPool *pool = IM_Op::getThreadPool();
     if (!pool || !pool->run(&slicer))

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <set>
 
 using namespace fmtest;
@@ -136,7 +137,8 @@ protected:
         }
     }
     // An interpolation of sources first..last along the curve for output
-    // frames n0..n1, writing "cdi" frames out.NNNN.cdi.
+    // frames n0..n1, writing "cdi" frames out.NNNN.cdi. Interp mode 2
+    // takes the nearest source frame, so the frames are known here.
     InterpPtr makeInterp(int first, int last, const FC_Curve &curve, int n0, int n1,
                          bool blur = false, float in = 0, float out = 0)
     {
@@ -526,6 +528,68 @@ TEST_F(FMInterp, SourceAndOutputConversions)
     const float *b = static_cast<const float *>(vid->getLineAddr(0));
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(b[c], std::pow(a[c], 1.0 / 2.2), 1e-4) << c;
+}
+
+// Bands sliced from a read frame (through per-channel tables for 8-bit
+// and 16-bit images) equal the whole frame normalised and copied pixel by
+// pixel here, edges repeated, for every depth, kind and channel count.
+TEST_F(FMInterp, SlicedBandsEqualTheNormalisedFrame)
+{
+    std::mt19937 random(11);
+    const int width = 13, height = 7;
+    for (int depth : {int(IM_BitDepth::UINT8), int(IM_BitDepth::UINT16), int(IM_BitDepth::FLOAT32)})
+        for (int kind : {int(IM_ImgDesc::LINEAR), int(IM_ImgDesc::LOG), int(IM_ImgDesc::VIDEO)})
+            for (int channels : {1, 3, 4})
+            {
+                SCOPED_TRACE(std::to_string(depth) + " " + std::to_string(kind) + " " +
+                             std::to_string(channels));
+                IM_ImgDesc d(IM_Region(width, height, 0, 0), depth, channels);
+                d.setDataKind(kind);
+                std::unique_ptr<IM_Img> image(IM_Img::create(d, "source"));
+                const size_t n = size_t(width) * height * size_t(channels);
+                for (size_t i = 0; i < n; ++i)
+                {
+                    if (depth == IM_BitDepth::UINT8)
+                        static_cast<uint8_t *>(image->getData())[i] = uint8_t(random());
+                    else if (depth == IM_BitDepth::UINT16)
+                        static_cast<uint16_t *>(image->getData())[i] =
+                            uint16_t(kind == IM_ImgDesc::LOG ? random() % 1024 : random());
+                    else
+                        static_cast<float *>(image->getData())[i] = float(random() % 1000) / 999.0f;
+                }
+                std::unique_ptr<IM_Img> plain(IM_Img::create(d, "plain"));
+                memcpy(plain->getData(), image->getData(), size_t(image->getDataSize()));
+                ASSERT_TRUE(normaliseSourceImage(plain));
+                const int out = static_cast<const IM_ImgDesc &>(*plain).getChannels();
+
+                FM_SourceFrame frame;
+                ASSERT_TRUE(prepareSourceFrame(std::move(image), frame));
+                // A band reaching past every edge of the frame.
+                const int band[4] = {-2, -3, width + 5, height + 6};
+                std::vector<std::unique_ptr<FM_DerData>> records;
+                std::vector<FM_DerData *> pointers;
+                for (int c = 0; c < out; ++c)
+                {
+                    records.emplace_back(new FM_DerData);
+                    records.back()->fg.allocate(size_t(band[2]) * size_t(band[3]));
+                    pointers.push_back(records.back().get());
+                }
+                readSourceBand(frame, pointers.data(), band, out, 0);
+                int bad = 0;
+                for (int r = 0; r < band[3]; ++r)
+                    for (int q = 0; q < band[2]; ++q)
+                    {
+                        const int y = std::clamp(band[1] + r, 0, height - 1);
+                        const int x = std::clamp(band[0] + q, 0, width - 1);
+                        // Row y from the top is window line height - 1 - y.
+                        const uint16_t *line =
+                            static_cast<const uint16_t *>(plain->getLineAddr(height - 1 - y));
+                        for (int c = 0; c < out; ++c)
+                            bad += pointers[size_t(c)]->fg[size_t(r) * size_t(band[2]) + size_t(q)] !=
+                                   line[size_t(x) * size_t(out) + size_t(c)];
+                    }
+                EXPECT_EQ(bad, 0);
+            }
 }
 
 TEST_F(FMInterp, TwoChannelSourcesAreRefused)

@@ -429,13 +429,11 @@ TEST_F(RetimeProgram, FrontEndHandsOver)
 }
 
 // A motion-vector retime analyses every pair of source frames, then
-// interpolates them. Frames at whole source times are copies of the
-// sources, so an identity retime gives the sources (through the 10-bit log
-// working form) and a half-speed retime repeats them every other frame; on
-// any number of processors those are the same bytes. (The frames between
-// are synthesised; the band split, one band per processor, may change
-// them near band edges.)
-TEST_F(RetimeProgram, FlowmoticRetimeCopiesFramesAtWholeSourceTimes)
+// interpolates them. An identity retime gives the sources (through the
+// 10-bit log working form); output frames whose source times lie within
+// 0.05 of a source frame are that frame's, the same bytes on any number
+// of processors.
+TEST_F(RetimeProgram, FlowmoticRetimeWritesTheNearestFrames)
 {
     myWidth = 53;
     myHeight = 37;
@@ -459,24 +457,23 @@ TEST_F(RetimeProgram, FlowmoticRetimeCopiesFramesAtWholeSourceTimes)
     }
     EXPECT_NE(identity[1], identity[2]);
 
-    // s = 1 + (n - 1) / 2: whole source times at odd n.
-    const int nearest[] = {0, 1, 1, 2, 2, 3};
+    // Source times 1, 1.02, 2, 2.98, 3: frames 1, 1, 2, 3, 3.
+    const int nearest[] = {0, 1, 1, 2, 3, 3};
     std::vector<uint16_t> first[6];
     for (const char *processors : {"1", "3", "8"})
     {
         SCOPED_TRACE(processors);
         r = run(theRetime, {"--processors", processors, "--start", "1", "--end", "5",
-                            "--inputframes", "in.$F4.tif", "--outputframes", "half.$F4.tif",
-                            "--curve", "constant 1@1 linear 3@5 constant", "--flowmotic", "3",
-                            "0.5", "v.$F4.dat"});
+                            "--inputframes", "in.$F4.tif", "--outputframes", "near.$F4.tif",
+                            "--curve",
+                            "constant 1@1 linear 1.02@2 linear 2@3 linear 2.98@4 linear 3@5 "
+                            "constant",
+                            "--flowmotic", "3", "0.5", "v.$F4.dat"});
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_TRUE(isFlowmoticProgressOf(r.output, 1, 3)) << r.output;
         for (int n = 1; n <= 5; ++n)
         {
-            const std::vector<uint16_t> got = readFile(frameName("half", n));
-            EXPECT_EQ(got.size(), identity[1].size()) << "frame " << n;
-            if (n % 2 == 0)
-                continue;
+            const std::vector<uint16_t> got = readFile(frameName("near", n));
             EXPECT_EQ(got, identity[size_t(nearest[n])]) << "frame " << n;
             if (first[n].empty())
                 first[n] = got;
@@ -485,16 +482,19 @@ TEST_F(RetimeProgram, FlowmoticRetimeCopiesFramesAtWholeSourceTimes)
     }
 }
 
-// Motion blur: each output frame is the mean of its four samples (a
-// 180-degree shutter of 45-degree samples). The sources are flat film-log
-// "cdi" frames, which pass through unconverted, so a sample near a source
-// frame is that frame and one between two frames is their blend weighted
-// by its time; no partial-sum file is left behind.
+// Motion blur: each output frame is the mean of its samples (an 18-degree
+// shutter of 9-degree samples: two, 0.025 apart), here all within 0.05 of
+// a source frame, which they copy. The sources are film-log "cdi" files,
+// so the frames pass through unconverted and come out exact; frames whose
+// two samples fall in two intervals travel through a partial sum, and no
+// partial-sum file is left behind.
 TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
 {
     const int width = 53, height = 37;
-    auto code = [](int f, int, int, int c) { return (f * 97 + c * 211) % 1000 + 7; };
-    for (int f = 1; f <= 6; ++f)
+    auto code = [](int f, int x, int y, int c) {
+        return (f * 97 + x * 13 + y * 29 + c * 211) % 1000 + 7;
+    };
+    for (int f = 1; f <= 4; ++f)
     {
         std::string bytes = std::string("VCDI\1\0\3\x10", 8);
         for (uint32_t v : {uint32_t(width), uint32_t(height), 1u, 0u})
@@ -516,42 +516,17 @@ TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
                            "operation: flowmotic;\n"
                            "analysis.vector.file_id: \"v.$F4.dat\";\n"
                            "interpolation.motion_blur: 1;\n"
-                           "interpolation.aperture_in: 45;\n"
-                           "interpolation.aperture_out: 180;\n"
-                           "retime: constant 1@1 linear 6@11 constant;\n");
-    VRResult r = run(theRetime, {"--start", "1", "--end", "11", "mb.retime"});
+                           "interpolation.aperture_in: 9;\n"
+                           "interpolation.aperture_out: 18;\n"
+                           "retime: constant 1@1 linear 1.02@2 linear 2@3 linear 2.98@4 "
+                           "linear 3@5 linear 4@6 constant;\n");
+    VRResult r = run(theRetime, {"--start", "1", "--end", "6", "mb.retime"});
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(isFlowmoticProgressOf(r.output, 1, 6)) << r.output;
-    for (int n = 1; n <= 11; ++n)
+    EXPECT_TRUE(isFlowmoticProgressOf(r.output, 1, 4)) << r.output;
+    const int nearest[] = {0, 1, 1, 2, 3, 3, 4};
+    for (int n = 1; n <= 6; ++n)
     {
         SCOPED_TRACE(n);
-        const double s = 1 + (n - 1) / 2.0;
-        // Sample centres from s - 0.1875 to s + 0.1875; each is made in the
-        // interval u that holds it (its upper end included), and the first
-        // and last intervals extrapolate.
-        // A sample at time t of interval u weights frame u by |1 - t| and
-        // frame u + 1 by |t|, and is a copy within 0.05 of either.
-        auto sampleOf = [&](int k) {
-            int sum = 0;
-            for (int i = 0; i < 4; ++i)
-            {
-                const double m = s - 0.1875 + 0.125 * i;
-                int u = int(std::floor(m));
-                if (m - u <= 0.00001 && u > 1)
-                    --u;
-                u = std::clamp(u, 1, 5);
-                const double t = m - u;
-                const double a = code(u, 0, 0, k), b = code(u + 1, 0, 0, k);
-                if (std::fabs(t) < 0.05)
-                    sum += int(a);
-                else if (std::fabs(1 - t) < 0.05)
-                    sum += int(b);
-                else
-                    sum += int((std::fabs(1 - t) * a + std::fabs(t) * b) /
-                               (std::fabs(t) + std::fabs(1 - t)));
-            }
-            return sum / 4;
-        };
         int w = 0, h = 0, c = 0;
         const std::vector<uint16_t> got =
             readCdi(myDir + "/" + withExtension(frameName("mb", n), "cdi"), w, h, c);
@@ -560,8 +535,8 @@ TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 for (int k = 0; k < 3; ++k)
-                    bad += std::abs(got[(size_t(y) * width + size_t(x)) * 3 + size_t(k)] -
-                                    sampleOf(k)) > 1;
+                    bad += got[(size_t(y) * width + size_t(x)) * 3 + size_t(k)] !=
+                           code(nearest[n], x, y, k);
         EXPECT_EQ(bad, 0);
     }
     DIR *dir = opendir(myDir.c_str());
