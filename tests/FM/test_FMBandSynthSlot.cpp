@@ -134,6 +134,12 @@ TEST(FMBandSynthSlot, AccumulatorsReceiveTheirTimes)
         acc[i].outputFrame = i;
     }
     FM_TimeList times;
+    // An empty list synthesises and delivers nothing.
+    s.optf.derw[0]->fg[0] = 4321;
+    interpolateBand(*s.interp, s.arsd.data(), s.vh, s.vv, nullptr, times, acc, s.parms);
+    EXPECT_EQ(s.optf.derw[0]->fg[0], 4321);
+    EXPECT_EQ(acc[0].bandSamples + acc[1].bandSamples + acc[2].bandSamples, 0);
+
     tlistAppend(times, t);
     tlistAppend(times, 0.75f);
     interpolateBand(*s.interp, s.arsd.data(), s.vh, s.vv, nullptr, times, acc, s.parms);
