@@ -1,0 +1,291 @@
+#include "FM_Warp.h"
+
+#include "OS_Printf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// The warp's values for one band, fixed before the rows run.
+struct WarpSetup
+{
+    const FM_CarriedBand *vec;
+    const FM_PixelBand *m, *p;
+    const FM_OutputBand *out;
+    float vscale;
+    float A, B;      // weights of the earlier and of the later frame
+    float gm, gp;    // fractions of the vectors to the earlier and the later frame
+    float offMX, offPX; // horizontal frame shifts (fractional)
+    int offMY, offPY;   // vertical frame shifts (whole rows)
+};
+
+// A coordinate split into a base tap and a fraction, clamped into a band of
+// n samples.
+inline void
+splitCoordinate(float c, int n, int &base, float &frac)
+{
+    if (n < 2 || c < 0.0f)
+    {
+        base = 0;
+        frac = 0.0f;
+    }
+    else if (c > float(n - 2))
+    {
+        base = n - 2;
+        frac = std::min(c, float(n - 1)) - float(n - 2);
+    }
+    else
+    {
+        base = int(c);
+        frac = c - float(base);
+    }
+}
+
+// The four bilinear taps of one frame at (X, Y), counting only taps whose
+// whole byte equals the layer l: their total weight, and the weighted
+// samples added into sums. A tap that does not count adds a weight of
+// zero, which leaves every sum exactly as skipping it would.
+template <int NC>
+inline __attribute__((always_inline)) float
+gatherTaps(const FM_PixelBand &b, float weight, float X, float Y, uint8_t l, float (&sums)[NC])
+{
+    int bx, by;
+    float fx, fy;
+    splitCoordinate(X, b.w, bx, fx);
+    splitCoordinate(Y, b.h, by, fy);
+    const int bx1 = b.w > 1 ? bx + 1 : bx;
+    const int by1 = b.h > 1 ? by + 1 : by;
+    const size_t r0 = size_t(by) * b.w, r1 = size_t(by1) * b.w;
+    const size_t i0 = r0 + bx, i1 = r0 + bx1, i2 = r1 + bx, i3 = r1 + bx1;
+    const float w0 = b.bytes[i0] == l ? weight * (1.0f - fx) * (1.0f - fy) : 0.0f;
+    const float w1 = b.bytes[i1] == l ? weight * fx * (1.0f - fy) : 0.0f;
+    const float w2 = b.bytes[i2] == l ? weight * (1.0f - fx) * fy : 0.0f;
+    const float w3 = b.bytes[i3] == l ? weight * fx * fy : 0.0f;
+#pragma GCC unroll 3
+    for (int c = 0; c < NC; ++c)
+    {
+        const int16_t *plane = b.planes[c];
+        float v = sums[c];
+        v += w0 * float(plane[i0]);
+        v += w1 * float(plane[i1]);
+        v += w2 * float(plane[i2]);
+        v += w3 * float(plane[i3]);
+        sums[c] = v;
+    }
+    return ((w0 + w1) + w2) + w3;
+}
+
+// One output row: both frames fetched along the carried vectors and
+// blended; pixels with too little weight become holes. Returns the number
+// of new holes.
+template <int NC>
+int
+warpRow(const WarpSetup &s, int y)
+{
+    const FM_CarriedBand &v = *s.vec;
+    const FM_OutputBand &out = *s.out;
+    const size_t row = size_t(y) * out.w;
+    const float ymBase = float(y + s.m->dy + s.offMY);
+    const float ypBase = float(y + s.p->dy + s.offPY);
+    const float ab = s.A + s.B;
+    int holes = 0;
+    for (int x = 0; x < out.w; ++x)
+    {
+        const size_t o = row + x;
+        const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
+        const float XM = float(x + s.m->dx) + s.offMX - float(v.vhm0[o]) * s.gm / s.vscale;
+        const float YM = ymBase - float(v.vvm0[o]) * s.gm / s.vscale;
+        const float XP = float(x + s.p->dx) + s.offPX + float(v.vhp0[o]) * s.gp / s.vscale;
+        const float YP = ypBase + float(v.vvp0[o]) * s.gp / s.vscale;
+        float sums[NC] = {};
+        const float wa = gatherTaps<NC>(*s.m, s.A, XM, YM, l, sums);
+        const float wb = gatherTaps<NC>(*s.p, s.B, XP, YP, l, sums);
+        const float wn = (wa + wb) / ab;
+        if (wn > 0.1f)
+        {
+#pragma GCC unroll 3
+            for (int c = 0; c < NC; ++c)
+            {
+                const float value = sums[c] / wn;
+                const int add = value > float(FM_SAMPLE_CAP) ? FM_SAMPLE_CAP : int(value);
+                out.planes[c][o] = int16_t(out.planes[c][o] + add);
+            }
+        }
+        else if (!(out.bytes[o] & FM_PIXEL_HOLE))
+        {
+            out.bytes[o] |= FM_PIXEL_HOLE;
+            ++holes;
+        }
+    }
+    return holes;
+}
+
+// Marks both sides of every boundary between layer L and another layer
+// (not 0) within the disc of radius r.
+void
+markBoundaryZones(const FM_PixelBand &b, int L, int r)
+{
+    for (int y = 0; y < b.h; ++y)
+        for (int x = 0; x < b.w; ++x)
+        {
+            const size_t o = size_t(y) * b.w + x;
+            const int layer = b.bytes[o] & FM_LAYER_BITS;
+            if (layer == 0 || layer == L)
+                continue;
+            for (int dy = -r; dy <= r; ++dy)
+            {
+                const int yy = y + dy;
+                if (yy < 0 || yy >= b.h)
+                    continue;
+                const int h = int(std::sqrt(float(r * r - dy * dy)));
+                for (int dx = -h; dx <= h; ++dx)
+                {
+                    const int xx = x + dx;
+                    if (xx < 0 || xx >= b.w)
+                        continue;
+                    const size_t q = size_t(yy) * b.w + xx;
+                    if ((b.bytes[q] & FM_LAYER_BITS) == L)
+                    {
+                        b.bytes[q] |= FM_PIXEL_HOLE;
+                        b.bytes[o] |= FM_PIXEL_HOLE;
+                    }
+                }
+            }
+        }
+}
+
+// Sweeps of the pixel-hole fill over the listed holes, last to first: a hole
+// takes the truncated mean of the non-hole pixels of its 3 by 3 box (of its
+// own layer when sameLayer is set). Holes filled in a sweep are cleared
+// only after it, so they serve as neighbours from the next sweep on.
+// Returns the holes left.
+template <int NC, bool sameLayer>
+int
+sweepPixelHoles(const FM_OutputBand &out, std::vector<int32_t> &list, std::vector<uint8_t> &filled,
+                int count)
+{
+    while (count > 0)
+    {
+        bool any = false;
+        for (int e = count - 1; e >= 0; --e)
+        {
+            const int o = list[e];
+            const int x = o % out.w, y = o / out.w;
+            const int layer = out.bytes[o] & FM_LAYER_BITS;
+            const int x0 = std::max(x - 1, 0), x1 = std::min(x + 1, out.w - 1);
+            const int y0 = std::max(y - 1, 0), y1 = std::min(y + 1, out.h - 1);
+            float sums[NC] = {};
+            int n = 0;
+            for (int yy = y0; yy <= y1; ++yy)
+                for (int xx = x0; xx <= x1; ++xx)
+                {
+                    const size_t q = size_t(yy) * out.w + xx;
+                    const uint8_t b = out.bytes[q];
+                    if (b & FM_PIXEL_HOLE)
+                        continue;
+                    if (sameLayer && (b & ~(FM_HAS_LATER | FM_HAS_EARLIER)) != layer)
+                        continue;
+                    for (int c = 0; c < NC; ++c)
+                        sums[c] += float(out.planes[c][q]);
+                    ++n;
+                }
+            filled[e] = n != 0;
+            if (n)
+            {
+                for (int c = 0; c < NC; ++c)
+                    out.planes[c][o] = int16_t(int(sums[c] / float(n)));
+                any = true;
+            }
+        }
+        if (!any)
+            break;
+        int kept = 0;
+        for (int e = 0; e < count; ++e)
+        {
+            if (filled[e])
+                out.bytes[list[e]] &= uint8_t(~FM_PIXEL_HOLE);
+            else
+                list[kept++] = list[e];
+        }
+        count = kept;
+    }
+    return count;
+}
+
+template <int NC>
+int
+warpBand(const WarpSetup &s, FM_WarpWork &work)
+{
+    const FM_OutputBand &out = *s.out;
+    int holes = 0;
+    for (int y = 0; y < out.h; ++y)
+        holes += warpRow<NC>(s, y);
+    if (holes == 0)
+        return 0;
+
+    const int pixels = out.w * out.h;
+    if (work.holes.size() < size_t(pixels))
+    {
+        work.holes.resize(pixels);
+        work.bytes.resize(pixels);
+    }
+    int count = 0;
+    for (int o = 0; o < pixels; ++o)
+        if (out.bytes[o] & FM_PIXEL_HOLE)
+            work.holes[count++] = o;
+    count = sweepPixelHoles<NC, true>(out, work.holes, work.bytes, count);
+    if (count)
+        count = sweepPixelHoles<NC, false>(out, work.holes, work.bytes, count);
+    if (count)
+    {
+        OSprintf(" fHoles = %d;", count);
+        return 1;
+    }
+    return 0;
+}
+
+typedef int (*WarpBandFn)(const WarpSetup &, FM_WarpWork &);
+const WarpBandFn theWarpBands[FM_MAX_CHANNELS] = {warpBand<1>, warpBand<2>, warpBand<3>};
+} // namespace
+
+int
+warpAndBlend(const FM_BlendTimes &times, const FM_CarriedBand &vectors, float vscale,
+             const FM_PixelBand &m, const FM_PixelBand &p, const FM_OutputBand &out, int channels,
+             int rho, int nfl, const int *borders, FM_WarpWork &work)
+{
+    channels = std::clamp(channels, 1, FM_MAX_CHANNELS);
+    const size_t pixels = size_t(std::max(out.w, 0)) * size_t(std::max(out.h, 0));
+    for (int c = 0; c < channels; ++c)
+        std::memset(out.planes[c], 0, pixels * sizeof(int16_t));
+    if (pixels == 0 || m.w <= 0 || m.h <= 0 || p.w <= 0 || p.h <= 0)
+        return 0;
+
+    for (int L = nfl; L >= 2; --L)
+    {
+        const int border = borders ? borders[L] : 1;
+        const int r = int(std::ceil(float(border) * 0.5f));
+        markBoundaryZones(m, L, r);
+        markBoundaryZones(p, L, r);
+    }
+
+    const float wm = std::fabs(times.dtm - times.dtc);
+    const float wp = std::fabs(times.dtp + times.dtc);
+    const float S = wm + wp;
+    WarpSetup s;
+    s.vec = &vectors;
+    s.m = &m;
+    s.p = &p;
+    s.out = &out;
+    s.vscale = vscale;
+    s.A = S > 0.0f ? wp / S : 0.5f;
+    s.B = S > 0.0f ? wm / S : 0.5f;
+    s.gm = times.dtm - times.dtc;
+    s.gp = times.dtp + times.dtc;
+    s.offMX = float(rho) * times.dhm;
+    s.offPX = float(rho) * times.dhp;
+    s.offMY = int(float(rho) * times.dvm);
+    s.offPY = int(float(rho) * times.dvp);
+    return theWarpBands[channels - 1](s, work);
+}
