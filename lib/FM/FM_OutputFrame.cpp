@@ -53,6 +53,9 @@ bool
 FM_OutputFrame::threadedExecute(int threadIndex)
 {
     const int workers = poolThreads();
+    // A band whose output image could not be made fails the frame: its rows
+    // would otherwise be written as they were left.
+    bool ok = true;
     for (size_t k = size_t(threadIndex); k < myBands.size(); k += size_t(workers))
     {
         Band &b = myBands[k];
@@ -64,10 +67,11 @@ FM_OutputFrame::threadedExecute(int threadIndex)
                           b.scratch[7].data()};
         interpolateBandAt(*myInterp, myInterp->slot(int(k)).arsd.data(), vh, vv, mySlot, myAccums,
                           b.parms, b.planes.data(), int(k), myTime);
-        if (mySlot)
-            copyBandToOutput(*myInterp, *mySlot, b.planes.data(), b.parms.outputBand[FM_BAND_X],
-                             b.parms.outputBand[FM_BAND_Y], b.parms.outputBand[FM_BAND_W],
-                             b.parms.outputBand[FM_BAND_H], b.parms.channels);
+        if (mySlot &&
+            !copyBandToOutput(*myInterp, *mySlot, b.planes.data(), b.parms.outputBand[FM_BAND_X],
+                              b.parms.outputBand[FM_BAND_Y], b.parms.outputBand[FM_BAND_W],
+                              b.parms.outputBand[FM_BAND_H], b.parms.channels))
+            ok = false;
     }
-    return true;
+    return ok;
 }

@@ -20,7 +20,8 @@ public:
     ~FM_OutputFrame() override = default;
 
     bool threadedExecute(int threadIndex) override;
-    // False when not set up or without a pool.
+    // False when not set up, without a pool, or when a band's lines could
+    // not be copied into the frame's image.
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
 
     // Takes the slots of the interpolation (their band records), the
