@@ -2,9 +2,11 @@
 
 #include "IM_PixmathCode.h"
 #include "IM_PixmathCodeBuilder.h"
+#include "IM_PixmathImages.h"
 #include "IM_PixmathInstruction.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 typedef IM_PixmathInstruction Ins;
@@ -317,10 +319,18 @@ IM_PixmathEmitter::emitSse(int id, int xmm, int operand)
     const Tpl *t = lookup(id, Tpl::SSE);
     if (!t)
         return;
+    if (id == T_MOVSS_LOAD && xmm == 0 && operand == myXmmOperand &&
+        myCode->getCodeSize() == myXmmAt)
+        return; // the last bytes stored it from XMM0
     if (t->mySecond)
         byte(t->mySecond);
     bytes({0x0F, t->myOpcode});
     emitMemory(xmm, operand);
+    if (id == T_MOVSS_STORE && xmm == 0)
+    {
+        myXmmOperand = operand;
+        myXmmAt = myCode->getCodeSize();
+    }
 }
 
 void
@@ -350,6 +360,25 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
     myBuilder = &builder;
     myCode = &code;
     myOperands = builder.getOperands();
+    myXmmOperand = -1;
+    // The routine of every pixel instruction, called through an address
+    // datum of its own like an outside routine.
+    myPixelRoutines.clear();
+    for (const Ins &ins : builder.getInstructions())
+    {
+        if (ins.myOpcode != Ins::GET_PIXEL && ins.myOpcode != Ins::BILINEAR &&
+            ins.myOpcode != Ins::SET_PIXEL)
+            continue;
+        const void *address = IMpixmathPixelRoutine(ins.myOpcode, ins.myB);
+        int key = ins.myOpcode * 256 + ins.myB;
+        if (!address || myPixelRoutines.count(key))
+            continue;
+        Opd routine;
+        routine.myClass = Opd::FUNCTION;
+        routine.myValue = Val::address(address);
+        myPixelRoutines[key] = int(myOperands.size());
+        myOperands.push_back(routine);
+    }
     myOwners.assign(myOperands.size(), -1);
     myLabelFunction.assign(myOperands.size(), -1);
     myFunctions.clear();
@@ -438,6 +467,7 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
         code.clear();
 
     myFixups.clear();
+    myPixelRoutines.clear();
     myOperands.clear();
     myOwners.clear();
     myLabelFunction.clear();
@@ -567,12 +597,17 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
         return true;
     case Ins::PLACE:
         myOperands[size_t(c)].mySlot = int(myCode->getCodeSize());
+        myXmmOperand = -1; // reached by jumps too
         return true;
     case Ins::JUMP:
         emitOperand(T_JMP, c);
         return true;
     case Ins::CALL:
         return emitCall(ins, index);
+    case Ins::GET_PIXEL:
+    case Ins::BILINEAR:
+    case Ins::SET_PIXEL:
+        return emitPixel(ins, index);
     case Ins::RETURN:
         if (c == -1)
             emitRegisters(T_XOR, RAX, RAX);
@@ -699,6 +734,13 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
     }
     case Ins::STORE:
     {
+        if (typeOf(a) == Val::FLOAT)
+        {
+            emitSse(T_MOVSS_LOAD, 0, a);
+            emitLoad(T_MOV, c, RAX);           // the pointer
+            bytes({0xF3, 0x0F, 0x11, 0x00}); // movss [rax], xmm0
+            return true;
+        }
         emitLoad(T_MOV, a, RCX); // the value
         emitLoad(T_MOV, c, RAX); // the pointer
         int width = widthOf(a);
@@ -733,7 +775,14 @@ IM_PixmathEmitter::emitMove(int a, int c)
     if (ta == tc || (ta != Val::FLOAT && tc != Val::FLOAT && ta != Val::POINTER &&
                      tc != Val::POINTER && widthOf(c) <= widthOf(a)))
     {
-        // A bit copy at the destination's width.
+        // A bit copy at the destination's width (a float through XMM0, so
+        // that the next instruction may find it there).
+        if (ta == Val::FLOAT)
+        {
+            emitSse(T_MOVSS_LOAD, 0, a);
+            emitSse(T_MOVSS_STORE, 0, c);
+            return true;
+        }
         if (ta == tc)
             emitLoad(T_MOV, a, RAX);
         else
@@ -913,6 +962,132 @@ IM_PixmathEmitter::emitCall(const Ins &ins, size_t index)
         if (c < 0 || c >= n)
             return false;
         if (typeOf(c) == Val::FLOAT)
+            emitSse(T_MOVSS_STORE, 0, c);
+        else
+            emitStore(T_MOV, RAX, c);
+    }
+    return true;
+}
+
+size_t
+IM_PixmathEmitter::emitForwardJump(uint8_t cc)
+{
+    if (cc)
+        bytes({0x0F, cc});
+    else
+        byte(0xE9);
+    size_t field = myCode->getCodeSize();
+    myCode->emitWords(0, 1);
+    return field;
+}
+
+void
+IM_PixmathEmitter::patchJump(size_t field)
+{
+    put32(myCode->getCodeAddress(field), int32_t(myCode->getCodeSize() - (field + 4)));
+}
+
+bool
+IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
+{
+    const std::vector<Ins> &code = myBuilder->getInstructions();
+    const int n = int(myOperands.size());
+    const int type = ins.myB;
+    if (type != Val::UINT8 && type != Val::UINT16 && type != Val::FLOAT)
+        return false;
+    auto routine = myPixelRoutines.find(ins.myOpcode * 256 + type);
+    if (ins.myA < 0 || ins.myA >= n || typeOf(ins.myA) != Val::POINTER ||
+        routine == myPixelRoutines.end())
+        return false;
+    // The types of the four arguments and of the result (-1 for none).
+    const int sample = type == Val::FLOAT ? Val::FLOAT : Val::INT32;
+    int types[5] = {Val::INT32, Val::INT32, Val::INT32, Val::INT32, sample};
+    if (ins.myOpcode == Ins::BILINEAR)
+        types[1] = types[2] = types[4] = Val::FLOAT;
+    else if (ins.myOpcode == Ins::SET_PIXEL)
+    {
+        types[3] = sample;
+        types[4] = -1;
+    }
+    int args[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        size_t j = index + 1 + size_t(k);
+        if (j >= code.size() || code[j].myOpcode != Ins::ARGUMENT)
+            return false;
+        args[k] = code[j].myC;
+        if (args[k] < 0 || args[k] >= n || typeOf(args[k]) != types[k])
+            return false;
+        int cls = myOperands[size_t(args[k])].myClass;
+        if (cls == Opd::LABEL || cls == Opd::FUNCTION)
+            return false;
+    }
+    const int c = ins.myC;
+    if (types[4] < 0 ? c != -1 : c < 0 || c >= n || typeOf(c) != types[4])
+        return false;
+
+    typedef IM_PixmathImage R;
+    typedef IM_PixmathImages Rs;
+    auto at = [](size_t offset) { return uint8_t(offset); };
+    static_assert(sizeof(R) < 128 && sizeof(Rs) < 128, "8-bit displacements");
+
+    emitLoad(T_MOV, ins.myA, RSI); // the records
+    size_t done = 0;
+    if (ins.myOpcode == Ins::GET_PIXEL)
+    {
+        // Inside the window of an image with channels of the type: the
+        // channel read directly; anything else goes to the routine.
+        std::vector<size_t> other;
+        emitWiden(args[0], RAX);
+        bytes({0x83, 0xE8, 0x01});                           // sub eax, 1
+        bytes({0x3B, 0x46, at(offsetof(Rs, count))});        // cmp eax, [rsi+count]
+        other.push_back(emitForwardJump(0x83));              // jae
+        bytes({0x6B, 0xC0, uint8_t(sizeof(R))});             // imul eax, eax, size
+        bytes({0x48, 0x03, 0x46, at(offsetof(Rs, inputs))}); // add rax, [rsi+inputs]
+        bytes({0x83, 0x78, at(offsetof(R, type)), uint8_t(type)}); // cmp dword [rax+type], t
+        other.push_back(emitForwardJump(0x85));              // jne
+        emitWiden(args[3], RCX);
+        bytes({0x3B, 0x48, at(offsetof(R, channels))});      // cmp ecx, [rax+channels]
+        other.push_back(emitForwardJump(0x83));              // jae
+        emitWiden(args[1], RDX);
+        bytes({0x2B, 0x50, at(offsetof(R, x))});             // sub edx, [rax+x]
+        bytes({0x3B, 0x50, at(offsetof(R, width))});         // cmp edx, [rax+width]
+        other.push_back(emitForwardJump(0x83));              // jae
+        bytes({0x8B, 0x78, at(offsetof(R, topY))});          // mov edi, [rax+topY]
+        byte(0x2B);                                          // sub edi, [y]
+        emitMemory(RDI, args[2]);
+        bytes({0x3B, 0x78, at(offsetof(R, height))});        // cmp edi, [rax+height]
+        other.push_back(emitForwardJump(0x83));              // jae
+        bytes({0x48, 0x0F, 0xAF, 0x78, at(offsetof(R, rowBytes))});   // imul rdi, [rax+rowBytes]
+        bytes({0x48, 0x0F, 0xAF, 0x50, at(offsetof(R, pixelBytes))}); // imul rdx, [rax+pixelBytes]
+        bytes({0x48, 0x03, 0x78, at(offsetof(R, top))});     // add rdi, [rax+top]
+        bytes({0x48, 0x01, 0xD7});                           // add rdi, rdx
+        if (type == Val::FLOAT)
+            bytes({0xF3, 0x0F, 0x10, 0x04, 0x8F}); // movss xmm0, [rdi+rcx*4]
+        else if (type == Val::UINT16)
+            bytes({0x0F, 0xB7, 0x04, 0x4F}); // movzx eax, word [rdi+rcx*2]
+        else
+            bytes({0x0F, 0xB6, 0x04, 0x0F}); // movzx eax, byte [rdi+rcx]
+        done = emitForwardJump(0);
+        for (size_t field : other)
+            patchJump(field);
+    }
+    // The routine: the records, then the four arguments.
+    bytes({0x48, 0x89, 0xF7}); // mov rdi, rsi
+    int integers = 1, floats = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        if (types[k] == Val::FLOAT)
+            emitSse(T_MOVSS_LOAD, floats++, args[k]);
+        else
+            emitWiden(args[k], theIntegerArguments[integers++]);
+    }
+    emitOperand(T_CALL, routine->second);
+    if (done)
+        patchJump(done);
+    if (c != -1)
+    {
+        if (types[4] == Val::FLOAT)
             emitSse(T_MOVSS_STORE, 0, c);
         else
             emitStore(T_MOV, RAX, c);
