@@ -194,8 +194,8 @@ IM_Pixmath::buildFunction(const std::vector<IM_PixmathNode *> &statements)
     b.placeLabel(cloop);
     for (const IM_PixmathNode *statement : statements)
         IM_PixmathCodeGen::generate(statement, s, b);
-    b.addInstruction(Ins::ADD, s.c, s.one, s.c);
     b.addInstruction(Ins::ADD, s.resultPtr, channelSize, s.resultPtr);
+    b.addInstruction(Ins::ADD, s.c, s.one, s.c);
     b.addInstruction(Ins::JUMP_LT, s.c, s.chans, cloop);
     b.addInstruction(Ins::ADD, s.x, s.one, s.x);
     b.addInstruction(Ins::JUMP_LE, s.x, s.xend, xloop);
@@ -244,8 +244,7 @@ IM_Pixmath::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     myAccess.resize(inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i)
         myAccess[i].set(inputs[i]);
-    myImages.inputs = myAccess.data();
-    myImages.count = uint32_t(myAccess.size());
+    myImages.setInputs(myAccess.data(), uint32_t(myAccess.size()));
     myImages.result.set(result);
     bool ok = myCode && myCode->hasFunction(myFunctionSymbol);
     // The program stores into the result at the width of the depth it was

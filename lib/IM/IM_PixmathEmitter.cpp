@@ -250,10 +250,31 @@ IM_PixmathEmitter::emitLoad(int id, int operand, int reg)
     const Tpl *t = lookup(id, Tpl::ALU);
     if (!t)
         return;
+    if (id == T_MOV && reg == RAX && holdsEax(operand))
+        return;
     int width = widthOf(operand);
     prefixes(myCode, width, reg);
     byte(uint8_t(t->myOpcode + (width == 1 ? 2 : 3)));
     emitMemory(reg, operand);
+}
+
+bool
+IM_PixmathEmitter::holdsEax(int operand) const
+{
+    return operand == myEaxOperand && myCode->getCodeSize() == myEaxAt;
+}
+
+void
+IM_PixmathEmitter::emitStoreEax(int operand)
+{
+    emitStore(T_MOV, RAX, operand);
+    // Only a 32-bit result: its instruction cleared the upper half of RAX,
+    // as loading it again would.
+    if (typeOf(operand) == Val::INT32)
+    {
+        myEaxOperand = operand;
+        myEaxAt = myCode->getCodeSize();
+    }
 }
 
 void
@@ -338,6 +359,8 @@ IM_PixmathEmitter::emitWiden(int operand, int reg, bool signedAlways)
 {
     int width = widthOf(operand);
     bool sign = signedAlways || isSignedType(typeOf(operand));
+    if (width == 4 && reg == RAX && holdsEax(operand))
+        return;
     if (width >= 4)
     {
         prefixes(myCode, width, reg);
@@ -360,7 +383,7 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
     myBuilder = &builder;
     myCode = &code;
     myOperands = builder.getOperands();
-    myXmmOperand = -1;
+    myXmmOperand = myEaxOperand = -1;
     // The routine of every pixel instruction, called through an address
     // datum of its own like an outside routine.
     myPixelRoutines.clear();
@@ -488,6 +511,7 @@ IM_PixmathEmitter::emitFunction(const Function &function)
         return false;
 
     Function f = function;
+    myStubs.clear();
     std::vector<int> jumps;
     size_t end = begin + 1;
     for (; end < code.size() && code[end].myOpcode != Ins::END; ++end)
@@ -580,6 +604,21 @@ IM_PixmathEmitter::emitFunction(const Function &function)
         bytes({0x66, 0x48, 0x0F, 0x6E, 0xC0}); // movq xmm0, rax
     }
     bytes({0xC9, 0xC3});
+
+    // The calls of the pixel reads that their code does not do itself:
+    // RSI still holds the records, the four arguments are integers.
+    for (const Stub &stub : myStubs)
+    {
+        for (size_t field : stub.jumps)
+            patchJump(field);
+        bytes({0x48, 0x89, 0xF7}); // mov rdi, rsi
+        for (int k = 0; k < 4; ++k)
+            emitWiden(stub.args[k], theIntegerArguments[k + 1]);
+        emitOperand(T_CALL, stub.routine);
+        byte(0xE9); // jmp back
+        myCode->emitWords(uint32_t(int32_t(stub.back) - int32_t(myCode->getCodeSize() + 4)), 1);
+    }
+    myStubs.clear();
     return true;
 }
 
@@ -597,7 +636,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
         return true;
     case Ins::PLACE:
         myOperands[size_t(c)].mySlot = int(myCode->getCodeSize());
-        myXmmOperand = -1; // reached by jumps too
+        myXmmOperand = myEaxOperand = -1; // reached by jumps too
         return true;
     case Ins::JUMP:
         emitOperand(T_JMP, c);
@@ -656,7 +695,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             return false;
         emitLoad(T_MOV, a, RAX);
         emitLoad(ins.myOpcode == Ins::AND ? T_AND : ins.myOpcode == Ins::OR ? T_OR : T_XOR, b, RAX);
-        emitStore(T_MOV, RAX, c);
+        emitStoreEax(c);
         return true;
     case Ins::NOT:
     case Ins::NEGATE:
@@ -701,7 +740,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             emitOperand(T_IMUL, b); // the low half is the same for mul
         else
             emitLoad(ins.myOpcode == Ins::ADD ? T_ADD : T_SUB, b, RAX);
-        emitStore(T_MOV, RAX, c);
+        emitStoreEax(c);
         return true;
     case Ins::DIV:
     case Ins::MOD:
@@ -1028,63 +1067,73 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
 
     typedef IM_PixmathImage R;
     typedef IM_PixmathImages Rs;
-    auto at = [](size_t offset) { return uint8_t(offset); };
-    static_assert(sizeof(R) < 128 && sizeof(Rs) < 128, "8-bit displacements");
+    // Displacements from the image's slot in the records' copies (RAX
+    // below), each 8 bits.
+    const size_t first = offsetof(Rs, first);
+    auto at = [first](size_t field) { return uint8_t(first + field); };
+    static_assert(offsetof(Rs, first) + sizeof(R) < 128 && sizeof(R) < 128, "8-bit displacements");
 
     emitLoad(T_MOV, ins.myA, RSI); // the records
-    size_t done = 0;
     if (ins.myOpcode == Ins::GET_PIXEL)
     {
-        // Inside the window of an image with channels of the type: the
-        // channel read directly; anything else goes to the routine.
+        // One of the inputs copied into the records, of the type, a
+        // channel it has and a position inside its window: the channel
+        // read directly; anything else goes to the routine.
+        const int column = type == Val::UINT8 ? 0 : type == Val::UINT16 ? 1 : 2;
         std::vector<size_t> other;
         emitWiden(args[0], RAX);
-        bytes({0x83, 0xE8, 0x01});                           // sub eax, 1
-        bytes({0x3B, 0x46, at(offsetof(Rs, count))});        // cmp eax, [rsi+count]
-        other.push_back(emitForwardJump(0x83));              // jae
-        bytes({0x6B, 0xC0, uint8_t(sizeof(R))});             // imul eax, eax, size
-        bytes({0x48, 0x03, 0x46, at(offsetof(Rs, inputs))}); // add rax, [rsi+inputs]
-        bytes({0x83, 0x78, at(offsetof(R, type)), uint8_t(type)}); // cmp dword [rax+type], t
-        other.push_back(emitForwardJump(0x85));              // jne
+        bytes({0x83, 0xE8, 0x01});                          // sub eax, 1
+        bytes({0x3B, 0x46, uint8_t(offsetof(Rs, near))});   // cmp eax, [rsi+near]
+        other.push_back(emitForwardJump(0x83));             // jae
+        bytes({0x6B, 0xC0, uint8_t(sizeof(R))});            // imul eax, eax, size
+        bytes({0x48, 0x01, 0xF0});                          // add rax, rsi
         emitWiden(args[3], RCX);
-        bytes({0x3B, 0x48, at(offsetof(R, channels))});      // cmp ecx, [rax+channels]
-        other.push_back(emitForwardJump(0x83));              // jae
+        bytes({0x44, 0x8B, 0x48, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov r9d, [channelsOf]
+        bytes({0x44, 0x39, 0xC9});                          // cmp ecx, r9d
+        other.push_back(emitForwardJump(0x83));             // jae
         emitWiden(args[1], RDX);
-        bytes({0x2B, 0x50, at(offsetof(R, x))});             // sub edx, [rax+x]
-        bytes({0x3B, 0x50, at(offsetof(R, width))});         // cmp edx, [rax+width]
-        other.push_back(emitForwardJump(0x83));              // jae
-        bytes({0x8B, 0x78, at(offsetof(R, topY))});          // mov edi, [rax+topY]
-        byte(0x2B);                                          // sub edi, [y]
+        bytes({0x2B, 0x50, at(offsetof(R, x))});            // sub edx, [x]
+        bytes({0x3B, 0x50, at(offsetof(R, width))});        // cmp edx, [width]
+        other.push_back(emitForwardJump(0x83));             // jae
+        bytes({0x8B, 0x78, at(offsetof(R, topY))});         // mov edi, [topY]
+        byte(0x2B);                                         // sub edi, [y]
         emitMemory(RDI, args[2]);
-        bytes({0x3B, 0x78, at(offsetof(R, height))});        // cmp edi, [rax+height]
-        other.push_back(emitForwardJump(0x83));              // jae
-        bytes({0x48, 0x0F, 0xAF, 0x78, at(offsetof(R, rowBytes))});   // imul rdi, [rax+rowBytes]
-        bytes({0x48, 0x0F, 0xAF, 0x50, at(offsetof(R, pixelBytes))}); // imul rdx, [rax+pixelBytes]
-        bytes({0x48, 0x03, 0x78, at(offsetof(R, top))});     // add rdi, [rax+top]
-        bytes({0x48, 0x01, 0xD7});                           // add rdi, rdx
+        bytes({0x3B, 0x78, at(offsetof(R, height))});       // cmp edi, [height]
+        other.push_back(emitForwardJump(0x83));             // jae
+        bytes({0x48, 0x0F, 0xAF, 0x78, at(offsetof(R, rowBytes))}); // imul rdi, [rowBytes]
+        bytes({0x48, 0x03, 0x78, at(offsetof(R, top))});    // add rdi, [top]
+        bytes({0x49, 0x0F, 0xAF, 0xD1});                    // imul rdx, r9
+        bytes({0x48, 0x01, 0xCA});                          // add rdx, rcx
         if (type == Val::FLOAT)
-            bytes({0xF3, 0x0F, 0x10, 0x04, 0x8F}); // movss xmm0, [rdi+rcx*4]
+            bytes({0xF3, 0x0F, 0x10, 0x04, 0x97}); // movss xmm0, [rdi+rdx*4]
         else if (type == Val::UINT16)
-            bytes({0x0F, 0xB7, 0x04, 0x4F}); // movzx eax, word [rdi+rcx*2]
+            bytes({0x0F, 0xB7, 0x04, 0x57}); // movzx eax, word [rdi+rdx*2]
         else
-            bytes({0x0F, 0xB6, 0x04, 0x0F}); // movzx eax, byte [rdi+rcx]
-        done = emitForwardJump(0);
-        for (size_t field : other)
-            patchJump(field);
+            bytes({0x0F, 0xB6, 0x04, 0x17}); // movzx eax, byte [rdi+rdx]
+        // The other cases call the routine after the function's code,
+        // which comes back to the store.
+        Stub stub;
+        stub.jumps = other;
+        stub.back = myCode->getCodeSize();
+        stub.routine = routine->second;
+        for (int k = 0; k < 4; ++k)
+            stub.args[k] = args[k];
+        myStubs.push_back(stub);
     }
-    // The routine: the records, then the four arguments.
-    bytes({0x48, 0x89, 0xF7}); // mov rdi, rsi
-    int integers = 1, floats = 0;
-    for (int k = 0; k < 4; ++k)
+    else
     {
-        if (types[k] == Val::FLOAT)
-            emitSse(T_MOVSS_LOAD, floats++, args[k]);
-        else
-            emitWiden(args[k], theIntegerArguments[integers++]);
+        // The routine: the records, then the four arguments.
+        bytes({0x48, 0x89, 0xF7}); // mov rdi, rsi
+        int integers = 1, floats = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            if (types[k] == Val::FLOAT)
+                emitSse(T_MOVSS_LOAD, floats++, args[k]);
+            else
+                emitWiden(args[k], theIntegerArguments[integers++]);
+        }
+        emitOperand(T_CALL, routine->second);
     }
-    emitOperand(T_CALL, routine->second);
-    if (done)
-        patchJump(done);
     if (c != -1)
     {
         if (types[4] == Val::FLOAT)

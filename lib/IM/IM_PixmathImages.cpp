@@ -56,13 +56,23 @@ IM_PixmathImage::set(const IM_Img *img)
         return;
     const IM_Region &window = img->getWindow();
     top = static_cast<unsigned char *>(const_cast<void *>(static_cast<const void *>(img->getData())));
-    pixelBytes = img->getBytesPerPixel();
-    rowBytes = pixelBytes * (int64_t(window.getWidth()) + img->getPadding());
+    rowBytes = int64_t(img->getBytesPerPixel()) * (int64_t(window.getWidth()) + img->getPadding());
     x = window.getX();
     topY = window.getTopY();
     width = uint32_t(window.getWidth());
     height = uint32_t(window.getHeight());
     channels = uint32_t(img->getChannels());
+    channelsOf[type == Val::UINT8 ? 0 : type == Val::UINT16 ? 1 : 2] = channels;
+}
+
+void
+IM_PixmathImages::setInputs(const IM_PixmathImage *records, uint32_t n)
+{
+    inputs = records;
+    count = n;
+    near = n < NEAR ? n : NEAR;
+    for (unsigned i = 0; i < NEAR; ++i)
+        first[i] = i < near ? records[i] : IM_PixmathImage();
 }
 
 template <typename T>
@@ -78,8 +88,8 @@ IMpixmathGetPix(const IM_PixmathImages *images, int number, int x, int y, int ch
     const unsigned dy = unsigned(r->topY) - unsigned(y);
     if (dx >= r->width || dy >= r->height)
         return Pixel<T>::backing(r->image->getBackingColor(channel));
-    return reinterpret_cast<const T *>(r->top + int64_t(dy) * r->rowBytes +
-                                       int64_t(dx) * r->pixelBytes)[channel];
+    return reinterpret_cast<const T *>(r->top + int64_t(dy) * r->rowBytes)[int64_t(dx) * r->channels +
+                                                                           channel];
 }
 
 template <typename T>
@@ -116,8 +126,7 @@ IMpixmathSetPix(const IM_PixmathImages *images, int x, int y, int channel, IM_Pi
     if (r.type != Pixel<T>::type || dx >= r.width || dy >= r.height ||
         unsigned(channel) >= r.channels)
         return;
-    T *p = reinterpret_cast<T *>(r.top + int64_t(dy) * r.rowBytes + int64_t(dx) * r.pixelBytes) +
-           channel;
+    T *p = reinterpret_cast<T *>(r.top + int64_t(dy) * r.rowBytes) + int64_t(dx) * r.channels + channel;
     if constexpr (std::is_same<T, float>::value)
         *p = value;
     else

@@ -8,35 +8,47 @@
 class IM_Img;
 
 // What the pixel instructions of a per-pixel expression need of one image,
-// taken from the image once per run: its pixels, the distance between rows
-// (rows are stored from the top down, padding included) and between
-// pixels, the window, the channel count and the channel's value type
-// (IM_PixmathValue::UINT8, UINT16 or FLOAT; -1 when the image has no
-// pixels). Machine code reads the members at their offsets, so the record
-// stays a plain struct.
+// taken from the image once per run: its pixels (channels consecutive
+// samples each), the distance between rows (rows are stored from the top
+// down, padding included), the window, the channel count and the channel's
+// value type (IM_PixmathValue::UINT8, UINT16 or FLOAT; -1 when the image
+// has no pixels). channelsOf holds the channel count again for reads at
+// the image's own type (indexed UINT8, UINT16, FLOAT) and 0 for the
+// others, so that machine code checks type and channel with one compare.
+// Machine code reads the members at their offsets: the record stays a
+// plain struct.
 struct IM_PixmathImage
 {
     unsigned char *top = nullptr;
     int64_t rowBytes = 0;
-    int64_t pixelBytes = 0;
     int32_t x = 0;
     int32_t topY = 0;
     uint32_t width = 0;
     uint32_t height = 0;
     uint32_t channels = 0;
     int32_t type = -1;
+    uint32_t channelsOf[3] = {0, 0, 0};
     const IM_Img *image = nullptr; // for the backing colour; null for none
 
     void set(const IM_Img *img);
 };
 
 // The images of one run: the inputs (image number n is inputs[n - 1]) and
-// the result. A program names this record by its address.
+// the result. The first NEAR inputs are copied into the record itself
+// (near of them), where machine code finds them without following a
+// pointer. A program names this record by its address.
 struct IM_PixmathImages
 {
+    static const unsigned NEAR = 4;
+
     const IM_PixmathImage *inputs = nullptr;
     uint32_t count = 0;
+    uint32_t near = 0;
+    IM_PixmathImage first[NEAR];
     IM_PixmathImage result;
+
+    // Points at the records (count of them) and copies the first ones.
+    void setInputs(const IM_PixmathImage *records, uint32_t n);
 };
 
 static_assert(std::is_standard_layout<IM_PixmathImage>::value, "read by machine code");
