@@ -1069,8 +1069,7 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
     typedef IM_PixmathImages Rs;
     // Displacements from the image's slot in the records' copies (RAX
     // below), each 8 bits.
-    const size_t first = offsetof(Rs, first);
-    auto at = [first](size_t field) { return uint8_t(first + field); };
+    auto at = [](size_t field) { return uint8_t(offsetof(Rs, first) + field); };
     static_assert(offsetof(Rs, first) + sizeof(R) < 128 && sizeof(R) < 128, "8-bit displacements");
 
     emitLoad(T_MOV, ins.myA, RSI); // the records
