@@ -1084,7 +1084,8 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
         bytes({0x83, 0xE8, 0x01});                          // sub eax, 1
         bytes({0x3B, 0x46, uint8_t(offsetof(Rs, near))});   // cmp eax, [rsi+near]
         other.push_back(emitForwardJump(0x83));             // jae
-        bytes({0x6B, 0xC0, uint8_t(sizeof(R))});            // imul eax, eax, size
+        static_assert(sizeof(R) == 64, "a record is 64 bytes");
+        bytes({0xC1, 0xE0, 0x06});                          // shl eax, 6 (the record size)
         bytes({0x48, 0x01, 0xF0});                          // add rax, rsi
         emitWiden(args[3], RCX);
         bytes({0x44, 0x8B, 0x48, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov r9d, [channelsOf]
