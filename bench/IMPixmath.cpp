@@ -3,8 +3,10 @@
 // not split its lines over the pool) and timed in that thread's processor
 // time, beside a memcpy of the bytes read and written split over the pool:
 // a product with one input read, and a 20-operation expression with a sin
-// call. Printed: each run's ratio to the memcpy, and the machine code's
-// speed-up over the interpreter (goal: 5x). Then compiling a 2,000-term
+// call; beside them the latter without its sin call and a constant (the
+// loop over the line's samples alone). Printed: each run's ratio to the
+// memcpy, and the machine code's speed-up over the interpreter (goal: 5x
+// for the first two). Then compiling a 2,000-term
 // expression against a 1,000-term one, the best of nine in processor time
 // (goal: within 2.2x, no quadratic step).
 
@@ -93,6 +95,12 @@ static void BM_PixmathVsMemcpy(benchmark::State &state)
         {"twenty", "sin([1] * 90) * 0.5 + [1] * 0.25 - x * 0.001 + y * 0.002 "
                    "+ (c + 1) * 0.1 / (x + 1) + abs([1] - 0.5) * 0.3 + max([1], 0.2) - 0.1",
          nullptr, 0, nullptr, 0},
+        // The same without its sin call, whose cost both runs share.
+        {"twenty_nosin", "[1] * 90 * 0.5 + [1] * 0.25 - x * 0.001 + y * 0.002 "
+                         "+ (c + 1) * 0.1 / (x + 1) + abs([1] - 0.5) * 0.3 + max([1], 0.2) - 0.1",
+         nullptr, 0, nullptr, 0},
+        // A constant: the per-line loop of every program alone.
+        {"loop", "0.5", nullptr, 0, nullptr, 0},
     };
     bool ok = true;
     for (Case &c : cases)

@@ -2,11 +2,11 @@
 #define IM_Pixmath_h
 
 #include "IM_Op.h"
+#include "IM_PixmathImages.h"
 #include "IM_Region.h"
 #include "UT_CharString.h"
 
 #include <map>
-#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -26,8 +26,9 @@ class IM_PixmathNode;
 // host lets it map executable pages, and in the interpreter otherwise;
 // both give the same pixels.
 //
-// Expressions reach their images through getPix, bilinear and setPix, and
-// store into the current pixel directly: that store keeps the low bits of
+// Expressions reach their images through the pixel instructions (getPix,
+// bilinear and setPix of the language), which read the image records that
+// execute() takes once per run, and store into the current pixel directly: that store keeps the low bits of
 // an integer (300 becomes 44 in an 8-bit result) while setPix clamps.
 class IM_Pixmath : public IM_Op
 {
@@ -77,47 +78,12 @@ public:
     bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
     int getNumInputs() const override { return int(myInputRegions.size()); }
 
-    // The pixel access of compiled expressions, one per pixel type T
-    // (uint8_t, uint16_t, float); op is the operation. Images count from 1.
-    // getPix gives int for the integer types and float for float.
-    template <typename T>
-    static auto getPix(void *op, int image, int x, int y, int channel)
-        -> typename std::conditional<std::is_same<T, float>::value, float, int>::type;
-    template <typename T>
-    static float bilinear(void *op, int image, float x, float y, int channel);
-    template <typename T>
-    static void setPix(void *op, int x, int y, int channel,
-                       typename std::conditional<std::is_same<T, float>::value, float, int>::type value);
-
 private:
-    // What the pixel access of one image needs, taken from the image once
-    // per execute: its pixels (null when it has none), the window, the
-    // distance between rows (rows are stored from the top down) and the
-    // depth code.
-    struct Access
-    {
-        IM_Img *image = nullptr;
-        unsigned char *top = nullptr;
-        int64_t rowBytes = 0;
-        int x = 0;
-        int topY = 0;
-        unsigned width = 0;
-        unsigned height = 0;
-        unsigned channels = 0;
-        int pixelBytes = 0;
-        int depth = -1;
-        void set(IM_Img *img);
-    };
-    // The pixel of channel channel at (x, y) of image number (from 1), or
-    // null when the image lacks pixels of depth, or the position or the
-    // channel lies outside it; access is then the image's own record, if
-    // it has one, for its backing colour.
-    template <typename T>
-    const T *find(int number, int x, int y, unsigned channel, const Access *&access) const;
-
     std::vector<IM_Img *> myInputs;
-    std::vector<Access> myAccess;
-    Access myResultAccess;
+    // The image records of the running execute; the program names
+    // myImages by its address.
+    std::vector<IM_PixmathImage> myAccess;
+    IM_PixmathImages myImages;
     IM_Img *myResult = nullptr;
     std::vector<IM_Region> myInputRegions;
     int myBitDepth;

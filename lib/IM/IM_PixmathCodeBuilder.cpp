@@ -264,6 +264,39 @@ IM_PixmathCodeBuilder::addCall(int routine, const std::vector<int> &arguments, i
     return result;
 }
 
+int
+IM_PixmathCodeBuilder::addPixel(int opcode, int images, int type, const std::vector<int> &arguments,
+                                int result)
+{
+    bool ok = (opcode == Ins::GET_PIXEL || opcode == Ins::BILINEAR || opcode == Ins::SET_PIXEL) &&
+              (type == Val::UINT8 || type == Val::UINT16 || type == Val::FLOAT) &&
+              arguments.size() == 4 && myCurrentFunction >= 0 && checkOperand(images, TEST_POINTER);
+    // The types of the arguments, then of the result (-1 for none).
+    const int sample = type == Val::FLOAT ? Val::FLOAT : Val::INT32;
+    int types[5] = {Val::INT32, Val::INT32, Val::INT32, Val::INT32, sample};
+    if (opcode == Ins::BILINEAR)
+        types[1] = types[2] = types[4] = Val::FLOAT;
+    if (opcode == Ins::SET_PIXEL)
+    {
+        types[3] = sample;
+        types[4] = -1;
+    }
+    for (size_t k = 0; ok && k < arguments.size(); ++k)
+        ok = checkOperand(arguments[k], TEST_VALUE) && getType(arguments[k]) == types[k];
+    if (ok)
+        ok = types[4] < 0 ? result == -1
+                          : checkOperand(result, TEST_WRITABLE) && getType(result) == types[4];
+    if (!ok)
+    {
+        myFailed = true;
+        return result;
+    }
+    append(opcode, images, type, result);
+    for (int argument : arguments)
+        append(Ins::ARGUMENT, -1, -1, argument);
+    return result;
+}
+
 void
 IM_PixmathCodeBuilder::beginFunction(int function)
 {

@@ -45,6 +45,11 @@ public:
     int addInstruction(int opcode, int a, int b, int c);
     // Returns result unchanged.
     int addCall(int routine, const std::vector<int> &arguments, int result);
+    // A pixel instruction (GET_PIXEL, BILINEAR, SET_PIXEL) over the image
+    // records images (a POINTER) for channel type UINT8, UINT16 or FLOAT,
+    // with its four arguments; the reads give result: INT32 (FLOAT for
+    // float channels and for BILINEAR). Returns result unchanged.
+    int addPixel(int opcode, int images, int type, const std::vector<int> &arguments, int result);
 
     // True when the operand passes the test (and has like's type when like
     // names an operand); a failing test marks the program failed.

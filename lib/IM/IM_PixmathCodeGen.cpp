@@ -223,18 +223,16 @@ IMPX_NOINLINE int genRead(const IM_PixmathNode *node, Sym &s, Builder &b)
     int channel = gen(child(node, 2), s, b);
     if (kindOf(pair) == Tok::COORDS)
     {
-        int type = b.getType(s.result) == Val::FLOAT ? Val::FLOAT : Val::INT32;
-        std::vector<int> args = {s.pixmathPtr, IM_PixmathCodeGen::toInt(b, image),
-                                 IM_PixmathCodeGen::toInt(b, x), IM_PixmathCodeGen::toInt(b, y),
-                                 IM_PixmathCodeGen::toInt(b, channel)};
-        return b.addCall(s.getPix, args, b.addLocal(type, "pixel"));
+        int type = s.pixelType == Val::FLOAT ? Val::FLOAT : Val::INT32;
+        std::vector<int> args = {IM_PixmathCodeGen::toInt(b, image), IM_PixmathCodeGen::toInt(b, x),
+                                 IM_PixmathCodeGen::toInt(b, y), IM_PixmathCodeGen::toInt(b, channel)};
+        return b.addPixel(Ins::GET_PIXEL, s.images, s.pixelType, args, b.addLocal(type, "pixel"));
     }
     if (kindOf(pair) == Tok::FCOORDS)
     {
-        std::vector<int> args = {s.pixmathPtr, IM_PixmathCodeGen::toInt(b, image),
-                                 IM_PixmathCodeGen::toFloat(b, x), IM_PixmathCodeGen::toFloat(b, y),
-                                 IM_PixmathCodeGen::toInt(b, channel)};
-        return b.addCall(s.bilinear, args, b.addLocal(Val::FLOAT, "pixel"));
+        std::vector<int> args = {IM_PixmathCodeGen::toInt(b, image), IM_PixmathCodeGen::toFloat(b, x),
+                                 IM_PixmathCodeGen::toFloat(b, y), IM_PixmathCodeGen::toInt(b, channel)};
+        return b.addPixel(Ins::BILINEAR, s.images, s.pixelType, args, b.addLocal(Val::FLOAT, "pixel"));
     }
     return -1;
 }
@@ -256,12 +254,12 @@ IMPX_NOINLINE int genAssign(const IM_PixmathNode *node, Sym &s, Builder &b)
     int x = gen(child(pair, 0), s, b);
     int y = gen(child(pair, 1), s, b);
     int channel = gen(child(target, 2), s, b);
-    bool isFloat = b.getType(s.result) == Val::FLOAT;
-    std::vector<int> args = {s.pixmathPtr, IM_PixmathCodeGen::toInt(b, x),
-                             IM_PixmathCodeGen::toInt(b, y), IM_PixmathCodeGen::toInt(b, channel),
+    bool isFloat = s.pixelType == Val::FLOAT;
+    std::vector<int> args = {IM_PixmathCodeGen::toInt(b, x), IM_PixmathCodeGen::toInt(b, y),
+                             IM_PixmathCodeGen::toInt(b, channel),
                              isFloat ? IM_PixmathCodeGen::toFloat(b, value)
                                      : IM_PixmathCodeGen::toInt(b, value)};
-    b.addCall(s.setPix, args, -1);
+    b.addPixel(Ins::SET_PIXEL, s.images, s.pixelType, args, -1);
     return -1;
 }
 

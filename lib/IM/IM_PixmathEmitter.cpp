@@ -2,9 +2,11 @@
 
 #include "IM_PixmathCode.h"
 #include "IM_PixmathCodeBuilder.h"
+#include "IM_PixmathImages.h"
 #include "IM_PixmathInstruction.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 typedef IM_PixmathInstruction Ins;
@@ -248,10 +250,31 @@ IM_PixmathEmitter::emitLoad(int id, int operand, int reg)
     const Tpl *t = lookup(id, Tpl::ALU);
     if (!t)
         return;
+    if (id == T_MOV && reg == RAX && holdsEax(operand))
+        return;
     int width = widthOf(operand);
     prefixes(myCode, width, reg);
     byte(uint8_t(t->myOpcode + (width == 1 ? 2 : 3)));
     emitMemory(reg, operand);
+}
+
+bool
+IM_PixmathEmitter::holdsEax(int operand) const
+{
+    return operand == myEaxOperand && myCode->getCodeSize() == myEaxAt;
+}
+
+void
+IM_PixmathEmitter::emitStoreEax(int operand)
+{
+    emitStore(T_MOV, RAX, operand);
+    // Only a 32-bit result: its instruction cleared the upper half of RAX,
+    // as loading it again would.
+    if (typeOf(operand) == Val::INT32)
+    {
+        myEaxOperand = operand;
+        myEaxAt = myCode->getCodeSize();
+    }
 }
 
 void
@@ -317,10 +340,18 @@ IM_PixmathEmitter::emitSse(int id, int xmm, int operand)
     const Tpl *t = lookup(id, Tpl::SSE);
     if (!t)
         return;
+    if (id == T_MOVSS_LOAD && xmm == 0 && operand == myXmmOperand &&
+        myCode->getCodeSize() == myXmmAt)
+        return; // the last bytes stored it from XMM0
     if (t->mySecond)
         byte(t->mySecond);
     bytes({0x0F, t->myOpcode});
     emitMemory(xmm, operand);
+    if (id == T_MOVSS_STORE && xmm == 0)
+    {
+        myXmmOperand = operand;
+        myXmmAt = myCode->getCodeSize();
+    }
 }
 
 void
@@ -328,6 +359,8 @@ IM_PixmathEmitter::emitWiden(int operand, int reg, bool signedAlways)
 {
     int width = widthOf(operand);
     bool sign = signedAlways || isSignedType(typeOf(operand));
+    if (width == 4 && reg == RAX && holdsEax(operand))
+        return;
     if (width >= 4)
     {
         prefixes(myCode, width, reg);
@@ -350,6 +383,25 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
     myBuilder = &builder;
     myCode = &code;
     myOperands = builder.getOperands();
+    myXmmOperand = myEaxOperand = -1;
+    // The routine of every pixel instruction, called through an address
+    // datum of its own like an outside routine.
+    myPixelRoutines.clear();
+    for (const Ins &ins : builder.getInstructions())
+    {
+        if (ins.myOpcode != Ins::GET_PIXEL && ins.myOpcode != Ins::BILINEAR &&
+            ins.myOpcode != Ins::SET_PIXEL)
+            continue;
+        const void *address = IMpixmathPixelRoutine(ins.myOpcode, ins.myB);
+        int key = ins.myOpcode * 256 + ins.myB;
+        if (!address || myPixelRoutines.count(key))
+            continue;
+        Opd routine;
+        routine.myClass = Opd::FUNCTION;
+        routine.myValue = Val::address(address);
+        myPixelRoutines[key] = int(myOperands.size());
+        myOperands.push_back(routine);
+    }
     myOwners.assign(myOperands.size(), -1);
     myLabelFunction.assign(myOperands.size(), -1);
     myFunctions.clear();
@@ -438,6 +490,7 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
         code.clear();
 
     myFixups.clear();
+    myPixelRoutines.clear();
     myOperands.clear();
     myOwners.clear();
     myLabelFunction.clear();
@@ -458,6 +511,7 @@ IM_PixmathEmitter::emitFunction(const Function &function)
         return false;
 
     Function f = function;
+    myStubs.clear();
     std::vector<int> jumps;
     size_t end = begin + 1;
     for (; end < code.size() && code[end].myOpcode != Ins::END; ++end)
@@ -550,6 +604,21 @@ IM_PixmathEmitter::emitFunction(const Function &function)
         bytes({0x66, 0x48, 0x0F, 0x6E, 0xC0}); // movq xmm0, rax
     }
     bytes({0xC9, 0xC3});
+
+    // The calls of the pixel reads that their code does not do itself:
+    // RSI still holds the records, the four arguments are integers.
+    for (const Stub &stub : myStubs)
+    {
+        for (size_t field : stub.jumps)
+            patchJump(field);
+        bytes({0x48, 0x89, 0xF7}); // mov rdi, rsi
+        for (int k = 0; k < 4; ++k)
+            emitWiden(stub.args[k], theIntegerArguments[k + 1]);
+        emitOperand(T_CALL, stub.routine);
+        byte(0xE9); // jmp back
+        myCode->emitWords(uint32_t(int32_t(stub.back) - int32_t(myCode->getCodeSize() + 4)), 1);
+    }
+    myStubs.clear();
     return true;
 }
 
@@ -567,12 +636,17 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
         return true;
     case Ins::PLACE:
         myOperands[size_t(c)].mySlot = int(myCode->getCodeSize());
+        myXmmOperand = myEaxOperand = -1; // reached by jumps too
         return true;
     case Ins::JUMP:
         emitOperand(T_JMP, c);
         return true;
     case Ins::CALL:
         return emitCall(ins, index);
+    case Ins::GET_PIXEL:
+    case Ins::BILINEAR:
+    case Ins::SET_PIXEL:
+        return emitPixel(ins, index);
     case Ins::RETURN:
         if (c == -1)
             emitRegisters(T_XOR, RAX, RAX);
@@ -621,7 +695,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             return false;
         emitLoad(T_MOV, a, RAX);
         emitLoad(ins.myOpcode == Ins::AND ? T_AND : ins.myOpcode == Ins::OR ? T_OR : T_XOR, b, RAX);
-        emitStore(T_MOV, RAX, c);
+        emitStoreEax(c);
         return true;
     case Ins::NOT:
     case Ins::NEGATE:
@@ -666,7 +740,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             emitOperand(T_IMUL, b); // the low half is the same for mul
         else
             emitLoad(ins.myOpcode == Ins::ADD ? T_ADD : T_SUB, b, RAX);
-        emitStore(T_MOV, RAX, c);
+        emitStoreEax(c);
         return true;
     case Ins::DIV:
     case Ins::MOD:
@@ -699,6 +773,13 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
     }
     case Ins::STORE:
     {
+        if (typeOf(a) == Val::FLOAT)
+        {
+            emitSse(T_MOVSS_LOAD, 0, a);
+            emitLoad(T_MOV, c, RAX);           // the pointer
+            bytes({0xF3, 0x0F, 0x11, 0x00}); // movss [rax], xmm0
+            return true;
+        }
         emitLoad(T_MOV, a, RCX); // the value
         emitLoad(T_MOV, c, RAX); // the pointer
         int width = widthOf(a);
@@ -733,7 +814,14 @@ IM_PixmathEmitter::emitMove(int a, int c)
     if (ta == tc || (ta != Val::FLOAT && tc != Val::FLOAT && ta != Val::POINTER &&
                      tc != Val::POINTER && widthOf(c) <= widthOf(a)))
     {
-        // A bit copy at the destination's width.
+        // A bit copy at the destination's width (a float through XMM0, so
+        // that the next instruction may find it there).
+        if (ta == Val::FLOAT)
+        {
+            emitSse(T_MOVSS_LOAD, 0, a);
+            emitSse(T_MOVSS_STORE, 0, c);
+            return true;
+        }
         if (ta == tc)
             emitLoad(T_MOV, a, RAX);
         else
@@ -913,6 +1001,142 @@ IM_PixmathEmitter::emitCall(const Ins &ins, size_t index)
         if (c < 0 || c >= n)
             return false;
         if (typeOf(c) == Val::FLOAT)
+            emitSse(T_MOVSS_STORE, 0, c);
+        else
+            emitStore(T_MOV, RAX, c);
+    }
+    return true;
+}
+
+size_t
+IM_PixmathEmitter::emitForwardJump(uint8_t cc)
+{
+    if (cc)
+        bytes({0x0F, cc});
+    else
+        byte(0xE9);
+    size_t field = myCode->getCodeSize();
+    myCode->emitWords(0, 1);
+    return field;
+}
+
+void
+IM_PixmathEmitter::patchJump(size_t field)
+{
+    put32(myCode->getCodeAddress(field), int32_t(myCode->getCodeSize() - (field + 4)));
+}
+
+bool
+IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
+{
+    const std::vector<Ins> &code = myBuilder->getInstructions();
+    const int n = int(myOperands.size());
+    const int type = ins.myB;
+    if (type != Val::UINT8 && type != Val::UINT16 && type != Val::FLOAT)
+        return false;
+    auto routine = myPixelRoutines.find(ins.myOpcode * 256 + type);
+    if (ins.myA < 0 || ins.myA >= n || typeOf(ins.myA) != Val::POINTER ||
+        routine == myPixelRoutines.end())
+        return false;
+    // The types of the four arguments and of the result (-1 for none).
+    const int sample = type == Val::FLOAT ? Val::FLOAT : Val::INT32;
+    int types[5] = {Val::INT32, Val::INT32, Val::INT32, Val::INT32, sample};
+    if (ins.myOpcode == Ins::BILINEAR)
+        types[1] = types[2] = types[4] = Val::FLOAT;
+    else if (ins.myOpcode == Ins::SET_PIXEL)
+    {
+        types[3] = sample;
+        types[4] = -1;
+    }
+    int args[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        size_t j = index + 1 + size_t(k);
+        if (j >= code.size() || code[j].myOpcode != Ins::ARGUMENT)
+            return false;
+        args[k] = code[j].myC;
+        if (args[k] < 0 || args[k] >= n || typeOf(args[k]) != types[k])
+            return false;
+        int cls = myOperands[size_t(args[k])].myClass;
+        if (cls == Opd::LABEL || cls == Opd::FUNCTION)
+            return false;
+    }
+    const int c = ins.myC;
+    if (types[4] < 0 ? c != -1 : c < 0 || c >= n || typeOf(c) != types[4])
+        return false;
+
+    typedef IM_PixmathImage R;
+    typedef IM_PixmathImages Rs;
+    // Displacements from the image's slot in the records' copies (RAX
+    // below), each 8 bits.
+    auto at = [](size_t field) { return uint8_t(offsetof(Rs, first) + field); };
+    static_assert(offsetof(Rs, first) + sizeof(R) < 128 && sizeof(R) < 128, "8-bit displacements");
+
+    emitLoad(T_MOV, ins.myA, RSI); // the records
+    if (ins.myOpcode == Ins::GET_PIXEL)
+    {
+        // One of the inputs copied into the records, of the type, a
+        // channel it has and a position inside its window: the channel
+        // read directly; anything else goes to the routine.
+        const int column = type == Val::UINT8 ? 0 : type == Val::UINT16 ? 1 : 2;
+        std::vector<size_t> other;
+        emitWiden(args[0], RAX);
+        bytes({0x83, 0xE8, 0x01});                          // sub eax, 1
+        bytes({0x3B, 0x46, uint8_t(offsetof(Rs, near))});   // cmp eax, [rsi+near]
+        other.push_back(emitForwardJump(0x83));             // jae
+        static_assert(sizeof(R) == 64, "a record is 64 bytes");
+        bytes({0xC1, 0xE0, 0x06});                          // shl eax, 6 (the record size)
+        bytes({0x48, 0x01, 0xF0});                          // add rax, rsi
+        emitWiden(args[3], RCX);
+        bytes({0x44, 0x8B, 0x48, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov r9d, [channelsOf]
+        bytes({0x44, 0x39, 0xC9});                          // cmp ecx, r9d
+        other.push_back(emitForwardJump(0x83));             // jae
+        emitWiden(args[1], RDX);
+        bytes({0x2B, 0x50, at(offsetof(R, x))});            // sub edx, [x]
+        bytes({0x3B, 0x50, at(offsetof(R, width))});        // cmp edx, [width]
+        other.push_back(emitForwardJump(0x83));             // jae
+        bytes({0x8B, 0x78, at(offsetof(R, topY))});         // mov edi, [topY]
+        byte(0x2B);                                         // sub edi, [y]
+        emitMemory(RDI, args[2]);
+        bytes({0x3B, 0x78, at(offsetof(R, height))});       // cmp edi, [height]
+        other.push_back(emitForwardJump(0x83));             // jae
+        bytes({0x48, 0x0F, 0xAF, 0x78, at(offsetof(R, rowBytes))}); // imul rdi, [rowBytes]
+        bytes({0x48, 0x03, 0x78, at(offsetof(R, top))});    // add rdi, [top]
+        bytes({0x49, 0x0F, 0xAF, 0xD1});                    // imul rdx, r9
+        bytes({0x48, 0x01, 0xCA});                          // add rdx, rcx
+        if (type == Val::FLOAT)
+            bytes({0xF3, 0x0F, 0x10, 0x04, 0x97}); // movss xmm0, [rdi+rdx*4]
+        else if (type == Val::UINT16)
+            bytes({0x0F, 0xB7, 0x04, 0x57}); // movzx eax, word [rdi+rdx*2]
+        else
+            bytes({0x0F, 0xB6, 0x04, 0x17}); // movzx eax, byte [rdi+rdx]
+        // The other cases call the routine after the function's code,
+        // which comes back to the store.
+        Stub stub;
+        stub.jumps = other;
+        stub.back = myCode->getCodeSize();
+        stub.routine = routine->second;
+        for (int k = 0; k < 4; ++k)
+            stub.args[k] = args[k];
+        myStubs.push_back(stub);
+    }
+    else
+    {
+        // The routine: the records, then the four arguments.
+        bytes({0x48, 0x89, 0xF7}); // mov rdi, rsi
+        int integers = 1, floats = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            if (types[k] == Val::FLOAT)
+                emitSse(T_MOVSS_LOAD, floats++, args[k]);
+            else
+                emitWiden(args[k], theIntegerArguments[integers++]);
+        }
+        emitOperand(T_CALL, routine->second);
+    }
+    if (c != -1)
+    {
+        if (types[4] == Val::FLOAT)
             emitSse(T_MOVSS_STORE, 0, c);
         else
             emitStore(T_MOV, RAX, c);

@@ -23,7 +23,13 @@ class IM_PixmathInstruction;
 // The code is memory to memory: each intermediate instruction loads its
 // sources into EAX, ECX (EDX where division needs it) or XMM0, computes,
 // and stores its result; between two intermediate instructions no register
-// holds a value. Every parameter and local takes an 8-byte slot below RBP,
+// holds a value, except that a float stored from XMM0 (an INT32 result
+// stored from EAX) is not loaded again by the next instruction when no
+// label lies between them. The pixel
+// instructions are expanded inline for a read inside the window of an
+// image of the program's channel type, and call the same routine as the
+// interpreter for every other case (outside the window, a missing image or
+// channel, bilinear reads and writes). Every parameter and local takes an 8-byte slot below RBP,
 // parameters first; locals start at zero. Globals, constants and the
 // addresses of outside routines are data reached RIP-relative, so code,
 // data and routines may lie at any distance from the caller. Functions and
@@ -70,6 +76,11 @@ private:
     bool emitFunction(const Function &function);
     bool emitInstruction(const IM_PixmathInstruction &ins, size_t index, const Function &function);
     bool emitCall(const IM_PixmathInstruction &ins, size_t index);
+    bool emitPixel(const IM_PixmathInstruction &ins, size_t index);
+    // A forward 32-bit jump (0F cc, or E9 for cc 0) to be patched by
+    // patchJump once its target is the current code size.
+    size_t emitForwardJump(uint8_t cc);
+    void patchJump(size_t field);
     bool emitMove(int a, int c);
     void emitDivide(int opcode, int a, int b, int c);
     void emitCompare(int opcode, int a, int b, int label);
@@ -77,6 +88,10 @@ private:
     // Primitives: each looks its template up by id; width and addressing
     // are those of the operand named.
     void emitLoad(int id, int operand, int reg);
+    // Stores EAX to an operand at the end of a 32-bit integer operation,
+    // so that the next instruction may find an INT32 result there.
+    void emitStoreEax(int operand);
+    bool holdsEax(int operand) const;
     void emitStore(int id, int reg, int operand);
     void emitOperand(int id, int operand);
     void emitPlain(int id);
@@ -104,6 +119,26 @@ private:
     std::vector<int> myLabelFunction; // by label: the function that places it
     std::map<int, Function> myFunctions;
     std::map<int, std::vector<size_t>> myFixups;
+    // The operand of the routine address datum of each pixel instruction
+    // (opcode * 256 + channel type) the program holds.
+    std::map<int, int> myPixelRoutines;
+    // The call of a pixel read for the cases its inline code leaves: the
+    // jumps to it, where it returns to, the routine and the arguments.
+    struct Stub
+    {
+        std::vector<size_t> jumps;
+        size_t back = 0;
+        int routine = -1;
+        int args[4] = {-1, -1, -1, -1};
+    };
+    std::vector<Stub> myStubs; // of the function being emitted
+    // XMM0 holds the value of this operand when the code size is still
+    // myXmmAt (the last bytes stored it, and no label was placed since).
+    int myXmmOperand = -1;
+    size_t myXmmAt = 0;
+    // Likewise EAX (all of RAX) for an INT32 result.
+    int myEaxOperand = -1;
+    size_t myEaxAt = 0;
     int myReturnSlot = 0; // displacement of the open function's result slot
     int myFunction = -1;  // the function being emitted
     bool myRefused = false; // an operand that cannot be addressed was met

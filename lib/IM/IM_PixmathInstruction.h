@@ -3,6 +3,13 @@
 
 // One three-address instruction of a per-pixel expression program: a and b
 // name the sources, c the destination or the jump target (-1 for none).
+//
+// CALL names the routine in a, its argument count in b and the result in
+// c. The pixel instructions GET_PIXEL, BILINEAR and SET_PIXEL name the
+// image records of the run (an IM_PixmathImages pointer) in a, the
+// channel type in b and the result in c (-1 for SET_PIXEL); like a call,
+// each is followed by its four ARGUMENTs: image, x, y, channel for the
+// reads, x, y, channel, value for SET_PIXEL.
 class IM_PixmathInstruction
 {
 public:
@@ -36,7 +43,10 @@ public:
         JUMP_LT = 26,
         ARGUMENT = 27,
         CALL = 28,
-        RETURN = 29
+        RETURN = 29,
+        GET_PIXEL = 30,
+        BILINEAR = 31,
+        SET_PIXEL = 32
     };
 
     int myOpcode = NOP;

@@ -1,6 +1,7 @@
 #include "IM_PixmathInterp.h"
 
 #include "IM_PixmathCodeBuilder.h"
+#include "IM_PixmathImages.h"
 
 #include <climits>
 #include <cmath>
@@ -51,7 +52,16 @@ enum Code : uint16_t
     OP_RETURN,
     OP_STORE1,
     OP_STORE2,
-    OP_STORE4
+    OP_STORE4,
+    OP_PIXEL      // a pixel instruction (which one and its type in sub)
+};
+
+// The pixel instructions by opcode and channel type.
+enum Pixel : int32_t
+{
+    PX_GET8, PX_GET16, PX_GETF,
+    PX_BILINEAR8, PX_BILINEAR16, PX_BILINEARF,
+    PX_SET8, PX_SET16, PX_SETF
 };
 
 enum Shape : uint16_t
@@ -194,7 +204,7 @@ struct IM_PixmathInterp::Op
     uint32_t a = 0;      // arena offsets
     uint32_t b = 0;      // (the routine's index for a call)
     uint32_t c = 0;
-    uint32_t extra = 0;  // jump target, first argument of a call
+    uint32_t extra = 0;  // jump target, first argument of a call or pixel instruction
 };
 
 IM_PixmathInterp::IM_PixmathInterp() = default;
@@ -501,6 +511,47 @@ IM_PixmathInterp::link(const IM_PixmathCodeBuilder &builder)
                 op.code = OP_CALL;
                 break;
             }
+            case Ins::GET_PIXEL:
+            case Ins::BILINEAR:
+            case Ins::SET_PIXEL:
+            {
+                // The records' pointer in a, the four arguments, the result.
+                if (!at(ins.myA, op.a) || type(ins.myA) != Val::POINTER)
+                    return false;
+                int t = ins.myB;
+                int column = t == Val::UINT8 ? 0 : t == Val::UINT16 ? 1 : t == Val::FLOAT ? 2 : -1;
+                if (column < 0)
+                    return false;
+                int sample = t == Val::FLOAT ? Val::FLOAT : Val::INT32;
+                int types[5] = {Val::INT32, Val::INT32, Val::INT32, Val::INT32, sample};
+                int row = 0;
+                if (ins.myOpcode == Ins::BILINEAR)
+                {
+                    types[1] = types[2] = types[4] = Val::FLOAT;
+                    row = 1;
+                }
+                else if (ins.myOpcode == Ins::SET_PIXEL)
+                {
+                    types[3] = sample;
+                    types[4] = -1;
+                    row = 2;
+                }
+                op.extra = uint32_t(myArgs.size());
+                for (size_t k = 0; k < 4; ++k)
+                {
+                    size_t j = i + 1 + k;
+                    uint32_t offset;
+                    if (j >= code.size() || code[j].myOpcode != Ins::ARGUMENT ||
+                        !at(code[j].myC, offset) || type(code[j].myC) != types[k])
+                        return false;
+                    myArgs.push_back(offset);
+                }
+                if (types[4] < 0 ? ins.myC != -1 : !at(ins.myC, op.c) || type(ins.myC) != types[4])
+                    return false;
+                op.sub = 3 * row + column;
+                op.code = OP_PIXEL;
+                break;
+            }
             case Ins::RETURN:
                 op.code = OP_RETURN;
                 op.sub = -1;
@@ -592,9 +643,9 @@ IM_PixmathInterp::run(int function, const uint64_t *args, int count, bool *ok) c
         &&L_MUL_F,   &&L_DIV_F,   &&L_NEG_F,   &&L_ADD_P,    &&L_SUB_P,   &&L_INT,
         &&L_LOAD,    &&L_STORE,   &&L_JUMP,    &&L_JLT_I32,  &&L_JLE_I32, &&L_JNE_I32,
         &&L_JCMP_I,  &&L_JCMP_F,  &&L_CALL,    &&L_RETURN,   &&L_STORE1,  &&L_STORE2,
-        &&L_STORE4,
+        &&L_STORE4,  &&L_PIXEL,
     };
-    static_assert(sizeof(theTargets) / sizeof(theTargets[0]) == OP_STORE4 + 1, "every operation");
+    static_assert(sizeof(theTargets) / sizeof(theTargets[0]) == OP_PIXEL + 1, "every operation");
 #define IMPX_NEXT() goto *theTargets[(op++)->code]
 #define IMPX_JUMP(cond) do { if (cond) op = ops + op[-1].extra; IMPX_NEXT(); } while (0)
 #define A (m + op[-1].a)
@@ -827,6 +878,29 @@ L_CALL:
         break;
     default:
         break;
+    }
+    IMPX_NEXT();
+}
+L_PIXEL:
+{
+    const Op &pixel = O;
+    const uint32_t *arg = argOffsets + pixel.extra;
+    const IM_PixmathImages *images;
+    std::memcpy(&images, A, sizeof images);
+    auto F = [&](int k) { return readF(m + arg[k]); };
+    auto I = [&](int k) { return readI(m + arg[k]); };
+    unsigned char *r = m + pixel.c;
+    switch (pixel.sub)
+    {
+    case PX_GET8: writeI(r, IMpixmathGetPix<uint8_t>(images, I(0), I(1), I(2), I(3))); break;
+    case PX_GET16: writeI(r, IMpixmathGetPix<uint16_t>(images, I(0), I(1), I(2), I(3))); break;
+    case PX_GETF: writeF(r, IMpixmathGetPix<float>(images, I(0), I(1), I(2), I(3))); break;
+    case PX_BILINEAR8: writeF(r, IMpixmathBilinear<uint8_t>(images, I(0), F(1), F(2), I(3))); break;
+    case PX_BILINEAR16: writeF(r, IMpixmathBilinear<uint16_t>(images, I(0), F(1), F(2), I(3))); break;
+    case PX_BILINEARF: writeF(r, IMpixmathBilinear<float>(images, I(0), F(1), F(2), I(3))); break;
+    case PX_SET8: IMpixmathSetPix<uint8_t>(images, I(0), I(1), I(2), I(3)); break;
+    case PX_SET16: IMpixmathSetPix<uint16_t>(images, I(0), I(1), I(2), I(3)); break;
+    default: IMpixmathSetPix<float>(images, I(0), I(1), I(2), F(3)); break;
     }
     IMPX_NEXT();
 }

@@ -25,7 +25,8 @@ class IM_PixmathCodeBuilder;
 //
 // Outside routines are called through a table of the argument and result
 // shapes that compiled expressions use; a call of any other shape fails the
-// layout. A laid-out program is only read: several threads may run it at
+// layout. The pixel instructions run the image-record routines of
+// IM_PixmathImages directly. A laid-out program is only read: several threads may run it at
 // once, each call on a frame of its own.
 class IM_PixmathInterp
 {

@@ -25,11 +25,9 @@ struct IM_PixmathSymbols
     int white = -1; // Z
     int scaleX = -1;
     int scaleY = -1;
-    int pixmathPtr = -1;
+    int images = -1;     // POINTER to the run's image records
+    int pixelType = -1;  // the channel type of the pixel instructions
     int result = -1;
-    int getPix = -1;
-    int bilinear = -1;
-    int setPix = -1;
 
     std::map<int, int> intFunctions;
     std::map<int, int> floatFunctions;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -349,6 +350,81 @@ TEST_F(IMPixmath, ReadsAndWritesAwayFromThePixel)
                 for (int c = 0; c < 2; ++c)
                     EXPECT_EQ(IMTest::stored(*out, x, y, c), x == -2 ? 0 : 10 * y + x - 1 + c)
                         << emitted << " at " << x << "," << y << "," << c;
+    }
+    IM_PixmathEmitter::setEnabled(true);
+}
+
+// Reads of every input number, the first inputs and those after them,
+// an unconnected one and one of another depth, around and far outside the
+// window and beyond the channels, at every depth: machine code gives the
+// interpreter's bytes, and the plain pixel where the read lies inside.
+TEST_F(IMPixmath, ReadsOfAnyInputMatchTheInterpreter)
+{
+    auto sample = [](int k, int x, int y, int c) { return 20 * k + 6 * (y + 1) + 2 * x + c; };
+    for (int depth : {IM_BitDepth::UINT8, IM_BitDepth::UINT16, IM_BitDepth::FLOAT32})
+    {
+        // Inputs 1 to 6 of three channels on a 3x2 window at (1, -1): 3
+        // unconnected, 5 of another depth; the result has two channels.
+        std::vector<ImgPtr> owned;
+        std::vector<IM_Img *> inputs;
+        for (int k = 1; k <= 6; ++k)
+        {
+            if (k == 3)
+            {
+                inputs.push_back(nullptr);
+                continue;
+            }
+            int d = k != 5 ? depth : depth == IM_BitDepth::UINT8 ? IM_BitDepth::UINT16 : IM_BitDepth::UINT8;
+            owned.push_back(image(d, 3, 2, 3, 1, -1));
+            owned.back()->setBackingColor(std::vector<float>{0.25f * float(k % 4), 1.0f, 0.5f});
+            for (int y = -1; y < 1; ++y)
+                for (int x = 1; x < 4; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        IMTest::setStored(*owned.back(), x, y, c, sample(k, x, y, c));
+            inputs.push_back(owned.back().get());
+        }
+        std::vector<std::string> texts = {"[1, 2147483647, y, c]", "[2, x, -2147483647 - 1, c]",
+                                          "[4, x, y, 2147483647]", "[-2147483647 - 1]", "[-1]"};
+        for (int k = 0; k <= 7; ++k)
+            for (int dx : {-3, -1, 0, 2, 3})
+                for (int dy : {-2, 0, 1})
+                    for (int dc : {-1, 0, 1, 2})
+                        texts.push_back("[" + std::to_string(k) + ", x + " + std::to_string(dx) +
+                                        ", y + " + std::to_string(dy) + ", c + " +
+                                        std::to_string(dc) + "]");
+        for (const std::string &text : texts)
+        {
+            ImgPtr out[2];
+            for (int emitted : {0, 1})
+            {
+                IM_PixmathEmitter::setEnabled(emitted != 0);
+                Op op(depth, int(inputs.size()));
+                ASSERT_TRUE(op->compile(text.c_str())) << text;
+                ASSERT_EQ(op->isEmitted(), emitted != 0);
+                out[emitted] = image(depth, 3, 2, 2, 1, -1);
+                ASSERT_TRUE(op->execute(out[emitted].get(), inputs)) << text;
+            }
+            ASSERT_EQ(IMTest::bytesOf(*out[1]), IMTest::bytesOf(*out[0])) << text << " depth " << depth;
+            int k, dx, dy, dc;
+            if (std::sscanf(text.c_str(), "[%d, x + %d, y + %d, c + %d]", &k, &dx, &dy, &dc) != 4)
+                continue;
+            for (int y = -1; y < 1; ++y)
+                for (int x = 1; x < 4; ++x)
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        bool inside = x + dx >= 1 && x + dx < 4 && y + dy >= -1 && y + dy < 1;
+                        bool present = k >= 1 && k <= 6 && k != 3 && k != 5 && c + dc >= 0 && c + dc < 3;
+                        if (!present)
+                        {
+                            EXPECT_EQ(IMTest::stored(*out[1], x, y, c), 0) << text;
+                        }
+                        else if (inside)
+                        {
+                            EXPECT_EQ(IMTest::stored(*out[1], x, y, c), sample(k, x + dx, y + dy, c + dc))
+                                << text << " depth " << depth;
+                        }
+                    }
+        }
     }
     IM_PixmathEmitter::setEnabled(true);
 }

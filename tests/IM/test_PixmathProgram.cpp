@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,74 @@ TEST(IMPixmathBuilder, CallsAndFunctions)
     e.beginFunction(h);
     e.beginFunction(h);
     EXPECT_TRUE(e.hasFailed());
+}
+
+// The pixel instructions take the records' pointer, a channel type and
+// four arguments of the types of their kind; anything else fails the
+// program and records nothing.
+TEST(IMPixmathBuilder, PixelInstructions)
+{
+    enum { I, F, P, K }; // INT32 local, FLOAT local, POINTER constant, INT32 constant
+    const struct
+    {
+        int opcode, type;
+        std::vector<int> args;
+        int result; // -1: none
+        bool ok;
+    } cases[] = {
+        {Ins::GET_PIXEL, Val::FLOAT, {K, I, I, K}, F, true},
+        {Ins::GET_PIXEL, Val::UINT8, {K, I, I, K}, I, true},
+        {Ins::GET_PIXEL, Val::UINT16, {I, I, I, I}, I, true},
+        {Ins::BILINEAR, Val::UINT8, {K, F, F, K}, F, true},
+        {Ins::SET_PIXEL, Val::FLOAT, {I, I, I, F}, -1, true},
+        {Ins::SET_PIXEL, Val::UINT16, {I, I, I, I}, -1, true},
+        {Ins::GET_PIXEL, Val::UINT8, {K, I, I, K}, F, false},   // result of the wrong type
+        {Ins::GET_PIXEL, Val::FLOAT, {K, I, I, K}, K, false},   // result not writable
+        {Ins::GET_PIXEL, Val::FLOAT, {K, I, I}, F, false},      // three arguments
+        {Ins::GET_PIXEL, Val::FLOAT, {K, F, I, K}, F, false},   // a float coordinate
+        {Ins::GET_PIXEL, Val::INT32, {K, I, I, K}, I, false},   // no such channel type
+        {Ins::BILINEAR, Val::FLOAT, {K, I, I, K}, F, false},    // whole coordinates
+        {Ins::SET_PIXEL, Val::FLOAT, {I, I, I, I}, -1, false},  // an int value for float channels
+        {Ins::SET_PIXEL, Val::UINT8, {I, I, I, I}, I, false},   // a result
+        {Ins::CALL, Val::FLOAT, {K, I, I, K}, F, false},        // not a pixel instruction
+        {Ins::GET_PIXEL, Val::FLOAT, {K, I, I, P}, F, false},   // a pointer channel
+    };
+    for (const auto &c : cases)
+    {
+        IM_PixmathCodeBuilder b;
+        int records = b.addConstant(Val::pointer(&b), "images");
+        int f = b.declareFunction("f");
+        b.beginFunction(f);
+        int made[] = {b.addLocal(Val::INT32, "i"), b.addLocal(Val::FLOAT, "f"), records,
+                      b.addConstant(Val::int32(1), "1")};
+        std::vector<int> args;
+        for (int a : c.args)
+            args.push_back(made[a]);
+        size_t before = b.getInstructions().size();
+        b.addPixel(c.opcode, records, c.type, args, c.result < 0 ? -1 : made[c.result]);
+        EXPECT_EQ(b.hasFailed(), !c.ok) << c.opcode << " " << c.type;
+        const auto &code = b.getInstructions();
+        ASSERT_EQ(code.size(), before + (c.ok ? 5 : 0)) << c.opcode << " " << c.type;
+        if (c.ok)
+        {
+            EXPECT_EQ(code[before].myOpcode, c.opcode);
+            EXPECT_EQ(code[before].myA, records);
+            EXPECT_EQ(code[before].myB, c.type);
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(code[before + 1 + k].myC, args[k]);
+        }
+    }
+    // The records must be a pointer, and the instruction inside a function.
+    IM_PixmathCodeBuilder b;
+    int i = b.addLocal(Val::INT32, "i");
+    b.addPixel(Ins::SET_PIXEL, b.addConstant(Val::pointer(&b), "images"), Val::UINT8, {i, i, i, i}, -1);
+    EXPECT_TRUE(b.hasFailed());
+    IM_PixmathCodeBuilder d;
+    int g = d.declareFunction("g");
+    d.beginFunction(g);
+    int j = d.addLocal(Val::INT32, "j");
+    d.addPixel(Ins::SET_PIXEL, j, Val::UINT8, {j, j, j, j}, -1);
+    EXPECT_TRUE(d.hasFailed());
 }
 
 // One function that returns the value of one instruction.
