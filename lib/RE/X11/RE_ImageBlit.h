@@ -231,6 +231,7 @@ private:
     bool sourceRow(const IM_Region &data, const IM_Region &src, int y, long long &sy) const;
     Shown shownA() const;
     Shown shownB() const;
+    bool drawRows(int hi, int lo) const;
     bool drawWipe(int hi, int lo) const;
     void preFill(int hi, int lo, const std::vector<IM_Region> &keep) const;
     void fillColumns(unsigned char *row, int x0, int x1, const uint8_t *bytes) const;
@@ -271,6 +272,10 @@ private:
     Layout myLayout = LAYOUT_RGB;
     int myStartByte = 0;
     int myOffsets[3] = {0, 1, 2};
+
+    // Rows per run handed to a thread, and the next run to hand out.
+    long long myChunkRows = 1;
+    std::atomic<long long> myNextChunk{0};
 
     // A luminance type outside 0-5 is reported once per blitter.
     mutable std::atomic<bool> myReportedLuminance{false};
