@@ -15,7 +15,7 @@ class RE_BaseDisplayImg;
 // Turns 8-bit images into the pixels of a display image: an integer zoom and
 // pan, each image shown in colour, as luminance or as one channel, its
 // backing colour painted between its data window and its frame. The rows
-// are split into bands on the display-image pool.
+// are shared out in short runs over the display-image pool.
 //
 // Display coordinates have y upward; an image is placed by display = image
 // x zoom + pan (a negative zoom -n scales by 1/n). Settings persist and
