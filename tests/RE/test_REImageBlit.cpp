@@ -286,6 +286,40 @@ TEST_F(REImageBlit, SameBytesOnAnyNumberOfWorkers)
     EXPECT_EQ(got, reference(s, *img, blit.getBackingBytesA(), IM_Region(s.dispW, 3, 0, 0)));
 }
 
+// The rows go to the threads in runs of several rows; every height, on any
+// number of workers, must give every row once, with a vertical magnify's
+// copied rows and a shrink's skipped ones right where one run ends and the
+// next begins.
+TEST_F(REImageBlit, RowRunsCoverEveryRowOnce)
+{
+    struct Zoom
+    {
+        int zoomX, zoomY, panX, panY;
+    };
+    const Zoom zooms[] = {{1, 1, 0, 0}, {3, 3, -1, -2}, {2, 5, 0, 1}, {-2, -2, 0, 0}, {1, -3, 0, 0}};
+    for (int workers : {1, 2, 5})
+    {
+        RE_ImageOp::stop();
+        ASSERT_TRUE(RE_ImageOp::start(workers));
+        for (int h : {1, 2, 7, 13, 37, 64})
+            for (const Zoom &z : zooms)
+            {
+                // A frame wider than the data and taller, so that backing
+                // spans and backing rows fall into runs too.
+                const int imgH = std::max(1, h / 2);
+                BlitCase s = {"runs", {2, 1, 0, 3}, 9, h, 0, 0, 7, imgH, 0, 0, 3,
+                              IM_Region(9, 3 * h, 0, 0), z.zoomX, z.zoomY, z.panX, z.panY, -1, 0};
+                auto img = makeImage(s.imgW, s.imgH, s.imgX, s.imgY, s.channels, {0.1f, 0.5f, 0.9f});
+                RE_ImageBlit blit;
+                bool ok = false;
+                std::vector<uint8_t> got = run(s, blit, *img, nullptr, ok);
+                ASSERT_TRUE(ok);
+                EXPECT_EQ(got, reference(s, *img, blit.getBackingBytesA(), IM_Region(s.dispW, h, 0, 0)))
+                    << h << " rows, zoom " << z.zoomX << "x" << z.zoomY << " on " << workers << " workers";
+            }
+    }
+}
+
 TEST_F(REImageBlit, BadInputWritesNothing)
 {
     auto img = makeImage(4, 4, 0, 0, 3);

@@ -808,17 +808,39 @@ RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &
         myConvertA = choose(imageA, myChannelA, myLuminanceTypeA, myBackingBytesA);
     if (imageB)
         myConvertB = choose(imageB, myChannelB, myLuminanceTypeB, myBackingBytesB);
+    // About four runs of rows per thread.
+    const long long threads = std::max(1, RE_ImageOp::getNumThreads());
+    myChunkRows = std::max(1LL, (display->getHeight() + 4 * threads - 1) / (4 * threads));
+    myNextChunk.store(0, std::memory_order_relaxed);
     return RE_ImageOp::run(this);
 }
 
+// The rows are handed out in runs of myChunkRows, top first, to whichever
+// thread asks next, rather than one fixed band per thread: the pool's
+// workers wake one after the other, and a worker that started early keeps
+// taking rows instead of leaving the rest to the caller. The bytes do not
+// depend on which thread draws which run.
 bool
-RE_ImageBlit::doWork(int threadIndex)
+RE_ImageBlit::doWork(int)
 {
     if (!myDisplayImage || myDisplayImage->getHeight() <= 0 || !myDisplayImage->getData())
         return false;
-    int lo = myOriginY, hi = myOriginY + myDisplayImage->getHeight() - 1;
-    if (!divideRows(threadIndex, hi, lo))
-        return true;
+    const long long top = (long long)myOriginY + myDisplayImage->getHeight() - 1;
+    bool ok = true;
+    for (;;)
+    {
+        const long long hi = top - myNextChunk.fetch_add(1, std::memory_order_relaxed) * myChunkRows;
+        if (hi < myOriginY)
+            return ok;
+        const long long lo = std::max<long long>(myOriginY, hi - myChunkRows + 1);
+        if (!drawRows(int(hi), int(lo)))
+            ok = false;
+    }
+}
+
+bool
+RE_ImageBlit::drawRows(int hi, int lo) const
+{
     if (!myImageA)
     {
         if (myImageB && !myDataOnDisplayB.isEmpty())

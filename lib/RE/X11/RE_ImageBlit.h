@@ -15,7 +15,7 @@ class RE_BaseDisplayImg;
 // Turns 8-bit images into the pixels of a display image: an integer zoom and
 // pan, each image shown in colour, as luminance or as one channel, its
 // backing colour painted between its data window and its frame. The rows
-// are split into bands on the display-image pool.
+// are shared out in short runs over the display-image pool.
 //
 // Display coordinates have y upward; an image is placed by display = image
 // x zoom + pan (a negative zoom -n scales by 1/n). Settings persist and
@@ -231,6 +231,7 @@ private:
     bool sourceRow(const IM_Region &data, const IM_Region &src, int y, long long &sy) const;
     Shown shownA() const;
     Shown shownB() const;
+    bool drawRows(int hi, int lo) const;
     bool drawWipe(int hi, int lo) const;
     void preFill(int hi, int lo, const std::vector<IM_Region> &keep) const;
     void fillColumns(unsigned char *row, int x0, int x1, const uint8_t *bytes) const;
@@ -271,6 +272,10 @@ private:
     Layout myLayout = LAYOUT_RGB;
     int myStartByte = 0;
     int myOffsets[3] = {0, 1, 2};
+
+    // Rows per run handed to a thread, and the next run to hand out.
+    long long myChunkRows = 1;
+    std::atomic<long long> myNextChunk{0};
 
     // A luminance type outside 0-5 is reported once per blitter.
     mutable std::atomic<bool> myReportedLuminance{false};
