@@ -37,8 +37,10 @@ endfunction()
 #   the target vonk_thread_tests builds their programs. The X11 suites need
 #   an X server (scripts/test.sh starts one): their tests get the label
 #   "x11". The X11_INPUT suites are X11 suites that move the pointer, type
-#   keys or read back pixels of mapped windows: they also share the
-#   resource lock "x11_input", so that no two of them run at once.
+#   keys, read back pixels of mapped windows, or set and read what every
+#   client of the server shares (root properties, the stacking order):
+#   they also share the resource lock "x11_input", so that no two of them
+#   run at once.
 function(vonk_tests MODULE)
   cmake_parse_arguments(T "" "" "DEPS;THREADS;X11;X11_INPUT" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE}/*.cpp)
