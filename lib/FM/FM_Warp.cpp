@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace
 {
 // The warp's values for one band, fixed before the rows run.
@@ -77,12 +79,160 @@ gatherTaps(const FM_PixelBand &b, float weight, float X, float Y, uint8_t l, flo
     return ((w0 + w1) + w2) + w3;
 }
 
+// One frame's taps for one row, made before the row's pixels are blended:
+// for every pixel the base tap column and row and the four bilinear
+// weights, in the same single-precision operations, in the same order, as
+// the plain per-pixel computation (so every weight is bit for bit the
+// same). Needs a frame of at least 2 by 2 samples.
+struct RowTaps
+{
+    int32_t *bx, *by;
+    float *w0, *w1, *w2, *w3;
+};
+
+// The taps of one pixel at (X, Y).
+inline void
+prepareTap(const FM_PixelBand &b, float weight, float X, float Y, const RowTaps &t, int x)
+{
+    int bx, by;
+    float fx, fy;
+    splitCoordinate(X, b.w, bx, fx);
+    splitCoordinate(Y, b.h, by, fy);
+    t.bx[x] = bx;
+    t.by[x] = by;
+    t.w0[x] = weight * (1.0f - fx) * (1.0f - fy);
+    t.w1[x] = weight * fx * (1.0f - fy);
+    t.w2[x] = weight * (1.0f - fx) * fy;
+    t.w3[x] = weight * fx * fy;
+}
+
+// splitCoordinate on four coordinates at once, for n >= 2.
+inline void
+splitCoordinate4(__m128 c, int n, __m128i &base, __m128 &frac)
+{
+    const __m128 hiEdge = _mm_set1_ps(float(n - 2));
+    const __m128 lastTap = _mm_set1_ps(float(n - 1));
+    const __m128 lo = _mm_cmplt_ps(c, _mm_setzero_ps());
+    const __m128 hi = _mm_cmpgt_ps(c, hiEdge);
+    const __m128i t = _mm_cvttps_epi32(c);
+    const __m128 fMid = _mm_sub_ps(c, _mm_cvtepi32_ps(t));
+    // std::min(c, n - 1) keeps c unless n - 1 < c.
+    const __m128 cHi = _mm_or_ps(_mm_and_ps(_mm_cmplt_ps(lastTap, c), lastTap),
+                                 _mm_andnot_ps(_mm_cmplt_ps(lastTap, c), c));
+    const __m128 fHi = _mm_sub_ps(cHi, hiEdge);
+    const __m128i loI = _mm_castps_si128(lo), hiI = _mm_castps_si128(hi);
+    base = _mm_or_si128(_mm_and_si128(hiI, _mm_set1_epi32(n - 2)),
+                        _mm_andnot_si128(hiI, _mm_andnot_si128(loI, t)));
+    frac = _mm_or_ps(_mm_and_ps(hi, fHi), _mm_andnot_ps(hi, _mm_andnot_ps(lo, fMid)));
+}
+
+inline __m128
+loadVectors4(const int16_t *v)
+{
+    const __m128i h = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(v));
+    return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(h, h), 16));
+}
+
+// The taps of one frame for a whole row: X = x + xOff + sign * vh * g /
+// vscale, Y = yBase + sign * vv * g / vscale.
+template <bool later>
+void
+prepareRowTaps(const FM_PixelBand &b, float weight, float xOff, float yBase, float g,
+               float vscale, const int16_t *vh, const int16_t *vv, int w, const RowTaps &t)
+{
+    int x = 0;
+    const __m128 g4 = _mm_set1_ps(g), vs4 = _mm_set1_ps(vscale), xOff4 = _mm_set1_ps(xOff);
+    const __m128 yBase4 = _mm_set1_ps(yBase), weight4 = _mm_set1_ps(weight);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128i step = _mm_setr_epi32(0, 1, 2, 3);
+    for (; x + 4 <= w; x += 4)
+    {
+        const __m128 px = _mm_add_ps(
+            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x + b.dx), step)), xOff4);
+        const __m128 dh = _mm_div_ps(_mm_mul_ps(loadVectors4(vh + x), g4), vs4);
+        const __m128 dv = _mm_div_ps(_mm_mul_ps(loadVectors4(vv + x), g4), vs4);
+        const __m128 X = later ? _mm_add_ps(px, dh) : _mm_sub_ps(px, dh);
+        const __m128 Y = later ? _mm_add_ps(yBase4, dv) : _mm_sub_ps(yBase4, dv);
+        __m128i bx, by;
+        __m128 fx, fy;
+        splitCoordinate4(X, b.w, bx, fx);
+        splitCoordinate4(Y, b.h, by, fy);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(t.bx + x), bx);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(t.by + x), by);
+        const __m128 gx = _mm_sub_ps(one, fx), gy = _mm_sub_ps(one, fy);
+        const __m128 wgx = _mm_mul_ps(weight4, gx), wfx = _mm_mul_ps(weight4, fx);
+        _mm_storeu_ps(t.w0 + x, _mm_mul_ps(wgx, gy));
+        _mm_storeu_ps(t.w1 + x, _mm_mul_ps(wfx, gy));
+        _mm_storeu_ps(t.w2 + x, _mm_mul_ps(wgx, fy));
+        _mm_storeu_ps(t.w3 + x, _mm_mul_ps(wfx, fy));
+    }
+    for (; x < w; ++x)
+    {
+        const float px = float(x + b.dx) + xOff;
+        const float X = later ? px + float(vh[x]) * g / vscale : px - float(vh[x]) * g / vscale;
+        const float Y = later ? yBase + float(vv[x]) * g / vscale : yBase - float(vv[x]) * g / vscale;
+        prepareTap(b, weight, X, Y, t, x);
+    }
+}
+
+// The prepared taps of one pixel that count (whole byte equal to l) added
+// into sums; returns their total weight.
+template <int NC>
+inline __attribute__((always_inline)) float
+gatherPrepared(const FM_PixelBand &b, const RowTaps &t, int x, uint8_t l, float (&sums)[NC])
+{
+    const size_t i0 = size_t(t.by[x]) * b.w + size_t(t.bx[x]);
+    const size_t i1 = i0 + 1, i2 = i0 + b.w, i3 = i2 + 1;
+    const float w0 = b.bytes[i0] == l ? t.w0[x] : 0.0f;
+    const float w1 = b.bytes[i1] == l ? t.w1[x] : 0.0f;
+    const float w2 = b.bytes[i2] == l ? t.w2[x] : 0.0f;
+    const float w3 = b.bytes[i3] == l ? t.w3[x] : 0.0f;
+#pragma GCC unroll 3
+    for (int c = 0; c < NC; ++c)
+    {
+        const int16_t *plane = b.planes[c];
+        float v = sums[c];
+        v += w0 * float(plane[i0]);
+        v += w1 * float(plane[i1]);
+        v += w2 * float(plane[i2]);
+        v += w3 * float(plane[i3]);
+        sums[c] = v;
+    }
+    return ((w0 + w1) + w2) + w3;
+}
+
+// The blended samples of one pixel from the sums of both frames, or a new
+// hole when too little weight was found. Returns 1 for a new hole.
+template <int NC>
+inline __attribute__((always_inline)) int
+storeBlend(const FM_OutputBand &out, size_t o, float wn, const float (&sums)[NC])
+{
+    if (wn > 0.1f)
+    {
+#pragma GCC unroll 3
+        for (int c = 0; c < NC; ++c)
+        {
+            const float value = sums[c] / wn;
+            const int add = value > float(FM_SAMPLE_CAP) ? FM_SAMPLE_CAP : int(value);
+            out.planes[c][o] = int16_t(out.planes[c][o] + add);
+        }
+        return 0;
+    }
+    if (!(out.bytes[o] & FM_PIXEL_HOLE))
+    {
+        out.bytes[o] |= FM_PIXEL_HOLE;
+        return 1;
+    }
+    return 0;
+}
+
 // One output row: both frames fetched along the carried vectors and
 // blended; pixels with too little weight become holes. Returns the number
-// of new holes.
+// of new holes. This form serves frames narrower or shorter than 2
+// samples, where taps collapse onto one sample.
 template <int NC>
 int
-warpRow(const WarpSetup &s, int y)
+warpRowPlain(const WarpSetup &s, int y)
 {
     const FM_CarriedBand &v = *s.vec;
     const FM_OutputBand &out = *s.out;
@@ -102,22 +252,34 @@ warpRow(const WarpSetup &s, int y)
         float sums[NC] = {};
         const float wa = gatherTaps<NC>(*s.m, s.A, XM, YM, l, sums);
         const float wb = gatherTaps<NC>(*s.p, s.B, XP, YP, l, sums);
-        const float wn = (wa + wb) / ab;
-        if (wn > 0.1f)
-        {
-#pragma GCC unroll 3
-            for (int c = 0; c < NC; ++c)
-            {
-                const float value = sums[c] / wn;
-                const int add = value > float(FM_SAMPLE_CAP) ? FM_SAMPLE_CAP : int(value);
-                out.planes[c][o] = int16_t(out.planes[c][o] + add);
-            }
-        }
-        else if (!(out.bytes[o] & FM_PIXEL_HOLE))
-        {
-            out.bytes[o] |= FM_PIXEL_HOLE;
-            ++holes;
-        }
+        holes += storeBlend<NC>(out, o, (wa + wb) / ab, sums);
+    }
+    return holes;
+}
+
+// The same row with the tap positions and weights of the whole row made
+// first, four pixels at a time, and the gathers after them.
+template <int NC>
+int
+warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
+{
+    const FM_CarriedBand &v = *s.vec;
+    const FM_OutputBand &out = *s.out;
+    const size_t row = size_t(y) * out.w;
+    prepareRowTaps<false>(*s.m, s.A, s.offMX, float(y + s.m->dy + s.offMY), s.gm, s.vscale,
+                          v.vhm0 + row, v.vvm0 + row, out.w, tm);
+    prepareRowTaps<true>(*s.p, s.B, s.offPX, float(y + s.p->dy + s.offPY), s.gp, s.vscale,
+                         v.vhp0 + row, v.vvp0 + row, out.w, tp);
+    const float ab = s.A + s.B;
+    int holes = 0;
+    for (int x = 0; x < out.w; ++x)
+    {
+        const size_t o = row + x;
+        const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
+        float sums[NC] = {};
+        const float wa = gatherPrepared<NC>(*s.m, tm, x, l, sums);
+        const float wb = gatherPrepared<NC>(*s.p, tp, x, l, sums);
+        holes += storeBlend<NC>(out, o, (wa + wb) / ab, sums);
     }
     return holes;
 }
@@ -220,8 +382,26 @@ warpBand(const WarpSetup &s, FM_WarpWork &work)
 {
     const FM_OutputBand &out = *s.out;
     int holes = 0;
-    for (int y = 0; y < out.h; ++y)
-        holes += warpRow<NC>(s, y);
+    if (s.m->w >= 2 && s.m->h >= 2 && s.p->w >= 2 && s.p->h >= 2)
+    {
+        const size_t w = size_t(out.w);
+        if (work.tapBase.size() < 4 * w)
+        {
+            work.tapBase.resize(4 * w);
+            work.tapWeight.resize(8 * w);
+        }
+        int32_t *ib = work.tapBase.data();
+        float *fw = work.tapWeight.data();
+        const RowTaps tm = {ib, ib + w, fw, fw + w, fw + 2 * w, fw + 3 * w};
+        const RowTaps tp = {ib + 2 * w, ib + 3 * w, fw + 4 * w, fw + 5 * w, fw + 6 * w, fw + 7 * w};
+        for (int y = 0; y < out.h; ++y)
+            holes += warpRowPrepared<NC>(s, y, tm, tp);
+    }
+    else
+    {
+        for (int y = 0; y < out.h; ++y)
+            holes += warpRowPlain<NC>(s, y);
+    }
     if (holes == 0)
         return 0;
 

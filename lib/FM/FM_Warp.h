@@ -46,11 +46,14 @@ struct FM_BlendTimes
 };
 
 // Work storage of the warp, made once per band call and reused for every
-// sample time: the hole list and the copy of the output byte plane.
+// sample time: the hole list, the copy of the output byte plane, and one
+// row's tap positions and bilinear weights of both frames.
 struct FM_WarpWork
 {
     std::vector<int32_t> holes;
     std::vector<uint8_t> bytes;
+    std::vector<int32_t> tapBase;
+    std::vector<float> tapWeight;
 };
 
 // The largest value a blended sample may take.
