@@ -257,11 +257,54 @@ warpRowPlain(const WarpSetup &s, int y)
     return holes;
 }
 
+// storeBlend over four pixels at once; lanes whose weight is too small are
+// left to storeBlend itself (which makes them holes). Returns the new holes.
+template <int NC>
+inline int
+storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, float *const (&rowSums)[NC], int x)
+{
+    const __m128 pass = _mm_cmpgt_ps(wn, _mm_set1_ps(0.1f));
+    const int passBits = _mm_movemask_ps(pass);
+    if (passBits != 0)
+    {
+        const __m128 cap = _mm_set1_ps(float(FM_SAMPLE_CAP));
+        const __m128i capI = _mm_set1_epi32(FM_SAMPLE_CAP);
+        const __m128i keep = _mm_packs_epi32(_mm_castps_si128(pass), _mm_castps_si128(pass));
+#pragma GCC unroll 3
+        for (int c = 0; c < NC; ++c)
+        {
+            const __m128 value = _mm_div_ps(_mm_loadu_ps(rowSums[c] + x), wn);
+            const __m128i over = _mm_castps_si128(_mm_cmpgt_ps(value, cap));
+            const __m128i add = _mm_or_si128(_mm_and_si128(over, capI),
+                                             _mm_andnot_si128(over, _mm_cvttps_epi32(value)));
+            // The low 16 bits of each sum, as int16_t(old + add) keeps them.
+            const __m128i add16 =
+                _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(add, 16), 16), _mm_setzero_si128());
+            int16_t *dst = out.planes[c] + o;
+            const __m128i old = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(dst));
+            const __m128i sum = _mm_add_epi16(old, add16);
+            const __m128i res = _mm_or_si128(_mm_and_si128(keep, sum), _mm_andnot_si128(keep, old));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), res);
+        }
+    }
+    int holes = 0;
+    if (passBits != 15)
+        for (int k = 0; k < 4; ++k)
+            if (!(passBits & (1 << k)) && !(out.bytes[o + k] & FM_PIXEL_HOLE))
+            {
+                out.bytes[o + k] |= FM_PIXEL_HOLE;
+                ++holes;
+            }
+    return holes;
+}
+
 // The same row with the tap positions and weights of the whole row made
-// first, four pixels at a time, and the gathers after them.
+// first, four pixels at a time, then the gathers into per-row sums, then
+// the blends four pixels at a time.
 template <int NC>
 int
-warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
+warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
+                float *const (&rowSums)[NC], float *rowWeight)
 {
     const FM_CarriedBand &v = *s.vec;
     const FM_OutputBand &out = *s.out;
@@ -271,15 +314,29 @@ warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
     prepareRowTaps<true>(*s.p, s.B, s.offPX, float(y + s.p->dy + s.offPY), s.gp, s.vscale,
                          v.vhp0 + row, v.vvp0 + row, out.w, tp);
     const float ab = s.A + s.B;
-    int holes = 0;
     for (int x = 0; x < out.w; ++x)
     {
-        const size_t o = row + x;
-        const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
+        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
         float sums[NC] = {};
         const float wa = gatherPrepared<NC>(*s.m, tm, x, l, sums);
         const float wb = gatherPrepared<NC>(*s.p, tp, x, l, sums);
-        holes += storeBlend<NC>(out, o, (wa + wb) / ab, sums);
+        rowWeight[x] = wa + wb;
+#pragma GCC unroll 3
+        for (int c = 0; c < NC; ++c)
+            rowSums[c][x] = sums[c];
+    }
+    int holes = 0;
+    int x = 0;
+    const __m128 ab4 = _mm_set1_ps(ab);
+    for (; x + 4 <= out.w; x += 4)
+        holes += storeBlend4<NC>(out, row + x, _mm_div_ps(_mm_loadu_ps(rowWeight + x), ab4),
+                                 rowSums, x);
+    for (; x < out.w; ++x)
+    {
+        float sums[NC];
+        for (int c = 0; c < NC; ++c)
+            sums[c] = rowSums[c][x];
+        holes += storeBlend<NC>(out, row + x, rowWeight[x] / ab, sums);
     }
     return holes;
 }
@@ -385,17 +442,20 @@ warpBand(const WarpSetup &s, FM_WarpWork &work)
     if (s.m->w >= 2 && s.m->h >= 2 && s.p->w >= 2 && s.p->h >= 2)
     {
         const size_t w = size_t(out.w);
-        if (work.tapBase.size() < 4 * w)
+        if (work.tapBase.size() < 4 * w || work.tapWeight.size() < (9 + NC) * w)
         {
             work.tapBase.resize(4 * w);
-            work.tapWeight.resize(8 * w);
+            work.tapWeight.resize((9 + NC) * w);
         }
         int32_t *ib = work.tapBase.data();
         float *fw = work.tapWeight.data();
         const RowTaps tm = {ib, ib + w, fw, fw + w, fw + 2 * w, fw + 3 * w};
         const RowTaps tp = {ib + 2 * w, ib + 3 * w, fw + 4 * w, fw + 5 * w, fw + 6 * w, fw + 7 * w};
+        float *rowSums[NC];
+        for (int c = 0; c < NC; ++c)
+            rowSums[c] = fw + (9 + c) * w;
         for (int y = 0; y < out.h; ++y)
-            holes += warpRowPrepared<NC>(s, y, tm, tp);
+            holes += warpRowPrepared<NC>(s, y, tm, tp, rowSums, fw + 8 * w);
     }
     else
     {
