@@ -257,11 +257,81 @@ warpRowPlain(const WarpSetup &s, int y)
     return holes;
 }
 
-// storeBlend over four pixels at once; lanes whose weight is too small are
-// left to storeBlend itself (which makes them holes). Returns the new holes.
+// Two neighbouring 16-bit samples (or bytes) starting at p as one word,
+// the one at p in the low half.
+inline uint32_t
+loadPair16(const int16_t *p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline uint32_t
+loadPair8(const uint8_t *p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// gatherPrepared for the four pixels x..x+3 at once: each lane adds the
+// same products in the same order as the one-pixel form. ls holds the four
+// pixels' layers.
+template <int NC>
+inline __attribute__((always_inline)) __m128
+gatherPrepared4(const FM_PixelBand &b, const RowTaps &t, int x, __m128i ls, __m128 (&sums)[NC])
+{
+    size_t i0[4], i2[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        i0[k] = size_t(t.by[x + k]) * b.w + size_t(t.bx[x + k]);
+        i2[k] = i0[k] + b.w;
+    }
+    // Bytes of taps 0 and 1 in the low half of each lane, of taps 2 and 3
+    // in the high half.
+    const __m128i bv = _mm_setr_epi32(
+        int(loadPair8(b.bytes + i0[0]) | (loadPair8(b.bytes + i2[0]) << 16)),
+        int(loadPair8(b.bytes + i0[1]) | (loadPair8(b.bytes + i2[1]) << 16)),
+        int(loadPair8(b.bytes + i0[2]) | (loadPair8(b.bytes + i2[2]) << 16)),
+        int(loadPair8(b.bytes + i0[3]) | (loadPair8(b.bytes + i2[3]) << 16)));
+    const __m128i low = _mm_set1_epi32(0xff);
+    const __m128 m0 = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(bv, low), ls));
+    const __m128 m1 = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_srli_epi32(bv, 8), low), ls));
+    const __m128 m2 = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_srli_epi32(bv, 16), low), ls));
+    const __m128 m3 = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(bv, 24), ls));
+    const __m128 w0 = _mm_and_ps(m0, _mm_loadu_ps(t.w0 + x));
+    const __m128 w1 = _mm_and_ps(m1, _mm_loadu_ps(t.w1 + x));
+    const __m128 w2 = _mm_and_ps(m2, _mm_loadu_ps(t.w2 + x));
+    const __m128 w3 = _mm_and_ps(m3, _mm_loadu_ps(t.w3 + x));
+#pragma GCC unroll 3
+    for (int c = 0; c < NC; ++c)
+    {
+        const int16_t *plane = b.planes[c];
+        const __m128i top = _mm_setr_epi32(int(loadPair16(plane + i0[0])), int(loadPair16(plane + i0[1])),
+                                           int(loadPair16(plane + i0[2])), int(loadPair16(plane + i0[3])));
+        const __m128i bottom =
+            _mm_setr_epi32(int(loadPair16(plane + i2[0])), int(loadPair16(plane + i2[1])),
+                           int(loadPair16(plane + i2[2])), int(loadPair16(plane + i2[3])));
+        const __m128 s0 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(top, 16), 16));
+        const __m128 s1 = _mm_cvtepi32_ps(_mm_srai_epi32(top, 16));
+        const __m128 s2 = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(bottom, 16), 16));
+        const __m128 s3 = _mm_cvtepi32_ps(_mm_srai_epi32(bottom, 16));
+        __m128 v = sums[c];
+        v = _mm_add_ps(v, _mm_mul_ps(w0, s0));
+        v = _mm_add_ps(v, _mm_mul_ps(w1, s1));
+        v = _mm_add_ps(v, _mm_mul_ps(w2, s2));
+        v = _mm_add_ps(v, _mm_mul_ps(w3, s3));
+        sums[c] = v;
+    }
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(w0, w1), w2), w3);
+}
+
+// storeBlend over four pixels at once; lanes whose weight is too small
+// become holes as in storeBlend. Returns the new holes.
 template <int NC>
 inline int
-storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, float *const (&rowSums)[NC], int x)
+storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, const __m128 (&sums)[NC])
 {
     const __m128 pass = _mm_cmpgt_ps(wn, _mm_set1_ps(0.1f));
     const int passBits = _mm_movemask_ps(pass);
@@ -273,7 +343,7 @@ storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, float *const (&rowSum
 #pragma GCC unroll 3
         for (int c = 0; c < NC; ++c)
         {
-            const __m128 value = _mm_div_ps(_mm_loadu_ps(rowSums[c] + x), wn);
+            const __m128 value = _mm_div_ps(sums[c], wn);
             const __m128i over = _mm_castps_si128(_mm_cmpgt_ps(value, cap));
             const __m128i add = _mm_or_si128(_mm_and_si128(over, capI),
                                              _mm_andnot_si128(over, _mm_cvttps_epi32(value)));
@@ -299,12 +369,10 @@ storeBlend4(const FM_OutputBand &out, size_t o, __m128 wn, float *const (&rowSum
 }
 
 // The same row with the tap positions and weights of the whole row made
-// first, four pixels at a time, then the gathers into per-row sums, then
-// the blends four pixels at a time.
+// first, then gathers and blends four pixels at a time.
 template <int NC>
 int
-warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
-                float *const (&rowSums)[NC], float *rowWeight)
+warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp)
 {
     const FM_CarriedBand &v = *s.vec;
     const FM_OutputBand &out = *s.out;
@@ -314,29 +382,32 @@ warpRowPrepared(const WarpSetup &s, int y, const RowTaps &tm, const RowTaps &tp,
     prepareRowTaps<true>(*s.p, s.B, s.offPX, float(y + s.p->dy + s.offPY), s.gp, s.vscale,
                          v.vhp0 + row, v.vvp0 + row, out.w, tp);
     const float ab = s.A + s.B;
-    for (int x = 0; x < out.w; ++x)
+    const __m128 ab4 = _mm_set1_ps(ab);
+    const __m128i layerBits = _mm_set1_epi32(FM_LAYER_BITS);
+    int holes = 0;
+    int x = 0;
+    for (; x + 4 <= out.w; x += 4)
     {
-        const uint8_t l = out.bytes[row + x] & FM_LAYER_BITS;
+        uint32_t lb;
+        std::memcpy(&lb, out.bytes + row + x, sizeof lb);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ls = _mm_and_si128(
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(lb)), zero), zero), layerBits);
+        __m128 sums[NC];
+        for (int c = 0; c < NC; ++c)
+            sums[c] = _mm_setzero_ps();
+        const __m128 wa = gatherPrepared4<NC>(*s.m, tm, x, ls, sums);
+        const __m128 wb = gatherPrepared4<NC>(*s.p, tp, x, ls, sums);
+        holes += storeBlend4<NC>(out, row + x, _mm_div_ps(_mm_add_ps(wa, wb), ab4), sums);
+    }
+    for (; x < out.w; ++x)
+    {
+        const size_t o = row + x;
+        const uint8_t l = out.bytes[o] & FM_LAYER_BITS;
         float sums[NC] = {};
         const float wa = gatherPrepared<NC>(*s.m, tm, x, l, sums);
         const float wb = gatherPrepared<NC>(*s.p, tp, x, l, sums);
-        rowWeight[x] = wa + wb;
-#pragma GCC unroll 3
-        for (int c = 0; c < NC; ++c)
-            rowSums[c][x] = sums[c];
-    }
-    int holes = 0;
-    int x = 0;
-    const __m128 ab4 = _mm_set1_ps(ab);
-    for (; x + 4 <= out.w; x += 4)
-        holes += storeBlend4<NC>(out, row + x, _mm_div_ps(_mm_loadu_ps(rowWeight + x), ab4),
-                                 rowSums, x);
-    for (; x < out.w; ++x)
-    {
-        float sums[NC];
-        for (int c = 0; c < NC; ++c)
-            sums[c] = rowSums[c][x];
-        holes += storeBlend<NC>(out, row + x, rowWeight[x] / ab, sums);
+        holes += storeBlend<NC>(out, o, (wa + wb) / ab, sums);
     }
     return holes;
 }
@@ -442,20 +513,17 @@ warpBand(const WarpSetup &s, FM_WarpWork &work)
     if (s.m->w >= 2 && s.m->h >= 2 && s.p->w >= 2 && s.p->h >= 2)
     {
         const size_t w = size_t(out.w);
-        if (work.tapBase.size() < 4 * w || work.tapWeight.size() < (9 + NC) * w)
+        if (work.tapBase.size() < 4 * w)
         {
             work.tapBase.resize(4 * w);
-            work.tapWeight.resize((9 + NC) * w);
+            work.tapWeight.resize(8 * w);
         }
         int32_t *ib = work.tapBase.data();
         float *fw = work.tapWeight.data();
         const RowTaps tm = {ib, ib + w, fw, fw + w, fw + 2 * w, fw + 3 * w};
         const RowTaps tp = {ib + 2 * w, ib + 3 * w, fw + 4 * w, fw + 5 * w, fw + 6 * w, fw + 7 * w};
-        float *rowSums[NC];
-        for (int c = 0; c < NC; ++c)
-            rowSums[c] = fw + (9 + c) * w;
         for (int y = 0; y < out.h; ++y)
-            holes += warpRowPrepared<NC>(s, y, tm, tp, rowSums, fw + 8 * w);
+            holes += warpRowPrepared<NC>(s, y, tm, tp);
     }
     else
     {
