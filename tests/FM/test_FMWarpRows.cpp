@@ -1,0 +1,201 @@
+// The warp over rows of every length: the row kernels work on four pixels
+// at a time with a tail, so each pixel of every row length, channel count
+// and frame size (down to one sample) must come out exactly as the plain
+// per-pixel rule gives it.
+
+#include "FM_Project.h"
+#include "FM_Warp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace
+{
+struct Plane3
+{
+    int w, h;
+    std::vector<int16_t> pix[FM_MAX_CHANNELS];
+    std::vector<uint8_t> bytes;
+    Plane3(int w_, int h_) : w(w_), h(h_), bytes(size_t(w_) * h_)
+    {
+        for (auto &p : pix)
+            p.resize(size_t(w_) * h_);
+    }
+};
+
+// The plain rule for one frame: a coordinate split into a tap and a
+// fraction clamped into n samples, four taps counting only where the whole
+// byte equals the layer.
+void
+split(float c, int n, int &base, float &frac)
+{
+    if (n < 2 || c < 0.0f)
+    {
+        base = 0;
+        frac = 0.0f;
+    }
+    else if (c > float(n - 2))
+    {
+        base = n - 2;
+        frac = std::min(c, float(n - 1)) - float(n - 2);
+    }
+    else
+    {
+        base = int(c);
+        frac = c - float(base);
+    }
+}
+
+float
+taps(const Plane3 &f, int channels, float weight, float X, float Y, uint8_t l, float *sums)
+{
+    int bx, by;
+    float fx, fy;
+    split(X, f.w, bx, fx);
+    split(Y, f.h, by, fy);
+    const int xs[4] = {bx, f.w > 1 ? bx + 1 : bx, bx, f.w > 1 ? bx + 1 : bx};
+    const int ys[4] = {by, by, f.h > 1 ? by + 1 : by, f.h > 1 ? by + 1 : by};
+    const float ws[4] = {weight * (1.0f - fx) * (1.0f - fy), weight * fx * (1.0f - fy),
+                         weight * (1.0f - fx) * fy, weight * fx * fy};
+    float total = 0.0f;
+    float wk[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        const size_t i = size_t(ys[k]) * f.w + xs[k];
+        wk[k] = f.bytes[i] == l ? ws[k] : 0.0f;
+    }
+    for (int c = 0; c < channels; ++c)
+        for (int k = 0; k < 4; ++k)
+            sums[c] += wk[k] * float(f.pix[c][size_t(ys[k]) * f.w + xs[k]]);
+    for (int k = 0; k < 4; ++k)
+        total += wk[k];
+    return total;
+}
+
+void
+fillRandom(Plane3 &f, std::mt19937 &rng)
+{
+    std::uniform_int_distribution<int> value(-2000, 17000), layer(0, 9);
+    for (auto &p : f.pix)
+        for (auto &v : p)
+            v = int16_t(value(rng));
+    // Mostly layer 1, some layer 2, some zone-marked layer 1 (never equal
+    // to a pixel's layer).
+    for (auto &b : f.bytes)
+    {
+        const int r = layer(rng);
+        b = r < 7 ? 1 : r < 9 ? 2 : uint8_t(1 | FM_PIXEL_HOLE);
+    }
+}
+} // namespace
+
+TEST(FMWarpRows, EveryRowLengthMatchesThePlainRule)
+{
+    std::mt19937 rng(82);
+    std::uniform_int_distribution<int> vec(-900, 900), layer(0, 5);
+    const float vscale = 128.0f;
+    const float ts[] = {0.3f, 0.5f, 0.9f};
+    // Frame sizes relative to the output band: wider with an offset, the
+    // same, and collapsed to one sample.
+    struct FrameShape
+    {
+        int extraW, extraH, dx, dy;
+        bool single;
+    } shapes[] = {{6, 4, 3, 2, false}, {0, 0, 0, 0, false}, {0, 0, 0, 0, true}};
+    int compared = 0, holes = 0;
+    for (int W = 1; W <= 13; ++W)
+        for (int H : {1, 2, 5})
+            for (int channels = 1; channels <= FM_MAX_CHANNELS; ++channels)
+                for (const FrameShape &shape : shapes)
+                    for (float t : ts)
+                    {
+                        const int fw = shape.single ? 1 : W + shape.extraW;
+                        const int fh = shape.single ? 1 : H + shape.extraH;
+                        Plane3 m(fw, fh), p(fw, fh);
+                        fillRandom(m, rng);
+                        fillRandom(p, rng);
+                        const size_t n = size_t(W) * H;
+                        std::vector<int16_t> vhm(n), vvm(n), vhp(n), vvp(n);
+                        std::vector<uint8_t> bytes(n);
+                        for (size_t i = 0; i < n; ++i)
+                        {
+                            vhm[i] = int16_t(vec(rng));
+                            vvm[i] = int16_t(vec(rng));
+                            vhp[i] = int16_t(vec(rng));
+                            vvp[i] = int16_t(vec(rng));
+                            bytes[i] = layer(rng) == 0 ? 2 : 1;
+                        }
+                        const std::vector<uint8_t> layers = bytes;
+                        std::vector<int16_t> outPix(n * channels, 0);
+                        FM_OutputBand out;
+                        for (int c = 0; c < channels; ++c)
+                            out.planes[c] = outPix.data() + c * n;
+                        out.bytes = bytes.data();
+                        out.w = W;
+                        out.h = H;
+                        FM_CarriedBand cv{vhm.data(), vvm.data(), vhp.data(), vvp.data(),
+                                          bytes.data(), W, H};
+                        auto band = [&](Plane3 &f) {
+                            FM_PixelBand b;
+                            for (int c = 0; c < channels; ++c)
+                                b.planes[c] = f.pix[c].data();
+                            b.bytes = f.bytes.data();
+                            b.w = f.w;
+                            b.h = f.h;
+                            b.dx = shape.dx;
+                            b.dy = shape.dy;
+                            return b;
+                        };
+                        FM_BlendTimes times;
+                        times.dtc = (1.0f - t) - 0.5f;
+                        FM_WarpWork work;
+                        testing::internal::CaptureStdout();
+                        warpAndBlend(times, cv, vscale, band(m), band(p), out, channels, 2, 1,
+                                     nullptr, work);
+                        testing::internal::GetCapturedStdout();
+
+                        // The reference, pixel by pixel.
+                        const float wm = std::fabs(times.dtm - times.dtc);
+                        const float wp = std::fabs(times.dtp + times.dtc);
+                        const float A = wp / (wm + wp), B = wm / (wm + wp);
+                        const float gm = times.dtm - times.dtc, gp = times.dtp + times.dtc;
+                        for (int y = 0; y < H; ++y)
+                            for (int x = 0; x < W; ++x)
+                            {
+                                const size_t o = size_t(y) * W + x;
+                                const uint8_t l = layers[o] & FM_LAYER_BITS;
+                                const float XM = float(x + shape.dx) - float(vhm[o]) * gm / vscale;
+                                const float YM = float(y + shape.dy) - float(vvm[o]) * gm / vscale;
+                                const float XP = float(x + shape.dx) + float(vhp[o]) * gp / vscale;
+                                const float YP = float(y + shape.dy) + float(vvp[o]) * gp / vscale;
+                                float sums[FM_MAX_CHANNELS] = {};
+                                const float wa = taps(m, channels, A, XM, YM, l, sums);
+                                const float wb = taps(p, channels, B, XP, YP, l, sums);
+                                const float wn = (wa + wb) / (A + B);
+                                if (!(wn > 0.1f))
+                                {
+                                    ++holes; // filled from neighbours afterwards
+                                    continue;
+                                }
+                                for (int c = 0; c < channels; ++c)
+                                {
+                                    const float value = sums[c] / wn;
+                                    const int expected =
+                                        value > float(FM_SAMPLE_CAP) ? FM_SAMPLE_CAP : int(value);
+                                    ASSERT_EQ(outPix[c * n + o], int16_t(expected))
+                                        << "W " << W << " H " << H << " channels " << channels
+                                        << " frame " << fw << "x" << fh << " t " << t << " at "
+                                        << x << "," << y << " channel " << c;
+                                    ++compared;
+                                }
+                            }
+                    }
+    // The random layers leave both blended pixels and holes.
+    EXPECT_GT(compared, 10000);
+    EXPECT_GT(holes, 100);
+}
