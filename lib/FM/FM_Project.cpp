@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <emmintrin.h>
+
 namespace
 {
 inline bool
@@ -24,7 +26,46 @@ struct SplatPlanes
     int32_t *ownCost, *crossCost;
     uint8_t *bytes;
     int srcW, othWidth, othHeight, outW, outH;
+    int32_t *steps; // 4 * srcW: the row's landing and full steps in x and y
 };
+
+// The steps of one source row of vectors (U, V): sign * int(U * f + 0.5)
+// and sign * int(V * f + 0.5) to the landing pixel, sign * int(U / vscale +
+// 0.5) and sign * int(V / vscale + 0.5) to the other frame, four pixels at
+// a time in the same single-precision operations as one at a time.
+template <int sign>
+void
+rowSteps(const int16_t *vh, const int16_t *vv, int w, float f, float vscale, int32_t *sx,
+         int32_t *sy, int32_t *qx, int32_t *qy)
+{
+    int k = 0;
+    const __m128 f4 = _mm_set1_ps(f), vs4 = _mm_set1_ps(vscale), half = _mm_set1_ps(0.5f);
+    auto load = [](const int16_t *v) {
+        const __m128i h = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(v));
+        return _mm_cvtepi32_ps(_mm_srai_epi32(_mm_unpacklo_epi16(h, h), 16));
+    };
+    auto signed4 = [](__m128i v) { return sign > 0 ? v : _mm_sub_epi32(_mm_setzero_si128(), v); };
+    for (; k + 4 <= w; k += 4)
+    {
+        const __m128 U = load(vh + k), V = load(vv + k);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(sx + k),
+                         signed4(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(U, f4), half))));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(sy + k),
+                         signed4(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(V, f4), half))));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(qx + k),
+                         signed4(_mm_cvttps_epi32(_mm_add_ps(_mm_div_ps(U, vs4), half))));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(qy + k),
+                         signed4(_mm_cvttps_epi32(_mm_add_ps(_mm_div_ps(V, vs4), half))));
+    }
+    for (; k < w; ++k)
+    {
+        const int U = vh[k], V = vv[k];
+        sx[k] = sign * int(float(U) * f + 0.5f);
+        sy[k] = sign * int(float(V) * f + 0.5f);
+        qx[k] = sign * int(float(U) / vscale + 0.5f);
+        qy[k] = sign * int(float(V) / vscale + 0.5f);
+    }
+}
 
 // One row of a splat. Pixel k of source row j (vector U, V) lands at
 // (ox + k + sign * int(U * f + 0.5), oy + j + sign * int(V * f + 0.5)) of
@@ -47,19 +88,21 @@ splatRow(const SplatPlanes &sp, float vscale, float f, int32_t bad, int ox, int 
     const int srcW = sp.srcW, othW = sp.othWidth, othHt = sp.othHeight, outW = sp.outW;
     const int outH = sp.outH;
     const int y0 = oy + j, yf = fy + j;
+    int32_t *const sx = sp.steps, *const sy = sx + srcW, *const qx = sy + srcW, *const qy = qx + srcW;
+    rowSteps<sign>(vh, vv, srcW, f, vscale, sx, sy, qx, qy);
     for (int k = 0; k < srcW; ++k)
     {
         const int U = vh[k], V = vv[k];
-        const int x = ox + k + sign * int(float(U) * f + 0.5f);
-        const int y = y0 + sign * int(float(V) * f + 0.5f);
+        const int x = ox + k + sx[k];
+        const int y = y0 + sy[k];
         if (!inside(x, y, outW, outH))
             continue;
         const size_t o = size_t(y) * outW + x;
         const uint8_t b = bytes[o];
         if ((b & FM_LAYER_BITS) != 1)
             continue;
-        const int xq = fx + k + sign * int(float(U) / vscale + 0.5f);
-        const int yq = yf + sign * int(float(V) / vscale + 0.5f);
+        const int xq = fx + k + qx[k];
+        const int yq = yf + qy[k];
         if (inside(xq, yq, othW, othHt))
         {
             const size_t q = size_t(yq) * othW + xq;
@@ -249,17 +292,21 @@ projectVectors(const FM_VectorBand &m, const FM_VectorBand &p, float vscale,
     int32_t *costM = work.costM.data();
     int32_t *costP = work.costP.data();
     const int32_t bad = FMbadCost(vscale);
+    const size_t stepCount = 4 * size_t(std::max({m.w, p.w, 0}));
+    if (work.steps.size() < stepCount)
+        work.steps.resize(stepCount);
+    int32_t *steps = work.steps.data();
 
     // Pass M: the earlier frame forward by t, then pass P: the later
     // frame backward by 1 - t.
     SplatPlanes sm = {m.vh, m.vv, p.vh, p.vv, out.vhm0, out.vvm0, out.vhp0, out.vvp0,
-                      costM, costP, out.bytes, m.w, p.w, p.h, out.w, out.h};
+                      costM, costP, out.bytes, m.w, p.w, p.h, out.w, out.h, steps};
     const float fm = t / vscale;
     for (int j = 0; j < m.h; ++j)
         splatRow<1, FM_HAS_EARLIER, FM_HAS_LATER, 95>(sm, vscale, fm, bad, m.x, m.y, m.x - p.x,
                                                       m.y - p.y, j);
     SplatPlanes sp = {p.vh, p.vv, m.vh, m.vv, out.vhp0, out.vvp0, out.vhm0, out.vvm0,
-                      costP, costM, out.bytes, p.w, m.w, m.h, out.w, out.h};
+                      costP, costM, out.bytes, p.w, m.w, m.h, out.w, out.h, steps};
     const float fp = (1.0f - t) / vscale;
     for (int k = 0; k < p.h; ++k)
         splatRow<-1, FM_HAS_LATER, FM_HAS_EARLIER, 63>(sp, vscale, fp, bad, p.x, p.y,

@@ -46,6 +46,8 @@ struct FM_ProjectWork
     std::vector<int32_t> costM, costP;
     std::vector<int32_t> holes;
     std::vector<uint8_t> filled;
+    // One source row's landing steps of a splat (four per pixel).
+    std::vector<int32_t> steps;
     // Sizes the storage for an output band of that many pixels.
     void reserve(int pixels);
 };
