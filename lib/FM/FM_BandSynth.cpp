@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include <emmintrin.h>
+
 namespace
 {
 // The node grid's placement over the frame and its plane multipliers.
@@ -31,7 +33,38 @@ expandCellRow(const NodeGrid &g, const float *columnFx, const uint8_t *bytes, in
     const float rightH = b * g.su * g.avh[k00 + 1] + a * g.su * g.avh[k01 + 1];
     const float leftV = b * g.sv * g.avv[k00] + a * g.sv * g.avv[k01];
     const float rightV = b * g.sv * g.avv[k00 + 1] + a * g.sv * g.avv[k01 + 1];
-    for (int x = xa; x <= xb; ++x)
+    // Four columns at a time with the same single-precision operations;
+    // columns whose byte is not n keep their samples.
+    const __m128 lH = _mm_set1_ps(leftH), rH = _mm_set1_ps(rightH);
+    const __m128 lV = _mm_set1_ps(leftV), rV = _mm_set1_ps(rightV);
+    const __m128 i0 = _mm_set1_ps(float(i)), i1 = _mm_set1_ps(float(i + 1));
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i layer = _mm_set1_epi16(int16_t(n)), zero = _mm_setzero_si128();
+    auto low16 = [](__m128i v) { return _mm_srai_epi32(_mm_slli_epi32(v, 16), 16); };
+    int x = xa;
+    for (; x + 3 <= xb; x += 4)
+    {
+        const int q = x - bandX;
+        uint32_t b4;
+        std::memcpy(&b4, bytes + q, sizeof b4);
+        const __m128i keep =
+            _mm_cmpeq_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b4)), zero), layer);
+        const __m128 fx = _mm_loadu_ps(columnFx + q);
+        const __m128 ax = _mm_sub_ps(fx, i0), bx = _mm_sub_ps(i1, fx);
+        const __m128i h = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, rH), _mm_mul_ps(bx, lH)), half));
+        const __m128i v = _mm_cvttps_epi32(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, rV), _mm_mul_ps(bx, lV)), half));
+        const __m128i h16 = _mm_packs_epi32(low16(h), zero), v16 = _mm_packs_epi32(low16(v), zero);
+        int16_t *dh = outH + q, *dv = outV + q;
+        const __m128i oldH = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(dh));
+        const __m128i oldV = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(dv));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(dh),
+                         _mm_or_si128(_mm_and_si128(keep, h16), _mm_andnot_si128(keep, oldH)));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(dv),
+                         _mm_or_si128(_mm_and_si128(keep, v16), _mm_andnot_si128(keep, oldV)));
+    }
+    for (; x <= xb; ++x)
     {
         const int q = x - bandX;
         if (bytes[q] != n)
