@@ -1,8 +1,10 @@
-// The warp over rows of every length: the row kernels work on four pixels
-// at a time with a tail, so each pixel of every row length, channel count
-// and frame size (down to one sample) must come out exactly as the plain
-// per-pixel rule gives it.
+// The row kernels of the synthesis work on four pixels at a time with a
+// tail: the warp over rows of every length, channel count and frame size
+// (down to one sample) must give each pixel exactly as the plain per-pixel
+// rule does, and the expansion over bands of every width and offset exactly
+// what the whole frame's expansion gives.
 
+#include "FM_BandSynth.h"
 #include "FM_Project.h"
 #include "FM_Warp.h"
 
@@ -198,4 +200,55 @@ TEST(FMWarpRows, EveryRowLengthMatchesThePlainRule)
     // The random layers leave both blended pixels and holes.
     EXPECT_GT(compared, 10000);
     EXPECT_GT(holes, 100);
+}
+
+// The expansion of a layer over bands of every width and column offset
+// (so cell rows start and end at every position of the four-column steps):
+// inside the covered area each pixel of the layer equals the expansion of
+// the whole frame, and every other pixel keeps what it held.
+TEST(FMWarpRows, ExpansionOverEveryBandWidthMatchesTheWholeFrame)
+{
+    const int W = 37, H = 9, NH = 5, NV = 3, RHO = 2;
+    const float hs = 4.0f, vs = 4.0f, vscale = 100.0f;
+    std::mt19937 rng(1556);
+    std::uniform_real_distribution<float> node(-3.0f, 3.0f);
+    std::vector<float> avh(NH * NV), avv(NH * NV);
+    for (size_t k = 0; k < avh.size(); ++k)
+    {
+        avh[k] = node(rng);
+        avv[k] = node(rng);
+    }
+    const int n = 2;
+    std::vector<uint8_t> all(size_t(W) * H, n);
+    std::vector<int16_t> fullH(all.size()), fullV(all.size());
+    expandNodeVectors(all.data(), avh.data(), avv.data(), fullH.data(), fullV.data(), vscale, RHO,
+                      NH, NV, W, H, hs, vs, 0, 0, W, H, n);
+    const int cx = 2, cy = 2; // ceil(hs / 2 - 0.5)
+    std::uniform_int_distribution<int> pick(0, 3);
+    int compared = 0;
+    for (int bandX = 0; bandX <= 6; ++bandX)
+        for (int bw = 1; bw <= 13; ++bw)
+        {
+            const size_t count = size_t(bw) * H;
+            std::vector<uint8_t> bytes(count);
+            for (auto &b : bytes)
+                b = pick(rng) == 0 ? 1 : n;
+            std::vector<int16_t> oh(count, -12345), ov(count, -12345);
+            expandNodeVectors(bytes.data(), avh.data(), avv.data(), oh.data(), ov.data(), vscale,
+                              RHO, NH, NV, W, H, hs, vs, bandX, 0, bw, H, n);
+            for (int y = cy; y < H - cy; ++y)
+                for (int q = 0; q < bw; ++q)
+                {
+                    const int x = bandX + q;
+                    if (x < cx || x >= W - cx)
+                        continue;
+                    const size_t o = size_t(y) * bw + q, f = size_t(y) * W + x;
+                    const int16_t eh = bytes[o] == n ? fullH[f] : int16_t(-12345);
+                    const int16_t ev = bytes[o] == n ? fullV[f] : int16_t(-12345);
+                    ASSERT_EQ(oh[o], eh) << "band " << bandX << "+" << bw << " at " << x << "," << y;
+                    ASSERT_EQ(ov[o], ev) << "band " << bandX << "+" << bw << " at " << x << "," << y;
+                    ++compared;
+                }
+        }
+    EXPECT_GT(compared, 2000);
 }
