@@ -334,16 +334,25 @@ expandNodeVectors(const uint8_t *bytes, const float *avh, const float *avv, int1
         const bool edgeRow = y < cy || y >= height - cy;
         const size_t row = size_t(y - firstRow) * bandWidth;
         const size_t srcRow = size_t(sy - firstRow) * bandWidth;
-        for (int x = bandX; x <= lastCol; ++x)
+        auto repeat = [&](int from, int to) {
+            for (int x = from; x <= to; ++x)
+            {
+                const size_t o = row + (x - bandX);
+                if (bytes[o] != n)
+                    continue;
+                const size_t s = srcRow + (std::clamp(x, coverLeft, coverRight) - bandX);
+                outH[o] = outH[s];
+                outV[o] = outV[s];
+            }
+        };
+        if (edgeRow)
+            repeat(bandX, lastCol);
+        else
         {
-            if (!edgeRow && x >= cx && x < width - cx)
-                continue;
-            const size_t o = row + (x - bandX);
-            if (bytes[o] != n)
-                continue;
-            const size_t s = srcRow + (std::clamp(x, coverLeft, coverRight) - bandX);
-            outH[o] = outH[s];
-            outV[o] = outV[s];
+            // Only the uncovered columns at either side, left to right.
+            const int leftEnd = std::min(cx - 1, lastCol);
+            repeat(bandX, leftEnd);
+            repeat(std::max({width - cx, bandX, leftEnd + 1}), lastCol);
         }
     }
 }
