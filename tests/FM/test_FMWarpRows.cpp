@@ -16,6 +16,13 @@
 #include <random>
 #include <vector>
 
+// The reference below must round every product and sum on its own, as the
+// FM library (built with -ffp-contract=off) does, even where the tests are
+// built for a target with fused multiply-add.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 namespace
 {
 struct Plane3
