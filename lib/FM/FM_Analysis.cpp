@@ -322,3 +322,12 @@ FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
     }
     return runThreaded(this);
 }
+
+double
+shareSum(const FM_ArsData &entry, int which)
+{
+    double sum = 0.0;
+    for (size_t t = entry.thwd.size(); t-- > 0;)
+        sum += entry.thwd[t]->pdmsp[which];
+    return sum;
+}

@@ -39,6 +39,27 @@ struct FM_StageJob
     int share = 0;
 };
 
+// Runs f(s, entry, share) on the first-layer entry of every sequence
+// position s of the stage, the last position first, with the job's share
+// of that entry; an entry without that share is skipped.
+template <typename F>
+void
+forStageEntries(FM_StageJob &job, F &&f)
+{
+    const FM_StageRecord &st = *job.stage;
+    for (int s = st.nsp - 1; s >= 0; --s)
+    {
+        FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
+        if (size_t(job.share) >= entry.thwd.size())
+            continue;
+        f(s, entry, *entry.thwd[size_t(job.share)]);
+    }
+}
+
+// The sum of one partial sum over the shares of an entry, the last share
+// first, so that the order of the additions never depends on the workers.
+double shareSum(const FM_ArsData &entry, int which);
+
 class FM_Analysis : public IM_Op
 {
 public:

@@ -8,20 +8,6 @@
 
 namespace
 {
-template <typename F>
-void
-forEntries(FM_StageJob &job, F &&f)
-{
-    const FM_StageRecord &st = *job.stage;
-    for (int s = st.nsp - 1; s >= 0; --s)
-    {
-        FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
-        if (size_t(job.share) >= entry.thwd.size())
-            continue;
-        f(entry, *entry.thwd[size_t(job.share)]);
-    }
-}
-
 // Clamps v to [lo, hi]; a NaN becomes lo.
 inline float
 clampTo(float v, float lo, float hi)
@@ -64,7 +50,7 @@ sampleSetup(FM_StageJob &job)
 {
     FM_Analysis &an = *job.stage->op;
     const float *xnd = an.state().xnd(), *ynd = an.state().ynd();
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         FM_OptFlow &o = en.optf[0];
         for (int side = 0; side < 2; ++side)
         {
@@ -114,7 +100,7 @@ sample(const int16_t *g, const FrameSide &f, int k)
 bool
 dataResiduals(FM_StageJob &job)
 {
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         FM_OptFlow &o = en.optf[0];
         float **opt = o.arrays;
         float *nst = en.iter[FM_NST];
@@ -225,7 +211,7 @@ dataResiduals(FM_StageJob &job)
 bool
 robustWeights(FM_StageJob &job)
 {
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         float **opt = en.optf[0].arrays;
         const double invS0 = 1.0 / en.thwd[0]->pdmsp[0];
         double sum = 0.0;
@@ -250,7 +236,7 @@ robustWeights(FM_StageJob &job)
 bool
 addDataTerm(FM_StageJob &job)
 {
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         float *const *a = en.shared;
         const float t = en.dnorm;
         for (int i = own.nodeCount - 1; i >= 0; --i)
@@ -284,15 +270,6 @@ addDataTerm(FM_StageJob &job)
         }
     });
     return true;
-}
-
-double
-shareSum(const FM_ArsData &entry, int which)
-{
-    double sum = 0.0;
-    for (size_t t = entry.thwd.size(); t-- > 0;)
-        sum += entry.thwd[t]->pdmsp[which];
-    return sum;
 }
 } // namespace
 

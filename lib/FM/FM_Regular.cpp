@@ -11,20 +11,6 @@
 
 namespace
 {
-template <typename F>
-void
-forEntries(FM_StageJob &job, F &&f)
-{
-    const FM_StageRecord &st = *job.stage;
-    for (int s = st.nsp - 1; s >= 0; --s)
-    {
-        FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
-        if (size_t(job.share) >= entry.thwd.size())
-            continue;
-        f(entry, *entry.thwd[size_t(job.share)]);
-    }
-}
-
 // The direction a stage run works on.
 struct Direction
 {
@@ -121,7 +107,7 @@ edgeMeasureJob(FM_StageJob &job)
     const FM_ArsData &base = *job.stage->data;
     const int d = directionOf(job);
     const int L = std::min(std::max(base.level, 0) + an.engine().edlev, an.engine().nlv - 1);
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         if (en.ekeep != 0)
             return;
         const FM_OptFlow &o = en.optf[0];
@@ -151,7 +137,7 @@ pairScaleJob(FM_StageJob &job)
     const FM_ArsData &base = *job.stage->data;
     const int d = directionOf(job);
     const float f = pairScale(base, d);
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         const float *edg = en.iter[FM_EDG + d];
         float a = 0.0f, b = 0.0f;
         for (int i = own.coreCount[d] - 1; i >= 0; --i)
@@ -174,7 +160,7 @@ pairScaleJob(FM_StageJob &job)
 bool
 clearSystemJob(FM_StageJob &job)
 {
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         float *nst = en.iter[FM_NST];
         for (int i = own.nodeCount - 1; i >= 0; --i)
         {
@@ -218,7 +204,7 @@ pairSystemJob(FM_StageJob &job)
     const int d = directionOf(job);
     const float f = pairScale(base, d);
     const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         float **it = en.iter;
         float *nst = it[FM_NST];
         const float *edg = it[FM_EDG + d];
@@ -286,7 +272,7 @@ startPullTerms(FM_ArsData &en, const FM_ThreadData &own)
 bool
 nodeSystemJob(FM_StageJob &job)
 {
-    forEntries(job, [&](FM_ArsData &en, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         float **it = en.iter;
         float *const *a = en.shared;
         for (int i = own.nodeCount - 1; i >= 0; --i)
@@ -314,15 +300,6 @@ nodeSystemJob(FM_StageJob &job)
         }
     });
     return true;
-}
-
-double
-shareSum(const FM_ArsData &entry, int which)
-{
-    double sum = 0.0;
-    for (size_t t = entry.thwd.size(); t-- > 0;)
-        sum += entry.thwd[t]->pdmsp[which];
-    return sum;
 }
 } // namespace
 

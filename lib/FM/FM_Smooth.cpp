@@ -8,21 +8,6 @@
 
 namespace
 {
-// The sequence positions of the layer, each entry with its share's record.
-template <typename F>
-void
-forEntries(FM_StageJob &job, F &&f)
-{
-    const FM_StageRecord &st = *job.stage;
-    for (int s = st.nsp - 1; s >= 0; --s)
-    {
-        FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
-        if (size_t(job.share) >= entry.thwd.size())
-            continue;
-        f(s, entry, *entry.thwd[size_t(job.share)]);
-    }
-}
-
 // The pair energies of share t of position s go to this array.
 float *
 partial(FM_StageJob &job, int s, int t)
@@ -37,7 +22,7 @@ partial(FM_StageJob &job, int s, int t)
 bool
 clearSmoothEnergy(FM_StageJob &job)
 {
-    forEntries(job, [&](int s, FM_ArsData &, FM_ThreadData &own) {
+    forStageEntries(job, [&](int s, FM_ArsData &, FM_ThreadData &own) {
         for (int t = 0; t < job.stage->shares; ++t)
         {
             float *p = partial(job, s, t);
@@ -59,7 +44,7 @@ template <int D>
 bool
 pairEnergy(FM_StageJob &job)
 {
-    forEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
+    forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         FM_ArsData &base = *job.stage->data;
         const float S = (D == FM_HORIZONTAL) ? base.swh : (D == FM_VERTICAL) ? base.swv : base.swd;
         const float c =
@@ -90,7 +75,7 @@ pairEnergy(FM_StageJob &job)
 bool
 sumSmoothEnergy(FM_StageJob &job)
 {
-    forEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
+    forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *sme = entry.optf[0].arrays[FM_SME];
         for (int i = own.nodeCount - 1; i >= 0; --i)
         {
@@ -110,7 +95,7 @@ breakingEnergy(FM_StageJob &job)
     FM_Analysis &an = *job.stage->op;
     FM_Engine &e = an.engine();
     FM_ArsData &base = *job.stage->data;
-    forEntries(job, [&](int, FM_ArsData &entry, FM_ThreadData &own) {
+    forStageEntries(job, [&](int, FM_ArsData &entry, FM_ThreadData &own) {
         FM_OptFlow &of = entry.optf[0];
         const float *sme = of.arrays[FM_SME];
         float *opa = of.arrays[FM_OPA];

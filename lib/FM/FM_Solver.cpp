@@ -27,14 +27,9 @@ template <typename F>
 void
 forEntries(FM_StageJob &job, F &&f)
 {
-    const FM_StageRecord &st = *job.stage;
-    for (int s = st.nsp - 1; s >= 0; --s)
-    {
-        FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
-        if (size_t(job.share) >= entry.thwd.size())
-            continue;
+    forStageEntries(job, [&](int, FM_ArsData &entry, FM_ThreadData &) {
         f(System(entry, job.share), entry);
-    }
+    });
 }
 
 inline void
@@ -206,17 +201,6 @@ solutionUpdate(FM_StageJob &job)
         }
     });
     return true;
-}
-
-// The sum of one partial sum over the shares of an entry, the last share
-// first.
-double
-shareSum(const FM_ArsData &entry, int which)
-{
-    double sum = 0.0;
-    for (size_t t = entry.thwd.size(); t-- > 0;)
-        sum += entry.thwd[t]->pdmsp[which];
-    return sum;
 }
 } // namespace
 
