@@ -9,7 +9,6 @@
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
-#include "UT_ThreadPool.h"
 
 #include <algorithm>
 #include <string>
@@ -18,18 +17,9 @@
 namespace
 {
 const int theNameSize = 2048;
-
-int
-poolThreads()
-{
-    UT_ThreadPool *pool = IM_Op::getThreadPool();
-    int n = pool ? pool->getNumThreads() : 0;
-    return n > 0 ? n : 1;
-}
-
 } // namespace
 
-FM_Analysis::FM_Analysis() : myShareCount(poolThreads())
+FM_Analysis::FM_Analysis() : myShareCount(poolThreadCount())
 {
     setEngineDefaults(*this);
 }
@@ -39,7 +29,7 @@ FM_Analysis::~FM_Analysis() = default;
 bool
 FM_Analysis::threadedExecute(int threadIndex)
 {
-    const int workers = poolThreads();
+    const int workers = poolThreadCount();
     for (size_t s = size_t(threadIndex); s < myJobs.size(); s += size_t(workers))
         if (myJobs[s].stage && myJobs[s].stage->func)
             myJobs[s].stage->func(myJobs[s]);

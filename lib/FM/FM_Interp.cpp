@@ -9,7 +9,6 @@
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
-#include "UT_ThreadPool.h"
 #include "UT_Value.h"
 
 #include <algorithm>
@@ -20,14 +19,6 @@
 namespace
 {
 const int theNameSize = 2048;
-
-int
-poolThreads()
-{
-    UT_ThreadPool *pool = IM_Op::getThreadPool();
-    int n = pool ? pool->getNumThreads() : 0;
-    return n > 0 ? n : 1;
-}
 } // namespace
 
 FM_Interp::FM_Interp() = default;
@@ -452,7 +443,7 @@ FM_Interp::initParms()
     if (empty(myOutputPath))
         error(ERR_TEXT, "No output path specified");
     p.mattePath = myMattePath;
-    p.bands = myBandCount > 0 ? myBandCount : poolThreads();
+    p.bands = myBandCount > 0 ? myBandCount : poolThreadCount();
     const std::string first = fileNameForFrame(text(mySourcePath), myFirstSource);
     int width = 0, height = 0, channels = 0;
     if (probeSourceImage(*this, first.c_str(), width, height, channels) == 0)

@@ -1,18 +1,5 @@
 #include "FM_OutputFrame.h"
 
-#include "UT_ThreadPool.h"
-
-namespace
-{
-int
-poolThreads()
-{
-    UT_ThreadPool *pool = IM_Op::getThreadPool();
-    int n = pool ? pool->getNumThreads() : 0;
-    return n > 0 ? n : 1;
-}
-} // namespace
-
 void
 FM_OutputFrame::setUp(FM_Interp &interp, FM_BlurAccum *accums, FM_OutSlot *slot, float time)
 {
@@ -52,7 +39,7 @@ FM_OutputFrame::execute(IM_Img *, const std::vector<IM_Img *> &)
 bool
 FM_OutputFrame::threadedExecute(int threadIndex)
 {
-    const int workers = poolThreads();
+    const int workers = poolThreadCount();
     // A band whose output image could not be made fails the frame: its rows
     // would otherwise be written as they were left.
     bool ok = true;

@@ -2,6 +2,7 @@
 
 #include "FM_Analysis.h"
 #include "OS_Printf.h"
+#include "UT_ThreadPool.h"
 
 #include <cmath>
 #include <new>
@@ -433,4 +434,12 @@ initptr(FM_Analysis &analysis, bool force)
     }
     st.arraysReady = true;
     return 0;
+}
+
+int
+poolThreadCount()
+{
+    UT_ThreadPool *pool = IM_Op::getThreadPool();
+    int n = pool ? pool->getNumThreads() : 0;
+    return n > 0 ? n : 1;
 }

@@ -312,4 +312,7 @@ void pyramidFactors(int nlv, int lv, int &b, int &c);
 // failure's code.
 int initptr(FM_Analysis &analysis, bool force);
 
+// The number of threads of the worker pool; 1 without a pool.
+int poolThreadCount();
+
 #endif
