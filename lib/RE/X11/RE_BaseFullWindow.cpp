@@ -165,12 +165,7 @@ RE_BaseFullWindow::setMaximumSize(int width, int height)
 {
     myMaxWidth = width;
     myMaxHeight = height;
-    int x, y, w, h;
-    getGeometry(x, y, w, h);
-    int cw = w, ch = h;
-    clampSize(cw, ch);
-    if (cw != w || ch != h)
-        RE_Server::moveResizeWindow(this, x, y, cw, ch);
+    fitToSizeLimits();
 }
 
 void
@@ -178,6 +173,13 @@ RE_BaseFullWindow::setMinimumSize(int width, int height)
 {
     myMinWidth = width;
     myMinHeight = height;
+    fitToSizeLimits();
+}
+
+// A window past the limits is resized at its position.
+void
+RE_BaseFullWindow::fitToSizeLimits()
+{
     int x, y, w, h;
     getGeometry(x, y, w, h);
     int cw = w, ch = h;

@@ -101,6 +101,7 @@ public:
     static void setWMProperties(Window window, int xscreen, XSizeHints &hints);
 
 private:
+    void fitToSizeLimits();
     std::vector<RE_Window *> *myTransients = nullptr;
     int myStyle;
     int myScreen;
