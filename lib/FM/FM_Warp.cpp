@@ -45,6 +45,27 @@ splitCoordinate(float c, int n, int &base, float &frac)
     }
 }
 
+// The weighted samples of four taps added into sums, in tap order; returns
+// their total weight.
+template <int NC>
+inline __attribute__((always_inline)) float
+addTaps(const FM_PixelBand &b, size_t i0, size_t i1, size_t i2, size_t i3, float w0, float w1,
+        float w2, float w3, float (&sums)[NC])
+{
+#pragma GCC unroll 3
+    for (int c = 0; c < NC; ++c)
+    {
+        const int16_t *plane = b.planes[c];
+        float v = sums[c];
+        v += w0 * float(plane[i0]);
+        v += w1 * float(plane[i1]);
+        v += w2 * float(plane[i2]);
+        v += w3 * float(plane[i3]);
+        sums[c] = v;
+    }
+    return ((w0 + w1) + w2) + w3;
+}
+
 // The four bilinear taps of one frame at (X, Y), counting only taps whose
 // whole byte equals the layer l: their total weight, and the weighted
 // samples added into sums. A tap that does not count adds a weight of
@@ -65,18 +86,7 @@ gatherTaps(const FM_PixelBand &b, float weight, float X, float Y, uint8_t l, flo
     const float w1 = b.bytes[i1] == l ? weight * fx * (1.0f - fy) : 0.0f;
     const float w2 = b.bytes[i2] == l ? weight * (1.0f - fx) * fy : 0.0f;
     const float w3 = b.bytes[i3] == l ? weight * fx * fy : 0.0f;
-#pragma GCC unroll 3
-    for (int c = 0; c < NC; ++c)
-    {
-        const int16_t *plane = b.planes[c];
-        float v = sums[c];
-        v += w0 * float(plane[i0]);
-        v += w1 * float(plane[i1]);
-        v += w2 * float(plane[i2]);
-        v += w3 * float(plane[i3]);
-        sums[c] = v;
-    }
-    return ((w0 + w1) + w2) + w3;
+    return addTaps(b, i0, i1, i2, i3, w0, w1, w2, w3, sums);
 }
 
 // One frame's taps for one row, made before the row's pixels are blended:
@@ -187,18 +197,7 @@ gatherPrepared(const FM_PixelBand &b, const RowTaps &t, int x, uint8_t l, float 
     const float w1 = b.bytes[i1] == l ? t.w1[x] : 0.0f;
     const float w2 = b.bytes[i2] == l ? t.w2[x] : 0.0f;
     const float w3 = b.bytes[i3] == l ? t.w3[x] : 0.0f;
-#pragma GCC unroll 3
-    for (int c = 0; c < NC; ++c)
-    {
-        const int16_t *plane = b.planes[c];
-        float v = sums[c];
-        v += w0 * float(plane[i0]);
-        v += w1 * float(plane[i1]);
-        v += w2 * float(plane[i2]);
-        v += w3 * float(plane[i3]);
-        sums[c] = v;
-    }
-    return ((w0 + w1) + w2) + w3;
+    return addTaps(b, i0, i1, i2, i3, w0, w1, w2, w3, sums);
 }
 
 // The blended samples of one pixel from the sums of both frames, or a new

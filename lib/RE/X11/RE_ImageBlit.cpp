@@ -749,15 +749,18 @@ RE_ImageBlit::displayRow(int y) const
 bool
 RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, IM_Img *imageB, const IM_Region *clip)
 {
-    auto frameOf = [](const IM_Img *img) {
-        if (!img)
-            return IM_Region();
-        const IM_Region &w = img->getWindow();
-        IM_Region f;
-        f.setBounds(0, w.getX() + w.getWidth() - 1, 0, w.getY() + w.getHeight() - 1);
-        return f;
-    };
-    return blit(display, imageA, frameOf(imageA), imageB, frameOf(imageB), clip);
+    return blit(display, imageA, imageFrame(imageA), imageB, imageFrame(imageB), clip);
+}
+
+IM_Region
+RE_ImageBlit::imageFrame(const IM_Img *img)
+{
+    if (!img)
+        return IM_Region();
+    const IM_Region &w = img->getWindow();
+    IM_Region f;
+    f.setBounds(0, w.getX() + w.getWidth() - 1, 0, w.getY() + w.getHeight() - 1);
+    return f;
 }
 
 bool

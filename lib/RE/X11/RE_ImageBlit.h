@@ -143,6 +143,9 @@ public:
     // The same with each frame from (0, 0) to the far corner of the image's
     // data window.
     bool blit(RE_BaseDisplayImg *display, IM_Img *imageA, IM_Img *imageB, const IM_Region *clip);
+    // The frame such a blit gives an image: from (0, 0) to the far corner
+    // of its data window; empty for no image.
+    static IM_Region imageFrame(const IM_Img *img);
 
     // The display regions of the last blit.
     const IM_Region &getDataOnDisplayA() const { return myDataOnDisplayA; }

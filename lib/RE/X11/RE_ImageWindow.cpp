@@ -7,18 +7,6 @@
 
 namespace {
 const char *const theImageName = "render/imagewindow";
-
-// From (0, 0) to the far corner of the image's data window.
-IM_Region
-frameOf(const IM_Img *img)
-{
-    if (!img)
-        return IM_Region();
-    const IM_Region &w = img->getWindow();
-    IM_Region f;
-    f.setBounds(0, w.getX() + w.getWidth() - 1, 0, w.getY() + w.getHeight() - 1);
-    return f;
-}
 } // namespace
 
 RE_ImageWindow::RE_ImageWindow(const MSG_Address &owner, RE_Window *parent)
@@ -63,7 +51,7 @@ RE_ImageWindow::geometryChanged(int x, int y, int width, int height)
 void
 RE_ImageWindow::setImages(IM_Img *a, IM_Img *b)
 {
-    setImages(a, frameOf(a), b, frameOf(b));
+    setImages(a, RE_ImageBlit::imageFrame(a), b, RE_ImageBlit::imageFrame(b));
 }
 
 void
