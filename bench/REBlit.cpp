@@ -225,6 +225,14 @@ blitFrame(benchmark::State &state, int zoom, const int offsets[4], int wipe = 8)
     blit.setZoom(zoom, zoom);
     blit.setWipeType(wipe);
     blit.setWipeAmount(0.5f);
+    // The first blit into a new display image touches its memory for the
+    // first time: its page faults, taken by every worker at once, cost far
+    // more than a blit. That is set-up, paid once per display image.
+    if (!blit.blit(&display, img, wipe == 8 ? nullptr : img, nullptr))
+    {
+        state.SkipWithError("blit failed");
+        return;
+    }
     for (auto _ : state)
     {
         if (!blit.blit(&display, img, wipe == 8 ? nullptr : img, nullptr))
@@ -307,6 +315,16 @@ BM_RatiosToCopy(benchmark::State &state)
     blend.setWipeAmount(0.5f);
     work.push_back({"blit_bgr", [&] { return plain.blit(&display, img, nullptr, nullptr); }});
     work.push_back({"blit_blend_wipe", [&] { return blend.blit(&display, img, img, nullptr); }});
+    // Each piece of work once before timing: the first blits into the new
+    // display image take its page faults (see blitFrame).
+    for (Work &w : work)
+    {
+        if (!w.run())
+        {
+            state.SkipWithError((std::string(w.name) + " failed").c_str());
+            return;
+        }
+    }
     using Clock = std::chrono::steady_clock;
     for (auto _ : state)
     {
@@ -360,6 +378,20 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     Drawable target = x.getWindow()->getDrawable();
     GC gc = XCreateGC(d, target, 0, nullptr);
     RE_Render *r = RE_Render::get();
+    // A new segment's first blit takes the page faults of the client's
+    // pages and its first put those of the server's mapping (tens of
+    // milliseconds together, against a few for a frame); the bare put
+    // never pays them. A viewer pays them once per display image, not per
+    // frame: one blit and put before timing.
+    if (!blit.blit(display.get(), img, nullptr, nullptr))
+    {
+        state.SkipWithError("blit failed");
+        XFreeGC(d, gc);
+        return;
+    }
+    r->begin(x.getWindow(), RE_Rect(), false);
+    r->putImage(display.get(), 0, 0, W, H);
+    r->end();
     using Clock = std::chrono::steady_clock;
     double whole = 0, conversion = 0, bare = 0;
     for (auto _ : state)
