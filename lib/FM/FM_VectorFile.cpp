@@ -166,9 +166,9 @@ toFile4(__m128i x)
     return swapBytes() ? swapWords4(x) : x;
 }
 
-// The nodes of one layer stored as the analysis writes them (vector, then
-// flags: 16 bytes a node), four at a time; answers how many nodes were
-// done, the rest being left to the caller's plain loop.
+// Writes the nodes of a block of one layer in the analysis' own layout
+// (vector, then flags: 16 bytes a node), four at a time; answers how many
+// were written, leaving the rest to the caller's plain loop.
 size_t
 packNodes4(const float *h, const float *v, const uint8_t *fa, const uint8_t *fb, size_t n,
            unsigned char *out)
@@ -194,9 +194,9 @@ packNodes4(const float *h, const float *v, const uint8_t *fa, const uint8_t *fb,
     return x;
 }
 
-// The reverse of packNodes4. A flag is the low byte of the value truncated
-// to an integer: what the conversion cannot represent gives 0x80000000,
-// whose low byte is the 0 that flagByte gives for it.
+// The reverse of packNodes4. A flag is the low byte of its value truncated
+// to an integer, as flagByte takes it: a value the conversion cannot
+// represent gives 0x80000000, whose low byte is flagByte's 0.
 size_t
 unpackNodes4(const unsigned char *in, size_t n, float *h, float *v, uint8_t *fa, uint8_t *fb)
 {
