@@ -213,11 +213,10 @@ unpackNodes4(const unsigned char *in, size_t n, float *h, float *v, uint8_t *fa,
         _mm_storeu_ps(v + x, b);
         const __m128i flags = _mm_packs_epi32(_mm_and_si128(_mm_cvttps_epi32(c), low),
                                               _mm_and_si128(_mm_cvttps_epi32(d), low));
-        const __m128i bytes = _mm_packus_epi16(flags, flags);
-        uint64_t both = uint64_t(_mm_cvtsi128_si64(bytes));
-        memcpy(fa + x, &both, 4);
-        both >>= 32;
-        memcpy(fb + x, &both, 4);
+        unsigned char both[8];
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(both), _mm_packus_epi16(flags, flags));
+        memcpy(fa + x, both, 4);
+        memcpy(fb + x, both + 4, 4);
     }
     return x;
 }
