@@ -11,6 +11,7 @@
 #include "PI_Metadata.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -25,6 +26,22 @@ FM_Analysis::FM_Analysis() : myShareCount(poolThreadCount())
 }
 
 FM_Analysis::~FM_Analysis() = default;
+
+unsigned char *
+FM_Analysis::fileBuffer(size_t bytes)
+{
+    bytes = std::max<size_t>(bytes, 1);
+    if (bytes > myFileBufferSize)
+    {
+        // The old buffer goes first, so that both are never held at once.
+        myFileBuffer.reset();
+        myFileBufferSize = 0;
+        myFileBuffer.reset(new (std::nothrow) unsigned char[bytes]);
+        if (myFileBuffer)
+            myFileBufferSize = bytes;
+    }
+    return myFileBuffer.get();
+}
 
 bool
 FM_Analysis::threadedExecute(int threadIndex)

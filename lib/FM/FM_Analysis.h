@@ -11,6 +11,8 @@
 #include "IM_Op.h"
 #include "UT_CharString.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class FM_Analysis;
@@ -130,6 +132,13 @@ public:
     // those of the later frame: nop * nch each, not loaded.
     void allocChannelRecords();
 
+    // At least that many bytes for a vector file on its way between the
+    // records and the device, kept from pair to pair: a fresh buffer per
+    // file would fault in and clear every page of it again. Null when the
+    // memory cannot be had. Nothing is cleared: the bytes are whatever the
+    // last file left.
+    unsigned char *fileBuffer(size_t bytes);
+
 private:
 
     int myBreaking = 2;
@@ -153,6 +162,8 @@ private:
     int myNflSaved = 1;
     int myNextPair = 1;
     int myFramesRead = 0;
+    std::unique_ptr<unsigned char[]> myFileBuffer;
+    size_t myFileBufferSize = 0;
 };
 
 #endif

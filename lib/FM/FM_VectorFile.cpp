@@ -1,14 +1,14 @@
 #include "FM_VectorFile.h"
 
 #include "FM_Analysis.h"
-#include "IM_Op.h"
 #include "OS_Printf.h"
 #include "OS_SysInfo.h"
+#include "PI_Device.h"
 #include "PI_FileMgr.h"
 #include "PI_FileStream.h"
+#include "PI_HostFunctions.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
-#include "UT_ThreadPool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
-#include <new>
 #include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -86,68 +89,6 @@ swapWords(uint32_t *words, size_t count)
         words[i] = __builtin_bswap32(words[i]);
 }
 
-// Rows of nodes move between memory and the file in chunks of up to 4 MB,
-// so a frame's block (1.6 MB at 2048x1556) is one call of the device: each
-// call costs about as much as copying 40 kB.
-const size_t theChunkBytes = size_t(4) << 20;
-
-size_t
-rowsPerChunk(size_t rowBytes, int rows)
-{
-    size_t n = rowBytes ? theChunkBytes / rowBytes : 1;
-    n = std::max<size_t>(n, 1);
-    return std::min<size_t>(n, size_t(std::max(rows, 1)));
-}
-
-// The file buffer of a block's rows. Every value is written before it is
-// used, so it is not cleared: clearing megabytes per file costs as much as
-// converting them.
-struct RowBuffer
-{
-    bool allocate(size_t count)
-    {
-        store.reset(new (std::nothrow) float[count ? count : 1]);
-        return store != nullptr;
-    }
-    float *data() const { return store.get(); }
-    std::unique_ptr<float[]> store;
-};
-
-// Runs f(firstRow, rowCount) over the rows 0 to rows - 1 in bands on the
-// worker pool, or at once on this thread without a pool. The bands only
-// convert rows between the records and the file buffer, so the bytes do
-// not depend on how the rows are split.
-template <class F>
-struct RowBands final : UT_MultiThreaded
-{
-    RowBands(UT_ThreadPool &p, int n, F &fn) : pool(p), rows(n), f(fn) {}
-    bool doWork(int threadIndex) override
-    {
-        int first = 0, count = 0;
-        pool.divideCount(threadIndex, rows, first, count);
-        if (count > 0)
-            f(first, count);
-        return true;
-    }
-    UT_ThreadPool &pool;
-    int rows;
-    F &f;
-};
-
-template <class F>
-void
-forRowBands(int rows, F f)
-{
-    UT_ThreadPool *pool = IM_Op::getThreadPool();
-    if (!pool || pool->getNumThreads() < 2 || rows < 2)
-    {
-        f(0, rows);
-        return;
-    }
-    RowBands<F> job(*pool, rows, f);
-    pool->run(&job, rows);
-}
-
 // Reads up to count bytes; answers how many arrived.
 size_t
 readSome(OS_Stream &in, void *buffer, size_t count)
@@ -210,6 +151,77 @@ flagByte(float v)
     return uint8_t(uint32_t(int32_t(v)));
 }
 
+#ifdef __SSE2__
+// Reverses the bytes of each 4-byte word.
+inline __m128i
+swapWords4(__m128i x)
+{
+    x = _mm_or_si128(_mm_slli_epi16(x, 8), _mm_srli_epi16(x, 8));
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xB1), 0xB1);
+}
+
+inline __m128i
+toFile4(__m128i x)
+{
+    return swapBytes() ? swapWords4(x) : x;
+}
+
+// Writes the nodes of a block of one layer in the analysis' own layout
+// (vector, then flags: 16 bytes a node), four at a time; answers how many
+// were written, leaving the rest to the caller's plain loop.
+size_t
+packNodes4(const float *h, const float *v, const uint8_t *fa, const uint8_t *fb, size_t n,
+           unsigned char *out)
+{
+    size_t x = 0;
+    for (; x + 4 <= n; x += 4, out += 64)
+    {
+        __m128 a = _mm_loadu_ps(h + x), b = _mm_loadu_ps(v + x);
+        uint32_t wa, wb;
+        memcpy(&wa, fa + x, 4);
+        memcpy(&wb, fb + x, 4);
+        const __m128i zero = _mm_setzero_si128();
+        __m128 c = _mm_cvtepi32_ps(_mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(wa)), zero), zero));
+        __m128 d = _mm_cvtepi32_ps(_mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(wb)), zero), zero));
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), toFile4(_mm_castps_si128(a)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 16), toFile4(_mm_castps_si128(b)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 32), toFile4(_mm_castps_si128(c)));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 48), toFile4(_mm_castps_si128(d)));
+    }
+    return x;
+}
+
+// The reverse of packNodes4. A flag is the low byte of its value truncated
+// to an integer, as flagByte takes it: a value the conversion cannot
+// represent gives 0x80000000, whose low byte is flagByte's 0.
+size_t
+unpackNodes4(const unsigned char *in, size_t n, float *h, float *v, uint8_t *fa, uint8_t *fb)
+{
+    size_t x = 0;
+    const __m128i low = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= n; x += 4, in += 64)
+    {
+        __m128 a = _mm_castsi128_ps(toFile4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in))));
+        __m128 b = _mm_castsi128_ps(toFile4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 16))));
+        __m128 c = _mm_castsi128_ps(toFile4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 32))));
+        __m128 d = _mm_castsi128_ps(toFile4(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 48))));
+        _MM_TRANSPOSE4_PS(a, b, c, d);
+        _mm_storeu_ps(h + x, a);
+        _mm_storeu_ps(v + x, b);
+        const __m128i flags = _mm_packs_epi32(_mm_and_si128(_mm_cvttps_epi32(c), low),
+                                              _mm_and_si128(_mm_cvttps_epi32(d), low));
+        unsigned char both[8];
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(both), _mm_packus_epi16(flags, flags));
+        memcpy(fa + x, both, 4);
+        memcpy(fb + x, both + 4, 4);
+    }
+    return x;
+}
+#endif
+
 const char *const theHeaderNames[theHeaderFields] = {
     "dgn", "nh", "nv", "imgd.ic", "imgd.jc", "imgd.ic", "imgd.jc",
     "rho", "tau", "tav", "nop", "nsp", "nfl"};
@@ -256,14 +268,17 @@ text(const UT_CharString &s)
 }
 } // namespace
 
-int
-writeVectorHeader(FM_Analysis &analysis, OS_Stream &stream, int kcm, int kcp)
+namespace
 {
-    FM_State &st = analysis.state();
+const size_t theHeaderBytes = 80;
+
+// The header of the pair in file order.
+void
+fillHeader(const FM_State &st, int kcm, int kcp, unsigned char *h)
+{
     const FM_Engine &e = st.engine;
     const FM_ImgData &m = st.imgd[size_t(kcm)];
     const FM_ImgData &p = st.imgd[size_t(kcp)];
-    unsigned char h[80];
     putInt(h, FM_MOTION_MAGIC);
     memcpy(h + 4, theVersion, 8);
     const int32_t ints[] = {e.dgn, e.nh, e.nv, m.ic, m.jc, p.ic, p.jc, e.rho};
@@ -278,11 +293,12 @@ writeVectorHeader(FM_Analysis &analysis, OS_Stream &stream, int kcm, int kcp)
     putFloat(h + 68, e.maxH);
     putFloat(h + 72, e.minV);
     putFloat(h + 76, e.maxV);
-    int64_t n = stream.write(h, sizeof h);
-    if (n == int64_t(sizeof h))
-        return 0;
-    // The field the write stopped in.
-    size_t at = n < 0 ? 0 : size_t(n);
+}
+
+// Names the header field a write stopped in after at bytes.
+void
+reportShortHeader(size_t at, int kcm, int kcp)
+{
     if (at < 4)
         OSprintf("Error writing magic number\n");
     else if (at < 12)
@@ -294,111 +310,141 @@ writeVectorHeader(FM_Analysis &analysis, OS_Stream &stream, int kcm, int kcp)
     }
     else
         OSprintf("Error writing %s\n", theExtentNames[(at - 64) / 4]);
+}
+
+// The seven times of an optf record as file words.
+void
+fillTimes(const FM_OptFlow &o, unsigned char *b)
+{
+    float t[7];
+    timesOf(o, t);
+    for (int j = 0; j < 7; ++j)
+        putFloat(b + 4 * j, t[j]);
+}
+
+// Converts rows y0 to y0 + count - 1 of a block into file words at out:
+// per node dgn values, the layers' vectors, then their flags, then the
+// optf records' pairs, cut to dgn or padded with zeros.
+void
+packRows(const FM_State &st, int block, int y0, int count, unsigned char *out)
+{
+    const FM_Engine &e = st.engine;
+    const size_t nh = size_t(e.nh), dgn = size_t(e.dgn), nfl = size_t(e.nfl);
+    const size_t first = size_t(block) * nfl;
+    if (dgn == 4 * nfl)
+    {
+        // The analysis' own layout: each layer's vector, then each layer's
+        // flags, whose file words come from a table.
+        const size_t stride = 4 * dgn;
+        for (size_t f = 0; f < nfl; ++f)
+        {
+            const FM_ArsData &a = st.arsd[first + f];
+            const size_t n0 = size_t(y0) * nh + 1, n = size_t(count) * nh;
+            const float *__restrict h = a.avh + n0;
+            const float *__restrict v = a.avv + n0;
+            const uint8_t *__restrict fa = a.thwd[0]->flga + n0;
+            const uint8_t *__restrict fb = a.thwd[0]->flgb + n0;
+            unsigned char *__restrict o = out + 8 * f;
+            unsigned char *__restrict of = out + 8 * (nfl + f);
+            size_t x = 0;
+#ifdef __SSE2__
+            if (nfl == 1)
+            {
+                x = packNodes4(h, v, fa, fb, n, out);
+                o += x * stride;
+                of += x * stride;
+            }
+#endif
+            for (; x < n; ++x, o += stride, of += stride)
+            {
+                uint32_t w[2];
+                memcpy(&w[0], h + x, 4);
+                memcpy(&w[1], v + x, 4);
+                w[0] = toFile(w[0]);
+                w[1] = toFile(w[1]);
+                memcpy(o, w, 8);
+                w[0] = theFlagWords[fa[x]];
+                w[1] = theFlagWords[fb[x]];
+                memcpy(of, w, 8);
+            }
+        }
+        return;
+    }
+    const FM_ArsData &a0 = st.arsd[first];
+    for (size_t y = size_t(y0); y < size_t(y0) + size_t(count); ++y)
+        for (size_t x = 0; x < nh; ++x)
+        {
+            const size_t n = y * nh + x + 1;
+            size_t k = 0;
+            auto put = [&](float value) {
+                if (k < dgn)
+                    putFloat(out + 4 * k++, value);
+            };
+            for (size_t f = 0; f < nfl && k < dgn; ++f)
+            {
+                put(st.arsd[first + f].avh[n]);
+                put(st.arsd[first + f].avv[n]);
+            }
+            for (size_t f = 0; f < nfl && k < dgn; ++f)
+            {
+                const FM_ThreadData &t = *st.arsd[first + f].thwd[0];
+                put(float(t.flga[n]));
+                put(float(t.flgb[n]));
+            }
+            for (int i = 0; i < e.nop && k < dgn; ++i)
+            {
+                put(a0.optf[i].arrays[FM_OPA][n]);
+                put(a0.optf[i].arrays[FM_OPB][n]);
+            }
+            while (k < dgn)
+                put(0.0f);
+            out += 4 * dgn;
+        }
+}
+
+// The bytes of a block's rows and of one row; false when they could not
+// be held in memory at all.
+bool
+blockBytes(const FM_Engine &e, size_t &bytes, size_t &rowBytes)
+{
+    const unsigned __int128 row =
+        (unsigned __int128)uint64_t(std::max(e.nh, 0)) * uint64_t(std::max(e.dgn, 0)) * 4;
+    const unsigned __int128 all = row * uint64_t(std::max(e.nv, 0));
+    const unsigned __int128 most = std::numeric_limits<size_t>::max() >> 2;
+    rowBytes = size_t(row);
+    bytes = size_t(all);
+    return row <= most && all <= most;
+}
+} // namespace
+
+int
+writeVectorHeader(FM_Analysis &analysis, OS_Stream &stream, int kcm, int kcp)
+{
+    unsigned char h[theHeaderBytes];
+    fillHeader(analysis.state(), kcm, kcp, h);
+    int64_t n = stream.write(h, sizeof h);
+    if (n == int64_t(sizeof h))
+        return 0;
+    reportShortHeader(n < 0 ? 0 : size_t(n), kcm, kcp);
     return 1;
 }
 
 int
 writeVectorBuffer(FM_Analysis &analysis, OS_Stream &stream, int block)
 {
-    FM_State &st = analysis.state();
-    const FM_Engine &e = st.engine;
-    const size_t nh = size_t(e.nh), dgn = size_t(e.dgn), nfl = size_t(e.nfl);
-    const size_t rowValues = nh * dgn;
-    const size_t chunk = rowsPerChunk(rowValues * 4, e.nv);
-    RowBuffer rows;
-    if (!rows.allocate(rowValues * chunk))
+    const FM_State &st = analysis.state();
+    size_t bytes = 0, rowBytes = 0;
+    unsigned char *rows = blockBytes(st.engine, bytes, rowBytes) ? analysis.fileBuffer(bytes) : nullptr;
+    if (!rows)
     {
         OSprintf("Couldn't allocate memory for bufferf\n");
         return 1;
     }
-    const size_t first = size_t(block) * nfl;
-    const FM_ArsData &a0 = st.arsd[first];
-    size_t filled = 0;
-    for (int y = 0; y < e.nv; ++y)
+    packRows(st, block, 0, st.engine.nv, rows);
+    if (stream.write(rows, int64_t(bytes)) != int64_t(bytes))
     {
-        if (dgn == 4 * nfl)
-        {
-            // The analysis' own layout: each layer's vector, then each
-            // layer's flags. A chunk's rows are converted together, in
-            // bands on the pool.
-            if (++filled < chunk && y + 1 < e.nv)
-                continue;
-            const int y0 = y + 1 - int(filled);
-            forRowBands(int(filled), [&](int r0, int count) {
-                for (int r = r0; r < r0 + count; ++r)
-                {
-                    const size_t n0 = size_t(y0 + r) * nh + 1;
-                    float *row = rows.data() + size_t(r) * rowValues;
-                    for (size_t f = 0; f < nfl; ++f)
-                    {
-                        const FM_ArsData &a = st.arsd[first + f];
-                        const float *__restrict h = a.avh + n0;
-                        const float *__restrict v = a.avv + n0;
-                        const uint8_t *__restrict fa = a.thwd[0]->flga + n0;
-                        const uint8_t *__restrict fb = a.thwd[0]->flgb + n0;
-                        uint32_t *__restrict o = reinterpret_cast<uint32_t *>(row) + 2 * f;
-                        for (size_t x = 0; x < nh; ++x, o += dgn)
-                        {
-                            uint32_t hv, vv;
-                            memcpy(&hv, h + x, 4);
-                            memcpy(&vv, v + x, 4);
-                            o[0] = toFile(hv);
-                            o[1] = toFile(vv);
-                            o[2 * nfl] = theFlagWords[fa[x]];
-                            o[2 * nfl + 1] = theFlagWords[fb[x]];
-                        }
-                    }
-                }
-            });
-            const int64_t bytes = int64_t(rowValues * filled * 4);
-            if (stream.write(rows.data(), bytes) != bytes)
-            {
-                OSprintf("Error writing bufferf\n");
-                return 1;
-            }
-            filled = 0;
-            continue;
-        }
-        // Any other count of values per node, cut or padded with zeros.
-        float *out = rows.data() + filled * rowValues;
-        for (size_t x = 0; x < nh; ++x)
-        {
-            const size_t n = size_t(y) * nh + x + 1;
-            size_t k = 0;
-            for (size_t f = 0; f < nfl && k < dgn; ++f)
-            {
-                const FM_ArsData &a = st.arsd[first + f];
-                out[k++] = a.avh[n];
-                if (k < dgn)
-                    out[k++] = a.avv[n];
-            }
-            for (size_t f = 0; f < nfl && k < dgn; ++f)
-            {
-                const FM_ThreadData &t = *st.arsd[first + f].thwd[0];
-                out[k++] = float(t.flga[n]);
-                if (k < dgn)
-                    out[k++] = float(t.flgb[n]);
-            }
-            for (int i = 0; i < e.nop && k < dgn; ++i)
-            {
-                out[k++] = a0.optf[i].arrays[FM_OPA][n];
-                if (k < dgn)
-                    out[k++] = a0.optf[i].arrays[FM_OPB][n];
-            }
-            while (k < dgn)
-                out[k++] = 0.0f;
-            out += dgn;
-        }
-        if (++filled < chunk && y + 1 < e.nv)
-            continue;
-        swapWords(reinterpret_cast<uint32_t *>(rows.data()), rowValues * filled);
-        const int64_t bytes = int64_t(rowValues * filled * 4);
-        if (stream.write(rows.data(), bytes) != bytes)
-        {
-            OSprintf("Error writing bufferf\n");
-            return 1;
-        }
-        filled = 0;
+        OSprintf("Error writing bufferf\n");
+        return 1;
     }
     return 0;
 }
@@ -418,6 +464,36 @@ writeVectorFile(FM_Analysis &analysis, int kcm, int kcp)
     const char *path = text(st.imgd[size_t(kcm)].vectorPath);
     const char *fmName = managerName(analysis.getVectorFileMgr());
 
+    // The whole file is built in the analysis' buffer first, so that it
+    // reaches the device in one write and nothing can fail once the new
+    // file exists but the write.
+    size_t rowsBytes = 0, rowBytes = 0;
+    const bool fits = blockBytes(e, rowsBytes, rowBytes);
+    const size_t nop = size_t(std::max(e.nop, 0));
+    size_t total = theHeaderBytes;
+    for (int s = 0; s < e.nsp; ++s)
+        total += strlen(text(st.arsd[size_t(s) * size_t(e.nfl)].name)) + 1 + 28 * nop + rowsBytes;
+    unsigned char *file = fits ? analysis.fileBuffer(total) : nullptr;
+    if (!file)
+    {
+        OSprintf("Couldn't allocate memory for bufferf\n");
+        return 1;
+    }
+    fillHeader(st, kcm, kcp, file);
+    size_t at = theHeaderBytes;
+    for (int s = 0; s < e.nsp; ++s)
+    {
+        const FM_ArsData &a = st.arsd[size_t(s) * size_t(e.nfl)];
+        const char *name = text(a.name);
+        const size_t length = strlen(name) + 1;
+        memcpy(file + at, name, length);
+        at += length;
+        for (size_t i = 0; i < nop; ++i, at += 28)
+            fillTimes(a.optf[i], file + at);
+        packRows(st, s, 0, e.nv, file + at);
+        at += rowsBytes;
+    }
+
     // The file is written under a new name beside the target and takes the
     // target's name only once every byte is written.
     PI_FileMgr fm(fmName);
@@ -433,35 +509,41 @@ writeVectorFile(FM_Analysis &analysis, int kcm, int kcp)
     if (!ok)
         OSprintf("Can't open file %s\n", path);
     if (ok)
-        ok = writeVectorHeader(analysis, out, kcm, kcp) == 0;
-    for (int s = 0; ok && s < e.nsp; ++s)
     {
-        const FM_ArsData &a = st.arsd[size_t(s) * size_t(e.nfl)];
-        const char *name = text(a.name);
-        const int64_t length = int64_t(strlen(name)) + 1;
-        if (out.write(name, length) != length)
+        const int64_t n = out.write(file, int64_t(total));
+        if (n != int64_t(total))
         {
-            OSprintf("Error writing %s\n", path);
+            // The message names the part of the file the write stopped in.
             ok = false;
-            break;
-        }
-        for (int i = 0; ok && i < e.nop; ++i)
-        {
-            float t[7];
-            timesOf(a.optf[i], t);
-            unsigned char b[28];
-            for (int j = 0; j < 7; ++j)
-                putFloat(b + 4 * j, t[j]);
-            int64_t n = out.write(b, sizeof b);
-            if (n != int64_t(sizeof b))
+            const size_t done = n < 0 ? 0 : size_t(n);
+            if (done < theHeaderBytes)
+                reportShortHeader(done, kcm, kcp);
+            size_t end = theHeaderBytes;
+            for (int s = 0; done >= theHeaderBytes && s < e.nsp; ++s)
             {
-                OSprintf("Error writing arsd[%d * nfl].optf[%d].%s\n", s, i,
-                         theTimeNames[n < 0 ? 0 : n / 4]);
-                ok = false;
+                end += strlen(text(st.arsd[size_t(s) * size_t(e.nfl)].name)) + 1;
+                if (done < end)
+                {
+                    OSprintf("Error writing %s\n", path);
+                    break;
+                }
+                const size_t times = end;
+                end += 28 * nop;
+                if (done < end)
+                {
+                    const size_t in = done - times;
+                    OSprintf("Error writing arsd[%d * nfl].optf[%d].%s\n", s, int(in / 28),
+                             theTimeNames[in % 28 / 4]);
+                    break;
+                }
+                end += rowsBytes;
+                if (done < end)
+                {
+                    OSprintf("Error writing bufferf\n");
+                    break;
+                }
             }
         }
-        if (ok)
-            ok = writeVectorBuffer(analysis, out, s) == 0;
     }
     const bool closed = out.close();
     if (ok && !closed)
@@ -501,6 +583,142 @@ vectorFileHasMagic(FM_Analysis &analysis, const char *path)
     return found;
 }
 
+namespace
+{
+// A file's bytes, either where the device maps the whole file or taken
+// from the stream through a buffer. Each refill asks for as many bytes as
+// the buffer holds, so a file the buffer fits arrives in one read of the
+// device; either way the bytes are converted where they are.
+class FileInput
+{
+public:
+    FileInput(const unsigned char *mapped, size_t size)
+        : myData(mapped), myEnd(size), myAtEnd(true)
+    {
+    }
+    FileInput(OS_Stream &in, unsigned char *buffer, size_t capacity)
+        : myIn(&in), myBuffer(buffer), myData(buffer), myCapacity(capacity)
+    {
+    }
+
+    // The next count bytes (at most a buffer's capacity), consumed; got
+    // tells how many there are, fewer only where the file ends.
+    const unsigned char *take(size_t count, size_t &got)
+    {
+        if (myEnd - myPos < count)
+            refill();
+        got = std::min(count, myEnd - myPos);
+        const unsigned char *at = myData + myPos;
+        myPos += got;
+        return at;
+    }
+    bool takeAll(void *out, size_t count)
+    {
+        size_t got;
+        const unsigned char *at = take(count, got);
+        memcpy(out, at, got);
+        return got == count;
+    }
+    // Drops a NUL-terminated name.
+    bool skipName()
+    {
+        for (;;)
+        {
+            const void *nul = memchr(myData + myPos, 0, myEnd - myPos);
+            if (nul)
+            {
+                myPos = size_t(static_cast<const unsigned char *>(nul) - myData) + 1;
+                return true;
+            }
+            myPos = myEnd;
+            if (myAtEnd)
+                return false;
+            refill();
+        }
+    }
+
+private:
+    // Moves the bytes not yet taken to the start of the buffer and fills
+    // the rest.
+    void refill()
+    {
+        if (myAtEnd)
+            return;
+        if (myPos > 0)
+        {
+            memmove(myBuffer, myBuffer + myPos, myEnd - myPos);
+            myEnd -= myPos;
+            myPos = 0;
+        }
+        const size_t wanted = myCapacity - myEnd;
+        const size_t got = readSome(*myIn, myBuffer + myEnd, wanted);
+        myEnd += got;
+        myAtEnd = got < wanted;
+    }
+
+    OS_Stream *myIn = nullptr;
+    unsigned char *myBuffer = nullptr;
+    const unsigned char *myData;
+    size_t myCapacity = 0;
+    size_t myPos = 0, myEnd = 0;
+    bool myAtEnd = false;
+};
+
+// Converts rows of file words (per node dgn values) into rows y0 on of a
+// block's vectors and flags; the values the node lacks keep the records'
+// contents.
+void
+unpackRows(FM_State &st, int block, int y0, int count, const unsigned char *in)
+{
+    const FM_Engine &e = st.engine;
+    const size_t nh = size_t(e.nh), dgn = size_t(e.dgn), nfl = size_t(e.nfl);
+    const size_t first = size_t(block) * nfl;
+    const size_t n0 = size_t(y0) * nh + 1, nodes = size_t(count) * nh, stride = 4 * dgn;
+    for (size_t f = 0; f < nfl; ++f)
+    {
+        FM_ArsData &a = st.arsd[first + f];
+        const size_t kv = 2 * f, kf = 2 * nfl + 2 * f;
+        float *__restrict h = a.avh + n0;
+        float *__restrict v = a.avv + n0;
+        uint8_t *__restrict fa = a.thwd[0]->flga + n0;
+        uint8_t *__restrict fb = a.thwd[0]->flgb + n0;
+        if (kf + 1 < dgn)
+        {
+            // Both the vector and the flags of the layer are there.
+            const unsigned char *__restrict p = in + 4 * kv;
+            const unsigned char *__restrict q = in + 4 * kf;
+            size_t x = 0;
+#ifdef __SSE2__
+            if (nfl == 1 && dgn == 4)
+            {
+                x = unpackNodes4(in, nodes, h, v, fa, fb);
+                p += x * stride;
+                q += x * stride;
+            }
+#endif
+            for (; x < nodes; ++x, p += stride, q += stride)
+            {
+                h[x] = getFloat(p);
+                v[x] = getFloat(p + 4);
+                fa[x] = flagByte(getFloat(q));
+                fb[x] = flagByte(getFloat(q + 4));
+            }
+            continue;
+        }
+        const unsigned char *p = in;
+        for (size_t x = 0; x < nodes; ++x, p += stride)
+        {
+            if (kv < dgn)
+                h[x] = getFloat(p + 4 * kv);
+            if (kv + 1 < dgn)
+                v[x] = getFloat(p + 4 * kv + 4);
+            if (kf < dgn)
+                fa[x] = flagByte(getFloat(p + 4 * kf));
+        }
+    }
+}
+} // namespace
+
 int
 rddtfl(FM_Analysis &analysis, int kcm, int kcp)
 {
@@ -509,20 +727,49 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
     const FM_ImgData &m = st.imgd[size_t(kcm)];
     const FM_ImgData &p = st.imgd[size_t(kcp)];
     const char *path = text(m.vectorPath);
-    PI_FileStream in;
-    if (!in.openRead(path, managerName(analysis.getVectorFileMgr())))
+
+    PI_FileStream stream;
+    if (!stream.openRead(path, managerName(analysis.getVectorFileMgr())))
     {
         OSprintf("Can't open file %s\n", path);
         return 1;
     }
-    unsigned char b[64];
-    if (!readAll(in, b, 4))
+    size_t rowsBytes = 0, rowBytes = 0;
+    const bool fits = blockBytes(e, rowsBytes, rowBytes);
+    // A file the device maps is read where it lies. Otherwise the buffer
+    // holds the whole file the analysis expects, with room for long names;
+    // a larger file is taken in pieces of whole rows.
+    int64_t mappedSize = 0;
+    const void *mapped = PImapFile(stream.getDevice()->getOpenFile(), &mappedSize);
+    const size_t nameRoom = 4096;
+    size_t capacity = mapped ? size_t(mappedSize) : 0;
+    unsigned char *buffer = nullptr;
+    if (!mapped)
+    {
+        const size_t nsp = size_t(std::max(e.nsp, 0)), nop = size_t(std::max(e.nop, 0));
+        const size_t mostAtOnce = size_t(64) << 20;
+        capacity = mostAtOnce;
+        if (fits && rowsBytes <= mostAtOnce && nop <= mostAtOnce / 28 && nsp <= 64)
+            capacity = std::min(mostAtOnce, theHeaderBytes + nsp * (nameRoom + 28 * nop + rowsBytes));
+        capacity = std::max({capacity, rowBytes + nameRoom, theHeaderBytes + 28});
+        buffer = fits ? analysis.fileBuffer(capacity) : nullptr;
+        if (!buffer)
+        {
+            OSprintf("Couldn't allocate memory for bufferf\n");
+            return 4;
+        }
+    }
+    FileInput in = mapped ? FileInput(static_cast<const unsigned char *>(mapped), capacity)
+                          : FileInput(stream, buffer, capacity);
+    size_t got = 0;
+    const unsigned char *b = in.take(4, got);
+    if (got < 4)
     {
         OSprintf("Error reading magic number\n");
         return 1;
     }
     char version[9];
-    if (getInt(b) != FM_MOTION_MAGIC || !readAll(in, version, 8))
+    if (getInt(b) != FM_MOTION_MAGIC || !in.takeAll(version, 8))
     {
         OSprintf("Error reading version number\n");
         return 1;
@@ -531,7 +778,7 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
     const bool hasExtents = strncmp(version, "1.0", 3) != 0;
 
     // The header fields in file order: each is read, then checked.
-    const size_t got = readSome(in, b, 4 * theHeaderFields);
+    b = in.take(4 * theHeaderFields, got);
     const int32_t want[theHeaderFields] = {e.dgn, e.nh, e.nv, m.ic, m.jc, p.ic, p.jc, e.rho,
                                            0,     0,    e.nop, e.nsp, e.nfl};
     const char *const wrong[theHeaderFields] = {
@@ -561,10 +808,10 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
     }
     if (hasExtents)
     {
-        const size_t n = readSome(in, b, 16);
-        if (n < 16)
+        in.take(16, got);
+        if (got < 16)
         {
-            OSprintf("Error reading %s.\n", theExtentNames[n / 4]);
+            OSprintf("Error reading %s.\n", theExtentNames[got / 4]);
             return 2;
         }
     }
@@ -574,19 +821,18 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
         OSprintf(" it should not be greater than %d.\n", 7 * e.nop + 8 * e.nfl);
         return 4;
     }
-    const size_t nh = size_t(e.nh), dgn = size_t(e.dgn), nfl = size_t(e.nfl);
-    const size_t rowValues = nh * dgn;
-    const size_t chunk = rowsPerChunk(rowValues * 4, e.nv);
-    RowBuffer rows;
-    if (!rows.allocate(rowValues * chunk))
+    if (!fits)
     {
         OSprintf("Couldn't allocate memory for bufferf\n");
         return 4;
     }
+    // A mapped file is converted in one piece per block.
+    const size_t chunk = mapped || !rowBytes ? size_t(std::max(e.nv, 1))
+                                             : std::max<size_t>((capacity - nameRoom) / rowBytes, 1);
     for (int s = 0; s < e.nsp; ++s)
     {
-        const size_t first = size_t(s) * nfl;
-        if (!skipName(in))
+        const size_t first = size_t(s) * size_t(e.nfl);
+        if (!in.skipName())
         {
             OSprintf("Error reading fldt\n");
             return 2;
@@ -595,10 +841,10 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
         {
             float mine[7];
             timesOf(st.arsd[first].optf[i], mine);
-            const size_t n = readSome(in, b, 28);
+            b = in.take(28, got);
             for (int j = 0; j < 7; ++j)
             {
-                if (n < size_t(4 * (j + 1)))
+                if (got < size_t(4 * (j + 1)))
                 {
                     OSprintf("Error reading arsd[%d * nfl].optf[%d].%s\n", s, i, theTimeNames[j]);
                     return 2;
@@ -610,72 +856,14 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
                 }
             }
         }
-        for (int y0 = 0; y0 < e.nv; y0 += int(chunk))
+        for (int y0 = 0; rowBytes > 0 && y0 < e.nv; y0 += int(chunk))
         {
             const size_t wanted = std::min<size_t>(chunk, size_t(e.nv - y0));
-            const size_t got = readSome(in, rows.data(), rowValues * wanted * 4);
+            b = in.take(rowBytes * wanted, got);
             // The rows that arrived whole are kept, even when the file ends
-            // inside the chunk.
-            const size_t whole = rowValues ? got / (rowValues * 4) : wanted;
-            const size_t kept = std::min(whole, wanted);
-            if (dgn == 4 * nfl)
-            {
-                // The analysis' own layout, converted in bands on the pool.
-                forRowBands(int(kept), [&](int r0, int count) {
-                    swapWords(reinterpret_cast<uint32_t *>(rows.data()) + size_t(r0) * rowValues,
-                              rowValues * size_t(count));
-                    for (int r = r0; r < r0 + count; ++r)
-                    {
-                        const size_t n0 = (size_t(y0) + size_t(r)) * nh + 1;
-                        const float *v = rows.data() + size_t(r) * rowValues;
-                        for (size_t f = 0; f < nfl; ++f)
-                        {
-                            FM_ArsData &a = st.arsd[first + f];
-                            float *h = a.avh + n0, *vv = a.avv + n0;
-                            uint8_t *fa = a.thwd[0]->flga + n0, *fb = a.thwd[0]->flgb + n0;
-                            const float *in = v + 2 * f;
-                            const float *inf = v + 2 * nfl + 2 * f;
-                            for (size_t x = 0; x < nh; ++x, in += dgn, inf += dgn)
-                            {
-                                h[x] = in[0];
-                                vv[x] = in[1];
-                                fa[x] = flagByte(inf[0]);
-                                fb[x] = flagByte(inf[1]);
-                            }
-                        }
-                    }
-                });
-                if (got < rowValues * wanted * 4)
-                {
-                    OSprintf("Error reading bufferf\n");
-                    return 1;
-                }
-                continue;
-            }
-            swapWords(reinterpret_cast<uint32_t *>(rows.data()), rowValues * whole);
-            const float *v = rows.data();
-            for (size_t r = 0; r < kept; ++r)
-            {
-                const size_t y = size_t(y0) + r;
-                for (size_t x = 0; x < nh; ++x, v += dgn)
-                {
-                    const size_t n = y * nh + x + 1;
-                    for (size_t f = 0; f < nfl; ++f)
-                    {
-                        FM_ArsData &a = st.arsd[first + f];
-                        const size_t kv = 2 * f, kf = 2 * nfl + 2 * f;
-                        if (kv < dgn)
-                            a.avh[n] = v[kv];
-                        if (kv + 1 < dgn)
-                            a.avv[n] = v[kv + 1];
-                        if (kf < dgn)
-                            a.thwd[0]->flga[n] = flagByte(v[kf]);
-                        if (kf + 1 < dgn)
-                            a.thwd[0]->flgb[n] = flagByte(v[kf + 1]);
-                    }
-                }
-            }
-            if (got < rowValues * wanted * 4)
+            // inside them.
+            unpackRows(st, s, y0, int(got / rowBytes), b);
+            if (got < rowBytes * wanted)
             {
                 OSprintf("Error reading bufferf\n");
                 return 1;

@@ -4,8 +4,13 @@
 #include "FMTestSupport.h"
 
 #include "FM_VectorFile.h"
+#include "PI_PluginDevice.h"
+#include "PI_PluginFM.h"
+#include "PI_HostFunctions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 using namespace fmtest;
@@ -533,3 +538,214 @@ TEST_F(FMVectorFile, InterpolationRefusesDamagedSizesBeforeAllocating)
 }
 
 } // namespace
+
+namespace
+{
+// A device over the file system that cannot map its files, reads at most
+// 700 bytes per call and, when told, stops writing after a number of
+// bytes; and the file manager that opens its files through it.
+const CPI_DeviceInfo *theDisk = nullptr;
+const CPI_FileManagerInfo *theDiskNames = nullptr;
+int64_t theWriteLimit = -1;
+int64_t theWritten = 0;
+
+int64_t
+pieceRead(void *handle, void *buffer, int64_t count)
+{
+    return theDisk->read(handle, buffer, std::min<int64_t>(count, 700));
+}
+
+int64_t
+pieceWrite(void *handle, const void *data, int64_t count)
+{
+    int64_t n = theWriteLimit < 0 ? count : std::min(count, theWriteLimit - theWritten);
+    n = n > 0 ? theDisk->write(handle, data, n) : 0;
+    theWritten += n;
+    return n;
+}
+
+PI_Metadata *
+pieceMetadata(void *data, const char *name, float time)
+{
+    PI_Metadata *metadata = theDiskNames->getMetadata(data, name, time);
+    if (metadata)
+        fpiSetDeviceName(metadata, "pieces");
+    return metadata;
+}
+
+class FMVectorFilePieces : public FMVectorFile
+{
+protected:
+    void SetUp() override
+    {
+        FMVectorFile::SetUp();
+        theDisk = &PI_PluginMgr::get()->findDevice("filesystem")->getInfo();
+        theDiskNames = &PI_PluginMgr::get()->findFileManager(theFM)->getInfo();
+        myDevice = *theDisk;
+        myDevice.name = "pieces";
+        myDevice.read = pieceRead;
+        myDevice.write = pieceWrite;
+        myDevice.map = nullptr;
+        ASSERT_EQ(fpiRegisterDevice(&myDevice), 1);
+        myNames = *theDiskNames;
+        myNames.name = "piecesfm";
+        myNames.getMetadata = pieceMetadata;
+        ASSERT_EQ(fpiRegisterFileManager(&myNames), 1);
+        theWriteLimit = -1;
+        theWritten = 0;
+    }
+    void TearDown() override
+    {
+        fpiUnregisterFileManager("piecesfm");
+        fpiUnregisterDevice("pieces");
+        FMVectorFile::TearDown();
+    }
+    // A prepared pair whose files go through the pieces device, with source
+    // names longer than the room the reader sets aside for names.
+    void preparePieces()
+    {
+        prepare(64, 48);
+        myAnalysis->setVectorPath(path("vec.$F.cimf").c_str(), "piecesfm");
+        state().arsd[0].name = ("/a/" + std::string(6000, 'a')).c_str();
+        state().arsd[1].name = ("/b/" + std::string(5000, 'b')).c_str();
+    }
+    CPI_DeviceInfo myDevice = {};
+    CPI_FileManagerInfo myNames = {};
+};
+} // namespace
+
+TEST_F(FMVectorFile, FlagValuesBecomeTheirTruncatedLowByte)
+{
+    prepare(64, 48);
+    std::string bytes = written();
+    const size_t rows = 80 + 19 + 28;
+    const size_t nodes = size_t(state().engine.nh) * size_t(state().engine.nv);
+    struct Case
+    {
+        float value;
+        uint8_t flag;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {3.0f, 3},         {255.9f, 255},       {256.0f, 0},        {300.7f, 44},
+        {-1.5f, 255},      {-0.5f, 0},          {1e10f, 0},         {-1e10f, 0},
+        {nan, 0},          {inf, 0},            {-2147483648.0f, 0}, {2147483520.0f, 128},
+        {-2147483520.0f, 128}, {65793.0f, 1},
+    };
+    // Each case in flga and flgb of a node at the start of the block and of
+    // one at its end.
+    const size_t count = sizeof cases / sizeof cases[0];
+    ASSERT_GT(nodes, 2 * count);
+    for (size_t i = 0; i < count; ++i)
+        for (size_t node : {i, nodes - 1 - i})
+        {
+            setWord(bytes, rows + 16 * node + 8, bitsOf(cases[i].value));
+            setWord(bytes, rows + 16 * node + 12, bitsOf(cases[count - 1 - i].value));
+        }
+    std::string printed;
+    ASSERT_EQ(readBack(bytes, printed), 0);
+    const FM_ThreadData &t = *state().arsd[0].thwd[0];
+    for (size_t i = 0; i < count; ++i)
+        for (size_t node : {i, nodes - 1 - i})
+        {
+            EXPECT_EQ(int(t.flga[node + 1]), int(cases[i].flag)) << cases[i].value << " at " << node;
+            EXPECT_EQ(int(t.flgb[node + 1]), int(cases[count - 1 - i].flag))
+                << cases[count - 1 - i].value << " at " << node;
+        }
+}
+
+TEST_F(FMVectorFilePieces, DevicesThatCannotMapReadInPieces)
+{
+    preparePieces();
+    FM_State &st = state();
+    const size_t nnd = st.engine.nnd;
+    ASSERT_EQ(write(), 0);
+    const std::string bytes = readFile(path("vec.cimf"));
+    // The same bytes as through the file system's own manager.
+    myAnalysis->setVectorPath(path("vec.$F.cimf").c_str(), theFM);
+    EXPECT_EQ(written(), bytes);
+    myAnalysis->setVectorPath(path("vec.$F.cimf").c_str(), "piecesfm");
+
+    std::vector<float> h(st.arsd[1].avh, st.arsd[1].avh + nnd);
+    std::vector<uint8_t> fb(st.arsd[1].thwd[0]->flgb, st.arsd[1].thwd[0]->flgb + nnd);
+    for (FM_ArsData &a : st.arsd)
+    {
+        std::fill(a.avh + 1, a.avh + nnd, 0.0f);
+        std::fill(a.thwd[0]->flgb + 1, a.thwd[0]->flgb + nnd, 0);
+    }
+    std::string printed;
+    EXPECT_EQ(readBack(bytes, printed), 0);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(memcmp(st.arsd[1].avh + 1, h.data() + 1, 4 * (nnd - 1)), 0);
+    EXPECT_EQ(memcmp(st.arsd[1].thwd[0]->flgb + 1, fb.data() + 1, nnd - 1), 0);
+
+    const size_t later = 80 + 6004 + 28 + (nnd - 1) * 16;
+    struct Case
+    {
+        const char *name;
+        size_t length;
+        int code;
+        const char *printed;
+    };
+    const Case cases[] = {
+        {"in the first name", 3000, 2, "Error reading fldt\n"},
+        {"in the second name", later + 4000, 2, "Error reading fldt\n"},
+        {"in the later times", later + 5004 + 5, 2, "Error reading arsd[1 * nfl].optf[0].dtm\n"},
+        {"one byte short", bytes.size() - 1, 1, "Error reading bufferf\n"},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_EQ(readBack(bytes.substr(0, c.length), printed), c.code) << c.name;
+        EXPECT_EQ(printed, c.printed) << c.name;
+    }
+    // The rows that arrived whole are kept.
+    EXPECT_EQ(st.arsd[1].avh[nnd - 2], h[nnd - 2]);
+}
+
+TEST_F(FMVectorFilePieces, AShortWriteNamesWhereItStoppedAndKeepsTheOldFile)
+{
+    preparePieces();
+    ASSERT_EQ(write(), 0);
+    const size_t size = readFile(path("vec.cimf")).size();
+    const size_t later = 80 + 6004 + 28 + (state().engine.nnd - 1) * 16;
+    const std::string file = path("vec.cimf");
+    struct Case
+    {
+        int64_t limit;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {2, "Error writing magic number\n"},
+        {8, "Error writing version number\n"},
+        {21, "Error writing nv\n"},
+        {27, "Error writing imgd[0].ic\n"},
+        {38, "Error writing imgd[1].jc\n"},
+        {62, "Error writing nfl\n"},
+        {79, "Error writing maximum vertical vector\n"},
+        {80 + 6003, "Error writing " + file + "\n"},
+        {80 + 6004 + 5, "Error writing arsd[0 * nfl].optf[0].dtm\n"},
+        {80 + 6004 + 28, "Error writing bufferf\n"},
+        {int64_t(later) + 1, "Error writing " + file + "\n"},
+        {int64_t(later) + 5004 + 27, "Error writing arsd[1 * nfl].optf[0].dvp\n"},
+        {int64_t(size) - 1, "Error writing bufferf\n"},
+    };
+    for (const Case &c : cases)
+    {
+        writeFile(file, "old");
+        theWriteLimit = c.limit;
+        theWritten = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(write(), 1) << c.limit;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.limit;
+        EXPECT_EQ(readFile(file), "old") << c.limit;
+        int entries = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(myDir))
+        {
+            EXPECT_EQ(entry.path().filename(), "vec.cimf") << c.limit;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1) << c.limit;
+    }
+    errors();
+}
