@@ -258,6 +258,18 @@ IM_PixmathEmitter::emitLoad(int id, int operand, int reg)
     emitMemory(reg, operand);
 }
 
+void
+IM_PixmathEmitter::keepPointer(int operand)
+{
+    // RAX holds the pointer just used or stored. A frame slot only: no
+    // pointer reaches the frame, so a store through one cannot change it.
+    int cls = myOperands[size_t(operand)].myClass;
+    if (typeOf(operand) != Val::POINTER || (cls != Opd::LOCAL && cls != Opd::PARAMETER))
+        return;
+    myEaxOperand = operand;
+    myEaxAt = myCode->getCodeSize();
+}
+
 bool
 IM_PixmathEmitter::holdsEax(int operand) const
 {
@@ -388,6 +400,18 @@ IM_PixmathEmitter::setXmm(int xmm, int operand)
         return;
     myXmm[xmm] = operand;
     myXmmUse[xmm] = ++myXmmClock;
+}
+
+int
+IM_PixmathEmitter::resultXmm(int a, int b)
+{
+    // In the register of a first source read by this instruction alone;
+    // else in a register of its own, so that the sources' registers still
+    // hold them.
+    int held = xmmHolding(a);
+    if (held >= 0 && myReads[size_t(a)] <= 1)
+        return held;
+    return pickXmm(xmmHolding(b));
 }
 
 int
@@ -645,9 +669,16 @@ IM_PixmathEmitter::emitFunction(const Function &function)
     // were filled.
     myHoists.clear();
     std::vector<bool> written(myOperands.size(), false);
+    myReads.assign(myOperands.size(), 0);
     for (size_t i = begin + 1; i < end; ++i)
     {
         const Ins &ins = code[i];
+        // Sources (more, never fewer: some b fields are counts or types).
+        bool readsC = ins.myOpcode == Ins::ARGUMENT || ins.myOpcode == Ins::STORE ||
+                      ins.myOpcode == Ins::RETURN;
+        for (int x : {ins.myA, ins.myB, readsC ? ins.myC : -1})
+            if (x >= 0 && size_t(x) < myReads.size())
+                ++myReads[size_t(x)];
         bool reads = ins.myOpcode == Ins::ARGUMENT || ins.myOpcode == Ins::STORE ||
                      ins.myOpcode == Ins::RETURN || ins.myOpcode == Ins::SET_PIXEL ||
                      (ins.myOpcode >= Ins::PLACE && ins.myOpcode <= Ins::JUMP_LT);
@@ -681,10 +712,16 @@ IM_PixmathEmitter::emitFunction(const Function &function)
         h.type = ins.myB;
         h.slots = -8 - 8 * slots;
         slots += 5;
+        // The first one keeps its row, left edge, width and channel count
+        // in R12-R15 instead, saved by the prologue.
+        h.inRegisters = myHoists.empty();
         myHoists.push_back(h);
         if (slots > MAX_FRAME_SLOTS)
             return false;
     }
+    mySaveSlots = -8 - 8 * slots;
+    if (!myHoists.empty())
+        slots += 4;
     if (slots > MAX_FRAME_SLOTS)
         return false;
     uint32_t frame = uint32_t((8 * slots + 15) & ~15);
@@ -740,12 +777,29 @@ IM_PixmathEmitter::emitFunction(const Function &function)
                 emitFrameSlot(RAX, h.slots - 8 * k);
             }
     }
+    if (!myHoists.empty())
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            bytes({0x4C, 0x89}); // mov [save], r12 + k
+            emitFrameSlot(4 + k, mySaveSlots - 8 * k);
+        }
+        // No width and no channels: the first read fills them.
+        bytes({0x45, 0x31, 0xF6}); // xor r14d, r14d
+        bytes({0x45, 0x31, 0xFF}); // xor r15d, r15d
+    }
 
     for (size_t i = begin + 1; i < end; ++i)
         if (!emitInstruction(code[i], i, f))
             return false;
 
     // Epilogue.
+    if (!myHoists.empty())
+        for (int k = 0; k < 4; ++k)
+        {
+            bytes({0x4C, 0x8B}); // mov r12 + k, [save]
+            emitFrameSlot(4 + k, mySaveSlots - 8 * k);
+        }
     if (f.returns)
     {
         bytes({0x48, 0x8B});
@@ -890,9 +944,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             return false;
         if (type == Val::FLOAT)
         {
-            // Computed in a register of its own, so that the sources'
-            // registers still hold them.
-            int r = pickXmm(xmmHolding(b));
+            int r = resultXmm(a, b);
             emitSse(T_MOVSS_LOAD, r, a);
             emitSse(ins.myOpcode == Ins::ADD ? T_ADDSS : ins.myOpcode == Ins::SUB ? T_SUBSS : T_MULSS, r, b);
             emitSse(T_MOVSS_STORE, r, c);
@@ -908,6 +960,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             emitMemory(RCX, b);
             bytes({0x48, uint8_t(ins.myOpcode == Ins::ADD ? 0x01 : 0x29), 0xC8});
             emitStore(T_MOV, RAX, c);
+            keepPointer(c);
             return true;
         }
         emitLoad(T_MOV, a, RAX);
@@ -925,7 +978,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
         {
             if (ins.myOpcode == Ins::MOD)
                 return false;
-            int r = pickXmm(xmmHolding(b));
+            int r = resultXmm(a, b);
             emitSse(T_MOVSS_LOAD, r, a);
             emitSse(T_DIVSS, r, b);
             emitSse(T_MOVSS_STORE, r, c);
@@ -955,6 +1008,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             emitLoad(T_MOV, c, RAX);                       // the pointer
             bytes({0xF3, 0x0F, 0x11, uint8_t(r << 3)}); // movss [rax], xmm
             forgetRegisters(); // it may have written any slot
+            keepPointer(c);
             return true;
         }
         emitLoad(T_MOV, a, RCX); // the value
@@ -966,6 +1020,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             byte(0x48);
         bytes({uint8_t(width == 1 ? 0x88 : 0x89), 0x08});
         forgetRegisters();
+        keepPointer(c);
         return true;
     }
     case Ins::JUMP_EQ:
@@ -1130,8 +1185,16 @@ IM_PixmathEmitter::emitCompare(int opcode, int a, int b, int label)
     }
     // Integers compare signed at their width.
     emitWiden(a, RAX, true);
-    emitWiden(b, RCX, true);
-    bytes({0x39, 0xC8}); // cmp eax, ecx
+    if (widthOf(b) == 4)
+    {
+        byte(0x3B); // cmp eax, [b]
+        emitMemory(RAX, b);
+    }
+    else
+    {
+        emitWiden(b, RCX, true);
+        bytes({0x39, 0xC8}); // cmp eax, ecx
+    }
     int id = opcode == Ins::JUMP_EQ ? T_JE : opcode == Ins::JUMP_NE ? T_JNE
            : opcode == Ins::JUMP_GE ? T_JGE : opcode == Ins::JUMP_GT ? T_JG
            : opcode == Ins::JUMP_LE ? T_JLE : T_JL;
@@ -1246,6 +1309,16 @@ IM_PixmathEmitter::emitHoistFill(int key)
     size_t outside = emitForwardJump(0x83);             // jae
     bytes({0x48, 0x0F, 0xAF, 0x78, at(offsetof(R, rowBytes))}); // imul rdi, [rowBytes]
     bytes({0x48, 0x03, 0x78, at(offsetof(R, top))});    // add rdi, [top]
+    if (h.inRegisters)
+    {
+        bytes({0x49, 0x89, 0xFC});                      // mov r12, rdi
+        bytes({0x44, 0x8B, 0x68, at(offsetof(R, x))});  // mov r13d, [x]
+        bytes({0x44, 0x8B, 0x70, at(offsetof(R, width))}); // mov r14d, [width]
+        bytes({0x44, 0x8B, 0x78, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov r15d, [channelsOf]
+        patchJump(far);
+        patchJump(outside);
+        return;
+    }
     bytes({0x48, 0x89, 0xBD});                          // mov [row], rdi
     myCode->emitWords(uint32_t(h.slots), 1);
     bytes({0x8B, 0x48, at(offsetof(R, x))});            // mov ecx, [x]
@@ -1322,7 +1395,29 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
             if (myXmm[k] >= 0)
                 stub.reload.emplace_back(k, myXmm[k]);
         std::vector<size_t> other;
-        if (hoist >= 0)
+        if (hoist >= 0 && myHoists[size_t(hoist)].inRegisters)
+        {
+            // Likewise from R12 (row), R13 (left edge), R14 (width) and
+            // R15 (channels).
+            stub.hoist = hoist;
+            stub.retry = myCode->getCodeSize();
+            emitWiden(args[3], RCX);
+            bytes({0x44, 0x39, 0xF9});                      // cmp ecx, r15d
+            other.push_back(emitForwardJump(0x83));         // jae
+            emitWiden(args[1], RDX);
+            bytes({0x44, 0x29, 0xEA});                      // sub edx, r13d
+            bytes({0x44, 0x39, 0xF2});                      // cmp edx, r14d
+            other.push_back(emitForwardJump(0x83));         // jae
+            bytes({0x49, 0x0F, 0xAF, 0xD7});                // imul rdx, r15
+            bytes({0x48, 0x01, 0xCA});                      // add rdx, rcx
+            if (type == Val::FLOAT)
+                bytes({0xF3, 0x41, 0x0F, 0x10, 0x04, 0x94}); // movss xmm0, [r12+rdx*4]
+            else if (type == Val::UINT16)
+                bytes({0x41, 0x0F, 0xB7, 0x04, 0x54}); // movzx eax, word [r12+rdx*2]
+            else
+                bytes({0x41, 0x0F, 0xB6, 0x04, 0x14}); // movzx eax, byte [r12+rdx]
+        }
+        else if (hoist >= 0)
         {
             // The row, window and channel count from the frame: inside
             // the window and a channel it has, the channel read directly.
@@ -1376,12 +1471,15 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
             bytes({0x49, 0x0F, 0xAF, 0xD1});                    // imul rdx, r9
             bytes({0x48, 0x01, 0xCA});                          // add rdx, rcx
         }
-        if (type == Val::FLOAT)
-            bytes({0xF3, 0x0F, 0x10, 0x04, 0x97}); // movss xmm0, [rdi+rdx*4]
-        else if (type == Val::UINT16)
-            bytes({0x0F, 0xB7, 0x04, 0x57}); // movzx eax, word [rdi+rdx*2]
-        else
-            bytes({0x0F, 0xB6, 0x04, 0x17}); // movzx eax, byte [rdi+rdx]
+        if (hoist < 0 || !myHoists[size_t(hoist)].inRegisters)
+        {
+            if (type == Val::FLOAT)
+                bytes({0xF3, 0x0F, 0x10, 0x04, 0x97}); // movss xmm0, [rdi+rdx*4]
+            else if (type == Val::UINT16)
+                bytes({0x0F, 0xB7, 0x04, 0x57}); // movzx eax, word [rdi+rdx*2]
+            else
+                bytes({0x0F, 0xB6, 0x04, 0x17}); // movzx eax, byte [rdi+rdx]
+        }
         // The other cases call the routine after the function's code,
         // which comes back to the store.
         stub.jumps = other;

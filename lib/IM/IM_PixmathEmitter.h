@@ -117,6 +117,10 @@ private:
     void setXmm(int xmm, int operand);
     // An XMM register holding the operand's value, loaded when none does.
     int floatInRegister(int operand);
+    // The register a float operation of sources a and b computes in.
+    int resultXmm(int a, int b);
+    // RAX holds this pointer operand's value at the current code size.
+    void keepPointer(int operand);
     // reg (32-bit) = the operand widened by its own signedness, or by sign
     // when signedAlways; 64-bit for POINTER.
     void emitWiden(int operand, int reg, bool signedAlways = false);
@@ -167,8 +171,11 @@ private:
         int row = -1;
         int type = -1;
         int32_t slots = 0;
+        bool inRegisters = false;
     };
     std::vector<Hoist> myHoists;
+    // By operand: how many instructions of the function name it.
+    std::vector<int> myReads;
     // By XMM register: the operand whose value it holds (-1 for none) and
     // when it was last used.
     int myXmm[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
@@ -178,6 +185,7 @@ private:
     // size is still myEaxAt.
     int myEaxOperand = -1;
     size_t myEaxAt = 0;
+    int32_t mySaveSlots = 0; // where the prologue saves R12-R15
     int myReturnSlot = 0; // displacement of the open function's result slot
     int myFunction = -1;  // the function being emitted
     bool myRefused = false; // an operand that cannot be addressed was met
