@@ -835,6 +835,8 @@ IM_PixmathEmitter::emitFunction(const Function &function)
         for (int k = 0; k < 4; ++k)
             emitWiden(stub.args[k], theIntegerArguments[k + 1]);
         emitOperand(T_CALL, stub.routine);
+        if (stub.result > 0)
+            bytes({0x0F, 0x28, uint8_t(0xC0 | (stub.result << 3))}); // movaps xmm, xmm0
         // The registers the code after the read still counts on.
         for (const std::pair<int, int> &r : stub.reload)
         {
@@ -1389,8 +1391,14 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
         // The routine changes every XMM register: after it, those that
         // hold a value the code counts on load it again (the result's
         // register excepted).
+        // A float goes to a free register where there is one.
+        int target = 0;
         if (type == Val::FLOAT)
-            setXmm(0, -1);
+        {
+            target = pickXmm();
+            setXmm(target, -1);
+            stub.result = target;
+        }
         for (int k = 0; k < 8; ++k)
             if (myXmm[k] >= 0)
                 stub.reload.emplace_back(k, myXmm[k]);
@@ -1411,7 +1419,7 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
             bytes({0x49, 0x0F, 0xAF, 0xD7});                // imul rdx, r15
             bytes({0x48, 0x01, 0xCA});                      // add rdx, rcx
             if (type == Val::FLOAT)
-                bytes({0xF3, 0x41, 0x0F, 0x10, 0x04, 0x94}); // movss xmm0, [r12+rdx*4]
+                bytes({0xF3, 0x41, 0x0F, 0x10, uint8_t(0x04 | (target << 3)), 0x94}); // movss xmm, [r12+rdx*4]
             else if (type == Val::UINT16)
                 bytes({0x41, 0x0F, 0xB7, 0x04, 0x54}); // movzx eax, word [r12+rdx*2]
             else
@@ -1474,7 +1482,7 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
         if (hoist < 0 || !myHoists[size_t(hoist)].inRegisters)
         {
             if (type == Val::FLOAT)
-                bytes({0xF3, 0x0F, 0x10, 0x04, 0x97}); // movss xmm0, [rdi+rdx*4]
+                bytes({0xF3, 0x0F, 0x10, uint8_t(0x04 | (target << 3)), 0x97}); // movss xmm, [rdi+rdx*4]
             else if (type == Val::UINT16)
                 bytes({0x0F, 0xB7, 0x04, 0x57}); // movzx eax, word [rdi+rdx*2]
             else
@@ -1507,7 +1515,7 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
     if (c != -1)
     {
         if (types[4] == Val::FLOAT)
-            emitSse(T_MOVSS_STORE, 0, c);
+            emitSse(T_MOVSS_STORE, ins.myOpcode == Ins::GET_PIXEL ? myStubs.back().result : 0, c);
         else
             emitStore(T_MOV, RAX, c);
     }

@@ -159,6 +159,8 @@ private:
         std::vector<std::pair<int, int>> reload; // (xmm, operand)
         int hoist = -1;
         size_t retry = 0;
+        int result = 0; // the XMM register of a float result
+
     };
     std::vector<Stub> myStubs; // of the function being emitted
     // The hoisted reads of the function being emitted: records, image
