@@ -23,12 +23,21 @@ enum Register
     RAX = 0,
     RCX = 1,
     RDX = 2,
+    RBX = 3,
     AH = 4, // 8-bit, without a REX prefix
     RSI = 6,
     RDI = 7,
     R8 = 8,
-    R9 = 9
+    R9 = 9,
+    R12 = 12,
+    R13 = 13
 };
+
+// The callee-saved registers a function may use, saved by its prologue:
+// RBX and R13 for the operands it keeps there, R12, R14 and R15 for the
+// window of a pixel read.
+const int theSavedRegisters[] = {3, 12, 13, 14, 15};
+const int SAVED_REGISTERS = 5;
 
 // The 64-bit C convention's argument registers, in order.
 const int theIntegerArguments[] = {RDI, RSI, RDX, RCX, R8, R9};
@@ -253,9 +262,36 @@ IM_PixmathEmitter::emitLoad(int id, int operand, int reg)
     if (id == T_MOV && reg == RAX && holdsEax(operand))
         return;
     int width = widthOf(operand);
+    if (int pin = pinOf(operand); pin >= 0)
+    {
+        emitFromPin(uint8_t(t->myOpcode + 3), reg, pin, width);
+        return;
+    }
     prefixes(myCode, width, reg);
     byte(uint8_t(t->myOpcode + (width == 1 ? 2 : 3)));
     emitMemory(reg, operand);
+}
+
+int
+IM_PixmathEmitter::pinOf(int operand) const
+{
+    if (operand < 0)
+        return -1;
+    if (operand == myPins[0])
+        return RBX;
+    if (operand == myPins[1])
+        return R13;
+    return -1;
+}
+
+void
+IM_PixmathEmitter::emitFromPin(uint8_t opcode, int reg, int pin, int width)
+{
+    // "op reg, pin" in the direction of a load (reg is the destination).
+    uint8_t rex = uint8_t(0x40 | (width == 8 ? 8 : 0) | (reg >= 8 ? 4 : 0) | (pin >= 8 ? 1 : 0));
+    if (rex != 0x40)
+        byte(rex);
+    bytes({opcode, uint8_t(0xC0 | ((reg & 7) << 3) | (pin & 7))});
 }
 
 void
@@ -302,6 +338,24 @@ IM_PixmathEmitter::emitStore(int id, int reg, int operand)
     prefixes(myCode, width, reg);
     byte(uint8_t(t->myOpcode + (width == 1 ? 0 : 1)));
     emitMemory(reg, operand);
+    if (int pin = pinOf(operand); pin >= 0)
+    {
+        if (id == T_MOV)
+            emitFromPin(0x8B, pin, reg, width); // mov pin, reg
+        else
+            reloadPin(operand);
+    }
+}
+
+void
+IM_PixmathEmitter::reloadPin(int operand)
+{
+    int pin = pinOf(operand);
+    if (pin < 0)
+        return;
+    prefixes(myCode, widthOf(operand), pin);
+    byte(0x8B);
+    emitMemory(pin, operand);
 }
 
 void
@@ -317,6 +371,8 @@ IM_PixmathEmitter::emitOperand(int id, int operand)
         prefixes(myCode, width, 0);
         byte(uint8_t(t->myOpcode + (width == 1 ? 0 : 1)));
         emitMemory(t->myDigit, operand);
+        if (id == T_NOT || id == T_NEG)
+            reloadPin(operand);
     }
     else if (const Tpl *b = lookup(id, Tpl::BRANCH))
     {
@@ -484,6 +540,11 @@ IM_PixmathEmitter::emitWiden(int operand, int reg, bool signedAlways)
         return;
     if (width >= 4)
     {
+        if (int pin = pinOf(operand); pin >= 0)
+        {
+            emitFromPin(0x8B, reg, pin, width);
+            return;
+        }
         prefixes(myCode, width, reg);
         byte(0x8B);
         emitMemory(reg, operand);
@@ -712,16 +773,47 @@ IM_PixmathEmitter::emitFunction(const Function &function)
         h.type = ins.myB;
         h.slots = -8 - 8 * slots;
         slots += 5;
-        // The first one keeps its row, left edge, width and channel count
-        // in R12-R15 instead, saved by the prologue.
+        // The first one keeps its row, width and channel count in R12, R14
+        // and R15 instead, saved by the prologue.
         h.inRegisters = myHoists.empty();
         myHoists.push_back(h);
         if (slots > MAX_FRAME_SLOTS)
             return false;
     }
+    // In a function with a loop, the first two integer or pointer frame
+    // slots that step themselves (v = v + ...) also live in RBX and R13:
+    // every store to them writes the register too, so that reading them
+    // does not wait for the store of the step before.
+    myPins[0] = myPins[1] = -1;
+    {
+        bool loops = false;
+        std::vector<bool> placed(myOperands.size(), false);
+        int pins = 0;
+        for (size_t i = begin + 1; i < end; ++i)
+        {
+            const Ins &ins = code[i];
+            if (ins.myOpcode == Ins::PLACE && ins.myC >= 0 && size_t(ins.myC) < placed.size())
+                placed[size_t(ins.myC)] = true;
+            if (ins.myOpcode >= Ins::JUMP && ins.myOpcode <= Ins::JUMP_LT && ins.myC >= 0 &&
+                size_t(ins.myC) < placed.size() && placed[size_t(ins.myC)])
+                loops = true;
+        }
+        for (size_t i = begin + 1; i < end && loops && pins < 2; ++i)
+        {
+            const Ins &ins = code[i];
+            int v = ins.myC;
+            if (ins.myOpcode != Ins::ADD || ins.myA != v || v < 0 || size_t(v) >= myOperands.size() ||
+                myOwners[size_t(v)] != f.number || v == myPins[0])
+                continue;
+            int type = typeOf(v);
+            if (type == Val::INT32 || type == Val::POINTER)
+                myPins[pins++] = v;
+        }
+    }
     mySaveSlots = -8 - 8 * slots;
-    if (!myHoists.empty())
-        slots += 4;
+    const bool saves = !myHoists.empty() || myPins[0] >= 0;
+    if (saves)
+        slots += SAVED_REGISTERS;
     if (slots > MAX_FRAME_SLOTS)
         return false;
     uint32_t frame = uint32_t((8 * slots + 15) & ~15);
@@ -777,16 +869,19 @@ IM_PixmathEmitter::emitFunction(const Function &function)
                 emitFrameSlot(RAX, h.slots - 8 * k);
             }
     }
-    if (!myHoists.empty())
+    if (saves)
     {
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < SAVED_REGISTERS; ++k)
         {
-            bytes({0x4C, 0x89}); // mov [save], r12 + k
-            emitFrameSlot(4 + k, mySaveSlots - 8 * k);
+            int reg = theSavedRegisters[k];
+            bytes({uint8_t(reg >= 8 ? 0x4C : 0x48), 0x89}); // mov [save], reg
+            emitFrameSlot(reg, mySaveSlots - 8 * k);
         }
         // No width and no channels: the first read fills them.
         bytes({0x45, 0x31, 0xF6}); // xor r14d, r14d
         bytes({0x45, 0x31, 0xFF}); // xor r15d, r15d
+        for (int pin : myPins)
+            reloadPin(pin);
     }
 
     for (size_t i = begin + 1; i < end; ++i)
@@ -794,12 +889,14 @@ IM_PixmathEmitter::emitFunction(const Function &function)
             return false;
 
     // Epilogue.
-    if (!myHoists.empty())
-        for (int k = 0; k < 4; ++k)
+    if (saves)
+        for (int k = 0; k < SAVED_REGISTERS; ++k)
         {
-            bytes({0x4C, 0x8B}); // mov r12 + k, [save]
-            emitFrameSlot(4 + k, mySaveSlots - 8 * k);
+            int reg = theSavedRegisters[k];
+            bytes({uint8_t(reg >= 8 ? 0x4C : 0x48), 0x8B}); // mov reg, [save]
+            emitFrameSlot(reg, mySaveSlots - 8 * k);
         }
+    myPins[0] = myPins[1] = -1;
     if (f.returns)
     {
         bytes({0x48, 0x8B});
@@ -1187,7 +1284,9 @@ IM_PixmathEmitter::emitCompare(int opcode, int a, int b, int label)
     }
     // Integers compare signed at their width.
     emitWiden(a, RAX, true);
-    if (widthOf(b) == 4)
+    if (widthOf(b) == 4 && pinOf(b) >= 0)
+        emitFromPin(0x3B, RAX, pinOf(b), 4); // cmp eax, pin
+    else if (widthOf(b) == 4)
     {
         byte(0x3B); // cmp eax, [b]
         emitMemory(RAX, b);
@@ -1314,7 +1413,9 @@ IM_PixmathEmitter::emitHoistFill(int key)
     if (h.inRegisters)
     {
         bytes({0x49, 0x89, 0xFC});                      // mov r12, rdi
-        bytes({0x44, 0x8B, 0x68, at(offsetof(R, x))});  // mov r13d, [x]
+        bytes({0x8B, 0x48, at(offsetof(R, x))});        // mov ecx, [x]
+        bytes({0x89, 0x8D});                            // mov [left], ecx
+        myCode->emitWords(uint32_t(h.slots - 8), 1);
         bytes({0x44, 0x8B, 0x70, at(offsetof(R, width))}); // mov r14d, [width]
         bytes({0x44, 0x8B, 0x78, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov r15d, [channelsOf]
         patchJump(far);
@@ -1405,15 +1506,15 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
         std::vector<size_t> other;
         if (hoist >= 0 && myHoists[size_t(hoist)].inRegisters)
         {
-            // Likewise from R12 (row), R13 (left edge), R14 (width) and
-            // R15 (channels).
+            // Likewise from R12 (row), R14 (width) and R15 (channels).
             stub.hoist = hoist;
             stub.retry = myCode->getCodeSize();
             emitWiden(args[3], RCX);
             bytes({0x44, 0x39, 0xF9});                      // cmp ecx, r15d
             other.push_back(emitForwardJump(0x83));         // jae
             emitWiden(args[1], RDX);
-            bytes({0x44, 0x29, 0xEA});                      // sub edx, r13d
+            bytes({0x2B, 0x95});                            // sub edx, [left]
+            myCode->emitWords(uint32_t(myHoists[size_t(hoist)].slots - 8), 1);
             bytes({0x44, 0x39, 0xF2});                      // cmp edx, r14d
             other.push_back(emitForwardJump(0x83));         // jae
             bytes({0x49, 0x0F, 0xAF, 0xD7});                // imul rdx, r15

@@ -36,7 +36,10 @@ class IM_PixmathInstruction;
 // on a row that does not change within the function (a constant, or a
 // parameter the function never writes) takes the image's row, window and
 // channel count from frame slots filled by its first read of each call;
-// the records of a run do not change while the function runs. Every
+// the records of a run do not change while the function runs. In a
+// function with a loop, the first two INT32 or pointer slots that step
+// themselves (v = v + ...) are also kept in RBX and R13, written with
+// every store to the slot. Every
 // parameter and local takes an 8-byte slot below RBP,
 // parameters first; locals start at zero. Globals, constants and the
 // addresses of outside routines are data reached RIP-relative, so code,
@@ -121,6 +124,12 @@ private:
     int resultXmm(int a, int b);
     // RAX holds this pointer operand's value at the current code size.
     void keepPointer(int operand);
+    // The register that also holds an operand's value (RBX, R13), -1 for
+    // none; "opcode reg, pin" in the direction of a load; the register
+    // loaded again from its slot.
+    int pinOf(int operand) const;
+    void emitFromPin(uint8_t opcode, int reg, int pin, int width);
+    void reloadPin(int operand);
     // reg (32-bit) = the operand widened by its own signedness, or by sign
     // when signedAlways; 64-bit for POINTER.
     void emitWiden(int operand, int reg, bool signedAlways = false);
@@ -187,7 +196,8 @@ private:
     // size is still myEaxAt.
     int myEaxOperand = -1;
     size_t myEaxAt = 0;
-    int32_t mySaveSlots = 0; // where the prologue saves R12-R15
+    int32_t mySaveSlots = 0; // where the prologue saves RBX and R12-R15
+    int myPins[2] = {-1, -1}; // the operands RBX and R13 hold
     int myReturnSlot = 0; // displacement of the open function's result slot
     int myFunction = -1;  // the function being emitted
     bool myRefused = false; // an operand that cannot be addressed was met

@@ -547,6 +547,82 @@ TEST(IMPixmathEmitter, RandomProgramsMatchTheInterpreter)
     }
 }
 
+// A loop whose counter and a second value step themselves (and so are
+// kept in registers as well as in their slots), the second also changed
+// by every other kind of instruction on each turn; every turn stores it.
+TEST(IMPixmathEmitter, LoopValuesChangedEveryWayMatchTheInterpreter)
+{
+    static int32_t loaded = 40;
+    for (int way = 0; way < 12; ++way)
+    {
+        IM_PixmathCodeBuilder b;
+        int minI = b.addExternal(reinterpret_cast<const void *>(&XprMinI), "min");
+        int f = b.declareFunction("f");
+        int zero = b.addConstant(Val::int32(0), "0");
+        int one = b.addConstant(Val::int32(1), "1");
+        int three = b.addConstant(Val::int32(-3), "-3");
+        int seven = b.addConstant(Val::int32(7), "7");
+        int ten = b.addConstant(Val::int32(10), "10");
+        int four = b.addConstant(Val::int32(4), "4");
+        int count = b.addConstant(Val::uint8(2), "2");
+        int source = b.addConstant(Val::pointer(&loaded), "loaded");
+        b.beginFunction(f);
+        int out = b.addParameter(Val::POINTER, "out");
+        int i = b.addLocal(Val::INT32, "i");
+        int v = b.addLocal(Val::INT32, "v");
+        int t = b.addLocal(Val::INT32, "t");
+        int top = b.addLabel("top");
+        b.placeLabel(top);
+        b.addInstruction(Ins::ADD, i, one, i);
+        b.addInstruction(Ins::ADD, v, three, v);
+        switch (way)
+        {
+        case 0: b.addInstruction(Ins::NOT, v, v, -1); break;
+        case 1: b.addInstruction(Ins::NEGATE, v, v, -1); break;
+        case 2: b.addInstruction(Ins::MUL, v, seven, v); break;
+        case 3: b.addInstruction(Ins::DIV, v, seven, v); break;
+        case 4: b.addInstruction(Ins::MOD, v, seven, v); break;
+        case 5: b.addInstruction(Ins::SHIFT_LEFT, v, count, v); break;
+        case 6: b.addCall(minI, {v, seven}, v); break;
+        case 7: b.addInstruction(Ins::MOVE, seven, v, -1); break;
+        case 8: b.addInstruction(Ins::LOAD, source, v, -1); break;
+        case 9: b.addInstruction(Ins::SUB, i, v, v); break;
+        case 10: b.addInstruction(Ins::XOR, v, i, v); break;
+        default: // a comparison of the two, both ways round
+        {
+            int skip = b.addLabel("skip");
+            b.addInstruction(Ins::JUMP_LT, i, v, skip);
+            b.addInstruction(Ins::ADD, i, zero, t);
+            b.addInstruction(Ins::JUMP_GT, v, i, skip);
+            b.addInstruction(Ins::MOVE, one, v, -1);
+            b.placeLabel(skip);
+            break;
+        }
+        }
+        b.addInstruction(Ins::MOVE, v, t, -1);
+        b.addInstruction(Ins::STORE, v, out, -1);
+        b.addInstruction(Ins::ADD, out, four, out);
+        b.addInstruction(Ins::STORE, i, out, -1);
+        b.addInstruction(Ins::ADD, out, four, out);
+        b.addInstruction(Ins::JUMP_LT, i, ten, top);
+        b.addInstruction(Ins::RETURN, v, -1, -1);
+        b.endFunction();
+        ASSERT_FALSE(b.hasFailed()) << way;
+        IM_PixmathInterp interp;
+        IM_PixmathCode code;
+        ASSERT_TRUE(interp.link(b)) << way;
+        ASSERT_TRUE(IM_PixmathEmitter().link(b, code)) << way;
+        std::vector<int32_t> emitted(24, -1), interpreted(24, -1);
+        uint64_t e = reinterpret_cast<uint64_t (*)(void *)>(code.getFunction(f))(emitted.data());
+        void *p = interpreted.data();
+        uint64_t arg = 0;
+        std::memcpy(&arg, &p, sizeof p);
+        uint64_t r = interp.run(f, &arg, 1);
+        EXPECT_EQ(emitted, interpreted) << "way " << way;
+        EXPECT_EQ(e, r) << "way " << way;
+    }
+}
+
 TEST(IMPixmathEmitter, StackAlignedAtEveryCall)
 {
     for (int locals = 0; locals <= 9; ++locals)
