@@ -35,11 +35,13 @@ class IM_PixmathInstruction;
 // channel, bilinear reads and writes). A read of a constant image number
 // on a row that does not change within the function (a constant, or a
 // parameter the function never writes) takes the image's row, window and
-// channel count from frame slots filled by its first read of each call;
-// the records of a run do not change while the function runs. In a
-// function with a loop, the first two INT32 or pointer slots that step
-// themselves (v = v + ...) are also kept in RBX and R13, written with
-// every store to the slot. Every
+// channel count from frame slots filled by its first read of each call
+// (the first such read of a function: row, width and channel count in
+// R12, R14 and R15); the records of a run do not change while the
+// function runs. In a function with a loop, the first two INT32 or
+// pointer slots that step themselves (v = v + ...) are also kept in RBX
+// and R13, written with every store to the slot. The prologue saves the
+// callee-saved registers it uses, the epilogue restores them. Every
 // parameter and local takes an 8-byte slot below RBP,
 // parameters first; locals start at zero. Globals, constants and the
 // addresses of outside routines are data reached RIP-relative, so code,
