@@ -5,8 +5,10 @@
 // a product with one input read, and a 20-operation expression with a sin
 // call; beside them the latter without its sin call and a constant (the
 // loop over the line's samples alone). Printed: each run's ratio to the
-// memcpy, and the machine code's speed-up over the interpreter (goal: 5x
-// for the first two). Then compiling a 2,000-term
+// memcpy, each run's time per sample, and the machine code's speed-up
+// over the interpreter (goal: 5x for the first two); beside them the time
+// of the sin routine alone per call, on the same values, which both runs
+// pay in full. Then compiling a 2,000-term
 // expression against a 1,000-term one, the best of nine in processor time
 // (goal: within 2.2x, no quadratic step).
 
@@ -16,6 +18,7 @@
 #include "IM_Img.h"
 #include "IM_Pixmath.h"
 #include "IM_PixmathEmitter.h"
+#include "IM_PixmathRuntime.h"
 #include "UT_ErrorMgr.h"
 
 #include <benchmark/benchmark.h>
@@ -113,6 +116,14 @@ static void BM_PixmathVsMemcpy(benchmark::State &state)
     }
     copy.copy();
 
+    // The sin routine alone, on the values the "twenty" case passes it,
+    // through a pointer as the compiled code calls it.
+    float (*volatile sine)(float) = &XprSinF;
+    double sinSeconds = 0;
+    float sinSum = 0;
+    const size_t samples = size_t(input->getDataSize()) / sizeof(float);
+    const float *values = static_cast<const float *>(input->getData());
+
     double copySeconds = 0;
     for (auto _ : state)
     {
@@ -135,20 +146,28 @@ static void BM_PixmathVsMemcpy(benchmark::State &state)
             ok = c.emitted && c.emitted->execute(result, {input}) && ok;
             c.emittedSeconds += threadSeconds() - a;
         }
+        double a = threadSeconds();
+        for (size_t i = 0; i < samples; ++i)
+            sinSum += sine(values[i] * 90.0f);
+        sinSeconds += threadSeconds() - a;
         benchmark::ClobberMemory();
         state.SetIterationTime(seconds(t0, Clock::now()));
     }
+    benchmark::DoNotOptimize(sinSum);
     if (!ok)
         state.SkipWithError("a pixmath run failed");
     double n = double(state.iterations());
     state.counters["workers"] = allCores();
     state.counters["memcpy_ms"] = copySeconds * 1000.0 / n;
+    state.counters["sin_ns"] = sinSeconds * 1e9 / (n * double(samples));
     for (Case &c : cases)
     {
         state.counters[std::string(c.name) + "_ms"] = c.seconds * 1000.0 / n;
         state.counters[std::string(c.name) + "_ratio"] = c.seconds / copySeconds;
         state.counters[std::string(c.name) + "_emit_ms"] = c.emittedSeconds * 1000.0 / n;
         state.counters[std::string(c.name) + "_emit_ratio"] = c.emittedSeconds / copySeconds;
+        state.counters[std::string(c.name) + "_ns"] = c.seconds * 1e9 / (n * double(samples));
+        state.counters[std::string(c.name) + "_emit_ns"] = c.emittedSeconds * 1e9 / (n * double(samples));
         state.counters[std::string(c.name) + "_speedup"] = c.seconds / c.emittedSeconds;
         if (c.op)
             IM_Op::decRef(c.op);

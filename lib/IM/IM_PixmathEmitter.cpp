@@ -23,12 +23,21 @@ enum Register
     RAX = 0,
     RCX = 1,
     RDX = 2,
+    RBX = 3,
     AH = 4, // 8-bit, without a REX prefix
     RSI = 6,
     RDI = 7,
     R8 = 8,
-    R9 = 9
+    R9 = 9,
+    R12 = 12,
+    R13 = 13
 };
+
+// The callee-saved registers a function may use, saved by its prologue:
+// RBX and R13 for the operands it keeps there, R12, R14 and R15 for the
+// window of a pixel read.
+const int theSavedRegisters[] = {3, 12, 13, 14, 15};
+const int SAVED_REGISTERS = 5;
 
 // The 64-bit C convention's argument registers, in order.
 const int theIntegerArguments[] = {RDI, RSI, RDX, RCX, R8, R9};
@@ -253,9 +262,48 @@ IM_PixmathEmitter::emitLoad(int id, int operand, int reg)
     if (id == T_MOV && reg == RAX && holdsEax(operand))
         return;
     int width = widthOf(operand);
+    if (int pin = pinOf(operand); pin >= 0)
+    {
+        emitFromPin(uint8_t(t->myOpcode + 3), reg, pin, width);
+        return;
+    }
     prefixes(myCode, width, reg);
     byte(uint8_t(t->myOpcode + (width == 1 ? 2 : 3)));
     emitMemory(reg, operand);
+}
+
+int
+IM_PixmathEmitter::pinOf(int operand) const
+{
+    if (operand < 0)
+        return -1;
+    if (operand == myPins[0])
+        return RBX;
+    if (operand == myPins[1])
+        return R13;
+    return -1;
+}
+
+void
+IM_PixmathEmitter::emitFromPin(uint8_t opcode, int reg, int pin, int width)
+{
+    // "op reg, pin" in the direction of a load (reg is the destination).
+    uint8_t rex = uint8_t(0x40 | (width == 8 ? 8 : 0) | (reg >= 8 ? 4 : 0) | (pin >= 8 ? 1 : 0));
+    if (rex != 0x40)
+        byte(rex);
+    bytes({opcode, uint8_t(0xC0 | ((reg & 7) << 3) | (pin & 7))});
+}
+
+void
+IM_PixmathEmitter::keepPointer(int operand)
+{
+    // RAX holds the pointer just used or stored. A frame slot only: no
+    // pointer reaches the frame, so a store through one cannot change it.
+    int cls = myOperands[size_t(operand)].myClass;
+    if (typeOf(operand) != Val::POINTER || (cls != Opd::LOCAL && cls != Opd::PARAMETER))
+        return;
+    myEaxOperand = operand;
+    myEaxAt = myCode->getCodeSize();
 }
 
 bool
@@ -285,10 +333,29 @@ IM_PixmathEmitter::emitStore(int id, int reg, int operand)
         t = lookup(id, Tpl::EXCHANGE);
     if (!t)
         return;
+    forget(operand);
     int width = widthOf(operand);
     prefixes(myCode, width, reg);
     byte(uint8_t(t->myOpcode + (width == 1 ? 0 : 1)));
     emitMemory(reg, operand);
+    if (int pin = pinOf(operand); pin >= 0)
+    {
+        if (id == T_MOV)
+            emitFromPin(0x8B, pin, reg, width); // mov pin, reg
+        else
+            reloadPin(operand);
+    }
+}
+
+void
+IM_PixmathEmitter::reloadPin(int operand)
+{
+    int pin = pinOf(operand);
+    if (pin < 0)
+        return;
+    prefixes(myCode, widthOf(operand), pin);
+    byte(0x8B);
+    emitMemory(pin, operand);
 }
 
 void
@@ -299,9 +366,13 @@ IM_PixmathEmitter::emitOperand(int id, int operand)
         int width = widthOf(operand);
         if (id == T_CALL)
             width = 4; // FF /2 takes a 64-bit address without REX.W
+        if (id == T_NOT || id == T_NEG)
+            forget(operand); // changed in its slot
         prefixes(myCode, width, 0);
         byte(uint8_t(t->myOpcode + (width == 1 ? 0 : 1)));
         emitMemory(t->myDigit, operand);
+        if (id == T_NOT || id == T_NEG)
+            reloadPin(operand);
     }
     else if (const Tpl *b = lookup(id, Tpl::BRANCH))
     {
@@ -335,22 +406,128 @@ IM_PixmathEmitter::emitRegisters(int id, int r1, int r2)
 }
 
 void
+IM_PixmathEmitter::forgetRegisters()
+{
+    for (int &k : myXmm)
+        k = -1;
+    myEaxOperand = -1;
+}
+
+void
+IM_PixmathEmitter::forget(int operand)
+{
+    for (int &k : myXmm)
+        if (k == operand)
+            k = -1;
+    if (myEaxOperand == operand)
+        myEaxOperand = -1;
+}
+
+int
+IM_PixmathEmitter::xmmHolding(int operand) const
+{
+    for (int k = 0; k < 8; ++k)
+        if (myXmm[k] == operand)
+            return k;
+    return -1;
+}
+
+int
+IM_PixmathEmitter::pickXmm(int avoid)
+{
+    // The lowest free register, else the one unused the longest.
+    int best = -1;
+    for (int k = 0; k < 8; ++k)
+    {
+        if (k == avoid)
+            continue;
+        if (myXmm[k] < 0)
+            return k;
+        if (best < 0 || myXmmUse[k] < myXmmUse[best])
+            best = k;
+    }
+    return best;
+}
+
+void
+IM_PixmathEmitter::setXmm(int xmm, int operand)
+{
+    if (xmm < 0 || xmm >= 8)
+        return;
+    myXmm[xmm] = operand;
+    myXmmUse[xmm] = ++myXmmClock;
+}
+
+int
+IM_PixmathEmitter::resultXmm(int a, int b)
+{
+    // In the register of a first source read by this instruction alone;
+    // else in a register of its own, so that the sources' registers still
+    // hold them.
+    int held = xmmHolding(a);
+    if (held >= 0 && myReads[size_t(a)] <= 1)
+        return held;
+    return pickXmm(xmmHolding(b));
+}
+
+int
+IM_PixmathEmitter::floatInRegister(int operand)
+{
+    int k = xmmHolding(operand);
+    if (k >= 0)
+    {
+        myXmmUse[k] = ++myXmmClock;
+        return k;
+    }
+    k = pickXmm();
+    emitSse(T_MOVSS_LOAD, k, operand);
+    return k;
+}
+
+void
 IM_PixmathEmitter::emitSse(int id, int xmm, int operand)
 {
     const Tpl *t = lookup(id, Tpl::SSE);
     if (!t)
         return;
-    if (id == T_MOVSS_LOAD && xmm == 0 && operand == myXmmOperand &&
-        myCode->getCodeSize() == myXmmAt)
-        return; // the last bytes stored it from XMM0
+    // A float source some register holds is read from there; the
+    // conversion to an integer names a general register in xmm.
+    int held = id == T_MOVSS_STORE ? -1 : xmmHolding(operand);
+    if (id == T_MOVSS_LOAD && held == xmm)
+    {
+        myXmmUse[xmm] = ++myXmmClock;
+        return;
+    }
+    if (id == T_MOVSS_LOAD && held >= 0)
+    {
+        bytes({0x0F, 0x28, uint8_t(0xC0 | (xmm << 3) | held)}); // movaps xmm, held
+        setXmm(xmm, operand);
+        return;
+    }
+    if (id == T_MOVSS_STORE)
+        forget(operand);
     if (t->mySecond)
         byte(t->mySecond);
     bytes({0x0F, t->myOpcode});
-    emitMemory(xmm, operand);
-    if (id == T_MOVSS_STORE && xmm == 0)
+    if (held >= 0)
     {
-        myXmmOperand = operand;
-        myXmmAt = myCode->getCodeSize();
+        byte(uint8_t(0xC0 | ((xmm & 7) << 3) | held));
+        myXmmUse[held] = ++myXmmClock;
+    }
+    else
+        emitMemory(xmm, operand);
+    switch (id)
+    {
+    case T_MOVSS_LOAD:
+    case T_MOVSS_STORE:
+        setXmm(xmm, operand);
+        break;
+    case T_UCOMISS:
+    case T_CVTSS2SI:
+        break;
+    default: // a result not yet stored
+        setXmm(xmm, -1);
+        break;
     }
 }
 
@@ -363,6 +540,11 @@ IM_PixmathEmitter::emitWiden(int operand, int reg, bool signedAlways)
         return;
     if (width >= 4)
     {
+        if (int pin = pinOf(operand); pin >= 0)
+        {
+            emitFromPin(0x8B, reg, pin, width);
+            return;
+        }
         prefixes(myCode, width, reg);
         byte(0x8B);
         emitMemory(reg, operand);
@@ -383,7 +565,7 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
     myBuilder = &builder;
     myCode = &code;
     myOperands = builder.getOperands();
-    myXmmOperand = myEaxOperand = -1;
+    forgetRegisters();
     // The routine of every pixel instruction, called through an address
     // datum of its own like an outside routine.
     myPixelRoutines.clear();
@@ -512,6 +694,7 @@ IM_PixmathEmitter::emitFunction(const Function &function)
 
     Function f = function;
     myStubs.clear();
+    forgetRegisters();
     std::vector<int> jumps;
     size_t end = begin + 1;
     for (; end < code.size() && code[end].myOpcode != Ins::END; ++end)
@@ -542,6 +725,95 @@ IM_PixmathEmitter::emitFunction(const Function &function)
     // when the function returns one), rounded so that RSP stays 16-byte
     // aligned at every call.
     int slots = f.parameters + f.locals + (f.returns ? 1 : 0);
+    // Then five slots for each hoisted pixel read: its row's address, the
+    // window's left edge and width, the channel count and whether they
+    // were filled.
+    myHoists.clear();
+    std::vector<bool> written(myOperands.size(), false);
+    myReads.assign(myOperands.size(), 0);
+    for (size_t i = begin + 1; i < end; ++i)
+    {
+        const Ins &ins = code[i];
+        // Sources (more, never fewer: some b fields are counts or types).
+        bool readsC = ins.myOpcode == Ins::ARGUMENT || ins.myOpcode == Ins::STORE ||
+                      ins.myOpcode == Ins::RETURN;
+        for (int x : {ins.myA, ins.myB, readsC ? ins.myC : -1})
+            if (x >= 0 && size_t(x) < myReads.size())
+                ++myReads[size_t(x)];
+        bool reads = ins.myOpcode == Ins::ARGUMENT || ins.myOpcode == Ins::STORE ||
+                     ins.myOpcode == Ins::RETURN || ins.myOpcode == Ins::SET_PIXEL ||
+                     (ins.myOpcode >= Ins::PLACE && ins.myOpcode <= Ins::JUMP_LT);
+        if (!reads && ins.myC >= 0 && size_t(ins.myC) < written.size())
+            written[size_t(ins.myC)] = true;
+    }
+    for (size_t i = begin + 1; i < end; ++i)
+    {
+        const Ins &ins = code[i];
+        if (ins.myOpcode != Ins::GET_PIXEL || i + 4 >= end)
+            continue;
+        int records = ins.myA, image = code[i + 1].myC, row = code[i + 3].myC;
+        auto constant = [&](int x) {
+            return x >= 0 && size_t(x) < myOperands.size() && myOperands[size_t(x)].myClass == Opd::CONSTANT;
+        };
+        bool invariant = constant(row) ||
+                         (row >= 0 && size_t(row) < myOperands.size() &&
+                          myOperands[size_t(row)].myClass == Opd::PARAMETER &&
+                          myOwners[size_t(row)] == f.number && !written[size_t(row)]);
+        if (!constant(records) || !constant(image) || !invariant)
+            continue;
+        bool known = false;
+        for (const Hoist &h : myHoists)
+            known = known || (h.records == records && h.image == image && h.row == row && h.type == ins.myB);
+        if (known)
+            continue;
+        Hoist h;
+        h.records = records;
+        h.image = image;
+        h.row = row;
+        h.type = ins.myB;
+        h.slots = -8 - 8 * slots;
+        slots += 5;
+        // The first one keeps its row, width and channel count in R12, R14
+        // and R15 instead, saved by the prologue.
+        h.inRegisters = myHoists.empty();
+        myHoists.push_back(h);
+        if (slots > MAX_FRAME_SLOTS)
+            return false;
+    }
+    // In a function with a loop, the first two integer or pointer frame
+    // slots that step themselves (v = v + ...) also live in RBX and R13:
+    // every store to them writes the register too, so that reading them
+    // does not wait for the store of the step before.
+    myPins[0] = myPins[1] = -1;
+    {
+        bool loops = false;
+        std::vector<bool> placed(myOperands.size(), false);
+        int pins = 0;
+        for (size_t i = begin + 1; i < end; ++i)
+        {
+            const Ins &ins = code[i];
+            if (ins.myOpcode == Ins::PLACE && ins.myC >= 0 && size_t(ins.myC) < placed.size())
+                placed[size_t(ins.myC)] = true;
+            if (ins.myOpcode >= Ins::JUMP && ins.myOpcode <= Ins::JUMP_LT && ins.myC >= 0 &&
+                size_t(ins.myC) < placed.size() && placed[size_t(ins.myC)])
+                loops = true;
+        }
+        for (size_t i = begin + 1; i < end && loops && pins < 2; ++i)
+        {
+            const Ins &ins = code[i];
+            int v = ins.myC;
+            if (ins.myOpcode != Ins::ADD || ins.myA != v || v < 0 || size_t(v) >= myOperands.size() ||
+                myOwners[size_t(v)] != f.number || v == myPins[0])
+                continue;
+            int type = typeOf(v);
+            if (type == Val::INT32 || type == Val::POINTER)
+                myPins[pins++] = v;
+        }
+    }
+    mySaveSlots = -8 - 8 * slots;
+    const bool saves = !myHoists.empty() || myPins[0] >= 0;
+    if (saves)
+        slots += SAVED_REGISTERS;
     if (slots > MAX_FRAME_SLOTS)
         return false;
     uint32_t frame = uint32_t((8 * slots + 15) & ~15);
@@ -574,8 +846,8 @@ IM_PixmathEmitter::emitFunction(const Function &function)
             emitMemory(reg, int(i));
         }
     }
-    // Locals (and the result) start at zero.
-    if (f.locals || f.returns)
+    // Locals (the result and the hoisted reads' slots) start at zero.
+    if (f.locals || f.returns || !myHoists.empty())
     {
         emitRegisters(T_XOR, RAX, RAX);
         for (size_t i = 0; i < myOperands.size(); ++i)
@@ -590,6 +862,26 @@ IM_PixmathEmitter::emitFunction(const Function &function)
             bytes({0x48, 0x89});
             emitFrameSlot(RAX, myReturnSlot);
         }
+        for (const Hoist &h : myHoists)
+            for (int k = 0; k < 5; ++k)
+            {
+                bytes({0x48, 0x89});
+                emitFrameSlot(RAX, h.slots - 8 * k);
+            }
+    }
+    if (saves)
+    {
+        for (int k = 0; k < SAVED_REGISTERS; ++k)
+        {
+            int reg = theSavedRegisters[k];
+            bytes({uint8_t(reg >= 8 ? 0x4C : 0x48), 0x89}); // mov [save], reg
+            emitFrameSlot(reg, mySaveSlots - 8 * k);
+        }
+        // No width and no channels: the first read fills them.
+        bytes({0x45, 0x31, 0xF6}); // xor r14d, r14d
+        bytes({0x45, 0x31, 0xFF}); // xor r15d, r15d
+        for (int pin : myPins)
+            reloadPin(pin);
     }
 
     for (size_t i = begin + 1; i < end; ++i)
@@ -597,6 +889,14 @@ IM_PixmathEmitter::emitFunction(const Function &function)
             return false;
 
     // Epilogue.
+    if (saves)
+        for (int k = 0; k < SAVED_REGISTERS; ++k)
+        {
+            int reg = theSavedRegisters[k];
+            bytes({uint8_t(reg >= 8 ? 0x4C : 0x48), 0x8B}); // mov reg, [save]
+            emitFrameSlot(reg, mySaveSlots - 8 * k);
+        }
+    myPins[0] = myPins[1] = -1;
     if (f.returns)
     {
         bytes({0x48, 0x8B});
@@ -606,15 +906,40 @@ IM_PixmathEmitter::emitFunction(const Function &function)
     bytes({0xC9, 0xC3});
 
     // The calls of the pixel reads that their code does not do itself:
-    // RSI still holds the records, the four arguments are integers.
+    // RSI still holds the records unless the read is hoisted, the four
+    // arguments are integers. A hoisted read first fills its slots, once
+    // per call, and tries its inline code again.
+    myEaxOperand = -1;
     for (const Stub &stub : myStubs)
     {
         for (size_t field : stub.jumps)
             patchJump(field);
-        bytes({0x48, 0x89, 0xF7}); // mov rdi, rsi
+        if (stub.hoist >= 0)
+        {
+            const Hoist &h = myHoists[size_t(stub.hoist)];
+            bytes({0x83, 0xBD});
+            myCode->emitWords(uint32_t(h.slots - 32), 1);
+            byte(0x00);                        // cmp dword [filled], 0
+            size_t filled = emitForwardJump(0x85); // jne
+            emitHoistFill(stub.hoist);
+            byte(0xE9); // jmp to the inline code
+            myCode->emitWords(uint32_t(int32_t(stub.retry) - int32_t(myCode->getCodeSize() + 4)), 1);
+            patchJump(filled);
+            emitLoad(T_MOV, h.records, RDI);
+        }
+        else
+            bytes({0x48, 0x89, 0xF7}); // mov rdi, rsi
         for (int k = 0; k < 4; ++k)
             emitWiden(stub.args[k], theIntegerArguments[k + 1]);
         emitOperand(T_CALL, stub.routine);
+        if (stub.result > 0)
+            bytes({0x0F, 0x28, uint8_t(0xC0 | (stub.result << 3))}); // movaps xmm, xmm0
+        // The registers the code after the read still counts on.
+        for (const std::pair<int, int> &r : stub.reload)
+        {
+            bytes({0xF3, 0x0F, 0x10});
+            emitMemory(r.first, r.second);
+        }
         byte(0xE9); // jmp back
         myCode->emitWords(uint32_t(int32_t(stub.back) - int32_t(myCode->getCodeSize() + 4)), 1);
     }
@@ -636,7 +961,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
         return true;
     case Ins::PLACE:
         myOperands[size_t(c)].mySlot = int(myCode->getCodeSize());
-        myXmmOperand = myEaxOperand = -1; // reached by jumps too
+        forgetRegisters(); // reached by jumps too
         return true;
     case Ins::JUMP:
         emitOperand(T_JMP, c);
@@ -718,9 +1043,10 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             return false;
         if (type == Val::FLOAT)
         {
-            emitSse(T_MOVSS_LOAD, 0, a);
-            emitSse(ins.myOpcode == Ins::ADD ? T_ADDSS : ins.myOpcode == Ins::SUB ? T_SUBSS : T_MULSS, 0, b);
-            emitSse(T_MOVSS_STORE, 0, c);
+            int r = resultXmm(a, b);
+            emitSse(T_MOVSS_LOAD, r, a);
+            emitSse(ins.myOpcode == Ins::ADD ? T_ADDSS : ins.myOpcode == Ins::SUB ? T_SUBSS : T_MULSS, r, b);
+            emitSse(T_MOVSS_STORE, r, c);
             return true;
         }
         if (type == Val::POINTER)
@@ -733,6 +1059,7 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
             emitMemory(RCX, b);
             bytes({0x48, uint8_t(ins.myOpcode == Ins::ADD ? 0x01 : 0x29), 0xC8});
             emitStore(T_MOV, RAX, c);
+            keepPointer(c);
             return true;
         }
         emitLoad(T_MOV, a, RAX);
@@ -750,9 +1077,10 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
         {
             if (ins.myOpcode == Ins::MOD)
                 return false;
-            emitSse(T_MOVSS_LOAD, 0, a);
-            emitSse(T_DIVSS, 0, b);
-            emitSse(T_MOVSS_STORE, 0, c);
+            int r = resultXmm(a, b);
+            emitSse(T_MOVSS_LOAD, r, a);
+            emitSse(T_DIVSS, r, b);
+            emitSse(T_MOVSS_STORE, r, c);
             return true;
         }
         if (type == Val::POINTER)
@@ -775,9 +1103,11 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
     {
         if (typeOf(a) == Val::FLOAT)
         {
-            emitSse(T_MOVSS_LOAD, 0, a);
-            emitLoad(T_MOV, c, RAX);           // the pointer
-            bytes({0xF3, 0x0F, 0x11, 0x00}); // movss [rax], xmm0
+            int r = floatInRegister(a);
+            emitLoad(T_MOV, c, RAX);                       // the pointer
+            bytes({0xF3, 0x0F, 0x11, uint8_t(r << 3)}); // movss [rax], xmm
+            forgetRegisters(); // it may have written any slot
+            keepPointer(c);
             return true;
         }
         emitLoad(T_MOV, a, RCX); // the value
@@ -788,6 +1118,8 @@ IM_PixmathEmitter::emitInstruction(const Ins &ins, size_t index, const Function 
         if (width == 8)
             byte(0x48);
         bytes({uint8_t(width == 1 ? 0x88 : 0x89), 0x08});
+        forgetRegisters();
+        keepPointer(c);
         return true;
     }
     case Ins::JUMP_EQ:
@@ -814,12 +1146,11 @@ IM_PixmathEmitter::emitMove(int a, int c)
     if (ta == tc || (ta != Val::FLOAT && tc != Val::FLOAT && ta != Val::POINTER &&
                      tc != Val::POINTER && widthOf(c) <= widthOf(a)))
     {
-        // A bit copy at the destination's width (a float through XMM0, so
-        // that the next instruction may find it there).
+        // A bit copy at the destination's width (a float through an XMM
+        // register, which then holds the copy).
         if (ta == Val::FLOAT)
         {
-            emitSse(T_MOVSS_LOAD, 0, a);
-            emitSse(T_MOVSS_STORE, 0, c);
+            emitSse(T_MOVSS_STORE, floatInRegister(a), c);
             return true;
         }
         if (ta == tc)
@@ -855,11 +1186,13 @@ IM_PixmathEmitter::emitMove(int a, int c)
         }
         else
             emitWiden(a, RAX);
-        // The conversion writes only the low lane of XMM0: cleared first,
-        // it does not wait for the instruction that wrote XMM0 last.
-        bytes({0x0F, 0x57, 0xC0});       // xorps xmm0, xmm0
-        bytes({0xF3, 0x0F, 0x2A, 0xC0}); // cvtsi2ss xmm0, eax
-        emitSse(T_MOVSS_STORE, 0, c);
+        // The conversion writes only the low lane of its register: cleared
+        // first, it does not wait for the instruction that wrote it last.
+        int r = pickXmm();
+        bytes({0x0F, 0x57, uint8_t(0xC0 | (r << 3) | r)}); // xorps xmm, xmm
+        bytes({0xF3, 0x0F, 0x2A, uint8_t(0xC0 | (r << 3))}); // cvtsi2ss xmm, eax
+        setXmm(r, -1);
+        emitSse(T_MOVSS_STORE, r, c);
         return true;
     }
     // Integer to integer or pointer: extended by the source's signedness.
@@ -928,8 +1261,7 @@ IM_PixmathEmitter::emitCompare(int opcode, int a, int b, int label)
         // and "above or equal" are false with a NaN, and equality tests
         // the parity flag too.
         bool swap = opcode == Ins::JUMP_LT || opcode == Ins::JUMP_LE;
-        emitSse(T_MOVSS_LOAD, 0, swap ? b : a);
-        emitSse(T_UCOMISS, 0, swap ? a : b);
+        emitSse(T_UCOMISS, floatInRegister(swap ? b : a), swap ? a : b);
         switch (opcode)
         {
         case Ins::JUMP_EQ:
@@ -952,8 +1284,18 @@ IM_PixmathEmitter::emitCompare(int opcode, int a, int b, int label)
     }
     // Integers compare signed at their width.
     emitWiden(a, RAX, true);
-    emitWiden(b, RCX, true);
-    bytes({0x39, 0xC8}); // cmp eax, ecx
+    if (widthOf(b) == 4 && pinOf(b) >= 0)
+        emitFromPin(0x3B, RAX, pinOf(b), 4); // cmp eax, pin
+    else if (widthOf(b) == 4)
+    {
+        byte(0x3B); // cmp eax, [b]
+        emitMemory(RAX, b);
+    }
+    else
+    {
+        emitWiden(b, RCX, true);
+        bytes({0x39, 0xC8}); // cmp eax, ecx
+    }
     int id = opcode == Ins::JUMP_EQ ? T_JE : opcode == Ins::JUMP_NE ? T_JNE
            : opcode == Ins::JUMP_GE ? T_JGE : opcode == Ins::JUMP_GT ? T_JG
            : opcode == Ins::JUMP_LE ? T_JLE : T_JL;
@@ -995,6 +1337,7 @@ IM_PixmathEmitter::emitCall(const Ins &ins, size_t index)
         }
     }
     emitOperand(T_CALL, routine);
+    forgetRegisters(); // the routine may change every caller-saved register
     int c = ins.myC;
     if (c != -1)
     {
@@ -1024,6 +1367,74 @@ void
 IM_PixmathEmitter::patchJump(size_t field)
 {
     put32(myCode->getCodeAddress(field), int32_t(myCode->getCodeSize() - (field + 4)));
+}
+
+int
+IM_PixmathEmitter::hoistedRead(const Ins &ins, size_t index) const
+{
+    const std::vector<Ins> &code = myBuilder->getInstructions();
+    if (index + 3 >= code.size())
+        return -1;
+    for (size_t h = 0; h < myHoists.size(); ++h)
+        if (myHoists[h].records == ins.myA && myHoists[h].image == code[index + 1].myC &&
+            myHoists[h].row == code[index + 3].myC && myHoists[h].type == ins.myB)
+            return int(h);
+    return -1;
+}
+
+void
+IM_PixmathEmitter::emitHoistFill(int key)
+{
+    // Marked filled first: an image that is not copied into the records,
+    // or a row outside its window, leaves the width 0, so that every read
+    // of this call goes to the routine.
+    typedef IM_PixmathImage R;
+    typedef IM_PixmathImages Rs;
+    auto at = [](size_t field) { return uint8_t(offsetof(Rs, first) + field); };
+    const Hoist &h = myHoists[size_t(key)];
+    const int column = h.type == Val::UINT8 ? 0 : h.type == Val::UINT16 ? 1 : 2;
+    bytes({0xC7, 0x85});                                // mov dword [filled], 1
+    myCode->emitWords(uint32_t(h.slots - 32), 1);
+    myCode->emitWords(1, 1);
+    emitLoad(T_MOV, h.records, RSI);
+    emitWiden(h.image, RAX);
+    bytes({0x83, 0xE8, 0x01});                          // sub eax, 1
+    bytes({0x3B, 0x46, uint8_t(offsetof(Rs, near))});   // cmp eax, [rsi+near]
+    size_t far = emitForwardJump(0x83);                 // jae
+    bytes({0xC1, 0xE0, 0x06});                          // shl eax, 6 (the record size)
+    bytes({0x48, 0x01, 0xF0});                          // add rax, rsi
+    bytes({0x8B, 0x78, at(offsetof(R, topY))});         // mov edi, [topY]
+    byte(0x2B);                                         // sub edi, [y]
+    emitMemory(RDI, h.row);
+    bytes({0x3B, 0x78, at(offsetof(R, height))});       // cmp edi, [height]
+    size_t outside = emitForwardJump(0x83);             // jae
+    bytes({0x48, 0x0F, 0xAF, 0x78, at(offsetof(R, rowBytes))}); // imul rdi, [rowBytes]
+    bytes({0x48, 0x03, 0x78, at(offsetof(R, top))});    // add rdi, [top]
+    if (h.inRegisters)
+    {
+        bytes({0x49, 0x89, 0xFC});                      // mov r12, rdi
+        bytes({0x8B, 0x48, at(offsetof(R, x))});        // mov ecx, [x]
+        bytes({0x89, 0x8D});                            // mov [left], ecx
+        myCode->emitWords(uint32_t(h.slots - 8), 1);
+        bytes({0x44, 0x8B, 0x70, at(offsetof(R, width))}); // mov r14d, [width]
+        bytes({0x44, 0x8B, 0x78, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov r15d, [channelsOf]
+        patchJump(far);
+        patchJump(outside);
+        return;
+    }
+    bytes({0x48, 0x89, 0xBD});                          // mov [row], rdi
+    myCode->emitWords(uint32_t(h.slots), 1);
+    bytes({0x8B, 0x48, at(offsetof(R, x))});            // mov ecx, [x]
+    bytes({0x89, 0x8D});                                // mov [left], ecx
+    myCode->emitWords(uint32_t(h.slots - 8), 1);
+    bytes({0x8B, 0x48, at(offsetof(R, width))});        // mov ecx, [width]
+    bytes({0x89, 0x8D});                                // mov [width], ecx
+    myCode->emitWords(uint32_t(h.slots - 16), 1);
+    bytes({0x8B, 0x48, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov ecx, [channelsOf]
+    bytes({0x48, 0x89, 0x8D});                          // mov [channels], rcx
+    myCode->emitWords(uint32_t(h.slots - 24), 1);
+    patchJump(far);
+    patchJump(outside);
 }
 
 bool
@@ -1072,47 +1483,114 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
     auto at = [](size_t field) { return uint8_t(offsetof(Rs, first) + field); };
     static_assert(offsetof(Rs, first) + sizeof(R) < 128 && sizeof(R) < 128, "8-bit displacements");
 
-    emitLoad(T_MOV, ins.myA, RSI); // the records
+    const int hoist = ins.myOpcode == Ins::GET_PIXEL ? hoistedRead(ins, index) : -1;
+    if (hoist < 0)
+        emitLoad(T_MOV, ins.myA, RSI); // the records
     if (ins.myOpcode == Ins::GET_PIXEL)
     {
-        // One of the inputs copied into the records, of the type, a
-        // channel it has and a position inside its window: the channel
-        // read directly; anything else goes to the routine.
-        const int column = type == Val::UINT8 ? 0 : type == Val::UINT16 ? 1 : 2;
-        std::vector<size_t> other;
-        emitWiden(args[0], RAX);
-        bytes({0x83, 0xE8, 0x01});                          // sub eax, 1
-        bytes({0x3B, 0x46, uint8_t(offsetof(Rs, near))});   // cmp eax, [rsi+near]
-        other.push_back(emitForwardJump(0x83));             // jae
-        static_assert(sizeof(R) == 64, "a record is 64 bytes");
-        bytes({0xC1, 0xE0, 0x06});                          // shl eax, 6 (the record size)
-        bytes({0x48, 0x01, 0xF0});                          // add rax, rsi
-        emitWiden(args[3], RCX);
-        bytes({0x44, 0x8B, 0x48, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov r9d, [channelsOf]
-        bytes({0x44, 0x39, 0xC9});                          // cmp ecx, r9d
-        other.push_back(emitForwardJump(0x83));             // jae
-        emitWiden(args[1], RDX);
-        bytes({0x2B, 0x50, at(offsetof(R, x))});            // sub edx, [x]
-        bytes({0x3B, 0x50, at(offsetof(R, width))});        // cmp edx, [width]
-        other.push_back(emitForwardJump(0x83));             // jae
-        bytes({0x8B, 0x78, at(offsetof(R, topY))});         // mov edi, [topY]
-        byte(0x2B);                                         // sub edi, [y]
-        emitMemory(RDI, args[2]);
-        bytes({0x3B, 0x78, at(offsetof(R, height))});       // cmp edi, [height]
-        other.push_back(emitForwardJump(0x83));             // jae
-        bytes({0x48, 0x0F, 0xAF, 0x78, at(offsetof(R, rowBytes))}); // imul rdi, [rowBytes]
-        bytes({0x48, 0x03, 0x78, at(offsetof(R, top))});    // add rdi, [top]
-        bytes({0x49, 0x0F, 0xAF, 0xD1});                    // imul rdx, r9
-        bytes({0x48, 0x01, 0xCA});                          // add rdx, rcx
+        Stub stub;
+        // The routine changes every XMM register: after it, those that
+        // hold a value the code counts on load it again (the result's
+        // register excepted).
+        // A float goes to a free register where there is one.
+        int target = 0;
         if (type == Val::FLOAT)
-            bytes({0xF3, 0x0F, 0x10, 0x04, 0x97}); // movss xmm0, [rdi+rdx*4]
-        else if (type == Val::UINT16)
-            bytes({0x0F, 0xB7, 0x04, 0x57}); // movzx eax, word [rdi+rdx*2]
+        {
+            target = pickXmm();
+            setXmm(target, -1);
+            stub.result = target;
+        }
+        for (int k = 0; k < 8; ++k)
+            if (myXmm[k] >= 0)
+                stub.reload.emplace_back(k, myXmm[k]);
+        std::vector<size_t> other;
+        if (hoist >= 0 && myHoists[size_t(hoist)].inRegisters)
+        {
+            // Likewise from R12 (row), R14 (width) and R15 (channels).
+            stub.hoist = hoist;
+            stub.retry = myCode->getCodeSize();
+            emitWiden(args[3], RCX);
+            bytes({0x44, 0x39, 0xF9});                      // cmp ecx, r15d
+            other.push_back(emitForwardJump(0x83));         // jae
+            emitWiden(args[1], RDX);
+            bytes({0x2B, 0x95});                            // sub edx, [left]
+            myCode->emitWords(uint32_t(myHoists[size_t(hoist)].slots - 8), 1);
+            bytes({0x44, 0x39, 0xF2});                      // cmp edx, r14d
+            other.push_back(emitForwardJump(0x83));         // jae
+            bytes({0x49, 0x0F, 0xAF, 0xD7});                // imul rdx, r15
+            bytes({0x48, 0x01, 0xCA});                      // add rdx, rcx
+            if (type == Val::FLOAT)
+                bytes({0xF3, 0x41, 0x0F, 0x10, uint8_t(0x04 | (target << 3)), 0x94}); // movss xmm, [r12+rdx*4]
+            else if (type == Val::UINT16)
+                bytes({0x41, 0x0F, 0xB7, 0x04, 0x54}); // movzx eax, word [r12+rdx*2]
+            else
+                bytes({0x41, 0x0F, 0xB6, 0x04, 0x14}); // movzx eax, byte [r12+rdx]
+        }
+        else if (hoist >= 0)
+        {
+            // The row, window and channel count from the frame: inside
+            // the window and a channel it has, the channel read directly.
+            const int32_t slots = myHoists[size_t(hoist)].slots;
+            stub.hoist = hoist;
+            stub.retry = myCode->getCodeSize();
+            emitWiden(args[3], RCX);
+            bytes({0x3B, 0x8D});                            // cmp ecx, [channels]
+            myCode->emitWords(uint32_t(slots - 24), 1);
+            other.push_back(emitForwardJump(0x83));         // jae
+            emitWiden(args[1], RDX);
+            bytes({0x2B, 0x95});                            // sub edx, [left]
+            myCode->emitWords(uint32_t(slots - 8), 1);
+            bytes({0x3B, 0x95});                            // cmp edx, [width]
+            myCode->emitWords(uint32_t(slots - 16), 1);
+            other.push_back(emitForwardJump(0x83));         // jae
+            bytes({0x48, 0x0F, 0xAF, 0x95});                // imul rdx, [channels]
+            myCode->emitWords(uint32_t(slots - 24), 1);
+            bytes({0x48, 0x01, 0xCA});                      // add rdx, rcx
+            bytes({0x48, 0x8B, 0xBD});                      // mov rdi, [row]
+            myCode->emitWords(uint32_t(slots), 1);
+        }
         else
-            bytes({0x0F, 0xB6, 0x04, 0x17}); // movzx eax, byte [rdi+rdx]
+        {
+            // One of the inputs copied into the records, of the type, a
+            // channel it has and a position inside its window: the
+            // channel read directly; anything else goes to the routine.
+            const int column = type == Val::UINT8 ? 0 : type == Val::UINT16 ? 1 : 2;
+            emitWiden(args[0], RAX);
+            bytes({0x83, 0xE8, 0x01});                          // sub eax, 1
+            bytes({0x3B, 0x46, uint8_t(offsetof(Rs, near))});   // cmp eax, [rsi+near]
+            other.push_back(emitForwardJump(0x83));             // jae
+            static_assert(sizeof(R) == 64, "a record is 64 bytes");
+            bytes({0xC1, 0xE0, 0x06});                          // shl eax, 6 (the record size)
+            bytes({0x48, 0x01, 0xF0});                          // add rax, rsi
+            emitWiden(args[3], RCX);
+            bytes({0x44, 0x8B, 0x48, at(offsetof(R, channelsOf) + 4 * size_t(column))}); // mov r9d, [channelsOf]
+            bytes({0x44, 0x39, 0xC9});                          // cmp ecx, r9d
+            other.push_back(emitForwardJump(0x83));             // jae
+            emitWiden(args[1], RDX);
+            bytes({0x2B, 0x50, at(offsetof(R, x))});            // sub edx, [x]
+            bytes({0x3B, 0x50, at(offsetof(R, width))});        // cmp edx, [width]
+            other.push_back(emitForwardJump(0x83));             // jae
+            bytes({0x8B, 0x78, at(offsetof(R, topY))});         // mov edi, [topY]
+            byte(0x2B);                                         // sub edi, [y]
+            emitMemory(RDI, args[2]);
+            bytes({0x3B, 0x78, at(offsetof(R, height))});       // cmp edi, [height]
+            other.push_back(emitForwardJump(0x83));             // jae
+            bytes({0x48, 0x0F, 0xAF, 0x78, at(offsetof(R, rowBytes))}); // imul rdi, [rowBytes]
+            bytes({0x48, 0x03, 0x78, at(offsetof(R, top))});    // add rdi, [top]
+            bytes({0x49, 0x0F, 0xAF, 0xD1});                    // imul rdx, r9
+            bytes({0x48, 0x01, 0xCA});                          // add rdx, rcx
+        }
+        if (hoist < 0 || !myHoists[size_t(hoist)].inRegisters)
+        {
+            if (type == Val::FLOAT)
+                bytes({0xF3, 0x0F, 0x10, uint8_t(0x04 | (target << 3)), 0x97}); // movss xmm, [rdi+rdx*4]
+            else if (type == Val::UINT16)
+                bytes({0x0F, 0xB7, 0x04, 0x57}); // movzx eax, word [rdi+rdx*2]
+            else
+                bytes({0x0F, 0xB6, 0x04, 0x17}); // movzx eax, byte [rdi+rdx]
+        }
         // The other cases call the routine after the function's code,
         // which comes back to the store.
-        Stub stub;
         stub.jumps = other;
         stub.back = myCode->getCodeSize();
         stub.routine = routine->second;
@@ -1133,11 +1611,12 @@ IM_PixmathEmitter::emitPixel(const Ins &ins, size_t index)
                 emitWiden(args[k], theIntegerArguments[integers++]);
         }
         emitOperand(T_CALL, routine->second);
+        forgetRegisters();
     }
     if (c != -1)
     {
         if (types[4] == Val::FLOAT)
-            emitSse(T_MOVSS_STORE, 0, c);
+            emitSse(T_MOVSS_STORE, ins.myOpcode == Ins::GET_PIXEL ? myStubs.back().result : 0, c);
         else
             emitStore(T_MOV, RAX, c);
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class IM_PixmathCode;
@@ -21,15 +22,27 @@ class IM_PixmathInstruction;
 // once the code and data lie where they will run.
 //
 // The code is memory to memory: each intermediate instruction loads its
-// sources into EAX, ECX (EDX where division needs it) or XMM0, computes,
-// and stores its result; between two intermediate instructions no register
-// holds a value, except that a float stored from XMM0 (an INT32 result
-// stored from EAX) is not loaded again by the next instruction when no
-// label lies between them. The pixel
+// sources into EAX, ECX (EDX where division needs it) or an XMM register,
+// computes, and stores its result to its slot; memory always holds every
+// value. Along a straight run of code (no label placed, no call, no store
+// through a pointer) the emitter remembers which of XMM0-XMM7 still holds
+// the value of which float operand, and reads the register instead of the
+// slot; likewise an INT32 result stored from EAX is not loaded again by the
+// next instruction. The pixel
 // instructions are expanded inline for a read inside the window of an
 // image of the program's channel type, and call the same routine as the
 // interpreter for every other case (outside the window, a missing image or
-// channel, bilinear reads and writes). Every parameter and local takes an 8-byte slot below RBP,
+// channel, bilinear reads and writes). A read of a constant image number
+// on a row that does not change within the function (a constant, or a
+// parameter the function never writes) takes the image's row, window and
+// channel count from frame slots filled by its first read of each call
+// (the first such read of a function: row, width and channel count in
+// R12, R14 and R15); the records of a run do not change while the
+// function runs. In a function with a loop, the first two INT32 or
+// pointer slots that step themselves (v = v + ...) are also kept in RBX
+// and R13, written with every store to the slot. The prologue saves the
+// callee-saved registers it uses, the epilogue restores them. Every
+// parameter and local takes an 8-byte slot below RBP,
 // parameters first; locals start at zero. Globals, constants and the
 // addresses of outside routines are data reached RIP-relative, so code,
 // data and routines may lie at any distance from the caller. Functions and
@@ -77,6 +90,10 @@ private:
     bool emitInstruction(const IM_PixmathInstruction &ins, size_t index, const Function &function);
     bool emitCall(const IM_PixmathInstruction &ins, size_t index);
     bool emitPixel(const IM_PixmathInstruction &ins, size_t index);
+    // The frame slots of a hoisted pixel read (see above), -1 for a read
+    // that computes its address from the records at every sample.
+    int hoistedRead(const IM_PixmathInstruction &ins, size_t index) const;
+    void emitHoistFill(int key);
     // A forward 32-bit jump (0F cc, or E9 for cc 0) to be patched by
     // patchJump once its target is the current code size.
     size_t emitForwardJump(uint8_t cc);
@@ -97,6 +114,24 @@ private:
     void emitPlain(int id);
     void emitRegisters(int id, int r1, int r2);
     void emitSse(int id, int xmm, int operand);
+    // The register cache of float values.
+    void forgetRegisters();
+    void forget(int operand);
+    int xmmHolding(int operand) const;
+    int pickXmm(int avoid = -1);
+    void setXmm(int xmm, int operand);
+    // An XMM register holding the operand's value, loaded when none does.
+    int floatInRegister(int operand);
+    // The register a float operation of sources a and b computes in.
+    int resultXmm(int a, int b);
+    // RAX holds this pointer operand's value at the current code size.
+    void keepPointer(int operand);
+    // The register that also holds an operand's value (RBX, R13), -1 for
+    // none; "opcode reg, pin" in the direction of a load; the register
+    // loaded again from its slot.
+    int pinOf(int operand) const;
+    void emitFromPin(uint8_t opcode, int reg, int pin, int width);
+    void reloadPin(int operand);
     // reg (32-bit) = the operand widened by its own signedness, or by sign
     // when signedAlways; 64-bit for POINTER.
     void emitWiden(int operand, int reg, bool signedAlways = false);
@@ -123,22 +158,48 @@ private:
     // (opcode * 256 + channel type) the program holds.
     std::map<int, int> myPixelRoutines;
     // The call of a pixel read for the cases its inline code leaves: the
-    // jumps to it, where it returns to, the routine and the arguments.
+    // jumps to it, where it returns to, the routine and the arguments, the
+    // XMM registers to load again from their slots after the call, and
+    // for a hoisted read its slots and where its inline code starts.
     struct Stub
     {
         std::vector<size_t> jumps;
         size_t back = 0;
         int routine = -1;
         int args[4] = {-1, -1, -1, -1};
+        std::vector<std::pair<int, int>> reload; // (xmm, operand)
+        int hoist = -1;
+        size_t retry = 0;
+        int result = 0; // the XMM register of a float result
+
     };
     std::vector<Stub> myStubs; // of the function being emitted
-    // XMM0 holds the value of this operand when the code size is still
-    // myXmmAt (the last bytes stored it, and no label was placed since).
-    int myXmmOperand = -1;
-    size_t myXmmAt = 0;
-    // Likewise EAX (all of RAX) for an INT32 result.
+    // The hoisted reads of the function being emitted: records, image
+    // number, row and channel type of each, and the frame displacement of
+    // its first slot.
+    struct Hoist
+    {
+        int records = -1;
+        int image = -1;
+        int row = -1;
+        int type = -1;
+        int32_t slots = 0;
+        bool inRegisters = false;
+    };
+    std::vector<Hoist> myHoists;
+    // By operand: how many instructions of the function name it.
+    std::vector<int> myReads;
+    // By XMM register: the operand whose value it holds (-1 for none) and
+    // when it was last used.
+    int myXmm[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    unsigned myXmmUse[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    unsigned myXmmClock = 0;
+    // EAX (all of RAX) holds the INT32 value of this operand when the code
+    // size is still myEaxAt.
     int myEaxOperand = -1;
     size_t myEaxAt = 0;
+    int32_t mySaveSlots = 0; // where the prologue saves RBX and R12-R15
+    int myPins[2] = {-1, -1}; // the operands RBX and R13 hold
     int myReturnSlot = 0; // displacement of the open function's result slot
     int myFunction = -1;  // the function being emitted
     bool myRefused = false; // an operand that cannot be addressed was met

@@ -9,6 +9,7 @@
 #include "IM_PixmathCode.h"
 #include "IM_PixmathCodeBuilder.h"
 #include "IM_PixmathEmitter.h"
+#include "IM_PixmathImages.h"
 #include "IM_PixmathInterp.h"
 #include "IM_PixmathRuntime.h"
 #include "OS_ExecMemory.h"
@@ -40,6 +41,55 @@ asm(".text\n"
     "    and $15, %eax\n"
     "    ret\n"
     ".size vonkStackProbe, .-vonkStackProbe\n");
+
+// Calls fn(arg) with known values in RBX and R12-R15 and answers a bit
+// for each of them that the call did not give back unchanged.
+extern "C" int vonkCalleeSavedProbe(void (*fn)(void *), void *arg);
+asm(".text\n"
+    ".globl vonkCalleeSavedProbe\n"
+    ".type vonkCalleeSavedProbe, @function\n"
+    "vonkCalleeSavedProbe:\n"
+    "    push %rbx\n"
+    "    push %r12\n"
+    "    push %r13\n"
+    "    push %r14\n"
+    "    push %r15\n"
+    "    movabs $0x1111111111111111, %rbx\n"
+    "    movabs $0x1212121212121212, %r12\n"
+    "    movabs $0x1313131313131313, %r13\n"
+    "    movabs $0x1414141414141414, %r14\n"
+    "    movabs $0x1515151515151515, %r15\n"
+    "    mov %rdi, %rax\n"
+    "    mov %rsi, %rdi\n"
+    "    call *%rax\n"
+    "    xor %eax, %eax\n"
+    "    movabs $0x1111111111111111, %rcx\n"
+    "    cmp %rcx, %rbx\n"
+    "    je 1f\n"
+    "    or $1, %eax\n"
+    "1:  movabs $0x1212121212121212, %rcx\n"
+    "    cmp %rcx, %r12\n"
+    "    je 2f\n"
+    "    or $2, %eax\n"
+    "2:  movabs $0x1313131313131313, %rcx\n"
+    "    cmp %rcx, %r13\n"
+    "    je 3f\n"
+    "    or $4, %eax\n"
+    "3:  movabs $0x1414141414141414, %rcx\n"
+    "    cmp %rcx, %r14\n"
+    "    je 4f\n"
+    "    or $8, %eax\n"
+    "4:  movabs $0x1515151515151515, %rcx\n"
+    "    cmp %rcx, %r15\n"
+    "    je 5f\n"
+    "    or $16, %eax\n"
+    "5:  pop %r15\n"
+    "    pop %r14\n"
+    "    pop %r13\n"
+    "    pop %r12\n"
+    "    pop %rbx\n"
+    "    ret\n"
+    ".size vonkCalleeSavedProbe, .-vonkCalleeSavedProbe\n");
 
 namespace {
 
@@ -497,6 +547,82 @@ TEST(IMPixmathEmitter, RandomProgramsMatchTheInterpreter)
     }
 }
 
+// A loop whose counter and a second value step themselves (and so are
+// kept in registers as well as in their slots), the second also changed
+// by every other kind of instruction on each turn; every turn stores it.
+TEST(IMPixmathEmitter, LoopValuesChangedEveryWayMatchTheInterpreter)
+{
+    static int32_t loaded = 40;
+    for (int way = 0; way < 12; ++way)
+    {
+        IM_PixmathCodeBuilder b;
+        int minI = b.addExternal(reinterpret_cast<const void *>(&XprMinI), "min");
+        int f = b.declareFunction("f");
+        int zero = b.addConstant(Val::int32(0), "0");
+        int one = b.addConstant(Val::int32(1), "1");
+        int three = b.addConstant(Val::int32(-3), "-3");
+        int seven = b.addConstant(Val::int32(7), "7");
+        int ten = b.addConstant(Val::int32(10), "10");
+        int four = b.addConstant(Val::int32(4), "4");
+        int count = b.addConstant(Val::uint8(2), "2");
+        int source = b.addConstant(Val::pointer(&loaded), "loaded");
+        b.beginFunction(f);
+        int out = b.addParameter(Val::POINTER, "out");
+        int i = b.addLocal(Val::INT32, "i");
+        int v = b.addLocal(Val::INT32, "v");
+        int t = b.addLocal(Val::INT32, "t");
+        int top = b.addLabel("top");
+        b.placeLabel(top);
+        b.addInstruction(Ins::ADD, i, one, i);
+        b.addInstruction(Ins::ADD, v, three, v);
+        switch (way)
+        {
+        case 0: b.addInstruction(Ins::NOT, v, v, -1); break;
+        case 1: b.addInstruction(Ins::NEGATE, v, v, -1); break;
+        case 2: b.addInstruction(Ins::MUL, v, seven, v); break;
+        case 3: b.addInstruction(Ins::DIV, v, seven, v); break;
+        case 4: b.addInstruction(Ins::MOD, v, seven, v); break;
+        case 5: b.addInstruction(Ins::SHIFT_LEFT, v, count, v); break;
+        case 6: b.addCall(minI, {v, seven}, v); break;
+        case 7: b.addInstruction(Ins::MOVE, seven, v, -1); break;
+        case 8: b.addInstruction(Ins::LOAD, source, v, -1); break;
+        case 9: b.addInstruction(Ins::SUB, i, v, v); break;
+        case 10: b.addInstruction(Ins::XOR, v, i, v); break;
+        default: // a comparison of the two, both ways round
+        {
+            int skip = b.addLabel("skip");
+            b.addInstruction(Ins::JUMP_LT, i, v, skip);
+            b.addInstruction(Ins::ADD, i, zero, t);
+            b.addInstruction(Ins::JUMP_GT, v, i, skip);
+            b.addInstruction(Ins::MOVE, one, v, -1);
+            b.placeLabel(skip);
+            break;
+        }
+        }
+        b.addInstruction(Ins::MOVE, v, t, -1);
+        b.addInstruction(Ins::STORE, v, out, -1);
+        b.addInstruction(Ins::ADD, out, four, out);
+        b.addInstruction(Ins::STORE, i, out, -1);
+        b.addInstruction(Ins::ADD, out, four, out);
+        b.addInstruction(Ins::JUMP_LT, i, ten, top);
+        b.addInstruction(Ins::RETURN, v, -1, -1);
+        b.endFunction();
+        ASSERT_FALSE(b.hasFailed()) << way;
+        IM_PixmathInterp interp;
+        IM_PixmathCode code;
+        ASSERT_TRUE(interp.link(b)) << way;
+        ASSERT_TRUE(IM_PixmathEmitter().link(b, code)) << way;
+        std::vector<int32_t> emitted(24, -1), interpreted(24, -1);
+        uint64_t e = reinterpret_cast<uint64_t (*)(void *)>(code.getFunction(f))(emitted.data());
+        void *p = interpreted.data();
+        uint64_t arg = 0;
+        std::memcpy(&arg, &p, sizeof p);
+        uint64_t r = interp.run(f, &arg, 1);
+        EXPECT_EQ(emitted, interpreted) << "way " << way;
+        EXPECT_EQ(e, r) << "way " << way;
+    }
+}
+
 TEST(IMPixmathEmitter, StackAlignedAtEveryCall)
 {
     for (int locals = 0; locals <= 9; ++locals)
@@ -820,6 +946,148 @@ TEST_F(IMPixmathEmit, FallbackGivesTheSameImage)
             EXPECT_EQ(IMTest::bytesOf(*r), IMTest::bytesOf(*reference)) << way << " with " << workers;
         }
     }
+}
+
+// Expressions whose float values stay in registers across reads that fall
+// to the routine (outside the window, a missing image, a channel it does
+// not have), calls, conditionals and more values than registers; reads of
+// a fixed row and of a changing one. Both windows of the result, the
+// input's and one shifted half outside it, at every depth.
+TEST_F(IMPixmathEmit, RegistersAndFixedRowsMatchTheInterpreter)
+{
+    static const char *texts[] = {
+        "x * 0.5 + [1] * 0.25 + y * 0.125 - x * 0.5",
+        "(x * 0.5) * ([1] + [2]) - (y * 0.25) / ([1] + 1)",
+        "((x + 0.5) * (y + 0.25)) + ((x * 2.5) - (y * 1.5)) * (([1] + 0.5) * ([1, x, 2, c] - 0.25)) + "
+        "(((x + 1.5) * (y + 2.5)) - ((x - 3.5) * (y - 4.5))) / (((c + 0.5) * (c + 1.5)) + ((x + 0.75) * (y + 0.125)))",
+        "(x > 3 ? [1] * 2 : y * 0.5 + [1]) + x * 0.25",
+        "sin(x * 10) + [1] * abs(y - 2.5) + max([1], 0.25) * (x * 0.5)",
+        "[1, x, y, c + 2] * 0.5 + [1, x, y, c - 1] + x * 0.5",
+        "[6] + [0] + x * 0.5 + [1, x, 40, c] + [1, x, 2, c] * 0.5 + [1, x, -3, c]",
+        "[1, x + 1, y - 1, c] * 0.5 + [1, x - 1, y + 1, c] + y * 0.25",
+        "[1] * 0.5 + x * 0.25 + [1] * [1]",
+    };
+    for (const char *text : texts)
+        for (int depth : {IM_BitDepth::UINT8, IM_BitDepth::UINT16, IM_BitDepth::FLOAT32})
+            for (int shift : {0, 1})
+            {
+                ImgPtr in = input(depth);
+                std::vector<uint8_t> bytes[2];
+                for (int way = 0; way < 2; ++way)
+                {
+                    IM_PixmathEmitter::setEnabled(way == 0);
+                    IM_Pixmath *op = new IM_Pixmath;
+                    op->setBitDepth(depth);
+                    op->setResolution(9, 5);
+                    op->setInputRegions({IM_Region(9, 5), IM_Region()});
+                    ASSERT_TRUE(op->compile(text)) << text;
+                    EXPECT_EQ(op->isEmitted(), way == 0) << text;
+                    IM_Region window(9, 5);
+                    window.setX(shift ? -4 : 0);
+                    window.setY(shift ? 3 : 0);
+                    IM_Img result(IM_ImgDesc(window, depth, 3), "r");
+                    EXPECT_TRUE(op->execute(&result, {in.get(), nullptr})) << text;
+                    bytes[way] = IMTest::bytesOf(result);
+                    IM_Op::decRef(op);
+                }
+                IM_PixmathEmitter::setEnabled(true);
+                EXPECT_EQ(bytes[0], bytes[1]) << text << " at depth " << depth << " shift " << shift;
+            }
+}
+
+// Pixel reads of a builder program at rows that are a parameter the
+// function changes between its reads, a parameter it keeps and a
+// constant; a read never reached touches no records, even null ones; and
+// the registers a function keeps a row's window in come back to the
+// caller unchanged.
+TEST_F(IMPixmathEmit, FixedRowReadsOfBuilderPrograms)
+{
+    IM_Img in(IM_ImgDesc(IM_Region(4, 3), IM_BitDepth::FLOAT32, 2), "in");
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 4 * 2; ++i)
+            static_cast<float *>(in.getLineAddr(row))[i] = float(row * 8 + i) + 0.5f;
+    IM_PixmathImage record;
+    record.set(&in);
+    IM_PixmathImages images;
+    images.setInputs(&record, 1);
+
+    // f(out, y): reads (1, y) and (2, 1), y + 1, reads (1, y) and (2, 1).
+    IM_PixmathCodeBuilder b;
+    int f = b.declareFunction("f");
+    int records = b.addConstant(Val::pointer(&images), "images");
+    int one = b.addConstant(Val::int32(1), "1");
+    int two = b.addConstant(Val::int32(2), "2");
+    int zero = b.addConstant(Val::int32(0), "0");
+    int four = b.addConstant(Val::int32(4), "4");
+    b.beginFunction(f);
+    int out = b.addParameter(Val::POINTER, "out");
+    int y = b.addParameter(Val::INT32, "y");
+    std::vector<int> read;
+    for (int k = 0; k < 4; ++k)
+    {
+        int p = b.addLocal(Val::FLOAT, "p");
+        bool moving = k % 2 == 0;
+        b.addPixel(Ins::GET_PIXEL, records, Val::FLOAT, {one, moving ? one : two, moving ? y : one, zero}, p);
+        read.push_back(p);
+        if (k == 1)
+            b.addInstruction(Ins::ADD, y, one, y);
+    }
+    for (int p : read)
+    {
+        b.addInstruction(Ins::STORE, p, out, -1);
+        b.addInstruction(Ins::ADD, out, four, out);
+    }
+    b.endFunction();
+    ASSERT_FALSE(b.hasFailed());
+    IM_PixmathInterp interp;
+    IM_PixmathCode code;
+    ASSERT_TRUE(interp.link(b));
+    ASSERT_TRUE(IM_PixmathEmitter().link(b, code));
+    for (int row = -2; row <= 3; ++row)
+    {
+        float emitted[4] = {-1, -1, -1, -1}, interpreted[4] = {-2, -2, -2, -2};
+        reinterpret_cast<void (*)(void *, int)>(code.getFunction(f))(emitted, row);
+        void *p = interpreted;
+        uint64_t args[2] = {0, uint32_t(row)};
+        std::memcpy(&args[0], &p, sizeof p);
+        interp.run(f, args, 2);
+        EXPECT_EQ(0, std::memcmp(emitted, interpreted, sizeof emitted)) << "row " << row;
+    }
+    // The channel after the first row's changes with y: not a copy of the
+    // first read.
+    {
+        float v[4];
+        reinterpret_cast<void (*)(void *, int)>(code.getFunction(f))(v, 0);
+        EXPECT_NE(v[0], v[2]);
+        EXPECT_EQ(v[1], v[3]);
+    }
+
+    // A read behind a jump over it, of null records; then a read whose
+    // window the function keeps in registers, called with known values in
+    // every register the caller counts on.
+    IM_PixmathCodeBuilder g;
+    int h = g.declareFunction("h");
+    int nowhere = g.addConstant(Val::pointer(nullptr), "none");
+    int somewhere = g.addConstant(Val::pointer(&images), "images");
+    int k1 = g.addConstant(Val::int32(1), "1");
+    int k0 = g.addConstant(Val::int32(0), "0");
+    g.beginFunction(h);
+    int dest = g.addParameter(Val::POINTER, "out");
+    int skipped = g.addLocal(Val::FLOAT, "skipped");
+    int taken = g.addLocal(Val::FLOAT, "taken");
+    int over = g.addLabel("over");
+    g.addInstruction(Ins::JUMP, over, -1, -1);
+    g.addPixel(Ins::GET_PIXEL, nowhere, Val::FLOAT, {k1, k0, k0, k0}, skipped);
+    g.placeLabel(over);
+    g.addPixel(Ins::GET_PIXEL, somewhere, Val::FLOAT, {k1, k1, k1, k1}, taken);
+    g.addInstruction(Ins::STORE, taken, dest, -1);
+    g.endFunction();
+    ASSERT_FALSE(g.hasFailed());
+    IM_PixmathCode gcode;
+    ASSERT_TRUE(IM_PixmathEmitter().link(g, gcode));
+    float got = -1;
+    EXPECT_EQ(vonkCalleeSavedProbe(reinterpret_cast<void (*)(void *)>(gcode.getFunction(h)), &got), 0);
+    EXPECT_EQ(got, static_cast<const float *>(in.getLineAddr(1))[1 * 2 + 1]);
 }
 
 } // namespace
