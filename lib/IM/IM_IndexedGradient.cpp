@@ -23,7 +23,6 @@ struct RampArgs
 
 inline const uint8_t *weights(const uint8_t *, unsigned t) { return IM_UtilLuminance::getUInt8Weights(t); }
 inline const uint16_t *weights(const uint16_t *, unsigned t) { return IM_UtilLuminance::getUInt16Weights(t); }
-inline const float *weights(const float *, unsigned t) { return IM_UtilLuminance::getFloatWeights(t); }
 
 // The index of a pixel in luminance indexing: a level of integer pixels,
 // a ramp position of float pixels.
