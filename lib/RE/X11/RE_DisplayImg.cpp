@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 Bool (*theAttach)(Display *, XShmSegmentInfo *) = XShmAttach;
@@ -147,6 +148,11 @@ RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int screen)
             myImage = nullptr;
             return;
         }
+        // Touched once here, on one thread: the first blit would otherwise
+        // fault every page in from all the display pool's workers at once,
+        // which can stall the first frame for seconds, and the pad bytes the
+        // converters leave alone would reach the server uninitialised.
+        std::memset(data, 0, line * size_t(height));
         myData = static_cast<unsigned char *>(data);
         myImage->data = static_cast<char *>(data);
         myShared = false;
