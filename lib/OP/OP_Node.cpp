@@ -556,6 +556,33 @@ OP_Node::prefetchChildren(OP_NodeChildren::iterator it, OP_NodeChildren::iterato
         }
 }
 
+void
+OP_Node::prefetchForDelete() const
+{
+    __builtin_prefetch(getName().begin());
+    prefetchInputs();
+    prefetchOutputs();
+    prefetchListeners();
+    if (const IM_CacheList *list = getCacheList())
+        __builtin_prefetch(list);
+    if (const OP_ParmGroup *group = getParmGroup())
+    {
+        const char *p = reinterpret_cast<const char *>(group);
+        for (size_t at = 0; at < sizeof(OP_ParmGroup); at += 64)
+            __builtin_prefetch(p + at);
+    }
+}
+
+void
+OP_Node::prefetchParmsForDelete()
+{
+    if (OP_ParmGroup *group = getParmGroup())
+    {
+        __builtin_prefetch(group->getOwners()->data());
+        __builtin_prefetch(group->getParms());
+    }
+}
+
 bool
 OP_Node::saveTree(OP_SavedNodes &saved, int indent, OS_Stream &os, bool flag)
 {
