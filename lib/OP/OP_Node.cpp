@@ -1,5 +1,6 @@
 #include "OP_Node.h"
 
+#include "IM_CacheList.h"
 #include "MSG_Queue.h"
 #include "MSG_Router.h"
 #include "MSG_Undo.h"
@@ -564,7 +565,11 @@ OP_Node::prefetchForDelete() const
     prefetchOutputs();
     prefetchListeners();
     if (const IM_CacheList *list = getCacheList())
-        __builtin_prefetch(list);
+    {
+        const char *p = reinterpret_cast<const char *>(list);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + sizeof(IM_CacheList) - 1);
+    }
     if (const OP_ParmGroup *group = getParmGroup())
     {
         const char *p = reinterpret_cast<const char *>(group);
