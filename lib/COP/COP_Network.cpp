@@ -47,6 +47,7 @@
 #include "UT_Value.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -92,6 +93,33 @@ appendPortLabel(UT_CharString &text, const OP_Node *child, const char *label,
         text.append((kind + std::to_string(k + 1u)).c_str());
 }
 
+// Asks for the memory of a node object, which need not exist any more: the
+// address is only named, never read.
+void
+prefetchObject(const OP_Node *node)
+{
+    const char *p = reinterpret_cast<const char *>(node);
+    for (size_t at = 0; at < sizeof(OP_Node); at += 64)
+        __builtin_prefetch(p + at);
+}
+
+// The allocator keeps small freed blocks aside and merges them with their
+// neighbours only in a later pass over all of them, which a request for a
+// large block starts. Deleting thousands of children leaves tens of
+// thousands of such blocks; one pass over all of them at the end reads
+// them back from main memory, while a large block taken and given back
+// every few dozen children has each pass merge blocks still in the cache.
+constexpr size_t theMergeEvery = 32;
+
+void
+mergeFreedBlocks()
+{
+    // Called through a volatile pointer: a compiler may drop a pair of
+    // malloc and free it can see.
+    static void *(*volatile const take)(size_t) = &std::malloc;
+    std::free(take(4096));
+}
+
 // Moves the element at "from" in front of the one at "to" (to = size:
 // last).
 template <class T>
@@ -129,13 +157,27 @@ COP_Network::~COP_Network()
     myOrder.assign(order.rbegin(), order.rend());
     myOrderSorted = true;
     mySortedAtRename = OP_Base::getRenameCount();
-    for (OP_Node *child : order)
-        if (isChild(child))
-        {
-            removeChild(child);
-            child->notifyDeleted();
-            delete child;
-        }
+    size_t gone = 0;
+    for (size_t k = 0; k < order.size(); ++k)
+    {
+        OP_Node *child = order[k];
+        if (!isChild(child))
+            continue;
+        // A large network's nodes are no longer in the cache when it goes:
+        // the memory of the nodes next in turn is asked for ahead, so that
+        // each deletion does not wait for its own. Only nodes still here
+        // are read (a deletion may take others with it).
+        if (k + 3 < order.size())
+            prefetchObject(order[k + 3]);
+        if (k + 1 < order.size() && isChild(order[k + 1]))
+            order[k + 1]->prefetchForDelete();
+        child->prefetchParmsForDelete();
+        removeChild(child);
+        child->notifyDeleted();
+        delete child;
+        if (++gone % theMergeEvery == 0)
+            mergeFreedBlocks();
+    }
     while (!myOrder.empty())
     {
         OP_Node *child = myOrder.front();
@@ -181,25 +223,19 @@ std::vector<OP_Node *>
 COP_Network::consumersFirst() const
 {
     // Depth first along outputs, a node after all its consumers among the
-    // children. The children are looked up in one sorted array (a flag
-    // beside each for "seen") rather than in sets made for the walk: a set
-    // allocates a block per node, and on a large network those allocations
-    // and their release cost far more than the walk itself.
+    // children. Children are told from other nodes, and seen ones from
+    // the rest, by two walk marks kept on the nodes themselves: no set or
+    // sorted copy of the children is made, whose building and look-ups
+    // on a large network cost more than the walk itself.
     std::vector<OP_Node *> order;
     order.reserve(myOrder.size());
-    std::vector<const OP_Connections *> children(myOrder.begin(), myOrder.end());
-    const std::less<const OP_Connections *> before;
-    std::sort(children.begin(), children.end(), before);
-    std::vector<char> seen(children.size(), 0);
+    const uint64_t unseenChild = OP_Connections::newVisitPass();
+    const uint64_t seen = OP_Connections::newVisitPass();
     // Marks a child seen; false for a node that is not a child or was seen.
     auto visit = [&](const OP_Connections *node) {
-        auto at = std::lower_bound(children.begin(), children.end(), node, before);
-        if (at == children.end() || *at != node)
+        if (node->getVisitPass() != unseenChild)
             return false;
-        char &flag = seen[size_t(at - children.begin())];
-        if (flag)
-            return false;
-        flag = 1;
+        node->setVisitPass(seen);
         return true;
     };
     // The walk starts from the newest child: unconnected children then go
@@ -209,7 +245,10 @@ COP_Network::consumersFirst() const
     std::vector<std::pair<uint32_t, OP_Node *>> roots;
     roots.reserve(myOrder.size());
     for (OP_Node *child : myOrder)
+    {
+        child->setVisitPass(unseenChild);
         roots.emplace_back(child->getAddress().getValue(), child);
+    }
     std::sort(roots.begin(), roots.end(),
               [](const std::pair<uint32_t, OP_Node *> &a, const std::pair<uint32_t, OP_Node *> &b) {
                   return a.first > b.first;
@@ -239,9 +278,10 @@ COP_Network::consumersFirst() const
                 next = 0;
                 continue;
             }
-            auto *consumer = dynamic_cast<OP_Node *>((*consumers)[next++]);
+            OP_Connections *consumer = (*consumers)[next++];
             if (consumer && visit(consumer))
-                stack.push_back({consumer, {0u, size_t(0)}});
+                if (auto *node = dynamic_cast<OP_Node *>(consumer))
+                    stack.push_back({node, {0u, size_t(0)}});
         }
     }
     return order;

@@ -58,6 +58,12 @@ public:
     // Appends the listeners in order.
     void getListeners(std::vector<MSG_Address> &out) const;
     int getNumListeners() const { return int(myListeners.size()); }
+    // Asks for the memory of the listener list, about to be read.
+    void prefetchListeners() const
+    {
+        if (!myListeners.empty())
+            __builtin_prefetch(myListeners.data());
+    }
 
     void sendMessage(MSG_Message *msg, const MSG_Address &to);
     void sendToListeners(MSG_Message *msg);

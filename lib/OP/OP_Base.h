@@ -116,6 +116,7 @@ protected:
     static bool undoAdd(const MSG_Address &target, MSG_Message *msg);
 
     MSG_OwnedInterface<OP_Base> &interface() { return myInterface; }
+    void prefetchListeners() const { myInterface.prefetchListeners(); }
 
 private:
     MSG_OwnedInterface<OP_Base> myInterface;

@@ -226,6 +226,12 @@ OP_Connections::notifyIndex(int code, unsigned index)
 
 // ---------------------------------------------------------------- loops
 
+uint64_t
+OP_Connections::newVisitPass()
+{
+    return ++theVisitPass;
+}
+
 bool
 OP_Connections::reaches(const OP_Connections *node) const
 {

@@ -123,6 +123,18 @@ public:
         if (!myInputs.empty())
             __builtin_prefetch(myInputs.data());
     }
+    void prefetchOutputs() const
+    {
+        if (!myOutputs.empty())
+            __builtin_prefetch(myOutputs.data());
+    }
+
+    // Marks for a walk over many nodes without a set of those seen: a pass
+    // number no node carries yet, and a node's mark. The loop check uses
+    // the same marks, so a walk must not run one meanwhile.
+    static uint64_t newVisitPass();
+    uint64_t getVisitPass() const { return myVisitPass; }
+    void setVisitPass(uint64_t pass) const { myVisitPass = pass; }
 
 private:
     // Delivers an out-of-date notice to every consumer of every output.
@@ -144,7 +156,8 @@ private:
     std::vector<OP_Input> myInputs;
     std::vector<OP_Output> myOutputs;
     OP_Node *myParent;
-    // Marks of the loop check, compared with its pass number.
+    // Marks of the loop check and of other walks, compared with their
+    // pass number.
     mutable uint64_t myVisitPass = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "OP_Node.h"
 
+#include "IM_CacheList.h"
 #include "MSG_Queue.h"
 #include "MSG_Router.h"
 #include "MSG_Undo.h"
@@ -554,6 +555,37 @@ OP_Node::prefetchChildren(OP_NodeChildren::iterator it, OP_NodeChildren::iterato
             __builtin_prefetch(group->getOwners()->data());
             __builtin_prefetch(group->getParms());
         }
+}
+
+void
+OP_Node::prefetchForDelete() const
+{
+    __builtin_prefetch(getName().begin());
+    prefetchInputs();
+    prefetchOutputs();
+    prefetchListeners();
+    if (const IM_CacheList *list = getCacheList())
+    {
+        const char *p = reinterpret_cast<const char *>(list);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + sizeof(IM_CacheList) - 1);
+    }
+    if (const OP_ParmGroup *group = getParmGroup())
+    {
+        const char *p = reinterpret_cast<const char *>(group);
+        for (size_t at = 0; at < sizeof(OP_ParmGroup); at += 64)
+            __builtin_prefetch(p + at);
+    }
+}
+
+void
+OP_Node::prefetchParmsForDelete()
+{
+    if (OP_ParmGroup *group = getParmGroup())
+    {
+        __builtin_prefetch(group->getOwners()->data());
+        __builtin_prefetch(group->getParms());
+    }
 }
 
 bool

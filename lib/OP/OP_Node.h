@@ -85,6 +85,12 @@ public:
     // one at it: a walk by name jumps about in memory, and each child
     // would wait for its memory in turn.
     static void prefetchChildren(OP_NodeChildren::iterator it, OP_NodeChildren::iterator end);
+    // Ask for the memory that deleting this node reads, for a network that
+    // deletes many children in turn: first the blocks the node object
+    // points to (asked for a node ahead), then what its parameter group
+    // points to (asked for just before the node goes).
+    void prefetchForDelete() const;
+    void prefetchParmsForDelete();
 
     // Writes the node's parameters (and a group's children) as a preset
     // file: a new file renamed over the old one only when it was written

@@ -10,6 +10,7 @@
 #include "COP_Table.h"
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
+#include "MSG_OwnedInterface.h"
 #include "OP_ActionExport.h"
 #include "OP_ActionInputSet.h"
 #include "OP_ActionTarget.h"
@@ -17,6 +18,7 @@
 #include "OP_Creator.h"
 #include "OP_Input.h"
 #include "OP_Operator.h"
+#include "OP_Notify.h"
 #include "OP_QueryClone.h"
 #include "OP_QueryCreate.h"
 #include "OP_QueryReplace.h"
@@ -25,9 +27,11 @@
 #include "OP_Underlay.h"
 #include "OP_ReturnTarget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "UT_StrStream.h"
 
@@ -171,6 +175,77 @@ TEST_F(COPNetworkEdit, DeleteBehindAnExportedOutput)
     deleteNode(g, y);
     EXPECT_EQ(in0(d), "S");
     EXPECT_EQ(g->getNumInputs(), 0u);
+    EXPECT_EQ(errors(), "");
+}
+
+// Keeps the names of the nodes whose "deleted" notice it hears, in order.
+class DeletionRecorder
+{
+public:
+    DeletionRecorder() : myInterface(this) {}
+    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
+    MSG_Message *handleMessage(MSG_Message *msg)
+    {
+        auto *note = dynamic_cast<OP_Notify *>(msg);
+        if (note && note->getType() == OP_NOTIFY_DELETED)
+            if (OP_Base *node = OP_Base::lookup(msg->getSender()))
+                heard.push_back(node->getName().buffer());
+        return nullptr;
+    }
+    std::vector<std::string> heard;
+
+private:
+    MSG_OwnedInterface<DeletionRecorder> myInterface;
+};
+
+TEST_F(COPNetworkEdit, DestroyingAGroupDeletesConsumersBeforeTheirInputs)
+{
+    // Inside g: the split's two outputs feed A and B, which M merges with
+    // S; T reads M and is the group's output, read by C outside. U stands
+    // alone, H is a group with a child of its own. The consumers are made
+    // before what feeds them, so that the newest-first order in which
+    // unconnected children go would delete a feeder first.
+    auto *g = dynamic_cast<COP_Network *>(project->createChild("group", "g"));
+    ASSERT_NE(g, nullptr);
+    OP_Node *t = make(g, "filter", "T");
+    OP_Node *m = make(g, "filter", "M");
+    OP_Node *a = make(g, "filter", "A");
+    OP_Node *b = make(g, "filter", "B");
+    OP_Node *u = make(g, "filter", "U");
+    auto *h = dynamic_cast<COP_Network *>(g->createChild("group", "H"));
+    ASSERT_NE(h, nullptr);
+    OP_Node *hx = make(h, "source", "HX");
+    OP_Node *sp = make(g, "split", "SP");
+    OP_Node *s = make(g, "source", "S");
+    ASSERT_TRUE(a->setInput(0, sp, 0));
+    ASSERT_TRUE(b->setInput(0, sp, 1));
+    ASSERT_TRUE(m->setInput(0, a, 0));
+    ASSERT_TRUE(m->setInput(1, b, 0));
+    ASSERT_TRUE(m->setInput(2, s, 0));
+    ASSERT_TRUE(t->setInput(0, m, 0));
+    ASSERT_TRUE(t->exportOutput(0, true));
+    OP_Node *c = make(project.get(), "filter", "C", g);
+    ASSERT_EQ(c->getInput(0), g);
+
+    DeletionRecorder recorder;
+    for (OP_Node *node : {t, m, a, b, u, static_cast<OP_Node *>(h), hx, sp, s})
+        node->addListener(recorder.getAddress());
+    project->removeChild(g);
+    delete g;
+
+    const std::vector<std::string> &heard = recorder.heard;
+    auto at = [&](const char *name) {
+        return std::find(heard.begin(), heard.end(), name) - heard.begin();
+    };
+    ASSERT_EQ(heard.size(), 9u);
+    for (const char *name : {"T", "M", "A", "B", "U", "H", "HX", "SP", "S"})
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), name), 1) << name;
+    // Each consumer before each node that feeds it.
+    const std::pair<const char *, const char *> fed[] = {
+        {"T", "M"}, {"M", "A"}, {"M", "B"}, {"M", "S"}, {"A", "SP"}, {"B", "SP"}};
+    for (const auto &edge : fed)
+        EXPECT_LT(at(edge.first), at(edge.second)) << edge.first << " after " << edge.second;
+    EXPECT_EQ(c->getInput(0), nullptr);
     EXPECT_EQ(errors(), "");
 }
 
