@@ -418,3 +418,48 @@ TEST(ThreadPool, ConcurrentCallersDoNotOverlap)
 }
 
 } // namespace
+
+namespace {
+
+// Shares 1 to n - 1 take a while; share 0 returns at once. Records the
+// thread of every share.
+struct SlowSharesJob : UT_MultiThreaded
+{
+    std::vector<std::atomic<int>> calls = std::vector<std::atomic<int>>(64);
+    std::vector<pthread_t> threads = std::vector<pthread_t>(64);
+    bool doWork(int threadIndex) override
+    {
+        ++calls[threadIndex];
+        OS_Thread::getCurrentId(threads[threadIndex]);
+        if (threadIndex != 0)
+            usleep(300);
+        return true;
+    }
+};
+
+} // namespace
+
+// Once the caller is done with its own share, a worker that is done with
+// its share runs shares still on offer too, instead of leaving them all to
+// the caller: with slow shares and workers that wake one after the other,
+// some worker runs two shares of one job. Every share still runs once.
+TEST(ThreadPool, WorkersDoneAfterTheCallerHelpWithWhatIsLeft)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(8));
+    bool helped = false;
+    for (int round = 0; round < 50 && !helped; ++round)
+    {
+        usleep(2000);
+        SlowSharesJob job;
+        EXPECT_TRUE(pool.run(&job));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(job.calls[i].load(), 1) << round << " share " << i;
+        for (int i = 1; i < 8 && !helped; ++i)
+            for (int j = 1; j < i && !helped; ++j)
+                // Share 0 runs on the caller.
+                helped = pthread_equal(job.threads[i], job.threads[j]) &&
+                         !pthread_equal(job.threads[i], job.threads[0]);
+    }
+    EXPECT_TRUE(helped);
+}
