@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <numeric>
 #include <pthread.h>
@@ -421,7 +422,16 @@ TEST(ThreadPool, ConcurrentCallersDoNotOverlap)
 
 namespace {
 
-// Shares 1 to n - 1 take a while; share 0 returns at once. Records the
+long long
+microsecondsNow()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Shares 1 to n - 1 keep their thread busy for 50 microseconds, about as
+// long as a worker takes to wake; share 0 returns at once. Records the
 // thread of every share.
 struct SlowSharesJob : UT_MultiThreaded
 {
@@ -432,7 +442,9 @@ struct SlowSharesJob : UT_MultiThreaded
         ++calls[threadIndex];
         OS_Thread::getCurrentId(threads[threadIndex]);
         if (threadIndex != 0)
-            usleep(300);
+            for (const long long until = microsecondsNow() + 50; microsecondsNow() < until;)
+            {
+            }
         return true;
     }
 };
@@ -441,25 +453,30 @@ struct SlowSharesJob : UT_MultiThreaded
 
 // Once the caller is done with its own share, a worker that is done with
 // its share runs shares still on offer too, instead of leaving them all to
-// the caller: with slow shares and workers that wake one after the other,
-// some worker runs two shares of one job. Every share still runs once.
+// the caller: with workers that wake one after the other, the first ones
+// awake often run two shares of one job. Every share still runs once.
 TEST(ThreadPool, WorkersDoneAfterTheCallerHelpWithWhatIsLeft)
 {
     UT_ThreadPool pool;
     ASSERT_TRUE(pool.start(8));
-    bool helped = false;
-    for (int round = 0; round < 50 && !helped; ++round)
+    const int rounds = 40;
+    int helped = 0;
+    for (int round = 0; round < rounds; ++round)
     {
         usleep(2000);
         SlowSharesJob job;
         EXPECT_TRUE(pool.run(&job));
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(job.calls[i].load(), 1) << round << " share " << i;
-        for (int i = 1; i < 8 && !helped; ++i)
-            for (int j = 1; j < i && !helped; ++j)
+        bool twice = false;
+        for (int i = 1; i < 8 && !twice; ++i)
+            for (int j = 1; j < i && !twice; ++j)
                 // Share 0 runs on the caller.
-                helped = pthread_equal(job.threads[i], job.threads[j]) &&
-                         !pthread_equal(job.threads[i], job.threads[0]);
+                twice = pthread_equal(job.threads[i], job.threads[j]) &&
+                        !pthread_equal(job.threads[i], job.threads[0]);
+        helped += twice;
     }
-    EXPECT_TRUE(helped);
+    // The old pool, one share per worker and the rest on the caller, never
+    // did this but for a worker late from the job before.
+    EXPECT_GE(helped, rounds / 10);
 }
