@@ -189,7 +189,11 @@ UT_ThreadPool::workerLoop(void *data)
         const int offered = pool->myOffered.load(std::memory_order_relaxed);
         if (offered > 1)
             pool->wakeWorkers(offered - 1 < WAKE_FAN_OUT ? offered - 1 : WAKE_FAN_OUT);
-        pool->runOfferedShares(1);
+        // One share each while the caller is busy with its own; once it
+        // is done, a worker that is done too helps with whatever is left.
+        while (pool->runOfferedShares(1) && pool->myCallerDone.load(std::memory_order_acquire))
+        {
+        }
     }
 }
 
@@ -251,6 +255,7 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     myJob = job;
     myOk.store(true, std::memory_order_relaxed);
     myBusy.store(active - 1, std::memory_order_relaxed);
+    myCallerDone.store(false, std::memory_order_relaxed);
     // Publishes the job with the offer.
     myOffered.store(active - 1, std::memory_order_release);
     myWake.fetch_add(1, std::memory_order_seq_cst);
@@ -258,7 +263,11 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
 
     bool ok = job->doWork(0);
     // Whatever no worker has taken by now runs here: a worker that is not
-    // scheduled (a busy machine) or still waking holds nothing up.
+    // scheduled (a busy machine) or still waking holds nothing up. The
+    // workers that are done and still watching are called back to help.
+    myCallerDone.store(true, std::memory_order_release);
+    if (myOffered.load(std::memory_order_relaxed) > 0)
+        myWake.fetch_add(1, std::memory_order_seq_cst);
     runOfferedShares(INT_MAX);
     waitFor(myBusy, myCallerSleeping, [](int value) { return value == 0; });
     return myOk.load(std::memory_order_relaxed) && ok;

@@ -16,10 +16,12 @@
 // processors never has more runnable threads than processors. There is no
 // queue and no per-task cost: the caller does share 0 itself and offers
 // shares 1 to n - 1 through one counter, from which every worker that is
-// awake takes one share, and the caller, once its own share is done, all
-// that are left; the caller then waits until the last share taken has
-// counted itself out. A worker not yet scheduled on a busy machine thus
-// never holds up a job: its share runs on a thread that is running.
+// awake takes one share while the caller runs its own; once that is done,
+// the caller and every worker done with its share and still watching take
+// the ones that are left; the caller then waits until the last share taken
+// has counted itself out. A worker not yet scheduled (or still waking) on a
+// busy machine thus never holds up a job: its share runs on a thread that
+// is running, and not necessarily after all the others on the caller.
 //
 // Idle workers watch one wake-up word for a few tens of microseconds and
 // then sleep on it. The caller wakes at most one sleeping worker itself,
@@ -95,6 +97,9 @@ private:
     // the caller sleeps on it.
     alignas(64) std::atomic<int> myBusy{0};
     std::atomic<int> myCallerSleeping{0};
+    // Set once the caller has run its own share: from then on a worker
+    // runs every share still on offer, not just one.
+    std::atomic<bool> myCallerDone{false};
     // Moved on once per job that has shares for the workers (and once to
     // end them); the idle workers watch and sleep on it.
     alignas(64) std::atomic<int> myWake{0};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <numeric>
 #include <pthread.h>
@@ -418,3 +419,64 @@ TEST(ThreadPool, ConcurrentCallersDoNotOverlap)
 }
 
 } // namespace
+
+namespace {
+
+long long
+microsecondsNow()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Shares 1 to n - 1 keep their thread busy for 50 microseconds, about as
+// long as a worker takes to wake; share 0 returns at once. Records the
+// thread of every share.
+struct SlowSharesJob : UT_MultiThreaded
+{
+    std::vector<std::atomic<int>> calls = std::vector<std::atomic<int>>(64);
+    std::vector<pthread_t> threads = std::vector<pthread_t>(64);
+    bool doWork(int threadIndex) override
+    {
+        ++calls[threadIndex];
+        OS_Thread::getCurrentId(threads[threadIndex]);
+        if (threadIndex != 0)
+            for (const long long until = microsecondsNow() + 50; microsecondsNow() < until;)
+            {
+            }
+        return true;
+    }
+};
+
+} // namespace
+
+// Once the caller is done with its own share, a worker that is done with
+// its share runs shares still on offer too, instead of leaving them all to
+// the caller: with workers that wake one after the other, the first ones
+// awake often run two shares of one job. Every share still runs once.
+TEST(ThreadPool, WorkersDoneAfterTheCallerHelpWithWhatIsLeft)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(8));
+    const int rounds = 40;
+    int helped = 0;
+    for (int round = 0; round < rounds; ++round)
+    {
+        usleep(2000);
+        SlowSharesJob job;
+        EXPECT_TRUE(pool.run(&job));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(job.calls[i].load(), 1) << round << " share " << i;
+        bool twice = false;
+        for (int i = 1; i < 8 && !twice; ++i)
+            for (int j = 1; j < i && !twice; ++j)
+                // Share 0 runs on the caller.
+                twice = pthread_equal(job.threads[i], job.threads[j]) &&
+                        !pthread_equal(job.threads[i], job.threads[0]);
+        helped += twice;
+    }
+    // The old pool, one share per worker and the rest on the caller, never
+    // did this but for a worker late from the job before.
+    EXPECT_GE(helped, rounds / 10);
+}
