@@ -4,9 +4,11 @@
 // same bytes on one worker and on eight; a ramp through the film
 // conversions.
 
+#include "COP_Brightness.h"
 #include "COP_Color.h"
 #include "COP_Table.h"
 #include "COP_TestNodeTypes.h"
+#include "COP_TestNodes.h"
 
 #include "../IM/IMTestUtil.h"
 #include "../IM/IMTransformReference.h"
@@ -19,6 +21,7 @@
 #include "IM_UtilPixel.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_OwnedInterface.h"
+#include "OP_Creator.h"
 #include "MSG_Queue.h"
 #include "PRM_SampleRemap.h"
 
@@ -402,6 +405,63 @@ TEST_F(COPNodeChain, GroupedChainRendersAsTheSameChainUngrouped)
                         << " channel " << k;
             }
     }
+}
+
+namespace {
+
+// A brightness node that counts its cooks.
+class CountingBrightness : public COP_Brightness
+{
+public:
+    using COP_Brightness::COP_Brightness;
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override
+    {
+        ++theCooks;
+        return COP_Brightness::cook(context, list);
+    }
+    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op)
+    {
+        return new CountingBrightness(name, parent, op);
+    }
+    static int theCooks;
+};
+
+int CountingBrightness::theCooks = 0;
+
+} // namespace
+
+// Reading a chain inside a group asks each node for its input's descriptor
+// before the group's input reaches the chain: the cooks that takes grow
+// with the chain's length, not with its square.
+TEST_F(COPNodeChain, ReadingAGroupedChainCooksEachNodeAFewTimes)
+{
+    COPreplaceType(
+        new OP_Creator(&CountingBrightness::create, &COP_Brightness::define, nullptr));
+    auto cooksToRead = [this](int nodes) {
+        std::string text = "head = color( )\n{\n  size.width: 4;\n  size.height: 2;\n}\n\n"
+                           "grp = group( head )\n{\n";
+        for (int i = 1; i <= nodes; ++i)
+            text += "b" + std::to_string(i) + " = brightness( " +
+                    (i > 1 ? "b" + std::to_string(i - 1) : std::string()) + " )\n{\n}\n\n";
+        text += "input b1 0;\noutput b" + std::to_string(nodes) + " 0;\n}\n\n";
+        resetProject();
+        CountingBrightness::theCooks = 0;
+        EXPECT_TRUE(read(text));
+        EXPECT_EQ(errors(), "");
+        const int cooks = CountingBrightness::theCooks;
+        // The chain still answers once read.
+        IM_Context context{UT_Frame(1.0f)};
+        context.setQuality(IM_Context::HIGH);
+        IM_ImgDesc desc;
+        EXPECT_TRUE(get<COP_Node>("grp")->getInfo(desc, context)) << errors();
+        EXPECT_EQ(desc.getWindow().getWidth(), 4);
+        resetProject();
+        return cooks;
+    };
+    const int small = cooksToRead(150);
+    const int large = cooksToRead(600);
+    EXPECT_LE(large, 4 * 600) << "cooks reading 150 nodes: " << small;
+    EXPECT_LE(large, 6 * small) << "cooks reading 150 nodes: " << small << ", 600: " << large;
 }
 
 // A transform with motion blur, moving its input 8 pixels a frame, renders
