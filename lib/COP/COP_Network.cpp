@@ -510,12 +510,16 @@ void
 COP_Network::beginReading()
 {
     ++theReaders;
+    OP_Exec::beginReading();
 }
 
 void
 COP_Network::endReading()
 {
-    if (theReaders == 0 || --theReaders > 0)
+    if (theReaders == 0)
+        return;
+    OP_Exec::endReading();
+    if (--theReaders > 0)
         return;
     std::vector<MSG_Address> networks;
     networks.swap(theNetworksPending);

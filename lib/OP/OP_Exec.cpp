@@ -138,6 +138,18 @@ int theQuestionDepth = 0;
 std::set<std::pair<const void *, IM_Context>> theFailedCooks;
 int thePriming = 0;
 
+// While project text is read, nodes are asked for their descriptors (to
+// update their parameter flags) before all their connections are made: a
+// group's children, say, before the group's ports are. Each such question
+// along a chain cooks down to the node that is not connected yet, so that
+// reading a chain would cost its length squared. While any reader is at
+// work, a failed cook is therefore kept with its errors, by node and
+// context, until the node goes out of date (as a kept list is); the last
+// reader done forgets them all, so that a cook that failed on something
+// outside the project (a missing file) is tried again afterwards.
+int theReaders = 0;
+std::unordered_map<const void *, std::map<IM_Context, UT_ErrorList>> theKeptFailures;
+
 class QuestionDepth
 {
 public:
@@ -503,19 +515,43 @@ OP_Exec::keptFor(const IM_Context &context)
     QuestionDepth depth;
     if (QuestionDepth::failedBefore(this, context))
         return nullptr;
+    if (!theKeptFailures.empty())
+    {
+        auto node = theKeptFailures.find(this);
+        if (node != theKeptFailures.end())
+        {
+            auto failure = node->second.find(context);
+            if (failure != node->second.end())
+            {
+                // Deep in a chain or while answering upstream first, a
+                // cook that failed before gives null without its errors,
+                // as a cook that failed during the same question does.
+                if (thePriming == 0 && !QuestionDepth::tooDeep())
+                    addToCaller(failure->second);
+                theFailedCooks.insert({this, context});
+                return nullptr;
+            }
+        }
+    }
     if (QuestionDepth::tooDeep())
         primeUpstream(Answer::KEPT, context);
     kept = std::make_shared<KeptList>();
     kept->list.reset(new EXEC_ProcessList);
     kept->uncached = isBlocOpen(OP_BlocType::CONTINUOUS);
     EXEC_ProcessNode *step;
+    UT_ErrorList errors;
     {
+        std::unique_ptr<ErrorScope> scope;
+        if (theReaders > 0)
+            scope.reset(new ErrorScope(errors));
         CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
         step = cook(context, *kept->list);
     }
     if (!step)
     {
         theFailedCooks.insert({this, context});
+        if (theReaders > 0)
+            theKeptFailures[this][context] = errors;
         return nullptr;
     }
     kept->step = step;
@@ -865,6 +901,21 @@ OP_Exec::deleteKeptLists()
 {
     myKeptLists.clear();
     myListStamps.clear();
+    if (!theKeptFailures.empty())
+        theKeptFailures.erase(this);
+}
+
+void
+OP_Exec::beginReading()
+{
+    ++theReaders;
+}
+
+void
+OP_Exec::endReading()
+{
+    if (theReaders > 0 && --theReaders == 0)
+        theKeptFailures.clear();
 }
 
 void

@@ -99,6 +99,12 @@ public:
     // Forgets the cached descriptor, full size and sample range.
     void invalidateCaches();
 
+    // Bracket the reading of project text: while any reader is at work, a
+    // cook that failed is not tried again for the same node and context
+    // until the node goes out of date; its errors are reported again.
+    static void beginReading();
+    static void endReading();
+
     IM_CacheList *getCacheList() const { return myCacheList; }
     int getNumKeptLists() const { return int(myKeptLists.size()); }
 

@@ -4,9 +4,11 @@
 // same bytes on one worker and on eight; a ramp through the film
 // conversions.
 
+#include "COP_Brightness.h"
 #include "COP_Color.h"
 #include "COP_Table.h"
 #include "COP_TestNodeTypes.h"
+#include "COP_TestNodes.h"
 
 #include "../IM/IMTestUtil.h"
 #include "../IM/IMTransformReference.h"
@@ -19,6 +21,7 @@
 #include "IM_UtilPixel.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_OwnedInterface.h"
+#include "OP_Creator.h"
 #include "MSG_Queue.h"
 #include "PRM_SampleRemap.h"
 
@@ -97,7 +100,8 @@ protected:
     std::unique_ptr<IM_Img> render(int workers, const std::string &text = theChain,
                                    const char *output = "rs",
                                    std::vector<const char *> sources = {"fg", "bg"},
-                                   float frame = 1.0f)
+                                   float frame = 1.0f,
+                                   const std::function<void()> &beforeCook = {})
     {
         EXPECT_TRUE(IM_Op::start(workers));
         EXPECT_TRUE(IM_Cache::start((myDir + "/meminfo").c_str(), (myDir + "/statm").c_str()));
@@ -110,6 +114,8 @@ protected:
             for (const char *name : sources)
                 get<COP_Color>(name)->getSampleRemap()->setFrameRange(
                     UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)), false);
+            if (beforeCook)
+                beforeCook();
             IM_Context context{UT_Frame(frame)};
             context.setQuality(IM_Context::HIGH);
             auto *list = new EXEC_ProcessList;
@@ -318,6 +324,144 @@ TEST_F(COPNodeChain, ThreeThousandNodeChainRenders)
             for (int c = 0; c < 4; ++c)
                 ASSERT_NEAR(p[c], expected[c], 1) << x << "," << y << " channel " << c;
         }
+}
+
+// The same chain of brightness nodes read inside a group (its first node
+// fed through the group's input, its last one the group's output) and
+// outside one renders the same bytes: the source colour scaled by the
+// product of the factors. Each node's flags are updated as it is read,
+// before the group's ports exist; the chain is long enough for the
+// questions to go deeper than they nest. An edit at the head of the
+// grouped chain, after a cook, is seen at the group's output.
+TEST_F(COPNodeChain, GroupedChainRendersAsTheSameChainUngrouped)
+{
+    const int kNodes = 300;
+    const std::string head = "head = color( )\n{\n  size.width: 8;\n  size.height: 4;\n"
+                             "  color\n  {\n    red: 0.25;\n    green: 0.5;\n    blue: 0.125;\n"
+                             "    alpha: 1;\n  }\n}\n\n";
+    // Factors 2 and 0.5 in turn (one more 2 than 0.5), the last node 0.75:
+    // the colour times 1.5.
+    auto chain = [](bool grouped) {
+        std::string text;
+        for (int i = 1; i <= kNodes; ++i)
+        {
+            const std::string previous =
+                i > 1 ? "b" + std::to_string(i - 1) : grouped ? "" : "head";
+            const char *factor = i == kNodes ? "0.75" : i % 2 ? "2" : "0.5";
+            text += "b" + std::to_string(i) + " = brightness( " + previous +
+                    " )\n{\n  brightness_list\n  {\n    brightness: " + factor +
+                    ";\n  }\n}\n\n";
+        }
+        return text;
+    };
+    const std::string ungrouped = head + chain(false);
+    const std::string grouped = head + "grp = group( head )\n{\n" + chain(true) +
+                                "input b1 0;\noutput b" + std::to_string(kNodes) +
+                                " 0;\n}\n\n";
+    const std::string last = "b" + std::to_string(kNodes);
+
+    std::unique_ptr<IM_Img> outside = render(2, ungrouped, last.c_str(), {"head"});
+    std::unique_ptr<IM_Img> inside = render(2, grouped, "grp", {"head"});
+    // The head's factor set from 2 to 1 once the chain was cooked: the
+    // colour times 0.75.
+    std::unique_ptr<IM_Img> edited = render(2, grouped, "grp", {"head"}, 1.0f, [this] {
+        IM_Context context{UT_Frame(1.0f)};
+        context.setQuality(IM_Context::HIGH);
+        EXEC_ProcessList list;
+        ASSERT_NE(cook("grp", list, context), nullptr) << errors();
+        auto *b1 = get<COP_Node>("grp/b1");
+        ASSERT_NE(b1, nullptr);
+        ASSERT_TRUE(b1->getParm("brightness_list.brightness")
+                        ->setFloat(1.0f, UT_Frame(1.0f), true, true));
+        MSG_Queue::get()->dispatch(0);
+        float factor = 0.0f;
+        ASSERT_TRUE(b1->evalFloat("brightness_list.brightness", factor, UT_Frame(1.0f)));
+        ASSERT_EQ(factor, 1.0f);
+    });
+    ASSERT_NE(outside, nullptr);
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(IMTest::bytesOf(*inside), IMTest::bytesOf(*outside));
+
+    struct Case
+    {
+        const IM_Img *image;
+        int expected[4];
+    } cases[] = {
+        {outside.get(), {96, 191, 48, 255}},
+        {edited.get(), {48, 96, 24, 255}},
+    };
+    for (const Case &c : cases)
+    {
+        ASSERT_EQ(c.image->getWidth(), 8);
+        ASSERT_EQ(c.image->getHeight(), 4);
+        for (int y = c.image->getY(); y <= c.image->getTopY(); ++y)
+            for (int x = c.image->getX(); x <= c.image->getLastX(); ++x)
+            {
+                auto *p = static_cast<const uint8_t *>(c.image->getPixelAddr(x, y));
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_NEAR(p[k], c.expected[k], 1)
+                        << (c.image == edited.get() ? "edited " : "") << x << "," << y
+                        << " channel " << k;
+            }
+    }
+}
+
+namespace {
+
+// A brightness node that counts its cooks.
+class CountingBrightness : public COP_Brightness
+{
+public:
+    using COP_Brightness::COP_Brightness;
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override
+    {
+        ++theCooks;
+        return COP_Brightness::cook(context, list);
+    }
+    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op)
+    {
+        return new CountingBrightness(name, parent, op);
+    }
+    static int theCooks;
+};
+
+int CountingBrightness::theCooks = 0;
+
+} // namespace
+
+// Reading a chain inside a group asks each node for its input's descriptor
+// before the group's input reaches the chain: the cooks that takes grow
+// with the chain's length, not with its square.
+TEST_F(COPNodeChain, ReadingAGroupedChainCooksEachNodeAFewTimes)
+{
+    COPreplaceType(
+        new OP_Creator(&CountingBrightness::create, &COP_Brightness::define, nullptr));
+    auto cooksToRead = [this](int nodes) {
+        std::string text = "head = color( )\n{\n  size.width: 4;\n  size.height: 2;\n}\n\n"
+                           "grp = group( head )\n{\n";
+        for (int i = 1; i <= nodes; ++i)
+            text += "b" + std::to_string(i) + " = brightness( " +
+                    (i > 1 ? "b" + std::to_string(i - 1) : std::string()) + " )\n{\n}\n\n";
+        text += "input b1 0;\noutput b" + std::to_string(nodes) + " 0;\n}\n\n";
+        resetProject();
+        CountingBrightness::theCooks = 0;
+        EXPECT_TRUE(read(text));
+        EXPECT_EQ(errors(), "");
+        const int cooks = CountingBrightness::theCooks;
+        // The chain still answers once read.
+        IM_Context context{UT_Frame(1.0f)};
+        context.setQuality(IM_Context::HIGH);
+        IM_ImgDesc desc;
+        EXPECT_TRUE(get<COP_Node>("grp")->getInfo(desc, context)) << errors();
+        EXPECT_EQ(desc.getWindow().getWidth(), 4);
+        resetProject();
+        return cooks;
+    };
+    const int small = cooksToRead(150);
+    const int large = cooksToRead(600);
+    EXPECT_LE(large, 4 * 600) << "cooks reading 150 nodes: " << small;
+    EXPECT_LE(large, 6 * small) << "cooks reading 150 nodes: " << small << ", 600: " << large;
 }
 
 // A transform with motion blur, moving its input 8 pixels a frame, renders
