@@ -75,19 +75,29 @@ protected:
         win->myChanges = 0;
         return win;
     }
-    // The position of an X window among the root's children, bottom first.
-    int stackPosition(Window w, int xscreen = 0)
+    // The positions of X windows among the root's children, bottom first
+    // (-1 for one that is not a child), from one look at the tree: other
+    // test programs on the same server make and destroy windows meanwhile,
+    // which moves the positions between two looks.
+    std::vector<int> stackPositions(const std::vector<Window> &windows, int xscreen = 0)
     {
         Window root, parent, *children = nullptr;
         unsigned n = 0;
         XQueryTree(dpy(), RootWindow(dpy(), xscreen), &root, &parent, &children, &n);
-        int at = -1;
+        std::vector<int> at(windows.size(), -1);
         for (unsigned i = 0; i < n; ++i)
-            if (children[i] == w)
-                at = int(i);
+            for (size_t k = 0; k < windows.size(); ++k)
+                if (children[i] == windows[k])
+                    at[k] = int(i);
         if (children)
             XFree(children);
         return at;
+    }
+    // True when the first window lies above the second.
+    bool stackedAbove(Window upper, Window lower)
+    {
+        const std::vector<int> at = stackPositions({upper, lower});
+        return at[1] >= 0 && at[0] > at[1];
     }
     // The position and size of an X window relative to its parent.
     static void xGeometry(Display *d, Window w, int &x, int &y, int &width, int &height)
@@ -406,9 +416,10 @@ TEST_F(REFullWindow, RestackRaisesOnlyWindowsOutOfOrder)
         XRaiseWindow(dpy(), w->getXWindow());
     XSync(dpy(), False);
     auto order = [&](std::vector<TEST_Full *> ws) {
-        std::vector<int> at;
+        std::vector<Window> windows;
         for (TEST_Full *w : ws)
-            at.push_back(stackPosition(w->getXWindow()));
+            windows.push_back(w->getXWindow());
+        const std::vector<int> at = stackPositions(windows);
         return std::is_sorted(at.begin(), at.end()) && at.front() >= 0;
     };
     ASSERT_TRUE(order({c.get(), b.get(), a.get()}));
@@ -488,7 +499,7 @@ TEST_F(REFullWindow, PopupsAndTransientHints)
     popup->show();
     ASSERT_TRUE(XGetTransientForHint(dpy(), popup->getXWindow(), &forWindow));
     EXPECT_EQ(forWindow, dialog->getXWindow());
-    EXPECT_GT(stackPosition(popup->getXWindow()), stackPosition(dialog->getXWindow()));
+    EXPECT_TRUE(stackedAbove(popup->getXWindow(), dialog->getXWindow()));
 }
 
 TEST_F(REFullWindow, TransientsBlockTheirFamily)
@@ -520,7 +531,7 @@ TEST_F(REFullWindow, TransientsBlockTheirFamily)
         XSync(dpy(), False);
         main->raiseBlocker();
         XSync(dpy(), False);
-        EXPECT_GT(stackPosition(blocker->getXWindow()), stackPosition(main->getXWindow()));
+        EXPECT_TRUE(stackedAbove(blocker->getXWindow(), main->getXWindow()));
     }
     // Deleting the blocker closed it and took it off the list.
     EXPECT_EQ(*main->getTransients(), std::vector<RE_Window *>{tool.get()});
@@ -548,7 +559,7 @@ TEST_F(REFullWindow, TransientsFollowTheirParent)
     XRaiseWindow(dpy(), main->getXWindow());
     main->updateTransients();
     XSync(dpy(), False);
-    EXPECT_GT(stackPosition(tool->getXWindow()), stackPosition(main->getXWindow()));
+    EXPECT_TRUE(stackedAbove(tool->getXWindow(), main->getXWindow()));
 
     // Hidden with a parent that is not viewable.
     XUnmapWindow(dpy(), main->getXWindow());
