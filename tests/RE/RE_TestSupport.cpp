@@ -147,3 +147,18 @@ RE_Fixture::dpy()
 {
     return RE_Server::get()->getDisplay();
 }
+
+std::vector<unsigned long>
+readBack(Display *d, Drawable drawable, int width, int height)
+{
+    std::vector<unsigned long> out(size_t(width) * size_t(height));
+    XImage *image =
+        XGetImage(d, drawable, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out[size_t(y) * size_t(width) + size_t(x)] = XGetPixel(image, x, y);
+    XDestroyImage(image);
+    return out;
+}

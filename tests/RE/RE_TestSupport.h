@@ -103,4 +103,8 @@ protected:
     Display *dpy();
 };
 
+// The pixels of a drawable's top-left width x height, row-major; empty when
+// the server gives no image.
+std::vector<unsigned long> readBack(Display *d, Drawable drawable, int width, int height);
+
 #endif

@@ -24,22 +24,6 @@ const UT_Color theRed(UT_Color::RGB, 1, 0, 0);
 const UT_Color theWhite(UT_Color::RGB, 1, 1, 1);
 const UT_Color theBlack(UT_Color::RGB, 0, 0, 0);
 
-// Pixels of a drawable, row-major.
-std::vector<unsigned long>
-readBack(Display *d, Drawable drawable, int width, int height)
-{
-    std::vector<unsigned long> out(size_t(width) * size_t(height));
-    XImage *image =
-        XGetImage(d, drawable, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!image)
-        return {};
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            out[size_t(y) * size_t(width) + size_t(x)] = XGetPixel(image, x, y);
-    XDestroyImage(image);
-    return out;
-}
-
 class RERender : public RE_Fixture
 {
 protected:
