@@ -93,6 +93,26 @@ appendPortLabel(UT_CharString &text, const OP_Node *child, const char *label,
         text.append((kind + std::to_string(k + 1u)).c_str());
 }
 
+// Where the tables of children put a child, by the node's pointer, its
+// address and its name.
+uint64_t
+childKey(const OP_Node *node)
+{
+    return UT_PtrTable<const OP_Node>::hashKey(node);
+}
+
+uint64_t
+addressKey(uint32_t address)
+{
+    return UT_PtrTable<OP_Node>::hashCounter(address);
+}
+
+uint64_t
+nameKey(const char *name)
+{
+    return UT_PtrTable<OP_Node>::hashText(name);
+}
+
 // Asks for the memory of a node object, which need not exist any more: the
 // address is only named, never read.
 void
@@ -168,9 +188,12 @@ COP_Network::~COP_Network()
         // each deletion does not wait for its own. Only nodes still here
         // are read (a deletion may take others with it).
         if (k + 3 < order.size())
+        {
             prefetchObject(order[k + 3]);
+            myChildSet.prefetch(childKey(order[k + 3]));
+        }
         if (k + 1 < order.size() && isChild(order[k + 1]))
-            order[k + 1]->prefetchForDelete();
+            prefetchForRemoval(order[k + 1]);
         child->prefetchParmsForDelete();
         removeChild(child);
         child->notifyDeleted();
@@ -216,7 +239,44 @@ COP_Network::registerType()
 bool
 COP_Network::isChild(const OP_Node *node) const
 {
-    return node && myChildSet.count(node) != 0;
+    // The table holds the pointer's one-to-one hash, so a node that is
+    // gone is answered for without reading it.
+    return node && myChildSet.find(childKey(node));
+}
+
+void
+COP_Network::enterChild(OP_Node *node)
+{
+    // The tables hold each child once, and one child under an address.
+    myOrder.push_back(node);
+    if (!isChild(node))
+        myChildSet.insert(childKey(node), node);
+    const uint64_t address = addressKey(node->getAddress().getValue());
+    myChildByAddress.erase(address);
+    myChildByAddress.insert(address, node);
+    indexChildName(node);
+    myOrderSorted = false;
+}
+
+void
+COP_Network::prefetchForRemoval(const OP_Node *node) const
+{
+    node->prefetchForDelete();
+    const uint32_t address = node->getAddress().getValue();
+    myChildByAddress.prefetch(addressKey(address));
+    if (myNameIndexValid)
+        myNameIndex.prefetch(nameKey(node->getName().buffer()));
+    if (MSG_Queue *queue = MSG_Queue::get())
+        if (MSG_Router *router = queue->getRouter())
+            router->prefetchInterface(node->getAddress());
+}
+
+void
+COP_Network::forgetChild(const OP_Node *node)
+{
+    myChildSet.erase(childKey(node));
+    myChildByAddress.erase(addressKey(node->getAddress().getValue()));
+    unindexChildName(node);
 }
 
 std::vector<OP_Node *>
@@ -244,8 +304,14 @@ COP_Network::consumersFirst() const
     // kept in name order, which on a large network is far from it).
     std::vector<std::pair<uint32_t, OP_Node *>> roots;
     roots.reserve(myOrder.size());
-    for (OP_Node *child : myOrder)
+    // The node objects of a large network are no longer in the cache: each
+    // walk asks for the ones a few steps ahead.
+    constexpr size_t ahead = 8;
+    for (size_t k = 0; k < myOrder.size(); ++k)
     {
+        if (k + ahead < myOrder.size())
+            prefetchObject(myOrder[k + ahead]);
+        OP_Node *child = myOrder[k];
         child->setVisitPass(unseenChild);
         roots.emplace_back(child->getAddress().getValue(), child);
     }
@@ -254,9 +320,11 @@ COP_Network::consumersFirst() const
                   return a.first > b.first;
               });
     std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
-    for (const auto &entry : roots)
+    for (size_t k = 0; k < roots.size(); ++k)
     {
-        OP_Node *root = entry.second;
+        if (k + ahead < roots.size())
+            roots[k + ahead].second->prefetchOutputs();
+        OP_Node *root = roots[k].second;
         if (!visit(root))
             continue;
         stack.push_back({root, {0u, size_t(0)}});
@@ -290,8 +358,8 @@ COP_Network::consumersFirst() const
 COP_Node *
 COP_Network::findChildByAddress(const MSG_Address &address) const
 {
-    auto found = myChildByAddress.find(address.getValue());
-    return found == myChildByAddress.end() ? nullptr : dynamic_cast<COP_Node *>(found->second);
+    return dynamic_cast<COP_Node *>(
+        myChildByAddress.find(addressKey(address.getValue())));
 }
 
 void
@@ -343,11 +411,7 @@ COP_Network::adoptChild(OP_Node *node)
 {
     if (!node || isChild(node))
         return;
-    myOrder.push_back(node);
-    myChildSet.insert(node);
-    myChildByAddress[node->getAddress().getValue()] = node;
-    indexChildName(node);
-    myOrderSorted = false;
+    enterChild(node);
     node->addListener(getAddress());
 }
 
@@ -359,9 +423,7 @@ COP_Network::releaseChild(OP_Node *node)
         return true;
     node->removeListener(getAddress());
     myOrder.erase(it);
-    myChildSet.erase(node);
-    myChildByAddress.erase(node->getAddress().getValue());
-    unindexChildName(node);
+    forgetChild(node);
     return true;
 }
 
@@ -387,9 +449,7 @@ COP_Network::indexChildName(OP_Node *node)
         myNameIndexValid = false;
         return;
     }
-    const char *text = node->getName().buffer();
-    if (!myNameIndex.emplace(text ? text : "", node).second)
-        myNameIndexShadowed = true;
+    addToNameIndex(node);
 }
 
 void
@@ -404,9 +464,31 @@ COP_Network::unindexChildName(const OP_Node *node)
         return;
     }
     const char *text = node->getName().buffer();
-    auto found = myNameIndex.find(text ? text : "");
-    if (found != myNameIndex.end() && found->second == node)
-        myNameIndex.erase(found);
+    myNameIndex.erase(nameKey(text),
+                      [node](const OP_Node *entry) { return entry == node; });
+}
+
+void
+COP_Network::addToNameIndex(OP_Node *node) const
+{
+    // The first child of a name is the one found under it.
+    const char *text = node->getName().buffer();
+    const uint64_t hash = nameKey(text);
+    if (findInNameIndex(hash, text))
+        myNameIndexShadowed = true;
+    else
+        myNameIndex.insert(hash, node);
+}
+
+OP_Node *
+COP_Network::findInNameIndex(uint64_t hash, const char *name) const
+{
+    if (!name)
+        name = "";
+    return myNameIndex.find(hash, [name](const OP_Node *child) {
+        const char *text = child->getName().buffer();
+        return std::strcmp(text ? text : "", name) == 0;
+    });
 }
 
 OP_Node *
@@ -423,16 +505,11 @@ COP_Network::findChild(const char *name) const
         myNameIndex.clear();
         myNameIndexShadowed = false;
         for (OP_Node *child : myOrder)
-        {
-            const char *text = child->getName().buffer();
-            if (!myNameIndex.emplace(text ? text : "", child).second)
-                myNameIndexShadowed = true;
-        }
+            addToNameIndex(child);
         myNameIndexValid = true;
         myNameIndexRenames = renames;
     }
-    auto found = myNameIndex.find(name);
-    return found == myNameIndex.end() ? nullptr : found->second;
+    return findInNameIndex(nameKey(name), name);
 }
 
 OP_Node *
@@ -606,11 +683,7 @@ COP_Network::makeChild(const char *typeName, const char *nodeName)
                                                             node->getAddress())))
             undo->noteMade(node->getAddress());
     setChanged();
-    myOrder.push_back(node);
-    myChildSet.insert(node);
-    myChildByAddress[node->getAddress().getValue()] = node;
-    indexChildName(node);
-    myOrderSorted = false;
+    enterChild(node);
     // A request without a name takes the type's default preset.
     if (!nodeName)
         applyDefaultPreset(node);
@@ -665,11 +738,7 @@ COP_Network::addChild(OP_Node *node)
     makeUniqueChildName("", name);
     if (node->getName().compare(name) != 0)
         node->setName(name.buffer());
-    myOrder.push_back(node);
-    myChildSet.insert(node);
-    myChildByAddress[node->getAddress().getValue()] = node;
-    indexChildName(node);
-    myOrderSorted = false;
+    enterChild(node);
     node->setParent(this);
     node->addListener(getAddress());
     placeChild(node);
@@ -688,9 +757,7 @@ COP_Network::removeChild(OP_Node *node)
     removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
     myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
-    myChildSet.erase(node);
-    myChildByAddress.erase(node->getAddress().getValue());
-    unindexChildName(node);
+    forgetChild(node);
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)
         {

@@ -3,12 +3,11 @@
 
 #include "COP_Node.h"
 #include "UT_CharString.h"
+#include "UT_PtrTable.h"
 
 #include <memory>
 #include <utility>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class OP_CreatorTable;
@@ -173,9 +172,19 @@ private:
     // At once, or queued while a "location" bloc is open.
     void placeChild(OP_Node *node);
     void placePending();
+    // Puts a child that comes in into the order, the tables and the name
+    // index; forgetChild takes one that leaves out of the tables and index.
+    void enterChild(OP_Node *node);
+    void forgetChild(const OP_Node *node);
+    // Asks for the memory that deleting the child will read.
+    void prefetchForRemoval(const OP_Node *node) const;
     void indexChildName(OP_Node *node);
     // Takes a child that leaves out of the name index.
     void unindexChildName(const OP_Node *node);
+    // Adds a child to a valid name index (unless one of its name is there).
+    void addToNameIndex(OP_Node *node) const;
+    // The indexed child of that name, whose hash is given.
+    OP_Node *findInNameIndex(uint64_t hash, const char *name) const;
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;
     // False for a message that is not an editing action of the group.
@@ -197,13 +206,13 @@ private:
     mutable OP_NodeChildren myOrder;
     // The same children, for membership questions. The order is sorted by
     // name when the children are next walked, not as each one comes in.
-    std::unordered_set<const OP_Node *> myChildSet;
+    UT_PtrTable<const OP_Node> myChildSet;
     // The same children by address (see findChildByAddress).
-    std::unordered_map<uint32_t, OP_Node *> myChildByAddress;
+    UT_PtrTable<OP_Node> myChildByAddress;
     // Children waiting to be placed until the text being read is done.
     std::vector<MSG_Address> myPendingPlacement;
     // The children by name (see findChild), valid as of that rename count.
-    mutable std::unordered_map<std::string, OP_Node *> myNameIndex;
+    mutable UT_PtrTable<OP_Node> myNameIndex;
     mutable bool myNameIndexValid = false;
     mutable uint64_t myNameIndexRenames = 0;
     // Two children of one name were indexed: only the first is found.

@@ -18,7 +18,7 @@ MSG_Router::addInterface(MSG_Interface *iface)
     std::lock_guard<std::mutex> lock(myLock);
     MSG_Address address(myNextAddress++);
     iface->setAddress(address);
-    myInterfaces[address.getValue()] = iface;
+    myInterfaces.insert(UT_PtrTable<MSG_Interface>::hashCounter(address.getValue()), iface);
     return true;
 }
 
@@ -28,7 +28,14 @@ MSG_Router::removeInterface(MSG_Interface *iface)
     if (!iface)
         return false;
     std::lock_guard<std::mutex> lock(myLock);
-    return myInterfaces.erase(iface->getAddress().getValue()) != 0;
+    return myInterfaces.erase(UT_PtrTable<MSG_Interface>::hashCounter(iface->getAddress().getValue()));
+}
+
+void
+MSG_Router::prefetchInterface(const MSG_Address &address) const
+{
+    std::lock_guard<std::mutex> lock(myLock);
+    myInterfaces.prefetch(UT_PtrTable<MSG_Interface>::hashCounter(address.getValue()));
 }
 
 MSG_Interface *
@@ -42,9 +49,9 @@ MSG_Router::findInterface(const MSG_Address &address) const
     {
         if (a.isNull())
             return nullptr;
-        auto it = myInterfaces.find(a.getValue());
-        if (it != myInterfaces.end())
-            return it->second;
+        if (MSG_Interface *iface =
+                myInterfaces.find(UT_PtrTable<MSG_Interface>::hashCounter(a.getValue())))
+            return iface;
         auto alias = myAliases.find(a);
         if (alias == myAliases.end())
             return nullptr;

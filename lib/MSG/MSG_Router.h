@@ -2,11 +2,11 @@
 #define MSG_Router_h
 
 #include "MSG_Address.h"
+#include "UT_PtrTable.h"
 
 #include <cstdint>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 class MSG_Interface;
@@ -47,13 +47,17 @@ public:
     void removeAliases(const MSG_Address &target);
     // Replaces an alias by its target (one step); false when not an alias.
     bool findAlias(MSG_Address &address) const;
+    // Asks for the memory where the address is looked up, ahead of a
+    // removal or delivery that will follow.
+    void prefetchInterface(const MSG_Address &address) const;
 
 private:
     MSG_Address myAddress{1};
     // By address value: every message delivery looks its target up here,
-    // and an ordered tree of many thousands of nodes costs a cache miss
-    // per level on each look-up.
-    std::unordered_map<uint32_t, MSG_Interface *> myInterfaces;
+    // and a tree or a table of one block per entry costs cache misses on
+    // each look-up among many thousands of nodes. Addresses come from a
+    // counter, so interfaces made in turn sit together in the table.
+    UT_PtrTable<MSG_Interface> myInterfaces;
     uint32_t myNextAddress = 2;
     std::map<MSG_Address, MSG_Address> myAliases;
     // Interfaces are made on any thread (a reader's plug-in context on the
