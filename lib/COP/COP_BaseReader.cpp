@@ -15,6 +15,7 @@
 #include "PRM_LoadFixups.h"
 #include "PRM_StaticList.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -140,10 +141,9 @@ COP_BaseReader::COP_BaseReader(OP_Node *network)
         frame.hasNode = true;
         Record record;
         record.node = network->getAddress();
-        network->getFullPath(record.writtenPath);
-        record.actualPath = record.writtenPath;
-        myRecordIndex[record.node.getValue()] = myRecords.size();
-        myRecords.push_back(record);
+        UT_CharString path;
+        network->getFullPath(path);
+        addRecord(record, path, path);
         network->beginBloc(0, "loading");
     }
     myFrames.push_back(frame);
@@ -170,15 +170,15 @@ COP_BaseReader::~COP_BaseReader()
 
     for (const Record &record : myRecords)
     {
-        if (record.writtenPath.compare(record.actualPath) == 0)
+        if (std::strcmp(pathAt(record.writtenPath), pathAt(record.actualPath)) == 0)
             continue;
         for (const Record &other : myRecords)
             if (other.made)
                 if (OP_Node *node = OP_Node::lookup(other.node))
                     if (OP_ParmGroup *group = node->getParmGroup())
                         if (PRM_StaticList *parms = group->getParms())
-                            parms->renameReferences(record.writtenPath.buffer(),
-                                                    record.actualPath.buffer(), "", "");
+                            parms->renameReferences(pathAt(record.writtenPath),
+                                                    pathAt(record.actualPath), "", "");
     }
     for (const Record &record : myRecords)
     {
@@ -188,10 +188,10 @@ COP_BaseReader::~COP_BaseReader()
         for (const auto &ref : record.refs)
         {
             if (record.made)
-                node->renameParmRef(record.actualPath.buffer(), ref.first.c_str(),
+                node->renameParmRef(pathAt(record.actualPath), ref.first.c_str(),
                                     ref.second.c_str());
             else
-                node->renameRefsInParms(record.parms, record.actualPath.buffer(),
+                node->renameRefsInParms(record.parms, pathAt(record.actualPath),
                                         ref.first.c_str(), ref.second.c_str());
         }
     }
@@ -206,9 +206,13 @@ COP_BaseReader::finishTree(OP_Node *node)
         for (OP_Node *child : children)
             finishTree(child);
     }
-    if (myFreshNodes.erase(node->getAddress().getValue()))
+    Record *record = findRecord(node);
+    if (record && record->fresh)
+    {
+        record->fresh = false;
         if (OP_ParmGroup *group = node->getParmGroup())
             group->finishLoad();
+    }
     node->updateParmFlags();
 }
 
@@ -273,8 +277,37 @@ COP_BaseReader::getParmDepth() const
 COP_BaseReader::Record *
 COP_BaseReader::findRecord(const OP_Node *node)
 {
-    auto it = myRecordIndex.find(node->getAddress().getValue());
-    return it == myRecordIndex.end() ? nullptr : &myRecords[it->second];
+    const MSG_Address address = node->getAddress();
+    if (!myRecordsInOrder)
+    {
+        for (Record &record : myRecords)
+            if (record.node == address)
+                return &record;
+        return nullptr;
+    }
+    auto it = std::lower_bound(myRecords.begin(), myRecords.end(), address.getValue(),
+                               [](const Record &record, uint32_t value) {
+                                   return record.node.getValue() < value;
+                               });
+    return it != myRecords.end() && it->node == address ? &*it : nullptr;
+}
+
+void
+COP_BaseReader::addRecord(Record &record, const UT_CharString &written,
+                          const UT_CharString &actual)
+{
+    if (!myRecords.empty() && !(myRecords.back().node.getValue() < record.node.getValue()))
+        myRecordsInOrder = false;
+    auto add = [this](const UT_CharString &path) {
+        const size_t at = myPaths.size();
+        if (const char *text = path.buffer())
+            myPaths.append(text);
+        myPaths.push_back('\0');
+        return at;
+    };
+    record.writtenPath = add(written);
+    record.actualPath = written.compare(actual) == 0 ? record.writtenPath : add(actual);
+    myRecords.push_back(std::move(record));
 }
 
 const char *
@@ -311,7 +344,6 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
             node = parent->createChild(t.c_str(), valid.c_str());
         if (node)
         {
-            myFreshNodes.insert(node->getAddress().getValue());
             if (node->getName().compare(n.c_str()) != 0)
                 myRenames[n] = text(node->getName().buffer());
             if (valid != n)
@@ -334,10 +366,10 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
         Record record;
         record.node = node->getAddress();
         record.made = true;
-        record.writtenPath = written;
-        node->getFullPath(record.actualPath);
-        myRecordIndex[record.node.getValue()] = myRecords.size();
-        myRecords.push_back(record);
+        record.fresh = true;
+        UT_CharString actual;
+        node->getFullPath(actual);
+        addRecord(record, written, actual);
     }
     myFrames.push_back(frame);
 }

@@ -11,8 +11,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -128,8 +126,12 @@ private:
     {
         MSG_Address node;
         bool made = false;
-        UT_CharString writtenPath;
-        UT_CharString actualPath;
+        // Made by this text, and its parameters' load not yet finished.
+        bool fresh = false;
+        // Where the path as written and the node's actual path start in
+        // myPaths (the same place when they are equal).
+        size_t writtenPath = 0;
+        size_t actualPath = 0;
         std::map<std::string, std::string> refs;
         std::vector<PRM_Id> parms;
     };
@@ -138,6 +140,8 @@ private:
     const Frame *currentFrame() const;
     OP_Node *frameNode(const Frame &frame) const;
     Record *findRecord(const OP_Node *node);
+    void addRecord(Record &record, const UT_CharString &written, const UT_CharString &actual);
+    const char *pathAt(size_t at) const { return myPaths.c_str() + at; }
     const char *mapName(const char *name) const;
     OP_Node *guiTop(bool &present) const;
     void finishTree(OP_Node *node);
@@ -152,12 +156,16 @@ private:
     std::vector<MSG_Address> myGUI;
     std::vector<bool> myGUIPresent;
     std::map<std::string, std::string> myRenames;
+    // The nodes of the text, in the order they were made, which is the
+    // order of their addresses (addresses are never given out twice);
+    // found by a binary search while that holds, and one by one otherwise.
+    // Nothing here takes a block of memory per node: the blocks would be
+    // left between the nodes' own as holes when the reader goes, which
+    // the allocator then sorts one by one from main memory.
     std::vector<Record> myRecords;
-    // Index of myRecords by node address value; the addresses of the
-    // nodes made by this text. Hashed: a text of many nodes looks each one
-    // up as it is made and again when done.
-    std::unordered_map<uint32_t, size_t> myRecordIndex;
-    std::unordered_set<uint32_t> myFreshNodes;
+    bool myRecordsInOrder = true;
+    // The records' paths, each ended by a nul.
+    std::string myPaths;
     std::vector<MSG_Address> myCloneMasters;
     MSG_Address myNetwork;
     bool myHasNetwork = false;
