@@ -382,9 +382,15 @@ COP_Network::rebuildOrder() const
             return !a.first && b.first;
         return std::strcmp(a.first, b.first) < 0;
     };
-    if (!std::is_sorted(keyed.begin(), keyed.end(), less))
+    // Children that came in since the last sort are at the back: only the
+    // part from the first one out of order is sorted, and merged with the
+    // sorted part before it (the same order as sorting all of it, but a
+    // child added to a large network costs a pass, not a sort).
+    auto sortedEnd = std::is_sorted_until(keyed.begin(), keyed.end(), less);
+    if (sortedEnd != keyed.end())
     {
-        std::stable_sort(keyed.begin(), keyed.end(), less);
+        std::stable_sort(sortedEnd, keyed.end(), less);
+        std::inplace_merge(keyed.begin(), sortedEnd, keyed.end(), less);
         for (size_t i = 0; i < keyed.size(); ++i)
             myOrder[i] = keyed[i].second;
     }
