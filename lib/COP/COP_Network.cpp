@@ -104,7 +104,7 @@ childKey(const OP_Node *node)
 uint64_t
 addressKey(uint32_t address)
 {
-    return UT_PtrTable<OP_Node>::hashCounter(address);
+    return UT_PtrTable<OP_Node>::hashKey(uint64_t(address));
 }
 
 uint64_t

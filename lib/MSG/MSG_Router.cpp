@@ -4,6 +4,18 @@
 
 #include <cstddef>
 
+namespace
+{
+
+// Where the table puts the interface of an address.
+uint64_t
+keyOf(const MSG_Address &address)
+{
+    return UT_PtrTable<MSG_Interface>::hashKey(uint64_t(address.getValue()));
+}
+
+} // namespace
+
 MSG_Router::~MSG_Router()
 {
     myInterfaces.clear();
@@ -18,7 +30,7 @@ MSG_Router::addInterface(MSG_Interface *iface)
     std::lock_guard<std::mutex> lock(myLock);
     MSG_Address address(myNextAddress++);
     iface->setAddress(address);
-    myInterfaces.insert(UT_PtrTable<MSG_Interface>::hashCounter(address.getValue()), iface);
+    myInterfaces.insert(keyOf(address), iface);
     return true;
 }
 
@@ -28,14 +40,14 @@ MSG_Router::removeInterface(MSG_Interface *iface)
     if (!iface)
         return false;
     std::lock_guard<std::mutex> lock(myLock);
-    return myInterfaces.erase(UT_PtrTable<MSG_Interface>::hashCounter(iface->getAddress().getValue()));
+    return myInterfaces.erase(keyOf(iface->getAddress()));
 }
 
 void
 MSG_Router::prefetchInterface(const MSG_Address &address) const
 {
     std::lock_guard<std::mutex> lock(myLock);
-    myInterfaces.prefetch(UT_PtrTable<MSG_Interface>::hashCounter(address.getValue()));
+    myInterfaces.prefetch(keyOf(address));
 }
 
 MSG_Interface *
@@ -50,7 +62,7 @@ MSG_Router::findInterface(const MSG_Address &address) const
         if (a.isNull())
             return nullptr;
         if (MSG_Interface *iface =
-                myInterfaces.find(UT_PtrTable<MSG_Interface>::hashCounter(a.getValue())))
+                myInterfaces.find(keyOf(a)))
             return iface;
         auto alias = myAliases.find(a);
         if (alias == myAliases.end())

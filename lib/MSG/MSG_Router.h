@@ -55,8 +55,7 @@ private:
     MSG_Address myAddress{1};
     // By address value: every message delivery looks its target up here,
     // and a tree or a table of one block per entry costs cache misses on
-    // each look-up among many thousands of nodes. Addresses come from a
-    // counter, so interfaces made in turn sit together in the table.
+    // each look-up among many thousands of nodes.
     UT_PtrTable<MSG_Interface> myInterfaces;
     uint32_t myNextAddress = 2;
     std::map<MSG_Address, MSG_Address> myAliases;

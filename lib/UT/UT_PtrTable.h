@@ -11,11 +11,13 @@
 // entries apart, the caller's match; nothing is allocated per entry, so a
 // table of many entries costs one block to make, fill and give back.
 //
-// For a key that is a pointer or an integer, hashKey() and hashCounter() are
-// one-to-one: equal hashes mean equal keys, and a match need not read the
-// item at all (an item may then be looked for after it was destroyed). For
-// other keys, entries of equal hash are all kept and the match tells them
-// apart.
+// For a key that is a pointer or an integer, hashKey() is one-to-one: equal
+// hashes mean equal keys, and a match need not read the item at all (an item
+// may then be looked for after it was destroyed). For other keys, entries of
+// equal hash are all kept and the match tells them apart. The hash must mix
+// all of the key's bits into the low ones: keys that agree in their low bits
+// (such as numbers from a counter, a table size apart) would otherwise pile
+// up in one run.
 template <typename T>
 class UT_PtrTable
 {
@@ -117,16 +119,6 @@ public:
         return key;
     }
     static uint64_t hashKey(const void *key) { return hashKey(uint64_t(uintptr_t(key))); }
-    // A one-to-one hash of a key handed out by a counter: keys made one
-    // after another stay next to each other in the table (so that walking
-    // them in turn reads the table in turn), while keys a power of two
-    // apart are spread by the high bits folded in.
-    static uint64_t hashCounter(uint64_t key)
-    {
-        key ^= key >> 16;
-        key ^= key >> 32;
-        return key;
-    }
     // A hash of a nul-terminated text; null hashes as the empty text.
     static uint64_t hashText(const char *text)
     {

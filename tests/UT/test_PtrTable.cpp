@@ -23,9 +23,9 @@ constexpr uint64_t theSameSlot = uint64_t(1) << 40;
 } // namespace
 
 // The table against a std::map under random inserts and removals, with
-// hashes that share slots (small keys with the counter hash, and one hash
-// for a whole group of keys), so that runs wrap around the end of the
-// array and removals from the middle of runs are checked.
+// hashes that share slots (small keys taken as their own hash, and one hash
+// for a whole group of keys), so that runs wrap around the end of the array
+// and removals from the middle of runs are checked.
 TEST(PtrTable, AgreesWithAMapThroughInsertsAndRemovals)
 {
     for (int kind = 0; kind < 3; ++kind)
@@ -39,7 +39,7 @@ TEST(PtrTable, AgreesWithAMapThroughInsertsAndRemovals)
             if (kind == 0)
                 return UT_PtrTable<int>::hashKey(uint64_t(key));
             if (kind == 1)
-                return UT_PtrTable<int>::hashCounter(uint64_t(key));
+                return uint64_t(key);
             return theSameSlot * uint64_t(key % 7) + 5;
         };
         for (int step = 0; step < 20000; ++step)
@@ -98,10 +98,11 @@ TEST(PtrTable, EqualHashesAreToldApartByTheMatch)
     EXPECT_EQ(table.find(hash, named("beta")), &b);
 }
 
-// The hashes of pointer and integer keys are one-to-one (equal hashes mean
-// equal keys), so a table of them never needs to read an item; the counter
-// hash keeps keys made in turn next to each other.
-TEST(PtrTable, KeyHashesAreOneToOne)
+// The hash of pointer and integer keys is one-to-one (equal hashes mean
+// equal keys), so a table of them never needs to read an item; and keys
+// that agree in their low bits, such as two runs of a counter a power of
+// two apart, are spread over the low bits that pick the slot.
+TEST(PtrTable, KeyHashesAreOneToOneAndMixed)
 {
     std::set<uint64_t> keys, seen;
     std::mt19937_64 random(99);
@@ -112,12 +113,14 @@ TEST(PtrTable, KeyHashesAreOneToOne)
         seen.insert(UT_PtrTable<int>::hashKey(key));
     }
     EXPECT_EQ(seen.size(), keys.size());
-    seen.clear();
-    for (uint64_t key = 0; key < 70000; ++key)
-        ASSERT_TRUE(seen.insert(UT_PtrTable<int>::hashCounter(key)).second);
-    for (uint64_t key = 2; key < 1000; ++key)
-        EXPECT_EQ(UT_PtrTable<int>::hashCounter(key) ^ UT_PtrTable<int>::hashCounter(key + 1),
-                  key ^ (key + 1));
+    // 6,000 keys from each of two runs 16,384 apart: the low 14 bits of
+    // their hashes should fill about as many slots of a 16,384 slot table
+    // as random numbers would (1 - e^-0.73, about 52%), not 6,000.
+    std::set<uint64_t> slots;
+    for (uint64_t run : {uint64_t(2), uint64_t(2 + 16384)})
+        for (uint64_t key = run; key < run + 6000; ++key)
+            slots.insert(UT_PtrTable<int>::hashKey(key) & 16383);
+    EXPECT_GT(slots.size(), 8000u);
     EXPECT_EQ(UT_PtrTable<int>::hashText(nullptr), UT_PtrTable<int>::hashText(""));
     EXPECT_NE(UT_PtrTable<int>::hashText("n1"), UT_PtrTable<int>::hashText("n2"));
 }
