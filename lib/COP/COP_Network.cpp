@@ -177,6 +177,7 @@ COP_Network::~COP_Network()
     myOrder.assign(order.rbegin(), order.rend());
     myOrderSorted = true;
     mySortedAtRename = OP_Base::getRenameCount();
+    mySortedCount = myOrder.size();
     size_t gone = 0;
     for (size_t k = 0; k < order.size(); ++k)
     {
@@ -369,33 +370,68 @@ COP_Network::rebuildOrder() const
     uint64_t renames = OP_Base::getRenameCount();
     if (myOrderSorted && mySortedAtRename == renames)
         return;
-    // Sorted on the names' texts, taken once: comparing through the nodes
-    // reaches two more blocks per comparison, all over a large heap.
-    std::vector<std::pair<const char *, OP_Node *>> keyed;
-    keyed.reserve(myOrder.size());
-    for (OP_Node *child : myOrder)
-        keyed.emplace_back(child->getName().buffer(), child);
     // As UT_CharString::compare: a name without text goes first.
-    auto less = [](const std::pair<const char *, OP_Node *> &a,
-                   const std::pair<const char *, OP_Node *> &b) {
-        if (!a.first || !b.first)
-            return !a.first && b.first;
-        return std::strcmp(a.first, b.first) < 0;
+    auto less = [](const char *a, const char *b) {
+        if (!a || !b)
+            return !a && b;
+        return std::strcmp(a, b) < 0;
     };
-    // Children that came in since the last sort are at the back: only the
-    // part from the first one out of order is sorted, and merged with the
-    // sorted part before it (the same order as sorting all of it, but a
-    // child added to a large network costs a pass, not a sort).
-    auto sortedEnd = std::is_sorted_until(keyed.begin(), keyed.end(), less);
-    if (sortedEnd != keyed.end())
+    // Without a rename since the last sort, the children sorted then are
+    // still in order, and those that came in since are at the back.
+    size_t sorted = mySortedAtRename == renames ? std::min(mySortedCount, myOrder.size()) : 0;
+    const size_t added = myOrder.size() - sorted;
+    if (added * 16 < sorted)
     {
-        std::stable_sort(sortedEnd, keyed.end(), less);
-        std::inplace_merge(keyed.begin(), sortedEnd, keyed.end(), less);
-        for (size_t i = 0; i < keyed.size(); ++i)
-            myOrder[i] = keyed[i].second;
+        // A few children came into a large network: each goes after the
+        // children of its name or less, found by halving (the same order
+        // as a stable sort of all of them, without reading every name).
+        for (size_t k = sorted; k < myOrder.size(); ++k)
+        {
+            OP_Node *child = myOrder[k];
+            const char *name = child->getName().buffer();
+            auto at = std::upper_bound(myOrder.begin(), myOrder.begin() + long(k), name,
+                                       [&less](const char *text, const OP_Node *other) {
+                                           return less(text, other->getName().buffer());
+                                       });
+            std::rotate(at, myOrder.begin() + long(k), myOrder.begin() + long(k) + 1);
+        }
+    }
+    else
+    {
+        // Sorted on the names' texts, taken once: comparing through the
+        // nodes reaches two more blocks per comparison, all over a large
+        // heap. The part from the first child out of order is sorted and
+        // merged with the part before it.
+        std::vector<std::pair<const char *, OP_Node *>> keyed;
+        keyed.reserve(myOrder.size());
+        for (OP_Node *child : myOrder)
+            keyed.emplace_back(child->getName().buffer(), child);
+        auto keyedLess = [&less](const std::pair<const char *, OP_Node *> &a,
+                                 const std::pair<const char *, OP_Node *> &b) {
+            return less(a.first, b.first);
+        };
+        auto sortedEnd = std::is_sorted_until(keyed.begin() + long(sorted ? sorted - 1 : 0),
+                                              keyed.end(), keyedLess);
+        if (sortedEnd != keyed.end())
+        {
+            std::stable_sort(sortedEnd, keyed.end(), keyedLess);
+            std::inplace_merge(keyed.begin(), sortedEnd, keyed.end(), keyedLess);
+            for (size_t i = 0; i < keyed.size(); ++i)
+                myOrder[i] = keyed[i].second;
+        }
     }
     myOrderSorted = true;
     mySortedAtRename = renames;
+    mySortedCount = myOrder.size();
+}
+
+void
+COP_Network::eraseFromOrder(OP_NodeChildren::iterator at)
+{
+    // The children before the sorted count stay in order without it.
+    if (size_t(at - myOrder.begin()) < mySortedCount)
+        --mySortedCount;
+    myOrder.erase(at);
 }
 
 OP_NodeChildren::iterator
@@ -428,7 +464,7 @@ COP_Network::releaseChild(OP_Node *node)
     if (it == myOrder.end())
         return true;
     node->removeListener(getAddress());
-    myOrder.erase(it);
+    eraseFromOrder(it);
     forgetChild(node);
     return true;
 }
@@ -762,7 +798,7 @@ COP_Network::removeChild(OP_Node *node)
     interface().sendToListeners(&removed);
     removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
-    myOrder.erase(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
+    eraseFromOrder(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
     forgetChild(node);
     for (size_t k = myExportedOutputs.size(); k-- > 0;)
         if (myExportedOutputs[k].first == node)

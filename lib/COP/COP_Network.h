@@ -167,6 +167,8 @@ private:
     bool syncExportEntry(std::vector<Entry> &entries, OP_Node *child, unsigned index,
                          bool exported, bool (OP_Connections::*remove)(unsigned));
     void rebuildOrder() const;
+    // Takes a child out of myOrder, keeping the sorted count.
+    void eraseFromOrder(OP_NodeChildren::iterator at);
     // Makes the child without placing it.
     OP_Node *makeChild(const char *typeName, const char *nodeName);
     // At once, or queued while a "location" bloc is open.
@@ -220,6 +222,9 @@ private:
     // myOrder is known to be sorted as of that count of renames.
     mutable bool myOrderSorted = false;
     mutable uint64_t mySortedAtRename = 0;
+    // How many children at the front of myOrder were in name order as of
+    // that count of renames; children that come in go after them.
+    mutable size_t mySortedCount = 0;
     std::vector<Entry> myExportedInputs;
     std::vector<Entry> myExportedOutputs;
     mutable UT_CharString myLabel;

@@ -26,8 +26,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +179,86 @@ TEST_F(COPNetwork, ChildrenThatLeaveAreNotFoundByName)
     delete second;
     EXPECT_EQ(project->findChild("x"), nullptr);
     EXPECT_EQ(names(project.get()), "a b");
+}
+
+// Children made, adopted under taken names, renamed and removed in a random
+// order, with the children walked now and then: the walk is always a stable
+// sort by name of the order they came in (a child adopted under a taken
+// name after the ones before it), and each name finds the first of them.
+// Few children coming into a large network and many into a small one take
+// different paths.
+TEST_F(COPNetwork, ChildrenStayInNameOrderAsTheyComeAndGo)
+{
+    std::mt19937 random(7);
+    struct Entry
+    {
+        OP_Node *node;
+        unsigned seq;
+    };
+    std::vector<Entry> model;
+    unsigned seq = 0;
+    auto word = [&random]() { return "n" + std::to_string(random() % 300); };
+    auto expected = [&model]() {
+        std::vector<Entry> sorted = model;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Entry &a, const Entry &b) {
+            return std::strcmp(a.node->getName().buffer(), b.node->getName().buffer()) < 0;
+        });
+        std::string out;
+        for (const Entry &e : sorted)
+            out += (out.empty() ? "" : " ") + std::string(e.node->getName().buffer());
+        return std::make_pair(out, sorted);
+    };
+    for (int step = 0; step < 1500; ++step)
+    {
+        SCOPED_TRACE(step);
+        const unsigned what = random() % 20;
+        if (what < 9 || model.size() < 5)
+        {
+            OP_Node *node = project->createChild("filter", word().c_str());
+            ASSERT_NE(node, nullptr);
+            model.push_back({node, seq++});
+        }
+        else if (what < 11)
+        {
+            const std::string name(model[random() % model.size()].node->getName().buffer());
+            OP_Node *node = COP_Table::get()->createNode("filter", project.get(), name.c_str());
+            ASSERT_NE(node, nullptr);
+            project->adoptChild(node);
+            model.push_back({node, seq++});
+        }
+        else if (what < 12)
+        {
+            const size_t k = random() % model.size();
+            model[k].node->setName(("r" + std::to_string(step)).c_str());
+        }
+        else if (what < 16)
+        {
+            const size_t k = random() % model.size();
+            OP_Node *node = model[k].node;
+            model.erase(model.begin() + long(k));
+            project->removeChild(node);
+            delete node;
+        }
+        // Mostly a few children between walks, sometimes many.
+        if (step % (step < 700 ? 3 : 97) == 0)
+        {
+            auto want = expected();
+            ASSERT_EQ(names(project.get()), want.first);
+            for (const Entry &e : want.second)
+            {
+                OP_Node *found = project->findChild(e.node->getName().buffer());
+                const Entry *first = nullptr;
+                for (const Entry &f : want.second)
+                    if (std::strcmp(f.node->getName().buffer(), e.node->getName().buffer()) == 0)
+                    {
+                        first = &f;
+                        break;
+                    }
+                ASSERT_EQ(found, first->node) << e.node->getName().buffer();
+            }
+        }
+    }
+    EXPECT_EQ(project->getNumChildren(), int(model.size()));
 }
 
 TEST_F(COPNetwork, CreatingANodeIsOneUndoStep)
