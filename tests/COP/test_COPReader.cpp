@@ -6,10 +6,12 @@
 #include "COP_TestNetwork.h"
 #include "FRD_Reader.h"
 #include "MSG_Undo.h"
+#include "OP_ParmGroup.h"
 #include "OP_Selection.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_Parm.h"
+#include "PRM_StaticList.h"
 #include "UT_StrStream.h"
 #include "UT_Value.h"
 
@@ -62,6 +64,17 @@ TEST_F(COPReader, NodesInputsAndParameters)
     EXPECT_FLOAT_EQ(a->getHeight(), 3.0f);
     EXPECT_TRUE(a->isThumbnail());
     EXPECT_TRUE(b->isTimeline());
+    // Every parameter of a node the text made has its load finished, the
+    // ones the text left out too.
+    auto finished = [](OP_Node *n) {
+        PRM_StaticList *parms = n->getParmGroup()->getParms();
+        for (unsigned i = 0; i < parms->getNumParms(); ++i)
+            if (!parms->getParm(i)->hasFlag(PRM_Base::FLAG_SET_DURING_LOAD))
+                return false;
+        return parms->getNumParms() > 0;
+    };
+    EXPECT_TRUE(finished(a));
+    EXPECT_TRUE(finished(b));
 }
 
 // Each bad statement is reported at its line and costs only itself. The
