@@ -172,7 +172,7 @@ COP_Network::~COP_Network()
     std::vector<OP_Node *> order = consumersFirst();
     // Nothing is looked up by name while the children go: the name index
     // is dropped rather than kept up child by child.
-    myNameIndex.clear();
+    myNameIndex = UT_PtrTable<OP_Node>();
     myNameIndexValid = false;
     myOrder.assign(order.rbegin(), order.rend());
     myOrderSorted = true;
@@ -380,11 +380,13 @@ COP_Network::rebuildOrder() const
     // still in order, and those that came in since are at the back.
     size_t sorted = mySortedAtRename == renames ? std::min(mySortedCount, myOrder.size()) : 0;
     const size_t added = myOrder.size() - sorted;
-    if (added * 16 < sorted)
+    if (added <= 32 && added * 16 < sorted)
     {
         // A few children came into a large network: each goes after the
         // children of its name or less, found by halving (the same order
-        // as a stable sort of all of them, without reading every name).
+        // as a stable sort of all of them, without reading every name;
+        // each costs a move of the children after it, so many go the
+        // other way).
         for (size_t k = sorted; k < myOrder.size(); ++k)
         {
             OP_Node *child = myOrder[k];

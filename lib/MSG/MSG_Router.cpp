@@ -61,8 +61,7 @@ MSG_Router::findInterface(const MSG_Address &address) const
     {
         if (a.isNull())
             return nullptr;
-        if (MSG_Interface *iface =
-                myInterfaces.find(keyOf(a)))
+        if (MSG_Interface *iface = myInterfaces.find(keyOf(a)))
             return iface;
         auto alias = myAliases.find(a);
         if (alias == myAliases.end())

@@ -1,6 +1,7 @@
 #ifndef UT_PtrTable_h
 #define UT_PtrTable_h
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -100,11 +101,10 @@ public:
             __builtin_prefetch(&mySlots[size_t(hash) & myMask]);
     }
 
-    // Empties the table and gives its memory back.
+    // Empties the table, keeping its array for what comes in next.
     void clear()
     {
-        std::vector<Slot>().swap(mySlots);
-        myMask = 0;
+        std::fill(mySlots.begin(), mySlots.end(), Slot());
         myCount = 0;
     }
 
