@@ -262,14 +262,13 @@ COP_Network::enterChild(OP_Node *node)
 void
 COP_Network::prefetchForRemoval(const OP_Node *node) const
 {
+    // The name index is dropped for the close, so it is not asked for.
     node->prefetchForDelete();
-    const uint32_t address = node->getAddress().getValue();
-    myChildByAddress.prefetch(addressKey(address));
-    if (myNameIndexValid)
-        myNameIndex.prefetch(nameKey(node->getName().buffer()));
+    const MSG_Address &address = node->getAddress();
+    myChildByAddress.prefetch(addressKey(address.getValue()));
     if (MSG_Queue *queue = MSG_Queue::get())
         if (MSG_Router *router = queue->getRouter())
-            router->prefetchInterface(node->getAddress());
+            router->prefetchInterface(address);
 }
 
 void

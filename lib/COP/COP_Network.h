@@ -178,7 +178,7 @@ private:
     // index; forgetChild takes one that leaves out of the tables and index.
     void enterChild(OP_Node *node);
     void forgetChild(const OP_Node *node);
-    // Asks for the memory that deleting the child will read.
+    // Asks for the memory that deleting the child will read (in the close).
     void prefetchForRemoval(const OP_Node *node) const;
     void indexChildName(OP_Node *node);
     // Takes a child that leaves out of the name index.
