@@ -1,0 +1,54 @@
+#include "UI_TestSupport.h"
+
+#include "MSG_MessageFactory.h"
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "UI_Action.h"
+#include "UT_CharString.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+std::string
+UImessageText(const MSG_Message &msg)
+{
+    UT_CharString text(msg.getTypeName());
+    text.append(' ');
+    msg.saveToString(text);
+    return text.buffer() ? text.buffer() : "";
+}
+
+void
+UI_Fixture::SetUp()
+{
+    ASSERT_TRUE(UT_ErrorMgr::start());
+    ASSERT_TRUE(MSG_Name::start());
+    ASSERT_TRUE(MSG_Queue::start());
+    ASSERT_TRUE(UI_Action::registerType());
+}
+
+void
+UI_Fixture::TearDown()
+{
+    UI_Action::unregisterType();
+    MSG_Queue::stop();
+}
+
+std::unique_ptr<MSG_Message>
+UI_Fixture::read(const std::string &text, std::string &reports)
+{
+    UT_ErrorList list;
+    UT_ErrorMgr::get()->pushErrorList(&list);
+    std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
+    UT_ErrorMgr::get()->popErrorList();
+    UT_CharString messages;
+    list.getMessages(messages);
+    reports = messages.buffer() ? messages.buffer() : "";
+    return msg;
+}
+
+void
+UI_Fixture::dispatch()
+{
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->dispatch(0);
+}
