@@ -4,6 +4,9 @@
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "UI_Action.h"
+#include "UI_WindowAction.h"
+#include "UI_WindowQuery.h"
+#include "UI_WindowReturn.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -24,11 +27,17 @@ UI_Fixture::SetUp()
     ASSERT_TRUE(MSG_Name::start());
     ASSERT_TRUE(MSG_Queue::start());
     ASSERT_TRUE(UI_Action::registerType());
+    ASSERT_TRUE(UI_WindowAction::registerType());
+    ASSERT_TRUE(UI_WindowQuery::registerType());
+    ASSERT_TRUE(UI_WindowReturn::registerType());
 }
 
 void
 UI_Fixture::TearDown()
 {
+    UI_WindowReturn::unregisterType();
+    UI_WindowQuery::unregisterType();
+    UI_WindowAction::unregisterType();
     UI_Action::unregisterType();
     MSG_Queue::stop();
 }
