@@ -62,12 +62,14 @@ const MSG_SubTypeTable theTable("ui_action", "UI Action", UI_Action::NO_TYPE, th
 
 } // namespace
 
-UI_Action::UI_Action(int type) : myType(type)
+UI_Action::UI_Action(int type)
 {
+    setSubType(theTable, type);
 }
 
-UI_Action::UI_Action(const MSG_Address &sender, int type) : MSG_Message(sender), myType(type)
+UI_Action::UI_Action(const MSG_Address &sender, int type) : MSG_Message(sender)
 {
+    setSubType(theTable, type);
 }
 
 UI_Action::~UI_Action() = default;
@@ -87,7 +89,7 @@ UI_Action::isRequest() const
 void
 UI_Action::saveToString(UT_CharString &out) const
 {
-    theTable.appendName(myType, out);
+    theTable.appendName(getType(), out);
 }
 
 bool
@@ -99,7 +101,7 @@ UI_Action::loadFromString(const MSG_WordList &)
 const char *
 UI_Action::getTypeKeyword() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 const MSG_SubTypeTable &

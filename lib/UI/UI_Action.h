@@ -84,8 +84,8 @@ public:
     // Takes the words as they are; further words are ignored.
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int type) { myType = type; }
+    int getType() const { return getSubType(); }
+    void setType(int type) { setSubType(type); }
     // "" for a type that is not in the table.
     const char *getTypeKeyword() const;
 
@@ -96,8 +96,6 @@ public:
     static bool registerType();
     static void unregisterType();
 
-private:
-    int myType;
 };
 
 #endif

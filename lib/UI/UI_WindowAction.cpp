@@ -46,17 +46,18 @@ const SideWord theSides[] = {
 
 } // namespace
 
-UI_WindowAction::UI_WindowAction(int type) : myType(type)
+UI_WindowAction::UI_WindowAction(int type)
 {
+    setSubType(theTable, type);
 }
 
-UI_WindowAction::UI_WindowAction(const MSG_Address &sender, int type)
-    : MSG_Message(sender), myType(type)
+UI_WindowAction::UI_WindowAction(const MSG_Address &sender, int type) : MSG_Message(sender)
 {
+    setSubType(theTable, type);
 }
 
 UI_WindowAction::UI_WindowAction(const UI_WindowAction &other)
-    : MSG_Message(other), myType(other.myType)
+    : MSG_Message(other)
 {
 }
 
@@ -77,7 +78,7 @@ UI_WindowAction::isRequest() const
 void
 UI_WindowAction::saveToString(UT_CharString &out) const
 {
-    theTable.appendName(myType, out);
+    theTable.appendName(getType(), out);
 }
 
 bool
@@ -95,7 +96,7 @@ UI_WindowAction::clone() const
 const char *
 UI_WindowAction::getTypeKeyword() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 bool

@@ -64,8 +64,8 @@ public:
     // (null when no memory could be had). The caller owns it.
     virtual UI_WindowAction *clone() const;
 
-    int getType() const { return myType; }
-    void setType(int type) { myType = type; }
+    int getType() const { return getSubType(); }
+    void setType(int type) { setSubType(type); }
     // "" for a type that is not in the table.
     const char *getTypeKeyword() const;
 
@@ -88,8 +88,6 @@ public:
     static bool registerType();
     static void unregisterType();
 
-private:
-    int myType;
 };
 
 #endif

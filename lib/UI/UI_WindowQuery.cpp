@@ -20,13 +20,14 @@ const MSG_SubTypeTable theTable("ui_window_query", "UI Action", UI_WindowQuery::
 
 } // namespace
 
-UI_WindowQuery::UI_WindowQuery(int type) : myType(type)
+UI_WindowQuery::UI_WindowQuery(int type)
 {
+    setSubType(theTable, type);
 }
 
-UI_WindowQuery::UI_WindowQuery(const MSG_Address &sender, int type)
-    : MSG_Message(sender), myType(type)
+UI_WindowQuery::UI_WindowQuery(const MSG_Address &sender, int type) : MSG_Message(sender)
 {
+    setSubType(theTable, type);
 }
 
 UI_WindowQuery::~UI_WindowQuery() = default;
@@ -46,7 +47,7 @@ UI_WindowQuery::isRequest() const
 void
 UI_WindowQuery::saveToString(UT_CharString &out) const
 {
-    theTable.appendName(myType, out);
+    theTable.appendName(getType(), out);
 }
 
 bool
@@ -60,7 +61,7 @@ UI_WindowQuery::loadFromString(const MSG_WordList &)
 const char *
 UI_WindowQuery::getTypeKeyword() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 const MSG_SubTypeTable &

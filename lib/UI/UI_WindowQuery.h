@@ -31,8 +31,8 @@ public:
     // reading one from words stops the program.
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int type) { myType = type; }
+    int getType() const { return getSubType(); }
+    void setType(int type) { setSubType(type); }
     // "" for a type that is not in the table.
     const char *getTypeKeyword() const;
 
@@ -42,8 +42,6 @@ public:
     static bool registerType();
     static void unregisterType();
 
-private:
-    int myType;
 };
 
 #endif

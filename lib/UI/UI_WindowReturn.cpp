@@ -19,13 +19,14 @@ const MSG_SubTypeTable theTable("ui_window_return", "UI Action", UI_WindowReturn
 
 } // namespace
 
-UI_WindowReturn::UI_WindowReturn(int type) : myType(type)
+UI_WindowReturn::UI_WindowReturn(int type)
 {
+    setSubType(theTable, type);
 }
 
-UI_WindowReturn::UI_WindowReturn(const MSG_Address &sender, int type)
-    : MSG_Message(sender), myType(type)
+UI_WindowReturn::UI_WindowReturn(const MSG_Address &sender, int type) : MSG_Message(sender)
 {
+    setSubType(theTable, type);
 }
 
 UI_WindowReturn::~UI_WindowReturn() = default;
@@ -39,7 +40,7 @@ UI_WindowReturn::getTypeName() const
 void
 UI_WindowReturn::saveToString(UT_CharString &out) const
 {
-    theTable.appendName(myType, out);
+    theTable.appendName(getType(), out);
     for (const MSG_Address &window : myWindows)
     {
         out.append(' ');
@@ -64,7 +65,7 @@ UI_WindowReturn::loadFromString(const MSG_WordList &words)
 const char *
 UI_WindowReturn::getTypeKeyword() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 const MSG_SubTypeTable &

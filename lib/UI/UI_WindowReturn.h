@@ -30,8 +30,8 @@ public:
     // The addresses from the second word on.
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int type) { myType = type; }
+    int getType() const { return getSubType(); }
+    void setType(int type) { setSubType(type); }
     // "" for a type that is not in the table.
     const char *getTypeKeyword() const;
 
@@ -47,7 +47,6 @@ public:
     static void unregisterType();
 
 private:
-    int myType;
     std::vector<MSG_Address> myWindows;
 };
 

@@ -147,6 +147,7 @@ TEST_F(UIApply, CloneCopiesEverything)
     ASSERT_EQ(o->getNumTargets(), 2);
     EXPECT_EQ(o->getTarget(1), MSG_Address(12));
     EXPECT_EQ(o->getType(), UI_WindowAction::WINDOW_OPEN);
+    EXPECT_EQ(o->getSubTypeTable(), &UI_WindowAction::getTable());
     EXPECT_STREQ(o->getWindowType(), "viewer");
     EXPECT_TRUE(o->hasWindowType());
     EXPECT_EQ(o->getWindow(), MSG_Address(9));

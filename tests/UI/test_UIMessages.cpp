@@ -98,6 +98,11 @@ TEST_F(UIMessages, FieldsFromText)
     EXPECT_STREQ(set->getValueText(1), "1.5");
     EXPECT_EQ(set->getValueText(2), nullptr);
     EXPECT_TRUE(set->isRequest());
+    // Handler tables find the request by its family and code.
+    EXPECT_EQ(set->getSubTypeTable(), &UI_Action::getTable());
+    EXPECT_EQ(set->getSubType(), UI_Action::SET_VALUE);
+    set->setType(UI_Action::INCREMENT_VALUE);
+    EXPECT_EQ(set->getSubType(), UI_Action::INCREMENT_VALUE);
 
     msg = read("ui_action pan right false", reports);
     auto *pan = dynamic_cast<UI_ActionDirection *>(msg.get());
@@ -119,6 +124,8 @@ TEST_F(UIMessages, FieldsFromText)
     EXPECT_EQ(open->resolveHeight(1024), 800);
     EXPECT_EQ(open->resolveX(1280), 128);
     EXPECT_EQ(open->resolveY(1024), 205);   // 204.8 rounds up
+    EXPECT_EQ(open->getSubTypeTable(), &UI_WindowAction::getTable());
+    EXPECT_EQ(open->getSubType(), UI_WindowAction::WINDOW_OPEN);
 
     // A layout saved from text has no target: every window's layout.
     msg = read("ui_window_action window_save_layout f bogus", reports);
@@ -134,8 +141,11 @@ TEST_F(UIMessages, FieldsFromText)
     EXPECT_EQ(ret->getWindow(0).getValue(), 12u);
     EXPECT_EQ(ret->getWindow(1).getValue(), 3u);
     EXPECT_FALSE(ret->isRequest());
-    msg = read("ui_window_query window_list", reports);
+    EXPECT_EQ(ret->getSubTypeTable(), &UI_WindowReturn::getTable());
+    msg = read("ui_window_query screen", reports);
     EXPECT_TRUE(msg->isRequest());
+    EXPECT_EQ(msg->getSubTypeTable(), &UI_WindowQuery::getTable());
+    EXPECT_EQ(msg->getSubType(), UI_WindowQuery::SCREEN);
 }
 
 // Text that does not read: the exact reports, and whether a message is
@@ -261,6 +271,8 @@ TEST_F(UIMessages, ReportsForBadText)
         {"ui_window_return", "ui_window_return message: Missing sub type", false},
         {"ui_window_return Window_list", "ui_window_return message: Unknown sub type Window_list",
          false},
+        // Known to the factory, but never made from text.
+        {"ui_event UI_VALUE_CHANGED", "", false},
     };
     for (const Case &c : cases)
     {
