@@ -4,6 +4,8 @@
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "UI_Action.h"
+#include "UI_Error.h"
+#include "UI_Event.h"
 #include "UI_WindowAction.h"
 #include "UI_WindowQuery.h"
 #include "UI_WindowReturn.h"
@@ -26,15 +28,18 @@ UI_Fixture::SetUp()
     ASSERT_TRUE(UT_ErrorMgr::start());
     ASSERT_TRUE(MSG_Name::start());
     ASSERT_TRUE(MSG_Queue::start());
+    UI_Error::registerTable();
     ASSERT_TRUE(UI_Action::registerType());
     ASSERT_TRUE(UI_WindowAction::registerType());
     ASSERT_TRUE(UI_WindowQuery::registerType());
     ASSERT_TRUE(UI_WindowReturn::registerType());
+    ASSERT_TRUE(UI_Event::registerType());
 }
 
 void
 UI_Fixture::TearDown()
 {
+    UI_Event::unregisterType();
     UI_WindowReturn::unregisterType();
     UI_WindowQuery::unregisterType();
     UI_WindowAction::unregisterType();
