@@ -29,15 +29,6 @@
 namespace
 {
 
-std::string
-writeMessage(const MSG_Message &msg)
-{
-    UT_CharString text(msg.getTypeName());
-    text.append(' ');
-    msg.saveToString(text);
-    return text.buffer() ? text.buffer() : "";
-}
-
 bool
 startTypes()
 {
@@ -81,7 +72,7 @@ apply(MSG_Message &msg)
             place->hasPlacement();
         }
         std::unique_ptr<UI_WindowAction> copy(window->clone());
-        if (!copy || writeMessage(*copy) != writeMessage(*window))
+        if (!copy || fuzz::messageText(*copy) != fuzz::messageText(*window))
             __builtin_trap();
     }
 }
@@ -103,12 +94,12 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!msg)
         return 0;
     apply(*msg);
-    std::string written = writeMessage(*msg);
+    std::string written = fuzz::messageText(*msg);
     std::unique_ptr<MSG_Message> again(MSG_MessageFactory::createMessage(written.c_str()));
     if (again)
     {
         apply(*again);
-        writeMessage(*again);
+        fuzz::messageText(*again);
     }
     return 0;
 }

@@ -4,9 +4,9 @@
 #include "MSG_WordWriter.h"
 #include "UT_String.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 
 UI_ActionSetValue::UI_ActionSetValue(int type) : UI_Action(type)
 {
@@ -58,6 +58,54 @@ UI_ActionSetValue::getValueText(int index) const
     return myValues[index].getString();
 }
 
+namespace {
+
+// Whether a result fits the target's type: an int without wrapping, a
+// float as a finite number.
+bool
+fits(double result, int)
+{
+    return result >= double(INT_MIN) && result <= double(INT_MAX);
+}
+
+bool
+fits(double result, float)
+{
+    return std::fabs(result) <= double(FLT_MAX);
+}
+
+// Sets, adds or subtracts the number as the type asks; true when the
+// target changed. In double both sums are exact (ints) or round as the
+// float sum does.
+template <class T>
+bool
+applyNumber(int type, T &target, T number)
+{
+    double result;
+    switch (type)
+    {
+    case UI_Action::SET_VALUE:
+        if (target == number)
+            return false;
+        target = number;
+        return true;
+    case UI_Action::INCREMENT_VALUE:
+        result = double(target) + double(number);
+        break;
+    case UI_Action::DECREMENT_VALUE:
+        result = double(target) - double(number);
+        break;
+    default:
+        return false;
+    }
+    if (!fits(result, target))
+        return false;
+    target = T(result);
+    return true;
+}
+
+} // namespace
+
 bool
 UI_ActionSetValue::applyValue(int &target, int index) const
 {
@@ -74,7 +122,7 @@ UI_ActionSetValue::applyValue(int &target, int index) const
     {
         // Rounded half up; a float that no int can hold gives no number.
         double rounded = std::floor(double(value.getFloat()) + 0.5);
-        if (!(rounded >= double(INT_MIN) && rounded <= double(INT_MAX)))
+        if (!fits(rounded, target))
             return false;
         number = int(rounded);
         break;
@@ -86,29 +134,7 @@ UI_ActionSetValue::applyValue(int &target, int index) const
     default:
         return false;
     }
-
-    int64_t result;
-    switch (getType())
-    {
-    case SET_VALUE:
-        if (target == number)
-            return false;
-        target = number;
-        return true;
-    case INCREMENT_VALUE:
-        result = int64_t(target) + number;
-        break;
-    case DECREMENT_VALUE:
-        result = int64_t(target) - number;
-        break;
-    default:
-        return false;
-    }
-    // A step past the ends of int would wrap to the other end.
-    if (result < INT_MIN || result > INT_MAX)
-        return false;
-    target = int(result);
-    return true;
+    return applyNumber(getType(), target, number);
 }
 
 bool
@@ -137,26 +163,5 @@ UI_ActionSetValue::applyValue(float &target, int index) const
     // leave the target without a usable value.
     if (!std::isfinite(number))
         return false;
-
-    float result;
-    switch (getType())
-    {
-    case SET_VALUE:
-        if (target == number)
-            return false;
-        target = number;
-        return true;
-    case INCREMENT_VALUE:
-        result = target + number;
-        break;
-    case DECREMENT_VALUE:
-        result = target - number;
-        break;
-    default:
-        return false;
-    }
-    if (!std::isfinite(result))
-        return false;
-    target = result;
-    return true;
+    return applyNumber(getType(), target, number);
 }
