@@ -1,14 +1,18 @@
 #include "UI_ActionDirection.h"
 
+#include "MSG_SubTypeTable.h"
 #include "MSG_WordReader.h"
 #include "MSG_WordWriter.h"
 
-#include <cstring>
-
 namespace {
 
-const char *const theDirections[] = {"up", "down", "left", "right"};
-const int theNumDirections = int(sizeof(theDirections) / sizeof(theDirections[0]));
+const MSG_SubTypeTable::Entry theDirections[] = {
+    {"up", UI_Action::UP, nullptr},
+    {"down", UI_Action::DOWN, nullptr},
+    {"left", UI_Action::LEFT, nullptr},
+    {"right", UI_Action::RIGHT, nullptr},
+};
+const MSG_SubTypeTable theDirectionTable("ui_action", "UI Action Direction", -1, theDirections);
 
 } // namespace
 
@@ -27,19 +31,13 @@ UI_ActionDirection::~UI_ActionDirection() = default;
 const char *
 UI_ActionDirection::getDirectionName(int direction)
 {
-    return direction >= 0 && direction < theNumDirections ? theDirections[direction] : "";
+    return theDirectionTable.getName(direction);
 }
 
 bool
 UI_ActionDirection::findDirection(const char *word, int &direction)
 {
-    for (int i = 0; word && i < theNumDirections; ++i)
-        if (std::strcmp(word, theDirections[i]) == 0)
-        {
-            direction = i;
-            return true;
-        }
-    return false;
+    return theDirectionTable.findCode(word, direction);
 }
 
 void

@@ -6,8 +6,6 @@
 #include "UI_WindowActionTarget.h"
 #include "UI_WindowActionTargetFileName.h"
 
-#include <cstring>
-
 namespace {
 
 template <typename T>
@@ -33,16 +31,18 @@ const MSG_SubTypeTable::Entry theTypes[] = {
 };
 const MSG_SubTypeTable theTable("ui_window_action", "UI_Window action", W::NO_TYPE, theTypes);
 
-struct SideWord
-{
-    const char *word;
-    W::Side side;
+const MSG_SubTypeTable::Entry theSides[] = {
+    {"top", W::TOP, nullptr},
+    {"bottom", W::BOTTOM, nullptr},
+    {"left", W::LEFT, nullptr},
+    {"right", W::RIGHT, nullptr},
+    {"topleft", W::TOPLEFT, nullptr},
+    {"topright", W::TOPRIGHT, nullptr},
+    {"bottomleft", W::BOTTOMLEFT, nullptr},
+    {"bottomright", W::BOTTOMRIGHT, nullptr},
+    {"as_is", W::AS_IS, nullptr},
 };
-const SideWord theSides[] = {
-    {"top", W::TOP},           {"bottom", W::BOTTOM},         {"left", W::LEFT},
-    {"right", W::RIGHT},       {"topleft", W::TOPLEFT},       {"topright", W::TOPRIGHT},
-    {"bottomleft", W::BOTTOMLEFT}, {"bottomright", W::BOTTOMRIGHT}, {"as_is", W::AS_IS},
-};
+const MSG_SubTypeTable theSideTable("ui_window_action", "UI_Window side", 0, theSides);
 
 } // namespace
 
@@ -102,27 +102,21 @@ UI_WindowAction::getTypeKeyword() const
 bool
 UI_WindowAction::sideFromName(const char *word, Side &side)
 {
-    if (!word)
+    int code = 0;
+    if (!theSideTable.findCode(word, code))
         return false;
-    for (const SideWord &s : theSides)
-        if (std::strcmp(word, s.word) == 0)
-        {
-            side = s.side;
-            return true;
-        }
-    return false;
+    side = Side(code);
+    return true;
 }
 
 bool
 UI_WindowAction::sideName(int side, const char *&word)
 {
-    for (const SideWord &s : theSides)
-        if (s.side == side)
-        {
-            word = s.word;
-            return true;
-        }
-    return false;
+    const char *name = theSideTable.findName(side);
+    if (!name)
+        return false;
+    word = name;
+    return true;
 }
 
 const MSG_SubTypeTable &
