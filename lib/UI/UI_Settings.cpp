@@ -9,7 +9,7 @@
 #include "PRM_DeclRange.h"
 
 #include <cmath>
-#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -28,17 +28,13 @@ item(const char *name, int type, const PRM_DeclDefault &def, const char *label,
     return PREF_Template(name, label, type, def, range, PREF_Template::FLAGS_NONE);
 }
 
+// An int or float item with its slider range.
+template <class T>
 PREF_Template
-intItem(const char *name, int def, int lo, int hi, const char *label)
+rangedItem(const char *name, T def, T lo, T hi, const char *label)
 {
-    return item(name, PREF_Template::INT, PRM_DeclDefault(def), label,
-                PRM_DeclRange(UT_Value(lo), UT_Value(hi), true, false));
-}
-
-PREF_Template
-floatItem(const char *name, float def, float lo, float hi, const char *label)
-{
-    return item(name, PREF_Template::FLOAT, PRM_DeclDefault(def), label,
+    int type = std::is_same<T, int>::value ? PREF_Template::INT : PREF_Template::FLOAT;
+    return item(name, type, PRM_DeclDefault(def), label,
                 PRM_DeclRange(UT_Value(lo), UT_Value(hi), true, false));
 }
 
@@ -47,42 +43,42 @@ makeTemplate()
 {
     typedef PREF_Template T;
     PREF_Template::List items;
-    items.push_back(intItem("Autosave Days To Keep", 7, 1, 30,
+    items.push_back(rangedItem("Autosave Days To Keep", 7, 1, 30,
                             "How many days auto save file is preserved"));
     items.push_back(item("Autosave Directory", T::PATH,
                          PRM_DeclDefault("filemanager|~/.vonk/autosave"),
                          "Controls directory to put auto save files in"));
     items.push_back(item("Autosave Enable", T::TOGGLE, PRM_DeclDefault(true),
                          "Controls whether auto save is turned on"));
-    items.push_back(intItem("Autosave Interval", 60, 10, 300,
+    items.push_back(rangedItem("Autosave Interval", 60, 10, 300,
                             "How long (seconds) between auto saves"));
-    items.push_back(intItem("Autosaves To Keep", 20, 1, 100,
+    items.push_back(rangedItem("Autosaves To Keep", 20, 1, 100,
                             "How many auto save files to preserve"));
-    items.push_back(floatItem("Button Repeat Delay", 0.3f, 0.01f, 1.0f,
+    items.push_back(rangedItem("Button Repeat Delay", 0.3f, 0.01f, 1.0f,
                               "Delay time (seconds) before buttons that repeat start repeating"));
-    items.push_back(floatItem("Button Repeat Speed", 0.1f, 0.01f, 1.0f,
+    items.push_back(rangedItem("Button Repeat Speed", 0.1f, 0.01f, 1.0f,
                               "Once a button is repeating, how long (seconds) between repeats"));
-    items.push_back(floatItem("Double Click Timeout", 0.5f, 0.01f, 1.0f,
+    items.push_back(rangedItem("Double Click Timeout", 0.5f, 0.01f, 1.0f,
                               "Time (seconds) between clicks to count as a double click"));
     items.push_back(item("Help Browser", T::STRING, PRM_DeclDefault(""),
                          "Controls what web browser is used to launch help with"));
     items.push_back(item("Help Tag Enable", T::TOGGLE, PRM_DeclDefault(true),
                          "Controls whether help tags are turned on"));
-    items.push_back(floatItem("Help Tag Start Timeout", 1.0f, 0.01f, 2.0f,
+    items.push_back(rangedItem("Help Tag Start Timeout", 1.0f, 0.01f, 2.0f,
                               "Delay time (seconds) before help tags appear"));
-    items.push_back(floatItem("Marking Menu Delay", 0.2f, 0.01f, 1.0f,
+    items.push_back(rangedItem("Marking Menu Delay", 0.2f, 0.01f, 1.0f,
                               "Delay time (seconds) before marking menu appears"));
-    items.push_back(intItem("Mouse Sensitivity", 3, 1, 10,
+    items.push_back(rangedItem("Mouse Sensitivity", 3, 1, 10,
                             "Controls how close mouse hot spot needs to be to object"));
-    items.push_back(floatItem("Nudge Size (Large)", 4.0f, 0.0f, 20.0f,
+    items.push_back(rangedItem("Nudge Size (Large)", 4.0f, 0.0f, 20.0f,
                               "Large number of screen pixels to nudge"));
-    items.push_back(floatItem("Nudge Size (Small)", 1.0f, 0.0f, 4.0f,
+    items.push_back(rangedItem("Nudge Size (Small)", 1.0f, 0.0f, 4.0f,
                               "Small number of screen pixels to nudge"));
-    items.push_back(floatItem("Pan Size (Large)", 40.0f, 0.0f, 100.0f,
+    items.push_back(rangedItem("Pan Size (Large)", 40.0f, 0.0f, 100.0f,
                               "Large number of screen pixels to pan"));
-    items.push_back(floatItem("Pan Size (Small)", 10.0f, 0.0f, 100.0f,
+    items.push_back(rangedItem("Pan Size (Small)", 10.0f, 0.0f, 100.0f,
                               "Small number of screen pixels to pan"));
-    items.push_back(intItem("Window Border Sensitivity", 10, 1, 20,
+    items.push_back(rangedItem("Window Border Sensitivity", 10, 1, 20,
                             "Controls how far the mouse is allows to range before being  "
                             "'outside' a window (for autoscroll, etc.)"));
     return PREF_Template("Settings", "General User Interface Settings", T::GROUP, items,

@@ -6,6 +6,8 @@
 #include "PI_PathCache.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
+#include "PREF_Template.h"
+#include "PRM_DeclRange.h"
 #include "UI_Settings.h"
 
 #include <cstdlib>
@@ -123,18 +125,49 @@ TEST_F(UISettings, DefaultsDeclaredAndRead)
     EXPECT_FLOAT_EQ(s->getPanSizeSmall(), 10.0f);
     EXPECT_FLOAT_EQ(s->getPanSizeLarge(), 40.0f);
 
-    // The group holds the eighteen declarations in order, with their
-    // defaults as text.
-    const char *const names[] = {
-        "Autosave Days To Keep", "Autosave Directory", "Autosave Enable", "Autosave Interval",
-        "Autosaves To Keep", "Button Repeat Delay", "Button Repeat Speed",
-        "Double Click Timeout", "Help Browser", "Help Tag Enable", "Help Tag Start Timeout",
-        "Marking Menu Delay", "Mouse Sensitivity", "Nudge Size (Large)", "Nudge Size (Small)",
-        "Pan Size (Large)", "Pan Size (Small)", "Window Border Sensitivity"};
-    std::vector<std::string> found;
-    for (auto it = group()->childBegin(); it != group()->childEnd(); ++it)
-        found.push_back((*it)->getName());
-    EXPECT_EQ(found, std::vector<std::string>(std::begin(names), std::end(names)));
+    // The group holds the eighteen declarations in order: type, slider
+    // range (none: both 0), plain presentation.
+    struct Decl
+    {
+        const char *name;
+        int type;
+        float lo, hi;
+    };
+    typedef PREF_Template T;
+    const Decl decls[] = {
+        {"Autosave Days To Keep", T::INT, 1, 30},   {"Autosave Directory", T::PATH, 0, 0},
+        {"Autosave Enable", T::TOGGLE, 0, 0},       {"Autosave Interval", T::INT, 10, 300},
+        {"Autosaves To Keep", T::INT, 1, 100},      {"Button Repeat Delay", T::FLOAT, 0.01f, 1},
+        {"Button Repeat Speed", T::FLOAT, 0.01f, 1}, {"Double Click Timeout", T::FLOAT, 0.01f, 1},
+        {"Help Browser", T::STRING, 0, 0},          {"Help Tag Enable", T::TOGGLE, 0, 0},
+        {"Help Tag Start Timeout", T::FLOAT, 0.01f, 2}, {"Marking Menu Delay", T::FLOAT, 0.01f, 1},
+        {"Mouse Sensitivity", T::INT, 1, 10},       {"Nudge Size (Large)", T::FLOAT, 0, 20},
+        {"Nudge Size (Small)", T::FLOAT, 0, 4},     {"Pan Size (Large)", T::FLOAT, 0, 100},
+        {"Pan Size (Small)", T::FLOAT, 0, 100},     {"Window Border Sensitivity", T::INT, 1, 20},
+    };
+    auto it = group()->childBegin();
+    for (const Decl &d : decls)
+    {
+        ASSERT_NE(it, group()->childEnd()) << d.name;
+        const PREF_Template &t = (*it++)->getTemplate();
+        EXPECT_STREQ(t.getName(), d.name);
+        EXPECT_EQ(t.getType(), d.type) << d.name;
+        EXPECT_EQ(t.getFlags(), int(T::FLAGS_NONE)) << d.name;
+        EXPECT_NE(t.getLabel(), nullptr) << d.name;
+        const PRM_DeclRange *range = t.getRange();
+        EXPECT_EQ(range != nullptr, d.lo != d.hi) << d.name;
+        if (!range)
+            continue;
+        EXPECT_TRUE(range->getClampMin() && !range->getClampMax()) << d.name;
+        EXPECT_EQ(range->getMin().getType(),
+                  d.type == T::INT ? UT_Value::INT : UT_Value::FLOAT) << d.name;
+        float lo = d.type == T::INT ? float(range->getMin().getInt()) : range->getMin().getFloat();
+        float hi = d.type == T::INT ? float(range->getMax().getInt()) : range->getMax().getFloat();
+        EXPECT_FLOAT_EQ(lo, d.lo) << d.name;
+        EXPECT_FLOAT_EQ(hi, d.hi) << d.name;
+    }
+    EXPECT_EQ(it, group()->childEnd());
+    EXPECT_STREQ(group()->getTemplate().getLabel(), "General User Interface Settings");
     UT_CharString text;
     ASSERT_TRUE(group()->getString("Autosave Directory", text));
     EXPECT_STREQ(text.buffer(), "filemanager|~/.vonk/autosave");
