@@ -2,8 +2,10 @@
 
 #include "LO_AttrCache.h"
 #include "LO_AttributesList.h"
+#include "LO_ClassicStyle.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
+#include "RE_Render.h"
 #include "UT_CharString.h"
 
 #include <cmath>
@@ -45,4 +47,52 @@ sameColor(const UT_Color &a, const UT_Color &b)
     a.toString(ta);
     b.toString(tb);
     return ::testing::AssertionFailure() << ta.buffer() << " is not " << tb.buffer();
+}
+
+void
+LO_DrawFixture::SetUp()
+{
+    LO_Fixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(RE_Render::start());
+    r = RE_Render::get();
+    LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+    window = new TEST_TopWindow(owner.address(), 0, 0, W, H);
+    window->open(nullptr);
+    ASSERT_NE(window->getXWindow(), 0u);
+    white = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+}
+
+void
+LO_DrawFixture::TearDown()
+{
+    delete window;
+    LO_RenderStyle::deleteCurrent();
+    RE_Render::stop();
+    LO_Fixture::TearDown();
+}
+
+void
+LO_DrawFixture::beginWhite()
+{
+    ASSERT_TRUE(r->begin(window, RE_Rect(), false));
+    r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+    r->fillRectI(0, 0, W, H);
+}
+
+std::vector<unsigned long>
+LO_DrawFixture::endAndRead()
+{
+    r->end();
+    return readBack(dpy(), window->getBackPixmap(), W, H);
+}
+
+unsigned long
+LO_DrawFixture::pixelOf(const UT_Color &c)
+{
+    r->begin(window, RE_Rect(), false);
+    unsigned long p = r->colorToPixel(c);
+    r->end();
+    return p;
 }

@@ -8,6 +8,8 @@
 
 #include "UT_Color.h"
 
+#include <vector>
+
 class LO_Fixture : public RE_Fixture
 {
 protected:
@@ -16,6 +18,33 @@ protected:
 
     // The theme group; fails the test without one.
     static class PREF_Group *theme();
+};
+
+// With the render, the classic style current and a test window whose back
+// buffer the drawing tests read.
+class LO_DrawFixture : public LO_Fixture
+{
+protected:
+    static constexpr int W = 48, H = 40;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a pass on the whole window filled white.
+    void beginWhite();
+    // Ends the pass and reads the back buffer.
+    std::vector<unsigned long> endAndRead();
+    // The pixel of a colour on the window's visual.
+    unsigned long pixelOf(const UT_Color &c);
+    static unsigned long at(const std::vector<unsigned long> &pixels, int x, int y)
+    {
+        return pixels[size_t(y) * W + x];
+    }
+
+    TEST_Owner owner;
+    class RE_Render *r = nullptr;
+    TEST_TopWindow *window = nullptr;
+    unsigned long white = 0;
 };
 
 // Components within 0.0001 and the same colour space.
