@@ -183,3 +183,9 @@ LO_RenderStyle::drawEtched(RE_Render *r, int x, int y, int w, int h, const UT_Co
     drawRect(r, x + 1, y + 1, w - 2, h - 2, color1);
     drawRect(r, x, y, w - 2, h - 2, color2);
 }
+
+bool
+LO_RenderStyle::isInside(int x, int y, const RE_Rect &rect)
+{
+    return x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+}

@@ -1,6 +1,7 @@
 #ifndef LO_RenderStyle_h
 #define LO_RenderStyle_h
 
+#include "RE_Rect.h"
 #include "UT_Color.h"
 
 #include <map>
@@ -82,6 +83,9 @@ public:
                                const UT_Color &light, const UT_Color &dark);
     static void drawEtched(RE_Render *r, int x, int y, int w, int h, const UT_Color &color1,
                            const UT_Color &color2);
+    // Whether the point lies in the rectangle, right and bottom edges
+    // excluded.
+    static bool isInside(int x, int y, const RE_Rect &rect);
 
 protected:
     // The four lines of drawBevelLines without its size test.

@@ -140,8 +140,9 @@ TEST_F(LOIcon, ListenersReloadOnTheNextTurn)
 
 TEST_F(LOIcon, StyleKeepsOneEntryPerDescription)
 {
-    LO_ClassicStyle style;
+    // The description outlives the style's entries, as the catalogue's do.
     LO_IconDescription d;
+    LO_ClassicStyle style;
     d.setIcons("lo_test_a.pic", "lo_test_b.pic", nullptr, nullptr, nullptr, nullptr, theMagenta);
     RE_Icon *red = style.getIcon(&d, true, false, false, UT_Color(UT_Color::RGB, 1, 0, 0));
     RE_Icon *blue = style.getIcon(&d, true, false, true, UT_Color(UT_Color::RGB, 0, 0, 1));

@@ -228,6 +228,26 @@ TEST_F(LOLook, StateAndInterior)
     EXPECT_EQ(ih, 5);
 }
 
+// Looks up to 256 bytes come from "LO_MemPool", larger ones from the heap,
+// each going back where it came from (the sized release of the dynamic
+// type).
+TEST(LOLookPool, SmallFromThePoolLargeFromTheHeap)
+{
+    struct Large : LO_Look
+    {
+        Large() : LO_Look(nullptr, 0) {}
+        char pad[600] = {};
+    };
+    UT_LimitedPool &pool = UTgetLOPool();
+    EXPECT_STREQ(pool.getName(), "LO_MemPool");
+    LO_Look *small = new LO_Look(nullptr, 0x01);
+    EXPECT_NE(pool.getList((sizeof(LO_Look) + 7) / 8), nullptr);
+    LO_Look *large = new Large();
+    EXPECT_EQ(pool.getList((sizeof(Large) + 7) / 8), nullptr);
+    delete large;
+    delete small;
+}
+
 // A theme change reaches the pixels of a look that is drawn again after
 // the list has refilled on the next queue turn.
 TEST_F(LOLook, ThemeChangeReachesTheRedraw)

@@ -43,6 +43,16 @@ TEST(LOStyleBorders, ByBevelType)
     }
 }
 
+TEST(LOStyleBorders, IsInsideExcludesTheFarEdges)
+{
+    const RE_Rect rect{2, 3, 4, 5};
+    const struct { int x, y; bool inside; } cases[] = {
+        {2, 3, true}, {5, 7, true}, {6, 3, false}, {2, 8, false}, {1, 3, false}, {2, 2, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LO_RenderStyle::isInside(c.x, c.y, rect), c.inside) << c.x << "," << c.y;
+}
+
 TEST(LOStyleShades, TableAndCaches)
 {
     typedef LO_ClassicStyle::ColorCacheItem S;
