@@ -259,9 +259,9 @@ TEST_F(REDisplayImg, RefusedAttachFallsBackToPlainMemory)
     ASSERT_TRUE(RE_Server::get()->hasSharedMemory());
     static int attaches;
     attaches = 0;
-    RE_BaseDisplayImg::setAttachHook([](Display *, XShmSegmentInfo *) -> Bool {
+    RE_BaseDisplayImg::setAttachHook([](Display *, int) -> bool {
         ++attaches;
-        return False;
+        return false;
     });
     testing::internal::CaptureStdout();
     std::unique_ptr<RE_BaseDisplayImg> first(RE_BaseDisplayImg::create(16, 16, -1));

@@ -67,7 +67,7 @@ protected:
         XImage *image = XGetImage(dpy(), myWindow->getXWindow(), x, y, 1, 1, AllPlanes, ZPixmap);
         unsigned long pixel = XGetPixel(image, 0, 0);
         XDestroyImage(image);
-        XVisualInfo *v = RE_Server::get()->getVisualInfo(0);
+        XVisualInfo *v = RE_xlib(RE_Server::get()->getVisualInfo(0));
         return pixel & (v->red_mask | v->green_mask | v->blue_mask);
     }
 
@@ -184,7 +184,7 @@ TEST_F(REInput, ButtonsWheelAndMotion)
 TEST_F(REInput, ExposeAfterSwapIsRepairedWithoutRedraw)
 {
     Display *d = dpy();
-    XVisualInfo *v = RE_Server::get()->getVisualInfo(0);
+    XVisualInfo *v = RE_xlib(RE_Server::get()->getVisualInfo(0));
     GC gc = XCreateGC(d, myWindow->getXWindow(), 0, nullptr);
     // A complete red frame.
     Drawable back = myWindow->getDrawable();

@@ -267,9 +267,19 @@ TEST_F(RERender, PixelCacheAndFailedCells)
     static bool refuse;
     calls = 0;
     refuse = false;
-    RE_BaseRender::setAllocColorHook([](Display *d, Colormap m, XColor *c) -> Status {
+    RE_BaseRender::setAllocColorHook([](Display *d, RE_XID m, unsigned short red,
+                                        unsigned short green, unsigned short blue,
+                                        unsigned long &pixel) -> bool {
         ++calls;
-        return refuse ? 0 : XAllocColor(d, m, c);
+        XColor cell{};
+        cell.red = red;
+        cell.green = green;
+        cell.blue = blue;
+        cell.flags = DoRed | DoGreen | DoBlue;
+        if (refuse || !XAllocColor(d, m, &cell))
+            return false;
+        pixel = cell.pixel;
+        return true;
     });
     beginWhite();
     for (int k = 0; k < 50; ++k)
@@ -404,7 +414,7 @@ TEST_F(RERender, TextAlignmentsAndUnknownCode)
 {
     RE_Font *font = RE_Render::getFont("fixed");
     ASSERT_NE(font, nullptr);
-    ASSERT_NE(font->getFontStruct(), nullptr);
+    ASSERT_NE(RE_xlib(font->getFontStruct()), nullptr);
     auto draw = [&](int alignment) {
         beginWhite();
         r->setFont(font);
@@ -471,12 +481,12 @@ TEST_F(RERender, FloatShapes)
 // ---------------------------------------------------------------------------
 // Pure helpers
 
-std::vector<XPoint>
+std::vector<RE_BaseRender::Vertex>
 points(std::initializer_list<std::pair<int, int>> list)
 {
-    std::vector<XPoint> out;
+    std::vector<RE_BaseRender::Vertex> out;
     for (auto p : list)
-        out.push_back(XPoint{ short(p.first), short(p.second) });
+        out.push_back(RE_BaseRender::Vertex{ short(p.first), short(p.second) });
     return out;
 }
 
@@ -489,7 +499,7 @@ bezier(double a, double b, double c, double d, double t)
 
 TEST(RERenderPure, BezierFlattening)
 {
-    std::vector<XPoint> out;
+    std::vector<RE_BaseRender::Vertex> out;
     RE_BaseRender::flattenBezier(points({ { 0, 0 }, { 5, 5 }, { 9, 0 } }), out);
     EXPECT_TRUE(out.empty());
 
@@ -518,7 +528,7 @@ TEST(RERenderPure, BezierFlattening)
                            bezier(c[0][1], c[1][1], c[2][1], c[3][1], t));
     }
     double worst = 0;
-    for (const XPoint &p : out)
+    for (const RE_BaseRender::Vertex &p : out)
     {
         double best = 1e18;
         for (auto &q : curve)

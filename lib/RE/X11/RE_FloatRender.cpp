@@ -1,5 +1,7 @@
 #include "RE_FloatRender.h"
 
+#include "RE_XLib.h"
+
 #include <algorithm>
 #include <cmath>
 

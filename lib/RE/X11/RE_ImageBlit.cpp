@@ -4,6 +4,7 @@
 #include "IM_UtilLuminance.h"
 #include "OS_Printf.h"
 #include "RE_DisplayImg.h"
+#include "RE_XLib.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,6 +2,7 @@
 
 #include "IM_Img.h"
 #include "RE_DisplayImg.h"
+#include "RE_XLib.h"
 
 #include <cmath>
 

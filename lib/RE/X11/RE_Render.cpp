@@ -3,6 +3,7 @@
 #include "RE_DisplayImg.h"
 #include "RE_ImageWindow.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,6 +2,7 @@
 // named clipboards, put, fetched and served to other clients.
 
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 #include <X11/Xatom.h>
 

@@ -11,6 +11,7 @@
 #include "RE_FontList.h"
 #include "RE_MSGGenerator.h"
 #include "RE_Window.h"
+#include "RE_XLib.h"
 #include "UT_CharString.h"
 
 #include <X11/Xatom.h>
@@ -71,6 +72,18 @@ RE_Server::getWMIconLookup()
     return theWMIconLookup;
 }
 
+namespace {
+int
+xErrorHandler(Display *display, XErrorEvent *error)
+{
+    char text[255];
+    text[0] = '\0';
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    OSprintf("X11 Error received: %s\n", text);
+    return 0;
+}
+} // namespace
+
 RE_Server::RE_Server(const char *display)
     : myInterface(this)
 {
@@ -93,7 +106,7 @@ RE_Server::RE_Server(const char *display)
         return;
     }
 
-    XSetErrorHandler(&RE_Server::xErrorHandler);
+    XSetErrorHandler(&xErrorHandler);
     myDeleteAtom = XInternAtom(myDisplay, "WM_DELETE_WINDOW", False);
     myQuitAtom = XInternAtom(myDisplay, "_WM_QUIT_APP", False);
 
@@ -146,8 +159,8 @@ RE_Server::~RE_Server()
     for (auto &entry : myVisuals)
     {
         if (entry.first)
-            XFree(entry.first);
-        delete entry.second;
+            XFree(RE_xlib(entry.first));
+        delete RE_xlib(entry.second);
     }
     myVisuals.clear();
     delete myFontList;
@@ -178,15 +191,6 @@ RE_Server::handleMessage(MSG_Message *)
     return nullptr;
 }
 
-int
-RE_Server::xErrorHandler(Display *display, XErrorEvent *error)
-{
-    char text[255];
-    text[0] = '\0';
-    XGetErrorText(display, error->error_code, text, sizeof(text));
-    OSprintf("X11 Error received: %s\n", text);
-    return 0;
-}
 
 // ---------------------------------------------------------------------------
 // Screens, visuals and colormaps
@@ -217,8 +221,8 @@ RE_Server::getScreenHeight(int screen) const
     return myScreenSizes[size_t(screen)].second;
 }
 
-XVisualInfo *
-RE_Server::lookupVisual(VisualID id, int screen) const
+RE_XVisualInfo *
+RE_Server::lookupVisual(unsigned long id, int screen) const
 {
     XVisualInfo templ;
     templ.visualid = id;
@@ -231,7 +235,7 @@ RE_Server::lookupVisual(VisualID id, int screen) const
         XFree(found);
         return nullptr;
     }
-    return found;
+    return RE_handle(found);
 }
 
 bool
@@ -245,16 +249,16 @@ RE_Server::findStandardColormap(int screen)
     bool accepted = false;
     if (maps && count > 0 && maps[0].red_max != 0 && maps[0].visualid != 0)
     {
-        XVisualInfo *visual = lookupVisual(maps[0].visualid, screen);
+        XVisualInfo *visual = RE_xlib(lookupVisual(maps[0].visualid, screen));
         if (visual && (visual->depth == 24 || visual->depth == 32) &&
             visual->c_class == TrueColor)
         {
             auto &entry = myVisuals[size_t(screen)];
             if (entry.first)
-                XFree(entry.first);
-            delete entry.second;
-            entry.first = visual;
-            entry.second = new XStandardColormap(maps[0]);
+                XFree(RE_xlib(entry.first));
+            delete RE_xlib(entry.second);
+            entry.first = RE_handle(visual);
+            entry.second = RE_handle(new XStandardColormap(maps[0]));
             accepted = true;
         }
         else if (visual)
@@ -348,10 +352,10 @@ RE_Server::createStandardColormap(int screen)
 
     auto &entry = myVisuals[size_t(screen)];
     if (entry.first)
-        XFree(entry.first);
-    delete entry.second;
+        XFree(RE_xlib(entry.first));
+    delete RE_xlib(entry.second);
     entry.first = lookupVisual(id, screen);
-    entry.second = record;
+    entry.second = RE_handle(record);
 }
 
 void
@@ -367,7 +371,7 @@ RE_Server::initVisuals()
     }
 }
 
-XVisualInfo *
+RE_XVisualInfo *
 RE_Server::getVisualInfo(int screen)
 {
     if (!myDisplay)
@@ -389,11 +393,11 @@ RE_Server::getVisualInfo(int screen)
 int
 RE_Server::getDepth(int screen)
 {
-    XVisualInfo *visual = getVisualInfo(screen);
+    XVisualInfo *visual = RE_xlib(getVisualInfo(screen));
     return visual ? visual->depth : 0;
 }
 
-XStandardColormap *
+RE_XColormapInfo *
 RE_Server::getColormap(int screen) const
 {
     if (!myDisplay)
@@ -604,7 +608,7 @@ RE_Server::handleKey(XEvent &event)
         XPeekEvent(myDisplay, &next);
         peeked = &next;
     }
-    post(myTranslator.translateKey(event.xkey, sym, text, count, peeked, getAddress(), window),
+    post(myTranslator.translateKey(event, sym, text, count, peeked, getAddress(), window),
          window);
 }
 
@@ -614,7 +618,7 @@ RE_Server::handleButton(XEvent &event)
     RE_Window *window = findWindow(event.xbutton.window);
     if (!window || isInputBlocked(window))
         return;
-    post(RE_EventTranslator::translateButton(event.xbutton, getAddress(), window), window);
+    post(RE_EventTranslator::translateButton(event, getAddress(), window), window);
 }
 
 void
@@ -628,7 +632,7 @@ RE_Server::handleMotion(XEvent &event)
     RE_Window *window = findWindow(id);
     if (!window || isInputBlocked(window))
         return;
-    post(RE_EventTranslator::translateMotion(event.xmotion, getAddress(), window), window);
+    post(RE_EventTranslator::translateMotion(event, getAddress(), window), window);
 }
 
 void
@@ -637,7 +641,7 @@ RE_Server::handleCrossing(XEvent &event)
     RE_Window *window = findWindow(event.xcrossing.window);
     if (!window || isInputBlocked(window))
         return;
-    post(RE_EventTranslator::translateCrossing(event.xcrossing, getAddress(), window), window);
+    post(RE_EventTranslator::translateCrossing(event, getAddress(), window), window);
 }
 
 void
