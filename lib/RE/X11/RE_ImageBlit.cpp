@@ -544,6 +544,12 @@ RE_ImageBlit::convertRow(uint8_t *d, const uint8_t *s, int dps, int sps, int cou
             readPixel<M, S>(s, channel, w, r, g, b);
             writePixel<L, M>(d, dps, off, r, g, b);
         }
+        // Display columns past the last sample show the last source pixel.
+        if (trail > 0 && count > 0)
+        {
+            readPixel<M, S>(s - step + (long long)((count - 1) % n) * sps, channel, w, r, g, b);
+            writeCopies<L, M>(d, dps, off, trail, r, g, b);
+        }
     }
 }
 
@@ -894,6 +900,15 @@ RE_ImageBlit::spanGeometry(const IM_Img *img, const IM_Region &d, Geometry &g) c
             if (g.count == 0 && g.lead + g.trail > d.getWidth())
                 g.trail = d.getWidth() - g.lead;
         }
+    }
+    else if (myZoomX < -1 && g.count > 0)
+    {
+        // Samples every n-th source pixel from the first; when the data
+        // window does not start on a multiple of n the samples fall one
+        // short of the displayed width, and the rest of the width repeats
+        // the last source pixel.
+        const int n = -myZoomX;
+        g.trail = std::max(0, d.getWidth() - (g.count + n - 1) / n);
     }
 }
 

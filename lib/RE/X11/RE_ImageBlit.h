@@ -61,7 +61,10 @@ public:
     };
 
     // dst, src, destination pixel size, source pixel size, pixel count,
-    // channel index, luminance type (0-5), lead and trail (magnify only).
+    // channel index, luminance type (0-5), lead and trail. Magnifying
+    // converters write lead copies of the first source pixel and trail of
+    // the next; shrinking ones write trail copies of the last source pixel
+    // after their samples (lead unused); 1:1 ones use neither.
     typedef void (RE_ImageBlit::*Converter)(uint8_t *, const uint8_t *, int, int, int, int, int, int,
                                             int) const;
     // dst, destination pixel size, pixel count, red/green/blue.
