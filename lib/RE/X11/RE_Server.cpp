@@ -14,6 +14,7 @@
 #include "RE_XLib.h"
 #include "UT_CharString.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
 
@@ -107,6 +108,11 @@ RE_Server::RE_Server(const char *display)
     }
 
     XSetErrorHandler(&xErrorHandler);
+    // Without it a held key reaches the program as releases and presses,
+    // and whether a release and the press after it are one repeat would
+    // depend on how the server happens to split its writes.
+    Bool detectable = False;
+    myDetectableRepeat = XkbSetDetectableAutoRepeat(myDisplay, True, &detectable) && detectable;
     myDeleteAtom = XInternAtom(myDisplay, "WM_DELETE_WINDOW", False);
     myQuitAtom = XInternAtom(myDisplay, "_WM_QUIT_APP", False);
 
@@ -565,6 +571,7 @@ RE_Server::dispatchEvent(XEvent &event)
     {
     case KeyPress:
     case KeyRelease: handleKey(event); break;
+    case KeymapNotify: handleKeymap(event); break;
     case ButtonPress:
     case ButtonRelease: handleButton(event); break;
     case MotionNotify: handleMotion(event); break;
@@ -595,21 +602,54 @@ RE_Server::post(RE_Event *event, RE_Window *window)
 void
 RE_Server::handleKey(XEvent &event)
 {
+    const size_t code = event.xkey.keycode & 0xffu;
+    const bool held = myHeldKeys.test(code);
+    myHeldKeys.set(code, event.type == KeyPress);
     RE_Window *window = findWindow(event.xkey.window);
     if (!window || isInputBlocked(window))
         return;
     char text[4];
     KeySym sym = 0;
     int count = XLookupString(&event.xkey, text, sizeof(text), &sym, nullptr);
+    if (myDetectableRepeat)
+    {
+        // A press of a held key is a repeat: the owner gets the pair of a
+        // release and a press as from any other server, both marked.
+        if (event.type == KeyPress && held)
+        {
+            XEvent release = event;
+            release.type = KeyRelease;
+            post(myTranslator.translateKey(release, sym, text, count, &event, getAddress(),
+                                           window),
+                 window);
+        }
+        post(myTranslator.translateKey(event, sym, text, count, nullptr, getAddress(), window),
+             window);
+        return;
+    }
+    // The press of a repeat may still be unread on the connection: it is
+    // read before the release is judged.
     XEvent next;
     const XEvent *peeked = nullptr;
-    if (event.type == KeyRelease && XEventsQueued(myDisplay, QueuedAlready) > 0)
+    if (event.type == KeyRelease && XEventsQueued(myDisplay, QueuedAfterReading) > 0)
     {
         XPeekEvent(myDisplay, &next);
         peeked = &next;
     }
     post(myTranslator.translateKey(event, sym, text, count, peeked, getAddress(), window),
          window);
+}
+
+void
+RE_Server::handleKeymap(XEvent &event)
+{
+    // Sent after each entry and focus change: a release that went to
+    // another client leaves no key marked held here.
+    for (size_t code = 0; code < myHeldKeys.size(); ++code)
+    {
+        const unsigned bits = static_cast<unsigned char>(event.xkeymap.key_vector[code / 8]);
+        myHeldKeys.set(code, (bits >> (code % 8)) & 1u);
+    }
 }
 
 void
@@ -624,10 +664,17 @@ RE_Server::handleButton(XEvent &event)
 void
 RE_Server::handleMotion(XEvent &event)
 {
-    // Only the last queued motion of the window counts.
+    // Motion events of the window that come next in the queue count as
+    // the last of them; any other event ends the run, so that presses and
+    // releases keep their place between motions.
     Window id = event.xmotion.window;
-    while (XCheckWindowEvent(myDisplay, id, PointerMotionMask, &event))
+    while (XEventsQueued(myDisplay, QueuedAfterReading) > 0)
     {
+        XEvent next;
+        XPeekEvent(myDisplay, &next);
+        if (next.type != MotionNotify || next.xmotion.window != id)
+            break;
+        XNextEvent(myDisplay, &event);
     }
     RE_Window *window = findWindow(id);
     if (!window || isInputBlocked(window))

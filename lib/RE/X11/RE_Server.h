@@ -9,6 +9,7 @@
 
 #include "RE_XTypes.h"
 
+#include <bitset>
 #include <deque>
 #include <map>
 #include <utility>
@@ -185,6 +186,8 @@ private:
     void post(RE_Event *event, RE_Window *window);
 
     void handleKey(XEvent &event);
+    // Takes the keys held from the server's keymap report.
+    void handleKeymap(XEvent &event);
     void handleButton(XEvent &event);
     void handleMotion(XEvent &event);
     void handleCrossing(XEvent &event);
@@ -219,6 +222,10 @@ private:
     MSG_OwnedInterface<RE_Server> myInterface;
     RE_EventTranslator myTranslator;
     bool myPointerGrabbed = false;
+    // The server sends a held key's repeats as presses alone (XKB's
+    // detectable auto-repeat), and the keys held by X key code.
+    bool myDetectableRepeat = false;
+    std::bitset<256> myHeldKeys;
     RE_XID mySelectionWindow = 0;
     struct SelectionKeyLess
     {
