@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -476,6 +476,55 @@ TEST_F(RERender, FloatShapes)
     EXPECT_EQ(at(pixels, 32 + 18, 24), black);
     EXPECT_NE(at(pixels, 32, 24 + 14), black);
     EXPECT_EQ(at(pixels, 32, 24 + 8), black);
+}
+
+// Float text takes its box as rectangles do: under a range with y growing
+// upwards, bottom- and top-aligned text both lie inside the rectangle that
+// drawRect outlines for the same numbers.
+TEST_F(RERender, FloatTextInsideItsBoxWithYUp)
+{
+    RE_Font *font = RE_Render::getFont("fixed");
+    ASSERT_NE(font, nullptr);
+    unsigned long black = pixelOf(theBlack);
+    // The rows holding black pixels, first and last.
+    auto inkRows = [&](const std::function<void()> &draw) {
+        beginWhite();
+        r->setFont(font);
+        r->pushViewport(RE_Rect{0, 0, W, H});
+        r->pushOrtho(0, 1, 1, 0);
+        draw();
+        r->popOrtho();
+        r->popViewport();
+        std::vector<unsigned long> pixels = endAndRead();
+        std::pair<int, int> rows(-1, -1);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (at(pixels, x, y) == black)
+                {
+                    if (rows.first < 0)
+                        rows.first = y;
+                    rows.second = y;
+                }
+        return rows;
+    };
+    const std::pair<int, int> box = inkRows([&] { r->drawRect(0.1f, 0.2f, 0.8f, 0.4f); });
+    ASSERT_GE(box.first, 0);
+    ASSERT_GT(box.second - box.first, font->getHeight());
+    for (int alignment : {3, 4, 6, 7})
+    {
+        SCOPED_TRACE("alignment " + std::to_string(alignment));
+        const std::pair<int, int> text =
+            inkRows([&] { r->drawText(alignment, 0.1f, 0.2f, 0.8f, 0.4f, "H"); });
+        ASSERT_GE(text.first, 0);
+        EXPECT_GE(text.first, box.first);
+        EXPECT_LE(text.second, box.second);
+        // Bottom-aligned text sits in the lower half, top-aligned in the upper.
+        const int middle = (box.first + box.second) / 2;
+        if (alignment < 6)
+            EXPECT_GT(text.second, middle);
+        else
+            EXPECT_LT(text.first, middle);
+    }
 }
 
 // ---------------------------------------------------------------------------
