@@ -336,6 +336,24 @@ TEST_F(REImageBlit, BadInputWritesNothing)
     // No image: true, and nothing touched.
     EXPECT_TRUE(blit.blit(&disp, nullptr, nullptr, nullptr));
     EXPECT_EQ(std::vector<uint8_t>(disp.getData(), disp.getData() + disp.getDataSize()), before);
+    // Images that are not 8-bit are refused with a message, in either
+    // place, and the display keeps its bytes.
+    for (int depth : {IM_BitDepth::UINT16, IM_BitDepth::FLOAT32})
+    {
+        SCOPED_TRACE(depth);
+        IM_Img deep(IM_ImgDesc(IM_Region(4, 4, 0, 0), depth, 3), "deep");
+        for (bool asB : {false, true})
+        {
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(asB ? blit.blit(&disp, img.get(), &deep, nullptr)
+                             : blit.blit(&disp, &deep, nullptr, nullptr));
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(out, std::string("Cannot show image ") + (asB ? "B" : "A") + ": it is " +
+                               IM_BitDepth::getName(depth) + ", only 8 bit images can be shown\n");
+            EXPECT_EQ(std::vector<uint8_t>(disp.getData(), disp.getData() + disp.getDataSize()),
+                      before);
+        }
+    }
     // A zoom of 0 is kept as 1.
     blit.setZoom(0, 0);
     EXPECT_EQ(blit.getZoomX(), 1);

@@ -1,10 +1,10 @@
 #include "RE_ImageBlit.h"
 
+#include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_UtilLuminance.h"
 #include "OS_Printf.h"
 #include "RE_DisplayImg.h"
-#include "RE_XLib.h"
 
 #include <algorithm>
 #include <climits>
@@ -776,6 +776,19 @@ RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &
 {
     if (!display || display->getHeight() <= 0 || !display->getData() || RE_ImageOp::getNumThreads() <= 0)
         return false;
+    // The converters read one byte a channel: deeper images are the
+    // caller's to convert, who is told instead of seeing their raw bytes.
+    for (const IM_Img *img : {imageA, imageB})
+        if (img && img->getBitDepth() != IM_BitDepth::UINT8)
+        {
+            const int depth = img->getBitDepth();
+            OSprintf("Cannot show image %c: it is %s, only 8 bit images can be shown\n",
+                     img == imageA ? 'A' : 'B',
+                     IM_BitDepth::getName(depth >= 0 && depth <= IM_BitDepth::UNKNOWN
+                                              ? depth
+                                              : IM_BitDepth::UNKNOWN));
+            return false;
+        }
     myDisplayImage = display;
     myImageA = imageA;
     myImageB = imageB;
