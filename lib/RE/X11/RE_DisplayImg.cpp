@@ -265,8 +265,13 @@ RE_BaseDisplayImg::~RE_BaseDisplayImg()
     Display *display = server ? server->getDisplay() : nullptr;
     if (myData && myShared)
     {
+        // Sent now: the server keeps the segment (which is already marked
+        // for removal) until the detach reaches it.
         if (display)
+        {
             XShmDetach(display, &mySegment->info);
+            XFlush(display);
+        }
         shmdt(mySegment->info.shmaddr);
         shmctl(mySegment->info.shmid, IPC_RMID, nullptr);
         myData = nullptr;
