@@ -146,6 +146,8 @@ RE_Server::RE_Server(const char *display)
     mySelectionWindow = XCreateSimpleWindow(myDisplay, RootWindow(myDisplay, def), -10, -10, 5,
                                             5, 1, BlackPixel(myDisplay, def),
                                             WhitePixel(myDisplay, def));
+    // Texts sent in parts arrive as changes of its properties.
+    XSelectInput(myDisplay, mySelectionWindow, PropertyChangeMask);
 
     myGenerator = new RE_MSGGenerator(ConnectionNumber(myDisplay));
     if (MSG_Queue *queue = MSG_Queue::get())
@@ -586,6 +588,7 @@ RE_Server::dispatchEvent(XEvent &event)
     case ClientMessage: handleClientMessage(event); break;
     case MappingNotify: handleMappingNotify(event); break;
     case SelectionRequest: handleSelectionRequest(event); break;
+    case PropertyNotify: handleSelectionProperty(event); break;
     default: break;
     }
 }

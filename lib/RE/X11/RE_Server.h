@@ -10,6 +10,7 @@
 #include "RE_XTypes.h"
 
 #include <bitset>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <utility>
@@ -113,8 +114,9 @@ public:
     // clipboard has no owner; empty when nothing can be had. Text the
     // program owns comes from its table without a conversion. Otherwise the
     // owner is asked and its answer awaited for at most the selection
-    // timeout, dispatching every other event meanwhile; a property above
-    // theMaxSelectionBytes is not read.
+    // timeout, dispatching every other event meanwhile; an owner that sends
+    // the text in parts (INCR) is read to the end, each part awaited for at
+    // most the timeout. A text above theMaxSelectionBytes is not read.
     void getSelection(UT_CharString &text, const char *name);
     // The table entry of the name, added on first use (storing the text
     // when store is set). Without store, owned tells whether the selection
@@ -201,6 +203,9 @@ private:
     void handleMappingNotify(XEvent &event);
     // Serves another client's request for one of the program's selections.
     void handleSelectionRequest(XEvent &event);
+    // Sends the next part of a text served in parts when the requestor has
+    // deleted the last one.
+    void handleSelectionProperty(XEvent &event);
     // Registers the window-manager icons; true.
     static bool registerWindowIcons();
 
@@ -234,6 +239,17 @@ private:
     // Selection key -> (atom, the text last put on it).
     std::map<UT_CharString, std::pair<RE_XID, UT_CharString>, SelectionKeyLess> mySelections;
     int mySelectionTimeout = theDefaultSelectionTimeout;
+    // A text served in parts (INCR) to the property of a requestor window:
+    // how much of it is sent, and when the requestor last took a part.
+    struct SelectionSend
+    {
+        RE_XID requestor;
+        RE_XID property;
+        UT_CharString text;
+        size_t sent;
+        std::chrono::steady_clock::time_point active;
+    };
+    std::vector<SelectionSend> mySelectionSends;
     RE_XID myDeleteAtom = 0;
     RE_XID myQuitAtom = 0;
     bool myCursorTableMade = false;
