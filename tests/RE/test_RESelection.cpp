@@ -422,6 +422,12 @@ TEST_F(RESelection, ServesLargeTextsInPartsAndItsTargets)
     long size = 0;
     std::memcpy(&size, bytes.data(), sizeof size);
     EXPECT_EQ(size, long(big.size()));
+    // The changes so far are the announcement's and its deletion: each
+    // part written from now on gives one new value.
+    XSync(p, False);
+    while (XCheckTypedWindowEvent(p, w, PropertyNotify, &event))
+    {
+    }
     std::string received;
     int parts = 0;
     for (;;)
