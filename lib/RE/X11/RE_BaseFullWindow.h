@@ -2,7 +2,6 @@
 #define RE_BaseFullWindow_h
 
 #include "RE_Window.h"
-
 #include "RE_XTypes.h"
 
 #include <vector>

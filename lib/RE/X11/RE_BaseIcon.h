@@ -1,9 +1,8 @@
 #ifndef RE_BaseIcon_h
 #define RE_BaseIcon_h
 
-#include "UT_Color.h"
-
 #include "RE_XTypes.h"
+#include "UT_Color.h"
 
 #include <vector>
 

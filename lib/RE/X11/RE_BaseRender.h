@@ -3,9 +3,8 @@
 
 #include "MSG_Address.h"
 #include "RE_Rect.h"
-#include "UT_Color.h"
-
 #include "RE_XTypes.h"
+#include "UT_Color.h"
 
 #include <deque>
 #include <map>

@@ -3,7 +3,6 @@
 
 #include "RE_Point.h"
 #include "RE_Rect.h"
-
 #include "RE_XTypes.h"
 
 class RE_Window;

@@ -1,9 +1,8 @@
 #ifndef RE_Cursor_h
 #define RE_Cursor_h
 
-#include "UT_Color.h"
-
 #include "RE_XTypes.h"
+#include "UT_Color.h"
 
 #include <vector>
 

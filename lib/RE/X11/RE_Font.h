@@ -1,9 +1,8 @@
 #ifndef RE_Font_h
 #define RE_Font_h
 
-#include "UT_CharString.h"
-
 #include "RE_XTypes.h"
+#include "UT_CharString.h"
 
 #include <bitset>
 

@@ -5,9 +5,8 @@
 #include "MSG_OwnedInterface.h"
 #include "RE_EventTranslator.h"
 #include "RE_Rect.h"
-#include "UT_CharString.h"
-
 #include "RE_XTypes.h"
+#include "UT_CharString.h"
 
 #include <bitset>
 #include <chrono>
