@@ -55,7 +55,8 @@ public:
         REFUSE,      // a notification without property
         OTHER_TYPE,  // the bytes typed UTF8_STRING
         SILENT,      // no answer at all
-        INCR         // the bytes in parts of 64 KiB, as large texts come
+        INCR,        // the bytes in parts of 64 KiB, as large texts come
+        INCR_UTF8    // the same with the parts typed UTF8_STRING, as xclip sends
     };
 
     explicit TEST_Peer(const char *display)
@@ -137,7 +138,7 @@ private:
         myLast = request;
         if (myAnswer == SILENT)
             return;
-        if (myAnswer == INCR)
+        if (myAnswer == INCR || myAnswer == INCR_UTF8)
         {
             // The size announced, the parts sent as the requestor deletes
             // the property (sendPart).
@@ -158,7 +159,7 @@ private:
         reply.xselection.target = request.target;
         reply.xselection.time = request.time;
         reply.xselection.property = myAnswer == REFUSE ? None : request.property;
-        if (myAnswer != REFUSE && myAnswer != INCR)
+        if (myAnswer != REFUSE && myAnswer != INCR && myAnswer != INCR_UTF8)
         {
             Atom type = myAnswer == TEXT ? XA_STRING : XInternAtom(myDisplay, "UTF8_STRING", False);
             // In chunks, so that no request is too large for the server.
@@ -184,7 +185,9 @@ private:
     void sendPart()
     {
         const size_t n = std::min<size_t>(64u << 10, myBytes.size() - mySent);
-        XChangeProperty(myDisplay, mySendWindow, mySendProperty, XA_STRING, 8, PropModeReplace,
+        const Atom type =
+            myAnswer == INCR_UTF8 ? XInternAtom(myDisplay, "UTF8_STRING", False) : XA_STRING;
+        XChangeProperty(myDisplay, mySendWindow, mySendProperty, type, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(myBytes.data() + mySent), int(n));
         XFlush(myDisplay);
         mySent += n;
@@ -517,6 +520,7 @@ TEST_F(RESelectionPeer, AnswersOfAForeignOwner)
         { "16 MiB", nullptr, XA_PRIMARY, TEST_Peer::TEXT, large, large },
         { "over 16 MiB", nullptr, XA_PRIMARY, TEST_Peer::TEXT, large + "b", "" },
         { "5 MB in parts", nullptr, XA_PRIMARY, TEST_Peer::INCR, five, five },
+        { "5 MB in UTF8_STRING parts", "Nodes", nodes, TEST_Peer::INCR_UTF8, five, five },
         { "empty in parts", nullptr, XA_PRIMARY, TEST_Peer::INCR, "", "" },
         { "over 16 MiB in parts", nullptr, XA_PRIMARY, TEST_Peer::INCR, large + "b", "" },
     };

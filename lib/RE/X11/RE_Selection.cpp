@@ -227,7 +227,10 @@ RE_Server::getSelection(UT_CharString &text, const char *name)
     if (type == incr)
     {
         // In parts: deleting the property asks for the next one, and an
-        // empty part ends the text.
+        // empty part ends the text. Some owners type the parts of a text
+        // asked for as XA_STRING as UTF8_STRING (xclip does); taken as
+        // text all the same.
+        const Atom utf8 = XInternAtom(myDisplay, "UTF8_STRING", False);
         std::string whole;
         XDeleteProperty(myDisplay, window, XA_STRING);
         XFlush(myDisplay);
@@ -244,7 +247,7 @@ RE_Server::getSelection(UT_CharString &text, const char *name)
                 return;
             if (!readProperty(myDisplay, window, XA_STRING, true,
                               theMaxSelectionBytes - whole.size(), type, bytes) ||
-                type != XA_STRING)
+                (type != XA_STRING && type != utf8))
             {
                 // Taken off the owner's hands all the same, so that it
                 // does not wait for us.
