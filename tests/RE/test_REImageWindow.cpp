@@ -54,6 +54,8 @@ protected:
     }
     void TearDown() override
     {
+        myWindow.reset();
+        myTop.reset();
         RE_Render::stop();
         RE_ImageOp::stop();
         RE_Fixture::TearDown();
@@ -66,7 +68,25 @@ protected:
         rgb[2] = int(pixel & 0xff);
     }
 
+    // Starts the pool and the render, and opens an image window of that
+    // size in a top-level window at the origin.
+    RE_ImageWindow &openWindow(int width, int height)
+    {
+        EXPECT_TRUE(RE_ImageOp::start(2));
+        EXPECT_TRUE(RE_Render::start());
+        myTop = std::make_unique<TEST_TopWindow>(owner.address(), 0, 0, width, height);
+        myTop->open(nullptr);
+        myWindow = std::make_unique<RE_ImageWindow>(owner.address(), myTop.get());
+        myWindow->open(myTop.get());
+        EXPECT_NE(myWindow->getXWindow(), 0u);
+        RE_Server::moveResizeWindow(myWindow.get(), 0, 0, width, height);
+        XSync(dpy(), False);
+        return *myWindow;
+    }
+
     TEST_Owner owner;
+    std::unique_ptr<TEST_TopWindow> myTop;
+    std::unique_ptr<RE_ImageWindow> myWindow;
 };
 } // namespace
 
@@ -178,16 +198,9 @@ TEST_F(REImageWindow, ImagesAreSharedCopies)
 
 TEST_F(REImageWindow, RenderPaintsBackgroundBackingAndImage)
 {
-    ASSERT_TRUE(RE_ImageOp::start(2));
-    ASSERT_TRUE(RE_Render::start());
     constexpr int W = 40, H = 30;
-    TEST_TopWindow top(owner.address(), 0, 0, W, H);
-    top.open(nullptr);
-    RE_ImageWindow win(owner.address(), &top);
-    win.open(&top);
+    RE_ImageWindow &win = openWindow(W, H);
     ASSERT_NE(win.getXWindow(), 0u);
-    RE_Server::moveResizeWindow(&win, 0, 0, W, H);
-    XSync(dpy(), False);
 
     // Data 10 x 8 at (3, 2) in a frame 16 x 12, shown with a pan of (5, 4).
     auto img = makeImage(10, 8, 3, 2, {0.2f, 0.4f, 0.6f});
@@ -267,16 +280,9 @@ TEST_F(REImageWindow, RenderPaintsBackgroundBackingAndImage)
 // pixel instead of keeping what the previous pass left there.
 TEST_F(REImageWindow, ShrinkPaintsEveryDataColumn)
 {
-    ASSERT_TRUE(RE_ImageOp::start(2));
-    ASSERT_TRUE(RE_Render::start());
     constexpr int W = 40, H = 30;
-    TEST_TopWindow top(owner.address(), 0, 0, W, H);
-    top.open(nullptr);
-    RE_ImageWindow win(owner.address(), &top);
-    win.open(&top);
+    RE_ImageWindow &win = openWindow(W, H);
     ASSERT_NE(win.getXWindow(), 0u);
-    RE_Server::moveResizeWindow(&win, 0, 0, W, H);
-    XSync(dpy(), False);
     RE_Render *r = RE_Render::get();
 
     struct Case
