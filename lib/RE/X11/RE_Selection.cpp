@@ -314,7 +314,14 @@ RE_Server::handleSelectionRequest(XEvent &event)
     else if (stored && request.target == XA_STRING)
     {
         // Too large for one request: announced as INCR with its size, then
-        // sent a part each time the requestor deletes the property.
+        // sent a part each time the requestor deletes the property. Sends
+        // whose requestors went away are dropped first (a change that
+        // deletes nothing only ends the idle ones).
+        XEvent idle;
+        std::memset(&idle, 0, sizeof idle);
+        idle.type = PropertyNotify;
+        idle.xproperty.state = PropertyNewValue;
+        handleSelectionProperty(idle);
         if (request.requestor != mySelectionWindow)
             XSelectInput(myDisplay, request.requestor, PropertyChangeMask);
         const long size = long(stored->length());
