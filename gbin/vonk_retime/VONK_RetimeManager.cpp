@@ -30,9 +30,15 @@
 #include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
 #include "UT_Value.h"
+#include "VONK_BatchSignals.h"
+#include "FM_VectorFile.h"
+#include "PI_FileIDList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <ctime>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -263,6 +269,8 @@ VONK_RetimeManager::start()
                 }
             }
         }
+        if (!failed)
+            removeLeftovers(outFile, outMgr);
         if (!failed && !(myStart < myEnd))
         {
             OSprintf("failed because : 'Requested frame range is invalid'");
@@ -392,6 +400,14 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
     // error; only its completion counts.
     const bool empty = myEmptyRequest;
     myEmptyRequest = false;
+    // A signal stops the retime after the step in flight, which let go of
+    // its files when it was aborted.
+    if (VONK_BatchSignals::getSignal() != 0)
+    {
+        releaseFlowmoticOps();
+        finish(true);
+        return nullptr;
+    }
     if (outcome->getType() == EXEC_Notify::ERROR && !empty)
     {
         auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg);
@@ -405,6 +421,85 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
     else
         stepFrame();
     return nullptr;
+}
+
+namespace
+{
+// True when the name is a leftover of one of the targets: a motion-blur
+// partial sum "<target>_tmp<interval>", a reserved name "tmp.<6>.<target>"
+// or the device's ".tmp.<6>.<target>.<6>" beside it, where <6> are six
+// letters or digits and the target may carry a partial sum's suffix.
+bool
+isLeftoverOf(const std::string &name, const std::set<std::string> &targets)
+{
+    auto partialOf = [&](const std::string &s) {
+        const size_t mark = s.rfind("_tmp");
+        return mark != std::string::npos && mark + 4 < s.size() &&
+               s.find_first_not_of("0123456789", mark + 4) == std::string::npos &&
+               targets.count(s.substr(0, mark));
+    };
+    if (partialOf(name))
+        return true;
+    auto unique = [&](const std::string &s, size_t at) {
+        if (s.size() < at + 6)
+            return false;
+        for (size_t i = at; i < at + 6; ++i)
+            if (!std::isdigit((unsigned char)s[i]) && !std::islower((unsigned char)s[i]))
+                return false;
+        return true;
+    };
+    std::string rest = name;
+    if (rest.size() > 8 && rest[0] == '.' && rest[rest.size() - 7] == '.' &&
+        unique(rest, rest.size() - 6))
+        rest = rest.substr(1, rest.size() - 8);
+    if (rest.compare(0, 4, "tmp.") != 0 || !unique(rest, 4) || rest.size() < 12 || rest[10] != '.')
+        return false;
+    rest = rest.substr(11);
+    return targets.count(rest) || partialOf(rest);
+}
+} // namespace
+
+void
+VONK_RetimeManager::removeLeftovers(const UT_CharString &outFile, const UT_CharString &outMgr)
+{
+    // Only files older than this run: a file made since belongs to it.
+    const int64_t started = int64_t(std::time(nullptr));
+    PI_FileMgr manager(outMgr.buffer());
+    std::set<std::string> targets;
+    UT_CharString directory;
+    for (int frame = myStart; frame <= myEnd && frame - myStart < 100000; ++frame)
+    {
+        MetadataPtr record(manager.getMetadata(outFile.buffer(), float(frame)));
+        char name[2048];
+        UT_CharString folder, base;
+        if (!record || !fpiGetFilename(record.get(), name, sizeof name) ||
+            !manager.splitPath(folder, base, name) || base.isEmpty())
+            continue;
+        directory = folder;
+        targets.insert(base.buffer());
+    }
+    if (targets.empty())
+        return;
+    PI_FileIDList folders, files;
+    UT_ErrorList quiet;
+    {
+        ErrorScope scope(quiet);
+        if (!manager.listDirectory(folders, files, directory.isEmpty() ? "." : directory.buffer(),
+                                   0, nullptr))
+            return;
+    }
+    for (const UT_CharString &entry : files.getNames())
+    {
+        if (!entry.buffer() || !isLeftoverOf(entry.buffer(), targets))
+            continue;
+        UT_CharString path;
+        if (!manager.makePath(path, directory.buffer(), entry.buffer()))
+            continue;
+        MetadataPtr info(manager.getFileInfo(path.buffer()));
+        int64_t changed = 0;
+        if (info && FMfileTime(info.get(), changed) && changed < started)
+            manager.removeFile(path.buffer());
+    }
 }
 
 bool

@@ -256,20 +256,25 @@ modificationTime(const char *fileMgr, const char *path, int64_t &when)
         return false;
     PI_FileMgr fm(fileMgr);
     PI_Metadata *info = fm.getFileInfo(path);
-    if (!info)
-        return false;
+    const bool known = info && FMfileTime(info, when);
+    fpiDeleteMetadata(info);
+    return known;
+}
+
+} // namespace
+
+bool
+FMfileTime(PI_Metadata *info, int64_t &when)
+{
     static const char *const keys[6] = {"LASTMOD_YEAR", "LASTMOD_MONTH", "LASTMOD_DAY",
                                         "LASTMOD_HOUR", "LASTMOD_MINUTE", "LASTMOD_SECONDS"};
     int v[6] = {};
-    bool ok = true;
     for (int i = 0; i < 6; ++i)
-        ok = fpiGetMetaInt32(info, keys[i], &v[i]) && ok;
+        if (!info || !fpiGetMetaInt32(info, keys[i], &v[i]))
+            return false;
     int dst = -1;
     if (!fpiGetMetaInt32(info, "LASTMOD_IS_DST", &dst))
         dst = -1;
-    fpiDeleteMetadata(info);
-    if (!ok)
-        return false;
     struct tm t = {};
     t.tm_year = v[0] - 1900;
     t.tm_mon = v[1];
@@ -284,6 +289,9 @@ modificationTime(const char *fileMgr, const char *path, int64_t &when)
     when = int64_t(seconds);
     return true;
 }
+
+namespace
+{
 
 const char *const theHeaderNames[theHeaderFields] = {
     "dgn", "nh", "nv", "imgd.ic", "imgd.jc", "imgd.ic", "imgd.jc",

@@ -11,10 +11,16 @@
 #include "UT_CharString.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class FM_Analysis;
 class OS_Stream;
+class PI_Metadata;
+
+// The modification time, in seconds, of a file manager's record of a file
+// (its "LASTMOD_" fields); false when the record has none.
+bool FMfileTime(PI_Metadata *info, int64_t &when);
 
 const int FM_MOTION_MAGIC = 0x43494D46;
 
