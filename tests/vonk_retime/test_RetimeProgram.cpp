@@ -739,3 +739,35 @@ TEST_F(RetimeProgram, SignalsLeaveNoPartialFiles)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(namesWith(myDir, "tmp"), expected);
 }
+
+// The retime curve in the braced form of parameter values and in the stream
+// form, through --curve and through the "retime" statement of a .retime
+// file, gives the same frames.
+TEST_F(RetimeProgram, BracedAndStreamCurvesGiveTheSameFrames)
+{
+    writeSources(5);
+    const std::string stream = "constant 1@1 linear 5@9 constant";
+    const std::string braced = "\"float\" \"constant\" {{1} {1}} \"linear\" {{9} {5}} \"constant\"";
+    VRResult r = run(theRetime, {"--start", "1", "--end", "9", "--inputframes", "in.$F4.tif",
+                                 "--outputframes", "s.$F4.tif", "--frameavg", "--curve", stream});
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run(theRetime, {"--start", "1", "--end", "9", "--inputframes", "in.$F4.tif",
+                        "--outputframes", "b.$F4.tif", "--frameavg", "--curve", braced});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(isProgressOf(r.output, 1, 9)) << r.output;
+    writeFile("braced.retime", "// retime: \"float\" in a comment\n"
+                               "input.path.file_id: \"in.$F4.tif\";\n"
+                               "output.path.file_id: \"f.$F4.tif\";\n"
+                               "operation: frame_averaging;\n"
+                               "retime: " + braced + ";\n");
+    r = run(theRetime, {"--start", "1", "--end", "9", "braced.retime"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (int f = 1; f <= 9; ++f)
+    {
+        const std::vector<uint16_t> want = readFile(frameName("s", f));
+        ASSERT_FALSE(want.empty()) << f;
+        EXPECT_EQ(readFile(frameName("b", f)), want) << f;
+        EXPECT_EQ(readFile(frameName("f", f)), want) << f;
+    }
+    EXPECT_NE(readFile(frameName("s", 2)), readFile(frameName("s", 3)));
+}
