@@ -389,9 +389,10 @@ VONK_RetimeManager::start()
                 failed = true;
                 break;
             }
-            myLastSource = int(std::ceil(s));
-            if (i == myStart)
-                myFirstSource = int(std::floor(s));
+            // The source frames the curve reaches, whichever way it runs.
+            const int below = int(std::floor(s)), above = int(std::ceil(s));
+            myFirstSource = i == myStart ? below : std::min(myFirstSource, below);
+            myLastSource = i == myStart ? above : std::max(myLastSource, above);
             if (inFirst < inLast && (myLastSource > inLast || myFirstSource < inFirst))
             {
                 addText("Output frame" + std::to_string(i) +

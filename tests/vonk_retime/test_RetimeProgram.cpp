@@ -771,3 +771,36 @@ TEST_F(RetimeProgram, BracedAndStreamCurvesGiveTheSameFrames)
     }
     EXPECT_NE(readFile(frameName("s", 2)), readFile(frameName("s", 3)));
 }
+
+// A curve that runs backwards gives the frames of the forward curve in
+// reverse order, in every mode.
+TEST_F(RetimeProgram, BackwardCurvesReverseTheFrames)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(5);
+    const std::vector<std::vector<std::string>> modes = {
+        {"--frameavg"}, {"--frameround"}, {"--flowmotic", "2", "0", "v.$F4.dat"}};
+    for (const std::vector<std::string> &mode : modes)
+    {
+        SCOPED_TRACE(mode[0]);
+        for (const char *direction : {"fw", "bw"})
+        {
+            std::vector<std::string> args = {
+                "--start", "1", "--end", "9", "--inputframes", "in.$F4.tif", "--outputframes",
+                std::string(direction) + ".$F4.tif", "--curve",
+                direction[0] == 'f' ? "constant 1@1 linear 5@9 constant"
+                                    : "constant 5@1 linear 1@9 constant"};
+            args.insert(args.end(), mode.begin(), mode.end());
+            VRResult r = run(theRetime, args);
+            ASSERT_EQ(r.status, 0) << r.output;
+        }
+        for (int f = 1; f <= 9; ++f)
+        {
+            const std::vector<uint16_t> forward = readFile(frameName("fw", 10 - f));
+            ASSERT_FALSE(forward.empty()) << f;
+            EXPECT_EQ(readFile(frameName("bw", f)), forward) << f;
+        }
+        EXPECT_NE(readFile(frameName("bw", 1)), readFile(frameName("bw", 2)));
+    }
+}
