@@ -801,6 +801,6 @@ TEST_F(RetimeProgram, BackwardCurvesReverseTheFrames)
             ASSERT_FALSE(forward.empty()) << f;
             EXPECT_EQ(readFile(frameName("bw", f)), forward) << f;
         }
-        EXPECT_NE(readFile(frameName("bw", 1)), readFile(frameName("bw", 2)));
+        EXPECT_NE(readFile(frameName("bw", 1)), readFile(frameName("bw", 3)));
     }
 }
