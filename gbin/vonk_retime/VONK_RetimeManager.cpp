@@ -413,6 +413,8 @@ VONK_RetimeManager::start()
                 failed = true;
             }
         }
+        if (!failed && !inFile.isEmpty() && !sourcesMatch(inFile, inMgr))
+            failed = true;
         if (inFile.isEmpty())
         {
             OSprintf("failed because : 'No source files provided'");
@@ -501,8 +503,22 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
     if (outcome->getType() == EXEC_Notify::ERROR && !empty)
     {
         auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg);
+        const char *text = error ? error->getText() : nullptr;
+        // A step that failed without a word still names what failed.
+        std::string step;
+        if (!text || !*text)
+        {
+            if (myMode == COP_Retime::FLOWMOTIC)
+                step = std::string(myAnalysis ? "Analysis of input frames "
+                                              : "Interpolation between source frames ") +
+                       std::to_string(myCurrent) + " and " + std::to_string(myCurrent + 1) +
+                       " failed";
+            else
+                step = "Couldn't read or write output frame " + std::to_string(myCurrentOutput - 1);
+            text = step.c_str();
+        }
         releaseFlowmoticOps();
-        failedBecause(error ? error->getText() : "");
+        failedBecause(text);
         finish(true);
         return nullptr;
     }
@@ -548,6 +564,52 @@ isLeftoverOf(const std::string &name, const std::set<std::string> &targets)
     return targets.count(rest) || partialOf(rest);
 }
 } // namespace
+
+bool
+VONK_RetimeManager::sourcesMatch(const UT_CharString &inFile, const UT_CharString &inMgr)
+{
+    PI_FileMgr manager(inMgr.buffer());
+    auto nameOf = [&](int frame) {
+        MetadataPtr record(manager.getMetadata(inFile.buffer(), float(frame)));
+        char name[2048];
+        return record && fpiGetFilename(record.get(), name, sizeof name) ? std::string(name)
+                                                                          : std::string();
+    };
+    std::string firstName;
+    int width = 0, height = 0;
+    for (int frame = myFirstSource; frame <= myLastSource; ++frame)
+    {
+        IM_ImgDesc desc;
+        IM_Read *reader = nullptr;
+        {
+            // A frame that cannot be opened is reported where it is read.
+            UT_ErrorList quiet;
+            ErrorScope scope(quiet);
+            reader = myNode->createReadOp(IM_Context(UT_Frame(float(frame))), desc);
+        }
+        if (!reader)
+            continue;
+        reader->finish(true);
+        IM_Op::decRef(reader);
+        const int w = desc.getWindow().getWidth(), h = desc.getWindow().getHeight();
+        if (firstName.empty())
+        {
+            firstName = nameOf(frame);
+            width = w;
+            height = h;
+        }
+        else if (w != width || h != height)
+        {
+            // Mixed or copied into one sequence, frames of another size
+            // would come out at the wrong size or not line up.
+            addText("The images " + firstName + " (" + std::to_string(width) + "x" +
+                    std::to_string(height) + ") and " + nameOf(frame) + " (" + std::to_string(w) +
+                    "x" + std::to_string(h) + ") have different sizes");
+            return false;
+        }
+    }
+    return true;
+}
 
 void
 VONK_RetimeManager::removeLeftovers(const UT_CharString &outFile, const UT_CharString &outMgr)

@@ -84,6 +84,9 @@ private:
     // own reference.
     bool submitOne(IM_Op *op);
     void releaseFlowmoticOps();
+    // False, with a message naming both files and sizes, when the source
+    // frames the curve reaches differ in size.
+    bool sourcesMatch(const UT_CharString &inFile, const UT_CharString &inMgr);
     // Removes what an interrupted run of the same output frames left in
     // their folder: motion-blur partial sums, reserved temporaries and
     // device temporaries of the frames and of their partial sums, all

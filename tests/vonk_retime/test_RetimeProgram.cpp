@@ -804,3 +804,36 @@ TEST_F(RetimeProgram, BackwardCurvesReverseTheFrames)
         EXPECT_NE(readFile(frameName("bw", 1)), readFile(frameName("bw", 3)));
     }
 }
+
+// Frames of different sizes in the source range are refused by every mode
+// before anything is written, naming both files and sizes.
+TEST_F(RetimeProgram, FramesOfDifferentSizesAreRefused)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(3);
+    myWidth = 50;
+    myHeight = 30;
+    writeSources(4);
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(3);
+    const std::vector<std::vector<std::string>> modes = {
+        {"--frameavg"}, {"--frameround"}, {"--flowmotic", "2", "0", "v.$F4.dat"}};
+    for (const std::vector<std::string> &mode : modes)
+    {
+        std::vector<std::string> args = {"--start", "1", "--end", "7", "--curve",
+                                         "constant 1@1 linear 4@7 constant"};
+        args.insert(args.end(), mode.begin(), mode.end());
+        VRResult r = retime(args);
+        EXPECT_EQ(r.status, 1) << mode[0];
+        EXPECT_EQ(r.output, "failed because : 'The images in.0001.tif (53x37) and in.0004.tif "
+                            "(50x30) have different sizes'\n")
+            << mode[0];
+        EXPECT_TRUE(namesWith(myDir, "out.").empty()) << mode[0];
+        EXPECT_TRUE(namesWith(myDir, ".dat").empty()) << mode[0];
+    }
+    // A range that stays among frames of one size retimes.
+    VRResult r = retime({"--start", "1", "--end", "3", "--frameround"});
+    EXPECT_EQ(r.status, 0) << r.output;
+}
