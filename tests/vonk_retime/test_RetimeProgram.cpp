@@ -255,6 +255,10 @@ TEST_F(RetimeProgram, CommandLines)
         {{"--help"}, theSynopsis + theDetails},
         {{}, "Error: No retime output range start set\n\n" + theSynopsis + theDetails},
         {{"--frameround"}, "Error: No retime output range start set\n\n"},
+        // A retime file is no option: the usage follows.
+        {{"a.retime"}, "Error: No retime output range start set\n\n" + theSynopsis + theDetails},
+        {{"--start", "1", "a.retime"},
+         "Error: No retime output range end set\n\n" + theSynopsis + theDetails},
         {{"--start", "1", "--frameround"}, "Error: No retime output range end set\n\n"},
         {{"--start", "1", "--end", "4"}, theSynopsis + theDetails},
         {{"--start", "x", "--end", "4"}, "Start 'x' is not a frame number\n" + theSynopsis},
