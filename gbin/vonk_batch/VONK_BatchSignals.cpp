@@ -117,8 +117,17 @@ VONK_BatchSignals::stopWork()
         quitLoop();
 }
 
+const MSG_Handlers<VONK_BatchSignals> VONK_BatchSignals::theHandlers = {
+    {}, &VONK_BatchSignals::onAnswer};
+
 MSG_Message *
 VONK_BatchSignals::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
+}
+
+MSG_Message *
+VONK_BatchSignals::onAnswer(MSG_Message *msg)
 {
     auto *outcome = dynamic_cast<EXEC_Notify *>(msg);
     if (!outcome || myRequest == 0 || outcome->getRequestNumber() != unsigned(myRequest))

@@ -1,6 +1,7 @@
 #ifndef VONK_BatchSignals_h
 #define VONK_BatchSignals_h
 
+#include "MSG_Handlers.h"
 #include "MSG_OwnedInterface.h"
 
 class MSG_Message;
@@ -35,6 +36,10 @@ private:
     ~VONK_BatchSignals();
     static void caught(int kind);
     void stopWork();
+    // The executioner's answers, a family without a sub-type table.
+    MSG_Message *onAnswer(MSG_Message *msg);
+
+    static const MSG_Handlers<VONK_BatchSignals> theHandlers;
 
     MSG_OwnedInterface<VONK_BatchSignals> myInterface;
     int myRequest = 0;

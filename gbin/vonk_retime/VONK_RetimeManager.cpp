@@ -841,7 +841,7 @@ VONK_RetimeManager::stepFrame()
         {
             // The frame's line is ended, then why the frame could not be
             // made.
-            if (printProgress(1, elapsed, myCurrentOutput, myStart, myEnd, false))
+            if (printProgress(1, elapsed, myCurrentOutput, myStart, myEnd, true))
                 OSprintf("\n");
             if (errors.getNumErrors() > 0)
                 printFailures(errors);

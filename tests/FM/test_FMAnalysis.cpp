@@ -30,23 +30,6 @@ logCode(double x)
     return std::min(1023.0, std::max(0.0, 685.0 + std::log10(p) / s));
 }
 
-// The big-endian word of a file at that offset, and a float written there.
-uint32_t
-FMreadWord(const std::string &bytes, size_t at)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data() + at);
-    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
-}
-
-void
-FMwriteFloat(std::string &bytes, size_t at, float value)
-{
-    uint32_t v;
-    memcpy(&v, &value, 4);
-    for (int i = 0; i < 4; ++i)
-        bytes[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xFF);
-}
-
 int
 pattern(int x, int r, int c)
 {
@@ -463,8 +446,8 @@ TEST_F(FMAnalysis, VectorFilesNotOfThePairAreMeasuredAgain)
     const std::string good = readFile(vectors);
     // The first vector of the earlier block, and one further on.
     const size_t name = path("src.0001.rlog").size() + 1;
-    const size_t rows = 80 + name + 28 * size_t(FMreadWord(good, 52));
-    const size_t dgn = FMreadWord(good, 12);
+    const size_t rows = 80 + name + 28 * size_t(wordAt(good, 52));
+    const size_t dgn = wordAt(good, 12);
     auto reuse = [&](const std::string &source, const std::string &bytes, int framesRead,
                      const std::string &warning) {
         if (!bytes.empty())
@@ -485,7 +468,7 @@ TEST_F(FMAnalysis, VectorFilesNotOfThePairAreMeasuredAgain)
         {
             SCOPED_TRACE(std::to_string(bad) + " at " + std::to_string(at));
             std::string damaged = good;
-            FMwriteFloat(damaged, at, bad);
+            setWord(damaged, at, bitsOf(bad));
             reuse("src.$F4.rlog", damaged, 2, "is damaged");
             // The file is measured again to the same bytes.
             EXPECT_EQ(readFile(vectors), good);
@@ -493,7 +476,7 @@ TEST_F(FMAnalysis, VectorFilesNotOfThePairAreMeasuredAgain)
     // A long but possible vector is kept.
     {
         std::string far = good;
-        FMwriteFloat(far, rows, 600.0f);
+        setWord(far, rows, bitsOf(600.0f));
         reuse("src.$F4.rlog", far, 0, "");
     }
     reuse("src.$F4.rlog", good, 0, "");

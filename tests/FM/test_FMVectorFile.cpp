@@ -17,28 +17,6 @@ using namespace fmtest;
 
 namespace
 {
-uint32_t
-wordAt(const std::string &bytes, size_t at)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data() + at);
-    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
-}
-
-void
-setWord(std::string &bytes, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xFF);
-}
-
-uint32_t
-bitsOf(float v)
-{
-    uint32_t u;
-    memcpy(&u, &v, 4);
-    return u;
-}
-
 float
 floatOf(uint32_t u)
 {
@@ -80,6 +58,20 @@ protected:
         writeFile(path("vec.cimf"), bytes);
         testing::internal::CaptureStdout();
         int r = rddtfl(*myAnalysis, 0, 1);
+        printed = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    // readMotionFile of the file with every value, the printed text and the
+    // bytes it counted.
+    int readInterpolation(const std::string &file, std::string &printed, size_t &bytes)
+    {
+        FM_MotionInfo info;
+        info.fileMgr = theFM;
+        FM_Array<float> avtrs;
+        int marginH, marginV, values = 0;
+        bytes = 0;
+        testing::internal::CaptureStdout();
+        const int r = readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, bytes);
         printed = testing::internal::GetCapturedStdout();
         return r;
     }
@@ -649,27 +641,19 @@ TEST_F(FMVectorFile, InterpolationRefusesValuesNoAnalysisWrites)
         std::string bad = good;
         setWord(bad, c.offset, bitsOf(c.value));
         writeFile(file, bad);
-        FM_MotionInfo info;
-        info.fileMgr = theFM;
-        FM_Array<float> avtrs;
-        int marginH, marginV, values = 0;
+        std::string printed;
         size_t bytes = 0;
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, bytes), 1)
-            << c.offset;
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.offset;
+        EXPECT_EQ(readInterpolation(file, printed, bytes), 1) << c.offset;
+        EXPECT_EQ(printed, c.printed) << c.offset;
         EXPECT_EQ(bytes, 0u) << c.offset;
     }
     // The longest vector allowed still reads.
     std::string far = good;
     setWord(far, rows, bitsOf(-60.0f));
     writeFile(file, far);
-    FM_MotionInfo info;
-    info.fileMgr = theFM;
-    FM_Array<float> avtrs;
-    int marginH, marginV, values = 0;
+    std::string printed;
     size_t bytes = 0;
-    EXPECT_EQ(readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, bytes), 0);
+    EXPECT_EQ(readInterpolation(file, printed, bytes), 0) << printed;
 }
 
 TEST_F(FMVectorFile, FlagValuesBecomeTheirTruncatedLowByte)
