@@ -6,8 +6,10 @@
 #include <cmath>
 #include <new>
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #define IM_SCF_INLINE inline __attribute__((always_inline))
+#define IM_SCF_WIDE inline __attribute__((target("avx2"), always_inline))
 
 namespace {
 
@@ -120,6 +122,146 @@ storeBytes(uint8_t *to, __m128i v)
     _mm_storel_epi64(reinterpret_cast<__m128i *>(to), _mm_packus_epi16(v, v));
 }
 
+// The same sixteen lanes at a time, on processors with AVX2.
+IM_SCF_WIDE __m256i
+load16(const int16_t *p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
+IM_SCF_WIDE __m256i
+load16(const uint16_t *p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
+// Sixteen outputs from taps[k] + s, as weigh8. The unpacking and the
+// packing both work within each half of the register, so the outputs come
+// out in order.
+template <typename Taps>
+IM_SCF_WIDE __m256i
+weigh16(const WeighPlan &w, const Taps &tap, size_t s)
+{
+    const int len = w.length, h = len >> 1;
+    const __m256i round = _mm256_broadcastsi128_si256(w.round);
+    __m256i lo = round, hi = round;
+    int t = 0;
+    for (; t + 1 < w.terms; t += 2)
+    {
+        __m256i a, b;
+        if (!w.symmetric)
+        {
+            a = load16(tap[t] + s);
+            b = load16(tap[t + 1] + s);
+        }
+        else
+        {
+            a = _mm256_add_epi16(load16(tap[t] + s), load16(tap[len - 1 - t] + s));
+            b = t + 1 == h ? load16(tap[h] + s)
+                           : _mm256_add_epi16(load16(tap[t + 1] + s), load16(tap[len - 2 - t] + s));
+        }
+        const __m256i pair = _mm256_set1_epi32(w.pairs[2 * size_t(t)]);
+        lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pair));
+        hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pair));
+    }
+    if (t < w.terms)
+    {
+        __m256i a = !w.symmetric || t == h
+                        ? load16(tap[t] + s)
+                        : _mm256_add_epi16(load16(tap[t] + s), load16(tap[len - 1 - t] + s));
+        const __m256i b = _mm256_setzero_si256();
+        const __m256i pair = _mm256_set1_epi32(w.pairs[2 * size_t(t)]);
+        lo = _mm256_add_epi32(lo, _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), pair));
+        hi = _mm256_add_epi32(hi, _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), pair));
+    }
+    return _mm256_packs_epi32(_mm256_sra_epi32(lo, w.count), _mm256_sra_epi32(hi, w.count));
+}
+
+// Thirty-two 16-bit lanes (a, then b) as bytes held to 0 ... 255.
+IM_SCF_WIDE void
+storeBytes32(uint8_t *to, __m256i a, __m256i b)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(to),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xd8));
+}
+
+// The leading multiple of 32 outputs; answers how many.
+template <typename Taps>
+__attribute__((target("avx2"))) size_t
+weighWide(uint8_t *dst, const WeighPlan &w, const Taps &taps, size_t n)
+{
+    size_t s = 0;
+    for (; s + 32 <= n; s += 32)
+        storeBytes32(dst + s, weigh16(w, taps, s), weigh16(w, taps, s + 16));
+    return s;
+}
+
+// floor((sum + half) / L) of sixteen 16-bit sums by the multiplier.
+IM_SCF_WIDE __m256i
+divide16(const DividePlan &d, __m256i sums)
+{
+    __m256i a = _mm256_add_epi16(sums, _mm256_broadcastsi128_si256(d.half));
+    return _mm256_srl_epi16(_mm256_mulhi_epu16(a, _mm256_broadcastsi128_si256(d.multiplier)), d.shift);
+}
+
+// The box along a row, tap by tap, for the leading multiple of 32
+// outputs; answers how many.
+__attribute__((target("avx2"))) size_t
+boxRowWide(uint8_t *dst, const DividePlan &d, const int16_t *line, size_t reach, size_t stride, size_t n)
+{
+    size_t s = 0;
+    for (; s + 32 <= n; s += 32)
+    {
+        __m256i a = load16(line + s), b = load16(line + s + 16);
+        for (size_t k = stride; k < reach; k += stride)
+        {
+            a = _mm256_add_epi16(a, load16(line + s + k));
+            b = _mm256_add_epi16(b, load16(line + s + 16 + k));
+        }
+        storeBytes32(dst + s, divide16(d, a), divide16(d, b));
+    }
+    return s;
+}
+
+// The column sums moved (the leading multiple of 16 lanes) and divided
+// into an output row (of 32 lanes); each answers the lanes done.
+__attribute__((target("avx2"))) size_t
+moveSumsWide(uint16_t *sums, const int16_t *leaving, const int16_t *coming, size_t lanes)
+{
+    size_t s = 0;
+    for (; s + 16 <= lanes; s += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(sums + s),
+                            _mm256_add_epi16(load16(sums + s),
+                                             _mm256_sub_epi16(load16(coming + s), load16(leaving + s))));
+    return s;
+}
+
+__attribute__((target("avx2"))) size_t
+divideSumsWide(uint8_t *dst, const DividePlan &d, const uint16_t *sums, size_t lanes)
+{
+    size_t s = 0;
+    for (; s + 32 <= lanes; s += 32)
+        storeBytes32(dst + s, divide16(d, load16(sums + s)), divide16(d, load16(sums + s + 16)));
+    return s;
+}
+
+__attribute__((target("avx2"))) size_t
+widenWide(int16_t *to, const uint8_t *from, size_t count)
+{
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i),
+                            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i))));
+    return i;
+}
+
+bool
+haveAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
 // Pixel from of a line of 16-bit levels copied to pixel to.
 inline void
 copyPixel(int16_t *line, int to, int from, int channels)
@@ -223,7 +365,7 @@ void
 IM_SepConvolveFixed::widen(int16_t *to, const uint8_t *from, size_t count)
 {
     const __m128i zero = _mm_setzero_si128();
-    size_t i = 0;
+    size_t i = haveAvx2() ? widenWide(to, from, count) : 0;
     for (; i + 16 <= count; i += 16)
     {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
@@ -282,7 +424,7 @@ IM_SepConvolveFixed::weigh(uint8_t *dst, const Taps &taps, int n) const
     w.symmetric = mySymmetric;
     w.round = _mm_set1_epi32(int32_t(1) << (myShift - 1));
     w.count = _mm_cvtsi32_si128(myShift);
-    size_t s = 0;
+    size_t s = haveAvx2() ? weighWide(dst, w, taps, size_t(n)) : 0;
     for (; s + 16 <= size_t(n); s += 16)
     {
         __m128i a = weigh8(w, taps, s), b = weigh8(w, taps, s + 8);
@@ -342,6 +484,8 @@ IM_SepConvolveFixed::filterRow(uint8_t *dst, const int16_t *line, uint16_t *pref
     // the running sums of a long box wrap around alike.
     if (myLength <= theDirectBox)
     {
+        if (d.multiply && haveAvx2())
+            s = boxRowWide(dst, d, line, reach, size_t(stride), size_t(n));
         for (; s + 8 <= size_t(n); s += 8)
         {
             __m128i sum = load(line + s);
@@ -393,7 +537,7 @@ void
 IM_SepConvolveFixed::moveSums(uint16_t *sums, const int16_t *leaving, const int16_t *coming,
                               int lanes) const
 {
-    int s = 0;
+    int s = haveAvx2() ? int(moveSumsWide(sums, leaving, coming, size_t(lanes))) : 0;
     for (; s + 8 <= lanes; s += 8)
         store(sums + s, _mm_add_epi16(load(sums + s), _mm_sub_epi16(load(coming + s), load(leaving + s))));
     for (; s < lanes; ++s)
@@ -404,7 +548,7 @@ void
 IM_SepConvolveFixed::divideSums(uint8_t *dst, const uint16_t *sums, int lanes) const
 {
     const DividePlan d = dividePlan(myHalf, myMultiplier, myMultiplierShift, myReciprocal);
-    int s = 0;
+    int s = d.multiply && haveAvx2() ? int(divideSumsWide(dst, d, sums, size_t(lanes))) : 0;
     for (; s + 16 <= lanes; s += 16)
         store(dst + s, _mm_packus_epi16(divide8(d, load(sums + s)), divide8(d, load(sums + s + 8))));
     for (; s + 8 <= lanes; s += 8)
