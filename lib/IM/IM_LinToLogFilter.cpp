@@ -42,16 +42,19 @@ struct LogLanes
 // value that is not a positive normal number, are left to one(v, c).
 template <typename One>
 __attribute__((target("avx2,fma"))) void
-toLogWide(float *dst, const float *src, size_t total, int channels, const LogLanes &k, const One &one)
+toLogWide(float *dst, const float *src, size_t total, int channels, const LogLanes &k,
+          const One &one)
 {
     const __m256d top = _mm256_set1_pd(double(theTopCode)), zero = _mm256_setzero_pd();
-    const __m256d smallest = _mm256_set1_pd(2.2250738585072014e-308), largest = _mm256_set1_pd(1.7976931348623157e308);
+    const __m256d smallest = _mm256_set1_pd(2.2250738585072014e-308);
+    const __m256d largest = _mm256_set1_pd(1.7976931348623157e308);
     size_t i = 0;
     for (; i + 4 <= total; i += 4)
     {
         const size_t l = i % 12;
         const __m128 v = _mm_loadu_ps(src + i);
-        const __m128 convert = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(k.convert + l)));
+        const __m128 convert =
+            _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(k.convert + l)));
         const __m128 low = _mm_cmple_ps(v, _mm_setzero_ps());
         const __m256d x = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtps_pd(v), _mm256_loadu_pd(k.offset + l)),
                                         _mm256_loadu_pd(k.inverseGain + l));

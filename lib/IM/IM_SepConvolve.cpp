@@ -192,7 +192,9 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
         for (int c = 0; c < channels; ++c)
         {
             fixed = selected(p.channelMask, c) ? fixed : nullptr;
-            double v = size_t(c) < back.size() ? std::floor(double(back[size_t(c)]) * 255.0 + 0.5) : 0.0;
+            double v = size_t(c) < back.size()
+                           ? std::floor(double(back[size_t(c)]) * 255.0 + 0.5)
+                           : 0.0;
             if (!(v == v))
                 v = 0.0;
             if (p.edgeMode == IM_SepConvolve::EDGE_BLACK && !(v >= 0.0 && v <= 255.0))
@@ -567,7 +569,8 @@ fixedColumns(int colFirst, int colLast, const ColumnPass &p)
                         kernel.moveSums(sums.get(), slot(i - 1), coming, n);
                 }
                 const int y = yT - i;
-                uint8_t *out = p.plainCopy ? static_cast<uint8_t *>(res.getPixelAddr(x0, y)) : row.get();
+                uint8_t *out =
+                    p.plainCopy ? static_cast<uint8_t *>(res.getPixelAddr(x0, y)) : row.get();
                 if (kernel.isBox())
                     kernel.divideSums(out, sums.get(), n);
                 else
@@ -819,7 +822,8 @@ IM_SepConvolve::IM_SepConvolve()
     : myKernelInt{nullptr, nullptr}, myKernelFloat{nullptr, nullptr}, myKernelSize{0.0f, 0.0f},
       myKernelLength{0, 0}, myKernelShape(GAUSSIAN), myFloatMath(0), myEdgeMode(EDGE_BLACK),
       mySoftness(0.0f), myShift{0, 0}, myScale{0, 0}, myApplier{nullptr, nullptr},
-      myApplierPelType(IM_BitDepth::UNKNOWN), myFixed{nullptr, nullptr}, myVectorPaths(true), myBuiltFloat(false), myFloatPixels(false),
+      myApplierPelType(IM_BitDepth::UNKNOWN), myFixed{nullptr, nullptr}, myVectorPaths(true),
+      myBuiltFloat(false), myFloatPixels(false),
       myBuilt(false), myEdgeHandler(nullptr), myHorizontalPass(false), myMaskSub(nullptr),
       myPassedResult(nullptr)
 {
