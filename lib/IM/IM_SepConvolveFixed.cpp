@@ -17,14 +17,10 @@ namespace {
 // by running sums.
 const int theDirectBox = 41;
 
+// Eight 16-bit lanes from p (int16_t or uint16_t).
+template <typename E>
 IM_SCF_INLINE __m128i
-load(const int16_t *p)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-}
-
-IM_SCF_INLINE __m128i
-load(const uint16_t *p)
+load(const E *p)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
@@ -123,14 +119,9 @@ storeBytes(uint8_t *to, __m128i v)
 }
 
 // The same sixteen lanes at a time, on processors with AVX2.
+template <typename E>
 IM_SCF_WIDE __m256i
-load16(const int16_t *p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-}
-
-IM_SCF_WIDE __m256i
-load16(const uint16_t *p)
+load16(const E *p)
 {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
 }
