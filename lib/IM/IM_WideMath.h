@@ -3,7 +3,7 @@
 
 // Logarithms and powers of two of four doubles at a time, for the float
 // look-up filters on processors with AVX2 and FMA: polynomials accurate to
-// better than 1e-10 (relative), far within half a unit in the last place
+// better than 1e-9 (relative), far within half a unit in the last place
 // of a float, so that a float rounded from their result is within one unit
 // in the last place of one rounded from the library's double functions.
 
@@ -25,7 +25,7 @@ available()
 
 // log2 x of positive, finite, normal doubles: x = 2^e m with m within
 // [sqrt(1/2), sqrt(2)], ln m = 2 atanh t for t = (m - 1) / (m + 1), |t| <=
-// 0.172, from its series to t^11 (the rest below 5e-11 of it).
+// 0.172, from its series to t^9 (the rest below 1e-9 of ln m).
 IM_WIDE_MATH __m256d
 log2(__m256d x)
 {
@@ -46,8 +46,7 @@ log2(__m256d x)
     const __m256d one = _mm256_set1_pd(1.0);
     const __m256d t = _mm256_div_pd(_mm256_sub_pd(m, one), _mm256_add_pd(m, one));
     const __m256d t2 = _mm256_mul_pd(t, t);
-    __m256d p = _mm256_set1_pd(1.0 / 11.0);
-    p = _mm256_fmadd_pd(p, t2, _mm256_set1_pd(1.0 / 9.0));
+    __m256d p = _mm256_set1_pd(1.0 / 9.0);
     p = _mm256_fmadd_pd(p, t2, _mm256_set1_pd(1.0 / 7.0));
     p = _mm256_fmadd_pd(p, t2, _mm256_set1_pd(1.0 / 5.0));
     p = _mm256_fmadd_pd(p, t2, _mm256_set1_pd(1.0 / 3.0));
@@ -57,15 +56,14 @@ log2(__m256d x)
 }
 
 // 2^y for y within [-1000, 1000]: 2^n e^(f ln 2) for the nearest whole n
-// and |f| <= 1/2, the exponential from its series to the 9th power (the
-// rest below 7e-12).
+// and |f| <= 1/2, the exponential from its series to the 8th power (the
+// rest below 3e-10).
 IM_WIDE_MATH __m256d
 exp2(__m256d y)
 {
     const __m256d n = _mm256_round_pd(y, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256d g = _mm256_mul_pd(_mm256_sub_pd(y, n), _mm256_set1_pd(0.69314718055994531));
-    __m256d p = _mm256_set1_pd(1.0 / 362880.0);
-    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 40320.0));
+    __m256d p = _mm256_set1_pd(1.0 / 40320.0);
     p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 5040.0));
     p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 720.0));
     p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 120.0));
