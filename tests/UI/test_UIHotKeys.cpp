@@ -28,7 +28,10 @@ namespace {
 class ContextFeel : public UI_Feel
 {
 public:
-    explicit ContextFeel(std::vector<const char *> contexts) : myOwn(std::move(contexts)) {}
+    explicit ContextFeel(std::vector<const char *> contexts)
+        : UI_Feel(nullptr, 0, 0), myOwn(std::move(contexts))
+    {
+    }
 
     void getHotKeyContexts(std::vector<UT_CharString> &list) const override
     {
