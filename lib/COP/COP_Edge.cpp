@@ -122,6 +122,13 @@ COP_Edge::getImOp(const IM_Context &context)
         addError(COP_Error::PARM_VALUE);
         return nullptr;
     }
+    // Method 2 reads from stored projects but has no kernel: the operation
+    // would fail without a reason.
+    if (method == 2)
+    {
+        reportParmValue("method", "has no menu item 2");
+        return nullptr;
+    }
     IM_ImgDesc desc;
     int action = 0, channel = 0, select = 31;
     if (!getInputInfo(desc, context, 0) || !getMaskSettings(action, channel, select, frame))

@@ -37,6 +37,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -615,4 +616,24 @@ COP_Node::stop()
     COP_Table::destroy();
     COP_Query::unregisterType();
     COP_Action::unregisterType();
+}
+
+bool
+COP_Node::checkMenuItem(const char *parm, int value, int count) const
+{
+    if (value >= 0 && value < count)
+        return true;
+    const std::string problem = "has no menu item " + std::to_string(value);
+    reportParmValue(parm, problem.c_str());
+    return false;
+}
+
+bool
+COP_Node::checkMenuItem(const PRM_Base *parm, int value, int count) const
+{
+    if (value >= 0 && value < count)
+        return true;
+    const std::string problem = "has no menu item " + std::to_string(value);
+    reportParmValue(parm, problem.c_str());
+    return false;
 }

@@ -41,6 +41,11 @@ public:
     static void addSystemError(const char *detail);
     static void addOutOfMemory(size_t bytes);
 
+    // True when the menu value lies among the menu's count items; false
+    // with "Parameter '<parm>' of node '<name>' has no menu item <value>".
+    bool checkMenuItem(const char *parm, int value, int count) const;
+    bool checkMenuItem(const PRM_Base *parm, int value, int count) const;
+
     COP_Node *getParentCOP();
     const COP_Node *getParentCOP() const;
     // The full path of the node feeding the input; "" when none does.

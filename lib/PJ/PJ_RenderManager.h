@@ -115,6 +115,9 @@ private:
     void handleOutcome(int type, unsigned number, const char *text);
     void abortForRequest(const Request &request);
     COP_ImageOut *findOutput(const MSG_Address &address) const;
+    // The failure of a frame whose output was not written and no message
+    // said why: it names the output node and the current frame.
+    std::string notWrittenText(const MSG_Address &address) const;
 
     MSG_OwnedInterface<PJ_RenderManager> myInterface;
     std::vector<MSG_Address> myRenderList;
