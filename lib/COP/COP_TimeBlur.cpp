@@ -17,6 +17,7 @@
 #include "UT_Value.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -40,6 +41,9 @@ const UT_PopupHelpEntry theHelp[] = {
 // quadratic, cubic and Gaussian.
 const int theShapes[] = {IM_Filter::BOX, IM_Filter::TRIANGLE, IM_Filter::QUADRATIC,
                          IM_Filter::CUBIC, IM_Filter::GAUSSIAN};
+
+// What one frame of the kernel costs in the processing list, at most.
+const double theStepBytes = 4096.0;
 
 // The whole frames of a range: from the first at or after its start to the
 // last before its end.
@@ -77,9 +81,11 @@ COP_TimeBlur::getKernelSize(const UT_Frame &frame, int &size) const
 {
     if (!evalInt("kernel_size", size, frame))
         return false;
-    if (size % 2 == 0)
+    if (size % 2 == 0 && size < INT_MAX)
         ++size;
-    return true;
+    // Every frame of the kernel is a step of the list, with its operation
+    // and its instruction.
+    return checkWorkBytes(double(size) * theStepBytes, "kernel_size");
 }
 
 bool
@@ -164,6 +170,12 @@ COP_TimeBlur::cook(const IM_Context &context, EXEC_ProcessList &list)
     const int first = firstWholeFrame(range);
     const int last = lastWholeFrame(range);
     const int current = COP_FrameMaps::wholeFrame(frame);
+    // Like every other node, no image for a frame the input does not have.
+    if (!range.contains(UT_Frame(float(current))))
+    {
+        addError(COP_Error::FRAME_RANGE, current);
+        return nullptr;
+    }
     EXEC_ProcessNode *sum = nullptr;
     for (int i = 0; i < window.length; ++i)
     {

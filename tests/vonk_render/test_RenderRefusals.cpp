@@ -82,6 +82,14 @@ TEST_F(RenderRefusals, EachCookSaysWhatItRefused)
          "Parameter 'angle' of node 'n' is not a finite number", true},
         {"edge( c )\n{\n  kernel_size: " + theNaN + ";\n}\n",
          "Parameter 'kernel_size' of node 'n' is not a finite number", true},
+        // Sizes and counts no memory holds are refused before anything is
+        // allocated.
+        {"edge( c )\n{\n  kernel_size: 1e30;\n}\n",
+         "Out of memory in node 'n': parameter 'kernel_size' needs 1.6e+19 bytes", true},
+        {"timeblur( c )\n{\n  kernel_size: 1000000000;\n}\n",
+         "Out of memory in node 'n': parameter 'kernel_size' needs 4.096e+12 bytes", true},
+        {"bumpmap( c )\n{\n  samples: 100000000;\n}\n",
+         "Out of memory in node 'n': parameter 'samples' needs", true},
     };
     for (const auto &c : cases)
     {
@@ -96,4 +104,29 @@ TEST_F(RenderRefusals, EachCookSaysWhatItRefused)
             << r.output;
         EXPECT_EQ(readBack("out.0001.tif"), "older output");
     }
+}
+
+// A time blur has no image for a frame its input does not have, like every
+// other node: frame 3 of a two-frame clip fails, frames 1 and 2 are written.
+TEST_F(RenderRefusals, TimeBlurRefusesFramesOutsideItsInput)
+{
+    std::ofstream(myDir + "/clip.vonk")
+        << "version 2.2 \"01-May-2002\";\n"
+           "c = color(  )\n{\n  size.width: 16;\n  size.height: 9;\n}\n"
+           "out = imageout( c )\n{\n  path.format: tiff;\n  path.file_id: \"t.$F4.tif\";\n"
+           "  range.begin: 1;\n  range.end: 2;\n}\n";
+    ASSERT_EQ(run(theRender, {"clip.vonk"}).status, 0);
+    std::ofstream(myDir + "/p.vonk")
+        << "version 2.2 \"01-May-2002\";\n"
+           "i = imagein(  )\n{\n  full.file_info.file_id: \"t.$F4.tif\";\n}\n"
+           "n = timeblur( i )\n{\n}\n"
+           "out = imageout( n )\n{\n  path.format: tiff;\n  path.file_id: \"out.$F4.tif\";\n"
+           "  range.begin: 1;\n  range.end: 3;\n}\n";
+    VRResult r = run(theRender, {"p.vonk"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("Rendering failed: Frame 3 is out of range"), std::string::npos)
+        << r.output;
+    struct stat info;
+    EXPECT_EQ(stat((myDir + "/out.0002.tif").c_str(), &info), 0);
+    EXPECT_NE(stat((myDir + "/out.0003.tif").c_str(), &info), 0);
 }
