@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -176,19 +177,42 @@ COP_TimeBlur::cook(const IM_Context &context, EXEC_ProcessList &list)
         addError(COP_Error::FRAME_RANGE, current);
         return nullptr;
     }
-    EXEC_ProcessNode *sum = nullptr;
+    // Frames of the kernel beyond the input's ends hold its first or last
+    // frame: a run of kernel frames on one source frame is one step with
+    // the run's summed weight, so that the steps are as many as the frames
+    // the kernel reaches, not its size. Where no frame is held this is one
+    // step per kernel frame, with its own weight.
+    struct Run
+    {
+        int source;
+        double weight;
+        bool current;
+    };
+    std::vector<Run> runs;
     for (int i = 0; i < window.length; ++i)
     {
         const int t = window.start + i;
         const int source = std::min(std::max(t, first), last);
-        EXEC_ProcessNode *input = getInputOp(0, atFrame(context, source), list);
+        const double weight = weights[size_t(window.firstWeight + i)];
+        if (!runs.empty() && runs.back().source == source)
+        {
+            runs.back().weight += weight;
+            runs.back().current = runs.back().current || t == current;
+        }
+        else
+            runs.push_back({source, weight, t == current});
+    }
+    EXEC_ProcessNode *sum = nullptr;
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        EXEC_ProcessNode *input = getInputOp(0, atFrame(context, runs[i].source), list);
         if (!input)
             return nullptr;
         auto *op = new IM_TimeBlur;
-        op->setWeight(weights[size_t(window.firstWeight + i)]);
+        op->setWeight(float(runs[i].weight));
         op->setChannelMask(mask);
-        op->setCurrentFrame(t == current);
-        op->setFinal(i == window.length - 1);
+        op->setCurrentFrame(runs[i].current);
+        op->setFinal(i + 1 == runs.size());
         sum = addStep(list, op, {input, sum});
     }
     if (sum)
