@@ -90,6 +90,8 @@ TEST_F(RenderRefusals, EachCookSaysWhatItRefused)
          "Out of memory in node 'n': parameter 'kernel_size' needs 4.096e+12 bytes", true},
         {"bumpmap( c )\n{\n  samples: 100000000;\n}\n",
          "Out of memory in node 'n': parameter 'samples' needs", true},
+        {"crop( c )\n{\n  size.width: 1e30;\n}\n",
+         "Parameter 'size.width' of node 'n' is beyond 16777216 pixels of the image", true},
     };
     for (const auto &c : cases)
     {
