@@ -398,6 +398,36 @@ BM_CookMulticompChain(benchmark::State &state)
     run(state, false, true, true);
 }
 
+// The layers a render needs, on every core, for the life of the scope.
+struct RenderLayers
+{
+    RenderLayers()
+    {
+        UT_ErrorMgr::start();
+        IM_Op::start(IMBench::allCores());
+        MSG_Name::start();
+        MSG_Queue::start();
+        CMD_Manager::start();
+        UT_PopupHelpMgr::start();
+        UT_DependencyMgr::start();
+        PRM_Creator::start();
+        OP_Start::start();
+        COP_Node::start();
+    }
+    ~RenderLayers()
+    {
+        COP_Node::stop();
+        OP_Start::stop();
+        PRM_Creator::stop();
+        UT_DependencyMgr::stop();
+        UT_PopupHelpMgr::stop();
+        CMD_Manager::stop();
+        MSG_Queue::stop();
+        MSG_Name::stop();
+        IM_Op::stop();
+    }
+};
+
 // One render of the composite's output step on this thread and the pool.
 bool
 renderOnce(COP_Node *comp)
@@ -418,16 +448,7 @@ renderOnce(COP_Node *comp)
 void
 BM_MulticompRender16(benchmark::State &state)
 {
-    UT_ErrorMgr::start();
-    IM_Op::start(IMBench::allCores());
-    MSG_Name::start();
-    MSG_Queue::start();
-    CMD_Manager::start();
-    UT_PopupHelpMgr::start();
-    UT_DependencyMgr::start();
-    PRM_Creator::start();
-    OP_Start::start();
-    COP_Node::start();
+    RenderLayers started;
     {
         std::vector<std::unique_ptr<COP_Node>> layers;
         std::unique_ptr<COP_Node> comp(makeNode("multicomp"));
@@ -479,15 +500,6 @@ BM_MulticompRender16(benchmark::State &state)
         layers.clear();
         MSG_Queue::get()->dispatch(0);
     }
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
-    MSG_Queue::stop();
-    MSG_Name::stop();
-    IM_Op::stop();
 }
 
 void
@@ -544,16 +556,7 @@ renderTimeBlur(COP_Node *blur, int size)
 void
 BM_TimeBlurLongKernel(benchmark::State &state)
 {
-    UT_ErrorMgr::start();
-    IM_Op::start(IMBench::allCores());
-    MSG_Name::start();
-    MSG_Queue::start();
-    CMD_Manager::start();
-    UT_PopupHelpMgr::start();
-    UT_DependencyMgr::start();
-    PRM_Creator::start();
-    OP_Start::start();
-    COP_Node::start();
+    RenderLayers started;
     {
         std::unique_ptr<COP_Node> color(makeColour());
         std::unique_ptr<COP_Node> blur(makeNode("timeblur"));
@@ -577,15 +580,6 @@ BM_TimeBlurLongKernel(benchmark::State &state)
         color.reset();
         MSG_Queue::get()->dispatch(0);
     }
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
-    MSG_Queue::stop();
-    MSG_Name::stop();
-    IM_Op::stop();
 }
 
 } // namespace
