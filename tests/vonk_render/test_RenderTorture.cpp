@@ -308,6 +308,11 @@ protected:
                                                   : 0));
             return found;
         }
+        // A sanitizer's report (the program's standard error is in the log)
+        // is a fault even when the program went on or ended normally.
+        const size_t report = run.output.find("Sanitizer");
+        if (report != std::string::npos)
+            found.push_back(type + ": " + run.output.substr(report, 300));
         // One outcome per job, in the jobs' (name) order.
         std::vector<std::string> outcomes;
         size_t at = 0;
