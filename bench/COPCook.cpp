@@ -339,18 +339,46 @@ timeMulticompChains(bool kept, int reps, double &small, double &large)
                kept, reps, small, large);
 }
 
+// The layers a cook needs (with the worker pool on every core for a
+// render), for the life of the scope.
+struct NodeLayers
+{
+    explicit NodeLayers(bool pool) : myPool(pool)
+    {
+        UT_ErrorMgr::start();
+        if (myPool)
+            IM_Op::start(IMBench::allCores());
+        MSG_Name::start();
+        MSG_Queue::start();
+        CMD_Manager::start();
+        UT_PopupHelpMgr::start();
+        UT_DependencyMgr::start();
+        PRM_Creator::start();
+        OP_Start::start();
+        COP_Node::start();
+    }
+    ~NodeLayers()
+    {
+        COP_Node::stop();
+        OP_Start::stop();
+        PRM_Creator::stop();
+        UT_DependencyMgr::stop();
+        UT_PopupHelpMgr::stop();
+        CMD_Manager::stop();
+        MSG_Queue::stop();
+        MSG_Name::stop();
+        if (myPool)
+            IM_Op::stop();
+    }
+    NodeLayers(const NodeLayers &) = delete;
+    NodeLayers &operator=(const NodeLayers &) = delete;
+    bool myPool;
+};
+
 void
 run(benchmark::State &state, bool kept, bool builtIn, bool multicomp = false)
 {
-    UT_ErrorMgr::start();
-    MSG_Name::start();
-    MSG_Queue::start();
-    CMD_Manager::start();
-    UT_PopupHelpMgr::start();
-    UT_DependencyMgr::start();
-    PRM_Creator::start();
-    OP_Start::start();
-    COP_Node::start();
+    NodeLayers started(false);
     double small = 0, large = 0;
     for (auto _ : state)
     {
@@ -364,14 +392,6 @@ run(benchmark::State &state, bool kept, bool builtIn, bool multicomp = false)
     state.counters["ms_1000"] = small / double(state.iterations()) * 1000.0;
     state.counters["ms_2000"] = large / double(state.iterations()) * 1000.0;
     state.counters["ratio"] = small > 0 ? large / small : 0;
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
-    MSG_Queue::stop();
-    MSG_Name::stop();
 }
 
 void
@@ -398,36 +418,6 @@ BM_CookMulticompChain(benchmark::State &state)
     run(state, false, true, true);
 }
 
-// The layers a render needs, on every core, for the life of the scope.
-struct RenderLayers
-{
-    RenderLayers()
-    {
-        UT_ErrorMgr::start();
-        IM_Op::start(IMBench::allCores());
-        MSG_Name::start();
-        MSG_Queue::start();
-        CMD_Manager::start();
-        UT_PopupHelpMgr::start();
-        UT_DependencyMgr::start();
-        PRM_Creator::start();
-        OP_Start::start();
-        COP_Node::start();
-    }
-    ~RenderLayers()
-    {
-        COP_Node::stop();
-        OP_Start::stop();
-        PRM_Creator::stop();
-        UT_DependencyMgr::stop();
-        UT_PopupHelpMgr::stop();
-        CMD_Manager::stop();
-        MSG_Queue::stop();
-        MSG_Name::stop();
-        IM_Op::stop();
-    }
-};
-
 // One render of the composite's output step on this thread and the pool.
 bool
 renderOnce(COP_Node *comp)
@@ -448,7 +438,7 @@ renderOnce(COP_Node *comp)
 void
 BM_MulticompRender16(benchmark::State &state)
 {
-    RenderLayers started;
+    NodeLayers started(true);
     {
         std::vector<std::unique_ptr<COP_Node>> layers;
         std::unique_ptr<COP_Node> comp(makeNode("multicomp"));
@@ -505,29 +495,13 @@ BM_MulticompRender16(benchmark::State &state)
 void
 BM_CookTimeBlurOverPulldown(benchmark::State &state)
 {
-    UT_ErrorMgr::start();
-    MSG_Name::start();
-    MSG_Queue::start();
-    CMD_Manager::start();
-    UT_PopupHelpMgr::start();
-    UT_DependencyMgr::start();
-    PRM_Creator::start();
-    OP_Start::start();
-    COP_Node::start();
+    NodeLayers started(false);
     double blurred = 0, plain = 0;
     for (auto _ : state)
         timeTimeBlur(200, blurred, plain);
     state.counters["us_blur"] = blurred / double(state.iterations()) * 1e6;
     state.counters["us_nine"] = plain / double(state.iterations()) * 1e6;
     state.counters["ratio"] = plain > 0 ? blurred / plain : 0;
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
-    MSG_Queue::stop();
-    MSG_Name::stop();
 }
 
 // Seconds of one render of the blur's frame 2 at the kernel size.
@@ -556,7 +530,7 @@ renderTimeBlur(COP_Node *blur, int size)
 void
 BM_TimeBlurLongKernel(benchmark::State &state)
 {
-    RenderLayers started;
+    NodeLayers started(true);
     {
         std::unique_ptr<COP_Node> color(makeColour());
         std::unique_ptr<COP_Node> blur(makeNode("timeblur"));
