@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,15 +129,19 @@ public:
 };
 
 // Node types that fail without a message: "silentcook" builds no step,
-// "silentop" a step whose operation fails.
+// "silentop" a step whose operation fails; "hungrycook" runs out of memory
+// while it cooks.
 class SilentNode : public COP_Node
 {
 public:
     SilentNode(const char *name, OP_Node *parent, OP_Operator *op) : COP_Node(name, parent, op) {}
     EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override
     {
-        if (std::string(getOperator()->getName().buffer()) == "silentcook")
+        const std::string type = getOperator()->getName().buffer();
+        if (type == "silentcook")
             return nullptr;
+        if (type == "hungrycook")
+            throw std::bad_alloc();
         EXEC_ProcessNode *input = getInputOp(0, context, list);
         return input ? addStep(list, new SilentFailure, {input}) : nullptr;
     }
@@ -148,6 +153,12 @@ public:
     {
         PRM_DeclList list;
         return new OP_Operator("silentcook", "Silent Cook", &list, nullptr, "SilentNode", 1, 1,
+                               1, 1, 0);
+    }
+    static OP_Operator *defineHungry()
+    {
+        PRM_DeclList list;
+        return new OP_Operator("hungrycook", "Hungry Cook", &list, nullptr, "SilentNode", 1, 1,
                                1, 1, 0);
     }
     static OP_Operator *defineOp()
@@ -480,11 +491,14 @@ TEST_F(PJRenderManager, RendersThatEndBeforeAnySubmission)
 }
 
 // A frame that fails without any message still fails, naming the output
-// and the frame: whether no step was built or the step's operation failed.
+// and the frame: whether no step was built or the step's operation failed;
+// a cook whose memory runs out names its node.
 TEST_F(PJRenderManager, SilentFailuresNameTheOutputAndFrame)
 {
     COP_Table::get()->add(new OP_Creator(&SilentNode::create, &SilentNode::defineCook, nullptr));
     COP_Table::get()->add(new OP_Creator(&SilentNode::create, &SilentNode::defineOp, nullptr));
+    COP_Table::get()->add(
+        new OP_Creator(&SilentNode::create, &SilentNode::defineHungry, nullptr));
     const struct
     {
         const char *type;
@@ -495,6 +509,8 @@ TEST_F(PJRenderManager, SilentFailuresNameTheOutputAndFrame)
         {"silentop", "b",
          {"start 1 b", "failed 1: Image Out node 'b' wrote no image for frame 1",
           "finished: Image Out node 'b' wrote no image for frame 1"}},
+        // Memory that runs out in a cook becomes its node's message.
+        {"hungrycook", "c", {"finished: Out of memory in node 'c_silent'"}},
     };
     for (const auto &c : cases)
     {
