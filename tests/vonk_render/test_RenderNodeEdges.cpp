@@ -1,0 +1,191 @@
+// Node types rendered by the built program over 8-bit, 16-bit and float
+// files of odd sizes, their pixels read back and compared with models
+// worked here: the edges of a corner pin and a morph, depth composites of
+// unequal sizes, text drawn beyond its source's data, and the messages a
+// user reads on the way.
+
+#include "VRProgramTest.h"
+
+#include <tiffio.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const std::string theRender = std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk_render";
+
+// Interleaved samples of a file, rows top first: code values for 8 and 16
+// bits, the floats for 32.
+struct Tiff
+{
+    int width = 0, height = 0, channels = 0, bits = 8;
+    std::vector<double> v;
+    double at(int x, int row, int c) const
+    {
+        return v[(size_t(row) * size_t(width) + size_t(x)) * size_t(channels) + size_t(c)];
+    }
+};
+
+// A file of random samples: levels for 8 and 16 bits, [0, 1) for float.
+Tiff
+randomTiff(int width, int height, int channels, int bits, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    Tiff t;
+    t.width = width;
+    t.height = height;
+    t.channels = channels;
+    t.bits = bits;
+    const double top = bits == 8 ? 255.0 : 65535.0;
+    for (int i = 0; i < width * height * channels; ++i)
+    {
+        const double u = double(random() % 65536) / 65536.0;
+        t.v.push_back(bits == 32 ? double(float(u)) : std::floor(u * (top + 1)));
+    }
+    return t;
+}
+
+class RenderNodeEdges : public VRProgramTest
+{
+protected:
+    bool write(const std::string &file, const Tiff &t)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "w");
+        if (!tif)
+            return false;
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(t.width));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(t.height));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(t.channels));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(t.bits));
+        if (t.bits == 32)
+            TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+                     t.channels >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+        if (t.channels == 4)
+        {
+            const uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
+        }
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(t.height));
+        const size_t samples = size_t(t.width) * size_t(t.channels);
+        std::vector<uint8_t> row(samples * size_t(t.bits / 8));
+        bool ok = true;
+        for (int y = 0; ok && y < t.height; ++y)
+        {
+            for (size_t i = 0; i < samples; ++i)
+            {
+                const double v = t.v[size_t(y) * samples + i];
+                if (t.bits == 8)
+                    row[i] = uint8_t(v);
+                else if (t.bits == 16)
+                    reinterpret_cast<uint16_t *>(row.data())[i] = uint16_t(v);
+                else
+                    reinterpret_cast<float *>(row.data())[i] = float(v);
+            }
+            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
+        }
+        TIFFClose(tif);
+        return ok;
+    }
+
+    bool read(const std::string &file, Tiff &t)
+    {
+        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
+        if (!tif)
+            return false;
+        uint32_t w = 0, h = 0;
+        uint16_t channels = 0, bits = 0, format = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
+        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+        t.width = int(w);
+        t.height = int(h);
+        t.channels = channels;
+        t.bits = bits;
+        bool ok = bits == 8 || bits == 16 || (bits == 32 && format == SAMPLEFORMAT_IEEEFP);
+        const size_t samples = size_t(w) * channels;
+        t.v.assign(samples * h, 0.0);
+        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
+        for (uint32_t y = 0; ok && y < h; ++y)
+        {
+            ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
+            for (size_t i = 0; ok && i < samples; ++i)
+                t.v[y * samples + i] =
+                    bits == 8    ? row[i]
+                    : bits == 16 ? reinterpret_cast<const uint16_t *>(row.data())[i]
+                                 : double(reinterpret_cast<const float *>(row.data())[i]);
+        }
+        TIFFClose(tif);
+        return ok;
+    }
+
+    // Renders the project text (after its version line) in myDir.
+    VRResult render(const std::string &project, const std::vector<std::string> &options = {})
+    {
+        std::ofstream(myDir + "/p.vonk") << "version 2.2 \"01-May-2002\";\n" << project;
+        std::vector<std::string> args = options;
+        args.push_back("p.vonk");
+        return run(theRender, args);
+    }
+};
+
+std::string
+imageIn(const std::string &name, const std::string &file)
+{
+    return name + " = imagein(  )\n{\n  full.file_info.file_id: \"" + file + "\";\n}\n";
+}
+
+// The output node on out.0001.tif at the input's depth, fed by the node
+// named.
+std::string
+output(const std::string &input)
+{
+    return "out1 = imageout( " + input +
+           " )\n{\n  path.format: tiff;\n  path.file_id: \"out.$F4.tif\";\n"
+           "  range.begin: 1;\n  range.end: 1;\n}\n";
+}
+
+} // namespace
+
+// A frame pinned 5 lines up (each corner 5 / 150 higher, no exact float)
+// is its input moved by whole pixels, bit for bit, in both filter kinds
+// and at every depth; the 5 lines below it are the black backing.
+TEST_F(RenderNodeEdges, CornerPinByWholePixelsIsExact)
+{
+    for (int bits : {8, 16, 32})
+    {
+        const Tiff in = randomTiff(7, 150, 3, bits, uint32_t(bits));
+        ASSERT_TRUE(write("in.tif", in));
+        for (int filter : {0, 1})
+        {
+            SCOPED_TRACE(std::to_string(bits) + " bits, filter " + std::to_string(filter));
+            const VRResult r = render(
+                imageIn("in", "in.tif") +
+                "pin = cornerpin( in )\n{\n  bottom_left.y: 0.0333333333;\n"
+                "  bottom_right.y: 0.0333333333;\n  top_left.y: 1.0333333333;\n"
+                "  top_right.y: 1.0333333333;\n  filter: " + std::to_string(filter) + ";\n}\n" +
+                output("pin"));
+            ASSERT_EQ(r.status, 0) << r.output;
+            Tiff out;
+            ASSERT_TRUE(read("out.0001.tif", out));
+            ASSERT_EQ(out.width, 7);
+            ASSERT_EQ(out.height, 150);
+            ASSERT_EQ(out.bits, bits);
+            for (int row = 0; row < 150; ++row)
+                for (int x = 0; x < 7; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(out.at(x, row, c), row < 145 ? in.at(x, row + 5, c) : 0.0)
+                            << x << "," << row << " c " << c;
+        }
+    }
+}
