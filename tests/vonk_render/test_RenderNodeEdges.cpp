@@ -189,3 +189,58 @@ TEST_F(RenderNodeEdges, CornerPinByWholePixelsIsExact)
         }
     }
 }
+
+namespace
+{
+
+// A closed square outline as spline text, straight sides.
+std::string
+square(const char *name, double x0, double y0, double x1, double y1)
+{
+    const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    std::string text = std::string("    ") + name + "\n    {\n      spline: constant [";
+    for (const auto &c : corners)
+        for (int k = 0; k < 3; ++k)
+            text += " < " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " >";
+    return text + " ]@1 constant;\n      spline_closed: 1;\n    }\n";
+}
+
+// A morph of "in" from a small square to a larger one.
+std::string
+morph(const std::string &distortion)
+{
+    return "m = morph( in )\n{\n  splines: a b\n  {\n" + square("a", 0.25, 0.25, 0.75, 0.75) +
+           square("b", 0.125, 0.125, 0.875, 0.875) +
+           "  }\n  connections: c\n  {\n    c\n    {\n"
+           "      connection_points: constant [ < 0 0 > < 0.25 0.25 > < 0.5 0.5 > ]@1 "
+           "constant;\n      connection_subsamples: 2;\n      distortion: " +
+           distortion +
+           ";\n      connection_spline_references\n      {\n        source: \"m:a\";\n"
+           "        destination: \"m:b\";\n      }\n    }\n  }\n}\n";
+}
+
+} // namespace
+
+// A morph with distortion 0 warps by the identity: at the batch renderer's
+// high quality the result is its input, top row and last column included.
+TEST_F(RenderNodeEdges, MorphByTheIdentityKeepsTheEdges)
+{
+    for (int bits : {8, 16, 32})
+    {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const Tiff in = randomTiff(41, 37, 3, bits, uint32_t(bits + 1));
+        ASSERT_TRUE(write("in.tif", in));
+        const VRResult r = render(imageIn("in", "in.tif") + morph("0") + output("m"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        Tiff out;
+        ASSERT_TRUE(read("out.0001.tif", out));
+        ASSERT_EQ(out.width, 41);
+        ASSERT_EQ(out.height, 37);
+        ASSERT_GE(out.channels, 3);
+        for (int row = 0; row < 37; ++row)
+            for (int x = 0; x < 41; ++x)
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_NEAR(out.at(x, row, c), in.at(x, row, c), bits == 32 ? 1e-5 : 0.0)
+                        << x << "," << row << " c " << c;
+    }
+}
