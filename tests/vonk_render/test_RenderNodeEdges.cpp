@@ -244,3 +244,77 @@ TEST_F(RenderNodeEdges, MorphByTheIdentityKeepsTheEdges)
                         << x << "," << row << " c " << c;
     }
 }
+
+namespace
+{
+
+// A premultiplied RGBA file: each colour at most its alpha.
+Tiff
+randomLayer(int width, int height, int bits, uint32_t seed)
+{
+    Tiff t = randomTiff(width, height, 4, bits, seed);
+    for (size_t p = 0; p < t.v.size(); p += 4)
+        for (int c = 0; c < 3; ++c)
+            t.v[p + size_t(c)] = bits == 32 ? double(float(t.v[p + size_t(c)] * t.v[p + 3]))
+                                            : std::floor(t.v[p + size_t(c)] *
+                                                         (t.v[p + 3] + 1) /
+                                                         (bits == 8 ? 256.0 : 65536.0));
+    return t;
+}
+
+} // namespace
+
+// Colour and depth of different sizes composited by depth: every input is
+// read over the union of the windows (origin at the bottom left), colour
+// and depth being 0 where an input has no data, against the layers
+// composited here.
+TEST_F(RenderNodeEdges, DepthCompositeUnitesTheWindows)
+{
+    for (int bits : {8, 16, 32})
+    {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const double top = bits == 8 ? 255.0 : bits == 16 ? 65535.0 : 1.0;
+        const Tiff c0 = randomLayer(13, 7, bits, 5), c1 = randomLayer(9, 5, bits, 6);
+        Tiff z0 = randomTiff(9, 5, 1, 32, 7), z1 = randomTiff(11, 7, 1, 32, 8);
+        for (double &v : z0.v)
+            v = std::floor(v * 8) / 8;
+        for (double &v : z1.v)
+            v = std::floor(v * 8) / 8;
+        ASSERT_TRUE(write("c0.tif", c0) && write("c1.tif", c1) && write("z0.tif", z0) &&
+                    write("z1.tif", z1));
+        const VRResult r =
+            render(imageIn("c0", "c0.tif") + imageIn("z0", "z0.tif") + imageIn("c1", "c1.tif") +
+                   imageIn("z1", "z1.tif") +
+                   "z = zcomp( c0, z0, c1, z1 )\n{\n  input_list: c0 c1\n  {\n  }\n}\n" +
+                   output("z"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        Tiff out;
+        ASSERT_TRUE(read("out.0001.tif", out));
+        ASSERT_EQ(out.width, 13);
+        ASSERT_EQ(out.height, 7);
+        ASSERT_EQ(out.channels, 4);
+        // A sample of a file at union coordinates (x, y from the bottom).
+        auto at = [](const Tiff &t, int x, int y, int c) {
+            const int row = t.height - 1 - y;
+            return x < t.width && row >= 0 ? t.at(x, row, c) : 0.0;
+        };
+        int mixed = 0;
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x)
+            {
+                // Equal depths keep the first pair farther.
+                const bool firstNearer = at(z0, x, y, 0) < at(z1, x, y, 0);
+                const Tiff &nearLayer = firstNearer ? c0 : c1, &farLayer = firstNearer ? c1 : c0;
+                mixed += at(nearLayer, x, y, 3) > 0 && at(farLayer, x, y, 3) > 0;
+                for (int c = 0; c < 4; ++c)
+                {
+                    const double want =
+                        at(nearLayer, x, y, c) +
+                        (1.0 - at(nearLayer, x, y, 3) / top) * at(farLayer, x, y, c);
+                    ASSERT_NEAR(out.at(x, 6 - y, c), want, bits == 32 ? 1e-5 : 1.0)
+                        << x << "," << y << " c " << c;
+                }
+            }
+        EXPECT_GT(mixed, 20);
+    }
+}
