@@ -6,11 +6,15 @@
 
 #include "VRProgramTest.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <tiffio.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <random>
 #include <string>
@@ -316,5 +320,163 @@ TEST_F(RenderNodeEdges, DepthCompositeUnitesTheWindows)
                 }
             }
         EXPECT_GT(mixed, 20);
+    }
+}
+
+namespace
+{
+
+const char *const theFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The coverage (0 .. 1) of a line of text drawn by FreeType itself at a
+// pixel size, the pen starting at (0, 0) on the baseline: one value per
+// pixel of the box from (x0, y0) (y upward), width by height.
+struct Coverage
+{
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    std::vector<double> v;
+    double at(int x, int y) const
+    {
+        x -= x0;
+        y -= y0;
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0.0;
+        return v[size_t(y) * size_t(width) + size_t(x)];
+    }
+};
+
+bool
+coverage(const char *text, int pixels, Coverage &out)
+{
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    bool ok = FT_New_Face(library, theFont, 0, &face) == 0 &&
+              FT_Set_Pixel_Sizes(face, FT_UInt(pixels), FT_UInt(pixels)) == 0;
+    struct Piece
+    {
+        int left, top, width, rows;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Piece> pieces;
+    FT_Pos pen = 0;
+    FT_UInt previous = 0;
+    for (const char *c = text; ok && *c; ++c)
+    {
+        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(uint8_t(*c)));
+        if (previous && index && FT_HAS_KERNING(face))
+        {
+            FT_Vector kern;
+            if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern) == 0)
+                pen += kern.x;
+        }
+        ok = FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) == 0 &&
+             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+        if (!ok)
+            break;
+        const FT_Bitmap &b = face->glyph->bitmap;
+        Piece p{int(pen >> 6) + face->glyph->bitmap_left, face->glyph->bitmap_top, int(b.width),
+                int(b.rows), {}};
+        for (unsigned r = 0; r < b.rows; ++r)
+            for (unsigned x = 0; x < b.width; ++x)
+                p.bytes.push_back(b.buffer[ptrdiff_t(r) * b.pitch + x]);
+        pieces.push_back(p);
+        pen += face->glyph->advance.x;
+        previous = index;
+    }
+    if (face)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    if (!ok || pieces.empty())
+        return false;
+    int x1 = pieces[0].left, y1 = pieces[0].top;
+    out.x0 = pieces[0].left;
+    out.y0 = pieces[0].top - pieces[0].rows;
+    for (const Piece &p : pieces)
+    {
+        out.x0 = std::min(out.x0, p.left);
+        out.y0 = std::min(out.y0, p.top - p.rows);
+        x1 = std::max(x1, p.left + p.width);
+        y1 = std::max(y1, p.top);
+    }
+    out.width = x1 - out.x0;
+    out.height = y1 - out.y0;
+    out.v.assign(size_t(out.width) * size_t(out.height), 0.0);
+    for (const Piece &p : pieces)
+        for (int r = 0; r < p.rows; ++r)
+            for (int x = 0; x < p.width; ++x)
+            {
+                const int y = p.top - 1 - r - out.y0;
+                double &v = out.v[size_t(y) * size_t(out.width) + size_t(p.left + x - out.x0)];
+                v = std::min(1.0, v + p.bytes[size_t(r) * size_t(p.width) + size_t(x)] / 255.0);
+            }
+    return true;
+}
+
+} // namespace
+
+// Text laid over a frame moved half its width to the right: the glyphs left
+// of the moved frame's data are drawn over the black backing as well as
+// those over the data, each pixel the coverage FreeType gives the same font
+// in white over what lies below, at every depth.
+TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
+{
+    const int size = 320;
+    Coverage glyphs;
+    ASSERT_TRUE(coverage("Hgq Hello", 64, glyphs));
+    for (int bits : {8, 16, 32})
+    {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        const double top = bits == 8 ? 255.0 : bits == 16 ? 65535.0 : 1.0;
+        const Tiff in = randomTiff(size, size, 3, bits, uint32_t(bits + 9));
+        ASSERT_TRUE(write("in.tif", in));
+        const VRResult r = render(imageIn("in", "in.tif") +
+                                  "moved = transform( in )\n{\n  offset.x: 0.5;\n}\n"
+                                  "words = text( moved )\n{\n  text: \"Hgq Hello\";\n  font: \"" +
+                                  theFont +
+                                  "\";\n  char_size: 0.2;\n  offset.x: 0.05;\n  offset.y: 0.25;\n}\n" +
+                                  output("words"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        Tiff out;
+        ASSERT_TRUE(read("out.0001.tif", out));
+        ASSERT_EQ(out.width, size);
+        ASSERT_EQ(out.height, size);
+        // What lies below the text: the input moved 160 pixels right.
+        auto below = [&](int x, int y, int c) {
+            return x >= size / 2 ? in.at(x - size / 2, size - 1 - y, c) : 0.0;
+        };
+        // The text's place: the move of FreeType's line that best fits the
+        // columns left of the moved input (over black), near the node's
+        // offset of (16, 80) pixels.
+        auto misfit = [&](int dx, int dy) {
+            double sum = 0.0;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size / 2; ++x)
+                    sum += std::fabs(out.at(x, size - 1 - y, 0) - top * glyphs.at(x - dx, y - dy));
+            return sum;
+        };
+        int dx = 16, dy = 80;
+        for (int ex = 14; ex <= 18; ++ex)
+            for (int ey = 78; ey <= 82; ++ey)
+                if (misfit(ex, ey) < misfit(dx, dy))
+                {
+                    dx = ex;
+                    dy = ey;
+                }
+        int drawnLeft = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const double a = glyphs.at(x - dx, y - dy);
+                drawnLeft += x < size / 2 && a > 0.5;
+                for (int c = 0; c < 3; ++c)
+                {
+                    const double want = below(x, y, c) * (1.0 - a) + top * a;
+                    ASSERT_NEAR(out.at(x, size - 1 - y, c), want, bits == 32 ? 1e-3 : top * 1e-3 + 1)
+                        << x << "," << y << " c " << c;
+                }
+            }
+        EXPECT_GT(drawnLeft, 500);
     }
 }
