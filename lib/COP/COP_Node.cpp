@@ -5,6 +5,7 @@
 #include "UT_StrStream.h"
 
 #include "COP_Action.h"
+#include "COP_CookWarnings.h"
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
 #include "COP_Query.h"
@@ -27,6 +28,7 @@
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Parm.h"
+#include "UT_Error.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 #include "UT_QuietErrors.h"
@@ -174,9 +176,17 @@ COP_Node::addError(int code, ...)
 void
 COP_Node::addWarning(int code, ...)
 {
-    va_list args;
+    va_list args, copy;
     va_start(args, code);
+    va_copy(copy, args);
     addCOPError(&UT_ErrorMgr::addWarningV, code, args);
+    // The warning also goes to a collector of cook warnings, which keeps it
+    // after the error list of a successful cook has been dropped.
+    UT_Error warning(COP_Error::getTypeName(), code, UT_Error::WARNING, copy);
+    UT_CharString text;
+    warning.getMessage(text);
+    COP_CookWarnings::add(text.buffer());
+    va_end(copy);
     va_end(args);
 }
 

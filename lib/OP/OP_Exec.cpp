@@ -124,6 +124,14 @@ private:
     Stack &myStack;
 };
 
+// The nodes whose cooks are running, innermost last.
+std::vector<const OP_Exec *> &
+cookingNodes()
+{
+    static std::vector<const OP_Exec *> nodes;
+    return nodes;
+}
+
 // Questions that nest along inputs (cooks, descriptors, full sizes,
 // sample ranges) count their depth here. Past the limit, the node asked
 // answers everything upstream first, from the far end on, so that a long
@@ -545,6 +553,7 @@ OP_Exec::keptFor(const IM_Context &context)
         if (theReaders > 0)
             scope.reset(new ErrorScope(errors));
         CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
+        CookingScope node(cookingNodes(), this);
         step = cook(context, *kept->list);
     }
     if (!step)
@@ -671,6 +680,13 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
     PrimingScope priming;
     for (const Question &question : order)
         question.first->prime(answer, question.second);
+}
+
+const OP_Exec *
+OP_Exec::getCookingNode()
+{
+    const std::vector<const OP_Exec *> &nodes = cookingNodes();
+    return nodes.empty() ? nullptr : nodes.back();
 }
 
 std::vector<std::pair<const EXEC_ProcessList *, OP_Exec::KeptList *>> &

@@ -104,6 +104,9 @@ public:
     // until the node goes out of date; its errors are reported again.
     static void beginReading();
     static void endReading();
+    // The node whose own cook is running on the main thread (the innermost
+    // while inputs cook), or null: whom a warning added now is about.
+    static const OP_Exec *getCookingNode();
 
     IM_CacheList *getCacheList() const { return myCacheList; }
     int getNumKeptLists() const { return int(myKeptLists.size()); }
