@@ -13,6 +13,7 @@
 #include "PRM_DeclList.h"
 #include "UT_Matrix3.h"
 #include "UT_PopupHelpEntry.h"
+#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 #include <algorithm>
@@ -158,9 +159,12 @@ COP_Resize::cook(const IM_Context &context, EXEC_ProcessList &list)
         // The same failure for the same frame and size is printed once.
         std::vector<UT_Value> size;
         std::vector<float> key{float(context.getFrame())};
-        if (evalList("size", size, context.getFrame()))
-            for (const UT_Value &v : size)
-                key.push_back(COP_ParmStd::getFloatValue(v));
+        {
+            UT_QuietErrors quiet;
+            if (evalList("size", size, context.getFrame()))
+                for (const UT_Value &v : size)
+                    key.push_back(COP_ParmStd::getFloatValue(v));
+        }
         if (myFailurePrinted && key == myFailureKey)
             COP_Node::addError(COP_Error::TEXT, "Couldn't get transform");
         else
