@@ -5,7 +5,6 @@
 #include "UT_StrStream.h"
 
 #include "COP_Action.h"
-#include "COP_CookWarnings.h"
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
 #include "COP_Query.h"
@@ -22,6 +21,7 @@
 #include "IM_Region.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_ActionViewerOutput.h"
+#include "OP_CookWarnings.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
@@ -180,12 +180,12 @@ COP_Node::addWarning(int code, ...)
     va_start(args, code);
     va_copy(copy, args);
     addCOPError(&UT_ErrorMgr::addWarningV, code, args);
-    // The warning also goes to a collector of cook warnings, which keeps it
-    // after the error list of a successful cook has been dropped.
+    // The cook keeps the warning with what it built, after the error list
+    // of a successful cook has been dropped.
     UT_Error warning(COP_Error::getTypeName(), code, UT_Error::WARNING, copy);
     UT_CharString text;
     warning.getMessage(text);
-    COP_CookWarnings::add(text.buffer());
+    OP_CookWarnings::add(text.buffer());
     va_end(copy);
     va_end(args);
 }

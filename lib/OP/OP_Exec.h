@@ -152,6 +152,8 @@ private:
     // steps the list already has for the same node and context, exactly as
     // EXEC_ProcessList::merge does with a list that holds every step.
     static EXEC_ProcessNode *mergeKept(EXEC_ProcessList &list, KeptList &kept);
+    // Hands the warnings of the kept list's cooks to the collector.
+    static void collectWarnings(const KeptList &kept);
     static void prepareMerge(KeptList &kept);
     // The kept lists whose cook is running, with the list each fills, the
     // innermost cook last. Only the innermost one's input requests borrow:

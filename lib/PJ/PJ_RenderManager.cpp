@@ -1,7 +1,6 @@
 #include "PJ_RenderManager.h"
 
 #include "COP_ImageOut.h"
-#include "COP_CookWarnings.h"
 #include "COP_Network.h"
 #include "EXEC_ErrorNotify.h"
 #include "EXEC_Executioner.h"
@@ -17,6 +16,7 @@
 #include "IM_Write.h"
 #include "OP_Action.h"
 #include "OP_ActionRender.h"
+#include "OP_CookWarnings.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "PJ_NotifyNode.h"
@@ -359,9 +359,9 @@ PJ_RenderManager::takeRequest(const OP_ActionRender &action)
 }
 
 void
-PJ_RenderManager::reportCookWarnings(const COP_CookWarnings &warnings)
+PJ_RenderManager::reportCookWarnings(const OP_CookWarnings &warnings)
 {
-    for (const COP_CookWarnings::Warning &w : warnings.getWarnings())
+    for (const OP_CookWarnings::Warning &w : warnings.getWarnings())
     {
         if (!myWarned.insert({w.node, w.text}).second)
             continue;
@@ -512,7 +512,7 @@ PJ_RenderManager::renderNext()
         IM_Write *writer = nullptr;
         EXEC_ProcessNode *output = nullptr;
         {
-            COP_CookWarnings warnings;
+            OP_CookWarnings warnings;
             if (node->getInfo(desc, context) && node->getFullSize(width, height, context))
             {
                 pad = new IM_Pad;

@@ -13,7 +13,7 @@
 #include <vector>
 
 class COP_ImageOut;
-class COP_CookWarnings;
+class OP_CookWarnings;
 class IM_Write;
 class COP_Network;
 class MSG_Message;
@@ -120,7 +120,7 @@ private:
     COP_ImageOut *findOutput(const MSG_Address &address) const;
     // Prints on standard error each warning the cooks of a frame added, the
     // first time its node gives it during the render.
-    void reportCookWarnings(const COP_CookWarnings &warnings);
+    void reportCookWarnings(const OP_CookWarnings &warnings);
 
     MSG_OwnedInterface<PJ_RenderManager> myInterface;
     std::vector<MSG_Address> myRenderList;

@@ -480,3 +480,64 @@ TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
         EXPECT_GT(drawnLeft, 500);
     }
 }
+
+// The messages a user reads, each once, on the stream it belongs to: an
+// unknown node type with its line, a plug-in that does not load, an
+// expression that does not parse with its node and column, and a cook
+// warning in the render log of a render that succeeds.
+TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
+{
+    myCaptureErrors = true;
+    const Tiff in = randomTiff(5, 3, 3, 8, 1);
+    ASSERT_TRUE(write("in.tif", in));
+    ASSERT_EQ(mkdir((myDir + "/plugins").c_str(), 0755), 0);
+    std::ofstream(myDir + "/plugins/junk.so") << "not a shared object\n";
+    const std::string plugins =
+        "VONK_PLUGIN_PATH=" + myDir + "/plugins:" + std::string(VONK_BINARY_DIR) + "/gbin/plugIns";
+    const std::string input = imageIn("in", "in.tif");
+    const struct
+    {
+        const char *what;
+        std::string program;
+        std::vector<std::string> args, settings;
+        std::string project;
+        bool onErrors; // standard error, else standard output
+        std::string text;
+        int status;
+    } cases[] = {
+        {"unknown node type", theRender, {"p.vonk"}, {},
+         input + "n = x( in )\n{\n}\n" + output("in"), true,
+         "Error on line 6 (col 10): Unknown node type 'x'\n", 0},
+        {"plug-in that does not load", std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk",
+         {"--help-file-types"}, {plugins}, "", false,
+         "Unable to load so file '" + myDir + "/plugins/junk.so'", 0},
+        {"expression that does not parse", theRender, {"p.vonk"}, {},
+         input + "p = pixmath( in )\n{\n  expression: \"x + sin(1, 2)\";\n}\n" + output("p"),
+         false,
+         "Invalid pixmath expression\nIn node 'p', column 10: parse error at line 1 near "
+         "\",\"\nx + sin(1, 2)\n         ^\n",
+         1},
+        {"unknown name in an expression", theRender, {"p.vonk"}, {},
+         input + "p = pixmath( in )\n{\n  expression: \"x * nosuch\";\n}\n" + output("p"), false,
+         "In node 'p', column 5: parse error at line 1 near \"nosuch\"\nx * nosuch\n    ^\n", 1},
+        {"cook warning over three frames", theRender, {"p.vonk"}, {},
+         input + std::string(morph("0.5")).replace(morph("0.5").find("m:a"), 3, "m:nosuch") +
+             std::string(output("m")).replace(output("m").find("end: 1"), 6, "end: 3"),
+         true, "Warning from node 'm': Connection 'c' refers to the missing spline 'nosuch'\n", 0},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (!c.project.empty())
+            std::ofstream(myDir + "/p.vonk")
+                << "version 2.2 \"01-May-2002\";\n" << c.project;
+        const VRResult r = run(c.program, c.args, c.settings);
+        EXPECT_EQ(r.status, c.status) << r.output << r.errors;
+        const std::string &stream = c.onErrors ? r.errors : r.output;
+        const size_t at = stream.find(c.text);
+        EXPECT_NE(at, std::string::npos) << stream;
+        EXPECT_EQ(stream.rfind(c.text), at) << "more than once:\n" << stream;
+        const std::string &other = c.onErrors ? r.output : r.errors;
+        EXPECT_EQ(other.find(c.text), std::string::npos) << other;
+    }
+}
