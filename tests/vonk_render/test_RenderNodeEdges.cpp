@@ -483,8 +483,8 @@ TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
 
 // The messages a user reads, each once, on the stream it belongs to: an
 // unknown node type with its line, a plug-in that does not load, an
-// expression that does not parse with its node and column, and a cook
-// warning in the render log of a render that succeeds.
+// expression that does not parse with its node and column, a cook warning
+// in the render log of a render that succeeds, and a resize's failure.
 TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
 {
     myCaptureErrors = true;
@@ -540,4 +540,15 @@ TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
         const std::string &other = c.onErrors ? r.output : r.errors;
         EXPECT_EQ(other.find(c.text), std::string::npos) << other;
     }
+
+    // A resize to no size prints its failure once before the refusal, not
+    // once for every question of the render.
+    std::ofstream(myDir + "/p.vonk") << "version 2.2 \"01-May-2002\";\n"
+                                     << input << "r = resize( in )\n{\n  size.width: 1e-9;\n}\n"
+                                     << output("r");
+    const VRResult r = run(theRender, {"p.vonk"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output.rfind("Couldn't get transform\nRendering failed: Invalid transform in 'r'", 0),
+              0u)
+        << r.output;
 }
