@@ -435,7 +435,8 @@ TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
                                   "moved = transform( in )\n{\n  offset.x: 0.5;\n}\n"
                                   "words = text( moved )\n{\n  text: \"Hgq Hello\";\n  font: \"" +
                                   theFont +
-                                  "\";\n  char_size: 0.2;\n  offset.x: 0.05;\n  offset.y: 0.25;\n}\n" +
+                                  "\";\n  char_size: 0.2;\n  offset.x: 0.05;\n"
+                                  "  offset.y: 0.25;\n}\n" +
                                   output("words"));
         ASSERT_EQ(r.status, 0) << r.output;
         Tiff out;
@@ -473,7 +474,8 @@ TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
                 for (int c = 0; c < 3; ++c)
                 {
                     const double want = below(x, y, c) * (1.0 - a) + top * a;
-                    ASSERT_NEAR(out.at(x, size - 1 - y, c), want, bits == 32 ? 1e-3 : top * 1e-3 + 1)
+                    const double tolerance = bits == 32 ? 1e-3 : top * 1e-3 + 1;
+                    ASSERT_NEAR(out.at(x, size - 1 - y, c), want, tolerance)
                         << x << "," << y << " c " << c;
                 }
             }
@@ -548,7 +550,6 @@ TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
                                      << output("r");
     const VRResult r = run(theRender, {"p.vonk"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.output.rfind("Couldn't get transform\nRendering failed: Invalid transform in 'r'", 0),
-              0u)
-        << r.output;
+    const std::string once = "Couldn't get transform\nRendering failed: Invalid transform in 'r'";
+    EXPECT_EQ(r.output.rfind(once, 0), 0u) << r.output;
 }
