@@ -553,3 +553,48 @@ TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
     const std::string once = "Couldn't get transform\nRendering failed: Invalid transform in 'r'";
     EXPECT_EQ(r.output.rfind(once, 0), 0u) << r.output;
 }
+
+// Input that gives no image gets a message, input that does an image;
+// nothing crashes: a pin whose corners all meet, a depth composite whose
+// depth plane has no pixels, and 10,000 characters of text beyond the
+// frame.
+TEST_F(RenderNodeEdges, BadInputGivesAMessageOrAnImage)
+{
+    const Tiff in = randomTiff(13, 7, 4, 8, 3);
+    ASSERT_TRUE(write("in.tif", in));
+    std::string corners;
+    for (const char *c : {"bottom_left", "bottom_right", "top_left", "top_right"})
+        corners += std::string("  ") + c + ".x: 0.5;\n  " + c + ".y: 0.5;\n";
+    const struct
+    {
+        const char *what;
+        std::string nodes, last;
+        int status;
+        const char *message;
+    } cases[] = {
+        {"pin onto one point", "pin = cornerpin( in )\n{\n" + corners + "}\n", "pin", 1,
+         "Invalid transform"},
+        {"depth plane of no pixels",
+         "zz = color(  )\n{\n  size.width: 0;\n  size.height: 0;\n  output: alpha;\n}\n"
+         "z = zcomp( in, zz )\n{\n  input_list: in\n  {\n  }\n}\n",
+         "z", 0, ""},
+        {"long text beyond the frame",
+         "t = text( in )\n{\n  text: \"" + std::string(10000, 'W') + "\";\n  font: \"" + theFont +
+             "\";\n  offset.x: 1.5;\n}\n",
+         "t", 0, ""},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const VRResult r = render(imageIn("in", "in.tif") + c.nodes + output(c.last));
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        Tiff out;
+        if (c.status == 0)
+        {
+            ASSERT_TRUE(read("out.0001.tif", out));
+            EXPECT_EQ(out.width, 13);
+            EXPECT_EQ(out.height, 7);
+        }
+    }
+}
