@@ -225,27 +225,34 @@ morph(const std::string &distortion)
 
 } // namespace
 
-// A morph with distortion 0 warps by the identity: at the batch renderer's
-// high quality the result is its input, top row and last column included.
+// A morph with distortion 0 warps by the identity: at each quality of the
+// output (high, the default, samples bilinearly; medium and low take the
+// pixel under each position) the result is its input, top row and last
+// column included.
 TEST_F(RenderNodeEdges, MorphByTheIdentityKeepsTheEdges)
 {
     for (int bits : {8, 16, 32})
     {
-        SCOPED_TRACE(std::to_string(bits) + " bits");
         const Tiff in = randomTiff(41, 37, 3, bits, uint32_t(bits + 1));
         ASSERT_TRUE(write("in.tif", in));
-        const VRResult r = render(imageIn("in", "in.tif") + morph("0") + output("m"));
-        ASSERT_EQ(r.status, 0) << r.output;
-        Tiff out;
-        ASSERT_TRUE(read("out.0001.tif", out));
-        ASSERT_EQ(out.width, 41);
-        ASSERT_EQ(out.height, 37);
-        ASSERT_GE(out.channels, 3);
-        for (int row = 0; row < 37; ++row)
-            for (int x = 0; x < 41; ++x)
-                for (int c = 0; c < 3; ++c)
-                    ASSERT_NEAR(out.at(x, row, c), in.at(x, row, c), bits == 32 ? 1e-5 : 0.0)
-                        << x << "," << row << " c " << c;
+        for (const char *quality : {"high", "medium", "low"})
+        {
+            SCOPED_TRACE(std::to_string(bits) + " bits, quality " + quality);
+            std::string out1 = output("m");
+            out1.insert(out1.rfind('}'), std::string("  quality: ") + quality + ";\n");
+            const VRResult r = render(imageIn("in", "in.tif") + morph("0") + out1);
+            ASSERT_EQ(r.status, 0) << r.output;
+            Tiff out;
+            ASSERT_TRUE(read("out.0001.tif", out));
+            ASSERT_EQ(out.width, 41);
+            ASSERT_EQ(out.height, 37);
+            ASSERT_GE(out.channels, 3);
+            for (int row = 0; row < 37; ++row)
+                for (int x = 0; x < 41; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_NEAR(out.at(x, row, c), in.at(x, row, c), bits == 32 ? 1e-5 : 0.0)
+                            << x << "," << row << " c " << c;
+        }
     }
 }
 
