@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -48,9 +49,11 @@ protected:
         EXPECT_EQ(system(command.c_str()), 0);
     }
 
-    // Runs the program in myDir with the arguments and extra settings.
+    // Runs the program in myDir with the arguments and extra settings. With
+    // a signal, the program is sent it once its output holds the trigger.
     VRResult run(const std::string &program, const std::vector<std::string> &args,
-               const std::vector<std::string> &settings = {})
+               const std::vector<std::string> &settings = {}, int signal = 0,
+               const std::string &trigger = "")
     {
         std::vector<std::string> words = {program};
         words.insert(words.end(), args.begin(), args.end());
@@ -96,9 +99,14 @@ protected:
         VRResult r;
         char buffer[4096];
         ssize_t n;
+        bool sent = false;
         while ((n = read(fds[0], buffer, sizeof(buffer))) > 0 || (n < 0 && errno == EINTR))
             if (n > 0)
+            {
                 r.output.append(buffer, size_t(n));
+                if (signal && !sent && r.output.find(trigger) != std::string::npos)
+                    sent = kill(pid, signal) == 0;
+            }
         close(fds[0]);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
