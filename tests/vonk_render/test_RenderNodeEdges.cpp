@@ -5,10 +5,10 @@
 // user reads on the way.
 
 #include "VRProgramTest.h"
+#include "VRTiff.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <tiffio.h>
 
 #include <gtest/gtest.h>
 
@@ -25,24 +25,12 @@ namespace
 
 const std::string theRender = std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk_render";
 
-// Interleaved samples of a file, rows top first: code values for 8 and 16
-// bits, the floats for 32.
-struct Tiff
-{
-    int width = 0, height = 0, channels = 0, bits = 8;
-    std::vector<double> v;
-    double at(int x, int row, int c) const
-    {
-        return v[(size_t(row) * size_t(width) + size_t(x)) * size_t(channels) + size_t(c)];
-    }
-};
-
 // A file of random samples: levels for 8 and 16 bits, [0, 1) for float.
-Tiff
+VRTiff
 randomTiff(int width, int height, int channels, int bits, uint32_t seed)
 {
     std::mt19937 random(seed);
-    Tiff t;
+    VRTiff t;
     t.width = width;
     t.height = height;
     t.channels = channels;
@@ -59,78 +47,21 @@ randomTiff(int width, int height, int channels, int bits, uint32_t seed)
 class RenderNodeEdges : public VRProgramTest
 {
 protected:
-    bool write(const std::string &file, const Tiff &t)
+    bool write(const std::string &file, const VRTiff &t)
     {
-        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "w");
-        if (!tif)
-            return false;
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(t.width));
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(t.height));
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(t.channels));
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(t.bits));
-        if (t.bits == 32)
-            TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, uint16_t(SAMPLEFORMAT_IEEEFP));
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
-                     t.channels >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
-        if (t.channels == 4)
-        {
-            const uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
-            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
-        }
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(t.height));
-        const size_t samples = size_t(t.width) * size_t(t.channels);
-        std::vector<uint8_t> row(samples * size_t(t.bits / 8));
-        bool ok = true;
-        for (int y = 0; ok && y < t.height; ++y)
-        {
-            for (size_t i = 0; i < samples; ++i)
-            {
-                const double v = t.v[size_t(y) * samples + i];
-                if (t.bits == 8)
-                    row[i] = uint8_t(v);
-                else if (t.bits == 16)
-                    reinterpret_cast<uint16_t *>(row.data())[i] = uint16_t(v);
-                else
-                    reinterpret_cast<float *>(row.data())[i] = float(v);
-            }
-            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
-        }
-        TIFFClose(tif);
-        return ok;
+        return VRwriteTiff(myDir + "/" + file, t, false);
     }
+    bool read(const std::string &file, VRTiff &t) { return VRreadTiff(myDir + "/" + file, t); }
 
-    bool read(const std::string &file, Tiff &t)
+    // Renders the project, which must succeed, and reads its out.0001.tif,
+    // which must have that size.
+    void renderTo(const std::string &project, VRTiff &out, int width, int height)
     {
-        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
-        if (!tif)
-            return false;
-        uint32_t w = 0, h = 0;
-        uint16_t channels = 0, bits = 0, format = 0;
-        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
-        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
-        t.width = int(w);
-        t.height = int(h);
-        t.channels = channels;
-        t.bits = bits;
-        bool ok = bits == 8 || bits == 16 || (bits == 32 && format == SAMPLEFORMAT_IEEEFP);
-        const size_t samples = size_t(w) * channels;
-        t.v.assign(samples * h, 0.0);
-        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
-        for (uint32_t y = 0; ok && y < h; ++y)
-        {
-            ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
-            for (size_t i = 0; ok && i < samples; ++i)
-                t.v[y * samples + i] =
-                    bits == 8    ? row[i]
-                    : bits == 16 ? reinterpret_cast<const uint16_t *>(row.data())[i]
-                                 : double(reinterpret_cast<const float *>(row.data())[i]);
-        }
-        TIFFClose(tif);
-        return ok;
+        const VRResult r = render(project);
+        ASSERT_EQ(r.status, 0) << r.output;
+        ASSERT_TRUE(read("out.0001.tif", out));
+        ASSERT_EQ(out.width, width);
+        ASSERT_EQ(out.height, height);
     }
 
     // Renders the project text (after its version line) in myDir.
@@ -168,22 +99,19 @@ TEST_F(RenderNodeEdges, CornerPinByWholePixelsIsExact)
 {
     for (int bits : {8, 16, 32})
     {
-        const Tiff in = randomTiff(7, 150, 3, bits, uint32_t(bits));
+        const VRTiff in = randomTiff(7, 150, 3, bits, uint32_t(bits));
         ASSERT_TRUE(write("in.tif", in));
         for (int filter : {0, 1})
         {
             SCOPED_TRACE(std::to_string(bits) + " bits, filter " + std::to_string(filter));
-            const VRResult r = render(
+            VRTiff out;
+            ASSERT_NO_FATAL_FAILURE(renderTo(
                 imageIn("in", "in.tif") +
-                "pin = cornerpin( in )\n{\n  bottom_left.y: 0.0333333333;\n"
-                "  bottom_right.y: 0.0333333333;\n  top_left.y: 1.0333333333;\n"
-                "  top_right.y: 1.0333333333;\n  filter: " + std::to_string(filter) + ";\n}\n" +
-                output("pin"));
-            ASSERT_EQ(r.status, 0) << r.output;
-            Tiff out;
-            ASSERT_TRUE(read("out.0001.tif", out));
-            ASSERT_EQ(out.width, 7);
-            ASSERT_EQ(out.height, 150);
+                    "pin = cornerpin( in )\n{\n  bottom_left.y: 0.0333333333;\n"
+                    "  bottom_right.y: 0.0333333333;\n  top_left.y: 1.0333333333;\n"
+                    "  top_right.y: 1.0333333333;\n  filter: " + std::to_string(filter) +
+                    ";\n}\n" + output("pin"),
+                out, 7, 150));
             ASSERT_EQ(out.bits, bits);
             for (int row = 0; row < 150; ++row)
                 for (int x = 0; x < 7; ++x)
@@ -233,19 +161,16 @@ TEST_F(RenderNodeEdges, MorphByTheIdentityKeepsTheEdges)
 {
     for (int bits : {8, 16, 32})
     {
-        const Tiff in = randomTiff(41, 37, 3, bits, uint32_t(bits + 1));
+        const VRTiff in = randomTiff(41, 37, 3, bits, uint32_t(bits + 1));
         ASSERT_TRUE(write("in.tif", in));
         for (const char *quality : {"high", "medium", "low"})
         {
             SCOPED_TRACE(std::to_string(bits) + " bits, quality " + quality);
             std::string out1 = output("m");
             out1.insert(out1.rfind('}'), std::string("  quality: ") + quality + ";\n");
-            const VRResult r = render(imageIn("in", "in.tif") + morph("0") + out1);
-            ASSERT_EQ(r.status, 0) << r.output;
-            Tiff out;
-            ASSERT_TRUE(read("out.0001.tif", out));
-            ASSERT_EQ(out.width, 41);
-            ASSERT_EQ(out.height, 37);
+            VRTiff out;
+            ASSERT_NO_FATAL_FAILURE(
+                renderTo(imageIn("in", "in.tif") + morph("0") + out1, out, 41, 37));
             ASSERT_GE(out.channels, 3);
             for (int row = 0; row < 37; ++row)
                 for (int x = 0; x < 41; ++x)
@@ -260,10 +185,10 @@ namespace
 {
 
 // A premultiplied RGBA file: each colour at most its alpha.
-Tiff
+VRTiff
 randomLayer(int width, int height, int bits, uint32_t seed)
 {
-    Tiff t = randomTiff(width, height, 4, bits, seed);
+    VRTiff t = randomTiff(width, height, 4, bits, seed);
     for (size_t p = 0; p < t.v.size(); p += 4)
         for (int c = 0; c < 3; ++c)
             t.v[p + size_t(c)] = bits == 32 ? double(float(t.v[p + size_t(c)] * t.v[p + 3]))
@@ -285,27 +210,24 @@ TEST_F(RenderNodeEdges, DepthCompositeUnitesTheWindows)
     {
         SCOPED_TRACE(std::to_string(bits) + " bits");
         const double top = bits == 8 ? 255.0 : bits == 16 ? 65535.0 : 1.0;
-        const Tiff c0 = randomLayer(13, 7, bits, 5), c1 = randomLayer(9, 5, bits, 6);
-        Tiff z0 = randomTiff(9, 5, 1, 32, 7), z1 = randomTiff(11, 7, 1, 32, 8);
+        const VRTiff c0 = randomLayer(13, 7, bits, 5), c1 = randomLayer(9, 5, bits, 6);
+        VRTiff z0 = randomTiff(9, 5, 1, 32, 7), z1 = randomTiff(11, 7, 1, 32, 8);
         for (double &v : z0.v)
             v = std::floor(v * 8) / 8;
         for (double &v : z1.v)
             v = std::floor(v * 8) / 8;
         ASSERT_TRUE(write("c0.tif", c0) && write("c1.tif", c1) && write("z0.tif", z0) &&
                     write("z1.tif", z1));
-        const VRResult r =
-            render(imageIn("c0", "c0.tif") + imageIn("z0", "z0.tif") + imageIn("c1", "c1.tif") +
-                   imageIn("z1", "z1.tif") +
-                   "z = zcomp( c0, z0, c1, z1 )\n{\n  input_list: c0 c1\n  {\n  }\n}\n" +
-                   output("z"));
-        ASSERT_EQ(r.status, 0) << r.output;
-        Tiff out;
-        ASSERT_TRUE(read("out.0001.tif", out));
-        ASSERT_EQ(out.width, 13);
-        ASSERT_EQ(out.height, 7);
+        VRTiff out;
+        ASSERT_NO_FATAL_FAILURE(renderTo(
+            imageIn("c0", "c0.tif") + imageIn("z0", "z0.tif") + imageIn("c1", "c1.tif") +
+                imageIn("z1", "z1.tif") +
+                "z = zcomp( c0, z0, c1, z1 )\n{\n  input_list: c0 c1\n  {\n  }\n}\n" +
+                output("z"),
+            out, 13, 7));
         ASSERT_EQ(out.channels, 4);
         // A sample of a file at union coordinates (x, y from the bottom).
-        auto at = [](const Tiff &t, int x, int y, int c) {
+        auto at = [](const VRTiff &t, int x, int y, int c) {
             const int row = t.height - 1 - y;
             return x < t.width && row >= 0 ? t.at(x, row, c) : 0.0;
         };
@@ -315,7 +237,7 @@ TEST_F(RenderNodeEdges, DepthCompositeUnitesTheWindows)
             {
                 // Equal depths keep the first pair farther.
                 const bool firstNearer = at(z0, x, y, 0) < at(z1, x, y, 0);
-                const Tiff &nearLayer = firstNearer ? c0 : c1, &farLayer = firstNearer ? c1 : c0;
+                const VRTiff &nearLayer = firstNearer ? c0 : c1, &farLayer = firstNearer ? c1 : c0;
                 mixed += at(nearLayer, x, y, 3) > 0 && at(farLayer, x, y, 3) > 0;
                 for (int c = 0; c < 4; ++c)
                 {
@@ -436,20 +358,15 @@ TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
     {
         SCOPED_TRACE(std::to_string(bits) + " bits");
         const double top = bits == 8 ? 255.0 : bits == 16 ? 65535.0 : 1.0;
-        const Tiff in = randomTiff(size, size, 3, bits, uint32_t(bits + 9));
+        const VRTiff in = randomTiff(size, size, 3, bits, uint32_t(bits + 9));
         ASSERT_TRUE(write("in.tif", in));
-        const VRResult r = render(imageIn("in", "in.tif") +
-                                  "moved = transform( in )\n{\n  offset.x: 0.5;\n}\n"
-                                  "words = text( moved )\n{\n  text: \"Hgq Hello\";\n  font: \"" +
-                                  theFont +
-                                  "\";\n  char_size: 0.2;\n  offset.x: 0.05;\n"
-                                  "  offset.y: 0.25;\n}\n" +
-                                  output("words"));
-        ASSERT_EQ(r.status, 0) << r.output;
-        Tiff out;
-        ASSERT_TRUE(read("out.0001.tif", out));
-        ASSERT_EQ(out.width, size);
-        ASSERT_EQ(out.height, size);
+        VRTiff out;
+        ASSERT_NO_FATAL_FAILURE(renderTo(
+            imageIn("in", "in.tif") + "moved = transform( in )\n{\n  offset.x: 0.5;\n}\n"
+                "words = text( moved )\n{\n  text: \"Hgq Hello\";\n  font: \"" + theFont +
+                "\";\n  char_size: 0.2;\n  offset.x: 0.05;\n  offset.y: 0.25;\n}\n" +
+                output("words"),
+            out, size, size));
         // What lies below the text: the input moved 160 pixels right.
         auto below = [&](int x, int y, int c) {
             return x >= size / 2 ? in.at(x - size / 2, size - 1 - y, c) : 0.0;
@@ -497,7 +414,7 @@ TEST_F(RenderNodeEdges, TextIsDrawnWhereTheSourceHasNoData)
 TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
 {
     myCaptureErrors = true;
-    const Tiff in = randomTiff(5, 3, 3, 8, 1);
+    const VRTiff in = randomTiff(5, 3, 3, 8, 1);
     ASSERT_TRUE(write("in.tif", in));
     ASSERT_EQ(mkdir((myDir + "/plugins").c_str(), 0755), 0);
     std::ofstream(myDir + "/plugins/junk.so") << "not a shared object\n";
@@ -567,7 +484,7 @@ TEST_F(RenderNodeEdges, MessagesNameWhereAndAppearOnce)
 // frame.
 TEST_F(RenderNodeEdges, BadInputGivesAMessageOrAnImage)
 {
-    const Tiff in = randomTiff(13, 7, 4, 8, 3);
+    const VRTiff in = randomTiff(13, 7, 4, 8, 3);
     ASSERT_TRUE(write("in.tif", in));
     std::string corners;
     for (const char *c : {"bottom_left", "bottom_right", "top_left", "top_right"})
@@ -596,7 +513,7 @@ TEST_F(RenderNodeEdges, BadInputGivesAMessageOrAnImage)
         const VRResult r = render(imageIn("in", "in.tif") + c.nodes + output(c.last));
         EXPECT_EQ(r.status, c.status) << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-        Tiff out;
+        VRTiff out;
         if (c.status == 0)
         {
             ASSERT_TRUE(read("out.0001.tif", out));
