@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -561,7 +562,23 @@ OP_Exec::keptFor(const IM_Context &context)
         CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
         CookingScope node(cookingNodes(), this);
         OP_CookWarnings::Recorder warnings(kept->warnings);
-        step = cook(context, *kept->list);
+        const unsigned notFinite = getNotFiniteReads();
+        try
+        {
+            step = cook(context, *kept->list);
+        }
+        catch (const std::bad_alloc &)
+        {
+            step = nullptr;
+            reportOutOfMemory();
+        }
+        // A read refused for a value that is not finite fails the cook even
+        // where the node type went on with a value of its own.
+        if (step && getNotFiniteReads() != notFinite)
+        {
+            step = nullptr;
+            reportParmValue(getNotFiniteParm(), "is not a finite number");
+        }
     }
     if (!step)
     {

@@ -62,7 +62,22 @@ findScaleFactor(const PJ_Project *project, const char *name, float &value)
     return false;
 }
 
+std::string
+frameText(const UT_Frame &frame)
+{
+    return std::to_string(int(std::floor(double(float(frame)) + 0.5)));
+}
+
 } // namespace
+
+std::string
+PJ_RenderManager::notWrittenText(const MSG_Address &address) const
+{
+    COP_ImageOut *node = findOutput(address);
+    const char *name = node ? node->getName().buffer() : nullptr;
+    return std::string("Image Out node '") + (name ? name : "") + "' wrote no image for frame " +
+           frameText(myCurrentFrame);
+}
 
 PJ_RenderManager::PJ_RenderManager()
     : myInterface(this)
@@ -317,9 +332,19 @@ PJ_RenderManager::handleOutcome(int type, unsigned number, const char *text)
         renderNext();
         break;
     case EXEC_Notify::ERROR:
-        postProgress(false, text);
-        endRender(text ? text : "");
+    {
+        // A failure must say so: one that left no message names the
+        // outputs the frame did not write.
+        std::string message = text ? text : "";
+        if (message.empty())
+            for (const Entry &entry : myStepEntries)
+                message += (message.empty() ? "" : "\n") + notWrittenText(entry.node);
+        if (message.empty())
+            message = "Frame " + frameText(myCurrentFrame) + " was not written";
+        postProgress(false, message.c_str());
+        endRender(message.c_str());
         break;
+    }
     case EXEC_Notify::USERABORT:
         postProgress(false, nullptr);
         endRender(nullptr);
@@ -479,6 +504,7 @@ PJ_RenderManager::renderNext()
     myStepEntries.clear();
 
     bool failed = false;
+    MSG_Address failedNode;
     while (!myQueue.empty() && myQueue.front().frame.compare(myCurrentFrame) == 0)
     {
         const Entry entry = myQueue.front();
@@ -526,6 +552,7 @@ PJ_RenderManager::renderNext()
         if (!writer || !output || !pad)
         {
             failed = true;
+            failedNode = entry.node;
             if (writer)
                 IM_Op::decRef(writer);
             if (pad)
@@ -554,7 +581,10 @@ PJ_RenderManager::renderNext()
         delete list;
         UT_CharString messages;
         errors.getMessages(messages);
-        endRender(messages.buffer() ? messages.buffer() : "");
+        const std::string text = messages.buffer() && *messages.buffer()
+                                     ? std::string(messages.buffer())
+                                     : notWrittenText(failedNode);
+        endRender(text.c_str());
         return;
     }
     if (writes.empty())

@@ -118,6 +118,9 @@ private:
     void handleOutcome(int type, unsigned number, const char *text);
     void abortForRequest(const Request &request);
     COP_ImageOut *findOutput(const MSG_Address &address) const;
+    // The failure of a frame whose output was not written and no message
+    // said why: it names the output node and the current frame.
+    std::string notWrittenText(const MSG_Address &address) const;
     // Prints on standard error each warning the cooks of a frame added, the
     // first time its node gives it during the render.
     void reportCookWarnings(const OP_CookWarnings &warnings);

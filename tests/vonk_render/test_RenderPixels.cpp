@@ -682,10 +682,11 @@ TEST_F(RenderPixels, TransformsAndResizesRefuseWhatGivesNoImage)
         std::string node;
         std::string message;
     } cases[] = {
-        {"t = transform( c )\n{\n  rotate: nan;\n}\n", "Invalid transform in 't'"},
+        {"t = transform( c )\n{\n  rotate: nan;\n}\n",
+         "Parameter 'rotate' of node 't' is not a finite number"},
         {"t = transform( c )\n{\n  scale.width: 1e30;\n}\n", "Invalid transform in 't'"},
         {"r = resize( c )\n{\n  size.width: nan;\n}\n",
-         "Invalid size in 'r': nan x 3 pixels is not between 1 and 16777216 on each side"},
+         "Parameter 'size.width' of node 'r' is not a finite number"},
         {"r = resize( c )\n{\n  size.width: 0;\n}\n",
          "Invalid size in 'r': 0 x 3 pixels is not between 1 and 16777216 on each side"},
         {"r = resize( c )\n{\n  size.height: 1e9;\n}\n",
