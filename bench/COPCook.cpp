@@ -33,6 +33,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Cooking a chain of masked nodes into a processing list, for chains of
@@ -61,6 +62,13 @@
 // (counter "ratio" = its time / the time of cooking its input, the
 // pulldown, at the nine frames it reads; the blur adds one accumulation
 // step per frame, so it stays within 2).
+//
+// BM_TimeBlurLongKernel renders frame 2 of a time blur over a colour source
+// of three frames (64x36 float) with kernel sizes 11 and 10,001, the two
+// alternating: most frames of the long kernel are held copies of the
+// source's ends, each one more use of the same step. "ratio" is the time
+// of 10,001 over the time of 11 (within 3 when planning the uses of a step
+// is linear in their number).
 
 namespace {
 
@@ -331,18 +339,46 @@ timeMulticompChains(bool kept, int reps, double &small, double &large)
                kept, reps, small, large);
 }
 
+// The layers a cook needs (with the worker pool on every core for a
+// render), for the life of the scope.
+struct NodeLayers
+{
+    explicit NodeLayers(bool pool) : myPool(pool)
+    {
+        UT_ErrorMgr::start();
+        if (myPool)
+            IM_Op::start(IMBench::allCores());
+        MSG_Name::start();
+        MSG_Queue::start();
+        CMD_Manager::start();
+        UT_PopupHelpMgr::start();
+        UT_DependencyMgr::start();
+        PRM_Creator::start();
+        OP_Start::start();
+        COP_Node::start();
+    }
+    ~NodeLayers()
+    {
+        COP_Node::stop();
+        OP_Start::stop();
+        PRM_Creator::stop();
+        UT_DependencyMgr::stop();
+        UT_PopupHelpMgr::stop();
+        CMD_Manager::stop();
+        MSG_Queue::stop();
+        MSG_Name::stop();
+        if (myPool)
+            IM_Op::stop();
+    }
+    NodeLayers(const NodeLayers &) = delete;
+    NodeLayers &operator=(const NodeLayers &) = delete;
+    bool myPool;
+};
+
 void
 run(benchmark::State &state, bool kept, bool builtIn, bool multicomp = false)
 {
-    UT_ErrorMgr::start();
-    MSG_Name::start();
-    MSG_Queue::start();
-    CMD_Manager::start();
-    UT_PopupHelpMgr::start();
-    UT_DependencyMgr::start();
-    PRM_Creator::start();
-    OP_Start::start();
-    COP_Node::start();
+    NodeLayers started(false);
     double small = 0, large = 0;
     for (auto _ : state)
     {
@@ -356,14 +392,6 @@ run(benchmark::State &state, bool kept, bool builtIn, bool multicomp = false)
     state.counters["ms_1000"] = small / double(state.iterations()) * 1000.0;
     state.counters["ms_2000"] = large / double(state.iterations()) * 1000.0;
     state.counters["ratio"] = small > 0 ? large / small : 0;
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
-    MSG_Queue::stop();
-    MSG_Name::stop();
 }
 
 void
@@ -410,16 +438,7 @@ renderOnce(COP_Node *comp)
 void
 BM_MulticompRender16(benchmark::State &state)
 {
-    UT_ErrorMgr::start();
-    IM_Op::start(IMBench::allCores());
-    MSG_Name::start();
-    MSG_Queue::start();
-    CMD_Manager::start();
-    UT_PopupHelpMgr::start();
-    UT_DependencyMgr::start();
-    PRM_Creator::start();
-    OP_Start::start();
-    COP_Node::start();
+    NodeLayers started(true);
     {
         std::vector<std::unique_ptr<COP_Node>> layers;
         std::unique_ptr<COP_Node> comp(makeNode("multicomp"));
@@ -471,43 +490,70 @@ BM_MulticompRender16(benchmark::State &state)
         layers.clear();
         MSG_Queue::get()->dispatch(0);
     }
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
-    MSG_Queue::stop();
-    MSG_Name::stop();
-    IM_Op::stop();
 }
 
 void
 BM_CookTimeBlurOverPulldown(benchmark::State &state)
 {
-    UT_ErrorMgr::start();
-    MSG_Name::start();
-    MSG_Queue::start();
-    CMD_Manager::start();
-    UT_PopupHelpMgr::start();
-    UT_DependencyMgr::start();
-    PRM_Creator::start();
-    OP_Start::start();
-    COP_Node::start();
+    NodeLayers started(false);
     double blurred = 0, plain = 0;
     for (auto _ : state)
         timeTimeBlur(200, blurred, plain);
     state.counters["us_blur"] = blurred / double(state.iterations()) * 1e6;
     state.counters["us_nine"] = plain / double(state.iterations()) * 1e6;
     state.counters["ratio"] = plain > 0 ? blurred / plain : 0;
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
-    MSG_Queue::stop();
-    MSG_Name::stop();
+}
+
+// Seconds of one render of the blur's frame 2 at the kernel size.
+double
+renderTimeBlur(COP_Node *blur, int size)
+{
+    const std::string text = "kernel_size: " + std::to_string(size) + ";\n";
+    blur->reloadFromText(text.c_str());
+    MSG_Queue::get()->dispatch(0);
+    IMBench::Clock::time_point t0 = IMBench::Clock::now();
+    IM_Context context{UT_Frame(2.0f)};
+    context.setQuality(IM_Context::HIGH);
+    EXEC_ProcessList list;
+    EXEC_ProcessNode *step = blur->getOutputOp(context, list);
+    if (!step)
+        std::abort();
+    list.addOp(nullptr, std::vector<EXEC_ProcessNode *>{step});
+    list.setResultRegion(IM_Region(64, 36));
+    list.prepare();
+    uint64_t bytes = 0;
+    if (!list.plan(bytes) || list.execute())
+        std::abort();
+    return IMBench::seconds(t0, IMBench::Clock::now());
+}
+
+void
+BM_TimeBlurLongKernel(benchmark::State &state)
+{
+    NodeLayers started(true);
+    {
+        std::unique_ptr<COP_Node> color(makeColour());
+        std::unique_ptr<COP_Node> blur(makeNode("timeblur"));
+        setValue(color.get(), "size.width", UT_Value(64));
+        setValue(color.get(), "size.height", UT_Value(36));
+        setValue(color.get(), "bit_depth", UT_Value("32bit"));
+        color->getSampleRemap()->setFrameRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(3.0f)),
+                                               false);
+        blur->setInput(0, color.get(), 0);
+        double shortSeconds = 0, longSeconds = 0;
+        for (auto _ : state)
+        {
+            shortSeconds += renderTimeBlur(blur.get(), 11);
+            longSeconds += renderTimeBlur(blur.get(), 10001);
+        }
+        const double n = double(std::max<int64_t>(state.iterations(), 1));
+        state.counters["ms_11"] = shortSeconds * 1000.0 / n;
+        state.counters["ms_10001"] = longSeconds * 1000.0 / n;
+        state.counters["ratio"] = shortSeconds > 0 ? longSeconds / shortSeconds : 0;
+        blur.reset();
+        color.reset();
+        MSG_Queue::get()->dispatch(0);
+    }
 }
 
 } // namespace
@@ -518,3 +564,4 @@ BENCHMARK(BM_CookBuiltInChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookTimeBlurOverPulldown)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookMulticompChain)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MulticompRender16)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeBlurLongKernel)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "UT_PopupHelpEntry.h"
+#include "UT_ThreadPool.h"
 #include "UT_Value.h"
 
 namespace {
@@ -46,6 +47,11 @@ COP_BumpMap::cook(const IM_Context &context, EXEC_ProcessList &list)
         addError(COP_Error::PARM_VALUE);
         return nullptr;
     }
+    // Every band of the pool keeps a table of the sample offsets and rows.
+    const UT_ThreadPool *pool = IM_Op::getThreadPool();
+    const int bands = pool && pool->getNumThreads() > 1 ? pool->getNumThreads() : 1;
+    if (!checkWorkBytes(double(samples) * 64.0 * bands, "samples"))
+        return nullptr;
     auto *op = new IM_BumpMap;
     op->setChannel(channel);
     op->setRadius(radius, radius);

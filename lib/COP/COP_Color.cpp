@@ -96,6 +96,8 @@ COP_Color::cook(const IM_Context &context, EXEC_ProcessList &list)
         return nullptr;
     }
 
+    if (!checkMenuItem("bit_depth", depth.getType() == UT_Value::INT ? depth.getInt() : -1, 3))
+        return nullptr;
     const int channelCode = COP_ParmStd::getOutputChannels(output);
     const int channels = channelCode == 0 ? 1 : channelCode == 1 ? 3 : 4;
     IM_ImgDesc desc(IM_Region(width, height), COP_ParmStd::getBitDepth(depth), channels);

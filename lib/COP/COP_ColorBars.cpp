@@ -75,6 +75,8 @@ COP_ColorBars::cook(const IM_Context &context, EXEC_ProcessList &list)
         addError(COP_Error::PARM_VALUE);
         return nullptr;
     }
+    if (!checkMenuItem("bit_depth", depth.getType() == UT_Value::INT ? depth.getInt() : -1, 3))
+        return nullptr;
     // The menu's items are RGB and RGBA: one past the standard output codes.
     const bool rgbOnly =
         output.getType() == UT_Value::INT &&

@@ -12,8 +12,10 @@
 #include "UT_PopupHelpEntry.h"
 #include "UT_Value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,7 +45,28 @@ COP_Crop::~COP_Crop() = default;
 int
 COP_Crop::toPixels(int n, float f)
 {
-    return int(std::floor(double(n) * double(f) + 0.5));
+    // Held within what a window addresses, so the conversion is defined.
+    const double pixels = std::floor(double(n) * double(f) + 0.5);
+    return int(std::max(-double(theLargestOffset), std::min(double(theLargestOffset), pixels)));
+}
+
+bool
+COP_Crop::checkPixels(int width, int height, const std::vector<UT_Value> &values,
+                      const char *xName, const char *yName) const
+{
+    for (size_t i = 0; i < 2 && i < values.size(); ++i)
+    {
+        const double pixels =
+            std::fabs(double(i == 0 ? width : height) * COP_ParmStd::getFloatValue(values[i]));
+        if (pixels > theLargestOffset)
+        {
+            const std::string problem = "is beyond " + std::to_string(theLargestOffset) +
+                                        " pixels of the image";
+            reportParmValue(i == 0 ? xName : yName, problem.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 void
@@ -70,6 +93,9 @@ COP_Crop::cook(const IM_Context &context, EXEC_ProcessList &list)
     }
     int width = 0, height = 0;
     if (!getInputFullSize(width, height, context, 0))
+        return nullptr;
+    if (!checkPixels(width, height, corner, "corner.x", "corner.y") ||
+        !checkPixels(width, height, size, "size.width", "size.height"))
         return nullptr;
     int x = toPixels(width, COP_ParmStd::getFloatValue(corner[0]));
     int y = toPixels(height, COP_ParmStd::getFloatValue(corner[1]));

@@ -3,7 +3,10 @@
 
 #include "COP_Node.h"
 
+#include <vector>
+
 class OP_Operator;
+class UT_Value;
 
 // Keeps a box of its input given by a corner and a size as fractions of
 // the input's resolution. With "cropfull" on the output frame becomes the
@@ -26,6 +29,12 @@ public:
 
     // f of n pixels: floor(n f + 0.5), also for negative fractions.
     static int toPixels(int n, float f);
+    // A corner or size parameter's values in pixels of the full size, at
+    // most theLargestOffset either way; false, reported with the
+    // parameter's name, beyond.
+    bool checkPixels(int width, int height, const std::vector<UT_Value> &values,
+                     const char *xName, const char *yName) const;
+    static constexpr int theLargestOffset = 1 << 24;
 
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);

@@ -122,14 +122,28 @@ COP_Edge::getImOp(const IM_Context &context)
         addError(COP_Error::PARM_VALUE);
         return nullptr;
     }
+    // Method 2 reads from stored projects but has no kernel: the operation
+    // would fail without a reason.
+    if (method == 2)
+    {
+        reportParmValue("method", "has no menu item 2");
+        return nullptr;
+    }
     IM_ImgDesc desc;
     int action = 0, channel = 0, select = 31;
     if (!getInputInfo(desc, context, 0) || !getMaskSettings(action, channel, select, frame))
         return nullptr;
+    // The kernel's lines around the window, as float sums, must fit.
+    const int size = getKernelSize(context);
+    const IM_Region &window = desc.getWindow();
+    if (!checkWorkBytes((double(window.getWidth()) + size) * (double(window.getHeight()) + size) *
+                            double(desc.getChannels()) * 4.0,
+                        "kernel_size"))
+        return nullptr;
     auto *op = new IM_Edge;
     if (isKnownMethod(method))
         op->setKind(method);
-    op->setSize(getKernelSize(context));
+    op->setSize(size);
     op->setFullWindow(desc.getWindow());
     op->setBorderMode(getBorderMode(border));
     op->setMaskMode(action);

@@ -138,7 +138,17 @@ COP_FilterOp::getGroupFilterSettings(OP_Parameters &parms, PRM_List *group,
         settings.mitchellB = settings.mitchellC = theThird;
         break;
     case 4: settings.mode = 4; break;
-    default: return false;
+    default:
+    {
+        PRM_List *filtops = group ? dynamic_cast<PRM_List *>(group->findChild("filtops"))
+                                  : parms.getParmList("filtops");
+        const std::string problem = "has no menu item " + std::to_string(filter);
+        if (filtops && filtops->findChild("filter"))
+            parms.reportParmValue(filtops->findChild("filter"), problem.c_str());
+        else
+            parms.reportParmValue("filtops.filter", problem.c_str());
+        return false;
+    }
     }
     return true;
 }

@@ -183,7 +183,7 @@ COP_MultiInputComp::getLayerCompositeOp(unsigned i, int &code, const UT_Frame &f
         return false;
     }
     const std::vector<int> &codes = getCompositeCodes();
-    if (index < 0 || size_t(index) >= codes.size())
+    if (!checkMenuItem(layer->findChild("composite_type"), index, int(codes.size())))
         return false;
     code = codes[size_t(index)];
     return true;

@@ -41,6 +41,17 @@ public:
     static void addSystemError(const char *detail);
     static void addOutOfMemory(size_t bytes);
 
+    // True when the menu value lies among the menu's count items; false
+    // with "Parameter '<parm>' of node '<name>' has no menu item <value>".
+    bool checkMenuItem(const char *parm, int value, int count) const;
+    bool checkMenuItem(const PRM_Base *parm, int value, int count) const;
+    // True when the work memory a parameter asks for (scratch, kernels,
+    // steps) fits an eighth of the image cache's memory limit, the share
+    // one node may take beside the images; false with "Out of memory in
+    // node '<name>': parameter '<parm>' needs <bytes> bytes". Counted in
+    // doubles, so no size overflows on the way.
+    bool checkWorkBytes(double bytes, const char *parm) const;
+
     COP_Node *getParentCOP();
     const COP_Node *getParentCOP() const;
     // The full path of the node feeding the input; "" when none does.

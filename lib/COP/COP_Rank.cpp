@@ -16,6 +16,7 @@
 #include "UT_Value.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -38,6 +39,8 @@ const UT_PopupHelpEntry theHelp[] = {
 // The border menu (hold, black, mirror, none) as the neighbourhood
 // filters' border modes.
 const int theBorderModes[] = {2, 1, 3, 0};
+// The widest square window whose pixel count fits a 32-bit count.
+const int theLargestWindow = 46340;
 
 } // namespace
 
@@ -92,6 +95,14 @@ COP_Rank::cook(const IM_Context &context, EXEC_ProcessList &list)
         return nullptr;
     if (n < 3)
         return image;
+    // The window's pixel count must fit the operation's counters.
+    if (n > theLargestWindow)
+    {
+        const std::string problem = "gives a window " + std::to_string(n) +
+                                    " pixels wide, more than " + std::to_string(theLargestWindow);
+        reportParmValue("kernel_size", problem.c_str());
+        return nullptr;
+    }
 
     auto *op = new IM_Rank;
     op->setOperation(operation);

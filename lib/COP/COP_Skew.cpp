@@ -46,14 +46,8 @@ COP_Skew::cook(const IM_Context &context, EXEC_ProcessList &list)
         addError(COP_Error::PARM_VALUE);
         return nullptr;
     }
-    if (!std::isfinite(skew))
-    {
-        // The range clamps infinities, not a value that is no number.
-        const std::string text = std::string("Invalid skew in '") + getName().buffer() +
-                                 "': the amount must be a number";
-        addError(COP_Error::TEXT, text.c_str());
+    if (!checkMenuItem("direction", direction, 2))
         return nullptr;
-    }
     IM_Op *op = nullptr;
     if (direction == 0)
     {

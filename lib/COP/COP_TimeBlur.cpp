@@ -17,7 +17,9 @@
 #include "UT_Value.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,9 @@ const UT_PopupHelpEntry theHelp[] = {
 // quadratic, cubic and Gaussian.
 const int theShapes[] = {IM_Filter::BOX, IM_Filter::TRIANGLE, IM_Filter::QUADRATIC,
                          IM_Filter::CUBIC, IM_Filter::GAUSSIAN};
+
+// What one frame of the kernel costs in the processing list, at most.
+const double theStepBytes = 4096.0;
 
 // The whole frames of a range: from the first at or after its start to the
 // last before its end.
@@ -77,9 +82,11 @@ COP_TimeBlur::getKernelSize(const UT_Frame &frame, int &size) const
 {
     if (!evalInt("kernel_size", size, frame))
         return false;
-    if (size % 2 == 0)
+    if (size % 2 == 0 && size < INT_MAX)
         ++size;
-    return true;
+    // Every frame of the kernel is a step of the list, with its operation
+    // and its instruction.
+    return checkWorkBytes(double(size) * theStepBytes, "kernel_size");
 }
 
 bool
@@ -164,19 +171,48 @@ COP_TimeBlur::cook(const IM_Context &context, EXEC_ProcessList &list)
     const int first = firstWholeFrame(range);
     const int last = lastWholeFrame(range);
     const int current = COP_FrameMaps::wholeFrame(frame);
-    EXEC_ProcessNode *sum = nullptr;
+    // Like every other node, no image for a frame the input does not have.
+    if (!range.contains(UT_Frame(float(current))))
+    {
+        addError(COP_Error::FRAME_RANGE, current);
+        return nullptr;
+    }
+    // Frames of the kernel beyond the input's ends hold its first or last
+    // frame: a run of kernel frames on one source frame is one step with
+    // the run's summed weight, so that the steps are as many as the frames
+    // the kernel reaches, not its size. Where no frame is held this is one
+    // step per kernel frame, with its own weight.
+    struct Run
+    {
+        int source;
+        double weight;
+        bool current;
+    };
+    std::vector<Run> runs;
     for (int i = 0; i < window.length; ++i)
     {
         const int t = window.start + i;
         const int source = std::min(std::max(t, first), last);
-        EXEC_ProcessNode *input = getInputOp(0, atFrame(context, source), list);
+        const double weight = weights[size_t(window.firstWeight + i)];
+        if (!runs.empty() && runs.back().source == source)
+        {
+            runs.back().weight += weight;
+            runs.back().current = runs.back().current || t == current;
+        }
+        else
+            runs.push_back({source, weight, t == current});
+    }
+    EXEC_ProcessNode *sum = nullptr;
+    for (size_t i = 0; i < runs.size(); ++i)
+    {
+        EXEC_ProcessNode *input = getInputOp(0, atFrame(context, runs[i].source), list);
         if (!input)
             return nullptr;
         auto *op = new IM_TimeBlur;
-        op->setWeight(weights[size_t(window.firstWeight + i)]);
+        op->setWeight(float(runs[i].weight));
         op->setChannelMask(mask);
-        op->setCurrentFrame(t == current);
-        op->setFinal(i == window.length - 1);
+        op->setCurrentFrame(runs[i].current);
+        op->setFinal(i + 1 == runs.size());
         sum = addStep(list, op, {input, sum});
     }
     if (sum)

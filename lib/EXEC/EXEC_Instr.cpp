@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -31,8 +33,19 @@ enum
 void
 reportNoMemory(uint64_t bytes)
 {
-    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+    // A description that needs no bytes was refused for what it is by the
+    // image's creation; nothing ran out.
+    if (!mgr || bytes == 0)
+        return;
+    if (bytes <= UINT_MAX)
         mgr->addCommonAbort(COMMON_OUT_OF_MEMORY_BYTES, unsigned(bytes));
+    else
+    {
+        const std::string text =
+            "Out of memory trying to allocate " + std::to_string(bytes) + " bytes";
+        mgr->addCommonAbort(COMMON_TEXT, text.c_str());
+    }
 }
 
 void

@@ -7,9 +7,10 @@
 #include "IM_Op.h"
 #include "IM_Slice.h"
 #include "OS_SysInfo.h"
+#include "UT_ErrorMgr.h"
 
 #include <algorithm>
-
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -548,7 +549,19 @@ EXEC_ProcessList::execute()
     size_t stopped = myInstrs.size();
     for (size_t i = 0; i < myInstrs.size(); ++i)
     {
-        bool ok = myInstrs[i]->run();
+        bool ok;
+        try
+        {
+            ok = myInstrs[i]->run();
+        }
+        catch (const std::bad_alloc &)
+        {
+            // Memory that runs out while an operation is made ready or run
+            // fails its step like any other failure.
+            if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+                mgr->addCommonAbort(0);
+            ok = false;
+        }
         if (!ok || stopExecution())
         {
             stopped = i;

@@ -364,6 +364,7 @@ EXEC_ProcessNode::fetchCached()
 {
     myRequests.clear();
     myCumulative.clear();
+    myLater.clear();
     IM_Cache *cache = IM_Cache::get();
     if (!myCacheList || !myCachedImages.empty() || !cache)
         return 0;
@@ -394,12 +395,14 @@ EXEC_ProcessNode::clearRequests()
 {
     myRequests.clear();
     myCumulative.clear();
+    myLater.clear();
 }
 
 int
 EXEC_ProcessNode::addRequest(const std::vector<IM_Region> &regions)
 {
     myRequests.push_back(regions);
+    myLater.clear();
     return int(myRequests.size()) - 1;
 }
 
@@ -407,7 +410,11 @@ void
 EXEC_ProcessNode::setRequest(int index, const std::vector<IM_Region> &regions)
 {
     if (index >= 0 && size_t(index) < myRequests.size())
+    {
         myRequests[size_t(index)] = regions;
+        // The unions from the uses after it still hold.
+        myLaterValid = std::max(myLaterValid, size_t(index) + 1);
+    }
 }
 
 void
@@ -516,9 +523,27 @@ void
 EXEC_ProcessNode::laterRequests(int k, std::vector<IM_Region> &out) const
 {
     out.clear();
-    for (size_t j = size_t(k) + 1; j < myRequests.size(); ++j)
-        if (!myRequests[j].empty())
-            IM_Region::combineLists(IM_Region::UNION, out, myRequests[j], out, true);
+    // The union of the requests from each use on is kept, made from the
+    // last use back and only as far as asked; a changed request drops the
+    // unions that hold it. A step read by many uses (the frames of a time
+    // blur) would otherwise cost the square of its uses.
+    const size_t n = myRequests.size();
+    if (myLater.size() != n + 1)
+    {
+        myLater.assign(n + 1, std::vector<IM_Region>());
+        myLaterValid = n;
+    }
+    const size_t from = std::min(size_t(k < -1 ? -1 : k) + 1, n);
+    while (myLaterValid > from)
+    {
+        const size_t j = --myLaterValid;
+        if (myRequests[j].empty())
+            myLater[j] = myLater[j + 1];
+        else
+            IM_Region::combineLists(IM_Region::UNION, myRequests[j], myLater[j + 1], myLater[j],
+                                    true);
+    }
+    out = myLater[from];
 }
 
 bool

@@ -188,6 +188,10 @@ private:
     IM_ImgDesc myResultDesc;
     std::vector<std::vector<IM_Region>> myRequests;
     std::vector<std::vector<IM_Region>> myCumulative;
+    // Entry k: the union of the requests from use k on, valid from entry
+    // myLaterValid on; made by laterRequests.
+    mutable std::vector<std::vector<IM_Region>> myLater;
+    mutable size_t myLaterValid = 0;
     std::vector<IM_Region> myReuseRegions;
     std::vector<EXEC_DescRef *> myReuseRecords;
     std::vector<IM_Img *> myReuseImages;

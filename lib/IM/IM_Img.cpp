@@ -88,6 +88,12 @@ IM_Img::create(const IM_ImgDesc &desc, const char *name, bool zeroed)
     }
     if (!IM_ImgDesc::checkChannels(desc.getChannels(), "Channel count of image"))
         return nullptr;
+    // A pixel type the engine does not know sizes no memory.
+    if (!w.isEmpty() && desc.getDataSize() == 0)
+    {
+        reportImageError("Invalid pixel type to create image");
+        return nullptr;
+    }
     IM_Img *image = new IM_Img(desc, name, zeroed);
     if (!image)
     {

@@ -75,7 +75,16 @@ public:
             return myOp->threadedExecute(threadIndex);
         UT_ErrorMgr *errors = UT_ErrorMgr::get();
         errors->pushErrorList(&myErrors[size_t(threadIndex)]);
-        bool ok = myOp->threadedExecute(threadIndex);
+        bool ok;
+        try
+        {
+            ok = myOp->threadedExecute(threadIndex);
+        }
+        catch (const std::bad_alloc &)
+        {
+            myOp->error(IM_Op::ERR_OUT_OF_MEMORY);
+            ok = false;
+        }
         errors->popErrorList();
         return ok;
     }

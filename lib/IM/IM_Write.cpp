@@ -8,9 +8,12 @@
 #include "PI_HostFunctions.h"
 #include "PI_ImageReader.h"
 #include "PI_Metadata.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -26,6 +29,53 @@ fileExists(PI_FileMgr &fm, const char *name)
     fpiDeleteMetadata(info);
     return info != nullptr;
 }
+// While it lives, what the format plug-in reports about the file names
+// the target instead of the temporary name the image is written under: a
+// user looks for the file they asked for, and the temporary one is gone.
+class TargetNames
+{
+public:
+    TargetNames(bool usesTemp, const UT_CharString &temp, const UT_CharString &target)
+        : myMgr(usesTemp && !temp.isEmpty() && !target.isEmpty() ? UT_ErrorMgr::get()
+                                                                    : nullptr),
+          myTemp(temp.buffer() ? temp.buffer() : ""),
+          myTarget(target.buffer() ? target.buffer() : "")
+    {
+        if (myMgr)
+            myMgr->pushErrorList(&myList);
+    }
+    ~TargetNames()
+    {
+        if (!myMgr)
+            return;
+        myMgr->popErrorList();
+        for (int i = 0; i < myList.getNumErrors(); ++i)
+        {
+            const UT_Error *e = myList.getError(i);
+            UT_CharString message;
+            e->getMessage(message);
+            std::string text = message.buffer() ? message.buffer() : "";
+            for (size_t at = text.find(myTemp); at != std::string::npos;
+                 at = text.find(myTemp, at + myTarget.size()))
+                text.replace(at, myTemp.size(), myTarget);
+            switch (e->getSeverity())
+            {
+            case UT_Error::MESSAGE: myMgr->addCommonMessage(5, text.c_str()); break;
+            case UT_Error::WARNING: myMgr->addCommonWarning(5, text.c_str()); break;
+            case UT_Error::FATAL: myMgr->addCommonFatal(5, text.c_str()); break;
+            default: myMgr->addCommonAbort(5, text.c_str()); break;
+            }
+        }
+    }
+    TargetNames(const TargetNames &) = delete;
+    TargetNames &operator=(const TargetNames &) = delete;
+
+private:
+    UT_ErrorMgr *myMgr;
+    std::string myTemp;
+    std::string myTarget;
+    UT_ErrorList myList;
+};
 } // namespace
 
 IM_Write::IM_Write() = default;
@@ -137,6 +187,7 @@ IM_Write::setFrame(int frame)
     if (!myWriter)
         return false;
     myFrame = frame;
+    TargetNames names(myUsesTemp, myTempName, myFinalName);
     return myWriter->setFrame(frame);
 }
 
@@ -175,6 +226,7 @@ IM_Write::openFile()
     bool ok = false;
     if (bits)
     {
+        TargetNames names(myUsesTemp, myTempName, myFinalName);
         ok = myWriter->openWrite(myContext, myFile, info);
         if (ok)
             myOpen = true;
@@ -215,6 +267,7 @@ IM_Write::writeImage(const IM_Img &image)
     int bits = IM_BitDepth::getBitsPerChannel(image.getBitDepth());
     record.bitsPerChannel = bits ? bits : 8;
     record.data = const_cast<void *>(image.getData());
+    TargetNames names(myUsesTemp, myTempName, myFinalName);
     return myWriter->writeRegion(record);
 }
 
@@ -322,7 +375,11 @@ IM_Write::closeFile(bool commit)
 {
     if (!myWriter)
         return false;
-    bool ok = myWriter->close();
+    bool ok;
+    {
+        TargetNames names(myUsesTemp, myTempName, myFinalName);
+        ok = myWriter->close();
+    }
     delete myWriter;
     myWriter = nullptr;
     myOpen = false;

@@ -47,6 +47,15 @@ OP_CreatorTable::add(OP_Creator *creator)
     }
 }
 
+std::vector<UT_CharString>
+OP_CreatorTable::getTypeNames() const
+{
+    std::vector<UT_CharString> names;
+    for (const auto &entry : myCreators)
+        names.push_back(entry.first);
+    return names;
+}
+
 OP_Creator *
 OP_CreatorTable::find(const char *typeName) const
 {

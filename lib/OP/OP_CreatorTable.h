@@ -4,6 +4,7 @@
 #include "UT_CharString.h"
 
 #include <map>
+#include <vector>
 
 class OP_Node;
 class OP_Creator;
@@ -31,6 +32,8 @@ public:
                                const char *nodeName) const;
 
     int getNumCreators() const { return int(myCreators.size()); }
+    // The type names filed, in the table's order.
+    std::vector<UT_CharString> getTypeNames() const;
 
 private:
     // strcasecmp order; a missing name sorts before any text.

@@ -52,11 +52,13 @@
 #include "PRM_StaticList.h"
 #include "PRM_Tree.h"
 #include "PRM_VarList.h"
+#include "UT_ErrorMgr.h"
 #include "UT_Value.h"
 #include "XPR_EvalContext.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 // A template flag: changes of the parameter do not make the node out of date.
 static const unsigned theNoOutOfDateFlag = 4;
@@ -320,143 +322,254 @@ OP_Parameters::getListMember(const PRM_Id &list, unsigned index, const char *mem
 
 // ---------------------------------------------------------------- evaluation
 
+// Every float a cook reads passes here once: a value that is not a finite
+// number fails the read (reported by the node) instead of reaching a size,
+// a loop or a kernel.
+namespace {
+
+inline bool
+opFinite(float value)
+{
+    return std::isfinite(value);
+}
+
+inline bool
+opFinite(const UT_Value &value)
+{
+    return value.getType() != UT_Value::FLOAT || std::isfinite(value.getFloat());
+}
+
+inline bool
+opFinite(const std::vector<UT_Value> &values)
+{
+    for (const UT_Value &value : values)
+        if (!opFinite(value))
+            return false;
+    return true;
+}
+
+inline bool
+opFinite(int)
+{
+    return true;
+}
+
+inline bool
+opFinite(const UT_CharString &)
+{
+    return true;
+}
+
+// The member of the list whose value is not finite (the list itself when
+// none is found): only asked once a value of the list was refused.
+const PRM_Base *
+opNotFiniteMember(const PRM_List *list, const UT_Frame &frame)
+{
+    for (unsigned i = 0; i < list->getNumParms(); ++i)
+    {
+        const PRM_Base *member = list->getParm(i);
+        if (const auto *inner = dynamic_cast<const PRM_List *>(member))
+        {
+            const PRM_Base *found = opNotFiniteMember(inner, frame);
+            if (found != inner)
+                return found;
+        }
+        else if (const auto *parm = dynamic_cast<const PRM_Parm *>(member))
+        {
+            std::vector<UT_Value> values;
+            if (parm->getValueList(values, frame) && !opFinite(values))
+                return parm;
+        }
+    }
+    return list;
+}
+
+PRM_Parm *
+opMember(PRM_List *list, const char *member)
+{
+    return list && member ? dynamic_cast<PRM_Parm *>(list->findChild(member)) : nullptr;
+}
+
+} // namespace
+
 template <class T>
-static bool
-opEval(const PRM_Parm *parm, T &out, const UT_Frame &frame,
-       bool (PRM_Parm::*get)(T &, const UT_Frame &) const)
+bool
+OP_Parameters::evalChecked(const PRM_Parm *parm, T &out, const UT_Frame &frame,
+                           bool (PRM_Parm::*get)(T &, const UT_Frame &) const) const
 {
     if (!parm)
         return false;
     T value = out;
     if (!(parm->*get)(value, frame))
         return false;
+    if (!opFinite(value))
+    {
+        reportNotFinite(parm);
+        return false;
+    }
     out = value;
     return true;
 }
 
-static bool
-opEvalValue(const PRM_Parm *parm, UT_Value &out, const UT_Frame &frame)
+bool
+OP_Parameters::evalCheckedValue(const PRM_Parm *parm, UT_Value &out, const UT_Frame &frame) const
 {
     if (!parm)
         return false;
     UT_Value value;
     if (!parm->getValue(value, frame))
         return false;
+    if (!opFinite(value))
+    {
+        reportNotFinite(parm);
+        return false;
+    }
     out = value;
     return true;
 }
 
-static bool
-opEvalList(const PRM_List *list, std::vector<UT_Value> &out, const UT_Frame &frame)
+bool
+OP_Parameters::evalCheckedList(const PRM_List *list, std::vector<UT_Value> &out,
+                               const UT_Frame &frame) const
 {
     if (!list)
         return false;
     std::vector<UT_Value> values;
     if (!list->getValueList(values, frame))
         return false;
+    if (!opFinite(values))
+    {
+        reportNotFinite(opNotFiniteMember(list, frame));
+        return false;
+    }
     out.swap(values);
     return true;
 }
 
-static PRM_Parm *
-opMember(PRM_List *list, const char *member)
+void
+OP_Parameters::reportNotFinite(const PRM_Base *parm) const
 {
-    return list && member ? dynamic_cast<PRM_Parm *>(list->findChild(member)) : nullptr;
+    ++myNotFiniteReads;
+    myNotFiniteParm.clear();
+    parmNameOf(parm, myNotFiniteParm);
+    reportParmValue(myNotFiniteParm.buffer(), "is not a finite number");
+}
+
+void
+OP_Parameters::reportOutOfMemory() const
+{
+    const char *node = getName().buffer();
+    const std::string text = std::string("Out of memory in node '") + (node ? node : "") + "'";
+    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+        mgr->addCommonAbort(5, text.c_str());
+}
+
+void
+OP_Parameters::reportParmValue(const PRM_Base *parm, const char *problem) const
+{
+    UT_CharString path;
+    parmNameOf(parm, path);
+    reportParmValue(path.buffer(), problem);
+}
+
+void
+OP_Parameters::reportParmValue(const char *parm, const char *problem) const
+{
+    const char *node = getName().buffer();
+    std::string text = std::string("Parameter '") + (parm ? parm : "") + "' of node '" +
+                       (node ? node : "") + "' " + (problem ? problem : "");
+    if (UT_ErrorMgr *mgr = UT_ErrorMgr::get())
+        mgr->addCommonAbort(5, text.c_str());
 }
 
 bool
 OP_Parameters::evalInt(const char *name, int &out, const UT_Frame &frame) const
 {
-    return opEval<int>(getParm(name), out, frame, &PRM_Parm::getInt);
+    return evalChecked<int>(getParm(name), out, frame, &PRM_Parm::getInt);
 }
 
 bool
 OP_Parameters::evalInt(const PRM_Id &id, int &out, const UT_Frame &frame) const
 {
-    return opEval<int>(getParm(id), out, frame, &PRM_Parm::getInt);
+    return evalChecked<int>(getParm(id), out, frame, &PRM_Parm::getInt);
 }
 
 bool
 OP_Parameters::evalFloat(const char *name, float &out, const UT_Frame &frame) const
 {
-    const PRM_Parm *parm = getParm(name);
-    float value;
-    if (!parm || !parm->getFloat(value, frame))
-        return false;
-    out = value;
-    return true;
+    return evalChecked<float>(getParm(name), out, frame, &PRM_Parm::getFloat);
 }
 
 bool
 OP_Parameters::evalFloat(const PRM_Id &id, float &out, const UT_Frame &frame) const
 {
-    return opEval<float>(getParm(id), out, frame, &PRM_Parm::getFloat);
+    return evalChecked<float>(getParm(id), out, frame, &PRM_Parm::getFloat);
 }
 
 bool
 OP_Parameters::evalString(const char *name, UT_CharString &out, const UT_Frame &frame) const
 {
-    return opEval<UT_CharString>(getParm(name), out, frame, &PRM_Parm::getString);
+    return evalChecked<UT_CharString>(getParm(name), out, frame, &PRM_Parm::getString);
 }
 
 bool
 OP_Parameters::evalString(const PRM_Id &id, UT_CharString &out, const UT_Frame &frame) const
 {
-    return opEval<UT_CharString>(getParm(id), out, frame, &PRM_Parm::getString);
+    return evalChecked<UT_CharString>(getParm(id), out, frame, &PRM_Parm::getString);
 }
 
 bool
 OP_Parameters::evalValue(const char *name, UT_Value &out, const UT_Frame &frame) const
 {
-    return opEvalValue(getParm(name), out, frame);
+    return evalCheckedValue(getParm(name), out, frame);
 }
 
 bool
 OP_Parameters::evalValue(const PRM_Id &id, UT_Value &out, const UT_Frame &frame) const
 {
-    return opEvalValue(getParm(id), out, frame);
+    return evalCheckedValue(getParm(id), out, frame);
 }
 
 bool
 OP_Parameters::evalList(const char *name, std::vector<UT_Value> &out,
                         const UT_Frame &frame) const
 {
-    return opEvalList(getParmList(name), out, frame);
+    return evalCheckedList(getParmList(name), out, frame);
 }
 
 bool
 OP_Parameters::evalList(const PRM_Id &id, std::vector<UT_Value> &out,
                         const UT_Frame &frame) const
 {
-    return opEvalList(getParmList(id), out, frame);
+    return evalCheckedList(getParmList(id), out, frame);
 }
 
 bool
 OP_Parameters::evalInt(PRM_List *list, const char *member, int &out,
                        const UT_Frame &frame) const
 {
-    return opEval<int>(opMember(list, member), out, frame, &PRM_Parm::getInt);
+    return evalChecked<int>(opMember(list, member), out, frame, &PRM_Parm::getInt);
 }
 
 bool
 OP_Parameters::evalFloat(PRM_List *list, const char *member, float &out,
                          const UT_Frame &frame) const
 {
-    return opEval<float>(opMember(list, member), out, frame, &PRM_Parm::getFloat);
+    return evalChecked<float>(opMember(list, member), out, frame, &PRM_Parm::getFloat);
 }
 
 bool
 OP_Parameters::evalString(PRM_List *list, const char *member, UT_CharString &out,
                           const UT_Frame &frame) const
 {
-    return opEval<UT_CharString>(opMember(list, member), out, frame, &PRM_Parm::getString);
+    return evalChecked<UT_CharString>(opMember(list, member), out, frame, &PRM_Parm::getString);
 }
 
 bool
 OP_Parameters::evalValue(PRM_List *list, const char *member, UT_Value &out,
                          const UT_Frame &frame) const
 {
-    return opEvalValue(opMember(list, member), out, frame);
+    return evalCheckedValue(opMember(list, member), out, frame);
 }
 
 bool
@@ -465,7 +578,7 @@ OP_Parameters::evalList(PRM_List *list, const char *member, std::vector<UT_Value
 {
     PRM_List *inner =
         list && member ? dynamic_cast<PRM_List *>(list->findChild(member)) : nullptr;
-    return opEvalList(inner, out, frame);
+    return evalCheckedList(inner, out, frame);
 }
 
 // ---------------------------------------------------------------- changes

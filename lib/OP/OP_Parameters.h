@@ -7,6 +7,7 @@
 #include "OP_ParmOwner.h"
 #include "PRM_Base.h"
 #include "PRM_Id.h"
+#include "UT_CharString.h"
 #include "UT_Frame.h"
 #include "UT_FrameRange.h"
 
@@ -120,6 +121,19 @@ public:
     bool evalList(PRM_List *list, const char *member, std::vector<UT_Value> &out,
                   const UT_Frame &frame) const;
 
+    // Adds the error "Parameter '<path>' of node '<name>' <problem>": for a
+    // value a cook refuses.
+    void reportParmValue(const PRM_Base *parm, const char *problem) const;
+    void reportParmValue(const char *parm, const char *problem) const;
+    // How many reads failed because a float was not finite: a cook that
+    // went on past such a failure is failed by the cooking layer.
+    unsigned getNotFiniteReads() const { return myNotFiniteReads; }
+    // The path of the parameter the last of those reads refused.
+    const char *getNotFiniteParm() const { return myNotFiniteParm.buffer(); }
+    // Adds "Out of memory in node '<name>'": for memory that ran out, or a
+    // size no allocation could hold, while the node cooked.
+    void reportOutOfMemory() const;
+
     bool setParmValue(const PRM_Id &id, const UT_Value &value, const UT_Frame &frame,
                       bool userSet);
     bool setParmFlag(const char *name, unsigned flag, bool on);
@@ -176,6 +190,16 @@ public:
     void saveListUndo(PRM_Base *parm, int kind, unsigned entry, unsigned a, unsigned b);
 
 private:
+    // The evaluation helpers: a value read that is not a finite float is
+    // reported and fails the read.
+    template <class T>
+    bool evalChecked(const PRM_Parm *parm, T &out, const UT_Frame &frame,
+                     bool (PRM_Parm::*get)(T &, const UT_Frame &) const) const;
+    bool evalCheckedValue(const PRM_Parm *parm, UT_Value &out, const UT_Frame &frame) const;
+    bool evalCheckedList(const PRM_List *list, std::vector<UT_Value> &out,
+                         const UT_Frame &frame) const;
+    void reportNotFinite(const PRM_Base *parm) const;
+
     // The parameter named by id, or by name when the id is 0.
     PRM_Base *resolveParm(const PRM_Id &id, const char *name) const;
     // Adds a counted change of the range to the open bloc; false when no
@@ -203,6 +227,8 @@ private:
     // record of an enclosing undo block; null otherwise.
     const MSG_Message *myBlocRecord = nullptr;
     bool myAutoKey = false;
+    mutable unsigned myNotFiniteReads = 0;
+    mutable UT_CharString myNotFiniteParm;
     XPR_EvalContext *myExprContext;
     // Per bloc type, per open bloc begun on this node: the sharers it
     // opened the bloc on.

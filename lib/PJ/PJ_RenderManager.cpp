@@ -16,6 +16,7 @@
 #include "IM_Write.h"
 #include "OP_Action.h"
 #include "OP_ActionRender.h"
+#include "OP_CookWarnings.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "PJ_NotifyNode.h"
@@ -61,7 +62,22 @@ findScaleFactor(const PJ_Project *project, const char *name, float &value)
     return false;
 }
 
+std::string
+frameText(const UT_Frame &frame)
+{
+    return std::to_string(int(std::floor(double(float(frame)) + 0.5)));
+}
+
 } // namespace
+
+std::string
+PJ_RenderManager::notWrittenText(const MSG_Address &address) const
+{
+    COP_ImageOut *node = findOutput(address);
+    const char *name = node ? node->getName().buffer() : nullptr;
+    return std::string("Image Out node '") + (name ? name : "") + "' wrote no image for frame " +
+           frameText(myCurrentFrame);
+}
 
 PJ_RenderManager::PJ_RenderManager()
     : myInterface(this)
@@ -316,9 +332,19 @@ PJ_RenderManager::handleOutcome(int type, unsigned number, const char *text)
         renderNext();
         break;
     case EXEC_Notify::ERROR:
-        postProgress(false, text);
-        endRender(text ? text : "");
+    {
+        // A failure must say so: one that left no message names the
+        // outputs the frame did not write.
+        std::string message = text ? text : "";
+        if (message.empty())
+            for (const Entry &entry : myStepEntries)
+                message += (message.empty() ? "" : "\n") + notWrittenText(entry.node);
+        if (message.empty())
+            message = "Frame " + frameText(myCurrentFrame) + " was not written";
+        postProgress(false, message.c_str());
+        endRender(message.c_str());
         break;
+    }
     case EXEC_Notify::USERABORT:
         postProgress(false, nullptr);
         endRender(nullptr);
@@ -358,6 +384,21 @@ PJ_RenderManager::takeRequest(const OP_ActionRender &action)
 }
 
 void
+PJ_RenderManager::reportCookWarnings(const OP_CookWarnings &warnings)
+{
+    for (const OP_CookWarnings::Warning &w : warnings.getWarnings())
+    {
+        if (!myWarned.insert({w.node, w.text}).second)
+            continue;
+        if (w.node.empty())
+            std::fprintf(stderr, "Warning: %s\n", w.text.c_str());
+        else
+            std::fprintf(stderr, "Warning from node '%s': %s\n", w.node.c_str(), w.text.c_str());
+        std::fflush(stderr);
+    }
+}
+
+void
 PJ_RenderManager::startRender(const Request &request)
 {
     myQuality = request.hasQuality ? request.quality : 2;
@@ -374,6 +415,7 @@ PJ_RenderManager::startRender(const Request &request)
 
     myQueue.clear();
     myStepEntries.clear();
+    myWarned.clear();
     if (request.hasNode)
     {
         if (std::find(myRenderList.begin(), myRenderList.end(), request.node) ==
@@ -462,6 +504,7 @@ PJ_RenderManager::renderNext()
     myStepEntries.clear();
 
     bool failed = false;
+    MSG_Address failedNode;
     while (!myQueue.empty() && myQueue.front().frame.compare(myCurrentFrame) == 0)
     {
         const Entry entry = myQueue.front();
@@ -494,17 +537,22 @@ PJ_RenderManager::renderNext()
         IM_Pad *pad = nullptr;
         IM_Write *writer = nullptr;
         EXEC_ProcessNode *output = nullptr;
-        if (node->getInfo(desc, context) && node->getFullSize(width, height, context))
         {
-            pad = new IM_Pad;
-            writer = node->getWriteOp(context, desc);
-            output = node->getOutputOp(context, *list);
+            OP_CookWarnings warnings;
+            if (node->getInfo(desc, context) && node->getFullSize(width, height, context))
+            {
+                pad = new IM_Pad;
+                writer = node->getWriteOp(context, desc);
+                output = node->getOutputOp(context, *list);
+            }
+            reportCookWarnings(warnings);
         }
         UT_ErrorMgr::get()->popErrorList();
 
         if (!writer || !output || !pad)
         {
             failed = true;
+            failedNode = entry.node;
             if (writer)
                 IM_Op::decRef(writer);
             if (pad)
@@ -533,7 +581,10 @@ PJ_RenderManager::renderNext()
         delete list;
         UT_CharString messages;
         errors.getMessages(messages);
-        endRender(messages.buffer() ? messages.buffer() : "");
+        const std::string text = messages.buffer() && *messages.buffer()
+                                     ? std::string(messages.buffer())
+                                     : notWrittenText(failedNode);
+        endRender(text.c_str());
         return;
     }
     if (writes.empty())

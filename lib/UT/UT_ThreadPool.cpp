@@ -5,6 +5,7 @@
 #include "UT_Assert.h"
 
 #include <climits>
+#include <new>
 #include <linux/futex.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -197,6 +198,26 @@ UT_ThreadPool::workerLoop(void *data)
     }
 }
 
+namespace {
+
+// A share whose memory ran out fails like any other failing share: the
+// exception must not reach the worker's loop (it would end the program)
+// nor the caller from a share that is not its own.
+bool
+doShare(UT_MultiThreaded *job, int share)
+{
+    try
+    {
+        return job->doWork(share);
+    }
+    catch (const std::bad_alloc &)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
 void
 UT_ThreadPool::wakeWorkers(int count)
 {
@@ -217,7 +238,7 @@ UT_ThreadPool::runOfferedShares(int most)
             return took;
         took = true;
         UT_ASSERT(myJob && share < myNumThreads);
-        if (!myJob->doWork(share))
+        if (!doShare(myJob, share))
             myOk.store(false, std::memory_order_relaxed);
         // The last one out wakes the caller, if it went to sleep.
         if (myBusy.fetch_sub(1, std::memory_order_seq_cst) == 1)
@@ -250,7 +271,7 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
 
     ServingScope serving(this);
     if (active == 1)
-        return job->doWork(0);
+        return doShare(job, 0);
 
     myJob = job;
     myOk.store(true, std::memory_order_relaxed);
@@ -261,7 +282,7 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     myWake.fetch_add(1, std::memory_order_seq_cst);
     wakeWorkers(1);
 
-    bool ok = job->doWork(0);
+    bool ok = doShare(job, 0);
     // Whatever no worker has taken by now runs here: a worker that is not
     // scheduled (a busy machine) or still waking holds nothing up. The
     // workers that are done and still watching are called back to help.
@@ -280,7 +301,7 @@ UT_ThreadPool::runInline(UT_MultiThreaded *job, int numItems)
     const int active = numItems >= threads ? threads : numItems > 1 ? numItems : 1;
     bool ok = true;
     for (int i = 0; i < active; ++i)
-        ok = job->doWork(i) && ok;
+        ok = doShare(job, i) && ok;
     return ok;
 }
 

@@ -163,10 +163,10 @@ TEST_F(COPFilterOp, ClampedMembers)
 TEST_F(COPFilterOp, Failures)
 {
     COP_FilterOp::FilterSettings s;
-    // A filter choice outside the menu fails without a report.
+    // A filter choice outside the menu fails, naming the node and member.
     member("filter")->setInt(9, UT_Frame(1.0f), true, true);
     EXPECT_FALSE(node->getFilterSettings(*node, context(IM_Context::HIGH), diagonal(1, 1), s));
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(errors(), "Parameter 'filtops.filter' of node 'resample' has no menu item 9");
 
     // A node without the group reports the parameter error.
     OP_Operator bare("bare", "Bare", nullptr, nullptr, "", 1, 1, 1, 1, 0);

@@ -162,11 +162,12 @@ TEST_F(COPMultiInputComp, MenuIndexGivesTheOperationCode)
         ASSERT_TRUE(node->getLayerCompositeOp(1, code, frame)) << index;
         EXPECT_EQ(code, codes[index]) << index;
     }
-    // Out of the menu: false without a report.
+    // Out of the menu: false, naming the member.
     ASSERT_TRUE(member(1, "composite_type")->setInt(14, frame, true, false));
     int code = -1;
     EXPECT_FALSE(node->getLayerCompositeOp(1, code, frame));
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(errors(),
+              "Parameter 'inputlist.Layer2.composite_type' of node 'comp' has no menu item 14");
 }
 
 TEST_F(COPMultiInputComp, DefaultTransformAddsNoStep)
@@ -219,8 +220,13 @@ TEST_F(COPMultiInputComp, LayerTransformRefusesNonFiniteParameters)
         ASSERT_TRUE(parm->setFloat(c.value, frame, true, false));
         EXEC_ProcessNode *out = nullptr;
         EXPECT_FALSE(node->addLayerTransform(1, context, list, input, out));
-        EXPECT_EQ(errors(), "Invalid transform in 'comp': the parameters must be finite, keep "
-                            "the image within 16777216 pixels of the origin and not flatten it");
+        if (c.value != c.value)
+            EXPECT_EQ(errors(), "Parameter 'inputlist.Layer2.transform.rotate' of node 'comp' is "
+                                "not a finite number\nUnable to get value for parameter");
+        else
+            EXPECT_EQ(errors(), "Invalid transform in 'comp': the parameters must be finite, "
+                                "keep the image within 16777216 pixels of the origin and not "
+                                "flatten it");
         ASSERT_TRUE(parm->setFloat(was, frame, true, false));
     }
 }

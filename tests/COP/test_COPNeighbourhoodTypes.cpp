@@ -381,8 +381,6 @@ TEST_F(COPNeighbourhoodTypes, EdgeSettings)
          IM_Border::MIRROR},
         {"  border: \"none\";\n", 2048, IM_Edge::SOBEL, 19, IM_Border::NONE},
         {"  border: 7;\n", 2048, IM_Edge::SOBEL, 19, IM_Border::NONE},
-        // The third method older projects may hold reaches the operation.
-        {"  method: 2;\n", 2048, 2, 19, IM_Border::CONSTANT},
         {"  method: 5;\n", 2048, IM_Edge::ROBERTS, 19, IM_Border::CONSTANT},
     };
     for (const Case &c : cases)

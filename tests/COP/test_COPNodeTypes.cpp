@@ -129,7 +129,7 @@ TEST_F(COPNodeTypes, SkewSteps)
         if (c.direction == 2)
         {
             EXPECT_EQ(step, nullptr);
-            EXPECT_EQ(errors(), "");
+            EXPECT_EQ(errors(), "Parameter 'direction' of node 'n' has no menu item 2");
             continue;
         }
         ASSERT_NE(step, nullptr) << errors();
@@ -153,7 +153,8 @@ TEST_F(COPNodeTypes, SkewSteps)
     makeFiltered("skew", "  skew: nan;\n", 64, 32);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
-    EXPECT_EQ(errors(), "Invalid skew in 'n': the amount must be a number");
+    EXPECT_EQ(errors(), "Parameter 'skew' of node 'n' is not a finite number\n"
+                        "Unable to get value for parameter");
 }
 
 TEST_F(COPNodeTypes, BlurSettings)
@@ -448,7 +449,6 @@ TEST_F(COPNodeTypes, ResizeRefusesSizesWithoutAnImage)
         const char *size;
     } cases[] = {
         {"  size.width: -1;\n  size.height: 12;\n", "0 x 18672"},
-        {"  size.width: nan;\n", "nan x 1556"},
         {"  size.height: 1e30;\n", "2048 x 1.556e+33"},
         {"  size.width: 1e4;\n  fit: 1;\n", "2.048e+07 x 1556"},
     };
@@ -468,6 +468,14 @@ TEST_F(COPNodeTypes, ResizeRefusesSizesWithoutAnImage)
         EXPECT_EQ(cook("n", list, output()), nullptr);
         EXPECT_NE(errors().find(expected), std::string::npos);
     }
+    // A size that is no number is refused as it is read.
+    resetProject();
+    ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = resize( src )\n{\n  size.width: nan;\n}\n\n"));
+    setSource("src", 2048, 1556, 0, 4);
+    EXEC_ProcessList list;
+    EXPECT_EQ(cook("n", list, output()), nullptr);
+    EXPECT_NE(errors().find("Parameter 'size.width' of node 'n' is not a finite number"),
+              std::string::npos);
 }
 
 TEST_F(COPNodeTypes, ResizeFilterAndFailures)
@@ -487,7 +495,8 @@ TEST_F(COPNodeTypes, ResizeFilterAndFailures)
     setParms("n", "  filtops.filter: 9;\n");
     EXEC_ProcessList again;
     EXPECT_EQ(cook("n", again, high), nullptr);
-    EXPECT_EQ(errors(), "Couldn't get filter info");
+    EXPECT_EQ(errors(), "Parameter 'filtops.filter' of node 'n' has no menu item 9\n"
+                        "Couldn't get filter info");
 }
 
 TEST_F(COPNodeTypes, TransformMatrices)
@@ -537,24 +546,32 @@ TEST_F(COPNodeTypes, TransformMatrices)
 // float pixel range are refused at the node, with its name.
 TEST_F(COPNodeTypes, TransformRefusesNonFiniteOrHugeParameters)
 {
-    const char *const cases[] = {
-        "  rotate: nan;\n",
-        "  offset.x: inf;\n",
-        "  scale.width: 1e30;\n",
-        "  scale.height: 0;\n",
-        "  offset.y: 1e6;\n",
-    };
-    for (const char *statements : cases)
+    const std::string invalid = "Invalid transform in 'n': the parameters must be finite, keep "
+                                "the image within 16777216 pixels of the origin and not flatten it";
+    const struct
     {
-        SCOPED_TRACE(statements);
+        const char *statements;
+        std::string error;
+    } cases[] = {
+        // Values that are no finite number are refused as they are read.
+        {"  rotate: nan;\n", "Parameter 'rotate' of node 'n' is not a finite number\n"
+                             "Unable to get value for parameter"},
+        {"  offset.x: inf;\n", "Parameter 'offset.x' of node 'n' is not a finite number\n"
+                               "Unable to get value for parameter"},
+        {"  scale.width: 1e30;\n", invalid},
+        {"  scale.height: 0;\n", invalid},
+        {"  offset.y: 1e6;\n", invalid},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.statements);
         resetProject();
         ASSERT_TRUE(read(std::string("src = src( )\n{\n}\n\nn = transform( src )\n{\n") +
-                         statements + "}\n\n"));
+                         c.statements + "}\n\n"));
         setSource("src", 100, 50, 0, 4);
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list, output()), nullptr);
-        EXPECT_EQ(errors(), "Invalid transform in 'n': the parameters must be finite, keep the "
-                            "image within 16777216 pixels of the origin and not flatten it");
+        EXPECT_EQ(errors(), c.error);
     }
     // Large but addressable moves still cook.
     resetProject();

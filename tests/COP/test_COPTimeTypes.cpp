@@ -410,10 +410,11 @@ TEST_F(COPTimeTypes, TimeBlurWindows)
         {"kernel_size: 5;\nkernel_shape: \"box\";\ndirection: \"past\";\n", 10.0f,
          {{8, 1 / 3.0f, false}, {9, 1 / 3.0f, false}, {10, 1 / 3.0f, true}}},
         // Frames before the input's range repeat its first frame, after it
-        // its last one.
+        // its last one: one step for each run on a held frame, with the
+        // run's summed weight.
         {"kernel_size: 5;\nkernel_shape: \"box\";\n", 1.0f,
-         {{1, 0.2f, false}, {1, 0.2f, false}, {1, 0.2f, true}, {2, 0.2f, false}, {3, 0.2f, false}}},
-        {"kernel_shape: \"box\";\n", 20.0f, {{19, 1 / 3.0f, false}, {20, 1 / 3.0f, true}, {20, 1 / 3.0f, false}}},
+         {{1, 0.6f, true}, {2, 0.2f, false}, {3, 0.2f, false}}},
+        {"kernel_shape: \"box\";\n", 20.0f, {{19, 1 / 3.0f, false}, {20, 2 / 3.0f, true}}},
         // The offset shifts the window into the past.
         {"kernel_size: 5;\nkernel_shape: \"box\";\nframe_offset: 2;\n", 10.0f,
          {{6, 0.2f, false}, {7, 0.2f, false}, {8, 0.2f, false}, {9, 0.2f, false}, {10, 0.2f, true}}},

@@ -349,7 +349,7 @@ TEST_F(COPTransformBase, CookOneTransform)
     ASSERT_TRUE(member("filtops", "filter")->setInt(9, UT_Frame(1.0f), true, true));
     EXEC_ProcessList badFilter;
     EXPECT_FALSE(node->getOutputOp(at1, badFilter));
-    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(errors(), "Parameter 'filtops.filter' of node 'xform' has no menu item 9");
 }
 
 // Motion blur: a motion-blurred transform of every sample's matrix, then

@@ -66,10 +66,12 @@ TEST_F(IMImg, CreateChecksSizes)
         EXPECT_EQ(messages(), "Invalid size to create image");
     }
 
-    // Nothing to allocate for an undetermined depth; a size beyond 64 bits
-    // and one beyond the address space cannot be mapped.
-    const IM_ImgDesc unmappable[] = {desc(10, 10, IM_BitDepth::UNKNOWN, 1),
-                                     desc(0x7fffffff, 0x7fffffff, IM_BitDepth::FLOAT32, 4),
+    // Nothing to allocate for an undetermined depth: no memory ran out.
+    EXPECT_EQ(IM_Img::create(desc(10, 10, IM_BitDepth::UNKNOWN, 1), "unknown"), nullptr);
+    EXPECT_EQ(messages(), "Invalid pixel type to create image");
+    // A size beyond 64 bits and one beyond the address space cannot be
+    // mapped.
+    const IM_ImgDesc unmappable[] = {desc(0x7fffffff, 0x7fffffff, IM_BitDepth::FLOAT32, 4),
                                      desc(1 << 30, 1 << 22, IM_BitDepth::FLOAT32, 4)};
     for (const IM_ImgDesc &d : unmappable)
     {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -365,7 +366,7 @@ TEST_F(IMOpThreads, BinaryAndTrinaryBases)
 class ReportingOp : public IM_Unary
 {
 public:
-    enum Mode { WARN, FAIL_BAND, ABORT_BUT_TRUE };
+    enum Mode { WARN, FAIL_BAND, ABORT_BUT_TRUE, NO_MEMORY };
     explicit ReportingOp(Mode mode) : myMode(mode) {}
     bool execute(IM_Img *result, const std::vector<IM_Img *> &) override
     {
@@ -379,6 +380,8 @@ public:
         UT_ErrorMgr::get()->addWarning("IM", ERR_TEXT, firstLine == 3 ? "three" : "other");
         if (firstLine != 3 || myMode == WARN)
             return true;
+        if (myMode == NO_MEMORY)
+            throw std::bad_alloc();
         error(ERR_INVALID, "band 3");
         (void)lastLine;
         return myMode == ABORT_BUT_TRUE;
@@ -404,6 +407,11 @@ TEST_F(IMOpThreads, BandErrorsReachTheCaller)
     ReportingOp quiet(ReportingOp::ABORT_BUT_TRUE);
     EXPECT_FALSE(quiet.execute(result, {}));
     EXPECT_EQ(messages(), "other\nthree\nband 3 is invalid\nother\nother");
+
+    // Memory that runs out in a band fails the run with the band's report.
+    ReportingOp noMemory(ReportingOp::NO_MEMORY);
+    EXPECT_FALSE(noMemory.execute(result, {}));
+    EXPECT_EQ(messages(), "other\nthree\nOut of memory\nother\nother");
 
     // The worker threads' own lists stay untouched by a run.
     delete result;

@@ -8,6 +8,8 @@
 #include "COP_ImageOut.h"
 #include "COP_Network.h"
 #include "COP_Node.h"
+#include "COP_Table.h"
+#include "EXEC_ProcessList.h"
 #include "EXEC_Executioner.h"
 #include "EXEC_Notify.h"
 #include "IM_BlockReuse.h"
@@ -17,12 +19,15 @@
 #include "MSG_OwnedInterface.h"
 #include "MSG_Queue.h"
 #include "OP_ActionRender.h"
+#include "OP_Creator.h"
+#include "OP_Operator.h"
 #include "PI_PluginMgr.h"
 #include "PJ_Manager.h"
 #include "PJ_NotifyNode.h"
 #include "PJ_NotifyRender.h"
 #include "PJ_Project.h"
 #include "PJ_RenderManager.h"
+#include "PRM_DeclList.h"
 #include "PRM_Parm.h"
 #include "UT_Value.h"
 
@@ -32,6 +37,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,6 +118,56 @@ writeTiff(const std::string &file, int width, int height, const uint8_t rgb[3])
         TIFFWriteScanline(tif, row.data(), uint32_t(y), 0);
     TIFFClose(tif);
 }
+
+// An operation that fails without saying why.
+class SilentFailure : public IM_Op
+{
+public:
+    bool threadedExecute(int) override { return false; }
+    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return false; }
+    int getNumInputs() const override { return 1; }
+};
+
+// Node types that fail without a message: "silentcook" builds no step,
+// "silentop" a step whose operation fails; "hungrycook" runs out of memory
+// while it cooks.
+class SilentNode : public COP_Node
+{
+public:
+    SilentNode(const char *name, OP_Node *parent, OP_Operator *op) : COP_Node(name, parent, op) {}
+    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override
+    {
+        const std::string type = getOperator()->getName().buffer();
+        if (type == "silentcook")
+            return nullptr;
+        if (type == "hungrycook")
+            throw std::bad_alloc();
+        EXEC_ProcessNode *input = getInputOp(0, context, list);
+        return input ? addStep(list, new SilentFailure, {input}) : nullptr;
+    }
+    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op)
+    {
+        return new SilentNode(name, parent, op);
+    }
+    static OP_Operator *defineCook()
+    {
+        PRM_DeclList list;
+        return new OP_Operator("silentcook", "Silent Cook", &list, nullptr, "SilentNode", 1, 1,
+                               1, 1, 0);
+    }
+    static OP_Operator *defineHungry()
+    {
+        PRM_DeclList list;
+        return new OP_Operator("hungrycook", "Hungry Cook", &list, nullptr, "SilentNode", 1, 1,
+                               1, 1, 0);
+    }
+    static OP_Operator *defineOp()
+    {
+        PRM_DeclList list;
+        return new OP_Operator("silentop", "Silent Op", &list, nullptr, "SilentNode", 1, 1, 1, 1,
+                               0);
+    }
+};
 
 class PJRenderManager : public PJ_Fixture
 {
@@ -431,6 +488,46 @@ TEST_F(PJRenderManager, RendersThatEndBeforeAnySubmission)
     OP_ActionRender all(OP_ACTION_RENDER_START);
     render(all);
     EXPECT_EQ(takeLines(), (std::vector<std::string>{"start 1 b", "done 1", "finished"}));
+}
+
+// A frame that fails without any message still fails, naming the output
+// and the frame: whether no step was built or the step's operation failed;
+// a cook whose memory runs out names its node.
+TEST_F(PJRenderManager, SilentFailuresNameTheOutputAndFrame)
+{
+    COP_Table::get()->add(new OP_Creator(&SilentNode::create, &SilentNode::defineCook, nullptr));
+    COP_Table::get()->add(new OP_Creator(&SilentNode::create, &SilentNode::defineOp, nullptr));
+    COP_Table::get()->add(
+        new OP_Creator(&SilentNode::create, &SilentNode::defineHungry, nullptr));
+    const struct
+    {
+        const char *type;
+        const char *output;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"silentcook", "a", {"finished: Image Out node 'a' wrote no image for frame 1"}},
+        {"silentop", "b",
+         {"start 1 b", "failed 1: Image Out node 'b' wrote no image for frame 1",
+          "finished: Image Out node 'b' wrote no image for frame 1"}},
+        // Memory that runs out in a cook becomes its node's message.
+        {"hungrycook", "c", {"finished: Out of memory in node 'c_silent'"}},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        COP_ImageOut *out = addOutput(c.output, 1, 1);
+        COP_Network *net = myProject->getNetwork();
+        OP_Node *silent = net->createChild(c.type, (std::string(c.output) + "_silent").c_str());
+        ASSERT_NE(silent, nullptr);
+        silent->setInput(0, net->findChild((std::string(c.output) + "_src").c_str()));
+        out->setInput(0, silent);
+        deliver();
+        OP_ActionRender one(OP_ACTION_RENDER_START);
+        one.setNode(out->getAddress());
+        render(one);
+        EXPECT_EQ(takeLines(), c.lines);
+        EXPECT_FALSE(exists(std::string(c.output) + ".0001.tif"));
+    }
 }
 
 TEST_F(PJRenderManager, FailingFrameFinishesWithItsErrors)

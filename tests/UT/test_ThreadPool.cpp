@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <new>
 #include <numeric>
 #include <pthread.h>
 #include <unistd.h>
@@ -479,4 +480,38 @@ TEST(ThreadPool, WorkersDoneAfterTheCallerHelpWithWhatIsLeft)
     // The old pool, one share per worker and the rest on the caller, never
     // did this but for a worker late from the job before.
     EXPECT_GE(helped, rounds / 10);
+}
+
+// A share whose memory runs out fails the run like a share that returns
+// false, on a worker, on the caller and inline; the other shares still run
+// and the pool serves the next job.
+struct ThrowingJob : UT_MultiThreaded
+{
+    explicit ThrowingJob(int thrower) : myThrower(thrower) {}
+    bool doWork(int threadIndex) override
+    {
+        ++myCalls;
+        if (threadIndex == myThrower)
+            throw std::bad_alloc();
+        return true;
+    }
+    int myThrower;
+    std::atomic<int> myCalls{0};
+};
+
+TEST(ThreadPool, ShareOutOfMemoryFailsTheRun)
+{
+    UT_ThreadPool pool;
+    ASSERT_TRUE(pool.start(4));
+    for (int thrower : {0, 3})
+    {
+        SCOPED_TRACE(thrower);
+        ThrowingJob job(thrower);
+        EXPECT_FALSE(pool.run(&job));
+        EXPECT_EQ(job.myCalls.load(), 4);
+    }
+    ThrowingJob single(0);
+    EXPECT_FALSE(pool.run(&single, 1));
+    SumJob after(pool, 100);
+    EXPECT_TRUE(pool.run(&after));
 }

@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,6 +28,8 @@ struct VRResult
 {
     int status = -1;
     std::string output;
+    // Standard error, when the test asked for it (myCaptureErrors).
+    std::string errors;
 };
 
 class VRProgramTest : public testing::Test
@@ -77,6 +82,14 @@ protected:
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
+            if (myCaptureErrors)
+            {
+                const int err = open(errorsFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (err < 0)
+                    _exit(126);
+                dup2(err, 2);
+                close(err);
+            }
             if (chdir(myDir.c_str()) != 0)
                 _exit(126);
             execve(argv[0], argv.data(), envp.data());
@@ -100,10 +113,20 @@ protected:
         {
         }
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (myCaptureErrors)
+        {
+            std::ifstream in(errorsFile(), std::ios::binary);
+            r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         return r;
     }
 
+    std::string errorsFile() const { return myDir + "/stderr.txt"; }
+
     std::string myDir;
+    // Whether run() keeps the program's standard error (else it is the
+    // test's own).
+    bool myCaptureErrors = false;
 };
 
 #endif

@@ -138,8 +138,10 @@ TEST_F(RenderProgram, StartFailuresAndPluginErrors)
     std::ofstream(myDir + "/plugins/broken.so") << "not a shared object";
     r = run(theRender, {}, {"VONK_PLUGIN_PATH=" + myDir + "/plugins"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.output.rfind("Unable to load so file '" + myDir + "/plugins/broken.so'", 0), 0u)
-        << r.output;
+    // The refusal is reported once, in the start-up report.
+    const std::string refusal = "Unable to load so file '" + myDir + "/plugins/broken.so'";
+    EXPECT_EQ(r.output.rfind("Error Loading Preferences:\n" + refusal, 0), 0u) << r.output;
+    EXPECT_EQ(r.output.rfind(refusal), r.output.find(refusal)) << r.output;
     // The start went on to the run step, which found no project file.
     EXPECT_NE(r.output.find("\n" + theSynopsis + theDetails), std::string::npos) << r.output;
 }

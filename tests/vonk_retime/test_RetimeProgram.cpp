@@ -841,3 +841,54 @@ TEST_F(RetimeProgram, FramesOfDifferentSizesAreRefused)
     VRResult r = retime({"--start", "1", "--end", "3", "--frameround"});
     EXPECT_EQ(r.status, 0) << r.output;
 }
+
+// Values that are no number, from the command line or the retime file,
+// refuse the retime with the parameter's name: status 1, no frame written
+// (the output of an earlier run left as it was), never "completed".
+TEST_F(RetimeProgram, ValuesThatAreNoNumberAreRefused)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(4);
+    writeFile("nan.retime", "input.path.file_id: \"in.$F4.tif\";\n"
+                            "output.path.file_id: \"out.$F4.tif\";\n"
+                            "operation: flowmotic;\n"
+                            "analysis.vector.file_id: \"v.$F4.dat\";\n"
+                            "interpolation.motion_blur: 1;\n"
+                            "interpolation.aperture_in: constant 0@-10000 expression( "
+                            "\"acos(2)\" ) 0@10000 constant;\n"
+                            "interpolation.aperture_out: 18;\n");
+    const std::string aperture = "Parameter 'interpolation.aperture_in' of node 'retiming1' is "
+                                 "not a finite number";
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--start", "1", "--end", "4", "--inputframes", "in.$F4.tif", "--outputframes",
+          "out.$F4.tif", "--flowmotic", "2", "0", "v.$F4.dat", "--motionblur", "nan", "180"},
+         aperture},
+        {{"--start", "1", "--end", "4", "--inputframes", "in.$F4.tif", "--outputframes",
+          "out.$F4.tif", "--flowmotic", "2", "nan", "v"},
+         "Parameter 'analysis.smoothness' of node 'retiming1' is not a finite number"},
+        {{"--start", "1", "--end", "4", "nan.retime"}, aperture},
+    };
+    for (const auto &c : cases)
+    {
+        std::string line;
+        for (const std::string &a : c.args)
+            line += a + " ";
+        SCOPED_TRACE(line);
+        writeFile(frameName("out", 1), "older output");
+        VRResult r = run(theRetime, c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find("failed because : '" + c.message + "'"), std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("completed"), std::string::npos) << r.output;
+        EXPECT_EQ(access((myDir + "/" + frameName("out", 2)).c_str(), F_OK), -1);
+        std::ifstream old(myDir + "/" + frameName("out", 1));
+        std::string kept;
+        std::getline(old, kept);
+        EXPECT_EQ(kept, "older output");
+    }
+}
