@@ -35,6 +35,65 @@ appendText(char *buffer, int length, const char *text)
     buffer[used + n] = 0;
 }
 
+// The vector type of int and float entries and how entries are stored.
+template <class T>
+struct VectorOf;
+template <>
+struct VectorOf<int>
+{
+    static const UT_Value::Type theType = UT_Value::INTVEC;
+    static void set(UT_Value &v, int x, int i) { v.setIntElement(x, i); }
+    static void setAll(UT_Value &v, const std::vector<int> &list) { v.setIntVector(list); }
+};
+template <>
+struct VectorOf<float>
+{
+    static const UT_Value::Type theType = UT_Value::FLOATVEC;
+    static void set(UT_Value &v, float x, int i) { v.setFloatElement(x, i); }
+    static void setAll(UT_Value &v, const std::vector<float> &list) { v.setFloatVector(list); }
+};
+
+// Whether the value is (or, undefined, can become) the vector type of T.
+template <class T>
+bool
+holdsVectorOf(const UT_Value &v)
+{
+    return v.getType() == VectorOf<T>::theType || v.getType() == UT_Value::UNDEFINED;
+}
+
+// Entries 0 .. count - 1 become x; the last first, so the vector grows once.
+template <class T>
+bool
+fillVector(UT_Value &v, T x, unsigned count)
+{
+    if (!holdsVectorOf<T>(v))
+        return false;
+    for (unsigned i = count; i-- > 0;)
+        VectorOf<T>::set(v, x, int(i));
+    return true;
+}
+
+// The list replaces the value, which takes the list's type.
+template <class T>
+void
+replaceVector(UT_Value &v, const std::vector<T> &list)
+{
+    if (holdsVectorOf<T>(v))
+        VectorOf<T>::setAll(v, list);
+    else
+        v = UT_Value(int(list.size()), list.data());
+}
+
+template <class T>
+bool
+setVectorElement(UT_Value &v, T x, int index)
+{
+    if (index < 0 || !holdsVectorOf<T>(v))
+        return false;
+    VectorOf<T>::set(v, x, index);
+    return true;
+}
+
 } // namespace
 
 UI_Value::UI_Value() = default;
@@ -172,65 +231,43 @@ UI_Value::setString(const char *text)
 void
 UI_Value::fillInt(int value, unsigned count)
 {
-    UT_Value::Type type = myValue.getType();
-    if (type != UT_Value::INTVEC && type != UT_Value::UNDEFINED)
-        return;
-    for (unsigned i = count; i-- > 0;)
-        myValue.setIntElement(value, int(i));
-    constrainValue();
+    if (fillVector(myValue, value, count))
+        constrainValue();
 }
 
 void
 UI_Value::setIntVector(const std::vector<int> &values)
 {
-    UT_Value::Type type = myValue.getType();
-    if (type == UT_Value::INTVEC || type == UT_Value::UNDEFINED)
-        myValue.setIntVector(values);
-    else
-        myValue = UT_Value(int(values.size()), values.data());
+    replaceVector(myValue, values);
     constrainValue();
 }
 
 void
 UI_Value::setIntElement(int value, int index)
 {
-    UT_Value::Type type = myValue.getType();
-    if (index < 0 || (type != UT_Value::INTVEC && type != UT_Value::UNDEFINED))
-        return;
-    myValue.setIntElement(value, index);
-    constrainValue();
+    if (setVectorElement(myValue, value, index))
+        constrainValue();
 }
 
 void
 UI_Value::fillFloat(float value, unsigned count)
 {
-    UT_Value::Type type = myValue.getType();
-    if (type != UT_Value::FLOATVEC && type != UT_Value::UNDEFINED)
-        return;
-    for (unsigned i = count; i-- > 0;)
-        myValue.setFloatElement(value, int(i));
-    constrainValue();
+    if (fillVector(myValue, value, count))
+        constrainValue();
 }
 
 void
 UI_Value::setFloatVector(const std::vector<float> &values)
 {
-    UT_Value::Type type = myValue.getType();
-    if (type == UT_Value::FLOATVEC || type == UT_Value::UNDEFINED)
-        myValue.setFloatVector(values);
-    else
-        myValue = UT_Value(int(values.size()), values.data());
+    replaceVector(myValue, values);
     constrainValue();
 }
 
 void
 UI_Value::setFloatElement(float value, int index)
 {
-    UT_Value::Type type = myValue.getType();
-    if (index < 0 || (type != UT_Value::FLOATVEC && type != UT_Value::UNDEFINED))
-        return;
-    myValue.setFloatElement(value, index);
-    constrainValue();
+    if (setVectorElement(myValue, value, index))
+        constrainValue();
 }
 
 int
