@@ -136,7 +136,7 @@ UI_Value::~UI_Value()
 {
     for (size_t i = myInterests.size(); i-- > 0;)
     {
-        UI_Object *receiver = myInterests[i].receiver;
+        UI_Object *receiver = UI_Object::lookup(myInterests[i].receiver);
         if (!receiver)
             continue;
         UI_Event event(this, receiver, nullptr, this, UI_Event::DELETED, UI_NO_REASON);
@@ -484,11 +484,12 @@ UI_Value::changed(UI_Object *source, int reason)
     std::vector<Interest> interests = myInterests;
     for (const Interest &entry : interests)
     {
-        if (!entry.receiver || entry.receiver == source)
+        UI_Object *receiver = UI_Object::lookup(entry.receiver);
+        if (!receiver || receiver == source)
             continue;
-        auto *notice = new UI_Event(sender, source, entry.receiver, entry.callback, this,
+        auto *notice = new UI_Event(sender, source, receiver, entry.callback, this,
                                     UI_Event::VALUE_CHANGE, reason);
-        getInterface().postMessage(notice, entry.receiver->getAddress());
+        getInterface().postMessage(notice, entry.receiver);
     }
 }
 
@@ -524,7 +525,7 @@ void
 UI_Value::addInterest(UI_Object *receiver, UI_EventMethod callback)
 {
     if (receiver && callback)
-        myInterests.push_back({receiver, callback});
+        myInterests.push_back({receiver->getAddress(), callback});
 }
 
 void
@@ -532,7 +533,7 @@ UI_Value::removeInterest(UI_Object *receiver)
 {
     size_t kept = 0;
     for (const Interest &entry : myInterests)
-        if (entry.receiver != receiver)
+        if (!receiver || entry.receiver != receiver->getAddress())
             myInterests[kept++] = entry;
     myInterests.resize(kept);
 }

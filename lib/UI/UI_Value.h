@@ -113,7 +113,8 @@ private:
 
     struct Interest
     {
-        UI_Object *receiver;
+        // Kept by address: a receiver that is gone is passed over.
+        MSG_Address receiver;
         UI_EventMethod callback;
     };
 

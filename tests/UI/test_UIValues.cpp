@@ -266,6 +266,20 @@ TEST_F(UIValues, MirrorsAndDeletion)
     delete gone;
     ASSERT_EQ(watcher.myDeleted.size(), 1u);
     EXPECT_EQ(watcher.myDeleted[0], gone);
+
+    // A receiver deleted without leaving is passed over by address: the
+    // others still hear, and the value's deletion reaches only them.
+    UI_Value *held = new UI_Value(3);
+    auto *early = new Recorder;
+    held->addInterest(early, theInterest);
+    held->addInterest(&watcher, theInterest);
+    delete early;
+    held->changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    ASSERT_EQ(watcher.myHeard.size(), 2u);
+    EXPECT_EQ(watcher.myHeard[1].value, held);
+    delete held;
+    EXPECT_EQ(watcher.myDeleted.size(), 2u);
 }
 
 // An element announced by a feel is gathered into the vector, which tells
