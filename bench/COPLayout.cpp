@@ -202,8 +202,55 @@ BM_COPMergeAndClose(benchmark::State &state)
     readAndClose(state, true, theMerges);
 }
 
+// Reading one source feeding n blurs, none with a place (no GUI section):
+// the reader places them all as it ends. Twelve consumers should take well
+// under 0.1 s (counter "read_s").
+void
+BM_COPReadFanOut(benchmark::State &state)
+{
+    if (!started())
+    {
+        state.SkipWithError("the node layers did not start");
+        return;
+    }
+    const int consumers = int(state.range(0));
+    std::string text = "version 2.2 \"01-May-2002\";\n\ns = source(  )\n{\n}\n";
+    for (int i = 0; i < consumers; ++i)
+        text += "c" + std::to_string(i) + " = blur( s )\n{\n}\n";
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    double seconds = 0.0;
+    int runs = 0;
+    for (auto _ : state)
+    {
+        auto *net = new COP_Network("project", nullptr,
+                                    COP_Table::get()->find("group")->getOperator());
+        UT_StrStream stream;
+        stream.setData(text.data(), int64_t(text.size()));
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            MSG_UndoDisabled off;
+            COP_Reader reader(net);
+            if (!FRD_Reader::readSection(stream, &reader, nullptr, nullptr))
+                state.SkipWithError("the text did not read");
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++runs;
+        if (net->getNumChildren() != consumers + 1)
+            state.SkipWithError("the network is not what the text holds");
+        state.PauseTiming();
+        delete net;
+        MSG_Queue::get()->dispatch(0);
+        state.ResumeTiming();
+    }
+    UT_ErrorMgr::get()->popErrorList();
+    state.counters["read_s"] = seconds / (runs ? runs : 1);
+}
+
 } // namespace
 
+BENCHMARK(BM_COPReadFanOut)->Arg(8)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_COPLoadAndClose)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_COPMergeAndClose)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
