@@ -150,7 +150,8 @@ TEST_F(COPNodeTypes, SkewSteps)
     }
     // An amount that is no number is refused with the node's name.
     resetProject();
-    makeFiltered("skew", "  skew: nan;\n", 64, 32);
+    makeFiltered("skew", "  skew: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n", 64, 32);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
     EXPECT_EQ(errors(), "Invalid skew in 'n': the amount must be a number");
@@ -448,7 +449,8 @@ TEST_F(COPNodeTypes, ResizeRefusesSizesWithoutAnImage)
         const char *size;
     } cases[] = {
         {"  size.width: -1;\n  size.height: 12;\n", "0 x 18672"},
-        {"  size.width: nan;\n", "nan x 1556"},
+        {"  size.width: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n", "nan x 1556"},
         {"  size.height: 1e30;\n", "2048 x 1.556e+33"},
         {"  size.width: 1e4;\n  fit: 1;\n", "2.048e+07 x 1556"},
     };
@@ -538,8 +540,10 @@ TEST_F(COPNodeTypes, TransformMatrices)
 TEST_F(COPNodeTypes, TransformRefusesNonFiniteOrHugeParameters)
 {
     const char *const cases[] = {
-        "  rotate: nan;\n",
-        "  offset.x: inf;\n",
+        "  rotate: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n",
+        "  offset.x: constant 0@-10000 "
+         "expression( \"1/0\" ) 0@10000 constant;\n",
         "  scale.width: 1e30;\n",
         "  scale.height: 0;\n",
         "  offset.y: 1e6;\n",

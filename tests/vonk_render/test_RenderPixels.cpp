@@ -752,9 +752,11 @@ TEST_F(RenderPixels, TransformsAndResizesRefuseWhatGivesNoImage)
         std::string node;
         std::string message;
     } cases[] = {
-        {"t = transform( c )\n{\n  rotate: nan;\n}\n", "Invalid transform in 't'"},
+        {"t = transform( c )\n{\n  rotate: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n}\n", "Invalid transform in 't'"},
         {"t = transform( c )\n{\n  scale.width: 1e30;\n}\n", "Invalid transform in 't'"},
-        {"r = resize( c )\n{\n  size.width: nan;\n}\n",
+        {"r = resize( c )\n{\n  size.width: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n}\n",
          "Invalid size in 'r': nan x 3 pixels is not between 1 and 16777216 on each side"},
         {"r = resize( c )\n{\n  size.width: 0;\n}\n",
          "Invalid size in 'r': 0 x 3 pixels is not between 1 and 16777216 on each side"},
