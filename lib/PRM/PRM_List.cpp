@@ -55,9 +55,22 @@ PRM_List::takeParm(unsigned index)
 int
 PRM_List::findParmIndex(const PRM_Base *parm) const
 {
-    for (size_t i = 0; i < myParms.size(); ++i)
+    // Look-ups come mostly in member order (a load or a save names one
+    // entry after another): the search starts at the last one found and
+    // wraps around.
+    const size_t n = myParms.size();
+    size_t start = myIndexHint.load(std::memory_order_relaxed);
+    if (start >= n)
+        start = n ? n - 1 : 0; // members went from the end
+    for (size_t k = 0; k < n; ++k)
+    {
+        const size_t i = start + k < n ? start + k : start + k - n;
         if (myParms[i] == parm)
+        {
+            myIndexHint.store(i, std::memory_order_relaxed);
             return int(i);
+        }
+    }
     return -1;
 }
 
@@ -140,9 +153,23 @@ PRM_List::findById(const PRM_Id &id) const
 {
     if (id == getId())
         return this;
-    for (const PRM_Base *member : myParms)
-        if (const PRM_Base *found = member->findById(id))
+    // Ids are unique within a tree, and look-ups come mostly in member
+    // order: the search starts at the member that held the last id found
+    // and wraps around.
+    const size_t n = myParms.size();
+    size_t start = myIdHint.load(std::memory_order_relaxed);
+    if (start >= n)
+        start = n ? n - 1 : 0; // members went from the end
+    for (size_t k = 0; k < n; ++k)
+    {
+        const size_t i = start + k < n ? start + k : start + k - n;
+        if (const PRM_Base *found = myParms[i]->findById(id))
+        {
+            if (i != start)
+                myIdHint.store(i, std::memory_order_relaxed);
             return found;
+        }
+    }
     return nullptr;
 }
 

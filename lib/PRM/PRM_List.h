@@ -3,6 +3,8 @@
 
 #include "PRM_Base.h"
 
+#include <atomic>
+#include <cstddef>
 #include <vector>
 
 class UT_Value;
@@ -67,6 +69,13 @@ protected:
     int findParmIndex(const PRM_Base *parm) const;
 
     std::vector<PRM_Base *> myParms;
+
+private:
+    // Where findParmIndex starts: the index it last found, and the member
+    // findById asks first: the one that held the last id found (hints only,
+    // checked before use; threads that read names may share them).
+    mutable std::atomic<size_t> myIndexHint{0};
+    mutable std::atomic<size_t> myIdHint{0};
 };
 
 #endif
