@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -91,9 +92,10 @@ protected:
                 close(fd);
             if (chdir(myDir.c_str()) != 0)
                 _exit(126);
-            // A generous guard against a load that never ends; the alarm
+            // A generous guard against a load that takes far too long (the
+            // slow loads of old took over half a minute); the alarm
             // outlives the exec.
-            alarm(60);
+            alarm(20);
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
@@ -249,6 +251,30 @@ TEST_F(RenderLoadReports, OddValuesLoadOrSayWhy)
         std::ifstream in(myDir + "/" + c.file);
         std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_EQ(content != old, c.written) << r.out;
+    }
+
+    // Texts that once took the load minutes: one node feeding twelve
+    // without places, and a list of 8,000 entries. Each loads and renders
+    // (the alarm above is the guard; their speed is measured apart).
+    std::string fanOut = theHead;
+    for (int i = 0; i < 12; ++i)
+        fanOut += "g" + std::to_string(i) + " = gamma( c ) { }\n";
+    fanOut += output("o", "g11", "fan");
+    std::string list = theHead + "n = channelswap( c )\n{\n  channel_list:";
+    for (int i = 0; i < 8000; ++i)
+        list += " swap_channel_red";
+    list += "\n  {\n";
+    for (int i = 0; i < 8000; ++i)
+        list += "    channel_list[" + std::to_string(i) + "]: \"black\";\n";
+    list += "  }\n}\n" + output("o", "n", "list");
+    for (const auto &[project, file] : {std::pair{fanOut, "fan.0001.tif"},
+                                        std::pair{list, "list.0001.tif"}})
+    {
+        SCOPED_TRACE(file);
+        Rendered r = render(project);
+        EXPECT_EQ(r.err, "") << r.out;
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(exists(file)) << r.out;
     }
 
     // A NaN the parameter computes, copied by the output each time its
