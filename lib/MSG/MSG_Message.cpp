@@ -44,7 +44,7 @@ MSG_Message::print(int level) const
 }
 
 MSG_Message::MSG_Message(const MSG_Message &other)
-    : mySender(other.mySender)
+    : mySender(other.mySender), mySubTypeTable(other.mySubTypeTable), mySubType(other.mySubType)
 {
     reserveTargets(other.myNumTargets);
     std::copy(other.myTargets, other.myTargets + other.myNumTargets, myTargets);
@@ -60,6 +60,8 @@ MSG_Message::operator=(const MSG_Message &other)
         std::copy(other.myTargets, other.myTargets + other.myNumTargets, myTargets);
         myNumTargets = other.myNumTargets;
         mySender = other.mySender;
+        mySubTypeTable = other.mySubTypeTable;
+        mySubType = other.mySubType;
     }
     return *this;
 }

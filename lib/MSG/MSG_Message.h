@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <vector>
 
+class MSG_SubTypeTable;
 class UT_CharString;
 
 // The base of every message of the system. A message names its receivers by
@@ -43,6 +44,12 @@ public:
 
     UT_POOL_ALLOCATION(UTgetMsgPool())
 
+    // The sub-type table of the message's family and the message's code in
+    // it: how a handler table (MSG_Handlers) tells the family and the code.
+    // Null and 0 for a class whose family has no table.
+    const MSG_SubTypeTable *getSubTypeTable() const { return mySubTypeTable; }
+    int getSubType() const { return mySubType; }
+
     const MSG_Address &getSender() const { return mySender; }
     void setSender(const MSG_Address &sender) { mySender = sender; }
 
@@ -63,6 +70,16 @@ public:
     // arguments to the calling thread's error manager.
     static void addError(int code, ...);
 
+protected:
+    // Set by the family's base class when the message is made, and by any
+    // change of its code.
+    void setSubType(const MSG_SubTypeTable &table, int code)
+    {
+        mySubTypeTable = &table;
+        mySubType = code;
+    }
+    void setSubType(int code) { mySubType = code; }
+
 private:
     // Most messages have one or two targets: those live inside the message,
     // so that posting one costs no allocation besides the message itself.
@@ -74,6 +91,8 @@ private:
     uint32_t myTargetCapacity = theInlineTargets;
     MSG_Address myInlineTargets[theInlineTargets];
     MSG_Address mySender;
+    const MSG_SubTypeTable *mySubTypeTable = nullptr;
+    int mySubType = 0;
 };
 
 #endif

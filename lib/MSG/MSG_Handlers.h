@@ -1,0 +1,290 @@
+#ifndef MSG_Handlers_h
+#define MSG_Handlers_h
+
+#include "MSG_Message.h"
+#include "MSG_SubTypeTable.h"
+#include "UT_Assert.h"
+#include "UT_ClassName.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+// The message table of one class: which messages the class handles itself,
+// and with which member. Every handleMessage is written with one:
+//
+//     // OP_Node.h (private)
+//     MSG_Message *onNodeMove(const OP_ActionXY &action);
+//     void onThumbnailOn(const OP_Action &action);
+//     static const MSG_Handlers<OP_Node> theHandlers;
+//
+//     // OP_Node.cpp
+//     const MSG_Handlers<OP_Node> OP_Node::theHandlers = {
+//         MSG_Handlers<OP_Node>::on<&OP_Node::onNodeMove>(OP_Action::getTable(),
+//                                                        OP_ACTION_NODE_MOVE),
+//         MSG_Handlers<OP_Node>::on<&OP_Node::onThumbnailOn>(OP_Action::getTable(),
+//                                                           OP_ACTION_THUMBNAIL_ON),
+//     };
+//
+//     MSG_Message *
+//     OP_Node::handleMessage(MSG_Message *msg)
+//     {
+//         return theHandlers.handle(*this, msg, [&] { return OP_Exec::handleMessage(msg); });
+//     }
+//
+// A row is: the family's sub-type table, one code or a range of codes, the
+// message class (taken from the member's parameter), the member, and whether
+// the message then goes on to the base class. The member takes the class by
+// const reference, or by pointer where it keeps or changes the message. It
+// returns the reply (MSG_Message *, the caller owns it), void for none, or
+// bool where only the message tells whether the class handles it (false
+// lets the fallback and the base see it, as a row that goes on does). It
+// may be const. A row made with onThenBase runs its member and then lets the
+// base see the message; its member returns void.
+//
+// The family is told by the table the message carries (getSubTypeTable) and
+// the code by getSubType: no cast and no text compare. The first row of the
+// family whose codes hold the message's code is the one. Only then is the
+// message cast, once, to the row's class:
+//   - a message of the row's class (or one derived from it) goes to the
+//     member; the row then stops, or goes on to the base;
+//   - a message of any other class is a fault of the code that built it (no
+//     text can make one: the family tables make the right class). It stops
+//     a build with assertions on, naming the family, the keyword and both
+//     classes. Otherwise the row does not handle it: a row that stops ends
+//     there with no reply, a row that goes on lets the rest see it.
+// A message no row holds, one a row lets go on, and one of a family without
+// a table go to the table's fallback member when there is one (a reply from
+// it is the answer; null goes on), then to the base.
+//
+// A family takes part by its base class giving every message the family's
+// table and its code when it is made (MSG_Message::setSubType), and the new
+// code whenever the code changes.
+//
+// Tables are constants made at start-up from constant sub-type tables; they
+// are read only, so any thread may dispatch through one. The rows can be
+// listed (getNumRows, getRow): the protocol table of the node layer is made
+// from them.
+template <class Owner>
+class MSG_Handlers;
+
+// What every class's table shows without its owner: the rows, each with its
+// family, codes, message class and whether it goes on to the base.
+template <>
+class MSG_Handlers<void>
+{
+public:
+    // What a row made of a message: handled (its reply is the answer), let
+    // it go on, or not run at all because its class is not the row's.
+    enum Outcome
+    {
+        HANDLED,
+        GO_ON,
+        MISMATCH
+    };
+
+    struct Row
+    {
+        const MSG_SubTypeTable *family;
+        int first;
+        int last;
+        // The message class the row's member takes.
+        const std::type_info *messageClass;
+        bool thenBase;
+        // Casts the message to the row's class and runs the member.
+        Outcome (*run)(void *owner, MSG_Message *msg, MSG_Message *&reply);
+
+        bool holds(const MSG_SubTypeTable *table, int code) const
+        {
+            return table == family && code >= first && code <= last;
+        }
+    };
+
+    int getNumRows() const { return int(myRows.size()); }
+    const Row &getRow(int i) const { return myRows[size_t(i)]; }
+    // The owner's class name ("OP_Node").
+    std::string getOwnerName() const { return UTreadableTypeName(myOwner->name()); }
+    // The readable name of a row's message class.
+    static std::string getClassName(const Row &row)
+    {
+        return UTreadableTypeName(row.messageClass->name());
+    }
+    // The first row holding the code of the family; null when none does.
+    const Row *findRow(const MSG_SubTypeTable *family, int code) const
+    {
+        if (!family)
+            return nullptr;
+        for (const Row &row : myRows)
+            if (row.holds(family, code))
+                return &row;
+        return nullptr;
+    }
+
+protected:
+    MSG_Handlers(const std::type_info &owner, std::initializer_list<Row> rows)
+        : myRows(rows), myOwner(&owner)
+    {
+    }
+
+    // The report of a message whose class is not its row's.
+    static void mismatch(const Row &row, const MSG_Message &msg)
+    {
+#ifndef NDEBUG
+        std::string text = std::string("Message of family \"") + row.family->getTypeName() +
+                           "\" keyword \"" + row.family->getName(msg.getSubType()) +
+                           "\" is a " + className(&msg) + ", its handler takes a " +
+                           getClassName(row);
+        UT_ASSERT_MSG(false, text.c_str());
+#else
+        (void)row;
+        (void)msg;
+#endif
+    }
+
+    std::vector<Row> myRows;
+    const std::type_info *myOwner;
+};
+
+template <class Owner>
+class MSG_Handlers : public MSG_Handlers<void>
+{
+    // The parts of a member: its message class, whether it takes a pointer
+    // and whether it returns a reply.
+    template <class F>
+    struct Member;
+    template <class M, class R, class A>
+    struct Member<R (M::*)(A)>
+    {
+        using Arg = A;
+        using Result = R;
+    };
+    template <class M, class R, class A>
+    struct Member<R (M::*)(A) const>
+    {
+        using Arg = A;
+        using Result = R;
+    };
+    template <class A>
+    using MessageOf = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<A>>>;
+
+public:
+    using Row = MSG_Handlers<void>::Row;
+    // The member asked about what no row holds: a reply, or null to go on.
+    typedef MSG_Message *(Owner::*Fallback)(MSG_Message *msg);
+
+    MSG_Handlers(std::initializer_list<Row> rows, Fallback fallback = nullptr)
+        : MSG_Handlers<void>(typeid(Owner), rows), myFallback(fallback)
+    {
+    }
+
+    // A row for one code, or for the codes first to last, that stops.
+    template <auto Handler>
+    static Row on(const MSG_SubTypeTable &family, int code)
+    {
+        return make<Handler, false>(family, code, code);
+    }
+    template <auto Handler>
+    static Row on(const MSG_SubTypeTable &family, int first, int last)
+    {
+        return make<Handler, false>(family, first, last);
+    }
+    // A row that runs its member and then lets the base see the message.
+    template <auto Handler>
+    static Row onThenBase(const MSG_SubTypeTable &family, int code)
+    {
+        return make<Handler, true>(family, code, code);
+    }
+    template <auto Handler>
+    static Row onThenBase(const MSG_SubTypeTable &family, int first, int last)
+    {
+        return make<Handler, true>(family, first, last);
+    }
+
+    // The reply of the row that handles msg; else the fallback's reply; else
+    // next(), the base class's handleMessage.
+    template <class Next>
+    MSG_Message *handle(Owner &owner, MSG_Message *msg, Next &&next) const
+    {
+        if (msg)
+        {
+            if (const Row *row = findRow(msg->getSubTypeTable(), msg->getSubType()))
+            {
+                MSG_Message *reply = nullptr;
+                Outcome outcome = row->run(&owner, msg, reply);
+                if (outcome == MISMATCH)
+                {
+                    mismatch(*row, *msg);
+                    if (!row->thenBase)
+                        return nullptr;
+                }
+                else if (outcome == HANDLED && !row->thenBase)
+                    return reply;
+            }
+            if (myFallback)
+                if (MSG_Message *reply = (owner.*myFallback)(msg))
+                    return reply;
+        }
+        return next();
+    }
+
+private:
+    template <auto Handler, bool ThenBase>
+    static Row make(const MSG_SubTypeTable &family, int first, int last)
+    {
+        using Parts = Member<decltype(Handler)>;
+        using Arg = typename Parts::Arg;
+        using Result = typename Parts::Result;
+        using Message = MessageOf<Arg>;
+        static_assert(std::is_base_of<MSG_Message, Message>::value,
+                      "a handler takes a message class");
+        static_assert(std::is_pointer<Arg>::value ||
+                          (std::is_reference<Arg>::value &&
+                           std::is_const<std::remove_reference_t<Arg>>::value),
+                      "a handler takes its message by const reference or by pointer");
+        static_assert(std::is_void<Result>::value || std::is_same<Result, MSG_Message *>::value ||
+                          std::is_same<Result, bool>::value,
+                      "a handler returns its reply (MSG_Message *), void or bool");
+        static_assert(!ThenBase || std::is_void<Result>::value,
+                      "a handler whose message goes on to the base returns no reply");
+        return Row{&family, first, last, &typeid(Message), ThenBase,
+                   [](void *owner, MSG_Message *msg, MSG_Message *&reply) {
+                       Message *m = cast<Message>(msg);
+                       if (!m)
+                           return MISMATCH;
+                       Owner &self = *static_cast<Owner *>(owner);
+                       if constexpr (std::is_void<Result>::value)
+                           (self.*Handler)(argument<Arg>(m));
+                       else if constexpr (std::is_same<Result, bool>::value)
+                           return (self.*Handler)(argument<Arg>(m)) ? HANDLED : GO_ON;
+                       else
+                           reply = (self.*Handler)(argument<Arg>(m));
+                       return HANDLED;
+                   }};
+    }
+
+    // The message as the row's class; null when it is of another one. The
+    // common case, exactly the row's class, costs no walk of the hierarchy.
+    template <class Message>
+    static Message *cast(MSG_Message *msg)
+    {
+        if (typeid(*msg) == typeid(Message))
+            return static_cast<Message *>(msg);
+        return dynamic_cast<Message *>(msg);
+    }
+
+    template <class Arg, class Message>
+    static Arg argument(Message *m)
+    {
+        if constexpr (std::is_pointer<Arg>::value)
+            return m;
+        else
+            return *m;
+    }
+
+    Fallback myFallback;
+};
+
+#endif
