@@ -131,15 +131,9 @@ Times theLoads, theMerges;
 // reader, then closing it. With record false the read runs with undo off,
 // as a project load does; with record true it is one undo step, as a merge
 // of node text into an open network is, and the step is kept.
-void
-readAndClose(benchmark::State &state, bool record, Times &times)
+std::string
+gridText(int nodes)
 {
-    if (!started())
-    {
-        state.SkipWithError("the node layers did not start");
-        return;
-    }
-    const int nodes = int(state.range(0));
     std::string text = "version 2.2 \"01-May-2002\";\n\n";
     for (int i = 0; i < nodes; ++i)
         text += "n" + std::to_string(i) + " = source(  )\n{\n}\n\n";
@@ -147,6 +141,20 @@ readAndClose(benchmark::State &state, bool record, Times &times)
     for (int i = 0; i < nodes; ++i)
         text += "n" + std::to_string(i) + "( " + std::to_string((i % 50) * 2) + ",-" +
                 std::to_string((i / 50) * 2) + " );\n";
+    return text;
+}
+
+// Reads the text of that many nodes into a fresh group network per run and
+// closes it; the seconds of each go into the times by the node count.
+void
+readAndClose(benchmark::State &state, bool record, Times &times, const std::string &text,
+             int nodes)
+{
+    if (!started())
+    {
+        state.SkipWithError("the node layers did not start");
+        return;
+    }
     UT_ErrorList errors;
     UT_ErrorMgr::get()->pushErrorList(&errors);
     double load = 0.0, close = 0.0;
@@ -193,17 +201,34 @@ readAndClose(benchmark::State &state, bool record, Times &times)
 void
 BM_COPLoadAndClose(benchmark::State &state)
 {
-    readAndClose(state, false, theLoads);
+    readAndClose(state, false, theLoads, gridText(int(state.range(0))), int(state.range(0)));
 }
 
 void
 BM_COPMergeAndClose(benchmark::State &state)
 {
-    readAndClose(state, true, theMerges);
+    readAndClose(state, true, theMerges, gridText(int(state.range(0))), int(state.range(0)));
+}
+
+// Reading one source feeding n blurs, none with a place (no GUI section):
+// the reader places them all as it ends. Twelve consumers should take well
+// under 0.1 s (counter "read_s").
+Times theFanOuts;
+
+void
+BM_COPReadFanOut(benchmark::State &state)
+{
+    const int consumers = int(state.range(0));
+    std::string text = "version 2.2 \"01-May-2002\";\n\ns = source(  )\n{\n}\n";
+    for (int i = 0; i < consumers; ++i)
+        text += "c" + std::to_string(i) + " = blur( s )\n{\n}\n";
+    readAndClose(state, false, theFanOuts, text, consumers + 1);
 }
 
 } // namespace
 
+BENCHMARK(BM_COPReadFanOut)->Arg(8)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_COPLoadAndClose)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_COPMergeAndClose)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)

@@ -1,13 +1,27 @@
-// Reading project text into a network through the project-file node
-// reader: generated node blocks (inputs, parameter lines, GUI entries),
-// 10,000 and 20,000 of them, each read into an empty network whose reader
-// is then destroyed so that the load finishes. The two sizes run in one
-// program; the second should cost at most 2.5 times the first.
+// Reading project text into a network of the built-in node types through
+// the project-file node reader: generated node blocks (inputs, parameter
+// lines, GUI entries), 10,000 and 20,000 of them, and a channel swap whose
+// list holds 4,000 and 8,000 entries, each read into an empty network
+// whose reader is then destroyed so that the load finishes. The two sizes
+// of each run in one program; the second should cost at most 2.5 times
+// the first.
 
-#include "../fuzz/COPReaderNetwork.h"
+#include "CMD_Manager.h"
+#include "COP_Network.h"
+#include "COP_Node.h"
 #include "COP_Reader.h"
+#include "COP_Table.h"
 #include "FRD_Reader.h"
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "OP_Creator.h"
+#include "OP_Operator.h"
+#include "OP_Start.h"
+#include "PRM_Creator.h"
+#include "UT_DependencyMgr.h"
 #include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_PopupHelpMgr.h"
 #include "UT_StrStream.h"
 
 #include <benchmark/benchmark.h>
@@ -19,8 +33,23 @@
 namespace
 {
 
+bool
+start()
+{
+    return UT_ErrorMgr::start() && MSG_Name::start() && MSG_Queue::start() &&
+           CMD_Manager::start() && UT_PopupHelpMgr::start() && UT_DependencyMgr::start() &&
+           PRM_Creator::start() && OP_Start::start() && COP_Node::start();
+}
+
+bool
+started()
+{
+    static const bool done = start();
+    return done;
+}
+
 std::string
-makeText(int nodes)
+makeBlocks(int nodes)
 {
     std::string text = "version 2.2 \"01-May-2002\";\n\n";
     for (int i = 0; i < nodes; ++i)
@@ -28,30 +57,46 @@ makeText(int nodes)
         const std::string n = std::to_string(i);
         const std::string prev = std::to_string(i ? i - 1 : 0);
         if (i == 0)
-            text += "plate0 = plate(  )\n{\n  size: 3;\n}\n\n";
+            text += "n0 = color(  )\n{\n  size.width: 3;\n}\n\n";
         else
-            text += "plate" + n + " = plate( plate" + prev + " )\n{\n  size ( locked ): " +
-                    n + ";\n  label: \"/shots/sq010/plate.####.tif\";\n}\n\n";
+            text += "n" + n + " = brightness( n" + prev + " )\n{\n  brightness ( locked ): " +
+                    n + ";\n}\n\n";
     }
     text += "%% Node GUI\n";
     for (int i = 0; i < nodes; ++i)
     {
         const std::string n = std::to_string(i);
-        text += "plate" + n + "( " + n + ",-" + n + " thumbnail );\n";
+        text += "n" + n + "( " + n + ",-" + n + " thumbnail );\n";
     }
     return text;
 }
 
-std::map<int, double> theSeconds;
-
-void
-BM_COPReaderBlocks(benchmark::State &state)
+// One channel swap whose channel list holds the entries, each given a
+// source by its own line.
+std::string
+makeList(int entries)
 {
-    static const bool started = copreader::start();
-    (void)started;
-    const int nodes = int(state.range(0));
-    const std::string text = makeText(nodes);
-    OP_Operator *groupOp = copreader::theTable->find("group")->getOperator();
+    std::string text = "version 2.2 \"01-May-2002\";\n\nn = channelswap(  )\n{\n"
+                       "  channel_list:";
+    for (int i = 0; i < entries; ++i)
+        text += " swap_channel_red";
+    text += "\n  {\n";
+    for (int i = 0; i < entries; ++i)
+        text += "    channel_list[" + std::to_string(i) + "]: \"black\";\n";
+    text += "  }\n}\n\n%% Node GUI\nn( 0,0 );\n";
+    return text;
+}
+
+// Reads the text into a fresh network per run; the seconds per read.
+double
+readRuns(benchmark::State &state, const std::string &text, int nodes)
+{
+    if (!started())
+    {
+        state.SkipWithError("the node layers did not start");
+        return 0.0;
+    }
+    OP_Operator *groupOp = COP_Table::get()->find("group")->getOperator();
     UT_ErrorList errors;
     UT_ErrorMgr::get()->pushErrorList(&errors);
     double total = 0.0;
@@ -59,7 +104,7 @@ BM_COPReaderBlocks(benchmark::State &state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        auto *network = new copreader::Network("project", nullptr, groupOp);
+        auto *network = new COP_Network("project", nullptr, groupOp);
         UT_StrStream stream;
         stream.setData(text.data(), int64_t(text.size()));
         state.ResumeTiming();
@@ -79,13 +124,34 @@ BM_COPReaderBlocks(benchmark::State &state)
         state.ResumeTiming();
     }
     UT_ErrorMgr::get()->popErrorList();
-    theSeconds[nodes] = total / (runs ? runs : 1);
+    return total / (runs ? runs : 1);
+}
+
+std::map<int, double> theBlocks, theLists;
+
+void
+BM_COPReaderBlocks(benchmark::State &state)
+{
+    const int nodes = int(state.range(0));
+    theBlocks[nodes] = readRuns(state, makeBlocks(nodes), nodes);
     state.SetItemsProcessed(int64_t(state.iterations()) * nodes);
-    if (theSeconds.count(10000) && theSeconds.count(20000))
-        state.counters["x_of_10000"] = theSeconds[20000] / theSeconds[10000];
+    if (theBlocks.count(10000) && theBlocks.count(20000))
+        state.counters["x_of_10000"] = theBlocks[20000] / theBlocks[10000];
+}
+
+void
+BM_COPReaderListEntries(benchmark::State &state)
+{
+    const int entries = int(state.range(0));
+    theLists[entries] = readRuns(state, makeList(entries), 1);
+    state.SetItemsProcessed(int64_t(state.iterations()) * entries);
+    if (theLists.count(4000) && theLists.count(8000))
+        state.counters["x_of_4000"] = theLists[8000] / theLists[4000];
 }
 
 } // namespace
 
 BENCHMARK(BM_COPReaderBlocks)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_COPReaderListEntries)->Arg(1000)->Arg(4000)->Arg(8000)
+    ->Unit(benchmark::kMillisecond)->Iterations(1);

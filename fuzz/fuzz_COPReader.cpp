@@ -1,15 +1,28 @@
-// Project text read into a network of image nodes through the project-file
-// node reader (with the conversions of older versions), the reader
-// destroyed so that the load finishes, and the network written back as
-// project text. The selector byte puts a version statement in front of the
+// Project text read into a network of the built-in image node types
+// through the project-file node reader (with the conversions of older
+// versions), the reader destroyed so that the load finishes, and the
+// network written back as project text. The selector byte puts a version statement in front of the
 // text (bits 0-2: none, 2.2, 2.1, 1.2 of 10 September 2001, 1.1, 0.9, "1"),
 // so that the rules of every older version are reached.
 
-#include "COPReaderNetwork.h"
+#include "CMD_Manager.h"
+#include "COP_Network.h"
+#include "COP_Node.h"
 #include "COP_Reader.h"
+#include "COP_Table.h"
 #include "FRD_Reader.h"
 #include "FuzzSupport.h"
+#include "MSG_Name.h"
+#include "MSG_Queue.h"
 #include "MSG_Undo.h"
+#include "OP_Creator.h"
+#include "OP_Operator.h"
+#include "OP_Start.h"
+#include "PRM_Creator.h"
+#include "UT_DependencyMgr.h"
+#include "UT_ErrorMgr.h"
+#include "UT_MemPool.h"
+#include "UT_PopupHelpMgr.h"
 #include "UT_StrStream.h"
 
 #include <cstdlib>
@@ -18,8 +31,26 @@
 namespace
 {
 
-using copreader::Network;
-using copreader::theTable;
+void
+stopAtExit()
+{
+    MSG_Queue::stop();
+}
+
+// The layers image nodes need, with every built-in node type in the table.
+bool
+start()
+{
+    if (!UT_ErrorMgr::start() || !MSG_Name::start() || !MSG_Queue::start() ||
+        !CMD_Manager::start() || !UT_PopupHelpMgr::start() || !UT_DependencyMgr::start() ||
+        !PRM_Creator::start() || !OP_Start::start() || !COP_Node::start())
+        abort();
+    // Made before the handler is registered, so that it is destroyed after
+    // the handler has run.
+    UTgetMsgPool();
+    std::atexit(stopAtExit);
+    return true;
+}
 
 const char *const theVersions[] = {
     "",
@@ -37,15 +68,15 @@ const char *const theVersions[] = {
 extern "C" int
 LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool started = copreader::start();
+    static const bool started = start();
     (void)started;
     fuzz::ErrorScope errors;
     fuzz::Input in(data, size);
     std::string text = theVersions[in.selector & 7] + in.text;
 
-    OP_Operator *groupOp = theTable->find("group")->getOperator();
+    OP_Operator *groupOp = COP_Table::get()->find("group")->getOperator();
     {
-        Network project("project", nullptr, groupOp);
+        COP_Network project("project", nullptr, groupOp);
         {
             UT_StrStream stream;
             stream.setData(text.data(), int64_t(text.size()));

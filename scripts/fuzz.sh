@@ -59,8 +59,8 @@ run)
     local corpus=$build/corpus/$n findings=$build/findings/$n
     mkdir -p "$corpus" "$findings" "$top/fuzz/corpus/$n"
     # Leak reports are findings; libFuzzer reports them, ASan need not.
-    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1} \
-    UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1} \
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
     local dict=()
     if [ -f "$top/fuzz/dict/$n.dict" ]; then dict=(-dict="$top/fuzz/dict/$n.dict"); fi
     "$build/fuzz/fuzz_$n" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

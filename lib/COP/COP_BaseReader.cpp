@@ -682,7 +682,7 @@ COP_BaseReader::endParm()
 }
 
 bool
-COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value)
+COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value, const char *name)
 {
     OP_Node *node = getCurrentNode();
     if (!node || !parm)
@@ -690,7 +690,17 @@ COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value)
     PRM_LoadFixups fixups;
     if (!parm->load(value, &fixups))
     {
-        error("Couldn't load parameter");
+        if (fixups.getNonFinite())
+        {
+            UT_CharString path;
+            if (!name)
+                parm->getPath(path, nullptr);
+            error(("Parameter " + (name ? text(name) : text(path.buffer())) + " of node " +
+                   text(node->getName().buffer()) + " is not a finite number")
+                      .c_str());
+        }
+        else
+            error("Couldn't load parameter");
         return false;
     }
     if (fixups.getNumRenames() || fixups.getNumCreated())
@@ -729,7 +739,11 @@ COP_BaseReader::setParmValue(const FRD_Value &value)
         currentFrame()->inputMenuValues.emplace_back(parm->getId(), value);
         return;
     }
-    loadValue(parm, value);
+    // The parameter as the text names it, for the messages.
+    std::string name;
+    for (const ParmEntry &entry : frame->parms)
+        name += (name.empty() ? "" : ".") + entry.name;
+    loadValue(parm, value, name.c_str());
 }
 
 void

@@ -101,7 +101,8 @@ protected:
     // closes it.
     void pushNodeFrame(OP_Node *node);
     // Loads a value into the open parameter as the text would.
-    bool loadValue(PRM_Base *parm, const FRD_Value &value);
+    // name is the parameter as the text gives it (null: its path).
+    bool loadValue(PRM_Base *parm, const FRD_Value &value, const char *name = nullptr);
 
 private:
     struct ParmEntry

@@ -38,6 +38,26 @@ inputOf(const OP_Node *node, unsigned i)
     return source && source->getParent() == node->getParent() ? source : nullptr;
 }
 
+// The node feeding the first connected input slot, or null.
+OP_Node *
+firstInput(const OP_Node *node)
+{
+    for (unsigned i = 0; i < node->getNumInputs(); ++i)
+        if (OP_Node *p = inputOf(node, i))
+            return p;
+    return nullptr;
+}
+
+// Every connected input of the node in its network is fed by p.
+bool
+fedOnlyBy(const OP_Node *node, const OP_Node *p)
+{
+    for (unsigned i = 0; i < node->getNumInputs(); ++i)
+        if (OP_Node *source = inputOf(node, i); source && source != p)
+            return false;
+    return true;
+}
+
 bool
 anyInput(const OP_Node *node)
 {
@@ -187,6 +207,17 @@ COP_NodeLayoutHorizontal::inputsRight(const OP_Node *node) const
     return r;
 }
 
+// The row of a node after its inputs. Where the node's first input p feeds
+// others, the node goes below the lowest of them; an other without a place
+// is first given its own row the same way, with the nodes asked about on
+// the way left out, so the rows form a chain through the others, ending at
+// a placed node's row or, with none left to ask, at p's row. Each step of
+// a chain adds the height of a node and one free row, so the lowest chain
+// passes every node it can reach. An unplaced other fed by p alone leads
+// nowhere but back to p's others: it joins the lowest chain wherever that
+// passes p, so all of them are added at once instead of trying each order
+// (a fan-out of n such nodes costs n steps, not n factorial). Only the
+// others fed by further nodes as well are asked one by one.
 float
 COP_NodeLayoutHorizontal::inputsRow(const OP_Node *node) const
 {
@@ -194,31 +225,56 @@ COP_NodeLayoutHorizontal::inputsRow(const OP_Node *node) const
         return node->getY();
     if (!takesInputs(node) && !anyInput(node))
         return myMaxY + 1.0f;
-    OP_Node *p = nullptr;
-    for (unsigned i = 0; !p && i < node->getNumInputs(); ++i)
-        p = inputOf(node, i);
+    OP_Node *p = firstInput(node);
     if (!p)
         return -FLT_MAX;
     theRowStack.push_back(node);
-    float result = inputsRow(p);
+    const float result = inputsRow(p);
+    if (connectionCount(p) <= 1 || !near(p->getY(), result))
+    {
+        theRowStack.pop_back();
+        return result;
+    }
+    auto asked = [](const OP_Node *q) {
+        return std::find(theRowStack.begin(), theRowStack.end(), q) != theRowStack.end();
+    };
     float best = -FLT_MAX;
+    float chain = 0.0f;
     bool found = false;
-    unsigned total = 0;
+    std::vector<OP_Node *> joined, others;
     for (unsigned k = 0; k < p->getNumOutputs(); ++k)
         for (unsigned j = 0; j < p->getNumOutputConnections(k); ++j)
         {
             OP_Node *q = p->getOutputNode(k, j);
-            ++total;
-            if (!q || q == node || q->getParent() != p->getParent() ||
-                std::find(theRowStack.begin(), theRowStack.end(), q) != theRowStack.end())
+            if (!q || q == node || q->getParent() != p->getParent() || asked(q))
                 continue;
-            best = std::max(best, inputsRow(q) + q->getHeight() + 1.0f);
             found = true;
+            if (q->hasPosition())
+                best = std::max(best, q->getY() + q->getHeight() + 1.0f);
+            else if (std::find(joined.begin(), joined.end(), q) != joined.end() ||
+                     std::find(others.begin(), others.end(), q) != others.end())
+                continue;
+            else if (fedOnlyBy(q, p))
+            {
+                joined.push_back(q);
+                chain += q->getHeight() + 1.0f;
+            }
+            else
+                others.push_back(q);
         }
-    theRowStack.pop_back();
-    if (total > 1 && near(p->getY(), result) && found)
-        result = best;
-    return result;
+    if (!found)
+    {
+        theRowStack.pop_back();
+        return result;
+    }
+    theRowStack.insert(theRowStack.end(), joined.begin(), joined.end());
+    for (const OP_Node *q : others)
+        best = std::max(best, inputsRow(q) + q->getHeight() + 1.0f);
+    theRowStack.resize(theRowStack.size() - joined.size() - 1);
+    // Nothing but nodes fed by p alone: the chain ends on p's row.
+    if (best == -FLT_MAX && others.empty())
+        best = result;
+    return best + chain;
 }
 
 bool

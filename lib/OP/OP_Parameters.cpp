@@ -1215,7 +1215,17 @@ OP_Parameters::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
 void
 OP_Parameters::parmNameOf(const PRM_Base *parm, UT_CharString &out) const
 {
-    if (myGroup && parm)
+    if (!myGroup || !parm)
+        return;
+    // A parameter of the group's own tree names itself: looking its id up
+    // from the top would cost a walk over every parameter, for each change
+    // of a list of thousands.
+    const PRM_Base *top = parm;
+    while (top->getParent())
+        top = top->getParent();
+    if (top == myGroup->getParms())
+        parm->getPath(out, nullptr);
+    else
         myGroup->getPathOfId(parm->getId(), out, nullptr);
 }
 

@@ -3,6 +3,8 @@
 #include "OP_ParmGroup.h"
 #include "OP_Parameters.h"
 #include "PRM_Base.h"
+#include "PRM_Id.h"
+#include "PRM_List.h"
 
 #include <algorithm>
 
@@ -12,13 +14,43 @@ void
 OP_ParmOwner::keepExpression(PRM_Base *parm)
 {
     auto it = std::find(myExprParms.begin(), myExprParms.end(), parm);
-    if (parm && parm->hasExpression())
+    const bool has = parm && parm->hasExpression();
+    if (has)
     {
         if (it == myExprParms.end())
             myExprParms.push_back(parm);
     }
     else if (it != myExprParms.end())
         myExprParms.erase(it);
+    if (!parm)
+        return;
+    const auto plain = std::find(myPlain.begin(), myPlain.end(), parm);
+    if (!has)
+    {
+        // Lists only: their check is the one that asks every entry.
+        if (plain == myPlain.end() && dynamic_cast<const PRM_List *>(parm))
+            myPlain.push_back(parm);
+        return;
+    }
+    // An expression below a list makes the list hold one too.
+    myPlain.erase(std::remove_if(myPlain.begin(), myPlain.end(),
+                                 [parm](const PRM_Base *list) {
+                                     return list == parm || parm->isUnder(list);
+                                 }),
+                  myPlain.end());
+}
+
+bool
+OP_ParmOwner::staysPlain(PRM_Base *parm, int kind, unsigned id) const
+{
+    if (!parm || std::find(myPlain.begin(), myPlain.end(), parm) == myPlain.end())
+        return false;
+    if (kind == PRM_Base::LIST_ITEM_REMOVED)
+        return true;
+    if (kind != PRM_Base::LIST_ITEM_ADDED)
+        return false;
+    const PRM_Base *item = parm->findById(PRM_Id(id));
+    return item && !item->hasExpression();
 }
 
 void
@@ -37,7 +69,10 @@ OP_ParmOwner::listChanged(PRM_Base *parm, int kind, unsigned arg1, unsigned arg2
     if (!myNode)
         return;
     myNode->listChanged(parm, kind, arg1, arg2, arg3);
-    keepExpression(parm);
+    // A list of thousands of entries is not asked about every entry for
+    // each one added or taken out.
+    if (!staysPlain(parm, kind, arg1))
+        keepExpression(parm);
 }
 
 void

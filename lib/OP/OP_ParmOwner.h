@@ -41,9 +41,15 @@ public:
 
 private:
     void keepExpression(PRM_Base *parm);
+    // Whether a list change leaves a list known to hold no expression
+    // without one, so that its entries need not all be asked again.
+    bool staysPlain(PRM_Base *parm, int kind, unsigned id) const;
 
     OP_Parameters *myNode;
     std::vector<PRM_Base *> myExprParms;
+    // Lists found without an expression by their last full check, with no
+    // change since that could have given them one.
+    std::vector<const PRM_Base *> myPlain;
 };
 
 #endif

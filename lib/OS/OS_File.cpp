@@ -3,6 +3,7 @@
 #include "OS_Directory.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -173,7 +174,7 @@ OSreplaceFile(const char *file, const char *data, size_t size, UT_CharString &wh
     {
         temp = dir + "." + base + "." + std::to_string(::getpid()) + "." +
                std::to_string(++theCounter);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
         {
             why = std::strerror(errno);
@@ -186,9 +187,10 @@ OSreplaceFile(const char *file, const char *data, size_t size, UT_CharString &wh
         return false;
     }
 
+    // Widened to its final mode only once the bytes are in.
     bool ok = osWriteAll(fd, data, size);
-    if (ok && hadOld)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    if (ok)
+        ok = ::fchmod(fd, hadOld ? old.st_mode & 07777 : OSnewFileMode()) == 0;
     if (ok)
         ok = ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
@@ -208,4 +210,29 @@ OSreplaceFile(const char *file, const char *data, size_t size, UT_CharString &wh
         why = std::strerror(err ? err : EIO);
     }
     return ok;
+}
+
+unsigned
+OSnewFileMode()
+{
+    // The mask is read once: from the kernel's status page, where setting
+    // it to read it back (not safe beside other threads) is not needed.
+    static const unsigned mode = [] {
+        unsigned mask = 022;
+        bool found = false;
+        if (FILE *status = std::fopen("/proc/self/status", "r"))
+        {
+            char line[256];
+            while (!found && std::fgets(line, sizeof(line), status))
+                found = std::sscanf(line, "Umask: %o", &mask) == 1;
+            std::fclose(status);
+        }
+        if (!found)
+        {
+            mask = unsigned(::umask(022));
+            ::umask(mode_t(mask));
+        }
+        return 0666u & ~mask;
+    }();
+    return mode;
 }

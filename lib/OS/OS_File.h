@@ -29,10 +29,14 @@ bool OSisSuperUser();
 bool OSremoveFile(const char *path);
 // Replaces the file at path by the bytes: they go into a new file with a
 // unique name in the same directory (created exclusively, never through a
-// symbolic link), which is renamed over the target only when everything was
-// written and synced; a replaced file keeps its mode. On failure the new
+// symbolic link, readable by the owner alone while it is written), which is
+// renamed over the target only when everything was written and synced; a
+// replaced file keeps its mode. On failure the new
 // file is removed, the target is left as it was and why holds the reason.
 bool OSreplaceFile(const char *path, const char *data, size_t size, UT_CharString &why);
+// The mode a file created with 0666 gets under the process's mask: what a
+// replacement that had no old file to copy widens to once it is written.
+unsigned OSnewFileMode();
 bool OSgetFileInfo(const char *path, OS_FileInfo &info);
 // Total and free bytes of the file system holding the path.
 bool OSgetDiskSpace(const char *path, uint64_t &total, uint64_t &free);

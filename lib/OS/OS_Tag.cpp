@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,7 +66,17 @@ OS_Tag::makeDirectory(const char *tempDirectory, const char *name)
     if (mkdir(path, 0700) != 0 && errno != EEXIST)
         return false;
     if (!isPrivateDirectory(path))
-        return false;
+    {
+        // Something else holds the name (a link, a file, a directory of
+        // another user or open to others): it is left alone, and a new
+        // private directory with a random part beside the name is made, so
+        // that nobody can stop a start by making the name first.
+        std::string pattern = std::string(path) + ".XXXXXX";
+        if (!mkdtemp(&pattern[0]) || !isPrivateDirectory(pattern.c_str()))
+            return false;
+        myDirectory = temp;
+        myDirectory.setPath((std::string(name) + pattern.substr(pattern.size() - 7)).c_str());
+    }
     myOwnsDirectory = true;
     return true;
 }

@@ -13,7 +13,9 @@
 //
 // The directory is made private (mode 0700). One that already exists is
 // used only when it is a real directory (not a link) owned by the
-// effective user with no group or other write permission.
+// effective user with no group or other write permission; anything else
+// holding the name is left alone and a new private directory is made
+// beside it, the name followed by "." and a random part.
 class OS_Tag
 {
 public:

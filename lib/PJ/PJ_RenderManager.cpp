@@ -451,12 +451,41 @@ PJ_RenderManager::startRender(const Request &request)
 }
 
 bool
+PJ_RenderManager::readRange(const COP_ImageOut &node, UT_Frame &begin, UT_Frame &end,
+                            UT_Frame &increment, std::string &why)
+{
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    const bool ok = node.getRange(begin, end, increment);
+    UT_ErrorMgr::get()->popErrorList();
+    if (ok)
+        return true;
+    // The parameter's own report names it; without one the node is named.
+    UT_CharString messages;
+    errors.getMessages(messages);
+    why = messages.isEmpty() ? std::string("The frame range of '") +
+                                   (node.getName().buffer() ? node.getName().buffer() : "") +
+                                   "' cannot be read"
+                             : std::string(messages.buffer());
+    while (!why.empty() && why.back() == '\n')
+        why.pop_back();
+    return false;
+}
+
+bool
 PJ_RenderManager::queueNode(const MSG_Address &address, const Request &request)
 {
     COP_ImageOut *node = findOutput(address);
     UT_Frame begin, end, increment;
-    if (!node || node->isDisabled() || !node->getRange(begin, end, increment))
+    if (!node || node->isDisabled())
         return true;
+    std::string unreadable;
+    if (!readRange(*node, begin, end, increment, unreadable))
+    {
+        myQueue.clear();
+        finishRender(unreadable.c_str());
+        return false;
+    }
     if (request.hasStart)
         begin = request.start;
     if (request.hasEnd)

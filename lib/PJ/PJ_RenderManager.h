@@ -103,6 +103,10 @@ private:
     void startRender(const Request &request);
     // False when the node's increment ends the render.
     bool queueNode(const MSG_Address &address, const Request &request);
+    // The output's frame range; false, with the reason in why, when one of
+    // its values cannot be read.
+    static bool readRange(const COP_ImageOut &node, UT_Frame &begin, UT_Frame &end,
+                          UT_Frame &increment, std::string &why);
     void renderNext();
     // The seconds since the time stamp, which becomes that elapsed time; 0
     // before any submission.

@@ -5,6 +5,7 @@
 #include "UT_CharString.h"
 
 #include <cstring>
+#include <functional>
 
 PRM_List::PRM_List(PRM_OwnerList *owners, PRM_Base *parent, const PRM_Decl *decl)
     : PRM_Base(owners, parent, decl)
@@ -55,10 +56,36 @@ PRM_List::takeParm(unsigned index)
 int
 PRM_List::findParmIndex(const PRM_Base *parm) const
 {
-    for (size_t i = 0; i < myParms.size(); ++i)
-        if (myParms[i] == parm)
-            return int(i);
-    return -1;
+    const PRM_Base *found = nullptr;
+    const size_t i = searchFromHint(myIndexHint, [parm, &found](const PRM_Base *member) {
+        found = member == parm ? member : nullptr;
+        return found != nullptr;
+    });
+    return found ? int(i) : -1;
+}
+
+size_t
+PRM_List::searchFromHint(std::atomic<size_t> &hint,
+                         const std::function<bool(const PRM_Base *)> &test) const
+{
+    // Look-ups come mostly in member order (a load or a save names one
+    // entry after another): the search starts where the last one ended and
+    // wraps around.
+    const size_t n = myParms.size();
+    size_t start = hint.load(std::memory_order_relaxed);
+    if (start >= n)
+        start = n ? n - 1 : 0; // members went from the end
+    for (size_t k = 0; k < n; ++k)
+    {
+        const size_t i = start + k < n ? start + k : start + k - n;
+        if (test(myParms[i]))
+        {
+            if (i != start)
+                hint.store(i, std::memory_order_relaxed);
+            return i;
+        }
+    }
+    return n;
 }
 
 bool
@@ -140,10 +167,14 @@ PRM_List::findById(const PRM_Id &id) const
 {
     if (id == getId())
         return this;
-    for (const PRM_Base *member : myParms)
-        if (const PRM_Base *found = member->findById(id))
-            return found;
-    return nullptr;
+    // Ids are unique within a tree: which member is asked first does not
+    // change the answer.
+    const PRM_Base *found = nullptr;
+    searchFromHint(myIdHint, [&id, &found](const PRM_Base *member) {
+        found = member->findById(id);
+        return found != nullptr;
+    });
+    return found;
 }
 
 PRM_Base *

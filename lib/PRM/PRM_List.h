@@ -3,6 +3,9 @@
 
 #include "PRM_Base.h"
 
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class UT_Value;
@@ -67,6 +70,18 @@ protected:
     int findParmIndex(const PRM_Base *parm) const;
 
     std::vector<PRM_Base *> myParms;
+
+private:
+    // The index of the first member, from the hint on and round again, that
+    // passes the test (getNumParms() when none does); the hint becomes it.
+    size_t searchFromHint(std::atomic<size_t> &hint,
+                          const std::function<bool(const PRM_Base *)> &test) const;
+
+    // Where findParmIndex starts: the index it last found, and the member
+    // findById asks first: the one that held the last id found (hints only,
+    // checked before use; threads that read names may share them).
+    mutable std::atomic<size_t> myIndexHint{0};
+    mutable std::atomic<size_t> myIdHint{0};
 };
 
 #endif

@@ -33,6 +33,10 @@ public:
     void setFlag(bool flag) { myFlag = flag; }
     bool getFlag() const { return myFlag; }
 
+    // Set when a value was refused for holding a NaN or an infinity.
+    void setNonFinite(bool nonFinite) { myNonFinite = nonFinite; }
+    bool getNonFinite() const { return myNonFinite; }
+
 private:
     struct NameLess
     {
@@ -43,6 +47,7 @@ private:
     std::map<UT_CharString, UT_CharString, NameLess> myRenames;
     std::vector<uint32_t> myCreated;
     bool myFlag = false;
+    bool myNonFinite = false;
 };
 
 #endif

@@ -10,7 +10,11 @@
 #include "OS_Printf.h"
 #include "OS_Stream.h"
 #include "PRM_Decl.h"
+#include "PRM_DeclRange.h"
+#include "PRM_LoadFixups.h"
+#include "PRM_Owner.h"
 #include "UT_CharString.h"
+#include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 #include "UT_String.h"
 #include "UT_Value.h"
@@ -18,8 +22,10 @@
 #include "XPR_NodeParm.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -39,6 +45,67 @@ valueTypeOf(int baseType)
     case PRM_TYPE_SAMPLE_REMAP: return UT_Value::FLOAT;
     default: OS_NOT_REACHED("Unknown / invalid parameter type for parameter");
     }
+}
+
+// False for a float, or a float vector with an element, that is NaN or
+// infinite; every other value is finite.
+bool
+finiteValue(const UT_Value &value)
+{
+    if (value.getType() == UT_Value::FLOAT)
+        return std::isfinite(value.getFloat());
+    if (value.getType() == UT_Value::FLOATVEC)
+        for (int i = 0, n = value.getVectorSize(); i < n; ++i)
+            if (!std::isfinite(value.getFloatElement(i)))
+                return false;
+    return true;
+}
+
+// Every key value of the curve (the default value without keys) is finite;
+// a packed curve's segment parameters are elements of its key values.
+bool
+finiteCurve(const FC_Curve &curve)
+{
+    if (!finiteValue(curve.getDefaultValue()))
+        return false;
+    for (unsigned k = 0; k < curve.getNumKeys(); ++k)
+        if (!finiteValue(curve.getKey(k).getValue()))
+            return false;
+    return true;
+}
+
+// The integer an integer parameter's stored float stands for, rounded half
+// up (truncated when truncate); false for NaN, an infinity or a value
+// beyond the int range, which no int can stand for.
+bool
+wholeNumber(float value, int &out, bool truncate = false)
+{
+    double r = truncate ? std::trunc(double(value)) : std::floor(double(value) + 0.5);
+    if (!(r >= double(INT_MIN) && r <= double(INT_MAX)))
+        return false;
+    out = int(r);
+    return true;
+}
+
+// The test for an unchanged value: NaN matches NaN, so that a value copied
+// from a NaN settles instead of changing again on every copy.
+bool
+sameValue(const UT_Value &a, const UT_Value &b)
+{
+    if (a == b)
+        return true;
+    if (a.getType() == UT_Value::FLOAT && b.getType() == UT_Value::FLOAT)
+        return std::isnan(a.getFloat()) && std::isnan(b.getFloat());
+    if (a.getType() != UT_Value::FLOATVEC || b.getType() != UT_Value::FLOATVEC ||
+        a.getVectorSize() != b.getVectorSize() || a.getVectorSize() == 0)
+        return false;
+    for (int i = 0, n = a.getVectorSize(); i < n; ++i)
+    {
+        float x = a.getFloatElement(i), y = b.getFloatElement(i);
+        if (!(std::isnan(x) && std::isnan(y)) && !(UT_Value(x) == UT_Value(y)))
+            return false;
+    }
+    return true;
 }
 
 // Pushes a context for its lifetime (nothing for null).
@@ -209,11 +276,55 @@ PRM_Parm::evaluate(UT_Value &out, const UT_Frame &time) const
     UT_Value scratch;
     if (!myCurve->evaluate(scratch, time))
         return false;
-    int value = scratch.getType() == UT_Value::INT
-        ? scratch.getInt()
-        : int(std::floor(double(scratch.getFloat()) + 0.5));
+    int value = 0;
+    if (scratch.getType() == UT_Value::INT)
+        value = scratch.getInt();
+    else if (!wholeNumber(scratch.getFloat(), value) && !hardBound(scratch.getFloat(), value))
+    {
+        reportNoWholeNumber(scratch.getFloat());
+        return false;
+    }
     out = UT_Value(value);
     return true;
+}
+
+bool
+PRM_Parm::hardBound(float value, int &out) const
+{
+    const PRM_DeclRange *range = getDecl() ? getDecl()->getRange() : nullptr;
+    if (!range || std::isnan(value))
+        return false;
+    bool above = value > 0.0f;
+    if (!(above ? range->getClampMax() : range->getClampMin()))
+        return false;
+    const UT_Value &bound = above ? range->getMax() : range->getMin();
+    if (bound.getType() == UT_Value::INT)
+    {
+        out = bound.getInt();
+        return true;
+    }
+    return bound.getType() == UT_Value::FLOAT && wholeNumber(bound.getFloat(), out);
+}
+
+void
+PRM_Parm::reportNoWholeNumber(float value) const
+{
+    UT_CharString node, path;
+    if (PRM_Owner *owner = getOwner())
+        owner->getNodeName(node);
+    getPath(path, nullptr);
+    std::string text = "Parameter " + std::string(path.buffer() ? path.buffer() : "") +
+                       " of node " + (node.buffer() ? node.buffer() : "");
+    if (std::isnan(value))
+        text += " is not a finite number";
+    else
+    {
+        // Whole numbers of up to 18 digits in full, others as floats.
+        text += " is out of range (";
+        text += std::fabs(value) < 1e18f ? std::to_string(int64_t(value)) : UTfloatToText(value);
+        text += ")";
+    }
+    UT_ErrorMgr::get()->addCommonAbort(5, text.c_str());
 }
 
 bool
@@ -269,7 +380,9 @@ PRM_Parm::setValue(const UT_Value &value, const UT_Frame &time, bool userSet, bo
             found = true;
             break;
         case UT_Value::FLOAT:
-            index = int(value.getFloat());
+            // A float beyond the int range is refused, not wrapped.
+            if (!wholeNumber(value.getFloat(), index, true))
+                return false;
             found = true;
             break;
         default:
@@ -304,7 +417,7 @@ PRM_Parm::setValue(const UT_Value &value, const UT_Frame &time, bool userSet, bo
         else
             return false;
     }
-    if (current == stored)
+    if (sameValue(current, stored))
         return true;
     return storeValue(stored, t, time, userSet, notify);
 }
@@ -668,8 +781,8 @@ PRM_Parm::save(int indent, OS_Stream &stream, const PRM_Base *root, bool force,
     if (hasMenu() && myCurve->getNumKeys() == 0)
     {
         const PRM_NameList *items = getMenuItems();
-        int index = int(std::floor(double(myCurve->getDefaultValue().getFloat()) + 0.5));
-        if (items && index >= 0 && size_t(index) < items->size())
+        int index = -1;
+        if (items && wholeNumber(myCurve->getDefaultValue().getFloat(), index) && index >= 0 && size_t(index) < items->size())
         {
             UT_CharString quoted;
             UTquoteString(quoted, (*items)[size_t(index)].getName().buffer());
@@ -701,12 +814,21 @@ PRM_Parm::saveForUndo()
 }
 
 bool
-PRM_Parm::load(const FRD_Value &item, PRM_LoadFixups *)
+PRM_Parm::load(const FRD_Value &item, PRM_LoadFixups *fixups)
 {
     bool ok = false;
     if (!hasMenu())
     {
-        if (FC_Curve *curve = FCcurveFromTree(item, myValueType))
+        FC_Curve *curve = FCcurveFromTree(item, myValueType);
+        // A NaN or an infinity in the text is refused: the value stays.
+        if (curve && !finiteCurve(*curve))
+        {
+            delete curve;
+            curve = nullptr;
+            if (fixups)
+                fixups->setNonFinite(true);
+        }
+        if (curve)
         {
             if (!myCurve)
                 myCurve = new FC_Curve(myValueType);

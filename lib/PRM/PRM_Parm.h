@@ -106,6 +106,12 @@ protected:
     UT_Frame writeTime(const UT_Frame &time) const;
     // Raises (lowers) a value beyond a hard bound of the declared range.
     void clampToRange(UT_Value &value) const;
+    // The hard bound of the declared range on the side of a value that is
+    // beyond the int range; false when that side has none.
+    bool hardBound(float value, int &out) const;
+    // Reports an integer parameter's value that no int stands for (NaN or
+    // beyond the int range), naming the node and the parameter.
+    void reportNoWholeNumber(float value) const;
     // The default value of the declaration, for the first owner.
     UT_Value getDefaultValue() const;
     // Stores the value into the curve at the time, with undo, "user_set"

@@ -68,7 +68,8 @@ PRM_VarList::getKindName(unsigned index) const
 int
 PRM_VarList::findGroup(const PRM_Id &id) const
 {
-    for (size_t i = 0; i < myParms.size(); ++i)
+    // From the end: groups are added and trimmed there (ids are unique).
+    for (size_t i = myParms.size(); i-- > 0;)
         if (myParms[i]->getId() == id)
             return int(i);
     return -1;
@@ -313,6 +314,31 @@ PRM_VarList::load(const FRD_Value &item, PRM_LoadFixups *)
     }
     markSetDuringLoad();
     return ok;
+}
+
+PRM_Base *
+PRM_VarList::findChild(const char *name)
+{
+    return const_cast<PRM_Base *>(static_cast<const PRM_VarList *>(this)->findChild(name));
+}
+
+const PRM_Base *
+PRM_VarList::findChild(const char *name) const
+{
+    const char *own = getDecl() ? getDecl()->getName().buffer() : nullptr;
+    const size_t n = own ? std::strlen(own) : 0;
+    if (name && own && std::strncmp(name, own, n) == 0 && name[n] == '[')
+    {
+        const char *close = std::strchr(name + n + 1, ']');
+        unsigned index;
+        if (close && UTparseUInt(UT_CharString(name + n + 1, int(close - name - n - 1)).buffer(),
+                                 &index))
+            if (const PRM_Base *group = getParm(index))
+                if (const PRM_Base *found = group->findByName(name))
+                    return found;
+    }
+    // Any other name, as every list finds it.
+    return PRM_List::findChild(name);
 }
 
 PRM_Base *

@@ -62,6 +62,10 @@ public:
     // name; "name[i]" alone finds nothing.
     PRM_Base *findByName(const char *name) override;
     const PRM_Base *findByName(const char *name) const override;
+    // A member named "name[i]" or below it is looked for at index i first,
+    // not by asking every group: a load names thousands of them.
+    PRM_Base *findChild(const char *name) override;
+    const PRM_Base *findChild(const char *name) const override;
     // "list[index]" below root (the list's own name when it is the root).
     bool getChildName(UT_CharString &out, const PRM_Base *child,
                       const PRM_Base *root) const override;

@@ -684,7 +684,8 @@ TEST_F(COPBlendKeyNodeTypes, ParametersThatCannotBeEvaluated)
     } cases[] = {
         {"n = bitdepth( a )\n{\n  bit_depth: 5;\n}\n", ""},
         {"n = bitdepth( a )\n{\n  bit_depth: -1;\n}\n", ""},
-        {"n = dissolve( a, b )\n{\n  dissolve: nan;\n}\n",
+        {"n = dissolve( a, b )\n{\n  dissolve: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n}\n",
          "Parameter 'dissolve' of node 'n' is not a finite number\n"},
         {"n = bitdepth( a )\n{\n  white_in_list\n  {\n    red:" + broken + "  }\n}\n",
          "parse error\n"},

@@ -10,6 +10,7 @@
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -243,6 +244,11 @@ TEST_F(COPNodeLayout, QueuedInCreationOrder)
 // gave a place.
 TEST_F(COPNodeLayout, PlacedAfterReadingAsOneByOne)
 {
+    // The places of the batch, hashed (FNV-1a), as the layout has always
+    // given them.
+    const uint64_t places[] = {10597576000383306755ull, 18373927076937157057ull,
+                               4002439633001140338ull,  9801187552600073643ull,
+                               13069381170335142008ull, 16580274054898536691ull};
     for (unsigned seed = 1; seed <= 6; ++seed)
     {
         SCOPED_TRACE(seed);
@@ -293,6 +299,10 @@ TEST_F(COPNodeLayout, PlacedAfterReadingAsOneByOne)
             }
         }
         EXPECT_EQ(positions[1], positions[0]);
+        uint64_t hash = 14695981039346656037ull;
+        for (unsigned char ch : positions[1])
+            hash = (hash ^ ch) * 1099511628211ull;
+        EXPECT_EQ(hash, places[seed - 1]);
     }
     EXPECT_EQ(errors(), "");
 }
@@ -344,5 +354,149 @@ TEST_F(COPNodeLayout, WholeNetwork)
         EXPECT_EQ(out, c.expected);
     }
     net->getLayout().layoutAll(nullptr);
+    EXPECT_EQ(errors(), "");
+}
+
+// Fan-outs a reader leaves without places: the places each node gets stay
+// those the layout has always given, for up to 8 consumers of one node in
+// a few shapes (plain consumers, a source without a place, merges that
+// take the node on their first or their second input, a second fan-out
+// under the first consumer).
+TEST_F(COPNodeLayout, FanOutsKeepTheirPlaces)
+{
+    enum Shape
+    {
+        PLAIN,
+        UNPLACED_SOURCE,
+        MERGES,
+        TWO_LEVELS
+    };
+    auto build = [this](Shape shape, int n) {
+        reset();
+        OP_Node *s = shape == UNPLACED_SOURCE ? nullptr : at("source", "s", 0, 0);
+        OP_Node *t = shape == MERGES ? at("source", "t", 0, 4) : nullptr;
+        COP_Network::beginReading();
+        if (!s)
+            s = net->createChild("source", "s");
+        std::vector<OP_Node *> made;
+        for (int i = 0; i < n; ++i)
+        {
+            const bool merge = shape == MERGES && i % 3 != 0;
+            OP_Node *c = net->createChild(merge ? "over" : "blur", ("c" + std::to_string(i)).c_str());
+            // Every third merge takes the other source first.
+            if (merge && i % 3 == 2)
+            {
+                EXPECT_TRUE(c->setInput(0, t, 0));
+                EXPECT_TRUE(c->setInput(1, s, 0));
+            }
+            else
+            {
+                EXPECT_TRUE(c->setInput(0, s, 0));
+                if (merge)
+                {
+                    EXPECT_TRUE(c->setInput(1, t, 0));
+                }
+            }
+            made.push_back(c);
+        }
+        if (shape == TWO_LEVELS)
+            for (int i = 0; i < n; ++i)
+            {
+                OP_Node *d = net->createChild("blur", ("d" + std::to_string(i)).c_str());
+                EXPECT_TRUE(d->setInput(0, made[0], 0));
+            }
+        COP_Network::endReading();
+        std::string out;
+        for (auto it = net->beginChildren(); it != net->endChildren(); ++it)
+        {
+            const OP_Node *node = *it;
+            EXPECT_TRUE(node->hasPosition()) << node->getName().buffer();
+            out += std::string(out.empty() ? "" : " ") + node->getName().buffer() + " " + pos(node);
+        }
+        return out;
+    };
+    const struct
+    {
+        Shape shape;
+        int n;
+        const char *expected;
+    } cases[] = {
+        {PLAIN, 1,
+         "c0 1.5,0 s 0,0"},
+        {PLAIN, 2,
+         "c0 2,2 c1 2,4 s 0,0"},
+        {PLAIN, 3,
+         "c0 2,4 c1 2,8 c2 2,10 s 0,0"},
+        {PLAIN, 4,
+         "c0 2,6 c1 2,12 c2 2,16 c3 2,18 s 0,0"},
+        {PLAIN, 5,
+         "c0 2,8 c1 2,16 c2 2,22 c3 2,26 c4 2,28 s 0,0"},
+        {PLAIN, 6,
+         "c0 2,10 c1 2,20 c2 2,28 c3 2,34 c4 2,38 c5 2,40 s 0,0"},
+        {PLAIN, 7,
+         "c0 2,12 c1 2,24 c2 2,34 c3 2,42 c4 2,48 c5 2,52 c6 2,54 s 0,0"},
+        {PLAIN, 8,
+         "c0 2,14 c1 2,28 c2 2,40 c3 2,50 c4 2,58 c5 2,64 c6 2,68 c7 2,70 s 0,0"},
+        {UNPLACED_SOURCE, 1,
+         "c0 0,0 s -1.5,0"},
+        {UNPLACED_SOURCE, 2,
+         "c0 0.5,2 c1 0.5,4 s -1.5,0"},
+        {UNPLACED_SOURCE, 3,
+         "c0 0.5,4 c1 0.5,8 c2 0.5,10 s -1.5,0"},
+        {UNPLACED_SOURCE, 4,
+         "c0 0.5,6 c1 0.5,12 c2 0.5,16 c3 0.5,18 s -1.5,0"},
+        {UNPLACED_SOURCE, 5,
+         "c0 0.5,8 c1 0.5,16 c2 0.5,22 c3 0.5,26 c4 0.5,28 s -1.5,0"},
+        {UNPLACED_SOURCE, 6,
+         "c0 0.5,10 c1 0.5,20 c2 0.5,28 c3 0.5,34 c4 0.5,38 c5 0.5,40 s -1.5,0"},
+        {UNPLACED_SOURCE, 7,
+         "c0 0.5,12 c1 0.5,24 c2 0.5,34 c3 0.5,42 c4 0.5,48 c5 0.5,52 c6 0.5,54 "
+         "s -1.5,0"},
+        {UNPLACED_SOURCE, 8,
+         "c0 0.5,14 c1 0.5,28 c2 0.5,40 c3 0.5,50 c4 0.5,58 c5 0.5,64 c6 0.5,68 "
+         "c7 0.5,70 s -1.5,0"},
+        {MERGES, 1,
+         "c0 1.5,0 s 0,0 t 0,4"},
+        {MERGES, 2,
+         "c0 2,2 c1 2,4 s 0,0 t 0,4"},
+        {MERGES, 3,
+         "c0 2,8 c1 2,10 c2 2,12 s 0,0 t 0,4"},
+        {MERGES, 4,
+         "c0 2,10 c1 2,14 c2 2,16 c3 2,18 s 0,0 t 0,4"},
+        {MERGES, 5,
+         "c0 2,12 c1 2,20 c2 2,26 c3 2,30 c4 2,32 s 0,0 t 0,4"},
+        {MERGES, 6,
+         "c0 2,14 c1 2,24 c2 2,32 c3 2,38 c4 2,40 c5 2,42 s 0,0 t 0,4"},
+        {MERGES, 7,
+         "c0 2,16 c1 2,28 c2 2,38 c3 2,46 c4 2,50 c5 2,52 c6 2,54 s 0,0 t 0,4"},
+        {MERGES, 8,
+         "c0 2,18 c1 2,32 c2 2,44 c3 2,54 c4 2,62 c5 2,68 c6 2,72 c7 2,74 s 0,0 "
+         "t 0,4"},
+        {TWO_LEVELS, 1,
+         "c0 1.5,0 d0 3,0 s 0,0"},
+        {TWO_LEVELS, 2,
+         "c0 2,2 c1 2,4 d0 4,4 d1 4,6 s 0,0"},
+        {TWO_LEVELS, 3,
+         "c0 2,4 c1 2,8 c2 2,10 d0 4,8 d1 4,12 d2 4,14 s 0,0"},
+        {TWO_LEVELS, 4,
+         "c0 2,6 c1 2,12 c2 2,16 c3 2,18 d0 4,12 d1 4,18 d2 4,22 d3 4,24 s 0,0"},
+        {TWO_LEVELS, 5,
+         "c0 2,8 c1 2,16 c2 2,22 c3 2,26 c4 2,28 d0 4,16 d1 4,24 d2 4,30 d3 4,34 "
+         "d4 4,36 s 0,0"},
+        {TWO_LEVELS, 6,
+         "c0 2,10 c1 2,20 c2 2,28 c3 2,34 c4 2,38 c5 2,40 d0 4,20 d1 4,30 "
+         "d2 4,38 d3 4,44 d4 4,48 d5 4,50 s 0,0"},
+        {TWO_LEVELS, 7,
+         "c0 2,12 c1 2,24 c2 2,34 c3 2,42 c4 2,48 c5 2,52 c6 2,54 d0 4,24 "
+         "d1 4,36 d2 4,46 d3 4,54 d4 4,60 d5 4,64 d6 4,66 s 0,0"},
+        {TWO_LEVELS, 8,
+         "c0 2,14 c1 2,28 c2 2,40 c3 2,50 c4 2,58 c5 2,64 c6 2,68 c7 2,70 "
+         "d0 4,28 d1 4,42 d2 4,54 d3 4,64 d4 4,72 d5 4,78 d6 4,82 d7 4,84 s 0,0"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.shape) + " " + std::to_string(c.n));
+        EXPECT_EQ(build(c.shape, c.n), c.expected);
+    }
     EXPECT_EQ(errors(), "");
 }

@@ -150,7 +150,8 @@ TEST_F(COPNodeTypes, SkewSteps)
     }
     // An amount that is no number is refused with the node's name.
     resetProject();
-    makeFiltered("skew", "  skew: nan;\n", 64, 32);
+    makeFiltered("skew", "  skew: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n", 64, 32);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list), nullptr);
     EXPECT_EQ(errors(), "Parameter 'skew' of node 'n' is not a finite number\n"
@@ -470,7 +471,8 @@ TEST_F(COPNodeTypes, ResizeRefusesSizesWithoutAnImage)
     }
     // A size that is no number is refused as it is read.
     resetProject();
-    ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = resize( src )\n{\n  size.width: nan;\n}\n\n"));
+    ASSERT_TRUE(read("src = src( )\n{\n}\n\nn = resize( src )\n{\n  size.width: constant "
+                     "0@-10000 expression( \"-(0/0)\" ) 0@10000 constant;\n}\n\n"));
     setSource("src", 2048, 1556, 0, 4);
     EXEC_ProcessList list;
     EXPECT_EQ(cook("n", list, output()), nullptr);
@@ -554,10 +556,12 @@ TEST_F(COPNodeTypes, TransformRefusesNonFiniteOrHugeParameters)
         std::string error;
     } cases[] = {
         // Values that are no finite number are refused as they are read.
-        {"  rotate: nan;\n", "Parameter 'rotate' of node 'n' is not a finite number\n"
-                             "Unable to get value for parameter"},
-        {"  offset.x: inf;\n", "Parameter 'offset.x' of node 'n' is not a finite number\n"
-                               "Unable to get value for parameter"},
+        {"  rotate: constant 0@-10000 expression( \"-(0/0)\" ) 0@10000 constant;\n",
+         "Parameter 'rotate' of node 'n' is not a finite number\n"
+         "Unable to get value for parameter"},
+        {"  offset.x: constant 0@-10000 expression( \"1/0\" ) 0@10000 constant;\n",
+         "Parameter 'offset.x' of node 'n' is not a finite number\n"
+         "Unable to get value for parameter"},
         {"  scale.width: 1e30;\n", invalid},
         {"  scale.height: 0;\n", invalid},
         {"  offset.y: 1e6;\n", invalid},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -120,56 +121,73 @@ TEST(Tag, WideTagAndSharedDirectory)
     OS_Tag::stop();
 }
 
-TEST(Tag, RefusesUnsafeDirectories)
+// Whatever else holds the name is left alone, and the tag gets a private
+// directory of its own beside it: nobody can stop a start by making the
+// name first. Only a temporary directory that cannot hold one fails.
+TEST(Tag, PassesOverWhatHoldsItsName)
 {
     Scratch s;
-    std::string out;
-
-    // A link in the place of the directory, even to a directory of ours.
     std::string target = s.path + "/elsewhere";
     ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
-    ASSERT_EQ(symlink(target.c_str(), (s.path + "/VONK.10").c_str()), 0);
-    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 10, "VONK")); });
-    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.10'\n");
-    EXPECT_EQ(OS_Tag::get(), nullptr);
-    struct stat st;
-    EXPECT_EQ(lstat((s.path + "/VONK.10").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));  // left alone
-    EXPECT_EQ(stat(target.c_str(), &st), 0);
-
-    // A directory others may write to.
-    std::string open = s.path + "/VONK.11";
-    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
-    ASSERT_EQ(chmod(open.c_str(), 0770), 0);
-    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 11, "VONK")); });
-    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.11'\n");
-    EXPECT_EQ(stat(open.c_str(), &st), 0);  // not removed
-    ASSERT_EQ(chmod(open.c_str(), 0702), 0);
-    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 11, "VONK")); });
-    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.11'\n");
-
-    // A plain file in its place.
-    int fd = ::open((s.path + "/VONK.12").c_str(), O_CREAT | O_WRONLY, 0600);
-    close(fd);
-    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 12, "VONK")); });
-    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.12'\n");
+    const struct
+    {
+        const char *what;
+        uint64_t tag;
+        std::function<void(const std::string &)> make;
+        bool asRoot;
+    } cases[] = {
+        {"a link, even to a directory of ours", 10,
+         [&](const std::string &p) { ASSERT_EQ(symlink(target.c_str(), p.c_str()), 0); }, false},
+        {"a directory others may write to", 11,
+         [](const std::string &p) {
+             ASSERT_EQ(mkdir(p.c_str(), 0700), 0);
+             ASSERT_EQ(chmod(p.c_str(), 0770), 0);
+         },
+         false},
+        {"a plain file", 12,
+         [](const std::string &p) { close(::open(p.c_str(), O_CREAT | O_WRONLY, 0600)); }, false},
+        {"a directory of another user", 20,
+         [](const std::string &p) {
+             ASSERT_EQ(mkdir(p.c_str(), 0700), 0);
+             ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+         },
+         true},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.asRoot && geteuid() != 0)
+            continue; // making a directory owned by another user needs the super-user
+        const std::string name = s.path + "/VONK." + std::to_string(c.tag);
+        c.make(name);
+        struct stat before, st;
+        ASSERT_EQ(lstat(name.c_str(), &before), 0);
+        std::string out;
+        out = captureStdout([&] { EXPECT_TRUE(OS_Tag::start(s.path.c_str(), c.tag, "VONK")); });
+        EXPECT_EQ(out, "");
+        ASSERT_NE(OS_Tag::get(), nullptr);
+        const std::string dir = OS_Tag::get()->getPath();
+        EXPECT_EQ(dir.substr(0, name.size() + 1), name + ".");
+        EXPECT_EQ(dir.size(), name.size() + 7);
+        ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        EXPECT_EQ(st.st_uid, geteuid());
+        OS_Tag::stop();
+        EXPECT_NE(lstat(dir.c_str(), &st), 0);
+        // The holder of the name is as it was.
+        ASSERT_EQ(lstat(name.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode, before.st_mode);
+        EXPECT_EQ(st.st_ino, before.st_ino);
+    }
 
     // A temporary directory that does not exist.
-    out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start((s.path + "/none").c_str(), 13, "VONK")); });
+    std::string out = captureStdout(
+        [&] { EXPECT_FALSE(OS_Tag::start((s.path + "/none").c_str(), 13, "VONK")); });
     EXPECT_EQ(out, "Unable to create temporary directory 'VONK.13'\n");
+    EXPECT_EQ(OS_Tag::get(), nullptr);
+    struct stat st;
     EXPECT_NE(stat((s.path + "/none").c_str(), &st), 0);
-}
-
-TEST(Tag, RefusesDirectoryOfAnotherUser)
-{
-    if (geteuid() != 0)
-        GTEST_SKIP() << "making a directory owned by another user needs the super-user";
-    Scratch s;
-    std::string dir = s.path + "/VONK.20";
-    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
-    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
-    std::string out = captureStdout([&] { EXPECT_FALSE(OS_Tag::start(s.path.c_str(), 20, "VONK")); });
-    EXPECT_EQ(out, "Unable to create temporary directory 'VONK.20'\n");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built-in device through the device host functions, PI_Device and
 // PI_FileStream: open modes, positions, lengths, whole-file saves.
 
+#include "OS_File.h"
 #include "PI_Device.h"
 #include "PI_FileMgr.h"
 #include "PI_FileStream.h"
@@ -352,15 +353,33 @@ TEST_F(PIFileDevices, SavesReplaceTheWholeFileOnlyWhenEverythingWasWritten)
     PI_FileStream stream;
     ASSERT_TRUE(stream.openWrite(file.c_str(), "filemanager"));
     *static_cast<OS_Stream *>(&stream) << "new content";
-    // The old file is untouched until the stream closes.
+    // The old file is untouched until the stream closes; the new one is
+    // the owner's alone while it is written.
     EXPECT_EQ(readFile(file), "old content");
     EXPECT_EQ(listNames(dir()).size(), 2u);
+    struct stat st;
+    for (const std::string &name : listNames(dir()))
+        if (name != "project.vonk")
+        {
+            ASSERT_EQ(stat(path(name.c_str()).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << name;
+        }
     EXPECT_TRUE(stream.close());
     EXPECT_EQ(readFile(file), "new content");
     EXPECT_EQ(listNames(dir()), std::vector<std::string>{"project.vonk"});
-    struct stat st;
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // A file saved where there was none gets the mode of a new file.
+    {
+        PI_FileStream fresh;
+        ASSERT_TRUE(fresh.openWrite(path("fresh.vonk").c_str(), "filemanager"));
+        *static_cast<OS_Stream *>(&fresh) << "x";
+        EXPECT_TRUE(fresh.close());
+        ASSERT_EQ(stat(path("fresh.vonk").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, OSnewFileMode());
+        unlink(path("fresh.vonk").c_str());
+    }
 
     // A write that fails (the file-size limit) leaves the old file alone,
     // removes the new one and fails the close.

@@ -7,10 +7,15 @@
 #include "MSG_Undo.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
+#include "PRM_LoadFixups.h"
 #include "PRM_Parm.h"
 #include "PRM_StaticList.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
 
+#include <climits>
+#include <limits>
 #include <memory>
 
 using prmtest::ParmTest;
@@ -321,4 +326,110 @@ TEST_F(ParmTest, LoadMenus)
     EXPECT_FALSE(q.parm->load(two, nullptr));
     EXPECT_TRUE(q.parm->hasFlag(PRM_Base::FLAG_SET_DURING_LOAD));
     EXPECT_EQ(q.owner.log.back(), "changed interp 0 0");
+}
+
+// An integer parameter's stored float that no int stands for is never
+// converted: it is refused with a report naming the node and the
+// parameter, unless a hard bound of the range lies on its side.
+TEST_F(ParmTest, IntegersBeyondTheIntRange)
+{
+    OneParm plain(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("count"), PRM_DeclDefault(0),
+                           PRM_DeclRange(), PRM_UI_BY_TYPE));
+    OneParm bounded(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("width"), PRM_DeclDefault(1),
+                             PRM_DeclRange(UT_Value(1), UT_Value(5000), true), PRM_UI_BY_TYPE));
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        OneParm *p;
+        float stored;
+        bool read;
+        int value;          // when read
+        const char *report; // otherwise
+    } cases[] = {
+        {&plain, 2147483520.0f, true, 2147483520, ""},
+        {&plain, -2147483648.0f, true, INT_MIN, ""},
+        {&plain, 2147483648.0f, false, 0, "Parameter count of node node is out of range (2147483648)"},
+        {&plain, 1e30f, false, 0, "Parameter count of node node is out of range (1e+30)"},
+        {&plain, -inf, false, 0, "Parameter count of node node is out of range (-inf)"},
+        {&plain, nan, false, 0, "Parameter count of node node is not a finite number"},
+        // The range's hard minimum takes what lies below the int range,
+        // the soft maximum nothing.
+        {&bounded, -inf, true, 1, ""},
+        {&bounded, -1e30f, true, 1, ""},
+        {&bounded, 2147483648.0f, false, 0, "Parameter width of node node is out of range"},
+        {&bounded, nan, false, 0, "Parameter width of node node is not a finite number"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.stored);
+        c.p->parm->setCurve(constantCurve(c.stored), false, false);
+        UT_ErrorList errors;
+        UT_ErrorMgr::get()->pushErrorList(&errors);
+        int i = -999;
+        bool read = c.p->parm->getInt(i, UT_Frame(1.0f));
+        UT_ErrorMgr::get()->popErrorList();
+        UT_CharString text;
+        errors.getMessages(text);
+        std::string messages = text.buffer() ? text.buffer() : "";
+        EXPECT_EQ(read, c.read);
+        if (c.read)
+        {
+            EXPECT_EQ(i, c.value);
+            EXPECT_EQ(messages, "");
+        }
+        else
+            EXPECT_NE(messages.find(c.report), std::string::npos) << messages;
+    }
+    // A float written to an integer parameter beyond the int range is
+    // refused and leaves the value.
+    plain.parm->setInt(7, true, true);
+    for (float f : {nan, inf, 3e9f})
+        EXPECT_FALSE(plain.parm->setValue(UT_Value(f), UT_Frame(1.0f), true, true)) << f;
+    EXPECT_EQ(plain.intAt(1.0f), 7);
+}
+
+// A text value holding NaN or an infinity is refused (the reader names it
+// through the fixups), the value stays; a large finite value is taken.
+TEST_F(ParmTest, LoadRefusesNonFiniteValues)
+{
+    struct Case
+    {
+        const char *line;
+        bool loads;
+        float value;
+    } cases[] = {
+        {"size: nan;", false, 2.0f},
+        {"size: inf;", false, 2.0f},
+        {"size: 1e39;", false, 2.0f}, // beyond the float range
+        {"size: constant 0@1 linear 1e39@100 constant;", false, 2.0f},
+        {"size: 1e30;", true, 1e30f},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        OneParm p(floatDecl(PRM_FLAG_ANIMATE, 2.0f));
+        auto lines = prmtest::readLines(c.line);
+        ASSERT_EQ(lines.size(), 1u);
+        PRM_LoadFixups fixups;
+        EXPECT_EQ(p.parm->load(lines[0].second, &fixups), c.loads);
+        EXPECT_EQ(fixups.getNonFinite(), !c.loads);
+        EXPECT_FLOAT_EQ(p.floatAt(50.0f), c.value);
+    }
+}
+
+// A NaN set again is no change: owners that copy a NaN from their input
+// each time a value changes come to rest.
+TEST_F(ParmTest, NaNSetAgainIsNoChange)
+{
+    OneParm p(floatDecl(0, 0.0f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_TRUE(p.parm->setFloat(nan, true, true));
+    EXPECT_NE(p.owner.text(), "");
+    p.owner.log.clear();
+    EXPECT_TRUE(p.parm->setFloat(nan, true, true));
+    EXPECT_EQ(p.owner.text(), "");
+    // A number after the NaN is a change.
+    EXPECT_TRUE(p.parm->setFloat(1.0f, true, true));
+    EXPECT_NE(p.owner.text(), "");
 }

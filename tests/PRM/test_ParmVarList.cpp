@@ -434,3 +434,42 @@ TEST_F(ParmTest, VarListSelection)
                                   + " 1 0\n"),
               std::string::npos);
 }
+
+// Look-ups by name, by id and by member in any order give what a search
+// of every group gives, after groups went from the end too: the searches
+// start where the last one ended.
+TEST_F(ParmTest, VarListLookUpsInAnyOrder)
+{
+    Node n;
+    PRM_VarList *blurs = n.list("blurs");
+    ASSERT_NE(blurs, nullptr);
+    const int count = 40;
+    n.add(blurs, count);
+    std::vector<unsigned> order;
+    for (unsigned i = 0; i < unsigned(count); ++i)
+        order.push_back(i);
+    for (unsigned i = 0; i < unsigned(count); ++i)
+        order.push_back((i * 17 + 5) % unsigned(count));
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (unsigned i : order)
+        {
+            if (i >= blurs->getNumGroups())
+                continue;
+            SCOPED_TRACE(i);
+            const std::string name = "blurs[" + std::to_string(i) + "]";
+            const PRM_Base *group = blurs->getParm(i);
+            EXPECT_EQ(blurs->findChild(name.c_str()), group);
+            EXPECT_EQ(blurs->findChild((name + ".amount").c_str()), group->findChild("amount"));
+            EXPECT_EQ(n.group.findByName((name + ".size").c_str()), group->findChild("size"));
+            EXPECT_EQ(n.group.getParms()->findById(group->getId()), group);
+            EXPECT_EQ(prmtest::pathOf(group->findChild("size")), name + ".size");
+        }
+        // Names that are no group's.
+        for (const char *name : {"blurs[01]", "blurs[+1]", "blurs[99]", "blurs[1", "blurs", ""})
+            EXPECT_EQ(blurs->findChild(name), nullptr) << name;
+        // The second pass after half the groups went, last first.
+        for (int k = 0; k < count / 2; ++k)
+            EXPECT_TRUE(blurs->removeGroup(blurs->getParm(blurs->getNumGroups() - 1)->getId()));
+    }
+}

@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -90,6 +92,10 @@ protected:
                 close(fd);
             if (chdir(myDir.c_str()) != 0)
                 _exit(126);
+            // A generous guard against a load that takes far too long (the
+            // slow loads of old took over half a minute); the alarm
+            // outlives the exec.
+            alarm(20);
             execve(argv[0], argv.data(), envp.data());
             _exit(127);
         }
@@ -188,4 +194,93 @@ TEST_F(RenderLoadReports, LoaderReportsComeBeforeTheRender)
         for (const char *file : c.absent)
             EXPECT_FALSE(exists(file)) << file << "\n" << r.out;
     }
+}
+
+// Projects that once crashed or hung the load. A value the text cannot
+// hold is reported at its line with the node and the parameter; one that
+// stops the render leaves the older output as it was.
+TEST_F(RenderLoadReports, OddValuesLoadOrSayWhy)
+{
+    const std::string old = "older output";
+    const struct
+    {
+        const char *what;
+        std::string project;
+        std::string err;       // standard error, exactly
+        const char *failure;   // standard output names the cause, or null
+        int status;
+        const char *file;      // the output's file
+        bool written;          // made anew, or left as it was
+    } cases[] = {
+        {"NaN in a linear white feeding an output",
+         theHead + "l = logtolin( c ) { linear_white_list.linear_white: nan; }\n" +
+             output("o", "l", "lw"),
+         theReport + "Error on line 7 (col 55): Parameter linear_white_list.linear_white of "
+                     "node l is not a finite number\n",
+         nullptr, 0, "lw.0001.tif", true},
+        {"infinite film gamma of an input",
+         theHead + "i = imagein( ) { full.file_info.file_id: \"" VONK_SOURCE_DIR
+                   "/examples/icon.tif\";\n  conversion.advanced.film_gamma: 1e39; }\n" +
+             output("o", "i", "fg"),
+         theReport + "Error on line 8 (col 38): Parameter conversion.advanced.film_gamma of node "
+                     "i is not a finite number\n",
+         nullptr, 0, "fg.0001.tif", true},
+        {"width beyond the int range",
+         "version 2.2 \"01-May-2002\";\nc = color( ) { size.width: 2147483648; }\n" +
+             output("o", "c", "w"),
+         "", "Parameter size.width of node c is out of range (2147483648)", 1, "w.0001.tif",
+         false},
+        {"range end beyond the int range",
+         theHead + output("o", "c", "r", 0).replace(
+                       output("o", "c", "r", 0).find("range.end: 0"), 12,
+                       "range.end: 2147483648"),
+         "", "Parameter range.end of node o is out of range (2147483648)", 1, "r.0001.tif",
+         false},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::ofstream(myDir + "/" + c.file) << old;
+        Rendered r = render(c.project);
+        EXPECT_EQ(r.err, c.err) << r.out;
+        EXPECT_EQ(r.status, c.status) << r.out;
+        if (c.failure)
+        {
+            EXPECT_NE(r.out.find(c.failure), std::string::npos) << r.out;
+        }
+        std::ifstream in(myDir + "/" + c.file);
+        std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content != old, c.written) << r.out;
+    }
+
+    // Texts that once took the load minutes: one node feeding twelve
+    // without places, and a list of 8,000 entries. Each loads and renders
+    // (the alarm above is the guard; their speed is measured apart).
+    std::string fanOut = theHead;
+    for (int i = 0; i < 12; ++i)
+        fanOut += "g" + std::to_string(i) + " = gamma( c ) { }\n";
+    fanOut += output("o", "g11", "fan");
+    std::string list = theHead + "n = channelswap( c )\n{\n  channel_list:";
+    for (int i = 0; i < 8000; ++i)
+        list += " swap_channel_red";
+    list += "\n  {\n";
+    for (int i = 0; i < 8000; ++i)
+        list += "    channel_list[" + std::to_string(i) + "]: \"black\";\n";
+    list += "  }\n}\n" + output("o", "n", "list");
+    for (const auto &[project, file] : {std::pair{fanOut, "fan.0001.tif"},
+                                        std::pair{list, "list.0001.tif"}})
+    {
+        SCOPED_TRACE(file);
+        Rendered r = render(project);
+        EXPECT_EQ(r.err, "") << r.out;
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_TRUE(exists(file)) << r.out;
+    }
+
+    // A NaN the parameter computes, copied by the output each time its
+    // input changes, comes to rest: the render ends with a status.
+    Rendered r = render(theHead + "l = logtolin( c ) { linear_white_list.linear_white: constant "
+                                  "0@-10000 expression( \"acos(2)\" ) 0@10000 constant; }\n" +
+                        output("o", "l", "x"));
+    EXPECT_GE(r.status, 0) << r.err << r.out;
 }

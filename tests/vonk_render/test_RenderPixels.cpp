@@ -682,10 +682,12 @@ TEST_F(RenderPixels, TransformsAndResizesRefuseWhatGivesNoImage)
         std::string node;
         std::string message;
     } cases[] = {
-        {"t = transform( c )\n{\n  rotate: nan;\n}\n",
+        {"t = transform( c )\n{\n  rotate: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n}\n",
          "Parameter 'rotate' of node 't' is not a finite number"},
         {"t = transform( c )\n{\n  scale.width: 1e30;\n}\n", "Invalid transform in 't'"},
-        {"r = resize( c )\n{\n  size.width: nan;\n}\n",
+        {"r = resize( c )\n{\n  size.width: constant 0@-10000 "
+         "expression( \"-(0/0)\" ) 0@10000 constant;\n}\n",
          "Parameter 'size.width' of node 'r' is not a finite number"},
         {"r = resize( c )\n{\n  size.width: 0;\n}\n",
          "Invalid size in 'r': 0 x 3 pixels is not between 1 and 16777216 on each side"},

@@ -1,5 +1,6 @@
 #include "Linux_DeviceFS.h"
 
+#include "OS_File.h"
 #include "PI_HostFunctions.h"
 
 #include <atomic>
@@ -38,6 +39,9 @@ struct Handle
     bool failed = false;
     std::string temporary;
     std::string target;
+    // The mode the new file gets once written (it is the owner's alone
+    // until then).
+    unsigned mode = 0600;
 };
 
 void
@@ -112,7 +116,7 @@ openReplacement(const char *name)
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
     {
         temporary = prefix + Linux_DeviceFS::uniqueNamePart();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -121,9 +125,6 @@ openReplacement(const char *name)
         reportOpenFailure(name, errno);
         return nullptr;
     }
-    if (exists)
-        fchmod(fd, st.st_mode & 07777);
-
     Handle *handle = newHandle();
     if (!handle)
     {
@@ -135,6 +136,7 @@ openReplacement(const char *name)
     handle->open = 1;
     handle->replacing = true;
     handle->temporary = temporary;
+    handle->mode = exists ? st.st_mode & 07777 : OSnewFileMode();
     handle->target = target;
     return handle;
 }
@@ -217,6 +219,8 @@ deviceClose(void *data)
     }
     if (handle->open)
     {
+        if (handle->replacing && !handle->failed && fchmod(handle->fd, handle->mode) != 0)
+            handle->failed = true;
         if (::close(handle->fd) != 0)
             handle->failed = true;
         handle->open = 0;

@@ -1,6 +1,7 @@
 #include "Unix_FileManager.h"
 
 #include "Linux_DeviceFS.h"
+#include "OS_File.h"
 
 #include "PI_FileID.h"
 #include "PI_FileIDList.h"
@@ -590,7 +591,9 @@ makeTempName(void *, const char *path)
         std::string full = expandIfNeeded(temp.c_str());
         if (!fits(full))
             return nullptr;
-        int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        // Made the owner's alone and given the target's mode while still
+        // empty: the file is never more open than the one it replaces.
+        int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
         {
             if (errno == EEXIST)
@@ -598,8 +601,7 @@ makeTempName(void *, const char *path)
             reportSystemError(nullptr, errno);
             return nullptr;
         }
-        if (exists)
-            fchmod(fd, st.st_mode & 07777);
+        fchmod(fd, exists ? st.st_mode & 07777 : OSnewFileMode());
         ::close(fd);
         return newText(temp);
     }
