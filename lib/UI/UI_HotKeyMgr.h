@@ -1,0 +1,72 @@
+#ifndef UI_HotKeyMgr_h
+#define UI_HotKeyMgr_h
+
+#include "PREF_Cache.h"
+#include "UI_HotKey.h"
+#include "UT_CharString.h"
+
+#include <map>
+#include <string>
+
+class CMD_Command;
+class PREF_Group;
+class RE_Event;
+class UI_Feel;
+
+// Binds key strokes to registered commands from the preference group
+// "User Interface/Hot Keys": the "Global" bindings hold in every window,
+// those below "Context Sensitive" only in feels that report the context.
+// Key presses a feel did not use come here; menus ask for the stroke of a
+// command to print beside it.
+//
+// Stored strokes are modifier letters (S Shift, C Ctrl, A Alt), "-" and a
+// key name of the X layer: "SC-g", "-F5", "--".
+class UI_HotKeyMgr : public PREF_Cache
+{
+public:
+    typedef std::map<UI_HotKey, CMD_Command *> Table;
+
+    static bool start();
+    static void stop();
+    static UI_HotKeyMgr *get();
+
+    ~UI_HotKeyMgr() override;
+
+    // Rebuilds both tables; while disabled only empties them.
+    void prefChanged() override;
+    void setEnabled(bool enabled) { myEnabled = enabled; }
+    bool isEnabled() const { return myEnabled; }
+
+    // Runs the command bound to a key press (global bindings first, then
+    // the feel's contexts innermost first); the command manager's answer,
+    // false when nothing is bound.
+    bool handleKey(const RE_Event &event, UI_Feel *feel);
+    // The readable stroke of the command ("Shift-Ctrl-g"); null when none.
+    // The text lasts until the next call of this or formatKeyStroke.
+    const char *getHotKeyText(UI_Feel *feel, const CMD_Command *command);
+    // A stored stroke made readable; null for none.
+    const char *formatKeyStroke(const char *text);
+    // False (out unchanged) for text that names no key.
+    static bool parseKeyStroke(UI_HotKey &out, const UT_CharString &text);
+
+    const Table &getGlobalTable() const { return myGlobal; }
+    // The bindings of a context; null when the context has no table.
+    const Table *getContextTable(const char *context) const;
+
+private:
+    explicit UI_HotKeyMgr(const PREF_Template &groupTemplate);
+
+    void addCommandTemplate(PREF_Group *group, const CMD_Command *command);
+    void readBindings(PREF_Group *group, PREF_Group *root, Table &table);
+    const char *strokeText(const UI_HotKey &key);
+
+    Table myGlobal;
+    std::map<std::string, Table> myContexts;
+    UT_CharString myText;
+    bool myEnabled = false;
+    // While the tables are read: the "Context Sensitive" group, against
+    // which nested groups are told apart from contexts of their own.
+    PREF_Group *myContextRoot = nullptr;
+};
+
+#endif

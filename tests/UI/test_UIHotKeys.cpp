@@ -1,0 +1,292 @@
+// Hot keys over "User Interface/Hot Keys": stroke texts read and shown,
+// the tables rebuilt from the preference tree once enabled, key presses
+// run through global bindings first, then the feel's contexts innermost
+// first.
+
+#include "CMD_Command.h"
+#include "CMD_Manager.h"
+#include "MSG_Handlers.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
+#include "RE_Event.h"
+#include "RE_Keys.h"
+#include "UI_Action.h"
+#include "UI_Feel.h"
+#include "UI_HotKeyMgr.h"
+#include "UI_TestSupport.h"
+#include "UT_CharString.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A feel that reports fixed contexts after its parent's and records the
+// UI actions sent to it.
+class ContextFeel : public UI_Feel
+{
+public:
+    explicit ContextFeel(std::vector<const char *> contexts)
+        : UI_Feel(nullptr, 0, 0), myOwn(std::move(contexts))
+    {
+    }
+
+    void getHotKeyContexts(std::vector<UT_CharString> &list) const override
+    {
+        UI_Feel::getHotKeyContexts(list);
+        for (const char *c : myOwn)
+            list.emplace_back(c);
+    }
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        return theHandlers.handle(*this, msg, [&] { return UI_Feel::handleMessage(msg); });
+    }
+
+    std::vector<int> myActions;
+
+private:
+    void onAction(const UI_Action &action) { myActions.push_back(action.getType()); }
+    static const MSG_Handlers<ContextFeel> theHandlers;
+
+    std::vector<const char *> myOwn;
+};
+
+const MSG_Handlers<ContextFeel> ContextFeel::theHandlers = {
+    MSG_Handlers<ContextFeel>::on<&ContextFeel::onAction>(UI_Action::getTable(), 0, 1000),
+};
+
+const char *const theContexts = "User Interface/Hot Keys/Context Sensitive";
+const char *const theGlobal = "User Interface/Hot Keys/Global";
+
+int
+key(const char *name)
+{
+    return REgetKeyByName(name);
+}
+
+RE_Event
+press(const char *name, unsigned state, int type = RE_Event::KEY_PRESS)
+{
+    return RE_Event(MSG_Address(), type, nullptr, state, RE_Event::KeyForm(), key(name), 0, 0,
+                    0, 0);
+}
+
+class UIHotKeys : public UI_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        UI_Fixture::SetUp();
+        ASSERT_TRUE(PREF_Manager::start());
+        ASSERT_TRUE(CMD_Manager::start());
+        commands = CMD_Manager::get();
+        const int message = CMD_Command::INTERP_MESSAGE;
+        ASSERT_TRUE(commands->registerCommand("Copy", "", message, "ui_action copy", false));
+        ASSERT_TRUE(commands->registerCommand("Paste", "", message, "ui_action paste", false));
+        ASSERT_TRUE(commands->registerCommand("Export Connection", "", "Worksheet", message,
+                                              "ui_action cut", false));
+        ASSERT_TRUE(commands->registerCommand("Export Parameter", "", "Node View", message,
+                                              "ui_action delete", false));
+        ASSERT_TRUE(commands->registerCommand("Shape", "Display",
+                                              "Image Viewer/Overlay/Shape Editing", message,
+                                              "ui_action select_all", false));
+        ASSERT_TRUE(commands->registerCommand("Secret", "", message, "ui_action revert", true));
+        ASSERT_TRUE(UI_HotKeyMgr::start());
+        mgr = UI_HotKeyMgr::get();
+    }
+    void TearDown() override
+    {
+        UI_HotKeyMgr::stop();
+        CMD_Manager::stop();
+        PREF_Manager::stop();
+        UI_Fixture::TearDown();
+    }
+    static PREF_Group *group(const std::string &path)
+    {
+        return PREF_Manager::get()->findGroup(path.c_str());
+    }
+    // Enables the manager and rebuilds; the error messages it gave.
+    std::string enable()
+    {
+        mgr->setEnabled(true);
+        UT_ErrorList list;
+        UT_ErrorMgr::get()->pushErrorList(&list);
+        mgr->prefChanged();
+        UT_ErrorMgr::get()->popErrorList();
+        UT_CharString text;
+        list.getMessages(text);
+        return text.buffer() ? text.buffer() : "";
+    }
+    CMD_Command *command(const char *context, const char *name)
+    {
+        return commands->findCommand(context, name);
+    }
+
+    CMD_Manager *commands = nullptr;
+    UI_HotKeyMgr *mgr = nullptr;
+};
+
+} // namespace
+
+TEST_F(UIHotKeys, StrokeTexts)
+{
+    struct Case
+    {
+        const char *text;
+        bool parses;
+        const char *keyName;
+        unsigned modifiers;
+        const char *printed;
+        const char *shown;   // formatKeyStroke; null for none
+    };
+    const Case cases[] = {
+        {"SC-g", true, "g", UI_HotKey::SHIFT | UI_HotKey::CTRL, "", "Shift-Ctrl-g"},
+        {"CS-g", true, "g", UI_HotKey::SHIFT | UI_HotKey::CTRL, "", "Ctrl-Shift-g"},
+        {"-F5", true, "F5", 0, "", "F5"},
+        {"S-<", true, "<", UI_HotKey::SHIFT, "", "Shift-<"},
+        {"-<", true, "<", 0, "", "<"},
+        {"--", true, "-", 0, "", "-"},
+        {"AA-ESC", true, "ESC", UI_HotKey::ALT, "", "Alt-Alt-ESC"},
+        {"-", false, nullptr, 0, "", nullptr},
+        {"S", false, nullptr, 0, "", nullptr},
+        {"", false, nullptr, 0, "", nullptr},
+        {"-esc", false, nullptr, 0, "", "esc"},
+        {"SC", false, nullptr, 0, "", "Shift-Ctrl-"},
+        {"x-g", false, nullptr, 0, "Unexpected character 'x' in keystroke 'x-g'\n",
+         "Unparseable hot key"},
+        {"Sc-g", false, nullptr, 0, "Unexpected character 'c' in keystroke 'Sc-g'\n",
+         "Unparseable hot key"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        UI_HotKey out(key("q"), false, false, false);
+        testing::internal::CaptureStdout();
+        bool ok = UI_HotKeyMgr::parseKeyStroke(out, UT_CharString(c.text));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        ASSERT_EQ(ok, c.parses);
+        if (ok)
+        {
+            EXPECT_EQ(out.getKey(), key(c.keyName));
+            EXPECT_EQ(out.getModifiers(), c.modifiers);
+        }
+        else
+            EXPECT_EQ(out.getKey(), key("q"));
+        const char *shown = mgr->formatKeyStroke(c.text);
+        EXPECT_EQ(std::string(shown ? shown : "(null)"), c.shown ? c.shown : "(null)");
+    }
+    EXPECT_FALSE(UI_HotKey(key("<"), true, false, false) == UI_HotKey(key("<"), false, false,
+                                                                     false));
+}
+
+// While disabled the tree changes only empty the tables; the first enabled
+// rebuild gives every bindable command an entry, creating the context
+// groups on their paths, and leaves hidden commands out.
+TEST_F(UIHotKeys, EnablingBuildsTheTree)
+{
+    ContextFeel feel({"Worksheet"});
+    ASSERT_NE(group(theGlobal), nullptr);
+    ASSERT_NE(group(theGlobal)->createValue("Copy"), nullptr);
+    ASSERT_TRUE(group(theGlobal)->setString("Copy", "C-c"));
+    mgr->prefChanged();
+    EXPECT_FALSE(mgr->handleKey(press("c", RE_Event::CTRL_KEY), &feel));
+    EXPECT_EQ(mgr->getHotKeyText(&feel, command("", "Copy")), nullptr);
+    EXPECT_TRUE(feel.myActions.empty());
+    EXPECT_EQ(group(std::string(theContexts) + "/Image Viewer"), nullptr);
+
+    EXPECT_EQ(enable(), "");
+    const std::string shape = std::string(theContexts) + "/Image Viewer/Overlay/Shape Editing";
+    ASSERT_NE(group(shape), nullptr);
+    EXPECT_NE(PREF_Manager::get()->findValue((shape + "/Display/Shape").c_str()), nullptr);
+    EXPECT_NE(group(std::string(theContexts) + "/Worksheet")->findValue("Export Connection"),
+              nullptr);
+    EXPECT_NE(group(theGlobal)->findValue("Paste"), nullptr);
+    EXPECT_EQ(group(theGlobal)->findValue("Secret"), nullptr);
+    EXPECT_NE(mgr->getContextTable("Image Viewer/Overlay/Shape Editing"), nullptr);
+    EXPECT_EQ(mgr->getContextTable("Image Viewer"), nullptr);
+
+    // The stored stroke survived and now runs its message command on the
+    // feel that had the key.
+    mgr->handleKey(press("c", RE_Event::CTRL_KEY), &feel);
+    EXPECT_EQ(feel.myActions, std::vector<int>{UI_Action::COPY});
+    EXPECT_STREQ(mgr->getHotKeyText(&feel, command("", "Copy")), "Ctrl-c");
+}
+
+// Global bindings win; contexts are tried innermost first and those without
+// a table passed over; only presses count, matched on the modifiers alone;
+// of two equal strokes in one table the later wins.
+TEST_F(UIHotKeys, KeyPrecedence)
+{
+    enable();
+    PREF_Group *contexts = group(theContexts);
+    EXPECT_TRUE(contexts->findGroup("Worksheet")->setString("Export Connection", "-e"));
+    EXPECT_TRUE(contexts->findGroup("Node View")->setString("Export Parameter", "-e"));
+    ASSERT_NE(mgr->getContextTable("Worksheet"), nullptr);
+    EXPECT_EQ(mgr->getContextTable("Worksheet")->size(), 1u);
+    group(theGlobal)->setString("Copy", "S-x");
+    group(theGlobal)->setString("Paste", "S-x");
+    contexts->findGroup("Worksheet")->setString("Export Connection", "-e");
+
+    ContextFeel parent({"Node View"});
+    ContextFeel inWorksheet({"Worksheet"});
+    inWorksheet.setParent(&parent);
+    ContextFeel inEditing({"Parameter Editing", "No Such Context"});
+    inEditing.setParent(&parent);
+
+    inWorksheet.myActions.clear();
+    mgr->handleKey(press("e", 0), &inWorksheet);
+    mgr->handleKey(press("e", 0), &inEditing);
+    EXPECT_EQ(inWorksheet.myActions, std::vector<int>{UI_Action::CUT});
+    EXPECT_EQ(inEditing.myActions, std::vector<int>{UI_Action::DELETE});
+
+    // Released keys run nothing; a held button does not change the stroke.
+    mgr->handleKey(press("e", 0, RE_Event::KEY_RELEASE), &inWorksheet);
+    mgr->handleKey(press("x", RE_Event::SHIFT_KEY | RE_Event::LEFT_BUTTON), &inWorksheet);
+    EXPECT_EQ(inWorksheet.myActions, (std::vector<int>{UI_Action::CUT, UI_Action::PASTE}));
+    EXPECT_EQ(mgr->getHotKeyText(nullptr, command("", "Copy")), nullptr);
+    EXPECT_STREQ(mgr->getHotKeyText(nullptr, command("", "Paste")), "Shift-x");
+
+    // A global binding of the same stroke beats every context.
+    group(theGlobal)->setString("Copy", "-e");
+    mgr->handleKey(press("e", 0), &inWorksheet);
+    EXPECT_EQ(inWorksheet.myActions.back(), UI_Action::COPY);
+    group(theGlobal)->setString("Copy", "");
+    EXPECT_STREQ(mgr->getHotKeyText(&inWorksheet, command("", "Export Connection")), "e");
+    EXPECT_EQ(mgr->getHotKeyText(nullptr, command("", "Export Connection")), nullptr);
+}
+
+// A stroke that does not parse is reported and dropped, the rest loads; a
+// binding of an unknown command is ignored; a hidden command's stroke
+// stored by hand still binds.
+TEST_F(UIHotKeys, BadBindings)
+{
+    enable();
+    PREF_Group *global = group(theGlobal);
+    global->setString("Copy", "C-c");
+    global->setString("Paste", "C-v");
+    ASSERT_NE(global->createValue("Secret"), nullptr);
+    global->setString("Secret", "A-u");
+    ASSERT_NE(global->createValue("Nobody"), nullptr);
+    global->setString("Nobody", "A-n");
+
+    testing::internal::CaptureStdout();
+    global->setString("Copy", "x-g");
+    testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    std::string errors = enable();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Unexpected character 'x' in keystroke 'x-g'\n");
+    EXPECT_NE(errors.find("Cannot parse Hot Key Stroke value x-g as it contains an unknown "
+                          "keystroke"),
+              std::string::npos)
+        << errors;
+
+    ContextFeel feel({});
+    EXPECT_FALSE(mgr->handleKey(press("c", RE_Event::CTRL_KEY), &feel));
+    mgr->handleKey(press("v", RE_Event::CTRL_KEY), &feel);
+    mgr->handleKey(press("u", RE_Event::ALT_KEY), &feel);
+    EXPECT_EQ(feel.myActions, (std::vector<int>{UI_Action::PASTE, UI_Action::REVERT}));
+    EXPECT_EQ(mgr->getGlobalTable().size(), 2u);
+}
