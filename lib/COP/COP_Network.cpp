@@ -1,12 +1,15 @@
 #include "COP_Network.h"
 
+#include "COP_Action.h"
 #include "COP_ActionNode.h"
 #include "COP_Error.h"
 #include "COP_NodeLayoutHorizontal.h"
+#include "COP_Query.h"
 #include "COP_QuerySelection.h"
 #include "COP_Reader.h"
 #include "COP_Table.h"
 #include "FRD_Reader.h"
+#include "MSG_Handlers.h"
 #include "MSG_Queue.h"
 #include "MSG_Router.h"
 #include "MSG_Undo.h"
@@ -22,10 +25,12 @@
 #include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Error.h"
+#include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
 #include "OP_NotifySampleRange.h"
 #include "OP_NotifyTarget.h"
 #include "OP_Operator.h"
+#include "OP_Query.h"
 #include "OP_QueryAddUnderlay.h"
 #include "OP_QueryClone.h"
 #include "OP_QueryCreate.h"
@@ -1121,241 +1126,297 @@ COP_Network::messageChild(const MSG_Address &address) const
     return isChild(node) ? node : nullptr;
 }
 
+using COP_NetworkHandlers = MSG_Handlers<COP_Network>;
+
+namespace {
+
+const MSG_SubTypeTable &
+actions()
+{
+    return OP_Action::getTable();
+}
+
+const MSG_SubTypeTable &
+queries()
+{
+    return OP_Query::getTable();
+}
+
+const MSG_SubTypeTable &
+notes()
+{
+    return OP_Notify::getTable();
+}
+
+} // namespace
+
+const COP_NetworkHandlers COP_Network::theHandlers = {
+    // Every image-network action and query ends at the group.
+    COP_NetworkHandlers::on<&COP_Network::onExplodeSubnet>(COP_Action::getTable(),
+                                                           COP_Action::EXPLODE_SUBNET),
+    COP_NetworkHandlers::on<&COP_Network::onOtherImageAction>(
+        COP_Action::getTable(), COP_Action::EXPLODE_SUBNET, COP_Action::UNKNOWN),
+    COP_NetworkHandlers::on<&COP_Network::onCreateSubnet>(COP_Query::getTable(),
+                                                          COP_Query::CREATE_SUBNET),
+    COP_NetworkHandlers::on<&COP_Network::onOtherImageQuery>(
+        COP_Query::getTable(), COP_Query::CREATE_SUBNET, COP_Query::UNKNOWN),
+
+    COP_NetworkHandlers::on<&COP_Network::onDelete>(actions(), OP_ACTION_DELETE),
+    COP_NetworkHandlers::on<&COP_Network::onDeleteUndo>(actions(), OP_ACTION_DELETE_UNDO),
+    COP_NetworkHandlers::on<&COP_Network::onSetUnderlay>(actions(), OP_ACTION_SET_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onRemoveUnderlay>(actions(),
+                                                            OP_ACTION_REMOVE_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onLowerUnderlay>(actions(), OP_ACTION_LOWER_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onRaiseUnderlay>(actions(), OP_ACTION_RAISE_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onConnect>(actions(), OP_ACTION_CONNECT),
+    COP_NetworkHandlers::on<&COP_Network::onRemoveInput>(actions(), OP_ACTION_REMOVE_INPUT),
+    COP_NetworkHandlers::on<&COP_Network::onRemoveOutput>(actions(), OP_ACTION_REMOVE_OUTPUT),
+    COP_NetworkHandlers::on<&COP_Network::onExportInput>(actions(), OP_ACTION_EXPORT_INPUT),
+    COP_NetworkHandlers::on<&COP_Network::onExportOutput>(actions(), OP_ACTION_EXPORT_OUTPUT),
+
+    COP_NetworkHandlers::on<&COP_Network::onCreate>(queries(), OP_QUERY_CREATE),
+    COP_NetworkHandlers::on<&COP_Network::onReplace>(queries(), OP_QUERY_REPLACE),
+    COP_NetworkHandlers::on<&COP_Network::onClone>(queries(), OP_QUERY_CLONE),
+    COP_NetworkHandlers::on<&COP_Network::onAddInput>(queries(), OP_QUERY_ADD_INPUT),
+    COP_NetworkHandlers::on<&COP_Network::onAddUnderlay>(queries(), OP_QUERY_ADD_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onAddOutput>(queries(), OP_QUERY_ADD_OUTPUT),
+
+    COP_NetworkHandlers::onThenBase<&COP_Network::onInputExported>(notes(),
+                                                                   OP_NOTIFY_INPUT_EXPORTED),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onOutputExported>(notes(),
+                                                                    OP_NOTIFY_OUTPUT_EXPORTED),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onInputRemoved>(notes(),
+                                                                  OP_NOTIFY_INPUT_REMOVED),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onNameChanged>(notes(),
+                                                                 OP_NOTIFY_NAME_CHANGED),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onOutOfDate>(notes(), OP_NOTIFY_OUT_OF_DATE),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onInputChanged>(notes(),
+                                                                  OP_NOTIFY_INPUT_CHANGED),
+};
+
 MSG_Message *
 COP_Network::handleMessage(MSG_Message *msg)
 {
-    if (auto *a = dynamic_cast<COP_Action *>(msg))
-    {
-        auto *node = dynamic_cast<COP_ActionNode *>(msg);
-        if (a->getType() == COP_Action::EXPLODE_SUBNET && node)
-            explodeGroup(node->getNode());
-        return nullptr;
-    }
-    if (auto *q = dynamic_cast<COP_Query *>(msg))
-    {
-        auto *select = dynamic_cast<COP_QuerySelection *>(msg);
-        OP_Node *made = nullptr;
-        if (q->getType() == COP_Query::CREATE_SUBNET && select)
-            made = groupSelection(select->getSelection());
-        return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS,
-                                          made->getAddress())
-                    : nullptr;
-    }
-    if (dynamic_cast<OP_Action *>(msg) && applyAction(msg))
-        return nullptr;
-    if (dynamic_cast<OP_Query *>(msg))
-    {
-        bool handled = false;
-        MSG_Message *reply = applyQuery(msg, handled);
-        if (handled)
-            return reply;
-    }
-    if (auto *note = dynamic_cast<OP_NotifyTarget *>(msg))
-    {
-        int code = note->getType();
-        auto *io = dynamic_cast<OP_NotifyInputOutput *>(msg);
-        OP_Node *child = io ? findChildByAddress(note->getTarget()) : nullptr;
-        if (child && code == OP_NOTIFY_INPUT_EXPORTED)
-            updateExportedInput(child, io->getIndex());
-        else if (child && code == OP_NOTIFY_OUTPUT_EXPORTED)
-            updateExportedOutput(child, io->getIndex());
-        else if (child && code == OP_NOTIFY_INPUT_REMOVED)
-        {
-            int k = findEntry(myExportedInputs, child, io->getIndex());
-            if (k >= 0)
-            {
-                myExportedInputs.erase(myExportedInputs.begin() + k);
-                removeInput(unsigned(k));
-            }
-        }
-        else if (code == OP_NOTIFY_NAME_CHANGED && findChildByAddress(note->getTarget()))
-            setChanged();
-        else if (code == OP_NOTIFY_OUT_OF_DATE)
-            forwardOutOfDate(msg);
-        else if (code == OP_NOTIFY_INPUT_CHANGED && io && note->getTarget() == getAddress() &&
-                 io->getIndex() < myExportedInputs.size())
-        {
-            // The child behind the port reads another input now.
-            const Entry &e = myExportedInputs[io->getIndex()];
-            OP_NotifySampleRange stale(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(),
-                                       UTfullFrameRange, nextChangeStamp());
-            delete e.first->handleMessage(&stale);
-            OP_NotifyInputOutput changed(getAddress(), OP_NOTIFY_INPUT_CHANGED,
-                                         e.first->getAddress(), e.second);
-            delete e.first->handleMessage(&changed);
-        }
-    }
-    return COP_Node::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
+}
+
+// ---------------------------------------------------------------- handlers
+
+void
+COP_Network::onExplodeSubnet(const COP_ActionNode &action)
+{
+    explodeGroup(action.getNode());
+}
+
+MSG_Message *
+COP_Network::onCreateSubnet(const COP_QuerySelection &query)
+{
+    OP_Node *made = groupSelection(query.getSelection());
+    return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS, made->getAddress())
+                : nullptr;
 }
 
 void
-COP_Network::forwardOutOfDate(MSG_Message *msg)
+COP_Network::onDelete(const OP_ActionTarget &action)
 {
-    auto *note = dynamic_cast<OP_NotifySampleRange *>(msg);
-    if (!note)
+    // A node that is not a child of this group is left alone.
+    if (OP_Node *node = messageChild(action.getNode()))
+        deleteNode(node);
+}
+
+void
+COP_Network::onRemoveUnderlay(const OP_ActionTarget &action)
+{
+    removeUnderlay(action.getNode());
+}
+
+void
+COP_Network::onLowerUnderlay(const OP_ActionTarget &action)
+{
+    lowerUnderlay(action.getNode());
+}
+
+void
+COP_Network::onRaiseUnderlay(const OP_ActionTarget &action)
+{
+    raiseUnderlay(action.getNode());
+}
+
+void
+COP_Network::onConnect(const OP_ActionInputSet &a)
+{
+    // Both ends are children of this group: a connection across its border
+    // goes through its exported inputs and outputs. A source that is gone
+    // leaves the input empty (undo records name sources that undo brings
+    // back later).
+    OP_Node *node = OP_Node::lookup(a.getNode());
+    OP_Node *source = OP_Node::lookup(a.getSource());
+    if (node && (!isChild(node) || (source && !isChild(source))))
+    {
+        UT_CharString name;
+        (isChild(node) ? source : node)->getFullPath(name);
+        error(OP_Error::NODE_NOT_FOUND, name.buffer() ? name.buffer() : "");
+    }
+    else if (node && a.getInput() >= 0 && a.getOutput() >= 0)
+        node->setInput(unsigned(a.getInput()), source, unsigned(a.getOutput()));
+}
+
+void
+COP_Network::onRemoveInput(const OP_ActionInputOutput &a)
+{
+    if (OP_Node *node = OP_Node::lookup(a.getNode()))
+        if (a.getIndex() >= 0)
+            node->removeInput(unsigned(a.getIndex()));
+}
+
+void
+COP_Network::onRemoveOutput(const OP_ActionInputOutput &a)
+{
+    if (OP_Node *node = OP_Node::lookup(a.getNode()))
+        if (a.getIndex() >= 0)
+            node->removeOutput(unsigned(a.getIndex()));
+}
+
+void
+COP_Network::onExportInput(const OP_ActionExport &a)
+{
+    OP_Node *node = OP_Node::lookup(a.getNode());
+    if (!node || a.getIndex() < 0)
         return;
+    unsigned i = unsigned(a.getIndex());
+    bool flag = a.getExported();
+    {
+        MSG_UndoDisabled off;
+        int max = node->getMaxInputs();
+        if (flag && i >= node->getNumInputs() && (max < 0 || i < unsigned(max)))
+            node->appendInput();
+    }
+    if (i >= node->getNumInputs() || node->isInputExported(i) == flag)
+        return;
+    MSG_UndoScope block("export input");
+    node->exportInput(i, flag);
+    if (MSG_Undo *undo = MSG_Undo::get())
+        undo->addUndo(getAddress(), new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_INPUT,
+                                                        node->getAddress(), int(i), !flag));
+}
+
+void
+COP_Network::onExportOutput(const OP_ActionExport &a)
+{
+    OP_Node *node = OP_Node::lookup(a.getNode());
+    if (!node || a.getIndex() < 0)
+        return;
+    unsigned k = unsigned(a.getIndex());
+    bool flag = a.getExported();
+    if (k >= node->getNumOutputs() || node->isOutputExported(k) == flag)
+        return;
+    {
+        MSG_UndoScope block("export output");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(getAddress(), new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
+                                                            node->getAddress(), int(k), !flag));
+    }
+    MSG_UndoDisabled off;
+    node->exportOutput(k, flag);
+}
+
+MSG_Message *
+COP_Network::madeReply(OP_Node *made) const
+{
+    return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS, made->getAddress())
+                : nullptr;
+}
+
+MSG_Message *
+COP_Network::onAddInput(const OP_QueryInputSet &q)
+{
+    if (OP_Node *node = OP_Node::lookup(q.getNode()))
+        if (node->insertInput(q.getInput(), OP_Node::lookup(q.getSource()), q.getOutput()))
+            return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_INPUT,
+                                                q.getInput());
+    return nullptr;
+}
+
+MSG_Message *
+COP_Network::onAddUnderlay(const OP_QueryAddUnderlay &q)
+{
+    if (OP_Underlay *underlay = addUnderlay(q))
+        return new OP_ReturnTarget(getAddress(), OP_RETURN_UNDERLAY_ADDRESS,
+                                   underlay->getAddress());
+    return nullptr;
+}
+
+MSG_Message *
+COP_Network::onAddOutput(const OP_QueryInputOutput &q)
+{
+    if (OP_Node *node = OP_Node::lookup(q.getNode()))
+        if (node->insertOutput(q.getIndex()))
+            return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_OUTPUT,
+                                                q.getIndex());
+    return nullptr;
+}
+
+void
+COP_Network::onInputExported(const OP_NotifyInputOutput &note)
+{
+    if (OP_Node *child = findChildByAddress(note.getTarget()))
+        updateExportedInput(child, note.getIndex());
+}
+
+void
+COP_Network::onOutputExported(const OP_NotifyInputOutput &note)
+{
+    if (OP_Node *child = findChildByAddress(note.getTarget()))
+        updateExportedOutput(child, note.getIndex());
+}
+
+void
+COP_Network::onInputRemoved(const OP_NotifyInputOutput &note)
+{
+    OP_Node *child = findChildByAddress(note.getTarget());
+    int k = child ? findEntry(myExportedInputs, child, note.getIndex()) : -1;
+    if (k >= 0)
+    {
+        myExportedInputs.erase(myExportedInputs.begin() + k);
+        removeInput(unsigned(k));
+    }
+}
+
+void
+COP_Network::onNameChanged(const OP_NotifyTarget &note)
+{
+    if (findChildByAddress(note.getTarget()))
+        setChanged();
+}
+
+void
+COP_Network::onInputChanged(const OP_NotifyInputOutput &note)
+{
+    if (note.getTarget() != getAddress() || note.getIndex() >= myExportedInputs.size())
+        return;
+    // The child behind the port reads another input now.
+    const Entry &e = myExportedInputs[note.getIndex()];
+    OP_NotifySampleRange stale(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(),
+                               UTfullFrameRange, nextChangeStamp());
+    delete e.first->handleMessage(&stale);
+    OP_NotifyInputOutput changed(getAddress(), OP_NOTIFY_INPUT_CHANGED, e.first->getAddress(),
+                                 e.second);
+    delete e.first->handleMessage(&changed);
+}
+
+void
+COP_Network::onOutOfDate(const OP_NotifySampleRange &note)
+{
     // Each child behind a port fed by the node hears of the change.
     for (size_t k = 0; k < myExportedInputs.size() && k < getNumInputs(); ++k)
     {
         OP_Connections *source = getInput(unsigned(k));
-        if (!source || source->getAddress() != note->getTarget())
+        if (!source || source->getAddress() != note.getTarget())
             continue;
-        OP_NotifySampleRange forward(getAddress(), OP_NOTIFY_OUT_OF_DATE, note->getTarget(),
-                                     note->getRange(), note->getChangeStamp());
+        OP_NotifySampleRange forward(getAddress(), OP_NOTIFY_OUT_OF_DATE, note.getTarget(),
+                                     note.getRange(), note.getChangeStamp());
         delete myExportedInputs[k].first->handleMessage(&forward);
     }
-}
-
-bool
-COP_Network::applyAction(MSG_Message *msg)
-{
-    switch (static_cast<OP_Action *>(msg)->getType())
-    {
-    case OP_ACTION_DELETE:
-        if (auto *a = dynamic_cast<OP_ActionTarget *>(msg))
-            // A node that is not a child of this group is left alone.
-            if (OP_Node *node = messageChild(a->getNode()))
-                deleteNode(node);
-        return true;
-    case OP_ACTION_DELETE_UNDO:
-        restoreNode(msg);
-        return true;
-    case OP_ACTION_SET_UNDERLAY:
-        if (auto *a = dynamic_cast<OP_ActionSetUnderlay *>(msg))
-            setUnderlay(*a);
-        return true;
-    case OP_ACTION_REMOVE_UNDERLAY:
-    case OP_ACTION_LOWER_UNDERLAY:
-    case OP_ACTION_RAISE_UNDERLAY:
-        if (auto *a = dynamic_cast<OP_ActionTarget *>(msg))
-        {
-            int type = a->getType();
-            if (type == OP_ACTION_REMOVE_UNDERLAY)
-                removeUnderlay(a->getNode());
-            else if (type == OP_ACTION_LOWER_UNDERLAY)
-                lowerUnderlay(a->getNode());
-            else
-                raiseUnderlay(a->getNode());
-        }
-        return true;
-    case OP_ACTION_CONNECT:
-        if (auto *a = dynamic_cast<OP_ActionInputSet *>(msg))
-        {
-            // Both ends are children of this group: a connection across its
-            // border goes through its exported inputs and outputs. A source
-            // that is gone leaves the input empty (undo records name sources
-            // that undo brings back later).
-            OP_Node *node = OP_Node::lookup(a->getNode());
-            OP_Node *source = OP_Node::lookup(a->getSource());
-            if (node && (!isChild(node) || (source && !isChild(source))))
-            {
-                UT_CharString name;
-                (isChild(node) ? source : node)->getFullPath(name);
-                error(OP_Error::NODE_NOT_FOUND, name.buffer() ? name.buffer() : "");
-            }
-            else if (node && a->getInput() >= 0 && a->getOutput() >= 0)
-                node->setInput(unsigned(a->getInput()), source, unsigned(a->getOutput()));
-        }
-        return true;
-    case OP_ACTION_REMOVE_INPUT:
-    case OP_ACTION_REMOVE_OUTPUT:
-        if (auto *a = dynamic_cast<OP_ActionInputOutput *>(msg))
-            if (OP_Node *node = OP_Node::lookup(a->getNode()))
-                if (a->getIndex() >= 0)
-                {
-                    if (a->getType() == OP_ACTION_REMOVE_INPUT)
-                        node->removeInput(unsigned(a->getIndex()));
-                    else
-                        node->removeOutput(unsigned(a->getIndex()));
-                }
-        return true;
-    case OP_ACTION_EXPORT_INPUT:
-        if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
-        {
-            OP_Node *node = OP_Node::lookup(a->getNode());
-            if (!node || a->getIndex() < 0)
-                return true;
-            unsigned i = unsigned(a->getIndex());
-            bool flag = a->getExported();
-            {
-                MSG_UndoDisabled off;
-                int max = node->getMaxInputs();
-                if (flag && i >= node->getNumInputs() && (max < 0 || i < unsigned(max)))
-                    node->appendInput();
-            }
-            if (i >= node->getNumInputs() || node->isInputExported(i) == flag)
-                return true;
-            MSG_UndoScope block("export input");
-            node->exportInput(i, flag);
-            if (MSG_Undo *undo = MSG_Undo::get())
-                undo->addUndo(getAddress(),
-                              new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_INPUT,
-                                                  node->getAddress(), int(i), !flag));
-        }
-        return true;
-    case OP_ACTION_EXPORT_OUTPUT:
-        if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
-        {
-            OP_Node *node = OP_Node::lookup(a->getNode());
-            if (!node || a->getIndex() < 0)
-                return true;
-            unsigned k = unsigned(a->getIndex());
-            bool flag = a->getExported();
-            if (k >= node->getNumOutputs() || node->isOutputExported(k) == flag)
-                return true;
-            {
-                MSG_UndoScope block("export output");
-                if (MSG_Undo *undo = MSG_Undo::get())
-                    undo->addUndo(getAddress(),
-                                  new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
-                                                      node->getAddress(), int(k), !flag));
-            }
-            MSG_UndoDisabled off;
-            node->exportOutput(k, flag);
-        }
-        return true;
-    default:
-        return false;
-    }
-}
-
-MSG_Message *
-COP_Network::applyQuery(MSG_Message *msg, bool &handled)
-{
-    handled = true;
-    OP_Node *made = nullptr;
-    switch (static_cast<OP_Query *>(msg)->getType())
-    {
-    case OP_QUERY_CREATE: made = createNode(msg); break;
-    case OP_QUERY_REPLACE: made = replaceNode(msg); break;
-    case OP_QUERY_CLONE: made = cloneNode(msg); break;
-    case OP_QUERY_ADD_INPUT:
-        if (auto *q = dynamic_cast<OP_QueryInputSet *>(msg))
-            if (OP_Node *node = OP_Node::lookup(q->getNode()))
-                if (node->insertInput(q->getInput(), OP_Node::lookup(q->getSource()),
-                                      q->getOutput()))
-                    return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_INPUT,
-                                                        q->getInput());
-        return nullptr;
-    case OP_QUERY_ADD_UNDERLAY:
-        if (auto *q = dynamic_cast<OP_QueryAddUnderlay *>(msg))
-            if (OP_Underlay *underlay = addUnderlay(*q))
-                return new OP_ReturnTarget(getAddress(), OP_RETURN_UNDERLAY_ADDRESS,
-                                           underlay->getAddress());
-        return nullptr;
-    case OP_QUERY_ADD_OUTPUT:
-        if (auto *q = dynamic_cast<OP_QueryInputOutput *>(msg))
-            if (OP_Node *node = OP_Node::lookup(q->getNode()))
-                if (node->insertOutput(q->getIndex()))
-                    return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_OUTPUT,
-                                                        q->getIndex());
-        return nullptr;
-    default:
-        handled = false;
-        return nullptr;
-    }
-    return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS, made->getAddress())
-                : nullptr;
 }
 
 void
@@ -1375,11 +1436,9 @@ COP_Network::deleteNode(OP_Node *node)
 }
 
 void
-COP_Network::restoreNode(MSG_Message *msg)
+COP_Network::onDeleteUndo(const OP_ActionUndo &undo)
 {
-    auto *a = dynamic_cast<OP_ActionUndo *>(msg);
-    if (!a)
-        return;
+    const OP_ActionUndo *a = &undo;
     MSG_UndoScope block("delete undo");
     MSG_Queue *queue = MSG_Queue::get();
     // A child of a deleted group came back with the group's text: its own
@@ -1426,12 +1485,16 @@ COP_Network::restoreNode(MSG_Message *msg)
         queue->getRouter()->addAliases(made->getAddress(), a->getAddresses());
 }
 
-OP_Node *
-COP_Network::createNode(MSG_Message *msg)
+MSG_Message *
+COP_Network::onCreate(const OP_QueryCreate &query)
 {
-    auto *q = dynamic_cast<OP_QueryCreate *>(msg);
-    if (!q)
-        return nullptr;
+    return madeReply(createNode(query));
+}
+
+OP_Node *
+COP_Network::createNode(const OP_QueryCreate &query)
+{
+    const OP_QueryCreate *q = &query;
     OP_Node *down = OP_Node::lookup(q->getInputNode());
     OP_Node *up = OP_Node::lookup(q->getOutputNode());
     unsigned downInput = q->getInputIndex();
@@ -1610,11 +1673,17 @@ COP_Network::transferOutputs(OP_Node *old, OP_Node *source)
     return true;
 }
 
-OP_Node *
-COP_Network::replaceNode(MSG_Message *msg)
+MSG_Message *
+COP_Network::onReplace(const OP_QueryReplace &query)
 {
-    auto *q = dynamic_cast<OP_QueryReplace *>(msg);
-    OP_Node *old = q ? messageChild(q->getNode()) : nullptr;
+    return madeReply(replaceNode(query));
+}
+
+OP_Node *
+COP_Network::replaceNode(const OP_QueryReplace &query)
+{
+    const OP_QueryReplace *q = &query;
+    OP_Node *old = messageChild(q->getNode());
     // A node that is gone or not a child of this group is left alone.
     if (!old)
         return nullptr;
@@ -1639,11 +1708,17 @@ COP_Network::replaceNode(MSG_Message *msg)
     return node;
 }
 
-OP_Node *
-COP_Network::cloneNode(MSG_Message *msg)
+MSG_Message *
+COP_Network::onClone(const OP_QueryClone &query)
 {
-    auto *q = dynamic_cast<OP_QueryClone *>(msg);
-    OP_Node *from = q ? OP_Node::lookup(q->getNode()) : nullptr;
+    return madeReply(cloneNode(query));
+}
+
+OP_Node *
+COP_Network::cloneNode(const OP_QueryClone &query)
+{
+    const OP_QueryClone *q = &query;
+    OP_Node *from = OP_Node::lookup(q->getNode());
     // Groups are not cloned.
     if (!from || from->isNetwork() || !from->getOperator())
         return nullptr;

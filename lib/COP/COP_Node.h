@@ -10,6 +10,9 @@ class EXEC_ProcessList;
 class EXEC_ProcessNode;
 class IM_Op;
 class IM_Region;
+class OP_Notify;
+template <class Owner>
+class MSG_Handlers;
 
 // The base of every image node: a node whose cook adds image operations to
 // a processing list. It checks that the required inputs are connected,
@@ -134,6 +137,15 @@ protected:
 
 private:
     std::vector<unsigned> allInputs() const;
+
+    // The handled messages (tests/OP/data/handlers.txt): a change of the
+    // ports or of the display flags sizes the tile again.
+    static const MSG_Handlers<COP_Node> theHandlers;
+    void onInputAdded(const OP_Notify &) { updateTileSize(); }
+    void onInputRemoved(const OP_Notify &) { updateTileSize(); }
+    void onOutputAdded(const OP_Notify &) { updateTileSize(); }
+    void onOutputRemoved(const OP_Notify &) { updateTileSize(); }
+    void onDisplayChanged(const OP_Notify &) { updateTileSize(); }
 };
 
 #endif
