@@ -66,8 +66,8 @@
 //
 // Tables are constants made at start-up from constant sub-type tables; they
 // are read only, so any thread may dispatch through one. The rows can be
-// listed (getNumRows, getRow): the protocol table of the node layer is made
-// from them.
+// listed (getAll, getNumRows, getRow): the protocol table of the node layer
+// is made from them.
 template <class Owner>
 class MSG_Handlers;
 
@@ -96,6 +96,8 @@ public:
         bool thenBase;
         // Casts the message to the row's class and runs the member.
         Outcome (*run)(void *owner, MSG_Message *msg, MSG_Message *&reply);
+        // True for a message of the row's class (or derived from it).
+        bool (*accepts)(const MSG_Message &msg);
 
         bool holds(const MSG_SubTypeTable *table, int code) const
         {
@@ -103,7 +105,12 @@ public:
         }
     };
 
+    // Every table made so far, in the order they were made.
+    static const std::vector<const MSG_Handlers<void> *> &getAll() { return all(); }
+
     int getNumRows() const { return int(myRows.size()); }
+    // True when messages no row handles go to a fallback member.
+    bool hasFallback() const { return myHasFallback; }
     const Row &getRow(int i) const { return myRows[size_t(i)]; }
     // The owner's class name ("OP_Node").
     std::string getOwnerName() const { return UTreadableTypeName(myOwner->name()); }
@@ -124,10 +131,13 @@ public:
     }
 
 protected:
-    MSG_Handlers(const std::type_info &owner, std::initializer_list<Row> rows)
-        : myRows(rows), myOwner(&owner)
+    MSG_Handlers(const std::type_info &owner, std::initializer_list<Row> rows, bool fallback)
+        : myRows(rows), myOwner(&owner), myHasFallback(fallback)
     {
+        all().push_back(this);
     }
+    MSG_Handlers(const MSG_Handlers &) = delete;
+    MSG_Handlers &operator=(const MSG_Handlers &) = delete;
 
     // The report of a message whose class is not its row's.
     static void mismatch(const Row &row, const MSG_Message &msg)
@@ -146,6 +156,15 @@ protected:
 
     std::vector<Row> myRows;
     const std::type_info *myOwner;
+    bool myHasFallback;
+
+private:
+    static std::vector<const MSG_Handlers<void> *> &all()
+    {
+        // Tables live until the program ends.
+        static std::vector<const MSG_Handlers<void> *> tables;
+        return tables;
+    }
 };
 
 template <class Owner>
@@ -176,7 +195,7 @@ public:
     typedef MSG_Message *(Owner::*Fallback)(MSG_Message *msg);
 
     MSG_Handlers(std::initializer_list<Row> rows, Fallback fallback = nullptr)
-        : MSG_Handlers<void>(typeid(Owner), rows), myFallback(fallback)
+        : MSG_Handlers<void>(typeid(Owner), rows, fallback != nullptr), myFallback(fallback)
     {
     }
 
@@ -262,6 +281,9 @@ private:
                        else
                            reply = (self.*Handler)(argument<Arg>(m));
                        return HANDLED;
+                   },
+                   [](const MSG_Message &msg) {
+                       return cast<Message>(const_cast<MSG_Message *>(&msg)) != nullptr;
                    }};
     }
 
