@@ -3,6 +3,10 @@
 
 #include "COP_FilterOp.h"
 
+class OP_NotifyInputOutput;
+template <class Owner>
+class MSG_Handlers;
+
 // The base of image nodes whose input list grows as inputs are connected.
 // It turns the node's own input notifications into three operations a node
 // type overrides to keep per-input parameters in step with its inputs.
@@ -21,6 +25,14 @@ public:
     virtual void inputAdded(unsigned index);
     virtual void inputChanged(unsigned index);
     virtual void inputRemoved(unsigned index);
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Growable> theHandlers;
+    // The node's own input changes; those of other nodes are theirs.
+    void onInputAdded(const OP_NotifyInputOutput &note);
+    void onInputChanged(const OP_NotifyInputOutput &note);
+    void onInputRemoved(const OP_NotifyInputOutput &note);
 };
 
 #endif

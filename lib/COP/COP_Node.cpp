@@ -575,11 +575,9 @@ COP_Node::showsPreComp(unsigned reference) const
 }
 
 void
-COP_Node::postPreCompSwitch(MSG_Message *msg, unsigned reference)
+COP_Node::postPreCompSwitch(const OP_NotifyInputOutput &input, unsigned reference)
 {
-    auto *input = dynamic_cast<OP_NotifyInputOutput *>(msg);
-    if (input && input->getType() == OP_NOTIFY_INPUT_CHANGED &&
-        input->getTarget() == getAddress() && input->getIndex() == reference)
+    if (input.getTarget() == getAddress() && input.getIndex() == reference)
         interface().postToListeners(new OP_ActionViewerOutput(
             getAddress(), OP_ACTION_VIEWER_OUTPUT,
             getInputNode(reference) ? IM_Context::USER_DEFINED : IM_Context::OUTPUT, 0));

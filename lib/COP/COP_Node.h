@@ -11,6 +11,7 @@ class EXEC_ProcessNode;
 class IM_Op;
 class IM_Region;
 class OP_Notify;
+class OP_NotifyInputOutput;
 template <class Owner>
 class MSG_Handlers;
 
@@ -130,7 +131,7 @@ protected:
     // When the message says the reference input was connected or
     // disconnected, asks the node's viewers to switch to the pre-comp or
     // back to the output.
-    void postPreCompSwitch(MSG_Message *msg, unsigned reference);
+    void postPreCompSwitch(const OP_NotifyInputOutput &note, unsigned reference);
     // The pre-comp's label for the last viewer output (true); false for
     // the other outputs.
     bool getPreCompLabel(int index, UT_CharString &out) const;

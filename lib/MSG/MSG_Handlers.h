@@ -94,6 +94,8 @@ public:
         // The message class the row's member takes.
         const std::type_info *messageClass;
         bool thenBase;
+        // The member tells each time whether it handled the message.
+        bool decides;
         // Casts the message to the row's class and runs the member.
         Outcome (*run)(void *owner, MSG_Message *msg, MSG_Message *&reply);
         // True for a message of the row's class (or derived from it).
@@ -269,6 +271,7 @@ private:
         static_assert(!ThenBase || std::is_void<Result>::value,
                       "a handler whose message goes on to the base returns no reply");
         return Row{&family, first, last, &typeid(Message), ThenBase,
+                   std::is_same<Result, bool>::value,
                    [](void *owner, MSG_Message *msg, MSG_Message *&reply) {
                        Message *m = cast<Message>(msg);
                        if (!m)

@@ -285,6 +285,8 @@ TEST(Handlers, RowsAreListed)
     EXPECT_EQ(MSG_Handlers<void>::getClassName(number), "(anonymous namespace)::ShapeNumber");
     EXPECT_EQ(table.getRow(2).last, 3);
     EXPECT_TRUE(table.getRow(3).thenBase);
+    EXPECT_FALSE(table.getRow(3).decides);
+    EXPECT_TRUE(table.getRow(4).decides);
     EXPECT_EQ(table.findRow(&theShapeTable, 3), &table.getRow(2));
     EXPECT_EQ(table.findRow(&theOtherTable, 0), &table.getRow(4));
     EXPECT_EQ(table.findRow(&theOtherTable, 1), nullptr);

@@ -4,6 +4,7 @@
 // the wrong class for its code.
 
 #include "COP_Network.h"
+#include "COP_Retime.h"
 #include "MSG_Handlers.h"
 #include "MSG_SubTypeTable.h"
 #include "OP_Action.h"
@@ -64,7 +65,7 @@ protocolTable()
 
     std::string out = "# family keyword: class made from text (or, for code only, the class "
                       "the first row takes): handling classes in chain order (+: the message "
-                      "goes on)\n";
+                      "goes on; ?: goes on unless the member handles it)\n";
     std::set<std::string> fallbacks;
     for (const Table *table : Table::getAll())
         if (table->hasFallback())
@@ -106,7 +107,8 @@ protocolTable()
                 if (const Table::Row *row = table->findRow(&family, code))
                 {
                     std::string owner = table->getOwnerName();
-                    handlers.push_back({chainRank(owner), owner + (row->thenBase ? "+" : "")});
+                    handlers.push_back(
+                        {chainRank(owner), owner + (row->thenBase ? "+" : row->decides ? "?" : "")});
                     taken.push_back({chainRank(owner), Table::getClassName(*row)});
                 }
             std::sort(handlers.begin(), handlers.end());
@@ -141,6 +143,10 @@ class PJHandlerTables : public PJ_Fixture
 
 TEST_F(PJHandlerTables, ProtocolTableMatchesItsPage)
 {
+    // The retime node is linked only into the retimer: named here, its
+    // table is in this program too.
+    OP_Node *(*volatile retime)(const char *, OP_Node *, OP_Operator *) = &COP_Retime::create;
+    ASSERT_NE(retime, nullptr);
     std::string golden = std::string(VONK_TEST_DATA_DIR) + "/../../OP/data/handlers.txt";
     std::string table = protocolTable();
     if (std::getenv("VONK_UPDATE_GOLDEN"))
