@@ -53,7 +53,7 @@ madeClass(const MSG_SubTypeTable::Entry *entry)
 }
 
 // One line per family and keyword (and per code without a keyword that a
-// row holds): the class text makes, then the classes whose table handles
+// row names): the class text makes, then the classes whose table handles
 // it in chain order; "+" marks a row after which the message goes on.
 std::string
 protocolTable()
@@ -82,9 +82,9 @@ protocolTable()
             for (int i = 0; i < table->getNumRows(); ++i)
             {
                 const Table::Row &row = table->getRow(i);
-                if (row.family == &family)
-                    for (int code = row.first; code <= row.last; ++code)
-                        codes.insert(code);
+                // A code without a keyword is listed when a row names it alone.
+                if (row.family == &family && row.first == row.last)
+                    codes.insert(row.first);
             }
         std::vector<std::pair<int, int>> order; // (table position, code)
         for (int code : codes)
