@@ -126,9 +126,16 @@ public:
     {
         if (!family)
             return nullptr;
-        for (const Row &row : myRows)
-            if (row.holds(family, code))
-                return &row;
+        // The rows of a family are together in myByFamily, in table order.
+        for (const Span &span : mySpans)
+            if (span.family == family)
+            {
+                for (int i = span.begin; i < span.end; ++i)
+                    if (code >= myByFamily[size_t(i)]->first &&
+                        code <= myByFamily[size_t(i)]->last)
+                        return myByFamily[size_t(i)];
+                return nullptr;
+            }
         return nullptr;
     }
 
@@ -136,6 +143,31 @@ protected:
     MSG_Handlers(const std::type_info &owner, std::initializer_list<Row> rows, bool fallback)
         : myRows(rows), myOwner(&owner), myHasFallback(fallback)
     {
+        for (const Row &row : myRows)
+        {
+            Span *span = nullptr;
+            for (Span &s : mySpans)
+                if (s.family == row.family)
+                    span = &s;
+            if (!span)
+            {
+                mySpans.push_back({row.family, 0, 0});
+                span = &mySpans.back();
+            }
+            ++span->end;
+        }
+        int at = 0;
+        for (Span &span : mySpans)
+        {
+            span.begin = at;
+            at += span.end;
+            span.end = span.begin;
+        }
+        myByFamily.resize(myRows.size());
+        for (const Row &row : myRows)
+            for (Span &span : mySpans)
+                if (span.family == row.family)
+                    myByFamily[size_t(span.end++)] = &row;
         all().push_back(this);
     }
     MSG_Handlers(const MSG_Handlers &) = delete;
@@ -156,7 +188,17 @@ protected:
 #endif
     }
 
+    // The rows of each family, found by one walk over the few families.
+    struct Span
+    {
+        const MSG_SubTypeTable *family;
+        int begin;
+        int end;
+    };
+
     std::vector<Row> myRows;
+    std::vector<const Row *> myByFamily;
+    std::vector<Span> mySpans;
     const std::type_info *myOwner;
     bool myHasFallback;
 
