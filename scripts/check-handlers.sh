@@ -12,7 +12,7 @@ cd "$top"
 
 # Classes whose handlers are still written by hand; each leaves this list
 # when it moves onto its table.
-pending_re='^lib/(COP/COP_(ImageIn|ImageOut|Morph|Plugin|Sequence)|PJ/PJ_RenderManager|PREF/PREF_Group)\.cpp$'
+pending_re='^lib/(COP/COP_ImageOut|PJ/PJ_RenderManager|PREF/PREF_Group)\.cpp$'
 
 status=0
 while IFS= read -r file; do
