@@ -15,6 +15,7 @@
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_Window.h"
+#include "RE_XLib.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -346,12 +346,15 @@ BM_RatiosToCopy(benchmark::State &state)
         state.counters[work[i].name] = copy > 0 ? work[i].seconds / copy : 0;
 }
 
-// The blit a viewer makes of a frame, through shared memory: the conversion
-// on the pool into a display image in the server's layout and its put in a
-// render pass (which ends with one XSync), beside a bare XShmPutImage and
-// XSync of the bytes already converted, in the same iterations. "ratio" is
-// the first's summed wall time over the second's; "convert_ms" is the
-// conversion's share of the first.
+// The blit a viewer makes of a frame, through shared memory: in a render
+// pass (which ends with one XSync), the conversion on the pool into a
+// display image in the server's layout, in strips that are put as each is
+// done, so that the server copies one while the next is converted (as an
+// image window paints); beside a bare XShmPutImage and XSync of the bytes
+// already converted, in the same iterations. "ratio" is the first's summed
+// wall time over the second's; "convert_ms" is the time of a conversion
+// alone, measured apart in the same iterations; "serial_ratio" is that of
+// the conversion followed by one put of the whole frame.
 void
 BM_ShmBlitVsBarePut(benchmark::State &state)
 {
@@ -392,27 +395,38 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     r->begin(x.getWindow(), RE_Rect(), false);
     r->putImage(display.get(), 0, 0, W, H);
     r->end();
+    const IM_Region frame = RE_ImageBlit::imageFrame(img);
+    auto putRows = [&](int first, int count) {
+        r->putImagePart(display.get(), 0, first, 0, first, W, count);
+        XFlush(d);
+    };
     using Clock = std::chrono::steady_clock;
-    double whole = 0, conversion = 0, bare = 0;
+    double whole = 0, conversion = 0, serial = 0, bare = 0;
     for (auto _ : state)
     {
         const Clock::time_point t0 = Clock::now();
-        if (!blit.blit(display.get(), img, nullptr, nullptr))
-        {
-            state.SkipWithError("blit failed");
-            break;
-        }
-        const Clock::time_point converted = Clock::now();
         r->begin(x.getWindow(), RE_Rect(), false);
-        r->putImage(display.get(), 0, 0, W, H);
+        const bool ok = blit.blit(display.get(), img, frame, nullptr, IM_Region(), nullptr, putRows);
         r->end();
         const Clock::time_point t1 = Clock::now();
         XShmPutImage(d, target, gc, display->getXImage(), 0, 0, 0, 0, W, H, False);
         XSync(d, False);
         const Clock::time_point t2 = Clock::now();
+        const bool converted = blit.blit(display.get(), img, nullptr, nullptr);
+        const Clock::time_point t3 = Clock::now();
+        r->begin(x.getWindow(), RE_Rect(), false);
+        r->putImage(display.get(), 0, 0, W, H);
+        r->end();
+        const Clock::time_point t4 = Clock::now();
+        if (!ok || !converted)
+        {
+            state.SkipWithError("blit failed");
+            break;
+        }
         whole += std::chrono::duration<double>(t1 - t0).count();
-        conversion += std::chrono::duration<double>(converted - t0).count();
         bare += std::chrono::duration<double>(t2 - t1).count();
+        conversion += std::chrono::duration<double>(t3 - t2).count();
+        serial += std::chrono::duration<double>(t4 - t2).count();
     }
     XFreeGC(d, gc);
     const double n = double(std::max<int64_t>(state.iterations(), 1));
@@ -420,6 +434,7 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     state.counters["convert_ms"] = conversion * 1000.0 / n;
     state.counters["bare_put_ms"] = bare * 1000.0 / n;
     state.counters["ratio"] = bare > 0 ? whole / bare : 0;
+    state.counters["serial_ratio"] = bare > 0 ? serial / bare : 0;
     state.SetLabel(x.getDisplayName() + (x.startedServer() ? " (Xvfb started here)" : ""));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(display->getDataSize()));
 }

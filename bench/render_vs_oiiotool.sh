@@ -10,7 +10,10 @@
 #      stay within 1.5 times the peak at 2 frames (a render holds flat
 #      memory), else the script fails. With perf installed, also the share
 #      of the float run spent in the kernel zeroing freshly mapped pages.
-#   3. Float read-write sequence over FRAMES frames (read, write tiff).
+#   3. Read-write sequences over FRAMES frames (read, write tiff) in 8-bit,
+#      16-bit and float, against oiiotool at its best thread count (1, 4 or
+#      one per core), each run writing files that do not exist yet (the
+#      previous run's outputs are removed first, for both programs).
 #
 # Times are the best of RUNS runs (default 3).
 #   bench/render_vs_oiiotool.sh [build directory]
@@ -58,6 +61,20 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$@") || { cat ru
   fi
   echo "$peak" > peak.txt
   awk "BEGIN { print $end - $start }"
+}
+
+# fresh PATTERN COMMAND...: the best wall time of $runs runs, the files
+# matching PATTERN removed before each; peak.txt from the last.
+fresh() {
+  local pattern=$1 b="" t i
+  shift
+  for ((i = 0; i < runs; ++i)); do
+    # shellcheck disable=SC2086
+    rm -f $pattern
+    t=$(seconds "$@")
+    if [ -z "$b" ] || awk "BEGIN { exit !($t < $b) }"; then b=$t; fi
+  done
+  echo "$b"
 }
 
 # best COMMAND...: the best wall time of $runs runs; peak.txt from the last.
@@ -114,13 +131,17 @@ b = imageout( bg )
 PROJECT
 }
 inputs "" 0 2 > inputs8.vonk
+inputs s 1 1 > inputs16.vonk
 inputs f 2 1 > inputsf.vonk
 "$render" --terse inputs8.vonk >inputs.log || { cat inputs.log; exit 1; }
+"$render" --terse inputs16.vonk >inputs.log || { cat inputs.log; exit 1; }
 "$render" --terse inputsf.vonk >inputs.log || { cat inputs.log; exit 1; }
 for ((f = 2; f <= frames; ++f)); do
   n=$(printf '%04d' "$f")
   ln -s af.0001.tif "af.$n.tif"
   ln -s bf.0001.tif "bf.$n.tif"
+  ln -s as.0001.tif "as.$n.tif"
+  [ "$f" -le 2 ] || ln -s a.0001.tif "a.$n.tif"
 done
 
 chain() { # input suffix, frames
@@ -218,29 +239,46 @@ else
   echo "perf not available: page-zeroing share not measured"
 fi
 
-echo "== float read-write sequence, $frames frames"
-cat > rw.vonk <<PROJECT
+# The read-write sequence of one depth: input prefix, label, oiiotool's
+# data format.
+read_write() {
+  local prefix=$1 label=$2 format=$3 vonk oiio t threads best_threads
+  echo "== $label read-write sequence, $frames frames"
+  cat > "rw$prefix.vonk" <<PROJECT
 version 2.2 "01-May-2002";
 a = imagein(  )
 {
-  full.file_info.file_id: "af.\$F4.tif";
+  full.file_info.file_id: "a$prefix.\$F4.tif";
 }
 out = imageout( a )
 {
   path.format: tiff;
-  path.file_id: "rw.\$F4.tif";
+  path.file_id: "rw$prefix.\$F4.tif";
   range.begin: 1;
   range.end: $frames;
 }
 PROJECT
-vonk=$(best "$render" --processors "$cores" --terse rw.vonk)
-peak=$(cat peak.txt)
-printf 'vonk_render --processors %d: %.3f s, peak %s KB\n' "$cores" "$vonk" "$peak"
-if $have_oiio; then
-  oiio=$(best oiiotool --threads "$cores" --frames "1-$frames" "af.#.tif" -o "oiiorw.#.tif")
-  printf 'oiiotool --threads %d: %.3f s\n' "$cores" "$oiio"
-  printf 'ratio vonk_render / oiiotool: %s\n' "$(ratio "$vonk" "$oiio")"
-else
+  vonk=$(fresh "rw$prefix.*.tif" "$render" --processors "$cores" --terse "rw$prefix.vonk")
+  peak=$(cat peak.txt)
+  printf 'vonk_render --processors %d: %.3f s, peak %s KB\n' "$cores" "$vonk" "$peak"
+  if $have_oiio; then
+    oiio=""
+    for threads in 1 4 "$cores"; do
+      t=$(fresh "oiiorw$prefix.*.tif" oiiotool --threads "$threads" --frames "1-$frames" \
+            "a$prefix.#.tif" -d "$format" --compression none -o "oiiorw$prefix.#.tif")
+      printf 'oiiotool --threads %d: %.3f s\n' "$threads" "$t"
+      if [ -z "$oiio" ] || awk "BEGIN { exit !($t < $oiio) }"; then
+        oiio=$t
+        best_threads=$threads
+      fi
+    done
+    printf 'ratio vonk_render / oiiotool (--threads %d): %s\n' "$best_threads" \
+      "$(ratio "$vonk" "$oiio")"
+  fi
+}
+read_write "" 8-bit uint8
+read_write s 16-bit uint16
+read_write f float float
+$have_oiio ||
   echo "oiiotool is not installed (package openimageio-tools): vonk_render timed alone"
-fi
 exit $status

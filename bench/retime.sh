@@ -6,9 +6,15 @@
 #      plug-in directly (vonk_render of an image input into an image output);
 #      prints both times and their ratio;
 #   2. frame averaging at half frames (two reads, a mix and a write per
-#      frame), in seconds per frame.
-# The motion-vector mode is not part of the retimer yet.
-# Times are the best of RUNS runs (default 3).
+#      frame), in seconds per frame;
+#   3. motion-vector retiming to half speed of a moving test pattern at
+#      2048x1556 and 720x486 (SIZES, "WxH ..."), on 4 processors and on 1,
+#      against ffmpeg's motion-compensated interpolation on one thread
+#      (minterpolate, mi_mode=mci) making the same output frames: seconds
+#      per output frame, the ratios, and the peak memory of each. Needs
+#      ffmpeg (it also makes the pattern); skipped without it.
+# Times are the best of RUNS runs (default 3); the runs of section 3 are
+# interleaved, so that a change in the machine's load touches all alike.
 #   bench/retime.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -94,3 +100,54 @@ printf 'frame rounding:                          %8.3f s  (%.2fx)\n' "$rounding"
   "$(awk "BEGIN { print $rounding / $direct }")"
 printf 'frame averaging:                         %8.3f s per frame\n' \
   "$(awk "BEGIN { print $averaging / $frames }")"
+
+# 3. Motion vectors against ffmpeg.
+if ! command -v ffmpeg >/dev/null; then
+  echo "motion-vector retiming: skipped (no ffmpeg)"
+  exit 0
+fi
+sources=${MV_SOURCES:-5}
+outputs=$((2 * sources - 1))
+# peak COMMAND...: the peak resident size of one run in MB.
+peak() {
+  if [ -x /usr/bin/time ]; then
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%d", $1 / 1024 }'
+  else
+    echo "?"
+  fi
+}
+for size in ${SIZES:-2048x1556 720x486}; do
+  rm -f mv.*.tif mvo.*.tif ff.*.tif mvv.*.dat
+  ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$sources" \
+    -start_number 1 -pix_fmt rgb24 mv.%04d.tif
+  curve="constant 1@1 linear $sources@$outputs constant"
+  mv4="" mv1="" ff=""
+  for ((i = 0; i < runs; ++i)); do
+    for what in mv4 mv1 ff; do
+      case $what in
+      mv4) t=$(seconds "$retime" --processors 4 --start 1 --end "$outputs" \
+             --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif' --curve "$curve" \
+             --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite) ;;
+      mv1) t=$(seconds "$retime" --processors 1 --start 1 --end "$outputs" \
+             --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif' --curve "$curve" \
+             --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite) ;;
+      ff) t=$(seconds ffmpeg -v error -y -threads 1 -framerate 25 -i mv.%04d.tif \
+            -vf "minterpolate=fps=50:mi_mode=mci" -threads 1 -frames:v "$outputs" ff.%04d.tif) ;;
+      esac
+      b=${!what}
+      if [ -z "$b" ] || awk "BEGIN { exit !($t < $b) }"; then printf -v "$what" '%s' "$t"; fi
+    done
+  done
+  m4=$(peak "$retime" --processors 4 --start 1 --end "$outputs" --inputframes 'mv.$F4.tif' \
+       --outputframes 'mvo.$F4.tif' --curve "$curve" --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite)
+  mf=$(peak ffmpeg -v error -y -threads 1 -framerate 25 -i mv.%04d.tif \
+       -vf "minterpolate=fps=50:mi_mode=mci" -threads 1 -frames:v "$outputs" ff.%04d.tif)
+  printf 'motion vectors %s, %d output frames:\n' "$size" "$outputs"
+  printf '  vonk_retime, 4 processors: %8.3f s per frame  (%.2fx ffmpeg, %s MB)\n' \
+    "$(awk "BEGIN { print $mv4 / $outputs }")" "$(awk "BEGIN { print $mv4 / $ff }")" "$m4"
+  printf '  vonk_retime, 1 processor:  %8.3f s per frame  (%.2fx ffmpeg; 4 are %.2fx faster)\n' \
+    "$(awk "BEGIN { print $mv1 / $outputs }")" "$(awk "BEGIN { print $mv1 / $ff }")" \
+    "$(awk "BEGIN { print $mv1 / $mv4 }")"
+  printf '  ffmpeg minterpolate, 1 thread: %8.3f s per frame  (%s MB)\n' \
+    "$(awk "BEGIN { print $ff / $outputs }")" "$mf"
+done

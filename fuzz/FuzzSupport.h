@@ -3,9 +3,10 @@
 
 // Shared pieces of the fuzz targets: the errors an input makes are caught in
 // a list of their own and formatted (so that texts from the input pass
-// through the message formats too), and the input is cut into a selector
-// byte and a NUL-terminated text.
+// through the message formats too), the input is cut into a selector byte
+// and a NUL-terminated text, and messages are written as whole texts.
 
+#include "MSG_Message.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -56,6 +57,16 @@ struct Input
         }
     }
 };
+
+// The whole text of a message: its type word, a blank and its own text.
+inline std::string
+messageText(const MSG_Message &msg)
+{
+    UT_CharString text(msg.getTypeName());
+    text.append(' ');
+    msg.saveToString(text);
+    return text.buffer() ? text.buffer() : "";
+}
 
 } // namespace fuzz
 

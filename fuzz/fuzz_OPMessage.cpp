@@ -31,15 +31,6 @@
 namespace
 {
 
-std::string
-writeMessage(const MSG_Message &msg)
-{
-    UT_CharString text(msg.getTypeName());
-    text.append(' ');
-    msg.saveToString(text);
-    return text.buffer() ? text.buffer() : "";
-}
-
 bool
 startTypes()
 {
@@ -81,9 +72,9 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
     if (!msg)
         return 0;
-    std::string written = writeMessage(*msg);
+    std::string written = fuzz::messageText(*msg);
     std::unique_ptr<MSG_Message> again(MSG_MessageFactory::createMessage(written.c_str()));
     if (again)
-        writeMessage(*again);
+        fuzz::messageText(*again);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "OS_Env.h"
 #include "OS_Printf.h"
 #include "OS_Signal.h"
+#include "VONK_BatchSignals.h"
 #include "OS_Tag.h"
 #include "PI_BuiltIns.h"
 #include "PI_PathCache.h"
@@ -181,6 +182,7 @@ VONK_Batch::start(int argc, char *argv[])
     if (myStarted && !startProjects("group"))
         startFailed("PJ_Manager::start( \"group\" )");
     MCP_START(COP_Plugin::start());
+    MCP_START(VONK_BatchSignals::start());
 
     if (myStarted && prefErrors.getNumErrors() > 0)
         printList("Error Loading Preferences:\n", prefErrors);
@@ -205,6 +207,7 @@ VONK_Batch::stop()
     const bool managers = !isUsageRequested();
     if (managers)
     {
+        VONK_BatchSignals::stop();
         stopProjects();
         COP_Node::stop();
         OP_Start::stop();

@@ -1,10 +1,12 @@
 #include "OS_Printf.h"
+#include "VONK_BatchSignals.h"
 #include "VONK_Render.h"
 #include "VONK_RenderStatus.h"
 
 // The batch renderer. Exit status: 255 when the start, the options or the
 // run step failed; else 1 when a job or a frame failed, 0 when every job
-// completed.
+// completed; 128 + the signal when a hang-up, interrupt or terminate
+// signal stopped it.
 int
 main(int argc, char *argv[])
 {
@@ -27,5 +29,5 @@ main(int argc, char *argv[])
     }
     program->stop();
     MCP::deleteProgram();
-    return result & 0xff;
+    return VONK_BatchSignals::exitStatus(result) & 0xff;
 }

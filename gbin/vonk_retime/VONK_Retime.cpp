@@ -255,7 +255,9 @@ VONK_Retime::run()
         myManager->start();
         return true;
     }
-    if (!myParametersGiven && myRetimeFile.isEmpty())
+    // No parameter reached the retime: neither options nor a retime file
+    // that was read (a range left out keeps the file from being read).
+    if (!myParametersGiven)
     {
         usage(true);
         return false;

@@ -29,10 +29,17 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
+#include "UT_String.h"
 #include "UT_Value.h"
+#include "VONK_BatchSignals.h"
+#include "FM_VectorFile.h"
+#include "PI_FileIDList.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <ctime>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -117,6 +124,80 @@ keyRange(const PRM_Parm &parm, int &first, int &last)
     return true;
 }
 
+// The retime curve of a text in the braced form of parameter values
+// ("float" "constant" {{1} {1}} "linear" {{9} {5}} "constant") as the
+// stream form the node reader takes (constant 1@1 linear 5@9 constant);
+// false for a text that is not in the braced form or does not load.
+bool
+bracedToStream(const std::string &text, std::string &stream)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || text[first] != '"' || text.find('{') == std::string::npos)
+        return false;
+    UT_CharString copy(text.c_str());
+    std::vector<char *> words;
+    if (copy.buffer())
+        UTsplitWords(copy.buffer(), words);
+    FC_Curve curve(UT_Value::FLOAT);
+    UT_StrStream out;
+    if (words.empty() || !curve.load(words) || curve.getNumKeys() == 0 || !curve.write(out) ||
+        !out.getString())
+        return false;
+    stream = out.getString();
+    return true;
+}
+
+// The text of a .retime file with a braced "retime" statement rewritten in
+// the stream form; other statements, comments and quoted texts stay as
+// they are, and so do the line numbers.
+std::string
+withStreamCurve(const std::string &text)
+{
+    std::string out;
+    size_t at = 0, statement = 0;
+    bool quoted = false;
+    while (at < text.size())
+    {
+        const char c = text[at];
+        if (quoted)
+        {
+            quoted = !(c == '"' && text[at - 1] != '\\');
+            ++at;
+            continue;
+        }
+        if (c == '"')
+            quoted = true;
+        else if (c == '/' && at + 1 < text.size() && text[at + 1] == '/')
+        {
+            at = std::min(text.find('\n', at), text.size());
+            statement = at;
+            continue;
+        }
+        else if (c == ';' || c == '{' || c == '}' || c == '\n')
+            statement = at + 1;
+        else if (c == ':' && text.compare(text.find_first_not_of(" \t\r\n", statement),
+                                          6, "retime") == 0 &&
+                 text.find_first_not_of(" \t", text.find_first_not_of(" \t\r\n", statement) + 6) == at)
+        {
+            // The value runs to the ';' outside quotes.
+            size_t end = at + 1;
+            for (bool q = false; end < text.size() && (q || text[end] != ';'); ++end)
+                if (text[end] == '"' && text[end - 1] != '\\')
+                    q = !q;
+            std::string stream;
+            if (bracedToStream(text.substr(at + 1, end - at - 1), stream))
+            {
+                out.append(text, 0, at + 1);
+                out += " " + stream;
+                out.append(text, end, std::string::npos);
+                return out;
+            }
+        }
+        ++at;
+    }
+    return text;
+}
+
 } // namespace
 
 VONK_RetimeManager::VONK_RetimeManager() : myInterface(this)
@@ -171,7 +252,11 @@ VONK_RetimeManager::setCurve(const char *text)
 {
     if (!myNode)
         return false;
-    const std::string statement = std::string("retime: ") + (text ? text : "") + ";";
+    std::string curve = text ? text : "";
+    std::string converted;
+    if (bracedToStream(curve, converted))
+        curve = converted;
+    const std::string statement = "retime: " + curve + ";";
     UT_StrStream stream;
     if (!stream.setString(statement.c_str()))
         return false;
@@ -206,11 +291,21 @@ VONK_RetimeManager::loadRetimeFile(const char *path)
         return false;
     }
     myNode->revertToDefaults();
+    // The curve may be given in the braced form of parameter values.
+    std::string content;
+    {
+        char buffer[65536];
+        int64_t n;
+        while ((n = file.read(buffer, sizeof buffer)) > 0)
+            content.append(buffer, size_t(n));
+    }
+    UT_StrStream text;
+    text.setString(withStreamCurve(content).c_str());
     UT_ErrorList errors;
     {
         ErrorScope scope(errors);
         COP_Reader reader(myNode);
-        FRD_Reader::readSection(file, &reader, nullptr, nullptr);
+        FRD_Reader::readSection(text, &reader, nullptr, nullptr);
     }
     // The header (comments and the version statement) reads without a
     // report; any report is a statement the node could not take, so a
@@ -263,6 +358,8 @@ VONK_RetimeManager::start()
                 }
             }
         }
+        if (!failed)
+            removeLeftovers(outFile, outMgr);
         if (!failed && !(myStart < myEnd))
         {
             OSprintf("failed because : 'Requested frame range is invalid'");
@@ -292,9 +389,10 @@ VONK_RetimeManager::start()
                 failed = true;
                 break;
             }
-            myLastSource = int(std::ceil(s));
-            if (i == myStart)
-                myFirstSource = int(std::floor(s));
+            // The source frames the curve reaches, whichever way it runs.
+            const int below = int(std::floor(s)), above = int(std::ceil(s));
+            myFirstSource = i == myStart ? below : std::min(myFirstSource, below);
+            myLastSource = i == myStart ? above : std::max(myLastSource, above);
             if (inFirst < inLast && (myLastSource > inLast || myFirstSource < inFirst))
             {
                 addText("Output frame" + std::to_string(i) +
@@ -315,6 +413,8 @@ VONK_RetimeManager::start()
                 failed = true;
             }
         }
+        if (!failed && !inFile.isEmpty() && !sourcesMatch(inFile, inMgr))
+            failed = true;
         if (inFile.isEmpty())
         {
             OSprintf("failed because : 'No source files provided'");
@@ -392,11 +492,33 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
     // error; only its completion counts.
     const bool empty = myEmptyRequest;
     myEmptyRequest = false;
+    // A signal stops the retime after the step in flight, which let go of
+    // its files when it was aborted.
+    if (VONK_BatchSignals::getSignal() != 0)
+    {
+        releaseFlowmoticOps();
+        finish(true);
+        return nullptr;
+    }
     if (outcome->getType() == EXEC_Notify::ERROR && !empty)
     {
         auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg);
+        const char *text = error ? error->getText() : nullptr;
+        // A step that failed without a word still names what failed.
+        std::string step;
+        if (!text || !*text)
+        {
+            if (myMode == COP_Retime::FLOWMOTIC)
+                step = std::string(myAnalysis ? "Analysis of input frames "
+                                              : "Interpolation between source frames ") +
+                       std::to_string(myCurrent) + " and " + std::to_string(myCurrent + 1) +
+                       " failed";
+            else
+                step = "Couldn't read or write output frame " + std::to_string(myCurrentOutput - 1);
+            text = step.c_str();
+        }
         releaseFlowmoticOps();
-        failedBecause(error ? error->getText() : "");
+        failedBecause(text);
         finish(true);
         return nullptr;
     }
@@ -405,6 +527,131 @@ VONK_RetimeManager::handleMessage(MSG_Message *msg)
     else
         stepFrame();
     return nullptr;
+}
+
+namespace
+{
+// True when the name is a leftover of one of the targets: a motion-blur
+// partial sum "<target>_tmp<interval>", a reserved name "tmp.<6>.<target>"
+// or the device's ".tmp.<6>.<target>.<6>" beside it, where <6> are six
+// letters or digits and the target may carry a partial sum's suffix.
+bool
+isLeftoverOf(const std::string &name, const std::set<std::string> &targets)
+{
+    auto partialOf = [&](const std::string &s) {
+        const size_t mark = s.rfind("_tmp");
+        return mark != std::string::npos && mark + 4 < s.size() &&
+               s.find_first_not_of("0123456789", mark + 4) == std::string::npos &&
+               targets.count(s.substr(0, mark));
+    };
+    if (partialOf(name))
+        return true;
+    auto unique = [&](const std::string &s, size_t at) {
+        if (s.size() < at + 6)
+            return false;
+        for (size_t i = at; i < at + 6; ++i)
+            if (!std::isdigit((unsigned char)s[i]) && !std::islower((unsigned char)s[i]))
+                return false;
+        return true;
+    };
+    std::string rest = name;
+    if (rest.size() > 8 && rest[0] == '.' && rest[rest.size() - 7] == '.' &&
+        unique(rest, rest.size() - 6))
+        rest = rest.substr(1, rest.size() - 8);
+    if (rest.compare(0, 4, "tmp.") != 0 || !unique(rest, 4) || rest.size() < 12 || rest[10] != '.')
+        return false;
+    rest = rest.substr(11);
+    return targets.count(rest) || partialOf(rest);
+}
+} // namespace
+
+bool
+VONK_RetimeManager::sourcesMatch(const UT_CharString &inFile, const UT_CharString &inMgr)
+{
+    PI_FileMgr manager(inMgr.buffer());
+    auto nameOf = [&](int frame) {
+        MetadataPtr record(manager.getMetadata(inFile.buffer(), float(frame)));
+        char name[2048];
+        return record && fpiGetFilename(record.get(), name, sizeof name) ? std::string(name)
+                                                                          : std::string();
+    };
+    std::string firstName;
+    int width = 0, height = 0;
+    for (int frame = myFirstSource; frame <= myLastSource; ++frame)
+    {
+        IM_ImgDesc desc;
+        IM_Read *reader = nullptr;
+        {
+            // A frame that cannot be opened is reported where it is read.
+            UT_ErrorList quiet;
+            ErrorScope scope(quiet);
+            reader = myNode->createReadOp(IM_Context(UT_Frame(float(frame))), desc);
+        }
+        if (!reader)
+            continue;
+        reader->finish(true);
+        IM_Op::decRef(reader);
+        const int w = desc.getWindow().getWidth(), h = desc.getWindow().getHeight();
+        if (firstName.empty())
+        {
+            firstName = nameOf(frame);
+            width = w;
+            height = h;
+        }
+        else if (w != width || h != height)
+        {
+            // Mixed or copied into one sequence, frames of another size
+            // would come out at the wrong size or not line up.
+            addText("The images " + firstName + " (" + std::to_string(width) + "x" +
+                    std::to_string(height) + ") and " + nameOf(frame) + " (" + std::to_string(w) +
+                    "x" + std::to_string(h) + ") have different sizes");
+            return false;
+        }
+    }
+    return true;
+}
+
+void
+VONK_RetimeManager::removeLeftovers(const UT_CharString &outFile, const UT_CharString &outMgr)
+{
+    // Only files older than this run: a file made since belongs to it.
+    const int64_t started = int64_t(std::time(nullptr));
+    PI_FileMgr manager(outMgr.buffer());
+    std::set<std::string> targets;
+    UT_CharString directory;
+    for (int frame = myStart; frame <= myEnd && frame - myStart < 100000; ++frame)
+    {
+        MetadataPtr record(manager.getMetadata(outFile.buffer(), float(frame)));
+        char name[2048];
+        UT_CharString folder, base;
+        if (!record || !fpiGetFilename(record.get(), name, sizeof name) ||
+            !manager.splitPath(folder, base, name) || base.isEmpty())
+            continue;
+        directory = folder;
+        targets.insert(base.buffer());
+    }
+    if (targets.empty())
+        return;
+    PI_FileIDList folders, files;
+    UT_ErrorList quiet;
+    {
+        ErrorScope scope(quiet);
+        if (!manager.listDirectory(folders, files, directory.isEmpty() ? "." : directory.buffer(),
+                                   0, nullptr))
+            return;
+    }
+    for (const UT_CharString &entry : files.getNames())
+    {
+        if (!entry.buffer() || !isLeftoverOf(entry.buffer(), targets))
+            continue;
+        UT_CharString path;
+        if (!manager.makePath(path, directory.buffer(), entry.buffer()))
+            continue;
+        MetadataPtr info(manager.getFileInfo(path.buffer()));
+        int64_t changed = 0;
+        if (info && FMfileTime(info.get(), changed) && changed < started)
+            manager.removeFile(path.buffer());
+    }
 }
 
 bool
@@ -594,7 +841,7 @@ VONK_RetimeManager::stepFrame()
         {
             // The frame's line is ended, then why the frame could not be
             // made.
-            if (printProgress(1, elapsed, myCurrentOutput, myStart, myEnd, false))
+            if (printProgress(1, elapsed, myCurrentOutput, myStart, myEnd, true))
                 OSprintf("\n");
             if (errors.getNumErrors() > 0)
                 printFailures(errors);

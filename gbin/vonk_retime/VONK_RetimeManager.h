@@ -84,6 +84,14 @@ private:
     // own reference.
     bool submitOne(IM_Op *op);
     void releaseFlowmoticOps();
+    // False, with a message naming both files and sizes, when the source
+    // frames the curve reaches differ in size.
+    bool sourcesMatch(const UT_CharString &inFile, const UT_CharString &inMgr);
+    // Removes what an interrupted run of the same output frames left in
+    // their folder: motion-blur partial sums, reserved temporaries and
+    // device temporaries of the frames and of their partial sums, all
+    // older than this run.
+    void removeLeftovers(const UT_CharString &outFile, const UT_CharString &outMgr);
     // Submits the steps (each its own list entry over the earlier ones, by
     // the callers' order) and keeps the operations until the list is gone.
     bool submit(const std::vector<IM_Op *> &ops, bool chain, const IM_Region &window);

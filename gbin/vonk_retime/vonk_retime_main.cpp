@@ -1,9 +1,11 @@
 #include "OS_Printf.h"
+#include "VONK_BatchSignals.h"
 #include "VONK_Retime.h"
 
 // The batch retimer. Exit status: 255 when the start, the options or the
 // run step failed; else 1 when the retime failed after it started, 0 when
-// every step completed.
+// every step completed; 128 + the signal when a hang-up, interrupt or
+// terminate signal stopped it.
 int
 main(int argc, char *argv[])
 {
@@ -26,5 +28,5 @@ main(int argc, char *argv[])
     }
     program->stop();
     MCP::deleteProgram();
-    return result & 0xff;
+    return VONK_BatchSignals::exitStatus(result) & 0xff;
 }

@@ -14,6 +14,9 @@
 #include "PRM_Parm.h"
 #include "PRM_LoadFixups.h"
 #include "PRM_StaticList.h"
+#include "UT_Error.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -341,7 +344,28 @@ COP_BaseReader::beginNode(const char *name, const char *type, const FRD_Value &i
         // block makes nothing.
         const std::string valid = addressableName(n);
         if (parent->isNetwork())
+        {
+            // What the creation reports (an unknown type) names the line of
+            // the node block, as every other load message does.
+            UT_ErrorList made;
+            UT_ErrorMgr::get()->pushErrorList(&made);
             node = parent->createChild(t.c_str(), valid.c_str());
+            UT_ErrorMgr::get()->popErrorList();
+            UT_ErrorList others;
+            for (int i = 0; i < made.getNumErrors(); ++i)
+            {
+                const UT_Error *e = made.getError(i);
+                if (e->getSeverity() < UT_Error::ABORT)
+                {
+                    others.addError(new UT_Error(*e));
+                    continue;
+                }
+                UT_CharString message;
+                e->getMessage(message);
+                error(message.buffer() ? message.buffer() : "");
+            }
+            UT_ErrorMgr::get()->addErrors(others);
+        }
         if (node)
         {
             if (node->getName().compare(n.c_str()) != 0)

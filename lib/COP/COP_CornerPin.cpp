@@ -15,6 +15,8 @@
 #include "UT_PopupHelpEntry.h"
 #include "UT_Value.h"
 
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -50,6 +52,20 @@ buildFilterMenu()
 // The corners in the order of the source quad: bottom left, bottom right,
 // top right, top left.
 const char *const theCorners[4] = {"bottom_left", "bottom_right", "top_right", "top_left"};
+
+// A corner's fraction of the frame in pixels. A fraction that is a whole
+// pixel count held in float (5 / 150 has no exact float) gives that count
+// exactly, so that a pin moved by whole pixels is an exact translation.
+float
+toPixels(float fraction, int size)
+{
+    const double d = double(fraction) * size;
+    const double whole = std::round(d);
+    const double ulp = std::fabs(double(fraction)) * FLT_EPSILON;
+    if (size > 0 && std::fabs(double(fraction) - whole / size) <= ulp)
+        return float(whole);
+    return float(d);
+}
 
 } // namespace
 
@@ -191,8 +207,8 @@ COP_CornerPin::cook(const IM_Context &context, EXEC_ProcessList &list)
     float destination[8];
     for (int i = 0; i < 4; ++i)
     {
-        destination[2 * i] = corners[i][0] * float(width);
-        destination[2 * i + 1] = corners[i][1] * float(height);
+        destination[2 * i] = toPixels(corners[i][0], width);
+        destination[2 * i + 1] = toPixels(corners[i][1], height);
     }
     IM_TransformPerspective *op = IM_TransformPerspective::create(filter);
     if (!op)

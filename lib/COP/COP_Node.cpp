@@ -22,12 +22,14 @@
 #include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_ActionViewerOutput.h"
+#include "OP_CookWarnings.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Parm.h"
+#include "UT_Error.h"
 #include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 #include "UT_QuietErrors.h"
@@ -175,9 +177,17 @@ COP_Node::addError(int code, ...)
 void
 COP_Node::addWarning(int code, ...)
 {
-    va_list args;
+    va_list args, copy;
     va_start(args, code);
+    va_copy(copy, args);
     addCOPError(&UT_ErrorMgr::addWarningV, code, args);
+    // The cook keeps the warning with what it built, after the error list
+    // of a successful cook has been dropped.
+    UT_Error warning(COP_Error::getTypeName(), code, UT_Error::WARNING, copy);
+    UT_CharString text;
+    warning.getMessage(text);
+    OP_CookWarnings::add(text.buffer());
+    va_end(copy);
     va_end(args);
 }
 

@@ -15,6 +15,8 @@
 #include "UT_CharString.h"
 #include "UT_PopupHelpEntry.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,6 +26,25 @@ const UT_PopupHelpEntry theHelp[] = {
     {"pixmath.expression", "", ""},
     {nullptr, nullptr, nullptr},
 };
+
+// Where an expression failed: the node, the column of the token the parser
+// could not take, the parser's text, then the line of the expression that
+// holds it with a caret under that column.
+std::string
+describeFailure(const char *node, const char *text, const std::string &failure, size_t offset)
+{
+    const std::string expression(text ? text : "");
+    offset = std::min(offset, expression.size());
+    const size_t begin = expression.rfind('\n', offset ? offset - 1 : 0);
+    const size_t first = begin == std::string::npos || begin >= offset ? 0 : begin + 1;
+    size_t last = expression.find('\n', offset);
+    if (last == std::string::npos)
+        last = expression.size();
+    const size_t column = offset - first + 1;
+    return "In node '" + std::string(node ? node : "") + "', column " + std::to_string(column) +
+           ": " + failure + "\n" + expression.substr(first, last - first) + "\n" +
+           std::string(column - 1, ' ') + "^";
+}
 
 } // namespace
 
@@ -102,6 +123,11 @@ COP_Pixmath::cook(const IM_Context &context, EXEC_ProcessList &list)
     if (!text || !*text || !op->compile(text))
     {
         addError(COP_Error::PIXMATH_EXPRESSION);
+        if (!op->getCompileError().empty())
+            addError(COP_Error::TEXT,
+                     describeFailure(getName().buffer(), text, op->getCompileError(),
+                                     op->getCompileErrorOffset())
+                         .c_str());
         IM_Op::decRef(op);
         return nullptr;
     }

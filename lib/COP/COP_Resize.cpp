@@ -13,6 +13,7 @@
 #include "PRM_DeclList.h"
 #include "UT_Matrix3.h"
 #include "UT_PopupHelpEntry.h"
+#include "UT_QuietErrors.h"
 #include "UT_Value.h"
 
 #include <algorithm>
@@ -155,9 +156,24 @@ COP_Resize::cook(const IM_Context &context, EXEC_ProcessList &list)
     UT_Matrix3 matrix;
     if (!getResizeMatrix(matrix, context, false))
     {
-        reportFailure("Couldn't get transform");
+        // The same failure for the same frame and size is printed once.
+        std::vector<UT_Value> size;
+        std::vector<float> key{float(context.getFrame())};
+        {
+            UT_QuietErrors quiet;
+            if (evalList("size", size, context.getFrame()))
+                for (const UT_Value &v : size)
+                    key.push_back(COP_ParmStd::getFloatValue(v));
+        }
+        if (myFailurePrinted && key == myFailureKey)
+            COP_Node::addError(COP_Error::TEXT, "Couldn't get transform");
+        else
+            reportFailure("Couldn't get transform");
+        myFailurePrinted = true;
+        myFailureKey = key;
         return nullptr;
     }
+    myFailurePrinted = false;
     FilterSettings settings;
     if (!getFilterSettings(*this, context, matrix, settings))
     {

@@ -3,6 +3,8 @@
 
 #include "COP_FilterOp.h"
 
+#include <vector>
+
 class OP_Operator;
 
 // Scales its input by a pair of factors or to the size of a reference
@@ -31,6 +33,13 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
+
+private:
+    // The frame and size at which "Couldn't get transform" was last printed:
+    // the questions of one render each cook again, and the line is printed
+    // once until the frame or the size changes or a cook succeeds.
+    bool myFailurePrinted = false;
+    std::vector<float> myFailureKey;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "IM_BrightnessFilter.h"
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
+#include "IM_Pad.h"
 #include "IM_Premultiply.h"
 #include "IM_Zcomp.h"
 #include "MSG_Handlers.h"
@@ -176,6 +177,25 @@ COP_Zcomp::cook(const IM_Context &context, EXEC_ProcessList &list)
                               false) ||
         !getConvertedInputOps(depthSteps, depths, depthDesc, list, context, false, true, false))
         return nullptr;
+    // The layers are read over the union window: an input of another window
+    // is padded to it with its backing colour.
+    for (size_t k = 0; k < colours.size(); ++k)
+    {
+        const unsigned index[2] = {colours[k], depths[k]};
+        std::vector<EXEC_ProcessNode *> *steps[2] = {&colourSteps, &depthSteps};
+        for (int d = 0; d < 2; ++d)
+        {
+            IM_ImgDesc own;
+            if (k >= steps[d]->size() || !(*steps[d])[k] ||
+                !getInputInfo(own, context, index[d]))
+                return nullptr;
+            if (own.getWindow() == window)
+                continue;
+            auto *pad = new IM_Pad;
+            pad->setRegion(window);
+            (*steps[d])[k] = addStep(list, pad, {(*steps[d])[k]});
+        }
+    }
 
     std::vector<EXEC_ProcessNode *> inputs;
     for (size_t k = 0; k < items.size(); ++k)

@@ -240,15 +240,33 @@ FM_Analysis::analyseNextPair()
     bool reused = false;
     if (!myOverwriteVectors && vectorFileHasMagic(*this, earlier.vectorPath.buffer()))
     {
-        if (rddtfl(*this, kcm, kcp) != 0)
+        const char *path = earlier.vectorPath.buffer() ? earlier.vectorPath.buffer() : "";
+        const int r = rddtfl(*this, kcm, kcp);
+        if (r == FM_VECTORS_DAMAGED || r == FM_VECTORS_STALE)
+        {
+            // The file is not this pair's to reuse: the pair is measured
+            // again over the partly read state, and the file replaced.
+            OSprintf("\nWarning: the vector file %s %s; frames %d and %d are analysed again\n",
+                     path,
+                     r == FM_VECTORS_DAMAGED ? "is damaged"
+                                             : "was made from other or older source frames",
+                     myFirstFrame + kcm, myFirstFrame + kcp);
+            if (initptr(*this, false) != 0)
+            {
+                error(ERR_TEXT, "Init of memory failed");
+                return false;
+            }
+        }
+        else if (r != 0)
         {
             UT_CharString text("read of vector data file ");
-            text.append(earlier.vectorPath.buffer() ? earlier.vectorPath.buffer() : "");
+            text.append(path);
             text.append(" failed");
             error(ERR_TEXT, text.buffer());
             return false;
         }
-        reused = true;
+        else
+            reused = true;
     }
     if (!reused)
     {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace
@@ -476,6 +477,10 @@ FM_Interp::setUp()
         myAccums.reset(new FM_BlurAccum[size_t(std::max(myParms.maxFramesPerInterval, 1))]);
         for (int i = 0; i < myParms.maxFramesPerInterval; ++i)
             initAccumulator(myAccums[size_t(i)], myParms.channels, myParms.width, myParms.bandRows);
+        // Partial sums of these frames that an interrupted run left behind
+        // would never be read or removed again.
+        removeStalePartials(*this, text(myOutputPath), myParms.firstOutput, myParms.lastOutput,
+                            myFirstSource, myLastSource, int64_t(std::time(nullptr)));
     }
     else
         myOutSlots.assign(size_t(myParms.maxFramesPerInterval), FM_OutSlot());
@@ -692,7 +697,13 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         const std::string partial = std::string(text(myOutputPath)) + "_tmp" + std::to_string(u);
         const std::string next = std::string(text(myOutputPath)) + "_tmp" + std::to_string(u + 1);
         setPartialInputNames(*this, accums, records, partial.c_str());
-        ok = openPartialInputs(*this, accums, records);
+        // A frame whose earlier samples cannot be read would come out
+        // dimmed: the interval fails before anything is written.
+        if (!openPartialInputs(*this, accums, records))
+        {
+            writeAccumulators(*this, accums, records, false);
+            return false;
+        }
         chooseAccumulatorTargets(*this, accums, records, text(myOutputPath), next.c_str(),
                                  myLastSource - u - 1 != 0);
         if (!openAccumulatorWriters(*this, myReaders, accums, records, p.width, p.height))
@@ -746,6 +757,11 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         // More bands than lines: the bands past the last line are empty.
         if (rows <= 0)
             continue;
+        if (isAborted())
+        {
+            ok = false;
+            break;
+        }
         readSourceBand(loaded[0], pointers(slot.derm).data(), bp.earlierBand, p.channels, 0);
         readSourceBand(loaded[1], pointers(slot.derp).data(), bp.laterBand, p.channels, 0);
         fillMask(nullptr, slot.cimgm.data(), bp.earlierBand);
@@ -754,7 +770,8 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
         {
             for (int i = 0; i < records; ++i)
                 accums[i].bandSamples = 0;
-            loadAccumulators(*this, accums, bp);
+            if (loadAccumulators(*this, accums, bp) != 0)
+                ok = false;
             interpolateBand(*this, slot.arsd.data(), vh, vv, nullptr, myTimes, accums, bp);
             ok = finishAccumulators(*this, accums, bp) && ok;
         }
@@ -764,11 +781,16 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     }
 
     // Several slots: each output frame on every worker at once.
-    if (!blur && slots > 1)
+    if (ok && !blur && slots > 1)
     {
         tlistRewind(myTimes);
         for (int k = 0; k < count; ++k)
         {
+            if (isAborted())
+            {
+                ok = false;
+                break;
+            }
             FM_OutputFrame *frame = new FM_OutputFrame;
             frame->setUp(*this, nullptr, &myOutSlots[size_t(k)], tlistNext(myTimes));
             const bool done = frame->execute(nullptr, {});
@@ -784,9 +806,11 @@ FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo
     }
 
     closeReaders(myReaders, 4);
+    if (ok && isAborted())
+        ok = false;
     if (blur)
-        ok = writeAccumulators(*this, accums, records) && ok;
+        ok = writeAccumulators(*this, accums, records, ok) && ok;
     else
-        ok = writeFrames(*this, myOutSlots.data(), count) && ok;
+        ok = writeFrames(*this, myOutSlots.data(), count, ok) && ok;
     return ok;
 }

@@ -255,7 +255,10 @@ int fillMask(IM_Read *matte, uint8_t *plane, const int band[4]);
 bool openFrameWriters(FM_Interp &interp, IM_Read *const *readers, const char *pattern,
                       const int *frames, int count, FM_OutSlot *slots, int width, int height,
                       int channels);
-bool writeFrames(FM_Interp &interp, FM_OutSlot *slots, int count);
+// Writes the assembled frames and finishes their writers; with commit
+// false (an interval that failed) nothing is written and every file begun
+// is removed.
+bool writeFrames(FM_Interp &interp, FM_OutSlot *slots, int count, bool commit = true);
 void initAccumulator(FM_BlurAccum &acc, int channels, int width, int rows);
 // The record of the output frame, else the first free one claimed for it;
 // -1 when none is free.
@@ -270,8 +273,19 @@ bool openAccumulatorWriters(FM_Interp &interp, IM_Read *const *readers, FM_BlurA
                             int count, int width, int height);
 int loadAccumulators(FM_Interp &interp, FM_BlurAccum *accums, FM_InterpParms &parms);
 bool finishAccumulators(FM_Interp &interp, FM_BlurAccum *accums, FM_InterpParms &parms);
-bool writeAccumulators(FM_Interp &interp, FM_BlurAccum *accums, int count);
+// Writes the finished frames and partial sums of the interval and removes
+// the partial sums it consumed. With commit false (a sample of the interval
+// is missing) no frame and no partial sum is written: a frame is written
+// only when every one of its samples was added.
+bool writeAccumulators(FM_Interp &interp, FM_BlurAccum *accums, int count, bool commit = true);
+// Releases the record without writing anything; the partial sums this
+// operation wrote for it and that no later interval consumed are removed.
 void closeAccumulator(FM_Interp &interp, FM_BlurAccum &acc);
+// Removes the partial sums of the output frames first to last for the
+// source intervals firstSource to lastSource that an earlier run left and
+// that are older than since (seconds).
+void removeStalePartials(FM_Interp &interp, const char *outputPattern, int firstOutput,
+                         int lastOutput, int firstSource, int lastSource, int64_t since);
 
 // ---------------------------------------------------------------------------
 

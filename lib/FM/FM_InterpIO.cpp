@@ -5,6 +5,7 @@
 #include "FM_Interp.h"
 
 #include "FM_Frames.h"
+#include "FM_VectorFile.h"
 #include "IM_ApplyLUT.h"
 #include "IM_BitDepth.h"
 #include "IM_BitDepthRemapFilter.h"
@@ -21,6 +22,8 @@
 #include "PI_ImageReader.h"
 #include "PI_PluginImageReader.h"
 #include "PI_PluginMgr.h"
+#include "PI_Metadata.h"
+#include "PI_HostFunctions.h"
 #include "UT_ThreadPool.h"
 
 #include <algorithm>
@@ -513,9 +516,9 @@ copyBandToOutput(FM_Interp &, FM_OutSlot &slot, const uint16_t *const *channelPl
 }
 
 bool
-writeFrames(FM_Interp &, FM_OutSlot *slots, int count)
+writeFrames(FM_Interp &, FM_OutSlot *slots, int count, bool commit)
 {
-    bool ok = true;
+    bool ok = commit;
     for (int i = 0; i < count; ++i)
     {
         FM_OutSlot &s = slots[i];
@@ -534,7 +537,7 @@ writeFrames(FM_Interp &, FM_OutSlot *slots, int count)
         IM_Op::decRef(s.writer);
         s.writer = nullptr;
     }
-    return ok;
+    return ok && commit;
 }
 
 // ---------------------------------------------------------------------------
@@ -780,9 +783,9 @@ finishAccumulators(FM_Interp &, FM_BlurAccum *accums, FM_InterpParms &parms)
 }
 
 bool
-writeAccumulators(FM_Interp &interp, FM_BlurAccum *accums, int count)
+writeAccumulators(FM_Interp &interp, FM_BlurAccum *accums, int count, bool commit)
 {
-    bool ok = true;
+    bool ok = commit;
     PI_FileMgr manager(text(interp.getOutputFileMgr()));
     for (int i = 0; i < count; ++i)
     {
@@ -792,7 +795,8 @@ writeAccumulators(FM_Interp &interp, FM_BlurAccum *accums, int count)
             a.partialReader->finish(true);
             IM_Op::decRef(a.partialReader);
             a.partialReader = nullptr;
-            // The consumed partial sum is one this operation wrote.
+            // The consumed partial sum is one this operation wrote; after a
+            // failed interval no later one will take it either.
             manager.removeFile(text(a.partialInputName));
         }
         if (a.writer)
@@ -800,7 +804,7 @@ writeAccumulators(FM_Interp &interp, FM_BlurAccum *accums, int count)
             std::unique_ptr<IM_Img> image(a.result);
             a.result = nullptr;
             bool wrote = false;
-            if (image)
+            if (image && commit)
                 wrote = a.writesPartial ? a.writer->writeImage(*image) : writeImage(a.writer, image);
             if (image && !wrote && a.writesPartial)
                 IM_Op::error(IM_Op::ERR_TEXT, "Error writing output image");
@@ -815,28 +819,58 @@ writeAccumulators(FM_Interp &interp, FM_BlurAccum *accums, int count)
 }
 
 void
-closeAccumulator(FM_Interp &, FM_BlurAccum &acc)
+closeAccumulator(FM_Interp &interp, FM_BlurAccum &acc)
 {
     acc.planes.clear();
     tlistClear(acc.times);
     acc.totalSamples = acc.bandSamples = 0;
     acc.outputFrame = -1;
     acc.continued = 0;
+    PI_FileMgr manager(text(interp.getOutputFileMgr()));
     if (acc.partialReader)
     {
         acc.partialReader->finish(true);
         IM_Op::decRef(acc.partialReader);
         acc.partialReader = nullptr;
+        manager.removeFile(text(acc.partialInputName));
     }
+    // A record still open belongs to an interval that did not end: what it
+    // holds lacks samples and is not written.
     if (acc.writer)
     {
-        bool wrote = acc.result && acc.writer->writeImage(*acc.result);
-        if (acc.result && !wrote)
-            OSprintf("Unable to write '%s'...\n", text(acc.targetName));
-        acc.writer->finish(wrote);
+        acc.writer->finish(false);
         IM_Op::decRef(acc.writer);
         acc.writer = nullptr;
     }
+    if (acc.partialOwned && !acc.targetName.isEmpty())
+        manager.removeFile(text(acc.targetName));
+    acc.partialOwned = false;
     delete acc.result;
     acc.result = nullptr;
+}
+
+void
+removeStalePartials(FM_Interp &interp, const char *outputPattern, int firstOutput, int lastOutput,
+                    int firstSource, int lastSource, int64_t since)
+{
+    if (firstOutput < 0 || lastOutput < firstOutput || lastSource < firstSource)
+        return;
+    PI_FileMgr manager(text(interp.getOutputFileMgr()));
+    for (int u = firstSource; u <= lastSource; ++u)
+    {
+        const std::string pattern = std::string(outputPattern ? outputPattern : "") + "_tmp" +
+                                    std::to_string(u);
+        for (int n = firstOutput; n <= lastOutput; ++n)
+        {
+            const std::string name = interp.fileNameForFrame(pattern.c_str(), n);
+            PI_Metadata *info = manager.getFileInfo(name.c_str());
+            if (!info)
+                continue;
+            int64_t changed = 0;
+            const bool older = FMfileTime(info, changed) && changed < since;
+            fpiDeleteMetadata(info);
+            if (older)
+                manager.removeFile(name.c_str());
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include "PI_FileMgr.h"
 #include "PI_FileStream.h"
 #include "PI_HostFunctions.h"
+#include "PI_PluginMgr.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <string>
 
@@ -221,6 +223,75 @@ unpackNodes4(const unsigned char *in, size_t n, float *h, float *v, uint8_t *fa,
     return x;
 }
 #endif
+
+// The longest vector component a file may hold, in units of rho: 64 times
+// the larger side of the analysed frame. A longer one, or one that is not
+// finite, is damage; no analysis measures it.
+float
+vectorLimit(int nh, int nv, int rho, float tau, float tav)
+{
+    const double across = double(rho) * double(nh - 1) * double(tau) + 1.5;
+    const double down = double(rho) * double(nv - 1) * double(tav) + 1.5;
+    const double limit = 64.0 * std::max(across, down) / double(std::max(rho, 1));
+    return std::isfinite(limit) && limit < 1e30 ? float(limit) : 0.0f;
+}
+
+// True when every value lies within +-limit (a NaN does not).
+bool
+vectorsInRange(const float *values, size_t count, float limit)
+{
+    bool ok = true;
+    for (size_t k = 0; k < count; ++k)
+        ok &= std::fabs(values[k]) <= limit;
+    return ok;
+}
+
+// The file's modification time in seconds as its file manager reports it;
+// false when the manager gives none.
+bool
+modificationTime(const char *fileMgr, const char *path, int64_t &when)
+{
+    PI_PluginMgr *plugins = PI_PluginMgr::get();
+    if (!path || !*path || !plugins || !plugins->findFileManager(fileMgr))
+        return false;
+    PI_FileMgr fm(fileMgr);
+    PI_Metadata *info = fm.getFileInfo(path);
+    const bool known = info && FMfileTime(info, when);
+    fpiDeleteMetadata(info);
+    return known;
+}
+
+} // namespace
+
+bool
+FMfileTime(PI_Metadata *info, int64_t &when)
+{
+    static const char *const keys[6] = {"LASTMOD_YEAR", "LASTMOD_MONTH", "LASTMOD_DAY",
+                                        "LASTMOD_HOUR", "LASTMOD_MINUTE", "LASTMOD_SECONDS"};
+    int v[6] = {};
+    for (int i = 0; i < 6; ++i)
+        if (!info || !fpiGetMetaInt32(info, keys[i], &v[i]))
+            return false;
+    int dst = -1;
+    if (!fpiGetMetaInt32(info, "LASTMOD_IS_DST", &dst))
+        dst = -1;
+    struct tm t = {};
+    t.tm_year = v[0] - 1900;
+    t.tm_mon = v[1];
+    t.tm_mday = v[2];
+    t.tm_hour = v[3];
+    t.tm_min = v[4];
+    t.tm_sec = v[5];
+    t.tm_isdst = dst;
+    const time_t seconds = mktime(&t);
+    if (seconds == time_t(-1))
+        return false;
+    when = int64_t(seconds);
+    return true;
+}
+
+namespace
+{
 
 const char *const theHeaderNames[theHeaderFields] = {
     "dgn", "nh", "nv", "imgd.ic", "imgd.jc", "imgd.ic", "imgd.jc",
@@ -619,15 +690,19 @@ public:
         memcpy(out, at, got);
         return got == count;
     }
-    // Drops a NUL-terminated name.
-    bool skipName()
+    // Takes a NUL-terminated name.
+    bool takeName(std::string &name)
     {
+        name.clear();
         for (;;)
         {
             const void *nul = memchr(myData + myPos, 0, myEnd - myPos);
+            const size_t end =
+                nul ? size_t(static_cast<const unsigned char *>(nul) - myData) : myEnd;
+            name.append(reinterpret_cast<const char *>(myData + myPos), end - myPos);
             if (nul)
             {
-                myPos = size_t(static_cast<const unsigned char *>(nul) - myData) + 1;
+                myPos = end + 1;
                 return true;
             }
             myPos = myEnd;
@@ -829,10 +904,11 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
     // A mapped file is converted in one piece per block.
     const size_t chunk = mapped || !rowBytes ? size_t(std::max(e.nv, 1))
                                              : std::max<size_t>((capacity - nameRoom) / rowBytes, 1);
+    std::string names[2];
     for (int s = 0; s < e.nsp; ++s)
     {
         const size_t first = size_t(s) * size_t(e.nfl);
-        if (!in.skipName())
+        if (!in.takeName(names[s < 2 ? s : 1]))
         {
             OSprintf("Error reading fldt\n");
             return 2;
@@ -870,6 +946,30 @@ rddtfl(FM_Analysis &analysis, int kcm, int kcp)
             }
         }
     }
+    // Values no analysis writes: the file was damaged after it was written.
+    const float limit = vectorLimit(e.nh, e.nv, e.rho, e.tau[0], e.tav[0]);
+    const size_t nodes = e.nnd > 0 ? e.nnd - 1 : 0;
+    for (int s = 0; s < e.nsp; ++s)
+        for (int f = 0; f < e.nfl; ++f)
+        {
+            const FM_ArsData &a = st.arsd[size_t(s) * size_t(e.nfl) + size_t(f)];
+            if (!vectorsInRange(a.avh + 1, nodes, limit) || !vectorsInRange(a.avv + 1, nodes, limit))
+                return FM_VECTORS_DAMAGED;
+        }
+    // Vectors measured between other frames, or between these frames
+    // before they last changed, are not this pair's.
+    if (names[0] != text(m.sourcePath) || (e.nsp > 1 && names[1] != text(p.sourcePath)))
+        return FM_VECTORS_STALE;
+    int64_t written = 0;
+    if (modificationTime(managerName(analysis.getVectorFileMgr()), path, written))
+        for (const FM_ImgData *frame : {&m, &p})
+        {
+            int64_t changed = 0;
+            if (modificationTime(managerName(analysis.getSourceFileMgr()), text(frame->sourcePath),
+                                 changed) &&
+                changed > written)
+                return FM_VECTORS_STALE;
+        }
     return 0;
 }
 
@@ -1007,6 +1107,12 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
         bad = "nfl";
     else if (nn < 0 || int64_t(nn) > 7 * int64_t(info.nop) + 8 * int64_t(info.nfl))
         bad = "nn";
+    else if (info.rho < 1 || info.rho > 65536)
+        bad = "rho";
+    else if (!(info.tau > 0.0f && info.tau <= 65536.0f))
+        bad = "tau";
+    else if (!(info.tav > 0.0f && info.tav <= 65536.0f))
+        bad = "tav";
     if (bad)
     {
         OSprintf("Unable to read %s in file %s\n", bad, path);
@@ -1040,6 +1146,8 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
         return 1;
     }
 
+    const float limit = vectorLimit(info.nh, info.nv, info.rho, info.tau, info.tav);
+    bool damaged = false;
     info.times.assign(size_t(nsp * nop), FM_MotionTimes());
     for (uint64_t s = 0; s < nsp; ++s)
     {
@@ -1068,6 +1176,8 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
             t.dvm = getFloat(b + 16);
             t.dhp = getFloat(b + 20);
             t.dvp = getFloat(b + 24);
+            for (float time : {t.dtc, t.dtm, t.dtp, t.dhm, t.dvm, t.dhp, t.dvp})
+                damaged |= !(std::fabs(time) <= 64.0f);
             d = double(info.rho) * std::max(std::fabs(double(t.dtp) + t.dtc), std::fabs(double(t.dtm) - t.dtc));
         }
         // Without values per node the rows hold no bytes: nothing to read,
@@ -1092,12 +1202,14 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
                     const uint64_t kh = 2 * uint64_t(f), kv = kh + 1;
                     if (kh < uint64_t(nn))
                     {
+                        damaged |= !(std::fabs(v[kh]) <= limit);
                         int m = ceilMagnitude(d * v[kh]);
                         if (m > marginH)
                             marginH = m + 1;
                     }
                     if (kv < uint64_t(nn))
                     {
+                        damaged |= !(std::fabs(v[kv]) <= limit);
                         int m = ceilMagnitude(d * v[kv]);
                         if (m > marginV)
                             marginV = m + 1;
@@ -1105,6 +1217,13 @@ readMotionFile(FM_MotionInfo &info, const char *path, FM_Array<float> &avtrs, in
                 }
             }
         }
+    }
+    // A vector that is not finite or reaches far beyond the frame would
+    // send the warp outside every plane.
+    if (damaged)
+    {
+        OSprintf("The vector file %s is damaged: it holds values no analysis writes\n", path);
+        return 1;
     }
     // Both arrays count towards the caller's memory once the read succeeded.
     bytes += size_t(uint64_t(nn) * nh * 4) + size_t(e * nsp * nodes * 4);

@@ -11,10 +11,16 @@
 #include "UT_CharString.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class FM_Analysis;
 class OS_Stream;
+class PI_Metadata;
+
+// The modification time, in seconds, of a file manager's record of a file
+// (its "LASTMOD_" fields); false when the record has none.
+bool FMfileTime(PI_Metadata *info, int64_t &when);
 
 const int FM_MOTION_MAGIC = 0x43494D46;
 
@@ -31,7 +37,11 @@ bool vectorFileHasMagic(FM_Analysis &analysis, const char *path);
 
 // Reads the file of the pair back into the analysis; it must match the
 // analysis exactly. 0, or 1 (unreadable), 2 (short), 3 (mismatch), 4 (too
-// large).
+// large), 5 (damaged: a vector that is not finite or reaches beyond 64
+// times the frame), 6 (stale: measured between other source frames, or
+// older than one of the pair's frames).
+const int FM_VECTORS_DAMAGED = 5;
+const int FM_VECTORS_STALE = 6;
 int rddtfl(FM_Analysis &analysis, int kcm, int kcp);
 
 // The times and offsets of one optf record as a file stores them.

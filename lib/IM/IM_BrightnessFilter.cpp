@@ -1,5 +1,7 @@
 #include "IM_BrightnessFilter.h"
 
+#include "IM_WideMath.h"
+
 namespace {
 
 struct Brightness
@@ -11,6 +13,25 @@ struct Brightness
         return float((double(v) - offset[s]) * brightness[s]);
     }
 };
+
+// The same arithmetic on four values at a time, for every channel of up to
+// four: offsets and factors repeated over twelve values, which runs of
+// four starting at a multiple of four read in order.
+__attribute__((target("avx2"))) void
+brightnessWide(float *dst, const float *src, size_t total, int channels, const double *offsets,
+               const double *factors, const Brightness &scalar)
+{
+    size_t i = 0;
+    for (; i + 4 <= total; i += 4)
+    {
+        const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(src + i));
+        const __m256d r = _mm256_mul_pd(_mm256_sub_pd(v, _mm256_loadu_pd(offsets + i % 12)),
+                                        _mm256_loadu_pd(factors + i % 12));
+        _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(r));
+    }
+    for (; i < total; ++i)
+        dst[i] = scalar(src[i], int(i % size_t(channels)));
+}
 
 } // namespace
 
@@ -56,6 +77,19 @@ IM_BrightnessFilter::getOffset(int slot) const
 void
 IM_BrightnessFilter::apply(float *destination, const float *source, int count, int channels) const
 {
+    if (count > 0 && channels >= 1 && channels <= 4 &&
+        IM_ChannelMask::isAllChannels(getChannelMask(), channels) && IM_WideMath::available())
+    {
+        double offsets[12], factors[12];
+        for (int j = 0; j < 12; ++j)
+        {
+            offsets[j] = double(myOffset[j % channels]);
+            factors[j] = double(myBrightness[j % channels]);
+        }
+        brightnessWide(destination, source, size_t(count) * size_t(channels), channels, offsets,
+                       factors, Brightness{myBrightness, myOffset});
+        return;
+    }
     IMapplyLUTChannels(destination, source, count, channels, getChannelMask(),
                        Brightness{myBrightness, myOffset});
 }

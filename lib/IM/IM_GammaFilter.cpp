@@ -1,6 +1,7 @@
 #include "IM_GammaFilter.h"
 
 #include "IM_ImgDesc.h"
+#include "IM_WideMath.h"
 
 #include <cmath>
 #include <cstdint>
@@ -146,6 +147,69 @@ singlePrecisionExponent(float e)
     return std::isfinite(e) && e != std::trunc(e);
 }
 
+// The single-precision power of every channel of up to four, four values
+// at a time in double precision (exp2 of e log2 |v|, within one unit in
+// the last place of the float rounded from the double-precision power),
+// the sign of v put back; runs of four holding a zero, infinite or NaN
+// value are left to the scalar power. exponents holds the channels'
+// exponents repeated over twelve values (a whole number of pixels of one
+// to four channels), which runs of four starting at a multiple of four
+// read in order.
+// The power of four values that are finite and not zero, the sign of v
+// put back.
+inline __attribute__((target("avx2,fma"), always_inline)) __m128
+powerOf4(__m128 v, __m256d e)
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m256d y = _mm256_mul_pd(e, IM_WideMath::log2(_mm256_cvtps_pd(_mm_and_ps(v, magnitude))));
+    y = _mm256_min_pd(_mm256_max_pd(y, _mm256_set1_pd(-1000.0)), _mm256_set1_pd(1000.0));
+    return _mm_or_ps(_mm256_cvtpd_ps(IM_WideMath::exp2(y)), _mm_andnot_ps(magnitude, v));
+}
+
+// Whether four values are all finite and not zero.
+inline __attribute__((target("avx2,fma"), always_inline)) bool
+powerable(__m128 v)
+{
+    const __m128 a = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    const __m128 ok = _mm_and_ps(_mm_cmpgt_ps(a, _mm_setzero_ps()),
+                                 _mm_cmple_ps(a, _mm_set1_ps(std::numeric_limits<float>::max())));
+    return _mm_movemask_ps(ok) == 0xf;
+}
+
+__attribute__((target("avx2,fma"))) void
+powerWide(float *dst, const float *src, size_t total, int channels, const double *exponents,
+          const FastGamma &scalar)
+{
+    size_t i = 0;
+    while (i + 4 <= total)
+    {
+        const __m128 a = _mm_loadu_ps(src + i);
+        // Eight values at a time where they can: two independent runs of
+        // four that the processor overlaps.
+        if (i + 8 <= total)
+        {
+            const __m128 b = _mm_loadu_ps(src + i + 4);
+            if (powerable(a) && powerable(b))
+            {
+                const __m128 ra = powerOf4(a, _mm256_loadu_pd(exponents + i % 12));
+                const __m128 rb = powerOf4(b, _mm256_loadu_pd(exponents + (i + 4) % 12));
+                _mm_storeu_ps(dst + i, ra);
+                _mm_storeu_ps(dst + i + 4, rb);
+                i += 8;
+                continue;
+            }
+        }
+        if (powerable(a))
+            _mm_storeu_ps(dst + i, powerOf4(a, _mm256_loadu_pd(exponents + i % 12)));
+        else
+            for (size_t j = i; j < i + 4; ++j)
+                dst[j] = scalar(src[j], int(j % size_t(channels)));
+        i += 4;
+    }
+    for (; i < total; ++i)
+        dst[i] = scalar(src[i], int(i % size_t(channels)));
+}
+
 } // namespace
 
 void
@@ -154,6 +218,25 @@ IM_GammaFilter::apply(float *destination, const float *source, int count, int ch
     bool single[IM_LUT_SLOTS];
     for (int k = 0; k < IM_LUT_SLOTS; ++k)
         single[k] = singlePrecisionExponent(myExponent[k]);
+    // Every channel of up to four, each with a single-precision exponent,
+    // four values at a time.
+    if (count > 0 && channels >= 1 && channels <= 4 &&
+        IM_ChannelMask::isAllChannels(getChannelMask(), channels) && IM_WideMath::available())
+    {
+        bool wide = true;
+        double exponents[12];
+        for (int j = 0; j < 12; ++j)
+        {
+            exponents[j] = double(myExponent[j % channels]);
+            wide = wide && single[j % channels];
+        }
+        if (wide)
+        {
+            powerWide(destination, source, size_t(count) * size_t(channels), channels, exponents,
+                      FastGamma{myExponent, single});
+            return;
+        }
+    }
     IMapplyLUTChannels(destination, source, count, channels, getChannelMask(),
                        FastGamma{myExponent, single});
 }

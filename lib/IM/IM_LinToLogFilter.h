@@ -27,7 +27,11 @@ public:
     bool getChannel(int channel, float &referenceBlack, float &referenceWhite,
                     float &linearWhite, float &displayGamma, float &filmGamma) const;
 
+    // Float images are converted from a polynomial logarithm, within a
+    // small fraction of a code value of the library's power and log10,
+    // which the tables of integer images (applyExact) use.
     void apply(float *destination, const float *source, int count, int channels) const override;
+    void applyExact(float *destination, const float *source, int count, int channels) const override;
     IM_ApplyLUTFilter *clone() const override;
     // The result holds log data with channel 0's conversion values.
     void updateImgDesc(IM_ImgDesc &result) const override;

@@ -55,16 +55,15 @@ template <typename T> struct IM_MeshSource
 };
 
 // Bilinear interpolation of the four source pixels around a position.
-// Positions are clamped so that the pixel right of and above them lies in
-// the window; on an axis under two pixels the nearest pixel is taken.
+// Positions are clamped to the window, last column and top row included;
+// the pixel right of or above the last column or top row is that pixel
+// again, so a position on whole coordinates returns its pixel exactly.
 template <typename T> class IM_MeshAreaSample
 {
 public:
     explicit IM_MeshAreaSample(const IM_Img *source)
-        : mySource(source), myLowX(float(source->getX())),
-          myHighX(float(source->getX() + source->getWidth() - (source->getWidth() >= 2 ? 2 : 1))),
-          myLowY(float(source->getY())),
-          myHighY(float(source->getY() + source->getHeight() - (source->getHeight() >= 2 ? 2 : 1))),
+        : mySource(source), myLowX(float(source->getX())), myHighX(float(source->getLastX())),
+          myLowY(float(source->getY())), myHighY(float(source->getTopY())),
           myPixel(size_t(source->getChannels()))
     {
     }

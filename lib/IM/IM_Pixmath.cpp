@@ -99,6 +99,8 @@ IM_Pixmath::compile(const char *text)
     myMachineCode = nullptr;
     myLineFunction = nullptr;
     myFunctionSymbol = -1;
+    myCompileError.clear();
+    myCompileErrorOffset = 0;
     if (!text || !*text)
         return false; // empty expression
     UT_CharString copy(text);
@@ -108,8 +110,10 @@ IM_Pixmath::compile(const char *text)
     OS_AutoLock lock(compileLock());
     IM_PixmathScanner::setInput(copy.buffer());
     std::vector<IM_PixmathNode *> statements;
-    if (IM_PixmathParser::parse(statements))
+    if (const char *failure = IM_PixmathParser::parse(statements))
     {
+        myCompileError = failure;
+        myCompileErrorOffset = IM_PixmathParser::getErrorOffset();
         IM_PixmathScanner::setInput("");
         return false;
     }

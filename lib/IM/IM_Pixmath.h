@@ -60,6 +60,10 @@ public:
     // the statements.
     bool buildFunction(const std::vector<IM_PixmathNode *> &statements);
     bool isCompiled() const { return myCode != nullptr; }
+    // After a compile that failed to parse: the parser's text and where in
+    // the text the token it could not take starts; empty and 0 otherwise.
+    const std::string &getCompileError() const { return myCompileError; }
+    size_t getCompileErrorOffset() const { return myCompileErrorOffset; }
     // True when the program runs as machine code; false when it runs in
     // the interpreter (the emitter refused it, or is switched off).
     bool isEmitted() const { return myMachineCode != nullptr; }
@@ -96,6 +100,8 @@ private:
     void (*myLineFunction)(void *, int, int, int, int) = nullptr;
     int myFunctionSymbol = -1;
     std::map<std::string, float> myVariables;
+    std::string myCompileError;
+    size_t myCompileErrorOffset = 0;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "IM_PixmathOperand.h"
 
+#include <algorithm>
 #include <cstring>
 
 void
@@ -45,6 +46,9 @@ IM_PixmathCode::put(int number, const void *bytes, int width)
 {
     auto it = myDataWidths.find(number);
     if (it == myDataWidths.end() || it->second != width)
+        return false;
+    // Sealed read-only data cannot change.
+    if (isSealed() && myDataOffsets[number] < myReadOnlyBytes)
         return false;
     std::memcpy(findData(number), bytes, size_t(width));
     return true;
@@ -91,7 +95,8 @@ IM_PixmathCode::getCodeAddress(size_t offset)
 unsigned char *
 IM_PixmathCode::getDataAddress(size_t offset)
 {
-    return myMemory.getData() ? myMemory.getData() + offset : myDataBytes.data() + offset;
+    return const_cast<unsigned char *>(
+        static_cast<const IM_PixmathCode *>(this)->getDataAddress(offset));
 }
 
 const unsigned char *
@@ -103,18 +108,26 @@ IM_PixmathCode::getCodeAddress(size_t offset) const
 const unsigned char *
 IM_PixmathCode::getDataAddress(size_t offset) const
 {
-    return myMemory.getData() ? myMemory.getData() + offset : myDataBytes.data() + offset;
+    if (!myMemory.getData())
+        return myDataBytes.data() + offset;
+    // The read-only part has pages of its own before the writable part.
+    return offset < myReadOnlyBytes ? myMemory.getReadOnlyData() + offset
+                                    : myMemory.getData() + (offset - myReadOnlyBytes);
 }
 
 bool
 IM_PixmathCode::place()
 {
-    if (!myMemory.allocate(myCodeBytes.size(), myDataBytes.size()))
+    const size_t readOnly = std::min(myReadOnlyBytes, myDataBytes.size());
+    if (!myMemory.allocate(myCodeBytes.size(), myDataBytes.size() - readOnly, readOnly))
         return false;
     if (!myCodeBytes.empty())
         std::memcpy(myMemory.getCode(), myCodeBytes.data(), myCodeBytes.size());
-    if (!myDataBytes.empty())
-        std::memcpy(myMemory.getData(), myDataBytes.data(), myDataBytes.size());
+    if (readOnly)
+        std::memcpy(myMemory.getReadOnlyData(), myDataBytes.data(), readOnly);
+    if (myDataBytes.size() > readOnly)
+        std::memcpy(myMemory.getData(), myDataBytes.data() + readOnly,
+                    myDataBytes.size() - readOnly);
     return true;
 }
 
@@ -129,6 +142,7 @@ IM_PixmathCode::clear()
 {
     myCodeBytes.clear();
     myDataBytes.clear();
+    myReadOnlyBytes = 0;
     myDataOffsets.clear();
     myDataWidths.clear();
     myFunctionOffsets.clear();

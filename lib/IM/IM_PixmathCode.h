@@ -18,7 +18,9 @@ class IM_PixmathOperand;
 // executable mapping (code pages, then data pages); from then on the
 // addresses returned here are those of the mapping and never move. The
 // code pages are made read and execute once the emitter has written its
-// final addresses into them; the data pages stay read and write.
+// final addresses into them. The data the emitter allocates before
+// markReadOnlyData() (constants and the addresses the code calls through)
+// is made read only with them; the rest stays read and write.
 class IM_PixmathCode
 {
 public:
@@ -34,6 +36,8 @@ public:
     // The operand's slot and the entry of own function number = the
     // current code size.
     void setFunctionOffset(int number, IM_PixmathOperand &operand);
+    // The data allocated so far becomes read only when the code is sealed.
+    void markReadOnlyData() { myReadOnlyBytes = myDataBytes.size(); }
 
     // Entry address of an own function, null for any other number.
     void *getFunction(int number) const;
@@ -93,6 +97,7 @@ private:
     int myGranule = 1;
     std::vector<uint8_t> myCodeBytes;
     std::vector<uint8_t> myDataBytes;
+    size_t myReadOnlyBytes = 0;
     std::map<int, size_t> myDataOffsets;
     std::map<int, int> myDataWidths;
     std::map<int, size_t> myFunctionOffsets;

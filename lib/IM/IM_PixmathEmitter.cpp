@@ -591,7 +591,16 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
     myRefused = false;
 
     bool ok = true;
-    // Layout pass.
+    // Layout pass. The data the code only reads comes first and is sealed
+    // with the code: the constants and the addresses it calls through.
+    for (size_t i = 0; i < myOperands.size(); ++i)
+    {
+        Opd &o = myOperands[i];
+        if (o.myClass == Opd::CONSTANT ||
+            (o.myClass == Opd::FUNCTION && o.myValue.getType() == Val::ADDRESS))
+            code.allocateData(int(i), o);
+    }
+    code.markReadOnlyData();
     std::vector<int> order;
     int current = -1;
     for (size_t i = 0; i < myOperands.size() && ok; ++i)
@@ -600,12 +609,13 @@ IM_PixmathEmitter::link(const IM_PixmathCodeBuilder &builder, IM_PixmathCode &co
         switch (o.myClass)
         {
         case Opd::GLOBAL:
-        case Opd::CONSTANT:
             code.allocateData(int(i), o);
+            break;
+        case Opd::CONSTANT:
             break;
         case Opd::FUNCTION:
             if (o.myValue.getType() == Val::ADDRESS)
-                code.allocateData(int(i), o); // the address the code calls through
+                break; // the address the code calls through: placed above
             else
             {
                 current = int(i);

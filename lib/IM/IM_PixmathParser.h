@@ -1,6 +1,7 @@
 #ifndef IM_PixmathParser_h
 #define IM_PixmathParser_h
 
+#include <cstddef>
 #include <vector>
 
 class IM_PixmathNode;
@@ -21,6 +22,8 @@ public:
     // Sets the error text from the message, the scanner's line counter and
     // the current token text.
     static void reportError(const char *message);
+    // Where in the input the token the failed parse could not take starts.
+    static size_t getErrorOffset();
 
     // The deepest tree a parse accepts, and the most states on its stack.
     static const int theMaxDepth = 10000;

@@ -41,6 +41,7 @@ const char *const theOverflowError = "parser stack overflow";
 std::vector<IM_PixmathNode *> theMade;
 std::vector<IM_PixmathNode *> *theStatements = nullptr;
 char theError[1024] = "";
+size_t theErrorOffset = 0;
 
 int impxlex(IM_PixmathSem *value);
 void impxerror(const char *message);
@@ -331,6 +332,7 @@ void impxerror(const char *message)
 void
 IM_PixmathParser::reportError(const char *message)
 {
+    theErrorOffset = IM_PixmathScanner::getTokenStart();
     const char *text = IM_PixmathScanner::getText();
     if (text && *text)
         std::snprintf(theError, sizeof(theError), "%s at line %d near \"%s\"", message,
@@ -338,6 +340,12 @@ IM_PixmathParser::reportError(const char *message)
     else
         std::snprintf(theError, sizeof(theError), "%s at line %d", message,
                       IM_PixmathScanner::getLine());
+}
+
+size_t
+IM_PixmathParser::getErrorOffset()
+{
+    return theErrorOffset;
 }
 
 const char *

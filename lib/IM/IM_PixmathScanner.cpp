@@ -10,6 +10,7 @@
 const char *IM_PixmathScanner::theInput = "";
 size_t IM_PixmathScanner::theLength = 0;
 size_t IM_PixmathScanner::thePos = 0;
+size_t IM_PixmathScanner::theTokenStart = 0;
 int IM_PixmathScanner::theLine = 1;
 char *IM_PixmathScanner::theBuffer = nullptr;
 size_t IM_PixmathScanner::theCapacity = 0;
@@ -126,6 +127,7 @@ IM_PixmathScanner::setInput(const char *text)
     theInput = text ? text : "";
     theLength = std::strlen(theInput);
     thePos = 0;
+    theTokenStart = 0;
     theLine = 1;
     theFailed = false;
     theEnded = false;
@@ -142,6 +144,7 @@ IM_PixmathScanner::getText()
 bool
 IM_PixmathScanner::setText(size_t start, size_t length)
 {
+    theTokenStart = start;
     size_t need = length + 1;
     if (!theBuffer || need > theCapacity)
     {
@@ -214,6 +217,7 @@ IM_PixmathScanner::nextToken()
         if (theEnded || thePos >= theLength)
         {
             theEnded = true;
+            theTokenStart = theLength;
             if (theBuffer)
                 theBuffer[0] = '\0';
             return 0;

@@ -30,6 +30,8 @@ public:
     static const char *getText();
     static char *getValue() { return theValue; }
     static int getLine() { return theLine; }
+    // Where the current token starts in the input (its length at the end).
+    static size_t getTokenStart() { return theTokenStart; }
 
     // True when the scanner could not get memory for a token since the last
     // setInput(); it then ended the input.
@@ -50,6 +52,7 @@ private:
     static const char *theInput;
     static size_t theLength;
     static size_t thePos;
+    static size_t theTokenStart;
     static int theLine;
     static char *theBuffer;
     static size_t theCapacity;

@@ -80,7 +80,8 @@ IM_QuadEdgeTable::getRowSpan(int y, int xFirst, int xLast, int &leading, int &tr
 {
     if (!myValid)
         return false;
-    const float t = float(y);
+    // The row is tested at the height of the pixel centres it samples.
+    const float t = float(y) + 0.5f;
     while (myLeftCurrent <= myLeftLast && t < myLeft[myLeftCurrent].y1)
         ++myLeftCurrent;
     while (myRightCurrent <= myRightLast && t < myRight[myRightCurrent].y1)

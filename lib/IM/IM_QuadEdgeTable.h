@@ -19,10 +19,11 @@ public:
     // every row as outside the quad.
     bool build(const float quad[8]);
 
-    // Whether row y crosses the quad; if so, the columns from xFirst that
-    // lie before the covered span (leading) and up to xLast after it
-    // (trailing). The span is every column the quad's boundary touches
-    // between heights y - 1 and y + 1, rounded outward.
+    // Whether the centres of row y (at height y + 0.5) lie inside the
+    // quad; if so, the columns from xFirst that lie before the covered span
+    // (leading) and up to xLast after it (trailing). The span is every
+    // column the quad's boundary touches between one row below and one row
+    // above the centres, rounded outward.
     bool getRowSpan(int y, int xFirst, int xLast, int &leading, int &trailing);
 
     // The sorting order of build: higher upper ends first; at the same

@@ -5,6 +5,7 @@
 #include "IM_Img.h"
 #include "IM_Paste.h"
 #include "IM_SepConvolveEdge.h"
+#include "IM_SepConvolveFixed.h"
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 #include "OS_Printf.h"
@@ -37,6 +38,10 @@ const int theGroup = 10;
 // appliers' rings would then lie 4 KB apart, where the processor takes
 // their loads and stores for overlapping ones and serialises them.
 const int theStripLanes = 1000;
+// Samples of a strip of the 8-bit fixed-point column pass: its ring of
+// 16-bit rows stays in the second-level cache for kernels of a few dozen
+// taps.
+const int theFixedLanes = 2000;
 
 bool
 near(float a, float b)
@@ -149,6 +154,8 @@ struct RowPass
     const IM_SepConvolvePels *applier;
     const IM_SepConvolveHCopyLoop *copy;
     int channelMask;
+    // The vector form of the 8-bit fixed-point kernel, or null.
+    const IM_SepConvolveFixed *fixed;
 };
 
 // The row pass over intermediate rows rowTop down to rowBottom: every row
@@ -173,6 +180,34 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
     for (int c = 0; c < channels; ++c)
         together = together && selected(p.channelMask, c);
     const int runs = together ? channels : 1;
+    // The 8-bit fixed-point kernels filter whole rows of every channel,
+    // from a padded line of 16-bit levels; with black edges only while the
+    // backing colour is levels too.
+    const IM_SepConvolveFixed *fixed = nullptr;
+    std::vector<int16_t> backingLevels(size_t(channels), 0);
+    if (std::is_same<T, uint8_t>::value && std::is_same<Acc, int32_t>::value && p.fixed)
+    {
+        fixed = p.fixed;
+        const std::vector<float> &back = in.getBackingColor();
+        for (int c = 0; c < channels; ++c)
+        {
+            fixed = selected(p.channelMask, c) ? fixed : nullptr;
+            double v = size_t(c) < back.size()
+                           ? std::floor(double(back[size_t(c)]) * 255.0 + 0.5)
+                           : 0.0;
+            if (!(v == v))
+                v = 0.0;
+            if (p.edgeMode == IM_SepConvolve::EDGE_BLACK && !(v >= 0.0 && v <= 255.0))
+                fixed = nullptr;
+            backingLevels[size_t(c)] = int16_t(v >= 0.0 && v <= 255.0 ? v : 0.0);
+        }
+    }
+    const size_t lineSamples = size_t(total) * size_t(channels);
+    std::unique_ptr<int16_t[]> levels = allocate<int16_t>(fixed ? lineSamples : 0);
+    std::unique_ptr<uint16_t[]> prefix =
+        allocate<uint16_t>(fixed ? size_t(w) * size_t(channels) + size_t(p.lx) * size_t(channels) : 0);
+    if (!levels || !prefix)
+        return false;
     Lines work;
     if (!work.make<Acc>(*p.applier, w))
         return false;
@@ -275,6 +310,14 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
             continue;
         }
         const T *src = static_cast<const T *>(in.getPixelAddr(startX, source));
+        if constexpr (std::is_same<T, uint8_t>::value && std::is_same<Acc, int32_t>::value)
+            if (fixed)
+            {
+                IM_SepConvolveFixed::extendLevels(levels.get(), src, nLeft, nMiddle, nRight, channels,
+                                                  p.edgeMode, backingLevels.data());
+                fixed->filterRow(dst, levels.get(), prefix.get(), w * channels, channels);
+                continue;
+            }
         if (together)
         {
             p.edge->extendPixels(padded.get(), src, nLeft, nMiddle, nRight, channels);
@@ -310,6 +353,7 @@ struct ColumnPass
     const IM_SepConvolveVPostLoop *post;
     const IM_SepConvolveVCopyLoop *copy;
     int channelMask;
+    const IM_SepConvolveFixed *fixed;
 };
 
 // Row j of the intermediate counted from its top row (yT + hy), at column
@@ -461,6 +505,88 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
     return true;
 }
 
+// The column pass of the 8-bit fixed-point kernels: the band is cut into
+// strips of whole pixels, each streaming down the intermediate's rows once
+// through a ring of L + 1 rows of 16-bit levels (the rows are copied before
+// the outputs overwrite them), one output row at a time.
+template <typename T>
+bool
+fixedColumns(int colFirst, int colLast, const ColumnPass &p)
+{
+    if constexpr (!std::is_same<T, uint8_t>::value)
+        return false;
+    else
+    {
+        IM_Img &res = *p.result;
+        const IM_SepConvolveFixed &kernel = *p.fixed;
+        const int channels = res.getChannels();
+        const int h = res.getHeight(), yT = res.getTopY();
+        const int len = p.ly, slots = p.ly + 1;
+        const int strip = theFixedLanes / channels > 0 ? theFixedLanes / channels : 1;
+        const int width = colLast - colFirst + 1 < strip ? colLast - colFirst + 1 : strip;
+        const size_t lanes = size_t(width) * size_t(channels);
+        std::unique_ptr<int16_t[]> ring = allocate<int16_t>(size_t(slots) * lanes);
+        std::unique_ptr<uint16_t[]> sums = allocate<uint16_t>(kernel.isBox() ? lanes : 0);
+        std::unique_ptr<uint8_t[]> row = allocate<uint8_t>(lanes);
+        std::unique_ptr<const int16_t *[]> window = allocate<const int16_t *>(size_t(len));
+        if (!ring || !sums || !row || !window || !res.hasMemory())
+            return false;
+        auto slot = [&](int j) { return ring.get() + size_t(j % slots) * lanes; };
+        for (int x0 = colFirst; x0 <= colLast; x0 += width)
+        {
+            if (IM_Op::isAborted())
+                break;
+            const int g = colLast - x0 + 1 < width ? colLast - x0 + 1 : width;
+            const int n = g * channels;
+            for (int j = 0; j < len; ++j)
+                IM_SepConvolveFixed::widen(slot(j), intermediateRow<uint8_t>(p, x0, j), size_t(n));
+            if (kernel.isBox())
+            {
+                for (int k = 0; k < len; ++k)
+                    window[size_t(k)] = slot(k);
+                kernel.startSums(sums.get(), window.get(), n);
+            }
+            for (int i = 0; i < h; ++i)
+            {
+                // Output i reads rows i ... i + L - 1 and lands on row
+                // i + L / 2, which the ring already holds.
+                // The strip's part of a row soon read: each row lies in
+                // pages of its own, where the processor would not fetch
+                // ahead by itself.
+                if (i + len - 1 + theRowsAhead < h + len - 1)
+                {
+                    const uintptr_t from = reinterpret_cast<uintptr_t>(
+                        intermediateRow<uint8_t>(p, x0, i + len - 1 + theRowsAhead));
+                    for (uintptr_t c = from & ~uintptr_t(63); c < from + size_t(n); c += 64)
+                        __builtin_prefetch(reinterpret_cast<const void *>(c));
+                }
+                if (i > 0)
+                {
+                    int16_t *coming = slot(i + len - 1);
+                    IM_SepConvolveFixed::widen(coming, intermediateRow<uint8_t>(p, x0, i + len - 1),
+                                               size_t(n));
+                    if (kernel.isBox())
+                        kernel.moveSums(sums.get(), slot(i - 1), coming, n);
+                }
+                const int y = yT - i;
+                uint8_t *out =
+                    p.plainCopy ? static_cast<uint8_t *>(res.getPixelAddr(x0, y)) : row.get();
+                if (kernel.isBox())
+                    kernel.divideSums(out, sums.get(), n);
+                else
+                {
+                    for (int k = 0; k < len; ++k)
+                        window[size_t(k)] = slot(i + k);
+                    kernel.weighRows(out, window.get(), n);
+                }
+                if (!p.plainCopy)
+                    p.post->writeChannels(g, x0, y, y, res, out, channels, 1, channels);
+            }
+        }
+        return true;
+    }
+}
+
 // The column pass over result columns colFirst to colLast, in groups of up
 // to ten columns: for each filtered channel the whole height of the group
 // (result rows and line buffers) is gathered into contiguous columns,
@@ -480,6 +606,9 @@ sepConvolveVertical(int colFirst, int colLast, const ColumnPass &p)
             filtered.push_back(c);
     if (int(filtered.size()) == channels && p.applier->canConvolveRuns())
         return streamColumns<T, Acc>(colFirst, colLast, p);
+    if (int(filtered.size()) == channels && p.fixed && std::is_same<T, uint8_t>::value &&
+        std::is_same<Acc, int32_t>::value)
+        return fixedColumns<T>(colFirst, colLast, p);
 
     // Per channel, ten gather columns and ten result columns; the
     // intermediate rows are read once per group for every channel. The
@@ -693,7 +822,8 @@ IM_SepConvolve::IM_SepConvolve()
     : myKernelInt{nullptr, nullptr}, myKernelFloat{nullptr, nullptr}, myKernelSize{0.0f, 0.0f},
       myKernelLength{0, 0}, myKernelShape(GAUSSIAN), myFloatMath(0), myEdgeMode(EDGE_BLACK),
       mySoftness(0.0f), myShift{0, 0}, myScale{0, 0}, myApplier{nullptr, nullptr},
-      myApplierPelType(IM_BitDepth::UNKNOWN), myBuiltFloat(false), myFloatPixels(false),
+      myApplierPelType(IM_BitDepth::UNKNOWN), myFixed{nullptr, nullptr}, myVectorPaths(true),
+      myBuiltFloat(false), myFloatPixels(false),
       myBuilt(false), myEdgeHandler(nullptr), myHorizontalPass(false), myMaskSub(nullptr),
       myPassedResult(nullptr)
 {
@@ -727,6 +857,10 @@ IM_SepConvolve::deleteAppliers()
         delete myApplier[1];
     delete myApplier[0];
     myApplier[0] = myApplier[1] = nullptr;
+    if (myFixed[1] != myFixed[0])
+        delete myFixed[1];
+    delete myFixed[0];
+    myFixed[0] = myFixed[1] = nullptr;
 }
 
 void
@@ -1159,6 +1293,23 @@ IM_SepConvolve::createAppliers(int pelType)
     if (!myApplier[1])
         return false;
     myApplierPelType = pelType;
+    // The 8-bit fixed-point box and weighted kernels have vector forms.
+    if (pelType == IM_BitDepth::UINT8 && !myBuiltFloat)
+        for (int d = 0; d < 2; ++d)
+        {
+            if (d == 1 && myApplier[1] == myApplier[0])
+            {
+                myFixed[1] = myFixed[0];
+                break;
+            }
+            const int shape = myKernelShape;
+            if (myKernelLength[d] <= 1)
+                continue;
+            if (shape == BOX)
+                myFixed[d] = IM_SepConvolveFixed::create(nullptr, myKernelLength[d], 0);
+            else if ((shape == GAUSSIAN || shape == QUADRATIC || shape == CUBIC) && myKernelInt[d])
+                myFixed[d] = IM_SepConvolveFixed::create(myKernelInt[d], myKernelLength[d], myShift[d]);
+        }
     return true;
 }
 
@@ -1454,6 +1605,7 @@ IM_SepConvolve::processLines(int rowTop, int rowBottom)
     p.lineBuffers = myLineBuffers.data();
     p.applier = myApplier[0];
     p.channelMask = myChannelMask;
+    p.fixed = myVectorPaths ? myFixed[0] : nullptr;
     bool fl = myBuiltFloat;
     switch (myResult->getBitDepth())
     {
@@ -1513,6 +1665,7 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     p.post = post.get();
     p.plainCopy = post->storesFiltered();
     p.channelMask = myChannelMask;
+    p.fixed = myVectorPaths ? myFixed[1] : nullptr;
     bool fl = myBuiltFloat;
     switch (myResult->getBitDepth())
     {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class IM_SepConvolveEdge;
+class IM_SepConvolveFixed;
 class IM_SepConvolvePels;
 class IM_SepConvolveVPostLoop;
 
@@ -116,6 +117,9 @@ public:
     uint8_t getShift(int direction) const { return myShift[direction]; }
     int32_t getScale(int direction) const { return myScale[direction]; }
     const IM_SepConvolvePels *getApplier(int direction) const { return myApplier[direction]; }
+    // For tests: false filters with the plain appliers only, never with
+    // the vector forms of the kernels.
+    void setVectorPaths(bool on) { myVectorPaths = on; }
 
 private:
     bool validParameters() const;
@@ -143,6 +147,9 @@ private:
     int32_t myScale[2];
     IM_SepConvolvePels *myApplier[2];
     int myApplierPelType;
+    // The vector forms of 8-bit fixed-point kernels, by direction, or null.
+    IM_SepConvolveFixed *myFixed[2];
+    bool myVectorPaths;
     // The arithmetic the kernels were built for; float pixels during an
     // execution (they always take float arithmetic); kernels built.
     bool myBuiltFloat;

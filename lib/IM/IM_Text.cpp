@@ -549,6 +549,15 @@ IM_Text::execute(IM_Img *result, const std::vector<IM_Img *> &inputs)
     return IM_UnaryMaskOp::execute(result, inputs);
 }
 
+unsigned
+IM_Text::refineMode(unsigned mode, const std::vector<float> &sourceBacking,
+                    const std::vector<float> &maskBacking)
+{
+    if ((mode & ACTION_BITS) == FILL)
+        return COMPUTE | SOURCE_BACKING | (maskBacking.empty() ? 0u : unsigned(MASK_BACKING));
+    return IM_UnaryMaskOp::refineMode(mode, sourceBacking, maskBacking);
+}
+
 IM_MaskOpLine *
 IM_Text::createLine(int resultDepth, int, int maskDepth, int maskMode, int, int)
 {

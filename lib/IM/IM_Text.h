@@ -81,6 +81,11 @@ public:
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override;
     IM_MaskOpLine *createLine(int resultDepth, int sourceDepth, int maskDepth, int maskMode,
                               int lastLine, int firstLine) override;
+    // The parts of the result beyond the source's (and mask's) data are
+    // drawn over the backing colour instead of only filled with it: the
+    // window grows to hold the text.
+    unsigned refineMode(unsigned mode, const std::vector<float> &sourceBacking,
+                        const std::vector<float> &maskBacking) override;
 
     // Frees every glyph and bitmap, the face and the library.
     void releaseGlyphs();

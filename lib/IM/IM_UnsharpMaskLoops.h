@@ -13,9 +13,36 @@
 #include "IM_UtilPixel.h"
 
 #include <cmath>
+#include <type_traits>
+#include <cstddef>
 #include <cstdint>
+#include <immintrin.h>
 
 namespace IM_Unsharp {
+
+// Whether the processor has AVX2.
+inline bool
+wide()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// Copy's arithmetic on count floats, four at a time in double precision
+// (the same operations, so the same values); answers the values done.
+__attribute__((target("avx2"))) inline size_t
+sharpenWide(float *out, const float *s, const float *f, size_t count, double amount)
+{
+    const __m256d a = _mm256_set1_pd(amount);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m256d sv = _mm256_cvtps_pd(_mm_loadu_ps(s + i));
+        const __m256d fv = _mm256_cvtps_pd(_mm_loadu_ps(f + i));
+        _mm_storeu_ps(out + i, _mm256_cvtpd_ps(_mm256_add_pd(sv, _mm256_mul_pd(a, _mm256_sub_pd(sv, fv)))));
+    }
+    return i;
+}
 
 // A value on the pixel type's scale stored in it: integer levels limited
 // to the level range and rounded to the nearest (NaN gives 0); floats
@@ -78,6 +105,16 @@ writeSpan(int k0, int k1, T *out, const T *b, const M *m, const T *sp, int sstep
     // sweep): a fixed channel loop the compiler unrolls.
     if (first == 0 && last == 3 && pstride == 4 && cstride == 1)
     {
+        // Float sources and buffers of whole pixels in a row, without a
+        // mask: four values at a time.
+        if constexpr (std::is_same<T, float>::value && std::is_same<Combine, Copy>::value)
+            if (sstep == 4 && bstride == 4 && k1 > k0 && wide())
+            {
+                const size_t count = size_t(k1 - k0) * 4;
+                const size_t done = sharpenWide(out + k0 * 4, sp, b + k0 * 4, count, amount);
+                k0 += int(done / 4);
+                sp += done;
+            }
         for (int k = k0; k < k1; ++k, sp += sstep)
         {
             T *o = out + k * 4;

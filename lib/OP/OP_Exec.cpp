@@ -9,6 +9,7 @@
 #include "IM_Op.h"
 #include "OP_Action.h"
 #include "OP_BlocType.h"
+#include "OP_CookWarnings.h"
 #include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
@@ -104,6 +105,9 @@ struct OP_Exec::KeptList
     // Cooked while a continuous bloc was open on the node: its steps carry
     // no cache list.
     bool uncached = false;
+    // The warnings the node's own cook added, handed again to a collector
+    // with every answer (those of the lists it borrowed from with them).
+    std::vector<OP_CookWarnings::Warning> warnings;
 };
 
 namespace {
@@ -124,6 +128,14 @@ public:
 private:
     Stack &myStack;
 };
+
+// The nodes whose cooks are running, innermost last.
+std::vector<const OP_Exec *> &
+cookingNodes()
+{
+    static std::vector<const OP_Exec *> nodes;
+    return nodes;
+}
 
 // Questions that nest along inputs (cooks, descriptors, full sizes,
 // sample ranges) count their depth here. Past the limit, the node asked
@@ -490,6 +502,8 @@ OP_Exec::getOutputOp(const IM_Context &context, EXEC_ProcessList &list)
     if (!kept)
         return nullptr;
     kept->list->setStep(getAddress(), context, kept->step);
+    if (OP_CookWarnings::isCollecting())
+        collectWarnings(*kept);
 
     // Asked by the cook that is filling its own kept list: that list refers
     // to this one's steps instead of copying them, so that cooking a chain
@@ -546,6 +560,8 @@ OP_Exec::keptFor(const IM_Context &context)
         if (theReaders > 0)
             scope.reset(new ErrorScope(errors));
         CookingScope cooking(cookingLists(), {kept->list.get(), kept.get()});
+        CookingScope node(cookingNodes(), this);
+        OP_CookWarnings::Recorder warnings(kept->warnings);
         step = cook(context, *kept->list);
     }
     if (!step)
@@ -672,6 +688,30 @@ OP_Exec::primeUpstream(Answer answer, const IM_Context &context)
     PrimingScope priming;
     for (const Question &question : order)
         question.first->prime(answer, question.second);
+}
+
+void
+OP_Exec::collectWarnings(const KeptList &kept)
+{
+    // Each list once: lists are borrowed by many.
+    std::vector<const KeptList *> todo{&kept};
+    std::unordered_set<const KeptList *> seen{&kept};
+    while (!todo.empty())
+    {
+        const KeptList *k = todo.back();
+        todo.pop_back();
+        OP_CookWarnings::collect(k->warnings);
+        for (const KeptPtr &b : k->borrowed)
+            if (b && seen.insert(b.get()).second)
+                todo.push_back(b.get());
+    }
+}
+
+const OP_Exec *
+OP_Exec::getCookingNode()
+{
+    const std::vector<const OP_Exec *> &nodes = cookingNodes();
+    return nodes.empty() ? nullptr : nodes.back();
 }
 
 std::vector<std::pair<const EXEC_ProcessList *, OP_Exec::KeptList *>> &

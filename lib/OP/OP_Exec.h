@@ -108,6 +108,9 @@ public:
     // until the node goes out of date; its errors are reported again.
     static void beginReading();
     static void endReading();
+    // The node whose own cook is running on the main thread (the innermost
+    // while inputs cook), or null: whom a warning added now is about.
+    static const OP_Exec *getCookingNode();
 
     IM_CacheList *getCacheList() const { return myCacheList; }
     int getNumKeptLists() const { return int(myKeptLists.size()); }
@@ -163,6 +166,8 @@ private:
     // steps the list already has for the same node and context, exactly as
     // EXEC_ProcessList::merge does with a list that holds every step.
     static EXEC_ProcessNode *mergeKept(EXEC_ProcessList &list, KeptList &kept);
+    // Hands the warnings of the kept list's cooks to the collector.
+    static void collectWarnings(const KeptList &kept);
     static void prepareMerge(KeptList &kept);
     // The kept lists whose cook is running, with the list each fills, the
     // innermost cook last. Only the innermost one's input requests borrow:

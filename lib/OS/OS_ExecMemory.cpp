@@ -29,18 +29,21 @@ OS_ExecMemory::setForcedFailure(Failure failure)
 }
 
 bool
-OS_ExecMemory::allocate(size_t codeBytes, size_t dataBytes)
+OS_ExecMemory::allocate(size_t codeBytes, size_t dataBytes, size_t readOnlyBytes)
 {
     release();
     if (theForcedFailure.load() == FAIL_MAP)
         return false;
     size_t code = pageRound(codeBytes ? codeBytes : 1);
+    size_t readOnly = readOnlyBytes ? pageRound(readOnlyBytes) : 0;
     size_t data = pageRound(dataBytes ? dataBytes : 1);
-    void *p = mmap(nullptr, code + data, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *p = mmap(nullptr, code + readOnly + data, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         return false;
     myBase = static_cast<unsigned char *>(p);
     myCodeSize = code;
+    myReadOnlySize = readOnly;
     myDataSize = data;
     return true;
 }
@@ -54,6 +57,12 @@ OS_ExecMemory::sealCode()
         return false;
     if (mprotect(myBase, myCodeSize, PROT_READ | PROT_EXEC) != 0)
         return false;
+    if (myReadOnlySize && mprotect(myBase + myCodeSize, myReadOnlySize, PROT_READ) != 0)
+    {
+        // Never run code whose call table could still be changed.
+        mprotect(myBase, myCodeSize, PROT_READ | PROT_WRITE);
+        return false;
+    }
     mySealed = true;
     return true;
 }
@@ -62,8 +71,8 @@ void
 OS_ExecMemory::release()
 {
     if (myBase)
-        munmap(myBase, myCodeSize + myDataSize);
+        munmap(myBase, myCodeSize + myReadOnlySize + myDataSize);
     myBase = nullptr;
-    myCodeSize = myDataSize = 0;
+    myCodeSize = myReadOnlySize = myDataSize = 0;
     mySealed = false;
 }

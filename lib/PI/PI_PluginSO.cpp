@@ -1,5 +1,7 @@
 #include "PI_PluginSO.h"
 
+#include "UT_ErrorMgr.h"
+
 #include "OS_Directory.h"
 #include "OS_DynamicLibrary.h"
 #include "OS_Printf.h"
@@ -120,6 +122,10 @@ void
 PI_PluginSO::fail(const UT_CharString &reason)
 {
     const char *text = reason.buffer() ? reason.buffer() : "";
-    OSprintf("%s\n", text);
+    // A caller's error list takes the reason to its own report (see
+    // PI_PluginMgr::initialize); printed as well, it would show twice.
+    UT_ErrorMgr *errors = UT_ErrorMgr::get();
+    if (!errors || !errors->getErrorList())
+        OSprintf("%s\n", text);
     myFailure = text;
 }

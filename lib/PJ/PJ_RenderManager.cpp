@@ -16,6 +16,7 @@
 #include "IM_Write.h"
 #include "OP_Action.h"
 #include "OP_ActionRender.h"
+#include "OP_CookWarnings.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
 #include "PJ_NotifyNode.h"
@@ -358,6 +359,21 @@ PJ_RenderManager::takeRequest(const OP_ActionRender &action)
 }
 
 void
+PJ_RenderManager::reportCookWarnings(const OP_CookWarnings &warnings)
+{
+    for (const OP_CookWarnings::Warning &w : warnings.getWarnings())
+    {
+        if (!myWarned.insert({w.node, w.text}).second)
+            continue;
+        if (w.node.empty())
+            std::fprintf(stderr, "Warning: %s\n", w.text.c_str());
+        else
+            std::fprintf(stderr, "Warning from node '%s': %s\n", w.node.c_str(), w.text.c_str());
+        std::fflush(stderr);
+    }
+}
+
+void
 PJ_RenderManager::startRender(const Request &request)
 {
     myQuality = request.hasQuality ? request.quality : 2;
@@ -374,6 +390,7 @@ PJ_RenderManager::startRender(const Request &request)
 
     myQueue.clear();
     myStepEntries.clear();
+    myWarned.clear();
     if (request.hasNode)
     {
         if (std::find(myRenderList.begin(), myRenderList.end(), request.node) ==
@@ -494,11 +511,15 @@ PJ_RenderManager::renderNext()
         IM_Pad *pad = nullptr;
         IM_Write *writer = nullptr;
         EXEC_ProcessNode *output = nullptr;
-        if (node->getInfo(desc, context) && node->getFullSize(width, height, context))
         {
-            pad = new IM_Pad;
-            writer = node->getWriteOp(context, desc);
-            output = node->getOutputOp(context, *list);
+            OP_CookWarnings warnings;
+            if (node->getInfo(desc, context) && node->getFullSize(width, height, context))
+            {
+                pad = new IM_Pad;
+                writer = node->getWriteOp(context, desc);
+                output = node->getOutputOp(context, *list);
+            }
+            reportCookWarnings(warnings);
         }
         UT_ErrorMgr::get()->popErrorList();
 

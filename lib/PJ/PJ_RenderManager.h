@@ -7,10 +7,13 @@
 #include "UT_CharString.h"
 #include "UT_Frame.h"
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class COP_ImageOut;
+class OP_CookWarnings;
 class IM_Write;
 class COP_Network;
 class MSG_Message;
@@ -115,11 +118,16 @@ private:
     void handleOutcome(int type, unsigned number, const char *text);
     void abortForRequest(const Request &request);
     COP_ImageOut *findOutput(const MSG_Address &address) const;
+    // Prints on standard error each warning the cooks of a frame added, the
+    // first time its node gives it during the render.
+    void reportCookWarnings(const OP_CookWarnings &warnings);
 
     MSG_OwnedInterface<PJ_RenderManager> myInterface;
     std::vector<MSG_Address> myRenderList;
     std::vector<Entry> myQueue;
     std::vector<Entry> myStepEntries;
+    // The node and text of every cook warning printed during the render.
+    std::set<std::pair<std::string, std::string>> myWarned;
     PJ_Project *myProject = nullptr;
     OS_Time myTimeStamp;
     UT_Frame myCurrentFrame{1.0f};

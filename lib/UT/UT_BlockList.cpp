@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
-UT_BlockList::UT_BlockList(size_t size, const char *name)
-    : myBlockSize(size == 0 ? 8 : (size + 7) & ~size_t(7)), myName(name)
+UT_BlockList::UT_BlockList(size_t size, const char *name, size_t alignment)
+    : myAlignment(alignment < 8 ? 8 : alignment), myName(name)
 {
+    myBlockSize = size == 0 ? myAlignment : (size + myAlignment - 1) & ~(myAlignment - 1);
 }
 
 UT_BlockList::~UT_BlockList()
@@ -14,7 +15,7 @@ UT_BlockList::~UT_BlockList()
 
 size_t UT_BlockList::getBlocksPerChunk() const
 {
-    return MAX_BLOCK_SIZE / myBlockSize;
+    return (CHUNK_SIZE - firstOffset()) / myBlockSize;
 }
 
 void UT_BlockList::grow()
@@ -29,7 +30,7 @@ void UT_BlockList::grow()
     head->next = myChunks;
     myChunks = head;
 
-    char *first = chunk + CHUNK_HEADER;
+    char *first = chunk + firstOffset();
     char *block = first;
     for (size_t i = 1; i < count; ++i, block += myBlockSize)
         reinterpret_cast<Link *>(block)->next = reinterpret_cast<Link *>(block + myBlockSize);

@@ -6,7 +6,8 @@
 // The blocks of one size, carved from 8192-byte chunks of the heap. Freed
 // blocks go back on a free list (last freed, first reused); chunks are only
 // released all together, by purge() or the destructor. Blocks have no
-// header and are aligned to 8 bytes.
+// header and are aligned to 8 bytes, or to a larger power of two that the
+// owner asks for (the block size is then rounded up to a multiple of it).
 class UT_BlockList
 {
 public:
@@ -16,9 +17,9 @@ public:
     // The largest block a chunk can hold.
     static constexpr size_t MAX_BLOCK_SIZE = CHUNK_SIZE - CHUNK_HEADER;
 
-    // The size is rounded up to a multiple of 8 (at least 8). The name is
-    // the owning pool's and is not copied.
-    UT_BlockList(size_t size, const char *name);
+    // The size is rounded up to a multiple of the alignment (at least 8, a
+    // power of two). The name is the owning pool's and is not copied.
+    UT_BlockList(size_t size, const char *name, size_t alignment = 8);
     ~UT_BlockList();
 
     UT_BlockList(const UT_BlockList &) = delete;
@@ -53,6 +54,7 @@ public:
     // True when allocate() would not need a new chunk.
     bool hasFreeBlocks() const { return myFree != nullptr; }
     size_t getBlockSize() const { return myBlockSize; }
+    size_t getAlignment() const { return myAlignment; }
     const char *getName() const { return myName; }
     // Blocks one chunk holds.
     size_t getBlocksPerChunk() const;
@@ -65,7 +67,12 @@ private:
         Link *next;
     };
 
+    // Where the first block of a chunk starts: after the chunk link, at the
+    // alignment (chunks themselves come from malloc, aligned for any type).
+    size_t firstOffset() const { return (CHUNK_HEADER + myAlignment - 1) & ~(myAlignment - 1); }
+
     size_t myBlockSize;
+    size_t myAlignment;
     const char *myName;
     Link *myChunks = nullptr;
     Link *myFree = nullptr;

@@ -2,11 +2,15 @@
 
 #include <new>
 
-UT_LimitedPool::UT_LimitedPool(size_t limit, const char *name)
-    : myName(name)
+UT_LimitedPool::UT_LimitedPool(size_t limit, const char *name, size_t alignment)
+    : myName(name), myAlignment(alignment < 8 ? 8 : alignment)
 {
-    if (limit > UT_BlockList::MAX_BLOCK_SIZE)
-        limit = UT_BlockList::MAX_BLOCK_SIZE;
+    // The largest block a chunk holds once the first one is aligned.
+    size_t largest = (UT_BlockList::CHUNK_SIZE - myAlignment) & ~(myAlignment - 1);
+    if (largest > UT_BlockList::MAX_BLOCK_SIZE)
+        largest = UT_BlockList::MAX_BLOCK_SIZE;
+    if (limit > largest)
+        limit = largest;
     myLists.assign((limit + 7) / 8 + 1, nullptr);
 }
 
@@ -18,7 +22,7 @@ UT_LimitedPool::~UT_LimitedPool()
 
 UT_BlockList *UT_LimitedPool::makeList(size_t k)
 {
-    myLists[k] = new (std::nothrow) UT_BlockList(k * 8, myName);
+    myLists[k] = new (std::nothrow) UT_BlockList(k * 8, myName, myAlignment);
     return myLists[k];
 }
 

@@ -10,12 +10,16 @@
 // the limit, each made on the first request of its class; larger requests
 // go to the general heap. A block is released with the size it was
 // allocated with. No lock: one thread at a time.
+//
+// Blocks are aligned to 8 bytes, or to the larger power of two given at
+// construction; a size class then keeps its 8-byte step, and its blocks
+// are spaced at the alignment.
 class UT_LimitedPool
 {
 public:
     // The name is not copied. A limit above UT_BlockList::MAX_BLOCK_SIZE
     // serves the sizes up to that and sends the rest to the heap.
-    UT_LimitedPool(size_t limit, const char *name);
+    UT_LimitedPool(size_t limit, const char *name, size_t alignment = 8);
     virtual ~UT_LimitedPool();
 
     UT_LimitedPool(const UT_LimitedPool &) = delete;
@@ -28,6 +32,7 @@ public:
     void deallocate(void *block, size_t size);
 
     const char *getName() const { return myName; }
+    size_t getAlignment() const { return myAlignment; }
     // Size classes served: class k holds blocks of k * 8 bytes.
     size_t getNumClasses() const { return myLists.size(); }
     // The list of a size class, null when the class was never requested.
@@ -46,6 +51,7 @@ private:
 
     std::vector<UT_BlockList *> myLists;
     const char *myName;
+    size_t myAlignment;
 };
 
 #endif

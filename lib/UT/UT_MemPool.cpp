@@ -1,5 +1,7 @@
 #include "UT_MemPool.h"
 
+#include <cstddef>
+
 UT_LockedLimitedPool &UTgetMsgPool()
 {
     static UT_LockedLimitedPool pool(256, "msg_MemPool");
@@ -26,7 +28,8 @@ UT_LimitedPool &UTgetFcPool()
 
 UT_LimitedPool &UTgetUIPool()
 {
-    static UT_LimitedPool pool(2560, "UI_MemPool");
+    // Toolkit objects of any class come from here: aligned for any type.
+    static UT_LimitedPool pool(2560, "UI_MemPool", alignof(std::max_align_t));
     return pool;
 }
 

@@ -17,7 +17,7 @@
 //   "pref_MemPool"       UT_LimitedPool          400
 //   "prm_MemPool"        UT_LimitedPool          192
 //   "fc_MemPool"         UT_LimitedPool          128
-//   "UI_MemPool"         UT_LimitedPool          2560
+//   "UI_MemPool"         UT_LimitedPool          2560, aligned for max_align_t
 //   "LO_MemPool"         UT_LimitedPool          256
 //   "IM_Op_MemPool"      UT_LockedLimitedPool    1536
 //   "execinstr_MemPool"  UT_LockedLimitedPool    104

@@ -158,19 +158,33 @@ TEST_F(COPFilterNodeTypes, PixmathSlotsAndDepth)
     EXPECT_NE(opOf<IM_Pixmath>("n", plain), nullptr) << errors();
 }
 
-// Expressions that are empty or do not compile are COP error 23.
+// Expressions that are empty or do not compile are COP error 23; one that
+// does not parse is followed by where: the node, the column of the token
+// the parser could not take, and the expression's line with a caret.
 TEST_F(COPFilterNodeTypes, PixmathInvalidExpressions)
 {
-    for (const char *expression : {"", "x +", "a"})
+    const struct
     {
-        SCOPED_TRACE(expression);
+        const char *expression, *where;
+    } cases[] = {
+        {"", ""},
+        {"x +", "In node 'n', column 4: parse error at line 1\nx +\n   ^"},
+        {"a", "In node 'n', column 1: parse error at line 1 near \"a\"\na\n^"},
+        {"sin(1, 2)", "In node 'n', column 6: parse error at line 1 near \",\"\nsin(1, 2)\n     ^"},
+        {"x\\n+ nosuch(1)",
+         "In node 'n', column 3: parse error at line 2 near \"nosuch\"\n+ nosuch(1)\n  ^"},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.expression);
         resetProject();
         ASSERT_TRUE(read("a = src( )\n{\n}\n\nn = pixmath( a )\n{\n  expression: \"" +
-                         std::string(expression) + "\";\n}\n\n"));
+                         std::string(c.expression) + "\";\n}\n\n"));
         setSource("a", 8, 8, IM_BitDepth::UINT8, 4);
         EXEC_ProcessList list;
         EXPECT_EQ(cook("n", list), nullptr);
-        EXPECT_EQ(errors(), "Invalid pixmath expression");
+        EXPECT_EQ(errors(), std::string("Invalid pixmath expression") + (*c.where ? "\n" : "") +
+                                c.where);
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(COPReader, MalformedTextReportsAndGoesOn)
     } expected[] = {
         {3, "Couldn't find parameter nosuch for node plate"},
         {4, "parse error"},
-        {0, "Unknown node type 'nosuchtype'"},
+        {7, "Unknown node type 'nosuchtype'"},
         {7, "No network to load node xinto"},
         {10, "Couldn't create node y of type plate"},
         {13, "Unknown node display flag blinking"},

@@ -31,6 +31,30 @@
 
 namespace fmtest
 {
+
+// The big-endian word of a vector file's bytes at that offset, the word
+// set there, and the bits of a float as such a word.
+inline uint32_t
+wordAt(const std::string &bytes, size_t at)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data() + at);
+    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+}
+
+inline void
+setWord(std::string &bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xFF);
+}
+
+inline uint32_t
+bitsOf(float v)
+{
+    uint32_t u;
+    memcpy(&u, &v, 4);
+    return u;
+}
 const char *const theFM = "filemanager";
 
 struct OpRelease

@@ -7,7 +7,10 @@
 #include "FM_Frames.h"
 #include "FM_VectorFile.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace fmtest;
 
@@ -388,6 +391,10 @@ TEST_F(FMAnalysis, ExistingVectorFilesAreReadBack)
         AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 3);
         a->setOverwriteVectors(0);
         writeLogFrames(2, 2, 128, 96);
+        // The frame is written again unchanged, dated before its vectors.
+        std::filesystem::last_write_time(path("src.0002.rlog"),
+                                         std::filesystem::last_write_time(path("vec.0001.cimf")) -
+                                             std::chrono::seconds(10));
         std::string printed;
         ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
         ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
@@ -421,6 +428,78 @@ TEST_F(FMAnalysis, ExistingVectorFilesAreReadBack)
                   std::string::npos);
         EXPECT_EQ(a->getNextPair(), 1);
     }
+}
+
+// A vector file that is not the pair's is measured again and replaced,
+// with a warning naming it: values no analysis writes (damage), vectors of
+// another sequence through the same vector path, and a source frame that
+// changed after its vectors were written.
+TEST_F(FMAnalysis, VectorFilesNotOfThePairAreMeasuredAgain)
+{
+    writeLogFrames(1, 2, 128, 96);
+    {
+        AnalysisPtr a = makeAnalysis("src.$F4.rlog", 1, 2);
+        std::string printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors();
+    }
+    const std::string vectors = path("vec.0001.cimf");
+    const std::string good = readFile(vectors);
+    // The first vector of the earlier block, and one further on.
+    const size_t name = path("src.0001.rlog").size() + 1;
+    const size_t rows = 80 + name + 28 * size_t(wordAt(good, 52));
+    const size_t dgn = wordAt(good, 12);
+    auto reuse = [&](const std::string &source, const std::string &bytes, int framesRead,
+                     const std::string &warning) {
+        if (!bytes.empty())
+            writeFile(vectors, bytes);
+        AnalysisPtr a = makeAnalysis(source, 1, 2);
+        a->setOverwriteVectors(0);
+        std::string printed;
+        ASSERT_TRUE(execute(*a, printed)) << errors() << printed;
+        EXPECT_EQ(a->getFramesRead(), framesRead);
+        EXPECT_EQ(printed, warning.empty() ? "" : "\nWarning: the vector file " + vectors + " " +
+                                                      warning +
+                                                      "; frames 1 and 2 are analysed again\n");
+        EXPECT_EQ(errors(), "");
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float bad : {inf, -inf, std::numeric_limits<float>::quiet_NaN(), 1e30f, 1e5f})
+        for (size_t at : {rows, rows + 17 * dgn * 4 + 4})
+        {
+            SCOPED_TRACE(std::to_string(bad) + " at " + std::to_string(at));
+            std::string damaged = good;
+            setWord(damaged, at, bitsOf(bad));
+            reuse("src.$F4.rlog", damaged, 2, "is damaged");
+            // The file is measured again to the same bytes.
+            EXPECT_EQ(readFile(vectors), good);
+        }
+    // A long but possible vector is kept.
+    {
+        std::string far = good;
+        setWord(far, rows, bitsOf(600.0f));
+        reuse("src.$F4.rlog", far, 0, "");
+    }
+    reuse("src.$F4.rlog", good, 0, "");
+
+    // Another sequence of the same size through the same vector path.
+    for (int f = 1; f <= 2; ++f)
+        writeRawLog(path("other.000" + std::to_string(f) + ".rlog"), 128, 96, 1,
+                    [f](int x, int r, int) { return 300 + (x * 3 + r * 11 + 5 * f) % 400; });
+    std::filesystem::last_write_time(path("other.0001.rlog"),
+                                     std::filesystem::last_write_time(vectors) -
+                                         std::chrono::seconds(10));
+    std::filesystem::last_write_time(path("other.0002.rlog"),
+                                     std::filesystem::last_write_time(vectors) -
+                                         std::chrono::seconds(10));
+    reuse("other.$F4.rlog", good, 2, "was made from other or older source frames");
+    EXPECT_NE(readFile(vectors), good);
+    reuse("other.$F4.rlog", "", 0, "");
+
+    // The later frame changed after the vectors were written.
+    std::filesystem::last_write_time(path("other.0002.rlog"),
+                                     std::filesystem::last_write_time(vectors) +
+                                         std::chrono::seconds(10));
+    reuse("other.$F4.rlog", "", 2, "was made from other or older source frames");
 }
 
 TEST_F(FMAnalysis, HighQualityAnalysesThreeChannels)

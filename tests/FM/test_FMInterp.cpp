@@ -11,6 +11,7 @@
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -844,8 +845,11 @@ TEST_F(FMInterp, MotionBlurredFramesAreTheMeansOfTheirSamples)
     FC_Curve curve = line(0, 0, 40, 20);
     const float in = 45.0f / 360.0f, out = 180.0f / 360.0f;
     // A stale partial sum of an earlier run, named as this run would name
-    // the partial of frame 5 handed to interval 3.
+    // the partial of frame 5 handed to interval 3, and older than the run.
     writeFile(path("out.0005.cdi_tmp3"), "stale");
+    std::filesystem::last_write_time(path("out.0005.cdi_tmp3"),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(1));
     InterpPtr op = makeInterp(1, 6, curve, 2, 12, true, in, out);
     op->setBandCount(3);
     EXPECT_EQ(runAll(*op, 1, 6), std::vector<bool>(5, true));
@@ -884,10 +888,46 @@ TEST_F(FMInterp, MotionBlurredFramesAreTheMeansOfTheirSamples)
                 }
         EXPECT_EQ(bad, 0);
     }
-    // This run's partial sums are removed once used; the stale file, under
-    // a name the run never writes, was neither read nor removed.
-    EXPECT_EQ(filesNamed("_tmp"), std::set<std::string>{"out.0005.cdi_tmp3"});
-    EXPECT_EQ(readFile(path("out.0005.cdi_tmp3")), "stale");
+    // This run's partial sums are removed once used, and the stale file
+    // when the run began.
+    EXPECT_EQ(filesNamed("_tmp"), std::set<std::string>{});
+}
+
+// An interval whose partial sum is gone writes no frame: neither the frame
+// that needed the sum (which would come out dimmed) nor any other of the
+// interval; what the operation wrote is gone once it is.
+TEST_F(FMInterp, AnIntervalMissingSamplesWritesNoFrame)
+{
+    const int width = 5, height = 6;
+    writeSources(1, 6, width, height);
+    writeVectors(1, 6, width, height);
+    FC_Curve curve = line(0, 0, 40, 20);
+    auto frames = [&] {
+        std::set<std::string> names;
+        for (const std::string &f : filesNamed("out.0"))
+            if (f.find("_tmp") == std::string::npos)
+                names.insert(f);
+        return names;
+    };
+    {
+        InterpPtr op = makeInterp(1, 6, curve, 2, 12, true, 45.0f / 360.0f, 180.0f / 360.0f);
+        EXPECT_EQ(runAll(*op, 1, 3), std::vector<bool>(2, true));
+        const std::set<std::string> partials = filesNamed("_tmp");
+        ASSERT_EQ(partials.size(), 1u);
+        const std::set<std::string> written = frames();
+        std::filesystem::remove(path(*partials.begin()));
+        std::string printed;
+        EXPECT_EQ(runAll(*op, 3, 4, &printed), std::vector<bool>{false});
+        EXPECT_NE(printed.find("Can't open input file"), std::string::npos) << printed;
+        EXPECT_EQ(frames(), written);
+        EXPECT_EQ(filesNamed("tmp"), std::set<std::string>{});
+    }
+    // A partial sum that no later interval took is gone with the operation.
+    InterpPtr op = makeInterp(1, 6, curve, 2, 12, true, 45.0f / 360.0f, 180.0f / 360.0f);
+    EXPECT_EQ(runAll(*op, 1, 3), std::vector<bool>(2, true));
+    EXPECT_FALSE(filesNamed("_tmp").empty());
+    op.reset();
+    EXPECT_EQ(filesNamed("tmp"), std::set<std::string>{});
 }
 
 TEST_F(FMInterp, ForeignPartialSumsAreNeitherReadNorRemoved)
@@ -901,6 +941,10 @@ TEST_F(FMInterp, ForeignPartialSumsAreNeitherReadNorRemoved)
     // writes no partial sum; a file of the name its partial would have
     // had is left from elsewhere.
     writeFile(path("out.0006.cdi_tmp2"), "foreign");
+    // Made while the run lasts: no leftover of an earlier one.
+    std::filesystem::last_write_time(path("out.0006.cdi_tmp2"),
+                                     std::filesystem::file_time_type::clock::now() +
+                                         std::chrono::hours(1));
     InterpPtr op = makeInterp(1, 3, curve, 3, 9, true, 0.125f, 0.5f);
     std::string printed;
     EXPECT_EQ(runAll(*op, 1, 3, &printed), (std::vector<bool>{false, false}));

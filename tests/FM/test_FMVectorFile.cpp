@@ -17,28 +17,6 @@ using namespace fmtest;
 
 namespace
 {
-uint32_t
-wordAt(const std::string &bytes, size_t at)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data() + at);
-    return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
-}
-
-void
-setWord(std::string &bytes, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[at + size_t(i)] = char((v >> (24 - 8 * i)) & 0xFF);
-}
-
-uint32_t
-bitsOf(float v)
-{
-    uint32_t u;
-    memcpy(&u, &v, 4);
-    return u;
-}
-
 float
 floatOf(uint32_t u)
 {
@@ -59,8 +37,8 @@ protected:
         ASSERT_EQ(layOut(*myAnalysis, width, height), 0);
         FM_State &st = myAnalysis->state();
         st.imgd[0].vectorPath = path("vec.cimf").c_str();
-        st.arsd[0].name = "/frames/a.0001.tif";
-        st.arsd[1].name = "/frames/a.0002.tif";
+        st.arsd[0].name = st.imgd[0].sourcePath = "/frames/a.0001.tif";
+        st.arsd[1].name = st.imgd[1].sourcePath = "/frames/a.0002.tif";
         std::mt19937 random(seed);
         std::uniform_real_distribution<float> motion(-6.0f, 6.0f);
         for (FM_ArsData &a : st.arsd)
@@ -80,6 +58,20 @@ protected:
         writeFile(path("vec.cimf"), bytes);
         testing::internal::CaptureStdout();
         int r = rddtfl(*myAnalysis, 0, 1);
+        printed = testing::internal::GetCapturedStdout();
+        return r;
+    }
+    // readMotionFile of the file with every value, the printed text and the
+    // bytes it counted.
+    int readInterpolation(const std::string &file, std::string &printed, size_t &bytes)
+    {
+        FM_MotionInfo info;
+        info.fileMgr = theFM;
+        FM_Array<float> avtrs;
+        int marginH, marginV, values = 0;
+        bytes = 0;
+        testing::internal::CaptureStdout();
+        const int r = readMotionFile(info, file.c_str(), avtrs, marginH, marginV, values, bytes);
         printed = testing::internal::GetCapturedStdout();
         return r;
     }
@@ -517,9 +509,12 @@ TEST_F(FMVectorFile, InterpolationRefusesDamagedSizesBeforeAllocating)
         EXPECT_EQ(allocated, 0u);
     }
     // The largest grid with no values per node has empty rows: it reads at
-    // once, with no values and no margins.
+    // once, with no values and no margins. Its blocks are the names and
+    // times alone.
     {
-        std::string bytes = good;
+        const size_t rows = size_t(wordAt(good, 12)) * wordAt(good, 16) * wordAt(good, 20) * 4;
+        const size_t block = good.find('\0', 80) + 1 - 80 + 28 * size_t(wordAt(good, 52));
+        std::string bytes = good.substr(0, 80 + block) + good.substr(80 + block + rows, block);
         setWord(bytes, 12, 0);
         setWord(bytes, 16, 65536);
         setWord(bytes, 20, 65536);
@@ -606,13 +601,60 @@ protected:
     {
         prepare(64, 48);
         myAnalysis->setVectorPath(path("vec.$F.cimf").c_str(), "piecesfm");
-        state().arsd[0].name = ("/a/" + std::string(6000, 'a')).c_str();
-        state().arsd[1].name = ("/b/" + std::string(5000, 'b')).c_str();
+        state().arsd[0].name = state().imgd[0].sourcePath = ("/a/" + std::string(6000, 'a')).c_str();
+        state().arsd[1].name = state().imgd[1].sourcePath = ("/b/" + std::string(5000, 'b')).c_str();
     }
     CPI_DeviceInfo myDevice = {};
     CPI_FileManagerInfo myNames = {};
 };
 } // namespace
+
+// Values no analysis writes refuse the file in the interpolation's reader,
+// which cannot measure again: a vector that is not finite or reaches
+// beyond 64 times the frame, a time that is not finite, a node spacing
+// that is none.
+TEST_F(FMVectorFile, InterpolationRefusesValuesNoAnalysisWrites)
+{
+    prepare(64, 48);
+    const std::string good = written();
+    const std::string file = path("case.cimf");
+    const size_t times = 80 + 19, rows = times + 28;
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::string damaged = "The vector file " + file + " is damaged: it holds values no analysis writes\n";
+    const struct
+    {
+        size_t offset;
+        float value;
+        std::string printed;
+    } cases[] = {
+        {rows, inf, damaged},
+        {rows + 4, -inf, damaged},
+        {rows + 16 * 9, std::numeric_limits<float>::quiet_NaN(), damaged},
+        {rows + 16 * 9 + 4, 1e30f, damaged},
+        {rows, 64.0f * 64 + 1, damaged},
+        {times + 4, inf, damaged},
+        {44, 0.0f, "Unable to read tau in file " + file + "\n"},
+        {48, std::numeric_limits<float>::quiet_NaN(), "Unable to read tav in file " + file + "\n"},
+    };
+    for (const auto &c : cases)
+    {
+        std::string bad = good;
+        setWord(bad, c.offset, bitsOf(c.value));
+        writeFile(file, bad);
+        std::string printed;
+        size_t bytes = 0;
+        EXPECT_EQ(readInterpolation(file, printed, bytes), 1) << c.offset;
+        EXPECT_EQ(printed, c.printed) << c.offset;
+        EXPECT_EQ(bytes, 0u) << c.offset;
+    }
+    // The longest vector allowed still reads.
+    std::string far = good;
+    setWord(far, rows, bitsOf(-60.0f));
+    writeFile(file, far);
+    std::string printed;
+    size_t bytes = 0;
+    EXPECT_EQ(readInterpolation(file, printed, bytes), 0) << printed;
+}
 
 TEST_F(FMVectorFile, FlagValuesBecomeTheirTruncatedLowByte)
 {

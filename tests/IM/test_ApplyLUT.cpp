@@ -1708,3 +1708,98 @@ TEST_F(IMLutOp, PosterizeTable)
         centres.insert(IMquantize8((float(k) + 0.5f) / 16.0f));
     EXPECT_EQ(values, centres);
 }
+
+// The float filters that run four values at a time against their plain
+// arithmetic, over every channel count they take, odd lengths, per-slot
+// parameters and values with zeros, denormals, negatives, infinities and
+// NaN among them: brightness gives the same bits; gamma is within one unit
+// in the last place of the double-precision power (the same bits for the
+// special values); linear to log is within a thousandth of a code value of
+// the library's power and log10 (the same bits where either is not a
+// converted positive number).
+TEST(IMLutFilters, WideFloatFiltersMatchThePlainArithmetic)
+{
+    std::mt19937 random(165);
+    std::uniform_real_distribution<float> spread(-0.5f, 4.0f);
+    const float specials[] = {0.0f, -0.0f, theNaN, theInf, -theInf, 1e-41f, -3.0f, 1e30f};
+    for (int channels = 1; channels <= 4; ++channels)
+        for (int count : {1, 3, 7, 37})
+        {
+            std::vector<float> src(size_t(count * channels));
+            for (float &v : src)
+                v = random() % 6 == 0 ? specials[random() % 8] : spread(random);
+            const size_t n = src.size();
+            std::vector<float> out(n), plain(n);
+
+            IM_BrightnessFilter bright;
+            for (int k = 0; k < IM_LUT_SLOTS; ++k)
+            {
+                bright.setBrightness(k, 0.7f + 0.3f * float(k));
+                bright.setOffset(k, 0.01f * float(k));
+            }
+            bright.apply(out.data(), src.data(), count, channels);
+            for (size_t i = 0; i < n; ++i)
+            {
+                const int s = int(i % size_t(channels));
+                const float want = float((double(src[i]) - double(0.01f * float(s))) * double(0.7f + 0.3f * float(s)));
+                EXPECT_EQ(memcmp(&out[i], &want, 4), 0) << "brightness " << channels << " " << i;
+            }
+
+            IM_GammaFilter gamma;
+            for (int k = 0; k < IM_LUT_SLOTS; ++k)
+                gamma.setExponent(k, 1.0f / (1.7f + 0.25f * float(k)));
+            gamma.apply(out.data(), src.data(), count, channels);
+            gamma.applyExact(plain.data(), src.data(), count, channels);
+            for (size_t i = 0; i < n; ++i)
+            {
+                const float x = std::fabs(src[i]);
+                if (x == 0.0f || !std::isfinite(x))
+                    EXPECT_EQ(memcmp(&out[i], &plain[i], 4), 0) << "gamma " << src[i];
+                else
+                    EXPECT_LE(ulpsApart(out[i], gammaReference(src[i], gamma.getExponent(int(i % size_t(channels))))), 1)
+                        << "gamma " << src[i];
+            }
+
+            for (int mask : {31, 5})
+            {
+                IM_LinToLogFilter toLog;
+                toLog.setChannel(1, 90.0f / 65535.0f, 700.0f / 65535.0f, 1.2f, 1.7f, 0.5f);
+                toLog.setChannelMask(mask);
+                toLog.apply(out.data(), src.data(), count, channels);
+                toLog.applyExact(plain.data(), src.data(), count, channels);
+                for (size_t i = 0; i < n; ++i)
+                {
+                    const int c = int(i % size_t(channels));
+                    const bool converted = c < 3 && ((mask >> c) & 1) && src[i] > 0.0f && std::isfinite(src[i]);
+                    if (converted)
+                        EXPECT_NEAR(out[i], plain[i], 0.001 * theCode) << "log " << src[i];
+                    else
+                        EXPECT_EQ(memcmp(&out[i], &plain[i], 4), 0) << "log " << src[i] << " channel " << c;
+                }
+            }
+        }
+}
+
+// Linear to log over every 10-bit code: the linear value of each code and
+// of each half code, converted four values at a time, lands within a
+// thousandth of a code value of the library's conversion.
+TEST(IMLutFilm, LinearToLogOverEveryCode)
+{
+    IM_LogToLinFilter toLinear;
+    toLinear.setDoSoftClip(false);
+    IM_LinToLogFilter toLog;
+    std::vector<float> codes;
+    for (int k = 0; k < 2048; ++k)
+        codes.push_back(float(double(k) * 0.5 * theCode));
+    std::vector<float> linear(codes.size()), fast(codes.size()), exact(codes.size());
+    toLinear.applyExact(linear.data(), codes.data(), int(codes.size()), 1);
+    toLog.apply(fast.data(), linear.data(), int(codes.size()), 1);
+    toLog.applyExact(exact.data(), linear.data(), int(codes.size()), 1);
+    double worst = 0.0;
+    for (size_t i = 0; i < codes.size(); ++i)
+        worst = std::max(worst, std::fabs(double(fast[i]) - double(exact[i])) / theCode);
+    EXPECT_LT(worst, 0.001);
+    // The conversion still inverts the log to linear one above black.
+    for (size_t i = 2 * 96; i < codes.size(); i += 97)
+        EXPECT_NEAR(fast[i] / theCode, double(i) * 0.5, 0.01) << i;
+}

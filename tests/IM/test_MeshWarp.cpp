@@ -59,15 +59,17 @@ model(const IM_Img *source, const IM_Img *mesh, int x, int y, int c, bool biline
             for (int ch = 0; ch < 2; ++ch)
                 p[ch] += w[j + 1] * w[k + 1] * sample(mesh, x + k, y + j, ch);
     const int sx0 = source->getX(), sy0 = source->getY();
-    const int margin = bilinear ? 2 : 1;
-    const double px = std::min(std::max(p[0], double(sx0)), double(sx0 + source->getWidth() - margin));
-    const double py = std::min(std::max(p[1], double(sy0)), double(sy0 + source->getHeight() - margin));
+    const int lastX = source->getLastX(), topY = source->getTopY();
+    const double px = std::min(std::max(p[0], double(sx0)), double(lastX));
+    const double py = std::min(std::max(p[1], double(sy0)), double(topY));
     const int ix = int(std::floor(px)), iy = int(std::floor(py));
     if (!bilinear)
         return toUnit(source, ix, iy, c);
+    // The neighbour beyond the last column or top row is that pixel again.
+    const int ix1 = std::min(ix + 1, lastX), iy1 = std::min(iy + 1, topY);
     const double fx = px - ix, fy = py - iy;
-    return (1 - fy) * ((1 - fx) * toUnit(source, ix, iy, c) + fx * toUnit(source, ix + 1, iy, c)) +
-           fy * ((1 - fx) * toUnit(source, ix, iy + 1, c) + fx * toUnit(source, ix + 1, iy + 1, c));
+    return (1 - fy) * ((1 - fx) * toUnit(source, ix, iy, c) + fx * toUnit(source, ix1, iy, c)) +
+           fy * ((1 - fx) * toUnit(source, ix, iy1, c) + fx * toUnit(source, ix1, iy1, c));
 }
 
 class IMMeshWarp : public OpsTest
@@ -113,29 +115,28 @@ TEST_F(IMMeshWarp, RandomMeshesMatchTheModel)
 
 TEST_F(IMMeshWarp, IdentityEdgesAndOddPositions)
 {
-    ImgPtr source = makeImage(5, 4, 0, 0, IM_BitDepth::UINT16, 2);
-    fillPattern(source.get(), 4);
+    // An identity mesh reproduces the source, its last column and top row
+    // included, with either sampler at every depth.
     const IM_Region window(5, 4, 0, 0);
     ImgPtr identity = makeMesh(window, [](int x, int y, float p[2]) {
         p[0] = float(x);
         p[1] = float(y);
     });
-    for (bool bilinear : {false, true})
-    {
-        ImgPtr result = makeImage(5, 4, 0, 0, IM_BitDepth::UINT16, 2);
-        MeshWarpRef warp;
-        warp.op->setBilinear(bilinear);
-        ASSERT_TRUE(warp.op->execute(result.get(), {source.get(), identity.get()}));
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 5; ++x)
-                for (int c = 0; c < 2; ++c)
-                {
-                    // Bilinear pulls the last column and top row back by one.
-                    const int sx = bilinear ? std::min(x, 3) : x, sy = bilinear ? std::min(y, 2) : y;
-                    ASSERT_EQ(sample(result.get(), x, y, c), sample(source.get(), sx, sy, c))
-                        << bilinear << " " << x << "," << y;
-                }
-    }
+    for (int depth : {0, 1, 2})
+        for (bool bilinear : {false, true})
+        {
+            ImgPtr source = makeImage(5, 4, 0, 0, depth, 2);
+            fillPattern(source.get(), 4);
+            ImgPtr result = makeImage(5, 4, 0, 0, depth, 2);
+            MeshWarpRef warp;
+            warp.op->setBilinear(bilinear);
+            ASSERT_TRUE(warp.op->execute(result.get(), {source.get(), identity.get()}));
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 5; ++x)
+                    for (int c = 0; c < 2; ++c)
+                        ASSERT_EQ(sample(result.get(), x, y, c), sample(source.get(), x, y, c))
+                            << depth << " " << bilinear << " " << x << "," << y;
+        }
     // Not-a-number positions take the first column and bottom row; a source
     // one pixel wide is sampled at its only column; far positions clamp.
     ImgPtr thin = makeImage(1, 4, 7, 0, IM_BitDepth::FLOAT32, 1);

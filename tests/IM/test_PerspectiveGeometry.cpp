@@ -136,7 +136,7 @@ TEST(IMPerspectiveGeometry, EdgeTableTiltedAndOrder)
 {
     // A tilted quad: left side from (5, 20) down to (0, 0), right from
     // (15, 20) to (20, 0); the spans follow the crossings one row below
-    // and above, rounded outward.
+    // and above the row's centres, rounded outward.
     const float quad[8] = {0, 0, 20, 0, 15, 20, 5, 20};
     IM_QuadEdgeTable table;
     ASSERT_TRUE(table.build(quad));
@@ -144,8 +144,9 @@ TEST(IMPerspectiveGeometry, EdgeTableTiltedAndOrder)
     {
         const Span s = span(table, y, 0, 24);
         ASSERT_TRUE(s.crosses) << y;
-        const double xl = std::min(0.25 * (y - 1), 0.25 * (y + 1));
-        const double xr = std::max(20 - 0.25 * (y - 1), 20 - 0.25 * (y + 1));
+        const double t = y + 0.5;
+        const double xl = std::min(0.25 * (t - 1), 0.25 * (t + 1));
+        const double xr = std::max(20 - 0.25 * (t - 1), 20 - 0.25 * (t + 1));
         EXPECT_EQ(s.leading, xl > 0 ? int(std::floor(xl)) : 0) << y;
         EXPECT_EQ(s.trailing, xr < 24 ? 24 - int(std::ceil(xr)) : 0) << y;
     }
@@ -174,9 +175,10 @@ TEST(IMPerspectiveGeometry, EdgeTableTiltedAndOrder)
         ASSERT_TRUE(s.crosses) << y;
         if (y == 5)
         {
-            // Left crossings -3 and -2; right ones on (-1, 9)-(-5.5, 3).
+            // Left crossings -2.75 and -1.75 (heights 4.5 and 6.5); right
+            // ones on (-1, 9)-(-5.5, 3), the larger -2.875.
             EXPECT_EQ(s.leading, 7);
-            EXPECT_EQ(s.trailing, 13);
+            EXPECT_EQ(s.trailing, 12);
         }
     }
     EXPECT_FALSE(span(fresh, -1, -10, 10).crosses);

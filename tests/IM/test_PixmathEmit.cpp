@@ -770,6 +770,28 @@ TEST(IMPixmathEmitter, Refusals)
     }
 }
 
+namespace {
+
+// The protection of the mapping that holds the address, as the system
+// lists it ("r-x", "rw-", ...); empty when none holds it.
+std::string
+protection(const void *address)
+{
+    std::ifstream maps("/proc/self/maps");
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    for (std::string line; std::getline(maps, line);)
+    {
+        unsigned long long from = 0, to = 0;
+        char perms[5] = {};
+        if (std::sscanf(line.c_str(), "%llx-%llx %4s", &from, &to, perms) == 3 && at >= from &&
+            at < to)
+            return std::string(perms, 3);
+    }
+    return "";
+}
+
+} // namespace
+
 TEST(IMPixmathCode, DataFunctionsAndValues)
 {
     IM_PixmathCodeBuilder b;
@@ -784,9 +806,16 @@ TEST(IMPixmathCode, DataFunctionsAndValues)
     b.endFunction();
     IM_PixmathCode code;
     ASSERT_TRUE(IM_PixmathEmitter().link(b, code));
+    // The constants and the call table lie together on read-only pages;
+    // the global on writable pages of its own after them.
     const unsigned char *base = static_cast<const unsigned char *>(code.findData(k));
-    EXPECT_EQ(static_cast<const unsigned char *>(code.findData(g)) - base, 4);
-    EXPECT_EQ(static_cast<const unsigned char *>(code.findData(fl)) - base, 5);
+    EXPECT_EQ(static_cast<const unsigned char *>(code.findData(fl)) - base, 4);
+    EXPECT_EQ(static_cast<const unsigned char *>(code.findData(r)) - base, 8);
+    EXPECT_EQ(protection(code.getFunction(f)), "r-x");
+    EXPECT_EQ(protection(code.findData(k)), "r--");
+    EXPECT_EQ(protection(code.findData(r)), "r--");
+    EXPECT_EQ(protection(code.findData(g)), "rw-");
+    EXPECT_FALSE(code.setValue(k, int32_t(6)));
     EXPECT_EQ(code.getFunction(g), nullptr);
     EXPECT_EQ(code.getFunction(r), nullptr);
     EXPECT_NE(code.getFunction(f), nullptr);

@@ -8,6 +8,7 @@
 #include "IM_MetaMap.h"
 #include "IM_SepConvolve.h"
 #include "IM_SepConvolveEdge.h"
+#include "IM_SepConvolveFixed.h"
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 
@@ -1291,4 +1292,64 @@ TEST_F(IMSepConvolve, GaussianWidthFollowsTheSize)
         EXPECT_NEAR(sum, 1.0, 1e-4) << size;
         EXPECT_NEAR(sigma / (size / (4.0 * std::sqrt(2.0))), 1.0, 0.02) << size;
     }
+}
+
+// The vector forms of the 8-bit fixed-point box and Gaussian give the plain
+// appliers' bytes: random images of odd widths, every channel count, every
+// edge mode (black with backing colours inside and beyond the levels),
+// with and without a mask, against the same operation kept to the plain
+// appliers.
+TEST_F(IMSepConvolve, FixedVectorFormsMatchThePlainAppliers)
+{
+    // The kernels the vector forms are made for, and ones they refuse.
+    for (float size : {3.0f, 9.0f, 16.0f, 31.0f, 101.0f})
+    {
+        SepPtr op = makeOp(IM_SepConvolve::GAUSSIAN, 0, size, size);
+        Built b = build(*op, size);
+        std::unique_ptr<IM_SepConvolveFixed> g(IM_SepConvolveFixed::create(b.ints.data(), b.length, b.shift));
+        std::unique_ptr<IM_SepConvolveFixed> box(IM_SepConvolveFixed::create(nullptr, b.length, 0));
+        EXPECT_TRUE(g && box) << size;
+    }
+    const int32_t wide[3] = {1 << 14, 1 << 15, 1 << 14};
+    EXPECT_EQ(IM_SepConvolveFixed::create(wide, 3, 16), nullptr);
+    // A box whose sums of levels would not fit 16 bits.
+    EXPECT_EQ(IM_SepConvolveFixed::create(nullptr, 257, 0), nullptr);
+
+    std::mt19937 random(165);
+    struct Case
+    {
+        int shape;
+        float sx, sy;
+    } cases[] = {{IM_SepConvolve::GAUSSIAN, 16, 16}, {IM_SepConvolve::GAUSSIAN, 5, 9},
+                 {IM_SepConvolve::GAUSSIAN, 31, 3}, {IM_SepConvolve::BOX, 16, 16},
+                 {IM_SepConvolve::BOX, 3, 21}, {IM_SepConvolve::BOX, 1, 7}, {IM_SepConvolve::BOX, 61, 45}};
+    for (const Case &c : cases)
+        for (int channels = 1; channels <= 4; ++channels)
+            for (int edge : {0, 1, 2})
+                for (int width : {1, 7, 13, 61})
+                {
+                    const int height = 3 + int(random() % 40);
+                    ImgPtr input = makeImage(width, height, int(random() % 5), -2, IM_BitDepth::UINT8, channels);
+                    fillPattern(input.get(), random());
+                    // A backing colour beyond the levels in one channel now
+                    // and then.
+                    std::vector<float> backing(size_t(channels), 0.3f);
+                    if (random() % 3 == 0)
+                        backing[random() % size_t(channels)] = random() % 2 ? 1.6f : -0.4f;
+                    input->setBackingColor(backing);
+                    const bool masked = random() % 4 == 0;
+                    ImgPtr mask = makeImage(width + 4, height / 2 + 1, 0, 0, IM_BitDepth::UINT8, 1);
+                    fillPattern(mask.get(), random());
+                    std::vector<unsigned char> bytes[2];
+                    for (int vector : {0, 1})
+                    {
+                        SepPtr op = makeOp(c.shape, 0, c.sx, c.sy, edge);
+                        op->setVectorPaths(vector != 0);
+                        if (masked)
+                            op->setMaskMode(IM_UnaryMask::MASK_MIX);
+                        bytes[vector] = bytesOf(run(*op, input.get(), masked ? mask.get() : nullptr).get());
+                    }
+                    ASSERT_EQ(bytes[0], bytes[1]) << c.shape << " " << c.sx << "x" << c.sy << " channels "
+                                                  << channels << " edge " << edge << " width " << width;
+                }
 }

@@ -500,6 +500,119 @@ TEST_F(IMTransformPerspective, WholePixelPinsExact)
     }
 }
 
+// The map from a destination quad back onto the source rectangle, solved
+// here in double from the four corner pairs (h22 = 1).
+struct Homography
+{
+    double h[9];
+
+    Homography(const float from[8], const float to[8])
+    {
+        double a[8][9] = {};
+        for (int k = 0; k < 4; ++k)
+        {
+            const double x = to[2 * k], y = to[2 * k + 1];
+            const double u = from[2 * k], v = from[2 * k + 1];
+            const double rowU[9] = {x, y, 1, 0, 0, 0, -u * x, -u * y, u};
+            const double rowV[9] = {0, 0, 0, x, y, 1, -v * x, -v * y, v};
+            std::copy(rowU, rowU + 9, a[2 * k]);
+            std::copy(rowV, rowV + 9, a[2 * k + 1]);
+        }
+        for (int c = 0; c < 8; ++c)
+        {
+            int pivot = c;
+            for (int r = c + 1; r < 8; ++r)
+                if (std::fabs(a[r][c]) > std::fabs(a[pivot][c]))
+                    pivot = r;
+            std::swap(a[c], a[pivot]);
+            for (int r = 0; r < 8; ++r)
+                if (r != c)
+                {
+                    const double f = a[r][c] / a[c][c];
+                    for (int k = c; k < 9; ++k)
+                        a[r][k] -= f * a[c][k];
+                }
+        }
+        for (int k = 0; k < 8; ++k)
+            h[k] = a[k][8] / a[k][k];
+        h[8] = 1.0;
+    }
+    void map(double x, double y, double &u, double &v) const
+    {
+        const double w = h[6] * x + h[7] * y + h[8];
+        u = (h[0] * x + h[1] * y + h[2]) / w;
+        v = (h[3] * x + h[4] * y + h[5]) / w;
+    }
+};
+
+// Pins whose edges fall between pixel centres, against the homography:
+// a frame moved 5 pixels up by corners computed in float as a node does
+// (5 / 150 of 150 lines), a quad whose lowest corner lies in the lower half
+// of row 0, and the identity. Every pixel whose centre maps into the source
+// is the source sampled there (bit for bit for the identity), every pixel
+// whose sample misses it is the backing colour; the
+// bilinear fringe just outside the quad is left to the kernel tests.
+TEST_F(IMTransformPerspective, RowsFollowThePixelCentres)
+{
+    const float up = float(5.0 / 150) * 150.0f, top = float(155.0 / 150) * 150.0f;
+    const struct
+    {
+        const char *name;
+        int width, height;
+        float to[8];
+        bool exact;
+    } cases[] = {
+        {"5 up", 20, 150, {0, up, 20, up, 20, top, 0, top}, false},
+        {"low corner", 13, 9, {1, 0.18f, 12, 0.4f, 12.5f, 8.7f, 0.5f, 8.2f}, false},
+        {"identity", 13, 9, {0, 0, 13, 0, 13, 9, 0, 9}, true},
+    };
+    for (const auto &t : cases)
+        for (int depth : {U8, U16, F32})
+            for (int kind : {0, 1})
+            {
+                SCOPED_TRACE(std::string(t.name) + " depth " + std::to_string(depth) + " kind " +
+                             std::to_string(kind));
+                const IM_Region in(t.width, t.height, 0, 0);
+                float from[8];
+                rectQuad(in, from);
+                ImgPtr source = makeImage(t.width, t.height, 0, 0, depth, 4);
+                fillPattern(source.get(), 11);
+                source->setBackingColor(std::vector<float>{0.25f, 0.5f, 1.0f, 0.0f});
+                ImgPtr result = makeResult(in, depth, 4, 0.75f);
+                ASSERT_TRUE(makePin(kind, from, t.to)->execute(result.get(), Inputs{source.get()}));
+                const Homography back(from, t.to);
+                int hits = 0;
+                for (int y = 0; y < t.height; ++y)
+                    for (int x = 0; x < t.width; ++x)
+                    {
+                        double u, v;
+                        back.map(x + 0.5, y + 0.5, u, v);
+                        const bool inside = u > 1e-4 && u < t.width - 1e-4 && v > 1e-4 &&
+                                            v < t.height - 1e-4;
+                        const bool near = u > -1.5 && u < t.width + 1.5 && v > -1.5 &&
+                                          v < t.height + 1.5;
+                        if (!inside && (near || std::fabs(u) < 1e-4 || std::fabs(v) < 1e-4))
+                            continue;
+                        hits += inside;
+                        for (int c = 0; c < 4; ++c)
+                        {
+                            double want = IMTest::transformBackingLevel(
+                                depth, source->getBackingColor()[size_t(c)]);
+                            if (inside)
+                            {
+                                ASSERT_TRUE(IMTest::transformReferenceSample(kind, source.get(),
+                                                                             u, v, c, want));
+                            }
+                            const double got = sample(result.get(), x, y, c);
+                            const double tolerance =
+                                t.exact ? 0.0 : depth == F32 ? 1e-5 : 1.0;
+                            ASSERT_NEAR(got, want, tolerance) << x << "," << y << " c " << c;
+                        }
+                    }
+                EXPECT_GT(hits, t.width * t.height / 2);
+            }
+}
+
 // A quad whose sides meet one pixel above its top: rows near the horizon
 // stay in bounds (run under the address checker).
 TEST_F(IMTransformPerspective, NearHorizon)

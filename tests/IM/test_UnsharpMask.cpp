@@ -2,7 +2,9 @@
 #include "IM_UnsharpMask.h"
 #include "IM_UnsharpMaskLoops.h"
 
+#include <cstring>
 #include <random>
+#include <vector>
 
 using namespace IMEngineTest;
 
@@ -113,6 +115,40 @@ TEST(IMUnsharpPostLoops, KnownValues)
         else
             EXPECT_EQ(got, c.want) << c.s << " " << c.f << " " << c.m;
     }
+}
+
+// The float copy loop over rows of whole pixels, four values at a time,
+// against its arithmetic value by value: odd widths, rows partly beyond the
+// source (its backing colour there), random sources and blurred values.
+TEST(IMUnsharpPostLoops, FloatRowsMatchTheArithmetic)
+{
+    std::mt19937 random(165);
+    std::uniform_real_distribution<float> spread(-0.5f, 1.5f);
+    for (int width : {1, 3, 5, 17, 37})
+        for (int shift : {0, 2, -3})
+        {
+            ImgPtr src = makeImage(IM_Region(width, 1, shift, 0), IM_BitDepth::FLOAT32, 4, {0.1f, 0.2f, 0.3f, 0.4f});
+            ImgPtr out = makeImage(IM_Region(width, 1, 0, 0), IM_BitDepth::FLOAT32, 4);
+            float *sp = static_cast<float *>(src->getData());
+            for (int i = 0; i < width * 4; ++i)
+                sp[i] = spread(random);
+            std::vector<float> blurred(size_t(width) * 4);
+            for (float &f : blurred)
+                f = spread(random);
+            const float amount = 1.7f;
+            IM_UnsharpPostCopy<float> post(src.get(), amount);
+            post.writeChannels(width, 0, 0, 0, *out, blurred.data(), 4, 1, 4);
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 4; ++c)
+                {
+                    const bool inside = x >= shift && x < shift + width;
+                    const double s = inside ? double(sp[(x - shift) * 4 + c]) : double(0.1f * float(c + 1));
+                    const double f = double(blurred[size_t(x * 4 + c)]);
+                    const float want = float(s + double(amount) * (s - f));
+                    const float got = static_cast<const float *>(out->getData())[x * 4 + c];
+                    EXPECT_EQ(memcmp(&got, &want, 4), 0) << width << " " << shift << " " << x << " " << c;
+                }
+        }
 }
 
 class IMUnsharpMask : public Module

@@ -35,8 +35,10 @@ replaceAll(std::string text, const std::string &from, const std::string &to)
 
 // Loads the files into a fresh manager and answers what was printed; the
 // messages the load added to the current error list go to listed.
+// Without a list (withList false) nothing takes the messages.
 std::string
-load(uint32_t kinds, const std::vector<std::string> &paths, std::string *listed = nullptr)
+load(uint32_t kinds, const std::vector<std::string> &paths, std::string *listed = nullptr,
+     bool withList = true)
 {
     PI_PluginMgr::FileList files;
     for (const std::string &path : paths)
@@ -44,11 +46,13 @@ load(uint32_t kinds, const std::vector<std::string> &paths, std::string *listed 
     EXPECT_TRUE(PI_PluginMgr::start(kinds, PI_PluginMgr::FileList()));
     UT_ErrorMgr::start();
     UT_ErrorList errors;
-    UT_ErrorMgr::get()->pushErrorList(&errors);
+    if (withList)
+        UT_ErrorMgr::get()->pushErrorList(&errors);
     testing::internal::CaptureStdout();
     EXPECT_TRUE(PI_PluginMgr::get()->initialize(files));
     std::string printed = testing::internal::GetCapturedStdout();
-    UT_ErrorMgr::get()->popErrorList();
+    if (withList)
+        UT_ErrorMgr::get()->popErrorList();
     if (listed)
     {
         UT_CharString messages;
@@ -67,8 +71,10 @@ stop()
 }
 } // namespace
 
-// What the loader prints for each kind of file, and whether it keeps it.
-// "@" stands for the file's path.
+// What the loader reports for each kind of file, and whether it keeps it:
+// a refusal's reason goes to the caller's error list when there is one
+// (printed as well it would show twice), else it is printed. "@" stands
+// for the file's path.
 TEST(PILoading, ReportsEachRefusalWithItsLine)
 {
     const std::string text = std::string(VONK_TEST_DATA_DIR) + "/notaplugin.so";
@@ -97,33 +103,46 @@ TEST(PILoading, ReportsEachRefusalWithItsLine)
         {pluginPath("overlay"), theGuiKinds, "", false, 1},
     };
     for (const Case &c : cases)
-    {
-        SCOPED_TRACE(c.path);
-        std::string listed;
-        std::string printed = load(c.kinds, {c.path}, &listed);
-        std::string expected = replaceAll(c.printed, "@", c.path);
-        if (c.prefixOnly)
+        for (bool withList : {false, true})
         {
-            EXPECT_EQ(printed.compare(0, expected.size(), expected), 0) << printed;
-            EXPECT_EQ(printed.back(), '\n');
+            SCOPED_TRACE(c.path + (withList ? " with a list" : " without a list"));
+            std::string listed;
+            const std::string printed = load(c.kinds, {c.path}, &listed, withList);
+            const std::string expected = replaceAll(c.printed, "@", c.path);
+            // The reason: what the refusal prints less its line feed; the
+            // plug-in's own clean-up line is none.
+            const std::string reason = expected.rfind("cleanup", 0) == 0
+                                           ? std::string()
+                                           : expected.substr(0, expected.find("\ncleanup"));
+            if (!withList)
+            {
+                if (c.prefixOnly)
+                {
+                    EXPECT_EQ(printed.compare(0, expected.size(), expected), 0) << printed;
+                    EXPECT_EQ(printed.back(), '\n');
+                }
+                else
+                    EXPECT_EQ(printed, expected);
+            }
+            else if (c.kept || reason.empty())
+            {
+                EXPECT_EQ(listed, "");
+                EXPECT_EQ(printed, expected);
+            }
+            else
+            {
+                // Listed once, and not printed.
+                const std::string rest = expected.substr(reason.size());
+                EXPECT_EQ(printed, rest.size() <= 1 ? "" : rest.substr(1)) << printed;
+                if (c.prefixOnly)
+                    EXPECT_EQ(listed.compare(0, expected.size(), expected), 0) << listed;
+                else
+                    EXPECT_EQ(listed, reason.back() == '\n' ? reason.substr(0, reason.size() - 1)
+                                                          : reason);
+            }
+            EXPECT_EQ(PI_PluginMgr::get()->countLibraries(), c.kept);
+            stop();
         }
-        else
-            EXPECT_EQ(printed, expected);
-        // A refusal with a reason is also listed for the program's start-up
-        // report: the printed reason without its line feed.
-        // Only the plug-in's own clean-up line is no reason.
-        const std::string reason = expected.rfind("cleanup", 0) == 0
-                                       ? std::string()
-                                       : expected.substr(0, expected.find("\ncleanup"));
-        if (c.kept || reason.empty())
-            EXPECT_EQ(listed, "");
-        else if (c.prefixOnly)
-            EXPECT_EQ(listed + "\n", printed);
-        else
-            EXPECT_EQ(listed, reason.back() == '\n' ? reason.substr(0, reason.size() - 1) : reason);
-        EXPECT_EQ(PI_PluginMgr::get()->countLibraries(), c.kept);
-        stop();
-    }
 }
 
 TEST(PILoading, AKeptLibraryServesItsRecordsUntilStop)

@@ -54,8 +54,8 @@ TEST_TopWindow::createXWindow()
     // With the server's visual and colormap, as top-level windows are made.
     RE_Server *server = RE_Server::get();
     Display *d = server->getDisplay();
-    XVisualInfo *visual = server->getVisualInfo(0);
-    XStandardColormap *map = server->getColormap(0);
+    XVisualInfo *visual = RE_xlib(server->getVisualInfo(0));
+    XStandardColormap *map = RE_xlib(server->getColormap(0));
     Window root = RootWindow(d, 0);
     XSetWindowAttributes a;
     a.override_redirect = True;

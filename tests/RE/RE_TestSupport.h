@@ -13,6 +13,7 @@
 #include "MSG_OwnedInterface.h"
 #include "RE_DblBfrWindow.h"
 #include "RE_Event.h"
+#include "RE_XLib.h"
 
 #include <functional>
 #include <vector>

@@ -27,12 +27,14 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -178,7 +180,10 @@ TEST_F(REDisplayImg, LayoutPutsAndSegments)
         base.reset();
         last.reset();
         like.reset();
-        XSync(dpy(), False);
+        // The detach reaches the server with no later request of the
+        // program's: the segment goes without a sync.
+        for (int i = 0; i < 200 && id >= 0 && contains(ownSegments(), id); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (id >= 0)
         {
             EXPECT_FALSE(contains(ownSegments(), id));
@@ -259,9 +264,9 @@ TEST_F(REDisplayImg, RefusedAttachFallsBackToPlainMemory)
     ASSERT_TRUE(RE_Server::get()->hasSharedMemory());
     static int attaches;
     attaches = 0;
-    RE_BaseDisplayImg::setAttachHook([](Display *, XShmSegmentInfo *) -> Bool {
+    RE_BaseDisplayImg::setAttachHook([](Display *, int) -> bool {
         ++attaches;
-        return False;
+        return false;
     });
     testing::internal::CaptureStdout();
     std::unique_ptr<RE_BaseDisplayImg> first(RE_BaseDisplayImg::create(16, 16, -1));

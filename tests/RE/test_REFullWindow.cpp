@@ -323,8 +323,8 @@ TEST_F(REFullWindow, WindowManagerProperties)
     XFree(maps);
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(dpy(), w, &attributes));
-    ASSERT_NE(RE_Server::get()->getColormap(0), nullptr);
-    EXPECT_EQ(attributes.colormap, RE_Server::get()->getColormap(0)->colormap);
+    ASSERT_NE(RE_xlib(RE_Server::get()->getColormap(0)), nullptr);
+    EXPECT_EQ(attributes.colormap, RE_xlib(RE_Server::get()->getColormap(0))->colormap);
     EXPECT_FALSE(attributes.override_redirect);
 
     // Only the pop-up is override-redirect with save-under.

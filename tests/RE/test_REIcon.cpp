@@ -99,7 +99,7 @@ int
 wrongPixels(Display *d, const RE_BaseIcon *icon, int screen, const TEST_Icon &expected,
             int kr = 255, int kg = 0, int kb = 255)
 {
-    XVisualInfo *v = RE_Server::get()->getVisualInfo(screen);
+    XVisualInfo *v = RE_xlib(RE_Server::get()->getVisualInfo(screen));
     const unsigned long rgbMask = v->red_mask | v->green_mask | v->blue_mask;
     std::vector<unsigned long> colours =
         readBack(d, icon->getPixmap(screen), expected.width, expected.height);
@@ -318,7 +318,7 @@ TEST_F(REIcon, DrawIconFullHalfAndPick)
     ASSERT_NE(window.getXWindow(), 0u);
     ASSERT_TRUE(RE_Render::start());
     RE_Render *r = RE_Render::get();
-    XVisualInfo *v = RE_Server::get()->getVisualInfo(0);
+    XVisualInfo *v = RE_xlib(RE_Server::get()->getVisualInfo(0));
     const unsigned long rgbMask = v->red_mask | v->green_mask | v->blue_mask;
     const unsigned long white = pixelOf(v, 255, 255, 255);
 

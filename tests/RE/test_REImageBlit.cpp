@@ -320,6 +320,42 @@ TEST_F(REImageBlit, RowRunsCoverEveryRowOnce)
     }
 }
 
+// A blit that reports its rows as they are drawn: every row once, top
+// first, each final when reported, and the bytes of a plain blit.
+TEST_F(REImageBlit, ReportedRowsAreFinalInOrderAndOnce)
+{
+    const int offsets[4] = {2, 1, 0, 3};
+    for (int workers : {1, 3, 8})
+    {
+        RE_ImageOp::stop();
+        ASSERT_TRUE(RE_ImageOp::start(workers));
+        for (int h : {1, 37, 600})
+        {
+            SCOPED_TRACE(std::to_string(h) + " rows on " + std::to_string(workers) + " workers");
+            auto img = makeImage(11, h, 1, 0, 3, {0.1f, 0.5f, 0.9f});
+            const IM_Region frame(13, h, 0, 0);
+            TEST_Display plain(13, h, offsets), reported(13, h, offsets);
+            RE_ImageBlit blit;
+            blit.setZoom(1, -1);
+            ASSERT_TRUE(blit.blit(&plain, img.get(), frame, nullptr, IM_Region(), nullptr));
+            const size_t rowBytes = size_t(13) * 4;
+            int next = 0, wrong = 0;
+            ASSERT_TRUE(blit.blit(&reported, img.get(), frame, nullptr, IM_Region(), nullptr,
+                                  [&](int first, int count) {
+                                      EXPECT_EQ(first, next);
+                                      EXPECT_GT(count, 0);
+                                      next = first + count;
+                                      wrong += std::memcmp(reported.getData() + first * rowBytes,
+                                                           plain.getData() + first * rowBytes,
+                                                           size_t(count) * rowBytes) != 0;
+                                  }));
+            EXPECT_EQ(next, h);
+            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(std::memcmp(reported.getData(), plain.getData(), reported.getDataSize()), 0);
+        }
+    }
+}
+
 TEST_F(REImageBlit, BadInputWritesNothing)
 {
     auto img = makeImage(4, 4, 0, 0, 3);
@@ -336,6 +372,24 @@ TEST_F(REImageBlit, BadInputWritesNothing)
     // No image: true, and nothing touched.
     EXPECT_TRUE(blit.blit(&disp, nullptr, nullptr, nullptr));
     EXPECT_EQ(std::vector<uint8_t>(disp.getData(), disp.getData() + disp.getDataSize()), before);
+    // Images that are not 8-bit are refused with a message, in either
+    // place, and the display keeps its bytes.
+    for (int depth : {IM_BitDepth::UINT16, IM_BitDepth::FLOAT32})
+    {
+        SCOPED_TRACE(depth);
+        IM_Img deep(IM_ImgDesc(IM_Region(4, 4, 0, 0), depth, 3), "deep");
+        for (bool asB : {false, true})
+        {
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(asB ? blit.blit(&disp, img.get(), &deep, nullptr)
+                             : blit.blit(&disp, &deep, nullptr, nullptr));
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(out, std::string("Cannot show image ") + (asB ? "B" : "A") + ": it is " +
+                               IM_BitDepth::getName(depth) + ", only 8 bit images can be shown\n");
+            EXPECT_EQ(std::vector<uint8_t>(disp.getData(), disp.getData() + disp.getDataSize()),
+                      before);
+        }
+    }
     // A zoom of 0 is kept as 1.
     blit.setZoom(0, 0);
     EXPECT_EQ(blit.getZoomX(), 1);

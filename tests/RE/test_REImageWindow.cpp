@@ -17,6 +17,7 @@
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,8 @@ protected:
     }
     void TearDown() override
     {
+        myWindow.reset();
+        myTop.reset();
         RE_Render::stop();
         RE_ImageOp::stop();
         RE_Fixture::TearDown();
@@ -65,7 +68,25 @@ protected:
         rgb[2] = int(pixel & 0xff);
     }
 
+    // Starts the pool and the render, and opens an image window of that
+    // size in a top-level window at the origin.
+    RE_ImageWindow &openWindow(int width, int height)
+    {
+        EXPECT_TRUE(RE_ImageOp::start(2));
+        EXPECT_TRUE(RE_Render::start());
+        myTop = std::make_unique<TEST_TopWindow>(owner.address(), 0, 0, width, height);
+        myTop->open(nullptr);
+        myWindow = std::make_unique<RE_ImageWindow>(owner.address(), myTop.get());
+        myWindow->open(myTop.get());
+        EXPECT_NE(myWindow->getXWindow(), 0u);
+        RE_Server::moveResizeWindow(myWindow.get(), 0, 0, width, height);
+        XSync(dpy(), False);
+        return *myWindow;
+    }
+
     TEST_Owner owner;
+    std::unique_ptr<TEST_TopWindow> myTop;
+    std::unique_ptr<RE_ImageWindow> myWindow;
 };
 } // namespace
 
@@ -177,16 +198,9 @@ TEST_F(REImageWindow, ImagesAreSharedCopies)
 
 TEST_F(REImageWindow, RenderPaintsBackgroundBackingAndImage)
 {
-    ASSERT_TRUE(RE_ImageOp::start(2));
-    ASSERT_TRUE(RE_Render::start());
     constexpr int W = 40, H = 30;
-    TEST_TopWindow top(owner.address(), 0, 0, W, H);
-    top.open(nullptr);
-    RE_ImageWindow win(owner.address(), &top);
-    win.open(&top);
+    RE_ImageWindow &win = openWindow(W, H);
     ASSERT_NE(win.getXWindow(), 0u);
-    RE_Server::moveResizeWindow(&win, 0, 0, W, H);
-    XSync(dpy(), False);
 
     // Data 10 x 8 at (3, 2) in a frame 16 x 12, shown with a pan of (5, 4).
     auto img = makeImage(10, 8, 3, 2, {0.2f, 0.4f, 0.6f});
@@ -258,6 +272,77 @@ TEST_F(REImageWindow, RenderPaintsBackgroundBackingAndImage)
     check(blueBytes, &clip);
     const RE_Rect topRows{0, 0, W, 5};
     check(redBytes, &topRows);
+}
+
+// Shrinking paints every displayed column of the data window, also when
+// the data window does not start on a multiple of the factor: the samples
+// then fall one column short and the last column repeats the last source
+// pixel instead of keeping what the previous pass left there.
+TEST_F(REImageWindow, ShrinkPaintsEveryDataColumn)
+{
+    constexpr int W = 40, H = 30;
+    RE_ImageWindow &win = openWindow(W, H);
+    ASSERT_NE(win.getXWindow(), 0u);
+    RE_Render *r = RE_Render::get();
+
+    struct Case
+    {
+        int x, zoom;
+    };
+    for (const Case &c : {Case{1, -2}, Case{1, -4}, Case{3, -2}})
+    {
+        SCOPED_TRACE("data at x " + std::to_string(c.x) + ", zoom " + std::to_string(c.zoom));
+        // Red tells the column (x 5), green the row (y 8).
+        IM_ImgDesc desc(IM_Region(W, H, c.x, 0), IM_BitDepth::UINT8, 3);
+        IM_Img img(desc, "shrink test");
+        for (int py = 0; py < H; ++py)
+            for (int px = c.x; px < c.x + W; ++px)
+            {
+                uint8_t *p = static_cast<uint8_t *>(img.getPixelAddr(px, py));
+                p[0] = uint8_t(px * 5);
+                p[1] = uint8_t(py * 8);
+                p[2] = 77;
+            }
+        win.setImages(&img, IM_Region(c.x + W, H, 0, 0), nullptr, IM_Region());
+        for (int zoom : {1, c.zoom})
+        {
+            win.setZoom(zoom, zoom);
+            ASSERT_TRUE(r->begin(&win, RE_Rect(), false));
+            r->end();
+        }
+        XSync(dpy(), False);
+        XImage *got = XGetImage(dpy(), win.getBackPixmap(), 0, 0, W, H, AllPlanes, ZPixmap);
+        ASSERT_NE(got, nullptr);
+
+        // The display columns of the data window and the source column
+        // each shows: every n-th from the first, the last one at most.
+        const int n = -c.zoom;
+        const int first = c.x / n, end = (c.x + W + n - 1) / n;
+        const int rows = (H + n - 1) / n;
+        int wrong = 0;
+        for (int dy = 0; dy < rows; ++dy)
+        {
+            const int wy = H - 1 - dy;
+            int rowOf = -1;
+            for (int dx = first; dx < end; ++dx)
+            {
+                int have[3];
+                bytesOf(XGetPixel(got, dx, wy), have);
+                const int wantX = std::min(c.x + (dx - first) * n, c.x + W - 1);
+                if (rowOf < 0)
+                    rowOf = have[1];
+                if ((have[0] != wantX * 5 || have[1] != rowOf || have[2] != 77 ||
+                     rowOf % 8 != 0) &&
+                    ++wrong <= 5)
+                    ADD_FAILURE() << "display column " << dx << " row " << dy << ": " << have[0]
+                                  << " " << have[1] << " " << have[2] << " instead of column "
+                                  << wantX << " (red " << wantX * 5 << ")";
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        XDestroyImage(got);
+        win.setImages(nullptr, IM_Region(), nullptr, IM_Region());
+    }
 }
 
 TEST_F(REImageWindow, FullscreenCoversItsScreen)

@@ -15,8 +15,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 class REInput : public RE_Fixture
@@ -67,7 +70,7 @@ protected:
         XImage *image = XGetImage(dpy(), myWindow->getXWindow(), x, y, 1, 1, AllPlanes, ZPixmap);
         unsigned long pixel = XGetPixel(image, 0, 0);
         XDestroyImage(image);
-        XVisualInfo *v = RE_Server::get()->getVisualInfo(0);
+        XVisualInfo *v = RE_xlib(RE_Server::get()->getVisualInfo(0));
         return pixel & (v->red_mask | v->green_mask | v->blue_mask);
     }
 
@@ -78,6 +81,10 @@ protected:
 };
 } // namespace
 
+// A key held for 0.64 s, repeating every 40 ms: one press, pairs of a
+// release and a press that all carry the repeat bit, one release. The
+// release comes from another client, at its time, whatever the program is
+// doing then.
 TEST_F(REInput, HeldKeyRepeatsInPairs)
 {
     Display *d = dpy();
@@ -85,29 +92,26 @@ TEST_F(REInput, HeldKeyRepeatsInPairs)
     ASSERT_TRUE(XkbQueryExtension(d, &opcode, &event, &error, &major, &minor));
     unsigned delay = 0, interval = 0;
     XkbGetAutoRepeatRate(d, XkbUseCoreKbd, &delay, &interval);
-    // Short, so that the held key repeats soon; restored below.
-    XkbSetAutoRepeatRate(d, XkbUseCoreKbd, 40, 20);
+    // Restored below.
+    XkbSetAutoRepeatRate(d, XkbUseCoreKbd, 40, 40);
     XAutoRepeatOn(d);
     KeyCode code = XKeysymToKeycode(d, XK_a);
     ASSERT_NE(code, 0);
-
-    // Released after four repeats, whether or not they were recognised.
-    bool released = false;
-    myOwner().myHook = [&](const TEST_Seen &s) {
-        if (s.type == RE_Event::KEY_PRESS && myOwner().count(RE_Event::KEY_PRESS) >= 5 &&
-            !released)
-        {
-            released = true;
-            XTestFakeKeyEvent(d, code, False, 0);
-            XFlush(d);
-        }
-    };
-    myOwner().myDone = [&](const TEST_Seen &s) {
-        return released && s.type == RE_Event::KEY_RELEASE && !(s.state & RE_Event::KEY_REPEAT);
-    };
     XTestFakeKeyEvent(d, code, True, 0);
     XFlush(d);
+    std::thread releaser([code] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(640));
+        if (Display *other = XOpenDisplay(nullptr))
+        {
+            XTestFakeKeyEvent(other, code, False, 0);
+            XCloseDisplay(other);
+        }
+    });
+    myOwner().myDone = [&](const TEST_Seen &s) {
+        return s.type == RE_Event::KEY_RELEASE && !(s.state & RE_Event::KEY_REPEAT);
+    };
     bool finished = runLoop();
+    releaser.join();
     XkbSetAutoRepeatRate(d, XkbUseCoreKbd, delay, interval);
     ASSERT_TRUE(finished) << "the key events did not arrive";
 
@@ -115,38 +119,68 @@ TEST_F(REInput, HeldKeyRepeatsInPairs)
     for (const TEST_Seen &s : myOwner().mySeen)
         if (s.type == RE_Event::KEY_PRESS || s.type == RE_Event::KEY_RELEASE)
             keys.push_back(s);
-    // Press, then release and press pairs with the repeat bit, then the
-    // final release without it.
     std::string seen;
     for (const TEST_Seen &k : keys)
         seen += (k.type == RE_Event::KEY_PRESS ? "P" : "R") +
                 std::string(k.state & RE_Event::KEY_REPEAT ? "r " : " ");
     SCOPED_TRACE(seen);
-    ASSERT_GE(keys.size(), 10u);
+    // About 15 repeats; a loaded server makes fewer.
+    ASSERT_GE(keys.size(), 8u);
     ASSERT_EQ(keys.size() % 2, 0u);
-    // The server stamps the two halves of a repeat separately, so under load
-    // a pair can come with two times: then it is no pair. Every pair with
-    // one time carries the bit on both halves.
-    int pairs = 0;
     for (size_t i = 0; i < keys.size(); ++i)
     {
-        bool press = i % 2 == 0;
+        const bool press = i % 2 == 0;
+        const bool end = i == 0 || i + 1 == keys.size();
         EXPECT_EQ(keys[i].type, press ? RE_Event::KEY_PRESS : RE_Event::KEY_RELEASE) << i;
         EXPECT_EQ(keys[i].key, 1) << i;
         EXPECT_EQ(keys[i].character, 'a') << i;
         EXPECT_EQ(keys[i].window, myWindow);
-        EXPECT_EQ(keys[i].state & ~unsigned(RE_Event::KEY_REPEAT), 0u) << i;
-        if (press && i > 0)
-        {
-            bool first = keys[i - 1].state & RE_Event::KEY_REPEAT;
-            bool second = keys[i].state & RE_Event::KEY_REPEAT;
-            EXPECT_EQ(first, second) << i;
-            pairs += first && second;
-        }
+        EXPECT_EQ(keys[i].state, end ? 0u : unsigned(RE_Event::KEY_REPEAT)) << i;
     }
-    EXPECT_EQ(keys.front().state, 0u);
-    EXPECT_EQ(keys.back().state, 0u);
-    EXPECT_GE(pairs, 1);
+}
+
+// Button events keep their place between motions: only motions that follow
+// each other in the queue are one.
+TEST_F(REInput, MotionKeepsItsPlaceAmongButtons)
+{
+    Display *d = dpy();
+    // The window is at (100, 100).
+    XTestFakeMotionEvent(d, 0, 120, 125, 0);
+    XSync(d, False);
+    pump();
+    myOwner().mySeen.clear();
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XTestFakeMotionEvent(d, 0, 160, 150, 0);
+    XTestFakeMotionEvent(d, 0, 180, 160, 0);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XTestFakeMotionEvent(d, 0, 190, 170, 0);
+    XSync(d, False);
+    pump();
+    std::vector<TEST_Seen> seen;
+    for (const TEST_Seen &s : myOwner().mySeen)
+        if (s.type != RE_Event::ENTER && s.type != RE_Event::LEAVE)
+            seen.push_back(s);
+    struct Want
+    {
+        int type;
+        unsigned state;
+        int x, y;
+    };
+    const Want want[] = {
+        {RE_Event::LEFT_PRESS, RE_Event::LEFT_BUTTON, 20, 25},
+        {RE_Event::MOTION, RE_Event::LEFT_BUTTON, 80, 60},
+        {RE_Event::LEFT_RELEASE, 0, 80, 60},
+        {RE_Event::MOTION, 0, 90, 70},
+    };
+    ASSERT_EQ(seen.size(), std::size(want));
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].type, want[i].type);
+        EXPECT_EQ(seen[i].state, want[i].state);
+        EXPECT_EQ(seen[i].x, want[i].x);
+        EXPECT_EQ(seen[i].y, want[i].y);
+    }
 }
 
 TEST_F(REInput, ButtonsWheelAndMotion)
@@ -184,7 +218,7 @@ TEST_F(REInput, ButtonsWheelAndMotion)
 TEST_F(REInput, ExposeAfterSwapIsRepairedWithoutRedraw)
 {
     Display *d = dpy();
-    XVisualInfo *v = RE_Server::get()->getVisualInfo(0);
+    XVisualInfo *v = RE_xlib(RE_Server::get()->getVisualInfo(0));
     GC gc = XCreateGC(d, myWindow->getXWindow(), 0, nullptr);
     // A complete red frame.
     Drawable back = myWindow->getDrawable();

@@ -6,6 +6,7 @@
 #include "RE_Event.h"
 #include "RE_EventTranslator.h"
 #include "RE_Keys.h"
+#include "RE_XLib.h"
 #include "UT_CharString.h"
 
 #include <X11/keysym.h>
@@ -95,7 +96,7 @@ Result
 key(RE_EventTranslator &t, const XEvent &e, KeySym sym, const char *text,
     const XEvent *next = nullptr)
 {
-    std::unique_ptr<RE_Event> ev(t.translateKey(e.xkey, sym, text, text ? int(strlen(text)) : 0,
+    std::unique_ptr<RE_Event> ev(t.translateKey(e, sym, text, text ? int(strlen(text)) : 0,
                                                 next, MSG_Address(7), nullptr));
     EXPECT_EQ(ev->getX(), 5);
     EXPECT_EQ(ev->getY(), 6);
@@ -196,7 +197,7 @@ TEST(RETranslate, ButtonsWheelMotionAndCrossings)
         e.xbutton.x = 3;
         e.xbutton.y = 4;
         return std::unique_ptr<RE_Event>(
-            RE_EventTranslator::translateButton(e.xbutton, MSG_Address(), nullptr));
+            RE_EventTranslator::translateButton(e, MSG_Address(), nullptr));
     };
     struct Case
     {
@@ -238,7 +239,7 @@ TEST(RETranslate, ButtonsWheelMotionAndCrossings)
     m.xmotion.y = 11;
     m.xmotion.state = Button2Mask;
     std::unique_ptr<RE_Event> motion(
-        RE_EventTranslator::translateMotion(m.xmotion, MSG_Address(), nullptr));
+        RE_EventTranslator::translateMotion(m, MSG_Address(), nullptr));
     EXPECT_EQ(motion->getType(), RE_Event::MOTION);
     EXPECT_EQ(motion->getState(), 2u);
     EXPECT_EQ(motion->getWidth(), -1);
@@ -251,7 +252,7 @@ TEST(RETranslate, ButtonsWheelMotionAndCrossings)
         c.xcrossing.detail = detail;
         c.xcrossing.x = 1;
         std::unique_ptr<RE_Event> ev(
-            RE_EventTranslator::translateCrossing(c.xcrossing, MSG_Address(), nullptr));
+            RE_EventTranslator::translateCrossing(c, MSG_Address(), nullptr));
         bool virtualCrossing = detail == NotifyVirtual || detail == NotifyNonlinearVirtual;
         EXPECT_EQ(ev == nullptr, virtualCrossing) << detail;
         if (ev)

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,9 +267,19 @@ TEST_F(RERender, PixelCacheAndFailedCells)
     static bool refuse;
     calls = 0;
     refuse = false;
-    RE_BaseRender::setAllocColorHook([](Display *d, Colormap m, XColor *c) -> Status {
+    RE_BaseRender::setAllocColorHook([](Display *d, RE_XID m, unsigned short red,
+                                        unsigned short green, unsigned short blue,
+                                        unsigned long &pixel) -> bool {
         ++calls;
-        return refuse ? 0 : XAllocColor(d, m, c);
+        XColor cell{};
+        cell.red = red;
+        cell.green = green;
+        cell.blue = blue;
+        cell.flags = DoRed | DoGreen | DoBlue;
+        if (refuse || !XAllocColor(d, m, &cell))
+            return false;
+        pixel = cell.pixel;
+        return true;
     });
     beginWhite();
     for (int k = 0; k < 50; ++k)
@@ -404,7 +414,7 @@ TEST_F(RERender, TextAlignmentsAndUnknownCode)
 {
     RE_Font *font = RE_Render::getFont("fixed");
     ASSERT_NE(font, nullptr);
-    ASSERT_NE(font->getFontStruct(), nullptr);
+    ASSERT_NE(RE_xlib(font->getFontStruct()), nullptr);
     auto draw = [&](int alignment) {
         beginWhite();
         r->setFont(font);
@@ -468,15 +478,64 @@ TEST_F(RERender, FloatShapes)
     EXPECT_EQ(at(pixels, 32, 24 + 8), black);
 }
 
+// Float text takes its box as rectangles do: under a range with y growing
+// upwards, bottom- and top-aligned text both lie inside the rectangle that
+// drawRect outlines for the same numbers.
+TEST_F(RERender, FloatTextInsideItsBoxWithYUp)
+{
+    RE_Font *font = RE_Render::getFont("fixed");
+    ASSERT_NE(font, nullptr);
+    unsigned long black = pixelOf(theBlack);
+    // The rows holding black pixels, first and last.
+    auto inkRows = [&](const std::function<void()> &draw) {
+        beginWhite();
+        r->setFont(font);
+        r->pushViewport(RE_Rect{0, 0, W, H});
+        r->pushOrtho(0, 1, 1, 0);
+        draw();
+        r->popOrtho();
+        r->popViewport();
+        std::vector<unsigned long> pixels = endAndRead();
+        std::pair<int, int> rows(-1, -1);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (at(pixels, x, y) == black)
+                {
+                    if (rows.first < 0)
+                        rows.first = y;
+                    rows.second = y;
+                }
+        return rows;
+    };
+    const std::pair<int, int> box = inkRows([&] { r->drawRect(0.1f, 0.2f, 0.8f, 0.4f); });
+    ASSERT_GE(box.first, 0);
+    ASSERT_GT(box.second - box.first, font->getHeight());
+    for (int alignment : {3, 4, 6, 7})
+    {
+        SCOPED_TRACE("alignment " + std::to_string(alignment));
+        const std::pair<int, int> text =
+            inkRows([&] { r->drawText(alignment, 0.1f, 0.2f, 0.8f, 0.4f, "H"); });
+        ASSERT_GE(text.first, 0);
+        EXPECT_GE(text.first, box.first);
+        EXPECT_LE(text.second, box.second);
+        // Bottom-aligned text sits in the lower half, top-aligned in the upper.
+        const int middle = (box.first + box.second) / 2;
+        if (alignment < 6)
+            EXPECT_GT(text.second, middle);
+        else
+            EXPECT_LT(text.first, middle);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Pure helpers
 
-std::vector<XPoint>
+std::vector<RE_BaseRender::Vertex>
 points(std::initializer_list<std::pair<int, int>> list)
 {
-    std::vector<XPoint> out;
+    std::vector<RE_BaseRender::Vertex> out;
     for (auto p : list)
-        out.push_back(XPoint{ short(p.first), short(p.second) });
+        out.push_back(RE_BaseRender::Vertex{ short(p.first), short(p.second) });
     return out;
 }
 
@@ -489,7 +548,7 @@ bezier(double a, double b, double c, double d, double t)
 
 TEST(RERenderPure, BezierFlattening)
 {
-    std::vector<XPoint> out;
+    std::vector<RE_BaseRender::Vertex> out;
     RE_BaseRender::flattenBezier(points({ { 0, 0 }, { 5, 5 }, { 9, 0 } }), out);
     EXPECT_TRUE(out.empty());
 
@@ -518,7 +577,7 @@ TEST(RERenderPure, BezierFlattening)
                            bezier(c[0][1], c[1][1], c[2][1], c[3][1], t));
     }
     double worst = 0;
-    for (const XPoint &p : out)
+    for (const RE_BaseRender::Vertex &p : out)
     {
         double best = 1e18;
         for (auto &q : curve)

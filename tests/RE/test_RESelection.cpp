@@ -23,6 +23,7 @@
 #include <chrono>
 #include <memory>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,7 +54,9 @@ public:
         TEXT,        // the bytes, as XA_STRING in the requested property
         REFUSE,      // a notification without property
         OTHER_TYPE,  // the bytes typed UTF8_STRING
-        SILENT       // no answer at all
+        SILENT,      // no answer at all
+        INCR,        // the bytes in parts of 64 KiB, as large texts come
+        INCR_UTF8    // the same with the parts typed UTF8_STRING, as xclip sends
     };
 
     explicit TEST_Peer(const char *display)
@@ -93,6 +96,7 @@ public:
         myAnswer = answer;
         myBytes = bytes;
         myRequests = 0;
+        mySending = false;
         myStop = false;
         myThread = std::thread([this] { run(); });
     }
@@ -118,6 +122,10 @@ private:
                 XNextEvent(myDisplay, &event);
                 if (event.type == SelectionRequest)
                     answer(event.xselectionrequest);
+                else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
+                         mySending && event.xproperty.window == mySendWindow &&
+                         event.xproperty.atom == mySendProperty)
+                    sendPart();
             }
             pollfd wait{ ConnectionNumber(myDisplay), POLLIN, 0 };
             poll(&wait, 1, 10);
@@ -130,6 +138,20 @@ private:
         myLast = request;
         if (myAnswer == SILENT)
             return;
+        if (myAnswer == INCR || myAnswer == INCR_UTF8)
+        {
+            // The size announced, the parts sent as the requestor deletes
+            // the property (sendPart).
+            XSelectInput(myDisplay, request.requestor, PropertyChangeMask);
+            const long size = long(myBytes.size());
+            XChangeProperty(myDisplay, request.requestor, request.property,
+                            XInternAtom(myDisplay, "INCR", False), 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(&size), 1);
+            mySending = true;
+            mySendWindow = request.requestor;
+            mySendProperty = request.property;
+            mySent = 0;
+        }
         XEvent reply{};
         reply.xselection.type = SelectionNotify;
         reply.xselection.requestor = request.requestor;
@@ -137,7 +159,7 @@ private:
         reply.xselection.target = request.target;
         reply.xselection.time = request.time;
         reply.xselection.property = myAnswer == REFUSE ? None : request.property;
-        if (myAnswer != REFUSE)
+        if (myAnswer != REFUSE && myAnswer != INCR && myAnswer != INCR_UTF8)
         {
             Atom type = myAnswer == TEXT ? XA_STRING : XInternAtom(myDisplay, "UTF8_STRING", False);
             // In chunks, so that no request is too large for the server.
@@ -160,8 +182,24 @@ private:
         XFlush(myDisplay);
     }
 
+    void sendPart()
+    {
+        const size_t n = std::min<size_t>(64u << 10, myBytes.size() - mySent);
+        const Atom type =
+            myAnswer == INCR_UTF8 ? XInternAtom(myDisplay, "UTF8_STRING", False) : XA_STRING;
+        XChangeProperty(myDisplay, mySendWindow, mySendProperty, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(myBytes.data() + mySent), int(n));
+        XFlush(myDisplay);
+        mySent += n;
+        mySending = n > 0;
+    }
+
     Display *myDisplay = nullptr;
     Window myWindow = 0;
+    bool mySending = false;
+    Window mySendWindow = 0;
+    Atom mySendProperty = 0;
+    size_t mySent = 0;
     std::thread myThread;
     std::atomic<bool> myStop{ false };
     std::atomic<int> myRequests{ 0 };
@@ -334,6 +372,95 @@ TEST_F(RESelection, ServesOtherClients)
     }
 }
 
+// A text too large for one request goes to another client in parts (INCR),
+// whole; TARGETS names what the program converts to.
+TEST_F(RESelection, ServesLargeTextsInPartsAndItsTargets)
+{
+    std::string big(20u << 20, 'y');
+    for (size_t i = 0; i < big.size(); i += 4093)
+        big[i] = char('a' + i % 26);
+    server->setSelection(UT_CharString(big.c_str()), nullptr);
+    XSync(dpy(), False);
+
+    Display *p = peer->display();
+    const Window w = peer->window();
+    const Atom mine = peer->atom("PEER_PROPERTY");
+    XSelectInput(p, w, PropertyChangeMask);
+    // Runs the program until the peer has an event of that type.
+    auto await = [&](int type, XEvent &event) {
+        const Clock::time_point start = Clock::now();
+        while (secondsSince(start) < 20)
+        {
+            XSync(dpy(), False);
+            server->processEvents();
+            if (XCheckTypedWindowEvent(p, w, type, &event))
+                return true;
+            pollfd wait{ConnectionNumber(p), POLLIN, 0};
+            poll(&wait, 1, 10);
+        }
+        return false;
+    };
+    auto property = [&](bool remove, Atom &type, std::string &bytes) {
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char *data = nullptr;
+        ASSERT_EQ(XGetWindowProperty(p, w, mine, 0, 1L << 20, remove ? True : False,
+                                     AnyPropertyType, &type, &format, &count, &after, &data),
+                  Success);
+        ASSERT_EQ(after, 0u);
+        bytes.assign(reinterpret_cast<char *>(data), format == 32 ? count * sizeof(long) : count);
+        if (data)
+            XFree(data);
+    };
+
+    XConvertSelection(p, XA_PRIMARY, XA_STRING, mine, w, CurrentTime);
+    XSync(p, False);
+    XEvent event;
+    ASSERT_TRUE(await(SelectionNotify, event));
+    ASSERT_EQ(event.xselection.property, mine) << "refused";
+    Atom type = None;
+    std::string bytes;
+    property(true, type, bytes);
+    ASSERT_EQ(type, peer->atom("INCR"));
+    long size = 0;
+    std::memcpy(&size, bytes.data(), sizeof size);
+    EXPECT_EQ(size, long(big.size()));
+    // The changes so far are the announcement's and its deletion: each
+    // part written from now on gives one new value.
+    XSync(p, False);
+    while (XCheckTypedWindowEvent(p, w, PropertyNotify, &event))
+    {
+    }
+    std::string received;
+    int parts = 0;
+    for (;;)
+    {
+        do
+            ASSERT_TRUE(await(PropertyNotify, event)) << "part " << parts;
+        while (event.xproperty.atom != mine || event.xproperty.state != PropertyNewValue);
+        property(true, type, bytes);
+        EXPECT_EQ(type, Atom(XA_STRING));
+        if (bytes.empty())
+            break;
+        received += bytes;
+        ++parts;
+    }
+    EXPECT_GT(parts, 1);
+    EXPECT_EQ(received.size(), big.size());
+    EXPECT_TRUE(received == big);
+
+    XConvertSelection(p, XA_PRIMARY, peer->atom("TARGETS"), mine, w, CurrentTime);
+    XSync(p, False);
+    ASSERT_TRUE(await(SelectionNotify, event));
+    ASSERT_EQ(event.xselection.property, mine);
+    property(true, type, bytes);
+    EXPECT_EQ(type, Atom(XA_ATOM));
+    std::vector<long> atoms(bytes.size() / sizeof(long));
+    std::memcpy(atoms.data(), bytes.data(), atoms.size() * sizeof(long));
+    EXPECT_EQ(atoms, (std::vector<long>{long(peer->atom("TARGETS")), long(XA_STRING)}));
+    XSelectInput(p, w, NoEventMask);
+}
+
 TEST_F(RESelection, SilentOwnerEndsAtTheBound)
 {
     // A mapped window of the program with a pending exposure.
@@ -369,6 +496,9 @@ TEST_F(RESelectionPeer, AnswersOfAForeignOwner)
 {
     const Atom nodes = peer->atom("VonkClip_Nodes");
     const std::string large(16u << 20, 'a');
+    std::string five(5000000, 'x');
+    for (size_t i = 0; i < five.size(); i += 997)
+        five[i] = char('A' + i % 26);
     struct Case
     {
         const char *label;
@@ -389,6 +519,10 @@ TEST_F(RESelectionPeer, AnswersOfAForeignOwner)
         { "empty", nullptr, XA_PRIMARY, TEST_Peer::TEXT, "", "" },
         { "16 MiB", nullptr, XA_PRIMARY, TEST_Peer::TEXT, large, large },
         { "over 16 MiB", nullptr, XA_PRIMARY, TEST_Peer::TEXT, large + "b", "" },
+        { "5 MB in parts", nullptr, XA_PRIMARY, TEST_Peer::INCR, five, five },
+        { "5 MB in UTF8_STRING parts", "Nodes", nodes, TEST_Peer::INCR_UTF8, five, five },
+        { "empty in parts", nullptr, XA_PRIMARY, TEST_Peer::INCR, "", "" },
+        { "over 16 MiB in parts", nullptr, XA_PRIMARY, TEST_Peer::INCR, large + "b", "" },
     };
     server->setSelectionTimeout(20000);
     for (const Case &c : cases)

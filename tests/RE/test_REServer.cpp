@@ -76,18 +76,18 @@ TEST_F(REServer, ScreensVisualsAndSplitMode)
     EXPECT_TRUE(s->hasSharedMemory());
     for (int screen : {0, 1})
     {
-        XVisualInfo *visual = s->getVisualInfo(screen);
+        XVisualInfo *visual = RE_xlib(s->getVisualInfo(screen));
         ASSERT_NE(visual, nullptr);
         EXPECT_EQ(visual->c_class, TrueColor);
         // The deepest of 24 and 32 bits: Xvfb offers a 32-bit visual too.
         EXPECT_EQ(s->getDepth(screen), visual->depth);
         EXPECT_TRUE(visual->depth == 24 || visual->depth == 32) << visual->depth;
-        XStandardColormap *map = s->getColormap(screen);
+        XStandardColormap *map = RE_xlib(s->getColormap(screen));
         ASSERT_NE(map, nullptr);
         EXPECT_EQ(map->red_max, 255u);
         EXPECT_EQ(map->visualid, visual->visualid);
     }
-    EXPECT_EQ(s->getVisualInfo(2), nullptr);
+    EXPECT_EQ(RE_xlib(s->getVisualInfo(2)), nullptr);
     // "re_event" is a known type that no text turns into an event.
     EXPECT_TRUE(MSG_MessageFactory::hasType("re_event"));
     EXPECT_EQ(MSG_MessageFactory::createMessage("re_event re_message"), nullptr);

@@ -25,7 +25,7 @@ protected:
     // Xlib's width of a single line without tabs.
     static int xWidth(RE_Font *font, const char *text)
     {
-        return XTextWidth(font->getFontStruct(), text, int(std::strlen(text)));
+        return XTextWidth(RE_xlib(font->getFontStruct()), text, int(std::strlen(text)));
     }
 };
 
@@ -36,7 +36,7 @@ TEST_F(REText, WidthsOfFixedAndHelvetica)
         SCOPED_TRACE(name);
         RE_Font *font = RE_Server::get()->getFont(name);
         ASSERT_NE(font, nullptr);
-        XFontStruct *fs = font->getFontStruct();
+        XFontStruct *fs = RE_xlib(font->getFontStruct());
         ASSERT_NE(fs, nullptr);
         EXPECT_STREQ(font->getName(), name);
         EXPECT_EQ(font->getHeight(), fs->ascent + fs->descent);
@@ -70,7 +70,7 @@ TEST_F(REText, UnknownCharactersReportedOncePerFont)
 {
     // The cursor font ends well before code 0xf0.
     RE_Font *font = RE_Server::get()->getFont("cursor");
-    XFontStruct *fs = font->getFontStruct();
+    XFontStruct *fs = RE_xlib(font->getFontStruct());
     ASSERT_NE(fs, nullptr);
     ASSERT_LT(fs->max_char_or_byte2, 0xf0u);
     const char text[] = { '\xf0', '\x02', '\xf0', 0 };
@@ -189,7 +189,7 @@ TEST(REShades, BrightenMixFade)
 TEST(REShades, FontWithoutServer)
 {
     RE_Font font("no-such-font");
-    EXPECT_EQ(font.getFontStruct(), nullptr);
+    EXPECT_EQ(RE_xlib(font.getFontStruct()), nullptr);
     EXPECT_EQ(font.getStringWidth("abc"), 0);
     EXPECT_EQ(font.getCharWidth('a'), 0);
     EXPECT_EQ(font.getHeight(), 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -174,6 +175,34 @@ TEST(MemPool, ClassOperatorsAndNamedPools)
     EXPECT_STREQ(UTgetImgPool<Img>().getName(), "img_MemPool");
     EXPECT_EQ(UTgetImgPool<Img>().getBlockSize(), 24u);
     EXPECT_STREQ(UTgetImgMemPool<Img>().getName(), "imgMem_MemPool");
+}
+
+// A pool asked for a larger alignment keeps its 8-byte size classes but
+// hands out every block, of every class and chunk, at that alignment, and
+// the blocks of one chunk still do not overlap.
+TEST(MemPool, AlignedPoolBlocks)
+{
+    UT_LimitedPool pool(2560, "test", 16);
+    EXPECT_EQ(pool.getNumClasses(), 321u);
+    for (size_t size : {size_t(1), size_t(8), size_t(24), size_t(40), size_t(2552), size_t(2560)})
+    {
+        std::vector<char *> blocks;
+        for (int i = 0; i < 400; ++i)
+        {
+            char *p = static_cast<char *>(pool.allocate(size));
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << size << " #" << i;
+            std::memset(p, i & 0xff, size);
+            blocks.push_back(p);
+        }
+        for (size_t i = 0; i < blocks.size(); ++i)
+            EXPECT_EQ(blocks[i][size - 1], char(i & 0xff)) << size;
+        for (char *p : blocks)
+            pool.deallocate(p, size);
+    }
+    EXPECT_EQ(pool.getList(3)->getBlockSize(), 32u);
+    EXPECT_EQ(pool.getList(3)->getBlocksPerChunk(), (8192u - 16u) / 32u);
+    EXPECT_EQ(UTgetUIPool().getAlignment(), alignof(std::max_align_t));
 }
 
 // Threads sharing a locked pool never get the same block twice.

@@ -11,7 +11,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +28,8 @@ struct VRResult
 {
     int status = -1;
     std::string output;
+    // Standard error, when the test asked for it (myCaptureErrors).
+    std::string errors;
 };
 
 class VRProgramTest : public testing::Test
@@ -43,9 +49,11 @@ protected:
         EXPECT_EQ(system(command.c_str()), 0);
     }
 
-    // Runs the program in myDir with the arguments and extra settings.
+    // Runs the program in myDir with the arguments and extra settings. With
+    // a signal, the program is sent it once its output holds the trigger.
     VRResult run(const std::string &program, const std::vector<std::string> &args,
-               const std::vector<std::string> &settings = {})
+               const std::vector<std::string> &settings = {}, int signal = 0,
+               const std::string &trigger = "")
     {
         std::vector<std::string> words = {program};
         words.insert(words.end(), args.begin(), args.end());
@@ -74,6 +82,14 @@ protected:
             dup2(fds[1], 1);
             close(fds[0]);
             close(fds[1]);
+            if (myCaptureErrors)
+            {
+                const int err = open(errorsFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (err < 0)
+                    _exit(126);
+                dup2(err, 2);
+                close(err);
+            }
             if (chdir(myDir.c_str()) != 0)
                 _exit(126);
             execve(argv[0], argv.data(), envp.data());
@@ -83,19 +99,34 @@ protected:
         VRResult r;
         char buffer[4096];
         ssize_t n;
+        bool sent = false;
         while ((n = read(fds[0], buffer, sizeof(buffer))) > 0 || (n < 0 && errno == EINTR))
             if (n > 0)
+            {
                 r.output.append(buffer, size_t(n));
+                if (signal && !sent && r.output.find(trigger) != std::string::npos)
+                    sent = kill(pid, signal) == 0;
+            }
         close(fds[0]);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
         {
         }
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (myCaptureErrors)
+        {
+            std::ifstream in(errorsFile(), std::ios::binary);
+            r.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         return r;
     }
 
+    std::string errorsFile() const { return myDir + "/stderr.txt"; }
+
     std::string myDir;
+    // Whether run() keeps the program's standard error (else it is the
+    // test's own).
+    bool myCaptureErrors = false;
 };
 
 #endif

@@ -4,6 +4,8 @@
 // or resize must refuse before anything is written, and layered and depth
 // composites of float images.
 
+#include "VRTiff.h"
+
 #include <tiffio.h>
 
 #include <gtest/gtest.h>
@@ -176,66 +178,23 @@ protected:
     // channels carry an unassociated alpha.
     bool writeImage(const std::string &file, const Image &image)
     {
-        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "w");
-        if (!tif)
-            return false;
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
-        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(image.channels));
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(image.bits));
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(image.height));
-        if (image.channels == 4)
-        {
-            uint16_t extra = EXTRASAMPLE_UNASSALPHA;
-            TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
-        }
-        const size_t samples = size_t(image.width) * size_t(image.channels);
-        std::vector<uint8_t> row(samples * size_t(image.bits / 8));
-        bool ok = true;
-        for (int y = 0; ok && y < image.height; ++y)
-        {
-            for (size_t i = 0; i < samples; ++i)
-            {
-                const int v = image.v[size_t(y) * samples + i];
-                if (image.bits == 8)
-                    row[i] = uint8_t(v);
-                else
-                    reinterpret_cast<uint16_t *>(row.data())[i] = uint16_t(v);
-            }
-            ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) == 1;
-        }
-        TIFFClose(tif);
-        return ok;
+        VRTiff t;
+        t.width = image.width;
+        t.height = image.height;
+        t.channels = image.channels;
+        t.bits = image.bits;
+        t.v.assign(image.v.begin(), image.v.end());
+        return VRwriteTiff(myDir + "/" + file, t, true);
     }
     bool readImage(const std::string &file, Image &image)
     {
-        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
-        if (!tif)
-            return false;
-        uint32_t w = 0, h = 0;
-        uint16_t channels = 0, bits = 0;
-        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
-        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-        image.width = int(w);
-        image.height = int(h);
-        image.channels = channels;
-        image.bits = bits;
-        bool ok = bits == 8 || bits == 16;
-        const size_t samples = size_t(w) * channels;
-        image.v.assign(samples * h, 0);
-        std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif)));
-        for (uint32_t y = 0; ok && y < h; ++y)
-        {
-            ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
-            for (size_t i = 0; ok && i < samples; ++i)
-                image.v[y * samples + i] =
-                    bits == 8 ? row[i] : reinterpret_cast<const uint16_t *>(row.data())[i];
-        }
-        TIFFClose(tif);
+        VRTiff t;
+        const bool ok = VRreadTiff(myDir + "/" + file, t) && t.bits != 32;
+        image.width = t.width;
+        image.height = t.height;
+        image.channels = t.channels;
+        image.bits = t.bits;
+        image.v.assign(t.v.begin(), t.v.end());
         return ok;
     }
 
@@ -271,25 +230,8 @@ protected:
     bool readFloatRGBA(const std::string &file, int &width, int &height,
                        std::vector<float> &values)
     {
-        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
-        if (!tif)
-            return false;
-        uint32_t w = 0, h = 0;
-        uint16_t channels = 0, bits = 0, format = 0;
-        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
-        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
-        bool ok = bits == 32 && channels == 4 && format == SAMPLEFORMAT_IEEEFP &&
-                  size_t(TIFFScanlineSize(tif)) == size_t(w) * 16;
-        width = int(w);
-        height = int(h);
-        values.assign(size_t(w) * size_t(h) * 4, 0.0f);
-        for (uint32_t y = 0; ok && y < h; ++y)
-            ok = TIFFReadScanline(tif, values.data() + size_t(y) * w * 4, y, 0) == 1;
-        TIFFClose(tif);
-        return ok;
+        int channels = 0;
+        return readFloat(file, width, height, channels, values) && channels == 4;
     }
 
     // A float file of 1 or 4 channels (RGBA premultiplied), rows top first.
@@ -328,24 +270,12 @@ protected:
     bool readFloat(const std::string &file, int &width, int &height, int &channels,
                    std::vector<float> &v)
     {
-        TIFF *tif = TIFFOpen((myDir + "/" + file).c_str(), "r");
-        if (!tif)
-            return false;
-        uint32_t w = 0, h = 0;
-        uint16_t c = 0, bits = 0, format = 0;
-        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-        TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &c);
-        TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-        TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
-        bool ok = bits == 32 && format == SAMPLEFORMAT_IEEEFP;
-        width = int(w);
-        height = int(h);
-        channels = int(c);
-        v.assign(size_t(w) * h * c, 0.0f);
-        for (uint32_t y = 0; ok && y < h; ++y)
-            ok = TIFFReadScanline(tif, &v[size_t(y) * w * c], y, 0) == 1;
-        TIFFClose(tif);
+        VRTiff t;
+        const bool ok = VRreadTiff(myDir + "/" + file, t) && t.bits == 32;
+        width = t.width;
+        height = t.height;
+        channels = t.channels;
+        v.assign(t.v.begin(), t.v.end());
         return ok;
     }
 
@@ -1213,24 +1143,11 @@ std::vector<float>
 readFlatFloat(const std::string &path)
 {
     std::vector<float> samples;
-    TIFF *tif = TIFFOpen(path.c_str(), "r");
-    if (!tif)
+    VRTiff t;
+    if (!VRreadTiff(path, t) || t.bits != 32 || t.channels <= 0)
         return samples;
-    uint32_t w = 0, h = 0;
-    uint16_t channels = 0, bits = 0, format = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
-    TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &channels);
-    TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
-    if (bits == 32 && format == SAMPLEFORMAT_IEEEFP && channels > 0)
-    {
-        std::vector<float> row(size_t(TIFFScanlineSize(tif)) / sizeof(float));
-        for (uint32_t y = 0; y < h && TIFFReadScanline(tif, row.data(), y, 0) == 1; ++y)
-            for (uint32_t x = 0; x < w; ++x)
-                samples.push_back(row[size_t(x) * channels]);
-    }
-    TIFFClose(tif);
+    for (size_t i = 0; i < t.v.size(); i += size_t(t.channels))
+        samples.push_back(float(t.v[i]));
     return samples;
 }
 

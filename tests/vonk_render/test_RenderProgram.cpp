@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <dirent.h>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -136,8 +138,10 @@ TEST_F(RenderProgram, StartFailuresAndPluginErrors)
     std::ofstream(myDir + "/plugins/broken.so") << "not a shared object";
     r = run(theRender, {}, {"VONK_PLUGIN_PATH=" + myDir + "/plugins"});
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.output.rfind("Unable to load so file '" + myDir + "/plugins/broken.so'", 0), 0u)
-        << r.output;
+    // The refusal is reported once, in the start-up report.
+    const std::string refusal = "Unable to load so file '" + myDir + "/plugins/broken.so'";
+    EXPECT_EQ(r.output.rfind("Error Loading Preferences:\n" + refusal, 0), 0u) << r.output;
+    EXPECT_EQ(r.output.rfind(refusal), r.output.find(refusal)) << r.output;
     // The start went on to the run step, which found no project file.
     EXPECT_NE(r.output.find("\n" + theSynopsis + theDetails), std::string::npos) << r.output;
 }
@@ -682,4 +686,44 @@ TEST_F(RenderProjects, UnpremultiplyUndoesPremultiply)
         for (size_t c = 0; c < 4; ++c)
             EXPECT_NEAR(row[4 * x + c], std::floor(straight[c] * 255 + 0.5), 1.0)
                 << "pixel " << x << " channel " << c;
+}
+
+// A hang-up, interrupt or terminate signal in the middle of a render ends
+// it after the frame in flight: status 128 + the signal, no temporary file
+// left, every frame written whole.
+TEST_F(RenderProjects, SignalsStopTheRenderCleanly)
+{
+    std::ofstream(myDir + "/long.vonk")
+        << "version 2.2 \"01-May-2002\";\n"
+           "c = color(  )\n{\n  color.red: 0.5;\n  size.width: 640;\n  size.height: 480;\n}\n"
+           "o = imageout( c )\n{\n  path.format: tiff;\n"
+           "  path.file_id: \"long.$F4.tif\";\n  range.begin: 1;\n  range.end: 5000;\n}\n";
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(sig);
+        Result r = run(theRender, {"long.vonk"}, {}, sig, "Rendering 'o' frame 2 ");
+        EXPECT_EQ(r.status, 128 + sig) << r.output;
+        int frames = 0;
+        for (int f = 1; f <= 5000; ++f)
+        {
+            char name[32];
+            snprintf(name, sizeof name, "long.%04d.tif", f);
+            if (!exists(name))
+                continue;
+            ++frames;
+            EXPECT_EQ(firstSample(name), 128) << name;
+            std::remove((myDir + "/" + name).c_str());
+        }
+        EXPECT_GE(frames, 1);
+        EXPECT_LT(frames, 5000);
+        // Reserved and device temporaries hold "tmp." in their names.
+        int temporaries = 0;
+        if (DIR *dir = opendir(myDir.c_str()))
+        {
+            while (dirent *e = readdir(dir))
+                temporaries += std::string(e->d_name).find("tmp.") != std::string::npos;
+            closedir(dir);
+        }
+        EXPECT_EQ(temporaries, 0);
+    }
 }

@@ -7,6 +7,10 @@
 #include <tiffio.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <csignal>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +255,10 @@ TEST_F(RetimeProgram, CommandLines)
         {{"--help"}, theSynopsis + theDetails},
         {{}, "Error: No retime output range start set\n\n" + theSynopsis + theDetails},
         {{"--frameround"}, "Error: No retime output range start set\n\n"},
+        // A retime file is no option: the usage follows.
+        {{"a.retime"}, "Error: No retime output range start set\n\n" + theSynopsis + theDetails},
+        {{"--start", "1", "a.retime"},
+         "Error: No retime output range end set\n\n" + theSynopsis + theDetails},
         {{"--start", "1", "--frameround"}, "Error: No retime output range end set\n\n"},
         {{"--start", "1", "--end", "4"}, theSynopsis + theDetails},
         {{"--start", "x", "--end", "4"}, "Start 'x' is not a frame number\n" + theSynopsis},
@@ -544,4 +552,292 @@ TEST_F(RetimeProgram, FlowmoticMotionBlurAveragesTheSamples)
     while (dirent *e = readdir(dir))
         EXPECT_EQ(std::string(e->d_name).find("_tmp"), std::string::npos) << e->d_name;
     closedir(dir);
+}
+
+namespace
+{
+// The names in the folder that hold the part (but the test's own "tmp"
+// folder).
+std::vector<std::string>
+namesWith(const std::string &dir, const std::string &part)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(dir.c_str()))
+    {
+        while (dirent *e = readdir(d))
+            if (std::string(e->d_name).find(part) != std::string::npos &&
+                std::string(e->d_name) != "tmp")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Sets the file's modification time that many seconds from now.
+void
+dateFile(const std::string &path, int seconds)
+{
+    struct timespec times[2];
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec += seconds;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+} // namespace
+
+// A vector file damaged after it was written (a value that is not finite
+// or far beyond the frame) is measured again with a warning naming it: the
+// frames come out as from the sound file, and nothing crashes.
+TEST_F(RetimeProgram, DamagedVectorFilesAreMeasuredAgain)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(4);
+    const std::vector<std::string> args = {"--start", "1", "--end", "7", "--curve",
+                                           "constant 1@1 linear 4@7 constant",
+                                           "--flowmotic", "2", "0", "v.$F4.dat"};
+    VRResult r = retime(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::vector<uint16_t>> sound;
+    for (int f = 1; f <= 7; ++f)
+        sound.push_back(readFile(frameName("out", f)));
+    const std::string file = myDir + "/v.0002.dat";
+    std::ifstream in(file, std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The first vector of the earlier frame: after the header, the frame's
+    // name and its times.
+    const size_t first = good.find('\0', 80) + 1 + 28;
+    const float values[] = {INFINITY, -INFINITY, NAN, 1e30f};
+    for (float value : values)
+        for (size_t at : {first, first + 4 * 4 * 9 + 4})
+        {
+            SCOPED_TRACE(std::to_string(value) + " at " + std::to_string(at));
+            std::string bad = good;
+            uint32_t bits;
+            memcpy(&bits, &value, 4);
+            for (int i = 0; i < 4; ++i)
+                bad[at + size_t(i)] = char(bits >> (24 - 8 * i));
+            writeFile("v.0002.dat", bad);
+            r = retime(args);
+            ASSERT_EQ(r.status, 0) << r.output;
+            EXPECT_NE(r.output.find("Warning: the vector file v.0002.dat is damaged; frames 2 "
+                                    "and 3 are analysed again\n"),
+                      std::string::npos)
+                << r.output;
+            for (int f = 1; f <= 7; ++f)
+                EXPECT_EQ(readFile(frameName("out", f)), sound[size_t(f - 1)]) << f;
+        }
+}
+
+// Two sequences of one size through one vector path: the second does not
+// take the first one's vectors, but gives the frames of its own.
+TEST_F(RetimeProgram, EachSequenceHasItsOwnVectors)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(5);
+    // Sequence b holds the frames of in shifted by one.
+    for (int f = 1; f <= 4; ++f)
+    {
+        std::ifstream from(myDir + "/" + frameName("in", f + 1), std::ios::binary);
+        std::ofstream(myDir + "/" + frameName("b", f), std::ios::binary) << from.rdbuf();
+    }
+    auto retimeOf = [&](const char *input, const char *output, const char *vectors) {
+        return run(theRetime, {"--start", "1", "--end", "7", "--inputframes", input,
+                               "--outputframes", output, "--curve",
+                               "constant 1@1 linear 4@7 constant", "--flowmotic", "2", "0",
+                               vectors});
+    };
+    VRResult r = retimeOf("b.$F4.tif", "own.$F4.tif", "own.$F4.dat");
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = retimeOf("in.$F4.tif", "a.$F4.tif", "vectors.$F4.dat");
+    ASSERT_EQ(r.status, 0) << r.output;
+    // Older than the vectors: only the names tell the sequences apart.
+    for (int f = 1; f <= 4; ++f)
+        dateFile(myDir + "/" + frameName("b", f), -3600);
+    r = retimeOf("b.$F4.tif", "bo.$F4.tif", "vectors.$F4.dat");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Warning: the vector file vectors.0001.dat was made from other or "
+                            "older source frames"),
+              std::string::npos)
+        << r.output;
+    for (int f = 1; f <= 7; ++f)
+        EXPECT_EQ(readFile(frameName("bo", f)), readFile(frameName("own", f))) << f;
+    EXPECT_NE(readFile(frameName("bo", 2)), readFile(frameName("a", 2)));
+
+    // A source frame changed after its vectors were written.
+    dateFile(myDir + "/" + frameName("b", 3), 3600);
+    r = retimeOf("b.$F4.tif", "bo.$F4.tif", "vectors.$F4.dat");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Warning: the vector file vectors.0002.dat was made"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("Warning: the vector file vectors.0003.dat was made"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("vectors.0001.dat was made"), std::string::npos) << r.output;
+}
+
+// A hang-up, interrupt or terminate signal in the middle of a retime: the
+// program exits with 128 + the signal and leaves no reserved name, device
+// temporary or partial sum behind; the frames it wrote are whole. A rerun
+// removes what a killed run left of its frames.
+TEST_F(RetimeProgram, SignalsLeaveNoPartialFiles)
+{
+    myWidth = 120;
+    myHeight = 90;
+    writeSources(24);
+    const std::vector<std::string> blur = {"--start", "1", "--end", "47", "--curve",
+                                           "constant 1@1 linear 24@47 constant", "--flowmotic",
+                                           "2", "0", "v.$F4.dat", "--motionblur", "90", "180"};
+    VRResult r = retime(blur);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(namesWith(myDir, "tmp"), std::vector<std::string>{}) << r.output;
+    const std::vector<std::string> rounding = {"--start", "1", "--end", "2000", "--curve",
+                                               "constant 1@1 linear 24@2000 constant",
+                                               "--frameround"};
+    const struct
+    {
+        const std::vector<std::string> *args;
+        const char *trigger;
+    } modes[] = {{&rounding, "Interpolating output frame 1 of"},
+                 {&blur, "Interpolating from source frame 2 of"}};
+    for (const auto &mode : modes)
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        {
+            SCOPED_TRACE(std::string(mode.trigger) + " " + std::to_string(sig));
+            for (const std::string &name : namesWith(myDir, "out."))
+                std::remove((myDir + "/" + name).c_str());
+            std::vector<std::string> args = {"--inputframes", "in.$F4.tif", "--outputframes",
+                                             "out.$F4.tif"};
+            args.insert(args.end(), mode.args->begin(), mode.args->end());
+            r = run(theRetime, args, {}, sig, mode.trigger);
+            EXPECT_EQ(r.status, 128 + sig) << r.output;
+            EXPECT_EQ(namesWith(myDir, "tmp"), std::vector<std::string>{}) << r.output;
+            const std::vector<std::string> written = namesWith(myDir, "out.");
+            EXPECT_LT(written.size(), mode.args == &rounding ? 2000u : 47u);
+            for (const std::string &name : written)
+                EXPECT_FALSE(readFile(name).empty()) << name;
+        }
+
+    // What a run killed outright left: reserved and device temporaries of
+    // its frames and partial sums, older than the rerun. Names of other
+    // files stay.
+    const std::vector<std::string> left = {"tmp.ab12cd.out.0006.tif",
+                                           ".tmp.ab12cd.out.0006.tif.zz99yy", "out.0005.tif_tmp3",
+                                           "tmp.qq12cd.out.0005.tif_tmp3"};
+    const std::vector<std::string> kept = {"tmp.ab12cd.other.tif", "out.0005.tif_tmpx",
+                                           "tmp.ab12cd.out.0099.tif"};
+    for (const std::string &name : left)
+    {
+        writeFile(name, "left");
+        dateFile(myDir + "/" + name, -3600);
+    }
+    for (const std::string &name : kept)
+    {
+        writeFile(name, "kept");
+        dateFile(myDir + "/" + name, -3600);
+    }
+    r = retime({"--start", "1", "--end", "9", "--frameround"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesWith(myDir, "tmp"), expected);
+}
+
+// The retime curve in the braced form of parameter values and in the stream
+// form, through --curve and through the "retime" statement of a .retime
+// file, gives the same frames.
+TEST_F(RetimeProgram, BracedAndStreamCurvesGiveTheSameFrames)
+{
+    writeSources(5);
+    const std::string stream = "constant 1@1 linear 5@9 constant";
+    const std::string braced = "\"float\" \"constant\" {{1} {1}} \"linear\" {{9} {5}} \"constant\"";
+    VRResult r = run(theRetime, {"--start", "1", "--end", "9", "--inputframes", "in.$F4.tif",
+                                 "--outputframes", "s.$F4.tif", "--frameavg", "--curve", stream});
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = run(theRetime, {"--start", "1", "--end", "9", "--inputframes", "in.$F4.tif",
+                        "--outputframes", "b.$F4.tif", "--frameavg", "--curve", braced});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(isProgressOf(r.output, 1, 9)) << r.output;
+    writeFile("braced.retime", "// retime: \"float\" in a comment\n"
+                               "input.path.file_id: \"in.$F4.tif\";\n"
+                               "output.path.file_id: \"f.$F4.tif\";\n"
+                               "operation: frame_averaging;\n"
+                               "retime: " + braced + ";\n");
+    r = run(theRetime, {"--start", "1", "--end", "9", "braced.retime"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    for (int f = 1; f <= 9; ++f)
+    {
+        const std::vector<uint16_t> want = readFile(frameName("s", f));
+        ASSERT_FALSE(want.empty()) << f;
+        EXPECT_EQ(readFile(frameName("b", f)), want) << f;
+        EXPECT_EQ(readFile(frameName("f", f)), want) << f;
+    }
+    EXPECT_NE(readFile(frameName("s", 2)), readFile(frameName("s", 3)));
+}
+
+// A curve that runs backwards gives the frames of the forward curve in
+// reverse order, in every mode.
+TEST_F(RetimeProgram, BackwardCurvesReverseTheFrames)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(5);
+    const std::vector<std::vector<std::string>> modes = {
+        {"--frameavg"}, {"--frameround"}, {"--flowmotic", "2", "0", "v.$F4.dat"}};
+    for (const std::vector<std::string> &mode : modes)
+    {
+        SCOPED_TRACE(mode[0]);
+        for (const char *direction : {"fw", "bw"})
+        {
+            std::vector<std::string> args = {
+                "--start", "1", "--end", "9", "--inputframes", "in.$F4.tif", "--outputframes",
+                std::string(direction) + ".$F4.tif", "--curve",
+                direction[0] == 'f' ? "constant 1@1 linear 5@9 constant"
+                                    : "constant 5@1 linear 1@9 constant"};
+            args.insert(args.end(), mode.begin(), mode.end());
+            VRResult r = run(theRetime, args);
+            ASSERT_EQ(r.status, 0) << r.output;
+        }
+        for (int f = 1; f <= 9; ++f)
+        {
+            const std::vector<uint16_t> forward = readFile(frameName("fw", 10 - f));
+            ASSERT_FALSE(forward.empty()) << f;
+            EXPECT_EQ(readFile(frameName("bw", f)), forward) << f;
+        }
+        EXPECT_NE(readFile(frameName("bw", 1)), readFile(frameName("bw", 3)));
+    }
+}
+
+// Frames of different sizes in the source range are refused by every mode
+// before anything is written, naming both files and sizes.
+TEST_F(RetimeProgram, FramesOfDifferentSizesAreRefused)
+{
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(3);
+    myWidth = 50;
+    myHeight = 30;
+    writeSources(4);
+    myWidth = 53;
+    myHeight = 37;
+    writeSources(3);
+    const std::vector<std::vector<std::string>> modes = {
+        {"--frameavg"}, {"--frameround"}, {"--flowmotic", "2", "0", "v.$F4.dat"}};
+    for (const std::vector<std::string> &mode : modes)
+    {
+        std::vector<std::string> args = {"--start", "1", "--end", "7", "--curve",
+                                         "constant 1@1 linear 4@7 constant"};
+        args.insert(args.end(), mode.begin(), mode.end());
+        VRResult r = retime(args);
+        EXPECT_EQ(r.status, 1) << mode[0];
+        EXPECT_EQ(r.output, "failed because : 'The images in.0001.tif (53x37) and in.0004.tif "
+                            "(50x30) have different sizes'\n")
+            << mode[0];
+        EXPECT_TRUE(namesWith(myDir, "out.").empty()) << mode[0];
+        EXPECT_TRUE(namesWith(myDir, ".dat").empty()) << mode[0];
+    }
+    // A range that stays among frames of one size retimes.
+    VRResult r = retime({"--start", "1", "--end", "3", "--frameround"});
+    EXPECT_EQ(r.status, 0) << r.output;
 }

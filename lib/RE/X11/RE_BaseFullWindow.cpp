@@ -2,6 +2,7 @@
 
 #include "OS_Printf.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
@@ -103,7 +104,7 @@ RE_BaseFullWindow::setWMText(Window window, const char *text, bool icon)
 }
 
 void
-RE_BaseFullWindow::setWMProperties(Window window, int xscreen, XSizeHints &hints)
+RE_BaseFullWindow::setWMProperties(Window window, int xscreen, RE_XSizeHints *sizeHints)
 {
     Display *dpy = display();
     RE_Server *server = RE_Server::get();
@@ -142,7 +143,8 @@ RE_BaseFullWindow::setWMProperties(Window window, int xscreen, XSizeHints &hints
     XClassHint classHint;
     classHint.res_name = name;
     classHint.res_class = name;
-    XSetWMProperties(dpy, window, nullptr, nullptr, nullptr, 0, &hints, &wm, &classHint);
+    XSetWMProperties(dpy, window, nullptr, nullptr, nullptr, 0, RE_xlib(sizeHints), &wm,
+                     &classHint);
 }
 
 // ---------------------------------------------------------------------------
@@ -312,7 +314,7 @@ RE_BaseFullWindow::createXWindow()
         attributes.cursor = cursor;
         mask |= CWOverrideRedirect | CWSaveUnder | CWCursor;
     }
-    if (XStandardColormap *map = server->getColormap(xscreen))
+    if (XStandardColormap *map = RE_xlib(server->getColormap(xscreen)))
     {
         attributes.colormap = map->colormap;
         mask |= CWColormap;
@@ -320,7 +322,7 @@ RE_BaseFullWindow::createXWindow()
 
     int x = myX, y = myY, width = myWidth, height = myHeight;
     toRootCoords(x, y, width, height);
-    XVisualInfo *visual = server->getVisualInfo(xscreen);
+    XVisualInfo *visual = RE_xlib(server->getVisualInfo(xscreen));
     Window window = 0;
     // X refuses a window without area (and reports it only later).
     if (visual && width > 0 && height > 0 && width <= 65535 && height <= 65535)
@@ -353,7 +355,7 @@ RE_BaseFullWindow::createXWindow()
         hints.max_width = myMaxWidth;
         hints.max_height = myMaxHeight;
     }
-    setWMProperties(window, xscreen, hints);
+    setWMProperties(window, xscreen, RE_handle(&hints));
 }
 
 void

@@ -2,8 +2,7 @@
 #define RE_BaseFullWindow_h
 
 #include "RE_Window.h"
-
-#include <X11/Xutil.h>
+#include "RE_XTypes.h"
 
 #include <vector>
 
@@ -95,10 +94,10 @@ public:
     // A window-manager name (icon false) or icon name (icon true) of an X
     // window; null counts as "". A text that cannot be converted leaves
     // the name as it was.
-    static void setWMText(Window window, const char *text, bool icon);
+    static void setWMText(RE_XID window, const char *text, bool icon);
     // The icon, the protocols WM_DELETE_WINDOW and _WM_QUIT_APP, empty
     // names and the WM hints, class hint "Vonk" and the size hints given.
-    static void setWMProperties(Window window, int xscreen, XSizeHints &hints);
+    static void setWMProperties(RE_XID window, int xscreen, RE_XSizeHints *sizeHints);
 
 private:
     void fitToSizeLimits();

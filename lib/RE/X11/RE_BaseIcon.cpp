@@ -7,6 +7,7 @@
 #include "RE_DisplayImg.h"
 #include "RE_Icon.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 #include "UT_CharString.h"
 
 #include <cstdint>
@@ -52,14 +53,14 @@ public:
     TempWindow(RE_Server &server, int screen)
     {
         myDisplay = server.getDisplay();
-        XVisualInfo *visual = server.getVisualInfo(screen);
+        XVisualInfo *visual = RE_xlib(server.getVisualInfo(screen));
         if (!myDisplay || !visual)
             return;
         Window root = RootWindow(myDisplay, screen);
         XSetWindowAttributes attributes;
         attributes.border_pixel = 0;
         attributes.background_pixmap = None;
-        if (XStandardColormap *map = server.getColormap(screen))
+        if (XStandardColormap *map = RE_xlib(server.getColormap(screen)))
             attributes.colormap = map->colormap;
         else if (visual->visual == DefaultVisual(myDisplay, screen))
             attributes.colormap = DefaultColormap(myDisplay, screen);

@@ -1,9 +1,8 @@
 #ifndef RE_BaseIcon_h
 #define RE_BaseIcon_h
 
+#include "RE_XTypes.h"
 #include "UT_Color.h"
-
-#include <X11/Xlib.h>
 
 #include <vector>
 
@@ -56,7 +55,7 @@ public:
 
     // The window-manager icon of that name (key colour magenta): its pixmap
     // and mask of the X screen; false when there is no such icon.
-    static bool lookupWindowIcon(const char *name, int xscreen, Pixmap &pixmap, Pixmap &mask);
+    static bool lookupWindowIcon(const char *name, int xscreen, RE_XID &pixmap, RE_XID &mask);
 
     // Whether an icon name may be joined to "Icons/": not absolute, no ".."
     // component and no control character.
@@ -66,9 +65,9 @@ public:
 
     // Of an X screen (-1 the display's default one); 0 for a screen beyond
     // the lists.
-    Pixmap getPixmap(int screen) const;
-    Pixmap getMask(int screen) const;
-    Pixmap getHalfMask(int screen) const;
+    RE_XID getPixmap(int screen) const;
+    RE_XID getMask(int screen) const;
+    RE_XID getHalfMask(int screen) const;
     int getWidth() const { return myWidth; }
     int getHeight() const { return myHeight; }
 
@@ -80,15 +79,15 @@ public:
 private:
     // Makes the pixmap, mask and half mask of a screen from a display image
     // on the drawable.
-    bool makePixmaps(int screen, Drawable drawable, RE_BaseDisplayImg *image,
+    bool makePixmaps(int screen, RE_XID drawable, RE_BaseDisplayImg *image,
                      const UT_Color &key);
     // Grows the three lists to hold the screen.
     void reserveScreen(int screen);
-    Pixmap pick(const std::vector<Pixmap> &list, int screen) const;
+    RE_XID pick(const std::vector<RE_XID> &list, int screen) const;
 
-    std::vector<Pixmap> myPixmaps;
-    std::vector<Pixmap> myMasks;
-    std::vector<Pixmap> myHalfMasks;
+    std::vector<RE_XID> myPixmaps;
+    std::vector<RE_XID> myMasks;
+    std::vector<RE_XID> myHalfMasks;
     int myWidth = 0;
     int myHeight = 0;
 };

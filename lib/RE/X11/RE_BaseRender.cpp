@@ -6,6 +6,7 @@
 #include "RE_DisplayImg.h"
 #include "RE_Font.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 #include "UT_String.h"
 
 #include <X11/extensions/XShm.h>
@@ -19,7 +20,22 @@
 #include <set>
 
 namespace {
-Status (*theAllocColor)(Display *, Colormap, XColor *) = XAllocColor;
+bool
+allocColor(Display *display, Colormap colormap, unsigned short red, unsigned short green,
+           unsigned short blue, unsigned long &pixel)
+{
+    XColor cell{};
+    cell.red = red;
+    cell.green = green;
+    cell.blue = blue;
+    cell.flags = DoRed | DoGreen | DoBlue;
+    if (!XAllocColor(display, colormap, &cell))
+        return false;
+    pixel = cell.pixel;
+    return true;
+}
+
+RE_BaseRender::AllocColorHook theAllocColor = allocColor;
 bool theIgnoreStandardColormap = false;
 
 const char *const theSource = "lib/RE/X11/X11_Render";
@@ -30,6 +46,18 @@ clamp16(long long v)
     return short(std::min<long long>(std::max<long long>(v, -32768), 32767));
 }
 
+std::vector<XPoint>
+toXPoints(const std::vector<RE_BaseRender::Vertex> &vertices)
+{
+    std::vector<XPoint> points(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i)
+    {
+        points[i].x = vertices[i].x;
+        points[i].y = vertices[i].y;
+    }
+    return points;
+}
+
 unsigned short
 clampSize(long long v)
 {
@@ -38,9 +66,9 @@ clampSize(long long v)
 } // namespace
 
 void
-RE_BaseRender::setAllocColorHook(Status (*hook)(Display *, Colormap, XColor *))
+RE_BaseRender::setAllocColorHook(AllocColorHook hook)
 {
-    theAllocColor = hook ? hook : XAllocColor;
+    theAllocColor = hook ? hook : allocColor;
 }
 
 void
@@ -408,7 +436,7 @@ RE_BaseRender::colorToPixel(const UT_Color &color)
         UT_Color rgb = color;
         rgb.setType(UT_Color::RGB);
         rgb.clamp();
-        const XStandardColormap &m = *myColormap;
+        const XStandardColormap &m = *RE_xlib(myColormap);
         return m.base_pixel + (unsigned long)(rgb[0] * m.red_max + 0.5) * m.red_mult +
                (unsigned long)(rgb[1] * m.green_max + 0.5) * m.green_mult +
                (unsigned long)(rgb[2] * m.blue_max + 0.5) * m.blue_mult;
@@ -431,15 +459,11 @@ RE_BaseRender::colorToPixel(const UT_Color &color)
     UT_Color rgb = color;
     rgb.setType(UT_Color::RGB);
     rgb.clamp();
-    XColor cell{};
-    cell.red = static_cast<unsigned short>(rgb[0] * 65535);
-    cell.green = static_cast<unsigned short>(rgb[1] * 65535);
-    cell.blue = static_cast<unsigned short>(rgb[2] * 65535);
-    cell.flags = DoRed | DoGreen | DoBlue;
-    unsigned long pixel;
-    if (theAllocColor(myDisplay, DefaultColormap(myDisplay, screen), &cell))
-        pixel = cell.pixel;
-    else
+    unsigned long pixel = 0;
+    if (!theAllocColor(myDisplay, DefaultColormap(myDisplay, screen),
+                       static_cast<unsigned short>(rgb[0] * 65535),
+                       static_cast<unsigned short>(rgb[1] * 65535),
+                       static_cast<unsigned short>(rgb[2] * 65535), pixel))
     {
         // Reported once: the colour is cached with the nearest cell already
         // allocated (black when there is none yet).
@@ -733,7 +757,7 @@ RE_BaseRender::fillArcI(int x, int y, int rx, int ry, float start, float extent)
 void
 RE_BaseRender::vertexI(int x, int y)
 {
-    XPoint p;
+    Vertex p;
     p.x = clamp16((long long)x + myOriginX);
     p.y = clamp16((long long)y + myOriginY);
     myVertices.push_back(p);
@@ -749,8 +773,11 @@ void
 RE_BaseRender::endLine()
 {
     if (myGC && !myVertices.empty())
-        XDrawLines(myDisplay, myDrawable, myGC, myVertices.data(), int(myVertices.size()),
+    {
+        std::vector<XPoint> points = toXPoints(myVertices);
+        XDrawLines(myDisplay, myDrawable, myGC, points.data(), int(points.size()),
                    CoordModeOrigin);
+    }
     myVertices.clear();
     myInLine = false;
 }
@@ -782,11 +809,12 @@ RE_BaseRender::endPolygon()
     if (!myVertices.empty())
     {
         myVertices.push_back(myVertices.front());
+        std::vector<XPoint> points = toXPoints(myVertices);
         if (myGC && myFilled)
-            XFillPolygon(myDisplay, myDrawable, myGC, myVertices.data(), int(myVertices.size()),
-                         Complex, CoordModeOrigin);
+            XFillPolygon(myDisplay, myDrawable, myGC, points.data(), int(points.size()), Complex,
+                         CoordModeOrigin);
         else if (myGC)
-            XDrawLines(myDisplay, myDrawable, myGC, myVertices.data(), int(myVertices.size()),
+            XDrawLines(myDisplay, myDrawable, myGC, points.data(), int(points.size()),
                        CoordModeOrigin);
         myVertices.clear();
     }
@@ -794,7 +822,7 @@ RE_BaseRender::endPolygon()
 }
 
 void
-RE_BaseRender::flattenBezier(const std::vector<XPoint> &controls, std::vector<XPoint> &out)
+RE_BaseRender::flattenBezier(const std::vector<Vertex> &controls, std::vector<Vertex> &out)
 {
     struct Seg
     {
@@ -828,7 +856,7 @@ RE_BaseRender::flattenBezier(const std::vector<XPoint> &controls, std::vector<XP
             // A depth cap ends the halving of degenerate segments.
             if ((std::llabs(c1) <= len && std::llabs(c2) <= len) || t.depth >= 32)
             {
-                XPoint p;
+                Vertex p;
                 p.x = short(t.x[1]);
                 p.y = short(t.y[1]);
                 out.push_back(p);
@@ -870,10 +898,14 @@ RE_BaseRender::flattenBezier(const std::vector<XPoint> &controls, std::vector<XP
 void
 RE_BaseRender::endBezier()
 {
-    std::vector<XPoint> out;
+    std::vector<Vertex> out;
     flattenBezier(myVertices, out);
     if (myGC && !out.empty())
-        XDrawLines(myDisplay, myDrawable, myGC, out.data(), int(out.size()), CoordModeOrigin);
+    {
+        std::vector<XPoint> points = toXPoints(out);
+        XDrawLines(myDisplay, myDrawable, myGC, points.data(), int(points.size()),
+                   CoordModeOrigin);
+    }
     myVertices.clear();
     myInPolygon = false;
 }

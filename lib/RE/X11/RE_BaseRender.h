@@ -3,10 +3,8 @@
 
 #include "MSG_Address.h"
 #include "RE_Rect.h"
+#include "RE_XTypes.h"
 #include "UT_Color.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <deque>
 #include <map>
@@ -91,8 +89,8 @@ public:
     bool isDrawing() const { return myGC && (myWindow || myOverlay); }
     bool isOverlay() const { return myGC && myOverlay; }
     RE_BaseWindow *getWindow() const { return myWindow; }
-    Drawable getDrawable() const { return myDrawable; }
-    Pixmap getPickPixmap() const { return myPickPixmap; }
+    RE_XID getDrawable() const { return myDrawable; }
+    RE_XID getPickPixmap() const { return myPickPixmap; }
 
     void drawLineI(int x1, int y1, int x2, int y2);
     void drawRectI(int x, int y, int width, int height);
@@ -148,21 +146,32 @@ public:
     unsigned long colorToPixel(const UT_Color &color);
 
     // The flattened points of a chain of cubic segments (P0..P3, P3..P6, ...).
-    static void flattenBezier(const std::vector<XPoint> &controls, std::vector<XPoint> &out);
+    // A vertex as X takes it: window coordinates clamped to 16 bits.
+    struct Vertex
+    {
+        short x;
+        short y;
+    };
+    static void flattenBezier(const std::vector<Vertex> &controls, std::vector<Vertex> &out);
     // The first non-zero pixel found in rings around the centre of a
     // row-major width x height array; 0 when none.
     static unsigned long searchPick(const unsigned long *pixels, int width, int height);
 
     // Test hooks: the colormap cell allocation (null restores XAllocColor),
-    // and a switch that ignores the standard colormaps.
-    static void setAllocColorHook(Status (*hook)(Display *, Colormap, XColor *));
+    // and a switch that ignores the standard colormaps. The hook gets the
+    // 16-bit red, green and blue of the cell and sets its pixel; false when
+    // no cell could be had.
+    typedef bool (*AllocColorHook)(Display *display, RE_XID colormap, unsigned short red,
+                                   unsigned short green, unsigned short blue,
+                                   unsigned long &pixel);
+    static void setAllocColorHook(AllocColorHook hook);
     static void setIgnoreStandardColormap(bool on);
 
 protected:
     int clampCoord(long long v) const;
 
 private:
-    bool startPass(Drawable drawable, unsigned long fgPixel, bool xorMode, bool inferiors,
+    bool startPass(RE_XID drawable, unsigned long fgPixel, bool xorMode, bool inferiors,
                    const RE_Rect &clip);
     void finishPass();
     void applyState();
@@ -175,7 +184,7 @@ private:
 
     RE_BaseWindow *myWindow = nullptr;
     Display *myDisplay = nullptr;
-    Drawable myDrawable = 0;
+    RE_XID myDrawable = 0;
     GC myGC = nullptr;
     std::deque<std::pair<int, int>> myOrigins;
     int myOriginX = 0;
@@ -186,13 +195,13 @@ private:
     bool myInPolygon = false;
     bool myFilled = false;
     bool myNeedSync = false;
-    std::vector<XPoint> myVertices;
+    std::vector<Vertex> myVertices;
     std::deque<RE_Rect> myClips;
     std::deque<int> myLineStyles;
     std::deque<int> myLineWidths;
     std::deque<unsigned long> myColors;
     UT_Color myColor;
-    XStandardColormap *myColormap = nullptr;
+    RE_XColormapInfo *myColormap = nullptr;
     int myScreen = -1;
 
     struct ColorLess
@@ -201,7 +210,7 @@ private:
     };
     std::vector<std::map<UT_Color, unsigned long, ColorLess>> myPixelCaches;
 
-    Pixmap myPickPixmap = 0;
+    RE_XID myPickPixmap = 0;
     int myPickScreen = -1;
     int myPickWidth = 0;
     int myPickHeight = 0;

@@ -3,6 +3,7 @@
 #include "OS_Printf.h"
 #include "RE_Server.h"
 #include "RE_Window.h"
+#include "RE_XLib.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -3,8 +3,7 @@
 
 #include "RE_Point.h"
 #include "RE_Rect.h"
-
-#include <X11/Xlib.h>
+#include "RE_XTypes.h"
 
 class RE_Window;
 
@@ -47,7 +46,7 @@ public:
     virtual void show();
     virtual void hide();
     // What drawing goes to: the X window here.
-    virtual Drawable getDrawable();
+    virtual RE_XID getDrawable();
     virtual void swapBuffers(GC gc);
     virtual void updateTransients();
     // Told of a new geometry before it is applied.
@@ -61,7 +60,7 @@ public:
     virtual void toRootCoords(int &x, int &y, int &width, int &height);
 
     RE_Window *getParent() const { return myParent; }
-    Window getXWindow() const { return myXWindow; }
+    RE_XID getXWindow() const { return myXWindow; }
     int getCursor() const { return myCursor; }
     // Stores a different number and applies it to an existing X window.
     void setCursor(int number);
@@ -71,8 +70,8 @@ public:
 
     // The X cursor last defined on the X window by the server (None: the
     // parent's shows).
-    Cursor getShownCursor() const { return myShownCursor; }
-    void noteShownCursor(Cursor cursor) { myShownCursor = cursor; }
+    RE_XID getShownCursor() const { return myShownCursor; }
+    void noteShownCursor(RE_XID cursor) { myShownCursor = cursor; }
 
     void getGeometry(RE_Rect &rect) const;
     // The X window exists and is viewable (mapped with all its ancestors).
@@ -80,7 +79,7 @@ public:
     // The ancestor of the X window whose parent is the root: the window
     // manager's frame of a managed window, the window itself when it sits
     // on the root; 0 without an X window.
-    Window getFrameWindow() const;
+    RE_XID getFrameWindow() const;
     void getCorners(RE_Point &topLeft, RE_Point &bottomRight) const;
     void getSize(int &width, int &height) const;
 
@@ -96,15 +95,15 @@ public:
 protected:
     // The server's display, null without a server.
     static Display *display();
-    void setXWindow(Window window) { myXWindow = window; }
+    void setXWindow(RE_XID window) { myXWindow = window; }
     // Writes the WM_STATE property (format 32, two values: state and 0).
     void setWMState(long state);
 
 private:
     RE_Window *myParent;
-    Window myXWindow = 0;
+    RE_XID myXWindow = 0;
     int myCursor = -1;
-    Cursor myShownCursor = None;
+    RE_XID myShownCursor = 0;
 };
 
 #endif

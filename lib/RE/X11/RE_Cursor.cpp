@@ -4,6 +4,7 @@
 #include "PI_PathCache.h"
 #include "RE_CursorFile.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 #include "UT_CharString.h"
 
 #include <cstring>

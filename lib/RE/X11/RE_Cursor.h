@@ -1,9 +1,8 @@
 #ifndef RE_Cursor_h
 #define RE_Cursor_h
 
+#include "RE_XTypes.h"
 #include "UT_Color.h"
-
-#include <X11/Xlib.h>
 
 #include <vector>
 
@@ -45,7 +44,7 @@ public:
     RE_Cursor &operator=(const RE_Cursor &) = delete;
 
     // The X cursor, made on the first call; 0 when it cannot be made.
-    Cursor getCursor();
+    RE_XID getCursor();
     int getNumber() const { return myNumber; }
 
     // Takes the bitmap and mask from the files (a null path or a file that
@@ -67,12 +66,12 @@ private:
     int myNumber;
     const unsigned char *myBits = nullptr;
     const unsigned char *myMask = nullptr;
-    Pixmap myBitsPixmap = 0;
-    Pixmap myMaskPixmap = 0;
+    RE_XID myBitsPixmap = 0;
+    RE_XID myMaskPixmap = 0;
     bool myOwnsBits = false;
     bool myOwnsMask = false;
     int myScreen;
-    Cursor myCursor = 0;
+    RE_XID myCursor = 0;
     bool myTried = false;
 
     int myWidth = 0;

@@ -1,6 +1,7 @@
 #include "RE_DblBfrWindow.h"
 
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 RE_DblBfrWindow::RE_DblBfrWindow(const MSG_Address &owner, RE_Window *parent)
     : RE_Window(owner, parent)
@@ -36,7 +37,7 @@ RE_DblBfrWindow::getDrawable()
     if (myDoubleBuffer && !myBackPixmap && dpy && getXWindow())
     {
         RE_Server *server = RE_Server::get();
-        XVisualInfo *visual = server ? server->getVisualInfo(getXScreen()) : nullptr;
+        XVisualInfo *visual = server ? RE_xlib(server->getVisualInfo(getXScreen())) : nullptr;
         int x, y, w, h;
         getGeometry(x, y, w, h);
         if (visual && w > 0 && h > 0)

@@ -18,7 +18,7 @@ public:
     // The back pixmap (made at the window's size when missing); the window
     // itself with double buffering off or when no pixmap can be made. Every
     // call starts a new frame: the pixmap is no longer complete.
-    Drawable getDrawable() override;
+    RE_XID getDrawable() override;
     // Copies the whole pixmap to the window; the pixmap is then complete.
     void swapBuffers(GC gc) override;
     // Drops a pixmap of another size; the pixmap is no longer complete.
@@ -29,13 +29,13 @@ public:
     // Off frees the pixmap.
     void setDoubleBuffer(bool on);
     bool isDoubleBuffered() const { return myDoubleBuffer; }
-    Pixmap getBackPixmap() const { return myBackPixmap; }
+    RE_XID getBackPixmap() const { return myBackPixmap; }
     bool isBackValid() const { return myBackValid; }
 
 private:
     void freeBackPixmap();
 
-    Pixmap myBackPixmap = 0;
+    RE_XID myBackPixmap = 0;
     int myPixmapWidth = 0;
     int myPixmapHeight = 0;
     bool myBackValid = false;

@@ -1,10 +1,11 @@
 #include "RE_DispImgIO.h"
 
+#include "PI_HostFunctions.h"
 #include "PI_ImageReader.h"
 #include "PI_PluginMgr.h"
 #include "RE_DisplayImg.h"
+#include "RE_XLib.h"
 #include "UT_ErrorMgr.h"
-#include "PI_HostFunctions.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include "OS_Printf.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -11,7 +12,13 @@
 #include <cstring>
 
 namespace {
-Bool (*theAttach)(Display *, XShmSegmentInfo *) = XShmAttach;
+bool
+attachSegment(Display *display, XShmSegmentInfo *info)
+{
+    return XShmAttach(display, info);
+}
+
+RE_BaseDisplayImg::AttachHook theAttach = nullptr;
 // Set by the temporary error handler when the server refuses the attach.
 bool theAttachFailed = false;
 
@@ -52,9 +59,9 @@ imageBytes(int width, int height, size_t &bytes)
 } // namespace
 
 void
-RE_BaseDisplayImg::setAttachHook(Bool (*hook)(Display *, XShmSegmentInfo *))
+RE_BaseDisplayImg::setAttachHook(AttachHook hook)
 {
-    theAttach = hook ? hook : XShmAttach;
+    theAttach = hook;
 }
 
 bool
@@ -92,6 +99,17 @@ RE_BaseDisplayImg::computeOffsets(unsigned long red, unsigned long green, unsign
     return ok;
 }
 
+struct RE_BaseDisplayImg::Segment
+{
+    XShmSegmentInfo info;
+};
+
+int
+RE_BaseDisplayImg::getShmId() const
+{
+    return myShared && mySegment ? mySegment->info.shmid : -1;
+}
+
 RE_BaseDisplayImg *
 RE_BaseDisplayImg::create(int width, int height, int screen)
 {
@@ -113,10 +131,6 @@ RE_BaseDisplayImg::create(int width, int height, const RE_BaseDisplayImg *like)
 RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int screen)
     : myWidth(width), myHeight(height), myScreen(screen)
 {
-    mySegment.shmseg = 0;
-    mySegment.shmid = -1;
-    mySegment.shmaddr = nullptr;
-    mySegment.readOnly = False;
 
     RE_Server *server = RE_Server::get();
     Display *display = server ? server->getDisplay() : nullptr;
@@ -124,14 +138,14 @@ RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int screen)
         return;
     if (myScreen >= server->getNumXScreens())
         myScreen = server->getNumXScreens() - 1;
-    XVisualInfo *info = server->getVisualInfo(myScreen);
+    XVisualInfo *info = RE_xlib(server->getVisualInfo(myScreen));
     size_t bytes = 0;
     if (!info || !imageBytes(width, height, bytes))
         return;
     myBytesPerPixel = 4;
 
     if (server->hasSharedMemory())
-        createShared(display, info->visual, info->depth);
+        createShared(display, myScreen);
 
     if (!myImage)
     {
@@ -162,12 +176,23 @@ RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int screen)
 }
 
 void
-RE_BaseDisplayImg::createShared(Display *display, Visual *visual, int depth)
+RE_BaseDisplayImg::createShared(Display *display, int xscreen)
 {
-    myImage = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, &mySegment,
-                              unsigned(myWidth), unsigned(myHeight));
+    XVisualInfo *info = RE_xlib(RE_Server::get()->getVisualInfo(xscreen));
+    mySegment = new Segment;
+    XShmSegmentInfo &segment = mySegment->info;
+    segment.shmseg = 0;
+    segment.shmid = -1;
+    segment.shmaddr = nullptr;
+    segment.readOnly = False;
+    myImage = XShmCreateImage(display, info->visual, unsigned(info->depth), ZPixmap, nullptr,
+                              &segment, unsigned(myWidth), unsigned(myHeight));
     if (!myImage)
+    {
+        delete mySegment;
+        mySegment = nullptr;
         return;
+    }
     size_t bytes = size_t(myWidth) * size_t(myHeight) * 4;
     // Only this process and the server (which attaches as the same user on
     // a local display) need the segment.
@@ -176,6 +201,8 @@ RE_BaseDisplayImg::createShared(Display *display, Visual *visual, int depth)
     {
         XDestroyImage(myImage);
         myImage = nullptr;
+        delete mySegment;
+        mySegment = nullptr;
         return;
     }
     void *address = shmat(id, nullptr, 0);
@@ -184,17 +211,18 @@ RE_BaseDisplayImg::createShared(Display *display, Visual *visual, int depth)
         XDestroyImage(myImage);
         myImage = nullptr;
         shmctl(id, IPC_RMID, nullptr);
+        delete mySegment;
+        mySegment = nullptr;
         return;
     }
-    mySegment.shmid = id;
-    mySegment.shmaddr = static_cast<char *>(address);
-    mySegment.readOnly = False;
+    segment.shmid = id;
+    segment.shmaddr = static_cast<char *>(address);
     myImage->data = static_cast<char *>(address);
     myData = static_cast<unsigned char *>(address);
 
     theAttachFailed = false;
     XErrorHandler previous = XSetErrorHandler(attachErrorHandler);
-    if (!theAttach(display, &mySegment))
+    if (!(theAttach ? theAttach(display, id) : attachSegment(display, &segment)))
         theAttachFailed = true;
     XSync(display, False);
     XSetErrorHandler(previous);
@@ -203,27 +231,22 @@ RE_BaseDisplayImg::createShared(Display *display, Visual *visual, int depth)
     {
         shmdt(address);
         myData = nullptr;
-        mySegment.shmaddr = nullptr;
         myImage->data = nullptr;
         XDestroyImage(myImage);
         myImage = nullptr;
+        delete mySegment;
+        mySegment = nullptr;
         RE_Server::get()->setSharedMemory(false);
     }
     else
         myShared = true;
     // Marked for removal now: it goes when both sides have detached.
     shmctl(id, IPC_RMID, nullptr);
-    if (!myShared)
-        mySegment.shmid = -1;
 }
 
 RE_BaseDisplayImg::RE_BaseDisplayImg(int width, int height, int bytesPerPixel, const int offsets[4])
     : myWidth(width), myHeight(height), myScreen(-1)
 {
-    mySegment.shmseg = 0;
-    mySegment.shmid = -1;
-    mySegment.shmaddr = nullptr;
-    mySegment.readOnly = False;
     for (int i = 0; i < 4; ++i)
         myOffsets[i] = offsets[i];
     if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
@@ -242,10 +265,15 @@ RE_BaseDisplayImg::~RE_BaseDisplayImg()
     Display *display = server ? server->getDisplay() : nullptr;
     if (myData && myShared)
     {
+        // Sent now: the server keeps the segment (which is already marked
+        // for removal) until the detach reaches it.
         if (display)
-            XShmDetach(display, &mySegment);
-        shmdt(mySegment.shmaddr);
-        shmctl(mySegment.shmid, IPC_RMID, nullptr);
+        {
+            XShmDetach(display, &mySegment->info);
+            XFlush(display);
+        }
+        shmdt(mySegment->info.shmaddr);
+        shmctl(mySegment->info.shmid, IPC_RMID, nullptr);
         myData = nullptr;
     }
     if (myImage)
@@ -254,6 +282,8 @@ RE_BaseDisplayImg::~RE_BaseDisplayImg()
         XDestroyImage(myImage);
         myImage = nullptr;
     }
+    delete mySegment;
+    mySegment = nullptr;
     std::free(myData);
     myData = nullptr;
 }

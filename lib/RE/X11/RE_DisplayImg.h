@@ -1,8 +1,9 @@
 #ifndef RE_DisplayImg_h
 #define RE_DisplayImg_h
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
+#include "RE_XTypes.h"
+
+#include <cstddef>
 
 // Client-side pixel memory in the layout of an X visual, wrapped in an
 // XImage: rows top to bottom, 4 bytes per pixel (a 32-bit ZPixmap). With the
@@ -32,7 +33,7 @@ public:
     int getHeight() const { return myHeight; }
     int getBytesPerPixel() const { return myBytesPerPixel; }
     bool isShared() const { return myShared; }
-    int getShmId() const { return mySegment.shmid; }
+    int getShmId() const;
     size_t getDataSize() const
     {
         return size_t(myBytesPerPixel) * size_t(myWidth) * size_t(myHeight);
@@ -63,8 +64,10 @@ public:
     static bool computeOffsets(unsigned long red, unsigned long green, unsigned long blue,
                                int byteOrder, int offsets[4]);
 
-    // Test hook: replaces XShmAttach (null restores it).
-    static void setAttachHook(Bool (*hook)(Display *, XShmSegmentInfo *));
+    // Test hook: replaces XShmAttach of the segment of that kernel id
+    // (null restores it); false when the server did not attach it.
+    typedef bool (*AttachHook)(Display *display, int shmid);
+    static void setAttachHook(AttachHook hook);
 
 protected:
     // Heap memory of that size and layout, with no X image (for tests of
@@ -85,7 +88,8 @@ protected:
     unsigned char *myData = nullptr;
 
 private:
-    void createShared(Display *display, Visual *visual, int depth);
+    struct Segment;
+    void createShared(Display *display, int xscreen);
 
     int myBytesPerPixel = 0;
     int myOffsets[4] = { 0, 0, 0, 0 };
@@ -94,7 +98,9 @@ private:
     int myScreen;
     bool myShared = false;
     XImage *myImage = nullptr;
-    XShmSegmentInfo mySegment;
+    // The shared segment's record, which the X image refers to while it
+    // lives; null without a segment.
+    Segment *mySegment = nullptr;
 };
 
 // A display image holding part of a larger picture, addressed in image

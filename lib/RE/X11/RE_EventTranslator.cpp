@@ -2,6 +2,7 @@
 
 #include "RE_Event.h"
 #include "RE_Keys.h"
+#include "RE_XLib.h"
 
 #include <X11/keysym.h>
 
@@ -75,10 +76,11 @@ RE_EventTranslator::keysymToKey(KeySym sym)
 }
 
 RE_Event *
-RE_EventTranslator::translateKey(const XKeyEvent &event, KeySym sym, const char *text,
+RE_EventTranslator::translateKey(const XEvent &xevent, KeySym sym, const char *text,
                                  int count, const XEvent *next, const MSG_Address &sender,
                                  RE_Window *window)
 {
+    const XKeyEvent &event = xevent.xkey;
     bool press = event.type == KeyPress;
     unsigned state = stateFromX(event.state);
     int key = keysymToKey(sym);
@@ -142,9 +144,10 @@ RE_EventTranslator::translateKey(const XKeyEvent &event, KeySym sym, const char 
 }
 
 RE_Event *
-RE_EventTranslator::translateButton(const XButtonEvent &event, const MSG_Address &sender,
+RE_EventTranslator::translateButton(const XEvent &xevent, const MSG_Address &sender,
                                     RE_Window *window)
 {
+    const XButtonEvent &event = xevent.xbutton;
     unsigned state = stateFromX(event.state);
     bool press = event.type == ButtonPress;
     int type;
@@ -185,17 +188,19 @@ RE_EventTranslator::translateButton(const XButtonEvent &event, const MSG_Address
 }
 
 RE_Event *
-RE_EventTranslator::translateMotion(const XMotionEvent &event, const MSG_Address &sender,
+RE_EventTranslator::translateMotion(const XEvent &xevent, const MSG_Address &sender,
                                     RE_Window *window)
 {
+    const XMotionEvent &event = xevent.xmotion;
     return new RE_Event(sender, RE_Event::MOTION, window, stateFromX(event.state), event.x,
                         event.y, -1, -1);
 }
 
 RE_Event *
-RE_EventTranslator::translateCrossing(const XCrossingEvent &event, const MSG_Address &sender,
+RE_EventTranslator::translateCrossing(const XEvent &xevent, const MSG_Address &sender,
                                       RE_Window *window)
 {
+    const XCrossingEvent &event = xevent.xcrossing;
     if (event.detail == NotifyVirtual || event.detail == NotifyNonlinearVirtual)
         return nullptr;
     int type = event.type == EnterNotify ? RE_Event::ENTER : RE_Event::LEAVE;

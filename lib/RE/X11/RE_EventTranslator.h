@@ -1,7 +1,7 @@
 #ifndef RE_EventTranslator_h
 #define RE_EventTranslator_h
 
-#include <X11/Xlib.h>
+#include "RE_XTypes.h"
 
 class MSG_Address;
 class RE_Event;
@@ -22,30 +22,30 @@ public:
     // buttons 1-3; Lock, Mod2-Mod5 and buttons 4 and 5 are dropped.
     static unsigned stateFromX(unsigned xstate);
     // The key code of a keysym, 0 for a keysym that has none.
-    static int keysymToKey(KeySym sym);
+    static int keysymToKey(RE_XID sym);
 
     // A key press or release; sym, text and count are XLookupString's
     // answer. For a release, next is the event queued after it (peeked,
     // not removed) or null when nothing is queued. Never null.
-    RE_Event *translateKey(const XKeyEvent &event, KeySym sym, const char *text, int count,
+    RE_Event *translateKey(const XEvent &event, RE_XID sym, const char *text, int count,
                            const XEvent *next, const MSG_Address &sender, RE_Window *window);
     // A button press or release; null for the buttons that give nothing
     // (4 and 5 give wheel steps on release only, others nothing).
-    static RE_Event *translateButton(const XButtonEvent &event, const MSG_Address &sender,
+    static RE_Event *translateButton(const XEvent &event, const MSG_Address &sender,
                                      RE_Window *window);
-    static RE_Event *translateMotion(const XMotionEvent &event, const MSG_Address &sender,
+    static RE_Event *translateMotion(const XEvent &event, const MSG_Address &sender,
                                      RE_Window *window);
     // Null for virtual crossings (NotifyVirtual, NotifyNonlinearVirtual).
-    static RE_Event *translateCrossing(const XCrossingEvent &event, const MSG_Address &sender,
+    static RE_Event *translateCrossing(const XEvent &event, const MSG_Address &sender,
                                        RE_Window *window);
 
     int getAltCount() const { return myAlt; }
     int getShiftCount() const { return myShift; }
     int getCtrlCount() const { return myCtrl; }
-    Time getRepeatTime() const { return myRepeatTime; }
+    unsigned long getRepeatTime() const { return myRepeatTime; }
 
 private:
-    Time myRepeatTime = 0;
+    unsigned long myRepeatTime = 0;
     int myAlt = 0;
     int myShift = 0;
     int myCtrl = 0;

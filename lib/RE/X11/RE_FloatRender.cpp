@@ -1,5 +1,7 @@
 #include "RE_FloatRender.h"
 
+#include "RE_XLib.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -391,8 +393,12 @@ RE_FloatRender::vertex(float x, float y)
 void
 RE_FloatRender::drawText(int alignment, float x, float y, float w, float h, const char *text)
 {
-    int x1, y1, x2, y2;
-    toPixel(x, y, x1, y1);
-    toPixel(x + w, y + h, x2, y2);
-    RE_BaseRender::drawText(alignment, x1, y1, x2 - x1 + 1, y2 - y1 + 1, text);
+    // The corners ordered as for rectangles: under a range with y growing
+    // upwards (x + w, y + h) is the top left corner in pixels.
+    long long x1, y1, width, height;
+    pixelRect(x, y, w, h, x1, y1, width, height);
+    auto toInt = [](long long v) {
+        return int(std::max<long long>(-2147483647, std::min<long long>(v, 2147483647)));
+    };
+    RE_BaseRender::drawText(alignment, toInt(x1), toInt(y1), toInt(width), toInt(height), text);
 }

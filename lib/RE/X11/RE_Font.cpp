@@ -2,6 +2,7 @@
 
 #include "OS_Printf.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 #include "UT_Color.h"
 #include "UT_String.h"
 
@@ -19,12 +20,12 @@ RE_Font::RE_Font(const char *name)
     Display *display = server ? server->getDisplay() : nullptr;
     if (!display)
         return;
-    myFont = XLoadQueryFont(display, myName.buffer());
+    myFont = RE_handle(XLoadQueryFont(display, myName.buffer()));
     if (!myFont)
     {
         OSprintf("Unable to load font '%s'\n", myName.buffer());
         myName = theDefaultName;
-        myFont = XLoadQueryFont(display, theDefaultName);
+        myFont = RE_handle(XLoadQueryFont(display, theDefaultName));
     }
 }
 
@@ -32,26 +33,34 @@ RE_Font::~RE_Font()
 {
     RE_Server *server = RE_Server::get();
     if (myFont && server && server->getDisplay())
-        XFreeFont(server->getDisplay(), myFont);
+        XFreeFont(server->getDisplay(), RE_xlib(myFont));
     myFont = nullptr;
 }
 
 // ---------------------------------------------------------------------------
 // Metrics
 
+namespace {
 const XCharStruct *
-RE_Font::charInfo(unsigned c) const
+charInfo(const XFontStruct *font, unsigned c)
 {
-    if (!myFont || c < myFont->min_char_or_byte2 || c > myFont->max_char_or_byte2)
+    if (!font || c < font->min_char_or_byte2 || c > font->max_char_or_byte2)
         return nullptr;
-    return myFont->per_char ? &myFont->per_char[c - myFont->min_char_or_byte2]
-                            : &myFont->max_bounds;
+    return font->per_char ? &font->per_char[c - font->min_char_or_byte2]
+                          : &font->max_bounds;
+}
+} // namespace
+
+RE_XID
+RE_Font::getFontId() const
+{
+    return myFont ? RE_xlib(myFont)->fid : 0;
 }
 
 int
 RE_Font::spaceWidth() const
 {
-    const XCharStruct *space = charInfo(' ');
+    const XCharStruct *space = charInfo(RE_xlib(myFont), ' ');
     return space ? space->width : 0;
 }
 
@@ -60,13 +69,13 @@ RE_Font::getStringWidth(const char *text) const
 {
     if (!myFont || !text || !*text)
         return 0;
-    if (!myFont->per_char)
-        return int(std::strlen(text)) * myFont->max_bounds.width;
+    if (!RE_xlib(myFont)->per_char)
+        return int(std::strlen(text)) * RE_xlib(myFont)->max_bounds.width;
     int widest = 0, sum = 0;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p)
     {
         unsigned c = *p;
-        if (c == '\t' && myFont->min_char_or_byte2 > 9)
+        if (c == '\t' && RE_xlib(myFont)->min_char_or_byte2 > 9)
             sum += 8 * spaceWidth();
         else if (c == '\n')
         {
@@ -74,7 +83,7 @@ RE_Font::getStringWidth(const char *text) const
                 widest = sum;
             sum = 0;
         }
-        else if (const XCharStruct *info = charInfo(c))
+        else if (const XCharStruct *info = charInfo(RE_xlib(myFont), c))
             sum += info->width;
         else
         {
@@ -83,7 +92,7 @@ RE_Font::getStringWidth(const char *text) const
                 myReportedString.set(c);
                 OSprintf("getStringWidth: unknown char %c (0x%x)\n", c, c);
             }
-            sum += myFont->max_bounds.width;
+            sum += RE_xlib(myFont)->max_bounds.width;
         }
     }
     return sum > widest ? sum : widest;
@@ -95,11 +104,11 @@ RE_Font::getCharWidth(int character) const
     unsigned c = unsigned(character) & 0xFFu;
     if (!myFont || c == 0 || c == '\n')
         return 0;
-    if (!myFont->per_char)
-        return myFont->min_bounds.width;
-    if (c == '\t' && c < myFont->min_char_or_byte2)
+    if (!RE_xlib(myFont)->per_char)
+        return RE_xlib(myFont)->min_bounds.width;
+    if (c == '\t' && c < RE_xlib(myFont)->min_char_or_byte2)
         return 8 * spaceWidth();
-    if (const XCharStruct *info = charInfo(c))
+    if (const XCharStruct *info = charInfo(RE_xlib(myFont), c))
         return info->width;
     if (!myReportedChar.test(c))
     {
@@ -112,25 +121,25 @@ RE_Font::getCharWidth(int character) const
 int
 RE_Font::getHeight() const
 {
-    return myFont ? myFont->ascent + myFont->descent : 1;
+    return myFont ? RE_xlib(myFont)->ascent + RE_xlib(myFont)->descent : 1;
 }
 
 int
 RE_Font::getAscent() const
 {
-    return myFont ? myFont->ascent : 1;
+    return myFont ? RE_xlib(myFont)->ascent : 1;
 }
 
 int
 RE_Font::getDescent() const
 {
-    return myFont ? myFont->descent : 0;
+    return myFont ? RE_xlib(myFont)->descent : 0;
 }
 
 int
 RE_Font::getMaxWidth() const
 {
-    return myFont ? myFont->max_bounds.width : 0;
+    return myFont ? RE_xlib(myFont)->max_bounds.width : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,9 +1,8 @@
 #ifndef RE_Font_h
 #define RE_Font_h
 
+#include "RE_XTypes.h"
 #include "UT_CharString.h"
-
-#include <X11/Xlib.h>
 
 #include <bitset>
 
@@ -29,9 +28,9 @@ public:
     RE_Font &operator=(const RE_Font &) = delete;
 
     const char *getName() const { return myName.buffer(); }
-    XFontStruct *getFontStruct() const { return myFont; }
+    RE_XFontInfo *getFontStruct() const { return myFont; }
     // The X font id, 0 without a font.
-    Font getFontId() const { return myFont ? myFont->fid : 0; }
+    RE_XID getFontId() const;
 
     // Widths from the font's own metrics (no server request). Characters
     // are unsigned bytes; one the font lacks is reported once per font and
@@ -51,10 +50,9 @@ public:
 
 private:
     int spaceWidth() const;
-    const XCharStruct *charInfo(unsigned c) const;
 
     UT_CharString myName;
-    XFontStruct *myFont = nullptr;
+    RE_XFontInfo *myFont = nullptr;
     mutable std::bitset<256> myReportedString;
     mutable std::bitset<256> myReportedChar;
 };

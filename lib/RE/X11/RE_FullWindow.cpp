@@ -2,6 +2,7 @@
 
 #include "OS_Printf.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 namespace {
 const char *const theSource = "lib/RE/RE_FullWindow";

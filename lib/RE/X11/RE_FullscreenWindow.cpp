@@ -2,6 +2,7 @@
 
 #include "RE_BaseFullWindow.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 #include <X11/cursorfont.h>
 
@@ -94,7 +95,7 @@ RE_FullscreenWindow::createXWindow()
     attributes.override_redirect = True;
     attributes.cursor = cursor;
     attributes.event_mask = theEventMask;
-    if (XStandardColormap *map = server->getColormap(xscreen))
+    if (XStandardColormap *map = RE_xlib(server->getColormap(xscreen)))
     {
         attributes.colormap = map->colormap;
         mask |= CWColormap;
@@ -103,7 +104,7 @@ RE_FullscreenWindow::createXWindow()
     getGeometry(x, y, width, height);
     const int logicalWidth = width, logicalHeight = height;
     toRootCoords(x, y, width, height);
-    XVisualInfo *visual = server->getVisualInfo(xscreen);
+    XVisualInfo *visual = RE_xlib(server->getVisualInfo(xscreen));
     Window window = 0;
     if (visual && width > 0 && height > 0 && width <= 65535 && height <= 65535)
         window = XCreateWindow(dpy, root, x, y, unsigned(width), unsigned(height), 0,
@@ -120,5 +121,5 @@ RE_FullscreenWindow::createXWindow()
     hints.width = hints.min_width = hints.max_width = width;
     hints.height = hints.min_height = hints.max_height = height;
     geometryChanged(0, 0, logicalWidth, logicalHeight);
-    RE_BaseFullWindow::setWMProperties(window, xscreen, hints);
+    RE_BaseFullWindow::setWMProperties(window, xscreen, RE_handle(&hints));
 }

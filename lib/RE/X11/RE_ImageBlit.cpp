@@ -1,5 +1,6 @@
 #include "RE_ImageBlit.h"
 
+#include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_UtilLuminance.h"
 #include "OS_Printf.h"
@@ -19,6 +20,8 @@
 #endif
 
 namespace {
+// A blit that reports its rows reports at least so many at a time.
+constexpr long long theReportRows = 128;
 
 // Source pixel kinds: one channel, two channels, three or more.
 enum
@@ -543,6 +546,12 @@ RE_ImageBlit::convertRow(uint8_t *d, const uint8_t *s, int dps, int sps, int cou
             readPixel<M, S>(s, channel, w, r, g, b);
             writePixel<L, M>(d, dps, off, r, g, b);
         }
+        // Display columns past the last sample show the last source pixel.
+        if (trail > 0 && count > 0)
+        {
+            readPixel<M, S>(s - step + (long long)((count - 1) % n) * sps, channel, w, r, g, b);
+            writeCopies<L, M>(d, dps, off, trail, r, g, b);
+        }
     }
 }
 
@@ -767,8 +776,28 @@ bool
 RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &frameA, IM_Img *imageB,
                    const IM_Region &frameB, const IM_Region *clip)
 {
+    return blit(display, imageA, frameA, imageB, frameB, clip, RowsDone());
+}
+
+bool
+RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &frameA, IM_Img *imageB,
+                   const IM_Region &frameB, const IM_Region *clip, const RowsDone &done)
+{
     if (!display || display->getHeight() <= 0 || !display->getData() || RE_ImageOp::getNumThreads() <= 0)
         return false;
+    // The converters read one byte a channel: deeper images are the
+    // caller's to convert, who is told instead of seeing their raw bytes.
+    for (const IM_Img *img : {imageA, imageB})
+        if (img && img->getBitDepth() != IM_BitDepth::UINT8)
+        {
+            const int depth = img->getBitDepth();
+            OSprintf("Cannot show image %c: it is %s, only 8 bit images can be shown\n",
+                     img == imageA ? 'A' : 'B',
+                     IM_BitDepth::getName(depth >= 0 && depth <= IM_BitDepth::UNKNOWN
+                                              ? depth
+                                              : IM_BitDepth::UNKNOWN));
+            return false;
+        }
     myDisplayImage = display;
     myImageA = imageA;
     myImageB = imageB;
@@ -813,9 +842,49 @@ RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &
         myConvertB = choose(imageB, myChannelB, myLuminanceTypeB, myBackingBytesB);
     // About four runs of rows per thread.
     const long long threads = std::max(1, RE_ImageOp::getNumThreads());
-    myChunkRows = std::max(1LL, (display->getHeight() + 4 * threads - 1) / (4 * threads));
+    const long long height = display->getHeight();
+    myChunkRows = std::max(1LL, (height + 4 * threads - 1) / (4 * threads));
     myNextChunk.store(0, std::memory_order_relaxed);
-    return RE_ImageOp::run(this);
+    myRowsDone = done ? &done : nullptr;
+    if (!myRowsDone)
+        return RE_ImageOp::run(this);
+    // The caller's share reports the runs the pool has drawn, in order, and
+    // draws runs itself meanwhile; what it has not reported when the run
+    // ends (when its share ran elsewhere) is reported after it. One run of
+    // the pool keeps its workers awake over the whole display image.
+    myCaller = std::this_thread::get_id();
+    myNumChunks = (height + myChunkRows - 1) / myChunkRows;
+    myChunkDone.reset(new std::atomic<unsigned char>[size_t(myNumChunks)]);
+    for (long long k = 0; k < myNumChunks; ++k)
+        myChunkDone[size_t(k)].store(0, std::memory_order_relaxed);
+    myReported = 0;
+    // One processor is left to the X server, which copies the rows
+    // reported while the others are drawn.
+    myDrawingShares = threads > 2 ? int(threads) - 2 : int(threads) - 1;
+    const bool ok = RE_ImageOp::run(this);
+    reportRows(true);
+    myRowsDone = nullptr;
+    return ok;
+}
+
+bool
+RE_ImageBlit::reportRows(bool all)
+{
+    long long ready = myReported;
+    while (ready < myNumChunks && myChunkDone[size_t(ready)].load(std::memory_order_acquire))
+        ++ready;
+    // Puts of a few rows each cost more than they save: at least
+    // theReportRows rows at a time, and what is left at the end.
+    const long long least = std::max(1LL, theReportRows / myChunkRows);
+    if (ready > myReported && (ready == myNumChunks || ready - myReported >= least || all))
+    {
+        const long long height = myDisplayImage->getHeight();
+        const long long first = myReported * myChunkRows;
+        const long long last = std::min(height, ready * myChunkRows);
+        (*myRowsDone)(int(first), int(last - first));
+        myReported = ready;
+    }
+    return myReported == myNumChunks;
 }
 
 // The rows are handed out in runs of myChunkRows, top first, to whichever
@@ -824,21 +893,34 @@ RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &
 // taking rows instead of leaving the rest to the caller. The bytes do not
 // depend on which thread draws which run.
 bool
-RE_ImageBlit::doWork(int)
+RE_ImageBlit::doWork(int threadIndex)
 {
+    if (myRowsDone && threadIndex > myDrawingShares)
+        return true;
     if (!myDisplayImage || myDisplayImage->getHeight() <= 0 || !myDisplayImage->getData())
         return false;
     const long long top = (long long)myOriginY + myDisplayImage->getHeight() - 1;
+    const bool reporter = myRowsDone && std::this_thread::get_id() == myCaller;
     bool ok = true;
     for (;;)
     {
-        const long long hi = top - myNextChunk.fetch_add(1, std::memory_order_relaxed) * myChunkRows;
+        if (reporter)
+            reportRows(false);
+        const long long k = myNextChunk.fetch_add(1, std::memory_order_relaxed);
+        const long long hi = top - k * myChunkRows;
         if (hi < myOriginY)
-            return ok;
+            break;
         const long long lo = std::max<long long>(myOriginY, hi - myChunkRows + 1);
         if (!drawRows(int(hi), int(lo)))
             ok = false;
+        if (myRowsDone)
+            myChunkDone[size_t(k)].store(1, std::memory_order_release);
     }
+    // The last runs are being drawn on other threads: reported as they end.
+    if (reporter)
+        while (!reportRows(false))
+            std::this_thread::yield();
+    return ok;
 }
 
 bool
@@ -893,6 +975,15 @@ RE_ImageBlit::spanGeometry(const IM_Img *img, const IM_Region &d, Geometry &g) c
             if (g.count == 0 && g.lead + g.trail > d.getWidth())
                 g.trail = d.getWidth() - g.lead;
         }
+    }
+    else if (myZoomX < -1 && g.count > 0)
+    {
+        // Samples every n-th source pixel from the first; when the data
+        // window does not start on a multiple of n the samples fall one
+        // short of the displayed width, and the rest of the width repeats
+        // the last source pixel.
+        const int n = -myZoomX;
+        g.trail = std::max(0, d.getWidth() - (g.count + n - 1) / n);
     }
 }
 

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 class IM_Img;
@@ -61,7 +64,10 @@ public:
     };
 
     // dst, src, destination pixel size, source pixel size, pixel count,
-    // channel index, luminance type (0-5), lead and trail (magnify only).
+    // channel index, luminance type (0-5), lead and trail. Magnifying
+    // converters write lead copies of the first source pixel and trail of
+    // the next; shrinking ones write trail copies of the last source pixel
+    // after their samples (lead unused); 1:1 ones use neither.
     typedef void (RE_ImageBlit::*Converter)(uint8_t *, const uint8_t *, int, int, int, int, int, int,
                                             int) const;
     // dst, destination pixel size, pixel count, red/green/blue.
@@ -140,6 +146,17 @@ public:
     // written then.
     bool blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &frameA, IM_Img *imageB,
               const IM_Region &frameB, const IM_Region *clip);
+    // Told, on the blitting thread, that the display image's memory rows
+    // first .. first + count - 1 are drawn.
+    typedef std::function<void(int first, int count)> RowsDone;
+    // The same blit, calling done on the calling thread with the rows that
+    // are drawn, in memory order from the top, while the pool draws the
+    // rest: the caller can put the rows that are ready while the next ones
+    // are drawn. Every row is reported once. The draw lists are those of
+    // this blit from the first call on. Nothing is called when the blit
+    // fails before drawing.
+    bool blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &frameA, IM_Img *imageB,
+              const IM_Region &frameB, const IM_Region *clip, const RowsDone &done);
     // The same with each frame from (0, 0) to the far corner of the image's
     // data window.
     bool blit(RE_BaseDisplayImg *display, IM_Img *imageA, IM_Img *imageB, const IM_Region *clip);
@@ -279,6 +296,15 @@ private:
     // Rows per run handed to a thread, and the next run to hand out.
     long long myChunkRows = 1;
     std::atomic<long long> myNextChunk{0};
+    // A blit that reports its rows: the caller's thread, which reports
+    // them; which runs of rows are drawn; how many runs are reported.
+    bool reportRows(bool all);
+    const RowsDone *myRowsDone = nullptr;
+    std::thread::id myCaller;
+    std::unique_ptr<std::atomic<unsigned char>[]> myChunkDone;
+    long long myNumChunks = 0;
+    long long myReported = 0;
+    int myDrawingShares = 0;
 
     // A luminance type outside 0-5 is reported once per blitter.
     mutable std::atomic<bool> myReportedLuminance{false};

@@ -2,6 +2,7 @@
 
 #include "IM_Img.h"
 #include "RE_DisplayImg.h"
+#include "RE_XLib.h"
 
 #include <cmath>
 
@@ -165,10 +166,18 @@ RE_ImageWindow::setBackgroundColor(const UT_Color &color)
 void
 RE_ImageWindow::updateDisplayImage()
 {
+    updateDisplayImage(RE_ImageBlit::RowsDone());
+}
+
+bool
+RE_ImageWindow::updateDisplayImage(const RE_ImageBlit::RowsDone &done)
+{
     if (!myDisplayImage && myDisplayWidth > 0 && myDisplayHeight > 0)
         myDisplayImage = RE_BaseDisplayImg::create(myDisplayWidth, myDisplayHeight, getXScreen());
-    if (myDirty && myDisplayImage)
-        myDirty = !myBlit.blit(myDisplayImage, myImageA, myFrameA, myImageB, myFrameB, nullptr);
+    if (!myDirty || !myDisplayImage)
+        return false;
+    myDirty = !myBlit.blit(myDisplayImage, myImageA, myFrameA, myImageB, myFrameB, nullptr, done);
+    return true;
 }
 
 RE_BaseDisplayImg *

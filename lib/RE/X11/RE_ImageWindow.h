@@ -73,8 +73,13 @@ public:
     // Makes the display image when it is missing and the display size is
     // positive, then blits a dirty window; a failed blit leaves it dirty.
     void updateDisplayImage();
+    // The same, with a dirty window blitted in strips that done is told of
+    // (see RE_ImageBlit); false when no blit was made.
+    bool updateDisplayImage(const RE_ImageBlit::RowsDone &done);
     // The display image brought up to date (may be null).
     RE_BaseDisplayImg *getDisplayImage();
+    // The display image as it is, without a blit (may be null).
+    RE_BaseDisplayImg *getCurrentDisplayImage() const { return myDisplayImage; }
     // The blitter's rectangles to paint for a window rectangle
     // ({x, y, width, height}), after bringing the display image up to date.
     bool getDrawLists(std::vector<int> &background, std::vector<int> &backingA,

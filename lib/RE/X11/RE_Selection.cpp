@@ -2,14 +2,18 @@
 // named clipboards, put, fetched and served to other clients.
 
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 #include <X11/Xatom.h>
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 const char *const thePrimaryKey = "XA_PRIMARY";
@@ -92,6 +96,96 @@ RE_Server::setSelection(const UT_CharString &text, const char *name)
     XFlush(myDisplay);
 }
 
+namespace {
+// Reads events until one that match takes (stored in found), dispatching
+// every other one as the main loop would; false when the timeout passes
+// first.
+bool
+awaitEvent(RE_Server &server, Display *display, int timeout,
+           const std::function<bool(const XEvent &)> &match, XEvent &found)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(timeout > 0 ? timeout : 0);
+    for (;;)
+    {
+        while (XPending(display) > 0)
+        {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (match(event))
+            {
+                found = event;
+                return true;
+            }
+            server.dispatchEvent(event);
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                        .count();
+        if (left <= 0)
+            return false;
+        pollfd wait;
+        wait.fd = ConnectionNumber(display);
+        wait.events = POLLIN;
+        wait.revents = 0;
+        if (poll(&wait, 1, int(left)) < 0 && errno != EINTR)
+            return false;
+    }
+}
+
+// The bytes of a window's property, read whole (deleting it when asked);
+// false when the read fails or the property is above the limit. A missing
+// property reads as type None and no bytes.
+bool
+readProperty(Display *display, Window window, Atom property, bool remove, unsigned long limit,
+             Atom &type, std::string &bytes)
+{
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char *data = nullptr;
+    bytes.clear();
+    if (XGetWindowProperty(display, window, property, 0, 0, False, AnyPropertyType, &type,
+                           &format, &count, &remaining, &data) != Success)
+        return false;
+    if (data)
+        XFree(data);
+    data = nullptr;
+    if (remaining > limit)
+        return false;
+    // The length counts 32-bit units.
+    long length = long((remaining + 3) / 4);
+    if (XGetWindowProperty(display, window, property, 0, length, remove ? True : False,
+                           AnyPropertyType, &type, &format, &count, &remaining,
+                           &data) != Success)
+        return false;
+    if (data && format == 8)
+        bytes.assign(reinterpret_cast<const char *>(data), count);
+    if (data)
+        XFree(data);
+    return true;
+}
+
+// The largest property change one request can carry, less its header.
+size_t
+maxPropertyBytes(Display *display)
+{
+    long words = XExtendedMaxRequestSize(display);
+    if (!words)
+        words = XMaxRequestSize(display);
+    return size_t(words) * 4 - 1024;
+}
+
+// The parts of a text sent by INCR.
+size_t
+partBytes(Display *display)
+{
+    return std::min<size_t>(maxPropertyBytes(display), 256u << 10);
+}
+
+// A transfer in parts whose requestor took nothing for this long is given up.
+constexpr int theIdleSendSeconds = 30;
+} // namespace
+
 void
 RE_Server::getSelection(UT_CharString &text, const char *name)
 {
@@ -111,70 +205,67 @@ RE_Server::getSelection(UT_CharString &text, const char *name)
     // Wait for the owner's answer on the connection, handling every other
     // event as the main loop would (a request the program serves itself is
     // answered meanwhile). An owner that never answers is given up at the
-    // deadline.
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(mySelectionTimeout > 0 ? mySelectionTimeout : 0);
+    // timeout.
+    const Window window = mySelectionWindow;
     XEvent notify;
-    std::memset(&notify, 0, sizeof notify);
-    bool answered = false;
-    while (!answered)
-    {
-        while (!answered && XPending(myDisplay) > 0)
-        {
-            XEvent event;
-            XNextEvent(myDisplay, &event);
-            if (event.type == SelectionNotify &&
-                event.xselection.requestor == mySelectionWindow &&
-                event.xselection.selection == atom)
-            {
-                notify = event;
-                answered = true;
-            }
-            else
-                dispatchEvent(event);
-        }
-        if (answered)
-            break;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
-                        .count();
-        if (left <= 0)
-            return;
-        pollfd wait;
-        wait.fd = ConnectionNumber(myDisplay);
-        wait.events = POLLIN;
-        wait.revents = 0;
-        if (poll(&wait, 1, int(left)) < 0 && errno != EINTR)
-            return;
-    }
+    if (!awaitEvent(*this, myDisplay, mySelectionTimeout,
+                    [&](const XEvent &e) {
+                        return e.type == SelectionNotify && e.xselection.requestor == window &&
+                               e.xselection.selection == atom;
+                    },
+                    notify))
+        return;
 
     // No property: the owner refused.
     if (notify.xselection.property == None)
         return;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(myDisplay, mySelectionWindow, XA_STRING, 0, 0, False,
-                           AnyPropertyType, &type, &format, &count, &remaining,
-                           &data) != Success)
+    Atom type = None;
+    std::string bytes;
+    const Atom incr = XInternAtom(myDisplay, "INCR", False);
+    if (!readProperty(myDisplay, window, XA_STRING, false, theMaxSelectionBytes, type, bytes))
         return;
-    if (data)
-        XFree(data);
-    data = nullptr;
-    if (type != XA_STRING || remaining == 0 || remaining > theMaxSelectionBytes)
+    if (type == incr)
+    {
+        // In parts: deleting the property asks for the next one, and an
+        // empty part ends the text. Some owners type the parts of a text
+        // asked for as XA_STRING as UTF8_STRING (xclip does); taken as
+        // text all the same.
+        const Atom utf8 = XInternAtom(myDisplay, "UTF8_STRING", False);
+        std::string whole;
+        XDeleteProperty(myDisplay, window, XA_STRING);
+        XFlush(myDisplay);
+        for (;;)
+        {
+            XEvent changed;
+            if (!awaitEvent(*this, myDisplay, mySelectionTimeout,
+                            [&](const XEvent &e) {
+                                return e.type == PropertyNotify && e.xproperty.window == window &&
+                                       e.xproperty.atom == XA_STRING &&
+                                       e.xproperty.state == PropertyNewValue;
+                            },
+                            changed))
+                return;
+            if (!readProperty(myDisplay, window, XA_STRING, true,
+                              theMaxSelectionBytes - whole.size(), type, bytes) ||
+                (type != XA_STRING && type != utf8))
+            {
+                // Taken off the owner's hands all the same, so that it
+                // does not wait for us.
+                XDeleteProperty(myDisplay, window, XA_STRING);
+                XFlush(myDisplay);
+                return;
+            }
+            XFlush(myDisplay);
+            if (bytes.empty())
+                break;
+            whole += bytes;
+        }
+        bytes.swap(whole);
+    }
+    else if (type != XA_STRING || bytes.empty())
         return;
-    // The length counts 32-bit units.
-    long length = long((remaining + 3) / 4);
-    if (XGetWindowProperty(myDisplay, mySelectionWindow, XA_STRING, 0, length, False,
-                           AnyPropertyType, &type, &format, &count, &remaining,
-                           &data) != Success)
-        return;
-    // The text ends at its first NUL byte (Xlib terminates the data).
-    if (data && type == XA_STRING && format == 8)
-        text = reinterpret_cast<const char *>(data);
-    if (data)
-        XFree(data);
+    // The text ends at its first NUL byte.
+    text = bytes.c_str();
 }
 
 void
@@ -193,22 +284,95 @@ RE_Server::handleSelectionRequest(XEvent &event)
     reply.xselection.time = request.time;
     reply.xselection.property = None;
 
-    if (request.target == XA_STRING)
-    {
-        for (const auto &entry : mySelections)
+    const UT_CharString *stored = nullptr;
+    for (const auto &entry : mySelections)
+        if (entry.second.first == request.selection)
         {
-            if (entry.second.first != request.selection)
-                continue;
-            const UT_CharString &stored = entry.second.second;
-            static const unsigned char nothing = 0;
-            const unsigned char *bytes =
-                stored.buffer() ? reinterpret_cast<const unsigned char *>(stored.buffer())
-                                : &nothing;
-            XChangeProperty(myDisplay, request.requestor, property, XA_STRING, 8,
-                            PropModeReplace, bytes, stored.length());
-            reply.xselection.property = property;
+            stored = &entry.second.second;
             break;
         }
+    const Atom targets = XInternAtom(myDisplay, "TARGETS", False);
+    if (stored && request.target == targets)
+    {
+        // What the program can convert its text to.
+        const long offered[2] = {long(targets), long(XA_STRING)};
+        XChangeProperty(myDisplay, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(offered), 2);
+        reply.xselection.property = property;
+    }
+    else if (stored && request.target == XA_STRING &&
+             size_t(stored->length()) <= maxPropertyBytes(myDisplay))
+    {
+        static const unsigned char nothing = 0;
+        const unsigned char *bytes =
+            stored->buffer() ? reinterpret_cast<const unsigned char *>(stored->buffer())
+                             : &nothing;
+        XChangeProperty(myDisplay, request.requestor, property, XA_STRING, 8, PropModeReplace,
+                        bytes, stored->length());
+        reply.xselection.property = property;
+    }
+    else if (stored && request.target == XA_STRING)
+    {
+        // Too large for one request: announced as INCR with its size, then
+        // sent a part each time the requestor deletes the property. Sends
+        // whose requestors went away are dropped first (a change that
+        // deletes nothing only ends the idle ones).
+        XEvent idle;
+        std::memset(&idle, 0, sizeof idle);
+        idle.type = PropertyNotify;
+        idle.xproperty.state = PropertyNewValue;
+        handleSelectionProperty(idle);
+        if (request.requestor != mySelectionWindow)
+            XSelectInput(myDisplay, request.requestor, PropertyChangeMask);
+        const long size = long(stored->length());
+        XChangeProperty(myDisplay, request.requestor, property,
+                        XInternAtom(myDisplay, "INCR", False), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(&size), 1);
+        mySelectionSends.push_back(SelectionSend{request.requestor, property, *stored, 0,
+                                                 std::chrono::steady_clock::now()});
+        reply.xselection.property = property;
     }
     XSendEvent(myDisplay, request.requestor, False, 0, &reply);
+}
+
+void
+RE_Server::handleSelectionProperty(XEvent &event)
+{
+    const XPropertyEvent &change = event.xproperty;
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < mySelectionSends.size();)
+    {
+        SelectionSend &send = mySelectionSends[i];
+        bool ended = false;
+        if (change.state == PropertyDelete && change.window == send.requestor &&
+            change.atom == send.property)
+        {
+            // The next part; after the last one an empty part ends it.
+            const size_t total = size_t(send.text.length());
+            const size_t n = std::min(partBytes(myDisplay), total - send.sent);
+            XChangeProperty(myDisplay, send.requestor, send.property, XA_STRING, 8,
+                            PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(send.text.buffer()) +
+                                send.sent,
+                            int(n));
+            XFlush(myDisplay);
+            ended = n == 0;
+            send.sent += n;
+            send.active = now;
+        }
+        else if (now - send.active > std::chrono::seconds(theIdleSendSeconds))
+            ended = true;
+        if (!ended)
+        {
+            ++i;
+            continue;
+        }
+        const Window requestor = send.requestor;
+        mySelectionSends.erase(mySelectionSends.begin() + long(i));
+        bool more = false;
+        for (const SelectionSend &other : mySelectionSends)
+            more = more || other.requestor == requestor;
+        if (!more && requestor != mySelectionWindow)
+            XSelectInput(myDisplay, requestor, NoEventMask);
+    }
 }

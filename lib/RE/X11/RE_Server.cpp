@@ -11,8 +11,10 @@
 #include "RE_FontList.h"
 #include "RE_MSGGenerator.h"
 #include "RE_Window.h"
+#include "RE_XLib.h"
 #include "UT_CharString.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
 
@@ -71,6 +73,18 @@ RE_Server::getWMIconLookup()
     return theWMIconLookup;
 }
 
+namespace {
+int
+xErrorHandler(Display *display, XErrorEvent *error)
+{
+    char text[255];
+    text[0] = '\0';
+    XGetErrorText(display, error->error_code, text, sizeof(text));
+    OSprintf("X11 Error received: %s\n", text);
+    return 0;
+}
+} // namespace
+
 RE_Server::RE_Server(const char *display)
     : myInterface(this)
 {
@@ -93,7 +107,12 @@ RE_Server::RE_Server(const char *display)
         return;
     }
 
-    XSetErrorHandler(&RE_Server::xErrorHandler);
+    XSetErrorHandler(&xErrorHandler);
+    // Without it a held key reaches the program as releases and presses,
+    // and whether a release and the press after it are one repeat would
+    // depend on how the server happens to split its writes.
+    Bool detectable = False;
+    myDetectableRepeat = XkbSetDetectableAutoRepeat(myDisplay, True, &detectable) && detectable;
     myDeleteAtom = XInternAtom(myDisplay, "WM_DELETE_WINDOW", False);
     myQuitAtom = XInternAtom(myDisplay, "_WM_QUIT_APP", False);
 
@@ -127,6 +146,8 @@ RE_Server::RE_Server(const char *display)
     mySelectionWindow = XCreateSimpleWindow(myDisplay, RootWindow(myDisplay, def), -10, -10, 5,
                                             5, 1, BlackPixel(myDisplay, def),
                                             WhitePixel(myDisplay, def));
+    // Texts sent in parts arrive as changes of its properties.
+    XSelectInput(myDisplay, mySelectionWindow, PropertyChangeMask);
 
     myGenerator = new RE_MSGGenerator(ConnectionNumber(myDisplay));
     if (MSG_Queue *queue = MSG_Queue::get())
@@ -146,8 +167,8 @@ RE_Server::~RE_Server()
     for (auto &entry : myVisuals)
     {
         if (entry.first)
-            XFree(entry.first);
-        delete entry.second;
+            XFree(RE_xlib(entry.first));
+        delete RE_xlib(entry.second);
     }
     myVisuals.clear();
     delete myFontList;
@@ -178,15 +199,6 @@ RE_Server::handleMessage(MSG_Message *)
     return nullptr;
 }
 
-int
-RE_Server::xErrorHandler(Display *display, XErrorEvent *error)
-{
-    char text[255];
-    text[0] = '\0';
-    XGetErrorText(display, error->error_code, text, sizeof(text));
-    OSprintf("X11 Error received: %s\n", text);
-    return 0;
-}
 
 // ---------------------------------------------------------------------------
 // Screens, visuals and colormaps
@@ -217,8 +229,8 @@ RE_Server::getScreenHeight(int screen) const
     return myScreenSizes[size_t(screen)].second;
 }
 
-XVisualInfo *
-RE_Server::lookupVisual(VisualID id, int screen) const
+RE_XVisualInfo *
+RE_Server::lookupVisual(unsigned long id, int screen) const
 {
     XVisualInfo templ;
     templ.visualid = id;
@@ -231,7 +243,7 @@ RE_Server::lookupVisual(VisualID id, int screen) const
         XFree(found);
         return nullptr;
     }
-    return found;
+    return RE_handle(found);
 }
 
 bool
@@ -245,16 +257,16 @@ RE_Server::findStandardColormap(int screen)
     bool accepted = false;
     if (maps && count > 0 && maps[0].red_max != 0 && maps[0].visualid != 0)
     {
-        XVisualInfo *visual = lookupVisual(maps[0].visualid, screen);
+        XVisualInfo *visual = RE_xlib(lookupVisual(maps[0].visualid, screen));
         if (visual && (visual->depth == 24 || visual->depth == 32) &&
             visual->c_class == TrueColor)
         {
             auto &entry = myVisuals[size_t(screen)];
             if (entry.first)
-                XFree(entry.first);
-            delete entry.second;
-            entry.first = visual;
-            entry.second = new XStandardColormap(maps[0]);
+                XFree(RE_xlib(entry.first));
+            delete RE_xlib(entry.second);
+            entry.first = RE_handle(visual);
+            entry.second = RE_handle(new XStandardColormap(maps[0]));
             accepted = true;
         }
         else if (visual)
@@ -348,10 +360,10 @@ RE_Server::createStandardColormap(int screen)
 
     auto &entry = myVisuals[size_t(screen)];
     if (entry.first)
-        XFree(entry.first);
-    delete entry.second;
+        XFree(RE_xlib(entry.first));
+    delete RE_xlib(entry.second);
     entry.first = lookupVisual(id, screen);
-    entry.second = record;
+    entry.second = RE_handle(record);
 }
 
 void
@@ -367,7 +379,7 @@ RE_Server::initVisuals()
     }
 }
 
-XVisualInfo *
+RE_XVisualInfo *
 RE_Server::getVisualInfo(int screen)
 {
     if (!myDisplay)
@@ -389,11 +401,11 @@ RE_Server::getVisualInfo(int screen)
 int
 RE_Server::getDepth(int screen)
 {
-    XVisualInfo *visual = getVisualInfo(screen);
+    XVisualInfo *visual = RE_xlib(getVisualInfo(screen));
     return visual ? visual->depth : 0;
 }
 
-XStandardColormap *
+RE_XColormapInfo *
 RE_Server::getColormap(int screen) const
 {
     if (!myDisplay)
@@ -561,6 +573,7 @@ RE_Server::dispatchEvent(XEvent &event)
     {
     case KeyPress:
     case KeyRelease: handleKey(event); break;
+    case KeymapNotify: handleKeymap(event); break;
     case ButtonPress:
     case ButtonRelease: handleButton(event); break;
     case MotionNotify: handleMotion(event); break;
@@ -575,6 +588,7 @@ RE_Server::dispatchEvent(XEvent &event)
     case ClientMessage: handleClientMessage(event); break;
     case MappingNotify: handleMappingNotify(event); break;
     case SelectionRequest: handleSelectionRequest(event); break;
+    case PropertyNotify: handleSelectionProperty(event); break;
     default: break;
     }
 }
@@ -591,21 +605,54 @@ RE_Server::post(RE_Event *event, RE_Window *window)
 void
 RE_Server::handleKey(XEvent &event)
 {
+    const size_t code = event.xkey.keycode & 0xffu;
+    const bool held = myHeldKeys.test(code);
+    myHeldKeys.set(code, event.type == KeyPress);
     RE_Window *window = findWindow(event.xkey.window);
     if (!window || isInputBlocked(window))
         return;
     char text[4];
     KeySym sym = 0;
     int count = XLookupString(&event.xkey, text, sizeof(text), &sym, nullptr);
+    if (myDetectableRepeat)
+    {
+        // A press of a held key is a repeat: the owner gets the pair of a
+        // release and a press as from any other server, both marked.
+        if (event.type == KeyPress && held)
+        {
+            XEvent release = event;
+            release.type = KeyRelease;
+            post(myTranslator.translateKey(release, sym, text, count, &event, getAddress(),
+                                           window),
+                 window);
+        }
+        post(myTranslator.translateKey(event, sym, text, count, nullptr, getAddress(), window),
+             window);
+        return;
+    }
+    // The press of a repeat may still be unread on the connection: it is
+    // read before the release is judged.
     XEvent next;
     const XEvent *peeked = nullptr;
-    if (event.type == KeyRelease && XEventsQueued(myDisplay, QueuedAlready) > 0)
+    if (event.type == KeyRelease && XEventsQueued(myDisplay, QueuedAfterReading) > 0)
     {
         XPeekEvent(myDisplay, &next);
         peeked = &next;
     }
-    post(myTranslator.translateKey(event.xkey, sym, text, count, peeked, getAddress(), window),
+    post(myTranslator.translateKey(event, sym, text, count, peeked, getAddress(), window),
          window);
+}
+
+void
+RE_Server::handleKeymap(XEvent &event)
+{
+    // Sent after each entry and focus change: a release that went to
+    // another client leaves no key marked held here.
+    for (size_t code = 0; code < myHeldKeys.size(); ++code)
+    {
+        const unsigned bits = static_cast<unsigned char>(event.xkeymap.key_vector[code / 8]);
+        myHeldKeys.set(code, (bits >> (code % 8)) & 1u);
+    }
 }
 
 void
@@ -614,21 +661,28 @@ RE_Server::handleButton(XEvent &event)
     RE_Window *window = findWindow(event.xbutton.window);
     if (!window || isInputBlocked(window))
         return;
-    post(RE_EventTranslator::translateButton(event.xbutton, getAddress(), window), window);
+    post(RE_EventTranslator::translateButton(event, getAddress(), window), window);
 }
 
 void
 RE_Server::handleMotion(XEvent &event)
 {
-    // Only the last queued motion of the window counts.
+    // Motion events of the window that come next in the queue count as
+    // the last of them; any other event ends the run, so that presses and
+    // releases keep their place between motions.
     Window id = event.xmotion.window;
-    while (XCheckWindowEvent(myDisplay, id, PointerMotionMask, &event))
+    while (XEventsQueued(myDisplay, QueuedAfterReading) > 0)
     {
+        XEvent next;
+        XPeekEvent(myDisplay, &next);
+        if (next.type != MotionNotify || next.xmotion.window != id)
+            break;
+        XNextEvent(myDisplay, &event);
     }
     RE_Window *window = findWindow(id);
     if (!window || isInputBlocked(window))
         return;
-    post(RE_EventTranslator::translateMotion(event.xmotion, getAddress(), window), window);
+    post(RE_EventTranslator::translateMotion(event, getAddress(), window), window);
 }
 
 void
@@ -637,7 +691,7 @@ RE_Server::handleCrossing(XEvent &event)
     RE_Window *window = findWindow(event.xcrossing.window);
     if (!window || isInputBlocked(window))
         return;
-    post(RE_EventTranslator::translateCrossing(event.xcrossing, getAddress(), window), window);
+    post(RE_EventTranslator::translateCrossing(event, getAddress(), window), window);
 }
 
 void

@@ -5,11 +5,11 @@
 #include "MSG_OwnedInterface.h"
 #include "RE_EventTranslator.h"
 #include "RE_Rect.h"
+#include "RE_XTypes.h"
 #include "UT_CharString.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include <bitset>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <utility>
@@ -61,9 +61,9 @@ public:
     int getScreenHeight(int screen) const;
     // The chosen visual of an X screen, falling back (with a warning) to the
     // screen's default visual; null past the last X screen.
-    XVisualInfo *getVisualInfo(int screen);
+    RE_XVisualInfo *getVisualInfo(int screen);
     int getDepth(int screen);
-    XStandardColormap *getColormap(int screen) const;
+    RE_XColormapInfo *getColormap(int screen) const;
     // The font of that name from the font list.
     RE_Font *getFont(const char *name);
     RE_FontList *getFontList() const { return myFontList; }
@@ -95,7 +95,7 @@ public:
     void processEvents();
     // Dispatches one event read by the caller.
     void dispatchEvent(XEvent &event);
-    static int keysymToKey(KeySym sym);
+    static int keysymToKey(RE_XID sym);
 
     // The window-manager icons "X Windows Icon 16x16", "... 32x32" and
     // "... 64x64" (index 0, 1, 2), registered by start with the key colour
@@ -113,15 +113,16 @@ public:
     // clipboard has no owner; empty when nothing can be had. Text the
     // program owns comes from its table without a conversion. Otherwise the
     // owner is asked and its answer awaited for at most the selection
-    // timeout, dispatching every other event meanwhile; a property above
-    // theMaxSelectionBytes is not read.
+    // timeout, dispatching every other event meanwhile; an owner that sends
+    // the text in parts (INCR) is read to the end, each part awaited for at
+    // most the timeout. A text above theMaxSelectionBytes is not read.
     void getSelection(UT_CharString &text, const char *name);
     // The table entry of the name, added on first use (storing the text
     // when store is set). Without store, owned tells whether the selection
     // window owns the selection and text becomes the stored text then, else
     // empty. 0 when the atom cannot be had.
-    Atom lookupSelection(const char *name, bool &owned, UT_CharString &text, bool store);
-    Window getSelectionWindow() const { return mySelectionWindow; }
+    RE_XID lookupSelection(const char *name, bool &owned, UT_CharString &text, bool store);
+    RE_XID getSelectionWindow() const { return mySelectionWindow; }
     // How long getSelection waits for the owner's answer, in milliseconds.
     void setSelectionTimeout(int milliseconds) { mySelectionTimeout = milliseconds; }
     int getSelectionTimeout() const { return mySelectionTimeout; }
@@ -131,7 +132,7 @@ public:
     // The registry of RE windows by X window id.
     void addWindow(RE_Window *window);
     void removeWindow(RE_Window *window);
-    RE_Window *findWindow(Window id) const;
+    RE_Window *findWindow(RE_XID id) const;
     int getNumWindows() const { return int(myWindows.size()); }
     // The owner of the registered window under the pointer, else 0.
     MSG_Address getWindowUnderPointer(RE_Window *excluded);
@@ -164,17 +165,15 @@ public:
     // are the current ones.
     static void moveResizeWindow(RE_BaseWindow *window, int x, int y, int width, int height);
 
-    Atom getDeleteAtom() const { return myDeleteAtom; }
-    Atom getQuitAtom() const { return myQuitAtom; }
+    RE_XID getDeleteAtom() const { return myDeleteAtom; }
+    RE_XID getQuitAtom() const { return myQuitAtom; }
     const RE_EventTranslator &getTranslator() const { return myTranslator; }
-
-    static int xErrorHandler(Display *display, XErrorEvent *error);
 
     // The window-manager icon of top-level windows: the icon code installs
     // a look-up of a registered icon by name that fills in its pixmap and
     // mask for an X screen and answers whether it found the icon. Without
     // one (null, the start) windows get no icon.
-    typedef bool (*WMIconLookup)(const char *name, int xscreen, Pixmap &pixmap, Pixmap &mask);
+    typedef bool (*WMIconLookup)(const char *name, int xscreen, RE_XID &pixmap, RE_XID &mask);
     static void setWMIconLookup(WMIconLookup lookup);
     static WMIconLookup getWMIconLookup();
 
@@ -184,10 +183,12 @@ private:
     void initVisuals();
     bool findStandardColormap(int screen);
     void createStandardColormap(int screen);
-    XVisualInfo *lookupVisual(VisualID id, int screen) const;
+    RE_XVisualInfo *lookupVisual(unsigned long id, int screen) const;
     void post(RE_Event *event, RE_Window *window);
 
     void handleKey(XEvent &event);
+    // Takes the keys held from the server's keymap report.
+    void handleKeymap(XEvent &event);
     void handleButton(XEvent &event);
     void handleMotion(XEvent &event);
     void handleCrossing(XEvent &event);
@@ -201,10 +202,13 @@ private:
     void handleMappingNotify(XEvent &event);
     // Serves another client's request for one of the program's selections.
     void handleSelectionRequest(XEvent &event);
+    // Sends the next part of a text served in parts when the requestor has
+    // deleted the last one.
+    void handleSelectionProperty(XEvent &event);
     // Registers the window-manager icons; true.
     static bool registerWindowIcons();
 
-    std::map<Window, RE_Window *> myWindows;
+    std::map<RE_XID, RE_Window *> myWindows;
     std::deque<RE_Window *> myModal;
     bool mySharedMemory = false;
     int myNumScreens = 0;
@@ -217,21 +221,36 @@ private:
     Display *myDisplay = nullptr;
     // Per X screen: the chosen visual (freed with XFree) and the standard
     // colormap record (ours).
-    std::vector<std::pair<XVisualInfo *, XStandardColormap *>> myVisuals;
+    std::vector<std::pair<RE_XVisualInfo *, RE_XColormapInfo *>> myVisuals;
     RE_MSGGenerator *myGenerator = nullptr;
     MSG_OwnedInterface<RE_Server> myInterface;
     RE_EventTranslator myTranslator;
     bool myPointerGrabbed = false;
-    Window mySelectionWindow = 0;
+    // The server sends a held key's repeats as presses alone (XKB's
+    // detectable auto-repeat), and the keys held by X key code.
+    bool myDetectableRepeat = false;
+    std::bitset<256> myHeldKeys;
+    RE_XID mySelectionWindow = 0;
     struct SelectionKeyLess
     {
         bool operator()(const UT_CharString &a, const UT_CharString &b) const;
     };
     // Selection key -> (atom, the text last put on it).
-    std::map<UT_CharString, std::pair<Atom, UT_CharString>, SelectionKeyLess> mySelections;
+    std::map<UT_CharString, std::pair<RE_XID, UT_CharString>, SelectionKeyLess> mySelections;
     int mySelectionTimeout = theDefaultSelectionTimeout;
-    Atom myDeleteAtom = 0;
-    Atom myQuitAtom = 0;
+    // A text served in parts (INCR) to the property of a requestor window:
+    // how much of it is sent, and when the requestor last took a part.
+    struct SelectionSend
+    {
+        RE_XID requestor;
+        RE_XID property;
+        UT_CharString text;
+        size_t sent;
+        std::chrono::steady_clock::time_point active;
+    };
+    std::vector<SelectionSend> mySelectionSends;
+    RE_XID myDeleteAtom = 0;
+    RE_XID myQuitAtom = 0;
     bool myCursorTableMade = false;
 };
 

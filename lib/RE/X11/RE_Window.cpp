@@ -2,6 +2,7 @@
 
 #include "RE_Event.h"
 #include "RE_Server.h"
+#include "RE_XLib.h"
 
 #include <X11/Xutil.h>
 

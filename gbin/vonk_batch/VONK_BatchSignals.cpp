@@ -1,0 +1,144 @@
+#include "VONK_BatchSignals.h"
+
+#include "EXEC_Executioner.h"
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "MSG_Queue.h"
+#include "OS_Printf.h"
+#include "OS_Signal.h"
+
+#include <csignal>
+
+namespace
+{
+VONK_BatchSignals *theSignals = nullptr;
+int theSignal = 0;
+// Ahead of any job's request.
+const int thePriority = 1000;
+
+void
+quitLoop()
+{
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->quit(0);
+}
+
+const char *
+signalName(int sig)
+{
+    switch (sig)
+    {
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    default: return "SIGTERM";
+    }
+}
+} // namespace
+
+VONK_BatchSignals::VONK_BatchSignals() : myInterface(this) {}
+
+VONK_BatchSignals::~VONK_BatchSignals()
+{
+    myInterface.clearOwner();
+}
+
+bool
+VONK_BatchSignals::start()
+{
+    if (theSignals)
+        return true;
+    if (!OS_Signal::get())
+        return false;
+    theSignals = new VONK_BatchSignals;
+    theSignal = 0;
+    for (int kind : {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::TERMINATE})
+        OS_Signal::addHandler(kind, &VONK_BatchSignals::caught);
+    return true;
+}
+
+void
+VONK_BatchSignals::stop()
+{
+    if (!theSignals)
+        return;
+    for (int kind : {OS_Signal::HANGUP, OS_Signal::INTERRUPT, OS_Signal::TERMINATE})
+        OS_Signal::removeHandler(kind, &VONK_BatchSignals::caught);
+    delete theSignals;
+    theSignals = nullptr;
+}
+
+VONK_BatchSignals *
+VONK_BatchSignals::get()
+{
+    return theSignals;
+}
+
+int
+VONK_BatchSignals::getSignal()
+{
+    return theSignal;
+}
+
+int
+VONK_BatchSignals::exitStatus(int result)
+{
+    return theSignal ? 128 + theSignal : result;
+}
+
+void
+VONK_BatchSignals::caught(int kind)
+{
+    const int sig = kind == OS_Signal::HANGUP      ? SIGHUP
+                    : kind == OS_Signal::INTERRUPT ? SIGINT
+                                                   : SIGTERM;
+    if (theSignal || !theSignals)
+    {
+        // Asked twice: no more waiting for the work in flight.
+        quitLoop();
+        return;
+    }
+    theSignal = sig;
+    OSprintf("\nStopped by %s\n", signalName(sig));
+    theSignals->stopWork();
+}
+
+void
+VONK_BatchSignals::stopWork()
+{
+    EXEC_Executioner *exec = EXEC_Executioner::get();
+    if (!exec)
+    {
+        quitLoop();
+        return;
+    }
+    exec->abortAll();
+    myRequest = exec->submit(new EXEC_ProcessList, myInterface.getAddress(), thePriority, 1);
+    if (myRequest == 0)
+        quitLoop();
+}
+
+const MSG_Handlers<VONK_BatchSignals> VONK_BatchSignals::theHandlers = {
+    {}, &VONK_BatchSignals::onAnswer};
+
+MSG_Message *
+VONK_BatchSignals::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
+}
+
+MSG_Message *
+VONK_BatchSignals::onAnswer(MSG_Message *msg)
+{
+    auto *outcome = dynamic_cast<EXEC_Notify *>(msg);
+    if (!outcome || myRequest == 0 || outcome->getRequestNumber() != unsigned(myRequest))
+        return nullptr;
+    if (outcome->getType() != EXEC_Notify::ALLDONE && outcome->getType() != EXEC_Notify::ERROR)
+        return nullptr;
+    myRequest = 0;
+    // What a job submitted meanwhile is dropped or aborted too; the stop
+    // waits for it.
+    if (EXEC_Executioner *exec = EXEC_Executioner::get())
+        exec->abortAll();
+    quitLoop();
+    return nullptr;
+}

@@ -1,0 +1,83 @@
+#ifndef IM_WideMath_h
+#define IM_WideMath_h
+
+// Logarithms and powers of two of four doubles at a time, for the float
+// look-up filters on processors with AVX2 and FMA: polynomials accurate to
+// better than 1e-9 (relative), far within half a unit in the last place
+// of a float, so that a float rounded from their result is within one unit
+// in the last place of one rounded from the library's double functions.
+
+#include <cstddef>
+#include <cstdint>
+#include <immintrin.h>
+
+#define IM_WIDE_MATH inline __attribute__((target("avx2,fma"), always_inline))
+
+namespace IM_WideMath {
+
+// Whether the processor runs these functions.
+inline bool
+available()
+{
+    static const bool ok = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return ok;
+}
+
+// log2 x of positive, finite, normal doubles: x = 2^e m with m within
+// [sqrt(1/2), sqrt(2)], ln m = 2 atanh t for t = (m - 1) / (m + 1), |t| <=
+// 0.172, from its series to t^9 (the rest below 1e-9 of ln m).
+IM_WIDE_MATH __m256d
+log2(__m256d x)
+{
+    const __m256i bits = _mm256_castpd_si256(x);
+    __m256i biased = _mm256_srli_epi64(bits, 52);
+    __m256d m = _mm256_castsi256_pd(
+        _mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi64x(0x000fffffffffffffLL)),
+                        _mm256_set1_epi64x(0x3ff0000000000000LL)));
+    const __m256d big = _mm256_cmp_pd(m, _mm256_set1_pd(1.4142135623730951), _CMP_GT_OQ);
+    m = _mm256_blendv_pd(m, _mm256_mul_pd(m, _mm256_set1_pd(0.5)), big);
+    // The all-ones lanes of big are -1 as integers.
+    biased = _mm256_sub_epi64(biased, _mm256_castpd_si256(big));
+    // The biased exponent (below 2^52) as a double, by the bits of 2^52.
+    const __m256d two52 = _mm256_set1_pd(4503599627370496.0);
+    const __m256d e = _mm256_sub_pd(
+        _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(biased, _mm256_castpd_si256(two52))), two52),
+        _mm256_set1_pd(1023.0));
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d t = _mm256_div_pd(_mm256_sub_pd(m, one), _mm256_add_pd(m, one));
+    const __m256d t2 = _mm256_mul_pd(t, t);
+    __m256d p = _mm256_set1_pd(1.0 / 9.0);
+    p = _mm256_fmadd_pd(p, t2, _mm256_set1_pd(1.0 / 7.0));
+    p = _mm256_fmadd_pd(p, t2, _mm256_set1_pd(1.0 / 5.0));
+    p = _mm256_fmadd_pd(p, t2, _mm256_set1_pd(1.0 / 3.0));
+    p = _mm256_fmadd_pd(p, t2, one);
+    // 2 / ln 2 t p: the logarithm of m to base 2.
+    return _mm256_fmadd_pd(_mm256_mul_pd(t, p), _mm256_set1_pd(2.8853900817779268), e);
+}
+
+// 2^y for y within [-1000, 1000]: 2^n e^(f ln 2) for the nearest whole n
+// and |f| <= 1/2, the exponential from its series to the 8th power (the
+// rest below 3e-10).
+IM_WIDE_MATH __m256d
+exp2(__m256d y)
+{
+    const __m256d n = _mm256_round_pd(y, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256d g = _mm256_mul_pd(_mm256_sub_pd(y, n), _mm256_set1_pd(0.69314718055994531));
+    __m256d p = _mm256_set1_pd(1.0 / 40320.0);
+    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 5040.0));
+    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 720.0));
+    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 120.0));
+    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 24.0));
+    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 6.0));
+    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(0.5));
+    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0));
+    p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0));
+    const __m256i k = _mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(n));
+    const __m256d scale =
+        _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_add_epi64(k, _mm256_set1_epi64x(1023)), 52));
+    return _mm256_mul_pd(p, scale);
+}
+
+} // namespace IM_WideMath
+
+#endif

@@ -1,0 +1,63 @@
+#include "LO_IconCacheEntry.h"
+
+#include "LO_IconNotify.h"
+#include "RE_Icon.h"
+
+const MSG_Handlers<LO_IconCacheEntry> LO_IconCacheEntry::theHandlers(
+    {}, &LO_IconCacheEntry::onOther);
+
+LO_IconCacheEntry::LO_IconCacheEntry(LO_IconDescription *description, const UT_Color &key)
+    : myInterface(this), myDescription(description), myKey(key), myIcons{}
+{
+    reloadIcons();
+    if (myDescription)
+        myDescription->addListener(getAddress());
+}
+
+LO_IconCacheEntry::~LO_IconCacheEntry()
+{
+    if (myDescription)
+        myDescription->removeListener(getAddress());
+    myDescription = nullptr;
+}
+
+void
+LO_IconCacheEntry::reloadIcons()
+{
+    if (!myDescription)
+        return;
+    UT_Color transparent = myDescription->getTransparentColor();
+    for (int i = 0; i < LO_IconDescription::NUM_STATES; ++i)
+        myIcons[i] = RE_Icon::getIcon(myDescription->getName(i).buffer(), transparent);
+}
+
+RE_Icon *
+LO_IconCacheEntry::getIcon(int state) const
+{
+    return state >= 0 && state < LO_IconDescription::NUM_STATES ? myIcons[state] : nullptr;
+}
+
+RE_Icon *
+LO_IconCacheEntry::chooseIcon(bool enabled, bool selected, bool located) const
+{
+    bool present[LO_IconDescription::NUM_STATES];
+    for (int i = 0; i < LO_IconDescription::NUM_STATES; ++i)
+        present[i] = myIcons[i] != nullptr;
+    return getIcon(LO_IconDescription::chooseState(present, enabled, selected, located));
+}
+
+MSG_Message *
+LO_IconCacheEntry::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, []() -> MSG_Message * { return nullptr; });
+}
+
+// The notice has no sub-type table, so it arrives here.
+MSG_Message *
+LO_IconCacheEntry::onOther(MSG_Message *msg)
+{
+    LO_IconNotify *notify = dynamic_cast<LO_IconNotify *>(msg);
+    if (notify && notify->getReason() == LO_IconNotify::ICONS_SET)
+        reloadIcons();
+    return nullptr;
+}

@@ -1,0 +1,291 @@
+// The text forms of the toolkit's requests, as hot keys and commands bring
+// them: read through the message factory, written back, read again.
+
+#include "UI_Action.h"
+#include "UI_ActionDirection.h"
+#include "UI_ActionSelectMenu.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
+#include "UI_TestSupport.h"
+#include "UI_WindowActionMove.h"
+#include "UI_WindowActionOpen.h"
+#include "UI_WindowActionTargetFileName.h"
+#include "UI_WindowQuery.h"
+#include "UI_WindowReturn.h"
+
+#include <string>
+
+namespace {
+
+class UIMessages : public UI_Fixture
+{
+};
+
+// Each text reads without a report, writes back as the second text, and
+// that text reads back to itself.
+TEST_F(UIMessages, TextsReadAndWriteBack)
+{
+    struct Case
+    {
+        const char *text;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"ui_action set_value handle_size 8", "ui_action set_value {handle_size} {{8}}"},
+        {"ui_action set_value {range} {0 1.5}", "ui_action set_value {range} {{0}{1.5}}"},
+        {"ui_action set_value {range} {{0}{1.5}}", "ui_action set_value {range} {{0}{1.5}}"},
+        {"ui_action increment_value {a name} {}", "ui_action increment_value {a name} {}"},
+        {"ui_action pan left true", "ui_action pan left true"},
+        {"ui_action nudge right Y", "ui_action nudge right true"},
+        {"ui_action nudge down n", "ui_action nudge down false"},
+        {"ui_action select_menu {nodeview}", "ui_action select_menu {nodeview}"},
+        {"ui_action toggle_value visible TOGGLE", "ui_action toggle_value {visible} toggle"},
+        {"ui_action toggle_value visible OFF", "ui_action toggle_value {visible} off"},
+        {"ui_action toggle_value {node overlays} yes", "ui_action toggle_value {node overlays} on"},
+        {"ui_action new and anything after", "ui_action new"},
+        {"ui_action layout_contents", "ui_action layout_contents"},
+        {"ui_window_action window_open {T} sc 1 lo 10% 20% si 640 480 ndl",
+         "ui_window_action window_open {T} sc 1 lo 10% 20% si 640 480 ndl"},
+        {"ui_window_action window_open_internal aboutvonk",
+         "ui_window_action window_open_internal {aboutvonk}"},
+        // The options come back in their fixed order; a later one wins.
+        {"ui_window_action window_open T ndl si 50% 800 sc -1 sc 2 rs bottomright rt 7 la 3",
+         "ui_window_action window_open {T} rt 7 sc 2 rs {bottomright} la 3 si 50% 800 ndl"},
+        // Beside a dock side the location is one number, before it two.
+        {"ui_window_action window_open T ds left lo 5",
+         "ui_window_action window_open {T} ds {left} lo 5"},
+        {"ui_window_action window_open T lo 5% 6 ds top",
+         "ui_window_action window_open {T} ds {top} lo 5%"},
+        {"ui_window_action window_move 42 lo 1.5 -2 si 0.5 1e3",
+         "ui_window_action window_move {42} lo 1.5 -2 si 0.5 1000"},
+        {"ui_window_action window_close", "ui_window_action window_close"},
+        {"ui_window_action window_close 42", "ui_window_action window_close {42}"},
+        {"ui_window_action window_close_all_children x y",
+         "ui_window_action window_close_all_children"},
+        {"ui_window_action window_save_layout {my layout}",
+         "ui_window_action window_save_layout {my layout}"},
+        {"ui_window_action window_save_layout f SAVE_SELF",
+         "ui_window_action window_save_layout {f} save_self"},
+        {"ui_window_query window_list and more", "ui_window_query window_list"},
+        {"ui_window_query screen", "ui_window_query screen"},
+        {"ui_window_return window_list", "ui_window_return window_list"},
+        {"ui_window_return window_list 12 3 12", "ui_window_return window_list 12 3 12"},
+    };
+    for (const Case &c : cases)
+    {
+        std::string reports;
+        auto msg = read(c.text, reports);
+        ASSERT_TRUE(msg) << c.text << ": " << reports;
+        EXPECT_EQ(reports, "") << c.text;
+        EXPECT_EQ(UImessageText(*msg), c.written) << c.text;
+        auto again = read(c.written, reports);
+        ASSERT_TRUE(again) << c.written << ": " << reports;
+        EXPECT_EQ(UImessageText(*again), c.written);
+    }
+}
+
+// What the text gives the fields, beyond the written form.
+TEST_F(UIMessages, FieldsFromText)
+{
+    std::string reports;
+    auto msg = read("ui_action set_value {range} {0 1.5}", reports);
+    auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->getType(), UI_Action::SET_VALUE);
+    EXPECT_STREQ(set->getName(), "range");
+    ASSERT_EQ(set->getValues().size(), 2u);
+    EXPECT_EQ(set->getValues()[1].getType(), UT_Value::STRING);
+    EXPECT_STREQ(set->getValueText(1), "1.5");
+    EXPECT_EQ(set->getValueText(2), nullptr);
+    EXPECT_TRUE(set->isRequest());
+    // Handler tables find the request by its family and code.
+    EXPECT_EQ(set->getSubTypeTable(), &UI_Action::getTable());
+    EXPECT_EQ(set->getSubType(), UI_Action::SET_VALUE);
+    set->setType(UI_Action::INCREMENT_VALUE);
+    EXPECT_EQ(set->getSubType(), UI_Action::INCREMENT_VALUE);
+
+    msg = read("ui_action pan right false", reports);
+    auto *pan = dynamic_cast<UI_ActionDirection *>(msg.get());
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(pan->getDirection(), UI_Action::RIGHT);
+    EXPECT_FALSE(pan->getLarge());
+
+    msg = read("ui_window_action window_open T si 50% 800 lo 10% 20%", reports);
+    auto *open = dynamic_cast<UI_WindowActionOpen *>(msg.get());
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->hasWindowType());
+    EXPECT_FALSE(open->hasWindow());
+    EXPECT_FLOAT_EQ(open->getWidth(), 0.5f);
+    EXPECT_TRUE(open->isWidthPercent());
+    EXPECT_FALSE(open->isHeightPercent());
+    EXPECT_FALSE(open->hasScreen());
+    EXPECT_EQ(open->getScreen(), -1);
+    EXPECT_EQ(open->resolveWidth(1280), 640);
+    EXPECT_EQ(open->resolveHeight(1024), 800);
+    EXPECT_EQ(open->resolveX(1280), 128);
+    EXPECT_EQ(open->resolveY(1024), 205);   // 204.8 rounds up
+    EXPECT_EQ(open->getSubTypeTable(), &UI_WindowAction::getTable());
+    EXPECT_EQ(open->getSubType(), UI_WindowAction::WINDOW_OPEN);
+
+    // A layout saved from text has no target: every window's layout.
+    msg = read("ui_window_action window_save_layout f bogus", reports);
+    auto *save = dynamic_cast<UI_WindowActionTargetFileName *>(msg.get());
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->getTarget().isNull());
+    EXPECT_FALSE(save->getSaveSelf());
+
+    msg = read("ui_window_return window_list 12 3", reports);
+    auto *ret = dynamic_cast<UI_WindowReturn *>(msg.get());
+    ASSERT_NE(ret, nullptr);
+    ASSERT_EQ(ret->getNumWindows(), 2);
+    EXPECT_EQ(ret->getWindow(0).getValue(), 12u);
+    EXPECT_EQ(ret->getWindow(1).getValue(), 3u);
+    EXPECT_FALSE(ret->isRequest());
+    EXPECT_EQ(ret->getSubTypeTable(), &UI_WindowReturn::getTable());
+    msg = read("ui_window_query screen", reports);
+    EXPECT_TRUE(msg->isRequest());
+    EXPECT_EQ(msg->getSubTypeTable(), &UI_WindowQuery::getTable());
+    EXPECT_EQ(msg->getSubType(), UI_WindowQuery::SCREEN);
+}
+
+// Text that does not read: the exact reports, and whether a message is
+// made all the same.
+TEST_F(UIMessages, ReportsForBadText)
+{
+    struct Case
+    {
+        const char *text;
+        const char *reports;
+        bool made;
+    };
+    const Case cases[] = {
+        {"ui_action", "ui_action message: Missing sub type", false},
+        {"ui_action Pan left true", "ui_action message: Unknown sub type Pan", false},
+        {"ui_action toggle_value visible",
+         "ui_action message: toggle_value needs 3 arguments", false},
+        {"ui_action set_value zoom_factor", "ui_action message: set_value needs 3 arguments",
+         false},
+        {"ui_action decrement_value", "ui_action message: decrement_value needs 3 arguments",
+         false},
+        {"ui_action nudge up", "ui_action message: nudge needs 3 arguments", false},
+        {"ui_action select_menu", "ui_action message: select_menu needs 2 arguments", false},
+        {"ui_action pan Left true",
+         "ui_action message: pan argument direction cannot parse 'Left' into a Direction",
+         false},
+        {"ui_action pan left o",
+         "ui_action message: pan argument large cannot parse 'o' into a boolean", false},
+        {"ui_action nudge left False",
+         "ui_action message: nudge argument large cannot parse 'False' into a boolean", false},
+        // The bad toggle word is reported, and the action made, toggling.
+        {"ui_action toggle_value visible maybe",
+         "ui_action message: toggle_value argument toggle value cannot parse 'maybe' into "
+         "toggle or a boolean",
+         true},
+
+        {"ui_window_action", "ui_window_action message: Missing sub type", false},
+        {"ui_window_action Window_close",
+         "ui_window_action message: Unknown sub type Window_close", false},
+        {"ui_window_action window_open",
+         "ui_window_action message: window_open needs 2 arguments", false},
+        {"ui_window_action window_move", "ui_window_action message: window_move needs 2 arguments",
+         false},
+        {"ui_window_action window_save_layout",
+         "ui_window_action message: window_save_layout needs 2 arguments", false},
+        {"ui_window_action window_save_layout f other",
+         "ui_window_action message: window_save_layout argument save self cannot parse "
+         "'other' into save_self",
+         true},
+        {"ui_window_action window_open T rt",
+         "ui_window_action message: window_open missing argument address for relative to",
+         false},
+        {"ui_window_action window_open T rt no/such/window",
+         "ui_window_action message: window_open argument relative to cannot parse "
+         "'no/such/window' into an address",
+         false},
+        {"ui_window_action window_open T sc",
+         "ui_window_action message: window_open missing argument integer for screen", false},
+        {"ui_window_action window_open T sc 1.5",
+         "ui_window_action message: window_open argument screen cannot parse '1.5' into an "
+         "integer",
+         false},
+        {"ui_window_action window_open T ds",
+         "ui_window_action message: window_open missing argument side for dock side", false},
+        {"ui_window_action window_open T ds Left",
+         "ui_window_action message: window_open argument side cannot parse 'Left' into a side",
+         false},
+        {"ui_window_action window_open T rs middle",
+         "ui_window_action message: window_open argument side cannot parse 'middle' into a side",
+         false},
+        {"ui_window_action window_open T la",
+         "ui_window_action message: window_open missing argument positive integer for layer",
+         false},
+        {"ui_window_action window_open T la -1",
+         "ui_window_action message: window_open argument layer cannot parse '-1' into a "
+         "positive integer",
+         false},
+        {"ui_window_action window_open T lo 5",
+         "ui_window_action message: window_open missing argument number for location", false},
+        {"ui_window_action window_open T lo 5 ds left",
+         "ui_window_action message: window_open argument y location cannot parse 'ds' into a "
+         "number",
+         false},
+        {"ui_window_action window_open T lo x 5",
+         "ui_window_action message: window_open argument x location cannot parse 'x' into a "
+         "number",
+         false},
+        {"ui_window_action window_open T si 640",
+         "ui_window_action message: window_open missing argument number for size", false},
+        {"ui_window_action window_move 9 si 640 tall",
+         "ui_window_action message: window_move argument y size cannot parse 'tall' into a "
+         "number",
+         false},
+        {"ui_window_action window_open T SC 1",
+         "ui_window_action message: window_open argument option cannot parse 'SC' into a "
+         "window option",
+         false},
+        // Numbers that are not finite, or beyond a float, are refused.
+        {"ui_window_action window_open T lo nan 5",
+         "ui_window_action message: window_open argument x location cannot parse 'nan' into a "
+         "number",
+         false},
+        {"ui_window_action window_open T lo 5 -inf%",
+         "ui_window_action message: window_open argument y location cannot parse '-inf%' into "
+         "a number",
+         false},
+        {"ui_window_action window_open T si 1e39% 5",
+         "ui_window_action message: window_open argument x size cannot parse '1e39%' into a "
+         "number",
+         false},
+        {"ui_window_action window_open T si 5 infinity",
+         "ui_window_action message: window_open argument y size cannot parse 'infinity' into a "
+         "number",
+         false},
+        // A move target or a return word that is no address: nothing, and
+        // no report.
+        {"ui_window_action window_move nowhere lo 1 2", "", false},
+        {"ui_window_action window_close nowhere", "", false},
+        {"ui_window_return window_list 12 nowhere", "", false},
+
+        {"ui_window_query", "ui_window_query message: Missing sub type", false},
+        {"ui_window_query windows", "ui_window_query message: Unknown sub type windows", false},
+        {"ui_window_return", "ui_window_return message: Missing sub type", false},
+        {"ui_window_return Window_list", "ui_window_return message: Unknown sub type Window_list",
+         false},
+        // Known to the factory, but never made from text.
+        {"ui_event UI_VALUE_CHANGED", "", false},
+    };
+    for (const Case &c : cases)
+    {
+        std::string reports;
+        auto msg = read(c.text, reports);
+        EXPECT_EQ(reports, c.reports) << c.text;
+        EXPECT_EQ(bool(msg), c.made) << c.text;
+    }
+    std::string reports;
+    auto msg = read("ui_action toggle_value visible maybe", reports);
+    auto *toggle = dynamic_cast<UI_ActionToggleValue *>(msg.get());
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->getToggle(), UI_ActionToggleValue::TOGGLE);
+}
+
+} // namespace
