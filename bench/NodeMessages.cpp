@@ -64,44 +64,46 @@ struct Scene
     OP_Node *gamma = nullptr;
 };
 
-void
-BM_NodeMessageUnhandledNotify(benchmark::State &state)
+// The scene, or null after marking the benchmark skipped.
+std::unique_ptr<Scene>
+sceneFor(benchmark::State &state)
 {
     if (!started())
     {
         state.SkipWithError("the node layers did not start");
-        return;
+        return nullptr;
     }
-    Scene scene;
-    if (!scene.gamma)
+    auto scene = std::make_unique<Scene>();
+    if (!scene->gamma)
     {
         state.SkipWithError("no gamma node");
-        return;
+        return nullptr;
     }
-    OP_Notify note(scene.net.getAddress(), OP_NOTIFY_AUTOKEY_CHANGED);
+    return scene;
+}
+
+void
+BM_NodeMessageUnhandledNotify(benchmark::State &state)
+{
+    std::unique_ptr<Scene> scene = sceneFor(state);
+    if (!scene)
+        return;
+    OP_Notify note(scene->net.getAddress(), OP_NOTIFY_AUTOKEY_CHANGED);
     for (auto _ : state)
-        benchmark::DoNotOptimize(scene.gamma->handleMessage(&note));
+        benchmark::DoNotOptimize(scene->gamma->handleMessage(&note));
 }
 
 void
 BM_NodeMessageThumbnailOn(benchmark::State &state)
 {
-    if (!started())
-    {
-        state.SkipWithError("the node layers did not start");
+    std::unique_ptr<Scene> scene = sceneFor(state);
+    if (!scene)
         return;
-    }
-    Scene scene;
-    if (!scene.gamma)
-    {
-        state.SkipWithError("no gamma node");
-        return;
-    }
-    OP_Action on(scene.net.getAddress(), OP_ACTION_THUMBNAIL_ON);
-    delete scene.gamma->handleMessage(&on);
+    OP_Action on(scene->net.getAddress(), OP_ACTION_THUMBNAIL_ON);
+    delete scene->gamma->handleMessage(&on);
     MSG_Queue::get()->dispatch(0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(scene.gamma->handleMessage(&on));
+        benchmark::DoNotOptimize(scene->gamma->handleMessage(&on));
 }
 
 } // namespace

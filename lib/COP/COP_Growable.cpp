@@ -1,6 +1,8 @@
 #include "COP_Growable.h"
 
 #include "MSG_Handlers.h"
+#include "OP_ActionParmTwoIndices.h"
+#include "OP_Error.h"
 #include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
 
@@ -59,4 +61,15 @@ COP_Growable::inputChanged(unsigned)
 void
 COP_Growable::inputRemoved(unsigned)
 {
+}
+
+void
+COP_Growable::moveListItemAndInput(const OP_ActionParmTwoIndices &move)
+{
+    PRM_Id id = move.getParmId();
+    if (id.getValue() == 0 && !getParmAddress(move.getParmName().buffer(), id))
+        return;
+    if (!moveListItem(id, move.getIndexOne(), move.getIndexTwo()) ||
+        !moveInput(move.getIndexOne(), move.getIndexTwo()))
+        error(OP_Error::PARM_MOVE_ITEM);
 }

@@ -3,6 +3,7 @@
 
 #include "COP_FilterOp.h"
 
+class OP_ActionParmTwoIndices;
 class OP_NotifyInputOutput;
 template <class Owner>
 class MSG_Handlers;
@@ -25,6 +26,12 @@ public:
     virtual void inputAdded(unsigned index);
     virtual void inputChanged(unsigned index);
     virtual void inputRemoved(unsigned index);
+
+protected:
+    // Moves an entry of the list the action names (by id, else by name)
+    // and the input of the same position with it; an error when either
+    // cannot move.
+    void moveListItemAndInput(const OP_ActionParmTwoIndices &move);
 
 private:
     // The handled messages (tests/OP/data/handlers.txt).

@@ -346,10 +346,5 @@ COP_MultiInputComp::handleMessage(MSG_Message *msg)
 void
 COP_MultiInputComp::onMoveListPrm(const OP_ActionParmTwoIndices &move)
 {
-    PRM_Id id = move.getParmId();
-    if (id.getValue() == 0 && !getParmAddress(move.getParmName().buffer(), id))
-        return;
-    if (!moveListItem(id, move.getIndexOne(), move.getIndexTwo()) ||
-        !moveInput(move.getIndexOne(), move.getIndexTwo()))
-        error(OP_Error::PARM_MOVE_ITEM);
+    moveListItemAndInput(move);
 }
