@@ -259,7 +259,7 @@ private:
     void onOutOfDate(const OP_NotifySampleRange &range);
     // What the handlers share.
     void removeNamedExtraParm(const OP_ActionParm &action);
-    void setParmValue(const OP_ActionParmSet &set, bool key);
+    void applyParmSet(const OP_ActionParmSet &set, bool key);
     void deleteKeys(const OP_ActionParmSample &sample, bool all);
     void reportMissingNode(const MSG_Address &address) const;
     // For an action whose parameter is not found.

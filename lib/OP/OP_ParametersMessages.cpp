@@ -271,7 +271,7 @@ OP_Parameters::onAutoKeyOff(const OP_Action &)
 }
 
 void
-OP_Parameters::setParmValue(const OP_ActionParmSet &set, bool key)
+OP_Parameters::applyParmSet(const OP_ActionParmSet &set, bool key)
 {
     auto *parm = dynamic_cast<PRM_Parm *>(resolveParm(set.getParmId(), set.getParmName().buffer()));
     if (!parm)
@@ -294,13 +294,13 @@ OP_Parameters::setParmValue(const OP_ActionParmSet &set, bool key)
 void
 OP_Parameters::onSetParm(const OP_ActionParmSet &set)
 {
-    setParmValue(set, false);
+    applyParmSet(set, false);
 }
 
 void
 OP_Parameters::onAddKeyParm(const OP_ActionParmSet &set)
 {
-    setParmValue(set, true);
+    applyParmSet(set, true);
 }
 
 void
