@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test, in four stages:
-#   plain  the build in build/ (or $VONK_BUILD_DIR), compiler warnings as
-#          errors, and all its tests;
+#   plain  the check that message handlers dispatch through their tables
+#          (scripts/check-handlers.sh), the build in build/ (or
+#          $VONK_BUILD_DIR), compiler warnings as errors, and all its tests;
 #   asan   the same tests built with AddressSanitizer and
 #          UndefinedBehaviorSanitizer in build-asan/, halting on the first
 #          report and reporting leaks;
@@ -85,6 +86,7 @@ run_tests() {
 }
 
 stage_plain() {
+  "$top/scripts/check-handlers.sh"
   "$top/scripts/build.sh" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
   run_tests "$build"
 }

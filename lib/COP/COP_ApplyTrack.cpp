@@ -3,8 +3,10 @@
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
 #include "COP_Track.h"
+#include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_Notify.h"
+#include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -56,16 +58,17 @@ COP_ApplyTrack::COP_ApplyTrack(const char *name, OP_Node *parent, OP_Operator *o
 
 COP_ApplyTrack::~COP_ApplyTrack() = default;
 
+using COP_ApplyTrackHandlers = MSG_Handlers<COP_ApplyTrack>;
+
+const COP_ApplyTrackHandlers COP_ApplyTrack::theHandlers = {
+    COP_ApplyTrackHandlers::onThenBase<&COP_ApplyTrack::onDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    COP_ApplyTrackHandlers::onThenBase<&COP_ApplyTrack::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+};
+
 MSG_Message *
 COP_ApplyTrack::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<OP_Notify *>(msg))
-    {
-        if (note->getType() == OP_NOTIFY_DELETED)
-            updateParmFlags();
-    }
-    postPreCompSwitch(msg, 1);
-    return COP_TransformBase::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_TransformBase::handleMessage(msg); });
 }
 
 void

@@ -3,6 +3,11 @@
 
 #include "COP_TransformBase.h"
 
+class OP_Notify;
+class OP_NotifyInputOutput;
+template <class Owner>
+class MSG_Handlers;
+
 class MSG_Address;
 class OP_Node;
 
@@ -81,6 +86,13 @@ public:
 private:
     // The point's position at the track's first frame and at the time.
     bool getPointMotion(const char *parm, const UT_Frame &time, float start[2], float now[2]);
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_ApplyTrack> theHandlers;
+    void onDeleted(const OP_Notify &) { updateParmFlags(); }
+    // The pre-comp viewer switches with the reference input.
+    void onInputChanged(const OP_NotifyInputOutput &note) { postPreCompSwitch(note, 1); }
 };
 
 #endif

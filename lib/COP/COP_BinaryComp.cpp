@@ -13,7 +13,9 @@
 #include "IM_UtilPixel.h"
 #include "IM_ImgDesc.h"
 #include "IM_Premultiply.h"
+#include "MSG_Handlers.h"
 #include "OP_Error.h"
+#include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -100,15 +102,24 @@ COP_BinaryComp::requiredChannels(unsigned index) const
     return (index == 0 ? myANeedsAlpha : myBNeedsAlpha) ? 4 : 3;
 }
 
+using COP_BinaryCompHandlers = MSG_Handlers<COP_BinaryComp>;
+
+const COP_BinaryCompHandlers COP_BinaryComp::theHandlers = {
+    COP_BinaryCompHandlers::onThenBase<&COP_BinaryComp::onInputAdded>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    COP_BinaryCompHandlers::onThenBase<&COP_BinaryComp::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+};
+
 MSG_Message *
 COP_BinaryComp::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<OP_NotifyInputOutput *>(msg))
-        if (note->getTarget() == getAddress() &&
-            (note->getType() == OP_NOTIFY_INPUT_ADDED ||
-             note->getType() == OP_NOTIFY_INPUT_CHANGED))
-            updatePremultiplyFromInput(note->getIndex());
-    return COP_Node::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
+}
+
+void
+COP_BinaryComp::premultiplyFromInput(const OP_NotifyInputOutput &note)
+{
+    if (note.getTarget() == getAddress())
+        updatePremultiplyFromInput(note.getIndex());
 }
 
 void

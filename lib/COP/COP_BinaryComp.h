@@ -3,6 +3,10 @@
 
 #include "COP_Node.h"
 
+class OP_NotifyInputOutput;
+template <class Owner>
+class MSG_Handlers;
+
 class IM_Composite;
 class PRM_DeclList;
 
@@ -58,6 +62,14 @@ private:
     bool myANeedsAlpha;
     bool myBNeedsAlpha;
     int myMainInput;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_BinaryComp> theHandlers;
+    // An input of the node that comes or changes sets the premultiply flag.
+    void onInputAdded(const OP_NotifyInputOutput &note) { premultiplyFromInput(note); }
+    void onInputChanged(const OP_NotifyInputOutput &note) { premultiplyFromInput(note); }
+    void premultiplyFromInput(const OP_NotifyInputOutput &note);
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "EXEC_ProcessNode.h"
 #include "IM_Combine.h"
 #include "IM_ImgDesc.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Creator.h"
 #include "OP_Error.h"
@@ -139,42 +140,46 @@ COP_ChannelSwap::updateChannels()
     endBloc(0);
 }
 
+using COP_ChannelSwapHandlers = MSG_Handlers<COP_ChannelSwap>;
+
+const COP_ChannelSwapHandlers COP_ChannelSwap::theHandlers = {
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputAdded>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputRemoved>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onListItemAdded>(OP_Notify::getTable(), OP_NOTIFY_LIST_ITEM_ADDED),
+};
+
 MSG_Message *
 COP_ChannelSwap::handleMessage(MSG_Message *msg)
 {
-    auto *note = dynamic_cast<OP_Notify *>(msg);
-    if (note && !isBlocOpen(0))
-    {
-        switch (note->getType())
-        {
-        case OP_NOTIFY_INPUT_ADDED:
-        case OP_NOTIFY_INPUT_CHANGED:
-        case OP_NOTIFY_INPUT_REMOVED:
-            updateChannels();
-            break;
-        case OP_NOTIFY_CHANGED:
-            if (auto *parm = dynamic_cast<OP_NotifyParm *>(note))
-            {
-                const PRM_Base *changed =
-                    parm->getSender() == getAddress() ? findParm(parm->getParmId()) : nullptr;
-                if (changed && changed->getDecl() &&
-                    isChannelsOut(changed))
-                    updateChannels();
-            }
-            break;
-        case OP_NOTIFY_LIST_ITEM_ADDED:
-        {
-            int count = 0;
-            if (evalInt("channels_out", count, UT_Frame(1.0f)) &&
-                count < int(getListSize("channel_list")))
-                updateChannels();
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return COP_Node::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
+}
+
+void
+COP_ChannelSwap::updateChannelsOutsideBloc()
+{
+    if (!isBlocOpen(0))
+        updateChannels();
+}
+
+void
+COP_ChannelSwap::onChanged(const OP_NotifyParm &note)
+{
+    if (isBlocOpen(0))
+        return;
+    const PRM_Base *changed = note.getSender() == getAddress() ? findParm(note.getParmId()) : nullptr;
+    if (changed && changed->getDecl() && isChannelsOut(changed))
+        updateChannels();
+}
+
+void
+COP_ChannelSwap::onListItemAdded(const OP_Notify &)
+{
+    int count = 0;
+    if (!isBlocOpen(0) && evalInt("channels_out", count, UT_Frame(1.0f)) &&
+        count < int(getListSize("channel_list")))
+        updateChannels();
 }
 
 void

@@ -4,6 +4,11 @@
 #include "COP_Node.h"
 #include "PRM_Name.h"
 
+class OP_Notify;
+class OP_NotifyParm;
+template <class Owner>
+class MSG_Handlers;
+
 class IM_ImgDesc;
 class OP_Operator;
 
@@ -57,6 +62,17 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_ChannelSwap> theHandlers;
+    // Outside a bloc, what changes the channels updates them.
+    void onInputAdded(const OP_Notify &) { updateChannelsOutsideBloc(); }
+    void onInputChanged(const OP_Notify &) { updateChannelsOutsideBloc(); }
+    void onInputRemoved(const OP_Notify &) { updateChannelsOutsideBloc(); }
+    void onChanged(const OP_NotifyParm &note);
+    void onListItemAdded(const OP_Notify &);
+    void updateChannelsOutsideBloc();
 };
 
 #endif

@@ -19,6 +19,7 @@
 #include "IM_ImgDesc.h"
 #include "IM_InverseFilter.h"
 #include "IM_Monochrome.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Creator.h"
 #include "OP_Notify.h"
@@ -345,20 +346,24 @@ COP_ColorCorrect::COP_ColorCorrect(const char *name, OP_Node *parent, OP_Operato
 
 COP_ColorCorrect::~COP_ColorCorrect() = default;
 
+using COP_ColorCorrectHandlers = MSG_Handlers<COP_ColorCorrect>;
+
+const COP_ColorCorrectHandlers COP_ColorCorrect::theHandlers = {
+    COP_ColorCorrectHandlers::onThenBase<&COP_ColorCorrect::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_ColorCorrectHandlers::onThenBase<&COP_ColorCorrect::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+};
+
 MSG_Message *
 COP_ColorCorrect::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<OP_Notify *>(msg))
-    {
-        if (note->getType() == OP_NOTIFY_INPUT_CHANGED)
-            updateParmFlags();
-        else if (note->getType() == OP_NOTIFY_CHANGED)
-            if (auto *parm = dynamic_cast<OP_NotifyParm *>(note))
-                if (parm->getSender() == getAddress() &&
-                    named(findParm(parm->getParmId()), "channels_out"))
-                    updateParmFlags();
-    }
-    return COP_MaskSimple::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_MaskSimple::handleMessage(msg); });
+}
+
+void
+COP_ColorCorrect::onChanged(const OP_NotifyParm &note)
+{
+    if (note.getSender() == getAddress() && named(findParm(note.getParmId()), "channels_out"))
+        updateParmFlags();
 }
 
 void

@@ -3,6 +3,11 @@
 
 #include "COP_MaskSimple.h"
 
+class OP_Notify;
+class OP_NotifyParm;
+template <class Owner>
+class MSG_Handlers;
+
 class IM_ApplyLUT;
 class IM_ImgDesc;
 class OP_Operator;
@@ -74,6 +79,12 @@ private:
     // Adds the operation after the running step with the mask and makes
     // it the running step.
     void addMasked(Walk &walk, IM_Op *op);
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_ColorCorrect> theHandlers;
+    void onInputChanged(const OP_Notify &) { updateParmFlags(); }
+    void onChanged(const OP_NotifyParm &note);
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include "EXEC_ProcessNode.h"
 #include "IM_BitDepth.h"
 #include "IM_Convolve.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Creator.h"
 #include "OP_Notify.h"
@@ -273,23 +274,32 @@ COP_Convolve::updateParmFlags()
     updateKernelParmFlags();
 }
 
+using COP_ConvolveHandlers = MSG_Handlers<COP_Convolve>;
+
+const COP_ConvolveHandlers COP_Convolve::theHandlers = {
+    COP_ConvolveHandlers::onThenBase<&COP_Convolve::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+};
+
 MSG_Message *
 COP_Convolve::handleMessage(MSG_Message *msg)
 {
-    auto *note = dynamic_cast<OP_NotifyParm *>(msg);
-    if (note && note->getType() == OP_NOTIFY_CHANGED && note->getSender() == getAddress())
+    return theHandlers.handle(*this, msg, [&] { return COP_MaskSimple::handleMessage(msg); });
+}
+
+void
+COP_Convolve::onChanged(const OP_NotifyParm &note)
+{
+    if (note.getSender() != getAddress())
+        return;
+    PRM_Parm *library = getParm("kernellibrary");
+    if (library && findParm(note.getParmId()) == library)
     {
-        PRM_Parm *library = getParm("kernellibrary");
-        if (library && findParm(note->getParmId()) == library)
-        {
-            MSG_UndoDisabled off;
-            int item = 0;
-            if (library->getInt(item, UT_Frame(1.0f)))
-                loadLibraryKernel(item);
-            updateKernelParmFlags();
-        }
+        MSG_UndoDisabled off;
+        int item = 0;
+        if (library->getInt(item, UT_Frame(1.0f)))
+            loadLibraryKernel(item);
+        updateKernelParmFlags();
     }
-    return COP_MaskSimple::handleMessage(msg);
 }
 
 EXEC_ProcessNode *

@@ -5,6 +5,10 @@
 
 #include <vector>
 
+class OP_NotifyParm;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 
 // Convolves its input with a 7x7 kernel, one of a library of presets or
@@ -50,6 +54,12 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Convolve> theHandlers;
+    // A kernel chosen from the library is loaded.
+    void onChanged(const OP_NotifyParm &note);
 };
 
 #endif

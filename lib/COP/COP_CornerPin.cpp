@@ -5,7 +5,10 @@
 #include "COP_Table.h"
 #include "IM_Over.h"
 #include "IM_TransformPerspective.h"
+#include "MSG_Handlers.h"
 #include "OP_Creator.h"
+#include "OP_Notify.h"
+#include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
@@ -73,11 +76,16 @@ COP_CornerPin::COP_CornerPin(const char *name, OP_Node *parent, OP_Operator *op)
 
 COP_CornerPin::~COP_CornerPin() = default;
 
+using COP_CornerPinHandlers = MSG_Handlers<COP_CornerPin>;
+
+const COP_CornerPinHandlers COP_CornerPin::theHandlers = {
+    COP_CornerPinHandlers::onThenBase<&COP_CornerPin::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+};
+
 MSG_Message *
 COP_CornerPin::handleMessage(MSG_Message *msg)
 {
-    postPreCompSwitch(msg, 1);
-    return COP_Node::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
 }
 
 const char *

@@ -3,6 +3,10 @@
 
 #include "COP_Node.h"
 
+class OP_NotifyInputOutput;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 
 // Maps its input onto a quadrilateral: the four corners of the input frame
@@ -39,6 +43,12 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_CornerPin> theHandlers;
+    // The pre-comp viewer switches with the reference input.
+    void onInputChanged(const OP_NotifyInputOutput &note) { postPreCompSwitch(note, 1); }
 };
 
 #endif

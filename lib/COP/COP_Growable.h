@@ -3,6 +3,11 @@
 
 #include "COP_FilterOp.h"
 
+class OP_ActionParmTwoIndices;
+class OP_NotifyInputOutput;
+template <class Owner>
+class MSG_Handlers;
+
 // The base of image nodes whose input list grows as inputs are connected.
 // It turns the node's own input notifications into three operations a node
 // type overrides to keep per-input parameters in step with its inputs.
@@ -21,6 +26,20 @@ public:
     virtual void inputAdded(unsigned index);
     virtual void inputChanged(unsigned index);
     virtual void inputRemoved(unsigned index);
+
+protected:
+    // Moves an entry of the list the action names (by id, else by name)
+    // and the input of the same position with it; an error when either
+    // cannot move.
+    void moveListItemAndInput(const OP_ActionParmTwoIndices &move);
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Growable> theHandlers;
+    // The node's own input changes; those of other nodes are theirs.
+    void onInputAdded(const OP_NotifyInputOutput &note);
+    void onInputChanged(const OP_NotifyInputOutput &note);
+    void onInputRemoved(const OP_NotifyInputOutput &note);
 };
 
 #endif

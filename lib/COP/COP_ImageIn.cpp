@@ -14,7 +14,9 @@
 #include "IM_ImgDesc.h"
 #include "IM_LogToLinFilter.h"
 #include "IM_Read.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
+#include "OP_Action.h"
 #include "OP_ActionSampleRange.h"
 #include "OP_Creator.h"
 #include "OP_Notify.h"
@@ -827,50 +829,50 @@ COP_ImageIn::autoName()
     myAutoName = result;
 }
 
+using COP_ImageInHandlers = MSG_Handlers<COP_ImageIn>;
+
+const COP_ImageInHandlers COP_ImageIn::theHandlers = {
+    COP_ImageInHandlers::onThenBase<&COP_ImageIn::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_ImageInHandlers::onThenBase<&COP_ImageIn::onSetParmSampleRange>(OP_Action::getTable(), OP_ACTION_SET_SAMPLE_RANGE),
+};
+
 MSG_Message *
 COP_ImageIn::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<OP_Notify *>(msg))
+    return theHandlers.handle(*this, msg, [&] { return COP_ImageIO::handleMessage(msg); });
+}
+
+void
+COP_ImageIn::onChanged(const OP_NotifyParmFlag &note)
+{
+    MSG_UndoDisabled off;
+    beginBloc(0, "imagein update");
+    PRM_Base *parm = findParm(note.getParmId());
+    fileParmChanged(parm);
+    if (!conversionParmChanged(parm, getParmList("conversion")))
+        formatParmChanged(nullptr, parm);
+    myRefreshPending = true;
+    endBloc(0);
+}
+
+void
+COP_ImageIn::onSetParmSampleRange(const OP_ActionSampleRange &action)
+{
+    PRM_SampleRemap *remap = getSampleRemap();
+    PRM_Base *target = findParm(action.getParmId());
+    if (!remap || remap->hasFlag(PRM_Base::FLAG_USER_SET) || !target)
+        return;
+    int highest = LEVEL_NONE;
+    for (int l = 0; l < 3 && highest == LEVEL_NONE; ++l)
+        if (levelHasFile(l, theFrameOne))
+            highest = l;
+    if (highest != LEVEL_NONE && target == findParm(member(highest, "file_info").buffer()))
     {
-        if (note->getType() == OP_NOTIFY_CHANGED)
-        {
-            MSG_UndoDisabled off;
-            beginBloc(0, "imagein update");
-            PRM_Base *parm = nullptr;
-            if (auto *named = dynamic_cast<OP_NotifyParm *>(note))
-            {
-                parm = findParm(named->getParmId());
-                fileParmChanged(parm);
-            }
-            if (dynamic_cast<OP_NotifyParmFlag *>(note))
-                if (!conversionParmChanged(parm, getParmList("conversion")))
-                    formatParmChanged(nullptr, parm);
-            myRefreshPending = true;
-            endBloc(0);
-        }
+        remap->setFrameRange(UT_FrameRange(UT_Frame(float(action.getStart())),
+                                           UT_Frame(float(action.getEnd()))),
+                             true);
+        remap->setFlag(PRM_Base::FLAG_USER_SET, false);
     }
-    else if (auto *action = dynamic_cast<OP_ActionSampleRange *>(msg))
-    {
-        PRM_SampleRemap *remap = getSampleRemap();
-        PRM_Base *target = findParm(action->getParmId());
-        if (remap && !remap->hasFlag(PRM_Base::FLAG_USER_SET) && target &&
-            action->getType() == OP_ACTION_SET_SAMPLE_RANGE)
-        {
-            int highest = LEVEL_NONE;
-            for (int l = 0; l < 3 && highest == LEVEL_NONE; ++l)
-                if (levelHasFile(l, theFrameOne))
-                    highest = l;
-            if (highest != LEVEL_NONE &&
-                target == findParm(member(highest, "file_info").buffer()))
-            {
-                remap->setFrameRange(UT_FrameRange(UT_Frame(float(action->getStart())),
-                                                   UT_Frame(float(action->getEnd()))),
-                                     true);
-                remap->setFlag(PRM_Base::FLAG_USER_SET, false);
-            }
-        }
-    }
-    return COP_ImageIO::handleMessage(msg);
 }
 
 void

@@ -5,6 +5,11 @@
 #include "IM_Context.h"
 #include "UT_ErrorList.h"
 
+class OP_ActionSampleRange;
+class OP_NotifyParmFlag;
+template <class Owner>
+class MSG_Handlers;
+
 class IM_Read;
 class PI_FileMgr;
 class PI_Metadata;
@@ -88,6 +93,16 @@ private:
     bool myRefreshPending = false;
     bool mySequenceRangeSet = false;
     UT_CharString myAutoName;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_ImageIn> theHandlers;
+    // A parameter change updates the file, conversion and format groups in
+    // one bloc that no undo records.
+    void onChanged(const OP_NotifyParmFlag &note);
+    // A new range for the highest level's file sets the remap the user has
+    // not set.
+    void onSetParmSampleRange(const OP_ActionSampleRange &action);
 };
 
 #endif

@@ -26,6 +26,7 @@
 #include "IM_Screen.h"
 #include "IM_SoftLight.h"
 #include "IM_Subtract.h"
+#include "MSG_Handlers.h"
 #include "MSG_Undo.h"
 #include "MSG_UndoDisabled.h"
 #include "MSG_UndoScope.h"
@@ -450,16 +451,27 @@ COP_Mcomp::inputRemoved(unsigned)
         inputChanged(i);
 }
 
+using COP_McompHandlers = MSG_Handlers<COP_Mcomp>;
+
+const COP_McompHandlers COP_Mcomp::theHandlers = {
+    COP_McompHandlers::onThenBase<&COP_Mcomp::onNameChanged>(OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
+};
+
 MSG_Message *
 COP_Mcomp::handleMessage(MSG_Message *msg)
 {
-    auto *note = dynamic_cast<OP_NotifyTarget *>(msg);
-    if (note && note->getType() == OP_NOTIFY_NAME_CHANGED && note->getTarget() != getAddress())
-        for (unsigned i = 0; i < getNumInputs(); ++i)
-            if (OP_Node *source = getInputNode(i))
-                if (source->getAddress() == note->getTarget())
-                    inputChanged(i);
-    return COP_MultiInputComp::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_MultiInputComp::handleMessage(msg); });
+}
+
+void
+COP_Mcomp::onNameChanged(const OP_NotifyTarget &note)
+{
+    if (note.getTarget() == getAddress())
+        return;
+    for (unsigned i = 0; i < getNumInputs(); ++i)
+        if (OP_Node *source = getInputNode(i))
+            if (source->getAddress() == note.getTarget())
+                inputChanged(i);
 }
 
 void

@@ -3,6 +3,10 @@
 
 #include "COP_MultiInputComp.h"
 
+class OP_NotifyTarget;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 class OS_Stream;
 
@@ -86,6 +90,12 @@ private:
     // The nodes an input edit applies to: every sharer of the parameters,
     // or this node alone.
     std::vector<COP_Mcomp *> getSharers();
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Mcomp> theHandlers;
+    // A renamed source of an input changes the input.
+    void onNameChanged(const OP_NotifyTarget &note);
 };
 
 #endif

@@ -4,13 +4,14 @@
 #include "UT_CharString.h"
 
 COP_Message::COP_Message(const MSG_SubTypeTable &table, int code)
-    : myTable(&table), myType(code)
 {
+    setSubType(table, code);
 }
 
 COP_Message::COP_Message(const MSG_Address &sender, const MSG_SubTypeTable &table, int code)
-    : MSG_Message(sender), myTable(&table), myType(code)
+    : MSG_Message(sender)
 {
+    setSubType(table, code);
 }
 
 COP_Message::~COP_Message() = default;
@@ -18,32 +19,32 @@ COP_Message::~COP_Message() = default;
 const char *
 COP_Message::getTypeName() const
 {
-    return myTable->getTypeName();
+    return getSubTypeTable()->getTypeName();
 }
 
 const char *
 COP_Message::getSubTypeName() const
 {
-    return myTable->getName(myType);
+    return getSubTypeTable()->getName(getType());
 }
 
 bool
 COP_Message::appendSubType(UT_CharString &out, const char *file, int line) const
 {
     // Reported, not fatal: the program goes on without the text.
-    if (myType == myTable->getUnknownCode())
+    if (getType() == getSubTypeTable()->getUnknownCode())
     {
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
                       "Attempting to save uninitialized %s\n",
-                      OSreportPath(file), line, myTable->getLabel());
+                      OSreportPath(file), line, getSubTypeTable()->getLabel());
         return false;
     }
-    const char *name = myTable->findName(myType);
+    const char *name = getSubTypeTable()->findName(getType());
     if (!name)
     {
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
                       "Don't have %d in type table\n",
-                      OSreportPath(file), line, myType);
+                      OSreportPath(file), line, getType());
         return false;
     }
     out.append(name);

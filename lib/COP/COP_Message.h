@@ -21,8 +21,8 @@ public:
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
+    int getType() const { return getSubType(); }
+    void setType(int code) { setSubType(code); }
     // "" for a code without a name.
     const char *getSubTypeName() const;
 
@@ -34,10 +34,6 @@ protected:
     // line, nothing written) for a code that has none.
     bool appendSubType(UT_CharString &out, const char *file = __builtin_FILE(),
                        int line = __builtin_LINE()) const;
-
-private:
-    const MSG_SubTypeTable *myTable;
-    int myType;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "IM_FeatureWarp.h"
 #include "IM_MeshWarp.h"
 #include "IM_Polygon.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "MSG_UndoScope.h"
 #include "OP_Error.h"
@@ -595,75 +596,87 @@ COP_Morph::renameReferences(const std::string &from, const std::string &to)
     }
 }
 
+using COP_MorphHandlers = MSG_Handlers<COP_Morph>;
+
+const COP_MorphHandlers COP_Morph::theHandlers = {
+    COP_MorphHandlers::on<&COP_Morph::onDelListParm>(OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
+    COP_MorphHandlers::on<&COP_Morph::onRenameListParm>(OP_Action::getTable(), OP_ACTION_RENAME_LIST_PARM),
+    COP_MorphHandlers::on<&COP_Morph::onSetParm>(OP_Action::getTable(), OP_ACTION_SET_PARM),
+};
+
 MSG_Message *
 COP_Morph::handleMessage(MSG_Message *msg)
 {
-    auto *action = dynamic_cast<OP_Action *>(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
+}
+
+bool
+COP_Morph::onDelListParm(const OP_ActionParmOneItem &remove)
+{
     PRM_NamedVarList *splines = listOf(*this, "splines");
     PRM_NamedVarList *connections = listOf(*this, "connections");
-    if (auto *remove = dynamic_cast<OP_ActionParmOneItem *>(msg))
-        if (action && action->getType() == OP_ACTION_DELETE_LIST_PARM)
-        {
-            const bool spline = splines && (remove->getParmId() == splines->getId() ||
-                                             nameIs(remove->getParmName(), "splines"));
-            const bool connection =
-                connections && (remove->getParmId() == connections->getId() ||
-                                nameIs(remove->getParmName(), "connections"));
-            if (spline || connection)
-            {
-                MSG_UndoScope undo(spline ? "remove spline" : "remove connection");
-                PRM_NamedVarList *owner = spline ? splines : connections;
-                PRM_Base *item = owner->findById(remove->getItem());
-                std::string name;
-                for (unsigned i = 0; item && i < owner->getNumGroups(); ++i)
-                    if (owner->getParm(i) == item && owner->getGroupName(i))
-                        name = owner->getGroupName(i);
-                if (!item || !removeListItem(owner->getId(), remove->getItem()))
-                    error(OP_Error::PARM_REMOVE_ITEM);
-                else if (spline)
-                    removeConnectionsTo(name);
-                else
-                    refreshLabels();
-                return nullptr;
-            }
-        }
-    if (auto *rename = dynamic_cast<OP_ActionParmRename *>(msg))
-        if (action && action->getType() == OP_ACTION_RENAME_LIST_PARM && splines &&
-            (rename->getParmId() == splines->getId() || nameIs(rename->getParmName(), "splines")))
-        {
-            MSG_UndoScope undo("spline rename");
-            const unsigned index = rename->getSubId().getValue() != 0 ? 0 : rename->getListIndex();
-            int found = -1;
-            for (unsigned i = 0; i < splines->getNumGroups(); ++i)
-                if (rename->getSubId().getValue() != 0
-                        ? splines->getParm(i) && splines->getParm(i)->getId() == rename->getSubId()
-                        : i == index)
-                    found = int(i);
-            const std::string before =
-                found >= 0 && splines->getGroupName(unsigned(found)) ? splines->getGroupName(unsigned(found)) : "";
-            const bool ok =
-                found >= 0 && renameNamedListItem(splines->getId(), unsigned(found),
-                                                  rename->getNewName().buffer(),
-                                                  rename->getUserSet());
-            if (!ok)
-                error(OP_Error::PARM_RENAME_ITEM);
-            else
-            {
-                const char *after = splines->getGroupName(unsigned(found));
-                renameReferences(before, after ? after : "");
-                refreshLabels();
-            }
-            return nullptr;
-        }
-    if (action && action->getType() == OP_ACTION_SET_PARM)
-    {
-        MSG_UndoScope undo("spline connect");
-        MSG_Message *reply = COP_Node::handleMessage(msg);
+    const bool spline = splines && (remove.getParmId() == splines->getId() ||
+                                     nameIs(remove.getParmName(), "splines"));
+    const bool connection = connections && (remove.getParmId() == connections->getId() ||
+                                            nameIs(remove.getParmName(), "connections"));
+    if (!spline && !connection)
+        return false;
+    MSG_UndoScope undo(spline ? "remove spline" : "remove connection");
+    PRM_NamedVarList *owner = spline ? splines : connections;
+    PRM_Base *item = owner->findById(remove.getItem());
+    std::string name;
+    for (unsigned i = 0; item && i < owner->getNumGroups(); ++i)
+        if (owner->getParm(i) == item && owner->getGroupName(i))
+            name = owner->getGroupName(i);
+    if (!item || !removeListItem(owner->getId(), remove.getItem()))
+        error(OP_Error::PARM_REMOVE_ITEM);
+    else if (spline)
+        removeConnectionsTo(name);
+    else
         refreshLabels();
-        updateParmFlags();
-        return reply;
+    return true;
+}
+
+bool
+COP_Morph::onRenameListParm(const OP_ActionParmRename &rename)
+{
+    PRM_NamedVarList *splines = listOf(*this, "splines");
+    if (!splines ||
+        !(rename.getParmId() == splines->getId() || nameIs(rename.getParmName(), "splines")))
+        return false;
+    MSG_UndoScope undo("spline rename");
+    const unsigned index = rename.getSubId().getValue() != 0 ? 0 : rename.getListIndex();
+    int found = -1;
+    for (unsigned i = 0; i < splines->getNumGroups(); ++i)
+        if (rename.getSubId().getValue() != 0
+                ? splines->getParm(i) && splines->getParm(i)->getId() == rename.getSubId()
+                : i == index)
+            found = int(i);
+    const std::string before = found >= 0 && splines->getGroupName(unsigned(found))
+                                   ? splines->getGroupName(unsigned(found))
+                                   : "";
+    const bool ok = found >= 0 && renameNamedListItem(splines->getId(), unsigned(found),
+                                                      rename.getNewName().buffer(),
+                                                      rename.getUserSet());
+    if (!ok)
+        error(OP_Error::PARM_RENAME_ITEM);
+    else
+    {
+        const char *after = splines->getGroupName(unsigned(found));
+        renameReferences(before, after ? after : "");
+        refreshLabels();
     }
-    return COP_Node::handleMessage(msg);
+    return true;
+}
+
+MSG_Message *
+COP_Morph::onSetParm(OP_Action *action)
+{
+    MSG_UndoScope undo("spline connect");
+    MSG_Message *reply = COP_Node::handleMessage(action);
+    refreshLabels();
+    updateParmFlags();
+    return reply;
 }
 
 void

@@ -8,6 +8,12 @@
 #include <utility>
 #include <vector>
 
+class OP_Action;
+class OP_ActionParmOneItem;
+class OP_ActionParmRename;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 class PRM_List;
 
@@ -82,6 +88,15 @@ private:
     void refreshLabels();
     void removeConnectionsTo(const std::string &spline);
     void renameReferences(const std::string &from, const std::string &to);
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Morph> theHandlers;
+    // The spline and connection lists keep their references whole.
+    bool onDelListParm(const OP_ActionParmOneItem &remove);
+    bool onRenameListParm(const OP_ActionParmRename &rename);
+    // A set value is one undo step with the labels and flags that follow.
+    MSG_Message *onSetParm(OP_Action *action);
 };
 
 #endif

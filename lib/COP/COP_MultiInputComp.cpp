@@ -8,6 +8,7 @@
 #include "IM_Context.h"
 #include "IM_ImgDesc.h"
 #include "IM_Transform.h"
+#include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_ActionParmTwoIndices.h"
 #include "OP_Error.h"
@@ -330,21 +331,20 @@ COP_MultiInputComp::moveInput(unsigned from, unsigned to)
     return ok;
 }
 
+using COP_MultiInputCompHandlers = MSG_Handlers<COP_MultiInputComp>;
+
+const COP_MultiInputCompHandlers COP_MultiInputComp::theHandlers = {
+    COP_MultiInputCompHandlers::on<&COP_MultiInputComp::onMoveListPrm>(OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
+};
+
 MSG_Message *
 COP_MultiInputComp::handleMessage(MSG_Message *msg)
 {
-    auto *action = dynamic_cast<OP_Action *>(msg);
-    auto *move = action && action->getType() == OP_ACTION_MOVE_LIST_PARM
-                     ? dynamic_cast<OP_ActionParmTwoIndices *>(msg)
-                     : nullptr;
-    if (!move)
-        return COP_Growable::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Growable::handleMessage(msg); });
+}
 
-    PRM_Id id = move->getParmId();
-    if (id.getValue() == 0 && !getParmAddress(move->getParmName().buffer(), id))
-        return nullptr;
-    if (!moveListItem(id, move->getIndexOne(), move->getIndexTwo()) ||
-        !moveInput(move->getIndexOne(), move->getIndexTwo()))
-        error(OP_Error::PARM_MOVE_ITEM);
-    return nullptr;
+void
+COP_MultiInputComp::onMoveListPrm(const OP_ActionParmTwoIndices &move)
+{
+    moveListItemAndInput(move);
 }

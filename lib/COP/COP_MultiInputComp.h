@@ -6,6 +6,10 @@
 
 #include <vector>
 
+class OP_ActionParmTwoIndices;
+template <class Owner>
+class MSG_Handlers;
+
 class EXEC_ProcessList;
 class EXEC_ProcessNode;
 class PRM_Base;
@@ -79,6 +83,12 @@ private:
     // Item i of "inputlist" as a group; null when absent.
     PRM_List *getLayer(unsigned i) const;
     PRM_List *getLayerTransform(unsigned i) const;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_MultiInputComp> theHandlers;
+    // A move of an input's list entry moves the input with it.
+    void onMoveListPrm(const OP_ActionParmTwoIndices &move);
 };
 
 #endif

@@ -1,12 +1,15 @@
 #include "COP_Network.h"
 
+#include "COP_Action.h"
 #include "COP_ActionNode.h"
 #include "COP_Error.h"
 #include "COP_NodeLayoutHorizontal.h"
+#include "COP_Query.h"
 #include "COP_QuerySelection.h"
 #include "COP_Reader.h"
 #include "COP_Table.h"
 #include "FRD_Reader.h"
+#include "MSG_Handlers.h"
 #include "MSG_Queue.h"
 #include "MSG_Router.h"
 #include "MSG_Undo.h"
@@ -22,10 +25,12 @@
 #include "OP_BlocType.h"
 #include "OP_Creator.h"
 #include "OP_Error.h"
+#include "OP_Notify.h"
 #include "OP_NotifyInputOutput.h"
 #include "OP_NotifySampleRange.h"
 #include "OP_NotifyTarget.h"
 #include "OP_Operator.h"
+#include "OP_Query.h"
 #include "OP_QueryAddUnderlay.h"
 #include "OP_QueryClone.h"
 #include "OP_QueryCreate.h"
@@ -53,29 +58,6 @@
 #include <string>
 
 namespace {
-
-// A bloc of one type open on a node for the guard's lifetime.
-class BlocScope
-{
-public:
-    BlocScope(OP_Base *node, int type, const char *label, bool open = true)
-        : myNode(open ? node : nullptr), myType(type)
-    {
-        if (myNode)
-            myNode->beginBloc(myType, label);
-    }
-    ~BlocScope()
-    {
-        if (myNode)
-            myNode->endBloc(myType);
-    }
-    BlocScope(const BlocScope &) = delete;
-    BlocScope &operator=(const BlocScope &) = delete;
-
-private:
-    OP_Base *myNode;
-    int myType;
-};
 
 // "child - label" for a port fed through a child; "Input k+1" ("Output
 // k+1") for one without.
@@ -1121,963 +1103,78 @@ COP_Network::messageChild(const MSG_Address &address) const
     return isChild(node) ? node : nullptr;
 }
 
+using COP_NetworkHandlers = MSG_Handlers<COP_Network>;
+
+namespace {
+
+const MSG_SubTypeTable &
+actions()
+{
+    return OP_Action::getTable();
+}
+
+const MSG_SubTypeTable &
+queries()
+{
+    return OP_Query::getTable();
+}
+
+const MSG_SubTypeTable &
+notes()
+{
+    return OP_Notify::getTable();
+}
+
+} // namespace
+
+const COP_NetworkHandlers COP_Network::theHandlers = {
+    // Every image-network action and query ends at the group.
+    COP_NetworkHandlers::on<&COP_Network::onExplodeSubnet>(COP_Action::getTable(),
+                                                           COP_Action::EXPLODE_SUBNET),
+    COP_NetworkHandlers::on<&COP_Network::onOtherImageAction>(
+        COP_Action::getTable(), COP_Action::EXPLODE_SUBNET, COP_Action::UNKNOWN),
+    COP_NetworkHandlers::on<&COP_Network::onCreateSubnet>(COP_Query::getTable(),
+                                                          COP_Query::CREATE_SUBNET),
+    COP_NetworkHandlers::on<&COP_Network::onOtherImageQuery>(
+        COP_Query::getTable(), COP_Query::CREATE_SUBNET, COP_Query::UNKNOWN),
+
+    COP_NetworkHandlers::on<&COP_Network::onDelete>(actions(), OP_ACTION_DELETE),
+    COP_NetworkHandlers::on<&COP_Network::onDeleteUndo>(actions(), OP_ACTION_DELETE_UNDO),
+    COP_NetworkHandlers::on<&COP_Network::onSetUnderlay>(actions(), OP_ACTION_SET_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onRemoveUnderlay>(actions(),
+                                                            OP_ACTION_REMOVE_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onLowerUnderlay>(actions(), OP_ACTION_LOWER_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onRaiseUnderlay>(actions(), OP_ACTION_RAISE_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onConnect>(actions(), OP_ACTION_CONNECT),
+    COP_NetworkHandlers::on<&COP_Network::onRemoveInput>(actions(), OP_ACTION_REMOVE_INPUT),
+    COP_NetworkHandlers::on<&COP_Network::onRemoveOutput>(actions(), OP_ACTION_REMOVE_OUTPUT),
+    COP_NetworkHandlers::on<&COP_Network::onExportInput>(actions(), OP_ACTION_EXPORT_INPUT),
+    COP_NetworkHandlers::on<&COP_Network::onExportOutput>(actions(), OP_ACTION_EXPORT_OUTPUT),
+
+    COP_NetworkHandlers::on<&COP_Network::onCreate>(queries(), OP_QUERY_CREATE),
+    COP_NetworkHandlers::on<&COP_Network::onReplace>(queries(), OP_QUERY_REPLACE),
+    COP_NetworkHandlers::on<&COP_Network::onClone>(queries(), OP_QUERY_CLONE),
+    COP_NetworkHandlers::on<&COP_Network::onAddInput>(queries(), OP_QUERY_ADD_INPUT),
+    COP_NetworkHandlers::on<&COP_Network::onAddUnderlay>(queries(), OP_QUERY_ADD_UNDERLAY),
+    COP_NetworkHandlers::on<&COP_Network::onAddOutput>(queries(), OP_QUERY_ADD_OUTPUT),
+
+    COP_NetworkHandlers::onThenBase<&COP_Network::onInputExported>(notes(),
+                                                                   OP_NOTIFY_INPUT_EXPORTED),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onOutputExported>(notes(),
+                                                                    OP_NOTIFY_OUTPUT_EXPORTED),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onInputRemoved>(notes(),
+                                                                  OP_NOTIFY_INPUT_REMOVED),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onNameChanged>(notes(),
+                                                                 OP_NOTIFY_NAME_CHANGED),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onOutOfDate>(notes(), OP_NOTIFY_OUT_OF_DATE),
+    COP_NetworkHandlers::onThenBase<&COP_Network::onInputChanged>(notes(),
+                                                                  OP_NOTIFY_INPUT_CHANGED),
+};
+
 MSG_Message *
 COP_Network::handleMessage(MSG_Message *msg)
 {
-    if (auto *a = dynamic_cast<COP_Action *>(msg))
-    {
-        auto *node = dynamic_cast<COP_ActionNode *>(msg);
-        if (a->getType() == COP_Action::EXPLODE_SUBNET && node)
-            explodeGroup(node->getNode());
-        return nullptr;
-    }
-    if (auto *q = dynamic_cast<COP_Query *>(msg))
-    {
-        auto *select = dynamic_cast<COP_QuerySelection *>(msg);
-        OP_Node *made = nullptr;
-        if (q->getType() == COP_Query::CREATE_SUBNET && select)
-            made = groupSelection(select->getSelection());
-        return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS,
-                                          made->getAddress())
-                    : nullptr;
-    }
-    if (dynamic_cast<OP_Action *>(msg) && applyAction(msg))
-        return nullptr;
-    if (dynamic_cast<OP_Query *>(msg))
-    {
-        bool handled = false;
-        MSG_Message *reply = applyQuery(msg, handled);
-        if (handled)
-            return reply;
-    }
-    if (auto *note = dynamic_cast<OP_NotifyTarget *>(msg))
-    {
-        int code = note->getType();
-        auto *io = dynamic_cast<OP_NotifyInputOutput *>(msg);
-        OP_Node *child = io ? findChildByAddress(note->getTarget()) : nullptr;
-        if (child && code == OP_NOTIFY_INPUT_EXPORTED)
-            updateExportedInput(child, io->getIndex());
-        else if (child && code == OP_NOTIFY_OUTPUT_EXPORTED)
-            updateExportedOutput(child, io->getIndex());
-        else if (child && code == OP_NOTIFY_INPUT_REMOVED)
-        {
-            int k = findEntry(myExportedInputs, child, io->getIndex());
-            if (k >= 0)
-            {
-                myExportedInputs.erase(myExportedInputs.begin() + k);
-                removeInput(unsigned(k));
-            }
-        }
-        else if (code == OP_NOTIFY_NAME_CHANGED && findChildByAddress(note->getTarget()))
-            setChanged();
-        else if (code == OP_NOTIFY_OUT_OF_DATE)
-            forwardOutOfDate(msg);
-        else if (code == OP_NOTIFY_INPUT_CHANGED && io && note->getTarget() == getAddress() &&
-                 io->getIndex() < myExportedInputs.size())
-        {
-            // The child behind the port reads another input now.
-            const Entry &e = myExportedInputs[io->getIndex()];
-            OP_NotifySampleRange stale(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(),
-                                       UTfullFrameRange, nextChangeStamp());
-            delete e.first->handleMessage(&stale);
-            OP_NotifyInputOutput changed(getAddress(), OP_NOTIFY_INPUT_CHANGED,
-                                         e.first->getAddress(), e.second);
-            delete e.first->handleMessage(&changed);
-        }
-    }
-    return COP_Node::handleMessage(msg);
-}
-
-void
-COP_Network::forwardOutOfDate(MSG_Message *msg)
-{
-    auto *note = dynamic_cast<OP_NotifySampleRange *>(msg);
-    if (!note)
-        return;
-    // Each child behind a port fed by the node hears of the change.
-    for (size_t k = 0; k < myExportedInputs.size() && k < getNumInputs(); ++k)
-    {
-        OP_Connections *source = getInput(unsigned(k));
-        if (!source || source->getAddress() != note->getTarget())
-            continue;
-        OP_NotifySampleRange forward(getAddress(), OP_NOTIFY_OUT_OF_DATE, note->getTarget(),
-                                     note->getRange(), note->getChangeStamp());
-        delete myExportedInputs[k].first->handleMessage(&forward);
-    }
-}
-
-bool
-COP_Network::applyAction(MSG_Message *msg)
-{
-    switch (static_cast<OP_Action *>(msg)->getType())
-    {
-    case OP_ACTION_DELETE:
-        if (auto *a = dynamic_cast<OP_ActionTarget *>(msg))
-            // A node that is not a child of this group is left alone.
-            if (OP_Node *node = messageChild(a->getNode()))
-                deleteNode(node);
-        return true;
-    case OP_ACTION_DELETE_UNDO:
-        restoreNode(msg);
-        return true;
-    case OP_ACTION_SET_UNDERLAY:
-        if (auto *a = dynamic_cast<OP_ActionSetUnderlay *>(msg))
-            setUnderlay(*a);
-        return true;
-    case OP_ACTION_REMOVE_UNDERLAY:
-    case OP_ACTION_LOWER_UNDERLAY:
-    case OP_ACTION_RAISE_UNDERLAY:
-        if (auto *a = dynamic_cast<OP_ActionTarget *>(msg))
-        {
-            int type = a->getType();
-            if (type == OP_ACTION_REMOVE_UNDERLAY)
-                removeUnderlay(a->getNode());
-            else if (type == OP_ACTION_LOWER_UNDERLAY)
-                lowerUnderlay(a->getNode());
-            else
-                raiseUnderlay(a->getNode());
-        }
-        return true;
-    case OP_ACTION_CONNECT:
-        if (auto *a = dynamic_cast<OP_ActionInputSet *>(msg))
-        {
-            // Both ends are children of this group: a connection across its
-            // border goes through its exported inputs and outputs. A source
-            // that is gone leaves the input empty (undo records name sources
-            // that undo brings back later).
-            OP_Node *node = OP_Node::lookup(a->getNode());
-            OP_Node *source = OP_Node::lookup(a->getSource());
-            if (node && (!isChild(node) || (source && !isChild(source))))
-            {
-                UT_CharString name;
-                (isChild(node) ? source : node)->getFullPath(name);
-                error(OP_Error::NODE_NOT_FOUND, name.buffer() ? name.buffer() : "");
-            }
-            else if (node && a->getInput() >= 0 && a->getOutput() >= 0)
-                node->setInput(unsigned(a->getInput()), source, unsigned(a->getOutput()));
-        }
-        return true;
-    case OP_ACTION_REMOVE_INPUT:
-    case OP_ACTION_REMOVE_OUTPUT:
-        if (auto *a = dynamic_cast<OP_ActionInputOutput *>(msg))
-            if (OP_Node *node = OP_Node::lookup(a->getNode()))
-                if (a->getIndex() >= 0)
-                {
-                    if (a->getType() == OP_ACTION_REMOVE_INPUT)
-                        node->removeInput(unsigned(a->getIndex()));
-                    else
-                        node->removeOutput(unsigned(a->getIndex()));
-                }
-        return true;
-    case OP_ACTION_EXPORT_INPUT:
-        if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
-        {
-            OP_Node *node = OP_Node::lookup(a->getNode());
-            if (!node || a->getIndex() < 0)
-                return true;
-            unsigned i = unsigned(a->getIndex());
-            bool flag = a->getExported();
-            {
-                MSG_UndoDisabled off;
-                int max = node->getMaxInputs();
-                if (flag && i >= node->getNumInputs() && (max < 0 || i < unsigned(max)))
-                    node->appendInput();
-            }
-            if (i >= node->getNumInputs() || node->isInputExported(i) == flag)
-                return true;
-            MSG_UndoScope block("export input");
-            node->exportInput(i, flag);
-            if (MSG_Undo *undo = MSG_Undo::get())
-                undo->addUndo(getAddress(),
-                              new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_INPUT,
-                                                  node->getAddress(), int(i), !flag));
-        }
-        return true;
-    case OP_ACTION_EXPORT_OUTPUT:
-        if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
-        {
-            OP_Node *node = OP_Node::lookup(a->getNode());
-            if (!node || a->getIndex() < 0)
-                return true;
-            unsigned k = unsigned(a->getIndex());
-            bool flag = a->getExported();
-            if (k >= node->getNumOutputs() || node->isOutputExported(k) == flag)
-                return true;
-            {
-                MSG_UndoScope block("export output");
-                if (MSG_Undo *undo = MSG_Undo::get())
-                    undo->addUndo(getAddress(),
-                                  new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
-                                                      node->getAddress(), int(k), !flag));
-            }
-            MSG_UndoDisabled off;
-            node->exportOutput(k, flag);
-        }
-        return true;
-    default:
-        return false;
-    }
-}
-
-MSG_Message *
-COP_Network::applyQuery(MSG_Message *msg, bool &handled)
-{
-    handled = true;
-    OP_Node *made = nullptr;
-    switch (static_cast<OP_Query *>(msg)->getType())
-    {
-    case OP_QUERY_CREATE: made = createNode(msg); break;
-    case OP_QUERY_REPLACE: made = replaceNode(msg); break;
-    case OP_QUERY_CLONE: made = cloneNode(msg); break;
-    case OP_QUERY_ADD_INPUT:
-        if (auto *q = dynamic_cast<OP_QueryInputSet *>(msg))
-            if (OP_Node *node = OP_Node::lookup(q->getNode()))
-                if (node->insertInput(q->getInput(), OP_Node::lookup(q->getSource()),
-                                      q->getOutput()))
-                    return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_INPUT,
-                                                        q->getInput());
-        return nullptr;
-    case OP_QUERY_ADD_UNDERLAY:
-        if (auto *q = dynamic_cast<OP_QueryAddUnderlay *>(msg))
-            if (OP_Underlay *underlay = addUnderlay(*q))
-                return new OP_ReturnTarget(getAddress(), OP_RETURN_UNDERLAY_ADDRESS,
-                                           underlay->getAddress());
-        return nullptr;
-    case OP_QUERY_ADD_OUTPUT:
-        if (auto *q = dynamic_cast<OP_QueryInputOutput *>(msg))
-            if (OP_Node *node = OP_Node::lookup(q->getNode()))
-                if (node->insertOutput(q->getIndex()))
-                    return new OP_ReturnNodeInputOutput(getAddress(), OP_RETURN_NODE_OUTPUT,
-                                                        q->getIndex());
-        return nullptr;
-    default:
-        handled = false;
-        return nullptr;
-    }
-    return made ? new OP_ReturnTarget(getAddress(), OP_RETURN_NODE_ADDRESS, made->getAddress())
-                : nullptr;
-}
-
-void
-COP_Network::deleteNode(OP_Node *node)
-{
-    MSG_UndoScope block("node delete");
-    OP_Node *source = node->getInputNode(0);
-    node->saveDeleteUndo("node delete");
-    if (source)
-        transferOutputs(node, source);
-    {
-        MSG_UndoDisabled off;
-        removeChild(node);
-    }
-    node->notifyDeleted();
-    delete node;
-}
-
-void
-COP_Network::restoreNode(MSG_Message *msg)
-{
-    auto *a = dynamic_cast<OP_ActionUndo *>(msg);
-    if (!a)
-        return;
-    MSG_UndoScope block("delete undo");
-    MSG_Queue *queue = MSG_Queue::get();
-    // A child of a deleted group came back with the group's text: its own
-    // record only re-attaches its old addresses (the node text starts with
-    // the node's name; a deleted node leaves no child of its name behind).
-    const char *saved = a->getNodeText().getString();
-    if (const char *eq = saved ? std::strstr(saved, " = ") : nullptr)
-    {
-        UT_CharString name;
-        UTunquoteString(name, saved, int(eq - saved));
-        OP_Node *existing = name.buffer() ? findChild(name.buffer()) : nullptr;
-        if (existing)
-        {
-            if (queue && queue->getRouter())
-                queue->getRouter()->addAliases(existing->getAddress(), a->getAddresses());
-            return;
-        }
-    }
-    OP_NodeChildren before(myOrder);
-    {
-        // What reading records (the values and connections it sets) is no
-        // inverse of the restore: redo deletes the restored node, below.
-        MSG_UndoDisabled off;
-        UT_QuietErrors quiet;
-        UT_StrStream stream;
-        const char *text = a->getNodeText().getString();
-        stream.setString(text ? text : "");
-        COP_Reader reader(this);
-        FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
-    }
-    OP_Node *made = nullptr;
-    int count = 0;
-    for (OP_Node *child : myOrder)
-        if (std::find(before.begin(), before.end(), child) == before.end())
-        {
-            made = child;
-            ++count;
-            if (MSG_Undo *undo = MSG_Undo::get())
-                undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_DELETE,
-                                                                child->getAddress()));
-        }
-    // Later undo entries aimed at the deleted node reach the restored one.
-    if (count == 1 && queue && queue->getRouter())
-        queue->getRouter()->addAliases(made->getAddress(), a->getAddresses());
-}
-
-OP_Node *
-COP_Network::createNode(MSG_Message *msg)
-{
-    auto *q = dynamic_cast<OP_QueryCreate *>(msg);
-    if (!q)
-        return nullptr;
-    OP_Node *down = OP_Node::lookup(q->getInputNode());
-    OP_Node *up = OP_Node::lookup(q->getOutputNode());
-    unsigned downInput = q->getInputIndex();
-    unsigned upOutput = q->getOutputIndex();
-
-    MSG_UndoScope block("new node");
-    BlocScope location(this, OP_BlocType::LOCATION, "new node", down || up);
-    OP_Node *node = q->hasLocation()
-                        ? createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u,
-                                      q->getX(), q->getY())
-                        : createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u);
-    if (!node)
-        return nullptr;
-    if (node->getMaxInputs() == 0)
-        up = nullptr;
-    if (node->getMaxOutputs() == 0)
-        down = nullptr;
-
-    if (down)
-    {
-        bool exported = down->getParent() == this && downInput < down->getNumInputs() &&
-                        down->isInputExported(downInput);
-        if (exported && up)
-        {
-            // The export moves to the new node's input 0, and the group input
-            // appended for it is fed from the upstream output.
-            down->exportInput(downInput, false);
-            node->ensureInput(0);
-            node->exportInput(0, true);
-            unsigned k = 0;
-            if (getNumInputs() > 0 && findEntry(myExportedInputs, node, 0) >= 0)
-            {
-                k = unsigned(findEntry(myExportedInputs, node, 0));
-                setInput(k, up, upOutput);
-            }
-        }
-        else if (up && up->getNumOutputs() > 0)
-            node->setInput(0, up, upOutput);
-        // A downstream group gets its input connected, nothing across its
-        // border.
-        node->ensureOutput(0);
-        down->setInput(downInput, node, 0);
-        return node;
-    }
-    if (!up)
-        return node;
-    if (up->getNumOutputs() > 0)
-        node->setInput(0, up, upOutput);
-    if (upOutput >= up->getNumOutputs())
-        return node;
-
-    unsigned position = 0;
-    if (up->getParent() == this && findExportedOutput(up, upOutput, position) &&
-        node->getNumOutputs() > 0)
-    {
-        // The new node's output takes the group output's consumers over.
-        node->exportOutput(0, true);
-        unsigned last = 0;
-        if (findExportedOutput(node, 0, last))
-            refeedOutside(position, this, last);
-        up->exportOutput(upOutput, false);
-    }
-    if (!q->getBranch() && node->getNumOutputs() > 0)
-    {
-        const OP_NodeList *list = up->getOutputList(upOutput);
-        OP_NodeList consumers = list ? *list : OP_NodeList();
-        for (OP_Connections *p : consumers)
-        {
-            if (p == node)
-                continue;
-            for (unsigned i = 0; i < p->getNumInputs(); ++i)
-                if (p->getInputSlot(i) && !p->isInputExported(i) && p->getInput(i) == up &&
-                    p->getInputOutputIndex(i) == upOutput)
-                    p->setInput(i, node, 0);
-        }
-    }
-    return node;
-}
-
-bool
-COP_Network::refeedOutside(unsigned k, OP_Connections *source, unsigned index)
-{
-    const OP_NodeList *list = getOutputList(k);
-    OP_NodeList consumers = list ? *list : OP_NodeList();
-    for (OP_Connections *p : consumers)
-        for (unsigned i = 0; i < p->getNumInputs(); ++i)
-            if (p->getInput(i) == this && p->getInputOutputIndex(i) == k)
-                if (!p->setInput(i, source, index))
-                    return false;
-    return true;
-}
-
-bool
-COP_Network::transferInputs(OP_Node *old, OP_Node *node)
-{
-    for (unsigned i = 0; i < old->getNumInputs(); ++i)
-    {
-        unsigned output = 0;
-        OP_Node *source = old->getInputNode(i, output);
-        if (old->isInputExported(i))
-        {
-            node->exportInput(i, true);
-            if (getNumInputs() > 0)
-                setInput(getNumInputs() - 1, source, output);
-        }
-        else if (source)
-            node->setInput(i, source, output);
-    }
-    return true;
-}
-
-bool
-COP_Network::transferOutputs(OP_Node *old, OP_Node *source)
-{
-    bool same = old->getNumOutputs() == source->getNumOutputs();
-    unsigned k0 = 0;
-    if (!same)
-        old->getInputNode(0, k0);
-    // On delete the new source may lie outside the group (it fed old's
-    // exported input 0): the consumers then take the export over, each
-    // through a new group input fed from the source.
-    bool outside = source->getParent() != this;
-    for (unsigned a = 0; a < old->getNumOutputs(); ++a)
-    {
-        const OP_NodeList *list = old->getOutputList(a);
-        while (list && !list->empty())
-        {
-            OP_Connections *p = list->front();
-            for (unsigned i = 0; i < p->getNumInputs(); ++i)
-            {
-                if (p->isInputExported(i) || p->getInput(i) != old)
-                    continue;
-                if (same && p->getInputOutputIndex(i) != a)
-                    continue;
-                unsigned from = same ? a : k0;
-                if (outside)
-                {
-                    if (!p->setInput(i, nullptr, 0) || !p->exportInput(i, true))
-                        return false;
-                    int k = findEntry(myExportedInputs, dynamic_cast<OP_Node *>(p), i);
-                    if (k < 0 || !setInput(unsigned(k), source, from))
-                        return false;
-                }
-                else if (!p->setInput(i, source, from))
-                    return false;
-            }
-            // A consumer that could not be moved ends the transfer.
-            if (!list->empty() && list->front() == p)
-                return false;
-        }
-        unsigned position = 0;
-        if (!old->isOutputExported(a) || !findExportedOutput(old, a, position))
-            continue;
-        unsigned b = same ? a : k0;
-        if (!outside)
-        {
-            if (b >= source->getNumOutputs())
-                return false;
-            if (!source->isOutputExported(b))
-            {
-                MSG_UndoScope block("export output");
-                if (MSG_Undo *undo = MSG_Undo::get())
-                    undo->addUndo(getAddress(),
-                                  new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
-                                                      source->getAddress(), int(b), false));
-                MSG_UndoDisabled off;
-                source->exportOutput(b, true);
-            }
-            unsigned j = 0;
-            if (!findExportedOutput(source, b, j) || !refeedOutside(position, this, j))
-                return false;
-        }
-        else if (!refeedOutside(position, source, b))
-            return false;
-    }
-    return true;
-}
-
-OP_Node *
-COP_Network::replaceNode(MSG_Message *msg)
-{
-    auto *q = dynamic_cast<OP_QueryReplace *>(msg);
-    OP_Node *old = q ? messageChild(q->getNode()) : nullptr;
-    // A node that is gone or not a child of this group is left alone.
-    if (!old)
-        return nullptr;
-    MSG_UndoScope block("node replace");
-    BlocScope location(this, OP_BlocType::LOCATION, "node replace");
-    OP_Node *node = createChild(q->getNodeType().buffer(), q->getNodeName().buffer(), 0u);
-    if (!node)
-        return nullptr;
-    float x = old->getX(), y = old->getY();
-    old->saveDeleteUndo("node replace");
-    transferInputs(old, node);
-    transferOutputs(old, node);
-    old->notifyReplaced(node->getAddress());
-    {
-        MSG_UndoDisabled off;
-        removeChild(old);
-    }
-    OP_ActionXY move(getAddress(), OP_ACTION_NODE_MOVE, x, y);
-    interface().sendMessage(&move, node->getAddress());
-    old->notifyDeleted();
-    delete old;
-    return node;
-}
-
-OP_Node *
-COP_Network::cloneNode(MSG_Message *msg)
-{
-    auto *q = dynamic_cast<OP_QueryClone *>(msg);
-    OP_Node *from = q ? OP_Node::lookup(q->getNode()) : nullptr;
-    // Groups are not cloned.
-    if (!from || from->isNetwork() || !from->getOperator())
-        return nullptr;
-    UT_CharString name = q->getNodeName().isEmpty() ? from->getName() : q->getNodeName();
-    MSG_UndoScope block("clone node");
-    BlocScope location(this, OP_BlocType::LOCATION, "clone node");
-    bool at = q->hasLocation();
-    OP_Node *node = createChild(from->getOperator()->getName().buffer(), name.buffer(), 0u,
-                                at ? q->getX() : from->getX(),
-                                at ? q->getY() : from->getY() + 1.0f);
-    if (!node)
-        return nullptr;
-    node->shareParms(from);
-    for (unsigned i = 0; i < from->getNumInputs(); ++i)
-    {
-        unsigned output = 0;
-        if (OP_Node *source = from->getInputNode(i, output))
-            node->setInput(i, source, output);
-    }
-    return node;
-}
-
-// ---------------------------------------------------------------- grouping
-
-OP_Node *
-COP_Network::groupSelection(const OP_Selection &selection)
-{
-    auto *group = dynamic_cast<COP_Network *>(createChild("group", nullptr, 0u));
-    if (group)
-        group->groupNodes(selection);
-    return group;
-}
-
-void
-COP_Network::explodeGroup(const MSG_Address &address)
-{
-    OP_Node *node = messageChild(address);
-    auto *group = dynamic_cast<COP_Network *>(node);
-    if (!group || !group->isGroup())
-        return;
-    group->ungroupNodes();
-    MSG_UndoDisabled off;
-    removeChild(group);
-    group->notifyDeleted();
-    delete group;
-}
-
-bool
-COP_Network::canGroupSelection(const OP_Selection *selection)
-{
-    if (!selection)
-        return true;
-    std::vector<OP_Node *> chosen;
-    for (const MSG_Address &address : selection->getAddresses())
-        if (OP_Node *node = OP_Node::lookup(address))
-            chosen.push_back(node);
-    auto selected = [&](const OP_Connections *node) {
-        return node && selection->contains(node->getAddress());
-    };
-    for (OP_Node *r : chosen)
-        for (unsigned a = 0; a < r->getNumOutputs(); ++a)
-        {
-            OP_NodeList consumers;
-            if (const OP_NodeList *list = r->getOutputList(a))
-                consumers = *list;
-            if (r->isOutputExported(a))
-                if (const OP_NodeList *list = r->getExportedOutputNodes(a))
-                    consumers.insert(consumers.end(), list->begin(), list->end());
-            for (OP_Connections *d : consumers)
-            {
-                if (!d || selected(d))
-                    continue;
-                for (OP_Node *s : chosen)
-                    if (d->reaches(s))
-                        return false;
-            }
-        }
-    return true;
-}
-
-bool
-COP_Network::groupNodes(const OP_Selection &selection)
-{
-    if (selection.getAddresses().empty())
-        return true;
-    auto *parent = dynamic_cast<COP_Network *>(getParent());
-    if (!parent)
-        return false;
-    {
-        MSG_UndoScope block("group nodes");
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->addUndo(parent->getAddress(),
-                          new COP_ActionNode(parent->getAddress(), COP_Action::EXPLODE_SUBNET,
-                                             getAddress()));
-    }
-    MSG_UndoDisabled off;
-    for (const MSG_Address &address : selection.getAddresses())
-    {
-        OP_Node *r = OP_Node::lookup(address);
-        if (!r || r == this || !parent->isChild(r))
-            continue;
-        addChild(r);
-
-        for (unsigned a = 0; a < r->getNumInputs(); ++a)
-        {
-            int k = findEntry(parent->myExportedInputs, r, a);
-            if (k >= 0)
-            {
-                // The parent's input keeps feeding r, now through this group.
-                unsigned n = getNumInputs();
-                parent->myExportedInputs[size_t(k)] = Entry(this, n);
-                updateExportedInput(r, a);
-                exportInput(n, true);
-                continue;
-            }
-            if (r->isInputExported(a))
-                continue;
-            unsigned output = 0;
-            OP_Node *source = r->getInputNode(a, output);
-            if (!source || selection.contains(source->getAddress()))
-                continue;
-            unsigned n = getNumInputs();
-            r->exportInput(a, true);
-            if (n < getNumInputs())
-                setInput(n, source, output);
-        }
-
-        for (unsigned a = 0; a < r->getNumOutputs(); ++a)
-        {
-            unsigned b = getNumOutputs();
-            int k = findEntry(parent->myExportedOutputs, r, a);
-            if (k >= 0)
-            {
-                parent->myExportedOutputs[size_t(k)] = Entry(this, b);
-                updateExportedOutput(r, a);
-                exportOutput(b, true);
-            }
-            const OP_NodeList *list = r->getOutputList(a);
-            OP_NodeList consumers = list ? *list : OP_NodeList();
-            for (size_t j = consumers.size(); j-- > 0;)
-            {
-                OP_Connections *d = consumers[j];
-                if (!d || selection.contains(d->getAddress()))
-                    continue;
-                if (getNumOutputs() == b)
-                    r->exportOutput(a, true);
-                if (getNumOutputs() == b)
-                    break;
-                for (unsigned i = 0; i < d->getNumInputs(); ++i)
-                    if (!d->isInputExported(i) && d->getInput(i) == r &&
-                        d->getInputOutputIndex(i) == a)
-                        d->setInput(i, this, b);
-            }
-        }
-        parent->removeChild(r);
-    }
-    return true;
-}
-
-bool
-COP_Network::ungroupNodes()
-{
-    auto *parent = dynamic_cast<COP_Network *>(getParent());
-    if (!parent)
-        return false;
-    // The parent's ports that stand for this group's ports stand for the
-    // children behind them from now on.
-    std::vector<Entry> takenIn, takenOut;
-    for (Entry &e : parent->myExportedInputs)
-        if (e.first == this && e.second < myExportedInputs.size())
-        {
-            e = myExportedInputs[e.second];
-            takenIn.push_back(e);
-        }
-    for (Entry &e : parent->myExportedOutputs)
-        if (e.first == this && e.second < myExportedOutputs.size())
-        {
-            e = myExportedOutputs[e.second];
-            takenOut.push_back(e);
-        }
-    auto taken = [](const std::vector<Entry> &list, OP_Node *c, unsigned a) {
-        return findEntry(list, c, a) >= 0;
-    };
-
-    OP_Selection moved;
-    {
-        MSG_UndoDisabled off;
-        while (!myOrder.empty())
-        {
-            rebuildOrder();
-            OP_Node *c = myOrder.front();
-            if (!dynamic_cast<COP_Node *>(c))
-                break;
-            for (unsigned a = 0; a < c->getNumInputs(); ++a)
-            {
-                int k = c->isInputExported(a) ? findEntry(myExportedInputs, c, a) : -1;
-                if (k < 0)
-                    continue;
-                if (taken(takenIn, c, a))
-                {
-                    myExportedInputs.erase(myExportedInputs.begin() + k);
-                    removeInput(unsigned(k));
-                    continue;
-                }
-                unsigned output = 0;
-                OP_Node *source = getInputNode(unsigned(k), output);
-                c->exportInput(a, false);
-                if (dynamic_cast<COP_Node *>(source))
-                    c->setInput(a, source, output);
-            }
-            for (unsigned a = 0; a < c->getNumOutputs(); ++a)
-            {
-                unsigned k = 0;
-                if (!c->isOutputExported(a) || !findExportedOutput(c, a, k))
-                    continue;
-                const OP_NodeList *list = getOutputList(k);
-                OP_NodeList consumers = list ? *list : OP_NodeList();
-                for (size_t n = consumers.size(); n-- > 0;)
-                {
-                    OP_Connections *d = consumers[n];
-                    for (unsigned i = 0; d && i < d->getNumInputs(); ++i)
-                        if (!d->isInputExported(i) && d->getInput(i) == this &&
-                            d->getInputOutputIndex(i) == k)
-                            d->setInput(i, c, a);
-                }
-                if (taken(takenOut, c, a))
-                {
-                    myExportedOutputs.erase(myExportedOutputs.begin() + long(k));
-                    removeOutput(k);
-                }
-                else
-                    c->exportOutput(a, false);
-            }
-            removeChild(c);
-            parent->addChild(c);
-            moved.add(c->getAddress());
-        }
-    }
-    MSG_UndoScope block("un-group nodes");
-    if (MSG_Undo *undo = MSG_Undo::get())
-        undo->addUndo(parent->getAddress(),
-                      new COP_QuerySelection(parent->getAddress(), COP_Query::CREATE_SUBNET,
-                                             moved));
-    return true;
-}
-
-// ---------------------------------------------------------------- underlays
-
-int
-COP_Network::underlayIndex(const MSG_Address &address) const
-{
-    for (size_t k = 0; k < myUnderlays.size(); ++k)
-        if (myUnderlays[k]->getAddress() == address)
-            return int(k);
-    return -1;
-}
-
-void
-COP_Network::notifyUnderlay(int code, const MSG_Address &address)
-{
-    interface().postToListeners(new OP_NotifyTarget(getAddress(), code, address));
-    setChanged();
-}
-
-OP_Underlay *
-COP_Network::getUnderlay(int k) const
-{
-    return k >= 0 && size_t(k) < myUnderlays.size() ? myUnderlays[size_t(k)].get() : nullptr;
-}
-
-OP_Underlay *
-COP_Network::findUnderlay(const char *name) const
-{
-    if (!name)
-        return nullptr;
-    for (const auto &underlay : myUnderlays)
-        if (underlay->getName().compare(name) == 0)
-            return underlay.get();
-    return nullptr;
-}
-
-OP_Underlay *
-COP_Network::findUnderlayByPath(const char *path) const
-{
-    std::string text(path ? path : "");
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t slash = text.find('/', start);
-        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
-        if (!part.empty())
-            parts.push_back(part);
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    const COP_Network *at = this;
-    for (size_t k = 0; k + 1 < parts.size(); ++k)
-    {
-        at = dynamic_cast<const COP_Network *>(at->findChild(parts[k].c_str()));
-        if (!at)
-            return nullptr;
-    }
-    return parts.empty() ? nullptr : at->findUnderlay(parts.back().c_str());
-}
-
-OP_Underlay *
-COP_Network::addUnderlay(const OP_QueryAddUnderlay &query)
-{
-    UT_CharString name(query.hasName() && !query.getName().isEmpty() ? query.getName().buffer()
-                                                                     : "underlay1");
-    makeUniqueChildName("", name);
-    std::unique_ptr<OP_Underlay> made(new OP_Underlay(name.buffer()));
-    if (query.hasText())
-        made->setText(query.getText().buffer());
-    if (query.hasSize())
-        made->setSize(query.getWidth(), query.getHeight());
-    if (query.hasOffset())
-        made->setXY(query.getXOffset(), query.getYOffset());
-    if (query.hasColorIndex())
-        made->setColorIndex(int(query.getColorIndex()));
-    // A stacking index beyond the count puts it on top.
-    size_t at = myUnderlays.size();
-    if (query.hasStackingIndex() && query.getStackingIndex() < at)
-        at = query.getStackingIndex();
-    OP_Underlay *underlay = made.get();
-    myUnderlays.insert(myUnderlays.begin() + long(at), std::move(made));
-    {
-        MSG_UndoScope block("new underlay");
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->addUndo(getAddress(),
-                          new OP_ActionTarget(getAddress(), OP_ACTION_REMOVE_UNDERLAY,
-                                              underlay->getAddress()));
-    }
-    notifyUnderlay(OP_NOTIFY_UNDERLAY_ADDED, underlay->getAddress());
-    return underlay;
-}
-
-bool
-COP_Network::removeUnderlay(const MSG_Address &address)
-{
-    int k = underlayIndex(address);
-    if (k < 0)
-        return false;
-    const OP_Underlay &u = *myUnderlays[size_t(k)];
-    auto *inverse = new OP_QueryAddUnderlay(getAddress(), OP_QUERY_ADD_UNDERLAY);
-    inverse->setName(u.getName().buffer());
-    inverse->setText(u.getText().buffer() ? u.getText().buffer() : "");
-    inverse->setSize(u.getWidth(), u.getHeight());
-    inverse->setOffset(u.getX(), u.getY());
-    inverse->setColorIndex(unsigned(u.getColorIndex()));
-    inverse->setStackingIndex(unsigned(k));
-    {
-        MSG_UndoScope block("remove underlay");
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->addUndo(getAddress(), inverse);
-        else
-            delete inverse;
-    }
-    MSG_Address gone = address;
-    myUnderlays.erase(myUnderlays.begin() + k);
-    notifyUnderlay(OP_NOTIFY_UNDERLAY_REMOVED, gone);
-    return true;
-}
-
-bool
-COP_Network::setUnderlay(const OP_ActionSetUnderlay &action)
-{
-    int k = underlayIndex(action.getNode());
-    if (k < 0)
-        return false;
-    OP_Underlay &u = *myUnderlays[size_t(k)];
-    auto *inverse = new OP_ActionSetUnderlay(getAddress(), OP_ACTION_SET_UNDERLAY, u.getAddress());
-    if (action.hasText())
-        inverse->setText(u.getText().buffer() ? u.getText().buffer() : "");
-    if (action.hasSize())
-        inverse->setSize(u.getWidth(), u.getHeight());
-    if (action.hasOffset())
-        inverse->setOffset(u.getX(), u.getY());
-    if (action.hasColorIndex())
-        inverse->setColorIndex(unsigned(u.getColorIndex()));
-    {
-        MSG_UndoScope block("underlay move");
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->addUndo(getAddress(), inverse);
-        else
-            delete inverse;
-    }
-    if (action.hasText())
-        u.setText(action.getText().buffer() ? action.getText().buffer() : "");
-    if (action.hasSize())
-        u.setSize(action.getWidth(), action.getHeight());
-    if (action.hasOffset())
-        u.setXY(action.getXOffset(), action.getYOffset());
-    if (action.hasColorIndex())
-        u.setColorIndex(int(action.getColorIndex()));
-    notifyUnderlay(OP_NOTIFY_UNDERLAY_CHANGED, u.getAddress());
-    return true;
-}
-
-bool
-COP_Network::lowerUnderlay(const MSG_Address &address)
-{
-    int k = underlayIndex(address);
-    if (k <= 0)
-        return false;
-    {
-        MSG_UndoScope block("lower underlay");
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(),
-                                                            OP_ACTION_RAISE_UNDERLAY, address));
-    }
-    std::swap(myUnderlays[size_t(k)], myUnderlays[size_t(k - 1)]);
-    notifyUnderlay(OP_NOTIFY_UNDERLAY_LOWERED, address);
-    return true;
-}
-
-bool
-COP_Network::raiseUnderlay(const MSG_Address &address)
-{
-    int k = underlayIndex(address);
-    if (k < 0 || size_t(k) + 1 >= myUnderlays.size())
-        return false;
-    {
-        MSG_UndoScope block("raise underlay");
-        if (MSG_Undo *undo = MSG_Undo::get())
-            undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(),
-                                                            OP_ACTION_LOWER_UNDERLAY, address));
-    }
-    std::swap(myUnderlays[size_t(k)], myUnderlays[size_t(k + 1)]);
-    notifyUnderlay(OP_NOTIFY_UNDERLAY_RAISED, address);
-    return true;
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
 }
 
 // ---------------------------------------------------------------- text

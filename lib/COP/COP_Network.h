@@ -10,7 +10,26 @@
 #include <string>
 #include <vector>
 
+class COP_Action;
+class COP_ActionNode;
+class COP_Query;
+class COP_QuerySelection;
+class OP_ActionExport;
+class OP_ActionInputOutput;
+class OP_ActionInputSet;
+class OP_ActionTarget;
+class OP_ActionUndo;
 class OP_CreatorTable;
+class OP_NotifyInputOutput;
+class OP_NotifySampleRange;
+class OP_NotifyTarget;
+class OP_QueryClone;
+class OP_QueryCreate;
+class OP_QueryInputOutput;
+class OP_QueryInputSet;
+class OP_QueryReplace;
+template <class Owner>
+class MSG_Handlers;
 class COP_NodeLayoutHorizontal;
 class OP_ActionSetUnderlay;
 class OP_Operator;
@@ -189,17 +208,44 @@ private:
     OP_Node *findInNameIndex(uint64_t hash, const char *name) const;
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;
-    // False for a message that is not an editing action of the group.
-    bool applyAction(MSG_Message *msg);
-    MSG_Message *applyQuery(MSG_Message *msg, bool &handled);
     void deleteNode(OP_Node *node);
-    void forwardOutOfDate(MSG_Message *msg);
     OP_Node *groupSelection(const OP_Selection &selection);
     void explodeGroup(const MSG_Address &address);
-    void restoreNode(MSG_Message *msg);
-    OP_Node *createNode(MSG_Message *msg);
-    OP_Node *replaceNode(MSG_Message *msg);
-    OP_Node *cloneNode(MSG_Message *msg);
+    OP_Node *createNode(const OP_QueryCreate &query);
+    OP_Node *replaceNode(const OP_QueryReplace &query);
+    OP_Node *cloneNode(const OP_QueryClone &query);
+    // The answer naming a node made; null when none was.
+    MSG_Message *madeReply(OP_Node *made) const;
+
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Network> theHandlers;
+    void onExplodeSubnet(const COP_ActionNode &action);
+    void onOtherImageAction(const COP_Action &) {}
+    MSG_Message *onCreateSubnet(const COP_QuerySelection &query);
+    MSG_Message *onOtherImageQuery(const COP_Query &) { return nullptr; }
+    void onDelete(const OP_ActionTarget &action);
+    void onDeleteUndo(const OP_ActionUndo &action);
+    void onSetUnderlay(const OP_ActionSetUnderlay &action) { setUnderlay(action); }
+    void onRemoveUnderlay(const OP_ActionTarget &action);
+    void onLowerUnderlay(const OP_ActionTarget &action);
+    void onRaiseUnderlay(const OP_ActionTarget &action);
+    void onConnect(const OP_ActionInputSet &action);
+    void onRemoveInput(const OP_ActionInputOutput &action);
+    void onRemoveOutput(const OP_ActionInputOutput &action);
+    void onExportInput(const OP_ActionExport &action);
+    void onExportOutput(const OP_ActionExport &action);
+    MSG_Message *onCreate(const OP_QueryCreate &query);
+    MSG_Message *onReplace(const OP_QueryReplace &query);
+    MSG_Message *onClone(const OP_QueryClone &query);
+    MSG_Message *onAddInput(const OP_QueryInputSet &query);
+    MSG_Message *onAddUnderlay(const OP_QueryAddUnderlay &query);
+    MSG_Message *onAddOutput(const OP_QueryInputOutput &query);
+    void onInputExported(const OP_NotifyInputOutput &note);
+    void onOutputExported(const OP_NotifyInputOutput &note);
+    void onInputRemoved(const OP_NotifyInputOutput &note);
+    void onNameChanged(const OP_NotifyTarget &note);
+    void onOutOfDate(const OP_NotifySampleRange &note);
+    void onInputChanged(const OP_NotifyInputOutput &note);
     // Re-feeds every input of every consumer that this group feeds through
     // output k from (source, index).
     bool refeedOutside(unsigned k, OP_Connections *source, unsigned index);

@@ -20,6 +20,7 @@
 #include "IM_LogToLinFilter.h"
 #include "IM_Pad.h"
 #include "IM_Region.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_ActionViewerOutput.h"
 #include "OP_CookWarnings.h"
@@ -100,25 +101,25 @@ COP_Node::COP_Node(const char *name, OP_Node *parent, OP_Operator *op)
 
 COP_Node::~COP_Node() = default;
 
+using COP_NodeHandlers = MSG_Handlers<COP_Node>;
+
+const COP_NodeHandlers COP_Node::theHandlers = {
+    COP_NodeHandlers::onThenBase<&COP_Node::onInputAdded>(OP_Notify::getTable(),
+                                                          OP_NOTIFY_INPUT_ADDED),
+    COP_NodeHandlers::onThenBase<&COP_Node::onInputRemoved>(OP_Notify::getTable(),
+                                                            OP_NOTIFY_INPUT_REMOVED),
+    COP_NodeHandlers::onThenBase<&COP_Node::onOutputAdded>(OP_Notify::getTable(),
+                                                           OP_NOTIFY_OUTPUT_ADDED),
+    COP_NodeHandlers::onThenBase<&COP_Node::onOutputRemoved>(OP_Notify::getTable(),
+                                                             OP_NOTIFY_OUTPUT_REMOVED),
+    COP_NodeHandlers::onThenBase<&COP_Node::onDisplayChanged>(OP_Notify::getTable(),
+                                                              OP_NOTIFY_DISPLAY_CHANGED),
+};
+
 MSG_Message *
 COP_Node::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<OP_Notify *>(msg))
-    {
-        switch (note->getType())
-        {
-        case OP_NOTIFY_INPUT_ADDED:
-        case OP_NOTIFY_INPUT_REMOVED:
-        case OP_NOTIFY_OUTPUT_ADDED:
-        case OP_NOTIFY_OUTPUT_REMOVED:
-        case OP_NOTIFY_DISPLAY_CHANGED:
-            updateTileSize();
-            break;
-        default:
-            break;
-        }
-    }
-    return OP_Node::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return OP_Node::handleMessage(msg); });
 }
 
 bool
@@ -587,11 +588,9 @@ COP_Node::showsPreComp(unsigned reference) const
 }
 
 void
-COP_Node::postPreCompSwitch(MSG_Message *msg, unsigned reference)
+COP_Node::postPreCompSwitch(const OP_NotifyInputOutput &input, unsigned reference)
 {
-    auto *input = dynamic_cast<OP_NotifyInputOutput *>(msg);
-    if (input && input->getType() == OP_NOTIFY_INPUT_CHANGED &&
-        input->getTarget() == getAddress() && input->getIndex() == reference)
+    if (input.getTarget() == getAddress() && input.getIndex() == reference)
         interface().postToListeners(new OP_ActionViewerOutput(
             getAddress(), OP_ACTION_VIEWER_OUTPUT,
             getInputNode(reference) ? IM_Context::USER_DEFINED : IM_Context::OUTPUT, 0));

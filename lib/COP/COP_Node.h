@@ -10,6 +10,10 @@ class EXEC_ProcessList;
 class EXEC_ProcessNode;
 class IM_Op;
 class IM_Region;
+class OP_Notify;
+class OP_NotifyInputOutput;
+template <class Owner>
+class MSG_Handlers;
 
 // The base of every image node: a node whose cook adds image operations to
 // a processing list. It checks that the required inputs are connected,
@@ -138,13 +142,22 @@ protected:
     // When the message says the reference input was connected or
     // disconnected, asks the node's viewers to switch to the pre-comp or
     // back to the output.
-    void postPreCompSwitch(MSG_Message *msg, unsigned reference);
+    void postPreCompSwitch(const OP_NotifyInputOutput &note, unsigned reference);
     // The pre-comp's label for the last viewer output (true); false for
     // the other outputs.
     bool getPreCompLabel(int index, UT_CharString &out) const;
 
 private:
     std::vector<unsigned> allInputs() const;
+
+    // The handled messages (tests/OP/data/handlers.txt): a change of the
+    // ports or of the display flags sizes the tile again.
+    static const MSG_Handlers<COP_Node> theHandlers;
+    void onInputAdded(const OP_Notify &) { updateTileSize(); }
+    void onInputRemoved(const OP_Notify &) { updateTileSize(); }
+    void onOutputAdded(const OP_Notify &) { updateTileSize(); }
+    void onOutputRemoved(const OP_Notify &) { updateTileSize(); }
+    void onDisplayChanged(const OP_Notify &) { updateTileSize(); }
 };
 
 #endif

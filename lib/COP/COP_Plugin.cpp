@@ -3,6 +3,7 @@
 #include "COP_Table.h"
 #include "EXEC_ProcessNode.h"
 #include "MSG_Address.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_ConstEvalContext.h"
 #include "OP_Creator.h"
@@ -149,62 +150,66 @@ COP_Plugin::replaceContext()
         myPluginNode->setContext(myContext);
 }
 
+using COP_PluginHandlers = MSG_Handlers<COP_Plugin>;
+
+const COP_PluginHandlers COP_Plugin::theHandlers = {
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputAdded>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputRemoved>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onGroupReplaced>(OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+};
+
 MSG_Message *
 COP_Plugin::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<OP_Notify *>(msg))
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
+}
+
+void
+COP_Plugin::onInputAdded(const OP_NotifyInputOutput &io)
+{
+    if (io.getTarget() != getAddress() || !myPluginNode)
+        return;
+    std::unique_ptr<OP_SetEvalContext> fresh(createSetEvalContext(false));
+    myPluginNode->inputAdded(fresh.get(), int(io.getIndex()));
+    fresh.reset(createSetEvalContext(false));
+    myPluginNode->inputChanged(fresh.get(), int(io.getIndex()));
+}
+
+void
+COP_Plugin::onInputChanged(const OP_NotifyInputOutput &io)
+{
+    if (io.getTarget() != getAddress() || !myPluginNode)
+        return;
+    std::unique_ptr<OP_SetEvalContext> fresh(createSetEvalContext(false));
+    myPluginNode->inputChanged(fresh.get(), int(io.getIndex()));
+}
+
+void
+COP_Plugin::onInputRemoved(const OP_NotifyInputOutput &io)
+{
+    if (io.getTarget() != getAddress())
+        return;
+    if (myPluginNode)
     {
-        auto *io = dynamic_cast<OP_NotifyInputOutput *>(note);
-        bool own = io && io->getTarget() == getAddress();
-        int index = io ? int(io->getIndex()) : 0;
-        switch (note->getType())
-        {
-        case OP_NOTIFY_INPUT_ADDED:
-            if (own && myPluginNode)
-            {
-                std::unique_ptr<OP_SetEvalContext> fresh(createSetEvalContext(false));
-                myPluginNode->inputAdded(fresh.get(), index);
-                fresh.reset(createSetEvalContext(false));
-                myPluginNode->inputChanged(fresh.get(), index);
-            }
-            break;
-        case OP_NOTIFY_INPUT_CHANGED:
-            if (own && myPluginNode)
-            {
-                std::unique_ptr<OP_SetEvalContext> fresh(createSetEvalContext(false));
-                myPluginNode->inputChanged(fresh.get(), index);
-            }
-            break;
-        case OP_NOTIFY_INPUT_REMOVED:
-            if (own)
-            {
-                if (myPluginNode)
-                {
-                    std::unique_ptr<OP_SetEvalContext> fresh(createSetEvalContext(false));
-                    myPluginNode->inputRemoved(fresh.get(), index);
-                }
-                replaceContext();
-            }
-            break;
-        case OP_NOTIFY_GROUP_REPLACED:
-            replaceContext();
-            break;
-        case OP_NOTIFY_CHANGED:
-            if (auto *parm = dynamic_cast<OP_NotifyParm *>(note))
-                if (parm->getSender() == getAddress() && findParm(parm->getParmId()) &&
-                    myPluginNode && getParmGroup())
-                {
-                    UT_CharString name;
-                    getParmGroup()->getPathOfId(parm->getParmId(), name, nullptr);
-                    std::unique_ptr<OP_SetEvalContext> fresh(createSetEvalContext(false));
-                    myPluginNode->parmChanged(fresh.get(), name.buffer());
-                }
-            break;
-        default:
-            break;
-        }
+        std::unique_ptr<OP_SetEvalContext> fresh(createSetEvalContext(false));
+        myPluginNode->inputRemoved(fresh.get(), int(io.getIndex()));
     }
-    return COP_Node::handleMessage(msg);
+    replaceContext();
+}
+
+void
+COP_Plugin::onChanged(const OP_NotifyParm &parm)
+{
+    if (parm.getSender() == getAddress() && findParm(parm.getParmId()) && myPluginNode &&
+        getParmGroup())
+    {
+        UT_CharString name;
+        getParmGroup()->getPathOfId(parm.getParmId(), name, nullptr);
+        std::unique_ptr<OP_SetEvalContext> fresh(createSetEvalContext(false));
+        myPluginNode->parmChanged(fresh.get(), name.buffer());
+    }
 }
 
 const char *

@@ -3,6 +3,12 @@
 
 #include "COP_Node.h"
 
+class OP_Notify;
+class OP_NotifyInputOutput;
+class OP_NotifyParm;
+template <class Owner>
+class MSG_Handlers;
+
 class EXEC_ProcessList;
 class MSG_Address;
 class OP_SetEvalContext;
@@ -62,6 +68,16 @@ private:
 
     PI_Node *myPluginNode = nullptr;
     OP_SetEvalContext *myContext = nullptr;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Plugin> theHandlers;
+    // The plug-in hears of its node's own port and parameter changes.
+    void onInputAdded(const OP_NotifyInputOutput &note);
+    void onInputChanged(const OP_NotifyInputOutput &note);
+    void onInputRemoved(const OP_NotifyInputOutput &note);
+    void onGroupReplaced(const OP_Notify &) { replaceContext(); }
+    void onChanged(const OP_NotifyParm &note);
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include "IM_ImgDesc.h"
 #include "IM_Read.h"
 #include "IM_Write.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Action.h"
 #include "OP_ActionSampleRange.h"
@@ -153,25 +154,32 @@ COP_Retime::create(const char *name, OP_Node *parent, OP_Operator *op)
     return new COP_Retime(name, parent, op);
 }
 
+using COP_RetimeHandlers = MSG_Handlers<COP_Retime>;
+
+const COP_RetimeHandlers COP_Retime::theHandlers = {
+    COP_RetimeHandlers::onThenBase<&COP_Retime::onSetParmSampleRange>(OP_Action::getTable(), OP_ACTION_SET_SAMPLE_RANGE),
+};
+
 MSG_Message *
 COP_Retime::handleMessage(MSG_Message *msg)
 {
-    auto *action = dynamic_cast<OP_ActionSampleRange *>(msg);
-    if (action && action->getType() == OP_ACTION_SET_SAMPLE_RANGE)
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
+}
+
+void
+COP_Retime::onSetParmSampleRange(const OP_ActionSampleRange &action)
+{
+    PRM_Parm *curve = getRetimeParm();
+    if (curve && !curve->isUserSet())
     {
-        PRM_Parm *curve = getRetimeParm();
-        if (curve && !curve->isUserSet())
-        {
-            // The identity over the range: constant before the first key
-            // and after the last, linear between them.
-            const std::string a = std::to_string(action->getStart());
-            const std::string b = std::to_string(action->getEnd());
-            const std::string text = "\"float\" \"constant\" {{" + a + "} {" + a +
-                                     "}} \"linear\" {{" + b + "} {" + b + "}} \"constant\"";
-            curve->setValue(UT_Value(text.c_str()), theFrameOne, false, true);
-        }
+        // The identity over the range: constant before the first key and
+        // after the last, linear between them.
+        const std::string a = std::to_string(action.getStart());
+        const std::string b = std::to_string(action.getEnd());
+        const std::string text = "\"float\" \"constant\" {{" + a + "} {" + a +
+                                 "}} \"linear\" {{" + b + "} {" + b + "}} \"constant\"";
+        curve->setValue(UT_Value(text.c_str()), theFrameOne, false, true);
     }
-    return COP_Node::handleMessage(msg);
 }
 
 void

@@ -4,6 +4,10 @@
 #include "COP_Node.h"
 #include "UT_CharString.h"
 
+class OP_ActionSampleRange;
+template <class Owner>
+class MSG_Handlers;
+
 class IM_Context;
 class IM_ImgDesc;
 class IM_Read;
@@ -76,6 +80,12 @@ public:
     // fractions of a frame interval (degrees / 360).
     bool getRetimeSettings(float &smoothness, int &breaking, int &quality, int &overwrite,
                            int &motionBlur, float &apertureIn, float &apertureOut) const;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Retime> theHandlers;
+    // A retime curve the user has not set follows the new range.
+    void onSetParmSampleRange(const OP_ActionSampleRange &action);
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "IM_Color.h"
 #include "IM_Combine.h"
 #include "IM_InverseFilter.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "MSG_UndoScope.h"
 #include "OP_Creator.h"
@@ -342,14 +343,17 @@ COP_Roto::setInputDefaults()
         alpha->setInt(n == 1 ? ALPHA_INPUT : ALPHA_BLACK, false, true);
 }
 
+using COP_RotoHandlers = MSG_Handlers<COP_Roto>;
+
+const COP_RotoHandlers COP_Roto::theHandlers = {
+    COP_RotoHandlers::onThenBase<&COP_Roto::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_RotoHandlers::onThenBase<&COP_Roto::onListItemAdded>(OP_Notify::getTable(), OP_NOTIFY_LIST_ITEM_ADDED),
+};
+
 MSG_Message *
 COP_Roto::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<OP_Notify *>(msg))
-        if (note->getType() == OP_NOTIFY_INPUT_CHANGED ||
-            note->getType() == OP_NOTIFY_LIST_ITEM_ADDED)
-            setInputDefaults();
-    return COP_Node::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
 }
 
 void

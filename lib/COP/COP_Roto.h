@@ -5,6 +5,10 @@
 
 #include <vector>
 
+class OP_Notify;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 
 // Fills animated closed Bezier shapes into its input, in list order, each
@@ -65,6 +69,12 @@ private:
     // The input's channel count at frame 1 (0 without one).
     int getInputChannels();
     void setInputDefaults();
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Roto> theHandlers;
+    void onInputChanged(const OP_Notify &) { setInputDefaults(); }
+    void onListItemAdded(const OP_Notify &) { setInputDefaults(); }
 };
 
 #endif

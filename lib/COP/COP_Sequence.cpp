@@ -5,6 +5,7 @@
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_BitDepth.h"
+#include "MSG_Handlers.h"
 #include "MSG_Undo.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Action.h"
@@ -421,61 +422,65 @@ COP_Sequence::inputRemoved(unsigned index)
         inputChanged(i);
 }
 
+using COP_SequenceHandlers = MSG_Handlers<COP_Sequence>;
+
+const COP_SequenceHandlers COP_Sequence::theHandlers = {
+    COP_SequenceHandlers::on<&COP_Sequence::onMoveListPrm>(OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
+    COP_SequenceHandlers::on<&COP_Sequence::onDelListParm>(OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
+    COP_SequenceHandlers::onThenBase<&COP_Sequence::onNameChanged>(OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
+    COP_SequenceHandlers::onThenBase<&COP_Sequence::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+};
+
 MSG_Message *
 COP_Sequence::handleMessage(MSG_Message *msg)
 {
-    if (auto *action = dynamic_cast<OP_Action *>(msg))
-    {
-        if (action->getType() == OP_ACTION_MOVE_LIST_PARM)
-            if (auto *move = dynamic_cast<OP_ActionParmTwoIndices *>(msg))
-            {
-                PRM_Id id = move->getParmId();
-                if (id.getValue() == 0 && !getParmAddress(move->getParmName().buffer(), id))
-                    return nullptr;
-                if (!moveListItem(id, move->getIndexOne(), move->getIndexTwo()) ||
-                    !moveInput(move->getIndexOne(), move->getIndexTwo()))
-                    error(OP_Error::PARM_MOVE_ITEM);
-                return nullptr;
-            }
-        if (action->getType() == OP_ACTION_DELETE_LIST_PARM)
-            if (auto *del = dynamic_cast<OP_ActionParmOneItem *>(msg))
-            {
-                PRM_Id id = del->getParmId();
-                if (id.getValue() == 0 && !getParmAddress(del->getParmName().buffer(), id))
-                    return nullptr;
-                PRM_List *items = getParmList(id);
-                unsigned index = 0;
-                while (items && index < items->getNumParms() &&
-                       items->getParm(index)->getId() != del->getItem())
-                    ++index;
-                MSG_UndoDisabled off;
-                beginBloc(0, "Remove List Item");
-                if (!items || index >= items->getNumParms() || !removeListItem(id, del->getItem()))
-                    error(OP_Error::PARM_REMOVE_ITEM);
-                else if (index < getNumInputs())
-                    removeInput(index);
-                else
-                    setInput(index, nullptr);
-                endBloc(0);
-                return nullptr;
-            }
-    }
-    if (auto *renamed = dynamic_cast<OP_NotifyTarget *>(msg))
-        if (renamed->getType() == OP_NOTIFY_NAME_CHANGED)
-            for (unsigned i = 0; i < getNumInputs(); ++i)
-                if (getInputNode(i) && getInputNode(i)->getAddress() == renamed->getTarget())
-                    inputChanged(i);
-    if (auto *note = dynamic_cast<OP_NotifyParmFlag *>(msg))
-    {
-        if (note->getSender() == getAddress() && note->getType() == OP_NOTIFY_CHANGED)
-        {
-            PRM_Base *parm = findParm(note->getParmId());
-            const PRM_Decl *decl = parm ? parm->getDecl() : nullptr;
-            if (!decl || std::string(decl->getName().buffer()) != "display")
-                updateDisplays();
-        }
-    }
-    return COP_Growable::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Growable::handleMessage(msg); });
+}
+
+void
+COP_Sequence::onMoveListPrm(const OP_ActionParmTwoIndices &move)
+{
+    moveListItemAndInput(move);
+}
+
+void
+COP_Sequence::onDelListParm(const OP_ActionParmOneItem &del)
+{
+    PRM_Id id = del.getParmId();
+    if (id.getValue() == 0 && !getParmAddress(del.getParmName().buffer(), id))
+        return;
+    PRM_List *items = getParmList(id);
+    unsigned index = 0;
+    while (items && index < items->getNumParms() && items->getParm(index)->getId() != del.getItem())
+        ++index;
+    MSG_UndoDisabled off;
+    beginBloc(0, "Remove List Item");
+    if (!items || index >= items->getNumParms() || !removeListItem(id, del.getItem()))
+        error(OP_Error::PARM_REMOVE_ITEM);
+    else if (index < getNumInputs())
+        removeInput(index);
+    else
+        setInput(index, nullptr);
+    endBloc(0);
+}
+
+void
+COP_Sequence::onNameChanged(const OP_NotifyTarget &renamed)
+{
+    for (unsigned i = 0; i < getNumInputs(); ++i)
+        if (getInputNode(i) && getInputNode(i)->getAddress() == renamed.getTarget())
+            inputChanged(i);
+}
+
+void
+COP_Sequence::onChanged(const OP_NotifyParmFlag &note)
+{
+    if (note.getSender() != getAddress())
+        return;
+    PRM_Base *parm = findParm(note.getParmId());
+    const PRM_Decl *decl = parm ? parm->getDecl() : nullptr;
+    if (!decl || std::string(decl->getName().buffer()) != "display")
+        updateDisplays();
 }
 
 OP_Operator *

@@ -6,6 +6,13 @@
 
 #include <vector>
 
+class OP_ActionParmOneItem;
+class OP_ActionParmTwoIndices;
+class OP_NotifyParmFlag;
+class OP_NotifyTarget;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 class OS_Stream;
 class PRM_List;
@@ -72,6 +79,16 @@ private:
     // alone: they would otherwise take the settings of the inputs that
     // move down into the slots.
     bool myDeletingSelected = false;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Sequence> theHandlers;
+    // The list of clips moves and loses entries with the inputs.
+    void onMoveListPrm(const OP_ActionParmTwoIndices &move);
+    void onDelListParm(const OP_ActionParmOneItem &item);
+    // A renamed source changes its input.
+    void onNameChanged(const OP_NotifyTarget &note);
+    void onChanged(const OP_NotifyParmFlag &note);
 };
 
 #endif

@@ -3,8 +3,11 @@
 #include "COP_Error.h"
 #include "COP_ParmStd.h"
 #include "COP_Table.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Creator.h"
+#include "OP_Notify.h"
+#include "OP_NotifyInputOutput.h"
 #include "OP_Operator.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
@@ -50,11 +53,16 @@ COP_Transform::COP_Transform(const char *name, OP_Node *parent, OP_Operator *op)
 
 COP_Transform::~COP_Transform() = default;
 
+using COP_TransformHandlers = MSG_Handlers<COP_Transform>;
+
+const COP_TransformHandlers COP_Transform::theHandlers = {
+    COP_TransformHandlers::onThenBase<&COP_Transform::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+};
+
 MSG_Message *
 COP_Transform::handleMessage(MSG_Message *msg)
 {
-    postPreCompSwitch(msg, 1);
-    return COP_TransformBase::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_TransformBase::handleMessage(msg); });
 }
 
 int

@@ -3,6 +3,10 @@
 
 #include "COP_TransformBase.h"
 
+class OP_NotifyInputOutput;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 
 // Moves, rotates and scales its input about a pivot in one of six orders.
@@ -30,6 +34,12 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Transform> theHandlers;
+    // The pre-comp viewer switches with the reference input.
+    void onInputChanged(const OP_NotifyInputOutput &note) { postPreCompSwitch(note, 1); }
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "IM_UltimatteCC.h"
 #include "IM_UltimatteCSC.h"
 #include "IM_UltimatteGK.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_ActionViewerOutput.h"
 #include "OP_Creator.h"
@@ -273,29 +274,36 @@ COP_Ultimatte::getInputLabel(unsigned index) const
     }
 }
 
+using COP_UltimatteHandlers = MSG_Handlers<COP_Ultimatte>;
+
+const COP_UltimatteHandlers COP_Ultimatte::theHandlers = {
+    COP_UltimatteHandlers::onThenBase<&COP_Ultimatte::onFlagChanged>(OP_Notify::getTable(), OP_NOTIFY_FLAG_CHANGED),
+};
+
 MSG_Message *
 COP_Ultimatte::handleMessage(MSG_Message *msg)
 {
-    auto *note = dynamic_cast<OP_NotifyParmFlag *>(msg);
-    PRM_Base *parm = note && note->getType() == OP_NOTIFY_FLAG_CHANGED
-                         ? findParm(note->getParmId())
-                         : nullptr;
-    if (parm && (parm == findParm("reference.red") || parm == findParm("reference.green") ||
-                 (parm == findParm("reference.blue") && note->isUserSet())))
+    return theHandlers.handle(*this, msg, [&] { return COP_Node::handleMessage(msg); });
+}
+
+void
+COP_Ultimatte::onFlagChanged(const OP_NotifyParmFlag &note)
+{
+    PRM_Base *parm = findParm(note.getParmId());
+    if (!(parm && (parm == findParm("reference.red") || parm == findParm("reference.green") ||
+                   (parm == findParm("reference.blue") && note.isUserSet()))))
+        return;
+    interface().postToListeners(
+        new OP_ActionViewerOutput(getAddress(), OP_ACTION_VIEWER_OUTPUT, IM_Context::OUTPUT, 0));
+    PRM_Parm *gate = getParm("flare.gate2");
+    std::vector<float> screen;
+    if (gate && !(gate->getFlags() & PRM_Base::FLAG_USER_SET) &&
+        evalFloats(*this, rgb("reference"), screen, UT_Frame(1.0f)))
     {
-        interface().postToListeners(new OP_ActionViewerOutput(
-            getAddress(), OP_ACTION_VIEWER_OUTPUT, IM_Context::OUTPUT, 0));
-        PRM_Parm *gate = getParm("flare.gate2");
-        std::vector<float> screen;
-        if (gate && !(gate->getFlags() & PRM_Base::FLAG_USER_SET) &&
-            evalFloats(*this, rgb("reference"), screen, UT_Frame(1.0f)))
-        {
-            // A green screen takes gate 2 at 50, any other 0.
-            const bool green = screen[1] >= screen[0] && screen[1] >= screen[2];
-            gate->setFloat(green ? 50.0f : 0.0f, UT_Frame(1.0f), false, true);
-        }
+        // A green screen takes gate 2 at 50, any other 0.
+        const bool green = screen[1] >= screen[0] && screen[1] >= screen[2];
+        gate->setFloat(green ? 50.0f : 0.0f, UT_Frame(1.0f), false, true);
     }
-    return COP_Node::handleMessage(msg);
 }
 
 void

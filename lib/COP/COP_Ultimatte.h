@@ -3,6 +3,10 @@
 
 #include "COP_Node.h"
 
+class OP_NotifyParmFlag;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 
 // The screen keyer: keys an image off its reference (screen) colour, with
@@ -27,6 +31,12 @@ public:
     static OP_Operator *define();
     static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op);
     static void registerType();
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Ultimatte> theHandlers;
+    // A new reference colour shows the output and sets the flare gate.
+    void onFlagChanged(const OP_NotifyParmFlag &note);
 };
 
 // The keyer of a foreground over a background (inputs 0 and 1) with an

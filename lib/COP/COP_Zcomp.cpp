@@ -13,6 +13,7 @@
 #include "IM_Pad.h"
 #include "IM_Premultiply.h"
 #include "IM_Zcomp.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Action.h"
 #include "OP_ActionParmOneItem.h"
@@ -338,34 +339,48 @@ COP_Zcomp::deletePair(const PRM_Id &list, const PRM_Id &item, unsigned k)
     endBloc(0);
 }
 
+using COP_ZcompHandlers = MSG_Handlers<COP_Zcomp>;
+
+const COP_ZcompHandlers COP_Zcomp::theHandlers = {
+    COP_ZcompHandlers::on<&COP_Zcomp::onMoveListPrm>(OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
+    COP_ZcompHandlers::on<&COP_Zcomp::onDelListParm>(OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
+};
+
 MSG_Message *
 COP_Zcomp::handleMessage(MSG_Message *msg)
 {
-    auto *action = dynamic_cast<OP_Action *>(msg);
-    const int code = action ? action->getType() : -1;
-    if (code == OP_ACTION_MOVE_LIST_PARM || code == OP_ACTION_DELETE_LIST_PARM)
-    {
-        auto *named = dynamic_cast<OP_ActionParm *>(msg);
-        PRM_Id id = named ? named->getParmId() : PRM_Id();
-        if (named && id.getValue() == 0)
-            getParmAddress(named->getParmName().buffer(), id);
-        PRM_Id own;
-        if (named && getParmAddress("input_list", own) && id == own)
-        {
-            if (auto *move = dynamic_cast<OP_ActionParmTwoIndices *>(msg))
-            {
-                if (!moveLayer(id, move->getIndexOne(), move->getIndexTwo()))
-                    error(OP_Error::PARM_MOVE_ITEM);
-                return nullptr;
-            }
-            if (auto *item = dynamic_cast<OP_ActionParmOneItem *>(msg))
-            {
-                deleteLayer(id, item->getItem());
-                return nullptr;
-            }
-        }
-    }
-    return COP_Growable::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_Growable::handleMessage(msg); });
+}
+
+bool
+COP_Zcomp::namesInputList(const OP_ActionParm &action, PRM_Id &id)
+{
+    id = action.getParmId();
+    if (id.getValue() == 0)
+        getParmAddress(action.getParmName().buffer(), id);
+    PRM_Id own;
+    return getParmAddress("input_list", own) && id == own;
+}
+
+bool
+COP_Zcomp::onMoveListPrm(const OP_ActionParmTwoIndices &move)
+{
+    PRM_Id id;
+    if (!namesInputList(move, id))
+        return false;
+    if (!moveLayer(id, move.getIndexOne(), move.getIndexTwo()))
+        error(OP_Error::PARM_MOVE_ITEM);
+    return true;
+}
+
+bool
+COP_Zcomp::onDelListParm(const OP_ActionParmOneItem &item)
+{
+    PRM_Id id;
+    if (!namesInputList(item, id))
+        return false;
+    deleteLayer(id, item.getItem());
+    return true;
 }
 
 OP_Operator *

@@ -3,6 +3,12 @@
 
 #include "COP_Growable.h"
 
+class OP_ActionParm;
+class OP_ActionParmOneItem;
+class OP_ActionParmTwoIndices;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Operator;
 
 // Layers composited by depth. Inputs come in pairs, an RGBA colour image
@@ -53,6 +59,15 @@ private:
     PRM_Id myMadeItem;
     int myLoadDepth = -1;
     bool myDeleting = false;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_Zcomp> theHandlers;
+    // The layer list's own moves and deletions; other lists' go on.
+    bool onMoveListPrm(const OP_ActionParmTwoIndices &move);
+    bool onDelListParm(const OP_ActionParmOneItem &item);
+    // True when the action names the layer list (its id in id).
+    bool namesInputList(const OP_ActionParm &action, PRM_Id &id);
 };
 
 #endif

@@ -5,48 +5,44 @@
 #include "UT_CharString.h"
 #include "UT_String.h"
 
-#include <cstring>
-
 namespace {
 
 const char *const theTypeName = "exec_notify";
 
-// The sub-type table, searched in this order.
-const struct
+template <class T>
+MSG_Message *
+makeNotify(int code)
 {
-    const char *name;
-    int code;
-} theTypes[] = {
-    {"alldone", EXEC_Notify::ALLDONE},
-    {"error", EXEC_Notify::ERROR},
-    {"userabort", EXEC_Notify::USERABORT},
-    {"execbegin", EXEC_Notify::EXECBEGIN},
-    {"executing", EXEC_Notify::EXECUTING},
-    {"execcaching", EXEC_Notify::EXECCACHING},
-    {"execend", EXEC_Notify::EXECEND},
-    {"unknown", EXEC_Notify::UNKNOWN},
+    return new T(code);
+}
+
+// The sub-type table, searched in this order: name, code and the class
+// that text makes. "unknown" is only written, for a code without a name.
+const MSG_SubTypeTable::Entry theTypes[] = {
+    {"alldone", EXEC_Notify::ALLDONE, makeNotify<EXEC_Notify>},
+    {"error", EXEC_Notify::ERROR, makeNotify<EXEC_ErrorNotify>},
+    {"userabort", EXEC_Notify::USERABORT, makeNotify<EXEC_Notify>},
+    {"execbegin", EXEC_Notify::EXECBEGIN, makeNotify<EXEC_Notify>},
+    {"executing", EXEC_Notify::EXECUTING, makeNotify<EXEC_Notify>},
+    {"execcaching", EXEC_Notify::EXECCACHING, makeNotify<EXEC_Notify>},
+    {"execend", EXEC_Notify::EXECEND, makeNotify<EXEC_Notify>},
+    {"unknown", EXEC_Notify::UNKNOWN, nullptr},
 };
 
-// The code of a name a message may carry (codes 0 to 6), or -1.
-int
-readableCode(const char *word)
-{
-    for (const auto &t : theTypes)
-        if (t.code != EXEC_Notify::UNKNOWN && std::strcmp(t.name, word) == 0)
-            return t.code;
-    return -1;
-}
+const MSG_SubTypeTable theTable(theTypeName, "EXEC Notify", EXEC_Notify::UNKNOWN, theTypes);
 
 } // namespace
 
 EXEC_Notify::EXEC_Notify(int type)
-    : myType(type), myRequestNumber(0)
+    : myRequestNumber(0)
 {
+    setSubType(theTable, type);
 }
 
 EXEC_Notify::EXEC_Notify(const MSG_Address &sender, int type)
-    : MSG_Message(sender), myType(type), myRequestNumber(0)
+    : MSG_Message(sender), myRequestNumber(0)
 {
+    setSubType(theTable, type);
 }
 
 EXEC_Notify::~EXEC_Notify() = default;
@@ -66,16 +62,19 @@ EXEC_Notify::isRequest() const
 const char *
 EXEC_Notify::getSubTypeName(int type)
 {
-    for (const auto &t : theTypes)
-        if (t.code == type)
-            return t.name;
-    return "";
+    return theTable.getName(type);
+}
+
+const MSG_SubTypeTable &
+EXEC_Notify::getTable()
+{
+    return theTable;
 }
 
 void
 EXEC_Notify::saveToString(UT_CharString &out) const
 {
-    const char *name = getSubTypeName(myType);
+    const char *name = getSubTypeName(getType());
     out.append(*name ? name : getSubTypeName(UNKNOWN));
     out.append(' ');
     out.append(UTuintToText(myRequestNumber));
@@ -96,26 +95,7 @@ EXEC_Notify::loadFromString(const MSG_WordList &words)
 MSG_Message *
 EXEC_Notify::create(const MSG_WordList &words)
 {
-    if (words.empty())
-    {
-        MSG_Message::addError(1, theTypeName);
-        return nullptr;
-    }
-    int code = readableCode(words[0]);
-    if (code < 0)
-    {
-        MSG_Message::addError(2, theTypeName, words[0]);
-        return nullptr;
-    }
-    EXEC_Notify *notify = code == ERROR ? new EXEC_ErrorNotify(code) : new EXEC_Notify(code);
-    if (!notify)
-        return nullptr;
-    if (!notify->loadFromString(words))
-    {
-        delete notify;
-        return nullptr;
-    }
-    return notify;
+    return theTable.createFromWords(words);
 }
 
 bool

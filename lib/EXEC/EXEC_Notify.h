@@ -2,6 +2,7 @@
 #define EXEC_Notify_h
 
 #include "MSG_Message.h"
+#include "MSG_SubTypeTable.h"
 
 // What the executioner reports: the outcome of a request to its requester,
 // the start and end of a request to the executioner's listeners, and the
@@ -35,12 +36,14 @@ public:
     // decimal number with nothing after it. False without a report.
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
+    int getType() const { return getSubType(); }
     unsigned getRequestNumber() const { return myRequestNumber; }
     void setRequestNumber(unsigned number) { myRequestNumber = number; }
 
     // The sub-type name of a type code; "" when the code has none.
     static const char *getSubTypeName(int type);
+    // The sub-type table: codes 0 to 6, then "unknown" (no text makes it).
+    static const MSG_SubTypeTable &getTable();
 
     // The creator registered for "exec_notify".
     static MSG_Message *create(const MSG_WordList &words);
@@ -49,7 +52,6 @@ public:
     static void stop();
 
 private:
-    int myType;
     unsigned myRequestNumber;
 };
 

@@ -66,8 +66,8 @@
 //
 // Tables are constants made at start-up from constant sub-type tables; they
 // are read only, so any thread may dispatch through one. The rows can be
-// listed (getNumRows, getRow): the protocol table of the node layer is made
-// from them.
+// listed (getAll, getNumRows, getRow): the protocol table of the node layer
+// is made from them.
 template <class Owner>
 class MSG_Handlers;
 
@@ -94,8 +94,12 @@ public:
         // The message class the row's member takes.
         const std::type_info *messageClass;
         bool thenBase;
+        // The member tells each time whether it handled the message.
+        bool decides;
         // Casts the message to the row's class and runs the member.
         Outcome (*run)(void *owner, MSG_Message *msg, MSG_Message *&reply);
+        // True for a message of the row's class (or derived from it).
+        bool (*accepts)(const MSG_Message &msg);
 
         bool holds(const MSG_SubTypeTable *table, int code) const
         {
@@ -103,7 +107,12 @@ public:
         }
     };
 
+    // Every table made so far, in the order they were made.
+    static const std::vector<const MSG_Handlers<void> *> &getAll() { return all(); }
+
     int getNumRows() const { return int(myRows.size()); }
+    // True when messages no row handles go to a fallback member.
+    bool hasFallback() const { return myHasFallback; }
     const Row &getRow(int i) const { return myRows[size_t(i)]; }
     // The owner's class name ("OP_Node").
     std::string getOwnerName() const { return UTreadableTypeName(myOwner->name()); }
@@ -117,17 +126,52 @@ public:
     {
         if (!family)
             return nullptr;
-        for (const Row &row : myRows)
-            if (row.holds(family, code))
-                return &row;
+        // The rows of a family are together in myByFamily, in table order.
+        for (const Span &span : mySpans)
+            if (span.family == family)
+            {
+                for (int i = span.begin; i < span.end; ++i)
+                    if (code >= myByFamily[size_t(i)]->first &&
+                        code <= myByFamily[size_t(i)]->last)
+                        return myByFamily[size_t(i)];
+                return nullptr;
+            }
         return nullptr;
     }
 
 protected:
-    MSG_Handlers(const std::type_info &owner, std::initializer_list<Row> rows)
-        : myRows(rows), myOwner(&owner)
+    MSG_Handlers(const std::type_info &owner, std::initializer_list<Row> rows, bool fallback)
+        : myRows(rows), myOwner(&owner), myHasFallback(fallback)
     {
+        for (const Row &row : myRows)
+        {
+            Span *span = nullptr;
+            for (Span &s : mySpans)
+                if (s.family == row.family)
+                    span = &s;
+            if (!span)
+            {
+                mySpans.push_back({row.family, 0, 0});
+                span = &mySpans.back();
+            }
+            ++span->end;
+        }
+        int at = 0;
+        for (Span &span : mySpans)
+        {
+            span.begin = at;
+            at += span.end;
+            span.end = span.begin;
+        }
+        myByFamily.resize(myRows.size());
+        for (const Row &row : myRows)
+            for (Span &span : mySpans)
+                if (span.family == row.family)
+                    myByFamily[size_t(span.end++)] = &row;
+        all().push_back(this);
     }
+    MSG_Handlers(const MSG_Handlers &) = delete;
+    MSG_Handlers &operator=(const MSG_Handlers &) = delete;
 
     // The report of a message whose class is not its row's.
     static void mismatch(const Row &row, const MSG_Message &msg)
@@ -144,8 +188,27 @@ protected:
 #endif
     }
 
+    // The rows of each family, found by one walk over the few families.
+    struct Span
+    {
+        const MSG_SubTypeTable *family;
+        int begin;
+        int end;
+    };
+
     std::vector<Row> myRows;
+    std::vector<const Row *> myByFamily;
+    std::vector<Span> mySpans;
     const std::type_info *myOwner;
+    bool myHasFallback;
+
+private:
+    static std::vector<const MSG_Handlers<void> *> &all()
+    {
+        // Tables live until the program ends.
+        static std::vector<const MSG_Handlers<void> *> tables;
+        return tables;
+    }
 };
 
 template <class Owner>
@@ -176,7 +239,7 @@ public:
     typedef MSG_Message *(Owner::*Fallback)(MSG_Message *msg);
 
     MSG_Handlers(std::initializer_list<Row> rows, Fallback fallback = nullptr)
-        : MSG_Handlers<void>(typeid(Owner), rows), myFallback(fallback)
+        : MSG_Handlers<void>(typeid(Owner), rows, fallback != nullptr), myFallback(fallback)
     {
     }
 
@@ -250,6 +313,7 @@ private:
         static_assert(!ThenBase || std::is_void<Result>::value,
                       "a handler whose message goes on to the base returns no reply");
         return Row{&family, first, last, &typeid(Message), ThenBase,
+                   std::is_same<Result, bool>::value,
                    [](void *owner, MSG_Message *msg, MSG_Message *&reply) {
                        Message *m = cast<Message>(msg);
                        if (!m)
@@ -262,6 +326,9 @@ private:
                        else
                            reply = (self.*Handler)(argument<Arg>(m));
                        return HANDLED;
+                   },
+                   [](const MSG_Message &msg) {
+                       return cast<Message>(const_cast<MSG_Message *>(&msg)) != nullptr;
                    }};
     }
 

@@ -6,6 +6,37 @@
 
 static const char *const theTypeName = "timernotify";
 
+static MSG_Message *
+makeNotify(int)
+{
+    return new MSG_TimerNotify;
+}
+
+// The family has one kind and its text no sub-type word: the table only
+// tells the family apart for handler tables.
+static const MSG_SubTypeTable::Entry theKinds[] = {
+    {"timernotify", 0, makeNotify},
+};
+
+static const MSG_SubTypeTable theTable(theTypeName, "Timer Notify", -1, theKinds);
+
+MSG_TimerNotify::MSG_TimerNotify()
+{
+    setSubType(theTable, 0);
+}
+
+MSG_TimerNotify::MSG_TimerNotify(const MSG_Address &sender)
+    : MSG_Message(sender)
+{
+    setSubType(theTable, 0);
+}
+
+const MSG_SubTypeTable &
+MSG_TimerNotify::getTable()
+{
+    return theTable;
+}
+
 const char *
 MSG_TimerNotify::getTypeName() const
 {

@@ -1,29 +1,39 @@
 #include "UNDO_Notify.h"
 
 #include "MSG_MessageFactory.h"
-#include "OS_Printf.h"
 #include "UT_CharString.h"
-
-#include <cstring>
 
 static const char *const theTypeName = "undo";
 
-// The sub-type table: (name, code).
-static const struct
+static MSG_Message *
+makeNotify(int code)
 {
-    const char *name;
-    int kind;
-} theKinds[] = {
-    {"changed", UNDO_Notify::CHANGED},
+    return new UNDO_Notify(code);
+}
+
+// The sub-type table: name, code and the class that text makes.
+static const MSG_SubTypeTable::Entry theKinds[] = {
+    {"changed", UNDO_Notify::CHANGED, makeNotify},
 };
 
-static int
-undoFindKind(const char *word)
+static const MSG_SubTypeTable theTable(theTypeName, "UNDO Action", UNDO_Notify::NUM_KINDS,
+                                       theKinds);
+
+UNDO_Notify::UNDO_Notify(int kind)
 {
-    for (const auto &k : theKinds)
-        if (std::strcmp(k.name, word) == 0)
-            return k.kind;
-    return -1;
+    setSubType(theTable, kind);
+}
+
+UNDO_Notify::UNDO_Notify(const MSG_Address &sender, int kind)
+    : MSG_Message(sender)
+{
+    setSubType(theTable, kind);
+}
+
+const MSG_SubTypeTable &
+UNDO_Notify::getTable()
+{
+    return theTable;
 }
 
 const char *
@@ -35,26 +45,13 @@ UNDO_Notify::getTypeName() const
 const char *
 UNDO_Notify::getKindName() const
 {
-    for (const auto &k : theKinds)
-        if (k.kind == myKind)
-            return k.name;
-    return "";
+    return theTable.getName(getKind());
 }
 
 void
 UNDO_Notify::saveToString(UT_CharString &out) const
 {
-    if (myKind == NUM_KINDS)
-        OS_NOT_REACHED("Attempting to save uninitialized UNDO Action");
-    for (const auto &k : theKinds)
-    {
-        if (k.kind == myKind)
-        {
-            out.append(k.name);
-            return;
-        }
-    }
-    OS_NOT_REACHED_PLAIN("Don't have %d in type table\n", myKind);
+    theTable.appendName(getKind(), out);
 }
 
 bool
@@ -66,36 +63,20 @@ UNDO_Notify::loadFromString(const MSG_WordList &words)
         MSG_Message::addError(0, theTypeName, words.empty() ? theTypeName : words[0], 0);
         return false;
     }
-    int kind = undoFindKind(words[0]);
-    if (kind < 0)
+    int kind;
+    if (!theTable.findCode(words[0], kind))
     {
         MSG_Message::addError(2, theTypeName, words[0]);
         return false;
     }
-    myKind = kind;
+    setSubType(kind);
     return true;
 }
 
 MSG_Message *
 UNDO_Notify::create(const MSG_WordList &words)
 {
-    if (words.empty())
-    {
-        MSG_Message::addError(1, theTypeName);
-        return nullptr;
-    }
-    if (undoFindKind(words[0]) < 0)
-    {
-        MSG_Message::addError(2, theTypeName, words[0]);
-        return nullptr;
-    }
-    UNDO_Notify *notify = new UNDO_Notify;
-    if (!notify->loadFromString(words))
-    {
-        delete notify;
-        return nullptr;
-    }
-    return notify;
+    return theTable.createFromWords(words);
 }
 
 bool

@@ -2,6 +2,7 @@
 #define UNDO_Notify_h
 
 #include "MSG_Message.h"
+#include "MSG_SubTypeTable.h"
 
 // What the undo manager posts to its listeners whenever its lists change.
 // Text form: "undo changed".
@@ -14,25 +15,24 @@ public:
         NUM_KINDS       // marks an uninitialised notify
     };
 
-    explicit UNDO_Notify(int kind = NUM_KINDS) : myKind(kind) {}
-    UNDO_Notify(const MSG_Address &sender, int kind) : MSG_Message(sender), myKind(kind) {}
+    explicit UNDO_Notify(int kind = NUM_KINDS);
+    UNDO_Notify(const MSG_Address &sender, int kind);
 
     const char *getTypeName() const override;
     void saveToString(UT_CharString &out) const override;
     // Accepts exactly one word, the sub type itself.
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getKind() const { return myKind; }
+    int getKind() const { return getSubType(); }
     // The kind's sub-type name; "" when it is not in the table.
     const char *getKindName() const;
 
+    // The sub-type table: one row, "changed".
+    static const MSG_SubTypeTable &getTable();
     // The registry creator.
     static MSG_Message *create(const MSG_WordList &words);
     static bool registerType();
     static void unregisterType();
-
-private:
-    int myKind;
 };
 
 #endif

@@ -1,6 +1,33 @@
 #ifndef OP_Base_h
 #define OP_Base_h
 
+// How the node layer is written. Every node class follows these rules; only
+// an exception carries a comment of its own.
+//
+// - Main thread only: nodes, groups, their messages and their undo records
+//   are made, changed and deleted there. Cooks reach other threads only as
+//   the steps a node builds.
+// - Pointers. Raw pointers are kept only for the edges the graph itself
+//   maintains: inputs, consumers, exported ports and children. Everything
+//   else (editors, selections, undo records, listeners) keeps an
+//   MSG_Address and looks the node up when it uses it.
+// - Messages. handleMessage is the class's handler table (MSG_Handlers) and
+//   the base call, nothing else. A message goes down the chain: the node
+//   type, COP_Node, OP_Node, OP_Exec, OP_Parameters, OP_Connections,
+//   OP_Base; a request no layer handles then goes to the parent network.
+//   Every handled family and keyword, and who handles it, is listed in
+//   tests/OP/data/handlers.txt.
+// - A reply belongs to the caller, who deletes it.
+// - Changes. Every change is made inside one undo block (MSG_UndoScope or
+//   undoBegin/undoEnd) that records its inverse, and posts its notification
+//   after the change is made, never before.
+// - Continuous edits (a drag, a scrub) open a bloc (beginBloc/endBloc):
+//   one undo step and one notification for the whole edit.
+// - Errors. Functions answer bool or null and add the error to the calling
+//   thread's error list; nothing throws.
+// - A class past 700 lines is implemented in <Class><Seam>.cpp files beside
+//   <Class>.cpp, each opening with one line that names its seam.
+
 #include "MSG_OwnedInterface.h"
 #include "OS_Printf.h"
 #include "UT_CharString.h"

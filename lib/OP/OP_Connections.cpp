@@ -1,5 +1,6 @@
 #include "OP_Connections.h"
 
+#include "MSG_Handlers.h"
 #include "MSG_Undo.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Action.h"
@@ -782,42 +783,70 @@ OP_Connections::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
     theOutOfDateDraining = false;
 }
 
+using OP_ConnectionsHandlers = MSG_Handlers<OP_Connections>;
+
+const OP_ConnectionsHandlers OP_Connections::theHandlers = {
+    {
+        OP_ConnectionsHandlers::on<&OP_Connections::onMoveInput>(OP_Action::getTable(),
+                                                                 OP_ACTION_MOVE_INPUT),
+        OP_ConnectionsHandlers::on<&OP_Connections::onMoveOutput>(OP_Action::getTable(),
+                                                                  OP_ACTION_MOVE_OUTPUT),
+        OP_ConnectionsHandlers::onThenBase<&OP_Connections::onOutputRemoved>(
+            OP_Notify::getTable(), OP_NOTIFY_OUTPUT_REMOVED),
+    },
+    &OP_Connections::askParent,
+};
+
 MSG_Message *
 OP_Connections::handleMessage(MSG_Message *msg)
 {
-    if (auto *move = dynamic_cast<OP_ActionMoveItem *>(msg))
+    return theHandlers.handle(*this, msg, [&] { return OP_Base::handleMessage(msg); });
+}
+
+void
+OP_Connections::onMoveInput(const OP_ActionMoveItem &move)
+{
+    moveItemAndRecord(move, true);
+}
+
+void
+OP_Connections::onMoveOutput(const OP_ActionMoveItem &move)
+{
+    moveItemAndRecord(move, false);
+}
+
+void
+OP_Connections::moveItemAndRecord(const OP_ActionMoveItem &move, bool inputs)
+{
+    // Negative positions are refused by the range checks.
+    unsigned from = unsigned(move.getFrom());
+    unsigned to = unsigned(move.getTo());
+    if (inputs ? moveInput(from, to) : moveOutput(from, to))
     {
-        int code = move->getType();
-        if (code == OP_ACTION_MOVE_INPUT || code == OP_ACTION_MOVE_OUTPUT)
-        {
-            bool inputs = code == OP_ACTION_MOVE_INPUT;
-            // Negative positions are refused by the range checks.
-            unsigned from = unsigned(move->getFrom());
-            unsigned to = unsigned(move->getTo());
-            if (inputs ? moveInput(from, to) : moveOutput(from, to))
-            {
-                undoBegin(inputs ? "input move" : "output move");
-                int backFrom = from < to ? int(to - 1) : int(to);
-                int backTo = from < to ? int(from) : int(from + 1);
-                undoAdd(getAddress(),
-                        new OP_ActionMoveItem(getAddress(), code, backFrom, backTo));
-                undoEnd();
-            }
-            return nullptr;
-        }
+        undoBegin(inputs ? "input move" : "output move");
+        int backFrom = from < to ? int(to - 1) : int(to);
+        int backTo = from < to ? int(from) : int(from + 1);
+        undoAdd(getAddress(),
+                new OP_ActionMoveItem(getAddress(),
+                                      inputs ? OP_ACTION_MOVE_INPUT : OP_ACTION_MOVE_OUTPUT,
+                                      backFrom, backTo));
+        undoEnd();
     }
-    if (auto *note = dynamic_cast<OP_NotifyInputOutput *>(msg))
-    {
-        if (note->getType() == OP_NOTIFY_OUTPUT_REMOVED)
-            for (OP_Input &in : myInputs)
-                if (in.source && in.source->getAddress() == note->getTarget() &&
-                    in.output > note->getIndex())
-                    --in.output;
-    }
-    if (msg && msg->isRequest() && myParent)
-        if (MSG_Message *reply = myParent->handleMessage(msg))
-            return reply;
-    return OP_Base::handleMessage(msg);
+}
+
+void
+OP_Connections::onOutputRemoved(const OP_NotifyInputOutput &note)
+{
+    for (OP_Input &in : myInputs)
+        if (in.source && in.source->getAddress() == note.getTarget() &&
+            in.output > note.getIndex())
+            --in.output;
+}
+
+MSG_Message *
+OP_Connections::askParent(MSG_Message *msg)
+{
+    return msg->isRequest() && myParent ? myParent->handleMessage(msg) : nullptr;
 }
 
 // ---------------------------------------------------------------- paths

@@ -7,7 +7,11 @@
 
 #include <vector>
 
+class OP_ActionMoveItem;
 class OP_Node;
+class OP_NotifyInputOutput;
+template <class Owner>
+class MSG_Handlers;
 
 // The connection layer of every node: its input slots (each fed by one
 // output of another node), its output slots (each with the nodes it feeds),
@@ -137,6 +141,15 @@ public:
     void setVisitPass(uint64_t pass) const { myVisitPass = pass; }
 
 private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<OP_Connections> theHandlers;
+    void onMoveInput(const OP_ActionMoveItem &move);
+    void onMoveOutput(const OP_ActionMoveItem &move);
+    void moveItemAndRecord(const OP_ActionMoveItem &move, bool inputs);
+    void onOutputRemoved(const OP_NotifyInputOutput &note);
+    // A request no layer of the node handles goes to its network.
+    MSG_Message *askParent(MSG_Message *msg);
+
     // Delivers an out-of-date notice to every consumer of every output.
     void notifyConsumersOutOfDate(const UT_FrameRange &range, uint64_t stamp);
     bool hasOtherInputFrom(const OP_Connections *source, unsigned output,

@@ -1,5 +1,6 @@
 #include "OP_Exec.h"
 
+#include "MSG_Handlers.h"
 #include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
@@ -1237,30 +1238,47 @@ OP_Exec::blocEnded(int type)
     OP_Parameters::blocEnded(type);
 }
 
+using OP_ExecHandlers = MSG_Handlers<OP_Exec>;
+
+const OP_ExecHandlers OP_Exec::theHandlers = {
+    OP_ExecHandlers::on<&OP_Exec::onDisable>(OP_Action::getTable(), OP_ACTION_DISABLE),
+    OP_ExecHandlers::on<&OP_Exec::onEnable>(OP_Action::getTable(), OP_ACTION_ENABLE),
+    OP_ExecHandlers::onThenBase<&OP_Exec::onExecBegin>(EXEC_Notify::getTable(),
+                                                      EXEC_Notify::EXECBEGIN),
+    OP_ExecHandlers::onThenBase<&OP_Exec::onExecuting>(EXEC_Notify::getTable(),
+                                                      EXEC_Notify::EXECUTING),
+    OP_ExecHandlers::onThenBase<&OP_Exec::onExecCaching>(EXEC_Notify::getTable(),
+                                                        EXEC_Notify::EXECCACHING),
+    OP_ExecHandlers::onThenBase<&OP_Exec::onExecEnd>(EXEC_Notify::getTable(),
+                                                    EXEC_Notify::EXECEND),
+};
+
 MSG_Message *
 OP_Exec::handleMessage(MSG_Message *msg)
 {
-    if (auto *action = dynamic_cast<OP_Action *>(msg))
-    {
-        if (action->getType() == OP_ACTION_DISABLE || action->getType() == OP_ACTION_ENABLE)
-        {
-            setDisabled(action->getType() == OP_ACTION_DISABLE);
-            return nullptr;
-        }
-    }
-    else if (auto *note = dynamic_cast<EXEC_Notify *>(msg))
-    {
-        int code = -1;
-        switch (note->getType())
-        {
-        case EXEC_Notify::EXECBEGIN: code = OP_NOTIFY_EXEC_BEGIN; break;
-        case EXEC_Notify::EXECUTING: code = OP_NOTIFY_EXEC_EXECUTING; break;
-        case EXEC_Notify::EXECCACHING: code = OP_NOTIFY_EXEC_CACHING; break;
-        case EXEC_Notify::EXECEND: code = OP_NOTIFY_EXEC_END; break;
-        default: break;
-        }
-        if (code >= 0)
-            interface().postToListeners(new OP_Notify(getAddress(), code));
-    }
-    return OP_Parameters::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return OP_Parameters::handleMessage(msg); });
+}
+
+void
+OP_Exec::onExecBegin(const EXEC_Notify &)
+{
+    interface().postToListeners(new OP_Notify(getAddress(), OP_NOTIFY_EXEC_BEGIN));
+}
+
+void
+OP_Exec::onExecuting(const EXEC_Notify &)
+{
+    interface().postToListeners(new OP_Notify(getAddress(), OP_NOTIFY_EXEC_EXECUTING));
+}
+
+void
+OP_Exec::onExecCaching(const EXEC_Notify &)
+{
+    interface().postToListeners(new OP_Notify(getAddress(), OP_NOTIFY_EXEC_CACHING));
+}
+
+void
+OP_Exec::onExecEnd(const EXEC_Notify &)
+{
+    interface().postToListeners(new OP_Notify(getAddress(), OP_NOTIFY_EXEC_END));
 }

@@ -13,9 +13,13 @@
 #include <utility>
 #include <vector>
 
+class EXEC_Notify;
 class EXEC_ProcessList;
 class EXEC_ProcessNode;
 class IM_CacheList;
+class OP_Action;
+template <class Owner>
+class MSG_Handlers;
 
 // The cooking layer of every node: asked for its output in a context, a
 // node answers with the step of an image-processing list that produces it,
@@ -112,6 +116,16 @@ public:
     int getNumKeptLists() const { return int(myKeptLists.size()); }
 
 private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<OP_Exec> theHandlers;
+    void onDisable(const OP_Action &) { setDisabled(true); }
+    void onEnable(const OP_Action &) { setDisabled(false); }
+    // A step's progress goes to the node's listeners as the node's own.
+    void onExecBegin(const EXEC_Notify &);
+    void onExecuting(const EXEC_Notify &);
+    void onExecCaching(const EXEC_Notify &);
+    void onExecEnd(const EXEC_Notify &);
+
     // What a node keeps for one context: the list its cook built and the
     // step of its output. See the source for how lists share their inputs'
     // steps while they are built.

@@ -17,8 +17,8 @@ public:
     // The family's type word ("op_action", "op_notify", ...).
     const char *getTypeName() const override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
+    int getType() const { return getSubType(); }
+    void setType(int code) { setSubType(code); }
 
     // The maker of a table row: a new T of the row's code.
     template <class T>
@@ -31,7 +31,7 @@ protected:
     OP_Message(const MSG_SubTypeTable &table, int code);
     OP_Message(const MSG_Address &sender, const MSG_SubTypeTable &table, int code);
 
-    const MSG_SubTypeTable &table() const { return *myTable; }
+    const MSG_SubTypeTable &table() const { return *getSubTypeTable(); }
 
     // Appends the keyword of the code. A code that is the table's unknown
     // one, or not in the table, stops the program; the report names the
@@ -42,10 +42,6 @@ protected:
     // Reads words reporting errors with the type word and the keyword (""
     // for a code without one).
     MSG_WordReader reader(const MSG_WordList &words) const;
-
-private:
-    const MSG_SubTypeTable *myTable;
-    int myType;
 };
 
 #endif

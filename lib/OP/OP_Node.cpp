@@ -1,9 +1,11 @@
 #include "OP_Node.h"
 
 #include "IM_CacheList.h"
+#include "MSG_Handlers.h"
 #include "MSG_Queue.h"
 #include "MSG_Router.h"
 #include "MSG_Undo.h"
+#include "OP_Action.h"
 #include "OP_ActionSaveLoad.h"
 #include "OP_ActionUndo.h"
 #include "OP_ActionXY.h"
@@ -67,38 +69,45 @@ OP_Node::lookup(const MSG_Address &address)
 
 // ---------------------------------------------------------------- messages
 
+using OP_NodeHandlers = MSG_Handlers<OP_Node>;
+
+const OP_NodeHandlers OP_Node::theHandlers = {
+    OP_NodeHandlers::on<&OP_Node::onSavePreset>(OP_Action::getTable(), OP_ACTION_SAVE_PRESET),
+    OP_NodeHandlers::on<&OP_Node::onNodeMove>(OP_Action::getTable(), OP_ACTION_NODE_MOVE),
+    OP_NodeHandlers::on<&OP_Node::onThumbnailOn>(OP_Action::getTable(), OP_ACTION_THUMBNAIL_ON),
+    OP_NodeHandlers::on<&OP_Node::onThumbnailOff>(OP_Action::getTable(),
+                                                  OP_ACTION_THUMBNAIL_OFF),
+    OP_NodeHandlers::on<&OP_Node::onIconOn>(OP_Action::getTable(), OP_ACTION_ICON_ON),
+    OP_NodeHandlers::on<&OP_Node::onIconOff>(OP_Action::getTable(), OP_ACTION_ICON_OFF),
+    OP_NodeHandlers::on<&OP_Node::onTimelineStripOn>(OP_Action::getTable(),
+                                                     OP_ACTION_TIMELINE_STRIP_ON),
+    OP_NodeHandlers::on<&OP_Node::onTimelineStripOff>(OP_Action::getTable(),
+                                                      OP_ACTION_TIMELINE_STRIP_OFF),
+    OP_NodeHandlers::on<&OP_Node::onViewerAdd>(OP_Action::getTable(), OP_ACTION_VIEWER_ADD),
+    OP_NodeHandlers::on<&OP_Node::onViewerRemove>(OP_Action::getTable(),
+                                                  OP_ACTION_VIEWER_REMOVE),
+};
+
 MSG_Message *
 OP_Node::handleMessage(MSG_Message *msg)
 {
-    auto *action = dynamic_cast<OP_Action *>(msg);
-    if (!action)
-        return OP_Exec::handleMessage(msg);
-    switch (action->getType())
-    {
-    case OP_ACTION_SAVE_PRESET:
-        // A preset is written only when someone asks for it now: replaying
-        // recorded messages (undo, redo) never writes files.
-        if (auto *save = dynamic_cast<OP_ActionSaveLoad *>(msg))
-        {
-            MSG_Undo *undo = MSG_Undo::get();
-            if (!(undo && undo->isUndoingOrRedoing()))
-                savePreset(save->getFileName().buffer());
-        }
-        return nullptr;
-    case OP_ACTION_NODE_MOVE:
-        if (auto *xy = dynamic_cast<OP_ActionXY *>(msg))
-            setXY(xy->getX(), xy->getY());
-        return nullptr;
-    case OP_ACTION_THUMBNAIL_ON: setThumbnail(true); return nullptr;
-    case OP_ACTION_THUMBNAIL_OFF: setThumbnail(false); return nullptr;
-    case OP_ACTION_ICON_ON: setIcon(true); return nullptr;
-    case OP_ACTION_ICON_OFF: setIcon(false); return nullptr;
-    case OP_ACTION_TIMELINE_STRIP_ON: setTimeline(true); return nullptr;
-    case OP_ACTION_TIMELINE_STRIP_OFF: setTimeline(false); return nullptr;
-    case OP_ACTION_VIEWER_ADD: addViewer(); return nullptr;
-    case OP_ACTION_VIEWER_REMOVE: removeViewer(); return nullptr;
-    default: return OP_Exec::handleMessage(msg);
-    }
+    return theHandlers.handle(*this, msg, [&] { return OP_Exec::handleMessage(msg); });
+}
+
+void
+OP_Node::onSavePreset(const OP_ActionSaveLoad &save)
+{
+    // A preset is written only when someone asks for it now: replaying
+    // recorded messages (undo, redo) never writes files.
+    MSG_Undo *undo = MSG_Undo::get();
+    if (!(undo && undo->isUndoingOrRedoing()))
+        savePreset(save.getFileName().buffer());
+}
+
+void
+OP_Node::onNodeMove(const OP_ActionXY &xy)
+{
+    setXY(xy.getX(), xy.getY());
 }
 
 // ---------------------------------------------------------------- display

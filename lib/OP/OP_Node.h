@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+class OP_Action;
+class OP_ActionSaveLoad;
+class OP_ActionXY;
 class OP_ConstEvalContext;
 class OP_Selection;
 class OP_SetEvalContext;
 class XPR_NodeParm;
+template <class Owner>
+class MSG_Handlers;
 
 // Child nodes of a network, in the network's order; not owned.
 typedef std::vector<OP_Node *> OP_NodeChildren;
@@ -156,6 +161,19 @@ public:
     OP_ConstEvalContext *createConstEvalContext();
 
 private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<OP_Node> theHandlers;
+    void onSavePreset(const OP_ActionSaveLoad &action);
+    void onNodeMove(const OP_ActionXY &action);
+    void onThumbnailOn(const OP_Action &) { setThumbnail(true); }
+    void onThumbnailOff(const OP_Action &) { setThumbnail(false); }
+    void onIconOn(const OP_Action &) { setIcon(true); }
+    void onIconOff(const OP_Action &) { setIcon(false); }
+    void onTimelineStripOn(const OP_Action &) { setTimeline(true); }
+    void onTimelineStripOff(const OP_Action &) { setTimeline(false); }
+    void onViewerAdd(const OP_Action &) { addViewer(); }
+    void onViewerRemove(const OP_Action &) { removeViewer(); }
+
     // Hands "displaychanged" to the node and then to its listeners.
     void notifyDisplay();
     [[noreturn]] void noChildren(const char *reason, int line) const;

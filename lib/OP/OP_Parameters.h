@@ -22,10 +22,37 @@ class PRM_ParmFinder;
 class PRM_SampleRemap;
 class PRM_Shape;
 class PRM_Tree;
+class OP_ActionBloc;
+class OP_ActionCreateSpare;
+class OP_ActionImport;
+class OP_ActionKeyShape;
+class OP_ActionModifySpare;
+class OP_ActionMoveItem;
+class OP_ActionParm;
+class OP_ActionParmFlag;
+class OP_ActionParmOneItem;
+class OP_ActionParmRename;
+class OP_ActionParmSample;
+class OP_ActionParmSet;
+class OP_ActionParmTwoIndices;
+class OP_ActionRename;
+class OP_ActionRenameExtra;
+class OP_ActionSetAnimCurve;
+class OP_ActionSetCurve;
+class OP_ActionSetShape;
+class OP_ActionShapePoints;
+class OP_ActionTarget;
 class OP_Notify;
+class OP_NotifySampleRange;
+class OP_NotifyTarget;
 class OP_ParmGroup;
+class OP_QueryParm;
+class OP_QueryParmAdd;
+class OP_QueryParmSample;
 class UT_Value;
 class XPR_EvalContext;
+template <class Owner>
+class MSG_Handlers;
 
 // The parameter layer of every node: the parameter group made from the
 // operator's templates (possibly shared with other nodes of the type),
@@ -209,11 +236,55 @@ private:
     void parmNameOf(const PRM_Base *parm, UT_CharString &out) const;
     // The id of the parameter an action names (0 when not found).
     PRM_Id resolveId(const OP_ParmMessage<OP_Action> &action) const;
-    // Each sets handled to false for what goes on to the connection layer.
-    MSG_Message *handleAction(MSG_Message *msg, bool &handled);
-    MSG_Message *handleQuery(MSG_Message *msg, bool &handled);
-    // True when the notification ends here.
-    bool handleNotify(OP_Notify *note);
+
+    // The handled messages (tests/OP/data/handlers.txt), in
+    // OP_ParametersMessages.cpp.
+    static const MSG_Handlers<OP_Parameters> theHandlers;
+    void onBeginBloc(const OP_ActionBloc &bloc);
+    void onEndBloc(const OP_ActionBloc &bloc);
+    void onRename(const OP_ActionRename &rename);
+    void onNodeShareParms(const OP_ActionTarget &target);
+    void onNodeUnshareParms(const OP_Action &);
+    void onNodeImportParm(const OP_ActionImport &import);
+    void onNodeUnimportParm(const OP_ActionParm &action);
+    void onNodeCreateSpareParm(const OP_ActionCreateSpare &spare);
+    void onNodeModifySpareParm(const OP_ActionModifySpare &spare);
+    void onNodeDeleteSpareParm(const OP_ActionParm &action);
+    void onNodeRenameExtraParm(const OP_ActionRenameExtra &rename);
+    void onNodeMoveExtraParm(const OP_ActionMoveItem &move);
+    void onRevertToDefaults(const OP_Action &);
+    void onAutoKeyOn(const OP_Action &);
+    void onAutoKeyOff(const OP_Action &);
+    void onSetParm(const OP_ActionParmSet &set);
+    void onAddKeyParm(const OP_ActionParmSet &set);
+    void onSetShape(const OP_ActionSetShape &set);
+    void onShapePoints(const OP_ActionShapePoints &points);
+    void onAddKeyShape(const OP_ActionKeyShape &key);
+    void onDeleteKey(const OP_ActionParmSample &sample);
+    void onDeleteAllKeys(const OP_ActionParmSample &sample);
+    void onMoveListPrm(const OP_ActionParmTwoIndices &move);
+    void onDelListParm(const OP_ActionParmOneItem &item);
+    void onRenameListParm(const OP_ActionParmRename &rename);
+    void onSetParmCurve(const OP_ActionSetCurve &set);
+    void onSetParmAnimCurve(const OP_ActionSetAnimCurve &set);
+    void onSetFlag(const OP_ActionParmFlag &flag);
+    void onFactoryDefault(const OP_ActionParm &action);
+    void onListClear(const OP_ActionParm &action);
+    MSG_Message *onAddListPrm(const OP_QueryParmAdd &add);
+    MSG_Message *onGetParmId(const OP_QueryParm &query);
+    MSG_Message *onGetParmVal(const OP_QueryParmSample &query);
+    MSG_Message *onGetParmCurve(const OP_QueryParm &query);
+    void onBlocBegin(const OP_Notify &) {}
+    void onBlocEnd(const OP_Notify &) {}
+    // True for a notification the node sent itself: it ends here.
+    bool onOwnNotify(const OP_Notify &note);
+    bool onDeleted(const OP_NotifyTarget &note);
+    bool onRemoved(const OP_NotifyTarget &note);
+    void onOutOfDate(const OP_NotifySampleRange &range);
+    // What the handlers share.
+    void removeNamedExtraParm(const OP_ActionParm &action);
+    void applyParmSet(const OP_ActionParmSet &set, bool key);
+    void deleteKeys(const OP_ActionParmSample &sample, bool all);
     void reportMissingNode(const MSG_Address &address) const;
     // For an action whose parameter is not found.
     void reportMissingParm(const OP_ParmMessage<OP_Action> &action) const;

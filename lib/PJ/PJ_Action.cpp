@@ -39,17 +39,20 @@ const MSG_SubTypeTable theTable("pj_action", "PJ Action", PJ_Action::UNKNOWN, th
 
 } // namespace
 
-PJ_Action::PJ_Action() : myType(UNKNOWN)
+PJ_Action::PJ_Action()
 {
+    setSubType(theTable, UNKNOWN);
 }
 
-PJ_Action::PJ_Action(int code) : myType(code)
+PJ_Action::PJ_Action(int code)
 {
+    setSubType(theTable, code);
 }
 
 PJ_Action::PJ_Action(const MSG_Address &sender, int code, const char *project)
-    : MSG_Message(sender), myType(code), myProjectName(project ? project : "")
+    : MSG_Message(sender), myProjectName(project ? project : "")
 {
+    setSubType(theTable, code);
 }
 
 PJ_Action::~PJ_Action() = default;
@@ -69,26 +72,26 @@ PJ_Action::isRequest() const
 const char *
 PJ_Action::getSubTypeName() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 bool
 PJ_Action::appendSubType(UT_CharString &out) const
 {
     // Reported, not fatal: the program goes on without the text.
-    if (myType == UNKNOWN)
+    if (getType() == UNKNOWN)
     {
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
                       "Attempting to save uninitialized PJ Action\n",
                       OSreportPath(__FILE__), __LINE__);
         return false;
     }
-    const char *name = theTable.findName(myType);
+    const char *name = theTable.findName(getType());
     if (!name)
     {
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
                       "Don't have %d in type table\n",
-                      OSreportPath(__FILE__), __LINE__, myType);
+                      OSreportPath(__FILE__), __LINE__, getType());
         return false;
     }
     out.append(name);

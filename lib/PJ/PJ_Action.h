@@ -40,8 +40,8 @@ public:
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
+    int getType() const { return getSubType(); }
+    void setType(int code) { setSubType(code); }
     // "" for a code without a table entry.
     const char *getSubTypeName() const;
 
@@ -62,7 +62,6 @@ protected:
     bool loadProjectName(const MSG_WordList &words, int needed);
 
 private:
-    int myType;
     UT_CharString myProjectName;
 };
 

@@ -4,6 +4,7 @@
 #include "COP_Network.h"
 #include "COP_Table.h"
 #include "FRD_Reader.h"
+#include "MSG_Handlers.h"
 #include "MSG_Name.h"
 #include "MSG_UndoDisabled.h"
 #include "OS_Printf.h"
@@ -241,35 +242,56 @@ PJ_Manager::saveProjectToStream(const char *name, const char *path, OS_Stream *s
     return true;
 }
 
+using PJ_ManagerHandlers = MSG_Handlers<PJ_Manager>;
+
+const PJ_ManagerHandlers PJ_Manager::theHandlers = {
+    PJ_ManagerHandlers::on<&PJ_Manager::onClose>(PJ_Action::getTable(), PJ_Action::CLOSE),
+    PJ_ManagerHandlers::on<&PJ_Manager::onSave>(PJ_Action::getTable(), PJ_Action::SAVE),
+    PJ_ManagerHandlers::on<&PJ_Manager::onOtherAction>(PJ_Action::getTable(), PJ_Action::CLOSE, PJ_Action::UNKNOWN),
+    PJ_ManagerHandlers::on<&PJ_Manager::onNew>(PJ_Query::getTable(), PJ_Query::NEW),
+    PJ_ManagerHandlers::on<&PJ_Manager::onOtherQuery>(PJ_Query::getTable(), PJ_Query::NEW, PJ_Query::UNKNOWN),
+};
+
 MSG_Message *
 PJ_Manager::handleMessage(MSG_Message *msg)
 {
-    if (PJ_Action *action = dynamic_cast<PJ_Action *>(msg))
-    {
-        if (action->getType() == PJ_Action::CLOSE)
-            closeProject(action->getProjectName().buffer());
-        else if (action->getType() == PJ_Action::SAVE)
-        {
-            if (const PJ_ActionFile *file = dynamic_cast<const PJ_ActionFile *>(action))
-                saveProject(file->getProjectName().buffer(), file->getFileName().buffer());
-        }
-        else
-            notReached(__LINE__, "Unknown Project action\n");
+    return theHandlers.handle(*this, msg, [] {
+        notReached(__LINE__, "Unknown message type\n");
+        return static_cast<MSG_Message *>(nullptr);
+    });
+}
+
+void
+PJ_Manager::onClose(const PJ_Action &action)
+{
+    closeProject(action.getProjectName().buffer());
+}
+
+void
+PJ_Manager::onSave(const PJ_ActionFile &file)
+{
+    saveProject(file.getProjectName().buffer(), file.getFileName().buffer());
+}
+
+void
+PJ_Manager::onOtherAction(const PJ_Action &)
+{
+    notReached(__LINE__, "Unknown Project action\n");
+}
+
+MSG_Message *
+PJ_Manager::onNew(const PJ_Query &)
+{
+    UT_CharString name;
+    if (!newProject(name, nullptr))
         return nullptr;
-    }
-    if (PJ_Query *query = dynamic_cast<PJ_Query *>(msg))
-    {
-        if (query->getType() != PJ_Query::NEW)
-        {
-            notReached(__LINE__, "Unknown Project action\n");
-            return nullptr;
-        }
-        UT_CharString name;
-        if (!newProject(name, nullptr))
-            return nullptr;
-        return new PJ_ReturnString(getAddress(), PJ_Return::PROJECT, name.buffer());
-    }
-    notReached(__LINE__, "Unknown message type\n");
+    return new PJ_ReturnString(getAddress(), PJ_Return::PROJECT, name.buffer());
+}
+
+MSG_Message *
+PJ_Manager::onOtherQuery(const PJ_Query &)
+{
+    notReached(__LINE__, "Unknown Project action\n");
     return nullptr;
 }
 

@@ -7,6 +7,12 @@
 #include <map>
 #include <string>
 
+class PJ_Action;
+class PJ_ActionFile;
+class PJ_Query;
+template <class Owner>
+class MSG_Handlers;
+
 class FRD_WindowReader;
 class MSG_Message;
 class OS_Stream;
@@ -72,6 +78,15 @@ private:
     MSG_NamedInterface<PJ_Manager> myInterface;
     std::map<std::string, PJ_Project *> myProjects;
     UT_CharString myNetworkType;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<PJ_Manager> theHandlers;
+    void onClose(const PJ_Action &action);
+    void onSave(const PJ_ActionFile &action);
+    void onOtherAction(const PJ_Action &action);
+    MSG_Message *onNew(const PJ_Query &query);
+    MSG_Message *onOtherQuery(const PJ_Query &query);
 };
 
 #endif

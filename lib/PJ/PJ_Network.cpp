@@ -4,8 +4,10 @@
 #include "COP_Reader.h"
 #include "COP_Table.h"
 #include "FRD_Reader.h"
+#include "MSG_Handlers.h"
 #include "MSG_UndoDisabled.h"
 #include "OP_Creator.h"
+#include "OP_Notify.h"
 #include "OP_NotifyParmFlag.h"
 #include "OP_Operator.h"
 #include "OP_ParmGroup.h"
@@ -80,24 +82,32 @@ PJ_Network::reloadPressed(const MSG_Address &node)
         group->reload();
 }
 
+using PJ_NetworkHandlers = MSG_Handlers<PJ_Network>;
+
+const PJ_NetworkHandlers PJ_Network::theHandlers = {
+    PJ_NetworkHandlers::onThenBase<&PJ_Network::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+};
+
 MSG_Message *
 PJ_Network::handleMessage(MSG_Message *msg)
 {
-    const OP_NotifyParmFlag *note = dynamic_cast<const OP_NotifyParmFlag *>(msg);
-    if (note && note->getType() == OP_NOTIFY_CHANGED && note->getSender() == getAddress())
+    return theHandlers.handle(*this, msg, [&] { return COP_Network::handleMessage(msg); });
+}
+
+void
+PJ_Network::onChanged(const OP_NotifyParmFlag &note)
+{
+    if (note.getSender() != getAddress())
+        return;
+    PRM_Base *id = findParm("file.file_id");
+    PRM_Base *mgr = findParm("file.file_mgr");
+    if ((id && id->getId() == note.getParmId()) || (mgr && mgr->getId() == note.getParmId()))
     {
-        PRM_Base *id = findParm("file.file_id");
-        PRM_Base *mgr = findParm("file.file_mgr");
-        if ((id && id->getId() == note->getParmId()) ||
-            (mgr && mgr->getId() == note->getParmId()))
-        {
-            if (isBlocOpen(0))
-                myReloadPending = true;
-            else
-                reload();
-        }
+        if (isBlocOpen(0))
+            myReloadPending = true;
+        else
+            reload();
     }
-    return COP_Network::handleMessage(msg);
 }
 
 void

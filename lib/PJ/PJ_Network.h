@@ -3,6 +3,10 @@
 
 #include "COP_Network.h"
 
+class OP_NotifyParmFlag;
+template <class Owner>
+class MSG_Handlers;
+
 class PJ_Project;
 
 // The "filegroup" node: a group whose contents are another project file,
@@ -65,6 +69,13 @@ private:
     bool myReloadPending = false;
     bool mySkipNextLoad = false;
     bool myReloading = false;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<PJ_Network> theHandlers;
+    // A change of the file parameters reads the file again (at the end of
+    // an open bloc).
+    void onChanged(const OP_NotifyParmFlag &note);
 };
 
 #endif

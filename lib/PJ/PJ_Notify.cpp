@@ -35,12 +35,14 @@ const MSG_SubTypeTable theTable("pj_notify", "PJ Notify", PJ_Notify::UNKNOWN, th
 
 } // namespace
 
-PJ_Notify::PJ_Notify(int code) : myType(code)
+PJ_Notify::PJ_Notify(int code)
 {
+    setSubType(theTable, code);
 }
 
-PJ_Notify::PJ_Notify(const MSG_Address &sender, int code) : MSG_Message(sender), myType(code)
+PJ_Notify::PJ_Notify(const MSG_Address &sender, int code) : MSG_Message(sender)
 {
+    setSubType(theTable, code);
 }
 
 PJ_Notify::~PJ_Notify() = default;
@@ -54,26 +56,26 @@ PJ_Notify::getTypeName() const
 const char *
 PJ_Notify::getSubTypeName() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 void
 PJ_Notify::saveToString(UT_CharString &out) const
 {
     // Reported, not fatal: the program goes on without the text.
-    if (myType == UNKNOWN)
+    if (getType() == UNKNOWN)
     {
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
                       "Attempting to save uninitialized PJ Notify\n",
                       OSreportPath(__FILE__), __LINE__);
         return;
     }
-    const char *name = theTable.findName(myType);
+    const char *name = theTable.findName(getType());
     if (!name)
     {
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
                       "Don't have %d in type table\n",
-                      OSreportPath(__FILE__), __LINE__, myType);
+                      OSreportPath(__FILE__), __LINE__, getType());
         return;
     }
     out.append(name);

@@ -41,8 +41,8 @@ public:
     // payload; the caller owns it.
     virtual PJ_Notify *clone() const;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
+    int getType() const { return getSubType(); }
+    void setType(int code) { setSubType(code); }
     const char *getSubTypeName() const;
 
     static const MSG_SubTypeTable &getTable();
@@ -52,7 +52,6 @@ public:
     static void unregisterType();
 
 private:
-    int myType;
 };
 
 #endif

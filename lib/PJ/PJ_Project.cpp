@@ -3,6 +3,7 @@
 #include "COP_Network.h"
 #include "COP_ParmStd.h"
 #include "FRD_Reader.h"
+#include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_Notify.h"
 #include "OP_NotifyTarget.h"
@@ -424,95 +425,124 @@ PJ_Project::clearChanged()
         myNetwork->clearChanged();
 }
 
+using PJ_ProjectHandlers = MSG_Handlers<PJ_Project>;
+
+const PJ_ProjectHandlers PJ_Project::theHandlers = {
+    PJ_ProjectHandlers::on<&PJ_Project::onSaveSelection>(PJ_Action::getTable(), PJ_Action::SAVE_SELECTION),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSample>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleReverse>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_REVERSE),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleForward>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_FORWARD),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleBegin>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_BEGIN),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleEnd>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_END),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetSampleRange>(PJ_Action::getTable(), PJ_Action::SET_SAMPLE_RANGE),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetUserTime>(PJ_Action::getTable(), PJ_Action::SET_USER_TIME),
+    PJ_ProjectHandlers::on<&PJ_Project::onOtherAction>(PJ_Action::getTable(), PJ_Action::CLOSE, PJ_Action::UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
+    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(PJ_Notify::getTable(), PJ_Notify::USERTIME_CHANGED, PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
+    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(PJ_Notify::getTable(), PJ_Notify::PREVIEW_QUALITY_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
+    PJ_ProjectHandlers::on<&PJ_Project::onOtherNotify>(PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onRenderingList>(PJ_Query::getTable(), PJ_Query::RENDERING_LIST),
+    PJ_ProjectHandlers::on<&PJ_Project::onOtherQuery>(PJ_Query::getTable(), PJ_Query::NEW, PJ_Query::UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onRemoved>(OP_Notify::getTable(), OP_NOTIFY_REMOVED),
+    PJ_ProjectHandlers::on<&PJ_Project::onOtherNodeNotify>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN, OP_NOTIFY_UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onNodeAction>(OP_Action::getTable(), OP_ACTION_BEGIN_BLOC, OP_ACTION_UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onPrefNotify>(PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN, PREF_Notify::UNKNOWN),
+};
+
 MSG_Message *
 PJ_Project::handleMessage(MSG_Message *msg)
 {
-    if (PJ_Action *action = dynamic_cast<PJ_Action *>(msg))
-    {
-        const PJ_ActionSample *sample = dynamic_cast<const PJ_ActionSample *>(action);
-        switch (action->getType())
-        {
-        case PJ_Action::SAVE_SELECTION:
-            if (const PJ_ActionFile *file = dynamic_cast<const PJ_ActionFile *>(action))
-                saveSelection(file->getFileName().buffer());
-            return nullptr;
-        case PJ_Action::SET_CURRENT_SAMPLE:
-            if (sample)
-                moveCurrentSample(sample->getSample());
-            return nullptr;
-        case PJ_Action::SET_CURRENT_SAMPLE_REVERSE:
-            if (sample)
-                moveCurrentSample(myCurrentSample - sample->getSample());
-            return nullptr;
-        case PJ_Action::SET_CURRENT_SAMPLE_FORWARD:
-            if (sample)
-                moveCurrentSample(myCurrentSample + sample->getSample());
-            return nullptr;
-        case PJ_Action::SET_CURRENT_SAMPLE_BEGIN:
-            moveCurrentSample(mySampleRange.getStart());
-            return nullptr;
-        case PJ_Action::SET_CURRENT_SAMPLE_END:
-            moveCurrentSample(mySampleRange.getLast());
-            return nullptr;
-        case PJ_Action::SET_SAMPLE_RANGE:
-            if (const auto *range = dynamic_cast<const PJ_ActionSampleRange *>(action))
-                setSampleRange(range->getSampleRange());
-            return nullptr;
-        case PJ_Action::SET_USER_TIME:
-            if (const auto *time = dynamic_cast<const PJ_ActionUserTime *>(action))
-                setUserTime(time->getUserTime());
-            return nullptr;
-        default:
-            notReached(__LINE__, "Unknown Project action\n");
-            return nullptr;
-        }
-    }
-    if (PJ_Notify *notify = dynamic_cast<PJ_Notify *>(msg))
-    {
-        switch (notify->getType())
-        {
-        case PJ_Notify::RENDER_PROGRESS:
-        case PJ_Notify::RENDER_FINISHED:
-        case PJ_Notify::RENDER_ENTRY_ADDED:
-        case PJ_Notify::RENDER_ENTRY_REMOVED:
-        case PJ_Notify::RENDER_ENTRY_CHANGED:
-        case PJ_Notify::USERTIME_CHANGED:
-        case PJ_Notify::DEFAULT_FULLSIZE_CHANGED:
-        case PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED:
-        case PJ_Notify::PREVIEW_QUALITY_CHANGED:
-        case PJ_Notify::PREVIEW_SIZE_CHANGED:
-            myInterface.postToListeners(notify->clone());
-            return nullptr;
-        default:
-            notReached(__LINE__, "Unknown Project action\n");
-            return nullptr;
-        }
-    }
-    if (PJ_Query *query = dynamic_cast<PJ_Query *>(msg))
-    {
-        if (query->getType() != PJ_Query::RENDERING_LIST)
-            notReached(__LINE__, "Unknown Project action\n");
-        return nullptr;
-    }
-    if (OP_Notify *notify = dynamic_cast<OP_Notify *>(msg))
-    {
-        const OP_NotifyTarget *target = dynamic_cast<const OP_NotifyTarget *>(notify);
-        if (notify->getType() != OP_NOTIFY_REMOVED || !target || !mySelection)
-            return nullptr;
-        OP_Node *node = OP_Node::lookup(target->getTarget());
-        if (!node || !mySelection->contains(node->getAddress()))
-            return nullptr;
-        OP_Node *input = node->getInputNode(0);
-        mySelection->remove(node->getAddress());
-        if (input)
-            mySelection->add(input->getAddress());
-        postNotify(PJ_Notify::SELECTION_CHANGED);
-        return nullptr;
-    }
-    if (dynamic_cast<OP_Action *>(msg) || dynamic_cast<PREF_Notify *>(msg))
-        return nullptr;
-    notReached(__LINE__, "Unknown message type\n");
-    return nullptr;
+    return theHandlers.handle(*this, msg, [] {
+        notReached(__LINE__, "Unknown message type\n");
+        return static_cast<MSG_Message *>(nullptr);
+    });
+}
+
+void
+PJ_Project::onSaveSelection(const PJ_ActionFile &file)
+{
+    saveSelection(file.getFileName().buffer());
+}
+
+void
+PJ_Project::onSetCurrentSample(const PJ_ActionSample &sample)
+{
+    moveCurrentSample(sample.getSample());
+}
+
+void
+PJ_Project::onSetCurrentSampleReverse(const PJ_ActionSample &sample)
+{
+    moveCurrentSample(myCurrentSample - sample.getSample());
+}
+
+void
+PJ_Project::onSetCurrentSampleForward(const PJ_ActionSample &sample)
+{
+    moveCurrentSample(myCurrentSample + sample.getSample());
+}
+
+void
+PJ_Project::onSetCurrentSampleBegin(const PJ_Action &)
+{
+    moveCurrentSample(mySampleRange.getStart());
+}
+
+void
+PJ_Project::onSetCurrentSampleEnd(const PJ_Action &)
+{
+    moveCurrentSample(mySampleRange.getLast());
+}
+
+void
+PJ_Project::onSetSampleRange(const PJ_ActionSampleRange &range)
+{
+    setSampleRange(range.getSampleRange());
+}
+
+void
+PJ_Project::onSetUserTime(const PJ_ActionUserTime &time)
+{
+    setUserTime(time.getUserTime());
+}
+
+void
+PJ_Project::onOtherAction(const PJ_Action &)
+{
+    notReached(__LINE__, "Unknown Project action\n");
+}
+
+void
+PJ_Project::onForwardedNotify(const PJ_Notify &notify)
+{
+    myInterface.postToListeners(notify.clone());
+}
+
+void
+PJ_Project::onOtherNotify(const PJ_Notify &)
+{
+    notReached(__LINE__, "Unknown Project action\n");
+}
+
+void
+PJ_Project::onOtherQuery(const PJ_Query &)
+{
+    notReached(__LINE__, "Unknown Project action\n");
+}
+
+void
+PJ_Project::onRemoved(const OP_NotifyTarget &target)
+{
+    if (!mySelection)
+        return;
+    OP_Node *node = OP_Node::lookup(target.getTarget());
+    if (!node || !mySelection->contains(node->getAddress()))
+        return;
+    OP_Node *input = node->getInputNode(0);
+    mySelection->remove(node->getAddress());
+    if (input)
+        mySelection->add(input->getAddress());
+    postNotify(PJ_Notify::SELECTION_CHANGED);
 }
 
 bool

@@ -7,6 +7,20 @@
 #include "UT_FrameRange.h"
 #include "UT_UserTime.h"
 
+class OP_Action;
+class OP_Notify;
+class OP_NotifyTarget;
+class PJ_Action;
+class PJ_ActionFile;
+class PJ_ActionSample;
+class PJ_ActionSampleRange;
+class PJ_ActionUserTime;
+class PJ_Notify;
+class PJ_Query;
+class PREF_Notify;
+template <class Owner>
+class MSG_Handlers;
+
 class COP_Network;
 class FRD_WindowReader;
 class MSG_Message;
@@ -124,6 +138,29 @@ private:
     PREF_Group *myGlobals = nullptr;
     bool myModified = false;
     bool mySaveAs = true;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<PJ_Project> theHandlers;
+    void onSaveSelection(const PJ_ActionFile &action);
+    void onSetCurrentSample(const PJ_ActionSample &action);
+    void onSetCurrentSampleReverse(const PJ_ActionSample &action);
+    void onSetCurrentSampleForward(const PJ_ActionSample &action);
+    void onSetCurrentSampleBegin(const PJ_Action &);
+    void onSetCurrentSampleEnd(const PJ_Action &);
+    void onSetSampleRange(const PJ_ActionSampleRange &action);
+    void onSetUserTime(const PJ_ActionUserTime &action);
+    void onOtherAction(const PJ_Action &);
+    // The settings' and the render manager's news go to the listeners.
+    void onForwardedNotify(const PJ_Notify &note);
+    void onOtherNotify(const PJ_Notify &);
+    void onRenderingList(const PJ_Query &) {}
+    void onOtherQuery(const PJ_Query &);
+    // A selected node that leaves hands the selection to its first input.
+    void onRemoved(const OP_NotifyTarget &note);
+    void onOtherNodeNotify(const OP_Notify &) {}
+    void onNodeAction(const OP_Action &) {}
+    void onPrefNotify(const PREF_Notify &) {}
 };
 
 #endif

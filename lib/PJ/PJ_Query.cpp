@@ -14,13 +14,15 @@ const MSG_SubTypeTable theTable("pj_query", "PJ Query", PJ_Query::UNKNOWN, theSu
 
 } // namespace
 
-PJ_Query::PJ_Query(int code) : myType(code)
+PJ_Query::PJ_Query(int code)
 {
+    setSubType(theTable, code);
 }
 
 PJ_Query::PJ_Query(const MSG_Address &sender, int code, const MSG_Address &address)
-    : MSG_Message(sender), myType(code), myAddress(address)
+    : MSG_Message(sender), myAddress(address)
 {
+    setSubType(theTable, code);
 }
 
 PJ_Query::~PJ_Query() = default;
@@ -40,14 +42,14 @@ PJ_Query::isRequest() const
 const char *
 PJ_Query::getSubTypeName() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 void
 PJ_Query::saveToString(UT_CharString &out) const
 {
     // Reported, not fatal: the program goes on without the text.
-    const char *name = theTable.findName(myType);
+    const char *name = theTable.findName(getType());
     if (!name)
     {
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
@@ -66,7 +68,7 @@ PJ_Query::saveToString(UT_CharString &out) const
 bool
 PJ_Query::loadFromString(const MSG_WordList &words)
 {
-    switch (myType)
+    switch (getType())
     {
     case NEW:
         return words.size() >= 2 && myAddress.fromName(words[1]);

@@ -27,8 +27,8 @@ public:
     void saveToString(UT_CharString &out) const override;
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
+    int getType() const { return getSubType(); }
+    void setType(int code) { setSubType(code); }
     const char *getSubTypeName() const;
 
     const MSG_Address &getAddress() const { return myAddress; }
@@ -42,7 +42,6 @@ public:
     static void unregisterType();
 
 private:
-    int myType;
     MSG_Address myAddress;
 };
 

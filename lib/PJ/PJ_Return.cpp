@@ -21,12 +21,14 @@ const MSG_SubTypeTable theTable("pj_return", "PJ Return", PJ_Return::UNKNOWN, th
 
 } // namespace
 
-PJ_Return::PJ_Return(int code) : myType(code)
+PJ_Return::PJ_Return(int code)
 {
+    setSubType(theTable, code);
 }
 
-PJ_Return::PJ_Return(const MSG_Address &sender, int code) : MSG_Message(sender), myType(code)
+PJ_Return::PJ_Return(const MSG_Address &sender, int code) : MSG_Message(sender)
 {
+    setSubType(theTable, code);
 }
 
 PJ_Return::~PJ_Return() = default;
@@ -40,14 +42,14 @@ PJ_Return::getTypeName() const
 const char *
 PJ_Return::getSubTypeName() const
 {
-    return theTable.getName(myType);
+    return theTable.getName(getType());
 }
 
 bool
 PJ_Return::appendSubType(UT_CharString &out) const
 {
     // Reported, not fatal: the program goes on without the text.
-    const char *name = theTable.findName(myType);
+    const char *name = theTable.findName(getType());
     if (!name)
     {
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t"
@@ -74,10 +76,12 @@ PJ_Return::loadFromString(const MSG_WordList &words)
         return false;
     }
     const char *word = words[0] ? words[0] : "";
-    if (!theTable.findCode(word, myType))
+    int code = UNKNOWN;
+    bool found = theTable.findCode(word, code);
+    setType(code);
+    if (!found)
     {
         addError(2, "pj_return", word);
-        myType = UNKNOWN;
         return false;
     }
     return true;

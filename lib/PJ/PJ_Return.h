@@ -25,8 +25,8 @@ public:
     // Reads the token again and takes its sub-type.
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getType() const { return myType; }
-    void setType(int code) { myType = code; }
+    int getType() const { return getSubType(); }
+    void setType(int code) { setSubType(code); }
     const char *getSubTypeName() const;
 
     static const MSG_SubTypeTable &getTable();
@@ -36,7 +36,6 @@ protected:
     bool appendSubType(UT_CharString &out) const;
 
 private:
-    int myType;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "PJ_SubNetwork.h"
 
 #include "EXEC_Notify.h"
+#include "MSG_Handlers.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
 #include "PJ_Network.h"
@@ -18,13 +19,24 @@ PJ_SubNetwork::PJ_SubNetwork(const char *name, OP_Node *parent, OP_Operator *op)
 
 PJ_SubNetwork::~PJ_SubNetwork() = default;
 
+using PJ_SubNetworkHandlers = MSG_Handlers<PJ_SubNetwork>;
+
+const PJ_SubNetworkHandlers PJ_SubNetwork::theHandlers = {
+    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onExecNotify>(EXEC_Notify::getTable(), EXEC_Notify::ALLDONE, EXEC_Notify::UNKNOWN),
+};
+
 MSG_Message *
 PJ_SubNetwork::handleMessage(MSG_Message *msg)
 {
-    MSG_Message *reply = COP_Network::handleMessage(msg);
-    if (reply || !myOwner || !dynamic_cast<EXEC_Notify *>(msg))
+    if (MSG_Message *reply = COP_Network::handleMessage(msg))
         return reply;
-    return myOwner->handleMessage(msg);
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
+}
+
+MSG_Message *
+PJ_SubNetwork::onExecNotify(EXEC_Notify *note)
+{
+    return myOwner ? myOwner->handleMessage(note) : nullptr;
 }
 
 OP_Connections *

@@ -3,6 +3,10 @@
 
 #include "COP_Network.h"
 
+class EXEC_Notify;
+template <class Owner>
+class MSG_Handlers;
+
 class OP_Creator;
 class PJ_Network;
 
@@ -39,6 +43,13 @@ public:
 
 private:
     PJ_Network *myOwner = nullptr;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<PJ_SubNetwork> theHandlers;
+    // What the group's layers leave of the executioner's reports goes to
+    // the project's network.
+    MSG_Message *onExecNotify(EXEC_Notify *note);
 };
 
 #endif

@@ -1,42 +1,38 @@
 #include "PREF_Action.h"
 
 #include "MSG_MessageFactory.h"
-#include "OS_Printf.h"
 #include "PREF_ActionValue.h"
-
-#include <cstring>
 
 static const char *const theTypeName = "pref_action";
 
-// The sub-type table: (name, code).
-static const struct
+template <class T>
+static MSG_Message *
+makeAction(int code)
 {
-    const char *name;
-    int code;
-} theSubTypes[] = {
-    {"beginbloc", PREF_Action::BEGIN_BLOC},
-    {"endbloc", PREF_Action::END_BLOC},
-    {"setvalue", PREF_Action::SET_VALUE},
-    {"unknown", PREF_Action::UNKNOWN},
-};
-
-static const char *
-prefActionName(int code)
-{
-    for (const auto &s : theSubTypes)
-        if (s.code == code)
-            return s.name;
-    return nullptr;
+    return new T(code);
 }
 
+// The sub-type table: name, code and the class that text makes. "unknown"
+// names the uninitialised code, which no action may carry.
+static const MSG_SubTypeTable::Entry theSubTypes[] = {
+    {"beginbloc", PREF_Action::BEGIN_BLOC, makeAction<PREF_Action>},
+    {"endbloc", PREF_Action::END_BLOC, makeAction<PREF_Action>},
+    {"setvalue", PREF_Action::SET_VALUE, makeAction<PREF_ActionValue>},
+    {"unknown", PREF_Action::UNKNOWN, nullptr},
+};
+
+static const MSG_SubTypeTable theTable(theTypeName, "PREF Action", PREF_Action::UNKNOWN,
+                                       theSubTypes);
+
 PREF_Action::PREF_Action(int subType)
-    : mySubType(subType)
 {
+    setSubType(theTable, subType);
 }
 
 PREF_Action::PREF_Action(const MSG_Address &sender, int subType, const char *path)
-    : MSG_Message(sender), mySubType(subType), myPath(path)
+    : MSG_Message(sender), myPath(path)
 {
+    setSubType(theTable, subType);
 }
 
 PREF_Action::~PREF_Action() = default;
@@ -62,19 +58,19 @@ PREF_Action::isRequest() const
 const char *
 PREF_Action::getSubTypeName() const
 {
-    const char *name = prefActionName(mySubType);
-    return name ? name : "";
+    return theTable.getName(getSubType());
+}
+
+const MSG_SubTypeTable &
+PREF_Action::getTable()
+{
+    return theTable;
 }
 
 void
 PREF_Action::saveToString(UT_CharString &out) const
 {
-    if (mySubType == UNKNOWN)
-        OS_NOT_REACHED("Attempting to save uninitialized PREF Action");
-    const char *name = prefActionName(mySubType);
-    if (!name)
-        OS_NOT_REACHED_PLAIN("Don't have %d in type table\n", mySubType);
-    out.append(name);
+    theTable.appendName(getSubType(), out);
     out.append(" {");
     out.append(myPath);
     out.append('}');
@@ -95,34 +91,7 @@ PREF_Action::loadFromString(const MSG_WordList &words)
 MSG_Message *
 PREF_Action::createFromWords(const MSG_WordList &words)
 {
-    if (words.empty())
-    {
-        MSG_Message::addError(1, theTypeName);
-        return nullptr;
-    }
-    // "unknown" names the uninitialised code, which no action may carry.
-    int code = -1;
-    for (const auto &s : theSubTypes)
-        if (s.code != UNKNOWN && std::strcmp(s.name, words[0]) == 0)
-            code = s.code;
-    if (code < 0)
-    {
-        MSG_Message::addError(2, theTypeName, words[0]);
-        return nullptr;
-    }
-    PREF_Action *action;
-    if (code == SET_VALUE)
-        action = new PREF_ActionValue(code);
-    else
-        action = new PREF_Action(code);
-    if (!action)
-        return nullptr;
-    if (!action->loadFromString(words))
-    {
-        delete action;
-        return nullptr;
-    }
-    return action;
+    return theTable.createFromWords(words);
 }
 
 bool

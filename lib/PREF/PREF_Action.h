@@ -2,6 +2,7 @@
 #define PREF_Action_h
 
 #include "MSG_Message.h"
+#include "MSG_SubTypeTable.h"
 #include "UT_CharString.h"
 
 // The request message of the preference module: open or close a bloc on the
@@ -32,12 +33,13 @@ public:
     // The words from the sub-type name on; the second is the path.
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getSubType() const { return mySubType; }
     // The name of the sub type; "" when the code is not in the table.
     const char *getSubTypeName() const;
     void setPath(const char *path) { myPath = path; }
     const char *getPath() const { return myPath.buffer() ? myPath.buffer() : ""; }
 
+    // The sub-type table: 4 rows, "unknown" (no text makes it) last.
+    static const MSG_SubTypeTable &getTable();
     // The registry creator for "pref_action".
     static MSG_Message *createFromWords(const MSG_WordList &words);
     static bool start();
@@ -47,7 +49,6 @@ protected:
     static const char *typeName();
 
 private:
-    int mySubType;
     UT_CharString myPath;
 };
 

@@ -1,5 +1,6 @@
 #include "PREF_Cache.h"
 
+#include "MSG_Handlers.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Notify.h"
@@ -109,25 +110,36 @@ PREF_Cache::setGroupPath(const char *path)
             group->addListener(getAddress());
 }
 
+using PREF_CacheHandlers = MSG_Handlers<PREF_Cache>;
+
+const PREF_CacheHandlers PREF_Cache::theHandlers = {
+    PREF_CacheHandlers::on<&PREF_Cache::onGroupChange>(PREF_Notify::getTable(), PREF_Notify::GROUP_CHANGE),
+    PREF_CacheHandlers::on<&PREF_Cache::onItemRemoved>(PREF_Notify::getTable(), PREF_Notify::ITEM_REMOVED),
+};
+
 MSG_Message *
 PREF_Cache::handleMessage(MSG_Message *msg)
 {
-    PREF_Notify *notify = dynamic_cast<PREF_Notify *>(msg);
-    if (!notify || myGroupPath.compare(notify->getPath()) != 0)
-        return nullptr;
-    if (notify->getSubType() == PREF_Notify::GROUP_CHANGE)
-    {
-        prefChanged();
-        postToListeners(new PREF_Notify(getAddress(), PREF_Notify::GROUP_CHANGE,
-                                        notify->getPath()));
-    }
-    else if (notify->getSubType() == PREF_Notify::ITEM_REMOVED)
-    {
-        PREF_Manager *mgr = PREF_Manager::get();
-        if (PREF_Group *group = mgr ? mgr->findGroup(myGroupPath.buffer()) : nullptr)
-            group->removeListener(getAddress());
-    }
-    return nullptr;
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
+}
+
+void
+PREF_Cache::onGroupChange(const PREF_Notify &notify)
+{
+    if (myGroupPath.compare(notify.getPath()) != 0)
+        return;
+    prefChanged();
+    postToListeners(new PREF_Notify(getAddress(), PREF_Notify::GROUP_CHANGE, notify.getPath()));
+}
+
+void
+PREF_Cache::onItemRemoved(const PREF_Notify &notify)
+{
+    if (myGroupPath.compare(notify.getPath()) != 0)
+        return;
+    PREF_Manager *mgr = PREF_Manager::get();
+    if (PREF_Group *group = mgr ? mgr->findGroup(myGroupPath.buffer()) : nullptr)
+        group->removeListener(getAddress());
 }
 
 void

@@ -4,6 +4,10 @@
 #include "MSG_OwnedInterface.h"
 #include "UT_CharString.h"
 
+class PREF_Notify;
+template <class Owner>
+class MSG_Handlers;
+
 class MSG_Message;
 class PREF_Template;
 
@@ -45,6 +49,13 @@ protected:
 private:
     MSG_OwnedInterface<PREF_Cache> myInterface;
     UT_CharString myGroupPath;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<PREF_Cache> theHandlers;
+    // Only the notifications about the cached group count.
+    void onGroupChange(const PREF_Notify &note);
+    void onItemRemoved(const PREF_Notify &note);
 };
 
 #endif

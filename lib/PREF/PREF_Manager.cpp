@@ -1,5 +1,6 @@
 #include "PREF_Manager.h"
 
+#include "MSG_Handlers.h"
 #include "MSG_Name.h"
 #include "OS_File.h"
 #include "OS_Printf.h"
@@ -282,15 +283,24 @@ PREF_Manager::revertAll()
         myRoots[i]->revertToDefaults();
 }
 
+using PREF_ManagerHandlers = MSG_Handlers<PREF_Manager>;
+
+const PREF_ManagerHandlers PREF_Manager::theHandlers = {
+    PREF_ManagerHandlers::on<&PREF_Manager::onItemRemoved>(PREF_Notify::getTable(), PREF_Notify::ITEM_REMOVED),
+};
+
 MSG_Message *
 PREF_Manager::handleMessage(MSG_Message *msg)
 {
-    PREF_Notify *notify = dynamic_cast<PREF_Notify *>(msg);
-    if (!notify || notify->getSubType() != PREF_Notify::ITEM_REMOVED)
-        return nullptr;
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
+}
+
+void
+PREF_Manager::onItemRemoved(const PREF_Notify &notify)
+{
     for (auto it = myRoots.begin(); it != myRoots.end(); ++it)
     {
-        if (std::strcmp((*it)->getName(), notify->getPath()) != 0)
+        if (std::strcmp((*it)->getName(), notify.getPath()) != 0)
             continue;
         if (PREF_Group *group = dynamic_cast<PREF_Group *>(*it))
             group->removeListener(getAddress());
@@ -298,7 +308,6 @@ PREF_Manager::handleMessage(MSG_Message *msg)
         myRoots.erase(it);
         break;
     }
-    return nullptr;
 }
 
 bool

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+class PREF_Notify;
+template <class Owner>
+class MSG_Handlers;
+
 class MSG_Message;
 class OS_Stream;
 class PREF_Group;
@@ -76,6 +80,12 @@ private:
 
     MSG_NamedInterface<PREF_Manager> myInterface;
     std::vector<PREF_Base *> myRoots;
+
+private:
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<PREF_Manager> theHandlers;
+    // A root group that announces its removal leaves the list.
+    void onItemRemoved(const PREF_Notify &note);
 };
 
 #endif

@@ -1,43 +1,38 @@
 #include "PREF_Notify.h"
 
 #include "MSG_MessageFactory.h"
-#include "OS_Printf.h"
-
-#include <cstring>
 
 static const char *const theTypeName = "pref_notify";
 
-// The sub-type table: (name, code). "unknown" names the code that no
-// notification carries; it is never accepted from text.
-static const struct
+static MSG_Message *
+makeNotify(int code)
 {
-    const char *name;
-    int code;
-} theSubTypes[] = {
-    {"bloc_begin", PREF_Notify::BLOC_BEGIN},
-    {"bloc_end", PREF_Notify::BLOC_END},
-    {"groupchange", PREF_Notify::GROUP_CHANGE},
-    {"itemremoved", PREF_Notify::ITEM_REMOVED},
-    {"unknown", PREF_Notify::UNKNOWN},
-};
-
-static const char *
-prefNotifyName(int code)
-{
-    for (const auto &s : theSubTypes)
-        if (s.code == code)
-            return s.name;
-    return nullptr;
+    return new PREF_Notify(code);
 }
 
-// The code of a sub-type word that a notification may carry, or -1.
-static int
-prefNotifyCode(const char *word)
+// The sub-type table: name, code and the class that text makes. "unknown"
+// names the code that no notification carries; it is never accepted from
+// text.
+static const MSG_SubTypeTable::Entry theSubTypes[] = {
+    {"bloc_begin", PREF_Notify::BLOC_BEGIN, makeNotify},
+    {"bloc_end", PREF_Notify::BLOC_END, makeNotify},
+    {"groupchange", PREF_Notify::GROUP_CHANGE, makeNotify},
+    {"itemremoved", PREF_Notify::ITEM_REMOVED, makeNotify},
+    {"unknown", PREF_Notify::UNKNOWN, nullptr},
+};
+
+static const MSG_SubTypeTable theTable(theTypeName, "PREF Notify", PREF_Notify::UNKNOWN,
+                                       theSubTypes);
+
+PREF_Notify::PREF_Notify(int subType)
 {
-    for (const auto &s : theSubTypes)
-        if (s.code != PREF_Notify::UNKNOWN && std::strcmp(s.name, word) == 0)
-            return s.code;
-    return -1;
+    setSubType(theTable, subType);
+}
+
+PREF_Notify::PREF_Notify(const MSG_Address &sender, int subType, const char *path)
+    : MSG_Message(sender), myPath(path)
+{
+    setSubType(theTable, subType);
 }
 
 PREF_Notify::~PREF_Notify() = default;
@@ -51,19 +46,19 @@ PREF_Notify::getTypeName() const
 const char *
 PREF_Notify::getSubTypeName() const
 {
-    const char *name = prefNotifyName(mySubType);
-    return name ? name : "";
+    return theTable.getName(getSubType());
+}
+
+const MSG_SubTypeTable &
+PREF_Notify::getTable()
+{
+    return theTable;
 }
 
 void
 PREF_Notify::saveToString(UT_CharString &out) const
 {
-    if (mySubType == UNKNOWN)
-        OS_NOT_REACHED("Attempting to save uninitialized PREF Notify");
-    const char *name = prefNotifyName(mySubType);
-    if (!name)
-        OS_NOT_REACHED_PLAIN("Don't have %d in type table\n", mySubType);
-    out.append(name);
+    theTable.appendName(getSubType(), out);
     out.append(" {");
     out.append(myPath);
     out.append('}');
@@ -84,26 +79,7 @@ PREF_Notify::loadFromString(const MSG_WordList &words)
 MSG_Message *
 PREF_Notify::create(const MSG_WordList &words)
 {
-    if (words.empty())
-    {
-        MSG_Message::addError(1, theTypeName);
-        return nullptr;
-    }
-    int code = prefNotifyCode(words[0]);
-    if (code < 0)
-    {
-        MSG_Message::addError(2, theTypeName, words[0]);
-        return nullptr;
-    }
-    PREF_Notify *notify = new PREF_Notify(code);
-    if (!notify)
-        return nullptr;
-    if (!notify->loadFromString(words))
-    {
-        delete notify;
-        return nullptr;
-    }
-    return notify;
+    return theTable.createFromWords(words);
 }
 
 bool

@@ -2,6 +2,7 @@
 #define PREF_Notify_h
 
 #include "MSG_Message.h"
+#include "MSG_SubTypeTable.h"
 #include "UT_CharString.h"
 
 // The message through which the preference tree tells its listeners about
@@ -20,9 +21,8 @@ public:
         UNKNOWN = 4         // carried by no notification
     };
 
-    explicit PREF_Notify(int subType = UNKNOWN) : mySubType(subType) {}
-    PREF_Notify(const MSG_Address &sender, int subType, const char *path)
-        : MSG_Message(sender), mySubType(subType), myPath(path) {}
+    explicit PREF_Notify(int subType = UNKNOWN);
+    PREF_Notify(const MSG_Address &sender, int subType, const char *path);
     ~PREF_Notify() override;
 
     const char *getTypeName() const override;
@@ -31,19 +31,19 @@ public:
     // The words from the sub-type name on; the second is the path.
     bool loadFromString(const MSG_WordList &words) override;
 
-    int getSubType() const { return mySubType; }
     // The name of the sub type; "" when the code is not in the table.
     const char *getSubTypeName() const;
     const char *getPath() const { return myPath.buffer() ? myPath.buffer() : ""; }
     void setPath(const char *path) { myPath = path; }
 
+    // The sub-type table: 5 rows, "unknown" (no text makes it) last.
+    static const MSG_SubTypeTable &getTable();
     // The registry creator for "pref_notify".
     static MSG_Message *create(const MSG_WordList &words);
     static bool registerType();
     static void unregisterType();
 
 private:
-    int mySubType;
     UT_CharString myPath;
 };
 

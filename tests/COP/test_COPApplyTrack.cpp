@@ -11,6 +11,7 @@
 #include "OP_ActionViewerOutput.h"
 #include "OP_Creator.h"
 #include "OP_Notify.h"
+#include "OP_NotifyTarget.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
@@ -354,7 +355,7 @@ TEST_F(COPApplyTrack, FlagRules)
     // A deleted node (a track, say) runs the rules again.
     setInt("rotationlist.rotation", 1);
     node->setParmFlag("rotationlist.pivot_point", PRM_Base::FLAG_ENABLED, false);
-    OP_Notify deleted(track2->getAddress(), OP_NOTIFY_DELETED);
+    OP_NotifyTarget deleted(track2->getAddress(), OP_NOTIFY_DELETED, track2->getAddress());
     delete node->handleMessage(&deleted);
     EXPECT_TRUE(enabled("rotationlist.pivot_point"));
 }

@@ -3,6 +3,7 @@
 #include "MSG_SubTypeTable.h"
 #include "UT_CharString.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -274,6 +275,8 @@ TEST(Handlers, RowsAreListed)
     const MSG_Handlers<void> &table = Owner::theHandlers;
     EXPECT_EQ(table.getOwnerName(), "(anonymous namespace)::Owner");
     ASSERT_EQ(table.getNumRows(), 5);
+    EXPECT_TRUE(table.hasFallback());
+    EXPECT_FALSE(Plain::theHandlers.hasFallback());
     const MSG_Handlers<void>::Row &number = table.getRow(1);
     EXPECT_EQ(number.family, &theShapeTable);
     EXPECT_EQ(number.first, 1);
@@ -282,10 +285,17 @@ TEST(Handlers, RowsAreListed)
     EXPECT_EQ(MSG_Handlers<void>::getClassName(number), "(anonymous namespace)::ShapeNumber");
     EXPECT_EQ(table.getRow(2).last, 3);
     EXPECT_TRUE(table.getRow(3).thenBase);
+    EXPECT_FALSE(table.getRow(3).decides);
+    EXPECT_TRUE(table.getRow(4).decides);
     EXPECT_EQ(table.findRow(&theShapeTable, 3), &table.getRow(2));
     EXPECT_EQ(table.findRow(&theOtherTable, 0), &table.getRow(4));
     EXPECT_EQ(table.findRow(&theOtherTable, 1), nullptr);
     EXPECT_EQ(table.findRow(nullptr, 0), nullptr);
+    EXPECT_TRUE(number.accepts(ShapeNumberMore(1)));
+    EXPECT_FALSE(number.accepts(ShapeMsg(1)));
+    const auto &all = MSG_Handlers<void>::getAll();
+    EXPECT_NE(std::find(all.begin(), all.end(), &table), all.end());
+    EXPECT_NE(std::find(all.begin(), all.end(), &Plain::theHandlers), all.end());
 }
 
 // A message whose class is not its row's: a fault of the code that built it.

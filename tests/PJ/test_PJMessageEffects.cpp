@@ -33,6 +33,7 @@
 #include "UT_ErrorMgr.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -219,9 +220,14 @@ protected:
                 for (const auto &a : myAddresses)
                     if (word && digits == std::to_string(a.second))
                         name = a.first;
-                if (word && i >= 8 &&
-                    text.compare(i - 8, 8, "changed ") == 0 && digits == std::to_string(mySizeId))
-                    name = "$size";
+                // The parameter's id, after the words that carry one.
+                for (const char *before : {"changed ", "parm_id ", "parm_value ", "parm_curve "})
+                {
+                    size_t n = std::strlen(before);
+                    if (word && i >= n && text.compare(i - n, n, before) == 0 &&
+                        digits == std::to_string(mySizeId))
+                        name = "$size";
+                }
                 if (word && name.empty() && digits.size() >= 5)
                 {
                     // Another node's address: its path.

@@ -1,0 +1,284 @@
+// COP_Network: grouping and ungrouping of children.
+
+#include "COP_Network.h"
+
+#include "COP_Action.h"
+#include "COP_ActionNode.h"
+#include "COP_Error.h"
+#include "COP_NodeLayoutHorizontal.h"
+#include "COP_Query.h"
+#include "COP_QuerySelection.h"
+#include "COP_Reader.h"
+#include "COP_Table.h"
+#include "FRD_Reader.h"
+#include "MSG_Handlers.h"
+#include "MSG_Queue.h"
+#include "MSG_Router.h"
+#include "MSG_Undo.h"
+#include "MSG_UndoDisabled.h"
+#include "MSG_UndoScope.h"
+#include "OP_ActionExport.h"
+#include "OP_ActionInputOutput.h"
+#include "OP_ActionInputSet.h"
+#include "OP_ActionSetUnderlay.h"
+#include "OP_ActionTarget.h"
+#include "OP_ActionUndo.h"
+#include "OP_ActionXY.h"
+#include "OP_BlocType.h"
+#include "OP_Creator.h"
+#include "OP_Error.h"
+#include "OP_Notify.h"
+#include "OP_NotifyInputOutput.h"
+#include "OP_NotifySampleRange.h"
+#include "OP_NotifyTarget.h"
+#include "OP_Operator.h"
+#include "OP_Query.h"
+#include "OP_QueryAddUnderlay.h"
+#include "OP_QueryClone.h"
+#include "OP_QueryCreate.h"
+#include "OP_QueryInputOutput.h"
+#include "OP_QueryInputSet.h"
+#include "OP_QueryReplace.h"
+#include "OP_ReturnNodeInputOutput.h"
+#include "OP_ReturnTarget.h"
+#include "OP_Underlay.h"
+#include "OS_FileStream.h"
+#include "OS_Stream.h"
+#include "PI_PathCache.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_FrameRange.h"
+#include "UT_QuietErrors.h"
+#include "UT_StrStream.h"
+#include "UT_String.h"
+#include "UT_Value.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+
+// ---------------------------------------------------------------- grouping
+
+OP_Node *
+COP_Network::groupSelection(const OP_Selection &selection)
+{
+    auto *group = dynamic_cast<COP_Network *>(createChild("group", nullptr, 0u));
+    if (group)
+        group->groupNodes(selection);
+    return group;
+}
+
+void
+COP_Network::explodeGroup(const MSG_Address &address)
+{
+    OP_Node *node = messageChild(address);
+    auto *group = dynamic_cast<COP_Network *>(node);
+    if (!group || !group->isGroup())
+        return;
+    group->ungroupNodes();
+    MSG_UndoDisabled off;
+    removeChild(group);
+    group->notifyDeleted();
+    delete group;
+}
+
+bool
+COP_Network::canGroupSelection(const OP_Selection *selection)
+{
+    if (!selection)
+        return true;
+    std::vector<OP_Node *> chosen;
+    for (const MSG_Address &address : selection->getAddresses())
+        if (OP_Node *node = OP_Node::lookup(address))
+            chosen.push_back(node);
+    auto selected = [&](const OP_Connections *node) {
+        return node && selection->contains(node->getAddress());
+    };
+    for (OP_Node *r : chosen)
+        for (unsigned a = 0; a < r->getNumOutputs(); ++a)
+        {
+            OP_NodeList consumers;
+            if (const OP_NodeList *list = r->getOutputList(a))
+                consumers = *list;
+            if (r->isOutputExported(a))
+                if (const OP_NodeList *list = r->getExportedOutputNodes(a))
+                    consumers.insert(consumers.end(), list->begin(), list->end());
+            for (OP_Connections *d : consumers)
+            {
+                if (!d || selected(d))
+                    continue;
+                for (OP_Node *s : chosen)
+                    if (d->reaches(s))
+                        return false;
+            }
+        }
+    return true;
+}
+
+bool
+COP_Network::groupNodes(const OP_Selection &selection)
+{
+    if (selection.getAddresses().empty())
+        return true;
+    auto *parent = dynamic_cast<COP_Network *>(getParent());
+    if (!parent)
+        return false;
+    {
+        MSG_UndoScope block("group nodes");
+        if (MSG_Undo *undo = MSG_Undo::get())
+            undo->addUndo(parent->getAddress(),
+                          new COP_ActionNode(parent->getAddress(), COP_Action::EXPLODE_SUBNET,
+                                             getAddress()));
+    }
+    MSG_UndoDisabled off;
+    for (const MSG_Address &address : selection.getAddresses())
+    {
+        OP_Node *r = OP_Node::lookup(address);
+        if (!r || r == this || !parent->isChild(r))
+            continue;
+        addChild(r);
+
+        for (unsigned a = 0; a < r->getNumInputs(); ++a)
+        {
+            int k = findEntry(parent->myExportedInputs, r, a);
+            if (k >= 0)
+            {
+                // The parent's input keeps feeding r, now through this group.
+                unsigned n = getNumInputs();
+                parent->myExportedInputs[size_t(k)] = Entry(this, n);
+                updateExportedInput(r, a);
+                exportInput(n, true);
+                continue;
+            }
+            if (r->isInputExported(a))
+                continue;
+            unsigned output = 0;
+            OP_Node *source = r->getInputNode(a, output);
+            if (!source || selection.contains(source->getAddress()))
+                continue;
+            unsigned n = getNumInputs();
+            r->exportInput(a, true);
+            if (n < getNumInputs())
+                setInput(n, source, output);
+        }
+
+        for (unsigned a = 0; a < r->getNumOutputs(); ++a)
+        {
+            unsigned b = getNumOutputs();
+            int k = findEntry(parent->myExportedOutputs, r, a);
+            if (k >= 0)
+            {
+                parent->myExportedOutputs[size_t(k)] = Entry(this, b);
+                updateExportedOutput(r, a);
+                exportOutput(b, true);
+            }
+            const OP_NodeList *list = r->getOutputList(a);
+            OP_NodeList consumers = list ? *list : OP_NodeList();
+            for (size_t j = consumers.size(); j-- > 0;)
+            {
+                OP_Connections *d = consumers[j];
+                if (!d || selection.contains(d->getAddress()))
+                    continue;
+                if (getNumOutputs() == b)
+                    r->exportOutput(a, true);
+                if (getNumOutputs() == b)
+                    break;
+                for (unsigned i = 0; i < d->getNumInputs(); ++i)
+                    if (!d->isInputExported(i) && d->getInput(i) == r &&
+                        d->getInputOutputIndex(i) == a)
+                        d->setInput(i, this, b);
+            }
+        }
+        parent->removeChild(r);
+    }
+    return true;
+}
+
+bool
+COP_Network::ungroupNodes()
+{
+    auto *parent = dynamic_cast<COP_Network *>(getParent());
+    if (!parent)
+        return false;
+    // The parent's ports that stand for this group's ports stand for the
+    // children behind them from now on.
+    std::vector<Entry> takenIn, takenOut;
+    for (Entry &e : parent->myExportedInputs)
+        if (e.first == this && e.second < myExportedInputs.size())
+        {
+            e = myExportedInputs[e.second];
+            takenIn.push_back(e);
+        }
+    for (Entry &e : parent->myExportedOutputs)
+        if (e.first == this && e.second < myExportedOutputs.size())
+        {
+            e = myExportedOutputs[e.second];
+            takenOut.push_back(e);
+        }
+    auto taken = [](const std::vector<Entry> &list, OP_Node *c, unsigned a) {
+        return findEntry(list, c, a) >= 0;
+    };
+
+    OP_Selection moved;
+    {
+        MSG_UndoDisabled off;
+        while (!myOrder.empty())
+        {
+            rebuildOrder();
+            OP_Node *c = myOrder.front();
+            if (!dynamic_cast<COP_Node *>(c))
+                break;
+            for (unsigned a = 0; a < c->getNumInputs(); ++a)
+            {
+                int k = c->isInputExported(a) ? findEntry(myExportedInputs, c, a) : -1;
+                if (k < 0)
+                    continue;
+                if (taken(takenIn, c, a))
+                {
+                    myExportedInputs.erase(myExportedInputs.begin() + k);
+                    removeInput(unsigned(k));
+                    continue;
+                }
+                unsigned output = 0;
+                OP_Node *source = getInputNode(unsigned(k), output);
+                c->exportInput(a, false);
+                if (dynamic_cast<COP_Node *>(source))
+                    c->setInput(a, source, output);
+            }
+            for (unsigned a = 0; a < c->getNumOutputs(); ++a)
+            {
+                unsigned k = 0;
+                if (!c->isOutputExported(a) || !findExportedOutput(c, a, k))
+                    continue;
+                const OP_NodeList *list = getOutputList(k);
+                OP_NodeList consumers = list ? *list : OP_NodeList();
+                for (size_t n = consumers.size(); n-- > 0;)
+                {
+                    OP_Connections *d = consumers[n];
+                    for (unsigned i = 0; d && i < d->getNumInputs(); ++i)
+                        if (!d->isInputExported(i) && d->getInput(i) == this &&
+                            d->getInputOutputIndex(i) == k)
+                            d->setInput(i, c, a);
+                }
+                if (taken(takenOut, c, a))
+                {
+                    myExportedOutputs.erase(myExportedOutputs.begin() + long(k));
+                    removeOutput(k);
+                }
+                else
+                    c->exportOutput(a, false);
+            }
+            removeChild(c);
+            parent->addChild(c);
+            moved.add(c->getAddress());
+        }
+    }
+    MSG_UndoScope block("un-group nodes");
+    if (MSG_Undo *undo = MSG_Undo::get())
+        undo->addUndo(parent->getAddress(),
+                      new COP_QuerySelection(parent->getAddress(), COP_Query::CREATE_SUBNET,
+                                             moved));
+    return true;
+}
