@@ -6,23 +6,19 @@
 // of each run in one program; the second should cost at most 2.5 times
 // the first.
 
-#include "CMD_Manager.h"
 #include "COP_Network.h"
 #include "COP_Node.h"
 #include "COP_Reader.h"
 #include "COP_Table.h"
 #include "FRD_Reader.h"
-#include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
-#include "OP_Start.h"
-#include "PRM_Creator.h"
-#include "UT_DependencyMgr.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
-#include "UT_PopupHelpMgr.h"
 #include "UT_StrStream.h"
+
+#include "NodeLayersStart.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,21 +28,6 @@
 
 namespace
 {
-
-bool
-start()
-{
-    return UT_ErrorMgr::start() && MSG_Name::start() && MSG_Queue::start() &&
-           CMD_Manager::start() && UT_PopupHelpMgr::start() && UT_DependencyMgr::start() &&
-           PRM_Creator::start() && OP_Start::start() && COP_Node::start();
-}
-
-bool
-started()
-{
-    static const bool done = start();
-    return done;
-}
 
 std::string
 makeBlocks(int nodes)
@@ -91,7 +72,7 @@ makeList(int entries)
 double
 readRuns(benchmark::State &state, const std::string &text, int nodes)
 {
-    if (!started())
+    if (!nodeLayersStarted())
     {
         state.SkipWithError("the node layers did not start");
         return 0.0;

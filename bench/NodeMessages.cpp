@@ -4,42 +4,23 @@
 // node layer handles (the node shows its thumbnail already, so only the
 // dispatch is timed).
 
-#include "CMD_Manager.h"
 #include "COP_Network.h"
 #include "COP_Node.h"
 #include "COP_Table.h"
-#include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "OP_Action.h"
 #include "OP_Creator.h"
 #include "OP_Notify.h"
-#include "OP_Start.h"
-#include "PRM_Creator.h"
-#include "UT_DependencyMgr.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
-#include "UT_PopupHelpMgr.h"
+
+#include "NodeLayersStart.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-bool
-start()
-{
-    return UT_ErrorMgr::start() && MSG_Name::start() && MSG_Queue::start() &&
-           CMD_Manager::start() && UT_PopupHelpMgr::start() && UT_DependencyMgr::start() &&
-           PRM_Creator::start() && OP_Start::start() && COP_Node::start();
-}
-
-bool
-started()
-{
-    static const bool done = start();
-    return done;
-}
 
 // A group holding one gamma node.
 struct Scene
@@ -68,7 +49,7 @@ struct Scene
 std::unique_ptr<Scene>
 sceneFor(benchmark::State &state)
 {
-    if (!started())
+    if (!nodeLayersStarted())
     {
         state.SkipWithError("the node layers did not start");
         return nullptr;
