@@ -1,0 +1,143 @@
+// framebars through the host's own loader: kept by the interactive
+// program's kinds as the overlay "Mask 1:1.85", removed when its library
+// is unloaded, and dropped without a word by the batch programs, whose
+// renders it leaves byte for byte as they are.
+
+#include "PI_PluginMgr.h"
+#include "PI_PluginOverlay.h"
+#include "PI_PluginSO.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "VRProgramTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+namespace
+{
+
+const std::string theFramebars = std::string(VONK_PLUGIN_DIR) + "/framebars.so";
+const uint32_t theGuiKinds = 0x1777;
+const uint32_t theBatchKinds = theGuiKinds & ~PI_PluginMgr::OVERLAY;
+
+// Starts the manager with the kinds and loads framebars; what the load
+// printed and listed.
+void
+load(uint32_t kinds, std::string &printed, std::string &listed)
+{
+    UT_ErrorMgr::start();
+    ASSERT_TRUE(PI_PluginMgr::start(kinds, PI_PluginMgr::FileList()));
+    PI_PluginMgr::FileList files;
+    files.emplace_back(theFramebars.c_str());
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    testing::internal::CaptureStdout();
+    PI_PluginMgr::get()->initialize(files);
+    printed = testing::internal::GetCapturedStdout();
+    UT_ErrorMgr::get()->popErrorList();
+    UT_CharString messages;
+    errors.getMessages(messages);
+    listed = messages.buffer() ? messages.buffer() : "";
+}
+
+void
+stop()
+{
+    testing::internal::CaptureStdout();
+    PI_PluginMgr::stop();
+    testing::internal::GetCapturedStdout();
+}
+
+} // namespace
+
+TEST(FramebarsHost, OverlayRegisteredAndRemovedWithItsLibrary)
+{
+    std::string printed, listed;
+    load(theGuiKinds, printed, listed);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(listed, "");
+    PI_PluginMgr *mgr = PI_PluginMgr::get();
+    ASSERT_EQ(mgr->countLibraries(), 1);
+    PI_PluginOverlay *overlay = mgr->findOverlay("framebars");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_STREQ(overlay->getLabel(), "Mask 1:1.85");
+    EXPECT_STREQ(overlay->getInfo().vendor, "Tarnwick");
+    EXPECT_STREQ(overlay->getInfo().version, "2.2");
+    EXPECT_NE(overlay->getInfo().draw, nullptr);
+    EXPECT_EQ(overlay->getLibrary(), mgr->getLibrary(0));
+
+    // Outside a drawing the bars go nowhere.
+    overlay->getInfo().draw(nullptr, 0);
+
+    // Unloading runs the plug-in's clean-up, which unregisters it.
+    mgr->getLibrary(0)->unload();
+    EXPECT_EQ(mgr->findOverlay("framebars"), nullptr);
+    EXPECT_FALSE(mgr->getLibrary(0)->isLoaded());
+    stop();
+}
+
+TEST(FramebarsHost, BatchKindsDropItQuietly)
+{
+    std::string printed, listed;
+    load(theBatchKinds, printed, listed);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(listed, "");
+    EXPECT_EQ(PI_PluginMgr::get()->countLibraries(), 0);
+    EXPECT_EQ(PI_PluginMgr::get()->findOverlay("framebars"), nullptr);
+    stop();
+}
+
+namespace
+{
+
+class FramebarsRender : public VRProgramTest
+{
+protected:
+    std::string readAll(const std::string &file)
+    {
+        std::ifstream in(myDir + "/" + file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+} // namespace
+
+// The bundled example renders to the same bytes whether framebars is on
+// the plug-in path (the build tree's plug-in directory) or not (a
+// directory with the two image formats alone), and prints the same.
+TEST_F(FramebarsRender, BundledExampleUnchanged)
+{
+    const std::string render = std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk_render";
+    ASSERT_EQ(mkdir((myDir + "/examples").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((myDir + "/out").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((myDir + "/formats").c_str(), 0755), 0);
+    for (const char *file : {"example.vonk", "icon.tif"})
+    {
+        std::ifstream from(std::string(VONK_SOURCE_DIR) + "/examples/" + file, std::ios::binary);
+        std::ofstream(myDir + "/examples/" + file, std::ios::binary) << from.rdbuf();
+    }
+    for (const char *format : {"tiff.so", "png.so"})
+        ASSERT_EQ(symlink((std::string(VONK_PLUGIN_DIR) + "/" + format).c_str(),
+                          (myDir + "/formats/" + format).c_str()),
+                  0);
+    std::ifstream probe(theFramebars);
+    ASSERT_TRUE(probe.good()) << "framebars sits in the default plug-in directory";
+
+    const std::regex seconds("[0-9.]+ seconds");
+    VRResult with = run(render, {"examples/example.vonk"});
+    ASSERT_EQ(with.status, 0) << with.output;
+    const std::string withBytes = readAll("out/example.0001.tif");
+    ASSERT_FALSE(withBytes.empty());
+    ASSERT_EQ(std::remove((myDir + "/out/example.0001.tif").c_str()), 0);
+
+    VRResult without =
+        run(render, {"examples/example.vonk"}, {"VONK_PLUGIN_PATH=" + myDir + "/formats"});
+    ASSERT_EQ(without.status, 0) << without.output;
+    EXPECT_TRUE(readAll("out/example.0001.tif") == withBytes);
+    EXPECT_EQ(std::regex_replace(with.output, seconds, "S"),
+              std::regex_replace(without.output, seconds, "S"));
+}
