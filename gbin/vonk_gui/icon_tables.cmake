@@ -14,6 +14,8 @@ foreach(var LIST GENERAL NODES ICONGEN ICON2C WORK)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "icon_tables.cmake: ${var} is not set")
   endif()
+  # icon2c runs in WORK: every path is made absolute first.
+  get_filename_component(${var} ${${var}} ABSOLUTE)
 endforeach()
 
 file(STRINGS ${LIST} lines REGEX "^[^#]")

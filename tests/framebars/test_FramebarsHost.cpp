@@ -70,7 +70,8 @@ TEST(FramebarsHost, OverlayRegisteredAndRemovedWithItsLibrary)
     EXPECT_NE(overlay->getInfo().draw, nullptr);
     EXPECT_EQ(overlay->getLibrary(), mgr->getLibrary(0));
 
-    // Outside a drawing the bars go nowhere.
+    // The plug-in reaches the host's own drawing functions, which do
+    // nothing outside a drawing.
     overlay->getInfo().draw(nullptr, 0);
 
     // Unloading runs the plug-in's clean-up, which unregisters it.
@@ -140,4 +141,41 @@ TEST_F(FramebarsRender, BundledExampleUnchanged)
     EXPECT_TRUE(readAll("out/example.0001.tif") == withBytes);
     EXPECT_EQ(std::regex_replace(with.output, seconds, "S"),
               std::regex_replace(without.output, seconds, "S"));
+}
+
+// Two copies of the plug-in on the path (a user's plug-in folder and the
+// install's): the second is refused for its name and not kept, and its
+// clean-up leaves the first copy's overlay registered.
+TEST(FramebarsHost, ARefusedSecondCopyLeavesTheFirst)
+{
+    char pattern[] = "/tmp/framebars_copy_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string copy = std::string(pattern) + "/framebars.so";
+    {
+        std::ifstream from(theFramebars, std::ios::binary);
+        std::ofstream(copy, std::ios::binary) << from.rdbuf();
+    }
+    UT_ErrorMgr::start();
+    ASSERT_TRUE(PI_PluginMgr::start(theGuiKinds, PI_PluginMgr::FileList()));
+    PI_PluginMgr::FileList files;
+    files.emplace_back(theFramebars.c_str());
+    files.emplace_back(copy.c_str());
+    testing::internal::CaptureStdout();
+    PI_PluginMgr::get()->initialize(files);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, "Pre-existing overlay by that name 'framebars'\n");
+    PI_PluginMgr *mgr = PI_PluginMgr::get();
+    ASSERT_EQ(mgr->countLibraries(), 1);
+    EXPECT_STREQ(mgr->getLibrary(0)->getPath(), theFramebars.c_str());
+    PI_PluginOverlay *overlay = mgr->findOverlay("framebars");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getLibrary(), mgr->getLibrary(0));
+    EXPECT_EQ(mgr->getLibrary(0)->getLiveRecords(), 1);
+    EXPECT_EQ(mgr->getCleaningLibrary(), nullptr);
+    // The kept copy's own clean-up still removes it.
+    mgr->getLibrary(0)->unload();
+    EXPECT_EQ(mgr->findOverlay("framebars"), nullptr);
+    stop();
+    std::remove(copy.c_str());
+    rmdir(pattern);
 }
