@@ -128,7 +128,7 @@ TEST_F(FramebarsRender, BundledExampleUnchanged)
     std::ifstream probe(theFramebars);
     ASSERT_TRUE(probe.good()) << "framebars sits in the default plug-in directory";
 
-    const std::regex seconds("[0-9.]+ seconds");
+    const std::regex seconds("[0-9.e+-]+ seconds");
     VRResult with = run(render, {"examples/example.vonk"});
     ASSERT_EQ(with.status, 0) << with.output;
     const std::string withBytes = readAll("out/example.0001.tif");
