@@ -14,7 +14,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 namespace
@@ -98,6 +97,20 @@ namespace
 class FramebarsRender : public VRProgramTest
 {
 protected:
+    // The output with each time taken ("...: 2.3e-05 seconds") as "S".
+    static std::string withoutSeconds(std::string text)
+    {
+        for (size_t end = text.find(" seconds"); end != std::string::npos;
+             end = text.find(" seconds", end))
+        {
+            const size_t start = text.rfind(": ", end);
+            if (start == std::string::npos)
+                break;
+            text.replace(start + 2, end - start - 2, "S");
+            end = start + 3 + 8;
+        }
+        return text;
+    }
     std::string readAll(const std::string &file)
     {
         std::ifstream in(myDir + "/" + file, std::ios::binary);
@@ -128,7 +141,6 @@ TEST_F(FramebarsRender, BundledExampleUnchanged)
     std::ifstream probe(theFramebars);
     ASSERT_TRUE(probe.good()) << "framebars sits in the default plug-in directory";
 
-    const std::regex seconds("[0-9.e+-]+ seconds");
     VRResult with = run(render, {"examples/example.vonk"});
     ASSERT_EQ(with.status, 0) << with.output;
     const std::string withBytes = readAll("out/example.0001.tif");
@@ -139,8 +151,9 @@ TEST_F(FramebarsRender, BundledExampleUnchanged)
         run(render, {"examples/example.vonk"}, {"VONK_PLUGIN_PATH=" + myDir + "/formats"});
     ASSERT_EQ(without.status, 0) << without.output;
     EXPECT_TRUE(readAll("out/example.0001.tif") == withBytes);
-    EXPECT_EQ(std::regex_replace(with.output, seconds, "S"),
-              std::regex_replace(without.output, seconds, "S"));
+    EXPECT_EQ(withoutSeconds(with.output), withoutSeconds(without.output));
+    EXPECT_NE(withoutSeconds(with.output).find(": S seconds\n"), std::string::npos)
+        << with.output;
 }
 
 // Two copies of the plug-in on the path (a user's plug-in folder and the
