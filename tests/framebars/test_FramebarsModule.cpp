@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,6 +127,81 @@ protected:
 };
 
 } // namespace
+
+namespace
+{
+
+// The module's own symbols (local ones included) and their offsets from
+// its load address, as nm lists them.
+std::map<std::string, uintptr_t>
+moduleSymbols(const std::string &path)
+{
+    std::map<std::string, uintptr_t> symbols;
+    const std::string command = std::string(VONK_NM) + " --defined-only '" + path + "'";
+    FILE *listing = popen(command.c_str(), "r");
+    if (!listing)
+        return symbols;
+    char line[512];
+    while (std::fgets(line, sizeof(line), listing))
+    {
+        unsigned long long offset = 0;
+        char type = 0;
+        char name[256];
+        if (std::sscanf(line, "%llx %c %255s", &offset, &type, name) == 3)
+            symbols[name] = uintptr_t(offset);
+    }
+    pclose(listing);
+    return symbols;
+}
+
+} // namespace
+
+// Handed a table whose entry i holds the value i, every host function
+// pointer of the plug-in holds the index of the function of its name: the
+// plug-in side is the same list as the host's, in the same order.
+TEST_F(FramebarsModule, EachPointerHoldsItsSlot)
+{
+    const std::string path = std::string(VONK_PLUGIN_DIR) + "/framebars.so";
+    const std::map<std::string, uintptr_t> symbols = moduleSymbols(path);
+    Dl_info info;
+    ASSERT_NE(dladdr(reinterpret_cast<void *>(myRegister), &info), 0);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(info.dli_fbase);
+
+    uintptr_t values[CPI_HOST_FUNCTION_COUNT];
+    for (int i = 0; i < CPI_HOST_FUNCTION_COUNT; ++i)
+        values[i] = uintptr_t(i);
+    CPI_HostFunctions table;
+    std::memcpy(&table, values, sizeof(table));
+    int version = 0;
+    myInit(&table, &version);
+    EXPECT_EQ(version, 2);
+
+    // What each pointer variable holds, read at its place in the module.
+    std::map<std::string, uintptr_t> held;
+    for (const auto &symbol : symbols)
+        if (symbol.first.rfind("fpi", 0) == 0)
+            std::memcpy(&held[symbol.first], reinterpret_cast<const void *>(base + symbol.second),
+                        sizeof(uintptr_t));
+    EXPECT_EQ(held.size(), 302u);
+    static const char *const names[] = {
+#define VONK_PI_FN(result, name, arguments) #name,
+#include "vonk_plugin_functions.h"
+#undef VONK_PI_FN
+    };
+    for (uintptr_t index = 0; index < sizeof(names) / sizeof(names[0]); ++index)
+    {
+        auto it = held.find(names[index]);
+        ASSERT_NE(it, held.end()) << names[index];
+        EXPECT_EQ(it->second, index) << names[index];
+    }
+    // The ones the interface's description names.
+    EXPECT_EQ(held["fpiAddBinary"], 0u);
+    EXPECT_EQ(held["fpiDrawFilledRect"], 79u);
+    EXPECT_EQ(held["fpiRegisterOverlay"], 202u);
+    EXPECT_EQ(held["fpiSetColor"], 209u);
+    EXPECT_EQ(held["fpiUnregisterOverlay"], 297u);
+    EXPECT_EQ(held["fpiWrite"], 301u);
+}
 
 // The slots a plug-in built to the interface indexes the table by.
 TEST(FramebarsTable, HostFunctionsSitAtTheirSlots)
