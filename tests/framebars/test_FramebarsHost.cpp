@@ -5,6 +5,7 @@
 
 #include "PI_PluginMgr.h"
 #include "PI_PluginOverlay.h"
+#include "PI_RenderContext.h"
 #include "PI_PluginSO.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -12,12 +13,64 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace
 {
+
+// The viewer's side of an overlay drawing: records every call, as text.
+class RecordingContext : public PI_RenderContext
+{
+public:
+    std::vector<std::string> calls;
+
+    void setColor(float r, float g, float b) override { add("color", {r, g, b}); }
+    void drawFilledRect(float x1, float y1, float x2, float y2) override
+    {
+        add("filled", {x1, y1, x2, y2});
+    }
+    void startNewObject(int) override { add("other", {}); }
+    void drawLine(float, float, float, float) override { add("other", {}); }
+    void drawRect(float, float, float, float) override { add("other", {}); }
+    void drawCircle(float, float, float) override { add("other", {}); }
+    void drawFilledCircle(float, float, float) override { add("other", {}); }
+    void drawEllipse(float, float, float, float) override { add("other", {}); }
+    void drawFilledEllipse(float, float, float, float) override { add("other", {}); }
+    void drawArc(float, float, float, float, float) override { add("other", {}); }
+    void drawFilledArc(float, float, float, float, float) override { add("other", {}); }
+    void beginLine() override { add("other", {}); }
+    void lineVertex(float, float) override { add("other", {}); }
+    void endLine() override { add("other", {}); }
+    void beginPoly() override { add("other", {}); }
+    void beginFilledPoly() override { add("other", {}); }
+    void polyVertex(float, float) override { add("other", {}); }
+    void endPoly() override { add("other", {}); }
+    void beginBezier() override { add("other", {}); }
+    void bezierVertex(float, float) override { add("other", {}); }
+    void endBezier() override { add("other", {}); }
+    void drawText(int, float, float, float, float, const char *) override { add("other", {}); }
+    void startLineStyle(int) override { add("other", {}); }
+    void endLineStyle() override { add("other", {}); }
+    void doRedraw() override { add("other", {}); }
+    void setSelectLock(bool) override { add("other", {}); }
+
+private:
+    void add(const char *what, const std::vector<float> &values)
+    {
+        std::string text = what;
+        char number[32];
+        for (float v : values)
+        {
+            std::snprintf(number, sizeof(number), " %.9g", double(v));
+            text += number;
+        }
+        calls.push_back(text);
+    }
+};
 
 const std::string theFramebars = std::string(VONK_PLUGIN_DIR) + "/framebars.so";
 const uint32_t theGuiKinds = 0x1777;
@@ -69,9 +122,16 @@ TEST(FramebarsHost, OverlayRegisteredAndRemovedWithItsLibrary)
     EXPECT_NE(overlay->getInfo().draw, nullptr);
     EXPECT_EQ(overlay->getLibrary(), mgr->getLibrary(0));
 
-    // The plug-in reaches the host's own drawing functions, which do
-    // nothing outside a drawing.
+    // Drawn through the host's own table into the drawing the viewer makes
+    // current: one colour and two bars; outside a drawing, nothing.
+    RecordingContext context;
     overlay->getInfo().draw(nullptr, 0);
+    mgr->setRenderContext(&context);
+    overlay->getInfo().draw(nullptr, 0);
+    mgr->clearRenderContext();
+    overlay->getInfo().draw(nullptr, 0);
+    EXPECT_EQ(context.calls, (std::vector<std::string>{"color 0 0 0", "filled 0 0 1 0.270270258",
+                                                       "filled 0 0.810810804 1 1"}));
 
     // Unloading runs the plug-in's clean-up, which unregisters it.
     mgr->getLibrary(0)->unload();
