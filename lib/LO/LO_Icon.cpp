@@ -28,11 +28,8 @@ LO_Icon::~LO_Icon()
 void
 LO_Icon::reloadIcons()
 {
-    if (!myDescription)
-        return;
-    UT_Color transparent = myDescription->getTransparentColor();
-    for (int i = 0; i < LO_IconDescription::NUM_STATES; ++i)
-        myIcons[i] = RE_Icon::getIcon(myDescription->getName(i).buffer(), transparent);
+    if (myDescription)
+        myDescription->loadIcons(myIcons);
 }
 
 RE_Icon *
@@ -44,11 +41,7 @@ LO_Icon::getIcon(int state) const
 RE_Icon *
 LO_Icon::chooseIcon() const
 {
-    bool present[LO_IconDescription::NUM_STATES];
-    for (int i = 0; i < LO_IconDescription::NUM_STATES; ++i)
-        present[i] = myIcons[i] != nullptr;
-    return getIcon(
-        LO_IconDescription::chooseState(present, isEnabled(), isSelected(), isLocated()));
+    return LO_IconDescription::chooseIcon(myIcons, isEnabled(), isSelected(), isLocated());
 }
 
 void

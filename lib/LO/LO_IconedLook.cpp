@@ -1,5 +1,6 @@
 #include "LO_IconedLook.h"
 
+#include "LO_Placement.h"
 #include "OS_Printf.h"
 
 #include <algorithm>
@@ -31,31 +32,24 @@ LO_IconedLook::getNaturalSize(int &width, int &height)
     LO_Icon::getNaturalSize(width, height);
     if (!myLabel)
         return;
+    if (!LO_Placement::isValid(myPlacement))
+        badPlacement();
     int lw, lh;
     myLabel->getNaturalSize(lw, lh);
     if (myLabelWidth > 0)
         lw = myLabelWidth;
     if (myLabelHeight > 0)
         lh = myLabelHeight;
-    switch (myPlacement)
+    if (LO_Placement::isBeside(myPlacement))
     {
-    case 0:
-    case 2:
-        // The label box is as wide as it is high at least.
+        // The label box is at least as wide as the icon is high.
         width += std::max(lw, height);
         height = std::max(height, lh);
-        break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
+    }
+    else
+    {
         width = std::max(width, lw);
         height += lh;
-        break;
-    default:
-        badPlacement();
     }
 }
 
@@ -63,58 +57,34 @@ void
 LO_IconedLook::draw(RE_Render *r, int x, int y, int width, int height, void *)
 {
     bool bevel = hasKindFlag(KIND_BEVEL);
-    int ix, iy, iw, ih;
-    getInterior(x, y, width, height, ix, iy, iw, ih);
+    RE_Rect interior;
+    getInterior(x, y, width, height, interior.x, interior.y, interior.width, interior.height);
     fillBackground(r, x, y, width, height);
 
-    int ax = ix, ay = iy, aw = iw, ah = ih;
+    RE_Rect area = interior;
     if (myLabel)
     {
+        if (!LO_Placement::isValid(myPlacement))
+            badPlacement();
         int nw, nh;
         LO_Icon::getNaturalSize(nw, nh);
-        bool beside = myPlacement == 0 || myPlacement == 2;
-        int lw = myLabelWidth > 0 ? myLabelWidth : beside ? ih : iw;
-        int lh = myLabelHeight > 0 ? myLabelHeight : beside ? ih : ih - nh;
-        int lx = ix, ly = iy;
-        switch (myPlacement)
-        {
-        case 0:
-            ly = iy + ih / 2 - lh / 2;
-            ax = ix + lw;
-            aw = iw - lw;
-            break;
-        case 2:
-            lx = ix + iw - lw;
-            ly = iy + ih / 2 - lh / 2;
-            aw = iw - lw;
-            break;
-        case 3:
-        case 4:
-        case 5:
-            if (myPlacement == 4)
-                lx = ix + iw / 2 - lw / 2;
-            else if (myPlacement == 5)
-                lx = ix + iw - lw;
-            ly = iy + nh;
-            ah = ih - lh;
-            break;
-        case 6:
-        case 7:
-        case 8:
-            if (myPlacement != 6)
-                lx = ix + iw / 2 - lw / 2;
-            ay = iy + lh;
-            ah = ih - lh;
-            break;
-        default:
-            badPlacement();
-        }
+        // Beside the icon the label box is a square the interior's height;
+        // above or below it, as wide as the interior and as high as what the
+        // icon leaves.
+        bool beside = LO_Placement::isBeside(myPlacement);
+        int lw = myLabelWidth > 0 ? myLabelWidth : beside ? interior.height : interior.width;
+        int lh = myLabelHeight > 0 ? myLabelHeight
+                 : beside          ? interior.height
+                                   : interior.height - nh;
+        RE_Rect box;
+        LO_Placement::place(myPlacement, interior, lw, lh, interior.y + nh, box, area);
         myLabel->setState(isEnabled(), isLocated(), isSelected(), isPressed(),
                           isLocateSensitive(), isPressSensitive());
-        myLabel->draw(r, lx, ly, lw, lh, nullptr);
+        myLabel->draw(r, box.x, box.y, box.width, box.height, nullptr);
     }
+    // One bevel, over the whole rectangle.
     setKindFlag(KIND_BEVEL, false);
-    LO_Icon::draw(r, ax, ay, aw, ah, nullptr);
+    LO_Icon::draw(r, area.x, area.y, area.width, area.height, nullptr);
     setKindFlag(KIND_BEVEL, bevel);
     drawBevel(r, x, y, width, height);
 }

@@ -3,12 +3,10 @@
 
 #include "LO_Icon.h"
 
-// An icon with a label look (usually a text look) placed around it: 0 at
-// the left and 2 at the right, centred vertically; 3, 4 and 5 below it,
-// left, centred and right; 6 above it at the left; 7 and 8 above it,
-// centred. 1 and codes above 8 are not placements. The label look is owned
-// unless it is a shared look; a fixed label size above 0 replaces the
-// label's natural size.
+// An icon with a label look (usually a text look) placed around it by a
+// placement code (LO_Placement: 0 left of the icon, 2 right of it, 3 to 5
+// below it, 6 to 8 above it). The label look is owned unless it is a
+// shared look; a fixed label size above 0 replaces the label's own.
 class LO_IconedLook : public LO_Icon
 {
 public:

@@ -1,5 +1,6 @@
 #include "LO_LabeledLook.h"
 
+#include "LO_Placement.h"
 #include "OS_Printf.h"
 
 #include <algorithm>
@@ -47,85 +48,47 @@ LO_LabeledLook::computeSize(int &width, int &height, const char *text)
     LO_Text::computeSize(width, height, text);
     if (!myInner)
         return;
+    if (!LO_Placement::isValid(myPlacement))
+        badPlacement();
     if (!hasStoredText())
         width = height = 0;
     int w, h;
     innerSize(w, h);
-    switch (myPlacement)
+    if (LO_Placement::isBeside(myPlacement))
     {
-    case 0:
-    case 2:
         width += w;
         height = std::max(height, h);
-        break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
+    }
+    else
+    {
         width = std::max(width, w);
         height += h;
-        break;
-    default:
-        badPlacement();
     }
 }
 
 void
 LO_LabeledLook::draw(RE_Render *r, int x, int y, int width, int height, void *data)
 {
-    int ix, iy, iw, ih;
-    getInterior(x, y, width, height, ix, iy, iw, ih);
+    RE_Rect interior;
+    getInterior(x, y, width, height, interior.x, interior.y, interior.width, interior.height);
     fillUnselected(r, x, y, width, height);
 
-    int tx = ix, ty = iy, tw = iw, th = ih;
+    RE_Rect area = interior;
     if (myInner)
     {
-        int lw, lh, w, h;
+        int textWidth = 0, textHeight = 0, w, h;
         if (hasStoredText())
-            LO_Text::computeSize(lw, lh, getText());
-        else
-            lw = lh = 0;
+            LO_Text::computeSize(textWidth, textHeight, getText());
         innerSize(w, h);
-        int lx = ix, ly = iy;
-        switch (myPlacement)
-        {
-        case 0:
-            ly = iy + ih / 2 - h / 2;
-            tx = ix + w;
-            tw = iw - w;
-            break;
-        case 2:
-            lx = ix + iw - w;
-            ly = iy + ih / 2 - h / 2;
-            tw = iw - w;
-            break;
-        case 3:
-        case 4:
-        case 5:
-            if (myPlacement == 4)
-                lx = ix + iw / 2 - w / 2;
-            else if (myPlacement == 5)
-                lx = ix + iw - w;
-            ly = iy + lh;
-            th = ih - h;
-            break;
-        case 6:
-        case 7:
-        case 8:
-            if (myPlacement != 6)
-                lx = ix + iw / 2 - w / 2;
-            ty = iy + h;
-            th = ih - h;
-            break;
-        default:
+        RE_Rect box;
+        if (!LO_Placement::place(myPlacement, interior, w, h, interior.y + textHeight, box,
+                                 area))
             badPlacement();
-        }
         myInner->setState(isEnabled(), isLocated(), isSelected(), isPressed(),
                           isLocateSensitive(), isPressSensitive());
-        myInner->draw(r, lx, ly, w, h, nullptr);
+        myInner->draw(r, box.x, box.y, box.width, box.height, nullptr);
     }
-    LO_Text::draw(r, data ? static_cast<const char *>(data) : getText(), tx, ty, tw, th, true);
+    LO_Text::draw(r, data ? static_cast<const char *>(data) : getText(), area.x, area.y,
+                  area.width, area.height, true);
     drawBevel(r, x, y, width, height);
 }

@@ -3,12 +3,10 @@
 
 #include "LO_Text.h"
 
-// A text beside an inner look (usually an icon). The placement says where
-// the inner look sits in the interior and which part is left to the text:
-// 0 at the left edge and 2 at the right, both centred vertically; 3, 4
-// and 5 below the text, left, centred and right; 6 at the top-left corner;
-// 7 and 8 at the top, centred. 1 and codes above 8 are not placements.
-// The inner look is owned unless it is a shared look.
+// A text beside an inner look (usually an icon). The placement code
+// (LO_Placement) puts the inner look in the interior, below the text for
+// codes 3 to 5, and leaves the rest to the text. The inner look is owned
+// unless it is a shared look.
 class LO_LabeledLook : public LO_Text
 {
 public:

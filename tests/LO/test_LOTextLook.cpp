@@ -44,22 +44,20 @@ struct Text
     int alignment;
 };
 
-class LOTextLook : public LO_Fixture
+// Draws into a window wider than the draw fixture's own.
+class LOTextLook : public LO_DrawFixture
 {
 protected:
     static constexpr int W = 120, H = 48;
 
     void SetUp() override
     {
-        LO_Fixture::SetUp();
+        LO_DrawFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(RE_Render::start());
-        r = RE_Render::get();
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-        window = new TEST_TopWindow(owner.address(), 0, 0, W, H);
-        window->open(nullptr);
-        ASSERT_NE(window->getXWindow(), 0u);
+        wide = new TEST_TopWindow(owner.address(), 0, 0, W, H);
+        wide->open(nullptr);
+        ASSERT_NE(wide->getXWindow(), 0u);
         font = RE_Render::getFont("fixed");
         ASSERT_NE(font, nullptr);
         ASSERT_STREQ(font->getName(), "fixed");
@@ -73,22 +71,20 @@ protected:
     }
     void TearDown() override
     {
-        delete window;
-        LO_RenderStyle::deleteCurrent();
-        RE_Render::stop();
-        LO_Fixture::TearDown();
+        delete wide;
+        LO_DrawFixture::TearDown();
     }
 
     void begin()
     {
-        ASSERT_TRUE(r->begin(window, RE_Rect(), false));
+        ASSERT_TRUE(r->begin(wide, RE_Rect(), false));
         r->setColor(grey(1));
         r->fillRectI(0, 0, W, H);
     }
     std::vector<unsigned long> end()
     {
         r->end();
-        return readBack(dpy(), window->getBackPixmap(), W, H);
+        return readBack(dpy(), wide->getBackPixmap(), W, H);
     }
     std::vector<unsigned long> drawn(LO_Look &look, int x, int y, int w, int h,
                                      void *data = nullptr)
@@ -132,9 +128,7 @@ protected:
         return n;
     }
 
-    TEST_Owner owner;
-    RE_Render *r = nullptr;
-    TEST_TopWindow *window = nullptr;
+    TEST_TopWindow *wide = nullptr;
     RE_Font *font = nullptr;
     LO_Attributes attributes;
     unsigned long textPixel = 0, darkPixel = 0;
