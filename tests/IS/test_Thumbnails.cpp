@@ -7,6 +7,7 @@
 #include "IM_Cache.h"
 #include "IM_ImgDesc.h"
 #include "IS_ImgConverterPlugin.h"
+#include "IS_ImgSourceDisk.h"
 #include "IS_Notify.h"
 #include "IS_ThumbnailGenerator.h"
 #include "UT_CharString.h"
@@ -241,6 +242,40 @@ TEST_F(ISThumbnails, TheBestRatedPluginConverts)
     ASSERT_NE(converter, nullptr);
     EXPECT_STREQ(converter->getLutName(), "islinear");
     EXPECT_NE(converter->getLutContext(), nullptr);
+}
+
+TEST_F(ISThumbnails, AFileIsReadScaledIntoItsThumbnail)
+{
+    // A 16-bit RGB file of 240 x 90: a quarter of it fits the box.
+    ISwriteTiff(path("plate.tif"), 240, 90, 3, 16, [](int x, int, int c) {
+        return c == 0 ? 0.5f : c == 1 ? float(x % 2) : 1.0f;
+    });
+    gen->setSource(new IS_ImgSourceDisk("filemanager", path("plate.tif").c_str(), nullptr));
+    EXPECT_FALSE(ask(1).ok);
+    Answer a = ready(1);
+    ASSERT_TRUE(a.ok) << a.error;
+    ASSERT_NE(a.image, nullptr);
+    // The source was read at the reduced size, not read whole and scaled.
+    ASSERT_NE(gen->getSourceImage(), nullptr);
+    EXPECT_EQ(gen->getSourceImage()->getWindow(), IM_Region(60, 23));
+    EXPECT_EQ(gen->getSourceImage()->getBitDepth(), IM_BitDepth::UINT16);
+    EXPECT_EQ(a.image->getWindow(), IM_Region(60, 45));
+    EXPECT_EQ(a.image->getBitDepth(), IM_BitDepth::UINT8);
+    EXPECT_EQ(a.image->getChannels(), 3);
+    for (int y : {0, 22, 23, 44})
+        for (int x : {0, 1, 58, 59})
+        {
+            const auto *p = static_cast<const uint8_t *>(a.image->getPixelAddr(x, y));
+            if (y < 23)
+            {
+                EXPECT_EQ(p[0], 128) << x << "," << y;
+                // Point sampled at low quality: the columns stay 0 or 1.
+                EXPECT_TRUE(p[1] == 0 || p[1] == 255) << int(p[1]);
+                EXPECT_EQ(p[2], 255) << x << "," << y;
+            }
+            else
+                EXPECT_EQ(p[0] + p[1] + p[2], 0) << x << "," << y;
+        }
 }
 
 TEST_F(ISThumbnailsNoLut, WithoutAPluginNothingIsMade)
