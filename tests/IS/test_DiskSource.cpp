@@ -160,7 +160,8 @@ TEST_F(ISDiskSource, ReadsFullSizeOrScaledFilteredOnlyAtHighQuality)
         ASSERT_TRUE(step->getOp()->computeResultDesc({}, made));
         EXPECT_EQ(made.getWindow(), IM_Region(c.size, c.size));
 
-        ASSERT_TRUE(run(disk("check.tif"), context(1, c.scale, c.quality), IM_Region(c.size, c.size)));
+        ASSERT_TRUE(
+            run(disk("check.tif"), context(1, c.scale, c.quality), IM_Region(c.size, c.size)));
         ASSERT_EQ(recorder->myReceived, std::vector<std::string>{"is_notify image_ready"});
         IM_Img *img = gen->getSourceImage();
         ASSERT_NE(img, nullptr);

@@ -40,7 +40,11 @@ protected:
         IS_Fixture::TearDown();
     }
     void changed() { source->notifyChanged(IS_Notify::wholeTime(), false); }
-    bool settled(int ready) { return waitUntil([&] { return rec().count("image_") >= ready && !gen->isBusy(); }); }
+    // Until the generator is idle with at least that many outcomes told.
+    bool settled(int ready)
+    {
+        return waitUntil([&] { return rec().count("image_") >= ready && !gen->isBusy(); });
+    }
 
     // Made once the message system is up, so that it has an address.
     std::unique_ptr<IS_Recorder> recorder;
@@ -211,7 +215,8 @@ TEST_F(ISGenerator, FailuresAndAbortsReachListenersAsImageError)
         }
         ASSERT_TRUE(settled(++n));
         ASSERT_EQ(rec().myReceived.size(), size_t(n));
-        EXPECT_NE(rec().myReceived.back().find(c.text), std::string::npos) << rec().myReceived.back();
+        const std::string &last = rec().myReceived.back();
+        EXPECT_NE(last.find(c.text), std::string::npos) << last;
         EXPECT_EQ(rec().myReceived.back().find("image_error"), 10u);
         EXPECT_EQ(gen->getSourceImage(), nullptr);
         EXPECT_EQ(gen->getConvertedImage(), nullptr);
