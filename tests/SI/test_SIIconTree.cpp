@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,6 +153,14 @@ TEST_F(SIIconTree, TotalsAndTheFormOfEveryDeclaration)
     EXPECT_EQ(totals.sets, 224);
     EXPECT_EQ(totals.values, 251);
     EXPECT_EQ(totals.files.size(), 250u);
+    // They are exactly the pictures built into the application.
+    std::ifstream list(VONK_SOURCE_DIR "/gbin/vonk_gui/icons.txt");
+    ASSERT_TRUE(list.good());
+    std::set<std::string> builtIn;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#')
+            builtIn.insert(line.substr(0, line.find(' ')));
+    EXPECT_EQ(totals.files, builtIn);
     // Of the categories listed in full only "Animation/AutoKey" has all
     // three; the two step buttons of "VCR" have them as well.
     EXPECT_EQ(totals.threeStateSets,
