@@ -7,6 +7,8 @@
 // colour that misses the built-in pictures, and the calls that change
 // nothing.
 
+#include "ICON_DefaultIconMgr.h"
+#include "ICON_NodeIconMgr.h"
 #include "LO_AttributesList.h"
 #include "LO_Icon.h"
 #include "LO_IconDescription.h"
@@ -27,6 +29,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,13 @@ protected:
     static LO_Attributes *set(int n) { return LO_AttributesList::get()->getAttributes(n); }
 
     SI_Icons *icons = nullptr;
+};
+
+// The catalogue over the application's built-in pictures.
+class SIBuiltIn : public SI_Fixture
+{
+protected:
+    typedef LO_IconDescription D;
 };
 
 } // namespace
@@ -273,4 +283,52 @@ TEST_F(SIIcons, CallsThatChangeNothing)
     EXPECT_EQ(iconRoot(), nullptr);
     EXPECT_FALSE(has("SI Test/Late"));
     EXPECT_EQ(icons->getNumIcons(), 225);
+}
+
+// With the application's built-in pictures registered, every state of
+// every default set has its picture without a single file on disk.
+TEST_F(SIBuiltIn, EveryDefaultStateHasItsPicture)
+{
+    testing::internal::CaptureStdout();
+    bool registered = ICON_DefaultIconMgr::start() && ICON_NodeIconMgr::start();
+    std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(printed, "");
+
+    SI_Icons *icons = SI_Icons::get();
+    int states = 0, sets = 0;
+    // The set names from the rows: the enclosing groups' names joined.
+    std::vector<std::string> path;
+    for (int i = 0; i < SI_DefaultIcons::getNumRows(); ++i)
+    {
+        const SI_DefaultIcons::Row &row = SI_DefaultIcons::getRows()[i];
+        path.resize(size_t(row.depth));
+        path.push_back(row.name);
+        if (!row.normal)
+            continue;
+        std::string name;
+        for (const std::string &part : path)
+            name += (name.empty() ? "" : "/") + part;
+        SCOPED_TRACE(name);
+        ++sets;
+        std::unique_ptr<LO_Icon> look(icons->createIconLook(name.c_str(), 0, 0x07));
+        ASSERT_NE(look, nullptr);
+        const std::pair<int, const char *> files[] = {
+            {D::DISABLED, row.disabled}, {D::NORMAL, row.normal}, {D::SELECTED, row.selected}};
+        for (const auto &file : files)
+        {
+            if (!file.second)
+            {
+                EXPECT_EQ(look->getIcon(file.first), nullptr);
+                continue;
+            }
+            ++states;
+            EXPECT_NE(look->getIcon(file.first), nullptr) << file.second;
+            EXPECT_EQ(look->getIcon(file.first), picture(file.second));
+        }
+    }
+    EXPECT_EQ(sets, 224);
+    EXPECT_EQ(states, 251);
+    ICON_NodeIconMgr::stop();
+    ICON_DefaultIconMgr::stop();
 }
