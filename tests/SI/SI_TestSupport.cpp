@@ -47,3 +47,19 @@ SI_Fixture::iconRoot()
     PREF_Manager *mgr = PREF_Manager::get();
     return mgr ? mgr->findGroup(SI_DefaultIcons::getRootPath()) : nullptr;
 }
+
+void
+SI_DrawFixture::SetUp()
+{
+    LO_DrawFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SI_Icons::start());
+}
+
+void
+SI_DrawFixture::TearDown()
+{
+    SI_Icons::stop();
+    LO_DrawFixture::TearDown();
+}

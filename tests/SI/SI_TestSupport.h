@@ -29,4 +29,13 @@ protected:
     static constexpr UT_Color theBlack = UT_Color(UT_Color::RGB, 0, 0, 0);
 };
 
+// The same over the look tests' drawing fixture: a test window whose back
+// buffer the tests read.
+class SI_DrawFixture : public LO_DrawFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 #endif

@@ -65,6 +65,10 @@ protected:
     SI_Icons *icons = nullptr;
 };
 
+class SIIconsDrawn : public SI_DrawFixture
+{
+};
+
 // The catalogue over the application's built-in pictures.
 class SIBuiltIn : public SI_Fixture
 {
@@ -121,6 +125,49 @@ TEST_F(SIIcons, ThemeChangesReachLooksMadeBefore)
         EXPECT_EQ(icons->createIconedLook(label, 2, name, 0, 0x07), nullptr) << name;
     }
     EXPECT_EQ(icons->createIconLook(nullptr, 0, 0x07), nullptr);
+}
+
+// What the user sees: an icon look of VCR/Stop drawn before and after a
+// theme names another picture for its Normal state.
+TEST_F(SIIconsDrawn, ThemeChangeShowsTheNewPicture)
+{
+    std::vector<unsigned char> red(16 * 16 * 3), blue(12 * 12 * 3);
+    for (size_t i = 0; i < red.size(); i += 3)
+        red[i] = 255;
+    for (size_t i = 2; i < blue.size(); i += 3)
+        blue[i] = 255;
+    const UT_Color magenta(UT_Color::RGB, 1, 0, 1);
+    ASSERT_TRUE(RE_Icon::registerIcon("VCRStop.tiff", magenta, red.data(), 16, 16));
+    ASSERT_TRUE(RE_Icon::registerIcon("si_theme_stop.tiff", magenta, blue.data(), 12, 12));
+    std::unique_ptr<LO_Icon> look(SI_Icons::get()->createIconLook("VCR/Stop", 0, 0x00));
+    ASSERT_NE(look, nullptr);
+    look->setState(true, false, false, false, false, false);
+    const unsigned long redPixel = pixelOf(UT_Color(UT_Color::RGB, 1, 0, 0));
+    const unsigned long bluePixel = pixelOf(UT_Color(UT_Color::RGB, 0, 0, 1));
+
+    beginWhite();
+    look->draw(r, 0, 0, W, H, nullptr);
+    std::vector<unsigned long> before = endAndRead();
+    ASSERT_EQ(before.size(), size_t(W * H));
+    // 16 x 16 centred in 48 x 40: columns 16-31, rows 12-27.
+    EXPECT_EQ(at(before, 16, 12), redPixel);
+    EXPECT_EQ(at(before, 31, 27), redPixel);
+    EXPECT_EQ(at(before, 15, 12), white);
+
+    PREF_Value *normal = PREF_Manager::get()->findValue(
+        (std::string(SI_DefaultIcons::getRootPath()) + "/VCR/Stop/Normal").c_str());
+    ASSERT_NE(normal, nullptr);
+    ASSERT_TRUE(normal->setString("si_theme_stop.tiff"));
+    pump();
+
+    beginWhite();
+    look->draw(r, 0, 0, W, H, nullptr);
+    std::vector<unsigned long> after = endAndRead();
+    ASSERT_EQ(after.size(), size_t(W * H));
+    // 12 x 12 centred: columns 18-29, rows 14-25.
+    EXPECT_EQ(at(after, 18, 14), bluePixel);
+    EXPECT_EQ(at(after, 29, 25), bluePixel);
+    EXPECT_EQ(at(after, 16, 12), white);
 }
 
 // setIcon makes the missing groups with one value per given state, adds
