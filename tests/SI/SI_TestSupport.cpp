@@ -25,20 +25,21 @@ SI_Fixture::TearDown()
 }
 
 void
-SI_Fixture::registerPicture(const char *name, int width, int height, unsigned char r,
-                            unsigned char g, unsigned char b)
+SIregisterPicture(const char *name, int width, int height, unsigned char r, unsigned char g,
+                  unsigned char b)
 {
     std::vector<unsigned char> rgb;
     for (int i = 0; i < width * height; ++i)
         rgb.insert(rgb.end(), {r, g, b});
-    ASSERT_TRUE(RE_Icon::registerIcon(name, theMagenta, rgb.data(), width, height));
-    ASSERT_NE(picture(name), nullptr) << name;
+    ASSERT_TRUE(RE_Icon::registerIcon(name, UT_Color(UT_Color::RGB, 1, 0, 1), rgb.data(), width,
+                                      height));
+    ASSERT_NE(SIpicture(name), nullptr) << name;
 }
 
 RE_Icon *
-SI_Fixture::picture(const char *name)
+SIpicture(const char *name)
 {
-    return RE_Icon::getIcon(name, theMagenta);
+    return RE_Icon::getIcon(name, UT_Color(UT_Color::RGB, 1, 0, 1));
 }
 
 PREF_Group *

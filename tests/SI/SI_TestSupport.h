@@ -11,17 +11,26 @@
 
 class RE_Icon;
 
+// Registers a width x height picture of one colour, keyed magenta, as the
+// application registers its built-in pictures; fails the test when it is
+// not cached afterwards.
+void SIregisterPicture(const char *name, int width, int height, unsigned char r,
+                       unsigned char g, unsigned char b);
+// The cached picture of that name keyed magenta; null without one.
+RE_Icon *SIpicture(const char *name);
+
 class SI_Fixture : public LO_Fixture
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A width x height picture of one colour, keyed magenta.
     static void registerPicture(const char *name, int width, int height, unsigned char r,
-                                unsigned char g, unsigned char b);
-    // The cached picture of that name keyed magenta; null without one.
-    static RE_Icon *picture(const char *name);
+                                unsigned char g, unsigned char b)
+    {
+        SIregisterPicture(name, width, height, r, g, b);
+    }
+    static RE_Icon *picture(const char *name) { return SIpicture(name); }
     // The root group "Current Icons"; null without one.
     static class PREF_Group *iconRoot();
 

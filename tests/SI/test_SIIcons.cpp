@@ -131,14 +131,8 @@ TEST_F(SIIcons, ThemeChangesReachLooksMadeBefore)
 // theme names another picture for its Normal state.
 TEST_F(SIIconsDrawn, ThemeChangeShowsTheNewPicture)
 {
-    std::vector<unsigned char> red(16 * 16 * 3), blue(12 * 12 * 3);
-    for (size_t i = 0; i < red.size(); i += 3)
-        red[i] = 255;
-    for (size_t i = 2; i < blue.size(); i += 3)
-        blue[i] = 255;
-    const UT_Color magenta(UT_Color::RGB, 1, 0, 1);
-    ASSERT_TRUE(RE_Icon::registerIcon("VCRStop.tiff", magenta, red.data(), 16, 16));
-    ASSERT_TRUE(RE_Icon::registerIcon("si_theme_stop.tiff", magenta, blue.data(), 12, 12));
+    SIregisterPicture("VCRStop.tiff", 16, 16, 255, 0, 0);
+    SIregisterPicture("si_theme_stop.tiff", 12, 12, 0, 0, 255);
     std::unique_ptr<LO_Icon> look(SI_Icons::get()->createIconLook("VCR/Stop", 0, 0x00));
     ASSERT_NE(look, nullptr);
     look->setState(true, false, false, false, false, false);
