@@ -25,6 +25,24 @@ plainAlloc(size_t bytes)
 
 LO_RenderedImg::BufferAllocator theAllocator = plainAlloc;
 
+// The 8-bit levels of four floats in the low four bytes, as IMquantize8
+// gives them: the product in double precision, truncated, saturated to
+// 0..255 (NaN and values not above 0 give 0; from the top threshold on,
+// 255).
+inline __m128i
+quantize4(__m128 v)
+{
+    // Kept finite and small enough for the integer conversion; a NaN
+    // passes and converts to the integer minimum, which saturates to 0.
+    __m128 c = _mm_min_ps(_mm_set1_ps(2.0f), v);
+    const __m128d scale = _mm_set1_pd(255.0), half = _mm_set1_pd(0.5);
+    __m128d lo = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(c), scale), half);
+    __m128d hi = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(c, c)), scale), half);
+    __m128i i4 = _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi));
+    __m128i s16 = _mm_packs_epi32(i4, i4);
+    return _mm_packus_epi16(s16, s16);
+}
+
 bool
 near(float a, float b)
 {
@@ -199,7 +217,21 @@ LO_RenderedImg::storePlain(int row, int column, const float *rgb, int n)
     const int bpp = myImage->getBytesPerPixel();
     const int ro = myImage->getRedOffset(), go = myImage->getGreenOffset(),
               bo = myImage->getBlueOffset();
-    for (int i = 0; i < n; ++i, p += bpp, rgb += 3)
+    int i = 0;
+    if (bpp == 4 && ro == 2 && go == 1 && bo == 0)
+    {
+        // The usual 24-bit layout, four pixels at a time.
+        for (; i + 4 <= n; i += 4, p += 16, rgb += 12)
+        {
+            __m128 fr, fg, fb;
+            LOloadTriples4(rgb, fr, fg, fb);
+            __m128i b = quantize4(fb), g = quantize4(fg), r = quantize4(fr);
+            __m128i bg = _mm_unpacklo_epi8(b, g);
+            __m128i r0 = _mm_unpacklo_epi8(r, _mm_setzero_si128());
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_unpacklo_epi16(bg, r0));
+        }
+    }
+    for (; i < n; ++i, p += bpp, rgb += 3)
     {
         p[ro] = IMquantize8(rgb[0]);
         p[go] = IMquantize8(rgb[1]);
@@ -238,7 +270,49 @@ LO_RenderedImg::renderHueRings(int width, int height, const HueRings &rings)
         const float vv = v * v;
         int first = -1, after = -1;
         float *p = buffer;
-        for (int j = 0; j < width; ++j, p += 3)
+        int j = 0;
+        const __m128 v4 = _mm_set1_ps(v), vv4 = _mm_set1_ps(vv), one = _mm_set1_ps(1.0f);
+        const __m128 steps = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+        for (; j + 4 <= width; j += 4, p += 12)
+        {
+            __m128 u = _mm_add_ps(_mm_set1_ps(myRect[0]),
+                                  _mm_mul_ps(_mm_add_ps(_mm_set1_ps(float(j)), steps),
+                                             _mm_set1_ps(uStep)));
+            __m128 radius = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(u, u), vv4));
+            __m128 inside = _mm_cmple_ps(radius, one);
+            int bits = _mm_movemask_ps(inside);
+            if (bits == 0)
+            {
+                if (first >= 0 && after < 0)
+                    after = j;
+                for (int k = 0; k < 4; ++k)
+                {
+                    p[3 * k] = o0;
+                    p[3 * k + 1] = o1;
+                    p[3 * k + 2] = o2;
+                }
+                continue;
+            }
+            __m128 inner = _mm_cmple_ps(radius, _mm_set1_ps(ratio));
+            __m128 offset = _mm_or_ps(_mm_and_ps(inner, _mm_set1_ps(rings.innerOffset)),
+                                      _mm_andnot_ps(inner, _mm_set1_ps(rings.outerOffset)));
+            __m128 hue = _mm_add_ps(_mm_mul_ps(LOatan24(v4, u), _mm_set1_ps(toDegrees)), offset);
+            __m128 r, g, b;
+            LOhsvToRgb4(hue, rings.radialSaturation ? radius : one, one, r, g, b);
+            r = _mm_or_ps(_mm_and_ps(inside, r), _mm_andnot_ps(inside, _mm_set1_ps(o0)));
+            g = _mm_or_ps(_mm_and_ps(inside, g), _mm_andnot_ps(inside, _mm_set1_ps(o1)));
+            b = _mm_or_ps(_mm_and_ps(inside, b), _mm_andnot_ps(inside, _mm_set1_ps(o2)));
+            LOstoreTriples4(p, r, g, b);
+            for (int k = 0; k < 4; ++k)
+            {
+                bool in = bits & (1 << k);
+                if (in && first < 0)
+                    first = j + k;
+                else if (!in && first >= 0 && after < 0)
+                    after = j + k;
+            }
+        }
+        for (; j < width; ++j, p += 3)
         {
             const float u = myRect[0] + float(j) * uStep;
             const float radius = std::sqrt(u * u + vv);
