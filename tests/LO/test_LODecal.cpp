@@ -8,6 +8,8 @@
 
 #include "LO_BevelArrowDecal.h"
 #include "LO_CheckDecal.h"
+#include "LO_CheckDecalIcon.h"
+#include "LO_IconDescription.h"
 #include "LO_CornerArrowDecal.h"
 #include "LO_DeleteDecal.h"
 #include "LO_FlatArrowDecal.h"
@@ -23,6 +25,7 @@
 #include "LO_WidgetSupport.h"
 #include "LO_WidthHeightDecal.h"
 #include "RE_Font.h"
+#include "RE_Icon.h"
 
 #include <memory>
 
@@ -308,6 +311,103 @@ TEST_F(LODecal, EngravedLines)
     EXPECT_GE(count(p, innerDark), 9);
     EXPECT_LE(count(p, innerDark), 11);
     EXPECT_GE(count(p, shade(LO_ClassicStyle::ColorCacheItem::INNER_SHADOW)), 9 + 2 * 4);
+}
+
+// The icon check mark: drawn only while selected, the large picture of the
+// background's brightness when it fits the interior less 2, else the small
+// one, centred.
+TEST_F(LODecal, CheckIconChoice)
+{
+    ASSERT_TRUE(RE_Icon::start());
+    const UT_Color magenta(UT_Color::RGB, 1, 0, 1);
+    struct Picture
+    {
+        const char *name;
+        int size;
+        unsigned char r, g, b;
+    };
+    const Picture pictures[] = { { "lo_check_sl", 4, 255, 0, 0 }, { "lo_check_sd", 4, 0, 255, 0 },
+                                 { "lo_check_ll", 8, 0, 0, 255 }, { "lo_check_ld", 8, 255, 255, 0 } };
+    for (const Picture &pic : pictures)
+    {
+        std::vector<unsigned char> rgb;
+        for (int i = 0; i < pic.size * pic.size; ++i)
+            rgb.insert(rgb.end(), { pic.r, pic.g, pic.b });
+        ASSERT_TRUE(RE_Icon::registerIcon(pic.name, magenta, rgb.data(), pic.size, pic.size));
+    }
+    {
+        LO_IconDescription small, large;
+        small.setIcons("lo_check_sl", nullptr, nullptr, "lo_check_sd", nullptr, nullptr, magenta);
+        large.setIcons("lo_check_ll", nullptr, nullptr, "lo_check_ld", nullptr, nullptr, magenta);
+        struct Case
+        {
+            float background;
+            int size;
+            const char *shown;   // null: none
+        };
+        const Case cases[] = { { 0.8f, 12, "lo_check_ll" }, { 0.8f, 9, "lo_check_sl" },
+                               { 0.2f, 12, "lo_check_ld" }, { 0.2f, 9, "lo_check_sd" },
+                               { 0.8f, 12, nullptr } };
+        for (const Case &c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.background << " " << c.size);
+            setLook(c.background, 0);
+            LO_CheckDecalIcon look(&small, &large, &attributes, LO_Look::KIND_FILL);
+            int w = 0, h = 0;
+            look.getNaturalSize(w, h);
+            EXPECT_EQ(w, 6);
+            EXPECT_EQ(h, 6);
+            look.setSelected(c.shown != nullptr);
+            std::vector<unsigned long> p =
+                drawn([&] { look.draw(r, X, Y, c.size, c.size, nullptr); });
+            EXPECT_EQ(count(p, background()), c.size * c.size - (c.shown ? (c.size == 12 ? 64 : 16) : 0));
+            if (c.shown)
+            {
+                const Picture *pic = nullptr;
+                for (const Picture &q : pictures)
+                    if (std::string(q.name) == c.shown)
+                        pic = &q;
+                ASSERT_NE(pic, nullptr);
+                int at0 = 1 + (c.size - 2 - pic->size) / 2;
+                EXPECT_EQ(at(p, X + at0, Y + at0),
+                          pixelOf(UT_Color(UT_Color::RGB, pic->r / 255.0f, pic->g / 255.0f,
+                                           pic->b / 255.0f)));
+            }
+        }
+    }
+    RE_Icon::stop();
+}
+
+// The shutter's arrows at both ends of the bar and the dotted line between;
+// the crosses of the delete decals.
+TEST_F(LODecal, ShutterAndCrosses)
+{
+    LO_ShutterDecal down(0, &attributes, LO_Look::KIND_FILL);
+    std::vector<unsigned long> p = drawn([&] { down.draw(r, X, Y, 8, 30, nullptr); });
+    // x' = 7, w' = 6, cx = 10; y' = 6, h' = 28.
+    const int cx = 10, top = 6, bottom = 6 + 28;
+    EXPECT_EQ(at(p, cx + 1, top + 1), black());
+    EXPECT_EQ(at(p, cx, top + 2), black());
+    EXPECT_EQ(at(p, cx - 1, top + 2), black());
+    EXPECT_EQ(at(p, cx - 1, top + 1), background());
+    EXPECT_EQ(at(p, cx + 1, bottom - 2), black());
+    EXPECT_EQ(at(p, cx - 1, bottom - 3), black());
+    EXPECT_EQ(at(p, cx - 1, bottom - 1), background());
+    // The dotted middle line: some pixels of column cx between the arrows.
+    int dots = int(rowsOf(p, cx, top + 7, bottom - 8, black()).size());
+    EXPECT_GT(dots, 3);
+    EXPECT_LT(dots, bottom - 8 - top - 7);
+
+    LO_MicroDeleteDecal micro(&attributes, LO_Look::KIND_FILL);
+    p = drawn([&] { micro.draw(r, X, Y, 9, 9, nullptr); });
+    EXPECT_EQ(at(p, X + 4, Y + 4), black());
+    EXPECT_EQ(at(p, X + 1, Y + 1), black());
+    EXPECT_EQ(at(p, X + 4, Y + 1), background());
+    LO_DeleteDecal cross(&attributes, LO_Look::KIND_FILL);
+    p = drawn([&] { cross.draw(r, X, Y, 14, 12, nullptr); });
+    EXPECT_EQ(at(p, X + 7, Y + 6), black());
+    EXPECT_EQ(at(p, X + 1, Y + 6), background());
+    EXPECT_GT(count(p, black()), 2 * 10);
 }
 
 } // namespace
