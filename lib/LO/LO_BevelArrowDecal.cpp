@@ -1,6 +1,6 @@
 #include "LO_BevelArrowDecal.h"
 
-#include "LO_ArrowBody.h"
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 #include <algorithm>
@@ -15,20 +15,15 @@ LO_BevelArrowDecal::~LO_BevelArrowDecal() = default;
 void
 LO_BevelArrowDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 9 + left + right;
-    height = 9 + top + bottom;
+    LOdecalSize(*this, 9, 9, width, height);
 }
 
 void
 LO_BevelArrowDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h))
+        return;
     x += 2;
     y += 2;
     w -= 3;

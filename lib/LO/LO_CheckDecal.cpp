@@ -1,5 +1,6 @@
 #include "LO_CheckDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_CheckDecal::LO_CheckDecal(LO_Attributes *attributes, unsigned kind) : LO_Look(attributes, kind)
@@ -11,10 +12,7 @@ LO_CheckDecal::~LO_CheckDecal() = default;
 void
 LO_CheckDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 10 + left + right;
-    height = 9 + top + bottom;
+    LOdecalSize(*this, 10, 9, width, height);
 }
 
 void

@@ -1,5 +1,6 @@
 #include "LO_CornerArrowDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_CornerArrowDecal::LO_CornerArrowDecal(int direction, LO_Attributes *attributes, unsigned kind)
@@ -12,10 +13,7 @@ LO_CornerArrowDecal::~LO_CornerArrowDecal() = default;
 void
 LO_CornerArrowDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 6 + left + right;
-    height = 6 + top + bottom;
+    LOdecalSize(*this, 6, 6, width, height);
 }
 
 void

@@ -1,5 +1,6 @@
 #include "LO_DeleteDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_DeleteDecal::LO_DeleteDecal(LO_Attributes *attributes, unsigned kind)
@@ -18,11 +19,9 @@ LO_DeleteDecal::getNaturalSize(int &width, int &height)
 void
 LO_DeleteDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h))
+        return;
     r->pushLineWidth(2);
     setForegroundColor(r);
     x += 2;

@@ -1,6 +1,6 @@
 #include "LO_FlatArrowDecal.h"
 
-#include "LO_ArrowBody.h"
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 #include <algorithm>
@@ -15,24 +15,15 @@ LO_FlatArrowDecal::~LO_FlatArrowDecal() = default;
 void
 LO_FlatArrowDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 11 + left + right;
-    height = 11 + top + bottom;
+    LOdecalSize(*this, 11, 11, width, height);
 }
 
 void
 LO_FlatArrowDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
-    x += 1;
-    y += 1;
-    w -= 2;
-    h -= 2;
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h, 1))
+        return;
     int s = std::min(w, h);
     if (s > 0)
     {

@@ -1,5 +1,6 @@
 #include "LO_GrabMarkDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_GrabMarkDecal::LO_GrabMarkDecal(LO_Attributes *attributes, unsigned kind)
@@ -12,20 +13,15 @@ LO_GrabMarkDecal::~LO_GrabMarkDecal() = default;
 void
 LO_GrabMarkDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 8 + left + right;
-    height = 8 + top + bottom;
+    LOdecalSize(*this, 8, 8, width, height);
 }
 
 void
 LO_GrabMarkDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h))
+        return;
     if (w < h)
     {
         // Without a frame above and below, the lines keep off the ends.

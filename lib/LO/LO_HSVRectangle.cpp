@@ -13,10 +13,7 @@ LO_HSVRectangle::~LO_HSVRectangle() = default;
 void
 LO_HSVRectangle::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 128 + left + right;
-    height = 32 + top + bottom;
+    fieldSize(128, 32, width, height);
 }
 
 void

@@ -14,10 +14,7 @@ LO_HueCircle::~LO_HueCircle() = default;
 void
 LO_HueCircle::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 16 + left + right;
-    height = 16 + top + bottom;
+    fieldSize(16, 16, width, height);
 }
 
 bool

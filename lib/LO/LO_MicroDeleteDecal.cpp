@@ -1,5 +1,6 @@
 #include "LO_MicroDeleteDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_MicroDeleteDecal::LO_MicroDeleteDecal(LO_Attributes *attributes, unsigned kind)
@@ -12,20 +13,15 @@ LO_MicroDeleteDecal::~LO_MicroDeleteDecal() = default;
 void
 LO_MicroDeleteDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 6 + left + right;
-    height = 6 + top + bottom;
+    LOdecalSize(*this, 6, 6, width, height);
 }
 
 void
 LO_MicroDeleteDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h))
+        return;
     if (w > 0 && h > 0)
     {
         setForegroundColor(r);

@@ -1,5 +1,6 @@
 #include "LO_PositionDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_PositionDecal::LO_PositionDecal(LO_Attributes *attributes, unsigned kind)
@@ -12,24 +13,15 @@ LO_PositionDecal::~LO_PositionDecal() = default;
 void
 LO_PositionDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 8 + left + right;
-    height = 8 + top + bottom;
+    LOdecalSize(*this, 8, 8, width, height);
 }
 
 void
 LO_PositionDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
-    x += 1;
-    y += 1;
-    w -= 2;
-    h -= 2;
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h, 1))
+        return;
     if (w > 0 && h > 0)
     {
         int cx = x + w / 2, cy = y + h / 2;

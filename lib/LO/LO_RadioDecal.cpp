@@ -1,5 +1,6 @@
 #include "LO_RadioDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 #include <algorithm>
@@ -19,11 +20,9 @@ LO_RadioDecal::getNaturalSize(int &width, int &height)
 void
 LO_RadioDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h))
+        return;
     setForegroundColor(r);
     int radius = std::min(w, h) / 2;
     r->drawCircleI(x + w / 2, y + h / 2, radius - 1);

@@ -109,6 +109,15 @@ LO_RenderedImg::getParameterRect(float rect[4]) const
 }
 
 void
+LO_RenderedImg::fieldSize(int fieldWidth, int fieldHeight, int &width, int &height) const
+{
+    int left, bottom, right, top;
+    getBorders(left, bottom, right, top);
+    width = fieldWidth + left + right;
+    height = fieldHeight + top + bottom;
+}
+
+void
 LO_RenderedImg::setTracked(float &field, float value)
 {
     if (!(std::fabs(value - field) < 0.00001f))

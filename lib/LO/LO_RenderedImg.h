@@ -87,6 +87,9 @@ protected:
     };
     bool renderHueRings(int width, int height, const HueRings &rings);
 
+    // A field of that many pixels inside the bevel borders.
+    void fieldSize(int fieldWidth, int fieldHeight, int &width, int &height) const;
+
     float getUOrigin() const { return myRect[0]; }
     float getVOrigin() const { return myRect[1]; }
     float getUExtent() const { return myRect[2]; }

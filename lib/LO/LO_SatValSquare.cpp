@@ -12,10 +12,7 @@ LO_SatValSquare::~LO_SatValSquare() = default;
 void
 LO_SatValSquare::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 16 + left + right;
-    height = 16 + top + bottom;
+    fieldSize(16, 16, width, height);
 }
 
 void

@@ -1,5 +1,6 @@
 #include "LO_SeparatorDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_SeparatorDecal::LO_SeparatorDecal(bool vertical, LO_Attributes *attributes, unsigned kind)
@@ -12,20 +13,15 @@ LO_SeparatorDecal::~LO_SeparatorDecal() = default;
 void
 LO_SeparatorDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = (myVertical ? 7 : 1) + left + right;
-    height = (myVertical ? 1 : 7) + top + bottom;
+    LOdecalSize(*this, myVertical ? 7 : 1, myVertical ? 1 : 7, width, height);
 }
 
 void
 LO_SeparatorDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h))
+        return;
     if (w > 0 && h > 0)
     {
         if (myVertical)

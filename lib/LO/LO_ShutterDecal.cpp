@@ -1,5 +1,6 @@
 #include "LO_ShutterDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_ShutterDecal::LO_ShutterDecal(int direction, LO_Attributes *attributes, unsigned kind)
@@ -12,25 +13,16 @@ LO_ShutterDecal::~LO_ShutterDecal() = default;
 void
 LO_ShutterDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
     bool across = myDirection == 2 || myDirection == 3;
-    width = (across ? 41 : 6) + left + right;
-    height = (across ? 6 : 41) + top + bottom;
+    LOdecalSize(*this, across ? 41 : 6, across ? 6 : 41, width, height);
 }
 
 void
 LO_ShutterDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
-    x += 1;
-    y += 1;
-    w -= 2;
-    h -= 2;
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h, 1))
+        return;
     int cx = x + w / 2, cy = y + h / 2;
     bool down = myDirection == 0 || myDirection == 1;
     // The first and last of the three strokes of each arrow; direction 1

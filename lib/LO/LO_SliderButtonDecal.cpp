@@ -1,5 +1,6 @@
 #include "LO_SliderButtonDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_SliderButtonDecal::LO_SliderButtonDecal(LO_Attributes *attributes, unsigned kind)
@@ -12,20 +13,15 @@ LO_SliderButtonDecal::~LO_SliderButtonDecal() = default;
 void
 LO_SliderButtonDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 7 + left + right;
-    height = 10 + top + bottom;
+    LOdecalSize(*this, 7, 10, width, height);
 }
 
 void
 LO_SliderButtonDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h))
+        return;
     if (h > 9 && w > 6)
     {
         setForegroundColor(r);

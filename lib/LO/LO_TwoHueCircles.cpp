@@ -18,10 +18,7 @@ LO_TwoHueCircles::~LO_TwoHueCircles() = default;
 void
 LO_TwoHueCircles::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 16 + left + right;
-    height = 16 + top + bottom;
+    fieldSize(16, 16, width, height);
 }
 
 bool

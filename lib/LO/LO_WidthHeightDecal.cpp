@@ -1,5 +1,6 @@
 #include "LO_WidthHeightDecal.h"
 
+#include "LO_DecalGlyphs.h"
 #include "RE_Render.h"
 
 LO_WidthHeightDecal::LO_WidthHeightDecal(LO_Attributes *attributes, unsigned kind)
@@ -12,24 +13,15 @@ LO_WidthHeightDecal::~LO_WidthHeightDecal() = default;
 void
 LO_WidthHeightDecal::getNaturalSize(int &width, int &height)
 {
-    int left, bottom, right, top;
-    getBorders(left, bottom, right, top);
-    width = 10 + left + right;
-    height = 10 + top + bottom;
+    LOdecalSize(*this, 10, 10, width, height);
 }
 
 void
 LO_WidthHeightDecal::draw(RE_Render *r, int x0, int y0, int width, int height, void *)
 {
-    if (width < 0 || height < 0)
-        return;
-    fillBackground(r, x0, y0, width, height);
     int x, y, w, h;
-    getInterior(x0, y0, width, height, x, y, w, h);
-    x += 1;
-    y += 1;
-    w -= 2;
-    h -= 2;
+    if (!LObeginDecal(*this, r, x0, y0, width, height, x, y, w, h, 1))
+        return;
     if (w > 0 && h > 0)
     {
         setInnerDarkColor(r);
