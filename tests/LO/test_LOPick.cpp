@@ -320,6 +320,21 @@ TEST_F(LOPick, CompositeSeparators)
         EXPECT_EQ(rowsOf(p, X + 5, 0, H - 1, shadow), std::vector<int>{ 3 + 7 });
         EXPECT_EQ(count(p, shadow) >= 11, true);
     }
+    {
+        SCOPED_TRACE("two columns of two");
+        TestComposite c(LO_ComplexWidgetSource::VERTICAL, 0, 1, 2);
+        c.add(&attributes, 2, 3, 12, 7);
+        c.add(&attributes, 2, 11, 12, 7);
+        c.add(&attributes, 15, 3, 10, 7);
+        c.add(&attributes, 15, 11, 10, 7);
+        std::vector<unsigned long> p = drawn([&] { look.draw(r, X, Y, 30, 20, &c); });
+        // Below the first child of each column, across its width.
+        EXPECT_EQ(rowsOf(p, X + 5, 0, H - 1, shadow), std::vector<int>{ 3 + 7 });
+        EXPECT_EQ(rowsOf(p, X + 12 + 1 + 5, 0, H - 1, shadow), std::vector<int>{ 3 + 7 });
+        // Between the columns, down from the column's last child.
+        EXPECT_EQ(at(p, X + 12, 11 + 3), shadow);
+        EXPECT_EQ(at(p, X + 12, 11 - 1), background());
+    }
     for (int direction : { int(LO_ComplexWidgetSource::OTHER), -1 })
     {
         TestComposite c(LO_ComplexWidgetSource::OTHER, 0, 1, 0);

@@ -255,6 +255,17 @@ TEST_F(LORange, SliderInfiniteVertical)
     look.getNaturalSize(w, h);
     EXPECT_EQ(w, 10);
     EXPECT_EQ(h, 10);
+
+    // Filled only while pressed for that kind; the lines are drawn anyway.
+    LO_SliderInfinite pressedOnly(true, &attributes,
+                                  LO_Look::KIND_FILL | LO_Look::KIND_FILL_WHEN_PRESSED);
+    pressedOnly.setLineSpacing(12);
+    p = drawn([&] { pressedOnly.draw(r, X, Y, 10, 30, nullptr); });
+    EXPECT_EQ(at(p, X + 5, Y + 2), white);
+    EXPECT_EQ(at(p, X + 5, 16), dark());
+    pressedOnly.setPressed(true);
+    p = drawn([&] { pressedOnly.draw(r, X, Y, 10, 30, nullptr); });
+    EXPECT_NE(at(p, X + 5, Y + 2), white);
 }
 
 // Natural sizes of the thumbs; the grip of a scroll-bar thumb needs an
