@@ -524,6 +524,55 @@ TEST_F(LORendered, SoundWhereTheFieldCannotBeComputed)
     });
 }
 
+// A row of values at the edges of the 8-bit store, every component
+// (through the four-pixel store and the single pixels after it): the levels
+// the engine's quantiser gives.
+class EdgeRow : public LO_RenderedImg
+{
+public:
+    EdgeRow(LO_Attributes *attributes, std::vector<float> values)
+        : LO_RenderedImg(attributes, LO_Look::KIND_FILL), myValues(std::move(values))
+    {
+    }
+    void renderLine(float *rgb, float, float, float, int count) override
+    {
+        for (int i = 0; i < 3 * count; ++i)
+            rgb[i] = myValues[size_t(i) % myValues.size()];
+    }
+
+private:
+    std::vector<float> myValues;
+};
+
+TEST_F(LORendered, EightBitStoreEdges)
+{
+    const std::vector<float> values = {
+        0.0f, -0.0f, -0.001f, -1e30f, 1e-30f, 0.5f / 255.0f, 0.0019607842f, 0.0019607843f,
+        0.5f, 127.5f / 255.0f, 0.9980392f, 0.99803925f, 0.9980393f, 1.0f, 2.5f, 1e30f,
+        INFINITY, -INFINITY, NAN, 254.49999f / 255.0f, 100.5f / 255.0f, 0.25f, 0.75f,
+    };
+    onDefaultServer([&] {
+        // 23 values over 3 components: every value in every component.
+        const int w = 23, h = 3;
+        EdgeRow look(nullptr, values);
+        std::vector<unsigned long> p = draw(look, 0, 0, w, h);
+        int wrong = 0;
+        for (int j = 0; j < w; ++j)
+        {
+            Rgb want{ IMquantize8(values[size_t(3 * j) % values.size()]),
+                      IMquantize8(values[size_t(3 * j + 1) % values.size()]),
+                      IMquantize8(values[size_t(3 * j + 2) % values.size()]) };
+            for (int y = 0; y < h; ++y)
+                if (!(at(p, j, y) == want))
+                {
+                    ++wrong;
+                    ADD_FAILURE() << "column " << j << ": " << at(p, j, y) << " not " << want;
+                }
+        }
+        EXPECT_EQ(wrong, 0);
+    });
+}
+
 // An empty interior makes no image and draws the plain background; the
 // natural sizes of the fields.
 TEST_F(LORendered, EmptyInteriorAndSizes)
