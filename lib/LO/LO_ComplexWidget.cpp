@@ -35,6 +35,8 @@ LO_ComplexWidget::draw(RE_Render *r, int x0, int y0, int width, int height, void
         w = std::max(0, w - 2 * border);
         h = std::max(0, h - 2 * border);
         setInnerShadowColor(r);
+        // Separator lines beyond the interior would draw nothing.
+        spacing = std::min(spacing, std::max(w, h));
         int n = source->getNumChildren();
         int lines = wrap > 0 ? n / wrap : 1;
         if (n > 1 && lines > 0 && spacing > 0)

@@ -66,10 +66,13 @@ LO_SliderInfinite::drawLines(RE_Render *r, int a, int b, int c, int d)
         if (s <= 10)
             continue;
         int across = family == 0 ? (myVertical ? c : d) : (myVertical ? c / 2 : d / 2);
-        for (long long p = (long long)start + o % s - myPixelOffset; p < end; p += s)
+        long long p = (long long)start + o % s - myPixelOffset;
+        // Lines are drawn only after the start: step over those before it
+        // at once (a large pixel offset would otherwise take as many steps).
+        if (p <= start)
+            p += ((start - p) / s + 1) * s;
+        for (; p < end; p += s)
         {
-            if (p <= start)
-                continue;
             int q = int(p);
             if (myVertical)
                 r->drawLineI(a, q, a + across, q);

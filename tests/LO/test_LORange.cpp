@@ -210,6 +210,7 @@ TEST_F(LORange, SliderInfiniteLines)
         int lineSpacing, tickSpacing;
         UI_Value *offset, *scale;
         std::vector<int> full, half;   // dark columns
+        int pixelOffset = 0;
     };
     const Case cases[] = {
         { "spacing 5 doubles to 10: none", 5, 0, nullptr, nullptr, {}, {} },
@@ -218,6 +219,7 @@ TEST_F(LORange, SliderInfiniteLines)
         { "scale 0.5 of 24 is 12", 24, 0, nullptr, &scale, { 16, 28, 40 }, {} },
         { "ticks at 11, not doubled", 0, 11, nullptr, nullptr, {}, { 15, 26, 37 } },
         { "ticks at 10: none", 0, 10, nullptr, nullptr, {}, {} },
+        { "pixel offset of many spacings", 6, 0, nullptr, nullptr, { 8, 20, 32 }, {}, 2000000000 },
     };
     for (const Case &c : cases)
     {
@@ -227,6 +229,7 @@ TEST_F(LORange, SliderInfiniteLines)
         look.setTickSpacing(c.tickSpacing);
         look.setOffsetValue(c.offset);
         look.setScaleValue(c.scale);
+        look.setPixelOffset(c.pixelOffset);
         std::vector<unsigned long> p = drawn([&] { look.draw(r, X, Y, BW, BH, nullptr); });
         // The top row crosses both families, the bottom row the full lines.
         std::vector<int> top = c.full;
