@@ -1,12 +1,26 @@
 #include "SI_Looks.h"
 
 #include "LO_AttributesList.h"
+#include "LO_CenterRange.h"
+#include "LO_CheckDecal.h"
+#include "LO_CheckDecalIcon.h"
+#include "LO_ComplexWidget.h"
+#include "LO_FlatArrowDecal.h"
+#include "LO_Gradient.h"
 #include "LO_Icon.h"
 #include "LO_IconDescription.h"
 #include "LO_LabeledLook.h"
 #include "LO_Look.h"
+#include "LO_PickBox.h"
+#include "LO_PickLine.h"
+#include "LO_ScrollBarThumb.h"
+#include "LO_SeparatorDecal.h"
+#include "LO_SliderButtonDecal.h"
+#include "LO_SliderInfinite.h"
+#include "LO_SplitRange.h"
 #include "LO_Text.h"
 #include "LO_TextCommand.h"
+#include "LO_Thumb.h"
 #include "SI_Icons.h"
 #include "UT_CharString.h"
 #include "UT_Color.h"
@@ -60,39 +74,37 @@ makeWith(LO_Attributes *attributes, unsigned style)
 
 // The check mark drawn from the icon sets "CheckMarkX" (small) and
 // "CheckMarkBigX" (large).
-template <class L>
 LO_Look *
 makeCheckIcon(LO_Attributes *attributes, unsigned style)
 {
     SI_Icons *icons = SI_Icons::get();
     LO_IconDescription *small = icons ? icons->getIcon(UT_CharString("CheckMarkX")) : nullptr;
     LO_IconDescription *large = icons ? icons->getIcon(UT_CharString("CheckMarkBigX")) : nullptr;
-    return new L(small, large, attributes, style);
+    return new LO_CheckDecalIcon(small, large, attributes, style);
 }
 
-// A ramp of class L from black to the colour (RGB components r, g, b).
-template <class L, int r, int g, int b, bool vertical>
+// A ramp from black to the colour (RGB components r, g, b).
+template <int r, int g, int b, bool vertical>
 LO_Look *
 makeRamp(LO_Attributes *attributes, unsigned style)
 {
-    return new L(UT_Color::RGB, UT_Color(UT_Color::RGB, 0, 0, 0),
-                 UT_Color(UT_Color::RGB, float(r), float(g), float(b)), attributes, vertical,
-                 style);
+    return new LO_Gradient(UT_Color::RGB, UT_Color(UT_Color::RGB, 0, 0, 0),
+                           UT_Color(UT_Color::RGB, float(r), float(g), float(b)), attributes,
+                           vertical, style);
 }
 
-// A gradient of class L whose ramp the widget sets.
-template <class L, bool vertical>
+// A gradient whose ramp the widget sets.
+template <bool vertical>
 LO_Look *
 makeOpenGradient(LO_Attributes *attributes, unsigned style)
 {
-    return new L(nullptr, attributes, vertical, style);
+    return new LO_Gradient(nullptr, attributes, vertical, style);
 }
 
-template <class L>
 LO_Look *
 makePickLine(LO_Attributes *attributes, unsigned style)
 {
-    return new L(attributes, style, 0, 1);
+    return new LO_PickLine(attributes, style, 0, 1);
 }
 
 struct Row
@@ -100,7 +112,6 @@ struct Row
     int attributeSet;   // -1: no look
     unsigned style;
     bool shared;
-    // Null for a kind whose look class is still to come: it gives none.
     Maker maker;
 };
 
@@ -115,15 +126,15 @@ const Row theKinds[SI_Looks::NUM_KINDS] = {
     /*  3 LIST_AREA */ {2, 0x83, SHARED, makePlain},
     /*  4 PANEL_ALT */ {4, 0x83, SHARED, makePlain},
     /*  5 CONTAINER */ {3, 0x83, SHARED, makePlain},
-    /*  6 COMPLEX_WIDGET */ {5, 0x87, SHARED, nullptr /* makeLook<LO_ComplexWidget> */},
+    /*  6 COMPLEX_WIDGET */ {5, 0x87, SHARED, makeLook<LO_ComplexWidget>},
     /*  7 MENU_BAR */ {4, 0x83, SHARED, makePlain},
     /*  8 BUTTON */ {6, 0x87, SHARED, makePlain},
-    /*  9 TOGGLE */ {9, 0x87, SHARED, nullptr /* makeCheckIcon<LO_CheckDecalIcon> */},
+    /*  9 TOGGLE */ {9, 0x87, SHARED, makeCheckIcon},
     /* 10 OPTION_MENU_BUTTON */ {7, 0x87, SHARED, makePlain},
     /* 11 MENU_BUTTON */ {8, 0x87, SHARED, makePlain},
     /* 12 MENU_ITEM */ {18, 0x07, NEW, makePlain},
-    /* 13 MENU_TOGGLE */ {18, 0x00, NEW, nullptr /* makeLook<LO_CheckDecal> */},
-    /* 14 SUBMENU_ITEM */ {0, 0x07, NEW, nullptr /* makeWith<LO_FlatArrowDecal, 3> */},
+    /* 13 MENU_TOGGLE */ {18, 0x00, NEW, makeLook<LO_CheckDecal>},
+    /* 14 SUBMENU_ITEM */ {0, 0x07, NEW, makeWith<LO_FlatArrowDecal, 3>},
     /* 15 CHOOSER_ROW */ {0, 0x8F, SHARED, makeEmptyText<0, 0>},
     /* 16 CHOOSER_CELL */ {0, 0x87, SHARED, makeEmptyText<1, 1>},
     /* 17 LABEL */ {-1, 0, NEW, nullptr},
@@ -131,45 +142,45 @@ const Row theKinds[SI_Looks::NUM_KINDS] = {
     /* 19 TEXT_FIELD_ALT */ {10, 0x87, SHARED, makeEmptyText<1, 0>},
     /* 20 SCROLL_BAR */ {2, 0x83, SHARED, makePlain},
     /* 21 SCROLL_BAR_ALT */ {2, 0x83, SHARED, makePlain},
-    /* 22 SCROLL_THUMB_H */ {12, 0x87, SHARED, nullptr /* makeWith<LO_ScrollBarThumb, 0> */},
-    /* 23 SCROLL_THUMB_V */ {12, 0x87, SHARED, nullptr /* makeWith<LO_ScrollBarThumb, 1> */},
-    /* 24 INFINITE_SLIDER_H */ {4, 0x07, NEW, nullptr /* makeWith<LO_SliderInfinite, 0> */},
-    /* 25 INFINITE_SLIDER_V */ {4, 0x07, NEW, nullptr /* makeWith<LO_SliderInfinite, 1> */},
-    /* 26 SPLIT_RANGE */ {11, 0x07, NEW, nullptr /* makeLook<LO_SplitRange> */},
-    /* 27 THUMB */ {12, 0x87, SHARED, nullptr /* makeLook<LO_Thumb> */},
+    /* 22 SCROLL_THUMB_H */ {12, 0x87, SHARED, makeWith<LO_ScrollBarThumb, 0>},
+    /* 23 SCROLL_THUMB_V */ {12, 0x87, SHARED, makeWith<LO_ScrollBarThumb, 1>},
+    /* 24 INFINITE_SLIDER_H */ {4, 0x07, NEW, makeWith<LO_SliderInfinite, 0>},
+    /* 25 INFINITE_SLIDER_V */ {4, 0x07, NEW, makeWith<LO_SliderInfinite, 1>},
+    /* 26 SPLIT_RANGE */ {11, 0x07, NEW, makeLook<LO_SplitRange>},
+    /* 27 THUMB */ {12, 0x87, SHARED, makeLook<LO_Thumb>},
     /* 28 TIME_SLIDER */ {15, 0x07, NEW, makePlain},
-    /* 29 SLIDER_BUTTON */ {12, 0x87, SHARED, nullptr /* makeLook<LO_SliderButtonDecal> */},
-    /* 30 RED_RAMP */ {15, 0x07, NEW, nullptr /* makeRamp<LO_Gradient, 1, 0, 0, false> */},
-    /* 31 GREEN_RAMP */ {15, 0x07, NEW, nullptr /* makeRamp<LO_Gradient, 0, 1, 0, false> */},
-    /* 32 BLUE_RAMP */ {15, 0x07, NEW, nullptr /* makeRamp<LO_Gradient, 0, 0, 1, false> */},
-    /* 33 GREY_RAMP_H */ {15, 0x07, NEW, nullptr /* makeRamp<LO_Gradient, 1, 1, 1, false> */},
-    /* 34 GREY_RAMP_V */ {15, 0x07, NEW, nullptr /* makeRamp<LO_Gradient, 1, 1, 1, true> */},
-    /* 35 GRADIENT_H */ {15, 0x07, NEW, nullptr /* makeOpenGradient<LO_Gradient, false> */},
-    /* 36 GRADIENT_V */ {15, 0x07, NEW, nullptr /* makeOpenGradient<LO_Gradient, true> */},
+    /* 29 SLIDER_BUTTON */ {12, 0x87, SHARED, makeLook<LO_SliderButtonDecal>},
+    /* 30 RED_RAMP */ {15, 0x07, NEW, makeRamp<1, 0, 0, false>},
+    /* 31 GREEN_RAMP */ {15, 0x07, NEW, makeRamp<0, 1, 0, false>},
+    /* 32 BLUE_RAMP */ {15, 0x07, NEW, makeRamp<0, 0, 1, false>},
+    /* 33 GREY_RAMP_H */ {15, 0x07, NEW, makeRamp<1, 1, 1, false>},
+    /* 34 GREY_RAMP_V */ {15, 0x07, NEW, makeRamp<1, 1, 1, true>},
+    /* 35 GRADIENT_H */ {15, 0x07, NEW, makeOpenGradient<false>},
+    /* 36 GRADIENT_V */ {15, 0x07, NEW, makeOpenGradient<true>},
     /* 37 INSET_BUTTON */ {12, 0x87, SHARED, makePlain},
-    /* 38 INSET_TOGGLE */ {13, 0x87, SHARED, nullptr /* makeCheckIcon<LO_CheckDecalIcon> */},
+    /* 38 INSET_TOGGLE */ {13, 0x87, SHARED, makeCheckIcon},
     /* 39 VALUE_FIELD */ {13, 0x83, SHARED, makeEmptyText<1, 0>},
     /* 40 VALUE_FIELD_ALT */ {14, 0x87, SHARED, makeEmptyText<1, 0>},
-    /* 41 SLIDER */ {15, 0x03, NEW, nullptr /* makeLook<LO_SplitRange> */},
-    /* 42 RANGE */ {15, 0x07, NEW, nullptr /* makeLook<LO_CenterRange> */},
+    /* 41 SLIDER */ {15, 0x03, NEW, makeLook<LO_SplitRange>},
+    /* 42 RANGE */ {15, 0x07, NEW, makeLook<LO_CenterRange>},
     /* 43 INSET_MENU_BUTTON */ {20, 0x07, NEW, makePlain},
     /* 44 TOOL_LABEL */ {-1, 0, NEW, nullptr},
-    /* 45 ARROW_UP */ {12, 0x87, SHARED, nullptr /* makeWith<LO_FlatArrowDecal, 0> */},
-    /* 46 ARROW_DOWN */ {12, 0x87, SHARED, nullptr /* makeWith<LO_FlatArrowDecal, 1> */},
-    /* 47 ARROW_LEFT */ {12, 0x87, SHARED, nullptr /* makeWith<LO_FlatArrowDecal, 2> */},
-    /* 48 ARROW_RIGHT */ {12, 0x87, SHARED, nullptr /* makeWith<LO_FlatArrowDecal, 3> */},
+    /* 45 ARROW_UP */ {12, 0x87, SHARED, makeWith<LO_FlatArrowDecal, 0>},
+    /* 46 ARROW_DOWN */ {12, 0x87, SHARED, makeWith<LO_FlatArrowDecal, 1>},
+    /* 47 ARROW_LEFT */ {12, 0x87, SHARED, makeWith<LO_FlatArrowDecal, 2>},
+    /* 48 ARROW_RIGHT */ {12, 0x87, SHARED, makeWith<LO_FlatArrowDecal, 3>},
     /* 49 BARE_ICON */ {20, 0x07, NEW, makePlain},
-    /* 50 SEPARATOR_H */ {0, 0x80, SHARED, nullptr /* makeWith<LO_SeparatorDecal, 0> */},
-    /* 51 SEPARATOR_V */ {0, 0x80, SHARED, nullptr /* makeWith<LO_SeparatorDecal, 1> */},
-    /* 52 PICK_BOX */ {20, 0x07, NEW, nullptr /* makeLook<LO_PickBox> */},
-    /* 53 PICK_LINE */ {20, 0x07, NEW, nullptr /* makePickLine<LO_PickLine> */},
+    /* 50 SEPARATOR_H */ {0, 0x80, SHARED, makeWith<LO_SeparatorDecal, 0>},
+    /* 51 SEPARATOR_V */ {0, 0x80, SHARED, makeWith<LO_SeparatorDecal, 1>},
+    /* 52 PICK_BOX */ {20, 0x07, NEW, makeLook<LO_PickBox>},
+    /* 53 PICK_LINE */ {20, 0x07, NEW, makePickLine},
 };
 
 // Kinds past the table: a new plain look.
 constexpr Row theOtherKind = {20, 0x07, NEW, makePlain};
 
 // The menu arrow decal: a right arrow of set 12, shared.
-constexpr Row theMenuArrow = {12, 0x85, SHARED, nullptr /* makeWith<LO_FlatArrowDecal, 3> */};
+constexpr Row theMenuArrow = {12, 0x85, SHARED, makeWith<LO_FlatArrowDecal, 3>};
 
 const Row &
 rowOf(int kind)

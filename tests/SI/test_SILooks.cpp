@@ -6,15 +6,31 @@
 // of a kind.
 
 #include "LO_AttributesList.h"
+#include "LO_CenterRange.h"
+#include "LO_CheckDecal.h"
+#include "LO_CheckDecalIcon.h"
+#include "LO_ComplexWidget.h"
+#include "LO_FlatArrowDecal.h"
+#include "LO_Gradient.h"
 #include "LO_Icon.h"
 #include "LO_LabeledLook.h"
 #include "LO_Look.h"
+#include "LO_PickBox.h"
+#include "LO_PickLine.h"
+#include "LO_ScrollBarThumb.h"
+#include "LO_SeparatorDecal.h"
+#include "LO_SliderButtonDecal.h"
+#include "LO_SliderInfinite.h"
+#include "LO_SplitRange.h"
 #include "LO_Text.h"
 #include "LO_TextCommand.h"
+#include "LO_Thumb.h"
+#include "RE_Icon.h"
 #include "SI_Icons.h"
 #include "SI_Looks.h"
 #include "SI_TestSupport.h"
 #include "UT_CharString.h"
+#include "UT_Gradient.h"
 
 #include <algorithm>
 #include <memory>
@@ -64,14 +80,76 @@ struct Owned
 };
 typedef std::unique_ptr<LO_Look, Owned> LookPtr;
 
+const RE_BaseIcon *
+base(const RE_BaseIcon *icon)
+{
+    return icon;
+}
+
+// What the kinds of one class tell apart: directions, orientations, the
+// ramps' colours, the pick line's arguments and the check marks' pictures.
+void
+checkDetails(int kind, LO_Look &look)
+{
+    if (auto *arrow = dynamic_cast<LO_FlatArrowDecal *>(&look))
+    {
+        EXPECT_EQ(arrow->getDirection(), kind == 14 ? 3 : kind - 45);
+    }
+    if (auto *thumb = dynamic_cast<LO_ScrollBarThumb *>(&look))
+    {
+        EXPECT_EQ(thumb->isVertical(), kind == 23);
+    }
+    if (auto *slider = dynamic_cast<LO_SliderInfinite *>(&look))
+    {
+        EXPECT_EQ(slider->isVertical(), kind == 25);
+    }
+    if (auto *separator = dynamic_cast<LO_SeparatorDecal *>(&look))
+    {
+        EXPECT_EQ(separator->isVertical(), kind == 51);
+    }
+    if (auto *line = dynamic_cast<LO_PickLine *>(&look))
+    {
+        EXPECT_EQ(line->getLineStyle(), 0);
+        EXPECT_EQ(line->getLineWidth(), 1);
+    }
+    if (auto *gradient = dynamic_cast<LO_Gradient *>(&look))
+    {
+        EXPECT_EQ(gradient->isVertical(), kind == 34 || kind == 36);
+        const UT_Gradient *ramp = gradient->getGradient();
+        if (kind >= 35)
+        {
+            EXPECT_EQ(ramp, nullptr);
+            return;
+        }
+        ASSERT_NE(ramp, nullptr);
+        ASSERT_EQ(ramp->getNumChannels(), 3);
+        const float ends[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}, {1, 1, 1}};
+        float from[3], to[3];
+        ramp->getValue(0, from);
+        ramp->getValue(1, to);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(from[i], 0, 1e-5) << i;
+            EXPECT_NEAR(to[i], ends[kind - 30][i], 1e-5) << i;
+        }
+    }
+    if (auto *check = dynamic_cast<LO_CheckDecalIcon *>(&look))
+    {
+        // Light backgrounds take the black marks, the large one where it
+        // fits; dark ones the white marks.
+        EXPECT_EQ(base(check->chooseIcon(1.0f, 4)), base(SIpicture("x_small_black.tiff")));
+        EXPECT_EQ(base(check->chooseIcon(1.0f, 100)), base(SIpicture("x_large_black.tiff")));
+        EXPECT_EQ(base(check->chooseIcon(0.0f, 4)), base(SIpicture("x_small_white.tiff")));
+        EXPECT_EQ(base(check->chooseIcon(0.0f, 100)), base(SIpicture("x_large_white.tiff")));
+    }
+}
+
 } // namespace
 
 // Every kind of the table, one past it and one far beyond. A null class is
-// a kind with no look; "later" marks a kind whose look class is still to
-// come, which gives none meanwhile.
+// a kind with no look.
 TEST_F(SILooks, GetLookByKind)
 {
-    const std::type_info *const later = nullptr;
     const std::type_info *const none = nullptr;
     const std::type_info &plain = typeid(LO_Look);
     const std::type_info &text = typeid(LO_Text);
@@ -90,15 +168,15 @@ TEST_F(SILooks, GetLookByKind)
         {3, &plain, 2, 0x83, true, true},
         {4, &plain, 4, 0x83, true, true},
         {5, &plain, 3, 0x83, true, true},
-        {6, later, 5, 0x87, true, true},
+        {6, &typeid(LO_ComplexWidget), 5, 0x87, true, true},
         {7, &plain, 4, 0x83, true, true},
         {8, &plain, 6, 0x87, true, true},
-        {9, later, 9, 0x87, true, true},
+        {9, &typeid(LO_CheckDecalIcon), 9, 0x87, true, true},
         {10, &plain, 7, 0x87, true, true},
         {11, &plain, 8, 0x87, true, true},
         {12, &plain, 18, 0x07, false, true},
-        {13, later, 18, 0x00, false, true},
-        {14, later, 0, 0x07, false, true},
+        {13, &typeid(LO_CheckDecal), 18, 0x00, false, true},
+        {14, &typeid(LO_FlatArrowDecal), 0, 0x07, false, true},
         {15, &text, 0, 0x8F, true, true},
         {16, &text, 0, 0x87, true, true},
         {17, none, 0, 0, false, false},
@@ -106,38 +184,38 @@ TEST_F(SILooks, GetLookByKind)
         {19, &text, 10, 0x87, true, true},
         {20, &plain, 2, 0x83, true, true},
         {21, &plain, 2, 0x83, true, true},
-        {22, later, 12, 0x87, true, true},
-        {23, later, 12, 0x87, true, true},
-        {24, later, 4, 0x07, false, true},
-        {25, later, 4, 0x07, false, true},
-        {26, later, 11, 0x07, false, true},
-        {27, later, 12, 0x87, true, true},
+        {22, &typeid(LO_ScrollBarThumb), 12, 0x87, true, true},
+        {23, &typeid(LO_ScrollBarThumb), 12, 0x87, true, true},
+        {24, &typeid(LO_SliderInfinite), 4, 0x07, false, true},
+        {25, &typeid(LO_SliderInfinite), 4, 0x07, false, true},
+        {26, &typeid(LO_SplitRange), 11, 0x07, false, true},
+        {27, &typeid(LO_Thumb), 12, 0x87, true, true},
         {28, &plain, 15, 0x07, false, true},
-        {29, later, 12, 0x87, true, true},
-        {30, later, 15, 0x07, false, true},
-        {31, later, 15, 0x07, false, true},
-        {32, later, 15, 0x07, false, true},
-        {33, later, 15, 0x07, false, true},
-        {34, later, 15, 0x07, false, true},
-        {35, later, 15, 0x07, false, true},
-        {36, later, 15, 0x07, false, true},
+        {29, &typeid(LO_SliderButtonDecal), 12, 0x87, true, true},
+        {30, &typeid(LO_Gradient), 15, 0x07, false, true},
+        {31, &typeid(LO_Gradient), 15, 0x07, false, true},
+        {32, &typeid(LO_Gradient), 15, 0x07, false, true},
+        {33, &typeid(LO_Gradient), 15, 0x07, false, true},
+        {34, &typeid(LO_Gradient), 15, 0x07, false, true},
+        {35, &typeid(LO_Gradient), 15, 0x07, false, true},
+        {36, &typeid(LO_Gradient), 15, 0x07, false, true},
         {37, &plain, 12, 0x87, true, true},
-        {38, later, 13, 0x87, true, true},
+        {38, &typeid(LO_CheckDecalIcon), 13, 0x87, true, true},
         {39, &text, 13, 0x83, true, true},
         {40, &text, 14, 0x87, true, true},
-        {41, later, 15, 0x03, false, true},
-        {42, later, 15, 0x07, false, true},
+        {41, &typeid(LO_SplitRange), 15, 0x03, false, true},
+        {42, &typeid(LO_CenterRange), 15, 0x07, false, true},
         {43, &plain, 20, 0x07, false, true},
         {44, none, 0, 0, false, false},
-        {45, later, 12, 0x87, true, true},
-        {46, later, 12, 0x87, true, true},
-        {47, later, 12, 0x87, true, true},
-        {48, later, 12, 0x87, true, true},
+        {45, &typeid(LO_FlatArrowDecal), 12, 0x87, true, true},
+        {46, &typeid(LO_FlatArrowDecal), 12, 0x87, true, true},
+        {47, &typeid(LO_FlatArrowDecal), 12, 0x87, true, true},
+        {48, &typeid(LO_FlatArrowDecal), 12, 0x87, true, true},
         {49, &plain, 20, 0x07, false, true},
-        {50, later, 0, 0x80, true, true},
-        {51, later, 0, 0x80, true, true},
-        {52, later, 20, 0x07, false, true},
-        {53, later, 20, 0x07, false, true},
+        {50, &typeid(LO_SeparatorDecal), 0, 0x80, true, true},
+        {51, &typeid(LO_SeparatorDecal), 0, 0x80, true, true},
+        {52, &typeid(LO_PickBox), 20, 0x07, false, true},
+        {53, &typeid(LO_PickLine), 20, 0x07, false, true},
         {54, &plain, 20, 0x07, false, true},
         {1000, &plain, 20, 0x07, false, true},
     };
@@ -168,6 +246,7 @@ TEST_F(SILooks, GetLookByKind)
         }
         else
             EXPECT_NE(second.get(), first.get());
+        checkDetails(c.kind, *first);
         if (*c.cls == text)
         {
             const LO_Text &t = static_cast<const LO_Text &>(*first);
@@ -244,7 +323,30 @@ TEST_F(SILooks, CreateTextLook)
         {
             EXPECT_EQ(l.getLook(), looks->getLook(c.kind));
         }
+        else
+        {
+            ASSERT_NE(l.getLook(), nullptr);
+            EXPECT_EQ(typeid(*l.getLook()), typeid(LO_CheckDecal));
+            EXPECT_FALSE(l.getLook()->hasKindFlag(LO_Look::KIND_SHARED));
+        }
     }
+
+    // The menu arrow: one shared right arrow of set 12.
+    LO_Look *arrow = looks->getMenuArrowDecal();
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(looks->getMenuArrowDecal(), arrow);
+    ASSERT_EQ(typeid(*arrow), typeid(LO_FlatArrowDecal));
+    EXPECT_EQ(static_cast<LO_FlatArrowDecal *>(arrow)->getDirection(), 3);
+    EXPECT_EQ(arrow->getAttributes(), set(12));
+    EXPECT_EQ(arrow->getKind(), 0x85u);
+
+    // A toggle's labelled look does not take its shared check mark along.
+    LO_Look *check = looks->getLook(SI_Looks::TOGGLE);
+    ASSERT_NE(check, nullptr);
+    delete looks->createTextLook(SI_Looks::TOGGLE, "On", 0);
+    EXPECT_EQ(looks->getLook(SI_Looks::TOGGLE), check);
+    EXPECT_EQ(check->getKind(), 0x87u);
+    EXPECT_EQ(typeid(*check), typeid(LO_CheckDecalIcon));
 }
 
 TEST_F(SILooks, CreateIconLook)
