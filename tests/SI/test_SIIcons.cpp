@@ -15,6 +15,7 @@
 #include "LO_IconedLook.h"
 #include "LO_Text.h"
 #include "PI_HostFunctions.h"
+#include "PI_PluginMgr.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Template.h"
@@ -26,6 +27,8 @@
 #include "SI_Icons.h"
 #include "SI_TestSupport.h"
 #include "UT_CharString.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 
 #include <memory>
 #include <string>
@@ -221,9 +224,38 @@ TEST_F(SIIcons, SetIconWritesTheTree)
     EXPECT_EQ(file(d, D::SELECTED), "probe_on.tiff");
 }
 
+// A plug-in that defines sets while it loads: they are there as soon as the
+// loader returns, the one with its own colour carrying it.
+TEST_F(SIIcons, DefineIconFromALoadedPlugin)
+{
+    ASSERT_TRUE(UT_ErrorMgr::start());
+    ASSERT_TRUE(PI_PluginMgr::start(PI_PluginMgr::EXPRESSION, PI_PluginMgr::FileList()));
+    PI_PluginMgr::FileList files;
+    files.emplace_back(VONK_BINARY_DIR "/tests/SI/plugins/icons.so");
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    testing::internal::CaptureStdout();
+    PI_PluginMgr::get()->initialize(files);
+    std::string printed = testing::internal::GetCapturedStdout();
+    UT_ErrorMgr::get()->popErrorList();
+    PI_PluginMgr::stop();
+    UT_ErrorMgr::stop();
+    EXPECT_EQ(printed, "");
+
+    ASSERT_TRUE(has("SI Plug/Icon")) << printed;
+    D *d = icon("SI Plug/Icon");
+    EXPECT_EQ(file(d, D::NORMAL), "plug.tiff");
+    EXPECT_EQ(file(d, D::SELECTED), "plug_on.tiff");
+    EXPECT_EQ(d->getTransparentColor(), theMagenta);
+    EXPECT_EQ(group("SI Plug/Icon")->findValue("TransparentColor"), nullptr);
+    ASSERT_TRUE(has("SI Plug/Keyed"));
+    EXPECT_EQ(icon("SI Plug/Keyed")->getTransparentColor(), theBlack);
+    EXPECT_NE(group("SI Plug/Keyed")->findValue("TransparentColor"), nullptr);
+}
+
 // The host function plug-ins call: the set is there as soon as the call
 // returns; after the catalogue's stop the call does nothing.
-TEST_F(SIIcons, DefineIconFromPlugins)
+TEST_F(SIIcons, DefineIconHostFunction)
 {
     fpiDefineIcon("SI Plug/Icon", "plug.tiff", "", "", "plug_on.tiff", "", "", 0, 0, 0);
     ASSERT_TRUE(has("SI Plug/Icon"));
