@@ -7,6 +7,7 @@
 // colour that misses the built-in pictures, and the calls that change
 // nothing.
 
+#include "FRD_Reader.h"
 #include "ICON_DefaultIconMgr.h"
 #include "ICON_NodeIconMgr.h"
 #include "LO_AttributesList.h"
@@ -18,6 +19,7 @@
 #include "PI_PluginMgr.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
+#include "PREF_Reader.h"
 #include "PREF_Template.h"
 #include "PREF_Value.h"
 #include "PRM_DeclDefault.h"
@@ -29,6 +31,7 @@
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_StrStream.h"
 
 #include <memory>
 #include <string>
@@ -165,6 +168,48 @@ TEST_F(SIIconsDrawn, ThemeChangeShowsTheNewPicture)
     EXPECT_EQ(at(after, 18, 14), bluePixel);
     EXPECT_EQ(at(after, 29, 25), bluePixel);
     EXPECT_EQ(at(after, 16, 12), white);
+}
+
+// A theme file read into the preferences: the sets it names take its
+// files and colour once the file's blocs end, other sets keep theirs.
+TEST_F(SIIcons, ThemeFileReplacesStates)
+{
+    registerPicture("si_theme_iris.tiff", 16, 16, 255, 255, 0);
+    std::unique_ptr<LO_Icon> stop(icons->createIconLook("VCR/Stop", 0, 0x07));
+    std::unique_ptr<LO_Icon> iris(icons->createIconLook("Wipe/Iris", 0, 0x07));
+    ASSERT_NE(stop, nullptr);
+    ASSERT_NE(iris, nullptr);
+    const std::string text = "\"User Interface/UI Themes/Current Icons\"\n"
+                             "{\n"
+                             "  \"VCR/Stop/Normal\": \"si_theme_stop.tiff\";\n"
+                             "  \"Wipe\"\n"
+                             "  {\n"
+                             "    \"Iris/Normal\": \"si_theme_iris.tiff\";\n"
+                             "    \"Iris/Selected\": \"si_theme_iris.tiff\";\n"
+                             "  }\n"
+                             "}\n";
+    UT_StrStream stream;
+    stream.setData(text.data(), int64_t(text.size()));
+    ASSERT_TRUE(UT_ErrorMgr::start());
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    bool read;
+    {
+        PREF_Reader reader;
+        read = FRD_Reader::readSection(stream, nullptr, &reader, nullptr);
+    }
+    UT_ErrorMgr::get()->popErrorList();
+    UT_ErrorMgr::stop();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(errors.getNumErrors(), 0);
+    pump();
+
+    EXPECT_EQ(stop->getIcon(D::NORMAL), picture("si_theme_stop.tiff"));
+    EXPECT_EQ(stop->getIcon(D::SELECTED), picture("VCRStopSel.tiff"));
+    EXPECT_EQ(iris->getIcon(D::NORMAL), picture("si_theme_iris.tiff"));
+    EXPECT_EQ(iris->getIcon(D::SELECTED), picture("si_theme_iris.tiff"));
+    EXPECT_EQ(file(icon("Wipe/None"), D::NORMAL), "WipeNone.tiff");
+    EXPECT_EQ(icons->getNumIcons(), 224);
 }
 
 // setIcon makes the missing groups with one value per given state, adds
