@@ -100,8 +100,7 @@ public:
     LO_Look *createIconLook(int kind, const char *iconSet);
     // A new labelled look with the set's icon (attribute set 0, style 0x07;
     // for kind 11 set 6, style 0) as its decal, none where the catalogue
-    // lacks the set. Null for the kinds 1, 3, 8, 10, 11, 12 and 44 do not
-    // cover.
+    // lacks the set. Null for every kind but 1, 3, 8, 10, 11, 12 and 44.
     LO_Look *createIconLabelLook(int kind, const char *text, const char *iconSet,
                                  int placement, int justification);
     // The shared right arrow of menu buttons' text looks.
