@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+// Before the X headers, whose macros clash with its names.
+
+// Feels on a real window of the X server: drawing through the look with the
+// transparent feel's ancestors under it, clipped to the feel, and the pick
+// pass of a pick-rendered feel read back from the server.
+
+#include "LO_Look.h"
+#include "RE_Render.h"
+#include "RE_TestSupport.h"
+#include "UI_Feel.h"
+#include "UI_FeelTestSupport.h"
+
+#include <memory>
+
+namespace {
+
+class UIFeelWindows : public UI_XFixture
+{
+protected:
+    static constexpr int W = 60, H = 40;
+
+    void SetUp() override
+    {
+        UI_XFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        top.reset(new PaintFeel(UT_Color(UT_Color::RGB, 0, 0, 1), true, W, H));
+        window = new TEST_TopWindow(top->getAddress(), 0, 0, W, H);
+        top->setWindow(window);
+        ASSERT_NE(window->getXWindow(), 0u);
+        top->setOpen(true);
+        pump();
+        blue = pixelOf(window, UT_Color(UT_Color::RGB, 0, 0, 1));
+        green = pixelOf(window, UT_Color(UT_Color::RGB, 0, 1, 0));
+        red = pixelOf(window, UT_Color(UT_Color::RGB, 1, 0, 0));
+    }
+    void TearDown() override
+    {
+        top.reset();
+        UI_XFixture::TearDown();
+    }
+
+    std::unique_ptr<PaintFeel> top;
+    TEST_TopWindow *window = nullptr;
+    unsigned long blue = 0, green = 0, red = 0;
+};
+
+} // namespace
+
+// The posted redraw of the whole window fills it through the top feel's
+// look. A transparent child redrawn on its own draws its ancestors'
+// background first, only inside its rectangle, then its own look.
+TEST_F(UIFeelWindows, DrawingThroughTheLook)
+{
+    std::vector<unsigned long> px = readBack(dpy(), window->getBackPixmap(), W, H);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_EQ(px[0], blue);
+    EXPECT_EQ(px[size_t(H - 1) * W + W - 1], blue);
+
+    PaintFeel child(UT_Color(UT_Color::RGB, 1, 0, 0), false, 20, 10);
+    child.setParent(top.get());
+    child.setGeometry(10, 12, 20, 10);
+    child.layout();
+    child.setOpen(true);
+    pump();
+    ASSERT_TRUE(child.isTransparent());
+    top->setColor(UT_Color(UT_Color::RGB, 0, 1, 0));
+    child.redraw(false, false);
+    px = readBack(dpy(), window->getBackPixmap(), W, H);
+    auto at = [&](int x, int y) { return px[size_t(y) * W + size_t(x)]; };
+    EXPECT_EQ(at(12, 15), red);     // the child's look: its left half
+    EXPECT_EQ(at(25, 15), green);   // the parent's new background under it
+    EXPECT_EQ(at(31, 15), blue);    // outside the child: not drawn again
+    EXPECT_EQ(at(12, 11), blue);
+    child.setParent(nullptr);
+}
+
+// The pick pass draws the feel in its pick colour around the point and
+// reads back what lies under it: the feel where its look draws, nothing
+// beside it, even inside the feel's rectangle.
+TEST_F(UIFeelWindows, PickOfAPickRenderedFeel)
+{
+    PaintFeel child(UT_Color(UT_Color::RGB, 1, 0, 0), false, 20, 10);
+    child.setParent(top.get());
+    child.setGeometry(10, 12, 20, 10);
+    child.setPickRendered(true);
+    child.layout();
+    child.setOpen(true);
+
+    struct Case
+    {
+        int x, y;
+        bool hit;
+    } cases[] = {{2, 5, true}, {9, 0, true}, {17, 5, false}, {-6, 5, false}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        ASSERT_TRUE(child.beginPickRender(c.x, c.y));
+        // In pick mode the hit test records the feel instead of answering.
+        RE_Event event(MSG_Address(), RE_Event::MOTION, nullptr, 0, c.x, c.y);
+        int detail = -1;
+        EXPECT_EQ(child.findFeel(event, detail), nullptr);
+        UI_Feel *hit = nullptr;
+        bool found = child.pickAt(hit, detail);
+        EXPECT_EQ(found, c.hit);
+        EXPECT_EQ(hit, c.hit ? &child : nullptr);
+        EXPECT_EQ(detail, 0);
+    }
+    // Outside a pick pass the rectangle decides.
+    RE_Event event(MSG_Address(), RE_Event::MOTION, nullptr, 0, 17, 5);
+    int detail = -1;
+    EXPECT_EQ(child.findFeel(event, detail), &child);
+    child.setParent(nullptr);
+}
