@@ -345,6 +345,7 @@ public:
     void setStretchVertical(bool on) { myStretchVertical = on; }
 
 protected:
+    void setOpenFlag(bool on) { setFlag(0, 0x40, on); }
     // "Virtual member: ..." for an operation a subclass must supply.
     void reportVirtual(const char *member, int line) const;
 
