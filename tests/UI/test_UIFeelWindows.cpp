@@ -8,10 +8,12 @@
 #include "LO_Look.h"
 #include "RE_Render.h"
 #include "RE_TestSupport.h"
+#include "UI_Container.h"
 #include "UI_Feel.h"
 #include "UI_FeelTestSupport.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -112,4 +114,44 @@ TEST_F(UIFeelWindows, PickOfAPickRenderedFeel)
     int detail = -1;
     EXPECT_EQ(child.findFeel(event, detail), &child);
     child.setParent(nullptr);
+}
+
+// A container weighs a rectangle hit against the pick pass of its
+// pick-rendered children: the one whose child comes later is on top; a
+// pick-rendered child answers only where its look draws.
+TEST_F(UIFeelWindows, PickAgainstRectangleInAContainer)
+{
+    struct Case
+    {
+        bool pickLater;
+        int x, y;
+        const char *found;
+    } cases[] = {
+        {true, 12, 15, "pick"},   {false, 12, 15, "rect"},  {true, 25, 15, "rect"},
+        {true, 7, 32, "pick"},    {true, 30, 32, "top"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.pickLater << " " << c.x << "," << c.y);
+        UI_Container box(nullptr, nullptr, W, H);
+        box.setWindow(new TEST_TopWindow(box.getAddress(), 0, 0, W, H));
+        auto *rect = new PaintFeel(UT_Color(UT_Color::RGB, 0, 1, 0), true, 20, 20);
+        auto *pick = new PaintFeel(UT_Color(UT_Color::RGB, 1, 0, 0), false, 30, 30);
+        rect->setGeometry(10, 10, 20, 20);
+        pick->setGeometry(5, 5, 30, 30);
+        pick->setPickRendered(true);
+        box.addChild(c.pickLater ? rect : pick);
+        box.addChild(c.pickLater ? pick : rect);
+        EXPECT_TRUE(box.hasPickChildren());
+        box.setOpen(true);
+        pump();
+        RE_Event event(MSG_Address(), RE_Event::MOTION, nullptr, 0, c.x, c.y);
+        int detail = -1;
+        UI_Feel *hit = box.findFeel(event, detail);
+        UI_Feel *expected = std::string(c.found) == "pick" ? static_cast<UI_Feel *>(pick)
+                            : std::string(c.found) == "rect" ? static_cast<UI_Feel *>(rect)
+                                                             : &box;
+        EXPECT_EQ(hit, expected);
+        EXPECT_EQ(detail, 0);
+    }
 }
