@@ -4,6 +4,7 @@
 // (its bookkeeping only, no X window), as the feels under them see them.
 
 #include "MSG_Handlers.h"
+#include "MSG_Timer.h"
 #include "RE_Event.h"
 #include "RE_Window.h"
 #include "UI_Container.h"
@@ -12,6 +13,7 @@
 #include "UI_Layout.h"
 #include "UI_Proxy.h"
 #include "UI_TestSupport.h"
+#include "UI_Value.h"
 #include "UT_CharString.h"
 
 #include <memory>
@@ -395,9 +397,9 @@ TEST_F(UIRouting, ButtonsStayWithThePressedFeel)
 {
     post(RE_Event::LEFT_PRESS, 15, 20, RE_Event::LEFT_BUTTON);
     post(RE_Event::MIDDLE_PRESS, 15, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::MIDDLE_RELEASE, 15, 20, RE_Event::LEFT_BUTTON | RE_Event::MIDDLE_BUTTON);
+    post(RE_Event::MIDDLE_RELEASE, 15, 20, RE_Event::LEFT_BUTTON);
     post(RE_Event::MOTION, 300, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::LEFT_RELEASE, 300, 200, RE_Event::LEFT_BUTTON);
+    post(RE_Event::LEFT_RELEASE, 300, 200);
     EXPECT_EQ(log, (Log{"A enter 5,10", "A press 5,10", "A drag 290,10", "A release 290,190"}));
     EXPECT_EQ(UI_Feel::getCurrentButton(), int(RE_Event::NONE));
 }
@@ -409,7 +411,7 @@ TEST_F(UIRouting, OverlapGoesToTheLaterChild)
     top->addChild(c);
     top->layout();
     post(RE_Event::LEFT_PRESS, 40, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::LEFT_RELEASE, 40, 20, RE_Event::LEFT_BUTTON);
+    post(RE_Event::LEFT_RELEASE, 40, 20);
     EXPECT_EQ(log, (Log{"C enter 10,10", "C press 10,10", "C release 10,10"}));
 }
 
@@ -421,14 +423,14 @@ TEST_F(UIRouting, FocusAndKeyboardLock)
     a->setFocus(true);
     b->setEnabled(false);
     post(RE_Event::LEFT_PRESS, 65, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::LEFT_RELEASE, 65, 20, RE_Event::LEFT_BUTTON);
+    post(RE_Event::LEFT_RELEASE, 65, 20);
     EXPECT_EQ(UI_Feel::getFocusFeel(), nullptr);
     EXPECT_EQ(log, Log{});      // the disabled feel is not found
     b->setEnabled(true);
 
     a->setKeyboardLock(true);
     post(RE_Event::LEFT_PRESS, 65, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::LEFT_RELEASE, 65, 20, RE_Event::LEFT_BUTTON);
+    post(RE_Event::LEFT_RELEASE, 65, 20);
     EXPECT_EQ(log, (Log{"A press 55,10", "A release 55,10"}));
     a->setKeyboardLock(false);
 }
@@ -467,7 +469,7 @@ TEST_F(UIRouting, DragAndDrop)
     EXPECT_EQ(reject, 30);
     EXPECT_EQ(UI_Feel::getGrabFeel(), a);
     post(RE_Event::MOTION, 70, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::LEFT_RELEASE, 70, 20, RE_Event::LEFT_BUTTON);
+    post(RE_Event::LEFT_RELEASE, 70, 20);
     // The grab holder sees the pointer leave it; the target hears of the
     // drag in its coordinates, and the drop at the screen position.
     EXPECT_EQ(log, (Log{"A enter 5,10", "A press 5,10", "A leave 60,10", "B enter 10,10",
@@ -498,10 +500,10 @@ TEST_F(UIRouting, PickPressWithAnotherButtonCancels)
 
     // With the pick button: picked at press and release.
     log.clear();
-    post(RE_Event::MIDDLE_RELEASE, 65, 20, RE_Event::MIDDLE_BUTTON);
+    post(RE_Event::MIDDLE_RELEASE, 65, 20);
     a->beginPick(start, a->getAddress());
     post(RE_Event::LEFT_PRESS, 65, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::LEFT_RELEASE, 65, 20, RE_Event::LEFT_BUTTON);
+    post(RE_Event::LEFT_RELEASE, 65, 20);
     EXPECT_EQ(log, (Log{"B mrelease 5,10", "A picked 3", "A picked 1"}));
     EXPECT_FALSE(UI_Feel::isPickRunning());
 }
@@ -547,7 +549,7 @@ TEST_F(UIRouting, DeletedFeelsLeaveTheInputState)
     delete c;
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
     post(RE_Event::MOTION, 66, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::LEFT_RELEASE, 66, 20, RE_Event::LEFT_BUTTON);
+    post(RE_Event::LEFT_RELEASE, 66, 20);
 
     auto *d = new LogFeel(log, "D", 10, 10, 40, 30);
     top->addChild(d);
@@ -556,7 +558,39 @@ TEST_F(UIRouting, DeletedFeelsLeaveTheInputState)
     delete d;
     EXPECT_FALSE(UI_Feel::isPickRunning());
     post(RE_Event::LEFT_PRESS, 66, 20, RE_Event::LEFT_BUTTON);
-    post(RE_Event::LEFT_RELEASE, 66, 20, RE_Event::LEFT_BUTTON);
+    post(RE_Event::LEFT_RELEASE, 66, 20);
     EXPECT_EQ(top->getNumChildren(), 1);
     EXPECT_EQ(log.back(), "B release 6,10");
+}
+
+// Entering arms the nearest feel up the chain with a help tag and starts
+// its timer; the nearest help text shows in the help-text value. A press
+// cancels the timer, leaving disarms and clears the text; with help tags
+// off nothing is armed.
+TEST_F(UIRouting, HelpTagsArmAndCancel)
+{
+    ASSERT_TRUE(MSG_Timer::start());
+    std::unique_ptr<UI_Value> text(new UI_Value(""));
+    UI_Feel::setHelpTextValue(text.get());
+    top->setHelpTag("top tag");
+    b->setHelpText("b text");
+
+    post(RE_Event::MOTION, 15, 20);
+    EXPECT_EQ(UI_Feel::getArmedHelpFeel(), top.get());
+    EXPECT_TRUE(UI_Feel::isHelpTimerRunning());
+    EXPECT_STREQ(text->getString(), "");
+    post(RE_Event::MOTION, 65, 20);
+    EXPECT_EQ(UI_Feel::getArmedHelpFeel(), top.get());
+    EXPECT_STREQ(text->getString(), "b text");
+    post(RE_Event::LEFT_PRESS, 65, 20, RE_Event::LEFT_BUTTON);
+    EXPECT_FALSE(UI_Feel::isHelpTimerRunning());
+    post(RE_Event::LEFT_RELEASE, 65, 20);
+    EXPECT_TRUE(UI_Feel::isHelpTimerRunning());
+    post(RE_Event::LEAVE, 250, 20);
+    EXPECT_EQ(UI_Feel::getArmedHelpFeel(), nullptr);
+    EXPECT_FALSE(UI_Feel::isHelpTimerRunning());
+    EXPECT_STREQ(text->getString(), "");
+
+    UI_Feel::setHelpTextValue(nullptr);
+    MSG_Timer::stop();
 }

@@ -12,6 +12,7 @@
 #include "UI_Feel.h"
 #include "UI_FeelTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -154,4 +155,50 @@ TEST_F(UIFeelWindows, PickAgainstRectangleInAContainer)
         EXPECT_EQ(hit, expected);
         EXPECT_EQ(detail, 0);
     }
+}
+
+namespace {
+
+// A window that, when told of an exposure, runs a hook instead of
+// repairing; the server calls it while it reads events.
+class ExposeWindow : public TEST_TopWindow
+{
+public:
+    ExposeWindow(const MSG_Address &owner, int w, int h) : TEST_TopWindow(owner, 0, 0, w, h) {}
+    bool handleExpose(int, int, int, int) override
+    {
+        if (myHook)
+            myHook();
+        return true;
+    }
+    std::function<void()> myHook;
+};
+
+} // namespace
+
+// Ending the modal state reads the pending X events first; a handler that
+// deletes the modal feel meanwhile ends it there: nothing runs on the freed
+// feel and no notice is posted for it.
+TEST_F(UIFeelWindows, ModalFeelDeletedDuringTheDrain)
+{
+    auto *modal = new PaintFeel(UT_Color(UT_Color::RGB, 1, 0, 0), true, 10, 10);
+    modal->setModal(true);
+    auto *other = new ExposeWindow(MSG_Address(), 20, 20);
+    other->open(nullptr);
+    other->show();
+    XSync(dpy(), False);
+    pump();
+    MSG_Address gone = modal->getAddress();
+    other->myHook = [&] {
+        delete modal;
+        modal = nullptr;
+    };
+    XClearArea(dpy(), other->getXWindow(), 0, 0, 0, 0, True);
+    XSync(dpy(), False);
+    modal->setModal(false);
+    EXPECT_EQ(modal, nullptr);
+    EXPECT_EQ(UI_Feel::castFromAddress(gone), nullptr);
+    EXPECT_EQ(UI_Feel::getModalFeel(), nullptr);
+    pump();
+    delete other;
 }

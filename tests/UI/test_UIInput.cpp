@@ -145,7 +145,7 @@ TEST_F(UIInput, DragReleasedOverTheRootLeavesNoGrab)
 
     XWarpPointer(d, None, RootWindow(d, 0), 0, 0, 0, 0, 1200, 1000);
     XSync(d, False);
-    RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, RE_Event::LEFT_BUTTON,
+    RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0,
                      1200 - 110, 1000 - 110);
     a->buttonRelease(release);
     XSync(d, False);
