@@ -5,6 +5,7 @@
 
 #include "MSG_Handlers.h"
 #include "MSG_Timer.h"
+#include "OS_Time.h"
 #include "RE_Event.h"
 #include "RE_Window.h"
 #include "UI_Container.h"
@@ -586,6 +587,33 @@ TEST_F(UIRouting, HelpTagsArmAndCancel)
     EXPECT_FALSE(UI_Feel::isHelpTimerRunning());
     post(RE_Event::LEFT_RELEASE, 65, 20);
     EXPECT_TRUE(UI_Feel::isHelpTimerRunning());
+
+    // When the timer fires, the armed feel's tag shows at the pointer's
+    // screen position; moving the pointer takes it away.
+    static std::string shownTag;
+    static int shownX, shownY;
+    static Log *shownLog;
+    shownLog = &log;
+    UI_Feel::setHelpWindowMaker([](const char *tag, int x, int y, int) -> UI_Feel * {
+        shownTag = tag;
+        shownX = x;
+        shownY = y;
+        return new LogFeel(*shownLog, "tag", 0, 0, 10, 10);
+    });
+    OS_Time later;
+    later.setToNow();
+    later.add(5, 0);
+    MSG_Timer::get()->setTestTime(later);
+    MSG_Timer::get()->processEvents();
+    dispatch();
+    EXPECT_EQ(shownTag, "top tag");
+    EXPECT_EQ(shownX, 165);
+    EXPECT_EQ(shownY, 70);
+    EXPECT_FALSE(UI_Feel::isHelpTimerRunning());
+    post(RE_Event::MOTION, 66, 20);
+    EXPECT_TRUE(UI_Feel::isHelpTimerRunning());     // a new delay
+    UI_Feel::setHelpWindowMaker(nullptr);
+    MSG_Timer::get()->clearTestTime();
     post(RE_Event::LEAVE, 250, 20);
     EXPECT_EQ(UI_Feel::getArmedHelpFeel(), nullptr);
     EXPECT_FALSE(UI_Feel::isHelpTimerRunning());
