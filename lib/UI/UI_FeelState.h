@@ -4,6 +4,7 @@
 #include "MSG_Address.h"
 #include "RE_Event.h"
 
+#include <algorithm>
 #include <deque>
 
 class UI_DNDDraw;
@@ -45,6 +46,11 @@ struct UI_FeelState
     MSG_Address myPickData;
     int myPickAccept = 23, myPickDrag = 23, myPickReject = 24;
     int myPickButton = RE_Event::NONE;
+
+    bool isModal(const UI_Feel *feel) const
+    {
+        return std::find(myModal.begin(), myModal.end(), feel) != myModal.end();
+    }
 
     static UI_FeelState &get();
 };

@@ -9,6 +9,8 @@
 #include "RE_Render.h"
 #include "RE_TestSupport.h"
 #include "UI_Container.h"
+#include "UI_Proxy.h"
+#include "RE_Window.h"
 #include "UI_Feel.h"
 #include "UI_FeelTestSupport.h"
 
@@ -201,4 +203,50 @@ TEST_F(UIFeelWindows, ModalFeelDeletedDuringTheDrain)
     EXPECT_EQ(UI_Feel::getModalFeel(), nullptr);
     pump();
     delete other;
+}
+
+// A container that comes to sit in a window makes an X sub-window of its
+// own inside it, placed at its rectangle and mapped with it; a proxy makes
+// none, and a plain feel neither.
+TEST_F(UIFeelWindows, ContainersMakeSubWindows)
+{
+    UI_Container box(nullptr, nullptr, W, H);
+    box.setWindow(new TEST_TopWindow(box.getAddress(), 0, 0, W, H));
+    auto *inner = new UI_Container(nullptr, nullptr, 20, 10);
+    inner->setGeometry(7, 9, 20, 10);
+    auto *plain = new PaintFeel(UT_Color(UT_Color::RGB, 1, 0, 0), true, 5, 5);
+    inner->addChild(plain);
+    auto *proxy = new UI_Proxy(nullptr, nullptr, nullptr, 10, 10);
+    box.addChild(inner);
+    box.addChild(proxy);
+    box.layout();
+    box.setOpen(true);
+    XSync(dpy(), False);
+    pump();
+
+    RE_Window *sub = inner->getOwnWindow();
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->getXWindow(), 0u);
+    EXPECT_EQ(sub->getOwner(), inner->getAddress());
+    EXPECT_EQ(proxy->getOwnWindow(), nullptr);
+    EXPECT_EQ(plain->getOwnWindow(), nullptr);
+    EXPECT_EQ(plain->getWindow(), sub);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(dpy(), sub->getXWindow(), &root, &parent, &children, &count));
+    if (children)
+        XFree(children);
+    EXPECT_EQ(parent, box.getOwnWindow()->getXWindow());
+    int x, y, w, h;
+    sub->getGeometry(x, y, w, h);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 9);
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 10);
+    EXPECT_TRUE(sub->isViewable());
+
+    // Taken out of the window, the container gives its sub-window up.
+    box.removeChild(inner);
+    EXPECT_EQ(inner->getOwnWindow(), nullptr);
+    delete inner;
 }
