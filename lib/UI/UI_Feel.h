@@ -193,6 +193,10 @@ public:
     void setValue(UI_Value *value);
     UI_Value *getValue() const { return myValue; }
     UI_Feel *getParent() const { return myParent; }
+    // The help strings, stored as given (not owned).
+    void setHelpTag(const char *text) { myHelpTag = text; }
+    void setHelpText(const char *text) { myHelpText = text; }
+    void setHelpFile(const char *text) { myHelpFile = text; }
     // Takes the window as the feel's own: realised inside its parent
     // window, fitted to the placed rectangle, mapped when the feel is open.
     void setWindow(RE_Window *window);
@@ -207,7 +211,9 @@ public:
     // Draws an open feel without a window of its own.
     static void drawIfWindowless(RE_Render &r, UI_Feel *feel);
 
+    // The shared input state. setGrab also grabs (releases) the X pointer.
     void setGrab(bool on);
+    // For a windowless feel: the cursor while the pointer is inside it.
     void pushLocateCursor(int cursor);
     void popLocateCursor();
     void cancelHelpTag();
@@ -235,9 +241,6 @@ public:
     // location of the online manual.
     static void setManualLocation(const char *location);
     static const char *getManualLocation();
-    void setHelpTag(const char *text) { myHelpTag = text; }
-    void setHelpText(const char *text) { myHelpText = text; }
-    void setHelpFile(const char *text) { myHelpFile = text; }
 
     int getRequestedX() const { return myX; }
     int getRequestedY() const { return myY; }
