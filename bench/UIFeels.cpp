@@ -71,8 +71,9 @@ perFeel(benchmark::State &state, int n)
         double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Lays out (when asked) and redraws the window of state.range(0) feels.
 void
-BM_LayoutAndRedraw(benchmark::State &state)
+run(benchmark::State &state, bool withLayout)
 {
     if (!REBenchX::Session::get().isUp())
     {
@@ -83,11 +84,20 @@ BM_LayoutAndRedraw(benchmark::State &state)
     std::unique_ptr<UI_Container> top = makeWindow(n);
     for (auto _ : state)
     {
-        top->setLayoutValid(false);
-        top->layout();
+        if (withLayout)
+        {
+            top->setLayoutValid(false);
+            top->layout();
+        }
         top->refreshNow(0);
     }
     perFeel(state, n);
+}
+
+void
+BM_LayoutAndRedraw(benchmark::State &state)
+{
+    run(state, true);
 }
 BENCHMARK(BM_LayoutAndRedraw)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(
     benchmark::kMicrosecond);
@@ -95,16 +105,7 @@ BENCHMARK(BM_LayoutAndRedraw)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->U
 void
 BM_ContainerRedraw(benchmark::State &state)
 {
-    if (!REBenchX::Session::get().isUp())
-    {
-        state.SkipWithError("needs an X server");
-        return;
-    }
-    const int n = int(state.range(0));
-    std::unique_ptr<UI_Container> top = makeWindow(n);
-    for (auto _ : state)
-        top->refreshNow(0);
-    perFeel(state, n);
+    run(state, false);
 }
 BENCHMARK(BM_ContainerRedraw)->Arg(10)->Arg(100)->Arg(1000)->UseRealTime()->Unit(
     benchmark::kMicrosecond);

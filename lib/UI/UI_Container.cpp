@@ -537,45 +537,46 @@ UI_Container::attachWindow()
 UI_Feel *
 UI_Container::findNextFeel(UI_Feel *from)
 {
-    if (isSearchGuard())
-        return nullptr;
-    setSearchGuard(true);
-    UI_Feel *found = nullptr;
-    int start = -1;
-    bool isChild = findChildIndex(from, start);
-    int n = int(myChildren.size());
-    for (int i = isChild ? start + 1 : 0; i < n && !found; ++i)
-        if (myChildren[size_t(i)])
-            found = myChildren[size_t(i)]->findNextFeel(nullptr);
-    if (!found && getParent())
-        found = getParent()->findNextFeel(this);
-    if (!found && isChild)
-        for (int i = 0; i <= start && !found; ++i)
-            if (myChildren[size_t(i)])
-                found = myChildren[size_t(i)]->findNextFeel(nullptr);
-    setSearchGuard(false);
-    return found;
+    return searchEntry(from, true);
 }
 
 UI_Feel *
 UI_Container::findPreviousFeel(UI_Feel *from)
 {
+    return searchEntry(from, false);
+}
+
+UI_Feel *
+UI_Container::searchEntry(UI_Feel *from, bool forward)
+{
     if (isSearchGuard())
         return nullptr;
     setSearchGuard(true);
+    const int n = int(myChildren.size());
+    const int step = forward ? 1 : -1;
+    auto ask = [&](int i) -> UI_Feel * {
+        UI_Feel *child = myChildren[size_t(i)];
+        if (!child)
+            return nullptr;
+        return forward ? child->findNextFeel(nullptr) : child->findPreviousFeel(nullptr);
+    };
     UI_Feel *found = nullptr;
     int start = -1;
     bool isChild = findChildIndex(from, start);
-    int n = int(myChildren.size());
-    for (int i = isChild ? start - 1 : n - 1; i >= 0 && !found; --i)
-        if (myChildren[size_t(i)])
-            found = myChildren[size_t(i)]->findPreviousFeel(nullptr);
+    // The children after (before) the start, or all of them; then the
+    // parent; then, wrapping, from the other end up to the start.
+    int first = isChild ? start + step : (forward ? 0 : n - 1);
+    for (int i = first; i >= 0 && i < n && !found; i += step)
+        found = ask(i);
     if (!found && getParent())
-        found = getParent()->findPreviousFeel(this);
+        found = forward ? getParent()->findNextFeel(this) : getParent()->findPreviousFeel(this);
     if (!found && isChild)
-        for (int i = n - 1; i >= start && !found; --i)
-            if (myChildren[size_t(i)])
-                found = myChildren[size_t(i)]->findPreviousFeel(nullptr);
+        for (int i = forward ? 0 : n - 1; i >= 0 && i < n && !found; i += step)
+        {
+            found = ask(i);
+            if (i == start)
+                break;
+        }
     setSearchGuard(false);
     return found;
 }
@@ -589,17 +590,7 @@ UI_Container::place(bool useParentTransform)
     if (isPlacementValid())
         return;
     UI_Feel::place(useParentTransform);
-    UT_Matrix3 m;
-    bool own = buildTransform(m, true, true);
-    for (UI_Feel *child : myChildren)
-    {
-        if (!child)
-            break;
-        if (own)
-            child->placeTransformed(m);
-        else
-            child->place(false);
-    }
+    placeChildren();
 }
 
 void
@@ -608,14 +599,20 @@ UI_Container::placeTransformed(const UT_Matrix3 &m)
     if (isPlacementValid())
         return;
     UI_Feel::placeTransformed(m);
-    UT_Matrix3 ownMatrix;
-    bool own = buildTransform(ownMatrix, true, true);
+    placeChildren();
+}
+
+void
+UI_Container::placeChildren()
+{
+    UT_Matrix3 m;
+    bool own = buildTransform(m, true, true);
     for (UI_Feel *child : myChildren)
     {
         if (!child)
             break;
         if (own)
-            child->placeTransformed(ownMatrix);
+            child->placeTransformed(m);
         else
             child->place(false);
     }

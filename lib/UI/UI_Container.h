@@ -109,6 +109,10 @@ public:
 
 private:
     bool adopt(int index, UI_Feel *feel);
+    void placeChildren();
+    // findNextFeel (forward) and findPreviousFeel.
+    UI_Feel *searchEntry(UI_Feel *from, bool forward);
+    bool hasLocatedEntry() const;
     // The child pass of draw and drawChildren.
     void drawChildPass(RE_Render &r, bool pushClips);
 

@@ -97,6 +97,13 @@ UI_Container::getLocatedFeel() const
     return castFromAddress(it->second);
 }
 
+bool
+UI_Container::hasLocatedEntry() const
+{
+    auto it = locatedTable().find(getAddress());
+    return it != locatedTable().end() && !it->second.isNull();
+}
+
 void
 UI_Container::setLocatedFeel(const UI_Feel *feel)
 {
@@ -144,8 +151,7 @@ void
 UI_Container::crossTo(UI_Feel *found, const RE_Event &event, int detail)
 {
     UI_Feel *located = getLocatedFeel();
-    bool hadEntry = locatedTable().count(getAddress())
-                    && !locatedTable()[getAddress()].isNull();
+    bool hadEntry = hasLocatedEntry();
     if (hadEntry && located != found)
     {
         if (located)
@@ -176,8 +182,7 @@ UI_Container::routePointer(RE_Event &event)
         return deliver(holder, event, type != RE_Event::ENTER, type, detail);
     }
 
-    bool hadEntry = locatedTable().count(getAddress())
-                    && !locatedTable()[getAddress()].isNull();
+    bool hadEntry = hasLocatedEntry();
     int detail = 0;
     UI_Feel *found = findFeel(event, detail);
     if (!found && hadEntry && type != RE_Event::ENTER)
@@ -236,8 +241,7 @@ UI_Container::routeKey(RE_Event &event)
         target = getLocatedFeel();
     else
     {
-        bool hadEntry = locatedTable().count(getAddress())
-                        && !locatedTable()[getAddress()].isNull();
+        bool hadEntry = hasLocatedEntry();
         target = findFeel(event, detail);
         if (!target && hadEntry)
             target = getLocatedFeel();

@@ -392,8 +392,12 @@ private:
     // false when there is no root. atScreen gets the screen position.
     bool findDragTarget(RE_Event &event, RE_Event &atScreen, UI_Feel *&hit);
     void eraseDragOutline();
-    // Ends a drag without a drop.
-    void endDrag(bool sendLeave);
+    // Ends the drag of this source: the grab, the outline and the drag feel
+    // go, and the target (when told) hears a leave at the event's position,
+    // or at -1, -1 without one.
+    void stopDrag(const RE_Event *at, bool tellTarget);
+    // The cursor, outline, root and both drag cursors back to none.
+    static void resetDrag();
 
     UI_Feel *myParent = nullptr;
     RE_Window *myWindow = nullptr;

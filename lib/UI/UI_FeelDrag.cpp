@@ -11,12 +11,6 @@
 
 namespace {
 
-UI_FeelState &
-state()
-{
-    return UI_FeelState::get();
-}
-
 UI_Feel *
 topmost(UI_Feel *feel)
 {
@@ -31,6 +25,16 @@ moveEvent(RE_Event &event, UI_Feel *to)
 {
     int x = event.getX(), y = event.getY();
     to->toLocal(x, y);
+    event.setX(x);
+    event.setY(y);
+}
+
+// The event's position from the feel's coordinates to the screen's.
+void
+toScreen(UI_Feel *feel, RE_Event &event)
+{
+    int x = event.getX(), y = event.getY();
+    feel->toWindow(x, y);
     event.setX(x);
     event.setY(y);
 }
@@ -54,14 +58,14 @@ showCursor(int cursor)
 void
 UI_Feel::getDragCursors(int &accept, int &reject)
 {
-    accept = state().myDragAccept;
-    reject = state().myDragReject;
+    accept = UI_FeelState::get().myDragAccept;
+    reject = UI_FeelState::get().myDragReject;
 }
 
 bool
 UI_Feel::isPickRunning()
 {
-    return state().myPickSource != nullptr;
+    return UI_FeelState::get().myPickSource != nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -71,7 +75,7 @@ void
 UI_Feel::beginDrag(RE_Event &event, const MSG_Address &data, UI_DNDDraw *outline,
                    UI_Feel *dragFeel, int acceptCursor, int rejectCursor)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     s.myDragData = data;
     s.myOutline = outline;
     s.myDragFeel = dragFeel;
@@ -95,7 +99,7 @@ UI_Feel::beginDrag(RE_Event &event, const MSG_Address &data, UI_DNDDraw *outline
 bool
 UI_Feel::findDragTarget(RE_Event &event, RE_Event &atScreen, UI_Feel *&hit)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     hit = nullptr;
     UI_Feel *root = s.myDragRoot;
     if (!root)
@@ -108,10 +112,9 @@ UI_Feel::findDragTarget(RE_Event &event, RE_Event &atScreen, UI_Feel *&hit)
             return false;
     }
     root = topmost(root);
-    int x = event.getX(), y = event.getY();
-    toWindow(x, y);
-    atScreen.setX(x);
-    atScreen.setY(y);
+    atScreen.setX(event.getX());
+    atScreen.setY(event.getY());
+    toScreen(this, atScreen);
     RE_Event inRoot(atScreen);
     moveEvent(inRoot, root);
     int detail = 0;
@@ -122,7 +125,7 @@ UI_Feel::findDragTarget(RE_Event &event, RE_Event &atScreen, UI_Feel *&hit)
 void
 UI_Feel::eraseDragOutline()
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     RE_Render *r = RE_Render::get();
     if (!s.myOutline || !r)
         return;
@@ -136,7 +139,7 @@ UI_Feel::eraseDragOutline()
 void
 UI_Feel::buttonDrag(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     RE_Event moved(event);
     UI_Feel *hit = nullptr;
     if (!findDragTarget(event, moved, hit))
@@ -192,9 +195,9 @@ UI_Feel::buttonDrag(RE_Event &event)
 }
 
 void
-UI_Feel::endDrag(bool sendLeave)
+UI_Feel::stopDrag(const RE_Event *at, bool tellTarget)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (s.myGrab == this)
         setGrab(false);
     if (s.myDragSource == this)
@@ -204,15 +207,27 @@ UI_Feel::endDrag(bool sendLeave)
     UI_Feel *dragFeel = s.myDragFeel;
     s.myDragFeel = nullptr;
     delete dragFeel;
-    if (UI_Feel *target = s.myDropTarget)
+    UI_Feel *target = s.myDropTarget;
+    s.myDropTarget = nullptr;
+    if (!target || !tellTarget)
+        return;
+    if (at)
     {
-        s.myDropTarget = nullptr;
-        if (sendLeave)
-        {
-            RE_Event leaving(getAddress(), RE_Event::LEAVE, target->getOwnWindow(), 0, -1, -1);
-            target->leave(leaving);
-        }
+        RE_Event leaving(*at);
+        moveEvent(leaving, target);
+        target->leave(leaving);
     }
+    else
+    {
+        RE_Event leaving(getAddress(), RE_Event::LEAVE, target->getOwnWindow(), 0, -1, -1);
+        target->leave(leaving);
+    }
+}
+
+void
+UI_Feel::resetDrag()
+{
+    UI_FeelState &s = UI_FeelState::get();
     showCursor(-1);
     s.myOutline = nullptr;
     s.myDragRoot = nullptr;
@@ -223,7 +238,7 @@ UI_Feel::endDrag(bool sendLeave)
 void
 UI_Feel::buttonRelease(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     RE_Event moved(event);
     UI_Feel *hit = nullptr;
     if (!findDragTarget(event, moved, hit))
@@ -233,39 +248,23 @@ UI_Feel::buttonRelease(RE_Event &event)
         cancelDrag(event);
         return;
     }
-    if (s.myGrab == this)
-        setGrab(false);
-    s.myDragSource = nullptr;
-    setDragSource(false);
-    eraseDragOutline();
-    UI_Feel *dragFeel = s.myDragFeel;
-    s.myDragFeel = nullptr;
-    delete dragFeel;
-    if (UI_Feel *old = s.myDropTarget)
-    {
-        RE_Event leaving(moved);
-        moveEvent(leaving, old);
-        s.myDropTarget = nullptr;
-        old->leave(leaving);
-    }
+    UI_DNDDraw *outline = s.myOutline;
+    stopDrag(&moved, true);
     MSG_Address data = s.myDragData;
     if (hit)
     {
         RE_Event atScreen(moved);
-        if (UI_Feel *accepting = hit->dragOver(data, atScreen, s.myOutline))
+        if (UI_Feel *accepting = hit->dragOver(data, atScreen, outline))
             accepting->dropped(data, atScreen);
     }
-    showCursor(-1);
-    s.myOutline = nullptr;
-    s.myDragRoot = nullptr;
-    s.myDragAccept = -1;
-    s.myDragReject = -1;
+    resetDrag();
 }
 
 void
 UI_Feel::cancelDrag(RE_Event &)
 {
-    endDrag(true);
+    stopDrag(nullptr, true);
+    resetDrag();
 }
 
 UI_Feel *
@@ -288,7 +287,7 @@ void
 UI_Feel::beginPick(RE_Event &event, const MSG_Address &data, int acceptCursor, int dragCursor,
                    int rejectCursor)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     s.myPickSource = this;
     s.myPickData = data;
     s.myPickAccept = acceptCursor == -1 ? 23 : acceptCursor;
@@ -301,27 +300,21 @@ UI_Feel::beginPick(RE_Event &event, const MSG_Address &data, int acceptCursor, i
 void
 UI_Feel::pickMotion(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     RE_Event atScreen(event);
-    int x = event.getX(), y = event.getY();
-    toWindow(x, y);
-    atScreen.setX(x);
-    atScreen.setY(y);
+    toScreen(this, atScreen);
     showCursor(pickAccepts(s.myPickData, atScreen) ? s.myPickAccept : s.myPickReject);
 }
 
 bool
 UI_Feel::pickPress(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     UI_Feel *source = s.myPickSource;
     if (!source)
         return false;
     RE_Event atScreen(event);
-    int x = event.getX(), y = event.getY();
-    toWindow(x, y);
-    atScreen.setX(x);
-    atScreen.setY(y);
+    toScreen(this, atScreen);
     MSG_Address data = s.myPickData;
     UI_Feel *target = event.getType() == s.myPickButton ? pickAccepts(data, atScreen) : nullptr;
     if (target)
@@ -342,12 +335,9 @@ UI_Feel::pickPress(RE_Event &event)
 void
 UI_Feel::pickDrag(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     RE_Event atScreen(event);
-    int x = event.getX(), y = event.getY();
-    toWindow(x, y);
-    atScreen.setX(x);
-    atScreen.setY(y);
+    toScreen(this, atScreen);
     MSG_Address data = s.myPickData;
     if (UI_Feel *target = pickAccepts(data, atScreen))
     {
@@ -363,13 +353,10 @@ UI_Feel::pickDrag(RE_Event &event)
 void
 UI_Feel::pickRelease(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     showCursor(-1);
     RE_Event atScreen(event);
-    int x = event.getX(), y = event.getY();
-    toWindow(x, y);
-    atScreen.setX(x);
-    atScreen.setY(y);
+    toScreen(this, atScreen);
     MSG_Address data = s.myPickData;
     UI_Feel *source = s.myPickSource;
     UI_Feel *target = pickAccepts(data, atScreen);

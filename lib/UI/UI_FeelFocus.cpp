@@ -9,23 +9,13 @@
 #include "UI_Event.h"
 #include "UI_FeelState.h"
 
-namespace {
-
-UI_FeelState &
-state()
-{
-    return UI_FeelState::get();
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Grab, keyboard lock, focus and modal state
 
 void
 UI_Feel::setGrab(bool on)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     RE_Server *server = RE_Server::get();
     if (on)
     {
@@ -46,7 +36,7 @@ UI_Feel::setGrab(bool on)
 void
 UI_Feel::setKeyboardLock(bool on)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (on)
     {
         if (s.myLock)
@@ -64,7 +54,7 @@ UI_Feel::setKeyboardLock(bool on)
 void
 UI_Feel::setFocus(bool on)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (UI_Feel *old = s.myFocus)
     {
         s.myFocus = nullptr;
@@ -80,7 +70,7 @@ UI_Feel::setFocus(bool on)
 void
 UI_Feel::setModal(bool on)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (on)
     {
         if (UI_Feel *current = getModalFeel())
@@ -114,37 +104,37 @@ UI_Feel::setModal(bool on)
 UI_Feel *
 UI_Feel::getGrabFeel()
 {
-    return state().myGrab;
+    return UI_FeelState::get().myGrab;
 }
 
 UI_Feel *
 UI_Feel::getKeyboardLockFeel()
 {
-    return state().myLock;
+    return UI_FeelState::get().myLock;
 }
 
 UI_Feel *
 UI_Feel::getFocusFeel()
 {
-    return state().myFocus;
+    return UI_FeelState::get().myFocus;
 }
 
 UI_Feel *
 UI_Feel::getModalFeel()
 {
-    return state().myModal.empty() ? nullptr : state().myModal.front();
+    return UI_FeelState::get().myModal.empty() ? nullptr : UI_FeelState::get().myModal.front();
 }
 
 int
 UI_Feel::getCurrentButton()
 {
-    return state().myButton;
+    return UI_FeelState::get().myButton;
 }
 
 void
 UI_Feel::setCurrentButton(int type)
 {
-    state().myButton = type;
+    UI_FeelState::get().myButton = type;
 }
 
 // ---------------------------------------------------------------------------
@@ -197,7 +187,7 @@ UI_Feel::popLocateCursor()
 void
 UI_Feel::close()
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (s.myArmed == this)
         disarmHelpTag();
     if (!isOpen())

@@ -18,12 +18,6 @@
 
 namespace {
 
-UI_FeelState &
-state()
-{
-    return UI_FeelState::get();
-}
-
 bool
 helpTagsEnabled()
 {
@@ -57,31 +51,31 @@ UI_Feel::getManualLocation()
 void
 UI_Feel::setHelpTextValue(UI_Value *value)
 {
-    state().myHelpTextValue = value;
+    UI_FeelState::get().myHelpTextValue = value;
 }
 
 UI_Value *
 UI_Feel::getHelpTextValue()
 {
-    return state().myHelpTextValue;
+    return UI_FeelState::get().myHelpTextValue;
 }
 
 const UI_Feel *
 UI_Feel::getArmedHelpFeel()
 {
-    return state().myArmed;
+    return UI_FeelState::get().myArmed;
 }
 
 bool
 UI_Feel::isHelpTimerRunning()
 {
-    return state().myHelpTimer != 0;
+    return UI_FeelState::get().myHelpTimer != 0;
 }
 
 void
 UI_Feel::armHelpTag()
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     cancelHelpTag();
     s.myArmed = nullptr;
     if (helpTagsEnabled())
@@ -103,14 +97,14 @@ UI_Feel::armHelpTag()
 void
 UI_Feel::showHelpText()
 {
-    UI_Feel *feel = state().myHelpTextFeel;
+    UI_Feel *feel = UI_FeelState::get().myHelpTextFeel;
     setHelpTextShown(feel ? feel->getHelpText() : "");
 }
 
 void
 UI_Feel::setHelpTextShown(const char *text)
 {
-    UI_Value *value = state().myHelpTextValue;
+    UI_Value *value = UI_FeelState::get().myHelpTextValue;
     if (!value)
         return;
     const char *current = value->getString();
@@ -123,7 +117,7 @@ UI_Feel::setHelpTextShown(const char *text)
 void
 UI_Feel::restartHelpTag(RE_Event *event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (!event || !s.myArmed || event->isButtonDown() || !helpTagsEnabled())
         return;
     int x = event->getX(), y = event->getY();
@@ -147,7 +141,7 @@ UI_Feel::restartHelpTag(RE_Event *event)
 void
 UI_Feel::showHelpTag()
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (!theHelpWindowMaker || s.myHelpWindow)
         return;
     s.myHelpWindow = theHelpWindowMaker(getHelpTag(), s.myHelpX, s.myHelpY, getScreen());
@@ -158,7 +152,7 @@ UI_Feel::showHelpTag()
 void
 UI_Feel::cancelHelpTag()
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (UI_Feel *window = s.myHelpWindow)
     {
         s.myHelpWindow = nullptr;
@@ -176,7 +170,7 @@ void
 UI_Feel::disarmHelpTag()
 {
     cancelHelpTag();
-    state().myArmed = nullptr;
+    UI_FeelState::get().myArmed = nullptr;
 }
 
 void

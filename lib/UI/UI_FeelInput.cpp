@@ -21,16 +21,6 @@
 #include <algorithm>
 #include <typeinfo>
 
-namespace {
-
-UI_FeelState &
-state()
-{
-    return UI_FeelState::get();
-}
-
-} // namespace
-
 void
 UI_Feel::reportVirtual(const char *member, int line) const
 {
@@ -125,9 +115,9 @@ UI_Feel::onUIEvent(UI_Event *event)
     }
     case UI_Event::END_KEYBOARD_LOCK:
     {
-        auto &q = state().myModal;
+        auto &q = UI_FeelState::get().myModal;
         q.erase(std::remove(q.begin(), q.end(), this), q.end());
-        state().myModalEndPending = false;
+        UI_FeelState::get().myModalEndPending = false;
         break;
     }
     default: return false;
@@ -138,7 +128,7 @@ UI_Feel::onUIEvent(UI_Event *event)
 bool
 UI_Feel::onTimer(const MSG_TimerNotify &notice)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (!s.myHelpTimer || notice.getId() != s.myHelpTimer)
         return false;
     s.myHelpTimer = 0;
@@ -167,7 +157,7 @@ UI_Feel::handleDeviceEvent(RE_Event &event)
 {
     if (event.getWindow() != myWindow)
         return;
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     switch (event.getType())
     {
     case RE_Event::REDRAW:
@@ -219,7 +209,7 @@ UI_Feel::handleDeviceEvent(RE_Event &event)
 void
 UI_Feel::forwardToLock(RE_Event &event)
 {
-    UI_Feel *lock = state().myLock;
+    UI_Feel *lock = UI_FeelState::get().myLock;
     RE_Event copy(event);
     int x = event.getX(), y = event.getY();
     toWindow(x, y);
@@ -233,7 +223,7 @@ UI_Feel::forwardToLock(RE_Event &event)
 void
 UI_Feel::pressRoad(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (s.myPickSource && pickPress(event))
         return;
     if (s.myFocus != this)
@@ -257,7 +247,7 @@ UI_Feel::pressRoad(RE_Event &event)
 void
 UI_Feel::releaseRoad(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (s.myPickSource)
     {
         pickRelease(event);
@@ -281,13 +271,13 @@ UI_Feel::releaseRoad(RE_Event &event)
         case RE_Event::MIDDLE_RELEASE: middleRelease(event); break;
         default: rightRelease(event); break;
         }
-    state().myButton = RE_Event::NONE;
+    UI_FeelState::get().myButton = RE_Event::NONE;
 }
 
 void
 UI_Feel::motionRoad(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (s.myPickSource)
     {
         if (event.isButtonDown())
@@ -330,7 +320,7 @@ UI_Feel::motionRoad(RE_Event &event)
 void
 UI_Feel::keyRoad(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     UI_Feel *target = getModalFeel();
     if (!target)
         target = s.myFocus;
@@ -361,7 +351,7 @@ UI_Feel::enter(RE_Event &event)
 void
 UI_Feel::mouseMove(RE_Event &event)
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (s.myHelpWindow)
     {
         int x = event.getX(), y = event.getY();
@@ -411,7 +401,7 @@ UI_Feel::leftRelease(RE_Event &event)
     setSelected(false);
     if (isOpen() && isPressSensitive())
         refresh(2);
-    if (state().myGrab == this)
+    if (UI_FeelState::get().myGrab == this)
         setGrab(false);
     restartHelpTag(&event);
 }
@@ -453,7 +443,7 @@ bool
 UI_Feel::handleKey(RE_Event *event)
 {
     cancelHelpTag();
-    if (state().myFocus == this || state().isModal(this))
+    if (UI_FeelState::get().myFocus == this || UI_FeelState::get().isModal(this))
         return false;
     if (!myParent)
         return false;
@@ -474,7 +464,7 @@ UI_Feel::handleKey(RE_Event *event)
 void
 UI_Feel::releaseInputState()
 {
-    UI_FeelState &s = state();
+    UI_FeelState &s = UI_FeelState::get();
     if (s.myLock == this)
         setKeyboardLock(false);
     s.myModal.erase(std::remove(s.myModal.begin(), s.myModal.end(), this), s.myModal.end());
@@ -500,7 +490,10 @@ UI_Feel::releaseInputState()
     if (s.myHelpWindow == this)
         s.myHelpWindow = nullptr;
     if (s.myDragSource == this)
-        endDrag(false);
+    {
+        stopDrag(nullptr, false);
+        resetDrag();
+    }
     if (s.myDropTarget == this)
         s.myDropTarget = nullptr;
     if (s.myDragFeel == this)
