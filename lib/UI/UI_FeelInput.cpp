@@ -21,12 +21,18 @@
 #include <algorithm>
 #include <typeinfo>
 
+namespace {
+
+// The source path the feel's reports name.
+const char *const theModulePath = "lib/UI/UI_Feel";
+
+} // namespace
+
 void
 UI_Feel::reportVirtual(const char *member, int line) const
 {
     OSprintf("Virtual member: %s::%s must be defined in file %s,line %d\n",
-             UTreadableTypeName(typeid(*this).name()).c_str(), member,
-             OSreportPath(__FILE__), line);
+             UTreadableTypeName(typeid(*this).name()).c_str(), member, theModulePath, line);
 }
 
 // ---------------------------------------------------------------------------
@@ -201,7 +207,7 @@ UI_Feel::handleDeviceEvent(RE_Event &event)
         break;
     case RE_Event::KEY_PRESS:
     case RE_Event::KEY_RELEASE: keyRoad(event); break;
-    case RE_Event::NONE: OS_NOT_REACHED("Bad Device Event Received!!!"); break;
+    case RE_Event::NONE: OSnotReached(theModulePath, __LINE__, "Bad Device Event Received!!!");
     default: break;
     }
 }

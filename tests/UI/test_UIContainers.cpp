@@ -17,7 +17,10 @@
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
+#include <gmock/gmock.h>
+
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -621,4 +624,45 @@ TEST_F(UIRouting, HelpTagsArmAndCancel)
 
     UI_Feel::setHelpTextValue(nullptr);
     MSG_Timer::stop();
+}
+
+// What goes nowhere: events of another window are swallowed; a cursor
+// request with no window above and a pick source without its two answers
+// say that a subclass must supply them; closing a feel with the pointer
+// inside gives it one leave at -1, -1; an event of type none stops the
+// program.
+TEST_F(UIRouting, MisdirectedRequests)
+{
+    RE_Window elsewhere(MSG_Address(), nullptr);
+    RE_Event stray(MSG_Address(), RE_Event::LEFT_PRESS, &elsewhere, 0, 5, 5);
+    delete a->handleMessage(&stray);
+    EXPECT_EQ(log, Log{});
+
+    UI_Feel lone(nullptr, 10, 10);
+    testing::internal::CaptureStdout();
+    lone.setCursor(3, lone.getAddress());
+    lone.popCursor();
+    RE_Event pick(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, 0, 1, 1);
+    lone.beginPick(pick, lone.getAddress());
+    RE_Event other(MSG_Address(), RE_Event::MIDDLE_PRESS, nullptr, 0, 1, 1);
+    EXPECT_FALSE(lone.pickPress(other));
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_THAT(printed, testing::MatchesRegex(
+                             "Virtual member: UI_Feel::setCursor must be defined in file "
+                             "lib/UI/UI_Feel,line [0-9]+\n"
+                             "Virtual member: UI_Feel::popCursor must be defined in file "
+                             "lib/UI/UI_Feel,line [0-9]+\n"
+                             "Virtual member: UI_Feel::npCanceled must be defined in file "
+                             "lib/UI/UI_Feel,line [0-9]+\n"));
+
+    post(RE_Event::MOTION, 15, 20);
+    log.clear();
+    a->close();
+    EXPECT_EQ(log, Log{"A leave -1,-1"});
+    EXPECT_FALSE(a->isLocated());
+
+    RE_Event none(MSG_Address(), RE_Event::NONE, nullptr, 0, 0, 0);
+    EXPECT_DEATH((dup2(2, 1), b->handleMessage(&none)),
+                 "File lib/UI/UI_Feel, line [0-9]+ should not have been reached:\n\tBad Device "
+                 "Event Received!!!");
 }
