@@ -646,6 +646,7 @@ TEST_F(UIRouting, MisdirectedRequests)
     lone.beginPick(pick, lone.getAddress());
     RE_Event other(MSG_Address(), RE_Event::MIDDLE_PRESS, nullptr, 0, 1, 1);
     EXPECT_FALSE(lone.pickPress(other));
+    EXPECT_FALSE(lone.beginPickRender(1, 1));
     std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_THAT(printed, testing::MatchesRegex(
                              "Virtual member: UI_Feel::setCursor must be defined in file "
@@ -653,7 +654,9 @@ TEST_F(UIRouting, MisdirectedRequests)
                              "Virtual member: UI_Feel::popCursor must be defined in file "
                              "lib/UI/UI_Feel,line [0-9]+\n"
                              "Virtual member: UI_Feel::npCanceled must be defined in file "
-                             "lib/UI/UI_Feel,line [0-9]+\n"));
+                             "lib/UI/UI_Feel,line [0-9]+\n"
+                             "beginPickRender: Warning NULL window: UI_Feel, parent = "
+                             "[(]nil[)] [(]NONE[)]\n"));
 
     post(RE_Event::MOTION, 15, 20);
     log.clear();
