@@ -250,3 +250,46 @@ TEST_F(UIFeelWindows, ContainersMakeSubWindows)
     EXPECT_EQ(inner->getOwnWindow(), nullptr);
     delete inner;
 }
+
+namespace {
+
+// A container that draws into its parent's window.
+class FlatContainer : public UI_Container
+{
+public:
+    FlatContainer(int w, int h) : UI_Container(nullptr, nullptr, w, h) {}
+    void createWindow() override {}
+};
+
+} // namespace
+
+// A container draws its look, then its children, each clipped to the
+// container; later children on top.
+TEST_F(UIFeelWindows, ContainersClipTheirChildren)
+{
+    UI_Container box(nullptr, new PaintLook(UT_Color(UT_Color::RGB, 0, 0, 1), true), W, H);
+    auto *boxWindow = new TEST_TopWindow(box.getAddress(), 0, 0, W, H);
+    box.setWindow(boxWindow);
+    auto *inner = new FlatContainer(20, 20);
+    inner->setGeometry(10, 10, 20, 20);
+    auto *under = new PaintFeel(UT_Color(UT_Color::RGB, 0, 1, 0), true, 20, 20);
+    auto *over = new PaintFeel(UT_Color(UT_Color::RGB, 1, 0, 0), true, 10, 10);
+    under->setGeometry(12, 12, 20, 20);     // in window coordinates: 22..41
+    over->setGeometry(15, 15, 10, 10);      // 25..34
+    inner->addChild(under);
+    inner->addChild(over);
+    box.addChild(inner);
+    box.layout();
+    box.setOpen(true);
+    pump();
+    ASSERT_EQ(inner->getOwnWindow(), nullptr);
+    std::vector<unsigned long> px = readBack(dpy(), boxWindow->getBackPixmap(), W, H);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    auto at = [&](int x, int y) { return px[size_t(y) * W + size_t(x)]; };
+    EXPECT_EQ(at(5, 5), blue);      // the box's look
+    EXPECT_EQ(at(23, 23), green);   // the first child
+    EXPECT_EQ(at(27, 27), red);     // the later child on top
+    EXPECT_EQ(at(29, 23), green);
+    EXPECT_EQ(at(31, 27), blue);    // both children clipped at the container
+    EXPECT_EQ(at(27, 31), blue);
+}
