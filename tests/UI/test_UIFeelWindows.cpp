@@ -8,7 +8,9 @@
 #include "LO_Look.h"
 #include "RE_Render.h"
 #include "RE_TestSupport.h"
+#include "RE_Server.h"
 #include "UI_Container.h"
+#include "UI_DNDDraw.h"
 #include "UI_Proxy.h"
 #include "RE_Window.h"
 #include "UI_Feel.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -292,4 +295,72 @@ TEST_F(UIFeelWindows, ContainersClipTheirChildren)
     EXPECT_EQ(at(29, 23), green);
     EXPECT_EQ(at(31, 27), blue);    // both children clipped at the container
     EXPECT_EQ(at(27, 31), blue);
+}
+
+namespace {
+
+// Notes what the drag asks of its outline.
+class OutlineRecorder : public UI_DNDDraw
+{
+public:
+    void drawOutline(RE_Render &r, RE_Event &event, UI_Feel *target) override
+    {
+        myCalls.push_back(std::string("draw ") + (target ? "target" : "none") + " "
+                          + std::to_string(event.getX()) + "," + std::to_string(event.getY())
+                          + (r.isOverlay() || r.isDrawing() ? "" : " (no pass)"));
+    }
+    void eraseOutline(RE_Render &) override { myCalls.push_back("erase"); }
+    std::vector<std::string> myCalls;
+};
+
+// Takes drops when asked to.
+class DropFeel : public PaintFeel
+{
+public:
+    explicit DropFeel(bool accepts)
+        : PaintFeel(UT_Color(UT_Color::RGB, 1, 0, 0), true, 20, 20), myAccepts(accepts)
+    {
+    }
+    UI_Feel *dragOver(const MSG_Address &, RE_Event &, UI_DNDDraw *) override
+    {
+        return myAccepts ? this : nullptr;
+    }
+    void dropped(const MSG_Address &data, RE_Event &) override { myDropped = data; }
+
+    bool myAccepts;
+    MSG_Address myDropped;
+};
+
+} // namespace
+
+// The outline is erased and drawn again on the screen at every step; the
+// server shows the accept cursor over a feel that takes the drop and the
+// reject cursor over one that does not, and none once the drop is done.
+TEST_F(UIFeelWindows, DragOutlineAndCursors)
+{
+    UI_Container box(nullptr, nullptr, W, H);
+    box.setWindow(new TEST_TopWindow(box.getAddress(), 0, 0, W, H));
+    auto *source = new DropFeel(false);
+    auto *taker = new DropFeel(true);
+    source->setGeometry(0, 0, 20, 20);
+    taker->setGeometry(30, 0, 20, 20);
+    box.addChild(source);
+    box.addChild(taker);
+    box.layout();
+    box.setOpen(true);
+    pump();
+
+    OutlineRecorder outline;
+    RE_Event at(MSG_Address(), RE_Event::MOTION, nullptr, RE_Event::LEFT_BUTTON, 5, 5);
+    source->beginDrag(at, source->getAddress(), &outline, nullptr);
+    EXPECT_EQ(RE_Server::get()->getCursorOverride(), 24);
+    RE_Event over(MSG_Address(), RE_Event::MOTION, nullptr, RE_Event::LEFT_BUTTON, 35, 5);
+    source->buttonDrag(over);
+    EXPECT_EQ(RE_Server::get()->getCursorOverride(), 23);
+    RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 35, 5);
+    source->buttonRelease(release);
+    EXPECT_EQ(RE_Server::get()->getCursorOverride(), -1);
+    EXPECT_EQ(taker->myDropped, source->getAddress());
+    EXPECT_EQ(outline.myCalls, (std::vector<std::string>{"erase", "draw none 5,5", "erase",
+                                                         "draw target 5,5", "erase"}));
 }
