@@ -5,6 +5,7 @@
 // transparent feel's ancestors under it, clipped to the feel, and the pick
 // pass of a pick-rendered feel read back from the server.
 
+#include "LO_CompositeSource.h"
 #include "LO_Look.h"
 #include "RE_Render.h"
 #include "RE_TestSupport.h"
@@ -363,4 +364,64 @@ TEST_F(UIFeelWindows, DragOutlineAndCursors)
     EXPECT_EQ(taker->myDropped, source->getAddress());
     EXPECT_EQ(outline.myCalls, (std::vector<std::string>{"erase", "draw none 5,5", "erase",
                                                          "draw target 5,5", "erase"}));
+}
+
+namespace {
+
+// A look that asks for the container's composite side and notes what the
+// container answers when it draws.
+class CompositeRecorder : public LO_Look
+{
+public:
+    CompositeRecorder() : LO_Look(nullptr, KIND_FILL) {}
+    bool drawsComposite() const override { return true; }
+    void draw(RE_Render *, int, int, int, int, void *data) override
+    {
+        ++draws;
+        auto *source = static_cast<LO_CompositeSource *>(data);
+        if (!source)
+            return;
+        count = source->getCompositeChildCount();
+        arrangement = source->getCompositeArrangement(border, spacing, wrap);
+        rects.clear();
+        for (int i = 0; i <= count; ++i)
+        {
+            int x = -1, y = -1, w = -1, h = -1;
+            if (source->getCompositeChildRect(i, x, y, w, h))
+                rects.push_back({ x, y, w, h });
+        }
+    }
+
+    int draws = 0, count = -1, border = -1, spacing = -1, wrap = -1;
+    LO_CompositeSource::Arrangement arrangement = LO_CompositeSource::OTHER;
+    std::vector<std::vector<int>> rects;
+};
+
+} // namespace
+
+// A container whose look draws between its children hands itself to the
+// look: its children's placed rectangles in order, and, without a layout,
+// one row with no border, a one-pixel separator and no wrap.
+TEST_F(UIFeelWindows, ContainerHandsItselfToACompositeLook)
+{
+    auto *look = new CompositeRecorder;
+    UI_Container box(nullptr, look, W, H);
+    auto *boxWindow = new TEST_TopWindow(box.getAddress(), 0, 0, W, H);
+    box.setWindow(boxWindow);
+    auto *a = new PaintFeel(UT_Color(UT_Color::RGB, 0, 1, 0), true, 10, 8);
+    auto *b = new PaintFeel(UT_Color(UT_Color::RGB, 1, 0, 0), true, 12, 8);
+    a->setGeometry(2, 3, 10, 8);
+    b->setGeometry(13, 3, 12, 8);
+    box.addChild(a);
+    box.addChild(b);
+    box.layout();
+    box.setOpen(true);
+    pump();
+    ASSERT_GT(look->draws, 0);
+    EXPECT_EQ(look->count, 2);
+    EXPECT_EQ(look->arrangement, LO_CompositeSource::ROWS);
+    EXPECT_EQ(look->border, 0);
+    EXPECT_EQ(look->spacing, 1);
+    EXPECT_EQ(look->wrap, 0);
+    EXPECT_EQ(look->rects, (std::vector<std::vector<int>>{ { 2, 3, 10, 8 }, { 13, 3, 12, 8 } }));
 }
