@@ -278,12 +278,20 @@ TEST_F(RenderLoadReports, RefusedValuesFailTheJob)
 TEST_F(RenderLoadReports, LargeOrRecursiveLoadsFinish)
 {
     // Texts that once took the load minutes: one node feeding twelve
-    // without places, and a list of 8,000 entries. Each loads and renders
-    // (the alarm above is the guard; their speed is measured apart).
+    // without places (plain, and merges with a second source), and a list
+    // of 8,000 entries. Each loads and renders (the alarm above is the
+    // guard; their speed is measured apart).
     std::string fanOut = theHead;
     for (int i = 0; i < 12; ++i)
         fanOut += "g" + std::to_string(i) + " = gamma( c ) { }\n";
     fanOut += output("o", "g11", "fan");
+    // Thirty with merges between two sources, each order in turn.
+    std::string merges = theHead + "d = color(  )\n{\n  size.width: 4;\n  size.height: 3;\n}\n";
+    for (int i = 0; i < 30; ++i)
+        merges += "m" + std::to_string(i) + " = " +
+                  (i % 3 == 0 ? "gamma( c )" : i % 3 == 1 ? "over( c, d )" : "over( d, c )") +
+                  " { }\n";
+    merges += output("o", "m29", "merges");
     std::string list = theHead + "n = channelswap( c )\n{\n  channel_list:";
     for (int i = 0; i < 8000; ++i)
         list += " swap_channel_red";
@@ -292,6 +300,7 @@ TEST_F(RenderLoadReports, LargeOrRecursiveLoadsFinish)
         list += "    channel_list[" + std::to_string(i) + "]: \"black\";\n";
     list += "  }\n}\n" + output("o", "n", "list");
     for (const auto &[project, file] : {std::pair{fanOut, "fan.0001.tif"},
+                                        std::pair{merges, "merges.0001.tif"},
                                         std::pair{list, "list.0001.tif"}})
     {
         SCOPED_TRACE(file);
