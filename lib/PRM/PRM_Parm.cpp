@@ -873,8 +873,14 @@ PRM_Parm::load(const FRD_Value &item, PRM_LoadFixups *fixups)
         // A menu item by name (any case) or an index.
         const FRD_Value &node = item.getNumChildren() == 1 ? item.getChild(0) : item;
         int index = findItem(getMenuItems(), node.getCText(), true);
+        float number = 0.0f;
         if (index >= 0 || UTparseInt(node.getCText(), &index))
             ok = setValue(UT_Value(index), theFrameOne, true, true);
+        // A number that no index stands for is refused as such.
+        else if (fixups && UTparseFloat(node.getCText(), &number) &&
+                 !wholeNumber(number, index))
+            fixups->setRefusal(std::isinf(number) ? "is not a finite number"
+                                                  : noWholeNumberProblem(number).c_str());
     }
     markSetDuringLoad();
     notifyChanged(VALUE_CHANGED, 0, UTfullFrameRange);

@@ -438,6 +438,35 @@ TEST_F(ParmTest, LoadRefusesValuesTheParameterCannotHold)
         else
             EXPECT_EQ(c.p->intAt(50.0f), int(c.value));
     }
+
+    // A menu takes an item's name or an index; a number no index stands
+    // for is refused as such, a name it lacks is no refusal of a value.
+    OneParm menu(menuDecl(1));
+    const struct
+    {
+        const char *line;
+        bool loads;
+        const char *refusal;
+        int value;
+    } items[] = {
+        {"interp: \"ease out\";", true, nullptr, 2},
+        {"interp: 0;", true, nullptr, 0},
+        {"interp: nan;", false, notFinite, 1},
+        {"interp: inf;", false, notFinite, 1},
+        {"interp: 2147483648;", false, "is out of range (2147483648)", 1},
+        {"interp: nosuchitem;", false, nullptr, 1},
+    };
+    for (const auto &c : items)
+    {
+        SCOPED_TRACE(c.line);
+        menu.parm->revertToDefault();
+        auto lines = prmtest::readLines(c.line);
+        ASSERT_EQ(lines.size(), 1u);
+        PRM_LoadFixups fixups;
+        EXPECT_EQ(menu.parm->load(lines[0].second, &fixups), c.loads);
+        EXPECT_STREQ(fixups.getRefusal(), c.refusal);
+        EXPECT_EQ(menu.intAt(1.0f), c.value);
+    }
 }
 
 // A NaN set again is no change: owners that copy a NaN from their input

@@ -236,6 +236,12 @@ TEST_F(RenderLoadReports, RefusedValuesFailTheJob)
          theReport + "Error on line 2 (col 37): Parameter size.width of node c is out of range "
                      "(2147483648)\n",
          "w.0001.tif"},
+        {"NaN as a menu item",
+         "version 2.2 \"01-May-2002\";\nc = color( ) { bit_depth: nan; }\n" +
+             output("o", "c", "m"),
+         theReport + "Error on line 2 (col 29): Parameter bit_depth of node c is not a finite "
+                     "number\n",
+         "m.0001.tif"},
         {"2^31 in the range end of the output",
          theHead + output("o", "c", "r", 0).replace(
                        output("o", "c", "r", 0).find("range.end: 0"), 12,
