@@ -6,6 +6,7 @@
 #include "EXEC_Executioner.h"
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
+#include "EXEC_ProcessList.h"
 #include "IS_ImgGenerator.h"
 #include "IS_Notify.h"
 #include "UT_FrameRange.h"
@@ -243,4 +244,71 @@ TEST_F(ISGenerator, WithoutAConverterTheImagesAreDroppedAndReady)
     EXPECT_EQ(gen->getSourceImage(), nullptr);
     EXPECT_EQ(source->myBuilds, 1);
     EXPECT_STREQ(gen->getSourceName(), "fake");
+}
+
+namespace {
+
+// Adds a half to every float sample, over its input's pixels when the
+// executioner lets it.
+class AddHalfOp : public IM_Op
+{
+public:
+    bool threadedExecute(int) override { return true; }
+    bool canRunInPlace(int) const override { return true; }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
+    {
+        if (inputs.empty())
+            return false;
+        result = inputs[0];
+        return true;
+    }
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
+    {
+        needed.push_back(wanted);
+        return true;
+    }
+    bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
+    {
+        if (inputs.empty() || !inputs[0])
+            return false;
+        for (int y = result->getY(); y <= result->getTopY(); ++y)
+        {
+            auto *out = static_cast<float *>(result->getLineAddr(y));
+            auto *in = static_cast<const float *>(inputs[0]->getPixelAddr(result->getX(), y));
+            for (int i = 0; i < result->getWidth() * result->getChannels(); ++i)
+                out[i] = in[i] + 0.5f;
+        }
+        return true;
+    }
+};
+
+class InPlaceConverter : public IS_FakeConverter
+{
+public:
+    bool convertDesc(const IM_ImgDesc &source, IM_ImgDesc &converted) override
+    {
+        converted = source;
+        return true;
+    }
+    EXEC_ProcessNode *buildSteps(const IM_Context &, const IM_ImgDesc &, EXEC_ProcessNode *input,
+                                 EXEC_ProcessList *list) override
+    {
+        auto *op = new AddHalfOp;
+        EXEC_ProcessNode *step = list->addOp(op, input);
+        IM_Op::decRef(op);
+        return step;
+    }
+};
+
+} // namespace
+
+TEST_F(ISGenerator, AConverterWorkingInPlaceLeavesTheSourceImageAlone)
+{
+    gen->setConverter(new InPlaceConverter);
+    gen->update();
+    ASSERT_TRUE(settled(1));
+    ASSERT_NE(gen->getSourceImage(), nullptr);
+    ASSERT_NE(gen->getConvertedImage(), nullptr);
+    EXPECT_FLOAT_EQ(ISpixel(*gen->getSourceImage(), 1, 1, 0), 0.5f);
+    EXPECT_FLOAT_EQ(ISpixel(*gen->getConvertedImage(), 1, 1, 0), 1.0f);
 }
