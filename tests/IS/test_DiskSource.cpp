@@ -11,6 +11,7 @@
 #include "IS_ImgConverterPlugin.h"
 #include "IS_ImgGenerator.h"
 #include "IS_ImgSourceDisk.h"
+#include "PI_EvalContext.h"
 #include "PI_LUT.h"
 #include "PI_Metadata.h"
 #include "UT_FrameRange.h"
@@ -238,4 +239,24 @@ TEST_F(ISDiskSource, AFileThatCannotBeReadAnswersFalseEverywhere)
     // A converter without a plug-in name or context builds nothing.
     IS_ImgConverterPlugin nameless("", nullptr);
     EXPECT_EQ(nameless.buildSteps(context(1), desc, nullptr, &list), nullptr);
+}
+
+TEST_F(ISDiskSource, PreparingALutNeedsThePluginsSetup)
+{
+    IM_ImgDesc desc(IM_Region(4, 4), IM_BitDepth::FLOAT32, 4);
+    CPI_ImageDesc pluginDesc;
+    ASSERT_TRUE(desc.toPluginDesc(&pluginDesc));
+    // The linear stand-in has no setup call; an unknown plug-in none at all.
+    std::unique_ptr<IS_ImgConverterPlugin> converter(linear());
+    EXPECT_FALSE(converter->prepareLut(pluginDesc));
+    IS_ImgConverterPlugin unknown("nosuchlut", nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(unknown.prepareLut(pluginDesc));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "LUT Plugin 'nosuchlut' doesn't exist or is invalid\n");
+    // A new context replaces the old one.
+    PI_LUT lut("islinear");
+    PI_EvalContext *context = lut.createContext();
+    converter->setLutContext(context);
+    EXPECT_EQ(converter->getLutContext(), context);
 }

@@ -312,3 +312,27 @@ TEST_F(ISGenerator, AConverterWorkingInPlaceLeavesTheSourceImageAlone)
     EXPECT_FLOAT_EQ(ISpixel(*gen->getSourceImage(), 1, 1, 0), 0.5f);
     EXPECT_FLOAT_EQ(ISpixel(*gen->getConvertedImage(), 1, 1, 0), 1.0f);
 }
+
+TEST_F(ISGenerator, ConverterChangesAndContinuousChangesRegenerate)
+{
+    converter->notifyChanged();
+    ASSERT_TRUE(settled(1));
+    EXPECT_EQ(converter->myBuilds, 1);
+    source->notifyChanged(IS_Notify::wholeTime(), true);
+    ASSERT_TRUE(settled(2));
+    EXPECT_TRUE(gen->isContinuous());
+    changed();
+    ASSERT_TRUE(settled(3));
+    EXPECT_FALSE(gen->isContinuous());
+    EXPECT_EQ(source->myBuilds, 3);
+    // A change of context or region alone, outside a bloc, waits for update.
+    IM_Context context;
+    context.setFrame(UT_Frame(7.0f));
+    gen->setContext(context);
+    for (int i = 0; i < 20; ++i)
+        deliver();
+    EXPECT_EQ(source->myBuilds, 3);
+    gen->update();
+    ASSERT_TRUE(settled(4));
+    EXPECT_EQ(source->myFrames.back(), 7.0f);
+}
