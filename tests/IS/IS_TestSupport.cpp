@@ -1,17 +1,12 @@
 #include "IS_TestSupport.h"
 
 #include "EXEC_Executioner.h"
-#include "EXEC_Notify.h"
 #include "EXEC_ProcessList.h"
 #include "EXEC_ProcessNode.h"
 #include "IM_BitDepth.h"
-#include "IM_Cache.h"
 #include "IM_Context.h"
 #include "IS_Notify.h"
-#include "MSG_LockedQueue.h"
 #include "MSG_Message.h"
-#include "MSG_Name.h"
-#include "MSG_Queue.h"
 #include "PI_BuiltIns.h"
 #include "PI_PluginMgr.h"
 #include "UT_CharString.h"
@@ -24,8 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -90,21 +83,14 @@ private:
 };
 
 // Any image to 8 bits.
-class ToByteOp : public IM_Op
+class ToByteOp : public IS_UnaryTestOp
 {
 public:
-    bool threadedExecute(int) override { return true; }
     bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
     {
-        if (inputs.empty())
+        if (!IS_UnaryTestOp::computeResultDesc(inputs, result))
             return false;
-        result = inputs[0];
         result.setBitDepth(IM_BitDepth::UINT8);
-        return true;
-    }
-    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
-    {
-        needed.push_back(wanted);
         return true;
     }
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
@@ -130,26 +116,29 @@ public:
 
 } // namespace
 
+bool
+IS_UnaryTestOp::computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result)
+{
+    if (inputs.empty())
+        return false;
+    result = inputs[0];
+    return true;
+}
+
+bool
+IS_UnaryTestOp::computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed)
+{
+    needed.push_back(wanted);
+    return true;
+}
+
 void
 IS_Fixture::SetUp()
 {
-    UT_ErrorMgr::start();
-    UT_ErrorMgr::get()->pushErrorList(&myErrors);
-    ASSERT_TRUE(MSG_Name::start());
-    ASSERT_TRUE(MSG_Queue::start());
-    ASSERT_TRUE(MSG_LockedQueue::start());
+    EXEC_RunFixture::SetUp();
+    myFiles = myDir + "/files";
+    ASSERT_TRUE(std::filesystem::create_directory(myFiles));
     ASSERT_TRUE(IS_Notify::start());
-    ASSERT_TRUE(IM_Op::start(3));
-    char dir[] = "/tmp/vonk_is_testXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    myDir = dir;
-    myMeminfo = myDir + "/meminfo";
-    myStatm = myDir + "/statm";
-    std::ofstream(myMeminfo) << "MemTotal: 16777216 kB\nMemFree: 16000000 kB\n"
-                                "Buffers: 0 kB\nCached: 0 kB\nSwapTotal: 0 kB\n"
-                                "SwapFree: 0 kB\n";
-    std::ofstream(myStatm) << "1000 100 0 0 0 0 0\n";
-    ASSERT_TRUE(IM_Cache::start(myMeminfo.c_str(), myStatm.c_str()));
     ASSERT_TRUE(EXEC_Executioner::start());
 
     testing::internal::CaptureStdout();
@@ -177,22 +166,9 @@ IS_Fixture::TearDown()
     PI_BuiltIns::stop();
     PI_PluginMgr::stop();
     testing::internal::GetCapturedStdout();
-    IM_Cache::stop();
-    IM_Op::stop();
-    IM_Op::clearAbort();
-    EXEC_ProcessList::clearStop();
     IS_Notify::stop();
-    MSG_LockedQueue::stop();
-    MSG_Queue::stop();
-    UT_ErrorMgr::get()->popErrorList();
-    std::filesystem::remove_all(myDir);
-}
-
-void
-IS_Fixture::deliver()
-{
-    MSG_LockedQueue::get()->processEvents();
-    MSG_Queue::get()->dispatch(0);
+    std::filesystem::remove_all(myFiles);
+    EXEC_RunFixture::TearDown();
 }
 
 bool
@@ -206,15 +182,6 @@ IS_Fixture::waitUntil(const std::function<bool()> &pred)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
-}
-
-std::string
-IS_Fixture::errors()
-{
-    UT_CharString text;
-    myErrors.getMessages(text);
-    myErrors.clear();
-    return text.buffer() ? text.buffer() : "";
 }
 
 std::string

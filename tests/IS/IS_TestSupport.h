@@ -1,13 +1,14 @@
 #ifndef IS_TestSupport_h
 #define IS_TestSupport_h
 
-// What the image-source tests share: the message system, the worker pool,
-// an image cache that sees a roomy machine, the executioner and the plug-in
-// manager (the linear look-up-table stand-in, the tiff reader) brought up
-// around each test; a listener that records the notifications it gets; a
+// What the image-source tests share: around the message system, worker
+// pool and image cache of the executioner's tests, the "is_notify" type,
+// the executioner and the plug-in manager (the linear look-up-table
+// stand-in, the tiff reader) brought up around each test; a listener that records the notifications it gets; a
 // fake source of solid images and a fake converter to 8 bits; and TIFF
 // files written with libtiff.
 
+#include "EXEC_RunFixture.h"
 #include "IM_Img.h"
 #include "IM_Op.h"
 #include "IS_ImgConverter.h"
@@ -24,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-class IS_Fixture : public ::testing::Test
+class IS_Fixture : public EXEC_RunFixture
 {
 protected:
     void SetUp() override;
@@ -32,15 +33,22 @@ protected:
     // Whether the look-up-table stand-in is loaded.
     virtual bool withLut() const { return true; }
 
-    // Delivers what was posted, from the executioner and the main queue.
-    void deliver();
     // Delivers until the predicate holds; false after five seconds.
     bool waitUntil(const std::function<bool()> &pred);
-    std::string errors();
-    std::string path(const std::string &name) const { return myDir + "/" + name; }
+    // A file of the test's own folder, removed with everything in it.
+    std::string path(const std::string &name) const { return myFiles + "/" + name; }
 
-    UT_ErrorList myErrors;
-    std::string myDir, myMeminfo, myStatm;
+    std::string myFiles;
+};
+
+// An operation of one input whose result has the input's description and
+// window: the base of the tests' converter operations.
+class IS_UnaryTestOp : public IM_Op
+{
+public:
+    bool threadedExecute(int) override { return true; }
+    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override;
+    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override;
 };
 
 // Records the text of every message it gets ("is_notify image_ready").

@@ -250,23 +250,10 @@ namespace {
 
 // Adds a half to every float sample, over its input's pixels when the
 // executioner lets it.
-class AddHalfOp : public IM_Op
+class AddHalfOp : public IS_UnaryTestOp
 {
 public:
-    bool threadedExecute(int) override { return true; }
     bool canRunInPlace(int) const override { return true; }
-    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
-    {
-        if (inputs.empty())
-            return false;
-        result = inputs[0];
-        return true;
-    }
-    bool computeInputDescs(const IM_Region &wanted, std::vector<IM_Region> &needed) override
-    {
-        needed.push_back(wanted);
-        return true;
-    }
     bool execute(IM_Img *result, const std::vector<IM_Img *> &inputs) override
     {
         if (inputs.empty() || !inputs[0])

@@ -6,11 +6,7 @@
 #include "IS_Notify.h"
 #include "IS_NotifyError.h"
 #include "MSG_MessageFactory.h"
-#include "MSG_Name.h"
-#include "MSG_Queue.h"
 #include "UT_CharString.h"
-#include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
 #include "UT_FrameRange.h"
 
 #include "IS_TestSupport.h"
@@ -21,31 +17,19 @@
 
 namespace {
 
-class ISNotify : public ::testing::Test
+class ISNotify : public EXEC_Fixture
 {
 protected:
     void SetUp() override
     {
-        UT_ErrorMgr::start();
-        UT_ErrorMgr::get()->pushErrorList(&myErrors);
-        ASSERT_TRUE(MSG_Name::start());
-        ASSERT_TRUE(MSG_Queue::start());
+        EXEC_Fixture::SetUp();
         ASSERT_TRUE(IS_Notify::start());
     }
     void TearDown() override
     {
         IS_Notify::stop();
-        MSG_Queue::stop();
-        UT_ErrorMgr::get()->popErrorList();
+        EXEC_Fixture::TearDown();
     }
-    std::string errors()
-    {
-        UT_CharString text;
-        myErrors.getMessages(text);
-        myErrors.clear();
-        return text.buffer() ? text.buffer() : "";
-    }
-    UT_ErrorList myErrors;
 };
 
 // Listens to a source or converter and keeps copies of what it heard.
