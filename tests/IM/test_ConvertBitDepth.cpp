@@ -3,7 +3,9 @@
 #include "IM_ConvertBitDepth.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace imtest;
 
@@ -44,6 +46,60 @@ TEST(IMSampleConversion, FloatToIntegerMatchesTheQuantisers)
                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                     std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()})
         check(v);
+}
+
+// The line conversions from float, four samples at a time in vector
+// registers, give every sample exactly as IMconvertSample does: over a
+// sweep of every float near the thresholds, the special values and random
+// bit patterns (every exponent, NaNs included), at lengths and offsets that
+// leave a scalar tail of every size.
+TEST(IMSampleConversion, VectorLinesMatchTheSampleRule)
+{
+    std::vector<float> values;
+    auto sweep = [&](float from, float to, uint32_t step) {
+        uint32_t first, last;
+        memcpy(&first, &from, sizeof first);
+        memcpy(&last, &to, sizeof last);
+        for (uint32_t bits = first; bits <= last; bits += step)
+        {
+            float v;
+            memcpy(&v, &bits, sizeof v);
+            values.push_back(v);
+        }
+    };
+    sweep(0.0f, 1.01f, 61);
+    sweep(0.99f, 1.01f, 1);
+    sweep(0.5f, 0.51f, 1);
+    for (float v : {IM_UINT8_TOP, std::nextafter(IM_UINT8_TOP, 0.0f), IM_UINT16_TOP,
+                    std::nextafter(IM_UINT16_TOP, 0.0f), -0.0f, -1e30f, 1e30f, 0.5f,
+                    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                    std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                    -std::numeric_limits<float>::max()})
+        values.push_back(v);
+    uint32_t state = 12345u;
+    for (int i = 0; i < 200000; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        float v;
+        memcpy(&v, &state, sizeof v);
+        values.push_back(v);
+    }
+    const size_t n = values.size();
+    std::vector<uint8_t> bytes(n + 64);
+    std::vector<uint16_t> words(n + 64);
+    for (size_t offset : {size_t(0), size_t(1), size_t(3)})
+        for (size_t length : {n - offset, size_t(1), size_t(7), size_t(15), size_t(17), size_t(33)})
+        {
+            IMconvertBitDepthLines<uint8_t, float>(bytes.data(), values.data() + offset, length);
+            IMconvertBitDepthLines<uint16_t, float>(words.data(), values.data() + offset, length);
+            for (size_t i = 0; i < length; ++i)
+            {
+                const float v = values[offset + i];
+                ASSERT_EQ(bytes[i], (IMconvertSample<uint8_t, float>(v))) << v << " at " << i;
+                ASSERT_EQ(words[i], (IMconvertSample<uint16_t, float>(v))) << v << " at " << i;
+            }
+        }
 }
 
 // Converts one one-pixel, one-channel image and answers the result sample.
