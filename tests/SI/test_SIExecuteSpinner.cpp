@@ -2,12 +2,15 @@
 // Before the X headers, whose macros clash with its names.
 
 // The execution spinner: turning only while an execution runs and the
-// spinner is open, driven by the executioner's notices and the frame timer
-// on the test clock; its size and where its frame is drawn.
+// spinner is open, driven by the executioner's notices through the queue
+// and the frame timer on the test clock; its size and where its frame is
+// drawn.
 
+#include "EXEC_Executioner.h"
 #include "EXEC_Notify.h"
 #include "LO_Icon.h"
 #include "LO_IconDescription.h"
+#include "MSG_LockedQueue.h"
 #include "MSG_Timer.h"
 #include "MSG_TimerNotify.h"
 #include "OS_Time.h"
@@ -54,12 +57,19 @@ protected:
         registerFrames();
         ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(MSG_Timer::start());
+        ASSERT_TRUE(MSG_LockedQueue::start());
+        ASSERT_TRUE(EXEC_Executioner::start());
         myClock.setToNow();
     }
     void TearDown() override
     {
         if (MSG_Timer::get())
             MSG_Timer::get()->clearTestTime();
+        EXEC_Executioner::stop();
+        if (MSG_LockedQueue::get())
+            MSG_LockedQueue::get()->processEvents();
+        pump();
+        MSG_LockedQueue::stop();
         MSG_Timer::stop();
         SI_Looks::stop();
         SI_Fixture::TearDown();
@@ -76,10 +86,12 @@ protected:
                 return n;
         return -1;
     }
-    static void notify(SI_ExecuteSpinner &spinner, int type)
+    // A notice of the executioner to its listeners, through the queue.
+    void notify(int type)
     {
-        EXEC_Notify msg(type);
-        spinner.handleMessage(&msg);
+        EXEC_Executioner::get()->notify(new EXEC_Notify(type));
+        MSG_LockedQueue::get()->processEvents();
+        pump();
     }
     // Moves the test clock past every pending deadline and delivers what
     // fell due.
@@ -102,7 +114,7 @@ TEST_F(SIExecuteSpinner, TurnsOnlyWhileRunningAndOpen)
     EXPECT_EQ(shownFrame(spinner), 1);
 
     // Begun while closed: running, but still.
-    notify(spinner, EXEC_Notify::EXECBEGIN);
+    notify(EXEC_Notify::EXECBEGIN);
     EXPECT_TRUE(spinner.isRunning());
     EXPECT_EQ(pending(), 0);
     tick();
@@ -113,7 +125,7 @@ TEST_F(SIExecuteSpinner, TurnsOnlyWhileRunningAndOpen)
     EXPECT_EQ(shownFrame(spinner), 2);
     EXPECT_EQ(pending(), 1);
     // A second begin changes nothing.
-    notify(spinner, EXEC_Notify::EXECBEGIN);
+    notify(EXEC_Notify::EXECBEGIN);
     EXPECT_EQ(shownFrame(spinner), 2);
     EXPECT_EQ(pending(), 1);
 
@@ -142,25 +154,30 @@ TEST_F(SIExecuteSpinner, TurnsOnlyWhileRunningAndOpen)
     EXPECT_EQ(pending(), 1);
 
     // The end stops the turning; the frame shown stays.
-    notify(spinner, EXEC_Notify::EXECEND);
+    notify(EXEC_Notify::EXECEND);
     EXPECT_FALSE(spinner.isRunning());
     EXPECT_EQ(pending(), 0);
     tick();
     EXPECT_EQ(shownFrame(spinner), 3);
     // An end while still, and other notices, change nothing.
-    notify(spinner, EXEC_Notify::EXECEND);
-    notify(spinner, EXEC_Notify::ALLDONE);
+    notify(EXEC_Notify::EXECEND);
+    notify(EXEC_Notify::ALLDONE);
     EXPECT_FALSE(spinner.isRunning());
     EXPECT_EQ(pending(), 0);
     EXPECT_EQ(shownFrame(spinner), 3);
 
-    // Deleting a turning spinner leaves no timer behind.
+    // Every spinner hears the executioner; deleting a turning one leaves
+    // no timer behind and takes it off the listeners.
     {
         SI_ExecuteSpinner other;
         other.open();
-        notify(other, EXEC_Notify::EXECBEGIN);
-        EXPECT_EQ(pending(), 1);
+        notify(EXEC_Notify::EXECBEGIN);
+        EXPECT_EQ(shownFrame(spinner), 4);
+        EXPECT_EQ(shownFrame(other), 2);
+        EXPECT_EQ(pending(), 2);
     }
+    EXPECT_EQ(pending(), 1);
+    notify(EXEC_Notify::EXECEND);
     EXPECT_EQ(pending(), 0);
 }
 
@@ -191,7 +208,7 @@ TEST_F(SIExecuteSpinner, SizeIsTheLargestFrameOrOnePixel)
     EXPECT_EQ(width, 1);
     EXPECT_EQ(height, 1);
     bare.open();
-    notify(bare, EXEC_Notify::EXECBEGIN);
+    notify(EXEC_Notify::EXECBEGIN);
     EXPECT_TRUE(bare.isRunning());
     EXPECT_EQ(pending(), 0);
     ASSERT_TRUE(SI_Looks::start());
