@@ -31,9 +31,20 @@ const char *const theVariables[] = {"VONK_PREFERENCES_PATH", "VONK_THEME_PATH",
                                     "VONK_PLUGIN_PATH",      "VONK_PRESET_PATH",
                                     "VONK_CUSTOMNODE_PATH",  "VONK_FONT_PATH"};
 
-// The built-in device with its opens counted by file name.
+// The built-in device with its opens recorded by file name, and the files
+// it opened and closed counted.
 std::vector<std::string> theOpened;
+int theHandles = 0;
+int theClosed = 0;
 void *(*theOpen)(PI_Metadata *) = nullptr;
+void (*theClose)(void *) = nullptr;
+
+void
+countingClose(void *handle)
+{
+    ++theClosed;
+    theClose(handle);
+}
 
 void *
 countingOpen(PI_Metadata *metadata)
@@ -41,7 +52,10 @@ countingOpen(PI_Metadata *metadata)
     char name[4096] = "";
     fpiGetFilename(metadata, name, int(sizeof(name)));
     theOpened.push_back(name);
-    return theOpen(metadata);
+    void *handle = theOpen(metadata);
+    if (handle)
+        ++theHandles;
+    return handle;
 }
 
 class SIFontManager : public PI_FileFixture
@@ -70,9 +84,13 @@ protected:
         CPI_DeviceInfo info = Linux_DeviceFS::getInfo();
         theOpen = info.open;
         info.open = countingOpen;
+        theClose = info.close;
+        info.close = countingClose;
         mgr->removeDevice("filesystem");
         ASSERT_TRUE(mgr->addDevice(new PI_PluginDevice(info)));
         theOpened.clear();
+        theClosed = 0;
+        theHandles = 0;
         ASSERT_TRUE(SI_FontManager::start());
     }
     void TearDown() override
@@ -114,6 +132,7 @@ TEST_F(SIFontManager, OffersTheFontExtensionsOfThePathAndItsSubdirectories)
     std::sort(opened.begin(), opened.end());
     EXPECT_EQ(opened, (std::vector<std::string>{path("fonts/a.TTF"), path("fonts/b.pfb"),
                                                 path("fonts/sub/e.pcf")}));
+    EXPECT_EQ(theClosed, 3);
     EXPECT_TRUE(takeErrors().empty());
 }
 
@@ -131,6 +150,9 @@ TEST_F(SIFontManager, AddedFilesComeLastAndNonFontsAreLeftOut)
         fonts->addFontFile(path(bad).c_str());
         EXPECT_EQ(fonts->getNumFonts(), 4);
     }
+    // Every file opened, fonts and refused ones alike, was closed again.
+    EXPECT_EQ(theClosed, theHandles);
+    EXPECT_EQ(theHandles + 1, int(theOpened.size()));
     // The added files outlive a rebuild.
     PREF_Group *group = PREF_Manager::get()->findGroup("User Interface/File Paths");
     ASSERT_NE(group, nullptr);
