@@ -36,6 +36,7 @@ const char *const theVariables[] = {"VONK_PREFERENCES_PATH", "VONK_THEME_PATH",
 std::vector<std::string> theOpened;
 int theHandles = 0;
 int theClosed = 0;
+int theMostOpen = 0;
 void *(*theOpen)(PI_Metadata *) = nullptr;
 void (*theClose)(void *) = nullptr;
 
@@ -55,6 +56,7 @@ countingOpen(PI_Metadata *metadata)
     void *handle = theOpen(metadata);
     if (handle)
         ++theHandles;
+    theMostOpen = std::max(theMostOpen, theHandles - theClosed);
     return handle;
 }
 
@@ -91,6 +93,7 @@ protected:
         theOpened.clear();
         theClosed = 0;
         theHandles = 0;
+        theMostOpen = 0;
         ASSERT_TRUE(SI_FontManager::start());
     }
     void TearDown() override
@@ -133,6 +136,8 @@ TEST_F(SIFontManager, OffersTheFontExtensionsOfThePathAndItsSubdirectories)
     EXPECT_EQ(opened, (std::vector<std::string>{path("fonts/a.TTF"), path("fonts/b.pfb"),
                                                 path("fonts/sub/e.pcf")}));
     EXPECT_EQ(theClosed, 3);
+    // Each face is released as soon as its names are read.
+    EXPECT_EQ(theMostOpen, 1);
     EXPECT_TRUE(takeErrors().empty());
 }
 
