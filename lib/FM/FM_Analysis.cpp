@@ -11,6 +11,7 @@
 #include "PI_Metadata.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <string>
 #include <thread>
@@ -394,6 +395,8 @@ namespace
 {
 // The layer size from which a stage is spread over the pool.
 const size_t thePooledNodes = 6000;
+// How long a thread waits for the phase before its own by spinning.
+const long long theSpinNanoseconds = 50000;
 
 bool
 runStep(FM_StageJob &job)
@@ -412,17 +415,36 @@ cpuRelax()
 #endif
 }
 
-// Waits until the counter reaches n: a short spin, then yielding the
-// processor, since the task awaited may be on a thread that is not running.
+long long
+nanoseconds()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Waits until the counter reaches n: spinning for a while, since the task
+// awaited is most often running on another processor and about to end,
+// then yielding the processor, since it may be on a thread that is not
+// running.
 void
 waitForCount(const std::atomic<int> &counter, int n)
 {
+    long long until = 0;
     for (int spin = 0; counter.load(std::memory_order_acquire) < n; ++spin)
     {
-        if (spin < 2000)
-            cpuRelax();
-        else
-            std::this_thread::yield();
+        if (spin % 64 == 0 && spin > 0)
+        {
+            const long long now = nanoseconds();
+            if (until == 0)
+                until = now + theSpinNanoseconds;
+            else if (now > until)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+        }
+        cpuRelax();
     }
 }
 } // namespace

@@ -128,7 +128,7 @@ public:
     // nothing, and a phase costs a count and a wait rather than a job.
     // With pooled false, or a pool of one thread, the tasks run on the
     // calling thread, share after share and phase after phase, with the
-    // same results. False when the pool is missing or a task failed.
+    // same results. False when a task failed; the other tasks still run.
     bool runPhases(FM_StageRecord &stage, FM_StageFunc func, int phases, bool pooled);
     // Runs the steps one after the other as the phases of one runPhases,
     // on the pool when the layer the stage works on is large enough to

@@ -166,6 +166,21 @@ buildNodeLists(FM_Analysis &analysis, FM_ArsData &entry, int nbd, int lrow, int 
             entry.partnerList[size_t(entry.nodePlace[size_t(k2)]) * 8 + size_t(2 * d + 1)] = k1;
         }
     }
+    entry.foreignList.assign(size_t(n), 0);
     for (FM_ThreadData *t : entry.thwd)
-        t->partners = entry.partnerList.data() + (t->nodes - entry.nodeList.data()) * 8;
+    {
+        const int start = int(t->nodes - entry.nodeList.data());
+        t->partners = entry.partnerList.data() + size_t(start) * 8;
+        t->foreign = entry.foreignList.data() + start;
+        for (int i = 0; i < t->nodeCount; ++i)
+            for (int j = 0; j < 8; ++j)
+            {
+                const int k = t->partners[8 * i + j];
+                if (k < 0)
+                    continue;
+                const int place = entry.nodePlace[size_t(k)];
+                if (place < start || place >= start + t->nodeCount)
+                    entry.foreignList[size_t(start + i)] |= uint8_t(1u << j);
+            }
+    }
 }

@@ -43,7 +43,8 @@ runOf(FM_StageJob &job)
     return *static_cast<SolverRun *>(job.stage->params);
 }
 
-// q = A p at node k (the i-th of the share), p given by get(node, u, v):
+// q = A p at node k (the i-th of the share), p given by get(j, node, u, v)
+// for partner entry j (-1 for the node itself):
 // the coupling terms of the node's pairs, direction by direction, as the
 // node's first and then as its second node, then the diagonal block. The
 // terms are added in that fixed order whatever the shares.
@@ -60,7 +61,7 @@ product(float *const *a, int k, const int *partners, const P &get, float &qu, fl
         if (k2 >= 0)
         {
             float u, v;
-            get(k2, u, v);
+            get(2 * d, k2, u, v);
             const float uu = cuu[k2], uv = cuv[k2], vv = cvv[k2];
             su[2 * d] += uu * u + uv * v;
             sv[2 * d] += vv * v + uv * u;
@@ -70,14 +71,14 @@ product(float *const *a, int k, const int *partners, const P &get, float &qu, fl
         if (k1 >= 0)
         {
             float u, v;
-            get(k1, u, v);
+            get(2 * d + 1, k1, u, v);
             const float uu = cuu[k], uv = cuv[k], vv = cvv[k];
             su[2 * d + 1] += uu * u + uv * v;
             sv[2 * d + 1] += uv * u + vv * v;
         }
     }
     float pu, pv;
-    get(k, pu, pv);
+    get(-1, k, pu, pv);
     float u = su[1], v = sv[1];
     for (int j = 2; j < 8; ++j)
     {
@@ -109,7 +110,7 @@ residual(FM_StageJob &job)
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
         float *const *a = entry.shared;
         const float *xu = a[FM_DVH], *xv = a[FM_DVV];
-        const auto x = [&](int k, float &u, float &v) {
+        const auto x = [&](int, int k, float &u, float &v) {
             u = xu[k];
             v = xv[k];
         };
@@ -134,9 +135,9 @@ residual(FM_StageJob &job)
 }
 
 // Phase 1 + 2j: the direction p = z (j = 0) or p = beta p + z, and q = A p
-// with the share's p.q. The neighbours' new p is formed from their old p
-// and z where it is needed, so that no share waits for another's p; the new
-// p goes to the other buffer.
+// with the share's p.q. The new p goes to the other buffer, at the share's
+// own nodes first; another share's p is formed from its old p and z where
+// it is needed, so that no share waits for another's.
 void
 directionProduct(FM_StageJob &job, int j)
 {
@@ -155,27 +156,45 @@ directionProduct(FM_StageJob &job, int j)
             for (int i = 0; i < own.nodeCount; ++i)
             {
                 const int k = own.nodes[i];
+                const unsigned foreign = own.foreign[i];
                 float u, v;
-                product(a, k, own.partners + 8 * i, p, u, v);
-                p(k, pu[k], pv[k]);
+                product(a, k, own.partners + 8 * i,
+                        [&](int slot, int n, float &nu, float &nv) {
+                            if (slot >= 0 && (foreign >> slot & 1u))
+                                p(n, nu, nv);
+                            else
+                            {
+                                nu = pu[n];
+                                nv = pv[n];
+                            }
+                        },
+                        u, v);
                 qu[k] = u;
                 qv[k] = v;
                 pq += double(pu[k] * u + pv[k] * v);
             }
         };
         if (j == 0)
-            loop([&](int k, float &u, float &v) {
+        {
+            const auto p = [&](int k, float &u, float &v) {
                 u = zu[k];
                 v = zv[k];
-            });
+            };
+            for (int i = 0; i < own.nodeCount; ++i)
+                p(own.nodes[i], pu[own.nodes[i]], pv[own.nodes[i]]);
+            loop(p);
+        }
         else
         {
             const double rz = 0.0 + run.sum(run.rz, j, s, entry);
             const float beta = float(rz / run.sum(run.rz, j - 1, s, entry));
-            loop([&](int k, float &u, float &v) {
+            const auto p = [&](int k, float &u, float &v) {
                 u = beta * ou[k] + zu[k];
                 v = beta * ov[k] + zv[k];
-            });
+            };
+            for (int i = 0; i < own.nodeCount; ++i)
+                p(own.nodes[i], pu[own.nodes[i]], pv[own.nodes[i]]);
+            loop(p);
         }
         run.pq[run.at(j, s, job.share)] = pq;
     });
