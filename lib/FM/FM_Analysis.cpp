@@ -394,7 +394,7 @@ FM_Analysis::runPhases(FM_StageRecord &stage, FM_StageFunc func, int phases, boo
 namespace
 {
 // The layer size from which a stage is spread over the pool.
-const size_t thePooledNodes = 6000;
+const size_t thePooledNodes = 3000;
 // How long a thread waits for the phase before its own by spinning.
 const long long theSpinNanoseconds = 50000;
 
