@@ -31,7 +31,7 @@ struct SolverRun
     double sum(const std::vector<double> &part, int j, int s, const FM_ArsData &entry) const
     {
         double total = 0.0;
-        for (size_t t = entry.thwd.size(); t-- > 0;)
+        for (size_t t = std::min(entry.thwd.size(), size_t(shares)); t-- > 0;)
             total += part[at(j, s, int(t))];
         return total;
     }
@@ -43,11 +43,11 @@ runOf(FM_StageJob &job)
     return *static_cast<SolverRun *>(job.stage->params);
 }
 
-// q = A p at node k (the i-th of the share), p given by get(j, node, u, v)
-// for partner entry j (-1 for the node itself):
-// the coupling terms of the node's pairs, direction by direction, as the
-// node's first and then as its second node, then the diagonal block. The
-// terms are added in that fixed order whatever the shares.
+// q = A p at node k, whose partners are listed at partners, p given by
+// get(j, node, u, v) for partner entry j (-1 for the node itself): the
+// coupling terms of the node's pairs, direction by direction, as the pair's
+// first and then as its second node, then the diagonal block. The terms
+// are added in that fixed order whatever the shares.
 template <typename P>
 inline void
 product(float *const *a, int k, const int *partners, const P &get, float &qu, float &qv)
