@@ -334,8 +334,8 @@ FM_Analysis::analyseNextPair()
     return true;
 }
 
-bool
-FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
+void
+FM_Analysis::prepareStage(FM_StageRecord &stage, FM_StageFunc func)
 {
     stage.func = func;
     stage.nsp = myState.engine.nsp;
@@ -343,6 +343,12 @@ FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
     stage.nfl = myState.engine.nfl;
     stage.shares = myState.shares;
     stage.op = this;
+}
+
+bool
+FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
+{
+    prepareStage(stage, func);
     myJobs.resize(size_t(stage.shares));
     for (size_t s = 0; s < myJobs.size(); ++s)
     {
@@ -355,12 +361,7 @@ FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
 bool
 FM_Analysis::runPhases(FM_StageRecord &stage, FM_StageFunc func, int phases, bool pooled)
 {
-    stage.func = func;
-    stage.nsp = myState.engine.nsp;
-    stage.nnd = myState.engine.nnd;
-    stage.nfl = myState.engine.nfl;
-    stage.shares = myState.shares;
-    stage.op = this;
+    prepareStage(stage, func);
     if (phases <= 0)
         return true;
     const int shares = std::max(stage.shares, 1);
@@ -395,8 +396,9 @@ namespace
 {
 // The layer size from which a stage is spread over the pool.
 const size_t thePooledNodes = 3000;
-// How long a thread waits for the phase before its own by spinning.
-const long long theSpinNanoseconds = 50000;
+// How long a thread spins on the count of the phase before its own before
+// it yields the processor between looks.
+const std::chrono::microseconds theSpin(50);
 
 bool
 runStep(FM_StageJob &job)
@@ -407,22 +409,6 @@ runStep(FM_StageJob &job)
     return step.func(job);
 }
 
-inline void
-cpuRelax()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-long long
-nanoseconds()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Waits until the counter reaches n: spinning for a while, since the task
 // awaited is most often running on another processor and about to end,
 // then yielding the processor, since it may be on a thread that is not
@@ -430,21 +416,23 @@ nanoseconds()
 void
 waitForCount(const std::atomic<int> &counter, int n)
 {
-    long long until = 0;
+    typedef std::chrono::steady_clock Clock;
+    Clock::time_point until;
     for (int spin = 0; counter.load(std::memory_order_acquire) < n; ++spin)
     {
         if (spin % 64 == 0 && spin > 0)
         {
-            const long long now = nanoseconds();
-            if (until == 0)
-                until = now + theSpinNanoseconds;
-            else if (now > until)
+            if (spin == 64)
+                until = Clock::now() + theSpin;
+            else if (Clock::now() > until)
             {
                 std::this_thread::yield();
                 continue;
             }
         }
-        cpuRelax();
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
     }
 }
 } // namespace

@@ -173,6 +173,8 @@ public:
     unsigned char *fileBuffer(size_t bytes);
 
 private:
+    // Gives the stage the function and the numbers of the analysis.
+    void prepareStage(FM_StageRecord &stage, FM_StageFunc func);
     // Runs the tasks of the phased stage as thread w of W.
     bool runPhaseTasks(int w, int W);
 
