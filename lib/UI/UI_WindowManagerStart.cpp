@@ -119,7 +119,7 @@ unregisterCommands(const Command (&table)[N])
 {
     if (CMD_Manager *commands = CMD_Manager::get())
         for (const Command &c : table)
-            commands->unregisterCommand(c.group, c.name);
+            commands->unregisterCommand(c.group ? c.group : "", c.name);
 }
 
 } // namespace
