@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 // Before the X headers, whose macros clash with its names.
 
-// The window manager on a real X server without a window manager (screens
+// The window manager and its windows on a real X server without a window manager (screens
 // 1280x1024 and 1024x768), so that top-level windows map at once where they
 // were asked to go: opening by type name, names, reuse, open flags, screen
 // and geometry, the window list, moving and closing, and layout files.
@@ -9,12 +9,19 @@
 #include "CMD_Manager.h"
 #include "MSG_MessageFactory.h"
 #include "MSG_Name.h"
+#include "MSG_Queue.h"
+#include "MSG_Timer.h"
+#include "OS_Time.h"
 #include "OS_File.h"
 #include "RE_FullWindow.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
+#include "RE_XLib.h"
 #include "UI_Error.h"
+#include "UI_HelpWindow.h"
+#include "UI_Layout.h"
+#include "UI_Value.h"
 #include "UI_TestWindows.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionOpen.h"
@@ -420,4 +427,265 @@ TEST_F(UIWindowManager, FailedSavesKeepTheOldFile)
     EXPECT_EQ(out.length(), 0);
     // Every file left in the directory is the one written first.
     EXPECT_EQ(std::system(("test $(ls -A '" + dir.path() + "' | wc -l) -eq 1").c_str()), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Windows
+
+namespace {
+
+// Counts the arrangements of its container.
+class CountingLayout : public UI_Layout
+{
+public:
+    explicit CountingLayout(int &count) : myCount(count) {}
+    void arrange(UI_Container &) override { ++myCount; }
+    void getNaturalSize(UI_Container &, int &width, int &height) override
+    {
+        width = 10;
+        height = 10;
+    }
+
+private:
+    int &myCount;
+};
+
+class UIWindows : public UIWindowManager
+{
+protected:
+    // A top-level window made without a creator, open at the rectangle.
+    std::unique_ptr<UI_TopLevelWindow> makeOpen(int x, int y, int width, int height)
+    {
+        std::unique_ptr<UI_TopLevelWindow> w(new UI_TopLevelWindow(
+            "Window Title", "Icon", nullptr, 0, new CountingLayout(arranged), false));
+        w->setGeometry(x, y, width, height);
+        w->setOpen(true);
+        pump();
+        return w;
+    }
+    static bool mapped(RE_XID id)
+    {
+        XWindowAttributes a;
+        return XGetWindowAttributes(RE_Server::get()->getDisplay(), id, &a)
+               && a.map_state == IsViewable;
+    }
+    // The help windows the X server shows.
+    static std::vector<UI_HelpWindow *> helpWindows()
+    {
+        std::vector<UI_HelpWindow *> found;
+        Display *d = RE_Server::get()->getDisplay();
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        for (int s = 0; s < ScreenCount(d); ++s)
+            if (XQueryTree(d, RootWindow(d, s), &root, &parent, &children, &count))
+            {
+                for (unsigned i = 0; i < count; ++i)
+                    if (RE_Window *w = RE_Server::get()->findWindow(children[i]))
+                        if (auto *help = dynamic_cast<UI_HelpWindow *>(
+                                UI_Object::lookup(w->getOwner())))
+                            if (mapped(children[i]))
+                                found.push_back(help);
+                XFree(children);
+            }
+        return found;
+    }
+
+    int arranged = 0;
+};
+
+} // namespace
+
+// A help window goes 16 pixels below the pointer at its x, or to the left
+// of it near the right edge and above it near the bottom edge.
+TEST_F(UIWindows, HelpWindowPlacement)
+{
+    const struct
+    {
+        int x, y, wantX, wantY;
+    } cases[] = {
+        {500, 500, 500, 516},       // inside
+        {1164, 988, 1164, 1004},    // touching both edges, still inside
+        {1165, 500, 1049, 516},     // past the right edge
+        {500, 989, 500, 953},       // past the bottom edge
+        {1270, 1020, 1154, 984},    // the corner
+    };
+    for (const auto &c : cases)
+    {
+        int x, y;
+        UI_HelpWindow::placeNear(c.x, c.y, 100, 20, 1280, 1024, x, y);
+        EXPECT_EQ(x, c.wantX) << c.x << "," << c.y;
+        EXPECT_EQ(y, c.wantY) << c.x << "," << c.y;
+    }
+
+    // A real one near the corner, as the server shows it.
+    UI_HelpWindow help("Some help", 1270, 1020, 0);
+    help.setOpen(true);
+    pump();
+    RE_Rect at = geometry(nullptr);
+    help.getOwnWindow()->getGeometry(at.x, at.y, at.width, at.height);
+    EXPECT_GT(at.width, 1);
+    EXPECT_GT(at.height, 1);
+    EXPECT_EQ(at.x, 1270 - at.width - 16);
+    EXPECT_EQ(at.y, 1020 - at.height - 16);
+    EXPECT_TRUE(mapped(help.getOwnWindow()->getXWindow()));
+}
+
+// The help tag of a feel in a window shows in a help window at the pointer
+// once the timer has run, and goes when the pointer moves on.
+TEST_F(UIWindows, HelpTagsShowAHelpWindow)
+{
+    ASSERT_TRUE(MSG_Timer::start());
+    auto window = makeOpen(300, 200, 100, 60);
+    auto *tagged = new UI_Feel(nullptr, 100, 60);
+    tagged->setGeometry(0, 0, 100, 60);
+    tagged->setHelpTag("Tagged feel");
+    window->addChild(tagged);
+    tagged->setOpen(true);
+    pump();
+    RE_Window *own = window->getOwnWindow();
+    auto post = [&](int type, int x, int y) {
+        auto *event = new RE_Event(MSG_Address(), type, own, 0, x, y);
+        window->getInterface().postMessage(event, window->getAddress());
+        MSG_Queue::get()->dispatch(0);
+    };
+    post(RE_Event::MOTION, 40, 30);
+    post(RE_Event::MOTION, 41, 30);
+    ASSERT_TRUE(UI_Feel::isHelpTimerRunning());
+    OS_Time later;
+    later.setToNow();
+    later.add(5, 0);
+    MSG_Timer::get()->setTestTime(later);
+    MSG_Timer::get()->processEvents();
+    MSG_Queue::get()->dispatch(0);
+    pump();
+    std::vector<UI_HelpWindow *> shown = helpWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    int x, y, w, h;
+    shown[0]->getOwnWindow()->getGeometry(x, y, w, h);
+    EXPECT_EQ(x, 341);
+    EXPECT_EQ(y, 246);
+    post(RE_Event::MOTION, 42, 30);
+    pump();
+    EXPECT_TRUE(helpWindows().empty());
+    MSG_Timer::get()->clearTestTime();
+    window.reset();
+    MSG_Timer::stop();
+}
+
+// Two pushes and a pop leave the first cursor; the last pop the default
+// one; replacing the top keeps the depth; a deleted feel's entries go.
+TEST_F(UIWindows, CursorStack)
+{
+    auto window = makeOpen(10, 10, 80, 60);
+    auto *a = new UI_Feel(nullptr, 10, 10);
+    auto *b = new UI_Feel(nullptr, 10, 10);
+    window->addChild(a);
+    window->addChild(b);
+    RE_Window *own = window->getOwnWindow();
+    a->pushCursor(5, a->getAddress());
+    b->pushCursor(7, b->getAddress());
+    EXPECT_EQ(own->getCursor(), 7);
+    window->popCursor();
+    EXPECT_EQ(own->getCursor(), 5);
+    window->setCursor(9, b->getAddress());
+    EXPECT_EQ(window->getCursorDepth(), 1);
+    EXPECT_EQ(own->getCursor(), 9);
+    window->popCursor();
+    EXPECT_EQ(own->getCursor(), -1);
+    window->popCursor();
+    EXPECT_EQ(window->getCursorDepth(), 0);
+
+    window->pushCursor(5, a->getAddress());
+    window->pushCursor(7, b->getAddress());
+    window->pushCursor(8, a->getAddress());
+    delete a;
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(window->getCursorDepth(), 1);
+    EXPECT_EQ(own->getCursor(), 7);
+}
+
+// The window system's close request hides the window and keeps its X
+// window, which the next open maps again; a bound value follows the open
+// state and opens the window when it is set; dependants open and close
+// with the window; the title reaches the X window.
+TEST_F(UIWindows, CloseOpenAndBoundValue)
+{
+    auto window = makeOpen(20, 30, 120, 90);
+    Display *d = RE_Server::get()->getDisplay();
+    const RE_XID id = window->getOwnWindow()->getXWindow();
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(mapped(id));
+    char *title = nullptr;
+    ASSERT_TRUE(XFetchName(d, id, &title));
+    EXPECT_STREQ(title, "Window Title");
+    XFree(title);
+
+    UI_Value value(0);
+    window->setValue(&value);
+    auto dependant = makeOpen(200, 30, 50, 50);
+    dependant->setOpen(false);
+    window->addDependant(dependant.get());
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = id;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(RE_Server::get()->getDeleteAtom());
+    XSendEvent(d, id, False, NoEventMask, &close);
+    XSync(d, False);
+    pump();
+    pump();
+    EXPECT_FALSE(window->isOpen());
+    EXPECT_FALSE(mapped(id));
+    EXPECT_EQ(value.getInt(), 0);
+
+    value.setInt(1);
+    value.changed(nullptr, UI_VALUE_CHANGED);
+    pump();
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(window->getOwnWindow()->getXWindow(), id);
+    EXPECT_TRUE(mapped(id));
+    EXPECT_TRUE(dependant->isOpen());
+
+    window->setOpen(false);
+    EXPECT_EQ(value.getInt(), 0);
+    EXPECT_FALSE(dependant->isOpen());
+    window->setOpen(true);
+    EXPECT_EQ(value.getInt(), 1);
+    EXPECT_TRUE(dependant->isOpen());
+    dependant.reset();
+    EXPECT_EQ(window->isDependant(nullptr), false);
+    window->setOpen(false);
+    window->setValue(nullptr);
+}
+
+// The window system moving the window keeps the layout; resizing it lays
+// the window out again at the new size; a change of the interface
+// preferences lays it out too.
+TEST_F(UIWindows, ConfigureLaysOutOnlyOnResize)
+{
+    auto window = makeOpen(40, 50, 100, 80);
+    Display *d = RE_Server::get()->getDisplay();
+    const RE_XID id = window->getOwnWindow()->getXWindow();
+    const int before = arranged;
+    XMoveWindow(d, id, 60, 70);
+    XSync(d, False);
+    pump();
+    EXPECT_EQ(window->getRequestedX(), 60);
+    EXPECT_EQ(window->getRequestedY(), 70);
+    EXPECT_EQ(arranged, before);
+    EXPECT_TRUE(window->isLayoutValid());
+
+    XResizeWindow(d, id, 150, 120);
+    XSync(d, False);
+    pump();
+    EXPECT_EQ(window->getRequestedWidth(), 150);
+    EXPECT_EQ(window->getRequestedHeight(), 120);
+    EXPECT_EQ(arranged, before + 1);
+    EXPECT_TRUE(window->isLayoutValid());
+
+    RE_Event refresh(MSG_Address(), RE_Event::REFRESH, window->getOwnWindow(), 0, -1, -1);
+    window->handleMessage(&refresh);
+    EXPECT_EQ(arranged, before + 2);
 }
