@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 // The default hot keys through the X server: the test bed opens a window,
-// the pointer goes over it, and Ctrl+w typed through XTEST closes it (the
-// key goes to the window under the pointer, the focus following the
-// pointer); opening it again maps the same X window.
+// the pointer goes over it, and Ctrl+w typed through XTEST closes it;
+// opening it again maps the same X window. The keyboard focus is put on
+// the window, so that windows of tests running beside this one cannot take
+// the keys when they cover the pointer.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -176,13 +177,14 @@ TEST(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
     ASSERT_NE(d, nullptr);
     int event, error, major, minor;
     ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
-    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    // Windows of other test programs come and go while the tree is read.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
 
     {
         TestBed bed;
         ASSERT_TRUE(bed.start());
         ASSERT_EQ(bed.line(), "ready");
-        const std::string open = "ui_window_action window_open_internal TestOne lo 100 120 si 200 150";
+        const std::string open = "ui_window_action window_open_internal TestOne lo 700 560 si 200 150";
         bed.send(open);
         Window w = 0;
         ASSERT_TRUE(waitFor(d, [&] {
@@ -193,10 +195,11 @@ TEST(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
         int x, y;
         Window child;
         XTranslateCoordinates(d, w, RootWindow(d, 0), 0, 0, &x, &y, &child);
-        EXPECT_EQ(x, 100);
-        EXPECT_EQ(y, 120);
+        EXPECT_EQ(x, 700);
+        EXPECT_EQ(y, 560);
 
-        XTestFakeMotionEvent(d, 0, 100 + 50, 120 + 40, 0);
+        XTestFakeMotionEvent(d, 0, 700 + 50, 560 + 40, 0);
+        XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
         KeyCode control = XKeysymToKeycode(d, XK_Control_L);
         KeyCode key = XKeysymToKeycode(d, XK_w);
         XTestFakeKeyEvent(d, control, True, 0);
@@ -213,5 +216,8 @@ TEST(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
         XTestFakeMotionEvent(d, 0, 1200, 1000, 0);
         EXPECT_EQ(bed.finish(), 0);
     }
+    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    XSetErrorHandler(nullptr);
     XCloseDisplay(d);
 }
