@@ -59,6 +59,20 @@ screenSize(int screen, int &width, int &height)
     }
 }
 
+// The rectangle a request asks for on the screen; what it does not give is
+// 98% x 97% of the screen at 1% and 2% of it.
+void
+resolveRect(const UI_WindowActionPlacement &a, int screen, int &x, int &y, int &w, int &h)
+{
+    int width, height;
+    screenSize(screen, width, height);
+    const bool size = a.hasSize(), at = a.hasLocation();
+    w = resolveSize(size ? a.getWidth() : 0.98f, !size || a.isWidthPercent(), width);
+    h = resolveSize(size ? a.getHeight() : 0.97f, !size || a.isHeightPercent(), height);
+    x = resolvePosition(at ? a.getLocationX() : 0.01f, !at || a.isLocationXPercent(), width);
+    y = resolvePosition(at ? a.getLocationY() : 0.02f, !at || a.isLocationYPercent(), height);
+}
+
 void
 addCantFindWindow(const MSG_Address &address)
 {
@@ -311,29 +325,8 @@ UI_WindowManager::openWindow(const UI_WindowActionOpen &action)
     if (!window)
         return nullptr;
 
-    int width, height;
-    screenSize(screen, width, height);
-    int w, h, x, y;
-    if (action.hasSize())
-    {
-        w = resolveSize(action.getWidth(), action.isWidthPercent(), width);
-        h = resolveSize(action.getHeight(), action.isHeightPercent(), height);
-    }
-    else
-    {
-        w = resolveSize(0.98f, true, width);
-        h = resolveSize(0.97f, true, height);
-    }
-    if (action.hasLocation())
-    {
-        x = resolvePosition(action.getLocationX(), action.isLocationXPercent(), width);
-        y = resolvePosition(action.getLocationY(), action.isLocationYPercent(), height);
-    }
-    else
-    {
-        x = resolvePosition(0.01f, true, width);
-        y = resolvePosition(0.02f, true, height);
-    }
+    int x, y, w, h;
+    resolveRect(action, screen, x, y, w, h);
     window->setGeometry(x, y, w, h);
     if (std::find(myWindows.begin(), myWindows.end(), window) == myWindows.end())
         myWindows.push_back(window);
@@ -377,12 +370,8 @@ UI_WindowManager::moveWindow(const UI_WindowActionMove &action)
         return false;
     }
     UI_TopLevelWindow *window = myWindows[size_t(index)];
-    int width, height;
-    screenSize(window->getScreen(), width, height);
-    int x = resolvePosition(action.getLocationX(), action.isLocationXPercent(), width);
-    int y = resolvePosition(action.getLocationY(), action.isLocationYPercent(), height);
-    int w = resolveSize(action.getWidth(), action.isWidthPercent(), width);
-    int h = resolveSize(action.getHeight(), action.isHeightPercent(), height);
+    int x, y, w, h;
+    resolveRect(action, window->getScreen(), x, y, w, h);
     if (action.hasLocation() && action.hasSize())
         window->setGeometry(x, y, w, h);
     else if (action.hasLocation())
@@ -394,36 +383,32 @@ UI_WindowManager::moveWindow(const UI_WindowActionMove &action)
 }
 
 bool
-UI_WindowManager::minimizeWindow(const MSG_Address &address)
+UI_WindowManager::applyToWindow(const MSG_Address &address, void (RE_BaseWindow::*operation)())
 {
     int index = findWindow(address);
     if (index < 0)
         return false;
     if (RE_Window *window = myWindows[size_t(index)]->getOwnWindow())
-        window->minimize();
+        (window->*operation)();
     return true;
+}
+
+bool
+UI_WindowManager::minimizeWindow(const MSG_Address &address)
+{
+    return applyToWindow(address, &RE_BaseWindow::minimize);
 }
 
 bool
 UI_WindowManager::maximizeWindow(const MSG_Address &address)
 {
-    int index = findWindow(address);
-    if (index < 0)
-        return false;
-    if (RE_Window *window = myWindows[size_t(index)]->getOwnWindow())
-        window->maximize();
-    return true;
+    return applyToWindow(address, &RE_BaseWindow::maximize);
 }
 
 bool
 UI_WindowManager::restoreWindow(const MSG_Address &address)
 {
-    int index = findWindow(address);
-    if (index < 0)
-        return false;
-    if (RE_Window *window = myWindows[size_t(index)]->getOwnWindow())
-        window->restore();
-    return true;
+    return applyToWindow(address, &RE_BaseWindow::restore);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class RE_BaseWindow;
 class UI_TopLevelWindow;
 class UI_WindowActionMove;
 class UI_WindowActionOpen;
@@ -83,6 +84,9 @@ private:
     static MSG_Address listAddress(UI_TopLevelWindow *window);
     UI_TopLevelWindow *findNamed(const char *name) const;
     bool hasWindowOf(const UI_WindowCreator *creator) const;
+    // The operation on the RE window of the managed window found for the
+    // address; false when there is none.
+    bool applyToWindow(const MSG_Address &address, void (RE_BaseWindow::*operation)());
 
     std::map<std::string, UI_WindowCreator *> myCreators;
     std::vector<UI_TopLevelWindow *> myWindows;
