@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(UI_WindowManager::start());
         manager = UI_WindowManager::get();
         ASSERT_NE(manager, nullptr);
-        types.registerAll();
+        types_.registerAll();
         UT_ErrorMgr::get()->pushErrorList(&errors);
     }
     void TearDown() override
@@ -70,7 +70,7 @@ protected:
         if (manager)
         {
             manager->closeWindow(MSG_Address());
-            types.unregisterAll();
+            types_.unregisterAll();
         }
         UI_WindowManager::stop();
         UT_PopupHelpMgr::stop();
@@ -120,7 +120,7 @@ protected:
     }
 
     UI_WindowManager *manager = nullptr;
-    TEST_WindowTypes types;
+    TEST_WindowTypes types_;
     UT_ErrorList errors;
 };
 
@@ -166,6 +166,60 @@ private:
 };
 
 } // namespace
+
+// What the start makes known and the stop takes back: the message types,
+// the 59 commands (no group given as none), the help-text value and the
+// instance by its name; the pop-up help entry and the error table stay.
+TEST_F(UIWindowManager, StartAndStop)
+{
+    const char *const types[] = {"ui_event",         "ui_action",        "lo_icon",
+                                 "ui_window_action", "ui_window_query", "ui_window_return"};
+    CMD_Manager *commands = CMD_Manager::get();
+    EXPECT_EQ(commands->getNumCommands(), 59);
+    const struct
+    {
+        const char *group, *name, *text;
+        bool hidden;
+    } spots[] = {
+        {"", "Close", "ui_action close", false},
+        {"", "Toggle", "ui_action toggle", true},
+        {"Movement", "Go Centroid", "ui_action go_centroid", true},
+        {"Display", "Reset Handle Size", "ui_action set_value handle_size 8", false},
+        {"Window", "Minimize Window", "ui_window_action window_minimize", true},
+        {"Window", "Restore Default Layout", "ui_window_action window_restore_default_layout",
+         false},
+    };
+    for (const auto &spot : spots)
+    {
+        CMD_Command *c = commands->findCommand(spot.group, spot.name);
+        ASSERT_NE(c, nullptr) << spot.name;
+        EXPECT_STREQ(c->getCommandText(), spot.text);
+        EXPECT_EQ(c->isHidden(), spot.hidden) << spot.name;
+        EXPECT_EQ(c->getInterpreter(), 0);
+    }
+    for (const char *type : types)
+        EXPECT_TRUE(MSG_MessageFactory::hasType(type)) << type;
+    EXPECT_NE(UI_Feel::getHelpTextValue(), nullptr);
+    EXPECT_STREQ(UT_PopupHelpMgr::get()->getPopupText("slider"),
+                 "<Left> change value\n<Left><Shift> fine tune value");
+    EXPECT_STREQ(UT_ErrorMgr::getErrorFormat("UI", UI_Error::CANT_FIND_WINDOW),
+                 "Can't find window %s");
+
+    types_.unregisterAll();
+    UI_WindowManager::stop();
+    EXPECT_EQ(UI_WindowManager::get(), nullptr);
+    EXPECT_EQ(commands->getNumCommands(), 0);
+    for (const char *type : types)
+        EXPECT_FALSE(MSG_MessageFactory::hasType(type)) << type;
+    EXPECT_EQ(UI_Feel::getHelpTextValue(), nullptr);
+    MSG_Address none;
+    EXPECT_FALSE(MSG_Name::resolvePath(MSG_WordList{"windowmanager"}, none));
+    EXPECT_NE(UT_PopupHelpMgr::get()->find("slider"), nullptr);
+
+    ASSERT_TRUE(UI_WindowManager::start());
+    manager = UI_WindowManager::get();
+    types_.registerAll();
+}
 
 // Screen, size and place of a new window from the request's options, as the
 // X server then has them: defaults of 98% x 97% at 1% 2% of the screen,
@@ -241,13 +295,13 @@ TEST_F(UIWindowManager, NamesReuseAndFlags)
     EXPECT_EQ(one->getRequestedY(), 50);
     EXPECT_EQ(manager->getNumWindows(), 4);
     // Bit 1 only while no window of the creator is managed; bit 0 with ndl.
-    EXPECT_EQ(types.myCalls, (std::vector<int>{2, 1, 0, 0, 3}));
+    EXPECT_EQ(types_.myCalls, (std::vector<int>{2, 1, 0, 0, 3}));
 
     // Closing everything leaves a creator's next window the first again.
     EXPECT_TRUE(manager->closeWindow(MSG_Address()));
     EXPECT_EQ(manager->getNumWindows(), 0);
     ASSERT_NE(open("TestWin"), nullptr);
-    EXPECT_EQ(types.myCalls.back(), 2);
+    EXPECT_EQ(types_.myCalls.back(), 2);
 }
 
 // Requests through handleMessage: window_open answers with the window's
@@ -654,8 +708,11 @@ TEST_F(UIWindows, CloseOpenAndBoundValue)
     window->setOpen(true);
     EXPECT_EQ(value.getInt(), 1);
     EXPECT_TRUE(dependant->isOpen());
+    // A deleted dependant leaves the window's list before the next close.
+    const UI_Feel *gone = dependant.get();
+    EXPECT_TRUE(window->isDependant(gone));
     dependant.reset();
-    EXPECT_EQ(window->isDependant(nullptr), false);
+    EXPECT_FALSE(window->isDependant(gone));
     window->setOpen(false);
     window->setValue(nullptr);
 }
