@@ -627,7 +627,8 @@ TEST_F(UIWindows, HelpTagsShowAHelpWindow)
 }
 
 // Two pushes and a pop leave the first cursor; the last pop the default
-// one; replacing the top keeps the depth; a deleted feel's entries go.
+// one; replacing the top keeps the depth; a deleted feel's entries go. A
+// window without a name of its own answers with its first child's.
 TEST_F(UIWindows, CursorStack)
 {
     auto window = makeOpen(10, 10, 80, 60);
@@ -636,6 +637,14 @@ TEST_F(UIWindows, CursorStack)
     window->addChild(a);
     window->addChild(b);
     RE_Window *own = window->getOwnWindow();
+    UT_CharString text;
+    EXPECT_FALSE(window->getName(text));
+    auto *inner = new UI_Container(nullptr, nullptr, 10, 10);
+    inner->setName("inner");
+    window->insertChild(0, inner);
+    EXPECT_EQ(name(window.get()), "inner");
+    ASSERT_TRUE(window->getPath(text, true));
+    EXPECT_STREQ(text.buffer(), "/inner");
     a->pushCursor(5, a->getAddress());
     b->pushCursor(7, b->getAddress());
     EXPECT_EQ(own->getCursor(), 7);
