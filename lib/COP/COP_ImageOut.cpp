@@ -553,8 +553,10 @@ COP_ImageOut::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
 using COP_ImageOutHandlers = MSG_Handlers<COP_ImageOut>;
 
 const COP_ImageOutHandlers COP_ImageOut::theHandlers = {
-    COP_ImageOutHandlers::onThenBase<&COP_ImageOut::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
-    COP_ImageOutHandlers::onThenBase<&COP_ImageOut::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_ImageOutHandlers::onThenBase<&COP_ImageOut::onInputChanged>(OP_Notify::getTable(),
+                                                                    OP_NOTIFY_INPUT_CHANGED),
+    COP_ImageOutHandlers::onThenBase<&COP_ImageOut::onChanged>(OP_Notify::getTable(),
+                                                               OP_NOTIFY_CHANGED),
 };
 
 MSG_Message *

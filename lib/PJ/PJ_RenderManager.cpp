@@ -252,17 +252,27 @@ PJ_RenderManager::removeNetwork(COP_Network *network)
 using PJ_RenderManagerHandlers = MSG_Handlers<PJ_RenderManager>;
 
 const PJ_RenderManagerHandlers PJ_RenderManager::theHandlers = {
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onAllDone>(EXEC_Notify::getTable(), EXEC_Notify::ALLDONE),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onError>(EXEC_Notify::getTable(), EXEC_Notify::ERROR),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onUserAbort>(EXEC_Notify::getTable(), EXEC_Notify::USERABORT),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onOtherOutcome>(EXEC_Notify::getTable(), EXEC_Notify::ALLDONE,
-                                                                    EXEC_Notify::UNKNOWN),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeGone>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeGone>(OP_Notify::getTable(), OP_NOTIFY_REMOVED),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeEnabled>(OP_Notify::getTable(), OP_NOTIFY_DISABLED),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeEnabled>(OP_Notify::getTable(), OP_NOTIFY_ENABLED),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeAdded>(OP_Notify::getTable(), OP_NOTIFY_ADDED),
-    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onRenderStart>(OP_Action::getTable(), OP_ACTION_RENDER_START),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onAllDone>(
+        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onError>(
+        EXEC_Notify::getTable(), EXEC_Notify::ERROR),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onUserAbort>(
+        EXEC_Notify::getTable(), EXEC_Notify::USERABORT),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onOtherOutcome>(
+        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE,
+        EXEC_Notify::UNKNOWN),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeGone>(
+        OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeGone>(
+        OP_Notify::getTable(), OP_NOTIFY_REMOVED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeEnabled>(
+        OP_Notify::getTable(), OP_NOTIFY_DISABLED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeEnabled>(
+        OP_Notify::getTable(), OP_NOTIFY_ENABLED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeAdded>(
+        OP_Notify::getTable(), OP_NOTIFY_ADDED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onRenderStart>(
+        OP_Action::getTable(), OP_ACTION_RENDER_START),
 };
 
 MSG_Message *
