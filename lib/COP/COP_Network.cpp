@@ -538,54 +538,6 @@ COP_Network::findChild(const char *name) const
 }
 
 OP_Node *
-COP_Network::findNodeByNames(const std::vector<UT_CharString> &names) const
-{
-    const OP_Node *at = this;
-    for (const UT_CharString &name : names)
-    {
-        if (!at->isNetwork())
-            return nullptr;
-        at = at->findChild(name.buffer());
-        if (!at)
-            return nullptr;
-    }
-    return names.empty() ? nullptr : const_cast<OP_Node *>(at);
-}
-
-OP_Node *
-COP_Network::findNodeByPath(const char *path) const
-{
-    std::vector<UT_CharString> names;
-    std::string text(path ? path : "");
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t slash = text.find('/', start);
-        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
-        if (!part.empty())
-            names.emplace_back(part.c_str());
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return findNodeByNames(names);
-}
-
-OP_Node *
-COP_Network::findNodeByPathItems(const std::vector<UT_Value> &items) const
-{
-    std::vector<UT_CharString> names;
-    for (const UT_Value &item : items)
-    {
-        if (item.getType() != UT_Value::STRING || !item.getString())
-            return nullptr;
-        names.emplace_back(item.getString());
-    }
-    return findNodeByNames(names);
-}
-
-OP_Node *
 COP_Network::createChild(const char *typeName, const char *nodeName)
 {
     return createChild(typeName, nodeName, 0u);

@@ -86,9 +86,6 @@ public:
     OP_NodeChildren::const_iterator endChildren() const override { return myOrder.end(); }
     bool makeUniqueChildName(const char *keep, UT_CharString &name) override;
     OP_Node *findChild(const char *name) const override;
-    OP_Node *findNodeByPath(const char *path) const override;
-    OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const override;
-    OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const override;
     bool saveBlockTail(int indent, OS_Stream &os) override;
     // The underlay lines, lowest first, then the children's entries; in
     // braces unless this is the top network.

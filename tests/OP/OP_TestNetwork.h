@@ -49,11 +49,6 @@ public:
     OP_NodeChildren::const_iterator beginChildren() const override { return myNodes.begin(); }
     OP_NodeChildren::const_iterator endChildren() const override { return myNodes.end(); }
     OP_Node *findChild(const char *name) const override;
-    // "a/b" below this network.
-    OP_Node *findNodeByPath(const char *path) const override;
-    OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const override;
-    // Null for an empty path or an item that is no text.
-    OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const override;
     bool reloadFromText(const char *) override { return false; }
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
