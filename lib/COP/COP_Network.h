@@ -2,8 +2,8 @@
 #define COP_Network_h
 
 #include "COP_Node.h"
+#include "OP_ChildTable.h"
 #include "UT_CharString.h"
-#include "UT_PtrTable.h"
 
 #include <memory>
 #include <utility>
@@ -78,12 +78,12 @@ public:
                          float y);
     void addChild(OP_Node *node) override;
     void removeChild(OP_Node *node) override;
-    int getNumChildren() const override { return int(myOrder.size()); }
+    int getNumChildren() const override { return int(myChildren.size()); }
     // In name order (a child renamed since the last walk takes its place).
     OP_NodeChildren::iterator beginChildren() override;
-    OP_NodeChildren::iterator endChildren() override { return myOrder.end(); }
+    OP_NodeChildren::iterator endChildren() override { return myChildren.end(); }
     OP_NodeChildren::const_iterator beginChildren() const override;
-    OP_NodeChildren::const_iterator endChildren() const override { return myOrder.end(); }
+    OP_NodeChildren::const_iterator endChildren() const override { return myChildren.end(); }
     bool makeUniqueChildName(const char *keep, UT_CharString &name) override;
     OP_Node *findChild(const char *name) const override;
     bool saveBlockTail(int indent, OS_Stream &os) override;
@@ -182,27 +182,11 @@ private:
     // is appended and the caller adds the group's port.
     bool syncExportEntry(std::vector<Entry> &entries, OP_Node *child, unsigned index,
                          bool exported, bool (OP_Connections::*remove)(unsigned));
-    void rebuildOrder() const;
-    // Takes a child out of myOrder, keeping the sorted count.
-    void eraseFromOrder(OP_NodeChildren::iterator at);
     // Makes the child without placing it.
     OP_Node *makeChild(const char *typeName, const char *nodeName);
     // At once, or queued while a "location" bloc is open.
     void placeChild(OP_Node *node);
     void placePending();
-    // Puts a child that comes in into the order, the tables and the name
-    // index; forgetChild takes one that leaves out of the tables and index.
-    void enterChild(OP_Node *node);
-    void forgetChild(const OP_Node *node);
-    // Asks for the memory that deleting the child will read (in the close).
-    void prefetchForRemoval(const OP_Node *node) const;
-    void indexChildName(OP_Node *node);
-    // Takes a child that leaves out of the name index.
-    void unindexChildName(const OP_Node *node);
-    // Adds a child to a valid name index (unless one of its name is there).
-    void addToNameIndex(OP_Node *node) const;
-    // The indexed child of that name, whose hash is given.
-    OP_Node *findInNameIndex(uint64_t hash, const char *name) const;
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;
     void deleteNode(OP_Node *node);
@@ -247,27 +231,10 @@ private:
     // output k from (source, index).
     bool refeedOutside(unsigned k, OP_Connections *source, unsigned index);
 
-    // The children, sorted by name when walked.
-    mutable OP_NodeChildren myOrder;
-    // The same children, for membership questions. The order is sorted by
-    // name when the children are next walked, not as each one comes in.
-    UT_PtrTable<const OP_Node> myChildSet;
-    // The same children by address (see findChildByAddress).
-    UT_PtrTable<OP_Node> myChildByAddress;
+    // The children: by name, by address and for membership questions.
+    OP_ChildTable myChildren;
     // Children waiting to be placed until the text being read is done.
     std::vector<MSG_Address> myPendingPlacement;
-    // The children by name (see findChild), valid as of that rename count.
-    mutable UT_PtrTable<OP_Node> myNameIndex;
-    mutable bool myNameIndexValid = false;
-    mutable uint64_t myNameIndexRenames = 0;
-    // Two children of one name were indexed: only the first is found.
-    mutable bool myNameIndexShadowed = false;
-    // myOrder is known to be sorted as of that count of renames.
-    mutable bool myOrderSorted = false;
-    mutable uint64_t mySortedAtRename = 0;
-    // How many children at the front of myOrder were in name order as of
-    // that count of renames; children that come in go after them.
-    mutable size_t mySortedCount = 0;
     std::vector<Entry> myExportedInputs;
     std::vector<Entry> myExportedOutputs;
     mutable UT_CharString myLabel;

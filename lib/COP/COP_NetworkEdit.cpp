@@ -343,7 +343,7 @@ COP_Network::onDeleteUndo(const OP_ActionUndo &undo)
             return;
         }
     }
-    OP_NodeChildren before(myOrder);
+    OP_NodeChildren before(myChildren.getUnsorted());
     {
         // What reading records (the values and connections it sets) is no
         // inverse of the restore: redo deletes the restored node, below.
@@ -357,7 +357,7 @@ COP_Network::onDeleteUndo(const OP_ActionUndo &undo)
     }
     OP_Node *made = nullptr;
     int count = 0;
-    for (OP_Node *child : myOrder)
+    for (OP_Node *child : myChildren.getUnsorted())
         if (std::find(before.begin(), before.end(), child) == before.end())
         {
             made = child;

@@ -224,10 +224,9 @@ COP_Network::ungroupNodes()
     OP_Selection moved;
     {
         MSG_UndoDisabled off;
-        while (!myOrder.empty())
+        while (!myChildren.empty())
         {
-            rebuildOrder();
-            OP_Node *c = myOrder.front();
+            OP_Node *c = *myChildren.begin();
             if (!dynamic_cast<COP_Node *>(c))
                 break;
             for (unsigned a = 0; a < c->getNumInputs(); ++a)
