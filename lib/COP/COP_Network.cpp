@@ -59,22 +59,6 @@
 
 namespace {
 
-// "child - label" for a port fed through a child; "Input k+1" ("Output
-// k+1") for one without.
-void
-appendPortLabel(UT_CharString &text, const OP_Node *child, const char *label,
-                const char *kind, unsigned k)
-{
-    if (child)
-    {
-        text.append(child->getName().buffer());
-        text.append(" - ");
-        text.append(label);
-    }
-    else
-        text.append((kind + std::to_string(k + 1u)).c_str());
-}
-
 // The allocator keeps small freed blocks aside and merges them with their
 // neighbours only in a later pass over all of them, which a request for a
 // large block starts. Deleting thousands of children leaves tens of
@@ -90,18 +74,6 @@ mergeFreedBlocks()
     // malloc and free it can see.
     static void *(*volatile const take)(size_t) = &std::malloc;
     std::free(take(4096));
-}
-
-// Moves the element at "from" in front of the one at "to" (to = size:
-// last).
-template <class T>
-void
-rotateTo(std::vector<T> &items, unsigned from, unsigned to)
-{
-    if (from < to)
-        std::rotate(items.begin() + from, items.begin() + from + 1, items.begin() + to);
-    else
-        std::rotate(items.begin() + to, items.begin() + from, items.begin() + from + 1);
 }
 
 } // namespace
@@ -460,30 +432,22 @@ COP_Network::removeChild(OP_Node *node)
     removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
     myChildren.erase(node, true);
-    for (size_t k = myExportedOutputs.size(); k-- > 0;)
-        if (myExportedOutputs[k].first == node)
+    for (size_t k = myPorts.getOutputs().size(); k-- > 0;)
+        if (myPorts.getOutputs()[k].first == node)
         {
-            myExportedOutputs.erase(myExportedOutputs.begin() + long(k));
+            myPorts.getOutputs().erase(myPorts.getOutputs().begin() + long(k));
             removeOutput(unsigned(k));
         }
-    for (size_t k = myExportedInputs.size(); k-- > 0;)
-        if (myExportedInputs[k].first == node)
+    for (size_t k = myPorts.getInputs().size(); k-- > 0;)
+        if (myPorts.getInputs()[k].first == node)
         {
-            myExportedInputs.erase(myExportedInputs.begin() + long(k));
+            myPorts.getInputs().erase(myPorts.getInputs().begin() + long(k));
             removeInput(unsigned(k));
         }
 }
 
 // ---------------------------------------------------------------- ports
 
-int
-COP_Network::findEntry(const std::vector<Entry> &entries, const OP_Node *child, unsigned index)
-{
-    for (size_t k = 0; k < entries.size(); ++k)
-        if (entries[k].first == child && entries[k].second == index)
-            return int(k);
-    return -1;
-}
 
 OP_Exec *
 COP_Network::entryNode(const Entry &entry)
@@ -494,65 +458,50 @@ COP_Network::entryNode(const Entry &entry)
 OP_Connections *
 COP_Network::getExportedInput(const OP_Connections *child, unsigned index) const
 {
-    int k = findEntry(myExportedInputs, dynamic_cast<const OP_Node *>(child), index);
+    int k = findEntry(myPorts.getInputs(), dynamic_cast<const OP_Node *>(child), index);
     return k < 0 ? nullptr : getInputNode(unsigned(k));
 }
 
 const OP_NodeList *
 COP_Network::getExportedOutputList(const OP_Connections *child, unsigned index) const
 {
-    int k = findEntry(myExportedOutputs, dynamic_cast<const OP_Node *>(child), index);
+    int k = findEntry(myPorts.getOutputs(), dynamic_cast<const OP_Node *>(child), index);
     return k < 0 ? nullptr : getOutputList(unsigned(k));
 }
 
 bool
 COP_Network::getExportedInputEntry(unsigned k, OP_Node *&child, unsigned &index) const
 {
-    if (k >= myExportedInputs.size())
-        return false;
-    child = myExportedInputs[k].first;
-    index = myExportedInputs[k].second;
-    return true;
+    return myPorts.getInputEntry(k, child, index);
 }
 
 bool
 COP_Network::getExportedOutputEntry(unsigned k, OP_Node *&child, unsigned &index) const
 {
-    if (k >= myExportedOutputs.size())
-        return false;
-    child = myExportedOutputs[k].first;
-    index = myExportedOutputs[k].second;
-    return true;
+    return myPorts.getOutputEntry(k, child, index);
 }
 
 bool
 COP_Network::findExportedOutput(const OP_Node *child, unsigned index, unsigned &position) const
 {
-    int k = findEntry(myExportedOutputs, child, index);
-    if (k < 0)
-        return false;
-    position = unsigned(k);
-    return true;
+    return myPorts.findOutput(child, index, position);
 }
 
 bool
 COP_Network::syncExportEntry(std::vector<Entry> &entries, OP_Node *child, unsigned index,
                              bool exported, bool (OP_Connections::*remove)(unsigned))
 {
-    int k = findEntry(entries, child, index);
-    if (!exported)
+    unsigned k = 0;
+    switch (OP_PortExports::sync(entries, child, index, exported, k))
     {
-        if (k >= 0)
-        {
-            entries.erase(entries.begin() + k);
-            (this->*remove)(unsigned(k));
-        }
+    case OP_PortExports::REMOVED:
+        (this->*remove)(k);
+        return false;
+    case OP_PortExports::ADDED:
+        return true;
+    default:
         return false;
     }
-    if (k >= 0)
-        return false;
-    entries.emplace_back(child, index);
-    return true;
 }
 
 void
@@ -563,18 +512,18 @@ COP_Network::updateExportedInput(OP_Node *child, unsigned index)
     // The group's ports follow the child's flag, whose own undo brings
     // them back: changing them records nothing.
     MSG_UndoDisabled off;
-    if (!syncExportEntry(myExportedInputs, child, index, child->isInputExported(index),
+    if (!syncExportEntry(myPorts.getInputs(), child, index, child->isInputExported(index),
                          &OP_Connections::removeInput))
         return;
-    while (getNumInputs() < myExportedInputs.size())
+    while (getNumInputs() < myPorts.getInputs().size())
     {
         setOutOfDate(UT_FrameRange(), 0);
         if (!appendInput())
             break;
     }
     // An entry that found no port goes again: entries and ports stay equal.
-    if (getNumInputs() < myExportedInputs.size())
-        myExportedInputs.erase(myExportedInputs.begin() + long(getNumInputs()));
+    if (getNumInputs() < myPorts.getInputs().size())
+        myPorts.getInputs().erase(myPorts.getInputs().begin() + long(getNumInputs()));
 }
 
 void
@@ -583,37 +532,33 @@ COP_Network::updateExportedOutput(OP_Node *child, unsigned index)
     if (!isChild(child))
         return;
     MSG_UndoDisabled off;
-    if (!syncExportEntry(myExportedOutputs, child, index, child->isOutputExported(index),
+    if (!syncExportEntry(myPorts.getOutputs(), child, index, child->isOutputExported(index),
                          &OP_Connections::removeOutput))
         return;
     setOutOfDate(UT_FrameRange(), 0);
-    if (!insertOutput(unsigned(myExportedOutputs.size() - 1)))
-        myExportedOutputs.pop_back();
+    if (!insertOutput(unsigned(myPorts.getOutputs().size() - 1)))
+        myPorts.getOutputs().pop_back();
 }
 
 void
 COP_Network::makeInputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                             unsigned index)
 {
-    appendPortLabel(text, child, child ? child->getInputLabel(index) : nullptr, "Input ", k);
+    OP_PortExports::makeInputLabel(text, k, child, index);
 }
 
 void
 COP_Network::makeOutputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                              unsigned index)
 {
-    appendPortLabel(text, child, child ? child->getOutputLabel(index) : nullptr, "Output ", k);
+    OP_PortExports::makeOutputLabel(text, k, child, index);
 }
 
 const char *
 COP_Network::getInputLabel(unsigned index) const
 {
     myLabel = "";
-    if (index < myExportedInputs.size())
-        makeInputLabel(myLabel, index, myExportedInputs[index].first,
-                       myExportedInputs[index].second);
-    else
-        makeInputLabel(myLabel, index, nullptr, 0);
+    myPorts.getInputLabel(myLabel, index);
     return myLabel.buffer();
 }
 
@@ -621,27 +566,21 @@ const char *
 COP_Network::getOutputLabel(unsigned index) const
 {
     myLabel = "";
-    if (index < myExportedOutputs.size())
-        makeOutputLabel(myLabel, index, myExportedOutputs[index].first,
-                        myExportedOutputs[index].second);
-    else
-        makeOutputLabel(myLabel, index, nullptr, 0);
+    myPorts.getOutputLabel(myLabel, index);
     return myLabel.buffer();
 }
 
 bool
 COP_Network::moveInput(unsigned from, unsigned to)
 {
-    if (from < myExportedInputs.size() && to <= myExportedInputs.size())
-        rotateTo(myExportedInputs, from, to);
+    myPorts.moveInput(from, to);
     return COP_Node::moveInput(from, to);
 }
 
 bool
 COP_Network::moveOutput(unsigned from, unsigned to)
 {
-    if (from < myExportedOutputs.size() && to <= myExportedOutputs.size())
-        rotateTo(myExportedOutputs, from, to);
+    myPorts.moveOutput(from, to);
     return COP_Node::moveOutput(from, to);
 }
 
@@ -651,9 +590,9 @@ void
 COP_Network::getViewerDefault(int &index, int &kind) const
 {
     index = 0;
-    if (!myExportedOutputs.empty())
+    if (!myPorts.getOutputs().empty())
         kind = IM_Context::OUTPUT;
-    else if (!myExportedInputs.empty())
+    else if (!myPorts.getInputs().empty())
         kind = IM_Context::INPUT;
     else
         kind = IM_Context::USER_DEFINED;
@@ -666,13 +605,13 @@ COP_Network::cook(const IM_Context &context, EXEC_ProcessList &list)
     switch (context.getReferenceKind())
     {
     case IM_Context::OUTPUT:
-        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getOutputs().size())
         {
             IM_Context aimed(context);
-            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
-            return entryNode(myExportedOutputs[size_t(i)])->getOutputOp(aimed, list);
+            aimed.setReferenceIndex(int(myPorts.getOutputs()[size_t(i)].second));
+            return entryNode(myPorts.getOutputs()[size_t(i)])->getOutputOp(aimed, list);
         }
-        error(OP_Error::OUTPUT_BEYOND_END, unsigned(i), unsigned(myExportedOutputs.size()));
+        error(OP_Error::OUTPUT_BEYOND_END, unsigned(i), unsigned(myPorts.getOutputs().size()));
         return nullptr;
     case IM_Context::USER_DEFINED:
         addError(COP_Error::NOT_VIEWABLE);
@@ -689,20 +628,20 @@ COP_Network::computeInfo(IM_ImgDesc &desc, const IM_Context &context)
     switch (context.getReferenceKind())
     {
     case IM_Context::INPUT:
-        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getInputs().size())
         {
             IM_Context aimed(context);
             aimed.setReferenceKind(IM_Context::OUTPUT);
-            const Entry &e = myExportedInputs[size_t(i)];
+            const Entry &e = myPorts.getInputs()[size_t(i)];
             return e.first->getInputInfo(desc, aimed, e.second);
         }
         return false;
     case IM_Context::OUTPUT:
-        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getOutputs().size())
         {
             IM_Context aimed(context);
-            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
-            return entryNode(myExportedOutputs[size_t(i)])->getInfo(desc, aimed);
+            aimed.setReferenceIndex(int(myPorts.getOutputs()[size_t(i)].second));
+            return entryNode(myPorts.getOutputs()[size_t(i)])->getInfo(desc, aimed);
         }
         return false;
     case IM_Context::USER_DEFINED:
@@ -720,20 +659,20 @@ COP_Network::computeFullSize(int &width, int &height, const IM_Context &context)
     switch (context.getReferenceKind())
     {
     case IM_Context::INPUT:
-        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getInputs().size())
         {
             IM_Context aimed(context);
             aimed.setReferenceKind(IM_Context::OUTPUT);
-            const Entry &e = myExportedInputs[size_t(i)];
+            const Entry &e = myPorts.getInputs()[size_t(i)];
             return e.first->getInputFullSize(width, height, aimed, e.second);
         }
         return false;
     case IM_Context::OUTPUT:
-        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getOutputs().size())
         {
             IM_Context aimed(context);
-            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
-            return entryNode(myExportedOutputs[size_t(i)])->getFullSize(width, height, aimed);
+            aimed.setReferenceIndex(int(myPorts.getOutputs()[size_t(i)].second));
+            return entryNode(myPorts.getOutputs()[size_t(i)])->getFullSize(width, height, aimed);
         }
         return false;
     case IM_Context::USER_DEFINED:
@@ -750,16 +689,16 @@ COP_Network::computeSampleRange(UT_FrameRange &range, int kind, int i)
     switch (kind)
     {
     case IM_Context::INPUT:
-        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getInputs().size())
         {
-            const Entry &e = myExportedInputs[size_t(i)];
+            const Entry &e = myPorts.getInputs()[size_t(i)];
             return e.first->getInputSampleRange(range, e.second);
         }
         return false;
     case IM_Context::OUTPUT:
-        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getOutputs().size())
         {
-            const Entry &e = myExportedOutputs[size_t(i)];
+            const Entry &e = myPorts.getOutputs()[size_t(i)];
             return e.first->getSampleRange(range, IM_Context::OUTPUT, int(e.second));
         }
         return false;
@@ -860,11 +799,11 @@ bool
 COP_Network::saveBlockTail(int indent, OS_Stream &os)
 {
     UT_CharString quoted;
-    for (const Entry &e : myExportedInputs)
+    for (const Entry &e : myPorts.getInputs())
         if (e.first)
             os.indent(indent) << "input " << UTquoteString(quoted, e.first->getName().buffer())
                               << " " << std::to_string(e.second).c_str() << ";\n";
-    for (const Entry &e : myExportedOutputs)
+    for (const Entry &e : myPorts.getOutputs())
         if (e.first)
             os.indent(indent) << "output " << UTquoteString(quoted, e.first->getName().buffer())
                               << " " << std::to_string(e.second).c_str() << ";\n";

@@ -3,6 +3,7 @@
 
 #include "COP_Node.h"
 #include "OP_ChildTable.h"
+#include "OP_PortExports.h"
 #include "UT_CharString.h"
 
 #include <memory>
@@ -136,8 +137,8 @@ public:
     // False when k is beyond the list.
     bool getExportedInputEntry(unsigned k, OP_Node *&child, unsigned &index) const;
     bool getExportedOutputEntry(unsigned k, OP_Node *&child, unsigned &index) const;
-    unsigned getNumExportedInputs() const { return unsigned(myExportedInputs.size()); }
-    unsigned getNumExportedOutputs() const { return unsigned(myExportedOutputs.size()); }
+    unsigned getNumExportedInputs() const { return unsigned(myPorts.getInputs().size()); }
+    unsigned getNumExportedOutputs() const { return unsigned(myPorts.getOutputs().size()); }
     bool findExportedOutput(const OP_Node *child, unsigned index, unsigned &position) const;
     // Bring the entry lists in line with the child's exported flags.
     void updateExportedInput(OP_Node *child, unsigned index);
@@ -171,9 +172,11 @@ public:
     static void registerType();
 
 private:
-    typedef std::pair<OP_Node *, unsigned> Entry;
-    static int findEntry(const std::vector<Entry> &entries, const OP_Node *child,
-                         unsigned index);
+    typedef OP_PortExports::Entry Entry;
+    static int findEntry(const std::vector<Entry> &entries, const OP_Node *child, unsigned index)
+    {
+        return OP_PortExports::find(entries, child, index);
+    }
     // The entry child's image layer, or null.
     static OP_Exec *entryNode(const Entry &entry);
     // Brings the entries of one kind of port in line with the child's
@@ -235,8 +238,8 @@ private:
     OP_ChildTable myChildren;
     // Children waiting to be placed until the text being read is done.
     std::vector<MSG_Address> myPendingPlacement;
-    std::vector<Entry> myExportedInputs;
-    std::vector<Entry> myExportedOutputs;
+    // The children's ports behind the group's inputs and outputs.
+    OP_PortExports myPorts;
     mutable UT_CharString myLabel;
     std::vector<std::unique_ptr<OP_Underlay>> myUnderlays;
     std::unique_ptr<COP_NodeLayoutHorizontal> myLayout;
