@@ -1,5 +1,4 @@
-// COP_Network: making and taking in children, the brackets of reading
-// project text and the placement of new children.
+// COP_Network: making and taking in children, the reading brackets and placement.
 
 #include "COP_Network.h"
 
