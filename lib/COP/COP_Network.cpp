@@ -200,16 +200,6 @@ COP_Network::findChild(const char *name) const
     return myChildren.find(name);
 }
 
-
-
-
-
-
-
-
-
-
-
 void
 COP_Network::adoptChild(OP_Node *node)
 {
@@ -228,12 +218,6 @@ COP_Network::releaseChild(OP_Node *node)
     myChildren.erase(node, false);
     return true;
 }
-
-
-
-
-
-
 
 void
 COP_Network::removeChild(OP_Node *node)
@@ -261,7 +245,6 @@ COP_Network::removeChild(OP_Node *node)
 }
 
 // ---------------------------------------------------------------- ports
-
 
 OP_Exec *
 COP_Network::entryNode(const Entry &entry)

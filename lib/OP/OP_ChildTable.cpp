@@ -36,25 +36,12 @@ nameKey(const char *name)
 
 } // namespace
 
+const size_t OP_ChildTable::theNodeSize = sizeof(OP_Node);
+
 OP_ChildTable::OP_ChildTable() = default;
 
 OP_ChildTable::~OP_ChildTable() = default;
 
-void
-OP_ChildTable::prefetchObject(const OP_Node *node)
-{
-    const char *p = reinterpret_cast<const char *>(node);
-    for (size_t at = 0; at < sizeof(OP_Node); at += 64)
-        __builtin_prefetch(p + at);
-}
-
-bool
-OP_ChildTable::contains(const OP_Node *node) const
-{
-    // The table holds the pointer's one-to-one hash, so a node that is
-    // gone is answered for without reading it.
-    return node && mySet.find(childKey(node));
-}
 void
 OP_ChildTable::insert(OP_Node *node)
 {
@@ -68,15 +55,24 @@ OP_ChildTable::insert(OP_Node *node)
     indexName(node);
     myOrderSorted = false;
 }
+
 bool
 OP_ChildTable::erase(const OP_Node *node, bool fromBack)
 {
-    if (!contains(node))
-        return false;
     if (fromBack)
-        eraseFromOrder(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
+    {
+        auto at = std::find(myOrder.rbegin(), myOrder.rend(), node);
+        if (at == myOrder.rend())
+            return false;
+        eraseFromOrder(at.base() - 1);
+    }
     else
-        eraseFromOrder(std::find(myOrder.begin(), myOrder.end(), node));
+    {
+        auto at = std::find(myOrder.begin(), myOrder.end(), node);
+        if (at == myOrder.end())
+            return false;
+        eraseFromOrder(at);
+    }
     mySet.erase(childKey(node));
     myByAddress.erase(addressKey(node->getAddress().getValue()));
     unindexName(node);
@@ -94,6 +90,7 @@ OP_ChildTable::prefetchForRemoval(const OP_Node *node) const
         if (MSG_Router *router = queue->getRouter())
             router->prefetchInterface(address);
 }
+
 void
 OP_ChildTable::prefetchMember(const OP_Node *node) const
 {
@@ -186,6 +183,7 @@ OP_ChildTable::consumersFirst() const
     }
     return order;
 }
+
 OP_Node *
 OP_ChildTable::findByAddress(const MSG_Address &address) const
 {
@@ -255,6 +253,7 @@ OP_ChildTable::sortOrder() const
     mySortedAtRename = renames;
     mySortedCount = myOrder.size();
 }
+
 void
 OP_ChildTable::eraseFromOrder(OP_NodeChildren::iterator at)
 {
@@ -263,18 +262,21 @@ OP_ChildTable::eraseFromOrder(OP_NodeChildren::iterator at)
         --mySortedCount;
     myOrder.erase(at);
 }
+
 OP_NodeChildren::iterator
 OP_ChildTable::begin()
 {
     sortOrder();
     return myOrder.begin();
 }
+
 OP_NodeChildren::const_iterator
 OP_ChildTable::begin() const
 {
     sortOrder();
     return myOrder.begin();
 }
+
 bool
 OP_ChildTable::makeUniqueName(const char *keep, UT_CharString &name,
                               const std::function<bool(const char *)> &taken) const
@@ -300,6 +302,7 @@ OP_ChildTable::indexName(OP_Node *node)
     }
     addToNameIndex(node);
 }
+
 void
 OP_ChildTable::unindexName(const OP_Node *node)
 {
@@ -315,6 +318,7 @@ OP_ChildTable::unindexName(const OP_Node *node)
     myNameIndex.erase(nameKey(text),
                       [node](const OP_Node *entry) { return entry == node; });
 }
+
 void
 OP_ChildTable::addToNameIndex(OP_Node *node) const
 {
@@ -326,6 +330,7 @@ OP_ChildTable::addToNameIndex(OP_Node *node) const
     else
         myNameIndex.insert(hash, node);
 }
+
 OP_Node *
 OP_ChildTable::findInNameIndex(uint64_t hash, const char *name) const
 {
@@ -336,6 +341,7 @@ OP_ChildTable::findInNameIndex(uint64_t hash, const char *name) const
         return std::strcmp(text ? text : "", name) == 0;
     });
 }
+
 OP_Node *
 OP_ChildTable::find(const char *name) const
 {

@@ -46,7 +46,10 @@ public:
 
     // True when the node is a child. Answered from the pointer alone, so a
     // node that is gone may be asked about.
-    bool contains(const OP_Node *node) const;
+    bool contains(const OP_Node *node) const
+    {
+        return node && mySet.find(UT_PtrTable<const OP_Node>::hashKey(node));
+    }
     // The child of that address; null when none.
     OP_Node *findByAddress(const MSG_Address &address) const;
     // The child of that name; null when none (or no name).
@@ -76,9 +79,17 @@ public:
     void prefetchForRemoval(const OP_Node *node) const;
     // Asks for the memory of a node object, which need not exist any more:
     // the address is only named, never read.
-    static void prefetchObject(const OP_Node *node);
+    static void prefetchObject(const OP_Node *node)
+    {
+        const char *p = reinterpret_cast<const char *>(node);
+        for (size_t at = 0; at < theNodeSize; at += 64)
+            __builtin_prefetch(p + at);
+    }
 
 private:
+    // sizeof(OP_Node), which this header does not see.
+    static const size_t theNodeSize;
+
     void sortOrder() const;
     // Takes a child out of myOrder, keeping the sorted count.
     void eraseFromOrder(OP_NodeChildren::iterator at);
