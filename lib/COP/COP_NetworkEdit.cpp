@@ -1,4 +1,4 @@
-// COP_Network: editing: the handlers of the edit messages, create, delete, restore, replace, clone and the transfer of connections.
+// COP_Network: editing: the edit messages' handlers, create, delete, restore, replace and clone.
 
 #include "COP_Network.h"
 
