@@ -75,6 +75,8 @@ public:
     virtual OP_Node *findNodeByPath(const char *path) const;
     virtual OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const;
     virtual OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const;
+    // The names of a path ("a/b"), empty parts skipped.
+    static std::vector<UT_CharString> splitPath(const char *path);
     // The address of the node the names lead to below this one (this
     // node's own for no names).
     virtual bool findAddress(const MSG_WordList &names, MSG_Address &out) const;

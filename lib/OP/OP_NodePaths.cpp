@@ -25,11 +25,9 @@ OP_Node::findNodeByNames(const std::vector<UT_CharString> &names) const
     return names.empty() ? nullptr : const_cast<OP_Node *>(at);
 }
 
-OP_Node *
-OP_Node::findNodeByPath(const char *path) const
+std::vector<UT_CharString>
+OP_Node::splitPath(const char *path)
 {
-    if (!isNetwork())
-        noChildren("Nodes do not have children", __LINE__);
     std::vector<UT_CharString> names;
     std::string text(path ? path : "");
     size_t start = 0;
@@ -44,7 +42,15 @@ OP_Node::findNodeByPath(const char *path) const
             break;
         start = slash + 1;
     }
-    return findNodeByNames(names);
+    return names;
+}
+
+OP_Node *
+OP_Node::findNodeByPath(const char *path) const
+{
+    if (!isNetwork())
+        noChildren("Nodes do not have children", __LINE__);
+    return findNodeByNames(splitPath(path));
 }
 
 OP_Node *
