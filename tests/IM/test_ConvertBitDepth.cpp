@@ -19,41 +19,11 @@ constexpr int U8 = IM_BitDepth::UINT8;
 constexpr int U16 = IM_BitDepth::UINT16;
 constexpr int F32 = IM_BitDepth::FLOAT32;
 
-// The line conversions from float give exactly the engine's quantisers, for
-// every float from 0 to just above 1 and for the special values.
-TEST(IMSampleConversion, FloatToIntegerMatchesTheQuantisers)
-{
-    auto check = [](float v) {
-        ASSERT_EQ((IMconvertSample<uint8_t, float>(v)), IMquantize8(v)) << v;
-        ASSERT_EQ((IMconvertSample<uint16_t, float>(v)), IMquantize16(v)) << v;
-    };
-    auto sweep = [&](float from, float to, uint32_t step) {
-        uint32_t first, last;
-        memcpy(&first, &from, sizeof first);
-        memcpy(&last, &to, sizeof last);
-        for (uint32_t bits = first; bits <= last; bits += step)
-        {
-            float v;
-            memcpy(&v, &bits, sizeof v);
-            check(v);
-        }
-    };
-    sweep(0.0f, 1.01f, 61);
-    sweep(0.99f, 1.01f, 1); // both top thresholds, every float
-    sweep(0.5f, 0.51f, 1);
-    for (float v : {IM_UINT8_TOP, std::nextafter(IM_UINT8_TOP, 0.0f), IM_UINT16_TOP,
-                    std::nextafter(IM_UINT16_TOP, 0.0f), -0.0f, -1e30f, 1e30f, 0.5f,
-                    std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                    std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()})
-        check(v);
-}
-
-// The line conversions from float, four samples at a time in vector
-// registers, give every sample exactly as IMconvertSample does: over a
-// sweep of every float near the thresholds, the special values and random
-// bit patterns (every exponent, NaNs included), at lengths and offsets that
-// leave a scalar tail of every size.
-TEST(IMSampleConversion, VectorLinesMatchTheSampleRule)
+// The floats the conversions to integers are checked on: a sweep from 0 to
+// just above 1, every float around both top thresholds and around 1/2, and
+// the special values.
+std::vector<float>
+thresholdFloats()
 {
     std::vector<float> values;
     auto sweep = [&](float from, float to, uint32_t step) {
@@ -68,7 +38,7 @@ TEST(IMSampleConversion, VectorLinesMatchTheSampleRule)
         }
     };
     sweep(0.0f, 1.01f, 61);
-    sweep(0.99f, 1.01f, 1);
+    sweep(0.99f, 1.01f, 1); // both top thresholds, every float
     sweep(0.5f, 0.51f, 1);
     for (float v : {IM_UINT8_TOP, std::nextafter(IM_UINT8_TOP, 0.0f), IM_UINT16_TOP,
                     std::nextafter(IM_UINT16_TOP, 0.0f), -0.0f, -1e30f, 1e30f, 0.5f,
@@ -77,6 +47,27 @@ TEST(IMSampleConversion, VectorLinesMatchTheSampleRule)
                     std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
                     -std::numeric_limits<float>::max()})
         values.push_back(v);
+    return values;
+}
+
+// The sample conversions from float give exactly the engine's quantisers.
+TEST(IMSampleConversion, FloatToIntegerMatchesTheQuantisers)
+{
+    for (float v : thresholdFloats())
+    {
+        ASSERT_EQ((IMconvertSample<uint8_t, float>(v)), IMquantize8(v)) << v;
+        ASSERT_EQ((IMconvertSample<uint16_t, float>(v)), IMquantize16(v)) << v;
+    }
+}
+
+// The line conversions from float, four samples at a time in vector
+// registers, give every sample exactly as IMconvertSample does: over the
+// threshold floats and random bit patterns (every exponent, NaNs
+// included), at lengths and offsets that leave a scalar tail of every
+// size.
+TEST(IMSampleConversion, VectorLinesMatchTheSampleRule)
+{
+    std::vector<float> values = thresholdFloats();
     uint32_t state = 12345u;
     for (int i = 0; i < 200000; ++i)
     {
