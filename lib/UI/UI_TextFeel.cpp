@@ -554,6 +554,6 @@ UI_TextFeel::draw(RE_Render &r)
         int x = startLeft + columnToX(myCursorLine, myCursorColumn);
         int y = startTop + lineHeight * std::max(myCursorLine, 0);
         r.setColor(UT_Color(UT_Color::RGB, 1.0f, 0.0f, 0.0f));
-        r.drawLineI(x, y, x, y + lineHeight - 1);
+        r.drawLineI(x, y, x, y + lineHeight);
     }
 }
