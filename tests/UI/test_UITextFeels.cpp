@@ -18,10 +18,16 @@
 #include "UI_TextSelection.h"
 #include "UI_Value.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -560,5 +566,153 @@ TEST_F(UITextFont, CaretAndCopy)
     UT_CharString text;
     RE_Server::get()->getSelection(text, nullptr);
     EXPECT_STREQ(text.buffer(), "ell");
+    edit->setFocus(false);
+}
+
+namespace {
+
+// A second client on the display with a window of its own: it owns the
+// primary selection with a text and answers requests for it, or reads the
+// primary selection of another owner.
+class TextPeer
+{
+public:
+    TextPeer()
+    {
+        myDisplay = XOpenDisplay(std::getenv("DISPLAY"));
+        if (myDisplay)
+            myWindow = XCreateSimpleWindow(myDisplay, DefaultRootWindow(myDisplay), 0, 0, 1, 1,
+                                           0, 0, 0);
+    }
+    ~TextPeer()
+    {
+        if (myThread.joinable())
+            myThread.join();
+        if (myDisplay)
+            XCloseDisplay(myDisplay);
+    }
+    bool isOpen() const { return myDisplay != nullptr; }
+
+    // Owns the primary selection and answers one request with the text.
+    void serve(const std::string &text)
+    {
+        XSetSelectionOwner(myDisplay, XA_PRIMARY, myWindow, CurrentTime);
+        XSync(myDisplay, False);
+        myThread = std::thread([this, text] {
+            for (int i = 0; i < 500 && !myDone; i++)
+            {
+                while (XPending(myDisplay))
+                {
+                    XEvent e;
+                    XNextEvent(myDisplay, &e);
+                    if (e.type != SelectionRequest)
+                        continue;
+                    XSelectionRequestEvent &r = e.xselectionrequest;
+                    XEvent reply{};
+                    reply.xselection.type = SelectionNotify;
+                    reply.xselection.requestor = r.requestor;
+                    reply.xselection.selection = r.selection;
+                    reply.xselection.target = r.target;
+                    reply.xselection.time = r.time;
+                    reply.xselection.property = r.property ? r.property : r.target;
+                    XChangeProperty(myDisplay, r.requestor, reply.xselection.property,
+                                    XA_STRING, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char *>(text.data()),
+                                    int(text.size()));
+                    XSendEvent(myDisplay, r.requestor, False, 0, &reply);
+                    XFlush(myDisplay);
+                    myDone = true;
+                }
+                usleep(10000);
+            }
+        });
+    }
+    // Asks for the primary selection as text; the answer arrives while the
+    // program's own loop runs.
+    void request()
+    {
+        myThread = std::thread([this] {
+            Atom property = XInternAtom(myDisplay, "TEXT_PEER", False);
+            XConvertSelection(myDisplay, XA_PRIMARY, XA_STRING, property, myWindow, CurrentTime);
+            XFlush(myDisplay);
+            for (int i = 0; i < 500 && !myDone; i++)
+            {
+                while (XPending(myDisplay))
+                {
+                    XEvent e;
+                    XNextEvent(myDisplay, &e);
+                    if (e.type != SelectionNotify)
+                        continue;
+                    Atom type;
+                    int format;
+                    unsigned long count, after;
+                    unsigned char *data = nullptr;
+                    if (e.xselection.property != None
+                        && XGetWindowProperty(myDisplay, myWindow, property, 0, 1 << 20, True,
+                                              AnyPropertyType, &type, &format, &count, &after,
+                                              &data)
+                               == Success
+                        && data)
+                    {
+                        myAnswer.assign(reinterpret_cast<char *>(data), count);
+                        XFree(data);
+                    }
+                    myDone = true;
+                }
+                usleep(10000);
+            }
+        });
+    }
+    bool isDone() const { return myDone; }
+    void join()
+    {
+        if (myThread.joinable())
+            myThread.join();
+    }
+    const std::string &getAnswer() const { return myAnswer; }
+
+private:
+    Display *myDisplay = nullptr;
+    Window myWindow = 0;
+    std::thread myThread;
+    std::atomic<bool> myDone{false};
+    std::string myAnswer;
+};
+
+} // namespace
+
+// Copying makes the program the owner of the primary selection: another
+// client reads the text. Text another client owns is pasted into a field.
+TEST_F(UITextFont, SelectionWithAnotherClient)
+{
+    auto *edit = windowed(new UI_TextEdit(0, false, 1, look(), W, 20), W, 20);
+    edit->setText("copy me");
+    UI_TextSelection::get().start(edit, 0, 0);
+    UI_TextSelection::get().extend(0, 4);
+    edit->copySelection();
+
+    TextPeer reader;
+    ASSERT_TRUE(reader.isOpen());
+    reader.request();
+    for (int i = 0; i < 500 && !reader.isDone(); i++)
+    {
+        pump();
+        usleep(5000);
+    }
+    reader.join();
+    EXPECT_EQ(reader.getAnswer(), "copy");
+
+    TextPeer owner;
+    ASSERT_TRUE(owner.isOpen());
+    owner.serve("42");
+    RE_Server::get()->setSelectionTimeout(2000);
+    edit->setFocus(true);
+    edit->setText("ab");
+    edit->moveCursor(0, 1);
+    UI_TextSelection::get().start(edit, 0, 1);
+    UI_Action paste(UI_Action::PASTE);
+    edit->handleMessage(&paste);
+    owner.join();
+    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"a42b"}));
     edit->setFocus(false);
 }
