@@ -46,6 +46,7 @@ UI_TextDisplay::setMaxLines(int n)
     {
         int drop = getNumLines() - n;
         myLines.erase(myLines.begin(), myLines.begin() + drop);
+        linesChanged();
         myCursorLine = std::max(myCursorLine - drop, 0);
         updateScrollBars();
     }
@@ -54,6 +55,7 @@ UI_TextDisplay::setMaxLines(int n)
 void
 UI_TextDisplay::setLastLine(const char *text, bool scrollToEnd, bool redraw)
 {
+    linesChanged();
     if (myCursorLine < 0 || myLines.empty())
     {
         addLine(text);

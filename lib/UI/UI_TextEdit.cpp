@@ -344,6 +344,7 @@ UI_TextEdit::deleteSelection()
 {
     if (!showsSelection())
         return false;
+    linesChanged();
     int sl, sc, el, ec;
     UI_TextSelection &selection = UI_TextSelection::get();
     selection.getRange(sl, sc, el, ec);
@@ -376,6 +377,7 @@ UI_TextEdit::deleteSelection()
 void
 UI_TextEdit::typeCharacter(char c)
 {
+    linesChanged();
     deleteSelection();
     const char *line = getLine(0);
     int caret = myCursorLine == 0 ? myCursorColumn : int(line ? std::strlen(line) : 0);
@@ -408,6 +410,7 @@ UI_TextEdit::typeCharacter(char c)
 void
 UI_TextEdit::backspace()
 {
+    linesChanged();
     if (myLines.empty())
         return;
     if (deleteSelection())
@@ -440,6 +443,7 @@ UI_TextEdit::backspace()
 void
 UI_TextEdit::deleteForward()
 {
+    linesChanged();
     if (myLines.empty())
         return;
     if (deleteSelection())
@@ -469,6 +473,7 @@ UI_TextEdit::deleteForward()
 void
 UI_TextEdit::newLine()
 {
+    linesChanged();
     deleteSelection();
     if (myLines.empty())
         addLine("");
@@ -521,6 +526,7 @@ UI_TextEdit::insertPasted(const char *pasted)
         }
     }
     deleteSelection();
+    linesChanged();
     if (myLines.empty() || myCursorLine < 0)
     {
         if (myCursorLine < 0)

@@ -57,6 +57,7 @@ UI_TextFeel::setText(const char *text)
     myCursorLine = 0;
     myCursorColumn = 0;
     myLines.clear();
+    myWidest = 0;
     appendText(text);
 }
 
@@ -79,7 +80,9 @@ UI_TextFeel::appendText(const char *text)
         {
             int line = std::min(myCursorLine, int(myLines.size()) - 1);
             myLines[line].append(piece.c_str());
+            widenTo(line);
         }
+        widenTo(int(myLines.size()) - 1);
         updateScrollBars();
         return;
     }
@@ -90,7 +93,11 @@ UI_TextFeel::appendText(const char *text)
         const char *end = std::strchr(start, '\n');
         std::string piece = end ? std::string(start, end) : std::string(start);
         if (first && !myLines.empty() && myCursorLine >= 0)
-            myLines[std::min(myCursorLine, int(myLines.size()) - 1)].append(piece.c_str());
+        {
+            int line = std::min(myCursorLine, int(myLines.size()) - 1);
+            myLines[line].append(piece.c_str());
+            widenTo(line);
+        }
         else
         {
             addLine(piece.c_str());
@@ -99,6 +106,7 @@ UI_TextFeel::appendText(const char *text)
             else if (!first)
                 myCursorLine++;
         }
+        widenTo(int(myLines.size()) - 1);
         first = false;
         if (!end)
             break;
@@ -112,6 +120,7 @@ UI_TextFeel::insertText(const char *text)
 {
     if (!text || std::strchr(text, '\n'))
         return;
+    linesChanged();
     if (myCursorLine < 0)
     {
         myCursorLine++;
@@ -349,6 +358,26 @@ UI_TextFeel::setGeometry(int x, int y, int width, int height)
 // ---- scrolling ----
 
 void
+UI_TextFeel::widenTo(int line)
+{
+    const char *text = getLine(line);
+    if (myWidest >= 0 && text)
+        myWidest = std::max(myWidest, columnToX(line, int(std::strlen(text))));
+}
+
+int
+UI_TextFeel::widestLine()
+{
+    if (myWidest < 0)
+    {
+        myWidest = 0;
+        for (int i = 0; i < getNumLines(); i++)
+            myWidest = std::max(myWidest, columnToX(i, int(std::strlen(getLine(i)))));
+    }
+    return myWidest;
+}
+
+void
 UI_TextFeel::setHorizontalScroll(UI_ScrollValue *value)
 {
     if (myHorizontalScroll)
@@ -406,9 +435,7 @@ UI_TextFeel::updateScrollBars()
     bool fractionChanged = false;
     if (myHorizontalScroll && aw > 0)
     {
-        int widest = 0;
-        for (int i = 0; i < getNumLines(); i++)
-            widest = std::max(widest, columnToX(i, int(std::strlen(getLine(i)))));
+        int widest = widestLine();
         float fraction = 1.0f, maximum = 0.0f;
         if (widest > aw)
         {
@@ -540,7 +567,14 @@ UI_TextFeel::draw(RE_Render &r)
     int startLeft = left, startTop = top;
     drawSelection(r, left, top, aw, lineHeight);
     int band = aw + (ax - left) + 1;
-    for (int i = 0; i < getNumLines() && lineHeight > 0; i++)
+    // Lines wholly above the area are skipped without drawing them.
+    int firstLine = 0;
+    if (lineHeight > 0 && top + lineHeight < 1)
+    {
+        firstLine = std::min((1 - lineHeight - top + lineHeight - 1) / lineHeight, getNumLines());
+        top += firstLine * lineHeight;
+    }
+    for (int i = firstLine; i < getNumLines() && lineHeight > 0; i++)
     {
         if (top + lineHeight >= 1)
             look->draw(&r, getLine(i), left, top, band, lineHeight, false);

@@ -129,6 +129,9 @@ protected:
     // The text area of the feel's own rectangle.
     void getOwnTextArea(int &ax, int &ay, int &awidth, int &aheight);
     void addLine(const char *text);
+    // Subclasses that change lines in place call this before updating
+    // the scroll values, so that the widest line is measured again.
+    void linesChanged() { myWidest = -1; }
 
 private:
     bool onValueEvent(UI_Event *event);
@@ -140,6 +143,12 @@ private:
     bool updateScroll(UI_ScrollValue *value, float fraction, float maximum, float small,
                       float large);
     int hitColumn(int line, int x) const;
+    // The widest line's end, measured again only after a change in place.
+    int widestLine();
+    void widenTo(int line);
+
+    // The widest line's pixel end; -1 when it must be measured again.
+    int myWidest = 0;
 };
 
 #endif
