@@ -407,67 +407,66 @@ UI_TextEdit::typeCharacter(char c)
     lessRedraw(1);
 }
 
-void
-UI_TextEdit::backspace()
+bool
+UI_TextEdit::deleteBeforeKey()
 {
     linesChanged();
     if (myLines.empty())
+        return true;
+    if (!deleteSelection())
+        return false;
+    myRedrawState = 0;
+    return true;
+}
+
+void
+UI_TextEdit::eraseCharacter(int n, int column)
+{
+    std::string s(getLine(n));
+    s.erase(size_t(column), 1);
+    myLines[size_t(n)] = s.c_str();
+    updateScrollBars();
+    lessRedraw(1);
+}
+
+void
+UI_TextEdit::joinWithNext(int n)
+{
+    std::string joined = std::string(getLine(n)) + getLine(n + 1);
+    myLines[size_t(n)] = joined.c_str();
+    myLines.erase(myLines.begin() + n + 1);
+    updateScrollBars();
+    myRedrawState = 0;
+}
+
+void
+UI_TextEdit::backspace()
+{
+    if (deleteBeforeKey())
         return;
-    if (deleteSelection())
-    {
-        myRedrawState = 0;
-        return;
-    }
     int n = std::clamp(myCursorLine, 0, getNumLines() - 1);
     if (myCursorColumn > 0)
     {
         moveCursor(n, myCursorColumn - 1);
-        std::string s(getLine(n));
-        s.erase(size_t(myCursorColumn), 1);
-        myLines[size_t(n)] = s.c_str();
-        updateScrollBars();
-        lessRedraw(1);
+        eraseCharacter(n, myCursorColumn);
     }
     else if (n > 0)
     {
-        std::string line(getLine(n));
         moveCursor(n - 1, int(std::strlen(getLine(n - 1))));
-        std::string joined = std::string(getLine(n - 1)) + line;
-        myLines[size_t(n - 1)] = joined.c_str();
-        myLines.erase(myLines.begin() + n);
-        updateScrollBars();
-        myRedrawState = 0;
+        joinWithNext(n - 1);
     }
 }
 
 void
 UI_TextEdit::deleteForward()
 {
-    linesChanged();
-    if (myLines.empty())
+    if (deleteBeforeKey())
         return;
-    if (deleteSelection())
-    {
-        myRedrawState = 0;
-        return;
-    }
     int n = std::clamp(myCursorLine, 0, getNumLines() - 1);
-    std::string s(getLine(n));
-    if (myCursorColumn < int(s.size()))
-    {
-        s.erase(size_t(myCursorColumn), 1);
-        myLines[size_t(n)] = s.c_str();
-        updateScrollBars();
-        lessRedraw(1);
-    }
+    if (myCursorColumn < int(std::strlen(getLine(n))))
+        eraseCharacter(n, myCursorColumn);
     else if (n < getNumLines() - 1)
-    {
-        std::string joined = s + getLine(n + 1);
-        myLines[size_t(n)] = joined.c_str();
-        myLines.erase(myLines.begin() + n + 1);
-        updateScrollBars();
-        myRedrawState = 0;
-    }
+        joinWithNext(n);
 }
 
 void

@@ -55,6 +55,12 @@ private:
     static const MSG_Handlers<UI_TextEdit> theHandlers;
 
     void typeCharacter(char c);
+    // Deletes a shown selection before an erasing key; whether the key
+    // has nothing more to do.
+    bool deleteBeforeKey();
+    void eraseCharacter(int n, int column);
+    // Line n + 1 appended to line n.
+    void joinWithNext(int n);
     void backspace();
     void deleteForward();
     void newLine();

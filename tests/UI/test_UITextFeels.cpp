@@ -467,6 +467,25 @@ TEST_F(UITextFont, EditingAndCommit)
     EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"abcd"}));
     EXPECT_EQ(edit->getCursorColumn(), 2);
 
+    // Delete at a line end joins the next line; Shift+Return splits the
+    // line at the caret; typing over a selection replaces it.
+    edit->setText("ab\ncd");
+    edit->moveCursor(0, 2);
+    RE_Event del = keyEvent(RE_KEY_DELETE);
+    EXPECT_TRUE(edit->handleKey(&del));
+    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"abcd"}));
+    RE_Event split = keyEvent(RE_KEY_ENTER, 0, RE_Event::SHIFT_KEY);
+    EXPECT_TRUE(edit->handleKey(&split));
+    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"ab", "cd"}));
+    EXPECT_EQ(edit->getCursorLine(), 1);
+    EXPECT_EQ(edit->getCursorColumn(), 0);
+    RE_Event plainReturn = keyEvent(RE_KEY_ENTER);
+    EXPECT_FALSE(edit->handleKey(&plainReturn));
+    edit->selectAll();
+    RE_Event z = keyEvent(REgetKeyByChar('z'), 'z');
+    EXPECT_TRUE(edit->handleKey(&z));
+    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"z"}));
+
     // A paste of two parts mid-line.
     edit->setText("XY");
     edit->moveCursor(0, 1);
