@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -134,28 +135,32 @@ TEST_F(COPUIMessages, NotificationsWriteTheirKeywordOnly)
     EXPECT_STREQ(io.getTypeKeyword(), "");
 }
 
-TEST_F(COPUIMessages, UninitialisedMessagesAreReported)
+// Writing a message that was never given a type stops the program with
+// the report on standard output (shown here on the error stream).
+TEST(COPUIMessagesDeath, UninitialisedMessagesStop)
 {
-    COPUI_Action action(COPUI_Action::NO_TYPE);
-    COPUI_Notify note(COPUI_Notify::NO_TYPE);
-    COPUI_Action stray(99);
     struct Case
     {
-        const MSG_Message *msg;
+        int actionType;
+        int notifyType;
         const char *report;
     } cases[] = {
-        {&action, "Attempting to save uninitialized COPUI Action"},
-        {&note, "Attempting to save uninitialized COPUI Notify"},
-        {&stray, "Don't have 99 in type table"},
+        {COPUI_Action::NO_TYPE, -1, "Attempting to save uninitialized COPUI Action"},
+        {-1, COPUI_Notify::NO_TYPE, "Attempting to save uninitialized COPUI Notify"},
+        {99, -1, "Don't have 99 in type table"},
     };
     for (const Case &c : cases)
     {
-        UT_CharString text;
-        testing::internal::CaptureStdout();
-        c.msg->saveToString(text);
-        std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_TRUE(text.isEmpty());
-        EXPECT_NE(printed.find(c.report), std::string::npos) << printed;
+        EXPECT_DEATH(
+            {
+                dup2(2, 1);
+                UT_CharString text;
+                if (c.actionType >= 0)
+                    COPUI_Action(c.actionType).saveToString(text);
+                else
+                    COPUI_Notify(c.notifyType).saveToString(text);
+            },
+            c.report);
     }
 }
 
