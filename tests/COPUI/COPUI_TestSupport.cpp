@@ -2,7 +2,15 @@
 
 #include "COPUI_ErrorDialog.h"
 #include "MSG_Queue.h"
+#include "MSG_Timer.h"
+#include "OS_Tag.h"
+#include "PI_PathCache.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
 #include "RE_Server.h"
+#include "UI_Settings.h"
+
+#include <sys/stat.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -28,19 +36,76 @@ COPUI_Fixture::shown()
     return theShown;
 }
 
+namespace {
+const char *const thePathVariables[] = {"VONK_PREFERENCES_PATH", "VONK_THEME_PATH",
+                                        "VONK_LAYOUT_PATH", "VONK_PRESET_PATH"};
+std::string theSavedHome;
+bool theHadHome = false;
+} // namespace
+
 void
 COPUI_Fixture::SetUp()
 {
     PJ_Fixture::SetUp();
     shown().clear();
     COPUI_ErrorDialog::setHook(&record);
+    myHome = path("home");
+    myCustomA = path("customA");
+    myCustomB = path("customB");
+    for (const std::string &d : {myHome, myCustomA, myCustomB, path("tmp")})
+        ASSERT_EQ(mkdir(d.c_str(), 0700), 0) << d;
+    const char *home = std::getenv("HOME");
+    theHadHome = home != nullptr;
+    theSavedHome = home ? home : "";
+    setenv("HOME", myHome.c_str(), 1);
+    for (const char *name : thePathVariables)
+        setenv(name, myHome.c_str(), 1);
+    setenv("VONK_CUSTOMNODE_PATH", (myCustomA + "|" + myCustomB).c_str(), 1);
+    ASSERT_TRUE(PI_PathCache::start());
+    testing::internal::CaptureStdout();
+    const bool settings = UI_Settings::start();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(OS_Tag::start(path("tmp").c_str(), 4711, "VONK"));
+    ASSERT_TRUE(MSG_Timer::start());
 }
 
 void
 COPUI_Fixture::TearDown()
 {
+    MSG_Timer::stop();
+    OS_Tag::stop();
+    UI_Settings::stop();
+    PI_PathCache::stop();
+    for (const char *name : thePathVariables)
+        unsetenv(name);
+    unsetenv("VONK_CUSTOMNODE_PATH");
+    if (theHadHome)
+        setenv("HOME", theSavedHome.c_str(), 1);
+    else
+        unsetenv("HOME");
     COPUI_ErrorDialog::setHook(nullptr);
     PJ_Fixture::TearDown();
+}
+
+void
+COPUI_Fixture::setSetting(const char *name, const char *value)
+{
+    PREF_Group *group = PREF_Manager::get()->findGroup("User Interface/Settings");
+    ASSERT_NE(group, nullptr);
+    testing::internal::CaptureStdout();
+    group->setString(name, value);
+    testing::internal::GetCapturedStdout();
+    UI_Settings::get()->prefChanged();
+}
+
+void
+COPUI_Fixture::setSetting(const char *name, int value)
+{
+    PREF_Group *group = PREF_Manager::get()->findGroup("User Interface/Settings");
+    ASSERT_NE(group, nullptr);
+    group->setInt(name, value);
+    UI_Settings::get()->prefChanged();
 }
 
 struct TEST_Client::Impl
@@ -133,4 +198,13 @@ TEST_Client::read(const char *atomName)
     }
     waiter.join();
     return text;
+}
+
+void
+COPUI_Fixture::setToggle(const char *name, bool value)
+{
+    PREF_Group *group = PREF_Manager::get()->findGroup("User Interface/Settings");
+    ASSERT_NE(group, nullptr);
+    group->setBool(name, value);
+    UI_Settings::get()->prefChanged();
 }

@@ -19,6 +19,17 @@ protected:
 
     // The texts the error dialog was asked to show.
     static std::vector<std::string> &shown();
+    // The interface settings group, and setting one of its values (its
+    // change notice is handled at once).
+    static void setSetting(const char *name, const char *value);
+    static void setSetting(const char *name, int value);
+    static void setToggle(const char *name, bool value);
+
+    // The home, the custom group directories (VONK_CUSTOMNODE_PATH) and the
+    // process tag directory live below myDir; the tag number is 4711.
+    std::string myHome;
+    std::string myCustomA;
+    std::string myCustomB;
 };
 
 // Another X client: sets selection owners and reads selections as a
