@@ -1,8 +1,7 @@
 #include "LO_ComplexWidget.h"
 
-#include "LO_ComplexWidgetSource.h"
+#include "LO_CompositeSource.h"
 #include "RE_Render.h"
-#include "UI_Feel.h"
 
 #include <algorithm>
 
@@ -17,17 +16,12 @@ void
 LO_ComplexWidget::draw(RE_Render *r, int x0, int y0, int width, int height, void *data)
 {
     fillBackground(r, x0, y0, width, height);
-    auto *source = static_cast<LO_ComplexWidgetSource *>(data);
+    auto *source = static_cast<LO_CompositeSource *>(data);
     if (source)
     {
         int border = 0, spacing = 1, wrap = 0;
-        int direction = source->getLayoutFigures(border, spacing, wrap);
-        if (direction == LO_ComplexWidgetSource::NO_LAYOUT)
-        {
-            border = 0;
-            spacing = 1;
-            wrap = 0;
-        }
+        LO_CompositeSource::Arrangement arrangement =
+            source->getCompositeArrangement(border, spacing, wrap);
         int x, y, w, h;
         getInterior(x0, y0, width, height, x, y, w, h);
         x += border;
@@ -37,15 +31,14 @@ LO_ComplexWidget::draw(RE_Render *r, int x0, int y0, int width, int height, void
         setInnerShadowColor(r);
         // Separator lines beyond the interior would draw nothing.
         spacing = std::min(spacing, std::max(w, h));
-        int n = source->getNumChildren();
+        int n = source->getCompositeChildCount();
         int lines = wrap > 0 ? n / wrap : 1;
         if (n > 1 && lines > 0 && spacing > 0)
         {
             int perLine = n / lines;
-            if (direction == LO_ComplexWidgetSource::NO_LAYOUT ||
-                direction == LO_ComplexWidgetSource::HORIZONTAL)
+            if (arrangement == LO_CompositeSource::ROWS)
                 drawRows(r, *source, x, y, w, lines, perLine, spacing);
-            else if (direction == LO_ComplexWidgetSource::VERTICAL)
+            else if (arrangement == LO_CompositeSource::COLUMNS)
                 drawColumns(r, *source, x, h, lines, perLine, spacing);
         }
     }
@@ -53,20 +46,19 @@ LO_ComplexWidget::draw(RE_Render *r, int x0, int y0, int width, int height, void
 }
 
 void
-LO_ComplexWidget::drawRows(RE_Render *r, LO_ComplexWidgetSource &source, int x0, int top,
+LO_ComplexWidget::drawRows(RE_Render *r, LO_CompositeSource &source, int x0, int top,
                            int w, int lines, int perLine, int spacing)
 {
-    const int n = source.getNumChildren();
+    const int n = source.getCompositeChildCount();
     int index = 0;
     for (int line = 0; line < lines && index < n; ++line)
     {
         int x = x0, tallest = 0;
         for (int k = 0; k < perLine && index < n; ++k)
         {
-            UI_Feel *child = source.getChild(index++);
-            if (!child)
+            int cx, cy, cw, ch;
+            if (!source.getCompositeChildRect(index++, cx, cy, cw, ch))
                 continue;
-            int cw = child->getPlacedWidth(), ch = child->getPlacedHeight();
             tallest = std::max(tallest, ch);
             x += cw;
             if (k + 1 < perLine && index < n)
@@ -87,23 +79,21 @@ LO_ComplexWidget::drawRows(RE_Render *r, LO_ComplexWidgetSource &source, int x0,
 }
 
 void
-LO_ComplexWidget::drawColumns(RE_Render *r, LO_ComplexWidgetSource &source, int x, int h,
+LO_ComplexWidget::drawColumns(RE_Render *r, LO_CompositeSource &source, int x, int h,
                               int lines, int perLine, int spacing)
 {
     // Each column takes its own children, in order, and places its
     // separators by their own positions.
-    const int n = source.getNumChildren();
+    const int n = source.getCompositeChildCount();
     int index = 0;
     for (int line = 0; line < lines && index < n; ++line)
     {
         int widest = 0, lastY = 0;
         for (int k = 0; k < perLine && index < n; ++k)
         {
-            UI_Feel *child = source.getChild(index++);
-            if (!child)
+            int cx, cy, cw, ch;
+            if (!source.getCompositeChildRect(index++, cx, cy, cw, ch))
                 continue;
-            int cy = child->getPlacedY(), cw = child->getPlacedWidth(),
-                ch = child->getPlacedHeight();
             widest = std::max(widest, cw);
             lastY = cy;
             if (k + 1 < perLine && index < n)

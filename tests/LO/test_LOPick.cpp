@@ -8,12 +8,11 @@
 #include "LO_ColorSwatchColor.h"
 #include "LO_ColorSwatchValue.h"
 #include "LO_ComplexWidget.h"
-#include "LO_ComplexWidgetSource.h"
+#include "LO_CompositeSource.h"
 #include "LO_MemoryDisplay.h"
 #include "LO_PickBox.h"
 #include "LO_PickLine.h"
 #include "LO_WidgetSupport.h"
-#include "UI_Feel.h"
 #include "UI_Value.h"
 
 #include <memory>
@@ -234,38 +233,44 @@ TEST_F(LOPick, MemoryMeter)
     }
 }
 
-// The container side of a composite for the tests: a layout's figures and
-// children with placed rectangles.
-class TestComposite : public LO_ComplexWidgetSource
+// The container side of a composite for the tests: a layout's arrangement
+// and figures, and the children's placed rectangles.
+class TestComposite : public LO_CompositeSource
 {
 public:
-    TestComposite(int direction, int border, int spacing, int wrap)
-        : myDirection(direction), myBorder(border), mySpacing(spacing), myWrap(wrap)
+    TestComposite(Arrangement arrangement, int border, int spacing, int wrap)
+        : myArrangement(arrangement), myBorder(border), mySpacing(spacing), myWrap(wrap)
     {
     }
-    int getLayoutFigures(int &border, int &spacing, int &wrap) override
+    int getCompositeChildCount() override { return int(myChildren.size()); }
+    bool getCompositeChildRect(int index, int &x, int &y, int &w, int &h) override
+    {
+        if (index < 0 || index >= getCompositeChildCount())
+            return false;
+        const Rect &c = myChildren[size_t(index)];
+        x = c.x;
+        y = c.y;
+        w = c.w;
+        h = c.h;
+        return true;
+    }
+    Arrangement getCompositeArrangement(int &border, int &spacing, int &wrap) override
     {
         border = myBorder;
         spacing = mySpacing;
         wrap = myWrap;
-        return myDirection;
+        return myArrangement;
     }
-    int getNumChildren() override { return int(myChildren.size()); }
-    UI_Feel *getChild(int index) override
-    {
-        return index >= 0 && index < getNumChildren() ? myChildren[size_t(index)].get() : nullptr;
-    }
-    void add(LO_Attributes *attributes, int x, int y, int w, int h)
-    {
-        myChildren.emplace_back(new UI_Feel(new LO_Look(attributes, 0), w, h));
-        // Placed on first use, from the requested rectangle.
-        myChildren.back()->setGeometry(x, y, w, h);
-        myChildren.back()->invalidatePlacement();
-    }
+    void add(LO_Attributes *, int x, int y, int w, int h) { myChildren.push_back({ x, y, w, h }); }
 
 private:
-    int myDirection, myBorder, mySpacing, myWrap;
-    std::vector<std::unique_ptr<UI_Feel>> myChildren;
+    struct Rect
+    {
+        int x, y, w, h;
+    };
+    Arrangement myArrangement;
+    int myBorder, mySpacing, myWrap;
+    std::vector<Rect> myChildren;
 };
 
 // Separator lines between the children of each row (or column) and between
@@ -281,18 +286,17 @@ TEST_F(LOPick, CompositeSeparators)
     };
     {
         SCOPED_TRACE("one row of three");
-        TestComposite c(LO_ComplexWidgetSource::HORIZONTAL, 1, 1, 0);
+        TestComposite c(LO_CompositeSource::ROWS, 1, 1, 0);
         c.add(&attributes, 3, 4, 10, 8);
         c.add(&attributes, 14, 4, 12, 8);
         c.add(&attributes, 27, 4, 8, 8);
         std::vector<unsigned long> p = drawn([&] { look.draw(r, X, Y, 40, 12, &c); });
         EXPECT_EQ(shadowColumns(p, Y + 4), (std::vector<int>{ X + 1 + 10, X + 1 + 23 }));
         EXPECT_EQ(rowsOf(p, X + 11, 0, H - 1, shadow).front(), Y + 1);
-        EXPECT_TRUE(c.getChild(0)->isPlacementValid());
     }
     {
         SCOPED_TRACE("three per row, two children");
-        TestComposite c(LO_ComplexWidgetSource::HORIZONTAL, 0, 1, 3);
+        TestComposite c(LO_CompositeSource::ROWS, 0, 1, 3);
         c.add(&attributes, 2, 3, 10, 8);
         c.add(&attributes, 13, 3, 10, 8);
         std::vector<unsigned long> p = drawn([&] { look.draw(r, X, Y, 40, 12, &c); });
@@ -301,7 +305,7 @@ TEST_F(LOPick, CompositeSeparators)
     }
     {
         SCOPED_TRACE("two rows of two, spacing 2");
-        TestComposite c(LO_ComplexWidgetSource::HORIZONTAL, 0, 2, 2);
+        TestComposite c(LO_CompositeSource::ROWS, 0, 2, 2);
         c.add(&attributes, 2, 3, 10, 6);
         c.add(&attributes, 14, 3, 10, 6);
         c.add(&attributes, 2, 11, 10, 6);
@@ -313,7 +317,7 @@ TEST_F(LOPick, CompositeSeparators)
     }
     {
         SCOPED_TRACE("one column of two");
-        TestComposite c(LO_ComplexWidgetSource::VERTICAL, 0, 1, 0);
+        TestComposite c(LO_CompositeSource::COLUMNS, 0, 1, 0);
         c.add(&attributes, 2, 3, 12, 7);
         c.add(&attributes, 2, 11, 12, 7);
         std::vector<unsigned long> p = drawn([&] { look.draw(r, X, Y, 30, 20, &c); });
@@ -322,7 +326,7 @@ TEST_F(LOPick, CompositeSeparators)
     }
     {
         SCOPED_TRACE("two columns of two");
-        TestComposite c(LO_ComplexWidgetSource::VERTICAL, 0, 1, 2);
+        TestComposite c(LO_CompositeSource::COLUMNS, 0, 1, 2);
         c.add(&attributes, 2, 3, 12, 7);
         c.add(&attributes, 2, 11, 12, 7);
         c.add(&attributes, 15, 3, 10, 7);
@@ -335,23 +339,15 @@ TEST_F(LOPick, CompositeSeparators)
         EXPECT_EQ(at(p, X + 12, 11 + 3), shadow);
         EXPECT_EQ(at(p, X + 12, 11 - 1), background());
     }
-    for (int direction : { int(LO_ComplexWidgetSource::OTHER), -1 })
+    for (int direction : { 0, -1 })
     {
-        TestComposite c(LO_ComplexWidgetSource::OTHER, 0, 1, 0);
+        TestComposite c(LO_CompositeSource::OTHER, 0, 1, 0);
         c.add(&attributes, 2, 3, 10, 8);
         c.add(&attributes, 13, 3, 10, 8);
         std::vector<unsigned long> p =
             drawn([&] { look.draw(r, X, Y, 40, 12, direction < 0 ? nullptr : &c); });
         EXPECT_EQ(count(p, shadow), 0) << direction;
         EXPECT_EQ(count(p, background()), 40 * 12) << direction;
-    }
-    {
-        SCOPED_TRACE("no layout: one row, spacing 1");
-        TestComposite c(LO_ComplexWidgetSource::NO_LAYOUT, 5, 4, 2);
-        c.add(&attributes, 2, 3, 10, 8);
-        c.add(&attributes, 12, 3, 10, 8);
-        std::vector<unsigned long> p = drawn([&] { look.draw(r, X, Y, 40, 12, &c); });
-        EXPECT_EQ(shadowColumns(p, Y + 2), std::vector<int>{ X + 10 });
     }
 }
 

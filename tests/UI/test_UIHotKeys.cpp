@@ -295,6 +295,29 @@ TEST_F(UIHotKeys, BadBindings)
     EXPECT_EQ(mgr->getGlobalTable().size(), 2u);
 }
 
+// A key no feel uses reaches the hot keys through the key road, with the
+// modal feel as the target even while another feel has the focus; once the
+// modal state is over, the focus feel is the target.
+TEST_F(UIHotKeys, UnusedKeysOfTheModalFeel)
+{
+    group(theGlobal)->createValue("Copy");
+    group(theGlobal)->setString("Copy", "C-c");
+    EXPECT_EQ(enable(), "");
+    ContextFeel modal({}), focus({});
+    modal.setModal(true);
+    focus.setFocus(true);
+    RE_Event key = press("c", RE_Event::CTRL_KEY);
+    delete focus.handleMessage(&key);
+    EXPECT_EQ(modal.myActions, std::vector<int>{UI_Action::COPY});
+    EXPECT_TRUE(focus.myActions.empty());
+    modal.setModal(false);
+    dispatch();
+    EXPECT_EQ(UI_Feel::getModalFeel(), nullptr);
+    delete focus.handleMessage(&key);
+    EXPECT_EQ(focus.myActions, std::vector<int>{UI_Action::COPY});
+    focus.setFocus(false);
+}
+
 namespace {
 
 // The default strokes installed by the manager's start, before any rebuild.
