@@ -3,6 +3,12 @@
 #include "COPUI_AttributesList.h"
 #include "LO_Text.h"
 #include "LO_TextCommand.h"
+#include "PI_PluginMgr.h"
+#include "SI_Icons.h"
+#include "UT_CharString.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 COPUI_Looks *theLooks = nullptr;
@@ -11,6 +17,27 @@ COPUI_Looks *theLooks = nullptr;
 const int theAttributeSets[6] = {0, 2, 1, 3, 5, 4};
 const unsigned theLookKind = 7;
 const unsigned theTabFlag = 4;
+const unsigned theIconStyle = 7;
+const int theUnknownAttributeSet = 4;
+
+// The icon names to try for a node type, in order.
+std::vector<std::string>
+iconChain(const char *type, bool isGroup)
+{
+    std::vector<std::string> chain;
+    if (!type || !*type)
+        return chain;
+    chain.push_back(std::string("Nodes/") + type);
+    if (isGroup)
+        chain.push_back("Nodes/Group");
+    else if (PI_PluginMgr *plugins = PI_PluginMgr::get())
+    {
+        if (plugins->findNode(type))
+            chain.push_back("Nodes/plugin");
+    }
+    chain.push_back("Nodes/unknown");
+    return chain;
+}
 } // namespace
 
 bool
@@ -48,4 +75,33 @@ COPUI_Looks::createLook(int kind, const char *text)
         return look;
     }
     return new LO_TextCommand(text, attributes, 1, 0, 2, theLookKind);
+}
+
+LO_Icon *
+COPUI_Looks::createNodeIconLook(const char *type, bool isGroup, int attributeSet) const
+{
+    const SI_Icons *icons = SI_Icons::get();
+    if (!icons)
+        return nullptr;
+    for (const std::string &name : iconChain(type, isGroup))
+    {
+        if (!icons->hasIcon(UT_CharString(name.c_str())))
+            continue;
+        const int set = name == "Nodes/unknown" ? theUnknownAttributeSet : attributeSet;
+        if (LO_Icon *look = icons->createIconLook(name.c_str(), set, theIconStyle))
+            return look;
+    }
+    return nullptr;
+}
+
+LO_IconDescription *
+COPUI_Looks::getNodeIcon(const char *type, bool isGroup) const
+{
+    const SI_Icons *icons = SI_Icons::get();
+    if (!icons)
+        return nullptr;
+    for (const std::string &name : iconChain(type, isGroup))
+        if (LO_IconDescription *icon = icons->getIcon(UT_CharString(name.c_str())))
+            return icon;
+    return nullptr;
 }
