@@ -8,6 +8,8 @@
 #include <string>
 
 class COPUI_ActionProject;
+class IM_Context;
+class OP_Node;
 class MSG_Message;
 class MSG_TimerNotify;
 class PJ_Notify;
@@ -53,6 +55,18 @@ public:
     // when the reply names a node, the project's selection becomes that
     // node. Nothing without a project.
     void sendAndSelect(MSG_Message &msg, const MSG_Address &address);
+
+    // One-line summaries of a node, an output and a connection, appended to
+    // the text; nothing for a missing node. The output information gives
+    // the frame range only with an environment that has a project.
+    void describeNode(const IM_Context &context, OP_Node *node, UT_CharString &text) const;
+    void describeOutput(const IM_Context &context, OP_Node *node, int output,
+                        UT_CharString &text) const;
+    void describeConnection(const IM_Context &context, OP_Node *source, int output,
+                            OP_Node *destination, int input, UT_CharString &text) const;
+    static void describeOutputInfo(const COPUI_Environment *environment,
+                                   const IM_Context &context, OP_Node *node, int output,
+                                   UT_CharString &text);
 
     void incrementViewerUpdates() { ++myViewerUpdates; }
     void decrementViewerUpdates() { --myViewerUpdates; }
