@@ -16,7 +16,7 @@ COPUI_Looks *theLooks = nullptr;
 // Tabs: normal, Shift, Ctrl; then the items in the same modes.
 const int theAttributeSets[6] = {0, 2, 1, 3, 5, 4};
 const unsigned theLookKind = 7;
-const unsigned theTabFlag = 4;
+const unsigned theTabFlag = LO_Look::KIND_STATE_COLORS;
 const unsigned theIconStyle = 7;
 const int theUnknownAttributeSet = 4;
 
@@ -74,7 +74,11 @@ COPUI_Looks::createLook(int kind, const char *text)
         look->setKindFlag(theTabFlag, true);
         return look;
     }
-    return new LO_TextCommand(text, attributes, 1, 0, 2, theLookKind);
+    // Items do not change colour when selected or located: the look kind
+    // holds that bit, which only tabs keep.
+    LO_TextCommand *look = new LO_TextCommand(text, attributes, 1, 0, 2, theLookKind);
+    look->setKindFlag(theTabFlag, false);
+    return look;
 }
 
 LO_Icon *
