@@ -14,7 +14,17 @@
 #include "UT_CharString.h"
 #include "UT_StrStream.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
+
+extern char **environ;
 
 namespace {
 
@@ -248,6 +258,76 @@ TEST_F(COPUIClipboard, UntrustedTextIsReadOnlyAsANodeFragment)
     RE_Server::get()->setSelection(UT_CharString("size 3"), "VarListParms");
     EXPECT_TRUE(copyPaste->pasteParms(node));
     EXPECT_EQ(node->reloaded, "size 3");
+}
+
+// The other process of PasteIntoAnotherProcess: pastes the program's
+// "Nodes" clipboard into a project of its own and writes what it made.
+class COPUIClipboardChild : public COPUICopyPaste
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("VONK_COPUI_PASTE_OUT"))
+            GTEST_SKIP() << "run by COPUIClipboard.PasteIntoAnotherProcess";
+        COPUICopyPaste::SetUp();
+        testing::internal::CaptureStdout();
+        const bool started = RE_Server::start(nullptr);
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started) << out;
+    }
+    void TearDown() override
+    {
+        if (!std::getenv("VONK_COPUI_PASTE_OUT"))
+            return;
+        RE_Server::stop();
+        COPUICopyPaste::TearDown();
+    }
+};
+
+TEST_F(COPUIClipboardChild, PastesIntoItsOwnProject)
+{
+    PJ_Project *mine = project(newProject());
+    ASSERT_TRUE(mine);
+    copyPaste->pasteNodes(mine->getNetwork(), nullptr);
+    std::string made;
+    for (const char *name : {"a", "b", "c"})
+        if (OP_Node *node = mine->getNetwork()->findChild(name))
+            made += std::string(name) + (node->getInputNode(0) ? "<" : "") + ";";
+    writeFile(std::getenv("VONK_COPUI_PASTE_OUT"), made);
+}
+
+TEST_F(COPUIClipboard, PasteIntoAnotherProcess)
+{
+    select({a, b});
+    ASSERT_TRUE(copyPaste->copyNodes(first));
+    const std::string out = path("pasted");
+    setenv("VONK_COPUI_PASTE_OUT", out.c_str(), 1);
+    char self[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=COPUIClipboardChild.PastesIntoItsOwnProject";
+    char *argv[] = {self, filter, nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, self, nullptr, nullptr, argv, environ);
+    unsetenv("VONK_COPUI_PASTE_OUT");
+    ASSERT_EQ(spawned, 0);
+    // The program serves its clipboard while the other process reads it.
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    pid_t done = 0;
+    while ((done = waitpid(child, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+    {
+        RE_Server::get()->processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (done == 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the other process did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(out), "a;b<;");
 }
 
 } // namespace
