@@ -22,6 +22,22 @@ appendNumber(UT_CharString &text, long long value)
     text.append(std::to_string(value).c_str());
 }
 
+void
+appendText(UT_CharString &text, const char *part)
+{
+    text.append(part ? part : "");
+}
+
+// " - " and the label of a connector, counted from 1 ("output 2 - Mask").
+void
+appendConnector(UT_CharString &text, const char *kind, int index, const char *label)
+{
+    text.append(kind);
+    appendNumber(text, index + 1);
+    text.append(" - ");
+    appendText(text, label);
+}
+
 const char *
 typeLabel(const OP_Node *node)
 {
@@ -82,7 +98,7 @@ COPUI_Environment::describeNode(const IM_Context &context, OP_Node *node,
 {
     if (!node)
         return;
-    text.append(node->getName().buffer() ? node->getName().buffer() : "");
+    appendText(text, node->getName().buffer());
     text.append("(");
     text.append(typeLabel(node));
     text.append("): ");
@@ -103,14 +119,10 @@ COPUI_Environment::describeOutput(const IM_Context &context, OP_Node *node, int 
 {
     if (!node)
         return;
-    text.append(node->getName().buffer() ? node->getName().buffer() : "");
+    appendText(text, node->getName().buffer());
     text.append(" (");
     text.append(typeLabel(node));
-    text.append(") : output ");
-    appendNumber(text, output + 1);
-    text.append(" - ");
-    const char *label = node->getOutputLabel(unsigned(output));
-    text.append(label ? label : "");
+    appendConnector(text, ") : output ", output, node->getOutputLabel(unsigned(output)));
     text.append(": ");
     describeOutputInfo(this, context, node, output, text);
 }
@@ -122,14 +134,10 @@ COPUI_Environment::describeConnection(const IM_Context &context, OP_Node *source
 {
     if (!source || !destination)
         return;
-    text.append(source->getName().buffer() ? source->getName().buffer() : "");
+    appendText(text, source->getName().buffer());
     text.append(" to ");
-    text.append(destination->getName().buffer() ? destination->getName().buffer() : "");
-    text.append(" (input ");
-    appendNumber(text, input + 1);
-    text.append(" - ");
-    const char *label = destination->getInputLabel(unsigned(input));
-    text.append(label ? label : "");
+    appendText(text, destination->getName().buffer());
+    appendConnector(text, " (input ", input, destination->getInputLabel(unsigned(input)));
     text.append("): ");
     describeOutputInfo(this, context, source, output, text);
 }

@@ -153,6 +153,11 @@ TEST_Client::setOwner(const char *atom, bool own)
 std::string
 TEST_Client::read(const char *atomName)
 {
+    // What the program asked of the server (taking a selection) is done
+    // before this connection asks: two connections are ordered only by a
+    // round trip.
+    if (RE_Server *server = RE_Server::get())
+        XSync(server->getDisplay(), False);
     Display *d = myImpl->display;
     const Atom atom = XInternAtom(d, atomName, False);
     const Atom property = XInternAtom(d, "TEST_CLIENT_TEXT", False);

@@ -14,6 +14,8 @@
 #include "UT_CharString.h"
 #include "UT_StrStream.h"
 
+#include <X11/Xlib.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -300,6 +302,7 @@ TEST_F(COPUIClipboard, PasteIntoAnotherProcess)
 {
     select({a, b});
     ASSERT_TRUE(copyPaste->copyNodes(first));
+    XSync(RE_Server::get()->getDisplay(), False);
     const std::string out = path("pasted");
     setenv("VONK_COPUI_PASTE_OUT", out.c_str(), 1);
     char self[] = "/proc/self/exe";

@@ -10,6 +10,7 @@
 #include "MSG_MessageFactory.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
+#include "OP_TestSupport.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -25,10 +26,7 @@ namespace {
 std::string
 textOf(const MSG_Message &msg)
 {
-    UT_CharString text(msg.getTypeName());
-    text.append(' ');
-    msg.saveToString(text);
-    return text.buffer() ? text.buffer() : "";
+    return OPmessageText(msg);
 }
 
 class COPUIMessages : public ::testing::Test
@@ -50,14 +48,7 @@ protected:
     }
     static std::unique_ptr<MSG_Message> read(const std::string &text, std::string &reports)
     {
-        UT_ErrorList list;
-        UT_ErrorMgr::get()->pushErrorList(&list);
-        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
-        UT_ErrorMgr::get()->popErrorList();
-        UT_CharString messages;
-        list.getMessages(messages);
-        reports = messages.buffer() ? messages.buffer() : "";
-        return msg;
+        return OPbuild(text.c_str(), reports);
     }
 };
 
