@@ -1,8 +1,11 @@
-// The one-line node, output and connection descriptions.
+// The one-line node, output and connection descriptions, and the items of
+// the resolutions menu.
 
 #include "COPUI_Environment.h"
+#include "COPUI_ResolutionsMenuList.h"
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
+#include "COP_Resolutions.h"
 #include "IM_Context.h"
 #include "OP_Error.h"
 #include "PJ_Project.h"
@@ -91,6 +94,24 @@ TEST_F(COPUIDescribe, TextsOfNodesOutputsAndConnections)
     part->getErrors().getMessages(messages);
     env.describeNode(context, part, warned);
     EXPECT_EQ(str(warned), "part(Sized Source): Warning: " + str(messages));
+}
+
+TEST_F(COPUIDescribe, ResolutionItemsInTableOrder)
+{
+    COPUI_ResolutionsMenuList menu;
+    EXPECT_EQ(menu.getNumItems(), 0);
+    ASSERT_TRUE(COP_Resolutions::start());
+    EXPECT_EQ(menu.getNumItems(), COP_Resolutions::get()->getNumResolutions());
+    EXPECT_STREQ(menu.getItemLabel(0), "4k 4:3 4096x3072");
+    EXPECT_STREQ(menu.getItemLabel(3), "512 4:3 512x318");
+    // The divider has no label.
+    EXPECT_EQ(menu.getItemLabel(4), nullptr);
+    EXPECT_STREQ(menu.getItemLabel(6), "NTSC (CCIR 601) 720x486");
+    EXPECT_EQ(COPUI_ResolutionsMenuList::getWidth(6), 720);
+    EXPECT_EQ(COPUI_ResolutionsMenuList::getHeight(6), 486);
+    EXPECT_FLOAT_EQ(COPUI_ResolutionsMenuList::getPixelAspect(6), 0.9f);
+    EXPECT_EQ(menu.getItemLabel(menu.getNumItems()), nullptr);
+    COP_Resolutions::stop();
 }
 
 } // namespace
