@@ -43,6 +43,14 @@ public:
     std::string reloaded;
 };
 
+// A node whose block comes out empty.
+class TEST_SilentNode : public COP_TestSource
+{
+public:
+    using COP_TestSource::COP_TestSource;
+    bool saveNodeBlock(OP_SavedNodes &, int, OS_Stream &, bool) override { return true; }
+};
+
 std::string
 undoName()
 {
@@ -175,9 +183,18 @@ TEST_F(COPUIClipboard, AnotherClientReadsTheCopiedNodes)
     EXPECT_NE(text.find("plate"), std::string::npos);
     EXPECT_NE(text.find("\n%% Node GUI\n\n"), std::string::npos);
 
-    // An empty selection leaves the clipboard as it was.
+    // An empty selection leaves the clipboard as it was, and so does a
+    // copy whose node blocks come out empty, which fails.
     select({});
     EXPECT_TRUE(copyPaste->copyNodes(first));
+    EXPECT_EQ(client->read("VonkClip_Nodes"), text);
+    COPaddTestType<TEST_SilentNode>("silent", "Silent", 0, 0, 1, 1);
+    OP_Node *silent = first->getNetwork()->createChild("silent", "s");
+    ASSERT_TRUE(silent);
+    select({silent});
+    EXPECT_FALSE(copyPaste->copyNodes(first));
+    EXPECT_FALSE(copyPaste->cutNodes(first, first->getNetwork()));
+    EXPECT_EQ(first->getNetwork()->findChild("s"), silent);
     EXPECT_EQ(client->read("VonkClip_Nodes"), text);
 }
 
