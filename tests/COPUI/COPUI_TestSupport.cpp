@@ -93,10 +93,11 @@ COPUI_Fixture::setSetting(const char *name, const char *value)
 {
     PREF_Group *group = PREF_Manager::get()->findGroup("User Interface/Settings");
     ASSERT_NE(group, nullptr);
+    // Reading the settings again reports the missing help browser.
     testing::internal::CaptureStdout();
     group->setString(name, value);
-    testing::internal::GetCapturedStdout();
     UI_Settings::get()->prefChanged();
+    testing::internal::GetCapturedStdout();
 }
 
 void
@@ -104,8 +105,10 @@ COPUI_Fixture::setSetting(const char *name, int value)
 {
     PREF_Group *group = PREF_Manager::get()->findGroup("User Interface/Settings");
     ASSERT_NE(group, nullptr);
+    testing::internal::CaptureStdout();
     group->setInt(name, value);
     UI_Settings::get()->prefChanged();
+    testing::internal::GetCapturedStdout();
 }
 
 struct TEST_Client::Impl
@@ -210,6 +213,8 @@ COPUI_Fixture::setToggle(const char *name, bool value)
 {
     PREF_Group *group = PREF_Manager::get()->findGroup("User Interface/Settings");
     ASSERT_NE(group, nullptr);
+    testing::internal::CaptureStdout();
     group->setBool(name, value);
     UI_Settings::get()->prefChanged();
+    testing::internal::GetCapturedStdout();
 }

@@ -50,6 +50,7 @@ TEST_F(COPUIAutosave, StepsOfOneProject)
     // A file of the first name from a run that crashed with the same tag.
     ASSERT_EQ(mkdir(autosaves.c_str(), 0700), 0);
     writeFile(file("shot.auto1_4711.vonk"), "another run");
+    setSetting("Autosaves To Keep", 2);
 
     struct Step
     {
@@ -61,7 +62,7 @@ TEST_F(COPUIAutosave, StepsOfOneProject)
         {true, true, "shot.auto2_4711.vonk"},    // the crashed run's #1 is kept
         {false, false, "shot.auto3_4711.vonk"},  // nothing new since then
         {true, true, "shot.auto3_4711.vonk"},
-        {true, true, "shot.auto4_4711.vonk"},
+        {true, true, "shot.auto4_4711.vonk"},  // rotation takes #2, not #1
     };
     for (const Step &s : steps)
     {
@@ -77,6 +78,8 @@ TEST_F(COPUIAutosave, StepsOfOneProject)
         }
     }
     EXPECT_EQ(readFile(file("shot.auto1_4711.vonk")), "another run");
+    EXPECT_FALSE(exists(file("shot.auto2_4711.vonk")));
+    EXPECT_TRUE(exists(file("shot.auto3_4711.vonk")));
     EXPECT_EQ(withoutSaveLine(readFile(file("shot.auto4_4711.vonk"))),
               withoutSaveLine(text(p)));
     EXPECT_TRUE(shown().empty());
@@ -147,6 +150,16 @@ TEST_F(COPUIAutosave, AFileAsTheDirectoryIsReportedEveryPeriodAndShownOnce)
     }
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0], "Autosave dir isn't a directory ( " + autosaves + " )");
+
+    // A folder that cannot be made.
+    const std::string below = autosaves + "/sub";
+    setSetting("Autosave Directory", ("filemanager|" + below).c_str());
+    change(env.getProject());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(env.autosave());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Couldn't create autosave dir ( " + below + " )\n");
+    EXPECT_EQ(shown().size(), 1u);
 }
 
 // Only old files of the autosave form go, whatever project or run wrote
