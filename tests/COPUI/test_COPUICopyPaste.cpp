@@ -6,6 +6,7 @@
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
 #include "MSG_Undo.h"
+#include "OP_Error.h"
 #include "OP_Node.h"
 #include "OP_Selection.h"
 #include "OS_Stream.h"
@@ -49,6 +50,17 @@ class TEST_SilentNode : public COP_TestSource
 public:
     using COP_TestSource::COP_TestSource;
     bool saveNodeBlock(OP_SavedNodes &, int, OS_Stream &, bool) override { return true; }
+};
+
+// A node that reports a plain message whenever one is made.
+class TEST_ChattyNode : public COP_TestSource
+{
+public:
+    TEST_ChattyNode(const char *name, OP_Node *parent, OP_Operator *op)
+        : COP_TestSource(name, parent, op)
+    {
+        message(OP_Error::NOT_CONNECTED, "Nothing");
+    }
 };
 
 std::string
@@ -222,6 +234,20 @@ TEST_F(COPUIClipboard, PasteIsOneUndoStepAndSelectsWhatItMade)
     MSG_Undo::get()->undo();
     dispatch();
     EXPECT_EQ(network->getNumChildren(), 0);
+}
+
+// Plain messages of the reading are no error worth a dialog.
+TEST_F(COPUIClipboard, MessagesOfThePasteShowNoDialog)
+{
+    COPaddTestType<TEST_ChattyNode>("chatty", "Chatty", 0, 0, 1, 1);
+    OP_Node *chatty = first->getNetwork()->createChild("chatty", "c");
+    ASSERT_TRUE(chatty);
+    select({chatty});
+    ASSERT_TRUE(copyPaste->copyNodes(first));
+    PJ_Project *second = project(newProject());
+    copyPaste->pasteNodes(second->getNetwork(), nullptr);
+    EXPECT_NE(second->getNetwork()->findChild("c"), nullptr);
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(COPUIClipboard, CutTakesTheNodesAwayInOneStep)
