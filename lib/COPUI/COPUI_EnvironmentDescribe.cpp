@@ -9,7 +9,7 @@
 #include "OP_Operator.h"
 #include "PJ_Project.h"
 #include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
 #include "UT_FrameRange.h"
 
 #include <string>
@@ -77,18 +77,6 @@ channelText(int channels)
     }
 }
 
-// Errors raised while asking the node go to a list that is dropped.
-class DroppedErrors
-{
-public:
-    DroppedErrors() { UT_ErrorMgr::get()->pushErrorList(&myList); }
-    ~DroppedErrors() { UT_ErrorMgr::get()->popErrorList(); }
-    DroppedErrors(const DroppedErrors &) = delete;
-    DroppedErrors &operator=(const DroppedErrors &) = delete;
-
-private:
-    UT_ErrorList myList;
-};
 
 } // namespace
 
@@ -149,7 +137,7 @@ COPUI_Environment::describeOutputInfo(const COPUI_Environment *environment,
 {
     if (!node)
         return;
-    DroppedErrors dropped;
+    UT_QuietErrors quiet;
     IM_Context at(context);
     at.setReferenceKind(IM_Context::OUTPUT);
     at.setReferenceIndex(output);

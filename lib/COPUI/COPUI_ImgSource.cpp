@@ -6,8 +6,7 @@
 #include "OP_Notify.h"
 #include "OP_NotifyBloc.h"
 #include "OP_NotifySampleRange.h"
-#include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
+#include "UT_QuietErrors.h"
 
 #include <cmath>
 
@@ -43,18 +42,6 @@ counts(int blocType)
     return blocType == OP_BlocType::PARM || blocType == OP_BlocType::CONTINUOUS;
 }
 
-// Errors raised while asking the node are not the caller's.
-class DroppedErrors
-{
-public:
-    DroppedErrors() { UT_ErrorMgr::get()->pushErrorList(&myList); }
-    ~DroppedErrors() { UT_ErrorMgr::get()->popErrorList(); }
-    DroppedErrors(const DroppedErrors &) = delete;
-    DroppedErrors &operator=(const DroppedErrors &) = delete;
-
-private:
-    UT_ErrorList myList;
-};
 
 } // namespace
 
@@ -105,7 +92,7 @@ COPUI_ImgSource::getImageDesc(IM_ImgDesc &desc, const IM_Context &context)
     }
     if (!myNode)
         return false;
-    DroppedErrors dropped;
+    UT_QuietErrors quiet;
     IM_ImgDesc found;
     if (!myNode->getInfo(found, context))
         return false;
@@ -121,7 +108,7 @@ COPUI_ImgSource::getImageSize(int &width, int &height, const IM_Context &context
 {
     if (!myNode)
         return false;
-    DroppedErrors dropped;
+    UT_QuietErrors quiet;
     return myNode->getFullSize(width, height, context);
 }
 
@@ -130,7 +117,7 @@ COPUI_ImgSource::getFrameRange(UT_FrameRange &range, int referenceKind, int refe
 {
     if (!myNode)
         return false;
-    DroppedErrors dropped;
+    UT_QuietErrors quiet;
     return myNode->getSampleRange(range, referenceKind, referenceIndex);
 }
 
