@@ -47,4 +47,13 @@ protected:
     void TearDown() override;
 };
 
+// The drawing fixture with what the widgets need besides: the error
+// manager, the toolkit's message types and the look catalogue.
+class SI_WidgetFixture : public SI_DrawFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 #endif
