@@ -90,50 +90,81 @@ UI_Layout::automaticColumns(int n, int maxW, int maxH)
     return n;
 }
 
+namespace {
+
+struct Extent
+{
+    int main, cross;
+};
+
+// Children in lines along the main axis, broken by count (perLine > 0) or,
+// when byWidth, before a child that would make the line longer than
+// wrapWidth: the longest line (spacing before each child, less one) and the
+// lines' cross extents with spacing between them.
+void
+measureLines(const std::vector<Extent> &sizes, int spacing, int perLine, bool byWidth,
+             int wrapWidth, int &longest, int &across)
+{
+    int lines = 1, line = 0, thickest = 0, inLine = 0, sum = 0;
+    longest = 0;
+    for (const Extent &e : sizes)
+    {
+        const bool breaks = inLine > 0
+                            && (byWidth ? wrapWidth < line + spacing + e.main
+                                        : perLine > 0 && inLine == perLine);
+        if (breaks)
+        {
+            longest = std::max(longest, line);
+            sum += thickest;
+            ++lines;
+            line = thickest = inLine = 0;
+        }
+        line += spacing + e.main;
+        thickest = std::max(thickest, e.cross);
+        ++inLine;
+    }
+    longest = std::max(longest, line);
+    sum += thickest;
+    if (!sizes.empty())
+        longest -= spacing;
+    across = sum + (lines - 1) * spacing;
+}
+
+} // namespace
+
+int
+UI_Layout::crossSize(bool stretches, int size, int &lineExtent, int extra, bool &grown) const
+{
+    if (stretches)
+    {
+        if (!grown)
+        {
+            lineExtent += extra;
+            grown = true;
+        }
+        size = lineExtent;
+    }
+    if (myAlignment == FILL)
+        size = lineExtent;
+    return size;
+}
+
 void
 UI_Layout::naturalRows(UI_Container &container, bool byWidth, int &width, int &height) const
 {
-    if (myIgnoreSize)
-    {
-        width = height = 1;
-        return;
-    }
-    const Borders b = bordersOf(container);
-    const int n = countChildren(container);
-    int widest = 0, heights = 0, rows = 1;
-    int line = 0, rowHeight = 0, inRow = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        int nw = 0, nh = 0;
-        childAt(container, i)->getNaturalSize(nw, nh);
-        if (byWidth && inRow > 0 && myWrap < line + mySpacing + nw)
-        {
-            widest = std::max(widest, line);
-            heights += rowHeight;
-            ++rows;
-            line = rowHeight = inRow = 0;
-        }
-        line += mySpacing + nw;
-        rowHeight = std::max(rowHeight, nh);
-        ++inRow;
-        if (!byWidth && myWrap > 0 && inRow == myWrap && i + 1 < n)
-        {
-            widest = std::max(widest, line);
-            heights += rowHeight;
-            ++rows;
-            line = rowHeight = inRow = 0;
-        }
-    }
-    widest = std::max(widest, line);
-    heights += rowHeight;
-    width = (n > 0 ? widest - mySpacing : 0) + borderWidth(b);
-    height = heights + (rows - 1) * mySpacing + borderHeight(b);
-    applyFixedSize(container, width, height);
+    naturalLines(container, false, byWidth, width, height);
 }
 
 void
 UI_Layout::naturalColumns(UI_Container &container, int &width, int &height) const
 {
+    naturalLines(container, true, false, width, height);
+}
+
+void
+UI_Layout::naturalLines(UI_Container &container, bool columns, bool byWidth, int &width,
+                        int &height) const
+{
     if (myIgnoreSize)
     {
         width = height = 1;
@@ -141,40 +172,28 @@ UI_Layout::naturalColumns(UI_Container &container, int &width, int &height) cons
     }
     const Borders b = bordersOf(container);
     const int n = countChildren(container);
-    std::vector<int> sizes(static_cast<size_t>(2 * n));
+    // Along the lines: widths in rows, heights in columns.
+    std::vector<Extent> sizes(static_cast<size_t>(n));
     int maxW = 0, maxH = 0;
     for (int i = 0; i < n; ++i)
     {
-        childAt(container, i)->getNaturalSize(sizes[size_t(2 * i)], sizes[size_t(2 * i + 1)]);
-        maxW = std::max(maxW, sizes[size_t(2 * i)]);
-        maxH = std::max(maxH, sizes[size_t(2 * i + 1)]);
+        Extent &e = sizes[size_t(i)];
+        int w = 0, h = 0;
+        childAt(container, i)->getNaturalSize(w, h);
+        e.main = columns ? h : w;
+        e.cross = columns ? w : h;
+        maxW = std::max(maxW, w);
+        maxH = std::max(maxH, h);
     }
-    int perColumn = 0;
-    if (myWrap >= 1)
-        perColumn = myWrap;
-    else if (myWrap == -1 && n > 0)
+    int perLine = byWidth ? 0 : myWrap;
+    if (columns && myWrap == -1 && n > 0)
     {
         const int c = automaticColumns(n, maxW, maxH);
-        perColumn = (n + c - 1) / c;
+        perLine = (n + c - 1) / c;
     }
-    int widths = 0, tallest = 0, columns = 1;
-    int column = 0, colWidth = 0, inColumn = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        column += mySpacing + sizes[size_t(2 * i + 1)];
-        colWidth = std::max(colWidth, sizes[size_t(2 * i)]);
-        ++inColumn;
-        if (perColumn > 0 && inColumn == perColumn && i + 1 < n)
-        {
-            tallest = std::max(tallest, column);
-            widths += colWidth;
-            ++columns;
-            column = colWidth = inColumn = 0;
-        }
-    }
-    tallest = std::max(tallest, column);
-    widths += colWidth;
-    width = widths + (columns - 1) * mySpacing + borderWidth(b);
-    height = (n > 0 ? tallest - mySpacing : 0) + borderHeight(b);
+    int longest, across;
+    measureLines(sizes, mySpacing, perLine, byWidth, myWrap, longest, across);
+    width = (columns ? across : longest) + borderWidth(b);
+    height = (columns ? longest : across) + borderHeight(b);
     applyFixedSize(container, width, height);
 }

@@ -95,6 +95,11 @@ protected:
     // The fewest columns, of n children of the largest size maxW x maxH, for
     // which the block is at least as wide as tall.
     static int automaticColumns(int n, int maxW, int maxH);
+    // The cross size of a child in its row (column): one that stretches
+    // across takes the line's extent, the first such child of the line
+    // adding the extra space to it first; alignment FILL gives every child
+    // the line's extent.
+    int crossSize(bool stretches, int size, int &lineExtent, int extra, bool &grown) const;
     // The natural size of children in rows (wrapping by count, or by width
     // when byWidth) and in columns (wrapping by count, -1 automatic).
     void naturalRows(UI_Container &container, bool byWidth, int &width, int &height) const;
@@ -106,6 +111,10 @@ protected:
     int myWrap;
     bool myWrapByCount = true;
     bool myIgnoreSize;
+
+private:
+    void naturalLines(UI_Container &container, bool columns, bool byWidth, int &width,
+                      int &height) const;
 };
 
 #endif

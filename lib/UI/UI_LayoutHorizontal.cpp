@@ -104,18 +104,9 @@ UI_LayoutHorizontal::arrange(UI_Container &container)
             a = k != 0 ? extraW / k : extraW;
         }
 
-        int w = sizes[size_t(i)].width, h = sizes[size_t(i)].height;
-        if (child->isStretchVertical())
-        {
-            if (!grown)
-            {
-                row.height += extraH;
-                grown = true;
-            }
-            h = row.height;
-        }
-        if (myAlignment == FILL)
-            h = row.height;
+        int w = sizes[size_t(i)].width;
+        int h = crossSize(child->isStretchVertical(), sizes[size_t(i)].height, row.height,
+                          extraH, grown);
         if (a != 0 && child->isStretchHorizontal())
         {
             w += a;

@@ -301,8 +301,10 @@ UI_LayoutPercent::arrangeAlong(UI_Container &container, bool horizontal)
     for (int i = 0; i < n; ++i)
     {
         Child &c = children[size_t(i)];
-        const int avail = length - (mainStart + lines[size_t(lineOf(i))].fixed
-                                    + (mainBorders - mainStart) + 2 * myBorder);
+        // The borders and the fixed children are taken off; the gaps between
+        // the share children are not.
+        const int avail =
+            length - (lines[size_t(lineOf(i))].fixed + mainBorders + 2 * myBorder);
         c.target = c.share > 0 ? toPixels(float(avail) * c.share)
                                : axis.main(*childAt(container, i));
     }
@@ -375,18 +377,8 @@ UI_LayoutPercent::arrangeAlong(UI_Container &container, bool horizontal)
         if (c.share > 0 && d > 0)
             w = std::max(c.target - d, c.naturalMain);
 
-        int h = axis.cross(*child);
-        if (axis.stretchesCross(*child))
-        {
-            if (!grown)
-            {
-                line.cross += extraCross;
-                grown = true;
-            }
-            h = line.cross;
-        }
-        if (myAlignment == FILL)
-            h = line.cross;
+        const int h =
+            crossSize(axis.stretchesCross(*child), axis.cross(*child), line.cross, extraCross, grown);
         const int band = line.cross + (grown ? 0 : extraCross);
         int offset = 0;
         if (myAlignment == CENTER)

@@ -97,18 +97,9 @@ UI_LayoutVertical::arrange(UI_Container &container)
             a = k != 0 ? extraH / k : extraH;
         }
 
-        int w = sizes[size_t(i)].width, h = sizes[size_t(i)].height;
-        if (child->isStretchHorizontal())
-        {
-            if (!grown)
-            {
-                col.width += extraW;
-                grown = true;
-            }
-            w = col.width;
-        }
-        if (myAlignment == FILL)
-            w = col.width;
+        int w = crossSize(child->isStretchHorizontal(), sizes[size_t(i)].width, col.width,
+                          extraW, grown);
+        int h = sizes[size_t(i)].height;
         if (extraH != 0 && child->isStretchVertical())
         {
             h += a;

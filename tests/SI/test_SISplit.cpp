@@ -26,26 +26,12 @@
 
 namespace {
 
-class FillLook : public LO_Look
-{
-public:
-    explicit FillLook(const UT_Color &color) : LO_Look(nullptr, KIND_FILL), myColor(color) {}
-    void draw(RE_Render *r, int x, int y, int width, int height, void *) override
-    {
-        r->setColor(myColor);
-        r->fillRectI(x, y, width, height);
-    }
-
-private:
-    UT_Color myColor;
-};
-
 // A panel of a natural size that fills itself.
 class Panel : public UI_Feel
 {
 public:
     Panel(int naturalW, int naturalH, const UT_Color &color)
-        : UI_Feel(new FillLook(color), 0, 0), myNaturalW(naturalW), myNaturalH(naturalH)
+        : UI_Feel(new SI_FillLook(color), 0, 0), myNaturalW(naturalW), myNaturalH(naturalH)
     {
     }
     void getNaturalSize(int &w, int &h) override

@@ -29,26 +29,11 @@
 
 namespace {
 
-// Fills its rectangle in one colour.
-class FillLook : public LO_Look
-{
-public:
-    explicit FillLook(const UT_Color &color) : LO_Look(nullptr, KIND_FILL), myColor(color) {}
-    void draw(RE_Render *r, int x, int y, int width, int height, void *) override
-    {
-        r->setColor(myColor);
-        r->fillRectI(x, y, width, height);
-    }
-
-private:
-    UT_Color myColor;
-};
-
 // A feel of a set size that fills itself.
 class Block : public UI_Feel
 {
 public:
-    Block(int w, int h) : UI_Feel(new FillLook(UT_Color(UT_Color::RGB, 0, 1, 0)), w, h) {}
+    Block(int w, int h) : UI_Feel(new SI_FillLook(UT_Color(UT_Color::RGB, 0, 1, 0)), w, h) {}
 };
 
 // Counts the value changes it hears, by reason.
@@ -118,7 +103,7 @@ TEST_F(SIWidgets, ContainerLooks)
 TEST_F(SIWidgets, FlatAndFramedContainersOnAWindow)
 {
     const UT_Color blue(UT_Color::RGB, 0, 0, 1);
-    UI_Container top(new UI_LayoutHorizontal(2, 0, 0, 0, false), new FillLook(blue), 120, 30);
+    UI_Container top(new UI_LayoutHorizontal(2, 0, 0, 0, false), new SI_FillLook(blue), 120, 30);
     auto *topWindow = new TEST_TopWindow(top.getAddress(), 0, 0, 120, 30);
     top.setWindow(topWindow);
     SI_Container *boxes[] = { new SI_Container(true, 0, nullptr),

@@ -95,6 +95,15 @@ byWidth(UI_Layout *layout, int width)
     return layout;
 }
 
+std::vector<float>
+sharesOf(const UI_LayoutPercent &layout)
+{
+    std::vector<float> s;
+    for (int i = 0; i < layout.getShareCount(); ++i)
+        s.push_back(layout.getShare(i));
+    return s;
+}
+
 class UILayouts : public UI_Fixture
 {
 };
@@ -308,12 +317,7 @@ TEST_F(UILayouts, SixHundredColumns)
 TEST_F(UILayouts, SharesInsertRemoveAndMove)
 {
     UI_LayoutPercentHorizontal l(false, 0, 0, 0, 0, false);
-    auto shares = [&] {
-        std::vector<float> s;
-        for (int i = 0; i < l.getShareCount(); ++i)
-            s.push_back(l.getShare(i));
-        return s;
-    };
+    auto shares = [&] { return sharesOf(l); };
     l.addShare();
     EXPECT_EQ(shares(), std::vector<float>{ 1.0f });
     l.addShare();
@@ -349,12 +353,7 @@ TEST_F(UILayouts, SharesInsertRemoveAndMove)
     UI_LayoutPercentVertical m(false, 0, 0, 0, 0, false);
     for (float s : { 0.1f, 0.2f, 0.3f, 0.4f })
         m.appendShare(s);
-    auto ms = [&] {
-        std::vector<float> s;
-        for (int i = 0; i < m.getShareCount(); ++i)
-            s.push_back(m.getShare(i));
-        return s;
-    };
+    auto ms = [&] { return sharesOf(m); };
     m.moveShareToFront(2);
     EXPECT_EQ(ms(), (std::vector<float>{ 0.3f, 0.1f, 0.2f, 0.4f }));
     m.moveShareToEnd(0);
