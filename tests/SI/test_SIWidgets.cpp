@@ -254,3 +254,26 @@ TEST_F(SIWidgets, Separators)
     EXPECT_EQ(w, lw);
     EXPECT_EQ(h, lh);
 }
+
+// A new text shows only when the label's area is next drawn.
+TEST_F(SIWidgets, SetTextWaitsForTheNextRedraw)
+{
+    UI_Container top(nullptr, new SI_FillLook(UT_Color(UT_Color::RGB, 1, 1, 1)), 120, 30);
+    auto *topWindow = new TEST_TopWindow(top.getAddress(), 0, 0, 120, 30);
+    top.setWindow(topWindow);
+    auto *label = new SI_Label("i", SI_Looks::LABEL, 0, 120, 30);
+    label->setGeometry(0, 0, 120, 30);
+    top.addChild(label);
+    top.layout();
+    top.setOpen(true);
+    top.refreshNow(1);
+    pump();
+    auto shown = [&] { return readBack(dpy(), topWindow->getBackPixmap(), 120, 30); };
+    const std::vector<unsigned long> first = shown();
+    label->setText("WWWWWWWW");
+    pump();
+    EXPECT_EQ(shown(), first);
+    label->refresh(0);
+    pump();
+    EXPECT_NE(shown(), first);
+}
