@@ -372,6 +372,13 @@ IM_SepConvolveFixed::extendLevels(int16_t *line, const uint8_t *src, int nLeft, 
                                   int nRight, int channels, int edgeMode, const int16_t *backing)
 {
     widen(line + size_t(nLeft) * size_t(channels), src, size_t(nMiddle) * size_t(channels));
+    extendEnds(line, nLeft, nMiddle, nRight, channels, edgeMode, backing);
+}
+
+void
+IM_SepConvolveFixed::extendEnds(int16_t *line, int nLeft, int nMiddle, int nRight, int channels,
+                                int edgeMode, const int16_t *backing)
+{
     const int last = nLeft + nMiddle - 1;
     for (int k = 0; k < nLeft; ++k)
     {
