@@ -14,6 +14,7 @@
 #include "IM_SepConvolvePels.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -1293,6 +1294,58 @@ TEST_F(IMSepConvolve, GaussianWidthFollowsTheSize)
         EXPECT_NEAR(sum, 1.0, 1e-4) << size;
         EXPECT_NEAR(sigma / (size / (4.0 * std::sqrt(2.0))), 1.0, 0.02) << size;
     }
+}
+
+// The 16-bit fixed-point box and Gaussian against the same blur in float
+// arithmetic, over random levels and over only the lowest and highest
+// levels, every edge mode, odd widths: within one level for the box of
+// whole size (its float weights are the same), within 3% of the range for
+// the Gaussian (its integer weights are rounded samples, its float ones a
+// series of boxes; they differ most on alternating extremes).
+TEST_F(IMSepConvolve, SixteenBitFixedKernelsFollowTheFloatBlur)
+{
+    std::mt19937 random(16);
+    struct Case
+    {
+        int shape;
+        float size;
+        double tolerance;
+    } cases[] = {{IM_SepConvolve::BOX, 9, 1.0}, {IM_SepConvolve::BOX, 21, 1.0},
+                 {IM_SepConvolve::GAUSSIAN, 9, 2000.0}, {IM_SepConvolve::GAUSSIAN, 16, 2000.0}};
+    for (const Case &c : cases)
+        for (bool extremes : {false, true})
+            for (int edge : {0, 1, 2})
+                for (int width : {5, 37, 67})
+                {
+                    ImgPtr input = makeImage(width, 23, 1, 0, IM_BitDepth::UINT16, 3);
+                    fillPattern(input.get(), random());
+                    if (extremes)
+                    {
+                        uint16_t *v = static_cast<uint16_t *>(input->getData());
+                        for (size_t i = 0, n = size_t(input->getDataSize()) / 2; i < n; ++i)
+                            v[i] = v[i] & 1 ? 65535 : 0;
+                    }
+                    input->setBackingColor({0.25f, 0.0f, 1.0f});
+                    // Both over the input's window (the float box reaches
+                    // further with its fractional end taps).
+                    const IM_Region window = input->getWindow();
+                    ImgPtr results[2];
+                    for (int floatMath : {0, 1})
+                    {
+                        SepPtr op = makeOp(c.shape, floatMath, c.size, c.size, edge);
+                        results[floatMath] = run(*op, input.get(), nullptr, &window);
+                    }
+                    double worst = 0;
+                    const IM_Img &a = *results[0], &b = *results[1];
+                    ASSERT_EQ(a.getDataSize(), b.getDataSize());
+                    const uint16_t *p = static_cast<const uint16_t *>(a.getData());
+                    const uint16_t *q = static_cast<const uint16_t *>(b.getData());
+                    for (size_t i = 0, n = size_t(a.getDataSize()) / 2; i < n; ++i)
+                        worst = std::max(worst, std::fabs(double(p[i]) - double(q[i])));
+                    EXPECT_LE(worst, c.tolerance) << "shape " << c.shape << " size " << c.size
+                                                  << " extremes " << extremes << " edge " << edge
+                                                  << " width " << width;
+                }
 }
 
 // The 16-bit box's quotients by its double reciprocal are the plain
