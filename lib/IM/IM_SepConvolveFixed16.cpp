@@ -3,6 +3,7 @@
 #include "IM_SepConvolve.h"
 #include "IM_SepConvolveFixed.h"
 #include "IM_SepConvolvePels.h"
+#include "IM_SepConvolveTaps.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,26 +15,14 @@
 
 namespace {
 
-// Boxes up to this length are summed tap by tap along a row; longer ones
-// by running sums.
-const int theDirectBox = 41;
 // Boxes from this length on are left to the plain applier: the quotients
 // by the double reciprocal are shown exact below it.
 const int theLongestBox = 16383;
 
-bool
-haveAvx2()
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
-
-template <typename E>
-IM_SCF16_WIDE __m256i
-load16(const E *p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-}
+using IM_SCTaps::haveAvx2;
+using IM_SCTaps::load16;
+typedef IM_SCTaps::Strided<uint16_t> StridedTaps;
+typedef IM_SCTaps::Rows<uint16_t> RowTaps;
 
 // Eight levels widened to 32-bit lanes.
 IM_SCF16_WIDE __m256i
@@ -41,21 +30,6 @@ load8Wide(const uint16_t *p)
 {
     return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
 }
-
-// Tap k of a padded line: the line moved by k strides.
-struct StridedTaps
-{
-    const uint16_t *line;
-    size_t stride;
-    const uint16_t *operator[](int k) const { return line + size_t(k) * stride; }
-};
-
-// Tap k of a column strip: row k of the window.
-struct RowTaps
-{
-    const uint16_t *const *rows;
-    const uint16_t *operator[](int k) const { return rows[k]; }
-};
 
 // Sixteen outputs from taps[k] + s: the levels moved down by 32768 and
 // weighed in pairs, the sums rounded and shifted, held within the signed
@@ -304,7 +278,7 @@ IM_SepConvolveFixed16::filterRow(uint16_t *dst, const uint16_t *line, uint32_t *
     }
     const size_t reach = size_t(myLength) * size_t(stride);
     size_t s = 0;
-    if (myLength <= theDirectBox)
+    if (myLength <= IM_SCTaps::DIRECT_BOX)
     {
         s = boxRowWide(dst, line, reach, size_t(stride), size_t(n), myHalf, myReciprocal);
         for (; s < size_t(n); ++s)
@@ -316,14 +290,8 @@ IM_SepConvolveFixed16::filterRow(uint16_t *dst, const uint16_t *line, uint32_t *
         }
         return;
     }
-    // prefix[t] is the sum of line[t - stride], line[t - 2 stride], ...:
-    // output s is prefix[s + L stride] - prefix[s]. The sums wrap around
-    // 32 bits alike, and their differences are the sums of L levels.
-    const size_t count = size_t(n) + reach;
-    for (size_t t = 0; t < size_t(stride); ++t)
-        prefix[t] = 0;
-    for (size_t t = size_t(stride); t < count; ++t)
-        prefix[t] = prefix[t - size_t(stride)] + line[t - size_t(stride)];
+    // Output s is prefix[s + L stride] - prefix[s].
+    IM_SCTaps::runningSums(prefix, line, size_t(stride), size_t(n) + reach);
     s = divideWide(dst, prefix, reach, size_t(n), myHalf, myReciprocal);
     for (; s < size_t(n); ++s)
         dst[s] = divideOne(prefix[s + reach] - prefix[s]);
@@ -338,13 +306,7 @@ IM_SepConvolveFixed16::weighRows(uint16_t *dst, const uint16_t *const *rows, int
 void
 IM_SepConvolveFixed16::startSums(uint32_t *sums, const uint16_t *const *rows, int lanes) const
 {
-    for (int s = 0; s < lanes; ++s)
-    {
-        uint32_t v = 0;
-        for (int k = 0; k < myLength; ++k)
-            v += rows[k][s];
-        sums[s] = v;
-    }
+    IM_SCTaps::startSums(sums, rows, myLength, lanes);
 }
 
 void
