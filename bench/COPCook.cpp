@@ -556,8 +556,45 @@ BM_TimeBlurLongKernel(benchmark::State &state)
     }
 }
 
+// One frame's cook of a gamma node after a colour source, the gamma out
+// of date each time (the source's cook is kept): what a cook costs when it
+// is mostly reading its parameters. Counter "us_cook" is one cook.
+void
+BM_CookGammaFrame(benchmark::State &state)
+{
+    NodeLayers started(false);
+    {
+        std::unique_ptr<COP_Node> color(makeColour());
+        std::unique_ptr<COP_Node> gamma(makeNode("gamma"));
+        gamma->setInput(0, color.get(), 0);
+        gamma->reloadFromText("gamma_list.gamma: 1.8;\n");
+        MSG_Queue::get()->dispatch(0);
+        IM_Context context(UT_Frame(50.0f));
+        context.setReferenceKind(IM_Context::OUTPUT);
+        double seconds = 0;
+        int64_t cooks = 0;
+        for (auto _ : state)
+        {
+            gamma->setOutOfDate(UTfullFrameRange, OP_Base::NEW_CHANGE_STAMP);
+            auto t0 = Clock::now();
+            {
+                EXEC_ProcessList list;
+                benchmark::DoNotOptimize(gamma->getOutputOp(context, list));
+            }
+            seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+            ++cooks;
+            MSG_Queue::get()->dispatch(0);
+        }
+        state.counters["us_cook"] = cooks ? seconds / double(cooks) * 1e6 : 0;
+        gamma.reset();
+        color.reset();
+        MSG_Queue::get()->dispatch(0);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_CookGammaFrame);
 BENCHMARK(BM_CookMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeptMaskedChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CookBuiltInChain)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -58,6 +58,11 @@ start()
     COP_Table::get()->add(new OP_Creator(
         &makePlain, new OP_Operator("blur", "Blur", nullptr, nullptr, "", 1, 1, 1, 1, 0),
         nullptr));
+    COP_Table::get()->add(new OP_Creator(
+        &makePlain,
+        new OP_Operator("over", "Over", nullptr, nullptr, "", 2, 2, 1, 1,
+                        OP_Operator::FLAG_MERGE),
+        nullptr));
     return true;
 }
 
@@ -225,8 +230,30 @@ BM_COPReadFanOut(benchmark::State &state)
     readAndClose(state, false, theFanOuts, text, consumers + 1);
 }
 
+// Reading two sources feeding n nodes between them, none with a place: a
+// blur of the first, then merges that take the first source first and the
+// second, in turn. Twelve consumers should take well under 0.1 s (counter
+// "read_s"), and a hundred not much more than ten times that.
+Times theMergeFanOuts;
+
+void
+BM_COPReadFanOutMerges(benchmark::State &state)
+{
+    const int consumers = int(state.range(0));
+    std::string text = "version 2.2 \"01-May-2002\";\n\ns = source(  )\n{\n}\n\n"
+                       "t = source(  )\n{\n}\n";
+    for (int i = 0; i < consumers; ++i)
+    {
+        const char *inputs = i % 3 == 0 ? "s" : i % 3 == 1 ? "s, t" : "t, s";
+        text += "c" + std::to_string(i) + " = " + (i % 3 ? "over" : "blur") + "( " + inputs +
+                " )\n{\n}\n";
+    }
+    readAndClose(state, false, theMergeFanOuts, text, consumers + 2);
+}
+
 } // namespace
 
+BENCHMARK(BM_COPReadFanOutMerges)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_COPReadFanOut)->Arg(8)->Arg(12)->Arg(100)->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_COPLoadAndClose)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)

@@ -1,5 +1,6 @@
 #include "VONK_Render.h"
 
+#include "COP_BaseReader.h"
 #include "IM_Cache.h"
 #include "MSG_Queue.h"
 #include "OP_Action.h"
@@ -269,10 +270,13 @@ VONK_Render::run()
         // What the load reported is shown before anything renders when the
         // project loaded all the same: a node it dropped would otherwise be
         // missing from the render without a word. A failed load reports at
-        // the end of the run as before.
+        // the end of the run as before. A value the text gave that was
+        // refused fails the job here: the parameter kept another value, and
+        // a render of it would not be the one the project asks for.
         if (ok && errors.getSeverity() >= UT_Error::WARNING)
         {
             printLoadErrors(myProjectFile.buffer(), errors);
+            ok = !COP_BaseReader::refusedValue(errors);
             errors.clear();
         }
     }

@@ -1,5 +1,6 @@
 #include "COP_BaseReader.h"
 
+#include "COP_Error.h"
 #include "COP_Network.h"
 
 #include "OP_Node.h"
@@ -682,6 +683,20 @@ COP_BaseReader::endParm()
 }
 
 bool
+COP_BaseReader::refusedValue(const UT_ErrorList &reports)
+{
+    for (int i = 0; i < reports.getNumErrors(); ++i)
+    {
+        const UT_Error *report = reports.getError(i);
+        if (report->getCode() == COP_Error::REFUSED_VALUE &&
+            std::strcmp(report->getType().buffer() ? report->getType().buffer() : "",
+                        COP_Error::getTypeName()) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool
 COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value, const char *name)
 {
     OP_Node *node = getCurrentNode();
@@ -690,14 +705,15 @@ COP_BaseReader::loadValue(PRM_Base *parm, const FRD_Value &value, const char *na
     PRM_LoadFixups fixups;
     if (!parm->load(value, &fixups))
     {
-        if (fixups.getNonFinite())
+        if (const char *problem = fixups.getRefusal())
         {
             UT_CharString path;
             if (!name)
                 parm->getPath(path, nullptr);
             error(("Parameter " + (name ? text(name) : text(path.buffer())) + " of node " +
-                   text(node->getName().buffer()) + " is not a finite number")
-                      .c_str());
+                   text(node->getName().buffer()) + " " + problem)
+                      .c_str(),
+                  COP_Error::getTypeName(), COP_Error::REFUSED_VALUE);
         }
         else
             error("Couldn't load parameter");

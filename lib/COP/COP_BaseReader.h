@@ -17,6 +17,7 @@
 class OP_Node;
 class OP_Selection;
 class PRM_Base;
+class UT_ErrorList;
 
 // Turns the node statements of project text into nodes, connections,
 // parameter values and worksheet placement inside one network. Every read
@@ -71,6 +72,11 @@ public:
     const FRD_Version &getVersion() const { return myVersion; }
     // Adds every node this reader made to the selection.
     void selectCreatedNodes(OP_Selection &selection) const;
+
+    // True when the reports hold a parameter value that a read refused
+    // (the parameter kept its own value): a job that runs the project as
+    // it was read would not run what the text asks for.
+    static bool refusedValue(const UT_ErrorList &reports);
 
 protected:
     // The node of the innermost open block; null when none was made (or

@@ -27,6 +27,7 @@ const char *const theFormats[COP_Error::NUM_ERRORS] = {
     "This node cannot be viewed because it contains no inputs or outputs",
     "This node requires an even number of inputs",
     "Invalid pixmath expression",
+    "%s",
 };
 
 } // namespace

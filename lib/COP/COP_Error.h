@@ -33,7 +33,11 @@ public:
         NOT_VIEWABLE = 21,
         EVEN_INPUTS = 22,
         PIXMATH_EXPRESSION = 23,
-        NUM_ERRORS = 24
+        // Project text gave a parameter a value it cannot hold (NaN, an
+        // infinity, a number beyond an integer's range); the value was
+        // refused. Any text, with the place, the node and the parameter.
+        REFUSED_VALUE = 24,
+        NUM_ERRORS = 25
     };
 
     // "COP".

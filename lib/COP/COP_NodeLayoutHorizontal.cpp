@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -95,8 +97,46 @@ children(OP_Node *network)
 }
 
 // The rows being worked out, so that two unplaced consumers of one input
-// do not ask each other for ever.
+// do not ask each other for ever: the nodes in asking order, and how often
+// each is among them.
 std::vector<const OP_Node *> theRowStack;
+std::unordered_map<const OP_Node *, unsigned> theRowAsked;
+
+void
+askRow(const OP_Node *node)
+{
+    theRowStack.push_back(node);
+    ++theRowAsked[node];
+}
+
+void
+unaskRows(size_t size)
+{
+    while (theRowStack.size() > size)
+    {
+        auto it = theRowAsked.find(theRowStack.back());
+        if (--it->second == 0)
+            theRowAsked.erase(it);
+        theRowStack.pop_back();
+    }
+}
+
+bool
+rowAsked(const OP_Node *node)
+{
+    return theRowAsked.count(node) != 0;
+}
+
+// How many consumers one placement may look at while it tries the orders
+// of chains through nodes with further inputs. Trying orders is
+// exponential in the number of such nodes; far beyond what the fan-outs
+// of hand-made networks need, the rest of the placement works each row
+// out once, as asked first, and reuses it.
+const unsigned long theRowSearchLimit = 1ul << 15;
+unsigned long theRowsLookedAt = 0;
+// The rows worked out once the limit was passed; NaN while one is being
+// worked out.
+std::unordered_map<const OP_Node *, float> theRowsKnown;
 
 } // namespace
 
@@ -217,7 +257,8 @@ COP_NodeLayoutHorizontal::inputsRight(const OP_Node *node) const
 // nowhere but back to p's others: it joins the lowest chain wherever that
 // passes p, so all of them are added at once instead of trying each order
 // (a fan-out of n such nodes costs n steps, not n factorial). Only the
-// others fed by further nodes as well are asked one by one.
+// others fed by further nodes as well are asked one by one, each order in
+// turn, up to the search limit above.
 float
 COP_NodeLayoutHorizontal::inputsRow(const OP_Node *node) const
 {
@@ -228,53 +269,66 @@ COP_NodeLayoutHorizontal::inputsRow(const OP_Node *node) const
     OP_Node *p = firstInput(node);
     if (!p)
         return -FLT_MAX;
-    theRowStack.push_back(node);
+    if (theRowStack.empty())
+    {
+        theRowsLookedAt = 0;
+        theRowsKnown.clear();
+    }
+    if (theRowsLookedAt > theRowSearchLimit)
+    {
+        auto known = theRowsKnown.find(node);
+        if (known != theRowsKnown.end())
+            // A chain back to a row being worked out adds nothing.
+            return std::isnan(known->second) ? -FLT_MAX : known->second;
+        theRowsKnown[node] = std::nanf("");
+    }
+    const size_t mark = theRowStack.size();
+    askRow(node);
     const float result = inputsRow(p);
-    if (connectionCount(p) <= 1 || !near(p->getY(), result))
+    float row = result;
+    if (connectionCount(p) > 1 && near(p->getY(), result))
     {
-        theRowStack.pop_back();
-        return result;
-    }
-    auto asked = [](const OP_Node *q) {
-        return std::find(theRowStack.begin(), theRowStack.end(), q) != theRowStack.end();
-    };
-    float best = -FLT_MAX;
-    float chain = 0.0f;
-    bool found = false;
-    std::vector<OP_Node *> joined, others;
-    for (unsigned k = 0; k < p->getNumOutputs(); ++k)
-        for (unsigned j = 0; j < p->getNumOutputConnections(k); ++j)
-        {
-            OP_Node *q = p->getOutputNode(k, j);
-            if (!q || q == node || q->getParent() != p->getParent() || asked(q))
-                continue;
-            found = true;
-            if (q->hasPosition())
-                best = std::max(best, q->getY() + q->getHeight() + 1.0f);
-            else if (std::find(joined.begin(), joined.end(), q) != joined.end() ||
-                     std::find(others.begin(), others.end(), q) != others.end())
-                continue;
-            else if (fedOnlyBy(q, p))
+        float best = -FLT_MAX;
+        float chain = 0.0f;
+        bool found = false;
+        std::vector<OP_Node *> joined, others;
+        std::unordered_set<const OP_Node *> seen;
+        for (unsigned k = 0; k < p->getNumOutputs(); ++k)
+            for (unsigned j = 0; j < p->getNumOutputConnections(k); ++j)
             {
-                joined.push_back(q);
-                chain += q->getHeight() + 1.0f;
+                ++theRowsLookedAt;
+                OP_Node *q = p->getOutputNode(k, j);
+                if (!q || q == node || q->getParent() != p->getParent() || rowAsked(q))
+                    continue;
+                found = true;
+                if (q->hasPosition())
+                    best = std::max(best, q->getY() + q->getHeight() + 1.0f);
+                else if (!seen.insert(q).second)
+                    continue;
+                else if (fedOnlyBy(q, p))
+                {
+                    joined.push_back(q);
+                    chain += q->getHeight() + 1.0f;
+                }
+                else
+                    others.push_back(q);
             }
-            else
-                others.push_back(q);
+        if (found)
+        {
+            for (const OP_Node *q : joined)
+                askRow(q);
+            for (const OP_Node *q : others)
+                best = std::max(best, inputsRow(q) + q->getHeight() + 1.0f);
+            // Nothing but nodes fed by p alone: the chain ends on p's row.
+            if (best == -FLT_MAX && others.empty())
+                best = result;
+            row = best + chain;
         }
-    if (!found)
-    {
-        theRowStack.pop_back();
-        return result;
     }
-    theRowStack.insert(theRowStack.end(), joined.begin(), joined.end());
-    for (const OP_Node *q : others)
-        best = std::max(best, inputsRow(q) + q->getHeight() + 1.0f);
-    theRowStack.resize(theRowStack.size() - joined.size() - 1);
-    // Nothing but nodes fed by p alone: the chain ends on p's row.
-    if (best == -FLT_MAX && others.empty())
-        best = result;
-    return best + chain;
+    unaskRows(mark);
+    if (theRowsLookedAt > theRowSearchLimit)
+        theRowsKnown[node] = row;
+    return row;
 }
 
 bool

@@ -41,15 +41,15 @@ attachReaders(FRD_VonkScanner &scanner, FRD_NodeReader *node,
 FRD_Reader::~FRD_Reader() = default;
 
 void
-FRD_Reader::error(const char *message)
+FRD_Reader::error(const char *message, const char *type, int code)
 {
     if (myScanner)
-        myScanner->error(message);
+        myScanner->error(message, type, code);
     else
     {
         // Outside a read there is no position to give; the message still
         // reaches the caller's error list.
-        UT_ErrorMgr::get()->addCommonAbort(5, message ? message : "");
+        UT_ErrorMgr::get()->addAbort(type, code, message ? message : "");
     }
 }
 

@@ -34,8 +34,9 @@ public:
     FRD_Scanner *getScanner() const { return myScanner; }
 
     // Reports "Error on line N (col C): message" for the current token of
-    // the read in progress.
-    void error(const char *message);
+    // the read in progress, as the abort of the type's code given (whose
+    // format must be "%s"), by default the common text.
+    void error(const char *message, const char *type = "Common", int code = 5);
 
     // Parses the whole stream and hands its statements to the readers
     // given (any may be null). The text starts in the section of the first

@@ -141,7 +141,7 @@ FRD_Scanner::freeValues(const FRD_Value *keep)
 }
 
 void
-FRD_Scanner::error(const char *message)
+FRD_Scanner::error(const char *message, const char *type, int code)
 {
     UT_CharString text("Error on line ");
     text.append(UTuintToText(unsigned(getLine())));
@@ -150,7 +150,7 @@ FRD_Scanner::error(const char *message)
     text.append("): ");
     if (message)
         text.append(message);
-    UT_ErrorMgr::get()->addCommonAbort(5, text.buffer());
+    UT_ErrorMgr::get()->addAbort(type, code, text.buffer());
 }
 
 int

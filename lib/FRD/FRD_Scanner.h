@@ -58,8 +58,9 @@ public:
     int getNumPooledValues() const { return int(myValues.size()); }
 
     // Adds "Error on line N (col C): message" to the calling thread's
-    // current error list.
-    void error(const char *message);
+    // current error list, as the abort of the type's code given (whose
+    // format must be "%s"), by default the common text.
+    void error(const char *message, const char *type = "Common", int code = 5);
 
     // The node display entries of the read. An entry is open from its head
     // (the node reader's beginNodeDisplay) to its end (endNodeDisplay); an

@@ -1,7 +1,6 @@
 #include "LO_IconCacheEntry.h"
 
 #include "LO_IconNotify.h"
-#include "RE_Icon.h"
 
 const MSG_Handlers<LO_IconCacheEntry> LO_IconCacheEntry::theHandlers(
     {}, &LO_IconCacheEntry::onOther);
@@ -24,11 +23,8 @@ LO_IconCacheEntry::~LO_IconCacheEntry()
 void
 LO_IconCacheEntry::reloadIcons()
 {
-    if (!myDescription)
-        return;
-    UT_Color transparent = myDescription->getTransparentColor();
-    for (int i = 0; i < LO_IconDescription::NUM_STATES; ++i)
-        myIcons[i] = RE_Icon::getIcon(myDescription->getName(i).buffer(), transparent);
+    if (myDescription)
+        myDescription->loadIcons(myIcons);
 }
 
 RE_Icon *
@@ -40,10 +36,7 @@ LO_IconCacheEntry::getIcon(int state) const
 RE_Icon *
 LO_IconCacheEntry::chooseIcon(bool enabled, bool selected, bool located) const
 {
-    bool present[LO_IconDescription::NUM_STATES];
-    for (int i = 0; i < LO_IconDescription::NUM_STATES; ++i)
-        present[i] = myIcons[i] != nullptr;
-    return getIcon(LO_IconDescription::chooseState(present, enabled, selected, located));
+    return LO_IconDescription::chooseIcon(myIcons, enabled, selected, located);
 }
 
 MSG_Message *

@@ -2,6 +2,7 @@
 
 #include "LO_IconNotify.h"
 #include "MSG_Interface.h"
+#include "RE_Icon.h"
 
 namespace {
 
@@ -66,6 +67,24 @@ LO_IconDescription::chooseState(const bool present[NUM_STATES], bool enabled, bo
     if (state < 0 || !present[state])
         state = NORMAL;
     return present[state] ? state : -1;
+}
+
+void
+LO_IconDescription::loadIcons(RE_Icon *icons[NUM_STATES]) const
+{
+    for (int i = 0; i < NUM_STATES; ++i)
+        icons[i] = RE_Icon::getIcon(myNames[i].buffer(), myTransparent);
+}
+
+RE_Icon *
+LO_IconDescription::chooseIcon(RE_Icon *const icons[NUM_STATES], bool enabled, bool selected,
+                               bool located)
+{
+    bool present[NUM_STATES];
+    for (int i = 0; i < NUM_STATES; ++i)
+        present[i] = icons[i] != nullptr;
+    int state = chooseState(present, enabled, selected, located);
+    return state < 0 ? nullptr : icons[state];
 }
 
 MSG_Message *

@@ -6,6 +6,8 @@
 #include "UT_CharString.h"
 #include "UT_Color.h"
 
+class RE_Icon;
+
 // The pictures of one icon set: a file name per state, relative to "Icons/"
 // on the theme search path (empty: no picture for that state), and the
 // transparent colour of them all. Setting them tells the listeners with an
@@ -53,6 +55,14 @@ public:
     // is left.
     static int chooseState(const bool present[NUM_STATES], bool enabled, bool selected,
                            bool located);
+
+    // The X layer's shared pictures of the six names with the transparent
+    // colour, in state order; null where a name has no picture.
+    void loadIcons(RE_Icon *icons[NUM_STATES]) const;
+    // The picture of the state chooseState gives among the pictures there
+    // are; null when none is left.
+    static RE_Icon *chooseIcon(RE_Icon *const icons[NUM_STATES], bool enabled, bool selected,
+                               bool located);
 
     const MSG_Address &getAddress() const { return myInterface.getAddress(); }
     void addListener(const MSG_Address &address) { myInterface.addListener(address); }

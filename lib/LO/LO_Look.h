@@ -46,8 +46,12 @@ public:
     LO_Look &operator=(const LO_Look &) = delete;
 
     virtual void getNaturalSize(int &width, int &height);
-    // Background, then the bevel of the attributes' type.
+    // Background, then the bevel of the attributes' type. data is what the
+    // look asks of its feel: null, or the feel's LO_CompositeSource for a
+    // look that draws composites.
     virtual void draw(RE_Render *r, int x, int y, int width, int height, void *data);
+    // Whether draw wants the container's LO_CompositeSource as its data.
+    virtual bool drawsComposite() const { return false; }
     // The render's colour becomes the state-adjusted foreground or
     // background.
     virtual void setForegroundColor(RE_Render *r);

@@ -326,6 +326,8 @@ PI_PluginMgr::removeRecord(Index index, const char *name)
             OSprintf("Unable to find device '%s' for removal\n", name ? name : "");
         return;
     }
+    if (myCleaningLibrary && record->getLibrary() && record->getLibrary() != myCleaningLibrary)
+        return;
     if (!record->shutdown())
         OSprintf("%s", theKinds[index].shutdown);
     removeNewProjectHandlers(record);

@@ -98,6 +98,12 @@ public:
     PI_PluginSO *getLibrary(int index) const;
     // While a library's entry points run, records are linked to it.
     PI_PluginSO *getLoadingLibrary() const { return myLoadingLibrary; }
+    // While a library's clean-up entry runs, unregistering by name leaves
+    // the records of other libraries alone: the clean-up of a second copy
+    // of a plug-in, refused because the first copy holds its names, must
+    // not remove the first copy's records. Null outside a clean-up.
+    void setCleaningLibrary(PI_PluginSO *library) { myCleaningLibrary = library; }
+    PI_PluginSO *getCleaningLibrary() const { return myCleaningLibrary; }
 
     // Registration: takes the record over; true when it was registered or
     // thrown away because this program does not accept its kind.
@@ -301,6 +307,7 @@ private:
     CPI_HostFunctions myHostFunctions;
     PI_Table *myTables[I_COUNT] = {};
     PI_PluginSO *myLoadingLibrary = nullptr;
+    PI_PluginSO *myCleaningLibrary = nullptr;
     std::vector<PI_PluginSO *> myLibraries;
 
     UT_CharString myDeclPrefix;

@@ -97,7 +97,16 @@ PI_PluginSO::unload()
     auto cleanup =
         reinterpret_cast<CPI_PluginCleanupFunc>(myLibrary->findSymbol("upiPluginCleanup"));
     if (cleanup)
+    {
+        PI_PluginMgr *mgr = PI_PluginMgr::get();
+        PI_PluginSO *previous = mgr ? mgr->getCleaningLibrary() : nullptr;
+        if (mgr)
+            mgr->setCleaningLibrary(this);
         cleanup();
+        // The clean-up may have stopped the manager.
+        if ((mgr = PI_PluginMgr::get()))
+            mgr->setCleaningLibrary(previous);
+    }
     close();
 }
 

@@ -33,9 +33,12 @@ public:
     void setFlag(bool flag) { myFlag = flag; }
     bool getFlag() const { return myFlag; }
 
-    // Set when a value was refused for holding a NaN or an infinity.
-    void setNonFinite(bool nonFinite) { myNonFinite = nonFinite; }
-    bool getNonFinite() const { return myNonFinite; }
+    // Set when the text's value was refused and the parameter kept its
+    // own: the problem as a message gives it after the parameter and the
+    // node ("is not a finite number", "is out of range (2147483648)").
+    void setRefusal(const char *problem) { myRefusal = problem; }
+    // Null when nothing was refused.
+    const char *getRefusal() const { return myRefusal.isEmpty() ? nullptr : myRefusal.buffer(); }
 
 private:
     struct NameLess
@@ -47,7 +50,7 @@ private:
     std::map<UT_CharString, UT_CharString, NameLess> myRenames;
     std::vector<uint32_t> myCreated;
     bool myFlag = false;
-    bool myNonFinite = false;
+    UT_CharString myRefusal;
 };
 
 #endif

@@ -74,6 +74,19 @@ finiteCurve(const FC_Curve &curve)
     return true;
 }
 
+// What is wrong with a float that no int stands for, as the messages give
+// it after the parameter and the node.
+std::string
+noWholeNumberProblem(float value)
+{
+    if (std::isnan(value))
+        return "is not a finite number";
+    // Whole numbers of up to 18 digits in full, others as floats.
+    return std::string("is out of range (") +
+           (std::fabs(value) < 1e18f ? std::to_string(int64_t(value)) : UTfloatToText(value)) +
+           ")";
+}
+
 // The integer an integer parameter's stored float stands for, rounded half
 // up (truncated when truncate); false for NaN, an infinity or a value
 // beyond the int range, which no int can stand for.
@@ -306,6 +319,26 @@ PRM_Parm::hardBound(float value, int &out) const
     return bound.getType() == UT_Value::FLOAT && wholeNumber(bound.getFloat(), out);
 }
 
+std::string
+PRM_Parm::wholeNumberProblem(const FC_Curve &curve) const
+{
+    if (getBaseType() != PRM_TYPE_INT)
+        return std::string();
+    // Between its keys a curve of key values stays within them; what an
+    // expression gives is checked where it is evaluated.
+    int whole = 0;
+    auto refused = [&](const UT_Value &value) {
+        return value.getType() == UT_Value::FLOAT && !wholeNumber(value.getFloat(), whole) &&
+               !hardBound(value.getFloat(), whole);
+    };
+    if (refused(curve.getDefaultValue()))
+        return noWholeNumberProblem(curve.getDefaultValue().getFloat());
+    for (unsigned k = 0; k < curve.getNumKeys(); ++k)
+        if (refused(curve.getKey(k).getValue()))
+            return noWholeNumberProblem(curve.getKey(k).getValue().getFloat());
+    return std::string();
+}
+
 void
 PRM_Parm::reportNoWholeNumber(float value) const
 {
@@ -314,16 +347,8 @@ PRM_Parm::reportNoWholeNumber(float value) const
         owner->getNodeName(node);
     getPath(path, nullptr);
     std::string text = "Parameter " + std::string(path.buffer() ? path.buffer() : "") +
-                       " of node " + (node.buffer() ? node.buffer() : "");
-    if (std::isnan(value))
-        text += " is not a finite number";
-    else
-    {
-        // Whole numbers of up to 18 digits in full, others as floats.
-        text += " is out of range (";
-        text += std::fabs(value) < 1e18f ? std::to_string(int64_t(value)) : UTfloatToText(value);
-        text += ")";
-    }
+                       " of node " + (node.buffer() ? node.buffer() : "") + " " +
+                       noWholeNumberProblem(value);
     UT_ErrorMgr::get()->addCommonAbort(5, text.c_str());
 }
 
@@ -820,13 +845,19 @@ PRM_Parm::load(const FRD_Value &item, PRM_LoadFixups *fixups)
     if (!hasMenu())
     {
         FC_Curve *curve = FCcurveFromTree(item, myValueType);
-        // A NaN or an infinity in the text is refused: the value stays.
+        // A NaN or an infinity in the text is refused, and so is a number
+        // an integer parameter cannot hold: the value stays.
+        std::string problem;
         if (curve && !finiteCurve(*curve))
+            problem = "is not a finite number";
+        else if (curve)
+            problem = wholeNumberProblem(*curve);
+        if (!problem.empty())
         {
             delete curve;
             curve = nullptr;
             if (fixups)
-                fixups->setNonFinite(true);
+                fixups->setRefusal(problem.c_str());
         }
         if (curve)
         {
@@ -842,8 +873,14 @@ PRM_Parm::load(const FRD_Value &item, PRM_LoadFixups *fixups)
         // A menu item by name (any case) or an index.
         const FRD_Value &node = item.getNumChildren() == 1 ? item.getChild(0) : item;
         int index = findItem(getMenuItems(), node.getCText(), true);
+        float number = 0.0f;
         if (index >= 0 || UTparseInt(node.getCText(), &index))
             ok = setValue(UT_Value(index), theFrameOne, true, true);
+        // A number that no index stands for is refused as such.
+        else if (fixups && UTparseFloat(node.getCText(), &number) &&
+                 !wholeNumber(number, index))
+            fixups->setRefusal(std::isinf(number) ? "is not a finite number"
+                                                  : noWholeNumberProblem(number).c_str());
     }
     markSetDuringLoad();
     notifyChanged(VALUE_CHANGED, 0, UTfullFrameRange);

@@ -4,6 +4,7 @@
 #include "PRM_Base.h"
 #include "PRM_Name.h"
 
+#include <string>
 #include <vector>
 
 class FC_Curve;
@@ -112,6 +113,10 @@ protected:
     // Reports an integer parameter's value that no int stands for (NaN or
     // beyond the int range), naming the node and the parameter.
     void reportNoWholeNumber(float value) const;
+    // For an integer parameter, what is wrong with the first value of the
+    // curve that no int stands for and no hard bound takes in; empty when
+    // every value is whole or the parameter holds no integer.
+    std::string wholeNumberProblem(const FC_Curve &curve) const;
     // The default value of the declaration, for the first owner.
     UT_Value getDefaultValue() const;
     // Stores the value into the curve at the time, with undo, "user_set"

@@ -1,6 +1,11 @@
 #include "UI_Color.h"
 
+#include "IM_Img.h"
+#include "IM_Region.h"
+#include "IM_UtilStats.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 UI_Color::UI_Color() = default;
 
@@ -93,4 +98,22 @@ UI_Color *
 UI_Color::lookup(const MSG_Address &address)
 {
     return dynamic_cast<UI_Color *>(UI_Object::lookup(address));
+}
+
+void
+UI_Color::sampleImage(const IM_Img &image, int x1, int y1, int x2, int y2)
+{
+    if (myPickMode < 0 || myPickMode > 2)
+        return;
+    IM_Region box(std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1, std::min(x1, x2),
+                  std::min(y1, y2));
+    const IM_Region &data = image.getWindow();
+    std::vector<float> result;
+    switch (myPickMode)
+    {
+    case 0: IM_UtilStats::getAverage(image, data, box, result); break;
+    case 1: IM_UtilStats::getMinimum(image, data, box, result); break;
+    default: IM_UtilStats::getMaximum(image, data, box, result); break;
+    }
+    myComponents = result;
 }

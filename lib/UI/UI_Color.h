@@ -5,6 +5,8 @@
 
 #include <vector>
 
+class IM_Img;
+
 // A list of colour components filled by picking, with how the picking
 // samples (style 0 box, 1 scrub, 2 none) and folds the samples (mode 0
 // average, 1 minimum, 2 maximum, 4 none).
@@ -20,6 +22,11 @@ public:
     // by the pick mode; the average divides each component by the number of
     // lists that had it. Nothing for no lists or another mode.
     virtual void combineColors(const std::vector<std::vector<float>> &lists);
+    // The components become, by the pick mode, the per-channel average,
+    // minimum or maximum of the image over the rectangle spanned by the two
+    // pixel positions, clipped to the image's data (zeros when it misses
+    // them). Nothing for another mode.
+    virtual void sampleImage(const IM_Img &image, int x1, int y1, int x2, int y2);
 
     void getComponents(std::vector<float> &out) const { out = myComponents; }
     void setComponents(const std::vector<float> &components) { myComponents = components; }

@@ -1,8 +1,10 @@
 #include "UI_Feel.h"
 
 #include "LO_Look.h"
-#include "MSG_Queue.h"
+#include "OS_Printf.h"
 #include "RE_Rect.h"
+#include "RE_Server.h"
+#include "RE_Window.h"
 #include "UI_Action.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
@@ -48,6 +50,8 @@ UI_Feel::~UI_Feel()
     if (myLook && !myLook->hasKindFlag(LO_Look::KIND_SHARED))
         delete myLook;
     myLook = nullptr;
+    releaseInputState();
+    deleteWindow();
 }
 
 void
@@ -115,6 +119,11 @@ UI_Feel::setPosition(int x, int y)
     myX = x;
     myY = y;
     setPlacementValid(false);
+    if (!isInLayout() && myWindow && !(myParent && myParent->isInLayout()))
+    {
+        place(true);
+        RE_BaseWindow::move(myWindow, myPlacedX, myPlacedY);
+    }
 }
 
 void
@@ -131,6 +140,11 @@ UI_Feel::setSize(int width, int height)
         return;
     if (myParent && !myParent->isInLayout())
         myParent->setLayoutValidUp(false);
+    if (myWindow && width != 0 && height != 0 && !(myParent && myParent->isInLayout()))
+    {
+        place(true);
+        RE_BaseWindow::resize(myWindow, myPlacedWidth, myPlacedHeight);
+    }
 }
 
 bool
@@ -154,6 +168,13 @@ UI_Feel::setGeometry(int x, int y, int width, int height)
         if (!wasInLayout && myParent)
             myParent->setLayoutValidUp(false);
         changed = true;
+    }
+    if (changed && myWindow && width != 0 && height != 0
+        && !(myParent && myParent->isInLayout()))
+    {
+        place(true);
+        RE_Server::moveResizeWindow(myWindow, myPlacedX, myPlacedY, myPlacedWidth,
+                                    myPlacedHeight);
     }
     return changed;
 }
@@ -209,6 +230,7 @@ UI_Feel::endLayout(bool previous)
     {
         invalidatePlacement();
         place(true);
+        placeWindow();
     }
 }
 
@@ -317,6 +339,9 @@ UI_Feel::setPlacedRect(int x, int y, int width, int height)
     myPlacedY = y;
     myPlacedWidth = std::max(1, width);
     myPlacedHeight = std::max(1, height);
+    if (!isInLayout() && myWindow && myParent && !myParent->isInLayout())
+        RE_Server::moveResizeWindow(myWindow, myPlacedX, myPlacedY, myPlacedWidth,
+                                    myPlacedHeight);
 }
 
 bool
@@ -327,7 +352,7 @@ UI_Feel::buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset)
     bool answer = false;
     if (withAncestors)
         answer = myParent->buildTransform(m, true, false);
-    if (withOwnOffset)
+    if (withOwnOffset && !myWindow)
     {
         int x = myX, y = myY;
         mapPoint(m, x, y);
@@ -380,44 +405,43 @@ UI_Feel::open()
 {
     setFlag(0, 0x40, true);
     if (!isLayoutValid())
-        requestLayout();
-}
-
-void
-UI_Feel::close()
-{
-    setFlag(0, 0x40, false);
-}
-
-void
-UI_Feel::refresh(int mode, const RE_Rect *area)
-{
-    if (!isOpen() || !myParent)
-        return;
-    place(true);
-    RE_Rect own;
-    if (!area)
     {
-        own.x = myPlacedX;
-        own.y = myPlacedY;
-        own.width = myPlacedWidth;
-        own.height = myPlacedHeight;
-        area = &own;
+        if (myWindow)
+            relayoutTop();
+        else
+            requestLayout();
     }
-    myParent->refresh(mode, area);
+    if (myWindow)
+    {
+        myWindow->clearDamage();
+        myWindow->show();
+        refresh(2);
+    }
 }
 
-void
-UI_Feel::refreshNow(int mode)
-{
-    if (isOpen())
-        refresh(mode);
-}
+
 
 void
 UI_Feel::setParent(UI_Feel *parent)
 {
-    myParent = parent;
+    if (!parent)
+    {
+        deleteWindow();
+        myParent = nullptr;
+    }
+    else if (myWindow)
+    {
+        RE_Window *parentWindow = parent->getWindow();
+        OS_ASSERT_NOTNULL(parentWindow, "UI_Feel::setParent - no valid window");
+        myParent = parent;
+        myWindow->setParent(parentWindow);
+    }
+    else
+    {
+        myParent = parent;
+        if (parent->getWindow())
+            attachWindow();
+    }
     setPlacementValid(false);
 }
 
@@ -455,18 +479,6 @@ UI_Feel::overlaps(int x, int y, int width, int height)
     return ax <= br && x <= ar && ay <= bt && y <= at;
 }
 
-void
-UI_Feel::toAncestor(UI_Feel *ancestor, int &x, int &y)
-{
-    if (!ancestor || ancestor == this)
-        return;
-    // Windowless feels are placed in their window's coordinates, so the
-    // feel's placed position alone takes a point up to the window.
-    x += getPlacedX();
-    y += getPlacedY();
-    x -= ancestor->getPlacedX();
-    y -= ancestor->getPlacedY();
-}
 
 void
 UI_Feel::nameWindowVariable(UI_Feel *feel, WindowVariables &map, UT_CharString &name)

@@ -9,7 +9,14 @@
 #include <vector>
 
 class LO_Look;
+class RE_Event;
 struct RE_Rect;
+class RE_Render;
+class RE_Window;
+class MSG_TimerNotify;
+class UI_Action;
+class UI_DNDDraw;
+class UI_Event;
 class UI_Value;
 class UT_Matrix3;
 
@@ -21,25 +28,37 @@ class UT_Matrix3;
 // Layout is lazy and coalesced: a size change marks the ancestors up to
 // the one being laid out, a layout request goes to the topmost of them
 // once per turn of the message loop, and the placed rectangle is computed
-// only when read.
+// only when read. Damage of a feel goes to the feel that owns its window,
+// which draws it all at one posted redraw.
 class UI_Feel : public UI_Object
 {
 public:
     typedef std::map<MSG_Address, UT_CharString> WindowVariables;
 
     UI_Feel(LO_Look *look, int width, int height);
-    // Leaves its value, tells its parent at once, deletes an owned look;
+    // Leaves its value, tells its parent at once, deletes an owned look,
+    // gives up every input state that names it and deletes its own window;
     // then the listeners hear of the deletion.
     ~UI_Feel() override;
 
+    // Redraw and layout requests, device events, UI events and the help
+    // timer; other requests go to the parent.
+    MSG_Message *handleMessage(MSG_Message *msg) override;
     // Forgets a deleted value or parent.
     void interestDeleted(UI_Object *deleted) override;
     virtual bool getName(UT_CharString &out) const;
     virtual bool getPath(UT_CharString &out, bool full) const;
+    // Writes nothing; windows and docks write their layout entry.
+    virtual bool writeLayout(int indent, UT_CharString &out);
 
     virtual const char *getHelpTag() const { return myHelpTag; }
     virtual const char *getHelpText() const { return myHelpText; }
     virtual const char *getHelpFile() const { return myHelpFile; }
+
+    // The own window, else the nearest ancestor's; null when none.
+    virtual RE_Window *getWindow() const;
+    // The screen of the own window, else the parent's; -1 when none.
+    virtual int getScreen() const;
 
     // Redraws an open, value-sensitive feel for every reason but none and a
     // change of range.
@@ -55,12 +74,19 @@ public:
     // dimension in place of the natural one unless the feel follows it.
     virtual void getNaturalSize(int &width, int &height);
     virtual void getLookBorders(int &left, int &bottom, int &right, int &top);
+    // Moves and resizes the own window to the placed rectangle.
+    virtual void placeWindow();
+    virtual void raiseWindow();
+    virtual void lowerWindow();
     virtual void invalidatePlacement() { setPlacementValid(false); }
     // The map from the feel's coordinates to those of its placement; false
     // when there is nothing to apply.
     virtual bool buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset);
     virtual void setOpen(bool open);
-    // Damage: a feel passes its area up to the feel that owns the window.
+    // Damage: a feel passes its area up to the feel that owns the window,
+    // which adds it to the window's damage and then, by mode: 0 redraws at
+    // once, 1 redraws at once with the sub-windows, 2 posts one redraw for
+    // all damage until it is drawn, anything else only records.
     virtual void refresh(int mode, const RE_Rect *area = nullptr);
     virtual void refreshNow(int mode);
     virtual void setEnabled(bool on) { setFlag(0, 0x01, on); }
@@ -71,13 +97,94 @@ public:
     // The hot-key contexts that apply to the feel, outermost first: the
     // parent's, then the feel's own (a plain feel has none of its own).
     virtual void getHotKeyContexts(std::vector<UT_CharString> &list) const;
+
+    // Pointer operations, the event in the feel's own coordinates.
+    virtual void enter(RE_Event &event);
+    virtual void mouseMove(RE_Event &event);
+    virtual void leave(RE_Event &event);
+    virtual void leftPress(RE_Event &event);
+    virtual void leftDrag(RE_Event &event);
+    virtual void leftRelease(RE_Event &event);
+    virtual void middlePress(RE_Event &event);
+    virtual void middleDrag(RE_Event &event);
+    virtual void middleRelease(RE_Event &event);
+    virtual void rightPress(RE_Event &event);
+    virtual void rightDrag(RE_Event &event);
+    virtual void rightRelease(RE_Event &event);
+
+    // Drag and drop: the source takes the grab; a cursor of -1 takes its
+    // default (23 accept, 24 reject). Without a drag feel the source's
+    // topmost feel is searched for drop targets.
+    virtual void beginDrag(RE_Event &event, const MSG_Address &data, UI_DNDDraw *outline,
+                           UI_Feel *dragFeel, int acceptCursor = -1, int rejectCursor = -1);
+    virtual void buttonDrag(RE_Event &event);
+    virtual void buttonRelease(RE_Event &event);
+    virtual void cancelDrag(RE_Event &event);
+    // The feel that takes a drop of data here: the parent's answer.
+    virtual UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline);
+    virtual void dropped(const MSG_Address &data, RE_Event &event);
+
+    // Pick mode: choosing another feel by pointing at it. Phases: 3 press,
+    // 2 drag, 1 release.
+    virtual void beginPick(RE_Event &event, const MSG_Address &data, int acceptCursor = -1,
+                           int dragCursor = -1, int rejectCursor = -1);
+    virtual void pickMotion(RE_Event &event);
+    virtual bool pickPress(RE_Event &event);
+    virtual void pickDrag(RE_Event &event);
+    virtual void pickRelease(RE_Event &event);
+    virtual void npPicked(const MSG_Address &data, int phase);
+    virtual void npCanceled(const MSG_Address &data);
+    virtual UI_Feel *pickAccepts(const MSG_Address &data, RE_Event &event);
+    virtual void pickNotify(const MSG_Address &data, int phase, RE_Event &event);
+
+    // Grab, keyboard lock, modal state and focus.
+    virtual void grabStarted() {}
+    virtual void grabEnded() {}
+    virtual void setKeyboardLock(bool on);
+    virtual void keyboardLockGained() {}
+    virtual void keyboardLockLost() {}
+    virtual void setModal(bool on);
+    virtual void modalStarted() {}
+    virtual void modalEnded() {}
+    virtual void setFocus(bool on);
+    virtual void focusIn() {}
+    virtual void focusOut() {}
+    // Whether the key was used; keys pass up to the parent, but stop at the
+    // focus and the modal feel.
+    virtual bool handleKey(RE_Event *event);
+
     virtual UI_Feel *findNextFeel(UI_Feel *) { return nullptr; }
     virtual UI_Feel *findPreviousFeel(UI_Feel *) { return nullptr; }
+
+    // Cursors: passed up to the window that shows them.
+    virtual void setCursor(int cursor, const MSG_Address &owner);
+    virtual void pushCursor(int cursor, const MSG_Address &owner);
+    virtual void popCursor();
+
+    // The feel under the event's position (its coordinates), with a detail
+    // word; a pick-rendered feel answers through the pick pass instead.
+    virtual UI_Feel *findFeel(RE_Event &event, int &detail);
+    // Starts (ends) drawing on the window clipped to the area.
+    virtual void beginDraw(RE_Render &r, const RE_Rect &area);
+    virtual void endDraw(RE_Render &r);
     virtual void place(bool throughParent);
     virtual void placeTransformed(const UT_Matrix3 &m);
     virtual void commitGeometry();
+    virtual void createWindow() {}
+    virtual void deleteWindow();
+    virtual void attachWindow();
+    // Draws the feel through its look.
+    virtual void draw(RE_Render &r);
+    // A pick pass on the window around (x, y) of the feel.
+    virtual bool beginPickRender(int x, int y);
+    virtual void pickDraw(RE_Render &r);
+    // Ends the pick pass: the feel drawn under its centre and its value.
+    virtual bool pickAt(UI_Feel *&hit, int &detail);
     virtual void open();
     virtual void close();
+    // Draws the visible part now.
+    virtual void redraw(bool first, bool fromParent);
+    virtual void redrawWindows() {}
 
     void setLook(LO_Look *look);
     LO_Look *getLook() const { return myLook; }
@@ -86,9 +193,54 @@ public:
     void setValue(UI_Value *value);
     UI_Value *getValue() const { return myValue; }
     UI_Feel *getParent() const { return myParent; }
+    // The help strings, stored as given (not owned).
     void setHelpTag(const char *text) { myHelpTag = text; }
     void setHelpText(const char *text) { myHelpText = text; }
     void setHelpFile(const char *text) { myHelpFile = text; }
+    // Takes the window as the feel's own: realised inside its parent
+    // window, fitted to the placed rectangle, mapped when the feel is open.
+    void setWindow(RE_Window *window);
+    RE_Window *getOwnWindow() const { return myWindow; }
+    // Posts "delete_me" to the parent.
+    void requestDelete();
+    // The area of the feel to draw now, in its window's coordinates (its
+    // own window's for a feel that has one); false when nothing shows.
+    bool getVisibleArea(RE_Rect &area);
+    // Draws the backgrounds of the transparent ancestors under the feel.
+    void drawAncestorsBackground(RE_Render &r);
+    // Draws an open feel without a window of its own.
+    static void drawIfWindowless(RE_Render &r, UI_Feel *feel);
+
+    // The shared input state. setGrab also grabs (releases) the X pointer.
+    void setGrab(bool on);
+    // For a windowless feel: the cursor while the pointer is inside it.
+    void pushLocateCursor(int cursor);
+    void popLocateCursor();
+    void cancelHelpTag();
+    void restartHelpTag(RE_Event *event);
+    static UI_Feel *getGrabFeel();
+    static UI_Feel *getKeyboardLockFeel();
+    static UI_Feel *getFocusFeel();
+    static UI_Feel *getModalFeel();
+    static int getCurrentButton();
+    static void setCurrentButton(int type);
+    static bool isPickRunning();
+    // The help-text value the status displays show; the window manager
+    // makes it at its start and removes it at its stop.
+    static void setHelpTextValue(UI_Value *value);
+    static UI_Value *getHelpTextValue();
+    static const UI_Feel *getArmedHelpFeel();
+    // The drag cursors as the next drag would take them (-1: default).
+    static void getDragCursors(int &accept, int &reject);
+    static bool isHelpTimerRunning();
+    // Makes the pop-up that shows a help tag at a screen position; the
+    // windows module supplies it. Without one no pop-up shows.
+    typedef UI_Feel *(*HelpWindowMaker)(const char *tag, int x, int y, int screen);
+    static void setHelpWindowMaker(HelpWindowMaker maker);
+    // Where help names that are found nowhere else are looked up: the base
+    // location of the online manual.
+    static void setManualLocation(const char *location);
+    static const char *getManualLocation();
 
     int getRequestedX() const { return myX; }
     int getRequestedY() const { return myY; }
@@ -117,6 +269,16 @@ public:
 
     // From the feel's coordinates to those of an ancestor.
     void toAncestor(UI_Feel *ancestor, int &x, int &y);
+    // From the feel's coordinates to the screen's and back.
+    void toWindow(int &x, int &y);
+    void toLocal(int &x, int &y);
+    // Adds the placed position of a feel without a window of its own.
+    void addWindowOffset(int &x, int &y);
+    // A point through the transform that buildTransform gives, built on the
+    // feel itself or on its parent, forward or inverted; unchanged when
+    // there is none.
+    void transformPoint(int &x, int &y, bool onParent, bool withAncestors, bool withOwnOffset,
+                        bool inverse);
 
     // "winvarN" (N the map's count plus one) stored for the feel, replacing
     // an earlier name.
@@ -185,6 +347,11 @@ public:
     bool isStretchVertical() const { return myStretchVertical; }
     void setStretchVertical(bool on) { myStretchVertical = on; }
 
+protected:
+    void setOpenFlag(bool on) { setFlag(0, 0x40, on); }
+    // "Virtual member: ..." for an operation a subclass must supply.
+    void reportVirtual(const char *member, int line) const;
+
 private:
     bool flag(int byte, uint8_t mask) const { return (myFlags[byte] & mask) != 0; }
     void setFlag(int byte, uint8_t mask, bool on)
@@ -195,7 +362,45 @@ private:
     // it is.
     void placeThrough(const UT_Matrix3 *m);
 
+    // The device-event road of the dispatcher.
+    void handleDeviceEvent(RE_Event &event);
+    void pressRoad(RE_Event &event);
+    void releaseRoad(RE_Event &event);
+    void motionRoad(RE_Event &event);
+    void keyRoad(RE_Event &event);
+    void forwardToLock(RE_Event &event);
+    MSG_Message *passToParent(MSG_Message *msg);
+    MSG_Message *onHelp(UI_Action *action);
+    void onLayoutContents(const UI_Action &action);
+    MSG_Message *onOtherAction(UI_Action *action);
+    bool onUIEvent(UI_Event *event);
+    bool onTimer(const MSG_TimerNotify &notice);
+    MSG_Message *onOtherMessage(MSG_Message *msg);
+    static const MSG_Handlers<UI_Feel> theHandlers;
+
+    // Arms the help tag of the nearest feel up the chain that has one, and
+    // finds the nearest help text.
+    void armHelpTag();
+    void disarmHelpTag();
+    void showHelpTag();
+    void showHelpText();
+    void setHelpTextShown(const char *text);
+    void openHelpFile();
+    // The part of the destructor that clears the shared input state.
+    void releaseInputState();
+    // The root of the drag and the feel under the pointer (null when none);
+    // false when there is no root. atScreen gets the screen position.
+    bool findDragTarget(RE_Event &event, RE_Event &atScreen, UI_Feel *&hit);
+    void eraseDragOutline();
+    // Ends the drag of this source: the grab, the outline and the drag feel
+    // go, and the target (when told) hears a leave at the event's position,
+    // or at -1, -1 without one.
+    void stopDrag(const RE_Event *at, bool tellTarget);
+    // The cursor, outline, root and both drag cursors back to none.
+    static void resetDrag();
+
     UI_Feel *myParent = nullptr;
+    RE_Window *myWindow = nullptr;
     uint8_t myFlags[3] = {0, 0, 0};
     bool myStretchHorizontal = false;
     bool myStretchVertical = false;

@@ -9,6 +9,7 @@
 #include "PRM_DeclRange.h"
 #include "RE_Event.h"
 #include "RE_Keys.h"
+#include "UI_DefaultHotKeys.h"
 #include "UI_Error.h"
 #include "UI_Feel.h"
 
@@ -21,19 +22,15 @@ namespace {
 UI_HotKeyMgr *theManager = nullptr;
 
 const char *const theGroupPath = "User Interface/Hot Keys";
-// Presentation flags: a hot-key value, and a group with nothing special.
+// Presentation flag of the hot-key group and of every binding value.
 const int theHotKeyFlag = 4;
-const int thePlainFlag = PREF_Template::FLAGS_NONE;
 
 PREF_Template
 makeTemplate()
 {
     PREF_Template::List children;
-    children.push_back(PREF_Template("Context Sensitive", "Context Sensitive List",
-                                     PREF_Template::GROUP, PREF_Template::List(),
-                                     thePlainFlag));
-    children.push_back(PREF_Template("Global", "Global List", PREF_Template::GROUP,
-                                     PREF_Template::List(), thePlainFlag));
+    children.push_back(UI_DefaultHotKeys::getContextSensitive());
+    children.push_back(UI_DefaultHotKeys::getGlobal());
     return PREF_Template("Hot Keys", "Hot Key Bindings", PREF_Template::GROUP, children,
                          theHotKeyFlag);
 }

@@ -15,8 +15,11 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -497,6 +500,31 @@ TEST_F(COPNodeLayout, FanOutsKeepTheirPlaces)
     {
         SCOPED_TRACE(std::to_string(c.shape) + " " + std::to_string(c.n));
         EXPECT_EQ(build(c.shape, c.n), c.expected);
+    }
+
+    // Large fan-outs of merges, where trying every order of the chains
+    // would never end: each node still gets a place of its own. The alarm
+    // is a generous guard against a placement that takes far too long (its
+    // speed is measured in the benchmarks).
+    for (int n : {24, 300})
+    {
+        SCOPED_TRACE(n);
+        alarm(60);
+        const std::string out = build(MERGES, n);
+        alarm(0);
+        std::set<std::string> places;
+        size_t at = 0, count = 0;
+        while (at < out.size())
+        {
+            size_t name = out.find(' ', at), end = out.find(' ', name + 1);
+            if (end == std::string::npos)
+                end = out.size();
+            places.insert(out.substr(name + 1, end - name - 1));
+            ++count;
+            at = end + 1;
+        }
+        EXPECT_EQ(count, size_t(n) + 2);
+        EXPECT_EQ(places.size(), count) << out;
     }
     EXPECT_EQ(errors(), "");
 }

@@ -389,32 +389,83 @@ TEST_F(ParmTest, IntegersBeyondTheIntRange)
     EXPECT_EQ(plain.intAt(1.0f), 7);
 }
 
-// A text value holding NaN or an infinity is refused (the reader names it
-// through the fixups), the value stays; a large finite value is taken.
-TEST_F(ParmTest, LoadRefusesNonFiniteValues)
+// A text value holding NaN or an infinity is refused, and so is one an
+// integer parameter cannot hold: the fixups give the reader the problem to
+// name, the value stays. A large finite float is taken, and so is what a
+// hard bound takes in.
+TEST_F(ParmTest, LoadRefusesValuesTheParameterCannotHold)
 {
+    OneParm size(floatDecl(PRM_FLAG_ANIMATE, 2.0f));
+    OneParm count(PRM_Decl(PRM_TYPE_INT, PRM_FLAG_ANIMATE, PRM_Name("count"),
+                           PRM_DeclDefault(3), PRM_DeclRange(), PRM_UI_BY_TYPE));
+    OneParm width(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("width"), PRM_DeclDefault(4),
+                           PRM_DeclRange(UT_Value(1), UT_Value(5000), true), PRM_UI_BY_TYPE));
+    const char *const notFinite = "is not a finite number";
     struct Case
     {
+        OneParm *p;
         const char *line;
-        bool loads;
-        float value;
+        const char *refusal; // null when the value loads
+        float value;         // read at frame 50
     } cases[] = {
-        {"size: nan;", false, 2.0f},
-        {"size: inf;", false, 2.0f},
-        {"size: 1e39;", false, 2.0f}, // beyond the float range
-        {"size: constant 0@1 linear 1e39@100 constant;", false, 2.0f},
-        {"size: 1e30;", true, 1e30f},
+        {&size, "size: nan;", notFinite, 2.0f},
+        {&size, "size: inf;", notFinite, 2.0f},
+        {&size, "size: 1e39;", notFinite, 2.0f}, // beyond the float range
+        {&size, "size: constant 0@1 linear 1e39@100 constant;", notFinite, 2.0f},
+        {&size, "size: 1e30;", nullptr, 1e30f},
+        {&count, "count: nan;", notFinite, 3.0f},
+        {&count, "count: 2147483648;", "is out of range (2147483648)", 3.0f},
+        {&count, "count: -1e30;", "is out of range (-1e+30)", 3.0f},
+        {&count, "count: constant 0@1 linear 3e9@100 constant;",
+         "is out of range (3000000000)", 3.0f},
+        {&count, "count: 2147483520;", nullptr, 2147483520.0f},
+        // The hard minimum takes what lies below the int range, the soft
+        // maximum nothing.
+        {&width, "width: -1e30;", nullptr, 1.0f},
+        {&width, "width: 2147483648;", "is out of range (2147483648)", 4.0f},
     };
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.line);
-        OneParm p(floatDecl(PRM_FLAG_ANIMATE, 2.0f));
+        c.p->parm->revertToDefault();
         auto lines = prmtest::readLines(c.line);
         ASSERT_EQ(lines.size(), 1u);
         PRM_LoadFixups fixups;
-        EXPECT_EQ(p.parm->load(lines[0].second, &fixups), c.loads);
-        EXPECT_EQ(fixups.getNonFinite(), !c.loads);
-        EXPECT_FLOAT_EQ(p.floatAt(50.0f), c.value);
+        EXPECT_EQ(c.p->parm->load(lines[0].second, &fixups), c.refusal == nullptr);
+        EXPECT_STREQ(fixups.getRefusal(), c.refusal);
+        if (c.p == &size)
+            EXPECT_FLOAT_EQ(c.p->floatAt(50.0f), c.value);
+        else
+            EXPECT_EQ(c.p->intAt(50.0f), int(c.value));
+    }
+
+    // A menu takes an item's name or an index; a number no index stands
+    // for is refused as such, a name it lacks is no refusal of a value.
+    OneParm menu(menuDecl(1));
+    const struct
+    {
+        const char *line;
+        bool loads;
+        const char *refusal;
+        int value;
+    } items[] = {
+        {"interp: \"ease out\";", true, nullptr, 2},
+        {"interp: 0;", true, nullptr, 0},
+        {"interp: nan;", false, notFinite, 1},
+        {"interp: inf;", false, notFinite, 1},
+        {"interp: 2147483648;", false, "is out of range (2147483648)", 1},
+        {"interp: nosuchitem;", false, nullptr, 1},
+    };
+    for (const auto &c : items)
+    {
+        SCOPED_TRACE(c.line);
+        menu.parm->revertToDefault();
+        auto lines = prmtest::readLines(c.line);
+        ASSERT_EQ(lines.size(), 1u);
+        PRM_LoadFixups fixups;
+        EXPECT_EQ(menu.parm->load(lines[0].second, &fixups), c.loads);
+        EXPECT_STREQ(fixups.getRefusal(), c.refusal);
+        EXPECT_EQ(menu.intAt(1.0f), c.value);
     }
 }
 

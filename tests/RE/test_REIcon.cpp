@@ -605,3 +605,34 @@ TEST_F(REIconFile, MissingUnreadableAndRefusedNames)
     EXPECT_NE(get("sample.tif", theMagenta, printed), nullptr);
     EXPECT_EQ(RE_BaseIcon::getNumCached(), before + 2);
 }
+
+// The cache-only look-up answers what is cached and never reads a file,
+// even where the theme path holds one; a dropped registration shows as
+// null, which is how callers tell a refused icon.
+TEST_F(REIconFile, CacheOnlyLookUpReadsNoFile)
+{
+    const TEST_Icon sample = sampleIcon();
+    ASSERT_TRUE(writeTiff(path("Icons/ondisk.tif"), sample, 3));
+    const int before = RE_BaseIcon::getNumCached();
+    EXPECT_EQ(RE_BaseIcon::findCachedIcon("ondisk.tif", theMagenta), nullptr);
+    EXPECT_EQ(RE_BaseIcon::getNumCached(), before);
+    std::string printed;
+    RE_Icon *loaded = get("ondisk.tif", theMagenta, printed);
+    ASSERT_NE(loaded, nullptr) << printed;
+    EXPECT_EQ(RE_BaseIcon::findCachedIcon("ondisk.tif", theMagenta), loaded);
+    EXPECT_EQ(RE_BaseIcon::findCachedIcon("ondisk.tif", theGreen), nullptr);
+
+    EXPECT_TRUE(RE_BaseIcon::registerIcon("kept", theMagenta, sample.rgb.data(), 5, 3));
+    RE_Icon *kept = RE_BaseIcon::findCachedIcon("kept", theMagenta);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getWidth(), 5);
+    EXPECT_TRUE(RE_BaseIcon::registerIcon("dropped", theMagenta, nullptr, 5, 3));
+    EXPECT_EQ(RE_BaseIcon::findCachedIcon("dropped", theMagenta), nullptr);
+    EXPECT_EQ(RE_BaseIcon::findCachedIcon(nullptr, theMagenta), nullptr);
+    EXPECT_EQ(RE_BaseIcon::findCachedIcon("", theMagenta), nullptr);
+    EXPECT_EQ(RE_BaseIcon::getNumCached(), before + 2);
+
+    // Without a cache there is nothing to find.
+    RE_Server::stop();
+    EXPECT_EQ(RE_BaseIcon::findCachedIcon("kept", theMagenta), nullptr);
+}

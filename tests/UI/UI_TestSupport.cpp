@@ -22,28 +22,38 @@ UImessageText(const MSG_Message &msg)
     return text.buffer() ? text.buffer() : "";
 }
 
-void
-UI_Fixture::SetUp()
+bool
+UIregisterTypes()
 {
-    ASSERT_TRUE(UT_ErrorMgr::start());
-    ASSERT_TRUE(MSG_Name::start());
-    ASSERT_TRUE(MSG_Queue::start());
     UI_Error::registerTable();
-    ASSERT_TRUE(UI_Action::registerType());
-    ASSERT_TRUE(UI_WindowAction::registerType());
-    ASSERT_TRUE(UI_WindowQuery::registerType());
-    ASSERT_TRUE(UI_WindowReturn::registerType());
-    ASSERT_TRUE(UI_Event::registerType());
+    return UI_Action::registerType() && UI_WindowAction::registerType()
+           && UI_WindowQuery::registerType() && UI_WindowReturn::registerType()
+           && UI_Event::registerType();
 }
 
 void
-UI_Fixture::TearDown()
+UIunregisterTypes()
 {
     UI_Event::unregisterType();
     UI_WindowReturn::unregisterType();
     UI_WindowQuery::unregisterType();
     UI_WindowAction::unregisterType();
     UI_Action::unregisterType();
+}
+
+void
+UI_Fixture::SetUp()
+{
+    ASSERT_TRUE(UT_ErrorMgr::start());
+    ASSERT_TRUE(MSG_Name::start());
+    ASSERT_TRUE(MSG_Queue::start());
+    ASSERT_TRUE(UIregisterTypes());
+}
+
+void
+UI_Fixture::TearDown()
+{
+    UIunregisterTypes();
     MSG_Queue::stop();
 }
 

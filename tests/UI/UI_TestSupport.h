@@ -14,6 +14,10 @@ class MSG_Message;
 // The whole text of a message: type word, a blank and its own text.
 std::string UImessageText(const MSG_Message &msg);
 
+// The toolkit's message types and error table, made known and forgotten.
+bool UIregisterTypes();
+void UIunregisterTypes();
+
 class UI_Fixture : public ::testing::Test
 {
 protected:

@@ -5,6 +5,7 @@
 #include "LO_Look.h"
 #include "MSG_Handlers.h"
 #include "RE_Rect.h"
+#include "RE_Window.h"
 #include "UI_Action.h"
 #include "UI_Event.h"
 #include "UI_Feel.h"
@@ -301,4 +302,76 @@ TEST_F(UIFeels, WindowVariables)
     EXPECT_EQ(map.size(), 2u);
     ASSERT_TRUE(UI_Feel::findWindowVariable(&leaf, map, name));
     EXPECT_STREQ(name.buffer(), "winvar3");
+}
+
+namespace {
+
+// A feel with a window of its own (no X window: the damage is the
+// window's bookkeeping) that records each redraw and the area it covers.
+class RedrawFeel : public UI_Feel
+{
+public:
+    RedrawFeel(int width, int height) : UI_Feel(new StubLook, width, height) {}
+
+    void redraw(bool first, bool fromParent) override
+    {
+        RE_Rect area;
+        if (getVisibleArea(area))
+            myAreas.push_back(area);
+        UI_Feel::redraw(first, fromParent);
+    }
+
+    std::vector<RE_Rect> myAreas;
+};
+
+} // namespace
+
+// Damage of one turn is drawn once: two refreshes post one redraw, which
+// covers the bounding box of both areas, in the window's coordinates.
+TEST_F(UIFeels, TwoRefreshesGiveOneRedraw)
+{
+    RedrawFeel top(100, 80);
+    top.setPosition(300, 200);
+    top.setWindow(new RE_Window(top.getAddress(), nullptr));
+    top.layout();
+    top.setOpen(true);
+    dispatch();
+    ASSERT_EQ(top.myAreas.size(), 1u);
+    EXPECT_EQ(top.myAreas[0].x, 0);
+    EXPECT_EQ(top.myAreas[0].width, 100);
+    EXPECT_EQ(top.myAreas[0].height, 80);
+    top.myAreas.clear();
+
+    RecordingFeel a(10, 10), b(20, 5);
+    a.setParent(&top);
+    b.setParent(&top);
+    a.setGeometry(5, 6, 10, 10);
+    b.setGeometry(40, 30, 20, 5);
+    for (RecordingFeel *f : {&a, &b})
+    {
+        f->layout();
+        f->setOpen(true);
+    }
+    dispatch();
+    top.myAreas.clear();
+    top.getOwnWindow()->clearDamage();
+
+    a.refresh(2, nullptr);
+    b.refresh(2, nullptr);
+    dispatch();
+    ASSERT_EQ(top.myAreas.size(), 1u);
+    const RE_Rect &area = top.myAreas[0];
+    EXPECT_EQ(area.x, 5);
+    EXPECT_EQ(area.y, 6);
+    EXPECT_EQ(area.width, 55);
+    EXPECT_EQ(area.height, 29);
+    // Drawn: the damage is gone, and a new refresh posts again.
+    RE_Rect damage;
+    top.getOwnWindow()->getDamage(damage);
+    EXPECT_LT(damage.width, 1);
+    a.refresh(2, nullptr);
+    dispatch();
+    EXPECT_EQ(top.myAreas.size(), 2u);
+    a.setParent(nullptr);
+    b.setParent(nullptr);
 }

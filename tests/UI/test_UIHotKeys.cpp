@@ -8,6 +8,8 @@
 #include "MSG_Handlers.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
+#include "PREF_Template.h"
+#include "PREF_Value.h"
 #include "RE_Event.h"
 #include "RE_Keys.h"
 #include "UI_Action.h"
@@ -18,6 +20,7 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,13 +191,15 @@ TEST_F(UIHotKeys, EnablingBuildsTheTree)
 {
     ContextFeel feel({"Worksheet"});
     ASSERT_NE(group(theGlobal), nullptr);
-    ASSERT_NE(group(theGlobal)->createValue("Copy"), nullptr);
-    ASSERT_TRUE(group(theGlobal)->setString("Copy", "C-c"));
+    // The default stroke of "Copy" is in the tree from the start.
+    UT_CharString stored;
+    ASSERT_TRUE(group(theGlobal)->getString("Copy", stored));
+    EXPECT_STREQ(stored.buffer(), "C-c");
     mgr->prefChanged();
     EXPECT_FALSE(mgr->handleKey(press("c", RE_Event::CTRL_KEY), &feel));
     EXPECT_EQ(mgr->getHotKeyText(&feel, command("", "Copy")), nullptr);
     EXPECT_TRUE(feel.myActions.empty());
-    EXPECT_EQ(group(std::string(theContexts) + "/Image Viewer"), nullptr);
+    EXPECT_EQ(group(std::string(theContexts) + "/Image Viewer/Overlay"), nullptr);
 
     EXPECT_EQ(enable(), "");
     const std::string shape = std::string(theContexts) + "/Image Viewer/Overlay/Shape Editing";
@@ -207,7 +212,7 @@ TEST_F(UIHotKeys, EnablingBuildsTheTree)
     EXPECT_NE(mgr->getContextTable("Image Viewer/Overlay/Shape Editing"), nullptr);
     EXPECT_EQ(mgr->getContextTable("Image Viewer"), nullptr);
 
-    // The stored stroke survived and now runs its message command on the
+    // The default stroke survived and now runs its message command on the
     // feel that had the key.
     mgr->handleKey(press("c", RE_Event::CTRL_KEY), &feel);
     EXPECT_EQ(feel.myActions, std::vector<int>{UI_Action::COPY});
@@ -221,8 +226,7 @@ TEST_F(UIHotKeys, KeyPrecedence)
 {
     enable();
     PREF_Group *contexts = group(theContexts);
-    EXPECT_TRUE(contexts->findGroup("Worksheet")->setString("Export Connection", "-e"));
-    EXPECT_TRUE(contexts->findGroup("Node View")->setString("Export Parameter", "-e"));
+    // The defaults bind "-e" in both contexts.
     ASSERT_NE(mgr->getContextTable("Worksheet"), nullptr);
     EXPECT_EQ(mgr->getContextTable("Worksheet")->size(), 1u);
     group(theGlobal)->setString("Copy", "S-x");
@@ -289,4 +293,204 @@ TEST_F(UIHotKeys, BadBindings)
     mgr->handleKey(press("u", RE_Event::ALT_KEY), &feel);
     EXPECT_EQ(feel.myActions, (std::vector<int>{UI_Action::PASTE, UI_Action::REVERT}));
     EXPECT_EQ(mgr->getGlobalTable().size(), 2u);
+}
+
+// A key no feel uses reaches the hot keys through the key road, with the
+// modal feel as the target even while another feel has the focus; once the
+// modal state is over, the focus feel is the target.
+TEST_F(UIHotKeys, UnusedKeysOfTheModalFeel)
+{
+    group(theGlobal)->createValue("Copy");
+    group(theGlobal)->setString("Copy", "C-c");
+    EXPECT_EQ(enable(), "");
+    ContextFeel modal({}), focus({});
+    modal.setModal(true);
+    focus.setFocus(true);
+    RE_Event key = press("c", RE_Event::CTRL_KEY);
+    delete focus.handleMessage(&key);
+    EXPECT_EQ(modal.myActions, std::vector<int>{UI_Action::COPY});
+    EXPECT_TRUE(focus.myActions.empty());
+    modal.setModal(false);
+    dispatch();
+    EXPECT_EQ(UI_Feel::getModalFeel(), nullptr);
+    delete focus.handleMessage(&key);
+    EXPECT_EQ(focus.myActions, std::vector<int>{UI_Action::COPY});
+    focus.setFocus(false);
+}
+
+namespace {
+
+// The default strokes installed by the manager's start, before any rebuild.
+class UIDefaultHotKeys : public UIHotKeys
+{
+protected:
+    // Every value below the group, by path relative to the hot-key group,
+    // after checking each list is sorted and each item carries its label,
+    // type and presentation flag.
+    void collect(const PREF_Group *g, const std::string &path,
+                 std::vector<std::pair<std::string, std::string>> &values,
+                 std::vector<std::string> &groups)
+    {
+        std::string previous;
+        for (auto it = g->childBegin(); it != g->childEnd(); ++it)
+        {
+            const PREF_Base *item = *it;
+            std::string name = item->getName();
+            EXPECT_LT(previous, name) << path;
+            previous = name;
+            std::string full = path.empty() ? name : path + "/" + name;
+            const PREF_Template &t = item->getTemplate();
+            if (auto *sub = dynamic_cast<const PREF_Group *>(item))
+            {
+                EXPECT_EQ(std::string(t.getLabel()), name + " List");
+                EXPECT_EQ(t.getFlags(), 8) << full;
+                groups.push_back(full);
+                collect(sub, full, values, groups);
+                continue;
+            }
+            EXPECT_EQ(t.getType(), PREF_Template::STRING) << full;
+            EXPECT_EQ(t.getFlags(), 4) << full;
+            EXPECT_EQ(std::string(t.getLabel()).rfind("Hot Key for command '", 0), 0u) << full;
+            UT_CharString stroke;
+            EXPECT_TRUE(static_cast<const PREF_Value *>(item)->getString(stroke)) << full;
+            values.emplace_back(full, stroke.buffer() ? stroke.buffer() : "");
+        }
+    }
+};
+
+} // namespace
+
+// The tree: two lists, each sorted with groups among values, every stroke a
+// key of the X layer; labels name the command as the editor shows it.
+TEST_F(UIDefaultHotKeys, Tree)
+{
+    PREF_Group *hotKeys = group("User Interface/Hot Keys");
+    ASSERT_NE(hotKeys, nullptr);
+    EXPECT_EQ(hotKeys->getTemplate().getFlags(), 4);
+    ASSERT_EQ(hotKeys->getNumChildren(), 2);
+    EXPECT_STREQ((*hotKeys->childBegin())->getName(), "Context Sensitive");
+
+    std::vector<std::pair<std::string, std::string>> values;
+    std::vector<std::string> groups;
+    collect(hotKeys, "", values, groups);
+    EXPECT_EQ(groups, (std::vector<std::string>{
+                          "Context Sensitive", "Context Sensitive/Image Viewer",
+                          "Context Sensitive/Node View", "Context Sensitive/Parameter Editing",
+                          "Context Sensitive/Worksheet", "Context Sensitive/Worksheet/Node",
+                          "Global", "Global/Display", "Global/Movement", "Global/Window"}));
+    std::map<std::string, int> perGroup;
+    for (const auto &v : values)
+    {
+        perGroup[v.first.substr(0, v.first.rfind('/'))]++;
+        UI_HotKey parsed;
+        EXPECT_TRUE(UI_HotKeyMgr::parseKeyStroke(parsed, UT_CharString(v.second.c_str())))
+            << v.first << " = " << v.second;
+    }
+    EXPECT_EQ(perGroup, (std::map<std::string, int>{{"Context Sensitive/Image Viewer", 15},
+                                                    {"Context Sensitive/Node View", 2},
+                                                    {"Context Sensitive/Parameter Editing", 2},
+                                                    {"Context Sensitive/Worksheet", 3},
+                                                    {"Context Sensitive/Worksheet/Node", 3},
+                                                    {"Global", 23},
+                                                    {"Global/Display", 2},
+                                                    {"Global/Movement", 12},
+                                                    {"Global/Window", 9}}));
+
+    const struct
+    {
+        const char *path, *stroke, *label;
+    } spots[] = {
+        {"Global/Confirm Yes", "-enter", "Hot Key for command 'Confirm'"},
+        {"Global/Ungroup", "SC-g", "Hot Key for command 'Ungroup'"},
+        {"Global/Movement/Zoom Out", "--", "Hot Key for command 'Zoom Out'"},
+        {"Global/Window/Replace Render Control", "-F7",
+         "Hot Key for command 'Switch View to Render Control View'"},
+        {"Context Sensitive/Image Viewer/View Normal Image", "-c",
+         "Hot Key for command 'View RGB'"},
+        {"Context Sensitive/Worksheet/Node/Create Image Viewer Window", "-1",
+         "Hot Key for command 'Create Image Viewer Window'"},
+    };
+    for (const auto &spot : spots)
+    {
+        std::string path = std::string("User Interface/Hot Keys/") + spot.path;
+        const PREF_Value *value = PREF_Manager::get()->findValue(path.c_str());
+        ASSERT_NE(value, nullptr) << spot.path;
+        UT_CharString stroke;
+        value->getString(stroke);
+        EXPECT_STREQ(stroke.buffer(), spot.stroke) << spot.path;
+        EXPECT_STREQ(value->getTemplate().getLabel(), spot.label) << spot.path;
+    }
+}
+
+// Key presses no feel used, with the defaults and the commands registered
+// under the names and command contexts the defaults bind.
+TEST_F(UIDefaultHotKeys, Strokes)
+{
+    const int message = CMD_Command::INTERP_MESSAGE;
+    ASSERT_TRUE(commands->registerCommand("Close", "", message, "ui_action close", false));
+    ASSERT_TRUE(commands->registerCommand("Help", "", message, "ui_action help", false));
+    // Stand-ins for the project module's commands.
+    ASSERT_TRUE(commands->registerCommand("Current Sample Beginning", "", message,
+                                          "ui_action go_home", false));
+    ASSERT_TRUE(commands->registerCommand("Current Sample End", "", message,
+                                          "ui_action go_center", false));
+    ASSERT_TRUE(commands->registerCommand("Zoom In", "Movement", message,
+                                          "ui_action increment_value zoom_factor 1", false));
+    ASSERT_TRUE(commands->registerCommand("Zoom Out", "Movement", message,
+                                          "ui_action decrement_value zoom_factor 1", false));
+    EXPECT_EQ(enable(), "");
+
+    ContextFeel nodeView({"Node View"});
+    ContextFeel worksheet({"Worksheet"});
+    worksheet.setParent(&nodeView);
+    ContextFeel editing({"Parameter Editing"});
+    editing.setParent(&nodeView);
+    ContextFeel plain({});
+
+    const unsigned shift = RE_Event::SHIFT_KEY, ctrl = RE_Event::CTRL_KEY;
+    const struct
+    {
+        const char *what;
+        ContextFeel *feel;
+        const char *key;
+        unsigned state;
+        int action;  // -1: nothing runs
+    } cases[] = {
+        {"Ctrl+w closes", &plain, "w", ctrl, UI_Action::CLOSE},
+        {"F1 helps in every window", &plain, "F1", 0, UI_Action::HELP},
+        {"F1 in a context", &worksheet, "F1", 0, UI_Action::HELP},
+        {"plain w", &plain, "w", 0, -1},
+        {"-e innermost Worksheet", &worksheet, "e", 0, UI_Action::CUT},
+        {"-e falls to Node View", &editing, "e", 0, UI_Action::DELETE},
+        {"-e without a context", &plain, "e", 0, -1},
+        {"Shift+<", &plain, "<", shift, UI_Action::GO_HOME},
+        {"unshifted <", &plain, "<", 0, -1},
+        {"Shift+>", &plain, ">", shift, UI_Action::GO_CENTER},
+        {"unshifted >", &plain, ">", 0, -1},
+        {"minus zooms out", &plain, "-", 0, UI_Action::DECREMENT_VALUE},
+        {"Shift+minus", &plain, "-", shift, -1},
+        {"equals zooms in", &plain, "=", 0, UI_Action::INCREMENT_VALUE},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.feel->myActions.clear();
+        bool ran = mgr->handleKey(press(c.key, c.state), c.feel);
+        if (c.action < 0)
+        {
+            EXPECT_FALSE(ran);
+            EXPECT_TRUE(c.feel->myActions.empty());
+        }
+        else
+            EXPECT_EQ(c.feel->myActions, std::vector<int>{c.action});
+    }
+    EXPECT_STREQ(mgr->getHotKeyText(&plain, command("Movement", "Zoom Out")), "-");
+    EXPECT_STREQ(mgr->getHotKeyText(&plain, command("", "Current Sample End")), "Shift->");
+
+    // A stroke the user cleared stays unbound; the others keep theirs.
+    ASSERT_TRUE(group(theGlobal)->setString("Close", ""));
+    plain.myActions.clear();
+    EXPECT_FALSE(mgr->handleKey(press("w", ctrl), &plain));
+    mgr->handleKey(press("F1", 0), &plain);
+    EXPECT_EQ(plain.myActions, std::vector<int>{UI_Action::HELP});
 }

@@ -8,11 +8,14 @@
 #include "PREF_Manager.h"
 #include "PREF_Template.h"
 #include "PRM_DeclRange.h"
+#include "UI_Action.h"
+#include "UI_Feel.h"
 #include "UI_Settings.h"
 
 #include <cstdlib>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -290,6 +293,50 @@ TEST_F(UISettings, HelpTagSwitch)
     UI_Settings::stop();
     UI_Settings::setHelpTagEnable(false);
     EXPECT_EQ(group(), nullptr);
+}
+
+// A "help" request is served by the nearest feel up the chain with a help
+// file: a file found in the help search path opens as one "file://"
+// argument of the configured browser; one found nowhere is reported and
+// starts nothing.
+TEST_F(UISettings, HelpRequestsOpenTheBrowser)
+{
+    setSystemPath({"mybrowser"});
+    std::string recorder = path("bin/mybrowser");
+    writeFile(recorder, "#!/bin/sh\necho \"$#:$1\" >> " + path("help-args") + "\n");
+    chmod(recorder.c_str(), 0755);
+    makeDirs("help");
+    writeFile(path("help/page.html"), "<html></html>");
+    PREF_Group *paths = PREF_Manager::get()->findGroup("User Interface/File Paths");
+    ASSERT_NE(paths, nullptr);
+    paths->setString("Help Search Path", path("help").c_str());
+    PI_PathCache::get()->prefChanged();
+    start();
+    set("Help Browser", "mybrowser");
+    ASSERT_EQ(browser(), recorder);
+
+    UI_Feel parent(nullptr, 10, 10), child(nullptr, 5, 5);
+    child.setParent(&parent);
+    parent.setHelpFile("page.html");
+    UI_Action help(MSG_Address(), UI_Action::HELP);
+    delete child.handleMessage(&help);
+    // The browser runs on its own; wait (bounded) for its record.
+    std::string recorded;
+    for (int i = 0; i < 500 && recorded.empty(); ++i)
+    {
+        if (exists(path("help-args")))
+            recorded = readFile(path("help-args"));
+        if (recorded.empty())
+            usleep(10000);
+    }
+    EXPECT_EQ(recorded, "1:file://" + path("help/page.html") + "\n");
+
+    parent.setHelpFile("missing.html");
+    testing::internal::CaptureStdout();
+    delete child.handleMessage(&help);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Help file 'missing.html' could not be found\n");
+    child.setParent(nullptr);
 }
 
 } // namespace

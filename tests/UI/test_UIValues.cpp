@@ -2,6 +2,9 @@
 // does not, vectors kept in step with their elements, scroll ranges and
 // steps, colour components.
 
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_Region.h"
 #include "MSG_Handlers.h"
 #include "UI_Color.h"
 #include "UI_Event.h"
@@ -12,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -483,4 +487,45 @@ TEST_F(UIValues, ColorComponents)
     EXPECT_EQ(UI_Color::lookup(copy.getAddress()), &copy);
     UI_Value notAColor(1);
     EXPECT_EQ(UI_Color::lookup(notAColor.getAddress()), nullptr);
+}
+
+// Sampling an image: by the pick mode, the average, minimum or maximum of
+// each channel over the rectangle of the two corners (either order),
+// clipped to the image; zeros when the rectangle misses it; nothing for
+// the mode "none".
+TEST_F(UIValues, ColorSamplesAnImage)
+{
+    std::unique_ptr<IM_Img> image(
+        IM_Img::create(IM_ImgDesc(IM_Region(4, 2), IM_BitDepth::FLOAT32, 2), "sample"));
+    ASSERT_NE(image, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            float *p = static_cast<float *>(image->getPixelAddr(x, y));
+            p[0] = float(x + 4 * y);    // 0..7
+            p[1] = 1.0f;
+        }
+    struct Case
+    {
+        int mode, x1, y1, x2, y2;
+        std::vector<float> expected;
+    } cases[] = {
+        {0, 0, 0, 1, 1, {2.5f, 1.0f}},      // 0, 1, 4, 5
+        {1, 3, 1, 1, 0, {1.0f, 1.0f}},      // 1, 2, 3, 5, 6, 7
+        {2, 3, 1, 1, 0, {7.0f, 1.0f}},
+        {2, 2, 1, 9, 9, {7.0f, 1.0f}},      // clipped: 6, 7
+        {0, 10, 10, 12, 12, {0.0f, 0.0f}},  // outside
+        {4, 0, 0, 1, 1, {9.0f}},            // none: unchanged
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        UI_Color color;
+        color.setComponents({9.0f});
+        color.setPickMode(c.mode);
+        color.sampleImage(*image, c.x1, c.y1, c.x2, c.y2);
+        std::vector<float> got;
+        color.getComponents(got);
+        EXPECT_EQ(got, c.expected);
+    }
 }

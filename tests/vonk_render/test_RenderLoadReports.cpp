@@ -196,70 +196,108 @@ TEST_F(RenderLoadReports, LoaderReportsComeBeforeTheRender)
     }
 }
 
-// Projects that once crashed or hung the load. A value the text cannot
-// hold is reported at its line with the node and the parameter; one that
-// stops the render leaves the older output as it was.
-TEST_F(RenderLoadReports, OddValuesLoadOrSayWhy)
+// Projects with a value their text gives a parameter that cannot hold it
+// (some once crashed the load). The load reports it at its line with the
+// node and the parameter; the parameter would keep another value, so the
+// job fails there: status 255 as for a load that failed, nothing rendered
+// and the older output byte for byte as it was.
+TEST_F(RenderLoadReports, RefusedValuesFailTheJob)
 {
-    const std::string old = "older output";
+    const std::string old("older\0output\n", 13);
     const struct
     {
         const char *what;
         std::string project;
-        std::string err;       // standard error, exactly
-        const char *failure;   // standard output names the cause, or null
-        int status;
-        const char *file;      // the output's file
-        bool written;          // made anew, or left as it was
+        std::string err; // standard error, exactly
+        const char *file;
     } cases[] = {
         {"NaN in a linear white feeding an output",
          theHead + "l = logtolin( c ) { linear_white_list.linear_white: nan; }\n" +
              output("o", "l", "lw"),
          theReport + "Error on line 7 (col 55): Parameter linear_white_list.linear_white of "
                      "node l is not a finite number\n",
-         nullptr, 0, "lw.0001.tif", true},
-        {"infinite film gamma of an input",
+         "lw.0001.tif"},
+        {"infinity in a gamma",
+         theHead + "g = gamma( c ) { gamma_list.gamma: inf; }\n" + output("o", "g", "gi"),
+         theReport + "Error on line 7 (col 38): Parameter gamma_list.gamma of node g is not a "
+                     "finite number\n",
+         "gi.0001.tif"},
+        {"a key beyond the float range in a film gamma of an input",
          theHead + "i = imagein( ) { full.file_info.file_id: \"" VONK_SOURCE_DIR
-                   "/examples/icon.tif\";\n  conversion.advanced.film_gamma: 1e39; }\n" +
+                   "/examples/icon.tif\";\n  conversion.advanced.film_gamma: constant 1@1 "
+                   "linear 1e39@10 constant; }\n" +
              output("o", "i", "fg"),
-         theReport + "Error on line 8 (col 38): Parameter conversion.advanced.film_gamma of node "
+         theReport + "Error on line 8 (col 70): Parameter conversion.advanced.film_gamma of node "
                      "i is not a finite number\n",
-         nullptr, 0, "fg.0001.tif", true},
-        {"width beyond the int range",
+         "fg.0001.tif"},
+        {"2^31 in an integer width",
          "version 2.2 \"01-May-2002\";\nc = color( ) { size.width: 2147483648; }\n" +
              output("o", "c", "w"),
-         "", "Parameter size.width of node c is out of range (2147483648)", 1, "w.0001.tif",
-         false},
-        {"range end beyond the int range",
+         theReport + "Error on line 2 (col 37): Parameter size.width of node c is out of range "
+                     "(2147483648)\n",
+         "w.0001.tif"},
+        {"NaN as a menu item",
+         "version 2.2 \"01-May-2002\";\nc = color( ) { bit_depth: nan; }\n" +
+             output("o", "c", "m"),
+         theReport + "Error on line 2 (col 29): Parameter bit_depth of node c is not a finite "
+                     "number\n",
+         "m.0001.tif"},
+        {"2^31 in the range end of the output",
          theHead + output("o", "c", "r", 0).replace(
                        output("o", "c", "r", 0).find("range.end: 0"), 12,
                        "range.end: 2147483648"),
-         "", "Parameter range.end of node o is out of range (2147483648)", 1, "r.0001.tif",
-         false},
+         theReport + "Error on line 12 (col 23): Parameter range.end of node o is out of range "
+                     "(2147483648)\n",
+         "r.0001.tif"},
+        // Beside a report that renders on, the refusal still fails.
+        {"refusal beside an unknown parameter",
+         theHead + "g = gamma( c ) { nosuchparm: 2; gamma_list.red: -1e39; }\n" +
+             output("o", "g", "both"),
+         theReport + "Error on line 7 (col 30): Couldn't find parameter nosuchparm for node g\n"
+                     "Error on line 7 (col 53): Parameter gamma_list.red of node g is not a finite "
+                     "number\n",
+         "both.0001.tif"},
     };
     for (const auto &c : cases)
     {
         SCOPED_TRACE(c.what);
-        std::ofstream(myDir + "/" + c.file) << old;
+        std::ofstream(myDir + "/" + c.file, std::ios::binary) << old;
         Rendered r = render(c.project);
         EXPECT_EQ(r.err, c.err) << r.out;
-        EXPECT_EQ(r.status, c.status) << r.out;
-        if (c.failure)
-        {
-            EXPECT_NE(r.out.find(c.failure), std::string::npos) << r.out;
-        }
-        std::ifstream in(myDir + "/" + c.file);
+        EXPECT_EQ(r.status, 255) << r.out;
+        EXPECT_EQ(r.out.find("Rendering"), std::string::npos) << r.out;
+        std::ifstream in(myDir + "/" + c.file, std::ios::binary);
         std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(content != old, c.written) << r.out;
+        EXPECT_EQ(content, old) << r.out;
     }
 
+    // What a hard bound of the range takes in is no refusal: a width far
+    // below the int range is the smallest width.
+    Rendered r = render("version 2.2 \"01-May-2002\";\nc = color( ) { size.width: -1e30; "
+                        "size.height: 2; }\n" + output("o", "c", "low"));
+    EXPECT_EQ(r.err, "") << r.out;
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(exists("low.0001.tif")) << r.out;
+}
+
+// Projects that once hung the load or the render.
+TEST_F(RenderLoadReports, LargeOrRecursiveLoadsFinish)
+{
     // Texts that once took the load minutes: one node feeding twelve
-    // without places, and a list of 8,000 entries. Each loads and renders
-    // (the alarm above is the guard; their speed is measured apart).
+    // without places (plain, and merges with a second source), and a list
+    // of 8,000 entries. Each loads and renders (the alarm above is the
+    // guard; their speed is measured apart).
     std::string fanOut = theHead;
     for (int i = 0; i < 12; ++i)
         fanOut += "g" + std::to_string(i) + " = gamma( c ) { }\n";
     fanOut += output("o", "g11", "fan");
+    // Thirty with merges between two sources, each order in turn.
+    std::string merges = theHead + "d = color(  )\n{\n  size.width: 4;\n  size.height: 3;\n}\n";
+    for (int i = 0; i < 30; ++i)
+        merges += "m" + std::to_string(i) + " = " +
+                  (i % 3 == 0 ? "gamma( c )" : i % 3 == 1 ? "over( c, d )" : "over( d, c )") +
+                  " { }\n";
+    merges += output("o", "m29", "merges");
     std::string list = theHead + "n = channelswap( c )\n{\n  channel_list:";
     for (int i = 0; i < 8000; ++i)
         list += " swap_channel_red";
@@ -268,6 +306,7 @@ TEST_F(RenderLoadReports, OddValuesLoadOrSayWhy)
         list += "    channel_list[" + std::to_string(i) + "]: \"black\";\n";
     list += "  }\n}\n" + output("o", "n", "list");
     for (const auto &[project, file] : {std::pair{fanOut, "fan.0001.tif"},
+                                        std::pair{merges, "merges.0001.tif"},
                                         std::pair{list, "list.0001.tif"}})
     {
         SCOPED_TRACE(file);

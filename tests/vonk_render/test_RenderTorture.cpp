@@ -52,17 +52,19 @@ namespace
 
 const std::string theRender = std::string(VONK_BINARY_DIR) + "/gbin/bin/vonk_render";
 
-// A parameter's value as project text; the values that are no number come
-// from expressions, so that they reach the cook whatever the reader makes
-// of such a number written out.
+// A parameter's value as project text. The values that are no number, and
+// the large ones, come from expressions, so that they reach the cook: the
+// reader refuses such a number written out where the parameter cannot hold
+// it, and a refused value fails the whole run (the load reports' test has
+// those).
 const char *const theValues[] = {
     "constant 0@-10000 expression( \"acos(2)\" ) 0@10000 constant",
     "constant 0@-10000 expression( \"1e30 * 1e30\" ) 0@10000 constant",
     "constant 0@-10000 expression( \"-1e30 * 1e30\" ) 0@10000 constant",
     "-1",
     "0",
-    "1e30",
-    "2147483648",
+    "constant 0@-10000 expression( \"1e30\" ) 0@10000 constant",
+    "constant 0@-10000 expression( \"2147483648\" ) 0@10000 constant",
 };
 
 // Types that are no image node of their own: the output itself, and the

@@ -891,4 +891,41 @@ TEST_F(RetimeProgram, ValuesThatAreNoNumberAreRefused)
         std::getline(old, kept);
         EXPECT_EQ(kept, "older output");
     }
+
+    // A value the retime file gives that its parameter cannot hold is
+    // refused where it is read: the file fails as any report of it does
+    // (status 255), before a frame is made.
+    const std::string head = "input.path.file_id: \"in.$F4.tif\";\n"
+                             "output.path.file_id: \"out.$F4.tif\";\n"
+                             "operation: frame_averaging;\n";
+    const struct
+    {
+        const char *line;
+        const char *report;
+    } literals[] = {
+        {"interpolation.aperture_in: nan;\n",
+         "Error on line 4 (col 30): Parameter interpolation.aperture_in of node retiming1 is not "
+         "a finite number"},
+        {"analysis.smoothness: inf;\n",
+         "Error on line 4 (col 24): Parameter analysis.smoothness of node retiming1 is not a "
+         "finite number"},
+        {"analysis.quality: 2147483648;\n",
+         "Error on line 4 (col 28): Parameter analysis.quality of node retiming1 is out of range "
+         "(2147483648)"},
+    };
+    for (const auto &c : literals)
+    {
+        SCOPED_TRACE(c.line);
+        writeFile("odd.retime", head + c.line);
+        writeFile(frameName("out", 1), "older output");
+        VRResult r = run(theRetime, {"--start", "1", "--end", "4", "odd.retime"});
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.output, std::string("failed because : '") + c.report +
+                                "'\nCouldn't open .retime file 'odd.retime'\n");
+        std::ifstream old(myDir + "/" + frameName("out", 1));
+        std::string kept;
+        std::getline(old, kept);
+        EXPECT_EQ(kept, "older output");
+        EXPECT_EQ(access((myDir + "/" + frameName("out", 2)).c_str(), F_OK), -1);
+    }
 }

@@ -191,6 +191,12 @@ RE_BaseIcon::getIcon(const char *name, const UT_Color &key)
     return icon;
 }
 
+RE_Icon *
+RE_BaseIcon::findCachedIcon(const char *name, const UT_Color &key)
+{
+    return name && *name ? findCached(name, key) : nullptr;
+}
+
 bool
 RE_BaseIcon::registerIcon(const char *name, const UT_Color &key, const void *rgb, int width,
                           int height)

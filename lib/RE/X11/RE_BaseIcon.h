@@ -43,6 +43,10 @@ public:
     // cannot be loaded (nothing is cached then, so the next request tries
     // again).
     static RE_Icon *getIcon(const char *name, const UT_Color &key);
+    // The cached icon of that name and key colour, or null: looks in the
+    // cache only and never reads a file, so a caller can tell whether a
+    // registration was kept.
+    static RE_Icon *findCachedIcon(const char *name, const UT_Color &key);
     // Makes and caches an icon from width x height RGB triplets (rows from
     // the top) unless that pair is cached already. True in every case; an
     // icon that cannot be made (bad size, no data, no server) is dropped

@@ -1,0 +1,113 @@
+// Feels in one window against a test X server ($DISPLAY, or an Xvfb of its
+// own when that is unset): laying out and redrawing 100, 1,000 and 10,000
+// feels of one container, and redrawing containers of 10 to 1,000
+// children. The time per feel (per_feel, wall time, so the server's
+// drawing counts) should not grow with the count: layout and redraw cost
+// the same for every feel, and the fixed cost of a pass spreads thinner.
+
+#include "REBenchX.h"
+#include "LO_Look.h"
+#include "UI_Container.h"
+#include "UI_Layout.h"
+
+#include <memory>
+
+namespace {
+
+const int theCell = 16;
+
+// Fills its rectangle in one colour.
+class FillLook : public LO_Look
+{
+public:
+    FillLook() : LO_Look(nullptr, KIND_FILL) {}
+    void draw(RE_Render *r, int x, int y, int width, int height, void *) override
+    {
+        r->setColor(UT_Color(UT_Color::RGB, 0.2f, 0.4f, 0.6f));
+        r->fillRectI(x, y, width - 1, height - 1);
+    }
+};
+
+// Rows of cells across the frame.
+class GridLayout : public UI_Layout
+{
+public:
+    void arrange(UI_Container &c) override
+    {
+        const int columns = REBenchX::theWidth / theCell;
+        for (int i = 0; i < c.getNumChildren(); ++i)
+        {
+            UI_Feel *child = c.getChild(i);
+            child->setGeometry((i % columns) * theCell, (i / columns) * theCell, theCell, theCell);
+            child->layout();
+        }
+    }
+    void getNaturalSize(UI_Container &, int &width, int &height) override
+    {
+        width = REBenchX::theWidth;
+        height = REBenchX::theHeight;
+    }
+};
+
+// A container on a frame-sized window with n stub feels; the container has
+// no look, so that the feels' own work is what is timed.
+std::unique_ptr<UI_Container>
+makeWindow(int n)
+{
+    std::unique_ptr<UI_Container> top(
+        new UI_Container(new GridLayout, nullptr, REBenchX::theWidth, REBenchX::theHeight));
+    top->setWindow(new REBenchX::Window);
+    for (int i = 0; i < n; ++i)
+        top->addChild(new UI_Feel(new FillLook, theCell, theCell));
+    top->layout();
+    top->setOpen(true);
+    return top;
+}
+
+void
+perFeel(benchmark::State &state, int n)
+{
+    state.counters["per_feel"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Lays out (when asked) and redraws the window of state.range(0) feels.
+void
+run(benchmark::State &state, bool withLayout)
+{
+    if (!REBenchX::Session::get().isUp())
+    {
+        state.SkipWithError("needs an X server");
+        return;
+    }
+    const int n = int(state.range(0));
+    std::unique_ptr<UI_Container> top = makeWindow(n);
+    for (auto _ : state)
+    {
+        if (withLayout)
+        {
+            top->setLayoutValid(false);
+            top->layout();
+        }
+        top->refreshNow(0);
+    }
+    perFeel(state, n);
+}
+
+void
+BM_LayoutAndRedraw(benchmark::State &state)
+{
+    run(state, true);
+}
+BENCHMARK(BM_LayoutAndRedraw)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(
+    benchmark::kMicrosecond);
+
+void
+BM_ContainerRedraw(benchmark::State &state)
+{
+    run(state, false);
+}
+BENCHMARK(BM_ContainerRedraw)->Arg(10)->Arg(100)->Arg(1000)->UseRealTime()->Unit(
+    benchmark::kMicrosecond);
+
+} // namespace

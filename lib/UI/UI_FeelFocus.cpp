@@ -1,0 +1,218 @@
+// The pointer grab, the keyboard lock, the focus and the modal queue; the
+// cursor requests; and closing a feel, which gives them up.
+
+#include "UI_Feel.h"
+
+#include "RE_Event.h"
+#include "RE_Server.h"
+#include "RE_Window.h"
+#include "UI_Event.h"
+#include "UI_FeelState.h"
+
+// ---------------------------------------------------------------------------
+// Grab, keyboard lock, focus and modal state
+
+void
+UI_Feel::setGrab(bool on)
+{
+    UI_FeelState &s = UI_FeelState::get();
+    RE_Server *server = RE_Server::get();
+    if (on)
+    {
+        s.myGrab = this;
+        if (server)
+            server->grabPointer(getWindow());
+        grabStarted();
+    }
+    else
+    {
+        grabEnded();
+        s.myGrab = nullptr;
+        if (server)
+            server->grabPointer(nullptr);
+    }
+}
+
+void
+UI_Feel::setKeyboardLock(bool on)
+{
+    UI_FeelState &s = UI_FeelState::get();
+    if (on)
+    {
+        if (s.myLock)
+            s.myLock->keyboardLockLost();
+        s.myLock = this;
+        keyboardLockGained();
+    }
+    else
+    {
+        keyboardLockLost();
+        s.myLock = nullptr;
+    }
+}
+
+void
+UI_Feel::setFocus(bool on)
+{
+    UI_FeelState &s = UI_FeelState::get();
+    if (UI_Feel *old = s.myFocus)
+    {
+        s.myFocus = nullptr;
+        old->focusOut();
+    }
+    if (on)
+    {
+        s.myFocus = this;
+        focusIn();
+    }
+}
+
+void
+UI_Feel::setModal(bool on)
+{
+    UI_FeelState &s = UI_FeelState::get();
+    if (on)
+    {
+        if (UI_Feel *current = getModalFeel())
+            current->setModal(false);
+        if (UI_Feel *focus = s.myFocus)
+        {
+            s.myFocus = nullptr;
+            focus->focusOut();
+        }
+        s.myModal.push_back(this);
+        s.myModalEndPending = false;
+        modalStarted();
+        return;
+    }
+    modalEnded();
+    // Input queued while the feel was modal still reaches it; a handler may
+    // delete the feel meanwhile, so it goes on only while it exists.
+    MSG_Address self = getAddress();
+    if (RE_Server *server = RE_Server::get())
+        server->processEvents();
+    if (castFromAddress(self) != this)
+        return;
+    if (s.myModalEndPending)
+        return;
+    s.myModalEndPending = true;
+    auto *notice = new UI_Event(this, this, nullptr, nullptr, UI_Event::END_KEYBOARD_LOCK,
+                                UI_NO_REASON);
+    getInterface().postMessage(notice, getAddress());
+}
+
+UI_Feel *
+UI_Feel::getGrabFeel()
+{
+    return UI_FeelState::get().myGrab;
+}
+
+UI_Feel *
+UI_Feel::getKeyboardLockFeel()
+{
+    return UI_FeelState::get().myLock;
+}
+
+UI_Feel *
+UI_Feel::getFocusFeel()
+{
+    return UI_FeelState::get().myFocus;
+}
+
+UI_Feel *
+UI_Feel::getModalFeel()
+{
+    return UI_FeelState::get().myModal.empty() ? nullptr : UI_FeelState::get().myModal.front();
+}
+
+int
+UI_Feel::getCurrentButton()
+{
+    return UI_FeelState::get().myButton;
+}
+
+void
+UI_Feel::setCurrentButton(int type)
+{
+    UI_FeelState::get().myButton = type;
+}
+
+// ---------------------------------------------------------------------------
+// Cursors
+
+void
+UI_Feel::setCursor(int cursor, const MSG_Address &owner)
+{
+    if (myParent)
+        myParent->setCursor(cursor, owner);
+    else
+        reportVirtual("setCursor", __LINE__);
+}
+
+void
+UI_Feel::pushCursor(int cursor, const MSG_Address &owner)
+{
+    if (myParent)
+        myParent->pushCursor(cursor, owner);
+    else
+        reportVirtual("pushCursor", __LINE__);
+}
+
+void
+UI_Feel::popCursor()
+{
+    if (myParent)
+        myParent->popCursor();
+    else
+        reportVirtual("popCursor", __LINE__);
+}
+
+void
+UI_Feel::pushLocateCursor(int cursor)
+{
+    if (!myWindow && isEnabled() && !isLocated())
+        pushCursor(cursor, getAddress());
+}
+
+void
+UI_Feel::popLocateCursor()
+{
+    if (!myWindow && isEnabled() && isLocated())
+        popCursor();
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void
+UI_Feel::close()
+{
+    UI_FeelState &s = UI_FeelState::get();
+    if (s.myArmed == this)
+        disarmHelpTag();
+    if (!isOpen())
+        return;
+    if (s.myGrab == this)
+        setGrab(false);
+    if (getModalFeel() == this)
+        setModal(false);
+    if (s.myFocus == this)
+        setFocus(false);
+    setFlag(0, 0x40, false);
+    if (isLocated())
+    {
+        RE_Event leaving(getAddress(), RE_Event::LEAVE, myWindow, 0, -1, -1, -1, -1);
+        leave(leaving);
+    }
+    if (myWindow)
+    {
+        myWindow->clearDamage();
+        myWindow->hide();
+    }
+}
+
+bool
+UI_Feel::writeLayout(int, UT_CharString &)
+{
+    return true;
+}

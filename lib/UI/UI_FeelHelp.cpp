@@ -1,0 +1,207 @@
+// Help tags (the pop-up text a feel shows after the pointer rests on it),
+// the help text of the status displays, and help files.
+
+#include "UI_Feel.h"
+
+#include "MSG_Timer.h"
+#include "OS_Printf.h"
+#include "OS_Process.h"
+#include "OS_Time.h"
+#include "PI_PathCache.h"
+#include "RE_Event.h"
+#include "UI_FeelState.h"
+#include "UI_Settings.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+
+#include <cstring>
+
+namespace {
+
+bool
+helpTagsEnabled()
+{
+    UI_Settings *settings = UI_Settings::get();
+    return !settings || settings->getHelpTagEnable();
+}
+
+UI_Feel::HelpWindowMaker theHelpWindowMaker = nullptr;
+UT_CharString theManualLocation("http://localhost/vonk/2.2/manual/");
+
+} // namespace
+
+void
+UI_Feel::setHelpWindowMaker(HelpWindowMaker maker)
+{
+    theHelpWindowMaker = maker;
+}
+
+void
+UI_Feel::setManualLocation(const char *location)
+{
+    theManualLocation = UT_CharString(location ? location : "");
+}
+
+const char *
+UI_Feel::getManualLocation()
+{
+    return theManualLocation.buffer() ? theManualLocation.buffer() : "";
+}
+
+void
+UI_Feel::setHelpTextValue(UI_Value *value)
+{
+    UI_FeelState::get().myHelpTextValue = value;
+}
+
+UI_Value *
+UI_Feel::getHelpTextValue()
+{
+    return UI_FeelState::get().myHelpTextValue;
+}
+
+const UI_Feel *
+UI_Feel::getArmedHelpFeel()
+{
+    return UI_FeelState::get().myArmed;
+}
+
+bool
+UI_Feel::isHelpTimerRunning()
+{
+    return UI_FeelState::get().myHelpTimer != 0;
+}
+
+void
+UI_Feel::armHelpTag()
+{
+    UI_FeelState &s = UI_FeelState::get();
+    cancelHelpTag();
+    s.myArmed = nullptr;
+    if (helpTagsEnabled())
+        for (UI_Feel *f = this; f; f = f->myParent)
+            if (f->getHelpTag())
+            {
+                s.myArmed = f;
+                break;
+            }
+    s.myHelpTextFeel = nullptr;
+    for (UI_Feel *f = this; f; f = f->myParent)
+        if (f->getHelpText())
+        {
+            s.myHelpTextFeel = f;
+            break;
+        }
+}
+
+void
+UI_Feel::showHelpText()
+{
+    UI_Feel *feel = UI_FeelState::get().myHelpTextFeel;
+    setHelpTextShown(feel ? feel->getHelpText() : "");
+}
+
+void
+UI_Feel::setHelpTextShown(const char *text)
+{
+    UI_Value *value = UI_FeelState::get().myHelpTextValue;
+    if (!value)
+        return;
+    const char *current = value->getString();
+    if (current && std::strcmp(current, text) == 0)
+        return;
+    value->setString(text);
+    value->changed(this, UI_VALUE_CHANGED);
+}
+
+void
+UI_Feel::restartHelpTag(RE_Event *event)
+{
+    UI_FeelState &s = UI_FeelState::get();
+    if (!event || !s.myArmed || event->isButtonDown() || !helpTagsEnabled())
+        return;
+    int x = event->getX(), y = event->getY();
+    toWindow(x, y);
+    s.myHelpX = x;
+    s.myHelpY = y;
+    MSG_Timer *timer = MSG_Timer::get();
+    if (!timer)
+        return;
+    if (s.myHelpTimer)
+        timer->removeTimer(s.myHelpTimer);
+    float seconds = 1.0f;
+    if (UI_Settings *settings = UI_Settings::get())
+        seconds = settings->getHelpTagStartTimeout();
+    OS_Time when;
+    when.setToNow();
+    when.addSeconds(seconds);
+    s.myHelpTimer = timer->addTimer(s.myArmed->getAddress(), when);
+}
+
+void
+UI_Feel::showHelpTag()
+{
+    UI_FeelState &s = UI_FeelState::get();
+    if (!theHelpWindowMaker || s.myHelpWindow)
+        return;
+    s.myHelpWindow = theHelpWindowMaker(getHelpTag(), s.myHelpX, s.myHelpY, getScreen());
+    if (s.myHelpWindow)
+        s.myHelpWindow->open();
+}
+
+void
+UI_Feel::cancelHelpTag()
+{
+    UI_FeelState &s = UI_FeelState::get();
+    if (UI_Feel *window = s.myHelpWindow)
+    {
+        s.myHelpWindow = nullptr;
+        delete window;
+    }
+    if (s.myHelpTimer)
+    {
+        if (MSG_Timer *timer = MSG_Timer::get())
+            timer->removeTimer(s.myHelpTimer);
+        s.myHelpTimer = 0;
+    }
+}
+
+void
+UI_Feel::disarmHelpTag()
+{
+    cancelHelpTag();
+    UI_FeelState::get().myArmed = nullptr;
+}
+
+void
+UI_Feel::openHelpFile()
+{
+    const char *name = getHelpFile();
+    if (!name)
+        return;
+    UT_CharString location;
+    PI_PathCache *paths = PI_PathCache::get();
+    UT_CharString found;
+    if (paths)
+        paths->findFile(found, PI_PathCache::HELP_PATH, name);
+    if (found.length() > 0)
+    {
+        location = UT_CharString("file://");
+        location.append(found.buffer());
+    }
+    else if (std::strncmp(name, "http:", 5) == 0 || std::strncmp(name, "ftp:", 4) == 0)
+        location = UT_CharString(name);
+    else if (!paths || !paths->hasSearchPath(PI_PathCache::HELP_PATH))
+    {
+        location = UT_CharString(getManualLocation());
+        location.append(name);
+    }
+    else
+    {
+        OSprintf("Help file '%s' could not be found\n", name);
+        return;
+    }
+    UI_Settings *settings = UI_Settings::get();
+    const char *browser = settings ? settings->getHelpBrowser() : nullptr;
+    OSlaunchBrowser(location.buffer(), browser);
+}
