@@ -1,10 +1,8 @@
 #include "IM_Text.h"
 
+#include "IM_FontStream.h"
 #include "IM_Img.h"
 #include "IM_TextRender.h"
-#include "PI_Device.h"
-#include "PI_FileMgr.h"
-#include "PI_FileStream.h"
 #include "UT_ClassName.h"
 
 #include <cmath>
@@ -127,73 +125,18 @@ IM_Text::ftRealloc(FT_Memory, long, long newSize, void *block)
     return std::realloc(block, size_t(newSize > 0 ? newSize : 1));
 }
 
-unsigned long
-IM_Text::ftRead(FT_Stream stream, unsigned long offset, unsigned char *buffer,
-                unsigned long count)
-{
-    auto *file = static_cast<PI_FileStream *>(stream->descriptor.pointer);
-    PI_Device *device = file ? file->getDevice() : nullptr;
-    if (!device)
-        return count == 0 ? 1 : 0;
-    bool moved = device->setPosition(int64_t(offset), 0) == int64_t(offset);
-    // A read of no bytes is a seek: 0 tells FreeType it succeeded.
-    if (count == 0)
-        return moved ? 0 : 1;
-    if (!moved)
-        return 0;
-    int64_t n = file->read(buffer, int64_t(count));
-    return n > 0 ? static_cast<unsigned long>(n) : 0;
-}
-
-void
-IM_Text::ftClose(FT_Stream stream)
-{
-    auto *file = static_cast<PI_FileStream *>(stream->descriptor.pointer);
-    if (file)
-    {
-        file->close();
-        delete file;
-    }
-    stream->descriptor.pointer = nullptr;
-}
-
 bool
 IM_Text::openStream()
 {
     // The face path is "manager|file"; without a manager there is no "|".
     std::string path = myFileManager.empty() ? myFontFile : myFileManager + "|" + myFontFile;
-    size_t split = path.find('|');
-    if (split == std::string::npos)
+    if (!myStream)
+        myStream.reset(new IM_FontStream);
+    if (const char *why = myStream->open(path))
     {
-        systemError("File Manager Missing for font file");
+        systemError(why);
         return false;
     }
-    std::string manager = path.substr(0, split);
-    std::string file = path.substr(split + 1);
-    // An unknown manager would fall back to the built-in one; the font
-    // names a manager that must exist.
-    if (!PI_FileMgr(manager.c_str()).getName())
-    {
-        systemError("Unable to get metadata for font file");
-        return false;
-    }
-    std::unique_ptr<PI_FileStream> stream(new PI_FileStream);
-    if (!stream->openRead(file.c_str(), manager.c_str()))
-    {
-        systemError(stream->getMetadata() ? "Unable to open font file"
-                                          : "Unable to get metadata for font file");
-        stream->close();
-        return false;
-    }
-    int64_t length = stream->getLength();
-    myStream.reset(new FT_StreamRec());
-    myStream->size = length > 0 && uint64_t(length) <= std::numeric_limits<unsigned long>::max()
-                         ? static_cast<unsigned long>(length)
-                         : 0;
-    myStream->pos = 0;
-    myStream->descriptor.pointer = stream.release();
-    myStream->read = ftRead;
-    myStream->close = ftClose;
     return true;
 }
 
@@ -267,9 +210,8 @@ IM_Text::releaseFace()
     myLibrary = nullptr;
     // FreeType closes the stream with the face, or when the face failed to
     // open; a stream it never took is closed here.
-    if (myStream && myStream->descriptor.pointer)
-        ftClose(myStream.get());
-    myStream.reset();
+    if (myStream)
+        myStream->close();
 }
 
 bool
@@ -285,9 +227,7 @@ IM_Text::loadFace()
     bool ok = openStream();
     if (ok)
     {
-        FT_Open_Args args = {};
-        args.flags = FT_OPEN_STREAM;
-        args.stream = myStream.get();
+        FT_Open_Args args = myStream->openArgs();
         // On failure FreeType closes the stream itself.
         if (FT_Open_Face(myLibrary, &args, 0, &myFace) != 0)
         {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class PI_FileStream;
+class IM_FontStream;
 
 // Draws lines of text over its source image. The font is read with
 // FreeType through the file layer: the face path is the file manager's
@@ -122,14 +122,11 @@ private:
     static void *ftAlloc(FT_Memory memory, long size);
     static void ftFree(FT_Memory memory, void *block);
     static void *ftRealloc(FT_Memory memory, long curSize, long newSize, void *block);
-    static unsigned long ftRead(FT_Stream stream, unsigned long offset, unsigned char *buffer,
-                                unsigned long count);
-    static void ftClose(FT_Stream stream);
 
     std::recursive_mutex myLock;
     FT_MemoryRec_ myMemory;
     MemoryUse myMemoryUse;
-    std::unique_ptr<FT_StreamRec> myStream;
+    std::unique_ptr<IM_FontStream> myStream;
     FT_Library myLibrary = nullptr;
     FT_Face myFace = nullptr;
     bool myFaceLoaded = false;

@@ -1,0 +1,79 @@
+#include "SI_Start.h"
+
+#include "SI_Looks.h"
+#include "SI_Notify.h"
+#include "UT_PopupHelpEntry.h"
+#include "UT_PopupHelpMgr.h"
+
+namespace {
+
+const UT_PopupHelpEntry theHelp[] = {
+    {"tuner.thumbwheel.sensitivity", "",
+     "<Left> increase/decrease sensitivity\n<Left><Alt> to see/edit"},
+    {"filebrowser.folderup", "", "Moves the current directory up one level"},
+    {"filebrowser.refresh", "", "Refreshes the file list"},
+    {"filebrowser.foldernew", "", "Prompts to create a new directory"},
+    {"filebrowser.extpopup", "", "Choose which extension(s) to filter file list with"},
+    {"filebrowser.fmgrpopup", "", "Switch between file managers if you have them"},
+    {"filebrowser.showhidden", "", "Toggles display of hidden files"},
+    {"filebrowser.compressvars", "", "Toggles sequence compression"},
+    {"colorpalette.strip.button", "",
+     "<Left> select this as the current color\n<Right> edit this color"},
+    {"scrollinfinite.home", "", "<Left> Go Home"},
+    {"scrollinfinite.center", "", "<Left> Go Center"},
+    {"scrollinfinite.centroid", "", "<Left> Go Centroid"},
+    {"sliderinfinite.scroll", "", "<Left> Scroll\n<Middle> Scroll"},
+    {"sliderinfinite.scrollandscale", "",
+     "<Left> Scroll\n<Middle> Scroll\n<Left><Ctrl> Scale\n<Middle><Ctrl> Scale"},
+    {"vcrcontroller.step_rev", "", "<Left> Go back one frame"},
+    {"vcrcontroller.play_rev", "", "<Left> Play backward"},
+    {"vcrcontroller.stop", "", "<Left> Stop"},
+    {"vcrcontroller.play_fwd", "", "<Left> Play forward"},
+    {"vcrcontroller.step_fwd", "", "<Left> Go forward one frame"},
+    {"colorpicking_menu", "", "<Left> Select the eye dropper action"},
+    {nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+const UT_PopupHelpEntry *
+SI_Start::getHelpTable()
+{
+    return theHelp;
+}
+
+// The steps of the widgets still to come join each list in their place:
+// after the shared looks the file messages, the colour editors' pick and
+// drag colours and the pop-up colour selector; after the notice the error
+// dialog manager and the text titles' drag object.
+bool
+SI_Start::start()
+{
+    if (UT_PopupHelpMgr *help = UT_PopupHelpMgr::get())
+        help->addHelpTable(theHelp);
+    if (!SI_Looks::start())
+        return false;
+    if (!SI_Notify::registerType())
+        return false;
+    return true;
+}
+
+// The colour palettes' and the file browser's preference caches join here.
+bool
+SI_Start::startPrefs()
+{
+    return true;
+}
+
+// In the reverse order of start; the pop-up help stays.
+void
+SI_Start::stop()
+{
+    SI_Notify::unregisterType();
+    SI_Looks::stop();
+}
+
+void
+SI_Start::stopPrefs()
+{
+}

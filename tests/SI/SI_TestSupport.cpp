@@ -1,0 +1,66 @@
+#include "SI_TestSupport.h"
+
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
+#include "RE_Icon.h"
+#include "SI_DefaultIcons.h"
+#include "SI_Icons.h"
+
+#include <vector>
+
+void
+SI_Fixture::SetUp()
+{
+    LO_Fixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SI_Icons::start());
+}
+
+void
+SI_Fixture::TearDown()
+{
+    SI_Icons::stop();
+    LO_Fixture::TearDown();
+}
+
+void
+SIregisterPicture(const char *name, int width, int height, unsigned char r, unsigned char g,
+                  unsigned char b)
+{
+    std::vector<unsigned char> rgb;
+    for (int i = 0; i < width * height; ++i)
+        rgb.insert(rgb.end(), {r, g, b});
+    ASSERT_TRUE(RE_Icon::registerIcon(name, UT_Color(UT_Color::RGB, 1, 0, 1), rgb.data(), width,
+                                      height));
+    ASSERT_NE(SIpicture(name), nullptr) << name;
+}
+
+RE_Icon *
+SIpicture(const char *name)
+{
+    return RE_Icon::getIcon(name, UT_Color(UT_Color::RGB, 1, 0, 1));
+}
+
+PREF_Group *
+SI_Fixture::iconRoot()
+{
+    PREF_Manager *mgr = PREF_Manager::get();
+    return mgr ? mgr->findGroup(SI_DefaultIcons::getRootPath()) : nullptr;
+}
+
+void
+SI_DrawFixture::SetUp()
+{
+    LO_DrawFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(SI_Icons::start());
+}
+
+void
+SI_DrawFixture::TearDown()
+{
+    SI_Icons::stop();
+    LO_DrawFixture::TearDown();
+}

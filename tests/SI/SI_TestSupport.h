@@ -1,0 +1,50 @@
+#ifndef SI_TestSupport_h
+#define SI_TestSupport_h
+
+// What the catalogue and look tests share: the look tests' fixture (X
+// server, preferences, theme and attribute list) with the icon catalogue
+// started, and solid pictures registered under the names the sets use.
+
+#include "LO_TestSupport.h"
+
+#include "UT_Color.h"
+
+class RE_Icon;
+
+// Registers a width x height picture of one colour, keyed magenta, as the
+// application registers its built-in pictures; fails the test when it is
+// not cached afterwards.
+void SIregisterPicture(const char *name, int width, int height, unsigned char r,
+                       unsigned char g, unsigned char b);
+// The cached picture of that name keyed magenta; null without one.
+RE_Icon *SIpicture(const char *name);
+
+class SI_Fixture : public LO_Fixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void registerPicture(const char *name, int width, int height, unsigned char r,
+                                unsigned char g, unsigned char b)
+    {
+        SIregisterPicture(name, width, height, r, g, b);
+    }
+    static RE_Icon *picture(const char *name) { return SIpicture(name); }
+    // The root group "Current Icons"; null without one.
+    static class PREF_Group *iconRoot();
+
+    static constexpr UT_Color theMagenta = UT_Color(UT_Color::RGB, 1, 0, 1);
+    static constexpr UT_Color theBlack = UT_Color(UT_Color::RGB, 0, 0, 0);
+};
+
+// The same over the look tests' drawing fixture: a test window whose back
+// buffer the tests read.
+class SI_DrawFixture : public LO_DrawFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+#endif
