@@ -10,6 +10,7 @@
 #include "RE_Server.h"
 #include "RE_Window.h"
 #include "UI_Action.h"
+#include "UI_Container.h"
 #include "UI_FeelTestSupport.h"
 #include "UI_ScrollValue.h"
 #include "UI_TestSupport.h"
@@ -734,4 +735,54 @@ TEST_F(UITextFont, SelectionWithAnotherClient)
     owner.join();
     EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"a42b"}));
     edit->setFocus(false);
+}
+
+// A horizontal offset below a quarter of the widest character becomes 0;
+// a larger one is kept.
+TEST_F(UITextFont, QuarterCharacterOffset)
+{
+    attributes.setFont(LO_Attributes::findFont("10x20"));
+    RE_Font *font = attributes.getFont();
+    ASSERT_NE(font, nullptr);
+    if (font->getMaxWidth() < 8 || font->getCharWidth('x') != font->getMaxWidth())
+        GTEST_SKIP() << "needs a fixed-width font at least 8 pixels wide";
+    int advance = font->getMaxWidth(), m = advance / 4;
+    auto *probe = new UI_TextFeel(false, 1, look(), 100, 30);
+    int ax, ay, aw, ah;
+    probe->getTextArea(0, 0, 100, 30, ax, ay, aw, ah);
+    delete probe;
+    // The area ends one pixel before the caret position of column 5 plus
+    // the margin, so that moving there scrolls by exactly one pixel.
+    int wantArea = 1 + 5 * advance + m - 1;
+    int width = 100 + wantArea - aw;
+    auto *feel = windowed(new UI_TextFeel(false, 1, look(), width, 30), width, 30);
+    feel->setText("xxxxxxxxxxxxxxxxxxxx");
+    feel->moveCursor(0, 4);
+    EXPECT_EQ(feel->getHorizontalOffset(), 0);
+    feel->moveCursor(0, 5);
+    EXPECT_EQ(feel->getHorizontalOffset(), 0);   // 1 pixel, below the quarter
+    feel->moveCursor(0, 6);
+    EXPECT_EQ(feel->getHorizontalOffset(), advance + 1);
+}
+
+// Tab moves the focus to the next field of the parent and selects its text.
+TEST_F(UITextFont, TabToTheNextField)
+{
+    auto *box = windowed(new UI_Container(nullptr, nullptr, W, H));
+    auto *first = new UI_TextEdit(0, false, 1, look(), W, 20);
+    auto *second = new UI_TextEdit(0, false, 1, look(), W, 20);
+    first->setGeometry(0, 0, W, 20);
+    second->setGeometry(0, 20, W, 20);
+    box->addChild(first);
+    box->addChild(second);
+    box->setOpen(true);
+    second->setText("next");
+    first->setFocus(true);
+    RE_Event tab = keyEvent(RE_KEY_TAB);
+    EXPECT_TRUE(first->handleKey(&tab));
+    EXPECT_EQ(UI_Feel::getFocusFeel(), second);
+    UT_CharString text;
+    second->getSelectedText(text);
+    EXPECT_STREQ(text.buffer(), "next");
+    second->setFocus(false);
 }
