@@ -18,6 +18,8 @@
 #include "UI_TextEdit.h"
 #include "UI_TextSelection.h"
 #include "UI_Value.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -128,8 +130,17 @@ TEST_F(UITextModel, LoadingFiles)
     EXPECT_EQ(linesOf(feel), (std::vector<std::string>{longLine, "short", ""}));
     std::remove(path);
 
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
     feel.loadFile(path);
+    UT_ErrorMgr::get()->popErrorList();
     EXPECT_EQ(feel.getNumLines(), 0);
+    UT_CharString text;
+    errors.getMessages(text);
+    EXPECT_NE(std::string(text.buffer() ? text.buffer() : "")
+                  .find(std::string("Couldn't open '") + path + "' for reading"),
+              std::string::npos)
+        << (text.buffer() ? text.buffer() : "");
 }
 
 // The filter of typed characters by input type: (type, text, caret,
