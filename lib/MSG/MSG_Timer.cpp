@@ -118,6 +118,18 @@ MSG_Timer::hasTestTime()
     return myHasTestTime;
 }
 
+OS_Time
+MSG_Timer::getTime()
+{
+    msgLockGuard guard(myLock);
+    OS_Time now;
+    if (myHasTestTime)
+        now = myTestTime;
+    else
+        now.setToNow();
+    return now;
+}
+
 void
 MSG_Timer::processEvents()
 {
