@@ -13,7 +13,9 @@ namespace {
 UT_Color
 themeColor(int index, bool enabled)
 {
-    UT_Color color(UT_Color::RGB, 0.5f, 0.5f, 0.5f);
+    // Without a theme: a light fill and dark lines.
+    float grey = index == LO_AttrCache::BASE_BACKGROUND ? 0.8f : 0.2f;
+    UT_Color color(UT_Color::RGB, grey, grey, grey);
     if (LO_AttrCache *cache = LO_AttrCache::get())
         color = cache->getColor(index);
     if (LO_RenderStyle *style = LO_RenderStyle::getCurrent())
