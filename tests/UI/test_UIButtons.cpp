@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,22 @@ TEST_F(UIButtons, StripBehaviours)
         s.strip.setBehavior(UI_ButtonStrip::INDEPENDENT);
         EXPECT_EQ(b->getValue(), nullptr);
     }
+}
+
+// A behaviour outside 0 to 4 comes only from code: a button change under
+// it stops the program with the internal error.
+TEST_F(UIButtons, StripBadBehaviourStops)
+{
+    // The report goes to the standard output; the death test reads the
+    // error output.
+    EXPECT_DEATH(
+        {
+            dup2(2, 1);
+            Strip s(7, 2);
+            s.click(1);
+            dispatch();
+        },
+        "should not have been reached:\n\tUI_ButtonStrip::eButtonValue: bad behavior");
 }
 
 // The enable mask keeps the masked buttons' own enabled state; only the
