@@ -59,6 +59,8 @@ public:
 
 private:
     MSG_Timer();
+    // getTime with the lock held.
+    OS_Time timeLocked() const;
 
     struct Earlier
     {
