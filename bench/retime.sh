@@ -10,11 +10,14 @@
 #   3. motion-vector retiming to half speed of a moving test pattern at
 #      2048x1556 and 720x486 (SIZES, "WxH ..."), on 4 processors and on 1,
 #      against ffmpeg's motion-compensated interpolation on one thread
-#      (minterpolate, mi_mode=mci) making the same output frames: seconds
-#      per output frame, the ratios, and the peak memory of each. Needs
-#      ffmpeg (it also makes the pattern); skipped without it.
-# Times are the best of RUNS runs (default 3); the runs of section 3 are
-# interleaved, so that a change in the machine's load touches all alike.
+#      (minterpolate, mi_mode=mci) over the same source frames: seconds
+#      per output frame each program wrote, the ratios, and the peak memory of each. Needs
+#      ffmpeg (it also makes the pattern); skipped without it. With taskset
+#      the 4-processor runs are pinned to the cores MV_CORES4 (default 0-3)
+#      and the 1-processor and ffmpeg runs to MV_CORES1 (default 0).
+# Times of sections 1 and 2 are the best of RUNS runs (default 3); those of
+# section 3 the median of RUNS interleaved runs, so that a change in the
+# machine's load touches all alike; the load average is printed with them.
 #   bench/retime.sh [build directory]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -116,38 +119,51 @@ peak() {
     echo "?"
   fi
 }
+# median T...: the median of the numbers.
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 }
+    END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+pin4=() pin1=()
+if command -v taskset >/dev/null; then
+  pin4=(taskset -c "${MV_CORES4:-0-3}")
+  pin1=(taskset -c "${MV_CORES1:-0}")
+fi
 for size in ${SIZES:-2048x1556 720x486}; do
   rm -f mv.*.tif mvo.*.tif ff.*.tif mvv.*.dat
   ffmpeg -v error -f lavfi -i "testsrc2=size=$size:rate=25" -frames:v "$sources" \
     -start_number 1 -pix_fmt rgb24 mv.%04d.tif
   curve="constant 1@1 linear $sources@$outputs constant"
-  mv4="" mv1="" ff=""
+  t4=() t1=() tf=()
+  load=$(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")
   for ((i = 0; i < runs; ++i)); do
-    for what in mv4 mv1 ff; do
-      case $what in
-      mv4) t=$(seconds "$retime" --processors 4 --start 1 --end "$outputs" \
-             --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif' --curve "$curve" \
-             --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite) ;;
-      mv1) t=$(seconds "$retime" --processors 1 --start 1 --end "$outputs" \
-             --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif' --curve "$curve" \
-             --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite) ;;
-      ff) t=$(seconds ffmpeg -v error -y -threads 1 -framerate 25 -i mv.%04d.tif \
-            -vf "minterpolate=fps=50:mi_mode=mci" -threads 1 -frames:v "$outputs" ff.%04d.tif) ;;
-      esac
-      b=${!what}
-      if [ -z "$b" ] || awk "BEGIN { exit !($t < $b) }"; then printf -v "$what" '%s' "$t"; fi
-    done
+    t4+=("$(seconds "${pin4[@]}" "$retime" --processors 4 --start 1 --end "$outputs" \
+           --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif' --curve "$curve" \
+           --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite)")
+    t1+=("$(seconds "${pin1[@]}" "$retime" --processors 1 --start 1 --end "$outputs" \
+           --inputframes 'mv.$F4.tif' --outputframes 'mvo.$F4.tif' --curve "$curve" \
+           --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite)")
+    tf+=("$(seconds "${pin1[@]}" ffmpeg -v error -y -threads 1 -framerate 25 -i mv.%04d.tif \
+           -vf "minterpolate=fps=50:mi_mode=mci" -threads 1 -frames:v "$outputs" ff.%04d.tif)")
   done
+  mv4=$(median "${t4[@]}") mv1=$(median "${t1[@]}") ff=$(median "${tf[@]}")
+  load="$load to $(cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo "?")"
+  # minterpolate stops short of the last source frame (7 frames for 5
+  # sources): the times are compared per frame each program wrote.
+  ffout=$(find . -maxdepth 1 -name 'ff.*.tif' | wc -l)
+  [ "$ffout" -gt 0 ] || { echo "ffmpeg wrote no frames" >&2; exit 1; }
+  ffper=$(awk "BEGIN { print $ff / $ffout }")
+  mv4per=$(awk "BEGIN { print $mv4 / $outputs }") mv1per=$(awk "BEGIN { print $mv1 / $outputs }")
   m4=$(peak "$retime" --processors 4 --start 1 --end "$outputs" --inputframes 'mv.$F4.tif' \
        --outputframes 'mvo.$F4.tif' --curve "$curve" --flowmotic 2 0 'mvv.$F4.dat' --vector-overwrite)
   mf=$(peak ffmpeg -v error -y -threads 1 -framerate 25 -i mv.%04d.tif \
        -vf "minterpolate=fps=50:mi_mode=mci" -threads 1 -frames:v "$outputs" ff.%04d.tif)
-  printf 'motion vectors %s, %d output frames:\n' "$size" "$outputs"
+  printf 'motion vectors %s, %d output frames (median of %d runs, load %s):\n' \
+    "$size" "$outputs" "$runs" "$load"
   printf '  vonk_retime, 4 processors: %8.3f s per frame  (%.2fx ffmpeg, %s MB)\n' \
-    "$(awk "BEGIN { print $mv4 / $outputs }")" "$(awk "BEGIN { print $mv4 / $ff }")" "$m4"
+    "$mv4per" "$(awk "BEGIN { print $mv4per / $ffper }")" "$m4"
   printf '  vonk_retime, 1 processor:  %8.3f s per frame  (%.2fx ffmpeg; 4 are %.2fx faster)\n' \
-    "$(awk "BEGIN { print $mv1 / $outputs }")" "$(awk "BEGIN { print $mv1 / $ff }")" \
-    "$(awk "BEGIN { print $mv1 / $mv4 }")"
-  printf '  ffmpeg minterpolate, 1 thread: %8.3f s per frame  (%s MB)\n' \
-    "$(awk "BEGIN { print $ff / $outputs }")" "$mf"
+    "$mv1per" "$(awk "BEGIN { print $mv1per / $ffper }")" "$(awk "BEGIN { print $mv1 / $mv4 }")"
+  printf '  ffmpeg minterpolate, 1 thread: %8.3f s per frame, %d frames  (%s MB)\n' \
+    "$ffper" "$ffout" "$mf"
 done

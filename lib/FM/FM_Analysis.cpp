@@ -11,8 +11,10 @@
 #include "PI_Metadata.h"
 
 #include <algorithm>
+#include <chrono>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace
@@ -46,6 +48,8 @@ FM_Analysis::fileBuffer(size_t bytes)
 bool
 FM_Analysis::threadedExecute(int threadIndex)
 {
+    if (myPhased)
+        return runPhaseTasks(threadIndex, poolThreadCount());
     const int workers = poolThreadCount();
     for (size_t s = size_t(threadIndex); s < myJobs.size(); s += size_t(workers))
         if (myJobs[s].stage && myJobs[s].stage->func)
@@ -330,8 +334,8 @@ FM_Analysis::analyseNextPair()
     return true;
 }
 
-bool
-FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
+void
+FM_Analysis::prepareStage(FM_StageRecord &stage, FM_StageFunc func)
 {
     stage.func = func;
     stage.nsp = myState.engine.nsp;
@@ -339,6 +343,12 @@ FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
     stage.nfl = myState.engine.nfl;
     stage.shares = myState.shares;
     stage.op = this;
+}
+
+bool
+FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
+{
+    prepareStage(stage, func);
     myJobs.resize(size_t(stage.shares));
     for (size_t s = 0; s < myJobs.size(); ++s)
     {
@@ -346,6 +356,141 @@ FM_Analysis::runStage(FM_StageRecord &stage, FM_StageFunc func)
         myJobs[s].share = int(s);
     }
     return runThreaded(this);
+}
+
+bool
+FM_Analysis::runPhases(FM_StageRecord &stage, FM_StageFunc func, int phases, bool pooled)
+{
+    prepareStage(stage, func);
+    if (phases <= 0)
+        return true;
+    const int shares = std::max(stage.shares, 1);
+    if (phases > myPhaseCapacity)
+    {
+        myPhaseDone.reset(new std::atomic<int>[size_t(phases)]);
+        myPhaseCapacity = phases;
+    }
+    if (phases * shares > myTaskCapacity)
+    {
+        myTaskTaken.reset(new std::atomic<bool>[size_t(phases) * size_t(shares)]);
+        myTaskCapacity = phases * shares;
+    }
+    for (int p = 0; p < phases; ++p)
+        myPhaseDone[size_t(p)].store(0, std::memory_order_relaxed);
+    for (int t = 0; t < phases * shares; ++t)
+        myTaskTaken[size_t(t)].store(false, std::memory_order_relaxed);
+    myPhaseOk.store(true, std::memory_order_relaxed);
+    myPhaseCount = phases;
+    myPhased = &stage;
+    bool ok;
+    if (pooled && poolThreadCount() > 1)
+        ok = runThreaded(this);
+    else
+        ok = runPhaseTasks(0, 1);
+    myPhased = nullptr;
+    myPhaseCount = 0;
+    return ok && myPhaseOk.load(std::memory_order_relaxed);
+}
+
+namespace
+{
+// The layer size from which a stage is spread over the pool.
+const size_t thePooledNodes = 3000;
+// How long a thread spins on the count of the phase before its own before
+// it yields the processor between looks.
+const std::chrono::microseconds theSpin(50);
+
+bool
+runStep(FM_StageJob &job)
+{
+    const FM_Step &step = job.stage->steps[job.phase];
+    if (step.once && job.share != 0)
+        return true;
+    return step.func(job);
+}
+
+// Waits until the counter reaches n: spinning for a while, since the task
+// awaited is most often running on another processor and about to end,
+// then yielding the processor, since it may be on a thread that is not
+// running.
+void
+waitForCount(const std::atomic<int> &counter, int n)
+{
+    typedef std::chrono::steady_clock Clock;
+    Clock::time_point until;
+    for (int spin = 0; counter.load(std::memory_order_acquire) < n; ++spin)
+    {
+        if (spin % 64 == 0 && spin > 0)
+        {
+            if (spin == 64)
+                until = Clock::now() + theSpin;
+            else if (Clock::now() > until)
+            {
+                std::this_thread::yield();
+                continue;
+            }
+        }
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+} // namespace
+
+bool
+FM_Analysis::runPhaseTasks(int w, int W)
+{
+    FM_StageRecord &stage = *myPhased;
+    const int shares = std::max(stage.shares, 1);
+    bool ok = true;
+    auto run = [&](int phase, int share) {
+        std::atomic<bool> &taken = myTaskTaken[size_t(phase) * size_t(shares) + size_t(share)];
+        if (taken.load(std::memory_order_relaxed) || taken.exchange(true, std::memory_order_relaxed))
+            return;
+        FM_StageJob job;
+        job.stage = &stage;
+        job.share = share;
+        job.phase = phase;
+        if (!stage.func(job))
+        {
+            ok = false;
+            myPhaseOk.store(false, std::memory_order_relaxed);
+        }
+        myPhaseDone[size_t(phase)].fetch_add(1, std::memory_order_release);
+    };
+    for (int phase = 0; phase < myPhaseCount; ++phase)
+    {
+        // A thread leaves a phase only once every task of it is taken, and
+        // a task is taken only by a thread that runs it at once, so the
+        // wait always ends; a thread that is held up meanwhile loses its
+        // shares of the next phase to the others.
+        if (phase > 0)
+            waitForCount(myPhaseDone[size_t(phase - 1)], shares);
+        for (int share = w; share < shares; share += W)
+            run(phase, share);
+        for (int share = 0; share < shares; ++share)
+            run(phase, share);
+    }
+    return ok;
+}
+
+bool
+FM_Analysis::runSteps(FM_StageRecord &stage, const FM_Step *steps, int count)
+{
+    stage.steps = steps;
+    const bool pooled = worthPooling(*stage.data, myState.engine.nsp, myState.engine.nfl);
+    const bool ok = runPhases(stage, runStep, count, pooled);
+    stage.steps = nullptr;
+    return ok;
+}
+
+bool
+worthPooling(const FM_ArsData &base, int nsp, int nfl)
+{
+    size_t nodes = 0;
+    for (int s = 0; s < nsp; ++s)
+        nodes += (&base)[size_t(s) * size_t(nfl)].nodeList.size();
+    return nodes >= thePooledNodes;
 }
 
 double

@@ -11,6 +11,7 @@
 #include "IM_Op.h"
 #include "UT_CharString.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -19,6 +20,15 @@ class FM_Analysis;
 struct FM_StageJob;
 
 typedef bool (*FM_StageFunc)(FM_StageJob &job);
+
+// One step of a stage sequence run by runSteps: a function every share
+// runs, or with once set one that share 0 alone runs between two steps (to
+// form from the shares' partial sums what the next step needs).
+struct FM_Step
+{
+    FM_StageFunc func;
+    bool once;
+};
 
 // The stage being dispatched: what every share of it needs.
 struct FM_StageRecord
@@ -31,6 +41,7 @@ struct FM_StageRecord
     FM_ArsData *data = nullptr; // the analysis records the stage works on
     FM_Analysis *op = nullptr;
     FM_StageFunc func = nullptr;
+    const FM_Step *steps = nullptr; // the sequence runSteps runs
 };
 
 // One share of a stage. A stage works on the share its index selects and
@@ -39,6 +50,8 @@ struct FM_StageJob
 {
     FM_StageRecord *stage = nullptr;
     int share = 0;
+    // The phase of a stage run by runPhases; 0 otherwise.
+    int phase = 0;
 };
 
 // Runs f(s, entry, share) on the first-layer entry of every sequence
@@ -57,6 +70,11 @@ forStageEntries(FM_StageJob &job, F &&f)
         f(s, entry, *entry.thwd[size_t(job.share)]);
     }
 }
+
+// Whether the stages of a layer (entries base, base + nfl, ... of the nsp
+// sequence positions) have nodes enough to be worth spreading over the
+// pool's threads; below that a stage is shorter than handing it out.
+bool worthPooling(const FM_ArsData &base, int nsp, int nfl);
 
 // The sum of one partial sum over the shares of an entry, the last share
 // first, so that the order of the additions never depends on the workers.
@@ -101,6 +119,21 @@ public:
     // pool: worker w of W runs shares w, w + W, ... False when the pool is
     // missing or a worker failed.
     bool runStage(FM_StageRecord &stage, FM_StageFunc func);
+    // Runs the stage function once per phase and share, phases x shares
+    // tasks in one job of the pool: a task starts only once every share of
+    // the phase before it is done. Thread w of the job runs shares w,
+    // w + W, ... of every phase, so that a share's data stay in one
+    // processor's cache, and then takes any share of the phase that no
+    // thread has taken yet: a worker that is late to wake holds up
+    // nothing, and a phase costs a count and a wait rather than a job.
+    // With pooled false, or a pool of one thread, the tasks run on the
+    // calling thread, share after share and phase after phase, with the
+    // same results. False when a task failed; the other tasks still run.
+    bool runPhases(FM_StageRecord &stage, FM_StageFunc func, int phases, bool pooled);
+    // Runs the steps one after the other as the phases of one runPhases,
+    // on the pool when the layer the stage works on is large enough to
+    // gain from it.
+    bool runSteps(FM_StageRecord &stage, const FM_Step *steps, int count);
 
     // Links every optf of every analysis record to the frame records and to
     // frames kcm and kcp, and gives the optf records their times.
@@ -140,6 +173,10 @@ public:
     unsigned char *fileBuffer(size_t bytes);
 
 private:
+    // Gives the stage the function and the numbers of the analysis.
+    void prepareStage(FM_StageRecord &stage, FM_StageFunc func);
+    // Runs the tasks of the phased stage as thread w of W.
+    bool runPhaseTasks(int w, int W);
 
     int myBreaking = 2;
     float mySmoothness = 0.0f;
@@ -157,6 +194,14 @@ private:
     int myShareCount = 1;
     FM_StageRecord myStage;
     std::vector<FM_StageJob> myJobs;
+    // The phased stage being run (null for a plain stage): per phase its
+    // tasks done, and per phase and share whether a thread took it.
+    FM_StageRecord *myPhased = nullptr;
+    int myPhaseCount = 0;
+    std::unique_ptr<std::atomic<int>[]> myPhaseDone;
+    std::unique_ptr<std::atomic<bool>[]> myTaskTaken;
+    int myPhaseCapacity = 0, myTaskCapacity = 0;
+    std::atomic<bool> myPhaseOk{true};
     FM_State myState;
     bool myInitialised = false;
     int myNflSaved = 1;

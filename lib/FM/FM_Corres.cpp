@@ -356,6 +356,10 @@ levelIterate(FM_Analysis &analysis, FM_ArsData &base, float w0, float w1, float 
         float E = 0.0f;
         for (int k = e.nsolve; k >= 0; --k)
         {
+            // A pass without a solve only measures the residual, which
+            // nothing uses once a solve came before it.
+            if (k == 0 && e.nsolve > 0)
+                break;
             const float r = systemStage(analysis, base, e.ncg, k);
             if (k == e.nsolve)
                 E = r;

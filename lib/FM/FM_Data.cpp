@@ -233,6 +233,46 @@ robustWeights(FM_StageJob &job)
     return true;
 }
 
+// The samples and then the data terms at the share's nodes: the residuals
+// read only what the samples wrote at the same node.
+bool
+sampleResiduals(FM_StageJob &job)
+{
+    return sampleSetup(job) && dataResiduals(job);
+}
+
+// The robust scales of every position from the shares' sums.
+bool
+robustScales(FM_StageJob &job)
+{
+    const FM_State &st = job.stage->op->state();
+    for (int s = 0; s < job.stage->nsp; ++s)
+    {
+        FM_ArsData &en = job.stage->data[size_t(s) * size_t(job.stage->nfl)];
+        const double S0 = std::max(shareSum(en, 0), 1.0);
+        en.thwd[0]->pdmsp[0] = S0;
+        const double S1 = std::max(std::sqrt(shareSum(en, 1) / S0), 1e-6);
+        const double S2 = std::max(std::sqrt(shareSum(en, 2) / S0), 1e-6);
+        en.rsa = float((-0.5 * en.brk3 * en.brk3 * st.lwt3) / S1);
+        en.rsb = float((-0.5 * en.brk2 * en.brk2 * st.lwt4) / S2);
+    }
+    return true;
+}
+
+// The data normaliser of every position from the shares' sums.
+bool
+dataNormaliser(FM_StageJob &job)
+{
+    const FM_ArsData &base = *job.stage->data;
+    for (int s = 0; s < job.stage->nsp; ++s)
+    {
+        FM_ArsData &en = job.stage->data[size_t(s) * size_t(job.stage->nfl)];
+        const double T = 0.0 + shareSum(en, 3);
+        en.dnorm = float(en.lgain / std::max(T * double(base.lrow * base.lcol), 1e-6));
+    }
+    return true;
+}
+
 bool
 addDataTerm(FM_StageJob &job)
 {
@@ -408,26 +448,10 @@ dataStage(FM_Analysis &analysis, FM_ArsData &base, int n)
         en.dm = o.dtm - o.dtc;
         en.dp = o.dtp + o.dtc;
     }
+    static const FM_Step steps[] = {{sampleResiduals, false}, {robustScales, true},
+                                    {robustWeights, false},   {dataNormaliser, true},
+                                    {addDataTerm, false}};
     FM_StageRecord stage;
     stage.data = entries;
-    analysis.runStage(stage, sampleSetup);
-    analysis.runStage(stage, dataResiduals);
-    for (int s = 0; s < e.nsp; ++s)
-    {
-        FM_ArsData &en = entries[size_t(s) * size_t(e.nfl)];
-        const double S0 = std::max(shareSum(en, 0), 1.0);
-        en.thwd[0]->pdmsp[0] = S0;
-        const double S1 = std::max(std::sqrt(shareSum(en, 1) / S0), 1e-6);
-        const double S2 = std::max(std::sqrt(shareSum(en, 2) / S0), 1e-6);
-        en.rsa = float((-0.5 * en.brk3 * en.brk3 * st.lwt3) / S1);
-        en.rsb = float((-0.5 * en.brk2 * en.brk2 * st.lwt4) / S2);
-    }
-    analysis.runStage(stage, robustWeights);
-    for (int s = 0; s < e.nsp; ++s)
-    {
-        FM_ArsData &en = entries[size_t(s) * size_t(e.nfl)];
-        const double T = 0.0 + shareSum(en, 3);
-        en.dnorm = float(en.lgain / std::max(T * double(base.lrow * base.lcol), 1e-6));
-    }
-    analysis.runStage(stage, addDataTerm);
+    analysis.runSteps(stage, steps, 5);
 }

@@ -148,4 +148,39 @@ buildNodeLists(FM_Analysis &analysis, FM_ArsData &entry, int nbd, int lrow, int 
             start += count;
         }
     }
+
+    // Every active node's partners, for the solver's products node by node.
+    if (entry.nodePlace.size() < e.nnd)
+        entry.nodePlace.resize(e.nnd);
+    for (int i = 0; i < n; ++i)
+        entry.nodePlace[size_t(entry.nodeList[size_t(i)])] = i;
+    entry.partnerList.assign(size_t(n) * 2 * FM_DIRECTIONS, -1);
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
+    {
+        const std::vector<int> &first = entry.pairFirstList[d];
+        const std::vector<int> &second = entry.pairSecondList[d];
+        for (size_t i = 0; i < first.size(); ++i)
+        {
+            const int k1 = first[i], k2 = second[i];
+            entry.partnerList[size_t(entry.nodePlace[size_t(k1)]) * 8 + size_t(2 * d)] = k2;
+            entry.partnerList[size_t(entry.nodePlace[size_t(k2)]) * 8 + size_t(2 * d + 1)] = k1;
+        }
+    }
+    entry.foreignList.assign(size_t(n), 0);
+    for (FM_ThreadData *t : entry.thwd)
+    {
+        const int start = int(t->nodes - entry.nodeList.data());
+        t->partners = entry.partnerList.data() + size_t(start) * 8;
+        t->foreign = entry.foreignList.data() + start;
+        for (int i = 0; i < t->nodeCount; ++i)
+            for (int j = 0; j < 8; ++j)
+            {
+                const int k = t->partners[8 * i + j];
+                if (k < 0)
+                    continue;
+                const int place = entry.nodePlace[size_t(k)];
+                if (place < start || place >= start + t->nodeCount)
+                    entry.foreignList[size_t(start + i)] |= uint8_t(1u << j);
+            }
+    }
 }

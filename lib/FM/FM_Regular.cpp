@@ -11,18 +11,6 @@
 
 namespace
 {
-// The direction a stage run works on.
-struct Direction
-{
-    int d = 0;
-};
-
-int
-directionOf(FM_StageJob &job)
-{
-    return static_cast<Direction *>(job.stage->params)->d;
-}
-
 float
 pairScale(const FM_ArsData &base, int d)
 {
@@ -100,12 +88,13 @@ edgeSamples(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, bool earlie
     }
 }
 
-bool
-edgeMeasureJob(FM_StageJob &job)
+// The edge measures of the share's pairs of direction d, with their count
+// (not 0) in partial sum d.
+void
+edgeMeasure(FM_StageJob &job, int d)
 {
     FM_Analysis &an = *job.stage->op;
     const FM_ArsData &base = *job.stage->data;
-    const int d = directionOf(job);
     const int L = std::min(std::max(base.level, 0) + an.engine().edlev, an.engine().nlv - 1);
     forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         if (en.ekeep != 0)
@@ -126,16 +115,17 @@ edgeMeasureJob(FM_StageJob &job)
             if (v != 0.0f)
                 count += 1.0;
         }
-        own.pdmsp[0] = count;
+        own.pdmsp[d] = count;
     });
-    return true;
 }
 
-bool
-pairScaleJob(FM_StageJob &job)
+// The spread of the vector differences over the share's pairs of direction
+// d with an edge measure, plain and edge-weighted, in partial sums 4 + 2d
+// and 5 + 2d.
+void
+pairScales(FM_StageJob &job, int d)
 {
     const FM_ArsData &base = *job.stage->data;
-    const int d = directionOf(job);
     const float f = pairScale(base, d);
     forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         const float *edg = en.iter[FM_EDG + d];
@@ -151,9 +141,56 @@ pairScaleJob(FM_StageJob &job)
             const float e = edg[k2] * q;
             b += e * e;
         }
-        own.pdmsp[1] = a;
-        own.pdmsp[2] = b;
+        own.pdmsp[4 + 2 * d] = a;
+        own.pdmsp[5 + 2 * d] = b;
     });
+}
+
+// Both for every direction: a share reads only the edge measures of its
+// own pairs.
+bool
+edgesAndScales(FM_StageJob &job)
+{
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
+        edgeMeasure(job, d);
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
+        pairScales(job, d);
+    return true;
+}
+
+// The edge count and the robust coefficients of every position from the
+// shares' sums, direction after direction.
+bool
+regularSums(FM_StageJob &job)
+{
+    const FM_State &st = job.stage->op->state();
+    const int nsp = job.stage->nsp;
+    auto entry = [&](int s) -> FM_ArsData & {
+        return job.stage->data[size_t(s) * size_t(job.stage->nfl)];
+    };
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
+        for (int s = 0; s < nsp; ++s)
+            if (entry(s).ekeep == 0)
+                entry(s).ecnt += shareSum(entry(s), d);
+    for (int s = 0; s < nsp; ++s)
+        if (entry(s).ekeep == 0 && entry(s).ecnt < 1.0)
+            entry(s).ecnt = 1.0;
+    double A[2] = {0.0, 0.0}, B[2] = {0.0, 0.0};
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
+        for (int s = 0; s < nsp && s < 2; ++s)
+        {
+            A[s] += shareSum(entry(s), 4 + 2 * d);
+            B[s] += shareSum(entry(s), 5 + 2 * d);
+        }
+    for (int s = 0; s < nsp && s < 2; ++s)
+    {
+        FM_ArsData &en = entry(s);
+        const double cnt = std::max(en.ecnt, 1.0);
+        const double sA = std::max(std::sqrt(A[s] / cnt), 1e-6);
+        const double sB = std::max(std::sqrt(B[s] / cnt), 1e-6);
+        en.bcf0 = float(-0.5 * st.lwt1 * double(en.brk0) * en.brk0 / sA);
+        en.bcf1 = float(-0.5 * st.lwt2 * double(en.brk1) * en.brk1 / sB);
+    }
     return true;
 }
 
@@ -196,12 +233,16 @@ awayFromZero(float v)
     return v;
 }
 
+// The pairs of direction D: a node is the first or the second node of at
+// most one pair per direction, so the shares of one direction never write
+// the same accumulator.
+template <int D>
 bool
 pairSystemJob(FM_StageJob &job)
 {
     FM_Analysis &an = *job.stage->op;
     const FM_ArsData &base = *job.stage->data;
-    const int d = directionOf(job);
+    const int d = D;
     const float f = pairScale(base, d);
     const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
     forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
@@ -318,41 +359,12 @@ regularisationStage(FM_Analysis &analysis, FM_ArsData &base, int n)
         if (en.ekeep == 0)
             en.ecnt = 0.0;
     }
-    Direction dir;
+    static const FM_Step steps[] = {
+        {edgesAndScales, false},       {regularSums, true},
+        {clearSystemJob, false},       {pairSystemJob<FM_DIAGONAL>, false},
+        {pairSystemJob<FM_HORIZONTAL>, false}, {pairSystemJob<FM_ANTIDIAGONAL>, false},
+        {pairSystemJob<FM_VERTICAL>, false},   {nodeSystemJob, false}};
     FM_StageRecord stage;
     stage.data = entries;
-    stage.params = &dir;
-    for (dir.d = 0; dir.d < FM_DIRECTIONS; ++dir.d)
-    {
-        analysis.runStage(stage, edgeMeasureJob);
-        for (int s = 0; s < e.nsp; ++s)
-            if (entry(s).ekeep == 0)
-                entry(s).ecnt += shareSum(entry(s), 0);
-    }
-    for (int s = 0; s < e.nsp; ++s)
-        if (entry(s).ekeep == 0 && entry(s).ecnt < 1.0)
-            entry(s).ecnt = 1.0;
-    double A[2] = {0.0, 0.0}, B[2] = {0.0, 0.0};
-    for (dir.d = 0; dir.d < FM_DIRECTIONS; ++dir.d)
-    {
-        analysis.runStage(stage, pairScaleJob);
-        for (int s = 0; s < e.nsp && s < 2; ++s)
-        {
-            A[s] += shareSum(entry(s), 1);
-            B[s] += shareSum(entry(s), 2);
-        }
-    }
-    for (int s = 0; s < e.nsp && s < 2; ++s)
-    {
-        FM_ArsData &en = entry(s);
-        const double cnt = std::max(en.ecnt, 1.0);
-        const double sA = std::max(std::sqrt(A[s] / cnt), 1e-6);
-        const double sB = std::max(std::sqrt(B[s] / cnt), 1e-6);
-        en.bcf0 = float(-0.5 * st.lwt1 * double(en.brk0) * en.brk0 / sA);
-        en.bcf1 = float(-0.5 * st.lwt2 * double(en.brk1) * en.brk1 / sB);
-    }
-    analysis.runStage(stage, clearSystemJob);
-    for (dir.d = 0; dir.d < FM_DIRECTIONS; ++dir.d)
-        analysis.runStage(stage, pairSystemJob);
-    analysis.runStage(stage, nodeSystemJob);
+    analysis.runSteps(stage, steps, 8);
 }

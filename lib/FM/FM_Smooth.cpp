@@ -17,22 +17,6 @@ partial(FM_StageJob &job, int s, int t)
            (size_t(s) * size_t(job.stage->shares) + size_t(t)) * job.stage->nnd;
 }
 
-// Clears every share's partial sums at the share's own nodes: any pair
-// that ends at one of them may belong to another share.
-bool
-clearSmoothEnergy(FM_StageJob &job)
-{
-    forStageEntries(job, [&](int s, FM_ArsData &, FM_ThreadData &own) {
-        for (int t = 0; t < job.stage->shares; ++t)
-        {
-            float *p = partial(job, s, t);
-            for (int i = own.nodeCount - 1; i >= 0; --i)
-                p[own.nodes[i]] = 0.0f;
-        }
-    });
-    return true;
-}
-
 inline float
 sq(float v)
 {
@@ -41,31 +25,44 @@ sq(float v)
 
 // The pair energies of one direction of the share, into its partial array.
 template <int D>
+void
+pairEnergy(FM_StageJob &job, FM_ArsData &entry, const FM_ThreadData &own, float *sme)
+{
+    FM_ArsData &base = *job.stage->data;
+    const float S = (D == FM_HORIZONTAL) ? base.swh : (D == FM_VERTICAL) ? base.swv : base.swd;
+    const float c = S / ((base.swd + base.swh + base.swd + base.swv) * float(2 * base.nbd));
+    const int nbd = base.nbd;
+    const float *avh = entry.avh, *avv = entry.avv;
+    const int *first = own.pairFirst[D], *second = own.pairSecond[D];
+    for (int i = own.coreCount[D] - 1; i >= 0; --i)
+    {
+        const int t = first[i], u = second[i];
+        const float e = sq(c * (avh[t] - avh[u])) + sq(c * (avv[t] - avv[u]));
+        sme[t] += e;
+        sme[u] += e;
+        for (int j = 1; j < nbd; ++j)
+        {
+            const int n = (u * (nbd - j) + t * j) / nbd;
+            sme[t] += sq(c * (avh[t] - avh[n])) + sq(c * (avv[t] - avv[n]));
+            sme[u] += sq(c * (avh[n] - avh[u])) + sq(c * (avv[n] - avv[u]));
+        }
+    }
+}
+
+// The pair energies of every direction of the share into its own partial
+// array, cleared first at every active node of the layer (any of them may
+// end one of the share's pairs), so that no share writes another's.
 bool
-pairEnergy(FM_StageJob &job)
+pairEnergies(FM_StageJob &job)
 {
     forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
-        FM_ArsData &base = *job.stage->data;
-        const float S = (D == FM_HORIZONTAL) ? base.swh : (D == FM_VERTICAL) ? base.swv : base.swd;
-        const float c =
-            S / ((base.swd + base.swh + base.swd + base.swv) * float(2 * base.nbd));
-        const int nbd = base.nbd;
-        const float *avh = entry.avh, *avv = entry.avv;
         float *sme = partial(job, s, job.share);
-        const int *first = own.pairFirst[D], *second = own.pairSecond[D];
-        for (int i = own.coreCount[D] - 1; i >= 0; --i)
-        {
-            const int t = first[i], u = second[i];
-            const float e = sq(c * (avh[t] - avh[u])) + sq(c * (avv[t] - avv[u]));
-            sme[t] += e;
-            sme[u] += e;
-            for (int j = 1; j < nbd; ++j)
-            {
-                const int n = (u * (nbd - j) + t * j) / nbd;
-                sme[t] += sq(c * (avh[t] - avh[n])) + sq(c * (avv[t] - avv[n]));
-                sme[u] += sq(c * (avh[n] - avh[u])) + sq(c * (avv[n] - avv[u]));
-            }
-        }
+        for (int k : entry.nodeList)
+            sme[k] = 0.0f;
+        pairEnergy<FM_DIAGONAL>(job, entry, own, sme);
+        pairEnergy<FM_HORIZONTAL>(job, entry, own, sme);
+        pairEnergy<FM_ANTIDIAGONAL>(job, entry, own, sme);
+        pairEnergy<FM_VERTICAL>(job, entry, own, sme);
     });
     return true;
 }
@@ -209,14 +206,10 @@ smoothStage(FM_Analysis &analysis, FM_ArsData &base)
     const size_t need = size_t(e.nsp) * size_t(st.shares) * e.nnd;
     if (st.smoothPartial.size() != need && !st.smoothPartial.allocate(need))
         return false;
+    static const FM_Step steps[] = {
+        {pairEnergies, false}, {sumSmoothEnergy, false}, {breakingEnergy, false}};
     FM_StageRecord stage;
     stage.data = &base;
-    bool ok = analysis.runStage(stage, clearSmoothEnergy);
-    ok = ok && analysis.runStage(stage, pairEnergy<FM_DIAGONAL>);
-    ok = ok && analysis.runStage(stage, pairEnergy<FM_HORIZONTAL>);
-    ok = ok && analysis.runStage(stage, pairEnergy<FM_ANTIDIAGONAL>);
-    ok = ok && analysis.runStage(stage, pairEnergy<FM_VERTICAL>);
-    ok = ok && analysis.runStage(stage, sumSmoothEnergy);
-    ok = ok && analysis.runStage(stage, breakingEnergy);
+    const bool ok = analysis.runSteps(stage, steps, 3);
     return ok;
 }

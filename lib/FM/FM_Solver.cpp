@@ -3,6 +3,8 @@
 #include "FM_Analysis.h"
 #include "FM_NodeLists.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -10,196 +12,243 @@ static_assert(FM_SYSTEM_ARRAYS <= FM_SHARED_ARRAYS, "the system's arrays are sha
 
 namespace
 {
-// The arrays of one entry's system.
-struct System
+// The sums of one solve, kept per iteration so that every task can form
+// the step lengths itself from the shares' partial sums.
+struct SolverRun
 {
-    float *const *a;
-    FM_ThreadData *own;
-    explicit System(FM_ArsData &entry, int share)
-        : a(entry.shared), own(entry.thwd[size_t(share)])
+    int ncg = 0;
+    int nsp = 0;
+    int shares = 1;
+    std::vector<double> rr;     // per position and share
+    std::vector<double> rz, pq; // per iteration, position and share
+    std::atomic<bool> stopped{false};
+
+    size_t at(int j, int s, int t) const
     {
+        return (size_t(j) * size_t(nsp) + size_t(s)) * size_t(shares) + size_t(t);
     }
-    float *operator[](int i) const { return a[i]; }
+    // The sum over the entry's shares, the last first.
+    double sum(const std::vector<double> &part, int j, int s, const FM_ArsData &entry) const
+    {
+        double total = 0.0;
+        for (size_t t = std::min(entry.thwd.size(), size_t(shares)); t-- > 0;)
+            total += part[at(j, s, int(t))];
+        return total;
+    }
 };
 
-// Runs f(system, entry) for every entry of the layer, the last first.
-template <typename F>
-void
-forEntries(FM_StageJob &job, F &&f)
+inline SolverRun &
+runOf(FM_StageJob &job)
 {
-    forStageEntries(job, [&](int, FM_ArsData &entry, FM_ThreadData &) {
-        f(System(entry, job.share), entry);
-    });
+    return *static_cast<SolverRun *>(job.stage->params);
 }
 
+// q = A p at node k, whose partners are listed at partners, p given by
+// get(j, node, u, v) for partner entry j (-1 for the node itself): the
+// coupling terms of the node's pairs, direction by direction, as the pair's
+// first and then as its second node, then the diagonal block. The terms
+// are added in that fixed order whatever the shares.
+template <typename P>
 inline void
-clearSlots(const System &sys, int k)
+product(float *const *a, int k, const int *partners, const P &get, float &qu, float &qv)
 {
-    for (int i = 0; i < 8; ++i)
+    float su[8], sv[8];
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
     {
-        sys[FM_SLOTU + i][k] = 0.0f;
-        sys[FM_SLOTV + i][k] = 0.0f;
+        const float *cuu = a[FM_CPUU + 3 * d], *cuv = a[FM_CPUV + 3 * d], *cvv = a[FM_CPVV + 3 * d];
+        const int k2 = partners[2 * d];
+        su[2 * d] = sv[2 * d] = 0.0f;
+        if (k2 >= 0)
+        {
+            float u, v;
+            get(2 * d, k2, u, v);
+            const float uu = cuu[k2], uv = cuv[k2], vv = cvv[k2];
+            su[2 * d] += uu * u + uv * v;
+            sv[2 * d] += vv * v + uv * u;
+        }
+        const int k1 = partners[2 * d + 1];
+        su[2 * d + 1] = sv[2 * d + 1] = 0.0f;
+        if (k1 >= 0)
+        {
+            float u, v;
+            get(2 * d + 1, k1, u, v);
+            const float uu = cuu[k], uv = cuv[k], vv = cvv[k];
+            su[2 * d + 1] += uu * u + uv * v;
+            sv[2 * d + 1] += uv * u + vv * v;
+        }
     }
+    float pu, pv;
+    get(-1, k, pu, pv);
+    float u = su[1], v = sv[1];
+    for (int j = 2; j < 8; ++j)
+    {
+        u += su[j];
+        v += sv[j];
+    }
+    u += pu * a[FM_DGUU][k];
+    u += pv * a[FM_DGUV][k];
+    v += pu * a[FM_DGUV][k];
+    v += pv * a[FM_DGVV][k];
+    qu = su[0] + u;
+    qv = sv[0] + v;
 }
 
-bool
-solverStart(FM_StageJob &job)
-{
-    forEntries(job, [](const System &sys, FM_ArsData &) {
-        float *ru = sys[FM_RU], *rv = sys[FM_RV], *pu = sys[FM_PU], *pv = sys[FM_PV];
-        const float *bu = sys[FM_RHSU], *bv = sys[FM_RHSV], *xu = sys[FM_DVH], *xv = sys[FM_DVV];
-        for (int i = 0; i < sys.own->nodeCount; ++i)
-        {
-            const int k = sys.own->nodes[i];
-            ru[k] = bu[k];
-            rv[k] = bv[k];
-            pu[k] = xu[k];
-            pv[k] = xv[k];
-            clearSlots(sys, k);
-        }
-    });
-    return true;
-}
-
-// The pair products C p: each pair adds to the slot of its direction at
-// both its nodes, and no other pair writes those slot entries.
-bool
-couplingProduct(FM_StageJob &job)
-{
-    forEntries(job, [](const System &sys, FM_ArsData &) {
-        const float *pu = sys[FM_PU], *pv = sys[FM_PV];
-        for (int d = 0; d < FM_DIRECTIONS; ++d)
-        {
-            const float *cuu = sys[FM_CPUU + 3 * d], *cuv = sys[FM_CPUV + 3 * d],
-                        *cvv = sys[FM_CPVV + 3 * d];
-            float *fu = sys[FM_SLOTU + 2 * d], *fv = sys[FM_SLOTV + 2 * d];
-            float *su = sys[FM_SLOTU + 2 * d + 1], *sv = sys[FM_SLOTV + 2 * d + 1];
-            const int *first = sys.own->pairFirst[d], *second = sys.own->pairSecond[d];
-            for (int i = 0; i < sys.own->coreCount[d]; ++i)
-            {
-                const int k1 = first[i], k2 = second[i];
-                const float uu = cuu[k2], uv = cuv[k2], vv = cvv[k2];
-                fu[k1] += uu * pu[k2] + uv * pv[k2];
-                fv[k1] += vv * pv[k2] + uv * pu[k2];
-                su[k2] += uu * pu[k1] + uv * pv[k1];
-                sv[k2] += uv * pu[k1] + vv * pv[k1];
-            }
-        }
-    });
-    return true;
-}
-
-// q = slot 0 + (slots 1..7 + D p), stored in slot 0; with dot, the share's
-// p.q as well.
-template <bool Dot>
-bool
-diagonalProduct(FM_StageJob &job)
-{
-    forEntries(job, [](const System &sys, FM_ArsData &) {
-        const float *pu = sys[FM_PU], *pv = sys[FM_PV];
-        const float *duu = sys[FM_DGUU], *duv = sys[FM_DGUV], *dvv = sys[FM_DGVV];
-        double pq = 0.0;
-        for (int i = 0; i < sys.own->nodeCount; ++i)
-        {
-            const int k = sys.own->nodes[i];
-            float u = sys[FM_SLOTU + 1][k], v = sys[FM_SLOTV + 1][k];
-            for (int j = 2; j < 8; ++j)
-            {
-                u += sys[FM_SLOTU + j][k];
-                v += sys[FM_SLOTV + j][k];
-            }
-            u += pu[k] * duu[k];
-            u += pv[k] * duv[k];
-            v += pu[k] * duv[k];
-            v += pv[k] * dvv[k];
-            const float qu = sys[FM_SLOTU][k] + u, qv = sys[FM_SLOTV][k] + v;
-            sys[FM_SLOTU][k] = qu;
-            sys[FM_SLOTV][k] = qv;
-            if (Dot)
-                pq += double(pu[k] * qu + pv[k] * qv);
-        }
-        if (Dot)
-            sys.own->pdmsp[2] = pq;
-    });
-    return true;
-}
-
+// z = M r at node k.
 inline void
-precondition(const System &sys, int k)
+precondition(float *const *a, int k)
 {
-    const float ru = sys[FM_RU][k], rv = sys[FM_RV][k];
-    sys[FM_ZU][k] = sys[FM_PCUV][k] * rv + sys[FM_PCUU][k] * ru;
-    sys[FM_ZV][k] = sys[FM_PCUV][k] * ru + sys[FM_PCVV][k] * rv;
+    const float ru = a[FM_RU][k], rv = a[FM_RV][k];
+    a[FM_ZU][k] = a[FM_PCUV][k] * rv + a[FM_PCUU][k] * ru;
+    a[FM_ZV][k] = a[FM_PCUV][k] * ru + a[FM_PCVV][k] * rv;
 }
 
-bool
-residualUpdate(FM_StageJob &job)
+// Phase 0: r = b - A x and z = M r, with the share's r.r and r.z.
+void
+residual(FM_StageJob &job)
 {
-    forEntries(job, [](const System &sys, FM_ArsData &) {
-        float *ru = sys[FM_RU], *rv = sys[FM_RV];
-        double rr = 0.0;
-        for (int i = 0; i < sys.own->nodeCount; ++i)
+    SolverRun &run = runOf(job);
+    forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
+        float *const *a = entry.shared;
+        const float *xu = a[FM_DVH], *xv = a[FM_DVV];
+        const auto x = [&](int, int k, float &u, float &v) {
+            u = xu[k];
+            v = xv[k];
+        };
+        double rr = 0.0, rz = 0.0;
+        for (int i = 0; i < own.nodeCount; ++i)
         {
-            const int k = sys.own->nodes[i];
-            ru[k] -= sys[FM_SLOTU][k];
-            rv[k] -= sys[FM_SLOTV][k];
-            precondition(sys, k);
-            rr += double(ru[k] * ru[k] + rv[k] * rv[k]);
+            const int k = own.nodes[i];
+            float qu, qv;
+            product(a, k, own.partners + 8 * i, x, qu, qv);
+            float &ru = a[FM_RU][k], &rv = a[FM_RV][k];
+            ru = a[FM_RHSU][k];
+            rv = a[FM_RHSV][k];
+            ru -= qu;
+            rv -= qv;
+            precondition(a, k);
+            rr += double(ru * ru + rv * rv);
+            rz += double(ru * a[FM_ZU][k] + rv * a[FM_ZV][k]);
         }
-        sys.own->pdmsp[3] = rr;
+        run.rr[run.at(0, s, job.share)] = rr;
+        run.rz[run.at(0, s, job.share)] = rz;
     });
-    return true;
 }
 
-bool
-rzProduct(FM_StageJob &job)
+// Phase 1 + 2j: the direction p = z (j = 0) or p = beta p + z, and q = A p
+// with the share's p.q. The new p goes to the other buffer, at the share's
+// own nodes first; another share's p is formed from its old p and z where
+// it is needed, so that no share waits for another's.
+void
+directionProduct(FM_StageJob &job, int j)
 {
-    forEntries(job, [](const System &sys, FM_ArsData &) {
+    SolverRun &run = runOf(job);
+    if (run.stopped.load(std::memory_order_relaxed))
+        return;
+    const bool even = j % 2 == 0;
+    forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
+        float *const *a = entry.shared;
+        const float *zu = a[FM_ZU], *zv = a[FM_ZV];
+        const float *ou = a[even ? FM_OPU : FM_PU], *ov = a[even ? FM_OPV : FM_PV];
+        float *pu = a[even ? FM_PU : FM_OPU], *pv = a[even ? FM_PV : FM_OPV];
+        float *qu = a[FM_QU], *qv = a[FM_QV];
+        double pq = 0.0;
+        const auto loop = [&](const auto &p) {
+            for (int i = 0; i < own.nodeCount; ++i)
+            {
+                const int k = own.nodes[i];
+                const unsigned foreign = own.foreign[i];
+                float u, v;
+                product(a, k, own.partners + 8 * i,
+                        [&](int slot, int n, float &nu, float &nv) {
+                            if (slot >= 0 && (foreign >> slot & 1u))
+                                p(n, nu, nv);
+                            else
+                            {
+                                nu = pu[n];
+                                nv = pv[n];
+                            }
+                        },
+                        u, v);
+                qu[k] = u;
+                qv[k] = v;
+                pq += double(pu[k] * u + pv[k] * v);
+            }
+        };
+        if (j == 0)
+        {
+            const auto p = [&](int k, float &u, float &v) {
+                u = zu[k];
+                v = zv[k];
+            };
+            for (int i = 0; i < own.nodeCount; ++i)
+                p(own.nodes[i], pu[own.nodes[i]], pv[own.nodes[i]]);
+            loop(p);
+        }
+        else
+        {
+            const double rz = 0.0 + run.sum(run.rz, j, s, entry);
+            const float beta = float(rz / run.sum(run.rz, j - 1, s, entry));
+            const auto p = [&](int k, float &u, float &v) {
+                u = beta * ou[k] + zu[k];
+                v = beta * ov[k] + zv[k];
+            };
+            for (int i = 0; i < own.nodeCount; ++i)
+                p(own.nodes[i], pu[own.nodes[i]], pv[own.nodes[i]]);
+            loop(p);
+        }
+        run.pq[run.at(j, s, job.share)] = pq;
+    });
+}
+
+// Phase 2 + 2j: unless a system has a vanishing r.z or p.q (then the solve
+// stops for all), x += alpha p, r -= alpha q, z = M r, with the share's r.z
+// for the next iteration.
+void
+solutionUpdate(FM_StageJob &job, int j)
+{
+    SolverRun &run = runOf(job);
+    if (run.stopped.load(std::memory_order_relaxed))
+        return;
+    const FM_StageRecord &st = *job.stage;
+    for (int s = 0; s < st.nsp; ++s)
+    {
+        const FM_ArsData &entry = st.data[size_t(s) * size_t(st.nfl)];
+        if (run.sum(run.rz, j, s, entry) == 0.0 || run.sum(run.pq, j, s, entry) == 0.0)
+        {
+            run.stopped.store(true, std::memory_order_relaxed);
+            return;
+        }
+    }
+    const bool even = j % 2 == 0;
+    forStageEntries(job, [&](int s, FM_ArsData &entry, FM_ThreadData &own) {
+        float *const *a = entry.shared;
+        const float alpha =
+            float((0.0 + run.sum(run.rz, j, s, entry)) / run.sum(run.pq, j, s, entry));
+        const float *pu = a[even ? FM_PU : FM_OPU], *pv = a[even ? FM_PV : FM_OPV];
         double rz = 0.0;
-        for (int i = 0; i < sys.own->nodeCount; ++i)
+        for (int i = 0; i < own.nodeCount; ++i)
         {
-            const int k = sys.own->nodes[i];
-            rz += double(sys[FM_RU][k] * sys[FM_ZU][k] + sys[FM_RV][k] * sys[FM_ZV][k]);
+            const int k = own.nodes[i];
+            a[FM_DVH][k] += alpha * pu[k];
+            a[FM_DVV][k] += alpha * pv[k];
+            a[FM_RU][k] -= alpha * a[FM_QU][k];
+            a[FM_RV][k] -= alpha * a[FM_QV][k];
+            precondition(a, k);
+            rz += double(a[FM_RU][k] * a[FM_ZU][k] + a[FM_RV][k] * a[FM_ZV][k]);
         }
-        sys.own->pdmsp[1] = rz;
+        run.rz[run.at(j + 1, s, job.share)] = rz;
     });
-    return true;
-}
-
-// p = z (first iteration) or p = beta p + z, the slots cleared.
-template <bool First>
-bool
-directionUpdate(FM_StageJob &job)
-{
-    forEntries(job, [](const System &sys, FM_ArsData &entry) {
-        const float beta = entry.beta;
-        float *pu = sys[FM_PU], *pv = sys[FM_PV];
-        for (int i = 0; i < sys.own->nodeCount; ++i)
-        {
-            const int k = sys.own->nodes[i];
-            pu[k] = First ? sys[FM_ZU][k] : beta * pu[k] + sys[FM_ZU][k];
-            pv[k] = First ? sys[FM_ZV][k] : beta * pv[k] + sys[FM_ZV][k];
-            clearSlots(sys, k);
-        }
-    });
-    return true;
 }
 
 bool
-solutionUpdate(FM_StageJob &job)
+solverPhase(FM_StageJob &job)
 {
-    forEntries(job, [](const System &sys, FM_ArsData &entry) {
-        const float alpha = entry.alpha;
-        for (int i = 0; i < sys.own->nodeCount; ++i)
-        {
-            const int k = sys.own->nodes[i];
-            sys[FM_DVH][k] += alpha * sys[FM_PU][k];
-            sys[FM_DVV][k] += alpha * sys[FM_PV][k];
-            sys[FM_RU][k] -= alpha * sys[FM_SLOTU][k];
-            sys[FM_RV][k] -= alpha * sys[FM_SLOTV][k];
-            precondition(sys, k);
-        }
-    });
+    if (job.phase == 0)
+        residual(job);
+    else if (job.phase % 2 == 1)
+        directionProduct(job, (job.phase - 1) / 2);
+    else
+        solutionUpdate(job, (job.phase - 2) / 2);
     return true;
 }
 } // namespace
@@ -210,52 +259,20 @@ systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     const FM_Engine &e = analysis.engine();
     const int nsp = e.nsp, nfl = e.nfl;
     FM_ArsData *entries = &base;
+    SolverRun run;
+    run.ncg = solve > 0 ? std::max(ncg, 0) : 0;
+    run.nsp = nsp;
+    run.shares = std::max(analysis.state().shares, 1);
+    run.rr.assign(size_t(nsp) * size_t(run.shares), 0.0);
+    run.rz.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
+    run.pq.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     FM_StageRecord stage;
     stage.data = entries;
+    stage.params = &run;
+    analysis.runPhases(stage, solverPhase, 1 + 2 * run.ncg, worthPooling(base, nsp, nfl));
 
-    analysis.runStage(stage, solverStart);
-    analysis.runStage(stage, couplingProduct);
-    analysis.runStage(stage, diagonalProduct<false>);
-    analysis.runStage(stage, residualUpdate);
     double rr = 0.0;
     for (int s = 0; s < nsp; ++s)
-        rr += shareSum(entries[size_t(s) * size_t(nfl)], 3);
-    const float E = float(std::sqrt(rr));
-    if (solve <= 0)
-        return E;
-
-    std::vector<double> rz(size_t(nsp), 0.0), rzold(size_t(nsp), 0.0);
-    for (int j = 0; j < ncg; ++j)
-    {
-        analysis.runStage(stage, rzProduct);
-        for (int s = 0; s < nsp; ++s)
-            rz[size_t(s)] = 0.0 + shareSum(entries[size_t(s) * size_t(nfl)], 1);
-        if (j == 0)
-            analysis.runStage(stage, directionUpdate<true>);
-        else
-        {
-            for (int s = 0; s < nsp; ++s)
-                entries[size_t(s) * size_t(nfl)].beta = float(rz[size_t(s)] / rzold[size_t(s)]);
-            analysis.runStage(stage, directionUpdate<false>);
-        }
-        analysis.runStage(stage, couplingProduct);
-        analysis.runStage(stage, diagonalProduct<true>);
-        bool stop = false;
-        for (int s = 0; s < nsp && !stop; ++s)
-        {
-            FM_ArsData &entry = entries[size_t(s) * size_t(nfl)];
-            const double pq = shareSum(entry, 2);
-            if (rz[size_t(s)] == 0.0 || pq == 0.0)
-                stop = true;
-            else
-            {
-                entry.alpha = float(rz[size_t(s)] / pq);
-                rzold[size_t(s)] = rz[size_t(s)];
-            }
-        }
-        if (stop)
-            break;
-        analysis.runStage(stage, solutionUpdate);
-    }
-    return E;
+        rr += run.sum(run.rr, 0, s, entries[size_t(s) * size_t(nfl)]);
+    return float(std::sqrt(rr));
 }

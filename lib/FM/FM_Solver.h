@@ -21,17 +21,19 @@ enum FM_SystemArray
     FM_PCUU = FM_CPUU + 12, FM_PCUV, FM_PCVV, // preconditioner M = inverse of D
     FM_DVH, FM_DVV,                   // solution x
     FM_RU, FM_RV,                     // residual r
-    FM_PU, FM_PV,                     // conjugate direction p
+    FM_PU, FM_PV,                     // conjugate direction p of the even iterations
     FM_ZU, FM_ZV,                     // preconditioned residual z
-    FM_SLOTU,                         // eight product slots of the first component,
-    FM_SLOTV = FM_SLOTU + 8,          // eight of the second; slot 0 holds q = A p
-    FM_SYSTEM_ARRAYS = FM_SLOTV + 8
+    FM_QU, FM_QV,                     // the product q = A p
+    FM_OPU, FM_OPV,                   // conjugate direction p of the odd iterations
+    FM_SYSTEM_ARRAYS
 };
 
 // The residual norm |b - A x| of the layer's systems at the current x
 // (entries base, base + nfl, ...), and when solve > 0 then ncg iterations
 // of preconditioned conjugate gradients on x. The sums are taken over the
-// entries in order and over the shares from the last to the first.
+// entries in order and over the shares from the last to the first. All of
+// it is one phased job of the pool: the residual, then two phases per
+// iteration, each ending where the next needs the sums of every share.
 float systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve);
 
 #endif

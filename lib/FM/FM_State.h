@@ -185,8 +185,14 @@ struct FM_ThreadData
     const int *pairFirst[4] = {};
     const int *pairSecond[4] = {};
     int coreCount[4] = {};
+    // Per active node, in the order of nodes: its partner in the core pair
+    // of each direction where it is the first node (entry 2d) and where it
+    // is the second (entry 2d + 1), -1 where there is none.
+    const int *partners = nullptr;
+    // Per active node: bit j set where partner entry j is another share's.
+    const uint8_t *foreign = nullptr;
     // Partial sums of the share's last stage run.
-    double pdmsp[4] = {};
+    double pdmsp[12] = {};
 };
 
 const int FM_SHARED_ARRAYS = 50;
@@ -204,6 +210,10 @@ struct FM_ArsData
     // Storage of the shares' node and pair lists.
     std::vector<int> nodeList;
     std::vector<int> pairFirstList[4], pairSecondList[4];
+    // Eight partner entries per entry of nodeList, and the place of every
+    // active node in nodeList (only active nodes' entries are meaningful).
+    std::vector<int> partnerList, nodePlace;
+    std::vector<uint8_t> foreignList;
     // The solver's step lengths.
     float alpha = 0, beta = 0;
     // The settings of the level being iterated, read from the layer's base

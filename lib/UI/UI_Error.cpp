@@ -38,10 +38,11 @@ UI_Error::getFormats()
     return theFormats;
 }
 
-void
+bool
 UI_Error::registerTable()
 {
     UT_ErrorMgr::registerErrorTable(getTypeName(), theFormats, NUM_ERRORS);
+    return UT_ErrorMgr::getErrorFormat(getTypeName(), 0) == theFormats[0];
 }
 
 void

@@ -32,8 +32,9 @@ public:
     // The NUM_ERRORS printf formats, indexed by code; they live for the
     // whole program.
     static const char *const *getFormats();
-    // Registers the table with the error manager under "UI".
-    static void registerTable();
+    // Registers the table with the error manager under "UI"; whether the
+    // manager now gives its formats.
+    static bool registerTable();
 };
 
 // Add an error of category "UI" with the code and its printf arguments to

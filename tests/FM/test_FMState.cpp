@@ -229,6 +229,118 @@ TEST_F(FMStageThreads, SharesAreIndependentOfWorkers)
     }
 }
 
+// Phased stages: every task runs once, after the whole phase before it.
+const int thePhases = 7;
+const int theShares = 5;
+
+struct PhaseLog
+{
+    std::atomic<int> runs[thePhases][theShares];
+    std::atomic<int> done[thePhases];
+    std::atomic<int> early{0};
+    double value[thePhases][theShares];
+    int failing = -1; // the phase whose share 2 fails
+};
+
+bool
+phaseTask(FM_StageJob &job)
+{
+    auto *log = static_cast<PhaseLog *>(job.stage->params);
+    const int p = job.phase, s = job.share;
+    log->runs[p][s].fetch_add(1);
+    if (p > 0 && log->done[p - 1].load() != theShares)
+        log->early.fetch_add(1);
+    // Some tasks are slow, so that threads overtake each other.
+    if ((p + s) % 3 == 0)
+    {
+        volatile double spin = 0;
+        for (int i = 0; i < 20000; ++i)
+            spin = spin + 1.0;
+    }
+    // Each value needs every value of the phase before.
+    double v = s;
+    if (p > 0)
+        for (int t = theShares - 1; t >= 0; --t)
+            v += 0.5 * log->value[p - 1][t] + 1.0 / (1.0 + t);
+    log->value[p][s] = v;
+    log->done[p].fetch_add(1);
+    return !(p == log->failing && s == 2);
+}
+
+void
+clearLog(PhaseLog &log, int failing)
+{
+    for (int p = 0; p < thePhases; ++p)
+    {
+        log.done[p] = 0;
+        for (int s = 0; s < theShares; ++s)
+        {
+            log.runs[p][s] = 0;
+            log.value[p][s] = 0.0;
+        }
+    }
+    log.early = 0;
+    log.failing = failing;
+}
+
+TEST_F(FMStageThreads, PhasesRunInOrderWhateverTheWorkers)
+{
+    double reference = -1.0;
+    for (int workers : {1, 3, 8})
+        for (bool pooled : {true, false})
+        {
+            IM_Op::stop();
+            ASSERT_TRUE(IM_Op::start(workers));
+            AnalysisPtr a(new FM_Analysis);
+            a->setShareCount(theShares);
+            ASSERT_TRUE(allocFrameRecords(*a, 1, 2, 1, 1, 2, 7));
+            PhaseLog log;
+            for (int round = 0; round < 3; ++round)
+            {
+                clearLog(log, round == 2 ? 4 : -1);
+                FM_StageRecord stage;
+                stage.params = &log;
+                const bool ok = a->runPhases(stage, phaseTask, thePhases, pooled);
+                EXPECT_EQ(ok, round != 2) << workers << " " << pooled;
+                EXPECT_EQ(log.early.load(), 0) << workers << " " << pooled;
+                for (int p = 0; p < thePhases; ++p)
+                    for (int s = 0; s < theShares; ++s)
+                        EXPECT_EQ(log.runs[p][s].load(), 1) << workers << " " << p << " " << s;
+                if (reference < 0.0)
+                    reference = log.value[thePhases - 1][0];
+                EXPECT_EQ(log.value[thePhases - 1][0], reference) << workers << " " << pooled;
+            }
+        }
+}
+
+bool
+countStep(FM_StageJob &job)
+{
+    static_cast<PhaseLog *>(job.stage->params)->runs[job.phase][job.share].fetch_add(1);
+    return true;
+}
+
+TEST_F(FMStageThreads, StepsRunOnceOrPerShare)
+{
+    AnalysisPtr a(new FM_Analysis);
+    a->setShareCount(theShares);
+    ASSERT_TRUE(allocFrameRecords(*a, 1, 2, 1, 1, 2, 7));
+    PhaseLog log;
+    clearLog(log, -1);
+    const FM_Step steps[] = {{countStep, false}, {countStep, true}, {countStep, false}};
+    FM_StageRecord stage;
+    stage.params = &log;
+    stage.data = &a->state().arsd[0];
+    ASSERT_TRUE(a->runSteps(stage, steps, 3));
+    for (int s = 0; s < theShares; ++s)
+    {
+        EXPECT_EQ(log.runs[0][s].load(), 1) << s;
+        EXPECT_EQ(log.runs[1][s].load(), s == 0 ? 1 : 0) << s;
+        EXPECT_EQ(log.runs[2][s].load(), 1) << s;
+    }
+    EXPECT_EQ(stage.steps, nullptr);
+}
+
 TEST_F(FMStageThreads, NoPoolFails)
 {
     AnalysisPtr a(new FM_Analysis);

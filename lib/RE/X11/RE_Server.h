@@ -16,6 +16,8 @@
 #include <vector>
 
 class MSG_Message;
+template <class Owner>
+class MSG_Handlers;
 class RE_BaseWindow;
 class RE_Cursor;
 class RE_Event;
@@ -178,6 +180,9 @@ public:
     static WMIconLookup getWMIconLookup();
 
 private:
+    // No rows: the server handles no message (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<RE_Server> theHandlers;
+
     explicit RE_Server(const char *display);
 
     void initVisuals();
