@@ -210,12 +210,13 @@ TEST_F(SIFolding, ButtonStripMakers)
     EXPECT_EQ(static_cast<LO_Text *>(push->getLook())->getJustification(), 1);
     EXPECT_EQ(static_cast<LO_Text *>(toggle->getLook())->getJustification(), 1);
     EXPECT_EQ(static_cast<LO_Text *>(radio->getLook())->getJustification(), 0);
-    // Equal widths: the group holds the widest label.
-    int w = 0, h = 0;
-    radio->getLook()->getNaturalSize(w, h);
-    EXPECT_EQ(strip.getWidthValue()->getInt(), w);
-    push->getNaturalSize(w, h);
-    EXPECT_EQ(w, strip.getWidthValue()->getInt());
+    // Equal widths: every button made joins the strip's own group; without,
+    // none does.
+    for (SI_Button *b : {push, toggle, radio})
+        EXPECT_EQ(b->getWidthValue(), strip.getWidthValue());
+    SI_ButtonStrip loose(UI_ButtonStrip::INDEPENDENT, nullptr, SI_Looks::NONE, false);
+    EXPECT_EQ(loose.addButton("Go", nullptr, UI_Button::PUSH, 0, nullptr, 0, 0)->getWidthValue(),
+              nullptr);
     EXPECT_EQ(strip.getButton(0), push);
     EXPECT_EQ(strip.getButton(2), radio);
     EXPECT_EQ(strip.getButton(3), nullptr);
