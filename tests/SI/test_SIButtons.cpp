@@ -4,6 +4,7 @@
 #include "LO_AttributesList.h"
 #include "LO_Text.h"
 #include "MSG_Queue.h"
+#include "SI_AlignedLabel.h"
 #include "SI_Button.h"
 #include "SI_IconButton.h"
 #include "SI_InsetButton.h"
@@ -130,13 +131,21 @@ TEST_F(SIButtons, WidthGroups)
     EXPECT_EQ(w, longWidth);
     dispatch();
     EXPECT_EQ(heard.myCount, 2);        // as wide as the group: no notice
+    // An aligned label as wide as the group does tell the group.
+    SI_AlignedLabel label("A much longer label", &group, SI_Looks::BUTTON, 1, 0, 0, 2, 1);
+    dispatch();
+    int before = heard.myCount;
+    label.getNaturalSize(w, h);
+    ASSERT_EQ(w, longWidth);
+    dispatch();
+    EXPECT_EQ(heard.myCount, before + 1);
 
     // A wider requested size raises the group, announced.
     SI_Button wide("OK", &group, 0, 0, 1, longWidth + 30, 0, 2, 1);
     wide.getNaturalSize(w, h);
     EXPECT_EQ(group.getInt(), longWidth + 30);
     dispatch();
-    EXPECT_EQ(heard.myCount, 3);
+    EXPECT_EQ(heard.myCount, before + 2);
 
     // A plain icon look does not seed the group.
     UI_Value icons(0);
