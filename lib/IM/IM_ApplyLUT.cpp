@@ -1,6 +1,7 @@
 #include "IM_ApplyLUT.h"
 
 #include "IM_ApplyLUTFilter.h"
+#include "IM_ConvertBitDepth.h"
 #include "IM_Img.h"
 #include "IM_MaskOpLine.h"
 #include "IM_Paste.h"
@@ -268,10 +269,7 @@ public:
         const float *f = filterLine(source, width, channels);
         if (!f)
             return;
-        R *dst = static_cast<R *>(result);
-        const size_t n = size_t(width) * size_t(channels);
-        for (size_t i = 0; i < n; ++i)
-            dst[i] = IMconvertSample<R, float>(f[i]);
+        IMconvertBitDepthLines<R, float>(result, f, size_t(width) * size_t(channels));
     }
 };
 

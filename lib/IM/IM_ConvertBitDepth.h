@@ -18,6 +18,14 @@ void IMconvertBitDepthLines(void *result, const void *source, size_t samples)
         dst[i] = IMconvertSample<D, S>(src[i]);
 }
 
+// Floats into 8-bit and 16-bit samples four at a time in vector registers,
+// with the very sums and tests of IMconvertSample, so every sample comes
+// out the same as the scalar loop above gives it.
+template <>
+void IMconvertBitDepthLines<uint8_t, float>(void *result, const void *source, size_t samples);
+template <>
+void IMconvertBitDepthLines<uint16_t, float>(void *result, const void *source, size_t samples);
+
 // Copies a source image into the window of a result image, converting every
 // sample when the two differ in bit depth. The engine's general step for
 // passing pixels through unchanged, and the way an image changes depth: a

@@ -4,7 +4,6 @@
 #include "PI_ContextScope.h"
 #include "PI_EvalContext.h"
 #include "PI_PluginLUT.h"
-#include "OS_AutoLock.h"
 #include "UT_ErrorMgr.h"
 
 #include <cstring>
@@ -73,8 +72,10 @@ IM_FilterPlugin::apply(float *destination, const float *source, int count, int c
             memmove(destination, source, size_t(count) * size_t(channels) * sizeof(float));
         return;
     }
-    // No plug-in promises concurrent calls on one instance.
-    OS_AutoLock lock(myLock);
+    // The workers call at once, each on its own lines, with the one
+    // instance and the one context: a look-up-table plug-in's apply must
+    // allow that, and the context is pushed on each calling thread's own
+    // stack.
     PI_ContextScope scope(myContext);
     myLUT.apply(destination, source, count, channels);
 }

@@ -3,7 +3,6 @@
 
 #include "IM_ApplyLUTFilter.h"
 #include "IM_ImgDesc.h"
-#include "OS_Mutex.h"
 #include "PI_LUT.h"
 #include "UT_CharString.h"
 
@@ -13,8 +12,11 @@ class PI_EvalContext;
 // plug-in's. The filter owns one instance of the plug-in for its whole
 // life, opened for an image description under the filter's evaluation
 // context, and every call into the plug-in (open, apply, close) runs with
-// that context current on the calling thread. Calls into the one instance
-// are made one at a time. Without the plug-in, without its apply function
+// that context current on the calling thread. The workers of an operation
+// call apply at the same time on different lines with the one instance,
+// as the look-up-table plug-in interface asks its plug-ins to allow;
+// opening and closing happen on the thread that builds or destroys the
+// filter. Without the plug-in, without its apply function
 // or without a context, values pass unchanged; the filter is still made,
 // and says why on the caller's error list as a warning. The channel mask
 // is not consulted: the plug-in gets every channel.
@@ -42,7 +44,6 @@ private:
     mutable PI_LUT myLUT;
     PI_EvalContext *myContext;
     IM_ImgDesc myDesc;
-    mutable OS_Mutex myLock;
 };
 
 #endif

@@ -214,7 +214,9 @@ typedef struct CPI_LUTInfo
     void *(*getTable)(void *data, int a, int b, int c, int d); /* required */
     void (*process)(void *data, CPI_ImageDesc desc);
     /* Maps count pixels of channels interleaved floats from src into dst
-     * (which may be src); every dst value is written. */
+     * (which may be src); every dst value is written. The image engine's
+     * workers call it at the same time on different lines with the same
+     * instance data, so it must allow that. */
     void (*apply)(void *data, float *dst, const float *src, int count, int channels);
 } CPI_LUTInfo;
 

@@ -3,7 +3,9 @@
 #include "IM_ConvertBitDepth.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace imtest;
 
@@ -17,14 +19,13 @@ constexpr int U8 = IM_BitDepth::UINT8;
 constexpr int U16 = IM_BitDepth::UINT16;
 constexpr int F32 = IM_BitDepth::FLOAT32;
 
-// The line conversions from float give exactly the engine's quantisers, for
-// every float from 0 to just above 1 and for the special values.
-TEST(IMSampleConversion, FloatToIntegerMatchesTheQuantisers)
+// The floats the conversions to integers are checked on: a sweep from 0 to
+// just above 1, every float around both top thresholds and around 1/2, and
+// the special values.
+std::vector<float>
+thresholdFloats()
 {
-    auto check = [](float v) {
-        ASSERT_EQ((IMconvertSample<uint8_t, float>(v)), IMquantize8(v)) << v;
-        ASSERT_EQ((IMconvertSample<uint16_t, float>(v)), IMquantize16(v)) << v;
-    };
+    std::vector<float> values;
     auto sweep = [&](float from, float to, uint32_t step) {
         uint32_t first, last;
         memcpy(&first, &from, sizeof first);
@@ -33,7 +34,7 @@ TEST(IMSampleConversion, FloatToIntegerMatchesTheQuantisers)
         {
             float v;
             memcpy(&v, &bits, sizeof v);
-            check(v);
+            values.push_back(v);
         }
     };
     sweep(0.0f, 1.01f, 61);
@@ -42,8 +43,54 @@ TEST(IMSampleConversion, FloatToIntegerMatchesTheQuantisers)
     for (float v : {IM_UINT8_TOP, std::nextafter(IM_UINT8_TOP, 0.0f), IM_UINT16_TOP,
                     std::nextafter(IM_UINT16_TOP, 0.0f), -0.0f, -1e30f, 1e30f, 0.5f,
                     std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                    std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()})
-        check(v);
+                    std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                    std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max(),
+                    -std::numeric_limits<float>::max()})
+        values.push_back(v);
+    return values;
+}
+
+// The sample conversions from float give exactly the engine's quantisers.
+TEST(IMSampleConversion, FloatToIntegerMatchesTheQuantisers)
+{
+    for (float v : thresholdFloats())
+    {
+        ASSERT_EQ((IMconvertSample<uint8_t, float>(v)), IMquantize8(v)) << v;
+        ASSERT_EQ((IMconvertSample<uint16_t, float>(v)), IMquantize16(v)) << v;
+    }
+}
+
+// The line conversions from float, four samples at a time in vector
+// registers, give every sample exactly as IMconvertSample does: over the
+// threshold floats and random bit patterns (every exponent, NaNs
+// included), at lengths and offsets that leave a scalar tail of every
+// size.
+TEST(IMSampleConversion, VectorLinesMatchTheSampleRule)
+{
+    std::vector<float> values = thresholdFloats();
+    uint32_t state = 12345u;
+    for (int i = 0; i < 200000; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        float v;
+        memcpy(&v, &state, sizeof v);
+        values.push_back(v);
+    }
+    const size_t n = values.size();
+    std::vector<uint8_t> bytes(n + 64);
+    std::vector<uint16_t> words(n + 64);
+    for (size_t offset : {size_t(0), size_t(1), size_t(3)})
+        for (size_t length : {n - offset, size_t(1), size_t(7), size_t(15), size_t(17), size_t(33)})
+        {
+            IMconvertBitDepthLines<uint8_t, float>(bytes.data(), values.data() + offset, length);
+            IMconvertBitDepthLines<uint16_t, float>(words.data(), values.data() + offset, length);
+            for (size_t i = 0; i < length; ++i)
+            {
+                const float v = values[offset + i];
+                ASSERT_EQ(bytes[i], (IMconvertSample<uint8_t, float>(v))) << v << " at " << i;
+                ASSERT_EQ(words[i], (IMconvertSample<uint16_t, float>(v))) << v << " at " << i;
+            }
+        }
 }
 
 // Converts one one-pixel, one-channel image and answers the result sample.
