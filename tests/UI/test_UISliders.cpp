@@ -10,6 +10,7 @@
 #include "UI_ScrollValue.h"
 #include "UI_Slider.h"
 #include "UI_SliderButton.h"
+#include "UI_SliderInfinite.h"
 #include "UI_TestSupport.h"
 #include "UI_Value.h"
 #include "UI_Vector.h"
@@ -316,5 +317,50 @@ TEST_F(UISliders, SliderButtonRates)
         dispatch();
         EXPECT_NEAR(value.getFloat(), c.want, 1e-5) << c.max;
         EXPECT_EQ(heard.myReasons, (std::vector<int>{3, 2, 1}));
+    }
+}
+
+TEST_F(UISliders, JogSlider)
+{
+    struct Case
+    {
+        const char *what;
+        int width;
+        unsigned state;
+        int move;
+        float wantValue, wantScale;
+        std::vector<int> valueReasons, scaleReasons;
+    } cases[] = {
+        // The plane follows the pointer: 10 pixels right lowers the value
+        // by 10, reason 2 on each motion and 1 at the release.
+        {"jog right", 300, 0, 10, 90.0f, 0.5f, {2, 1}, {}},
+        {"jog left", 300, 0, -4, 104.0f, 0.5f, {2, 1}, {}},
+        // Ctrl sweeps the scale's range over at most 100 pixels.
+        {"scale wide", 300, RE_Event::CTRL_KEY, 10, 100.0f, 0.575f, {}, {2, 1}},
+        {"scale wide down", 300, RE_Event::CTRL_KEY, -10, 100.0f, 0.425f, {}, {2, 1}},
+        {"scale narrow", 50, RE_Event::CTRL_KEY, 10, 100.0f, 0.65f, {}, {2, 1}},
+        // A release without motion still announces once.
+        {"no motion", 300, 0, 0, 100.0f, 0.5f, {1}, {}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UI_SliderInfinite jog(false, new SizedLook(20, 14), c.width, 14);
+        UI_Value value(100.0f);
+        UI_ScrollValue scale(0.01f, 0.1f, 0.25f, 1.0f);
+        scale.setFloat(0.5f);
+        jog.setValue(&value);
+        jog.setScaleValue(&scale);
+        ReasonRecorder heardValue(value), heardScale(scale);
+        RE_Event press(jog.getAddress(), RE_Event::MIDDLE_PRESS, nullptr, c.state, 100, 5);
+        jog.middlePress(press);
+        RE_Event motion(jog.getAddress(), RE_Event::MOTION, nullptr, c.state, 100 + c.move, 5);
+        jog.middleDrag(motion);
+        jog.middleRelease(motion);
+        dispatch();
+        EXPECT_NEAR(value.getFloat(), c.wantValue, 1e-4);
+        EXPECT_EQ(heardValue.myReasons, c.valueReasons);
+        EXPECT_NEAR(scale.getFloat(), c.wantScale, 1e-5);
+        EXPECT_EQ(heardScale.myReasons, c.scaleReasons);
     }
 }
