@@ -3,6 +3,7 @@
 // arithmetic) against a memcpy of the result's bytes split over the same
 // pool, with an 8-bit box and an 8-bit fixed-point Gaussian of the same
 // size reported beside it (their ratios against the memcpy of the 8-bit
+// bytes), the same two on 16-bit pixels (against the memcpy of the 16-bit
 // bytes), and the unsharp mask on the float Gaussian against the same float
 // memcpy. Within each iteration the copies and the blurs run one after
 // another, so that all see the same machine load.
@@ -41,6 +42,7 @@ makeImage(int depth)
     }
     else
     {
+        // Every byte of 16-bit levels too.
         for (size_t i = 0; i < n; ++i)
             p[i] = (unsigned char)((i * 2654435761u) >> 24);
     }
@@ -74,10 +76,14 @@ static void BM_BlurVsMemcpy(benchmark::State &state)
     IM_Img *result = makeImage(IM_BitDepth::FLOAT32);
     IM_Img *input8 = makeImage(IM_BitDepth::UINT8);
     IM_Img *result8 = makeImage(IM_BitDepth::UINT8);
-    MemcpyJob copy(result, input), copy8(result8, input8);
+    IM_Img *input16 = makeImage(IM_BitDepth::UINT16);
+    IM_Img *result16 = makeImage(IM_BitDepth::UINT16);
+    MemcpyJob copy(result, input), copy8(result8, input8), copy16(result16, input16);
     IM_SepConvolve *gaussian = makeBlur(IM_SepConvolve::GAUSSIAN, 1);
     IM_SepConvolve *box8 = makeBlur(IM_SepConvolve::BOX, 0);
     IM_SepConvolve *gaussian8 = makeBlur(IM_SepConvolve::GAUSSIAN, 0);
+    IM_SepConvolve *box16 = makeBlur(IM_SepConvolve::BOX, 0);
+    IM_SepConvolve *gaussian16 = makeBlur(IM_SepConvolve::GAUSSIAN, 0);
     IM_UnsharpMask *unsharp = new IM_UnsharpMask;
     unsharp->setKernelShape(IM_SepConvolve::GAUSSIAN);
     unsharp->setFloatMath(1);
@@ -86,7 +92,7 @@ static void BM_BlurVsMemcpy(benchmark::State &state)
     unsharp->setAmount(1.0f);
 
     double copySeconds = 0, copy8Seconds = 0, gaussSeconds = 0, boxSeconds = 0, gauss8Seconds = 0,
-           unsharpSeconds = 0;
+           unsharpSeconds = 0, copy16Seconds = 0, box16Seconds = 0, gauss16bitSeconds = 0;
     bool ok = true;
     for (auto _ : state)
     {
@@ -103,14 +109,23 @@ static void BM_BlurVsMemcpy(benchmark::State &state)
         Clock::time_point t5 = Clock::now();
         ok = unsharp->execute(result, {input, nullptr}) && ok;
         Clock::time_point t6 = Clock::now();
+        copy16.copy();
+        Clock::time_point t7 = Clock::now();
+        ok = box16->execute(result16, {input16, nullptr}) && ok;
+        Clock::time_point t8 = Clock::now();
+        ok = gaussian16->execute(result16, {input16, nullptr}) && ok;
+        Clock::time_point t9 = Clock::now();
         benchmark::ClobberMemory();
+        copy16Seconds += seconds(t6, t7);
+        box16Seconds += seconds(t7, t8);
+        gauss16bitSeconds += seconds(t8, t9);
         unsharpSeconds += seconds(t5, t6);
         copySeconds += seconds(t0, t1);
         gaussSeconds += seconds(t1, t2);
         copy8Seconds += seconds(t2, t3);
         boxSeconds += seconds(t3, t4);
         gauss8Seconds += seconds(t4, t5);
-        state.SetIterationTime(seconds(t0, t6));
+        state.SetIterationTime(seconds(t0, t9));
     }
     if (!ok)
         state.SkipWithError("a blur failed");
@@ -126,14 +141,23 @@ static void BM_BlurVsMemcpy(benchmark::State &state)
     state.counters["box8_ratio"] = boxSeconds / copy8Seconds;
     state.counters["gauss8_ms"] = gauss8Seconds * 1000.0 / n;
     state.counters["gauss8_ratio"] = gauss8Seconds / copy8Seconds;
+    state.counters["memcpy16bit_ms"] = copy16Seconds * 1000.0 / n;
+    state.counters["box16bit_ms"] = box16Seconds * 1000.0 / n;
+    state.counters["box16bit_ratio"] = box16Seconds / copy16Seconds;
+    state.counters["gauss16bit_ms"] = gauss16bitSeconds * 1000.0 / n;
+    state.counters["gauss16bit_ratio"] = gauss16bitSeconds / copy16Seconds;
     IM_Op::decRef(gaussian);
     IM_Op::decRef(box8);
     IM_Op::decRef(gaussian8);
+    IM_Op::decRef(box16);
+    IM_Op::decRef(gaussian16);
     IM_Op::decRef(unsharp);
     delete input;
     delete result;
     delete input8;
     delete result8;
+    delete input16;
+    delete result16;
     IM_Op::stop();
 }
 BENCHMARK(BM_BlurVsMemcpy)->Unit(benchmark::kMillisecond)->UseManualTime();

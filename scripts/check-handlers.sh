@@ -10,9 +10,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-# Classes whose handlers are still written by hand; each leaves this list
-# when it moves onto its table.
-pending_re='^lib/(COP/COP_ImageOut|PJ/PJ_RenderManager|PREF/PREF_Group)\.cpp$'
+# Files whose handlers are still written by hand (a pattern; none now:
+# every handler has its table).
+pending_re='^$'
 
 status=0
 while IFS= read -r file; do

@@ -61,8 +61,10 @@ COP_ApplyTrack::~COP_ApplyTrack() = default;
 using COP_ApplyTrackHandlers = MSG_Handlers<COP_ApplyTrack>;
 
 const COP_ApplyTrackHandlers COP_ApplyTrack::theHandlers = {
-    COP_ApplyTrackHandlers::onThenBase<&COP_ApplyTrack::onDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
-    COP_ApplyTrackHandlers::onThenBase<&COP_ApplyTrack::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_ApplyTrackHandlers::onThenBase<&COP_ApplyTrack::onDeleted>(
+        OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    COP_ApplyTrackHandlers::onThenBase<&COP_ApplyTrack::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
 };
 
 MSG_Message *

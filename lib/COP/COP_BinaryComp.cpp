@@ -105,8 +105,10 @@ COP_BinaryComp::requiredChannels(unsigned index) const
 using COP_BinaryCompHandlers = MSG_Handlers<COP_BinaryComp>;
 
 const COP_BinaryCompHandlers COP_BinaryComp::theHandlers = {
-    COP_BinaryCompHandlers::onThenBase<&COP_BinaryComp::onInputAdded>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
-    COP_BinaryCompHandlers::onThenBase<&COP_BinaryComp::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_BinaryCompHandlers::onThenBase<&COP_BinaryComp::onInputAdded>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    COP_BinaryCompHandlers::onThenBase<&COP_BinaryComp::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
 };
 
 MSG_Message *

@@ -143,11 +143,16 @@ COP_ChannelSwap::updateChannels()
 using COP_ChannelSwapHandlers = MSG_Handlers<COP_ChannelSwap>;
 
 const COP_ChannelSwapHandlers COP_ChannelSwap::theHandlers = {
-    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputAdded>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
-    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
-    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputRemoved>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
-    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
-    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onListItemAdded>(OP_Notify::getTable(), OP_NOTIFY_LIST_ITEM_ADDED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputAdded>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onInputRemoved>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_ChannelSwapHandlers::onThenBase<&COP_ChannelSwap::onListItemAdded>(
+        OP_Notify::getTable(), OP_NOTIFY_LIST_ITEM_ADDED),
 };
 
 MSG_Message *

@@ -349,8 +349,10 @@ COP_ColorCorrect::~COP_ColorCorrect() = default;
 using COP_ColorCorrectHandlers = MSG_Handlers<COP_ColorCorrect>;
 
 const COP_ColorCorrectHandlers COP_ColorCorrect::theHandlers = {
-    COP_ColorCorrectHandlers::onThenBase<&COP_ColorCorrect::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
-    COP_ColorCorrectHandlers::onThenBase<&COP_ColorCorrect::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_ColorCorrectHandlers::onThenBase<&COP_ColorCorrect::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_ColorCorrectHandlers::onThenBase<&COP_ColorCorrect::onChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_CHANGED),
 };
 
 MSG_Message *

@@ -277,7 +277,8 @@ COP_Convolve::updateParmFlags()
 using COP_ConvolveHandlers = MSG_Handlers<COP_Convolve>;
 
 const COP_ConvolveHandlers COP_Convolve::theHandlers = {
-    COP_ConvolveHandlers::onThenBase<&COP_Convolve::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_ConvolveHandlers::onThenBase<&COP_Convolve::onChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_CHANGED),
 };
 
 MSG_Message *

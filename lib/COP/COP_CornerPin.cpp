@@ -79,7 +79,8 @@ COP_CornerPin::~COP_CornerPin() = default;
 using COP_CornerPinHandlers = MSG_Handlers<COP_CornerPin>;
 
 const COP_CornerPinHandlers COP_CornerPin::theHandlers = {
-    COP_CornerPinHandlers::onThenBase<&COP_CornerPin::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_CornerPinHandlers::onThenBase<&COP_CornerPin::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
 };
 
 MSG_Message *

@@ -16,9 +16,12 @@ COP_Growable::~COP_Growable() = default;
 using COP_GrowableHandlers = MSG_Handlers<COP_Growable>;
 
 const COP_GrowableHandlers COP_Growable::theHandlers = {
-    COP_GrowableHandlers::onThenBase<&COP_Growable::onInputAdded>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
-    COP_GrowableHandlers::onThenBase<&COP_Growable::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
-    COP_GrowableHandlers::onThenBase<&COP_Growable::onInputRemoved>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
+    COP_GrowableHandlers::onThenBase<&COP_Growable::onInputAdded>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    COP_GrowableHandlers::onThenBase<&COP_Growable::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_GrowableHandlers::onThenBase<&COP_Growable::onInputRemoved>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
 };
 
 MSG_Message *

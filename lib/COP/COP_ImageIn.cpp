@@ -832,8 +832,10 @@ COP_ImageIn::autoName()
 using COP_ImageInHandlers = MSG_Handlers<COP_ImageIn>;
 
 const COP_ImageInHandlers COP_ImageIn::theHandlers = {
-    COP_ImageInHandlers::onThenBase<&COP_ImageIn::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
-    COP_ImageInHandlers::onThenBase<&COP_ImageIn::onSetParmSampleRange>(OP_Action::getTable(), OP_ACTION_SET_SAMPLE_RANGE),
+    COP_ImageInHandlers::onThenBase<&COP_ImageIn::onChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_ImageInHandlers::onThenBase<&COP_ImageIn::onSetParmSampleRange>(
+        OP_Action::getTable(), OP_ACTION_SET_SAMPLE_RANGE),
 };
 
 MSG_Message *

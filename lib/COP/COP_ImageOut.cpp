@@ -15,6 +15,7 @@
 #include "IM_ImgDesc.h"
 #include "IM_LinToLogFilter.h"
 #include "IM_Write.h"
+#include "MSG_Handlers.h"
 #include "MSG_Queue.h"
 #include "OP_ActionRender.h"
 #include "OP_Creator.h"
@@ -549,29 +550,38 @@ COP_ImageOut::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
     COP_ImageIO::setOutOfDate(range, stamp);
 }
 
+using COP_ImageOutHandlers = MSG_Handlers<COP_ImageOut>;
+
+const COP_ImageOutHandlers COP_ImageOut::theHandlers = {
+    COP_ImageOutHandlers::onThenBase<&COP_ImageOut::onInputChanged>(OP_Notify::getTable(),
+                                                                    OP_NOTIFY_INPUT_CHANGED),
+    COP_ImageOutHandlers::onThenBase<&COP_ImageOut::onChanged>(OP_Notify::getTable(),
+                                                               OP_NOTIFY_CHANGED),
+};
+
 MSG_Message *
 COP_ImageOut::handleMessage(MSG_Message *msg)
 {
-    if (auto *note = dynamic_cast<OP_Notify *>(msg))
-    {
-        if (note->getType() == OP_NOTIFY_INPUT_CHANGED && getInputNode(0))
-        {
-            updateRangeFromInput();
-            updateConversionFromInput();
-        }
-        else if (note->getType() == OP_NOTIFY_CHANGED)
-        {
-            if (auto *flagged = dynamic_cast<OP_NotifyParmFlag *>(note))
-            {
-                PRM_Base *parm = findParm(flagged->getParmId());
-                if (parm && parm == findParm("path.format"))
-                    updateConversionFromInput();
-                if (!conversionParmChanged(parm, conversionGroup()))
-                    formatParmChanged(formatGroups(), parm);
-            }
-        }
-    }
-    return COP_ImageIO::handleMessage(msg);
+    return theHandlers.handle(*this, msg, [&] { return COP_ImageIO::handleMessage(msg); });
+}
+
+void
+COP_ImageOut::onInputChanged(const OP_Notify &)
+{
+    if (!getInputNode(0))
+        return;
+    updateRangeFromInput();
+    updateConversionFromInput();
+}
+
+void
+COP_ImageOut::onChanged(const OP_NotifyParmFlag &note)
+{
+    PRM_Base *parm = findParm(note.getParmId());
+    if (parm && parm == findParm("path.format"))
+        updateConversionFromInput();
+    if (!conversionParmChanged(parm, conversionGroup()))
+        formatParmChanged(formatGroups(), parm);
 }
 
 void

@@ -5,9 +5,13 @@
 #include "MSG_Address.h"
 
 class IM_Write;
+class OP_Notify;
+class OP_NotifyParmFlag;
 class PI_FileMgr;
 class PI_Metadata;
 class OP_Operator;
+template <class Owner>
+class MSG_Handlers;
 
 // The image output node ("imageout"): names an output file sequence, the
 // frames to render with their increment, the proxy scale and quality of a
@@ -73,6 +77,13 @@ public:
 private:
     PRM_List *conversionGroup() const;
     PRM_List *formatGroups() const;
+
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<COP_ImageOut> theHandlers;
+    // A new input brings its frame range and conversion.
+    void onInputChanged(const OP_Notify &note);
+    // The file's format or a conversion parameter changed.
+    void onChanged(const OP_NotifyParmFlag &note);
 
     MSG_Address myRenderManager;
     IM_Write *myWriter = nullptr;

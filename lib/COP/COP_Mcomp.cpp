@@ -454,7 +454,8 @@ COP_Mcomp::inputRemoved(unsigned)
 using COP_McompHandlers = MSG_Handlers<COP_Mcomp>;
 
 const COP_McompHandlers COP_Mcomp::theHandlers = {
-    COP_McompHandlers::onThenBase<&COP_Mcomp::onNameChanged>(OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
+    COP_McompHandlers::onThenBase<&COP_Mcomp::onNameChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
 };
 
 MSG_Message *

@@ -599,8 +599,10 @@ COP_Morph::renameReferences(const std::string &from, const std::string &to)
 using COP_MorphHandlers = MSG_Handlers<COP_Morph>;
 
 const COP_MorphHandlers COP_Morph::theHandlers = {
-    COP_MorphHandlers::on<&COP_Morph::onDelListParm>(OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
-    COP_MorphHandlers::on<&COP_Morph::onRenameListParm>(OP_Action::getTable(), OP_ACTION_RENAME_LIST_PARM),
+    COP_MorphHandlers::on<&COP_Morph::onDelListParm>(
+        OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
+    COP_MorphHandlers::on<&COP_Morph::onRenameListParm>(
+        OP_Action::getTable(), OP_ACTION_RENAME_LIST_PARM),
     COP_MorphHandlers::on<&COP_Morph::onSetParm>(OP_Action::getTable(), OP_ACTION_SET_PARM),
 };
 

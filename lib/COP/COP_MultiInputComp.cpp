@@ -334,7 +334,8 @@ COP_MultiInputComp::moveInput(unsigned from, unsigned to)
 using COP_MultiInputCompHandlers = MSG_Handlers<COP_MultiInputComp>;
 
 const COP_MultiInputCompHandlers COP_MultiInputComp::theHandlers = {
-    COP_MultiInputCompHandlers::on<&COP_MultiInputComp::onMoveListPrm>(OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
+    COP_MultiInputCompHandlers::on<&COP_MultiInputComp::onMoveListPrm>(
+        OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
 };
 
 MSG_Message *

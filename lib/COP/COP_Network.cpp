@@ -59,52 +59,6 @@
 
 namespace {
 
-// "child - label" for a port fed through a child; "Input k+1" ("Output
-// k+1") for one without.
-void
-appendPortLabel(UT_CharString &text, const OP_Node *child, const char *label,
-                const char *kind, unsigned k)
-{
-    if (child)
-    {
-        text.append(child->getName().buffer());
-        text.append(" - ");
-        text.append(label);
-    }
-    else
-        text.append((kind + std::to_string(k + 1u)).c_str());
-}
-
-// Where the tables of children put a child, by the node's pointer, its
-// address and its name.
-uint64_t
-childKey(const OP_Node *node)
-{
-    return UT_PtrTable<const OP_Node>::hashKey(node);
-}
-
-uint64_t
-addressKey(uint32_t address)
-{
-    return UT_PtrTable<OP_Node>::hashKey(uint64_t(address));
-}
-
-uint64_t
-nameKey(const char *name)
-{
-    return UT_PtrTable<OP_Node>::hashText(name);
-}
-
-// Asks for the memory of a node object, which need not exist any more: the
-// address is only named, never read.
-void
-prefetchObject(const OP_Node *node)
-{
-    const char *p = reinterpret_cast<const char *>(node);
-    for (size_t at = 0; at < sizeof(OP_Node); at += 64)
-        __builtin_prefetch(p + at);
-}
-
 // The allocator keeps small freed blocks aside and merges them with their
 // neighbours only in a later pass over all of them, which a request for a
 // large block starts. Deleting thousands of children leaves tens of
@@ -120,18 +74,6 @@ mergeFreedBlocks()
     // malloc and free it can see.
     static void *(*volatile const take)(size_t) = &std::malloc;
     std::free(take(4096));
-}
-
-// Moves the element at "from" in front of the one at "to" (to = size:
-// last).
-template <class T>
-void
-rotateTo(std::vector<T> &items, unsigned from, unsigned to)
-{
-    if (from < to)
-        std::rotate(items.begin() + from, items.begin() + from + 1, items.begin() + to);
-    else
-        std::rotate(items.begin() + to, items.begin() + from, items.begin() + from + 1);
 }
 
 } // namespace
@@ -154,12 +96,7 @@ COP_Network::~COP_Network()
     std::vector<OP_Node *> order = consumersFirst();
     // Nothing is looked up by name while the children go: the name index
     // is dropped rather than kept up child by child.
-    myNameIndex = UT_PtrTable<OP_Node>();
-    myNameIndexValid = false;
-    myOrder.assign(order.rbegin(), order.rend());
-    myOrderSorted = true;
-    mySortedAtRename = OP_Base::getRenameCount();
-    mySortedCount = myOrder.size();
+    myChildren.beginTeardown(order);
     size_t gone = 0;
     for (size_t k = 0; k < order.size(); ++k)
     {
@@ -172,11 +109,11 @@ COP_Network::~COP_Network()
         // are read (a deletion may take others with it).
         if (k + 3 < order.size())
         {
-            prefetchObject(order[k + 3]);
-            myChildSet.prefetch(childKey(order[k + 3]));
+            OP_ChildTable::prefetchObject(order[k + 3]);
+            myChildren.prefetchMember(order[k + 3]);
         }
         if (k + 1 < order.size() && isChild(order[k + 1]))
-            prefetchForRemoval(order[k + 1]);
+            myChildren.prefetchForRemoval(order[k + 1]);
         child->prefetchParmsForDelete();
         removeChild(child);
         child->notifyDeleted();
@@ -184,9 +121,9 @@ COP_Network::~COP_Network()
         if (++gone % theMergeEvery == 0)
             mergeFreedBlocks();
     }
-    while (!myOrder.empty())
+    while (!myChildren.empty())
     {
-        OP_Node *child = myOrder.front();
+        OP_Node *child = myChildren.getUnsorted().front();
         removeChild(child);
         child->notifyDeleted();
         delete child;
@@ -222,213 +159,45 @@ COP_Network::registerType()
 bool
 COP_Network::isChild(const OP_Node *node) const
 {
-    // The table holds the pointer's one-to-one hash, so a node that is
-    // gone is answered for without reading it.
-    return node && myChildSet.find(childKey(node));
-}
-
-void
-COP_Network::enterChild(OP_Node *node)
-{
-    // The tables hold each child once, and one child under an address.
-    myOrder.push_back(node);
-    if (!isChild(node))
-        myChildSet.insert(childKey(node), node);
-    const uint64_t address = addressKey(node->getAddress().getValue());
-    myChildByAddress.erase(address);
-    myChildByAddress.insert(address, node);
-    indexChildName(node);
-    myOrderSorted = false;
-}
-
-void
-COP_Network::prefetchForRemoval(const OP_Node *node) const
-{
-    // The name index is dropped for the close, so it is not asked for.
-    node->prefetchForDelete();
-    const MSG_Address &address = node->getAddress();
-    myChildByAddress.prefetch(addressKey(address.getValue()));
-    if (MSG_Queue *queue = MSG_Queue::get())
-        if (MSG_Router *router = queue->getRouter())
-            router->prefetchInterface(address);
-}
-
-void
-COP_Network::forgetChild(const OP_Node *node)
-{
-    myChildSet.erase(childKey(node));
-    myChildByAddress.erase(addressKey(node->getAddress().getValue()));
-    unindexChildName(node);
+    return node && myChildren.contains(node);
 }
 
 std::vector<OP_Node *>
 COP_Network::consumersFirst() const
 {
-    // Depth first along outputs, a node after all its consumers among the
-    // children. Children are told from other nodes, and seen ones from
-    // the rest, by two walk marks kept on the nodes themselves: no set or
-    // sorted copy of the children is made, whose building and look-ups
-    // on a large network cost more than the walk itself.
-    std::vector<OP_Node *> order;
-    order.reserve(myOrder.size());
-    const uint64_t unseenChild = OP_Connections::newVisitPass();
-    const uint64_t seen = OP_Connections::newVisitPass();
-    // Marks a child seen; false for a node that is not a child or was seen.
-    auto visit = [&](const OP_Connections *node) {
-        if (node->getVisitPass() != unseenChild)
-            return false;
-        node->setVisitPass(seen);
-        return true;
-    };
-    // The walk starts from the newest child: unconnected children then go
-    // in the reverse of the order they were made, which frees their
-    // memory back to front instead of all over the heap (children are
-    // kept in name order, which on a large network is far from it).
-    std::vector<std::pair<uint32_t, OP_Node *>> roots;
-    roots.reserve(myOrder.size());
-    // The node objects of a large network are no longer in the cache: each
-    // walk asks for the ones a few steps ahead.
-    constexpr size_t ahead = 8;
-    for (size_t k = 0; k < myOrder.size(); ++k)
-    {
-        if (k + ahead < myOrder.size())
-            prefetchObject(myOrder[k + ahead]);
-        OP_Node *child = myOrder[k];
-        child->setVisitPass(unseenChild);
-        roots.emplace_back(child->getAddress().getValue(), child);
-    }
-    std::sort(roots.begin(), roots.end(),
-              [](const std::pair<uint32_t, OP_Node *> &a, const std::pair<uint32_t, OP_Node *> &b) {
-                  return a.first > b.first;
-              });
-    std::vector<std::pair<OP_Node *, std::pair<unsigned, size_t>>> stack;
-    for (size_t k = 0; k < roots.size(); ++k)
-    {
-        if (k + ahead < roots.size())
-            roots[k + ahead].second->prefetchOutputs();
-        OP_Node *root = roots[k].second;
-        if (!visit(root))
-            continue;
-        stack.push_back({root, {0u, size_t(0)}});
-        while (!stack.empty())
-        {
-            OP_Node *node = stack.back().first;
-            unsigned &output = stack.back().second.first;
-            size_t &next = stack.back().second.second;
-            const OP_NodeList *consumers = node->getOutputList(output);
-            if (output >= node->getNumOutputs() || !consumers)
-            {
-                order.push_back(node);
-                stack.pop_back();
-                continue;
-            }
-            if (next >= consumers->size())
-            {
-                ++output;
-                next = 0;
-                continue;
-            }
-            OP_Connections *consumer = (*consumers)[next++];
-            if (consumer && visit(consumer))
-                if (auto *node = dynamic_cast<OP_Node *>(consumer))
-                    stack.push_back({node, {0u, size_t(0)}});
-        }
-    }
-    return order;
+    return myChildren.consumersFirst();
 }
 
 COP_Node *
 COP_Network::findChildByAddress(const MSG_Address &address) const
 {
-    return dynamic_cast<COP_Node *>(
-        myChildByAddress.find(addressKey(address.getValue())));
-}
-
-void
-COP_Network::rebuildOrder() const
-{
-    // Checked again only after a child came in or some node was renamed.
-    uint64_t renames = OP_Base::getRenameCount();
-    if (myOrderSorted && mySortedAtRename == renames)
-        return;
-    // As UT_CharString::compare: a name without text goes first.
-    auto less = [](const char *a, const char *b) {
-        if (!a || !b)
-            return !a && b;
-        return std::strcmp(a, b) < 0;
-    };
-    // Without a rename since the last sort, the children sorted then are
-    // still in order, and those that came in since are at the back.
-    size_t sorted = mySortedAtRename == renames ? std::min(mySortedCount, myOrder.size()) : 0;
-    const size_t added = myOrder.size() - sorted;
-    if (added <= 32 && added * 16 < sorted)
-    {
-        // A few children came into a large network: each goes after the
-        // children of its name or less, found by halving (the same order
-        // as a stable sort of all of them, without reading every name;
-        // each costs a move of the children after it, so many go the
-        // other way).
-        for (size_t k = sorted; k < myOrder.size(); ++k)
-        {
-            OP_Node *child = myOrder[k];
-            const char *name = child->getName().buffer();
-            auto at = std::upper_bound(myOrder.begin(), myOrder.begin() + long(k), name,
-                                       [&less](const char *text, const OP_Node *other) {
-                                           return less(text, other->getName().buffer());
-                                       });
-            std::rotate(at, myOrder.begin() + long(k), myOrder.begin() + long(k) + 1);
-        }
-    }
-    else
-    {
-        // Sorted on the names' texts, taken once: comparing through the
-        // nodes reaches two more blocks per comparison, all over a large
-        // heap. The part from the first child out of order is sorted and
-        // merged with the part before it.
-        std::vector<std::pair<const char *, OP_Node *>> keyed;
-        keyed.reserve(myOrder.size());
-        for (OP_Node *child : myOrder)
-            keyed.emplace_back(child->getName().buffer(), child);
-        auto keyedLess = [&less](const std::pair<const char *, OP_Node *> &a,
-                                 const std::pair<const char *, OP_Node *> &b) {
-            return less(a.first, b.first);
-        };
-        auto sortedEnd = std::is_sorted_until(keyed.begin() + long(sorted ? sorted - 1 : 0),
-                                              keyed.end(), keyedLess);
-        if (sortedEnd != keyed.end())
-        {
-            std::stable_sort(sortedEnd, keyed.end(), keyedLess);
-            std::inplace_merge(keyed.begin(), sortedEnd, keyed.end(), keyedLess);
-            for (size_t i = 0; i < keyed.size(); ++i)
-                myOrder[i] = keyed[i].second;
-        }
-    }
-    myOrderSorted = true;
-    mySortedAtRename = renames;
-    mySortedCount = myOrder.size();
-}
-
-void
-COP_Network::eraseFromOrder(OP_NodeChildren::iterator at)
-{
-    // The children before the sorted count stay in order without it.
-    if (size_t(at - myOrder.begin()) < mySortedCount)
-        --mySortedCount;
-    myOrder.erase(at);
+    return dynamic_cast<COP_Node *>(myChildren.findByAddress(address));
 }
 
 OP_NodeChildren::iterator
 COP_Network::beginChildren()
 {
-    rebuildOrder();
-    return myOrder.begin();
+    return myChildren.begin();
 }
 
 OP_NodeChildren::const_iterator
 COP_Network::beginChildren() const
 {
-    rebuildOrder();
-    return myOrder.begin();
+    return myChildren.begin();
+}
+
+bool
+COP_Network::makeUniqueChildName(const char *keep, UT_CharString &name)
+{
+    return myChildren.makeUniqueName(keep, name, [this](const char *text) {
+        return findUnderlay(text) != nullptr;
+    });
+}
+
+OP_Node *
+COP_Network::findChild(const char *name) const
+{
+    return myChildren.find(name);
 }
 
 void
@@ -436,339 +205,18 @@ COP_Network::adoptChild(OP_Node *node)
 {
     if (!node || isChild(node))
         return;
-    enterChild(node);
+    myChildren.insert(node);
     node->addListener(getAddress());
 }
 
 bool
 COP_Network::releaseChild(OP_Node *node)
 {
-    auto it = std::find(myOrder.begin(), myOrder.end(), node);
-    if (it == myOrder.end())
+    if (!myChildren.contains(node))
         return true;
     node->removeListener(getAddress());
-    eraseFromOrder(it);
-    forgetChild(node);
+    myChildren.erase(node, false);
     return true;
-}
-
-bool
-COP_Network::makeUniqueChildName(const char *keep, UT_CharString &name)
-{
-    bool changed = false;
-    while (findChild(name.buffer()) || findUnderlay(name.buffer()))
-    {
-        if (keep && name.compare(keep) == 0)
-            break;
-        UTincrementName(name);
-        changed = true;
-    }
-    return changed;
-}
-
-void
-COP_Network::indexChildName(OP_Node *node)
-{
-    if (!myNameIndexValid || myNameIndexRenames != OP_Base::getRenameCount())
-    {
-        myNameIndexValid = false;
-        return;
-    }
-    addToNameIndex(node);
-}
-
-void
-COP_Network::unindexChildName(const OP_Node *node)
-{
-    // A child that shares its name with another may have been the one
-    // indexed under it; the index is then made again when next needed.
-    if (!myNameIndexValid || myNameIndexShadowed ||
-        myNameIndexRenames != OP_Base::getRenameCount())
-    {
-        myNameIndexValid = false;
-        return;
-    }
-    const char *text = node->getName().buffer();
-    myNameIndex.erase(nameKey(text),
-                      [node](const OP_Node *entry) { return entry == node; });
-}
-
-void
-COP_Network::addToNameIndex(OP_Node *node) const
-{
-    // The first child of a name is the one found under it.
-    const char *text = node->getName().buffer();
-    const uint64_t hash = nameKey(text);
-    if (findInNameIndex(hash, text))
-        myNameIndexShadowed = true;
-    else
-        myNameIndex.insert(hash, node);
-}
-
-OP_Node *
-COP_Network::findInNameIndex(uint64_t hash, const char *name) const
-{
-    if (!name)
-        name = "";
-    return myNameIndex.find(hash, [name](const OP_Node *child) {
-        const char *text = child->getName().buffer();
-        return std::strcmp(text ? text : "", name) == 0;
-    });
-}
-
-OP_Node *
-COP_Network::findChild(const char *name) const
-{
-    if (!name)
-        return nullptr;
-    // An index by name, made again after any rename and kept up as
-    // children come and go, so that making, finding and removing many
-    // children does not compare every name each time.
-    const uint64_t renames = OP_Base::getRenameCount();
-    if (!myNameIndexValid || myNameIndexRenames != renames)
-    {
-        myNameIndex.clear();
-        myNameIndexShadowed = false;
-        for (OP_Node *child : myOrder)
-            addToNameIndex(child);
-        myNameIndexValid = true;
-        myNameIndexRenames = renames;
-    }
-    return findInNameIndex(nameKey(name), name);
-}
-
-OP_Node *
-COP_Network::findNodeByNames(const std::vector<UT_CharString> &names) const
-{
-    const OP_Node *at = this;
-    for (const UT_CharString &name : names)
-    {
-        if (!at->isNetwork())
-            return nullptr;
-        at = at->findChild(name.buffer());
-        if (!at)
-            return nullptr;
-    }
-    return names.empty() ? nullptr : const_cast<OP_Node *>(at);
-}
-
-OP_Node *
-COP_Network::findNodeByPath(const char *path) const
-{
-    std::vector<UT_CharString> names;
-    std::string text(path ? path : "");
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t slash = text.find('/', start);
-        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
-        if (!part.empty())
-            names.emplace_back(part.c_str());
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return findNodeByNames(names);
-}
-
-OP_Node *
-COP_Network::findNodeByPathItems(const std::vector<UT_Value> &items) const
-{
-    std::vector<UT_CharString> names;
-    for (const UT_Value &item : items)
-    {
-        if (item.getType() != UT_Value::STRING || !item.getString())
-            return nullptr;
-        names.emplace_back(item.getString());
-    }
-    return findNodeByNames(names);
-}
-
-OP_Node *
-COP_Network::createChild(const char *typeName, const char *nodeName)
-{
-    return createChild(typeName, nodeName, 0u);
-}
-
-OP_Node *
-COP_Network::createChild(const char *typeName, const char *nodeName, unsigned)
-{
-    OP_Node *node = makeChild(typeName, nodeName);
-    placeChild(node);
-    return node;
-}
-
-namespace {
-
-// Readers of project text at work, and the networks holding children that
-// wait for their place until the last reader is done.
-int theReaders = 0;
-std::vector<MSG_Address> theNetworksPending;
-
-} // namespace
-
-void
-COP_Network::beginReading()
-{
-    ++theReaders;
-    OP_Exec::beginReading();
-}
-
-void
-COP_Network::endReading()
-{
-    if (theReaders == 0)
-        return;
-    OP_Exec::endReading();
-    if (--theReaders > 0)
-        return;
-    std::vector<MSG_Address> networks;
-    networks.swap(theNetworksPending);
-    for (const MSG_Address &address : networks)
-        if (auto *network = dynamic_cast<COP_Network *>(OP_Node::lookup(address)))
-            network->placePending();
-}
-
-void
-COP_Network::placePending()
-{
-    std::vector<MSG_Address> pending;
-    pending.swap(myPendingPlacement);
-    // One batch: the layout reads the network once for all of them.
-    myLayout->beginBatch();
-    for (const MSG_Address &address : pending)
-    {
-        OP_Node *node = OP_Node::lookup(address);
-        // A node the text gave a place keeps it.
-        if (node && isChild(node) && !node->hasPosition())
-            placeChild(node);
-    }
-    myLayout->endBatch();
-}
-
-void
-COP_Network::placeChild(OP_Node *node)
-{
-    if (!node)
-        return;
-    if (theReaders > 0)
-    {
-        // Placed once the text is read: each placement reads every child,
-        // and most nodes of a project get their place from its text.
-        if (myPendingPlacement.empty())
-            theNetworksPending.push_back(getAddress());
-        myPendingPlacement.push_back(node->getAddress());
-        return;
-    }
-    if (getBlocCount(OP_BlocType::LOCATION) > 0)
-        myLayout->queueNode(node, false);
-    else
-        myLayout->placeNode(this, node);
-}
-
-void
-COP_Network::blocEnded(int type)
-{
-    if (type == OP_BlocType::LOCATION)
-    {
-        OP_Node *node = nullptr;
-        bool resolveOnly = false;
-        while (myLayout->nextQueuedNode(node, resolveOnly))
-            if (isChild(node))
-            {
-                if (resolveOnly)
-                    myLayout->resolveOverlap(this, node);
-                else
-                    myLayout->placeNode(this, node);
-            }
-    }
-    COP_Node::blocEnded(type);
-}
-
-OP_Node *
-COP_Network::makeChild(const char *typeName, const char *nodeName)
-{
-    const OP_CreatorTable *table = COP_Table::get();
-    UT_CharString name;
-    if (nodeName && *nodeName)
-        name = nodeName;
-    else
-    {
-        name = typeName ? typeName : "";
-        name.append('1');
-    }
-    MSG_UndoScope block("new node");
-    makeUniqueChildName("", name);
-    OP_Node *node = table ? table->createNode(typeName, this, name.buffer()) : nullptr;
-    if (!node)
-        return nullptr;
-    if (MSG_Undo *undo = MSG_Undo::get())
-        if (undo->addUndo(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_DELETE,
-                                                            node->getAddress())))
-            undo->noteMade(node->getAddress());
-    setChanged();
-    enterChild(node);
-    // A request without a name takes the type's default preset.
-    if (!nodeName)
-        applyDefaultPreset(node);
-    node->addListener(getAddress());
-    interface().postToListeners(
-        new OP_NotifyTarget(getAddress(), OP_NOTIFY_ADDED, node->getAddress()));
-    return node;
-}
-
-bool
-COP_Network::applyDefaultPreset(OP_Node *node)
-{
-    PI_PathCache *cache = PI_PathCache::get();
-    if (!cache || !node || !node->getOperator())
-        return false;
-    UT_CharString relative(node->getOperator()->getName());
-    relative.append("/Default.preset");
-    UT_CharString path;
-    cache->findPath(path, PI_PathCache::PRESET_PATH, relative.buffer());
-    if (path.isEmpty())
-        return false;
-    OS_FileStream file;
-    if (!file.open(path.buffer(), OS_FileStream::READ))
-        return false;
-    UT_QuietErrors quiet;
-    COP_Reader reader(node);
-    return FRD_Reader::readSection(file, &reader, nullptr, nullptr);
-}
-
-OP_Node *
-COP_Network::createChild(const char *typeName, const char *nodeName, unsigned flags, float x,
-                         float y)
-{
-    (void)flags;
-    OP_Node *node = makeChild(typeName, nodeName);
-    if (node)
-    {
-        OP_ActionXY move(getAddress(), OP_ACTION_NODE_MOVE, x, y);
-        interface().sendMessage(&move, node->getAddress());
-    }
-    placeChild(node);
-    return node;
-}
-
-void
-COP_Network::addChild(OP_Node *node)
-{
-    if (!node)
-        return;
-    setChanged();
-    UT_CharString name = node->getName();
-    makeUniqueChildName("", name);
-    if (node->getName().compare(name) != 0)
-        node->setName(name.buffer());
-    enterChild(node);
-    node->setParent(this);
-    node->addListener(getAddress());
-    placeChild(node);
-    interface().postToListeners(
-        new OP_NotifyTarget(getAddress(), OP_NOTIFY_ADDED, node->getAddress()));
 }
 
 void
@@ -781,32 +229,22 @@ COP_Network::removeChild(OP_Node *node)
     interface().sendToListeners(&removed);
     removeImportsFrom(node->getAddress());
     node->removeListener(getAddress());
-    eraseFromOrder(std::find(myOrder.rbegin(), myOrder.rend(), node).base() - 1);
-    forgetChild(node);
-    for (size_t k = myExportedOutputs.size(); k-- > 0;)
-        if (myExportedOutputs[k].first == node)
+    myChildren.erase(node, true);
+    for (size_t k = myPorts.getOutputs().size(); k-- > 0;)
+        if (myPorts.getOutputs()[k].first == node)
         {
-            myExportedOutputs.erase(myExportedOutputs.begin() + long(k));
+            myPorts.getOutputs().erase(myPorts.getOutputs().begin() + long(k));
             removeOutput(unsigned(k));
         }
-    for (size_t k = myExportedInputs.size(); k-- > 0;)
-        if (myExportedInputs[k].first == node)
+    for (size_t k = myPorts.getInputs().size(); k-- > 0;)
+        if (myPorts.getInputs()[k].first == node)
         {
-            myExportedInputs.erase(myExportedInputs.begin() + long(k));
+            myPorts.getInputs().erase(myPorts.getInputs().begin() + long(k));
             removeInput(unsigned(k));
         }
 }
 
 // ---------------------------------------------------------------- ports
-
-int
-COP_Network::findEntry(const std::vector<Entry> &entries, const OP_Node *child, unsigned index)
-{
-    for (size_t k = 0; k < entries.size(); ++k)
-        if (entries[k].first == child && entries[k].second == index)
-            return int(k);
-    return -1;
-}
 
 OP_Exec *
 COP_Network::entryNode(const Entry &entry)
@@ -817,65 +255,50 @@ COP_Network::entryNode(const Entry &entry)
 OP_Connections *
 COP_Network::getExportedInput(const OP_Connections *child, unsigned index) const
 {
-    int k = findEntry(myExportedInputs, dynamic_cast<const OP_Node *>(child), index);
+    int k = findEntry(myPorts.getInputs(), dynamic_cast<const OP_Node *>(child), index);
     return k < 0 ? nullptr : getInputNode(unsigned(k));
 }
 
 const OP_NodeList *
 COP_Network::getExportedOutputList(const OP_Connections *child, unsigned index) const
 {
-    int k = findEntry(myExportedOutputs, dynamic_cast<const OP_Node *>(child), index);
+    int k = findEntry(myPorts.getOutputs(), dynamic_cast<const OP_Node *>(child), index);
     return k < 0 ? nullptr : getOutputList(unsigned(k));
 }
 
 bool
 COP_Network::getExportedInputEntry(unsigned k, OP_Node *&child, unsigned &index) const
 {
-    if (k >= myExportedInputs.size())
-        return false;
-    child = myExportedInputs[k].first;
-    index = myExportedInputs[k].second;
-    return true;
+    return myPorts.getInputEntry(k, child, index);
 }
 
 bool
 COP_Network::getExportedOutputEntry(unsigned k, OP_Node *&child, unsigned &index) const
 {
-    if (k >= myExportedOutputs.size())
-        return false;
-    child = myExportedOutputs[k].first;
-    index = myExportedOutputs[k].second;
-    return true;
+    return myPorts.getOutputEntry(k, child, index);
 }
 
 bool
 COP_Network::findExportedOutput(const OP_Node *child, unsigned index, unsigned &position) const
 {
-    int k = findEntry(myExportedOutputs, child, index);
-    if (k < 0)
-        return false;
-    position = unsigned(k);
-    return true;
+    return myPorts.findOutput(child, index, position);
 }
 
 bool
 COP_Network::syncExportEntry(std::vector<Entry> &entries, OP_Node *child, unsigned index,
                              bool exported, bool (OP_Connections::*remove)(unsigned))
 {
-    int k = findEntry(entries, child, index);
-    if (!exported)
+    unsigned k = 0;
+    switch (OP_PortExports::sync(entries, child, index, exported, k))
     {
-        if (k >= 0)
-        {
-            entries.erase(entries.begin() + k);
-            (this->*remove)(unsigned(k));
-        }
+    case OP_PortExports::REMOVED:
+        (this->*remove)(k);
+        return false;
+    case OP_PortExports::ADDED:
+        return true;
+    default:
         return false;
     }
-    if (k >= 0)
-        return false;
-    entries.emplace_back(child, index);
-    return true;
 }
 
 void
@@ -886,18 +309,18 @@ COP_Network::updateExportedInput(OP_Node *child, unsigned index)
     // The group's ports follow the child's flag, whose own undo brings
     // them back: changing them records nothing.
     MSG_UndoDisabled off;
-    if (!syncExportEntry(myExportedInputs, child, index, child->isInputExported(index),
+    if (!syncExportEntry(myPorts.getInputs(), child, index, child->isInputExported(index),
                          &OP_Connections::removeInput))
         return;
-    while (getNumInputs() < myExportedInputs.size())
+    while (getNumInputs() < myPorts.getInputs().size())
     {
         setOutOfDate(UT_FrameRange(), 0);
         if (!appendInput())
             break;
     }
     // An entry that found no port goes again: entries and ports stay equal.
-    if (getNumInputs() < myExportedInputs.size())
-        myExportedInputs.erase(myExportedInputs.begin() + long(getNumInputs()));
+    if (getNumInputs() < myPorts.getInputs().size())
+        myPorts.getInputs().erase(myPorts.getInputs().begin() + long(getNumInputs()));
 }
 
 void
@@ -906,37 +329,33 @@ COP_Network::updateExportedOutput(OP_Node *child, unsigned index)
     if (!isChild(child))
         return;
     MSG_UndoDisabled off;
-    if (!syncExportEntry(myExportedOutputs, child, index, child->isOutputExported(index),
+    if (!syncExportEntry(myPorts.getOutputs(), child, index, child->isOutputExported(index),
                          &OP_Connections::removeOutput))
         return;
     setOutOfDate(UT_FrameRange(), 0);
-    if (!insertOutput(unsigned(myExportedOutputs.size() - 1)))
-        myExportedOutputs.pop_back();
+    if (!insertOutput(unsigned(myPorts.getOutputs().size() - 1)))
+        myPorts.getOutputs().pop_back();
 }
 
 void
 COP_Network::makeInputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                             unsigned index)
 {
-    appendPortLabel(text, child, child ? child->getInputLabel(index) : nullptr, "Input ", k);
+    OP_PortExports::makeInputLabel(text, k, child, index);
 }
 
 void
 COP_Network::makeOutputLabel(UT_CharString &text, unsigned k, const OP_Node *child,
                              unsigned index)
 {
-    appendPortLabel(text, child, child ? child->getOutputLabel(index) : nullptr, "Output ", k);
+    OP_PortExports::makeOutputLabel(text, k, child, index);
 }
 
 const char *
 COP_Network::getInputLabel(unsigned index) const
 {
     myLabel = "";
-    if (index < myExportedInputs.size())
-        makeInputLabel(myLabel, index, myExportedInputs[index].first,
-                       myExportedInputs[index].second);
-    else
-        makeInputLabel(myLabel, index, nullptr, 0);
+    myPorts.getInputLabel(myLabel, index);
     return myLabel.buffer();
 }
 
@@ -944,27 +363,21 @@ const char *
 COP_Network::getOutputLabel(unsigned index) const
 {
     myLabel = "";
-    if (index < myExportedOutputs.size())
-        makeOutputLabel(myLabel, index, myExportedOutputs[index].first,
-                        myExportedOutputs[index].second);
-    else
-        makeOutputLabel(myLabel, index, nullptr, 0);
+    myPorts.getOutputLabel(myLabel, index);
     return myLabel.buffer();
 }
 
 bool
 COP_Network::moveInput(unsigned from, unsigned to)
 {
-    if (from < myExportedInputs.size() && to <= myExportedInputs.size())
-        rotateTo(myExportedInputs, from, to);
+    myPorts.moveInput(from, to);
     return COP_Node::moveInput(from, to);
 }
 
 bool
 COP_Network::moveOutput(unsigned from, unsigned to)
 {
-    if (from < myExportedOutputs.size() && to <= myExportedOutputs.size())
-        rotateTo(myExportedOutputs, from, to);
+    myPorts.moveOutput(from, to);
     return COP_Node::moveOutput(from, to);
 }
 
@@ -974,9 +387,9 @@ void
 COP_Network::getViewerDefault(int &index, int &kind) const
 {
     index = 0;
-    if (!myExportedOutputs.empty())
+    if (!myPorts.getOutputs().empty())
         kind = IM_Context::OUTPUT;
-    else if (!myExportedInputs.empty())
+    else if (!myPorts.getInputs().empty())
         kind = IM_Context::INPUT;
     else
         kind = IM_Context::USER_DEFINED;
@@ -989,13 +402,13 @@ COP_Network::cook(const IM_Context &context, EXEC_ProcessList &list)
     switch (context.getReferenceKind())
     {
     case IM_Context::OUTPUT:
-        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getOutputs().size())
         {
             IM_Context aimed(context);
-            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
-            return entryNode(myExportedOutputs[size_t(i)])->getOutputOp(aimed, list);
+            aimed.setReferenceIndex(int(myPorts.getOutputs()[size_t(i)].second));
+            return entryNode(myPorts.getOutputs()[size_t(i)])->getOutputOp(aimed, list);
         }
-        error(OP_Error::OUTPUT_BEYOND_END, unsigned(i), unsigned(myExportedOutputs.size()));
+        error(OP_Error::OUTPUT_BEYOND_END, unsigned(i), unsigned(myPorts.getOutputs().size()));
         return nullptr;
     case IM_Context::USER_DEFINED:
         addError(COP_Error::NOT_VIEWABLE);
@@ -1012,20 +425,20 @@ COP_Network::computeInfo(IM_ImgDesc &desc, const IM_Context &context)
     switch (context.getReferenceKind())
     {
     case IM_Context::INPUT:
-        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getInputs().size())
         {
             IM_Context aimed(context);
             aimed.setReferenceKind(IM_Context::OUTPUT);
-            const Entry &e = myExportedInputs[size_t(i)];
+            const Entry &e = myPorts.getInputs()[size_t(i)];
             return e.first->getInputInfo(desc, aimed, e.second);
         }
         return false;
     case IM_Context::OUTPUT:
-        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getOutputs().size())
         {
             IM_Context aimed(context);
-            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
-            return entryNode(myExportedOutputs[size_t(i)])->getInfo(desc, aimed);
+            aimed.setReferenceIndex(int(myPorts.getOutputs()[size_t(i)].second));
+            return entryNode(myPorts.getOutputs()[size_t(i)])->getInfo(desc, aimed);
         }
         return false;
     case IM_Context::USER_DEFINED:
@@ -1043,20 +456,20 @@ COP_Network::computeFullSize(int &width, int &height, const IM_Context &context)
     switch (context.getReferenceKind())
     {
     case IM_Context::INPUT:
-        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getInputs().size())
         {
             IM_Context aimed(context);
             aimed.setReferenceKind(IM_Context::OUTPUT);
-            const Entry &e = myExportedInputs[size_t(i)];
+            const Entry &e = myPorts.getInputs()[size_t(i)];
             return e.first->getInputFullSize(width, height, aimed, e.second);
         }
         return false;
     case IM_Context::OUTPUT:
-        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getOutputs().size())
         {
             IM_Context aimed(context);
-            aimed.setReferenceIndex(int(myExportedOutputs[size_t(i)].second));
-            return entryNode(myExportedOutputs[size_t(i)])->getFullSize(width, height, aimed);
+            aimed.setReferenceIndex(int(myPorts.getOutputs()[size_t(i)].second));
+            return entryNode(myPorts.getOutputs()[size_t(i)])->getFullSize(width, height, aimed);
         }
         return false;
     case IM_Context::USER_DEFINED:
@@ -1073,16 +486,16 @@ COP_Network::computeSampleRange(UT_FrameRange &range, int kind, int i)
     switch (kind)
     {
     case IM_Context::INPUT:
-        if (i >= 0 && size_t(i) < myExportedInputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getInputs().size())
         {
-            const Entry &e = myExportedInputs[size_t(i)];
+            const Entry &e = myPorts.getInputs()[size_t(i)];
             return e.first->getInputSampleRange(range, e.second);
         }
         return false;
     case IM_Context::OUTPUT:
-        if (i >= 0 && size_t(i) < myExportedOutputs.size())
+        if (i >= 0 && size_t(i) < myPorts.getOutputs().size())
         {
-            const Entry &e = myExportedOutputs[size_t(i)];
+            const Entry &e = myPorts.getOutputs()[size_t(i)];
             return e.first->getSampleRange(range, IM_Context::OUTPUT, int(e.second));
         }
         return false;
@@ -1183,11 +596,11 @@ bool
 COP_Network::saveBlockTail(int indent, OS_Stream &os)
 {
     UT_CharString quoted;
-    for (const Entry &e : myExportedInputs)
+    for (const Entry &e : myPorts.getInputs())
         if (e.first)
             os.indent(indent) << "input " << UTquoteString(quoted, e.first->getName().buffer())
                               << " " << std::to_string(e.second).c_str() << ";\n";
-    for (const Entry &e : myExportedOutputs)
+    for (const Entry &e : myPorts.getOutputs())
         if (e.first)
             os.indent(indent) << "output " << UTquoteString(quoted, e.first->getName().buffer())
                               << " " << std::to_string(e.second).c_str() << ";\n";

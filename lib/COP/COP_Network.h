@@ -2,8 +2,9 @@
 #define COP_Network_h
 
 #include "COP_Node.h"
+#include "OP_ChildTable.h"
+#include "OP_PortExports.h"
 #include "UT_CharString.h"
-#include "UT_PtrTable.h"
 
 #include <memory>
 #include <utility>
@@ -78,17 +79,14 @@ public:
                          float y);
     void addChild(OP_Node *node) override;
     void removeChild(OP_Node *node) override;
-    int getNumChildren() const override { return int(myOrder.size()); }
+    int getNumChildren() const override { return int(myChildren.size()); }
     // In name order (a child renamed since the last walk takes its place).
     OP_NodeChildren::iterator beginChildren() override;
-    OP_NodeChildren::iterator endChildren() override { return myOrder.end(); }
+    OP_NodeChildren::iterator endChildren() override { return myChildren.end(); }
     OP_NodeChildren::const_iterator beginChildren() const override;
-    OP_NodeChildren::const_iterator endChildren() const override { return myOrder.end(); }
+    OP_NodeChildren::const_iterator endChildren() const override { return myChildren.end(); }
     bool makeUniqueChildName(const char *keep, UT_CharString &name) override;
     OP_Node *findChild(const char *name) const override;
-    OP_Node *findNodeByPath(const char *path) const override;
-    OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const override;
-    OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const override;
     bool saveBlockTail(int indent, OS_Stream &os) override;
     // The underlay lines, lowest first, then the children's entries; in
     // braces unless this is the top network.
@@ -139,8 +137,8 @@ public:
     // False when k is beyond the list.
     bool getExportedInputEntry(unsigned k, OP_Node *&child, unsigned &index) const;
     bool getExportedOutputEntry(unsigned k, OP_Node *&child, unsigned &index) const;
-    unsigned getNumExportedInputs() const { return unsigned(myExportedInputs.size()); }
-    unsigned getNumExportedOutputs() const { return unsigned(myExportedOutputs.size()); }
+    unsigned getNumExportedInputs() const { return unsigned(myPorts.getInputs().size()); }
+    unsigned getNumExportedOutputs() const { return unsigned(myPorts.getOutputs().size()); }
     bool findExportedOutput(const OP_Node *child, unsigned index, unsigned &position) const;
     // Bring the entry lists in line with the child's exported flags.
     void updateExportedInput(OP_Node *child, unsigned index);
@@ -174,9 +172,11 @@ public:
     static void registerType();
 
 private:
-    typedef std::pair<OP_Node *, unsigned> Entry;
-    static int findEntry(const std::vector<Entry> &entries, const OP_Node *child,
-                         unsigned index);
+    typedef OP_PortExports::Entry Entry;
+    static int findEntry(const std::vector<Entry> &entries, const OP_Node *child, unsigned index)
+    {
+        return OP_PortExports::find(entries, child, index);
+    }
     // The entry child's image layer, or null.
     static OP_Exec *entryNode(const Entry &entry);
     // Brings the entries of one kind of port in line with the child's
@@ -185,27 +185,11 @@ private:
     // is appended and the caller adds the group's port.
     bool syncExportEntry(std::vector<Entry> &entries, OP_Node *child, unsigned index,
                          bool exported, bool (OP_Connections::*remove)(unsigned));
-    void rebuildOrder() const;
-    // Takes a child out of myOrder, keeping the sorted count.
-    void eraseFromOrder(OP_NodeChildren::iterator at);
     // Makes the child without placing it.
     OP_Node *makeChild(const char *typeName, const char *nodeName);
     // At once, or queued while a "location" bloc is open.
     void placeChild(OP_Node *node);
     void placePending();
-    // Puts a child that comes in into the order, the tables and the name
-    // index; forgetChild takes one that leaves out of the tables and index.
-    void enterChild(OP_Node *node);
-    void forgetChild(const OP_Node *node);
-    // Asks for the memory that deleting the child will read (in the close).
-    void prefetchForRemoval(const OP_Node *node) const;
-    void indexChildName(OP_Node *node);
-    // Takes a child that leaves out of the name index.
-    void unindexChildName(const OP_Node *node);
-    // Adds a child to a valid name index (unless one of its name is there).
-    void addToNameIndex(OP_Node *node) const;
-    // The indexed child of that name, whose hash is given.
-    OP_Node *findInNameIndex(uint64_t hash, const char *name) const;
     // The child that a message names; null when gone or not a child.
     OP_Node *messageChild(const MSG_Address &address) const;
     void deleteNode(OP_Node *node);
@@ -250,29 +234,12 @@ private:
     // output k from (source, index).
     bool refeedOutside(unsigned k, OP_Connections *source, unsigned index);
 
-    // The children, sorted by name when walked.
-    mutable OP_NodeChildren myOrder;
-    // The same children, for membership questions. The order is sorted by
-    // name when the children are next walked, not as each one comes in.
-    UT_PtrTable<const OP_Node> myChildSet;
-    // The same children by address (see findChildByAddress).
-    UT_PtrTable<OP_Node> myChildByAddress;
+    // The children: by name, by address and for membership questions.
+    OP_ChildTable myChildren;
     // Children waiting to be placed until the text being read is done.
     std::vector<MSG_Address> myPendingPlacement;
-    // The children by name (see findChild), valid as of that rename count.
-    mutable UT_PtrTable<OP_Node> myNameIndex;
-    mutable bool myNameIndexValid = false;
-    mutable uint64_t myNameIndexRenames = 0;
-    // Two children of one name were indexed: only the first is found.
-    mutable bool myNameIndexShadowed = false;
-    // myOrder is known to be sorted as of that count of renames.
-    mutable bool myOrderSorted = false;
-    mutable uint64_t mySortedAtRename = 0;
-    // How many children at the front of myOrder were in name order as of
-    // that count of renames; children that come in go after them.
-    mutable size_t mySortedCount = 0;
-    std::vector<Entry> myExportedInputs;
-    std::vector<Entry> myExportedOutputs;
+    // The children's ports behind the group's inputs and outputs.
+    OP_PortExports myPorts;
     mutable UT_CharString myLabel;
     std::vector<std::unique_ptr<OP_Underlay>> myUnderlays;
     std::unique_ptr<COP_NodeLayoutHorizontal> myLayout;

@@ -1,4 +1,4 @@
-// COP_Network: editing: the handlers of the edit messages, create, delete, restore, replace, clone and the transfer of connections.
+// COP_Network: editing: the edit messages' handlers, create, delete, restore, replace and clone.
 
 #include "COP_Network.h"
 
@@ -260,10 +260,10 @@ void
 COP_Network::onInputRemoved(const OP_NotifyInputOutput &note)
 {
     OP_Node *child = findChildByAddress(note.getTarget());
-    int k = child ? findEntry(myExportedInputs, child, note.getIndex()) : -1;
+    int k = child ? findEntry(myPorts.getInputs(), child, note.getIndex()) : -1;
     if (k >= 0)
     {
-        myExportedInputs.erase(myExportedInputs.begin() + k);
+        myPorts.getInputs().erase(myPorts.getInputs().begin() + k);
         removeInput(unsigned(k));
     }
 }
@@ -278,10 +278,10 @@ COP_Network::onNameChanged(const OP_NotifyTarget &note)
 void
 COP_Network::onInputChanged(const OP_NotifyInputOutput &note)
 {
-    if (note.getTarget() != getAddress() || note.getIndex() >= myExportedInputs.size())
+    if (note.getTarget() != getAddress() || note.getIndex() >= myPorts.getInputs().size())
         return;
     // The child behind the port reads another input now.
-    const Entry &e = myExportedInputs[note.getIndex()];
+    const Entry &e = myPorts.getInputs()[note.getIndex()];
     OP_NotifySampleRange stale(getAddress(), OP_NOTIFY_OUT_OF_DATE, getAddress(),
                                UTfullFrameRange, nextChangeStamp());
     delete e.first->handleMessage(&stale);
@@ -294,14 +294,14 @@ void
 COP_Network::onOutOfDate(const OP_NotifySampleRange &note)
 {
     // Each child behind a port fed by the node hears of the change.
-    for (size_t k = 0; k < myExportedInputs.size() && k < getNumInputs(); ++k)
+    for (size_t k = 0; k < myPorts.getInputs().size() && k < getNumInputs(); ++k)
     {
         OP_Connections *source = getInput(unsigned(k));
         if (!source || source->getAddress() != note.getTarget())
             continue;
         OP_NotifySampleRange forward(getAddress(), OP_NOTIFY_OUT_OF_DATE, note.getTarget(),
                                      note.getRange(), note.getChangeStamp());
-        delete myExportedInputs[k].first->handleMessage(&forward);
+        delete myPorts.getInputs()[k].first->handleMessage(&forward);
     }
 }
 
@@ -343,7 +343,7 @@ COP_Network::onDeleteUndo(const OP_ActionUndo &undo)
             return;
         }
     }
-    OP_NodeChildren before(myOrder);
+    OP_NodeChildren before(myChildren.getUnsorted());
     {
         // What reading records (the values and connections it sets) is no
         // inverse of the restore: redo deletes the restored node, below.
@@ -357,7 +357,7 @@ COP_Network::onDeleteUndo(const OP_ActionUndo &undo)
     }
     OP_Node *made = nullptr;
     int count = 0;
-    for (OP_Node *child : myOrder)
+    for (OP_Node *child : myChildren.getUnsorted())
         if (std::find(before.begin(), before.end(), child) == before.end())
         {
             made = child;
@@ -411,9 +411,9 @@ COP_Network::createNode(const OP_QueryCreate &query)
             node->ensureInput(0);
             node->exportInput(0, true);
             unsigned k = 0;
-            if (getNumInputs() > 0 && findEntry(myExportedInputs, node, 0) >= 0)
+            if (getNumInputs() > 0 && findEntry(myPorts.getInputs(), node, 0) >= 0)
             {
-                k = unsigned(findEntry(myExportedInputs, node, 0));
+                k = unsigned(findEntry(myPorts.getInputs(), node, 0));
                 setInput(k, up, upOutput);
             }
         }
@@ -520,7 +520,7 @@ COP_Network::transferOutputs(OP_Node *old, OP_Node *source)
                 {
                     if (!p->setInput(i, nullptr, 0) || !p->exportInput(i, true))
                         return false;
-                    int k = findEntry(myExportedInputs, dynamic_cast<OP_Node *>(p), i);
+                    int k = findEntry(myPorts.getInputs(), dynamic_cast<OP_Node *>(p), i);
                     if (k < 0 || !setInput(unsigned(k), source, from))
                         return false;
                 }

@@ -142,12 +142,12 @@ COP_Network::groupNodes(const OP_Selection &selection)
 
         for (unsigned a = 0; a < r->getNumInputs(); ++a)
         {
-            int k = findEntry(parent->myExportedInputs, r, a);
+            int k = findEntry(parent->myPorts.getInputs(), r, a);
             if (k >= 0)
             {
                 // The parent's input keeps feeding r, now through this group.
                 unsigned n = getNumInputs();
-                parent->myExportedInputs[size_t(k)] = Entry(this, n);
+                parent->myPorts.getInputs()[size_t(k)] = Entry(this, n);
                 updateExportedInput(r, a);
                 exportInput(n, true);
                 continue;
@@ -167,10 +167,10 @@ COP_Network::groupNodes(const OP_Selection &selection)
         for (unsigned a = 0; a < r->getNumOutputs(); ++a)
         {
             unsigned b = getNumOutputs();
-            int k = findEntry(parent->myExportedOutputs, r, a);
+            int k = findEntry(parent->myPorts.getOutputs(), r, a);
             if (k >= 0)
             {
-                parent->myExportedOutputs[size_t(k)] = Entry(this, b);
+                parent->myPorts.getOutputs()[size_t(k)] = Entry(this, b);
                 updateExportedOutput(r, a);
                 exportOutput(b, true);
             }
@@ -205,16 +205,16 @@ COP_Network::ungroupNodes()
     // The parent's ports that stand for this group's ports stand for the
     // children behind them from now on.
     std::vector<Entry> takenIn, takenOut;
-    for (Entry &e : parent->myExportedInputs)
-        if (e.first == this && e.second < myExportedInputs.size())
+    for (Entry &e : parent->myPorts.getInputs())
+        if (e.first == this && e.second < myPorts.getInputs().size())
         {
-            e = myExportedInputs[e.second];
+            e = myPorts.getInputs()[e.second];
             takenIn.push_back(e);
         }
-    for (Entry &e : parent->myExportedOutputs)
-        if (e.first == this && e.second < myExportedOutputs.size())
+    for (Entry &e : parent->myPorts.getOutputs())
+        if (e.first == this && e.second < myPorts.getOutputs().size())
         {
-            e = myExportedOutputs[e.second];
+            e = myPorts.getOutputs()[e.second];
             takenOut.push_back(e);
         }
     auto taken = [](const std::vector<Entry> &list, OP_Node *c, unsigned a) {
@@ -224,20 +224,19 @@ COP_Network::ungroupNodes()
     OP_Selection moved;
     {
         MSG_UndoDisabled off;
-        while (!myOrder.empty())
+        while (!myChildren.empty())
         {
-            rebuildOrder();
-            OP_Node *c = myOrder.front();
+            OP_Node *c = *myChildren.begin();
             if (!dynamic_cast<COP_Node *>(c))
                 break;
             for (unsigned a = 0; a < c->getNumInputs(); ++a)
             {
-                int k = c->isInputExported(a) ? findEntry(myExportedInputs, c, a) : -1;
+                int k = c->isInputExported(a) ? findEntry(myPorts.getInputs(), c, a) : -1;
                 if (k < 0)
                     continue;
                 if (taken(takenIn, c, a))
                 {
-                    myExportedInputs.erase(myExportedInputs.begin() + k);
+                    myPorts.getInputs().erase(myPorts.getInputs().begin() + k);
                     removeInput(unsigned(k));
                     continue;
                 }
@@ -264,7 +263,7 @@ COP_Network::ungroupNodes()
                 }
                 if (taken(takenOut, c, a))
                 {
-                    myExportedOutputs.erase(myExportedOutputs.begin() + long(k));
+                    myPorts.getOutputs().erase(myPorts.getOutputs().begin() + long(k));
                     removeOutput(k);
                 }
                 else

@@ -97,28 +97,15 @@ COP_Network::findUnderlay(const char *name) const
 OP_Underlay *
 COP_Network::findUnderlayByPath(const char *path) const
 {
-    std::string text(path ? path : "");
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t slash = text.find('/', start);
-        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
-        if (!part.empty())
-            parts.push_back(part);
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
+    std::vector<UT_CharString> parts = splitPath(path);
     const COP_Network *at = this;
     for (size_t k = 0; k + 1 < parts.size(); ++k)
     {
-        at = dynamic_cast<const COP_Network *>(at->findChild(parts[k].c_str()));
+        at = dynamic_cast<const COP_Network *>(at->findChild(parts[k].buffer()));
         if (!at)
             return nullptr;
     }
-    return parts.empty() ? nullptr : at->findUnderlay(parts.back().c_str());
+    return parts.empty() ? nullptr : at->findUnderlay(parts.back().buffer());
 }
 
 OP_Underlay *

@@ -153,11 +153,16 @@ COP_Plugin::replaceContext()
 using COP_PluginHandlers = MSG_Handlers<COP_Plugin>;
 
 const COP_PluginHandlers COP_Plugin::theHandlers = {
-    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputAdded>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
-    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
-    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputRemoved>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
-    COP_PluginHandlers::onThenBase<&COP_Plugin::onGroupReplaced>(OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED),
-    COP_PluginHandlers::onThenBase<&COP_Plugin::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputAdded>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onInputRemoved>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onGroupReplaced>(
+        OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED),
+    COP_PluginHandlers::onThenBase<&COP_Plugin::onChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_CHANGED),
 };
 
 MSG_Message *

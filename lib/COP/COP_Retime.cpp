@@ -157,7 +157,8 @@ COP_Retime::create(const char *name, OP_Node *parent, OP_Operator *op)
 using COP_RetimeHandlers = MSG_Handlers<COP_Retime>;
 
 const COP_RetimeHandlers COP_Retime::theHandlers = {
-    COP_RetimeHandlers::onThenBase<&COP_Retime::onSetParmSampleRange>(OP_Action::getTable(), OP_ACTION_SET_SAMPLE_RANGE),
+    COP_RetimeHandlers::onThenBase<&COP_Retime::onSetParmSampleRange>(
+        OP_Action::getTable(), OP_ACTION_SET_SAMPLE_RANGE),
 };
 
 MSG_Message *

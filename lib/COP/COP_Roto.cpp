@@ -346,8 +346,10 @@ COP_Roto::setInputDefaults()
 using COP_RotoHandlers = MSG_Handlers<COP_Roto>;
 
 const COP_RotoHandlers COP_Roto::theHandlers = {
-    COP_RotoHandlers::onThenBase<&COP_Roto::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
-    COP_RotoHandlers::onThenBase<&COP_Roto::onListItemAdded>(OP_Notify::getTable(), OP_NOTIFY_LIST_ITEM_ADDED),
+    COP_RotoHandlers::onThenBase<&COP_Roto::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_RotoHandlers::onThenBase<&COP_Roto::onListItemAdded>(
+        OP_Notify::getTable(), OP_NOTIFY_LIST_ITEM_ADDED),
 };
 
 MSG_Message *

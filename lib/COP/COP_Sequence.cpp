@@ -425,10 +425,14 @@ COP_Sequence::inputRemoved(unsigned index)
 using COP_SequenceHandlers = MSG_Handlers<COP_Sequence>;
 
 const COP_SequenceHandlers COP_Sequence::theHandlers = {
-    COP_SequenceHandlers::on<&COP_Sequence::onMoveListPrm>(OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
-    COP_SequenceHandlers::on<&COP_Sequence::onDelListParm>(OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
-    COP_SequenceHandlers::onThenBase<&COP_Sequence::onNameChanged>(OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
-    COP_SequenceHandlers::onThenBase<&COP_Sequence::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    COP_SequenceHandlers::on<&COP_Sequence::onMoveListPrm>(
+        OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
+    COP_SequenceHandlers::on<&COP_Sequence::onDelListParm>(
+        OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
+    COP_SequenceHandlers::onThenBase<&COP_Sequence::onNameChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
+    COP_SequenceHandlers::onThenBase<&COP_Sequence::onChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_CHANGED),
 };
 
 MSG_Message *

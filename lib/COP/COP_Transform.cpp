@@ -56,7 +56,8 @@ COP_Transform::~COP_Transform() = default;
 using COP_TransformHandlers = MSG_Handlers<COP_Transform>;
 
 const COP_TransformHandlers COP_Transform::theHandlers = {
-    COP_TransformHandlers::onThenBase<&COP_Transform::onInputChanged>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    COP_TransformHandlers::onThenBase<&COP_Transform::onInputChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
 };
 
 MSG_Message *

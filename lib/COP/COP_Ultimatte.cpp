@@ -277,7 +277,8 @@ COP_Ultimatte::getInputLabel(unsigned index) const
 using COP_UltimatteHandlers = MSG_Handlers<COP_Ultimatte>;
 
 const COP_UltimatteHandlers COP_Ultimatte::theHandlers = {
-    COP_UltimatteHandlers::onThenBase<&COP_Ultimatte::onFlagChanged>(OP_Notify::getTable(), OP_NOTIFY_FLAG_CHANGED),
+    COP_UltimatteHandlers::onThenBase<&COP_Ultimatte::onFlagChanged>(
+        OP_Notify::getTable(), OP_NOTIFY_FLAG_CHANGED),
 };
 
 MSG_Message *

@@ -342,8 +342,10 @@ COP_Zcomp::deletePair(const PRM_Id &list, const PRM_Id &item, unsigned k)
 using COP_ZcompHandlers = MSG_Handlers<COP_Zcomp>;
 
 const COP_ZcompHandlers COP_Zcomp::theHandlers = {
-    COP_ZcompHandlers::on<&COP_Zcomp::onMoveListPrm>(OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
-    COP_ZcompHandlers::on<&COP_Zcomp::onDelListParm>(OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
+    COP_ZcompHandlers::on<&COP_Zcomp::onMoveListPrm>(
+        OP_Action::getTable(), OP_ACTION_MOVE_LIST_PARM),
+    COP_ZcompHandlers::on<&COP_Zcomp::onDelListParm>(
+        OP_Action::getTable(), OP_ACTION_DELETE_LIST_PARM),
 };
 
 MSG_Message *

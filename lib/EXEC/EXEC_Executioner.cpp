@@ -5,6 +5,7 @@
 #include "EXEC_ProcessList.h"
 #include "EXEC_Request.h"
 #include "IM_Op.h"
+#include "MSG_Handlers.h"
 #include "MSG_LockedQueue.h"
 #include "MSG_Message.h"
 #include "MSG_Name.h"
@@ -186,10 +187,12 @@ EXEC_Executioner::notify(MSG_Message *msg)
     post(msg);
 }
 
+const MSG_Handlers<EXEC_Executioner> EXEC_Executioner::theHandlers = {};
+
 MSG_Message *
-EXEC_Executioner::handleMessage(MSG_Message *)
+EXEC_Executioner::handleMessage(MSG_Message *msg)
 {
-    return nullptr;
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
 }
 
 bool

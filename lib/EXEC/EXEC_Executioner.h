@@ -12,6 +12,8 @@
 class EXEC_ProcessList;
 class EXEC_Request;
 class MSG_Message;
+template <class Owner>
+class MSG_Handlers;
 class OS_Thread;
 class UT_CharString;
 
@@ -58,6 +60,9 @@ public:
     virtual ~EXEC_Executioner();
 
 private:
+    // No rows: the executioner handles no message (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<EXEC_Executioner> theHandlers;
+
     EXEC_Executioner();
     EXEC_Executioner(const EXEC_Executioner &) = delete;
     EXEC_Executioner &operator=(const EXEC_Executioner &) = delete;

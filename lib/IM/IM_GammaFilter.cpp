@@ -147,14 +147,6 @@ singlePrecisionExponent(float e)
     return std::isfinite(e) && e != std::trunc(e);
 }
 
-// The single-precision power of every channel of up to four, four values
-// at a time in double precision (exp2 of e log2 |v|, within one unit in
-// the last place of the float rounded from the double-precision power),
-// the sign of v put back; runs of four holding a zero, infinite or NaN
-// value are left to the scalar power. exponents holds the channels'
-// exponents repeated over twelve values (a whole number of pixels of one
-// to four channels), which runs of four starting at a multiple of four
-// read in order.
 // The power of four values that are finite and not zero, the sign of v
 // put back.
 inline __attribute__((target("avx2,fma"), always_inline)) __m128
@@ -166,46 +158,80 @@ powerOf4(__m128 v, __m256d e)
     return _mm_or_ps(_mm256_cvtpd_ps(IM_WideMath::exp2(y)), _mm_andnot_ps(magnitude, v));
 }
 
-// Whether four values are all finite and not zero.
-inline __attribute__((target("avx2,fma"), always_inline)) bool
-powerable(__m128 v)
+// Whether four values are all finite and not zero, as a lane mask.
+inline __attribute__((target("avx2,fma"), always_inline)) __m128
+powerableLanes(__m128 v)
 {
     const __m128 a = _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
-    const __m128 ok = _mm_and_ps(_mm_cmpgt_ps(a, _mm_setzero_ps()),
-                                 _mm_cmple_ps(a, _mm_set1_ps(std::numeric_limits<float>::max())));
-    return _mm_movemask_ps(ok) == 0xf;
+    return _mm_and_ps(_mm_cmpgt_ps(a, _mm_setzero_ps()),
+                      _mm_cmple_ps(a, _mm_set1_ps(std::numeric_limits<float>::max())));
 }
 
+// Values i to i + 3 (exponents from i mod 12): the wide power where all
+// four take it, the scalar one otherwise.
+inline __attribute__((target("avx2,fma"), always_inline)) void
+powerOfRun(float *dst, const float *src, size_t i, int channels, const double *exponents,
+           const FastGamma &scalar)
+{
+    const __m128 a = _mm_loadu_ps(src + i);
+    if (_mm_movemask_ps(powerableLanes(a)) == 0xf)
+        _mm_storeu_ps(dst + i, powerOf4(a, _mm256_loadu_pd(exponents + i % 12)));
+    else
+        for (size_t j = i; j < i + 4; ++j)
+            dst[j] = scalar(src[j], int(j % size_t(channels)));
+}
+
+// Values per block of the wide loop: two rounds of the twelve exponents,
+// six runs of four whose powers are independent, so that the processor
+// overlaps their long chains of dependent steps.
+const size_t theBlock = 24;
+
+// The single-precision power of every channel of up to four, four values
+// at a time in double precision (exp2 of e log2 |v|, within one unit in
+// the last place of the float rounded from the double-precision power),
+// the sign of v put back; runs of four holding a zero, infinite or NaN
+// value are left to the scalar power. exponents holds the channels'
+// exponents repeated over twelve values (a whole number of pixels of one
+// to four channels), which runs of four starting at a multiple of four
+// read in order.
 __attribute__((target("avx2,fma"))) void
 powerWide(float *dst, const float *src, size_t total, int channels, const double *exponents,
           const FastGamma &scalar)
 {
+    // Blocks start at multiples of twelve: run k of a block takes the
+    // exponents of run k mod 3.
+    const __m256d e0 = _mm256_loadu_pd(exponents);
+    const __m256d e1 = _mm256_loadu_pd(exponents + 4);
+    const __m256d e2 = _mm256_loadu_pd(exponents + 8);
     size_t i = 0;
-    while (i + 4 <= total)
+    while (i + theBlock <= total)
     {
-        const __m128 a = _mm_loadu_ps(src + i);
-        // Eight values at a time where they can: two independent runs of
-        // four that the processor overlaps.
-        if (i + 8 <= total)
+        const __m128 a = _mm_loadu_ps(src + i), b = _mm_loadu_ps(src + i + 4);
+        const __m128 c = _mm_loadu_ps(src + i + 8), d = _mm_loadu_ps(src + i + 12);
+        const __m128 e = _mm_loadu_ps(src + i + 16), f = _mm_loadu_ps(src + i + 20);
+        const __m128 ok =
+            _mm_and_ps(_mm_and_ps(_mm_and_ps(powerableLanes(a), powerableLanes(b)),
+                                  _mm_and_ps(powerableLanes(c), powerableLanes(d))),
+                       _mm_and_ps(powerableLanes(e), powerableLanes(f)));
+        if (_mm_movemask_ps(ok) != 0xf)
         {
-            const __m128 b = _mm_loadu_ps(src + i + 4);
-            if (powerable(a) && powerable(b))
-            {
-                const __m128 ra = powerOf4(a, _mm256_loadu_pd(exponents + i % 12));
-                const __m128 rb = powerOf4(b, _mm256_loadu_pd(exponents + (i + 4) % 12));
-                _mm_storeu_ps(dst + i, ra);
-                _mm_storeu_ps(dst + i + 4, rb);
-                i += 8;
-                continue;
-            }
+            // A block holding a zero, infinite or NaN value: run by run.
+            for (size_t end = i + theBlock; i < end; i += 4)
+                powerOfRun(dst, src, i, channels, exponents, scalar);
+            continue;
         }
-        if (powerable(a))
-            _mm_storeu_ps(dst + i, powerOf4(a, _mm256_loadu_pd(exponents + i % 12)));
-        else
-            for (size_t j = i; j < i + 4; ++j)
-                dst[j] = scalar(src[j], int(j % size_t(channels)));
-        i += 4;
+        const __m128 ra = powerOf4(a, e0), rb = powerOf4(b, e1), rc = powerOf4(c, e2);
+        const __m128 rd = powerOf4(d, e0), re = powerOf4(e, e1), rf = powerOf4(f, e2);
+        _mm_storeu_ps(dst + i, ra);
+        _mm_storeu_ps(dst + i + 4, rb);
+        _mm_storeu_ps(dst + i + 8, rc);
+        _mm_storeu_ps(dst + i + 12, rd);
+        _mm_storeu_ps(dst + i + 16, re);
+        _mm_storeu_ps(dst + i + 20, rf);
+        i += theBlock;
     }
+    for (; i + 4 <= total; i += 4)
+        powerOfRun(dst, src, i, channels, exponents, scalar);
     for (; i < total; ++i)
         dst[i] = scalar(src[i], int(i % size_t(channels)));
 }

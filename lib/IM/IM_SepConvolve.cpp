@@ -6,6 +6,7 @@
 #include "IM_Paste.h"
 #include "IM_SepConvolveEdge.h"
 #include "IM_SepConvolveFixed.h"
+#include "IM_SepConvolveFixed16.h"
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 #include "OS_Printf.h"
@@ -61,6 +62,24 @@ allocate(size_t count)
 {
     return std::unique_ptr<A[]>(new (std::nothrow) A[count ? count : 1]);
 }
+
+// The vector form of the fixed-point kernels of a pixel type: its class,
+// the levels it reads and its running sums.
+template <typename T> struct FixedKernel;
+template <> struct FixedKernel<uint8_t>
+{
+    typedef IM_SepConvolveFixed Kernel;
+    typedef int16_t Level;
+    typedef uint16_t Sum;
+    enum { TOP = 255 };
+};
+template <> struct FixedKernel<uint16_t>
+{
+    typedef IM_SepConvolveFixed16 Kernel;
+    typedef uint16_t Level;
+    typedef uint32_t Sum;
+    enum { TOP = 65535 };
+};
 
 //---------------------------------------------------------------------------
 // Kernel builder helpers.
@@ -154,9 +173,21 @@ struct RowPass
     const IM_SepConvolvePels *applier;
     const IM_SepConvolveHCopyLoop *copy;
     int channelMask;
-    // The vector form of the 8-bit fixed-point kernel, or null.
+    // The vector form of the 8-bit or 16-bit fixed-point kernel, or null.
     const IM_SepConvolveFixed *fixed;
+    const IM_SepConvolveFixed16 *fixed16;
 };
+
+// The vector form of the kernel of a pass for pixels of type T, or null.
+template <typename T, typename Pass>
+const typename FixedKernel<T>::Kernel *
+fixedKernel(const Pass &p)
+{
+    if constexpr (std::is_same<T, uint8_t>::value)
+        return p.fixed;
+    else
+        return p.fixed16;
+}
 
 // The row pass over intermediate rows rowTop down to rowBottom: every row
 // is filled from the input row the edge mode gives it (the backing colour
@@ -180,32 +211,37 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
     for (int c = 0; c < channels; ++c)
         together = together && selected(p.channelMask, c);
     const int runs = together ? channels : 1;
-    // The 8-bit fixed-point kernels filter whole rows of every channel,
-    // from a padded line of 16-bit levels; with black edges only while the
-    // backing colour is levels too.
-    const IM_SepConvolveFixed *fixed = nullptr;
-    std::vector<int16_t> backingLevels(size_t(channels), 0);
-    if (std::is_same<T, uint8_t>::value && std::is_same<Acc, int32_t>::value && p.fixed)
+    // The 8-bit and 16-bit fixed-point kernels filter whole rows of every
+    // channel, from a padded line of levels; with black edges only while
+    // the backing colour is levels too.
+    using Fixed = FixedKernel<std::conditional_t<std::is_same<T, float>::value, uint8_t, T>>;
+    constexpr bool canFix = !std::is_same<T, float>::value && std::is_same<Acc, int32_t>::value;
+    const typename Fixed::Kernel *fixed = nullptr;
+    std::vector<typename Fixed::Level> backingLevels(size_t(channels), 0);
+    if constexpr (canFix)
+        fixed = fixedKernel<T>(p);
+    if (fixed)
     {
-        fixed = p.fixed;
         const std::vector<float> &back = in.getBackingColor();
+        const double top = Fixed::TOP;
         for (int c = 0; c < channels; ++c)
         {
             fixed = selected(p.channelMask, c) ? fixed : nullptr;
             double v = size_t(c) < back.size()
-                           ? std::floor(double(back[size_t(c)]) * 255.0 + 0.5)
+                           ? std::floor(double(back[size_t(c)]) * top + 0.5)
                            : 0.0;
             if (!(v == v))
                 v = 0.0;
-            if (p.edgeMode == IM_SepConvolve::EDGE_BLACK && !(v >= 0.0 && v <= 255.0))
+            if (p.edgeMode == IM_SepConvolve::EDGE_BLACK && !(v >= 0.0 && v <= top))
                 fixed = nullptr;
-            backingLevels[size_t(c)] = int16_t(v >= 0.0 && v <= 255.0 ? v : 0.0);
+            backingLevels[size_t(c)] = typename Fixed::Level(v >= 0.0 && v <= top ? v : 0.0);
         }
     }
     const size_t lineSamples = size_t(total) * size_t(channels);
-    std::unique_ptr<int16_t[]> levels = allocate<int16_t>(fixed ? lineSamples : 0);
-    std::unique_ptr<uint16_t[]> prefix =
-        allocate<uint16_t>(fixed ? size_t(w) * size_t(channels) + size_t(p.lx) * size_t(channels) : 0);
+    std::unique_ptr<typename Fixed::Level[]> levels =
+        allocate<typename Fixed::Level>(fixed ? lineSamples : 0);
+    std::unique_ptr<typename Fixed::Sum[]> prefix = allocate<typename Fixed::Sum>(
+        fixed ? size_t(w) * size_t(channels) + size_t(p.lx) * size_t(channels) : 0);
     if (!levels || !prefix)
         return false;
     Lines work;
@@ -310,11 +346,11 @@ sepConvolveHorizontal(int rowTop, int rowBottom, const RowPass &p)
             continue;
         }
         const T *src = static_cast<const T *>(in.getPixelAddr(startX, source));
-        if constexpr (std::is_same<T, uint8_t>::value && std::is_same<Acc, int32_t>::value)
+        if constexpr (canFix)
             if (fixed)
             {
-                IM_SepConvolveFixed::extendLevels(levels.get(), src, nLeft, nMiddle, nRight, channels,
-                                                  p.edgeMode, backingLevels.data());
+                Fixed::Kernel::extendLevels(levels.get(), src, nLeft, nMiddle, nRight, channels,
+                                            p.edgeMode, backingLevels.data());
                 fixed->filterRow(dst, levels.get(), prefix.get(), w * channels, channels);
                 continue;
             }
@@ -354,6 +390,7 @@ struct ColumnPass
     const IM_SepConvolveVCopyLoop *copy;
     int channelMask;
     const IM_SepConvolveFixed *fixed;
+    const IM_SepConvolveFixed16 *fixed16;
 };
 
 // Row j of the intermediate counted from its top row (yT + hy), at column
@@ -505,30 +542,33 @@ streamColumns(int colFirst, int colLast, const ColumnPass &p)
     return true;
 }
 
-// The column pass of the 8-bit fixed-point kernels: the band is cut into
-// strips of whole pixels, each streaming down the intermediate's rows once
-// through a ring of L + 1 rows of 16-bit levels (the rows are copied before
-// the outputs overwrite them), one output row at a time.
+// The column pass of the 8-bit and 16-bit fixed-point kernels: the band is
+// cut into strips of whole pixels, each streaming down the intermediate's
+// rows once through a ring of L + 1 rows of levels (the rows are copied
+// before the outputs overwrite them), one output row at a time.
 template <typename T>
 bool
 fixedColumns(int colFirst, int colLast, const ColumnPass &p)
 {
-    if constexpr (!std::is_same<T, uint8_t>::value)
+    if constexpr (std::is_same<T, float>::value)
         return false;
     else
     {
+        using Fixed = FixedKernel<T>;
+        using Level = typename Fixed::Level;
         IM_Img &res = *p.result;
-        const IM_SepConvolveFixed &kernel = *p.fixed;
+        const typename Fixed::Kernel &kernel = *fixedKernel<T>(p);
         const int channels = res.getChannels();
         const int h = res.getHeight(), yT = res.getTopY();
         const int len = p.ly, slots = p.ly + 1;
         const int strip = theFixedLanes / channels > 0 ? theFixedLanes / channels : 1;
         const int width = colLast - colFirst + 1 < strip ? colLast - colFirst + 1 : strip;
         const size_t lanes = size_t(width) * size_t(channels);
-        std::unique_ptr<int16_t[]> ring = allocate<int16_t>(size_t(slots) * lanes);
-        std::unique_ptr<uint16_t[]> sums = allocate<uint16_t>(kernel.isBox() ? lanes : 0);
-        std::unique_ptr<uint8_t[]> row = allocate<uint8_t>(lanes);
-        std::unique_ptr<const int16_t *[]> window = allocate<const int16_t *>(size_t(len));
+        std::unique_ptr<Level[]> ring = allocate<Level>(size_t(slots) * lanes);
+        std::unique_ptr<typename Fixed::Sum[]> sums =
+            allocate<typename Fixed::Sum>(kernel.isBox() ? lanes : 0);
+        std::unique_ptr<T[]> row = allocate<T>(lanes);
+        std::unique_ptr<const Level *[]> window = allocate<const Level *>(size_t(len));
         if (!ring || !sums || !row || !window || !res.hasMemory())
             return false;
         auto slot = [&](int j) { return ring.get() + size_t(j % slots) * lanes; };
@@ -539,7 +579,7 @@ fixedColumns(int colFirst, int colLast, const ColumnPass &p)
             const int g = colLast - x0 + 1 < width ? colLast - x0 + 1 : width;
             const int n = g * channels;
             for (int j = 0; j < len; ++j)
-                IM_SepConvolveFixed::widen(slot(j), intermediateRow<uint8_t>(p, x0, j), size_t(n));
+                Fixed::Kernel::widen(slot(j), intermediateRow<T>(p, x0, j), size_t(n));
             if (kernel.isBox())
             {
                 for (int k = 0; k < len; ++k)
@@ -556,21 +596,19 @@ fixedColumns(int colFirst, int colLast, const ColumnPass &p)
                 if (i + len - 1 + theRowsAhead < h + len - 1)
                 {
                     const uintptr_t from = reinterpret_cast<uintptr_t>(
-                        intermediateRow<uint8_t>(p, x0, i + len - 1 + theRowsAhead));
-                    for (uintptr_t c = from & ~uintptr_t(63); c < from + size_t(n); c += 64)
+                        intermediateRow<T>(p, x0, i + len - 1 + theRowsAhead));
+                    for (uintptr_t c = from & ~uintptr_t(63); c < from + size_t(n) * sizeof(T); c += 64)
                         __builtin_prefetch(reinterpret_cast<const void *>(c));
                 }
                 if (i > 0)
                 {
-                    int16_t *coming = slot(i + len - 1);
-                    IM_SepConvolveFixed::widen(coming, intermediateRow<uint8_t>(p, x0, i + len - 1),
-                                               size_t(n));
+                    Level *coming = slot(i + len - 1);
+                    Fixed::Kernel::widen(coming, intermediateRow<T>(p, x0, i + len - 1), size_t(n));
                     if (kernel.isBox())
                         kernel.moveSums(sums.get(), slot(i - 1), coming, n);
                 }
                 const int y = yT - i;
-                uint8_t *out =
-                    p.plainCopy ? static_cast<uint8_t *>(res.getPixelAddr(x0, y)) : row.get();
+                T *out = p.plainCopy ? static_cast<T *>(res.getPixelAddr(x0, y)) : row.get();
                 if (kernel.isBox())
                     kernel.divideSums(out, sums.get(), n);
                 else
@@ -606,9 +644,9 @@ sepConvolveVertical(int colFirst, int colLast, const ColumnPass &p)
             filtered.push_back(c);
     if (int(filtered.size()) == channels && p.applier->canConvolveRuns())
         return streamColumns<T, Acc>(colFirst, colLast, p);
-    if (int(filtered.size()) == channels && p.fixed && std::is_same<T, uint8_t>::value &&
-        std::is_same<Acc, int32_t>::value)
-        return fixedColumns<T>(colFirst, colLast, p);
+    if constexpr (!std::is_same<T, float>::value && std::is_same<Acc, int32_t>::value)
+        if (int(filtered.size()) == channels && fixedKernel<T>(p))
+            return fixedColumns<T>(colFirst, colLast, p);
 
     // Per channel, ten gather columns and ten result columns; the
     // intermediate rows are read once per group for every channel. The
@@ -822,7 +860,8 @@ IM_SepConvolve::IM_SepConvolve()
     : myKernelInt{nullptr, nullptr}, myKernelFloat{nullptr, nullptr}, myKernelSize{0.0f, 0.0f},
       myKernelLength{0, 0}, myKernelShape(GAUSSIAN), myFloatMath(0), myEdgeMode(EDGE_BLACK),
       mySoftness(0.0f), myShift{0, 0}, myScale{0, 0}, myApplier{nullptr, nullptr},
-      myApplierPelType(IM_BitDepth::UNKNOWN), myFixed{nullptr, nullptr}, myVectorPaths(true),
+      myApplierPelType(IM_BitDepth::UNKNOWN), myFixed{nullptr, nullptr}, myFixed16{nullptr, nullptr},
+      myVectorPaths(true),
       myBuiltFloat(false), myFloatPixels(false),
       myBuilt(false), myEdgeHandler(nullptr), myHorizontalPass(false), myMaskSub(nullptr),
       myPassedResult(nullptr)
@@ -861,6 +900,10 @@ IM_SepConvolve::deleteAppliers()
         delete myFixed[1];
     delete myFixed[0];
     myFixed[0] = myFixed[1] = nullptr;
+    if (myFixed16[1] != myFixed16[0])
+        delete myFixed16[1];
+    delete myFixed16[0];
+    myFixed16[0] = myFixed16[1] = nullptr;
 }
 
 void
@@ -1293,22 +1336,34 @@ IM_SepConvolve::createAppliers(int pelType)
     if (!myApplier[1])
         return false;
     myApplierPelType = pelType;
-    // The 8-bit fixed-point box and weighted kernels have vector forms.
-    if (pelType == IM_BitDepth::UINT8 && !myBuiltFloat)
+    // The 8-bit and 16-bit fixed-point box and weighted kernels have
+    // vector forms.
+    const bool bytes = pelType == IM_BitDepth::UINT8;
+    if ((bytes || pelType == IM_BitDepth::UINT16) && !myBuiltFloat)
         for (int d = 0; d < 2; ++d)
         {
             if (d == 1 && myApplier[1] == myApplier[0])
             {
                 myFixed[1] = myFixed[0];
+                myFixed16[1] = myFixed16[0];
                 break;
             }
             const int shape = myKernelShape;
             if (myKernelLength[d] <= 1)
                 continue;
-            if (shape == BOX)
-                myFixed[d] = IM_SepConvolveFixed::create(nullptr, myKernelLength[d], 0);
-            else if ((shape == GAUSSIAN || shape == QUADRATIC || shape == CUBIC) && myKernelInt[d])
-                myFixed[d] = IM_SepConvolveFixed::create(myKernelInt[d], myKernelLength[d], myShift[d]);
+            const int32_t *weights = nullptr;
+            if (shape == GAUSSIAN || shape == QUADRATIC || shape == CUBIC)
+            {
+                weights = myKernelInt[d];
+                if (!weights)
+                    continue;
+            }
+            else if (shape != BOX)
+                continue;
+            if (bytes)
+                myFixed[d] = IM_SepConvolveFixed::create(weights, myKernelLength[d], myShift[d]);
+            else
+                myFixed16[d] = IM_SepConvolveFixed16::create(weights, myKernelLength[d], myShift[d]);
         }
     return true;
 }
@@ -1606,6 +1661,7 @@ IM_SepConvolve::processLines(int rowTop, int rowBottom)
     p.applier = myApplier[0];
     p.channelMask = myChannelMask;
     p.fixed = myVectorPaths ? myFixed[0] : nullptr;
+    p.fixed16 = myVectorPaths ? myFixed16[0] : nullptr;
     bool fl = myBuiltFloat;
     switch (myResult->getBitDepth())
     {
@@ -1666,6 +1722,7 @@ IM_SepConvolve::processColumns(int colFirst, int colLast)
     p.plainCopy = post->storesFiltered();
     p.channelMask = myChannelMask;
     p.fixed = myVectorPaths ? myFixed[1] : nullptr;
+    p.fixed16 = myVectorPaths ? myFixed16[1] : nullptr;
     bool fl = myBuiltFloat;
     switch (myResult->getBitDepth())
     {

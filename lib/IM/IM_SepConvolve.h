@@ -9,6 +9,7 @@
 
 class IM_SepConvolveEdge;
 class IM_SepConvolveFixed;
+class IM_SepConvolveFixed16;
 class IM_SepConvolvePels;
 class IM_SepConvolveVPostLoop;
 
@@ -147,8 +148,10 @@ private:
     int32_t myScale[2];
     IM_SepConvolvePels *myApplier[2];
     int myApplierPelType;
-    // The vector forms of 8-bit fixed-point kernels, by direction, or null.
+    // The vector forms of 8-bit and 16-bit fixed-point kernels, by
+    // direction, or null.
     IM_SepConvolveFixed *myFixed[2];
+    IM_SepConvolveFixed16 *myFixed16[2];
     bool myVectorPaths;
     // The arithmetic the kernels were built for; float pixels during an
     // execution (they always take float arithmetic); kernels built.

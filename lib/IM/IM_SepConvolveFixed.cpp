@@ -2,6 +2,7 @@
 
 #include "IM_SepConvolve.h"
 #include "IM_SepConvolvePels.h"
+#include "IM_SepConvolveTaps.h"
 
 #include <cmath>
 #include <new>
@@ -13,9 +14,10 @@
 
 namespace {
 
-// Boxes up to this length are summed tap by tap along a row; longer ones
-// by running sums.
-const int theDirectBox = 41;
+using IM_SCTaps::haveAvx2;
+using IM_SCTaps::load16;
+typedef IM_SCTaps::Strided<int16_t> StridedTaps;
+typedef IM_SCTaps::Rows<int16_t> RowTaps;
 
 // Eight 16-bit lanes from p (int16_t or uint16_t).
 template <typename E>
@@ -30,21 +32,6 @@ store(void *p, __m128i v)
 {
     _mm_storeu_si128(reinterpret_cast<__m128i *>(p), v);
 }
-
-// Tap k of a padded line: the line moved by k strides.
-struct StridedTaps
-{
-    const int16_t *line;
-    size_t stride;
-    const int16_t *operator[](int k) const { return line + size_t(k) * stride; }
-};
-
-// Tap k of a column strip: row k of the window.
-struct RowTaps
-{
-    const int16_t *const *rows;
-    const int16_t *operator[](int k) const { return rows[k]; }
-};
 
 // What the weighted sums of eight lanes need.
 struct WeighPlan
@@ -116,14 +103,6 @@ IM_SCF_INLINE void
 storeBytes(uint8_t *to, __m128i v)
 {
     _mm_storel_epi64(reinterpret_cast<__m128i *>(to), _mm_packus_epi16(v, v));
-}
-
-// The same sixteen lanes at a time, on processors with AVX2.
-template <typename E>
-IM_SCF_WIDE __m256i
-load16(const E *p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
 }
 
 // Sixteen outputs from taps[k] + s, as weigh8. The unpacking and the
@@ -246,13 +225,6 @@ widenWide(int16_t *to, const uint8_t *from, size_t count)
     return i;
 }
 
-bool
-haveAvx2()
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
-
 // Pixel from of a line of 16-bit levels copied to pixel to.
 inline void
 copyPixel(int16_t *line, int to, int from, int channels)
@@ -372,6 +344,13 @@ IM_SepConvolveFixed::extendLevels(int16_t *line, const uint8_t *src, int nLeft, 
                                   int nRight, int channels, int edgeMode, const int16_t *backing)
 {
     widen(line + size_t(nLeft) * size_t(channels), src, size_t(nMiddle) * size_t(channels));
+    extendEnds(line, nLeft, nMiddle, nRight, channels, edgeMode, backing);
+}
+
+void
+IM_SepConvolveFixed::extendEnds(int16_t *line, int nLeft, int nMiddle, int nRight, int channels,
+                                int edgeMode, const int16_t *backing)
+{
     const int last = nLeft + nMiddle - 1;
     for (int k = 0; k < nLeft; ++k)
     {
@@ -473,7 +452,7 @@ IM_SepConvolveFixed::filterRow(uint8_t *dst, const int16_t *line, uint16_t *pref
     size_t s = 0;
     // The sums of levels fit 16 bits: they are added in 16-bit lanes, and
     // the running sums of a long box wrap around alike.
-    if (myLength <= theDirectBox)
+    if (myLength <= IM_SCTaps::DIRECT_BOX)
     {
         if (d.multiply && haveAvx2())
             s = boxRowWide(dst, d, line, reach, size_t(stride), size_t(n));
@@ -493,13 +472,8 @@ IM_SepConvolveFixed::filterRow(uint8_t *dst, const int16_t *line, uint16_t *pref
         }
         return;
     }
-    // prefix[t] is the sum of line[t - stride], line[t - 2 stride], ...:
-    // output s is prefix[s + L stride] - prefix[s].
-    const size_t count = size_t(n) + reach;
-    for (size_t t = 0; t < size_t(stride); ++t)
-        prefix[t] = 0;
-    for (size_t t = size_t(stride); t < count; ++t)
-        prefix[t] = uint16_t(prefix[t - size_t(stride)] + uint16_t(line[t - size_t(stride)]));
+    // Output s is prefix[s + L stride] - prefix[s].
+    IM_SCTaps::runningSums(prefix, line, size_t(stride), size_t(n) + reach);
     for (; s + 8 <= size_t(n); s += 8)
         storeBytes(dst + s, divide8(d, _mm_sub_epi16(load(prefix + s + reach), load(prefix + s))));
     for (; s < size_t(n); ++s)
@@ -515,13 +489,7 @@ IM_SepConvolveFixed::weighRows(uint8_t *dst, const int16_t *const *rows, int lan
 void
 IM_SepConvolveFixed::startSums(uint16_t *sums, const int16_t *const *rows, int lanes) const
 {
-    for (int s = 0; s < lanes; ++s)
-    {
-        uint32_t v = 0;
-        for (int k = 0; k < myLength; ++k)
-            v += uint32_t(rows[k][s]);
-        sums[s] = uint16_t(v);
-    }
+    IM_SCTaps::startSums(sums, rows, myLength, lanes);
 }
 
 void

@@ -39,6 +39,12 @@ public:
     // black extends with the levels in backing (one per channel).
     static void extendLevels(int16_t *line, const uint8_t *src, int nLeft, int nMiddle, int nRight,
                              int channels, int edgeMode, const int16_t *backing);
+    // The extension pixels of a padded line whose nMiddle pixels from
+    // nLeft on are filled: the edge handlers' values, from the filled
+    // pixels or backing. The 16-bit kernels share it: a line of 16-bit
+    // levels of any sign.
+    static void extendEnds(int16_t *line, int nLeft, int nMiddle, int nRight, int channels,
+                           int edgeMode, const int16_t *backing);
 
     // n outputs of a padded line: output s from line[s + k * stride],
     // k = 0 ... L - 1. prefix holds n + L * stride elements (the running

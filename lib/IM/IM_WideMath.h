@@ -61,7 +61,11 @@ log2(__m256d x)
 IM_WIDE_MATH __m256d
 exp2(__m256d y)
 {
-    const __m256d n = _mm256_round_pd(y, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    // y + 1.5 2^52 rounds y to the nearest whole number (ties to even) and
+    // holds it in its low bits: n, and the integer for the scale.
+    const __m256d magic = _mm256_set1_pd(6755399441055744.0);
+    const __m256d t = _mm256_add_pd(y, magic);
+    const __m256d n = _mm256_sub_pd(t, magic);
     const __m256d g = _mm256_mul_pd(_mm256_sub_pd(y, n), _mm256_set1_pd(0.69314718055994531));
     __m256d p = _mm256_set1_pd(1.0 / 40320.0);
     p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0 / 5040.0));
@@ -72,9 +76,10 @@ exp2(__m256d y)
     p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(0.5));
     p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0));
     p = _mm256_fmadd_pd(p, g, _mm256_set1_pd(1.0));
-    const __m256i k = _mm256_cvtepi32_epi64(_mm256_cvtpd_epi32(n));
-    const __m256d scale =
-        _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_add_epi64(k, _mm256_set1_epi64x(1023)), 52));
+    // The bits of t are those of 1.5 2^52 plus n, whose low twelve bits
+    // are zero: shifted left by 52, (bits + 1023) leaves 2^n.
+    const __m256d scale = _mm256_castsi256_pd(
+        _mm256_slli_epi64(_mm256_add_epi64(_mm256_castpd_si256(t), _mm256_set1_epi64x(1023)), 52));
     return _mm256_mul_pd(p, scale);
 }
 

@@ -418,24 +418,6 @@ OP_Node::findChild(const char *) const
     noChildren("Nodes do not have children", __LINE__);
 }
 
-OP_Node *
-OP_Node::findNodeByPath(const char *) const
-{
-    noChildren("Nodes do not have children", __LINE__);
-}
-
-OP_Node *
-OP_Node::findNodeByNames(const std::vector<UT_CharString> &) const
-{
-    noChildren("Nodes do not have children", __LINE__);
-}
-
-OP_Node *
-OP_Node::findNodeByPathItems(const std::vector<UT_Value> &) const
-{
-    noChildren("Nodes do not have children", __LINE__);
-}
-
 bool
 OP_Node::findAddress(const MSG_WordList &names, MSG_Address &out) const
 {

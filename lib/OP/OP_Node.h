@@ -69,9 +69,14 @@ public:
     // oldName has it.
     virtual bool makeUniqueChildName(const char *oldName, UT_CharString &name);
     virtual OP_Node *findChild(const char *name) const;
+    // The node below this network that the names lead to, child by child
+    // through findChild ("a/b", empty parts skipped); null for no names, a
+    // name not found, a plain node on the way or an item that is no text.
     virtual OP_Node *findNodeByPath(const char *path) const;
     virtual OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const;
     virtual OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const;
+    // The names of a path ("a/b"), empty parts skipped.
+    static std::vector<UT_CharString> splitPath(const char *path);
     // The address of the node the names lead to below this one (this
     // node's own for no names).
     virtual bool findAddress(const MSG_WordList &names, MSG_Address &out) const;

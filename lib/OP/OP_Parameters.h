@@ -234,6 +234,22 @@ private:
     bool gatherChange(const UT_FrameRange &range);
     void deliverChange(MSG_Message *note, bool sendNow);
     void parmNameOf(const PRM_Base *parm, UT_CharString &out) const;
+    // The undo record of each list and extra parameter edit saveListUndo
+    // is told of: the edit that takes it back.
+    void undoListItemAdded(PRM_Base *parm, unsigned entry);
+    void undoListItemRemoved(PRM_Base *parm, unsigned entry, unsigned index);
+    void undoListItemMoved(PRM_Base *parm, unsigned i, unsigned j);
+    void undoListItemRenamed(PRM_Base *parm, unsigned entry, unsigned index);
+    void undoImportAdded(PRM_Base *parm);
+    void undoImportRemoved(PRM_Base *parm, unsigned index);
+    void undoSpareRemoved(unsigned index);
+    void undoSpareAdded(PRM_Base *parm);
+    void undoSpareChanged(PRM_Base *parm, unsigned index);
+    void undoExtraRenamed(PRM_Base *parm, unsigned index);
+    void undoExtraMoved(unsigned i, unsigned j);
+    // Before an extra entry removed at index comes back at the end: its
+    // move back to its place.
+    void undoExtraMovedBack(unsigned index);
     // The id of the parameter an action names (0 when not found).
     PRM_Id resolveId(const OP_ParmMessage<OP_Action> &action) const;
 

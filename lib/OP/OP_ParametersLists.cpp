@@ -173,136 +173,219 @@ opMoveBack(unsigned i, unsigned j, unsigned &from, unsigned &to)
 void
 OP_Parameters::saveListUndo(PRM_Base *parm, int kind, unsigned entry, unsigned a, unsigned b)
 {
-    UT_CharString name;
-    parmNameOf(parm, name);
-    const MSG_Address self = getAddress();
-    PRM_ExtraParms *extra = myGroup ? myGroup->getExtraParms() : nullptr;
-    PRM_Id id = parm ? parm->getId() : PRM_Id(0u);
     switch (kind)
     {
     case PRM_Base::LIST_ITEM_ADDED:
-        undoBegin("parameter add");
-        undoAdd(self, new OP_ActionParmOneItem(self, OP_ACTION_DELETE_LIST_PARM, name.buffer(),
-                                               PRM_Id(entry)));
-        undoEnd();
+        undoListItemAdded(parm, entry);
         return;
     case PRM_Base::LIST_ITEM_REMOVED:
-    {
-        auto *list = dynamic_cast<PRM_List *>(parm);
-        PRM_Base *item = list ? list->findById(PRM_Id(entry)) : nullptr;
-        undoBegin("parameter remove");
-        if (item)
-            item->saveForUndo();
-        const char *kindName =
-            item && item->getDecl() ? item->getDecl()->getName().buffer() : nullptr;
-        undoAdd(self, new OP_QueryParmAdd(self, OP_QUERY_ADD_LIST_PARM, name.buffer(),
-                                          kindName, a));
-        undoEnd();
+        undoListItemRemoved(parm, entry, a);
         return;
-    }
     case PRM_Base::LIST_ITEM_MOVED:
-    {
-        unsigned from, to;
-        opMoveBack(a, b, from, to);
-        undoBegin("parameter move");
-        undoAdd(self, new OP_ActionParmTwoIndices(self, OP_ACTION_MOVE_LIST_PARM, name.buffer(),
-                                                  from, to));
-        undoEnd();
+        undoListItemMoved(parm, a, b);
         return;
-    }
     case PRM_Base::LIST_ITEM_RENAMED:
-        if (auto *named = dynamic_cast<PRM_NamedVarList *>(parm))
-        {
-            undoBegin("parameter rename");
-            undoAdd(self, new OP_ActionParmRename(self, OP_ACTION_RENAME_LIST_PARM, name.buffer(),
-                                                  a, named->getGroupName(a),
-                                                  named->isGroupNameSet(PRM_Id(entry))));
-            undoEnd();
-        }
+        undoListItemRenamed(parm, entry, a);
         return;
     case PRM_Base::TREE_ITEM_ADDED:
     case PRM_Base::TREE_ITEM_REMOVED:
         OSprintf("Need saveUndo for TREE_ITEM_ADDED/REMOVED\n");
         return;
     case PRM_ExtraParms::IMPORT_ADDED:
-        undoBegin("import parameter");
-        undoAdd(self, new OP_ActionParm(self, OP_ACTION_UNIMPORT_PARM, id));
-        undoEnd();
+        undoImportAdded(parm);
         return;
     case PRM_ExtraParms::IMPORT_REMOVED:
-    case PRM_ExtraParms::SPARE_REMOVED:
-    {
-        PRM_ExtraParms::Entry *gone = extra ? extra->getEntry(a) : nullptr;
-        if (!gone)
-            return;
-        bool spare = kind == PRM_ExtraParms::SPARE_REMOVED;
-        undoBegin(spare ? "spare parameter removed" : "unimport parameter");
-        // Undo plays the records backwards: the entry comes back at the end
-        // first, then moves back to its place.
-        unsigned last = extra->getNumEntries() - 1;
-        if (a != last)
-            undoAdd(self, new OP_ActionMoveItem(self, OP_ACTION_MOVE_EXTRA_PARM, int(last),
-                                                int(a)));
-        if (spare)
-        {
-            auto *sp = dynamic_cast<PRM_ExtraParms::SpareEntry *>(gone);
-            if (sp)
-                undoAdd(self, new OP_ActionCreateSpare(self, OP_ACTION_CREATE_SPARE_PARM,
-                                                       sp->getDecl(), gone->getName().buffer()));
-        }
-        else
-        {
-            auto *own = dynamic_cast<OP_ParmOwner *>(gone->getSource());
-            OP_Parameters *from = own && own->getNode() ? own->getNode() : this;
-            // By name when the name finds it: a source that is deleted and
-            // restored by undo comes back with new parameter ids.
-            UT_CharString sourceName;
-            from->parmNameOf(parm, sourceName);
-            if (sourceName.length() > 0 && from->findParm(sourceName.buffer()) == parm)
-                undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM,
-                                                  sourceName.buffer(), from->getAddress(),
-                                                  gone->getName().buffer()));
-            else
-                undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM, id,
-                                                  from->getAddress(), gone->getName().buffer()));
-        }
-        undoEnd();
+        undoImportRemoved(parm, a);
         return;
-    }
+    case PRM_ExtraParms::SPARE_REMOVED:
+        undoSpareRemoved(a);
+        return;
     case PRM_ExtraParms::SPARE_ADDED:
-        undoBegin("add spare parameter");
-        undoAdd(self, new OP_ActionParm(self, OP_ACTION_DELETE_SPARE_PARM, id));
-        undoEnd();
+        undoSpareAdded(parm);
         return;
     case PRM_ExtraParms::SPARE_CHANGED:
-        if (auto *sp = extra ? dynamic_cast<PRM_ExtraParms::SpareEntry *>(extra->getEntry(a))
-                             : nullptr)
-        {
-            undoBegin("spare parameter modified");
-            undoAdd(self, new OP_ActionModifySpare(self, OP_ACTION_MODIFY_SPARE_PARM, id,
-                                                   sp->getDecl()));
-            undoEnd();
-        }
+        undoSpareChanged(parm, a);
         return;
     case PRM_ExtraParms::ENTRY_RENAMED:
-        if (PRM_ExtraParms::Entry *renamed = extra ? extra->getEntry(a) : nullptr)
-        {
-            undoBegin("extra parameter renamed");
-            undoAdd(self, new OP_ActionRenameExtra(self, OP_ACTION_RENAME_EXTRA_PARM, id,
-                                                   renamed->getName().buffer()));
-            undoEnd();
-        }
+        undoExtraRenamed(parm, a);
         return;
     case PRM_ExtraParms::ENTRY_MOVED:
-    {
-        unsigned from, to;
-        opMoveBack(a, b, from, to);
-        undoBegin("move extra parameter");
-        undoAdd(self, new OP_ActionMoveItem(self, OP_ACTION_MOVE_EXTRA_PARM, int(from), int(to)));
-        undoEnd();
+        undoExtraMoved(a, b);
         return;
-    }
     default:
         OS_NOT_REACHED("Unknown parameter changed");
     }
+}
+
+void
+OP_Parameters::undoListItemAdded(PRM_Base *parm, unsigned entry)
+{
+    UT_CharString name;
+    parmNameOf(parm, name);
+    const MSG_Address self = getAddress();
+    undoBegin("parameter add");
+    undoAdd(self, new OP_ActionParmOneItem(self, OP_ACTION_DELETE_LIST_PARM, name.buffer(),
+                                           PRM_Id(entry)));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoListItemRemoved(PRM_Base *parm, unsigned entry, unsigned index)
+{
+    UT_CharString name;
+    parmNameOf(parm, name);
+    const MSG_Address self = getAddress();
+    auto *list = dynamic_cast<PRM_List *>(parm);
+    PRM_Base *item = list ? list->findById(PRM_Id(entry)) : nullptr;
+    undoBegin("parameter remove");
+    if (item)
+        item->saveForUndo();
+    const char *kindName = item && item->getDecl() ? item->getDecl()->getName().buffer() : nullptr;
+    undoAdd(self, new OP_QueryParmAdd(self, OP_QUERY_ADD_LIST_PARM, name.buffer(), kindName,
+                                      index));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoListItemMoved(PRM_Base *parm, unsigned i, unsigned j)
+{
+    UT_CharString name;
+    parmNameOf(parm, name);
+    const MSG_Address self = getAddress();
+    unsigned from, to;
+    opMoveBack(i, j, from, to);
+    undoBegin("parameter move");
+    undoAdd(self, new OP_ActionParmTwoIndices(self, OP_ACTION_MOVE_LIST_PARM, name.buffer(),
+                                              from, to));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoListItemRenamed(PRM_Base *parm, unsigned entry, unsigned index)
+{
+    auto *named = dynamic_cast<PRM_NamedVarList *>(parm);
+    if (!named)
+        return;
+    UT_CharString name;
+    parmNameOf(parm, name);
+    const MSG_Address self = getAddress();
+    undoBegin("parameter rename");
+    undoAdd(self, new OP_ActionParmRename(self, OP_ACTION_RENAME_LIST_PARM, name.buffer(), index,
+                                          named->getGroupName(index),
+                                          named->isGroupNameSet(PRM_Id(entry))));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoImportAdded(PRM_Base *parm)
+{
+    const MSG_Address self = getAddress();
+    undoBegin("import parameter");
+    undoAdd(self, new OP_ActionParm(self, OP_ACTION_UNIMPORT_PARM,
+                                    parm ? parm->getId() : PRM_Id(0u)));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoExtraMovedBack(unsigned index)
+{
+    // Undo plays the records backwards: the entry comes back at the end
+    // first, then moves back to its place.
+    PRM_ExtraParms *extra = myGroup->getExtraParms();
+    unsigned last = extra->getNumEntries() - 1;
+    if (index != last)
+        undoAdd(getAddress(), new OP_ActionMoveItem(getAddress(), OP_ACTION_MOVE_EXTRA_PARM,
+                                                    int(last), int(index)));
+}
+
+void
+OP_Parameters::undoImportRemoved(PRM_Base *parm, unsigned index)
+{
+    PRM_ExtraParms *extra = myGroup ? myGroup->getExtraParms() : nullptr;
+    PRM_ExtraParms::Entry *gone = extra ? extra->getEntry(index) : nullptr;
+    if (!gone)
+        return;
+    const MSG_Address self = getAddress();
+    undoBegin("unimport parameter");
+    undoExtraMovedBack(index);
+    auto *own = dynamic_cast<OP_ParmOwner *>(gone->getSource());
+    OP_Parameters *from = own && own->getNode() ? own->getNode() : this;
+    // By name when the name finds it: a source that is deleted and
+    // restored by undo comes back with new parameter ids.
+    UT_CharString sourceName;
+    from->parmNameOf(parm, sourceName);
+    if (sourceName.length() > 0 && from->findParm(sourceName.buffer()) == parm)
+        undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM, sourceName.buffer(),
+                                          from->getAddress(), gone->getName().buffer()));
+    else
+        undoAdd(self, new OP_ActionImport(self, OP_ACTION_IMPORT_PARM,
+                                          parm ? parm->getId() : PRM_Id(0u), from->getAddress(),
+                                          gone->getName().buffer()));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoSpareRemoved(unsigned index)
+{
+    PRM_ExtraParms *extra = myGroup ? myGroup->getExtraParms() : nullptr;
+    PRM_ExtraParms::Entry *gone = extra ? extra->getEntry(index) : nullptr;
+    if (!gone)
+        return;
+    const MSG_Address self = getAddress();
+    undoBegin("spare parameter removed");
+    undoExtraMovedBack(index);
+    if (auto *sp = dynamic_cast<PRM_ExtraParms::SpareEntry *>(gone))
+        undoAdd(self, new OP_ActionCreateSpare(self, OP_ACTION_CREATE_SPARE_PARM, sp->getDecl(),
+                                               gone->getName().buffer()));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoSpareAdded(PRM_Base *parm)
+{
+    const MSG_Address self = getAddress();
+    undoBegin("add spare parameter");
+    undoAdd(self, new OP_ActionParm(self, OP_ACTION_DELETE_SPARE_PARM,
+                                    parm ? parm->getId() : PRM_Id(0u)));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoSpareChanged(PRM_Base *parm, unsigned index)
+{
+    PRM_ExtraParms *extra = myGroup ? myGroup->getExtraParms() : nullptr;
+    auto *sp = extra ? dynamic_cast<PRM_ExtraParms::SpareEntry *>(extra->getEntry(index)) : nullptr;
+    if (!sp)
+        return;
+    const MSG_Address self = getAddress();
+    undoBegin("spare parameter modified");
+    undoAdd(self, new OP_ActionModifySpare(self, OP_ACTION_MODIFY_SPARE_PARM,
+                                           parm ? parm->getId() : PRM_Id(0u), sp->getDecl()));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoExtraRenamed(PRM_Base *parm, unsigned index)
+{
+    PRM_ExtraParms *extra = myGroup ? myGroup->getExtraParms() : nullptr;
+    PRM_ExtraParms::Entry *renamed = extra ? extra->getEntry(index) : nullptr;
+    if (!renamed)
+        return;
+    const MSG_Address self = getAddress();
+    undoBegin("extra parameter renamed");
+    undoAdd(self, new OP_ActionRenameExtra(self, OP_ACTION_RENAME_EXTRA_PARM,
+                                           parm ? parm->getId() : PRM_Id(0u),
+                                           renamed->getName().buffer()));
+    undoEnd();
+}
+
+void
+OP_Parameters::undoExtraMoved(unsigned i, unsigned j)
+{
+    const MSG_Address self = getAddress();
+    unsigned from, to;
+    opMoveBack(i, j, from, to);
+    undoBegin("move extra parameter");
+    undoAdd(self, new OP_ActionMoveItem(self, OP_ACTION_MOVE_EXTRA_PARM, int(from), int(to)));
+    undoEnd();
 }

@@ -14,6 +14,7 @@
 #include "IM_Op.h"
 #include "IM_Pad.h"
 #include "IM_Write.h"
+#include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_ActionRender.h"
 #include "OP_CookWarnings.h"
@@ -248,110 +249,143 @@ PJ_RenderManager::removeNetwork(COP_Network *network)
 
 // ---------------------------------------------------------------- messages
 
+using PJ_RenderManagerHandlers = MSG_Handlers<PJ_RenderManager>;
+
+const PJ_RenderManagerHandlers PJ_RenderManager::theHandlers = {
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onAllDone>(
+        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onError>(
+        EXEC_Notify::getTable(), EXEC_Notify::ERROR),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onUserAbort>(
+        EXEC_Notify::getTable(), EXEC_Notify::USERABORT),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onOtherOutcome>(
+        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE,
+        EXEC_Notify::UNKNOWN),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeGone>(
+        OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeGone>(
+        OP_Notify::getTable(), OP_NOTIFY_REMOVED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeEnabled>(
+        OP_Notify::getTable(), OP_NOTIFY_DISABLED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeEnabled>(
+        OP_Notify::getTable(), OP_NOTIFY_ENABLED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onNodeAdded>(
+        OP_Notify::getTable(), OP_NOTIFY_ADDED),
+    PJ_RenderManagerHandlers::on<&PJ_RenderManager::onRenderStart>(
+        OP_Action::getTable(), OP_ACTION_RENDER_START),
+};
+
 MSG_Message *
 PJ_RenderManager::handleMessage(MSG_Message *msg)
 {
-    if (auto *outcome = dynamic_cast<EXEC_Notify *>(msg))
-    {
-        auto *error = dynamic_cast<EXEC_ErrorNotify *>(msg);
-        handleOutcome(outcome->getType(), outcome->getRequestNumber(),
-                      error ? error->getText() : nullptr);
-        return nullptr;
-    }
-    if (auto *notify = dynamic_cast<OP_Notify *>(msg))
-    {
-        auto *target = dynamic_cast<OP_NotifyTarget *>(msg);
-        if (!target)
-            return nullptr;
-        const MSG_Address &address = target->getTarget();
-        OP_Node *node = OP_Node::lookup(address);
-        switch (notify->getType())
-        {
-        case OP_NOTIFY_DELETED:
-        case OP_NOTIFY_REMOVED:
-            if (dynamic_cast<COP_ImageOut *>(node))
-                removeEntry(address);
-            else if (COP_Network *group = asGroup(node))
-                removeNetwork(group);
-            postEntry(PJ_Notify::RENDER_ENTRY_CHANGED, address);
-            break;
-        case OP_NOTIFY_DISABLED:
-        case OP_NOTIFY_ENABLED:
-            postEntry(PJ_Notify::RENDER_ENTRY_CHANGED, address);
-            break;
-        case OP_NOTIFY_ADDED:
-            if (dynamic_cast<COP_ImageOut *>(node))
-                addEntry(address);
-            else if (COP_Network *group = asGroup(node))
-                addNetwork(group);
-            break;
-        default:
-            break;
-        }
-        return nullptr;
-    }
-    if (auto *action = dynamic_cast<OP_ActionRender *>(msg))
-    {
-        if (action->getType() != OP_ACTION_RENDER_START)
-            return nullptr;
-        Request request = takeRequest(*action);
-        // A render that is running is aborted first; the new one starts
-        // when the executioner has let go of the old one.
-        if (myRequest != 0)
-            abortForRequest(request);
-        else
-            startRender(request);
-    }
-    return nullptr;
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
 }
 
 void
-PJ_RenderManager::handleOutcome(int type, unsigned number, const char *text)
+PJ_RenderManager::onNodeGone(const OP_NotifyTarget &note)
+{
+    const MSG_Address &address = note.getTarget();
+    OP_Node *node = OP_Node::lookup(address);
+    if (dynamic_cast<COP_ImageOut *>(node))
+        removeEntry(address);
+    else if (COP_Network *group = asGroup(node))
+        removeNetwork(group);
+    postEntry(PJ_Notify::RENDER_ENTRY_CHANGED, address);
+}
+
+void
+PJ_RenderManager::onNodeEnabled(const OP_NotifyTarget &note)
+{
+    postEntry(PJ_Notify::RENDER_ENTRY_CHANGED, note.getTarget());
+}
+
+void
+PJ_RenderManager::onNodeAdded(const OP_NotifyTarget &note)
+{
+    const MSG_Address &address = note.getTarget();
+    OP_Node *node = OP_Node::lookup(address);
+    if (dynamic_cast<COP_ImageOut *>(node))
+        addEntry(address);
+    else if (COP_Network *group = asGroup(node))
+        addNetwork(group);
+}
+
+void
+PJ_RenderManager::onRenderStart(const OP_ActionRender &action)
+{
+    Request request = takeRequest(action);
+    // A render that is running is aborted first; the new one starts
+    // when the executioner has let go of the old one.
+    if (myRequest != 0)
+        abortForRequest(request);
+    else
+        startRender(request);
+}
+
+bool
+PJ_RenderManager::takeOutcome(const EXEC_Notify &outcome)
 {
     // Only the request the manager waits for counts: an outcome of an
     // earlier, aborted request submits nothing.
-    if (myRequest == 0 || number != unsigned(myRequest))
-        return;
+    if (myRequest == 0 || outcome.getRequestNumber() != unsigned(myRequest))
+        return false;
     if (myDraining)
     {
         // Everything submitted before has ended and been deleted.
         endDrained();
+        return false;
+    }
+    return true;
+}
+
+void
+PJ_RenderManager::onAllDone(const EXEC_Notify &outcome)
+{
+    if (!takeOutcome(outcome))
         return;
-    }
-    switch (type)
-    {
-    case EXEC_Notify::ALLDONE:
-        // A batch render lets go of the cached results that no later frame
-        // can use (the cache does nothing while it is interactive).
-        if (IM_Cache *cache = IM_Cache::get())
-            cache->endFrame(myCurrentFrame);
-        // This request ran after the previous one's list was deleted.
-        releaseWriters(myHeldWriters);
-        myHeldWriters.swap(myStepWriters);
-        postProgress(false, nullptr);
-        renderNext();
-        break;
-    case EXEC_Notify::ERROR:
-    {
-        // A failure must say so: one that left no message names the
-        // outputs the frame did not write.
-        std::string message = text ? text : "";
-        if (message.empty())
-            for (const Entry &entry : myStepEntries)
-                message += (message.empty() ? "" : "\n") + notWrittenText(entry.node);
-        if (message.empty())
-            message = "Frame " + frameText(myCurrentFrame) + " was not written";
-        postProgress(false, message.c_str());
-        endRender(message.c_str());
-        break;
-    }
-    case EXEC_Notify::USERABORT:
-        postProgress(false, nullptr);
-        endRender(nullptr);
-        break;
-    default:
-        break;
-    }
+    // A batch render lets go of the cached results that no later frame
+    // can use (the cache does nothing while it is interactive).
+    if (IM_Cache *cache = IM_Cache::get())
+        cache->endFrame(myCurrentFrame);
+    // This request ran after the previous one's list was deleted.
+    releaseWriters(myHeldWriters);
+    myHeldWriters.swap(myStepWriters);
+    postProgress(false, nullptr);
+    renderNext();
+}
+
+void
+PJ_RenderManager::onError(const EXEC_ErrorNotify &outcome)
+{
+    if (!takeOutcome(outcome))
+        return;
+    // A failure must say so: one that left no message names the
+    // outputs the frame did not write.
+    const char *text = outcome.getText();
+    std::string message = text ? text : "";
+    if (message.empty())
+        for (const Entry &entry : myStepEntries)
+            message += (message.empty() ? "" : "\n") + notWrittenText(entry.node);
+    if (message.empty())
+        message = "Frame " + frameText(myCurrentFrame) + " was not written";
+    postProgress(false, message.c_str());
+    endRender(message.c_str());
+}
+
+void
+PJ_RenderManager::onUserAbort(const EXEC_Notify &outcome)
+{
+    if (!takeOutcome(outcome))
+        return;
+    postProgress(false, nullptr);
+    endRender(nullptr);
+}
+
+void
+PJ_RenderManager::onOtherOutcome(const EXEC_Notify &outcome)
+{
+    // Progress of a step: it only ends a draining render.
+    takeOutcome(outcome);
 }
 
 void

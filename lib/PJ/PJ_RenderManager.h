@@ -16,9 +16,14 @@ class COP_ImageOut;
 class OP_CookWarnings;
 class IM_Write;
 class COP_Network;
+class EXEC_ErrorNotify;
+class EXEC_Notify;
 class MSG_Message;
 class OP_ActionRender;
+class OP_NotifyTarget;
 class PJ_Project;
+template <class Owner>
+class MSG_Handlers;
 
 // The render side of a project: the list of its image output nodes, kept
 // from the network's notifications, and the renders. A "renderstart"
@@ -119,7 +124,22 @@ private:
     void endDrained();
     static void releaseWriters(std::vector<IM_Write *> &writers);
     void postEntry(int code, const MSG_Address &node);
-    void handleOutcome(int type, unsigned number, const char *text);
+
+    // The handled messages (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<PJ_RenderManager> theHandlers;
+    // The executioner's outcomes of a frame.
+    void onAllDone(const EXEC_Notify &outcome);
+    void onError(const EXEC_ErrorNotify &outcome);
+    void onUserAbort(const EXEC_Notify &outcome);
+    void onOtherOutcome(const EXEC_Notify &outcome);
+    // True for an outcome of the request the manager waits for while the
+    // render is not draining; one that ends the draining ends the render.
+    bool takeOutcome(const EXEC_Notify &outcome);
+    // The render list follows the network's nodes.
+    void onNodeGone(const OP_NotifyTarget &note);
+    void onNodeEnabled(const OP_NotifyTarget &note);
+    void onNodeAdded(const OP_NotifyTarget &note);
+    void onRenderStart(const OP_ActionRender &action);
     void abortForRequest(const Request &request);
     COP_ImageOut *findOutput(const MSG_Address &address) const;
     // The failure of a frame whose output was not written and no message

@@ -113,8 +113,10 @@ PREF_Cache::setGroupPath(const char *path)
 using PREF_CacheHandlers = MSG_Handlers<PREF_Cache>;
 
 const PREF_CacheHandlers PREF_Cache::theHandlers = {
-    PREF_CacheHandlers::on<&PREF_Cache::onGroupChange>(PREF_Notify::getTable(), PREF_Notify::GROUP_CHANGE),
-    PREF_CacheHandlers::on<&PREF_Cache::onItemRemoved>(PREF_Notify::getTable(), PREF_Notify::ITEM_REMOVED),
+    PREF_CacheHandlers::on<&PREF_Cache::onGroupChange>(
+        PREF_Notify::getTable(), PREF_Notify::GROUP_CHANGE),
+    PREF_CacheHandlers::on<&PREF_Cache::onItemRemoved>(
+        PREF_Notify::getTable(), PREF_Notify::ITEM_REMOVED),
 };
 
 MSG_Message *

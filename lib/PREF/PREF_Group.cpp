@@ -1,5 +1,6 @@
 #include "PREF_Group.h"
 
+#include "MSG_Handlers.h"
 #include "MSG_Interface.h"
 #include "OS_Printf.h"
 #include "OS_Stream.h"
@@ -422,10 +423,15 @@ PREF_Group::sendItemRemoved()
     notify(PREF_Notify::ITEM_REMOVED, path.buffer(), false);
 }
 
+const MSG_Handlers<PREF_Group> PREF_Group::theHandlers = {};
+
 MSG_Message *
-PREF_Group::handleMessage(MSG_Message *)
+PREF_Group::handleMessage(MSG_Message *msg)
 {
-    OS_NOT_REACHED("PREF_Group should not be receiving messages");
+    // A message for a group is a fault of its sender.
+    return theHandlers.handle(*this, msg, []() -> MSG_Message * {
+        OS_NOT_REACHED("PREF_Group should not be receiving messages");
+    });
 }
 
 PREF_Value *

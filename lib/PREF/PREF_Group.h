@@ -7,6 +7,8 @@
 #include <vector>
 
 class MSG_Message;
+template <class Owner>
+class MSG_Handlers;
 class PREF_Value;
 class UT_CharString;
 class UT_Color;
@@ -113,6 +115,9 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg);
 
 private:
+    // No rows: a group handles no message (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<PREF_Group> theHandlers;
+
     // Creates the children of myTemplate's child declarations.
     void createChildren();
     // Deletes every child, last first, as the destructor does.

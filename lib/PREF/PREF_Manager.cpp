@@ -286,7 +286,8 @@ PREF_Manager::revertAll()
 using PREF_ManagerHandlers = MSG_Handlers<PREF_Manager>;
 
 const PREF_ManagerHandlers PREF_Manager::theHandlers = {
-    PREF_ManagerHandlers::on<&PREF_Manager::onItemRemoved>(PREF_Notify::getTable(), PREF_Notify::ITEM_REMOVED),
+    PREF_ManagerHandlers::on<&PREF_Manager::onItemRemoved>(
+        PREF_Notify::getTable(), PREF_Notify::ITEM_REMOVED),
 };
 
 MSG_Message *

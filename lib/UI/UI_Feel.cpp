@@ -165,7 +165,9 @@ UI_Feel::setGeometry(int x, int y, int width, int height)
         setPlacementValid(false);
         bool wasInLayout = isInLayout();
         setFlag(0, 0x02, false);
-        if (!wasInLayout && myParent)
+        // As setSize: a parent that is laying its children out is not
+        // invalidated by the sizes it gives them.
+        if (!wasInLayout && myParent && !myParent->isInLayout())
             myParent->setLayoutValidUp(false);
         changed = true;
     }

@@ -9,10 +9,12 @@
 #include "IM_SepConvolve.h"
 #include "IM_SepConvolveEdge.h"
 #include "IM_SepConvolveFixed.h"
+#include "IM_SepConvolveFixed16.h"
 #include "IM_SepConvolveLoops.h"
 #include "IM_SepConvolvePels.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -1294,11 +1296,93 @@ TEST_F(IMSepConvolve, GaussianWidthFollowsTheSize)
     }
 }
 
-// The vector forms of the 8-bit fixed-point box and Gaussian give the plain
-// appliers' bytes: random images of odd widths, every channel count, every
-// edge mode (black with backing colours inside and beyond the levels),
-// with and without a mask, against the same operation kept to the plain
-// appliers.
+// The 16-bit fixed-point box and Gaussian against the same blur in float
+// arithmetic, over random levels and over only the lowest and highest
+// levels, every edge mode, odd widths: within one level for the box of
+// whole size (its float weights are the same), within 3% of the range for
+// the Gaussian (its integer weights are rounded samples, its float ones a
+// series of boxes; they differ most on alternating extremes).
+TEST_F(IMSepConvolve, SixteenBitFixedKernelsFollowTheFloatBlur)
+{
+    std::mt19937 random(16);
+    struct Case
+    {
+        int shape;
+        float size;
+        double tolerance;
+    } cases[] = {{IM_SepConvolve::BOX, 9, 1.0}, {IM_SepConvolve::BOX, 21, 1.0},
+                 {IM_SepConvolve::GAUSSIAN, 9, 2000.0}, {IM_SepConvolve::GAUSSIAN, 16, 2000.0}};
+    for (const Case &c : cases)
+        for (bool extremes : {false, true})
+            for (int edge : {0, 1, 2})
+                for (int width : {5, 37, 67})
+                {
+                    ImgPtr input = makeImage(width, 23, 1, 0, IM_BitDepth::UINT16, 3);
+                    fillPattern(input.get(), random());
+                    if (extremes)
+                    {
+                        uint16_t *v = static_cast<uint16_t *>(input->getData());
+                        for (size_t i = 0, n = size_t(input->getDataSize()) / 2; i < n; ++i)
+                            v[i] = v[i] & 1 ? 65535 : 0;
+                    }
+                    input->setBackingColor({0.25f, 0.0f, 1.0f});
+                    // Both over the input's window (the float box reaches
+                    // further with its fractional end taps).
+                    const IM_Region window = input->getWindow();
+                    ImgPtr results[2];
+                    for (int floatMath : {0, 1})
+                    {
+                        SepPtr op = makeOp(c.shape, floatMath, c.size, c.size, edge);
+                        results[floatMath] = run(*op, input.get(), nullptr, &window);
+                    }
+                    double worst = 0;
+                    const IM_Img &a = *results[0], &b = *results[1];
+                    ASSERT_EQ(a.getDataSize(), b.getDataSize());
+                    const uint16_t *p = static_cast<const uint16_t *>(a.getData());
+                    const uint16_t *q = static_cast<const uint16_t *>(b.getData());
+                    for (size_t i = 0, n = size_t(a.getDataSize()) / 2; i < n; ++i)
+                        worst = std::max(worst, std::fabs(double(p[i]) - double(q[i])));
+                    EXPECT_LE(worst, c.tolerance) << "shape " << c.shape << " size " << c.size
+                                                  << " extremes " << extremes << " edge " << edge
+                                                  << " width " << width;
+                }
+}
+
+// The 16-bit box's quotients by its double reciprocal are the plain
+// divider's for every sum of levels, up to the longest box it is made for.
+TEST(IMSepConvolveFixed16, BoxQuotientsAreThePlainDividers)
+{
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "no AVX2";
+    for (int length : {3, 21, 41, 255, 4097, 16383})
+    {
+        std::unique_ptr<IM_SepConvolveFixed16> box(IM_SepConvolveFixed16::create(nullptr, length, 0));
+        ASSERT_TRUE(box) << length;
+        IM_SC::RoundedDivider<clampUint16> divide(length);
+        const uint32_t top = 65535u * uint32_t(length);
+        // Every sum for the short boxes; for the long ones every sum near
+        // a multiple of the length, where a quotient changes.
+        std::vector<uint32_t> sums;
+        const bool every = length <= 41;
+        const uint32_t l = uint32_t(length);
+        for (uint32_t q = 0; q <= 65535u; q += every ? 1 : 13)
+            for (uint32_t r = 0; r < l; r += every || r < 3 || r + 3 >= l ? 1 : 97)
+                if (q * l + r <= top)
+                    sums.push_back(q * l + r);
+        sums.push_back(top);
+        std::vector<uint16_t> out(sums.size());
+        box->divideSums(out.data(), sums.data(), int(sums.size()));
+        for (size_t i = 0; i < sums.size(); ++i)
+            ASSERT_EQ(out[i], divide(int64_t(sums[i]))) << length << " " << sums[i];
+    }
+}
+
+// The vector forms of the 8-bit and 16-bit fixed-point box and Gaussian
+// give the plain appliers' bytes: random images of odd widths, every
+// channel count, every edge mode (black with backing colours inside and
+// beyond the levels), with and without a mask, against the same operation
+// kept to the plain appliers. 16-bit images also come as only the lowest
+// and highest levels, where the sums reach their bounds.
 TEST_F(IMSepConvolve, FixedVectorFormsMatchThePlainAppliers)
 {
     // The kernels the vector forms are made for, and ones they refuse.
@@ -1314,6 +1398,28 @@ TEST_F(IMSepConvolve, FixedVectorFormsMatchThePlainAppliers)
     EXPECT_EQ(IM_SepConvolveFixed::create(wide, 3, 16), nullptr);
     // A box whose sums of levels would not fit 16 bits.
     EXPECT_EQ(IM_SepConvolveFixed::create(nullptr, 257, 0), nullptr);
+    if (__builtin_cpu_supports("avx2"))
+    {
+        // Up to a few dozen taps: a Gaussian of size 101 has weights of
+        // 2^16 and is left to the plain applier.
+        for (float size : {3.0f, 16.0f, 31.0f, 61.0f, 101.0f})
+        {
+            SepPtr op = makeOp(IM_SepConvolve::GAUSSIAN, 0, size, size);
+            Built b = build(*op, size);
+            std::unique_ptr<IM_SepConvolveFixed16> g(
+                IM_SepConvolveFixed16::create(b.ints.data(), b.length, b.shift));
+            EXPECT_EQ(g != nullptr, size < 100) << size;
+        }
+        std::unique_ptr<IM_SepConvolveFixed16> box(IM_SepConvolveFixed16::create(nullptr, 16383, 0));
+        EXPECT_TRUE(box);
+        // Sums of levels beyond 32 bits, weights not summing to 2^shift, a
+        // box whose quotients are not shown exact.
+        const int32_t wider[3] = {16384, 32767, 16385};
+        EXPECT_EQ(IM_SepConvolveFixed16::create(wider, 3, 16), nullptr);
+        const int32_t uneven[3] = {1000, 2000, 1000};
+        EXPECT_EQ(IM_SepConvolveFixed16::create(uneven, 3, 12), nullptr);
+        EXPECT_EQ(IM_SepConvolveFixed16::create(nullptr, 16385, 0), nullptr);
+    }
 
     std::mt19937 random(165);
     struct Case
@@ -1323,14 +1429,21 @@ TEST_F(IMSepConvolve, FixedVectorFormsMatchThePlainAppliers)
     } cases[] = {{IM_SepConvolve::GAUSSIAN, 16, 16}, {IM_SepConvolve::GAUSSIAN, 5, 9},
                  {IM_SepConvolve::GAUSSIAN, 31, 3}, {IM_SepConvolve::BOX, 16, 16},
                  {IM_SepConvolve::BOX, 3, 21}, {IM_SepConvolve::BOX, 1, 7}, {IM_SepConvolve::BOX, 61, 45}};
+    for (int depth : {IM_BitDepth::UINT8, IM_BitDepth::UINT16})
     for (const Case &c : cases)
         for (int channels = 1; channels <= 4; ++channels)
             for (int edge : {0, 1, 2})
                 for (int width : {1, 7, 13, 61})
                 {
                     const int height = 3 + int(random() % 40);
-                    ImgPtr input = makeImage(width, height, int(random() % 5), -2, IM_BitDepth::UINT8, channels);
+                    ImgPtr input = makeImage(width, height, int(random() % 5), -2, depth, channels);
                     fillPattern(input.get(), random());
+                    if (depth == IM_BitDepth::UINT16 && random() % 3 == 0)
+                    {
+                        uint16_t *v = static_cast<uint16_t *>(input->getData());
+                        for (size_t i = 0, n = size_t(input->getDataSize()) / 2; i < n; ++i)
+                            v[i] = v[i] & 1 ? 65535 : 0;
+                    }
                     // A backing colour beyond the levels in one channel now
                     // and then.
                     std::vector<float> backing(size_t(channels), 0.3f);
@@ -1349,7 +1462,8 @@ TEST_F(IMSepConvolve, FixedVectorFormsMatchThePlainAppliers)
                             op->setMaskMode(IM_UnaryMask::MASK_MIX);
                         bytes[vector] = bytesOf(run(*op, input.get(), masked ? mask.get() : nullptr).get());
                     }
-                    ASSERT_EQ(bytes[0], bytes[1]) << c.shape << " " << c.sx << "x" << c.sy << " channels "
-                                                  << channels << " edge " << edge << " width " << width;
+                    ASSERT_EQ(bytes[0], bytes[1]) << "depth " << depth << " shape " << c.shape << " "
+                                                  << c.sx << "x" << c.sy << " channels " << channels
+                                                  << " edge " << edge << " width " << width;
                 }
 }

@@ -1,38 +1,19 @@
 #include "OP_TestNetwork.h"
 
-#include "CMD_Manager.h"
-#include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_ActionExport.h"
 #include "OP_ActionInputOutput.h"
 #include "OP_ActionInputSet.h"
 #include "OP_ActionRename.h"
 #include "OP_ActionUndo.h"
+#include "OP_CreatorTable.h"
 #include "OP_NotifyInputOutput.h"
-#include "OP_Operator.h"
 #include "OP_QueryInputOutput.h"
 #include "OP_QueryInputSet.h"
-#include "OP_Return.h"
 #include "OP_ReturnNodeInputOutput.h"
-#include "UT_ErrorMgr.h"
-#include "UT_PopupHelpMgr.h"
 #include "UT_StrStream.h"
-#include "PRM_Creator.h"
-#include "UT_DependencyMgr.h"
-#include "UT_FrameRange.h"
-#include "XPR_EvalContext.h"
-#include "EXEC_ProcessList.h"
-#include "EXEC_ProcessNode.h"
-#include "IM_Op.h"
-#include "OP_CreatorTable.h"
-#include "UT_Value.h"
-#include "FC_Curve.h"
-#include "FC_Expression.h"
-#include "PRM_Parm.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 static OP_Connections *
 opNode(const MSG_Address &address)
@@ -98,54 +79,6 @@ OP_TestNetwork::findChild(const char *name) const
         if (name && node->getName().compare(name) == 0)
             return node;
     return nullptr;
-}
-
-OP_Node *
-OP_TestNetwork::findNodeByNames(const std::vector<UT_CharString> &names) const
-{
-    const OP_Node *at = this;
-    for (const UT_CharString &name : names)
-    {
-        if (!at->isNetwork())
-            return nullptr;
-        at = at->findChild(name.buffer());
-        if (!at)
-            return nullptr;
-    }
-    return names.empty() ? nullptr : const_cast<OP_Node *>(at);
-}
-
-OP_Node *
-OP_TestNetwork::findNodeByPath(const char *path) const
-{
-    std::vector<UT_CharString> names;
-    std::string text(path ? path : "");
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        size_t slash = text.find('/', start);
-        std::string part = text.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
-        if (!part.empty())
-            names.emplace_back(part.c_str());
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    return findNodeByNames(names);
-}
-
-OP_Node *
-OP_TestNetwork::findNodeByPathItems(const std::vector<UT_Value> &items) const
-{
-    std::vector<UT_CharString> names;
-    for (const UT_Value &item : items)
-    {
-        if (item.getType() != UT_Value::STRING || !item.getString())
-            return nullptr;
-        names.emplace_back(item.getString());
-    }
-    return findNodeByNames(names);
 }
 
 void
@@ -340,170 +273,10 @@ OP_TestNetwork::state(bool sorted) const
     return os.getString() ? os.getString() : "";
 }
 
-void
-OP_TestNode::setOutOfDate(const UT_FrameRange &range, uint64_t stamp)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%g-%g", double(float(range.getStart())),
-                  double(float(range.getLast())));
-    myOutOfDate.push_back(text);
-    OP_Node::setOutOfDate(range, stamp);
-}
-
-std::string
-OP_TestNode::takeOutOfDate()
-{
-    std::string all;
-    for (size_t i = 0; i < myOutOfDate.size(); ++i)
-        all += (i ? ", " : "") + myOutOfDate[i];
-    myOutOfDate.clear();
-    return all;
-}
-
-MSG_Message *
-OP_TestRecorder::handleMessage(MSG_Message *msg)
-{
-    if (auto *note = dynamic_cast<OP_Notify *>(msg))
-    {
-        std::string text;
-        if (myNamed)
-            if (OP_Base *node = OP_Base::lookup(msg->getSender()))
-                text = std::string(node->getName().buffer()) + ":";
-        text += note->getKeyword();
-        if (auto *io = dynamic_cast<OP_NotifyInputOutput *>(msg))
-            text += " " + std::to_string(io->getIndex());
-        myRecords.push_back(text);
-    }
-    return nullptr;
-}
-
-std::string
-OP_TestRecorder::take()
-{
-    std::string all;
-    for (size_t i = 0; i < myRecords.size(); ++i)
-        all += (i ? ", " : "") + myRecords[i];
-    myRecords.clear();
-    return all;
-}
-
-void
-OP_NodeFixture::SetUp()
-{
-    OP_Fixture::SetUp();
-    ASSERT_TRUE(CMD_Manager::start());
-    ASSERT_TRUE(UT_PopupHelpMgr::start());
-    ASSERT_TRUE(UT_DependencyMgr::start());
-    ASSERT_TRUE(PRM_Creator::start());
-    UT_ErrorMgr::get()->pushErrorList(&myErrors);
-}
-
-void
-OP_NodeFixture::TearDown()
-{
-    UT_ErrorMgr::get()->popErrorList();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
-    OP_Fixture::TearDown();
-}
-
-std::string
-OP_NodeFixture::errors()
-{
-    UT_CharString text;
-    myErrors.getMessages(text);
-    myErrors.clear();
-    return text.buffer() ? text.buffer() : "";
-}
-
-void
-OP_NodeFixture::dispatch()
-{
-    MSG_Queue::get()->dispatch(0);
-}
-
-namespace {
-
-// Passes input 0's image on, or makes an image of a given descriptor when
-// it has no input; it computes nothing.
-class TestOp : public IM_Op
-{
-public:
-    TestOp(int inputs, const IM_ImgDesc &made) : myInputs(inputs), myMade(made) {}
-    bool threadedExecute(int) override { return true; }
-    bool execute(IM_Img *, const std::vector<IM_Img *> &) override { return true; }
-    bool computeResultDesc(const std::vector<IM_ImgDesc> &inputs, IM_ImgDesc &result) override
-    {
-        if (int(inputs.size()) != myInputs)
-            return false;
-        result = myInputs ? inputs[0] : myMade;
-        return true;
-    }
-    int getNumInputs() const override { return myInputs; }
-
-private:
-    int myInputs;
-    IM_ImgDesc myMade;
-};
-
-} // namespace
-
-EXEC_ProcessNode *
-OP_TestNode::cook(const IM_Context &context, EXEC_ProcessList &list)
-{
-    ++myCooks;
-    if (myFailCook)
-        return nullptr;
-    std::vector<EXEC_ProcessNode *> inputs;
-    for (unsigned i = 0; i < getNumInputs(); ++i)
-    {
-        EXEC_ProcessNode *input = getInputOp(i, context, list);
-        if (!input)
-            return nullptr;
-        inputs.push_back(input);
-    }
-    auto *op = new TestOp(int(inputs.size()),
-                          IM_ImgDesc(IM_Region(myWidth, myHeight), myDepth, 4));
-    EXEC_ProcessNode *step = list.addOp(op, inputs);
-    IM_Op::decRef(op);
-    step->addNotifyAddress(getAddress());
-    cacheStep(step, context, true);
-    return step;
-}
-
-void
-OPsetExpression(PRM_Parm *parm, const char *text)
-{
-    FC_Curve curve(UT_Value::FLOAT);
-    curve.setKey(UT_Value(0.0f), 1.0f, FC_BaseStatic::SPLIT_AFTER);
-    curve.setKey(UT_Value(0.0f), 100.0f, FC_BaseStatic::SPLIT_AFTER);
-    curve.setSegment(0, new FC_Expression(text));
-    parm->setCurve(curve, true, true);
-}
-
-PRM_Decl
-OPsizeDecl()
-{
-    return PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("size"), PRM_DeclDefault(10.0f),
-                    PRM_DeclRange(), PRM_UI_BY_TYPE);
-}
-
 OP_TestNode *
 OPaddTestNode(OP_TestNetwork *net, const char *name, OP_Operator *op)
 {
     auto *node = new OP_TestNode(name, net, op);
     net->addChild(node);
     return node;
-}
-
-bool
-OP_TestNode::computeFullSize(int &width, int &height, const IM_Context &context)
-{
-    if (getNumInputs())
-        return OP_Node::computeFullSize(width, height, context);
-    width = int(std::floor(myWidth * context.getScaleX() + 0.5f));
-    height = int(std::floor(myHeight * context.getScaleY() + 0.5f));
-    return true;
 }

@@ -8,11 +8,11 @@
 // it. A listener that records the notifications it is given, and a
 // fixture that starts what nodes need, go with it.
 
-#include "MSG_OwnedInterface.h"
 #include "OP_Connections.h"
 #include "OP_Node.h"
-#include "OP_TestSupport.h"
-#include "PRM_Decl.h"
+#include "OP_NodeFixture.h"
+#include "OP_TestNode.h"
+#include "OP_TestRecorder.h"
 
 #include <memory>
 #include <string>
@@ -49,11 +49,6 @@ public:
     OP_NodeChildren::const_iterator beginChildren() const override { return myNodes.begin(); }
     OP_NodeChildren::const_iterator endChildren() const override { return myNodes.end(); }
     OP_Node *findChild(const char *name) const override;
-    // "a/b" below this network.
-    OP_Node *findNodeByPath(const char *path) const override;
-    OP_Node *findNodeByNames(const std::vector<UT_CharString> &names) const override;
-    // Null for an empty path or an item that is no text.
-    OP_Node *findNodeByPathItems(const std::vector<UT_Value> &items) const override;
     bool reloadFromText(const char *) override { return false; }
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
@@ -88,88 +83,7 @@ private:
     std::vector<Port> myExportedOutputs;
 };
 
-// A node: it keeps the ranges it was made out of date over ("start-last"
-// each). Its cook adds one step whose operation passes input 0's image on
-// (or, without inputs, makes an image of the node's size and depth) and
-// counts the cooks.
-class OP_TestNode : public OP_Node
-{
-public:
-    using OP_Node::OP_Node;
-    bool reloadFromText(const char *) override { return false; }
-    void setOutOfDate(const UT_FrameRange &range, uint64_t stamp) override;
-    // The ranges joined by ", ", and forgotten.
-    std::string takeOutOfDate();
-
-    EXEC_ProcessNode *cook(const IM_Context &context, EXEC_ProcessList &list) override;
-    // Without inputs, the image size scaled by the context.
-    bool computeFullSize(int &width, int &height, const IM_Context &context) override;
-    int getCookCount() const { return myCooks; }
-    // What a node without inputs makes.
-    void setImage(int width, int height, int depth)
-    {
-        myWidth = width;
-        myHeight = height;
-        myDepth = depth;
-    }
-    // Cook fails (null) while set.
-    void setFailCook(bool fail) { myFailCook = fail; }
-
-    // A creator's function.
-    static OP_Node *create(const char *name, OP_Node *parent, OP_Operator *op)
-    {
-        return new OP_TestNode(name, parent, op);
-    }
-
-private:
-    std::vector<std::string> myOutOfDate;
-    int myCooks = 0;
-    int myWidth = 8;
-    int myHeight = 4;
-    int myDepth = 0;
-    bool myFailCook = false;
-};
-
-// Gives the parameter a curve whose whole range is the expression.
-void OPsetExpression(PRM_Parm *parm, const char *text);
-
-// The animated float "size", 10 by default, that test node types declare.
-PRM_Decl OPsizeDecl();
-
 // A new test node of the operator, added to the network as its child.
 OP_TestNode *OPaddTestNode(OP_TestNetwork *net, const char *name, OP_Operator *op);
-
-// Records what it is given (make it after the message system has started) as "keyword index" ("keyword" for notifications
-// without an index).
-class OP_TestRecorder
-{
-public:
-    OP_TestRecorder() : myInterface(this) {}
-    const MSG_Address &getAddress() const { return myInterface.getAddress(); }
-    // With names on, a record from a node starts with "name:".
-    void setNamed(bool named) { myNamed = named; }
-    MSG_Message *handleMessage(MSG_Message *msg);
-    // The records joined by ", ", and forgotten.
-    std::string take();
-
-private:
-    MSG_OwnedInterface<OP_TestRecorder> myInterface;
-    std::vector<std::string> myRecords;
-    bool myNamed = false;
-};
-
-// The message system, the command manager and the popup help; an error list
-// pushed for the test, whose messages errors() takes.
-class OP_NodeFixture : public OP_Fixture
-{
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::string errors();
-    // Delivers what was posted.
-    void dispatch();
-
-    UT_ErrorList myErrors;
-};
 
 #endif

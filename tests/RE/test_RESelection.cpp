@@ -296,6 +296,27 @@ TEST_F(RESelection, FallbackToThePrimaryServedByItself)
     EXPECT_EQ(get("Nodes"), "");
 }
 
+TEST_F(RESelection, NamedClipboardWithoutFallBack)
+{
+    // Primary text of the program's own and of another client never stands
+    // in for a clipboard without an owner.
+    server->setSelection(UT_CharString("stray primary"), nullptr);
+    UT_CharString text("left over");
+    server->getSelection(text, "Unowned", false);
+    EXPECT_EQ(str(text), "");
+    peer->setOwner(XA_PRIMARY, peer->window());
+    XSync(peer->display(), False);
+    text = "left over";
+    server->getSelection(text, "Unowned", false);
+    EXPECT_EQ(str(text), "");
+    EXPECT_EQ(peer->requests(), 0);
+
+    // An owned clipboard is read as before.
+    server->setSelection(UT_CharString("node text"), "Nodes");
+    server->getSelection(text, "Nodes", false);
+    EXPECT_EQ(str(text), "node text");
+}
+
 TEST_F(RESelection, ServesOtherClients)
 {
     server->setSelection(UT_CharString("served"), "Nodes");

@@ -5,6 +5,9 @@
 #include "RE_Icon.h"
 #include "SI_DefaultIcons.h"
 #include "SI_Icons.h"
+#include "SI_Looks.h"
+#include "UI_TestSupport.h"
+#include "UT_ErrorMgr.h"
 
 #include <vector>
 
@@ -63,4 +66,23 @@ SI_DrawFixture::TearDown()
 {
     SI_Icons::stop();
     LO_DrawFixture::TearDown();
+}
+
+void
+SI_WidgetFixture::SetUp()
+{
+    SI_DrawFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(UT_ErrorMgr::start());
+    ASSERT_TRUE(UIregisterTypes());
+    ASSERT_TRUE(SI_Looks::start());
+}
+
+void
+SI_WidgetFixture::TearDown()
+{
+    SI_Looks::stop();
+    UIunregisterTypes();
+    SI_DrawFixture::TearDown();
 }

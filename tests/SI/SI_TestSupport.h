@@ -7,6 +7,8 @@
 
 #include "LO_TestSupport.h"
 
+#include "LO_Look.h"
+#include "RE_Render.h"
 #include "UT_Color.h"
 
 class RE_Icon;
@@ -41,6 +43,30 @@ protected:
 // The same over the look tests' drawing fixture: a test window whose back
 // buffer the tests read.
 class SI_DrawFixture : public LO_DrawFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Fills its rectangle in one colour.
+class SI_FillLook : public LO_Look
+{
+public:
+    explicit SI_FillLook(const UT_Color &color) : LO_Look(nullptr, KIND_FILL), myColor(color) {}
+    void draw(RE_Render *r, int x, int y, int width, int height, void *) override
+    {
+        r->setColor(myColor);
+        r->fillRectI(x, y, width, height);
+    }
+
+private:
+    UT_Color myColor;
+};
+
+// The drawing fixture with what the widgets need besides: the error
+// manager, the toolkit's message types and the look catalogue.
+class SI_WidgetFixture : public SI_DrawFixture
 {
 protected:
     void SetUp() override;

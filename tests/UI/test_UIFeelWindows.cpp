@@ -5,6 +5,9 @@
 // transparent feel's ancestors under it, clipped to the feel, and the pick
 // pass of a pick-rendered feel read back from the server.
 
+#include "LO_Attributes.h"
+#include "LO_ClassicStyle.h"
+#include "LO_ComplexWidget.h"
 #include "LO_CompositeSource.h"
 #include "LO_Look.h"
 #include "RE_Render.h"
@@ -12,6 +15,7 @@
 #include "RE_Server.h"
 #include "UI_Container.h"
 #include "UI_DNDDraw.h"
+#include "UI_LayoutHorizontal.h"
 #include "UI_Proxy.h"
 #include "RE_Window.h"
 #include "UI_Feel.h"
@@ -424,4 +428,48 @@ TEST_F(UIFeelWindows, ContainerHandsItselfToACompositeLook)
     EXPECT_EQ(look->spacing, 1);
     EXPECT_EQ(look->wrap, 0);
     EXPECT_EQ(look->rects, (std::vector<std::vector<int>>{ { 2, 3, 10, 8 }, { 13, 3, 12, 8 } }));
+}
+
+// A real container laid out in rows that wrap after three children, drawn
+// by the composite look: with two children there is only a partial row and
+// no separator shows between them; with three the row is full and a line
+// of the inner shadow runs in the gap after each child but the last.
+TEST_F(UIFeelWindows, CompositeLookOverARowLayout)
+{
+    LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+    LO_Attributes attributes;
+    const UT_Color grey(UT_Color::RGB, 0.5f, 0.5f, 0.5f);
+    attributes.setBackground(grey);
+    attributes.setBevelColor(grey);
+    attributes.setBevelType(0);
+    auto *style = static_cast<LO_ClassicStyle *>(LO_RenderStyle::getCurrent());
+    for (int n : { 2, 3 })
+    {
+        SCOPED_TRACE(n);
+        UI_Container box(new UI_LayoutHorizontal(0, 0, 1, 3, false),
+                         new LO_ComplexWidget(&attributes, LO_Look::KIND_FILL), W, H);
+        auto *boxWindow = new TEST_TopWindow(box.getAddress(), 0, 0, W, H);
+        box.setWindow(boxWindow);
+        for (int i = 0; i < n; ++i)
+            box.addChild(new PaintFeel(UT_Color(UT_Color::RGB, 0, 1, 0), true, 10, 8));
+        box.layout();
+        box.setOpen(true);
+        pump();
+        // The children at 0, 11 and 22: the gaps are the columns 10 and 21.
+        ASSERT_EQ(box.getChild(1)->getPlacedX(), 11);
+        const unsigned long back = pixelOf(boxWindow, grey);
+        const unsigned long shadow = pixelOf(
+            boxWindow,
+            style->getColorCacheItem(grey)[LO_ClassicStyle::ColorCacheItem::INNER_SHADOW]);
+        ASSERT_NE(back, shadow);
+        std::vector<unsigned long> px = readBack(dpy(), boxWindow->getBackPixmap(), W, H);
+        auto at = [&](int x, int y) { return px[size_t(y) * W + size_t(x)]; };
+        EXPECT_EQ(at(5, 4), green);
+        EXPECT_EQ(at(15, 4), green);
+        EXPECT_EQ(at(10, 4), n == 3 ? shadow : back);
+        EXPECT_EQ(at(21, 4), n == 3 ? shadow : back);
+        EXPECT_EQ(at(32, 4), back);     // never after the last child
+        EXPECT_EQ(at(10, 20), back);    // nor below the row
+    }
+    LO_RenderStyle::deleteCurrent();
 }

@@ -187,7 +187,7 @@ constexpr int theIdleSendSeconds = 30;
 } // namespace
 
 void
-RE_Server::getSelection(UT_CharString &text, const char *name)
+RE_Server::getSelection(UT_CharString &text, const char *name, bool fallBack)
 {
     text = UT_CharString();
     bool owned;
@@ -196,6 +196,8 @@ RE_Server::getSelection(UT_CharString &text, const char *name)
         return;
     if (XGetSelectionOwner(myDisplay, atom) == None)
     {
+        if (!fallBack)
+            return;
         atom = XA_PRIMARY;
         if (XGetSelectionOwner(myDisplay, atom) == None)
             return;

@@ -1,5 +1,6 @@
 #include "RE_Server.h"
 
+#include "MSG_Handlers.h"
 #include "MSG_Queue.h"
 #include "OS_Env.h"
 #include "OS_Printf.h"
@@ -193,10 +194,12 @@ RE_Server::~RE_Server()
     myModal.clear();
 }
 
+const MSG_Handlers<RE_Server> RE_Server::theHandlers = {};
+
 MSG_Message *
-RE_Server::handleMessage(MSG_Message *)
+RE_Server::handleMessage(MSG_Message *msg)
 {
-    return nullptr;
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
 }
 
 

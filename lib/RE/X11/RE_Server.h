@@ -16,6 +16,8 @@
 #include <vector>
 
 class MSG_Message;
+template <class Owner>
+class MSG_Handlers;
 class RE_BaseWindow;
 class RE_Cursor;
 class RE_Event;
@@ -116,7 +118,9 @@ public:
     // timeout, dispatching every other event meanwhile; an owner that sends
     // the text in parts (INCR) is read to the end, each part awaited for at
     // most the timeout. A text above theMaxSelectionBytes is not read.
-    void getSelection(UT_CharString &text, const char *name);
+    // Without fallBack only the named clipboard is asked: one without an
+    // owner reads as empty, whatever the primary selection holds.
+    void getSelection(UT_CharString &text, const char *name, bool fallBack = true);
     // The table entry of the name, added on first use (storing the text
     // when store is set). Without store, owned tells whether the selection
     // window owns the selection and text becomes the stored text then, else
@@ -178,6 +182,9 @@ public:
     static WMIconLookup getWMIconLookup();
 
 private:
+    // No rows: the server handles no message (tests/OP/data/handlers.txt).
+    static const MSG_Handlers<RE_Server> theHandlers;
+
     explicit RE_Server(const char *display);
 
     void initVisuals();

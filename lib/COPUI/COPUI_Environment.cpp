@@ -1,0 +1,459 @@
+#include "COPUI_Environment.h"
+
+#include "COPUI_Action.h"
+#include "COPUI_ActionProject.h"
+#include "COPUI_ErrorDialog.h"
+#include "COPUI_Notify.h"
+#include "COPUI_Request.h"
+#include "MSG_Handlers.h"
+#include "MSG_Timer.h"
+#include "MSG_TimerNotify.h"
+#include "OP_ReturnTarget.h"
+#include "OP_Selection.h"
+#include "OS_Printf.h"
+#include "OS_Tag.h"
+#include "OS_Time.h"
+#include "PI_FileID.h"
+#include "PI_FileIDList.h"
+#include "PI_FileMgr.h"
+#include "PI_FileStream.h"
+#include "PI_Metadata.h"
+#include "PI_PluginMgr.h"
+#include "PJ_Manager.h"
+#include "PJ_Notify.h"
+#include "PJ_Project.h"
+#include "UI_Settings.h"
+#include "UT_StrStream.h"
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char *const theDirectoryFallback = "~/.vonk/autosave/2.2";
+const char *const theFileManager = "filemanager";
+
+struct AutosaveSettings
+{
+    bool enable = true;
+    int interval = 60;
+    int toKeep = 20;
+    int daysToKeep = 7;
+};
+
+AutosaveSettings
+settings()
+{
+    AutosaveSettings s;
+    if (const UI_Settings *ui = UI_Settings::get())
+    {
+        s.enable = ui->getAutosaveEnable();
+        s.interval = ui->getAutosaveInterval();
+        s.toKeep = ui->getAutosavesToKeep();
+        s.daysToKeep = ui->getAutosaveDaysToKeep();
+    }
+    return s;
+}
+
+std::string
+str(const UT_CharString &s)
+{
+    return s.buffer() ? s.buffer() : "";
+}
+
+// The text without its second line, which holds the save time and user.
+std::string
+withoutSaveLine(const char *text)
+{
+    std::string s(text ? text : "");
+    size_t first = s.find('\n');
+    size_t second = first == std::string::npos ? first : s.find('\n', first + 1);
+    if (second == std::string::npos)
+        return s;
+    return s.substr(0, first + 1) + s.substr(second + 1);
+}
+
+// A base name that stays inside the autosave directory: no separator, no
+// parent reference, no control byte, not empty.
+bool
+isPlainName(const std::string &name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f)
+            return false;
+    return true;
+}
+
+uint64_t
+tagNumber()
+{
+    const OS_Tag *tag = OS_Tag::get();
+    return tag ? tag->getTag() : 0;
+}
+
+// "<base>.auto<n>_<tag>.vonk": what autosaves are named, and all the
+// clean-up may remove.
+bool
+isAutosaveName(const char *name)
+{
+    const char *end = name + strlen(name);
+    const size_t extension = strlen(".vonk");
+    if (size_t(end - name) <= extension || strcmp(end - extension, ".vonk") != 0)
+        return false;
+    const char *p = end - extension;
+    const char *digitsEnd = p;
+    while (p > name && p[-1] >= '0' && p[-1] <= '9')
+        --p;
+    if (p == digitsEnd || p == name || p[-1] != '_')
+        return false;
+    --p;
+    digitsEnd = p;
+    while (p > name && p[-1] >= '0' && p[-1] <= '9')
+        --p;
+    if (p == digitsEnd)
+        return false;
+    const size_t autoLength = strlen(".auto");
+    return size_t(p - name) > autoLength && strncmp(p - autoLength, ".auto", autoLength) == 0;
+}
+
+bool
+fileExists(PI_FileMgr &manager, const char *path, bool *isDirectory = nullptr)
+{
+    std::unique_ptr<PI_Metadata> info(manager.getFileInfo(path));
+    if (!info)
+        return false;
+    if (isDirectory)
+    {
+        int dir = 0;
+        *isDirectory = info->getInt32("IS_DIRECTORY", &dir) && dir;
+    }
+    return true;
+}
+
+} // namespace
+
+using COPUI_EnvironmentHandlers = MSG_Handlers<COPUI_Environment>;
+
+const COPUI_EnvironmentHandlers COPUI_Environment::theHandlers = {
+    COPUI_EnvironmentHandlers::on<&COPUI_Environment::onSetProject>(COPUI_Action::getTable(),
+                                                                   COPUI_Action::SET_PROJECT),
+    COPUI_EnvironmentHandlers::on<&COPUI_Environment::onProjectNotify>(
+        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::PREVIEW_SIZE_CHANGED),
+    COPUI_EnvironmentHandlers::on<&COPUI_Environment::onTimer>(MSG_TimerNotify::getTable(), 0),
+};
+
+COPUI_Environment::COPUI_Environment(const char *project) : myInterface(this)
+{
+    if (project)
+        setProject(project);
+}
+
+COPUI_Environment::~COPUI_Environment()
+{
+    if (myProject)
+    {
+        UT_CharString name(myProject->getName());
+        detachProject();
+        if (PJ_Manager *manager = PJ_Manager::get())
+            manager->closeProject(name.buffer());
+    }
+    close();
+    myInterface.clearOwner();
+}
+
+MSG_Message *
+COPUI_Environment::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [] { return static_cast<MSG_Message *>(nullptr); });
+}
+
+void
+COPUI_Environment::onSetProject(const COPUI_ActionProject &action)
+{
+    setProject(action.getProjectName().buffer());
+}
+
+void
+COPUI_Environment::onProjectNotify(const PJ_Notify &note)
+{
+    PJ_Notify *copy = note.clone();
+    myInterface.sendToListeners(copy);
+    delete copy;
+}
+
+void
+COPUI_Environment::onTimer(const MSG_TimerNotify &note)
+{
+    if (!myAutosaveTimer || note.getId() != myAutosaveTimer)
+        return;
+    myAutosaveTimer = 0;
+    autosave();
+    startAutosaveTimer();
+}
+
+void
+COPUI_Environment::setProject(const char *name)
+{
+    PJ_Manager *manager = PJ_Manager::get();
+    PJ_Project *found = manager && name ? manager->findProject(name) : nullptr;
+    if (!found)
+    {
+        OSprintf("Unknown project '%s': the current project stays\n", name ? name : "");
+        return;
+    }
+    if (found == myProject)
+        return;
+
+    if (myProject)
+    {
+        UT_CharString old(myProject->getName());
+        detachProject();
+        manager->closeProject(old.buffer());
+    }
+    myProject = found;
+    myAutosavedText.clear();
+    myAutosaveFiles.clear();
+    startAutosaveTimer();
+    myProject->addListener(getAddress());
+
+    COPUI_Notify *note = new COPUI_Notify(getAddress(), COPUI_Notify::ENVIRONMENT_CHANGE);
+    if (PI_PluginMgr *plugins = PI_PluginMgr::get())
+        plugins->setProjectName(myProject->getName().buffer());
+    myInterface.postToListeners(note);
+}
+
+void
+COPUI_Environment::detachProject()
+{
+    stopAutosaveTimer();
+    myProject->removeListener(getAddress());
+    myProject = nullptr;
+}
+
+void
+COPUI_Environment::close()
+{
+    if (myClosed)
+        return;
+    COPUI_Notify note(getAddress(), COPUI_Notify::ENVIRONMENT_CLOSE);
+    removeOldAutosaves();
+    myInterface.sendToListeners(&note);
+    myClosed = true;
+}
+
+void
+COPUI_Environment::sendAndSelect(MSG_Message &msg, const MSG_Address &address)
+{
+    if (!myProject)
+        return;
+    MSG_Message *reply = COPUI_Request(getAddress()).query(msg, address);
+    if (auto *target = dynamic_cast<OP_ReturnTarget *>(reply))
+    {
+        if (OP_Selection *selection = myProject->getSelection())
+        {
+            selection->clear();
+            selection->add(target->getAddress());
+            myProject->notifySelectionChanged();
+        }
+    }
+    delete reply;
+}
+
+void
+COPUI_Environment::startAutosaveTimer()
+{
+    const AutosaveSettings s = settings();
+    MSG_Timer *timer = MSG_Timer::get();
+    if (!s.enable || !timer)
+        return;
+    OS_Time when;
+    when.setToNow();
+    when.add(s.interval, 0);
+    myAutosaveTimer = timer->addTimer(getAddress(), when);
+}
+
+void
+COPUI_Environment::stopAutosaveTimer()
+{
+    // A timer started before the preference was switched off still goes.
+    if (myAutosaveTimer)
+    {
+        if (MSG_Timer *timer = MSG_Timer::get())
+            timer->removeTimer(myAutosaveTimer);
+        myAutosaveTimer = 0;
+    }
+    if (settings().enable)
+    {
+        myAutosaveCounter = 0;
+        myAutosaveFiles.clear();
+    }
+}
+
+void
+COPUI_Environment::getAutosaveDirectory(UT_CharString &directory, UT_CharString &fileManager) const
+{
+    const UI_Settings *ui = UI_Settings::get();
+    const char *path = ui ? ui->getAutosaveDirectory() : nullptr;
+    const char *manager = ui ? ui->getAutosaveFileManager() : nullptr;
+    if (!path || !*path)
+        path = theDirectoryFallback;
+    fileManager = manager && *manager ? manager : theFileManager;
+    UT_CharString expanded;
+    PIexpandGlobalVars(path, expanded);
+    PI_FileMgr(fileManager.buffer()).cleanPath(directory, expanded.buffer() ? expanded.buffer() : "");
+}
+
+void
+COPUI_Environment::getAutosaveName(UT_CharString &name, unsigned n) const
+{
+    UT_CharString directory, manager;
+    getAutosaveDirectory(directory, manager);
+    std::string base = "untitled";
+    if (myProject && !myProject->getFilePath().isEmpty() &&
+        !myProject->getFileManager().isEmpty())
+    {
+        UT_CharString dir, file;
+        if (PI_FileMgr(myProject->getFileManager().buffer())
+                .splitPath(dir, file, myProject->getFilePath().buffer()))
+        {
+            std::string found = file.isEmpty() ? str(dir) : str(file);
+            size_t cut = found.find(".vonk");
+            if (cut != std::string::npos)
+                found.erase(cut);
+            if (isPlainName(found))
+                base = found;
+        }
+    }
+    PI_FileMgr(manager.buffer()).makePath(name, directory.buffer(), base.c_str());
+    name.append(".auto");
+    name.append(std::to_string(n).c_str());
+    name.append('_');
+    name.append(std::to_string(tagNumber()).c_str());
+    name.append(".vonk");
+}
+
+void
+COPUI_Environment::autosaveFailed(const char *format, const char *name)
+{
+    OSprintf(format, name);
+    if (myAutosaveFailureShown)
+        return;
+    myAutosaveFailureShown = true;
+    std::string text = format;
+    size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, name);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    COPUI_ErrorDialog::show(2, text.c_str());
+}
+
+bool
+COPUI_Environment::autosave()
+{
+    if (!myProject || !myProject->isNetworkChanged())
+        return false;
+    UT_StrStream os;
+    if (!myProject->write(0, &os) || os.getError() || !os.getString())
+        return false;
+    std::string text = withoutSaveLine(os.getString());
+    // Nothing new since the last autosave.
+    if (text == myAutosavedText)
+        return false;
+
+    UT_CharString directory, managerName;
+    getAutosaveDirectory(directory, managerName);
+    PI_FileMgr manager(managerName.buffer());
+    bool isDirectory = false;
+    if (fileExists(manager, directory.buffer(), &isDirectory))
+    {
+        if (!isDirectory)
+        {
+            autosaveFailed("Autosave dir isn't a directory ( %s )\n", directory.buffer());
+            return false;
+        }
+    }
+    else if (!manager.makeDirectory(directory.buffer(), true, true))
+    {
+        autosaveFailed("Couldn't create autosave dir ( %s )\n", directory.buffer());
+        return false;
+    }
+
+    // A file of that name that this run did not write (a crashed run with
+    // the same tag) is kept: the next free number is taken.
+    UT_CharString name;
+    do
+    {
+        ++myAutosaveCounter;
+        getAutosaveName(name, myAutosaveCounter);
+    } while (fileExists(manager, name.buffer()) && myAutosaveCounter < 0xFFFFFFFFu);
+
+    PI_FileStream file;
+    bool written = file.openWrite(name.buffer(), managerName.buffer());
+    if (written)
+        written = file.write(os.getString(), int64_t(strlen(os.getString()))) ==
+                  int64_t(strlen(os.getString()));
+    written = file.close() && written;
+    if (!written)
+    {
+        autosaveFailed("Couldn't create autosave file '%s'\n", name.buffer());
+        return false;
+    }
+    myAutosavedText = text;
+    myAutosaveFiles.push_back(str(name));
+    const AutosaveSettings s = settings();
+    while (s.toKeep > 0 && myAutosaveFiles.size() > size_t(s.toKeep))
+    {
+        manager.removeFile(myAutosaveFiles.front().c_str());
+        myAutosaveFiles.pop_front();
+    }
+    return true;
+}
+
+void
+COPUI_Environment::removeOldAutosaves() const
+{
+    UT_CharString directory, managerName;
+    getAutosaveDirectory(directory, managerName);
+    PI_FileMgr manager(managerName.buffer());
+    bool isDirectory = false;
+    if (!fileExists(manager, directory.buffer(), &isDirectory) || !isDirectory)
+        return;
+    PI_FileIDList directories, files;
+    if (!manager.listDirectory(directories, files, directory.buffer(), 0, nullptr))
+        return;
+    OS_Time now;
+    now.setToNow();
+    const int64_t cutoff = now.getSeconds() - int64_t(settings().daysToKeep) * 86400;
+    for (int i = 0; i < files.size(); ++i)
+    {
+        const char *file = files.get(i);
+        UT_CharString extension;
+        if (!file || !manager.getExtension(extension, file) || str(extension) != "vonk" ||
+            !isAutosaveName(file))
+            continue;
+        UT_CharString path;
+        if (!manager.makePath(path, directory.buffer(), file))
+            continue;
+        std::unique_ptr<PI_Metadata> info(manager.getFileInfo(path.buffer()));
+        if (!info)
+            continue;
+        struct tm when = {};
+        if (!info->getInt32("LASTMOD_DAY", &when.tm_mday) ||
+            !info->getInt32("LASTMOD_MONTH", &when.tm_mon) ||
+            !info->getInt32("LASTMOD_YEAR", &when.tm_year) ||
+            !info->getInt32("LASTMOD_HOUR", &when.tm_hour) ||
+            !info->getInt32("LASTMOD_MINUTE", &when.tm_min) ||
+            !info->getInt32("LASTMOD_SECONDS", &when.tm_sec) ||
+            !info->getInt32("LASTMOD_IS_DST", &when.tm_isdst))
+            continue;
+        when.tm_year -= 1900;
+        const time_t stamp = mktime(&when);
+        if (stamp != time_t(-1) && int64_t(stamp) < cutoff)
+            manager.removeFile(path.buffer());
+    }
+}
