@@ -439,9 +439,7 @@ UI_ScrollInfinite::getContentsBounds(int &xmin, int &xmax, int &ymin, int &ymax)
         xmin = 0, xmax = getRequestedWidth(), ymin = 0, ymax = getRequestedHeight();
         return;
     }
-    int border = 0, spacing = 0, wrap = 0;
-    if (UI_Layout *layout = getLayout())
-        layout->getArrangement(border, spacing, wrap);
+    int border = getLayout() ? getLayout()->getBorder() : 0;
     xmin -= border, ymin -= border, xmax += border, ymax += border;
 }
 

@@ -24,20 +24,12 @@ namespace {
 class FixedLayout : public UI_Layout
 {
 public:
-    explicit FixedLayout(int border = 0) : myBorder(border) {}
+    explicit FixedLayout(int border = 0) : UI_Layout(FILL, border) {}
     void arrange(UI_Container &) override {}
     void getNaturalSize(UI_Container &, int &width, int &height) override
     {
         width = height = 10;
     }
-    LO_CompositeSource::Arrangement getArrangement(int &border, int &spacing,
-                                                   int &wrap) const override
-    {
-        border = myBorder;
-        spacing = wrap = 0;
-        return LO_CompositeSource::OTHER;
-    }
-    int myBorder;
 };
 
 // Counts the redraws it asks for.
@@ -229,17 +221,19 @@ TEST_F(UIScrollAreas, FiniteRangesFollowTheContents)
     {
         int contents;
         float high, fraction;
-    } cases[] = {{100, 0, 1.0f}, {1000, 700, 0.3f}};
+        int border;
+        float low;
+    } cases[] = {{100, 0, 1.0f, 0, 0}, {1000, 700, 0.3f, 0, 0}, {980, 690, 0.3f, 10, -10}};
     for (const Case &c : cases)
     {
-        CountingArea<UI_ScrollFinite> area;
+        CountingArea<UI_ScrollFinite> area(c.border);
         UI_ScrollValue x(1, 10, 0, 1);
         area.setScrollX(&x);
         area.addBox(0, 0, c.contents, 50);
         area.layout();
         float low = -1, high = -1;
         x.getRange(low, high);
-        EXPECT_FLOAT_EQ(low, 0) << c.contents;
+        EXPECT_FLOAT_EQ(low, c.low) << c.contents;
         EXPECT_FLOAT_EQ(high, c.high) << c.contents;
         EXPECT_NEAR(x.getProportion(), c.fraction, 1e-6) << c.contents;
         float small = 0, large = 0;
