@@ -53,38 +53,16 @@ UI_Range::setLooks(LO_Look *low, LO_Look *bar, LO_Look *high, LO_Look *lowAltern
 }
 
 void
-UI_Range::valueChanged(int reason)
-{
-    computeGeometry();
-    UI_SliderRange::valueChanged(reason);
-}
-
-void
-UI_Range::layout()
-{
-    if (isLayoutValid())
-        return;
-    bool previous = beginLayout();
-    if (getRequestedWidth() <= 0 || getRequestedHeight() <= 0)
-        setNaturalSize();
-    computeGeometry();
-    endLayout(previous);
-}
-
-void
 UI_Range::getNaturalSize(int &width, int &height)
 {
     width = height = 14;
     if (LO_Look *look = getLook())
-    {
         look->getNaturalSize(width, height);
-        width = std::max(width, 14);
-        height = std::max(height, 14);
-    }
+    keepMinimumSize(width, height);
 }
 
 void
-UI_Range::computeGeometry()
+UI_Range::updateGeometry()
 {
     int width = getRequestedWidth(), height = getRequestedHeight();
     if (width == 0 || height == 0)
@@ -169,7 +147,7 @@ UI_Range::setKnob(int k, int reason, int zone)
         return;
     value->setFloatElement(v, element);
     announce(reason);
-    computeGeometry();
+    updateGeometry();
     if (isOpen())
         refresh(2);
 }
@@ -216,7 +194,7 @@ UI_Range::moveBy(int p, int reason, int zone, float factor)
     }
     if (written || reason == UI_VALUE_START || reason == UI_VALUE_CHANGED)
         announce(reason);
-    computeGeometry();
+    updateGeometry();
     myLastPos = p;
     if (written && isOpen())
         refresh(2);

@@ -13,8 +13,6 @@ public:
     UI_Range(bool vertical, LO_Look *look, int width, int height);
     ~UI_Range() override;
 
-    void valueChanged(int reason) override;
-    void layout() override;
     // The look's natural size, each side at least 14.
     void getNaturalSize(int &width, int &height) override;
     void leftPress(RE_Event &event) override;
@@ -52,7 +50,7 @@ private:
         PIECES
     };
 
-    void computeGeometry();
+    void updateGeometry() override;
     int clampToTrack(int k) const;
     // Writes the knob of the zone from a leading-edge position.
     void setKnob(int k, int reason, int zone);

@@ -46,25 +46,6 @@ UI_Slider::interestDeleted(UI_Object *deleted)
 }
 
 void
-UI_Slider::valueChanged(int reason)
-{
-    computeGeometry();
-    UI_SliderRange::valueChanged(reason);
-}
-
-void
-UI_Slider::layout()
-{
-    if (isLayoutValid())
-        return;
-    bool previous = beginLayout();
-    if (getRequestedWidth() <= 0 || getRequestedHeight() <= 0)
-        setNaturalSize();
-    computeGeometry();
-    endLayout(previous);
-}
-
-void
 UI_Slider::getNaturalSize(int &width, int &height)
 {
     width = height = 0;
@@ -72,8 +53,7 @@ UI_Slider::getNaturalSize(int &width, int &height)
         look->getNaturalSize(width, height);
     if (myKnobLook)
         myKnobLook->getNaturalSize(width, height);
-    width = std::max(width, 14);
-    height = std::max(height, 14);
+    keepMinimumSize(width, height);
 }
 
 void
@@ -117,7 +97,7 @@ void
 UI_Slider::setKnobSize(float fraction)
 {
     myKnobFraction = std::min(std::max(fraction, 0.0f), 1.0f);
-    computeGeometry();
+    updateGeometry();
 }
 
 void
@@ -152,7 +132,7 @@ void
 UI_Slider::setFixedKnob(bool on)
 {
     myFixedKnob = on;
-    computeGeometry();
+    updateGeometry();
 }
 
 int
@@ -186,7 +166,7 @@ UI_Slider::positionOfValue(float v) const
 }
 
 void
-UI_Slider::computeGeometry()
+UI_Slider::updateGeometry()
 {
     int width = getRequestedWidth(), height = getRequestedHeight();
     if (width == 0 || height == 0)
@@ -225,12 +205,12 @@ UI_Slider::writeValue(float v, int reason)
         return false;
     if (reason == UI_VALUE_ACTIVE && std::fabs(v - value->getFloat()) < theTolerance)
     {
-        computeGeometry();
+        updateGeometry();
         return false;
     }
     value->setFloat(v);
     value->changed(nullptr, reason);
-    computeGeometry();
+    updateGeometry();
     return isOpen();
 }
 

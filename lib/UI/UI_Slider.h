@@ -17,8 +17,6 @@ public:
     ~UI_Slider() override;
 
     void interestDeleted(UI_Object *deleted) override;
-    void valueChanged(int reason) override;
-    void layout() override;
     // The look's natural size, or the knob look's when one is set; each
     // side at least 14.
     void getNaturalSize(int &width, int &height) override;
@@ -73,7 +71,7 @@ public:
     int getKnobPosition() const { return myKnobPos; }
 
 private:
-    void computeGeometry();
+    void updateGeometry() override;
     int clampToTrack(int k) const;
     void onKnobSize(UI_Event *event);
     void readKnobSize();

@@ -6,6 +6,8 @@
 #include "UI_Value.h"
 #include "UI_Vector.h"
 
+#include <algorithm>
+
 UI_SliderRange::UI_SliderRange(bool vertical, LO_Look *look, int width, int height)
     : UI_Feel(look, width, height), myVertical(vertical)
 {
@@ -30,10 +32,30 @@ UI_SliderRange::interestDeleted(UI_Object *deleted)
 void
 UI_SliderRange::valueChanged(int reason)
 {
+    updateGeometry();
     if (auto *range = dynamic_cast<LO_Range *>(getLook()))
         if (UI_Value *value = getValue())
             range->setValue(value->getValue());
     UI_Feel::valueChanged(reason);
+}
+
+void
+UI_SliderRange::layout()
+{
+    if (isLayoutValid())
+        return;
+    bool previous = beginLayout();
+    if (getRequestedWidth() <= 0 || getRequestedHeight() <= 0)
+        setNaturalSize();
+    updateGeometry();
+    endLayout(previous);
+}
+
+void
+UI_SliderRange::keepMinimumSize(int &width, int &height)
+{
+    width = std::max(width, 14);
+    height = std::max(height, 14);
 }
 
 void

@@ -18,8 +18,12 @@ public:
 
     // Forgets a deleted range value.
     void interestDeleted(UI_Object *deleted) override;
-    // A range look gets a copy of the feel's value first.
+    // The geometry is recomputed, and a range look gets a copy of the
+    // feel's value first.
     void valueChanged(int reason) override;
+    // As any feel's (the natural size when a side is 0), with the geometry
+    // recomputed before the layout ends.
+    void layout() override;
 
     bool isVertical() const { return myVertical; }
     void getRange(float &min, float &max) const
@@ -37,6 +41,11 @@ public:
     UI_Vector *getRangeValue() const { return myRangeValue; }
 
 protected:
+    // Recomputes what the feel derives from its size and value; nothing
+    // here.
+    virtual void updateGeometry() {}
+    // Raises each side to the smallest a range feel takes, 14.
+    static void keepMinimumSize(int &width, int &height);
     // The position along the feel's axis.
     int axisOf(const RE_Event &event) const;
     // Takes the pointer grab unless an ancestor already holds it.
