@@ -118,15 +118,29 @@ MSG_Timer::hasTestTime()
     return myHasTestTime;
 }
 
-void
-MSG_Timer::processEvents()
+OS_Time
+MSG_Timer::getTime()
 {
     msgLockGuard guard(myLock);
+    return timeLocked();
+}
+
+OS_Time
+MSG_Timer::timeLocked() const
+{
     OS_Time now;
     if (myHasTestTime)
         now = myTestTime;
     else
         now.setToNow();
+    return now;
+}
+
+void
+MSG_Timer::processEvents()
+{
+    msgLockGuard guard(myLock);
+    OS_Time now = timeLocked();
     MSG_Queue *queue = MSG_Queue::get();
     // Sorted by deadline: the first entry that is not due ends the walk.
     while (!myEntries.empty() && Earlier()(myEntries.begin()->first, now))

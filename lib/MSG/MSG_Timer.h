@@ -48,6 +48,10 @@ public:
     void setTestTime(const OS_Time &now);
     void clearTestTime();
     bool hasTestTime();
+    // The time deadlines are compared with: the test clock's while one is
+    // set, else the wall clock's. Timers meant to run on the test clock
+    // take their deadlines from here.
+    OS_Time getTime();
 
     // The id handed out after the given one: 1, 2 ... the largest int, then
     // the negative values up to -1, then 1 again; 0 is never an id.
@@ -55,6 +59,8 @@ public:
 
 private:
     MSG_Timer();
+    // getTime with the lock held.
+    OS_Time timeLocked() const;
 
     struct Earlier
     {

@@ -1,0 +1,154 @@
+#include "SI_InsetButton.h"
+
+#include "LO_AttributesList.h"
+#include "LO_Icon.h"
+#include "SI_Icons.h"
+#include "SI_Looks.h"
+#include "UI_Event.h"
+#include "UI_Value.h"
+
+#include <algorithm>
+
+namespace {
+
+void
+deleteOwned(LO_Look *&look)
+{
+    if (look && !look->hasKindFlag(LO_Look::KIND_SHARED))
+        delete look;
+    look = nullptr;
+}
+
+void
+sizeOf(LO_Look *look, int &width, int &height)
+{
+    width = height = 0;
+    if (look)
+        look->getNaturalSize(width, height);
+}
+
+} // namespace
+
+SI_InsetButton::SI_InsetButton(const char *label, const char *iconSet, UI_Value *widthValue,
+                               int arrangement, int labelWidth, int type, int, int, int width,
+                               int height, int marginX, int marginY)
+    : SI_Button(nullptr, type, SI_Looks::BUTTON, 0, width, height, marginX, marginY),
+      myArrangement(arrangement), myInsetWidthValue(widthValue), myLabelWidth(labelWidth)
+{
+    LO_AttributesList *sets = LO_AttributesList::get();
+    setLook(new LO_Look(sets ? sets->getAttributes(5) : nullptr, 0x07));
+    if (SI_Icons *icons = SI_Icons::get())
+        myIcon = icons->createIconLook(iconSet, 16, 0x07);
+    if (SI_Looks *looks = SI_Looks::get())
+        myLabel = looks->createTextLook(SI_Looks::INSET_BUTTON, label, 0);
+    updateWidthValue();
+}
+
+SI_InsetButton::~SI_InsetButton()
+{
+    deleteOwned(myIcon);
+    deleteOwned(myLabel);
+    myInsetWidthValue = nullptr;
+}
+
+void
+SI_InsetButton::updateWidthValue()
+{
+    int width = 0, height = 0;
+    getNaturalSize(width, height);
+    if (myInsetWidthValue && myInsetWidthValue->getInt() < width)
+    {
+        myInsetWidthValue->setInt(width);
+        myInsetWidthValue->changed(this, UI_VALUE_CHANGED);
+    }
+}
+
+void
+SI_InsetButton::getNaturalSize(int &width, int &height)
+{
+    int left = 0, bottom = 0, right = 0, top = 0;
+    if (LO_Look *frame = getLook())
+        frame->getBorders(left, bottom, right, top);
+    width = left + right;
+    height = top + bottom;
+    int iconW, iconH, labelW, labelH;
+    sizeOf(myIcon, iconW, iconH);
+    sizeOf(myLabel, labelW, labelH);
+    if (myLabelWidth)
+        labelW = myLabelWidth;
+    if (myArrangement == 0)
+    {
+        width += labelW + iconW;
+        height += std::max(labelH, iconH);
+    }
+    else if (myArrangement == 1 || myArrangement == 2)
+    {
+        width += std::max(labelW, iconW);
+        height += labelH + iconH;
+    }
+    applyWidthGroup(myInsetWidthValue, width);
+}
+
+void
+SI_InsetButton::setIconSelected(bool on)
+{
+    if (myIcon)
+        myIcon->setSelected(on);
+}
+
+bool
+SI_InsetButton::isIconSelected() const
+{
+    return myIcon && myIcon->isSelected();
+}
+
+void
+SI_InsetButton::draw(RE_Render &r)
+{
+    if (!isOpen())
+        return;
+    place(true);
+    int x = getOwnWindow() ? 0 : getRawPlacedX();
+    int y = getOwnWindow() ? 0 : getRawPlacedY();
+    int w = getRawPlacedWidth(), h = getRawPlacedHeight();
+    if (LO_Look *frame = getLook())
+    {
+        frame->setState(isEnabled(), isLocated(), isSelected(), isPressed(), isLocateSensitive(),
+                        isPressSensitive());
+        frame->draw(&r, x, y, w, h, nullptr);
+        int ix, iy, iw, ih;
+        frame->getInterior(x, y, w, h, ix, iy, iw, ih);
+        x = ix, y = iy, w = iw, h = ih;
+    }
+    if (myIcon && myArrangement >= 0 && myArrangement <= 2)
+    {
+        int iconW, iconH;
+        sizeOf(myIcon, iconW, iconH);
+        bool own = myIcon->isSelected();
+        myIcon->setState(isEnabled(), isLocated(), own, isPressed(), isLocateSensitive(),
+                         isPressSensitive());
+        if (myArrangement == 0)
+        {
+            myIcon->draw(&r, x, y, iconW, h, nullptr);
+            x += iconW;
+            w -= iconW;
+        }
+        else if (myArrangement == 1)
+        {
+            myIcon->draw(&r, x, y, w, iconH, nullptr);
+            y += iconH;
+            h -= iconH;
+        }
+        else
+        {
+            myIcon->draw(&r, x, y + h - iconH, w, iconH, nullptr);
+            h -= iconH;
+        }
+    }
+    if (myLabel)
+    {
+        myLabel->setState(isEnabled(), isLocated(), isSelected(), isPressed(),
+                          isLocateSensitive(), isPressSensitive());
+        myLabel->draw(&r, x, y, std::max(w, 0), std::max(h, 0), nullptr);
+    }
+}
