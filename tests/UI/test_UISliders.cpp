@@ -11,6 +11,7 @@
 #include "UI_Slider.h"
 #include "UI_SliderButton.h"
 #include "UI_SliderInfinite.h"
+#include "UI_StepButton.h"
 #include "UI_TestSupport.h"
 #include "UI_Value.h"
 #include "UI_Vector.h"
@@ -363,4 +364,50 @@ TEST_F(UISliders, JogSlider)
         EXPECT_NEAR(scale.getFloat(), c.wantScale, 1e-5);
         EXPECT_EQ(heardScale.myReasons, c.scaleReasons);
     }
+}
+
+TEST_F(UISliders, StepButton)
+{
+    struct Case
+    {
+        const char *what;
+        int direction;
+        float start;
+        unsigned state;
+        float want;
+        bool enabledAfter;
+    } cases[] = {
+        {"small up", UI_StepButton::SMALL_UP, 50, 0, 51, true},
+        {"large with Shift", UI_StepButton::SMALL_UP, 50, RE_Event::SHIFT_KEY, 60, true},
+        {"down to the minimum", UI_StepButton::SMALL_DOWN, 1, 0, 0, false},
+        {"large down clamps", UI_StepButton::LARGE_DOWN, 4, 0, 0, false},
+        {"up to the maximum", UI_StepButton::SMALL_UP, 99.5f, 0, 100, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UI_StepButton button(new SizedLook(14, 14), c.direction, 14, 14);
+        UI_ScrollValue value(1, 10, 0, 100);
+        value.setFloat(c.start);
+        button.setValue(&value);
+        EXPECT_TRUE(button.isEnabled());
+        ReasonRecorder heard(value);
+        button.setLocated(true);    // the pointer is over the button
+        RE_Event press(button.getAddress(), RE_Event::LEFT_PRESS, nullptr, c.state, 5, 5);
+        button.leftPress(press);
+        RE_Event release(button.getAddress(), RE_Event::LEFT_RELEASE, nullptr, c.state, 5, 5);
+        button.leftRelease(release);
+        dispatch();
+        EXPECT_FLOAT_EQ(value.getFloat(), c.want);
+        EXPECT_EQ(button.isEnabled(), c.enabledAfter);
+        ASSERT_FALSE(heard.myReasons.empty());
+        EXPECT_EQ(heard.myReasons.back(), UI_VALUE_CHANGED);
+    }
+
+    // A button at the end of its range starts disabled.
+    UI_StepButton top(nullptr, UI_StepButton::SMALL_UP, 14, 14);
+    UI_ScrollValue full(1, 10, 0, 100);
+    full.setFloat(100);
+    top.setValue(&full);
+    EXPECT_FALSE(top.isEnabled());
 }
