@@ -465,8 +465,7 @@ UI_Chooser::setTimer(float seconds)
         return;
     if (myAutoTimer)
         timer->removeTimer(myAutoTimer);
-    OS_Time when;
-    when.setToNow();
+    OS_Time when = timer->getTime();
     when.addSeconds(seconds);
     myAutoTimer = timer->addTimer(getAddress(), when);
 }

@@ -495,8 +495,7 @@ UI_ScrollInfinite::startTimer(int &id, float seconds)
     if (!timer)
         return;
     cancelTimer(id);
-    OS_Time when;
-    when.setToNow();
+    OS_Time when = timer->getTime();
     when.addSeconds(seconds);
     id = timer->addTimer(getAddress(), when);
 }

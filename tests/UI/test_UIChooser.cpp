@@ -77,22 +77,26 @@ protected:
     {
         UI_Fixture::SetUp();
         ASSERT_TRUE(MSG_Timer::start());
+        theClock.setToNow();
+        MSG_Timer::get()->setTestTime(theClock);
     }
     void TearDown() override
     {
         MSG_Timer::stop();
         UI_Fixture::TearDown();
     }
+    // Moves the test clock on by the seconds and fires what is due.
     static void advance(float seconds)
     {
-        OS_Time when;
-        when.setToNow();
-        when.addSeconds(seconds);
-        MSG_Timer::get()->setTestTime(when);
+        theClock.addSeconds(seconds);
+        MSG_Timer::get()->setTestTime(theClock);
         MSG_Timer::get()->processEvents();
         dispatch();
     }
+    static OS_Time theClock;
 };
+
+OS_Time UIChooser::theClock;
 
 } // namespace
 
@@ -172,10 +176,13 @@ TEST_F(UIChooser, DragBelowTheRowsAutoScrolls)
     EXPECT_EQ(rig.chooser.getCurrentRow(), 3);
     advance(0.05f);
     EXPECT_EQ(rig.chooser.getFirstRow(), 0);
-    advance(0.15f);
+    advance(0.06f);
     EXPECT_EQ(rig.chooser.getFirstRow(), 1);
     EXPECT_EQ(rig.chooser.getCurrentRow(), 4);
-    advance(0.3f);
+    // The next step follows at the same interval, not a second later.
+    advance(0.05f);
+    EXPECT_EQ(rig.chooser.getFirstRow(), 1);
+    advance(0.06f);
     EXPECT_EQ(rig.chooser.getFirstRow(), 2);
     EXPECT_EQ(rig.query.myCurrent.back(), std::make_pair(0, 5));
     rig.pointer(RE_Event::LEFT_RELEASE, 15);

@@ -82,23 +82,26 @@ protected:
     {
         UI_Fixture::SetUp();
         ASSERT_TRUE(MSG_Timer::start());
+        theClock.setToNow();
+        MSG_Timer::get()->setTestTime(theClock);
     }
     void TearDown() override
     {
         MSG_Timer::stop();
         UI_Fixture::TearDown();
     }
-    // Sets the test clock the given seconds from now and fires what is due.
+    // Moves the test clock on by the seconds and fires what is due.
     static void advance(float seconds)
     {
-        OS_Time when;
-        when.setToNow();
-        when.addSeconds(seconds);
-        MSG_Timer::get()->setTestTime(when);
+        theClock.addSeconds(seconds);
+        MSG_Timer::get()->setTestTime(theClock);
         MSG_Timer::get()->processEvents();
         dispatch();
     }
+    static OS_Time theClock;
 };
+
+OS_Time UIScrollAreas::theClock;
 
 } // namespace
 
@@ -138,7 +141,7 @@ TEST_F(UIScrollAreas, AutoScrollOnTheTestClock)
     middle(area, RE_Event::MOTION, 10, 100);
     EXPECT_FLOAT_EQ(x.getFloat(), 590);
     // Leaving the area scrolls at once by the last motion, then every
-    // 0.05 seconds while the pointer stays outside.
+    // 0.05 seconds of the test clock while the pointer stays outside.
     middle(area, RE_Event::MOTION, -5, 100);
     EXPECT_TRUE(area.isAutoScrolling());
     EXPECT_FLOAT_EQ(x.getFloat(), 605);
@@ -147,7 +150,7 @@ TEST_F(UIScrollAreas, AutoScrollOnTheTestClock)
     int steps = 0;
     while (area.hasAutoScrollTimer() && steps < 100)
     {
-        advance(1.0f);
+        advance(0.051f);
         ++steps;
     }
     // 27 steps reach the end of the range; the 28th moves nothing and
