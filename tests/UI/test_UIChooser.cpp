@@ -3,13 +3,11 @@
 // rows, presses and releases, and the auto-scroll of a drag below the rows
 // on the test clock.
 
-#include "MSG_Timer.h"
-#include "OS_Time.h"
 #include "RE_Event.h"
 #include "UI_Chooser.h"
 #include "UI_ChooserQuery.h"
 #include "UI_ScrollValue.h"
-#include "UI_TestSupport.h"
+#include "UI_ClockTestSupport.h"
 
 #include <utility>
 #include <vector>
@@ -70,33 +68,9 @@ struct ChooserRig
     UI_ScrollValue vertical;
 };
 
-class UIChooser : public UI_Fixture
+class UIChooser : public UI_ClockFixture
 {
-protected:
-    void SetUp() override
-    {
-        UI_Fixture::SetUp();
-        ASSERT_TRUE(MSG_Timer::start());
-        theClock.setToNow();
-        MSG_Timer::get()->setTestTime(theClock);
-    }
-    void TearDown() override
-    {
-        MSG_Timer::stop();
-        UI_Fixture::TearDown();
-    }
-    // Moves the test clock on by the seconds and fires what is due.
-    static void advance(float seconds)
-    {
-        theClock.addSeconds(seconds);
-        MSG_Timer::get()->setTestTime(theClock);
-        MSG_Timer::get()->processEvents();
-        dispatch();
-    }
-    static OS_Time theClock;
 };
-
-OS_Time UIChooser::theClock;
 
 } // namespace
 

@@ -4,8 +4,6 @@
 // contents.
 
 #include "LO_Look.h"
-#include "MSG_Timer.h"
-#include "OS_Time.h"
 #include "RE_Event.h"
 #include "UI_Action.h"
 #include "UI_Event.h"
@@ -13,7 +11,7 @@
 #include "UI_ScrollFinite.h"
 #include "UI_ScrollInfinite.h"
 #include "UI_ScrollValue.h"
-#include "UI_TestSupport.h"
+#include "UI_ClockTestSupport.h"
 #include "UT_Matrix3.h"
 
 #include <vector>
@@ -52,17 +50,6 @@ public:
     int myRefreshes = 0;
 };
 
-class ReasonRecorder : public UI_Object
-{
-public:
-    explicit ReasonRecorder(UI_Value &value)
-    {
-        value.addInterest(this, static_cast<UI_EventMethod>(&ReasonRecorder::onChange));
-    }
-    void onChange(UI_Event *event) { myReasons.push_back(event->getReason()); }
-    std::vector<int> myReasons;
-};
-
 void
 middle(UI_Feel &feel, int type, int x, int y, unsigned state = 0)
 {
@@ -75,33 +62,9 @@ middle(UI_Feel &feel, int type, int x, int y, unsigned state = 0)
         feel.middleRelease(event);
 }
 
-class UIScrollAreas : public UI_Fixture
+class UIScrollAreas : public UI_ClockFixture
 {
-protected:
-    void SetUp() override
-    {
-        UI_Fixture::SetUp();
-        ASSERT_TRUE(MSG_Timer::start());
-        theClock.setToNow();
-        MSG_Timer::get()->setTestTime(theClock);
-    }
-    void TearDown() override
-    {
-        MSG_Timer::stop();
-        UI_Fixture::TearDown();
-    }
-    // Moves the test clock on by the seconds and fires what is due.
-    static void advance(float seconds)
-    {
-        theClock.addSeconds(seconds);
-        MSG_Timer::get()->setTestTime(theClock);
-        MSG_Timer::get()->processEvents();
-        dispatch();
-    }
-    static OS_Time theClock;
 };
-
-OS_Time UIScrollAreas::theClock;
 
 } // namespace
 
@@ -208,7 +171,7 @@ TEST_F(UIScrollAreas, ZoomFitWheelAndHome)
 
     // Home: scroll 0 and scale 1, each announced once with reason 1.
     dispatch();
-    ReasonRecorder heardX(x), heardScale(scale);
+    UI_ReasonRecorder heardX(x), heardScale(scale);
     UI_Action home(area.getAddress(), UI_Action::GO_HOME);
     area.handleMessage(&home);
     dispatch();

@@ -12,6 +12,7 @@
 #include "UI_SliderButton.h"
 #include "UI_SliderInfinite.h"
 #include "UI_StepButton.h"
+#include "UI_ClockTestSupport.h"
 #include "UI_TestSupport.h"
 #include "UI_Value.h"
 #include "UI_Vector.h"
@@ -31,18 +32,6 @@ public:
         height = myHeight;
     }
     int myWidth, myHeight;
-};
-
-// The reasons of the notices a value announces.
-class ReasonRecorder : public UI_Object
-{
-public:
-    explicit ReasonRecorder(UI_Value &value)
-    {
-        value.addInterest(this, static_cast<UI_EventMethod>(&ReasonRecorder::onChange));
-    }
-    void onChange(UI_Event *event) { myReasons.push_back(event->getReason()); }
-    std::vector<int> myReasons;
 };
 
 enum Phase
@@ -161,7 +150,7 @@ TEST_F(UISliders, RangeDrags)
     {
         SCOPED_TRACE(c.what);
         RangeRig rig(c.low, c.high);
-        ReasonRecorder heard(rig.value);
+        UI_ReasonRecorder heard(rig.value);
         pointer(rig.range, false, PRESS, c.press, c.state);
         pointer(rig.range, false, DRAG, c.drag, c.state);
         pointer(rig.range, false, RELEASE, c.drag, c.state);
@@ -240,7 +229,7 @@ TEST_F(UISliders, SliderPressAndDrag)
         rig.slider.setReversed(c.reversed);
         rig.slider.setJumpToClick(c.jump);
         rig.slider.valueChanged(UI_VALUE_CHANGED);
-        ReasonRecorder heard(rig.value);
+        UI_ReasonRecorder heard(rig.value);
         rig.drag(c.from, c.to, c.state);
         dispatch();
         EXPECT_NEAR(rig.value.getFloat(), c.want, 1e-3);
@@ -311,7 +300,7 @@ TEST_F(UISliders, SliderButtonRates)
         button.setRange(0, c.max);
         UI_Value value(0.0f);
         button.setValue(&value);
-        ReasonRecorder heard(value);
+        UI_ReasonRecorder heard(value);
         pointer(button, true, PRESS, 100);
         pointer(button, true, DRAG, 100 - c.up);
         pointer(button, true, RELEASE, 100 - c.up);
@@ -352,7 +341,7 @@ TEST_F(UISliders, JogSlider)
         scale.setFloat(0.5f);
         jog.setValue(&value);
         jog.setScaleValue(&scale);
-        ReasonRecorder heardValue(value), heardScale(scale);
+        UI_ReasonRecorder heardValue(value), heardScale(scale);
         RE_Event press(jog.getAddress(), RE_Event::MIDDLE_PRESS, nullptr, c.state, 100, 5);
         jog.middlePress(press);
         RE_Event motion(jog.getAddress(), RE_Event::MOTION, nullptr, c.state, 100 + c.move, 5);
@@ -391,7 +380,7 @@ TEST_F(UISliders, StepButton)
         value.setFloat(c.start);
         button.setValue(&value);
         EXPECT_TRUE(button.isEnabled());
-        ReasonRecorder heard(value);
+        UI_ReasonRecorder heard(value);
         button.setLocated(true);    // the pointer is over the button
         RE_Event press(button.getAddress(), RE_Event::LEFT_PRESS, nullptr, c.state, 5, 5);
         button.leftPress(press);
