@@ -1,0 +1,81 @@
+#ifndef UI_TextEdit_h
+#define UI_TextEdit_h
+
+#include "UI_TextFeel.h"
+
+// The editable text feel: shows its value's text by input type (0 and 1
+// any text, 2 float, 3 integer), filters typed and pasted characters by
+// that type, and writes the text back into the value when it loses the
+// keyboard focus (one announcement, only when the text changed). Escape
+// restores the value's text, Return commits, Tab moves the focus on.
+class UI_TextEdit : public UI_TextFeel
+{
+public:
+    UI_TextEdit(int inputType, bool multiLine, int visibleLines, LO_Look *look, int width,
+                int height);
+    ~UI_TextEdit() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    void valueChanged(int reason) override;
+    void getNaturalSize(int &width, int &height) override;
+    void leftPress(RE_Event &event) override;
+    void focusIn() override;
+    void focusOut() override;
+    bool handleKey(RE_Event *event) override;
+    // An open and enabled text edit is a focus target itself.
+    UI_Feel *findNextFeel(UI_Feel *from) override;
+    UI_Feel *findPreviousFeel(UI_Feel *from) override;
+
+    // A type outside 0-3 is refused with a warning; the old one stays.
+    void setInputType(int type);
+    int getInputType() const { return myInputType; }
+    void setShowInfinityAsDashes(bool on) { myShowInfinityAsDashes = on; }
+    bool getShowInfinityAsDashes() const { return myShowInfinityAsDashes; }
+    void setPassConfirmActions(bool on) { myPassConfirmActions = on; }
+    bool getPassConfirmActions() const { return myPassConfirmActions; }
+
+    // Removes the text of a selection this feel shows; whether it did.
+    bool deleteSelection();
+    // Inserts the primary X selection at the caret.
+    void paste();
+    // Inserts a text at the caret as a paste does; a text the input type
+    // refuses rings the bell and changes nothing. Whether it went in.
+    bool insertPasted(const char *text);
+    void updateDisplay();
+    int getRedrawState() const { return myRedrawState; }
+
+    // Whether the input type takes character c typed at the caret into
+    // the text (the first line of the field).
+    static bool acceptsCharacter(int inputType, const char *text, int caret, char c);
+
+private:
+    MSG_Message *onCut(const UI_Action &action);
+    MSG_Message *onPaste(const UI_Action &action);
+    MSG_Message *onConfirm(UI_Action *action);
+    static const MSG_Handlers<UI_TextEdit> theHandlers;
+
+    void typeCharacter(char c);
+    // Deletes a shown selection before an erasing key; whether the key
+    // has nothing more to do.
+    bool deleteBeforeKey();
+    void eraseCharacter(int n, int column);
+    // Line n + 1 appended to line n.
+    void joinWithNext(int n);
+    void backspace();
+    void deleteForward();
+    void newLine();
+    void lessRedraw(int state)
+    {
+        if (myRedrawState != 0)
+            myRedrawState = state;
+    }
+    void ringBell();
+    void traverse(bool backwards);
+
+    int myInputType = 0;
+    bool myShowInfinityAsDashes = false;
+    bool myPassConfirmActions = false;
+    int myRedrawState = 3;
+};
+
+#endif
