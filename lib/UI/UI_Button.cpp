@@ -246,6 +246,12 @@ UI_Button::setValueAndNotify(UI_Value &newValue, RE_Event *event, int reason)
     }
     if (isOpen())
         refresh(2);
+    runCommand(event);
+}
+
+void
+UI_Button::runCommand(RE_Event *event)
+{
     if (!myCommand)
         return;
     int modifiers = modifiersOf(event);

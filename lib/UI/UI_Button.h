@@ -70,6 +70,10 @@ public:
                                   int modifiers);
     static void setCommandRunner(CommandRunner runner);
 
+protected:
+    // Runs the command, when there is one, with the modifiers of the event.
+    void runCommand(RE_Event *event);
+
 private:
     bool onTimer(const MSG_TimerNotify &notice);
     static const MSG_Handlers<UI_Button> theHandlers;

@@ -23,6 +23,7 @@ UI_Vector::UI_Vector(const std::vector<float> &values) : UI_Value(values)
     makeElements(int(values.size()));
     for (size_t i = 0; i < values.size(); i++)
         myElements[i]->setFloat(values[i]);
+    pull();
 }
 
 UI_Vector::UI_Vector(const std::vector<int> &values) : UI_Value(values), myIntElements(true)
@@ -30,6 +31,7 @@ UI_Vector::UI_Vector(const std::vector<int> &values) : UI_Value(values), myIntEl
     makeElements(int(values.size()));
     for (size_t i = 0; i < values.size(); i++)
         myElements[i]->setInt(values[i]);
+    pull();
 }
 
 UI_Vector::~UI_Vector()

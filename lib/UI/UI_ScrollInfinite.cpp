@@ -1,0 +1,670 @@
+#include "UI_ScrollInfinite.h"
+
+#include "MSG_Timer.h"
+#include "MSG_TimerNotify.h"
+#include "OS_Time.h"
+#include "RE_DblBfrWindow.h"
+#include "RE_Event.h"
+#include "UI_Action.h"
+#include "UI_Event.h"
+#include "UI_Layout.h"
+#include "UI_Value.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const float theTolerance = 0.00001f;
+// The open and the closed hand of the pointer.
+const int theCursorHand = 5;
+const int theCursorHandClosed = 6;
+
+} // namespace
+
+const MSG_Handlers<UI_ScrollInfinite> UI_ScrollInfinite::theHandlers = {
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onAction>(
+        UI_Action::getTable(), UI_Action::INCREMENT_VALUE, UI_Action::DECREMENT_VALUE),
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onAction>(
+        UI_Action::getTable(), UI_Action::GO_HOME, UI_Action::FIT),
+    MSG_Handlers<UI_ScrollInfinite>::onThenBase<&UI_ScrollInfinite::onValueChange>(
+        UI_Event::getTable(), UI_Event::VALUE_CHANGE),
+    MSG_Handlers<UI_ScrollInfinite>::on<&UI_ScrollInfinite::onTimer>(MSG_TimerNotify::getTable(),
+                                                                      0),
+};
+
+UI_ScrollInfinite::UI_ScrollInfinite(UI_Layout *layout, LO_Look *look, int width, int height)
+    : UI_Container(layout, look, width, height)
+{
+}
+
+UI_ScrollInfinite::~UI_ScrollInfinite()
+{
+    cancelTimer(myAutoScrollTimer);
+    cancelTimer(myCursorTimer);
+    for (UI_Value **slot : {&myScrollX, &myScrollY, &myScaleX, &myScaleY})
+        replaceValue(*slot, nullptr);
+}
+
+MSG_Message *
+UI_ScrollInfinite::handleMessage(MSG_Message *msg)
+{
+    // Device events carry no sub-type table: the wheel is taken here.
+    if (auto *event = dynamic_cast<RE_Event *>(msg))
+    {
+        if (event->getType() == RE_Event::WHEEL_DOWN)
+        {
+            scrollBy(0, 20);
+            return nullptr;
+        }
+        if (event->getType() == RE_Event::WHEEL_UP)
+        {
+            scrollBy(0, -20);
+            return nullptr;
+        }
+    }
+    return theHandlers.handle(*this, msg, [&] { return UI_Container::handleMessage(msg); });
+}
+
+MSG_Message *
+UI_ScrollInfinite::onAction(UI_Action *action)
+{
+    switch (action->getType())
+    {
+    case UI_Action::INCREMENT_VALUE: zoomIn(); break;
+    case UI_Action::DECREMENT_VALUE: zoomOut(); break;
+    case UI_Action::GO_HOME: goHome(true); break;
+    case UI_Action::GO_CENTER: goCenter(); break;
+    case UI_Action::GO_CENTROID: goCentroid(); break;
+    case UI_Action::FIT: fit(); break;
+    default: break;
+    }
+    return nullptr;
+}
+
+void
+UI_ScrollInfinite::onValueChange(const UI_Event &event)
+{
+    if (event.getReason() == UI_VALUE_NEW || !holds(event.getValue()))
+        return;
+    invalidatePlacement();
+    placeWindow();
+}
+
+bool
+UI_ScrollInfinite::onTimer(const MSG_TimerNotify &notice)
+{
+    if (notice.getId() != 0 && notice.getId() == myCursorTimer)
+    {
+        myCursorTimer = 0;
+        showCursor(theCursorHand, false);
+        return true;
+    }
+    if (notice.getId() != 0 && notice.getId() == myAutoScrollTimer)
+    {
+        myAutoScrollTimer = 0;
+        autoScrollStep();
+        return true;
+    }
+    return false;
+}
+
+bool
+UI_ScrollInfinite::holds(const UI_Value *value) const
+{
+    return value
+           && (value == myScrollX || value == myScrollY || value == myScaleX || value == myScaleY);
+}
+
+void
+UI_ScrollInfinite::replaceValue(UI_Value *&slot, UI_Value *value)
+{
+    if (slot == value)
+        return;
+    UI_Value *old = slot;
+    slot = value;
+    if (old && !holds(old))
+        old->removeListener(this);
+    if (value)
+    {
+        // One listener entry per value, however many slots hold it.
+        value->removeListener(this);
+        value->addListener(this);
+    }
+    invalidatePlacement();
+}
+
+void
+UI_ScrollInfinite::setScrollX(UI_Value *value)
+{
+    replaceValue(myScrollX, value);
+}
+
+void
+UI_ScrollInfinite::setScrollY(UI_Value *value)
+{
+    replaceValue(myScrollY, value);
+}
+
+void
+UI_ScrollInfinite::setScaleX(UI_Value *value)
+{
+    replaceValue(myScaleX, value);
+}
+
+void
+UI_ScrollInfinite::setScaleY(UI_Value *value)
+{
+    replaceValue(myScaleY, value);
+}
+
+void
+UI_ScrollInfinite::setScale(UI_Value *value)
+{
+    replaceValue(myScaleX, value);
+    replaceValue(myScaleY, value);
+}
+
+void
+UI_ScrollInfinite::interestDeleted(UI_Object *deleted)
+{
+    for (UI_Value **slot : {&myScrollX, &myScrollY, &myScaleX, &myScaleY})
+        if (deleted && *slot == deleted)
+            *slot = nullptr;
+    UI_Container::interestDeleted(deleted);
+}
+
+void
+UI_ScrollInfinite::layout()
+{
+    if (isLayoutValid())
+        return;
+    int width = getRequestedWidth(), height = getRequestedHeight();
+    UI_Container::layout();
+    if (width > 0 && height > 0)
+        setSize(width, height);
+}
+
+void
+UI_ScrollInfinite::getNaturalSize(int &width, int &height)
+{
+    width = 10;
+    height = 10;
+}
+
+void
+UI_ScrollInfinite::invalidatePlacement()
+{
+    UI_Container::invalidatePlacement();
+    myTransformValid = false;
+}
+
+bool
+UI_ScrollInfinite::buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset)
+{
+    if (myTransformValid && myTransformAncestors == withAncestors
+        && myTransformOffset == withOwnOffset)
+    {
+        m = myTransform;
+        return true;
+    }
+    bool applied = false;
+    if (withAncestors && getParent())
+        applied = getParent()->buildTransform(m, true, false) || applied;
+    if (withOwnOffset)
+    {
+        m.translate(-(myScrollX ? myScrollX->getFloat() : 0.0f),
+                    -(myScrollY ? myScrollY->getFloat() : 0.0f));
+        applied = true;
+    }
+    if (withAncestors && (myScaleX || myScaleY))
+    {
+        UT_Matrix3 scaled;
+        scaled.scale(myScaleX ? myScaleX->getFloat() : 1.0f, myScaleY ? myScaleY->getFloat() : 1.0f);
+        scaled *= m;
+        m = scaled;
+        applied = true;
+    }
+    if (applied)
+    {
+        myTransform = m;
+        myTransformValid = true;
+        myTransformAncestors = withAncestors;
+        myTransformOffset = withOwnOffset;
+    }
+    return applied;
+}
+
+void
+UI_ScrollInfinite::setLayoutValidUp(bool on)
+{
+    setLayoutValid(on);
+    if (UI_Feel *parent = getParent())
+        if (!parent->isInLayout())
+            parent->setLayoutValid(on);
+}
+
+void
+UI_ScrollInfinite::createWindow()
+{
+    if (getOwnWindow())
+        return;
+    RE_Window *parentWindow = getWindow();
+    if (!parentWindow)
+        return;
+    setWindow(new RE_DblBfrWindow(getAddress(), parentWindow));
+}
+
+void
+UI_ScrollInfinite::goHome(bool redraw)
+{
+    for (UI_Value *scroll : {myScrollX, myScrollY})
+        if (scroll)
+        {
+            scroll->setFloat(0.0f);
+            scroll->changed(this, UI_VALUE_CHANGED);
+        }
+    for (UI_Value *scale : {myScaleX, myScaleY})
+        if (scale)
+        {
+            scale->setFloat(1.0f);
+            scale->changed(this, UI_VALUE_CHANGED);
+            if (myScaleX == myScaleY)
+                break;
+        }
+    invalidatePlacement();
+    if (redraw)
+        refresh(2);
+}
+
+void
+UI_ScrollInfinite::goCenter()
+{
+    int xmin, xmax, ymin, ymax;
+    getContentsBounds(xmin, xmax, ymin, ymax);
+    if (myScrollX)
+    {
+        myScrollX->setFloat(float(xmin + (xmax - xmin) / 2 - getRequestedWidth() / 2));
+        myScrollX->changed(nullptr, UI_VALUE_CHANGED);
+    }
+    if (myScrollY)
+    {
+        myScrollY->setFloat(float(ymin + (ymax - ymin) / 2 - getRequestedHeight() / 2));
+        myScrollY->changed(nullptr, UI_VALUE_CHANGED);
+    }
+    invalidatePlacement();
+    refresh(2);
+}
+
+void
+UI_ScrollInfinite::goCentroid()
+{
+    goCenter();
+}
+
+void
+UI_ScrollInfinite::fit()
+{
+    if (!myScaleX && !myScaleY)
+        return;
+    int xmin, xmax, ymin, ymax;
+    getContentsBounds(xmin, xmax, ymin, ymax);
+    int cw = xmax - xmin + 1, ch = ymax - ymin + 1;
+    float sx = cw != 0 ? float(getRequestedWidth()) / float(cw) : 0.0f;
+    float sy = ch != 0 ? float(getRequestedHeight()) / float(ch) : 0.0f;
+    auto write = [&](UI_Value *scale, float s) {
+        if (!scale)
+            return;
+        float low = 0.0f, high = 0.0f;
+        scale->getRange(low, high);
+        s = std::min(std::max(s, low), high);
+        if (std::fabs(s - scale->getFloat()) >= theTolerance)
+        {
+            scale->setFloat(s);
+            scale->changed(this, UI_VALUE_CHANGED);
+        }
+    };
+    if (myScaleX == myScaleY)
+        write(myScaleX, std::min(sx, sy));
+    else
+    {
+        write(myScaleX, sx);
+        write(myScaleY, sy);
+    }
+    goCenter();
+}
+
+void
+UI_ScrollInfinite::zoomIn()
+{
+    zoomBy(0.05f);
+}
+
+void
+UI_ScrollInfinite::zoomOut()
+{
+    zoomBy(-0.05f);
+}
+
+bool
+UI_ScrollInfinite::setScaleTo(UI_Value *scale, float target, bool horizontal,
+                              UI_Object *source, int reason)
+{
+    float current = scale->getFloat();
+    if (std::fabs(target - current) < theTolerance)
+        return false;
+    if (myZoomAboutCenter)
+    {
+        if (horizontal)
+            keepCenterX(current, target);
+        if (!horizontal || myScaleX == myScaleY)
+            keepCenterY(current, target);
+    }
+    scale->setFloat(target);
+    scale->changed(source, reason);
+    return true;
+}
+
+void
+UI_ScrollInfinite::zoomBy(float delta)
+{
+    bool changed = false;
+    auto step = [&](UI_Value *scale, bool horizontal) {
+        float low = 0.0f, high = 0.0f;
+        scale->getRange(low, high);
+        float current = scale->getFloat();
+        float target = delta > 0 ? std::min(current + delta, high) : std::max(current + delta, low);
+        changed = setScaleTo(scale, target, horizontal, this, UI_VALUE_CHANGED) || changed;
+    };
+    if (myScaleX)
+        step(myScaleX, true);
+    if (myScaleY && myScaleY != myScaleX)
+        step(myScaleY, false);
+    if (changed)
+    {
+        invalidatePlacement();
+        refresh(2);
+    }
+}
+
+void
+UI_ScrollInfinite::autoScrolled(int, int)
+{
+}
+
+void
+UI_ScrollInfinite::keepCenterX(float oldScale, float newScale)
+{
+    if (!myScrollX || oldScale == 0.0f)
+        return;
+    float half = float(getRequestedWidth()) * 0.5f;
+    float s = myScrollX->getFloat();
+    myScrollX->setFloat(std::floor(std::floor((s + half) / oldScale + 0.5f) * newScale + 0.5f)
+                        - half);
+}
+
+void
+UI_ScrollInfinite::keepCenterY(float oldScale, float newScale)
+{
+    if (!myScrollY || oldScale == 0.0f)
+        return;
+    float half = float(getRequestedHeight()) * 0.5f;
+    float s = myScrollY->getFloat();
+    myScrollY->setFloat(std::floor(std::floor((s + half) / oldScale + 0.5f) * newScale + 0.5f)
+                        - half);
+}
+
+void
+UI_ScrollInfinite::getContentsBounds(int &xmin, int &xmax, int &ymin, int &ymax)
+{
+    bool any = false;
+    if (myScrollX || myScrollY || myScaleX || myScaleY)
+        for (UI_Feel *child : getChildren())
+        {
+            if (!child)
+                break;
+            int x0 = child->getRequestedX(), y0 = child->getRequestedY();
+            int x1 = x0 + child->getRequestedWidth(), y1 = y0 + child->getRequestedHeight();
+            if (!any)
+            {
+                xmin = x0, xmax = x1, ymin = y0, ymax = y1;
+                any = true;
+                continue;
+            }
+            xmin = std::min(xmin, x0), xmax = std::max(xmax, x1);
+            ymin = std::min(ymin, y0), ymax = std::max(ymax, y1);
+        }
+    if (!any)
+    {
+        xmin = 0, xmax = getRequestedWidth(), ymin = 0, ymax = getRequestedHeight();
+        return;
+    }
+    int border = getLayout() ? getLayout()->getBorder() : 0;
+    xmin -= border, ymin -= border, xmax += border, ymax += border;
+}
+
+bool
+UI_ScrollInfinite::scrollBy(int dx, int dy)
+{
+    bool changed = false;
+    auto move = [&](UI_Value *value, int delta) {
+        if (!value || delta == 0)
+            return;
+        float low = 0.0f, high = 0.0f;
+        value->getRange(low, high);
+        float current = value->getFloat();
+        float target = std::min(std::max(current + float(delta), low), high);
+        if (std::fabs(target - current) < theTolerance)
+            return;
+        value->setFloat(target);
+        value->changed(nullptr, UI_VALUE_CHANGED);
+        changed = true;
+    };
+    move(myScrollX, dx);
+    move(myScrollY, dy);
+    if (changed)
+    {
+        invalidatePlacement();
+        refresh(2);
+    }
+    return changed;
+}
+
+// ---------------------------------------------------------------------------
+// The middle button: pan, auto-scroll and zoom drag
+
+void
+UI_ScrollInfinite::showCursor(int cursor, bool push)
+{
+    // Only an area in a window has a cursor to change.
+    if (!getWindow())
+        return;
+    if (push)
+    {
+        pushCursor(cursor, getAddress());
+        myCursorPushed = true;
+    }
+    else
+        setCursor(cursor, getAddress());
+}
+
+void
+UI_ScrollInfinite::startTimer(int &id, float seconds)
+{
+    MSG_Timer *timer = MSG_Timer::get();
+    if (!timer)
+        return;
+    cancelTimer(id);
+    OS_Time when = timer->getTime();
+    when.addSeconds(seconds);
+    id = timer->addTimer(getAddress(), when);
+}
+
+void
+UI_ScrollInfinite::cancelTimer(int &id)
+{
+    if (id == 0)
+        return;
+    if (MSG_Timer *timer = MSG_Timer::get())
+        timer->removeTimer(id);
+    id = 0;
+}
+
+void
+UI_ScrollInfinite::resetPointer(RE_Event &event)
+{
+    myLastX = event.getX();
+    myLastY = event.getY();
+    myDeltaX = myDeltaY = 0;
+    myAutoScrolling = false;
+}
+
+void
+UI_ScrollInfinite::stopAutoScroll()
+{
+    myAutoScrolling = false;
+    cancelTimer(myAutoScrollTimer);
+    cancelTimer(myCursorTimer);
+}
+
+void
+UI_ScrollInfinite::beginPan(RE_Event &event)
+{
+    resetPointer(event);
+}
+
+void
+UI_ScrollInfinite::pan(RE_Event &event)
+{
+    int dx = myLastX - event.getX(), dy = myLastY - event.getY();
+    myLastX = event.getX();
+    myLastY = event.getY();
+    myDeltaX = dx;
+    myDeltaY = dy;
+    scrollBy(dx, dy);
+}
+
+void
+UI_ScrollInfinite::middlePress(RE_Event &event)
+{
+    cancelHelpTag();
+    if (event.isCtrlDown() && (myScaleX || myScaleY))
+    {
+        myZoomDrag = true;
+        zoomDrag(event, UI_VALUE_START);
+        setGrab(true);
+        return;
+    }
+    myZoomDrag = false;
+    resetPointer(event);
+    setGrab(true);
+    showCursor(theCursorHand, true);
+}
+
+void
+UI_ScrollInfinite::middleDrag(RE_Event &event)
+{
+    if (myZoomDrag)
+    {
+        zoomDrag(event, UI_VALUE_ACTIVE);
+        return;
+    }
+    if (!checkAutoScroll(event, true))
+        return;
+    cancelTimer(myCursorTimer);
+    scrollBy(myDeltaX, myDeltaY);
+    showCursor(theCursorHandClosed, false);
+    startTimer(myCursorTimer, 0.2f);
+}
+
+void
+UI_ScrollInfinite::middleRelease(RE_Event &event)
+{
+    UI_Container::middleRelease(event);
+    if (getGrabFeel() != this)
+        return;
+    setGrab(false);
+    if (myZoomDrag)
+    {
+        zoomDrag(event, UI_VALUE_CHANGED);
+        myZoomDrag = false;
+        return;
+    }
+    stopAutoScroll();
+    if (myCursorPushed)
+        popCursor();
+    myCursorPushed = false;
+}
+
+bool
+UI_ScrollInfinite::checkAutoScroll(RE_Event &event, bool panSense)
+{
+    int x = event.getX(), y = event.getY();
+    int dx = panSense ? myLastX - x : x - myLastX;
+    int dy = panSense ? myLastY - y : y - myLastY;
+    bool inside = x >= 0 && x <= getRequestedWidth() && y >= 0 && y <= getRequestedHeight();
+    if (inside)
+    {
+        cancelTimer(myAutoScrollTimer);
+        myLastX = x, myLastY = y, myDeltaX = dx, myDeltaY = dy;
+        myAutoScrolling = false;
+        return true;
+    }
+    if (!myAutoScrolling)
+    {
+        cancelTimer(myAutoScrollTimer);
+        myLastX = x, myLastY = y, myDeltaX = dx, myDeltaY = dy;
+        myAutoScrolling = true;
+        autoScrollStep();
+    }
+    return false;
+}
+
+void
+UI_ScrollInfinite::autoScrollStep()
+{
+    if (!myAutoScrolling)
+        return;
+    int sx = myLastX < 0 || myLastX > getRequestedWidth() ? myDeltaX : 0;
+    int sy = myLastY < 0 || myLastY > getRequestedHeight() ? myDeltaY : 0;
+    if (sx == 0 && sy == 0)
+        return;
+    if (scrollBy(sx, sy))
+    {
+        autoScrolled(sx, sy);
+        startTimer(myAutoScrollTimer, 0.05f);
+    }
+}
+
+void
+UI_ScrollInfinite::zoomDrag(RE_Event &event, int reason)
+{
+    if (reason == UI_VALUE_START)
+    {
+        myStartScaleX = myScaleX ? myScaleX->getFloat() : 1.0f;
+        myStartScaleY = myScaleY ? myScaleY->getFloat() : 1.0f;
+        myZoomStartX = event.getX();
+        myZoomStartY = event.getY();
+        return;
+    }
+    int dx = event.getX() - myZoomStartX;
+    bool changed = false;
+    auto step = [&](UI_Value *scale, float start, float sign, bool horizontal) {
+        float low = 0.0f, high = 0.0f;
+        scale->getRange(low, high);
+        float target = start + sign * float(dx) * (high - low) / 200.0f;
+        target = std::min(std::max(target, low), high);
+        changed = setScaleTo(scale, target, horizontal, nullptr, reason) || changed;
+    };
+    if (myScaleX)
+        step(myScaleX, myStartScaleX, 1.0f, true);
+    // A separate vertical scale moves the other way: right enlarges the
+    // horizontal scale and shrinks the vertical one.
+    if (myScaleY && myScaleY != myScaleX)
+        step(myScaleY, myStartScaleY, -1.0f, false);
+    if (changed)
+    {
+        invalidatePlacement();
+        refresh(2);
+    }
+}

@@ -1,0 +1,137 @@
+#ifndef UI_ScrollInfinite_h
+#define UI_ScrollInfinite_h
+
+#include "UI_Container.h"
+#include "UT_Matrix3.h"
+
+class MSG_TimerNotify;
+class UI_Action;
+class UI_Event;
+
+// A container whose children live on a plane larger than the area: two
+// scroll values pan the plane (each is the plane coordinate, after
+// scaling, shown at the area's left or top edge) and two scale values
+// magnify it; the two scale slots may hold one value (uniform zoom). The
+// middle button pans, auto-scrolling while the pointer is outside; Ctrl
+// with the middle button zooms; the wheel scrolls by 20 pixels. The area
+// draws its children in a double-buffered window of its own.
+class UI_ScrollInfinite : public UI_Container
+{
+public:
+    UI_ScrollInfinite(UI_Layout *layout, LO_Look *look, int width, int height);
+    // Cancels both timers and stops listening to the values.
+    ~UI_ScrollInfinite() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Clears a deleted value from every slot that holds it.
+    void interestDeleted(UI_Object *deleted) override;
+    // The layout arranges the children on the plane; the area keeps its
+    // size.
+    void layout() override;
+    // 10 x 10, whatever the contents.
+    void getNaturalSize(int &width, int &height) override;
+    // Also drops the cached transform.
+    void invalidatePlacement() override;
+    // The plane's scale and offset, cached per pair of flags.
+    bool buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset) override;
+    // Marks the area and its parent, no further up.
+    void setLayoutValidUp(bool on) override;
+    void middlePress(RE_Event &event) override;
+    void middleDrag(RE_Event &event) override;
+    void middleRelease(RE_Event &event) override;
+    // Makes the double-buffered window of the area.
+    void createWindow() override;
+
+    // Scroll to 0 and scale to 1, each announced.
+    virtual void goHome(bool redraw);
+    // The middle of the contents to the middle of the area.
+    virtual void goCenter();
+    virtual void goCentroid();
+    // The contents fill the area, then goCenter.
+    virtual void fit();
+    virtual void zoomIn();
+    virtual void zoomOut();
+    // After each auto-scroll step that moved; a hook for subclasses.
+    virtual void autoScrolled(int dx, int dy);
+    // Keeps the plane point at the middle of the area there across a change
+    // of scale; the scroll value is set without being announced.
+    virtual void keepCenterX(float oldScale, float newScale);
+    virtual void keepCenterY(float oldScale, float newScale);
+    // The children's union grown by the layout's border, or the area.
+    virtual void getContentsBounds(int &xmin, int &xmax, int &ymin, int &ymax);
+    // Moves each scroll value by its delta, within its range; true when
+    // anything moved.
+    virtual bool scrollBy(int dx, int dy);
+
+    void setScrollX(UI_Value *value);
+    void setScrollY(UI_Value *value);
+    void setScaleX(UI_Value *value);
+    void setScaleY(UI_Value *value);
+    // One value in both scale slots.
+    void setScale(UI_Value *value);
+    UI_Value *getScrollX() const { return myScrollX; }
+    UI_Value *getScrollY() const { return myScrollY; }
+    UI_Value *getScaleX() const { return myScaleX; }
+    UI_Value *getScaleY() const { return myScaleY; }
+    void setZoomAboutCenter(bool on) { myZoomAboutCenter = on; }
+    bool isZoomAboutCenter() const { return myZoomAboutCenter; }
+    void getLastPointer(int &x, int &y) const
+    {
+        x = myLastX;
+        y = myLastY;
+    }
+    bool isAutoScrolling() const { return myAutoScrolling; }
+    bool hasAutoScrollTimer() const { return myAutoScrollTimer != 0; }
+
+    // What the middle button does, for subclasses that pan with another
+    // button: without a grab and without auto-scroll.
+    void beginPan(RE_Event &event);
+    void pan(RE_Event &event);
+    void resetPointer(RE_Event &event);
+    void stopAutoScroll();
+
+private:
+    MSG_Message *onAction(UI_Action *action);
+    void onValueChange(const UI_Event &event);
+    bool onTimer(const MSG_TimerNotify &notice);
+    static const MSG_Handlers<UI_ScrollInfinite> theHandlers;
+
+    // Puts value into slot, leaving the old one unless another slot holds
+    // it.
+    void replaceValue(UI_Value *&slot, UI_Value *value);
+    bool holds(const UI_Value *value) const;
+    // Steps the scale by delta within its range.
+    void zoomBy(float delta);
+    // Sets and announces a scale, keeping the centre when asked; true when
+    // it changed.
+    bool setScaleTo(UI_Value *scale, float target, bool horizontal, UI_Object *source,
+                    int reason);
+    void zoomDrag(RE_Event &event, int reason);
+    // Stores the motion; true when the pointer is inside the area.
+    bool checkAutoScroll(RE_Event &event, bool panSense);
+    void autoScrollStep();
+    void startTimer(int &id, float seconds);
+    void cancelTimer(int &id);
+    void showCursor(int cursor, bool push);
+
+    UI_Value *myScrollX = nullptr;
+    UI_Value *myScrollY = nullptr;
+    UI_Value *myScaleX = nullptr;
+    UI_Value *myScaleY = nullptr;
+    UT_Matrix3 myTransform;
+    bool myTransformValid = false;
+    bool myTransformAncestors = false;
+    bool myTransformOffset = false;
+    int myLastX = 0, myLastY = 0;
+    int myDeltaX = 0, myDeltaY = 0;
+    int myZoomStartX = 0, myZoomStartY = 0;
+    float myStartScaleX = 1.0f, myStartScaleY = 1.0f;
+    bool myAutoScrolling = false;
+    bool myZoomDrag = false;
+    bool myZoomAboutCenter = true;
+    bool myCursorPushed = false;
+    int myAutoScrollTimer = 0;
+    int myCursorTimer = 0;
+};
+
+#endif
