@@ -247,9 +247,11 @@ using PJ_ManagerHandlers = MSG_Handlers<PJ_Manager>;
 const PJ_ManagerHandlers PJ_Manager::theHandlers = {
     PJ_ManagerHandlers::on<&PJ_Manager::onClose>(PJ_Action::getTable(), PJ_Action::CLOSE),
     PJ_ManagerHandlers::on<&PJ_Manager::onSave>(PJ_Action::getTable(), PJ_Action::SAVE),
-    PJ_ManagerHandlers::on<&PJ_Manager::onOtherAction>(PJ_Action::getTable(), PJ_Action::CLOSE, PJ_Action::UNKNOWN),
+    PJ_ManagerHandlers::on<&PJ_Manager::onOtherAction>(PJ_Action::getTable(), PJ_Action::CLOSE,
+                                                       PJ_Action::UNKNOWN),
     PJ_ManagerHandlers::on<&PJ_Manager::onNew>(PJ_Query::getTable(), PJ_Query::NEW),
-    PJ_ManagerHandlers::on<&PJ_Manager::onOtherQuery>(PJ_Query::getTable(), PJ_Query::NEW, PJ_Query::UNKNOWN),
+    PJ_ManagerHandlers::on<&PJ_Manager::onOtherQuery>(PJ_Query::getTable(), PJ_Query::NEW,
+                                                      PJ_Query::UNKNOWN),
 };
 
 MSG_Message *

@@ -85,7 +85,8 @@ PJ_Network::reloadPressed(const MSG_Address &node)
 using PJ_NetworkHandlers = MSG_Handlers<PJ_Network>;
 
 const PJ_NetworkHandlers PJ_Network::theHandlers = {
-    PJ_NetworkHandlers::onThenBase<&PJ_Network::onChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
+    PJ_NetworkHandlers::onThenBase<&PJ_Network::onChanged>(OP_Notify::getTable(),
+                                                           OP_NOTIFY_CHANGED),
 };
 
 MSG_Message *

@@ -428,25 +428,43 @@ PJ_Project::clearChanged()
 using PJ_ProjectHandlers = MSG_Handlers<PJ_Project>;
 
 const PJ_ProjectHandlers PJ_Project::theHandlers = {
-    PJ_ProjectHandlers::on<&PJ_Project::onSaveSelection>(PJ_Action::getTable(), PJ_Action::SAVE_SELECTION),
-    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSample>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE),
-    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleReverse>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_REVERSE),
-    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleForward>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_FORWARD),
-    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleBegin>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_BEGIN),
-    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleEnd>(PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_END),
-    PJ_ProjectHandlers::on<&PJ_Project::onSetSampleRange>(PJ_Action::getTable(), PJ_Action::SET_SAMPLE_RANGE),
-    PJ_ProjectHandlers::on<&PJ_Project::onSetUserTime>(PJ_Action::getTable(), PJ_Action::SET_USER_TIME),
-    PJ_ProjectHandlers::on<&PJ_Project::onOtherAction>(PJ_Action::getTable(), PJ_Action::CLOSE, PJ_Action::UNKNOWN),
-    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
-    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(PJ_Notify::getTable(), PJ_Notify::USERTIME_CHANGED, PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
-    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(PJ_Notify::getTable(), PJ_Notify::PREVIEW_QUALITY_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
-    PJ_ProjectHandlers::on<&PJ_Project::onOtherNotify>(PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::UNKNOWN),
-    PJ_ProjectHandlers::on<&PJ_Project::onRenderingList>(PJ_Query::getTable(), PJ_Query::RENDERING_LIST),
-    PJ_ProjectHandlers::on<&PJ_Project::onOtherQuery>(PJ_Query::getTable(), PJ_Query::NEW, PJ_Query::UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onSaveSelection>(PJ_Action::getTable(),
+                                                         PJ_Action::SAVE_SELECTION),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSample>(PJ_Action::getTable(),
+                                                            PJ_Action::SET_CURRENT_SAMPLE),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleReverse>(
+        PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_REVERSE),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleForward>(
+        PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_FORWARD),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleBegin>(
+        PJ_Action::getTable(), PJ_Action::SET_CURRENT_SAMPLE_BEGIN),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetCurrentSampleEnd>(PJ_Action::getTable(),
+                                                               PJ_Action::SET_CURRENT_SAMPLE_END),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetSampleRange>(PJ_Action::getTable(),
+                                                          PJ_Action::SET_SAMPLE_RANGE),
+    PJ_ProjectHandlers::on<&PJ_Project::onSetUserTime>(PJ_Action::getTable(),
+                                                       PJ_Action::SET_USER_TIME),
+    PJ_ProjectHandlers::on<&PJ_Project::onOtherAction>(PJ_Action::getTable(), PJ_Action::CLOSE,
+                                                       PJ_Action::UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(
+        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::RENDER_ENTRY_CHANGED),
+    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(
+        PJ_Notify::getTable(), PJ_Notify::USERTIME_CHANGED, PJ_Notify::LARGE_THUMBNAILSIZE_CHANGED),
+    PJ_ProjectHandlers::on<&PJ_Project::onForwardedNotify>(
+        PJ_Notify::getTable(), PJ_Notify::PREVIEW_QUALITY_CHANGED, PJ_Notify::PREVIEW_SIZE_CHANGED),
+    PJ_ProjectHandlers::on<&PJ_Project::onOtherNotify>(
+        PJ_Notify::getTable(), PJ_Notify::RENDER_PROGRESS, PJ_Notify::UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onRenderingList>(PJ_Query::getTable(),
+                                                         PJ_Query::RENDERING_LIST),
+    PJ_ProjectHandlers::on<&PJ_Project::onOtherQuery>(PJ_Query::getTable(), PJ_Query::NEW,
+                                                      PJ_Query::UNKNOWN),
     PJ_ProjectHandlers::on<&PJ_Project::onRemoved>(OP_Notify::getTable(), OP_NOTIFY_REMOVED),
-    PJ_ProjectHandlers::on<&PJ_Project::onOtherNodeNotify>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN, OP_NOTIFY_UNKNOWN),
-    PJ_ProjectHandlers::on<&PJ_Project::onNodeAction>(OP_Action::getTable(), OP_ACTION_BEGIN_BLOC, OP_ACTION_UNKNOWN),
-    PJ_ProjectHandlers::on<&PJ_Project::onPrefNotify>(PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN, PREF_Notify::UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onOtherNodeNotify>(OP_Notify::getTable(),
+                                                           OP_NOTIFY_BLOC_BEGIN, OP_NOTIFY_UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onNodeAction>(OP_Action::getTable(), OP_ACTION_BEGIN_BLOC,
+                                                      OP_ACTION_UNKNOWN),
+    PJ_ProjectHandlers::on<&PJ_Project::onPrefNotify>(
+        PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN, PREF_Notify::UNKNOWN),
 };
 
 MSG_Message *

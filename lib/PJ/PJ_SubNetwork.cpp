@@ -22,7 +22,8 @@ PJ_SubNetwork::~PJ_SubNetwork() = default;
 using PJ_SubNetworkHandlers = MSG_Handlers<PJ_SubNetwork>;
 
 const PJ_SubNetworkHandlers PJ_SubNetwork::theHandlers = {
-    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onExecNotify>(EXEC_Notify::getTable(), EXEC_Notify::ALLDONE, EXEC_Notify::UNKNOWN),
+    PJ_SubNetworkHandlers::on<&PJ_SubNetwork::onExecNotify>(
+        EXEC_Notify::getTable(), EXEC_Notify::ALLDONE, EXEC_Notify::UNKNOWN),
 };
 
 MSG_Message *

@@ -1,6 +1,5 @@
 #include "OP_TestNetwork.h"
 
-#include "MSG_Undo.h"
 #include "OP_ActionExport.h"
 #include "OP_ActionInputOutput.h"
 #include "OP_ActionInputSet.h"
@@ -96,30 +95,6 @@ OP_TestNetwork::destroyChild(OP_Connections *child)
         }
 }
 
-int
-OP_TestNetwork::find(const std::vector<Port> &ports, const OP_Connections *child,
-                     unsigned index)
-{
-    for (size_t j = 0; j < ports.size(); ++j)
-        if (ports[j].first == child->getAddress() && ports[j].second == index)
-            return int(j);
-    return -1;
-}
-
-OP_Connections *
-OP_TestNetwork::getExportedInput(const OP_Connections *child, unsigned index) const
-{
-    int j = find(myExportedInputs, child, index);
-    return j < 0 ? nullptr : getInput(unsigned(j));
-}
-
-const OP_NodeList *
-OP_TestNetwork::getExportedOutputList(const OP_Connections *child, unsigned index) const
-{
-    int j = find(myExportedOutputs, child, index);
-    return j < 0 ? nullptr : getOutputList(unsigned(j));
-}
-
 bool
 OP_TestNetwork::applyAction(MSG_Message *msg)
 {
@@ -144,40 +119,14 @@ OP_TestNetwork::applyAction(MSG_Message *msg)
             }
         break;
     case OP_ACTION_EXPORT_INPUT:
-        // Only a change of the flag is applied, in one undo step with its
-        // inverse.
         if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
             if (OP_Connections *node = opNode(a->getNode()))
-            {
-                unsigned i = unsigned(a->getIndex());
-                if (node->isInputExported(i) == a->getExported())
-                    break;
-                MSG_Undo::get()->beginUndo("export input");
-                node->exportInput(i, a->getExported());
-                MSG_Undo::get()->addUndo(getAddress(),
-                                         new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_INPUT,
-                                                             a->getNode(), int(i),
-                                                             !a->getExported()));
-                MSG_Undo::get()->endUndo();
-            }
+                exportChildInput(node, *a);
         break;
     case OP_ACTION_EXPORT_OUTPUT:
         if (auto *a = dynamic_cast<OP_ActionExport *>(msg))
             if (OP_Connections *node = opNode(a->getNode()))
-            {
-                unsigned k = unsigned(a->getIndex());
-                if (k >= node->getNumOutputs() || node->isOutputExported(k) == a->getExported())
-                    break;
-                MSG_Undo::get()->beginUndo("export output");
-                MSG_Undo::get()->addUndo(getAddress(),
-                                         new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
-                                                             a->getNode(), int(k),
-                                                             !a->getExported()));
-                MSG_Undo::get()->endUndo();
-                MSG_Undo::get()->disable();
-                node->exportOutput(k, a->getExported());
-                MSG_Undo::get()->enable();
-            }
+                exportChildOutput(node, *a);
         break;
     case OP_ACTION_DELETE_UNDO:
         if (auto *a = dynamic_cast<OP_ActionUndo *>(msg))
@@ -217,29 +166,7 @@ OP_TestNetwork::handleMessage(MSG_Message *msg)
         return nullptr;
     }
     if (auto *note = dynamic_cast<OP_NotifyInputOutput *>(msg))
-    {
-        OP_Connections *child = opNode(note->getTarget());
-        bool in = note->getType() == OP_NOTIFY_INPUT_EXPORTED;
-        if (child && child != this && (in || note->getType() == OP_NOTIFY_OUTPUT_EXPORTED))
-        {
-            std::vector<Port> &ports = in ? myExportedInputs : myExportedOutputs;
-            unsigned i = note->getIndex();
-            int j = find(ports, child, i);
-            bool exported = in ? child->isInputExported(i) : child->isOutputExported(i);
-            if (exported && j < 0)
-            {
-                ports.emplace_back(child->getAddress(), i);
-                MSG_Undo::get()->disable();
-                if (in)
-                    ensureInput(unsigned(ports.size() - 1));
-                else
-                    ensureOutput(unsigned(ports.size() - 1));
-                MSG_Undo::get()->enable();
-            }
-            else if (!exported && j >= 0)
-                ports.erase(ports.begin() + j);
-        }
-    }
+        trackExport(opNode(note->getTarget()), *note);
     return OP_Connections::handleMessage(msg);
 }
 

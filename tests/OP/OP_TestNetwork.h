@@ -19,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+class OP_ActionExport;
 class OP_CreatorTable;
+class OP_NotifyInputOutput;
 
 class OP_TestNetwork : public OP_Node
 {
@@ -74,6 +76,13 @@ private:
     static int find(const std::vector<Port> &ports, const OP_Connections *child, unsigned index);
     // False for an action it does not apply.
     bool applyAction(MSG_Message *msg);
+    // The exported ports (OP_TestNetworkPorts.cpp): a child's "exportinput"
+    // or "exportoutput" applied with its undo record, and a child's
+    // exported input or output kept as one of the network's own when it
+    // says so, and dropped when it no longer is.
+    void exportChildInput(OP_Connections *node, const OP_ActionExport &a);
+    void exportChildOutput(OP_Connections *node, const OP_ActionExport &a);
+    void trackExport(OP_Connections *child, const OP_NotifyInputOutput &note);
 
     std::vector<std::unique_ptr<OP_Connections>> myChildren;
     OP_NodeChildren myNodes;
