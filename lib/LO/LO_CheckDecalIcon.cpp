@@ -35,6 +35,7 @@ LO_CheckDecalIcon::~LO_CheckDecalIcon() = default;
 void
 LO_CheckDecalIcon::getNaturalSize(int &width, int &height)
 {
+    width = height = 0;
     for (RE_BaseIcon *icon : { mySmallLight, myLargeLight, mySmallDark, myLargeDark })
         if (icon)
         {

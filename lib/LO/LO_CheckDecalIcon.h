@@ -17,7 +17,7 @@ public:
                       LO_Attributes *attributes, unsigned kind);
     ~LO_CheckDecalIcon() override;
 
-    // The first icon present, plus 2 each way; nothing without icons.
+    // The first icon present, plus 2 each way; 0 by 0 without icons.
     void getNaturalSize(int &width, int &height) override;
     void draw(RE_Render *r, int x, int y, int width, int height, void *data) override;
 

@@ -375,6 +375,14 @@ TEST_F(LODecal, CheckIconChoice)
             }
         }
     }
+    // Without icons the natural size is 0 by 0 whatever the caller's
+    // variables held, so a label beside it measures the same every time.
+    LO_CheckDecalIcon bare(nullptr, nullptr, &attributes, LO_Look::KIND_FILL);
+    EXPECT_EQ(bare.chooseIcon(0.8f, 12), nullptr);
+    int w = 77, h = -5;
+    bare.getNaturalSize(w, h);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
     RE_Icon::stop();
 }
 
