@@ -6,6 +6,7 @@
 // divided by the time over a thousand (within 1.2), and asked_per_page
 // counts the items the query was asked to draw.
 
+#include "UIBenchFillLook.h"
 #include "REBenchX.h"
 #include "LO_Look.h"
 #include "UI_Chooser.h"
@@ -19,17 +20,6 @@ namespace {
 
 const int theRowHeight = 16;
 const int theChooserHeight = 400;
-
-class FillLook : public LO_Look
-{
-public:
-    FillLook() : LO_Look(nullptr, KIND_FILL) {}
-    void draw(RE_Render *r, int x, int y, int width, int height, void *) override
-    {
-        r->setColor(UT_Color(UT_Color::RGB, 0.2f, 0.4f, 0.6f));
-        r->fillRectI(x, y, width - 1, height - 1);
-    }
-};
 
 class RowsQuery : public UI_ChooserQuery
 {
@@ -53,7 +43,7 @@ public:
 
     int myRows;
     long myAsked = 0;
-    FillLook myLook;
+    UIBenchFillLook myLook;
 };
 
 struct Rig

@@ -10,6 +10,7 @@
 // shrink-to-fit percentage rows that overrun their width), where the time
 // per child should not grow with the count either.
 
+#include "UIBenchFillLook.h"
 #include "REBenchX.h"
 #include "LO_Look.h"
 #include "UI_Container.h"
@@ -23,18 +24,6 @@
 namespace {
 
 const int theCell = 16;
-
-// Fills its rectangle in one colour.
-class FillLook : public LO_Look
-{
-public:
-    FillLook() : LO_Look(nullptr, KIND_FILL) {}
-    void draw(RE_Render *r, int x, int y, int width, int height, void *) override
-    {
-        r->setColor(UT_Color(UT_Color::RGB, 0.2f, 0.4f, 0.6f));
-        r->fillRectI(x, y, width - 1, height - 1);
-    }
-};
 
 // Rows of cells across the frame.
 class GridLayout : public UI_Layout
@@ -66,7 +55,7 @@ makeWindow(int n)
         new UI_Container(new GridLayout, nullptr, REBenchX::theWidth, REBenchX::theHeight));
     top->setWindow(new REBenchX::Window);
     for (int i = 0; i < n; ++i)
-        top->addChild(new UI_Feel(new FillLook, theCell, theCell));
+        top->addChild(new UI_Feel(new UIBenchFillLook, theCell, theCell));
     top->layout();
     top->setOpen(true);
     return top;
