@@ -1,6 +1,7 @@
 // The toolkit's test bed: starts the message system, the X layer (on
 // $DISPLAY), the interface managers and a window manager with the window
-// types "TestWin" (any number) and "TestOne" (one window), then runs the
+// types "TestWin" (any number), "TestOne" (one window) and "TestMenus" (a
+// menu bar; the commands its items run are printed), then runs the
 // message texts of standard input, one a line, through the window manager.
 // Each answer is printed as its text; "ready" is printed once the program
 // runs. The end of the input ends the program. A program of the tests only.
@@ -17,6 +18,7 @@
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "UI_HotKeyMgr.h"
+#include "UI_TestMenuWindow.h"
 #include "UI_TestWindows.h"
 #include "UI_WindowManager.h"
 #include "UT_CharString.h"
@@ -114,6 +116,7 @@ startAll(TEST_WindowTypes &types)
         return false;
     }
     types.registerAll();
+    TEST_MenuWindow::registerType();
     // Every command is registered: the hot keys are bound now.
     UI_HotKeyMgr::get()->setEnabled(true);
     UI_HotKeyMgr::get()->prefChanged();
@@ -125,6 +128,7 @@ stopAll(TEST_WindowTypes &types)
 {
     if (UI_WindowManager *manager = UI_WindowManager::get())
         manager->closeWindow(MSG_Address());
+    TEST_MenuWindow::unregisterType();
     types.unregisterAll();
     UI_WindowManager::stop();
     UI_HotKeyMgr::stop();
