@@ -74,11 +74,7 @@ SI_InsetMenuButton::updateWidthValue()
 {
     int width = 0, height = 0;
     getNaturalSize(width, height);
-    if (myInsetWidthValue && myInsetWidthValue->getInt() < width)
-    {
-        myInsetWidthValue->setInt(width);
-        myInsetWidthValue->changed(this, UI_VALUE_CHANGED);
-    }
+    SI_InsetLayout::raiseWidthGroup(myInsetWidthValue, this, width);
 }
 
 void
@@ -86,15 +82,7 @@ SI_InsetMenuButton::getNaturalSize(int &width, int &height)
 {
     SI_InsetLayout::naturalSize(getLook(), myIcon, myLabel, myArrangement, myLabelWidth, width,
                                 height);
-    if (!myInsetWidthValue)
-        return;
-    if (myInsetWidthValue->getInt() >= width)
-        width = myInsetWidthValue->getInt();
-    else
-    {
-        myInsetWidthValue->setInt(width);
-        myInsetWidthValue->changed(this, UI_VALUE_CHANGED);
-    }
+    SI_InsetLayout::applyWidthGroup(myInsetWidthValue, this, width);
 }
 
 void

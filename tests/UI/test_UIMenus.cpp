@@ -659,3 +659,65 @@ TEST_F(UIMenus, EmptyMenu)
     EXPECT_FALSE(popper.isOpen());
     EXPECT_EQ(popper.getMenu(), nullptr);
 }
+
+// An empty menu of a bar: the bar keeps tracking the strip "No items to
+// choose from", and releasing over it chooses nothing.
+TEST_F(UIMenuBars, EmptyMenuInABar)
+{
+    makeBar(false);
+    file->removeAllChildren();
+    int fx, fy, x, y;
+    centre(fileButton, fx, fy);
+    press(fx, fy);
+    UI_MenuStrip *empty = UI_MenuPopper::getEmptyStrip();
+    ASSERT_NE(empty, nullptr);
+    known.push_back(empty);
+    EXPECT_TRUE(empty->isOpen());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), bar);
+    centre(empty->getChild(0), x, y);
+    drag(x, y);
+    release(x, y);
+    EXPECT_EQ(UI_MenuPopper::getEmptyStrip(), nullptr);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+    EXPECT_EQ(bar->getActiveButton(), nullptr);
+    EXPECT_TRUE(theRuns.empty());
+}
+
+// The indicator of an open menu button, read back: a right-pointing
+// triangle of five columns against the right and bottom of the button,
+// each column a pixel shorter at both ends; nothing without the flag.
+TEST_F(UIMenus, IndicatorDrawn)
+{
+    auto *under = new PaintFeel(UT_Color(UT_Color::RGB, 0, 0, 1), true, 400, 300);
+    under->setGeometry(0, 0, 400, 300);
+    top->addChild(under);
+    UI_MenuButton *button = menuButton(nullptr, 0, 0);
+    button->setGeometry(0, 0, 40, 20);
+    top->addChild(button);
+    show();
+    unsigned long blue = pixelOf(window, UT_Color(UT_Color::RGB, 0, 0, 1));
+    for (bool indicator : {true, false})
+    {
+        button->setShowIndicator(indicator);
+        top->refresh(0);
+        pump();
+        std::vector<unsigned long> px = readBack(dpy(), window->getBackPixmap(), 40, 20);
+        ASSERT_EQ(px.size(), 40u * 20u);
+        auto marked = [&](int x, int y) { return px[size_t(y * 40 + x)] != blue; };
+        // Inner area 39 x 19: five columns from x 33, the first rows 9 to 18.
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+            {
+                bool expected = false;
+                if (indicator && x >= 33 && x <= 37)
+                {
+                    int i = x - 33;
+                    expected = y >= 9 + i && y <= 18 - i;
+                }
+                EXPECT_EQ(marked(x, y), expected) << x << "," << y;
+                count += marked(x, y);
+            }
+        EXPECT_EQ(count, indicator ? 10 + 8 + 6 + 4 + 2 : 0);
+    }
+}
