@@ -218,6 +218,9 @@ TEST_F(SIMenus, ChoosingAnItem)
     UI_MenuStrip *strip = option->getMenu();
     ASSERT_TRUE(strip->isOpen());
     ASSERT_EQ(strip->getNumChildren(), 5);
+    // At the pointer: five pixels right of it, a third of the strip above.
+    EXPECT_EQ(strip->getPlacedX(), 110 + 30 + 5);
+    EXPECT_EQ(strip->getPlacedY(), 110 + 5 - strip->getPlacedHeight() / 3);
     UI_Feel *item = strip->getChild(3);
     auto at = [&](int type, unsigned state) {
         RE_Event event(MSG_Address(), type, strip->getOwnWindow(), state, 10,
@@ -242,6 +245,20 @@ TEST_F(SIMenus, ChoosingAnItem)
     EXPECT_EQ(option->getShownLabel(), nullptr);
     list.setInt(-1);
     EXPECT_EQ(option->getShownLabel(), nullptr);
+
+    // A menu button on the same list opens its strip below itself.
+    auto *button = new SI_MenuButton("Pick", &list, SI_Looks::MENU_BUTTON, true, 60, 20);
+    button->setGeometry(10, 40, 60, 20);
+    top.addChild(button);
+    top.layout();
+    button->setOpen(true);
+    UI_Feel::setCurrentButton(RE_Event::LEFT_PRESS);
+    button->leftPress(press);
+    ASSERT_TRUE(button->getMenu()->isOpen());
+    EXPECT_EQ(button->getMenu()->getPlacedX(), 110);
+    EXPECT_EQ(button->getMenu()->getPlacedY(), 160);
+    button->getPopper().popdown();
+    UI_Feel::setCurrentButton(RE_Event::NONE);
     list.removeInterest(&heard);
 }
 

@@ -721,3 +721,68 @@ TEST_F(UIMenus, IndicatorDrawn)
         EXPECT_EQ(count, indicator ? 10 + 8 + 6 + 4 + 2 : 0);
     }
 }
+
+namespace {
+
+// A canvas with a context menu on the right button.
+class ContextFeel : public UI_Feel
+{
+public:
+    explicit ContextFeel(UI_MenuStrip *menu)
+        : UI_Feel(nullptr, 200, 200), myPopper(this, UI_MenuPopper::AT_POINTER), myMenu(menu)
+    {
+    }
+    ~ContextFeel() override
+    {
+        myPopper.popdown();
+        delete myMenu;
+    }
+    void rightPress(RE_Event &event) override { myPopper.popup(myMenu, event); }
+    void rightRelease(RE_Event &event) override
+    {
+        ++myReleases;
+        myPopper.release(event);
+    }
+    void leftRelease(RE_Event &) override { ++myLeftReleases; }
+
+    UI_MenuPopper myPopper;
+    UI_MenuStrip *myMenu;
+    int myReleases = 0;
+    int myLeftReleases = 0;
+};
+
+} // namespace
+
+// A context menu opened with the right button at the pointer: dragging
+// with the right button held arms the item under it, the right release
+// there fires it and the canvas's popper takes the strip down.
+TEST_F(UIMenus, ContextMenuOnTheRightButton)
+{
+    UI_MenuStrip *menu = makeStrip({"copy", "paste"});
+    known = {menu};
+    auto *canvas = new ContextFeel(menu);
+    canvas->setGeometry(100, 50, 200, 200);
+    top->addChild(canvas);
+    show();
+    send(RE_Event::RIGHT_PRESS, 250, 200, RE_Event::RIGHT_BUTTON);
+    ASSERT_TRUE(menu->isOpen());
+    // Five pixels right of the pointer, the pointer a third of the way down.
+    EXPECT_EQ(menu->getPlacedX(), 255);
+    EXPECT_EQ(menu->getPlacedY(), 200 - 40 / 3);
+    EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::RIGHT_PRESS);
+    int x, y;
+    centre(menu->getChild(1), x, y);
+    send(RE_Event::MOTION, x, y, RE_Event::RIGHT_BUTTON);
+    EXPECT_TRUE(menu->getChild(1)->isPressed());
+    // A left release while the right button is held changes nothing.
+    send(RE_Event::LEFT_RELEASE, x, y, RE_Event::RIGHT_BUTTON);
+    EXPECT_TRUE(menu->isOpen());
+    send(RE_Event::RIGHT_RELEASE, x, y, 0);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(theRuns["paste"], 1);
+    EXPECT_EQ(theRuns.size(), 1u);
+    EXPECT_EQ(canvas->myReleases, 1);
+    EXPECT_EQ(canvas->myLeftReleases, 0);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+    EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::NONE);
+}
