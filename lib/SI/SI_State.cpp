@@ -1,0 +1,515 @@
+#include "SI_State.h"
+
+#include "IM_Region.h"
+#include "OS_Stream.h"
+#include "SI_Notify.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
+#include "UT_CharString.h"
+#include "UT_FrameRange.h"
+#include "UT_StrStream.h"
+#include "UT_String.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Two float settings count as equal when they differ by less than this,
+// the single-precision number nearest to 0.00001.
+constexpr float theBand = 0.00001f;
+
+// Both operands are floats before the subtraction, so that the band
+// decides the same whatever precision the caller computed in.
+bool
+withinBand(float value, float def)
+{
+    const float difference = value - def;
+    return difference > -theBand && difference < theBand;
+}
+
+// One line being built: the indentation and the name, the values, then
+// ";" and the line end, written to the stream in one piece.
+class Line
+{
+public:
+    Line(int level, const char *name, bool list) : myLevel(level)
+    {
+        indent();
+        myText.append(name ? name : "");
+        myText.append(list ? ":" : ": ");
+    }
+    void indent() { myText.append(myLevel > 0 ? myLevel * 2 : 0, ' '); }
+    // A blank and the indentation again before every value but the first.
+    void next()
+    {
+        myText.append(' ');
+        indent();
+    }
+    void number(int value) { myText.append(UTintToText(value)); }
+    void number(float value)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof(buffer), "%g", double(value));
+        myText.append(buffer);
+    }
+    void frame(float value)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof(buffer), "%.*f", 8, double(value));
+        myText.append(buffer);
+    }
+    UT_CharString &text() { return myText; }
+    bool write(OS_Stream &os)
+    {
+        myText.append(";\n");
+        os << myText;
+        return os.getError() == nullptr;
+    }
+
+private:
+    UT_CharString myText;
+    int myLevel;
+};
+
+// Whether the value gives a number for an int (a float rounded half up
+// within the int range) or a float member (finite), as applyValue takes it.
+bool
+givesNumber(const UT_Value &value, bool forInt)
+{
+    switch (value.getType())
+    {
+    case UT_Value::INT:
+        return true;
+    case UT_Value::FLOAT:
+    {
+        double x = double(value.getFloat());
+        if (!std::isfinite(x))
+            return false;
+        if (!forInt)
+            return true;
+        double rounded = std::floor(x + 0.5);
+        return rounded >= double(INT_MIN) && rounded <= double(INT_MAX);
+    }
+    case UT_Value::STRING:
+    {
+        if (forInt)
+        {
+            int number;
+            return UTparseInt(value.getString(), &number);
+        }
+        float number;
+        return UTparseFloat(value.getString(), &number) && std::isfinite(number);
+    }
+    default:
+        return false;
+    }
+}
+
+// Whether the action carries exactly count arguments, each giving a number
+// for the member kind: a multi-value setting changes all or nothing.
+bool
+fitsAll(const UI_ActionSetValue &action, int count, bool forInt)
+{
+    const std::vector<UT_Value> &values = action.getValues();
+    if (int(values.size()) != count)
+        return false;
+    for (const UT_Value &value : values)
+        if (!givesNumber(value, forInt))
+            return false;
+    return true;
+}
+
+bool
+namesSetting(const char *actionName, const char *name)
+{
+    return actionName && name && std::strcmp(actionName, name) == 0;
+}
+
+// Applies argument 0 to count - 1 in order to the members; true when any
+// changed.
+template <class T>
+bool
+applyAll(const UI_ActionSetValue &action, T *const *members, int count)
+{
+    bool any = false;
+    for (int i = 0; i < count; ++i)
+        any = action.applyValue(*members[i], i) || any;
+    return any;
+}
+
+bool
+isEmptyText(const char *text)
+{
+    return !text || !*text;
+}
+
+} // namespace
+
+SI_State::SI_State() = default;
+
+SI_State::~SI_State()
+{
+    SI_State::sendNotify(getAddress(), SI_Notify::STATE_DELETED);
+}
+
+void
+SI_State::addListener(const MSG_Address &listener)
+{
+    getInterface().addListener(listener);
+}
+
+void
+SI_State::removeListener(const MSG_Address &listener)
+{
+    getInterface().removeListener(listener);
+}
+
+void
+SI_State::sendNotify(const MSG_Address &skip, int kind)
+{
+    SI_Notify notice(getAddress(), kind);
+    getInterface().sendToListenersExcept(&notice, skip);
+}
+
+bool
+SI_State::saveState(int, OS_Stream &)
+{
+    return true;
+}
+
+bool
+SI_State::handleToggle(const UI_ActionToggleValue &)
+{
+    return false;
+}
+
+bool
+SI_State::handleSetValue(const UI_ActionSetValue &)
+{
+    return false;
+}
+
+// --- Writers ---------------------------------------------------------------
+
+bool
+SI_State::saveBool(int level, OS_Stream &os, const char *name, bool value, bool def)
+{
+    if (value == def)
+        return true;
+    Line line(level, name, false);
+    line.text().append(UTboolToText(value));
+    return line.write(os);
+}
+
+bool
+SI_State::saveInt(int level, OS_Stream &os, const char *name, int value, int def)
+{
+    if (value == def)
+        return true;
+    Line line(level, name, false);
+    line.number(value);
+    return line.write(os);
+}
+
+bool
+SI_State::saveInt2(int level, OS_Stream &os, const char *name, int a, int b, int defA,
+                   int defB)
+{
+    if (a == defA && b == defB)
+        return true;
+    Line line(level, name, false);
+    line.number(a);
+    line.next();
+    line.number(b);
+    return line.write(os);
+}
+
+bool
+SI_State::saveFloat(int level, OS_Stream &os, const char *name, float value, float def)
+{
+    if (withinBand(value, def))
+        return true;
+    Line line(level, name, false);
+    line.number(value);
+    return line.write(os);
+}
+
+bool
+SI_State::saveFloat2(int level, OS_Stream &os, const char *name, float a, float b,
+                     float defA, float defB)
+{
+    if (withinBand(a, defA) && withinBand(b, defB))
+        return true;
+    Line line(level, name, false);
+    line.number(a);
+    line.next();
+    line.number(b);
+    return line.write(os);
+}
+
+bool
+SI_State::saveFloat4(int level, OS_Stream &os, const char *name, float a, float b, float c,
+                     float d, float defA, float defB, float defC, float defD)
+{
+    if (withinBand(a, defA) && withinBand(b, defB) && withinBand(c, defC) &&
+        withinBand(d, defD))
+        return true;
+    Line line(level, name, false);
+    const float values[] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i)
+            line.next();
+        line.number(values[i]);
+    }
+    return line.write(os);
+}
+
+bool
+SI_State::saveString(int level, OS_Stream &os, const char *name, const char *value,
+                     const char *def)
+{
+    if (value && def && std::strcmp(value, def) == 0)
+        return true;
+    Line line(level, name, false);
+    // The file format's own quoting leaves a plain name bare and puts
+    // everything else in quotes with its escapes; the line always has the
+    // quotes.
+    UT_CharString quoted;
+    UTquoteString(quoted, value);
+    const bool bare = !quoted.isEmpty() && quoted[0] != '"';
+    if (bare)
+        line.text().append('"');
+    line.text().append(quoted);
+    if (bare)
+        line.text().append('"');
+    return line.write(os);
+}
+
+bool
+SI_State::saveRect(int level, OS_Stream &os, const char *name, const IM_Region &value,
+                   const IM_Region &def)
+{
+    if (value.getX() == def.getX() && value.getY() == def.getY() &&
+        value.getWidth() == def.getWidth() && value.getHeight() == def.getHeight())
+        return true;
+    Line line(level, name, false);
+    const int fields[] = {value.getX(), value.getY(), value.getWidth(), value.getHeight()};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (i)
+            line.next();
+        line.number(fields[i]);
+    }
+    return line.write(os);
+}
+
+bool
+SI_State::saveFrameRange(int level, OS_Stream &os, const char *name,
+                         const UT_FrameRange &value, const UT_FrameRange &def)
+{
+    if (withinBand(value.getStart(), def.getStart()) &&
+        withinBand(value.getLength(), def.getLength()))
+        return true;
+    Line line(level, name, false);
+    line.frame(value.getStart());
+    line.text().append(' ');
+    line.frame(value.getLast());
+    return line.write(os);
+}
+
+bool
+SI_State::saveValues(int level, OS_Stream &os, const char *name,
+                     const std::vector<UT_Value> &values, const std::vector<UT_Value> &defaults)
+{
+    if (values.size() == defaults.size())
+    {
+        bool same = true;
+        for (size_t i = 0; same && i < values.size(); ++i)
+            same = values[i] == defaults[i];
+        if (same)
+            return true;
+    }
+    Line line(level, name, true);
+    UT_StrStream text;
+    for (const UT_Value &value : values)
+    {
+        text.clear();
+        if (!value.save(text, false))
+            return false;
+        line.text().append(' ');
+        line.text().append(text.getCharString());
+    }
+    return line.write(os);
+}
+
+// --- Readers ---------------------------------------------------------------
+
+bool
+SI_State::toggleBool(const UI_ActionToggleValue &action, const char *name, bool &member,
+                     bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (action.applyToggle(member))
+        changed = true;
+    return true;
+}
+
+bool
+SI_State::setInt(const UI_ActionSetValue &action, const char *name, int &member, bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (action.applyValue(member, 0))
+        changed = true;
+    return true;
+}
+
+bool
+SI_State::setFloat(const UI_ActionSetValue &action, const char *name, float &member,
+                   bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (action.applyValue(member, 0))
+        changed = true;
+    return true;
+}
+
+bool
+SI_State::setInt2(const UI_ActionSetValue &action, const char *name, int &a, int &b,
+                  bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (!fitsAll(action, 2, true))
+        return true;
+    int *const members[] = {&a, &b};
+    if (applyAll(action, members, 2))
+        changed = true;
+    return true;
+}
+
+bool
+SI_State::setFloat2(const UI_ActionSetValue &action, const char *name, float &a, float &b,
+                    bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (!fitsAll(action, 2, false))
+        return true;
+    float *const members[] = {&a, &b};
+    if (applyAll(action, members, 2))
+        changed = true;
+    return true;
+}
+
+bool
+SI_State::setFloat4(const UI_ActionSetValue &action, const char *name, float &a, float &b,
+                    float &c, float &d, bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (!fitsAll(action, 4, false))
+        return true;
+    float *const members[] = {&a, &b, &c, &d};
+    if (applyAll(action, members, 4))
+        changed = true;
+    return true;
+}
+
+bool
+SI_State::setString(const UI_ActionSetValue &action, const char *name, UT_CharString &member,
+                    bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    const char *text = action.getValueText(0);
+    // An empty member equals a missing or empty argument.
+    if ((isEmptyText(member.buffer()) && isEmptyText(text)) || member.compare(text) == 0)
+        return true;
+    member = text;
+    changed = true;
+    return true;
+}
+
+bool
+SI_State::setRect(const UI_ActionSetValue &action, const char *name, IM_Region &member,
+                  bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (!fitsAll(action, 4, true))
+        return true;
+    int x = member.getX(), y = member.getY(), w = member.getWidth(), h = member.getHeight();
+    int *const members[] = {&x, &y, &w, &h};
+    if (applyAll(action, members, 4))
+    {
+        member.set(w, h, x, y);
+        changed = true;
+    }
+    return true;
+}
+
+bool
+SI_State::setFrameRange(const UI_ActionSetValue &action, const char *name,
+                        UT_FrameRange &member, bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (!fitsAll(action, 2, false))
+        return true;
+    float first = member.getStart(), last = member.getLast();
+    float *const members[] = {&first, &last};
+    if (applyAll(action, members, 2))
+    {
+        // Frames keep within their bounds as UT_Frame holds them.
+        member.setStartEnd(UT_Frame(first), UT_Frame(last));
+        changed = true;
+    }
+    return true;
+}
+
+bool
+SI_State::setValues(const UI_ActionSetValue &action, const char *name,
+                    std::vector<UT_Value> &member, bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    const std::vector<UT_Value> &values = action.getValues();
+    if (values.size() == member.size())
+    {
+        bool same = true;
+        for (size_t i = 0; same && i < values.size(); ++i)
+            same = values[i] == member[i];
+        if (same)
+            return true;
+    }
+    member = values;
+    changed = true;
+    return true;
+}
+
+UI_Action *
+SI_State::actionForLine(const char *name, const std::vector<const char *> &words)
+{
+    if (words.size() == 1 && words[0] &&
+        (std::strcmp(words[0], "true") == 0 || std::strcmp(words[0], "false") == 0))
+    {
+        auto *toggle = new UI_ActionToggleValue(UI_Action::TOGGLE_VALUE);
+        toggle->setName(name);
+        toggle->setToggle(words[0][0] == 't' ? UI_ActionToggleValue::ON
+                                             : UI_ActionToggleValue::OFF);
+        return toggle;
+    }
+    auto *set = new UI_ActionSetValue(UI_Action::SET_VALUE);
+    set->setName(name);
+    for (const char *word : words)
+        set->addValue(UT_Value(word ? word : ""));
+    return set;
+}
