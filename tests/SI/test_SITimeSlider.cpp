@@ -1,18 +1,25 @@
 // The time slider on a window of the test server: the range bars and the
 // marks at their frames' knob positions in their colours, the pointer's
 // frame as text on either side of the pointer, in the time style. The
-// transport buttons: their icon sets, types, help and one choice.
+// transport buttons: their icon sets, types, help and one choice. The
+// time scooter: its row, and the current, start and end frames kept in
+// step with the owner's values and the slider.
 
+#include "LO_ComplexWidget.h"
 #include "LO_Look.h"
 #include "MSG_Queue.h"
 #include "RE_Event.h"
 #include "RE_Window.h"
 #include "SI_IconButton.h"
 #include "SI_TestSupport.h"
+#include "SI_TextEditField.h"
+#include "SI_UserTimeScooter.h"
 #include "SI_UserTimeSlider.h"
 #include "SI_VCRController.h"
 #include "UI_Button.h"
 #include "UI_Container.h"
+#include "UI_TextEdit.h"
+#include "UI_Vector.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_UserTime.h"
@@ -78,6 +85,19 @@ protected:
     std::unique_ptr<UI_Container> top;
     TEST_TopWindow *topWindow = nullptr;
     SI_UserTimeSlider *slider = nullptr;
+};
+
+// The reasons of every change it hears of its value.
+class Recorder : public UI_Feel
+{
+public:
+    explicit Recorder(UI_Value *value) : UI_Feel(nullptr, 1, 1)
+    {
+        setValue(value);
+        reasons.clear();
+    }
+    void valueChanged(int reason) override { reasons.push_back(reason); }
+    std::vector<int> reasons;
 };
 
 } // namespace
@@ -244,4 +264,174 @@ TEST_F(SITimeSlider, TransportButtons)
         EXPECT_EQ(vcr.getChild(i)->getRequestedX(),
                   vcr.getChild(i - 1)->getRequestedX() + vcr.getChild(i - 1)->getRequestedWidth() +
                       1);
+}
+
+namespace {
+
+class SITimeScooter : public SI_WidgetFixture
+{
+protected:
+    static void dispatch()
+    {
+        if (MSG_Queue *queue = MSG_Queue::get())
+            queue->dispatch(0);
+    }
+    static std::string shown(SI_TextEditField *field)
+    {
+        const char *line = field->getTextEdit()->getLine(0);
+        return line ? line : "";
+    }
+    static void type(SI_TextEditField *field, const char *text)
+    {
+        field->getTextEdit()->setText(text);
+        field->getTextEdit()->focusOut();
+        dispatch();
+    }
+};
+
+} // namespace
+
+TEST_F(SITimeScooter, RowOfFieldsAndSlider)
+{
+    SI_UserTimeScooter scooter;
+    scooter.buildRow();
+    ASSERT_EQ(scooter.getNumChildren(), 2);
+    auto *current = dynamic_cast<SI_Container *>(scooter.getChild(0));
+    auto *range = dynamic_cast<SI_Container *>(scooter.getChild(1));
+    ASSERT_NE(current, nullptr);
+    ASSERT_NE(range, nullptr);
+    EXPECT_NE(dynamic_cast<LO_ComplexWidget *>(current->getLook()), nullptr);
+    EXPECT_EQ(current->getChild(0), scooter.getCurrentField());
+    ASSERT_EQ(range->getNumChildren(), 3);
+    EXPECT_EQ(range->getChild(0), scooter.getStartField());
+    EXPECT_EQ(range->getChild(1), scooter.getSlider());
+    EXPECT_EQ(range->getChild(2), scooter.getEndField());
+    EXPECT_TRUE(range->isStretchHorizontal());
+    EXPECT_TRUE(scooter.isStretchHorizontal());
+    for (SI_TextEditField *field :
+         {scooter.getCurrentField(), scooter.getStartField(), scooter.getEndField()})
+    {
+        EXPECT_EQ(field->getInputType(), 3);
+        EXPECT_EQ(field->getTextEdit()->getVisibleColumns(), 4);
+    }
+    EXPECT_EQ(scooter.getStartField()->getTextEdit()->getValue(), scooter.getStartFieldValue());
+
+    scooter.setSize(400, 0);
+    scooter.layout();
+    EXPECT_EQ(range->getRequestedX(), current->getRequestedX() + current->getRequestedWidth() + 4);
+    EXPECT_GT(scooter.getSlider()->getRequestedWidth(), 200);
+
+    // A slider given is the one in the row.
+    auto *own = new SI_UserTimeSlider(true, 0, 0);
+    SI_UserTimeScooter given(own);
+    given.buildRow();
+    EXPECT_EQ(given.getSlider(), own);
+    EXPECT_EQ(own->getParent(), given.getChild(1));
+}
+
+TEST_F(SITimeScooter, FramesInStep)
+{
+    SI_UserTimeScooter scooter;
+    scooter.buildRow();
+    UI_Vector range(std::vector<float>{10.0f, 50.0f});
+    scooter.setRangeValue(&range);
+    EXPECT_EQ(scooter.getStartFieldValue()->getInt(), 10);
+    EXPECT_EQ(scooter.getEndFieldValue()->getInt(), 50);
+    float min, max;
+    scooter.getSlider()->getRange(min, max);
+    EXPECT_FLOAT_EQ(min, 10.0f);
+    EXPECT_FLOAT_EQ(max, 50.0f);
+
+    // A float current frame 12.6 shows 13; the slider shares the value.
+    UI_Value current(12.6f);
+    scooter.setValue(&current);
+    dispatch();
+    EXPECT_EQ(scooter.getCurrentFieldValue()->getInt(), 13);
+    EXPECT_EQ(shown(scooter.getCurrentField()), "13");
+    EXPECT_EQ(scooter.getSlider()->getValue(), &current);
+
+    // Typing a frame into the current field sets the current frame.
+    type(scooter.getCurrentField(), "30");
+    EXPECT_FLOAT_EQ(current.getFloat(), 30.0f);
+    current.setFloat(41.2f);
+    current.changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    EXPECT_EQ(shown(scooter.getCurrentField()), "41");
+
+    // An end typed below the start becomes the start: one frame.
+    type(scooter.getEndField(), "5");
+    EXPECT_EQ(scooter.getEndFieldValue()->getInt(), 10);
+    EXPECT_EQ(shown(scooter.getEndField()), "10");
+    scooter.getSlider()->getRange(min, max);
+    EXPECT_FLOAT_EQ(min, 10.0f);
+    EXPECT_FLOAT_EQ(max, 10.0f);
+    EXPECT_FLOAT_EQ(range.getFloatElement(1), 10.0f);
+
+    // The start field writes element 0.
+    type(scooter.getStartField(), "2");
+    EXPECT_FLOAT_EQ(range.getFloatElement(0), 2.0f);
+    scooter.getSlider()->getRange(min, max);
+    EXPECT_FLOAT_EQ(min, 2.0f);
+
+    // The owner's vector with an end below its start shows the start twice.
+    range.setFloatElement(80.0f, 0);
+    range.setFloatElement(20.0f, 1);
+    range.changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    EXPECT_EQ(shown(scooter.getStartField()), "80");
+    EXPECT_EQ(shown(scooter.getEndField()), "80");
+
+    // Time code reaches the slider; the fields keep frame numbers.
+    UT_UserTime timecode;
+    ASSERT_TRUE(timecode.setStyle("timecode"));
+    scooter.setUserTime(timecode);
+    EXPECT_TRUE(scooter.getSlider()->getUserTime() == timecode);
+    EXPECT_EQ(shown(scooter.getStartField()), "80");
+    EXPECT_EQ(shown(scooter.getCurrentField()), "41");
+    UT_CharString hover;
+    scooter.getSlider()->getHoverText(hover);
+    EXPECT_NE(std::string(hover.buffer()).find(':'), std::string::npos);
+}
+
+TEST_F(SITimeScooter, FramesOfValueKinds)
+{
+    SI_UserTimeScooter scooter;
+    UT_UserTime timecode;
+    ASSERT_TRUE(timecode.setStyle("timecode"));
+    scooter.setUserTime(timecode);
+    UT_CharString text;
+    timecode.format(UT_Frame(25.0f), text);
+
+    struct Case
+    {
+        UI_Value *value;
+        float frame;
+        bool valid;
+    };
+    UI_Value f(2.5f), i(7), t(text.buffer()), bad("not a time");
+    Case cases[] = {{&f, 2.5f, true}, {&i, 7.0f, true}, {&t, 25.0f, true},
+                    {&bad, 0.0f, false}, {nullptr, 0.0f, true}};
+    for (const Case &c : cases)
+    {
+        float frame = -1.0f;
+        EXPECT_EQ(scooter.frameFromValue(c.value, frame), c.valid);
+        if (c.valid)
+        {
+            EXPECT_FLOAT_EQ(frame, c.frame);
+        }
+    }
+
+    // Into values: rounded for an int, formatted for a text; an unchanged
+    // value is told only for a final change.
+    Recorder heard(&i);
+    scooter.frameIntoValue(7.4f, &i, UI_VALUE_ACTIVE);
+    dispatch();
+    EXPECT_TRUE(heard.reasons.empty());
+    scooter.frameIntoValue(7.4f, &i, UI_VALUE_CHANGED);
+    scooter.frameIntoValue(8.5f, &i, UI_VALUE_ACTIVE);
+    dispatch();
+    EXPECT_EQ(i.getInt(), 9);
+    EXPECT_EQ(heard.reasons, (std::vector<int>{UI_VALUE_CHANGED, UI_VALUE_ACTIVE}));
+    scooter.frameIntoValue(25.0f, &bad, UI_VALUE_ACTIVE);
+    EXPECT_STREQ(bad.getString(), text.buffer());
 }
