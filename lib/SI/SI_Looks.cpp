@@ -244,6 +244,12 @@ SI_Looks::get()
     return theLooks;
 }
 
+LO_Look *
+SI_Looks::lookOf(int kind)
+{
+    return theLooks ? theLooks->getLook(kind) : nullptr;
+}
+
 SI_Looks::SI_Looks()
 {
     for (LO_Look *&look : myShared)

@@ -83,6 +83,8 @@ public:
     static void stop();
     // Null before start and after stop.
     static SI_Looks *get();
+    // getLook of the catalogue; null without one.
+    static LO_Look *lookOf(int kind);
 
     ~SI_Looks();
     SI_Looks(const SI_Looks &) = delete;

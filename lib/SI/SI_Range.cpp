@@ -10,13 +10,6 @@
 
 namespace {
 
-LO_Look *
-kindLook(int kind)
-{
-    SI_Looks *looks = SI_Looks::get();
-    return looks ? looks->getLook(kind) : nullptr;
-}
-
 SI_TextEditField *
 makeField()
 {
@@ -32,16 +25,17 @@ SI_Range::SI_Range(UI_Value *value, LO_Look *sliderLook, float lowLimit, float h
     : SI_Container(true, SI_Looks::COMPLEX_WIDGET,
                    new UI_LayoutHorizontal(UI_Layout::FILL, 0, 1, 0, false))
 {
-    mySlider = new UI_Range(false, sliderLook ? sliderLook : kindLook(SI_Looks::RANGE), 0, 0);
+    mySlider =
+        new UI_Range(false, sliderLook ? sliderLook : SI_Looks::lookOf(SI_Looks::RANGE), 0, 0);
     mySlider->setRange(lowLimit, highLimit);
     mySlider->setStretchHorizontal(true);
     mySlider->setStretchVertical(true);
     mySlider->setValue(value);
     // The caller's look draws a separator between the knobs; the theme's
     // range look draws its own bar.
-    mySlider->setLooks(kindLook(SI_Looks::THUMB),
-                       sliderLook ? kindLook(SI_Looks::SEPARATOR_H) : nullptr,
-                       kindLook(SI_Looks::THUMB), nullptr, nullptr, nullptr);
+    LO_Look *knob = SI_Looks::lookOf(SI_Looks::THUMB);
+    mySlider->setLooks(knob, sliderLook ? SI_Looks::lookOf(SI_Looks::SEPARATOR_H) : nullptr, knob,
+                       nullptr, nullptr, nullptr);
     myLow = makeField();
     myHigh = makeField();
     addChild(myLow);

@@ -4,28 +4,18 @@
 #include "SI_Looks.h"
 #include "UI_Slider.h"
 
-namespace {
-
-LO_Look *
-kindLook(int kind)
-{
-    SI_Looks *looks = SI_Looks::get();
-    return looks ? looks->getLook(kind) : nullptr;
-}
-
-} // namespace
-
 SI_Slider::SI_Slider(const char *label, UI_Value *labelGroup, LO_Look *sliderLook,
                      UI_Value *value, int width, float min, float max, bool showDecimals,
                      bool clamp)
     : SI_SliderBase(label, labelGroup, width, clamp),
-      mySliderFeel(new UI_Slider(false, sliderLook ? sliderLook : kindLook(SI_Looks::SLIDER),
-                                 0, 0)),
+      mySliderFeel(
+          new UI_Slider(false, sliderLook ? sliderLook : SI_Looks::lookOf(SI_Looks::SLIDER), 0, 0)),
       myShowDecimals(showDecimals)
 {
     mySliderFeel->setStretchHorizontal(true);
     mySliderFeel->setRange(min, max);
-    mySliderFeel->setKnobLooks(kindLook(SI_Looks::THUMB), kindLook(SI_Looks::THUMB));
+    LO_Look *knob = SI_Looks::lookOf(SI_Looks::THUMB);
+    mySliderFeel->setKnobLooks(knob, knob);
     mySliderFeel->setFixedKnob(true);
     mySliderFeel->setJumpToClick(true);
     setSlider(mySliderFeel);

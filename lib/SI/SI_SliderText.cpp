@@ -4,21 +4,10 @@
 #include "UI_Event.h"
 #include "UI_TextEdit.h"
 
-namespace {
-
-LO_Look *
-fieldLook()
-{
-    SI_Looks *looks = SI_Looks::get();
-    return looks ? looks->getLook(SI_Looks::VALUE_FIELD) : nullptr;
-}
-
-} // namespace
-
 SI_SliderText::SI_SliderText(const char *label, UI_Value *labelGroup, UI_Value *value,
                              int width, bool clamp)
     : SI_SliderBase(label, labelGroup, width, clamp),
-      myField(new UI_TextEdit(2, false, 1, fieldLook(), 0, 0))
+      myField(new UI_TextEdit(2, false, 1, SI_Looks::lookOf(SI_Looks::VALUE_FIELD), 0, 0))
 {
     myField->setStretchVertical(true);
     myField->setValue(value);

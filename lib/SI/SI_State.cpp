@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -129,16 +130,25 @@ namesSetting(const char *actionName, const char *name)
     return actionName && name && std::strcmp(actionName, name) == 0;
 }
 
-// Applies argument 0 to count - 1 in order to the members; true when any
-// changed.
-template <class T>
+// Whether the action names the setting. When it does, its arguments are
+// applied to the members in order; with exact, only when there is one per
+// member and each gives a number, so that a multi-value setting changes
+// all or nothing. changed is set when any member changed.
+template <class T, size_t N>
 bool
-applyAll(const UI_ActionSetValue &action, T *const *members, int count)
+readNumbers(const UI_ActionSetValue &action, const char *name, T *const (&members)[N],
+            bool exact, bool &changed)
 {
+    if (!namesSetting(action.getName(), name))
+        return false;
+    if (exact && !fitsAll(action, int(N), std::is_same<T, int>::value))
+        return true;
     bool any = false;
-    for (int i = 0; i < count; ++i)
-        any = action.applyValue(*members[i], i) || any;
-    return any;
+    for (size_t i = 0; i < N; ++i)
+        any = action.applyValue(*members[i], int(i)) || any;
+    if (any)
+        changed = true;
+    return true;
 }
 
 bool
@@ -363,64 +373,40 @@ SI_State::toggleBool(const UI_ActionToggleValue &action, const char *name, bool 
 bool
 SI_State::setInt(const UI_ActionSetValue &action, const char *name, int &member, bool &changed)
 {
-    if (!namesSetting(action.getName(), name))
-        return false;
-    if (action.applyValue(member, 0))
-        changed = true;
-    return true;
+    int *const members[] = {&member};
+    return readNumbers(action, name, members, false, changed);
 }
 
 bool
 SI_State::setFloat(const UI_ActionSetValue &action, const char *name, float &member,
                    bool &changed)
 {
-    if (!namesSetting(action.getName(), name))
-        return false;
-    if (action.applyValue(member, 0))
-        changed = true;
-    return true;
+    float *const members[] = {&member};
+    return readNumbers(action, name, members, false, changed);
 }
 
 bool
 SI_State::setInt2(const UI_ActionSetValue &action, const char *name, int &a, int &b,
                   bool &changed)
 {
-    if (!namesSetting(action.getName(), name))
-        return false;
-    if (!fitsAll(action, 2, true))
-        return true;
     int *const members[] = {&a, &b};
-    if (applyAll(action, members, 2))
-        changed = true;
-    return true;
+    return readNumbers(action, name, members, true, changed);
 }
 
 bool
 SI_State::setFloat2(const UI_ActionSetValue &action, const char *name, float &a, float &b,
                     bool &changed)
 {
-    if (!namesSetting(action.getName(), name))
-        return false;
-    if (!fitsAll(action, 2, false))
-        return true;
     float *const members[] = {&a, &b};
-    if (applyAll(action, members, 2))
-        changed = true;
-    return true;
+    return readNumbers(action, name, members, true, changed);
 }
 
 bool
 SI_State::setFloat4(const UI_ActionSetValue &action, const char *name, float &a, float &b,
                     float &c, float &d, bool &changed)
 {
-    if (!namesSetting(action.getName(), name))
-        return false;
-    if (!fitsAll(action, 4, false))
-        return true;
     float *const members[] = {&a, &b, &c, &d};
-    if (applyAll(action, members, 4))
-        changed = true;
-    return true;
+    return readNumbers(action, name, members, true, changed);
 }
 
 bool
@@ -442,13 +428,12 @@ bool
 SI_State::setRect(const UI_ActionSetValue &action, const char *name, IM_Region &member,
                   bool &changed)
 {
-    if (!namesSetting(action.getName(), name))
-        return false;
-    if (!fitsAll(action, 4, true))
-        return true;
     int x = member.getX(), y = member.getY(), w = member.getWidth(), h = member.getHeight();
-    int *const members[] = {&x, &y, &w, &h};
-    if (applyAll(action, members, 4))
+    int *const fields[] = {&x, &y, &w, &h};
+    bool moved = false;
+    if (!readNumbers(action, name, fields, true, moved))
+        return false;
+    if (moved)
     {
         member.set(w, h, x, y);
         changed = true;
@@ -460,13 +445,12 @@ bool
 SI_State::setFrameRange(const UI_ActionSetValue &action, const char *name,
                         UT_FrameRange &member, bool &changed)
 {
-    if (!namesSetting(action.getName(), name))
-        return false;
-    if (!fitsAll(action, 2, false))
-        return true;
     float first = member.getStart(), last = member.getLast();
-    float *const members[] = {&first, &last};
-    if (applyAll(action, members, 2))
+    float *const frames[] = {&first, &last};
+    bool moved = false;
+    if (!readNumbers(action, name, frames, true, moved))
+        return false;
+    if (moved)
     {
         // Frames keep within their bounds as UT_Frame holds them.
         member.setStartEnd(UT_Frame(first), UT_Frame(last));

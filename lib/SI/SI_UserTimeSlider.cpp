@@ -11,13 +11,6 @@
 
 namespace {
 
-LO_Look *
-kindLook(int kind)
-{
-    SI_Looks *looks = SI_Looks::get();
-    return looks ? looks->getLook(kind) : nullptr;
-}
-
 const UT_Color theColorA(UT_Color::RGB, 0.4588f, 0.5843f, 0.7333f);
 const UT_Color theColorB(UT_Color::RGB, 0.5922f, 0.7483f, 0.6078f);
 const UT_Color theMarkColor(UT_Color::RGB, 0.0f, 1.0f, 0.0f);
@@ -28,9 +21,9 @@ constexpr int theHoverGap = 10;
 } // namespace
 
 SI_UserTimeSlider::SI_UserTimeSlider(bool noLook, int width, int height)
-    : UI_Slider(false, noLook ? nullptr : kindLook(SI_Looks::TIME_SLIDER), width, height)
+    : UI_Slider(false, noLook ? nullptr : SI_Looks::lookOf(SI_Looks::TIME_SLIDER), width, height)
 {
-    setKnobLooks(kindLook(SI_Looks::THUMB), kindLook(SI_Looks::THUMB));
+    setKnobLooks(SI_Looks::lookOf(SI_Looks::THUMB), SI_Looks::lookOf(SI_Looks::THUMB));
     setFixedKnob(true);
 }
 

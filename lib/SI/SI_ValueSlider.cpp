@@ -8,13 +8,6 @@
 
 namespace {
 
-LO_Look *
-kindLook(int kind)
-{
-    SI_Looks *looks = SI_Looks::get();
-    return looks ? looks->getLook(kind) : nullptr;
-}
-
 // The knob's share of the track and the length of a grooved knob.
 constexpr int theKnobPixels = 13;
 
@@ -23,13 +16,14 @@ constexpr int theKnobPixels = 13;
 SI_ValueSlider::SI_ValueSlider(const char *label, UI_Value *labelGroup, LO_Look *sliderLook,
                                UI_Value *value, int width, float min, float max, bool clamp)
     : SI_SliderText(label, labelGroup, value, width, clamp),
-      mySliderFeel(new UI_Slider(false, sliderLook ? sliderLook : kindLook(SI_Looks::SLIDER),
-                                 0, 0))
+      mySliderFeel(
+          new UI_Slider(false, sliderLook ? sliderLook : SI_Looks::lookOf(SI_Looks::SLIDER), 0, 0))
 {
     mySliderFeel->setStretchHorizontal(true);
     mySliderFeel->setStretchVertical(true);
     mySliderFeel->setRange(min, max);
-    mySliderFeel->setKnobLooks(kindLook(SI_Looks::THUMB), kindLook(SI_Looks::THUMB));
+    LO_Look *knob = SI_Looks::lookOf(SI_Looks::THUMB);
+    mySliderFeel->setKnobLooks(knob, knob);
     mySliderFeel->setValue(value);
     mySliderFeel->setFixedKnob(true);
     mySliderFeel->setJumpToClick(true);

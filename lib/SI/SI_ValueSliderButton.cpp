@@ -4,24 +4,12 @@
 #include "UI_SliderButton.h"
 #include "UI_TextEdit.h"
 
-namespace {
-
-LO_Look *
-buttonLook(LO_Look *given)
-{
-    if (given)
-        return given;
-    SI_Looks *looks = SI_Looks::get();
-    return looks ? looks->getLook(SI_Looks::SLIDER_BUTTON) : nullptr;
-}
-
-} // namespace
-
 SI_ValueSliderButton::SI_ValueSliderButton(const char *label, UI_Value *labelGroup,
                                            LO_Look *look, UI_Value *value, int width,
                                            float min, float max, bool clamp)
     : SI_SliderText(label, labelGroup, value, width, clamp),
-      myButton(new UI_SliderButton(true, buttonLook(look), 0, 0))
+      myButton(
+          new UI_SliderButton(true, look ? look : SI_Looks::lookOf(SI_Looks::SLIDER_BUTTON), 0, 0))
 {
     myButton->setRange(min, max);
     myButton->setValue(value);

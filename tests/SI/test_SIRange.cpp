@@ -4,7 +4,6 @@
 // looks with and without the caller's slider look.
 
 #include "LO_CenterRange.h"
-#include "MSG_Queue.h"
 #include "SI_Looks.h"
 #include "SI_Range.h"
 #include "SI_TestSupport.h"
@@ -22,15 +21,9 @@ namespace {
 class SIRange : public SI_WidgetFixture
 {
 protected:
-    static void dispatch()
-    {
-        if (MSG_Queue *queue = MSG_Queue::get())
-            queue->dispatch(0);
-    }
     static std::string shown(SI_TextEditField *field)
     {
-        const char *line = field->getTextEdit()->getLine(0);
-        return line ? line : "";
+        return SIshownText(field->getTextEdit());
     }
     // Where a knob stands along the track, 0 at its start and 1 at its end.
     static float fraction(const UI_Range &slider, int position)
@@ -63,7 +56,7 @@ TEST_F(SIRange, FieldsAndSliderShareTheVector)
     UI_TextEdit *low = control.getLowField()->getTextEdit();
     low->setText("20");
     low->focusOut();
-    dispatch();
+    SIdispatch();
     EXPECT_FLOAT_EQ(range.getFloatElement(0), 20.0f);
     EXPECT_FLOAT_EQ(range.getFloatElement(1), 60.0f);
     EXPECT_NEAR(fraction(*slider, slider->getLowPosition()), 0.2f, 0.01f);
@@ -72,7 +65,7 @@ TEST_F(SIRange, FieldsAndSliderShareTheVector)
     range.setFloatElement(30.0f, 0);
     range.setFloatElement(70.0f, 1);
     range.changed(nullptr, UI_VALUE_CHANGED);
-    dispatch();
+    SIdispatch();
     EXPECT_EQ(shown(control.getLowField()), "30");
     EXPECT_EQ(shown(control.getHighField()), "70");
     EXPECT_NEAR(fraction(*slider, slider->getHighPosition()), 0.7f, 0.01f);

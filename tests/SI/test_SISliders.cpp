@@ -4,7 +4,6 @@
 
 #include "LO_GrooveRange.h"
 #include "LO_Range.h"
-#include "MSG_Queue.h"
 #include "SI_Label.h"
 #include "SI_Looks.h"
 #include "SI_Slider.h"
@@ -26,26 +25,6 @@ namespace {
 
 class SISliders : public SI_WidgetFixture
 {
-protected:
-    // Delivers the posted value notices.
-    static void dispatch()
-    {
-        if (MSG_Queue *queue = MSG_Queue::get())
-            queue->dispatch(0);
-    }
-};
-
-// The reasons of every change it hears of its value.
-class Recorder : public UI_Feel
-{
-public:
-    explicit Recorder(UI_Value *value) : UI_Feel(nullptr, 1, 1)
-    {
-        setValue(value);
-        reasons.clear();
-    }
-    void valueChanged(int reason) override { reasons.push_back(reason); }
-    std::vector<int> reasons;
 };
 
 // Lays the slider out so that its slider feel is the given width.
@@ -123,11 +102,11 @@ TEST_F(SISliders, ClampToTheRange)
         UI_Value value(0.5f);
         SI_ValueSlider slider(nullptr, nullptr, nullptr, &value, 200, 0.0f, 1.0f, clamp);
         slider.layout();
-        dispatch();
-        Recorder other(&value);
+        SIdispatch();
+        SI_ReasonRecorder other(&value);
         value.setFloat(1.5f);
         value.changed(nullptr, UI_VALUE_CHANGED);
-        dispatch();
+        SIdispatch();
         if (clamp)
         {
             EXPECT_FLOAT_EQ(value.getFloat(), 1.0f);
@@ -154,16 +133,16 @@ TEST_F(SISliders, ClampToTheRange)
     EXPECT_FLOAT_EQ(value.getFloat(), 3.0f);
     range.setFloatElement(2.0f, 1);
     range.changed(nullptr, UI_VALUE_CHANGED);
-    dispatch();
+    SIdispatch();
     EXPECT_FLOAT_EQ(value.getFloat(), 2.0f);
     float min, max;
     slider.getSliderFeel()->getRange(min, max);
     EXPECT_FLOAT_EQ(max, 2.0f);
     // Inside the range nothing is written.
-    Recorder other(&value);
+    SI_ReasonRecorder other(&value);
     value.setFloat(1.5f);
     value.changed(nullptr, UI_VALUE_CHANGED);
-    dispatch();
+    SIdispatch();
     EXPECT_FLOAT_EQ(value.getFloat(), 1.5f);
     EXPECT_EQ(other.reasons.size(), 1u);
 }

@@ -187,49 +187,113 @@ TEST_F(SIState, WritersAtLevelsZeroAndTwo)
         const char *level0;   // "" when the line is left out
         const char *level2;
     } cases[] = {
-        {"bool differs", [](int l, OS_Stream &os) { return SI_State::saveBool(l, os, "b", true, false); },
+        {"bool differs",
+         [](int l, OS_Stream &os) { return SI_State::saveBool(l, os, "b", true, false); },
          "b: true;\n", "    b: true;\n"},
-        {"bool same", [](int l, OS_Stream &os) { return SI_State::saveBool(l, os, "b", true, true); }, "", ""},
-        {"int", [](int l, OS_Stream &os) { return SI_State::saveInt(l, os, "n", -7, 0); },
+        {"bool same",
+         [](int l, OS_Stream &os) { return SI_State::saveBool(l, os, "b", true, true); },
+         "", ""},
+        {"int",
+         [](int l, OS_Stream &os) { return SI_State::saveInt(l, os, "n", -7, 0); },
          "n: -7;\n", "    n: -7;\n"},
-        {"int same", [](int l, OS_Stream &os) { return SI_State::saveInt(l, os, "n", 5, 5); }, "", ""},
-        {"two ints", [](int l, OS_Stream &os) { return SI_State::saveInt2(l, os, "name", 3, 4, 0, 4); },
+        {"int same",
+         [](int l, OS_Stream &os) { return SI_State::saveInt(l, os, "n", 5, 5); },
+         "", ""},
+        {"two ints",
+         [](int l, OS_Stream &os) { return SI_State::saveInt2(l, os, "name", 3, 4, 0, 4); },
          "name: 3 4;\n", "    name: 3     4;\n"},
-        {"two ints same", [](int l, OS_Stream &os) { return SI_State::saveInt2(l, os, "name", 3, 4, 3, 4); }, "", ""},
-        {"float 0.00002 away", [](int l, OS_Stream &os) { return SI_State::saveFloat(l, os, "f", 1.00002f, 1.0f); },
+        {"two ints same",
+         [](int l, OS_Stream &os) { return SI_State::saveInt2(l, os, "name", 3, 4, 3, 4); },
+         "", ""},
+        {"float 0.00002 away",
+         [](int l, OS_Stream &os) { return SI_State::saveFloat(l, os, "f", 1.00002f, 1.0f); },
          "f: 1.00002;\n", "    f: 1.00002;\n"},
-        {"float 0.000005 away", [](int l, OS_Stream &os) { return SI_State::saveFloat(l, os, "f", 0.000005f, 0.0f); }, "", ""},
-        {"float below", [](int l, OS_Stream &os) { return SI_State::saveFloat(l, os, "f", -0.00002f, 0.0f); },
+        {"float 0.000005 away",
+         [](int l, OS_Stream &os) { return SI_State::saveFloat(l, os, "f", 0.000005f, 0.0f); },
+         "", ""},
+        {"float below",
+         [](int l, OS_Stream &os) { return SI_State::saveFloat(l, os, "f", -0.00002f, 0.0f); },
          "f: -2e-05;\n", "    f: -2e-05;\n"},
-        {"two floats one differs", [](int l, OS_Stream &os) { return SI_State::saveFloat2(l, os, "o", 0.5f, 0.000005f, 0, 0); },
+        {"two floats one differs",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveFloat2(l, os, "o", 0.5f, 0.000005f, 0, 0);
+         },
          "o: 0.5 5e-06;\n", "    o: 0.5     5e-06;\n"},
-        {"two floats inside", [](int l, OS_Stream &os) { return SI_State::saveFloat2(l, os, "o", 0.000005f, -0.000005f, 0, 0); }, "", ""},
-        {"four floats", [](int l, OS_Stream &os) { return SI_State::saveFloat4(l, os, "r", 0, 0, 1, 2.5f, 0, 0, 1, 1); },
+        {"two floats inside",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveFloat2(l, os, "o", 0.000005f, -0.000005f, 0, 0);
+         },
+         "", ""},
+        {"four floats",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveFloat4(l, os, "r", 0, 0, 1, 2.5f, 0, 0, 1, 1);
+         },
          "r: 0 0 1 2.5;\n", "    r: 0     0     1     2.5;\n"},
-        {"four floats same", [](int l, OS_Stream &os) { return SI_State::saveFloat4(l, os, "r", 0, 0, 1, 1, 0, 0, 1, 1); }, "", ""},
-        {"text", [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "main", "other"); },
+        {"four floats same",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveFloat4(l, os, "r", 0, 0, 1, 1, 0, 0, 1, 1);
+         },
+         "", ""},
+        {"text",
+         [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "main", "other"); },
          "t: \"main\";\n", "    t: \"main\";\n"},
-        {"text with blank", [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "my view", "x"); },
+        {"text with blank",
+         [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "my view", "x"); },
          "t: \"my view\";\n", "    t: \"my view\";\n"},
-        {"text same", [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "a", "a"); }, "", ""},
-        {"text absent", [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", nullptr, nullptr); },
+        {"text same",
+         [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "a", "a"); },
+         "", ""},
+        {"text absent",
+         [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", nullptr, nullptr); },
          "t: \"\";\n", "    t: \"\";\n"},
-        {"text, default absent", [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "a", nullptr); },
+        {"text, default absent",
+         [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "a", nullptr); },
          "t: \"a\";\n", "    t: \"a\";\n"},
-        {"text escaped", [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "a\"b;c\nd\\", ""); },
+        {"text escaped",
+         [](int l, OS_Stream &os) { return SI_State::saveString(l, os, "t", "a\"b;c\nd\\", ""); },
          "t: \"a\\\"b;c\\nd\\\\\";\n", "    t: \"a\\\"b;c\\nd\\\\\";\n"},
-        {"rectangle", [](int l, OS_Stream &os) { return SI_State::saveRect(l, os, "rc", IM_Region(30, 40, 10, 20), IM_Region()); },
+        {"rectangle",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveRect(l, os, "rc", IM_Region(30, 40, 10, 20), IM_Region());
+         },
          "rc: 10 20 30 40;\n", "    rc: 10     20     30     40;\n"},
-        {"rectangle same", [](int l, OS_Stream &os) { return SI_State::saveRect(l, os, "rc", IM_Region(3, 4, 1, 2), IM_Region(3, 4, 1, 2)); }, "", ""},
-        {"frame range", [](int l, OS_Stream &os) { return SI_State::saveFrameRange(l, os, "fr", UT_FrameRange(UT_Frame(10.0f), 5.0f), UT_FrameRange()); },
+        {"rectangle same",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveRect(l, os, "rc", IM_Region(3, 4, 1, 2), IM_Region(3, 4, 1, 2));
+         },
+         "", ""},
+        {"frame range",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveFrameRange(l, os, "fr", UT_FrameRange(UT_Frame(10.0f), 5.0f),
+                                             UT_FrameRange());
+         },
          "fr: 10.00000000 14.00000000;\n", "    fr: 10.00000000 14.00000000;\n"},
-        {"frame range same", [](int l, OS_Stream &os) { return SI_State::saveFrameRange(l, os, "fr", UT_FrameRange(UT_Frame(10.0f), 5.0f), UT_FrameRange(UT_Frame(10.000001f), 5.0f)); }, "", ""},
-        {"value list", [](int l, OS_Stream &os) { return SI_State::saveValues(l, os, "v", {UT_Value(2), UT_Value(1.5f), UT_Value("red"), UT_Value("a b"), UT_Value(true)}, {}); },
+        {"frame range same",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveFrameRange(l, os, "fr", UT_FrameRange(UT_Frame(10.0f), 5.0f),
+                                             UT_FrameRange(UT_Frame(10.000001f), 5.0f));
+         },
+         "", ""},
+        {"value list",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveValues(l, os, "v",
+                                         {UT_Value(2), UT_Value(1.5f), UT_Value("red"),
+                                          UT_Value("a b"), UT_Value(true)},
+                                         {});
+         },
          "v: 2 1.5 red \"a b\" true;\n", "    v: 2 1.5 red \"a b\" true;\n"},
-        {"empty list", [](int l, OS_Stream &os) { return SI_State::saveValues(l, os, "v", {}, {UT_Value(1)}); },
+        {"empty list",
+         [](int l, OS_Stream &os) { return SI_State::saveValues(l, os, "v", {}, {UT_Value(1)}); },
          "v:;\n", "    v:;\n"},
-        {"list same", [](int l, OS_Stream &os) { return SI_State::saveValues(l, os, "v", {UT_Value(1)}, {UT_Value(1)}); }, "", ""},
-        {"list of another type", [](int l, OS_Stream &os) { return SI_State::saveValues(l, os, "v", {UT_Value(1)}, {UT_Value(1.0f)}); },
+        {"list same",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveValues(l, os, "v", {UT_Value(1)}, {UT_Value(1)});
+         },
+         "", ""},
+        {"list of another type",
+         [](int l, OS_Stream &os) {
+             return SI_State::saveValues(l, os, "v", {UT_Value(1)}, {UT_Value(1.0f)});
+         },
          "v: 1;\n", "    v: 1;\n"},
     };
     for (const Case &c : cases)
@@ -278,23 +342,30 @@ TEST_F(SIState, ReadersTakeAndChange)
         [](const TestState &s) { return s.zoom == 1.0f; });
     add("two ints", setAction(T::SET_VALUE, "pair", {UT_Value("3"), UT_Value("4")}), true, true,
         [](const TestState &s) { return s.pairA == 3 && s.pairB == 4; });
-    add("three for two floats", setAction(T::SET_VALUE, "offset", {UT_Value(1.0f), UT_Value(2.0f), UT_Value(3.0f)}),
+    add("three for two floats",
+        setAction(T::SET_VALUE, "offset", {UT_Value(1.0f), UT_Value(2.0f), UT_Value(3.0f)}),
         true, false, [](const TestState &s) { return s.offX == 0 && s.offY == 0; });
-    add("two floats, second no number", setAction(T::SET_VALUE, "offset", {UT_Value("1"), UT_Value("y")}),
-        true, false, [](const TestState &s) { return s.offX == 0 && s.offY == 0; });
-    add("four floats", setAction(T::SET_VALUE, "box", {UT_Value("1"), UT_Value("2"), UT_Value("3"), UT_Value("4.5")}),
+    add("two floats, second no number",
+        setAction(T::SET_VALUE, "offset", {UT_Value("1"), UT_Value("y")}), true, false,
+        [](const TestState &s) { return s.offX == 0 && s.offY == 0; });
+    add("four floats",
+        setAction(T::SET_VALUE, "box",
+                  {UT_Value("1"), UT_Value("2"), UT_Value("3"), UT_Value("4.5")}),
         true, true, [](const TestState &s) { return s.box[0] == 1 && s.box[3] == 4.5f; });
     add("same text", setAction(T::SET_VALUE, "title", {UT_Value("untitled")}), true, false,
         [](const TestState &s) { return s.title.compare("untitled") == 0; });
     add("new text", setAction(T::INCREMENT_VALUE, "title", {UT_Value("a;b")}), true, true,
         [](const TestState &s) { return s.title.compare("a;b") == 0; });
-    add("rectangle", setAction(T::SET_VALUE, "area", {UT_Value("10"), UT_Value("20"), UT_Value("30"), UT_Value("40")}),
+    add("rectangle",
+        setAction(T::SET_VALUE, "area",
+                  {UT_Value("10"), UT_Value("20"), UT_Value("30"), UT_Value("40")}),
         true, true, [](const TestState &s) {
             return s.area.getX() == 10 && s.area.getY() == 20 && s.area.getWidth() == 30 &&
                    s.area.getHeight() == 40;
         });
-    add("frame range from first and last", setAction(T::SET_VALUE, "frames", {UT_Value("10"), UT_Value("14")}),
-        true, true, [](const TestState &s) {
+    add("frame range from first and last",
+        setAction(T::SET_VALUE, "frames", {UT_Value("10"), UT_Value("14")}), true, true,
+        [](const TestState &s) {
             return s.frames.getStart() == 10.0f && s.frames.getLength() == 5.0f;
         });
     add("frame range clamps", setAction(T::SET_VALUE, "frames", {UT_Value("-5e9"), UT_Value("1")}),

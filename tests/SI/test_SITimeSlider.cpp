@@ -7,7 +7,6 @@
 
 #include "LO_ComplexWidget.h"
 #include "LO_Look.h"
-#include "MSG_Queue.h"
 #include "RE_Event.h"
 #include "RE_Window.h"
 #include "SI_IconButton.h"
@@ -41,7 +40,8 @@ protected:
         SI_WidgetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        top = std::make_unique<UI_Container>(nullptr, new SI_FillLook(UT_Color(UT_Color::RGB, 1, 0, 1)), theW, theH);
+        top = std::make_unique<UI_Container>(
+            nullptr, new SI_FillLook(UT_Color(UT_Color::RGB, 1, 0, 1)), theW, theH);
         topWindow = new TEST_TopWindow(top->getAddress(), 0, 0, theW, theH);
         top->setWindow(topWindow);
         slider = new SI_UserTimeSlider(false, theW, theH);
@@ -85,19 +85,6 @@ protected:
     std::unique_ptr<UI_Container> top;
     TEST_TopWindow *topWindow = nullptr;
     SI_UserTimeSlider *slider = nullptr;
-};
-
-// The reasons of every change it hears of its value.
-class Recorder : public UI_Feel
-{
-public:
-    explicit Recorder(UI_Value *value) : UI_Feel(nullptr, 1, 1)
-    {
-        setValue(value);
-        reasons.clear();
-    }
-    void valueChanged(int reason) override { reasons.push_back(reason); }
-    std::vector<int> reasons;
 };
 
 } // namespace
@@ -253,7 +240,7 @@ TEST_F(SITimeSlider, TransportButtons)
     {
         choice.setInt(chosen);
         choice.changed(nullptr, UI_VALUE_CHANGED);
-        MSG_Queue::get()->dispatch(0);
+        SIdispatch();
         for (int i = SI_VCRController::PLAY_REVERSE; i <= SI_VCRController::PLAY_FORWARD; ++i)
             EXPECT_EQ(vcr.getChild(i)->getValue()->getInt() != 0, i == chosen) << chosen << i;
     }
@@ -271,21 +258,16 @@ namespace {
 class SITimeScooter : public SI_WidgetFixture
 {
 protected:
-    static void dispatch()
-    {
-        if (MSG_Queue *queue = MSG_Queue::get())
-            queue->dispatch(0);
-    }
     static std::string shown(SI_TextEditField *field)
     {
-        const char *line = field->getTextEdit()->getLine(0);
-        return line ? line : "";
+        return SIshownText(field->getTextEdit());
     }
+    // Types the text into the field and leaves it, which commits it.
     static void type(SI_TextEditField *field, const char *text)
     {
         field->getTextEdit()->setText(text);
         field->getTextEdit()->focusOut();
-        dispatch();
+        SIdispatch();
     }
 };
 
@@ -345,7 +327,7 @@ TEST_F(SITimeScooter, FramesInStep)
     // A float current frame 12.6 shows 13; the slider shares the value.
     UI_Value current(12.6f);
     scooter.setValue(&current);
-    dispatch();
+    SIdispatch();
     EXPECT_EQ(scooter.getCurrentFieldValue()->getInt(), 13);
     EXPECT_EQ(shown(scooter.getCurrentField()), "13");
     EXPECT_EQ(scooter.getSlider()->getValue(), &current);
@@ -355,7 +337,7 @@ TEST_F(SITimeScooter, FramesInStep)
     EXPECT_FLOAT_EQ(current.getFloat(), 30.0f);
     current.setFloat(41.2f);
     current.changed(nullptr, UI_VALUE_CHANGED);
-    dispatch();
+    SIdispatch();
     EXPECT_EQ(shown(scooter.getCurrentField()), "41");
 
     // An end typed below the start becomes the start: one frame.
@@ -377,7 +359,7 @@ TEST_F(SITimeScooter, FramesInStep)
     range.setFloatElement(80.0f, 0);
     range.setFloatElement(20.0f, 1);
     range.changed(nullptr, UI_VALUE_CHANGED);
-    dispatch();
+    SIdispatch();
     EXPECT_EQ(shown(scooter.getStartField()), "80");
     EXPECT_EQ(shown(scooter.getEndField()), "80");
 
@@ -423,13 +405,13 @@ TEST_F(SITimeScooter, FramesOfValueKinds)
 
     // Into values: rounded for an int, formatted for a text; an unchanged
     // value is told only for a final change.
-    Recorder heard(&i);
+    SI_ReasonRecorder heard(&i);
     scooter.frameIntoValue(7.4f, &i, UI_VALUE_ACTIVE);
-    dispatch();
+    SIdispatch();
     EXPECT_TRUE(heard.reasons.empty());
     scooter.frameIntoValue(7.4f, &i, UI_VALUE_CHANGED);
     scooter.frameIntoValue(8.5f, &i, UI_VALUE_ACTIVE);
-    dispatch();
+    SIdispatch();
     EXPECT_EQ(i.getInt(), 9);
     EXPECT_EQ(heard.reasons, (std::vector<int>{UI_VALUE_CHANGED, UI_VALUE_ACTIVE}));
     scooter.frameIntoValue(25.0f, &bad, UI_VALUE_ACTIVE);
