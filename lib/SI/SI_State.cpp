@@ -57,6 +57,17 @@ public:
         std::snprintf(buffer, sizeof(buffer), "%g", double(value));
         myText.append(buffer);
     }
+    // The values with the indentation repeated between them.
+    template <class T, size_t N>
+    void numbers(const T (&values)[N])
+    {
+        for (size_t i = 0; i < N; ++i)
+        {
+            if (i)
+                next();
+            number(values[i]);
+        }
+    }
     void frame(float value)
     {
         char buffer[64];
@@ -75,6 +86,17 @@ private:
     UT_CharString myText;
     int myLevel;
 };
+
+// The line of the values, one per blank and indentation; false on a
+// stream error.
+template <class T, size_t N>
+bool
+writeNumbers(int level, OS_Stream &os, const char *name, const T (&values)[N])
+{
+    Line line(level, name, false);
+    line.numbers(values);
+    return line.write(os);
+}
 
 // Whether the value gives a number for an int (a float rounded half up
 // within the int range) or a float member (finite), as applyValue takes it.
@@ -218,65 +240,36 @@ SI_State::saveBool(int level, OS_Stream &os, const char *name, bool value, bool 
 bool
 SI_State::saveInt(int level, OS_Stream &os, const char *name, int value, int def)
 {
-    if (value == def)
-        return true;
-    Line line(level, name, false);
-    line.number(value);
-    return line.write(os);
+    return value == def || writeNumbers(level, os, name, {value});
 }
 
 bool
 SI_State::saveInt2(int level, OS_Stream &os, const char *name, int a, int b, int defA,
                    int defB)
 {
-    if (a == defA && b == defB)
-        return true;
-    Line line(level, name, false);
-    line.number(a);
-    line.next();
-    line.number(b);
-    return line.write(os);
+    return (a == defA && b == defB) || writeNumbers(level, os, name, {a, b});
 }
 
 bool
 SI_State::saveFloat(int level, OS_Stream &os, const char *name, float value, float def)
 {
-    if (withinBand(value, def))
-        return true;
-    Line line(level, name, false);
-    line.number(value);
-    return line.write(os);
+    return withinBand(value, def) || writeNumbers(level, os, name, {value});
 }
 
 bool
 SI_State::saveFloat2(int level, OS_Stream &os, const char *name, float a, float b,
                      float defA, float defB)
 {
-    if (withinBand(a, defA) && withinBand(b, defB))
-        return true;
-    Line line(level, name, false);
-    line.number(a);
-    line.next();
-    line.number(b);
-    return line.write(os);
+    return (withinBand(a, defA) && withinBand(b, defB)) || writeNumbers(level, os, name, {a, b});
 }
 
 bool
 SI_State::saveFloat4(int level, OS_Stream &os, const char *name, float a, float b, float c,
                      float d, float defA, float defB, float defC, float defD)
 {
-    if (withinBand(a, defA) && withinBand(b, defB) && withinBand(c, defC) &&
-        withinBand(d, defD))
-        return true;
-    Line line(level, name, false);
-    const float values[] = {a, b, c, d};
-    for (int i = 0; i < 4; ++i)
-    {
-        if (i)
-            line.next();
-        line.number(values[i]);
-    }
-    return line.write(os);
+    return (withinBand(a, defA) && withinBand(b, defB) && withinBand(c, defC) &&
+            withinBand(d, defD)) ||
+           writeNumbers(level, os, name, {a, b, c, d});
 }
 
 bool
@@ -304,18 +297,10 @@ bool
 SI_State::saveRect(int level, OS_Stream &os, const char *name, const IM_Region &value,
                    const IM_Region &def)
 {
-    if (value.getX() == def.getX() && value.getY() == def.getY() &&
-        value.getWidth() == def.getWidth() && value.getHeight() == def.getHeight())
-        return true;
-    Line line(level, name, false);
-    const int fields[] = {value.getX(), value.getY(), value.getWidth(), value.getHeight()};
-    for (int i = 0; i < 4; ++i)
-    {
-        if (i)
-            line.next();
-        line.number(fields[i]);
-    }
-    return line.write(os);
+    return (value.getX() == def.getX() && value.getY() == def.getY() &&
+            value.getWidth() == def.getWidth() && value.getHeight() == def.getHeight()) ||
+           writeNumbers(level, os, name,
+                        {value.getX(), value.getY(), value.getWidth(), value.getHeight()});
 }
 
 bool
