@@ -2,6 +2,7 @@
 
 #include "IM_Region.h"
 #include "OS_Stream.h"
+#include "SI_DynMenuList.h"
 #include "SI_Notify.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
@@ -95,6 +96,25 @@ writeNumbers(int level, OS_Stream &os, const char *name, const T (&values)[N])
 {
     Line line(level, name, false);
     line.numbers(values);
+    return line.write(os);
+}
+
+// The line of a text between double quotes. The file format's own
+// quoting leaves a plain name bare and puts everything else in quotes with
+// its escapes, so that the reader gives back the same text; the line always
+// has the quotes.
+bool
+writeText(int level, OS_Stream &os, const char *name, const char *text)
+{
+    Line line(level, name, false);
+    UT_CharString quoted;
+    UTquoteString(quoted, text);
+    const bool bare = !quoted.isEmpty() && quoted[0] != '"';
+    if (bare)
+        line.text().append('"');
+    line.text().append(quoted);
+    if (bare)
+        line.text().append('"');
     return line.write(os);
 }
 
@@ -276,21 +296,18 @@ bool
 SI_State::saveString(int level, OS_Stream &os, const char *name, const char *value,
                      const char *def)
 {
-    if (value && def && std::strcmp(value, def) == 0)
+    return (value && def && std::strcmp(value, def) == 0) || writeText(level, os, name, value);
+}
+
+bool
+SI_State::saveMenu(int level, OS_Stream &os, const char *name, SI_DynMenuList &menu, int def)
+{
+    const int chosen = menu.getInt();
+    if (chosen == def)
         return true;
-    Line line(level, name, false);
-    // The file format's own quoting leaves a plain name bare and puts
-    // everything else in quotes with its escapes; the line always has the
-    // quotes.
-    UT_CharString quoted;
-    UTquoteString(quoted, value);
-    const bool bare = !quoted.isEmpty() && quoted[0] != '"';
-    if (bare)
-        line.text().append('"');
-    line.text().append(quoted);
-    if (bare)
-        line.text().append('"');
-    return line.write(os);
+    const char *label =
+        chosen >= 0 && chosen < menu.getNumItems() ? menu.getItemLabel(chosen) : nullptr;
+    return writeText(level, os, name, label);
 }
 
 bool
@@ -406,6 +423,30 @@ SI_State::setString(const UI_ActionSetValue &action, const char *name, UT_CharSt
         return true;
     member = text;
     changed = true;
+    return true;
+}
+
+bool
+SI_State::setMenu(const UI_ActionSetValue &action, const char *name, SI_DynMenuList &menu,
+                  bool &changed)
+{
+    if (!namesSetting(action.getName(), name))
+        return false;
+    const char *text = action.getValueText(0);
+    const int current = menu.getInt();
+    const int count = menu.getNumItems();
+    for (int i = 0; text && i < count; ++i)
+    {
+        const char *label = menu.getItemLabel(i);
+        if (!label || std::strcmp(label, text) != 0)
+            continue;
+        if (i != current)
+        {
+            menu.setInt(i);
+            changed = true;
+        }
+        break;
+    }
     return true;
 }
 

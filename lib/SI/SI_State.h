@@ -9,6 +9,7 @@
 class IM_Region;
 class MSG_Address;
 class OS_Stream;
+class SI_DynMenuList;
 class UI_Action;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
@@ -74,6 +75,10 @@ public:
     // written as two double quotes.
     static bool saveString(int level, OS_Stream &os, const char *name, const char *value,
                            const char *def);
+    // The label of the chosen item, quoted as a text is; left out when the
+    // chosen index is the default.
+    static bool saveMenu(int level, OS_Stream &os, const char *name, SI_DynMenuList &menu,
+                         int def);
     // x, y, width, height.
     static bool saveRect(int level, OS_Stream &os, const char *name, const IM_Region &value,
                          const IM_Region &def);
@@ -104,6 +109,10 @@ public:
                           float &b, float &c, float &d, bool &changed);
     static bool setString(const UI_ActionSetValue &action, const char *name,
                           UT_CharString &member, bool &changed);
+    // The first item whose label is the text becomes the choice; a label
+    // the menu no longer has leaves it unchanged.
+    static bool setMenu(const UI_ActionSetValue &action, const char *name, SI_DynMenuList &menu,
+                        bool &changed);
     static bool setRect(const UI_ActionSetValue &action, const char *name, IM_Region &member,
                         bool &changed);
     static bool setFrameRange(const UI_ActionSetValue &action, const char *name,

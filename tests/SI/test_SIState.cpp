@@ -9,6 +9,7 @@
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
 #include "OS_Stream.h"
+#include "SI_DynMenuList.h"
 #include "SI_Notify.h"
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
@@ -45,6 +46,16 @@ protected:
     }
 };
 
+// Zoom choices with a separator; the labels can change while the menu
+// lives.
+class ZoomMenu : public SI_DynMenuList
+{
+public:
+    std::vector<const char *> labels{"Fit", nullptr, "50%", "100%"};
+    int getNumItems() override { return int(labels.size()); }
+    const char *getItemLabel(int index) override { return labels[size_t(index)]; }
+};
+
 // A state with one setting of every kind, written and read in one order.
 class TestState : public SI_State
 {
@@ -59,6 +70,7 @@ public:
     IM_Region area{0, 0, 0, 0};
     UT_FrameRange frames{UT_Frame(1.0f), 10.0f};
     std::vector<UT_Value> list;
+    ZoomMenu zoomMenu;
     int notices = 0;
 
     bool saveState(int level, OS_Stream &os) override
@@ -73,7 +85,8 @@ public:
                saveRect(level, os, "area", area, IM_Region(0, 0, 0, 0)) &&
                saveFrameRange(level, os, "frames", frames,
                               UT_FrameRange(UT_Frame(1.0f), 10.0f)) &&
-               saveValues(level, os, "list", list, {});
+               saveValues(level, os, "list", list, {}) &&
+               saveMenu(level, os, "zoom_menu", zoomMenu, 0);
     }
     bool handleToggle(const UI_ActionToggleValue &action) override
     {
@@ -93,7 +106,8 @@ public:
                      setString(action, "title", title, changed) ||
                      setRect(action, "area", area, changed) ||
                      setFrameRange(action, "frames", frames, changed) ||
-                     setValues(action, "list", list, changed);
+                     setValues(action, "list", list, changed) ||
+                     setMenu(action, "zoom_menu", zoomMenu, changed);
         finish(changed);
         return taken;
     }
@@ -307,6 +321,22 @@ TEST_F(SIState, WritersAtLevelsZeroAndTwo)
             EXPECT_EQ(text, level ? c.level2 : c.level0) << "level " << level;
         }
     }
+
+    // The menu line holds the chosen item's label; a separator or an index
+    // past the items has none.
+    ZoomMenu menu;
+    struct Menu
+    {
+        int chosen;
+        const char *line;
+    } menus[] = {{0, ""}, {3, "    m: \"100%\";\n"}, {1, "    m: \"\";\n"}, {9, "    m: \"\";\n"}};
+    for (const Menu &m : menus)
+    {
+        menu.setInt(m.chosen);
+        EXPECT_EQ(written([&](OS_Stream &os) { return SI_State::saveMenu(2, os, "m", menu, 0); }),
+                  m.line)
+            << m.chosen;
+    }
 }
 
 TEST_F(SIState, ReadersTakeAndChange)
@@ -374,6 +404,14 @@ TEST_F(SIState, ReadersTakeAndChange)
         [](const TestState &s) { return s.list.size() == 2 && s.list[1] == UT_Value("b"); });
     add("empty list stays", setAction(T::SET_VALUE, "list", {}), true, false,
         [](const TestState &s) { return s.list.empty(); });
+    add("menu label", setAction(T::SET_VALUE, "zoom_menu", {UT_Value("100%")}), true, true,
+        [](const TestState &s) { return s.zoomMenu.getInt() == 3; });
+    add("menu label chosen now", setAction(T::SET_VALUE, "zoom_menu", {UT_Value("Fit")}), true,
+        false, [](const TestState &s) { return s.zoomMenu.getInt() == 0; });
+    add("vanished menu label", setAction(T::SET_VALUE, "zoom_menu", {UT_Value("200%")}), true,
+        false, [](const TestState &s) { return s.zoomMenu.getInt() == 0; });
+    add("no label matches a separator", setAction(T::SET_VALUE, "zoom_menu", {UT_Value("")}),
+        true, false, [](const TestState &s) { return s.zoomMenu.getInt() == 0; });
     add("unknown name", setAction(T::SET_VALUE, "nothing", {UT_Value("1")}), false, false,
         [](const TestState &s) { return s.count == 0; });
 
@@ -525,10 +563,11 @@ TEST_F(SIState, LinesReadBackThroughTheWindowSection)
     saved.area.set(30, 40, 10, 20);
     saved.frames.setStartEnd(UT_Frame(10.0f), UT_Frame(14.0f));
     saved.list = {UT_Value("red"), UT_Value("two words")};
+    saved.zoomMenu.setInt(2);
 
     std::string lines = written([&](OS_Stream &os) { return saved.saveState(1, os); });
     // The text stays on one line.
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 10) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 11) << lines;
 
     TestState read;
     frdtest::Log log;
@@ -552,6 +591,14 @@ TEST_F(SIState, LinesReadBackThroughTheWindowSection)
     EXPECT_TRUE(read.frames == saved.frames);
     ASSERT_EQ(read.list.size(), 2u);
     EXPECT_STREQ(read.list[1].getString(), "two words");
+    EXPECT_EQ(read.zoomMenu.getInt(), 2);
+    // Once the label is gone from the menu the choice stays.
+    read.zoomMenu.setInt(0);
+    read.zoomMenu.labels[2] = "75%";
+    frdtest::parse("v = viewer(0, 0, 100, 100) {\n" + lines + "}\n", nullptr, nullptr, &reader);
+    EXPECT_EQ(read.zoomMenu.getInt(), 0);
+    read.zoomMenu.labels[2] = "50%";
+    read.zoomMenu.setInt(2);
 
     // Read back, the state writes the same lines.
     EXPECT_EQ(written([&](OS_Stream &os) { return read.saveState(1, os); }), lines);
