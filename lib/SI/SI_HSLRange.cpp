@@ -10,63 +10,152 @@
 #include "UT_ThreadPool.h"
 
 #include <cmath>
+#include <type_traits>
+#include <xmmintrin.h>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
 namespace {
 
-// RGB to HSL exactly as the colour class converts (float components,
-// double arithmetic), inlined for the pixel loop.
+// The conversion of the colour class (RGB to HSL, hue in degrees) in
+// single precision, four pixels at a time; one pixel through the same
+// operations gives the same numbers. Samples that are not numbers read as
+// 0 and -0 as 0, so that the range does not depend on how the pixels are
+// grouped.
 inline void
-rgbToHsl(float r, float g, float b, float hsl[3])
+rgbToHsl4(__m128 r, __m128 g, __m128 b, __m128 &h, __m128 &s, __m128 &l)
 {
-    double max = std::fmax(r, std::fmax(g, b));
-    double min = std::fmin(r, std::fmin(g, b));
-    double l = (max + min) * 0.5;
-    double s = 0.0, h = 0.0;
-    if (max != min)
+    const __m128 zero = _mm_setzero_ps();
+    r = _mm_add_ps(_mm_and_ps(r, _mm_cmpord_ps(r, r)), zero);
+    g = _mm_add_ps(_mm_and_ps(g, _mm_cmpord_ps(g, g)), zero);
+    b = _mm_add_ps(_mm_and_ps(b, _mm_cmpord_ps(b, b)), zero);
+    __m128 max = _mm_max_ps(r, _mm_max_ps(g, b));
+    __m128 min = _mm_min_ps(r, _mm_min_ps(g, b));
+    __m128 sum = _mm_add_ps(max, min);
+    l = _mm_mul_ps(sum, _mm_set1_ps(0.5f));
+    __m128 d = _mm_sub_ps(max, min);
+    __m128 grey = _mm_cmpeq_ps(d, zero);
+    // Keeps the divisions of grey pixels finite; their results are masked.
+    __m128 safeD = _mm_or_ps(_mm_andnot_ps(grey, d), _mm_and_ps(grey, _mm_set1_ps(1.0f)));
+    __m128 dark = _mm_cmple_ps(l, _mm_set1_ps(0.5f));
+    __m128 den = _mm_or_ps(_mm_and_ps(dark, sum),
+                           _mm_andnot_ps(dark, _mm_sub_ps(_mm_set1_ps(2.0f), sum)));
+    den = _mm_or_ps(_mm_andnot_ps(grey, den), _mm_and_ps(grey, _mm_set1_ps(1.0f)));
+    s = _mm_andnot_ps(grey, _mm_div_ps(d, den));
+    // The sector of the largest component, red first, then green.
+    __m128 isR = _mm_cmpeq_ps(r, max);
+    __m128 isG = _mm_andnot_ps(isR, _mm_cmpeq_ps(g, max));
+    __m128 isB = _mm_andnot_ps(_mm_or_ps(isR, isG), _mm_cmpeq_ps(zero, zero));
+    __m128 num = _mm_or_ps(_mm_and_ps(isR, _mm_sub_ps(g, b)),
+                           _mm_or_ps(_mm_and_ps(isG, _mm_sub_ps(b, r)),
+                                     _mm_and_ps(isB, _mm_sub_ps(r, g))));
+    __m128 offset = _mm_or_ps(_mm_and_ps(isG, _mm_set1_ps(2.0f)),
+                              _mm_and_ps(isB, _mm_set1_ps(4.0f)));
+    __m128 hue = _mm_mul_ps(_mm_set1_ps(60.0f), _mm_add_ps(offset, _mm_div_ps(num, safeD)));
+    hue = _mm_add_ps(hue, _mm_and_ps(_mm_cmplt_ps(hue, zero), _mm_set1_ps(360.0f)));
+    h = _mm_andnot_ps(grey, hue);
+}
+
+// The red, green and blue of n (1 to 4) pixels as floats, one pixel a
+// lane; lanes past n repeat the first pixel.
+template <typename T>
+inline void
+loadRGB(const T *p, int channels, int n, __m128 &r, __m128 &g, __m128 &b)
+{
+    alignas(16) float rr[4], gg[4], bb[4];
+    for (int k = 0; k < 4; ++k)
     {
-        double d = max - min;
-        s = (l <= 0.5) ? d / (max + min) : d / (2.0 - (max + min));
-        double sector;
-        if (r == max)
-            sector = (g - b) / d;
-        else if (g == max)
-            sector = 2.0 + (b - r) / d;
-        else
-            sector = 4.0 + (r - g) / d;
-        h = 60.0 * sector;
-        if (h < 0.0)
-            h += 360.0;
+        const T *q = p + size_t(k < n ? k : 0) * size_t(channels);
+        rr[k] = IMtoFloat(q[0]);
+        gg[k] = IMtoFloat(q[1]);
+        bb[k] = IMtoFloat(q[2]);
     }
-    hsl[0] = float(h);
-    hsl[1] = float(s);
-    hsl[2] = float(l);
+    r = _mm_load_ps(rr);
+    g = _mm_load_ps(gg);
+    b = _mm_load_ps(bb);
+}
+
+// Four RGBA pixels: the channels of each converted in one register, then
+// turned so that each register holds one channel of the four.
+template <typename T>
+inline void
+loadRGBA4(const T *p, __m128 &r, __m128 &g, __m128 &b)
+{
+    __m128 p0, p1, p2, p3;
+    if constexpr (std::is_same<T, float>::value)
+    {
+        p0 = _mm_loadu_ps(p);
+        p1 = _mm_loadu_ps(p + 4);
+        p2 = _mm_loadu_ps(p + 8);
+        p3 = _mm_loadu_ps(p + 12);
+    }
+    else
+    {
+        p0 = IMtoFloat4(p);
+        p1 = IMtoFloat4(p + 4);
+        p2 = IMtoFloat4(p + 8);
+        p3 = IMtoFloat4(p + 12);
+    }
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+    r = p0;
+    g = p1;
+    b = p2;
 }
 
 // Folds rows of pixels into the minimum and maximum: `rows` rows from image
 // line `top` downward, `width` pixels from column `x`, `channels` samples a
-// pixel. A value that is not a number never replaces what is held.
+// pixel. The lanes are folded into the results at the end.
 template <typename T>
 void
 hslRangeRows(const IM_Img &image, int x, int top, int rows, int width, int channels,
              float lo[3], float hi[3])
 {
+    __m128 lh = _mm_set1_ps(lo[0]), ls = _mm_set1_ps(lo[1]), ll = _mm_set1_ps(lo[2]);
+    __m128 hh = _mm_set1_ps(hi[0]), hs = _mm_set1_ps(hi[1]), hl = _mm_set1_ps(hi[2]);
     for (int row = 0; row < rows; ++row)
     {
-        const T *p = static_cast<const T *>(image.getPixelAddr(x, top - row));
-        for (int i = 0; i < width; ++i, p += channels)
-        {
-            float hsl[3];
-            rgbToHsl(IMtoFloat(p[0]), IMtoFloat(p[1]), IMtoFloat(p[2]), hsl);
-            for (int c = 0; c < 3; ++c)
+        const T *line = static_cast<const T *>(image.getPixelAddr(x, top - row));
+        int i = 0;
+        if (channels == 4)
+            for (; i + 4 <= width; i += 4)
             {
-                lo[c] = hsl[c] < lo[c] ? hsl[c] : lo[c];
-                hi[c] = hsl[c] > hi[c] ? hsl[c] : hi[c];
+                __m128 r, g, b, h, s, l;
+                loadRGBA4(line + size_t(i) * 4, r, g, b);
+                rgbToHsl4(r, g, b, h, s, l);
+                lh = _mm_min_ps(h, lh);
+                ls = _mm_min_ps(s, ls);
+                ll = _mm_min_ps(l, ll);
+                hh = _mm_max_ps(h, hh);
+                hs = _mm_max_ps(s, hs);
+                hl = _mm_max_ps(l, hl);
             }
+        for (; i < width; i += 4)
+        {
+            __m128 r, g, b, h, s, l;
+            loadRGB(line + size_t(i) * size_t(channels), channels, width - i < 4 ? width - i : 4, r, g, b);
+            rgbToHsl4(r, g, b, h, s, l);
+            lh = _mm_min_ps(h, lh);
+            ls = _mm_min_ps(s, ls);
+            ll = _mm_min_ps(l, ll);
+            hh = _mm_max_ps(h, hh);
+            hs = _mm_max_ps(s, hs);
+            hl = _mm_max_ps(l, hl);
         }
     }
+    alignas(16) float lanes[6][4];
+    _mm_store_ps(lanes[0], lh);
+    _mm_store_ps(lanes[1], ls);
+    _mm_store_ps(lanes[2], ll);
+    _mm_store_ps(lanes[3], hh);
+    _mm_store_ps(lanes[4], hs);
+    _mm_store_ps(lanes[5], hl);
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k)
+        {
+            lo[c] = lanes[c][k] < lo[c] ? lanes[c][k] : lo[c];
+            hi[c] = lanes[3 + c][k] > hi[c] ? lanes[3 + c][k] : hi[c];
+        }
 }
 
 // The HSL of one pixel.
@@ -74,8 +163,12 @@ template <typename T>
 void
 hslAt(const IM_Img &image, int x, int y, float hsl[3])
 {
-    const T *p = static_cast<const T *>(image.getPixelAddr(x, y));
-    rgbToHsl(IMtoFloat(p[0]), IMtoFloat(p[1]), IMtoFloat(p[2]), hsl);
+    __m128 r, g, b, h, s, l;
+    loadRGB(static_cast<const T *>(image.getPixelAddr(x, y)), image.getChannels(), 1, r, g, b);
+    rgbToHsl4(r, g, b, h, s, l);
+    hsl[0] = _mm_cvtss_f32(h);
+    hsl[1] = _mm_cvtss_f32(s);
+    hsl[2] = _mm_cvtss_f32(l);
 }
 
 typedef void (*RangeKernel)(const IM_Img &, int, int, int, int, int, float *, float *);

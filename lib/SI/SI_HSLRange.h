@@ -10,6 +10,9 @@ class IM_Region;
 // Hue is compared as a plain number: samples on both sides of red give the
 // range 10 to 350, which readers take as minimum <= maximum.
 //
+// The conversion runs in single precision (within 0.00001 of the colour
+// class's); samples that are not numbers count as 0.
+//
 // The part of the region outside the image's data window is not read. An
 // empty region (or one that misses the data), an image without pixels and
 // an image of fewer than three channels give the image's backing colour

@@ -3,8 +3,10 @@
 // The HSL range of an image region, at each pixel type: the rows of the
 // region found in the data window (stored from the top), hue compared as a
 // plain number, the backing colour for an empty region or an image of
-// fewer than three channels, the part outside the data not read, and the
-// same answer on 1, 3 and 8 workers as a plain loop over the pixels gives.
+// fewer than three channels, the part outside the data not read, the same
+// numbers on 1, 3 and 8 workers, and those of a plain loop through the
+// colour class (which converts in double precision) within 0.00001 of
+// the component's size.
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
@@ -15,6 +17,8 @@
 #include "UT_Color.h"
 #include "UT_ErrorMgr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -97,6 +101,13 @@ protected:
     }
 };
 
+// Within 0.00001 of the larger of 1 and the number's size.
+bool
+close(float a, float b)
+{
+    return std::fabs(a - b) <= 1e-5f * std::max(1.0f, std::fabs(b));
+}
+
 const int theDepths[] = {IM_BitDepth::UINT8, IM_BitDepth::UINT16, IM_BitDepth::FLOAT32};
 
 } // namespace
@@ -149,8 +160,8 @@ TEST_F(SIHSLRange, RowsHuesAndBacking)
         ASSERT_TRUE(SIcomputeHSLRange(*image, IM_Region(100, 100, -50, -50), lo, hi));
         for (int c = 0; c < 3; ++c)
         {
-            EXPECT_EQ(lo[c], ref[c]);
-            EXPECT_EQ(hi[c], refHi[c]);
+            EXPECT_TRUE(close(lo[c], ref[c])) << lo[c] << " " << ref[c];
+            EXPECT_TRUE(close(hi[c], refHi[c])) << hi[c] << " " << refHi[c];
         }
 
         // Two channels: the backing colour, its missing blue 0.
@@ -175,19 +186,31 @@ TEST_F(SIHSLRange, MatchesThePlainLoopOnAnyWorkers)
         for (int y = 4; y < 4 + 29; ++y)
             for (int x = -3; x < -3 + 37; ++x)
                 put(*image, x, y, unit(random), unit(random), unit(random));
-        const IM_Region region(30, 21, 1, 6);
-        float ref[3], refHi[3];
-        reference(*image, region, ref, refHi);
-        for (int workers : {1, 3, 8})
+        for (const IM_Region &region : {IM_Region(30, 21, 1, 6), IM_Region(37, 29, -3, 4),
+                                        IM_Region(3, 17, 2, 9)})
         {
-            SCOPED_TRACE(workers);
-            restart(workers);
-            float lo[3], hi[3];
-            ASSERT_TRUE(SIcomputeHSLRange(*image, region, lo, hi));
-            for (int c = 0; c < 3; ++c)
+            SCOPED_TRACE(testing::Message() << region.getWidth() << "x" << region.getHeight());
+            float ref[3], refHi[3];
+            reference(*image, region, ref, refHi);
+            float first[3], firstHi[3];
+            for (int workers : {1, 3, 8})
             {
-                EXPECT_EQ(lo[c], ref[c]);
-                EXPECT_EQ(hi[c], refHi[c]);
+                SCOPED_TRACE(workers);
+                restart(workers);
+                float lo[3], hi[3];
+                ASSERT_TRUE(SIcomputeHSLRange(*image, region, lo, hi));
+                for (int c = 0; c < 3; ++c)
+                {
+                    EXPECT_TRUE(close(lo[c], ref[c])) << lo[c] << " " << ref[c];
+                    EXPECT_TRUE(close(hi[c], refHi[c])) << hi[c] << " " << refHi[c];
+                    if (workers == 1)
+                    {
+                        first[c] = lo[c];
+                        firstHi[c] = hi[c];
+                    }
+                    EXPECT_EQ(lo[c], first[c]);
+                    EXPECT_EQ(hi[c], firstHi[c]);
+                }
             }
         }
     }
