@@ -88,8 +88,10 @@ SI_SVSquare::draw(RE_Render &r)
     drawOrigin(ox, oy);
     int w = getRawPlacedWidth(), h = getRawPlacedHeight();
     valueToPixel(myHsv->getFloatElement(1), myHsv->getFloatElement(2), px, py);
+    // Lines end short of their last point: these cover the interior from
+    // border to border.
     r.beginXor();
-    r.drawLineI(ox + left, oy + py, ox + w - right - 1, oy + py);
-    r.drawLineI(ox + px, oy + top, ox + px, oy + h - bottom - 1);
+    r.drawLineI(ox + left, oy + py, ox + w - right, oy + py);
+    r.drawLineI(ox + px, oy + top, ox + px, oy + h - bottom);
     r.endXor();
 }

@@ -762,6 +762,113 @@ TEST_F(SIPickers, HueDial)
     dial.setValue(nullptr);
 }
 
+// What the pickers show of the current colour on the window: the xor
+// cross-hair of the saturation-value square (none without a vector), and
+// the marker rings, black at radius 5 and white at 4, of the circle and the
+// rectangle.
+TEST_F(SIPickers, MarkersOnTheWindow)
+{
+    auto drawn = [&](UI_Feel &feel) {
+        feel.setGeometry(0, 0, W, H);
+        feel.setOpen(true);
+        beginWhite();
+        feel.draw(*r);
+        std::vector<unsigned long> px = endAndRead();
+        feel.setOpen(false);
+        return px;
+    };
+    {
+        SI_SVSquare square(W, H);
+        UI_Value plain(0.5f);
+        square.setValue(&plain);
+        std::vector<unsigned long> bare = drawn(square);
+        UI_Vector hsv(std::vector<float>{0.0f, 0.5f, 0.25f});
+        square.setValue(&hsv);
+        std::vector<unsigned long> crossed = drawn(square);
+        int cx, cy;
+        square.valueToPixel(0.5f, 0.25f, cx, cy);
+        int left, bottom, right, top;
+        square.getLookBorders(left, bottom, right, top);
+        const unsigned long all = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+        // Border to border, the crossing xored twice.
+        for (int x = left; x < W - right; ++x)
+        {
+            if (x != cx)
+            {
+                EXPECT_EQ(at(crossed, x, cy), at(bare, x, cy) ^ all) << x;
+            }
+        }
+        for (int y = top; y < H - bottom; ++y)
+        {
+            if (y != cy)
+            {
+                EXPECT_EQ(at(crossed, cx, y), at(bare, cx, y) ^ all) << y;
+            }
+        }
+        EXPECT_EQ(at(crossed, cx, cy), at(bare, cx, cy));
+        EXPECT_EQ(at(crossed, cx, top - 1), at(bare, cx, top - 1));
+        EXPECT_EQ(at(crossed, W - right, cy), at(bare, W - right, cy));
+        EXPECT_EQ(at(crossed, cx + 3, cy + 3), at(bare, cx + 3, cy + 3));
+        square.setValue(nullptr);
+    }
+    const unsigned long black = pixelOf(theBlack);
+    const unsigned long whitePixel = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+    {
+        SI_HSCircle circle(W, H);
+        UI_Vector hs(std::vector<float>{90.0f, 0.5f});
+        circle.setValue(&hs);
+        std::vector<unsigned long> px = drawn(circle);
+        int mx, my;
+        circle.valueToPixel(0.0f, 0.5f, mx, my);
+        EXPECT_EQ(at(px, mx + 5, my), black);
+        EXPECT_EQ(at(px, mx + 4, my), whitePixel);
+        EXPECT_EQ(at(px, mx, my - 5), black);
+        circle.setValue(nullptr);
+    }
+    {
+        SI_HSVRectangle rect(W, H);
+        UI_Vector hsv(std::vector<float>{180.0f, 1.0f, 0.5f});
+        rect.setValue(&hsv);
+        std::vector<unsigned long> px = drawn(rect);
+        int left, bottom, right, top;
+        rect.getLookBorders(left, bottom, right, top);
+        const int w = W - left - right, h = H - top - bottom, half = h / 2;
+        const int mx = left + int(std::floor(float(w - 1) * 0.5f + 0.5f));
+        const int my = top + h - int(std::floor(0.5f * float(half) + 0.5f)) - 1;
+        EXPECT_EQ(at(px, mx - 5, my), black);
+        EXPECT_EQ(at(px, mx - 4, my), whitePixel);
+        rect.setValue(nullptr);
+    }
+}
+
+// Dragging out of the colour strip hands the colour under the pointer to
+// the drag colour and starts a drag with it.
+TEST_F(SIPickers, ColorStripDrag)
+{
+    // As the widget module's start makes it.
+    SI_HSVColorPicker::createDragColor();
+    ASSERT_NE(SI_HSVColorPicker::getDragColor(), nullptr);
+    UI_Container box(nullptr, nullptr, W, H);
+    box.setWindow(new TEST_TopWindow(box.getAddress(), 0, 0, W, H));
+    auto *strip = new SI_HSVColorPicker(W, H);
+    strip->setGeometry(0, 0, W, H);
+    box.addChild(strip);
+    box.setOpen(true);
+    pump();
+    int left, bottom, right, top;
+    strip->getLookBorders(left, bottom, right, top);
+    RE_Event move = ev(RE_Event::MOTION, left, H - bottom - 1);
+    strip->leftDrag(move);
+    std::vector<float> rgb;
+    SI_HSVColorPicker::getDragColor()->getComponents(rgb);
+    EXPECT_EQ(rgb, (std::vector<float>{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(UI_Feel::getGrabFeel(), strip);
+    RE_Event release = ev(RE_Event::LEFT_RELEASE, left, H - bottom - 1);
+    strip->cancelDrag(release);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+    SI_HSVColorPicker::destroyDragColor();
+}
+
 // ---------------------------------------------------------------------------
 // Panels
 
@@ -849,11 +956,23 @@ TEST_F(SIPickers, SquarePanelHueSlider)
     square->draw(*r);
     std::vector<unsigned long> px = endAndRead();
     EXPECT_EQ(look->getHue(), 240.0f);
-    // The top-right corner of the field: saturation and value near 1, so
-    // close to pure blue.
+    // The top-right corner of the field: saturation and value 1, pure blue,
+    // under the cross-hair's row (which the colour at saturation and value
+    // 1 puts there) in xor.
     int left, bottom, right, top;
     square->getLookBorders(left, bottom, right, top);
-    EXPECT_EQ(at(px, W - right - 1, top), pixelOf(UT_Color(UT_Color::RGB, 0, 0, 1)));
+    EXPECT_EQ(at(px, W - right - 1, top),
+              pixelOf(UT_Color(UT_Color::RGB, 0, 0, 1)) ^ pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1)));
+    // Saturation 0 near value 1 on the left: a light grey where a click
+    // picks it.
+    const unsigned long light = at(px, left, top + 1);
+    EXPECT_EQ(light & 0xff, (light >> 8) & 0xff);
+    EXPECT_EQ(light & 0xff, (light >> 16) & 0xff);
+    EXPECT_GE(light & 0xff, 0xf0u);
+    float s, v;
+    square->saturationValueAt(left, top + 1, s, v);
+    EXPECT_EQ(s, 0.0f);
+    EXPECT_GE(v, 0.97f);
     square->setOpen(false);
     panel.setValue(nullptr);
 }
