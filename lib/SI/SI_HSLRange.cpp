@@ -103,6 +103,46 @@ loadRGBA4(const T *p, __m128 &r, __m128 &g, __m128 &b)
     b = p2;
 }
 
+// The minimum and maximum of each HSL component, one per lane.
+struct LaneRange
+{
+    LaneRange(const float lo[3], const float hi[3])
+    {
+        for (int c = 0; c < 3; ++c)
+        {
+            low[c] = _mm_set1_ps(lo[c]);
+            high[c] = _mm_set1_ps(hi[c]);
+        }
+    }
+    void add(__m128 r, __m128 g, __m128 b)
+    {
+        __m128 hsl[3];
+        rgbToHsl4(r, g, b, hsl[0], hsl[1], hsl[2]);
+        for (int c = 0; c < 3; ++c)
+        {
+            low[c] = _mm_min_ps(hsl[c], low[c]);
+            high[c] = _mm_max_ps(hsl[c], high[c]);
+        }
+    }
+    // The lanes into the results.
+    void fold(float lo[3], float hi[3]) const
+    {
+        alignas(16) float l[4], h[4];
+        for (int c = 0; c < 3; ++c)
+        {
+            _mm_store_ps(l, low[c]);
+            _mm_store_ps(h, high[c]);
+            for (int k = 0; k < 4; ++k)
+            {
+                lo[c] = l[k] < lo[c] ? l[k] : lo[c];
+                hi[c] = h[k] > hi[c] ? h[k] : hi[c];
+            }
+        }
+    }
+    __m128 low[3];
+    __m128 high[3];
+};
+
 // Folds rows of pixels into the minimum and maximum: `rows` rows from image
 // line `top` downward, `width` pixels from column `x`, `channels` samples a
 // pixel. The lanes are folded into the results at the end.
@@ -111,8 +151,7 @@ void
 hslRangeRows(const IM_Img &image, int x, int top, int rows, int width, int channels,
              float lo[3], float hi[3])
 {
-    __m128 lh = _mm_set1_ps(lo[0]), ls = _mm_set1_ps(lo[1]), ll = _mm_set1_ps(lo[2]);
-    __m128 hh = _mm_set1_ps(hi[0]), hs = _mm_set1_ps(hi[1]), hl = _mm_set1_ps(hi[2]);
+    LaneRange range(lo, hi);
     for (int row = 0; row < rows; ++row)
     {
         const T *line = static_cast<const T *>(image.getPixelAddr(x, top - row));
@@ -120,42 +159,19 @@ hslRangeRows(const IM_Img &image, int x, int top, int rows, int width, int chann
         if (channels == 4)
             for (; i + 4 <= width; i += 4)
             {
-                __m128 r, g, b, h, s, l;
+                __m128 r, g, b;
                 loadRGBA4(line + size_t(i) * 4, r, g, b);
-                rgbToHsl4(r, g, b, h, s, l);
-                lh = _mm_min_ps(h, lh);
-                ls = _mm_min_ps(s, ls);
-                ll = _mm_min_ps(l, ll);
-                hh = _mm_max_ps(h, hh);
-                hs = _mm_max_ps(s, hs);
-                hl = _mm_max_ps(l, hl);
+                range.add(r, g, b);
             }
         for (; i < width; i += 4)
         {
-            __m128 r, g, b, h, s, l;
-            loadRGB(line + size_t(i) * size_t(channels), channels, width - i < 4 ? width - i : 4, r, g, b);
-            rgbToHsl4(r, g, b, h, s, l);
-            lh = _mm_min_ps(h, lh);
-            ls = _mm_min_ps(s, ls);
-            ll = _mm_min_ps(l, ll);
-            hh = _mm_max_ps(h, hh);
-            hs = _mm_max_ps(s, hs);
-            hl = _mm_max_ps(l, hl);
+            __m128 r, g, b;
+            loadRGB(line + size_t(i) * size_t(channels), channels, width - i < 4 ? width - i : 4,
+                    r, g, b);
+            range.add(r, g, b);
         }
     }
-    alignas(16) float lanes[6][4];
-    _mm_store_ps(lanes[0], lh);
-    _mm_store_ps(lanes[1], ls);
-    _mm_store_ps(lanes[2], ll);
-    _mm_store_ps(lanes[3], hh);
-    _mm_store_ps(lanes[4], hs);
-    _mm_store_ps(lanes[5], hl);
-    for (int c = 0; c < 3; ++c)
-        for (int k = 0; k < 4; ++k)
-        {
-            lo[c] = lanes[c][k] < lo[c] ? lanes[c][k] : lo[c];
-            hi[c] = lanes[3 + c][k] > hi[c] ? lanes[3 + c][k] : hi[c];
-        }
+    range.fold(lo, hi);
 }
 
 // The HSL of one pixel.
