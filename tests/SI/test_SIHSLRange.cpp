@@ -164,6 +164,17 @@ TEST_F(SIHSLRange, RowsHuesAndBacking)
             EXPECT_TRUE(close(hi[c], refHi[c])) << hi[c] << " " << refHi[c];
         }
 
+        // A float sample that is not a number counts as 0: a red pixel with
+        // a green of NaN is plain red.
+        if (depth == IM_BitDepth::FLOAT32)
+        {
+            put(*image, 3, 8, 1, std::nanf(""), 0);
+            ASSERT_TRUE(SIcomputeHSLRange(*image, IM_Region(3, 1, 2, 8), lo, hi));
+            for (int c = 0; c < 3; ++c)
+                EXPECT_FLOAT_EQ(lo[c], hi[c]) << c;
+            EXPECT_FLOAT_EQ(hi[0], 0.0f);
+        }
+
         // Two channels: the backing colour, its missing blue 0.
         std::unique_ptr<IM_Img> grey = make(depth, IM_Region(3, 4), 2);
         grey->setBackingColor(std::vector<float>{1.0f, 1.0f});
