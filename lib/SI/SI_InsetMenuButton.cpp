@@ -22,11 +22,7 @@ chosenLabel(UI_Value *value)
     auto *list = dynamic_cast<SI_DynMenuList *>(value);
     if (!list)
         return nullptr;
-    int count = list->getNumItems();
-    unsigned index = unsigned(list->getInt());
-    const char *label = nullptr;
-    if (count > 0 && index < unsigned(count))
-        label = list->getItemLabel(int(index));
+    const char *label = list->getChosenLabel();
     return label ? label : "";
 }
 

@@ -95,6 +95,12 @@ protected:
     }
     void TearDown() override
     {
+        cleanUp();
+        UI_XFixture::TearDown();
+    }
+    // The panel, the items' commands and the shared input state go.
+    void cleanUp()
+    {
         delete top;
         top = nullptr;
         for (Item *item : items)
@@ -104,7 +110,6 @@ protected:
         UI_Feel::setCurrentButton(RE_Event::NONE);
         if (RE_Server::get())
             pump();
-        UI_XFixture::TearDown();
     }
 
     // A strip of push buttons 80 x 20 named in order; each runs a command
@@ -300,14 +305,7 @@ protected:
     }
     void TearDown() override
     {
-        delete top;
-        top = nullptr;
-        for (Item *item : items)
-            delete item;
-        items.clear();
-        UI_Feel::setCurrentButton(RE_Event::NONE);
-        if (RE_Server::get())
-            pump();
+        cleanUp();
         UI_XFixture::TearDown();
     }
     // An open panel of the owner's size at the screen position.
