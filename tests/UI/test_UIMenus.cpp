@@ -15,6 +15,7 @@
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 #include "RE_Window.h"
+#include "UI_Action.h"
 #include "UI_Button.h"
 #include "UI_Container.h"
 #include "UI_FeelTestSupport.h"
@@ -358,6 +359,44 @@ TEST_F(UIMenuScreen, StripsStayOnTheScreen)
         top = nullptr;
         pump();
     }
+}
+
+// An open strip as the screen shows it: the items over the panel, the
+// panel's own colour where the last column ends.
+TEST_F(UIMenuScreen, StripDrawn)
+{
+    panelAt(900, 600);
+    auto *strip = new UI_MenuStrip(new UI_LayoutVertical(0, 0, 0, 0, false), -1);
+    for (int i = 0; i < 31; ++i)
+        strip->addChild(new PaintFeel(UT_Color(UT_Color::RGB, 0, 0, 1), true, 40, 10));
+    UI_MenuButton *owner = menuButton(strip, 0, 0);
+    top->addChild(owner);
+    show();
+    RE_Event at(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 0, 0);
+    owner->getPopper().popup(strip, at);
+    XSync(dpy(), False);
+    pump();
+    XSync(dpy(), False);
+    pump();
+    ASSERT_TRUE(strip->isOpen());
+    Geometry g = screenGeometry(dpy(), strip->getOwnWindow());
+    EXPECT_EQ(g.x, 900);
+    EXPECT_EQ(g.y, 620);
+    ASSERT_EQ(g.width, 120);
+    ASSERT_EQ(g.height, 150);
+    std::vector<unsigned long> px =
+        readBack(dpy(), strip->getOwnWindow()->getXWindow(), g.width, g.height);
+    ASSERT_EQ(px.size(), size_t(g.width * g.height));
+    unsigned long blue = pixelOf(strip->getOwnWindow(), UT_Color(UT_Color::RGB, 0, 0, 1));
+    unsigned long panel =
+        pixelOf(strip->getOwnWindow(), UT_Color(UT_Color::RGB, 0.8f, 0.8f, 0.8f));
+    auto pixel = [&](int x, int y) { return px[size_t(y * g.width + x)]; };
+    EXPECT_EQ(pixel(5, 5), blue);           // column 1
+    EXPECT_EQ(pixel(45, 145), blue);        // column 2, last item
+    EXPECT_EQ(pixel(85, 5), blue);          // column 3, its one item
+    EXPECT_EQ(pixel(85, 15), panel);        // below it: the panel
+    EXPECT_EQ(pixel(115, 145), panel);
+    owner->getPopper().popdown();
 }
 
 // Press on a menu button, drag into a sub-menu and release over its item:
@@ -783,4 +822,46 @@ TEST_F(UIMenus, ContextMenuOnTheRightButton)
     EXPECT_EQ(canvas->myLeftReleases, 0);
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
     EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::NONE);
+}
+
+namespace {
+
+// Counts the actions that reach it, by type.
+class TargetFeel : public UI_Feel
+{
+public:
+    TargetFeel() : UI_Feel(nullptr, 10, 10) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (auto *action = dynamic_cast<UI_Action *>(msg))
+            myTypes.push_back(action->getType());
+        return UI_Feel::handleMessage(msg);
+    }
+    std::vector<int> myTypes;
+};
+
+} // namespace
+
+// The items' requests go through the strip to its target; the strip keeps
+// its own (a child's deletion, its layout), and without a target nothing
+// is passed on.
+TEST_F(UIMenus, RequestsGoToTheTarget)
+{
+    UI_MenuStrip strip(new UI_LayoutVertical(0, 0, 0, 0, false), -1);
+    UI_Button *doomed = itemButton("doomed");
+    strip.addChild(doomed);
+    strip.addChild(itemButton("kept"));
+    TargetFeel target;
+    UI_Action cut(doomed->getAddress(), UI_Action::CUT);
+    delete strip.handleMessage(&cut);
+    EXPECT_TRUE(target.myTypes.empty());
+    strip.setTarget(&target);
+    delete strip.handleMessage(&cut);
+    UI_Action help(doomed->getAddress(), UI_Action::HELP);
+    delete strip.handleMessage(&help);
+    UI_Action deleteMe(doomed->getAddress(), UI_Action::DELETE_ME);
+    delete strip.handleMessage(&deleteMe);
+    EXPECT_EQ(target.myTypes, (std::vector<int>{UI_Action::CUT, UI_Action::HELP}));
+    EXPECT_EQ(strip.getNumChildren(), 1) << "the strip removes a child that asks";
+    strip.setTarget(nullptr);
 }
