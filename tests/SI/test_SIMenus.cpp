@@ -408,3 +408,64 @@ TEST_F(SIMenus, InsetMenuButton)
     EXPECT_EQ(inset.getMenu()->getValue(), &list);
     EXPECT_EQ(inset.getMenuPlacement(), UI_MenuPopper::BELOW);
 }
+
+namespace {
+
+// The option menus drawn into the drawing fixture's window.
+class SIMenusDrawn : public SI_WidgetFixture
+{
+protected:
+    std::vector<unsigned long> drawn(UI_Feel &feel)
+    {
+        feel.setGeometry(0, 0, W, H);
+        feel.setOpen(true);
+        beginWhite();
+        feel.draw(*r);
+        return endAndRead();
+    }
+};
+
+} // namespace
+
+// An option menu shows the chosen item's label; an index out of range
+// shows what an option menu without a list shows: no label.
+TEST_F(SIMenusDrawn, OptionMenuShowsTheChosenLabel)
+{
+    TEST_List list({"Small", "Large"});
+    SI_OptionMenuButton option(&list, SI_Looks::OPTION_MENU_BUTTON);
+    std::vector<unsigned long> small = drawn(option);
+    list.setInt(1);
+    std::vector<unsigned long> large = drawn(option);
+    list.setInt(2);
+    std::vector<unsigned long> outOfRange = drawn(option);
+    SI_OptionMenuButton bare(static_cast<SI_MenuStrip *>(nullptr), SI_Looks::OPTION_MENU_BUTTON);
+    std::vector<unsigned long> none = drawn(bare);
+    ASSERT_EQ(small.size(), size_t(W * H));
+    EXPECT_NE(small, large);
+    EXPECT_NE(small, outOfRange);
+    EXPECT_EQ(outOfRange, none);
+    // The label takes pixels the empty one leaves as they were.
+    int differing = 0;
+    for (size_t i = 0; i < small.size(); ++i)
+        differing += small[i] != none[i];
+    EXPECT_GT(differing, 10);
+}
+
+// The inset menu button shows the chosen label in place of its own, and
+// no label for an index out of range.
+TEST_F(SIMenusDrawn, InsetMenuButtonShowsTheChosenLabel)
+{
+    TEST_List list({"Small", "Large"});
+    SI_InsetMenuButton inset("Size", "No Such Icon Set", &list, nullptr, 0, 0);
+    std::vector<unsigned long> small = drawn(inset);
+    list.setInt(1);
+    std::vector<unsigned long> large = drawn(inset);
+    list.setInt(-1);
+    std::vector<unsigned long> outOfRange = drawn(inset);
+    TEST_List empty({});
+    SI_InsetMenuButton blank(nullptr, "No Such Icon Set", &empty, nullptr, 0, 0);
+    std::vector<unsigned long> none = drawn(blank);
+    EXPECT_NE(small, large);
+    EXPECT_NE(small, outOfRange);
+    EXPECT_EQ(outOfRange, none);
+}
