@@ -26,6 +26,7 @@
 #include "UI_MenuPopper.h"
 #include "UI_MenuStrip.h"
 #include "UI_TestSupport.h"
+#include "UI_Window.h"
 #include "UT_ErrorMgr.h"
 
 #include <cstdlib>
@@ -864,4 +865,55 @@ TEST_F(UIMenus, RequestsGoToTheTarget)
     EXPECT_EQ(target.myTypes, (std::vector<int>{UI_Action::CUT, UI_Action::HELP}));
     EXPECT_EQ(strip.getNumChildren(), 1) << "the strip removes a child that asks";
     strip.setTarget(nullptr);
+}
+
+// A strip made on the default screen and popped up by an owner on the
+// second screen moves its window there, and is kept on that screen's
+// 1024 x 768.
+TEST_F(UIMenus, StripFollowsItsOwnersScreen)
+{
+    ASSERT_GE(RE_Server::get()->getNumScreens(), 2) << "the test server has two screens";
+    UI_MenuStrip *menu = makeStrip({"one", "two"});
+    known = {menu};
+    UI_MenuButton *first = menuButton(menu, 10, 10);
+    first->setMenu(nullptr);
+    top->addChild(first);
+    show();
+    // Opened once from the first screen.
+    RE_Event at(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 0, 0);
+    first->getPopper().popup(menu, at);
+    ASSERT_TRUE(menu->isOpen());
+    ASSERT_EQ(menu->getOwnWindow()->getScreen(), 0);
+    first->getPopper().popdown();
+
+    UI_Window second(1, false, nullptr);
+    second.setGeometry(990, 720, 34, 40);
+    auto *owner = new UI_MenuButton(nullptr, UI_MenuPopper::BELOW, UI_Button::PUSH, false, false,
+                                    nullptr, 30, 20);
+    owner->setGeometry(0, 0, 30, 20);
+    second.addChild(owner);
+    second.setOpen(true);
+    XSync(dpy(), False);
+    pump();
+    ASSERT_EQ(owner->getScreen(), 1);
+    owner->getPopper().popup(menu, at);
+    ASSERT_TRUE(menu->isOpen());
+    ASSERT_NE(menu->getOwnWindow(), nullptr);
+    EXPECT_EQ(menu->getOwnWindow()->getScreen(), 1);
+    XSync(dpy(), False);
+    Geometry g = screenGeometry(dpy(), menu->getOwnWindow());
+    Window root;
+    int rx, ry;
+    unsigned w, h, border, depth;
+    XGetGeometry(dpy(), menu->getOwnWindow()->getXWindow(), &root, &rx, &ry, &w, &h, &border,
+                 &depth);
+    EXPECT_EQ(root, RootWindow(dpy(), 1));
+    // Below the owner would end past the bottom of 768: it opens above, and
+    // 5 pixels from the right edge.
+    EXPECT_EQ(g.x, 1024 - 80 - 5);
+    EXPECT_EQ(g.y, 720 - 40);
+    owner->getPopper().popdown();
+    second.setOpen(false);
+    pump();
+    delete menu;
 }
