@@ -421,6 +421,10 @@ TEST_F(UIMenus, PressDragRelease)
     press(bx, by);
     ASSERT_TRUE(menu->isOpen());
     EXPECT_EQ(UI_Feel::getGrabFeel(), menu);
+    EXPECT_EQ(UI_Feel::getModalFeel(), menu) << "the armed strip locks the keyboard";
+    RE_Event key(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, RE_Event::KeyForm(), RE_KEY_A,
+                 'a', 0, 0, 0);
+    EXPECT_TRUE(menu->handleKey(&key));
     EXPECT_EQ(menu->getPlacedX(), 110);
     EXPECT_EQ(menu->getPlacedY(), 130);
 
@@ -450,6 +454,8 @@ TEST_F(UIMenus, PressDragRelease)
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
     EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::NONE);
     pump();
+    EXPECT_EQ(UI_Feel::getModalFeel(), nullptr);
+    EXPECT_FALSE(menu->handleKey(&key));
 
     // Again, releasing outside every strip: nothing fires.
     theRuns.clear();
