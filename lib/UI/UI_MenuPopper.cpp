@@ -92,6 +92,10 @@ UI_MenuPopper::getEmptyStrip()
 void
 UI_MenuPopper::popup(UI_MenuStrip *menu, RE_Event &event)
 {
+    // A strip already up is taken down first: it would stay on the screen,
+    // holding the grab, with nothing left to take it down.
+    if (myOpen)
+        popdown();
     setMenu(menu);
     if (!menu)
         return;

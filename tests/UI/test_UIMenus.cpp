@@ -923,3 +923,24 @@ TEST_F(UIMenus, StripFollowsItsOwnersScreen)
     pump();
     delete menu;
 }
+
+// Popping a popper up again takes the strip it shows down first.
+TEST_F(UIMenus, PopupAgainTakesTheFirstDown)
+{
+    UI_MenuStrip *a = makeStrip({"a"});
+    UI_MenuStrip *b = makeStrip({"b"});
+    UI_MenuButton *button = menuButton(a, 10, 10);
+    top->addChild(button);
+    show();
+    RE_Event at(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 0, 0);
+    button->getPopper().popup(a, at);
+    ASSERT_TRUE(a->isOpen());
+    button->getPopper().popup(b, at);
+    EXPECT_FALSE(a->isOpen());
+    EXPECT_TRUE(b->isOpen());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), b);
+    button->getPopper().popdown();
+    EXPECT_FALSE(b->isOpen());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+    delete b;
+}
