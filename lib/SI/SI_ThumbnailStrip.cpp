@@ -85,7 +85,8 @@ SI_ThumbnailStrip::getStripSize(int &w, int &h) const
 }
 
 // Frames are skipped from the front while they end before the visible
-// area, and from the back while they start after it.
+// area, and from the back while they start after it; a frame that only
+// touches the visible area's edge is not visible.
 void
 SI_ThumbnailStrip::computeVisible(int &first, int &count) const
 {
@@ -104,13 +105,13 @@ SI_ThumbnailStrip::computeVisible(int &first, int &count) const
     long long p = myVertical ? myArea.y : myArea.x;
     const long long start = myVertical ? myVisibleArea.y : myVisibleArea.x;
     const long long end = start + (myVertical ? myVisibleArea.height : myVisibleArea.width);
-    while (count > 0 && p + step < start)
+    while (count > 0 && p + step <= start)
     {
         ++first;
         --count;
         p += step;
     }
-    while (count > 0 && p + (long long)step * count - step > end)
+    while (count > 0 && p + (long long)step * count - step >= end)
         --count;
     if (count == 0)
         first = 0;
