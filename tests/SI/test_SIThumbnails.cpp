@@ -459,3 +459,49 @@ TEST_F(SIThumbnails, AFileShowsItsColour)
     const unsigned long want = pixelOf(UT_Color(UT_Color::RGB, 51 / 255.0f, 153 / 255.0f, 1.0f));
     EXPECT_TRUE(all(px, l, t, 60, 45, want));
 }
+
+// A sequence of three files of their own colours: the first frame at the
+// left of a row and at the top of a column.
+TEST_F(SIThumbnails, FramesKeepTheirPlacesAcrossAndDown)
+{
+    const UT_Color colours[] = {theRed, UT_Color(UT_Color::RGB, 0, 1, 0),
+                                UT_Color(UT_Color::RGB, 0, 0, 1)};
+    for (int f = 1; f <= 3; ++f)
+    {
+        const UT_Color &c = colours[f - 1];
+        ISwriteTiff(myDir + "/seq." + std::to_string(f) + ".tif", 120, 90, 3, 8,
+                    [&](int, int, int channel) { return c[channel]; });
+    }
+    ASSERT_EQ(borders(0), 0);
+    for (bool vertical : {false, true})
+    {
+        SCOPED_TRACE(vertical ? "down" : "across");
+        Stage stage(200, 150);
+        auto *feel = new SI_Thumbnail(vertical, 0);
+        auto *gen = new IS_ThumbnailGenerator;
+        gen->setSource(
+            new IS_ImgSourceDisk("filemanager", (myDir + "/seq.$F.tif").c_str(), nullptr));
+        feel->setGenerator(gen);
+        feel->setShowLabels(false);
+        for (int f = 1; f <= 3; ++f)
+            feel->addFrame(UT_Frame(float(f)));
+        stage.add(feel, 0, 0, vertical ? 60 : 180, vertical ? 135 : 45);
+        stage.open();
+        ASSERT_TRUE(settle([&] {
+            int ready = 0;
+            for (int f = 1; f <= 3; ++f)
+            {
+                IM_Img *image = nullptr;
+                UT_CharString error;
+                ready += gen->getThumbnail(image, error, UT_Frame(float(f))) && image;
+                delete image;
+            }
+            return ready == 3 && feel->isStripValid();
+        }));
+        std::vector<unsigned long> px = shot(stage);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(all(px, vertical ? 0 : 60 * i, vertical ? 45 * i : 0, 60, 45,
+                            pixelOf(colours[i])))
+                << i;
+    }
+}
