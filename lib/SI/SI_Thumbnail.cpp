@@ -107,18 +107,10 @@ SI_Thumbnail::onImageNotify(const IS_Notify &)
 void
 SI_Thumbnail::setGenerator(IS_ThumbnailGenerator *generator)
 {
-    if (generator == myOwnedGenerator)
-        return;
-    if (myOwnedGenerator)
-    {
-        myOwnedGenerator->removeListener(getAddress());
+    if (generator != myOwnedGenerator)
         myStrip.setGenerator(nullptr);
-        delete myOwnedGenerator;
-    }
-    myOwnedGenerator = generator;
-    myStrip.setGenerator(generator);
-    if (generator)
-        generator->addListener(getAddress());
+    if (SI_ThumbnailStrip::replaceGenerator(myOwnedGenerator, generator, getAddress()))
+        myStrip.setGenerator(generator);
 }
 
 void

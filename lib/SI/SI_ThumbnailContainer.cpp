@@ -61,19 +61,9 @@ SI_ThumbnailContainer::onImageNotify(const IS_Notify &)
 void
 SI_ThumbnailContainer::setGenerator(IS_ThumbnailGenerator *generator)
 {
-    if (generator == myGenerator)
-        return;
-    if (myGenerator)
-    {
-        myGenerator->removeListener(getAddress());
-        if (myThumbLook)
-            myThumbLook->setGenerator(nullptr);
-        delete myGenerator;
-    }
-    myGenerator = generator;
-    if (generator)
-        generator->addListener(getAddress());
-    if (myThumbLook)
+    if (generator != myGenerator && myThumbLook)
+        myThumbLook->setGenerator(nullptr);
+    if (SI_ThumbnailStrip::replaceGenerator(myGenerator, generator, getAddress()) && myThumbLook)
         myThumbLook->setGenerator(generator);
 }
 

@@ -5,6 +5,7 @@
 #include "IS_ThumbnailGenerator.h"
 #include "LO_AttrCache.h"
 #include "LO_RenderStyle.h"
+#include "MSG_Address.h"
 #include "RE_DisplayImg.h"
 #include "RE_Font.h"
 #include "RE_ImageBlit.h"
@@ -33,6 +34,24 @@ SI_ThumbnailStrip::deleteStripImage()
     delete myStripImage;
     myStripImage = nullptr;
     myFilled.clear();
+}
+
+bool
+SI_ThumbnailStrip::replaceGenerator(IS_ThumbnailGenerator *&owned,
+                                    IS_ThumbnailGenerator *generator,
+                                    const MSG_Address &listener)
+{
+    if (generator == owned)
+        return false;
+    if (owned)
+    {
+        owned->removeListener(listener);
+        delete owned;
+    }
+    owned = generator;
+    if (generator)
+        generator->addListener(listener);
+    return true;
 }
 
 void
@@ -317,42 +336,11 @@ SI_ThumbnailStrip::draw(RE_Render &r, Frame &frame, int x, int y, int w, int h, 
 bool
 SI_ThumbnailStrip::clipToParents(UI_Feel &feel, RE_Rect &area, RE_Rect &visible)
 {
-    // First in the coordinates of the window the feel sits in, then
-    // clipped by each window up the chain in its own coordinates.
     const bool own = feel.getOwnWindow() != nullptr;
-    const int width = feel.getPlacedWidth(), height = feel.getPlacedHeight();
-    long long x0 = feel.getPlacedX(), y0 = feel.getPlacedY();
-    long long x1 = x0 + width - 1, y1 = y0 + height - 1;
-    long long movedX = 0, movedY = 0;
-    area = RE_Rect{own ? 0 : int(x0), own ? 0 : int(y0), width, height};
+    area = RE_Rect{own ? 0 : feel.getPlacedX(), own ? 0 : feel.getPlacedY(),
+                   feel.getPlacedWidth(), feel.getPlacedHeight()};
+    if (feel.getVisibleRect(visible))
+        return true;
     visible = RE_Rect{area.x, area.y, 0, 0};
-    for (UI_Feel *a = feel.getParent(); a; a = a->getParent())
-    {
-        if (!a->isOpen())
-            return false;
-        if (!a->getOwnWindow())
-            continue;
-        x0 = std::max<long long>(x0, 0);
-        y0 = std::max<long long>(y0, 0);
-        x1 = std::min<long long>(x1, a->getPlacedWidth() - 1);
-        y1 = std::min<long long>(y1, a->getPlacedHeight() - 1);
-        if (x1 < x0 || y1 < y0)
-            return false;
-        const int dx = a->getPlacedX(), dy = a->getPlacedY();
-        x0 += dx;
-        x1 += dx;
-        y0 += dy;
-        y1 += dy;
-        movedX += dx;
-        movedY += dy;
-    }
-    if (own)
-    {
-        movedX += feel.getPlacedX();
-        movedY += feel.getPlacedY();
-    }
-    if (x1 < x0 || y1 < y0)
-        return false;
-    visible = RE_Rect{int(x0 - movedX), int(y0 - movedY), int(x1 - x0 + 1), int(y1 - y0 + 1)};
-    return true;
+    return false;
 }

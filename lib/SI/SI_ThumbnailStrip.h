@@ -98,6 +98,11 @@ public:
     // The label of a frame as drawn under the time format.
     void getLabel(int index, class UT_CharString &out) const;
 
+    // Deletes the owned generator (after the listener has left it) and
+    // takes the new one, which the listener joins; false when it is the
+    // owned one.
+    static bool replaceGenerator(IS_ThumbnailGenerator *&owned, IS_ThumbnailGenerator *generator,
+                                 const class MSG_Address &listener);
     // The visible part of a feel's rectangle through the windows of its
     // parents, in the coordinates the feel is drawn in; false when nothing
     // of it shows.

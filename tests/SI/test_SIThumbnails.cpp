@@ -38,7 +38,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -64,10 +63,7 @@ protected:
         char dir[] = "/tmp/vonk_si_thumbXXXXXX";
         ASSERT_NE(mkdtemp(dir), nullptr);
         myDir = dir;
-        std::ofstream(myDir + "/meminfo") << "MemTotal: 16777216 kB\nMemFree: 16000000 kB\n"
-                                             "Buffers: 0 kB\nCached: 0 kB\nSwapTotal: 0 kB\n"
-                                             "SwapFree: 0 kB\n";
-        std::ofstream(myDir + "/statm") << "1000 100 0 0 0 0 0\n";
+        EXECwriteRoomyMachine(myDir + "/meminfo", myDir + "/statm");
         ASSERT_TRUE(MSG_LockedQueue::start());
         ASSERT_TRUE(EXEC_Notify::start());
         ASSERT_TRUE(IM_Op::start(2));
@@ -114,6 +110,16 @@ protected:
         source = new IS_FakeSource(desc, {color[0], color[1], color[2], 1.0f});
         gen->setSource(source);
         return gen;
+    }
+
+    // A thumbnail feel of frames 1 to n over the generator.
+    static SI_Thumbnail *row(bool vertical, int bevel, IS_ThumbnailGenerator *gen, int n)
+    {
+        auto *feel = new SI_Thumbnail(vertical, bevel);
+        feel->setGenerator(gen);
+        for (int f = 1; f <= n; ++f)
+            feel->addFrame(UT_Frame(float(f)));
+        return feel;
     }
 
     // A window of that size whose root is filled white; the feel goes in
@@ -217,14 +223,10 @@ TEST_F(SIThumbnails, TheBoxAloneWithoutGeneratorOrThumbnails)
     const int b = borders(2);
     ASSERT_EQ(b, 2);
     Stage stage(260, 140);
-    auto *bare = new SI_Thumbnail(false, 2);
-    auto *hidden = new SI_Thumbnail(false, 2);
+    SI_Thumbnail *bare = row(false, 2, nullptr, 3);
     IS_FakeSource *source = nullptr;
-    hidden->setGenerator(generator(120, 90, theRed, source));
+    SI_Thumbnail *hidden = row(false, 2, generator(120, 90, theRed, source), 3);
     hidden->setDisplayMode(2);
-    for (SI_Thumbnail *feel : {bare, hidden})
-        for (int f = 1; f <= 3; ++f)
-            feel->addFrame(UT_Frame(float(f)));
     stage.add(bare, 0, 0, 204, 64);
     stage.add(hidden, 0, 70, 204, 64);
     stage.open();
@@ -252,14 +254,11 @@ TEST_F(SIThumbnails, PendingOutlinesAndLabelsThenThePictures)
 {
     const int b = borders(2);
     Stage stage(220, 80);
-    auto *feel = new SI_Thumbnail(false, 2);
     IS_FakeSource *source = nullptr;
     IS_ThumbnailGenerator *gen = generator(120, 90, theRed, source);
     source->myGated = true;
-    feel->setGenerator(gen);
+    SI_Thumbnail *feel = row(false, 2, gen, 3);
     EXPECT_EQ(feel->getGenerator(), gen);
-    for (int f = 1; f <= 3; ++f)
-        feel->addFrame(UT_Frame(float(f)));
     stage.add(feel, 0, 0, 200 + 2 * b, 60 + 2 * b);
     stage.open();
     const int x0 = b + 10, y0 = b + 7;
@@ -314,10 +313,9 @@ TEST_F(SIThumbnails, OnlyTheVisibleFramesAreAskedFor)
     Stage stage(640, 60);
     auto *view = new SI_Container(false, 0, nullptr);
     stage.add(view, 10, 5, 600, 45);
-    auto *feel = new SI_Thumbnail(false, 0);
     IS_FakeSource *source = nullptr;
     IS_ThumbnailGenerator *gen = generator(60, 45, theRed, source);
-    feel->setGenerator(gen);
+    SI_Thumbnail *feel = row(false, 0, gen, 0);
     for (int f = 0; f < 50; ++f)
         feel->addFrame(UT_Frame(float(f)));
     stage.add(feel, -60 * 20, 0, 60 * 50, 45, view);
@@ -409,13 +407,11 @@ TEST_F(SIThumbnails, AFailedFrameKeepsItsOutline)
 {
     const int b = borders(2);
     Stage stage(100, 70);
-    auto *feel = new SI_Thumbnail(false, 2);
     IS_FakeSource *source = nullptr;
     IS_ThumbnailGenerator *gen = generator(120, 90, theRed, source);
     source->myFails = true;
-    feel->setGenerator(gen);
+    SI_Thumbnail *feel = row(false, 2, gen, 1);
     feel->setShowLabels(false);
-    feel->addFrame(UT_Frame(1.0f));
     stage.add(feel, 0, 0, 64 + 2 * b, 49 + 2 * b);
     stage.open();
     ASSERT_TRUE(settle([&] { return source->myRuns == 1 && !gen->hasPending(); }));
@@ -477,14 +473,11 @@ TEST_F(SIThumbnails, FramesKeepTheirPlacesAcrossAndDown)
     {
         SCOPED_TRACE(vertical ? "down" : "across");
         Stage stage(200, 150);
-        auto *feel = new SI_Thumbnail(vertical, 0);
         auto *gen = new IS_ThumbnailGenerator;
         gen->setSource(
             new IS_ImgSourceDisk("filemanager", (myDir + "/seq.$F.tif").c_str(), nullptr));
-        feel->setGenerator(gen);
+        SI_Thumbnail *feel = row(vertical, 0, gen, 3);
         feel->setShowLabels(false);
-        for (int f = 1; f <= 3; ++f)
-            feel->addFrame(UT_Frame(float(f)));
         stage.add(feel, 0, 0, vertical ? 60 : 180, vertical ? 135 : 45);
         stage.open();
         ASSERT_TRUE(settle([&] {
