@@ -2,6 +2,7 @@
 
 #include "SI_Looks.h"
 #include "SI_Notify.h"
+#include "SI_TextTitleDND.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
 
@@ -55,6 +56,8 @@ SI_Start::start()
         return false;
     if (!SI_Notify::registerType())
         return false;
+    if (!SI_TextTitleDND::start())
+        return false;
     return true;
 }
 
@@ -69,6 +72,7 @@ SI_Start::startPrefs()
 void
 SI_Start::stop()
 {
+    SI_TextTitleDND::stop();
     SI_Notify::unregisterType();
     SI_Looks::stop();
 }
