@@ -13,7 +13,6 @@
 #include "UI_Settings.h"
 #include "UI_Value.h"
 
-#include <cstring>
 
 namespace {
 
@@ -22,18 +21,6 @@ titleLook()
 {
     SI_Looks *looks = SI_Looks::get();
     return looks ? looks->createTextLook(SI_Looks::LIST_AREA, "", 0) : nullptr;
-}
-
-int
-cursorNamed(const char *name)
-{
-    for (int i = 0; i < RE_Cursor::theNumCursors; i++)
-    {
-        const RE_Cursor::Entry *entry = RE_Cursor::getEntry(i);
-        if (entry && entry->name && std::strcmp(entry->name, name) == 0)
-            return i;
-    }
-    return -1;
 }
 
 } // namespace
@@ -171,12 +158,10 @@ SI_TextTitle::getTextLook()
     auto *look = dynamic_cast<LO_Text *>(getLook());
     if (!look)
         return nullptr;
-    if (myWatchedValue)
-        look->setState(isEnabled(), false, myWatchedValue->getInt() != 0, isPressed(),
-                       isLocateSensitive(), isPressSensitive());
-    else
-        look->setState(isEnabled(), isLocated(), isSelected(), isPressed(),
-                       isLocateSensitive(), isPressSensitive());
+    bool located = myWatchedValue ? false : isLocated();
+    bool selected = myWatchedValue ? myWatchedValue->getInt() != 0 : isSelected();
+    look->setState(isEnabled(), located, selected, isPressed(), isLocateSensitive(),
+                   isPressSensitive());
     return look;
 }
 
@@ -255,8 +240,8 @@ SI_TextTitle::leftDrag(RE_Event &event)
     }
     MSG_Address data;
     data.fromName(myDragText.buffer());
-    beginDrag(event, data, SI_TextTitleDND::get(), nullptr, cursorNamed("arrowUpDown"),
-              cursorNamed("DNDNoDrop"));
+    beginDrag(event, data, SI_TextTitleDND::get(), nullptr, RE_Cursor::findNumber("arrowUpDown"),
+              RE_Cursor::findNumber("DNDNoDrop"));
 }
 
 void

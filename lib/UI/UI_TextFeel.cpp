@@ -33,13 +33,8 @@ UI_TextFeel::~UI_TextFeel()
 int
 UI_TextFeel::getIBarCursor()
 {
-    for (int i = 0; i < RE_Cursor::theNumCursors; i++)
-    {
-        const RE_Cursor::Entry *entry = RE_Cursor::getEntry(i);
-        if (entry && entry->name && std::strcmp(entry->name, "IBar") == 0)
-            return i;
-    }
-    return 0;
+    int number = RE_Cursor::findNumber("IBar");
+    return number < 0 ? 0 : number;
 }
 
 // ---- the text model ----

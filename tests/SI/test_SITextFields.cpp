@@ -53,23 +53,6 @@ public:
     std::vector<int> reasons;
 };
 
-// A parent that keeps the types of the actions that reach it.
-class Recorder : public UI_Container
-{
-public:
-    Recorder() : UI_Container(nullptr, nullptr, 100, 30) {}
-    MSG_Message *handleMessage(MSG_Message *msg) override
-    {
-        if (auto *action = dynamic_cast<UI_Action *>(msg))
-        {
-            actions.push_back(action->getType());
-            return nullptr;
-        }
-        return UI_Container::handleMessage(msg);
-    }
-    std::vector<int> actions;
-};
-
 class SITextFields : public SI_WidgetFixture
 {
 protected:
@@ -231,7 +214,7 @@ TEST_F(SITextFields, PassingConfirmActionsOn)
         for (int type : {int(UI_Action::CONFIRM_YES), int(UI_Action::CONFIRM_CANCEL)})
         {
             SCOPED_TRACE(std::to_string(pass) + " " + std::to_string(type));
-            Recorder parent;
+            SI_ActionRecorder parent(100, 30);
             auto *field = new SI_TextEditField(nullptr, nullptr, 1, SI_Looks::TEXT_FIELD);
             parent.addChild(field);
             field->setPassConfirmActions(pass);

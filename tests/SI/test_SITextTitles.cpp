@@ -41,23 +41,6 @@ public:
     int presses = 0;
 };
 
-// A parent that keeps the types of the actions that reach it.
-class Recorder : public UI_Container
-{
-public:
-    Recorder(int w, int h) : UI_Container(nullptr, nullptr, w, h) {}
-    MSG_Message *handleMessage(MSG_Message *msg) override
-    {
-        if (auto *action = dynamic_cast<UI_Action *>(msg))
-        {
-            actions.push_back(action->getType());
-            return nullptr;
-        }
-        return UI_Container::handleMessage(msg);
-    }
-    std::vector<int> actions;
-};
-
 class SITextTitles : public SI_WidgetFixture
 {
 protected:
@@ -73,7 +56,7 @@ protected:
         clock.setToNow();
         MSG_Timer::get()->setTestTime(clock);
         ASSERT_TRUE(SI_TextTitleDND::start());
-        top.reset(new Recorder(TW, TH));
+        top.reset(new SI_ActionRecorder(TW, TH));
         top->setPosition(X, Y);
         topWindow = new TEST_TopWindow(top->getAddress(), X, Y, TW, TH);
         top->setWindow(topWindow);
@@ -126,7 +109,7 @@ protected:
     }
 
     OS_Time clock;
-    std::unique_ptr<Recorder> top;
+    std::unique_ptr<SI_ActionRecorder> top;
     TEST_TopWindow *topWindow = nullptr;
 };
 

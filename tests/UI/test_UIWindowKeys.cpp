@@ -208,30 +208,57 @@ typeKey(Display *d, KeySym sym)
     XTestFakeKeyEvent(d, code, False, 0);
 }
 
+// A connection of the test's own that can fake input.
+class UIWindowKeys : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X server";
+        d = XOpenDisplay(nullptr);
+        ASSERT_NE(d, nullptr);
+        int event, error, major, minor;
+        ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
+        // Windows of other test programs come and go while the tree is read.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    }
+    void TearDown() override
+    {
+        if (!d)
+            return;
+        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(d, False);
+        XSetErrorHandler(nullptr);
+        XCloseDisplay(d);
+    }
+    // The one viewable window of that name; 0 when none shows within ten
+    // seconds.
+    Window waitForWindow(const char *name)
+    {
+        Window w = 0;
+        waitFor(d, [&] {
+            std::vector<Window> found = named(d, name);
+            w = found.size() == 1 ? found[0] : 0;
+            return w && viewable(d, w);
+        });
+        return w && viewable(d, w) ? w : 0;
+    }
+
+    Display *d = nullptr;
+};
+
 } // namespace
 
-TEST(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
+TEST_F(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X server";
-    Display *d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
-    // Windows of other test programs come and go while the tree is read.
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-
     {
         TestBed bed;
         ASSERT_TRUE(bed.start());
         ASSERT_EQ(bed.line(), "ready");
         const std::string open = "ui_window_action window_open_internal TestOne lo 700 560 si 200 150";
         bed.send(open);
-        Window w = 0;
-        ASSERT_TRUE(waitFor(d, [&] {
-            std::vector<Window> found = named(d, "TestOne");
-            w = found.size() == 1 ? found[0] : 0;
-            return w && viewable(d, w);
-        }));
+        Window w = waitForWindow("TestOne");
+        ASSERT_NE(w, 0u);
         int x, y;
         Window child;
         XTranslateCoordinates(d, w, RootWindow(d, 0), 0, 0, &x, &y, &child);
@@ -256,19 +283,10 @@ TEST(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
         XTestFakeMotionEvent(d, 0, 1200, 1000, 0);
         EXPECT_EQ(bed.finish(), 0);
     }
-    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(d, False);
-    XSetErrorHandler(nullptr);
-    XCloseDisplay(d);
 }
 
-TEST(UIWindowKeys, ReturnCommitsTheNumberTypedIntoAField)
+TEST_F(UIWindowKeys, ReturnCommitsTheNumberTypedIntoAField)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X server";
-    Display *d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
     int xkbEvent = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion, op;
     ASSERT_TRUE(XkbQueryExtension(d, &op, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor));
     ASSERT_TRUE(XkbSelectEvents(d, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask));
@@ -277,7 +295,6 @@ TEST(UIWindowKeys, ReturnCommitsTheNumberTypedIntoAField)
     const int lineHeight = font->ascent + font->descent;
     const int advance = XTextWidth(font, "0", 1);
     XFreeFont(d, font);
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     auto bells = [&] {
         int n = 0;
         XSync(d, False);
@@ -297,12 +314,8 @@ TEST(UIWindowKeys, ReturnCommitsTheNumberTypedIntoAField)
         ASSERT_TRUE(bed.start());
         ASSERT_EQ(bed.line(), "ready");
         bed.send("ui_window_action window_open_internal TestText lo 300 200 si 200 40");
-        Window w = 0;
-        ASSERT_TRUE(waitFor(d, [&] {
-            std::vector<Window> found = named(d, "TestText");
-            w = found.size() == 1 ? found[0] : 0;
-            return w && viewable(d, w);
-        }));
+        Window w = waitForWindow("TestText");
+        ASSERT_NE(w, 0u);
         int x, y;
         Window child;
         XTranslateCoordinates(d, w, RootWindow(d, 0), 0, 0, &x, &y, &child);
@@ -340,8 +353,4 @@ TEST(UIWindowKeys, ReturnCommitsTheNumberTypedIntoAField)
         XTestFakeMotionEvent(d, 0, 1200, 1000, 0);
         EXPECT_EQ(bed.finish(), 0);
     }
-    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(d, False);
-    XSetErrorHandler(nullptr);
-    XCloseDisplay(d);
 }
