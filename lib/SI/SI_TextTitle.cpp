@@ -123,6 +123,9 @@ SI_TextTitle::watchedChanged(UI_Event *)
 void
 SI_TextTitle::startEditing()
 {
+    // A click before editing does not count towards a double click after.
+    myClickCount = 0;
+    stopClickTimer();
     selectAll();
     setFocus(true);
 }
@@ -253,11 +256,7 @@ SI_TextTitle::leftRelease(RE_Event &event)
         return;
     }
     if (myClickCount > 1)
-    {
-        myClickCount = 0;
-        stopClickTimer();
         startEditing();
-    }
     restartHelpTag(&event);
 }
 

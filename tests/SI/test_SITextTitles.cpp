@@ -218,6 +218,23 @@ TEST_F(SITextTitles, ReturnOnASelectedTitle)
     }
 }
 
+// A click that came before Return started editing does not make the first
+// click after the edit a double click.
+TEST_F(SITextTitles, ClicksBeforeAnEditAreForgotten)
+{
+    auto *title = add(new CountingTitle("name", "", nullptr, true));
+    title->setSelected(true);
+    click(title);
+    UI_Action yes(UI_Action::CONFIRM_YES);
+    title->handleMessage(&yes);
+    ASSERT_TRUE(title->isEditing());
+    title->setFocus(false);
+    click(title);
+    EXPECT_FALSE(title->isEditing());
+    EXPECT_EQ(title->presses, 2);
+    delete title;
+}
+
 // A drag of 4 pixels from the press does not start a drag and drop, one of
 // 5 does; a title without a drag text never starts one.
 TEST_F(SITextTitles, DragsBeyondFourPixels)
