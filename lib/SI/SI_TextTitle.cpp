@@ -1,5 +1,6 @@
 #include "SI_TextTitle.h"
 
+#include "CMD_Manager.h"
 #include "LO_Text.h"
 #include "MSG_Timer.h"
 #include "MSG_TimerNotify.h"
@@ -7,6 +8,7 @@
 #include "RE_Cursor.h"
 #include "RE_Event.h"
 #include "SI_Looks.h"
+#include "SI_MenuStrip.h"
 #include "SI_TextTitleDND.h"
 #include "UI_Action.h"
 #include "UI_Event.h"
@@ -15,6 +17,8 @@
 
 
 namespace {
+
+SI_MenuStrip *theMenu = nullptr;
 
 LO_Look *
 titleLook()
@@ -43,6 +47,7 @@ SI_TextTitle::SI_TextTitle(const char *dragText, UI_Value *watchedValue,
                            bool editOnDoubleClick)
     : UI_TextEdit(1, false, 1, titleLook(), 0, 0),
       myDragText(dragText ? dragText : ""),
+      myMenuPopper(this, UI_MenuPopper::CENTER_ON_POINTER),
       myEditOnDoubleClick(editOnDoubleClick)
 {
     setWatchedValue(watchedValue);
@@ -264,15 +269,36 @@ void
 SI_TextTitle::rightPress(RE_Event &event)
 {
     UI_Feel::rightPress(event);
+    if (!isEnabled())
+        return;
+    if (!theMenu)
+    {
+        theMenu = new SI_MenuStrip(-1);
+        CMD_Manager *commands = CMD_Manager::get();
+        for (const char *name : {"Cut", "Copy", "Paste", "Delete"})
+            theMenu->addItem(name, commands ? commands->findCommand(nullptr, name) : nullptr);
+    }
+    if (!myMenuPopper.isOpen())
+        myMenuPopper.popup(theMenu, event);
 }
 
 void
 SI_TextTitle::rightRelease(RE_Event &event)
 {
     UI_Feel::rightRelease(event);
+    if (myMenuPopper.isOpen())
+        myMenuPopper.release(event);
+}
+
+SI_MenuStrip *
+SI_TextTitle::getMenu()
+{
+    return theMenu;
 }
 
 void
 SI_TextTitle::deleteMenu()
 {
+    delete theMenu;
+    theMenu = nullptr;
 }

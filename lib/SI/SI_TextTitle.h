@@ -1,6 +1,7 @@
 #ifndef SI_TextTitle_h
 #define SI_TextTitle_h
 
+#include "UI_MenuPopper.h"
 #include "UI_TextEdit.h"
 
 class MSG_TimerNotify;
@@ -51,6 +52,10 @@ public:
     bool isEditing() const { return getFocusFeel() == this; }
     int getClickCount() const { return myClickCount; }
 
+    const UI_MenuPopper &getMenuPopper() const { return myMenuPopper; }
+    // The menu all titles share (Cut, Copy, Paste, Delete), made on first
+    // use; null before.
+    static class SI_MenuStrip *getMenu();
     // Deletes the menu all titles share; the module's stop calls it.
     static void deleteMenu();
 
@@ -66,6 +71,7 @@ private:
     UT_CharString myDragText;
     UI_Value *myWatchedValue = nullptr;
     LO_Text *myEditLook = nullptr;
+    UI_MenuPopper myMenuPopper;
     int myPressX = 0, myPressY = 0;
     int myClickCount = 0;
     int myClickTimer = 0;

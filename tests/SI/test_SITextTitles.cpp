@@ -8,13 +8,17 @@
 
 #include "LO_Look.h"
 #include "LO_Text.h"
+#include "CMD_Command.h"
+#include "CMD_Manager.h"
 #include "MSG_Queue.h"
 #include "MSG_Timer.h"
 #include "OS_Time.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
 #include "RE_Window.h"
+#include "SI_Button.h"
 #include "SI_Looks.h"
+#include "SI_MenuStrip.h"
 #include "SI_Start.h"
 #include "SI_TestSupport.h"
 #include "SI_TextTitle.h"
@@ -374,6 +378,51 @@ TEST_F(SITextTitles, InsertionLineIsCutToTheBounds)
     dnd->drawOutline(*r, event, nullptr);
     EXPECT_FALSE(dnd->isDrawn());
     r->end();
+}
+
+// The right button pops up the menu all titles share, centred on the
+// pointer: Cut, Copy, Paste and Delete bound to the commands of those
+// names; the release takes it down.
+TEST_F(SITextTitles, RightButtonMenu)
+{
+    ASSERT_TRUE(CMD_Manager::start());
+    CMD_Manager *commands = CMD_Manager::get();
+    for (const char *name : {"Cut", "Copy", "Paste", "Delete"})
+        ASSERT_TRUE(commands->registerCommand(name, nullptr, CMD_Command::INTERP_MESSAGE,
+                                              "ui_action copy", false));
+    SI_TextTitle::deleteMenu();
+    auto *title = add(new CountingTitle("name", "", nullptr, false));
+    top->layout();
+    pump();
+    EXPECT_EQ(title->getMenuPopper().getPlacement(), 7);
+    RE_Event press = at(RE_Event::RIGHT_PRESS, 20, 8);
+    title->rightPress(press);
+    SI_MenuStrip *menu = SI_TextTitle::getMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(title->getMenuPopper().isOpen());
+    EXPECT_EQ(title->getMenuPopper().getMenu(), menu);
+    ASSERT_EQ(menu->getNumChildren(), 4);
+    const char *names[] = {"Cut", "Copy", "Paste", "Delete"};
+    for (int i = 0; i < 4; i++)
+    {
+        SI_Button *item = menu->getItem(i);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getCommand(), commands->findCommand(nullptr, names[i])) << names[i];
+        auto *look = dynamic_cast<LO_Text *>(item->getLook());
+        ASSERT_NE(look, nullptr);
+        EXPECT_STREQ(look->getText(), names[i]);
+    }
+    RE_Event release = at(RE_Event::RIGHT_RELEASE, 20, 8);
+    title->rightRelease(release);
+    EXPECT_FALSE(title->getMenuPopper().isOpen());
+
+    // A disabled title offers no menu.
+    title->setEnabled(false);
+    title->rightPress(press);
+    EXPECT_FALSE(title->getMenuPopper().isOpen());
+    delete title;
+    SI_TextTitle::deleteMenu();
+    CMD_Manager::stop();
 }
 
 // The module's start makes the one drawer and its stop removes it.
