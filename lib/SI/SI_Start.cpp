@@ -1,5 +1,6 @@
 #include "SI_Start.h"
 
+#include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
 #include "SI_TextTitleDND.h"
@@ -54,6 +55,7 @@ SI_Start::start()
         help->addHelpTable(theHelp);
     if (!SI_Looks::start())
         return false;
+    SI_HSVColorPicker::createDragColor();
     if (!SI_Notify::registerType())
         return false;
     if (!SI_TextTitleDND::start())
@@ -74,6 +76,7 @@ SI_Start::stop()
 {
     SI_TextTitleDND::stop();
     SI_Notify::unregisterType();
+    SI_HSVColorPicker::destroyDragColor();
     SI_Looks::stop();
 }
 

@@ -1,5 +1,6 @@
 #include "SI_TestSupport.h"
 
+#include "MSG_Queue.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "RE_Icon.h"
@@ -8,6 +9,7 @@
 #include "SI_Looks.h"
 #include "UI_Action.h"
 #include "UI_TestSupport.h"
+#include "UI_TextEdit.h"
 #include "UT_ErrorMgr.h"
 
 #include <vector>
@@ -97,4 +99,24 @@ SI_ActionRecorder::handleMessage(MSG_Message *msg)
         return nullptr;
     }
     return UI_Container::handleMessage(msg);
+}
+
+void
+SIdispatch()
+{
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->dispatch(0);
+}
+
+std::string
+SIshownText(const UI_TextEdit *edit)
+{
+    const char *line = edit ? edit->getLine(0) : nullptr;
+    return line ? line : "";
+}
+
+SI_ReasonRecorder::SI_ReasonRecorder(UI_Value *value) : UI_Feel(nullptr, 1, 1)
+{
+    setValue(value);
+    reasons.clear();
 }
