@@ -4,7 +4,10 @@
 
 #include <X11/Xutil.h>
 
+#include <X11/extensions/XTest.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <signal.h>
@@ -145,4 +148,39 @@ TESTnamed(Display *d, const char *name)
     if (children)
         XFree(children);
     return found;
+}
+
+void
+TEST_BedFixture::SetUp()
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X server";
+    d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    int event, error, major, minor;
+    ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
+    // Windows of other test programs come and go while the tree is read.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+}
+
+void
+TEST_BedFixture::TearDown()
+{
+    if (!d)
+        return;
+    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    XSetErrorHandler(nullptr);
+    XCloseDisplay(d);
+}
+
+Window
+TEST_BedFixture::waitForWindow(const char *name)
+{
+    Window w = 0;
+    TESTwaitFor(d, [&] {
+        std::vector<Window> found = TESTnamed(d, name);
+        w = found.size() == 1 ? found[0] : 0;
+        return w && TESTviewable(d, w);
+    });
+    return w && TESTviewable(d, w) ? w : 0;
 }

@@ -4,6 +4,8 @@
 // What the tests that drive the toolkit's test bed through the X server
 // share: the test bed as a child process and looks at the window tree.
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 
 #include <functional>
@@ -36,5 +38,19 @@ bool TESTwaitFor(Display *d, const std::function<bool()> &condition);
 bool TESTviewable(Display *d, Window w);
 // The root children of screen 0 named so.
 std::vector<Window> TESTnamed(Display *d, const char *name);
+
+// A connection of the test's own that can fake input through XTEST.
+class TEST_BedFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    // Gives the keyboard focus back to the pointer's window and closes.
+    void TearDown() override;
+    // The one viewable window of that name; 0 when none shows within ten
+    // seconds.
+    Window waitForWindow(const char *name);
+
+    Display *d = nullptr;
+};
 
 #endif

@@ -10,8 +10,6 @@
 
 #include "UI_TestBedSupport.h"
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -39,55 +37,43 @@ openPopups(Display *d)
 
 } // namespace
 
-TEST(UIMenuInput, DragThroughASubMenuRunsTheItemOnce)
+class UIMenuInput : public TEST_BedFixture
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X server";
-    Display *d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
-    // Windows of other test programs come and go while the tree is read.
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    {
-        TEST_Bed bed;
-        ASSERT_TRUE(bed.start());
-        ASSERT_EQ(bed.line(), "ready");
-        // The window at (300, 300); the bar's "File" button is its top
-        // left 60 x 20. Its strip opens below: "Open" at y 320, "Recent"
-        // at 340, 80 wide; "Recent" opens to its right at x 380: "first"
-        // at y 340, "second" at 360.
-        bed.send("ui_window_action window_open_internal TestMenus lo 300 300 si 200 100");
-        Window w = 0;
-        ASSERT_TRUE(TESTwaitFor(d, [&] {
-            std::vector<Window> found = TESTnamed(d, "TestMenus");
-            w = found.size() == 1 ? found[0] : 0;
-            return w && TESTviewable(d, w);
-        }));
-        int popupsBefore = openPopups(d);
+};
 
-        XTestFakeMotionEvent(d, 0, 330, 310, 0);
-        XTestFakeButtonEvent(d, 1, True, 0);
-        XSync(d, False);
-        EXPECT_TRUE(TESTwaitFor(d, [&] { return openPopups(d) == popupsBefore + 1; }))
-            << "the File menu did not open";
-        XTestFakeMotionEvent(d, 0, 330, 330, 0);
-        XTestFakeMotionEvent(d, 0, 340, 350, 0);
-        XSync(d, False);
-        EXPECT_TRUE(TESTwaitFor(d, [&] { return openPopups(d) == popupsBefore + 2; }))
-            << "the Recent sub-menu did not open";
-        XTestFakeMotionEvent(d, 0, 400, 350, 0);
-        XTestFakeMotionEvent(d, 0, 420, 370, 0);
-        XSync(d, False);
-        XTestFakeButtonEvent(d, 1, False, 0);
-        XSync(d, False);
-        EXPECT_EQ(bed.line(), "ran second");
-        EXPECT_TRUE(TESTwaitFor(d, [&] { return openPopups(d) == popupsBefore; }))
-            << "the strips stayed up";
-        XTestFakeMotionEvent(d, 0, 1200, 1000, 0);
-        XSync(d, False);
-        EXPECT_EQ(bed.finish(), 0);
-        EXPECT_EQ(bed.line(500), "") << "another command ran";
-    }
-    XSetErrorHandler(nullptr);
-    XCloseDisplay(d);
+TEST_F(UIMenuInput, DragThroughASubMenuRunsTheItemOnce)
+{
+    TEST_Bed bed;
+    ASSERT_TRUE(bed.start());
+    ASSERT_EQ(bed.line(), "ready");
+    // The window at (300, 300); the bar's "File" button is its top left
+    // 60 x 20. Its strip opens below: "Open" at y 320, "Recent" at 340,
+    // 80 wide; "Recent" opens to its right at x 380: "first" at y 340,
+    // "second" at 360.
+    bed.send("ui_window_action window_open_internal TestMenus lo 300 300 si 200 100");
+    ASSERT_NE(waitForWindow("TestMenus"), 0u);
+    int popupsBefore = openPopups(d);
+
+    XTestFakeMotionEvent(d, 0, 330, 310, 0);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XSync(d, False);
+    EXPECT_TRUE(TESTwaitFor(d, [&] { return openPopups(d) == popupsBefore + 1; }))
+        << "the File menu did not open";
+    XTestFakeMotionEvent(d, 0, 330, 330, 0);
+    XTestFakeMotionEvent(d, 0, 340, 350, 0);
+    XSync(d, False);
+    EXPECT_TRUE(TESTwaitFor(d, [&] { return openPopups(d) == popupsBefore + 2; }))
+        << "the Recent sub-menu did not open";
+    XTestFakeMotionEvent(d, 0, 400, 350, 0);
+    XTestFakeMotionEvent(d, 0, 420, 370, 0);
+    XSync(d, False);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XSync(d, False);
+    EXPECT_EQ(bed.line(), "ran second");
+    EXPECT_TRUE(TESTwaitFor(d, [&] { return openPopups(d) == popupsBefore; }))
+        << "the strips stayed up";
+    XTestFakeMotionEvent(d, 0, 1200, 1000, 0);
+    XSync(d, False);
+    EXPECT_EQ(bed.finish(), 0);
+    EXPECT_EQ(bed.line(500), "") << "another command ran";
 }
