@@ -6,6 +6,7 @@
 #include "UI_Button.h"
 #include "UI_LayoutVertical.h"
 #include "UI_ScrollFinite.h"
+#include "UT_ScopedFlag.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,17 +21,10 @@ markItem(UI_Feel *feel, bool on)
 }
 
 // The strip's own child list for the time of a walk over it.
-class OwnChildren
+class OwnChildren : public UT_ScopedFlag
 {
 public:
-    explicit OwnChildren(bool &flag) : myFlag(flag), myWas(flag) { myFlag = false; }
-    ~OwnChildren() { myFlag = myWas; }
-    OwnChildren(const OwnChildren &) = delete;
-    OwnChildren &operator=(const OwnChildren &) = delete;
-
-private:
-    bool &myFlag;
-    bool myWas;
+    explicit OwnChildren(bool &flag) : UT_ScopedFlag(flag, false) {}
 };
 
 } // namespace

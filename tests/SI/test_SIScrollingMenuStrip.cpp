@@ -76,6 +76,22 @@ protected:
             strip.addItem(theLabels[size_t(i)].c_str(), nullptr, UI_Button::PUSH, 0, nullptr, 0,
                           theItemHeight);
     }
+    // The strip as the menu of a button on a window at (100, 100), popped
+    // up by a left press on the button.
+    static void popUp(UI_Container &top, UI_MenuStrip *strip)
+    {
+        top.setPosition(100, 100);
+        top.setWindow(new TEST_TopWindow(top.getAddress(), 100, 100, 200, 100));
+        auto *button = new UI_MenuButton(strip, UI_MenuPopper::BELOW, UI_Button::PUSH, false,
+                                         false, SI_Looks::lookOf(SI_Looks::MENU_BUTTON), 80, 20);
+        button->setGeometry(10, 10, 80, 20);
+        top.addChild(button);
+        top.setOpen(true);
+        RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 5,
+                       5);
+        UI_Feel::setCurrentButton(RE_Event::LEFT_PRESS);
+        button->leftPress(press);
+    }
     static int borderHeight(UI_Feel &strip)
     {
         int l = 0, b = 0, r = 0, t = 0;
@@ -151,18 +167,7 @@ TEST_F(SIScrollingMenuStrip, DraggingBelowTheItemsScrolls)
     auto *strip = new SI_ScrollingMenuStrip(-1);
     fill(*strip, 40);
     UI_Container top(nullptr, nullptr, 200, 100);
-    top.setPosition(100, 100);
-    auto *window = new TEST_TopWindow(top.getAddress(), 100, 100, 200, 100);
-    top.setWindow(window);
-    auto *button = new UI_MenuButton(strip, UI_MenuPopper::BELOW, UI_Button::PUSH, false, false,
-                                     SI_Looks::lookOf(SI_Looks::MENU_BUTTON), 80, 20);
-    button->setGeometry(10, 10, 80, 20);
-    top.addChild(button);
-    top.setOpen(true);
-
-    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 5, 5);
-    UI_Feel::setCurrentButton(RE_Event::LEFT_PRESS);
-    button->leftPress(press);
+    popUp(top, strip);
     ASSERT_TRUE(strip->isOpen());
     UI_ScrollFinite *contents = strip->getContents();
     UI_Value *y = contents->getScrollY();
@@ -269,18 +274,7 @@ TEST_F(SIScrollingMenuStrip, ChoosingAnItem)
     ASSERT_NE(item, nullptr);
     item->setValue(&chosen);
     UI_Container top(nullptr, nullptr, 200, 100);
-    top.setPosition(100, 100);
-    auto *window = new TEST_TopWindow(top.getAddress(), 100, 100, 200, 100);
-    top.setWindow(window);
-    auto *button = new UI_MenuButton(strip, UI_MenuPopper::BELOW, UI_Button::PUSH, false, false,
-                                     SI_Looks::lookOf(SI_Looks::MENU_BUTTON), 80, 20);
-    button->setGeometry(10, 10, 80, 20);
-    top.addChild(button);
-    top.setOpen(true);
-
-    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 5, 5);
-    UI_Feel::setCurrentButton(RE_Event::LEFT_PRESS);
-    button->leftPress(press);
+    popUp(top, strip);
     ASSERT_TRUE(strip->isOpen());
     int x = 0, y = 0;
     item->toAncestor(strip, x, y);
