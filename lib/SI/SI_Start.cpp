@@ -1,5 +1,6 @@
 #include "SI_Start.h"
 
+#include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
 #include "UT_PopupHelpEntry.h"
@@ -53,6 +54,7 @@ SI_Start::start()
         help->addHelpTable(theHelp);
     if (!SI_Looks::start())
         return false;
+    SI_HSVColorPicker::createDragColor();
     if (!SI_Notify::registerType())
         return false;
     return true;
@@ -70,6 +72,7 @@ void
 SI_Start::stop()
 {
     SI_Notify::unregisterType();
+    SI_HSVColorPicker::destroyDragColor();
     SI_Looks::stop();
 }
 

@@ -1,5 +1,6 @@
 #include "SI_TestSupport.h"
 
+#include "MSG_Queue.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "RE_Icon.h"
@@ -7,6 +8,7 @@
 #include "SI_Icons.h"
 #include "SI_Looks.h"
 #include "UI_TestSupport.h"
+#include "UI_TextEdit.h"
 #include "UT_ErrorMgr.h"
 
 #include <vector>
@@ -85,4 +87,24 @@ SI_WidgetFixture::TearDown()
     SI_Looks::stop();
     UIunregisterTypes();
     SI_DrawFixture::TearDown();
+}
+
+void
+SIdispatch()
+{
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->dispatch(0);
+}
+
+std::string
+SIshownText(const UI_TextEdit *edit)
+{
+    const char *line = edit ? edit->getLine(0) : nullptr;
+    return line ? line : "";
+}
+
+SI_ReasonRecorder::SI_ReasonRecorder(UI_Value *value) : UI_Feel(nullptr, 1, 1)
+{
+    setValue(value);
+    reasons.clear();
 }

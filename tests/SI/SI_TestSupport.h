@@ -9,9 +9,30 @@
 
 #include "LO_Look.h"
 #include "RE_Render.h"
+#include "UI_Feel.h"
 #include "UT_Color.h"
 
+#include <string>
+#include <vector>
+
 class RE_Icon;
+class UI_TextEdit;
+class UI_Value;
+
+// Delivers every posted message (value notices among them).
+void SIdispatch();
+// The first line a text edit shows; "" when there is none.
+std::string SIshownText(const UI_TextEdit *edit);
+
+// Records the reason of every change of its value that it hears, from
+// its attachment on (the attachment itself left out).
+class SI_ReasonRecorder : public UI_Feel
+{
+public:
+    explicit SI_ReasonRecorder(UI_Value *value);
+    void valueChanged(int reason) override { reasons.push_back(reason); }
+    std::vector<int> reasons;
+};
 
 // Registers a width x height picture of one colour, keyed magenta, as the
 // application registers its built-in pictures; fails the test when it is
