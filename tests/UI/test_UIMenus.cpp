@@ -362,44 +362,6 @@ TEST_F(UIMenuScreen, StripsStayOnTheScreen)
     }
 }
 
-// An open strip as the screen shows it: the items over the panel, the
-// panel's own colour where the last column ends.
-TEST_F(UIMenuScreen, StripDrawn)
-{
-    panelAt(900, 600);
-    auto *strip = new UI_MenuStrip(new UI_LayoutVertical(0, 0, 0, 0, false), -1);
-    for (int i = 0; i < 31; ++i)
-        strip->addChild(new PaintFeel(UT_Color(UT_Color::RGB, 0, 0, 1), true, 40, 10));
-    UI_MenuButton *owner = menuButton(strip, 0, 0);
-    top->addChild(owner);
-    show();
-    RE_Event at(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 0, 0);
-    owner->getPopper().popup(strip, at);
-    XSync(dpy(), False);
-    pump();
-    XSync(dpy(), False);
-    pump();
-    ASSERT_TRUE(strip->isOpen());
-    Geometry g = screenGeometry(dpy(), strip->getOwnWindow());
-    EXPECT_EQ(g.x, 900);
-    EXPECT_EQ(g.y, 620);
-    ASSERT_EQ(g.width, 120);
-    ASSERT_EQ(g.height, 150);
-    std::vector<unsigned long> px =
-        readBack(dpy(), strip->getOwnWindow()->getXWindow(), g.width, g.height);
-    ASSERT_EQ(px.size(), size_t(g.width * g.height));
-    unsigned long blue = pixelOf(strip->getOwnWindow(), UT_Color(UT_Color::RGB, 0, 0, 1));
-    unsigned long panel =
-        pixelOf(strip->getOwnWindow(), UT_Color(UT_Color::RGB, 0.8f, 0.8f, 0.8f));
-    auto pixel = [&](int x, int y) { return px[size_t(y * g.width + x)]; };
-    EXPECT_EQ(pixel(5, 5), blue);           // column 1
-    EXPECT_EQ(pixel(45, 145), blue);        // column 2, last item
-    EXPECT_EQ(pixel(85, 5), blue);          // column 3, its one item
-    EXPECT_EQ(pixel(85, 15), panel);        // below it: the panel
-    EXPECT_EQ(pixel(115, 145), panel);
-    owner->getPopper().popdown();
-}
-
 // Press on a menu button, drag into a sub-menu and release over its item:
 // that item fires once and both strips close. Releasing outside fires
 // nothing; a right release does not end a menu opened with the left
@@ -943,4 +905,51 @@ TEST_F(UIMenus, PopupAgainTakesTheFirstDown)
     EXPECT_FALSE(b->isOpen());
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
     delete b;
+}
+
+namespace {
+
+// Strips read back from the screen: the tests that read pixels of mapped
+// windows run one at a time, on a server of their own where there is one.
+class UIMenuDrawn : public UIMenus
+{
+};
+
+} // namespace
+
+// An open strip as the screen shows it: the items over the panel, the
+// panel's own colour where the last column ends.
+TEST_F(UIMenuDrawn, StripDrawn)
+{
+    auto *strip = new UI_MenuStrip(new UI_LayoutVertical(0, 0, 0, 0, false), -1);
+    for (int i = 0; i < 31; ++i)
+        strip->addChild(new PaintFeel(UT_Color(UT_Color::RGB, 0, 0, 1), true, 40, 10));
+    UI_MenuButton *owner = menuButton(strip, 10, 10);
+    top->addChild(owner);
+    show();
+    RE_Event at(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 0, 0);
+    owner->getPopper().popup(strip, at);
+    XSync(dpy(), False);
+    pump();
+    XSync(dpy(), False);
+    pump();
+    ASSERT_TRUE(strip->isOpen());
+    Geometry g = screenGeometry(dpy(), strip->getOwnWindow());
+    EXPECT_EQ(g.x, 110);
+    EXPECT_EQ(g.y, 130);
+    ASSERT_EQ(g.width, 120);
+    ASSERT_EQ(g.height, 150);
+    std::vector<unsigned long> px =
+        readBack(dpy(), strip->getOwnWindow()->getXWindow(), g.width, g.height);
+    ASSERT_EQ(px.size(), size_t(g.width * g.height));
+    unsigned long blue = pixelOf(strip->getOwnWindow(), UT_Color(UT_Color::RGB, 0, 0, 1));
+    unsigned long panel =
+        pixelOf(strip->getOwnWindow(), UT_Color(UT_Color::RGB, 0.8f, 0.8f, 0.8f));
+    auto pixel = [&](int x, int y) { return px[size_t(y * g.width + x)]; };
+    EXPECT_EQ(pixel(5, 5), blue);           // column 1
+    EXPECT_EQ(pixel(45, 145), blue);        // column 2, last item
+    EXPECT_EQ(pixel(85, 5), blue);          // column 3, its one item
+    EXPECT_EQ(pixel(85, 15), panel);        // below it: the panel
+    EXPECT_EQ(pixel(115, 145), panel);
+    owner->getPopper().popdown();
 }
