@@ -16,6 +16,7 @@
 #include "SI_Looks.h"
 #include "SI_MenuButton.h"
 #include "SI_MenuStrip.h"
+#include "SI_ScrollingMenuStrip.h"
 #include "SI_TES_MenuList.h"
 #include "SI_TestSupport.h"
 #include "SI_TextEditField.h"
@@ -356,7 +357,7 @@ TEST_F(SITextFields, HistoryOfCommittedTexts)
     EXPECT_STREQ(list->getItemLabel(2), "beta");
 
     // The menu shows the history; choosing its second item.
-    auto *strip = dynamic_cast<SI_MenuStrip *>(button->getMenu());
+    auto *strip = dynamic_cast<SI_ScrollingMenuStrip *>(button->getMenu());
     ASSERT_NE(strip, nullptr);
     strip->updateColumns();
     ASSERT_EQ(strip->getNumChildren(), 3);
