@@ -1,5 +1,6 @@
 #include "SI_Start.h"
 
+#include "SI_ErrorDialogMgr.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
 #include "UT_PopupHelpEntry.h"
@@ -44,8 +45,8 @@ SI_Start::getHelpTable()
 
 // The steps of the widgets still to come join each list in their place:
 // after the shared looks the file messages, the colour editors' pick and
-// drag colours and the pop-up colour selector; after the notice the error
-// dialog manager and the text titles' drag object.
+// drag colours and the pop-up colour selector; after the error dialog
+// manager the text titles' drag object.
 bool
 SI_Start::start()
 {
@@ -54,6 +55,9 @@ SI_Start::start()
     if (!SI_Looks::start())
         return false;
     if (!SI_Notify::registerType())
+        return false;
+    // Every message for the user goes to a dialog from now on.
+    if (!SI_ErrorDialogMgr::start(nullptr))
         return false;
     return true;
 }
@@ -69,6 +73,7 @@ SI_Start::startPrefs()
 void
 SI_Start::stop()
 {
+    SI_ErrorDialogMgr::stop();
     SI_Notify::unregisterType();
     SI_Looks::stop();
 }
