@@ -104,7 +104,7 @@ si_ErrorDialogWindow::si_ErrorDialogWindow(const MSG_Address &owner, const char 
     if (font)
         myPreferredWidth += font->getStringWidth(text);
     myPreferredWidth = std::max(std::min(myPreferredWidth, halfScreenWidth(screen)), 300);
-    fitLabel();
+    fitLabel(screen);
 
     addChild(myRow);
     buildButtonRow();
@@ -143,11 +143,15 @@ si_ErrorDialogWindow::getNaturalSize(int &width, int &height)
 }
 
 void
-si_ErrorDialogWindow::fitLabel()
+si_ErrorDialogWindow::fitLabel(int screen)
 {
     if (!myLabel)
         return;
-    int room = myPreferredWidth - 2 * theDialogBorder - 2 * theRowBorder;
+    // The preferred width counts only the icon and the text; borders and
+    // spacing come on top. A line too long for half the screen is cut at
+    // the dialog's edge rather than widening the dialog past it.
+    int widest = std::max(halfScreenWidth(screen), myPreferredWidth);
+    int room = widest - 2 * theDialogBorder - 2 * theRowBorder;
     if (myIcon)
     {
         int width = 0, height = 0;

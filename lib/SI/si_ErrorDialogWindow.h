@@ -52,9 +52,8 @@ private:
     void onAnswer(const UI_Action &action);
     static const MSG_Handlers<si_ErrorDialogWindow> theHandlers;
 
-    // The widest a label may be in a dialog of the preferred width; a
-    // longer line is cut at the dialog's edge.
-    void fitLabel();
+    // Keeps a single line within half the screen.
+    void fitLabel(int screen);
 
     int myKind;
     int myPreferredWidth = 0;

@@ -54,6 +54,8 @@ protected:
     SI_ErrorDialogMgr *manager = nullptr;
 };
 
+const char *const theFootage = "Please select valid image footage before hitting import";
+
 struct Shown
 {
     std::string text;
@@ -94,11 +96,11 @@ TEST_F(SIMessageDialogs, OneLineByKind)
     {
         SCOPED_TRACE(c.title);
         if (c.kind == si_ErrorDialogWindow::INFORMATION)
-            manager->showInfo(-1, "Nothing to import");
+            manager->showInfo(-1, theFootage);
         else if (c.kind == si_ErrorDialogWindow::WARNING)
-            manager->showWarning(-1, "Nothing to import");
+            manager->showWarning(-1, theFootage);
         else
-            manager->showError(-1, "Nothing to import");
+            manager->showError(-1, theFootage);
         settle();
         si_ErrorDialogWindow *dialog = manager->getDialog();
         ASSERT_NE(dialog, nullptr);
@@ -110,8 +112,12 @@ TEST_F(SIMessageDialogs, OneLineByKind)
         EXPECT_EQ(iw, c.iconWidth);
         auto *label = dynamic_cast<SI_Label *>(dialog->getMessageFeel());
         ASSERT_NE(label, nullptr);
-        EXPECT_STREQ(label->getText(), "Nothing to import");
+        EXPECT_STREQ(label->getText(), theFootage);
         EXPECT_FALSE(dialog->hasTextDisplay());
+        // The whole line shows.
+        int lw = 0, lh = 0;
+        label->getLook()->getNaturalSize(lw, lh);
+        EXPECT_EQ(label->getRequestedWidth(), lw);
         // The icon left of the label, in the row above the OK.
         EXPECT_LT(dialog->getIconFeel()->getRequestedX(), label->getRequestedX());
         EXPECT_EQ(buttonLabels(*dialog), std::vector<std::string>{"OK"});
@@ -122,7 +128,8 @@ TEST_F(SIMessageDialogs, OneLineByKind)
         int x, y, w, h;
         xGeometry(*dialog, x, y, w, h);
         EXPECT_GE(w, 300);
-        EXPECT_EQ(dialog->getPreferredWidth(), 300);
+        EXPECT_EQ(dialog->getPreferredWidth(), std::max(300, lw - 2 * 2 + iw));   // no margins
+        EXPECT_GE(w, lw + iw + 2 * 5 + 2 * 10 + 10);
         EXPECT_EQ(x, RE_Server::get()->getScreenWidth(-1) / 2 - w / 2);
         EXPECT_EQ(y, RE_Server::get()->getScreenHeight(-1) / 2 - h / 2);
         EXPECT_TRUE(dialog->getOwnWindow()->isViewable());
