@@ -8,6 +8,7 @@
 // screens; the confirmation dialog's icon by kind, its bounded message and
 // the answer it posts.
 
+#include "CMD_Manager.h"
 #include "LO_Icon.h"
 #include "MSG_Handlers.h"
 #include "MSG_Queue.h"
@@ -286,4 +287,19 @@ TEST_F(SIDialogs, ConfirmAnswersItsRequester)
     EXPECT_EQ(listener.myAnswers[2].type, UI_Action::CONFIRM_CANCEL);
     EXPECT_EQ(listener.myAnswers[2].sender, confirm.getAddress());
     EXPECT_FALSE(confirm.isOpen());
+}
+
+// A command the command manager does not know leaves its button without
+// one; the dialog is still built and opens.
+TEST_F(SIDialogs, UnknownCommandLeavesTheButtonBare)
+{
+    CMD_Manager::get()->unregisterCommand("", "Confirm Apply");
+    TestDialog dialog(16 | 2);
+    EXPECT_EQ(buttonLabels(dialog), (std::vector<std::string>{"Apply", "Cancel"}));
+    ASSERT_NE(findButton(dialog, "Apply"), nullptr);
+    EXPECT_EQ(findButton(dialog, "Apply")->getCommand(), nullptr);
+    EXPECT_NE(findButton(dialog, "Cancel")->getCommand(), nullptr);
+    dialog.setOpen(true);
+    settle();
+    EXPECT_TRUE(dialog.getOwnWindow()->isViewable());
 }
