@@ -1,8 +1,10 @@
 #include "SI_Start.h"
 
 #include "SI_ErrorDialogMgr.h"
+#include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
+#include "SI_TextTitleDND.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
 
@@ -45,8 +47,7 @@ SI_Start::getHelpTable()
 
 // The steps of the widgets still to come join each list in their place:
 // after the shared looks the file messages, the colour editors' pick and
-// drag colours and the pop-up colour selector; after the error dialog
-// manager the text titles' drag object.
+// drag colours and the pop-up colour selector.
 bool
 SI_Start::start()
 {
@@ -54,10 +55,13 @@ SI_Start::start()
         help->addHelpTable(theHelp);
     if (!SI_Looks::start())
         return false;
+    SI_HSVColorPicker::createDragColor();
     if (!SI_Notify::registerType())
         return false;
     // Every message for the user goes to a dialog from now on.
     if (!SI_ErrorDialogMgr::start(nullptr))
+        return false;
+    if (!SI_TextTitleDND::start())
         return false;
     return true;
 }
@@ -73,8 +77,10 @@ SI_Start::startPrefs()
 void
 SI_Start::stop()
 {
+    SI_TextTitleDND::stop();
     SI_ErrorDialogMgr::stop();
     SI_Notify::unregisterType();
+    SI_HSVColorPicker::destroyDragColor();
     SI_Looks::stop();
 }
 
