@@ -7,9 +7,12 @@
 #include "SI_Container.h"
 #include "SI_Icons.h"
 #include "SI_Label.h"
+#include "SI_LayoutDualScroll.h"
 #include "SI_Looks.h"
+#include "SI_TextDisplay.h"
 #include "UI_Action.h"
 #include "UI_LayoutHorizontal.h"
+#include "UI_TextDisplay.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,6 +43,27 @@ lineCount(const char *text)
         if (*p == '\n')
             ++lines;
     return lines;
+}
+
+// A scrolled read-only display of the kind the message dialog uses.
+SI_TextDisplay *
+makeDisplay(int visibleLines, const char *text)
+{
+    auto *display = new SI_TextDisplay(1, true, true, true, visibleLines,
+                                       SI_Looks::TEXT_FIELD_ALT);
+    display->setStretchHorizontal(true);
+    display->setStretchVertical(true);
+    display->getTextDisplay()->setText(text);
+    return display;
+}
+
+// The font the message is drawn in; null when its look has none.
+RE_Font *
+fontOf(UI_Feel *feel)
+{
+    if (auto *display = dynamic_cast<SI_TextDisplay *>(feel))
+        feel = display->getTextDisplay();
+    return feel && feel->getLook() ? feel->getLook()->getFont() : nullptr;
 }
 
 int
@@ -86,6 +110,8 @@ si_ErrorDialogWindow::si_ErrorDialogWindow(const MSG_Address &owner, const char 
     {
         myHasTextDisplay = true;
         myTall = lineCount(text) > 5;
+        myDisplay = makeDisplay(myTall ? 10 : 5, text);
+        message = myDisplay;
     }
     else
     {
@@ -96,7 +122,7 @@ si_ErrorDialogWindow::si_ErrorDialogWindow(const MSG_Address &owner, const char 
     if (message)
         myRow->addChild(message);
 
-    RE_Font *font = message && message->getLook() ? message->getLook()->getFont() : nullptr;
+    RE_Font *font = fontOf(message);
     if (!font && getLook())
         font = getLook()->getFont();
     if (myHasTextDisplay)
@@ -117,6 +143,7 @@ si_ErrorDialogWindow::~si_ErrorDialogWindow()
     myRow = nullptr;
     myIcon = nullptr;
     myLabel = nullptr;
+    myDisplay = nullptr;
 }
 
 MSG_Message *
@@ -135,11 +162,28 @@ void
 si_ErrorDialogWindow::getNaturalSize(int &width, int &height)
 {
     SI_DialogWindow::getNaturalSize(width, height);
+    height += displayShortfall();
     width = std::max(width, myPreferredWidth);
     if (myHasTextDisplay)
         height = std::max(height, 100);
     if (myTall)
         height = std::max(height, 200);
+}
+
+int
+si_ErrorDialogWindow::displayShortfall()
+{
+    if (!myDisplay)
+        return 0;
+    // A scrolled display asks only for a small area; the dialog makes room
+    // for its visible lines and the horizontal bar below them.
+    int width = 0, height = 0, lines = 0, bar = 0;
+    myDisplay->getNaturalSize(width, height);
+    myDisplay->getTextDisplay()->getNaturalSize(width, lines);
+    if (auto *layout = dynamic_cast<SI_LayoutDualScroll *>(myDisplay->getLayout()))
+        if (UI_Feel *horizontal = layout->getHorizontalBar())
+            horizontal->getNaturalSize(width, bar);
+    return std::max(0, lines + bar - height);
 }
 
 void
@@ -169,18 +213,61 @@ si_ErrorDialogWindow::fitLabel(int screen)
 UI_Feel *
 si_ErrorDialogWindow::getMessageFeel() const
 {
-    return myLabel;
+    if (myLabel)
+        return myLabel;
+    return myDisplay;
 }
 
 const char *
 si_ErrorDialogWindow::getMessageText() const
 {
-    return myLabel ? myLabel->getText() : nullptr;
+    if (myLabel)
+        return myLabel->getText();
+    if (!myDisplay)
+        return nullptr;
+    UI_TextDisplay *display = myDisplay->getTextDisplay();
+    myText.clear();
+    for (int i = 0; i < display->getNumLines(); ++i)
+    {
+        if (i > 0)
+            myText += '\n';
+        myText += display->getLine(i) ? display->getLine(i) : "";
+    }
+    return myText.c_str();
 }
 
 void
 si_ErrorDialogWindow::appendMessage(const char *text)
 {
-    (void)text;
+    if (!text)
+        text = "";
+    if (myLabel && myRow)
+    {
+        // The second message turns the label into a display of both.
+        std::string joined = myLabel->getText() ? myLabel->getText() : "";
+        joined += '\n';
+        joined += text;
+        SI_TextDisplay *display = makeDisplay(5, joined.c_str());
+        myHasTextDisplay = true;
+        if (myRow->replaceChild(myLabel, display, false))
+        {
+            delete myLabel;
+            myLabel = nullptr;
+            myDisplay = display;
+        }
+        else
+            delete display;
+    }
+    else if (myDisplay)
+        myDisplay->getTextDisplay()->appendLine(text);
+    if (RE_Font *font = fontOf(myDisplay))
+    {
+        myPreferredWidth = font->getStringWidth(text);
+        if (myHasTextDisplay)
+            myPreferredWidth += 35;
+        myPreferredWidth = std::min(myPreferredWidth, halfScreenWidth(getScreen()));
+    }
+    // The window grows to what the new text needs; it never shrinks here.
+    setNaturalSize();
     relayoutTop();
 }

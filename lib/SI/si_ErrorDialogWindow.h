@@ -5,8 +5,11 @@
 #include "MSG_Handlers.h"
 #include "SI_DialogWindow.h"
 
+#include <string>
+
 class SI_Container;
 class SI_Label;
+class SI_TextDisplay;
 class UI_Action;
 
 // The message dialog of the error dialog manager: an icon and a title by
@@ -45,13 +48,16 @@ public:
     // The icon and message feels; null where they could not be made.
     UI_Feel *getIconFeel() const { return myIcon; }
     UI_Feel *getMessageFeel() const;
-    // The whole message shown.
+    // The whole message shown, its lines joined by line breaks; valid
+    // until the next call.
     const char *getMessageText() const;
 
 private:
     void onAnswer(const UI_Action &action);
     static const MSG_Handlers<si_ErrorDialogWindow> theHandlers;
 
+    // The height the text display lacks to show its visible lines.
+    int displayShortfall();
     // Keeps a single line within half the screen.
     void fitLabel(int screen);
 
@@ -63,6 +69,9 @@ private:
     SI_Container *myRow = nullptr;
     UI_Feel *myIcon = nullptr;
     SI_Label *myLabel = nullptr;
+    SI_TextDisplay *myDisplay = nullptr;
+    // The joined lines that getMessageText gives out.
+    mutable std::string myText;
 };
 
 #endif

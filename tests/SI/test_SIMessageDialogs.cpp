@@ -17,7 +17,9 @@
 #include "SI_DialogTestSupport.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_Label.h"
+#include "SI_TextDisplay.h"
 #include "UI_Action.h"
+#include "UI_TextDisplay.h"
 #include "si_ErrorDialogWindow.h"
 
 #include <memory>
@@ -158,6 +160,83 @@ TEST_F(SIMessageDialogs, LongLineCapsAtHalfTheScreen)
         settle();
         ASSERT_EQ(manager->getDialog(), nullptr);
     }
+}
+
+// A message of several lines shows in a text display of 5 lines, and the
+// dialog is at least 100 high; more than 5 lines give 10 lines and at least
+// 200 pixels.
+TEST_F(SIMessageDialogs, SeveralLinesInATextDisplay)
+{
+    const struct
+    {
+        const char *text;
+        int visible;
+        bool tall;
+        int height;
+    } cases[] = {
+        {"Error Loading Preferences:\nline 3: bad group\nline 9: bad value", 5, false, 100},
+        {"Error pasting text:\n1\n2\n3\n4\n5", 10, true, 200},
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        manager->showError(-1, c.text);
+        settle();
+        si_ErrorDialogWindow *dialog = manager->getDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->hasTextDisplay());
+        EXPECT_EQ(dialog->isTall(), c.tall);
+        auto *display = dynamic_cast<SI_TextDisplay *>(dialog->getMessageFeel());
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->getTextDisplay()->getVisibleLines(), c.visible);
+        EXPECT_STREQ(dialog->getMessageText(), c.text);
+        int x, y, w, h;
+        xGeometry(*dialog, x, y, w, h);
+        EXPECT_GE(h, c.height);
+        EXPECT_GE(w, 300);
+        EXPECT_EQ(y, RE_Server::get()->getScreenHeight(-1) / 2 - h / 2);
+        // The display has room for its lines, inside the dialog, above the
+        // OK.
+        int tw = 0, th = 0;
+        display->getTextDisplay()->getNaturalSize(tw, th);
+        EXPECT_GE(display->getTextDisplay()->getRequestedHeight(), th);
+        EXPECT_LE(display->getRequestedX() + display->getRequestedWidth(), w);
+        EXPECT_LT(display->getRequestedY(), buttonRow(*dialog)->getRequestedY());
+        runCommand(dialog, "Confirm Yes");
+        settle();
+        ASSERT_EQ(manager->getDialog(), nullptr);
+    }
+}
+
+// Two errors in a row give one dialog holding both, the second on its own
+// line; a third is one more line.
+TEST_F(SIMessageDialogs, SameKindGrowsOneDialog)
+{
+    manager->showError(-1, "Cannot read footage.tif");
+    settle();
+    si_ErrorDialogWindow *dialog = manager->getDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->hasTextDisplay());
+    manager->showError(-1, "Cannot read matte.tif");
+    settle();
+    ASSERT_EQ(manager->getDialog(), dialog);
+    EXPECT_TRUE(dialog->hasTextDisplay());
+    auto *display = dynamic_cast<SI_TextDisplay *>(dialog->getMessageFeel());
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->getTextDisplay()->getVisibleLines(), 5);
+    EXPECT_STREQ(dialog->getMessageText(), "Cannot read footage.tif\nCannot read matte.tif");
+    int tw = 0, th = 0;
+    display->getTextDisplay()->getNaturalSize(tw, th);
+    EXPECT_GE(display->getTextDisplay()->getRequestedHeight(), th);
+    manager->showMessage(-1, "Cannot read key.tif");
+    settle();
+    ASSERT_EQ(manager->getDialog(), dialog);
+    EXPECT_STREQ(dialog->getMessageText(),
+                 "Cannot read footage.tif\nCannot read matte.tif\nCannot read key.tif");
+    int x, y, w, h;
+    xGeometry(*dialog, x, y, w, h);
+    EXPECT_GE(h, 100);
+    EXPECT_TRUE(dialog->getOwnWindow()->isViewable());
 }
 
 // OK, Return, Escape and the close box each remove the dialog; the next
