@@ -1,5 +1,6 @@
 #include "SI_Start.h"
 
+#include "SI_ErrorDialogMgr.h"
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
@@ -46,8 +47,7 @@ SI_Start::getHelpTable()
 
 // The steps of the widgets still to come join each list in their place:
 // after the shared looks the file messages, the colour editors' pick and
-// drag colours and the pop-up colour selector; after the notice the error
-// dialog manager and the text titles' drag object.
+// drag colours and the pop-up colour selector.
 bool
 SI_Start::start()
 {
@@ -57,6 +57,9 @@ SI_Start::start()
         return false;
     SI_HSVColorPicker::createDragColor();
     if (!SI_Notify::registerType())
+        return false;
+    // Every message for the user goes to a dialog from now on.
+    if (!SI_ErrorDialogMgr::start(nullptr))
         return false;
     if (!SI_TextTitleDND::start())
         return false;
@@ -75,6 +78,7 @@ void
 SI_Start::stop()
 {
     SI_TextTitleDND::stop();
+    SI_ErrorDialogMgr::stop();
     SI_Notify::unregisterType();
     SI_HSVColorPicker::destroyDragColor();
     SI_Looks::stop();

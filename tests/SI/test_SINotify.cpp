@@ -5,6 +5,7 @@
 #include "MSG_MessageFactory.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
+#include "SI_ErrorDialogMgr.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
 #include "SI_Start.h"
@@ -128,6 +129,7 @@ TEST_F(SINotify, StartAndStop)
     ASSERT_TRUE(SI_Start::startPrefs());
     EXPECT_TRUE(MSG_MessageFactory::hasType("si_notify"));
     EXPECT_NE(SI_Looks::get(), nullptr);
+    EXPECT_NE(SI_ErrorDialogMgr::get(), nullptr);
 
     const UT_PopupHelpMgr *help = UT_PopupHelpMgr::get();
     struct Help
@@ -158,6 +160,7 @@ TEST_F(SINotify, StartAndStop)
     SI_Start::stop();
     EXPECT_FALSE(MSG_MessageFactory::hasType("si_notify"));
     EXPECT_EQ(SI_Looks::get(), nullptr);
+    EXPECT_EQ(SI_ErrorDialogMgr::get(), nullptr);
     std::string errors;
     EXPECT_EQ(build("si_notify state_changed", errors), nullptr);
 
