@@ -1,5 +1,9 @@
 #include "SI_Start.h"
 
+#include "SI_FileAction.h"
+#include "SI_FileBrowserPrefs.h"
+#include "SI_FileNotify.h"
+#include "SI_FileQuery.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
 #include "UT_PopupHelpEntry.h"
@@ -43,8 +47,8 @@ SI_Start::getHelpTable()
 }
 
 // The steps of the widgets still to come join each list in their place:
-// after the shared looks the file messages, the colour editors' pick and
-// drag colours and the pop-up colour selector; after the notice the error
+// after the file messages the colour editors' pick and drag colours and
+// the pop-up colour selector; after the notice the error
 // dialog manager and the text titles' drag object.
 bool
 SI_Start::start()
@@ -53,15 +57,20 @@ SI_Start::start()
         help->addHelpTable(theHelp);
     if (!SI_Looks::start())
         return false;
+    if (!SI_FileAction::registerType() || !SI_FileNotify::registerType() ||
+        !SI_FileQuery::registerType())
+        return false;
     if (!SI_Notify::registerType())
         return false;
     return true;
 }
 
-// The colour palettes' and the file browser's preference caches join here.
+// The colour palettes' preference caches join before the file browser's.
 bool
 SI_Start::startPrefs()
 {
+    if (!SI_FileBrowserPrefs::start())
+        return false;
     return true;
 }
 
@@ -70,10 +79,14 @@ void
 SI_Start::stop()
 {
     SI_Notify::unregisterType();
+    SI_FileQuery::unregisterType();
+    SI_FileNotify::unregisterType();
+    SI_FileAction::unregisterType();
     SI_Looks::stop();
 }
 
 void
 SI_Start::stopPrefs()
 {
+    SI_FileBrowserPrefs::stop();
 }

@@ -1,0 +1,90 @@
+#include "SI_FileQuery.h"
+
+#include "MSG_MessageFactory.h"
+#include "MSG_SubTypeTable.h"
+#include "MSG_WordReader.h"
+#include "UT_CharString.h"
+
+namespace {
+
+const char *const theTypeName = "si_file_query";
+
+MSG_Message *
+makeQuery(int kind)
+{
+    return new SI_FileQuery(kind);
+}
+
+const MSG_SubTypeTable::Entry theKinds[] = {
+    {"save_before_closing", SI_FileQuery::SAVE_BEFORE_CLOSING, makeQuery},
+};
+
+const MSG_SubTypeTable theTable(theTypeName, "SI File Query", -1, theKinds);
+
+} // namespace
+
+SI_FileQuery::SI_FileQuery(int kind)
+{
+    setSubType(theTable, kind);
+}
+
+SI_FileQuery::SI_FileQuery(const MSG_Address &sender, int kind) : MSG_Message(sender)
+{
+    setSubType(theTable, kind);
+}
+
+SI_FileQuery::~SI_FileQuery() = default;
+
+const char *
+SI_FileQuery::getTypeName() const
+{
+    return theTypeName;
+}
+
+bool
+SI_FileQuery::isRequest() const
+{
+    return true;
+}
+
+const char *
+SI_FileQuery::getKindName() const
+{
+    return theTable.getName(getKind());
+}
+
+void
+SI_FileQuery::saveToString(UT_CharString &out) const
+{
+    out.append(getKindName());
+}
+
+bool
+SI_FileQuery::loadFromString(const MSG_WordList &words)
+{
+    return MSG_WordReader(words, theTypeName, getKindName()).needAtLeast(1);
+}
+
+const MSG_SubTypeTable &
+SI_FileQuery::getTable()
+{
+    return theTable;
+}
+
+MSG_Message *
+SI_FileQuery::create(const MSG_WordList &words)
+{
+    return theTable.createFromWords(words);
+}
+
+bool
+SI_FileQuery::registerType()
+{
+    return MSG_MessageFactory::addType(theTypeName, &SI_FileQuery::create);
+}
+
+void
+SI_FileQuery::unregisterType()
+{
+    MSG_MessageFactory::removeType(theTypeName);
+}
