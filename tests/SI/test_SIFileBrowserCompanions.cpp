@@ -1,0 +1,172 @@
+// The file browser's companions: the default extension list, the chooser
+// query over the browser's name lists (rows, texts, the current row and the
+// value it fills on a release).
+
+#include "MSG_Queue.h"
+#include "PI_FileTestSupport.h"
+#include "LO_Text.h"
+#include "RE_Event.h"
+#include "SI_Looks.h"
+#include "SI_TestSupport.h"
+#include "UI_Event.h"
+#include "UI_Object.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+#include "si_FB_ChooserQuery.h"
+#include "si_FB_DefaultExtList.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The reasons and sources of the notices a value announces.
+class Heard : public UI_Object
+{
+public:
+    explicit Heard(UI_Value &value)
+    {
+        value.addInterest(this, static_cast<UI_EventMethod>(&Heard::onChange));
+    }
+    std::vector<int> reasons;
+    std::vector<UI_Object *> sources;
+
+private:
+    void onChange(UI_Event *event)
+    {
+        reasons.push_back(event->getReason());
+        sources.push_back(event->getSource());
+    }
+};
+
+class SIFBCompanions : public PI_FileFixture
+{
+protected:
+};
+
+// The chooser query measures with the shared looks: an X server.
+class SIFBChooser : public SI_WidgetFixture
+{
+protected:
+    static void pump() { MSG_Queue::get()->dispatch(0); }
+};
+
+std::vector<UT_CharString>
+names(std::initializer_list<const char *> list)
+{
+    std::vector<UT_CharString> out;
+    for (const char *n : list)
+        out.emplace_back(n);
+    return out;
+}
+
+int
+textWidth(int kind, const char *text)
+{
+    auto *look = dynamic_cast<LO_Text *>(SI_Looks::get()->getLook(kind));
+    int width = 0, height = 0;
+    if (look)
+        look->measureText(width, height, text);
+    return width;
+}
+
+} // namespace
+
+// One entry, "All Files", without patterns or format, taking every file.
+TEST_F(SIFBCompanions, DefaultExtensionList)
+{
+    si_FB_DefaultExtList list;
+    EXPECT_EQ(list.getNumExtensions(), 1);
+    EXPECT_STREQ(list.getLabel(0), "All Files");
+    EXPECT_EQ(list.getExtensionPatterns(0), nullptr);
+    EXPECT_EQ(list.getFormatName(0), nullptr);
+    for (const char *name : {"a.vonk", "noext", ".hidden", "b.tif"})
+        EXPECT_TRUE(list.accepts(0, name, nullptr)) << name;
+    EXPECT_TRUE(list.accepts(0, "b.tif", "tif"));
+}
+
+// Without a list the query has no rows and null texts; a release with no
+// current row leaves the value alone; a release over a row puts its text
+// into the value and announces it to everyone with reason 1.
+TEST_F(SIFBChooser, RowsAndRelease)
+{
+    UI_Value value("start.vonk");
+    Heard heard(value);
+    si_FB_ChooserQuery files(false, &value);
+    si_FB_ChooserQuery dirs(true, &value);
+    EXPECT_STREQ(files.getColumnLabel(0), "File");
+    EXPECT_STREQ(dirs.getColumnLabel(0), "Directory");
+    EXPECT_EQ(files.getNumColumns(300), 1);
+    EXPECT_EQ(files.getNumRows(), 0);
+    EXPECT_EQ(files.getItemLabel(0, 0), nullptr);
+    RE_Event event{MSG_Address()};
+    EXPECT_EQ(files.itemReleased(0, event), -1);
+    pump();
+    EXPECT_STREQ(value.getString(), "start.vonk");
+    EXPECT_TRUE(heard.reasons.empty());
+
+    // The file list finds the value's name (the last equal one); the
+    // directory list does not follow the value.
+    std::vector<UT_CharString> list =
+        names({"a.vonk", "start.vonk", "a_much_longer_name_than_the_others.vonk", "start.vonk"});
+    files.setList(&list);
+    dirs.setList(&list);
+    int widest = textWidth(SI_Looks::CHOOSER_ROW, list[2].buffer());
+    ASSERT_GT(widest, textWidth(SI_Looks::CHOOSER_ROW, "a.vonk"));
+    EXPECT_EQ(files.getColumnWidth(0, 300), widest);
+    EXPECT_EQ(files.getHeaderLook(0), SI_Looks::get()->getLook(SI_Looks::CHOOSER_CELL));
+    EXPECT_EQ(files.getItemLook(0, 0), SI_Looks::get()->getLook(SI_Looks::CHOOSER_ROW));
+    EXPECT_GT(files.getRowHeight(0, 0), 0);
+    EXPECT_EQ(files.getNumRows(), 4);
+    EXPECT_EQ(files.getCurrent(), 3);
+    EXPECT_TRUE(files.isItemSelected(0, 3));
+    EXPECT_FALSE(files.isItemSelected(0, 1));
+    EXPECT_EQ(dirs.getCurrent(), -1);
+    EXPECT_STREQ(files.getItemLabel(0, 1), "start.vonk");
+    EXPECT_EQ(files.getItemLabel(0, 4), nullptr);
+    EXPECT_EQ(files.getItemLabel(0, -1), nullptr);
+
+    files.setCurrentItem(0, 0);
+    EXPECT_EQ(files.itemReleased(0, event), -1);
+    pump();
+    EXPECT_STREQ(value.getString(), "a.vonk");
+    EXPECT_EQ(heard.reasons, std::vector<int>{1});
+    EXPECT_EQ(heard.sources, std::vector<UI_Object *>{nullptr});
+
+    // Following a typed name, then one that is not listed.
+    value.setString("start.vonk");
+    files.syncCurrent();
+    EXPECT_EQ(files.getCurrent(), 3);
+    value.setString("typed.vonk");
+    files.syncCurrent();
+    EXPECT_EQ(files.getCurrent(), -1);
+
+    // Compressed, the rows are the sequence entries.
+    std::vector<PI_FileIDSeqList::Element> sequences(2);
+    sequences[0].name = "shot.$F4.tif";
+    sequences[1].name = "typed.vonk";
+    files.setCompressed(true);
+    files.setSequences(&sequences);
+    EXPECT_EQ(files.getNumRows(), 2);
+    EXPECT_STREQ(files.getItemLabel(0, 0), "shot.$F4.tif");
+    EXPECT_EQ(files.getCurrent(), 1);
+    EXPECT_EQ(files.getColumnWidth(0, 300),
+              std::max({textWidth(SI_Looks::CHOOSER_ROW, "shot.$F4.tif"),
+                        textWidth(SI_Looks::CHOOSER_ROW, "typed.vonk"),
+                        textWidth(SI_Looks::CHOOSER_CELL, "File")}));
+    files.setSequences(nullptr);
+    EXPECT_EQ(files.getNumRows(), 0);
+
+    // An empty list measures only the title.
+    std::vector<UT_CharString> none;
+    dirs.setList(&none);
+    EXPECT_EQ(dirs.getColumnWidth(0, 300), textWidth(SI_Looks::CHOOSER_CELL, "Directory"));
+
+    si_FB_ChooserQuery unbound(false, nullptr);
+    unbound.setList(&list);
+    unbound.setCurrentItem(0, 1);
+    EXPECT_EQ(unbound.itemReleased(0, event), -1);
+    unbound.syncCurrent();
+    EXPECT_EQ(unbound.getCurrent(), -1);
+}
