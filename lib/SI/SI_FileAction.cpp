@@ -4,7 +4,6 @@
 #include "MSG_SubTypeTable.h"
 #include "MSG_WordReader.h"
 #include "SI_FileActionPath.h"
-#include "UT_CharString.h"
 
 namespace {
 
@@ -49,41 +48,14 @@ const MSG_SubTypeTable theTable(theTypeName, "SI File Action", -1, theKinds);
 
 } // namespace
 
-SI_FileAction::SI_FileAction(int kind)
-{
-    setSubType(theTable, kind);
-}
+SI_FileAction::SI_FileAction(int kind) : SI_FileMessage(theTable, kind) {}
 
-SI_FileAction::SI_FileAction(const MSG_Address &sender, int kind) : MSG_Message(sender)
+SI_FileAction::SI_FileAction(const MSG_Address &sender, int kind)
+    : SI_FileMessage(theTable, sender, kind)
 {
-    setSubType(theTable, kind);
 }
 
 SI_FileAction::~SI_FileAction() = default;
-
-const char *
-SI_FileAction::getTypeName() const
-{
-    return theTypeName;
-}
-
-bool
-SI_FileAction::isRequest() const
-{
-    return true;
-}
-
-const char *
-SI_FileAction::getKindName() const
-{
-    return theTable.getName(getKind());
-}
-
-void
-SI_FileAction::saveToString(UT_CharString &out) const
-{
-    out.append(getKindName());
-}
 
 bool
 SI_FileAction::loadFromString(const MSG_WordList &words)

@@ -1,9 +1,7 @@
 #ifndef SI_FileAction_h
 #define SI_FileAction_h
 
-#include "MSG_Message.h"
-
-class MSG_SubTypeTable;
+#include "SI_FileMessage.h"
 
 // The request "si_file_action" by which the application asks for, and
 // carries out, the file-level steps of a project. Kinds 0 to 7 are what the
@@ -15,7 +13,7 @@ class MSG_SubTypeTable;
 // This plain form carries only the kind; SI_FileActionPath adds a path.
 // Receivers tell the two apart with a checked down-cast. Text form: the
 // type name, a blank and the kind's name ("si_file_action quit").
-class SI_FileAction : public MSG_Message
+class SI_FileAction : public SI_FileMessage
 {
 public:
     enum Kind
@@ -44,17 +42,8 @@ public:
     SI_FileAction(const MSG_Address &sender, int kind);
     ~SI_FileAction() override;
 
-    const char *getTypeName() const override;
-    bool isRequest() const override;
-    // The kind's name; nothing for a kind without one.
-    void saveToString(UT_CharString &out) const override;
     // At least the kind's word.
     bool loadFromString(const MSG_WordList &words) override;
-
-    int getKind() const { return getSubType(); }
-    void setKind(int kind) { setSubType(kind); }
-    // "" for a kind without a name.
-    const char *getKindName() const;
 
     static const MSG_SubTypeTable &getTable();
     // The factory's creator for "si_file_action": a path action for the

@@ -3,7 +3,6 @@
 #include "MSG_MessageFactory.h"
 #include "MSG_SubTypeTable.h"
 #include "MSG_WordReader.h"
-#include "UT_CharString.h"
 
 namespace {
 
@@ -30,41 +29,14 @@ const MSG_SubTypeTable theTable(theTypeName, "SI File Notify", -1, theKinds);
 
 } // namespace
 
-SI_FileNotify::SI_FileNotify(int kind)
-{
-    setSubType(theTable, kind);
-}
+SI_FileNotify::SI_FileNotify(int kind) : SI_FileMessage(theTable, kind) {}
 
-SI_FileNotify::SI_FileNotify(const MSG_Address &sender, int kind) : MSG_Message(sender)
+SI_FileNotify::SI_FileNotify(const MSG_Address &sender, int kind)
+    : SI_FileMessage(theTable, sender, kind)
 {
-    setSubType(theTable, kind);
 }
 
 SI_FileNotify::~SI_FileNotify() = default;
-
-const char *
-SI_FileNotify::getTypeName() const
-{
-    return theTypeName;
-}
-
-bool
-SI_FileNotify::isRequest() const
-{
-    return true;
-}
-
-const char *
-SI_FileNotify::getKindName() const
-{
-    return theTable.getName(getKind());
-}
-
-void
-SI_FileNotify::saveToString(UT_CharString &out) const
-{
-    out.append(getKindName());
-}
 
 // A further word is refused with the count 2, as the runners have always
 // reported it.

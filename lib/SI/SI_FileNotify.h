@@ -1,16 +1,14 @@
 #ifndef SI_FileNotify_h
 #define SI_FileNotify_h
 
-#include "MSG_Message.h"
-
-class MSG_SubTypeTable;
+#include "SI_FileMessage.h"
 
 // "si_file_notify": how a step that a save/load runner asked of the
 // document's owner ended. The owner posts it to the runner; a cancel kind
 // (0 to 4) abandons the rest of the runner's plan, a done kind (5 to 8 and
 // 10) lets it carry on. Kind 9, the end of an import, has no name and no
 // text form. Text form: the type name, a blank and the kind's name.
-class SI_FileNotify : public MSG_Message
+class SI_FileNotify : public SI_FileMessage
 {
 public:
     enum Kind
@@ -32,17 +30,8 @@ public:
     SI_FileNotify(const MSG_Address &sender, int kind);
     ~SI_FileNotify() override;
 
-    const char *getTypeName() const override;
-    bool isRequest() const override;
-    // The kind's name; nothing for kind 9.
-    void saveToString(UT_CharString &out) const override;
     // Exactly the kind's word.
     bool loadFromString(const MSG_WordList &words) override;
-
-    int getKind() const { return getSubType(); }
-    void setKind(int kind) { setSubType(kind); }
-    // "" for a kind without a name.
-    const char *getKindName() const;
 
     static const MSG_SubTypeTable &getTable();
     static MSG_Message *create(const MSG_WordList &words);

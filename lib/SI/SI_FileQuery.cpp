@@ -3,7 +3,6 @@
 #include "MSG_MessageFactory.h"
 #include "MSG_SubTypeTable.h"
 #include "MSG_WordReader.h"
-#include "UT_CharString.h"
 
 namespace {
 
@@ -23,41 +22,14 @@ const MSG_SubTypeTable theTable(theTypeName, "SI File Query", -1, theKinds);
 
 } // namespace
 
-SI_FileQuery::SI_FileQuery(int kind)
-{
-    setSubType(theTable, kind);
-}
+SI_FileQuery::SI_FileQuery(int kind) : SI_FileMessage(theTable, kind) {}
 
-SI_FileQuery::SI_FileQuery(const MSG_Address &sender, int kind) : MSG_Message(sender)
+SI_FileQuery::SI_FileQuery(const MSG_Address &sender, int kind)
+    : SI_FileMessage(theTable, sender, kind)
 {
-    setSubType(theTable, kind);
 }
 
 SI_FileQuery::~SI_FileQuery() = default;
-
-const char *
-SI_FileQuery::getTypeName() const
-{
-    return theTypeName;
-}
-
-bool
-SI_FileQuery::isRequest() const
-{
-    return true;
-}
-
-const char *
-SI_FileQuery::getKindName() const
-{
-    return theTable.getName(getKind());
-}
-
-void
-SI_FileQuery::saveToString(UT_CharString &out) const
-{
-    out.append(getKindName());
-}
 
 bool
 SI_FileQuery::loadFromString(const MSG_WordList &words)

@@ -4,15 +4,11 @@
 // what bad texts report.
 
 #include "MSG_MessageFactory.h"
-#include "MSG_Name.h"
-#include "MSG_Queue.h"
 #include "SI_FileActionPath.h"
 #include "SI_FileNotify.h"
 #include "SI_FileQuery.h"
 #include "SI_Start.h"
-#include "UT_CharString.h"
-#include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
+#include "UI_TestSupport.h"
 #include "UT_PopupHelpMgr.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +18,14 @@
 
 namespace {
 
-class SIFileMessages : public ::testing::Test
+// The toolkit's fixture with the widget module started, which registers
+// the three types.
+class SIFileMessages : public UI_Fixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(UT_ErrorMgr::start());
-        ASSERT_TRUE(MSG_Name::start());
-        ASSERT_TRUE(MSG_Queue::start());
+        UI_Fixture::SetUp();
         ASSERT_TRUE(UT_PopupHelpMgr::start());
         ASSERT_TRUE(SI_Start::start());
     }
@@ -37,28 +33,7 @@ protected:
     {
         SI_Start::stop();
         UT_PopupHelpMgr::stop();
-        MSG_Queue::stop();
-        MSG_Name::stop();
-        UT_ErrorMgr::stop();
-    }
-    // The message the text makes, with what was reported meanwhile.
-    static std::unique_ptr<MSG_Message> build(const char *text, std::string &errors)
-    {
-        UT_ErrorList list;
-        UT_ErrorMgr::get()->pushErrorList(&list);
-        MSG_Message *msg = MSG_MessageFactory::createMessage(text);
-        UT_ErrorMgr::get()->popErrorList();
-        UT_CharString messages;
-        list.getMessages(messages);
-        errors = messages.buffer() ? messages.buffer() : "";
-        return std::unique_ptr<MSG_Message>(msg);
-    }
-    static std::string textOf(const MSG_Message &msg)
-    {
-        UT_CharString text(msg.getTypeName());
-        text.append(' ');
-        msg.saveToString(text);
-        return text.buffer();
+        UI_Fixture::TearDown();
     }
     // The kind of any of the three classes; -1 for another message.
     static int kindOf(const MSG_Message &msg)
@@ -117,13 +92,13 @@ TEST_F(SIFileMessages, TextForms)
     {
         SCOPED_TRACE(g.text);
         std::string errors;
-        std::unique_ptr<MSG_Message> msg = build(g.text, errors);
+        std::unique_ptr<MSG_Message> msg = read(g.text, errors);
         ASSERT_NE(msg, nullptr) << errors;
         EXPECT_EQ(errors, "");
         EXPECT_STREQ(msg->getTypeName(), g.type);
         EXPECT_TRUE(msg->isRequest());
         EXPECT_EQ(kindOf(*msg), g.kind);
-        EXPECT_EQ(textOf(*msg), g.written ? g.written : g.text);
+        EXPECT_EQ(UImessageText(*msg), g.written ? g.written : g.text);
         auto *path = dynamic_cast<SI_FileActionPath *>(msg.get());
         EXPECT_EQ(path != nullptr, g.path);
         if (path)
@@ -135,7 +110,7 @@ TEST_F(SIFileMessages, TextForms)
 
     std::string errors;
     std::unique_ptr<MSG_Message> msg =
-        build("si_file_action open_from {/shots/a b.vonk} {untitled.vonk}", errors);
+        read("si_file_action open_from {/shots/a b.vonk} {untitled.vonk}", errors);
     auto *open = dynamic_cast<SI_FileActionPath *>(msg.get());
     ASSERT_NE(open, nullptr);
     EXPECT_STREQ(open->getPath(), "/shots/a b.vonk");
@@ -148,14 +123,14 @@ TEST_F(SIFileMessages, KindsWithoutNames)
 {
     SI_FileNotify imported(MSG_Address(), SI_FileNotify::DONE_IMPORT);
     EXPECT_STREQ(imported.getKindName(), "");
-    EXPECT_EQ(textOf(imported), "si_file_notify ");
+    EXPECT_EQ(UImessageText(imported), "si_file_notify ");
     imported.setKind(SI_FileNotify::DONE_SAVE);
     EXPECT_STREQ(imported.getKindName(), "done_save");
 
     SI_FileActionPath import(MSG_Address(), SI_FileAction::IMPORT_FROM, "/p/a.vonk", nullptr,
                              "filemanager", true);
     EXPECT_STREQ(import.getKindName(), "");
-    EXPECT_EQ(textOf(import), "si_file_action  {/p/a.vonk} {}");
+    EXPECT_EQ(UImessageText(import), "si_file_action  {/p/a.vonk} {}");
     EXPECT_STREQ(import.getDefaultName(), "");
     EXPECT_STREQ(import.getFileManager(), "filemanager");
     EXPECT_TRUE(import.isUntitled());
@@ -191,7 +166,7 @@ TEST_F(SIFileMessages, Reports)
     {
         SCOPED_TRACE(b.text);
         std::string errors;
-        EXPECT_EQ(build(b.text, errors), nullptr);
+        EXPECT_EQ(read(b.text, errors), nullptr);
         EXPECT_NE(errors.find(b.errors), std::string::npos) << errors;
     }
 }
