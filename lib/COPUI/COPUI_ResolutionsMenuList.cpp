@@ -5,7 +5,7 @@
 #include <string>
 
 int
-COPUI_ResolutionsMenuList::getNumItems() const
+COPUI_ResolutionsMenuList::getNumItems()
 {
     const COP_Resolutions *table = COP_Resolutions::get();
     return table ? table->getNumResolutions() : 0;

@@ -3,31 +3,12 @@
 #include "LO_AttributesList.h"
 #include "LO_Icon.h"
 #include "SI_Icons.h"
+#include "SI_InsetLayout.h"
 #include "SI_Looks.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
 
 #include <algorithm>
-
-namespace {
-
-void
-deleteOwned(LO_Look *&look)
-{
-    if (look && !look->hasKindFlag(LO_Look::KIND_SHARED))
-        delete look;
-    look = nullptr;
-}
-
-void
-sizeOf(LO_Look *look, int &width, int &height)
-{
-    width = height = 0;
-    if (look)
-        look->getNaturalSize(width, height);
-}
-
-} // namespace
 
 SI_InsetButton::SI_InsetButton(const char *label, const char *iconSet, UI_Value *widthValue,
                                int arrangement, int labelWidth, int type, int, int, int width,
@@ -46,8 +27,8 @@ SI_InsetButton::SI_InsetButton(const char *label, const char *iconSet, UI_Value 
 
 SI_InsetButton::~SI_InsetButton()
 {
-    deleteOwned(myIcon);
-    deleteOwned(myLabel);
+    SI_InsetLayout::deleteOwned(myIcon);
+    SI_InsetLayout::deleteOwned(myLabel);
     myInsetWidthValue = nullptr;
 }
 
@@ -66,26 +47,8 @@ SI_InsetButton::updateWidthValue()
 void
 SI_InsetButton::getNaturalSize(int &width, int &height)
 {
-    int left = 0, bottom = 0, right = 0, top = 0;
-    if (LO_Look *frame = getLook())
-        frame->getBorders(left, bottom, right, top);
-    width = left + right;
-    height = top + bottom;
-    int iconW, iconH, labelW, labelH;
-    sizeOf(myIcon, iconW, iconH);
-    sizeOf(myLabel, labelW, labelH);
-    if (myLabelWidth)
-        labelW = myLabelWidth;
-    if (myArrangement == 0)
-    {
-        width += labelW + iconW;
-        height += std::max(labelH, iconH);
-    }
-    else if (myArrangement == 1 || myArrangement == 2)
-    {
-        width += std::max(labelW, iconW);
-        height += labelH + iconH;
-    }
+    SI_InsetLayout::naturalSize(getLook(), myIcon, myLabel, myArrangement, myLabelWidth, width,
+                                height);
     applyWidthGroup(myInsetWidthValue, width);
 }
 
@@ -120,30 +83,13 @@ SI_InsetButton::draw(RE_Render &r)
         frame->getInterior(x, y, w, h, ix, iy, iw, ih);
         x = ix, y = iy, w = iw, h = ih;
     }
-    if (myIcon && myArrangement >= 0 && myArrangement <= 2)
+    int iconX, iconY, iconW, iconH;
+    if (SI_InsetLayout::placeIcon(myIcon, myArrangement, x, y, w, h, iconX, iconY, iconW, iconH))
     {
-        int iconW, iconH;
-        sizeOf(myIcon, iconW, iconH);
         bool own = myIcon->isSelected();
         myIcon->setState(isEnabled(), isLocated(), own, isPressed(), isLocateSensitive(),
                          isPressSensitive());
-        if (myArrangement == 0)
-        {
-            myIcon->draw(&r, x, y, iconW, h, nullptr);
-            x += iconW;
-            w -= iconW;
-        }
-        else if (myArrangement == 1)
-        {
-            myIcon->draw(&r, x, y, w, iconH, nullptr);
-            y += iconH;
-            h -= iconH;
-        }
-        else
-        {
-            myIcon->draw(&r, x, y + h - iconH, w, iconH, nullptr);
-            h -= iconH;
-        }
+        myIcon->draw(&r, iconX, iconY, iconW, iconH, nullptr);
     }
     if (myLabel)
     {

@@ -8,6 +8,7 @@
 #include "RE_Event.h"
 #include "UI_Event.h"
 #include "UI_FeelState.h"
+#include "UI_MenuBar.h"
 #include "UI_Settings.h"
 #include "UI_Value.h"
 
@@ -179,6 +180,12 @@ UI_Button::leftPress(RE_Event &event)
     }
     // The press is in progress: the button is armed.
     setPressed(true);
+    // A button of a menu bar lets the bar track the pointer across it.
+    if (auto *bar = dynamic_cast<UI_MenuBar *>(getParent()))
+    {
+        setLocated(true);
+        bar->beginTracking(this);
+    }
     if (!getGrabFeel())
         setGrab(true);
     if (isOpen())
@@ -192,6 +199,8 @@ UI_Button::leftRelease(RE_Event &event)
     bool fire = isEnabled() && (isPressed() || !myMenuItem);
     if (thePressedButton == this)
         thePressedButton = nullptr;
+    if (auto *bar = dynamic_cast<UI_MenuBar *>(getParent()))
+        bar->endTracking();
     if (getGrabFeel() == this)
         setGrab(false);
     if (!inside)

@@ -54,6 +54,8 @@ public:
 
 protected:
     int getStoredScreen() const { return myScreen; }
+    // The screen the next RE window is made on.
+    void setStoredScreen(int screen) { myScreen = screen; }
     // The device-event road of the window's own RE window; false when the
     // event is not one the window answers itself.
     bool handleOwnEvent(RE_Event &event);

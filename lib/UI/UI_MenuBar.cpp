@@ -1,0 +1,250 @@
+#include "UI_MenuBar.h"
+
+#include "RE_Event.h"
+#include "RE_Window.h"
+#include "UI_MenuButton.h"
+#include "UI_MenuStrip.h"
+
+UI_MenuBar::UI_MenuBar(bool switchOnHover, UI_Layout *layout, LO_Look *look, int width,
+                       int height)
+    : UI_Container(layout, look, width, height), mySwitchOnHover(switchOnHover)
+{
+}
+
+UI_MenuBar::~UI_MenuBar()
+{
+    if (UI_Feel *active = myActive)
+    {
+        setActive(nullptr);
+        active->close();
+    }
+    dropGrab();
+}
+
+void
+UI_MenuBar::setActive(UI_Feel *button)
+{
+    if (button == myActive)
+        return;
+    if (myActive)
+        myActive->removeInterest(this);
+    myActive = button;
+    if (myActive)
+        myActive->addInterest(this);
+}
+
+void
+UI_MenuBar::interestDeleted(UI_Object *deleted)
+{
+    if (deleted == myActive)
+        myActive = nullptr;
+    UI_Container::interestDeleted(deleted);
+}
+
+void
+UI_MenuBar::leftPress(RE_Event &)
+{
+    cancelHelpTag();
+}
+
+void
+UI_MenuBar::leftRelease(RE_Event &)
+{
+}
+
+bool
+UI_MenuBar::handleKey(RE_Event *)
+{
+    cancelHelpTag();
+    return getModalFeel() == this;
+}
+
+void
+UI_MenuBar::beginTracking(UI_Feel *button)
+{
+    if (getGrabFeel() != this)
+        setGrab(true);
+    if (!getModalFeel())
+        setModal(true);
+    setActive(button);
+    if (button && !button->isLocated())
+    {
+        RE_Event none(getAddress());
+        button->enter(none);
+    }
+}
+
+void
+UI_MenuBar::endTracking()
+{
+    dropGrab();
+    if (UI_Feel *active = myActive)
+    {
+        setActive(nullptr);
+        if (active->isLocated())
+        {
+            RE_Event none(getAddress());
+            active->leave(none);
+        }
+    }
+}
+
+void
+UI_MenuBar::dropGrab()
+{
+    if (getModalFeel() == this)
+        setModal(false);
+    if (getGrabFeel() == this)
+        setGrab(false);
+}
+
+MSG_Message *
+UI_MenuBar::handleMessage(MSG_Message *msg)
+{
+    // Device events carry no sub-type table: the bar tracks the pointer
+    // and key events while it holds the grab, before anything else sees
+    // them; its window's own (exposure, geometry) stay the container's.
+    if (auto *event = dynamic_cast<RE_Event *>(msg); event && getGrabFeel() == this)
+    {
+        int type = event->getType();
+        if ((type >= RE_Event::ENTER && type <= RE_Event::LEAVE)
+            || (type >= RE_Event::LEFT_PRESS && type <= RE_Event::KEY_RELEASE)
+            || type == RE_Event::NONE)
+            return track(*event);
+    }
+    return UI_Container::handleMessage(msg);
+}
+
+RE_Event
+UI_MenuBar::eventFor(UI_Feel *feel, const RE_Event &event, int type)
+{
+    RE_Event copy(event);
+    copy.setSender(getAddress());
+    copy.setType(type);
+    int x = event.getX(), y = event.getY();
+    toWindow(x, y);
+    feel->toLocal(x, y);
+    copy.setX(x);
+    copy.setY(y);
+    copy.setWindow(feel->getOwnWindow());
+    return copy;
+}
+
+UI_MenuStrip *
+UI_MenuBar::activeStrip() const
+{
+    auto *button = dynamic_cast<UI_MenuButton *>(myActive);
+    return button ? button->getShownMenu() : nullptr;
+}
+
+MSG_Message *
+UI_MenuBar::forwardToStrip(RE_Event &event)
+{
+    UI_MenuStrip *strip = activeStrip();
+    if (!strip)
+        return nullptr;
+    RE_Event copy = eventFor(strip, event, event.getType());
+    return strip->handleMessage(&copy);
+}
+
+void
+UI_MenuBar::releaseActive(const RE_Event &event)
+{
+    UI_Feel *active = myActive;
+    if (!active)
+        return;
+    RE_Event at = eventFor(active, event, RE_Event::LEAVE);
+    active->leave(at);
+    at.setType(RE_Event::LEFT_RELEASE);
+    active->leftRelease(at);
+    if (myActive == active)
+        setActive(nullptr);
+}
+
+MSG_Message *
+UI_MenuBar::track(RE_Event &event)
+{
+    int type = event.getType();
+    int detail = 0;
+    UI_Feel *hit = nullptr;
+    if (myActive)
+    {
+        RE_Event inActive = eventFor(myActive, event, type);
+        hit = myActive->findFeel(inActive, detail);
+    }
+    if (!hit)
+        hit = findFeel(event, detail);
+
+    if (!hit || hit == this)
+    {
+        if ((type == RE_Event::LEFT_PRESS || type == RE_Event::LEFT_RELEASE) && myActive)
+        {
+            if (hit != getFocusFeel())
+                setFocus(false);
+            releaseActive(event);
+            setCurrentButton(RE_Event::NONE);
+            return nullptr;
+        }
+        if (type == RE_Event::MOTION)
+        {
+            if (activeStrip())
+                return forwardToStrip(event);
+            if (myActive && !dynamic_cast<UI_MenuButton *>(myActive))
+                releaseActive(event);
+            return nullptr;
+        }
+        return UI_Container::handleMessage(&event);
+    }
+
+    bool barButton = hit->getParent() == this;
+    switch (type)
+    {
+    case RE_Event::MOTION:
+        if (barButton && hit != myActive && (event.isButtonDown() || mySwitchOnHover))
+        {
+            releaseActive(event);
+            RE_Event at = eventFor(hit, event, RE_Event::LEFT_PRESS);
+            hit->leftPress(at);
+        }
+        else if (hit == myActive)
+        {
+            RE_Event at = eventFor(hit, event, type);
+            delete hit->handleMessage(&at);
+        }
+        return forwardToStrip(event);
+    case RE_Event::LEFT_PRESS:
+        if (hit != getFocusFeel())
+            setFocus(false);
+        if (mySwitchOnHover && barButton && myActive)
+        {
+            RE_Event at = eventFor(hit, event, RE_Event::LEFT_RELEASE);
+            hit->leftRelease(at);
+            at.setType(RE_Event::LEAVE);
+            hit->leave(at);
+            return nullptr;
+        }
+        return forwardToStrip(event);
+    case RE_Event::LEFT_RELEASE:
+        if (!mySwitchOnHover && hit == myActive)
+        {
+            dropGrab();
+            RE_Event at = eventFor(hit, event, RE_Event::LEFT_RELEASE);
+            hit->leftRelease(at);
+            setCurrentButton(RE_Event::NONE);
+            return nullptr;
+        }
+        if (!barButton && activeStrip())
+        {
+            dropGrab();
+            return forwardToStrip(event);
+        }
+        return nullptr;
+    case RE_Event::MIDDLE_PRESS:
+    case RE_Event::RIGHT_PRESS:
+    case RE_Event::MIDDLE_RELEASE:
+    case RE_Event::RIGHT_RELEASE:
+    case RE_Event::KEY_PRESS:
+    case RE_Event::KEY_RELEASE: return UI_Container::handleMessage(&event);
+    default: return forwardToStrip(event);
+    }
+}

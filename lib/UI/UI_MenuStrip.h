@@ -1,0 +1,110 @@
+#ifndef UI_MenuStrip_h
+#define UI_MenuStrip_h
+
+#include "UI_PopupWindow.h"
+
+class UI_Action;
+
+// A pop-up menu: an override-redirect window (saved under) holding a list
+// of item feels, normally buttons and separators. A button that becomes an
+// item is marked as a menu item, so that it fires only when the pointer is
+// released on it after it was armed.
+//
+// While open the strip tracks the selection: the item under the pointer is
+// current (highlighted), a menu-button item opens its sub-menu as soon as
+// the pointer reaches it, and releasing the button that began the press
+// over an item chooses it and takes every open strip down through the
+// owners' poppers. Events over an open sub-menu are passed on to it. The
+// items' requests go to the target feel.
+//
+// A strip of more than 30 items wraps into columns of 15 unless a column
+// length is set.
+class UI_MenuStrip : public UI_PopupWindow
+{
+public:
+    // Screen -1 is the default screen; the strip moves to its owner's
+    // screen when it opens.
+    UI_MenuStrip(UI_Layout *layout, int screen);
+    ~UI_MenuStrip() override;
+
+    // Requests go to the target; while open, pointer events are tracked.
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // A deleted owner, target or item is forgotten.
+    void interestDeleted(UI_Object *deleted) override;
+    // The render style's borders of the menu panel.
+    void getLookBorders(int &left, int &bottom, int &right, int &top) override;
+    // Also true where the owner is the feel or below it: a strip is part of
+    // the feel that popped it up.
+    bool isDescendantOf(const UI_Feel *feel) const override;
+    void leftPress(RE_Event &event) override;
+    void leftRelease(RE_Event &event) override;
+    // Used exactly when the strip holds the keyboard lock.
+    bool handleKey(RE_Event *event) override;
+    // Also the feels of the open sub-menu, past the strip's edge.
+    UI_Feel *findFeel(RE_Event &event, int &detail) override;
+    void draw(RE_Render &r) override;
+    void open() override;
+    void close() override;
+    bool addChild(UI_Feel *feel) override;
+    bool insertChild(int index, UI_Feel *feel) override;
+    bool removeChild(UI_Feel *feel) override;
+    bool replaceChild(UI_Feel *oldFeel, UI_Feel *newFeel, bool keepGeometry) override;
+    // No current item or sub-menu is left among deleted items.
+    void removeAllChildren() override;
+
+    // Sets the column length the layout wraps at, then lays out.
+    virtual void updateColumns();
+    virtual MSG_Message *trackMotion(RE_Event &event);
+    virtual MSG_Message *trackButton(RE_Event &event);
+
+    // Items per column; 0 is automatic.
+    void setColumnLength(int length) { myColumnLength = length; }
+    int getColumnLength() const { return myColumnLength; }
+    void setOwner(UI_Feel *owner);
+    UI_Feel *getOwner() const { return myOwner; }
+    void setTarget(UI_Feel *target);
+    UI_Feel *getTarget() const { return myTarget; }
+    // The strip takes the pointer grab itself when it opens.
+    void armGrab();
+    bool isArmedToGrab() const { return myGrabOnOpen; }
+    // Gives up the keyboard lock and the pointer grab: this strip's, or
+    // the grab of the nearest strip up the chain of strips that popped
+    // this one up.
+    void releaseGrab();
+
+    UI_Feel *getCurrentItem() const { return myCurrent; }
+    UI_MenuStrip *getOpenSubMenu() const { return mySubMenu; }
+
+private:
+    MSG_Message *onAction(UI_Action *action);
+    MSG_Message *onOtherMessage(MSG_Message *msg);
+    static const MSG_Handlers<UI_MenuStrip> theHandlers;
+
+    // The feel under the event.
+    UI_Feel *findUnder(RE_Event &event);
+    bool isItem(const UI_Feel *feel) const;
+    // A copy of the event of type type at its position in the feel's
+    // coordinates.
+    RE_Event eventFor(UI_Feel *feel, const RE_Event &event, int type);
+    // The event passed to the open sub-menu in its coordinates.
+    MSG_Message *forward(RE_Event &event);
+    // The feel becomes the current item: enter, then the press that opens
+    // a sub-menu or arms a button.
+    void becomeCurrent(UI_Feel *feel, const RE_Event &event);
+    // The current item is left, closing its sub-menu.
+    void leaveCurrent(const RE_Event &event);
+    // The owner hears the release matching the held button (none for a
+    // left press to an owner that is not a menu button when strict) and a
+    // leave.
+    void releaseOwner(const RE_Event &event, int held, bool strict, bool withLeave);
+    void watch(UI_Feel *&field, UI_Feel *feel);
+
+    int myColumnLength = 0;
+    UI_Feel *myOwner = nullptr;
+    UI_Feel *myTarget = nullptr;
+    UI_Feel *myCurrent = nullptr;
+    UI_MenuStrip *mySubMenu = nullptr;
+    bool myGrabOnOpen = false;
+};
+
+#endif
