@@ -1,11 +1,16 @@
 // The file browser's companions: the default extension list, the chooser
 // query over the browser's name lists (rows, texts, the current row and the
-// value it fills on a release).
+// value it fills on a release), and the directory, extension and
+// file-manager menus over the built-in file manager.
 
 #include "MSG_Queue.h"
+#include "PI_FileMgr.h"
 #include "PI_FileTestSupport.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
 #include "LO_Text.h"
 #include "RE_Event.h"
+#include "SI_FileBrowserPrefs.h"
 #include "SI_Looks.h"
 #include "SI_TestSupport.h"
 #include "UI_Event.h"
@@ -13,9 +18,13 @@
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "si_FB_ChooserQuery.h"
+#include "si_FBDir_DynMenuList.h"
+#include "si_FBExt_DynMenuList.h"
+#include "si_FBFMgr_DynMenuList.h"
 #include "si_FB_DefaultExtList.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -43,6 +52,25 @@ private:
 class SIFBCompanions : public PI_FileFixture
 {
 protected:
+    void SetUp() override
+    {
+        PI_FileFixture::SetUp();
+        const char *home = getenv("HOME");
+        myHome = home ? home : "";
+        myHadHome = home != nullptr;
+    }
+    void TearDown() override
+    {
+        if (myHadHome)
+            setenv("HOME", myHome.c_str(), 1);
+        unsetenv("JOB");
+        PI_FileFixture::TearDown();
+    }
+    static std::string orNull(const char *text) { return text ? text : "<null>"; }
+
+private:
+    std::string myHome;
+    bool myHadHome = false;
 };
 
 // The chooser query measures with the shared looks: an X server.
@@ -169,4 +197,98 @@ TEST_F(SIFBChooser, RowsAndRelease)
     EXPECT_EQ(unbound.itemReleased(0, event), -1);
     unbound.syncCurrent();
     EXPECT_EQ(unbound.getCurrent(), -1);
+}
+
+// The directory menu: ancestors nearest first, a separator, the variables
+// that are defined, then the recent directories of the browser kind with
+// a gap shown as a separator; the directory after the gap is still listed.
+TEST_F(SIFBCompanions, DirectoryMenu)
+{
+    ASSERT_TRUE(SI_FileBrowserPrefs::start());
+    SI_FileBrowserPrefs *prefs = SI_FileBrowserPrefs::get();
+    PREF_Group *browser = PREF_Manager::get()->findGroup("User Interface/File Browser");
+    ASSERT_NE(browser, nullptr);
+    browser->beginBloc();
+    browser->setString("Last Directory 1", "/first");
+    browser->setString("Last Directory 3", "/third");
+    browser->setString("Last Image Directory 1", "/images");
+    browser->endBloc();
+    MSG_Queue::get()->dispatch(0);
+    ASSERT_EQ(prefs->getNumRecentDirectories(0), 2);
+
+    std::string home = path("home/user");
+    makeDirs("home/user");
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("JOB");
+    PI_FileMgr fm("filemanager");
+
+    struct Case
+    {
+        const char *directory;
+        int kind;
+        bool job;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"/", 0, false, {"$HOME", "/first", "<null>", "/third"}},
+        {"/", 1, true, {"$JOB", "$HOME", "/images"}},
+        {"/a/b/c", 0, true, {"/a/b", "/a", "/", "<null>", "$JOB", "$HOME", "/first", "<null>",
+                             "/third"}},
+        {"$HOME/shots", 1, false, {"$HOME", path("home"), dir(), "/tmp", "/", "<null>", "$HOME",
+                                   "/images"}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.directory);
+        if (c.job)
+            setenv("JOB", "/jobs/j1", 1);
+        else
+            unsetenv("JOB");
+        si_FBDir_DynMenuList menu(c.kind);
+        menu.rebuild(c.directory, fm);
+        std::vector<std::string> items;
+        for (int i = 0; i < menu.getNumItems(); ++i)
+            items.push_back(orNull(menu.getItemLabel(i)));
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(menu.getInt(), 0);
+    }
+
+    // The project's globals define a variable before the environment.
+    unsetenv("JOB");
+    EXPECT_FALSE(si_FBDir_DynMenuList::hasVariable("JOB"));
+    PREF_Group *globals = PREF_Manager::get()->createGroup("project/Globals");
+    ASSERT_NE(globals, nullptr);
+    ASSERT_NE(globals->createValue("JOB"), nullptr);
+    globals->setString("JOB", "/jobs/j2");
+    EXPECT_TRUE(si_FBDir_DynMenuList::hasVariable("JOB"));
+    SI_FileBrowserPrefs::stop();
+}
+
+// The extension menu follows its list; the file-manager menu lists the
+// registered file managers by label and finds them by name.
+TEST_F(SIFBCompanions, ExtensionAndFileManagerMenus)
+{
+    si_FB_DefaultExtList extensions;
+    si_FBExt_DynMenuList menu(&extensions);
+    EXPECT_EQ(menu.getNumItems(), 1);
+    EXPECT_STREQ(menu.getItemLabel(0), "All Files");
+    EXPECT_EQ(menu.getInt(), 0);
+    si_FBExt_DynMenuList none(nullptr);
+    EXPECT_EQ(none.getNumItems(), 0);
+    EXPECT_EQ(none.getItemLabel(0), nullptr);
+
+    for (bool builtInOnly : {true, false})
+    {
+        SCOPED_TRACE(builtInOnly);
+        si_FBFMgr_DynMenuList managers(builtInOnly);
+        ASSERT_GE(managers.getNumItems(), 1);
+        if (builtInOnly)
+            EXPECT_EQ(managers.getNumItems(), 1);
+        int index = -1;
+        ASSERT_TRUE(managers.findItem("filemanager", index));
+        EXPECT_STREQ(managers.getItemLabel(index), "Unix File Manager");
+        EXPECT_STREQ(managers.getItemName(index), "filemanager");
+        EXPECT_EQ(managers.getItemName(managers.getNumItems()), nullptr);
+        EXPECT_EQ(managers.getItemLabel(-1), nullptr);
+        EXPECT_FALSE(managers.findItem("nosuchmanager", index));
+    }
 }
