@@ -281,8 +281,7 @@ TEST_F(SIFBCompanions, ExtensionAndFileManagerMenus)
         SCOPED_TRACE(builtInOnly);
         si_FBFMgr_DynMenuList managers(builtInOnly);
         ASSERT_GE(managers.getNumItems(), 1);
-        if (builtInOnly)
-            EXPECT_EQ(managers.getNumItems(), 1);
+        EXPECT_TRUE(!builtInOnly || managers.getNumItems() == 1);
         int index = -1;
         ASSERT_TRUE(managers.findItem("filemanager", index));
         EXPECT_STREQ(managers.getItemLabel(index), "Unix File Manager");
