@@ -4,6 +4,7 @@
 // byte for byte through a saved preference file.
 
 #include "FRD_Reader.h"
+#include "MSG_OwnedInterface.h"
 #include "MSG_Queue.h"
 #include "OS_FileStream.h"
 #include "PI_FileTestSupport.h"
@@ -20,6 +21,19 @@
 #include <vector>
 
 namespace {
+
+// Counts the change notices of the group it listens to.
+class Changes
+{
+public:
+    Changes() : myInterface(this) {}
+    MSG_Message *handleMessage(MSG_Message *) { ++count; return nullptr; }
+    const MSG_Address &address() const { return myInterface.getAddress(); }
+    int count = 0;
+
+private:
+    MSG_OwnedInterface<Changes> myInterface;
+};
 
 class SIFileBrowserPrefs : public PI_FileFixture
 {
@@ -115,7 +129,13 @@ TEST_F(SIFileBrowserPrefs, AddingRecentDirectories)
     pump();
     EXPECT_EQ(directories(0), (std::vector<std::string>{"/a", "/c", "/b", cwd}));
     EXPECT_EQ(prefs->getNumRecentDirectories(0), 4);
+    // Each addition is one change for the group's listeners.
+    Changes changes;
+    group()->addListener(changes.address());
     prefs->addRecentDirectory(0, "/d");
+    pump();
+    EXPECT_EQ(changes.count, 1);
+    group()->removeListener(changes.address());
     prefs->addRecentDirectory(0, "/e");
     pump();
     EXPECT_EQ(directories(0), (std::vector<std::string>{"/e", "/d", "/a", "/c"}));
