@@ -19,5 +19,5 @@ void
 LO_SatValSquare::renderLine(float *rgb, float uStart, float uStep, float v, int count)
 {
     for (int i = 0; i < count; ++i, rgb += 3)
-        LOhsvToRgb(myHue, v, uStart + float(i) * uStep, rgb);
+        LOhsvToRgb(myHue, uStart + float(i) * uStep, v, rgb);
 }

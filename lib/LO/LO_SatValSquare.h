@@ -3,8 +3,9 @@
 
 #include "LO_RenderedImg.h"
 
-// The saturations (growing upward) and values (growing to the right) of
-// one hue.
+// The saturations (growing to the right) and values (growing upward) of
+// one hue, as the saturation-value picker reads its pointer: the colour
+// under the pointer is the colour it picks.
 class LO_SatValSquare : public LO_RenderedImg
 {
 public:

@@ -244,6 +244,13 @@ SI_Looks::get()
     return theLooks;
 }
 
+LO_Look *
+SI_Looks::lookOf(int kind)
+{
+    SI_Looks *looks = get();
+    return looks ? looks->getLook(kind) : nullptr;
+}
+
 SI_Looks::SI_Looks()
 {
     for (LO_Look *&look : myShared)

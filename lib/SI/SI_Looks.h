@@ -83,6 +83,9 @@ public:
     static void stop();
     // Null before start and after stop.
     static SI_Looks *get();
+    // The look of the kind from the running catalogue (as getLook); null
+    // without one.
+    static LO_Look *lookOf(int kind);
 
     ~SI_Looks();
     SI_Looks(const SI_Looks &) = delete;

@@ -1,11 +1,16 @@
 #include "SI_Start.h"
 
+<<<<<<< HEAD
 #include "SI_FileAction.h"
 #include "SI_FileBrowserPrefs.h"
 #include "SI_FileNotify.h"
 #include "SI_FileQuery.h"
+=======
+#include "SI_HSVColorPicker.h"
+>>>>>>> main
 #include "SI_Looks.h"
 #include "SI_Notify.h"
+#include "SI_TextTitleDND.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
 
@@ -57,10 +62,16 @@ SI_Start::start()
         help->addHelpTable(theHelp);
     if (!SI_Looks::start())
         return false;
+<<<<<<< HEAD
     if (!SI_FileAction::registerType() || !SI_FileNotify::registerType() ||
         !SI_FileQuery::registerType())
         return false;
+=======
+    SI_HSVColorPicker::createDragColor();
+>>>>>>> main
     if (!SI_Notify::registerType())
+        return false;
+    if (!SI_TextTitleDND::start())
         return false;
     return true;
 }
@@ -78,10 +89,15 @@ SI_Start::startPrefs()
 void
 SI_Start::stop()
 {
+    SI_TextTitleDND::stop();
     SI_Notify::unregisterType();
+<<<<<<< HEAD
     SI_FileQuery::unregisterType();
     SI_FileNotify::unregisterType();
     SI_FileAction::unregisterType();
+=======
+    SI_HSVColorPicker::destroyDragColor();
+>>>>>>> main
     SI_Looks::stop();
 }
 

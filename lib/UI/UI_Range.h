@@ -25,6 +25,13 @@ public:
     void setLooks(LO_Look *low, LO_Look *bar, LO_Look *high, LO_Look *lowAlternate,
                   LO_Look *barAlternate, LO_Look *highAlternate);
 
+    // The looks in the order setLooks takes them (0 low knob to 5 high
+    // alternate); null past them or where none is set.
+    LO_Look *getPieceLook(int index) const
+    {
+        return index >= 0 && index < PIECES ? myLooks[index] : nullptr;
+    }
+
     // The geometry as last computed: leading edges of the knobs, the knob
     // length and the first and last leading edge a knob may take.
     int getLowPosition() const { return myLowPos; }

@@ -305,6 +305,12 @@ void
 UI_Slider::draw(RE_Render &r)
 {
     UI_SliderRange::draw(r);
+    drawKnob(r);
+}
+
+void
+UI_Slider::drawKnob(RE_Render &r)
+{
     if (!isOpen() || (!isEnabled() && myHideKnobWhenDisabled))
         return;
     LO_Look *look = myClamped && myKnobAlternateLook ? myKnobAlternateLook : myKnobLook;

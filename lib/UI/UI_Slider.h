@@ -38,6 +38,9 @@ public:
     virtual bool track(RE_Event &event, int reason);
     // Every value the slider is about to write passes through here.
     virtual float adjustValue(float v) { return v; }
+    // The knob alone, in the alternate look while the value lies outside
+    // the interval; what draw puts over the track.
+    void drawKnob(RE_Render &r);
 
     // Deletes the previous unshared knob looks. The alternate look shows
     // while the value lies outside the interval.

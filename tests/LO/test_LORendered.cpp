@@ -315,9 +315,11 @@ TEST_F(LORendered, ComputedOnlyWhenDirty)
         std::vector<unsigned long> q = draw(square, 2, 2, 20, 20);
         EXPECT_EQ(square.renders, 2);
         EXPECT_NE(q, p);
-        // Saturation grows upward, value to the right: top right is the hue.
+        // Saturation grows to the right, value upward: top right is the
+        // hue, top left white.
         EXPECT_EQ(at(q, 21, 2), (Rgb{ 0, 0, 255 }));
         EXPECT_EQ(at(q, 2, 21), (Rgb{ 0, 0, 0 }));
+        EXPECT_EQ(at(q, 2, 2), (Rgb{ 255, 255, 255 }));
 
         square.setParameterRect(0.000001f, 0.0f, 1.0f, 1.0f);
         EXPECT_FALSE(square.isDirty());

@@ -1,12 +1,15 @@
 #include "SI_TestSupport.h"
 
+#include "MSG_Queue.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "RE_Icon.h"
 #include "SI_DefaultIcons.h"
 #include "SI_Icons.h"
 #include "SI_Looks.h"
+#include "UI_Action.h"
 #include "UI_TestSupport.h"
+#include "UI_TextEdit.h"
 #include "UT_ErrorMgr.h"
 
 #include <vector>
@@ -85,4 +88,35 @@ SI_WidgetFixture::TearDown()
     SI_Looks::stop();
     UIunregisterTypes();
     SI_DrawFixture::TearDown();
+}
+
+MSG_Message *
+SI_ActionRecorder::handleMessage(MSG_Message *msg)
+{
+    if (auto *action = dynamic_cast<UI_Action *>(msg))
+    {
+        actions.push_back(action->getType());
+        return nullptr;
+    }
+    return UI_Container::handleMessage(msg);
+}
+
+void
+SIdispatch()
+{
+    if (MSG_Queue *queue = MSG_Queue::get())
+        queue->dispatch(0);
+}
+
+std::string
+SIshownText(const UI_TextEdit *edit)
+{
+    const char *line = edit ? edit->getLine(0) : nullptr;
+    return line ? line : "";
+}
+
+SI_ReasonRecorder::SI_ReasonRecorder(UI_Value *value) : UI_Feel(nullptr, 1, 1)
+{
+    setValue(value);
+    reasons.clear();
 }

@@ -9,9 +9,31 @@
 
 #include "LO_Look.h"
 #include "RE_Render.h"
+#include "UI_Container.h"
+#include "UI_Feel.h"
 #include "UT_Color.h"
 
+#include <string>
+#include <vector>
+
 class RE_Icon;
+class UI_TextEdit;
+class UI_Value;
+
+// Delivers every posted message (value notices among them).
+void SIdispatch();
+// The first line a text edit shows; "" when there is none.
+std::string SIshownText(const UI_TextEdit *edit);
+
+// Records the reason of every change of its value that it hears, from
+// its attachment on (the attachment itself left out).
+class SI_ReasonRecorder : public UI_Feel
+{
+public:
+    explicit SI_ReasonRecorder(UI_Value *value);
+    void valueChanged(int reason) override { reasons.push_back(reason); }
+    std::vector<int> reasons;
+};
 
 // Registers a width x height picture of one colour, keyed magenta, as the
 // application registers its built-in pictures; fails the test when it is
@@ -62,6 +84,17 @@ public:
 
 private:
     UT_Color myColor;
+};
+
+// A container without a look that keeps the types of the actions that reach
+// it (from a child passing them up) instead of passing them on.
+class SI_ActionRecorder : public UI_Container
+{
+public:
+    SI_ActionRecorder(int width, int height) : UI_Container(nullptr, nullptr, width, height) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
+    std::vector<int> actions;
 };
 
 // The drawing fixture with what the widgets need besides: the error
