@@ -1,13 +1,10 @@
 #include "SI_Start.h"
 
-<<<<<<< HEAD
 #include "SI_FileAction.h"
 #include "SI_FileBrowserPrefs.h"
 #include "SI_FileNotify.h"
 #include "SI_FileQuery.h"
-=======
 #include "SI_HSVColorPicker.h"
->>>>>>> main
 #include "SI_Looks.h"
 #include "SI_Notify.h"
 #include "SI_TextTitleDND.h"
@@ -52,9 +49,9 @@ SI_Start::getHelpTable()
 }
 
 // The steps of the widgets still to come join each list in their place:
-// after the file messages the colour editors' pick and drag colours and
-// the pop-up colour selector; after the notice the error
-// dialog manager and the text titles' drag object.
+// after the file messages the colour editors' pick colour, the swatches'
+// drag colour, the pop-up colour selector and the HSL pick colour; after
+// the notice the error dialog manager.
 bool
 SI_Start::start()
 {
@@ -62,13 +59,10 @@ SI_Start::start()
         help->addHelpTable(theHelp);
     if (!SI_Looks::start())
         return false;
-<<<<<<< HEAD
     if (!SI_FileAction::registerType() || !SI_FileNotify::registerType() ||
         !SI_FileQuery::registerType())
         return false;
-=======
     SI_HSVColorPicker::createDragColor();
->>>>>>> main
     if (!SI_Notify::registerType())
         return false;
     if (!SI_TextTitleDND::start())
@@ -91,13 +85,10 @@ SI_Start::stop()
 {
     SI_TextTitleDND::stop();
     SI_Notify::unregisterType();
-<<<<<<< HEAD
+    SI_HSVColorPicker::destroyDragColor();
     SI_FileQuery::unregisterType();
     SI_FileNotify::unregisterType();
     SI_FileAction::unregisterType();
-=======
-    SI_HSVColorPicker::destroyDragColor();
->>>>>>> main
     SI_Looks::stop();
 }
 
