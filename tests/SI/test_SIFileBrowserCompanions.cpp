@@ -1,10 +1,16 @@
 // The file browser's companions: the default extension list, the chooser
 // query over the browser's name lists (rows, texts, the current row and the
 // value it fills on a release), and the directory, extension and
-// file-manager menus over the built-in file manager.
+// file-manager menus over the built-in file manager, and the default
+// information panel.
 
 #include "MSG_Queue.h"
+#include "OS_Env.h"
+#include "PI_BuiltIns.h"
 #include "PI_FileMgr.h"
+#include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+#include "PI_PluginMgr.h"
 #include "PI_FileTestSupport.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
@@ -13,6 +19,8 @@
 #include "SI_FileBrowserPrefs.h"
 #include "SI_Looks.h"
 #include "SI_TestSupport.h"
+#include "SI_TextDisplay.h"
+#include "UI_TextDisplay.h"
 #include "UI_Event.h"
 #include "UI_Object.h"
 #include "UI_Value.h"
@@ -22,10 +30,15 @@
 #include "si_FBExt_DynMenuList.h"
 #include "si_FBFMgr_DynMenuList.h"
 #include "si_FB_DefaultExtList.h"
+#include "si_FB_DefaultInfoPanel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -77,6 +90,31 @@ private:
 class SIFBChooser : public SI_WidgetFixture
 {
 protected:
+    static void pump() { MSG_Queue::get()->dispatch(0); }
+};
+
+// The default information panel with the plug-in manager's built-in file
+// manager.
+class SIFBInfoPanel : public SI_WidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SI_WidgetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(OS_Env::start());
+        ASSERT_TRUE(PI_PluginMgr::start(0x37F7, PI_PluginMgr::FileList()));
+        ASSERT_TRUE(PI_BuiltIns::start());
+    }
+    void TearDown() override
+    {
+        PI_BuiltIns::stop();
+        testing::internal::CaptureStdout();
+        PI_PluginMgr::stop();
+        testing::internal::GetCapturedStdout();
+        SI_WidgetFixture::TearDown();
+    }
     static void pump() { MSG_Queue::get()->dispatch(0); }
 };
 
@@ -290,4 +328,70 @@ TEST_F(SIFBCompanions, ExtensionAndFileManagerMenus)
         EXPECT_EQ(managers.getItemLabel(-1), nullptr);
         EXPECT_FALSE(managers.findItem("nosuchmanager", index));
     }
+}
+
+// The default information panel: name, date and size lines from the
+// built-in file manager's metadata; no size line when the size is unknown;
+// "File Does Not Exist" without metadata. Its text display fills the panel.
+TEST_F(SIFBInfoPanel, DefaultPanelTexts)
+{
+    char pattern[] = "/tmp/vonk_si_info.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string file = std::string(pattern) + "/shot a.vonk";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << std::string(1234, 'x');
+    }
+    PI_FileMgr fm("filemanager");
+    std::unique_ptr<PI_Metadata> info(fm.getFileInfo(file.c_str()));
+    ASSERT_NE(info, nullptr);
+    char date[1024];
+    ASSERT_TRUE(fpiGetFileLastMod(info.get(), date, int(sizeof(date))));
+
+    si_FB_DefaultInfoPanel panel(false, 0);
+    panel.buildContents();
+    ASSERT_EQ(panel.getNumChildren(), 1);
+    auto *display = dynamic_cast<SI_TextDisplay *>(panel.getChild(0));
+    ASSERT_NE(display, nullptr);
+    EXPECT_TRUE(display->isStretchHorizontal());
+    EXPECT_TRUE(display->isStretchVertical());
+
+    struct Case
+    {
+        const char *name;
+        PI_Metadata *metadata;
+        bool dropSize;
+        std::string text;
+    } cases[] = {
+        {"shot a.vonk", info.get(), false,
+         "Filename: shot a.vonk\nLast modified: " + std::string(date) + "\nFile size: 1234"},
+        {"shot a.vonk", info.get(), true,
+         "Filename: shot a.vonk\nLast modified: " + std::string(date) + "\n"},
+        {"gone.vonk", nullptr, false, "File Does Not Exist"},
+        {nullptr, info.get(), false, "File Does Not Exist"},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        if (c.dropSize)
+            info->unset("FILESIZE");
+        panel.showFile(c.name, file.c_str(), c.metadata, &fm);
+        pump();
+        EXPECT_EQ(std::string(panel.getText()), c.text);
+        UT_CharString shown;
+        display->getTextDisplay()->getText(shown);
+        EXPECT_EQ(std::string(shown.buffer() ? shown.buffer() : ""), c.text);
+    }
+
+    // Without a layout object the display covers the inner area.
+    panel.setSize(300, 200);
+    panel.layout();
+    int left = 0, bottom = 0, right = 0, top = 0;
+    panel.getLookBorders(left, bottom, right, top);
+    EXPECT_EQ(display->getRequestedX(), left);
+    EXPECT_EQ(display->getRequestedY(), top);
+    EXPECT_EQ(display->getRequestedWidth(), 300 - left - right);
+    EXPECT_EQ(display->getRequestedHeight(), 200 - top - bottom);
+    remove(file.c_str());
+    rmdir(pattern);
 }
