@@ -35,6 +35,7 @@
 #include "SI_ValueSliderButton.h"
 #include "UI_Button.h"
 #include "UI_Color.h"
+#include "UI_LayoutVertical.h"
 #include "UI_Range.h"
 #include "UI_Slider.h"
 #include "UI_Switcher.h"
@@ -684,4 +685,83 @@ TEST_F(SIColorEditors, ModuleStartMakesThePickColours)
     EXPECT_EQ(SI_ColorEditor::getPickColor(), nullptr);
     EXPECT_EQ(SI_HSLArc::getPickColor(), nullptr);
     ASSERT_TRUE(SI_Looks::start());
+}
+
+// ---------------------------------------------------------------------------
+// The real pointer
+
+namespace {
+
+class SIColorEditorInput : public SIColorEditors
+{
+};
+
+// Quits the loop at the first final change of its value.
+class FinalChange : public UI_Feel
+{
+public:
+    explicit FinalChange(UI_Value *value) : UI_Feel(nullptr, 1, 1) { setValue(value); }
+    ~FinalChange() override { setValue(nullptr); }
+    void valueChanged(int reason) override
+    {
+        if (reason == UI_VALUE_CHANGED && MSG_Queue::get())
+            MSG_Queue::get()->quit(0);
+    }
+};
+
+} // namespace
+
+// Dragging the "R:" slider of an RGB group in a window with the real
+// pointer writes red into the outer vector, and the HSV group beside it
+// follows: hue 0, full saturation and the value of the red written.
+TEST_F(SIColorEditorInput, DragRedMovesTheHsvSliders)
+{
+    int event, error, major, minor;
+    ASSERT_TRUE(XTestQueryExtension(dpy(), &event, &error, &major, &minor));
+    const int wx = 100, wy = 100, ww = 360, wh = 200;
+    UI_Container top(new UI_LayoutVertical(0, 4, 4, 0, false), nullptr, ww, wh);
+    top.setPosition(wx, wy);
+    auto *window = new TEST_TopWindow(top.getAddress(), wx, wy, ww, wh);
+    top.setWindow(window);
+    UI_Vector outer(std::vector<float>{0.0f, 0.0f, 0.0f});
+    auto *rgb = new SI_RGBsliders(false, false, 0);
+    auto *hsv = new SI_HSVsliders(3, 0);
+    for (UI_Feel *group : {static_cast<UI_Feel *>(rgb), static_cast<UI_Feel *>(hsv)})
+    {
+        group->setStretchHorizontal(true);
+        top.addChild(group);
+        group->setValue(&outer);
+    }
+    top.layout();
+    top.setOpen(true);
+    XSync(dpy(), False);
+    pump();
+    ASSERT_TRUE(window->isViewable());
+
+    UI_Slider *track = rgb->getSlider(0)->getSliderFeel();
+    int x = 0, y = 0;
+    track->toAncestor(&top, x, y);
+    const int w = track->getPlacedWidth(), h = track->getPlacedHeight();
+    ASSERT_GT(w, 40);
+    Display *d = dpy();
+    XTestFakeMotionEvent(d, 0, wx + x + w / 4, wy + y + h / 2, 0);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XTestFakeMotionEvent(d, 0, wx + x + w / 2, wy + y + h / 2, 0);
+    XTestFakeMotionEvent(d, 0, wx + x + 3 * w / 4, wy + y + h / 2, 0);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XSync(d, False);
+    FinalChange done(&outer);
+    ASSERT_TRUE(runLoop());
+    pump();
+    std::vector<float> now = floatsOf(outer);
+    ASSERT_EQ(now.size(), size_t(3));
+    EXPECT_GT(now[0], 0.5f);
+    EXPECT_LT(now[0], 1.0f);
+    EXPECT_FLOAT_EQ(now[1], 0.0f);
+    EXPECT_FLOAT_EQ(now[2], 0.0f);
+    EXPECT_NEAR(hsv->getHueSlider()->getValue()->getFloat(), 0.0f, 1e-4f);
+    EXPECT_NEAR(hsv->getSatSlider()->getValue()->getFloat(), 1.0f, 1e-5f);
+    EXPECT_NEAR(hsv->getValSlider()->getValue()->getFloat(), now[0], 1e-5f);
+    rgb->setValue(nullptr);
+    hsv->setValue(nullptr);
 }
