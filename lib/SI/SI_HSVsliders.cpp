@@ -17,22 +17,13 @@ namespace {
 
 const float theTolerance = 0.00001f;
 
+// Clamped before and after the conversion, as the sliders show it.
 void
-rgbToHsv(float c[3])
+convert(float c[3], int from, int to)
 {
-    UT_Color color(UT_Color::RGB, c[0], c[1], c[2]);
+    UT_Color color(from, c[0], c[1], c[2]);
     color.clamp();
-    color.setType(UT_Color::HSV);
-    color.clamp();
-    color.getValue(c[0], c[1], c[2]);
-}
-
-void
-hsvToRgb(float c[3])
-{
-    UT_Color color(UT_Color::HSV, c[0], c[1], c[2]);
-    color.clamp();
-    color.setType(UT_Color::RGB);
+    color.setType(to);
     color.clamp();
     color.getValue(c[0], c[1], c[2]);
 }
@@ -136,7 +127,7 @@ SI_HSVsliders::valueChanged(int reason)
         outer->getFloatVector(values);
         values.resize(size_t(std::max(inner->getSize(), 3)), 0.0f);
         float c[3] = {values[0], values[1], values[2]};
-        rgbToHsv(c);
+        convert(c, UT_Color::RGB, UT_Color::HSV);
         bool same = sameAsLast(c[0], c[1], c[2]);
         if (!same)
             rebuildRamps(c[0], c[1], c[2]);
@@ -170,7 +161,7 @@ SI_HSVsliders::innerChanged(UI_Event *event)
         return;
     if (!same)
         rebuildRamps(c[0], c[1], c[2]);
-    hsvToRgb(c);
+    convert(c, UT_Color::HSV, UT_Color::RGB);
     // The outer vector's own further elements stay; the inner ones carry
     // what the outer one sent.
     std::vector<float> old;

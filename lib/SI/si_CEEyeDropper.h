@@ -1,22 +1,15 @@
 #ifndef si_CEEyeDropper_h
 #define si_CEEyeDropper_h
 
-#include "SI_IconButton.h"
+#include "SI_ColorEditor.h"
+#include "si_EyeDropperButton.h"
 
-class SI_ColorEditor;
-
-// The eye-dropper button of a colour editor: released over itself, it
-// starts the editor's pick at the release position.
-class si_CEEyeDropper : public SI_IconButton
+// The eye-dropper button of a colour editor.
+class si_CEEyeDropper : public si_EyeDropperButton<SI_ColorEditor>
 {
 public:
     explicit si_CEEyeDropper(SI_ColorEditor *editor);
     ~si_CEEyeDropper() override;
-
-    void leftRelease(RE_Event &event) override;
-
-private:
-    SI_ColorEditor *myEditor;
 };
 
 #endif

@@ -18,6 +18,18 @@ toHsl(const std::vector<float> &rgb, float out[3])
     color.getValue(out[0], out[1], out[2]);
 }
 
+// Widens the range to hold lo and hi; the first pair starts it.
+void
+widen(float minimum[3], float maximum[3], const float lo[3], const float hi[3], bool &any)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        minimum[i] = any ? std::min(minimum[i], lo[i]) : lo[i];
+        maximum[i] = any ? std::max(maximum[i], hi[i]) : hi[i];
+    }
+    any = true;
+}
+
 } // namespace
 
 si_HSLAColor::si_HSLAColor()
@@ -39,17 +51,10 @@ si_HSLAColor::setFromSamples(const std::vector<std::vector<float>> &colors)
             continue;
         float hsl[3];
         toHsl(rgb, hsl);
-        for (int i = 0; i < 3; ++i)
-        {
-            minimum[i] = any ? std::min(minimum[i], hsl[i]) : hsl[i];
-            maximum[i] = any ? std::max(maximum[i], hsl[i]) : hsl[i];
-        }
-        any = true;
+        widen(minimum, maximum, hsl, hsl, any);
     }
-    if (!any)
-        return;
-    setComponents({minimum[0], minimum[1], minimum[2]});
-    myMaxima.assign(maximum, maximum + 3);
+    if (any)
+        setRange(minimum, maximum);
 }
 
 void
@@ -65,7 +70,7 @@ si_HSLAColor::setFromArea(const IM_Img &image, const IM_Region &a, const IM_Regi
         return;
     if (boxB.contains(boxA))
         boxA = IM_Region();
-    float minimum[3], maximum[3];
+    float minimum[3] = {0, 0, 0}, maximum[3] = {0, 0, 0};
     bool any = false;
     for (const IM_Region *box : {&boxB, &boxA})
     {
@@ -77,15 +82,15 @@ si_HSLAColor::setFromArea(const IM_Img &image, const IM_Region &a, const IM_Regi
         float lo[3], hi[3];
         if (!SIcomputeHSLRange(image, inside, lo, hi))
             OS_NOT_REACHED("Unknown bit depth");
-        for (int i = 0; i < 3; ++i)
-        {
-            minimum[i] = any ? std::min(minimum[i], lo[i]) : lo[i];
-            maximum[i] = any ? std::max(maximum[i], hi[i]) : hi[i];
-        }
-        any = true;
+        widen(minimum, maximum, lo, hi, any);
     }
-    if (!any)
-        return;
+    if (any)
+        setRange(minimum, maximum);
+}
+
+void
+si_HSLAColor::setRange(const float minimum[3], const float maximum[3])
+{
     setComponents({minimum[0], minimum[1], minimum[2]});
     myMaxima.assign(maximum, maximum + 3);
 }

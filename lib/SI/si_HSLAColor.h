@@ -32,6 +32,8 @@ public:
     void setMaxima(const std::vector<float> &maxima) { myMaxima = maxima; }
 
 private:
+    void setRange(const float minimum[3], const float maximum[3]);
+
     std::vector<float> myMaxima;
 };
 

@@ -470,6 +470,11 @@ TEST_F(SIColorEditors, EditorEyeDropper)
         for (int i = 0; i < c.count; ++i)
             EXPECT_FLOAT_EQ(now[size_t(i)], target.sample[size_t(i)]);
         EXPECT_EQ(seen.reasons, std::vector<int>{UI_VALUE_CHANGED});
+        // An address that no longer names a colour is ignored.
+        editor->npPicked(MSG_Address(), UI_VALUE_CHANGED);
+        dispatch();
+        EXPECT_EQ(floatsOf(outer), now);
+        EXPECT_EQ(seen.reasons.size(), size_t(1));
         seen.setValue(nullptr);
         editor->setValue(nullptr);
     }
