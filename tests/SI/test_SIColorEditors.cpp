@@ -182,6 +182,9 @@ TEST_F(SIColorEditors, RgbSliders)
             EXPECT_FLOAT_EQ(max, 255.0f);
             EXPECT_NEAR(group.getSlider(i)->getValue()->getFloat(), colour[i] * 255.0f, 1e-3f);
         }
+        // What the fields show.
+        EXPECT_EQ(SIshownText(group.getSlider(0)->getTextField()), "255");
+        EXPECT_EQ(SIshownText(group.getSlider(1)->getTextField()), "51");
         SI_ReasonRecorder seen(&outer);
         moveSlider(group.getSlider(0), 51.0f, UI_VALUE_ACTIVE);
         dispatch();
@@ -236,6 +239,17 @@ TEST_F(SIColorEditors, HsvSliders)
     end.setType(UT_Color::RGB);
     EXPECT_NEAR(end[0], 1.0f, 1e-5f);
     EXPECT_NEAR(end[1], 0.0f, 1e-5f);
+
+    // The outer value announced again unchanged: a drag step reaches no
+    // slider, a final step does.
+    SI_ReasonRecorder inner(group.getInner());
+    outer.changed(nullptr, UI_VALUE_ACTIVE);
+    dispatch();
+    EXPECT_TRUE(inner.reasons.empty());
+    outer.changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    EXPECT_EQ(inner.reasons, std::vector<int>{UI_VALUE_CHANGED});
+    inner.setValue(nullptr);
 
     SI_ReasonRecorder seen(&outer);
     moveSlider(group.getSatSlider(), 255.0f, UI_VALUE_ACTIVE);
