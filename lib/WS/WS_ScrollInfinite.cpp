@@ -4,7 +4,12 @@
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "CMD_Manager.h"
+#include "COP_Network.h"
 #include "SI_Looks.h"
+#include "SI_MenuStrip.h"
+#include "SI_Button.h"
+#include "UI_MenuPopper.h"
 #include "SI_Notify.h"
 #include "UI_ActionDirection.h"
 #include "UI_Settings.h"
@@ -69,6 +74,10 @@ WS_ScrollInfinite::~WS_ScrollInfinite()
 {
     if (myGrabbed)
         setGrab(false);
+    if (myCursor >= 0)
+        popCursor();
+    delete myPopper;
+    delete myMenu;
 }
 
 WS_State *
@@ -292,6 +301,7 @@ WS_ScrollInfinite::leftPress(RE_Event &event)
     }
     setGrab(true);
     myGrabbed = true;
+    updateCursor();
 }
 
 void
@@ -322,6 +332,7 @@ WS_ScrollInfinite::leftDrag(RE_Event &event)
     default:
         break;
     }
+    updateCursor();
 }
 
 void
@@ -342,6 +353,145 @@ WS_ScrollInfinite::leftRelease(RE_Event &event)
         refresh(2);
     }
     myMode = IDLE;
+    updateCursor();
+}
+
+void
+WS_ScrollInfinite::leave(RE_Event &event)
+{
+    if (myCursor >= 0)
+        popCursor();
+    myCursor = -1;
+    UI_ScrollInfinite::leave(event);
+}
+
+namespace {
+
+struct MenuRow
+{
+    const char *label;
+    const char *command;
+};
+
+const MenuRow theMenu[] = {
+    {"Cut Selected Nodes", "Cut"},
+    {"Copy Selected Nodes", "Copy"},
+    {"Paste Selected Nodes", "Paste"},
+    {"Delete Selected Nodes", "Delete"},
+    {"Save Selected As Custom", "Save As Custom Network"},
+    {"Manage Custom...", "Manage Custom Network"},
+    {"Find Nodes...", "Find Nodes"},
+    {"Create Group", "Group"},
+    {"Pull Out", "Pull Out Of Network"},
+};
+
+} // namespace
+
+SI_MenuStrip *
+WS_ScrollInfinite::updateContextMenu()
+{
+    if (!myMenu)
+    {
+        myMenu = new SI_MenuStrip(-1);
+        CMD_Manager *commands = CMD_Manager::get();
+        for (const MenuRow &row : theMenu)
+            myMenu->addItem(row.label, commands ? commands->findCommand("", row.command)
+                                                : nullptr);
+    }
+    PJ_Project *project = myNetwork ? myNetwork->getProject() : nullptr;
+    const OP_Selection *selection = project ? project->getSelection() : nullptr;
+    const bool selected = selection && !selection->getAddresses().empty();
+    const OP_Node *shown = myNetwork ? myNetwork->getNode() : nullptr;
+    const bool enabled[] = {
+        selected, selected, true, selected, selected, true,
+        shown && shown->isNetwork() && shown->getNumChildren() > 0,
+        selected,
+        shown && shown->getParentNode() != nullptr,
+    };
+    for (int i = 0; i < int(sizeof(enabled) / sizeof(enabled[0])); ++i)
+        if (SI_Button *item = myMenu->getItem(i))
+            item->setEnabled(enabled[i]);
+    return myMenu;
+}
+
+void
+WS_ScrollInfinite::rightPress(RE_Event &event)
+{
+    UI_ScrollInfinite::rightPress(event);
+    if (!isEnabled())
+        return;
+    if (!myPopper)
+        myPopper = new UI_MenuPopper(this, 7);
+    if (!myPopper->isOpen())
+        myPopper->popup(updateContextMenu(), event);
+}
+
+void
+WS_ScrollInfinite::rightRelease(RE_Event &event)
+{
+    UI_ScrollInfinite::rightRelease(event);
+    if (myPopper)
+        myPopper->release(event);
+}
+
+int
+WS_ScrollInfinite::cursorFor(int mode, int startX, int startY, int currentX, int currentY,
+                             int edgeCode)
+{
+    enum
+    {
+        ARROW_ALL = 0,
+        CROP = 4,
+        EDGE_TOP = 11,
+        EDGE_TOP_LEFT = 12,
+        EDGE_LEFT = 13,
+        EDGE_BOTTOM_LEFT = 14,
+        EDGE_BOTTOM = 15,
+        EDGE_BOTTOM_RIGHT = 16,
+        EDGE_RIGHT = 17,
+        EDGE_TOP_RIGHT = 18
+    };
+    switch (mode)
+    {
+    case BAND_SELECT:
+    case NEW_UNDERLAY:
+    {
+        if (startX == currentX && startY == currentY)
+            return CROP;
+        const bool left = currentX < startX, up = currentY < startY;
+        if (left)
+            return up ? EDGE_TOP_LEFT : EDGE_BOTTOM_LEFT;
+        return up ? EDGE_TOP_RIGHT : EDGE_BOTTOM_RIGHT;
+    }
+    case UNDERLAY_DRAG:
+        switch (edgeCode)
+        {
+        case 1: return EDGE_LEFT;
+        case 2: return EDGE_RIGHT;
+        case 4: return EDGE_TOP;
+        case 5: return EDGE_TOP_LEFT;
+        case 6: return EDGE_TOP_RIGHT;
+        case 8: return EDGE_BOTTOM;
+        case 9: return EDGE_BOTTOM_LEFT;
+        case 10: return EDGE_BOTTOM_RIGHT;
+        default: return ARROW_ALL;
+        }
+    default:
+        return -1;
+    }
+}
+
+void
+WS_ScrollInfinite::updateCursor()
+{
+    const int cursor = cursorFor(myMode, myStartX, myStartY, myCurrentX, myCurrentY, myEdgeCode);
+    if (cursor == myCursor)
+        return;
+    if (myCursor >= 0)
+        popCursor();
+    myCursor = cursor;
+    if (myCursor >= 0)
+        pushCursor(myCursor, getAddress());
 }
 
 void

@@ -7,7 +7,9 @@
 
 #include <set>
 
+class SI_MenuStrip;
 class UI_ActionDirection;
+class UI_MenuPopper;
 class WS_Network;
 template <class Owner>
 class MSG_Handlers;
@@ -59,6 +61,10 @@ public:
     void leftPress(RE_Event &event) override;
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
+    void leave(RE_Event &event) override;
+    // The context menu, its items enabled for the current selection.
+    void rightPress(RE_Event &event) override;
+    void rightRelease(RE_Event &event) override;
     void draw(RE_Render &r) override;
     // Both frame the tiles (the network's fitView).
     void goCenter() override;
@@ -94,6 +100,20 @@ public:
 
     WS_Network *getNetwork() const { return myNetwork; }
 
+    // The context menu (made on first use) with the enabled states
+    // recomputed: cut, copy, delete, save as custom and group need a
+    // selection, find a displayed network with children, pull out one with
+    // a parent.
+    SI_MenuStrip *updateContextMenu();
+    // The cursor shown now (an index of the cursor table; -1 none).
+    int getCursor() const { return myCursor; }
+    // The cursor of the mode: none when idle; while drawing a band or an
+    // underlay "Crop" until the pointer moved, then the corner it goes to;
+    // while dragging an underlay the edge dragged, or "arrowAll" for the
+    // whole underlay.
+    static int cursorFor(int mode, int startX, int startY, int currentX, int currentY,
+                         int edgeCode);
+
 private:
     WS_State *state() const;
     void updateNewUnderlay();
@@ -113,6 +133,12 @@ private:
     int myNewUnderlayColor = 0;
     int myPaletteSize = 16;
     bool myGrabbed = false;
+    int myCursor = -1;
+    int myEdgeCode = 0;
+    SI_MenuStrip *myMenu = nullptr;
+    UI_MenuPopper *myPopper = nullptr;
+
+    void updateCursor();
 };
 
 #endif

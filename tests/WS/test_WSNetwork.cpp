@@ -14,6 +14,8 @@
 #include "OP_Underlay.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "SI_Button.h"
+#include "SI_MenuStrip.h"
 #include "SI_State.h"
 #include "UI_ActionDirection.h"
 #include "UI_ActionSetValue.h"
@@ -345,6 +347,55 @@ TEST_F(WSNetwork, CanvasClicksBandsAndUnderlays)
     UI_ActionDirection right(MSG_Address(), UI_Action::NUDGE, UI_Action::RIGHT, false);
     canvas->handleMessage(&right);
     EXPECT_FLOAT_EQ(canvas->getScrollX()->getFloat(), 10);
+}
+
+TEST_F(WSNetwork, ContextMenuFollowsSelectionAndNetwork)
+{
+    SI_MenuStrip *menu = canvas->updateContextMenu();
+    ASSERT_NE(menu, nullptr);
+    auto enabled = [&] {
+        std::string flags;
+        for (int i = 0; i < 9; ++i)
+        {
+            SI_Button *item = menu->getItem(i);
+            flags += item ? (item->isEnabled() ? '1' : '0') : '-';
+        }
+        return flags;
+    };
+    // Empty top network, nothing selected: paste and manage only.
+    EXPECT_EQ(enabled(), "001001000");
+    OP_Node *a = plate("a", 0, 0);
+    project->getSelection()->add(a->getAddress());
+    canvas->updateContextMenu();
+    EXPECT_EQ(enabled(), "111111110");
+    auto *g = dynamic_cast<COP_Network *>(top->createChild("group", "g"));
+    ASSERT_NE(g, nullptr);
+    network->setNode(g);
+    project->getSelection()->clear();
+    canvas->updateContextMenu();
+    EXPECT_EQ(enabled(), "001001001");
+}
+
+TEST(WSCanvasCursor, ByModeAndDirection)
+{
+    typedef WS_ScrollInfinite C;
+    struct Case
+    {
+        int mode, dx, dy, edge, cursor;
+    } cases[] = {
+        {C::IDLE, 5, 5, 0, -1},
+        {C::BAND_SELECT, 0, 0, 0, 4},         // Crop
+        {C::BAND_SELECT, -3, -3, 0, 12},      // EdgeTopLeft
+        {C::NEW_UNDERLAY, -3, 2, 0, 14},      // EdgeBottomLeft
+        {C::NEW_UNDERLAY, 3, -2, 0, 18},      // EdgeTopRight
+        {C::BAND_SELECT, 3, 0, 0, 16},        // EdgeBottomRight
+        {C::UNDERLAY_DRAG, 0, 0, 1, 13},      {C::UNDERLAY_DRAG, 0, 0, 2, 17},
+        {C::UNDERLAY_DRAG, 0, 0, 4, 11},      {C::UNDERLAY_DRAG, 0, 0, 10, 16},
+        {C::UNDERLAY_DRAG, 0, 0, 9, 14},      {C::UNDERLAY_DRAG, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(C::cursorFor(c.mode, 10, 10, 10 + c.dx, 10 + c.dy, c.edge), c.cursor)
+            << c.mode << " " << c.dx << "," << c.dy << " " << c.edge;
 }
 
 } // namespace
