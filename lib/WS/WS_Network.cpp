@@ -38,21 +38,7 @@ namespace {
 // The scroll area: both offsets with sliders, one zoom for both axes.
 const int theScrollFlags = 4867;
 
-struct Sizes
-{
-    int nodeW = 80, nodeH = 22, gridW = 10, gridH = 10, inputW = 16;
-    Sizes()
-    {
-        if (const WS_Preferences *p = WS_Preferences::get())
-        {
-            nodeW = std::max(1, p->getNodeHorizontalSize());
-            nodeH = std::max(1, p->getNodeVerticalSize());
-            gridW = std::max(1, p->getGridHorizontalSize());
-            gridH = std::max(1, p->getGridVerticalSize());
-            inputW = p->getInputHorizontalSize();
-        }
-    }
-};
+typedef WS_Preferences::Sizes Sizes;
 
 // The node's rectangle on the canvas (unzoomed pixels).
 WS_Geometry::Rect

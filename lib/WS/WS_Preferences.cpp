@@ -100,6 +100,18 @@ WS_Preferences::WS_Preferences(const PREF_Template &groupTemplate)
 
 WS_Preferences::~WS_Preferences() = default;
 
+WS_Preferences::Sizes::Sizes()
+{
+    if (const WS_Preferences *p = thePreferences)
+    {
+        nodeW = p->myNodeHorizontalSize > 0 ? p->myNodeHorizontalSize : 1;
+        nodeH = p->myNodeVerticalSize > 0 ? p->myNodeVerticalSize : 1;
+        gridW = p->myGridHorizontalSize > 0 ? p->myGridHorizontalSize : 1;
+        gridH = p->myGridVerticalSize > 0 ? p->myGridVerticalSize : 1;
+        inputW = p->myInputHorizontalSize;
+    }
+}
+
 // The fallbacks of the node height (20) and of the straight lines (true)
 // differ from the declared defaults; the group is made with the defaults,
 // so they are only seen when an item does not read.

@@ -35,6 +35,14 @@ public:
     bool getIconNodeMenu() const { return myIconNodeMenu; }
     bool getStraightLines() const { return myStraightLines; }
 
+    // The sizes that the worksheet's arithmetic divides by, each at least
+    // 1, taken from the instance or, before start, the defaults.
+    struct Sizes
+    {
+        Sizes();
+        int nodeW = 80, nodeH = 22, gridW = 10, gridH = 10, inputW = 16;
+    };
+
 private:
     explicit WS_Preferences(const PREF_Template &groupTemplate);
 

@@ -23,21 +23,7 @@
 
 namespace {
 
-// The worksheet preferences, or their defaults before they are started.
-struct Sizes
-{
-    int nodeW = 80, nodeH = 22, gridW = 10, gridH = 10;
-    Sizes()
-    {
-        if (const WS_Preferences *p = WS_Preferences::get())
-        {
-            nodeW = std::max(1, p->getNodeHorizontalSize());
-            nodeH = std::max(1, p->getNodeVerticalSize());
-            gridW = std::max(1, p->getGridHorizontalSize());
-            gridH = std::max(1, p->getGridVerticalSize());
-        }
-    }
-};
+typedef WS_Preferences::Sizes Sizes;
 
 float
 valueOf(const UI_Value *value, float fallback)
