@@ -13,6 +13,7 @@
 #include "OP_Query.h"
 #include "OP_QueryAddUnderlay.h"
 #include "OP_Selection.h"
+#include "OP_Underlay.h"
 #include "OS_Stream.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
@@ -327,6 +328,19 @@ WS_Network::createUnderlay(float x, float y, float width, float height, int colo
     std::unique_ptr<MSG_Message> reply(MSG_Queue::queryFirstTarget(&query));
 }
 
+OP_Underlay *
+WS_Network::findUnderlay(const MSG_Address &address) const
+{
+    const COP_Network *shown = getNetwork();
+    if (!shown || address.isNull())
+        return nullptr;
+    for (int k = 0; k < shown->getNumUnderlays(); ++k)
+        if (OP_Underlay *underlay = shown->getUnderlay(k))
+            if (underlay->getAddress() == address)
+                return underlay;
+    return nullptr;
+}
+
 void
 WS_Network::setUnderlay(const MSG_Address &underlay, const char *text, float x, float y,
                         float width, float height, int color)
@@ -450,7 +464,20 @@ WS_Network::finishMove()
     {
         OP_Node *node = OP_Node::lookup(address);
         if (!node)
-            continue;  // deleted during the drag
+        {
+            // An underlay moves by its position alone; anything gone is
+            // skipped.
+            const OP_Underlay *underlay = findUnderlay(address);
+            if (underlay && getNode())
+            {
+                auto *action = new OP_ActionSetUnderlay(getAddress(), OP_ACTION_SET_UNDERLAY,
+                                                        address);
+                action->setOffset(underlay->getX() + ux, underlay->getY() + uy);
+                action->addTarget(getNode()->getAddress());
+                MSG_Queue::postToTargets(action);
+            }
+            continue;
+        }
         auto *move = new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, node->getX() + ux,
                                      node->getY() + uy);
         move->addTarget(address);

@@ -8,6 +8,7 @@
 
 class COPUI_Notify;
 class OP_Notify;
+class OP_Underlay;
 class OP_NotifyBloc;
 class OS_Stream;
 class SI_Notify;
@@ -83,6 +84,9 @@ public:
 
     // "addunderlay" queried at the displayed network (node units).
     void createUnderlay(float x, float y, float width, float height, int color);
+    // The underlay of the displayed network with that address; null when
+    // there is none.
+    OP_Underlay *findUnderlay(const MSG_Address &address) const;
     // "setunderlay" posted with everything marked as set.
     void setUnderlay(const MSG_Address &underlay, const char *text, float x, float y,
                      float width, float height, int color);
@@ -95,7 +99,8 @@ public:
     void beginMoveDrag(RE_Event &event, const MSG_Address &node);
     // The end of a move: each node of the drag list that still exists gets
     // a "nodemove" by the drag offset in snapped node units, posted, even
-    // when the offset snaps to zero.
+    // when the offset snaps to zero; each underlay a "setunderlay" of its
+    // position only.
     void finishMove();
 
     // The view lines: "network" (the displayed group relative to the top

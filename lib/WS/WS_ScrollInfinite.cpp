@@ -2,6 +2,7 @@
 
 #include "MSG_Handlers.h"
 #include "OP_Selection.h"
+#include "OP_Underlay.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "CMD_Manager.h"
@@ -315,6 +316,10 @@ WS_ScrollInfinite::leftDrag(RE_Event &event)
         refresh(2);
         break;
     }
+    case UNDERLAY_DRAG:
+        dragUnderlay(event);
+        refresh(2);
+        break;
     default:
         break;
     }
@@ -334,6 +339,7 @@ WS_ScrollInfinite::leftRelease(RE_Event &event)
         {
         case BAND_SELECT: applySelection(); break;
         case NEW_UNDERLAY: createUnderlay(); break;
+        case UNDERLAY_DRAG: commitUnderlay(); break;
         default: break;
         }
         refresh(2);
@@ -478,6 +484,53 @@ WS_ScrollInfinite::updateCursor()
     myCursor = cursor;
     if (myCursor >= 0)
         pushCursor(myCursor, getAddress());
+}
+
+void
+WS_ScrollInfinite::beginUnderlayDrag(RE_Event &event, const MSG_Address &underlay,
+                                     int edgeCode)
+{
+    const OP_Underlay *record = myNetwork ? myNetwork->findUnderlay(underlay) : nullptr;
+    if (!record)
+        return;
+    const Sizes s;
+    myDraggedUnderlay = underlay;
+    myEdgeCode = edgeCode;
+    myDragStart = {WS_Geometry::round(record->getX() * float(s.nodeW)),
+                   WS_Geometry::round(record->getY() * float(s.nodeH)),
+                   WS_Geometry::round(record->getWidth() * float(s.nodeW)),
+                   WS_Geometry::round(record->getHeight() * float(s.nodeH))};
+    myDragPointerX = event.getX();
+    myDragPointerY = event.getY();
+    myDragCorner0 = {record->getX(), record->getY()};
+    myDragCorner1 = {record->getX() + record->getWidth(), record->getY() + record->getHeight()};
+    myMode = UNDERLAY_DRAG;
+    setGrab(true);
+    myGrabbed = true;
+    updateCursor();
+}
+
+void
+WS_ScrollInfinite::dragUnderlay(RE_Event &event)
+{
+    const Sizes s;
+    WS_Geometry::dragUnderlay(myDragStart, myEdgeCode, myDragPointerX, myDragPointerY,
+                              event.getX(), event.getY(), valueOf(getScaleX(), 1.0f),
+                              valueOf(getScaleY(), 1.0f), s.nodeW, s.nodeH, s.gridW, s.gridH,
+                              myDragCorner0, myDragCorner1);
+}
+
+// The underlay, still there, takes the dragged rectangle, keeping its text
+// and colour.
+void
+WS_ScrollInfinite::commitUnderlay()
+{
+    const OP_Underlay *record = myNetwork ? myNetwork->findUnderlay(myDraggedUnderlay) : nullptr;
+    if (record)
+        myNetwork->setUnderlay(myDraggedUnderlay, record->getText().buffer(), myDragCorner0.x,
+                               myDragCorner0.y, myDragCorner1.x - myDragCorner0.x,
+                               myDragCorner1.y - myDragCorner0.y, record->getColorIndex());
+    myDraggedUnderlay = MSG_Address();
 }
 
 void

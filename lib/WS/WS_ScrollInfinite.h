@@ -88,6 +88,17 @@ public:
     // The last pointer position on the canvas in snapped node units.
     void lastPointerUnits(float &ux, float &uy) const;
 
+    // A move (edge code 0) or resize of the underlay from the event on: the
+    // named edges follow the pointer, snapped to the grid; at the release
+    // the network sets the underlay's new place and size.
+    void beginUnderlayDrag(RE_Event &event, const MSG_Address &underlay, int edgeCode);
+    // The corners (node units) of the underlay being dragged.
+    void getDraggedUnderlay(WS_Geometry::Point &corner0, WS_Geometry::Point &corner1) const
+    {
+        corner0 = myDragCorner0;
+        corner1 = myDragCorner1;
+    }
+
     // The next left press draws a new underlay.
     void armNewUnderlay() { myMode = NEW_UNDERLAY; }
     int getMode() const { return myMode; }
@@ -135,6 +146,12 @@ private:
     bool myGrabbed = false;
     int myCursor = -1;
     int myEdgeCode = 0;
+    MSG_Address myDraggedUnderlay;
+    WS_Geometry::Rect myDragStart{0, 0, 0, 0};
+    int myDragPointerX = 0, myDragPointerY = 0;
+    WS_Geometry::Point myDragCorner0{0, 0}, myDragCorner1{0, 0};
+    void dragUnderlay(RE_Event &event);
+    void commitUnderlay();
     SI_MenuStrip *myMenu = nullptr;
     UI_MenuPopper *myPopper = nullptr;
 

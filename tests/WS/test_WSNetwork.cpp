@@ -328,6 +328,36 @@ TEST_F(WSNetwork, CanvasClicksBandsAndUnderlays)
     EXPECT_EQ(u->getColorIndex(), 0);
     EXPECT_EQ(state.getUnderlayColorIndex(), 1);
 
+    // The bottom-right corner dragged above and left of the top-left one:
+    // the corners swap, the text and colour stay.
+    const MSG_Address underlay = u->getAddress();
+    RE_Event grab = event(RE_Event::LEFT_PRESS, 200, 200);
+    canvas->beginUnderlayDrag(grab, underlay, 10);
+    EXPECT_EQ(canvas->getCursor(), 16);  // EdgeBottomRight
+    RE_Event drag = event(RE_Event::MOTION, 50, 120);
+    canvas->leftDrag(drag);
+    canvas->leftRelease(drag);
+    dispatch();
+    EXPECT_EQ(canvas->getCursor(), -1);
+    ASSERT_EQ(top->getUnderlay(0), u);
+    EXPECT_FLOAT_EQ(u->getX(), 30.0f / 80);
+    EXPECT_FLOAT_EQ(u->getY(), 0);
+    EXPECT_FLOAT_EQ(u->getWidth(), 60.0f / 80);
+    EXPECT_FLOAT_EQ(u->getHeight(), 50.0f / 22);
+    EXPECT_EQ(u->getColorIndex(), 0);
+
+    // A selected underlay moves with the dragged selection, by its
+    // position alone.
+    selection->clear();
+    selection->add(a->getAddress());
+    selection->add(underlay);
+    moveDrag(a, 80, 0);
+    dispatch();
+    EXPECT_FLOAT_EQ(a->getX(), 2);
+    EXPECT_FLOAT_EQ(u->getX(), 1.375f);
+    EXPECT_FLOAT_EQ(u->getWidth(), 60.0f / 80);
+    selection->clear();
+
     // The colour index wraps after the last palette colour.
     canvas->setUnderlayPaletteSize(3);
     state.setUnderlayColorIndex(2);
