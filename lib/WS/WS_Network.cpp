@@ -10,7 +10,10 @@
 #include "OP_ActionXY.h"
 #include "OP_Notify.h"
 #include "OP_NotifyBloc.h"
+#include "OP_ActionTarget.h"
 #include "OP_Query.h"
+#include "OP_QueryClone.h"
+#include "COPUI_Environment.h"
 #include "OP_QueryAddUnderlay.h"
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
@@ -355,6 +358,47 @@ WS_Network::setUnderlay(const MSG_Address &underlay, const char *text, float x, 
     action->setColorIndex(unsigned(color < 0 ? 0 : color));
     action->addTarget(shown->getAddress());
     MSG_Queue::postToTargets(action);
+}
+
+void
+WS_Network::postUnderlayAction(int code, const MSG_Address &underlay)
+{
+    OP_Node *shown = getNode();
+    if (!shown)
+        return;
+    auto *action = new OP_ActionTarget(getAddress(), code, underlay);
+    action->addTarget(shown->getAddress());
+    MSG_Queue::postToTargets(action);
+}
+
+void
+WS_Network::removeUnderlay(const MSG_Address &underlay)
+{
+    postUnderlayAction(OP_ACTION_REMOVE_UNDERLAY, underlay);
+}
+
+void
+WS_Network::lowerUnderlay(const MSG_Address &underlay)
+{
+    postUnderlayAction(OP_ACTION_LOWER_UNDERLAY, underlay);
+}
+
+void
+WS_Network::raiseUnderlay(const MSG_Address &underlay)
+{
+    postUnderlayAction(OP_ACTION_RAISE_UNDERLAY, underlay);
+}
+
+void
+WS_Network::cloneNode(const MSG_Address &node)
+{
+    OP_Node *shown = getNode();
+    COPUI_Environment *env = getEnvironment();
+    if (!shown || !env || !OP_Node::lookup(node))
+        return;
+    OP_QueryClone query(getAddress(), OP_QUERY_CLONE);
+    query.setNode(node);
+    env->sendAndSelect(query, shown->getAddress());
 }
 
 void

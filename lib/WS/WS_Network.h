@@ -91,6 +91,15 @@ public:
     void setUnderlay(const MSG_Address &underlay, const char *text, float x, float y,
                      float width, float height, int color);
 
+    // "removeunderlay", "lowerunderlay", "raiseunderlay" posted to the
+    // displayed network.
+    void removeUnderlay(const MSG_Address &underlay);
+    void lowerUnderlay(const MSG_Address &underlay);
+    void raiseUnderlay(const MSG_Address &underlay);
+    // A clone of the node made by the displayed network becomes the
+    // selection.
+    void cloneNode(const MSG_Address &node);
+
     // The nodes of the displayed network whose rectangles (canvas
     // coordinates) overlap the band.
     std::vector<MSG_Address> nodesInBand(int x0, int y0, int x1, int y1) const;
@@ -117,6 +126,7 @@ private:
     void redraw();
     OP_Node *topNetwork() const;
     bool setViewValue(UI_Value *value, float v);
+    void postUnderlayAction(int code, const MSG_Address &underlay);
 
     static const MSG_Handlers<WS_Network> theHandlers;
     void onStateNotify(const SI_Notify &note);

@@ -141,6 +141,34 @@ WS_ScrollInfinite::draw(RE_Render &r)
 }
 
 void
+WS_ScrollInfinite::autoScrolled(int dx, int dy)
+{
+    UI_ScrollInfinite::autoScrolled(dx, dy);
+    float cx, cy;
+    switch (myMode)
+    {
+    case BAND_SELECT:
+    case NEW_UNDERLAY:
+    {
+        int x = 0, y = 0;
+        getLastPointer(x, y);
+        if (myMode == NEW_UNDERLAY)
+            snapToGrid(x, y);
+        toCanvas(float(x), float(y), cx, cy);
+        myCurrentX = WS_Geometry::round(cx);
+        myCurrentY = WS_Geometry::round(cy);
+        if (myMode == NEW_UNDERLAY)
+            updateNewUnderlay();
+        break;
+    }
+    default:
+        if (WS_State *s = state())
+            s->addDragOffset(dx, dy);
+        break;
+    }
+}
+
+void
 WS_ScrollInfinite::goCenter()
 {
     if (myNetwork)

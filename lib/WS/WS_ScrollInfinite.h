@@ -66,6 +66,9 @@ public:
     void rightPress(RE_Event &event) override;
     void rightRelease(RE_Event &event) override;
     void draw(RE_Render &r) override;
+    // While the base scrolls on its own, a band or a new underlay follows
+    // the pointer, and dragged items follow the scrolling.
+    void autoScrolled(int dx, int dy) override;
     // Both frame the tiles (the network's fitView).
     void goCenter() override;
 

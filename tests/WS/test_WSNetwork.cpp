@@ -406,6 +406,34 @@ TEST_F(WSNetwork, ContextMenuFollowsSelectionAndNetwork)
     EXPECT_EQ(enabled(), "001001001");
 }
 
+TEST_F(WSNetwork, CloneAndUnderlayRequests)
+{
+    OP_Node *a = plate("a", 0, 0);
+    network->cloneNode(a->getAddress());
+    dispatch();
+    EXPECT_EQ(top->getNumChildren(), 2);
+    const std::set<MSG_Address> &selected = project->getSelection()->getAddresses();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_NE(*selected.begin(), a->getAddress());
+    EXPECT_NE(OP_Node::lookup(*selected.begin()), nullptr);
+
+    network->createUnderlay(0, 0, 2, 2, 1);
+    network->createUnderlay(3, 0, 2, 2, 2);
+    ASSERT_EQ(top->getNumUnderlays(), 2);
+    const MSG_Address first = top->getUnderlay(0)->getAddress();
+    network->raiseUnderlay(first);
+    dispatch();
+    EXPECT_EQ(top->getUnderlay(1)->getAddress(), first);
+    network->lowerUnderlay(first);
+    dispatch();
+    EXPECT_EQ(top->getUnderlay(0)->getAddress(), first);
+    network->removeUnderlay(first);
+    dispatch();
+    ASSERT_EQ(top->getNumUnderlays(), 1);
+    EXPECT_EQ(network->findUnderlay(first), nullptr);
+    EXPECT_EQ(top->getUnderlay(0)->getColorIndex(), 2);
+}
+
 TEST(WSCanvasCursor, ByModeAndDirection)
 {
     typedef WS_ScrollInfinite C;
