@@ -221,7 +221,7 @@ WS_Network::computeMetrics(float zoom)
 }
 
 std::vector<MSG_Address>
-WS_Network::nodesInBand(int x0, int y0, int x1, int y1) const
+WS_Network::itemsInBand(int x0, int y0, int x1, int y1) const
 {
     std::vector<MSG_Address> hits;
     const OP_Node *shown = getNode();
@@ -231,6 +231,17 @@ WS_Network::nodesInBand(int x0, int y0, int x1, int y1) const
     for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
         if (*it && WS_Geometry::bandHits(nodeRect(**it, s), x0, y0, x1, y1))
             hits.push_back((*it)->getAddress());
+    if (const COP_Network *net = getNetwork())
+        for (int k = 0; k < net->getNumUnderlays(); ++k)
+            if (const OP_Underlay *u = net->getUnderlay(k))
+            {
+                const WS_Geometry::Rect r{WS_Geometry::round(u->getX() * float(s.nodeW)),
+                                          WS_Geometry::round(u->getY() * float(s.nodeH)),
+                                          WS_Geometry::round(u->getWidth() * float(s.nodeW)),
+                                          WS_Geometry::round(u->getHeight() * float(s.nodeH))};
+                if (WS_Geometry::bandHits(r, x0, y0, x1, y1))
+                    hits.push_back(u->getAddress());
+            }
     return hits;
 }
 

@@ -100,9 +100,9 @@ public:
     // selection.
     void cloneNode(const MSG_Address &node);
 
-    // The nodes of the displayed network whose rectangles (canvas
-    // coordinates) overlap the band.
-    std::vector<MSG_Address> nodesInBand(int x0, int y0, int x1, int y1) const;
+    // The nodes, then the underlays, of the displayed network whose
+    // rectangles (canvas coordinates) overlap the band.
+    std::vector<MSG_Address> itemsInBand(int x0, int y0, int x1, int y1) const;
 
     // A move of the node, with the selection when the node is selected.
     void beginMoveDrag(RE_Event &event, const MSG_Address &node);

@@ -600,7 +600,7 @@ WS_ScrollInfinite::applySelection()
     for (const MSG_Address &kept : myKept)
         selection->add(kept);
     for (const MSG_Address &hit :
-         myNetwork->nodesInBand(myStartX, myStartY, myCurrentX, myCurrentY))
+         myNetwork->itemsInBand(myStartX, myStartY, myCurrentX, myCurrentY))
         selection->add(hit);
     myKept.clear();
     project->notifySelectionChanged();

@@ -356,6 +356,10 @@ TEST_F(WSNetwork, CanvasClicksBandsAndUnderlays)
     EXPECT_FLOAT_EQ(a->getX(), 2);
     EXPECT_FLOAT_EQ(u->getX(), 1.375f);
     EXPECT_FLOAT_EQ(u->getWidth(), 60.0f / 80);
+
+    // A band over the underlay (110..170 x 0..50) alone selects it.
+    click(120, 5, 0, 125, 10);
+    EXPECT_EQ(selection->getAddresses(), std::set<MSG_Address>{underlay});
     selection->clear();
 
     // The colour index wraps after the last palette colour.
