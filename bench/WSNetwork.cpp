@@ -3,20 +3,10 @@
 // node feeding a branch). The two sizes run in one program; the second
 // should cost at most 2.2 times the first.
 
-#include "CMD_Manager.h"
+#include "COPBenchUtil.h"
 #include "COP_Network.h"
-#include "COP_Node.h"
-#include "COP_Table.h"
-#include "MSG_Name.h"
 #include "MSG_Queue.h"
-#include "OP_Creator.h"
-#include "OP_Operator.h"
-#include "OP_Start.h"
-#include "PRM_Creator.h"
-#include "UT_DependencyMgr.h"
 #include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
-#include "UT_PopupHelpMgr.h"
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
@@ -30,47 +20,12 @@
 namespace
 {
 
-class Plain : public COP_Node
-{
-public:
-    using COP_Node::COP_Node;
-};
-
-OP_Node *
-makePlain(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new Plain(name, parent, op);
-}
-
-bool
-start()
-{
-    if (!UT_ErrorMgr::start() || !MSG_Name::start() || !MSG_Queue::start() ||
-        !CMD_Manager::start() || !UT_PopupHelpMgr::start() || !UT_DependencyMgr::start() ||
-        !PRM_Creator::start() || !OP_Start::start() || !COP_Node::start())
-        return false;
-    COP_Table::get()->add(new OP_Creator(
-        &makePlain, new OP_Operator("source", "Source", nullptr, nullptr, "", 0, 0, 1, 1, 0),
-        nullptr));
-    COP_Table::get()->add(new OP_Creator(
-        &makePlain, new OP_Operator("blur", "Blur", nullptr, nullptr, "", 1, 1, 1, 1, 0),
-        nullptr));
-    return true;
-}
-
-bool
-started()
-{
-    static const bool done = start();
-    return done;
-}
-
 std::map<int, double> theSeconds;
 
 void
 BM_WSNetworkRebuild(benchmark::State &state)
 {
-    if (!started())
+    if (!COPbenchStarted())
     {
         state.SkipWithError("the node layers did not start");
         return;
