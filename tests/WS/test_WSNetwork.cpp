@@ -10,6 +10,7 @@
 #include "MSG_Undo.h"
 #include "OP_ActionTarget.h"
 #include "OP_Action.h"
+#include "OP_BlocType.h"
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
 #include "PJ_Project.h"
@@ -231,6 +232,23 @@ TEST_F(WSNetwork, MovesFollowTheSelection)
     EXPECT_EQ(MSG_Queue::get()->getNumPending(), 1);
     dispatch();
     EXPECT_FLOAT_EQ(a->getX(), 2.25f);
+}
+
+TEST_F(WSNetwork, LocationBlocSuspendsDrawing)
+{
+    EXPECT_FALSE(network->isDrawingSuspended());
+    top->beginBloc(OP_BlocType::LOCATION, "");
+    top->beginBloc(OP_BlocType::LOCATION, "");
+    EXPECT_TRUE(network->isDrawingSuspended());
+    top->endBloc(OP_BlocType::LOCATION);
+    EXPECT_TRUE(network->isDrawingSuspended());
+    top->endBloc(OP_BlocType::LOCATION);
+    dispatch();
+    EXPECT_FALSE(network->isDrawingSuspended());
+    // A parameter bloc does not suspend it.
+    top->beginBloc(OP_BlocType::PARM, "");
+    EXPECT_FALSE(network->isDrawingSuspended());
+    top->endBloc(OP_BlocType::PARM);
 }
 
 TEST_F(WSNetwork, FitFramesTheNodes)
