@@ -12,14 +12,33 @@ namespace {
 
 const char *const theContext = "Window";
 
+// A listed creator and how many of its commands it registered: only those
+// are its to unregister (a creator whose label another one already uses
+// must not take that one's commands away).
+struct Listed
+{
+    DOCK_ChildCreator *creator;
+    int numCommands;
+};
+
 // The creator list in registration order. Creators are static records that
 // outlive every use of the list.
-std::vector<DOCK_ChildCreator *> &
+std::vector<Listed> &
 creators()
 {
-    static std::vector<DOCK_ChildCreator *> theCreators;
+    static std::vector<Listed> theCreators;
     return theCreators;
 }
+
+std::vector<Listed>::iterator
+findListed(const DOCK_ChildCreator *creator)
+{
+    std::vector<Listed> &list = creators();
+    return std::find_if(list.begin(), list.end(),
+                        [creator](const Listed &l) { return l.creator == creator; });
+}
+
+const char *const theVerbs[] = {"Open ", "Toggle ", "Replace "};
 
 bool
 isBlank(char c)
@@ -129,11 +148,12 @@ DOCK_ChildCreator::registerCommands(DOCK_ChildCreator *creator)
         uint32_t bindable;
     };
     static const Step theSteps[] = {
-        {"Open ", "ui_window_action window_open_internal ", true, OPENABLE},
-        {"Toggle ", "dock_action child_toggle ", true, TOGGLE},
-        {"Replace ", "dock_action child_replace ", false, OPENABLE},
+        {theVerbs[0], "ui_window_action window_open_internal ", true, OPENABLE},
+        {theVerbs[1], "dock_action child_toggle ", true, TOGGLE},
+        {theVerbs[2], "dock_action child_replace ", false, OPENABLE},
     };
     CMD_Manager *manager = CMD_Manager::get();
+    int registered = 0;
     for (const Step &step : theSteps)
     {
         UT_CharString name;
@@ -150,26 +170,26 @@ DOCK_ChildCreator::registerCommands(DOCK_ChildCreator *creator)
             OSprintf("Unable to register dock command '%s'\n", name.buffer());
             break;
         }
+        ++registered;
     }
-    creators().push_back(creator);
+    creators().push_back({creator, registered});
 }
 
 void
 DOCK_ChildCreator::unregisterCommands(DOCK_ChildCreator *creator)
 {
-    std::vector<DOCK_ChildCreator *> &list = creators();
-    auto it = std::find(list.begin(), list.end(), creator);
-    if (!creator || it == list.end())
+    auto it = findListed(creator);
+    if (!creator || it == creators().end())
         return;
     CMD_Manager *manager = CMD_Manager::get();
-    for (const char *verb : {"Open ", "Toggle ", "Replace "})
+    for (int i = 0; i < it->numCommands; ++i)
     {
         UT_CharString name;
-        commandName(verb, creator, name);
+        commandName(theVerbs[i], creator, name);
         if (!manager || !manager->unregisterCommand(theContext, name.buffer()))
             OSprintf("Unable to unregister dock command '%s'\n", name.buffer());
     }
-    list.erase(it);
+    creators().erase(it);
 }
 
 DOCK_ChildCreator *
@@ -177,18 +197,18 @@ DOCK_ChildCreator::findByTag(const char *tag)
 {
     if (!tag)
         return nullptr;
-    for (DOCK_ChildCreator *creator : creators())
-        if (creator->myTag && std::strcmp(creator->myTag, tag) == 0)
-            return creator;
+    for (const Listed &l : creators())
+        if (l.creator->myTag && std::strcmp(l.creator->myTag, tag) == 0)
+            return l.creator;
     return nullptr;
 }
 
 DOCK_ChildCreator *
 DOCK_ChildCreator::findById(const DOCK_ChildId &id)
 {
-    for (DOCK_ChildCreator *creator : creators())
-        if (creator->myId == id)
-            return creator;
+    for (const Listed &l : creators())
+        if (l.creator->myId == id)
+            return l.creator;
     return nullptr;
 }
 
@@ -201,6 +221,6 @@ DOCK_ChildCreator::getNumCreators()
 DOCK_ChildCreator *
 DOCK_ChildCreator::getCreator(int index)
 {
-    const std::vector<DOCK_ChildCreator *> &list = creators();
-    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)] : nullptr;
+    const std::vector<Listed> &list = creators();
+    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].creator : nullptr;
 }
