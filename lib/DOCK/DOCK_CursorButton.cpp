@@ -1,0 +1,31 @@
+#include "DOCK_CursorButton.h"
+
+
+DOCK_CursorButton::DOCK_CursorButton(int type, LO_Look *look, int cursor, bool ownWindow)
+    : UI_Button(type, look, 0, 0), myCursor(cursor), myOwnWindow(ownWindow)
+{
+}
+
+DOCK_CursorButton::~DOCK_CursorButton() = default;
+
+void
+DOCK_CursorButton::enter(RE_Event &event)
+{
+    if (!myOwnWindow && myCursor >= 0 && !myCursorShown && isEnabled())
+    {
+        pushCursor(myCursor, getAddress());
+        myCursorShown = true;
+    }
+    UI_Button::enter(event);
+}
+
+void
+DOCK_CursorButton::leave(RE_Event &event)
+{
+    if (myCursorShown)
+    {
+        popCursor();
+        myCursorShown = false;
+    }
+    UI_Button::leave(event);
+}
