@@ -42,6 +42,8 @@ const int theDefaultButtonSize = 10;
 const MSG_Handlers<DOCK_ChildBar> DOCK_ChildBar::theHandlers = {
     MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onWindowAction>(
         UI_WindowAction::getTable(), UI_WindowAction::WINDOW_CLOSE),
+    MSG_Handlers<DOCK_ChildBar>::on<&DOCK_ChildBar::onInternalAction>(
+        DOCK_InternalAction::getTable(), 0, DOCK_InternalAction::NO_TYPE),
 };
 
 DOCK_ChildBar::DOCK_ChildBar(UI_Value *pinned) : SI_Container(true, 0, nullptr), myPinned(pinned)
@@ -316,5 +318,14 @@ DOCK_ChildBar::onWindowAction(UI_WindowAction *action)
             new UI_WindowActionTarget(action->getSender(), UI_WindowAction::WINDOW_CLOSE,
                                       myTarget),
             parent->getAddress());
+    return nullptr;
+}
+
+MSG_Message *
+DOCK_ChildBar::onInternalAction(DOCK_InternalAction *action)
+{
+    // The split button's request goes on up through the view to the dock.
+    if (UI_Feel *parent = getParent())
+        getInterface().sendMessage(action, parent->getAddress());
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "SI_Container.h"
 
 class DOCK_CursorButton;
+class DOCK_InternalAction;
 class DOCK_XYButton;
 class SI_IconButton;
 class SI_MenuButton;
@@ -72,6 +73,7 @@ private:
     void placeButton(UI_Feel *button, bool present, int x, int y, int b);
 
     MSG_Message *onWindowAction(UI_WindowAction *action);
+    MSG_Message *onInternalAction(DOCK_InternalAction *action);
     static const MSG_Handlers<DOCK_ChildBar> theHandlers;
 
     MSG_Address myTarget;

@@ -21,3 +21,32 @@ protected:
 };
 
 #endif
+
+#include "DOCK_Dock.h"
+#include "SI_TestSupport.h"
+
+#include <vector>
+
+// A dock that keeps a copy of every docking and window request it gets.
+class DOCK_RecordingDock : public DOCK_Dock
+{
+public:
+    DOCK_RecordingDock() : DOCK_Dock(nullptr, 5) {}
+    ~DOCK_RecordingDock() override;
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    void clear();
+
+    // Texts of what arrived (type word and text; internal actions by
+    // keyword), with the copies kept for their fields.
+    std::vector<std::string> texts;
+    std::vector<MSG_Message *> kept;
+};
+
+// The widget fixture with the command manager, the dock message types,
+// the docking attribute sets and looks.
+class DOCK_ViewFixture : public SI_WidgetFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
