@@ -6,6 +6,7 @@
 #include "DOCK_InternalAction.h"
 #include "DOCK_Looks.h"
 #include "DOCK_MoverButton.h"
+#include "DOCK_ViewMoverButton.h"
 #include "DOCK_ViewMoverLook.h"
 #include "DOCK_XYButton.h"
 #include "LO_Text.h"
@@ -90,7 +91,7 @@ DOCK_ChildBar::makeButtons()
                       && view->getCreatorId().getKind() == DOCK_ChildId::KIND_VIEW;
         if (editor)
         {
-            myMover = new DOCK_MoverButton(view, dockLook(DOCK_Looks::VIEW_MOVER), -1);
+            myMover = new DOCK_ViewMoverButton(view, dockLook(DOCK_Looks::VIEW_MOVER), -1);
             myMover->setHelpTag("dock.move.replace");
             if (LO_Look *look = dockLook(DOCK_Looks::VIEW_MOVER_BAR))
                 setLook(look);

@@ -6,3 +6,8 @@ DOCK_Dock::DOCK_Dock(DOCK_DockCreator *creator, int dockType, UI_Layout *layout,
 }
 
 DOCK_Dock::~DOCK_Dock() = default;
+
+void
+DOCK_Dock::buildWindowMenu(SI_MenuStrip *, bool, bool, DOCK_Child *)
+{
+}

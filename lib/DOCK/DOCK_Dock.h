@@ -3,7 +3,9 @@
 
 #include "UI_Container.h"
 
+class DOCK_Child;
 class DOCK_DockCreator;
+class SI_MenuStrip;
 
 // The contents of an editor window: the container that holds dockable views
 // on its sides, in its corners and in its work area. This is the part views
@@ -26,6 +28,12 @@ public:
             --myUpdateLock;
     }
     bool isUpdateLocked() const { return myUpdateLock > 0; }
+
+    // Fills the menu with the dock's Window-menu entries: views docked on
+    // its sides, views of its work area, each replacing the target view
+    // when one is given. The base lists nothing.
+    virtual void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
+                                 DOCK_Child *replaceTarget);
 
 private:
     DOCK_DockCreator *myDockCreator;

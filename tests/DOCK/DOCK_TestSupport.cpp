@@ -97,3 +97,10 @@ DOCK_ViewFixture::TearDown()
     CMD_Manager::stop();
     SI_WidgetFixture::TearDown();
 }
+
+void
+DOCK_RecordingDock::buildWindowMenu(SI_MenuStrip *, bool withDocked, bool withWorkAreaViews,
+                                    DOCK_Child *replaceTarget)
+{
+    menus.push_back({withDocked, withWorkAreaViews, replaceTarget});
+}

@@ -35,6 +35,16 @@ public:
     ~DOCK_RecordingDock() override;
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void clear();
+    void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
+                         DOCK_Child *replaceTarget) override;
+
+    // The window menus asked for: (withDocked, withWorkAreaViews, target).
+    struct MenuRequest
+    {
+        bool docked, views;
+        DOCK_Child *target;
+    };
+    std::vector<MenuRequest> menus;
 
     // Texts of what arrived (type word and text; internal actions by
     // keyword), with the copies kept for their fields.

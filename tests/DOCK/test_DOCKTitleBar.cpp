@@ -9,6 +9,7 @@
 #include "DOCK_InternalActionXY.h"
 #include "DOCK_MoverButton.h"
 #include "DOCK_TestSupport.h"
+#include "DOCK_ViewMoverButton.h"
 #include "DOCK_XYButton.h"
 #include "RE_Event.h"
 #include "UI_WindowActionTarget.h"
@@ -189,6 +190,44 @@ TEST_F(DOCKTitleBar, MoverPressStartsTheOutlineOverTheView)
     EXPECT_EQ(gy, py);
     RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 7, 3);
     mover->cancelDrag(release);
+}
+
+TEST_F(DOCKTitleBar, ViewMoverMenuIsBuiltOnceForTheView)
+{
+    C editor("Node Panel", "nodepanel", DOCK_ChildId(8, 3, 3), 0xce000, nullptr);
+    DOCK_RecordingDock dock;
+    dock.setGeometry(0, 0, 400, 300);
+    auto *view = new DOCK_Child(&editor, "nodepanel1", &dock, nullptr);
+    dock.addChild(view);
+    view->setGeometry(30, 40, 200, 100);
+    DOCK_ChildBar *bar = barOf(*view, 1 | 4, false, 200, 12);
+    ASSERT_NE(bar, nullptr);
+    auto *mover = dynamic_cast<DOCK_ViewMoverButton *>(bar->getMover());
+    ASSERT_NE(mover, nullptr);
+    EXPECT_STREQ(mover->getHelpTag(), "dock.move.replace");
+
+    RE_Event press(MSG_Address(), RE_Event::RIGHT_PRESS, nullptr, 0x4, 20, 5);
+    RE_Event release(MSG_Address(), RE_Event::RIGHT_RELEASE, nullptr, 0, 20, 5);
+    mover->setEnabled(false);
+    mover->rightPress(press);
+    EXPECT_TRUE(dock.menus.empty());
+    EXPECT_EQ(mover->getMenu(), nullptr);
+
+    mover->setEnabled(true);
+    mover->rightPress(press);
+    ASSERT_EQ(dock.menus.size(), 1u);
+    EXPECT_FALSE(dock.menus[0].docked);
+    EXPECT_TRUE(dock.menus[0].views);
+    EXPECT_EQ(dock.menus[0].target, view);
+    SI_MenuStrip *menu = mover->getMenu();
+    EXPECT_NE(menu, nullptr);
+    EXPECT_TRUE(mover->getPopper().isOpen());
+    mover->rightRelease(release);
+    EXPECT_FALSE(mover->getPopper().isOpen());
+    mover->rightPress(press);
+    mover->rightRelease(release);
+    EXPECT_EQ(dock.menus.size(), 1u);
+    EXPECT_EQ(mover->getMenu(), menu);
 }
 
 } // namespace
