@@ -11,10 +11,10 @@
 #include "RE_Event.h"
 #include "RE_Window.h"
 #include "SI_Container.h"
+#include "SI_MenuStrip.h"
 #include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_LayoutVertical.h"
-#include "SI_MenuStrip.h"
 #include "UI_WindowActionTarget.h"
 #include "UT_CharString.h"
 
@@ -97,7 +97,7 @@ DOCK_Child::DOCK_Child(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *
         NoForwarding off(*this);
         UI_Container::setLayout(new UI_LayoutHorizontal(0, 0, 0, 0, isIgnoreSize()));
     }
-    else if (!DOCKisCornerSide(mySide))
+    else if (!UI_WindowAction::isCorner(mySide))
     {
         NoForwarding off(*this);
         UI_Container::setLayout(new UI_LayoutVertical(0, 0, 0, 0, isIgnoreSize()));

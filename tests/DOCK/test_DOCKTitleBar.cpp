@@ -59,6 +59,17 @@ protected:
         bar->layout();
         return bar;
     }
+    // A view of the creator in the dock at (30, 40), w by h, with its bar
+    // laid out with the bits, 200 wide and b high.
+    DOCK_ChildBar *viewBar(C &creator, DOCK_RecordingDock &dock, int h, int buttons, int b,
+                           DOCK_Child *&view)
+    {
+        dock.setGeometry(0, 0, 400, 300);
+        view = new DOCK_Child(&creator, "view1", &dock, nullptr);
+        dock.addChild(view);
+        view->setGeometry(30, 40, 200, h);
+        return barOf(*view, buttons, false, 200, b);
+    }
 };
 
 TEST_F(DOCKTitleBar, HorizontalAndVerticalPlaces)
@@ -116,11 +127,8 @@ TEST_F(DOCKTitleBar, SplitButtonAsksTheDock)
 {
     C editor("Node Panel", "nodepanel", DOCK_ChildId(8, 3, 3), 0xce000, nullptr);
     DOCK_RecordingDock dock;
-    dock.setGeometry(0, 0, 400, 300);
-    auto *view = new DOCK_Child(&editor, "nodepanel1", &dock, nullptr);
-    dock.addChild(view);
-    view->setGeometry(30, 40, 200, 100);
-    DOCK_ChildBar *bar = barOf(*view, 1 | 4 | 8, false, 200, 10);
+    DOCK_Child *view = nullptr;
+    DOCK_ChildBar *bar = viewBar(editor, dock, 100, 1 | 4 | 8, 10, view);
     ASSERT_NE(bar, nullptr);
     DOCK_XYButton *split = bar->getSplitButton();
     ASSERT_NE(split, nullptr);
@@ -167,11 +175,8 @@ TEST_F(DOCKTitleBar, MoverPressStartsTheOutlineOverTheView)
 {
     C strip("Name", "name", DOCK_ChildId(5, 2, 0), 0x289, nullptr);
     DOCK_RecordingDock dock;
-    dock.setGeometry(0, 0, 400, 300);
-    auto *view = new DOCK_Child(&strip, "name1", &dock, nullptr);
-    dock.addChild(view);
-    view->setGeometry(30, 40, 200, 20);
-    DOCK_ChildBar *bar = barOf(*view, 1, false, 200, 10);
+    DOCK_Child *view = nullptr;
+    DOCK_ChildBar *bar = viewBar(strip, dock, 20, 1, 10, view);
     ASSERT_NE(bar, nullptr);
     auto *mover = dynamic_cast<DOCK_MoverButton *>(bar->getMover());
     ASSERT_NE(mover, nullptr);
@@ -196,11 +201,8 @@ TEST_F(DOCKTitleBar, ViewMoverMenuIsBuiltOnceForTheView)
 {
     C editor("Node Panel", "nodepanel", DOCK_ChildId(8, 3, 3), 0xce000, nullptr);
     DOCK_RecordingDock dock;
-    dock.setGeometry(0, 0, 400, 300);
-    auto *view = new DOCK_Child(&editor, "nodepanel1", &dock, nullptr);
-    dock.addChild(view);
-    view->setGeometry(30, 40, 200, 100);
-    DOCK_ChildBar *bar = barOf(*view, 1 | 4, false, 200, 12);
+    DOCK_Child *view = nullptr;
+    DOCK_ChildBar *bar = viewBar(editor, dock, 100, 1 | 4, 12, view);
     ASSERT_NE(bar, nullptr);
     auto *mover = dynamic_cast<DOCK_ViewMoverButton *>(bar->getMover());
     ASSERT_NE(mover, nullptr);
