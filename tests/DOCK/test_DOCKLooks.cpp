@@ -6,6 +6,7 @@
 #include "LO_AttrCache.h"
 #include "LO_TestSupport.h"
 #include "PREF_Group.h"
+#include "RE_Font.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,59 @@ TEST(DOCKMarkBars, MarkedTitleBars)
     EXPECT_TRUE(DOCK_ViewMoverLook::getMarkBars(10, 0, 74, 12, 60, leftX, rightX, barY,
                                                 barWidth, barHeight));
     EXPECT_EQ(rightX, 10 + 74 - 3);
+}
+
+} // namespace
+
+namespace {
+
+class DOCKMarkDrawn : public LO_DrawFixture
+{
+protected:
+    void SetUp() override
+    {
+        LO_DrawFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(DOCK_AttributesList::start());
+    }
+    void TearDown() override
+    {
+        DOCK_AttributesList::stop();
+        LO_DrawFixture::TearDown();
+    }
+};
+
+TEST_F(DOCKMarkDrawn, MarkedTitleShowsTwoBars)
+{
+    DOCK_ViewMoverLook look;
+    look.setText("ab");
+    LO_Attributes *set = DOCK_AttributesList::getSet(1);
+    ASSERT_NE(set, nullptr);
+    int ix, iy, iw, ih;
+    look.getInterior(0, 0, W, H, ix, iy, iw, ih);
+    RE_Font *font = look.getFont();
+    ASSERT_NE(font, nullptr);
+    int leftX, rightX, barY, barWidth, barHeight;
+    ASSERT_TRUE(DOCK_ViewMoverLook::getMarkBars(ix, iy, iw, ih, font->getStringWidth("ab"),
+                                                leftX, rightX, barY, barWidth, barHeight));
+    const unsigned long fg = pixelOf(set->getForeground());
+    const unsigned long bg = pixelOf(set->getBackground());
+    ASSERT_NE(fg, bg);
+    int cy = barY + barHeight / 2;
+    for (bool marked : {false, true})
+    {
+        look.setMarked(marked);
+        beginWhite();
+        look.draw(r, 0, 0, W, H, nullptr);
+        std::vector<unsigned long> pixels = endAndRead();
+        unsigned long bar = marked ? fg : bg;
+        EXPECT_EQ(at(pixels, leftX + barWidth / 2, cy), bar) << marked;
+        EXPECT_EQ(at(pixels, rightX + barWidth / 2, cy), bar) << marked;
+        // Between a bar and the text, and above the bars, the background.
+        EXPECT_EQ(at(pixels, leftX + barWidth, cy), bg) << marked;
+        EXPECT_EQ(at(pixels, leftX + barWidth / 2, iy), bg) << marked;
+    }
 }
 
 } // namespace
