@@ -14,6 +14,8 @@ public:
 
     void enter(RE_Event &event) override;
     void leave(RE_Event &event) override;
+    // With a window of its own: a plain window showing the button's cursor.
+    void createWindow() override;
 
     int getCursor() const { return myCursor; }
     bool hasOwnWindow() const { return myOwnWindow; }

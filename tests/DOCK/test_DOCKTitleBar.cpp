@@ -12,6 +12,7 @@
 #include "DOCK_ViewMoverButton.h"
 #include "DOCK_XYButton.h"
 #include "RE_Event.h"
+#include "SI_Container.h"
 #include "UI_WindowActionTarget.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,23 @@ TEST_F(DOCKTitleBar, ViewMoverMenuIsBuiltOnceForTheView)
     mover->rightRelease(release);
     EXPECT_EQ(dock.menus.size(), 1u);
     EXPECT_EQ(mover->getMenu(), menu);
+}
+
+TEST_F(DOCKTitleBar, CursorButtonWithItsOwnWindowShowsItsCursor)
+{
+    SI_Container frame(true, 0, nullptr);
+    TEST_Owner owner;
+    auto *top = new TEST_TopWindow(owner.address(), 0, 0, 40, 20);
+    frame.setWindow(top);
+    auto *own = new DOCK_CursorButton(0, nullptr, 22, true);
+    auto *shared = new DOCK_CursorButton(0, nullptr, 22, false);
+    frame.addChild(own);
+    frame.addChild(shared);
+    own->createWindow();
+    shared->createWindow();
+    ASSERT_NE(own->getOwnWindow(), nullptr);
+    EXPECT_EQ(own->getOwnWindow()->getCursor(), 22);
+    EXPECT_EQ(shared->getOwnWindow(), nullptr);
 }
 
 } // namespace
