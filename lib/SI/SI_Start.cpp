@@ -1,5 +1,9 @@
 #include "SI_Start.h"
 
+#include "SI_ColorPaletteCurve.h"
+#include "SI_ColorPaletteOverlayGadget.h"
+#include "SI_ColorPaletteOverlayOutline.h"
+#include "SI_ColorPaletteUnderlay.h"
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
@@ -63,10 +67,18 @@ SI_Start::start()
     return true;
 }
 
-// The colour palettes' and the file browser's preference caches join here.
+// The colour palettes, then the file browser's preference cache.
 bool
 SI_Start::startPrefs()
 {
+    if (!SI_ColorPaletteOverlayGadget::start())
+        return false;
+    if (!SI_ColorPaletteOverlayOutline::start())
+        return false;
+    if (!SI_ColorPaletteUnderlay::start())
+        return false;
+    if (!SI_ColorPaletteCurve::start())
+        return false;
     return true;
 }
 
@@ -83,4 +95,8 @@ SI_Start::stop()
 void
 SI_Start::stopPrefs()
 {
+    SI_ColorPaletteCurve::stop();
+    SI_ColorPaletteUnderlay::stop();
+    SI_ColorPaletteOverlayOutline::stop();
+    SI_ColorPaletteOverlayGadget::stop();
 }
