@@ -4,9 +4,11 @@
 #include "SI_ColorPaletteOverlayGadget.h"
 #include "SI_ColorPaletteOverlayOutline.h"
 #include "SI_ColorPaletteUnderlay.h"
+#include "SI_ColorSwatchButton.h"
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
+#include "SI_PopupColorSelector.h"
 #include "SI_TextTitleDND.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
@@ -60,6 +62,8 @@ SI_Start::start()
     if (!SI_Looks::start())
         return false;
     SI_HSVColorPicker::createDragColor();
+    if (!SI_ColorSwatchButton::start() || !SI_PopupColorSelector::start())
+        return false;
     if (!SI_Notify::registerType())
         return false;
     if (!SI_TextTitleDND::start())
@@ -88,6 +92,8 @@ SI_Start::stop()
 {
     SI_TextTitleDND::stop();
     SI_Notify::unregisterType();
+    SI_PopupColorSelector::stop();
+    SI_ColorSwatchButton::stop();
     SI_HSVColorPicker::destroyDragColor();
     SI_Looks::stop();
 }
