@@ -19,10 +19,16 @@
 #include "SI_PopupColorSelector.h"
 #include "SI_TestSupport.h"
 #include "UI_Color.h"
+#include "UI_LayoutVertical.h"
 #include "UI_Value.h"
 #include "UI_Vector.h"
 #include "LO_ColorSwatchColor.h"
 #include "si_CPMenuButton.h"
+
+#include <X11/extensions/XTest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -480,3 +486,143 @@ TEST_F(SIPaletteWidgets, DroppedColourIsWrittenIntoThePalette)
     EXPECT_EQ(rgbList(curve()->getColor(0, false)), (std::vector<float>{0, 0, 1}));
     EXPECT_EQ(swatchColor(other, 0), (std::vector<float>{0, 0, 1}));
 }
+
+// ---------------------------------------------------------------------------
+// The real pointer
+
+namespace {
+
+class SISwatchInput : public SIPaletteWidgets
+{
+protected:
+    // Lets the server deliver what the last fake input caused.
+    void settle()
+    {
+        XSync(dpy(), False);
+        for (int i = 0; i < 3; ++i)
+        {
+            usleep(20000);
+            pump();
+        }
+    }
+};
+
+// Hears the final change of a value and ends the main loop.
+class FinalChange : public UI_Feel
+{
+public:
+    explicit FinalChange(UI_Value *value) : UI_Feel(nullptr, 1, 1) { setValue(value); }
+    ~FinalChange() override { setValue(nullptr); }
+    void valueChanged(int reason) override
+    {
+        if (reason == UI_VALUE_CHANGED)
+        {
+            ++finals;
+            MSG_Queue::get()->quit(0);
+        }
+    }
+    int finals = 0;
+};
+
+} // namespace
+
+// With project "Shot": grey 0.5 dragged with the real pointer from a swatch
+// onto the third swatch of a curve strip is saved as "Color3" of the
+// project's curve palette, and the other strip on the palette shows it.
+TEST_F(SISwatchInput, DragOntoACurveStripWritesThePreference)
+{
+    int event, error, major, minor;
+    ASSERT_TRUE(XTestQueryExtension(dpy(), &event, &error, &major, &minor));
+    curve()->setProjectName("Shot");
+    const int wx = 120, wy = 100, ww = 320, wh = 120;
+    UI_Container top(nullptr, nullptr, ww, wh);
+    top.setPosition(wx, wy);
+    auto *window = new TEST_TopWindow(top.getAddress(), wx, wy, ww, wh);
+    top.setWindow(window);
+    UI_Value grey(std::vector<float>{0.5f, 0.5f, 0.5f});
+    auto *source = new SI_ColorSwatchButton(&grey, 0, 18, 1);
+    source->setGeometry(10, 10, 18, 18);
+    top.addChild(source);
+    auto *strip = new SI_ColorPaletteStrip(curve(), nullptr, 16, 1);
+    auto *other = new SI_ColorPaletteStrip(curve(), nullptr, 16, 1);
+    int sw, sh;
+    strip->getNaturalSize(sw, sh);
+    strip->setGeometry(10, 40, sw, sh);
+    other->setGeometry(10, 80, sw, sh);
+    top.addChild(strip);
+    top.addChild(other);
+    for (SI_ColorPaletteStrip *s : {strip, other})
+    {
+        s->layout();
+        for (int i = 0; i < s->getNumChildren(); ++i)
+            s->getChild(i)->invalidatePlacement();
+    }
+    top.setOpen(true);
+    XSync(dpy(), False);
+    pump();
+    ASSERT_TRUE(window->isViewable());
+    ASSERT_EQ(strip->getNumChildren(), 12);
+    auto *third = dynamic_cast<SI_ColorSwatchButton *>(strip->getChild(2));
+    ASSERT_NE(third, nullptr);
+    FinalChange done(third->getColorValue());
+    ASSERT_EQ(third->getPlacedWidth(), 16);
+
+    int fromX = 9, fromY = 9;
+    source->toWindow(fromX, fromY);
+    int toX = third->getPlacedWidth() / 2, toY = third->getPlacedHeight() / 2;
+    third->toWindow(toX, toY);
+    Display *d = dpy();
+    XTestFakeMotionEvent(d, 0, fromX, fromY, 0);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    settle();
+    for (int step = 1; step <= 4; ++step)
+    {
+        XTestFakeMotionEvent(d, 0, fromX + (toX - fromX) * step / 4,
+                             fromY + (toY - fromY) * step / 4, 0);
+        settle();
+    }
+    EXPECT_EQ(UI_Feel::getGrabFeel(), source);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    settle();
+    if (done.finals == 0)
+    {
+        ASSERT_TRUE(runLoop());
+    }
+    dispatch();
+    EXPECT_EQ(done.finals, 1);
+
+    const std::string file = ::testing::TempDir() + "/swatch_prefs.txt";
+    ASSERT_TRUE(PREF_Manager::get()->saveGroupToFile(file.c_str(), "Shot", false, false,
+                                                     nullptr));
+    std::FILE *in = std::fopen(file.c_str(), "r");
+    ASSERT_NE(in, nullptr);
+    std::string saved;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        saved.append(buffer, got);
+    std::fclose(in);
+    std::remove(file.c_str());
+    const size_t at3 = saved.find("Color3");
+    ASSERT_NE(at3, std::string::npos) << saved;
+    const std::string line3 = saved.substr(at3, saved.find('\n', at3) - at3);
+    EXPECT_NE(line3.find("RGB 0.50000000 0.50000000 0.50000000"), std::string::npos) << saved;
+
+    EXPECT_EQ(swatchColor(*other, 2), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(swatchColor(*other, 1), (std::vector<float>{1, 0, 0}));
+    // What the other strip shows in its own window: the grey inside its
+    // third swatch, red still in the second.
+    top.refreshNow(1);
+    settle();
+    ASSERT_NE(other->getOwnWindow(), nullptr);
+    std::vector<unsigned long> px = readBack(d, other->getOwnWindow()->getXWindow(), sw, sh);
+    ASSERT_EQ(px.size(), size_t(sw * sh));
+    auto centre = [&](int i) {
+        UI_Feel *swatch = other->getChild(i);
+        return px[size_t((swatch->getPlacedY() + 8) * sw + swatch->getPlacedX() + 8)];
+    };
+    EXPECT_EQ(centre(2), pixelOf(UT_Color(UT_Color::RGB, 0.5f, 0.5f, 0.5f)));
+    EXPECT_EQ(centre(1), pixelOf(UT_Color(UT_Color::RGB, 1, 0, 0)));
+    top.setOpen(false);
+}
+
