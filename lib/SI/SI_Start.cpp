@@ -5,6 +5,11 @@
 #include "SI_ColorPaletteOverlayOutline.h"
 #include "SI_ColorPaletteUnderlay.h"
 #include "SI_ColorSwatchButton.h"
+#include "SI_ErrorDialogMgr.h"
+#include "SI_FileAction.h"
+#include "SI_FileBrowserPrefs.h"
+#include "SI_FileNotify.h"
+#include "SI_FileQuery.h"
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
@@ -51,9 +56,8 @@ SI_Start::getHelpTable()
 }
 
 // The steps of the widgets still to come join each list in their place:
-// after the shared looks the file messages, the colour editors' pick and
-// drag colours and the pop-up colour selector; after the notice the error
-// dialog manager and the text titles' drag object.
+// after the file messages the colour editors' pick colour, the swatches'
+// drag colour, the pop-up colour selector and the HSL pick colour.
 bool
 SI_Start::start()
 {
@@ -61,10 +65,16 @@ SI_Start::start()
         help->addHelpTable(theHelp);
     if (!SI_Looks::start())
         return false;
+    if (!SI_FileAction::registerType() || !SI_FileNotify::registerType() ||
+        !SI_FileQuery::registerType())
+        return false;
     SI_HSVColorPicker::createDragColor();
     if (!SI_ColorSwatchButton::start() || !SI_PopupColorSelector::start())
         return false;
     if (!SI_Notify::registerType())
+        return false;
+    // Every message for the user goes to a dialog from now on.
+    if (!SI_ErrorDialogMgr::start(nullptr))
         return false;
     if (!SI_TextTitleDND::start())
         return false;
@@ -83,6 +93,8 @@ SI_Start::startPrefs()
         return false;
     if (!SI_ColorPaletteCurve::start())
         return false;
+    if (!SI_FileBrowserPrefs::start())
+        return false;
     return true;
 }
 
@@ -91,16 +103,21 @@ void
 SI_Start::stop()
 {
     SI_TextTitleDND::stop();
+    SI_ErrorDialogMgr::stop();
     SI_Notify::unregisterType();
     SI_PopupColorSelector::stop();
     SI_ColorSwatchButton::stop();
     SI_HSVColorPicker::destroyDragColor();
+    SI_FileQuery::unregisterType();
+    SI_FileNotify::unregisterType();
+    SI_FileAction::unregisterType();
     SI_Looks::stop();
 }
 
 void
 SI_Start::stopPrefs()
 {
+    SI_FileBrowserPrefs::stop();
     SI_ColorPaletteCurve::stop();
     SI_ColorPaletteUnderlay::stop();
     SI_ColorPaletteOverlayOutline::stop();
