@@ -1,6 +1,5 @@
 #include "SI_ColorPaletteMenuButton.h"
 
-#include "LO_AttributesList.h"
 #include "LO_ColorSwatchColor.h"
 #include "MSG_Handlers.h"
 #include "PREF_Notify.h"
@@ -8,17 +7,8 @@
 #include "SI_ColorPaletteMenuStrip.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
-
-namespace {
-
-LO_Attributes *
-attributeSet(int n)
-{
-    LO_AttributesList *list = LO_AttributesList::get();
-    return list ? list->getAttributes(n) : nullptr;
-}
-
-} // namespace
+#include "UT_Color.h"
+#include "si_CPMenuButton.h"
 
 using SI_CPMenuButtonHandlers = MSG_Handlers<SI_ColorPaletteMenuButton>;
 
@@ -29,7 +19,7 @@ const SI_CPMenuButtonHandlers SI_ColorPaletteMenuButton::theHandlers = {
 
 SI_ColorPaletteMenuButton::SI_ColorPaletteMenuButton(SI_ColorPaletteCache *palette)
     : UI_MenuButton(new SI_ColorPaletteMenuStrip(palette), UI_MenuPopper::BELOW, PUSH, false,
-                    true, new LO_ColorSwatchColor(attributeSet(7), 2, 2, 7), 0, 0),
+                    true, si_CPMenuButton::makeSwatchLook(UT_Color(), 7, 7), 0, 0),
       myPalette(palette)
 {
     if (myPalette)

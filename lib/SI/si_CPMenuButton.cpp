@@ -5,19 +5,16 @@
 #include "SI_ColorPaletteMenuStrip.h"
 #include "UI_Event.h"
 
-namespace {
-
-LO_Attributes *
-attributeSet(int n)
+LO_ColorSwatchColor *
+si_CPMenuButton::makeSwatchLook(const UT_Color &color, int attributeSet, unsigned kind)
 {
     LO_AttributesList *list = LO_AttributesList::get();
-    return list ? list->getAttributes(n) : nullptr;
+    return new LO_ColorSwatchColor(color, list ? list->getAttributes(attributeSet) : nullptr, 2,
+                                   2, kind);
 }
 
-} // namespace
-
 si_CPMenuButton::si_CPMenuButton(const UT_Color &color)
-    : UI_Button(PUSH, new LO_ColorSwatchColor(color, attributeSet(18), 2, 2, 31), 20, 20)
+    : UI_Button(PUSH, makeSwatchLook(color, 18, 31), 20, 20)
 {
 }
 
