@@ -261,6 +261,25 @@ TEST_F(SISwatches, PopupSelectorEditsTheSwatch)
     EXPECT_NEAR(rgb[2], 0.0f, 1e-5);
     EXPECT_EQ(heard.reasons, std::vector<int>{2});
 
+    // Dragging with the right button over the rectangle edits through it.
+    SI_HSVRectangle *rect = selector->getRectangle();
+    int rx = rect->getPlacedWidth() / 2, ry = rect->getPlacedHeight() / 4;
+    float hue, saturation, val;
+    rect->hsvAt(rx, ry, hue, saturation, val);
+    rect->toWindow(rx, ry);
+    swatch->toLocal(rx, ry);
+    RE_Event over = ev(RE_Event::MOTION, rx, ry);
+    swatch->rightDrag(over);
+    dispatch();
+    EXPECT_FLOAT_EQ(hsv->getFloatElement(0), hue);
+    UT_Color expected(UT_Color::HSV, hue, saturation, val);
+    expected.setType(UT_Color::RGB);
+    rgb = floatsOf(value);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(rgb[size_t(i)], expected[i], 1e-5) << i;
+    EXPECT_EQ(heard.reasons, (std::vector<int>{2, 2}));
+    heard.reasons = {2};
+
     // A second press elsewhere leaves the shown selector where it is.
     int x0 = selector->getPlacedX(), y0 = selector->getPlacedY();
     RE_Event again = ev(RE_Event::RIGHT_PRESS, 12, 12);
