@@ -1,6 +1,11 @@
 #include "SI_Start.h"
 
 #include "SI_ColorEditor.h"
+#include "SI_ColorPaletteCurve.h"
+#include "SI_ColorPaletteOverlayGadget.h"
+#include "SI_ColorPaletteOverlayOutline.h"
+#include "SI_ColorPaletteUnderlay.h"
+#include "SI_ColorSwatchButton.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileAction.h"
 #include "SI_FileBrowserPrefs.h"
@@ -10,6 +15,7 @@
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
+#include "SI_PopupColorSelector.h"
 #include "SI_TextTitleDND.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
@@ -51,8 +57,7 @@ SI_Start::getHelpTable()
     return theHelp;
 }
 
-// The swatches' drag colour and the pop-up colour selector join between
-// the colour editors' pick colour and the HSL pick colour.
+// Start-up steps of the module, in order; stop undoes them in reverse.
 bool
 SI_Start::start()
 {
@@ -64,6 +69,8 @@ SI_Start::start()
         !SI_FileQuery::registerType())
         return false;
     if (!SI_ColorEditor::createPickColor())
+        return false;
+    if (!SI_ColorSwatchButton::start() || !SI_PopupColorSelector::start())
         return false;
     if (!SI_HSLArc::createPickColor())
         return false;
@@ -78,10 +85,18 @@ SI_Start::start()
     return true;
 }
 
-// The colour palettes' preference caches join before the file browser's.
+// The colour palettes, then the file browser's preference cache.
 bool
 SI_Start::startPrefs()
 {
+    if (!SI_ColorPaletteOverlayGadget::start())
+        return false;
+    if (!SI_ColorPaletteOverlayOutline::start())
+        return false;
+    if (!SI_ColorPaletteUnderlay::start())
+        return false;
+    if (!SI_ColorPaletteCurve::start())
+        return false;
     if (!SI_FileBrowserPrefs::start())
         return false;
     return true;
@@ -94,8 +109,10 @@ SI_Start::stop()
     SI_TextTitleDND::stop();
     SI_ErrorDialogMgr::stop();
     SI_Notify::unregisterType();
-    SI_HSLArc::destroyPickColor();
     SI_HSVColorPicker::destroyDragColor();
+    SI_HSLArc::destroyPickColor();
+    SI_PopupColorSelector::stop();
+    SI_ColorSwatchButton::stop();
     SI_ColorEditor::destroyPickColor();
     SI_FileQuery::unregisterType();
     SI_FileNotify::unregisterType();
@@ -107,4 +124,8 @@ void
 SI_Start::stopPrefs()
 {
     SI_FileBrowserPrefs::stop();
+    SI_ColorPaletteCurve::stop();
+    SI_ColorPaletteUnderlay::stop();
+    SI_ColorPaletteOverlayOutline::stop();
+    SI_ColorPaletteOverlayGadget::stop();
 }
