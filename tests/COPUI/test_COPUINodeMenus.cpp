@@ -1,0 +1,517 @@
+// The node menus: the grid's shape, its tabs and pages, the Shift and Ctrl
+// modes with the filters of the six variants, the text menu list and the
+// icon strip of one group, and rebuilding after the groups changed; on a
+// running X server.
+
+#include "CMD_Manager.h"
+#include "COPUI_AttributesList.h"
+#include "COPUI_Looks.h"
+#include "COPUI_NodeMenuGroup.h"
+#include "COPUI_NodeMenuGroupList.h"
+#include "COPUI_NodeMenuIconButton.h"
+#include "COPUI_NodeMenuIconStrip.h"
+#include "COPUI_NodeMenuList.h"
+#include "COPUI_NodeMenuStripAll.h"
+#include "COPUI_NodeMenuStripInput.h"
+#include "COPUI_NodeMenuStripInsert.h"
+#include "COPUI_NodeMenuStripNoInputs.h"
+#include "COPUI_NodeMenuStripNone.h"
+#include "COPUI_NodeMenuStripOutput.h"
+#include "COP_TestNodes.h"
+#include "LO_Text.h"
+#include "OP_Start.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
+#include "PREF_Value.h"
+#include "PRM_Creator.h"
+#include "RE_Event.h"
+#include "SI_ButtonStrip.h"
+#include "SI_Label.h"
+#include "SI_TestSupport.h"
+#include "UI_Value.h"
+#include "UT_DependencyMgr.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+#include "UT_PopupHelpMgr.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char *const theRoot = "User Interface/Node Menu Group";
+
+class COPUINodeMenus : public SI_WidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SI_WidgetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(CMD_Manager::start());
+        ASSERT_TRUE(UT_PopupHelpMgr::start());
+        ASSERT_TRUE(UT_DependencyMgr::start());
+        ASSERT_TRUE(PRM_Creator::start());
+        ASSERT_TRUE(OP_Start::start());
+        ASSERT_TRUE(COP_Node::start());
+        UT_ErrorMgr::get()->pushErrorList(&myErrors);
+        // name, label, inputs min/max, outputs min/max, flags
+        COPaddTestType<COP_TestFilter>("tsrc", "Src", 0, 0, 1, 1);
+        COPaddTestType<COP_TestFilter>("tfilt", "Filt", 1, 1, 1, 1);
+        COPaddTestType<COP_TestFilter>("tmerge", "Join", 0, -1, 1, 1,
+                                       OP_Operator::FLAG_GROWABLE);
+        COPaddTestType<COP_TestFilter>("tthree", "Three", 1, 3, 1, 1);
+        COPaddTestType<COP_TestFilter>("ttwo", "Two", 2, 2, 1, 1);
+        COPaddTestType<COP_TestFilter>("tfour", "Four", 1, 4, 1, 1);
+        COPaddTestType<COP_TestFilter>("tout", "Out", 1, 1, 0, 0);
+        COPaddTestType<COP_TestFilter>("tgrow", "Grow", 0, 4, 1, 1,
+                                       OP_Operator::FLAG_GROWABLE);
+        ASSERT_TRUE(COPUI_AttributesList::start());
+        ASSERT_TRUE(COPUI_Looks::start());
+        ASSERT_TRUE(COPUI_NodeMenuGroup::start());
+        groups = COPUI_NodeMenuGroup::get();
+        groups->setActive(true);
+        myPrinted = change([](PREF_Group &root) {
+            const char *types[] = {"tsrc", "tfilt", "tmerge", "tthree",
+                                   "ttwo", "tfour", "tout",   "tgrow"};
+            for (int i = 0; i < 8; ++i)
+                set(root, ("Test/" + std::to_string(i + 1)).c_str(), types[i]);
+            set(root, "Empty/Icon", "Node Menu/Empty");
+        });
+    }
+    void TearDown() override
+    {
+        myNodes.clear();
+        COPUI_NodeMenuGroup::stop();
+        COPUI_Looks::stop();
+        COPUI_AttributesList::stop();
+        if (UT_ErrorMgr::get())
+            UT_ErrorMgr::get()->popErrorList();
+        COP_Node::stop();
+        OP_Start::stop();
+        PRM_Creator::stop();
+        UT_DependencyMgr::stop();
+        UT_PopupHelpMgr::stop();
+        CMD_Manager::stop();
+        SI_WidgetFixture::TearDown();
+    }
+
+    // Changes the preferences in one bloc and delivers the notices: the
+    // groups rebuild, then tell their listeners. What the rebuild printed.
+    std::string change(const std::function<void(PREF_Group &)> &edit)
+    {
+        PREF_Group *root = PREF_Manager::get()->findGroup(theRoot);
+        EXPECT_NE(root, nullptr);
+        if (!root)
+            return "";
+        testing::internal::CaptureStdout();
+        root->beginBloc();
+        edit(*root);
+        root->endBloc();
+        SIdispatch();
+        SIdispatch();
+        return testing::internal::GetCapturedStdout();
+    }
+    static void set(PREF_Group &root, const char *path, const char *text)
+    {
+        PREF_Value *value = root.createValue(path);
+        ASSERT_NE(value, nullptr) << path;
+        value->setString(text);
+    }
+    int indexOf(const char *name) const
+    {
+        for (int i = 0; i < groups->getNumGroups(); ++i)
+            if (std::string(groups->getGroup(i)->getName()) == name)
+                return i;
+        return -1;
+    }
+    static const char *textOf(UI_Feel *feel)
+    {
+        auto *text = feel ? dynamic_cast<LO_Text *>(feel->getLook()) : nullptr;
+        return text ? text->getText() : nullptr;
+    }
+    // "label" for an enabled item, "-label" for a disabled one, of the
+    // page's items (blanks left out).
+    static std::string states(UI_Feel *page)
+    {
+        std::string out;
+        auto *container = dynamic_cast<UI_Container *>(page);
+        for (int i = 0; container && i < container->getNumChildren(); ++i)
+        {
+            UI_Feel *item = container->getChild(i);
+            const char *text = textOf(item);
+            if (!text || !*text)
+                continue;
+            out += std::string(item->isEnabled() ? "" : "-") + text + " ";
+        }
+        return out;
+    }
+    // A node of the type with inputs 0 and 2 fed.
+    OP_Node *nodeFedAt0And2(const char *type)
+    {
+        OP_Node *node = COP_Table::get()->createNode(type, nullptr, "current");
+        OP_Node *a = COP_Table::get()->createNode("tsrc", nullptr, "a");
+        OP_Node *b = COP_Table::get()->createNode("tsrc", nullptr, "b");
+        EXPECT_TRUE(node && a && b);
+        if (!node || !a || !b)
+            return nullptr;
+        myNodes.emplace_back(node);
+        myNodes.emplace_back(a);
+        myNodes.emplace_back(b);
+        EXPECT_TRUE(node->setInput(0, a, 0));
+        EXPECT_TRUE(node->setInput(2, b, 0));
+        return node;
+    }
+    static RE_Event event(unsigned state, int type = RE_Event::ENTER)
+    {
+        return RE_Event(MSG_Address(), type, nullptr, state, 0, 0);
+    }
+
+    COPUI_NodeMenuGroup *groups = nullptr;
+    UT_ErrorList myErrors;
+    // What the first rebuild printed: the defaults' missing types.
+    std::string myPrinted;
+    std::vector<std::unique_ptr<OP_Node>> myNodes;
+};
+
+} // namespace
+
+// (groups, largest item count) -> (tab rows, tabs per row, item rows).
+TEST(COPUINodeMenuShape, TableOfShapes)
+{
+    struct Case
+    {
+        int n, m, rows, columns, itemRows;
+    } cases[] = {
+        {11, 100, 2, 6, 17},  // the defaults: two rows of six
+        {11, 143, 2, 6, 24},  // (13 + 1) / 11 is below 4/3
+        {11, 154, 1, 11, 14}, // (14 + 1) / 11 reaches it at once
+        {3, 9, 1, 3, 3},      // 4 / 3 in single precision counts as reached
+        {3, 3, 2, 2, 2},
+        {12, 10, 3, 4, 3},
+        {1, 0, 2, 1, 0},
+        {1, 5, 1, 1, 5},
+        {0, 5, 0, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        int rows, columns, itemRows;
+        COPUI_NodeMenuStrip::computeShape(c.n, c.m, rows, columns, itemRows);
+        EXPECT_EQ(rows, c.rows) << c.n << " " << c.m;
+        EXPECT_EQ(columns, c.columns) << c.n << " " << c.m;
+        EXPECT_EQ(itemRows, c.itemRows) << c.n << " " << c.m;
+    }
+}
+
+// The grid of the groups: one tab per group in menu order plus blank ones
+// up to full rows, Favorites selected, one page per group filled up with
+// blank disabled buttons, every button as wide as the widest.
+TEST_F(COPUINodeMenus, GridOfTabsAndPages)
+{
+    COPUI_NodeMenuStripAll strip(true, true, -1);
+    EXPECT_EQ(strip.getNumChildren(), 0);
+    strip.updateColumns();
+    ASSERT_EQ(strip.getNumChildren(), 3);
+    const int n = groups->getNumGroups();
+    ASSERT_EQ(n, 13);  // the defaults, Test and Empty
+    int m = 0;
+    for (int i = 0; i < n; ++i)
+        m = std::max(m, groups->getGroup(i)->getNumItems());
+    int rows, columns, itemRows;
+    COPUI_NodeMenuStrip::computeShape(n, m, rows, columns, itemRows);
+
+    SI_ButtonStrip *tabs = strip.getTabStrip();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->getNumChildren(), rows * columns);
+    for (int i = 0; i < n; ++i)
+    {
+        EXPECT_STREQ(textOf(tabs->getChild(i)), groups->getGroup(i)->getName()) << i;
+        EXPECT_TRUE(tabs->getChild(i)->isEnabled()) << i;
+    }
+    for (int i = n; i < rows * columns; ++i)
+    {
+        EXPECT_STREQ(textOf(tabs->getChild(i)), "") << i;
+        EXPECT_FALSE(tabs->getChild(i)->isEnabled()) << i;
+    }
+    EXPECT_EQ(strip.getSelectedGroupValue()->getInt(), indexOf("Favorites"));
+
+    ASSERT_EQ(int(strip.getPages().size()), n);
+    auto *empty = dynamic_cast<UI_Container *>(strip.getPages()[indexOf("Empty")]);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_EQ(empty->getNumChildren(), columns * itemRows);
+    EXPECT_EQ(states(empty), "");
+    for (int i = 0; i < empty->getNumChildren(); ++i)
+        EXPECT_FALSE(empty->getChild(i)->isEnabled());
+    UI_Feel *test = strip.getPages()[indexOf("Test")];
+    EXPECT_EQ(states(test), "Filt Four Grow Join Out Src Three Two ");
+    auto *page = dynamic_cast<UI_Container *>(test);
+    COPUI_NodeMenuGroupList *list = groups->findGroup("Test");
+    for (int j = 0; j < list->getNumItems(); ++j)
+    {
+        auto *item = dynamic_cast<UI_Button *>(page->getChild(j));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getCommand(), list->getItemCommand(j)) << j;
+        EXPECT_NE(item->getCommand(), nullptr) << j;
+        EXPECT_TRUE(item->isMenuItem());
+    }
+
+    // One width for every button of the menu.
+    const int width = strip.getWidthValue()->getInt();
+    EXPECT_GT(width, 0);
+    auto checkWidths = [width](UI_Container *c) {
+        for (int i = 0; i < c->getNumChildren(); ++i)
+        {
+            int w, h;
+            c->getChild(i)->getNaturalSize(w, h);
+            EXPECT_EQ(w, width) << textOf(c->getChild(i));
+        }
+    };
+    checkWidths(tabs);
+    for (UI_Feel *p : strip.getPages())
+        checkWidths(dynamic_cast<UI_Container *>(p));
+    for (int i = 0; i < n; ++i)
+    {
+        int w, h;
+        std::unique_ptr<LO_Look> look(
+            COPUI_Looks::get()->createLook(0, groups->getGroup(i)->getName()));
+        look->getNaturalSize(w, h);
+        EXPECT_LE(w, width);
+    }
+}
+
+// Shift over a node with inputs 0 and 2 fed enables only types that can
+// take its place; the next event without Shift gives the normal filter
+// back. Without a node Shift enables every type in every variant.
+TEST_F(COPUINodeMenus, ShiftReplacesOnlyWhatFits)
+{
+    OP_Node *node = nodeFedAt0And2("tfour");
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->getNumConnectedInputs(), 2u);
+    const int test = indexOf("Test");
+    struct Case
+    {
+        const char *what;
+        std::function<COPUI_NodeMenuStrip *()> make;
+        const char *normal;
+    } cases[] = {
+        {"All", [] { return new COPUI_NodeMenuStripAll(true, true, -1); },
+         "Filt Four Grow Join Out Src Three Two "},
+        {"Input", [] { return new COPUI_NodeMenuStripInput(true, true, -1); },
+         "Filt Four Grow Join -Out Src Three Two "},
+        {"Insert", [] { return new COPUI_NodeMenuStripInsert(true, true, -1); },
+         "Filt Four Grow Join -Out -Src Three Two "},
+        {"NoInputs", [] { return new COPUI_NodeMenuStripNoInputs(true, true, -1); },
+         "-Filt -Four -Grow -Join -Out Src -Three -Two "},
+        {"None", [] { return new COPUI_NodeMenuStripNone(true, true, -1); },
+         "-Filt -Four -Grow -Join -Out -Src -Three -Two "},
+        {"Output", [] { return new COPUI_NodeMenuStripOutput(true, true, -1); },
+         "Filt Four Grow Join Out -Src Three Two "},
+    };
+    // Another type, the same output counts, room for input 2.
+    const char *const shifted = "-Filt -Four Grow Join -Out -Src Three -Two ";
+    const char *const everything = "Filt Four Grow Join Out Src Three Two ";
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<COPUI_NodeMenuStrip> strip(c.make());
+        strip->setNode(node);
+        strip->updateColumns();
+        UI_Feel *page = strip->getPages()[test];
+        EXPECT_EQ(states(page), c.normal);
+
+        RE_Event shift = event(RE_Event::SHIFT_KEY);
+        strip->updateModifierMode(&shift);
+        EXPECT_TRUE(strip->isShiftMode());
+        EXPECT_EQ(states(page), shifted);
+
+        // The first event without Shift that reaches the menu.
+        RE_Event plain = event(0, RE_Event::KEY_RELEASE);
+        strip->handleMessage(&plain);
+        EXPECT_EQ(strip->getModifierMode(), 0);
+        EXPECT_EQ(states(page), c.normal);
+
+        strip->setNode(nullptr);
+        strip->updateModifierMode(&shift);
+        EXPECT_EQ(states(page), everything);
+        strip->updateModifierMode(nullptr);
+        strip->setNode(node);
+    }
+}
+
+// The mode an event gives by what is allowed, and the custom group items
+// (no type) per variant and mode.
+TEST_F(COPUINodeMenus, ModesAndCustomItems)
+{
+    struct ModeCase
+    {
+        bool ctrl, shift;
+        unsigned state;
+        int mode;
+    } modes[] = {
+        {true, true, 0, 0},
+        {true, true, RE_Event::SHIFT_KEY, 1},
+        {true, true, RE_Event::CTRL_KEY, 2},
+        {true, true, RE_Event::SHIFT_KEY | RE_Event::CTRL_KEY, 1},
+        {true, false, RE_Event::SHIFT_KEY | RE_Event::CTRL_KEY, 2},
+        {true, false, RE_Event::SHIFT_KEY, 0},
+        {false, true, RE_Event::CTRL_KEY, 0},
+        {false, false, RE_Event::SHIFT_KEY | RE_Event::CTRL_KEY, 0},
+    };
+    for (const ModeCase &c : modes)
+    {
+        COPUI_NodeMenuStripAll all(c.ctrl, c.shift, -1);
+        COPUI_NodeMenuStripInsert insert(c.ctrl, c.shift, -1);
+        insert.setCtrlAllowed(c.ctrl);
+        RE_Event e = event(c.state);
+        all.updateModifierMode(&e);
+        insert.updateModifierMode(&e);
+        EXPECT_EQ(all.getModifierMode(), c.mode) << c.ctrl << c.shift << " " << c.state;
+        // Ctrl never changes the mode of the insert menu.
+        EXPECT_EQ(insert.getModifierMode(), c.mode == 2 ? 0 : c.mode)
+            << c.ctrl << c.shift << " " << c.state;
+    }
+    {
+        // Forbidding the current mode ends it.
+        COPUI_NodeMenuStripAll all(true, true, -1);
+        RE_Event e = event(RE_Event::CTRL_KEY);
+        all.updateModifierMode(&e);
+        EXPECT_EQ(all.getModifierMode(), 2);
+        all.setCtrlAllowed(false);
+        EXPECT_EQ(all.getModifierMode(), 0);
+        all.setModifierMode(1);
+        all.setShiftAllowed(false);
+        EXPECT_EQ(all.getModifierMode(), 0);
+    }
+
+    // Custom group items: All always, None only with Shift, never the rest.
+    struct CustomCase
+    {
+        const char *what;
+        std::function<COPUI_NodeMenuStrip *()> make;
+        bool normal, shift, ctrl;
+    } customs[] = {
+        {"All", [] { return new COPUI_NodeMenuStripAll(true, true, -1); }, true, true, true},
+        {"None", [] { return new COPUI_NodeMenuStripNone(true, true, -1); }, false, true, false},
+        {"Input", [] { return new COPUI_NodeMenuStripInput(true, true, -1); }, false, false,
+         false},
+        {"Insert", [] { return new COPUI_NodeMenuStripInsert(true, true, -1); }, false, false,
+         false},
+        {"NoInputs", [] { return new COPUI_NodeMenuStripNoInputs(true, true, -1); }, false,
+         false, false},
+        {"Output", [] { return new COPUI_NodeMenuStripOutput(true, true, -1); }, false, false,
+         false},
+    };
+    for (const CustomCase &c : customs)
+    {
+        std::unique_ptr<COPUI_NodeMenuStrip> strip(c.make());
+        EXPECT_EQ(strip->acceptsOperator(nullptr), c.normal) << c.what;
+        strip->setModifierMode(1);
+        EXPECT_EQ(strip->acceptsOperator(nullptr), c.shift) << c.what;
+        strip->setModifierMode(2);
+        EXPECT_EQ(strip->acceptsOperator(nullptr), c.ctrl) << c.what;
+    }
+}
+
+// Showing again only re-evaluates; a change of the groups drops the grid,
+// and the next showing builds it anew with Favorites selected. The groups
+// themselves are rebuilt only by the change (each rebuild reports the
+// defaults' missing types).
+TEST_F(COPUINodeMenus, RebuildAfterPreferenceChange)
+{
+    COPUI_NodeMenuStripAll strip(true, true, -1);
+    testing::internal::CaptureStdout();
+    strip.updateColumns();
+    const std::vector<UI_Feel *> pages = strip.getPages();
+    strip.getSelectedGroupValue()->setInt(indexOf("Test"));
+    strip.getSelectedGroupValue()->changed(nullptr, 1);
+    for (int i = 0; i < 5; ++i)
+        strip.updateColumns();
+    COPUI_NodeMenuList list("Test");
+    for (int i = 0; i < 5; ++i)
+        list.getNumItems();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(strip.getPages(), pages);
+    EXPECT_EQ(strip.getSelectedGroupValue()->getInt(), indexOf("Test"));
+
+    const std::string printed = change([](PREF_Group &root) { set(root, "Test/9", "tsrc"); });
+    EXPECT_EQ(printed, myPrinted);
+    EXPECT_NE(printed, "");
+    EXPECT_EQ(strip.getNumChildren(), 0);
+    EXPECT_TRUE(strip.getPages().empty());
+    strip.updateColumns();
+    ASSERT_EQ(int(strip.getPages().size()), groups->getNumGroups());
+    EXPECT_EQ(strip.getSelectedGroupValue()->getInt(), indexOf("Favorites"));
+    EXPECT_EQ(states(strip.getPages()[indexOf("Test")]),
+              "Filt Four Grow Join Out Src Src Three Two ");
+}
+
+// The text menu list of one group and the icon strip of one group.
+TEST_F(COPUINodeMenus, ListAndIconStrip)
+{
+    COPUI_NodeMenuList test("Test");
+    COPUI_NodeMenuGroupList *group = groups->findGroup("Test");
+    ASSERT_EQ(test.getGroup(), group);
+    ASSERT_EQ(test.getNumItems(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_STREQ(test.getItemLabel(i), group->getItemLabel(i));
+        EXPECT_EQ(test.getItemCommand(i), group->getItemCommand(i));
+        EXPECT_TRUE(test.isItemEnabled(i));
+    }
+    EXPECT_EQ(test.getItemCommand(8), nullptr);
+
+    COPUI_NodeMenuList empty("Empty");
+    ASSERT_EQ(empty.getNumItems(), 1);
+    EXPECT_STREQ(empty.getItemLabel(0), "<No Nodes In Group>");
+    EXPECT_TRUE(empty.isItemEnabled(0));
+    EXPECT_EQ(empty.getItemCommand(0), nullptr);
+
+    COPUI_NodeMenuList unknown("No Such Group");
+    EXPECT_EQ(unknown.getNumItems(), 0);
+    EXPECT_EQ(unknown.getItemLabel(0), nullptr);
+    EXPECT_EQ(unknown.getItemCommand(0), nullptr);
+
+    COPUI_NodeMenuIconStrip plugins("Plugins", -1);
+    ASSERT_EQ(plugins.getNumChildren(), 1);
+    auto *label = dynamic_cast<SI_Label *>(plugins.getChild(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(textOf(label), "<No Plugins Nodes>");
+    COPUI_NodeMenuIconStrip none("No Such Group", -1);
+    EXPECT_EQ(none.getNumChildren(), 0);
+
+    COPUI_NodeMenuIconStrip icons("Test", -1);
+    ASSERT_EQ(icons.getNumChildren(), 8);
+    int widest = 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        auto *button = dynamic_cast<COPUI_NodeMenuIconButton *>(icons.getChild(i));
+        ASSERT_NE(button, nullptr);
+        EXPECT_STREQ(textOf(button), group->getItemLabel(i));
+        EXPECT_EQ(button->getCommand(), group->getItemCommand(i));
+        EXPECT_TRUE(button->hasIcon());
+        EXPECT_NE(button->getIconLook(), nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        int tw, th, iw, ih;
+        button->getLook()->getNaturalSize(tw, th);
+        button->getIconLook()->getNaturalSize(iw, ih);
+        widest = std::max({widest, tw, iw + 2});
+        int w, h;
+        button->getNaturalSize(w, h);
+        EXPECT_EQ(h, th + ih + 2);
+    }
+    for (int i = 0; i < 8; ++i)
+    {
+        int w, h;
+        icons.getChild(i)->getNaturalSize(w, h);
+        EXPECT_EQ(w, widest) << i;
+    }
+    COPUI_NodeMenuIconButton blank("", icons.getWidthValue(), nullptr, false);
+    EXPECT_FALSE(blank.hasIcon());
+    EXPECT_FALSE(blank.isEnabled());
+
+    // A change of the groups rebuilds the icon strip at once.
+    change([](PREF_Group &root) { set(root, "Test/9", "tsrc"); });
+    EXPECT_EQ(icons.getNumChildren(), 9);
+}
