@@ -3,6 +3,7 @@
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
+#include "SI_TextTitleDND.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
 
@@ -57,6 +58,8 @@ SI_Start::start()
     SI_HSVColorPicker::createDragColor();
     if (!SI_Notify::registerType())
         return false;
+    if (!SI_TextTitleDND::start())
+        return false;
     return true;
 }
 
@@ -71,6 +74,7 @@ SI_Start::startPrefs()
 void
 SI_Start::stop()
 {
+    SI_TextTitleDND::stop();
     SI_Notify::unregisterType();
     SI_HSVColorPicker::destroyDragColor();
     SI_Looks::stop();

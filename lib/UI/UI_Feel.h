@@ -206,6 +206,10 @@ public:
     // The area of the feel to draw now, in its window's coordinates (its
     // own window's for a feel that has one); false when nothing shows.
     bool getVisibleArea(RE_Rect &area);
+    // The feel's whole rectangle clipped to what shows through the windows
+    // of its parents, in the coordinates it is drawn in, whatever the
+    // damage; false when nothing of it shows.
+    bool getVisibleRect(RE_Rect &area);
     // Draws the backgrounds of the transparent ancestors under the feel.
     void drawAncestorsBackground(RE_Render &r);
     // Draws an open feel without a window of its own.
@@ -361,6 +365,11 @@ private:
     // The requested rectangle mapped through the parent's transform, or as
     // it is.
     void placeThrough(const UT_Matrix3 *m);
+
+    // The closed bounds (in the coordinates of the window the feel sits in)
+    // clipped by each window up the chain, back in the feel's drawing
+    // coordinates.
+    bool clipThroughParents(int x0, int y0, int x1, int y1, RE_Rect &area);
 
     // The device-event road of the dispatcher.
     void handleDeviceEvent(RE_Event &event);

@@ -173,6 +173,20 @@ UI_Feel::getVisibleArea(RE_Rect &area)
         x1 = x0 + myPlacedWidth - 1;
         y1 = y0 + myPlacedHeight - 1;
     }
+    return clipThroughParents(x0, y0, x1, y1, area);
+}
+
+bool
+UI_Feel::getVisibleRect(RE_Rect &area)
+{
+    place(true);
+    return clipThroughParents(myPlacedX, myPlacedY, myPlacedX + myPlacedWidth - 1,
+                              myPlacedY + myPlacedHeight - 1, area);
+}
+
+bool
+UI_Feel::clipThroughParents(int x0, int y0, int x1, int y1, RE_Rect &area)
+{
     // Each window up the chain clips in its own coordinates; the area then
     // moves into the coordinates of the window above.
     int movedX = 0, movedY = 0;

@@ -55,7 +55,9 @@ UI_LayoutVertical::arrange(UI_Container &container)
         const int c = automaticColumns(n, maxW, maxH);
         p = (n + c - 1) / c;
     }
-    const int nColumns = p > 0 ? (n + p - 1) / p : 1;
+    // Rounded up without n + p overflowing: a strip that never wraps sets
+    // the largest count.
+    const int nColumns = p > 0 ? (n - 1) / p + 1 : 1;
 
     std::vector<Column> columns(static_cast<size_t>(nColumns));
     int tallest = 0;

@@ -1,19 +1,15 @@
 #include "UI_Proxy.h"
 
 #include "UT_CharString.h"
+#include "UT_ScopedFlag.h"
 
 namespace {
 
-// Switches forwarding off for the proxy's own container machinery.
-class NoForwarding
+// Forwarding off for the proxy's own container machinery.
+class NoForwarding : public UT_ScopedFlag
 {
 public:
-    explicit NoForwarding(bool &flag) : myFlag(flag), myWas(flag) { myFlag = false; }
-    ~NoForwarding() { myFlag = myWas; }
-
-private:
-    bool &myFlag;
-    bool myWas;
+    explicit NoForwarding(bool &flag) : UT_ScopedFlag(flag, false) {}
 };
 
 } // namespace

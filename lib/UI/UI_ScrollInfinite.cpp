@@ -596,6 +596,12 @@ UI_ScrollInfinite::middleRelease(RE_Event &event)
     myCursorPushed = false;
 }
 
+void
+UI_ScrollInfinite::dragScroll(RE_Event &event)
+{
+    checkAutoScroll(event, false);
+}
+
 bool
 UI_ScrollInfinite::checkAutoScroll(RE_Event &event, bool panSense)
 {

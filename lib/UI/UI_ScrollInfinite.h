@@ -89,6 +89,10 @@ public:
     void pan(RE_Event &event);
     void resetPointer(RE_Event &event);
     void stopAutoScroll();
+    // The auto-scroll of a drag with any button, in the pointer's sense:
+    // nothing while the pointer is inside the area; past an edge the plane
+    // keeps sliding towards the pointer by the last motion, as a pan does.
+    void dragScroll(RE_Event &event);
 
 private:
     MSG_Message *onAction(UI_Action *action);

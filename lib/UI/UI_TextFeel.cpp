@@ -33,13 +33,8 @@ UI_TextFeel::~UI_TextFeel()
 int
 UI_TextFeel::getIBarCursor()
 {
-    for (int i = 0; i < RE_Cursor::theNumCursors; i++)
-    {
-        const RE_Cursor::Entry *entry = RE_Cursor::getEntry(i);
-        if (entry && entry->name && std::strcmp(entry->name, "IBar") == 0)
-            return i;
-    }
-    return 0;
+    int number = RE_Cursor::findNumber("IBar");
+    return number < 0 ? 0 : number;
 }
 
 // ---- the text model ----
@@ -355,6 +350,15 @@ UI_TextFeel::setGeometry(int x, int y, int width, int height)
     return changed;
 }
 
+void
+UI_TextFeel::layout()
+{
+    if (isLayoutValid())
+        return;
+    UI_Feel::layout();
+    updateScrollBars();
+}
+
 // ---- scrolling ----
 
 void
@@ -428,8 +432,16 @@ UI_TextFeel::updateScrollBars()
     RE_Font *font = getTextFont();
     if (!font)
         return;
+    // The placed size is brought up to date only when it is read; the
+    // requested one is already the new size while a layout runs.
+    int width = getRequestedWidth(), height = getRequestedHeight();
+    if (width <= 0 || height <= 0)
+    {
+        width = getRawPlacedWidth();
+        height = getRawPlacedHeight();
+    }
     int ax, ay, aw, ah;
-    getTextArea(0, 0, getRawPlacedWidth(), getRawPlacedHeight(), ax, ay, aw, ah);
+    getTextArea(0, 0, width, height, ax, ay, aw, ah);
     if (aw <= 0 && ah <= 0)
         return;
     bool fractionChanged = false;

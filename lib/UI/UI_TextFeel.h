@@ -29,6 +29,9 @@ public:
     void interestDeleted(UI_Object *deleted) override;
     void getNaturalSize(int &width, int &height) override;
     bool setGeometry(int x, int y, int width, int height) override;
+    // Brings the scroll values in line with the size the layout gave, so
+    // that a scrolled container knows which bars to show.
+    void layout() override;
     void setEnabled(bool on) override;
     void enter(RE_Event &event) override;
     void leave(RE_Event &event) override;
@@ -84,7 +87,8 @@ public:
     // The pixel position of a column (1 without lines or font).
     int columnToX(int line, int column) const;
     void redrawLine(int n);
-    // The scroll values' ranges, fractions and steps brought in line.
+    // The scroll values' ranges, fractions and steps brought in line with
+    // the text and the feel's size (the requested one once it has one).
     void updateScrollBars();
 
     // The one way the caret moves; the new line.

@@ -15,6 +15,17 @@
 #include <string>
 #include <unistd.h>
 
+// The memory files of a roomy machine (16 GB, nearly all free, no swap)
+// and of a small process, for an image cache that is never short.
+inline void
+EXECwriteRoomyMachine(const std::string &meminfo, const std::string &statm)
+{
+    std::ofstream(meminfo) << "MemTotal: 16777216 kB\nMemFree: 16000000 kB\n"
+                              "Buffers: 0 kB\nCached: 0 kB\nSwapTotal: 0 kB\n"
+                              "SwapFree: 0 kB\n";
+    std::ofstream(statm) << "1000 100 0 0 0 0 0\n";
+}
+
 class EXEC_RunFixture : public EXEC_Fixture
 {
 protected:
@@ -27,10 +38,7 @@ protected:
         myDir = dir;
         myMeminfo = myDir + "/meminfo";
         myStatm = myDir + "/statm";
-        std::ofstream(myMeminfo) << "MemTotal: 16777216 kB\nMemFree: 16000000 kB\n"
-                                    "Buffers: 0 kB\nCached: 0 kB\nSwapTotal: 0 kB\n"
-                                    "SwapFree: 0 kB\n";
-        std::ofstream(myStatm) << "1000 100 0 0 0 0 0\n";
+        EXECwriteRoomyMachine(myMeminfo, myStatm);
         ASSERT_TRUE(IM_Cache::start(myMeminfo.c_str(), myStatm.c_str()));
     }
     void TearDown() override

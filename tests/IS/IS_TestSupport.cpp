@@ -141,20 +141,36 @@ IS_Fixture::SetUp()
     ASSERT_TRUE(IS_Notify::start());
     ASSERT_TRUE(EXEC_Executioner::start());
 
+    std::string out;
+    ASSERT_TRUE(ISstartPlugins(withLut(), out)) << out;
+}
+
+bool
+ISstartPlugins(bool withLut, std::string &output)
+{
     testing::internal::CaptureStdout();
     bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
                                       PI_PluginMgr::IMAGEREADER | PI_PluginMgr::LUT,
                                   PI_PluginMgr::FileList()) &&
               PI_BuiltIns::start();
     PI_PluginMgr::FileList files;
-    if (withLut())
+    if (withLut)
         files.emplace_back(theLutPlugin);
 #ifdef VONK_PLUGIN_DIR
     files.emplace_back(VONK_PLUGIN_DIR "/tiff.so");
 #endif
     ok = ok && PI_PluginMgr::get()->initialize(files);
-    std::string out = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(ok) << out;
+    output = testing::internal::GetCapturedStdout();
+    return ok;
+}
+
+void
+ISstopPlugins()
+{
+    testing::internal::CaptureStdout();
+    PI_BuiltIns::stop();
+    PI_PluginMgr::stop();
+    testing::internal::GetCapturedStdout();
 }
 
 void
@@ -162,10 +178,7 @@ IS_Fixture::TearDown()
 {
     EXEC_Executioner::stop();
     deliver();
-    testing::internal::CaptureStdout();
-    PI_BuiltIns::stop();
-    PI_PluginMgr::stop();
-    testing::internal::GetCapturedStdout();
+    ISstopPlugins();
     IS_Notify::stop();
     std::filesystem::remove_all(myFiles);
     EXEC_RunFixture::TearDown();

@@ -108,6 +108,12 @@ public:
     int myBuilds = 0;
 };
 
+// The plug-in manager with the built-ins, the look-up-table stand-in (when
+// asked for) and the tiff reader; false, with what the start printed, when
+// it did not start. The stop forgets what it prints.
+bool ISstartPlugins(bool withLut, std::string &output);
+void ISstopPlugins();
+
 // A TIFF file of w x h pixels of the channels at 8, 16 or 32 (float) bits;
 // value(x, y, c) in 0..1, y counted from the top row of the file.
 void ISwriteTiff(const std::string &path, int w, int h, int channels, int bits,

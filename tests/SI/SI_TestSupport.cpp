@@ -7,6 +7,7 @@
 #include "SI_DefaultIcons.h"
 #include "SI_Icons.h"
 #include "SI_Looks.h"
+#include "UI_Action.h"
 #include "UI_TestSupport.h"
 #include "UI_TextEdit.h"
 #include "UT_ErrorMgr.h"
@@ -87,6 +88,17 @@ SI_WidgetFixture::TearDown()
     SI_Looks::stop();
     UIunregisterTypes();
     SI_DrawFixture::TearDown();
+}
+
+MSG_Message *
+SI_ActionRecorder::handleMessage(MSG_Message *msg)
+{
+    if (auto *action = dynamic_cast<UI_Action *>(msg))
+    {
+        actions.push_back(action->getType());
+        return nullptr;
+    }
+    return UI_Container::handleMessage(msg);
 }
 
 void

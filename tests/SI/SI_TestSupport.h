@@ -9,6 +9,7 @@
 
 #include "LO_Look.h"
 #include "RE_Render.h"
+#include "UI_Container.h"
 #include "UI_Feel.h"
 #include "UT_Color.h"
 
@@ -83,6 +84,17 @@ public:
 
 private:
     UT_Color myColor;
+};
+
+// A container without a look that keeps the types of the actions that reach
+// it (from a child passing them up) instead of passing them on.
+class SI_ActionRecorder : public UI_Container
+{
+public:
+    SI_ActionRecorder(int width, int height) : UI_Container(nullptr, nullptr, width, height) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
+    std::vector<int> actions;
 };
 
 // The drawing fixture with what the widgets need besides: the error

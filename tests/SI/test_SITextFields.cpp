@@ -3,7 +3,8 @@
 
 // The standard text fields: labels and width groups of entry fields, values
 // attached to the container reaching the text edit, the focus and the
-// confirm actions passed through, and the width a text needs.
+// confirm actions passed through, and the width a text needs; fields with
+// a menu of the texts committed before, or of a list the caller gives.
 
 #include "LO_Text.h"
 #include "MSG_Queue.h"
@@ -11,10 +12,15 @@
 #include "RE_Font.h"
 #include "RE_Keys.h"
 #include "SI_AlignedLabel.h"
+#include "SI_Button.h"
 #include "SI_Label.h"
 #include "SI_Looks.h"
+#include "SI_MenuButton.h"
+#include "SI_MenuStrip.h"
+#include "SI_TES_MenuList.h"
 #include "SI_TestSupport.h"
 #include "SI_TextEditField.h"
+#include "SI_TextEditSelect.h"
 #include "UI_Action.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
@@ -53,21 +59,15 @@ public:
     std::vector<int> reasons;
 };
 
-// A parent that keeps the types of the actions that reach it.
-class Recorder : public UI_Container
+// Two fixed items.
+class FixedList : public SI_DynMenuList
 {
 public:
-    Recorder() : UI_Container(nullptr, nullptr, 100, 30) {}
-    MSG_Message *handleMessage(MSG_Message *msg) override
+    int getNumItems() override { return 2; }
+    const char *getItemLabel(int index) override
     {
-        if (auto *action = dynamic_cast<UI_Action *>(msg))
-        {
-            actions.push_back(action->getType());
-            return nullptr;
-        }
-        return UI_Container::handleMessage(msg);
+        return index == 0 ? "first" : index == 1 ? "second" : nullptr;
     }
-    std::vector<int> actions;
 };
 
 class SITextFields : public SI_WidgetFixture
@@ -231,7 +231,7 @@ TEST_F(SITextFields, PassingConfirmActionsOn)
         for (int type : {int(UI_Action::CONFIRM_YES), int(UI_Action::CONFIRM_CANCEL)})
         {
             SCOPED_TRACE(std::to_string(pass) + " " + std::to_string(type));
-            Recorder parent;
+            SI_ActionRecorder parent(100, 30);
             auto *field = new SI_TextEditField(nullptr, nullptr, 1, SI_Looks::TEXT_FIELD);
             parent.addChild(field);
             field->setPassConfirmActions(pass);
@@ -322,4 +322,122 @@ TEST_F(SITextFields, LabelThenTextEdit)
     EXPECT_EQ(field.getTextEdit()->getRequestedX(), lw);
     EXPECT_EQ(field.getTextEdit()->getRequestedWidth(), ew + 40);
     EXPECT_EQ(field.getTextEdit()->getRequestedHeight(), fh);
+}
+
+// The history list alone: distinct texts in byte order; null and empty
+// texts are not added.
+TEST_F(SITextFields, HistoryList)
+{
+    SI_TES_MenuList list;
+    EXPECT_EQ(list.getNumItems(), 0);
+    EXPECT_EQ(list.getItemLabel(0), nullptr);
+    for (const char *text : {"beta", "Beta", "alpha", "beta", "", "\xe9t\xe9", "Zed"})
+        list.addItem(text);
+    list.addItem(nullptr);
+    std::vector<std::string> labels;
+    for (int i = 0; i < list.getNumItems(); i++)
+        labels.push_back(list.getItemLabel(i));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Beta", "Zed", "alpha", "beta", "\xe9t\xe9"}));
+    EXPECT_EQ(list.getItemLabel(5), nullptr);
+    EXPECT_EQ(list.getItemLabel(-1), nullptr);
+}
+
+// A field with a history: committed texts join the menu once each, in byte
+// order, an empty commit adds nothing; choosing an item through the menu
+// puts it into the value, announced with reason 1, and the field shows it.
+TEST_F(SITextFields, HistoryOfCommittedTexts)
+{
+    UI_Value value("");
+    Listener listener;
+    listener.setValue(&value);
+    SI_TextEditSelect field("Directory:", nullptr, 1);
+    UI_TextEdit *edit = field.getTextEdit();
+    field.setValue(&value);
+    EXPECT_EQ(edit->getValue(), &value);
+    EXPECT_EQ(field.getValue(), &value);   // the field listens as well
+
+    // Label, then a row of the text edit and the menu button.
+    ASSERT_EQ(field.getNumChildren(), 2);
+    auto *row = dynamic_cast<UI_Container *>(field.getChild(1));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->getNumChildren(), 2);
+    EXPECT_EQ(row->getChild(0), edit);
+    SI_MenuButton *button = field.getMenuButton();
+    EXPECT_EQ(row->getChild(1), button);
+    EXPECT_EQ(button->getMenuPlacement(), 4);
+    EXPECT_EQ(button->getValue(), field.getMenuList());
+    EXPECT_TRUE(edit->isStretchHorizontal() && edit->isStretchVertical());
+    EXPECT_TRUE(button->isStretchVertical() && !button->isStretchHorizontal());
+    EXPECT_TRUE(field.getLabel()->isStretchVertical());
+    EXPECT_EQ(edit->getLook(), SI_Looks::get()->getLook(SI_Looks::VALUE_FIELD));
+
+    for (const char *text : {"beta", "Beta", "alpha", "beta", ""})
+    {
+        edit->setFocus(true);
+        edit->setText(text);
+        edit->setFocus(false);
+        dispatch();
+        EXPECT_STREQ(value.getString(), text);
+    }
+    EXPECT_EQ(listener.count(UI_VALUE_CHANGED), 5);
+    SI_DynMenuList *list = field.getMenuList();
+    ASSERT_EQ(list->getNumItems(), 3);
+    EXPECT_STREQ(list->getItemLabel(0), "Beta");
+    EXPECT_STREQ(list->getItemLabel(1), "alpha");
+    EXPECT_STREQ(list->getItemLabel(2), "beta");
+
+    // The menu shows the history; choosing its second item.
+    auto *strip = dynamic_cast<SI_MenuStrip *>(button->getMenu());
+    ASSERT_NE(strip, nullptr);
+    strip->updateColumns();
+    ASSERT_EQ(strip->getNumChildren(), 3);
+    strip->selectItem(strip->getItem(1));
+    dispatch();
+    EXPECT_STREQ(value.getString(), "alpha");
+    EXPECT_EQ(listener.count(UI_VALUE_CHANGED), 6);
+    EXPECT_STREQ(field.getLine(0), "alpha");
+    EXPECT_EQ(list->getNumItems(), 3);
+
+    // The menu button widens the field and makes it at least as tall.
+    int fw = 0, fh = 0, bw = 0, bh = 0;
+    field.getNaturalSize(fw, fh);
+    button->getNaturalSize(bw, bh);
+    int cw = 0, ch = 0;
+    field.SI_TextEditField::getNaturalSize(cw, ch);
+    EXPECT_EQ(fw, cw + bw);
+    EXPECT_EQ(fh, std::max(ch, bh));
+    edit->setValue(nullptr);
+    field.setValue(nullptr);
+    listener.setValue(nullptr);
+}
+
+// A list the caller gives is offered as it is, gets no history and stays
+// the caller's; a field without a label has only the row.
+TEST_F(SITextFields, CallersMenuList)
+{
+    FixedList list;
+    UI_Value value("x");
+    {
+        SI_TextEditSelect field(nullptr, &list, 1);
+        EXPECT_EQ(field.getNumChildren(), 1);
+        EXPECT_EQ(field.getLabel(), nullptr);
+        EXPECT_EQ(field.getLabelWidth(), 0);
+        field.setValue(&value);
+        field.addToHistory("more");
+        EXPECT_EQ(list.getNumItems(), 2);
+        list.setInt(1);
+        list.changed(nullptr, UI_VALUE_CHANGED);
+        dispatch();
+        EXPECT_STREQ(value.getString(), "second");
+        EXPECT_STREQ(field.getLine(0), "second");
+        field.getTextEdit()->setValue(nullptr);
+        field.setValue(nullptr);
+    }
+    EXPECT_EQ(list.getNumItems(), 2);
+    // The field no longer listens.
+    value.setString("y");
+    list.setInt(0);
+    list.changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    EXPECT_STREQ(value.getString(), "y");
 }

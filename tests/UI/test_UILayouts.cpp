@@ -11,6 +11,7 @@
 #include "UI_LayoutVertical.h"
 #include "UI_TestSupport.h"
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,10 @@ TEST_F(UILayouts, RowsColumnsAndOverlap)
           0, 0, false, false, {}, { k10x5, k10x5, k10x5 }, 32, 5,
           { { 0, 0, 10, 5 }, { 11, 0, 10, 5 }, { 22, 0, 10, 5 } }, 32, 5 },
         { "columns, wrap 0", [] () -> UI_Layout * { return new UI_LayoutVertical(2, 0, 1, 0, false); },
+          0, 0, false, false, {}, { k10x5, k10x5, k10x5 }, 10, 17,
+          { { 0, 0, 10, 5 }, { 0, 6, 10, 5 }, { 0, 12, 10, 5 } }, 10, 17 },
+        // A count that never wraps: one column, no overflow counting them.
+        { "columns, largest wrap", [] () -> UI_Layout * { return new UI_LayoutVertical(2, 0, 1, INT_MAX, false); },
           0, 0, false, false, {}, { k10x5, k10x5, k10x5 }, 10, 17,
           { { 0, 0, 10, 5 }, { 0, 6, 10, 5 }, { 0, 12, 10, 5 } }, 10, 17 },
         // 5 x 10 > 40: two columns, ceil(5 / 2) x 10 = 30 <= 80.

@@ -4,13 +4,18 @@
 // the pointer goes over it, and Ctrl+w typed through XTEST closes it;
 // opening it again maps the same X window. The keyboard focus is put on
 // the window, so that windows of tests running beside this one cannot take
-// the keys when they cover the pointer.
+// the keys when they cover the pointer. In the same way "12a3" and Return
+// typed into an integer field commit 123 through the default hot key
+// "Confirm Yes", the refused "a" rings the bell, and the window shows the
+// caret as a red line one text line high.
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +28,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -168,30 +174,91 @@ named(Display *d, const char *name)
     return found;
 }
 
+// The columns of the window's top-left width x height that hold a vertical
+// run of pure red pixels exactly length long (and no other red).
+std::vector<int>
+caretColumns(Display *d, Window w, int width, int height, int length)
+{
+    std::vector<int> found;
+    XImage *image = XGetImage(d, w, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image)
+        return found;
+    for (int x = 0; x < width; ++x)
+    {
+        int red = 0, run = 0, longest = 0;
+        for (int y = 0; y < height; ++y)
+        {
+            bool isRed = (XGetPixel(image, x, y) & 0xffffff) == 0xff0000;
+            red += isRed;
+            run = isRed ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (red > 0 && red == longest && longest == length)
+            found.push_back(x);
+    }
+    XDestroyImage(image);
+    return found;
+}
+
+void
+typeKey(Display *d, KeySym sym)
+{
+    KeyCode code = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, code, True, 0);
+    XTestFakeKeyEvent(d, code, False, 0);
+}
+
+// A connection of the test's own that can fake input.
+class UIWindowKeys : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X server";
+        d = XOpenDisplay(nullptr);
+        ASSERT_NE(d, nullptr);
+        int event, error, major, minor;
+        ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
+        // Windows of other test programs come and go while the tree is read.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    }
+    void TearDown() override
+    {
+        if (!d)
+            return;
+        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(d, False);
+        XSetErrorHandler(nullptr);
+        XCloseDisplay(d);
+    }
+    // The one viewable window of that name; 0 when none shows within ten
+    // seconds.
+    Window waitForWindow(const char *name)
+    {
+        Window w = 0;
+        waitFor(d, [&] {
+            std::vector<Window> found = named(d, name);
+            w = found.size() == 1 ? found[0] : 0;
+            return w && viewable(d, w);
+        });
+        return w && viewable(d, w) ? w : 0;
+    }
+
+    Display *d = nullptr;
+};
+
 } // namespace
 
-TEST(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
+TEST_F(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "this test needs an X server";
-    Display *d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    int event, error, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(d, &event, &error, &major, &minor));
-    // Windows of other test programs come and go while the tree is read.
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-
     {
         TestBed bed;
         ASSERT_TRUE(bed.start());
         ASSERT_EQ(bed.line(), "ready");
         const std::string open = "ui_window_action window_open_internal TestOne lo 700 560 si 200 150";
         bed.send(open);
-        Window w = 0;
-        ASSERT_TRUE(waitFor(d, [&] {
-            std::vector<Window> found = named(d, "TestOne");
-            w = found.size() == 1 ? found[0] : 0;
-            return w && viewable(d, w);
-        }));
+        Window w = waitForWindow("TestOne");
+        ASSERT_NE(w, 0u);
         int x, y;
         Window child;
         XTranslateCoordinates(d, w, RootWindow(d, 0), 0, 0, &x, &y, &child);
@@ -216,8 +283,74 @@ TEST(UIWindowKeys, CtrlWClosesTheWindowUnderThePointer)
         XTestFakeMotionEvent(d, 0, 1200, 1000, 0);
         EXPECT_EQ(bed.finish(), 0);
     }
-    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
-    XSync(d, False);
-    XSetErrorHandler(nullptr);
-    XCloseDisplay(d);
+}
+
+TEST_F(UIWindowKeys, ReturnCommitsTheNumberTypedIntoAField)
+{
+    int xkbEvent = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion, op;
+    ASSERT_TRUE(XkbQueryExtension(d, &op, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor));
+    ASSERT_TRUE(XkbSelectEvents(d, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask));
+    XFontStruct *font = XLoadQueryFont(d, "fixed");
+    ASSERT_NE(font, nullptr);
+    const int lineHeight = font->ascent + font->descent;
+    const int advance = XTextWidth(font, "0", 1);
+    XFreeFont(d, font);
+    auto bells = [&] {
+        int n = 0;
+        XSync(d, False);
+        while (XPending(d))
+        {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type == xkbEvent
+                && reinterpret_cast<XkbAnyEvent *>(&e)->xkb_type == XkbBellNotify)
+                ++n;
+        }
+        return n;
+    };
+
+    {
+        TestBed bed;
+        ASSERT_TRUE(bed.start());
+        ASSERT_EQ(bed.line(), "ready");
+        bed.send("ui_window_action window_open_internal TestText lo 300 200 si 200 40");
+        Window w = waitForWindow("TestText");
+        ASSERT_NE(w, 0u);
+        int x, y;
+        Window child;
+        XTranslateCoordinates(d, w, RootWindow(d, 0), 0, 0, &x, &y, &child);
+
+        // A click at the right of the field puts the caret after its "0".
+        XTestFakeMotionEvent(d, 0, x + 170, y + 20, 0);
+        XTestFakeButtonEvent(d, 1, True, 0);
+        XTestFakeButtonEvent(d, 1, False, 0);
+        XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+        std::vector<int> before;
+        ASSERT_TRUE(waitFor(d, [&] {
+            before = caretColumns(d, w, 200, 40, lineHeight);
+            return before.size() == 1;
+        })) << "no caret after the click";
+        bells();
+
+        for (KeySym sym : {XK_BackSpace, XK_1, XK_2, XK_a, XK_3})
+            typeKey(d, sym);
+        std::vector<int> after;
+        EXPECT_TRUE(waitFor(d, [&] {
+            after = caretColumns(d, w, 200, 40, lineHeight);
+            return after.size() == 1 && after[0] == before[0] + 2 * advance;
+        })) << "the caret is not after \"123\"";
+        EXPECT_GE(bells(), 1) << "the refused letter rang no bell";
+
+        typeKey(d, XK_Return);
+        XSync(d, False);
+        EXPECT_EQ(bed.line(), "committed 123");
+        // The field gave up the focus: no caret is drawn.
+        std::vector<int> last;
+        EXPECT_TRUE(waitFor(d, [&] {
+            last = caretColumns(d, w, 200, 40, lineHeight);
+            return last.empty();
+        })) << "caret still at " << (last.empty() ? -1 : last[0]) << " was " << after[0];
+        XTestFakeMotionEvent(d, 0, 1200, 1000, 0);
+        EXPECT_EQ(bed.finish(), 0);
+    }
 }

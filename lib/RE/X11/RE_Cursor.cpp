@@ -279,6 +279,18 @@ RE_Cursor::getEntry(int number)
     return &theTable[number];
 }
 
+int
+RE_Cursor::findNumber(const char *name)
+{
+    for (int i = 0; name && i < theNumCursors; i++)
+    {
+        const Entry *entry = getEntry(i);
+        if (entry && entry->name && std::strcmp(entry->name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
 RE_Cursor::RE_Cursor(int number, int screen)
     : myNumber(number), myScreen(screen)
 {

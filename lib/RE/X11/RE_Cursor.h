@@ -35,6 +35,8 @@ public:
     static void destroyTable();
     // The table entry of a number, null outside 0-33 or without a table.
     static const Entry *getEntry(int number);
+    // The number of the cursor of that name; -1 when there is none.
+    static int findNumber(const char *name);
 
     // A cursor number and X screen (-1 the default screen); nothing loaded.
     RE_Cursor(int number, int screen);

@@ -1,11 +1,17 @@
 // The toolkit's test bed: starts the message system, the X layer (on
 // $DISPLAY), the interface managers and a window manager with the window
-// types "TestWin" (any number) and "TestOne" (one window), then runs the
-// message texts of standard input, one a line, through the window manager.
-// Each answer is printed as its text; "ready" is printed once the program
-// runs. The end of the input ends the program. A program of the tests only.
+// types "TestWin" (any number) and "TestOne" (one window), and "TestText"
+// (one window holding an integer field), then runs the message texts of
+// standard input, one a line, through the window manager. Each answer is
+// printed as its text, each number committed in the integer field as
+// "committed N"; "ready" is printed once the program runs. The end of the input ends the program. A program of the tests only.
 
 #include "CMD_Manager.h"
+#include "LO_Attributes.h"
+#include "LO_ClassicStyle.h"
+#include "LO_Look.h"
+#include "LO_RenderStyle.h"
+#include "LO_Text.h"
 #include "MSG_Generator.h"
 #include "MSG_MessageFactory.h"
 #include "MSG_Name.h"
@@ -16,8 +22,11 @@
 #include "RE_ImageOp.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
+#include "UI_Event.h"
 #include "UI_HotKeyMgr.h"
 #include "UI_TestWindows.h"
+#include "UI_TextEdit.h"
+#include "UI_Value.h"
 #include "UI_WindowManager.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
@@ -97,6 +106,72 @@ private:
     std::string myPending;
 };
 
+// Prints the numbers the user commits in the field.
+class CommitReporter : public UI_Object
+{
+public:
+    void onChange(UI_Event *event)
+    {
+        if (event->getReason() != UI_VALUE_CHANGED || !event->getValue())
+            return;
+        std::string text = "committed " + std::to_string(event->getValue()->getInt());
+        say(text.c_str());
+    }
+};
+
+// A window with an integer field 160 x 20 at (20, 10), in the "fixed" font
+// on dark grey.
+class TextWindow : public UI_TopLevelWindow
+{
+public:
+    TextWindow(UI_WindowCreator *creator, const char *name, int screen)
+        : UI_TopLevelWindow(name, name, creator, screen, nullptr, false)
+    {
+        setName(name);
+        LO_Attributes &a = attributes();
+        a.setFont(LO_Attributes::findFont("fixed"));
+        a.setBackground(UT_Color(UT_Color::RGB, 0.2f, 0.2f, 0.2f));
+        a.setForeground(UT_Color(UT_Color::RGB, 1, 1, 1));
+        // A filled look, so that a redraw paints over the old caret.
+        if (!LO_RenderStyle::getCurrent())
+            LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+        myField = new UI_TextEdit(3, false, 1,
+                                  new LO_Text(nullptr, &a, 0, 0, 0, LO_Look::KIND_FILL), 160,
+                                  20);
+        myField->setGeometry(20, 10, 160, 20);
+        addChild(myField);
+        myField->setValue(&myValue);
+        myValue.addInterest(&myReporter,
+                            static_cast<UI_EventMethod>(&CommitReporter::onChange));
+    }
+    ~TextWindow() override
+    {
+        myValue.removeInterest(&myReporter);
+        myField->setValue(nullptr);
+    }
+
+    static UI_TopLevelWindow *create(UI_WindowCreator *creator, const char *name, int screen,
+                                     int)
+    {
+        return new TextWindow(creator, name, screen);
+    }
+
+private:
+    // Outlives every look made on it.
+    static LO_Attributes &attributes()
+    {
+        static LO_Attributes *theAttributes = new LO_Attributes;
+        return *theAttributes;
+    }
+
+    UI_Value myValue{0};
+    CommitReporter myReporter;
+    UI_TextEdit *myField;
+};
+
+UI_WindowCreator theTextType("Test Text Window", "TestText", &TextWindow::create,
+                             UI_WindowCreator::SINGLE_INSTANCE);
+
 bool
 startAll(TEST_WindowTypes &types)
 {
@@ -114,6 +189,7 @@ startAll(TEST_WindowTypes &types)
         return false;
     }
     types.registerAll();
+    UI_WindowManager::get()->registerCreator(&theTextType);
     // Every command is registered: the hot keys are bound now.
     UI_HotKeyMgr::get()->setEnabled(true);
     UI_HotKeyMgr::get()->prefChanged();
@@ -125,9 +201,12 @@ stopAll(TEST_WindowTypes &types)
 {
     if (UI_WindowManager *manager = UI_WindowManager::get())
         manager->closeWindow(MSG_Address());
+    if (UI_WindowManager *manager = UI_WindowManager::get())
+        manager->unregisterCreator(&theTextType);
     types.unregisterAll();
     UI_WindowManager::stop();
     UI_HotKeyMgr::stop();
+    LO_RenderStyle::deleteCurrent();
     RE_Render::stop();
     RE_ImageOp::stop();
     RE_Server::stop();
