@@ -3,7 +3,6 @@
 // icon strip of one group, and rebuilding after the groups changed; on a
 // running X server.
 
-#include "CMD_Manager.h"
 #include "COPUI_AttributesList.h"
 #include "COPUI_Looks.h"
 #include "COPUI_NodeMenuGroup.h"
@@ -17,22 +16,15 @@
 #include "COPUI_NodeMenuStripNoInputs.h"
 #include "COPUI_NodeMenuStripNone.h"
 #include "COPUI_NodeMenuStripOutput.h"
+#include "COPUI_WidgetTestSupport.h"
 #include "COP_TestNodes.h"
-#include "LO_Text.h"
-#include "OP_Start.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
-#include "PRM_Creator.h"
 #include "RE_Event.h"
 #include "SI_ButtonStrip.h"
 #include "SI_Label.h"
-#include "SI_TestSupport.h"
 #include "UI_Value.h"
-#include "UT_DependencyMgr.h"
-#include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
-#include "UT_PopupHelpMgr.h"
 
 #include <functional>
 #include <memory>
@@ -42,21 +34,14 @@ namespace {
 
 const char *const theRoot = "User Interface/Node Menu Group";
 
-class COPUINodeMenus : public SI_WidgetFixture
+class COPUINodeMenus : public COPUI_WidgetFixture
 {
 protected:
     void SetUp() override
     {
-        SI_WidgetFixture::SetUp();
+        COPUI_WidgetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(CMD_Manager::start());
-        ASSERT_TRUE(UT_PopupHelpMgr::start());
-        ASSERT_TRUE(UT_DependencyMgr::start());
-        ASSERT_TRUE(PRM_Creator::start());
-        ASSERT_TRUE(OP_Start::start());
-        ASSERT_TRUE(COP_Node::start());
-        UT_ErrorMgr::get()->pushErrorList(&myErrors);
         // name, label, inputs min/max, outputs min/max, flags
         COPaddTestType<COP_TestFilter>("tsrc", "Src", 0, 0, 1, 1);
         COPaddTestType<COP_TestFilter>("tfilt", "Filt", 1, 1, 1, 1);
@@ -83,19 +68,10 @@ protected:
     }
     void TearDown() override
     {
-        myNodes.clear();
         COPUI_NodeMenuGroup::stop();
         COPUI_Looks::stop();
         COPUI_AttributesList::stop();
-        if (UT_ErrorMgr::get())
-            UT_ErrorMgr::get()->popErrorList();
-        COP_Node::stop();
-        OP_Start::stop();
-        PRM_Creator::stop();
-        UT_DependencyMgr::stop();
-        UT_PopupHelpMgr::stop();
-        CMD_Manager::stop();
-        SI_WidgetFixture::TearDown();
+        COPUI_WidgetFixture::TearDown();
     }
 
     // Changes the preferences in one bloc and delivers the notices: the
@@ -127,11 +103,6 @@ protected:
                 return i;
         return -1;
     }
-    static const char *textOf(UI_Feel *feel)
-    {
-        auto *text = feel ? dynamic_cast<LO_Text *>(feel->getLook()) : nullptr;
-        return text ? text->getText() : nullptr;
-    }
     // "label" for an enabled item, "-label" for a disabled one, of the
     // page's items (blanks left out).
     static std::string states(UI_Feel *page)
@@ -151,15 +122,11 @@ protected:
     // A node of the type with inputs 0 and 2 fed.
     OP_Node *nodeFedAt0And2(const char *type)
     {
-        OP_Node *node = COP_Table::get()->createNode(type, nullptr, "current");
-        OP_Node *a = COP_Table::get()->createNode("tsrc", nullptr, "a");
-        OP_Node *b = COP_Table::get()->createNode("tsrc", nullptr, "b");
-        EXPECT_TRUE(node && a && b);
+        OP_Node *node = makeNode(type, "current");
+        OP_Node *a = makeNode("tsrc", "a");
+        OP_Node *b = makeNode("tsrc", "b");
         if (!node || !a || !b)
             return nullptr;
-        myNodes.emplace_back(node);
-        myNodes.emplace_back(a);
-        myNodes.emplace_back(b);
         EXPECT_TRUE(node->setInput(0, a, 0));
         EXPECT_TRUE(node->setInput(2, b, 0));
         return node;
@@ -170,10 +137,8 @@ protected:
     }
 
     COPUI_NodeMenuGroup *groups = nullptr;
-    UT_ErrorList myErrors;
     // What the first rebuild printed: the defaults' missing types.
     std::string myPrinted;
-    std::vector<std::unique_ptr<OP_Node>> myNodes;
 };
 
 } // namespace

@@ -1,0 +1,31 @@
+#ifndef COPUI_WidgetTestSupport_h
+#define COPUI_WidgetTestSupport_h
+
+// The widget fixture of the toolkit tests (X server, looks, message types)
+// with the node layer and the image-node table under it, for the node-UI
+// widgets: menus of node types and browsers of nodes.
+
+#include "SI_TestSupport.h"
+#include "UT_ErrorList.h"
+
+#include <memory>
+#include <vector>
+
+class OP_Node;
+
+class COPUI_WidgetFixture : public SI_WidgetFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new node of the type without a parent, deleted at tear-down.
+    OP_Node *makeNode(const char *type, const char *name);
+    // The shown text of a feel's text look; null without one.
+    static const char *textOf(const UI_Feel *feel);
+
+    UT_ErrorList myErrors;
+    std::vector<std::unique_ptr<OP_Node>> myNodes;
+};
+
+#endif
