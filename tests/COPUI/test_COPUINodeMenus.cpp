@@ -24,6 +24,7 @@
 #include "RE_Event.h"
 #include "SI_ButtonStrip.h"
 #include "SI_Label.h"
+#include "UI_MenuPopper.h"
 #include "UI_Value.h"
 
 #include <functional>
@@ -479,4 +480,92 @@ TEST_F(COPUINodeMenus, ListAndIconStrip)
     // A change of the groups rebuilds the icon strip at once.
     change([](PREF_Group &root) { set(root, "Test/9", "tsrc"); });
     EXPECT_EQ(icons.getNumChildren(), 9);
+}
+
+namespace {
+
+// The editor that pops a node menu up: records the requests that reach it.
+class TEST_Editor : public UI_Feel
+{
+public:
+    TEST_Editor() : UI_Feel(nullptr, 100, 30) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (std::string(msg->getTypeName()) == "op_action")
+        {
+            UT_CharString text;
+            msg->saveToString(text);
+            heard.push_back(text.buffer() ? text.buffer() : "");
+            return nullptr;
+        }
+        return UI_Feel::handleMessage(msg);
+    }
+    std::vector<std::string> heard;
+};
+
+// The offset of a windowless feel in the window of the strip it lies in.
+void
+offsetIn(UI_Feel *feel, const UI_Feel *strip, int &x, int &y)
+{
+    x = y = 0;
+    for (UI_Feel *f = feel; f && f != strip; f = f->getParent())
+    {
+        x += f->getPlacedX();
+        y += f->getPlacedY();
+    }
+}
+
+} // namespace
+
+// Popped up over an editor with Shift held, the menu opens in the Shift
+// mode with the grid built; releasing over an item runs its "Create "
+// command with the releasing event's keys, and the editor receives the
+// creation request with the Ctrl and Shift state.
+TEST_F(COPUINodeMenus, ChoosingAnItemReachesTheEditor)
+{
+    UI_Container top(nullptr, nullptr, 300, 100);
+    top.setPosition(100, 100);
+    auto *window = new TEST_TopWindow(top.getAddress(), 100, 100, 300, 100);
+    top.setWindow(window);
+    auto *editor = new TEST_Editor();
+    editor->setGeometry(10, 10, 100, 30);
+    top.addChild(editor);
+    top.setOpen(true);
+
+    COPUI_NodeMenuStripAll strip(true, true, -1);
+    UI_MenuPopper popper(editor, UI_MenuPopper::AT_POINTER);
+    RE_Event press(MSG_Address(), RE_Event::RIGHT_PRESS, nullptr,
+                   RE_Event::RIGHT_BUTTON | RE_Event::SHIFT_KEY, 20, 10);
+    UI_Feel::setCurrentButton(RE_Event::RIGHT_PRESS);
+    strip.setNode(nullptr);
+    strip.updateModifierMode(&press);
+    popper.popup(&strip, press);
+    ASSERT_TRUE(strip.isOpen());
+    EXPECT_TRUE(strip.isShiftMode());
+    ASSERT_EQ(int(strip.getPages().size()), groups->getNumGroups());
+
+    // Show the Test page and release over its first item, "Filt".
+    strip.getSelectedGroupValue()->setInt(indexOf("Test"));
+    strip.getSelectedGroupValue()->changed(nullptr, 1);
+    SIdispatch();
+    strip.layout();
+    auto *page = dynamic_cast<UI_Container *>(strip.getPages()[indexOf("Test")]);
+    ASSERT_NE(page, nullptr);
+    UI_Feel *item = page->getChild(0);
+    ASSERT_STREQ(textOf(item), "Filt");
+    int x, y;
+    offsetIn(item, &strip, x, y);
+    auto at = [&](int type, unsigned state) {
+        RE_Event event(MSG_Address(), type, strip.getOwnWindow(), state, x + 3, y + 3);
+        delete strip.handleMessage(&event);
+    };
+    at(RE_Event::MOTION, RE_Event::RIGHT_BUTTON | RE_Event::CTRL_KEY);
+    EXPECT_EQ(strip.getCurrentItem(), item);
+    at(RE_Event::RIGHT_RELEASE, RE_Event::CTRL_KEY);
+    SIdispatch();
+    ASSERT_EQ(editor->heard.size(), 1u);
+    EXPECT_EQ(editor->heard[0], "createnode tfilt true false");
+    popper.popdown();
+    EXPECT_FALSE(strip.isOpen());
+    UI_Feel::setCurrentButton(RE_Event::NONE);
 }
