@@ -4,15 +4,13 @@
 #include "COPUI_IOState.h"
 #include "COPUI_IOToggle.h"
 #include "COPUI_NotifyIOBrowser.h"
+#include "copui_BrowserTree.h"
 #include "MSG_Handlers.h"
 #include "OP_Node.h"
 #include "SI_Expandable.h"
 #include "SI_Hierarchy.h"
 #include "SI_Label.h"
-#include "SI_Looks.h"
 #include "SI_Notify.h"
-#include "UI_ScrollFinite.h"
-#include "UI_Value.h"
 
 const MSG_Handlers<COPUI_IOBrowser> COPUI_IOBrowser::theHandlers = {
     MSG_Handlers<COPUI_IOBrowser>::on<&COPUI_IOBrowser::onStateNotify>(
@@ -27,20 +25,12 @@ const MSG_Handlers<COPUI_IOBrowser> COPUI_IOBrowser::theHandlers = {
 COPUI_IOBrowser::COPUI_IOBrowser(COPUI_IOState *state)
     : SI_ScrollFinite(nullptr, true, true), myState(state)
 {
-    if (myState)
-        myState->addListener(getAddress());
-    if (SI_Looks *looks = SI_Looks::get())
-        setLook(looks->getLook(3));
-    setLayoutNatural(true, true);
-    setNatural(true, true);
-    if (UI_ScrollFinite *area = getScrollArea())
-        area->setLayoutNatural(false, false);
+    copui_BrowserTree::setUp(*this, myState);
 }
 
 COPUI_IOBrowser::~COPUI_IOBrowser()
 {
-    if (myState)
-        myState->removeListener(getAddress());
+    copui_BrowserTree::leave(*this, myState);
 }
 
 MSG_Message *
@@ -57,8 +47,7 @@ COPUI_IOBrowser::onStateNotify(const SI_Notify &note)
     if (note.getSubType() == SI_Notify::STATE_DELETED)
     {
         myState = nullptr;
-        if (UI_ScrollFinite *area = getScrollArea())
-            area->removeAllChildren();
+        copui_BrowserTree::clear(*this);
         return;
     }
     rebuild();
@@ -83,10 +72,7 @@ COPUI_IOBrowser::onOtherNotify(const COPUI_Notify &)
 void
 COPUI_IOBrowser::rebuild()
 {
-    UI_ScrollFinite *area = getScrollArea();
-    if (!area)
-        return;
-    area->removeAllChildren();
+    copui_BrowserTree::clear(*this);
     if (!myState)
         return;
     for (const auto &entry : myState->getNodes())
@@ -146,33 +132,20 @@ COPUI_IOBrowser::updateOutput(OP_Node *node, int index)
 void
 COPUI_IOBrowser::update(OP_Node *node, bool input, int index)
 {
-    UI_ScrollFinite *area = getScrollArea();
-    if (!myState || !area)
+    SI_Expandable *section = copui_BrowserTree::findNode<COPUI_IONode>(*this, node);
+    if (!myState || !section)
         return;
     const bool ticked = myState->isSelected(node, input, index);
-    for (int i = 0; i < area->getNumChildren(); ++i)
+    // The inputs' group is the second child, the outputs' the third.
+    auto *group = dynamic_cast<SI_Hierarchy *>(section->getChild(input ? 1 : 2));
+    auto *slots = group ? dynamic_cast<SI_Expandable *>(group->getChild(0)) : nullptr;
+    for (int j = 1; slots && j < slots->getNumChildren(); ++j)
     {
-        auto *tree = dynamic_cast<SI_Hierarchy *>(area->getChild(i));
-        auto *section = tree ? dynamic_cast<SI_Expandable *>(tree->getChild(0)) : nullptr;
-        auto *title = section ? dynamic_cast<COPUI_IONode *>(section->getChild(0)) : nullptr;
-        if (!title || title->getNode() != node)
-            continue;
-        // The inputs' group is the second child, the outputs' the third.
-        auto *group = dynamic_cast<SI_Hierarchy *>(section->getChild(input ? 1 : 2));
-        auto *slots = group ? dynamic_cast<SI_Expandable *>(group->getChild(0)) : nullptr;
-        for (int j = 1; slots && j < slots->getNumChildren(); ++j)
+        auto *toggle = dynamic_cast<COPUI_IOToggle *>(slots->getChild(j));
+        if (toggle && toggle->getIndex() == index)
         {
-            auto *toggle = dynamic_cast<COPUI_IOToggle *>(slots->getChild(j));
-            if (!toggle || toggle->getIndex() != index)
-                continue;
-            UI_Value *value = toggle->getToggleValue();
-            if ((value->getInt() != 0) != ticked)
-            {
-                value->setInt(ticked ? 1 : 0);
-                value->changed(toggle, 1);
-            }
+            copui_BrowserTree::setToggle(toggle->getToggleValue(), ticked, toggle);
             return;
         }
-        return;
     }
 }

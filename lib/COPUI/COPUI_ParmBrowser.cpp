@@ -4,6 +4,7 @@
 #include "COPUI_ParmNode.h"
 #include "COPUI_ParmState.h"
 #include "COPUI_ParmToggle.h"
+#include "copui_BrowserTree.h"
 #include "MSG_Handlers.h"
 #include "OP_Node.h"
 #include "OP_ParmGroup.h"
@@ -13,10 +14,7 @@
 #include "PRM_StaticList.h"
 #include "SI_Expandable.h"
 #include "SI_Hierarchy.h"
-#include "SI_Looks.h"
 #include "SI_Notify.h"
-#include "UI_ScrollFinite.h"
-#include "UI_Value.h"
 
 namespace {
 
@@ -74,20 +72,12 @@ const MSG_Handlers<COPUI_ParmBrowser> COPUI_ParmBrowser::theHandlers = {
 COPUI_ParmBrowser::COPUI_ParmBrowser(COPUI_ParmState *state)
     : SI_ScrollFinite(nullptr, true, true), myState(state)
 {
-    if (myState)
-        myState->addListener(getAddress());
-    if (SI_Looks *looks = SI_Looks::get())
-        setLook(looks->getLook(3));
-    setLayoutNatural(true, true);
-    setNatural(true, true);
-    if (UI_ScrollFinite *area = getScrollArea())
-        area->setLayoutNatural(false, false);
+    copui_BrowserTree::setUp(*this, myState);
 }
 
 COPUI_ParmBrowser::~COPUI_ParmBrowser()
 {
-    if (myState)
-        myState->removeListener(getAddress());
+    copui_BrowserTree::leave(*this, myState);
 }
 
 MSG_Message *
@@ -105,8 +95,7 @@ COPUI_ParmBrowser::onStateNotify(const SI_Notify &note)
     {
         // The toggles must not reach the state any more.
         myState = nullptr;
-        if (UI_ScrollFinite *area = getScrollArea())
-            area->removeAllChildren();
+        copui_BrowserTree::clear(*this);
         return;
     }
     rebuild();
@@ -130,10 +119,7 @@ COPUI_ParmBrowser::onOtherNotify(const COPUI_Notify &)
 void
 COPUI_ParmBrowser::rebuild()
 {
-    UI_ScrollFinite *area = getScrollArea();
-    if (!area)
-        return;
-    area->removeAllChildren();
+    copui_BrowserTree::clear(*this);
     if (!myState)
         return;
     for (const auto &entry : myState->getNodes())
@@ -196,26 +182,10 @@ COPUI_ParmBrowser::addParm(OP_Node *node, PRM_Base *parm, SI_Expandable *parent)
 void
 COPUI_ParmBrowser::updateParm(OP_Node *node, PRM_Base *parm)
 {
-    UI_ScrollFinite *area = getScrollArea();
-    if (!myState || !area || !parm)
+    if (!myState || !parm)
         return;
     const bool ticked = myState->isSelected(node, parm->getId());
-    for (int i = 0; i < area->getNumChildren(); ++i)
-    {
-        auto *tree = dynamic_cast<SI_Hierarchy *>(area->getChild(i));
-        auto *section = tree ? dynamic_cast<SI_Expandable *>(tree->getChild(0)) : nullptr;
-        auto *title = section ? dynamic_cast<COPUI_ParmNode *>(section->getChild(0)) : nullptr;
-        if (!title || title->getNode() != node)
-            continue;
-        COPUI_ParmToggle *toggle = findToggle(section, parm);
-        if (!toggle)
-            return;
-        UI_Value *value = toggle->getToggleValue();
-        if ((value->getInt() != 0) != ticked)
-        {
-            value->setInt(ticked ? 1 : 0);
-            value->changed(toggle, 1);
-        }
-        return;
-    }
+    SI_Expandable *section = copui_BrowserTree::findNode<COPUI_ParmNode>(*this, node);
+    if (COPUI_ParmToggle *toggle = section ? findToggle(section, parm) : nullptr)
+        copui_BrowserTree::setToggle(toggle->getToggleValue(), ticked, toggle);
 }

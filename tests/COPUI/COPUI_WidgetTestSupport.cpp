@@ -6,6 +6,9 @@
 #include "LO_Text.h"
 #include "OP_Node.h"
 #include "OP_Start.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
+#include "PREF_Value.h"
 #include "PRM_Creator.h"
 #include "UT_DependencyMgr.h"
 #include "UT_ErrorMgr.h"
@@ -56,4 +59,28 @@ COPUI_WidgetFixture::textOf(const UI_Feel *feel)
 {
     auto *text = feel ? dynamic_cast<const LO_Text *>(feel->getLook()) : nullptr;
     return text ? text->getText() : nullptr;
+}
+
+std::string
+COPUIeditMenuGroups(const std::function<void(PREF_Group &)> &edit)
+{
+    PREF_Group *root = PREF_Manager::get()->findGroup("User Interface/Node Menu Group");
+    EXPECT_NE(root, nullptr);
+    if (!root)
+        return "";
+    testing::internal::CaptureStdout();
+    root->beginBloc();
+    edit(*root);
+    root->endBloc();
+    SIdispatch();
+    SIdispatch();
+    return testing::internal::GetCapturedStdout();
+}
+
+void
+COPUIsetPref(PREF_Group &group, const char *path, const char *text)
+{
+    PREF_Value *value = group.createValue(path);
+    ASSERT_NE(value, nullptr) << path;
+    value->setString(text);
 }

@@ -8,10 +8,20 @@
 #include "SI_TestSupport.h"
 #include "UT_ErrorList.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class OP_Node;
+class PREF_Group;
+
+// Edits "User Interface/Node Menu Group" in one bloc and delivers the
+// notices (the groups rebuild, then tell their listeners); what the
+// rebuild printed.
+std::string COPUIeditMenuGroups(const std::function<void(PREF_Group &)> &edit);
+// Sets the text value at the path below the group, making it.
+void COPUIsetPref(PREF_Group &group, const char *path, const char *text);
 
 class COPUI_WidgetFixture : public SI_WidgetFixture
 {

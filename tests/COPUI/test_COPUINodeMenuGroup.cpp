@@ -8,6 +8,7 @@
 #include "COPUI_NodeMenuGroupList.h"
 #include "COPUI_NodeMenuPrefList.h"
 #include "COPUI_TestSupport.h"
+#include "COPUI_WidgetTestSupport.h"
 #include "OP_Operator.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
@@ -64,26 +65,13 @@ protected:
         groups->prefChanged();
         return testing::internal::GetCapturedStdout();
     }
-    // Changes the preferences in one bloc and delivers the one change
-    // notice; what the rebuild it caused printed.
-    std::string change(const std::function<void(PREF_Group &)> &edit)
+    static std::string change(const std::function<void(PREF_Group &)> &edit)
     {
-        PREF_Group *root = PREF_Manager::get()->findGroup(theRoot);
-        EXPECT_NE(root, nullptr);
-        if (!root)
-            return "";
-        testing::internal::CaptureStdout();
-        root->beginBloc();
-        edit(*root);
-        root->endBloc();
-        dispatch();
-        return testing::internal::GetCapturedStdout();
+        return COPUIeditMenuGroups(edit);
     }
     static void set(PREF_Group &root, const char *path, const char *text)
     {
-        PREF_Value *value = root.createValue(path);
-        ASSERT_NE(value, nullptr) << path;
-        value->setString(text);
+        COPUIsetPref(root, path, text);
     }
     std::string order() const
     {

@@ -33,7 +33,6 @@
 
 namespace {
 
-const char *const theRoot = "User Interface/Node Menu Group";
 
 class COPUINodeMenus : public COPUI_WidgetFixture
 {
@@ -75,27 +74,13 @@ protected:
         COPUI_WidgetFixture::TearDown();
     }
 
-    // Changes the preferences in one bloc and delivers the notices: the
-    // groups rebuild, then tell their listeners. What the rebuild printed.
-    std::string change(const std::function<void(PREF_Group &)> &edit)
+    static std::string change(const std::function<void(PREF_Group &)> &edit)
     {
-        PREF_Group *root = PREF_Manager::get()->findGroup(theRoot);
-        EXPECT_NE(root, nullptr);
-        if (!root)
-            return "";
-        testing::internal::CaptureStdout();
-        root->beginBloc();
-        edit(*root);
-        root->endBloc();
-        SIdispatch();
-        SIdispatch();
-        return testing::internal::GetCapturedStdout();
+        return COPUIeditMenuGroups(edit);
     }
     static void set(PREF_Group &root, const char *path, const char *text)
     {
-        PREF_Value *value = root.createValue(path);
-        ASSERT_NE(value, nullptr) << path;
-        value->setString(text);
+        COPUIsetPref(root, path, text);
     }
     int indexOf(const char *name) const
     {
