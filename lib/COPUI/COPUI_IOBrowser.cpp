@@ -42,15 +42,8 @@ COPUI_IOBrowser::handleMessage(MSG_Message *msg)
 void
 COPUI_IOBrowser::onStateNotify(const SI_Notify &note)
 {
-    if (!myState || note.getSender() != myState->getAddress())
-        return;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        myState = nullptr;
-        copui_BrowserTree::clear(*this);
-        return;
-    }
-    rebuild();
+    if (copui_BrowserTree::stateNotice(*this, myState, note))
+        rebuild();
 }
 
 void
@@ -72,11 +65,7 @@ COPUI_IOBrowser::onOtherNotify(const COPUI_Notify &)
 void
 COPUI_IOBrowser::rebuild()
 {
-    copui_BrowserTree::clear(*this);
-    if (!myState)
-        return;
-    for (const auto &entry : myState->getNodes())
-        addNode(entry.second);
+    copui_BrowserTree::build(*this, myState);
 }
 
 void

@@ -89,16 +89,8 @@ COPUI_ParmBrowser::handleMessage(MSG_Message *msg)
 void
 COPUI_ParmBrowser::onStateNotify(const SI_Notify &note)
 {
-    if (!myState || note.getSender() != myState->getAddress())
-        return;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        // The toggles must not reach the state any more.
-        myState = nullptr;
-        copui_BrowserTree::clear(*this);
-        return;
-    }
-    rebuild();
+    if (copui_BrowserTree::stateNotice(*this, myState, note))
+        rebuild();
 }
 
 void
@@ -119,11 +111,7 @@ COPUI_ParmBrowser::onOtherNotify(const COPUI_Notify &)
 void
 COPUI_ParmBrowser::rebuild()
 {
-    copui_BrowserTree::clear(*this);
-    if (!myState)
-        return;
-    for (const auto &entry : myState->getNodes())
-        addNode(entry.second);
+    copui_BrowserTree::build(*this, myState);
 }
 
 void

@@ -3,6 +3,7 @@
 
 #include "SI_Expandable.h"
 #include "SI_Hierarchy.h"
+#include "SI_Notify.h"
 #include "UI_ScrollFinite.h"
 
 class OP_Node;
@@ -24,6 +25,30 @@ public:
     static void leave(SI_ScrollFinite &browser, SI_State *state);
     // Empties the tree.
     static void clear(SI_ScrollFinite &browser);
+    // A notice of the browser's state: true when the tree is to be built
+    // anew ("state_changed"). A deleted state is forgotten (the state
+    // pointer cleared) and the tree emptied, so that no toggle reaches it.
+    template <class State>
+    static bool stateNotice(SI_ScrollFinite &browser, State *&state, const SI_Notify &note)
+    {
+        if (!state || note.getSender() != state->getAddress())
+            return false;
+        if (note.getSubType() != SI_Notify::STATE_DELETED)
+            return true;
+        state = nullptr;
+        clear(browser);
+        return false;
+    }
+    // Empties the tree and adds every node of the state, in name order.
+    template <class Browser, class State>
+    static void build(Browser &browser, State *state)
+    {
+        clear(browser);
+        if (!state)
+            return;
+        for (const auto &entry : state->getNodes())
+            browser.addNode(entry.second);
+    }
 
     // The section of the node's entry, whose title is a Title of that node.
     template <class Title>

@@ -212,6 +212,17 @@ TEST_F(COPUIBrowsers, ParameterTreeAndSharedTicks)
     EXPECT_EQ(one.getScrollArea()->getNumChildren(), 0);
     EXPECT_EQ(two.getScrollArea()->getNumChildren(), 0);
     state.removeListener(listener.getAddress());
+
+    // A state deleted before its browser: the browser forgets it and its
+    // toggles with it.
+    auto *gone = new COPUI_ParmState;
+    COPUI_ParmBrowser left(gone);
+    gone->addNode(node);
+    gone->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED);
+    EXPECT_EQ(left.getScrollArea()->getNumChildren(), 1);
+    delete gone;
+    EXPECT_EQ(left.getState(), nullptr);
+    EXPECT_EQ(left.getScrollArea()->getNumChildren(), 0);
 }
 
 TEST_F(COPUIBrowsers, InputOutputTreeAndSharedTicks)

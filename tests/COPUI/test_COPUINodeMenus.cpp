@@ -33,7 +33,6 @@
 
 namespace {
 
-
 class COPUINodeMenus : public COPUI_WidgetFixture
 {
 protected:
