@@ -23,6 +23,7 @@
 #include "PREF_Value.h"
 #include "RE_Event.h"
 #include "SI_ButtonStrip.h"
+#include "SI_Icons.h"
 #include "SI_Label.h"
 #include "UI_MenuPopper.h"
 #include "UI_Value.h"
@@ -552,4 +553,32 @@ TEST_F(COPUINodeMenus, ChoosingAnItemReachesTheEditor)
     popper.popdown();
     EXPECT_FALSE(strip.isOpen());
     UI_Feel::setCurrentButton(RE_Event::NONE);
+}
+
+// A group's "Icon" and "IconPath" define an icon set of the theme whose
+// Normal picture is the file; an icon without a path defines none.
+TEST_F(COPUINodeMenus, GroupIconsDefineIconSets)
+{
+    ASSERT_NE(SI_Icons::get(), nullptr);
+    change([](PREF_Group &root) {
+        set(root, "Iconic/Icon", "Node Menu/Iconic");
+        set(root, "Iconic/IconPath", "iconic.png");
+    });
+    SIdispatch();
+    COPUI_NodeMenuGroupList *iconic = groups->findGroup("Iconic");
+    ASSERT_NE(iconic, nullptr);
+    EXPECT_EQ(iconic->getNumItems(), 0);
+    EXPECT_TRUE(SI_Icons::get()->hasIcon("Node Menu/Iconic"));
+    UT_CharString normal;
+    PREF_Value *value = PREF_Manager::get()->findValue(
+        "User Interface/UI Themes/Current Icons/Node Menu/Iconic/Normal");
+    ASSERT_NE(value, nullptr);
+    value->getString(normal);
+    EXPECT_STREQ(normal.buffer(), "iconic.png");
+    EXPECT_EQ(PREF_Manager::get()->findValue(
+                  "User Interface/UI Themes/Current Icons/Node Menu/Iconic/Located"),
+              nullptr);
+    // "Empty" has an icon name only.
+    EXPECT_STREQ(groups->findGroup("Empty")->getIcon(), "Node Menu/Empty");
+    EXPECT_FALSE(SI_Icons::get()->hasIcon("Node Menu/Empty"));
 }
