@@ -23,6 +23,7 @@ COPUI_IOToggle::COPUI_IOToggle(COPUI_IOState *state, OP_Node *node, bool input, 
 
 COPUI_IOToggle::~COPUI_IOToggle()
 {
+    myState = nullptr;
     setValue(nullptr);
     removeAllChildren();
     delete myToggle;

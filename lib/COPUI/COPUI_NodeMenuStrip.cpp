@@ -206,8 +206,6 @@ COPUI_NodeMenuStrip::build()
         COPUI_NodeMenuGroupList *list = groups->getGroup(i);
         SI_Button *tab = new SI_Button(list->getName(), myWidth, UI_Button::TOGGLE, 8, 2, 0, 0,
                                        1, 1);
-        if (LO_Look *look = tab->getLook())
-            look->setKind(7);
         tab->setMenuItem(true);
         tabs->addChild(tab);
         if (std::strcmp(list->getName(), "Favorites") == 0)

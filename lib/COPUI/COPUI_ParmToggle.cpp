@@ -23,7 +23,9 @@ COPUI_ParmToggle::COPUI_ParmToggle(COPUI_ParmState *state, OP_Node *node, PRM_Ba
 
 COPUI_ParmToggle::~COPUI_ParmToggle()
 {
-    // The button and this container listen to the value: they let go first.
+    // Letting go of the value reaches no state; the button and this
+    // container listen to the value and let go of it first.
+    myState = nullptr;
     setValue(nullptr);
     removeAllChildren();
     delete myToggle;
