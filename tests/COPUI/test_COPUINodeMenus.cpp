@@ -28,6 +28,7 @@
 #include "UI_MenuPopper.h"
 #include "UI_Value.h"
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -528,6 +529,33 @@ TEST_F(COPUINodeMenus, ChoosingAnItemReachesTheEditor)
     ASSERT_TRUE(strip.isOpen());
     EXPECT_TRUE(strip.isShiftMode());
     ASSERT_EQ(int(strip.getPages().size()), groups->getNumGroups());
+
+    // The tabs lie in rows of equal tabs.
+    strip.layout();
+    SI_ButtonStrip *tabs = strip.getTabStrip();
+    int m = 0;
+    for (int i = 0; i < groups->getNumGroups(); ++i)
+        m = std::max(m, groups->getGroup(i)->getNumItems());
+    int rows, columns, itemRows;
+    COPUI_NodeMenuStrip::computeShape(groups->getNumGroups(), m, rows, columns, itemRows);
+    ASSERT_EQ(tabs->getNumChildren(), rows * columns);
+    const int tabWidth = tabs->getChild(0)->getPlacedWidth();
+    const int tabHeight = tabs->getChild(0)->getPlacedHeight();
+    EXPECT_GT(tabWidth, 0);
+    for (int i = 0; i < tabs->getNumChildren(); ++i)
+    {
+        UI_Feel *tab = tabs->getChild(i);
+        EXPECT_EQ(tab->getPlacedWidth(), tabWidth) << i;
+        EXPECT_EQ(tab->getPlacedX() - tabs->getChild(i % columns)->getPlacedX(), 0) << i;
+        // Row r lies r tab heights from the first.
+        EXPECT_EQ(std::abs(tab->getPlacedY() - tabs->getChild(0)->getPlacedY()),
+                  (i / columns) * tabHeight)
+            << i;
+        if (i % columns)
+        {
+            EXPECT_GT(tab->getPlacedX(), tabs->getChild(i - 1)->getPlacedX()) << i;
+        }
+    }
 
     // Show the Test page and release over its first item, "Filt".
     strip.getSelectedGroupValue()->setInt(indexOf("Test"));
