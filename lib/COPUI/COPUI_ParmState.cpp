@@ -2,9 +2,9 @@
 
 #include "COPUI_NotifyParmBrowser.h"
 #include "OP_Node.h"
+#include "PRM_Id.h"
 
 #include <cstring>
-#include "PRM_Id.h"
 
 bool
 COPUI_ParmState::NameLess::operator()(const UT_CharString &a, const UT_CharString &b) const
