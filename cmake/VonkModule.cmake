@@ -40,7 +40,8 @@ endfunction()
 #   keys, read back pixels of mapped windows, or set and read what every
 #   client of the server shares (root properties, the stacking order):
 #   they also share the resource lock "x11_input", so that no two of them
-#   run at once.
+#   run at once, and run on $VONK_TEST_DISPLAY_INPUT when it is set at test
+#   time.
 function(vonk_tests MODULE)
   cmake_parse_arguments(T "" "" "DEPS;THREADS;X11;X11_INPUT" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${MODULE}/*.cpp)
@@ -75,7 +76,10 @@ function(vonk_tests MODULE)
     string(APPEND body "  if(l)\n    set_tests_properties(\"\${t}\" PROPERTIES LABELS \"\${l}\")\n  endif()\n")
     if(T_X11_INPUT)
       list(JOIN T_X11_INPUT "|" suites)
-      string(APPEND body "  if(t MATCHES \"^(${suites})[.]\")\n    set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK x11_input)\n  endif()\n")
+      # Tests that move the pointer and type run one at a time, on their own
+      # server when the test script gives one, so that windows of other
+      # tests running meanwhile cannot take their clicks and keys.
+      string(APPEND body "  if(t MATCHES \"^(${suites})[.]\")\n    set_tests_properties(\"\${t}\" PROPERTIES RESOURCE_LOCK x11_input)\n    if(DEFINED ENV{VONK_TEST_DISPLAY_INPUT})\n      set_tests_properties(\"\${t}\" PROPERTIES ENVIRONMENT \"DISPLAY=\$ENV{VONK_TEST_DISPLAY_INPUT}\")\n    endif()\n  endif()\n")
     endif()
     string(APPEND body "endforeach()\n")
     file(WRITE ${labels} "${body}")

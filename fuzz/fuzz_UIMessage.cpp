@@ -4,16 +4,22 @@
 // the written text made and written again. Set-value requests are applied
 // to an int and a float at every index, toggles to a boolean, window
 // placements resolved on a screen, and a window request's clone must write
-// exactly as the request does. Bit 0 of the selector puts a type word in
-// front of the text, so that the input can be the keyword and its arguments
-// alone; bits 1 and 2 choose it: "ui_action", "ui_window_action",
-// "ui_window_query" or "ui_window_return".
+// exactly as the request does. The file messages of the widget module are
+// read too: a path action must keep its path and default name through its
+// own text. Bit 0 of the selector puts a type word in front of the text, so
+// that the input can be the keyword and its arguments alone; bits 1 to 3
+// choose it: "ui_action", "ui_window_action", "ui_window_query",
+// "ui_window_return", "si_file_action", "si_file_notify" or "si_file_query"
+// (the eighth value is "si_file_action" again).
 
 #include "FuzzSupport.h"
 #include "MSG_Message.h"
 #include "MSG_MessageFactory.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
+#include "SI_FileActionPath.h"
+#include "SI_FileNotify.h"
+#include "SI_FileQuery.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
@@ -39,6 +45,9 @@ startTypes()
     UI_WindowAction::registerType();
     UI_WindowQuery::registerType();
     UI_WindowReturn::registerType();
+    SI_FileAction::registerType();
+    SI_FileNotify::registerType();
+    SI_FileQuery::registerType();
     return true;
 }
 
@@ -75,6 +84,20 @@ apply(MSG_Message &msg)
         if (!copy || fuzz::messageText(*copy) != fuzz::messageText(*window))
             __builtin_trap();
     }
+    else if (auto *path = dynamic_cast<SI_FileActionPath *>(&msg))
+    {
+        // A path without braces of its own reads back as it was written.
+        std::string p = path->getPath(), d = path->getDefaultName();
+        if (p.find_first_of("{}") != std::string::npos ||
+            d.find_first_of("{}") != std::string::npos)
+            return;
+        std::unique_ptr<MSG_Message> back(
+            MSG_MessageFactory::createMessage(fuzz::messageText(*path).c_str()));
+        auto *again = dynamic_cast<SI_FileActionPath *>(back.get());
+        if (!again || p != again->getPath() || d != again->getDefaultName() ||
+            again->getKind() != path->getKind())
+            __builtin_trap();
+    }
 }
 
 } // namespace
@@ -87,9 +110,10 @@ LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::ErrorScope errors;
     fuzz::Input in(data, size);
 
-    static const char *const theTypes[] = {"ui_action ", "ui_window_action ",
-                                           "ui_window_query ", "ui_window_return "};
-    std::string text = (in.selector & 1) ? theTypes[(in.selector >> 1) & 3] + in.text : in.text;
+    static const char *const theTypes[] = {
+        "ui_action ",      "ui_window_action ", "ui_window_query ", "ui_window_return ",
+        "si_file_action ", "si_file_notify ",   "si_file_query ",   "si_file_action "};
+    std::string text = (in.selector & 1) ? theTypes[(in.selector >> 1) & 7] + in.text : in.text;
     std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
     if (!msg)
         return 0;

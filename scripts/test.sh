@@ -13,7 +13,10 @@
 # The plain, asan and tsan stages run against two Xvfb servers that this
 # script starts on free displays and kills on exit: $DISPLAY with two
 # screens (1280x1024x24 and 1024x768x24) and $VONK_TEST_DISPLAY_NOSHM with
-# one 1280x1024x24 screen and no MIT-SHM extension. Both run with -noreset:
+# one 1280x1024x24 screen and no MIT-SHM extension; the tests that move the
+# pointer and type get a third server like the first,
+# $VONK_TEST_DISPLAY_INPUT, so that other tests' windows stay out of their
+# way. All run with -noreset:
 # a server that resets when its last client leaves refuses connections
 # meanwhile and forgets the published standard colormaps.
 # VONK_TEST_STAGES picks the stages (default "plain asan tsan fuzz"). Extra
@@ -77,8 +80,10 @@ done
 if [ "$need_x" = yes ]; then
   start_xvfb test_display -screen 0 1280x1024x24 -screen 1 1024x768x24
   start_xvfb test_display_noshm -screen 0 1280x1024x24 -extension MIT-SHM
-  export DISPLAY=$test_display VONK_TEST_DISPLAY_NOSHM=$test_display_noshm
-  echo "X servers: DISPLAY=$DISPLAY VONK_TEST_DISPLAY_NOSHM=$VONK_TEST_DISPLAY_NOSHM"
+  start_xvfb test_display_input -screen 0 1280x1024x24 -screen 1 1024x768x24
+  export DISPLAY=$test_display VONK_TEST_DISPLAY_NOSHM=$test_display_noshm \
+    VONK_TEST_DISPLAY_INPUT=$test_display_input
+  echo "X servers: DISPLAY=$DISPLAY VONK_TEST_DISPLAY_NOSHM=$VONK_TEST_DISPLAY_NOSHM VONK_TEST_DISPLAY_INPUT=$VONK_TEST_DISPLAY_INPUT"
 fi
 
 run_tests() {

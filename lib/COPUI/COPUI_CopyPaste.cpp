@@ -1,6 +1,5 @@
 #include "COPUI_CopyPaste.h"
 
-#include "COPUI_ErrorDialog.h"
 #include "COPUI_Request.h"
 #include "COP_Reader.h"
 #include "FRD_Reader.h"
@@ -11,7 +10,9 @@
 #include "OP_Node.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
+#include "OS_Printf.h"
 #include "RE_Server.h"
+#include "SI_ErrorDialogMgr.h"
 #include "UT_CharString.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
@@ -54,7 +55,10 @@ showErrors(const UT_ErrorList &errors)
     UT_CharString text("Error pasting text:\n");
     if (messages.buffer())
         text.append(messages.buffer());
-    COPUI_ErrorDialog::show(-1, text.buffer());
+    if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
+        dialogs->showMessage(-1, text.buffer());
+    else
+        OSprintf("%s\n", text.buffer());
 }
 
 class UndoBlock

@@ -2,7 +2,6 @@
 
 #include "COPUI_Action.h"
 #include "COPUI_ActionProject.h"
-#include "COPUI_ErrorDialog.h"
 #include "COPUI_Notify.h"
 #include "COPUI_Request.h"
 #include "MSG_Handlers.h"
@@ -22,6 +21,7 @@
 #include "PJ_Manager.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
+#include "SI_ErrorDialogMgr.h"
 #include "UI_Settings.h"
 #include "UT_StrStream.h"
 
@@ -349,7 +349,8 @@ COPUI_Environment::autosaveFailed(const char *format, const char *name)
         text.replace(at, 2, name);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
-    COPUI_ErrorDialog::show(2, text.c_str());
+    if (SI_ErrorDialogMgr *dialogs = SI_ErrorDialogMgr::get())
+        dialogs->showWarning(-1, text.c_str());
 }
 
 bool

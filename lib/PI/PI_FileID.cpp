@@ -326,6 +326,12 @@ PIfindSequences(PI_FileIDSeqList &sequences, const PI_FileIDList &files)
 //---------------------------------------------------------------------------
 // Expansion.
 
+bool
+PIfindGlobalVar(const char *name, UT_CharString &value)
+{
+    return name && *name && lookUpVariable(name, value);
+}
+
 void
 PIexpandGlobalVars(const char *text, UT_CharString &out)
 {

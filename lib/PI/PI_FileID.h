@@ -34,6 +34,10 @@ void PIfindSequences(PI_FileIDSeqList &sequences, const PI_FileIDList &files);
 // looked up first among the current project's globals, then in the
 // environment; one that has no value stays in its written form ("$NAME").
 void PIexpandGlobalVars(const char *text, UT_CharString &out);
+// The value of the variable of that name (without "$") as the expansion
+// finds it: a global of the current project, else the environment; false
+// with the value untouched when neither has it.
+bool PIfindGlobalVar(const char *name, UT_CharString &value);
 // The text with every frame variable ("$F", "$F4", "${F4}") replaced by the
 // frame floor(time + 0.5); other variables are written back as "$NAME".
 void PIexpandFrameVars(const char *text, float time, UT_CharString &out);

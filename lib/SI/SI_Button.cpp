@@ -1,6 +1,7 @@
 #include "SI_Button.h"
 
 #include "LO_Text.h"
+#include "SI_InsetLayout.h"
 #include "SI_Looks.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
@@ -68,25 +69,13 @@ SI_Button::updateWidthValue()
         return;
     int width = 0, height = 0;
     text->getNaturalSize(width, height);
-    if (width > myWidthValue->getInt())
-    {
-        myWidthValue->setInt(width);
-        myWidthValue->changed(this, UI_VALUE_CHANGED);
-    }
+    SI_InsetLayout::raiseWidthGroup(myWidthValue, this, width);
 }
 
 void
 SI_Button::applyWidthGroup(UI_Value *group, int &width)
 {
-    if (!group)
-        return;
-    if (group->getInt() >= width)
-        width = group->getInt();
-    else
-    {
-        group->setInt(width);
-        group->changed(this, UI_VALUE_CHANGED);
-    }
+    SI_InsetLayout::applyWidthGroup(group, this, width);
 }
 
 void

@@ -17,3 +17,13 @@ SI_DynMenuList::getItemCommand(int)
 {
     return nullptr;
 }
+
+const char *
+SI_DynMenuList::getChosenLabel()
+{
+    int count = getNumItems();
+    unsigned index = unsigned(getInt());
+    if (count <= 0 || index >= unsigned(count))
+        return nullptr;
+    return getItemLabel(int(index));
+}

@@ -24,6 +24,10 @@ public:
     // The command the item runs when chosen (its hot key shows); none by
     // default.
     virtual CMD_Command *getItemCommand(int index);
+
+    // The label of the item the value names; null when the index (read as
+    // unsigned) is past the items or names a separator.
+    const char *getChosenLabel();
 };
 
 #endif

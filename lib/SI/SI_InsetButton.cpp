@@ -37,11 +37,7 @@ SI_InsetButton::updateWidthValue()
 {
     int width = 0, height = 0;
     getNaturalSize(width, height);
-    if (myInsetWidthValue && myInsetWidthValue->getInt() < width)
-    {
-        myInsetWidthValue->setInt(width);
-        myInsetWidthValue->changed(this, UI_VALUE_CHANGED);
-    }
+    SI_InsetLayout::raiseWidthGroup(myInsetWidthValue, this, width);
 }
 
 void

@@ -1,6 +1,8 @@
 #include "SI_InsetLayout.h"
 
 #include "LO_Look.h"
+#include "UI_Event.h"
+#include "UI_Value.h"
 
 #include <algorithm>
 
@@ -76,4 +78,23 @@ SI_InsetLayout::deleteOwned(LO_Look *&look)
     if (look && !look->hasKindFlag(LO_Look::KIND_SHARED))
         delete look;
     look = nullptr;
+}
+
+void
+SI_InsetLayout::raiseWidthGroup(UI_Value *group, UI_Object *source, int width)
+{
+    if (group && group->getInt() < width)
+    {
+        group->setInt(width);
+        group->changed(source, UI_VALUE_CHANGED);
+    }
+}
+
+void
+SI_InsetLayout::applyWidthGroup(UI_Value *group, UI_Object *source, int &width)
+{
+    if (group && group->getInt() >= width)
+        width = group->getInt();
+    else
+        raiseWidthGroup(group, source, width);
 }

@@ -22,11 +22,7 @@ chosenLabel(UI_Value *value)
     auto *list = dynamic_cast<SI_DynMenuList *>(value);
     if (!list)
         return nullptr;
-    int count = list->getNumItems();
-    unsigned index = unsigned(list->getInt());
-    const char *label = nullptr;
-    if (count > 0 && index < unsigned(count))
-        label = list->getItemLabel(int(index));
+    const char *label = list->getChosenLabel();
     return label ? label : "";
 }
 
@@ -74,11 +70,7 @@ SI_InsetMenuButton::updateWidthValue()
 {
     int width = 0, height = 0;
     getNaturalSize(width, height);
-    if (myInsetWidthValue && myInsetWidthValue->getInt() < width)
-    {
-        myInsetWidthValue->setInt(width);
-        myInsetWidthValue->changed(this, UI_VALUE_CHANGED);
-    }
+    SI_InsetLayout::raiseWidthGroup(myInsetWidthValue, this, width);
 }
 
 void
@@ -86,15 +78,7 @@ SI_InsetMenuButton::getNaturalSize(int &width, int &height)
 {
     SI_InsetLayout::naturalSize(getLook(), myIcon, myLabel, myArrangement, myLabelWidth, width,
                                 height);
-    if (!myInsetWidthValue)
-        return;
-    if (myInsetWidthValue->getInt() >= width)
-        width = myInsetWidthValue->getInt();
-    else
-    {
-        myInsetWidthValue->setInt(width);
-        myInsetWidthValue->changed(this, UI_VALUE_CHANGED);
-    }
+    SI_InsetLayout::applyWidthGroup(myInsetWidthValue, this, width);
 }
 
 void

@@ -68,13 +68,7 @@ const char *
 SI_OptionMenuButton::getShownLabel() const
 {
     auto *list = dynamic_cast<SI_DynMenuList *>(getValue());
-    if (!list)
-        return nullptr;
-    int count = list->getNumItems();
-    unsigned index = unsigned(list->getInt());
-    if (count <= 0 || index >= unsigned(count))
-        return nullptr;
-    return list->getItemLabel(int(index));
+    return list ? list->getChosenLabel() : nullptr;
 }
 
 void

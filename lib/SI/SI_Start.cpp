@@ -1,5 +1,10 @@
 #include "SI_Start.h"
 
+#include "SI_ErrorDialogMgr.h"
+#include "SI_FileAction.h"
+#include "SI_FileBrowserPrefs.h"
+#include "SI_FileNotify.h"
+#include "SI_FileQuery.h"
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
@@ -45,9 +50,8 @@ SI_Start::getHelpTable()
 }
 
 // The steps of the widgets still to come join each list in their place:
-// after the shared looks the file messages, the colour editors' pick and
-// drag colours and the pop-up colour selector; after the notice the error
-// dialog manager and the text titles' drag object.
+// after the file messages the colour editors' pick colour, the swatches'
+// drag colour, the pop-up colour selector and the HSL pick colour.
 bool
 SI_Start::start()
 {
@@ -55,18 +59,26 @@ SI_Start::start()
         help->addHelpTable(theHelp);
     if (!SI_Looks::start())
         return false;
+    if (!SI_FileAction::registerType() || !SI_FileNotify::registerType() ||
+        !SI_FileQuery::registerType())
+        return false;
     SI_HSVColorPicker::createDragColor();
     if (!SI_Notify::registerType())
+        return false;
+    // Every message for the user goes to a dialog from now on.
+    if (!SI_ErrorDialogMgr::start(nullptr))
         return false;
     if (!SI_TextTitleDND::start())
         return false;
     return true;
 }
 
-// The colour palettes' and the file browser's preference caches join here.
+// The colour palettes' preference caches join before the file browser's.
 bool
 SI_Start::startPrefs()
 {
+    if (!SI_FileBrowserPrefs::start())
+        return false;
     return true;
 }
 
@@ -75,12 +87,17 @@ void
 SI_Start::stop()
 {
     SI_TextTitleDND::stop();
+    SI_ErrorDialogMgr::stop();
     SI_Notify::unregisterType();
     SI_HSVColorPicker::destroyDragColor();
+    SI_FileQuery::unregisterType();
+    SI_FileNotify::unregisterType();
+    SI_FileAction::unregisterType();
     SI_Looks::stop();
 }
 
 void
 SI_Start::stopPrefs()
 {
+    SI_FileBrowserPrefs::stop();
 }

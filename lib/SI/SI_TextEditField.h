@@ -11,7 +11,7 @@ class UI_Value;
 class SI_TextEditField : public SI_TextEdit
 {
 public:
-    // A label (null or none: no label) of look kind 17 at the label
+    // A label (none when null) of look kind 17 at the label
     // width, in the partner's width group when one is given; the text
     // edit of the input type in the shared look of the kind. A width or
     // height of 0 follows the natural size.

@@ -3,6 +3,7 @@
 #include "SI_Container.h"
 #include "SI_Looks.h"
 #include "SI_MenuButton.h"
+#include "SI_ScrollingMenuStrip.h"
 #include "SI_TES_MenuList.h"
 #include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
@@ -22,7 +23,10 @@ SI_TextEditSelect::SI_TextEditSelect(const char *label, SI_DynMenuList *menuList
 
     auto *row = new SI_Container(true, SI_Looks::COMPLEX_WIDGET,
                                  new UI_LayoutHorizontal(1, 0, 0, 0, false));
-    myMenuButton = new SI_MenuButton(myMenuList, SI_Looks::ARROW_DOWN, false);
+    // A long history scrolls instead of growing past the screen.
+    myMenuButton = new SI_MenuButton(new SI_ScrollingMenuStrip(myMenuList, -1),
+                                     SI_Looks::ARROW_DOWN, false);
+    myMenuButton->setValue(myMenuList);
     myMenuButton->setMenuPlacement(UI_MenuPopper::BELOW_RIGHT);
     myMenuButton->setStretchVertical(true);
     if (UI_Feel *caption = getLabel())

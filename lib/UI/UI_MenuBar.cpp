@@ -3,6 +3,7 @@
 #include "RE_Event.h"
 #include "RE_Window.h"
 #include "UI_MenuButton.h"
+#include "UI_MenuPopper.h"
 #include "UI_MenuStrip.h"
 
 UI_MenuBar::UI_MenuBar(bool switchOnHover, UI_Layout *layout, LO_Look *look, int width,
@@ -118,16 +119,7 @@ UI_MenuBar::handleMessage(MSG_Message *msg)
 RE_Event
 UI_MenuBar::eventFor(UI_Feel *feel, const RE_Event &event, int type)
 {
-    RE_Event copy(event);
-    copy.setSender(getAddress());
-    copy.setType(type);
-    int x = event.getX(), y = event.getY();
-    toWindow(x, y);
-    feel->toLocal(x, y);
-    copy.setX(x);
-    copy.setY(y);
-    copy.setWindow(feel->getOwnWindow());
-    return copy;
+    return UI_MenuPopper::convertEvent(event, this, feel, type);
 }
 
 UI_MenuStrip *

@@ -92,6 +92,10 @@ UI_MenuPopper::getEmptyStrip()
 void
 UI_MenuPopper::popup(UI_MenuStrip *menu, RE_Event &event)
 {
+    // A strip already up is taken down first: it would stay on the screen,
+    // holding the grab, with nothing left to take it down.
+    if (myOpen)
+        popdown();
     setMenu(menu);
     if (!menu)
         return;
@@ -119,7 +123,11 @@ UI_MenuPopper::popup(UI_MenuStrip *menu, RE_Event &event)
         }
         if (!theEmptyStrip)
             theEmptyStrip = makeEmptyStrip();
-        theEmptyStrip->armGrab();
+        // It grabs where the menu would have: as a sub-menu or in a menu
+        // bar the strip or bar above tracks it, and keeps the grab.
+        if (menu->isArmedToGrab())
+            theEmptyStrip->armGrab();
+        menu->disarmGrab();
         theEmptyStrip->setOwner(menu->getOwner());
         theEmptyStrip->setTarget(menu->getTarget());
         menu->setOwner(nullptr);
@@ -244,17 +252,26 @@ UI_MenuPopper::release(RE_Event &)
     }
 }
 
+RE_Event
+UI_MenuPopper::convertEvent(const RE_Event &event, UI_Feel *from, UI_Feel *to, int type)
+{
+    RE_Event copy(event);
+    copy.setSender(from->getAddress());
+    copy.setType(type);
+    int x = event.getX(), y = event.getY();
+    from->toWindow(x, y);
+    to->toLocal(x, y);
+    copy.setX(x);
+    copy.setY(y);
+    copy.setWindow(to->getWindow());
+    return copy;
+}
+
 UI_Feel *
 UI_MenuPopper::forwardEvent(RE_Event &event, int &detail)
 {
     if (!myOpen || !myMenu || !myOwner || !myMenu->isOpen())
         return nullptr;
-    int x = event.getX(), y = event.getY();
-    myOwner->toWindow(x, y);
-    myMenu->toLocal(x, y);
-    RE_Event copy(event);
-    copy.setX(x);
-    copy.setY(y);
-    copy.setWindow(myMenu->getOwnWindow());
+    RE_Event copy = convertEvent(event, myOwner, myMenu, event.getType());
     return myMenu->findFeel(copy, detail);
 }

@@ -1,9 +1,9 @@
 #ifndef UI_MenuPopper_h
 #define UI_MenuPopper_h
 
+#include "RE_Event.h"
 #include "UI_Object.h"
 
-class RE_Event;
 class UI_Feel;
 class UI_MenuStrip;
 
@@ -70,6 +70,10 @@ public:
     // once.
     static void place(int placement, int ox, int oy, int ow, int oh, int sw, int sh, int ex,
                       int ey, int W, int H, int &x, int &y);
+    // A copy of the event, of the type, at its position carried through the
+    // screen from the coordinates of one feel into those of another, for
+    // the window that shows the other.
+    static RE_Event convertEvent(const RE_Event &event, UI_Feel *from, UI_Feel *to, int type);
     // The strip shown for an empty menu, null when none is up.
     static UI_MenuStrip *getEmptyStrip();
 

@@ -9,6 +9,7 @@
 #include "UI_Button.h"
 #include "UI_Layout.h"
 #include "UI_MenuButton.h"
+#include "UI_MenuPopper.h"
 
 namespace {
 
@@ -393,15 +394,7 @@ UI_MenuStrip::isItem(const UI_Feel *feel) const
 RE_Event
 UI_MenuStrip::eventFor(UI_Feel *feel, const RE_Event &event, int type)
 {
-    RE_Event copy(event);
-    copy.setSender(getAddress());
-    copy.setType(type);
-    int x = event.getX(), y = event.getY();
-    toWindow(x, y);
-    feel->toLocal(x, y);
-    copy.setX(x);
-    copy.setY(y);
-    return copy;
+    return UI_MenuPopper::convertEvent(event, this, feel, type);
 }
 
 MSG_Message *
@@ -411,7 +404,6 @@ UI_MenuStrip::forward(RE_Event &event)
     if (!sub)
         return nullptr;
     RE_Event copy = eventFor(sub, event, event.getType());
-    copy.setWindow(sub->getOwnWindow());
     return sub->handleMessage(&copy);
 }
 
@@ -423,26 +415,33 @@ UI_MenuStrip::becomeCurrent(UI_Feel *feel, const RE_Event &event)
     feel->enter(at);
     if (myCurrent != feel)
         return;
-    if (auto *button = dynamic_cast<UI_MenuButton *>(feel))
-    {
-        if (getCurrentButton() == RE_Event::LEFT_PRESS)
-        {
-            at.setType(RE_Event::LEFT_PRESS);
-            button->leftPress(at);
-        }
-        else
-        {
-            at.setType(RE_Event::RIGHT_PRESS);
-            button->rightPress(at);
-        }
-        if (myCurrent == feel)
-            mySubMenu = button->isMenuOpen() ? button->getMenu() : nullptr;
-    }
-    else if (getCurrentButton() != RE_Event::NONE && event.isButtonDown())
+    if (dynamic_cast<UI_MenuButton *>(feel)
+        || (getCurrentButton() != RE_Event::NONE && event.isButtonDown()))
+        pressItem(feel, at);
+}
+
+void
+UI_MenuStrip::pressItem(UI_Feel *item, RE_Event &at)
+{
+    auto *button = dynamic_cast<UI_MenuButton *>(item);
+    if (!button)
     {
         at.setType(RE_Event::LEFT_PRESS);
-        feel->leftPress(at);
+        item->leftPress(at);
+        return;
     }
+    if (getCurrentButton() == RE_Event::LEFT_PRESS)
+    {
+        at.setType(RE_Event::LEFT_PRESS);
+        button->leftPress(at);
+    }
+    else
+    {
+        at.setType(RE_Event::RIGHT_PRESS);
+        button->rightPress(at);
+    }
+    if (myCurrent == item)
+        mySubMenu = button->getShownMenu();
 }
 
 void
@@ -476,26 +475,19 @@ UI_MenuStrip::releaseOwner(const RE_Event &event, int held, bool strict, bool wi
     UI_Feel *owner = myOwner;
     if (!owner)
         return;
+    // The release may take this strip down and delete it (the strip of an
+    // empty menu), or delete the owner (a chosen item's command): both
+    // events are made first, and the owner is asked for by address.
+    bool left = held == RE_Event::LEFT_PRESS;
+    RE_Event up = eventFor(owner, event, left ? RE_Event::LEFT_RELEASE : RE_Event::RIGHT_RELEASE);
+    RE_Event away = eventFor(owner, event, RE_Event::LEAVE);
     MSG_Address alive = owner->getAddress();
-    if (held == RE_Event::LEFT_PRESS)
-    {
-        if (!strict || dynamic_cast<UI_MenuButton *>(owner))
-        {
-            RE_Event at = eventFor(owner, event, RE_Event::LEFT_RELEASE);
-            owner->leftRelease(at);
-        }
-    }
-    else
-    {
-        RE_Event at = eventFor(owner, event, RE_Event::RIGHT_RELEASE);
-        owner->rightRelease(at);
-    }
-    // The release may have deleted the owner (a chosen item's command).
+    if (!left)
+        owner->rightRelease(up);
+    else if (!strict || dynamic_cast<UI_MenuButton *>(owner))
+        owner->leftRelease(up);
     if (withLeave && castFromAddress(alive) == owner)
-    {
-        RE_Event at = eventFor(owner, event, RE_Event::LEAVE);
-        owner->leave(at);
-    }
+        owner->leave(away);
 }
 
 MSG_Message *
@@ -548,15 +540,16 @@ UI_MenuStrip::trackButton(RE_Event &event)
         if (!child && mySubMenu)
         {
             int held = getCurrentButton();
+            MSG_Address self = getAddress();
             MSG_Message *reply = forward(event);
             // Only the release that ended the selection down there takes
             // this strip down too; a press there leaves every strip up.
-            if (release && getCurrentButton() == RE_Event::NONE)
+            if (release && getCurrentButton() == RE_Event::NONE && castFromAddress(self) == this)
             {
-                releaseOwner(event, held, false, true);
-                setCurrentButton(RE_Event::NONE);
                 myCurrent = nullptr;
                 mySubMenu = nullptr;
+                releaseOwner(event, held, false, true);
+                setCurrentButton(RE_Event::NONE);
             }
             return reply;
         }
@@ -568,7 +561,8 @@ UI_MenuStrip::trackButton(RE_Event &event)
                 return nullptr;
             int held = getCurrentButton();
             releaseGrab();
-            MSG_Address alive = hit->getAddress();
+            // The choice: the item fires (its command may delete menus).
+            MSG_Address self = getAddress(), alive = hit->getAddress();
             RE_Event at = eventFor(hit, event, RE_Event::LEFT_RELEASE);
             hit->leftRelease(at);
             if (castFromAddress(alive) == hit)
@@ -576,9 +570,12 @@ UI_MenuStrip::trackButton(RE_Event &event)
                 at.setType(RE_Event::LEAVE);
                 hit->leave(at);
             }
-            releaseOwner(event, held, true, false);
+            if (castFromAddress(self) == this)
+            {
+                myCurrent = nullptr;
+                releaseOwner(event, held, true, false);
+            }
             setCurrentButton(RE_Event::NONE);
-            myCurrent = nullptr;
             return nullptr;
         }
         RE_Event at = eventFor(hit, event, RE_Event::ENTER);
@@ -588,25 +585,7 @@ UI_MenuStrip::trackButton(RE_Event &event)
         myCurrent = hit;
         if (getCurrentButton() == RE_Event::NONE)
             setCurrentButton(type);
-        if (auto *button = dynamic_cast<UI_MenuButton *>(hit))
-        {
-            if (getCurrentButton() == RE_Event::LEFT_PRESS)
-            {
-                at.setType(RE_Event::LEFT_PRESS);
-                button->leftPress(at);
-            }
-            else
-            {
-                at.setType(RE_Event::RIGHT_PRESS);
-                button->rightPress(at);
-            }
-            mySubMenu = button->isMenuOpen() ? button->getMenu() : nullptr;
-        }
-        else
-        {
-            at.setType(RE_Event::LEFT_PRESS);
-            hit->leftPress(at);
-        }
+        pressItem(hit, at);
         return nullptr;
     }
     int held = getCurrentButton();
@@ -615,9 +594,14 @@ UI_MenuStrip::trackButton(RE_Event &event)
     if (!matches)
         return nullptr;
     releaseGrab();
+    // Taking the strip down closes the current item's sub-menu first.
+    MSG_Address self = getAddress();
     releaseOwner(event, held, false, true);
     setCurrentButton(RE_Event::NONE);
-    myCurrent = nullptr;
-    mySubMenu = nullptr;
+    if (castFromAddress(self) == this)
+    {
+        myCurrent = nullptr;
+        mySubMenu = nullptr;
+    }
     return nullptr;
 }

@@ -67,6 +67,7 @@ public:
     // The strip takes the pointer grab itself when it opens.
     void armGrab();
     bool isArmedToGrab() const { return myGrabOnOpen; }
+    void disarmGrab() { myGrabOnOpen = false; }
     // Gives up the keyboard lock and the pointer grab: this strip's, or
     // the grab of the nearest strip up the chain of strips that popped
     // this one up.
@@ -91,6 +92,10 @@ private:
     // The feel becomes the current item: enter, then the press that opens
     // a sub-menu or arms a button.
     void becomeCurrent(UI_Feel *feel, const RE_Event &event);
+    // The press an item hears: a menu-button item the press of the held
+    // button (its strip shown becomes the open sub-menu), any other a left
+    // press.
+    void pressItem(UI_Feel *item, RE_Event &at);
     // The current item is left, closing its sub-menu.
     void leaveCurrent(const RE_Event &event);
     // The owner hears the release matching the held button (none for a

@@ -1,6 +1,5 @@
 #include "COPUI_TestSupport.h"
 
-#include "COPUI_ErrorDialog.h"
 #include "MSG_Queue.h"
 #include "MSG_Timer.h"
 #include "OS_Tag.h"
@@ -8,6 +7,7 @@
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "RE_Server.h"
+#include "SI_ErrorDialogMgr.h"
 #include "UI_Settings.h"
 
 #include <sys/stat.h>
@@ -24,7 +24,7 @@ namespace {
 std::vector<std::string> theShown;
 
 void
-record(int, const char *text)
+record(const char *text, int, int)
 {
     theShown.push_back(text);
 }
@@ -48,7 +48,7 @@ COPUI_Fixture::SetUp()
 {
     PJ_Fixture::SetUp();
     shown().clear();
-    COPUI_ErrorDialog::setHook(&record);
+    ASSERT_TRUE(SI_ErrorDialogMgr::start(&record));
     myHome = path("home");
     myCustomA = path("customA");
     myCustomB = path("customB");
@@ -84,7 +84,7 @@ COPUI_Fixture::TearDown()
         setenv("HOME", theSavedHome.c_str(), 1);
     else
         unsetenv("HOME");
-    COPUI_ErrorDialog::setHook(nullptr);
+    SI_ErrorDialogMgr::stop();
     PJ_Fixture::TearDown();
 }
 

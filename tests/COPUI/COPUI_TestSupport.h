@@ -2,9 +2,9 @@
 #define COPUI_TestSupport_h
 
 // Projects of the test node types (PJ_Fixture) with the node user
-// interface's pieces brought up by hand, the error dialog hook recording
-// what would be shown, and, for the clipboard suites, the X server
-// connection and a second client of the same server.
+// interface's pieces brought up by hand, the error dialog manager recording
+// what it would show instead of making dialogs, and, for the clipboard
+// suites, the X server connection and a second client of the same server.
 
 #include "PJ_TestSupport.h"
 

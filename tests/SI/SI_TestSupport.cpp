@@ -9,6 +9,7 @@
 #include "SI_Looks.h"
 #include "UI_Action.h"
 #include "UI_TestSupport.h"
+#include "UI_TextSelection.h"
 #include "UI_TextEdit.h"
 #include "UT_ErrorMgr.h"
 
@@ -119,4 +120,22 @@ SI_ReasonRecorder::SI_ReasonRecorder(UI_Value *value) : UI_Feel(nullptr, 1, 1)
 {
     setValue(value);
     reasons.clear();
+}
+
+void
+SI_TextFixture::SetUp()
+{
+    SI_WidgetFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    UI_TextSelection::get().reset();
+}
+
+void
+SI_TextFixture::TearDown()
+{
+    if (UI_Feel *focus = UI_Feel::getFocusFeel())
+        focus->setFocus(false);
+    UI_TextSelection::get().reset();
+    SI_WidgetFixture::TearDown();
 }

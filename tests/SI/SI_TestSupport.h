@@ -106,4 +106,14 @@ protected:
     void TearDown() override;
 };
 
+// The widget fixture for text widgets: the shared text selection starts
+// empty, and a feel left with the keyboard focus gives it up (committing
+// its text) before the widgets go.
+class SI_TextFixture : public SI_WidgetFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 #endif

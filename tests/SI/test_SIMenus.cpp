@@ -218,6 +218,9 @@ TEST_F(SIMenus, ChoosingAnItem)
     UI_MenuStrip *strip = option->getMenu();
     ASSERT_TRUE(strip->isOpen());
     ASSERT_EQ(strip->getNumChildren(), 5);
+    // At the pointer: five pixels right of it, a third of the strip above.
+    EXPECT_EQ(strip->getPlacedX(), 110 + 30 + 5);
+    EXPECT_EQ(strip->getPlacedY(), 110 + 5 - strip->getPlacedHeight() / 3);
     UI_Feel *item = strip->getChild(3);
     auto at = [&](int type, unsigned state) {
         RE_Event event(MSG_Address(), type, strip->getOwnWindow(), state, 10,
@@ -242,6 +245,20 @@ TEST_F(SIMenus, ChoosingAnItem)
     EXPECT_EQ(option->getShownLabel(), nullptr);
     list.setInt(-1);
     EXPECT_EQ(option->getShownLabel(), nullptr);
+
+    // A menu button on the same list opens its strip below itself.
+    auto *button = new SI_MenuButton("Pick", &list, SI_Looks::MENU_BUTTON, true, 60, 20);
+    button->setGeometry(10, 40, 60, 20);
+    top.addChild(button);
+    top.layout();
+    button->setOpen(true);
+    UI_Feel::setCurrentButton(RE_Event::LEFT_PRESS);
+    button->leftPress(press);
+    ASSERT_TRUE(button->getMenu()->isOpen());
+    EXPECT_EQ(button->getMenu()->getPlacedX(), 110);
+    EXPECT_EQ(button->getMenu()->getPlacedY(), 160);
+    button->getPopper().popdown();
+    UI_Feel::setCurrentButton(RE_Event::NONE);
     list.removeInterest(&heard);
 }
 
@@ -390,4 +407,65 @@ TEST_F(SIMenus, InsetMenuButton)
     EXPECT_EQ(group.getInt(), w) << "the width group is seeded";
     EXPECT_EQ(inset.getMenu()->getValue(), &list);
     EXPECT_EQ(inset.getMenuPlacement(), UI_MenuPopper::BELOW);
+}
+
+namespace {
+
+// The option menus drawn into the drawing fixture's window.
+class SIMenusDrawn : public SI_WidgetFixture
+{
+protected:
+    std::vector<unsigned long> drawn(UI_Feel &feel)
+    {
+        feel.setGeometry(0, 0, W, H);
+        feel.setOpen(true);
+        beginWhite();
+        feel.draw(*r);
+        return endAndRead();
+    }
+};
+
+} // namespace
+
+// An option menu shows the chosen item's label; an index out of range
+// shows what an option menu without a list shows: no label.
+TEST_F(SIMenusDrawn, OptionMenuShowsTheChosenLabel)
+{
+    TEST_List list({"Small", "Large"});
+    SI_OptionMenuButton option(&list, SI_Looks::OPTION_MENU_BUTTON);
+    std::vector<unsigned long> small = drawn(option);
+    list.setInt(1);
+    std::vector<unsigned long> large = drawn(option);
+    list.setInt(2);
+    std::vector<unsigned long> outOfRange = drawn(option);
+    SI_OptionMenuButton bare(static_cast<SI_MenuStrip *>(nullptr), SI_Looks::OPTION_MENU_BUTTON);
+    std::vector<unsigned long> none = drawn(bare);
+    ASSERT_EQ(small.size(), size_t(W * H));
+    EXPECT_NE(small, large);
+    EXPECT_NE(small, outOfRange);
+    EXPECT_EQ(outOfRange, none);
+    // The label takes pixels the empty one leaves as they were.
+    int differing = 0;
+    for (size_t i = 0; i < small.size(); ++i)
+        differing += small[i] != none[i];
+    EXPECT_GT(differing, 10);
+}
+
+// The inset menu button shows the chosen label in place of its own, and
+// no label for an index out of range.
+TEST_F(SIMenusDrawn, InsetMenuButtonShowsTheChosenLabel)
+{
+    TEST_List list({"Small", "Large"});
+    SI_InsetMenuButton inset("Size", "No Such Icon Set", &list, nullptr, 0, 0);
+    std::vector<unsigned long> small = drawn(inset);
+    list.setInt(1);
+    std::vector<unsigned long> large = drawn(inset);
+    list.setInt(-1);
+    std::vector<unsigned long> outOfRange = drawn(inset);
+    TEST_List empty({});
+    SI_InsetMenuButton blank(nullptr, "No Such Icon Set", &empty, nullptr, 0, 0);
+    std::vector<unsigned long> none = drawn(blank);
+    EXPECT_NE(small, large);
+    EXPECT_NE(small, outOfRange);
+    EXPECT_EQ(outOfRange, none);
 }

@@ -5,6 +5,8 @@
 #include "MSG_MessageFactory.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
+#include "SI_ErrorDialogMgr.h"
+#include "SI_FileBrowserPrefs.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
 #include "SI_Start.h"
@@ -125,9 +127,16 @@ TEST_F(SINotify, StartAndStop)
 {
     EXPECT_FALSE(MSG_MessageFactory::hasType("si_notify"));
     ASSERT_TRUE(SI_Start::start());
+    // Without the plug-in manager the file browser's preferences start
+    // with the built-in file manager, after saying so.
+    testing::internal::CaptureStdout();
     ASSERT_TRUE(SI_Start::startPrefs());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "File Manager Plugin 'filemanager' doesn't exist or is invalid\n");
+    EXPECT_NE(SI_FileBrowserPrefs::get(), nullptr);
     EXPECT_TRUE(MSG_MessageFactory::hasType("si_notify"));
     EXPECT_NE(SI_Looks::get(), nullptr);
+    EXPECT_NE(SI_ErrorDialogMgr::get(), nullptr);
 
     const UT_PopupHelpMgr *help = UT_PopupHelpMgr::get();
     struct Help
@@ -158,6 +167,8 @@ TEST_F(SINotify, StartAndStop)
     SI_Start::stop();
     EXPECT_FALSE(MSG_MessageFactory::hasType("si_notify"));
     EXPECT_EQ(SI_Looks::get(), nullptr);
+    EXPECT_EQ(SI_ErrorDialogMgr::get(), nullptr);
+    EXPECT_EQ(SI_FileBrowserPrefs::get(), nullptr);
     std::string errors;
     EXPECT_EQ(build("si_notify state_changed", errors), nullptr);
 

@@ -19,6 +19,7 @@
 #include "UI_ScrollValue.h"
 #include "UI_TextDisplay.h"
 #include "UI_TextEdit.h"
+#include "UI_TestSupport.h"
 #include "UI_TextSelection.h"
 #include "UI_Value.h"
 #include "si_LayoutTextDisplay.h"
@@ -29,38 +30,14 @@
 
 namespace {
 
-std::vector<std::string>
-linesOf(const UI_TextFeel &feel)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < feel.getNumLines(); i++)
-        out.push_back(feel.getLine(i));
-    return out;
-}
-
 si_LayoutTextDisplay *
 layoutOf(UI_Container &c)
 {
     return dynamic_cast<si_LayoutTextDisplay *>(c.getLayout());
 }
 
-class SITextDisplays : public SI_WidgetFixture
+class SITextDisplays : public SI_TextFixture
 {
-protected:
-    void SetUp() override
-    {
-        SI_WidgetFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        UI_TextSelection::get().reset();
-    }
-    void TearDown() override
-    {
-        if (UI_Feel *focus = UI_Feel::getFocusFeel())
-            focus->setFocus(false);
-        UI_TextSelection::get().reset();
-        SI_WidgetFixture::TearDown();
-    }
 };
 
 } // namespace
@@ -149,7 +126,7 @@ TEST_F(SITextDisplays, ValueAndOperationsReachTheDisplay)
         value.changed(nullptr, UI_VALUE_CHANGED);
         SIdispatch();
     }
-    EXPECT_EQ(linesOf(*text), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(UIlinesOf(*text), (std::vector<std::string>{"abc"}));
     log.setText("");
     for (const char *line : {"one\n", "two\n", "three\n", "four\n"})
     {
@@ -157,11 +134,11 @@ TEST_F(SITextDisplays, ValueAndOperationsReachTheDisplay)
         value.changed(nullptr, UI_VALUE_CHANGED);
         SIdispatch();
     }
-    EXPECT_EQ(linesOf(*text), (std::vector<std::string>{"one", "two", "three", "four", ""}));
+    EXPECT_EQ(UIlinesOf(*text), (std::vector<std::string>{"one", "two", "three", "four", ""}));
 
     // The two last lines kept; lines added afterwards are not trimmed.
     log.setMaxLines(2);
-    EXPECT_EQ(linesOf(*text), (std::vector<std::string>{"four", ""}));
+    EXPECT_EQ(UIlinesOf(*text), (std::vector<std::string>{"four", ""}));
     log.appendLine("five");
     log.appendText("six");
     EXPECT_EQ(text->getNumLines(), 3);
@@ -170,7 +147,7 @@ TEST_F(SITextDisplays, ValueAndOperationsReachTheDisplay)
     log.setText("l1\nl2\nl3");
     text->moveCursor(0, 0);
     log.setLastLine("L3", true, true);
-    EXPECT_EQ(linesOf(*text), (std::vector<std::string>{"l1", "l2", "L3"}));
+    EXPECT_EQ(UIlinesOf(*text), (std::vector<std::string>{"l1", "l2", "L3"}));
     EXPECT_EQ(text->getCursorLine(), 2);
     char buffer[8];
     EXPECT_EQ(log.getLastLine(buffer, 8), 2);
@@ -186,7 +163,7 @@ TEST_F(SITextDisplays, ValueAndOperationsReachTheDisplay)
     value.setString("replaced");
     value.changed(nullptr, UI_VALUE_CHANGED);
     SIdispatch();
-    EXPECT_EQ(linesOf(*text), (std::vector<std::string>{"replaced"}));
+    EXPECT_EQ(UIlinesOf(*text), (std::vector<std::string>{"replaced"}));
 
     // A file, through the display and through the path form.
     std::string path = std::string(VONK_SOURCE_DIR) + "/tests/SI/test_SITextDisplays.cpp";

@@ -7,7 +7,6 @@
 // a menu of the texts committed before, or of a list the caller gives.
 
 #include "LO_Text.h"
-#include "MSG_Queue.h"
 #include "RE_Event.h"
 #include "RE_Font.h"
 #include "RE_Keys.h"
@@ -17,6 +16,7 @@
 #include "SI_Looks.h"
 #include "SI_MenuButton.h"
 #include "SI_MenuStrip.h"
+#include "SI_ScrollingMenuStrip.h"
 #include "SI_TES_MenuList.h"
 #include "SI_TestSupport.h"
 #include "SI_TextEditField.h"
@@ -43,21 +43,12 @@ keyEvent(int key, int character = 0, unsigned state = 0)
                     key, character, 0, 0, 0);
 }
 
-// Counts the value changes it hears, by reason.
-class Listener : public UI_Feel
+// The commits among the reasons heard.
+int
+commits(const SI_ReasonRecorder &recorder)
 {
-public:
-    Listener() : UI_Feel(nullptr, 1, 1) {}
-    void valueChanged(int reason) override { reasons.push_back(reason); }
-    int count(int reason) const
-    {
-        int n = 0;
-        for (int r : reasons)
-            n += r == reason;
-        return n;
-    }
-    std::vector<int> reasons;
-};
+    return int(std::count(recorder.reasons.begin(), recorder.reasons.end(), UI_VALUE_CHANGED));
+}
 
 // Two fixed items.
 class FixedList : public SI_DynMenuList
@@ -70,28 +61,9 @@ public:
     }
 };
 
-class SITextFields : public SI_WidgetFixture
+class SITextFields : public SI_TextFixture
 {
 protected:
-    void SetUp() override
-    {
-        SI_WidgetFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        UI_TextSelection::get().reset();
-    }
-    void TearDown() override
-    {
-        if (UI_Feel *focus = UI_Feel::getFocusFeel())
-            focus->setFocus(false);
-        UI_TextSelection::get().reset();
-        SI_WidgetFixture::TearDown();
-    }
-    static void dispatch()
-    {
-        if (MSG_Queue *queue = MSG_Queue::get())
-            queue->dispatch(0);
-    }
     static void type(UI_TextEdit *edit, const char *text)
     {
         for (const char *p = text; *p; p++)
@@ -183,8 +155,7 @@ TEST_F(SITextFields, Labels)
 TEST_F(SITextFields, ValueAndFocusReachTheTextEdit)
 {
     UI_Value value("hello");
-    Listener listener;
-    listener.setValue(&value);
+    SI_ReasonRecorder listener(&value);
     SI_TextEditField field("Name", nullptr, 1, SI_Looks::TEXT_FIELD);
     UI_TextEdit *edit = field.getTextEdit();
     field.setValue(&value);
@@ -199,21 +170,21 @@ TEST_F(SITextFields, ValueAndFocusReachTheTextEdit)
     type(edit, "!");
     EXPECT_STREQ(value.getString(), "hello");   // not while typing
     field.setFocus(false);
-    dispatch();
+    SIdispatch();
     EXPECT_EQ(UI_Feel::getFocusFeel(), nullptr);
     EXPECT_STREQ(value.getString(), "hello!");
-    EXPECT_EQ(listener.count(UI_VALUE_CHANGED), 1);
+    EXPECT_EQ(commits(listener), 1);
 
     // Focus in and out without a change announces nothing.
     field.setFocus(true);
     field.setFocus(false);
-    dispatch();
-    EXPECT_EQ(listener.count(UI_VALUE_CHANGED), 1);
+    SIdispatch();
+    EXPECT_EQ(commits(listener), 1);
 
     // A change of the value from elsewhere shows in the field.
     value.setString("other");
     value.changed(nullptr, UI_VALUE_CHANGED);
-    dispatch();
+    SIdispatch();
     UT_CharString text;
     field.getText(text);
     EXPECT_STREQ(text.buffer(), "other");
@@ -348,8 +319,7 @@ TEST_F(SITextFields, HistoryList)
 TEST_F(SITextFields, HistoryOfCommittedTexts)
 {
     UI_Value value("");
-    Listener listener;
-    listener.setValue(&value);
+    SI_ReasonRecorder listener(&value);
     SI_TextEditSelect field("Directory:", nullptr, 1);
     UI_TextEdit *edit = field.getTextEdit();
     field.setValue(&value);
@@ -376,10 +346,10 @@ TEST_F(SITextFields, HistoryOfCommittedTexts)
         edit->setFocus(true);
         edit->setText(text);
         edit->setFocus(false);
-        dispatch();
+        SIdispatch();
         EXPECT_STREQ(value.getString(), text);
     }
-    EXPECT_EQ(listener.count(UI_VALUE_CHANGED), 5);
+    EXPECT_EQ(commits(listener), 5);
     SI_DynMenuList *list = field.getMenuList();
     ASSERT_EQ(list->getNumItems(), 3);
     EXPECT_STREQ(list->getItemLabel(0), "Beta");
@@ -387,14 +357,14 @@ TEST_F(SITextFields, HistoryOfCommittedTexts)
     EXPECT_STREQ(list->getItemLabel(2), "beta");
 
     // The menu shows the history; choosing its second item.
-    auto *strip = dynamic_cast<SI_MenuStrip *>(button->getMenu());
+    auto *strip = dynamic_cast<SI_ScrollingMenuStrip *>(button->getMenu());
     ASSERT_NE(strip, nullptr);
     strip->updateColumns();
     ASSERT_EQ(strip->getNumChildren(), 3);
     strip->selectItem(strip->getItem(1));
-    dispatch();
+    SIdispatch();
     EXPECT_STREQ(value.getString(), "alpha");
-    EXPECT_EQ(listener.count(UI_VALUE_CHANGED), 6);
+    EXPECT_EQ(commits(listener), 6);
     EXPECT_STREQ(field.getLine(0), "alpha");
     EXPECT_EQ(list->getNumItems(), 3);
 
@@ -427,7 +397,7 @@ TEST_F(SITextFields, CallersMenuList)
         EXPECT_EQ(list.getNumItems(), 2);
         list.setInt(1);
         list.changed(nullptr, UI_VALUE_CHANGED);
-        dispatch();
+        SIdispatch();
         EXPECT_STREQ(value.getString(), "second");
         EXPECT_STREQ(field.getLine(0), "second");
         field.getTextEdit()->setValue(nullptr);
@@ -438,6 +408,6 @@ TEST_F(SITextFields, CallersMenuList)
     value.setString("y");
     list.setInt(0);
     list.changed(nullptr, UI_VALUE_CHANGED);
-    dispatch();
+    SIdispatch();
     EXPECT_STREQ(value.getString(), "y");
 }

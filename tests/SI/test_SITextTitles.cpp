@@ -10,7 +10,6 @@
 #include "LO_Text.h"
 #include "CMD_Command.h"
 #include "CMD_Manager.h"
-#include "MSG_Queue.h"
 #include "MSG_Timer.h"
 #include "OS_Time.h"
 #include "RE_Event.h"
@@ -45,17 +44,16 @@ public:
     int presses = 0;
 };
 
-class SITextTitles : public SI_WidgetFixture
+class SITextTitles : public SI_TextFixture
 {
 protected:
     static constexpr int X = 60, Y = 50, TW = 160, TH = 60;
 
     void SetUp() override
     {
-        SI_WidgetFixture::SetUp();
+        SI_TextFixture::SetUp();
         if (HasFatalFailure())
             return;
-        UI_TextSelection::get().reset();
         ASSERT_TRUE(MSG_Timer::start());
         clock.setToNow();
         MSG_Timer::get()->setTestTime(clock);
@@ -72,20 +70,14 @@ protected:
         top.reset();
         SI_TextTitleDND::stop();
         MSG_Timer::stop();
-        UI_TextSelection::get().reset();
-        SI_WidgetFixture::TearDown();
-    }
-    static void dispatch()
-    {
-        if (MSG_Queue *queue = MSG_Queue::get())
-            queue->dispatch(0);
+        SI_TextFixture::TearDown();
     }
     void advance(float seconds)
     {
         clock.addSeconds(seconds);
         MSG_Timer::get()->setTestTime(clock);
         MSG_Timer::get()->processEvents();
-        dispatch();
+        SIdispatch();
     }
     CountingTitle *add(CountingTitle *title)
     {
@@ -298,7 +290,7 @@ TEST_F(SITextTitles, WatchedValueDecidesTheSelection)
 
     watched.setInt(0);
     watched.changed(nullptr, UI_VALUE_CHANGED);
-    dispatch();
+    SIdispatch();
     pump();
     XSync(dpy(), False);
     std::vector<unsigned long> after = readBack(dpy(), topWindow->getBackPixmap(), TW, TH);

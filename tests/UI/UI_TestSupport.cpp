@@ -1,5 +1,7 @@
 #include "UI_TestSupport.h"
 
+#include "UI_TextFeel.h"
+
 #include "MSG_MessageFactory.h"
 #include "MSG_Name.h"
 #include "MSG_Queue.h"
@@ -75,4 +77,13 @@ UI_Fixture::dispatch()
 {
     if (MSG_Queue *queue = MSG_Queue::get())
         queue->dispatch(0);
+}
+
+std::vector<std::string>
+UIlinesOf(const UI_TextFeel &feel)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < feel.getNumLines(); i++)
+        out.push_back(feel.getLine(i));
+    return out;
 }

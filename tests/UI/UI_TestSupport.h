@@ -8,11 +8,16 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 class MSG_Message;
+class UI_TextFeel;
 
 // The whole text of a message: type word, a blank and its own text.
 std::string UImessageText(const MSG_Message &msg);
+
+// The lines a text feel holds, in order.
+std::vector<std::string> UIlinesOf(const UI_TextFeel &feel);
 
 // The toolkit's message types and error table, made known and forgotten.
 bool UIregisterTypes();

@@ -15,6 +15,7 @@
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 #include "RE_Window.h"
+#include "UI_Action.h"
 #include "UI_Button.h"
 #include "UI_Container.h"
 #include "UI_FeelTestSupport.h"
@@ -25,6 +26,7 @@
 #include "UI_MenuPopper.h"
 #include "UI_MenuStrip.h"
 #include "UI_TestSupport.h"
+#include "UI_Window.h"
 #include "UT_ErrorMgr.h"
 
 #include <cstdlib>
@@ -95,6 +97,12 @@ protected:
     }
     void TearDown() override
     {
+        cleanUp();
+        UI_XFixture::TearDown();
+    }
+    // The panel, the items' commands and the shared input state go.
+    void cleanUp()
+    {
         delete top;
         top = nullptr;
         for (Item *item : items)
@@ -104,7 +112,6 @@ protected:
         UI_Feel::setCurrentButton(RE_Event::NONE);
         if (RE_Server::get())
             pump();
-        UI_XFixture::TearDown();
     }
 
     // A strip of push buttons 80 x 20 named in order; each runs a command
@@ -300,14 +307,7 @@ protected:
     }
     void TearDown() override
     {
-        delete top;
-        top = nullptr;
-        for (Item *item : items)
-            delete item;
-        items.clear();
-        UI_Feel::setCurrentButton(RE_Event::NONE);
-        if (RE_Server::get())
-            pump();
+        cleanUp();
         UI_XFixture::TearDown();
     }
     // An open panel of the owner's size at the screen position.
@@ -383,6 +383,10 @@ TEST_F(UIMenus, PressDragRelease)
     press(bx, by);
     ASSERT_TRUE(menu->isOpen());
     EXPECT_EQ(UI_Feel::getGrabFeel(), menu);
+    EXPECT_EQ(UI_Feel::getModalFeel(), menu) << "the armed strip locks the keyboard";
+    RE_Event key(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, RE_Event::KeyForm(), RE_KEY_A,
+                 'a', 0, 0, 0);
+    EXPECT_TRUE(menu->handleKey(&key));
     EXPECT_EQ(menu->getPlacedX(), 110);
     EXPECT_EQ(menu->getPlacedY(), 130);
 
@@ -412,6 +416,8 @@ TEST_F(UIMenus, PressDragRelease)
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
     EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::NONE);
     pump();
+    EXPECT_EQ(UI_Feel::getModalFeel(), nullptr);
+    EXPECT_FALSE(menu->handleKey(&key));
 
     // Again, releasing outside every strip: nothing fires.
     theRuns.clear();
@@ -658,4 +664,292 @@ TEST_F(UIMenus, EmptyMenu)
     popper.popup(nullptr, at);
     EXPECT_FALSE(popper.isOpen());
     EXPECT_EQ(popper.getMenu(), nullptr);
+}
+
+// An empty menu of a bar: the bar keeps tracking the strip "No items to
+// choose from", and releasing over it chooses nothing.
+TEST_F(UIMenuBars, EmptyMenuInABar)
+{
+    makeBar(false);
+    file->removeAllChildren();
+    int fx, fy, x, y;
+    centre(fileButton, fx, fy);
+    press(fx, fy);
+    UI_MenuStrip *empty = UI_MenuPopper::getEmptyStrip();
+    ASSERT_NE(empty, nullptr);
+    known.push_back(empty);
+    EXPECT_TRUE(empty->isOpen());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), bar);
+    centre(empty->getChild(0), x, y);
+    drag(x, y);
+    release(x, y);
+    EXPECT_EQ(UI_MenuPopper::getEmptyStrip(), nullptr);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+    EXPECT_EQ(bar->getActiveButton(), nullptr);
+    EXPECT_TRUE(theRuns.empty());
+}
+
+// The indicator of an open menu button, read back: a right-pointing
+// triangle of five columns against the right and bottom of the button,
+// each column a pixel shorter at both ends; nothing without the flag.
+TEST_F(UIMenus, IndicatorDrawn)
+{
+    auto *under = new PaintFeel(UT_Color(UT_Color::RGB, 0, 0, 1), true, 400, 300);
+    under->setGeometry(0, 0, 400, 300);
+    top->addChild(under);
+    UI_MenuButton *button = menuButton(nullptr, 0, 0);
+    button->setGeometry(0, 0, 40, 20);
+    top->addChild(button);
+    show();
+    unsigned long blue = pixelOf(window, UT_Color(UT_Color::RGB, 0, 0, 1));
+    for (bool indicator : {true, false})
+    {
+        button->setShowIndicator(indicator);
+        top->refresh(0);
+        pump();
+        std::vector<unsigned long> px = readBack(dpy(), window->getBackPixmap(), 40, 20);
+        ASSERT_EQ(px.size(), 40u * 20u);
+        auto marked = [&](int x, int y) { return px[size_t(y * 40 + x)] != blue; };
+        // Inner area 39 x 19: five columns from x 33, the first rows 9 to 18.
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+            {
+                bool expected = false;
+                if (indicator && x >= 33 && x <= 37)
+                {
+                    int i = x - 33;
+                    expected = y >= 9 + i && y <= 18 - i;
+                }
+                EXPECT_EQ(marked(x, y), expected) << x << "," << y;
+                count += marked(x, y);
+            }
+        EXPECT_EQ(count, indicator ? 10 + 8 + 6 + 4 + 2 : 0);
+    }
+}
+
+namespace {
+
+// A canvas with a context menu on the right button.
+class ContextFeel : public UI_Feel
+{
+public:
+    explicit ContextFeel(UI_MenuStrip *menu)
+        : UI_Feel(nullptr, 200, 200), myPopper(this, UI_MenuPopper::AT_POINTER), myMenu(menu)
+    {
+    }
+    ~ContextFeel() override
+    {
+        myPopper.popdown();
+        delete myMenu;
+    }
+    void rightPress(RE_Event &event) override { myPopper.popup(myMenu, event); }
+    void rightRelease(RE_Event &event) override
+    {
+        ++myReleases;
+        myPopper.release(event);
+    }
+    void leftRelease(RE_Event &) override { ++myLeftReleases; }
+
+    UI_MenuPopper myPopper;
+    UI_MenuStrip *myMenu;
+    int myReleases = 0;
+    int myLeftReleases = 0;
+};
+
+} // namespace
+
+// A context menu opened with the right button at the pointer: dragging
+// with the right button held arms the item under it, the right release
+// there fires it and the canvas's popper takes the strip down.
+TEST_F(UIMenus, ContextMenuOnTheRightButton)
+{
+    UI_MenuStrip *menu = makeStrip({"copy", "paste"});
+    known = {menu};
+    auto *canvas = new ContextFeel(menu);
+    canvas->setGeometry(100, 50, 200, 200);
+    top->addChild(canvas);
+    show();
+    send(RE_Event::RIGHT_PRESS, 250, 200, RE_Event::RIGHT_BUTTON);
+    ASSERT_TRUE(menu->isOpen());
+    // Five pixels right of the pointer, the pointer a third of the way down.
+    EXPECT_EQ(menu->getPlacedX(), 255);
+    EXPECT_EQ(menu->getPlacedY(), 200 - 40 / 3);
+    EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::RIGHT_PRESS);
+    int x, y;
+    centre(menu->getChild(1), x, y);
+    send(RE_Event::MOTION, x, y, RE_Event::RIGHT_BUTTON);
+    EXPECT_TRUE(menu->getChild(1)->isPressed());
+    // A left release while the right button is held changes nothing.
+    send(RE_Event::LEFT_RELEASE, x, y, RE_Event::RIGHT_BUTTON);
+    EXPECT_TRUE(menu->isOpen());
+    send(RE_Event::RIGHT_RELEASE, x, y, 0);
+    EXPECT_FALSE(menu->isOpen());
+    EXPECT_EQ(theRuns["paste"], 1);
+    EXPECT_EQ(theRuns.size(), 1u);
+    EXPECT_EQ(canvas->myReleases, 1);
+    EXPECT_EQ(canvas->myLeftReleases, 0);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+    EXPECT_EQ(UI_Feel::getCurrentButton(), RE_Event::NONE);
+}
+
+namespace {
+
+// Counts the actions that reach it, by type.
+class TargetFeel : public UI_Feel
+{
+public:
+    TargetFeel() : UI_Feel(nullptr, 10, 10) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (auto *action = dynamic_cast<UI_Action *>(msg))
+            myTypes.push_back(action->getType());
+        return UI_Feel::handleMessage(msg);
+    }
+    std::vector<int> myTypes;
+};
+
+} // namespace
+
+// The items' requests go through the strip to its target; the strip keeps
+// its own (a child's deletion, its layout), and without a target nothing
+// is passed on.
+TEST_F(UIMenus, RequestsGoToTheTarget)
+{
+    UI_MenuStrip strip(new UI_LayoutVertical(0, 0, 0, 0, false), -1);
+    UI_Button *doomed = itemButton("doomed");
+    strip.addChild(doomed);
+    strip.addChild(itemButton("kept"));
+    TargetFeel target;
+    UI_Action cut(doomed->getAddress(), UI_Action::CUT);
+    delete strip.handleMessage(&cut);
+    EXPECT_TRUE(target.myTypes.empty());
+    strip.setTarget(&target);
+    delete strip.handleMessage(&cut);
+    UI_Action help(doomed->getAddress(), UI_Action::HELP);
+    delete strip.handleMessage(&help);
+    UI_Action deleteMe(doomed->getAddress(), UI_Action::DELETE_ME);
+    delete strip.handleMessage(&deleteMe);
+    EXPECT_EQ(target.myTypes, (std::vector<int>{UI_Action::CUT, UI_Action::HELP}));
+    EXPECT_EQ(strip.getNumChildren(), 1) << "the strip removes a child that asks";
+    strip.setTarget(nullptr);
+}
+
+// A strip made on the default screen and popped up by an owner on the
+// second screen moves its window there, and is kept on that screen's
+// 1024 x 768.
+TEST_F(UIMenus, StripFollowsItsOwnersScreen)
+{
+    ASSERT_GE(RE_Server::get()->getNumScreens(), 2) << "the test server has two screens";
+    UI_MenuStrip *menu = makeStrip({"one", "two"});
+    known = {menu};
+    UI_MenuButton *first = menuButton(menu, 10, 10);
+    first->setMenu(nullptr);
+    top->addChild(first);
+    show();
+    // Opened once from the first screen.
+    RE_Event at(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 0, 0);
+    first->getPopper().popup(menu, at);
+    ASSERT_TRUE(menu->isOpen());
+    ASSERT_EQ(menu->getOwnWindow()->getScreen(), 0);
+    first->getPopper().popdown();
+
+    UI_Window second(1, false, nullptr);
+    second.setGeometry(990, 720, 34, 40);
+    auto *owner = new UI_MenuButton(nullptr, UI_MenuPopper::BELOW, UI_Button::PUSH, false, false,
+                                    nullptr, 30, 20);
+    owner->setGeometry(0, 0, 30, 20);
+    second.addChild(owner);
+    second.setOpen(true);
+    XSync(dpy(), False);
+    pump();
+    ASSERT_EQ(owner->getScreen(), 1);
+    owner->getPopper().popup(menu, at);
+    ASSERT_TRUE(menu->isOpen());
+    ASSERT_NE(menu->getOwnWindow(), nullptr);
+    EXPECT_EQ(menu->getOwnWindow()->getScreen(), 1);
+    XSync(dpy(), False);
+    Geometry g = screenGeometry(dpy(), menu->getOwnWindow());
+    Window root;
+    int rx, ry;
+    unsigned w, h, border, depth;
+    XGetGeometry(dpy(), menu->getOwnWindow()->getXWindow(), &root, &rx, &ry, &w, &h, &border,
+                 &depth);
+    EXPECT_EQ(root, RootWindow(dpy(), 1));
+    // Below the owner would end past the bottom of 768: it opens above, and
+    // 5 pixels from the right edge.
+    EXPECT_EQ(g.x, 1024 - 80 - 5);
+    EXPECT_EQ(g.y, 720 - 40);
+    owner->getPopper().popdown();
+    second.setOpen(false);
+    pump();
+    delete menu;
+}
+
+// Popping a popper up again takes the strip it shows down first.
+TEST_F(UIMenus, PopupAgainTakesTheFirstDown)
+{
+    UI_MenuStrip *a = makeStrip({"a"});
+    UI_MenuStrip *b = makeStrip({"b"});
+    UI_MenuButton *button = menuButton(a, 10, 10);
+    top->addChild(button);
+    show();
+    RE_Event at(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 0, 0);
+    button->getPopper().popup(a, at);
+    ASSERT_TRUE(a->isOpen());
+    button->getPopper().popup(b, at);
+    EXPECT_FALSE(a->isOpen());
+    EXPECT_TRUE(b->isOpen());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), b);
+    button->getPopper().popdown();
+    EXPECT_FALSE(b->isOpen());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+    delete b;
+}
+
+namespace {
+
+// Strips read back from the screen: the tests that read pixels of mapped
+// windows run one at a time, on a server of their own where there is one.
+class UIMenuDrawn : public UIMenus
+{
+};
+
+} // namespace
+
+// An open strip as the screen shows it: the items over the panel, the
+// panel's own colour where the last column ends.
+TEST_F(UIMenuDrawn, StripDrawn)
+{
+    auto *strip = new UI_MenuStrip(new UI_LayoutVertical(0, 0, 0, 0, false), -1);
+    for (int i = 0; i < 31; ++i)
+        strip->addChild(new PaintFeel(UT_Color(UT_Color::RGB, 0, 0, 1), true, 40, 10));
+    UI_MenuButton *owner = menuButton(strip, 10, 10);
+    top->addChild(owner);
+    show();
+    RE_Event at(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::LEFT_BUTTON, 0, 0);
+    owner->getPopper().popup(strip, at);
+    XSync(dpy(), False);
+    pump();
+    XSync(dpy(), False);
+    pump();
+    ASSERT_TRUE(strip->isOpen());
+    Geometry g = screenGeometry(dpy(), strip->getOwnWindow());
+    EXPECT_EQ(g.x, 110);
+    EXPECT_EQ(g.y, 130);
+    ASSERT_EQ(g.width, 120);
+    ASSERT_EQ(g.height, 150);
+    std::vector<unsigned long> px =
+        readBack(dpy(), strip->getOwnWindow()->getXWindow(), g.width, g.height);
+    ASSERT_EQ(px.size(), size_t(g.width * g.height));
+    unsigned long blue = pixelOf(strip->getOwnWindow(), UT_Color(UT_Color::RGB, 0, 0, 1));
+    unsigned long panel =
+        pixelOf(strip->getOwnWindow(), UT_Color(UT_Color::RGB, 0.8f, 0.8f, 0.8f));
+    auto pixel = [&](int x, int y) { return px[size_t(y * g.width + x)]; };
+    EXPECT_EQ(pixel(5, 5), blue);           // column 1
+    EXPECT_EQ(pixel(45, 145), blue);        // column 2, last item
+    EXPECT_EQ(pixel(85, 5), blue);          // column 3, its one item
+    EXPECT_EQ(pixel(85, 15), panel);        // below it: the panel
+    EXPECT_EQ(pixel(115, 145), panel);
+    owner->getPopper().popdown();
 }

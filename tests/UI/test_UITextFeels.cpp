@@ -36,15 +36,6 @@
 
 namespace {
 
-std::vector<std::string>
-linesOf(const UI_TextFeel &feel)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < feel.getNumLines(); i++)
-        out.push_back(feel.getLine(i));
-    return out;
-}
-
 RE_Event
 keyEvent(int key, int character = 0, unsigned state = 0)
 {
@@ -87,7 +78,7 @@ TEST_F(UITextModel, AppendingAndInserting)
         UI_TextFeel feel(c.multiLine, 3, nullptr, 0, 0);
         for (const char *text : c.appends)
             feel.appendText(text);
-        EXPECT_EQ(linesOf(feel), c.lines) << (c.appends.empty() ? "" : c.appends[0]);
+        EXPECT_EQ(UIlinesOf(feel), c.lines) << (c.appends.empty() ? "" : c.appends[0]);
         EXPECT_EQ(feel.getCursorLine(), c.cursorLine);
     }
 
@@ -103,12 +94,12 @@ TEST_F(UITextModel, AppendingAndInserting)
     feel.getText(all);
     EXPECT_STREQ(all.buffer(), "one\ntwo");
     feel.insertText("bad\nline");
-    EXPECT_EQ(linesOf(feel), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(UIlinesOf(feel), (std::vector<std::string>{"one", "two"}));
     // The caret stays on the last line appended to.
     feel.insertText(">");
-    EXPECT_EQ(linesOf(feel), (std::vector<std::string>{"one", ">two"}));
+    EXPECT_EQ(UIlinesOf(feel), (std::vector<std::string>{"one", ">two"}));
     feel.appendLine("three");
-    EXPECT_EQ(linesOf(feel), (std::vector<std::string>{"one", ">two", "three"}));
+    EXPECT_EQ(UIlinesOf(feel), (std::vector<std::string>{"one", ">two", "three"}));
 }
 
 // A file's long lines arrive in pieces of 1022 characters and are joined
@@ -127,7 +118,7 @@ TEST_F(UITextModel, LoadingFiles)
 
     UI_TextFeel feel(true, 3, nullptr, 0, 0);
     feel.loadFile(path);
-    EXPECT_EQ(linesOf(feel), (std::vector<std::string>{longLine, "short", ""}));
+    EXPECT_EQ(UIlinesOf(feel), (std::vector<std::string>{longLine, "short", ""}));
     std::remove(path);
 
     UT_ErrorList errors;
@@ -219,7 +210,7 @@ TEST_F(UITextModel, DisplayStyles)
         value.setString(text);
         letters.valueChanged(UI_VALUE_CHANGED);
     }
-    EXPECT_EQ(linesOf(letters), (std::vector<std::string>{"abc"}));
+    EXPECT_EQ(UIlinesOf(letters), (std::vector<std::string>{"abc"}));
 
     // Attaching the value shows it at once.
     value.setString("");
@@ -230,7 +221,7 @@ TEST_F(UITextModel, DisplayStyles)
         value.setString(text);
         log.valueChanged(UI_VALUE_CHANGED);
     }
-    EXPECT_EQ(linesOf(log), (std::vector<std::string>{"a", "b", "c", ""}));
+    EXPECT_EQ(UIlinesOf(log), (std::vector<std::string>{"a", "b", "c", ""}));
     letters.setValue(nullptr);
     log.setValue(nullptr);
 
@@ -240,13 +231,13 @@ TEST_F(UITextModel, DisplayStyles)
     replace.valueChanged(UI_VALUE_CHANGED);
     value.setString("z");
     replace.valueChanged(UI_VALUE_CHANGED);
-    EXPECT_EQ(linesOf(replace), (std::vector<std::string>{"z"}));
+    EXPECT_EQ(UIlinesOf(replace), (std::vector<std::string>{"z"}));
     replace.setValue(nullptr);
 
     UI_TextDisplay five(1, true, 3, nullptr, 0, 0);
     five.setText("1\n2\n3\n4\n5");
     five.setMaxLines(2);
-    EXPECT_EQ(linesOf(five), (std::vector<std::string>{"4", "5"}));
+    EXPECT_EQ(UIlinesOf(five), (std::vector<std::string>{"4", "5"}));
     five.appendText("\n6\n7");
     EXPECT_EQ(five.getNumLines(), 4);   // not trimmed until asked again
 
@@ -254,7 +245,7 @@ TEST_F(UITextModel, DisplayStyles)
     three.setText("a\nb\nc");
     three.moveCursor(0, 0);
     three.setLastLine("C", true, false);
-    EXPECT_EQ(linesOf(three), (std::vector<std::string>{"a", "b", "C"}));
+    EXPECT_EQ(UIlinesOf(three), (std::vector<std::string>{"a", "b", "C"}));
     EXPECT_EQ(three.getCursorLine(), 2);
     char buffer[8];
     EXPECT_EQ(three.getLastLine(buffer, 7), 1);
@@ -476,7 +467,7 @@ TEST_F(UITextFont, EditingAndCommit)
     edit->moveCursor(1, 0);
     RE_Event back = keyEvent(RE_KEY_BACKSPACE);
     EXPECT_TRUE(edit->handleKey(&back));
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"abcd"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"abcd"}));
     EXPECT_EQ(edit->getCursorColumn(), 2);
 
     // Delete at a line end joins the next line; Shift+Return splits the
@@ -485,10 +476,10 @@ TEST_F(UITextFont, EditingAndCommit)
     edit->moveCursor(0, 2);
     RE_Event del = keyEvent(RE_KEY_DELETE);
     EXPECT_TRUE(edit->handleKey(&del));
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"abcd"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"abcd"}));
     RE_Event split = keyEvent(RE_KEY_ENTER, 0, RE_Event::SHIFT_KEY);
     EXPECT_TRUE(edit->handleKey(&split));
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"ab", "cd"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"ab", "cd"}));
     EXPECT_EQ(edit->getCursorLine(), 1);
     EXPECT_EQ(edit->getCursorColumn(), 0);
     RE_Event plainReturn = keyEvent(RE_KEY_ENTER);
@@ -496,14 +487,14 @@ TEST_F(UITextFont, EditingAndCommit)
     edit->selectAll();
     RE_Event z = keyEvent(REgetKeyByChar('z'), 'z');
     EXPECT_TRUE(edit->handleKey(&z));
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"z"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"z"}));
 
     // A paste of two parts mid-line.
     edit->setText("XY");
     edit->moveCursor(0, 1);
     UI_TextSelection::get().start(edit, 0, 1);
     EXPECT_TRUE(edit->insertPasted("a\nb"));
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"Xa", "bY"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"Xa", "bY"}));
     EXPECT_EQ(edit->getCursorLine(), 1);
     EXPECT_EQ(edit->getCursorColumn(), 1);
     UT_CharString text;
@@ -513,7 +504,7 @@ TEST_F(UITextFont, EditingAndCommit)
     // Escape restores the value's text; nothing was committed.
     UI_Action cancel(UI_Action::CONFIRM_CANCEL);
     edit->handleMessage(&cancel);
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"first"}));
     EXPECT_STREQ(value.getString(), "first");
     EXPECT_EQ(UI_Feel::getFocusFeel(), nullptr);
 
@@ -543,7 +534,7 @@ TEST_F(UITextFont, NumberFields)
     auto *edit = windowed(new UI_TextEdit(3, false, 1, look(), W, 20), W, 20);
     edit->setValue(&number);
     edit->valueChanged(UI_VALUE_NEW);
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"5"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"5"}));
     edit->setFocus(true);
     edit->moveCursor(0, 1);
     for (char c : std::string("12a3"))
@@ -551,9 +542,9 @@ TEST_F(UITextFont, NumberFields)
         RE_Event key = keyEvent(REgetKeyByChar(c), c);
         EXPECT_TRUE(edit->handleKey(&key));
     }
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"5123"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"5123"}));
     EXPECT_FALSE(edit->insertPasted("4x"));
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"5123"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"5123"}));
     EXPECT_TRUE(edit->insertPasted("4"));
     edit->setFocus(false);
     EXPECT_EQ(number.getInt(), 51234);
@@ -564,7 +555,7 @@ TEST_F(UITextFont, NumberFields)
     dashes.setShowInfinityAsDashes(true);
     dashes.setValue(&infinite);
     dashes.valueChanged(UI_VALUE_NEW);
-    EXPECT_EQ(linesOf(dashes), (std::vector<std::string>{"---"}));
+    EXPECT_EQ(UIlinesOf(dashes), (std::vector<std::string>{"---"}));
     dashes.setValue(nullptr);
 }
 
@@ -744,7 +735,7 @@ TEST_F(UITextFont, SelectionWithAnotherClient)
     UI_Action paste(UI_Action::PASTE);
     edit->handleMessage(&paste);
     owner.join();
-    EXPECT_EQ(linesOf(*edit), (std::vector<std::string>{"a42b"}));
+    EXPECT_EQ(UIlinesOf(*edit), (std::vector<std::string>{"a42b"}));
     edit->setFocus(false);
 }
 

@@ -1,10 +1,12 @@
 // The toolkit's test bed: starts the message system, the X layer (on
 // $DISPLAY), the interface managers and a window manager with the window
-// types "TestWin" (any number) and "TestOne" (one window), and "TestText"
-// (one window holding an integer field), then runs the message texts of
-// standard input, one a line, through the window manager. Each answer is
-// printed as its text, each number committed in the integer field as
-// "committed N"; "ready" is printed once the program runs. The end of the input ends the program. A program of the tests only.
+// types "TestWin" (any number), "TestOne" (one window), "TestText" (one
+// window holding an integer field) and "TestMenus" (a menu bar), then runs
+// the message texts of standard input, one a line, through the window
+// manager. Each answer is printed as its text, each number committed in
+// the integer field as "committed N", each command a menu item runs as
+// "ran <name>"; "ready" is printed once the program runs. The end of the
+// input ends the program. A program of the tests only.
 
 #include "CMD_Manager.h"
 #include "LO_Attributes.h"
@@ -24,6 +26,7 @@
 #include "RE_Server.h"
 #include "UI_Event.h"
 #include "UI_HotKeyMgr.h"
+#include "UI_TestMenuWindow.h"
 #include "UI_TestWindows.h"
 #include "UI_TextEdit.h"
 #include "UI_Value.h"
@@ -190,6 +193,7 @@ startAll(TEST_WindowTypes &types)
     }
     types.registerAll();
     UI_WindowManager::get()->registerCreator(&theTextType);
+    TEST_MenuWindow::registerType();
     // Every command is registered: the hot keys are bound now.
     UI_HotKeyMgr::get()->setEnabled(true);
     UI_HotKeyMgr::get()->prefChanged();
@@ -201,6 +205,7 @@ stopAll(TEST_WindowTypes &types)
 {
     if (UI_WindowManager *manager = UI_WindowManager::get())
         manager->closeWindow(MSG_Address());
+    TEST_MenuWindow::unregisterType();
     if (UI_WindowManager *manager = UI_WindowManager::get())
         manager->unregisterCreator(&theTextType);
     types.unregisterAll();

@@ -1,0 +1,32 @@
+#ifndef SI_FileQuery_h
+#define SI_FileQuery_h
+
+#include "SI_FileMessage.h"
+
+// "si_file_query": a save/load runner asks the document's owner, with an
+// immediate query, whether the document must be saved before it is closed
+// or replaced. The owner answers nothing (nothing to save) or a
+// "start_save" SI_FileActionPath naming the document. Text form: the type
+// name, a blank and the kind's name ("si_file_query save_before_closing").
+class SI_FileQuery : public SI_FileMessage
+{
+public:
+    enum Kind
+    {
+        SAVE_BEFORE_CLOSING = 0
+    };
+
+    explicit SI_FileQuery(int kind);
+    SI_FileQuery(const MSG_Address &sender, int kind);
+    ~SI_FileQuery() override;
+
+    // The kind's word; further words are ignored.
+    bool loadFromString(const MSG_WordList &words) override;
+
+    static const MSG_SubTypeTable &getTable();
+    static MSG_Message *create(const MSG_WordList &words);
+    static bool registerType();
+    static void unregisterType();
+};
+
+#endif
