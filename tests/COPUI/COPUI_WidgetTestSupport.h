@@ -5,6 +5,7 @@
 // with the node layer and the image-node table under it, for the node-UI
 // widgets: menus of node types and browsers of nodes.
 
+#include "OP_Node.h"
 #include "SI_TestSupport.h"
 #include "UT_ErrorList.h"
 
@@ -13,7 +14,6 @@
 #include <string>
 #include <vector>
 
-class OP_Node;
 class PREF_Group;
 
 // Edits "User Interface/Node Menu Group" in one bloc and delivers the
