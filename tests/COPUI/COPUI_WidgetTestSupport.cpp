@@ -1,18 +1,12 @@
 #include "COPUI_WidgetTestSupport.h"
 
-#include "CMD_Manager.h"
-#include "COP_Node.h"
-#include "COP_Table.h"
+#include "COP_TestNodes.h"
 #include "LO_Text.h"
 #include "OP_Node.h"
-#include "OP_Start.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
-#include "PRM_Creator.h"
-#include "UT_DependencyMgr.h"
 #include "UT_ErrorMgr.h"
-#include "UT_PopupHelpMgr.h"
 
 void
 COPUI_WidgetFixture::SetUp()
@@ -20,12 +14,9 @@ COPUI_WidgetFixture::SetUp()
     SI_WidgetFixture::SetUp();
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(CMD_Manager::start());
-    ASSERT_TRUE(UT_PopupHelpMgr::start());
-    ASSERT_TRUE(UT_DependencyMgr::start());
-    ASSERT_TRUE(PRM_Creator::start());
-    ASSERT_TRUE(OP_Start::start());
-    ASSERT_TRUE(COP_Node::start());
+    COPstartNodeLayer();
+    if (HasFatalFailure())
+        return;
     UT_ErrorMgr::get()->pushErrorList(&myErrors);
 }
 
@@ -35,12 +26,7 @@ COPUI_WidgetFixture::TearDown()
     myNodes.clear();
     if (UT_ErrorMgr::get())
         UT_ErrorMgr::get()->popErrorList();
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
+    COPstopNodeLayer();
     SI_WidgetFixture::TearDown();
 }
 
