@@ -1,10 +1,12 @@
 #include "SI_Start.h"
 
+#include "SI_ColorEditor.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileAction.h"
 #include "SI_FileBrowserPrefs.h"
 #include "SI_FileNotify.h"
 #include "SI_FileQuery.h"
+#include "SI_HSLArc.h"
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
@@ -49,9 +51,8 @@ SI_Start::getHelpTable()
     return theHelp;
 }
 
-// The steps of the widgets still to come join each list in their place:
-// after the file messages the colour editors' pick colour, the swatches'
-// drag colour, the pop-up colour selector and the HSL pick colour.
+// The swatches' drag colour and the pop-up colour selector join between
+// the colour editors' pick colour and the HSL pick colour.
 bool
 SI_Start::start()
 {
@@ -61,6 +62,10 @@ SI_Start::start()
         return false;
     if (!SI_FileAction::registerType() || !SI_FileNotify::registerType() ||
         !SI_FileQuery::registerType())
+        return false;
+    if (!SI_ColorEditor::createPickColor())
+        return false;
+    if (!SI_HSLArc::createPickColor())
         return false;
     SI_HSVColorPicker::createDragColor();
     if (!SI_Notify::registerType())
@@ -89,7 +94,9 @@ SI_Start::stop()
     SI_TextTitleDND::stop();
     SI_ErrorDialogMgr::stop();
     SI_Notify::unregisterType();
+    SI_HSLArc::destroyPickColor();
     SI_HSVColorPicker::destroyDragColor();
+    SI_ColorEditor::destroyPickColor();
     SI_FileQuery::unregisterType();
     SI_FileNotify::unregisterType();
     SI_FileAction::unregisterType();
