@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+// Before the X headers, whose macros clash with its names.
+
+// The file browser through the X server: its window's size and place, and
+// Return typed with XTEST into it confirming, or refusing empty fields.
+
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
+#include "RE_Window.h"
+#include "SI_FileBrowser.h"
+#include "SI_FileBrowserPrefs.h"
+#include "SI_FileBrowserTestSupport.h"
+#include "UI_HotKeyMgr.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class SIFileBrowserInput : public SI_FileBrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        SI_FileBrowserFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        int event, error, major, minor;
+        ASSERT_TRUE(XTestQueryExtension(dpy(), &event, &error, &major, &minor));
+        ASSERT_TRUE(UI_HotKeyMgr::start());
+        UI_HotKeyMgr::get()->setEnabled(true);
+        UI_HotKeyMgr::get()->prefChanged();
+    }
+    void TearDown() override
+    {
+        UI_HotKeyMgr::stop();
+        SI_FileBrowserFixture::TearDown();
+    }
+    static bool mapped(Display *d, Window w)
+    {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable;
+    }
+    // Return typed into the dialog, with the pointer over it and the focus
+    // in it so that windows of other tests cannot take the key.
+    void pressReturn(SI_FileBrowser &b)
+    {
+        Display *d = dpy();
+        Window window = b.getOwnWindow()->getXWindow();
+        int x, y, w, h;
+        xGeometry(b, x, y, w, h);
+        XTestFakeMotionEvent(d, DefaultScreen(d), x + w / 2, y + 10, 0);
+        XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+        settle();
+        const KeyCode key = XKeysymToKeycode(d, XK_Return);
+        XTestFakeKeyEvent(d, key, True, 0);
+        XTestFakeKeyEvent(d, key, False, 0);
+        XSync(d, False);
+        for (int i = 0; i < 40; ++i)
+        {
+            settle();
+            if (!b.isOpen())
+                break;
+        }
+    }
+    static std::string pref(const char *key)
+    {
+        PREF_Group *group = PREF_Manager::get()->findGroup("User Interface/File Browser");
+        UT_CharString text;
+        if (!group || !group->getString(key, text) || !text.buffer())
+            return "";
+        return text.buffer();
+    }
+};
+
+} // namespace
+
+TEST_F(SIFileBrowserInput, ReturnConfirmsOrRefusesEmptyFields)
+{
+    touch("shot.vonk");
+    UI_Value result(UT_Value::STRING);
+    SI_FileBrowser b(nullptr, nullptr, nullptr, &result, false, "Open Vonk File", 0, nullptr,
+                     false, true, SI_DialogWindow::OK | SI_DialogWindow::CANCEL, 0, true, false);
+    b.setOpen(true);
+    settle();
+    ASSERT_NE(b.getOwnWindow(), nullptr);
+    Window window = b.getOwnWindow()->getXWindow();
+    ASSERT_TRUE(mapped(dpy(), window));
+    int x, y, w, h;
+    xGeometry(b, x, y, w, h);
+    EXPECT_GE(w, 600);
+    EXPECT_GE(h, 475);
+    Screen *screen = DefaultScreenOfDisplay(dpy());
+    EXPECT_NEAR(x + w / 2, WidthOfScreen(screen) / 2, 2);
+    EXPECT_NEAR(y + h / 2, HeightOfScreen(screen) / 2, 2);
+
+    // Both fields empty: the line, and the window stays.
+    b.getDirectoryValue().setString("");
+    b.getFileValue().setString("");
+    testing::internal::CaptureStdout();
+    pressReturn(b);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Empty directory and file fields\n");
+    EXPECT_TRUE(b.isOpen());
+    EXPECT_TRUE(mapped(dpy(), window));
+
+    // A file in the temporary directory: chosen, remembered, closed.
+    b.getDirectoryValue().setString(dir().c_str());
+    b.getFileValue().setString("shot.vonk");
+    pressReturn(b);
+    EXPECT_FALSE(b.isOpen());
+    EXPECT_STREQ(result.getString(), path("shot.vonk").c_str());
+    XSync(dpy(), False);
+    EXPECT_FALSE(mapped(dpy(), window));
+    EXPECT_EQ(pref("Last Directory 1"), dir());
+    EXPECT_EQ(pref("Last File Manager"), "filemanager");
+    b.setResultValue(nullptr);
+}
