@@ -9,6 +9,8 @@
 #include "SI_FileBrowser.h"
 #include "SI_FileBrowserPrefs.h"
 #include "SI_Label.h"
+#include "SI_PromptUser.h"
+#include "SI_TextEditField.h"
 #include "UI_Action.h"
 #include "UI_Value.h"
 #include "si_FBExt_DynMenuList.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -381,4 +384,23 @@ TEST_F(SIFileBrowser, CompressedSequence)
     settle();
     EXPECT_EQ(query->getNumRows(), 101);
     EXPECT_EQ(b.getListingCount(), listings);
+}
+
+TEST_F(SIFileBrowser, NewDirectoryThroughThePrompt)
+{
+    SI_FileBrowser &b = make();
+    b.getNewDirectoryValue().setInt(1);
+    b.getNewDirectoryValue().changed(nullptr, 1);
+    settle();
+    SI_PromptUser *prompt = b.getPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_STREQ(prompt->getTitle(), "New Directory Name?");
+    EXPECT_STREQ(prompt->getMessageLabel()->getText(), "Enter the name of the new directory:");
+    EXPECT_TRUE(prompt->isOpen());
+    ASSERT_NE(prompt->getField(), nullptr);
+    prompt->getField()->setText("made/deeper");
+    ASSERT_TRUE(press(findButton(*prompt, "OK")));
+    settle();
+    EXPECT_TRUE(std::filesystem::is_directory(path("made/deeper")));
+    EXPECT_EQ(strings(b.getDirectories()), (std::vector<std::string>{"..", "made"}));
 }

@@ -5,6 +5,9 @@
 #include "SI_FileBrowserTestSupport.h"
 
 #include "MSG_OwnedInterface.h"
+#include "PI_Metadata.h"
+#include "PI_PluginFM.h"
+#include "PI_PluginMgr.h"
 #include "SI_Confirm.h"
 #include "SI_FileAction.h"
 #include "SI_FileActionPath.h"
@@ -15,6 +18,9 @@
 #include "UI_Action.h"
 #include "UI_Value.h"
 
+#include "Unix_FileManager.h"
+
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +60,32 @@ public:
 private:
     MSG_OwnedInterface<Owner> myInterface;
 };
+
+// A file manager that has the built-in one's rules, but reports a file
+// named "remote.vonk" anywhere, which the local disk does not hold.
+PI_Metadata *
+standInFileInfo(void *, const char *path)
+{
+    const char *slash = path ? strrchr(path, '/') : nullptr;
+    if (!slash || strcmp(slash + 1, "remote.vonk") != 0)
+        return nullptr;
+    auto *md = new PI_Metadata;
+    md->setInt64("FILESIZE", 10);
+    return md;
+}
+
+const CPI_FileManagerInfo &
+standInInfo()
+{
+    static CPI_FileManagerInfo info = [] {
+        CPI_FileManagerInfo copy = Unix_FileManager::getInfo();
+        copy.name = "standin";
+        copy.label = "Stand-in";
+        copy.getFileInfo = &standInFileInfo;
+        return copy;
+    }();
+    return info;
+}
 
 class SIFileSaveLoad : public SI_FileBrowserFixture
 {
@@ -261,4 +293,20 @@ TEST_F(SIFileSaveLoad, NotificationsOutsideARun)
     notify(4);
     EXPECT_TRUE(runner->isIdle());
     EXPECT_EQ(received().size(), 2u);
+}
+
+// The overwrite question asks the current file manager, not the local disk.
+TEST_F(SIFileSaveLoad, OverwriteAskedOfTheFileManager)
+{
+    ASSERT_TRUE(PI_PluginMgr::get()->addFileManager(new PI_PluginFM(standInInfo())));
+    SI_FileActionPath action(owner->address(), SI_FileAction::SAVE_SELECT, "", "a.vonk",
+                             "standin", false);
+    runner->handleMessage(&action);
+    settle();
+    ASSERT_NE(runner->getBrowser(), nullptr);
+    EXPECT_STREQ(runner->getBrowser()->getFileManagerName(), "standin");
+    choose(dir(), "remote.vonk");
+    EXPECT_EQ(question(), "Overwrite existing file " + path("remote.vonk") + "?");
+    answer("Yes");
+    ASSERT_EQ(received(), Lines{"save_to " + path("remote.vonk")});
 }
