@@ -232,9 +232,11 @@ SI_FileBrowser::buildContents()
     myPanel->buildContents();
     lists->addChild(new SI_Split(true, 8));
     lists->addChild(myPanel);
-    const float shares[] = {0.35f, -1.0f, 0.35f, -1.0f, 0.3f};
-    for (int i = 0; i < 5; i++)
-        percent->setShare(i, shares[i]);
+    // One share per child, in the child order.
+    while (percent->getShareCount() > 0)
+        percent->eraseShare(0);
+    for (float share : {0.35f, -1.0f, 0.35f, -1.0f, 0.3f})
+        percent->appendShare(share);
     myContents->addChild(lists);
 
     SI_Container *bottom = row(new UI_LayoutVertical(2, 0, 2, 0, false), false);

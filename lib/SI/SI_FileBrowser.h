@@ -99,6 +99,8 @@ public:
     si_FBExt_DynMenuList *getExtensionMenu() const { return myExtMenu; }
     si_FBFMgr_DynMenuList *getFileManagerMenu() const { return myFMgrMenu; }
     si_FB_ChooserQuery *getFileQuery() const { return myFileQuery; }
+    SI_Chooser *getDirectoryList() const { return myDirList; }
+    SI_Chooser *getFileList() const { return myFileList; }
     const std::vector<UT_CharString> &getDirectories() const { return myDirectories.getNames(); }
     const std::vector<UT_CharString> &getFiles() const { return myFiles.getNames(); }
     const PI_FileIDSeqList &getSequences() const { return mySequences; }

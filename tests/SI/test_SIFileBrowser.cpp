@@ -8,6 +8,7 @@
 #include "PI_Metadata.h"
 #include "SI_FileBrowser.h"
 #include "SI_FileBrowserPrefs.h"
+#include "SI_Chooser.h"
 #include "SI_Label.h"
 #include "SI_PromptUser.h"
 #include "SI_TextEditField.h"
@@ -86,6 +87,21 @@ TEST_F(SIFileBrowser, DefaultsAndMinimumSize)
     EXPECT_GE(w, 600);
     EXPECT_GE(h, 475);
     EXPECT_EQ(buttonLabels(b), (std::vector<std::string>{"OK", "Cancel"}));
+
+    // The two lists and the panel side by side in the shares 0.35, 0.35
+    // and 0.3 of the width the split bars leave.
+    SI_Chooser *dirs = b.getDirectoryList();
+    SI_Chooser *files = b.getFileList();
+    UI_Feel *panelFeel = b.getInfoPanel();
+    ASSERT_TRUE(dirs && files && panelFeel);
+    int total = dirs->getRawPlacedWidth() + files->getRawPlacedWidth() +
+                panelFeel->getRawPlacedWidth();
+    EXPECT_GT(total, 500);
+    EXPECT_NEAR(dirs->getRawPlacedWidth(), total * 0.35, 3);
+    EXPECT_NEAR(files->getRawPlacedWidth(), total * 0.35, 3);
+    EXPECT_NEAR(panelFeel->getRawPlacedWidth(), total * 0.3, 3);
+    EXPECT_GE(files->getRawPlacedX(), dirs->getRawPlacedX() + dirs->getRawPlacedWidth());
+    EXPECT_GE(panelFeel->getRawPlacedX(), files->getRawPlacedX() + files->getRawPlacedWidth());
 
     // The default panel shows an existing file's lines.
     touch("a.txt");
