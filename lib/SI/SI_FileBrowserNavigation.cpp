@@ -551,6 +551,11 @@ SI_FileBrowser::resultChanged()
     myFileValue.changed(this, UI_VALUE_CHANGED);
     myDirectoryValue.changed(this, UI_VALUE_CHANGED);
     rescan(false);
+    // The browser's own change of the file text is not seen by
+    // fileNameChanged: join and select here, also when nothing was listed.
+    joinFullPath(true);
+    if (myFileQuery)
+        myFileQuery->syncCurrent();
 }
 
 void

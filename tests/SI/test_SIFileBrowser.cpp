@@ -294,6 +294,9 @@ TEST_F(SIFileBrowser, ResultValueIsResolved)
 {
     makeDir("shots");
     touch("shots/a.tif");
+    // An empty directory stands for "the start directory": any, not empty.
+    // A relative text that names nothing takes it with the whole text as
+    // the file name, and the walk up ends.
     struct Case
     {
         std::string result, directory, file;
@@ -301,24 +304,18 @@ TEST_F(SIFileBrowser, ResultValueIsResolved)
         {path("shots"), path("shots"), ""},
         {path("shots/a.tif"), path("shots"), "a.tif"},
         {path("shots/missing/deeper/x.tif"), path("shots"), ""},
+        {"no_such_dir/x", "", "no_such_dir/x"},
     };
     for (const Case &c : cases)
     {
         UI_Value result(c.result.c_str());
         SI_FileBrowser b(nullptr, nullptr, nullptr, &result, true, nullptr, 0, nullptr, false,
                          true, 3, 0, false, false);
-        EXPECT_EQ(text(b.getDirectoryValue()), c.directory) << c.result;
+        if (c.directory.empty())
+            EXPECT_FALSE(text(b.getDirectoryValue()).empty()) << c.result;
+        else
+            EXPECT_EQ(text(b.getDirectoryValue()), c.directory) << c.result;
         EXPECT_EQ(text(b.getFileValue()), c.file) << c.result;
-        b.setResultValue(nullptr);
-    }
-    // A relative text that names nothing: the start directory with the
-    // whole text as the file name, and no endless walk.
-    {
-        UI_Value result("no_such_dir/x");
-        SI_FileBrowser b(nullptr, nullptr, nullptr, &result, true, nullptr, 0, nullptr, false,
-                         true, 3, 0, false, false);
-        EXPECT_EQ(text(b.getFileValue()), "no_such_dir/x");
-        EXPECT_FALSE(text(b.getDirectoryValue()).empty());
         b.setResultValue(nullptr);
     }
 }

@@ -2,27 +2,18 @@
 // and its filter, the image metadata added from the file, and the
 // information panel's text and thumbnail frames.
 
-#include "EXEC_Executioner.h"
-#include "EXEC_Notify.h"
-#include "EXEC_TestSupport.h"
-#include "IM_Cache.h"
-#include "IM_Op.h"
-#include "IS_Notify.h"
 #include "IS_TestSupport.h"
-#include "MSG_LockedQueue.h"
-#include "MSG_Queue.h"
 #include "PI_BuiltIns.h"
 #include "PI_FileMgr.h"
 #include "PI_HostFunctions.h"
 #include "PI_Metadata.h"
 #include "PI_PluginMgr.h"
-#include "RE_ImageOp.h"
 #include "SI_IB_MetadataModifier.h"
+#include "SI_ImageEngineTestSupport.h"
 #include "SI_ImageBrowserInfoPanel.h"
 #include "SI_ImageExtList.h"
 #include "SI_TestSupport.h"
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -36,47 +27,23 @@ protected:
         SI_WidgetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        char dir[] = "/tmp/vonk_si_imgbrowseXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        myDir = dir;
-        EXECwriteRoomyMachine(myDir + "/meminfo", myDir + "/statm");
-        ASSERT_TRUE(MSG_LockedQueue::start());
-        ASSERT_TRUE(EXEC_Notify::start());
-        ASSERT_TRUE(IM_Op::start(2));
-        ASSERT_TRUE(IM_Cache::start((myDir + "/meminfo").c_str(), (myDir + "/statm").c_str()));
-        ASSERT_TRUE(IS_Notify::start());
-        ASSERT_TRUE(EXEC_Executioner::start());
-        testing::internal::CaptureStdout();
-        bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
-                                          PI_PluginMgr::IMAGEREADER,
-                                      PI_PluginMgr::FileList()) &&
-                  PI_BuiltIns::start() &&
-                  PI_PluginMgr::get()->initialize(
-                      {VONK_PLUGIN_DIR "/tiff.so", VONK_PLUGIN_DIR "/png.so"});
-        std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ok) << out;
-        myPlugins = true;
-        ASSERT_TRUE(RE_ImageOp::start(2));
+        engine.start([](std::string &out) {
+            testing::internal::CaptureStdout();
+            bool ok = PI_PluginMgr::start(PI_PluginMgr::DEVICE | PI_PluginMgr::FILEMANAGER |
+                                              PI_PluginMgr::IMAGEREADER,
+                                          PI_PluginMgr::FileList()) &&
+                      PI_BuiltIns::start() &&
+                      PI_PluginMgr::get()->initialize(
+                          {VONK_PLUGIN_DIR "/tiff.so", VONK_PLUGIN_DIR "/png.so"});
+            out = testing::internal::GetCapturedStdout();
+            return ok;
+        });
+        myDir = engine.dir();
     }
     void TearDown() override
     {
         panel.reset();
-        RE_ImageOp::stop();
-        EXEC_Executioner::stop();
-        if (MSG_LockedQueue::get())
-            MSG_LockedQueue::get()->processEvents();
-        if (MSG_Queue::get())
-            MSG_Queue::get()->dispatch(0);
-        if (myPlugins)
-            ISstopPlugins();
-        IS_Notify::stop();
-        IM_Cache::stop();
-        IM_Op::stop();
-        IM_Op::clearAbort();
-        EXEC_Notify::stop();
-        MSG_LockedQueue::stop();
-        if (!myDir.empty())
-            std::filesystem::remove_all(myDir);
+        engine.stop();
         SI_WidgetFixture::TearDown();
     }
     SI_ImageBrowserInfoPanel &makePanel()
@@ -93,8 +60,8 @@ protected:
         md->setInt32("IMG_SEQ_INCR", incr);
         return md;
     }
+    SI_ImageEngine engine;
     std::string myDir;
-    bool myPlugins = false;
     std::unique_ptr<SI_ImageBrowserInfoPanel> panel;
 };
 
