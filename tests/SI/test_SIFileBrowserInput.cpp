@@ -10,7 +10,6 @@
 #include "SI_FileBrowser.h"
 #include "SI_FileBrowserPrefs.h"
 #include "SI_FileBrowserTestSupport.h"
-#include "UI_HotKeyMgr.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
@@ -32,21 +31,12 @@ protected:
         SI_FileBrowserFixture::SetUp();
         if (HasFatalFailure())
             return;
-        int event, error, major, minor;
-        ASSERT_TRUE(XTestQueryExtension(dpy(), &event, &error, &major, &minor));
-        ASSERT_TRUE(UI_HotKeyMgr::start());
-        UI_HotKeyMgr::get()->setEnabled(true);
-        UI_HotKeyMgr::get()->prefChanged();
+        startKeyInput();
     }
     void TearDown() override
     {
-        UI_HotKeyMgr::stop();
+        stopKeyInput();
         SI_FileBrowserFixture::TearDown();
-    }
-    static bool mapped(Display *d, Window w)
-    {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable;
     }
     // Return typed into the dialog, with the pointer over it and the focus
     // in it so that windows of other tests cannot take the key.
@@ -91,8 +81,7 @@ TEST_F(SIFileBrowserInput, ReturnConfirmsOrRefusesEmptyFields)
     b.setOpen(true);
     settle();
     ASSERT_NE(b.getOwnWindow(), nullptr);
-    Window window = b.getOwnWindow()->getXWindow();
-    ASSERT_TRUE(mapped(dpy(), window));
+    ASSERT_TRUE(xMapped(b));
     int x, y, w, h;
     xGeometry(b, x, y, w, h);
     EXPECT_GE(w, 600);
@@ -108,7 +97,7 @@ TEST_F(SIFileBrowserInput, ReturnConfirmsOrRefusesEmptyFields)
     pressReturn(b);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Empty directory and file fields\n");
     EXPECT_TRUE(b.isOpen());
-    EXPECT_TRUE(mapped(dpy(), window));
+    EXPECT_TRUE(xMapped(b));
 
     // A file in the temporary directory: chosen, remembered, closed.
     b.getDirectoryValue().setString(dir().c_str());
@@ -117,7 +106,7 @@ TEST_F(SIFileBrowserInput, ReturnConfirmsOrRefusesEmptyFields)
     EXPECT_FALSE(b.isOpen());
     EXPECT_STREQ(result.getString(), path("shot.vonk").c_str());
     XSync(dpy(), False);
-    EXPECT_FALSE(mapped(dpy(), window));
+    EXPECT_FALSE(xMapped(b));
     EXPECT_EQ(pref("Last Directory 1"), dir());
     EXPECT_EQ(pref("Last File Manager"), "filemanager");
     b.setResultValue(nullptr);
