@@ -417,3 +417,34 @@ TEST_F(SIFileBrowser, NewDirectoryThroughThePrompt)
     EXPECT_TRUE(std::filesystem::is_directory(path("made/deeper")));
     EXPECT_EQ(strings(b.getDirectories()), (std::vector<std::string>{"..", "made"}));
 }
+
+// A last file manager the menu does not offer: no file manager, nothing
+// listed, and confirming both fields fails on the join until one is set.
+TEST_F(SIFileBrowser, WithoutAFileManagerTheJoinFails)
+{
+    touch("a.txt");
+    SI_FileBrowserPrefs::get()->setFileManager("nosuchmanager");
+    UI_Value result(UT_Value::STRING);
+    browser.reset(new SI_FileBrowser(nullptr, nullptr, nullptr, &result, true, nullptr, 0,
+                                     nullptr, false, true, 3, 0, true, false));
+    SI_FileBrowser &b = *browser;
+    EXPECT_EQ(b.getFileManagerName(), nullptr);
+    b.setOpen(true);
+    settle();
+    type(b.getDirectoryValue(), dir().c_str());
+    EXPECT_TRUE(b.getFiles().empty());
+    b.getFileValue().setString("a.txt");
+    testing::internal::CaptureStdout();
+    confirm();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Couldn't concatenate dir and file values\n");
+    EXPECT_TRUE(b.isOpen());
+    EXPECT_TRUE(text(result).empty());
+
+    b.setFileManager("filemanager");
+    settle();
+    EXPECT_STREQ(b.getFileManagerName(), "filemanager");
+    EXPECT_EQ(strings(b.getFiles()), (std::vector<std::string>{"a.txt"}));
+    confirm();
+    EXPECT_EQ(text(result), path("a.txt"));
+    b.setResultValue(nullptr);
+}

@@ -18,6 +18,8 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -109,5 +111,16 @@ TEST_F(SIFileBrowserInput, ReturnConfirmsOrRefusesEmptyFields)
     EXPECT_FALSE(xMapped(b));
     EXPECT_EQ(pref("Last Directory 1"), dir());
     EXPECT_EQ(pref("Last File Manager"), "filemanager");
+    // And so in the preference file written from the whole group (the
+    // file manager is the default one, which a save of the user's changes
+    // alone leaves out).
+    std::string file = path("prefs.txt");
+    ASSERT_TRUE(PREF_Manager::get()->saveGroupToFile(file.c_str(), "User Interface/File Browser",
+                                                     false, false, nullptr));
+    std::ifstream in(file);
+    std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("Last Directory 1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(dir()), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Last File Manager"), std::string::npos) << saved;
     b.setResultValue(nullptr);
 }
