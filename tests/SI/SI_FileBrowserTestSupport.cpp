@@ -3,12 +3,15 @@
 #include "MSG_Timer.h"
 #include "OS_Env.h"
 #include "PI_BuiltIns.h"
+#include "PI_Metadata.h"
 #include "PI_PluginMgr.h"
 #include "SI_FileBrowserPrefs.h"
 #include "UI_Value.h"
+#include "Unix_FileManager.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 
@@ -110,4 +113,32 @@ SI_TestExtList::accepts(int entry, const char *, const char *extension)
         start = comma + 2;
     }
     return false;
+}
+
+namespace {
+
+PI_Metadata *
+standInFileInfo(void *, const char *path)
+{
+    const char *slash = path ? strrchr(path, '/') : nullptr;
+    if (!slash || strcmp(slash + 1, "remote.vonk") != 0)
+        return nullptr;
+    auto *md = new PI_Metadata;
+    md->setInt64("FILESIZE", 10);
+    return md;
+}
+
+} // namespace
+
+const CPI_FileManagerInfo &
+SIstandInFileManager()
+{
+    static CPI_FileManagerInfo info = [] {
+        CPI_FileManagerInfo copy = Unix_FileManager::getInfo();
+        copy.name = "standin";
+        copy.label = "Stand-in";
+        copy.getFileInfo = &standInFileInfo;
+        return copy;
+    }();
+    return info;
 }

@@ -14,6 +14,12 @@
 #include <vector>
 
 class UI_Value;
+struct CPI_FileManagerInfo;
+
+// A file manager "standin" ("Stand-in") with the built-in one's rules that
+// reports a file named "remote.vonk" in any directory, which the local disk
+// does not hold.
+const CPI_FileManagerInfo &SIstandInFileManager();
 
 class SI_FileBrowserFixture : public SI_DialogFixture
 {

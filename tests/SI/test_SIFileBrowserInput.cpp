@@ -4,6 +4,8 @@
 // The file browser through the X server: its window's size and place, and
 // Return typed with XTEST into it confirming, or refusing empty fields.
 
+#include "PI_PluginFM.h"
+#include "PI_PluginMgr.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "RE_Window.h"
@@ -101,7 +103,11 @@ TEST_F(SIFileBrowserInput, ReturnConfirmsOrRefusesEmptyFields)
     EXPECT_TRUE(b.isOpen());
     EXPECT_TRUE(xMapped(b));
 
-    // A file in the temporary directory: chosen, remembered, closed.
+    // A file in the temporary directory: chosen, remembered, closed. The
+    // file manager is not the default one, so that the preference file
+    // holds it.
+    ASSERT_TRUE(PI_PluginMgr::get()->addFileManager(new PI_PluginFM(SIstandInFileManager())));
+    b.setFileManager("standin");
     b.getDirectoryValue().setString(dir().c_str());
     b.getFileValue().setString("shot.vonk");
     pressReturn(b);
@@ -110,10 +116,8 @@ TEST_F(SIFileBrowserInput, ReturnConfirmsOrRefusesEmptyFields)
     XSync(dpy(), False);
     EXPECT_FALSE(xMapped(b));
     EXPECT_EQ(pref("Last Directory 1"), dir());
-    EXPECT_EQ(pref("Last File Manager"), "filemanager");
-    // And so in the preference file written from the whole group (the
-    // file manager is the default one, which a save of the user's changes
-    // alone leaves out).
+    EXPECT_EQ(pref("Last File Manager"), "standin");
+    // And so in the preference file written from the group.
     std::string file = path("prefs.txt");
     ASSERT_TRUE(PREF_Manager::get()->saveGroupToFile(file.c_str(), "User Interface/File Browser",
                                                      false, false, nullptr));
@@ -121,6 +125,6 @@ TEST_F(SIFileBrowserInput, ReturnConfirmsOrRefusesEmptyFields)
     std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(saved.find("Last Directory 1"), std::string::npos) << saved;
     EXPECT_NE(saved.find(dir()), std::string::npos) << saved;
-    EXPECT_NE(saved.find("Last File Manager"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"Last File Manager\": standin;"), std::string::npos) << saved;
     b.setResultValue(nullptr);
 }

@@ -5,7 +5,6 @@
 #include "SI_FileBrowserTestSupport.h"
 
 #include "MSG_OwnedInterface.h"
-#include "PI_Metadata.h"
 #include "PI_PluginFM.h"
 #include "PI_PluginMgr.h"
 #include "SI_Confirm.h"
@@ -18,9 +17,6 @@
 #include "UI_Action.h"
 #include "UI_Value.h"
 
-#include "Unix_FileManager.h"
-
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,32 +56,6 @@ public:
 private:
     MSG_OwnedInterface<Owner> myInterface;
 };
-
-// A file manager that has the built-in one's rules, but reports a file
-// named "remote.vonk" anywhere, which the local disk does not hold.
-PI_Metadata *
-standInFileInfo(void *, const char *path)
-{
-    const char *slash = path ? strrchr(path, '/') : nullptr;
-    if (!slash || strcmp(slash + 1, "remote.vonk") != 0)
-        return nullptr;
-    auto *md = new PI_Metadata;
-    md->setInt64("FILESIZE", 10);
-    return md;
-}
-
-const CPI_FileManagerInfo &
-standInInfo()
-{
-    static CPI_FileManagerInfo info = [] {
-        CPI_FileManagerInfo copy = Unix_FileManager::getInfo();
-        copy.name = "standin";
-        copy.label = "Stand-in";
-        copy.getFileInfo = &standInFileInfo;
-        return copy;
-    }();
-    return info;
-}
 
 class SIFileSaveLoad : public SI_FileBrowserFixture
 {
@@ -298,7 +268,7 @@ TEST_F(SIFileSaveLoad, NotificationsOutsideARun)
 // The overwrite question asks the current file manager, not the local disk.
 TEST_F(SIFileSaveLoad, OverwriteAskedOfTheFileManager)
 {
-    ASSERT_TRUE(PI_PluginMgr::get()->addFileManager(new PI_PluginFM(standInInfo())));
+    ASSERT_TRUE(PI_PluginMgr::get()->addFileManager(new PI_PluginFM(SIstandInFileManager())));
     SI_FileActionPath action(owner->address(), SI_FileAction::SAVE_SELECT, "", "a.vonk",
                              "standin", false);
     runner->handleMessage(&action);
