@@ -258,8 +258,10 @@ SI_FileSaveLoad::postPath(int kind, const UT_CharString &path, const UT_CharStri
         const char *name = myBrowser->getFileManagerName();
         myFileManager = name ? name : "";
     }
-    else
+    else if (!*textOf(myFileManager))
         myFileManager = theBuiltInManager;
+    // Without a browser the file manager the document named is kept: a
+    // titled document saved at once stays in its own name space.
     getInterface().postMessage(new SI_FileActionPath(getAddress(), kind, textOf(path),
                                                      textOf(defaultName), textOf(myFileManager),
                                                      false),

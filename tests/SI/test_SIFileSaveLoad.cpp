@@ -41,7 +41,10 @@ public:
         {
             std::string line = action->getKindName();
             if (auto *p = dynamic_cast<SI_FileActionPath *>(action))
+            {
                 line += std::string(" ") + p->getPath();
+                manager = p->getFileManager();
+            }
             received.push_back(line);
         }
         return nullptr;
@@ -52,6 +55,8 @@ public:
     bool untitled = true;
     std::string path;
     std::vector<std::string> received;
+    // The file manager of the last action with a path.
+    std::string manager;
 
 private:
     MSG_OwnedInterface<Owner> myInterface;
@@ -157,6 +162,14 @@ TEST_F(SIFileSaveLoad, SaveStartsAtOnceOrThroughTheBrowser)
     EXPECT_EQ(runner->getBrowser(), nullptr);
     EXPECT_EQ(runner->getConfirm(), nullptr);
     EXPECT_TRUE(runner->isIdle());
+    EXPECT_EQ(owner->manager, "filemanager");
+    // The document's own file manager is kept.
+    SI_FileActionPath remote(owner->address(), SI_FileAction::START_SAVE, "/far/b.vonk", "",
+                             "standin", false);
+    runner->handleMessage(&remote);
+    settle();
+    EXPECT_EQ(received().back(), "save_to /far/b.vonk");
+    EXPECT_EQ(owner->manager, "standin");
 
     // "save_select" always opens the browser on the document's path.
     touch("a.vonk");
@@ -279,4 +292,5 @@ TEST_F(SIFileSaveLoad, OverwriteAskedOfTheFileManager)
     EXPECT_EQ(question(), "Overwrite existing file " + path("remote.vonk") + "?");
     answer("Yes");
     ASSERT_EQ(received(), Lines{"save_to " + path("remote.vonk")});
+    EXPECT_EQ(owner->manager, "standin");
 }
