@@ -483,7 +483,7 @@ SI_FileBrowser::resultChanged()
     if (!myMetadata)
     {
         UT_CharString joined;
-        if (*textOf(s) && myFileManager->makePath(joined, textOf(base), textOf(s)))
+        if (myFileManager->makePath(joined, textOf(base), textOf(s)))
         {
             updateSelection(textOf(s), textOf(joined));
             if (myMetadata)
