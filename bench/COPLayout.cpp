@@ -3,7 +3,7 @@
 // input and then moved off the nodes it touches. The two sizes run in one
 // program; the second should cost at most 2.5 times the first.
 
-#include "CMD_Manager.h"
+#include "COPBenchUtil.h"
 #include "FRD_Reader.h"
 #include "COP_Network.h"
 #include "COP_Node.h"
@@ -33,52 +33,12 @@
 namespace
 {
 
-class Plain : public COP_Node
-{
-public:
-    using COP_Node::COP_Node;
-};
-
-OP_Node *
-makePlain(const char *name, OP_Node *parent, OP_Operator *op)
-{
-    return new Plain(name, parent, op);
-}
-
-bool
-start()
-{
-    if (!UT_ErrorMgr::start() || !MSG_Name::start() || !MSG_Queue::start() ||
-        !CMD_Manager::start() || !UT_PopupHelpMgr::start() || !UT_DependencyMgr::start() ||
-        !PRM_Creator::start() || !OP_Start::start() || !COP_Node::start())
-        return false;
-    COP_Table::get()->add(new OP_Creator(
-        &makePlain, new OP_Operator("source", "Source", nullptr, nullptr, "", 0, 0, 1, 1, 0),
-        nullptr));
-    COP_Table::get()->add(new OP_Creator(
-        &makePlain, new OP_Operator("blur", "Blur", nullptr, nullptr, "", 1, 1, 1, 1, 0),
-        nullptr));
-    COP_Table::get()->add(new OP_Creator(
-        &makePlain,
-        new OP_Operator("over", "Over", nullptr, nullptr, "", 2, 2, 1, 1,
-                        OP_Operator::FLAG_MERGE),
-        nullptr));
-    return true;
-}
-
-bool
-started()
-{
-    static const bool done = start();
-    return done;
-}
-
 std::map<int, double> theSeconds;
 
 void
 BM_COPLayoutPlaceOne(benchmark::State &state)
 {
-    if (!started())
+    if (!COPbenchStarted())
     {
         state.SkipWithError("the node layers did not start");
         return;
@@ -155,7 +115,7 @@ void
 readAndClose(benchmark::State &state, bool record, Times &times, const std::string &text,
              int nodes)
 {
-    if (!started())
+    if (!COPbenchStarted())
     {
         state.SkipWithError("the node layers did not start");
         return;

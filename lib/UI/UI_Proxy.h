@@ -20,6 +20,11 @@ public:
     // Takes the old child out of the list without deleting it; adds the
     // new one when add is set.
     void setChild(UI_Feel *child, bool add);
+    // While forwarding is off the container operations act on the proxy's
+    // own child list (subclasses that arrange children beside the wrapped
+    // one switch it off around that work).
+    void setForwarding(bool on) { myForwarding = on; }
+    bool isForwarding() const { return myForwarding; }
 
     bool getInterfaceName(UT_CharString &out) const override;
     bool findInterfaceChild(const MSG_WordList &path, MSG_Address &out) override;

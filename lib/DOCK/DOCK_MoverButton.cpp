@@ -1,0 +1,88 @@
+#include "DOCK_MoverButton.h"
+
+#include "DOCK_Child.h"
+#include "DOCK_DNDDrawMove.h"
+#include "RE_Event.h"
+
+namespace {
+
+DOCK_DNDDrawMove *theOutline = nullptr;
+
+// Drop cursors of a view drag.
+const int theDropCursor = 28;
+const int theNoDropCursor = 29;
+
+} // namespace
+
+DOCK_MoverButton::DOCK_MoverButton(DOCK_Child *view, LO_Look *look, int cursor)
+    : UI_Feel(look, 0, 0), myView(view), myCursor(cursor)
+{
+}
+
+DOCK_MoverButton::~DOCK_MoverButton()
+{
+    myView = nullptr;
+}
+
+DOCK_DNDDrawMove *
+DOCK_MoverButton::getOutline()
+{
+    if (!theOutline)
+        theOutline = new DOCK_DNDDrawMove();
+    return theOutline;
+}
+
+void
+DOCK_MoverButton::stop()
+{
+    delete theOutline;
+    theOutline = nullptr;
+}
+
+void
+DOCK_MoverButton::hideCursor()
+{
+    if (myCursorShown)
+    {
+        popCursor();
+        myCursorShown = false;
+    }
+}
+
+void
+DOCK_MoverButton::enter(RE_Event &event)
+{
+    if (myCursor >= 0 && !myCursorShown && isEnabled() && !getOwnWindow())
+    {
+        pushCursor(myCursor, getAddress());
+        myCursorShown = true;
+    }
+    UI_Feel::enter(event);
+}
+
+void
+DOCK_MoverButton::leave(RE_Event &event)
+{
+    if (myCursor >= 0 && myCursorShown && isOpen())
+        hideCursor();
+    UI_Feel::leave(event);
+}
+
+void
+DOCK_MoverButton::leftPress(RE_Event &event)
+{
+    cancelHelpTag();
+    int px = event.getX(), py = event.getY();
+    toWindow(px, py);
+    if (!myView)
+        return;
+    // The view's rectangle, brought up to date, in window coordinates.
+    int vx = myView->getPlacedX(), vy = myView->getPlacedY();
+    int vw = myView->getPlacedWidth(), vh = myView->getPlacedHeight();
+    if (UI_Feel *parent = myView->getParent())
+        parent->toWindow(vx, vy);
+    getOutline()->start(px, py, vx, vy, vw, vh);
+    hideCursor();
+    beginDrag(event, myView->getAddress(), getOutline(), nullptr, theDropCursor,
+              theNoDropCursor);
+}

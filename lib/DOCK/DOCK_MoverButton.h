@@ -1,0 +1,39 @@
+#ifndef DOCK_MoverButton_h
+#define DOCK_MoverButton_h
+
+#include "UI_Feel.h"
+
+class DOCK_Child;
+class DOCK_DNDDrawMove;
+
+// The title of a view's bar: pressing and dragging it drags the whole view,
+// drawn as an outline of its rectangle that follows the pointer; where it
+// is dropped decides what happens to the view.
+class DOCK_MoverButton : public UI_Feel
+{
+public:
+    DOCK_MoverButton(DOCK_Child *view, LO_Look *look, int cursor);
+    ~DOCK_MoverButton() override;
+
+    void enter(RE_Event &event) override;
+    void leave(RE_Event &event) override;
+    void leftPress(RE_Event &event) override;
+
+    void setCursorShown(bool shown) { myCursorShown = shown; }
+    bool isCursorShown() const { return myCursorShown; }
+    DOCK_Child *getView() const { return myView; }
+
+    // The outline the movers share; made on first use, freed by stop.
+    static DOCK_DNDDrawMove *getOutline();
+    static void stop();
+
+protected:
+    void hideCursor();
+
+private:
+    DOCK_Child *myView;
+    int myCursor;
+    bool myCursorShown = false;
+};
+
+#endif

@@ -1,0 +1,614 @@
+#include "WS_Network.h"
+
+#include "COPUI_Notify.h"
+#include "COP_Network.h"
+#include "MSG_Handlers.h"
+#include "MSG_Queue.h"
+#include "MSG_Undo.h"
+#include "OP_Action.h"
+#include "OP_ActionSetUnderlay.h"
+#include "OP_ActionXY.h"
+#include "OP_Notify.h"
+#include "OP_NotifyBloc.h"
+#include "OP_ActionTarget.h"
+#include "OP_Query.h"
+#include "OP_QueryClone.h"
+#include "COPUI_Environment.h"
+#include "OP_QueryAddUnderlay.h"
+#include "OP_Selection.h"
+#include "OP_Underlay.h"
+#include "OS_Stream.h"
+#include "PJ_Project.h"
+#include "RE_Event.h"
+#include "SI_Notify.h"
+#include "SI_ScrollInfinite.h"
+#include "SI_State.h"
+#include "UI_ActionSetValue.h"
+#include "UI_Event.h"
+#include "UI_LayoutVertical.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+#include "WS_Geometry.h"
+#include "WS_Preferences.h"
+#include "WS_ScrollInfinite.h"
+#include "WS_State.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// The scroll area: both offsets with sliders, one zoom for both axes.
+const int theScrollFlags = 4867;
+
+typedef WS_Preferences::Sizes Sizes;
+
+// The node's rectangle on the canvas (unzoomed pixels).
+WS_Geometry::Rect
+nodeRect(const OP_Node &node, const Sizes &s)
+{
+    return {WS_Geometry::round(node.getX() * float(s.nodeW)),
+            WS_Geometry::round(node.getY() * float(s.nodeH)),
+            WS_Geometry::round(node.getWidth() * float(s.nodeW)),
+            WS_Geometry::round(node.getHeight() * float(s.nodeH))};
+}
+
+} // namespace
+
+const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateNotify>(SI_Notify::getTable(),
+                                                                    SI_Notify::STATE_DELETED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onBlocEnd>(OP_Notify::getTable(),
+                                                                OP_NOTIFY_BLOC_END),
+    MSG_Handlers<WS_Network>::on<&WS_Network::onDeleted>(OP_Notify::getTable(),
+                                                        OP_NOTIFY_DELETED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onEnvironmentChange>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
+};
+
+WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
+    : COPUI_Network(environment, new UI_LayoutVertical(0, 0, 0, 0, false), nullptr, 0, 0),
+      myState(state)
+{
+    if (myState)
+        myState->addListener(getAddress());
+    const Sizes s;
+    myCanvas = new WS_ScrollInfinite(this);
+    myScrollArea = new SI_ScrollInfinite(myCanvas, theScrollFlags);
+    myScrollArea->setTicksMajorX(s.nodeW);
+    myScrollArea->setTicksMinorX(s.nodeW / 2);
+    myScrollArea->setTicksMajorY(4 * s.nodeH);
+    myScrollArea->setTicksMinorY(2 * s.nodeH);
+    addChild(myScrollArea);
+    if (UI_Value *zoom = myCanvas->getScaleX())
+        zoom->addInterest(this, static_cast<UI_EventMethod>(&WS_Network::zoomChanged));
+    if (myState)
+        myState->setViewValues(myCanvas->getScrollX(), myCanvas->getScrollY(),
+                               myCanvas->getScaleX());
+    computeMetrics(1.0f);
+    if (PJ_Project *project = getProject())
+        setNode(project->getNetwork());
+}
+
+WS_Network::~WS_Network()
+{
+    if (myCanvas && myCanvas->getScaleX())
+        myCanvas->getScaleX()->removeInterest(this);
+    setNode(nullptr);
+    if (myState)
+    {
+        myState->setViewValues(nullptr, nullptr, nullptr);
+        myState->removeListener(getAddress());
+        myState = nullptr;
+    }
+    if (myGrabbed)
+        setGrab(false);
+}
+
+MSG_Message *
+WS_Network::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return COPUI_Network::handleMessage(msg); });
+}
+
+void
+WS_Network::interestDeleted(UI_Object *deleted)
+{
+    COPUI_Network::interestDeleted(deleted);
+}
+
+void
+WS_Network::onStateNotify(const SI_Notify &note)
+{
+    if (myState && note.getSender() == myState->getAddress())
+        myState = nullptr;
+}
+
+void
+WS_Network::onBlocEnd(const OP_NotifyBloc &note)
+{
+    if (note.getBlocType() == 1)
+        redraw();
+}
+
+void
+WS_Network::onDeleted(const OP_Notify &note)
+{
+    OP_Node *shown = getNode();
+    if (!shown || note.getSender() != shown->getAddress())
+        return;
+    OP_Node *top = topNetwork();
+    setNode(top && top != shown ? top : nullptr);
+}
+
+void
+WS_Network::onEnvironmentChange(const COPUI_Notify &)
+{
+    if (!getNode())
+        if (OP_Node *top = topNetwork())
+            setNode(top);
+}
+
+bool
+WS_Network::setNode(OP_Node *node)
+{
+    if (node == getNode())
+        return false;
+    COPUI_Network::setNode(node);
+    if (myState)
+    {
+        UT_CharString path;
+        if (getNode())
+            getNode()->getFullPath(path);
+        else
+            path = "none";
+        myState->setNetworkPath(path.buffer());
+        myState->sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
+    }
+    rebuild();
+    redraw();
+    return true;
+}
+
+void
+WS_Network::rebuild()
+{
+    if (!myCanvas)
+        return;
+    myCanvas->relayoutLayers();
+}
+
+OP_Node *
+WS_Network::topNetwork() const
+{
+    PJ_Project *project = getProject();
+    return project ? project->getNetwork() : nullptr;
+}
+
+bool
+WS_Network::isDrawingSuspended() const
+{
+    if (myDrawingSuspended)
+        return true;
+    const OP_Node *shown = getNode();
+    return shown && shown->getBlocCount(1) > 0;
+}
+
+void
+WS_Network::redraw()
+{
+    if (isDrawingSuspended() || !myCanvas)
+        return;
+    myCanvas->refresh(2);
+}
+
+void
+WS_Network::zoomChanged(UI_Event *)
+{
+    if (myCanvas && myCanvas->getScaleX())
+        computeMetrics(myCanvas->getScaleX()->getFloat());
+}
+
+void
+WS_Network::computeMetrics(float zoom)
+{
+    const Sizes s;
+    myInputWidth = WS_Geometry::round(zoom * float(s.inputW));
+    myOutputWidth = WS_Geometry::round(zoom * float(s.nodeW) * 0.125f);
+    myStateMarkSize = WS_Geometry::round(zoom * 6.0f);
+    myNameFontSize = WS_Geometry::round(zoom * float(s.nodeH));
+}
+
+std::vector<MSG_Address>
+WS_Network::itemsInBand(int x0, int y0, int x1, int y1) const
+{
+    std::vector<MSG_Address> hits;
+    const OP_Node *shown = getNode();
+    if (!shown || !shown->isNetwork())
+        return hits;
+    const Sizes s;
+    for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
+        if (*it && WS_Geometry::bandHits(nodeRect(**it, s), x0, y0, x1, y1))
+            hits.push_back((*it)->getAddress());
+    if (const COP_Network *net = getNetwork())
+        for (int k = 0; k < net->getNumUnderlays(); ++k)
+            if (const OP_Underlay *u = net->getUnderlay(k))
+            {
+                const WS_Geometry::Rect r{WS_Geometry::round(u->getX() * float(s.nodeW)),
+                                          WS_Geometry::round(u->getY() * float(s.nodeH)),
+                                          WS_Geometry::round(u->getWidth() * float(s.nodeW)),
+                                          WS_Geometry::round(u->getHeight() * float(s.nodeH))};
+                if (WS_Geometry::bandHits(r, x0, y0, x1, y1))
+                    hits.push_back(u->getAddress());
+            }
+    return hits;
+}
+
+void
+WS_Network::fitView()
+{
+    PJ_Project *project = getProject();
+    const OP_Node *shown = getNode();
+    if (!project || !shown || !shown->isNetwork() || !myCanvas || !myState)
+        return;
+    const OP_Selection *selection = project->getSelection();
+    const Sizes s;
+    bool any = false, anySelected = false;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (int pass = 0; pass < 2 && !any; ++pass)
+    {
+        for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
+        {
+            const OP_Node *node = *it;
+            if (!node)
+                continue;
+            const bool selected = selection && selection->contains(node->getAddress());
+            anySelected = anySelected || selected;
+            if (pass == 0 && !selected)
+                continue;
+            const WS_Geometry::Rect r = nodeRect(*node, s);
+            const float l = float(r.x), t = float(r.y);
+            const float rr = float(r.x + r.width), b = float(r.y + r.height);
+            left = any ? std::min(left, l) : l;
+            top = any ? std::min(top, t) : t;
+            right = any ? std::max(right, rr) : rr;
+            bottom = any ? std::max(bottom, b) : b;
+            any = true;
+        }
+    }
+    if (!any)
+        return;
+    float visibleW = 0, visibleH = 0;
+    myState->getVisibleSize(visibleW, visibleH);
+    UI_Value *scale = myCanvas->getScaleX();
+    float zoom = scale ? scale->getFloat() : 1.0f;
+    float offsetX = 0, offsetY = 0;
+    WS_Geometry::fitView(left, top, right, bottom, visibleW, visibleH, zoom, offsetX, offsetY);
+    setViewValue(myCanvas->getScaleX(), zoom);
+    setViewValue(myCanvas->getScaleY(), zoom);
+    setViewValue(myCanvas->getScrollX(), offsetX);
+    setViewValue(myCanvas->getScrollY(), offsetY);
+    myCanvas->invalidatePlacement();
+    myCanvas->setLayoutValidUp(false);
+    redraw();
+}
+
+void
+WS_Network::centerOnNode(const char *name)
+{
+    const OP_Node *shown = getNode();
+    if (!name || !shown || !shown->isNetwork() || !myCanvas || !myState)
+        return;
+    const OP_Node *node = shown->findChild(name);
+    if (!node)
+        return;
+    const Sizes s;
+    const WS_Geometry::Rect r = nodeRect(*node, s);
+    float visibleW = 0, visibleH = 0;
+    myState->getVisibleSize(visibleW, visibleH);
+    setViewValue(myCanvas->getScaleX(), 1.0f);
+    setViewValue(myCanvas->getScaleY(), 1.0f);
+    setViewValue(myCanvas->getScrollX(), float(r.x) - visibleW / 2);
+    setViewValue(myCanvas->getScrollY(), float(r.y) - visibleH / 2);
+    myCanvas->invalidatePlacement();
+    myCanvas->setLayoutValidUp(false);
+    redraw();
+}
+
+// A view value changes (and tells its listeners) only when it differs by
+// 0.00001 or more.
+bool
+WS_Network::setViewValue(UI_Value *value, float v)
+{
+    if (!value || std::fabs(value->getFloat() - v) < 0.00001f)
+        return false;
+    value->setFloat(v);
+    value->changed(this, 1);
+    return true;
+}
+
+void
+WS_Network::createUnderlay(float x, float y, float width, float height, int color)
+{
+    OP_Node *shown = getNode();
+    if (!shown)
+        return;
+    OP_QueryAddUnderlay query(getAddress(), OP_QUERY_ADD_UNDERLAY);
+    query.setOffset(x, y);
+    query.setSize(width, height);
+    query.setColorIndex(unsigned(color < 0 ? 0 : color));
+    query.addTarget(shown->getAddress());
+    std::unique_ptr<MSG_Message> reply(MSG_Queue::queryFirstTarget(&query));
+}
+
+OP_Underlay *
+WS_Network::findUnderlay(const MSG_Address &address) const
+{
+    const COP_Network *shown = getNetwork();
+    if (!shown || address.isNull())
+        return nullptr;
+    for (int k = 0; k < shown->getNumUnderlays(); ++k)
+        if (OP_Underlay *underlay = shown->getUnderlay(k))
+            if (underlay->getAddress() == address)
+                return underlay;
+    return nullptr;
+}
+
+void
+WS_Network::setUnderlay(const MSG_Address &underlay, const char *text, float x, float y,
+                        float width, float height, int color)
+{
+    OP_Node *shown = getNode();
+    if (!shown)
+        return;
+    auto *action = new OP_ActionSetUnderlay(getAddress(), OP_ACTION_SET_UNDERLAY, underlay);
+    action->setText(text ? text : "");
+    action->setOffset(x, y);
+    action->setSize(width, height);
+    action->setColorIndex(unsigned(color < 0 ? 0 : color));
+    action->addTarget(shown->getAddress());
+    MSG_Queue::postToTargets(action);
+}
+
+void
+WS_Network::postUnderlayAction(int code, const MSG_Address &underlay)
+{
+    OP_Node *shown = getNode();
+    if (!shown)
+        return;
+    auto *action = new OP_ActionTarget(getAddress(), code, underlay);
+    action->addTarget(shown->getAddress());
+    MSG_Queue::postToTargets(action);
+}
+
+void
+WS_Network::removeUnderlay(const MSG_Address &underlay)
+{
+    postUnderlayAction(OP_ACTION_REMOVE_UNDERLAY, underlay);
+}
+
+void
+WS_Network::lowerUnderlay(const MSG_Address &underlay)
+{
+    postUnderlayAction(OP_ACTION_LOWER_UNDERLAY, underlay);
+}
+
+void
+WS_Network::raiseUnderlay(const MSG_Address &underlay)
+{
+    postUnderlayAction(OP_ACTION_RAISE_UNDERLAY, underlay);
+}
+
+void
+WS_Network::cloneNode(const MSG_Address &node)
+{
+    OP_Node *shown = getNode();
+    COPUI_Environment *env = getEnvironment();
+    if (!shown || !env || !OP_Node::lookup(node))
+        return;
+    OP_QueryClone query(getAddress(), OP_QUERY_CLONE);
+    query.setNode(node);
+    env->sendAndSelect(query, shown->getAddress());
+}
+
+void
+WS_Network::placePastedNodes(const std::vector<MSG_Address> &nodes)
+{
+    myDrawingSuspended = false;
+    PJ_Project *project = getProject();
+    OP_Selection *selection = project ? project->getSelection() : nullptr;
+    if (!selection || !myCanvas)
+        return;
+    selection->clear();
+    std::vector<OP_Node *> pasted;
+    std::vector<WS_Geometry::Point> positions;
+    for (const MSG_Address &address : nodes)
+        if (OP_Node *node = OP_Node::lookup(address))
+        {
+            selection->add(address);
+            pasted.push_back(node);
+            positions.push_back({node->getX(), node->getY()});
+        }
+    WS_Geometry::Point pointer{0, 0};
+    myCanvas->lastPointerUnits(pointer.x, pointer.y);
+    const std::vector<WS_Geometry::Point> placed = WS_Geometry::placePasted(positions, pointer);
+    MSG_Undo *undo = MSG_Undo::get();
+    if (undo)
+        undo->beginUndo("node paste");
+    for (size_t i = 0; i < pasted.size(); ++i)
+    {
+        OP_ActionXY move(getAddress(), OP_ACTION_NODE_MOVE, placed[i].x, placed[i].y);
+        move.addTarget(pasted[i]->getAddress());
+        MSG_Queue::sendToTargets(&move);
+    }
+    if (undo)
+        undo->endUndo();
+    project->notifySelectionChanged();
+}
+
+void
+WS_Network::beginMoveDrag(RE_Event &event, const MSG_Address &node)
+{
+    if (!myState)
+        return;
+    myState->clearDragList();
+    myState->setFirstDragged(node);
+    myState->setDragging(true);
+    PJ_Project *project = getProject();
+    const OP_Selection *selection = project ? project->getSelection() : nullptr;
+    if (selection && selection->contains(node))
+        for (const MSG_Address &selected : selection->getAddresses())
+            myState->addToDragList(selected);
+    myPressX = myLastX = event.getX();
+    myPressY = myLastY = event.getY();
+    setGrab(true);
+    myGrabbed = true;
+    myDragMode = MOVE_TILES;
+}
+
+void
+WS_Network::leftDrag(RE_Event &event)
+{
+    if (myState)
+        myState->addDragOffset(event.getX() - myLastX, event.getY() - myLastY);
+    myLastX = event.getX();
+    myLastY = event.getY();
+    redraw();
+}
+
+void
+WS_Network::leftRelease(RE_Event &event)
+{
+    if (myDragMode == MOVE_TILES)
+    {
+        leftDrag(event);
+        finishMove();
+    }
+    if (myCanvas)
+        myCanvas->stopAutoScroll();
+    myDragMode = IDLE;
+    if (myState)
+    {
+        myState->clearDragList();
+        myState->setDragging(false);
+    }
+    if (myGrabbed)
+    {
+        setGrab(false);
+        myGrabbed = false;
+    }
+    COPUI_Network::leftRelease(event);
+    redraw();
+}
+
+void
+WS_Network::finishMove()
+{
+    if (!myState || !myCanvas)
+        return;
+    int dx = 0, dy = 0;
+    myState->getDragOffset(dx, dy);
+    // The offset in node units, snapped to the grid, whatever the zoom.
+    const Sizes s;
+    UI_Value *scale = myCanvas->getScaleX();
+    const float zoom = scale && scale->getFloat() != 0 ? scale->getFloat() : 1.0f;
+    const float ux = float(WS_Geometry::snap(float(dx) / zoom, s.gridW)) / float(s.nodeW);
+    const float uy = float(WS_Geometry::snap(float(dy) / zoom, s.gridH)) / float(s.nodeH);
+    for (const MSG_Address &address : myState->getDragList())
+    {
+        OP_Node *node = OP_Node::lookup(address);
+        if (!node)
+        {
+            // An underlay moves by its position alone; anything gone is
+            // skipped.
+            const OP_Underlay *underlay = findUnderlay(address);
+            if (underlay && getNode())
+            {
+                auto *action = new OP_ActionSetUnderlay(getAddress(), OP_ACTION_SET_UNDERLAY,
+                                                        address);
+                action->setOffset(underlay->getX() + ux, underlay->getY() + uy);
+                action->addTarget(getNode()->getAddress());
+                MSG_Queue::postToTargets(action);
+            }
+            continue;
+        }
+        auto *move = new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, node->getX() + ux,
+                                     node->getY() + uy);
+        move->addTarget(address);
+        MSG_Queue::postToTargets(move);
+    }
+}
+
+bool
+WS_Network::saveState(int level, OS_Stream &os) const
+{
+    UT_CharString path;
+    const OP_Node *shown = getNode();
+    if (shown && shown->getParentNode())
+    {
+        const OP_Node *top = shown;
+        while (top->getParentNode())
+            top = top->getParentNode();
+        shown->getRelativePath(top, path);
+    }
+    const UI_Value *ox = myCanvas ? myCanvas->getScrollX() : nullptr;
+    const UI_Value *oy = myCanvas ? myCanvas->getScrollY() : nullptr;
+    const UI_Value *zoom = myCanvas ? myCanvas->getScaleX() : nullptr;
+    return (path.isEmpty() || SI_State::saveString(level, os, "network", path.buffer(), "")) &&
+           SI_State::saveFloat2(level, os, "view_offset", ox ? ox->getFloat() : 0.0f,
+                                oy ? oy->getFloat() : 0.0f, 0.0f, 0.0f) &&
+           SI_State::saveFloat(level, os, "view_scale", zoom ? zoom->getFloat() : 1.0f, 1.0f);
+}
+
+bool
+WS_Network::loadState(const UI_ActionSetValue &action)
+{
+    if (!myCanvas)
+        return false;
+    bool changed = false;
+    float a = myCanvas->getScrollX() ? myCanvas->getScrollX()->getFloat() : 0.0f;
+    float b = myCanvas->getScrollY() ? myCanvas->getScrollY()->getFloat() : 0.0f;
+    if (SI_State::setFloat2(action, "view_offset", a, b, changed))
+    {
+        if (changed)
+        {
+            setViewValue(myCanvas->getScrollX(), a);
+            setViewValue(myCanvas->getScrollY(), b);
+        }
+        return true;
+    }
+    struct Single
+    {
+        const char *name;
+        UI_Value *value;
+    } singles[] = {
+        {"view_offset_x", myCanvas->getScrollX()}, {"view_offset_y", myCanvas->getScrollY()},
+        {"view_scale", myCanvas->getScaleX()},     {"view_scale_x", myCanvas->getScaleX()},
+        {"view_scale_y", myCanvas->getScaleX()},
+    };
+    for (const Single &single : singles)
+    {
+        float v = single.value ? single.value->getFloat() : 0.0f;
+        changed = false;
+        if (SI_State::setFloat(action, single.name, v, changed))
+        {
+            if (changed)
+                setViewValue(single.value, v);
+            return true;
+        }
+    }
+    UT_CharString path;
+    changed = false;
+    if (SI_State::setString(action, "network", path, changed))
+    {
+        // Saved relative to the topmost network, so read from there.
+        OP_Node *top = topNetwork();
+        if (changed && top && !path.isEmpty())
+            if (OP_Node *node = top->findNodeByPath(path.buffer()))
+                if (node->isNetwork())
+                    setNode(node);
+        return true;
+    }
+    return false;
+}

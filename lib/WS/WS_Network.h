@@ -1,0 +1,151 @@
+#ifndef WS_Network_h
+#define WS_Network_h
+
+#include "COPUI_Network.h"
+#include "MSG_Address.h"
+
+#include <vector>
+
+class COPUI_Notify;
+class OP_Notify;
+class OP_Underlay;
+class OP_NotifyBloc;
+class OS_Stream;
+class SI_Notify;
+class SI_ScrollInfinite;
+class UI_ActionSetValue;
+class UI_ActionToggleValue;
+class UI_Event;
+class WS_ScrollInfinite;
+class WS_State;
+
+// The drawn image of one group network inside a worksheet view: the
+// canvas in its scroll area, the view state it shares with the other feels
+// of the view, and the node-graph requests that the worksheet's pointer
+// interactions produce (moving nodes, new and changed underlays, placing
+// pasted nodes). It follows the displayed network (its path goes into the
+// state), redraws when a location bloc on it ends, shows the project's top
+// network again when the displayed one is deleted, and saves and restores
+// the view (offset, zoom and the displayed group) as state lines.
+//
+// Nodes and underlays are named by their message addresses throughout; an
+// address whose node has gone is skipped.
+class WS_Network : public COPUI_Network
+{
+public:
+    enum DragMode
+    {
+        MOVE_TILES = 0,
+        DRAG_INPUT = 1,
+        DRAG_WIRE = 2,
+        IDLE = 3
+    };
+
+    // Shows the top network of the environment's project when one is open.
+    WS_Network(COPUI_Environment *environment, WS_State *state);
+    ~WS_Network() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    void interestDeleted(UI_Object *deleted) override;
+    void leftDrag(RE_Event &event) override;
+    void leftRelease(RE_Event &event) override;
+    // Shows another network: its full path ("none" for none) goes into the
+    // state, the canvas is rebuilt and the selection shown again.
+    bool setNode(OP_Node *node) override;
+
+    WS_State *getState() const { return myState; }
+    WS_ScrollInfinite *getCanvas() const { return myCanvas; }
+    SI_ScrollInfinite *getScrollArea() const { return myScrollArea; }
+    int getDragMode() const { return myDragMode; }
+
+    // The zoom-dependent sizes: the input stub width, the output column
+    // width, the state mark size and the pixel size of the name font.
+    int getInputWidth() const { return myInputWidth; }
+    int getOutputWidth() const { return myOutputWidth; }
+    int getStateMarkSize() const { return myStateMarkSize; }
+    int getNameFontSize() const { return myNameFontSize; }
+
+    // While set, or while a location bloc is open on the displayed network,
+    // nothing is drawn.
+    bool isDrawingSuspended() const;
+    void suspendDrawing() { myDrawingSuspended = true; }
+
+    // Selects exactly the pasted nodes and moves them together so that their
+    // smallest x and y land on the last pointer position (snapped node
+    // units). The moves are "nodemove" requests delivered at once inside an
+    // undo block "node paste", which joins the paste's own block when the
+    // caller has it open: one undo takes the paste and its placement away.
+    void placePastedNodes(const std::vector<MSG_Address> &nodes);
+
+    // Frames the selected nodes (every node when none is selected).
+    void fitView();
+    // Centres the node of that name at zoom 1; an unknown name does nothing.
+    void centerOnNode(const char *name);
+
+    // "addunderlay" queried at the displayed network (node units).
+    void createUnderlay(float x, float y, float width, float height, int color);
+    // The underlay of the displayed network with that address; null when
+    // there is none.
+    OP_Underlay *findUnderlay(const MSG_Address &address) const;
+    // "setunderlay" posted with everything marked as set.
+    void setUnderlay(const MSG_Address &underlay, const char *text, float x, float y,
+                     float width, float height, int color);
+
+    // "removeunderlay", "lowerunderlay", "raiseunderlay" posted to the
+    // displayed network.
+    void removeUnderlay(const MSG_Address &underlay);
+    void lowerUnderlay(const MSG_Address &underlay);
+    void raiseUnderlay(const MSG_Address &underlay);
+    // A clone of the node made by the displayed network becomes the
+    // selection.
+    void cloneNode(const MSG_Address &node);
+
+    // The nodes, then the underlays, of the displayed network whose
+    // rectangles (canvas coordinates) overlap the band.
+    std::vector<MSG_Address> itemsInBand(int x0, int y0, int x1, int y1) const;
+
+    // A move of the node, with the selection when the node is selected.
+    void beginMoveDrag(RE_Event &event, const MSG_Address &node);
+    // The end of a move: each node of the drag list that still exists gets
+    // a "nodemove" by the drag offset in snapped node units, posted, even
+    // when the offset snaps to zero; each underlay a "setunderlay" of its
+    // position only.
+    void finishMove();
+
+    // The view lines: "network" (the displayed group relative to the top
+    // network, only inside a group), "view_offset", "view_scale".
+    bool saveState(int level, OS_Stream &os) const;
+    // One line back; "network" is resolved from the project's top network.
+    // False when the action names none of the keys.
+    bool loadState(const UI_ActionSetValue &action);
+
+private:
+    void zoomChanged(UI_Event *event);
+    void computeMetrics(float zoom);
+    void rebuild();
+    void redraw();
+    OP_Node *topNetwork() const;
+    bool setViewValue(UI_Value *value, float v);
+    void postUnderlayAction(int code, const MSG_Address &underlay);
+
+    static const MSG_Handlers<WS_Network> theHandlers;
+    void onStateNotify(const SI_Notify &note);
+    void onBlocEnd(const OP_NotifyBloc &note);
+    void onDeleted(const OP_Notify &note);
+    void onEnvironmentChange(const COPUI_Notify &note);
+
+    SI_ScrollInfinite *myScrollArea = nullptr;
+    WS_ScrollInfinite *myCanvas = nullptr;
+    WS_State *myState;
+    int myDragMode = IDLE;
+    int myLastX = 0, myLastY = 0;
+    int myPressX = 0, myPressY = 0;
+    int myInputWidth = 16;
+    int myOutputWidth = 10;
+    int myStateMarkSize = 6;
+    int myNameFontSize = 22;
+    bool myDrawingSuspended = false;
+    bool myGrabbed = false;
+};
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef WS_StackingLayer_h
+#define WS_StackingLayer_h
+
+#include "SI_Container.h"
+
+// One layer of the worksheet canvas: the items of one kind (underlays,
+// wires, clone links, expression links, tiles, input stubs), drawn in
+// their order, a later child above an earlier one. The layer covers the
+// whole canvas; its children keep the places they were given.
+class WS_StackingLayer : public SI_Container
+{
+public:
+    WS_StackingLayer();
+    ~WS_StackingLayer() override;
+
+    // Lays out each child that needs it, without moving it.
+    void layout() override;
+};
+
+#endif

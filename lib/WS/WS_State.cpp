@@ -1,0 +1,118 @@
+#include "WS_State.h"
+
+#include "SI_Notify.h"
+#include "UI_Feel.h"
+
+#include <algorithm>
+
+WS_State::WS_State() = default;
+
+WS_State::~WS_State() = default;
+
+bool
+WS_State::saveState(int level, OS_Stream &os)
+{
+    return saveBool(level, os, "underlay_color_autoincrement", myUnderlayColorAutoIncrement,
+                    true) &&
+           saveBool(level, os, "show_states", myShowStates, true) &&
+           saveBool(level, os, "show_clones", myShowClones, true) &&
+           saveBool(level, os, "show_expressions", myShowExpressions, true) &&
+           saveBool(level, os, "show_channels", myShowChannels, true);
+}
+
+bool
+WS_State::handleToggle(const UI_ActionToggleValue &action)
+{
+    bool changed = false;
+    const bool taken =
+        toggleBool(action, "underlay_color_autoincrement", myUnderlayColorAutoIncrement,
+                   changed) ||
+        toggleBool(action, "show_states", myShowStates, changed) ||
+        toggleBool(action, "show_clones", myShowClones, changed) ||
+        toggleBool(action, "show_expressions", myShowExpressions, changed) ||
+        toggleBool(action, "show_channels", myShowChannels, changed);
+    if (changed)
+        sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
+    return taken;
+}
+
+bool
+WS_State::handleSetValue(const UI_ActionSetValue &action)
+{
+    bool changed = false;
+    const bool taken = setInt(action, "underlay_color_index", myUnderlayColorIndex, changed);
+    if (changed)
+        sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
+    return taken;
+}
+
+void
+WS_State::getFollowingViews(const MSG_Address &, std::vector<MSG_Address> &)
+{
+}
+
+void
+WS_State::setVisibleSize(float width, float height)
+{
+    if (width == myVisibleWidth && height == myVisibleHeight)
+        return;
+    myVisibleWidth = width;
+    myVisibleHeight = height;
+    sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
+}
+
+void
+WS_State::setViewValues(UI_Value *offsetX, UI_Value *offsetY, UI_Value *zoom)
+{
+    myOffsetX = offsetX;
+    myOffsetY = offsetY;
+    myZoom = zoom;
+}
+
+void
+WS_State::refreshNavigator()
+{
+    if (myNavigator)
+        myNavigator->refresh(2);
+}
+
+void
+WS_State::clearDragList()
+{
+    myDragList.clear();
+    myDragDx = myDragDy = 0;
+}
+
+void
+WS_State::addToDragList(const MSG_Address &item)
+{
+    if (std::find(myDragList.begin(), myDragList.end(), item) == myDragList.end())
+        myDragList.push_back(item);
+}
+
+void
+WS_State::setFirstDragged(const MSG_Address &item)
+{
+    if (myDragList.empty())
+        myDragList.push_back(item);
+    else
+        myDragList.front() = item;
+}
+
+MSG_Address
+WS_State::firstDragged() const
+{
+    if (myDragging && !myDragList.empty())
+        return myDragList.front();
+    return MSG_Address();
+}
+
+bool
+WS_State::dragOffsetOf(const MSG_Address &item, int &dx, int &dy) const
+{
+    if (!myDragging)
+        return false;
+    dx = myDragDx;
+    dy = myDragDy;
+    return std::find(myDragList.begin(), myDragList.end(), item) != myDragList.end();
+}

@@ -1,0 +1,62 @@
+#ifndef DOCK_TestSupport_h
+#define DOCK_TestSupport_h
+
+// What the docking tests share: the toolkit's message fixture with the
+// command manager started and the two dock message types registered.
+
+#include "DOCK_ChildId.h"
+#include "UI_TestSupport.h"
+
+class MSG_Message;
+
+// The identifier a toggle or replace action carries; (-1, -1, -1) for
+// any other message.
+DOCK_ChildId DOCKtoggledChild(const MSG_Message &msg);
+
+class DOCK_Fixture : public UI_Fixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+#endif
+
+#include "DOCK_Dock.h"
+#include "SI_TestSupport.h"
+
+#include <vector>
+
+// A dock that keeps a copy of every docking and window request it gets.
+class DOCK_RecordingDock : public DOCK_Dock
+{
+public:
+    DOCK_RecordingDock() : DOCK_Dock(nullptr, 5) {}
+    ~DOCK_RecordingDock() override;
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    void clear();
+    void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
+                         DOCK_Child *replaceTarget) override;
+
+    // The window menus asked for: (withDocked, withWorkAreaViews, target).
+    struct MenuRequest
+    {
+        bool docked, views;
+        DOCK_Child *target;
+    };
+    std::vector<MenuRequest> menus;
+
+    // Texts of what arrived (type word and text; internal actions by
+    // keyword), with the copies kept for their fields.
+    std::vector<std::string> texts;
+    std::vector<MSG_Message *> kept;
+};
+
+// The widget fixture with the command manager, the dock message types,
+// the docking attribute sets and looks.
+class DOCK_ViewFixture : public SI_WidgetFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};

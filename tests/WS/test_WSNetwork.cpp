@@ -1,0 +1,481 @@
+// The drawn network of a worksheet view and its canvas, driven in-process
+// on a small project: the displayed network and its path, the view lines,
+// moves, framing, paste placement, and the canvas's clicks, bands, new
+// underlays and panning.
+
+#include "COPUI_Environment.h"
+#include "COPUI_TestSupport.h"
+#include "COP_Network.h"
+#include "MSG_Queue.h"
+#include "MSG_Undo.h"
+#include "OP_ActionTarget.h"
+#include "OP_Action.h"
+#include "OP_BlocType.h"
+#include "OP_Selection.h"
+#include "OP_Underlay.h"
+#include "PJ_Project.h"
+#include "RE_Event.h"
+#include "SI_Button.h"
+#include "SI_MenuStrip.h"
+#include "SI_State.h"
+#include "UI_ActionDirection.h"
+#include "UI_ActionSetValue.h"
+#include "UI_Value.h"
+#include "UT_StrStream.h"
+#include "WS_Network.h"
+#include "WS_Preferences.h"
+#include "WS_ScrollInfinite.h"
+#include "WS_State.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class WSNetwork : public COPUI_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        COPUI_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(MSG_Undo::start(100));
+        ASSERT_TRUE(WS_Preferences::start());
+        env = std::make_unique<COPUI_Environment>(newProject().c_str());
+        project = env->getProject();
+        ASSERT_NE(project, nullptr);
+        top = project->getNetwork();
+        network = std::make_unique<WS_Network>(env.get(), &state);
+        canvas = network->getCanvas();
+        state.setVisibleSize(640, 480);
+    }
+    void TearDown() override
+    {
+        network.reset();
+        env.reset();
+        WS_Preferences::stop();
+        MSG_Undo::stop();
+        COPUI_Fixture::TearDown();
+    }
+    OP_Node *plate(const char *name, float x, float y, OP_Node *in = nullptr)
+    {
+        OP_Node *node = (in ? in : top)->createChild("plate", name);
+        node->setXY(x, y);
+        return node;
+    }
+    RE_Event event(int type, int x, int y, unsigned modifiers = 0)
+    {
+        return RE_Event(MSG_Address(), type, nullptr, modifiers, x, y);
+    }
+    void click(int x, int y, unsigned modifiers = 0, int toX = -1, int toY = -1)
+    {
+        RE_Event press = event(RE_Event::LEFT_PRESS, x, y, modifiers);
+        canvas->leftPress(press);
+        if (toX >= 0)
+        {
+            RE_Event drag = event(RE_Event::MOTION, toX, toY, modifiers);
+            canvas->leftDrag(drag);
+        }
+        RE_Event release = event(RE_Event::LEFT_RELEASE, toX >= 0 ? toX : x,
+                                 toY >= 0 ? toY : y, modifiers);
+        canvas->leftRelease(release);
+        dispatch();
+    }
+    std::string saved() const
+    {
+        UT_StrStream os;
+        EXPECT_TRUE(network->saveState(0, os));
+        return os.getString() ? os.getString() : "";
+    }
+    static bool load(WS_Network &net, const std::string &line)
+    {
+        // "name: words;" as a state line reads back.
+        const size_t colon = line.find(':');
+        std::string name = line.substr(0, colon);
+        std::string rest = line.substr(colon + 1);
+        if (!rest.empty() && rest.back() == ';')
+            rest.pop_back();
+        std::vector<std::string> words;
+        size_t at = 0;
+        while ((at = rest.find_first_not_of(' ', at)) != std::string::npos)
+        {
+            size_t end = rest.find(' ', at);
+            std::string w = rest.substr(at, end == std::string::npos ? end : end - at);
+            if (w.size() >= 2 && w.front() == '"' && w.back() == '"')
+                w = w.substr(1, w.size() - 2);
+            words.push_back(w);
+            at = end;
+        }
+        std::vector<const char *> ptrs;
+        for (const std::string &w : words)
+            ptrs.push_back(w.c_str());
+        std::unique_ptr<UI_Action> action(SI_State::actionForLine(name.c_str(), ptrs));
+        auto *set = dynamic_cast<UI_ActionSetValue *>(action.get());
+        return set && net.loadState(*set);
+    }
+    void moveDrag(OP_Node *grabbed, int dx, int dy)
+    {
+        dispatch();
+        RE_Event press = event(RE_Event::LEFT_PRESS, 100, 100);
+        network->beginMoveDrag(press, grabbed->getAddress());
+        RE_Event drag = event(RE_Event::MOTION, 100 + dx, 100 + dy);
+        network->leftDrag(drag);
+        RE_Event release = event(RE_Event::LEFT_RELEASE, 100 + dx, 100 + dy);
+        network->leftRelease(release);
+    }
+
+    WS_State state;
+    std::unique_ptr<COPUI_Environment> env;
+    PJ_Project *project = nullptr;
+    COP_Network *top = nullptr;
+    std::unique_ptr<WS_Network> network;
+    WS_ScrollInfinite *canvas = nullptr;
+};
+
+TEST_F(WSNetwork, DisplayedNetworkAndViewLines)
+{
+    EXPECT_EQ(network->getNode(), top);
+    EXPECT_EQ(std::string(state.getNetworkPath()), std::string(top->getFullPath().buffer()));
+    // At the top level with the default view nothing is written.
+    EXPECT_EQ(saved(), "");
+
+    auto *g1 = dynamic_cast<COP_Network *>(top->createChild("group", "g1"));
+    ASSERT_NE(g1, nullptr);
+    auto *g2 = dynamic_cast<COP_Network *>(g1->createChild("group", "g2"));
+    ASSERT_NE(g2, nullptr);
+    EXPECT_TRUE(network->setNode(g2));
+    EXPECT_EQ(std::string(state.getNetworkPath()), std::string(g2->getFullPath().buffer()));
+    canvas->getScrollX()->setFloat(12);
+    canvas->getScrollY()->setFloat(-4);
+    canvas->getScaleX()->setFloat(0.5f);
+    const std::string lines = saved();
+    EXPECT_EQ(lines, "network: \"g1/g2\";\nview_offset: 12 -4;\nview_scale: 0.5;\n");
+
+    // Another view showing g1 reopens g2: the path is read from the top.
+    WS_State otherState;
+    WS_Network other(env.get(), &otherState);
+    other.setNode(g1);
+    size_t at = 0;
+    while (at < lines.size())
+    {
+        const size_t end = lines.find('\n', at);
+        EXPECT_TRUE(load(other, lines.substr(at, end - at))) << lines.substr(at, end - at);
+        at = end + 1;
+    }
+    EXPECT_EQ(other.getNode(), g2);
+    EXPECT_FLOAT_EQ(other.getCanvas()->getScrollX()->getFloat(), 12);
+    EXPECT_FLOAT_EQ(other.getCanvas()->getScrollY()->getFloat(), -4);
+    EXPECT_FLOAT_EQ(other.getCanvas()->getScaleX()->getFloat(), 0.5f);
+
+    // Lines that do not parse or lead nowhere change nothing.
+    EXPECT_TRUE(load(other, "view_offset: a b;"));
+    EXPECT_TRUE(load(other, "view_scale: big;"));
+    EXPECT_TRUE(load(other, "network: \"g1/none\";"));
+    EXPECT_FALSE(load(other, "view_size: 3;"));
+    EXPECT_EQ(other.getNode(), g2);
+    EXPECT_FLOAT_EQ(other.getCanvas()->getScrollX()->getFloat(), 12);
+    EXPECT_FLOAT_EQ(other.getCanvas()->getScaleX()->getFloat(), 0.5f);
+
+    // The displayed group deleted: the top network is shown again.
+    OP_ActionTarget remove(MSG_Address(), OP_ACTION_DELETE, g1->getAddress());
+    remove.addTarget(top->getAddress());
+    MSG_Queue::sendToTargets(&remove);
+    dispatch();
+    EXPECT_EQ(other.getNode(), top);
+    EXPECT_EQ(network->getNode(), top);
+}
+
+TEST_F(WSNetwork, MovesFollowTheSelection)
+{
+    OP_Node *a = plate("a", 1, 1);
+    OP_Node *b = plate("b", 3, 2);
+    OP_Node *c = plate("c", 5, 5);
+    OP_Selection *selection = project->getSelection();
+    selection->add(a->getAddress());
+    selection->add(b->getAddress());
+
+    // A selected node takes the selection along: 2 grid steps right and
+    // one down (80 x 22 nodes on a 10 pixel grid).
+    moveDrag(a, 21, 9);
+    ASSERT_EQ(MSG_Queue::get()->getNumPending(), 2);
+    dispatch();
+    EXPECT_FLOAT_EQ(a->getX(), 1.25f);
+    EXPECT_FLOAT_EQ(a->getY(), 1 + 10.0f / 22);
+    EXPECT_FLOAT_EQ(b->getX(), 3.25f);
+    EXPECT_FLOAT_EQ(c->getX(), 5);
+    EXPECT_FALSE(state.isDragging());
+    EXPECT_TRUE(state.getDragList().empty());
+
+    // An unselected node moves alone.
+    moveDrag(c, -40, 0);
+    dispatch();
+    EXPECT_FLOAT_EQ(c->getX(), 4.5f);
+    EXPECT_FLOAT_EQ(a->getX(), 1.25f);
+
+    // An offset that snaps to zero still asks every dragged node.
+    moveDrag(b, 3, 2);
+    EXPECT_EQ(MSG_Queue::get()->getNumPending(), 2);
+    dispatch();
+    EXPECT_FLOAT_EQ(b->getX(), 3.25f);
+
+    // A node deleted during the drag is skipped.
+    RE_Event press = event(RE_Event::LEFT_PRESS, 0, 0);
+    dispatch();
+    network->beginMoveDrag(press, a->getAddress());
+    OP_ActionTarget remove(MSG_Address(), OP_ACTION_DELETE, b->getAddress());
+    remove.addTarget(top->getAddress());
+    MSG_Queue::sendToTargets(&remove);
+    dispatch();
+    RE_Event release = event(RE_Event::LEFT_RELEASE, 80, 0);
+    network->leftRelease(release);
+    EXPECT_EQ(MSG_Queue::get()->getNumPending(), 1);
+    dispatch();
+    EXPECT_FLOAT_EQ(a->getX(), 2.25f);
+}
+
+TEST_F(WSNetwork, LocationBlocSuspendsDrawing)
+{
+    EXPECT_FALSE(network->isDrawingSuspended());
+    top->beginBloc(OP_BlocType::LOCATION, "");
+    top->beginBloc(OP_BlocType::LOCATION, "");
+    EXPECT_TRUE(network->isDrawingSuspended());
+    top->endBloc(OP_BlocType::LOCATION);
+    EXPECT_TRUE(network->isDrawingSuspended());
+    top->endBloc(OP_BlocType::LOCATION);
+    dispatch();
+    EXPECT_FALSE(network->isDrawingSuspended());
+    // A parameter bloc does not suspend it.
+    top->beginBloc(OP_BlocType::PARM, "");
+    EXPECT_FALSE(network->isDrawingSuspended());
+    top->endBloc(OP_BlocType::PARM);
+}
+
+TEST_F(WSNetwork, FitFramesTheNodes)
+{
+    plate("a", 2, 10);  // 160..240 x 220..242
+    network->fitView();
+    EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), 1);
+    EXPECT_FLOAT_EQ(canvas->getScrollX()->getFloat(), 200 - 320);
+    EXPECT_FLOAT_EQ(canvas->getScrollY()->getFloat(), 231 - 240);
+
+    plate("far", 200, 400);  // up to 16080 x 8822
+    network->fitView();
+    EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), 0.25f);
+    EXPECT_FLOAT_EQ(canvas->getScaleY()->getFloat(), 0.25f);
+
+    // The selection alone is framed when there is one.
+    OP_Node *b = plate("b", 0, 0);
+    project->getSelection()->add(b->getAddress());
+    canvas->getScaleX()->setFloat(1);
+    network->fitView();
+    EXPECT_FLOAT_EQ(canvas->getScrollX()->getFloat(), 40 - 320);
+    EXPECT_FLOAT_EQ(canvas->getScrollY()->getFloat(), 11 - 240);
+
+    // go_center and fit of the canvas frame the tiles too.
+    project->getSelection()->clear();
+    canvas->goCenter();
+    EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), 0.25f);
+}
+
+TEST_F(WSNetwork, PastedNodesLandAtThePointerInOneUndoStep)
+{
+    // The pointer at node position (1, 1), which snaps to (1, 20/22) on the
+    // 10 pixel grid.
+    RE_Event move = event(RE_Event::MOTION, 80, 22);
+    canvas->mouseMove(move);
+    MSG_Undo *undo = MSG_Undo::get();
+    undo->beginUndo("node paste");
+    OP_Node *p = plate("p", 5, 3);
+    OP_Node *q = plate("q", 7, 4);
+    network->suspendDrawing();
+    EXPECT_TRUE(network->isDrawingSuspended());
+    network->placePastedNodes({p->getAddress(), q->getAddress(), MSG_Address(9999)});
+    undo->endUndo();
+    dispatch();
+    EXPECT_FALSE(network->isDrawingSuspended());
+    const float y = 20.0f / 22;
+    EXPECT_FLOAT_EQ(p->getX(), 1);
+    EXPECT_FLOAT_EQ(p->getY(), y);
+    EXPECT_FLOAT_EQ(q->getX(), 3);
+    EXPECT_FLOAT_EQ(q->getY(), 1 + y);
+    const OP_Selection *selection = project->getSelection();
+    EXPECT_EQ(selection->getAddresses(),
+              (std::set<MSG_Address>{p->getAddress(), q->getAddress()}));
+
+    EXPECT_EQ(undo->getNumUndoBlocks(), 1);
+    undo->undo();
+    dispatch();
+    EXPECT_EQ(top->findChild("p"), nullptr);
+    EXPECT_EQ(top->findChild("q"), nullptr);
+    undo->redo();
+    dispatch();
+    OP_Node *p2 = top->findChild("p");
+    OP_Node *q2 = top->findChild("q");
+    ASSERT_NE(p2, nullptr);
+    ASSERT_NE(q2, nullptr);
+    EXPECT_FLOAT_EQ(p2->getX(), 1);
+    EXPECT_NEAR(q2->getY(), 1 + y, 1e-5);  // as the project text keeps it
+}
+
+TEST_F(WSNetwork, CanvasClicksBandsAndUnderlays)
+{
+    OP_Node *a = plate("a", 1, 1);  // 80..160 x 22..44
+    OP_Selection *selection = project->getSelection();
+
+    // A plain click on empty canvas empties the selection; Shift keeps it.
+    selection->add(a->getAddress());
+    click(400, 300, RE_Event::SHIFT_KEY);
+    EXPECT_TRUE(selection->contains(a->getAddress()));
+    click(400, 300);
+    EXPECT_TRUE(selection->getAddresses().empty());
+    // A band over the node selects it.
+    click(50, 10, 0, 100, 30);
+    EXPECT_TRUE(selection->contains(a->getAddress()));
+    EXPECT_EQ(canvas->getMode(), WS_ScrollInfinite::IDLE);
+
+    // Ctrl press and release: an underlay of the minimum size at the
+    // snapped point, 90 x 32 pixels, in node units.
+    click(86, 47, RE_Event::CTRL_KEY);
+    ASSERT_EQ(top->getNumUnderlays(), 1);
+    const OP_Underlay *u = top->getUnderlay(0);
+    EXPECT_FLOAT_EQ(u->getX(), 90.0f / 80);
+    EXPECT_FLOAT_EQ(u->getY(), 50.0f / 22);
+    EXPECT_FLOAT_EQ(u->getWidth(), 1.125f);
+    EXPECT_FLOAT_EQ(u->getHeight(), 32.0f / 22);
+    EXPECT_EQ(u->getColorIndex(), 0);
+    EXPECT_EQ(state.getUnderlayColorIndex(), 1);
+
+    // The bottom-right corner dragged above and left of the top-left one:
+    // the corners swap, the text and colour stay.
+    const MSG_Address underlay = u->getAddress();
+    RE_Event grab = event(RE_Event::LEFT_PRESS, 200, 200);
+    canvas->beginUnderlayDrag(grab, underlay, 10);
+    EXPECT_EQ(canvas->getCursor(), 16);  // EdgeBottomRight
+    RE_Event drag = event(RE_Event::MOTION, 50, 120);
+    canvas->leftDrag(drag);
+    canvas->leftRelease(drag);
+    dispatch();
+    EXPECT_EQ(canvas->getCursor(), -1);
+    ASSERT_EQ(top->getUnderlay(0), u);
+    EXPECT_FLOAT_EQ(u->getX(), 30.0f / 80);
+    EXPECT_FLOAT_EQ(u->getY(), 0);
+    EXPECT_FLOAT_EQ(u->getWidth(), 60.0f / 80);
+    EXPECT_FLOAT_EQ(u->getHeight(), 50.0f / 22);
+    EXPECT_EQ(u->getColorIndex(), 0);
+
+    // A selected underlay moves with the dragged selection, by its
+    // position alone.
+    selection->clear();
+    selection->add(a->getAddress());
+    selection->add(underlay);
+    moveDrag(a, 80, 0);
+    dispatch();
+    EXPECT_FLOAT_EQ(a->getX(), 2);
+    EXPECT_FLOAT_EQ(u->getX(), 1.375f);
+    EXPECT_FLOAT_EQ(u->getWidth(), 60.0f / 80);
+
+    // A band over the underlay (110..170 x 0..50) alone selects it.
+    click(120, 5, 0, 125, 10);
+    EXPECT_EQ(selection->getAddresses(), std::set<MSG_Address>{underlay});
+    selection->clear();
+
+    // The colour index wraps after the last palette colour.
+    canvas->setUnderlayPaletteSize(3);
+    state.setUnderlayColorIndex(2);
+    canvas->armNewUnderlay();
+    click(300, 300, 0, 200, 250);  // dragged up and left
+    ASSERT_EQ(top->getNumUnderlays(), 2);
+    EXPECT_EQ(top->getUnderlay(1)->getColorIndex(), 2);
+    EXPECT_EQ(state.getUnderlayColorIndex(), 0);
+    EXPECT_FLOAT_EQ(top->getUnderlay(1)->getX(), 200.0f / 80);
+    EXPECT_FLOAT_EQ(top->getUnderlay(1)->getWidth(), 101.0f / 80);
+
+    // Nudging pans by the interface's pan sizes.
+    canvas->getScrollY()->setFloat(100);
+    UI_ActionDirection up(MSG_Address(), UI_Action::NUDGE, UI_Action::UP, true);
+    canvas->handleMessage(&up);
+    EXPECT_FLOAT_EQ(canvas->getScrollY()->getFloat(), 60);
+    UI_ActionDirection right(MSG_Address(), UI_Action::NUDGE, UI_Action::RIGHT, false);
+    canvas->handleMessage(&right);
+    EXPECT_FLOAT_EQ(canvas->getScrollX()->getFloat(), 10);
+}
+
+TEST_F(WSNetwork, ContextMenuFollowsSelectionAndNetwork)
+{
+    SI_MenuStrip *menu = canvas->updateContextMenu();
+    ASSERT_NE(menu, nullptr);
+    auto enabled = [&] {
+        std::string flags;
+        for (int i = 0; i < 9; ++i)
+        {
+            SI_Button *item = menu->getItem(i);
+            flags += item ? (item->isEnabled() ? '1' : '0') : '-';
+        }
+        return flags;
+    };
+    // Empty top network, nothing selected: paste and manage only.
+    EXPECT_EQ(enabled(), "001001000");
+    OP_Node *a = plate("a", 0, 0);
+    project->getSelection()->add(a->getAddress());
+    canvas->updateContextMenu();
+    EXPECT_EQ(enabled(), "111111110");
+    auto *g = dynamic_cast<COP_Network *>(top->createChild("group", "g"));
+    ASSERT_NE(g, nullptr);
+    network->setNode(g);
+    project->getSelection()->clear();
+    canvas->updateContextMenu();
+    EXPECT_EQ(enabled(), "001001001");
+}
+
+TEST_F(WSNetwork, CloneAndUnderlayRequests)
+{
+    OP_Node *a = plate("a", 0, 0);
+    network->cloneNode(a->getAddress());
+    dispatch();
+    EXPECT_EQ(top->getNumChildren(), 2);
+    const std::set<MSG_Address> &selected = project->getSelection()->getAddresses();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_NE(*selected.begin(), a->getAddress());
+    EXPECT_NE(OP_Node::lookup(*selected.begin()), nullptr);
+
+    network->createUnderlay(0, 0, 2, 2, 1);
+    network->createUnderlay(3, 0, 2, 2, 2);
+    ASSERT_EQ(top->getNumUnderlays(), 2);
+    const MSG_Address first = top->getUnderlay(0)->getAddress();
+    network->raiseUnderlay(first);
+    dispatch();
+    EXPECT_EQ(top->getUnderlay(1)->getAddress(), first);
+    network->lowerUnderlay(first);
+    dispatch();
+    EXPECT_EQ(top->getUnderlay(0)->getAddress(), first);
+    network->removeUnderlay(first);
+    dispatch();
+    ASSERT_EQ(top->getNumUnderlays(), 1);
+    EXPECT_EQ(network->findUnderlay(first), nullptr);
+    EXPECT_EQ(top->getUnderlay(0)->getColorIndex(), 2);
+}
+
+TEST(WSCanvasCursor, ByModeAndDirection)
+{
+    typedef WS_ScrollInfinite C;
+    struct Case
+    {
+        int mode, dx, dy, edge, cursor;
+    } cases[] = {
+        {C::IDLE, 5, 5, 0, -1},
+        {C::BAND_SELECT, 0, 0, 0, 4},         // Crop
+        {C::BAND_SELECT, -3, -3, 0, 12},      // EdgeTopLeft
+        {C::NEW_UNDERLAY, -3, 2, 0, 14},      // EdgeBottomLeft
+        {C::NEW_UNDERLAY, 3, -2, 0, 18},      // EdgeTopRight
+        {C::BAND_SELECT, 3, 0, 0, 16},        // EdgeBottomRight
+        {C::UNDERLAY_DRAG, 0, 0, 1, 13},      {C::UNDERLAY_DRAG, 0, 0, 2, 17},
+        {C::UNDERLAY_DRAG, 0, 0, 4, 11},      {C::UNDERLAY_DRAG, 0, 0, 10, 16},
+        {C::UNDERLAY_DRAG, 0, 0, 9, 14},      {C::UNDERLAY_DRAG, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(C::cursorFor(c.mode, 10, 10, 10 + c.dx, 10 + c.dy, c.edge), c.cursor)
+            << c.mode << " " << c.dx << "," << c.dy << " " << c.edge;
+}
+
+} // namespace
