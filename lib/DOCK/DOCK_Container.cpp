@@ -49,7 +49,22 @@ DOCK_Container::collapsingRemove(UI_Feel *view, UI_Container *container, bool de
             delete view;
         auto *own = dynamic_cast<DOCK_Container *>(container);
         auto *parent = dynamic_cast<UI_Container *>(container->getParent());
-        if (!own || !own->removeWhenEmpty() || own->getNumChildren() != 0 || !parent)
+        if (!own || !own->removeWhenEmpty() || !parent)
+            break;
+        if (own->getNumChildren() == 1 && dynamic_cast<DOCK_Container *>(parent))
+        {
+            // A nested container left with one child gives its place to
+            // that child, which keeps the container's share and rectangle.
+            UI_Feel *last = own->getChild(0);
+            own->removeChild(last);
+            if (parent->replaceChild(own, last, true))
+                delete own;
+            else
+                own->addChild(last);
+            top = parent;
+            break;
+        }
+        if (own->getNumChildren() != 0)
             break;
         view = container;
         container = parent;

@@ -2,6 +2,7 @@
 
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_Container.h"
 #include "UT_String.h"
 
 #include <cstring>
@@ -126,7 +127,10 @@ DOCK_Dock::removeChild(DOCK_Child *view)
     if (!view || !ownsView(view))
         return;
     forget(view);
-    if (auto *parent = dynamic_cast<UI_Container *>(view->getParent()))
-        parent->removeChild(view);
-    delete view;
+    // A nested tiled container left empty goes with the view.
+    auto *parent = dynamic_cast<UI_Container *>(view->getParent());
+    if (parent && parent->hasChild(view))
+        DOCK_Container::collapsingRemove(view, parent, true);
+    else
+        delete view;
 }

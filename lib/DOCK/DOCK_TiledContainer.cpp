@@ -53,6 +53,18 @@ rawIndexOf(const UI_Container &c, const UI_Feel *feel)
     return it == children.end() ? -1 : int(it - children.begin());
 }
 
+// The position of a feel of the subtree in the container's coordinates.
+void
+offsetIn(const UI_Feel *feel, const UI_Feel *container, int &x, int &y)
+{
+    x = y = 0;
+    for (const UI_Feel *f = feel; f && f != container; f = f->getParent())
+    {
+        x += f->getRequestedX();
+        y += f->getRequestedY();
+    }
+}
+
 bool
 sameDockView(const DOCK_Child *view, const DOCK_Dock *dock)
 {
@@ -233,10 +245,11 @@ DOCK_TiledContainer::splitInsert(UI_Feel *view, UI_Feel *reference, int side, fl
                 shares->insertShareAt(r, d);
         }
     }
-    if (!hasChild(split))
+    const bool placed = rawIndexOf(*this, split) >= 0;
+    if (!placed)
         delete split;
     endUpdate();
-    if (hasChild(split))
+    if (placed)
         split->raiseWindow();
     checkShares();
     dropSavedShares();
@@ -496,7 +509,7 @@ DOCK_TiledContainer::dropZone(DOCK_Child *dragged, int x, int y, DOCK_Child *&ta
     if (!target || !sameDockView(target, getDock()))
         return ZONE_NONE;
     int tx = 0, ty = 0;
-    target->toAncestor(this, tx, ty);
+    offsetIn(target, this, tx, ty);
     const int w = target->getRequestedWidth(), h = target->getRequestedHeight();
     rect = RE_Rect{ tx, ty, w, h };
     if (target == dragged)
@@ -592,7 +605,7 @@ DOCK_TiledContainer::dropped(const MSG_Address &data, RE_Event &event)
                                                    UI_WindowAction::LEFT,
                                                    UI_WindowAction::RIGHT };
     int tx = 0, ty = 0;
-    target->toAncestor(this, tx, ty);
+    offsetIn(target, this, tx, ty);
     const int w = target->getRequestedWidth(), h = target->getRequestedHeight();
     auto *move = new UI_WindowActionMove(getAddress(), UI_WindowAction::WINDOW_MOVE,
                                          dragged->getAddress());
