@@ -99,32 +99,23 @@ DOCK_DockingAreaContainer::removeChild(UI_Feel *feel)
 bool
 DOCK_DockingAreaContainer::hasChild(const UI_Feel *feel) const
 {
-    if (!myRawChildren && dynamic_cast<const SI_Split *>(feel))
-        return false;
-    return SI_Container::hasChild(feel);
+    return DOCK_TiledChildren::hasShown(*this, feel, myRawChildren);
 }
 
 UI_Feel *
 DOCK_DockingAreaContainer::getChild(int index) const
 {
-    return SI_Container::getChild(myRawChildren ? index : 2 * index);
+    return DOCK_TiledChildren::shownChild(*this, index, myRawChildren);
 }
 
 bool
 DOCK_DockingAreaContainer::findChildIndex(const UI_Feel *feel, int &index) const
 {
-    if (!myRawChildren && dynamic_cast<const SI_Split *>(feel))
-        return false;
-    int raw = 0;
-    if (!SI_Container::findChildIndex(feel, raw))
-        return false;
-    index = myRawChildren ? raw : raw / 2;
-    return true;
+    return DOCK_TiledChildren::shownIndex(*this, feel, myRawChildren, index);
 }
 
 int
 DOCK_DockingAreaContainer::getNumChildren() const
 {
-    const int raw = SI_Container::getNumChildren();
-    return myRawChildren ? raw : DOCK_TiledChildren::shownCount(raw);
+    return DOCK_TiledChildren::shownTotal(*this, myRawChildren);
 }

@@ -167,3 +167,34 @@ DOCK_TiledChildren::raiseSplits(UI_Container &c)
         if (dynamic_cast<SI_Split *>(child))
             child->raiseWindow();
 }
+
+bool
+DOCK_TiledChildren::hasShown(const UI_Container &c, const UI_Feel *feel, bool raw)
+{
+    if (!raw && dynamic_cast<const SI_Split *>(feel))
+        return false;
+    return feel && rawIndexOf(c, feel) >= 0;
+}
+
+UI_Feel *
+DOCK_TiledChildren::shownChild(const UI_Container &c, int index, bool raw)
+{
+    return c.UI_Container::getChild(raw ? index : 2 * index);
+}
+
+bool
+DOCK_TiledChildren::shownIndex(const UI_Container &c, const UI_Feel *feel, bool raw, int &index)
+{
+    if (!hasShown(c, feel, raw))
+        return false;
+    const int r = rawIndexOf(c, feel);
+    index = raw ? r : r / 2;
+    return true;
+}
+
+int
+DOCK_TiledChildren::shownTotal(const UI_Container &c, bool raw)
+{
+    const int count = int(c.getChildren().size());
+    return raw ? count : shownCount(count);
+}

@@ -33,6 +33,13 @@ public:
     // after it (before it, for the last view) is deleted.
     static bool remove(UI_Container &c, UI_LayoutPercent *layout, UI_Feel *view, bool raw);
 
+    // The child-list queries of such a container: with raw children as
+    // for any container, otherwise with the bars hidden.
+    static bool hasShown(const UI_Container &c, const UI_Feel *feel, bool raw);
+    static UI_Feel *shownChild(const UI_Container &c, int index, bool raw);
+    static bool shownIndex(const UI_Container &c, const UI_Feel *feel, bool raw, int &index);
+    static int shownTotal(const UI_Container &c, bool raw);
+
     // Whether the layout holds one share per raw child, -1 for every bar.
     static bool sharesMatch(const UI_Container &c, const UI_LayoutPercent *layout);
     // Raises the windows of the bars above those of the views.

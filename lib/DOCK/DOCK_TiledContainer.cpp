@@ -156,34 +156,25 @@ DOCK_TiledContainer::replaceChild(UI_Feel *oldFeel, UI_Feel *newFeel, bool keepG
 bool
 DOCK_TiledContainer::hasChild(const UI_Feel *feel) const
 {
-    if (!myRawChildren && dynamic_cast<const SI_Split *>(feel))
-        return false;
-    return DOCK_Container::hasChild(feel);
+    return DOCK_TiledChildren::hasShown(*this, feel, myRawChildren);
 }
 
 UI_Feel *
 DOCK_TiledContainer::getChild(int index) const
 {
-    return DOCK_Container::getChild(myRawChildren ? index : 2 * index);
+    return DOCK_TiledChildren::shownChild(*this, index, myRawChildren);
 }
 
 bool
 DOCK_TiledContainer::findChildIndex(const UI_Feel *feel, int &index) const
 {
-    if (!myRawChildren && dynamic_cast<const SI_Split *>(feel))
-        return false;
-    int raw = 0;
-    if (!DOCK_Container::findChildIndex(feel, raw))
-        return false;
-    index = myRawChildren ? raw : raw / 2;
-    return true;
+    return DOCK_TiledChildren::shownIndex(*this, feel, myRawChildren, index);
 }
 
 int
 DOCK_TiledContainer::getNumChildren() const
 {
-    const int raw = DOCK_Container::getNumChildren();
-    return myRawChildren ? raw : DOCK_TiledChildren::shownCount(raw);
+    return DOCK_TiledChildren::shownTotal(*this, myRawChildren);
 }
 
 DOCK_Child *
@@ -554,18 +545,24 @@ DOCK_TiledContainer::dropZone(DOCK_Child *dragged, int x, int y, DOCK_Child *&ta
     return zone;
 }
 
+int
+DOCK_TiledContainer::zoneOfDrag(const MSG_Address &data, RE_Event &event, DOCK_Child *&dragged,
+                                DOCK_Child *&target, RE_Rect &rect)
+{
+    dragged = DOCK_Child::findFromAddress(data);
+    if (!sameDockView(dragged, getDock()))
+        return -1;
+    int x = event.getX(), y = event.getY();
+    toLocal(x, y);
+    return dropZone(dragged, x, y, target, rect);
+}
+
 UI_Feel *
 DOCK_TiledContainer::dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline)
 {
-    DOCK_Child *dragged = DOCK_Child::findFromAddress(data);
-    if (!sameDockView(dragged, getDock()))
-        return DOCK_Container::dragOver(data, event, outline);
-    int x = event.getX(), y = event.getY();
-    toLocal(x, y);
-    DOCK_Child *target = nullptr;
+    DOCK_Child *dragged = nullptr, *target = nullptr;
     RE_Rect rect;
-    const int zone = dropZone(dragged, x, y, target, rect);
-    if (zone == ZONE_NONE)
+    if (zoneOfDrag(data, event, dragged, target, rect) <= ZONE_NONE)
         return DOCK_Container::dragOver(data, event, outline);
     if (auto *move = dynamic_cast<DOCK_DNDDrawMove *>(outline))
     {
@@ -580,17 +577,14 @@ DOCK_TiledContainer::dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDr
 void
 DOCK_TiledContainer::dropped(const MSG_Address &data, RE_Event &event)
 {
-    DOCK_Child *dragged = DOCK_Child::findFromAddress(data);
-    if (!sameDockView(dragged, getDock()))
+    DOCK_Child *dragged = nullptr, *target = nullptr;
+    RE_Rect rect;
+    const int zone = zoneOfDrag(data, event, dragged, target, rect);
+    if (zone < 0)
     {
         DOCK_Container::dropped(data, event);
         return;
     }
-    int x = event.getX(), y = event.getY();
-    toLocal(x, y);
-    DOCK_Child *target = nullptr;
-    RE_Rect rect;
-    const int zone = dropZone(dragged, x, y, target, rect);
     if (zone == ZONE_SWAP)
     {
         getInterface().postMessage(new DOCK_ActionSwap(getAddress(), DOCK_Action::CHILD_SWAP,

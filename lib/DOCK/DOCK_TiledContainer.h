@@ -111,6 +111,10 @@ private:
     void dropSavedSharesBelow();
     bool writeChild(UI_Feel *child, int indent, UT_CharString &out, int mode,
                     DOCK_Child *&previous, int side, float ratio);
+    // The drop zone of a drag of a view of the same dock; -1 for anything
+    // else.
+    int zoneOfDrag(const MSG_Address &data, RE_Event &event, DOCK_Child *&dragged,
+                   DOCK_Child *&target, RE_Rect &rect);
     // The view of this subtree under (x, y) in this container's coordinates.
     DOCK_Child *viewAt(int x, int y) const;
 
