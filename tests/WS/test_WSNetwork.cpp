@@ -22,11 +22,13 @@
 #include "UI_ActionSetValue.h"
 #include "UI_Value.h"
 #include "UT_StrStream.h"
+#include "WS_GraphWalk.h"
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -476,6 +478,47 @@ TEST(WSCanvasCursor, ByModeAndDirection)
     for (const Case &c : cases)
         EXPECT_EQ(C::cursorFor(c.mode, 10, 10, 10 + c.dx, 10 + c.dy, c.edge), c.cursor)
             << c.mode << " " << c.dx << "," << c.dy << " " << c.edge;
+}
+
+TEST_F(WSNetwork, WalksVisitEachNodeOnceAndDropsRefuseCycles)
+{
+    // a feeds b and c, both feed d: a diamond, with e hanging off d.
+    OP_Node *a = plate("a", 0, 0);
+    OP_Node *b = top->createChild("filter", "b");
+    OP_Node *c = top->createChild("filter", "c");
+    OP_Node *d = top->createChild("filter", "d");
+    OP_Node *e = top->createChild("filter", "e");
+    ASSERT_TRUE(a && b && c && d && e);
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    ASSERT_TRUE(c->setInput(0, a, 0));
+    ASSERT_TRUE(d->setInput(0, b, 0));
+    ASSERT_TRUE(d->setInput(1, c, 0));
+    ASSERT_TRUE(e->setInput(0, d, 0));
+
+    std::vector<OP_Node *> up = WS_GraphWalk::upstream(d);
+    EXPECT_EQ(up, (std::vector<OP_Node *>{b, c, a}));
+    EXPECT_TRUE(WS_GraphWalk::upstream(a).empty());
+    std::vector<OP_Node *> down = WS_GraphWalk::downstream(a);
+    ASSERT_EQ(down.size(), 4u);
+    EXPECT_EQ(std::count(down.begin(), down.end(), d), 1);
+    EXPECT_EQ(std::count(down.begin(), down.end(), a), 0);
+    EXPECT_EQ(down.back(), e);
+    EXPECT_TRUE(WS_GraphWalk::upstream(nullptr).empty());
+
+    // A stub of b dropped on a tile: the tile's node must have an output,
+    // be another node, and not lie downstream of b.
+    struct Case
+    {
+        OP_Node *tile;
+        OP_Node *stub;
+        bool accepted;
+    } cases[] = {
+        {c, b, true},  {a, b, true},  {b, b, false},
+        {d, b, false}, {e, b, false}, {nullptr, b, false},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(WS_GraphWalk::acceptsDrop(k.tile, k.stub), k.accepted)
+            << (k.tile ? k.tile->getName().buffer() : "none");
 }
 
 } // namespace
