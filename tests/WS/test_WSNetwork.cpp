@@ -6,6 +6,7 @@
 #include "COPUI_Environment.h"
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
+#include "IM_Context.h"
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_ActionTarget.h"
@@ -23,6 +24,7 @@
 #include "UI_Value.h"
 #include "UT_StrStream.h"
 #include "WS_GraphWalk.h"
+#include "WS_TileHelp.h"
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
@@ -519,6 +521,31 @@ TEST_F(WSNetwork, WalksVisitEachNodeOnceAndDropsRefuseCycles)
     for (const Case &k : cases)
         EXPECT_EQ(WS_GraphWalk::acceptsDrop(k.tile, k.stub), k.accepted)
             << (k.tile ? k.tile->getName().buffer() : "none");
+}
+
+TEST_F(WSNetwork, StubAndMarkerHelpCountInputsFromOneAndOutputsFromZero)
+{
+    OP_Node *p = plate("p", 0, 0);
+    OP_Node *f = top->createChild("filter", "f");
+    ASSERT_TRUE(p && f);
+    UT_CharString input;
+    WS_TileHelp::inputHelp(f, 0, input);
+    std::string expected = std::string("f (") + f->getOperator()->getLabel().buffer() +
+                           ") : input 1 - " + f->getInputLabel(0);
+    EXPECT_EQ(std::string(input.buffer()), expected);
+
+    IM_Context context(UT_Frame(1.0f));
+    UT_CharString marker, bare, none;
+    WS_TileHelp::exportHelp(env.get(), &context, p, 0, marker);
+    const std::string head = "From p (output 0): ";
+    ASSERT_EQ(std::string(marker.buffer()).rfind(head, 0), 0u) << marker.buffer();
+    EXPECT_GT(std::string(marker.buffer()).size(), head.size()) << marker.buffer();
+    // An index past the outputs names the output without describing it.
+    WS_TileHelp::exportHelp(env.get(), &context, p, 3, bare);
+    EXPECT_EQ(std::string(bare.buffer()), "From p (output 3): ");
+    WS_TileHelp::inputHelp(nullptr, 0, none);
+    WS_TileHelp::exportHelp(env.get(), &context, nullptr, 0, none);
+    EXPECT_TRUE(none.isEmpty());
 }
 
 } // namespace
