@@ -176,6 +176,7 @@ WS_Network::rebuild()
 {
     if (!myCanvas)
         return;
+    rebuildTiles();
     myCanvas->relayoutLayers();
 }
 

@@ -17,6 +17,7 @@ class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Event;
 class WS_ScrollInfinite;
+class WS_Node;
 class WS_State;
 
 // The drawn image of one group network inside a worksheet view: the
@@ -112,6 +113,13 @@ public:
     // position only.
     void finishMove();
 
+    // The tile of a node of the displayed network; null when there is none.
+    WS_Node *findTile(const OP_Node *node) const;
+    WS_Node *findTile(const MSG_Address &node) const;
+    const std::vector<WS_Node *> &getTiles() const { return myTiles; }
+    // Shows the project's selection on the tiles; true when a tile changed.
+    bool syncSelection();
+
     // The view lines: "network" (the displayed group relative to the top
     // network, only inside a group), "view_offset", "view_scale".
     bool saveState(int level, OS_Stream &os) const;
@@ -123,6 +131,8 @@ private:
     void zoomChanged(UI_Event *event);
     void computeMetrics(float zoom);
     void rebuild();
+    void clearTiles();
+    void rebuildTiles();
     void redraw();
     OP_Node *topNetwork() const;
     bool setViewValue(UI_Value *value, float v);
@@ -146,6 +156,9 @@ private:
     int myNameFontSize = 22;
     bool myDrawingSuspended = false;
     bool myGrabbed = false;
+    // The tiles of the displayed network's children, in child order; the
+    // canvas's tile layer owns them.
+    std::vector<WS_Node *> myTiles;
 };
 
 #endif

@@ -26,8 +26,10 @@
 #include "WS_GraphWalk.h"
 #include "WS_TileHelp.h"
 #include "WS_Network.h"
+#include "WS_Node.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
+#include "WS_StackingLayer.h"
 #include "WS_State.h"
 
 #include <algorithm>
@@ -546,6 +548,57 @@ TEST_F(WSNetwork, StubAndMarkerHelpCountInputsFromOneAndOutputsFromZero)
     WS_TileHelp::inputHelp(nullptr, 0, none);
     WS_TileHelp::exportHelp(env.get(), &context, nullptr, 0, none);
     EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(WSNetwork, TilesFollowTheDisplayedNetworksChildren)
+{
+    OP_Node *a = plate("a", 1, 2);
+    OP_Node *b = top->createChild("filter", "b");
+    ASSERT_TRUE(a && b);
+    b->setXY(3, 2);
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    network->setNode(nullptr);
+    EXPECT_TRUE(network->getTiles().empty());
+    network->setNode(top);
+    ASSERT_EQ(network->getTiles().size(), 2u);
+    WS_Node *ta = network->findTile(a);
+    WS_Node *tb = network->findTile(b->getAddress());
+    ASSERT_TRUE(ta && tb);
+    EXPECT_EQ(network->findTile(static_cast<const OP_Node *>(nullptr)), nullptr);
+    EXPECT_EQ(ta->getParent(), static_cast<UI_Feel *>(canvas->getLayer(WS_ScrollInfinite::TILE_LAYER)));
+
+    // Node units times the node size, 2 pixels up, 10 taller with states.
+    const WS_Preferences::Sizes s;
+    EXPECT_EQ(ta->getRequestedX(), s.nodeW);
+    EXPECT_EQ(ta->getRequestedY(), 2 * s.nodeH - 2);
+    EXPECT_EQ(ta->getRequestedWidth(), s.nodeW);
+    EXPECT_EQ(ta->getRequestedHeight(), s.nodeH + 10);
+    state.setShowStates(false);
+    EXPECT_TRUE(ta->updateGeometry());
+    EXPECT_EQ(ta->getRequestedHeight(), s.nodeH + 4);
+    EXPECT_FALSE(ta->updateGeometry());
+
+    EXPECT_TRUE(tb->isFedBy(a));
+    EXPECT_FALSE(ta->isFedBy(b));
+    EXPECT_FALSE(tb->isFedBy(nullptr));
+    // The wire from a's only output ends at b's first input point.
+    WS_TileGeometry::Pixel out = ta->getOutputPoint(0);
+    EXPECT_EQ(out.x, 2 * s.nodeW);
+    WS_TileGeometry::Pixel in = tb->getInputPoint(0);
+    EXPECT_EQ(in.x, 3 * s.nodeW);
+    EXPECT_GT(in.y, 2 * s.nodeH);
+    EXPECT_LT(in.y, 3 * s.nodeH);
+
+    // The project's selection shows on the tiles.
+    OP_Selection *selection = project->getSelection();
+    selection->clear();
+    selection->add(a->getAddress());
+    EXPECT_TRUE(network->syncSelection());
+    EXPECT_TRUE(ta->isSelected());
+    EXPECT_FALSE(tb->isSelected());
+    EXPECT_FALSE(network->syncSelection());
+    // Clicking it again changes nothing.
+    EXPECT_FALSE(ta->setSelected(true));
 }
 
 } // namespace

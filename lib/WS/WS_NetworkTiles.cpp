@@ -1,0 +1,75 @@
+// The network's tiles: one per child node of the displayed network, kept
+// on the canvas's tile layer, and the project's selection shown on them.
+
+#include "WS_Network.h"
+
+#include "OP_Node.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "WS_Node.h"
+#include "WS_ScrollInfinite.h"
+
+void
+WS_Network::clearTiles()
+{
+    for (WS_Node *tile : myTiles)
+    {
+        if (myCanvas)
+            myCanvas->removeFromLayer(WS_ScrollInfinite::TILE_LAYER, tile);
+        delete tile;
+    }
+    myTiles.clear();
+}
+
+void
+WS_Network::rebuildTiles()
+{
+    clearTiles();
+    OP_Node *shown = getNode();
+    if (!shown || !shown->isNetwork() || !myCanvas)
+        return;
+    for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
+    {
+        if (!*it)
+            continue;
+        WS_Node *tile = new WS_Node(this);
+        tile->setNode(*it);
+        myTiles.push_back(tile);
+        myCanvas->addToLayer(WS_ScrollInfinite::TILE_LAYER, tile);
+    }
+    syncSelection();
+}
+
+WS_Node *
+WS_Network::findTile(const OP_Node *node) const
+{
+    if (!node)
+        return nullptr;
+    for (WS_Node *tile : myTiles)
+        if (tile->getNode() == node)
+            return tile;
+    return nullptr;
+}
+
+WS_Node *
+WS_Network::findTile(const MSG_Address &node) const
+{
+    for (WS_Node *tile : myTiles)
+        if (tile->getNode() && tile->getNode()->getAddress() == node)
+            return tile;
+    return nullptr;
+}
+
+bool
+WS_Network::syncSelection()
+{
+    PJ_Project *project = getProject();
+    const OP_Selection *selection = project ? project->getSelection() : nullptr;
+    bool changed = false;
+    for (WS_Node *tile : myTiles)
+    {
+        bool on = selection && tile->getNode() && selection->contains(tile->getNode()->getAddress());
+        changed |= tile->setSelected(on);
+    }
+    return changed;
+}
