@@ -123,6 +123,9 @@ WS_Node::computeRect() const
 bool
 WS_Node::updateGeometry()
 {
+    // A tile without a node keeps the place it was given.
+    if (!myNode)
+        return false;
     G::Rect r = computeRect();
     if (r.x == getRequestedX() && r.y == getRequestedY() && r.width == getRequestedWidth() &&
         r.height == getRequestedHeight())
@@ -257,6 +260,15 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
 void
 WS_Node::draw(RE_Render &r)
 {
-    G::Rect tile{getRawPlacedX(), getRawPlacedY(), getRawPlacedWidth(), getRawPlacedHeight()};
+    if (!isOpen())
+        return;
+    if (r.isPicking())
+    {
+        SI_Container::draw(r);
+        return;
+    }
+    place(true);
+    G::Rect tile{getOwnWindow() ? 0 : getRawPlacedX(), getOwnWindow() ? 0 : getRawPlacedY(),
+                 getRawPlacedWidth(), getRawPlacedHeight()};
     drawBody(r, tile);
 }

@@ -5,7 +5,9 @@
 #include "LO_TestSupport.h"
 #include "RE_Font.h"
 #include "WS_ImportExportLook.h"
+#include "WS_AttributesList.h"
 #include "WS_InputText.h"
+#include "WS_Node.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,55 @@ TEST_F(WSInputFont, StubTooShortForItsFontShowsNoLetter)
     RE_Font *tiny = cache->getScaledFont(3);
     ASSERT_NE(tiny, nullptr);
     EXPECT_FALSE(WS_InputText::fits(tiny, 3));
+}
+
+} // namespace
+
+namespace {
+
+class WSTileDraw : public LO_DrawFixture
+{
+protected:
+    void SetUp() override
+    {
+        LO_DrawFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WS_AttributesList::start());
+    }
+    void TearDown() override
+    {
+        WS_AttributesList::stop();
+        LO_DrawFixture::TearDown();
+    }
+};
+
+// A tile without a node draws its body only: in the node colour, and in
+// the selected colour once selected, inside the 2-pixel band strips.
+TEST_F(WSTileDraw, BodyColourFollowsTheSelection)
+{
+    WS_Node tile(nullptr);
+    tile.setGeometry(4, 4, 30, 24);
+    tile.setOpen(true);
+    ASSERT_TRUE(tile.isOpen());
+    WS_AttributesList *list = WS_AttributesList::get();
+    for (bool selected : {false, true})
+    {
+        tile.setSelected(selected);
+        // Placed before the pass, as its canvas would have placed it.
+        tile.place(true);
+        beginWhite();
+        tile.draw(*r);
+        std::vector<unsigned long> px = endAndRead();
+        ASSERT_FALSE(px.empty());
+        unsigned long body =
+            pixelOf(selected ? list->getSelectedColor() : list->getNodeColor());
+        EXPECT_EQ(at(px, 10, 15), body) << selected;
+        EXPECT_EQ(at(px, 10, 6), body) << selected;
+        // The band strips and outside stay untouched.
+        EXPECT_EQ(at(px, 10, 5), white) << selected;
+        EXPECT_EQ(at(px, 2, 15), white) << selected;
+    }
 }
 
 } // namespace
