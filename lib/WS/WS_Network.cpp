@@ -10,6 +10,7 @@
 #include "OP_ActionXY.h"
 #include "OP_Notify.h"
 #include "OP_NotifyBloc.h"
+#include "OP_NotifyTarget.h"
 #include "OP_ActionTarget.h"
 #include "OP_Query.h"
 #include "OP_QueryClone.h"
@@ -63,6 +64,10 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
                                                                 OP_NOTIFY_BLOC_END),
     MSG_Handlers<WS_Network>::on<&WS_Network::onDeleted>(OP_Notify::getTable(),
                                                         OP_NOTIFY_DELETED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildAdded>(OP_Notify::getTable(),
+                                                                   OP_NOTIFY_ADDED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildRemoved>(OP_Notify::getTable(),
+                                                                     OP_NOTIFY_REMOVED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onEnvironmentChange>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
 };

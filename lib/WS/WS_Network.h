@@ -10,6 +10,7 @@ class COPUI_Notify;
 class OP_Notify;
 class OP_Underlay;
 class OP_NotifyBloc;
+class OP_NotifyTarget;
 class OS_Stream;
 class SI_Notify;
 class SI_ScrollInfinite;
@@ -142,6 +143,8 @@ private:
     void onStateNotify(const SI_Notify &note);
     void onBlocEnd(const OP_NotifyBloc &note);
     void onDeleted(const OP_Notify &note);
+    void onChildAdded(const OP_NotifyTarget &note);
+    void onChildRemoved(const OP_NotifyTarget &note);
     void onEnvironmentChange(const COPUI_Notify &note);
 
     SI_ScrollInfinite *myScrollArea = nullptr;

@@ -4,6 +4,7 @@
 #include "WS_Network.h"
 
 #include "OP_Node.h"
+#include "OP_NotifyTarget.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "WS_Node.h"
@@ -72,4 +73,45 @@ WS_Network::syncSelection()
         changed |= tile->setSelected(on);
     }
     return changed;
+}
+
+// A new child gets its tile on top of the tile layer.
+void
+WS_Network::onChildAdded(const OP_NotifyTarget &note)
+{
+    OP_Node *shown = getNode();
+    if (!shown || !myCanvas || note.getSender() != shown->getAddress() ||
+        findTile(note.getTarget()))
+        return;
+    for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
+        if (*it && (*it)->getAddress() == note.getTarget())
+        {
+            WS_Node *tile = new WS_Node(this);
+            tile->setNode(*it);
+            myTiles.push_back(tile);
+            myCanvas->addToLayer(WS_ScrollInfinite::TILE_LAYER, tile);
+            syncSelection();
+            redraw();
+            return;
+        }
+}
+
+// Told while the child is still in the network, just before it goes.
+void
+WS_Network::onChildRemoved(const OP_NotifyTarget &note)
+{
+    const OP_Node *shown = getNode();
+    if (!shown || note.getSender() != shown->getAddress())
+        return;
+    for (auto it = myTiles.begin(); it != myTiles.end(); ++it)
+        if ((*it)->getNode() && (*it)->getNode()->getAddress() == note.getTarget())
+        {
+            WS_Node *tile = *it;
+            myTiles.erase(it);
+            if (myCanvas)
+                myCanvas->removeFromLayer(WS_ScrollInfinite::TILE_LAYER, tile);
+            delete tile;
+            redraw();
+            return;
+        }
 }

@@ -1,6 +1,9 @@
 #include "WS_Node.h"
 
+#include "MSG_Handlers.h"
 #include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifyBloc.h"
 #include "OP_Operator.h"
 #include "RE_Render.h"
 #include "WS_AttributesList.h"
@@ -20,14 +23,108 @@ WS_Node::WS_Node(WS_Network *network) : SI_Thumbnail(false, 2), myNetwork(networ
     computeColors();
 }
 
-WS_Node::~WS_Node() = default;
+typedef MSG_Handlers<WS_Node> H;
+const MSG_Handlers<WS_Node> WS_Node::theHandlers = {
+    H::on<&WS_Node::onBloc>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN),
+    H::on<&WS_Node::onBloc>(OP_Notify::getTable(), OP_NOTIFY_BLOC_END),
+    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_BEGIN),
+    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_EXECUTING),
+    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_CACHING),
+    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_END),
+    H::on<&WS_Node::onDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_DISABLED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ENABLED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_OCCURRED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_CLEARED),
+    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
+    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
+};
+
+WS_Node::~WS_Node()
+{
+    setNode(nullptr);
+}
+
+MSG_Message *
+WS_Node::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return SI_Thumbnail::handleMessage(msg); });
+}
 
 void
 WS_Node::setNode(OP_Node *node)
 {
+    if (node == myNode)
+        return;
+    if (myNode)
+        myNode->removeListener(getAddress());
     myNode = node;
+    if (myNode)
+        myNode->addListener(getAddress());
     updateGeometry();
     computeColors();
+}
+
+void
+WS_Node::onExec(const OP_Notify &note)
+{
+    if (!myNode || note.getSender() != myNode->getAddress())
+        return;
+    switch (note.getSubType())
+    {
+    case OP_NOTIFY_EXEC_BEGIN:
+        execBegin();
+        break;
+    case OP_NOTIFY_EXEC_EXECUTING:
+        execExecuting();
+        break;
+    case OP_NOTIFY_EXEC_CACHING:
+        execCaching();
+        break;
+    default:
+        execEnd();
+        break;
+    }
+}
+
+void
+WS_Node::onBloc(const OP_NotifyBloc &note)
+{
+    if (!myNode || note.getBlocType() != 0)
+        return;
+    myParmBloc = note.getSubType() == OP_NOTIFY_BLOC_BEGIN;
+    if (!myParmBloc)
+        updateGeometry();
+}
+
+void
+WS_Node::onDeleted(const OP_Notify &note)
+{
+    if (myNode && note.getSender() == myNode->getAddress())
+    {
+        // The node is going: forget it without touching it again.
+        myNode = nullptr;
+        if (isOpen())
+            refresh(0);
+    }
+}
+
+void
+WS_Node::onShown(const OP_Notify &)
+{
+    if (myNode && isOpen())
+        refresh(0);
+}
+
+void
+WS_Node::onChanged(const OP_Notify &note)
+{
+    if (!myNode || (note.getSubType() == OP_NOTIFY_OUT_OF_DATE && myParmBloc))
+        return;
+    bool moved = updateGeometry();
+    if (!computeColors() && !moved && isOpen())
+        refresh(0);
 }
 
 bool

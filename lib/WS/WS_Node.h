@@ -6,6 +6,10 @@
 #include "WS_TileGeometry.h"
 
 class OP_Node;
+class OP_Notify;
+class OP_NotifyBloc;
+template <class Owner>
+class MSG_Handlers;
 class WS_Network;
 
 // The drawn box of one node on the worksheet canvas: its name, one box
@@ -17,8 +21,14 @@ class WS_Node : public SI_Thumbnail
 {
 public:
     explicit WS_Node(WS_Network *network);
+    // Stops listening to the node.
     ~WS_Node() override;
 
+    // The node's notices: cooking changes the body colour, a change of its
+    // place or size moves the tile, its deletion leaves the tile empty.
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
+    // Listens to the node while it holds it.
     void setNode(OP_Node *node);
     OP_Node *getNode() const { return myNode; }
     WS_Network *getNetwork() const { return myNetwork; }
@@ -61,6 +71,12 @@ public:
     static const int BORDER = 2;
 
 private:
+    static const MSG_Handlers<WS_Node> theHandlers;
+    void onExec(const OP_Notify &note);
+    void onBloc(const OP_NotifyBloc &note);
+    void onDeleted(const OP_Notify &note);
+    void onShown(const OP_Notify &note);
+    void onChanged(const OP_Notify &note);
     void drawBody(RE_Render &r, const WS_TileGeometry::Rect &tile);
 
     OP_Node *myNode = nullptr;
@@ -71,6 +87,7 @@ private:
     bool mySelected = false;
     bool myExecuting = false;
     bool myCaching = false;
+    bool myParmBloc = false;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "OP_ActionTarget.h"
 #include "OP_Action.h"
 #include "OP_BlocType.h"
+#include "OP_Notify.h"
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
 #include "PJ_Project.h"
@@ -599,6 +600,46 @@ TEST_F(WSNetwork, TilesFollowTheDisplayedNetworksChildren)
     EXPECT_FALSE(network->syncSelection());
     // Clicking it again changes nothing.
     EXPECT_FALSE(ta->setSelected(true));
+}
+
+TEST_F(WSNetwork, TilesHearTheirNodesAndTheNetwork)
+{
+    network->setNode(top);
+    OP_Node *a = plate("a", 1, 1);
+    ASSERT_TRUE(a);
+    dispatch();
+    WS_Node *tile = network->findTile(a);
+    ASSERT_NE(tile, nullptr) << "a new child gets a tile";
+    const WS_Preferences::Sizes s;
+
+    // A move of the node moves the tile.
+    ASSERT_TRUE(a->setXY(4, 3));
+    dispatch();
+    tile = network->findTile(a);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getRequestedX(), 4 * s.nodeW);
+    EXPECT_EQ(tile->getRequestedY(), 3 * s.nodeH - 2);
+
+    // Cooking counts up and down, never below zero.
+    struct Step
+    {
+        int notice;
+        int count;
+    } steps[] = {{OP_NOTIFY_EXEC_BEGIN, 1}, {OP_NOTIFY_EXEC_EXECUTING, 1},
+                 {OP_NOTIFY_EXEC_END, 0},   {OP_NOTIFY_EXEC_END, 0}};
+    for (const Step &st : steps)
+    {
+        OP_Notify note(a->getAddress(), st.notice);
+        tile->handleMessage(&note);
+        EXPECT_EQ(tile->getCookCount(), st.count) << st.notice;
+    }
+
+    // Taking the node out of the network takes its tile away.
+    const MSG_Address gone = a->getAddress();
+    top->removeChild(a);
+    dispatch();
+    EXPECT_EQ(network->findTile(gone), nullptr);
+    EXPECT_TRUE(network->getTiles().empty());
 }
 
 } // namespace
