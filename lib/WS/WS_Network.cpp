@@ -19,6 +19,7 @@
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
 #include "OS_Stream.h"
+#include "PJ_Notify.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "SI_Notify.h"
@@ -64,6 +65,8 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
                                                                 OP_NOTIFY_BLOC_END),
     MSG_Handlers<WS_Network>::on<&WS_Network::onDeleted>(OP_Notify::getTable(),
                                                         OP_NOTIFY_DELETED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onSelectionChanged>(
+        PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildAdded>(OP_Notify::getTable(),
                                                                    OP_NOTIFY_ADDED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildRemoved>(OP_Notify::getTable(),
@@ -101,6 +104,9 @@ WS_Network::~WS_Network()
     if (myCanvas && myCanvas->getScaleX())
         myCanvas->getScaleX()->removeInterest(this);
     setNode(nullptr);
+    if (myListenedProject && myListenedProject == getProject())
+        myListenedProject->removeListener(getAddress());
+    myListenedProject = nullptr;
     if (myState)
     {
         myState->setViewValues(nullptr, nullptr, nullptr);

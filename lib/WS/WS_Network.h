@@ -11,6 +11,8 @@ class OP_Notify;
 class OP_Underlay;
 class OP_NotifyBloc;
 class OP_NotifyTarget;
+class PJ_Notify;
+class PJ_Project;
 class OS_Stream;
 class SI_Notify;
 class SI_ScrollInfinite;
@@ -144,6 +146,7 @@ private:
     void onBlocEnd(const OP_NotifyBloc &note);
     void onDeleted(const OP_Notify &note);
     void onChildAdded(const OP_NotifyTarget &note);
+    void onSelectionChanged(const PJ_Notify &note);
     void onChildRemoved(const OP_NotifyTarget &note);
     void onEnvironmentChange(const COPUI_Notify &note);
 
@@ -162,6 +165,9 @@ private:
     // The tiles of the displayed network's children, in child order; the
     // canvas's tile layer owns them.
     std::vector<WS_Node *> myTiles;
+    // The project whose selection changes the tiles hear of; it is
+    // forgotten when the environment's project is another one.
+    PJ_Project *myListenedProject = nullptr;
 };
 
 #endif

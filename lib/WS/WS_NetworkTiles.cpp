@@ -6,6 +6,7 @@
 #include "OP_Node.h"
 #include "OP_NotifyTarget.h"
 #include "OP_Selection.h"
+#include "PJ_Notify.h"
 #include "PJ_Project.h"
 #include "WS_Node.h"
 #include "WS_ScrollInfinite.h"
@@ -26,6 +27,15 @@ void
 WS_Network::rebuildTiles()
 {
     clearTiles();
+    // Listen to the project's selection once; a project that is no longer
+    // the environment's has gone with its listeners.
+    PJ_Project *project = getProject();
+    if (project != myListenedProject)
+    {
+        myListenedProject = project;
+        if (project)
+            project->addListener(getAddress());
+    }
     OP_Node *shown = getNode();
     if (!shown || !shown->isNetwork() || !myCanvas)
         return;
@@ -114,4 +124,11 @@ WS_Network::onChildRemoved(const OP_NotifyTarget &note)
             redraw();
             return;
         }
+}
+
+void
+WS_Network::onSelectionChanged(const PJ_Notify &)
+{
+    if (syncSelection())
+        redraw();
 }

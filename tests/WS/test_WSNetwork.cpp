@@ -598,8 +598,15 @@ TEST_F(WSNetwork, TilesFollowTheDisplayedNetworksChildren)
     EXPECT_TRUE(ta->isSelected());
     EXPECT_FALSE(tb->isSelected());
     EXPECT_FALSE(network->syncSelection());
-    // Clicking it again changes nothing.
+    // Selecting it again changes nothing.
     EXPECT_FALSE(ta->setSelected(true));
+    // A change made elsewhere reaches the tiles through the project.
+    selection->clear();
+    selection->add(b->getAddress());
+    project->notifySelectionChanged();
+    dispatch();
+    EXPECT_FALSE(ta->isSelected());
+    EXPECT_TRUE(tb->isSelected());
 }
 
 TEST_F(WSNetwork, TilesHearTheirNodesAndTheNetwork)
