@@ -644,6 +644,7 @@ TEST_F(WSNetwork, TilesHearTheirNodesAndTheNetwork)
     // Taking the node out of the network takes its tile away.
     const MSG_Address gone = a->getAddress();
     top->removeChild(a);
+    delete a;
     dispatch();
     EXPECT_EQ(network->findTile(gone), nullptr);
     EXPECT_TRUE(network->getTiles().empty());
