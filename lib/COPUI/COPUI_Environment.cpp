@@ -21,6 +21,10 @@
 #include "PJ_Manager.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
+#include "SI_ColorPaletteCurve.h"
+#include "SI_ColorPaletteOverlayGadget.h"
+#include "SI_ColorPaletteOverlayOutline.h"
+#include "SI_ColorPaletteUnderlay.h"
 #include "SI_ErrorDialogMgr.h"
 #include "UI_Settings.h"
 #include "UT_StrStream.h"
@@ -221,8 +225,16 @@ COPUI_Environment::setProject(const char *name)
     myProject->addListener(getAddress());
 
     COPUI_Notify *note = new COPUI_Notify(getAddress(), COPUI_Notify::ENVIRONMENT_CHANGE);
+    const char *projectName = myProject->getName().buffer();
     if (PI_PluginMgr *plugins = PI_PluginMgr::get())
-        plugins->setProjectName(myProject->getName().buffer());
+        plugins->setProjectName(projectName);
+    // The palettes keep their colours per project.
+    SI_ColorPaletteCache *palettes[] = {
+        SI_ColorPaletteOverlayGadget::get(), SI_ColorPaletteOverlayOutline::get(),
+        SI_ColorPaletteUnderlay::get(), SI_ColorPaletteCurve::get()};
+    for (SI_ColorPaletteCache *palette : palettes)
+        if (palette)
+            palette->setProjectName(projectName);
     myInterface.postToListeners(note);
 }
 

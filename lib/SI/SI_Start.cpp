@@ -1,13 +1,21 @@
 #include "SI_Start.h"
 
+#include "SI_ColorEditor.h"
+#include "SI_ColorPaletteCurve.h"
+#include "SI_ColorPaletteOverlayGadget.h"
+#include "SI_ColorPaletteOverlayOutline.h"
+#include "SI_ColorPaletteUnderlay.h"
+#include "SI_ColorSwatchButton.h"
 #include "SI_ErrorDialogMgr.h"
 #include "SI_FileAction.h"
 #include "SI_FileBrowserPrefs.h"
 #include "SI_FileNotify.h"
 #include "SI_FileQuery.h"
+#include "SI_HSLArc.h"
 #include "SI_HSVColorPicker.h"
 #include "SI_Looks.h"
 #include "SI_Notify.h"
+#include "SI_PopupColorSelector.h"
 #include "SI_TextTitleDND.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
@@ -49,9 +57,7 @@ SI_Start::getHelpTable()
     return theHelp;
 }
 
-// The steps of the widgets still to come join each list in their place:
-// after the file messages the colour editors' pick colour, the swatches'
-// drag colour, the pop-up colour selector and the HSL pick colour.
+// Start-up steps of the module, in order; stop undoes them in reverse.
 bool
 SI_Start::start()
 {
@@ -61,6 +67,12 @@ SI_Start::start()
         return false;
     if (!SI_FileAction::registerType() || !SI_FileNotify::registerType() ||
         !SI_FileQuery::registerType())
+        return false;
+    if (!SI_ColorEditor::createPickColor())
+        return false;
+    if (!SI_ColorSwatchButton::start() || !SI_PopupColorSelector::start())
+        return false;
+    if (!SI_HSLArc::createPickColor())
         return false;
     SI_HSVColorPicker::createDragColor();
     if (!SI_Notify::registerType())
@@ -73,10 +85,18 @@ SI_Start::start()
     return true;
 }
 
-// The colour palettes' preference caches join before the file browser's.
+// The colour palettes, then the file browser's preference cache.
 bool
 SI_Start::startPrefs()
 {
+    if (!SI_ColorPaletteOverlayGadget::start())
+        return false;
+    if (!SI_ColorPaletteOverlayOutline::start())
+        return false;
+    if (!SI_ColorPaletteUnderlay::start())
+        return false;
+    if (!SI_ColorPaletteCurve::start())
+        return false;
     if (!SI_FileBrowserPrefs::start())
         return false;
     return true;
@@ -90,6 +110,10 @@ SI_Start::stop()
     SI_ErrorDialogMgr::stop();
     SI_Notify::unregisterType();
     SI_HSVColorPicker::destroyDragColor();
+    SI_HSLArc::destroyPickColor();
+    SI_PopupColorSelector::stop();
+    SI_ColorSwatchButton::stop();
+    SI_ColorEditor::destroyPickColor();
     SI_FileQuery::unregisterType();
     SI_FileNotify::unregisterType();
     SI_FileAction::unregisterType();
@@ -100,4 +124,8 @@ void
 SI_Start::stopPrefs()
 {
     SI_FileBrowserPrefs::stop();
+    SI_ColorPaletteCurve::stop();
+    SI_ColorPaletteUnderlay::stop();
+    SI_ColorPaletteOverlayOutline::stop();
+    SI_ColorPaletteOverlayGadget::stop();
 }

@@ -16,6 +16,10 @@
 #include "PJ_Manager.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
+#include "PREF_Manager.h"
+#include "SI_ColorPaletteCurve.h"
+#include "SI_ColorPaletteOverlayGadget.h"
+#include "SI_Start.h"
 #include "UT_CharString.h"
 
 #include <memory>
@@ -104,6 +108,28 @@ TEST_F(COPUIEnvironment, ProjectSwitches)
     COPUI_Manager::get()->unrefEnvironment(env);
     EXPECT_EQ(listener.seen, std::vector<std::string>{"copui_notify environment_close"});
     EXPECT_EQ(project(second), nullptr);
+}
+
+TEST_F(COPUIEnvironment, PalettesFollowTheProject)
+{
+    ASSERT_TRUE(SI_Start::startPrefs());
+    const std::string first = newProject();
+    const std::string second = newProject();
+    COPUI_Environment *env = COPUI_Manager::get()->createEnvironment(first.c_str());
+    ASSERT_TRUE(env);
+    PREF_Manager *prefs = PREF_Manager::get();
+    EXPECT_STREQ(SI_ColorPaletteCurve::get()->getGroupPath(),
+                 (first + "/Current Colors/Curve Color Palette").c_str());
+    EXPECT_EQ(SI_ColorPaletteCurve::get()->getNumColors(), 12u);
+    EXPECT_NE(prefs->findGroup((first + "/Current Colors/Overlay Gadget Color Palette").c_str()),
+              nullptr);
+    EXPECT_EQ(prefs->findGroup("__tmpName"), nullptr);
+
+    env->setProject(second.c_str());
+    EXPECT_STREQ(SI_ColorPaletteOverlayGadget::get()->getPalettePath(),
+                 (second + "/Current Colors/Overlay Gadget Color Palette").c_str());
+    COPUI_Manager::get()->unrefEnvironment(env);
+    SI_Start::stopPrefs();
 }
 
 TEST_F(COPUIEnvironment, ReferencesDeleteOnlyAtZero)
