@@ -60,7 +60,14 @@ DOCK_DockingArea::DOCK_DockingArea(DOCK_Dock *dock, int side, int layer)
     mySavedSize = DEFAULT_SIZE;
 }
 
-DOCK_DockingArea::~DOCK_DockingArea() = default;
+DOCK_DockingArea::~DOCK_DockingArea()
+{
+    // The bar's shutter listens to the open value, a member that is gone
+    // by the time the base classes delete the children: delete them while
+    // the value still stands.
+    UI_Container::removeAllChildren();
+    myResizer = nullptr;
+}
 
 MSG_Message *
 DOCK_DockingArea::handleMessage(MSG_Message *msg)
