@@ -501,7 +501,7 @@ DOCK_Child::setDockingArea(DOCK_DockingBase *area)
         return;
     deleteWindow();
     if (isDocked() && myDock && myDock->hasChild(this))
-        myDock->removeChild(this);
+        myDock->UI_Container::removeChild(this);
 }
 
 bool

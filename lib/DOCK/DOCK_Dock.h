@@ -1,16 +1,22 @@
 #ifndef DOCK_Dock_h
 #define DOCK_Dock_h
 
+#include "DOCK_ChildId.h"
 #include "UI_Container.h"
+#include "UT_CharString.h"
+
+#include <map>
+#include <string>
+#include <tuple>
 
 class DOCK_Child;
+class DOCK_ChildCreator;
 class DOCK_DockCreator;
 class SI_MenuStrip;
 
 // The contents of an editor window: the container that holds dockable views
-// on its sides, in its corners and in its work area. This is the part views
-// rely on: the dock's kind and type, and the update lock that views raise
-// while they rebuild themselves.
+// on its sides, in its corners and in its work area, and keeps the views it
+// made under their creators' identifiers.
 class DOCK_Dock : public UI_Container
 {
 public:
@@ -29,16 +35,53 @@ public:
     }
     bool isUpdateLocked() const { return myUpdateLock > 0; }
 
+    // Views and containers hold the dock's layout while they rebuild.
+    void holdLayout() { ++myLayoutHold; }
+    void releaseLayout()
+    {
+        if (myLayoutHold > 0)
+            --myLayoutHold;
+    }
+    bool isLayoutHeld() const { return myLayoutHold > 0; }
+
     // Fills the menu with the dock's Window-menu entries: views docked on
     // its sides, views of its work area, each replacing the target view
     // when one is given. The base lists nothing.
     virtual void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
                                  DOCK_Child *replaceTarget);
+    // A view of the creator with that identifier: the one there is for a
+    // toggle creator, else a new one under a name unique in the program.
+    // Null when there is no such creator or it makes no view.
+    virtual DOCK_Child *findOrCreateChild(const DOCK_ChildId &id, bool withoutDefaultContents);
+    // Detaches the view from wherever it sits, forgets it and deletes it.
+    virtual void removeChild(DOCK_Child *view);
+    using UI_Container::removeChild;
+
+    // A view this dock made with that identifier, or null.
+    DOCK_Child *findChild(const DOCK_ChildId &id) const;
+    bool ownsView(const DOCK_Child *view) const;
+    int getNumViews() const { return int(myViews.size()); }
+
+    // The first registered creator with that identifier, or null.
+    static DOCK_ChildCreator *findCreator(const DOCK_ChildId &id);
+    // The identifier of the first registered creator with that tag.
+    static bool findCreatorId(const char *tag, DOCK_ChildId &id);
+    // The view of any dock under that name, or null.
+    static DOCK_Child *findViewByName(const char *name);
 
 private:
+    using Key = std::tuple<int, int, int>;
+    static Key keyOf(const DOCK_ChildId &id)
+    {
+        return Key(id.getDockType(), id.getKind(), id.getIndex());
+    }
+    void forget(DOCK_Child *view);
+
+    std::multimap<Key, DOCK_Child *> myViews;
     DOCK_DockCreator *myDockCreator;
     int myDockType;
     int myUpdateLock = 0;
+    int myLayoutHold = 0;
 };
 
 #endif

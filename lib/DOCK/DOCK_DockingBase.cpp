@@ -1,5 +1,11 @@
 #include "DOCK_DockingBase.h"
 
+#include "DOCK_Child.h"
+#include "OS_Printf.h"
+#include "UI_WindowActionPlacement.h"
+
+#include <cmath>
+
 DOCK_DockingBase::DOCK_DockingBase(int side, int layer, UI_Feel *contents, UI_Layout *layout,
                                    LO_Look *look)
     : UI_Proxy(contents, layout, look, 0, 0), mySide(side), myLayer(layer)
@@ -7,3 +13,92 @@ DOCK_DockingBase::DOCK_DockingBase(int side, int layer, UI_Feel *contents, UI_La
 }
 
 DOCK_DockingBase::~DOCK_DockingBase() = default;
+
+bool
+DOCK_DockingBase::acceptsView(const DOCK_Child *, int) const
+{
+    return false;
+}
+
+bool
+DOCK_DockingBase::sideFits(const DOCK_Child *view, int side) const
+{
+    return view && (side == mySide || side == 16) && view->canDockOn(mySide);
+}
+
+bool
+DOCK_DockingBase::removeChild(UI_Feel *feel)
+{
+    if (!UI_Proxy::removeChild(feel))
+        return false;
+    if (getNumChildren() == 0)
+        if (auto *view = dynamic_cast<DOCK_Child *>(feel))
+            view->setDockingArea(nullptr);
+    return true;
+}
+
+void
+DOCK_DockingBase::insertView(DOCK_Child *view, const UI_WindowActionPlacement *request)
+{
+    if (!view)
+        return;
+    view->setDockingArea(this);
+    addChild(view);
+    if (request)
+        moveView(view, *request);
+    else
+        view->relayoutTop();
+}
+
+void
+DOCK_DockingBase::moveView(DOCK_Child *view, const UI_WindowActionPlacement &request)
+{
+    if (!hasChild(view))
+    {
+        OSnotReached(__FILE__, __LINE__, "dockchild must be a child of this base\n");
+    }
+    UI_Feel *parent = getParent();
+    const int parentWidth = parent ? parent->getRequestedWidth() : 0;
+    const int parentHeight = parent ? parent->getRequestedHeight() : 0;
+    if (request.hasSize())
+    {
+        const float w = request.isWidthPercent() ? request.getWidth() * float(parentWidth)
+                                                 : request.getWidth();
+        const float h = request.isHeightPercent() ? request.getHeight() * float(parentHeight)
+                                                  : request.getHeight();
+        view->setSize(int(std::floor(w + 0.5f)), int(std::floor(h + 0.5f)));
+    }
+    if (!request.hasLocation() || request.hasRelativeTo())
+        return;
+
+    // The place along the side decides the view's position among the others.
+    const bool across = isLeftOrRight();
+    float along = across ? request.getLocationY() : request.getLocationX();
+    if (across ? request.isLocationYPercent() : request.isLocationXPercent())
+        along *= float(across ? getRequestedHeight() : getRequestedWidth());
+    const int location = int(std::floor(along + 0.5f));
+    const int n = getNumChildren();
+    int i = n, d = -1;
+    for (int k = 0; k < n; ++k)
+    {
+        UI_Feel *child = getChild(k);
+        if (child == view)
+            d = k;
+        if (!child || i != n)
+            continue;
+        const int middle = across ? child->getRequestedY() + child->getRequestedHeight() / 2
+                                  : child->getRequestedX() + child->getRequestedWidth() / 2;
+        if (middle > location)
+            i = k;
+    }
+    if (d >= 0 && i != d && i != d + 1)
+    {
+        removeChild(view);
+        view->setDockingArea(this);
+        insertChild(d < i ? i - 1 : i, view);
+    }
+    if (across)
+        view->setPosition(0, location);
+    else
+        view->setPosition(location, 0);
+}

@@ -3,6 +3,9 @@
 
 #include "UI_Proxy.h"
 
+class DOCK_Child;
+class UI_WindowActionPlacement;
+
 // A docking container on one side of a dock (an area of tool views or a
 // strip of bars): the views that dock on a side sit in one of these. Its
 // layer orders the containers of a side from the dock's edge inwards.
@@ -16,6 +19,24 @@ public:
     int getLayer() const { return myLayer; }
     void setLayer(int layer) { myLayer = layer; }
     bool isLeftOrRight() const { return mySide == 4 || mySide == 8; }
+
+    bool removeChild(UI_Feel *feel) override;
+
+    // Takes a view in; with a request, its size and place along the side
+    // follow the request, otherwise the top window is laid out anew.
+    virtual void insertView(DOCK_Child *view, const UI_WindowActionPlacement *request);
+    // Applies a request's size and place along the side to a held view.
+    virtual void moveView(DOCK_Child *view, const UI_WindowActionPlacement &request);
+    // Whether the view may sit here when it asks for that side; the base
+    // takes none.
+    virtual bool acceptsView(const DOCK_Child *view, int side) const;
+    // The dock deletes an empty docking container.
+    virtual bool removeWhenEmpty() const { return true; }
+
+protected:
+    // Whether the side asked for is this one (or any side) and the view
+    // may dock on it.
+    bool sideFits(const DOCK_Child *view, int side) const;
 
 private:
     int mySide;

@@ -43,26 +43,69 @@ runOf(FM_StageJob &job)
     return *static_cast<SolverRun *>(job.stage->params);
 }
 
-// q = A p at node k, whose partners are listed at partners, p given by
-// get(j, node, u, v) for partner entry j (-1 for the node itself): the
-// coupling terms of the node's pairs, direction by direction, as the pair's
-// first and then as its second node, then the diagonal block. The terms
-// are added in that fixed order whatever the shares.
+// The share's first row in the entry's rows.
+inline float *
+rowsOf(FM_ArsData &entry, const FM_ThreadData &own)
+{
+    return entry.rowList.data() + size_t(own.nodes - entry.nodeList.data()) * FM_SOLVER_ROW;
+}
+
+// Copies node k's coupling blocks, partner entry by partner entry, and its
+// diagonal block into its row; the blocks of missing partners are zero and
+// never read.
+inline void
+fillRow(float *const *a, int k, const int *partners, float *row)
+{
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
+    {
+        const float *cuu = a[FM_CPUU + 3 * d], *cuv = a[FM_CPUV + 3 * d], *cvv = a[FM_CPVV + 3 * d];
+        // Where the node is the pair's first node the block is kept at its
+        // partner, where it is the second at the node itself.
+        const int k2 = partners[2 * d];
+        float *first = row + 3 * (2 * d), *second = row + 3 * (2 * d + 1);
+        if (k2 >= 0)
+        {
+            first[0] = cuu[k2];
+            first[1] = cuv[k2];
+            first[2] = cvv[k2];
+        }
+        else
+            first[0] = first[1] = first[2] = 0.0f;
+        if (partners[2 * d + 1] >= 0)
+        {
+            second[0] = cuu[k];
+            second[1] = cuv[k];
+            second[2] = cvv[k];
+        }
+        else
+            second[0] = second[1] = second[2] = 0.0f;
+    }
+    row[24] = a[FM_DGUU][k];
+    row[25] = a[FM_DGUV][k];
+    row[26] = a[FM_DGVV][k];
+}
+
+// q = A p at node k, whose partners are listed at partners and whose
+// blocks are in row, p given by get(j, node, u, v) for partner entry j (-1
+// for the node itself): the coupling terms of the node's pairs, direction
+// by direction, as the pair's first and then as its second node, then the
+// diagonal block. The terms are added in that fixed order whatever the
+// shares.
 template <typename P>
 inline void
-product(float *const *a, int k, const int *partners, const P &get, float &qu, float &qv)
+product(const float *row, int k, const int *partners, const P &get, float &qu, float &qv)
 {
     float su[8], sv[8];
     for (int d = 0; d < FM_DIRECTIONS; ++d)
     {
-        const float *cuu = a[FM_CPUU + 3 * d], *cuv = a[FM_CPUV + 3 * d], *cvv = a[FM_CPVV + 3 * d];
         const int k2 = partners[2 * d];
         su[2 * d] = sv[2 * d] = 0.0f;
         if (k2 >= 0)
         {
             float u, v;
             get(2 * d, k2, u, v);
-            const float uu = cuu[k2], uv = cuv[k2], vv = cvv[k2];
+            const float *c = row + 3 * (2 * d);
+            const float uu = c[0], uv = c[1], vv = c[2];
             su[2 * d] += uu * u + uv * v;
             sv[2 * d] += vv * v + uv * u;
         }
@@ -72,7 +115,8 @@ product(float *const *a, int k, const int *partners, const P &get, float &qu, fl
         {
             float u, v;
             get(2 * d + 1, k1, u, v);
-            const float uu = cuu[k], uv = cuv[k], vv = cvv[k];
+            const float *c = row + 3 * (2 * d + 1);
+            const float uu = c[0], uv = c[1], vv = c[2];
             su[2 * d + 1] += uu * u + uv * v;
             sv[2 * d + 1] += uv * u + vv * v;
         }
@@ -85,10 +129,10 @@ product(float *const *a, int k, const int *partners, const P &get, float &qu, fl
         u += su[j];
         v += sv[j];
     }
-    u += pu * a[FM_DGUU][k];
-    u += pv * a[FM_DGUV][k];
-    v += pu * a[FM_DGUV][k];
-    v += pv * a[FM_DGVV][k];
+    u += pu * row[24];
+    u += pv * row[25];
+    v += pu * row[25];
+    v += pv * row[26];
     qu = su[0] + u;
     qv = sv[0] + v;
 }
@@ -114,12 +158,16 @@ residual(FM_StageJob &job)
             u = xu[k];
             v = xv[k];
         };
+        float *rows = rowsOf(entry, own);
         double rr = 0.0, rz = 0.0;
         for (int i = 0; i < own.nodeCount; ++i)
         {
             const int k = own.nodes[i];
+            const int *partners = own.partners + 8 * i;
+            float *row = rows + size_t(i) * FM_SOLVER_ROW;
+            fillRow(a, k, partners, row);
             float qu, qv;
-            product(a, k, own.partners + 8 * i, x, qu, qv);
+            product(row, k, partners, x, qu, qv);
             float &ru = a[FM_RU][k], &rv = a[FM_RV][k];
             ru = a[FM_RHSU][k];
             rv = a[FM_RHSV][k];
@@ -151,24 +199,32 @@ directionProduct(FM_StageJob &job, int j)
         const float *ou = a[even ? FM_OPU : FM_PU], *ov = a[even ? FM_OPV : FM_PV];
         float *pu = a[even ? FM_PU : FM_OPU], *pv = a[even ? FM_PV : FM_OPV];
         float *qu = a[FM_QU], *qv = a[FM_QV];
+        const float *rows = rowsOf(entry, own);
         double pq = 0.0;
         const auto loop = [&](const auto &p) {
+            const auto inShare = [&](int, int n, float &nu, float &nv) {
+                nu = pu[n];
+                nv = pv[n];
+            };
             for (int i = 0; i < own.nodeCount; ++i)
             {
                 const int k = own.nodes[i];
                 const unsigned foreign = own.foreign[i];
+                const float *row = rows + size_t(i) * FM_SOLVER_ROW;
+                const int *partners = own.partners + 8 * i;
                 float u, v;
-                product(a, k, own.partners + 8 * i,
-                        [&](int slot, int n, float &nu, float &nv) {
-                            if (slot >= 0 && (foreign >> slot & 1u))
-                                p(n, nu, nv);
-                            else
-                            {
-                                nu = pu[n];
-                                nv = pv[n];
-                            }
-                        },
-                        u, v);
+                // Most nodes have all their partners in the share.
+                if (foreign == 0)
+                    product(row, k, partners, inShare, u, v);
+                else
+                    product(row, k, partners,
+                            [&](int slot, int n, float &nu, float &nv) {
+                                if (slot >= 0 && (foreign >> slot & 1u))
+                                    p(n, nu, nv);
+                                else
+                                    inShare(slot, n, nu, nv);
+                            },
+                            u, v);
                 qu[k] = u;
                 qv[k] = v;
                 pq += double(pu[k] * u + pv[k] * v);
@@ -266,6 +322,11 @@ systemStage(FM_Analysis &analysis, FM_ArsData &base, int ncg, int solve)
     run.rr.assign(size_t(nsp) * size_t(run.shares), 0.0);
     run.rz.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
     run.pq.assign(size_t(run.ncg + 1) * run.rr.size(), 0.0);
+    for (int s = 0; s < nsp; ++s)
+    {
+        FM_ArsData &entry = entries[size_t(s) * size_t(nfl)];
+        entry.rowList.resize(entry.nodeList.size() * size_t(FM_SOLVER_ROW));
+    }
     FM_StageRecord stage;
     stage.data = entries;
     stage.params = &run;

@@ -196,6 +196,9 @@ struct FM_ThreadData
 };
 
 const int FM_SHARED_ARRAYS = 50;
+// The floats of one solver row: a 2 x 2 symmetric block (uu, uv, vv) per
+// partner entry, eight of them, then the diagonal block.
+const int FM_SOLVER_ROW = 3 * 8 + 3;
 
 // The analysis record of one sequence position and layer.
 struct FM_ArsData
@@ -214,6 +217,11 @@ struct FM_ArsData
     // active node in nodeList (only active nodes' entries are meaningful).
     std::vector<int> partnerList, nodePlace;
     std::vector<uint8_t> foreignList;
+    // The solver's rows of the system, in the order of nodeList: the
+    // coupling block of each of the eight partner entries, then the
+    // diagonal block (FM_SOLVER_ROW floats each), copied once per solve so
+    // that the iterations read one stream instead of two dozen arrays.
+    std::vector<float> rowList;
     // The solver's step lengths.
     float alpha = 0, beta = 0;
     // The settings of the level being iterated, read from the layer's base

@@ -10,6 +10,7 @@
 #include "OP_ActionXY.h"
 #include "OP_Notify.h"
 #include "OP_NotifyBloc.h"
+#include "OP_NotifyTarget.h"
 #include "OP_ActionTarget.h"
 #include "OP_Query.h"
 #include "OP_QueryClone.h"
@@ -18,6 +19,7 @@
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
 #include "OS_Stream.h"
+#include "PJ_Notify.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "SI_Notify.h"
@@ -63,6 +65,12 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
                                                                 OP_NOTIFY_BLOC_END),
     MSG_Handlers<WS_Network>::on<&WS_Network::onDeleted>(OP_Notify::getTable(),
                                                         OP_NOTIFY_DELETED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onSelectionChanged>(
+        PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildAdded>(OP_Notify::getTable(),
+                                                                   OP_NOTIFY_ADDED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildRemoved>(OP_Notify::getTable(),
+                                                                     OP_NOTIFY_REMOVED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onEnvironmentChange>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
 };
@@ -96,6 +104,9 @@ WS_Network::~WS_Network()
     if (myCanvas && myCanvas->getScaleX())
         myCanvas->getScaleX()->removeInterest(this);
     setNode(nullptr);
+    if (myListenedProject && myListenedProject == getProject())
+        myListenedProject->removeListener(getAddress());
+    myListenedProject = nullptr;
     if (myState)
     {
         myState->setViewValues(nullptr, nullptr, nullptr);
@@ -176,6 +187,7 @@ WS_Network::rebuild()
 {
     if (!myCanvas)
         return;
+    rebuildTiles();
     myCanvas->relayoutLayers();
 }
 

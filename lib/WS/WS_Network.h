@@ -10,6 +10,9 @@ class COPUI_Notify;
 class OP_Notify;
 class OP_Underlay;
 class OP_NotifyBloc;
+class OP_NotifyTarget;
+class PJ_Notify;
+class PJ_Project;
 class OS_Stream;
 class SI_Notify;
 class SI_ScrollInfinite;
@@ -17,6 +20,7 @@ class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Event;
 class WS_ScrollInfinite;
+class WS_Node;
 class WS_State;
 
 // The drawn image of one group network inside a worksheet view: the
@@ -112,6 +116,13 @@ public:
     // position only.
     void finishMove();
 
+    // The tile of a node of the displayed network; null when there is none.
+    WS_Node *findTile(const OP_Node *node) const;
+    WS_Node *findTile(const MSG_Address &node) const;
+    const std::vector<WS_Node *> &getTiles() const { return myTiles; }
+    // Shows the project's selection on the tiles; true when a tile changed.
+    bool syncSelection();
+
     // The view lines: "network" (the displayed group relative to the top
     // network, only inside a group), "view_offset", "view_scale".
     bool saveState(int level, OS_Stream &os) const;
@@ -123,6 +134,8 @@ private:
     void zoomChanged(UI_Event *event);
     void computeMetrics(float zoom);
     void rebuild();
+    void clearTiles();
+    void rebuildTiles();
     void redraw();
     OP_Node *topNetwork() const;
     bool setViewValue(UI_Value *value, float v);
@@ -132,6 +145,9 @@ private:
     void onStateNotify(const SI_Notify &note);
     void onBlocEnd(const OP_NotifyBloc &note);
     void onDeleted(const OP_Notify &note);
+    void onChildAdded(const OP_NotifyTarget &note);
+    void onSelectionChanged(const PJ_Notify &note);
+    void onChildRemoved(const OP_NotifyTarget &note);
     void onEnvironmentChange(const COPUI_Notify &note);
 
     SI_ScrollInfinite *myScrollArea = nullptr;
@@ -146,6 +162,12 @@ private:
     int myNameFontSize = 22;
     bool myDrawingSuspended = false;
     bool myGrabbed = false;
+    // The tiles of the displayed network's children, in child order; the
+    // canvas's tile layer owns them.
+    std::vector<WS_Node *> myTiles;
+    // The project whose selection changes the tiles hear of; it is
+    // forgotten when the environment's project is another one.
+    PJ_Project *myListenedProject = nullptr;
 };
 
 #endif

@@ -42,17 +42,36 @@ COP_TestSource::cook(const IM_Context &context, EXEC_ProcessList &list)
 }
 
 void
-COP_Fixture::SetUp()
+COPstartNodeLayer()
 {
-    ASSERT_TRUE(UT_ErrorMgr::start());
-    ASSERT_TRUE(MSG_Name::start());
-    ASSERT_TRUE(MSG_Queue::start());
     ASSERT_TRUE(CMD_Manager::start());
     ASSERT_TRUE(UT_PopupHelpMgr::start());
     ASSERT_TRUE(UT_DependencyMgr::start());
     ASSERT_TRUE(PRM_Creator::start());
     ASSERT_TRUE(OP_Start::start());
     ASSERT_TRUE(COP_Node::start());
+}
+
+void
+COPstopNodeLayer()
+{
+    COP_Node::stop();
+    OP_Start::stop();
+    PRM_Creator::stop();
+    UT_DependencyMgr::stop();
+    UT_PopupHelpMgr::stop();
+    CMD_Manager::stop();
+}
+
+void
+COP_Fixture::SetUp()
+{
+    ASSERT_TRUE(UT_ErrorMgr::start());
+    ASSERT_TRUE(MSG_Name::start());
+    ASSERT_TRUE(MSG_Queue::start());
+    COPstartNodeLayer();
+    if (HasFatalFailure())
+        return;
     UT_ErrorMgr::get()->pushErrorList(&myErrors);
 }
 
@@ -60,12 +79,7 @@ void
 COP_Fixture::TearDown()
 {
     UT_ErrorMgr::get()->popErrorList();
-    COP_Node::stop();
-    OP_Start::stop();
-    PRM_Creator::stop();
-    UT_DependencyMgr::stop();
-    UT_PopupHelpMgr::stop();
-    CMD_Manager::stop();
+    COPstopNodeLayer();
     MSG_Queue::stop();
     MSG_Name::stop();
 }

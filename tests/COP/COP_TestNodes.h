@@ -84,6 +84,11 @@ COPaddTestType(const char *name, const char *label, int minInputs, int maxInputs
                                   nullptr));
 }
 
+// Starts (stops) commands, parameters, the node module and the image-node
+// layer, for fixtures that start the message system themselves.
+void COPstartNodeLayer();
+void COPstopNodeLayer();
+
 // Starts the message system, commands, parameters, the node module and the
 // image-node layer; an error list is pushed for the test.
 class COP_Fixture : public ::testing::Test

@@ -8,6 +8,9 @@
 #include "DOCK_InternalActionXYEdge.h"
 #include "DOCK_Looks.h"
 #include "DOCK_MoverButton.h"
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_TiledWorkArea.h"
 #include "UI_WindowAction.h"
 #include "UI_WindowActionTarget.h"
 
@@ -103,4 +106,83 @@ DOCK_RecordingDock::buildWindowMenu(SI_MenuStrip *, bool withDocked, bool withWo
                                     DOCK_Child *replaceTarget)
 {
     menus.push_back({withDocked, withWorkAreaViews, replaceTarget});
+}
+
+// ---------------------------------------------------------------------------
+// The test-bed dock
+
+namespace {
+
+DOCK_Child *
+makeTestView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    auto *view = new DOCK_Child(creator, name, dock, nullptr);
+    view->setName(name);
+    return view;
+}
+
+typedef DOCK_ChildCreator C;
+
+} // namespace
+
+DOCK_ChildCreator &
+DOCK_TestBedDock::toolCreator()
+{
+    static C theCreator("Test Tools", "testtools", DOCK_ChildId(TYPE, 0, 0), C::DOCKABLE,
+                        &makeTestView);
+    return theCreator;
+}
+
+DOCK_ChildCreator &
+DOCK_TestBedDock::stripCreator()
+{
+    static C theCreator("Test Bar", "testbar", DOCK_ChildId(TYPE, 2, 1), C::DOCKABLE,
+                        &makeTestView);
+    return theCreator;
+}
+
+DOCK_ChildCreator &
+DOCK_TestBedDock::viewCreator()
+{
+    static C theCreator("Test View", "testview", DOCK_ChildId(TYPE, 3, 2), 0, &makeTestView);
+    return theCreator;
+}
+
+DOCK_ChildCreator &
+DOCK_TestBedDock::otherViewCreator()
+{
+    static C theCreator("Other View", "otherview", DOCK_ChildId(TYPE, 3, 3), 0, &makeTestView);
+    return theCreator;
+}
+
+void
+DOCK_TestBedDock::registerCreators()
+{
+    DOCK_ChildCreator::registerCommands(&toolCreator());
+    DOCK_ChildCreator::registerCommands(&stripCreator());
+    DOCK_ChildCreator::registerCommands(&viewCreator());
+    DOCK_ChildCreator::registerCommands(&otherViewCreator());
+}
+
+void
+DOCK_TestBedDock::unregisterCreators()
+{
+    DOCK_ChildCreator::unregisterCommands(&otherViewCreator());
+    DOCK_ChildCreator::unregisterCommands(&viewCreator());
+    DOCK_ChildCreator::unregisterCommands(&stripCreator());
+    DOCK_ChildCreator::unregisterCommands(&toolCreator());
+}
+
+DOCK_TestBedDock::DOCK_TestBedDock() : DOCK_Dock(nullptr, TYPE)
+{
+    myWorkArea = new DOCK_TiledWorkArea(this, false);
+    addChild(myWorkArea);
+}
+
+DOCK_TestBedDock::~DOCK_TestBedDock() = default;
+
+DOCK_Child *
+DOCK_TestBedDock::makeView(bool second)
+{
+    return findOrCreateChild((second ? otherViewCreator() : viewCreator()).getId(), false);
 }

@@ -20,6 +20,40 @@ protected:
     void TearDown() override;
 };
 
+#include "DOCK_Dock.h"
+
+class DOCK_Child;
+class DOCK_ChildCreator;
+class DOCK_TiledWorkArea;
+
+// A dock kind of the tests alone: a tool area, a strip and two kinds of
+// work-area views, over a tiled work area that stands left to right.
+class DOCK_TestBedDock : public DOCK_Dock
+{
+public:
+    enum
+    {
+        TYPE = 9
+    };
+    DOCK_TestBedDock();
+    ~DOCK_TestBedDock() override;
+
+    DOCK_TiledWorkArea *getWorkArea() const { return myWorkArea; }
+    // A new work-area view of the first (or second) kind, not yet placed.
+    DOCK_Child *makeView(bool second = false);
+
+    // The creators of the kind; registered while a fixture runs.
+    static DOCK_ChildCreator &toolCreator();
+    static DOCK_ChildCreator &stripCreator();
+    static DOCK_ChildCreator &viewCreator();
+    static DOCK_ChildCreator &otherViewCreator();
+    static void registerCreators();
+    static void unregisterCreators();
+
+private:
+    DOCK_TiledWorkArea *myWorkArea;
+};
+
 #endif
 
 #include "DOCK_Dock.h"

@@ -8,10 +8,12 @@
 #include "SI_Button.h"
 #include "SI_DialogWindow.h"
 #include "UI_Action.h"
+#include "UI_HotKeyMgr.h"
 #include "UI_WindowManager.h"
 #include "UT_PopupHelpMgr.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <unistd.h>
 
@@ -121,4 +123,30 @@ SI_DialogFixture::xGeometry(SI_DialogWindow &dialog, int &x, int &y, int &w, int
     x = y = w = h = 0;
     if (RE_Window *window = dialog.getOwnWindow())
         window->getGeometry(x, y, w, h);
+}
+
+bool
+SI_DialogFixture::xMapped(SI_DialogWindow &dialog)
+{
+    RE_Window *window = dialog.getOwnWindow();
+    XWindowAttributes attributes;
+    return window && XGetWindowAttributes(RE_Server::get()->getDisplay(), window->getXWindow(),
+                                          &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
+void
+SI_DialogFixture::startKeyInput()
+{
+    int event, error, major, minor;
+    ASSERT_TRUE(XTestQueryExtension(dpy(), &event, &error, &major, &minor));
+    ASSERT_TRUE(UI_HotKeyMgr::start());
+    UI_HotKeyMgr::get()->setEnabled(true);
+    UI_HotKeyMgr::get()->prefChanged();
+}
+
+void
+SI_DialogFixture::stopKeyInput()
+{
+    UI_HotKeyMgr::stop();
 }

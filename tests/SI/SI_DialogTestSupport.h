@@ -60,6 +60,12 @@ protected:
     void settle();
     // The X geometry of the dialog's window.
     static void xGeometry(SI_DialogWindow &dialog, int &x, int &y, int &w, int &h);
+    // Whether the dialog's X window is a viewable child of its root.
+    static bool xMapped(SI_DialogWindow &dialog);
+    // For the tests that type into a dialog through XTEST: the extension
+    // is there and the hot keys are bound (the stop unbinds them).
+    void startKeyInput();
+    void stopKeyInput();
 
     // The icon pictures' widths: info, warning, error, confirm.
     static constexpr int theInfoWidth = 20, theWarningWidth = 24, theErrorWidth = 28,

@@ -8,7 +8,6 @@
 #include "RE_Window.h"
 #include "SI_DialogTestSupport.h"
 #include "SI_ErrorDialogMgr.h"
-#include "UI_HotKeyMgr.h"
 #include "si_ErrorDialogWindow.h"
 
 #include <X11/Xlib.h>
@@ -27,17 +26,15 @@ protected:
         SI_DialogFixture::SetUp();
         if (HasFatalFailure())
             return;
-        int event, error, major, minor;
-        ASSERT_TRUE(XTestQueryExtension(dpy(), &event, &error, &major, &minor));
-        ASSERT_TRUE(UI_HotKeyMgr::start());
-        UI_HotKeyMgr::get()->setEnabled(true);
-        UI_HotKeyMgr::get()->prefChanged();
+        startKeyInput();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(SI_ErrorDialogMgr::start(nullptr));
     }
     void TearDown() override
     {
         SI_ErrorDialogMgr::stop();
-        UI_HotKeyMgr::stop();
+        stopKeyInput();
         SI_DialogFixture::TearDown();
     }
 };

@@ -34,6 +34,7 @@
 #include "UI_Container.h"
 
 #include "IS_TestSupport.h"
+#include "SI_ImageEngineTestSupport.h"
 
 #include <chrono>
 #include <cstdio>
@@ -60,20 +61,10 @@ protected:
         SI_WidgetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        char dir[] = "/tmp/vonk_si_thumbXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        myDir = dir;
-        EXECwriteRoomyMachine(myDir + "/meminfo", myDir + "/statm");
-        ASSERT_TRUE(MSG_LockedQueue::start());
-        ASSERT_TRUE(EXEC_Notify::start());
-        ASSERT_TRUE(IM_Op::start(2));
-        ASSERT_TRUE(IM_Cache::start((myDir + "/meminfo").c_str(), (myDir + "/statm").c_str()));
-        ASSERT_TRUE(IS_Notify::start());
-        ASSERT_TRUE(EXEC_Executioner::start());
-        std::string out;
-        ASSERT_TRUE(ISstartPlugins(true, out)) << out;
-        myPlugins = true;
-        ASSERT_TRUE(RE_ImageOp::start(2));
+        engine.start([](std::string &out) { return ISstartPlugins(true, out); });
+        if (HasFatalFailure())
+            return;
+        myDir = engine.dir();
         LO_AttrCache *theme = LO_AttrCache::get();
         foreground = pixelOf(theme->getColor(LO_AttrCache::BASE_FOREGROUND));
         background = pixelOf(theme->getColor(LO_AttrCache::BASE_BACKGROUND));
@@ -82,22 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        RE_ImageOp::stop();
-        EXEC_Executioner::stop();
-        if (MSG_LockedQueue::get())
-            MSG_LockedQueue::get()->processEvents();
-        if (MSG_Queue::get())
-            MSG_Queue::get()->dispatch(0);
-        if (myPlugins)
-            ISstopPlugins();
-        IS_Notify::stop();
-        IM_Cache::stop();
-        IM_Op::stop();
-        IM_Op::clearAbort();
-        EXEC_Notify::stop();
-        MSG_LockedQueue::stop();
-        if (!myDir.empty())
-            std::filesystem::remove_all(myDir);
+        engine.stop();
         SI_WidgetFixture::TearDown();
     }
 
@@ -208,8 +184,8 @@ protected:
         return l;
     }
 
+    SI_ImageEngine engine;
     std::string myDir;
-    bool myPlugins = false;
     unsigned long foreground = 0, background = 0, red = 0;
     int shotWidth = 0;
 };

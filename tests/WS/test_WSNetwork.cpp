@@ -6,11 +6,13 @@
 #include "COPUI_Environment.h"
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
+#include "IM_Context.h"
 #include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_ActionTarget.h"
 #include "OP_Action.h"
 #include "OP_BlocType.h"
+#include "OP_Notify.h"
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
 #include "PJ_Project.h"
@@ -22,11 +24,16 @@
 #include "UI_ActionSetValue.h"
 #include "UI_Value.h"
 #include "UT_StrStream.h"
+#include "WS_GraphWalk.h"
+#include "WS_TileHelp.h"
 #include "WS_Network.h"
+#include "WS_Node.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
+#include "WS_StackingLayer.h"
 #include "WS_State.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -476,6 +483,171 @@ TEST(WSCanvasCursor, ByModeAndDirection)
     for (const Case &c : cases)
         EXPECT_EQ(C::cursorFor(c.mode, 10, 10, 10 + c.dx, 10 + c.dy, c.edge), c.cursor)
             << c.mode << " " << c.dx << "," << c.dy << " " << c.edge;
+}
+
+TEST_F(WSNetwork, WalksVisitEachNodeOnceAndDropsRefuseCycles)
+{
+    // a feeds b and c, both feed d: a diamond, with e hanging off d.
+    OP_Node *a = plate("a", 0, 0);
+    OP_Node *b = top->createChild("filter", "b");
+    OP_Node *c = top->createChild("filter", "c");
+    OP_Node *d = top->createChild("filter", "d");
+    OP_Node *e = top->createChild("filter", "e");
+    ASSERT_TRUE(a && b && c && d && e);
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    ASSERT_TRUE(c->setInput(0, a, 0));
+    ASSERT_TRUE(d->setInput(0, b, 0));
+    ASSERT_TRUE(d->setInput(1, c, 0));
+    ASSERT_TRUE(e->setInput(0, d, 0));
+
+    std::vector<OP_Node *> up = WS_GraphWalk::upstream(d);
+    EXPECT_EQ(up, (std::vector<OP_Node *>{b, c, a}));
+    EXPECT_TRUE(WS_GraphWalk::upstream(a).empty());
+    std::vector<OP_Node *> down = WS_GraphWalk::downstream(a);
+    ASSERT_EQ(down.size(), 4u);
+    EXPECT_EQ(std::count(down.begin(), down.end(), d), 1);
+    EXPECT_EQ(std::count(down.begin(), down.end(), a), 0);
+    EXPECT_EQ(down.back(), e);
+    EXPECT_TRUE(WS_GraphWalk::upstream(nullptr).empty());
+
+    // A stub of b dropped on a tile: the tile's node must have an output,
+    // be another node, and not lie downstream of b.
+    struct Case
+    {
+        OP_Node *tile;
+        OP_Node *stub;
+        bool accepted;
+    } cases[] = {
+        {c, b, true},  {a, b, true},  {b, b, false},
+        {d, b, false}, {e, b, false}, {nullptr, b, false},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(WS_GraphWalk::acceptsDrop(k.tile, k.stub), k.accepted)
+            << (k.tile ? k.tile->getName().buffer() : "none");
+}
+
+TEST_F(WSNetwork, StubAndMarkerHelpCountInputsFromOneAndOutputsFromZero)
+{
+    OP_Node *p = plate("p", 0, 0);
+    OP_Node *f = top->createChild("filter", "f");
+    ASSERT_TRUE(p && f);
+    UT_CharString input;
+    WS_TileHelp::inputHelp(f, 0, input);
+    std::string expected = std::string("f (") + f->getOperator()->getLabel().buffer() +
+                           ") : input 1 - " + f->getInputLabel(0);
+    EXPECT_EQ(std::string(input.buffer()), expected);
+
+    IM_Context context(UT_Frame(1.0f));
+    UT_CharString marker, bare, none;
+    WS_TileHelp::exportHelp(env.get(), &context, p, 0, marker);
+    const std::string head = "From p (output 0): ";
+    ASSERT_EQ(std::string(marker.buffer()).rfind(head, 0), 0u) << marker.buffer();
+    EXPECT_GT(std::string(marker.buffer()).size(), head.size()) << marker.buffer();
+    // An index past the outputs names the output without describing it.
+    WS_TileHelp::exportHelp(env.get(), &context, p, 3, bare);
+    EXPECT_EQ(std::string(bare.buffer()), "From p (output 3): ");
+    WS_TileHelp::inputHelp(nullptr, 0, none);
+    WS_TileHelp::exportHelp(env.get(), &context, nullptr, 0, none);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(WSNetwork, TilesFollowTheDisplayedNetworksChildren)
+{
+    OP_Node *a = plate("a", 1, 2);
+    OP_Node *b = top->createChild("filter", "b");
+    ASSERT_TRUE(a && b);
+    b->setXY(3, 2);
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    network->setNode(nullptr);
+    EXPECT_TRUE(network->getTiles().empty());
+    network->setNode(top);
+    ASSERT_EQ(network->getTiles().size(), 2u);
+    WS_Node *ta = network->findTile(a);
+    WS_Node *tb = network->findTile(b->getAddress());
+    ASSERT_TRUE(ta && tb);
+    EXPECT_EQ(network->findTile(static_cast<const OP_Node *>(nullptr)), nullptr);
+    EXPECT_EQ(ta->getParent(), static_cast<UI_Feel *>(canvas->getLayer(WS_ScrollInfinite::TILE_LAYER)));
+
+    // Node units times the node size, 2 pixels up, 10 taller with states.
+    const WS_Preferences::Sizes s;
+    EXPECT_EQ(ta->getRequestedX(), s.nodeW);
+    EXPECT_EQ(ta->getRequestedY(), 2 * s.nodeH - 2);
+    EXPECT_EQ(ta->getRequestedWidth(), s.nodeW);
+    EXPECT_EQ(ta->getRequestedHeight(), s.nodeH + 10);
+    state.setShowStates(false);
+    EXPECT_TRUE(ta->updateGeometry());
+    EXPECT_EQ(ta->getRequestedHeight(), s.nodeH + 4);
+    EXPECT_FALSE(ta->updateGeometry());
+
+    EXPECT_TRUE(tb->isFedBy(a));
+    EXPECT_FALSE(ta->isFedBy(b));
+    EXPECT_FALSE(tb->isFedBy(nullptr));
+    // The wire from a's only output ends at b's first input point.
+    WS_TileGeometry::Pixel out = ta->getOutputPoint(0);
+    EXPECT_EQ(out.x, 2 * s.nodeW);
+    WS_TileGeometry::Pixel in = tb->getInputPoint(0);
+    EXPECT_EQ(in.x, 3 * s.nodeW);
+    EXPECT_GT(in.y, 2 * s.nodeH);
+    EXPECT_LT(in.y, 3 * s.nodeH);
+
+    // The project's selection shows on the tiles.
+    OP_Selection *selection = project->getSelection();
+    selection->clear();
+    selection->add(a->getAddress());
+    EXPECT_TRUE(network->syncSelection());
+    EXPECT_TRUE(ta->isSelected());
+    EXPECT_FALSE(tb->isSelected());
+    EXPECT_FALSE(network->syncSelection());
+    // Selecting it again changes nothing.
+    EXPECT_FALSE(ta->setSelected(true));
+    // A change made elsewhere reaches the tiles through the project.
+    selection->clear();
+    selection->add(b->getAddress());
+    project->notifySelectionChanged();
+    dispatch();
+    EXPECT_FALSE(ta->isSelected());
+    EXPECT_TRUE(tb->isSelected());
+}
+
+TEST_F(WSNetwork, TilesHearTheirNodesAndTheNetwork)
+{
+    network->setNode(top);
+    OP_Node *a = plate("a", 1, 1);
+    ASSERT_TRUE(a);
+    dispatch();
+    WS_Node *tile = network->findTile(a);
+    ASSERT_NE(tile, nullptr) << "a new child gets a tile";
+    const WS_Preferences::Sizes s;
+
+    // A move of the node moves the tile.
+    ASSERT_TRUE(a->setXY(4, 3));
+    dispatch();
+    tile = network->findTile(a);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->getRequestedX(), 4 * s.nodeW);
+    EXPECT_EQ(tile->getRequestedY(), 3 * s.nodeH - 2);
+
+    // Cooking counts up and down, never below zero.
+    struct Step
+    {
+        int notice;
+        int count;
+    } steps[] = {{OP_NOTIFY_EXEC_BEGIN, 1}, {OP_NOTIFY_EXEC_EXECUTING, 1},
+                 {OP_NOTIFY_EXEC_END, 0},   {OP_NOTIFY_EXEC_END, 0}};
+    for (const Step &st : steps)
+    {
+        OP_Notify note(a->getAddress(), st.notice);
+        tile->handleMessage(&note);
+        EXPECT_EQ(tile->getCookCount(), st.count) << st.notice;
+    }
+
+    // Taking the node out of the network takes its tile away.
+    const MSG_Address gone = a->getAddress();
+    top->removeChild(a);
+    delete a;
+    dispatch();
+    EXPECT_EQ(network->findTile(gone), nullptr);
+    EXPECT_TRUE(network->getTiles().empty());
 }
 
 } // namespace

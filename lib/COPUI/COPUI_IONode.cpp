@@ -1,0 +1,13 @@
+#include "COPUI_IONode.h"
+
+#include "OP_Node.h"
+#include "SI_Label.h"
+#include "UI_LayoutHorizontal.h"
+
+COPUI_IONode::COPUI_IONode(OP_Node *node)
+    : SI_Container(true, 0, new UI_LayoutHorizontal(1, 0, 0, 0, false)), myNode(node)
+{
+    addChild(new SI_Label(node ? node->getName().buffer() : "", 17));
+}
+
+COPUI_IONode::~COPUI_IONode() = default;

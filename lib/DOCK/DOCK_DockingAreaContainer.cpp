@@ -1,0 +1,121 @@
+#include "DOCK_DockingAreaContainer.h"
+
+#include "DOCK_TiledChildren.h"
+#include "SI_Split.h"
+#include "UI_LayoutPercentHorizontal.h"
+#include "UI_LayoutPercentVertical.h"
+#include "UT_Assert.h"
+
+namespace {
+
+UI_LayoutPercent *
+makeLayout(bool vertical)
+{
+    if (vertical)
+        return new UI_LayoutPercentVertical(false, 0, 2, 0, 0, true);
+    return new UI_LayoutPercentHorizontal(false, 0, 2, 0, 0, true);
+}
+
+} // namespace
+
+DOCK_DockingAreaContainer::DOCK_DockingAreaContainer(DOCK_Dock *dock, bool vertical)
+    : SI_Container(false, 2, makeLayout(vertical)), myDock(dock), myVertical(vertical)
+{
+}
+
+DOCK_DockingAreaContainer::~DOCK_DockingAreaContainer() = default;
+
+UI_LayoutPercent *
+DOCK_DockingAreaContainer::getPercentLayout() const
+{
+    return dynamic_cast<UI_LayoutPercent *>(getLayout());
+}
+
+SI_Split *
+DOCK_DockingAreaContainer::makeSplit() const
+{
+    // Stacked tool areas are parted by horizontal bars, side-by-side ones
+    // by vertical bars.
+    return new SI_Split(!myVertical, 8);
+}
+
+void
+DOCK_DockingAreaContainer::checkShares() const
+{
+    UT_ASSERT_MSG(DOCK_TiledChildren::sharesMatch(*this, getPercentLayout()),
+                  "one share per raw child, -1 for every bar");
+}
+
+void
+DOCK_DockingAreaContainer::layout()
+{
+    {
+        RawChildren raw(*this, true);
+        SI_Container::layout();
+    }
+    DOCK_TiledChildren::raiseSplits(*this);
+}
+
+UI_Feel *
+DOCK_DockingAreaContainer::findFeel(RE_Event &event, int &detail)
+{
+    RawChildren raw(*this, true);
+    return SI_Container::findFeel(event, detail);
+}
+
+void
+DOCK_DockingAreaContainer::draw(RE_Render &r)
+{
+    RawChildren raw(*this, false);
+    SI_Container::draw(r);
+}
+
+bool
+DOCK_DockingAreaContainer::addChild(UI_Feel *feel)
+{
+    const bool ok = DOCK_TiledChildren::add(*this, getPercentLayout(), feel, myRawChildren,
+                                            [this] { return makeSplit(); });
+    checkShares();
+    return ok;
+}
+
+bool
+DOCK_DockingAreaContainer::insertChild(int index, UI_Feel *feel)
+{
+    const bool ok = DOCK_TiledChildren::insert(*this, getPercentLayout(), index, feel,
+                                               myRawChildren, [this] { return makeSplit(); });
+    checkShares();
+    return ok;
+}
+
+bool
+DOCK_DockingAreaContainer::removeChild(UI_Feel *feel)
+{
+    const bool ok = DOCK_TiledChildren::remove(*this, getPercentLayout(), feel, myRawChildren);
+    checkShares();
+    return ok;
+}
+
+bool
+DOCK_DockingAreaContainer::hasChild(const UI_Feel *feel) const
+{
+    return DOCK_TiledChildren::hasShown(*this, feel, myRawChildren);
+}
+
+UI_Feel *
+DOCK_DockingAreaContainer::getChild(int index) const
+{
+    return DOCK_TiledChildren::shownChild(*this, index, myRawChildren);
+}
+
+bool
+DOCK_DockingAreaContainer::findChildIndex(const UI_Feel *feel, int &index) const
+{
+    return DOCK_TiledChildren::shownIndex(*this, feel, myRawChildren, index);
+}
+
+int
+DOCK_DockingAreaContainer::getNumChildren() const
+{
+    return DOCK_TiledChildren::shownTotal(*this, myRawChildren);
+}

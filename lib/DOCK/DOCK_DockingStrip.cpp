@@ -1,0 +1,213 @@
+#include "DOCK_DockingStrip.h"
+
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_Looks.h"
+#include "UI_WindowAction.h"
+#include "UT_CharString.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+LO_Look *
+stripLook()
+{
+    DOCK_Looks *looks = DOCK_Looks::get();
+    return looks ? looks->getLook(3) : nullptr;
+}
+
+bool
+isStripView(const UI_Feel *feel)
+{
+    auto *view = dynamic_cast<const DOCK_Child *>(feel);
+    return view && view->getCreatorId().getKind() == DOCK_ChildId::KIND_STRIP;
+}
+
+// Lets a view that follows its natural size (or stretches) find it anew,
+// then lays it out.
+void
+layoutAtNatural(UI_Feel &view)
+{
+    int w = view.getRequestedWidth(), h = view.getRequestedHeight();
+    if (view.followsNaturalWidth() || view.isStretchHorizontal())
+        w = 0;
+    if (view.followsNaturalHeight() || view.isStretchVertical())
+        h = 0;
+    view.setSize(w, h);
+    view.setLayoutValid(false);
+    view.layout();
+}
+
+// Shares the free length among the stretching views: ceil(free / count)
+// each, the last ones taking what remains.
+class Spread
+{
+public:
+    Spread(int free, int count)
+        : myRemaining(std::max(0, free)),
+          myStep(count > 0 ? (std::max(0, free) + count - 1) / count : 0)
+    {
+    }
+    int next()
+    {
+        const int given = std::min(myStep, myRemaining);
+        myRemaining -= given;
+        return given;
+    }
+
+private:
+    int myRemaining;
+    int myStep;
+};
+
+} // namespace
+
+DOCK_DockingStrip::DOCK_DockingStrip(int side, int layer)
+    : DOCK_DockingBase(side, layer, nullptr, nullptr, stripLook())
+{
+}
+
+DOCK_DockingStrip::~DOCK_DockingStrip() = default;
+
+void
+DOCK_DockingStrip::createWindow()
+{
+    // A window of its own, as a plain container has.
+    UI_Container::createWindow();
+}
+
+bool
+DOCK_DockingStrip::acceptsView(const DOCK_Child *view, int side) const
+{
+    return view && view->getCreatorId().getKind() == DOCK_ChildId::KIND_STRIP
+           && sideFits(view, side);
+}
+
+void
+DOCK_DockingStrip::layout()
+{
+    const bool was = beginLayout();
+    if (isLeftOrRight())
+        layoutColumn();
+    else
+        layoutRows();
+    setLayoutValid(true);
+    endLayout(was);
+}
+
+void
+DOCK_DockingStrip::layoutColumn()
+{
+    int l = 0, b = 0, r = 0, t = 0;
+    getLookBorders(l, b, r, t);
+    const int n = getNumChildren();
+    int w = 10, sum = 0, stretching = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        UI_Feel *view = getChild(i);
+        if (!view)
+            continue;
+        layoutAtNatural(*view);
+        w = std::max(w, view->getRequestedWidth());
+        sum += view->getRequestedHeight();
+        if (view->isStretchVertical())
+            ++stretching;
+    }
+    Spread spread(getRequestedHeight() - (sum + t + b), stretching);
+    int y = t;
+    for (int i = 0; i < n; ++i)
+    {
+        UI_Feel *view = getChild(i);
+        if (!view)
+            continue;
+        const int extra = view->isStretchVertical() ? spread.next() : 0;
+        view->setSize(w, view->getRequestedHeight() + extra);
+        view->layout();
+        view->setPosition(l, y);
+        y += view->getRequestedHeight();
+    }
+    UI_Container::setSize(l + w + r, getRequestedHeight());
+}
+
+void
+DOCK_DockingStrip::layoutRows()
+{
+    int l = 0, b = 0, r = 0, t = 0;
+    getLookBorders(l, b, r, t);
+    const int avail = std::max(0, getRequestedWidth() - (l + r));
+    struct Row
+    {
+        std::vector<UI_Feel *> views;
+        int width = 0;
+        int height = 10;
+        int stretching = 0;
+    };
+    std::vector<Row> rows(1);
+    const int n = getNumChildren();
+    for (int i = 0; i < n; ++i)
+    {
+        UI_Feel *view = getChild(i);
+        if (!view)
+            continue;
+        if (isStripView(view))
+            static_cast<DOCK_Child *>(view)->setContentsWrap(avail, false);
+        layoutAtNatural(*view);
+        const int vw = view->getRequestedWidth();
+        if (!rows.back().views.empty() && rows.back().width + vw > avail)
+            rows.emplace_back();
+        Row &row = rows.back();
+        row.views.push_back(view);
+        row.width += vw;
+        row.height = std::max(row.height, view->getRequestedHeight());
+        if (view->isStretchHorizontal())
+            ++row.stretching;
+    }
+    int y = t;
+    for (const Row &row : rows)
+    {
+        if (row.views.empty())
+            continue;
+        Spread spread(getRequestedWidth() - (row.width + l + r), row.stretching);
+        int x = l;
+        for (UI_Feel *view : row.views)
+        {
+            const int extra = view->isStretchHorizontal() ? spread.next() : 0;
+            view->setSize(view->getRequestedWidth() + extra, row.height);
+            view->layout();
+            view->setPosition(x, y);
+            x += view->getRequestedWidth();
+        }
+        y += row.height;
+    }
+    UI_Container::setSize(getRequestedWidth(), y + b);
+}
+
+bool
+DOCK_DockingStrip::writeLayout(int indent, UT_CharString &out)
+{
+    const char *sideName = nullptr;
+    if (!UI_WindowAction::sideName(getSide(), sideName) || !sideName)
+        return false;
+    const int n = getNumChildren();
+    for (int i = 0; i < n; ++i)
+    {
+        auto *view = dynamic_cast<DOCK_Child *>(getChild(i));
+        if (!view || !view->getDock() || !view->getCreator())
+            continue;
+        UT_CharString name;
+        if (!view->getName(name))
+            return false;
+        for (int k = 0; k < indent; ++k)
+            out.append("  ");
+        char tail[64];
+        std::snprintf(tail, sizeof tail, "( %s, %d );\n", sideName, getLayer());
+        out.append(name.buffer());
+        out.append(" = ");
+        out.append(view->getCreator()->getTag());
+        out.append(tail);
+    }
+    return true;
+}

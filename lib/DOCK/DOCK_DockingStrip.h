@@ -1,0 +1,25 @@
+#ifndef DOCK_DockingStrip_h
+#define DOCK_DockingStrip_h
+
+#include "DOCK_DockingBase.h"
+
+// A docking container of bars (menu bar, tool bars, status bar) on one side
+// of a dock: in rows along a top or bottom side, a bar going to a new row
+// when it does not fit, or in one column along a left or right side.
+class DOCK_DockingStrip : public DOCK_DockingBase
+{
+public:
+    DOCK_DockingStrip(int side, int layer);
+    ~DOCK_DockingStrip() override;
+
+    bool writeLayout(int indent, UT_CharString &out) override;
+    void layout() override;
+    void createWindow() override;
+    bool acceptsView(const DOCK_Child *view, int side) const override;
+
+private:
+    void layoutColumn();
+    void layoutRows();
+};
+
+#endif

@@ -1,0 +1,97 @@
+#ifndef SI_FileSaveLoad_h
+#define SI_FileSaveLoad_h
+
+#include "MSG_Address.h"
+#include "MSG_Handlers.h"
+#include "UI_Object.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+
+class SI_Confirm;
+class SI_FB_ExtensionList;
+class SI_FB_InfoPanel;
+class SI_FileAction;
+class SI_FileBrowser;
+class SI_FileNotify;
+class UI_Action;
+class UI_Event;
+class UI_Feel;
+
+// Runs one file command of a document owner (close, quit, new, open, open
+// recent, import, revert, save, save as) from start to end: asks the owner
+// whether the document must be saved first, asks the user through a
+// Yes/No/Cancel question, lets the user pick a file in a file browser and
+// tells the owner by "si_file_action" messages which step to carry out.
+// The owner reports each step back with an "si_file_notify"; a cancel
+// abandons the command, a done carries on with what is pending.
+//
+// Pending steps form a stack of two: the current step and the one pending
+// before it. Answers act alike everywhere: Yes carries out the step in
+// question, No skips it and carries on with the one before it, Cancel
+// abandons the command. One command at a time: starts while a command runs
+// are used up without effect.
+class SI_FileSaveLoad : public UI_Object
+{
+public:
+    // The extension list and the panel (either may be null) become the
+    // browser's once it is made; until then they are the runner's.
+    SI_FileSaveLoad(const char *name, SI_FB_ExtensionList *extensions, SI_FB_InfoPanel *panel,
+                    bool compressRemembered, const MSG_Address &target, UI_Feel *parent);
+    ~SI_FileSaveLoad() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
+    bool isNew() const { return myStep == NEW_STEP; }
+    bool isQuit() const { return myStep == QUIT_STEP; }
+    bool isIdle() const { return myStep == NONE && mySavedStep == NONE; }
+    int getStep() const { return myStep; }
+    int getSavedStep() const { return mySavedStep; }
+
+    SI_FileBrowser *getBrowser() const { return myBrowser; }
+    SI_Confirm *getConfirm() const { return myConfirm; }
+    UI_Value &getFileNameValue() { return myFileName; }
+
+    static constexpr int NONE = 18;
+
+private:
+    static constexpr int QUIT_STEP = 12;
+    static constexpr int NEW_STEP = 13;
+
+    void reset();
+    void push(int step, const char *path, const char *defaultName, bool untitled);
+    void proceed();
+    void restore();
+    void start(const SI_FileAction &action);
+    void askSave(const char *reason);
+    void ask(const char *format, const char *a, const char *b);
+    void perform(int kind, const UT_CharString &path, const UT_CharString &defaultName,
+                 bool untitled);
+    void openBrowser(int kind, const UT_CharString &path, const UT_CharString &defaultName);
+    void postPath(int kind, const UT_CharString &path, const UT_CharString &defaultName);
+    bool fileExists(const char *path);
+    void fileNameChanged(UI_Event *event);
+
+    void onAction(const SI_FileAction &action);
+    void onNotify(const SI_FileNotify &notice);
+    bool onAnswer(const UI_Action &action);
+
+    SI_FileBrowser *myBrowser = nullptr;
+    SI_Confirm *myConfirm = nullptr;
+    UI_Value myFileName;
+    UT_CharString myFileManager;
+    int myStep = NONE;
+    int mySavedStep = NONE;
+    UT_CharString myPath, mySavedPath;
+    UT_CharString myDefaultName, mySavedDefaultName;
+    bool myUntitled = false, mySavedUntitled = false;
+    UT_CharString myName;
+    SI_FB_ExtensionList *myExtensions;
+    SI_FB_InfoPanel *myPanel;
+    bool myCompressRemembered;
+    MSG_Address myTarget;
+    UI_Feel *myParent;
+
+    static const MSG_Handlers<SI_FileSaveLoad> theHandlers;
+};
+
+#endif

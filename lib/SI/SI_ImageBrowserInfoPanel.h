@@ -1,0 +1,54 @@
+#ifndef SI_ImageBrowserInfoPanel_h
+#define SI_ImageBrowserInfoPanel_h
+
+#include "SI_FB_InfoPanel.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+
+#include <vector>
+
+class SI_IB_MetadataModifier;
+class SI_ScrollFinite;
+class SI_TextDisplay;
+class SI_ThumbnailContainer;
+class UI_Feel;
+
+// The image browser's information panel: the chosen image's name, size in
+// bytes, frame range, format, sizes and depth as text, above thumbnails of
+// its first, middle and last frame (or its first alone), in one scrolled
+// area. The thumbnails come from the thumbnail generator and its cache.
+class SI_ImageBrowserInfoPanel : public SI_FB_InfoPanel
+{
+public:
+    SI_ImageBrowserInfoPanel();
+    ~SI_ImageBrowserInfoPanel() override;
+
+    // The modifier whose freshly opened source the thumbnails reuse.
+    void setMetadataModifier(SI_IB_MetadataModifier *modifier) { myModifier = modifier; }
+
+    void buildContents() override;
+    void showFile(const char *name, const char *fullPath, PI_Metadata *metadata,
+                  PI_FileMgr *fileManager) override;
+
+    // The text shown for a file of that name and metadata.
+    static UT_CharString composeText(const char *name, PI_Metadata *metadata);
+    // The frames whose thumbnails were asked for at the last showFile.
+    const std::vector<int> &getThumbnailFrames() const { return myFrames; }
+    const char *getText() const { return myText.getString(); }
+    SI_ThumbnailContainer *getThumbnails() const { return myThumbnails; }
+    bool showsThumbnails() const;
+
+private:
+    // True when thumbnails were set up.
+    bool updateThumbnails(const char *fullPath, PI_Metadata *metadata, PI_FileMgr *fileManager);
+
+    SI_IB_MetadataModifier *myModifier = nullptr;
+    SI_TextDisplay *myDisplay = nullptr;
+    SI_ThumbnailContainer *myThumbnails = nullptr;
+    SI_ScrollFinite *myScroll = nullptr;
+    UI_Feel *myScrolled = nullptr;
+    UI_Value myText;
+    std::vector<int> myFrames;
+};
+
+#endif

@@ -1,0 +1,371 @@
+#include "WS_Node.h"
+
+#include "MSG_Handlers.h"
+#include "OP_Node.h"
+#include "OP_Notify.h"
+#include "OP_NotifyBloc.h"
+#include "OP_Operator.h"
+#include "RE_Render.h"
+#include "WS_AttributesList.h"
+#include "WS_Network.h"
+#include "UI_Value.h"
+#include "WS_Preferences.h"
+#include "WS_ScrollInfinite.h"
+#include "WS_State.h"
+
+#include <cmath>
+
+typedef WS_TileGeometry G;
+
+WS_Node::WS_Node(WS_Network *network) : SI_Thumbnail(false, 2), myNetwork(network)
+{
+    setHelpTag("worksheet.node");
+    computeColors();
+}
+
+typedef MSG_Handlers<WS_Node> H;
+const MSG_Handlers<WS_Node> WS_Node::theHandlers = {
+    H::on<&WS_Node::onBloc>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN),
+    H::on<&WS_Node::onBloc>(OP_Notify::getTable(), OP_NOTIFY_BLOC_END),
+    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_BEGIN),
+    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_EXECUTING),
+    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_CACHING),
+    H::on<&WS_Node::onExec>(OP_Notify::getTable(), OP_NOTIFY_EXEC_END),
+    H::on<&WS_Node::onDeleted>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_DISABLED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ENABLED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_NAME_CHANGED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_OCCURRED),
+    H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_CLEARED),
+    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
+    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
+};
+
+WS_Node::~WS_Node()
+{
+    setNode(nullptr);
+}
+
+MSG_Message *
+WS_Node::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return SI_Thumbnail::handleMessage(msg); });
+}
+
+void
+WS_Node::setNode(OP_Node *node)
+{
+    if (node == myNode)
+        return;
+    if (myNode)
+        myNode->removeListener(getAddress());
+    myNode = node;
+    if (myNode)
+        myNode->addListener(getAddress());
+    updateGeometry();
+    computeColors();
+}
+
+void
+WS_Node::onExec(const OP_Notify &note)
+{
+    if (!myNode || note.getSender() != myNode->getAddress())
+        return;
+    switch (note.getSubType())
+    {
+    case OP_NOTIFY_EXEC_BEGIN:
+        execBegin();
+        break;
+    case OP_NOTIFY_EXEC_EXECUTING:
+        execExecuting();
+        break;
+    case OP_NOTIFY_EXEC_CACHING:
+        execCaching();
+        break;
+    default:
+        execEnd();
+        break;
+    }
+}
+
+void
+WS_Node::onBloc(const OP_NotifyBloc &note)
+{
+    if (!myNode || note.getBlocType() != 0)
+        return;
+    myParmBloc = note.getSubType() == OP_NOTIFY_BLOC_BEGIN;
+    if (!myParmBloc)
+        updateGeometry();
+}
+
+void
+WS_Node::onDeleted(const OP_Notify &note)
+{
+    if (myNode && note.getSender() == myNode->getAddress())
+    {
+        // The node is going: forget it without touching it again.
+        myNode = nullptr;
+        if (isOpen())
+            refresh(0);
+    }
+}
+
+void
+WS_Node::onShown(const OP_Notify &)
+{
+    if (myNode && isOpen())
+        refresh(0);
+}
+
+void
+WS_Node::onChanged(const OP_Notify &note)
+{
+    if (!myNode || (note.getSubType() == OP_NOTIFY_OUT_OF_DATE && myParmBloc))
+        return;
+    bool moved = updateGeometry();
+    if (!computeColors() && !moved && isOpen())
+        refresh(0);
+}
+
+bool
+WS_Node::setSelected(bool on)
+{
+    if (on == mySelected)
+        return false;
+    mySelected = on;
+    updateGeometry();
+    computeColors();
+    return true;
+}
+
+void
+WS_Node::execBegin()
+{
+    ++myCookCount;
+    myExecuting = myCaching = false;
+    computeColors();
+}
+
+void
+WS_Node::execExecuting()
+{
+    myExecuting = true;
+    myCaching = false;
+    computeColors();
+}
+
+void
+WS_Node::execCaching()
+{
+    myCaching = true;
+    myExecuting = false;
+    computeColors();
+}
+
+void
+WS_Node::execEnd()
+{
+    if (myCookCount > 0)
+        --myCookCount;
+    myExecuting = myCaching = false;
+    computeColors();
+}
+
+bool
+WS_Node::computeColors()
+{
+    WS_AttributesList *list = WS_AttributesList::get();
+    if (!list)
+        return false;
+    UT_Color body;
+    switch (G::bodyColor(myCookCount, myExecuting, myCaching, mySelected))
+    {
+    case G::BODY_EXECUTING:
+        body = list->getExecutingColor();
+        break;
+    case G::BODY_CACHING:
+        body = list->getCachingColor();
+        break;
+    case G::BODY_PENDING:
+        body = list->getPendingColor();
+        break;
+    case G::BODY_SELECTED:
+        body = list->getSelectedColor();
+        break;
+    default:
+        body = list->getNodeColor();
+        break;
+    }
+    const UT_Color &text = list->getTextColor();
+    bool changed = !(body == myBodyColor) || !(text == myTextColor);
+    myBodyColor = body;
+    myTextColor = text;
+    if (changed && isOpen())
+        refresh(0);
+    return changed;
+}
+
+G::Rect
+WS_Node::computeRect() const
+{
+    if (!myNode)
+        return G::Rect{0, 0, 0, 0};
+    WS_Preferences::Sizes s;
+    bool states = !myNetwork || !myNetwork->getState() || myNetwork->getState()->getShowStates();
+    return G::tileRect(G::Place{myNode->getX(), myNode->getY(), myNode->getWidth(),
+                                myNode->getHeight()},
+                       s.nodeW, s.nodeH, states);
+}
+
+bool
+WS_Node::updateGeometry()
+{
+    // A tile without a node keeps the place it was given.
+    if (!myNode)
+        return false;
+    G::Rect r = computeRect();
+    if (r.x == getRequestedX() && r.y == getRequestedY() && r.width == getRequestedWidth() &&
+        r.height == getRequestedHeight())
+        return false;
+    setGeometry(r.x, r.y, r.width, r.height);
+    return true;
+}
+
+bool
+WS_Node::isFedBy(const OP_Node *node) const
+{
+    if (!myNode || !node)
+        return false;
+    for (unsigned i = 0; i < myNode->getNumInputs(); ++i)
+        if (myNode->getInputNode(i) == node)
+            return true;
+    return false;
+}
+
+int
+WS_Node::getInputSlots() const
+{
+    if (!myNode)
+        return 0;
+    const OP_Operator *op = myNode->getOperator();
+    int inputs = int(myNode->getNumInputs());
+    int declared = op && op->getMaxInputs() >= 0 ? op->getMaxInputs() : inputs;
+    return G::inputSlots(inputs, declared, op && op->isNetwork(), op && op->isGrowable());
+}
+
+G::Pixel
+WS_Node::getOutputPoint(int output) const
+{
+    int count = myNode ? int(myNode->getNumOutputs()) : 0;
+    return G::outputPoint(computeRect(), BORDER, BORDER, count, output);
+}
+
+G::Pixel
+WS_Node::getInputPoint(int input) const
+{
+    if (!myNode)
+        return G::Pixel{0, 0};
+    WS_Preferences::Sizes s;
+    return G::tileInputPoint(G::Place{myNode->getX(), myNode->getY(), myNode->getWidth(),
+                                      myNode->getHeight()},
+                             getInputSlots(), input, s.nodeW, s.nodeH);
+}
+
+int
+WS_Node::hitOutput(int x, int y) const
+{
+    if (!myNode)
+        return -1;
+    G::Rect tile{getRawPlacedX(), getRawPlacedY(), getRawPlacedWidth(), getRawPlacedHeight()};
+    int column = myNetwork ? myNetwork->getOutputWidth() : 10;
+    return G::hitOutput(tile, BORDER, BORDER, BORDER, column, int(myNode->getNumOutputs()), x,
+                        y);
+}
+
+void
+WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
+{
+    WS_AttributesList *list = WS_AttributesList::get();
+    G::Rect body = G::body(tile);
+    r.pushColor(myBodyColor);
+    r.fillRectI(body.x, body.y, body.width, body.height);
+    r.popColor();
+    if (!myNode || !list)
+        return;
+
+    G::Rect in{body.x + BORDER, body.y + BORDER, body.width - 2 * BORDER,
+               body.height - 2 * BORDER};
+    float zoom = myNetwork && myNetwork->getCanvas() ? myNetwork->getCanvas()->getScaleX()->getFloat()
+                                                    : 1.0f;
+    int column = myNetwork ? myNetwork->getOutputWidth() : 10;
+
+    // The name, left of the output column.
+    r.pushColor(myTextColor);
+    WS_Preferences::Sizes s;
+    int lineH = WS_Geometry::round(float(s.nodeH) * zoom) - 2 * BORDER;
+    r.drawText(0, in.x + 1, in.y, in.width - column - 5, lineH, myNode->getName().buffer());
+    r.popColor();
+
+    // Outputs: boxes with their marks.
+    std::vector<G::Rect> boxes = G::outputBoxes(in, column, int(myNode->getNumOutputs()));
+    for (const G::Rect &b : boxes)
+    {
+        r.pushColor(list->getConnectionColor(0));
+        r.fillRectI(b.x, b.y, b.width, b.height);
+        r.popColor();
+        std::vector<int> xs, tops, heights;
+        G::outputTriangle(b, xs, tops, heights);
+        r.pushColor(list->getTextColor());
+        for (size_t k = 0; k < xs.size(); ++k)
+            r.drawLineI(xs[k], tops[k], xs[k], tops[k] + heights[k] - 1);
+        r.popColor();
+    }
+
+    // The bands above and below the body.
+    G::Band upper, lower;
+    G::bands(myNode->getErrorSeverity(), myNode->isInViewer(), upper, lower);
+    auto bandColor = [&](G::Band b) -> const UT_Color & {
+        return b == G::BAND_WARNING ? list->getWarningColor()
+               : b == G::BAND_VIEWED ? list->getViewerColor()
+                                     : list->getErrorColor();
+    };
+    if (upper != G::BAND_NONE)
+    {
+        r.pushColor(bandColor(upper));
+        r.fillRectI(in.x, tile.y, in.width, 2);
+        r.popColor();
+    }
+    if (lower != G::BAND_NONE)
+    {
+        r.pushColor(bandColor(lower));
+        r.fillRectI(in.x, body.y + body.height, in.width, 2);
+        r.popColor();
+    }
+
+    // The pass-through cross over the whole interior.
+    if (myNode->isDisabled() && in.width > 2 && in.height > 2)
+    {
+        r.pushColor(UT_Color(UT_Color::RGB, 1, 0, 0));
+        r.pushLineWidth(3);
+        r.drawLineI(in.x + 1, in.y + 1, in.x + in.width - 2, in.y + in.height - 2);
+        r.drawLineI(in.x + 1, in.y + in.height - 2, in.x + in.width - 2, in.y + 1);
+        r.popLineWidth();
+        r.popColor();
+    }
+}
+
+void
+WS_Node::draw(RE_Render &r)
+{
+    if (!isOpen())
+        return;
+    if (r.isPicking())
+    {
+        SI_Container::draw(r);
+        return;
+    }
+    place(true);
+    G::Rect tile{getOwnWindow() ? 0 : getRawPlacedX(), getOwnWindow() ? 0 : getRawPlacedY(),
+                 getRawPlacedWidth(), getRawPlacedHeight()};
+    drawBody(r, tile);
+}

@@ -1,0 +1,300 @@
+// Docking areas and strips driven in-process: the area's size when new,
+// shutting and opening, the resizer's drag limit, the size rule at the
+// bar's thickness, the tool-area container's split bars, strips in rows
+// and columns, and the layout entries they write.
+
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_Dock.h"
+#include "DOCK_DockingArea.h"
+#include "DOCK_DockingAreaContainer.h"
+#include "DOCK_DockingAreaResizer.h"
+#include "DOCK_DockingAreaShutter.h"
+#include "DOCK_DockingStrip.h"
+#include "DOCK_TestSupport.h"
+#include "SI_Container.h"
+#include "RE_Event.h"
+#include "SI_Split.h"
+#include "UI_LayoutPercent.h"
+#include "UT_CharString.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+typedef DOCK_ChildCreator C;
+
+class DOCKDocking : public DOCK_ViewFixture
+{
+};
+
+// A bar of a fixed natural size that follows it.
+class Bar : public UI_Feel
+{
+public:
+    Bar(int w, int h, bool stretchH = false, bool stretchV = false)
+        : UI_Feel(nullptr, 0, 0), myW(w), myH(h)
+    {
+        setNatural(true, true);
+        setStretchHorizontal(stretchH);
+        setStretchVertical(stretchV);
+    }
+    void getNaturalSize(int &w, int &h) override
+    {
+        w = myW;
+        h = myH;
+    }
+
+private:
+    int myW, myH;
+};
+
+TEST_F(DOCKDocking, NewAreaShutsToItsBarAndOpensAgain)
+{
+    struct Case
+    {
+        int side;
+        int shutW, shutH;   // from 140 x 140
+        int openLook, shutLook;
+    };
+    const Case cases[] = {
+        {4, 9, 140, 10, 11},
+        {8, 9, 140, 11, 10},
+        {1, 140, 9, 12, 13},
+        {2, 140, 9, 13, 12},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.side);
+        DOCK_DockingArea area(nullptr, c.side, 0);
+        EXPECT_EQ(area.getRequestedWidth(), 140);
+        EXPECT_EQ(area.getRequestedHeight(), 140);
+        EXPECT_TRUE(area.isOpen());
+        EXPECT_EQ(area.getShutter()->getLookKind(), c.openLook);
+
+        area.toggleShutter();
+        pump();
+        EXPECT_FALSE(area.isOpen());
+        EXPECT_EQ(area.getRequestedWidth(), c.shutW);
+        EXPECT_EQ(area.getRequestedHeight(), c.shutH);
+        EXPECT_EQ(area.getSavedSize(), 140);
+        EXPECT_EQ(area.getShutter()->getLookKind(), c.shutLook);
+
+        // The shutter button's press reaches the area as its action.
+        RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, 0x1, 0, 0);
+        area.getShutter()->buttonPressed(press);
+        pump();
+        EXPECT_TRUE(area.isOpen());
+        EXPECT_EQ(area.getRequestedWidth(), 140);
+        EXPECT_EQ(area.getRequestedHeight(), 140);
+        EXPECT_EQ(area.getShutter()->getLookKind(), c.openLook);
+    }
+}
+
+TEST_F(DOCKDocking, ResizerDragNeverMakesTheAreaThinnerThanItsBar)
+{
+    struct Case
+    {
+        int side, start, pointer, width, height;
+        bool open;
+        int saved;
+    };
+    // The pointer starts at 100 and moves to the given position.
+    const Case cases[] = {
+        {4, 60, 50, 10, 140, true, 140},    // 50 to the left
+        {4, 60, 40, 9, 140, false, 60},     // 60 to the left, limited to 51
+        {4, 60, 130, 90, 140, true, 140},   // outwards
+        {8, 60, 150, 10, 140, true, 140},   // a right area shrinks to the right
+        {8, 60, 200, 9, 140, false, 60},
+        {1, 60, 30, 140, 9, true, 140},     // a top area as high as its bar stays open
+        {2, 60, 110, 140, 50, true, 140},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.side << " to " << c.pointer);
+        DOCK_DockingArea area(nullptr, c.side, 0);
+        if (area.isLeftOrRight())
+            area.setSize(c.start, 140);
+        else
+            area.setSize(140, c.start);
+        DOCK_DockingAreaResizer *bar = area.getResizer();
+        bar->beginResize(100);
+        bar->dragResize(c.pointer);
+        bar->finishResize(c.pointer);
+        EXPECT_EQ(area.getRequestedWidth(), c.width);
+        EXPECT_EQ(area.getRequestedHeight(), c.height);
+        EXPECT_EQ(area.isOpen(), c.open);
+        EXPECT_EQ(area.getSavedSize(), c.saved);
+    }
+}
+
+TEST_F(DOCKDocking, SizeAtTheBarsThicknessShutsOrOpens)
+{
+    DOCK_DockingArea left(nullptr, 4, 0);
+    left.setSize(9, 140);
+    EXPECT_FALSE(left.isOpen());
+    EXPECT_EQ(left.getSavedSize(), 140);
+    left.setGeometry(0, 0, 80, 140);
+    EXPECT_TRUE(left.isOpen());
+
+    DOCK_DockingArea top(nullptr, 1, 0);
+    top.setSize(140, 9);
+    EXPECT_TRUE(top.isOpen());
+    top.setSize(140, 8);
+    EXPECT_FALSE(top.isOpen());
+    EXPECT_EQ(top.getSavedSize(), 9);
+    top.setSize(140, 20);
+    EXPECT_TRUE(top.isOpen());
+}
+
+TEST_F(DOCKDocking, ToolAreasAlternateWithSplitBars)
+{
+    DOCK_DockingArea area(nullptr, 4, 0);
+    DOCK_DockingAreaContainer *box = area.getContainer();
+    ASSERT_NE(box, nullptr);
+    std::vector<SI_Container *> tools;
+    for (int i = 0; i < 3; ++i)
+    {
+        tools.push_back(new SI_Container(true, 0, nullptr));
+        ASSERT_TRUE(area.addChild(tools.back()));
+    }
+    EXPECT_EQ(area.getNumChildren(), 3);
+    ASSERT_EQ(int(box->getChildren().size()), 5);
+    UI_LayoutPercent *shares = box->getPercentLayout();
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        const bool bar = i % 2 == 1;
+        EXPECT_EQ(dynamic_cast<SI_Split *>(box->getChildren()[size_t(i)]) != nullptr, bar);
+        if (bar)
+            EXPECT_EQ(shares->getShare(i), -1.0f);
+        else
+            EXPECT_NEAR(shares->getShare(i), 1.0f / 3, 0.01);
+    }
+    EXPECT_EQ(box->getChild(1), tools[1]);
+    int index = -1;
+    EXPECT_TRUE(box->findChildIndex(tools[2], index));
+    EXPECT_EQ(index, 2);
+    EXPECT_FALSE(box->hasChild(box->getChildren()[1]));
+
+    ASSERT_TRUE(area.removeChild(tools[1]));
+    delete tools[1];
+    ASSERT_EQ(int(box->getChildren().size()), 3);
+    EXPECT_EQ(box->getChildren()[0], tools[0]);
+    EXPECT_EQ(box->getChildren()[2], tools[2]);
+    EXPECT_NEAR(shares->getShare(0), 0.5, 0.01);
+    EXPECT_EQ(shares->getShare(1), -1.0f);
+    EXPECT_NEAR(shares->getShare(2), 0.5, 0.01);
+
+    ASSERT_TRUE(area.removeChild(tools[2]));
+    delete tools[2];
+    ASSERT_EQ(int(box->getChildren().size()), 1);
+    EXPECT_EQ(shares->getShareCount(), 1);
+}
+
+TEST_F(DOCKDocking, TopStripWrapsIntoRows)
+{
+    DOCK_DockingStrip strip(1, 0);
+    strip.setLook(nullptr);
+    strip.setSize(300, 0);
+    Bar *a = new Bar(200, 20), *b = new Bar(150, 24), *c = new Bar(100, 16);
+    strip.addChild(a);
+    strip.addChild(b);
+    strip.addChild(c);
+    strip.layout();
+    struct Expect
+    {
+        Bar *bar;
+        int x, y, w, h;
+    };
+    const Expect expect[] = {
+        {a, 0, 0, 200, 20},
+        {b, 0, 20, 150, 24},
+        {c, 150, 20, 100, 24},
+    };
+    for (const Expect &e : expect)
+    {
+        EXPECT_EQ(e.bar->getRequestedX(), e.x);
+        EXPECT_EQ(e.bar->getRequestedY(), e.y);
+        EXPECT_EQ(e.bar->getRequestedWidth(), e.w);
+        EXPECT_EQ(e.bar->getRequestedHeight(), e.h);
+    }
+    EXPECT_EQ(strip.getRequestedHeight(), 44);
+
+    // A stretching bar takes what its row leaves free.
+    DOCK_DockingStrip wide(2, 0);
+    wide.setLook(nullptr);
+    wide.setSize(300, 0);
+    Bar *s = new Bar(100, 10, true), *t = new Bar(50, 10, true);
+    wide.addChild(s);
+    wide.addChild(t);
+    wide.layout();
+    EXPECT_EQ(s->getRequestedWidth(), 175);
+    EXPECT_EQ(t->getRequestedWidth(), 125);
+    EXPECT_EQ(t->getRequestedX(), 175);
+}
+
+TEST_F(DOCKDocking, LeftStripStretchesItsColumn)
+{
+    DOCK_DockingStrip strip(4, 0);
+    strip.setLook(nullptr);
+    strip.setSize(0, 400);
+    Bar *a = new Bar(30, 100, false, true), *b = new Bar(20, 50, false, true);
+    strip.addChild(a);
+    strip.addChild(b);
+    strip.layout();
+    EXPECT_EQ(a->getRequestedHeight(), 225);
+    EXPECT_EQ(b->getRequestedHeight(), 175);
+    EXPECT_EQ(b->getRequestedY(), 225);
+    EXPECT_EQ(a->getRequestedWidth(), 30);
+    EXPECT_EQ(b->getRequestedWidth(), 30);
+    EXPECT_EQ(strip.getRequestedWidth(), 30);
+
+    // The column is 10 wide at least.
+    DOCK_DockingStrip thin(8, 0);
+    thin.setLook(nullptr);
+    thin.setSize(0, 100);
+    thin.addChild(new Bar(4, 20));
+    thin.layout();
+    EXPECT_EQ(thin.getRequestedWidth(), 10);
+}
+
+TEST_F(DOCKDocking, AreasAndStripsWriteTheirViews)
+{
+    C tools("Tools", "toolbox", DOCK_ChildId(5, 0, 1), C::DOCKABLE, nullptr);
+    C bars("Bar", "toolbar", DOCK_ChildId(5, 2, 1), C::DOCKABLE, nullptr);
+    DOCK_Dock dock(nullptr, 5);
+
+    DOCK_DockingArea area(&dock, 4, 2);
+    auto *view = new DOCK_Child(&tools, "toolbox1", &dock, nullptr);
+    view->setName("toolbox1");
+    area.insertView(view, nullptr);
+    // A view of no dock writes nothing.
+    area.insertView(new DOCK_Child(&tools, "loose", nullptr, nullptr), nullptr);
+    UT_CharString out;
+    ASSERT_TRUE(area.writeLayout(1, out));
+    EXPECT_STREQ(out.buffer(), "  toolbox1 = toolbox( left, 140, 2, open );\n");
+    area.toggleShutter();
+    out = UT_CharString();
+    ASSERT_TRUE(area.writeLayout(0, out));
+    EXPECT_STREQ(out.buffer(), "toolbox1 = toolbox( left, 140, 2, shutter );\n");
+
+    DOCK_DockingStrip strip(2, 1);
+    auto *bar = new DOCK_Child(&bars, "toolbar1", &dock, nullptr);
+    bar->setName("toolbar1");
+    strip.insertView(bar, nullptr);
+    out = UT_CharString();
+    ASSERT_TRUE(strip.writeLayout(0, out));
+    EXPECT_STREQ(out.buffer(), "toolbar1 = toolbar( bottom, 1 );\n");
+
+    EXPECT_TRUE(area.acceptsView(view, 4));
+    EXPECT_TRUE(area.acceptsView(view, 16));
+    EXPECT_FALSE(area.acceptsView(view, 8));
+    EXPECT_FALSE(area.acceptsView(bar, 4));
+    EXPECT_TRUE(strip.acceptsView(bar, 2));
+    EXPECT_FALSE(strip.acceptsView(view, 2));
+}
+
+} // namespace

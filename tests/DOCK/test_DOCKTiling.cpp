@@ -1,0 +1,384 @@
+// Tiled work areas driven in-process on the test-bed dock: shares and split
+// bars after adds, removals and placements beside a view, nested columns
+// and their collapse, maximize and restore, drop zones, and the layout
+// text of the tiling and of a plain work area.
+
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_TestSupport.h"
+#include "DOCK_TiledWorkArea.h"
+#include "DOCK_WorkArea.h"
+#include "RE_Rect.h"
+#include "SI_Container.h"
+#include "SI_Split.h"
+#include "UI_LayoutPercent.h"
+#include "UI_WindowActionMove.h"
+#include "UI_WindowActionOpen.h"
+#include "UI_WindowActionTarget.h"
+#include "UI_WindowReturn.h"
+#include "UT_CharString.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DOCKTiling : public DOCK_ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        DOCK_ViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        DOCK_TestBedDock::registerCreators();
+        dock = std::make_unique<DOCK_TestBedDock>();
+        area = dock->getWorkArea();
+    }
+    void TearDown() override
+    {
+        dock.reset();
+        DOCK_TestBedDock::unregisterCreators();
+        DOCK_ViewFixture::TearDown();
+    }
+
+    // The shares of the raw children, -1 for the bars, which must stand at
+    // the odd places.
+    static std::vector<float> shares(DOCK_TiledContainer &c)
+    {
+        std::vector<float> out;
+        UI_LayoutPercent *layout = c.getPercentLayout();
+        EXPECT_EQ(layout->getShareCount(), int(c.getChildren().size()));
+        for (size_t i = 0; i < c.getChildren().size(); ++i)
+        {
+            EXPECT_EQ(dynamic_cast<SI_Split *>(c.getChildren()[i]) != nullptr, i % 2 == 1) << i;
+            out.push_back(layout->getShare(int(i)));
+        }
+        return out;
+    }
+    static void expectShares(DOCK_TiledContainer &c, const std::vector<float> &expected)
+    {
+        std::vector<float> got = shares(c);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], expected[i], 0.001) << "share " << i;
+    }
+
+    // Opens a view of the test kind beside the reference, as a window
+    // request would.
+    DOCK_Child *openBeside(DOCK_Child *reference, UI_WindowAction::Side side, float fx,
+                           float fy, int type = UI_WindowAction::WINDOW_OPEN_INTERNAL)
+    {
+        UI_WindowActionOpen request(MSG_Address(), type);
+        request.setWindowType("testview");
+        request.setRelativeTo(reference->getAddress());
+        request.setRelativeSide(side);
+        request.setSize(fx, true, fy, true);
+        MSG_Message *reply = nullptr;
+        const int before = dock->getNumViews();
+        if (!area->handleWindowRequest(request, reply))
+            return nullptr;
+        delete reply;
+        EXPECT_EQ(dock->getNumViews(), before + 1);
+        return lastView;
+    }
+
+    DOCK_Child *add()
+    {
+        DOCK_Child *view = dock->makeView();
+        area->addChild(view);
+        return view;
+    }
+
+    std::unique_ptr<DOCK_TestBedDock> dock;
+    DOCK_TiledWorkArea *area = nullptr;
+    DOCK_Child *lastView = nullptr;
+};
+
+const float T = 1.0f / 3;
+
+TEST_F(DOCKTiling, AddsAndRemovesKeepOneSharePerChild)
+{
+    DOCK_Child *a = add();
+    expectShares(*area, {1});
+    DOCK_Child *b = add();
+    DOCK_Child *c = add();
+    expectShares(*area, {T, -1, T, -1, T});
+    EXPECT_EQ(area->getNumChildren(), 3);
+    EXPECT_EQ(area->getChild(1), b);
+
+    // The middle view takes the bar after it; its share goes to the others.
+    dock->removeChild(b);
+    expectShares(*area, {0.5f, -1, 0.5f});
+    EXPECT_EQ(area->getChild(1), c);
+    // The last view takes the bar before it.
+    dock->removeChild(c);
+    expectShares(*area, {1});
+    EXPECT_EQ(area->getChild(0), a);
+    EXPECT_EQ(dock->getNumViews(), 1);
+
+    // Inserting at the front puts the bar after the new view.
+    DOCK_Child *d = dock->makeView(true);
+    ASSERT_TRUE(area->insertChild(0, d));
+    EXPECT_EQ(area->getChild(0), d);
+    EXPECT_EQ(area->getChild(1), a);
+    expectShares(*area, {0.5f, -1, 0.5f});
+}
+
+TEST_F(DOCKTiling, ViewsOpenBesideAReferenceView)
+{
+    DOCK_Child *a = add();
+    DOCK_Child *b = add();
+
+    struct Case
+    {
+        const char *what;
+        UI_WindowAction::Side side;
+        float fx, fy;
+        std::vector<float> expected;
+        int newIndex;
+    };
+    // Each case starts from a and b with a half each; the new view goes
+    // beside b.
+    const Case cases[] = {
+        {"right of, a quarter", UI_WindowAction::RIGHT, 0.25f, 1, {0.5f, -1, 0.375f, -1, 0.125f}, 2},
+        {"left of, a half", UI_WindowAction::LEFT, 0.5f, 1, {0.5f, -1, 0.25f, -1, 0.25f}, 1},
+        {"fraction -1 gives nothing", UI_WindowAction::RIGHT, -1, 1, {0.5f, -1, 0.5f, -1, 0}, 2},
+        {"fraction 3 gives all", UI_WindowAction::RIGHT, 3, 1, {0.5f, -1, 0, -1, 0.5f}, 2},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        lastView = nullptr;
+        UI_WindowActionOpen request(MSG_Address(), UI_WindowAction::WINDOW_OPEN);
+        request.setWindowType("otherview");
+        request.setRelativeTo(b->getAddress());
+        request.setRelativeSide(c.side);
+        request.setSize(c.fx, true, c.fy, true);
+        MSG_Message *reply = nullptr;
+        ASSERT_TRUE(area->handleWindowRequest(request, reply));
+        auto *answer = dynamic_cast<UI_WindowReturn *>(reply);
+        ASSERT_NE(answer, nullptr);
+        ASSERT_EQ(answer->getNumWindows(), 1);
+        DOCK_Child *made = DOCK_Child::findFromAddress(answer->getWindow(0));
+        delete reply;
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(area->getChild(c.newIndex), made);
+        expectShares(*area, c.expected);
+        dock->removeChild(made);
+        area->getPercentLayout()->setShare(0, 0.5f);
+        area->getPercentLayout()->setShare(2, 0.5f);
+    }
+    EXPECT_EQ(area->getChild(0), a);
+}
+
+TEST_F(DOCKTiling, RequestsTheWorkAreaDoesNotTake)
+{
+    DOCK_Child *a = add();
+    MSG_Message *reply = nullptr;
+    struct Case
+    {
+        const char *what, *type;
+        bool reference, side;
+    };
+    const Case cases[] = {
+        {"no reference view", "testview", false, true},
+        {"no relative side", "testview", true, false},
+        {"a tool area", "testtools", true, true},
+        {"an unknown kind", "nosuchview", true, true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        UI_WindowActionOpen request(MSG_Address(), UI_WindowAction::WINDOW_OPEN);
+        request.setWindowType(c.type);
+        if (c.reference)
+            request.setRelativeTo(a->getAddress());
+        if (c.side)
+            request.setRelativeSide(UI_WindowAction::RIGHT);
+        EXPECT_FALSE(area->handleWindowRequest(request, reply));
+        EXPECT_EQ(reply, nullptr);
+        EXPECT_EQ(dock->getNumViews(), 1);
+        expectShares(*area, {1});
+    }
+}
+
+TEST_F(DOCKTiling, BottomOfNestsAColumnThatCollapsesWithItsLastView)
+{
+    DOCK_Child *a = add();
+    DOCK_Child *b = add();
+    UI_WindowActionOpen request(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
+    request.setWindowType("testview");
+    request.setRelativeTo(b->getAddress());
+    request.setRelativeSide(UI_WindowAction::BOTTOM);
+    request.setSize(1, true, 0.5f, true);
+    MSG_Message *reply = nullptr;
+    ASSERT_TRUE(area->handleWindowRequest(request, reply));
+    EXPECT_EQ(reply, nullptr);
+
+    auto *column = dynamic_cast<DOCK_TiledContainer *>(area->getChild(1));
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->isVertical());
+    EXPECT_EQ(column->getChild(0), b);
+    auto *made = dynamic_cast<DOCK_Child *>(column->getChild(1));
+    ASSERT_NE(made, nullptr);
+    expectShares(*column, {0.5f, -1, 0.5f});
+    expectShares(*area, {0.5f, -1, 0.5f});
+    EXPECT_EQ(column->firstView(), b);
+
+    // The row writes a and the column's first view, then the rest of the
+    // column, placed below its first view.
+    UT_CharString out;
+    ASSERT_TRUE(area->writeLayout(0, out));
+    const std::string expected = "testview1 = testview\n{\n}\n"
+                                 "testview2 = testview( right of testview1, 50 )\n{\n}\n"
+                                 "testview3 = testview( bottom of testview2, 50 )\n{\n}\n";
+    EXPECT_EQ(std::string(out.buffer()), expected);
+
+    // The new view leaves, and the column goes with it.
+    dock->removeChild(made);
+    EXPECT_EQ(area->getChild(1), b);
+    EXPECT_EQ(b->getParent(), area);
+    expectShares(*area, {0.5f, -1, 0.5f});
+    EXPECT_EQ(area->getChild(0), a);
+}
+
+TEST_F(DOCKTiling, MaximizeLeavesSliversAndRestores)
+{
+    add();
+    DOCK_Child *b = add();
+    add();
+    UI_WindowActionTarget maximize(MSG_Address(), UI_WindowAction::WINDOW_MAXIMIZE,
+                                   b->getAddress());
+    area->handleMessage(&maximize);
+    EXPECT_TRUE(area->isMaximized());
+    expectShares(*area, {0.0001f, -1, 0.9998f, -1, 0.0001f});
+    area->handleMessage(&maximize);
+    EXPECT_FALSE(area->isMaximized());
+    expectShares(*area, {T, -1, T, -1, T});
+
+    // An add in between forgets the saved shares.
+    area->handleMessage(&maximize);
+    add();
+    EXPECT_FALSE(area->isMaximized());
+    area->handleMessage(&maximize);
+    std::vector<float> got = shares(*area);
+    EXPECT_NEAR(got[2], 1 - 3 * 0.0001f, 0.0001);
+}
+
+TEST_F(DOCKTiling, DropZonesAtTheEdgesOfAView)
+{
+    DOCK_Child *a = add();
+    DOCK_Child *b = add();
+    DOCK_Child *c = add();
+    // Three views 200 x 150 side by side (the bars left out of the sums).
+    a->setGeometry(0, 0, 200, 150);
+    b->setGeometry(208, 0, 200, 150);
+    c->setGeometry(416, 0, 200, 150);
+    struct Case
+    {
+        DOCK_Child *dragged;
+        int x, y, zone;
+        RE_Rect rect;
+    };
+    const Case cases[] = {
+        {a, 100, 75, DOCK_TiledContainer::ZONE_SELF, {0, 0, 200, 150}},
+        {a, 300, 75, DOCK_TiledContainer::ZONE_SWAP, {208, 0, 200, 150}},
+        {a, 420, 75, DOCK_TiledContainer::ZONE_LEFT, {416, 0, 100, 150}},
+        {a, 600, 75, DOCK_TiledContainer::ZONE_RIGHT, {516, 0, 100, 150}},
+        {a, 500, 10, DOCK_TiledContainer::ZONE_TOP, {416, 0, 200, 75}},
+        {a, 500, 140, DOCK_TiledContainer::ZONE_BOTTOM, {416, 75, 200, 75}},
+        // Over the left edge of the right-hand neighbour: already there.
+        {a, 215, 75, DOCK_TiledContainer::ZONE_NONE, {}},
+        // On the right edge of the neighbour: a swap.
+        {a, 400, 75, DOCK_TiledContainer::ZONE_SWAP, {208, 0, 200, 150}},
+        {c, 400, 75, DOCK_TiledContainer::ZONE_NONE, {}},
+        {c, 215, 75, DOCK_TiledContainer::ZONE_SWAP, {208, 0, 200, 150}},
+        {c, 10, 75, DOCK_TiledContainer::ZONE_LEFT, {0, 0, 100, 150}},
+        // Over a bar, outside every view.
+        {a, 204, 75, DOCK_TiledContainer::ZONE_NONE, {}},
+    };
+    for (const Case &k : cases)
+    {
+        SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+        DOCK_Child *target = nullptr;
+        RE_Rect rect;
+        const int zone = area->dropZone(k.dragged, k.x, k.y, target, rect);
+        EXPECT_EQ(zone, k.zone);
+        if (zone == DOCK_TiledContainer::ZONE_NONE)
+            continue;
+        EXPECT_EQ(rect.x, k.rect.x);
+        EXPECT_EQ(rect.y, k.rect.y);
+        EXPECT_EQ(rect.width, k.rect.width);
+        EXPECT_EQ(rect.height, k.rect.height);
+    }
+}
+
+TEST_F(DOCKTiling, MovingAViewBesideAnother)
+{
+    DOCK_Child *a = add();
+    DOCK_Child *b = add();
+    DOCK_Child *c = add();
+    UI_WindowActionMove move(MSG_Address(), UI_WindowAction::WINDOW_MOVE, a->getAddress());
+    move.setRelativeTo(c->getAddress());
+    move.setRelativeSide(UI_WindowAction::RIGHT);
+    move.setSize(0.5f, true, 1, true);
+    MSG_Message *reply = nullptr;
+    ASSERT_TRUE(area->handleWindowRequest(move, reply));
+    EXPECT_EQ(area->getChild(0), b);
+    EXPECT_EQ(area->getChild(1), c);
+    EXPECT_EQ(area->getChild(2), a);
+    // a's share went to the others, then a took half of c's.
+    expectShares(*area, {0.5f, -1, 0.25f, -1, 0.25f});
+}
+
+TEST_F(DOCKTiling, WritingARowOfViews)
+{
+    add();
+    add();
+    add();
+    UT_CharString out;
+    ASSERT_TRUE(area->writeLayout(1, out));
+    const std::string expected = "  testview1 = testview\n  {\n  }\n"
+                                 "  testview2 = testview( right of testview1, 66.6667 )\n  {\n  }\n"
+                                 "  testview3 = testview( right of testview2, 50 )\n  {\n  }\n";
+    EXPECT_EQ(std::string(out.buffer()), expected);
+
+    // The ratio of a share that leaves nothing is 0, never "inf" or "nan".
+    area->getPercentLayout()->setShare(0, 1.0f);
+    EXPECT_EQ(DOCK_TiledContainer::computeRatio(area->getChild(2), area->getChild(1)), 0.0f);
+    EXPECT_EQ(DOCK_TiledContainer::computeRatio(area->getChild(1), nullptr), 0.0f);
+
+    DOCK_TiledContainer loose(nullptr, false);
+    loose.addChild(new DOCK_Child(&DOCK_TestBedDock::viewCreator(), "x", nullptr, nullptr));
+    out = UT_CharString();
+    ASSERT_TRUE(loose.writeLayout(0, out));
+    EXPECT_EQ(out.length(), 0);
+}
+
+TEST_F(DOCKTiling, PlainWorkAreaTracesItsLayout)
+{
+    DOCK_WorkArea plain(dock.get());
+    DOCK_Child *view = dock->makeView();
+    plain.addChild(view);
+    plain.addChild(new SI_Container(true, 0, nullptr));
+    plain.setSize(400, 200);
+    view->setGeometry(40, 20, 200, 100);
+    testing::internal::CaptureStdout();
+    plain.layout();
+    const std::string trace = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(trace, "DOCK_WorkArea::layoutContents 2 children:\n"
+                     "laying out child 'DOCK_Child'\n"
+                     "laying out child 'SI_Container'\n");
+    UT_CharString out;
+    ASSERT_TRUE(plain.writeLayout(0, out));
+    EXPECT_EQ(std::string(out.buffer()),
+              "testview1 = testview\n{\n  size: 50 50;\n  position: 10 10;\n}\n");
+    plain.removeChild(view);
+    dock->removeChild(view);
+}
+
+} // namespace
