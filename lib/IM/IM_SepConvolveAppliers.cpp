@@ -1,0 +1,254 @@
+#include "IM_SepConvolve.h"
+
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_SepConvolveEdge.h"
+#include "IM_SepConvolveLoops.h"
+#include "IM_SepConvolvePels.h"
+#include "IM_SepConvolvePrivate.h"
+
+#include <cmath>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+//---------------------------------------------------------------------------
+// Applier choice.
+
+struct ApplierSpec
+{
+    int shape;
+    bool floatMath;
+    float size;
+    int length;
+    const int32_t *kernelInt;
+    const float *kernelFloat;
+    uint8_t shift;
+    int32_t scale;
+};
+
+bool
+symmetricInt(const int32_t *w, int length)
+{
+    for (int i = 0; i < length / 2; ++i)
+        if (w[i] != w[length - 1 - i])
+            return false;
+    return true;
+}
+
+bool
+symmetricFloat(const float *w, int length)
+{
+    for (int i = 0; i < length / 2; ++i)
+        if (!(std::fabs(w[i] - w[length - 1 - i]) < theSizeTolerance))
+            return false;
+    return true;
+}
+
+template <typename T, typename Clamp>
+IM_SepConvolvePels *
+makeApplier(const ApplierSpec &s)
+{
+    const int len = s.length;
+    const bool fl = s.floatMath || std::is_same<T, float>::value;
+    if (len == 1)
+    {
+        if (fl)
+            return new IM_SCPassThrough<T, Clamp, float>;
+        return new IM_SCPassThrough<T, Clamp, int32_t>;
+    }
+    if (fl)
+    {
+        if (!s.kernelFloat && s.shape != IM_SepConvolve::BOX)
+            return nullptr;
+        switch (s.shape)
+        {
+        case IM_SepConvolve::BOX:
+            return new IM_SCBoxFloat<T, Clamp>(s.size, len);
+        case IM_SepConvolve::LINEAR:
+            if (len > 11)
+                return new IM_SCLinearFloat<T, Clamp>(s.size, len, s.kernelFloat, s.scale);
+            break;
+        case IM_SepConvolve::QUADRATIC:
+            if (len > 15)
+                return new IM_SCQuadraticFloat<T, Clamp>(s.size, len, s.kernelFloat, s.scale);
+            break;
+        case IM_SepConvolve::GAUSSIAN:
+            return new IM_SCGaussianFloat<T, Clamp>(s.size, len, s.kernelFloat);
+        case IM_SepConvolve::ERODE:
+            return new IM_SCErodeFloat<T, Clamp>(s.kernelFloat, len);
+        case IM_SepConvolve::DILATE:
+            return new IM_SCDilateFloat<T, Clamp>(s.kernelFloat, len);
+        case IM_SepConvolve::CUBIC:
+            break;
+        default:
+            return nullptr;
+        }
+        return new IM_SCGenericFloat<T, Clamp>(s.kernelFloat, len, symmetricFloat(s.kernelFloat, len));
+    }
+    if constexpr (!std::is_same<T, float>::value)
+    {
+        switch (s.shape)
+        {
+        case IM_SepConvolve::BOX:
+            return new IM_SCBoxInt<T, Clamp>(len, uint32_t(s.scale), s.shift);
+        case IM_SepConvolve::LINEAR:
+            return new IM_SCLinearInt<T, Clamp>(len, uint32_t(s.scale), s.shift);
+        case IM_SepConvolve::ERODE:
+            if (s.kernelInt)
+                return new IM_SCErodeInt<T>(s.kernelInt, len, s.shift);
+            return nullptr;
+        case IM_SepConvolve::DILATE:
+            if (s.kernelInt)
+                return new IM_SCDilateInt<T>(s.kernelInt, len, s.shift);
+            return nullptr;
+        case IM_SepConvolve::QUADRATIC:
+        case IM_SepConvolve::CUBIC:
+        case IM_SepConvolve::GAUSSIAN:
+            if (s.kernelInt)
+                return new IM_SCGenericInt<T>(s.kernelInt, len, s.shift, symmetricInt(s.kernelInt, len));
+            return nullptr;
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+template <typename T, typename Acc>
+IM_SepConvolveEdge *
+makeEdge(int mode, const std::vector<float> &backingColor, bool round)
+{
+    switch (mode)
+    {
+    case IM_SepConvolve::EDGE_BLACK:
+        return new IM_SCEdgeBlackHorizontal<T, Acc>(backingColor, round);
+    case IM_SepConvolve::EDGE_MIRROR:
+        return new IM_SCEdgeMirrorHorizontal<T, Acc>;
+    case IM_SepConvolve::EDGE_BORDER:
+        return new IM_SCEdgeBorderHorizontal<T, Acc>;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+IM_SepConvolvePels *
+IM_SepConvolve::createApplier(int pelType, int d) const
+{
+    ApplierSpec s;
+    s.shape = myKernelShape;
+    s.floatMath = myBuiltFloat;
+    s.size = myKernelSize[d];
+    s.length = myKernelLength[d];
+    s.kernelInt = myKernelInt[d];
+    s.kernelFloat = myKernelFloat[d];
+    s.shift = myShift[d];
+    s.scale = myScale[d];
+    switch (pelType)
+    {
+    case IM_BitDepth::UINT8:
+        return makeApplier<uint8_t, clampUint8>(s);
+    case IM_BitDepth::UINT16:
+        return makeApplier<uint16_t, clampUint16>(s);
+    case IM_BitDepth::FLOAT32:
+        return makeApplier<float, clampFloat32>(s);
+    default:
+        badPelType();
+    }
+}
+
+bool
+IM_SepConvolve::createAppliers(int pelType)
+{
+    deleteAppliers();
+    myApplier[0] = createApplier(pelType, 0);
+    if (!myApplier[0])
+        return false;
+    myApplier[1] = near(myKernelSize[1], myKernelSize[0]) ? myApplier[0] : createApplier(pelType, 1);
+    if (!myApplier[1])
+        return false;
+    myApplierPelType = pelType;
+    // The 8-bit and 16-bit fixed-point box and weighted kernels have
+    // vector forms.
+    const bool bytes = pelType == IM_BitDepth::UINT8;
+    if ((bytes || pelType == IM_BitDepth::UINT16) && !myBuiltFloat)
+        for (int d = 0; d < 2; ++d)
+        {
+            if (d == 1 && myApplier[1] == myApplier[0])
+            {
+                myFixed[1] = myFixed[0];
+                myFixed16[1] = myFixed16[0];
+                break;
+            }
+            const int shape = myKernelShape;
+            if (myKernelLength[d] <= 1)
+                continue;
+            const int32_t *weights = nullptr;
+            if (shape == GAUSSIAN || shape == QUADRATIC || shape == CUBIC)
+            {
+                weights = myKernelInt[d];
+                if (!weights)
+                    continue;
+            }
+            else if (shape != BOX)
+                continue;
+            if (bytes)
+                myFixed[d] = IM_SepConvolveFixed::create(weights, myKernelLength[d], myShift[d]);
+            else
+                myFixed16[d] = IM_SepConvolveFixed16::create(weights, myKernelLength[d], myShift[d]);
+        }
+    return true;
+}
+
+bool
+IM_SepConvolve::createEdgeHandler()
+{
+    const IM_Img *in = myInput;
+    bool fl = myBuiltFloat;
+    const std::vector<float> &back = in->getBackingColor();
+    switch (in->getBitDepth())
+    {
+    case IM_BitDepth::UINT8:
+        myEdgeHandler = fl ? makeEdge<uint8_t, float>(myEdgeMode, back, true)
+                           : makeEdge<uint8_t, int32_t>(myEdgeMode, back, true);
+        break;
+    case IM_BitDepth::UINT16:
+        myEdgeHandler = fl ? makeEdge<uint16_t, float>(myEdgeMode, back, true)
+                           : makeEdge<uint16_t, int32_t>(myEdgeMode, back, true);
+        break;
+    case IM_BitDepth::FLOAT32:
+        myEdgeHandler = makeEdge<float, float>(myEdgeMode, back, false);
+        break;
+    default:
+        badPelType();
+    }
+    if (!myEdgeHandler)
+        return false;
+    size_t count = size_t(myKernelLength[1] - 1);
+    size_t bytes = size_t(myResult->getBytesPerPixel()) * size_t(myResult->getWidth());
+    myLineBuffers.assign(count, nullptr);
+    for (size_t i = 0; i < count; ++i)
+    {
+        myLineBuffers[i] = new (std::nothrow) char[bytes ? bytes : 1];
+        if (!myLineBuffers[i])
+        {
+            error(ERR_OUT_OF_MEMORY);
+            return false;
+        }
+    }
+    return true;
+}
+
+void
+IM_SepConvolve::releasePassState()
+{
+    delete myEdgeHandler;
+    myEdgeHandler = nullptr;
+    for (char *line : myLineBuffers)
+        delete[] line;
+    myLineBuffers.clear();
+}

@@ -1,0 +1,378 @@
+#include "OP_Exec.h"
+
+#include "MSG_Handlers.h"
+#include "EXEC_Notify.h"
+#include "EXEC_ProcessList.h"
+#include "EXEC_ProcessNode.h"
+#include "IM_Cache.h"
+#include "IM_CacheList.h"
+#include "IM_Op.h"
+#include "OP_Action.h"
+#include "OP_BlocType.h"
+#include "OP_CookWarnings.h"
+#include "OP_Error.h"
+#include "OP_ExecPrivate.h"
+#include "OP_Notify.h"
+#include "OP_NotifyTarget.h"
+#include "UT_ErrorMgr.h"
+#include "UT_String.h"
+
+#include <algorithm>
+#include <deque>
+#include <new>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// Use stamps of kept lists, process-wide; larger is more recent.
+uint32_t theListStamp = 0;
+
+uint32_t
+nextListStamp()
+{
+    return ++theListStamp;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- kept descriptors
+
+bool
+OP_Exec::keptDesc(KeptList &top, IM_ImgDesc &desc)
+{
+    if (!top.descDone)
+    {
+        // The lists reachable through borrowing whose descriptor is not
+        // known yet, a list after those it borrowed from.
+        std::vector<KeptList *> order;
+        std::unordered_map<const EXEC_ProcessNode *, KeptList *> outputs;
+        {
+            std::unordered_set<const KeptList *> seen{&top};
+            std::vector<std::pair<KeptList *, size_t>> stack{{&top, 0}};
+            while (!stack.empty())
+            {
+                auto &entry = stack.back();
+                if (entry.second < entry.first->borrowed.size())
+                {
+                    KeptList *next = entry.first->borrowed[entry.second++].get();
+                    if (seen.insert(next).second)
+                    {
+                        outputs.emplace(next->step, next);
+                        if (!next->descDone)
+                            stack.emplace_back(next, 0);
+                    }
+                }
+                else
+                {
+                    order.push_back(entry.first);
+                    stack.pop_back();
+                }
+            }
+        }
+
+        // Each list's steps in the order EXEC_ProcessNode::computeDescs
+        // takes them (inputs first, in input order, up to the first step
+        // that refuses its inputs), stopping at the steps of other lists,
+        // whose descriptors and errors are known by then.
+        struct Frame
+        {
+            EXEC_ProcessNode *step;
+            size_t next;
+        };
+        for (KeptList *kept : order)
+        {
+            kept->descErrors.clear();
+            UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+            if (mgr)
+                mgr->pushErrorList(&kept->descErrors);
+            std::unordered_map<const EXEC_ProcessNode *, bool> known;
+            bool ok = true;
+            std::vector<Frame> stack{{kept->step, 0}};
+            while (ok && !stack.empty())
+            {
+                Frame &frame = stack.back();
+                const std::vector<EXEC_ProcessNode *> &inputs = frame.step->getInputs();
+                if (frame.next < inputs.size())
+                {
+                    EXEC_ProcessNode *input = inputs[frame.next++];
+                    if (!input)
+                        continue;
+                    auto other = outputs.find(input);
+                    if (other != outputs.end() && other->second != kept &&
+                        other->second->descDone)
+                    {
+                        if (mgr)
+                            mgr->addErrors(other->second->descErrors);
+                        ok = other->second->descOk;
+                        continue;
+                    }
+                    auto found = known.find(input);
+                    if (found != known.end())
+                    {
+                        ok = found->second;
+                        continue;
+                    }
+                    stack.push_back({input, 0});
+                    continue;
+                }
+                EXEC_ProcessNode *step = frame.step;
+                stack.pop_back();
+                if (IM_Op *op = step->getOp())
+                {
+                    std::vector<IM_ImgDesc> descs;
+                    descs.reserve(inputs.size());
+                    for (EXEC_ProcessNode *input : inputs)
+                        descs.push_back(input ? input->getResultDesc() : IM_ImgDesc());
+                    ok = op->computeResultDesc(descs, step->getResultDesc());
+                }
+                known[step] = ok;
+            }
+            if (mgr)
+                mgr->popErrorList();
+            kept->descOk = ok;
+            kept->descDone = true;
+        }
+    }
+    addToCaller(top.descErrors);
+    if (!top.descOk)
+        return false;
+    desc = top.step->getResultDesc();
+    return true;
+}
+
+
+void
+OP_Exec::collectWarnings(const KeptList &kept)
+{
+    // Each list once: lists are borrowed by many.
+    std::vector<const KeptList *> todo{&kept};
+    std::unordered_set<const KeptList *> seen{&kept};
+    while (!todo.empty())
+    {
+        const KeptList *k = todo.back();
+        todo.pop_back();
+        OP_CookWarnings::collect(k->warnings);
+        for (const KeptPtr &b : k->borrowed)
+            if (b && seen.insert(b.get()).second)
+                todo.push_back(b.get());
+    }
+}
+
+void
+OP_Exec::prepareMerge(KeptList &kept)
+{
+    if (kept.mergeReady)
+        return;
+
+    // Every list reachable through borrowing, each once, a list after the
+    // lists it borrowed from (so that its registrations come last, as they
+    // would after successive merges).
+    std::vector<const KeptList *> order;
+    {
+        std::unordered_set<const KeptList *> seen{&kept};
+        std::vector<std::pair<const KeptList *, size_t>> stack{{&kept, 0}};
+        while (!stack.empty())
+        {
+            auto &top = stack.back();
+            if (top.second < top.first->borrowed.size())
+            {
+                const KeptList *next = top.first->borrowed[top.second++].get();
+                if (seen.insert(next).second)
+                    stack.emplace_back(next, 0);
+            }
+            else
+            {
+                order.push_back(top.first);
+                stack.pop_back();
+            }
+        }
+    }
+
+    for (const KeptList *list : order)
+        for (const auto &node : list->list->getStepMap())
+            for (const auto &context : node.second)
+                kept.registrations.push_back({&node.first, &context.first, context.second});
+
+    // A node and context standing for two distinct steps: only then does a
+    // merge need the registrations of each step.
+    const std::vector<Registration> &entries = kept.registrations;
+    std::vector<size_t> sorted(entries.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = i;
+    std::sort(sorted.begin(), sorted.end(), [&entries](size_t a, size_t b) {
+        if (*entries[a].node != *entries[b].node)
+            return *entries[a].node < *entries[b].node;
+        return *entries[a].context < *entries[b].context;
+    });
+    for (size_t i = 1; i < sorted.size() && !kept.sameKeyTwice; ++i)
+    {
+        const Registration &a = entries[sorted[i - 1]];
+        const Registration &b = entries[sorted[i]];
+        kept.sameKeyTwice = *a.node == *b.node && *a.context == *b.context && a.step != b.step;
+    }
+    if (kept.sameKeyTwice)
+        for (size_t i = 0; i < entries.size(); ++i)
+            kept.keysOf[entries[i].step].push_back(i);
+    kept.mergeReady = true;
+}
+
+EXEC_ProcessNode *
+OP_Exec::mergeKept(EXEC_ProcessList &list, KeptList &kept)
+{
+    prepareMerge(kept);
+    typedef std::unordered_map<const EXEC_ProcessNode *, EXEC_ProcessNode *> Copies;
+
+    // Steps already in the list for a node and context registered here.
+    Copies copies;
+    copies.reserve(kept.registrations.size());
+    for (const Registration &entry : kept.registrations)
+        if (EXEC_ProcessNode *mine = list.findStep(*entry.node, *entry.context))
+            copies[entry.step] = mine;
+
+    // Copies a step after its inputs, in input order, as a merge does. When
+    // two distinct steps stand for the same node and context (a list that
+    // was dropped and cooked again while another still used it), the
+    // first copy stands for both, as it would in a copied list.
+    struct Copier
+    {
+        EXEC_ProcessList &list;
+        const KeptList &kept;
+        Copies &copies;
+
+        // The copy already standing for the step, or null.
+        EXEC_ProcessNode *existing(EXEC_ProcessNode *from)
+        {
+            auto found = copies.find(from);
+            if (found != copies.end())
+                return found->second;
+            auto keys = kept.keysOf.find(from);
+            if (keys != kept.keysOf.end())
+                for (size_t k : keys->second)
+                {
+                    const Registration &entry = kept.registrations[k];
+                    if (EXEC_ProcessNode *shared = list.findStep(*entry.node, *entry.context))
+                    {
+                        copies[from] = shared;
+                        return shared;
+                    }
+                }
+            return nullptr;
+        }
+
+        EXEC_ProcessNode *make(EXEC_ProcessNode *from, const std::vector<EXEC_ProcessNode *> &inputs)
+        {
+            EXEC_ProcessNode *to = list.addOp(from->getOp(), inputs);
+            to->setCache(from->getCacheList(), from->getContext());
+            to->setNotifyAddresses(from->getNotifyAddresses());
+            to->setCombinable(from->isCombinable());
+            copies[from] = to;
+            auto keys = kept.keysOf.find(from);
+            if (keys != kept.keysOf.end())
+                for (size_t k : keys->second)
+                {
+                    const Registration &entry = kept.registrations[k];
+                    if (!list.findStep(*entry.node, *entry.context))
+                        list.setStep(*entry.node, *entry.context, to);
+                }
+            return to;
+        }
+
+        // Without nesting, however long the chain of steps.
+        EXEC_ProcessNode *copy(EXEC_ProcessNode *root)
+        {
+            if (EXEC_ProcessNode *done = existing(root))
+                return done;
+            struct Frame
+            {
+                EXEC_ProcessNode *from;
+                size_t next;
+                std::vector<EXEC_ProcessNode *> inputs;
+            };
+            std::vector<Frame> stack;
+            stack.push_back({root, 0, {}});
+            EXEC_ProcessNode *result = nullptr;
+            while (!stack.empty())
+            {
+                Frame &frame = stack.back();
+                const std::vector<EXEC_ProcessNode *> &inputs = frame.from->getInputs();
+                if (frame.next < inputs.size())
+                {
+                    EXEC_ProcessNode *input = inputs[frame.next];
+                    EXEC_ProcessNode *done = input ? existing(input) : nullptr;
+                    if (!input || done)
+                    {
+                        frame.inputs.push_back(done);
+                        ++frame.next;
+                    }
+                    else
+                        stack.push_back({input, 0, {}});
+                    continue;
+                }
+                EXEC_ProcessNode *to = make(frame.from, frame.inputs);
+                stack.pop_back();
+                if (stack.empty())
+                    result = to;
+                else
+                {
+                    stack.back().inputs.push_back(to);
+                    ++stack.back().next;
+                }
+            }
+            return result;
+        }
+    } copier{list, kept, copies};
+    EXEC_ProcessNode *result = copier.copy(kept.step);
+
+    for (const Registration &entry : kept.registrations)
+    {
+        auto c = copies.find(entry.step);
+        if (c != copies.end())
+            list.setStep(*entry.node, *entry.context, c->second);
+    }
+    return result;
+}
+
+bool
+OP_Exec::findKeptList(const IM_Context &context, KeptPtr &out)
+{
+    auto found = myKeptLists.find(context);
+    if (found == myKeptLists.end())
+        return false;
+    myListStamps[found->second.get()] = nextListStamp();
+    out = found->second;
+    return true;
+}
+
+void
+OP_Exec::keepList(const IM_Context &context, const KeptPtr &kept)
+{
+    if (myKeptLists.size() >= kMaxKeptLists)
+    {
+        // Keep the kMaxKeptLists - 1 most recently used; the new one makes
+        // the last place.
+        std::vector<std::pair<uint32_t, const KeptList *>> ranked;
+        for (const auto &entry : myListStamps)
+            ranked.emplace_back(entry.second, entry.first);
+        std::sort(ranked.begin(), ranked.end(),
+                  [](const auto &a, const auto &b) { return a.first > b.first; });
+        ranked.resize(kMaxKeptLists - 1);
+        myListStamps.clear();
+        for (const auto &entry : ranked)
+            myListStamps[entry.second] = entry.first;
+        for (auto it = myKeptLists.begin(); it != myKeptLists.end();)
+        {
+            if (myListStamps.count(it->second.get()))
+                ++it;
+            else
+                it = myKeptLists.erase(it);
+        }
+    }
+    auto found = myKeptLists.find(context);
+    if (found != myKeptLists.end() && found->second != kept)
+        myListStamps.erase(found->second.get());
+    myKeptLists[context] = kept;
+    myListStamps[kept.get()] = nextListStamp();
+}
