@@ -48,8 +48,7 @@ SI_ColorEditor::getPickColor()
 
 SI_ColorEditor::SI_ColorEditor(bool hasAlpha, bool hasOpacity, bool hasEyeDropper)
     : SI_Container(true, SI_Looks::CONTAINER, new UI_LayoutHorizontal(0, 2, 0, 0, false)),
-      myPickerChoice(0), myHasAlpha(hasAlpha), myHasOpacity(hasOpacity),
-      myHasEyeDropper(hasEyeDropper)
+      myPickerChoice(0)
 {
     const int count = 3 + int(hasAlpha) + int(hasOpacity);
 

@@ -71,9 +71,6 @@ private:
     SI_ButtonStrip *myPickerButtons = nullptr;
     UI_Switcher *mySwitcher = nullptr;
     UI_Value myPickerChoice;
-    bool myHasAlpha;
-    bool myHasOpacity;
-    bool myHasEyeDropper;
 };
 
 #endif

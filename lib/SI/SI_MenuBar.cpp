@@ -32,7 +32,7 @@ SI_MenuBar::SI_MenuBar(bool switchOnHover, UI_Layout *layout)
 SI_MenuBar::~SI_MenuBar() = default;
 
 SI_MenuButton *
-SI_MenuBar::place(SI_MenuButton *button, int position)
+SI_MenuBar::placeButton(SI_MenuButton *button, int position)
 {
     bool added = position == theAppend ? addChild(button) : insertChild(position, button);
     if (!added)
@@ -60,14 +60,14 @@ SI_MenuButton *
 SI_MenuBar::insertMenu(int position, const char *label, SI_MenuStrip *strip, int lookKind,
                        int marker, int width)
 {
-    return place(new SI_MenuButton(label, strip, lookKind, marker != 0, width, 0), position);
+    return placeButton(new SI_MenuButton(label, strip, lookKind, marker != 0, width, 0), position);
 }
 
 SI_MenuButton *
 SI_MenuBar::insertIconMenu(int position, const char *label, const char *iconSet,
                            SI_MenuStrip *strip, int lookKind, int marker, int width)
 {
-    return place(new SI_MenuButton(label, iconSet, strip, lookKind, marker != 0, width, 0),
+    return placeButton(new SI_MenuButton(label, iconSet, strip, lookKind, marker != 0, width, 0),
                  position);
 }
 
@@ -89,14 +89,14 @@ SI_MenuButton *
 SI_MenuBar::insertDynMenu(int position, const char *label, SI_DynMenuList *list, int lookKind,
                           int marker, int width)
 {
-    return place(new SI_MenuButton(label, list, lookKind, marker != 0, width, 0), position);
+    return placeButton(new SI_MenuButton(label, list, lookKind, marker != 0, width, 0), position);
 }
 
 SI_MenuButton *
 SI_MenuBar::insertDynIconMenu(int position, const char *label, const char *iconSet,
                               SI_DynMenuList *list, int lookKind, int marker, int width)
 {
-    return place(new SI_MenuButton(label, iconSet, list, lookKind, marker != 0, width, 0),
+    return placeButton(new SI_MenuButton(label, iconSet, list, lookKind, marker != 0, width, 0),
                  position);
 }
 

@@ -40,7 +40,7 @@ public:
     UI_MenuButton *getMenu(int index) const;
 
 private:
-    SI_MenuButton *place(SI_MenuButton *button, int position);
+    SI_MenuButton *placeButton(SI_MenuButton *button, int position);
 };
 
 #endif

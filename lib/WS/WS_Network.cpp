@@ -140,7 +140,7 @@ void
 WS_Network::onBlocEnd(const OP_NotifyBloc &note)
 {
     if (note.getBlocType() == 1)
-        redraw();
+        redrawCanvas();
 }
 
 void
@@ -178,7 +178,7 @@ WS_Network::setNode(OP_Node *node)
         myState->sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
     }
     rebuild();
-    redraw();
+    redrawCanvas();
     return true;
 }
 
@@ -208,7 +208,7 @@ WS_Network::isDrawingSuspended() const
 }
 
 void
-WS_Network::redraw()
+WS_Network::redrawCanvas()
 {
     if (isDrawingSuspended() || !myCanvas)
         return;
@@ -303,7 +303,7 @@ WS_Network::fitView()
     setViewValue(myCanvas->getScrollY(), offsetY);
     myCanvas->invalidatePlacement();
     myCanvas->setLayoutValidUp(false);
-    redraw();
+    redrawCanvas();
 }
 
 void
@@ -325,7 +325,7 @@ WS_Network::centerOnNode(const char *name)
     setViewValue(myCanvas->getScrollY(), float(r.y) - visibleH / 2);
     myCanvas->invalidatePlacement();
     myCanvas->setLayoutValidUp(false);
-    redraw();
+    redrawCanvas();
 }
 
 // A view value changes (and tells its listeners) only when it differs by
@@ -486,7 +486,7 @@ WS_Network::leftDrag(RE_Event &event)
         myState->addDragOffset(event.getX() - myLastX, event.getY() - myLastY);
     myLastX = event.getX();
     myLastY = event.getY();
-    redraw();
+    redrawCanvas();
 }
 
 void
@@ -511,7 +511,7 @@ WS_Network::leftRelease(RE_Event &event)
         myGrabbed = false;
     }
     COPUI_Network::leftRelease(event);
-    redraw();
+    redrawCanvas();
 }
 
 void

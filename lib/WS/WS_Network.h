@@ -136,7 +136,7 @@ private:
     void rebuild();
     void clearTiles();
     void rebuildTiles();
-    void redraw();
+    void redrawCanvas();
     OP_Node *topNetwork() const;
     bool setViewValue(UI_Value *value, float v);
     void postUnderlayAction(int code, const MSG_Address &underlay);

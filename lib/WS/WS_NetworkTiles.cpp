@@ -101,7 +101,7 @@ WS_Network::onChildAdded(const OP_NotifyTarget &note)
             myTiles.push_back(tile);
             myCanvas->addToLayer(WS_ScrollInfinite::TILE_LAYER, tile);
             syncSelection();
-            redraw();
+            redrawCanvas();
             return;
         }
 }
@@ -121,7 +121,7 @@ WS_Network::onChildRemoved(const OP_NotifyTarget &note)
             if (myCanvas)
                 myCanvas->removeFromLayer(WS_ScrollInfinite::TILE_LAYER, tile);
             delete tile;
-            redraw();
+            redrawCanvas();
             return;
         }
 }
@@ -130,5 +130,5 @@ void
 WS_Network::onSelectionChanged(const PJ_Notify &)
 {
     if (syncSelection())
-        redraw();
+        redrawCanvas();
 }
