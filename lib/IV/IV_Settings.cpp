@@ -7,6 +7,7 @@
 #include "PRM_DeclRange.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -117,6 +118,10 @@ IV_Settings::prefChanged()
     group->getColor("Outside Image Color", myOutsideColor);
     group->getInt("MagniZoom Factor", myMagniZoomFactor);
     group->getInt("MagniZoom Size", myMagniZoomSize);
+    // The tree does not hold values to their declared ranges (a hand-edited
+    // file can say anything): the lens needs a factor and a size in them.
+    myMagniZoomFactor = std::clamp(myMagniZoomFactor, 2, 10);
+    myMagniZoomSize = std::clamp(myMagniZoomSize, 50, 200);
 
     const PREF_Group *factors = group->findGroup(theScaleFactors);
     if (!factors)
@@ -127,8 +132,9 @@ IV_Settings::prefChanged()
     {
         const auto *value = dynamic_cast<const PREF_Value *>(*it);
         float number;
-        if (value && value->getFloat(number))
-            myScaleFactors.emplace_back(number, UT_CharString((*it)->getName()));
+        if (value && value->getFloat(number) && std::isfinite(number))
+            myScaleFactors.emplace_back(std::clamp(number, 0.01f, 1.0f),
+                                        UT_CharString((*it)->getName()));
     }
     std::stable_sort(myScaleFactors.begin(), myScaleFactors.end(),
                      [](const std::pair<float, UT_CharString> &a,

@@ -15,7 +15,8 @@ class PREF_Template;
 // the colour drawn around the image, and the scale factors the size menu
 // offers ("ScaleFactors", each 0.01 to 1), kept in the order of their
 // values, smallest first. Every change of the group reads them all again;
-// a missing group or item leaves what the fields hold.
+// a missing group or item leaves what the fields hold, and the factor and
+// size are held to their ranges whatever the tree says.
 //
 // One instance, between start and stop. Main thread only.
 class IV_Settings : public PREF_Cache

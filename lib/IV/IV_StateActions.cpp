@@ -247,11 +247,13 @@ IV_State::saveState(int level, OS_Stream &os)
     if (!(saveBool(level, os, "use_roi", myUseROI, false) &&
           saveBool(level, os, "edit_roi", myEditROI, false) &&
           saveRect(level, os, "roi", myROI, IM_Region(defW, defH, 0, 0)) &&
+          // The mode comes before the zoom and pan: reading it back resets
+          // the view to 1:1, which must not undo the saved zoom.
+          ratio && saveString(level, os, "pixel_ratio_mode", ratio, "off") &&
           saveInt2(level, os, "zoom_factor", myZoom[0], myZoom[1], 1, 1) &&
           saveFloat2(level, os, "scale_factor", myScaleFactor[0], myScaleFactor[1], 1.0f,
                      1.0f) &&
-          saveInt2(level, os, "image_pan", myImagePan[0], myImagePan[1], 0, 0) && ratio &&
-          saveString(level, os, "pixel_ratio_mode", ratio, "off") &&
+          saveInt2(level, os, "image_pan", myImagePan[0], myImagePan[1], 0, 0) &&
           saveFloat(level, os, "wipe_value", myWipeValue, 0.0f) && wipe &&
           saveString(level, os, "wipe_type", wipe, "horizontal") &&
           saveFloat4(level, os, "wipe_region", myWipeRegion[0], myWipeRegion[1],
@@ -507,8 +509,16 @@ IV_State::setExtraValue(const UI_ActionSetValue &action)
         break;
     case UT_Value::STRING:
     {
-        const char *text = action.getValueText(0);
-        value = UT_Value(text ? text : "");
+        // A saved text of several words comes back as several values.
+        UT_CharString text;
+        for (size_t k = 0; k < values.size(); ++k)
+        {
+            if (k)
+                text.append(' ');
+            if (const char *word = action.getValueText(int(k)))
+                text.append(word);
+        }
+        value = UT_Value(text.buffer() ? text.buffer() : "");
         break;
     }
     default:
