@@ -40,6 +40,9 @@ protected:
     }
     void TearDown() override
     {
+        // The fake source's operation reads the source: no request may
+        // outlive it.
+        EXPECT_TRUE(waitUntil([&] { return !generator->isBusy(); }));
         state.reset();
         recorder.reset();
         IV_Fixture::TearDown();
