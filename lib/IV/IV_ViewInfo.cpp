@@ -1,5 +1,7 @@
 #include "IV_ViewInfo.h"
 
+#include "RE_FloatRender.h"
+
 #include <cmath>
 
 IM_Region
@@ -47,4 +49,21 @@ IV_ViewInfo::viewerToUnit(int x, int y, float &u, float &v) const
     const int w = myDisplayWidth - 1, h = myDisplayHeight - 1;
     u = w != 0 ? float(x - myOriginX) / float(w) : 0.0f;
     v = h != 0 ? 1.0f - float(y - myOriginY) / float(h) : 1.0f;
+}
+
+void
+IV_ViewInfo::beginDraw(RE_FloatRender &r) const
+{
+    r.pushViewport(RE_Rect{myOriginX, myOriginY, myDisplayWidth, myDisplayHeight});
+    r.pushMatrix();
+    r.loadIdentity();
+    r.scale(1.0f, -1.0f, 1.0f);
+    r.translate(0.0f, 1.0f, 0.0f);
+}
+
+void
+IV_ViewInfo::endDraw(RE_FloatRender &r) const
+{
+    r.popMatrix();
+    r.popViewport();
 }

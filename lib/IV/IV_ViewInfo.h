@@ -3,6 +3,8 @@
 
 #include "IM_Region.h"
 
+class RE_FloatRender;
+
 // Where the current image of a viewer lies on screen, in viewer pixels with
 // rows counted from the top of the viewer: the box of the image's data
 // window, and the origin and size of the displayed image (the full image at
@@ -28,6 +30,11 @@ public:
     // Unit coordinates (v upwards) to a viewer pixel, and back.
     void unitToViewer(float u, float v, int &x, int &y) const;
     void viewerToUnit(int x, int y, float &u, float &v) const;
+    // Draws in unit coordinates (v upwards) over the displayed image: its
+    // box becomes the render's viewport, under a matrix that turns the
+    // unit square upright; endDraw takes both off again.
+    void beginDraw(RE_FloatRender &r) const;
+    void endDraw(RE_FloatRender &r) const;
 
     int myDataX = 0;
     int myDataY = 0;

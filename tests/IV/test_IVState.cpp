@@ -9,6 +9,7 @@
 #include "IV_ImgGenerator.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
+#include "RE_FloatRender.h"
 #include "UT_FrameRange.h"
 #include "UT_Value.h"
 
@@ -425,4 +426,49 @@ TEST_F(IVState, TheCommandsAreRegisteredOnceAndEachIsTaken)
     EXPECT_EQ(commands->getNumCommands(), before);
     EXPECT_TRUE(IV_State::registerCommands());
     IV_State::unregisterCommands();
+}
+
+TEST_F(IVState, TheViewInfoPlacesTheImageOnScreen)
+{
+    // A 720 x 486 image at zoom 2 -2 (a reduction in y), panned by 10, 20,
+    // in a 1000 x 600 viewer.
+    withAspect(1.0f);
+    state->setViewerSize(1000, 600);
+    state->setZoomFactor(2, -2);
+    state->setImagePan(10, 20);
+    state->updateViewInfo();
+    const IV_ViewInfo &info = state->getViewInfo();
+    EXPECT_EQ(info.myDisplayWidth, 1440);
+    EXPECT_EQ(info.myDisplayHeight, 243);
+    EXPECT_FLOAT_EQ(info.myDisplayWidthF, 1440.0f);
+    // Rows from the top of the viewer.
+    EXPECT_EQ(info.myOriginX, 10);
+    EXPECT_EQ(info.myOriginY, 600 - (243 + 20));
+    EXPECT_EQ(info.myDataX, 10);
+    EXPECT_EQ(info.myDataY, 600 - (20 + 243));
+    EXPECT_EQ(info.myDataWidth, 1440);
+    EXPECT_EQ(info.getDataBox().getX(), 0);
+    EXPECT_FLOAT_EQ(info.getAspect(), 1440.0f / 243.0f);
+
+    int x, y;
+    info.unitToViewer(0.0f, 0.0f, x, y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, info.myOriginY + 242);
+    info.unitToViewer(1.0f, 1.0f, x, y);
+    EXPECT_EQ(x, 10 + 1439);
+    EXPECT_EQ(y, info.myOriginY);
+    float u, v;
+    info.viewerToUnit(10 + 1439, info.myOriginY + 242, u, v);
+    EXPECT_FLOAT_EQ(u, 1.0f);
+    EXPECT_FLOAT_EQ(v, 0.0f);
+
+    RE_FloatRender r;
+    info.beginDraw(r);
+    r.toPixel(0.0f, 1.0f, x, y);
+    EXPECT_EQ(x, info.myOriginX);
+    EXPECT_EQ(y, info.myOriginY);
+    r.toPixel(1.0f, 0.0f, x, y);
+    EXPECT_EQ(x, info.myOriginX + 1440);
+    EXPECT_EQ(y, info.myOriginY + 243);
+    info.endDraw(r);
 }
