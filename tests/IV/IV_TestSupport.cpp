@@ -142,3 +142,20 @@ IV_Fixture::reload(IV_State &state, const std::string &lines)
         EXPECT_TRUE(apply(state, text)) << text;
     }
 }
+
+void
+IV_StateFixture::SetUp()
+{
+    IV_Fixture::SetUp();
+    state.reset(new IV_State);
+    recorder.reset(new IV_Recorder);
+    state->addListener(recorder->address());
+}
+
+void
+IV_StateFixture::TearDown()
+{
+    state.reset();
+    recorder.reset();
+    IV_Fixture::TearDown();
+}

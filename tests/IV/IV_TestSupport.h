@@ -12,6 +12,7 @@
 #include "MSG_Address.h"
 #include "MSG_OwnedInterface.h"
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,18 @@ protected:
     // Every saved line applied to the state as the layout reader does: a
     // lone true or false a toggle_value, anything else a set_value.
     void reload(IV_State &state, const std::string &lines);
+};
+
+// A viewer state, made once the message system is up, with a recorder
+// among its listeners.
+class IV_StateFixture : public IV_Fixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<IV_State> state;
+    std::unique_ptr<IV_Recorder> recorder;
 };
 
 #endif

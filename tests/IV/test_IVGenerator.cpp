@@ -12,6 +12,8 @@
 #include "IV_ImgGenerator.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
+#include "IS_Notify.h"
+#include "UT_FrameRange.h"
 
 #include "IV_TestSupport.h"
 
@@ -22,15 +24,12 @@
 
 namespace {
 
-class IVGenerator : public IV_Fixture
+class IVGenerator : public IV_StateFixture
 {
 protected:
     void SetUp() override
     {
-        IV_Fixture::SetUp();
-        state.reset(new IV_State);
-        recorder.reset(new IV_Recorder);
-        state->addListener(recorder->address());
+        IV_StateFixture::SetUp();
         IM_ImgDesc desc(IM_Region(72, 48), IM_BitDepth::FLOAT32, 1);
         source = new IS_FakeSource(desc, {0.5f});
         generator = new IV_ImgGenerator(state.get(), 0);
@@ -43,9 +42,7 @@ protected:
         // The fake source's operation reads the source: no request may
         // outlive it.
         EXPECT_TRUE(waitUntil([&] { return !generator->isBusy(); }));
-        state.reset();
-        recorder.reset();
-        IV_Fixture::TearDown();
+        IV_StateFixture::TearDown();
     }
     // Until the generator is idle and the buffer shows an image of the frame.
     bool shown(float frame)
@@ -71,8 +68,6 @@ protected:
         return frames;
     }
 
-    std::unique_ptr<IV_State> state;
-    std::unique_ptr<IV_Recorder> recorder;
     IS_FakeSource *source = nullptr;
     IV_ImgGenerator *generator = nullptr;
 };
@@ -252,4 +247,26 @@ TEST_F(IVGenerator, CacheNoticesFromAnotherThreadArriveOnTheMainThread)
         EXPECT_EQ(d.thread, std::this_thread::get_id());
     }
     EXPECT_LE(int(passer.myLog.size()), rounds);
+}
+
+TEST_F(IVGenerator, SourceChangesDropTheirFramesAndContinuousOnesLowerTheQuality)
+{
+    goTo(1.0f);
+    goTo(2.0f);
+    ASSERT_EQ(cached().size(), 2u);
+    recorder->clear();
+    // Frame 2 changed: only its image goes.
+    source->notifyChanged(UT_FrameRange(UT_Frame(2.0f), 1.0f), false);
+    EXPECT_EQ(recorder->count(IV_Notify::SOURCE_CHANGED, 0), 1);
+    std::set<UT_Frame, UT_FrameLess> left = cached();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left.begin()->compare(UT_Frame(1.0f)), 0);
+    ASSERT_TRUE(shown(2.0f));
+
+    // A change in progress (a drag) computes at low quality until it ends.
+    source->notifyChanged(IS_Notify::wholeTime(), true);
+    EXPECT_EQ(generator->getContext().getQuality(), IM_Context::LOW);
+    source->notifyChanged(IS_Notify::wholeTime(), false);
+    EXPECT_EQ(generator->getContext().getQuality(), IM_Context::HIGH);
+    ASSERT_TRUE(shown(2.0f));
 }

@@ -21,22 +21,9 @@
 
 namespace {
 
-class IVState : public IV_Fixture
+class IVState : public IV_StateFixture
 {
 protected:
-    void SetUp() override
-    {
-        IV_Fixture::SetUp();
-        state.reset(new IV_State);
-        recorder.reset(new IV_Recorder);
-        state->addListener(recorder->address());
-    }
-    void TearDown() override
-    {
-        state.reset();
-        recorder.reset();
-        IV_Fixture::TearDown();
-    }
     // Gives buffer 0 a generator whose source has the pixel aspect.
     IS_FakeSource *withAspect(float aspect)
     {
@@ -54,9 +41,6 @@ protected:
         state->getZoomFactor(effective, x, y);
         return {x, y};
     }
-
-    std::unique_ptr<IV_State> state;
-    std::unique_ptr<IV_Recorder> recorder;
 };
 
 using Zoom = std::pair<int, int>;
