@@ -96,8 +96,9 @@ DOCK_LayoutLog::record(const std::string &label, MSG_Message *msg)
     return reply;
 }
 
-DOCK_LayoutRecordingDock::DOCK_LayoutRecordingDock(DOCK_LayoutLog &log, const char *label)
-    : DOCK_Dock(nullptr, 9), myLog(log), myLabel(label)
+DOCK_LayoutRecordingDock::DOCK_LayoutRecordingDock(DOCK_LayoutLog &log, const char *label,
+                                                   DOCK_DockCreator *creator)
+    : DOCK_Dock(creator, 9), myLog(log), myLabel(label)
 {
     myLog.labels[getAddress()] = myLabel;
 }

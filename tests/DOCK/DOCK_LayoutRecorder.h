@@ -53,7 +53,8 @@ private:
 class DOCK_LayoutRecordingDock : public DOCK_Dock
 {
 public:
-    explicit DOCK_LayoutRecordingDock(DOCK_LayoutLog &log, const char *label = "dock");
+    explicit DOCK_LayoutRecordingDock(DOCK_LayoutLog &log, const char *label = "dock",
+                                      DOCK_DockCreator *creator = nullptr);
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void relayoutTop() override;
 
