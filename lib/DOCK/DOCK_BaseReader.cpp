@@ -89,6 +89,16 @@ DOCK_BaseReader::topAddress() const
     return myStack.empty() ? MSG_Address() : myStack.back().address;
 }
 
+bool
+DOCK_BaseReader::nestedParent(MSG_Address &parent)
+{
+    parent = topAddress();
+    if (!parent.isNull())
+        return true;
+    push(MSG_Address(), false);
+    return false;
+}
+
 void
 DOCK_BaseReader::push(const MSG_Address &address, bool notify)
 {
@@ -227,12 +237,9 @@ DOCK_BaseReader::openRelativeView(const char *name, const char *type, const char
         push(MSG_Address(), false);
         return;
     }
-    const MSG_Address parent = topAddress();
-    if (parent.isNull())
-    {
-        push(MSG_Address(), false);
+    MSG_Address parent;
+    if (!nestedParent(parent))
         return;
-    }
 
     UI_WindowActionOpen open(myInterface.getAddress(), UI_WindowAction::WINDOW_OPEN);
     open.setWindowType(type);
@@ -251,29 +258,25 @@ DOCK_BaseReader::openRelativeView(const char *name, const char *type, const char
         open.setSize(ratio / 100.0f, true, ratio / 100.0f, true);
     }
 
-    const MSG_Address made = ask(open, parent);
-    if (!made.isNull())
-    {
-        myStack.back().views[name ? name : ""] = made;
-        beginUpdate(made);
-    }
-    else
-        error("Couldn't create view");
-    push(made, false);
+    openNamedView(open, parent, name);
 }
 
 void
 DOCK_BaseReader::openView(const char *name, const char *type)
 {
-    const MSG_Address parent = topAddress();
-    if (parent.isNull())
-    {
-        push(MSG_Address(), false);
+    MSG_Address parent;
+    if (!nestedParent(parent))
         return;
-    }
     UI_WindowActionOpen open(myInterface.getAddress(), UI_WindowAction::WINDOW_OPEN);
     open.setWindowType(type);
     open.setNoDefaultLayout(true);
+    openNamedView(open, parent, name);
+}
+
+void
+DOCK_BaseReader::openNamedView(UI_WindowActionOpen &open, const MSG_Address &parent,
+                               const char *name)
+{
     const MSG_Address made = ask(open, parent);
     if (!made.isNull())
     {
@@ -300,12 +303,9 @@ DOCK_BaseReader::endAreaEntry()
 void
 DOCK_BaseReader::openToolBar(const char *, const char *type, const char *side, int layer)
 {
-    const MSG_Address parent = topAddress();
-    if (parent.isNull())
-    {
-        push(MSG_Address(), false);
+    MSG_Address parent;
+    if (!nestedParent(parent))
         return;
-    }
     UI_WindowActionOpen open(myInterface.getAddress(), UI_WindowAction::WINDOW_OPEN);
     open.setWindowType(type);
     open.setLayer(unsigned(bound(layer, 0, theMaxLayer)));
@@ -324,12 +324,9 @@ void
 DOCK_BaseReader::openToolArea(const char *, const char *type, const char *side, int a, int b,
                               bool shuttered)
 {
-    const MSG_Address parent = topAddress();
-    if (parent.isNull())
-    {
-        push(MSG_Address(), false);
+    MSG_Address parent;
+    if (!nestedParent(parent))
         return;
-    }
     UI_WindowActionOpen open(myInterface.getAddress(), UI_WindowAction::WINDOW_OPEN);
     open.setWindowType(type);
     UI_WindowAction::Side where = UI_WindowAction::AS_IS;

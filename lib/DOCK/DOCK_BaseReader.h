@@ -98,10 +98,16 @@ private:
     };
 
     void push(const MSG_Address &address, bool notify);
+    // The window a nested entry goes into: the innermost element's; false,
+    // after pushing a null element, when that element made nothing.
+    bool nestedParent(MSG_Address &parent);
     void pop(bool notify);
     // Sends the request (the reader keeps it) and gives the one window its
     // reply names; null when the reply names none or several.
     MSG_Address ask(UI_WindowActionOpen &request, const MSG_Address &to);
+    // Sends a view's open request, records the view under its name in the
+    // innermost element and pushes its element.
+    void openNamedView(UI_WindowActionOpen &open, const MSG_Address &parent, const char *name);
     void closeChildren(const MSG_Address &window);
     void beginUpdate(const MSG_Address &address);
     void endUpdate(const MSG_Address &address);

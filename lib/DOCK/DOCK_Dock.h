@@ -12,6 +12,7 @@
 class DOCK_Child;
 class DOCK_ChildCreator;
 class DOCK_DockCreator;
+class OS_Stream;
 class SI_MenuStrip;
 
 // The contents of an editor window: the container that holds dockable views
@@ -98,7 +99,9 @@ private:
         return Key(id.getDockType(), id.getKind(), id.getIndex());
     }
     void forget(DOCK_Child *view);
-    void relayoutAfterRead();
+    // Reads a layout into this dock (nothing for a null stream), holding
+    // the layout meanwhile; true when the text was read to its end.
+    bool readLayout(OS_Stream *stream);
 
     std::multimap<Key, DOCK_Child *> myViews;
     DOCK_DockCreator *myDockCreator;

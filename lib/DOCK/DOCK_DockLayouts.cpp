@@ -57,14 +57,6 @@ findLayout(const char *tag, const char *name)
 
 } // namespace
 
-void
-DOCK_Dock::relayoutAfterRead()
-{
-    // A layout asked for while the read held it laid nothing out.
-    setLayoutValid(false);
-    relayoutTop();
-}
-
 bool
 DOCK_Dock::isRestDock() const
 {
@@ -82,25 +74,37 @@ DOCK_Dock::getFactoryLayout() const
 }
 
 bool
+DOCK_Dock::readLayout(OS_Stream *stream)
+{
+    UT_ErrorList errors;
+    UT_ErrorMgr::get()->pushErrorList(&errors);
+    holdLayout();
+    bool ok = false;
+    if (stream)
+    {
+        // Every layout of the dock's kind was saved from one dock's entry,
+        // and goes back into this dock: never into whichever window
+        // happens to come first on its screen.
+        DOCK_Reader reader(getAddress());
+        ok = FRD_Reader::readSection(*stream, nullptr, nullptr, &reader);
+    }
+    releaseLayout();
+    UT_ErrorMgr::get()->popErrorList();
+    // A layout asked for while the read held it laid nothing out.
+    setLayoutValid(false);
+    relayoutTop();
+    showErrors(errors, this);
+    return ok;
+}
+
+bool
 DOCK_Dock::applyLayoutText(const char *text)
 {
     if (!text)
         return false;
-    UT_ErrorList errors;
-    UT_ErrorMgr::get()->pushErrorList(&errors);
-    holdLayout();
-    bool ok;
-    {
-        UT_StrStream stream;
-        stream.setString(text);
-        DOCK_Reader reader(getAddress());
-        ok = FRD_Reader::readSection(stream, nullptr, nullptr, &reader);
-    }
-    releaseLayout();
-    UT_ErrorMgr::get()->popErrorList();
-    relayoutAfterRead();
-    showErrors(errors, this);
-    return ok;
+    UT_StrStream stream;
+    stream.setString(text);
+    return readLayout(&stream);
 }
 
 bool
@@ -108,26 +112,8 @@ DOCK_Dock::loadLayoutFile(const char *path)
 {
     if (!path || !*path)
         return false;
-    UT_ErrorList errors;
-    UT_ErrorMgr::get()->pushErrorList(&errors);
-    holdLayout();
-    bool ok = false;
-    {
-        PI_FileStream stream;
-        if (stream.openRead(path, "filemanager"))
-        {
-            // Every layout of the dock's kind was saved from one dock's
-            // entry, and goes back into this dock: never into whichever
-            // window happens to come first on its screen.
-            DOCK_Reader reader(getAddress());
-            ok = FRD_Reader::readSection(stream, nullptr, nullptr, &reader);
-        }
-    }
-    releaseLayout();
-    UT_ErrorMgr::get()->popErrorList();
-    relayoutAfterRead();
-    showErrors(errors, this);
-    return ok;
+    PI_FileStream stream;
+    return readLayout(stream.openRead(path, "filemanager") ? &stream : nullptr);
 }
 
 bool
