@@ -268,6 +268,10 @@ DOCK_Dock::getDockTypeName() const
 void
 DOCK_Dock::beginUpdate()
 {
+    // The layout waits for the end of the bracket, which lays the window
+    // out once.
+    if (!myUpdating)
+        holdLayout();
     myUpdating = true;
     for (auto &entry : myViews)
         entry.second->beginUpdate();
@@ -278,6 +282,8 @@ DOCK_Dock::endUpdate()
 {
     for (auto &entry : myViews)
         entry.second->endUpdate();
+    if (myUpdating)
+        releaseLayout();
     myUpdating = false;
     relayoutTop();
 }
