@@ -128,10 +128,24 @@ DOCK_Dock::getToggleValue(const DOCK_ChildCreator *creator) const
 std::string
 DOCK_Dock::nameOr(const char *fallback) const
 {
+    return feelName(this, fallback);
+}
+
+std::string
+DOCK_Dock::feelName(const UI_Feel *feel, const char *fallback)
+{
     UT_CharString name;
-    if (getName(name) && name.buffer() && *name.buffer())
+    if (feel && feel->getName(name) && name.buffer() && *name.buffer())
         return name.buffer();
     return fallback;
+}
+
+std::string
+DOCK_Dock::addressName(const MSG_Address &address)
+{
+    UT_CharString name;
+    address.getName(name);
+    return name.buffer() ? name.buffer() : "";
 }
 
 // ---------------------------------------------------------------------------

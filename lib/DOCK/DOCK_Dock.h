@@ -235,8 +235,11 @@ private:
     static void forgetName(const DOCK_Child *view);
     void forget(DOCK_Child *view);
     void makeToggleValues();
-    // Name of the dock (or the fallback) for error texts.
+    // Names for error texts: of the dock, of a feel (the fallback when it
+    // has none) and of an address.
     std::string nameOr(const char *fallback) const;
+    static std::string feelName(const UI_Feel *feel, const char *fallback);
+    static std::string addressName(const MSG_Address &address);
     bool placeFloating(UI_WindowActionPlacement &request, DOCK_Child *view, int kind);
     bool placeOnSide(UI_WindowActionPlacement &request, DOCK_Child *view, int side);
     void applySize(UI_WindowActionPlacement &request, UI_Feel *feel);

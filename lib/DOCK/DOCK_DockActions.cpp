@@ -28,23 +28,6 @@
 
 namespace {
 
-std::string
-nameOf(const UI_Feel *feel, const char *fallback)
-{
-    UT_CharString name;
-    if (feel && feel->getName(name) && name.buffer() && *name.buffer())
-        return name.buffer();
-    return fallback;
-}
-
-std::string
-addressName(const MSG_Address &address)
-{
-    UT_CharString name;
-    address.getName(name);
-    return name.buffer() ? name.buffer() : "";
-}
-
 MSG_Address
 windowManager()
 {
@@ -147,7 +130,7 @@ DOCK_Dock::onSwap(const DOCK_ActionSwap &action)
     if (kind != two->getCreatorId().getKind())
     {
         UI_addAbort(UI_Error::CANT_SWAP_DIFFERENT_TYPES, nameOr("dock").c_str(),
-                    nameOf(one, "child1").c_str(), nameOf(two, "child2").c_str());
+                    feelName(one, "child1").c_str(), feelName(two, "child2").c_str());
         return nullptr;
     }
     if (kind != DOCK_ChildId::KIND_VIEW || one == two)
@@ -156,7 +139,7 @@ DOCK_Dock::onSwap(const DOCK_ActionSwap &action)
         || !dynamic_cast<UI_Container *>(two->getParent()))
     {
         UI_addAbort(UI_Error::CANT_SWAP_UNOPENED, nameOr("dock").c_str(),
-                    nameOf(one, "child1").c_str(), nameOf(two, "child2").c_str());
+                    feelName(one, "child1").c_str(), feelName(two, "child2").c_str());
         return nullptr;
     }
     swapViews(one, two);
@@ -253,7 +236,7 @@ DOCK_Dock::onReplace(DOCK_ActionReplace *action)
     if (!parent)
     {
         UI_addAbort(UI_Error::CANT_REPLACE_UNOPENED, nameOr("dock").c_str(),
-                    nameOf(old, "child").c_str());
+                    feelName(old, "child").c_str());
         if (made)
             removeChild(fresh);
         return nullptr;

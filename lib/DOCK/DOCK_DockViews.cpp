@@ -24,23 +24,6 @@
 
 namespace {
 
-std::string
-viewName(const UI_Feel *feel, const char *fallback)
-{
-    UT_CharString name;
-    if (feel && feel->getName(name) && name.buffer() && *name.buffer())
-        return name.buffer();
-    return fallback;
-}
-
-std::string
-addressName(const MSG_Address &address)
-{
-    UT_CharString name;
-    address.getName(name);
-    return name.buffer() ? name.buffer() : "";
-}
-
 bool
 isDockSide(int side)
 {
@@ -267,7 +250,7 @@ DOCK_Dock::placeOnSide(UI_WindowActionPlacement &request, DOCK_Child *view, int 
         if (!UI_WindowAction::isCorner(side))
         {
             DOCK_addAbort(DOCK_Error::NOT_DOCKABLE, nameOr("dock").c_str(),
-                          viewName(view, "child").c_str());
+                          feelName(view, "child").c_str());
             return false;
         }
         if (!hasChild(view))
@@ -279,14 +262,14 @@ DOCK_Dock::placeOnSide(UI_WindowActionPlacement &request, DOCK_Child *view, int 
     if (!view->isDockable())
     {
         DOCK_addAbort(DOCK_Error::NOT_DOCKABLE, nameOr("dock").c_str(),
-                      viewName(view, "child").c_str());
+                      feelName(view, "child").c_str());
         return false;
     }
     // Only the four sides hold docking containers.
     if (!isDockSide(side))
     {
         DOCK_addAbort(DOCK_Error::CANT_ADD_LAYER, nameOr("dock").c_str(),
-                      viewName(view, "child").c_str());
+                      feelName(view, "child").c_str());
         return false;
     }
 
@@ -324,7 +307,7 @@ DOCK_Dock::placeOnSide(UI_WindowActionPlacement &request, DOCK_Child *view, int 
     if (!target)
     {
         DOCK_addAbort(layer == n ? DOCK_Error::CANT_ADD_LAYER : DOCK_Error::ONLY_ONE_LAYER,
-                      nameOr("dock").c_str(), viewName(view, "child").c_str());
+                      nameOr("dock").c_str(), feelName(view, "child").c_str());
         return false;
     }
 
@@ -468,7 +451,7 @@ DOCK_Dock::moveChild(UI_WindowActionMove &request)
     if (!view->isOpen())
     {
         UI_addAbort(UI_Error::CANT_MOVE_UNOPENED, nameOr("dock").c_str(),
-                    viewName(view, "child").c_str());
+                    feelName(view, "child").c_str());
         return false;
     }
     return placeChild(request, view);

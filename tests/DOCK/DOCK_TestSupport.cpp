@@ -114,15 +114,15 @@ DOCK_RecordingDock::buildWindowMenu(SI_MenuStrip *, bool withDocked, bool withWo
 // ---------------------------------------------------------------------------
 // The test-bed dock
 
-namespace {
-
 DOCK_Child *
-makeTestView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+DOCKmakeTestView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
 {
     auto *view = new DOCK_Child(creator, name, dock, nullptr);
     view->setName(name);
     return view;
 }
+
+namespace {
 
 DOCK_Child *
 makeTestCorner(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
@@ -140,7 +140,7 @@ DOCK_ChildCreator &
 DOCK_TestBedDock::toolCreator()
 {
     static C theCreator("Test Tools", "testtools", DOCK_ChildId(TYPE, 0, 0), C::DOCKABLE,
-                        &makeTestView);
+                        &DOCKmakeTestView);
     return theCreator;
 }
 
@@ -148,21 +148,23 @@ DOCK_ChildCreator &
 DOCK_TestBedDock::stripCreator()
 {
     static C theCreator("Test Bar", "testbar", DOCK_ChildId(TYPE, 2, 1), C::DOCKABLE,
-                        &makeTestView);
+                        &DOCKmakeTestView);
     return theCreator;
 }
 
 DOCK_ChildCreator &
 DOCK_TestBedDock::viewCreator()
 {
-    static C theCreator("Test View", "testview", DOCK_ChildId(TYPE, 3, 2), 0, &makeTestView);
+    static C theCreator("Test View", "testview", DOCK_ChildId(TYPE, 3, 2), 0,
+                        &DOCKmakeTestView);
     return theCreator;
 }
 
 DOCK_ChildCreator &
 DOCK_TestBedDock::otherViewCreator()
 {
-    static C theCreator("Other View", "otherview", DOCK_ChildId(TYPE, 3, 3), 0, &makeTestView);
+    static C theCreator("Other View", "otherview", DOCK_ChildId(TYPE, 3, 3), 0,
+                        &DOCKmakeTestView);
     return theCreator;
 }
 

@@ -26,6 +26,10 @@ class DOCK_Child;
 class DOCK_ChildCreator;
 class DOCK_TiledWorkArea;
 
+// The creators' function of the test kinds: a plain view named as made.
+DOCK_Child *DOCKmakeTestView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                             bool flag);
+
 // A dock kind of the tests alone: a tool area, a strip, two kinds of
 // work-area views and a corner view, over a tiled work area that stands
 // left to right.

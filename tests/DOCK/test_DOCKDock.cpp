@@ -75,14 +75,6 @@ public:
 };
 
 DOCK_Child *
-makeView(C *creator, const char *name, DOCK_Dock *dock, bool)
-{
-    auto *view = new DOCK_Child(creator, name, dock, nullptr);
-    view->setName(name);
-    return view;
-}
-
-DOCK_Child *
 makeSelfClosing(C *creator, const char *name, DOCK_Dock *dock, bool)
 {
     return new SelfClosingView(creator, name, dock);
@@ -93,13 +85,13 @@ makeSelfClosing(C *creator, const char *name, DOCK_Dock *dock, bool)
 C &toggleCreator()
 {
     static C c("Toggle Tools", "toggletools", DOCK_ChildId(T, 0, 10),
-               C::DOCKABLE | C::TOGGLE | (3u << C::SIDE_SHIFT), &makeView);
+               C::DOCKABLE | C::TOGGLE | (3u << C::SIDE_SHIFT), &DOCKmakeTestView);
     return c;
 }
 C &ownRowCreator()
 {
     static C c("Row Tools", "rowtools", DOCK_ChildId(T, 0, 11), C::DOCKABLE | C::OWN_ROW,
-               &makeView);
+               &DOCKmakeTestView);
     return c;
 }
 C &selfClosingCreator()
