@@ -14,6 +14,7 @@
 #include "DOCK_DockingStrip.h"
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
+#include "SI_Container.h"
 #include "UI_Action.h"
 #include "UI_Value.h"
 #include "UI_WindowActionMove.h"
@@ -384,6 +385,32 @@ TEST_F(DOCKDock, NamesAreUniqueInTheProgram)
     DOCK_Child *t = make(toggleCreator());
     EXPECT_EQ(make(toggleCreator()), t);
     EXPECT_NE(other.findOrCreateChild(toggleCreator().getId(), false), t);
+}
+
+TEST_F(DOCKDock, PathsGoThroughTheViewsNames)
+{
+    UT_CharString path;
+    ASSERT_TRUE(dock->getPath(path, true));
+    EXPECT_STREQ(path.buffer(), "/testbed");
+    // Inside a window, the window's path; an unnamed parent gives none.
+    for (const char *parentName : {"win", ""})
+    {
+        SI_Container parent(true, 0, nullptr);
+        parent.setName(parentName);
+        parent.addChild(dock.get());
+        ASSERT_TRUE(dock->getPath(path, true));
+        EXPECT_STREQ(path.buffer() ? path.buffer() : "", *parentName ? "/win" : "");
+        parent.removeChild(dock.get());
+    }
+
+    DOCK_Child *a = dock->makeView();
+    DOCK_Child *b = dock->makeView();
+    MSG_Address found;
+    EXPECT_TRUE(dock->findChildByPath(MSG_WordList{"testview2"}, found));
+    EXPECT_EQ(found, b->getChild()->getAddress());
+    EXPECT_TRUE(dock->findChildByPath(MSG_WordList{"testview1"}, found));
+    EXPECT_EQ(found, a->getChild()->getAddress());
+    EXPECT_FALSE(dock->findChildByPath(MSG_WordList{"testview3"}, found));
 }
 
 TEST_F(DOCKDock, ToggleClosesAndReopensOnTheLastSide)
