@@ -1,0 +1,102 @@
+#ifndef IV_DockScrollArea_h
+#define IV_DockScrollArea_h
+
+#include "IV_PlayClock.h"
+#include "MSG_Handlers.h"
+#include "UI_ScrollInfinite.h"
+#include "UT_Color.h"
+
+class IM_Img;
+class IV_Notify;
+class IV_Overlay;
+class IV_State;
+class MSG_TimerNotify;
+class RE_ImageWindow;
+
+// The viewer's canvas: the area of a viewer dock in which the images of
+// buffers 0 (front) and 1 (reference) are shown through an image window,
+// whose blitter it keeps in step with the viewer state (images with their
+// data windows, channels, wipe type, amount and region, pan and zoom), with
+// the error box of a buffer whose image failed, the overlays of the viewer
+// as its children and the flipbook clock.
+//
+// The blitter takes 8-bit images only and does not check, so only 8-bit
+// converted images are handed to it. Canvas coordinates have their origin
+// at the bottom left: the window pixel (x, y) is (x, H - 1 - y).
+class IV_DockScrollArea : public UI_ScrollInfinite, public IV_PlayClock::Host
+{
+public:
+    IV_DockScrollArea(int width = 0, int height = 0);
+    // Leaves the state; the image window goes with the feel.
+    ~IV_DockScrollArea() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // Keeps its size (the natural one while it has none), gives every
+    // overlay the whole canvas and tells the state the viewer size.
+    void layout() override;
+    void placeWindow() override;
+    void refresh(int mode, const RE_Rect *area = nullptr) override;
+    // The error box, then the overlays (the window painted the images).
+    void draw(RE_Render &r) override;
+    // Makes the image window.
+    void createWindow() override;
+    void goHome(bool redraw) override;
+    void goCenter() override;
+
+    // Leaves the old state and listens to the new one, then a full update.
+    void setState(IV_State *state);
+    IV_State *getState() const { return myState; }
+    // Overlays of types without the node-overlay flag go before the first
+    // node overlay, so node overlays are drawn last.
+    void addOverlay(IV_Overlay *overlay);
+    // The last overlay whose type takes input, or null.
+    IV_Overlay *getInputOverlay() const;
+    RE_ImageWindow *getImageWindow() const;
+    IV_PlayClock &getClock() { return myClock; }
+
+    // The blitter brought in step with the whole state.
+    void fullUpdate() override;
+
+    // The text of the error box; empty when no buffer failed.
+    std::string getErrorText() const;
+
+    // The wipe region (fractions of the canvas) in canvas pixels.
+    static void wipeRegionPixels(const float region[4], int width, int height, int &x, int &y,
+                                 int &w, int &h);
+    // The zoom the zoom control's value asks for: rounded, 0 as 1, -1 as -2.
+    static int zoomFromControl(float value);
+    // The state's view channel (-2 colour, -1 luminance, n channel n) as
+    // the blitter's (-1 colour, -2 luminance), and back.
+    static int toBlitChannel(int channel);
+    static int toStateChannel(int channel);
+    // Window rows against canvas rows (y up) in a canvas of the height.
+    static int windowToCanvasY(int y, int height) { return height - 1 - y; }
+    // The text colour of the error box against the outside colour: kept,
+    // or inverted, brightened, lightened until far enough (0.25) from it.
+    static UT_Color contrastColor(const UT_Color &text, const UT_Color &outside);
+
+    // The clock's host.
+    int countPendingImages() override;
+    void setDoubleBuffer(bool on) override;
+    void showFrame() override;
+    double getLastDrawSeconds() override;
+    const MSG_Address &getTickTarget() const override { return getAddress(); }
+
+private:
+    void onStateNotify(const IV_Notify &msg);
+    bool onTimer(const MSG_TimerNotify &msg);
+    static const MSG_Handlers<IV_DockScrollArea> theHandlers;
+
+    void canvasSize(int &width, int &height);
+    void updateImages();
+    void updateChannels();
+    void updateWipeRegion();
+    void drawErrorBox(RE_Render &r);
+    // The image as the blitter may take it: 8-bit, else none.
+    static IM_Img *displayable(IM_Img *image);
+
+    IV_State *myState = nullptr;
+    IV_PlayClock myClock;
+};
+
+#endif

@@ -1,0 +1,129 @@
+// The canvas's arithmetic without a window: the wipe region in pixels, the
+// zoom control's values, the channel codes between the state and the
+// blitter, window rows against canvas rows, the error text's colour
+// against the outside colour, and the order of overlays on the canvas.
+
+#include "IV_DockScrollArea.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
+#include "IV_State.h"
+#include "RE_ImageBlit.h"
+
+#include "IV_TestSupport.h"
+
+#include <cmath>
+
+TEST(IVCanvasGeometry, WipeRegionInPixels)
+{
+    struct
+    {
+        float region[4];
+        int width, height;
+        int box[4];
+    } cases[] = {
+        {{0.25f, 0.25f, 0.5f, 0.5f}, 400, 300, {100, 75, 201, 151}},
+        {{0.0f, 0.0f, 1.0f, 1.0f}, 10, 20, {0, 0, 11, 21}},
+        {{0.5f, 0.5f, 0.25f, 0.25f}, 0, 300, {0, 150, 0, 0}},
+        {{0.5f, 0.5f, 0.25f, 0.25f}, 400, 0, {200, 0, 0, 0}},
+    };
+    for (const auto &c : cases)
+    {
+        int box[4];
+        IV_DockScrollArea::wipeRegionPixels(c.region, c.width, c.height, box[0], box[1], box[2],
+                                            box[3]);
+        EXPECT_EQ(std::vector<int>(box, box + 4), std::vector<int>(c.box, c.box + 4))
+            << c.width << " x " << c.height;
+    }
+}
+
+TEST(IVCanvasGeometry, ZoomControlAndChannelCodes)
+{
+    struct
+    {
+        float value;
+        int zoom;
+    } zooms[] = {{0, 1}, {-1, -2}, {1, 1}, {2.4f, 2}, {-2, -2}, {-16, -16}, {16, 16},
+                 {-0.6f, -2}, {0.4f, 1}};
+    for (const auto &z : zooms)
+        EXPECT_EQ(IV_DockScrollArea::zoomFromControl(z.value), z.zoom) << z.value;
+
+    struct
+    {
+        int state, blit;
+    } channels[] = {{-2, RE_ImageBlit::VIEW_COLOR}, {-1, RE_ImageBlit::VIEW_LUMINANCE},
+                    {0, 0},
+                    {3, 3}};
+    for (const auto &c : channels)
+    {
+        EXPECT_EQ(IV_DockScrollArea::toBlitChannel(c.state), c.blit);
+        EXPECT_EQ(IV_DockScrollArea::toStateChannel(c.blit), c.state);
+    }
+    EXPECT_EQ(RE_ImageBlit::VIEW_COLOR, -1);
+    EXPECT_EQ(RE_ImageBlit::VIEW_LUMINANCE, -2);
+
+    EXPECT_EQ(IV_DockScrollArea::windowToCanvasY(0, 300), 299);
+    EXPECT_EQ(IV_DockScrollArea::windowToCanvasY(299, 300), 0);
+}
+
+TEST(IVCanvasGeometry, ErrorTextColourKeepsItsDistance)
+{
+    auto rgb = [](float r, float g, float b) { return UT_Color(UT_Color::RGB, r, g, b); };
+    auto same = [](const UT_Color &a, const UT_Color &b) {
+        return std::fabs(a[0] - b[0]) < 1e-5f && std::fabs(a[1] - b[1]) < 1e-5f &&
+               std::fabs(a[2] - b[2]) < 1e-5f;
+    };
+    // Far enough: kept; too close: inverted; inverted still close (grey on
+    // grey): brightened.
+    EXPECT_TRUE(same(IV_DockScrollArea::contrastColor(rgb(1, 1, 1), rgb(0, 0, 0)), rgb(1, 1, 1)));
+    EXPECT_TRUE(same(IV_DockScrollArea::contrastColor(rgb(0.1f, 0.1f, 0.1f), rgb(0, 0, 0)),
+                     rgb(0.9f, 0.9f, 0.9f)));
+    EXPECT_TRUE(same(IV_DockScrollArea::contrastColor(rgb(0.5f, 0.5f, 0.5f), rgb(0.5f, 0.5f, 0.5f)),
+                     rgb(1, 1, 1)));
+}
+
+namespace {
+
+IV_Overlay *
+noOverlay(UI_Object *, IV_State *, const char *)
+{
+    return nullptr;
+}
+
+class IVCanvasOverlays : public IV_StateFixture
+{
+};
+
+} // namespace
+
+TEST_F(IVCanvasOverlays, NodeOverlaysStayOnTopAndTheLastInputOverlayTakesInput)
+{
+    IV_OverlayCreator plain("Plain", "plain", noOverlay);
+    IV_OverlayCreator node("Node", "node", noOverlay, true);
+    IV_OverlayCreator input("Input", "input", noOverlay, false, true);
+    IV_DockScrollArea canvas(100, 80);
+    canvas.setState(state.get());
+    EXPECT_EQ(canvas.getInputOverlay(), nullptr);
+
+    auto *n1 = new IV_Overlay(state.get(), &node);
+    auto *p1 = new IV_Overlay(state.get(), &plain);
+    auto *i1 = new IV_Overlay(state.get(), &input);
+    auto *n2 = new IV_Overlay(state.get(), &node);
+    auto *p2 = new IV_Overlay(state.get(), &plain);
+    for (IV_Overlay *o : {n1, p1, i1, n2, p2})
+        canvas.addOverlay(o);
+    EXPECT_EQ(canvas.getChildren(), (std::vector<UI_Feel *>{p1, i1, p2, n1, n2}));
+    EXPECT_EQ(canvas.getInputOverlay(), i1);
+
+    // Every overlay covers the canvas, and the state learns the size.
+    canvas.layout();
+    for (UI_Feel *child : canvas.getChildren())
+    {
+        EXPECT_EQ(child->getRequestedWidth(), 100);
+        EXPECT_EQ(child->getRequestedHeight(), 80);
+    }
+    int w, h;
+    state->getViewerSize(w, h);
+    EXPECT_EQ(w, 100);
+    EXPECT_EQ(h, 80);
+    canvas.setState(nullptr);
+}
