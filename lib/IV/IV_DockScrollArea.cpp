@@ -15,6 +15,7 @@
 #include "RE_ImageBlit.h"
 #include "RE_ImageWindow.h"
 #include "RE_Render.h"
+#include "RE_Server.h"
 
 #include <algorithm>
 #include <cmath>
@@ -515,11 +516,17 @@ IV_DockScrollArea::drawErrorBox(RE_Render &r)
     r.popLineWidth();
     if (w > 10 && h > 10)
     {
+        // Without the theme's font the server's fixed font still shows it.
+        if (!font && RE_Server::get())
+            font = RE_Server::get()->getFont("fixed");
         if (font)
             r.setFont(font);
+        // Long lines are cut at the box rather than run over the image.
+        r.pushClip(x + 5, y + 5, w - 10, h - 10);
         r.pushColor(color);
         r.drawText(6, x + 5, y + 5, w - 10, h - 10, text.c_str());
         r.popColor();
+        r.popClip();
     }
 }
 

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+// Before the X headers, whose macros clash with its names.
+
+// The canvas on a real X window, read back from the server: a red front
+// and a blue reference image split by the wipe, the error box of failing
+// buffers with its text inside it, and no text in a box too small for it.
+// Run once with MIT-SHM and once on a server without it (the plain XImage
+// path) through VONK_TEST_DISPLAY_NOSHM.
+
+#include "IM_BitDepth.h"
+#include "IM_ImgDesc.h"
+#include "IV_DockScrollArea.h"
+#include "IV_ImgGenerator.h"
+#include "IV_State.h"
+#include "MSG_Queue.h"
+#include "RE_ImageOp.h"
+#include "RE_ImageWindow.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "RE_TestSupport.h"
+#include "UI_Container.h"
+#include "UI_Event.h"
+#include "UT_FrameRange.h"
+
+#include "IV_TestSupport.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+class IVCanvasPixels : public IV_StateFixture, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        const char *display = std::getenv(GetParam() ? "VONK_TEST_DISPLAY_NOSHM" : "DISPLAY");
+        if (GetParam() && !display)
+            GTEST_SKIP() << "no server without MIT-SHM (VONK_TEST_DISPLAY_NOSHM)";
+        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
+        IV_StateFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(UI_Event::registerType());
+        testing::internal::CaptureStdout();
+        bool started = RE_Server::start(display);
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started) << out;
+        ASSERT_TRUE(RE_ImageOp::start(2));
+        ASSERT_TRUE(RE_Render::start());
+    }
+    void TearDown() override
+    {
+        if (canvas)
+            canvas->setState(nullptr);
+        top.reset();
+        for (IS_FakeSource *s : sources)
+            s->myFails = false;
+        if (RE_Server::get())
+        {
+            waitUntil([&] { return idle(); });
+            RE_Render::stop();
+            RE_ImageOp::stop();
+            RE_Server::stop();
+        }
+        UI_Event::unregisterType();
+        IV_StateFixture::TearDown();
+    }
+    bool idle()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (IS_ImgGenerator *g = state->getImageGenerator(i))
+                if (g->isBusy())
+                    return false;
+        return true;
+    }
+    // Buffer i shows a constant RGBA colour, 8 bits, of the size.
+    void source(int i, int width, int height, std::vector<float> rgba)
+    {
+        IM_ImgDesc desc(IM_Region(width, height), IM_BitDepth::UINT8, 4);
+        auto *s = new IS_FakeSource(desc, rgba);
+        auto *g = new IV_ImgGenerator(state.get(), i);
+        g->setSource(s);
+        g->setConverter(new IS_FakeConverter);
+        state->setImageGenerator(g, i);
+        sources.push_back(s);
+    }
+    void show(int width, int height)
+    {
+        W = width;
+        H = height;
+        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
+        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
+        canvas = new IV_DockScrollArea(W, H);
+        top->addChild(canvas);
+        canvas->setGeometry(0, 0, W, H);
+        top->layout();
+        top->setOpen(true);
+        canvas->setState(state.get());
+        for (int i = 0; i < 2; ++i)
+            if (IS_ImgGenerator *g = state->getImageGenerator(i))
+                g->update();
+    }
+    // Until both buffers are done, then the canvas drawn and read back.
+    std::vector<unsigned long> pixels(bool wantImages)
+    {
+        EXPECT_TRUE(waitUntil([&] {
+            pump();
+            if (!idle())
+                return false;
+            for (int i = 0; i < 2; ++i)
+                if (wantImages && !state->getConvertedImage(i))
+                    return false;
+            return true;
+        }));
+        pump();
+        canvas->fullUpdate();
+        canvas->redraw(true, false);
+        Display *d = RE_Server::get()->getDisplay();
+        XSync(d, False);
+        RE_ImageWindow *window = canvas->getImageWindow();
+        EXPECT_NE(window, nullptr);
+        return readBack(d, window->getXWindow(), W, H);
+    }
+    unsigned long at(const std::vector<unsigned long> &px, int x, int y) const
+    {
+        return px[size_t(y * W + x)] & 0xffffff;
+    }
+
+    int W = 0, H = 0;
+    std::unique_ptr<UI_Container> top;
+    IV_DockScrollArea *canvas = nullptr;
+    std::vector<IS_FakeSource *> sources;
+};
+
+const unsigned long RED = 0xff0000, BLUE = 0x0000ff;
+
+} // namespace
+
+TEST_P(IVCanvasPixels, WipeSplitsFrontAndReference)
+{
+    // Images larger than the canvas so that both cover it wherever the pan
+    // puts them.
+    source(0, 400, 300, {1, 0, 0, 1});
+    source(1, 400, 300, {0, 0, 1, 1});
+    state->setWipeType(0);
+    state->setWipeValue(0.5f);
+    show(80, 60);
+    std::vector<unsigned long> px = pixels(true);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    // The reference on the left of the split, the front on the right.
+    for (int y : {0, H / 2, H - 1})
+    {
+        EXPECT_EQ(at(px, 0, y), BLUE) << y;
+        EXPECT_EQ(at(px, W / 2 - 1, y), BLUE) << y;
+        EXPECT_EQ(at(px, W / 2, y), RED) << y;
+        EXPECT_EQ(at(px, W - 1, y), RED) << y;
+    }
+
+    // Amount 0 shows the front alone.
+    state->setWipeValue(0.0f);
+    px = pixels(true);
+    EXPECT_EQ(at(px, 0, 0), RED);
+    EXPECT_EQ(at(px, W - 1, H - 1), RED);
+}
+
+TEST_P(IVCanvasPixels, BothBuffersFailingShowTheReferenceError)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    source(1, 400, 300, {0, 0, 1, 1});
+    for (IS_FakeSource *s : sources)
+        s->myFails = true;
+    show(200, 160);
+    std::vector<unsigned long> px = pixels(false);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    std::string text = canvas->getErrorText();
+    EXPECT_EQ(text.rfind("ERROR in reference buffer:\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("front"), std::string::npos);
+
+    // The outline at (W/4 - 1, H/4 - 1) stands out from the outside colour.
+    const int x0 = W / 4 - 1, y0 = H / 4 - 1, bw = 3 * W / 4 - W / 4, bh = 3 * H / 4 - H / 4;
+    unsigned long outside = at(px, 2, 2);
+    EXPECT_NE(at(px, x0, y0), outside);
+    EXPECT_EQ(at(px, x0, y0), at(px, x0 + bw, y0 + bh / 2));
+    // Text pixels (anything but the outside colour within the line's
+    // inner edge) lie inside the box; beyond the line's outer edge there is
+    // nothing but the outside colour.
+    int inside = 0, beyond = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            if (at(px, x, y) == outside)
+                continue;
+            if (x > x0 + 2 && x < x0 + bw - 2 && y > y0 + 2 && y < y0 + bh - 2)
+                ++inside;
+            else if (x < x0 - 2 || x > x0 + bw + 2 || y < y0 - 2 || y > y0 + bh + 2)
+                ++beyond;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(beyond, 0);
+}
+
+TEST_P(IVCanvasPixels, SmallBoxHasNoText)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    sources[0]->myFails = true;
+    // A 20 x 20 canvas: the box is 10 x 10.
+    show(20, 20);
+    std::vector<unsigned long> px = pixels(false);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_EQ(canvas->getErrorText().rfind("ERROR in front buffer:\n", 0), 0u);
+    unsigned long outside = at(px, 0, 0), outline = at(px, W / 4 - 1, H / 4 - 1);
+    EXPECT_NE(outline, outside);
+    std::map<unsigned long, int> colours;
+    for (unsigned long p : px)
+        ++colours[p & 0xffffff];
+    EXPECT_EQ(colours.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shm, IVCanvasPixels, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? "PlainXImage" : "SharedMemory";
+                         });
