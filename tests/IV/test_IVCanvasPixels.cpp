@@ -8,6 +8,7 @@
 // path) through VONK_TEST_DISPLAY_NOSHM.
 
 #include "IM_BitDepth.h"
+#include "IM_Img.h"
 #include "IM_ImgDesc.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ImgGenerator.h"
@@ -26,6 +27,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -111,7 +113,7 @@ protected:
             if (!idle())
                 return false;
             for (int i = 0; i < 2; ++i)
-                if (wantImages && !state->getConvertedImage(i))
+                if (wantImages && state->getImageGenerator(i) && !state->getConvertedImage(i))
                     return false;
             return true;
         }));
@@ -164,6 +166,57 @@ TEST_P(IVCanvasPixels, WipeSplitsFrontAndReference)
     px = pixels(true);
     EXPECT_EQ(at(px, 0, 0), RED);
     EXPECT_EQ(at(px, W - 1, H - 1), RED);
+}
+
+TEST_P(IVCanvasPixels, ZoomTwoDoublesACheckerboard)
+{
+    source(0, 400, 300, {0, 0, 0, 1});
+    show(80, 60);
+    pixels(true);
+    // The front buffer's image becomes a checkerboard of single pixels.
+    IM_ImgDesc desc(IM_Region(400, 300), IM_BitDepth::UINT8, 4);
+    std::unique_ptr<IM_Img> checker(IM_Img::create(desc, "checker"));
+    ASSERT_TRUE(checker);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+        {
+            auto *p = static_cast<unsigned char *>(checker->getPixelAddr(x, y));
+            unsigned char v = (x + y) % 2 ? 255 : 0;
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    state->setConvertedImage(checker.get(), 0);
+
+    // Runs of one colour along the middle row and down the middle column:
+    // one pixel long at 1:1, two at zoom 2.
+    auto runs = [&](const std::vector<unsigned long> &px, bool across) {
+        std::vector<int> lengths;
+        int n = across ? W : H, run = 1;
+        for (int i = 1; i < n; ++i)
+        {
+            unsigned long a = across ? at(px, i - 1, H / 2) : at(px, W / 2, i - 1);
+            unsigned long b = across ? at(px, i, H / 2) : at(px, W / 2, i);
+            if (a == b)
+                ++run;
+            else
+            {
+                lengths.push_back(run);
+                run = 1;
+            }
+        }
+        // The first and last runs may be cut by the edges.
+        if (lengths.size() > 2)
+            lengths = std::vector<int>(lengths.begin() + 1, lengths.end());
+        return std::set<int>(lengths.begin(), lengths.end());
+    };
+    std::vector<unsigned long> px = pixels(true);
+    EXPECT_EQ(runs(px, true), std::set<int>{1});
+    EXPECT_EQ(runs(px, false), std::set<int>{1});
+    state->setZoomFactor(2, 2);
+    px = pixels(true);
+    EXPECT_EQ(runs(px, true), std::set<int>{2});
+    EXPECT_EQ(runs(px, false), std::set<int>{2});
+    EXPECT_EQ(canvas->getImageWindow()->getZoomX(), 2);
 }
 
 TEST_P(IVCanvasPixels, BothBuffersFailingShowTheReferenceError)
