@@ -11,6 +11,8 @@
 #include "IV_State.h"
 #include "LO_Attributes.h"
 #include "LO_AttributesList.h"
+#include "RE_FullscreenWindow.h"
+#include "UI_Action.h"
 #include "MSG_TimerNotify.h"
 #include "RE_ImageBlit.h"
 #include "RE_ImageWindow.h"
@@ -48,6 +50,10 @@ const Handlers IV_DockScrollArea::theHandlers = {
                                                     IV_Notify::SOURCE_CHANGED,
                                                     IV_Notify::CACHE_CHANGED),
     Handlers::on<&IV_DockScrollArea::onTimer>(MSG_TimerNotify::getTable(), 0),
+    Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(), UI_Action::CLOSE),
+    Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(), UI_Action::QUIT),
+    Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(),
+                                               UI_Action::CONFIRM_CANCEL),
 };
 
 IV_DockScrollArea::IV_DockScrollArea(int width, int height)
@@ -58,6 +64,9 @@ IV_DockScrollArea::IV_DockScrollArea(int width, int height)
 IV_DockScrollArea::~IV_DockScrollArea()
 {
     setState(nullptr);
+    if (myKeyboardGrabbed && RE_Server::get())
+        RE_Server::get()->grabKeyboard(nullptr);
+    delete myFullscreen;
 }
 
 MSG_Message *
@@ -85,6 +94,8 @@ IV_DockScrollArea::setState(IV_State *state)
 RE_ImageWindow *
 IV_DockScrollArea::getImageWindow() const
 {
+    if (myFullscreen)
+        return myFullscreen;
     return dynamic_cast<RE_ImageWindow *>(getOwnWindow());
 }
 
@@ -152,6 +163,12 @@ IV_DockScrollArea::getInputOverlay() const
 void
 IV_DockScrollArea::canvasSize(int &width, int &height)
 {
+    if (myFullscreen)
+    {
+        width = myFullWidth;
+        height = myFullHeight;
+        return;
+    }
     width = std::max(0, getRequestedWidth());
     height = std::max(0, getRequestedHeight());
 }
@@ -196,7 +213,10 @@ IV_DockScrollArea::refresh(int mode, const RE_Rect *area)
     if (RE_ImageWindow *window = getImageWindow())
         if (IV_Settings *settings = IV_Settings::get())
             window->setBackgroundColor(settings->getOutsideColor());
-    UI_ScrollInfinite::refresh(mode, area);
+    if (myFullscreen)
+        redrawFullscreen();
+    else
+        UI_ScrollInfinite::refresh(mode, area);
 }
 
 // --- Geometry --------------------------------------------------------------
@@ -425,6 +445,9 @@ IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
         break;
     case IV_Notify::OVERLAY_HANDLE_SIZE:
         refresh(2);
+        break;
+    case IV_Notify::FULLSCREEN_ON:
+        switchFullscreen();
         break;
     default:
         break;

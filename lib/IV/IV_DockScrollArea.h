@@ -11,7 +11,9 @@ class IV_Notify;
 class IV_Overlay;
 class IV_State;
 class MSG_TimerNotify;
+class RE_FullscreenWindow;
 class RE_ImageWindow;
+class UI_Action;
 
 // The viewer's canvas: the area of a viewer dock in which the images of
 // buffers 0 (front) and 1 (reference) are shown through an image window,
@@ -31,6 +33,8 @@ public:
     ~IV_DockScrollArea() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // The full-screen window while full screen.
+    RE_Window *getWindow() const override;
     // Keeps its size (the natural one while it has none), gives every
     // overlay the whole canvas and tells the state the viewer size.
     void layout() override;
@@ -51,12 +55,17 @@ public:
     void addOverlay(IV_Overlay *overlay);
     // The last overlay whose type takes input, or null.
     IV_Overlay *getInputOverlay() const;
+    // The window the images are shown in: the full-screen one while full
+    // screen, else the canvas's own.
     RE_ImageWindow *getImageWindow() const;
+    RE_FullscreenWindow *getFullscreenWindow() const { return myFullscreen; }
+    void beginDraw(RE_Render &r, const RE_Rect &area) override;
     IV_PlayClock &getClock() { return myClock; }
 
     // The blitter brought in step with the whole state.
     void fullUpdate() override;
 
+    bool hasKeyboardGrab() const { return myKeyboardGrabbed; }
     // The text of the error box; empty when no buffer failed.
     std::string getErrorText() const;
 
@@ -84,6 +93,14 @@ public:
 
 private:
     void onStateNotify(const IV_Notify &msg);
+    // Close and cancel leave full screen and are taken; quit leaves it and
+    // goes on.
+    bool onAction(const UI_Action &action);
+    // On fullscreen_on: makes or deletes the full-screen window (with the
+    // keyboard grab), then swaps the pan and zoom with the other mode's.
+    void switchFullscreen();
+    // Draws the whole full-screen window now.
+    void redrawFullscreen();
     bool onTimer(const MSG_TimerNotify &msg);
     static const MSG_Handlers<IV_DockScrollArea> theHandlers;
 
@@ -97,6 +114,13 @@ private:
 
     IV_State *myState = nullptr;
     IV_PlayClock myClock;
+    RE_FullscreenWindow *myFullscreen = nullptr;
+    int myFullWidth = 0;
+    int myFullHeight = 0;
+    bool myKeyboardGrabbed = false;
+    // The pan and zoom of the display mode not in use.
+    int mySavedPan[2] = {0, 0};
+    int mySavedZoom[2] = {1, 1};
 };
 
 #endif

@@ -14,11 +14,13 @@
 #include "IV_ImgGenerator.h"
 #include "IV_State.h"
 #include "MSG_Queue.h"
+#include "RE_FullscreenWindow.h"
 #include "RE_ImageOp.h"
 #include "RE_ImageWindow.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
+#include "UI_Action.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
 #include "UT_FrameRange.h"
@@ -270,6 +272,99 @@ TEST_P(IVCanvasPixels, SmallBoxHasNoText)
     for (unsigned long p : px)
         ++colours[p & 0xffffff];
     EXPECT_EQ(colours.size(), 2u);
+}
+
+TEST_P(IVCanvasPixels, FullScreenKeepsEachModesPanAndZoom)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    show(80, 60);
+    pixels(true);
+    auto view = [&] {
+        int px, py, zx, zy;
+        state->getImagePan(px, py);
+        state->getZoomFactor(false, zx, zy);
+        return std::vector<int>{px, py, zx, zy};
+    };
+    state->setZoomFactor(2, 2);
+    state->setImagePan(5, 7);
+    const std::vector<int> windowed = view();
+    Display *d = RE_Server::get()->getDisplay();
+    const int screenW = DisplayWidth(d, DefaultScreen(d));
+    const int screenH = DisplayHeight(d, DefaultScreen(d));
+
+    std::vector<int> full;
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        state->setFullscreen(true);
+        RE_FullscreenWindow *window = canvas->getFullscreenWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(canvas->getImageWindow(), window);
+        int x, y, w, h;
+        window->getGeometry(x, y, w, h);
+        EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({0, 0, screenW, screenH}));
+        EXPECT_TRUE(canvas->hasKeyboardGrab());
+        int vw, vh;
+        state->getViewerSize(vw, vh);
+        EXPECT_EQ(vw, screenW);
+        EXPECT_EQ(vh, screenH);
+        if (round == 0)
+        {
+            EXPECT_EQ(view(), (std::vector<int>{0, 0, 1, 1}));
+            state->setZoomFactor(-2, -2);
+            state->setImagePan(3, -4);
+            full = view();
+        }
+        else
+            EXPECT_EQ(view(), full);
+        // The full-screen window shows the front image where the state
+        // puts it (rows counted upwards).
+        canvas->refresh(0);
+        XSync(d, False);
+        IM_Region box;
+        ASSERT_TRUE(state->getImageScreenBox(box, 0));
+        int cx = box.getX() + box.getWidth() / 2;
+        int cy = screenH - 1 - (box.getY() + box.getHeight() / 2);
+        ASSERT_TRUE(cx >= 0 && cx < screenW && cy >= 0 && cy < screenH) << cx << "," << cy;
+        XImage *image = XGetImage(d, window->getXWindow(), cx, cy, 1, 1, AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(XGetPixel(image, 0, 0) & 0xffffff, RED);
+        XDestroyImage(image);
+
+        state->setFullscreen(false);
+        EXPECT_EQ(canvas->getFullscreenWindow(), nullptr);
+        EXPECT_FALSE(canvas->hasKeyboardGrab());
+        EXPECT_EQ(view(), windowed);
+        state->getViewerSize(vw, vh);
+        EXPECT_EQ(vw, 80);
+        EXPECT_EQ(vh, 60);
+    }
+}
+
+TEST_P(IVCanvasPixels, CloseAndCancelLeaveFullScreenOnly)
+{
+    show(40, 30);
+    struct
+    {
+        int type;
+        bool taken;
+    } cases[] = {{UI_Action::CLOSE, true}, {UI_Action::CONFIRM_CANCEL, true},
+                 {UI_Action::QUIT, false}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        state->setFullscreen(true);
+        ASSERT_NE(canvas->getFullscreenWindow(), nullptr);
+        UI_Action action(c.type);
+        canvas->handleMessage(&action);
+        EXPECT_FALSE(state->getFullscreen());
+        EXPECT_EQ(canvas->getFullscreenWindow(), nullptr);
+        EXPECT_EQ(canvas->getParent(), top.get());
+    }
+    // Not full screen, close is not the canvas's.
+    UI_Action close(UI_Action::CLOSE);
+    canvas->handleMessage(&close);
+    EXPECT_EQ(canvas->getParent(), top.get());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shm, IVCanvasPixels, testing::Values(false, true),

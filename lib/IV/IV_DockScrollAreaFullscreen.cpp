@@ -1,0 +1,106 @@
+// The canvas's full-screen display: its window, the keyboard grab, the pan
+// and zoom each display mode keeps, and the actions that leave it.
+
+#include "IV_DockScrollArea.h"
+
+#include "IV_State.h"
+#include "RE_FullscreenWindow.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "UI_Action.h"
+
+RE_Window *
+IV_DockScrollArea::getWindow() const
+{
+    if (myFullscreen)
+        return myFullscreen;
+    return UI_ScrollInfinite::getWindow();
+}
+
+void
+IV_DockScrollArea::beginDraw(RE_Render &r, const RE_Rect &area)
+{
+    if (myFullscreen)
+        r.begin(myFullscreen, area, false);
+    else
+        UI_ScrollInfinite::beginDraw(r, area);
+}
+
+void
+IV_DockScrollArea::redrawFullscreen()
+{
+    RE_Render *r = RE_Render::get();
+    if (!myFullscreen || !r)
+        return;
+    if (!r->begin(myFullscreen, RE_Rect(), false))
+        return;
+    draw(*r);
+    r->end();
+    myFullscreen->clearDamage();
+}
+
+bool
+IV_DockScrollArea::onAction(const UI_Action &action)
+{
+    if (!myFullscreen || !myState)
+        return false;
+    myState->setFullscreen(false);
+    return action.getType() != UI_Action::QUIT;
+}
+
+void
+IV_DockScrollArea::switchFullscreen()
+{
+    bool on = myState->getFullscreen();
+    RE_Server *server = RE_Server::get();
+    if (on && !myFullscreen)
+    {
+        RE_Window *parent = UI_ScrollInfinite::getWindow();
+        myFullscreen = new RE_FullscreenWindow(getAddress(), parent, getScreen());
+        myFullscreen->open(nullptr);
+        myFullscreen->clearDamage();
+        myFullscreen->show();
+        int x, y;
+        myFullscreen->getGeometry(x, y, myFullWidth, myFullHeight);
+        myKeyboardGrabbed = server && server->grabKeyboard(myFullscreen);
+    }
+    else if (!on && myFullscreen)
+    {
+        if (myKeyboardGrabbed && server)
+            server->grabKeyboard(nullptr);
+        myKeyboardGrabbed = false;
+        delete myFullscreen;
+        myFullscreen = nullptr;
+        myFullWidth = myFullHeight = 0;
+    }
+    else
+        return;
+
+    // Each display mode keeps its own pan and zoom: full screen starts at
+    // pan (0, 0) and 1:1. The zoom goes first, as it keeps the centre.
+    int pan[2], zoom[2];
+    myState->getImagePan(pan[0], pan[1]);
+    myState->getZoomFactor(false, zoom[0], zoom[1]);
+    myState->setZoomFactor(mySavedZoom[0], mySavedZoom[1]);
+    myState->setImagePan(mySavedPan[0], mySavedPan[1]);
+    mySavedPan[0] = pan[0];
+    mySavedPan[1] = pan[1];
+    mySavedZoom[0] = zoom[0];
+    mySavedZoom[1] = zoom[1];
+
+    setLayoutValid(false);
+    commitGeometry();
+    int width, height;
+    canvasSize(width, height);
+    myState->setViewerSize(width, height);
+    fullUpdate();
+    setDoubleBuffer(myState->getPlayMode() == IV_State::PLAY_STOPPED);
+    for (UI_Feel *child : getChildren())
+        if (child)
+        {
+            child->setGeometry(0, 0, width, height);
+            child->layout();
+        }
+    if (!myFullscreen)
+        layout();
+}
