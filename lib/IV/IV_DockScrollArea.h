@@ -44,6 +44,15 @@ public:
     void draw(RE_Render &r) override;
     // Makes the image window.
     void createWindow() override;
+    // Pointer and key input go to the input overlay (see getInputOverlay);
+    // the pointer's image pixel becomes the state's mouse position.
+    void enter(RE_Event &event) override;
+    void mouseMove(RE_Event &event) override;
+    void leave(RE_Event &event) override;
+    void leftPress(RE_Event &event) override;
+    void leftDrag(RE_Event &event) override;
+    void leftRelease(RE_Event &event) override;
+    bool handleKey(RE_Event *event) override;
     void goHome(bool redraw) override;
     void goCenter() override;
 
@@ -99,6 +108,8 @@ private:
     // On fullscreen_on: makes or deletes the full-screen window (with the
     // keyboard grab), then swaps the pan and zoom with the other mode's.
     void switchFullscreen();
+    // The state's mouse position from the pointer of the event.
+    void trackPointer(const RE_Event &event);
     // Draws the whole full-screen window now.
     void redrawFullscreen();
     bool onTimer(const MSG_TimerNotify &msg);
@@ -118,6 +129,7 @@ private:
     int myFullWidth = 0;
     int myFullHeight = 0;
     bool myKeyboardGrabbed = false;
+    bool myInKey = false;
     // The pan and zoom of the display mode not in use.
     int mySavedPan[2] = {0, 0};
     int mySavedZoom[2] = {1, 1};

@@ -7,11 +7,14 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
+#include "RE_Event.h"
 #include "RE_ImageBlit.h"
 
 #include "IV_TestSupport.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 TEST(IVCanvasGeometry, WipeRegionInPixels)
 {
@@ -125,5 +128,70 @@ TEST_F(IVCanvasOverlays, NodeOverlaysStayOnTopAndTheLastInputOverlayTakesInput)
     state->getViewerSize(w, h);
     EXPECT_EQ(w, 100);
     EXPECT_EQ(h, 80);
+    canvas.setState(nullptr);
+}
+
+namespace {
+
+// An overlay that logs the pointer input it is handed.
+class InputOverlay : public IV_Overlay
+{
+public:
+    InputOverlay(IV_State *state, const IV_OverlayCreator *creator)
+        : IV_Overlay(state, creator)
+    {
+    }
+    void enter(RE_Event &) override { log.push_back("enter"); }
+    void leave(RE_Event &) override { log.push_back("leave"); }
+    void mouseMove(RE_Event &) override { log.push_back("move"); }
+    void leftPress(RE_Event &) override { log.push_back("press"); }
+    void leftDrag(RE_Event &) override { log.push_back("drag"); }
+    void leftRelease(RE_Event &) override { log.push_back("release"); }
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+TEST_F(IVCanvasOverlays, InputGoesToTheInputOverlayAndTheMouseIsTracked)
+{
+    IV_OverlayCreator plain("Plain", "plain", noOverlay);
+    IV_OverlayCreator input("Input", "input", noOverlay, false, true);
+    IV_DockScrollArea canvas(100, 80);
+    canvas.setState(state.get());
+    canvas.layout();
+    auto event = [](int x, int y) { return RE_Event(MSG_Address(), RE_Event::MOTION, nullptr, 0, x, y); };
+
+    // Without an input overlay the canvas holds the pointer from the press
+    // to the release.
+    RE_Event e = event(10, 10);
+    canvas.leftPress(e);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), &canvas);
+    canvas.leftRelease(e);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+
+    auto *other = new InputOverlay(state.get(), &plain);
+    auto *taker = new InputOverlay(state.get(), &input);
+    canvas.addOverlay(taker);
+    canvas.addOverlay(other);
+    for (auto op : {&IV_DockScrollArea::enter, &IV_DockScrollArea::mouseMove,
+                    &IV_DockScrollArea::leftPress, &IV_DockScrollArea::leftDrag,
+                    &IV_DockScrollArea::leftRelease, &IV_DockScrollArea::leave})
+    {
+        RE_Event copy = event(30, 20);
+        (canvas.*op)(copy);
+    }
+    EXPECT_EQ(taker->log, (std::vector<std::string>{"enter", "move", "press", "drag", "release",
+                                                    "leave"}));
+    EXPECT_TRUE(other->log.empty());
+    EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+
+    // The mouse position is the image pixel under the pointer, rows counted
+    // upwards.
+    int x, y;
+    state->getMousePosition(x, y);
+    int ix = 30, iy = 80 - 1 - 20;
+    state->viewerToImage(ix, iy, true);
+    EXPECT_EQ(x, ix);
+    EXPECT_EQ(y, iy);
     canvas.setState(nullptr);
 }
