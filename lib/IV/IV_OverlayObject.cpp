@@ -118,6 +118,13 @@ IV_OverlayObject::pushPickName(RE_Render &r, int handle, int subId) const
         r.pushPickId(getAddress(), int(makePick(handle, subId)));
 }
 
+void
+IV_OverlayObject::drawFrameText(RE_Render &r, int alignment, float x, float y, float w, float h,
+                                const char *text)
+{
+    r.drawText(alignment, x, y + h, w, -h, text);
+}
+
 UT_Color
 IV_OverlayObject::gadgetColor(int index, bool second)
 {

@@ -87,6 +87,15 @@ public:
     // of the handle and sub-id; otherwise nothing.
     void pushPickName(RE_Render &r, int handle, int subId) const;
 
+    // A text in the box (x, y, w, h) of frame coordinates, its lower-left
+    // corner at (x, y), aligned as the render's drawText aligns (0-2
+    // centred, 3-5 at the bottom, 6-8 at the top of the box as seen). The
+    // box goes to the render by its upper corner with a negative height,
+    // which is the box in window pixels with its top first under the
+    // frame transform, whether or not the render orders the corners.
+    static void drawFrameText(RE_Render &r, int alignment, float x, float y, float w, float h,
+                              const char *text);
+
     // Entries of the overlay palettes; the index wraps round the palette,
     // second takes the entry's second colour. Black without the palette.
     static UT_Color gadgetColor(int index, bool second);

@@ -12,6 +12,10 @@
 #include "IM_ImgDesc.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ImgGenerator.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
+#include "IV_OverlayObject.h"
+#include "IV_ViewInfo.h"
 #include "IV_State.h"
 #include "MSG_Queue.h"
 #include "RE_FullscreenWindow.h"
@@ -27,6 +31,7 @@
 
 #include "IV_TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -365,6 +370,92 @@ TEST_P(IVCanvasPixels, CloseAndCancelLeaveFullScreenOnly)
     UI_Action close(UI_Action::CLOSE);
     canvas->handleMessage(&close);
     EXPECT_EQ(canvas->getParent(), top.get());
+}
+
+namespace {
+
+// Draws one green text in a box of frame coordinates.
+class TextObject : public IV_OverlayObject
+{
+public:
+    TextObject(IV_State *state, int alignment) : IV_OverlayObject(state), myAlignment(alignment)
+    {
+    }
+    void draw(RE_Render &r) override
+    {
+        if (RE_Server::get())
+            r.setFont(RE_Server::get()->getFont("fixed"));
+        r.pushColor(UT_Color(UT_Color::RGB, 0, 1, 0));
+        drawFrameText(r, myAlignment, 0.1f, 0.1f, 0.8f, 0.8f, "Hi");
+        r.popColor();
+    }
+
+private:
+    int myAlignment;
+};
+
+IV_Overlay *
+noOverlay(UI_Object *, IV_State *, const char *)
+{
+    return nullptr;
+}
+
+} // namespace
+
+TEST_P(IVCanvasPixels, OverlayTextLiesInItsFrameBox)
+{
+    // A 120 x 100 image on a 160 x 140 canvas, all of it on screen.
+    source(0, 120, 100, {0, 0, 0, 1});
+    show(160, 140);
+    pixels(true);
+    IV_OverlayCreator creator("Text", "text", noOverlay);
+    struct
+    {
+        int alignment;
+        const char *where;
+    } cases[] = {{0, "middle"}, {3, "bottom"}, {6, "top"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        auto *overlay = new IV_Overlay(state.get(), &creator);
+        overlay->addChild(new TextObject(state.get(), c.alignment));
+        canvas->addOverlay(overlay);
+        canvas->setLayoutValid(false);
+        canvas->layout();
+        std::vector<unsigned long> px = pixels(true);
+        // The box in window pixels, where the image lies now.
+        const IV_ViewInfo &view = state->getViewInfo();
+        int bx0, by0, bx1, by1;
+        view.unitToViewer(0.1f, 0.9f, bx0, by0);
+        view.unitToViewer(0.9f, 0.1f, bx1, by1);
+        ASSERT_GT(bx1 - bx0, 30);
+        ASSERT_GT(by1 - by0, 30);
+        int inside = 0, beyond = 0, top = H, bottom = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (at(px, x, y) == 0x00ff00)
+                {
+                    bool in = x >= bx0 && x <= bx1 && y >= by0 && y <= by1;
+                    (in ? inside : beyond)++;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GT(inside, 5);
+        EXPECT_EQ(beyond, 0);
+        // Where in the box the text sits, rows counted from the top.
+        const int third = (by1 - by0) / 3;
+        if (c.alignment == 6)
+            EXPECT_LT(top, by0 + third);
+        else if (c.alignment == 3)
+            EXPECT_GT(bottom, by1 - third);
+        else
+        {
+            EXPECT_GT(top, by0 + 2);
+            EXPECT_LT(bottom, by1 - 2);
+        }
+        canvas->removeChild(overlay);
+        delete overlay;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shm, IVCanvasPixels, testing::Values(false, true),
