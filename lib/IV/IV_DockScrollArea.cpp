@@ -57,12 +57,21 @@ const Handlers IV_DockScrollArea::theHandlers = {
 };
 
 IV_DockScrollArea::IV_DockScrollArea(int width, int height)
-    : UI_ScrollInfinite(nullptr, nullptr, width, height), myClock(*this)
+    : UI_ScrollInfinite(nullptr, nullptr, width, height), myClock(*this),
+      myScrollXValue(100.0f, 50.0f, -1.0e6f, 1.0e6f), myScrollYValue(100.0f, 50.0f, -1.0e6f, 1.0e6f),
+      myZoomValue(1.0f, 1.0f, -16.0f, 16.0f)
 {
+    myZoomValue.setFloat(1.0f);
+    myScrollXValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onScrollChange));
+    myScrollYValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onScrollChange));
+    myZoomValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onZoomChange));
 }
 
 IV_DockScrollArea::~IV_DockScrollArea()
 {
+    myScrollXValue.removeInterest(this);
+    myScrollYValue.removeInterest(this);
+    myZoomValue.removeInterest(this);
     setState(nullptr);
     if (myKeyboardGrabbed && RE_Server::get())
         RE_Server::get()->grabKeyboard(nullptr);
@@ -411,8 +420,9 @@ IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
     {
         int x, y;
         myState->getImagePan(x, y);
-        if (x != window->getPanX() || y != window->getPanY())
+        if (!myScrollDrag && (x != window->getPanX() || y != window->getPanY()))
         {
+            showPan(x, y);
             window->setPan(x, y);
             refresh(2);
         }
@@ -430,6 +440,9 @@ IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
         myState->getZoomFactor(true, x, y);
         if (x != window->getZoomX() || y != window->getZoomY())
         {
+            int ax, ay;
+            myState->getZoomFactor(false, ax, ay);
+            showZoom(ay);
             window->setZoom(x, y);
             refresh(2);
         }

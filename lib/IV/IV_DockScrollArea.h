@@ -4,6 +4,7 @@
 #include "IV_PlayClock.h"
 #include "MSG_Handlers.h"
 #include "UI_ScrollInfinite.h"
+#include "UI_ScrollValue.h"
 #include "UT_Color.h"
 
 class IM_Img;
@@ -14,6 +15,7 @@ class MSG_TimerNotify;
 class RE_FullscreenWindow;
 class RE_ImageWindow;
 class UI_Action;
+class UI_Event;
 
 // The viewer's canvas: the area of a viewer dock in which the images of
 // buffers 0 (front) and 1 (reference) are shown through an image window,
@@ -70,6 +72,12 @@ public:
     RE_FullscreenWindow *getFullscreenWindow() const { return myFullscreen; }
     void beginDraw(RE_Render &r, const RE_Rect &area) override;
     IV_PlayClock &getClock() { return myClock; }
+    // The scroll values (the pan is (-horizontal, vertical)) and the zoom
+    // control (-16 to 16, the vertical zoom) the scroll bars and the zoom
+    // widget show.
+    UI_ScrollValue &getScrollXValue() { return myScrollXValue; }
+    UI_ScrollValue &getScrollYValue() { return myScrollYValue; }
+    UI_ScrollValue &getZoomValue() { return myZoomValue; }
 
     // The blitter brought in step with the whole state.
     void fullUpdate() override;
@@ -110,6 +118,14 @@ private:
     void switchFullscreen();
     // The state's mouse position from the pointer of the event.
     void trackPointer(const RE_Event &event);
+    // A scroll value changed: the pan follows at once. The zoom control
+    // changed (set or dragged): the vertical zoom follows, keeping the
+    // difference between the axes; a set is rounded back into the value.
+    void onScrollChange(UI_Event *event);
+    void onZoomChange(UI_Event *event);
+    // The values brought to the state's pan and zoom, with change notices.
+    void showPan(int x, int y);
+    void showZoom(int y);
     // Draws the whole full-screen window now.
     void redrawFullscreen();
     bool onTimer(const MSG_TimerNotify &msg);
@@ -130,6 +146,10 @@ private:
     int myFullHeight = 0;
     bool myKeyboardGrabbed = false;
     bool myInKey = false;
+    bool myScrollDrag = false;
+    UI_ScrollValue myScrollXValue;
+    UI_ScrollValue myScrollYValue;
+    UI_ScrollValue myZoomValue;
     // The pan and zoom of the display mode not in use.
     int mySavedPan[2] = {0, 0};
     int mySavedZoom[2] = {1, 1};

@@ -195,3 +195,52 @@ TEST_F(IVCanvasOverlays, InputGoesToTheInputOverlayAndTheMouseIsTracked)
     EXPECT_EQ(y, iy);
     canvas.setState(nullptr);
 }
+
+TEST_F(IVCanvasOverlays, ScrollValuesAndZoomControlMoveTheState)
+{
+    IV_DockScrollArea canvas(100, 80);
+    canvas.setState(state.get());
+    auto zoom = [&] {
+        int x, y;
+        state->getZoomFactor(false, x, y);
+        return std::vector<int>{x, y};
+    };
+    struct
+    {
+        float value;
+        int reason;
+        std::vector<int> zoom;
+        float shown;
+    } cases[] = {
+        {3, 1, {3, 3}, 3},
+        {0, 1, {1, 1}, 1},
+        {-1, 1, {-2, -2}, -2},
+        {2.4f, 2, {2, 2}, 2.4f},  // while dragging the value stays as dragged
+        {4, 3, {2, 2}, 4},        // the start of a drag moves nothing
+    };
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        canvas.getZoomValue().setFloat(c.value);
+        canvas.getZoomValue().changed(nullptr, c.reason);
+        pump();
+        EXPECT_EQ(zoom(), c.zoom);
+        EXPECT_FLOAT_EQ(canvas.getZoomValue().getFloat(), c.shown);
+    }
+    // The difference between the axes stays.
+    state->setZoomFactor(3, 2);
+    canvas.getZoomValue().setFloat(4);
+    canvas.getZoomValue().changed(nullptr, 1);
+    pump();
+    EXPECT_EQ(zoom(), (std::vector<int>{5, 4}));
+
+    canvas.getScrollXValue().setFloat(10.4f);
+    canvas.getScrollYValue().setFloat(-7.0f);
+    canvas.getScrollXValue().changed(nullptr, 1);
+    pump();
+    int x, y;
+    state->getImagePan(x, y);
+    EXPECT_EQ(x, -10);
+    EXPECT_EQ(y, -7);
+    canvas.setState(nullptr);
+}
