@@ -1,0 +1,241 @@
+// The widget base on a real parameter: when an animated value may be
+// edited, the segment and key requests, the menu and toggle actions, the
+// export requests, and the one-window rule of the panels' editors.
+
+#include "COPUI_Action.h"
+#include "COP_Network.h"
+#include "FC_Curve.h"
+#include "FC_Interp.h"
+#include "NP_EditorSlot.h"
+#include "NP_ParmCreator.h"
+#include "NP_State.h"
+#include "NP_TestSupport.h"
+#include "OP_Action.h"
+#include "OP_Node.h"
+#include "PJ_Project.h"
+#include "PRM_Parm.h"
+#include "UI_ActionSelectMenu.h"
+#include "UI_ActionToggleValue.h"
+#include "UI_Value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class NPBase : public NP_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        NP_Fixture::SetUp();
+        state = std::make_unique<NP_State>(myEnv.get());
+        node = makeNode("plate", "a");
+        ASSERT_NE(node, nullptr);
+        parm = node->getParm("size");
+        ASSERT_NE(parm, nullptr);
+        widget.reset(NP_ParmCreator::create(node, parm, state.get()));
+        ASSERT_NE(widget, nullptr);
+    }
+    void TearDown() override
+    {
+        widget.reset();
+        state.reset();
+        NP_Fixture::TearDown();
+    }
+    void at(float frame) { myProject->setCurrentSample(UT_Frame(frame)); }
+    void key(float frame, float value)
+    {
+        ASSERT_TRUE(parm->setKey(UT_Value(value), UT_Frame(frame), true));
+    }
+
+    std::unique_ptr<NP_State> state;
+    OP_Node *node = nullptr;
+    PRM_Parm *parm = nullptr;
+    std::unique_ptr<NP_Base> widget;
+};
+
+TEST_F(NPBase, AnAnimatedValueIsWrittenOnlyAtAKeyOrWithAutoKey)
+{
+    struct Row
+    {
+        bool animated, keyHere, autoKey, writes;
+    };
+    const Row rows[] = {
+        {false, false, false, true}, {false, false, true, true},
+        {true, false, false, false}, {true, false, true, true},
+        {true, true, false, true},   {true, true, true, true},
+    };
+    for (const Row &row : rows)
+    {
+        parm->revertToDefault();
+        if (row.animated)
+        {
+            key(10.0f, 1.0f);
+            key(20.0f, 2.0f);
+        }
+        at(row.keyHere ? 20.0f : 15.0f);
+        state->setAutoKey(row.autoKey);
+        EXPECT_EQ(widget->isAnimated(), row.animated);
+        EXPECT_EQ(widget->shouldWriteKey(), row.writes)
+            << row.animated << row.keyHere << row.autoKey;
+    }
+}
+
+TEST_F(NPBase, SegmentTypeChangesOnlyTheCurrentSegment)
+{
+    startRecording();
+    // No curve, one key, before the first key: nothing is sent.
+    at(15.0f);
+    widget->setSegmentType(FC_INTERP_EASE);
+    key(10.0f, 1.0f);
+    widget->setSegmentType(FC_INTERP_EASE);
+    key(20.0f, 2.0f);
+    key(30.0f, 3.0f);
+    at(5.0f);
+    widget->setSegmentType(FC_INTERP_EASE);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_FALSE(widget->hasCurrentSegment());
+
+    // Between the second and the third key: segment 1 is the one.
+    at(25.0f);
+    EXPECT_TRUE(widget->hasCurrentSegment());
+    const int current = parm->getCurve()->getSegment(1)->getType();
+    widget->setSegmentType(current);
+    EXPECT_TRUE(requests().empty());
+    widget->setSegmentType(FC_INTERP_EASE);
+    ASSERT_EQ(requests("setparmcurve").size(), 1u);
+    EXPECT_NE(requests("setparmcurve")[0].find("ease"), std::string::npos)
+        << requests("setparmcurve")[0];
+    EXPECT_EQ(myRecorder.getEntries()[0].target, node->getAddress());
+    EXPECT_EQ(myRecorder.getEntries()[0].sender, widget->getAddress());
+
+    // The menu names map to the codes; other names are not handled.
+    myRecorder.clear();
+    UI_ActionSelectMenu quintic(UI_Action::SELECT_MENU);
+    quintic.setName("quintic");
+    EXPECT_TRUE(widget->handleUIAction(quintic));
+    EXPECT_EQ(requests("setparmcurve").size(), 1u);
+    UI_ActionSelectMenu other(UI_Action::SELECT_MENU);
+    other.setName("wobble");
+    EXPECT_FALSE(widget->handleUIAction(other));
+    EXPECT_EQ(requests().size(), 1u);
+}
+
+TEST_F(NPBase, KeyDefaultAndExportRequests)
+{
+    startRecording();
+    at(12.0f);
+    for (int type : {COPUI_Action::ADD_KEY, COPUI_Action::DELETE_KEY,
+                     COPUI_Action::DELETE_ALL_KEYS, COPUI_Action::FACTORY_DEFAULT})
+        EXPECT_TRUE(widget->handleCOPUIAction(COPUI_Action(type)));
+    const std::vector<std::string> texts = requests();
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0].rfind("op_action addkeyparm", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[1].rfind("op_action deletekey", 0), 0u) << texts[1];
+    EXPECT_EQ(texts[2].rfind("op_action deleteallkeys", 0), 0u) << texts[2];
+    EXPECT_EQ(texts[3].rfind("op_action factory_default", 0), 0u) << texts[3];
+
+    // Export goes to the network that holds the node, naming the node and
+    // the parameter; a node without a parent sends nothing.
+    myRecorder.clear();
+    EXPECT_TRUE(widget->handleCOPUIAction(COPUI_Action(COPUI_Action::EXPORT)));
+    EXPECT_TRUE(widget->handleCOPUIAction(COPUI_Action(COPUI_Action::UNEXPORT)));
+    // (Import requests have no text form: they are told by their code.)
+    ASSERT_EQ(myRecorder.getEntries().size(), 2u);
+    EXPECT_EQ(myRecorder.getEntries()[0].subType, int(OP_ACTION_IMPORT_PARM));
+    EXPECT_EQ(myRecorder.getEntries()[1].subType, int(OP_ACTION_UNIMPORT_PARM));
+    for (const COPUI_RequestRecorder::Entry &entry : myRecorder.getEntries())
+        EXPECT_EQ(entry.target, myProject->getNetwork()->getAddress());
+
+    myRecorder.clear();
+    std::unique_ptr<OP_Node> loose(COP_Table::get()->createNode("plate", nullptr, "loose"));
+    ASSERT_NE(loose, nullptr);
+    std::unique_ptr<NP_Base> orphan(
+        NP_ParmCreator::create(loose.get(), loose->getParm("size"), state.get()));
+    EXPECT_TRUE(orphan->handleCOPUIAction(COPUI_Action(COPUI_Action::EXPORT)));
+    EXPECT_TRUE(requests().empty());
+    orphan.reset();
+}
+
+TEST_F(NPBase, ScaledAsFloatToggles)
+{
+    startRecording();
+    UI_ActionToggleValue toggle(UI_Action::TOGGLE_VALUE);
+    toggle.setName("Scaled_As_Float_Mode");
+    EXPECT_TRUE(widget->handleUIAction(toggle));
+    ASSERT_EQ(requests("set_flag").size(), 1u);
+    toggle.setName("something_else");
+    EXPECT_FALSE(widget->handleUIAction(toggle));
+    EXPECT_EQ(requests().size(), 1u);
+}
+
+// A stand-in editor window, counted while it lives.
+struct TEST_Window : public UI_Object
+{
+    explicit TEST_Window(UI_Value *open) : openValue(open)
+    {
+        ++alive;
+        openValue->setInt(1);
+    }
+    ~TEST_Window() override { --alive; }
+    void closeByUser()
+    {
+        openValue->setInt(0);
+        openValue->changed(this, UI_VALUE_CHANGED);
+    }
+    UI_Value *openValue;
+    static int alive;
+    static int raised;
+};
+int TEST_Window::alive = 0;
+int TEST_Window::raised = 0;
+
+TEST_F(NPBase, OneEditorWindowOfAKind)
+{
+    OP_Node *other = makeNode("plate", "b");
+    NP_EditorSlot slot;
+    slot.open(node, 0);
+    EXPECT_EQ(slot.getWindow(), nullptr);  // no editor installed: nothing
+
+    slot.setOpener([](OP_Node *, UI_Value *open, int) -> UI_Object * {
+        return new TEST_Window(open);
+    }, [](UI_Object *) { ++TEST_Window::raised; });
+    slot.open(node, 0);
+    auto *first = static_cast<TEST_Window *>(slot.getWindow());
+    ASSERT_NE(first, nullptr);
+    // The same node raises the open window.
+    slot.open(node, 0);
+    EXPECT_EQ(slot.getWindow(), first);
+    EXPECT_EQ(TEST_Window::raised, 1);
+    // Another node: the open one is closed first, one window stays.
+    slot.open(other, 0);
+    EXPECT_EQ(TEST_Window::alive, 1);
+    auto *second = static_cast<TEST_Window *>(slot.getWindow());
+    ASSERT_NE(second, nullptr);
+    dispatch();
+    EXPECT_EQ(slot.getWindow(), second);
+
+    // Closing the current window forgets it.
+    second->closeByUser();
+    dispatch();
+    EXPECT_EQ(slot.getWindow(), nullptr);
+    EXPECT_EQ(TEST_Window::alive, 0);
+
+    // A window that closes after another replaced it never takes the new
+    // one along.
+    slot.open(node, 0);
+    auto *third = static_cast<TEST_Window *>(slot.getWindow());
+    third->openValue->setInt(0);
+    third->openValue->changed(third, UI_VALUE_CHANGED);  // its notice is queued
+    slot.open(other, 0);                                  // closes it first
+    auto *fourth = slot.getWindow();
+    dispatch();
+    EXPECT_EQ(slot.getWindow(), fourth);
+    EXPECT_EQ(TEST_Window::alive, 1);
+    slot.closeAll();
+    EXPECT_EQ(TEST_Window::alive, 0);
+}
+
+} // namespace
