@@ -554,10 +554,12 @@ NP_Base::setHelp(UI_Feel *feel)
 void
 NP_Base::getParmLabel(UT_CharString &out) const
 {
-    OP_Node *node = myOwnerNode ? myOwnerNode : myNode;
+    // A parameter of the widget's own node carries its label; an extra
+    // parameter is labelled as the group that shows it names it (the
+    // look-up by id walks the group, so it is kept to that case).
     out = "";
-    if (node && node->getParmGroup())
-        node->getParmGroup()->getLabelOfId(myParmId, out);
+    if (myOwnerNode && myOwnerNode->getParmGroup())
+        myOwnerNode->getParmGroup()->getLabelOfId(myParmId, out);
     if ((!out.buffer() || !*out.buffer()) && myParm)
         myParm->getLabel(out);
 }
