@@ -136,7 +136,9 @@ TEST_F(NPDialog, StructuralChangesInsideABlocRebuildOnceAtItsEnd)
     PRM_Decl spare(PRM_TYPE_FLOAT, 0, PRM_Name("gain"), PRM_UI_NUMBER);
     a->beginBloc(OP_BlocType::PARM, "spare");
     ASSERT_TRUE(a->addSpareParm(spare, "gain"));
-    ASSERT_TRUE(a->addSpareParm(spare, "lift"));
+    // 200 structural notices in one bloc: one rebuild at its end.
+    for (int i = 0; i < 199; ++i)
+        ASSERT_TRUE(a->addSpareParm(spare, ("lift" + std::to_string(i)).c_str()));
     dispatch();
     // The widgets went at once: none shows a parameter that may be gone.
     EXPECT_TRUE(dialog.getWidgets().empty());
@@ -144,7 +146,7 @@ TEST_F(NPDialog, StructuralChangesInsideABlocRebuildOnceAtItsEnd)
     a->endBloc(OP_BlocType::PARM);
     dispatch();
     EXPECT_EQ(dialog.getRebuildCount(), rebuilds + 1);
-    ASSERT_EQ(dialog.getWidgets().size(), 3u);
+    ASSERT_EQ(dialog.getWidgets().size(), 201u);
     ASSERT_NE(dialog.getWidgets()[1], nullptr);
     EXPECT_STREQ(dialog.getWidgets()[1]->getClassName(), "NP_ParmNumber");
     EXPECT_EQ(dialog.getWidgets()[1]->getOwnerNode(), a);
@@ -153,7 +155,7 @@ TEST_F(NPDialog, StructuralChangesInsideABlocRebuildOnceAtItsEnd)
     ASSERT_TRUE(a->removeExtraParm(dialog.getWidgets()[2]->getParmId()));
     dispatch();
     EXPECT_EQ(dialog.getRebuildCount(), rebuilds + 2);
-    EXPECT_EQ(dialog.getWidgets().size(), 2u);
+    EXPECT_EQ(dialog.getWidgets().size(), 200u);
 }
 
 TEST_F(NPDialog, PinnedPanelsCountAsViewersOfTheirNode)
