@@ -333,8 +333,9 @@ NP_Dock::onCreateNode(const OP_ActionCreateNode &action)
             op = found->getOperator();
     if (shown && op && op->getMaxInputs() != 0)
     {
-        create.setInputNode(shown->getAddress());
-        create.setInputIndex(0);
+        // The shown node feeds the new node's first input.
+        create.setOutputNode(shown->getAddress());
+        create.setOutputIndex(0);
         if (OP_Node *parent = shown->getParentNode())
             network = parent->getAddress();
     }

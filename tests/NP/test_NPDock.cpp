@@ -15,6 +15,9 @@
 #include "NP_NodeDialog.h"
 #include "NP_State.h"
 #include "NP_TestSupport.h"
+#include "OP_Action.h"
+#include "OP_ActionCreateNode.h"
+#include "OP_Selection.h"
 #include "OP_Node.h"
 #include "PJ_Project.h"
 #include "PRM_Parm.h"
@@ -233,6 +236,38 @@ TEST_F(NPDock, ADropPinsThePanelToTheNode)
     EXPECT_EQ(std::string(layout.getString()), "follow_selection_mode: false;\n");
     EXPECT_EQ(std::string(project.getString()),
               "follow_selection_mode: false;\nassigned_node: \"flt\";\n");
+}
+
+TEST_F(NPDock, TheBuiltInLayoutIsReadIntoTheDock)
+{
+    toggle("follow_selection_mode");
+    ASSERT_FALSE(state->getFollowSelection());
+    shown().clear();
+    dock->applyLayoutText(NP_Dock::getDefaultLayoutText());
+    dispatch();
+    // Its state lines reach the panel state; the continuous update line
+    // has no taker and is left alone.
+    EXPECT_TRUE(state->getFollowSelection());
+    for (const std::string &text : shown())
+        EXPECT_EQ(text.find("continuous_update_mode"), std::string::npos) << text;
+}
+
+TEST_F(NPDock, TheNodeMenuCreatesAfterTheShownNode)
+{
+    select({source});
+    EXPECT_NE(dock->getNodeMenu(nullptr), nullptr);
+    const int before = myProject->getNetwork()->getNumChildren();
+    OP_ActionCreateNode create(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                               OP_ActionCreateNode::NO_MODIFIER);
+    send(create);
+    ASSERT_EQ(myProject->getNetwork()->getNumChildren(), before + 1);
+    // The new node takes the shown one as its input and becomes the
+    // selection, which the panel follows.
+    OP_Node *made = dock->getDialog()->getNode();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, source);
+    EXPECT_EQ(made->getInputNode(0), source);
+    EXPECT_TRUE(myProject->getSelection()->contains(made->getAddress()));
 }
 
 } // namespace
