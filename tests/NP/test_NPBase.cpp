@@ -7,6 +7,14 @@
 #include "FC_Curve.h"
 #include "FC_Interp.h"
 #include "NP_EditorSlot.h"
+#include "NP_Expandable.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_ParmGroup.h"
+#include "PRM_VarList.h"
+#include "SI_Expandable.h"
+#include "SI_Hierarchy.h"
+#include "SI_TextTitleDND.h"
 #include "NP_ParmCreator.h"
 #include "NP_State.h"
 #include "NP_TestSupport.h"
@@ -236,6 +244,94 @@ TEST_F(NPBase, OneEditorWindowOfAKind)
     EXPECT_EQ(TEST_Window::alive, 1);
     slot.closeAll();
     EXPECT_EQ(TEST_Window::alive, 0);
+}
+
+// A list "blurs" of groups of one kind with one member.
+PRM_Decl
+blursDecl()
+{
+    auto kinds = [] {
+        auto *kind = new PRM_DeclList;
+        kind->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("size"), PRM_DeclDefault(0.0f),
+                              PRM_DeclRange(), PRM_UI_BY_TYPE));
+        auto *list = new PRM_DeclList;
+        list->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("blur", "Blur"), kind,
+                              PRM_UI_BY_TYPE));
+        return list;
+    };
+    auto *members = new PRM_DeclList;
+    members->append(PRM_Decl(PRM_TYPE_VAR_LIST, 0, PRM_Name("blurs"), kinds(), PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_VAR_LIST, 0, PRM_Name("others"), kinds(), PRM_UI_BY_TYPE));
+    return PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("node"), members, PRM_UI_BY_TYPE);
+}
+
+TEST_F(NPBase, EntriesOfOneListReorderByDragAndDrop)
+{
+    const PRM_Decl decl = blursDecl();
+    PRM_ParmGroup group(&decl);
+    group.revertToDefault();
+    auto *blurs = dynamic_cast<PRM_VarList *>(group.findByName("blurs"));
+    auto *others = dynamic_cast<PRM_VarList *>(group.findByName("others"));
+    ASSERT_TRUE(blurs && others);
+    PRM_Id id(0u);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(blurs->addDefaultGroup(id));
+    ASSERT_TRUE(others->addDefaultGroup(id));
+    NP_Expandable first(node, blurs->getParm(0), state.get());
+    NP_Expandable third(node, blurs->getParm(2), state.get());
+    NP_Expandable elsewhere(node, others->getParm(0), state.get());
+
+    SI_TextTitleDND indicator;
+    EXPECT_TRUE(first.canDrop(third.getAddress(), 0, &indicator));
+    EXPECT_TRUE(indicator.getAbove());
+    EXPECT_TRUE(third.canDrop(first.getAddress(), 0, &indicator));
+    EXPECT_FALSE(indicator.getAbove());
+    EXPECT_FALSE(first.canDrop(first.getAddress(), 0, &indicator));
+    EXPECT_FALSE(first.canDrop(elsewhere.getAddress(), 0, &indicator));
+    // Not a colour widget: a dropped value is refused.
+    UI_Value colour(std::vector<float>(4, 0.5f));
+    EXPECT_FALSE(first.canDrop(colour.getAddress(), 0, &indicator));
+
+    startRecording();
+    first.drop(third.getAddress());   // 2 goes before 0
+    third.drop(first.getAddress());   // 0 goes after 2
+    elsewhere.drop(first.getAddress());
+    ASSERT_EQ(myRecorder.getEntries().size(), 2u);
+    for (const COPUI_RequestRecorder::Entry &entry : myRecorder.getEntries())
+    {
+        EXPECT_EQ(entry.subType, int(OP_ACTION_MOVE_LIST_PARM));
+        EXPECT_EQ(entry.target, node->getAddress());
+    }
+    EXPECT_EQ(myRecorder.getEntries()[0].text.substr(myRecorder.getEntries()[0].text.size() - 4),
+              " 2 0");
+    EXPECT_EQ(myRecorder.getEntries()[1].text.substr(myRecorder.getEntries()[1].text.size() - 4),
+              " 0 3");
+}
+
+TEST_F(NPBase, TheTreeLevelFollowsTheExpandedFlag)
+{
+    NP_Expandable widget(node, parm, state.get());
+    auto *level = new SI_Hierarchy(0, 0);
+    auto *section = new SI_Expandable();
+    section->addChild(new UI_Feel(nullptr, 10, 10));
+    level->addChild(section);
+    widget.attachHierarchy(level, level);
+    ASSERT_NE(widget.getExpandedValue(), nullptr);
+
+    parm->setFlag(PRM_Base::FLAG_EXPANDED, true);
+    widget.update(nullptr);
+    EXPECT_EQ(widget.getExpandedValue()->getInt(), 1);
+
+    // The user folds it: the flag goes to the node.
+    startRecording();
+    widget.getExpandedValue()->setInt(0);
+    widget.getExpandedValue()->changed(nullptr, UI_VALUE_CHANGED);
+    dispatch();
+    ASSERT_EQ(requests("set_flag").size(), 1u);
+    EXPECT_NE(requests("set_flag")[0].find("expanded"), std::string::npos) << requests()[0];
+    stopRecording();
+    delete level;
+    EXPECT_EQ(widget.getHierarchy(), nullptr);
 }
 
 } // namespace
