@@ -79,6 +79,10 @@ private:
     bool isPinned() const;
     void postToNode(OP_Node *node, int code) const;
     void addWidget(OP_Node *node, PRM_Base *parm, OP_Node *owner);
+    // The dialog's node when the notice is about it; otherwise the report
+    // (a format taking the notifying node's name) is printed and none
+    // returned.
+    OP_Node *aboutMyNode(const OP_Notify &note, const char *report) const;
 
     static const MSG_Handlers<NP_NodeDialog> theHandlers;
     bool onStateNotify(const SI_Notify &note);

@@ -113,17 +113,22 @@ NP_NodeDialog::onReplace(const OP_Notify &note)
     setNode(replace ? OP_Node::lookup(replace->getReplacement()) : nullptr);
 }
 
-void
-NP_NodeDialog::onDisabled(const OP_Notify &note)
+OP_Node *
+NP_NodeDialog::aboutMyNode(const OP_Notify &note, const char *report) const
 {
     OP_Node *node = getNode();
     OP_Node *sender = OP_Node::lookup(note.getSender());
-    if (!node || sender != node)
-    {
-        OSprintf("Another node I'm interested in dis/enabled %s?\n", nameOf(sender));
-        return;
-    }
-    if (!myState)
+    if (node && sender == node)
+        return node;
+    OSprintf(report, nameOf(sender));
+    return nullptr;
+}
+
+void
+NP_NodeDialog::onDisabled(const OP_Notify &note)
+{
+    OP_Node *node = aboutMyNode(note, "Another node I'm interested in dis/enabled %s?\n");
+    if (!node || !myState)
         return;
     myState->getPassThroughValue()->setInt(node->isDisabled() ? 1 : 0);
     myState->getPassThroughValue()->changed(nullptr, UI_VALUE_CHANGED);
@@ -149,14 +154,8 @@ NP_NodeDialog::onInputChanged(const OP_Notify &)
 void
 NP_NodeDialog::onNameChanged(const OP_Notify &note)
 {
-    OP_Node *node = getNode();
-    OP_Node *sender = OP_Node::lookup(note.getSender());
-    if (!node || sender != node)
-    {
-        OSprintf("Another node I'm interested in changed name %s?\n", nameOf(sender));
-        return;
-    }
-    if (!myState)
+    OP_Node *node = aboutMyNode(note, "Another node I'm interested in changed name %s?\n");
+    if (!node || !myState)
         return;
     myState->getNameValue()->setString(nameOf(node));
     myState->getNameValue()->changed(nullptr, UI_VALUE_CHANGED);

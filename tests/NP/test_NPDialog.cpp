@@ -10,6 +10,7 @@
 #include "NP_TestSupport.h"
 #include "OP_BlocType.h"
 #include "OP_Node.h"
+#include "OP_NotifyTarget.h"
 #include "PRM_Decl.h"
 #include "PRM_Parm.h"
 #include "SI_Button.h"
@@ -271,6 +272,18 @@ TEST_F(NPDialog, PassThroughGoesToTheNodeAndComesBack)
     dispatch();
     EXPECT_FALSE(b->isDisabled());
     EXPECT_EQ(state.getPassThroughValue()->getInt(), 0);
+
+    // Notices about another node change nothing and are reported.
+    OP_NotifyTarget disabled(a->getAddress(), OP_NOTIFY_DISABLED, a->getAddress());
+    OP_NotifyTarget renamed(a->getAddress(), OP_NOTIFY_NAME_CHANGED, a->getAddress());
+    testing::internal::CaptureStdout();
+    dialog.handleMessage(&disabled);
+    dialog.handleMessage(&renamed);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Another node I'm interested in dis/enabled a?\n"
+              "Another node I'm interested in changed name a?\n");
+    EXPECT_EQ(state.getPassThroughValue()->getInt(), 0);
+    EXPECT_STREQ(state.getNameValue()->getString(), "b");
 }
 
 TEST_F(NPDialog, RenamingThroughTheNameValue)
