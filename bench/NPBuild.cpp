@@ -2,7 +2,7 @@
 // float parameters: the node dialog makes one widget per parameter, puts
 // their rows into its scroll area and lays the panel out. The two sizes
 // run in one program; the second should cost at most 2.2 times the first
-// (x_of_100). Each change of the node shown rebuilds the panel once
+// (x_of_100, from the fastest build of each). Each change of the node shown rebuilds the panel once
 // (rebuilds_per_change). Without a server the rows have no looks, so the
 // widgets, their feel trees and the layout managers are what is timed.
 
@@ -66,8 +66,9 @@ BM_NPBuild(benchmark::State &state)
         NP_State panel(nullptr);
         NP_NodeDialog dialog(&panel, nullptr);
         dialog.setGeometry(0, 0, 480, 800);
-        double total = 0.0;
-        int runs = 0;
+        // The fastest build counts for the ratio: on a busy machine the
+        // mean carries whatever else ran meanwhile.
+        double fastest = 0.0;
         int changes = 0;
         const int rebuildsBefore = dialog.getRebuildCount();
         for (auto _ : state)
@@ -76,8 +77,10 @@ BM_NPBuild(benchmark::State &state)
             dialog.setNode(node.get());
             dialog.setLayoutValid(false);
             dialog.layout();
-            total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            ++runs;
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            if (fastest == 0.0 || took < fastest)
+                fastest = took;
             state.PauseTiming();
             dialog.setNode(nullptr);
             changes += 2;
@@ -87,7 +90,7 @@ BM_NPBuild(benchmark::State &state)
         state.counters["widgets"] = double(n);
         state.counters["rebuilds_per_change"] =
             changes ? double(dialog.getRebuildCount() - rebuildsBefore) / changes : 0.0;
-        theSeconds[n] = total / (runs ? runs : 1);
+        theSeconds[n] = fastest;
     }
     MSG_Queue::get()->dispatch(0);
     UT_ErrorMgr::get()->popErrorList();

@@ -124,6 +124,10 @@ TEST_F(NPDialog, ChangesInsideABlocWaitForItsEnd)
     dispatch();
     EXPECT_EQ(widget->updates, 1);
     EXPECT_EQ(dialog.getRebuildCount(), 1);
+
+    // A selection change rebuilds once.
+    select({b});
+    EXPECT_EQ(dialog.getRebuildCount(), 2);
 }
 
 TEST_F(NPDialog, StructuralChangesInsideABlocRebuildOnceAtItsEnd)

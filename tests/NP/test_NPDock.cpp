@@ -218,13 +218,18 @@ TEST_F(NPDock, PassThroughAndKeyStepping)
 
 TEST_F(NPDock, ADropPinsThePanelToTheNode)
 {
+    // The dock's help is the document of the shown node's type.
+    EXPECT_EQ(dock->getHelpDocument(), nullptr);
+    UT_PopupHelpMgr::get()->addHelp("filter", "nodes/filter.html", "A filter");
     select({source});
+    EXPECT_EQ(dock->getHelpDocument(), nullptr);
     startRecording();
     RE_Event event(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 4, 4);
     EXPECT_EQ(dock->dragOver(filter->getAddress(), event, nullptr), dock.get());
     dock->dropped(filter->getAddress(), event);
     dispatch();
     EXPECT_EQ(dock->getDialog()->getNode(), filter);
+    EXPECT_STREQ(dock->getHelpDocument(), "nodes/filter.html");
     EXPECT_FALSE(state->getFollowSelection());
     EXPECT_EQ(requests("nodeviewer"), std::vector<std::string>{"op_action nodevieweradd"});
     stopRecording();
