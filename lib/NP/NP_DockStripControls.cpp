@@ -33,7 +33,8 @@ iconButton(const char *icon, int type, int lookKind, const char *commandName, co
 
 const MSG_Handlers<NP_DockStripControls> NP_DockStripControls::theHandlers = {
     MSG_Handlers<NP_DockStripControls>::on<&NP_DockStripControls::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED,
+        SI_Notify::STATE_DELETED),
 };
 
 NP_DockStripControls::NP_DockStripControls(DOCK_ChildCreator *creator, const char *name,
@@ -99,6 +100,11 @@ NP_DockStripControls::onStateNotify(const SI_Notify &note)
 {
     if (!myListened || note.getSender() != myListened->getAddress())
         return false;
+    if (note.getSubType() == SI_Notify::STATE_DELETED)
+    {
+        myListened = nullptr;
+        return true;
+    }
     stateChanged();
     return true;
 }
@@ -106,7 +112,7 @@ NP_DockStripControls::onStateNotify(const SI_Notify &note)
 void
 NP_DockStripControls::stateChanged()
 {
-    NP_State *state = getState();
+    NP_State *state = myListened;
     OP_Node *node = state ? state->getNode() : nullptr;
     myPassThrough->setEnabled(node && node->getNumInputs() > 0);
     myKeyGroup->setEnabled(node != nullptr);
@@ -123,7 +129,7 @@ NP_DockStripControls::stateChanged()
 void
 NP_DockStripControls::autoKeyToggled(UI_Event *)
 {
-    NP_State *state = getState();
+    NP_State *state = myListened;
     const bool on = myAutoKey->getInt() != 0;
     if (!state || state->getAutoKey() == on)
         return;

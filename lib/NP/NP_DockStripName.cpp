@@ -14,7 +14,8 @@
 
 const MSG_Handlers<NP_DockStripName> NP_DockStripName::theHandlers = {
     MSG_Handlers<NP_DockStripName>::on<&NP_DockStripName::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED,
+        SI_Notify::STATE_DELETED),
 };
 
 NP_DockStripName::NP_DockStripName(DOCK_ChildCreator *creator, const char *name,
@@ -68,6 +69,11 @@ NP_DockStripName::onStateNotify(const SI_Notify &note)
 {
     if (!myListened || note.getSender() != myListened->getAddress())
         return false;
+    if (note.getSubType() == SI_Notify::STATE_DELETED)
+    {
+        myListened = nullptr;
+        return true;
+    }
     stateChanged();
     return true;
 }
@@ -75,7 +81,7 @@ NP_DockStripName::onStateNotify(const SI_Notify &note)
 void
 NP_DockStripName::stateChanged()
 {
-    NP_State *state = getState();
+    NP_State *state = myListened;
     OP_Node *node = state ? state->getNode() : nullptr;
     myPresets->setEnabled(node && !node->isNetwork());
     nameChanged(nullptr);
@@ -84,7 +90,7 @@ NP_DockStripName::stateChanged()
 void
 NP_DockStripName::nameChanged(UI_Event *)
 {
-    NP_State *state = getState();
+    NP_State *state = myListened;
     const char *name = state ? state->getNameValue()->getString() : nullptr;
     myName->setEnabled(name && *name);
 }

@@ -146,7 +146,10 @@ NP_NodeDialog::makeContents()
     }
     myState->setScrollArea(true);
     myContents = new SI_Container(true, 0, new UI_LayoutVertical(2, 4, 2, 0, false));
-    addChild(new SI_ScrollFinite(myContents, true, true));
+    auto *scroll = new SI_ScrollFinite(myContents, true, true);
+    scroll->setStretchHorizontal(true);
+    scroll->setStretchVertical(true);
+    addChild(scroll);
 }
 
 bool

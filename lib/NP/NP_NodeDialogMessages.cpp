@@ -39,7 +39,8 @@ nameOf(const OP_Node *node)
 
 const Handlers NP_NodeDialog::theHandlers = {
     Handlers::on<&NP_NodeDialog::onStateNotify>(SI_Notify::getTable(),
-                                                SI_Notify::STATE_CHANGED),
+                                                SI_Notify::STATE_CHANGED,
+                                                SI_Notify::STATE_DELETED),
     Handlers::on<&NP_NodeDialog::onBlocBegin>(OP_Notify::getTable(), OP_NOTIFY_BLOC_BEGIN),
     Handlers::on<&NP_NodeDialog::onBlocEnd>(OP_Notify::getTable(), OP_NOTIFY_BLOC_END),
     Handlers::on<&NP_NodeDialog::onReplace>(OP_Notify::getTable(), OP_NOTIFY_REPLACE),
@@ -71,6 +72,12 @@ NP_NodeDialog::onStateNotify(const SI_Notify &note)
 {
     if (!myState || note.getSender() != myState->getAddress())
         return false;
+    if (note.getSubType() == SI_Notify::STATE_DELETED)
+    {
+        // The state goes with its values: nothing of it is touched again.
+        myState = nullptr;
+        return true;
+    }
     setFollowMode(myState->getFollowSelection());
     if (OP_Node *node = getNode())
         if (myState->getAutoKey() != node->getAutoKey())

@@ -345,4 +345,19 @@ TEST_F(NPDialog, AutoKeyFollowsTheNodeAndGoesToIt)
     EXPECT_FALSE(state.getAutoKey());
 }
 
+TEST_F(NPDialog, AStateThatGoesFirstIsLetGo)
+{
+    auto state = std::make_unique<NP_State>(myEnv.get());
+    NP_NodeDialog dialog(state.get(), myEnv.get());
+    select({a});
+    ASSERT_EQ(dialog.getNode(), a);
+    state.reset();
+    EXPECT_EQ(dialog.getState(), nullptr);
+    // The panel keeps what it shows and changes nothing more.
+    select({b});
+    EXPECT_EQ(dialog.getNode(), a);
+    setSize(7.0f);
+    dispatch();
+}
+
 } // namespace
