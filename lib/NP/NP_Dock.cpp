@@ -30,10 +30,8 @@
 #include "PJ_Project.h"
 #include "SI_Notify.h"
 #include "UI_Action.h"
-#include "UI_ActionSetValue.h"
-#include "UI_ActionToggleValue.h"
-#include "UI_LayoutVertical.h"
 #include "UT_PopupHelpMgr.h"
+#include "UT_StrStream.h"
 
 #include <memory>
 
@@ -105,8 +103,6 @@ const Handlers NP_Dock::theHandlers = {
     Handlers::on<&NP_Dock::onEditAction>(UI_Action::getTable(), UI_Action::CUT,
                                          UI_Action::PASTE),
     Handlers::on<&NP_Dock::onEditAction>(UI_Action::getTable(), UI_Action::DELETE),
-    Handlers::on<&NP_Dock::onToggle>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
-    Handlers::on<&NP_Dock::onSetValue>(UI_Action::getTable(), UI_Action::SET_VALUE),
     Handlers::on<&NP_Dock::onCreateNode>(OP_Action::getTable(), OP_ACTION_CREATE_NODE),
 };
 
@@ -193,17 +189,19 @@ NP_Dock::getDefaultLayoutText()
 
 NP_Dock::NP_Dock(COPUI_Environment *environment, const char *name, NP_State *state,
                  bool layoutGiven)
-    : DOCK_Dock(theCreator, TYPE, new UI_LayoutVertical(2, 0, 0, 0, false)),
+    : DOCK_Dock(TYPE, name, theCreator, nullptr, 0, state,
+                new NP_NodeDialog(state, environment)),
       myEnvironment(environment),
-      myState(state),
-      myDialog(new NP_NodeDialog(state, environment))
+      myDialog(static_cast<NP_NodeDialog *>(getWorkArea()))
 {
-    setName(name);
-    myDialog->setStretchHorizontal(true);
-    myDialog->setStretchVertical(true);
-    addChild(myDialog);
     if (!layoutGiven)
         restoreDefaultLayout();
+}
+
+NP_State *
+NP_Dock::getState() const
+{
+    return static_cast<NP_State *>(DOCK_Dock::getState());
 }
 
 NP_Dock::~NP_Dock() = default;
@@ -269,22 +267,6 @@ NP_Dock::onEditAction(const UI_Action &action)
     }
 }
 
-bool
-NP_Dock::onToggle(const UI_Action &action)
-{
-    // The state lines of a layout, and the panel's toggle commands. A line
-    // the state does not know goes on, and is ignored.
-    auto *toggle = dynamic_cast<const UI_ActionToggleValue *>(&action);
-    return toggle && myState && myState->handleToggle(*toggle);
-}
-
-bool
-NP_Dock::onSetValue(const UI_Action &action)
-{
-    auto *set = dynamic_cast<const UI_ActionSetValue *>(&action);
-    return set && myState && myState->handleSetValue(*set);
-}
-
 void
 NP_Dock::onCreateNode(const OP_ActionCreateNode &action)
 {
@@ -302,7 +284,7 @@ NP_Dock::onCreateNode(const OP_ActionCreateNode &action)
         OP_QueryReplace replace(getAddress(), OP_QUERY_REPLACE);
         replace.setNodeType(type);
         replace.setNode(shown->getAddress());
-        if (myState && myState->getFollowSelection())
+        if (getState() && getState()->getFollowSelection())
         {
             myEnvironment->sendAndSelect(replace, top->getAddress());
             return;
@@ -366,21 +348,26 @@ void
 NP_Dock::showNode(OP_Node *node)
 {
     myDialog->setNode(node);
-    if (myState && myState->getFollowSelection())
+    NP_State *state = getState();
+    if (state && state->getFollowSelection())
     {
-        myState->setFollowSelection(false);
-        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
+        state->setFollowSelection(false);
+        state->sendNotify(state->getAddress(), SI_Notify::STATE_CHANGED);
     }
 }
 
 bool
-NP_Dock::saveState(int level, OS_Stream &os, bool projectFile) const
+NP_Dock::saveChildren(int indent, UT_CharString &out, int flags)
 {
-    if (!myState)
+    NP_State *state = getState();
+    if (!state)
         return true;
-    if (!myState->saveState(level, os))
-        return false;
-    return !projectFile || myState->saveAssignedNode(level, os);
+    UT_StrStream lines;
+    const bool ok = state->saveState(indent, lines) &&
+                    (flags == 0 || state->saveAssignedNode(indent, lines));
+    if (lines.getString())
+        out.append(lines.getString());
+    return ok;
 }
 
 const char *

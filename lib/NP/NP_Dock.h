@@ -32,8 +32,8 @@ public:
         TYPE = 5
     };
 
-    // The state is not owned; the dock restores its default layout unless
-    // a layout is given.
+    // The dock owns the state (none makes a panel that shows nothing); it
+    // restores its default layout unless a layout is given.
     NP_Dock(COPUI_Environment *environment, const char *name, NP_State *state,
             bool layoutGiven);
     ~NP_Dock() override;
@@ -53,13 +53,14 @@ public:
     UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
     void dropped(const MSG_Address &data, RE_Event &event) override;
 
-    NP_State *getState() const { return myState; }
+    // The panel state (the dock's own state object).
+    NP_State *getState() const;
     NP_NodeDialog *getDialog() const { return myDialog; }
     COPUI_Environment *getEnvironment() const { return myEnvironment; }
 
     // The dock's state lines, and the node of a pinned panel when the
-    // windows go into a project file.
-    bool saveState(int level, OS_Stream &os, bool projectFile) const;
+    // windows go into a project file (flags not 0).
+    bool saveChildren(int indent, UT_CharString &out, int flags) override;
     // The help document of the shown node's type; none without a node.
     const char *getHelpDocument() const;
     // The shared node menu for the title bar: the types that take an
@@ -72,15 +73,12 @@ public:
 protected:
     bool onCOPUIAction(const COPUI_Action &action);
     bool onEditAction(const UI_Action &action);
-    bool onToggle(const UI_Action &action);
-    bool onSetValue(const UI_Action &action);
     void onCreateNode(const OP_ActionCreateNode &action);
 
 private:
     static const MSG_Handlers<NP_Dock> theHandlers;
 
     COPUI_Environment *myEnvironment;
-    NP_State *myState;
     NP_NodeDialog *myDialog;
 };
 

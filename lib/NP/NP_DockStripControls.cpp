@@ -31,12 +31,6 @@ iconButton(const char *icon, int type, int lookKind, const char *commandName, co
 
 } // namespace
 
-const MSG_Handlers<NP_DockStripControls> NP_DockStripControls::theHandlers = {
-    MSG_Handlers<NP_DockStripControls>::on<&NP_DockStripControls::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED,
-        SI_Notify::STATE_DELETED),
-};
-
 NP_DockStripControls::NP_DockStripControls(DOCK_ChildCreator *creator, const char *name,
                                            DOCK_Dock *dock)
     : NP_DockChild(creator, name, dock,
@@ -66,11 +60,7 @@ NP_DockStripControls::NP_DockStripControls(DOCK_ChildCreator *creator, const cha
     myAutoKey->addInterest(this,
                            static_cast<UI_EventMethod>(&NP_DockStripControls::autoKeyToggled));
     if (NP_State *state = getState())
-    {
-        myListened = state;
-        state->addListener(getAddress());
         myPassThrough->setValue(state->getPassThroughValue());
-    }
     stateChanged();
 }
 
@@ -80,8 +70,6 @@ NP_DockStripControls::~NP_DockStripControls()
     // The button may outlive this part of the view: it lets go of the
     // value first.
     myAutoKeyButton->setValue(nullptr);
-    if (myListened)
-        myListened->removeListener(getAddress());
     // Contents that never went into the view are not deleted with it.
     if (UI_Feel *contents = getChild())
         if (!contents->getParent())
@@ -89,30 +77,10 @@ NP_DockStripControls::~NP_DockStripControls()
     delete myAutoKey;
 }
 
-MSG_Message *
-NP_DockStripControls::handleMessage(MSG_Message *msg)
-{
-    return theHandlers.handle(*this, msg, [&] { return NP_DockChild::handleMessage(msg); });
-}
-
-bool
-NP_DockStripControls::onStateNotify(const SI_Notify &note)
-{
-    if (!myListened || note.getSender() != myListened->getAddress())
-        return false;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        myListened = nullptr;
-        return true;
-    }
-    stateChanged();
-    return true;
-}
-
 void
 NP_DockStripControls::stateChanged()
 {
-    NP_State *state = myListened;
+    NP_State *state = getState();
     OP_Node *node = state ? state->getNode() : nullptr;
     myPassThrough->setEnabled(node && node->getNumInputs() > 0);
     myKeyGroup->setEnabled(node != nullptr);
@@ -129,7 +97,7 @@ NP_DockStripControls::stateChanged()
 void
 NP_DockStripControls::autoKeyToggled(UI_Event *)
 {
-    NP_State *state = myListened;
+    NP_State *state = getState();
     const bool on = myAutoKey->getInt() != 0;
     if (!state || state->getAutoKey() == on)
         return;

@@ -19,24 +19,18 @@ public:
     NP_DockStripControls(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock);
     ~NP_DockStripControls() override;
 
-    MSG_Message *handleMessage(MSG_Message *msg) override;
-
     SI_Container *getKeyGroup() const { return myKeyGroup; }
     SI_Button *getExtraParmsButton() const { return myExtraParms; }
     SI_Button *getPassThroughButton() const { return myPassThrough; }
     UI_Value *getAutoKeyValue() const { return myAutoKey; }
 
     // Takes the state's node and auto-key mode.
-    void stateChanged();
+    void stateChanged() override;
 
 protected:
     void autoKeyToggled(UI_Event *event);
-    bool onStateNotify(const class SI_Notify &note);
 
 private:
-    static const MSG_Handlers<NP_DockStripControls> theHandlers;
-
-    NP_State *myListened = nullptr;
     UI_Value *myAutoKey;
     SI_Container *myKeyGroup = nullptr;
     SI_Button *myAutoKeyButton = nullptr;

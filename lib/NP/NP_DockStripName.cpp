@@ -12,12 +12,6 @@
 #include "UI_LayoutHorizontal.h"
 #include "UI_Value.h"
 
-const MSG_Handlers<NP_DockStripName> NP_DockStripName::theHandlers = {
-    MSG_Handlers<NP_DockStripName>::on<&NP_DockStripName::onStateNotify>(
-        SI_Notify::getTable(), SI_Notify::STATE_CHANGED,
-        SI_Notify::STATE_DELETED),
-};
-
 NP_DockStripName::NP_DockStripName(DOCK_ChildCreator *creator, const char *name,
                                    DOCK_Dock *dock)
     : NP_DockChild(creator, name, dock,
@@ -36,8 +30,6 @@ NP_DockStripName::NP_DockStripName(DOCK_ChildCreator *creator, const char *name,
     box->addChild(myPresets);
     if (state)
     {
-        myListened = state;
-        state->addListener(getAddress());
         myName->setValue(state->getNameValue());
         state->getNameValue()->addInterest(
             this, static_cast<UI_EventMethod>(&NP_DockStripName::nameChanged));
@@ -47,41 +39,18 @@ NP_DockStripName::NP_DockStripName(DOCK_ChildCreator *creator, const char *name,
 
 NP_DockStripName::~NP_DockStripName()
 {
-    if (myListened)
-    {
-        myListened->getNameValue()->removeInterest(this);
-        myListened->removeListener(getAddress());
-    }
+    if (getState())
+        getState()->getNameValue()->removeInterest(this);
     // Contents that never went into the view are not deleted with it.
     if (UI_Feel *contents = getChild())
         if (!contents->getParent())
             delete contents;
 }
 
-MSG_Message *
-NP_DockStripName::handleMessage(MSG_Message *msg)
-{
-    return theHandlers.handle(*this, msg, [&] { return NP_DockChild::handleMessage(msg); });
-}
-
-bool
-NP_DockStripName::onStateNotify(const SI_Notify &note)
-{
-    if (!myListened || note.getSender() != myListened->getAddress())
-        return false;
-    if (note.getSubType() == SI_Notify::STATE_DELETED)
-    {
-        myListened = nullptr;
-        return true;
-    }
-    stateChanged();
-    return true;
-}
-
 void
 NP_DockStripName::stateChanged()
 {
-    NP_State *state = myListened;
+    NP_State *state = getState();
     OP_Node *node = state ? state->getNode() : nullptr;
     myPresets->setEnabled(node && !node->isNetwork());
     nameChanged(nullptr);
@@ -90,7 +59,7 @@ NP_DockStripName::stateChanged()
 void
 NP_DockStripName::nameChanged(UI_Event *)
 {
-    NP_State *state = myListened;
+    NP_State *state = getState();
     const char *name = state ? state->getNameValue()->getString() : nullptr;
     myName->setEnabled(name && *name);
 }

@@ -17,22 +17,16 @@ public:
     NP_DockStripName(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock);
     ~NP_DockStripName() override;
 
-    MSG_Message *handleMessage(MSG_Message *msg) override;
-
     SI_Label *getTypeLabel() const { return myType; }
     SI_TextEditField *getNameField() const { return myName; }
     SI_MenuButton *getPresetsButton() const { return myPresets; }
 
-    void stateChanged();
+    void stateChanged() override;
 
 protected:
     void nameChanged(UI_Event *event);
-    bool onStateNotify(const class SI_Notify &note);
 
 private:
-    static const MSG_Handlers<NP_DockStripName> theHandlers;
-
-    NP_State *myListened = nullptr;
     SI_Label *myType = nullptr;
     SI_TextEditField *myName = nullptr;
     SI_MenuButton *myPresets = nullptr;

@@ -48,13 +48,13 @@ protected:
         source = makeNode("plate", "src");
         filter = makeNode("filter", "flt");
         ASSERT_TRUE(filter->setInput(0, source, 0));
-        state = std::make_unique<NP_State>(myEnv.get());
-        dock = std::make_unique<NP_Dock>(myEnv.get(), "panel", state.get(), true);
+        // The dock owns its state.
+        state = new NP_State(myEnv.get());
+        dock = std::make_unique<NP_Dock>(myEnv.get(), "panel", state, true);
     }
     void TearDown() override
     {
         dock.reset();
-        state.reset();
         dispatch();
         NP_Dock::stop();
         DOCK_Action::unregisterTypes();
@@ -74,7 +74,7 @@ protected:
 
     OP_Node *source = nullptr;
     OP_Node *filter = nullptr;
-    std::unique_ptr<NP_State> state;
+    NP_State *state = nullptr;
     std::unique_ptr<NP_Dock> dock;
 };
 
@@ -235,12 +235,12 @@ TEST_F(NPDock, ADropPinsThePanelToTheNode)
     stopRecording();
 
     // In a project file the pinned node comes along; in a layout not.
-    UT_StrStream layout, project;
-    EXPECT_TRUE(dock->saveState(0, layout, false));
-    EXPECT_TRUE(dock->saveState(0, project, true));
-    EXPECT_EQ(std::string(layout.getString()), "follow_selection_mode: false;\n");
-    EXPECT_EQ(std::string(project.getString()),
-              "follow_selection_mode: false;\nassigned_node: \"flt\";\n");
+    UT_CharString layout, project;
+    EXPECT_TRUE(dock->saveChildren(1, layout, 0));
+    EXPECT_TRUE(dock->saveChildren(1, project, 1));
+    EXPECT_STREQ(layout.buffer(), "  follow_selection_mode: false;\n");
+    EXPECT_STREQ(project.buffer(),
+                 "  follow_selection_mode: false;\n  assigned_node: \"flt\";\n");
 }
 
 TEST_F(NPDock, TheBuiltInLayoutIsReadIntoTheDock)
@@ -248,13 +248,29 @@ TEST_F(NPDock, TheBuiltInLayoutIsReadIntoTheDock)
     toggle("follow_selection_mode");
     ASSERT_FALSE(state->getFollowSelection());
     shown().clear();
-    dock->applyLayoutText(NP_Dock::getDefaultLayoutText());
+    EXPECT_TRUE(dock->applyLayoutText(NP_Dock::getDefaultLayoutText()));
     dispatch();
     // Its state lines reach the panel state; the continuous update line
     // has no taker and is left alone.
     EXPECT_TRUE(state->getFollowSelection());
-    for (const std::string &text : shown())
-        EXPECT_EQ(text.find("continuous_update_mode"), std::string::npos) << text;
+    EXPECT_EQ(shown(), std::vector<std::string>());
+    // The two strips are made, the name strip first.
+    auto *name = dynamic_cast<NP_DockStripName *>(
+        dock->findChild(NP_Dock::getNameCreator()->getId()));
+    auto *controls = dynamic_cast<NP_DockStripControls *>(
+        dock->findChild(NP_Dock::getControlsCreator()->getId()));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(name->getState(), state);
+    // They show the panel's node once one is selected.
+    select({filter});
+    EXPECT_TRUE(controls->getPassThroughButton()->isEnabled());
+    EXPECT_TRUE(name->getNameField()->isEnabled());
+
+    // A panel made without a given layout reads its kind's default.
+    NP_Dock fresh(myEnv.get(), "fresh", new NP_State(myEnv.get()), false);
+    EXPECT_NE(fresh.findChild(NP_Dock::getNameCreator()->getId()), nullptr);
+    EXPECT_NE(fresh.findChild(NP_Dock::getControlsCreator()->getId()), nullptr);
 }
 
 TEST_F(NPDock, TheNodeMenuCreatesAfterTheShownNode)
