@@ -10,6 +10,7 @@
 #include "NP_NodeDialog.h"
 #include "NP_ParmCreator.h"
 #include "NP_State.h"
+#include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "SI_Hierarchy.h"
@@ -100,6 +101,16 @@ TEST_F(NPPanel, RowsLineUpUnderTheirLabels)
         // The long label sets the width, wider than the 80 to start with.
         EXPECT_GT(labelWidth, 80);
         EXPECT_GE(valueX, labelWidth);
+
+        // A parameter's "enabled" flag enables its row.
+        NP_Base *mix = widgets[3];
+        EXPECT_TRUE(mix->getTopFeel()->isEnabled());
+        mix->getParm()->setFlag(PRM_Base::FLAG_ENABLED, false);
+        mix->update(nullptr);
+        EXPECT_FALSE(mix->getTopFeel()->isEnabled());
+        mix->getParm()->setFlag(PRM_Base::FLAG_ENABLED, true);
+        mix->refresh();
+        EXPECT_TRUE(mix->getTopFeel()->isEnabled());
         dialog.setNode(nullptr);
     }
 }
