@@ -289,13 +289,16 @@ NP_Dock::onCreateNode(const OP_ActionCreateNode &action)
             myEnvironment->sendAndSelect(replace, top->getAddress());
             return;
         }
+        // The old node is gone once the query returns: what is needed of it
+        // is taken first.
+        OP_Selection *selection = project->getSelection();
+        const bool wasSelected = selection && selection->contains(shown->getAddress());
+        shown = nullptr;
         std::unique_ptr<MSG_Message> reply(request.query(replace, top->getAddress()));
         auto *target = dynamic_cast<OP_ReturnTarget *>(reply.get());
         OP_Node *made = target ? OP_Node::lookup(target->getAddress()) : nullptr;
         if (!made)
             return;
-        OP_Selection *selection = project->getSelection();
-        const bool wasSelected = selection && selection->contains(shown->getAddress());
         myDialog->setNode(made);
         if (wasSelected)
         {

@@ -19,6 +19,7 @@
 #include "OP_ActionCreateNode.h"
 #include "OP_Selection.h"
 #include "OP_Node.h"
+#include "OP_Operator.h"
 #include "PJ_Project.h"
 #include "PRM_Parm.h"
 #include "RE_Event.h"
@@ -289,6 +290,26 @@ TEST_F(NPDock, TheNodeMenuCreatesAfterTheShownNode)
     EXPECT_NE(made, source);
     EXPECT_EQ(made->getInputNode(0), source);
     EXPECT_TRUE(myProject->getSelection()->contains(made->getAddress()));
+}
+
+TEST_F(NPDock, ShiftReplacesTheShownNode)
+{
+    // Pinned to a selected node: the panel shows the replacement, which
+    // also takes the old node's place in the selection.
+    select({source});
+    dock->showNode(source);
+    ASSERT_FALSE(state->getFollowSelection());
+    const MSG_Address old = source->getAddress();
+    OP_ActionCreateNode replace(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                                OP_ActionCreateNode::SHIFT);
+    send(replace);
+    OP_Node *made = dock->getDialog()->getNode();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->getAddress(), old);
+    EXPECT_STREQ(made->getOperator()->getName().buffer(), "filter");
+    EXPECT_TRUE(myProject->getSelection()->contains(made->getAddress()));
+    EXPECT_FALSE(myProject->getSelection()->contains(old));
+    EXPECT_FALSE(state->getFollowSelection());
 }
 
 } // namespace
