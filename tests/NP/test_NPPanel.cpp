@@ -7,6 +7,9 @@
 #include "COPUI_WidgetTestSupport.h"
 #include "COP_TestNodes.h"
 #include "NP_Base.h"
+#include "NP_InputLabel.h"
+#include "PRM_ParmGroup.h"
+#include "PRM_VarList.h"
 #include "NP_NodeDialog.h"
 #include "NP_ParmCreator.h"
 #include "NP_State.h"
@@ -113,6 +116,41 @@ TEST_F(NPPanel, RowsLineUpUnderTheirLabels)
         EXPECT_TRUE(mix->getTopFeel()->isEnabled());
         dialog.setNode(nullptr);
     }
+}
+
+TEST_F(NPPanel, InputLabelsNameTheConnectedNodes)
+{
+    COPaddTestType<COP_TestFilter>("npsrc", "Src", 0, 0, 1, 1);
+    OP_Node *node = makeNode("paneltest", "p");
+    OP_Node *source = makeNode("npsrc", "front");
+    // A list of two entries; entry i stands for input i.
+    auto *kind = new PRM_DeclList;
+    kind->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("mix"), PRM_DeclDefault(1.0f),
+                          PRM_DeclRange(), PRM_UI_BY_TYPE));
+    auto *kinds = new PRM_DeclList;
+    kinds->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("in", "In"), kind, PRM_UI_BY_TYPE));
+    auto *members = new PRM_DeclList;
+    members->append(PRM_Decl(PRM_TYPE_VAR_LIST, 0, PRM_Name("inputs"), kinds, PRM_UI_BY_TYPE));
+    const PRM_Decl decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("node"), members, PRM_UI_BY_TYPE);
+    PRM_ParmGroup group(&decl);
+    group.revertToDefault();
+    auto *inputs = dynamic_cast<PRM_VarList *>(group.findByName("inputs"));
+    ASSERT_NE(inputs, nullptr);
+    PRM_Id id(0u);
+    ASSERT_TRUE(inputs->addDefaultGroup(id));
+    ASSERT_TRUE(inputs->addDefaultGroup(id));
+
+    NP_InputLabel first(node, inputs->getParm(0));
+    NP_InputLabel second(node, inputs->getParm(1));
+    EXPECT_STREQ(first.getText(), "");
+    ASSERT_TRUE(node->setInput(0, source, 0));
+    first.updateText();
+    second.updateText();
+    EXPECT_STREQ(first.getText(), "front");
+    EXPECT_STREQ(second.getText(), "");
+    int w = 0, h = 0;
+    first.getNaturalSize(w, h);
+    EXPECT_GT(w, 0);
 }
 
 } // namespace
