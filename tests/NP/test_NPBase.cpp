@@ -25,6 +25,7 @@
 #include "UI_ActionSelectMenu.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Value.h"
+#include "UT_FrameRange.h"
 
 #include <memory>
 #include <string>
@@ -165,6 +166,35 @@ TEST_F(NPBase, KeyDefaultAndExportRequests)
     EXPECT_TRUE(orphan->handleCOPUIAction(COPUI_Action(COPUI_Action::EXPORT)));
     EXPECT_TRUE(requests().empty());
     orphan.reset();
+}
+
+TEST_F(NPBase, ConvertingToAnExpressionSendsOneCurve)
+{
+    startRecording();
+    EXPECT_TRUE(widget->convertToExpression());
+    ASSERT_EQ(myRecorder.getEntries().size(), 1u);
+    const COPUI_RequestRecorder::Entry &entry = myRecorder.getEntries()[0];
+    EXPECT_EQ(entry.kind, COPUI_RequestRecorder::SEND);
+    EXPECT_EQ(entry.subType, int(OP_ACTION_SET_PARM_CURVE));
+    EXPECT_EQ(entry.target, node->getAddress());
+    // Without a project nothing goes.
+    NP_State loose(nullptr);
+    std::unique_ptr<NP_Base> other(NP_ParmCreator::create(node, parm, &loose));
+    EXPECT_FALSE(other->convertToExpression());
+    EXPECT_EQ(myRecorder.getEntries().size(), 1u);
+    other.reset();
+
+    // Delivered, the node's curve has keys at both ends of the project's
+    // range and one expression segment between them.
+    stopRecording();
+    EXPECT_TRUE(widget->convertToExpression());
+    const UT_FrameRange &range = myProject->getSampleRange();
+    ASSERT_NE(parm->getCurve(), nullptr);
+    ASSERT_EQ(parm->getCurve()->getNumKeys(), 2u);
+    EXPECT_FLOAT_EQ(float(parm->getCurve()->getKey(0).getTime()), float(range.getStart()));
+    EXPECT_FLOAT_EQ(float(parm->getCurve()->getKey(1).getTime()), float(range.getLast()));
+    at(float(range.getStart()));
+    EXPECT_TRUE(widget->isCurrentSegmentExpression());
 }
 
 TEST_F(NPBase, ScaledAsFloatToggles)
