@@ -102,11 +102,14 @@ TEST_F(TLState, ScanFindsClipNodesThroughGroups)
 
     // Deleting an entry drops it; deleting the group drops its nodes.
     listener->myChanged = 0;
-    top->removeChild(top->findChild("c1"));
+    OP_Node *c1 = top->findChild("c1");
+    top->removeChild(c1);
+    delete c1;
     dispatch();
     EXPECT_EQ(names(), (std::vector<std::string>{"c2", "inner", "late"}));
     EXPECT_GE(listener->myChanged, 1);
     top->removeChild(g);
+    delete g;
     dispatch();
     EXPECT_EQ(names(), (std::vector<std::string>{"c2"}));
 }
