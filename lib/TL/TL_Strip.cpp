@@ -168,7 +168,6 @@ TL_Strip::draw(RE_Render &r)
     const int P = state->getPitch();
     const int x = getRawPlacedX() + TL_Geometry::columnLeft(first, P, state->getViewOffsetX());
     r.pushColor(set->getBackground());
-    r.fillRect(float(x), float(getRawPlacedY()), float((last - first) * P + w),
-               float(getRawPlacedHeight()));
+    r.fillRectI(x, getRawPlacedY(), (last - first) * P + w, getRawPlacedHeight());
     r.popColor();
 }

@@ -84,7 +84,7 @@ TL_TimelineLook::draw(RE_Render *r, int x, int y, int width, int height, void *d
         if (LO_Attributes *highlight = attributes(TL_AttributesList::HIGHLIGHT))
         {
             r->pushColor(highlight->getForeground());
-            r->fillRect(float(P * *marked + x0 - ox), float(y0), float(P), float(h));
+            r->fillRectI(P * *marked + x0 - ox, y0, P, h);
             r->popColor();
         }
 
@@ -110,13 +110,13 @@ TL_TimelineLook::draw(RE_Render *r, int x, int y, int width, int height, void *d
     r->pushLineStyle(1);
     for (; lx < w; lx += spacing, frame += step)
     {
-        r->drawLine(float(x0 + lx), float(y0), float(x0 + lx), float(y0 + h - 1));
+        r->drawLineI(x0 + lx, y0, x0 + lx, y0 + h - 1);
         if (myLabelled)
         {
             UT_CharString text;
             time.format(UT_Frame(float(frame)), text);
             if (text.buffer())
-                r->drawText(1, float(x0 + lx), float(y0), float(P), float(h), text.buffer());
+                r->drawText(1, x0 + lx, y0, P, h, text.buffer());
         }
     }
     r->popLineStyle();

@@ -7,9 +7,12 @@
 // of a state.
 
 #include "COPUI_TestSupport.h"
+#include "RE_TestSupport.h"
 #include "UI_Object.h"
+#include "UT_Color.h"
 
 #include <memory>
+#include <vector>
 
 class COPUI_Environment;
 class OP_Node;
@@ -40,6 +43,30 @@ protected:
     std::unique_ptr<COPUI_Environment> env;
     PJ_Project *project = nullptr;
     OP_Node *top = nullptr;
+};
+
+// The same with the X server, the render with the classic style, the
+// theme and the clip editor's attribute sets, and a test window whose back
+// buffer the drawing tests read.
+class TL_DrawFixture : public TL_Fixture
+{
+protected:
+    static constexpr int W = 600, H = 80;
+    void SetUp() override;
+    void TearDown() override;
+    // Starts a pass on the whole window filled white.
+    void beginWhite();
+    // Ends the pass and reads the back buffer.
+    std::vector<unsigned long> endAndRead();
+    unsigned long pixelOf(const UT_Color &c);
+    static unsigned long at(const std::vector<unsigned long> &pixels, int x, int y)
+    {
+        return pixels[size_t(y) * W + x];
+    }
+
+    std::unique_ptr<TEST_Owner> owner;
+    class RE_Render *r = nullptr;
+    TEST_TopWindow *window = nullptr;
 };
 
 #endif
