@@ -1,5 +1,6 @@
 #include "TL_Dock.h"
 
+#include "CMD_Command.h"
 #include "CMD_Manager.h"
 #include "COPUI_Environment.h"
 #include "COPUI_NodeMenuStripNoInputs.h"
@@ -22,6 +23,8 @@
 #include "UT_CharString.h"
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
+
+#include <cstring>
 
 namespace {
 
@@ -97,12 +100,20 @@ TL_Dock::start()
             new DOCK_DockCreator("Clip Editor", "clipeditor", nullptr, theDefaultLayout);
     if (!theDockCreator)
         return false;
+    // The commands outlive a stop; a start after it takes them as they
+    // are, but a command of the name that runs something else fails it.
     CMD_Manager *commands = CMD_Manager::get();
+    if (!commands)
+        return false;
     for (const Command &c : theCommands)
-        if (!commands || (!commands->findCommand("Clip Editor", c.name) &&
-                          !commands->registerCommand(c.name, "Clip Editor", "Clip Editor", 0,
-                                                     c.text, false)))
+    {
+        const CMD_Command *known = commands->findCommand("Clip Editor", c.name);
+        if (known ? std::strcmp(known->getCommandText() ? known->getCommandText() : "",
+                                c.text) != 0
+                  : !commands->registerCommand(c.name, "Clip Editor", "Clip Editor", 0, c.text,
+                                               false))
             return false;
+    }
     if (!theBrowserCreator)
         theBrowserCreator = new DOCK_ChildCreator(
             "Clip Browser", "clipbrowser", DOCK_ChildId(DOCK_TYPE, 0, 0),

@@ -130,13 +130,17 @@ TEST_F(TLDock, StartRegistersAndStopTakesBack)
     EXPECT_TRUE(TL_Dock::start()) << "and a second start takes them as they are";
 }
 
-TEST_F(TLDock, StartFailsWithoutTheCommands)
+TEST_F(TLDock, StartFailsWhenACommandCannotBeRegistered)
 {
     TL_Dock::stop();
-    CMD_Manager::stop();
+    CMD_Manager *commands = CMD_Manager::get();
+    ASSERT_TRUE(commands->unregisterCommand("Clip Editor", "Change To Ease"));
+    ASSERT_TRUE(commands->registerCommand("Change To Ease", "Clip Editor", 0, "ui_action quit",
+                                          false));
     EXPECT_FALSE(TL_Dock::start());
+    EXPECT_EQ(TL_Dock::getToolStripCreator(), nullptr) << "the start ended there";
     TL_Dock::stop();
-    ASSERT_TRUE(CMD_Manager::start());
+    ASSERT_TRUE(commands->unregisterCommand("Clip Editor", "Change To Ease"));
     EXPECT_TRUE(TL_Dock::start());
 }
 
