@@ -178,7 +178,8 @@ TL_Dock::getNodeMenu(int screen)
     return theNodeMenu;
 }
 
-TL_Dock::TL_Dock(COPUI_Environment *environment, const char *name, TL_State *state)
+TL_Dock::TL_Dock(COPUI_Environment *environment, const char *name, TL_State *state,
+                 bool keepLayout)
     : DOCK_Dock(theDockCreator, DOCK_TYPE, new UI_LayoutVertical(0, 0, 0, 0, false), nullptr),
       myEnvironment(environment),
       myState(state),
@@ -201,6 +202,8 @@ TL_Dock::TL_Dock(COPUI_Environment *environment, const char *name, TL_State *sta
         }
         myState->setGap(16);
     }
+    if (!keepLayout)
+        restoreDefaultLayout();
 }
 
 TL_Dock::~TL_Dock()

@@ -42,7 +42,10 @@ public:
 
     // With a state, its cells and thumbnail size become the project's
     // thumbnail size and its gap 16, and the view scale drives them.
-    TL_Dock(COPUI_Environment *environment, const char *name, TL_State *state);
+    // Unless the layout is kept, the dock reads its default layout: the
+    // tool strip at the top and the clip browser at the left.
+    TL_Dock(COPUI_Environment *environment, const char *name, TL_State *state,
+            bool keepLayout);
     ~TL_Dock() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;

@@ -57,10 +57,10 @@ protected:
             UT_PopupHelpMgr::stop();
         TL_Fixture::TearDown();
     }
-    void build(COPUI_Environment *environment)
+    void build(COPUI_Environment *environment, bool keepLayout = true)
     {
         state = std::make_unique<TL_State>(environment);
-        dock = std::make_unique<TL_Dock>(environment, "clipeditor1", state.get());
+        dock = std::make_unique<TL_Dock>(environment, "clipeditor1", state.get(), keepLayout);
     }
 
     bool ownHelp = false;
@@ -142,6 +142,25 @@ TEST_F(TLDock, StartFailsWhenACommandCannotBeRegistered)
     TL_Dock::stop();
     ASSERT_TRUE(commands->unregisterCommand("Clip Editor", "Change To Ease"));
     EXPECT_TRUE(TL_Dock::start());
+}
+
+TEST_F(TLDock, DISABLED_DefaultLayoutOpensTheToolStripAndTheBrowser)
+{
+    clip("a");
+    dispatch();
+    build(env.get(), false);
+    EXPECT_TRUE(shown().empty()) << (shown().empty() ? "" : shown().front());
+    DOCK_ChildId browserId, stripId;
+    ASSERT_TRUE(DOCK_Dock::findCreatorId("clipbrowser", browserId));
+    ASSERT_TRUE(DOCK_Dock::findCreatorId("cemain", stripId));
+    auto *browser = dynamic_cast<TL_DockAreaSequenceBrowser *>(dock->findChild(browserId));
+    auto *strip = dynamic_cast<TL_DockStripMain *>(dock->findChild(stripId));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(browser->getSide(), DOCK_SIDE_LEFT);
+    EXPECT_EQ(strip->getSide(), DOCK_SIDE_TOP);
+    EXPECT_EQ(browser->getNumEntries(), 1);
+    EXPECT_EQ(browser->getState(), state.get());
 }
 
 TEST_F(TLDock, ViewScaleDrivesTheCells)

@@ -3,6 +3,7 @@
 // pointer, scrubbing the current frame, a strip drag and the timings it
 // sends on release, centring, and the canvas without a project.
 
+#include "CMD_Manager.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
@@ -20,6 +21,8 @@
 #include "TL_TestSupport.h"
 #include "TL_Timeline.h"
 #include "TL_WorkArea.h"
+#include "UI_Action.h"
+#include "UI_Button.h"
 #include "UI_SliderInfinite.h"
 #include "UI_Value.h"
 
@@ -306,6 +309,12 @@ TEST_F(TLTimeline, WithoutAProject)
 
 TEST_F(TLTimeline, WorkAreaHandsItsValuesToTheState)
 {
+    CMD_Manager *commands = CMD_Manager::get();
+    if (!commands->findCommand("Movement", "Go Center"))
+    {
+        ASSERT_TRUE(commands->registerCommand("Go Center", "Movement", 0, "ui_action go_center",
+                                              false));
+    }
     build(env.get());
     EXPECT_EQ(state->getViewOffsetXValue(), canvas->getScrollX());
     EXPECT_EQ(state->getViewOffsetYValue(), canvas->getScrollY());
@@ -313,6 +322,17 @@ TEST_F(TLTimeline, WorkAreaHandsItsValuesToTheState)
     EXPECT_EQ(area->getRuler()->getScaleValue(), area->getViewScale());
     EXPECT_STREQ(area->getRuler()->getHelpTag(), "sliderinfinite.scrollandscale");
     EXPECT_FLOAT_EQ(state->getViewScaleX(), 1.0f);
+    auto *corner = dynamic_cast<UI_Button *>(area->getCorner());
+    ASSERT_NE(corner, nullptr);
+    EXPECT_STREQ(corner->getHelpTag(), "scrollinfinite.center");
+    ASSERT_NE(corner->getCommand(), nullptr);
+    EXPECT_EQ(corner->getCommand(), commands->findCommand("Movement", "Go Center"));
+
+    // "go_center" at the work area centres the current frame.
+    project->setCurrentSample(UT_Frame(10.0f));
+    UI_Action center(UI_Action::GO_CENTER);
+    delete area->handleMessage(&center);
+    EXPECT_FLOAT_EQ(state->getViewOffsetX(), float(10 * P + P / 2 - 380));
     area.reset();
     EXPECT_EQ(state->getViewScaleValue(), nullptr);
     EXPECT_FLOAT_EQ(state->getViewScaleX(), 1.0f);
