@@ -11,7 +11,6 @@
 #include "TL_Geometry.h"
 #include "TL_State.h"
 #include "TL_Timeline.h"
-#include "UI_Settings.h"
 
 #include <cstdlib>
 
@@ -22,13 +21,6 @@ curveOf(OP_Node *node)
 {
     PRM_SampleRemap *parm = node ? node->getSampleRemap() : nullptr;
     return parm ? parm->getRemap() : nullptr;
-}
-
-int
-sensitivity()
-{
-    const UI_Settings *settings = UI_Settings::get();
-    return settings ? settings->getMouseSensitivity() : 3;
 }
 
 } // namespace
@@ -135,7 +127,7 @@ TL_Strip::leftDrag(RE_Event &event)
 {
     if (!myPressed || !myCanvas)
         return UI_Feel::leftDrag(event);
-    const int m = sensitivity();
+    const int m = TL_Timeline::getMouseSensitivity();
     if (std::abs(event.getX() - myPressX) <= m && std::abs(event.getY() - myPressY) <= m)
         return;
     myPressed = false;

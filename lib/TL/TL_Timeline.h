@@ -73,6 +73,9 @@ public:
     // canvas coordinates).
     void beginStripDrag(RE_Event &event, const MSG_Address &node);
 
+    // "Mouse Sensitivity" of the interface settings (3 without them).
+    static int getMouseSensitivity();
+
     // The strips in step with the state: unchanged nodes keep theirs.
     void updateStrips();
     // The state's thumbnail settings to every strip, then a new layout.

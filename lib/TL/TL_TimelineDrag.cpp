@@ -19,16 +19,12 @@
 
 #include <vector>
 
-namespace {
-
 int
-sensitivity()
+TL_Timeline::getMouseSensitivity()
 {
     const UI_Settings *settings = UI_Settings::get();
     return settings ? settings->getMouseSensitivity() : 3;
 }
-
-} // namespace
 
 void
 TL_Timeline::grab()
@@ -142,7 +138,7 @@ TL_Timeline::dragStrips(RE_Event &event)
             strip->applyEdit(d);
             strip->refresh(2);
         }
-    const int m = 10 * sensitivity();
+    const int m = 10 * getMouseSensitivity();
     const int x = event.getX(), y = event.getY();
     if (x >= -m && y >= -m && x <= getRequestedWidth() + m && y <= getRequestedHeight() + m)
     {
