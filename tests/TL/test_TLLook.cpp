@@ -18,6 +18,7 @@
 #include "TL_Strip.h"
 #include "TL_TestSupport.h"
 #include "TL_Timeline.h"
+#include "TL_TimelineLook.h"
 #include "TL_WorkArea.h"
 #include "UI_FeelState.h"
 #include "UI_Value.h"
@@ -131,6 +132,26 @@ TEST_F(TLLook, StripBarCoversItsFrames)
     state->getViewOffsetXValue()->setFloat(float(P));
     pixels = drawCanvas();
     EXPECT_EQ(at(pixels, (first - 1) * P + P / 2, y), bar);
+}
+
+TEST_F(TLLook, RulerShowsFrameNumbersAtTheLabelSpacing)
+{
+    build(env.get());
+    const unsigned long text = setColor(TL_AttributesList::BACKGROUND, true);
+    auto drawn = [&](bool labelled) {
+        TL_TimelineLook look(env.get(), state.get(), labelled);
+        beginWhite();
+        look.draw(r, 0, 0, W, 20, nullptr);
+        const std::vector<unsigned long> pixels = endAndRead();
+        // Foreground pixels inside the first label's box, off its line.
+        int n = 0;
+        for (int y = 2; y < 18; ++y)
+            for (int x = 4; x < P - 2; ++x)
+                n += at(pixels, x, y) == text;
+        return n;
+    };
+    EXPECT_EQ(drawn(false), 0) << "the canvas's background has no numbers";
+    EXPECT_GT(drawn(true), 0) << "the ruler writes frame 0 in column 0";
 }
 
 class TLDragAndDrop : public TLLook
