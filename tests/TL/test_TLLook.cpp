@@ -7,6 +7,7 @@
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
+#include "LO_AttrCache.h"
 #include "LO_Attributes.h"
 #include "OP_Node.h"
 #include "PJ_Project.h"
@@ -24,6 +25,7 @@
 #include "UI_Value.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -73,6 +75,38 @@ protected:
     std::unique_ptr<TL_WorkArea> area;
     TL_Timeline *canvas = nullptr;
 };
+
+TEST_F(TLLook, AttributeSetsFromTheTheme)
+{
+    const LO_AttrCache *theme = LO_AttrCache::get();
+    auto color = [&](const char *key) {
+        for (int i = 0; i < LO_AttrCache::NUM_COLORS; ++i)
+            if (const char *k = LO_AttrCache::getColorKey(i))
+                if (std::string(k) == key)
+                    return pixelOf(theme->getColor(i));
+        ADD_FAILURE() << key;
+        return 0ul;
+    };
+    struct Set
+    {
+        int set;
+        const char *background;
+        int option;
+    } sets[] = {
+        {0, "Base Background Color", 0},
+        {1, "Button Background Color", 2},
+        {2, "Base Background Color", 1},
+        {3, "Time Scooter Background Color", 0},
+    };
+    ASSERT_EQ(TL_AttributesList::get()->getNumAttributes(), 4);
+    for (const Set &s : sets)
+    {
+        LO_Attributes *a = TL_AttributesList::get()->getAttributes(s.set);
+        EXPECT_EQ(pixelOf(a->getBackground()), color(s.background)) << s.set;
+        EXPECT_EQ(a->getBevelType(), s.option) << s.set;
+        EXPECT_EQ(a->getFont(), theme->getFont(LO_AttrCache::BASE_FONT)) << s.set;
+    }
+}
 
 TEST_F(TLLook, BackgroundMarksTheCurrentFrame)
 {
