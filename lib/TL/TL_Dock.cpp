@@ -18,7 +18,6 @@
 #include "TL_State.h"
 #include "TL_WorkArea.h"
 #include "UI_Event.h"
-#include "UI_LayoutVertical.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_PopupHelpEntry.h"
@@ -65,6 +64,11 @@ bits(std::initializer_list<int> list)
         v |= uint32_t(1) << b;
     return v;
 }
+
+// An editor dock whose window menu lists the kinds that do not dock and
+// whose key-menu tap maximizes the pane.
+constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_EDITOR | DOCK_Dock::FLAG_LIST_NON_DOCKABLE |
+                                  DOCK_Dock::FLAG_TAP_MAXIMIZES;
 
 DOCK_DockCreator *theDockCreator = nullptr;
 DOCK_ChildCreator *theBrowserCreator = nullptr;
@@ -180,16 +184,11 @@ TL_Dock::getNodeMenu(int screen)
 
 TL_Dock::TL_Dock(COPUI_Environment *environment, const char *name, TL_State *state,
                  bool keepLayout)
-    : DOCK_Dock(theDockCreator, DOCK_TYPE, new UI_LayoutVertical(0, 0, 0, 0, false), nullptr),
+    : DOCK_Dock(DOCK_TYPE, name, theDockCreator, nullptr, theDockFlags, state,
+                new TL_WorkArea(environment, state)),
       myEnvironment(environment),
-      myState(state),
-      myWorkArea(new TL_WorkArea(environment, state))
+      myState(state)
 {
-    if (name)
-        setName(name);
-    myWorkArea->setStretchHorizontal(true);
-    myWorkArea->setStretchVertical(true);
-    addChild(myWorkArea);
     if (myState)
     {
         if (UI_Value *scale = myState->getViewScaleValue())
@@ -211,6 +210,12 @@ TL_Dock::~TL_Dock()
     if (myState)
         if (UI_Value *scale = myState->getViewScaleValue())
             scale->removeInterest(this);
+}
+
+TL_WorkArea *
+TL_Dock::getWorkArea() const
+{
+    return dynamic_cast<TL_WorkArea *>(DOCK_Dock::getWorkArea());
 }
 
 MSG_Message *

@@ -40,8 +40,9 @@ public:
     // The node menu all clip editors share, made on first use.
     static COPUI_NodeMenuStrip *getNodeMenu(int screen);
 
-    // With a state, its cells and thumbnail size become the project's
-    // thumbnail size and its gap 16, and the view scale drives them.
+    // The dock owns the state. With a state, its cells and thumbnail size
+    // become the project's thumbnail size and its gap 16, and the view
+    // scale drives them.
     // Unless the layout is kept, the dock reads its default layout: the
     // tool strip at the top and the clip browser at the left.
     TL_Dock(COPUI_Environment *environment, const char *name, TL_State *state,
@@ -53,7 +54,7 @@ public:
     void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
 
     TL_State *getState() const { return myState; }
-    TL_WorkArea *getWorkArea() const { return myWorkArea; }
+    TL_WorkArea *getWorkArea() const;
     COPUI_Environment *getEnvironment() const { return myEnvironment; }
 
 private:
@@ -64,7 +65,6 @@ private:
 
     COPUI_Environment *myEnvironment;
     TL_State *myState;
-    TL_WorkArea *myWorkArea;
 };
 
 #endif

@@ -17,6 +17,7 @@
 #include "PJ_Project.h"
 #include "SI_Button.h"
 #include "SI_Container.h"
+#include "SI_Notify.h"
 #include "TL_BrowserEntry.h"
 #include "TL_Dock.h"
 #include "TL_DockAreaSequenceBrowser.h"
@@ -51,20 +52,20 @@ protected:
     {
         COPUI_Request::setRecorder(nullptr);
         dock.reset();
-        state.reset();
         TL_Dock::stop();
         if (ownHelp)
             UT_PopupHelpMgr::stop();
         TL_Fixture::TearDown();
     }
+    // The dock owns its state.
     void build(COPUI_Environment *environment, bool keepLayout = true)
     {
-        state = std::make_unique<TL_State>(environment);
-        dock = std::make_unique<TL_Dock>(environment, "clipeditor1", state.get(), keepLayout);
+        state = new TL_State(environment);
+        dock = std::make_unique<TL_Dock>(environment, "clipeditor1", state, keepLayout);
     }
 
     bool ownHelp = false;
-    std::unique_ptr<TL_State> state;
+    TL_State *state = nullptr;
     std::unique_ptr<TL_Dock> dock;
 };
 
@@ -144,7 +145,7 @@ TEST_F(TLDock, StartFailsWhenACommandCannotBeRegistered)
     EXPECT_TRUE(TL_Dock::start());
 }
 
-TEST_F(TLDock, DISABLED_DefaultLayoutOpensTheToolStripAndTheBrowser)
+TEST_F(TLDock, DefaultLayoutOpensTheToolStripAndTheBrowser)
 {
     clip("a");
     dispatch();
@@ -160,7 +161,7 @@ TEST_F(TLDock, DISABLED_DefaultLayoutOpensTheToolStripAndTheBrowser)
     EXPECT_EQ(browser->getSide(), DOCK_SIDE_LEFT);
     EXPECT_EQ(strip->getSide(), DOCK_SIDE_TOP);
     EXPECT_EQ(browser->getNumEntries(), 1);
-    EXPECT_EQ(browser->getState(), state.get());
+    EXPECT_EQ(browser->getState(), state);
 }
 
 TEST_F(TLDock, ViewScaleDrivesTheCells)
@@ -204,13 +205,11 @@ TEST_F(TLDock, CreateNodeMakesAndSelectsInTheTopNetwork)
     EXPECT_EQ(state->getNodeEntries().size(), 1u) << "and the state lists it";
 
     dock.reset();
-    state.reset();
     COPUI_Environment none(nullptr);
     build(&none);
     delete dock->handleMessage(&create);
     EXPECT_EQ(top->getNumChildren(), 1) << "without a project nothing is made";
     dock.reset();
-    state.reset();
 }
 
 TEST_F(TLDock, ClipBrowserListsTheClipNodes)
@@ -256,8 +255,8 @@ TEST_F(TLDock, ClipBrowserListsTheClipNodes)
     EXPECT_STREQ(browser->getEntry(1)->getName(), "c");
 
     // The state going leaves the browser empty-handed, not dangling.
-    dock.reset();
-    state.reset();
+    SI_Notify gone(state->getAddress(), SI_Notify::STATE_DELETED);
+    delete browser->handleMessage(&gone);
     browser->rebuild();
     EXPECT_EQ(browser->getNumEntries(), 0);
 }
