@@ -5,6 +5,7 @@
 // canvas with the node's name in its window.
 
 #include "COPUI_Environment.h"
+#include "COPUI_NodeMenuStripNoInputs.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
 #include "LO_AttrCache.h"
@@ -14,6 +15,7 @@
 #include "RE_Event.h"
 #include "RE_Render.h"
 #include "TL_AttributesList.h"
+#include "TL_Dock.h"
 #include "TL_DragStripWindow.h"
 #include "TL_State.h"
 #include "TL_Strip.h"
@@ -186,6 +188,14 @@ TEST_F(TLLook, RulerShowsFrameNumbersAtTheLabelSpacing)
     };
     EXPECT_EQ(drawn(false), 0) << "the canvas's background has no numbers";
     EXPECT_GT(drawn(true), 0) << "the ruler writes frame 0 in column 0";
+}
+
+TEST_F(TLLook, OneNodeMenuOfSourcesForAllClipEditors)
+{
+    COPUI_NodeMenuStrip *menu = TL_Dock::getNodeMenu(0);
+    ASSERT_NE(dynamic_cast<COPUI_NodeMenuStripNoInputs *>(menu), nullptr);
+    EXPECT_EQ(TL_Dock::getNodeMenu(0), menu) << "made on first use, then shared";
+    TL_Dock::stop();
 }
 
 class TLDragAndDrop : public TLLook
