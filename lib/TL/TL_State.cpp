@@ -349,13 +349,18 @@ TL_State::onEnvironmentChange(const COPUI_Notify &)
     sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
 }
 
+// The views hear of the emptied list, so that none keeps showing a node
+// of the closed project.
 void
 TL_State::onEnvironmentClose(const COPUI_Notify &)
 {
+    const bool had = !myEntries.empty();
     clearNodes();
     if (myEnvironment)
         myEnvironment->removeListener(getAddress());
     myEnvironment = nullptr;
+    if (had)
+        sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
 }
 
 void

@@ -1,12 +1,14 @@
 #include "TL_Timeline.h"
 
 #include "COPUI_Environment.h"
+#include "COPUI_Notify.h"
 #include "MSG_Handlers.h"
 #include "OP_Node.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "SI_Notify.h"
+#include "SI_ScrollFinite.h"
 #include "TL_Geometry.h"
 #include "TL_State.h"
 #include "TL_Strip.h"
@@ -21,6 +23,8 @@ const MSG_Handlers<TL_Timeline> TL_Timeline::theHandlers = {
     MSG_Handlers<TL_Timeline>::on<&TL_Timeline::onStateNotify>(SI_Notify::getTable(),
                                                               SI_Notify::STATE_CHANGED,
                                                               SI_Notify::STATE_DELETED),
+    MSG_Handlers<TL_Timeline>::onThenBase<&TL_Timeline::onEnvironmentClose>(
+        COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CLOSE),
 };
 
 TL_Timeline::TL_Timeline(COPUI_Environment *environment, TL_State *state)
@@ -68,12 +72,40 @@ TL_Timeline::onStateNotify(const SI_Notify &note)
     if (note.getSubType() == SI_Notify::STATE_DELETED)
     {
         myState = nullptr;
-        if (auto *look = dynamic_cast<TL_TimelineLook *>(getLook()))
+        for (TL_TimelineLook *look : looks())
             look->setState(nullptr);
         return;
     }
     updateStrips();
     updateThumbnails();
+}
+
+// A closed environment may go before the canvas: the canvas and the looks
+// drawn from it forget it, as they forget a state that went.
+void
+TL_Timeline::onEnvironmentClose(const COPUI_Notify &)
+{
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
+    for (TL_TimelineLook *look : looks())
+        look->setEnvironment(nullptr);
+    refresh(2);
+}
+
+// The canvas's own look and the ruler's, when the canvas sits in a work
+// area.
+std::vector<TL_TimelineLook *>
+TL_Timeline::looks() const
+{
+    std::vector<TL_TimelineLook *> out;
+    if (auto *own = dynamic_cast<TL_TimelineLook *>(getLook()))
+        out.push_back(own);
+    if (auto *area = dynamic_cast<SI_ScrollFinite *>(getParent()))
+        if (UI_Feel *ruler = area->getHorizontalBar())
+            if (auto *look = dynamic_cast<TL_TimelineLook *>(ruler->getLook()))
+                out.push_back(look);
+    return out;
 }
 
 // ---------------------------------------------------------------- geometry

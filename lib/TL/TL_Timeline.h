@@ -4,11 +4,15 @@
 #include "MSG_Address.h"
 #include "UI_ScrollFinite.h"
 
+#include <vector>
+
 class COPUI_Environment;
+class COPUI_Notify;
 class PJ_Notify;
 class SI_Notify;
 class TL_State;
 class TL_Strip;
+class TL_TimelineLook;
 
 // The clip editor's canvas: one strip per clip node whose timeline strip
 // is on, stacked top to bottom 8 pixels apart in the order of the state's
@@ -91,10 +95,12 @@ private:
     void startDragAndDrop(RE_Event &event);
     void grab();
     void ungrab();
+    std::vector<TL_TimelineLook *> looks() const;
 
     static const MSG_Handlers<TL_Timeline> theHandlers;
     void onCurrentSample(const PJ_Notify &note);
     void onStateNotify(const SI_Notify &note);
+    void onEnvironmentClose(const COPUI_Notify &note);
 
     COPUI_Environment *myEnvironment;
     TL_State *myState;

@@ -232,8 +232,9 @@ TEST_F(TLState, WithoutAProjectOrAfterClose)
     EXPECT_TRUE(state->getNodeEntries().empty());
     EXPECT_EQ(state->getEnvironment(), nullptr);
     EXPECT_FALSE(env->hasListener(state->getAddress()));
+    EXPECT_EQ(listener->myChanged, 1) << "the views hear the list emptied";
     state->updateGeometry();
-    EXPECT_EQ(listener->myChanged, 0) << "no project, no geometry";
+    EXPECT_EQ(listener->myChanged, 1) << "no project, no geometry";
     clip("c2");
     dispatch();
     EXPECT_TRUE(state->getNodeEntries().empty());

@@ -9,6 +9,7 @@
 #include "COPUI_RequestRecorder.h"
 #include "FC_SampleRemap.h"
 #include "OP_Node.h"
+#include "COP_Network.h"
 #include "PJ_Project.h"
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
@@ -303,6 +304,26 @@ TEST_F(TLTimeline, WithoutAProject)
     canvas->goCenter();
     EXPECT_FLOAT_EQ(state->getViewOffsetX(), 0.0f);
     EXPECT_EQ(canvas->getNumChildren(), 0);
+    area.reset();
+    state.reset();
+}
+
+TEST_F(TLTimeline, EnvironmentClosedBeforeTheCanvas)
+{
+    auto gone = std::make_unique<COPUI_Environment>(newProject().c_str());
+    gone->getProject()->getNetwork()->createChild("color", "a")->setTimeline(true);
+    dispatch();
+    build(gone.get());
+    ASSERT_EQ(canvas->getNumChildren(), 1);
+    gone.reset();
+    dispatch();
+    EXPECT_EQ(canvas->getEnvironment(), nullptr);
+    EXPECT_TRUE(state->getNodeEntries().empty());
+    EXPECT_EQ(canvas->getNumChildren(), 0);
+    RE_Event press = event(RE_Event::LEFT_PRESS, 10, 10);
+    canvas->leftPress(press);
+    EXPECT_EQ(canvas->getDragMode(), TL_Timeline::DRAG_NONE);
+    canvas->leftRelease(press);
     area.reset();
     state.reset();
 }
