@@ -18,6 +18,9 @@
 #include "SI_Button.h"
 #include "SI_Container.h"
 #include "SI_Notify.h"
+#include "SI_State.h"
+#include "TL_Timeline.h"
+#include "UI_ActionSetValue.h"
 #include "TL_BrowserEntry.h"
 #include "TL_Dock.h"
 #include "TL_DockAreaSequenceBrowser.h"
@@ -185,6 +188,15 @@ TEST_F(TLDock, ViewScaleDrivesTheCells)
     dispatch();
     state->getCellSize(w, h);
     EXPECT_EQ(w, 60) << "the scale is limited to 1";
+
+    // A saved view line read back through the dock reaches the state and
+    // the work area's values.
+    std::unique_ptr<UI_Action> line(SI_State::actionForLine("view_offset", {"152", "0"}));
+    auto *set = dynamic_cast<UI_ActionSetValue *>(line.get());
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(dock->handleSetValue(*set));
+    EXPECT_FLOAT_EQ(dock->getWorkArea()->getTimeline()->getScrollX()->getFloat(), 152.0f);
+    EXPECT_FLOAT_EQ(state->getViewOffsetX(), 152.0f);
 
     std::vector<UT_CharString> contexts;
     dock->getHotKeyContexts(contexts);
