@@ -3,6 +3,7 @@
 #include "DOCK_Child.h"
 #include "DOCK_DNDDrawMove.h"
 #include "RE_Event.h"
+#include "RE_Window.h"
 
 namespace {
 
@@ -85,4 +86,13 @@ DOCK_MoverButton::leftPress(RE_Event &event)
     hideCursor();
     beginDrag(event, myView->getAddress(), getOutline(), nullptr, theDropCursor,
               theNoDropCursor);
+}
+
+void
+DOCK_MoverButton::createWindow()
+{
+    UI_Feel::createWindow();
+    if (RE_Window *window = getOwnWindow())
+        if (myCursor >= 0)
+            window->setCursor(myCursor);
 }

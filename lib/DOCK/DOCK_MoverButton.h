@@ -18,6 +18,8 @@ public:
     void enter(RE_Event &event) override;
     void leave(RE_Event &event) override;
     void leftPress(RE_Event &event) override;
+    // A window of its own, when the button has one, shows its cursor.
+    void createWindow() override;
 
     void setCursorShown(bool shown) { myCursorShown = shown; }
     bool isCursorShown() const { return myCursorShown; }

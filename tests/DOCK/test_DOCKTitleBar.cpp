@@ -11,11 +11,14 @@
 #include "DOCK_TestSupport.h"
 #include "DOCK_ViewMoverButton.h"
 #include "DOCK_XYButton.h"
+#include "LO_Text.h"
 #include "RE_Event.h"
 #include "SI_Container.h"
 #include "UI_WindowActionTarget.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -248,6 +251,35 @@ TEST_F(DOCKTitleBar, CursorButtonWithItsOwnWindowShowsItsCursor)
     ASSERT_NE(own->getOwnWindow(), nullptr);
     EXPECT_EQ(own->getOwnWindow()->getCursor(), 22);
     EXPECT_EQ(shared->getOwnWindow(), nullptr);
+}
+
+TEST_F(DOCKTitleBar, EmptyTitleKeepsTheTextHeight)
+{
+    // The bar is as thick as its title's text, also when the title is
+    // empty: neither the 10-pixel default nor nothing.
+    C editor("Node Panel", "nodepanel", DOCK_ChildId(8, 3, 3), 0xce000, nullptr);
+    DOCK_Child view(&editor, "nodepanel1", nullptr, nullptr);
+    view.updateChildBar();
+    DOCK_ChildBar *bar = view.getChildBar();
+    ASSERT_NE(bar, nullptr);
+    bar->setButtons(1);
+    bar->makeButtons();
+    bar->setLook(nullptr);
+    auto *text = dynamic_cast<LO_Text *>(bar->getMover()->getLook());
+    ASSERT_NE(text, nullptr);
+    int w = 0, full = 0, empty = 0;
+    bar->setTitle("Node Panel");
+    bar->getNaturalSize(w, full);
+    bar->setTitle("");
+    bar->getNaturalSize(w, empty);
+    int mw = 0, mh = 0;
+    bar->getMover()->getNaturalSize(mw, mh);
+    int tw = 0, th = 0;
+    text->measureText(tw, th, "Xg");
+    EXPECT_GT(th, 0);
+    EXPECT_EQ(empty, full);
+    EXPECT_EQ(empty, std::max(th, mh));
+    EXPECT_EQ(w, empty);  // one item: s by s
 }
 
 } // namespace
