@@ -10,6 +10,7 @@
 #include "DOCK_MoverButton.h"
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_ChildCreatorList.h"
 #include "DOCK_TiledWorkArea.h"
 #include "UI_WindowAction.h"
 #include "UI_WindowActionTarget.h"
@@ -30,11 +31,13 @@ DOCK_Fixture::SetUp()
     UI_Fixture::SetUp();
     ASSERT_TRUE(CMD_Manager::start());
     ASSERT_TRUE(DOCK_Action::registerTypes());
+    DOCK_ChildCreatorList::start();
 }
 
 void
 DOCK_Fixture::TearDown()
 {
+    DOCK_ChildCreatorList::stop();
     DOCK_Action::unregisterTypes();
     CMD_Manager::stop();
     UI_Fixture::TearDown();
@@ -88,11 +91,13 @@ DOCK_ViewFixture::SetUp()
     ASSERT_TRUE(DOCK_Action::registerTypes());
     ASSERT_TRUE(DOCK_AttributesList::start());
     ASSERT_TRUE(DOCK_Looks::start());
+    DOCK_ChildCreatorList::start();
 }
 
 void
 DOCK_ViewFixture::TearDown()
 {
+    DOCK_ChildCreatorList::stop();
     DOCK_MoverButton::stop();
     DOCK_Looks::stop();
     DOCK_AttributesList::stop();
