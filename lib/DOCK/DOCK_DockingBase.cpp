@@ -1,5 +1,6 @@
 #include "DOCK_DockingBase.h"
 
+#include "DOCK_BusyMark.h"
 #include "DOCK_Child.h"
 #include "OS_Printf.h"
 #include "UI_WindowActionPlacement.h"
@@ -44,6 +45,8 @@ DOCK_DockingBase::insertView(DOCK_Child *view, const UI_WindowActionPlacement *r
         return;
     view->setDockingArea(this);
     addChild(view);
+    // The view lays itself out anew in its new place.
+    view->setLayoutValid(false);
     if (request)
         moveView(view, *request);
     else
@@ -57,6 +60,9 @@ DOCK_DockingBase::moveView(DOCK_Child *view, const UI_WindowActionPlacement &req
     {
         OSnotReached(__FILE__, __LINE__, "dockchild must be a child of this base\n");
     }
+    // Busy for the duration: the changes below do not ask the dock for a
+    // new layout each; the dock's caller lays out once at the end.
+    DOCK_BusyMark busy(this);
     UI_Feel *parent = getParent();
     const int parentWidth = parent ? parent->getRequestedWidth() : 0;
     const int parentHeight = parent ? parent->getRequestedHeight() : 0;

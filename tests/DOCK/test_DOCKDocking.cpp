@@ -16,6 +16,7 @@
 #include "RE_Event.h"
 #include "SI_Split.h"
 #include "UI_LayoutPercent.h"
+#include "UI_WindowActionMove.h"
 #include "UT_CharString.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +296,48 @@ TEST_F(DOCKDocking, AreasAndStripsWriteTheirViews)
     EXPECT_FALSE(area.acceptsView(bar, 4));
     EXPECT_TRUE(strip.acceptsView(bar, 2));
     EXPECT_FALSE(strip.acceptsView(view, 2));
+}
+
+TEST_F(DOCKDocking, TakenViewsLayOutAnewAndMovesKeepTheDocksLayout)
+{
+    C bars("Bar", "toolbar", DOCK_ChildId(5, 2, 1), C::DOCKABLE | (1u << 28), nullptr);
+    UI_Container top(nullptr, nullptr, 400, 300);
+    auto *strip = new DOCK_DockingStrip(1, 0);
+    strip->setLook(nullptr);
+    top.addChild(strip);
+    strip->setGeometry(0, 0, 300, 30);
+
+    auto *view = new DOCK_Child(&bars, "toolbar1", nullptr, nullptr);
+    view->setGeometry(0, 0, 50, 20);
+    view->layout();
+    ASSERT_TRUE(view->isLayoutValid());
+    // Taken in, the view lays itself out anew in its new place.
+    UI_WindowActionMove nothing(MSG_Address(), UI_WindowAction::WINDOW_MOVE, view->getAddress());
+    strip->insertView(view, &nothing);
+    EXPECT_EQ(view->getDockingArea(), strip);
+    EXPECT_FALSE(view->isLayoutValid());
+
+    // A laid-out strip does nothing until it is marked out of date.
+    strip->layout();
+    top.setLayoutValid(true);
+    const int x = view->getRequestedX();
+    view->setPosition(x + 7, 0);
+    strip->layout();
+    EXPECT_EQ(view->getRequestedX(), x + 7);
+
+    // While the strip applies a size it is busy: the dock above keeps its
+    // layout until whoever moved the view asks for one.
+    UI_WindowActionMove resize(MSG_Address(), UI_WindowAction::WINDOW_MOVE, view->getAddress());
+    resize.setSize(80, false, 20, false);
+    strip->moveView(view, resize);
+    EXPECT_EQ(view->getRequestedWidth(), 80);
+    EXPECT_FALSE(strip->isInLayout());
+    EXPECT_TRUE(top.isLayoutValid());
+    EXPECT_TRUE(strip->isLayoutValid());
+
+    // A size change outside such a move does reach the dock.
+    view->setSize(90, 20);
+    EXPECT_FALSE(top.isLayoutValid());
 }
 
 } // namespace
