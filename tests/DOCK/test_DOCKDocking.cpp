@@ -11,6 +11,7 @@
 #include "DOCK_DockingAreaResizer.h"
 #include "DOCK_DockingAreaShutter.h"
 #include "DOCK_DockingStrip.h"
+#include "DOCK_DNDDrawMove.h"
 #include "DOCK_TestSupport.h"
 #include "SI_Container.h"
 #include "RE_Event.h"
@@ -338,6 +339,113 @@ TEST_F(DOCKDocking, TakenViewsLayOutAnewAndMovesKeepTheDocksLayout)
     // A size change outside such a move does reach the dock.
     view->setSize(90, 20);
     EXPECT_FALSE(top.isLayoutValid());
+}
+
+DOCK_Child *
+makeView(C *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new DOCK_Child(creator, name, dock, nullptr);
+}
+
+TEST_F(DOCKDocking, ViewsOfTheDockDragOntoAreasAndStrips)
+{
+    C bars("Bar", "dragbar", DOCK_ChildId(5, 2, 1), C::DOCKABLE, &makeView);
+    C tools("Tools", "dragtools", DOCK_ChildId(5, 0, 2), C::DOCKABLE, &makeView);
+    C::registerCommands(&bars);
+    C::registerCommands(&tools);
+    DOCK_RecordingDock dock;
+    dock.setGeometry(0, 0, 400, 300);
+    auto *top = new DOCK_DockingStrip(1, 0);
+    auto *left = new DOCK_DockingStrip(4, 3);
+    auto *area = new DOCK_DockingArea(&dock, 8, 1);
+    dock.addChild(top);
+    dock.addChild(left);
+    dock.addChild(area);
+    top->setGeometry(0, 0, 400, 30);
+    left->setGeometry(0, 30, 30, 270);
+    area->setGeometry(260, 30, 140, 270);
+    // Floating, a view runs top to bottom.
+    DOCK_Child *bar = dock.findOrCreateChild(bars.getId(), true);
+    DOCK_Child *tool = dock.findOrCreateChild(tools.getId(), true);
+    ASSERT_TRUE(bar && tool);
+    ASSERT_TRUE(bar->isVertical());
+    DOCK_Child stranger(&bars, "stranger", nullptr, nullptr);
+
+    struct Case
+    {
+        const char *what;
+        DOCK_DockingBase *over;
+        DOCK_Child *view;
+        bool taken;
+        int w, h;  // the outline's size
+    };
+    const Case cases[] = {
+        {"a bar turns on the top strip", top, bar, true, 120, 40},
+        {"a bar keeps its shape on a left strip", left, bar, true, 40, 120},
+        {"a tool area goes into an area", area, tool, true, 40, 120},
+        {"a tool area is no strip", top, tool, false, 0, 0},
+        {"a bar is no tool area", area, bar, false, 0, 0},
+        {"a view of no dock", top, &stranger, false, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DOCK_DNDDrawMove outline;
+        outline.start(100, 10, 50, 0, 40, 120);
+        RE_Event over(MSG_Address(), RE_Event::MOTION, nullptr, 0x1, 130, 20);
+        UI_Feel *taker = c.over->dragOver(c.view->getAddress(), over, &outline);
+        EXPECT_EQ(taker == c.over, c.taken);
+        if (!c.taken)
+            continue;
+        // The outline keeps the pointer's offset into the view.
+        int x, y, w, h;
+        outline.getRect(x, y, w, h);
+        EXPECT_EQ(x, 80);
+        EXPECT_EQ(y, 10);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+
+    // The drop asks the dock to move the view to this side and layer, at the
+    // drop place along the side.
+    struct Drop
+    {
+        DOCK_DockingBase *onto;
+        DOCK_Child *view;
+        int x, y;
+        int side, layer;
+        float lx, ly;
+    };
+    const Drop drops[] = {
+        {top, bar, 130, 20, 1, 0, 130, 20},
+        {left, bar, 10, 200, 4, 3, 10, 170},
+        {area, tool, 300, 100, 8, 1, 40, 70},
+    };
+    for (const Drop &d : drops)
+    {
+        SCOPED_TRACE(d.side);
+        dock.clear();
+        RE_Event drop(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, d.x, d.y);
+        d.onto->dropped(d.view->getAddress(), drop);
+        EXPECT_TRUE(dock.kept.empty());
+        SIdispatch();
+        ASSERT_EQ(dock.kept.size(), 1u);
+        auto *move = dynamic_cast<UI_WindowActionMove *>(dock.kept[0]);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->getType(), UI_WindowAction::WINDOW_MOVE);
+        EXPECT_EQ(move->getTarget(), d.view->getAddress());
+        EXPECT_EQ(move->getSender(), dock.getAddress());
+        EXPECT_EQ(int(move->getDockSide()), d.side);
+        EXPECT_EQ(int(move->getLayer()), d.layer);
+        EXPECT_FALSE(move->isLocationXPercent());
+        EXPECT_FLOAT_EQ(move->getLocationX(), d.lx);
+        EXPECT_FLOAT_EQ(move->getLocationY(), d.ly);
+        EXPECT_FALSE(move->hasRelativeTo());
+    }
+    dock.removeChild(bar);
+    dock.removeChild(tool);
+    C::unregisterCommands(&tools);
+    C::unregisterCommands(&bars);
 }
 
 } // namespace

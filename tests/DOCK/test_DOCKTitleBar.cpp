@@ -282,4 +282,36 @@ TEST_F(DOCKTitleBar, EmptyTitleKeepsTheTextHeight)
     EXPECT_EQ(w, empty);  // one item: s by s
 }
 
+TEST_F(DOCKTitleBar, OutlineSetByADropTargetStaysWhereItWasSet)
+{
+    DOCK_DNDDrawMove outline;
+    outline.start(0, 0, 0, 0, 10, 10);
+    RE_Event motion(MSG_Address(), RE_Event::MOTION, nullptr, 0x1, 30, 25);
+    const UT_Color ink(UT_Color::RGB, 0, 0, 0);
+    const unsigned long black = pixelOf(ink);
+    struct Case
+    {
+        bool set;
+        int x, y;  // the frame's top-left corner drawn
+    };
+    for (const Case &c : {Case{true, 5, 6}, Case{false, 30, 25}})
+    {
+        SCOPED_TRACE(c.set);
+        if (c.set)
+            outline.setRect(5, 6, 12, 8);
+        beginWhite();
+        r->setColor(ink);
+        outline.drawOutline(*r, motion, nullptr);
+        const std::vector<unsigned long> pixels = endAndRead();
+        EXPECT_EQ(at(pixels, c.x, c.y), black);
+        EXPECT_EQ(at(pixels, c.x + 2, c.y + 2), white);
+        outline.erase(nullptr);
+        EXPECT_TRUE(outline.isDrawn());
+        beginWhite();
+        outline.erase(r);
+        endAndRead();
+        EXPECT_FALSE(outline.isDrawn());
+    }
+}
+
 } // namespace
