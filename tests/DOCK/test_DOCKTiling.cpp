@@ -8,6 +8,9 @@
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
 #include "DOCK_WorkArea.h"
+#include "MSG_Address.h"
+#include "RE_Event.h"
+#include "SI_MenuStrip.h"
 #include "RE_Rect.h"
 #include "SI_Container.h"
 #include "SI_Split.h"
@@ -379,6 +382,76 @@ TEST_F(DOCKTiling, PlainWorkAreaTracesItsLayout)
               "testview1 = testview\n{\n  size: 50 50;\n  position: 10 10;\n}\n");
     plain.removeChild(view);
     dock->removeChild(view);
+}
+
+TEST_F(DOCKTiling, PlainWorkAreaPopsUpTheWindowMenu)
+{
+    DOCK_RecordingDock recorder;
+    recorder.setGeometry(0, 0, 300, 200);
+    auto *plain = new DOCK_WorkArea(&recorder);
+    recorder.addChild(plain);
+    plain->setGeometry(0, 0, 300, 200);
+    RE_Event press(MSG_Address(), RE_Event::RIGHT_PRESS, nullptr, 0x4, 40, 30);
+    RE_Event release(MSG_Address(), RE_Event::RIGHT_RELEASE, nullptr, 0, 40, 30);
+
+    // Not while disabled.
+    plain->setEnabled(false);
+    plain->rightPress(press);
+    EXPECT_TRUE(recorder.menus.empty());
+    EXPECT_EQ(plain->getWindowMenu(), nullptr);
+    plain->setEnabled(true);
+
+    // Its empty background takes the press, which pops up the dock's
+    // window menu of docked and work-area views; the menu is made once.
+    int detail = 0;
+    plain->open();
+    EXPECT_EQ(plain->findFeel(press, detail), plain);
+    plain->rightPress(press);
+    ASSERT_EQ(recorder.menus.size(), 1u);
+    EXPECT_TRUE(recorder.menus[0].docked);
+    EXPECT_TRUE(recorder.menus[0].views);
+    EXPECT_EQ(recorder.menus[0].target, nullptr);
+    SI_MenuStrip *menu = plain->getWindowMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(plain->getMenuPopper().isOpen());
+    EXPECT_TRUE(plain->isPressed());
+    plain->rightRelease(release);
+    EXPECT_FALSE(plain->getMenuPopper().isOpen());
+    EXPECT_FALSE(plain->isPressed());
+    plain->rightPress(press);
+    EXPECT_EQ(recorder.menus.size(), 1u);
+    EXPECT_EQ(plain->getWindowMenu(), menu);
+
+    // Closing takes the menu down; a deleted menu is forgotten.
+    plain->close();
+    EXPECT_FALSE(plain->getMenuPopper().isOpen());
+    delete menu;
+    SIdispatch();
+    EXPECT_EQ(plain->getWindowMenu(), nullptr);
+}
+
+TEST_F(DOCKTiling, PlainWorkAreaNameIsItsMessageName)
+{
+    auto resolves = [](const char *name) {
+        MSG_Address address;
+        return address.fromName(name) ? address : MSG_Address();
+    };
+    {
+        DOCK_WorkArea plain(dock.get());
+        plain.setName("testarea1");
+        EXPECT_EQ(resolves("testarea1"), plain.getAddress());
+        UT_CharString name;
+        ASSERT_TRUE(plain.getName(name));
+        EXPECT_STREQ(name.buffer(), "testarea1");
+        plain.setName("testarea2");
+        EXPECT_TRUE(resolves("testarea1").isNull());
+        EXPECT_EQ(resolves("testarea2"), plain.getAddress());
+        plain.setName("");
+        EXPECT_TRUE(resolves("testarea2").isNull());
+        plain.setName("testarea3");
+    }
+    // Gone with the work area.
+    EXPECT_TRUE(resolves("testarea3").isNull());
 }
 
 } // namespace
