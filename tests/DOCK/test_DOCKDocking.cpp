@@ -3,6 +3,7 @@
 // bar's thickness, the tool-area container's split bars, strips in rows
 // and columns, and the layout entries they write.
 
+#include "CMD_Manager.h"
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_Dock.h"
@@ -446,6 +447,39 @@ TEST_F(DOCKDocking, ViewsOfTheDockDragOntoAreasAndStrips)
     dock.removeChild(tool);
     C::unregisterCommands(&tools);
     C::unregisterCommands(&bars);
+}
+
+TEST_F(DOCKDocking, ShutterButtonRunsTheShutterCommand)
+{
+    ASSERT_TRUE(DOCK_DockingAreaShutter::registerCommand());
+    CMD_Command *command = CMD_Manager::get()->findCommand("Window", "Shutter");
+    ASSERT_NE(command, nullptr);
+    EXPECT_STREQ(command->getCommandText(), "dock_action child_shutter");
+    EXPECT_FALSE(command->isHidden());
+    {
+        // The command's action goes up from the pressed button to its area.
+        DOCK_DockingArea area(nullptr, 4, 0);
+        EXPECT_EQ(area.getShutter()->getCommand(), command);
+        // A click: press, then release over the button, which fires.
+        DOCK_DockingAreaShutter *shutter = area.getShutter();
+        auto click = [shutter] {
+            RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, 0x1, 1, 1);
+            RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 1, 1);
+            shutter->enter(press);
+            shutter->leftPress(press);
+            shutter->leftRelease(release);
+            shutter->leave(release);
+            SIdispatch();
+        };
+        click();
+        EXPECT_FALSE(area.isOpen());
+        EXPECT_EQ(area.getRequestedWidth(), 9);
+        click();
+        EXPECT_TRUE(area.isOpen());
+        EXPECT_EQ(area.getRequestedWidth(), 140);
+    }
+    DOCK_DockingAreaShutter::unregisterCommand();
+    EXPECT_EQ(CMD_Manager::get()->findCommand("Window", "Shutter"), nullptr);
 }
 
 } // namespace
