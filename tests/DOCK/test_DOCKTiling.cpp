@@ -8,6 +8,10 @@
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
 #include "DOCK_WorkArea.h"
+#include "DOCK_InternalActionXY.h"
+#include "LO_PickBox.h"
+#include "RE_TestSupport.h"
+#include "RE_Window.h"
 #include "MSG_Address.h"
 #include "RE_Event.h"
 #include "SI_MenuStrip.h"
@@ -452,6 +456,140 @@ TEST_F(DOCKTiling, PlainWorkAreaNameIsItsMessageName)
     }
     // Gone with the work area.
     EXPECT_TRUE(resolves("testarea3").isNull());
+}
+
+// Drawing on the screen is read back from the root window: these tests run
+// one at a time, on a server of their own, so that no other window lies
+// over theirs.
+class DOCKScreen : public DOCKTiling
+{
+};
+
+TEST_F(DOCKScreen, DraggingTheSplitButtonSplitsTheView)
+{
+    // The dock in a window of its own at (100, 100), two views in a row.
+    auto *top = new UI_Container(nullptr, nullptr, 300, 200);
+    top->setPosition(100, 100);
+    auto *topWindow = new TEST_TopWindow(top->getAddress(), 100, 100, 300, 200);
+    top->setWindow(topWindow);
+    top->addChild(dock.get());
+    dock->setGeometry(0, 0, 300, 200);
+    area->setGeometry(0, 0, 300, 200);
+    DOCK_Child *a = add();
+    DOCK_Child *b = add();
+    for (DOCK_Child *view : {a, b})
+    {
+        view->setStretchHorizontal(true);
+        view->setStretchVertical(true);
+    }
+    area->setLayoutValid(false);
+    area->layout();
+    top->setOpen(true);
+    XSync(dpy(), False);
+    pump();
+    const int ax = a->getRequestedX(), ay = a->getRequestedY();
+    const int aw = a->getRequestedWidth(), ah = a->getRequestedHeight();
+    ASSERT_GT(aw, 100);
+    ASSERT_GT(ah, 100);
+
+    // The split button's request, as it comes up through the view, in
+    // window coordinates.
+    auto begin = [&](int x, int y) {
+        int wx = x, wy = y;
+        area->toWindow(wx, wy);
+        DOCK_InternalActionXY action(a->getAddress(), DOCK_InternalAction::BEGIN_SPLIT, 0x1, wx,
+                                     wy);
+        a->handleMessage(&action);
+    };
+    auto event = [](int type, int x, int y) {
+        return RE_Event(MSG_Address(), type, nullptr, type == RE_Event::LEFT_RELEASE ? 0 : 0x1,
+                        x, y);
+    };
+    const int px = ax + 20, py = ay + 50;
+    begin(px, py);
+    EXPECT_EQ(area->getSplitView(), a);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), area);
+
+    // Within 3 pixels nothing shows; past them a vertical line follows the
+    // pointer, kept inside the view.
+    RE_Event near = event(RE_Event::MOTION, px + 3, py + 2);
+    area->leftDrag(near);
+    EXPECT_FALSE(area->isSplitLineShown());
+    Window root = RootWindow(dpy(), 0);
+    const int lineX = 100 + ax + 56;  // on the screen: the line's left edge
+    const int lineY = 100 + ay + ah / 2;
+    const unsigned long before = readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX];
+    RE_Event far = event(RE_Event::MOTION, px + 40, py + 5);
+    area->leftDrag(far);
+    XSync(dpy(), False);
+    EXPECT_TRUE(area->isSplitLineShown());
+    EXPECT_TRUE(area->isSplitLineVertical());
+    EXPECT_EQ(area->getSplitLinePos(), px + 40 - 4);
+    ASSERT_NE(area->getSplitLineLook(), nullptr);
+    int lx, ly, lw, lh;
+    area->getSplitLineLook()->getRect(lx, ly, lw, lh);
+    EXPECT_EQ(lx, lineX);
+    EXPECT_EQ(ly, 100 + ay);
+    EXPECT_EQ(lw, 8);
+    EXPECT_EQ(lh, ah);
+    // Drawn over the views, on the screen, and removed again unchanged.
+    EXPECT_NE(readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX], before);
+    RE_Event outside = event(RE_Event::MOTION, ax + aw + 50, py + 5);
+    area->leftDrag(outside);
+    EXPECT_EQ(area->getSplitLinePos(), ax + aw - 1 - 4);
+    RE_Event back = event(RE_Event::MOTION, px + 1, py + 1);
+    area->leftDrag(back);
+    XSync(dpy(), False);
+    EXPECT_FALSE(area->isSplitLineShown());
+    EXPECT_EQ(readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX], before);
+
+    // The release opens a view of the same kind left of the line, with the
+    // part of the view's share up to the line.
+    area->leftDrag(far);
+    RE_Event release = event(RE_Event::LEFT_RELEASE, px + 40, py + 5);
+    area->leftRelease(release);
+    XSync(dpy(), False);
+    EXPECT_FALSE(area->isSplitLineShown());
+    EXPECT_EQ(readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX], before);
+    EXPECT_EQ(area->getSplitView(), nullptr);
+    EXPECT_NE(UI_Feel::getGrabFeel(), area);
+    ASSERT_EQ(area->getNumChildren(), 3);
+    auto *made = dynamic_cast<DOCK_Child *>(area->getChild(0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getCreator(), a->getCreator());
+    EXPECT_EQ(area->getChild(1), a);
+    EXPECT_EQ(area->getChild(2), b);
+    const float d = 0.5f * float(px + 36 - ax) / float(aw);
+    expectShares(*area, {d, -1, 0.5f - d, -1, 0.5f});
+
+    // A short drag splits nothing; a mostly downward one opens the view
+    // above, in a column nested at the view's place.
+    begin(px, py);
+    RE_Event still = event(RE_Event::LEFT_RELEASE, px + 2, py + 3);
+    area->leftRelease(still);
+    EXPECT_EQ(area->getNumChildren(), 3);
+    area->setLayoutValid(false);
+    area->layout();
+    const int bx = b->getRequestedX() + 10, by = b->getRequestedY() + 10;
+    int wx = bx, wy = by;
+    area->toWindow(wx, wy);
+    DOCK_InternalActionXY down(b->getAddress(), DOCK_InternalAction::BEGIN_SPLIT, 0x1, wx, wy);
+    b->handleMessage(&down);
+    const int bh = b->getRequestedHeight();
+    RE_Event drop = event(RE_Event::LEFT_RELEASE, bx + 2, by + 60);
+    area->leftRelease(drop);
+    ASSERT_EQ(area->getNumChildren(), 3);
+    auto *column = dynamic_cast<DOCK_TiledContainer *>(area->getChild(2));
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->isVertical());
+    ASSERT_EQ(column->getNumChildren(), 2);
+    EXPECT_EQ(column->getChild(1), b);
+    const float e = float(by + 56 - b->getRequestedY()) / float(bh);
+    expectShares(*column, {e, -1, 1 - e});
+
+    top->setOpen(false);
+    top->removeChild(dock.get());
+    delete top;
 }
 
 } // namespace
