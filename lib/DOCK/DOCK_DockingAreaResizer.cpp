@@ -83,7 +83,11 @@ DOCK_DockingAreaResizer::getNaturalSize(int &width, int &height)
 void
 DOCK_DockingAreaResizer::layout()
 {
+    if (isLayoutValid())
+        return;
     const bool was = beginLayout();
+    if (getRequestedWidth() <= 0 || getRequestedHeight() <= 0)
+        setNaturalSize();
     if (UI_Feel *button = UI_Container::getChild(0))
     {
         int w = 0, h = 0;

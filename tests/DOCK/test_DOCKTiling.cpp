@@ -388,9 +388,21 @@ TEST_F(DOCKTiling, PlainWorkAreaTracesItsLayout)
     dock->removeChild(view);
 }
 
+// A recording dock whose window menu lists one view, as a dock's does.
+class ListingDock : public DOCK_RecordingDock
+{
+public:
+    void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
+                         DOCK_Child *replaceTarget) override
+    {
+        DOCK_RecordingDock::buildWindowMenu(menu, withDocked, withWorkAreaViews, replaceTarget);
+        menu->addItem("Add Test View", nullptr);
+    }
+};
+
 TEST_F(DOCKTiling, PlainWorkAreaPopsUpTheWindowMenu)
 {
-    DOCK_RecordingDock recorder;
+    ListingDock recorder;
     recorder.setGeometry(0, 0, 300, 200);
     auto *plain = new DOCK_WorkArea(&recorder);
     recorder.addChild(plain);
