@@ -8,11 +8,11 @@
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_InternalActionXY.h"
+#include "DOCK_ScreenDraw.h"
 #include "LO_PickBox.h"
 #include "RE_Event.h"
 #include "RE_Rect.h"
 #include "RE_Render.h"
-#include "RE_Window.h"
 #include "SI_Looks.h"
 #include "UI_WindowActionOpen.h"
 #include "UT_CharString.h"
@@ -146,8 +146,7 @@ DOCK_TiledContainer::beginDraw(RE_Render &r, const RE_Rect &area)
         DOCK_Container::beginDraw(r, area);
         return;
     }
-    RE_Window *window = getWindow();
-    myScreenPass = r.beginScreen(window ? window->getXScreen() : -1);
+    myScreenPass = DOCK_ScreenDraw::begin(*this, r);
 }
 
 void
@@ -172,18 +171,8 @@ DOCK_TiledContainer::redraw(bool withSubWindows, bool fromParent)
         DOCK_Container::redraw(withSubWindows, fromParent);
         return;
     }
-    RE_Render *r = RE_Render::get();
-    if (!isOpen() || !r)
-    {
+    if (!DOCK_ScreenDraw::redraw(*this, myScreenPass))
         myOutlineState = 0;
-        return;
-    }
-    place(true);
-    const RE_Rect whole{ 0, 0, getPlacedWidth(), getPlacedHeight() };
-    beginDraw(*r, whole);
-    if (myScreenPass)
-        draw(*r);
-    endDraw(*r);
 }
 
 void
