@@ -99,6 +99,11 @@ DOCK_TiledWorkArea::openBeside(UI_WindowActionOpen &request)
             view = nullptr;
         }
     }
+    // The view shows what the request's layout text says: a view that
+    // holds a dock of its own reads the text into that dock.
+    if (view && request.hasLayoutData())
+        if (auto *inner = dynamic_cast<DOCK_Dock *>(view->getChild()))
+            inner->applyLayoutText(request.getLayoutData());
     endUpdate();
     relayoutTop();
     return view;

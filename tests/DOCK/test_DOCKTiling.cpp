@@ -9,6 +9,7 @@
 #include "DOCK_TiledWorkArea.h"
 #include "DOCK_WorkArea.h"
 #include "DOCK_InternalActionXY.h"
+#include "DOCK_LayoutRecorder.h"
 #include "LO_PickBox.h"
 #include "RE_TestSupport.h"
 #include "RE_Window.h"
@@ -602,6 +603,61 @@ TEST_F(DOCKScreen, DraggingTheSplitButtonSplitsTheView)
     top->setOpen(false);
     top->removeChild(dock.get());
     delete top;
+}
+
+DOCK_LayoutLog *theNestedLog = nullptr;
+
+// A view that holds a dock of its own, which records what it reads.
+DOCK_Child *
+makeNestedView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new DOCK_Child(creator, name, dock, new DOCK_LayoutRecordingDock(*theNestedLog));
+}
+
+TEST_F(DOCKTiling, LayoutTextOfARequestGoesIntoTheNewViewsDock)
+{
+    DOCK_LayoutLog log;
+    theNestedLog = &log;
+    DOCK_ChildCreator nested("Nested View", "nestedview", DOCK_ChildId(DOCK_TestBedDock::TYPE, 3, 5), 0,
+             &makeNestedView);
+    DOCK_ChildCreator::registerCommands(&nested);
+    DOCK_Child *a = add();
+    struct Case
+    {
+        const char *type;
+        const char *text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"nestedview", "a = testtools( left, 120, 0, open );\n",
+         {"dock: open testtools ds left la 0 si 120 120"}},
+        {"nestedview", nullptr, {}},
+        // A view without a dock of its own has nowhere to read it.
+        {"testview", "a = testtools( left, 120, 0, open );\n", {}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        log.lines.clear();
+        UI_WindowActionOpen request(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
+        request.setWindowType(c.type);
+        request.setRelativeTo(a->getAddress());
+        request.setRelativeSide(UI_WindowAction::RIGHT);
+        request.setSize(0.5f, true, 1, true);
+        if (c.text)
+            request.setLayoutData(c.text);
+        MSG_Message *reply = nullptr;
+        ASSERT_TRUE(area->handleWindowRequest(request, reply));
+        delete reply;
+        std::vector<std::string> opens;
+        for (const std::string &line : log.lines)
+            if (line.find(" open ") != std::string::npos)
+                opens.push_back(line);
+        EXPECT_EQ(opens, c.lines);
+    }
+    dock.reset();
+    DOCK_ChildCreator::unregisterCommands(&nested);
+    theNestedLog = nullptr;
 }
 
 } // namespace
