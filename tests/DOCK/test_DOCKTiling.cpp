@@ -8,7 +8,9 @@
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
 #include "DOCK_WorkArea.h"
+#include "DOCK_ChildBar.h"
 #include "DOCK_InternalActionXY.h"
+#include "DOCK_XYButton.h"
 #include "DOCK_LayoutRecorder.h"
 #include "LO_PickBox.h"
 #include "RE_TestSupport.h"
@@ -658,6 +660,49 @@ TEST_F(DOCKTiling, LayoutTextOfARequestGoesIntoTheNewViewsDock)
     dock.reset();
     DOCK_ChildCreator::unregisterCommands(&nested);
     theNestedLog = nullptr;
+}
+
+DOCK_Child *
+makeTiledView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new DOCK_Child(creator, name, dock, nullptr);
+}
+
+TEST_F(DOCKTiling, SplitButtonOfATiledViewStartsItsSplit)
+{
+    // An openable editor view in the work area has a split button in its
+    // title bar; pressing it starts splitting that view.
+    DOCK_ChildCreator editor("Split View", "splitview", DOCK_ChildId(DOCK_TestBedDock::TYPE, 3, 6),
+                             0x4e000, &makeTiledView);
+    DOCK_ChildCreator::registerCommands(&editor);
+    DOCK_Child *view = dock->findOrCreateChild(editor.getId(), true);
+    ASSERT_NE(view, nullptr);
+    area->addChild(view);
+    dock->setGeometry(0, 0, 300, 200);
+    area->setGeometry(0, 0, 300, 200);
+    area->setLayoutValid(false);
+    area->layout();
+    DOCK_ChildBar *bar = view->getChildBar();
+    ASSERT_NE(bar, nullptr);
+    DOCK_XYButton *split = bar->getSplitButton();
+    ASSERT_NE(split, nullptr);
+    ASSERT_TRUE(bar->hasChild(split));
+    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, 0x1, 2, 3);
+    int x = 2, y = 3;
+    split->toWindow(x, y);
+    area->toLocal(x, y);
+    split->leftPress(press);
+    EXPECT_EQ(area->getSplitView(), view);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), area);
+    // The split begins where the button was pressed: a release 3 pixels
+    // away from there splits nothing.
+    RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, x + 3, y + 3);
+    area->leftRelease(release);
+    EXPECT_EQ(area->getNumChildren(), 1);
+    EXPECT_EQ(area->getSplitView(), nullptr);
+    EXPECT_NE(UI_Feel::getGrabFeel(), area);
+    dock.reset();
+    DOCK_ChildCreator::unregisterCommands(&editor);
 }
 
 } // namespace
