@@ -590,7 +590,7 @@ TEST_F(DOCKScreen, DraggingTheSplitButtonSplitsTheView)
     area->toWindow(wx, wy);
     DOCK_InternalActionXY down(b->getAddress(), DOCK_InternalAction::BEGIN_SPLIT, 0x1, wx, wy);
     b->handleMessage(&down);
-    const int bh = b->getRequestedHeight();
+    const int bTop = b->getRequestedY(), bh = b->getRequestedHeight();
     RE_Event drop = event(RE_Event::LEFT_RELEASE, bx + 2, by + 60);
     area->leftRelease(drop);
     ASSERT_EQ(area->getNumChildren(), 3);
@@ -599,7 +599,7 @@ TEST_F(DOCKScreen, DraggingTheSplitButtonSplitsTheView)
     EXPECT_TRUE(column->isVertical());
     ASSERT_EQ(column->getNumChildren(), 2);
     EXPECT_EQ(column->getChild(1), b);
-    const float e = float(by + 56 - b->getRequestedY()) / float(bh);
+    const float e = float(by + 56 - bTop) / float(bh);
     expectShares(*column, {e, -1, 1 - e});
 
     top->setOpen(false);
