@@ -101,6 +101,14 @@ DOCK_WorkArea::forgetMessageName()
 void
 DOCK_WorkArea::setName(const char *name)
 {
+    // In a dock inside another dock's view the name is only the work
+    // area's own: the names for messages belong to the windows' docks.
+    DOCK_Dock *dock = getDock();
+    if (dock && dock->isEmbedded())
+    {
+        DOCK_Container::setName(name);
+        return;
+    }
     forgetMessageName();
     DOCK_Container::setName(name);
     if (name && *name)

@@ -471,6 +471,17 @@ TEST_F(DOCKTiling, PlainWorkAreaNameIsItsMessageName)
     }
     // Gone with the work area.
     EXPECT_TRUE(resolves("testarea3").isNull());
+
+    // In a dock inside another dock's view the name is only stored.
+    DOCK_Dock outer(nullptr, 9);
+    DOCK_Dock inner(9, "inner", nullptr, &outer);
+    auto *innerArea = dynamic_cast<DOCK_WorkArea *>(inner.getWorkArea());
+    ASSERT_NE(innerArea, nullptr);
+    innerArea->setName("testarea4");
+    UT_CharString name;
+    ASSERT_TRUE(innerArea->getName(name));
+    EXPECT_STREQ(name.buffer(), "testarea4");
+    EXPECT_TRUE(resolves("testarea4").isNull());
 }
 
 // Drawing on the screen is read back from the root window: these tests run
