@@ -2,6 +2,7 @@
 
 #include "DOCK_Child.h"
 #include "DOCK_DNDDrawMove.h"
+#include "DOCK_Dock.h"
 #include "RE_Event.h"
 #include "RE_Window.h"
 
@@ -28,6 +29,9 @@ DOCK_MoverButton::~DOCK_MoverButton()
 DOCK_DNDDrawMove *
 DOCK_MoverButton::getOutline()
 {
+    // The docking module's drawer once its start made one.
+    if (DOCK_DNDDrawMove *module = DOCK_Dock::getDropDraw())
+        return module;
     if (!theOutline)
         theOutline = new DOCK_DNDDrawMove();
     return theOutline;

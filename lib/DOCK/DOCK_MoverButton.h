@@ -25,7 +25,9 @@ public:
     bool isCursorShown() const { return myCursorShown; }
     DOCK_Child *getView() const { return myView; }
 
-    // The outline the movers share; made on first use, freed by stop.
+    // The outline the movers share: the docking module's drop outline, or
+    // without one a drawer of the movers' own, made on first use and freed
+    // by stop.
     static DOCK_DNDDrawMove *getOutline();
     static void stop();
 

@@ -199,6 +199,16 @@ TEST_F(DOCKTitleBar, MoverPressStartsTheOutlineOverTheView)
     EXPECT_EQ(gy, py);
     RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 7, 3);
     mover->cancelDrag(release);
+
+    // Once the docking module has its drop outline, the movers use it.
+    DOCK_DNDDrawMove module;
+    DOCK_Dock::setDropDraw(&module);
+    EXPECT_EQ(DOCK_MoverButton::getOutline(), &module);
+    mover->leftPress(event);
+    module.getStart(x, y, w, h);
+    EXPECT_EQ((Rect{x, y, w, h}), (Rect{vx, vy, 200, 20}));
+    mover->cancelDrag(release);
+    DOCK_Dock::setDropDraw(nullptr);
 }
 
 TEST_F(DOCKTitleBar, ViewMoverMenuIsBuiltOnceForTheView)
