@@ -482,4 +482,44 @@ TEST_F(DOCKDocking, ShutterButtonRunsTheShutterCommand)
     EXPECT_EQ(CMD_Manager::get()->findCommand("Window", "Shutter"), nullptr);
 }
 
+TEST_F(DOCKDocking, DroppedBarJoinsTheStripAtTheDropPlace)
+{
+    // On the test-bed dock: two bars in the top strip, a third dragged in
+    // from the left strip and dropped between them.
+    DOCK_TestBedDock::registerCreators();
+    {
+        DOCK_TestBedDock dock;
+        dock.setGeometry(0, 0, 500, 300);
+        C &bars = DOCK_TestBedDock::stripCreator();
+        auto openOn = [&](int side) {
+            DOCK_Child *view = dock.findOrCreateChild(bars.getId(), true);
+            UI_WindowActionMove request(MSG_Address(), UI_WindowAction::WINDOW_MOVE,
+                                        view->getAddress());
+            request.setDockSide(UI_WindowAction::Side(side));
+            EXPECT_TRUE(dock.placeChild(request, view));
+            return view;
+        };
+        DOCK_Child *a = openOn(1), *b = openOn(1), *c = openOn(4);
+        dock.setLayoutValid(false);
+        dock.layout();
+        DOCK_DockingBase *top = a->getDockingArea();
+        ASSERT_NE(top, nullptr);
+        ASSERT_EQ(b->getDockingArea(), top);
+        ASSERT_NE(c->getDockingArea(), top);
+        ASSERT_EQ(top->getChild(1), b);
+        const int between = b->getRequestedX() + 1;  // before b's middle
+        int x = between, y = 5;
+        top->toWindow(x, y);
+        RE_Event drop(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, x, y);
+        top->dropped(c->getAddress(), drop);
+        SIdispatch();
+        EXPECT_EQ(c->getDockingArea(), top);
+        ASSERT_EQ(top->getNumChildren(), 3);
+        EXPECT_EQ(top->getChild(0), a);
+        EXPECT_EQ(top->getChild(1), c);
+        EXPECT_EQ(top->getChild(2), b);
+    }
+    DOCK_TestBedDock::unregisterCreators();
+}
+
 } // namespace
