@@ -125,6 +125,19 @@ TEST_F(NPDialog, ChangesInsideABlocWaitForItsEnd)
     EXPECT_EQ(widget->updates, 1);
     EXPECT_EQ(dialog.getRebuildCount(), 1);
 
+    // A changed parameter puts the node out of date, which the widgets
+    // hear, except while a value is being dragged.
+    widget->outOfDates = 0;
+    setSize(8.0f);
+    dispatch();
+    EXPECT_GT(widget->outOfDates, 0);
+    widget->outOfDates = 0;
+    state.setValueDrag(true);
+    setSize(9.0f);
+    dispatch();
+    EXPECT_EQ(widget->outOfDates, 0);
+    state.setValueDrag(false);
+
     // A selection change rebuilds once.
     select({b});
     EXPECT_EQ(dialog.getRebuildCount(), 2);
