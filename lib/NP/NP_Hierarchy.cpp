@@ -4,8 +4,11 @@
 #include "NP_Expandable.h"
 #include "OP_Action.h"
 #include "OP_ActionString.h"
+#include "SI_ScrollFinite.h"
 #include "SI_TextTitleDND.h"
 #include "UI_Action.h"
+
+#include <algorithm>
 
 const MSG_Handlers<NP_Hierarchy> NP_Hierarchy::theHandlers = {
     MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onUIAction>(UI_Action::getTable(), 0,
@@ -68,9 +71,22 @@ NP_Hierarchy::dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *out
     if (indicator)
     {
         // The line runs along this level, one pixel beyond it above and
-        // below.
-        indicator->setBounds(getPlacedX(), getPlacedY() - 1, getPlacedWidth(),
-                             getPlacedHeight() + 2);
+        // below, within the scroll area around the panel (likewise widened).
+        int x0 = getPlacedX(), y0 = getPlacedY() - 1;
+        int x1 = x0 + getPlacedWidth(), y1 = y0 + getPlacedHeight() + 2;
+        for (UI_Feel *up = getParent(); up; up = up->getParent())
+        {
+            if (!dynamic_cast<SI_ScrollFinite *>(up))
+                continue;
+            x0 = std::max(x0, up->getPlacedX());
+            y0 = std::max(y0, up->getPlacedY() - 1);
+            x1 = std::min(x1, up->getPlacedX() + up->getPlacedWidth());
+            y1 = std::min(y1, up->getPlacedY() + up->getPlacedHeight() + 1);
+            break;
+        }
+        if (x1 <= x0 || y1 <= y0)
+            x1 = x0, y1 = y0;
+        indicator->setBounds(x0, y0, x1 - x0, y1 - y0);
     }
     return this;
 }

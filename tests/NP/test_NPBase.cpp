@@ -8,6 +8,8 @@
 #include "FC_Interp.h"
 #include "NP_EditorSlot.h"
 #include "NP_Expandable.h"
+#include "NP_Hierarchy.h"
+#include "RE_Event.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "PRM_ParmGroup.h"
@@ -336,6 +338,17 @@ TEST_F(NPBase, EntriesOfOneListReorderByDragAndDrop)
               " 2 0");
     EXPECT_EQ(myRecorder.getEntries()[1].text.substr(myRecorder.getEntries()[1].text.size() - 4),
               " 0 3");
+
+    // Through the widget's tree level, as a drag over the panel goes.
+    myRecorder.clear();
+    NP_Hierarchy level(&first);
+    RE_Event event(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 2, 2);
+    EXPECT_EQ(level.dragOver(third.getAddress(), event, &indicator), &level);
+    EXPECT_NE(level.dragOver(elsewhere.getAddress(), event, &indicator), &level);
+    level.dropped(third.getAddress(), event);
+    level.dropped(elsewhere.getAddress(), event);
+    ASSERT_EQ(myRecorder.getEntries().size(), 1u);
+    EXPECT_EQ(myRecorder.getEntries()[0].subType, int(OP_ACTION_MOVE_LIST_PARM));
 }
 
 TEST_F(NPBase, TheTreeLevelFollowsTheExpandedFlag)
