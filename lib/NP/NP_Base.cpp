@@ -545,10 +545,12 @@ NP_Base::setHelp(UI_Feel *feel)
 {
     if (!feel || !myNode || !myNode->getOperator() || !myDecl)
         return;
-    UT_CharString tag(myNode->getOperator()->getName());
-    tag.append(".");
-    tag.append(myDecl->getName().buffer() ? myDecl->getName().buffer() : "");
-    feel->setHelpTag(tag.buffer());
+    // The feel keeps only the pointer: the text lives in the widget, which
+    // outlives its feels.
+    myHelpTag = myNode->getOperator()->getName();
+    myHelpTag.append(".");
+    myHelpTag.append(myDecl->getName().buffer() ? myDecl->getName().buffer() : "");
+    feel->setHelpTag(myHelpTag.buffer());
 }
 
 void

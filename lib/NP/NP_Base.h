@@ -4,6 +4,7 @@
 #include "MSG_Address.h"
 #include "PRM_Id.h"
 #include "UI_Object.h"
+#include "UT_CharString.h"
 
 class COPUI_Action;
 class IM_ImgDesc;
@@ -18,7 +19,6 @@ class UI_Container;
 class UI_Event;
 class UI_Feel;
 class UI_Value;
-class UT_CharString;
 class UT_Frame;
 
 // The base of every parameter widget of the node panel. A widget is no
@@ -162,6 +162,7 @@ private:
     UI_Object *myExprEditor = nullptr;
     UI_Value *myEditorOpen = nullptr;
     OP_Node *myOwnerNode = nullptr;
+    UT_CharString myHelpTag;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "FC_Curve.h"
 #include "FC_Interp.h"
 #include "NP_EditorSlot.h"
+#include "NP_BaseHierarchy.h"
 #include "NP_Expandable.h"
 #include "NP_Hierarchy.h"
 #include "RE_Event.h"
@@ -197,6 +198,24 @@ TEST_F(NPBase, ConvertingToAnExpressionSendsOneCurve)
     EXPECT_FLOAT_EQ(float(parm->getCurve()->getKey(1).getTime()), float(range.getLast()));
     at(float(range.getStart()));
     EXPECT_TRUE(widget->isCurrentSegmentExpression());
+}
+
+TEST_F(NPBase, TheRowHandsItsCommandsToTheWidget)
+{
+    UI_Feel *top = widget->createFeels(0, nullptr, false, false);
+    ASSERT_NE(dynamic_cast<NP_BaseHierarchy *>(top), nullptr);
+    EXPECT_STREQ(top->getHelpTag(), "plate.size");
+    startRecording();
+    at(3.0f);
+    COPUI_Action add(COPUI_Action::ADD_KEY);
+    top->handleMessage(&add);
+    UI_ActionSelectMenu other(UI_Action::SELECT_MENU);
+    other.setName("wobble");
+    top->handleMessage(&other);
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_EQ(requests()[0].rfind("op_action addkeyparm", 0), 0u) << requests()[0];
+    // The row goes with its widget.
+    widget.reset();
 }
 
 TEST_F(NPBase, ScaledAsFloatToggles)
