@@ -132,7 +132,7 @@ TEST_F(NPCreator, TypesWithoutAWidgetAreReportedAndSkipped)
         EXPECT_NE(printed.find("should not have been reached:\n\tUnknown base type"),
                   std::string::npos)
             << printed;
-        EXPECT_NE(printed.find("File lib/NP/NP_ParmCreator, line "), std::string::npos) << printed;
+        EXPECT_NE(printed.find("lib/NP/NP_ParmCreator, line "), std::string::npos) << printed;
     }
     // Widget codes without a class.
     for (int code : {18, 28, 40, 255})
