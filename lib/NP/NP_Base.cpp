@@ -6,11 +6,7 @@
 #include "FC_Curve.h"
 #include "FC_Interp.h"
 #include "FC_Shape.h"
-#include "IM_Context.h"
-#include "IM_ImgDesc.h"
 #include "NP_AlignedContainer.h"
-#include "NP_AlignedLabel.h"
-#include "NP_BaseHierarchy.h"
 #include "NP_State.h"
 #include "OP_ActionImport.h"
 #include "OP_ActionKeyShape.h"
@@ -24,20 +20,14 @@
 #include "OP_BlocType.h"
 #include "OP_Node.h"
 #include "OP_NotifyParm.h"
-#include "OP_Operator.h"
-#include "OP_ParmGroup.h"
 #include "PJ_Project.h"
 #include "PRM_Decl.h"
-#include "PRM_List.h"
 #include "PRM_Parm.h"
 #include "PRM_Shape.h"
-#include "SI_Container.h"
-#include "SI_Expandable.h"
 #include "UI_Action.h"
 #include "UI_ActionSelectMenu.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Event.h"
-#include "UI_LayoutHorizontal.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_FrameRange.h"
@@ -498,75 +488,6 @@ NP_Base::getClassName() const
 }
 
 void
-NP_Base::buildRow(UI_Feel *&top, UI_Container *&row, NP_AlignedContainer *&aligned,
-                  const char *label, int column, NP_Base *owner, bool flat, bool noAligned)
-{
-    row = new SI_Container(true, 0, new UI_LayoutHorizontal(0, 0, 0, 0, false));
-    aligned = nullptr;
-    if (!noAligned)
-        aligned = new NP_AlignedContainer(myState ? myState->getAlignValue() : nullptr);
-    if (label && *label && myDecl && !(myDecl->getFlags() & PRM_FLAG_LABEL_IS_VALUE))
-        row->addChild(new NP_AlignedLabel(label, getLabelWidth(column, owner)));
-    if (flat)
-    {
-        top = row;
-    }
-    else
-    {
-        auto *expandable = new SI_Expandable();
-        expandable->addChild(row);
-        auto *level = new NP_BaseHierarchy(this);
-        level->addChild(expandable);
-        top = level;
-    }
-    setHelp(top);
-}
-
-void
-NP_Base::buildUnlabelledRow(UI_Feel *&top, UI_Container *&row, NP_AlignedContainer *&aligned,
-                            bool flat, bool noAligned)
-{
-    buildRow(top, row, aligned, nullptr, 0, nullptr, flat, noAligned);
-}
-
-void
-NP_Base::addAnimateControls(UI_Container *container, bool)
-{
-    if (!container)
-        return;
-    // The key menu button arrives with the animation controls; a spacer of
-    // its size keeps the value columns of all rows in line meanwhile.
-    myAnimateControls = new UI_Feel(nullptr, theAnimateWidth, theAnimateHeight);
-    container->addChild(myAnimateControls);
-}
-
-void
-NP_Base::setHelp(UI_Feel *feel)
-{
-    if (!feel || !myNode || !myNode->getOperator() || !myDecl)
-        return;
-    // The feel keeps only the pointer: the text lives in the widget, which
-    // outlives its feels.
-    myHelpTag = myNode->getOperator()->getName();
-    myHelpTag.append(".");
-    myHelpTag.append(myDecl->getName().buffer() ? myDecl->getName().buffer() : "");
-    feel->setHelpTag(myHelpTag.buffer());
-}
-
-void
-NP_Base::getParmLabel(UT_CharString &out) const
-{
-    // A parameter of the widget's own node carries its label; an extra
-    // parameter is labelled as the group that shows it names it (the
-    // look-up by id walks the group, so it is kept to that case).
-    out = "";
-    if (myOwnerNode && myOwnerNode->getParmGroup())
-        myOwnerNode->getParmGroup()->getLabelOfId(myParmId, out);
-    if ((!out.buffer() || !*out.buffer()) && myParm)
-        myParm->getLabel(out);
-}
-
-void
 NP_Base::beginChange(const char *label)
 {
     if (myNode)
@@ -606,95 +527,6 @@ bool
 NP_Base::shouldWriteKey() const
 {
     return !myState || !isAnimated() || myState->getAutoKey() || isKeyAtCurrentTime();
-}
-
-bool
-NP_Base::getImageDesc(IM_ImgDesc &desc) const
-{
-    if (!myNode)
-        return false;
-    const IM_Context context(currentTime());
-    const unsigned flags = myDecl ? myDecl->getFlags() : 0u;
-    if (flags & 0x1000u)
-        return myNode->getInputInfoClamped(desc, context, 0);
-    if (flags & 0x2000u)
-        return myNode->getInputInfoClamped(desc, context, unsigned(getListIndex()));
-    // The outputs of a node for a layer are its one output here.
-    return myNode->getInfoClamped(desc, context);
-}
-
-int
-NP_Base::getBitDepth() const
-{
-    IM_ImgDesc desc;
-    return getImageDesc(desc) ? desc.getBitDepth() : 3;
-}
-
-int
-NP_Base::getNumChannels() const
-{
-    IM_ImgDesc desc;
-    return getImageDesc(desc) ? desc.getChannels() : 0;
-}
-
-bool
-NP_Base::getFrameRange(UT_Frame &first, UT_Frame &last) const
-{
-    if (!myNode)
-        return false;
-    UT_FrameRange range;
-    const unsigned flags = myDecl ? myDecl->getFlags() : 0u;
-    bool ok;
-    if (flags & 0x1000u)
-        ok = myNode->getInputSampleRange(range, 0);
-    else if (flags & 0x2000u)
-        ok = myNode->getInputSampleRange(range, unsigned(getListIndex()));
-    else
-        ok = myNode->getSampleRange(range, 0, 0);
-    if (!ok)
-        return false;
-    first = range.getStart();
-    last = range.getLast();
-    return true;
-}
-
-UT_Frame
-NP_Base::getRangeFrame() const
-{
-    UT_Frame first, last;
-    if (!getFrameRange(first, last))
-        return UT_Frame(1.0f);
-    return myDecl && (myDecl->getFlags() & 0x100u) ? first : last;
-}
-
-int
-NP_Base::getListIndex() const
-{
-    PRM_Base *entry = myParm;
-    // The member's group is the list entry; the entry's parent the list.
-    while (entry && entry->getParent())
-    {
-        PRM_Base *list = entry->getParent();
-        const int type = list->getBaseType();
-        if (type == PRM_TYPE_VAR_LIST || type == PRM_TYPE_NAMED_VAR_LIST)
-        {
-            auto *asList = static_cast<PRM_List *>(list);
-            for (unsigned i = 0; i < asList->getNumParms(); ++i)
-                if (asList->getParm(i) == entry)
-                    return int(i);
-            return 0;
-        }
-        entry = list;
-    }
-    return 0;
-}
-
-bool
-NP_Base::isListType() const
-{
-    return myDecl &&
-           (myDecl->getBaseType() == PRM_TYPE_VAR_LIST ||
-            myDecl->getBaseType() == PRM_TYPE_STATIC_LIST);
 }
 
 void
