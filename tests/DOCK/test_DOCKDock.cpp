@@ -15,6 +15,9 @@
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
 #include "SI_Container.h"
+#include "SI_State.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
 #include "UI_Action.h"
 #include "UI_Value.h"
 #include "UI_WindowActionMove.h"
@@ -74,6 +77,24 @@ public:
     bool handledAfterClose = false;
     UT_CharString lastName;
 };
+
+// A view that takes every toggle action.
+class TakingView : public DOCK_Child
+{
+public:
+    TakingView(C *creator, const char *name, DOCK_Dock *dock)
+        : DOCK_Child(creator, name, dock, nullptr)
+    {
+    }
+    bool handleToggle(const UI_ActionToggleValue &) override { return ++toggles, true; }
+    int toggles = 0;
+};
+
+DOCK_Child *
+makeTaker(C *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new TakingView(creator, name, dock);
+}
 
 DOCK_Child *
 makeSelfClosing(C *creator, const char *name, DOCK_Dock *dock, bool)
@@ -766,6 +787,71 @@ TEST_F(DOCKDock, EmbeddedDocksLeaveTheDefaultLayoutToTheirWindow)
     open.setWindowType("testview");
     EXPECT_EQ(inner->openChild(open), nullptr);
     EXPECT_EQ(takeErrors(), "");
+    EXPECT_EQ(inner->getNumViews(), 0);
+}
+
+TEST_F(DOCKDock, ValueActionsGoToTheStateFirst)
+{
+    struct State : public SI_State
+    {
+        bool takes = true;
+        int toggles = 0, sets = 0;
+        bool handleToggle(const UI_ActionToggleValue &) override { return ++toggles, takes; }
+        bool handleSetValue(const UI_ActionSetValue &) override { return ++sets, takes; }
+    };
+    auto *state = new State;
+    auto *withState = new DOCK_Dock(T, "stated", nullptr, nullptr, 0, state);
+    UI_ActionToggleValue toggle(MSG_Address(), UI_Action::TOGGLE_VALUE);
+    UI_ActionSetValue set(MSG_Address(), UI_Action::SET_VALUE);
+    withState->handleMessage(&toggle);
+    withState->handleMessage(&set);
+    EXPECT_EQ(state->toggles, 1);
+    EXPECT_EQ(state->sets, 1);
+
+    // What the state leaves goes to the views.
+    state->takes = false;
+    C taker("Taker", "taker", DOCK_ChildId(T, 3, 13), 0, &makeTaker);
+    DOCK_ChildCreator::registerCommands(&taker);
+    auto *view = static_cast<TakingView *>(withState->findOrCreateChild(taker.getId(), false));
+    EXPECT_TRUE(withState->handleToggleValue(toggle));
+    EXPECT_EQ(view->toggles, 1);
+    EXPECT_EQ(state->toggles, 2);
+    EXPECT_FALSE(withState->handleSetValue(set));
+
+    // A state deleted elsewhere is forgotten; the dock owns the one it has.
+    delete state;
+    EXPECT_EQ(withState->getState(), nullptr);
+    withState->handleMessage(&toggle);
+    EXPECT_EQ(view->toggles, 1);    // without a state the dock takes none
+    delete withState;
+    DOCK_ChildCreator::unregisterCommands(&taker);
+
+    auto *owned = new State;
+    int deleted = 0;
+    struct Watch : public UI_Object
+    {
+        int *count;
+        explicit Watch(int *c) : count(c) {}
+        void interestDeleted(UI_Object *) override { ++*count; }
+    } watch(&deleted);
+    owned->addInterest(&watch);
+    delete new DOCK_Dock(T, "owner", nullptr, nullptr, 0, owned);
+    EXPECT_EQ(deleted, 1);
+}
+
+TEST_F(DOCKDock, ReplaceWithoutTargetNamesTheDockToItsParent)
+{
+    DOCK_RecordingDock outer;
+    auto *inner = new DOCK_Dock(T, "inner", nullptr, &outer);
+    outer.addChild(inner);
+    DOCK_ActionReplace replace(MSG_Address(), DOCK_Action::CHILD_REPLACE,
+                               DOCK_TestBedDock::viewCreator().getId(), MSG_Address());
+    inner->handleMessage(&replace);
+    ASSERT_EQ(outer.kept.size(), 1u);
+    auto *passed = dynamic_cast<DOCK_ActionReplace *>(outer.kept[0]);
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(passed->getSource(), inner->getAddress());
+    EXPECT_TRUE(replace.getSource().isNull());
     EXPECT_EQ(inner->getNumViews(), 0);
 }
 
