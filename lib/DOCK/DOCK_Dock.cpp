@@ -7,6 +7,7 @@
 #include "DOCK_Looks.h"
 #include "DOCK_WorkArea.h"
 #include "LO_Look.h"
+#include "MSG_Name.h"
 #include "RE_Event.h"
 #include "SI_Looks.h"
 #include "SI_State.h"
@@ -83,6 +84,15 @@ DOCK_Dock::~DOCK_Dock()
 {
     // The layout stays held for the rest of the dock's life.
     holdLayout();
+    // A named work area leaves the name service (only its own entry).
+    UT_CharString areaName;
+    if (myWorkArea && myWorkArea->getName(areaName) && areaName.length() > 0)
+    {
+        MSG_Address named;
+        if (MSG_Name::resolvePath(MSG_WordList{areaName.buffer()}, named)
+            && named == myWorkArea->getAddress())
+            MSG_Name::removeName(areaName.buffer());
+    }
     if (myOutlineLook && !myOutlineLook->hasKindFlag(LO_Look::KIND_SHARED))
         delete myOutlineLook;
     myOutlineLook = nullptr;

@@ -14,6 +14,7 @@
 #include "DOCK_DockingStrip.h"
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
+#include "MSG_Name.h"
 #include "SI_Container.h"
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
@@ -642,6 +643,35 @@ TEST_F(DOCKDock, BadRequestsChangeNothing)
     EXPECT_EQ(dock->getNumPending(), 1);
 }
 
+TEST_F(DOCKDock, ErrorTextsNameTheDockAndViewsOrSayWhatTheyAre)
+{
+    DOCK_Dock unnamed(T, nullptr, nullptr);
+    DOCK_Child *tool = unnamed.findOrCreateChild(DOCK_TestBedDock::toolCreator().getId(), false);
+    DOCK_Child *view = unnamed.findOrCreateChild(DOCK_TestBedDock::viewCreator().getId(), false);
+    tool->setName("");
+    view->setName("");
+    UI_WindowActionMove corner(MSG_Address(), UI_WindowAction::WINDOW_MOVE, tool->getAddress());
+    corner.setDockSide(UI_WindowAction::TOPLEFT);
+    EXPECT_FALSE(unnamed.placeChild(corner, tool));
+    EXPECT_EQ(takeErrors(), "dock: Can't add layer for child");
+    UI_WindowActionMove left(MSG_Address(), UI_WindowAction::WINDOW_MOVE, view->getAddress());
+    left.setDockSide(UI_WindowAction::LEFT);
+    EXPECT_FALSE(unnamed.placeChild(left, view));
+    EXPECT_EQ(takeErrors(), "dock: child is not dockable");
+    DOCK_ActionSwap swap(MSG_Address(), DOCK_Action::CHILD_SWAP, tool->getAddress(),
+                         view->getAddress());
+    unnamed.handleMessage(&swap);
+    EXPECT_EQ(takeErrors(),
+              "dock: Can't swap window child1 with child2 because they are not the same type");
+    DOCK_Child *other = unnamed.findOrCreateChild(DOCK_TestBedDock::viewCreator().getId(), false);
+    other->setName("");
+    DOCK_ActionSwap unopened(MSG_Address(), DOCK_Action::CHILD_SWAP, view->getAddress(),
+                             other->getAddress());
+    unnamed.handleMessage(&unopened);
+    EXPECT_EQ(lastCode(), 7);
+    EXPECT_EQ(takeErrors(), "dock: Can't swap unopened window child1 with child2");
+}
+
 // ---------------------------------------------------------------------------
 // Deletion
 
@@ -837,6 +867,19 @@ TEST_F(DOCKDock, ValueActionsGoToTheStateFirst)
     owned->addInterest(&watch);
     delete new DOCK_Dock(T, "owner", nullptr, nullptr, 0, owned);
     EXPECT_EQ(deleted, 1);
+}
+
+TEST_F(DOCKDock, DeletedDockTakesItsWorkAreasNameAlong)
+{
+    auto *named = new DOCK_Dock(T, "named", nullptr);
+    auto *work = static_cast<UI_Container *>(named->getWorkArea());
+    work->setName("dockwork");
+    MSG_Name::addName("dockwork", work->getAddress());
+    MSG_Address found;
+    ASSERT_TRUE(MSG_Name::resolvePath(MSG_WordList{"dockwork"}, found));
+    EXPECT_EQ(found, work->getAddress());
+    delete named;
+    EXPECT_FALSE(MSG_Name::resolvePath(MSG_WordList{"dockwork"}, found));
 }
 
 TEST_F(DOCKDock, ReplaceWithoutTargetNamesTheDockToItsParent)
