@@ -419,8 +419,10 @@ DOCK_Dock::collectDropTargets(const MSG_Address &object, std::vector<MSG_Address
         UI_Feel *contents = view->getChild();
         if (!contents)
             continue;
+        // Only the contents' own answer counts, not one of its parents'.
         RE_Event none(MSG_Address(), RE_Event::MOTION, nullptr, 0, -1, -1);
-        if (contents->dragOver(object, none, nullptr))
+        UI_Feel *taker = contents->dragOver(object, none, nullptr);
+        if (taker && (taker == contents || taker->isDescendantOf(contents)))
             out.push_back(contents->getAddress());
     }
 }

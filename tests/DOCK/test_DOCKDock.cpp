@@ -19,6 +19,7 @@
 #include "SI_State.h"
 #include "UI_ActionSetValue.h"
 #include "UI_ActionToggleValue.h"
+#include "RE_Event.h"
 #include "UI_Action.h"
 #include "UI_Value.h"
 #include "UI_WindowActionMove.h"
@@ -95,6 +96,20 @@ DOCK_Child *
 makeTaker(C *creator, const char *name, DOCK_Dock *dock, bool)
 {
     return new TakingView(creator, name, dock);
+}
+
+// Contents that take any drop.
+class DropTaker : public SI_Container
+{
+public:
+    DropTaker() : SI_Container(true, 0, nullptr) {}
+    UI_Feel *dragOver(const MSG_Address &, RE_Event &, UI_DNDDraw *) override { return this; }
+};
+
+DOCK_Child *
+makeDropView(C *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new DOCK_Child(creator, name, dock, new DropTaker);
 }
 
 DOCK_Child *
@@ -867,6 +882,28 @@ TEST_F(DOCKDock, ValueActionsGoToTheStateFirst)
     owned->addInterest(&watch);
     delete new DOCK_Dock(T, "owner", nullptr, nullptr, 0, owned);
     EXPECT_EQ(deleted, 1);
+}
+
+TEST_F(DOCKDock, DropTargetsAreTheOpenContentsThatTakeTheObject)
+{
+    C drops("Drops", "drops", DOCK_ChildId(T, 3, 14), 0, &makeDropView);
+    DOCK_ChildCreator::registerCommands(&drops);
+    {
+        DOCK_RecordingDock outer;
+        auto *inner = new DOCK_Dock(T, "inner", nullptr, &outer);
+        outer.addChild(inner);
+        DOCK_Child *open = dock->findOrCreateChild(drops.getId(), false);
+        DOCK_Child *closed = dock->findOrCreateChild(drops.getId(), false);
+        DOCK_Child *embedded = inner->findOrCreateChild(drops.getId(), false);
+        DOCK_Child *plain = dock->makeView();
+        for (DOCK_Child *v : {open, embedded, plain})
+            v->open();
+        std::vector<MSG_Address> found;
+        dock->collectDropTargets(MSG_Address(), found);
+        EXPECT_EQ(found, std::vector<MSG_Address>{open->getChild()->getAddress()});
+        EXPECT_FALSE(closed->isOpen());
+    }
+    DOCK_ChildCreator::unregisterCommands(&drops);
 }
 
 TEST_F(DOCKDock, DeletedDockTakesItsWorkAreasNameAlong)
