@@ -902,6 +902,8 @@ TEST_F(DOCKDock, DropTargetsAreTheOpenContentsThatTakeTheObject)
         dock->collectDropTargets(MSG_Address(), found);
         EXPECT_EQ(found, std::vector<MSG_Address>{open->getChild()->getAddress()});
         EXPECT_FALSE(closed->isOpen());
+        // The views go before their creator.
+        dock->closeAllChildren();
     }
     DOCK_ChildCreator::unregisterCommands(&drops);
 }
