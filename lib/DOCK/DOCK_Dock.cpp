@@ -318,19 +318,18 @@ DOCK_Dock::endUpdate()
 void
 DOCK_Dock::interestDeleted(UI_Object *deleted)
 {
-    if (auto *view = dynamic_cast<DOCK_Child *>(deleted))
-    {
-        for (auto it = myViews.begin(); it != myViews.end(); ++it)
-            if (it->second == view)
-            {
-                myViews.erase(it);
-                break;
-            }
-        for (auto it = myPending.begin(); it != myPending.end();)
-            it = *it == view ? myPending.erase(it) : std::next(it);
-        forgetName(view);
-    }
-    if (deleted && deleted == myResizedView)
+    // The notice comes while the object is being destroyed, when it no
+    // longer is a view by its type: views are told by their addresses.
+    auto isIt = [deleted](const DOCK_Child *view) {
+        return static_cast<const UI_Object *>(view) == deleted;
+    };
+    for (auto it = myViews.begin(); it != myViews.end();)
+        it = isIt(it->second) ? myViews.erase(it) : std::next(it);
+    for (auto it = myPending.begin(); it != myPending.end();)
+        it = isIt(*it) ? myPending.erase(it) : std::next(it);
+    for (auto it = viewNames().begin(); it != viewNames().end();)
+        it = isIt(it->second) ? viewNames().erase(it) : std::next(it);
+    if (deleted && isIt(myResizedView))
         myResizedView = nullptr;
     if (deleted && deleted == myState)
         myState = nullptr;

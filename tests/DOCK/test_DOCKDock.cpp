@@ -709,17 +709,26 @@ TEST_F(DOCKDock, RemovedViewsGoOnlyAfterTheirMessage)
     EXPECT_EQ(theDeleted, 1);
     EXPECT_EQ(dock->getNumPending(), 0);
 
+    // A view deleted by someone else leaves the dock's lists at once.
+    DOCK_Child *gone = make(selfClosingCreator());
+    dock->getWorkArea()->addChild(gone);
+    delete gone;
+    EXPECT_EQ(theDeleted, 2);
+    EXPECT_EQ(dock->getNumViews(), 0);
+    EXPECT_EQ(DOCK_Dock::findViewByName("selfclosing1"), nullptr);
+    EXPECT_EQ(dock->getWorkArea()->getNumChildren(), 0);
+
     // Closing all deletes at once, the pending ones too.
     make(selfClosingCreator());
     DOCK_Child *pending = make(selfClosingCreator());
     make(selfClosingCreator());
     dock->removeChild(pending);
     dock->closeAllChildren();
-    EXPECT_EQ(theDeleted, 4);
+    EXPECT_EQ(theDeleted, 5);
     EXPECT_EQ(dock->getNumViews(), 0);
     EXPECT_EQ(dock->getNumPending(), 0);
     pump();
-    EXPECT_EQ(theDeleted, 4);
+    EXPECT_EQ(theDeleted, 5);
 }
 
 // ---------------------------------------------------------------------------
