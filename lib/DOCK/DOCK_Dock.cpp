@@ -18,7 +18,6 @@
 namespace {
 
 DOCK_DNDDrawMove *theDropDraw = nullptr;
-DOCK_Dock::ViewLayoutReader theViewLayoutReader = nullptr;
 
 CMD_Command *
 findVerbCommand(const char *verb, const DOCK_ChildCreator *creator)
@@ -201,18 +200,6 @@ void
 DOCK_Dock::setDropDraw(DOCK_DNDDrawMove *draw)
 {
     theDropDraw = draw;
-}
-
-void
-DOCK_Dock::setViewLayoutReader(ViewLayoutReader reader)
-{
-    theViewLayoutReader = reader;
-}
-
-DOCK_Dock::ViewLayoutReader
-DOCK_Dock::getViewLayoutReader()
-{
-    return theViewLayoutReader;
 }
 
 CMD_Command *

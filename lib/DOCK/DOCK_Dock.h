@@ -27,6 +27,7 @@ class DOCK_InternalAction;
 class DOCK_InternalActionXYEdge;
 class LO_Look;
 class MSG_TimerNotify;
+class OS_Stream;
 class SI_MenuStrip;
 class SI_Notify;
 class SI_State;
@@ -58,7 +59,7 @@ public:
     {
         FLAG_EDITOR = 0x01,
         FLAG_LIST_NON_DOCKABLE = 0x04,  // the window menu lists non-dockable kinds
-        FLAG_SECONDARY_MAIN = 0x08,     // a secondary main window ("Rest" layouts)
+        REST_LAYOUTS = 0x08,            // a secondary main window ("Rest" layouts)
         FLAG_TAP_MAXIMIZES = 0x10       // a tap of the key-menu key maximizes the pane
     };
 
@@ -84,8 +85,10 @@ public:
                                  DOCK_Child *replaceTarget);
     // The tag of the dock's kind; "" without one.
     virtual const char *getDockTypeName() const;
-    // Reads the dock kind's default layout; the base has none to read.
-    virtual void restoreDefaultLayout();
+    // Layouts of the dock's kind. restoreDefaultLayout reads the kind's
+    // "Default.layout" from the layout search path, else applies the
+    // built-in text; true when the text was read to its end.
+    virtual bool restoreDefaultLayout();
     // The update bracket of the dock and all its views; the end lays the
     // window out once.
     virtual void beginUpdate();
@@ -152,6 +155,20 @@ public:
     bool isUpdating() const { return myUpdating; }
     bool listsNonDockable() const { return (myFlags & FLAG_LIST_NON_DOCKABLE) != 0; }
 
+    // applyLayoutText reads a text into this dock, and loadLayoutFile a
+    // file into the windows it names. Each holds the layout while it
+    // reads, lays the window out once afterwards and shows what went wrong
+    // in the error dialog; true when the text was read to its end.
+    bool applyLayoutText(const char *text);
+    bool loadLayoutFile(const char *path);
+    bool loadLayout(const char *name, const char *fallbackText);
+    bool loadFactoryLayout();
+    // The kind's built-in text: the Rest text for a secondary main window
+    // (the default text when the kind has none), else the default text.
+    const char *getFactoryLayout() const;
+    // A secondary main window: its layouts are the "Rest" ones.
+    bool isRestDock() const;
+
     // Views and containers hold the dock's layout while they rebuild.
     void holdLayout() { ++myLayoutHold; }
     void releaseLayout()
@@ -197,12 +214,6 @@ public:
     static DOCK_DNDDrawMove *getDropDraw();
     static void setDropDraw(DOCK_DNDDrawMove *draw);
 
-    // Reads layout text into the dock that a view holds. The layout reader
-    // installs it; without one layout text for a view is not read.
-    typedef bool (*ViewLayoutReader)(DOCK_Dock *inner, const char *text);
-    static void setViewLayoutReader(ViewLayoutReader reader);
-    static ViewLayoutReader getViewLayoutReader();
-
 protected:
     // A new docking container for a view of the kind (tool area or strip)
     // at the index of the side; the containers of its class at that index
@@ -234,6 +245,9 @@ private:
     static NameRegistry &viewNames();
     static void forgetName(const DOCK_Child *view);
     void forget(DOCK_Child *view);
+    // Reads a layout into this dock (nothing for a null stream), holding
+    // the layout meanwhile; true when the text was read to its end.
+    bool readLayout(OS_Stream *stream);
     void makeToggleValues();
     // Names for error texts: of the dock, of a feel (the fallback when it
     // has none) and of an address.
