@@ -21,13 +21,13 @@ class DOCK_ActionToggle;
 class DOCK_Child;
 class DOCK_ChildCreator;
 class DOCK_DockCreator;
+class OS_Stream;
 class DOCK_DockingBase;
 class DOCK_DNDDrawMove;
 class DOCK_InternalAction;
 class DOCK_InternalActionXYEdge;
 class LO_Look;
 class MSG_TimerNotify;
-class OS_Stream;
 class SI_MenuStrip;
 class SI_Notify;
 class SI_State;
@@ -59,7 +59,7 @@ public:
     {
         FLAG_EDITOR = 0x01,
         FLAG_LIST_NON_DOCKABLE = 0x04,  // the window menu lists non-dockable kinds
-        REST_LAYOUTS = 0x08,            // a secondary main window ("Rest" layouts)
+        FLAG_SECONDARY_MAIN = 0x08,     // a secondary main window ("Rest" layouts)
         FLAG_TAP_MAXIMIZES = 0x10       // a tap of the key-menu key maximizes the pane
     };
 
@@ -85,10 +85,6 @@ public:
                                  DOCK_Child *replaceTarget);
     // The tag of the dock's kind; "" without one.
     virtual const char *getDockTypeName() const;
-    // Layouts of the dock's kind. restoreDefaultLayout reads the kind's
-    // "Default.layout" from the layout search path, else applies the
-    // built-in text; true when the text was read to its end.
-    virtual bool restoreDefaultLayout();
     // The update bracket of the dock and all its views; the end lays the
     // window out once.
     virtual void beginUpdate();
@@ -155,20 +151,6 @@ public:
     bool isUpdating() const { return myUpdating; }
     bool listsNonDockable() const { return (myFlags & FLAG_LIST_NON_DOCKABLE) != 0; }
 
-    // applyLayoutText reads a text into this dock, and loadLayoutFile a
-    // file into the windows it names. Each holds the layout while it
-    // reads, lays the window out once afterwards and shows what went wrong
-    // in the error dialog; true when the text was read to its end.
-    bool applyLayoutText(const char *text);
-    bool loadLayoutFile(const char *path);
-    bool loadLayout(const char *name, const char *fallbackText);
-    bool loadFactoryLayout();
-    // The kind's built-in text: the Rest text for a secondary main window
-    // (the default text when the kind has none), else the default text.
-    const char *getFactoryLayout() const;
-    // A secondary main window: its layouts are the "Rest" ones.
-    bool isRestDock() const;
-
     // Views and containers hold the dock's layout while they rebuild.
     void holdLayout() { ++myLayoutHold; }
     void releaseLayout()
@@ -203,6 +185,24 @@ public:
     static CMD_Command *findOpenCommand(const DOCK_ChildCreator *creator);
     static CMD_Command *findToggleCommand(const DOCK_ChildCreator *creator);
     static CMD_Command *findReplaceCommand(const DOCK_ChildCreator *creator);
+
+    // Layouts of the dock's kind. restoreDefaultLayout reads the kind's
+    // "Default.layout" from the layout search path, else applies the
+    // built-in text; applyLayoutText reads a text into this dock, and
+    // loadLayoutFile a file into the windows it names. Each holds the
+    // layout while it reads, lays the window out once afterwards and shows
+    // what went wrong in the error dialog; true when the text was read to
+    // its end.
+    virtual bool restoreDefaultLayout();
+    bool applyLayoutText(const char *text);
+    bool loadLayoutFile(const char *path);
+    bool loadLayout(const char *name, const char *fallbackText);
+    bool loadFactoryLayout();
+    // The kind's built-in text: the Rest text for a secondary main window
+    // (the default text when the kind has none), else the default text.
+    const char *getFactoryLayout() const;
+    // A secondary main window: its layouts are the "Rest" ones.
+    bool isRestDock() const;
 
     // The first registered creator with that identifier, or null.
     static DOCK_ChildCreator *findCreator(const DOCK_ChildId &id);

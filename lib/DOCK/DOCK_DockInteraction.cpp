@@ -1,7 +1,6 @@
-// The dock's pointer and key interaction (resizing a floating view by its
-// border, the key menu), its window menu and its layout entry. The base
-// dock starts no resize, has no key menu, lists nothing and writes no
-// children.
+// The dock's pointer and key interaction: resizing a floating view by its
+// border and the key menu. The base dock starts no resize and has no key
+// menu.
 
 #include "DOCK_Dock.h"
 
@@ -29,21 +28,4 @@ DOCK_Dock::releaseMenu(RE_Event &)
 void
 DOCK_Dock::requestMaximize()
 {
-}
-
-void
-DOCK_Dock::buildWindowMenu(SI_MenuStrip *, bool, bool, DOCK_Child *)
-{
-}
-
-bool
-DOCK_Dock::saveChildren(int, UT_CharString &, int)
-{
-    return true;
-}
-
-bool
-DOCK_Dock::saveLayout(const char *)
-{
-    return false;
 }

@@ -50,7 +50,7 @@ class Dock : public DOCK_TestBedDock
 public:
     using DOCK_Dock::addLayer;
     int restores = 0;
-    bool restoreDefaultLayout() override { return ++restores, true; }
+    bool restoreDefaultLayout() override { ++restores; return true; }
 };
 
 // A view that counts its deletion and, on a confirm_cancel, closes itself
@@ -825,7 +825,7 @@ TEST_F(DOCKDock, EmbeddedDocksLeaveTheDefaultLayoutToTheirWindow)
     {
         explicit Embedded(UI_Object *in) : DOCK_Dock(5, "inner", nullptr, in) {}
         int restores = 0;
-        bool restoreDefaultLayout() override { return ++restores, true; }
+        bool restoreDefaultLayout() override { ++restores; return true; }
     };
     DOCK_RecordingDock outer;
     auto *inner = new Embedded(&outer);
