@@ -21,7 +21,10 @@
 #include "UI_ActionToggleValue.h"
 #include "RE_Event.h"
 #include "UI_Action.h"
+#include "UI_TopLevelWindow.h"
 #include "UI_Value.h"
+#include "UI_WindowCreator.h"
+#include "UI_WindowManager.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowActionTarget.h"
@@ -30,6 +33,7 @@
 #include "UT_Error.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_PopupHelpMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -842,6 +846,80 @@ TEST_F(DOCKDock, EmbeddedDocksLeaveTheDefaultLayoutToTheirWindow)
     EXPECT_EQ(inner->openChild(open), nullptr);
     EXPECT_EQ(takeErrors(), "");
     EXPECT_EQ(inner->getNumViews(), 0);
+}
+
+int theWindowsMade = 0;
+
+TEST_F(DOCKDock, WholeWindowRequestsGoToTheWindowManager)
+{
+    ASSERT_TRUE(UT_PopupHelpMgr::start());
+    ASSERT_TRUE(UI_WindowManager::start());
+    theWindowsMade = 0;
+    UI_WindowCreator window("Foreign", "foreignview",
+                            [](UI_WindowCreator *, const char *, int, int) -> UI_TopLevelWindow * {
+                                ++theWindowsMade;
+                                return nullptr;
+                            },
+                            0);
+    UI_WindowManager::get()->registerCreator(&window);
+    C foreign("Foreign", "foreignview", DOCK_ChildId(T + 1, 3, 0), 0, &DOCKmakeTestView);
+    DOCK_ChildCreator::registerCommands(&foreign);
+
+    // A kind of another dock opens as a window of its own, after the
+    // request that asked for it.
+    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
+    open.setWindowType("foreignview");
+    dock->handleMessage(&open);
+    EXPECT_EQ(theWindowsMade, 0);
+    pump();
+    EXPECT_EQ(theWindowsMade, 1);
+    EXPECT_EQ(dock->getNumViews(), 0);
+
+    // A request that failed here with its error is not tried there.
+    UI_WindowActionOpen empty(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
+    dock->handleMessage(&empty);
+    EXPECT_EQ(lastCode(), 6);
+    takeErrors();
+    pump();
+    EXPECT_EQ(theWindowsMade, 1);
+    EXPECT_EQ(takeErrors(), "");
+
+    // Closing the dock closes the window it fills, views and all.
+    UI_WindowCreator holder("Holder", "dockwindow",
+                            [](UI_WindowCreator *creator, const char *, int screen,
+                               int) -> UI_TopLevelWindow * {
+                                auto *w = new UI_TopLevelWindow("Dock", "Dock", creator, screen,
+                                                                nullptr, false);
+                                w->setGeometry(10, 10, 300, 200);
+                                w->addChild(new Dock);
+                                return w;
+                            },
+                            0);
+    UI_WindowManager *manager = UI_WindowManager::get();
+    manager->registerCreator(&holder);
+    UI_WindowActionOpen make(MSG_Address(), UI_WindowAction::WINDOW_OPEN);
+    make.setWindowType("dockwindow");
+    UI_TopLevelWindow *top = manager->openWindow(make);
+    ASSERT_NE(top, nullptr);
+    auto *inWindow = dynamic_cast<Dock *>(top->getChild(0));
+    ASSERT_NE(inWindow, nullptr);
+    DOCK_Child *view = inWindow->findOrCreateChild(DOCK_TestBedDock::toolCreator().getId(), false);
+    const MSG_Address viewAddress = view->getAddress();
+    UI_WindowActionTarget close(MSG_Address(), UI_WindowAction::WINDOW_CLOSE,
+                                inWindow->getAddress());
+    const int windows = manager->getNumWindows();
+    inWindow->handleMessage(&close);
+    EXPECT_EQ(manager->getNumWindows(), windows);
+    pump();
+    EXPECT_EQ(manager->getNumWindows(), windows - 1);
+    EXPECT_EQ(UI_Object::lookup(viewAddress), nullptr);
+    EXPECT_EQ(takeErrors(), "");
+    manager->unregisterCreator(&holder);
+
+    DOCK_ChildCreator::unregisterCommands(&foreign);
+    UI_WindowManager::get()->unregisterCreator(&window);
+    UI_WindowManager::stop();
+    UT_PopupHelpMgr::stop();
 }
 
 TEST_F(DOCKDock, ValueActionsGoToTheStateFirst)
