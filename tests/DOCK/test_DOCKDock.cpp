@@ -757,6 +757,35 @@ TEST_F(DOCKDock, SwapAndReplaceWorkAreaViews)
     EXPECT_EQ(rectOf(b).x, ra.x);
     EXPECT_EQ(rectOf(a).x, rb.x);
 
+    // Across two tiled containers each takes the other's view.
+    UI_WindowActionOpen below(MSG_Address(), UI_WindowAction::WINDOW_OPEN);
+    below.setWindowType("testview");
+    below.setRelativeTo(a->getAddress());
+    below.setRelativeSide(UI_WindowAction::BOTTOM);
+    below.setSize(0.5f, true, 0.5f, true);
+    std::unique_ptr<MSG_Message> made(dock->handleMessage(&below));
+    auto *madeList = dynamic_cast<UI_WindowReturn *>(made.get());
+    ASSERT_NE(madeList, nullptr);
+    DOCK_Child *c = DOCK_Child::findFromAddress(madeList->getWindow(0));
+    ASSERT_NE(c, nullptr);
+    UI_Feel *column = c->getParent();
+    ASSERT_NE(column, area);
+    EXPECT_EQ(a->getParent(), column);
+    DOCK_ActionSwap across(MSG_Address(), DOCK_Action::CHILD_SWAP, b->getAddress(),
+                           c->getAddress());
+    dock->handleMessage(&across);
+    EXPECT_EQ(b->getParent(), column);
+    EXPECT_EQ(c->getParent(), area);
+    EXPECT_EQ(area->getChild(0), c);
+    EXPECT_TRUE(b->isOpen());
+    EXPECT_TRUE(c->isOpen());
+    dock->handleMessage(&across);
+    EXPECT_EQ(area->getChild(0), b);
+    dock->removeChild(c);
+    pump();
+    EXPECT_EQ(a->getParent(), area);
+    EXPECT_EQ(takeErrors(), "");
+
     // A tool area cannot change places with a work-area view.
     DOCK_Child *tool = openOn(DOCK_TestBedDock::toolCreator(), 4);
     DOCK_ActionSwap mixed(MSG_Address(), DOCK_Action::CHILD_SWAP, tool->getAddress(),
