@@ -530,6 +530,12 @@ TEST_F(DOCKDock, LayersOnASide)
     EXPECT_EQ(side(8).size(), 1u);
     EXPECT_EQ(c->getDockingArea(), d->getDockingArea());
     EXPECT_EQ(takeErrors(), "");
+
+    // Closing every view empties every container, and each goes.
+    dock->closeAllChildren();
+    EXPECT_TRUE(side(4).empty());
+    EXPECT_TRUE(side(8).empty());
+    EXPECT_EQ(dock->getChildren(), std::vector<UI_Feel *>{dock->getWorkArea()});
 }
 
 TEST_F(DOCKDock, FloatingSizesAreRoundedFromTheDocksSize)
