@@ -73,6 +73,7 @@ IV_DockScrollArea::~IV_DockScrollArea()
     myScrollYValue.removeInterest(this);
     myZoomValue.removeInterest(this);
     setState(nullptr);
+    dropLens();
     if (myKeyboardGrabbed && RE_Server::get())
         RE_Server::get()->grabKeyboard(nullptr);
     delete myFullscreen;
@@ -400,8 +401,34 @@ IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
         return;
     switch (msg.getType())
     {
+    case IV_Notify::CONVERTED_IMAGE:
+    case IV_Notify::VIEW_CHANNEL:
+    case IV_Notify::IMAGE_PAN:
+    case IV_Notify::VIEWER_SIZE:
+    case IV_Notify::WIPE_REGION:
+    case IV_Notify::ZOOM_FACTOR:
+    case IV_Notify::WIPE_VALUE:
+    case IV_Notify::WIPE_TYPE:
+    case IV_Notify::MOUSE_POSITION:
+    case IV_Notify::MAGNI_ZOOM_ON:
+        myLensStale = true;
+        break;
+    default:
+        break;
+    }
+    switch (msg.getType())
+    {
     case IV_Notify::CURRENT_BUFFER:
         fullUpdate();
+        break;
+    case IV_Notify::MOUSE_POSITION:
+        if (myState->getMagniZoom())
+            refresh(2);
+        break;
+    case IV_Notify::MAGNI_ZOOM_ON:
+        if (!myState->getMagniZoom())
+            dropLens();
+        refresh(2);
         break;
     case IV_Notify::CONVERTED_IMAGE:
     case IV_Notify::PLAY_MODE:
@@ -573,4 +600,6 @@ IV_DockScrollArea::draw(RE_Render &r)
         return;
     drawErrorBox(r);
     UI_ScrollInfinite::draw(r);
+    if (myState && myState->getMagniZoom() && !r.isPicking())
+        drawLens(r);
 }

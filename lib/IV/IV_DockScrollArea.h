@@ -12,7 +12,9 @@ class IV_Notify;
 class IV_Overlay;
 class IV_State;
 class MSG_TimerNotify;
+class RE_BaseDisplayImg;
 class RE_FullscreenWindow;
+class RE_ImageBlit;
 class RE_ImageWindow;
 class UI_Action;
 class UI_Event;
@@ -83,6 +85,7 @@ public:
     void fullUpdate() override;
 
     bool hasKeyboardGrab() const { return myKeyboardGrabbed; }
+    bool hasLens() const { return myLensImage != nullptr; }
     // The text of the error box; empty when no buffer failed.
     std::string getErrorText() const;
 
@@ -126,6 +129,14 @@ private:
     // The values brought to the state's pan and zoom, with change notices.
     void showPan(int x, int y);
     void showZoom(int y);
+    // The MagniZoom lens: rendered again when stale, drawn round the
+    // pointer with its frame; dropped when MagniZoom goes off or the
+    // settings change.
+    void renderLens();
+    void drawLens(RE_Render &r);
+    void dropLens();
+    // The lens's lower-left corner in canvas pixels and its size.
+    void lensPlace(int &x, int &y, int &size);
     // Draws the whole full-screen window now.
     void redrawFullscreen();
     bool onTimer(const MSG_TimerNotify &msg);
@@ -147,6 +158,9 @@ private:
     bool myKeyboardGrabbed = false;
     bool myInKey = false;
     bool myScrollDrag = false;
+    RE_BaseDisplayImg *myLensImage = nullptr;
+    RE_ImageBlit *myLensBlit = nullptr;
+    bool myLensStale = true;
     UI_ScrollValue myScrollXValue;
     UI_ScrollValue myScrollYValue;
     UI_ScrollValue myZoomValue;

@@ -12,6 +12,7 @@
 #include "IM_ImgDesc.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ImgGenerator.h"
+#include "IV_Settings.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_OverlayObject.h"
@@ -370,6 +371,79 @@ TEST_P(IVCanvasPixels, CloseAndCancelLeaveFullScreenOnly)
     UI_Action close(UI_Action::CLOSE);
     canvas->handleMessage(&close);
     EXPECT_EQ(canvas->getParent(), top.get());
+}
+
+TEST_P(IVCanvasPixels, MagniZoomLensFramesThePointer)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    show(200, 160);
+    pixels(true);
+    const int size = IV_Settings::get()->getMagniZoomSize();
+    ASSERT_GT(size, 4);
+    ASSERT_LT(size, 140);
+    // The pointer over the canvas pixel (100, 80), rows counted upwards.
+    int ix = 100, iy = 80;
+    state->viewerToImage(ix, iy, true);
+    state->setMousePosition(ix, iy);
+    int cx = ix, cy = iy;
+    state->imageToViewer(cx, cy, true);
+    state->setMagniZoom(true);
+    std::vector<unsigned long> px = pixels(true);
+    ASSERT_EQ(px.size(), size_t(W * H));
+    EXPECT_TRUE(canvas->hasLens());
+    // In window rows: the lens spans size pixels round the pointer, its
+    // frame just outside.
+    const int left = cx - size / 2, top = H - (cy - size / 2 + size);
+    const unsigned long WHITE = 0xffffff;
+    EXPECT_EQ(at(px, left - 1, top + size / 2), WHITE);
+    EXPECT_EQ(at(px, left + size, top + size / 2), WHITE);
+    EXPECT_EQ(at(px, left + size / 2, top - 1), WHITE);
+    EXPECT_EQ(at(px, left + size / 2, top + size), WHITE);
+    EXPECT_EQ(at(px, left + size / 2, top + size / 2), RED);
+    EXPECT_EQ(at(px, left - 4, top + size / 2), RED);
+    EXPECT_EQ(at(px, left + size + 4, top + size / 2), RED);
+
+    // Over single-pixel stripes the lens shows stripes "MagniZoom Factor"
+    // pixels wide, and the canvas beside it stripes of one.
+    IM_ImgDesc desc(IM_Region(400, 300), IM_BitDepth::UINT8, 4);
+    std::unique_ptr<IM_Img> stripes(IM_Img::create(desc, "stripes"));
+    ASSERT_TRUE(stripes);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+        {
+            auto *p = static_cast<unsigned char *>(stripes->getPixelAddr(x, y));
+            p[0] = x % 2 ? 255 : 0;
+            p[1] = p[2] = 0;
+            p[3] = 255;
+        }
+    state->setConvertedImage(stripes.get(), 0);
+    px = pixels(true);
+    auto runs = [&](int x0, int x1, int y) {
+        std::set<int> lengths;
+        int run = 0;
+        bool first = true;
+        for (int x = x0 + 1; x < x1; ++x)
+        {
+            ++run;
+            if (at(px, x, y) != at(px, x - 1, y))
+            {
+                if (!first)
+                    lengths.insert(run);
+                first = false;
+                run = 0;
+            }
+        }
+        return lengths;
+    };
+    const int factor = IV_Settings::get()->getMagniZoomFactor();
+    EXPECT_EQ(runs(left + 2, left + size - 2, top + size / 2), std::set<int>{factor});
+    EXPECT_EQ(runs(0, left - 4, top + size / 2), std::set<int>{1});
+
+    // Off: the lens goes and the image shows where it was.
+    state->setMagniZoom(false);
+    px = pixels(true);
+    EXPECT_FALSE(canvas->hasLens());
+    EXPECT_NE(at(px, left - 1, top + size / 2), WHITE);
 }
 
 namespace {
