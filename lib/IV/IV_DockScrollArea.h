@@ -7,6 +7,10 @@
 #include "UI_ScrollValue.h"
 #include "UT_Color.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 class IM_Img;
 class IV_Notify;
 class IV_Overlay;
@@ -57,6 +61,10 @@ public:
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
     bool handleKey(RE_Event *event) override;
+    // Picks of a colour (UI_Color) on the image: a box (pick style 0), or
+    // points (style 1) whose pixel values are gathered and folded.
+    UI_Feel *pickAccepts(const MSG_Address &data, RE_Event &event) override;
+    void pickNotify(const MSG_Address &data, int phase, RE_Event &event) override;
     void goHome(bool redraw) override;
     void goCenter() override;
 
@@ -161,6 +169,13 @@ private:
     RE_BaseDisplayImg *myLensImage = nullptr;
     RE_ImageBlit *myLensBlit = nullptr;
     bool myLensStale = true;
+    // The pick in progress: its mode (2 none) and option, the start in
+    // image pixels, and the points and samples of a point pick.
+    int myPickMode = 2;
+    int myPickOption = 4;
+    int myPickStart[2] = {0, 0};
+    std::vector<std::pair<int, int>> myPickedPoints;
+    std::vector<std::vector<float>> myPickSamples;
     UI_ScrollValue myScrollXValue;
     UI_ScrollValue myScrollYValue;
     UI_ScrollValue myZoomValue;

@@ -3,7 +3,12 @@
 // blitter, window rows against canvas rows, the error text's colour
 // against the outside colour, and the order of overlays on the canvas.
 
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_ImgDesc.h"
 #include "IV_DockScrollArea.h"
+#include "IV_ImgGenerator.h"
+#include "UI_Color.h"
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
@@ -12,7 +17,9 @@
 
 #include "IV_TestSupport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -242,5 +249,65 @@ TEST_F(IVCanvasOverlays, ScrollValuesAndZoomControlMoveTheState)
     state->getImagePan(x, y);
     EXPECT_EQ(x, -10);
     EXPECT_EQ(y, -7);
+    canvas.setState(nullptr);
+}
+
+TEST_F(IVCanvasOverlays, PicksSampleTheSourceImage)
+{
+    // A source image whose pixel (x, y) holds x + 1000 y.
+    IM_ImgDesc desc(IM_Region(64, 48), IM_BitDepth::FLOAT32, 1);
+    auto *generator = new IV_ImgGenerator(state.get(), 0);
+    generator->setSource(new IS_FakeSource(desc, {0.0f}));
+    state->setImageGenerator(generator, 0);
+    std::unique_ptr<IM_Img> image(IM_Img::create(desc, "ramp"));
+    ASSERT_TRUE(image);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            *static_cast<float *>(image->getPixelAddr(x, y)) = float(x + 1000 * y);
+    state->setSourceImage(image.get(), 0);
+    ASSERT_NE(state->getSourceImage(0), nullptr);
+
+    IV_DockScrollArea canvas(100, 80);
+    canvas.setState(state.get());
+    canvas.layout();
+    UI_Color color;
+    RE_Event probe(MSG_Address{});
+    EXPECT_EQ(canvas.pickAccepts(color.getAddress(), probe), &canvas);
+    auto pixelAt = [&](int wx, int wy) {
+        int x = wx, y = 80 - 1 - wy;
+        state->viewerToImage(x, y, true);
+        return std::make_pair(x, y);
+    };
+    auto pick = [&](int phase, int wx, int wy) {
+        RE_Event e(MSG_Address(), RE_Event::MOTION, nullptr, 0, wx, wy);
+        canvas.pickNotify(color.getAddress(), phase, e);
+    };
+    auto components = [&] {
+        std::vector<float> out;
+        color.getComponents(out);
+        return out;
+    };
+
+    // Points, averaged; a point picked twice counts once.
+    color.setPickStyle(1);
+    color.setPickMode(0);
+    pick(3, 20, 60);
+    pick(2, 20, 60);
+    pick(1, 30, 50);
+    auto a = pixelAt(20, 60), b = pixelAt(30, 50);
+    ASSERT_TRUE(a.first >= 0 && a.first < 64 && a.second >= 0 && a.second < 48);
+    ASSERT_TRUE(b.first >= 0 && b.first < 64 && b.second >= 0 && b.second < 48);
+    float va = float(a.first + 1000 * a.second), vb = float(b.first + 1000 * b.second);
+    ASSERT_FALSE(components().empty());
+    EXPECT_FLOAT_EQ(components()[0], (va + vb) / 2);
+
+    // A box from the press to the release, its maximum.
+    color.setPickStyle(0);
+    color.setPickMode(2);
+    pick(3, 30, 50);
+    pick(2, 25, 55);
+    pick(1, 20, 60);
+    ASSERT_FALSE(components().empty());
+    EXPECT_FLOAT_EQ(components()[0], std::max(va, vb));
     canvas.setState(nullptr);
 }
