@@ -11,6 +11,7 @@
 #include "IV_State.h"
 #include "LO_Attributes.h"
 #include "LO_AttributesList.h"
+#include "RE_Event.h"
 #include "RE_FullscreenWindow.h"
 #include "UI_Action.h"
 #include "MSG_TimerNotify.h"
@@ -82,7 +83,12 @@ IV_DockScrollArea::~IV_DockScrollArea()
 MSG_Message *
 IV_DockScrollArea::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return UI_ScrollInfinite::handleMessage(msg); });
+    return theHandlers.handle(*this, msg, [&] {
+        if (myFullscreen)
+            if (auto *event = dynamic_cast<RE_Event *>(msg))
+                return handleFullscreenEvent(*event);
+        return UI_ScrollInfinite::handleMessage(msg);
+    });
 }
 
 void

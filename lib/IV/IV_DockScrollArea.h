@@ -145,6 +145,11 @@ private:
     void dropLens();
     // The lens's lower-left corner in canvas pixels and its size.
     void lensPlace(int &x, int &y, int &size);
+    // While full screen, the events of the full-screen window: a redraw
+    // draws it at once, pointer and key events go through the canvas's
+    // routing (motion also moves the mouse position); events of other
+    // windows are dropped.
+    MSG_Message *handleFullscreenEvent(RE_Event &event);
     // Draws the whole full-screen window now.
     void redrawFullscreen();
     bool onTimer(const MSG_TimerNotify &msg);

@@ -4,6 +4,7 @@
 #include "IV_DockScrollArea.h"
 
 #include "IV_State.h"
+#include "RE_Event.h"
 #include "RE_FullscreenWindow.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
@@ -103,4 +104,38 @@ IV_DockScrollArea::switchFullscreen()
         }
     if (!myFullscreen)
         layout();
+}
+
+MSG_Message *
+IV_DockScrollArea::handleFullscreenEvent(RE_Event &event)
+{
+    if (event.getWindow() != myFullscreen)
+        return nullptr;
+    switch (event.getType())
+    {
+    case RE_Event::REDRAW:
+        redrawFullscreen();
+        return nullptr;
+    case RE_Event::MOTION:
+        trackPointer(event);
+        break;
+    case RE_Event::ENTER:
+    case RE_Event::LEAVE:
+    case RE_Event::LEFT_PRESS:
+    case RE_Event::MIDDLE_PRESS:
+    case RE_Event::RIGHT_PRESS:
+    case RE_Event::LEFT_RELEASE:
+    case RE_Event::MIDDLE_RELEASE:
+    case RE_Event::RIGHT_RELEASE:
+    case RE_Event::KEY_PRESS:
+    case RE_Event::KEY_RELEASE:
+        break;
+    default:
+        return nullptr;
+    }
+    // The canvas's own routing, as if the event came from its own window:
+    // both windows have their origin at the canvas's top left.
+    RE_Event copy(event);
+    copy.setWindow(getOwnWindow());
+    return UI_ScrollInfinite::handleMessage(&copy);
 }

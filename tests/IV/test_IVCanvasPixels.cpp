@@ -347,6 +347,35 @@ TEST_P(IVCanvasPixels, FullScreenKeepsEachModesPanAndZoom)
     }
 }
 
+TEST_P(IVCanvasPixels, FullScreenEventsMoveTheMouse)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    show(80, 60);
+    pixels(true);
+    state->setFullscreen(true);
+    RE_FullscreenWindow *window = canvas->getFullscreenWindow();
+    ASSERT_NE(window, nullptr);
+    int screenH = 0, x, y, w;
+    window->getGeometry(x, y, w, screenH);
+
+    // Motion over the full-screen window: the image pixel under it.
+    RE_Event motion(MSG_Address{}, RE_Event::MOTION, window, 0, 300, 200);
+    canvas->handleMessage(&motion);
+    int mx, my;
+    state->getMousePosition(mx, my);
+    int ex = 300, ey = screenH - 1 - 200;
+    state->viewerToImage(ex, ey, true);
+    EXPECT_EQ(mx, ex);
+    EXPECT_EQ(my, ey);
+    // The canvas's own window is not looked at while full screen.
+    RE_Event other(MSG_Address{}, RE_Event::MOTION, canvas->getOwnWindow(), 0, 10, 10);
+    canvas->handleMessage(&other);
+    state->getMousePosition(x, y);
+    EXPECT_EQ(x, mx);
+    EXPECT_EQ(y, my);
+    state->setFullscreen(false);
+}
+
 TEST_P(IVCanvasPixels, CloseAndCancelLeaveFullScreenOnly)
 {
     show(40, 30);
