@@ -14,6 +14,7 @@
 #include "RE_Event.h"
 #include "RE_FullscreenWindow.h"
 #include "UI_Action.h"
+#include "UI_Event.h"
 #include "MSG_TimerNotify.h"
 #include "RE_ImageBlit.h"
 #include "RE_ImageWindow.h"
@@ -55,6 +56,7 @@ const Handlers IV_DockScrollArea::theHandlers = {
     Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(), UI_Action::QUIT),
     Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(),
                                                UI_Action::CONFIRM_CANCEL),
+    Handlers::onThenBase<&IV_DockScrollArea::onDeleted>(UI_Event::getTable(), UI_Event::DELETED),
 };
 
 IV_DockScrollArea::IV_DockScrollArea(int width, int height)

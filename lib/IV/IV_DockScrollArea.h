@@ -81,6 +81,12 @@ public:
     RE_ImageWindow *getImageWindow() const;
     RE_FullscreenWindow *getFullscreenWindow() const { return myFullscreen; }
     void beginDraw(RE_Render &r, const RE_Rect &area) override;
+    // While full screen the cursors are a stack of (owner, cursor) shown
+    // on the full-screen window; otherwise the feel's own.
+    void setCursor(int cursor, const MSG_Address &owner) override;
+    void pushCursor(int cursor, const MSG_Address &owner) override;
+    void popCursor() override;
+    int getFullscreenCursor() const;
     IV_PlayClock &getClock() { return myClock; }
     // The scroll values (the pan is (-horizontal, vertical)) and the zoom
     // control (-16 to 16, the vertical zoom) the scroll bars and the zoom
@@ -124,6 +130,9 @@ private:
     // Close and cancel leave full screen and are taken; quit leaves it and
     // goes on.
     bool onAction(const UI_Action &action);
+    // A deleted feel's cursors leave the stack.
+    void onDeleted(const UI_Event &event);
+    void showTopCursor();
     // On fullscreen_on: makes or deletes the full-screen window (with the
     // keyboard grab), then swaps the pan and zoom with the other mode's.
     void switchFullscreen();
@@ -187,6 +196,7 @@ private:
     // The pan and zoom of the display mode not in use.
     int mySavedPan[2] = {0, 0};
     int mySavedZoom[2] = {1, 1};
+    std::vector<std::pair<MSG_Address, int>> myCursors;
 };
 
 #endif

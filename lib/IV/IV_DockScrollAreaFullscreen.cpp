@@ -9,6 +9,9 @@
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "UI_Action.h"
+#include "UI_Event.h"
+
+#include <algorithm>
 
 RE_Window *
 IV_DockScrollArea::getWindow() const
@@ -70,6 +73,7 @@ IV_DockScrollArea::switchFullscreen()
         if (myKeyboardGrabbed && server)
             server->grabKeyboard(nullptr);
         myKeyboardGrabbed = false;
+        myCursors.clear();
         delete myFullscreen;
         myFullscreen = nullptr;
         myFullWidth = myFullHeight = 0;
@@ -138,4 +142,71 @@ IV_DockScrollArea::handleFullscreenEvent(RE_Event &event)
     RE_Event copy(event);
     copy.setWindow(getOwnWindow());
     return UI_ScrollInfinite::handleMessage(&copy);
+}
+
+int
+IV_DockScrollArea::getFullscreenCursor() const
+{
+    return myCursors.empty() ? -1 : myCursors.back().second;
+}
+
+void
+IV_DockScrollArea::showTopCursor()
+{
+    if (myFullscreen)
+        myFullscreen->setCursor(getFullscreenCursor());
+}
+
+void
+IV_DockScrollArea::setCursor(int cursor, const MSG_Address &owner)
+{
+    if (!myFullscreen)
+    {
+        UI_ScrollInfinite::setCursor(cursor, owner);
+        return;
+    }
+    if (myCursors.empty())
+        myCursors.emplace_back(owner, cursor);
+    else
+        myCursors.back() = std::make_pair(owner, cursor);
+    showTopCursor();
+}
+
+void
+IV_DockScrollArea::pushCursor(int cursor, const MSG_Address &owner)
+{
+    if (!myFullscreen)
+    {
+        UI_ScrollInfinite::pushCursor(cursor, owner);
+        return;
+    }
+    myCursors.emplace_back(owner, cursor);
+    showTopCursor();
+}
+
+void
+IV_DockScrollArea::popCursor()
+{
+    if (!myFullscreen)
+    {
+        UI_ScrollInfinite::popCursor();
+        return;
+    }
+    if (!myCursors.empty())
+        myCursors.pop_back();
+    showTopCursor();
+}
+
+void
+IV_DockScrollArea::onDeleted(const UI_Event &event)
+{
+    if (!myFullscreen)
+        return;
+    const MSG_Address gone = event.getSource() ? event.getSource()->getAddress() : event.getSender();
+    myCursors.erase(std::remove_if(myCursors.begin(), myCursors.end(),
+                                   [&](const std::pair<MSG_Address, int> &entry) {
+                                       return entry.first == gone;
+                                   }),
+                    myCursors.end());
+    showTopCursor();
 }

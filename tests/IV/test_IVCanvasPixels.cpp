@@ -376,6 +376,30 @@ TEST_P(IVCanvasPixels, FullScreenEventsMoveTheMouse)
     state->setFullscreen(false);
 }
 
+TEST_P(IVCanvasPixels, FullScreenCursorStack)
+{
+    show(40, 30);
+    state->setFullscreen(true);
+    ASSERT_NE(canvas->getFullscreenWindow(), nullptr);
+    UI_Container a(nullptr, nullptr, 1, 1), b(nullptr, nullptr, 1, 1);
+    EXPECT_EQ(canvas->getFullscreenCursor(), -1);
+    canvas->setCursor(2, a.getAddress());
+    canvas->pushCursor(5, b.getAddress());
+    EXPECT_EQ(canvas->getFullscreenCursor(), 5);
+    canvas->setCursor(7, b.getAddress());
+    EXPECT_EQ(canvas->getFullscreenCursor(), 7);
+    canvas->popCursor();
+    EXPECT_EQ(canvas->getFullscreenCursor(), 2);
+    canvas->pushCursor(9, b.getAddress());
+    // A deleted feel's entries go; the next one shows.
+    UI_Event deleted(b.getAddress(), &b, canvas, nullptr, nullptr, UI_Event::DELETED, 0);
+    canvas->handleMessage(&deleted);
+    EXPECT_EQ(canvas->getFullscreenCursor(), 2);
+    canvas->popCursor();
+    EXPECT_EQ(canvas->getFullscreenCursor(), -1);
+    state->setFullscreen(false);
+}
+
 TEST_P(IVCanvasPixels, CloseAndCancelLeaveFullScreenOnly)
 {
     show(40, 30);
