@@ -176,6 +176,23 @@ TEST_P(IVCanvasPixels, WipeSplitsFrontAndReference)
     EXPECT_EQ(at(px, W - 1, H - 1), RED);
 }
 
+TEST_P(IVCanvasPixels, OnlyEightBitImagesReachTheBlitter)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    show(80, 60);
+    pixels(true);
+    ASSERT_NE(canvas->getImageWindow()->getImageA(), nullptr);
+    // A converted image of floats would be shown as its raw bytes: the
+    // canvas keeps it from the window.
+    IM_ImgDesc desc(IM_Region(400, 300), IM_BitDepth::FLOAT32, 4);
+    std::unique_ptr<IM_Img> floats(IM_Img::create(desc, "floats"));
+    ASSERT_TRUE(floats);
+    state->setConvertedImage(floats.get(), 0);
+    std::vector<unsigned long> px = pixels(true);
+    EXPECT_EQ(canvas->getImageWindow()->getImageA(), nullptr);
+    EXPECT_NE(at(px, W / 2, H / 2), RED);
+}
+
 TEST_P(IVCanvasPixels, ZoomTwoDoublesACheckerboard)
 {
     source(0, 400, 300, {0, 0, 0, 1});
