@@ -62,7 +62,7 @@ const Handlers IV_DockScrollArea::theHandlers = {
 IV_DockScrollArea::IV_DockScrollArea(int width, int height)
     : UI_ScrollInfinite(nullptr, nullptr, width, height), myClock(*this),
       myScrollXValue(100.0f, 50.0f, -1.0e6f, 1.0e6f), myScrollYValue(100.0f, 50.0f, -1.0e6f, 1.0e6f),
-      myZoomValue(1.0f, 1.0f, -16.0f, 16.0f)
+      myZoomValue(1.0f, 1.0f, -16.0f, 16.0f), myPopper(this, UI_MenuPopper::AT_POINTER)
 {
     myZoomValue.setFloat(1.0f);
     myScrollXValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onScrollChange));

@@ -3,6 +3,7 @@
 
 #include "IV_PlayClock.h"
 #include "MSG_Handlers.h"
+#include "UI_MenuPopper.h"
 #include "UI_ScrollInfinite.h"
 #include "UI_ScrollValue.h"
 #include "UT_Color.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 class IM_Img;
+class IV_AbsContextMenu;
 class IV_Notify;
 class IV_Overlay;
 class IV_State;
@@ -61,6 +63,10 @@ public:
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
     bool handleKey(RE_Event *event) override;
+    // The right button pops the context menu of the current buffer up at
+    // the pointer, and its release takes it down.
+    void rightPress(RE_Event &event) override;
+    void rightRelease(RE_Event &event) override;
     // Picks of a colour (UI_Color) on the image: a box (pick style 0), or
     // points (style 1) whose pixel values are gathered and folded.
     UI_Feel *pickAccepts(const MSG_Address &data, RE_Event &event) override;
@@ -71,6 +77,10 @@ public:
     // Leaves the old state and listens to the new one, then a full update.
     void setState(IV_State *state);
     IV_State *getState() const { return myState; }
+    // Not owned; the dock sets it.
+    void setContextMenu(IV_AbsContextMenu *menu) { myContextMenu = menu; }
+    IV_AbsContextMenu *getContextMenu() const { return myContextMenu; }
+    const UI_MenuPopper &getMenuPopper() const { return myPopper; }
     // Overlays of types without the node-overlay flag go before the first
     // node overlay, so node overlays are drawn last.
     void addOverlay(IV_Overlay *overlay);
@@ -197,6 +207,8 @@ private:
     int mySavedPan[2] = {0, 0};
     int mySavedZoom[2] = {1, 1};
     std::vector<std::pair<MSG_Address, int>> myCursors;
+    IV_AbsContextMenu *myContextMenu = nullptr;
+    UI_MenuPopper myPopper;
 };
 
 #endif

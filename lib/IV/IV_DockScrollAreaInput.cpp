@@ -4,6 +4,7 @@
 
 #include "IV_DockScrollArea.h"
 
+#include "IV_AbsContextMenu.h"
 #include "IV_Overlay.h"
 #include "IV_State.h"
 #include "RE_Event.h"
@@ -97,4 +98,23 @@ IV_DockScrollArea::handleKey(RE_Event *event)
     bool taken = overlay->handleKey(event) || UI_ScrollInfinite::handleKey(event);
     myInKey = false;
     return taken;
+}
+
+void
+IV_DockScrollArea::rightPress(RE_Event &event)
+{
+    UI_ScrollInfinite::rightPress(event);
+    if (!isEnabled() || !myContextMenu || !myState)
+        return;
+    UI_MenuStrip *menu = myContextMenu->prepareMenu(*myState, myState->getCurrentBuffer());
+    if (!myPopper.isOpen())
+        myPopper.popup(menu, event);
+}
+
+void
+IV_DockScrollArea::rightRelease(RE_Event &event)
+{
+    UI_ScrollInfinite::rightRelease(event);
+    if (myPopper.isOpen())
+        myPopper.release(event);
 }

@@ -6,6 +6,7 @@
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
+#include "IV_AbsContextMenu.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ImgGenerator.h"
 #include "UI_Color.h"
@@ -309,5 +310,44 @@ TEST_F(IVCanvasOverlays, PicksSampleTheSourceImage)
     pick(1, 20, 60);
     ASSERT_FALSE(components().empty());
     EXPECT_FLOAT_EQ(components()[0], std::max(va, vb));
+    canvas.setState(nullptr);
+}
+
+namespace {
+
+class CountingMenu : public IV_AbsContextMenu
+{
+public:
+    UI_MenuStrip *prepareMenu(IV_State &, int buffer) override
+    {
+        buffers.push_back(buffer);
+        return nullptr;
+    }
+    std::vector<int> buffers;
+};
+
+} // namespace
+
+TEST_F(IVCanvasOverlays, RightButtonAsksForTheCurrentBuffersMenu)
+{
+    IV_OverlayCreator plain("Plain", "plain", noOverlay);
+    IV_DockScrollArea canvas(100, 80);
+    canvas.setState(state.get());
+    CountingMenu menu;
+    canvas.setContextMenu(&menu);
+    RE_Event e(MSG_Address{}, RE_Event::RIGHT_PRESS, nullptr, 0, 10, 10);
+    canvas.rightPress(e);
+    state->setCurrentBuffer(1);
+    // An overlay hands the right button to the canvas.
+    auto *overlay = new IV_Overlay(state.get(), &plain);
+    canvas.addOverlay(overlay);
+    overlay->rightPress(e);
+    EXPECT_EQ(menu.buffers, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(canvas.getMenuPopper().isOpen());
+    canvas.rightRelease(e);
+    // A disabled canvas shows no menu.
+    canvas.setEnabled(false);
+    canvas.rightPress(e);
+    EXPECT_EQ(menu.buffers.size(), 2u);
     canvas.setState(nullptr);
 }
