@@ -16,6 +16,7 @@
 #include "UI_Action.h"
 #include "UI_Event.h"
 #include "MSG_TimerNotify.h"
+#include "PREF_Notify.h"
 #include "RE_ImageBlit.h"
 #include "RE_ImageWindow.h"
 #include "RE_Render.h"
@@ -57,6 +58,9 @@ const Handlers IV_DockScrollArea::theHandlers = {
     Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(),
                                                UI_Action::CONFIRM_CANCEL),
     Handlers::onThenBase<&IV_DockScrollArea::onDeleted>(UI_Event::getTable(), UI_Event::DELETED),
+    Handlers::on<&IV_DockScrollArea::onNudge>(UI_Action::getTable(), UI_Action::NUDGE),
+    Handlers::on<&IV_DockScrollArea::onSettings>(PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN,
+                                                 PREF_Notify::ITEM_REMOVED),
 };
 
 IV_DockScrollArea::IV_DockScrollArea(int width, int height)
@@ -68,6 +72,8 @@ IV_DockScrollArea::IV_DockScrollArea(int width, int height)
     myScrollXValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onScrollChange));
     myScrollYValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onScrollChange));
     myZoomValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onZoomChange));
+    if (IV_Settings *settings = IV_Settings::get())
+        settings->addListener(getAddress());
 }
 
 IV_DockScrollArea::~IV_DockScrollArea()
@@ -75,6 +81,8 @@ IV_DockScrollArea::~IV_DockScrollArea()
     myScrollXValue.removeInterest(this);
     myScrollYValue.removeInterest(this);
     myZoomValue.removeInterest(this);
+    if (IV_Settings *settings = IV_Settings::get())
+        settings->removeListener(getAddress());
     setState(nullptr);
     dropLens();
     if (myKeyboardGrabbed && RE_Server::get())
@@ -500,6 +508,27 @@ IV_DockScrollArea::onStateNotify(const IV_Notify &msg)
     default:
         break;
     }
+}
+
+void
+IV_DockScrollArea::onSettings(const PREF_Notify &msg)
+{
+    IV_Settings *settings = IV_Settings::get();
+    if (!settings || msg.getSender() != settings->getAddress())
+        return;
+    dropLens();
+    if (myState && myState->getMagniZoom())
+        refresh(2);
+}
+
+bool
+IV_DockScrollArea::onNudge(UI_Action *action)
+{
+    IV_Overlay *overlay = getInputOverlay();
+    if (!overlay)
+        return false;
+    overlay->handleMessage(action);
+    return true;
 }
 
 bool

@@ -18,6 +18,7 @@ class IV_Notify;
 class IV_Overlay;
 class IV_State;
 class MSG_TimerNotify;
+class PREF_Notify;
 class RE_BaseDisplayImg;
 class RE_FullscreenWindow;
 class RE_ImageBlit;
@@ -140,6 +141,10 @@ private:
     // Close and cancel leave full screen and are taken; quit leaves it and
     // goes on.
     bool onAction(const UI_Action &action);
+    // The viewer settings changed: the lens is made afresh.
+    void onSettings(const PREF_Notify &msg);
+    // A nudge goes to the input overlay when there is one.
+    bool onNudge(UI_Action *action);
     // A deleted feel's cursors leave the stack.
     void onDeleted(const UI_Event &event);
     void showTopCursor();

@@ -13,6 +13,7 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
+#include "UI_Action.h"
 #include "RE_Event.h"
 #include "RE_ImageBlit.h"
 
@@ -155,6 +156,15 @@ public:
     void leftPress(RE_Event &) override { log.push_back("press"); }
     void leftDrag(RE_Event &) override { log.push_back("drag"); }
     void leftRelease(RE_Event &) override { log.push_back("release"); }
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (auto *action = dynamic_cast<UI_Action *>(msg))
+        {
+            log.push_back("action " + std::to_string(action->getType()));
+            return nullptr;
+        }
+        return IV_Overlay::handleMessage(msg);
+    }
     std::vector<std::string> log;
 };
 
@@ -192,6 +202,12 @@ TEST_F(IVCanvasOverlays, InputGoesToTheInputOverlayAndTheMouseIsTracked)
                                                     "leave"}));
     EXPECT_TRUE(other->log.empty());
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
+
+    // A nudge is the input overlay's.
+    taker->log.clear();
+    UI_Action nudge(UI_Action::NUDGE);
+    canvas.handleMessage(&nudge);
+    EXPECT_EQ(taker->log, std::vector<std::string>{"action 26"});
 
     // The mouse position is the image pixel under the pointer, rows counted
     // upwards.
