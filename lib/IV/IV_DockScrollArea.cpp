@@ -209,13 +209,7 @@ IV_DockScrollArea::layout()
         setNaturalSize();
     int width, height;
     canvasSize(width, height);
-    for (UI_Feel *child : getChildren())
-    {
-        if (!child)
-            continue;
-        child->setGeometry(0, 0, width, height);
-        child->layout();
-    }
+    IV_Overlay::coverAll(getChildren(), width, height);
     endLayout(previous);
     if (myState)
         myState->setViewerSize(width, height);

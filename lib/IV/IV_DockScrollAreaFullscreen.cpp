@@ -3,6 +3,7 @@
 
 #include "IV_DockScrollArea.h"
 
+#include "IV_Overlay.h"
 #include "IV_State.h"
 #include "RE_Event.h"
 #include "RE_FullscreenWindow.h"
@@ -100,12 +101,7 @@ IV_DockScrollArea::switchFullscreen()
     myState->setViewerSize(width, height);
     fullUpdate();
     setDoubleBuffer(myState->getPlayMode() == IV_State::PLAY_STOPPED);
-    for (UI_Feel *child : getChildren())
-        if (child)
-        {
-            child->setGeometry(0, 0, width, height);
-            child->layout();
-        }
+    IV_Overlay::coverAll(getChildren(), width, height);
     if (!myFullscreen)
         layout();
 }

@@ -23,15 +23,20 @@ IV_Overlay::layout()
     if (isLayoutValid())
         return;
     bool previous = beginLayout();
-    int width = getRequestedWidth(), height = getRequestedHeight();
-    for (UI_Feel *child : getChildren())
-    {
-        if (!child)
-            continue;
-        child->setGeometry(0, 0, width, height);
-        child->layout();
-    }
+    coverAll(getChildren(), getRequestedWidth(), getRequestedHeight());
     endLayout(previous);
+}
+
+void
+IV_Overlay::coverAll(const std::vector<UI_Feel *> &feels, int width, int height)
+{
+    for (UI_Feel *feel : feels)
+    {
+        if (!feel)
+            continue;
+        feel->setGeometry(0, 0, width, height);
+        feel->layout();
+    }
 }
 
 void

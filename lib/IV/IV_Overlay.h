@@ -40,6 +40,10 @@ public:
     IV_State *getState() const { return myState; }
     const IV_ViewInfo &getView() const;
 
+    // Gives every feel of the list the rectangle (0, 0, width, height) and
+    // lays it out: how overlays cover the canvas and objects their overlay.
+    static void coverAll(const std::vector<UI_Feel *> &feels, int width, int height);
+
 private:
     const IV_OverlayCreator *myCreator;
     IV_State *myState;
