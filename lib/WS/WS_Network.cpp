@@ -31,6 +31,7 @@
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "WS_Geometry.h"
+#include "WS_NewConnection.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
@@ -115,6 +116,7 @@ WS_Network::~WS_Network()
     }
     if (myGrabbed)
         setGrab(false);
+    delete myNewConnection;
 }
 
 MSG_Message *
@@ -496,6 +498,19 @@ WS_Network::leftRelease(RE_Event &event)
     {
         leftDrag(event);
         finishMove();
+    }
+    else if ((myDragMode == DRAG_INPUT || myDragMode == DRAG_WIRE) && myState)
+    {
+        // The feel under the release takes the first dragged item when it
+        // accepts it.
+        const MSG_Address dragged = myState->firstDragged();
+        if (UI_Feel *target = findDropTarget(event.getX(), event.getY()))
+            if (UI_Feel *accepting = target->dragOver(dragged, event, nullptr))
+                accepting->dropped(dragged, event);
+        if (myNewConnection && myCanvas)
+            myCanvas->removeFromLayer(WS_ScrollInfinite::CONNECTION_LAYER, myNewConnection);
+        delete myNewConnection;
+        myNewConnection = nullptr;
     }
     if (myCanvas)
         myCanvas->stopAutoScroll();

@@ -4,6 +4,7 @@
 #include "COPUI_Network.h"
 #include "MSG_Address.h"
 
+#include <unordered_map>
 #include <vector>
 
 class COPUI_Notify;
@@ -20,6 +21,8 @@ class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Event;
 class WS_ScrollInfinite;
+class WS_Input;
+class WS_NewConnection;
 class WS_Node;
 class WS_State;
 
@@ -116,6 +119,20 @@ public:
     // position only.
     void finishMove();
 
+    // An input drag of the stub from the press point: the stub alone in the
+    // drag list, the pointer grabbed, auto-scroll on.
+    void beginInputDrag(int x, int y, WS_Input *stub);
+    // The same drag list and positions, without grab or mode change: a
+    // click on a stub leaves it the only entry until the next release.
+    void markInputDrag(int x, int y, WS_Input *stub);
+    // A new wire out of the tile's output, following the pointer until the
+    // release drops it on the feel below.
+    void beginNewConnection(int x, int y, WS_Node *tile, int output);
+    WS_NewConnection *getNewConnection() const { return myNewConnection; }
+    // The feel that takes a drop at a window point: an input stub, else a
+    // tile, whose rectangle holds the point; null when none.
+    UI_Feel *findDropTarget(int x, int y) const;
+
     // The tile of a node of the displayed network; null when there is none.
     WS_Node *findTile(const OP_Node *node) const;
     WS_Node *findTile(const MSG_Address &node) const;
@@ -165,6 +182,10 @@ private:
     // The tiles of the displayed network's children, in child order; the
     // canvas's tile layer owns them.
     std::vector<WS_Node *> myTiles;
+    std::unordered_map<const OP_Node *, WS_Node *> myTileOfNode;
+    WS_NewConnection *myNewConnection = nullptr;
+    void beginDrag(int x, int y, const MSG_Address &item, bool grab, int mode);
+    void addTile(OP_Node *node);
     // The project whose selection changes the tiles hear of; it is
     // forgotten when the environment's project is another one.
     PJ_Project *myListenedProject = nullptr;

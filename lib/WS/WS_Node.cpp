@@ -1,6 +1,8 @@
 #include "WS_Node.h"
 
+#include "COPUI_Action.h"
 #include "MSG_Handlers.h"
+#include "OP_Action.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyBloc.h"
@@ -8,7 +10,10 @@
 #include "RE_Render.h"
 #include "WS_AttributesList.h"
 #include "WS_Network.h"
+#include "UI_Action.h"
+#include "UI_MenuPopper.h"
 #include "UI_Value.h"
+#include "WS_Action.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
@@ -39,10 +44,32 @@ const MSG_Handlers<WS_Node> WS_Node::theHandlers = {
     H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_CLEARED),
     H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
     H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
+    H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
+    H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_EXPORTED),
+    H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_ADDED),
+    H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_CHANGED),
+    H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_REMOVED),
+    H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_EXPORTED),
+    H::on<&WS_Node::onWsAction>(WS_Action::getTable(), WS_Action::SELECT_ALL_INPUTS,
+                                WS_Action::SELECT_ALL_OUTPUTS),
+    H::on<&WS_Node::onOpAction>(OP_Action::getTable(), OP_ACTION_CLONE_NODE),
+    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::DELETE),
+    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::SELECT_MENU),
+    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
+    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::UNGROUP),
+    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::NETWORK_PUSH_IN),
+    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::EXPORT,
+                                   COPUI_Action::UNEXPORT),
+    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::DECLONE),
 };
 
 WS_Node::~WS_Node()
 {
+    if (myGrabbed)
+        setGrab(false);
+    delete myPopper;
     setNode(nullptr);
 }
 
@@ -59,10 +86,13 @@ WS_Node::setNode(OP_Node *node)
         return;
     if (myNode)
         myNode->removeListener(getAddress());
+    forgetParts();
     myNode = node;
     if (myNode)
         myNode->addListener(getAddress());
     updateGeometry();
+    rebuildInputs();
+    rebuildExports();
     computeColors();
 }
 
@@ -105,6 +135,7 @@ WS_Node::onDeleted(const OP_Notify &note)
     {
         // The node is going: forget it without touching it again.
         myNode = nullptr;
+        forgetParts();
         if (isOpen())
             refresh(0);
     }
@@ -122,8 +153,10 @@ WS_Node::onChanged(const OP_Notify &note)
 {
     if (!myNode || (note.getSubType() == OP_NOTIFY_OUT_OF_DATE && myParmBloc))
         return;
-    bool moved = updateGeometry();
-    if (!computeColors() && !moved && isOpen())
+    bool moved = updateLinks();
+    if (note.getSubType() == OP_NOTIFY_DISPLAY_CHANGED)
+        moved = updateFedTiles() || moved;
+    if (!moved && isOpen())
         refresh(0);
 }
 
@@ -133,8 +166,9 @@ WS_Node::setSelected(bool on)
     if (on == mySelected)
         return false;
     mySelected = on;
-    updateGeometry();
-    computeColors();
+    updateLinks();
+    // The wires out of the node take the selected colour too.
+    updateFedTiles();
     return true;
 }
 
@@ -193,10 +227,10 @@ WS_Node::computeColors()
         body = list->getSelectedColor();
         break;
     default:
-        body = list->getNodeColor();
+        body = list->getNormalStateColor();
         break;
     }
-    const UT_Color &text = list->getTextColor();
+    const UT_Color &text = list->getNodeColor();
     bool changed = !(body == myBodyColor) || !(text == myTextColor);
     myBodyColor = body;
     myTextColor = text;
@@ -316,8 +350,10 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
         std::vector<int> xs, tops, heights;
         G::outputTriangle(b, xs, tops, heights);
         r.pushColor(list->getTextColor());
+        r.pushLineWidth(1);
         for (size_t k = 0; k < xs.size(); ++k)
             r.drawLineI(xs[k], tops[k], xs[k], tops[k] + heights[k] - 1);
+        r.popLineWidth();
         r.popColor();
     }
 

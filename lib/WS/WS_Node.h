@@ -5,7 +5,18 @@
 #include "UT_Color.h"
 #include "WS_TileGeometry.h"
 
+#include <vector>
+
+class COPUI_Action;
+class OP_Action;
 class OP_Node;
+class OP_NotifyInputOutput;
+class SI_MenuStrip;
+class UI_Action;
+class UI_MenuPopper;
+class WS_Action;
+class WS_ExportOutput;
+class WS_Input;
 class OP_Notify;
 class OP_NotifyBloc;
 template <class Owner>
@@ -17,6 +28,13 @@ class WS_Network;
 // cross of a passed-through node, and a body colour that follows the
 // selection and cooking. Its rectangle follows the node's place and size
 // in node units.
+//
+// The tile owns its input stubs (one per input slot, each with its wire)
+// and the markers of its exported outputs, and keeps them on the canvas's
+// input and connection layers. A click selects its node, a drag moves it
+// or, from an output, drags a new wire; an input stub dropped on it
+// connects one of its outputs; its menu opens editors and switches the
+// node's display.
 class WS_Node : public SI_Thumbnail
 {
 public:
@@ -67,6 +85,63 @@ public:
 
     void draw(RE_Render &r) override;
 
+    const char *getHelpText() const override;
+    void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
+    void enter(RE_Event &event) override;
+    void mouseMove(RE_Event &event) override;
+    void leave(RE_Event &event) override;
+    void leftPress(RE_Event &event) override;
+    void leftDrag(RE_Event &event) override;
+    void leftRelease(RE_Event &event) override;
+    void rightPress(RE_Event &event) override;
+    void rightRelease(RE_Event &event) override;
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
+    void dropped(const MSG_Address &data, RE_Event &event) override;
+
+    // The input stubs, one per slot, and the exported-output markers, one
+    // entry per output (null where the output is not exported).
+    const std::vector<WS_Input *> &getInputs() const { return myInputs; }
+    const std::vector<WS_ExportOutput *> &getExports() const { return myExports; }
+    // Makes and removes stubs to match the slots, and markers to match the
+    // exported outputs.
+    void rebuildInputs();
+    void rebuildExports();
+    // The centre of an input's stub in canvas pixels: left of the tile for
+    // an unconnected input, twice as far for an exported one, at the
+    // source's right edge for a connected one.
+    WS_TileGeometry::Pixel getStubPoint(int input) const;
+    // Geometry of the tile, its stubs and wires, and its colours; true
+    // when anything changed.
+    bool updateLinks();
+    // The links of every tile that one of the node's outputs feeds, found
+    // through the node's output connections; true when one changed.
+    bool updateFedTiles();
+
+    // The output under the pointer, and the output a new wire is dragged
+    // from (-1 when none).
+    int getHoveredOutput() const { return myHoveredOutput; }
+    int getPressedOutput() const { return myPressedOutput; }
+
+    // The tile menu built for the node: null for a tile without one.
+    SI_MenuStrip *buildMenu();
+    // The one tile menu that exists at a time; deleted at module stop.
+    static SI_MenuStrip *getMenu();
+    static void deleteMenu();
+    // Registers the three window commands of the "Worksheet/Node" context;
+    // false when one cannot be registered.
+    static bool start();
+    static void stop();
+
+    // Every node upstream (or downstream) of this one becomes the
+    // selection, without the node itself; a change notifies the project.
+    void selectAllInputs();
+    void selectAllOutputs();
+    // "disable" or "enable" posted to the node, as the toggle asks; a node
+    // without inputs is never passed through.
+    void togglePassThru(int toggle);
+    // The node display switches as the tile menu sets them.
+    void setDisplay(bool thumbnail, bool icon);
+
     // The borders of the tile's bevel.
     static const int BORDER = 2;
 
@@ -78,6 +153,24 @@ private:
     void onShown(const OP_Notify &note);
     void onChanged(const OP_Notify &note);
     void drawBody(RE_Render &r, const WS_TileGeometry::Rect &tile);
+    void onInputs(const OP_Notify &note);
+    void onOutputs(const OP_Notify &note);
+    void onWsAction(const WS_Action &action);
+    void onOpAction(const OP_Action &action);
+    void onUiAction(const UI_Action &action);
+    void onCopuiAction(const COPUI_Action &action);
+    void forgetParts();
+    void hoverAt(RE_Event &event);
+    void selectOnly(const std::vector<OP_Node *> &nodes);
+    void postToNode(int code);
+    void postToNetwork(MSG_Message *msg);
+
+    std::vector<WS_Input *> myInputs;
+    std::vector<WS_ExportOutput *> myExports;
+    UI_MenuPopper *myPopper = nullptr;
+    int myHoveredOutput = -1;
+    int myPressedOutput = -1;
+    bool myGrabbed = false;
 
     OP_Node *myNode = nullptr;
     WS_Network *myNetwork;

@@ -1,0 +1,179 @@
+// A tile's parts on the canvas: its input stubs with their wires and the
+// markers of its exported outputs, and the updates that keep them on the
+// node's connections.
+
+#include "WS_Node.h"
+
+#include "OP_Node.h"
+#include "OP_Notify.h"
+#include "WS_Connection.h"
+#include "WS_ExportOutput.h"
+#include "WS_Input.h"
+#include "WS_Network.h"
+#include "WS_Preferences.h"
+#include "WS_ScrollInfinite.h"
+#include "WS_State.h"
+
+typedef WS_TileGeometry G;
+
+namespace {
+
+WS_ScrollInfinite *
+canvasOf(const WS_Network *network)
+{
+    return network ? network->getCanvas() : nullptr;
+}
+
+} // namespace
+
+void
+WS_Node::forgetParts()
+{
+    WS_ScrollInfinite *canvas = canvasOf(myNetwork);
+    for (WS_Input *input : myInputs)
+    {
+        if (canvas)
+        {
+            canvas->removeFromLayer(WS_ScrollInfinite::CONNECTION_LAYER, input->getConnection());
+            canvas->removeFromLayer(WS_ScrollInfinite::INPUT_LAYER, input);
+        }
+        delete input;
+    }
+    myInputs.clear();
+    for (WS_ExportOutput *marker : myExports)
+    {
+        if (marker && canvas)
+            canvas->removeFromLayer(WS_ScrollInfinite::CONNECTION_LAYER, marker);
+        delete marker;
+    }
+    myExports.clear();
+}
+
+void
+WS_Node::rebuildInputs()
+{
+    WS_ScrollInfinite *canvas = canvasOf(myNetwork);
+    const size_t slots = size_t(getInputSlots());
+    while (myInputs.size() < slots)
+    {
+        WS_Input *input = new WS_Input(this, int(myInputs.size()));
+        myInputs.push_back(input);
+        if (canvas)
+        {
+            canvas->addToLayer(WS_ScrollInfinite::INPUT_LAYER, input);
+            canvas->addToLayer(WS_ScrollInfinite::CONNECTION_LAYER, input->getConnection());
+        }
+    }
+    while (myInputs.size() > slots)
+    {
+        WS_Input *input = myInputs.back();
+        myInputs.pop_back();
+        if (canvas)
+        {
+            canvas->removeFromLayer(WS_ScrollInfinite::CONNECTION_LAYER, input->getConnection());
+            canvas->removeFromLayer(WS_ScrollInfinite::INPUT_LAYER, input);
+        }
+        delete input;
+    }
+    updateLinks();
+}
+
+void
+WS_Node::rebuildExports()
+{
+    WS_ScrollInfinite *canvas = canvasOf(myNetwork);
+    const size_t outputs = myNode ? myNode->getNumOutputs() : 0;
+    while (myExports.size() > outputs)
+    {
+        WS_ExportOutput *marker = myExports.back();
+        myExports.pop_back();
+        if (marker && canvas)
+            canvas->removeFromLayer(WS_ScrollInfinite::CONNECTION_LAYER, marker);
+        delete marker;
+    }
+    myExports.resize(outputs, nullptr);
+    for (size_t i = 0; i < outputs; ++i)
+    {
+        const bool exported = myNode->isOutputExported(unsigned(i));
+        if (exported && !myExports[i])
+        {
+            myExports[i] = new WS_ExportOutput(this, int(i));
+            if (canvas)
+                canvas->addToLayer(WS_ScrollInfinite::CONNECTION_LAYER, myExports[i]);
+        }
+        else if (!exported && myExports[i])
+        {
+            if (canvas)
+                canvas->removeFromLayer(WS_ScrollInfinite::CONNECTION_LAYER, myExports[i]);
+            delete myExports[i];
+            myExports[i] = nullptr;
+        }
+    }
+    if (isOpen())
+        refresh(0);
+    updateLinks();
+}
+
+G::Pixel
+WS_Node::getStubPoint(int input) const
+{
+    if (!myNode)
+        return G::Pixel{0, 0};
+    const WS_Preferences::Sizes s;
+    const G::Place place{myNode->getX(), myNode->getY(), myNode->getWidth(), myNode->getHeight()};
+    const bool inRange = input >= 0 && unsigned(input) < myNode->getNumInputs();
+    const bool exported = inRange && myNode->isInputExported(unsigned(input));
+    OP_Node *source = inRange && !exported ? myNode->getInputNode(unsigned(input)) : nullptr;
+    if (source)
+        return G::connectedStubPoint(G::Place{source->getX(), source->getY(), source->getWidth(),
+                                              source->getHeight()},
+                                     s.inputW, s.nodeW, s.nodeH);
+    return G::stubPoint(place, getInputSlots(), input, exported, s.inputW, s.inputH, s.nodeW,
+                        s.nodeH);
+}
+
+bool
+WS_Node::updateLinks()
+{
+    bool changed = updateGeometry();
+    for (WS_Input *input : myInputs)
+        changed = input->updateGeometry() || changed;
+    for (WS_ExportOutput *marker : myExports)
+        if (marker)
+            changed = marker->updateGeometry() || changed;
+    changed = computeColors() || changed;
+    if (changed && myNetwork && !myNetwork->isDrawingSuspended() && myNetwork->getCanvas() &&
+        myNetwork->getCanvas()->isOpen())
+        myNetwork->getCanvas()->refresh(2);
+    return changed;
+}
+
+bool
+WS_Node::updateFedTiles()
+{
+    if (!myNode || !myNetwork)
+        return false;
+    bool changed = false;
+    for (unsigned out = 0; out < myNode->getNumOutputs(); ++out)
+        for (unsigned k = 0; k < myNode->getNumOutputConnections(out); ++k)
+            if (WS_Node *fed = myNetwork->findTile(myNode->getOutputNode(out, k)))
+                if (fed != this)
+                    changed = fed->updateLinks() || changed;
+    return changed;
+}
+
+void
+WS_Node::onInputs(const OP_Notify &note)
+{
+    if (!myNode || note.getSender() != myNode->getAddress())
+        return;
+    rebuildInputs();
+}
+
+void
+WS_Node::onOutputs(const OP_Notify &note)
+{
+    if (!myNode || note.getSender() != myNode->getAddress())
+        return;
+    rebuildExports();
+}
