@@ -1,6 +1,7 @@
 #include "WS_Node.h"
 
 #include "COPUI_Action.h"
+#include "LO_AttrCache.h"
 #include "MSG_Handlers.h"
 #include "OP_Action.h"
 #include "OP_Node.h"
@@ -337,6 +338,11 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
     r.pushColor(myTextColor);
     WS_Preferences::Sizes s;
     int lineH = WS_Geometry::round(float(s.nodeH) * zoom) - 2 * BORDER;
+    LO_AttrCache *cache = LO_AttrCache::get();
+    if (RE_Font *font = cache ? cache->getScaledFont(myNetwork ? myNetwork->getNameFontSize()
+                                                               : s.nodeH)
+                              : nullptr)
+        r.setFont(font);
     r.drawText(0, in.x + 1, in.y, in.width - column - 5, lineH, myNode->getName().buffer());
     r.popColor();
 

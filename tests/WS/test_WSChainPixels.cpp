@@ -1,0 +1,194 @@
+// A screenshot of a three-node chain drawn by its tiles and wires on a
+// real X server: the selected tile's colour, the red cross of the
+// passed-through node and the dashes of a single-channel wire, each at the
+// place the tile and wire arithmetic gives.
+
+#include "COPUI_Environment.h"
+#include "COPUI_TestSupport.h"
+#include "COP_Network.h"
+#include "COP_TestNodes.h"
+#include "LO_AttrCache.h"
+#include "LO_AttributesList.h"
+#include "LO_ClassicStyle.h"
+#include "MSG_Undo.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "RE_TestSupport.h"
+#include "WS_AttributesList.h"
+#include "WS_Connection.h"
+#include "WS_Input.h"
+#include "WS_Looks.h"
+#include "WS_Network.h"
+#include "WS_Node.h"
+#include "WS_Preferences.h"
+#include "WS_State.h"
+
+#include <memory>
+
+namespace {
+
+class WSChainPixels : public COPUI_Fixture
+{
+protected:
+    static constexpr int W = 600, H = 140;
+
+    void SetUp() override
+    {
+        COPUI_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server";
+        testing::internal::CaptureStdout();
+        const bool started = RE_Server::start(nullptr);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(LO_AttrCache::start());
+        ASSERT_TRUE(LO_AttributesList::start());
+        ASSERT_TRUE(WS_AttributesList::start());
+        ASSERT_TRUE(WS_Looks::start());
+        ASSERT_TRUE(RE_Render::start());
+        r = RE_Render::get();
+        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+        ASSERT_TRUE(MSG_Undo::start(100));
+        ASSERT_TRUE(WS_Preferences::start());
+        env = std::make_unique<COPUI_Environment>(newProject().c_str());
+        project = env->getProject();
+        ASSERT_NE(project, nullptr);
+        top = project->getNetwork();
+        network = std::make_unique<WS_Network>(env.get(), &state);
+        window = new TEST_TopWindow(owner.address(), 0, 0, W, H);
+        window->open(nullptr);
+        ASSERT_NE(window->getXWindow(), 0u);
+    }
+    void TearDown() override
+    {
+        network.reset();
+        env.reset();
+        delete window;
+        WS_Preferences::stop();
+        MSG_Undo::stop();
+        LO_RenderStyle::deleteCurrent();
+        RE_Render::stop();
+        WS_Looks::stop();
+        WS_AttributesList::stop();
+        LO_AttributesList::stop();
+        LO_AttrCache::stop();
+        RE_Server::stop();
+        COPUI_Fixture::TearDown();
+    }
+    OP_Node *node(const char *type, const char *name, float x, float y)
+    {
+        OP_Node *n = top->createChild(type, name);
+        if (n)
+            n->setXY(x, y);
+        return n;
+    }
+    unsigned long pixelOf(const UT_Color &c)
+    {
+        r->begin(window, RE_Rect(), false);
+        unsigned long p = r->colorToPixel(c);
+        r->end();
+        return p;
+    }
+    static unsigned long at(const std::vector<unsigned long> &px, int x, int y)
+    {
+        return px[size_t(y) * W + x];
+    }
+
+    TEST_Owner owner;
+    RE_Render *r = nullptr;
+    TEST_TopWindow *window = nullptr;
+    WS_State state;
+    std::unique_ptr<COPUI_Environment> env;
+    PJ_Project *project = nullptr;
+    COP_Network *top = nullptr;
+    std::unique_ptr<WS_Network> network;
+};
+
+TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
+{
+    // a and a one-channel plate feed b (passed through), which feeds c; a
+    // is selected.
+    OP_Node *a = node("plate", "a", 0, 0.5f);
+    OP_Node *mono = node("plate", "mono", 0, 2.5f);
+    dynamic_cast<COP_TestSource *>(mono)->setDesc(IM_ImgDesc(IM_Region(64, 32), 0, 1));
+    OP_Node *b = node("filter", "b", 3, 0.5f);
+    OP_Node *c = node("filter", "c", 6, 0.5f);
+    ASSERT_TRUE(a && mono && b && c);
+    ASSERT_TRUE(b->setInput(0, a, 0) && b->setInput(1, mono, 0) && c->setInput(0, b, 0));
+    b->setDisabled(true);
+    ASSERT_TRUE(b->isDisabled());
+    project->getSelection()->add(a->getAddress());
+    project->notifySelectionChanged();
+    dispatch();
+    WS_Node *ta = network->findTile(a), *tm = network->findTile(mono);
+    WS_Node *tb = network->findTile(b), *tc = network->findTile(c);
+    ASSERT_TRUE(ta && tm && tb && tc);
+
+    // Draw what the canvas's layers hold, bottom up: wires, then tiles.
+    std::vector<UI_Feel *> wires, tiles{ta, tm, tb, tc};
+    for (WS_Node *t : {ta, tm, tb, tc})
+        for (WS_Input *stub : t->getInputs())
+            wires.push_back(stub->getConnection());
+    ASSERT_TRUE(r->begin(window, RE_Rect(), false));
+    r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+    r->fillRectI(0, 0, W, H);
+    for (std::vector<UI_Feel *> *layer : {&wires, &tiles})
+        for (UI_Feel *f : *layer)
+        {
+            f->setOpen(true);
+            f->place(true);
+            f->draw(*r);
+        }
+    r->end();
+    std::vector<unsigned long> px = readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    ASSERT_EQ(px.size(), size_t(W) * H);
+    WS_AttributesList *list = WS_AttributesList::get();
+    const unsigned long white = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+
+    // The selected tile's body, below its name, in the selected colour;
+    // the unselected c in the normal colour.
+    const int ay = ta->getRequestedY() + ta->getRequestedHeight() - 6;
+    EXPECT_EQ(at(px, ta->getRequestedX() + 6, ay), pixelOf(list->getSelectedColor()));
+    EXPECT_EQ(at(px, tc->getRequestedX() + 6, ay), pixelOf(list->getNormalStateColor()));
+
+    // The red cross through the middle of b's interior.
+    const unsigned long red = pixelOf(UT_Color(UT_Color::RGB, 1, 0, 0));
+    const int bx = tb->getRequestedX() + tb->getRequestedWidth() / 2;
+    const int by = tb->getRequestedY() + tb->getRequestedHeight() / 2;
+    EXPECT_EQ(at(px, bx, by), red);
+    EXPECT_NE(at(px, tc->getRequestedX() + tc->getRequestedWidth() / 2, by), red);
+
+    // The wire out of the one-channel plate starts with a horizontal run
+    // of one stub width, dashed 4 on and 4 off; a's wire is solid in the
+    // selected-wire colour.
+    auto columns = [&](const WS_WireRoute::Wire &w, unsigned long colour) {
+        std::vector<bool> on;
+        for (int x = w.from.x + 1; x < w.from.x + w.stub - 1; ++x)
+        {
+            bool any = false;
+            for (int y = w.from.y - 1; y <= w.from.y + 1; ++y)
+                any = any || at(px, x, y) == colour;
+            on.push_back(any);
+        }
+        return on;
+    };
+    WS_Connection *monoWire = tb->getInputs()[1]->getConnection();
+    WS_Connection *aWire = tb->getInputs()[0]->getConnection();
+    ASSERT_EQ(monoWire->getLevel(), 1);
+    ASSERT_TRUE(aWire->isSelected());
+    const std::vector<bool> dashes = columns(monoWire->getWire(), pixelOf(list->getConnectionColor(1)));
+    int onCount = 0;
+    for (bool on : dashes)
+        onCount += on ? 1 : 0;
+    EXPECT_GT(onCount, 2);
+    EXPECT_LT(onCount, int(dashes.size()) - 2);
+    for (bool on : columns(aWire->getWire(), pixelOf(list->getConnectionColor(6))))
+        EXPECT_TRUE(on);
+    // Off the wires the background stays.
+    EXPECT_EQ(at(px, 200, 130), white);
+}
+
+} // namespace
