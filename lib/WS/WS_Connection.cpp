@@ -141,7 +141,7 @@ WS_Connection::update()
     if (moved)
         setGeometry(r.x, r.y, r.width, r.height);
     if ((changed || moved) && isOpen())
-        refresh(0);
+        refresh(2);
     return changed || moved;
 }
 

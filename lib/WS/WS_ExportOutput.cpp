@@ -117,7 +117,7 @@ WS_ExportOutput::updateGeometry()
         return false;
     setGeometry(o.x, o.y - s.inputH, 2 * s.inputW, s.inputH);
     if (isOpen())
-        refresh(0);
+        refresh(2);
     return true;
 }
 

@@ -133,7 +133,7 @@ WS_Input::updateGeometry()
     if (myConnection)
         changed = myConnection->update() || changed;
     if (changed && getParent() && getParent()->isOpen())
-        getParent()->refresh(0);
+        getParent()->refresh(2);
     return changed;
 }
 

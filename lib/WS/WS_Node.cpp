@@ -138,7 +138,7 @@ WS_Node::onDeleted(const OP_Notify &note)
         myNode = nullptr;
         forgetParts();
         if (isOpen())
-            refresh(0);
+            refresh(2);
     }
 }
 
@@ -146,7 +146,7 @@ void
 WS_Node::onShown(const OP_Notify &)
 {
     if (myNode && isOpen())
-        refresh(0);
+        refresh(2);
 }
 
 void
@@ -158,7 +158,7 @@ WS_Node::onChanged(const OP_Notify &note)
     if (note.getSubType() == OP_NOTIFY_DISPLAY_CHANGED)
         moved = updateFedTiles() || moved;
     if (!moved && isOpen())
-        refresh(0);
+        refresh(2);
 }
 
 bool
@@ -236,7 +236,7 @@ WS_Node::computeColors()
     myBodyColor = body;
     myTextColor = text;
     if (changed && isOpen())
-        refresh(0);
+        refresh(2);
     return changed;
 }
 

@@ -135,7 +135,7 @@ WS_Node::hoverAt(RE_Event &event)
     setHelpTag(output >= 0 ? "worksheet.output" : "worksheet.node");
     restartHelpTag(&event);
     if (isOpen())
-        refresh(0);
+        refresh(2);
 }
 
 void
@@ -161,7 +161,7 @@ WS_Node::leave(RE_Event &event)
         myHoveredOutput = -1;
         setHelpTag("worksheet.node");
         if (isOpen())
-            refresh(0);
+            refresh(2);
     }
 }
 

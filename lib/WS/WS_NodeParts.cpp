@@ -110,7 +110,7 @@ WS_Node::rebuildExports()
         }
     }
     if (isOpen())
-        refresh(0);
+        refresh(2);
     updateLinks();
 }
 
