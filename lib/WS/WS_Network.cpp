@@ -31,7 +31,9 @@
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "WS_Geometry.h"
+#include "WS_Looks.h"
 #include "WS_NewConnection.h"
+#include "WS_Node.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
@@ -75,6 +77,19 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onEnvironmentChange>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
 };
+
+bool
+WS_Network::start()
+{
+    return WS_Looks::start() && WS_Node::start();
+}
+
+void
+WS_Network::stop()
+{
+    WS_Node::stop();
+    WS_Looks::stop();
+}
 
 WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
     : COPUI_Network(environment, new UI_LayoutVertical(0, 0, 0, 0, false), nullptr, 0, 0),

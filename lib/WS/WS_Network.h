@@ -48,6 +48,12 @@ public:
         IDLE = 3
     };
 
+    // The module: the worksheet's shared looks and the tiles' window
+    // commands; false when one of them fails.
+    static bool start();
+    // Deletes the tile menu, unregisters the commands, drops the looks.
+    static void stop();
+
     // Shows the top network of the environment's project when one is open.
     WS_Network(COPUI_Environment *environment, WS_State *state);
     ~WS_Network() override;

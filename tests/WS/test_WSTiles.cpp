@@ -4,6 +4,8 @@
 // wires that connect on release, and the tile's requests go out as node
 // requests (taken by the request recorder, or delivered for undo).
 
+#include "CMD_Command.h"
+#include "CMD_Manager.h"
 #include "COPUI_Action.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
@@ -29,6 +31,7 @@
 #include "WS_ExportOutput.h"
 #include "WS_Input.h"
 #include "WS_InputText.h"
+#include "WS_Looks.h"
 #include "WS_Network.h"
 #include "WS_NewConnection.h"
 #include "WS_Node.h"
@@ -507,6 +510,37 @@ TEST_F(WSTiles, TheMenuDisablesWhatDoesNotApply)
     WS_Node empty(network.get());
     EXPECT_EQ(empty.buildMenu()->getNumChildren(), 0);
     WS_Node::deleteMenu();
+}
+
+} // namespace
+
+namespace {
+
+// The module start registers the tiles' three window commands in the
+// "Worksheet/Node" context; the stop takes them away with the tile menu.
+TEST_F(WSTiles, ModuleStartRegistersTheWindowCommands)
+{
+    ASSERT_TRUE(WS_Network::start());
+    CMD_Manager *commands = CMD_Manager::get();
+    ASSERT_NE(commands, nullptr);
+    const char *names[] = {"Create Node View Window", "Create Curve View Window",
+                           "Create Image Viewer Window"};
+    const char *texts[] = {"ui_action select_menu nodeview", "ui_action select_menu curveview",
+                           "ui_action select_menu imageviewer"};
+    for (int i = 0; i < 3; ++i)
+    {
+        CMD_Command *command = commands->findCommand("Worksheet/Node", names[i]);
+        ASSERT_NE(command, nullptr) << names[i];
+        EXPECT_STREQ(command->getCommandText(), texts[i]);
+    }
+    EXPECT_NE(WS_Looks::get(), nullptr);
+    OP_Node *a = node("plate", "a", 0, 0);
+    ASSERT_NE(tile(a)->buildMenu(), nullptr);
+    WS_Network::stop();
+    EXPECT_EQ(WS_Node::getMenu(), nullptr);
+    EXPECT_EQ(WS_Looks::get(), nullptr);
+    for (const char *name : names)
+        EXPECT_EQ(commands->findCommand("Worksheet/Node", name), nullptr) << name;
 }
 
 } // namespace
