@@ -45,6 +45,7 @@ const MSG_Handlers<WS_Node> WS_Node::theHandlers = {
     H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_CLEARED),
     H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
     H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
+    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED),
     H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
     H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
     H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),

@@ -15,6 +15,7 @@ class SI_MenuStrip;
 class UI_Action;
 class UI_MenuPopper;
 class WS_Action;
+class WS_CloneLink;
 class WS_ExportOutput;
 class WS_Input;
 class OP_Notify;
@@ -117,6 +118,12 @@ public:
     // through the node's output connections; true when one changed.
     bool updateFedTiles();
 
+    // Joins the canvas's clone link of the node's parameter group while
+    // clones are shown and the group is shared, else leaves it; true when
+    // that changed.
+    bool updateCloneLink();
+    WS_CloneLink *getCloneLink() const { return myCloneLink; }
+
     // The output under the pointer, and the output a new wire is dragged
     // from (-1 when none).
     int getHoveredOutput() const { return myHoveredOutput; }
@@ -168,6 +175,9 @@ private:
     std::vector<WS_Input *> myInputs;
     std::vector<WS_ExportOutput *> myExports;
     UI_MenuPopper *myPopper = nullptr;
+    WS_CloneLink *myCloneLink = nullptr;
+    bool myUpdatingClone = false;
+    void leaveCloneLink();
     int myHoveredOutput = -1;
     int myPressedOutput = -1;
     bool myGrabbed = false;

@@ -5,7 +5,10 @@
 #include "WS_Node.h"
 
 #include "OP_Node.h"
+#include "WS_CloneLink.h"
 #include "OP_Notify.h"
+#include "OP_ParmGroup.h"
+#include "OP_ParmOwner.h"
 #include "WS_Connection.h"
 #include "WS_ExportOutput.h"
 #include "WS_Input.h"
@@ -27,8 +30,68 @@ canvasOf(const WS_Network *network)
 } // namespace
 
 void
+WS_Node::leaveCloneLink()
+{
+    if (!myCloneLink)
+        return;
+    WS_CloneLink *link = myCloneLink;
+    myCloneLink = nullptr;
+    link->removeTile(this);
+    if (link->isEmpty())
+    {
+        if (WS_ScrollInfinite *canvas = canvasOf(myNetwork))
+            canvas->releaseCloneLink(link);
+        return;
+    }
+    link->updateGeometry();
+    // Those left may no longer share with anyone; the last of them takes
+    // the link away.
+    const std::vector<WS_Node *> left = link->getTiles();
+    for (WS_Node *tile : left)
+        tile->updateCloneLink();
+}
+
+bool
+WS_Node::updateCloneLink()
+{
+    if (myUpdatingClone)
+        return false;
+    myUpdatingClone = true;
+    WS_ScrollInfinite *canvas = canvasOf(myNetwork);
+    WS_State *state = myNetwork ? myNetwork->getState() : nullptr;
+    const bool show = state && state->getShowClones() && myNode && myNode->isParmGroupShared();
+    const OP_ParmGroup *group = show ? myNode->getParmGroup() : nullptr;
+    bool changed = false;
+    if (myCloneLink && myCloneLink->getGroup() != group)
+    {
+        leaveCloneLink();
+        changed = true;
+    }
+    if (group && !myCloneLink && canvas)
+    {
+        myCloneLink = canvas->getCloneLink(group);
+        if (myCloneLink)
+            myCloneLink->addTile(this, group);
+        changed = true;
+    }
+    // The other sharers hear of no change of their own: their tiles join
+    // too.
+    if (group && changed && myNetwork)
+        for (PRM_Owner *owner : *const_cast<OP_ParmGroup *>(group)->getOwners())
+            if (auto *own = dynamic_cast<OP_ParmOwner *>(owner))
+                if (WS_Node *tile = myNetwork->findTile(dynamic_cast<OP_Node *>(own->getNode())))
+                    if (tile != this)
+                        tile->updateCloneLink();
+    if (myCloneLink)
+        changed = myCloneLink->updateGeometry() || changed;
+    myUpdatingClone = false;
+    return changed;
+}
+
+void
 WS_Node::forgetParts()
 {
+    leaveCloneLink();
     WS_ScrollInfinite *canvas = canvasOf(myNetwork);
     for (WS_Input *input : myInputs)
     {
@@ -141,6 +204,7 @@ WS_Node::updateLinks()
     for (WS_ExportOutput *marker : myExports)
         if (marker)
             changed = marker->updateGeometry() || changed;
+    changed = updateCloneLink() || changed;
     changed = computeColors() || changed;
     if (changed && myNetwork && !myNetwork->isDrawingSuspended() && myNetwork->getCanvas() &&
         myNetwork->getCanvas()->isOpen())

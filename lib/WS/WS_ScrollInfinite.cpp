@@ -15,6 +15,7 @@
 #include "UI_ActionDirection.h"
 #include "UI_Settings.h"
 #include "UI_Value.h"
+#include "WS_CloneLink.h"
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_StackingLayer.h"
@@ -201,6 +202,35 @@ WS_ScrollInfinite::removeFromLayer(int layer, UI_Feel *feel)
     l->removeChild(feel);
     if (isOpen())
         l->refresh(2);
+}
+
+WS_CloneLink *
+WS_ScrollInfinite::getCloneLink(const OP_ParmGroup *group)
+{
+    if (!group)
+        return nullptr;
+    auto it = myCloneLinks.find(group);
+    if (it != myCloneLinks.end())
+        return it->second;
+    WS_CloneLink *link = new WS_CloneLink();
+    myCloneLinks[group] = link;
+    addToLayer(CLONE_LINK_LAYER, link);
+    return link;
+}
+
+void
+WS_ScrollInfinite::releaseCloneLink(WS_CloneLink *link)
+{
+    if (!link || !link->isEmpty())
+        return;
+    for (auto it = myCloneLinks.begin(); it != myCloneLinks.end(); ++it)
+        if (it->second == link)
+        {
+            myCloneLinks.erase(it);
+            removeFromLayer(CLONE_LINK_LAYER, link);
+            delete link;
+            return;
+        }
 }
 
 void

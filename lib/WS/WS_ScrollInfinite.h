@@ -5,9 +5,12 @@
 #include "UI_ScrollInfinite.h"
 #include "WS_Geometry.h"
 
+#include <map>
 #include <set>
 
+class OP_ParmGroup;
 class SI_MenuStrip;
+class WS_CloneLink;
 class UI_ActionDirection;
 class UI_MenuPopper;
 class WS_Network;
@@ -77,6 +80,13 @@ public:
     // or takes it off again (handed back); the layer redraws when shown.
     void addToLayer(int layer, UI_Feel *feel);
     void removeFromLayer(int layer, UI_Feel *feel);
+    // The clone link of a shared parameter group, made on the clone-link
+    // layer when first asked for; and the link handed back by a tile that
+    // left it, deleted once no tile is left in it.
+    WS_CloneLink *getCloneLink(const OP_ParmGroup *group);
+    void releaseCloneLink(WS_CloneLink *link);
+    int getNumCloneLinks() const { return int(myCloneLinks.size()); }
+
     // The underlay, tile, connection and input layers lay out again.
     void relayoutLayers();
 
@@ -156,6 +166,7 @@ private:
     void dragUnderlay(RE_Event &event);
     void commitUnderlay();
     SI_MenuStrip *myMenu = nullptr;
+    std::map<const OP_ParmGroup *, WS_CloneLink *> myCloneLinks;
     UI_MenuPopper *myPopper = nullptr;
 
     void updateCursor();

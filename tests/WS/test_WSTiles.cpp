@@ -27,6 +27,7 @@
 #include "UI_ActionToggleValue.h"
 #include "UI_Settings.h"
 #include "WS_Action.h"
+#include "WS_CloneLink.h"
 #include "WS_Connection.h"
 #include "WS_ExportOutput.h"
 #include "WS_Input.h"
@@ -541,6 +542,63 @@ TEST_F(WSTiles, ModuleStartRegistersTheWindowCommands)
     EXPECT_EQ(WS_Looks::get(), nullptr);
     for (const char *name : names)
         EXPECT_EQ(commands->findCommand("Worksheet/Node", name), nullptr) << name;
+}
+
+} // namespace
+
+namespace {
+
+// Nodes sharing one parameter group share one link, segments left to
+// right at two thirds of each tile's width; it goes when the sharing ends.
+TEST_F(WSTiles, ClonesShareOneLinkThatGoesWithTheLastOne)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    OP_Node *c = node("plate", "c", 10, 0);
+    OP_Node *b = node("plate", "b", 5, 3);
+    ASSERT_TRUE(a && b && c);
+    WS_Node *ta = tile(a), *tc = tile(c);
+    ASSERT_TRUE(ta && tc && tile(b));
+    EXPECT_EQ(canvas->getNumCloneLinks(), 0);
+
+    ASSERT_TRUE(c->shareParms(a));
+    dispatch();
+    ASSERT_NE(ta->getCloneLink(), nullptr);
+    EXPECT_EQ(ta->getCloneLink(), tc->getCloneLink());
+    EXPECT_EQ(canvas->getNumCloneLinks(), 1);
+    EXPECT_EQ(ta->getCloneLink()->getParent(),
+              static_cast<UI_Feel *>(canvas->getLayer(WS_ScrollInfinite::CLONE_LINK_LAYER)));
+    const WS_Preferences::Sizes s;
+    const int w = WS_Geometry::round(float(s.nodeW));
+    std::vector<WS_WireRoute::Segment> segments = ta->getCloneLink()->getSegments();
+    ASSERT_EQ(segments.size(), 1u);
+    EXPECT_EQ(segments[0].from.x, (2 * w) / 3);
+    EXPECT_EQ(segments[0].to.x, 10 * w + (2 * w) / 3);
+
+    // A third clone between them: two segments, left to right.
+    ASSERT_TRUE(b->shareParms(a));
+    dispatch();
+    segments = ta->getCloneLink()->getSegments();
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[0].to.x, 5 * w + (2 * w) / 3);
+    EXPECT_EQ(segments[1].from.x, 5 * w + (2 * w) / 3);
+    EXPECT_EQ(segments[1].to.x, 10 * w + (2 * w) / 3);
+
+    // Hidden clones leave the link; shown again they rejoin it.
+    state.setShowClones(false);
+    for (OP_Node *n : {a, b, c})
+        tile(n)->updateLinks();
+    EXPECT_EQ(canvas->getNumCloneLinks(), 0);
+    state.setShowClones(true);
+    for (OP_Node *n : {a, b, c})
+        tile(n)->updateLinks();
+    EXPECT_EQ(canvas->getNumCloneLinks(), 1);
+
+    // The sharing ends: the last tile leaving deletes the link.
+    ASSERT_TRUE(b->unshareParms());
+    ASSERT_TRUE(c->unshareParms());
+    dispatch();
+    EXPECT_EQ(ta->getCloneLink(), nullptr);
+    EXPECT_EQ(canvas->getNumCloneLinks(), 0);
 }
 
 } // namespace
