@@ -63,6 +63,8 @@ nodeRect(const OP_Node &node, const Sizes &s)
 
 const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateNotify>(SI_Notify::getTable(),
+                                                                    SI_Notify::STATE_CHANGED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateNotify>(SI_Notify::getTable(),
                                                                     SI_Notify::STATE_DELETED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onBlocEnd>(OP_Notify::getTable(),
                                                                 OP_NOTIFY_BLOC_END),
@@ -149,8 +151,19 @@ WS_Network::interestDeleted(UI_Object *deleted)
 void
 WS_Network::onStateNotify(const SI_Notify &note)
 {
-    if (myState && note.getSender() == myState->getAddress())
+    if (!myState || note.getSender() != myState->getAddress())
+        return;
+    if (note.getSubType() == SI_Notify::STATE_DELETED)
+    {
         myState = nullptr;
+        return;
+    }
+    // A switch changed: the tiles' heights, wires and links follow it.
+    bool changed = false;
+    for (WS_Node *tile : myTiles)
+        changed = tile->updateLinks() || changed;
+    if (changed)
+        redrawCanvas();
 }
 
 void

@@ -602,3 +602,53 @@ TEST_F(WSTiles, ClonesShareOneLinkThatGoesWithTheLastOne)
 }
 
 } // namespace
+
+namespace {
+
+// The state switch reaches every tile at once: without the state marks a
+// tile is 6 pixels shorter; a wire under the pointer shows the cut cursor
+// while Ctrl is held.
+TEST_F(WSTiles, SwitchesReachTheTilesAndCtrlShowsTheCutCursor)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    OP_Node *b = node("filter", "b", 4, 0);
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    WS_Node *ta = tile(a), *tb = tile(b);
+    ASSERT_TRUE(ta && tb);
+    const int tall = ta->getRequestedHeight(), tallB = tb->getRequestedHeight();
+    UI_ActionToggleValue off(UI_Action::TOGGLE_VALUE);
+    off.setName("show_states");
+    off.setToggle(UI_ActionToggleValue::OFF);
+    ASSERT_TRUE(state.handleToggle(off));
+    EXPECT_EQ(ta->getRequestedHeight(), tall - 6);
+    EXPECT_EQ(tb->getRequestedHeight(), tallB - 6);
+
+    WS_Connection *wire = tb->getInputs()[0]->getConnection();
+    WS_ExportOutput marker(ta, 0);
+    struct Case
+    {
+        unsigned mods;
+        int cursor;
+    } cases[] = {{0, -1}, {RE_Event::CTRL_KEY, 25}};
+    for (const Case &c : cases)
+    {
+        RE_Event enter = event(RE_Event::ENTER, 5, 5, c.mods);
+        wire->enter(enter);
+        marker.enter(enter);
+        EXPECT_EQ(wire->getCursor(), c.cursor) << c.mods;
+        EXPECT_EQ(marker.getCursor(), c.cursor) << c.mods;
+        RE_Event leave = event(RE_Event::LEAVE, 5, 5, c.mods);
+        wire->leave(leave);
+        marker.leave(leave);
+        EXPECT_EQ(wire->getCursor(), -1);
+        EXPECT_EQ(marker.getCursor(), -1);
+    }
+    // Releasing Ctrl over the wire gives the default cursor back.
+    RE_Event enter = event(RE_Event::ENTER, 5, 5, RE_Event::CTRL_KEY);
+    wire->enter(enter);
+    RE_Event release = event(RE_Event::KEY_RELEASE, 5, 5, 0);
+    wire->handleKey(&release);
+    EXPECT_EQ(wire->getCursor(), -1);
+}
+
+} // namespace
