@@ -385,6 +385,35 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
         r.popColor();
     }
 
+    // The state marks at the bottom of the interior: animated parameters,
+    // then a shared parameter group.
+    WS_State *state = myNetwork ? myNetwork->getState() : nullptr;
+    if (!state || state->getShowStates())
+    {
+        const int markSize = myNetwork ? myNetwork->getStateMarkSize() : 6;
+        G::Rect animated, clone;
+        G::stateMarks(in, column, markSize, animated, clone);
+        auto mark = [&](const G::Rect &box, const UT_Color &fill) {
+            if (box.width <= 0 || box.height <= 0)
+                return;
+            r.pushColor(fill);
+            r.fillRectI(box.x, box.y, box.width, box.height);
+            r.popColor();
+            if (box.height > 3)
+            {
+                r.pushColor(myTextColor);
+                r.pushLineWidth(1);
+                r.drawRectI(box.x, box.y, box.width, box.height);
+                r.popLineWidth();
+                r.popColor();
+            }
+        };
+        if (myNode->hasAnimatedParms())
+            mark(animated, list->getAnimatedColor());
+        if (myNode->isParmGroupShared())
+            mark(clone, list->getCloneColor());
+    }
+
     // The pass-through cross over the whole interior.
     if (myNode->isDisabled() && in.width > 2 && in.height > 2)
     {

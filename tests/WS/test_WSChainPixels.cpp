@@ -118,6 +118,7 @@ TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
     OP_Node *c = node("filter", "c", 6, 0.5f);
     ASSERT_TRUE(a && mono && b && c);
     ASSERT_TRUE(b->setInput(0, a, 0) && b->setInput(1, mono, 0) && c->setInput(0, b, 0));
+    ASSERT_TRUE(c->shareParms(b));
     b->setDisabled(true);
     ASSERT_TRUE(b->isDisabled());
     project->getSelection()->add(a->getAddress());
@@ -187,6 +188,21 @@ TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
     EXPECT_LT(onCount, int(dashes.size()) - 2);
     for (bool on : columns(aWire->getWire(), pixelOf(list->getConnectionColor(6))))
         EXPECT_TRUE(on);
+    // c is a clone: its second state mark is filled in the clone colour,
+    // the first (no animated parameters) shows the body.
+    WS_TileGeometry::Rect body = WS_TileGeometry::body(WS_TileGeometry::Rect{
+        tc->getRequestedX(), tc->getRequestedY(), tc->getRequestedWidth(), tc->getRequestedHeight()});
+    WS_TileGeometry::Rect in{body.x + 2, body.y + 2, body.width - 4, body.height - 4};
+    WS_TileGeometry::Rect animated, clone;
+    WS_TileGeometry::stateMarks(in, network->getOutputWidth(), network->getStateMarkSize(), animated,
+                                clone);
+    ASSERT_GT(clone.width, 2);
+    ASSERT_GT(clone.height, 0);
+    EXPECT_EQ(at(px, clone.x + clone.width / 2, clone.y + clone.height / 2),
+              pixelOf(list->getCloneColor()));
+    EXPECT_EQ(at(px, animated.x + animated.width / 2, animated.y + animated.height / 2),
+              pixelOf(list->getNormalStateColor()));
+
     // Off the wires the background stays.
     EXPECT_EQ(at(px, 200, 130), white);
 }
