@@ -28,12 +28,14 @@
 #include "UI_ActionSetValue.h"
 #include "UI_Event.h"
 #include "UI_LayoutVertical.h"
+#include "UI_Settings.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "WS_Geometry.h"
 #include "WS_Looks.h"
 #include "WS_NewConnection.h"
 #include "WS_Node.h"
+#include "WS_NodeDragWindow.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
@@ -487,112 +489,6 @@ WS_Network::placePastedNodes(const std::vector<MSG_Address> &nodes)
     if (undo)
         undo->endUndo();
     project->notifySelectionChanged();
-}
-
-void
-WS_Network::beginMoveDrag(RE_Event &event, const MSG_Address &node)
-{
-    if (!myState)
-        return;
-    myState->clearDragList();
-    myState->setFirstDragged(node);
-    myState->setDragging(true);
-    PJ_Project *project = getProject();
-    const OP_Selection *selection = project ? project->getSelection() : nullptr;
-    if (selection && selection->contains(node))
-        for (const MSG_Address &selected : selection->getAddresses())
-            myState->addToDragList(selected);
-    myPressX = myLastX = event.getX();
-    myPressY = myLastY = event.getY();
-    setGrab(true);
-    myGrabbed = true;
-    myDragMode = MOVE_TILES;
-}
-
-void
-WS_Network::leftDrag(RE_Event &event)
-{
-    if (myState)
-        myState->addDragOffset(event.getX() - myLastX, event.getY() - myLastY);
-    myLastX = event.getX();
-    myLastY = event.getY();
-    redrawCanvas();
-}
-
-void
-WS_Network::leftRelease(RE_Event &event)
-{
-    if (myDragMode == MOVE_TILES)
-    {
-        leftDrag(event);
-        finishMove();
-    }
-    else if ((myDragMode == DRAG_INPUT || myDragMode == DRAG_WIRE) && myState)
-    {
-        // The feel under the release takes the first dragged item when it
-        // accepts it.
-        const MSG_Address dragged = myState->firstDragged();
-        if (UI_Feel *target = findDropTarget(event.getX(), event.getY()))
-            if (UI_Feel *accepting = target->dragOver(dragged, event, nullptr))
-                accepting->dropped(dragged, event);
-        if (myNewConnection && myCanvas)
-            myCanvas->removeFromLayer(WS_ScrollInfinite::CONNECTION_LAYER, myNewConnection);
-        delete myNewConnection;
-        myNewConnection = nullptr;
-    }
-    if (myCanvas)
-        myCanvas->stopAutoScroll();
-    myDragMode = IDLE;
-    if (myState)
-    {
-        myState->clearDragList();
-        myState->setDragging(false);
-    }
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
-    COPUI_Network::leftRelease(event);
-    redrawCanvas();
-}
-
-void
-WS_Network::finishMove()
-{
-    if (!myState || !myCanvas)
-        return;
-    int dx = 0, dy = 0;
-    myState->getDragOffset(dx, dy);
-    // The offset in node units, snapped to the grid, whatever the zoom.
-    const Sizes s;
-    UI_Value *scale = myCanvas->getScaleX();
-    const float zoom = scale && scale->getFloat() != 0 ? scale->getFloat() : 1.0f;
-    const float ux = float(WS_Geometry::snap(float(dx) / zoom, s.gridW)) / float(s.nodeW);
-    const float uy = float(WS_Geometry::snap(float(dy) / zoom, s.gridH)) / float(s.nodeH);
-    for (const MSG_Address &address : myState->getDragList())
-    {
-        OP_Node *node = OP_Node::lookup(address);
-        if (!node)
-        {
-            // An underlay moves by its position alone; anything gone is
-            // skipped.
-            const OP_Underlay *underlay = findUnderlay(address);
-            if (underlay && getNode())
-            {
-                auto *action = new OP_ActionSetUnderlay(getAddress(), OP_ACTION_SET_UNDERLAY,
-                                                        address);
-                action->setOffset(underlay->getX() + ux, underlay->getY() + uy);
-                action->addTarget(getNode()->getAddress());
-                MSG_Queue::postToTargets(action);
-            }
-            continue;
-        }
-        auto *move = new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, node->getX() + ux,
-                                     node->getY() + uy);
-        move->addTarget(address);
-        MSG_Queue::postToTargets(move);
-    }
 }
 
 bool

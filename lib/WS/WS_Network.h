@@ -62,6 +62,10 @@ public:
     void interestDeleted(UI_Object *deleted) override;
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
+    // The end of a move that left the worksheet as a drag and drop.
+    void buttonRelease(RE_Event &event) override;
+    // A node that left during a move and comes back resumes the move.
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
     // Shows another network: its full path ("none" for none) goes into the
     // state, the canvas is rebuilt and the selection shown again.
     bool setNode(OP_Node *node) override;
@@ -190,7 +194,10 @@ private:
     std::vector<WS_Node *> myTiles;
     std::unordered_map<const OP_Node *, WS_Node *> myTileOfNode;
     WS_NewConnection *myNewConnection = nullptr;
-    void beginDrag(int x, int y, const MSG_Address &item, bool grab, int mode);
+    void startDrag(int x, int y, const MSG_Address &item, bool grab, int mode);
+    // A move whose pointer left the network's area by more than ten times
+    // the mouse sensitivity becomes a drag and drop of the first node.
+    bool dragOutside(RE_Event &event);
     void addTile(OP_Node *node);
     // The project whose selection changes the tiles hear of; it is
     // forgotten when the environment's project is another one.

@@ -140,7 +140,7 @@ WS_Network::onSelectionChanged(const PJ_Notify &)
 }
 
 void
-WS_Network::beginDrag(int x, int y, const MSG_Address &item, bool grab, int mode)
+WS_Network::startDrag(int x, int y, const MSG_Address &item, bool grab, int mode)
 {
     if (!myState)
         return;
@@ -160,14 +160,14 @@ void
 WS_Network::beginInputDrag(int x, int y, WS_Input *stub)
 {
     if (stub)
-        beginDrag(x, y, stub->getAddress(), true, DRAG_INPUT);
+        startDrag(x, y, stub->getAddress(), true, DRAG_INPUT);
 }
 
 void
 WS_Network::markInputDrag(int x, int y, WS_Input *stub)
 {
     if (stub)
-        beginDrag(x, y, stub->getAddress(), false, IDLE);
+        startDrag(x, y, stub->getAddress(), false, IDLE);
 }
 
 void
@@ -175,7 +175,7 @@ WS_Network::beginNewConnection(int x, int y, WS_Node *tile, int output)
 {
     if (!tile || !myCanvas || !myState)
         return;
-    beginDrag(x, y, tile->getAddress(), true, DRAG_WIRE);
+    startDrag(x, y, tile->getAddress(), true, DRAG_WIRE);
     delete myNewConnection;
     myNewConnection = new WS_NewConnection(tile, output);
     const WS_TileGeometry::Rect r = WS_TileGeometry::Rect{0, 0, 1, 1};

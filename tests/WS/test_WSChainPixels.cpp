@@ -24,6 +24,8 @@
 #include "WS_Node.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
+#include "RE_Event.h"
+#include "UI_Settings.h"
 
 #include <memory>
 
@@ -205,6 +207,52 @@ TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
 
     // Off the wires the background stays.
     EXPECT_EQ(at(px, 200, 130), white);
+}
+
+} // namespace
+
+namespace {
+
+// A move that goes more than ten times the mouse sensitivity outside the
+// network becomes a drag and drop with a node-sized window; coming back
+// resumes the move, which ends with the node moved.
+TEST_F(WSChainPixels, MovesDragOutAndBackIn)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    ASSERT_NE(a, nullptr);
+    dispatch();
+    ASSERT_NE(network->findTile(a), nullptr);
+    network->setGeometry(0, 0, 400, 300);
+    network->place(true);
+    const int s = UI_Settings::get() ? UI_Settings::get()->getMouseSensitivity() : 3;
+    auto ev = [](int type, int x, int y) {
+        return RE_Event(MSG_Address(), type, nullptr, 0, x, y);
+    };
+    RE_Event press = ev(RE_Event::LEFT_PRESS, 10, 10);
+    network->beginMoveDrag(press, a->getAddress());
+    RE_Event near = ev(RE_Event::MOTION, 400 + 10 * s - 1, 20);
+    network->leftDrag(near);
+    EXPECT_TRUE(state.isDragging());
+    EXPECT_FALSE(network->isDragSource());
+
+    RE_Event out = ev(RE_Event::MOTION, 400 + 10 * s + 5, 20);
+    network->leftDrag(out);
+    EXPECT_FALSE(state.isDragging());
+    EXPECT_TRUE(network->isDragSource());
+    EXPECT_EQ(state.firstDragged(), MSG_Address());
+    EXPECT_EQ(state.getDragList(), std::vector<MSG_Address>{a->getAddress()});
+
+    RE_Event back = ev(RE_Event::MOTION, 50, 20);
+    EXPECT_EQ(network->dragOver(a->getAddress(), back, nullptr), nullptr);
+    EXPECT_TRUE(state.isDragging());
+    EXPECT_FALSE(network->isDragSource());
+    RE_Event release = ev(RE_Event::LEFT_RELEASE, 50, 20);
+    network->leftRelease(release);
+    dispatch();
+    EXPECT_FALSE(state.isDragging());
+    // 40 pixels right snap to 40 of the 10-pixel grid: half a node.
+    EXPECT_FLOAT_EQ(a->getX(), 40.0f / float(WS_Preferences::Sizes().nodeW));
+    EXPECT_FLOAT_EQ(a->getY(), 10.0f / float(WS_Preferences::Sizes().nodeH));
 }
 
 } // namespace

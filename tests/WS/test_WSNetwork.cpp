@@ -56,6 +56,9 @@ protected:
         network = std::make_unique<WS_Network>(env.get(), &state);
         canvas = network->getCanvas();
         state.setVisibleSize(640, 480);
+        // Laid out as a view would be: moves stay inside it.
+        network->setGeometry(0, 0, 640, 480);
+        network->place(true);
     }
     void TearDown() override
     {

@@ -84,6 +84,8 @@ protected:
         network = std::make_unique<WS_Network>(env.get(), &state);
         canvas = network->getCanvas();
         state.setVisibleSize(640, 480);
+        network->setGeometry(0, 0, 640, 480);
+        network->place(true);
         listener = std::make_unique<SelectionListener>();
         project->addListener(listener->address());
     }
