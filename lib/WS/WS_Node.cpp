@@ -1,6 +1,9 @@
 #include "WS_Node.h"
 
 #include "COPUI_Action.h"
+#include "COPUI_Looks.h"
+#include "LO_Icon.h"
+#include "RE_Font.h"
 #include "LO_AttrCache.h"
 #include "MSG_Handlers.h"
 #include "OP_Action.h"
@@ -73,6 +76,7 @@ WS_Node::~WS_Node()
         setGrab(false);
     delete myPopper;
     setNode(nullptr);
+    delete myIcon;
 }
 
 MSG_Message *
@@ -89,9 +93,21 @@ WS_Node::setNode(OP_Node *node)
     if (myNode)
         myNode->removeListener(getAddress());
     forgetParts();
+    delete myIcon;
+    myIcon = nullptr;
     myNode = node;
     if (myNode)
+    {
         myNode->addListener(getAddress());
+        // The icon of the type, by its label, else its name.
+        if (COPUI_Looks *looks = COPUI_Looks::get())
+            if (const OP_Operator *op = myNode->getOperator())
+            {
+                const char *label = op->getLabel().buffer();
+                const char *name = label && *label ? label : op->getName().buffer();
+                myIcon = looks->createNodeIconLook(name, myNode->isNetwork(), 0);
+            }
+    }
     updateGeometry();
     rebuildInputs();
     rebuildExports();
@@ -412,6 +428,26 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
             mark(animated, list->getAnimatedColor());
         if (myNode->isParmGroupShared())
             mark(clone, list->getCloneColor());
+    }
+
+    // The type's icon, only at zoom 1, below the name and left of the
+    // outputs.
+    if (myIcon && myNode->isIcon() && G::showsPicture(zoom))
+    {
+        const RE_Font *font = cache ? cache->getScaledFont(myNetwork ? myNetwork->getNameFontSize()
+                                                                     : s.nodeH)
+                                    : nullptr;
+        const int strip = !state || state->getShowStates()
+                              ? (myNetwork ? myNetwork->getStateMarkSize() : 6)
+                              : 0;
+        const G::Rect area = G::pictureArea(in, column, font ? font->getHeight() : 0, strip);
+        int iw = 0, ih = 0;
+        myIcon->getNaturalSize(iw, ih);
+        if (area.width > 0 && area.height > 0 && iw > 0 && ih > 0)
+        {
+            const G::Rect at = G::centred(area, std::min(iw, area.width), std::min(ih, area.height));
+            myIcon->draw(&r, at.x, at.y, at.width, at.height, nullptr);
+        }
     }
 
     // The pass-through cross over the whole interior.

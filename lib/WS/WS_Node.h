@@ -8,6 +8,7 @@
 #include <vector>
 
 class COPUI_Action;
+class LO_Icon;
 class OP_Action;
 class OP_Node;
 class OP_NotifyInputOutput;
@@ -176,6 +177,7 @@ private:
     std::vector<WS_ExportOutput *> myExports;
     UI_MenuPopper *myPopper = nullptr;
     WS_CloneLink *myCloneLink = nullptr;
+    LO_Icon *myIcon = nullptr;
     bool myUpdatingClone = false;
     void leaveCloneLink();
     int myHoveredOutput = -1;
