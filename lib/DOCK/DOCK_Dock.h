@@ -12,6 +12,7 @@
 class DOCK_Child;
 class DOCK_ChildCreator;
 class DOCK_DockCreator;
+class OS_Stream;
 class SI_MenuStrip;
 
 // The contents of an editor window: the container that holds dockable views
@@ -62,6 +63,28 @@ public:
     bool ownsView(const DOCK_Child *view) const;
     int getNumViews() const { return int(myViews.size()); }
 
+    // Layouts of the dock's kind. restoreDefaultLayout reads the kind's
+    // "Default.layout" from the layout search path, else applies the
+    // built-in text; applyLayoutText reads a text into this dock, and
+    // loadLayoutFile a file into the windows it names. Each holds the
+    // layout while it reads, lays the window out once afterwards and shows
+    // what went wrong in the error dialog; true when the text was read to
+    // its end.
+    virtual bool restoreDefaultLayout();
+    bool applyLayoutText(const char *text);
+    bool loadLayoutFile(const char *path);
+    bool loadLayout(const char *name, const char *fallbackText);
+    bool loadFactoryLayout();
+    // The kind's built-in text: the Rest text for a secondary main window
+    // (the default text when the kind has none), else the default text.
+    const char *getFactoryLayout() const;
+    // A secondary main window: its layouts are the "Rest" ones.
+    bool isRestDock() const;
+    enum
+    {
+        REST_LAYOUTS = 0x08
+    };
+
     // The first registered creator with that identifier, or null.
     static DOCK_ChildCreator *findCreator(const DOCK_ChildId &id);
     // The identifier of the first registered creator with that tag.
@@ -76,12 +99,16 @@ private:
         return Key(id.getDockType(), id.getKind(), id.getIndex());
     }
     void forget(DOCK_Child *view);
+    // Reads a layout into this dock (nothing for a null stream), holding
+    // the layout meanwhile; true when the text was read to its end.
+    bool readLayout(OS_Stream *stream);
 
     std::multimap<Key, DOCK_Child *> myViews;
     DOCK_DockCreator *myDockCreator;
     int myDockType;
     int myUpdateLock = 0;
     int myLayoutHold = 0;
+    unsigned myFlags = 0;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_LayoutWriter.h"
 #include "DOCK_Looks.h"
 #include "UI_WindowAction.h"
 #include "UT_CharString.h"
@@ -197,16 +198,10 @@ DOCK_DockingStrip::writeLayout(int indent, UT_CharString &out)
         auto *view = dynamic_cast<DOCK_Child *>(getChild(i));
         if (!view || !view->getDock() || !view->getCreator())
             continue;
-        UT_CharString name;
-        if (!view->getName(name))
+        if (!DOCK_LayoutWriter::head(out, indent, view))
             return false;
-        for (int k = 0; k < indent; ++k)
-            out.append("  ");
         char tail[64];
         std::snprintf(tail, sizeof tail, "( %s, %d );\n", sideName, getLayer());
-        out.append(name.buffer());
-        out.append(" = ");
-        out.append(view->getCreator()->getTag());
         out.append(tail);
     }
     return true;

@@ -5,6 +5,7 @@
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DNDDrawMove.h"
 #include "DOCK_Dock.h"
+#include "DOCK_LayoutWriter.h"
 #include "DOCK_TiledChildren.h"
 #include "DOCK_TiledSplit.h"
 #include "OS_Printf.h"
@@ -388,29 +389,22 @@ DOCK_TiledContainer::writeChild(UI_Feel *child, int indent, UT_CharString &out, 
     if (!view || (mode != 0 && mode != 1) || !view->getCreator())
         return true;
     UT_CharString name, previousName;
-    if (!view->getName(name))
+    if (!view->getName(name) || !DOCK_LayoutWriter::head(out, indent, view))
         return true;
-    UT_CharString pad;
-    for (int i = 0; i < indent; ++i)
-        pad.append("  ");
     const char *sideName = nullptr;
-    out.append(pad);
-    out.append(name.buffer());
-    out.append(" = ");
-    out.append(view->getCreator()->getTag());
     if (previous && previous->getName(previousName) && UI_WindowAction::sideName(side, sideName)
         && sideName)
     {
-        char tail[256];
-        std::snprintf(tail, sizeof tail, "( %s of %s, %g )", sideName, previousName.buffer(),
-                      double(ratio));
-        out.append(tail);
+        char number[64];
+        std::snprintf(number, sizeof number, ", %g )", double(ratio));
+        out.append("( ");
+        out.append(sideName);
+        out.append(" of ");
+        DOCK_LayoutWriter::word(out, previousName.buffer());
+        out.append(number);
     }
-    out.append("\n");
-    out.append(pad);
-    out.append("{\n");
-    out.append(pad);
-    out.append("}\n");
+    if (!DOCK_LayoutWriter::block(out, indent, view, 0))
+        return false;
     previous = view;
     return true;
 }
