@@ -143,7 +143,7 @@ WS_Node::onBloc(const OP_NotifyBloc &note)
         return;
     myParmBloc = note.getSubType() == OP_NOTIFY_BLOC_BEGIN;
     if (!myParmBloc)
-        updateGeometry();
+        updateLinks();
 }
 
 void

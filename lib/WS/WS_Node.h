@@ -5,6 +5,8 @@
 #include "UT_Color.h"
 #include "WS_TileGeometry.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class COPUI_Action;
@@ -17,6 +19,7 @@ class UI_Action;
 class UI_MenuPopper;
 class WS_Action;
 class WS_CloneLink;
+class WS_ExprLink;
 class WS_ExportOutput;
 class WS_Input;
 class OP_Notify;
@@ -124,6 +127,14 @@ public:
     // that changed.
     bool updateCloneLink();
     WS_CloneLink *getCloneLink() const { return myCloneLink; }
+    // While expressions are shown: one link per node that the node's
+    // parameter expressions refer to (paths resolved from the topmost
+    // network), none to itself; true when the set changed.
+    bool updateExprLinks();
+    const std::vector<std::pair<std::string, WS_ExprLink *>> &getExprLinks() const
+    {
+        return myExprLinks;
+    }
 
     // The output under the pointer, and the output a new wire is dragged
     // from (-1 when none).
@@ -178,6 +189,8 @@ private:
     UI_MenuPopper *myPopper = nullptr;
     WS_CloneLink *myCloneLink = nullptr;
     LO_Icon *myIcon = nullptr;
+    std::vector<std::pair<std::string, WS_ExprLink *>> myExprLinks;
+    void removeExprLink(WS_ExprLink *link);
     bool myUpdatingClone = false;
     void leaveCloneLink();
     int myHoveredOutput = -1;

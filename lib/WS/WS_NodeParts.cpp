@@ -1,21 +1,27 @@
-// A tile's parts on the canvas: its input stubs with their wires and the
-// markers of its exported outputs, and the updates that keep them on the
-// node's connections.
+// A tile's parts on the canvas: its input stubs with their wires, the
+// markers of its exported outputs, its clone and expression links, and
+// the updates that keep them on the node's connections and parameters.
 
 #include "WS_Node.h"
 
 #include "OP_Node.h"
-#include "WS_CloneLink.h"
 #include "OP_Notify.h"
 #include "OP_ParmGroup.h"
 #include "OP_ParmOwner.h"
+#include "PRM_Base.h"
+#include "WS_CloneLink.h"
 #include "WS_Connection.h"
 #include "WS_ExportOutput.h"
+#include "WS_ExprLink.h"
 #include "WS_Input.h"
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
+#include "XPR_NodeParm.h"
+
+#include <map>
+#include <set>
 
 typedef WS_TileGeometry G;
 
@@ -89,9 +95,74 @@ WS_Node::updateCloneLink()
 }
 
 void
+WS_Node::removeExprLink(WS_ExprLink *link)
+{
+    if (WS_ScrollInfinite *canvas = canvasOf(myNetwork))
+        canvas->removeFromLayer(WS_ScrollInfinite::EXPRESSION_LINK_LAYER, link);
+    delete link;
+}
+
+bool
+WS_Node::updateExprLinks()
+{
+    WS_State *state = myNetwork ? myNetwork->getState() : nullptr;
+    std::set<std::string> paths;
+    std::map<std::string, OP_Node *> resolved;
+    if (myNode && state && state->getShowExpressions())
+    {
+        PRM_NodeRefSet refs;
+        if (OP_ParmGroup *group = myNode->getParmGroup())
+            group->getNodeReferences(refs);
+        OP_Node *top = myNode;
+        while (top->getParentNode())
+            top = top->getParentNode();
+        for (const XPR_NodeParm &ref : refs)
+        {
+            if (ref.getPath().empty())
+                continue;
+            UT_CharString text;
+            ref.appendPathText(text);
+            OP_Node *node = top->findNodeByPathItems(ref.getPath());
+            if (node == myNode || !text.buffer())
+                continue;
+            paths.insert(text.buffer());
+            resolved[text.buffer()] = node;
+        }
+    }
+    bool changed = false;
+    for (auto it = myExprLinks.begin(); it != myExprLinks.end();)
+        if (!paths.count(it->first))
+        {
+            removeExprLink(it->second);
+            it = myExprLinks.erase(it);
+            changed = true;
+        }
+        else
+        {
+            paths.erase(it->first);
+            ++it;
+        }
+    WS_ScrollInfinite *canvas = canvasOf(myNetwork);
+    for (const std::string &path : paths)
+    {
+        auto *link = new WS_ExprLink(this, resolved[path]);
+        myExprLinks.emplace_back(path, link);
+        if (canvas)
+            canvas->addToLayer(WS_ScrollInfinite::EXPRESSION_LINK_LAYER, link);
+        changed = true;
+    }
+    for (auto &entry : myExprLinks)
+        changed = entry.second->updateGeometry() || changed;
+    return changed;
+}
+
+void
 WS_Node::forgetParts()
 {
     leaveCloneLink();
+    for (auto &entry : myExprLinks)
+        removeExprLink(entry.second);
+    myExprLinks.clear();
     WS_ScrollInfinite *canvas = canvasOf(myNetwork);
     for (WS_Input *input : myInputs)
     {
@@ -204,6 +275,7 @@ WS_Node::updateLinks()
     for (WS_ExportOutput *marker : myExports)
         if (marker)
             changed = marker->updateGeometry() || changed;
+    changed = updateExprLinks() || changed;
     changed = updateCloneLink() || changed;
     changed = computeColors() || changed;
     if (changed && myNetwork && !myNetwork->isDrawingSuspended() && myNetwork->getCanvas() &&

@@ -19,6 +19,8 @@
 #include "OP_ActionInputSet.h"
 #include "OP_ActionTarget.h"
 #include "OP_Selection.h"
+#include "PRM_Parm.h"
+#include "test_ParmOwner.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
@@ -30,6 +32,7 @@
 #include "WS_CloneLink.h"
 #include "WS_Connection.h"
 #include "WS_ExportOutput.h"
+#include "WS_ExprLink.h"
 #include "WS_Input.h"
 #include "WS_InputText.h"
 #include "WS_Looks.h"
@@ -651,6 +654,68 @@ TEST_F(WSTiles, SwitchesReachTheTilesAndCtrlShowsTheCutCursor)
     RE_Event release = event(RE_Event::KEY_RELEASE, 5, 5, 0);
     wire->handleKey(&release);
     EXPECT_EQ(wire->getCursor(), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A node whose expression reads another node's parameter gets a link to
+// that node's tile; a node inside a group is reached through the group's
+// tile, and a path to nothing gives a short stub.
+TEST_F(WSTiles, ExpressionLinksReachTheReferencedTile)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    OP_Node *b = node("plate", "b", 0, 4);
+    auto *g = dynamic_cast<COP_Network *>(node("group", "g", 4, 0));
+    ASSERT_TRUE(a && b && g);
+    OP_Node *inner = node("plate", "inner", 0, 0, g);
+    ASSERT_NE(inner, nullptr);
+    WS_Node *tb = tile(b);
+    ASSERT_NE(tb, nullptr);
+    auto refer = [&](const char *expression) {
+        std::string text = std::string("size: constant 0@1 expression( \"") + expression +
+                           "\" ) 0@100 constant;\n";
+        PRM_Parm *size = b->getParm("size");
+        ASSERT_NE(size, nullptr);
+        auto lines = prmtest::readLines(text);
+        ASSERT_EQ(lines.size(), 1u) << text;
+        ASSERT_TRUE(size->load(lines[0].second, nullptr)) << text;
+        tb->updateLinks();
+    };
+    EXPECT_TRUE(tb->getExprLinks().empty());
+
+    refer("/a:size * 2");
+    ASSERT_EQ(tb->getExprLinks().size(), 1u);
+    WS_ExprLink *link = tb->getExprLinks()[0].second;
+    EXPECT_EQ(link->getParent(),
+              static_cast<UI_Feel *>(canvas->getLayer(WS_ScrollInfinite::EXPRESSION_LINK_LAYER)));
+    EXPECT_EQ(link->getOtherEnd(), a);
+    // a lies above b: the segment goes up from b's top to a's bottom, a
+    // quarter of the way along each.
+    const WS_Preferences::Sizes s;
+    EXPECT_EQ(link->getSegment().type, WS_WireRoute::UP);
+    EXPECT_EQ(link->getSegment().from.x, s.nodeW / 4);
+    EXPECT_EQ(link->getSegment().from.y, 4 * s.nodeH);
+
+    refer("/g/inner:size + /a:size");
+    ASSERT_EQ(tb->getExprLinks().size(), 2u);
+    std::set<OP_Node *> ends;
+    for (const auto &entry : tb->getExprLinks())
+        ends.insert(entry.second->getOtherEnd());
+    EXPECT_EQ(ends, (std::set<OP_Node *>{a, g}));
+
+    refer("/nothing:size");
+    ASSERT_EQ(tb->getExprLinks().size(), 1u);
+    EXPECT_FALSE(tb->getExprLinks()[0].second->hasOtherEnd());
+
+    // Its own parameters and hidden expressions give no links.
+    refer("/b:size");
+    EXPECT_TRUE(tb->getExprLinks().empty());
+    refer("/a:size");
+    state.setShowExpressions(false);
+    tb->updateLinks();
+    EXPECT_TRUE(tb->getExprLinks().empty());
 }
 
 } // namespace
