@@ -419,7 +419,8 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
             {
                 r.pushColor(myTextColor);
                 r.pushLineWidth(1);
-                r.drawRectI(box.x, box.y, box.width, box.height);
+                // The outline covers one pixel more than its width.
+                r.drawRectI(box.x, box.y, box.width - 1, box.height - 1);
                 r.popLineWidth();
                 r.popColor();
             }

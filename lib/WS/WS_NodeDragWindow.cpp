@@ -47,7 +47,7 @@ WS_NodeDragWindow::draw(RE_Render &r)
     if (w > 6 && h > 6)
         r.drawText(0, x + 3, y + 3, w - 6, h - 6, getName());
     r.pushLineWidth(1);
-    r.drawRectI(x, y, w, h);
+    r.drawRectI(x, y, w - 1, h - 1);
     r.popLineWidth();
     r.popColor();
 }

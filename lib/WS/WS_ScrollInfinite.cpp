@@ -1,10 +1,12 @@
 #include "WS_ScrollInfinite.h"
 
+#include "LO_PickBox.h"
 #include "MSG_Handlers.h"
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "RE_Render.h"
 #include "CMD_Manager.h"
 #include "COP_Network.h"
 #include "SI_Looks.h"
@@ -66,6 +68,8 @@ WS_ScrollInfinite::~WS_ScrollInfinite()
         popCursor();
     delete myPopper;
     delete myMenu;
+    if (myBandLook && !myBandLook->hasKindFlag(LO_Look::KIND_SHARED))
+        delete myBandLook;
 }
 
 WS_State *
@@ -139,6 +143,29 @@ WS_ScrollInfinite::draw(RE_Render &r)
     if (myNetwork && myNetwork->isDrawingSuspended())
         return;
     UI_ScrollInfinite::draw(r);
+    if (myMode != BAND_SELECT || r.isPicking())
+        return;
+    // The rubber band over what the layers drew, from the start point to
+    // the current one.
+    if (!myBandLook)
+        if (SI_Looks *looks = SI_Looks::get())
+            myBandLook = dynamic_cast<LO_PickBox *>(looks->getLook(52));
+    if (!myBandLook)
+        return;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    toWindow(float(myStartX), float(myStartY), x0, y0);
+    toWindow(float(myCurrentX), float(myCurrentY), x1, y1);
+    const int ox = getOwnWindow() ? 0 : getRawPlacedX();
+    const int oy = getOwnWindow() ? 0 : getRawPlacedY();
+    const int left = WS_Geometry::round(std::min(x0, x1)), right = WS_Geometry::round(std::max(x0, x1));
+    const int top = WS_Geometry::round(std::min(y0, y1)), bottom = WS_Geometry::round(std::max(y0, y1));
+    // The layers painted over the last band: it is drawn afresh, its
+    // edges on the press point and the pointer (the outline covers one
+    // pixel more than its width).
+    myBandLook->resetPick();
+    myBandLook->setState(true, false, true, false, false, false);
+    myBandLook->setForegroundColor(&r);
+    myBandLook->draw(&r, ox + left, oy + top, right - left, bottom - top, nullptr);
 }
 
 void

@@ -9,6 +9,7 @@
 #include <set>
 
 class OP_ParmGroup;
+class LO_PickBox;
 class SI_MenuStrip;
 class WS_CloneLink;
 class UI_ActionDirection;
@@ -166,6 +167,7 @@ private:
     void dragUnderlay(RE_Event &event);
     void commitUnderlay();
     SI_MenuStrip *myMenu = nullptr;
+    LO_PickBox *myBandLook = nullptr;
     std::map<const OP_ParmGroup *, WS_CloneLink *> myCloneLinks;
     UI_MenuPopper *myPopper = nullptr;
 

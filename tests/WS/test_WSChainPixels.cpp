@@ -24,6 +24,8 @@
 #include "WS_Node.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
+#include "SI_Looks.h"
+#include "WS_ScrollInfinite.h"
 #include "RE_Event.h"
 #include "UI_Settings.h"
 
@@ -253,6 +255,54 @@ TEST_F(WSChainPixels, MovesDragOutAndBackIn)
     // 40 pixels right snap to 40 of the 10-pixel grid: half a node.
     EXPECT_FLOAT_EQ(a->getX(), 40.0f / float(WS_Preferences::Sizes().nodeW));
     EXPECT_FLOAT_EQ(a->getY(), 10.0f / float(WS_Preferences::Sizes().nodeH));
+}
+
+} // namespace
+
+namespace {
+
+// While a band is dragged out on empty canvas its rectangle is drawn over
+// the layers, from the press point to the pointer.
+TEST_F(WSChainPixels, TheBandShowsWhileDragged)
+{
+    ASSERT_TRUE(SI_Looks::start());
+    WS_ScrollInfinite *canvas = network->getCanvas();
+    canvas->setGeometry(0, 0, W, H);
+    canvas->setOpen(true);
+    canvas->place(true);
+    auto ev = [](int type, int x, int y) {
+        return RE_Event(MSG_Address(), type, nullptr, 0, x, y);
+    };
+    auto shot = [&]() {
+        EXPECT_TRUE(r->begin(window, RE_Rect(), false));
+        r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+        r->fillRectI(0, 0, W, H);
+        canvas->draw(*r);
+        r->end();
+        return readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    };
+    const unsigned long white = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+    RE_Event press = ev(RE_Event::LEFT_PRESS, 20, 30);
+    canvas->leftPress(press);
+    RE_Event drag = ev(RE_Event::MOTION, 120, 90);
+    canvas->leftDrag(drag);
+    ASSERT_EQ(canvas->getMode(), WS_ScrollInfinite::BAND_SELECT);
+    std::vector<unsigned long> px = shot();
+    ASSERT_EQ(px.size(), size_t(W) * H);
+    // The band's edges, not its inside nor beyond it.
+    EXPECT_NE(at(px, 70, 30), white);
+    EXPECT_NE(at(px, 20, 60), white);
+    EXPECT_NE(at(px, 120, 60), white);
+    EXPECT_NE(at(px, 70, 90), white);
+    EXPECT_EQ(at(px, 70, 60), white);
+    EXPECT_EQ(at(px, 130, 60), white);
+    // Released, the band is gone.
+    RE_Event release = ev(RE_Event::LEFT_RELEASE, 120, 90);
+    canvas->leftRelease(release);
+    px = shot();
+    EXPECT_EQ(at(px, 70, 30), white);
+    canvas->setOpen(false);
+    SI_Looks::stop();
 }
 
 } // namespace
