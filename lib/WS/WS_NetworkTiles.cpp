@@ -17,6 +17,8 @@
 void
 WS_Network::clearTiles()
 {
+    if (myCanvas)
+        myCanvas->beginBulk();
     for (WS_Node *tile : myTiles)
     {
         if (myCanvas)
@@ -25,6 +27,8 @@ WS_Network::clearTiles()
     }
     myTiles.clear();
     myTileOfNode.clear();
+    if (myCanvas)
+        myCanvas->endBulk();
 }
 
 void
@@ -53,6 +57,7 @@ WS_Network::rebuildTiles()
     OP_Node *shown = getNode();
     if (!shown || !shown->isNetwork() || !myCanvas)
         return;
+    myCanvas->beginBulk();
     for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
     {
         if (*it)
@@ -61,6 +66,7 @@ WS_Network::rebuildTiles()
     // Wires find their source tiles once every tile is there.
     for (WS_Node *tile : myTiles)
         tile->updateLinks();
+    myCanvas->endBulk();
     syncSelection();
 }
 

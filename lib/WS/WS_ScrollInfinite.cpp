@@ -231,6 +231,27 @@ WS_ScrollInfinite::removeFromLayer(int layer, UI_Feel *feel)
         l->refresh(2);
 }
 
+void
+WS_ScrollInfinite::setLayoutValidUp(bool on)
+{
+    if (myBulk > 0 && !on)
+    {
+        myBulkInvalid = true;
+        return;
+    }
+    UI_ScrollInfinite::setLayoutValidUp(on);
+}
+
+void
+WS_ScrollInfinite::endBulk()
+{
+    if (myBulk > 0 && --myBulk == 0 && myBulkInvalid)
+    {
+        myBulkInvalid = false;
+        UI_ScrollInfinite::setLayoutValidUp(false);
+    }
+}
+
 WS_CloneLink *
 WS_ScrollInfinite::getCloneLink(const OP_ParmGroup *group)
 {

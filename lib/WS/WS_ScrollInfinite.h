@@ -88,6 +88,13 @@ public:
     void releaseCloneLink(WS_CloneLink *link);
     int getNumCloneLinks() const { return int(myCloneLinks.size()); }
 
+    // While a bulk change runs (the network filling or emptying the
+    // layers), adding and removing items marks the layout invalid once,
+    // at the end, instead of at every item.
+    void beginBulk() { ++myBulk; }
+    void endBulk();
+    void setLayoutValidUp(bool on) override;
+
     // The underlay, tile, connection and input layers lay out again.
     void relayoutLayers();
 
@@ -168,6 +175,8 @@ private:
     void commitUnderlay();
     SI_MenuStrip *myMenu = nullptr;
     LO_PickBox *myBandLook = nullptr;
+    int myBulk = 0;
+    bool myBulkInvalid = false;
     std::map<const OP_ParmGroup *, WS_CloneLink *> myCloneLinks;
     UI_MenuPopper *myPopper = nullptr;
 
