@@ -196,6 +196,7 @@ private:
     int myHoveredOutput = -1;
     int myPressedOutput = -1;
     bool myGrabbed = false;
+    mutable UT_CharString myHelp;
 
     OP_Node *myNode = nullptr;
     WS_Network *myNetwork;

@@ -9,6 +9,7 @@
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COP_Action.h"
+#include "IM_Context.h"
 #include "COP_ActionNode.h"
 #include "OP_Action.h"
 #include "OP_ActionExport.h"
@@ -122,7 +123,19 @@ WS_Node::getHelpText() const
 {
     if (const char *text = SI_Thumbnail::getHelpText())
         return text;
-    return nullptr;
+    // The node's summary, or that of the output under the pointer.
+    COPUI_Environment *env = myNetwork ? myNetwork->getEnvironment() : nullptr;
+    PJ_Project *project = myNetwork ? myNetwork->getProject() : nullptr;
+    myHelp = "";
+    if (env && project && myNode)
+    {
+        const IM_Context context(project->getCurrentSample());
+        if (myHoveredOutput >= 0)
+            env->describeOutput(context, myNode, myHoveredOutput, myHelp);
+        else
+            env->describeNode(context, myNode, myHelp);
+    }
+    return myHelp.buffer();
 }
 
 void

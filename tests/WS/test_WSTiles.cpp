@@ -13,6 +13,7 @@
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
 #include "COP_TestNodes.h"
+#include "IM_Context.h"
 #include "MSG_OwnedInterface.h"
 #include "MSG_Undo.h"
 #include "OP_ActionExport.h"
@@ -716,6 +717,37 @@ TEST_F(WSTiles, ExpressionLinksReachTheReferencedTile)
     state.setShowExpressions(false);
     tb->updateLinks();
     EXPECT_TRUE(tb->getExprLinks().empty());
+}
+
+} // namespace
+
+namespace {
+
+// The tile's help is the node's summary, or the hovered output's, and its
+// help tag follows the pointer onto the outputs.
+TEST_F(WSTiles, HelpFollowsThePointerOntoTheOutputs)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    WS_Node *ta = tile(a);
+    ASSERT_NE(ta, nullptr);
+    ta->place(true);
+    const IM_Context context(project->getCurrentSample());
+    UT_CharString nodeText, outputText;
+    env->describeNode(context, a, nodeText);
+    env->describeOutput(context, a, 0, outputText);
+    ASSERT_TRUE(nodeText.buffer() && outputText.buffer());
+    EXPECT_STREQ(ta->getHelpText(), nodeText.buffer());
+    EXPECT_STREQ(ta->getHelpTag(), "worksheet.node");
+    const WS_TileGeometry::Pixel out = ta->getOutputPoint(0);
+    RE_Event over = event(RE_Event::MOTION, out.x - 2, out.y);
+    ta->mouseMove(over);
+    EXPECT_EQ(ta->getHoveredOutput(), 0);
+    EXPECT_STREQ(ta->getHelpTag(), "worksheet.output");
+    EXPECT_STREQ(ta->getHelpText(), outputText.buffer());
+    RE_Event body = event(RE_Event::MOTION, ta->getRequestedX() + 5, cy(ta));
+    ta->mouseMove(body);
+    EXPECT_EQ(ta->getHoveredOutput(), -1);
+    EXPECT_STREQ(ta->getHelpTag(), "worksheet.node");
 }
 
 } // namespace
