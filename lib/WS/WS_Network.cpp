@@ -74,6 +74,8 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
                                                         OP_NOTIFY_DELETED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onSelectionChanged>(
         PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onCurrentSample>(
+        PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildAdded>(OP_Notify::getTable(),
                                                                    OP_NOTIFY_ADDED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildRemoved>(OP_Notify::getTable(),

@@ -174,6 +174,7 @@ private:
     void onDeleted(const OP_Notify &note);
     void onChildAdded(const OP_NotifyTarget &note);
     void onSelectionChanged(const PJ_Notify &note);
+    void onCurrentSample(const PJ_Notify &note);
     void onChildRemoved(const OP_NotifyTarget &note);
     void onEnvironmentChange(const COPUI_Notify &note);
 

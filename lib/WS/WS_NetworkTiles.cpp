@@ -213,3 +213,13 @@ WS_Network::findDropTarget(int x, int y) const
             return *it;
     return nullptr;
 }
+
+// At another sample the images may differ: the wires take their channel
+// counts again and the tiles redraw.
+void
+WS_Network::onCurrentSample(const PJ_Notify &)
+{
+    for (WS_Node *tile : myTiles)
+        tile->updateLinks();
+    redrawCanvas();
+}

@@ -751,3 +751,23 @@ TEST_F(WSTiles, HelpFollowsThePointerOntoTheOutputs)
 }
 
 } // namespace
+
+namespace {
+
+// Wires take their channel counts again when the current sample moves.
+TEST_F(WSTiles, WireLevelsFollowTheCurrentSample)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    OP_Node *b = node("filter", "b", 4, 0);
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    WS_Node *tb = tile(b);
+    ASSERT_NE(tb, nullptr);
+    WS_Connection *wire = tb->getInputs()[0]->getConnection();
+    EXPECT_EQ(wire->getLevel(), 4);
+    dynamic_cast<COP_TestSource *>(a)->setDesc(IM_ImgDesc(IM_Region(64, 32), 0, 2));
+    project->setCurrentSample(UT_Frame(5.0f));
+    dispatch();
+    EXPECT_EQ(wire->getLevel(), 2);
+}
+
+} // namespace
