@@ -6,7 +6,7 @@
 #include "PJ_Project.h"
 #include "RE_Render.h"
 #include "UT_QuietErrors.h"
-#include "UT_Matrix3.h"
+#include "WS_FeelHelp.h"
 #include "WS_AttributesList.h"
 #include "WS_ImportExportLook.h"
 
@@ -23,13 +23,7 @@ WS_BaseConnection::~WS_BaseConnection() = default;
 Pixel
 WS_BaseConnection::toPlaced(const Pixel &p) const
 {
-    UT_Matrix3 m;
-    UI_Feel *parent = getParent();
-    if (!parent || !parent->buildTransform(m, true, true))
-        return p;
-    Pixel out{p.x, p.y};
-    m.transformToPixel(float(p.x), float(p.y), out.x, out.y);
-    return out;
+    return WS_FeelHelp::toPlaced(*this, p);
 }
 
 int

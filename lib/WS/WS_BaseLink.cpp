@@ -1,7 +1,7 @@
 #include "WS_BaseLink.h"
 
 #include "RE_Render.h"
-#include "UT_Matrix3.h"
+#include "WS_FeelHelp.h"
 
 typedef WS_WireRoute::Pixel Pixel;
 
@@ -14,12 +14,7 @@ WS_BaseLink::~WS_BaseLink() = default;
 Pixel
 WS_BaseLink::toPlaced(const Pixel &p) const
 {
-    UT_Matrix3 m;
-    UI_Feel *parent = getParent();
-    Pixel out = p;
-    if (parent && parent->buildTransform(m, true, true))
-        m.transformToPixel(float(p.x), float(p.y), out.x, out.y);
-    return out;
+    return WS_FeelHelp::toPlaced(*this, p);
 }
 
 void

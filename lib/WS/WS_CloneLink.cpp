@@ -3,6 +3,7 @@
 #include "OP_Node.h"
 #include "RE_Render.h"
 #include "WS_AttributesList.h"
+#include "WS_FeelHelp.h"
 #include "WS_Network.h"
 #include "WS_Node.h"
 #include "WS_Preferences.h"
@@ -59,14 +60,7 @@ WS_CloneLink::updateGeometry()
     mySegments = WS_WireRoute::cloneSegments(members, s.inputW);
     if (members.empty())
         return false;
-    const Rect box = WS_WireRoute::cloneBox(members, s.inputW, s.inputH);
-    if (box.x == getRequestedX() && box.y == getRequestedY() && box.width == getRequestedWidth() &&
-        box.height == getRequestedHeight())
-        return false;
-    setGeometry(box.x, box.y, box.width, box.height);
-    if (isOpen())
-        refresh(2);
-    return true;
+    return WS_FeelHelp::setRect(*this, WS_WireRoute::cloneBox(members, s.inputW, s.inputH));
 }
 
 void

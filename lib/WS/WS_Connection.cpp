@@ -12,8 +12,8 @@
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
-#include "UI_Settings.h"
 #include "UI_Value.h"
+#include "WS_FeelHelp.h"
 #include "WS_Input.h"
 #include "WS_Network.h"
 #include "WS_Node.h"
@@ -21,7 +21,6 @@
 #include "WS_State.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 typedef WS_WireRoute::Pixel Pixel;
 
@@ -43,10 +42,8 @@ WS_Connection::WS_Connection(WS_Input *input) : myInput(input)
 
 WS_Connection::~WS_Connection()
 {
-    if (myGrabbed)
-        setGrab(false);
-    if (myCursor >= 0)
-        popCursor();
+    WS_FeelHelp::release(*this, myGrabbed);
+    WS_FeelHelp::showCursor(*this, myCursor, -1);
 }
 
 MSG_Message *
@@ -135,12 +132,8 @@ WS_Connection::update()
     myWire = w;
     myLevel = level;
     mySelected = selected;
-    const WS_TileGeometry::Rect r = WS_WireRoute::bounds(w, s.inputW, s.inputH);
-    const bool moved = r.x != getRequestedX() || r.y != getRequestedY() ||
-                       r.width != getRequestedWidth() || r.height != getRequestedHeight();
-    if (moved)
-        setGeometry(r.x, r.y, r.width, r.height);
-    if ((changed || moved) && isOpen())
+    const bool moved = WS_FeelHelp::setRect(*this, WS_WireRoute::bounds(w, s.inputW, s.inputH));
+    if (changed && !moved && isOpen())
         refresh(2);
     return changed || moved;
 }
@@ -179,14 +172,7 @@ WS_Connection::getHelpText() const
 void
 WS_Connection::setCursorFor(bool ctrl)
 {
-    const int cursor = ctrl ? CUT_CURSOR : -1;
-    if (cursor == myCursor)
-        return;
-    if (myCursor >= 0)
-        popCursor();
-    myCursor = cursor;
-    if (myCursor >= 0)
-        pushCursor(myCursor, getAddress());
+    WS_FeelHelp::showCursor(*this, myCursor, ctrl ? CUT_CURSOR : -1);
 }
 
 void
@@ -208,30 +194,18 @@ WS_Connection::leftPress(RE_Event &event)
 {
     myPressX = event.getX();
     myPressY = event.getY();
-    if (!getGrabFeel() || !getGrabFeel()->isDescendantOf(this))
-    {
-        setGrab(true);
-        myGrabbed = true;
-    }
+    WS_FeelHelp::grab(*this, myGrabbed);
 }
 
 void
 WS_Connection::leftDrag(RE_Event &event)
 {
-    if (event.isCtrlDown() || !myInput)
-        return;
-    const UI_Settings *settings = UI_Settings::get();
-    const int s = settings ? settings->getMouseSensitivity() : 3;
-    if (std::abs(event.getX() - myPressX) <= s && std::abs(event.getY() - myPressY) <= s)
+    if (event.isCtrlDown() || !myInput || !WS_FeelHelp::beyondSensitivity(myPressX, myPressY, event))
         return;
     WS_Network *network = myInput->getNetwork();
     if (!network || network->getDragMode() != WS_Network::IDLE)
         return;
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
+    WS_FeelHelp::release(*this, myGrabbed);
     // The stub follows the pointer from where the wire was taken: the drag
     // offset starts at the distance from the stub's centre to the press.
     const Pixel centre = toPlaced(Pixel{myInput->getRequestedX() + myInput->getRequestedWidth() / 2,
@@ -244,11 +218,7 @@ WS_Connection::leftDrag(RE_Event &event)
 void
 WS_Connection::leftRelease(RE_Event &event)
 {
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
+    WS_FeelHelp::release(*this, myGrabbed);
     if (event.isCtrlDown())
     {
         cut();

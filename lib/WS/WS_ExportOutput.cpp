@@ -10,7 +10,7 @@
 #include "RE_Event.h"
 #include "RE_Render.h"
 #include "UI_Value.h"
-#include "UT_Matrix3.h"
+#include "WS_FeelHelp.h"
 #include "WS_ImportExportLook.h"
 #include "WS_Looks.h"
 #include "WS_Network.h"
@@ -21,19 +21,7 @@
 
 namespace {
 const int UNEXPORT_CURSOR = 25;
-
 typedef WS_TileGeometry::Pixel Pixel;
-
-Pixel
-placed(const UI_Feel *feel, const Pixel &p)
-{
-    UT_Matrix3 m;
-    UI_Feel *parent = feel->getParent();
-    Pixel out = p;
-    if (parent && parent->buildTransform(m, true, true))
-        m.transformToPixel(float(p.x), float(p.y), out.x, out.y);
-    return out;
-}
 } // namespace
 
 typedef MSG_Handlers<WS_ExportOutput> H;
@@ -52,10 +40,8 @@ WS_ExportOutput::WS_ExportOutput(WS_Node *tile, int output)
 
 WS_ExportOutput::~WS_ExportOutput()
 {
-    if (myGrabbed)
-        setGrab(false);
-    if (myCursor >= 0)
-        popCursor();
+    WS_FeelHelp::release(*this, myGrabbed);
+    WS_FeelHelp::showCursor(*this, myCursor, -1);
 }
 
 MSG_Message *
@@ -112,13 +98,8 @@ WS_ExportOutput::updateGeometry()
     const Pixel o = myTile->getOutputPoint(myOutput);
     myStart = o;
     myEnd = Pixel{o.x + 2 * s.inputW, o.y - s.inputH};
-    if (o.x == getRequestedX() && o.y - s.inputH == getRequestedY() &&
-        getRequestedWidth() == 2 * s.inputW && getRequestedHeight() == s.inputH)
-        return false;
-    setGeometry(o.x, o.y - s.inputH, 2 * s.inputW, s.inputH);
-    if (isOpen())
-        refresh(2);
-    return true;
+    return WS_FeelHelp::setRect(*this, WS_TileGeometry::Rect{o.x, o.y - s.inputH, 2 * s.inputW,
+                                                             s.inputH});
 }
 
 void
@@ -138,14 +119,7 @@ WS_ExportOutput::getNaturalSize(int &width, int &height)
 void
 WS_ExportOutput::setCursorFor(bool ctrl)
 {
-    const int cursor = ctrl ? UNEXPORT_CURSOR : -1;
-    if (cursor == myCursor)
-        return;
-    if (myCursor >= 0)
-        popCursor();
-    myCursor = cursor;
-    if (myCursor >= 0)
-        pushCursor(myCursor, getAddress());
+    WS_FeelHelp::showCursor(*this, myCursor, ctrl ? UNEXPORT_CURSOR : -1);
 }
 
 void
@@ -165,21 +139,13 @@ WS_ExportOutput::leave(RE_Event &event)
 void
 WS_ExportOutput::leftPress(RE_Event &)
 {
-    if (!getGrabFeel() || !getGrabFeel()->isDescendantOf(this))
-    {
-        setGrab(true);
-        myGrabbed = true;
-    }
+    WS_FeelHelp::grab(*this, myGrabbed);
 }
 
 void
 WS_ExportOutput::leftRelease(RE_Event &event)
 {
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
+    WS_FeelHelp::release(*this, myGrabbed);
     if (event.isCtrlDown())
     {
         unexport();
@@ -204,7 +170,7 @@ WS_ExportOutput::draw(RE_Render &r)
         return;
     WS_Network *network = myTile->getNetwork();
     const int n = network ? network->getInputWidth() : WS_Preferences::Sizes().inputW;
-    const Pixel a = placed(this, myStart), b = placed(this, myEnd);
+    const Pixel a = WS_FeelHelp::toPlaced(*this, myStart), b = WS_FeelHelp::toPlaced(*this, myEnd);
     look->drawMarker(&r, a.x, a.y, b.x, b.y, n);
     WS_State *state = network ? network->getState() : nullptr;
     int dx = 0, dy = 0;

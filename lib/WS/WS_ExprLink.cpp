@@ -5,6 +5,7 @@
 #include "OP_Notify.h"
 #include "RE_Render.h"
 #include "WS_AttributesList.h"
+#include "WS_FeelHelp.h"
 #include "WS_Network.h"
 #include "WS_Node.h"
 #include "WS_Preferences.h"
@@ -125,13 +126,7 @@ WS_ExprLink::updateGeometry()
                                           WS_WireRoute::DOWN};
         box = Rect{ax - s.inputW / 2, a.y + a.height, s.inputW / 2, s.inputH};
     }
-    if (box.x == getRequestedX() && box.y == getRequestedY() && box.width == getRequestedWidth() &&
-        box.height == getRequestedHeight())
-        return false;
-    setGeometry(box.x, box.y, box.width, box.height);
-    if (isOpen())
-        refresh(2);
-    return true;
+    return WS_FeelHelp::setRect(*this, box);
 }
 
 void

@@ -8,9 +8,8 @@
 #include "OP_Node.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
-#include "UI_Settings.h"
 #include "UI_Value.h"
-#include "UT_Matrix3.h"
+#include "WS_FeelHelp.h"
 #include "WS_Connection.h"
 #include "WS_InputText.h"
 #include "WS_Looks.h"
@@ -21,7 +20,6 @@
 #include "WS_State.h"
 #include "WS_TileHelp.h"
 
-#include <cstdlib>
 
 typedef MSG_Handlers<WS_Input> H;
 const MSG_Handlers<WS_Input> WS_Input::theHandlers = {
@@ -39,8 +37,7 @@ WS_Input::WS_Input(WS_Node *tile, int index)
 
 WS_Input::~WS_Input()
 {
-    if (myGrabbed)
-        setGrab(false);
+    WS_FeelHelp::release(*this, myGrabbed);
     delete myConnection;
     myConnection = nullptr;
 }
@@ -122,14 +119,7 @@ WS_Input::updateGeometry()
         return false;
     const WS_Preferences::Sizes s;
     const WS_TileGeometry::Pixel centre = myTile->getStubPoint(myIndex);
-    const WS_TileGeometry::Rect r = WS_TileGeometry::stubRect(centre, s.inputW, s.inputH);
-    bool changed = false;
-    if (r.x != getRequestedX() || r.y != getRequestedY() || r.width != getRequestedWidth() ||
-        r.height != getRequestedHeight())
-    {
-        setGeometry(r.x, r.y, r.width, r.height);
-        changed = true;
-    }
+    bool changed = WS_FeelHelp::setRect(*this, WS_TileGeometry::stubRect(centre, s.inputW, s.inputH));
     if (myConnection)
         changed = myConnection->update() || changed;
     if (changed && getParent() && getParent()->isOpen())
@@ -149,39 +139,24 @@ WS_Input::leftPress(RE_Event &event)
 {
     myPressX = event.getX();
     myPressY = event.getY();
-    if (!getGrabFeel() || !getGrabFeel()->isDescendantOf(this))
-    {
-        setGrab(true);
-        myGrabbed = true;
-    }
+    WS_FeelHelp::grab(*this, myGrabbed);
 }
 
 void
 WS_Input::leftDrag(RE_Event &event)
 {
     WS_Network *network = getNetwork();
-    if (!network || network->getDragMode() != WS_Network::IDLE)
+    if (!network || network->getDragMode() != WS_Network::IDLE ||
+        !WS_FeelHelp::beyondSensitivity(myPressX, myPressY, event))
         return;
-    const UI_Settings *settings = UI_Settings::get();
-    const int s = settings ? settings->getMouseSensitivity() : 3;
-    if (std::abs(event.getX() - myPressX) <= s && std::abs(event.getY() - myPressY) <= s)
-        return;
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
+    WS_FeelHelp::release(*this, myGrabbed);
     network->beginInputDrag(myPressX, myPressY, this);
 }
 
 void
 WS_Input::leftRelease(RE_Event &event)
 {
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
+    WS_FeelHelp::release(*this, myGrabbed);
     if (WS_Network *network = getNetwork())
         if (network->getDragMode() == WS_Network::IDLE)
             network->markInputDrag(event.getX(), event.getY(), this);

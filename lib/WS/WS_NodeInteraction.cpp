@@ -27,14 +27,13 @@
 #include "UI_ActionSelectMenu.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_MenuPopper.h"
-#include "UI_Settings.h"
 #include "UI_Value.h"
 #include "WS_Action.h"
+#include "WS_FeelHelp.h"
 #include "WS_GraphWalk.h"
 #include "WS_Input.h"
 #include "WS_Network.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -183,27 +182,16 @@ WS_Node::leftPress(RE_Event &event)
 {
     thePressX = event.getX();
     thePressY = event.getY();
-    if (!getGrabFeel() || !getGrabFeel()->isDescendantOf(this))
-    {
-        setGrab(true);
-        myGrabbed = true;
-    }
+    WS_FeelHelp::grab(*this, myGrabbed);
 }
 
 void
 WS_Node::leftDrag(RE_Event &event)
 {
-    if (!myNode || !myNetwork || myNetwork->getDragMode() != WS_Network::IDLE)
+    if (!myNode || !myNetwork || myNetwork->getDragMode() != WS_Network::IDLE ||
+        !WS_FeelHelp::beyondSensitivity(thePressX, thePressY, event))
         return;
-    const UI_Settings *settings = UI_Settings::get();
-    const int s = settings ? settings->getMouseSensitivity() : 3;
-    if (std::abs(event.getX() - thePressX) <= s && std::abs(event.getY() - thePressY) <= s)
-        return;
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
+    WS_FeelHelp::release(*this, myGrabbed);
     const int output = hitOutput(thePressX - getRawPlacedX(), thePressY - getRawPlacedY());
     if (output >= 0)
     {
@@ -219,11 +207,7 @@ WS_Node::leftDrag(RE_Event &event)
 void
 WS_Node::leftRelease(RE_Event &event)
 {
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
+    WS_FeelHelp::release(*this, myGrabbed);
     PJ_Project *project = myNetwork ? myNetwork->getProject() : nullptr;
     OP_Selection *selection = project ? project->getSelection() : nullptr;
     if (!myNode || !selection)

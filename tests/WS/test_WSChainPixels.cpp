@@ -24,6 +24,7 @@
 #include "WS_Node.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
+#include "WS_TestSupport.h"
 #include "SI_Looks.h"
 #include "WS_ScrollInfinite.h"
 #include "RE_Event.h"
@@ -33,9 +34,12 @@
 
 namespace {
 
-class WSChainPixels : public COPUI_Fixture
+class WSChainPixels : public COPUI_Fixture, public WS_TestView
 {
 protected:
+    // The view\'s project, not the fixture\'s maker of projects.
+    using WS_TestView::project;
+
     static constexpr int W = 600, H = 140;
 
     void SetUp() override
@@ -55,24 +59,17 @@ protected:
         ASSERT_TRUE(RE_Render::start());
         r = RE_Render::get();
         LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-        ASSERT_TRUE(MSG_Undo::start(100));
-        ASSERT_TRUE(WS_Preferences::start());
-        env = std::make_unique<COPUI_Environment>(newProject().c_str());
-        project = env->getProject();
-        ASSERT_NE(project, nullptr);
-        top = project->getNetwork();
-        network = std::make_unique<WS_Network>(env.get(), &state);
+        start(newProject());
+        if (HasFatalFailure())
+            return;
         window = new TEST_TopWindow(owner.address(), 0, 0, W, H);
         window->open(nullptr);
         ASSERT_NE(window->getXWindow(), 0u);
     }
     void TearDown() override
     {
-        network.reset();
-        env.reset();
+        stop();
         delete window;
-        WS_Preferences::stop();
-        MSG_Undo::stop();
         LO_RenderStyle::deleteCurrent();
         RE_Render::stop();
         WS_Looks::stop();
@@ -81,13 +78,6 @@ protected:
         LO_AttrCache::stop();
         RE_Server::stop();
         COPUI_Fixture::TearDown();
-    }
-    OP_Node *node(const char *type, const char *name, float x, float y)
-    {
-        OP_Node *n = top->createChild(type, name);
-        if (n)
-            n->setXY(x, y);
-        return n;
     }
     unsigned long pixelOf(const UT_Color &c)
     {
@@ -104,11 +94,6 @@ protected:
     TEST_Owner owner;
     RE_Render *r = nullptr;
     TEST_TopWindow *window = nullptr;
-    WS_State state;
-    std::unique_ptr<COPUI_Environment> env;
-    PJ_Project *project = nullptr;
-    COP_Network *top = nullptr;
-    std::unique_ptr<WS_Network> network;
 };
 
 TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
@@ -266,7 +251,6 @@ namespace {
 TEST_F(WSChainPixels, TheBandShowsWhileDragged)
 {
     ASSERT_TRUE(SI_Looks::start());
-    WS_ScrollInfinite *canvas = network->getCanvas();
     canvas->setGeometry(0, 0, W, H);
     canvas->setOpen(true);
     canvas->place(true);

@@ -44,6 +44,7 @@
 #include "WS_ScrollInfinite.h"
 #include "WS_StackingLayer.h"
 #include "WS_State.h"
+#include "WS_TestSupport.h"
 
 #include <memory>
 #include <set>
@@ -71,44 +72,29 @@ private:
     MSG_OwnedInterface<SelectionListener> myInterface;
 };
 
-class WSTiles : public COPUI_Fixture
+class WSTiles : public COPUI_Fixture, public WS_TestView
 {
 protected:
+    // The view\'s project, not the fixture\'s maker of projects.
+    using WS_TestView::project;
+
     void SetUp() override
     {
         COPUI_Fixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(MSG_Undo::start(100));
-        ASSERT_TRUE(WS_Preferences::start());
-        env = std::make_unique<COPUI_Environment>(newProject().c_str());
-        project = env->getProject();
-        ASSERT_NE(project, nullptr);
-        top = project->getNetwork();
-        network = std::make_unique<WS_Network>(env.get(), &state);
-        canvas = network->getCanvas();
-        state.setVisibleSize(640, 480);
-        network->setGeometry(0, 0, 640, 480);
-        network->place(true);
+        start(newProject());
+        if (HasFatalFailure())
+            return;
         listener = std::make_unique<SelectionListener>();
         project->addListener(listener->address());
     }
     void TearDown() override
     {
         COPUI_Request::setRecorder(nullptr);
-        network.reset();
-        env.reset();
+        stop();
         listener.reset();
-        WS_Preferences::stop();
-        MSG_Undo::stop();
         COPUI_Fixture::TearDown();
-    }
-    OP_Node *node(const char *type, const char *name, float x, float y, OP_Node *in = nullptr)
-    {
-        OP_Node *n = (in ? in : top)->createChild(type, name);
-        if (n)
-            n->setXY(x, y);
-        return n;
     }
     WS_Node *tile(OP_Node *n)
     {
@@ -138,12 +124,6 @@ protected:
     static int cx(const UI_Feel *f) { return f->getRequestedX() + f->getRequestedWidth() / 2; }
     static int cy(const UI_Feel *f) { return f->getRequestedY() + f->getRequestedHeight() / 2; }
 
-    WS_State state;
-    std::unique_ptr<COPUI_Environment> env;
-    PJ_Project *project = nullptr;
-    COP_Network *top = nullptr;
-    std::unique_ptr<WS_Network> network;
-    WS_ScrollInfinite *canvas = nullptr;
     COPUI_RequestRecorder recorder;
     std::unique_ptr<SelectionListener> listener;
 };
