@@ -1,5 +1,6 @@
 // The dock's layouts: reading the default, factory, user and named layouts
-// of its kind.
+// of its kind. The base dock lists nothing in its window menu, writes no
+// children and saves no layout file of its own.
 
 #include "DOCK_Dock.h"
 
@@ -60,7 +61,7 @@ findLayout(const char *tag, const char *name)
 bool
 DOCK_Dock::isRestDock() const
 {
-    return (myFlags & REST_LAYOUTS) != 0;
+    return (myFlags & FLAG_SECONDARY_MAIN) != 0;
 }
 
 const char *
@@ -137,4 +138,21 @@ DOCK_Dock::restoreDefaultLayout()
 {
     return loadLayout(isRestDock() ? "Default.Rest.layout" : "Default.layout",
                       getFactoryLayout());
+}
+
+void
+DOCK_Dock::buildWindowMenu(SI_MenuStrip *, bool, bool, DOCK_Child *)
+{
+}
+
+bool
+DOCK_Dock::saveChildren(int, UT_CharString &, int)
+{
+    return true;
+}
+
+bool
+DOCK_Dock::saveLayout(const char *)
+{
+    return false;
 }
