@@ -158,6 +158,9 @@ public:
     // "disable" or "enable" posted to the node, as the toggle asks; a node
     // without inputs is never passed through.
     void togglePassThru(int toggle);
+    // Hands the node to the view as if it had been dropped on it.
+    void pinTo(const MSG_Address &view);
+
     // The node display switches as the tile menu sets them.
     void setDisplay(bool thumbnail, bool icon);
 

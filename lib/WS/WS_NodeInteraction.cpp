@@ -33,6 +33,8 @@
 #include "WS_GraphWalk.h"
 #include "WS_Input.h"
 #include "WS_Network.h"
+#include "WS_State.h"
+#include "ws_PinButton.h"
 
 #include <cstring>
 #include <memory>
@@ -268,6 +270,20 @@ WS_Node::buildMenu()
     };
     const bool group = myNode->isNetwork();
 
+    // One "Pin to" item per view that can follow a node and has a name.
+    if (WS_State *state = myNetwork ? myNetwork->getState() : nullptr)
+    {
+        std::vector<MSG_Address> views;
+        state->getFollowingViews(myNode->getAddress(), views);
+        for (const MSG_Address &view : views)
+        {
+            UT_CharString name;
+            const auto *feel = dynamic_cast<const UI_Feel *>(UI_Object::lookup(view));
+            if (feel && feel->getName(name) && !name.isEmpty())
+                theMenu->appendItem(new ws_PinButton(name.buffer(), getAddress(), view));
+        }
+    }
+
     SI_MenuStrip *windows = new SI_MenuStrip(getScreen());
     windows->addItem("Create Image Viewer Window", command(theContext, "Create Image Viewer Window"));
     windows->addItem("Create Node Panel Window", command(theContext, "Create Node View Window"));
@@ -324,6 +340,16 @@ WS_Node::dropped(const MSG_Address &data, RE_Event &event)
         .post(new OP_ActionInputSet(getAddress(), OP_ACTION_CONNECT, stub->getNode()->getAddress(),
                                     stub->getIndex(), myNode->getAddress(), output),
               shown->getAddress());
+}
+
+void
+WS_Node::pinTo(const MSG_Address &view)
+{
+    auto *feel = dynamic_cast<UI_Feel *>(UI_Object::lookup(view));
+    if (!feel || !myNode)
+        return;
+    RE_Event drop(getAddress(), RE_Event::LEFT_RELEASE, nullptr, 0, 0, 0);
+    feel->dropped(myNode->getAddress(), drop);
 }
 
 void

@@ -29,6 +29,7 @@
 #include "SI_MenuStrip.h"
 #include "UI_ActionToggleValue.h"
 #include "UI_Settings.h"
+#include "UI_Value.h"
 #include "WS_Action.h"
 #include "WS_CloneLink.h"
 #include "WS_Connection.h"
@@ -45,6 +46,7 @@
 #include "WS_StackingLayer.h"
 #include "WS_State.h"
 #include "WS_TestSupport.h"
+#include "ws_PinButton.h"
 
 #include <memory>
 #include <set>
@@ -748,6 +750,64 @@ TEST_F(WSTiles, WireLevelsFollowTheCurrentSample)
     project->setCurrentSample(UT_Frame(5.0f));
     dispatch();
     EXPECT_EQ(wire->getLevel(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A view that can follow a node: it has a name and notes what is dropped
+// on it.
+class PinView : public UI_Feel
+{
+public:
+    PinView() : UI_Feel(nullptr, 10, 10) {}
+    bool getName(UT_CharString &out) const override
+    {
+        out = myName.c_str();
+        return true;
+    }
+    void dropped(const MSG_Address &data, RE_Event &) override { myDropped.push_back(data); }
+    std::string myName = "Viewer 1";
+    std::vector<MSG_Address> myDropped;
+};
+
+class PinState : public WS_State
+{
+public:
+    void getFollowingViews(const MSG_Address &, std::vector<MSG_Address> &views) override
+    {
+        views.insert(views.end(), myViews.begin(), myViews.end());
+    }
+    std::vector<MSG_Address> myViews;
+};
+
+// The tile menu starts with one "Pin to" item per named view that can
+// follow the node; choosing it hands the node to that view.
+TEST_F(WSTiles, PinItemsHandTheNodeToTheirView)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    ASSERT_NE(a, nullptr);
+    PinView viewer, unnamed;
+    unnamed.myName = "";
+    PinState pins;
+    pins.myViews = {viewer.getAddress(), unnamed.getAddress()};
+    WS_Network pinned(env.get(), &pins);
+    dispatch();
+    WS_Node *ta = pinned.findTile(a);
+    ASSERT_NE(ta, nullptr);
+    SI_MenuStrip *menu = ta->buildMenu();
+    ASSERT_NE(menu, nullptr);
+    auto *pin = dynamic_cast<ws_PinButton *>(menu->getChild(0));
+    ASSERT_NE(pin, nullptr);
+    EXPECT_EQ(pin->getView(), viewer.getAddress());
+    // The unnamed view has no item: the window submenu comes next.
+    EXPECT_EQ(dynamic_cast<ws_PinButton *>(menu->getChild(1)), nullptr);
+    pin->getValue()->setInt(1);
+    pin->getValue()->changed(nullptr, 1);
+    EXPECT_EQ(viewer.myDropped, std::vector<MSG_Address>{a->getAddress()});
+    EXPECT_TRUE(unnamed.myDropped.empty());
+    WS_Node::deleteMenu();
 }
 
 } // namespace
