@@ -77,6 +77,8 @@ WS_Node::~WS_Node()
     delete myPopper;
     setNode(nullptr);
     delete myIcon;
+    if (WS_State *state = myNetwork ? myNetwork->getState() : nullptr)
+        state->nodeLocations().removeLocation(*this);
 }
 
 MSG_Message *
@@ -280,6 +282,9 @@ WS_Node::updateGeometry()
         r.height == getRequestedHeight())
         return false;
     setGeometry(r.x, r.y, r.width, r.height);
+    // The navigator reads the tiles' places from the view state.
+    if (WS_State *state = myNetwork ? myNetwork->getState() : nullptr)
+        state->nodeLocations().setLocation(*this);
     return true;
 }
 

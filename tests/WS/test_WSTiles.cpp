@@ -15,6 +15,7 @@
 #include "COP_TestNodes.h"
 #include "IM_Context.h"
 #include "MSG_OwnedInterface.h"
+#include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_ActionExport.h"
 #include "OP_ActionInputSet.h"
@@ -808,6 +809,33 @@ TEST_F(WSTiles, PinItemsHandTheNodeToTheirView)
     EXPECT_EQ(viewer.myDropped, std::vector<MSG_Address>{a->getAddress()});
     EXPECT_TRUE(unnamed.myDropped.empty());
     WS_Node::deleteMenu();
+}
+
+} // namespace
+
+namespace {
+
+// Every tile's place is in the view state's node locations, which the
+// navigator reads; a tile that goes takes its place with it.
+TEST_F(WSTiles, TilePlacesReachTheViewState)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    OP_Node *b = node("plate", "b", 5, 3);
+    WS_Node *tb = tile(b);
+    ASSERT_TRUE(tile(a) && tb);
+    WS_Locations &locations = state.nodeLocations();
+    EXPECT_EQ(locations.size(), 2u);
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    ASSERT_TRUE(locations.getBounds(x0, x1, y0, y1));
+    EXPECT_FLOAT_EQ(x1, float(tb->getRequestedX() + tb->getRequestedWidth()));
+    EXPECT_FLOAT_EQ(y1, float(tb->getRequestedY() + tb->getRequestedHeight()));
+
+    OP_ActionTarget remove(MSG_Address(), OP_ACTION_DELETE, b->getAddress());
+    remove.addTarget(top->getAddress());
+    MSG_Queue::sendToTargets(&remove);
+    dispatch();
+    EXPECT_EQ(network->findTile(b), nullptr);
+    EXPECT_EQ(locations.size(), 1u);
 }
 
 } // namespace
