@@ -243,9 +243,23 @@ WS_ScrollInfinite::setLayoutValidUp(bool on)
 }
 
 void
+WS_ScrollInfinite::beginBulk()
+{
+    if (myBulk++ == 0)
+        for (WS_StackingLayer *layer : myLayers)
+            if (layer)
+                layer->setBulk(true);
+}
+
+void
 WS_ScrollInfinite::endBulk()
 {
-    if (myBulk > 0 && --myBulk == 0 && myBulkInvalid)
+    if (myBulk <= 0 || --myBulk > 0)
+        return;
+    for (WS_StackingLayer *layer : myLayers)
+        if (layer)
+            layer->setBulk(false);
+    if (myBulkInvalid)
     {
         myBulkInvalid = false;
         UI_ScrollInfinite::setLayoutValidUp(false);

@@ -91,7 +91,7 @@ public:
     // While a bulk change runs (the network filling or emptying the
     // layers), adding and removing items marks the layout invalid once,
     // at the end, instead of at every item.
-    void beginBulk() { ++myBulk; }
+    void beginBulk();
     void endBulk();
     void setLayoutValidUp(bool on) override;
 
