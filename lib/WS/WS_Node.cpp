@@ -186,9 +186,16 @@ WS_Node::setSelected(bool on)
     if (on == mySelected)
         return false;
     mySelected = on;
-    updateLinks();
-    // The wires out of the node take the selected colour too.
-    updateFedTiles();
+    // Only colours change: the body's, and those of the wires into the
+    // node and out of it.
+    computeColors();
+    updateWires();
+    if (myNode && myNetwork)
+        for (unsigned out = 0; out < myNode->getNumOutputs(); ++out)
+            for (unsigned k = 0; k < myNode->getNumOutputConnections(out); ++k)
+                if (WS_Node *fed = myNetwork->findTile(myNode->getOutputNode(out, k)))
+                    if (fed != this)
+                        fed->updateWires();
     return true;
 }
 

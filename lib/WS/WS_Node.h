@@ -118,6 +118,9 @@ public:
     // Geometry of the tile, its stubs and wires, and its colours; true
     // when anything changed.
     bool updateLinks();
+    // The wires of the node's inputs take their ends, level and colour
+    // again; true when one changed.
+    bool updateWires();
     // The links of every tile that one of the node's outputs feeds, found
     // through the node's output connections; true when one changed.
     bool updateFedTiles();

@@ -285,6 +285,16 @@ WS_Node::updateLinks()
 }
 
 bool
+WS_Node::updateWires()
+{
+    bool changed = false;
+    for (WS_Input *input : myInputs)
+        if (WS_Connection *wire = input->getConnection())
+            changed = wire->update() || changed;
+    return changed;
+}
+
+bool
 WS_Node::updateFedTiles()
 {
     if (!myNode || !myNetwork)
