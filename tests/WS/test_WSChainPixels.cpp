@@ -17,6 +17,7 @@
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 #include "WS_AttributesList.h"
+#include "WS_CloneLink.h"
 #include "WS_Connection.h"
 #include "WS_Input.h"
 #include "WS_Looks.h"
@@ -119,6 +120,8 @@ TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
 
     // Draw what the canvas's layers hold, bottom up: wires, then tiles.
     std::vector<UI_Feel *> wires, tiles{ta, tm, tb, tc};
+    ASSERT_NE(tc->getCloneLink(), nullptr);
+    wires.push_back(tc->getCloneLink());
     for (WS_Node *t : {ta, tm, tb, tc})
         for (WS_Input *stub : t->getInputs())
             wires.push_back(stub->getConnection());
@@ -191,6 +194,19 @@ TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
               pixelOf(list->getCloneColor()));
     EXPECT_EQ(at(px, animated.x + animated.width / 2, animated.y + animated.height / 2),
               pixelOf(list->getNormalStateColor()));
+
+    // The clone link runs around below b and c, one stub below their
+    // bottom edges, from two thirds of b's width to two thirds of c's.
+    const WS_Preferences::Sizes sizes;
+    const int bottom = WS_Geometry::round(b->getY() * float(sizes.nodeH)) +
+                       WS_Geometry::round(b->getHeight() * float(sizes.nodeH)) - 1;
+    const int linkY = bottom + network->getInputWidth();
+    const int w = WS_Geometry::round(b->getWidth() * float(sizes.nodeW));
+    const int bx2 = 3 * sizes.nodeW + (2 * w) / 3, cx2 = 6 * sizes.nodeW + (2 * w) / 3;
+    const unsigned long cloneColour = pixelOf(list->getCloneColor());
+    EXPECT_EQ(at(px, (bx2 + cx2) / 2, linkY), cloneColour);
+    EXPECT_EQ(at(px, bx2, linkY - 2), cloneColour);
+    EXPECT_NE(at(px, (bx2 + cx2) / 2, linkY + 3), cloneColour);
 
     // Off the wires the background stays.
     EXPECT_EQ(at(px, 200, 130), white);
