@@ -128,7 +128,10 @@ TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
     ASSERT_TRUE(r->begin(window, RE_Rect(), false));
     r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
     r->fillRectI(0, 0, W, H);
-    for (std::vector<UI_Feel *> *layer : {&wires, &tiles})
+    std::vector<UI_Feel *> stubs;
+    for (WS_Input *stub : tc->getInputs())
+        stubs.push_back(stub);
+    for (std::vector<UI_Feel *> *layer : {&wires, &tiles, &stubs})
         for (UI_Feel *f : *layer)
         {
             f->setOpen(true);
@@ -207,6 +210,18 @@ TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
     EXPECT_EQ(at(px, (bx2 + cx2) / 2, linkY), cloneColour);
     EXPECT_EQ(at(px, bx2, linkY - 2), cloneColour);
     EXPECT_NE(at(px, (bx2 + cx2) / 2, linkY + 3), cloneColour);
+
+    // c's free inputs show their round stubs left of the tile; its
+    // connected first input shows none there.
+    ASSERT_GE(tc->getInputs().size(), 2u);
+    WS_Input *free = tc->getInputs()[1];
+    EXPECT_FALSE(free->isConnected());
+    EXPECT_NE(at(px, free->getRequestedX() + free->getRequestedWidth() / 2,
+                 free->getRequestedY() + 1),
+              white);
+    const WS_TileGeometry::Pixel unused = tc->getStubPoint(0);
+    EXPECT_TRUE(tc->getInputs()[0]->isConnected());
+    EXPECT_NE(unused.x, free->getRequestedX() + free->getRequestedWidth() / 2);
 
     // Off the wires the background stays.
     EXPECT_EQ(at(px, 200, 130), white);
