@@ -6,13 +6,16 @@
 #include "UT_CharString.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
 class DOCK_Child;
 class DOCK_ChildCreator;
 class DOCK_DockCreator;
+class DOCK_LayoutsMenuList;
 class OS_Stream;
+class SI_PromptUser;
 class SI_MenuStrip;
 
 // The contents of an editor window: the container that holds dockable views
@@ -24,6 +27,11 @@ public:
     DOCK_Dock(DOCK_DockCreator *creator, int dockType, UI_Layout *layout = nullptr,
               LO_Look *look = nullptr);
     ~DOCK_Dock() override;
+
+    // The docking module: its error table, message types, looks, pop-up
+    // help and the "Shutter" command; false at the first step that fails.
+    static bool start();
+    static void stop();
 
     DOCK_DockCreator *getDockCreator() const { return myDockCreator; }
     int getDockType() const { return myDockType; }
@@ -78,6 +86,22 @@ public:
     // The kind's built-in text: the Rest text for a secondary main window
     // (the default text when the kind has none), else the default text.
     const char *getFactoryLayout() const;
+    // Saving: the dock's entry through the window manager's saver into the
+    // file (which the old file stays as it was unless everything was
+    // written), or into "<name>.layout" of the kind's folder of the
+    // user's layouts. A refused name (empty, "." or "..", or holding "/" or
+    // a control character) writes nothing. Problems go to the error dialog.
+    bool saveLayout(const char *fileName);
+    bool saveLayoutAs(const char *name);
+    static bool isLayoutName(const char *name);
+    // Asks for a name in the "Name for Layout?" prompt and saves under it.
+    void promptLayoutName();
+    SI_PromptUser *getLayoutPrompt() const;
+    // The model of the layouts menu, made on first use; choosing an item
+    // runs chooseLayout.
+    DOCK_LayoutsMenuList *getLayoutsMenu();
+    void chooseLayout(int index);
+
     // A secondary main window: its layouts are the "Rest" ones.
     bool isRestDock() const;
     enum
@@ -102,6 +126,10 @@ private:
     // Reads a layout into this dock (nothing for a null stream), holding
     // the layout meanwhile; true when the text was read to its end.
     bool readLayout(OS_Stream *stream);
+    struct LayoutState;
+    LayoutState &layoutState();
+    void layoutChosen(UI_Event *event);
+    void layoutNamed(UI_Event *event);
 
     std::multimap<Key, DOCK_Child *> myViews;
     DOCK_DockCreator *myDockCreator;
@@ -109,6 +137,7 @@ private:
     int myUpdateLock = 0;
     int myLayoutHold = 0;
     unsigned myFlags = 0;
+    std::shared_ptr<LayoutState> myLayoutState;
 };
 
 #endif
