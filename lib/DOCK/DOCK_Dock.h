@@ -71,6 +71,13 @@ public:
     bool ownsView(const DOCK_Child *view) const;
     int getNumViews() const { return int(myViews.size()); }
 
+    // The dock's layout entry: for a window's contents its head (name,
+    // kind, the window's place, size and screen) and braces around what
+    // saveChildren writes; a dock inside a view writes only that.
+    bool writeLayout(int indent, UT_CharString &out) override;
+    virtual bool saveChildren(int indent, UT_CharString &out, int flags);
+    bool isInsideView() const;
+
     // Layouts of the dock's kind. restoreDefaultLayout reads the kind's
     // "Default.layout" from the layout search path, else applies the
     // built-in text; applyLayoutText reads a text into this dock, and
@@ -94,6 +101,11 @@ public:
     bool saveLayout(const char *fileName);
     bool saveLayoutAs(const char *name);
     static bool isLayoutName(const char *name);
+    // Where the user's layouts are saved: the per-user directory
+    // "Layouts", unless another directory is set (tests keep their files
+    // apart with it; null goes back to the user's own).
+    static void setUserLayoutsDirectory(const char *directory);
+    static bool getUserLayoutsDirectory(UT_CharString &out);
     // Asks for a name in the "Name for Layout?" prompt and saves under it.
     void promptLayoutName();
     SI_PromptUser *getLayoutPrompt() const;

@@ -53,6 +53,8 @@ struct DOCK_Dock::LayoutState
 
 namespace {
 
+UT_CharString theUserLayouts;
+
 void
 showText(const char *text, UI_Feel *feel)
 {
@@ -90,6 +92,22 @@ DOCK_Dock::getLayoutsMenu()
         state.menu->addInterest(this, static_cast<UI_EventMethod>(&DOCK_Dock::layoutChosen));
     }
     return state.menu;
+}
+
+void
+DOCK_Dock::setUserLayoutsDirectory(const char *directory)
+{
+    theUserLayouts = directory ? directory : "";
+}
+
+bool
+DOCK_Dock::getUserLayoutsDirectory(UT_CharString &out)
+{
+    if (theUserLayouts.isEmpty())
+        return OSgetUserDirectory(out, "Layouts");
+    out = theUserLayouts;
+    OS_Directory made(out.buffer());
+    return made.exists() || made.create();
 }
 
 bool
@@ -134,7 +152,7 @@ DOCK_Dock::saveLayoutAs(const char *name)
                  "or control characters.",
                  this);
     }
-    else if (tag && *tag && OSgetUserDirectory(directory, "Layouts"))
+    else if (tag && *tag && getUserLayoutsDirectory(directory))
     {
         directory.append("/");
         directory.append(tag);

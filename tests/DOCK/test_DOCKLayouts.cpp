@@ -2,26 +2,38 @@
 // path or the built-in text, factory and named layouts, and the errors of a
 // read shown in the error dialog.
 
+#include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
 #include "DOCK_LayoutRecorder.h"
 #include "DOCK_TestSupport.h"
+#include "MSG_Queue.h"
 #include "OS_Env.h"
 #include "PI_BuiltIns.h"
 #include "PI_PathCache.h"
 #include "PI_PluginMgr.h"
 #include "PREF_Manager.h"
+#include "DOCK_CornerChild.h"
+#include "DOCK_LayoutsMenuList.h"
 #include "SI_ErrorDialogMgr.h"
+#include "SI_PromptUser.h"
+#include "UI_WindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <ftw.h>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 namespace {
+
+typedef DOCK_ChildCreator C;
 
 int
 removeEntry(const char *path, const struct stat *, int, struct FTW *)
@@ -37,7 +49,7 @@ keepShown(const char *text, int, int)
     theShown.emplace_back(text ? text : "");
 }
 
-// A scratch home and layout search path, the file layer and an error
+// A scratch home, user layouts directory and layout search path, the file layer and an error
 // dialog that only keeps what it is asked to show.
 class DOCKLayouts : public DOCK_ViewFixture
 {
@@ -54,17 +66,23 @@ protected:
         myHome = home ? home : "";
         setenv("HOME", myDir.c_str(), 1);
         mkdir((myDir + "/search").c_str(), 0700);
-        setenv("VONK_LAYOUT_PATH", (myDir + "/search").c_str(), 1);
+        // The user's own layouts are searched after the others.
+        myUser = myDir + "/.vonk/2.2/Layouts";
+        setenv("VONK_LAYOUT_PATH", (myDir + "/search:" + myUser).c_str(), 1);
         ASSERT_TRUE(PREF_Manager::start());
         ASSERT_TRUE(PI_PluginMgr::start(0x37F7, PI_PluginMgr::FileList()));
         ASSERT_TRUE(PI_BuiltIns::start());
         ASSERT_TRUE(PI_PathCache::start());
+        ASSERT_TRUE(UI_WindowManager::start());
+        DOCK_Dock::setUserLayoutsDirectory(myUser.c_str());
         theShown.clear();
         ASSERT_TRUE(SI_ErrorDialogMgr::start(&keepShown));
     }
     void TearDown() override
     {
         SI_ErrorDialogMgr::stop();
+        DOCK_Dock::setUserLayoutsDirectory(nullptr);
+        UI_WindowManager::stop();
         PI_PathCache::stop();
         PI_BuiltIns::stop();
         testing::internal::CaptureStdout();
@@ -87,7 +105,29 @@ protected:
         std::ofstream(path) << text;
     }
 
-    std::string myDir, myHome;
+    static std::string readFile(const std::string &path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static std::vector<std::string> lines(const std::string &text)
+    {
+        std::vector<std::string> out;
+        std::string line;
+        std::istringstream in(text);
+        while (std::getline(in, line))
+            out.push_back(line);
+        return out;
+    }
+    static std::vector<std::string> labels(DOCK_LayoutsMenuList &menu)
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < menu.getNumItems(); ++i)
+            out.emplace_back(menu.getItemLabel(i) ? menu.getItemLabel(i) : "-");
+        return out;
+    }
+
+    std::string myDir, myHome, myUser;
 };
 
 TEST_F(DOCKLayouts, DefaultLayoutFromTheSearchPathElseTheBuiltInText)
@@ -138,6 +178,177 @@ TEST_F(DOCKLayouts, ReadErrorsAreShownAndWhatWasReadStays)
     EXPECT_TRUE(dock.loadFactoryLayout());
     EXPECT_EQ(log.lines.size(), 3u);
     EXPECT_EQ(theShown, (std::vector<std::string>{"Error on line 1 (col 36): Unknown side"}));
+}
+
+// A corner view whose entry cannot be written.
+class FailingCorner : public DOCK_CornerChild
+{
+public:
+    FailingCorner(DOCK_ChildCreator *creator, DOCK_Dock *dock)
+        : DOCK_CornerChild(creator, "broken1", dock, nullptr)
+    {
+        setName("broken1");
+    }
+    bool writeLayout(int, UT_CharString &) override { return false; }
+};
+
+TEST_F(DOCKLayouts, SaveAsWritesTheKindsFolderOfTheUsersLayouts)
+{
+    DOCK_DockCreator kind("Test Bed", "testbed");
+    DOCK_LayoutLog log;
+    DOCK_LayoutRecordingDock dock(log, "dock", &kind);
+    dock.setName("TestBed1");
+    dock.setGeometry(0, 0, 600, 400);
+    EXPECT_TRUE(dock.saveLayoutAs("abc"));
+    const std::string path = myUser + "/testbed/abc.layout";
+    const std::vector<std::string> got = lines(readFile(path));
+    ASSERT_GE(got.size(), 8u);
+    EXPECT_EQ(got[0], "// User Interface Layout for Vonk 2.2 01-May-2002(Linux 2.4.5-pre3) by "
+                      "Tarnwick");
+    EXPECT_TRUE(std::regex_match(got[1], std::regex("// Saved .+ by .*\\(.*\\)"))) << got[1];
+    EXPECT_EQ(got[2], "");
+    EXPECT_EQ(got[3], "version 2.2 \"01-May-2002\";");
+    EXPECT_EQ(got[4], "");
+    EXPECT_EQ(got[5], "TestBed1 = testbed( 0, 0, 600, 400 )");
+    EXPECT_EQ(got[6], "{");
+    EXPECT_EQ(got.back(), "}");
+    EXPECT_EQ(theShown, std::vector<std::string>());
+
+    // Names that could leave the folder, or name none, write nothing.
+    for (const char *bad : {"../x", "a/b", "..", ".", "", "tab\there"})
+    {
+        SCOPED_TRACE(bad);
+        theShown.clear();
+        EXPECT_FALSE(dock.saveLayoutAs(bad));
+        EXPECT_EQ(theShown.size(), 1u);
+    }
+    EXPECT_EQ(lines(readFile(myUser + "/x.layout")).size(), 0u);
+    struct stat info;
+    EXPECT_NE(stat((myUser + "/testbed/a").c_str(), &info), 0);
+    EXPECT_NE(stat((myUser + "/../x.layout").c_str(), &info), 0);
+}
+
+TEST_F(DOCKLayouts, FailedSavesLeaveTheOldLayout)
+{
+    DOCK_DockCreator kind("Test Bed", "testbed");
+    C corner("Corner", "testcorner", DOCK_ChildId(9, 1, 4), C::NO_TITLE_BAR, nullptr);
+    DOCK_LayoutLog log;
+    DOCK_LayoutRecordingDock dock(log, "dock", &kind);
+    dock.setName("TestBed1");
+    ASSERT_TRUE(dock.saveLayoutAs("Default"));
+    const std::string path = myUser + "/testbed/Default.layout";
+    const std::string before = readFile(path);
+    ASSERT_FALSE(before.empty());
+
+    // An entry that cannot be written leaves the user default as it was.
+    auto *broken = new FailingCorner(&corner, &dock);
+    dock.addChild(broken);
+    EXPECT_FALSE(dock.saveLayoutAs("Default"));
+    EXPECT_EQ(readFile(path), before);
+    ASSERT_EQ(theShown.size(), 1u);
+    EXPECT_NE(theShown[0].find("Could not create file '" + path + "'"), std::string::npos);
+
+    // A kind folder that cannot be made: nothing is written.
+    DOCK_DockCreator other("Other", "other");
+    DOCK_LayoutRecordingDock second(log, "second", &other);
+    second.setName("Other1");
+    std::ofstream(myUser + "/other") << "a file in the way\n";
+    theShown.clear();
+    EXPECT_FALSE(second.saveLayoutAs("abc"));
+    ASSERT_EQ(theShown.size(), 1u);
+    EXPECT_NE(theShown[0].find("Could not create directory '" + myUser + "/other' because: '"),
+              std::string::npos)
+        << theShown[0];
+}
+
+TEST_F(DOCKLayouts, MenuListsTheKindsSavedLayouts)
+{
+    DOCK_DockCreator kind("Test Bed", "testbed", nullptr, "");
+    DOCK_LayoutLog log;
+    DOCK_LayoutRecordingDock dock(log, "dock", &kind);
+    dock.setName("TestBed1");
+    DOCK_LayoutsMenuList *menu = dock.getLayoutsMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(labels(*menu), (std::vector<std::string>{"Factory Default", "-",
+                                                       "Save As User Default", "Save As..."}));
+
+    writeLayout("testbed/a.layout", "");
+    writeLayout("testbed/b.layout", "");
+    writeLayout("testbed/Default.Rest.layout", "");
+    writeLayout("testbed/notes.txt", "");
+    // Seen only after the lists are dropped.
+    EXPECT_EQ(menu->getNumItems(), 4);
+    menu->dropLists();
+    std::vector<std::string> got = labels(*menu);
+    std::sort(got.begin(), got.begin() + 3);
+    EXPECT_EQ(got, (std::vector<std::string>{"Default.Rest", "a", "b", "-", "Factory Default",
+                                             "-", "Save As User Default", "Save As..."}));
+
+    writeLayout("testbed/Default.layout", "");
+    menu->dropLists();
+    EXPECT_EQ(menu->getNumItems(), 9);
+    EXPECT_STREQ(menu->getItemLabel(4), "User Default");
+    EXPECT_EQ(menu->getUserDefaultPath(), myDir + "/search/testbed/Default.layout");
+    EXPECT_EQ(menu->getLayoutPath(3), nullptr);
+    EXPECT_EQ(menu->getItemLabel(9), nullptr);
+    EXPECT_EQ(menu->getItemLabel(-1), nullptr);
+
+    // A save under a name shows on the next opening.
+    ASSERT_TRUE(dock.saveLayoutAs("c"));
+    EXPECT_EQ(menu->getNumItems(), 10);
+    bool listed = false;
+    for (int i = 0; i < 4; ++i)
+        listed = listed || std::string(menu->getItemLabel(i)) == "c";
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(DOCKLayouts, MenuChoicesLoadSaveAndAskForAName)
+{
+    DOCK_DockCreator kind("Test Bed", "testbed", nullptr,
+                          "f = testtools( left, 10, 0, open );\n");
+    DOCK_LayoutLog log;
+    DOCK_LayoutRecordingDock dock(log, "dock", &kind);
+    dock.setName("TestBed1");
+    writeLayout("testbed/a.layout", "a = testtools( top, 20, 0, open );\n");
+    writeLayout("testbed/Default.layout", "d = testtools( right, 30, 0, open );\n");
+    DOCK_LayoutsMenuList *menu = dock.getLayoutsMenu();
+    ASSERT_EQ(menu->getNumItems(), 7);
+
+    auto choose = [&](int index) {
+        log.lines.clear();
+        menu->setInt(index);
+        menu->changed(nullptr, UI_VALUE_CHANGED);
+        MSG_Queue::get()->dispatch(0);
+    };
+    const std::string closed = "dock: window_close_all_children";
+    choose(0);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{closed, "dock: open testtools ds top la 0 si "
+                                                           "20 20"}));
+    choose(2);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{closed, "dock: open testtools ds right la 0 "
+                                                           "si 30 30"}));
+    choose(3);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{closed, "dock: open testtools ds left la 0 "
+                                                           "si 10 10"}));
+    // Separators do nothing.
+    choose(1);
+    choose(4);
+    EXPECT_TRUE(log.lines.empty());
+    choose(5);
+    struct stat info;
+    EXPECT_EQ(stat((myUser + "/testbed/Default.layout").c_str(), &info), 0);
+
+    // "Save As..." asks for the name, and the name typed saves.
+    choose(6);
+    SI_PromptUser *prompt = dock.getLayoutPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_STREQ(prompt->getTitle(), "Name for Layout?");
+    ASSERT_NE(prompt->getValue(), nullptr);
+    prompt->getValue()->setString("typed");
+    prompt->getValue()->changed(nullptr, UI_VALUE_CHANGED);
+    MSG_Queue::get()->dispatch(0);
+    EXPECT_EQ(stat((myUser + "/testbed/typed.layout").c_str(), &info), 0);
+    EXPECT_EQ(theShown, std::vector<std::string>());
 }
 
 } // namespace

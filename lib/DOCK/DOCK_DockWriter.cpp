@@ -1,0 +1,86 @@
+// The dock's entry in a window layout.
+
+#include "DOCK_Dock.h"
+
+#include "DOCK_Action.h"
+#include "DOCK_Child.h"
+#include "DOCK_Container.h"
+#include "DOCK_CornerChild.h"
+#include "DOCK_DockCreator.h"
+#include "DOCK_DockingBase.h"
+#include "DOCK_LayoutWriter.h"
+#include "UI_TopLevelWindow.h"
+
+#include <cstdio>
+
+bool
+DOCK_Dock::isInsideView() const
+{
+    for (UI_Feel *up = getParent(); up; up = up->getParent())
+        if (dynamic_cast<DOCK_Child *>(up))
+            return true;
+    return false;
+}
+
+bool
+DOCK_Dock::writeLayout(int indent, UT_CharString &out)
+{
+    UT_CharString name;
+    if (!getName(name) || name.isEmpty())
+    {
+        DOCK_Action::reportNotReached(__FILE__, __LINE__, "Can't get name!");
+        return false;
+    }
+    // A dock inside a view writes only what it holds: the view writes the
+    // head and the braces around it.
+    if (isInsideView())
+        return saveChildren(indent, out, 0);
+
+    // The window's place and size, for a dock that is a window's contents.
+    UI_Feel *window = dynamic_cast<UI_TopLevelWindow *>(getParent());
+    if (!window)
+        window = this;
+    DOCK_LayoutWriter::indent(out, indent);
+    DOCK_LayoutWriter::word(out, name.buffer());
+    out.append(" = ");
+    DOCK_LayoutWriter::word(out, myDockCreator ? myDockCreator->getTag() : "");
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, "( %d, %d, %d, %d", window->getRequestedX(),
+                  window->getRequestedY(), window->getRequestedWidth(),
+                  window->getRequestedHeight());
+    out.append(numbers);
+    if (const int screen = getScreen(); screen > 0)
+    {
+        std::snprintf(numbers, sizeof numbers, ", %d", screen);
+        out.append(numbers);
+    }
+    out.append(" )\n");
+    DOCK_LayoutWriter::indent(out, indent);
+    out.append("{\n");
+    const bool ok = saveChildren(indent + 1, out, 0);
+    DOCK_LayoutWriter::indent(out, indent);
+    out.append("}\n");
+    return ok;
+}
+
+bool
+DOCK_Dock::saveChildren(int indent, UT_CharString &out, int)
+{
+    // The docking containers and corner views in child-list order, then
+    // the work area.
+    UI_Feel *workArea = nullptr;
+    for (int i = 0; i < getNumChildren(); ++i)
+    {
+        UI_Feel *child = getChild(i);
+        if (!child)
+            break;
+        if (dynamic_cast<DOCK_DockingBase *>(child) || dynamic_cast<DOCK_CornerChild *>(child))
+        {
+            if (!child->writeLayout(indent, out))
+                return false;
+        }
+        else if (!workArea && dynamic_cast<DOCK_Container *>(child))
+            workArea = child;
+    }
+    return !workArea || workArea->writeLayout(indent, out);
+}
