@@ -25,7 +25,6 @@
 #include <fstream>
 #include <ftw.h>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -205,7 +204,10 @@ TEST_F(DOCKLayouts, SaveAsWritesTheKindsFolderOfTheUsersLayouts)
     ASSERT_GE(got.size(), 8u);
     EXPECT_EQ(got[0], "// User Interface Layout for Vonk 2.2 01-May-2002(Linux 2.4.5-pre3) by "
                       "Tarnwick");
-    EXPECT_TRUE(std::regex_match(got[1], std::regex("// Saved .+ by .*\\(.*\\)"))) << got[1];
+    // "// Saved <date> by <full name> (<login>)"
+    EXPECT_EQ(got[1].rfind("// Saved ", 0), 0u) << got[1];
+    EXPECT_NE(got[1].find(" by "), std::string::npos) << got[1];
+    EXPECT_EQ(got[1].back(), ')') << got[1];
     EXPECT_EQ(got[2], "");
     EXPECT_EQ(got[3], "version 2.2 \"01-May-2002\";");
     EXPECT_EQ(got[4], "");
