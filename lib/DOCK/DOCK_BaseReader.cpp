@@ -122,7 +122,7 @@ DOCK_BaseReader::beginUpdate(const MSG_Address &address)
 {
     UI_Feel *feel = UI_Feel::castFromAddress(address);
     if (auto *dock = dynamic_cast<DOCK_Dock *>(feel))
-        dock->lockUpdates();
+        dock->beginUpdate();
     else if (auto *view = dynamic_cast<DOCK_Child *>(feel))
         view->beginUpdate();
 }
@@ -131,10 +131,7 @@ void
 DOCK_BaseReader::endUpdate(const MSG_Address &address)
 {
     if (auto *dock = dynamic_cast<DOCK_Dock *>(UI_Feel::castFromAddress(address)))
-    {
-        dock->unlockUpdates();
-        dock->relayoutTop();
-    }
+        dock->endUpdate();
 }
 
 // ---------------------------------------------------------------------------

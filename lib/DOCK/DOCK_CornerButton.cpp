@@ -173,8 +173,8 @@ DOCK_CornerButton::track(int px, int py)
     int innerW = nw, innerH = nh;
     if (DOCK_Dock *dock = myView->getDock())
     {
-        innerW = dock->getRequestedWidth();
-        innerH = dock->getRequestedHeight();
+        int ix, iy;
+        dock->getInnerRect(ix, iy, innerW, innerH);
     }
     const int cw = std::max(DOCK_CornerChild::theShutSize, std::min(nw, innerW));
     const int ch = std::max(DOCK_CornerChild::theShutSize, std::min(nh, innerH));

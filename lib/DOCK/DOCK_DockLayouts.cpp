@@ -60,7 +60,7 @@ findLayout(const char *tag, const char *name)
 bool
 DOCK_Dock::isRestDock() const
 {
-    return (myFlags & REST_LAYOUTS) != 0;
+    return (myFlags & FLAG_SECONDARY_MAIN) != 0;
 }
 
 const char *

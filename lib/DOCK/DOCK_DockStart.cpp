@@ -29,6 +29,13 @@ const UT_PopupHelpEntry theHelp[] = {
 
 bool theHelpAdded = false;
 
+// Layout text for the dock a view holds, read as that dock's layout.
+bool
+readInnerLayout(DOCK_Dock *inner, const char *text)
+{
+    return inner && inner->applyLayoutText(text);
+}
+
 } // namespace
 
 bool
@@ -37,7 +44,9 @@ DOCK_Dock::start()
     UT_ErrorMgr::registerErrorTable("DOCK", theErrors, 3);
     if (UT_ErrorMgr::getErrorFormat("DOCK", 0) != theErrors[0])
         return false;
-    DOCK_MoverButton::getOutline();
+    // One outline for every drag of a view and every drop on a dock.
+    setDropDraw(DOCK_MoverButton::getOutline());
+    setViewLayoutReader(&readInnerLayout);
     if (!DOCK_Action::registerTypes())
         return false;
     if (!DOCK_Looks::start())
@@ -64,5 +73,7 @@ DOCK_Dock::stop()
     DOCK_Action::unregisterTypes();
     if (CMD_Manager *commands = CMD_Manager::get())
         commands->unregisterCommand("Window", "Shutter");
+    setViewLayoutReader(nullptr);
+    setDropDraw(nullptr);
     DOCK_MoverButton::stop();
 }

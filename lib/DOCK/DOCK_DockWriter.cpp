@@ -14,15 +14,6 @@
 #include <cstdio>
 
 bool
-DOCK_Dock::isInsideView() const
-{
-    for (UI_Feel *up = getParent(); up; up = up->getParent())
-        if (dynamic_cast<DOCK_Child *>(up))
-            return true;
-    return false;
-}
-
-bool
 DOCK_Dock::writeLayout(int indent, UT_CharString &out)
 {
     UT_CharString name;
@@ -33,7 +24,7 @@ DOCK_Dock::writeLayout(int indent, UT_CharString &out)
     }
     // A dock inside a view writes only what it holds: the view writes the
     // head and the braces around it.
-    if (isInsideView())
+    if (isEmbedded())
         return saveChildren(indent, out, 0);
 
     // The window's place and size, for a dock that is a window's contents.

@@ -65,7 +65,7 @@ protected:
         view = static_cast<DOCK_CornerChild *>(creator.create("testcorner1", dock.get(), true));
         dock->addChild(view);
         view->setGeometry(0, 0, 200, 150);
-        view->layout();
+        dock->layout();
     }
     void TearDown() override
     {
@@ -127,8 +127,7 @@ TEST_F(DOCKCorners, ShutterShrinksToASquareAndRestores)
     view->toggleShutter();
     EXPECT_FALSE(view->isShut());
     EXPECT_EQ(size(), (std::vector<int>{200, 150}));
-    EXPECT_EQ(view->getCloseButton(), nullptr);
-    view->layout();
+    // The layout that follows makes a new close button.
     ASSERT_NE(view->getCloseButton(), nullptr);
     // The corner button at the inner corner, the close button below it
     // along the left edge.
@@ -149,7 +148,10 @@ TEST_F(DOCKCorners, CornerDragResizesWithinItsLimits)
     drag(-1000, -1000);
     EXPECT_EQ(size(), (std::vector<int>{16, 16}));
     drag(5000, 5000);
-    EXPECT_EQ(size(), (std::vector<int>{dock->getRequestedWidth(), dock->getRequestedHeight()}));
+    int x, y, w, h;
+    dock->getInnerRect(x, y, w, h);
+    EXPECT_GT(w, 200);
+    EXPECT_EQ(size(), (std::vector<int>{w, h}));
     EXPECT_TRUE(theRun.empty());
     EXPECT_FALSE(view->getCornerButton()->isResizing());
 }
