@@ -37,6 +37,7 @@ class SI_State;
 class UI_Action;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
+class UI_DNDDraw;
 class UI_Value;
 class UI_WindowAction;
 class UI_WindowActionMove;
@@ -142,6 +143,18 @@ public:
     // kind, the window's place, size and screen) and braces around what
     // saveChildren writes; an embedded dock writes only that.
     bool writeLayout(int indent, UT_CharString &out) override;
+    // Drops of the dock's own docked views on its sides and corners become
+    // move requests to the dock; the outline shows where the view lands.
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
+    void dropped(const MSG_Address &data, RE_Event &event) override;
+    // An edge resize follows the pointer while the dock holds the grab.
+    void leftDrag(RE_Event &event) override;
+    void leftRelease(RE_Event &event) override;
+    // The key-menu key ("Q") while the dock is enabled: a long press pops
+    // up getKeyMenu's menu, a tap asks for the pane to be maximized.
+    bool handleKey(RE_Event *event) override;
+    // Takes down a menu the key menu shows first.
+    void close() override;
     void interestDeleted(UI_Object *deleted) override;
     bool getPath(UT_CharString &out, bool full) const override;
     bool findChildByPath(const MSG_WordList &components, MSG_Address &out) override;
@@ -174,6 +187,15 @@ public:
     // What a view holds while it opens: the dock's layout.
     void lockUpdates() { holdLayout(); }
     void unlockUpdates() { releaseLayout(); }
+
+    // The side a drop of the view at (x, y), in dock coordinates, lands on;
+    // 16 for none.
+    int sideAt(const DOCK_Child &view, int x, int y) const;
+    bool isResizing() const;
+    // The key menu's state, one press for the whole program.
+    static bool isKeyMenuPending();
+    static bool isLongPress();
+    static void stopKeyMenu();
 
     // The rectangle the sides leave, as the last layout found it.
     void getInnerRect(int &x, int &y, int &width, int &height) const;
@@ -309,6 +331,9 @@ private:
     MSG_Message *onWindowAction(UI_WindowAction *action);
     MSG_Message *onWindowQuery(const UI_WindowQuery &query);
     bool onValueAction(const UI_Action &action);
+    bool onKeyTimer(const MSG_TimerNotify &notice);
+    // The dock's own docked or corner view behind a dragged address.
+    DOCK_Child *dropView(const MSG_Address &data) const;
     static const MSG_Handlers<DOCK_Dock> theHandlers;
 
     void swapViews(DOCK_Child *one, DOCK_Child *two);

@@ -69,6 +69,7 @@ DOCK_Dock::start()
 void
 DOCK_Dock::stop()
 {
+    stopKeyMenu();
     DOCK_Looks::stop();
     DOCK_Action::unregisterTypes();
     if (CMD_Manager *commands = CMD_Manager::get())
