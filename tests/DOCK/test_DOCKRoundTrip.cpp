@@ -1,0 +1,104 @@
+// A layout read into the test-bed dock, written, read into a fresh dock and
+// written again gives the same text: strips, areas, a shut corner view, a
+// tiled row with a nested column, and names that are not plain words.
+
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_CornerChild.h"
+#include "DOCK_TestSupport.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+typedef DOCK_ChildCreator C;
+
+// A tool area whose tag is no plain word.
+C &
+oddCreator()
+{
+    static C c("Odd Tools", "my tools \xc3\xa9", DOCK_ChildId(DOCK_TestBedDock::TYPE, 0, 20),
+               C::DOCKABLE, &DOCKmakeTestView);
+    return c;
+}
+
+class DOCKRoundTrip : public DOCK_ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        DOCK_ViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        DOCK_TestBedDock::registerCreators();
+        DOCK_ChildCreator::registerCommands(&oddCreator());
+        UT_ErrorMgr::get()->pushErrorList(&errors);
+    }
+    void TearDown() override
+    {
+        UT_ErrorMgr::get()->popErrorList();
+        DOCK_ChildCreator::unregisterCommands(&oddCreator());
+        DOCK_TestBedDock::unregisterCreators();
+        DOCK_ViewFixture::TearDown();
+    }
+
+    // A fresh dock of 800 x 600 that reads the text; its entry as written.
+    std::string readAndWrite(const std::string &text, bool &shut)
+    {
+        DOCK_TestBedDock dock;
+        dock.setName("TestBed1");
+        dock.setSize(800, 600);
+        dock.open();
+        EXPECT_TRUE(dock.applyLayoutText(text.c_str()));
+        shut = false;
+        for (int i = 0; i < dock.getNumChildren(); ++i)
+            if (auto *corner = dynamic_cast<DOCK_CornerChild *>(dock.getChild(i)))
+                shut = corner->isShut();
+        UT_CharString out;
+        EXPECT_TRUE(dock.writeLayout(0, out));
+        return out.buffer() ? out.buffer() : "";
+    }
+
+    UT_ErrorList errors;
+};
+
+TEST_F(DOCKRoundTrip, WrittenReadAndWrittenAgainIsTheSame)
+{
+    const std::string text = "version 2.2 \"01-May-2002\";\n\n"
+                             "TestBed1 = testbed( 0, 0, 800, 600 )\n"
+                             "{\n"
+                             "  testbar1 = testbar( top, 0 );\n"
+                             "  testbar2 = testbar( top, 1 );\n"
+                             "  testtools1 = testtools( left, 140, 0, open );\n"
+                             "  \"my tools \xc3\xa9" "1\" = \"my tools \xc3\xa9\"( right, 140, 0, "
+                             "shutter );\n"
+                             "  testcorner1 = testcorner( topleft, 120, 90, shutter );\n"
+                             "  testview1 = testview\n  {\n  }\n"
+                             "  testview2 = testview( right of testview1, 50 )\n  {\n  }\n"
+                             "  otherview1 = otherview( bottom of testview2, 50 )\n  {\n  }\n"
+                             "}\n";
+    bool shut = false;
+    const std::string first = readAndWrite(text, shut);
+    EXPECT_TRUE(shut);
+    const std::string second = readAndWrite(first, shut);
+    EXPECT_TRUE(shut);
+    EXPECT_EQ(second, first);
+    UT_CharString messages;
+    errors.getMessages(messages);
+    EXPECT_TRUE(messages.isEmpty()) << messages.buffer();
+
+    // What the first dock wrote holds every entry.
+    for (const char *line :
+         {"testbar1 = testbar( top, ", "testbar2 = testbar( top, ",
+          "testtools1 = testtools( left, 140, 0, open );", "\"my tools \xc3\xa9" "1\" = \"my tools \xc3\xa9\"( right, 140, 0, shutter );",
+          "testcorner1 = testcorner( topleft, 120, 90, shutter );", "testview1 = testview\n",
+          "testview2 = testview( right of testview1, 50 )", "otherview1 = otherview( bottom of testview2, 50 )"})
+        EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
+}
+
+} // namespace
