@@ -220,7 +220,7 @@ DOCK_Dock::handleKey(RE_Event *event)
         {
             timer->removeTimer(theKeyTimer);
             const float delay = UI_Settings::get() ? UI_Settings::get()->getMarkingMenuDelay()
-                                                   : 0.25f;
+                                                   : 0.2f;
             OS_Time when = timer->getTime();
             when.addSeconds(delay);
             theKeyTimer = timer->addTimer(getAddress(), when);

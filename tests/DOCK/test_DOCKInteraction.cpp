@@ -1,10 +1,26 @@
 // Drop zones of a dock's inner rectangle and the outline shown for a drop,
-// and the rectangle of an edge resize held to the view's minimum size.
+// and the rectangle of an edge resize held to the view's minimum size; on
+// the test-bed dock: drops that become move requests, an edge resize by
+// the pointer, and the key menu's tap and long press on the test clock.
 
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_DNDDrawMove.h"
+#include "DOCK_DockingBase.h"
 #include "DOCK_DropZones.h"
 #include "DOCK_EdgeResize.h"
 #include "DOCK_Side.h"
+#include "DOCK_InternalActionXYEdge.h"
 #include "DOCK_TestSupport.h"
+#include "MSG_Queue.h"
+#include "MSG_Timer.h"
+#include "RE_Event.h"
+#include "RE_Keys.h"
+#include "SI_MenuStrip.h"
+#include "UI_WindowActionMove.h"
+#include "UI_WindowActionTarget.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +136,240 @@ TEST(DOCKInteraction, EdgeResizeStopsAtTheMinimumSize)
                   c.rect)
             << c.edges << " " << c.dx << " " << c.dy;
     }
+}
+
+typedef DOCK_ChildCreator C;
+
+// A test-bed dock with the key-menu flags the test asks for, a key menu of
+// its own, and a count of the maximize requests that pass through it.
+class KeyDock : public DOCK_Dock
+{
+public:
+    explicit KeyDock(uint32_t flags) : DOCK_Dock(DOCK_TestBedDock::TYPE, "keys", nullptr, nullptr, flags)
+    {
+    }
+    SI_MenuStrip *getKeyMenu(RE_Event &) override
+    {
+        ++menus;
+        return withMenu ? &menu : nullptr;
+    }
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (auto *target = dynamic_cast<UI_WindowActionTarget *>(msg))
+            if (target->getType() == UI_WindowAction::WINDOW_MAXIMIZE
+                && target->getTarget() == getAddress())
+                ++maximizes;
+        return DOCK_Dock::handleMessage(msg);
+    }
+    int menus = 0;
+    int maximizes = 0;
+    bool withMenu = false;
+    SI_MenuStrip menu{-1};
+};
+
+class DOCKDockInteraction : public DOCK_ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        DOCK_ViewFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(MSG_Timer::start());
+        OS_Time now;
+        now.setToNow();
+        myNow = now;
+        MSG_Timer::get()->setTestTime(myNow);
+        DOCK_TestBedDock::registerCreators();
+        dock = std::make_unique<DOCK_TestBedDock>();
+        dock->setSize(800, 600);
+        dock->open();
+    }
+    void TearDown() override
+    {
+        dock.reset();
+        DOCK_Dock::stopKeyMenu();
+        DOCK_TestBedDock::unregisterCreators();
+        MSG_Timer::stop();
+        DOCK_ViewFixture::TearDown();
+    }
+
+    DOCK_Child *openOn(C &creator, int side, int layer = -1)
+    {
+        DOCK_Child *view = dock->findOrCreateChild(creator.getId(), false);
+        UI_WindowActionMove request(MSG_Address(), UI_WindowAction::WINDOW_MOVE,
+                                    view->getAddress());
+        request.setDockSide(UI_WindowAction::Side(side));
+        if (layer >= 0)
+            request.setLayer(unsigned(layer));
+        EXPECT_TRUE(dock->placeChild(request, view));
+        return view;
+    }
+    void layout()
+    {
+        dock->setLayoutValid(false);
+        dock->layout();
+    }
+    static void deliver() { MSG_Queue::get()->dispatch(0); }
+    // Moves the test clock on and delivers what fell due.
+    void later(float seconds)
+    {
+        myNow.addSeconds(seconds);
+        MSG_Timer::get()->setTestTime(myNow);
+        MSG_Timer::get()->processEvents();
+        deliver();
+    }
+    static RE_Event key(int type, unsigned state = 0)
+    {
+        RE_Event e(MSG_Address(), type, nullptr, state, 0, 0);
+        e.setKey(RE_KEY_A + ('q' - 'a'), 'q');
+        return e;
+    }
+
+    std::unique_ptr<DOCK_TestBedDock> dock;
+    OS_Time myNow;
+};
+
+TEST_F(DOCKDockInteraction, DropsBecomeMovesToANewInnermostContainer)
+{
+    openOn(DOCK_TestBedDock::stripCreator(), DOCK_SIDE_TOP, 0);
+    openOn(DOCK_TestBedDock::stripCreator(), DOCK_SIDE_TOP, 1);
+    DOCK_Child *moved = openOn(DOCK_TestBedDock::stripCreator(), DOCK_SIDE_BOTTOM);
+    layout();
+    ASSERT_EQ(dock->getSideContainers(DOCK_SIDE_TOP).size(), 2u);
+    int x, y, w, h;
+    dock->getInnerRect(x, y, w, h);
+
+    // Over the top zone the outline shows the band the view would take.
+    DOCK_DNDDrawMove outline;
+    outline.start(0, 0, 0, 0, 100, 20);
+    RE_Event over(MSG_Address(), RE_Event::MOTION, nullptr, RE_Event::LEFT_BUTTON, x + 50, y + 3);
+    EXPECT_EQ(dock->dragOver(moved->getAddress(), over, &outline), dock.get());
+    int rx, ry, rw, rh;
+    outline.getRect(rx, ry, rw, rh);
+    EXPECT_EQ((std::vector<int>{rx, ry, rw, rh}), (std::vector<int>{x + 2, y + 2, w - 4, 16}));
+    // A work-area view is left to the work area.
+    DOCK_Child *view = dock->makeView();
+    EXPECT_NE(dock->dragOver(view->getAddress(), over, &outline), dock.get());
+
+    dock->dropped(moved->getAddress(), over);
+    deliver();
+    layout();
+    const std::vector<DOCK_DockingBase *> top = dock->getSideContainers(DOCK_SIDE_TOP);
+    ASSERT_EQ(top.size(), 3u);
+    EXPECT_EQ(moved->getDockingArea(), top.back());
+    EXPECT_TRUE(dock->getSideContainers(DOCK_SIDE_BOTTOM).empty());
+}
+
+TEST_F(DOCKDockInteraction, LeftEdgeDragStopsAtTheMinimumWidth)
+{
+    DOCK_Child *view = dock->findOrCreateChild(DOCK_TestBedDock::toolCreator().getId(), false);
+    UI_WindowActionMove request(MSG_Address(), UI_WindowAction::WINDOW_MOVE, view->getAddress());
+    request.setDockSide(UI_WindowAction::AS_IS);
+    request.setLocation(100, false, 100, false);
+    request.setSize(200, false, 150, false);
+    ASSERT_TRUE(dock->placeChild(request, view));
+    layout();
+    ASSERT_FALSE(view->isDocked());
+    int mw, mh;
+    view->getNaturalSize(mw, mh);
+    ASSERT_LT(mw, 200);
+    const int right = view->getRequestedX() + view->getRequestedWidth();
+
+    DOCK_InternalActionXYEdge begin(view->getAddress(), DOCK_InternalAction::BEGIN_RESIZE,
+                                    RE_Event::LEFT_BUTTON, 100, 150, 256 + 1);
+    dock->handleMessage(&begin);
+    EXPECT_TRUE(dock->isResizing());
+    RE_Event drag(MSG_Address(), RE_Event::MOTION, nullptr, RE_Event::LEFT_BUTTON, 1000, 150);
+    dock->leftDrag(drag);
+    // Nothing moves until the release.
+    EXPECT_EQ(view->getRequestedWidth(), 200);
+    RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 1000, 150);
+    dock->leftRelease(release);
+    EXPECT_FALSE(dock->isResizing());
+    EXPECT_EQ(view->getRequestedWidth(), mw);
+    EXPECT_EQ(view->getRequestedX() + view->getRequestedWidth(), right);
+    EXPECT_EQ(view->getRequestedHeight(), 150);
+}
+
+TEST_F(DOCKDockInteraction, KeyMenuTapAndHold)
+{
+    for (uint32_t flags : {uint32_t(DOCK_Dock::FLAG_TAP_MAXIMIZES), uint32_t(0)})
+    {
+        SCOPED_TRACE(flags);
+        KeyDock keys(flags);
+        keys.setSize(400, 300);
+        // A tap before the delay asks for maximize, with the flag only.
+        RE_Event press = key(RE_Event::KEY_PRESS), release = key(RE_Event::KEY_RELEASE);
+        EXPECT_TRUE(keys.handleKey(&press));
+        EXPECT_TRUE(DOCK_Dock::isKeyMenuPending());
+        later(0.05f);
+        EXPECT_TRUE(keys.handleKey(&release));
+        deliver();
+        EXPECT_FALSE(DOCK_Dock::isKeyMenuPending());
+        EXPECT_EQ(keys.maximizes, flags ? 1 : 0);
+        EXPECT_EQ(keys.menus, 0);
+
+        // Held past the delay the key menu is asked for; its release asks
+        // for nothing more.
+        EXPECT_TRUE(keys.handleKey(&press));
+        later(2.0f);
+        EXPECT_TRUE(DOCK_Dock::isLongPress());
+        EXPECT_EQ(keys.menus, 1);
+        EXPECT_TRUE(keys.handleKey(&release));
+        deliver();
+        EXPECT_EQ(keys.maximizes, flags ? 1 : 0);
+    }
+    // With a menu the long press shows it, modal, and the release takes it
+    // down.
+    KeyDock shown(0);
+    shown.withMenu = true;
+    shown.menu.addItem("One", nullptr);
+    shown.setSize(400, 300);
+    shown.open();
+    RE_Event press = key(RE_Event::KEY_PRESS), release = key(RE_Event::KEY_RELEASE);
+    shown.handleKey(&press);
+    later(2.0f);
+    EXPECT_EQ(shown.menus, 1);
+    EXPECT_TRUE(shown.menu.isOpen());
+    EXPECT_EQ(UI_Feel::getModalFeel(), &shown);
+    shown.handleKey(&release);
+    deliver();
+    EXPECT_FALSE(shown.menu.isOpen());
+    EXPECT_NE(UI_Feel::getModalFeel(), &shown);
+
+    // Another key goes on as the container's.
+    KeyDock keys(DOCK_Dock::FLAG_TAP_MAXIMIZES);
+    RE_Event other(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, 0, 0);
+    other.setKey(RE_KEY_A, 'a');
+    keys.handleKey(&other);
+    EXPECT_FALSE(DOCK_Dock::isKeyMenuPending());
+}
+
+TEST_F(DOCKDockInteraction, AutoRepeatNeitherRestartsTheTimerNorGoesOn)
+{
+    KeyDock keys(DOCK_Dock::FLAG_TAP_MAXIMIZES);
+    RE_Event press = key(RE_Event::KEY_PRESS);
+    EXPECT_TRUE(keys.handleKey(&press));
+    // Repeat pairs while the key is held, as the X layer marks them.
+    for (int i = 0; i < 4; ++i)
+    {
+        later(0.04f);
+        RE_Event up = key(RE_Event::KEY_RELEASE, RE_Event::KEY_REPEAT);
+        RE_Event down = key(RE_Event::KEY_PRESS, RE_Event::KEY_REPEAT);
+        EXPECT_TRUE(keys.handleKey(&up));
+        EXPECT_TRUE(keys.handleKey(&down));
+    }
+    EXPECT_EQ(keys.maximizes, 0);
+    EXPECT_TRUE(DOCK_Dock::isKeyMenuPending());
+    // The timer runs from the first press (0.2 seconds by default): it
+    // falls due on time, 0.16 seconds into the repeats.
+    later(0.06f);
+    EXPECT_EQ(keys.menus, 1);
+    RE_Event release = key(RE_Event::KEY_RELEASE);
+    keys.handleKey(&release);
+    deliver();
+    EXPECT_EQ(keys.maximizes, 0);
 }
 
 } // namespace
