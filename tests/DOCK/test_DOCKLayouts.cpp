@@ -13,8 +13,12 @@
 #include "PI_PluginMgr.h"
 #include "PREF_Manager.h"
 #include "DOCK_CornerChild.h"
+#include "DOCK_Child.h"
 #include "DOCK_LayoutsMenuList.h"
+#include "LO_Text.h"
+#include "SI_Button.h"
 #include "SI_ErrorDialogMgr.h"
+#include "SI_MenuStrip.h"
 #include "SI_PromptUser.h"
 #include "UI_WindowManager.h"
 
@@ -351,6 +355,127 @@ TEST_F(DOCKLayouts, MenuChoicesLoadSaveAndAskForAName)
     MSG_Queue::get()->dispatch(0);
     EXPECT_EQ(stat((myUser + "/testbed/typed.layout").c_str(), &info), 0);
     EXPECT_EQ(theShown, std::vector<std::string>());
+}
+
+TEST_F(DOCKLayouts, SecondaryMainWindowsUseTheRestLayouts)
+{
+    DOCK_DockCreator both("Main", "testmain", nullptr, "a = testtools( left, 10, 0, open );\n",
+                          "r = testtools( right, 20, 0, open );\n");
+    DOCK_DockCreator plain("Main", "testmain", nullptr, "a = testtools( left, 10, 0, open );\n");
+    struct Case
+    {
+        DOCK_DockCreator *kind;
+        uint32_t flags;
+        const char *line;
+    };
+    const Case cases[] = {
+        {&both, DOCK_Dock::FLAG_SECONDARY_MAIN, "dock: open testtools ds right la 0 si 20 20"},
+        {&plain, DOCK_Dock::FLAG_SECONDARY_MAIN, "dock: open testtools ds left la 0 si 10 10"},
+        {&both, 0, "dock: open testtools ds left la 0 si 10 10"},
+    };
+    for (const Case &c : cases)
+    {
+        DOCK_LayoutLog log;
+        DOCK_LayoutRecordingDock dock(log, "dock", c.kind, c.flags);
+        EXPECT_TRUE(dock.restoreDefaultLayout());
+        ASSERT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.lines[1], c.line);
+    }
+    // A Rest file wins for a secondary main window, and only for it.
+    writeLayout("testmain/Default.Rest.layout", "f = testtools( top, 30, 0, open );\n");
+    DOCK_LayoutLog log;
+    DOCK_LayoutRecordingDock rest(log, "dock", &both, DOCK_Dock::FLAG_SECONDARY_MAIN);
+    EXPECT_TRUE(rest.restoreDefaultLayout());
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[1], "dock: open testtools ds top la 0 si 30 30");
+    // Its user default is saved as the Rest one.
+    rest.setName("Main1");
+    rest.chooseLayout(rest.getLayoutsMenu()->getNumItems() - 2);
+    struct stat info;
+    EXPECT_EQ(stat((myUser + "/testmain/Default.Rest.layout").c_str(), &info), 0);
+    EXPECT_NE(stat((myUser + "/testmain/Default.layout").c_str(), &info), 0);
+}
+
+// The window menu of the test-bed kind: the toggle kinds first, one
+// separator, then the kinds to add; with a view to replace no toggles, and
+// its own kind disabled.
+TEST_F(DOCKLayouts, WindowMenuListsTogglesThenKindsToAdd)
+{
+    C toggle("Toggle Tools", "toggletools", DOCK_ChildId(9, 0, 10), C::DOCKABLE | C::TOGGLE,
+             &DOCKmakeTestView);
+    C view("Test View", "testview", DOCK_ChildId(9, 3, 2), 0, &DOCKmakeTestView);
+    C other("Other View", "otherview", DOCK_ChildId(9, 3, 3), 0, &DOCKmakeTestView);
+    C elsewhere("Elsewhere", "elsewhere", DOCK_ChildId(4, 3, 2), 0, &DOCKmakeTestView);
+    for (C *c : {&toggle, &view, &other, &elsewhere})
+        DOCK_ChildCreator::registerCommands(c);
+    {
+        DOCK_Dock dock(9, "menus", nullptr, nullptr, DOCK_Dock::FLAG_LIST_NON_DOCKABLE);
+        auto items = [](SI_MenuStrip &menu) {
+            std::vector<std::string> out;
+            for (int i = 0; i < menu.getNumChildren(); ++i)
+            {
+                auto *item = dynamic_cast<SI_Button *>(menu.getChild(i));
+                auto *text = item ? dynamic_cast<LO_Text *>(item->getLook()) : nullptr;
+                std::string label = text && text->getText() ? text->getText() : "-";
+                if (menu.getChild(i) && !menu.getChild(i)->isEnabled())
+                    label += " (off)";
+                out.push_back(label);
+            }
+            return out;
+        };
+        SI_MenuStrip menu(-1);
+        dock.buildWindowMenu(&menu, true, true, nullptr);
+        EXPECT_EQ(items(menu), (std::vector<std::string>{"Toggle Tools", "- (off)",
+                                                         "Add Test View", "Add Other View"}));
+        DOCK_Child *target = dock.findOrCreateChild(view.getId(), false);
+        ASSERT_NE(target, nullptr);
+        SI_MenuStrip replace(-1);
+        dock.buildWindowMenu(&replace, true, true, target);
+        EXPECT_EQ(items(replace), (std::vector<std::string>{"Replace with Test View (off)",
+                                                            "Replace with Other View"}));
+        // Without work-area views only the toggle is left.
+        SI_MenuStrip docked(-1);
+        dock.buildWindowMenu(&docked, true, false, nullptr);
+        EXPECT_EQ(items(docked), (std::vector<std::string>{"Toggle Tools"}));
+    }
+    for (C *c : {&elsewhere, &other, &view, &toggle})
+        DOCK_ChildCreator::unregisterCommands(c);
+}
+
+// A view holding a dock of its own: made with its default contents, the
+// inner dock reads its kind's built-in layout; made without, it does not.
+DOCK_LayoutLog *theInnerLog = nullptr;
+DOCK_DockCreator *theInnerKind = nullptr;
+
+DOCK_Child *
+makeHolder(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    auto *inner = new DOCK_LayoutRecordingDock(*theInnerLog, "inner", theInnerKind);
+    auto *view = new DOCK_Child(creator, name, dock, inner);
+    return view;
+}
+
+TEST_F(DOCKLayouts, ViewsHoldingADockReadItsBuiltInLayout)
+{
+    DOCK_DockCreator innerKind("Inner", "inner", nullptr, "k = testtools( top, 12, 0, open );\n");
+    DOCK_LayoutLog log;
+    theInnerLog = &log;
+    theInnerKind = &innerKind;
+    C holder("Holder", "holder", DOCK_ChildId(9, 3, 6), 0, &makeHolder);
+    DOCK_ChildCreator::registerCommands(&holder);
+    {
+        DOCK_Dock outer(9, "outer", nullptr);
+        ASSERT_NE(outer.findOrCreateChild(holder.getId(), false), nullptr);
+        EXPECT_EQ(log.lines, (std::vector<std::string>{
+                                 "inner: window_close_all_children",
+                                 "inner: open testtools ds top la 0 si 12 12"}));
+        log.lines.clear();
+        ASSERT_NE(outer.findOrCreateChild(holder.getId(), true), nullptr);
+        EXPECT_TRUE(log.lines.empty());
+    }
+    DOCK_ChildCreator::unregisterCommands(&holder);
+    theInnerLog = nullptr;
+    theInnerKind = nullptr;
 }
 
 } // namespace
