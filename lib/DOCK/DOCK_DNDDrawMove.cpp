@@ -58,11 +58,8 @@ DOCK_DNDDrawMove::erase(RE_Render *r)
 void
 DOCK_DNDDrawMove::drawOutline(RE_Render &r, RE_Event &event, UI_Feel *)
 {
-    // A target that showed where the drop lands keeps its rectangle for
-    // this move; otherwise the outline follows the pointer.
-    const bool placed = myPlaced;
+    draw(&r, &event, myPlaced);
     myPlaced = false;
-    draw(&r, &event, placed);
 }
 
 void

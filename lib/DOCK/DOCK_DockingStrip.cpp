@@ -28,17 +28,19 @@ isStripView(const UI_Feel *feel)
 }
 
 // Lets a view that follows its natural size (or stretches) find it anew,
-// then lays it out.
+// then lays it out. A strip view that does not run along the strip yet
+// lays itself out again, so that it turns.
 void
-layoutAtNatural(UI_Feel &view)
+layoutAtNatural(UI_Feel &view, bool column)
 {
+    if (isStripView(&view) && static_cast<DOCK_Child &>(view).isVertical() != column)
+        view.setLayoutValid(false);
     int w = view.getRequestedWidth(), h = view.getRequestedHeight();
     if (view.followsNaturalWidth() || view.isStretchHorizontal())
         w = 0;
     if (view.followsNaturalHeight() || view.isStretchVertical())
         h = 0;
     view.setSize(w, h);
-    view.setLayoutValid(false);
     view.layout();
 }
 
@@ -90,6 +92,8 @@ DOCK_DockingStrip::acceptsView(const DOCK_Child *view, int side) const
 void
 DOCK_DockingStrip::layout()
 {
+    if (isLayoutValid())
+        return;
     const bool was = beginLayout();
     if (isLeftOrRight())
         layoutColumn();
@@ -111,7 +115,7 @@ DOCK_DockingStrip::layoutColumn()
         UI_Feel *view = getChild(i);
         if (!view)
             continue;
-        layoutAtNatural(*view);
+        layoutAtNatural(*view, true);
         w = std::max(w, view->getRequestedWidth());
         sum += view->getRequestedHeight();
         if (view->isStretchVertical())
@@ -155,7 +159,7 @@ DOCK_DockingStrip::layoutRows()
             continue;
         if (isStripView(view))
             static_cast<DOCK_Child *>(view)->setContentsWrap(avail, false);
-        layoutAtNatural(*view);
+        layoutAtNatural(*view, false);
         const int vw = view->getRequestedWidth();
         if (!rows.back().views.empty() && rows.back().width + vw > avail)
             rows.emplace_back();

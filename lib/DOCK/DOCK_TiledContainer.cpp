@@ -5,7 +5,9 @@
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DNDDrawMove.h"
 #include "DOCK_Dock.h"
+#include "DOCK_InternalActionXY.h"
 #include "DOCK_LayoutWriter.h"
+#include "LO_PickBox.h"
 #include "DOCK_TiledChildren.h"
 #include "DOCK_TiledSplit.h"
 #include "OS_Printf.h"
@@ -78,6 +80,8 @@ sameDockView(const DOCK_Child *view, const DOCK_Dock *dock)
 const MSG_Handlers<DOCK_TiledContainer> DOCK_TiledContainer::theHandlers = {
     MSG_Handlers<DOCK_TiledContainer>::on<&DOCK_TiledContainer::onMaximize>(
         UI_WindowAction::getTable(), UI_WindowAction::WINDOW_MAXIMIZE),
+    MSG_Handlers<DOCK_TiledContainer>::on<&DOCK_TiledContainer::onBeginSplit>(
+        DOCK_InternalAction::getTable(), DOCK_InternalAction::BEGIN_SPLIT),
 };
 
 DOCK_TiledContainer::DOCK_TiledContainer(DOCK_Dock *dock, bool vertical)
@@ -87,7 +91,11 @@ DOCK_TiledContainer::DOCK_TiledContainer(DOCK_Dock *dock, bool vertical)
     setStretchVertical(true);
 }
 
-DOCK_TiledContainer::~DOCK_TiledContainer() = default;
+DOCK_TiledContainer::~DOCK_TiledContainer()
+{
+    delete myOutlineLook;
+    myOutlineLook = nullptr;
+}
 
 UI_LayoutPercent *
 DOCK_TiledContainer::getPercentLayout() const

@@ -10,6 +10,7 @@
 #include "DOCK_MoverButton.h"
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_ChildCreatorList.h"
 #include "DOCK_CornerChild.h"
 #include "DOCK_Error.h"
 #include "DOCK_TiledWorkArea.h"
@@ -32,11 +33,13 @@ DOCK_Fixture::SetUp()
     UI_Fixture::SetUp();
     ASSERT_TRUE(CMD_Manager::start());
     ASSERT_TRUE(DOCK_Action::registerTypes());
+    DOCK_ChildCreatorList::start();
 }
 
 void
 DOCK_Fixture::TearDown()
 {
+    DOCK_ChildCreatorList::stop();
     DOCK_Action::unregisterTypes();
     CMD_Manager::stop();
     UI_Fixture::TearDown();
@@ -91,11 +94,13 @@ DOCK_ViewFixture::SetUp()
     ASSERT_TRUE(DOCK_Error::registerTable());
     ASSERT_TRUE(DOCK_AttributesList::start());
     ASSERT_TRUE(DOCK_Looks::start());
+    DOCK_ChildCreatorList::start();
 }
 
 void
 DOCK_ViewFixture::TearDown()
 {
+    DOCK_ChildCreatorList::stop();
     DOCK_MoverButton::stop();
     DOCK_Looks::stop();
     DOCK_AttributesList::stop();
