@@ -10,7 +10,11 @@
 #include "DOCK_DropZones.h"
 #include "DOCK_EdgeResize.h"
 #include "DOCK_Side.h"
+#include "CMD_Command.h"
+#include "CMD_Manager.h"
+#include "DOCK_AttributesList.h"
 #include "DOCK_InternalActionXYEdge.h"
+#include "DOCK_Looks.h"
 #include "DOCK_TestSupport.h"
 #include "MSG_Queue.h"
 #include "MSG_Timer.h"
@@ -19,6 +23,8 @@
 #include "SI_MenuStrip.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionTarget.h"
+#include "UT_ErrorMgr.h"
+#include "UT_PopupHelpMgr.h"
 
 #include <memory>
 
@@ -370,6 +376,35 @@ TEST_F(DOCKDockInteraction, AutoRepeatNeitherRestartsTheTimerNorGoesOn)
     keys.handleKey(&release);
     deliver();
     EXPECT_EQ(keys.maximizes, 0);
+}
+
+// The module's start registers what the docking system needs, and its stop
+// takes it back.
+class DOCKStart : public SI_WidgetFixture
+{
+};
+
+TEST_F(DOCKStart, StartAndStop)
+{
+    ASSERT_TRUE(CMD_Manager::start());
+    ASSERT_TRUE(UT_PopupHelpMgr::start());
+    ASSERT_TRUE(DOCK_AttributesList::start());
+    ASSERT_TRUE(DOCK_Dock::start());
+    EXPECT_STREQ(UT_ErrorMgr::getErrorFormat("DOCK", 2), "%s: %s is not dockable");
+    CMD_Command *shutter = CMD_Manager::get()->findCommand("Window", "Shutter");
+    ASSERT_NE(shutter, nullptr);
+    EXPECT_STREQ(shutter->getCommandText(), "dock_action child_shutter");
+    EXPECT_STREQ(UT_PopupHelpMgr::get()->getPopupText("dock.corner"),
+                 "<Left> minimize pane\n<Left Drag> resize pane\n<Shift-Left> move pane");
+    EXPECT_NE(DOCK_Dock::getDropDraw(), nullptr);
+    EXPECT_NE(DOCK_Looks::get(), nullptr);
+    DOCK_Dock::stop();
+    EXPECT_EQ(CMD_Manager::get()->findCommand("Window", "Shutter"), nullptr);
+    EXPECT_EQ(DOCK_Dock::getDropDraw(), nullptr);
+    EXPECT_EQ(DOCK_Looks::get(), nullptr);
+    DOCK_AttributesList::stop();
+    UT_PopupHelpMgr::stop();
+    CMD_Manager::stop();
 }
 
 } // namespace
