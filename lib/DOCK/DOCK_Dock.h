@@ -268,12 +268,6 @@ public:
     static DOCK_DNDDrawMove *getDropDraw();
     static void setDropDraw(DOCK_DNDDrawMove *draw);
 
-    // Reads layout text into the dock that a view holds. The layout reader
-    // installs it; without one layout text for a view is not read.
-    typedef bool (*ViewLayoutReader)(DOCK_Dock *inner, const char *text);
-    static void setViewLayoutReader(ViewLayoutReader reader);
-    static ViewLayoutReader getViewLayoutReader();
-
 protected:
     // A new docking container for a view of the kind (tool area or strip)
     // at the index of the side; the containers of its class at that index
