@@ -29,13 +29,6 @@ const UT_PopupHelpEntry theHelp[] = {
 
 bool theHelpAdded = false;
 
-// Layout text for the dock a view holds, read as that dock's layout.
-bool
-readInnerLayout(DOCK_Dock *inner, const char *text)
-{
-    return inner && inner->applyLayoutText(text);
-}
-
 } // namespace
 
 bool
@@ -46,7 +39,6 @@ DOCK_Dock::start()
         return false;
     // One outline for every drag of a view and every drop on a dock.
     setDropDraw(DOCK_MoverButton::getOutline());
-    setViewLayoutReader(&readInnerLayout);
     if (!DOCK_Action::registerTypes())
         return false;
     if (!DOCK_Looks::start())
@@ -74,7 +66,6 @@ DOCK_Dock::stop()
     DOCK_Action::unregisterTypes();
     if (CMD_Manager *commands = CMD_Manager::get())
         commands->unregisterCommand("Window", "Shutter");
-    setViewLayoutReader(nullptr);
     setDropDraw(nullptr);
     DOCK_MoverButton::stop();
 }
