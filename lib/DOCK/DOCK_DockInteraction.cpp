@@ -59,7 +59,10 @@ UI_Feel *
 DOCK_Dock::dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline)
 {
     DOCK_Child *view = dropView(data);
-    const int side = view ? sideAt(*view, event.getX(), event.getY()) : DOCK_SIDE_NONE;
+    // Drags deliver window coordinates; the zones are the dock's.
+    int px = event.getX(), py = event.getY();
+    toLocal(px, py);
+    const int side = view ? sideAt(*view, px, py) : DOCK_SIDE_NONE;
     if (side == DOCK_SIDE_NONE)
         return UI_Container::dragOver(data, event, outline);
     if (auto *draw = dynamic_cast<DOCK_DNDDrawMove *>(outline))
@@ -87,7 +90,9 @@ DOCK_Dock::dropped(const MSG_Address &data, RE_Event &event)
         UI_Container::dropped(data, event);
         return;
     }
-    const int side = sideAt(*view, event.getX(), event.getY());
+    int px = event.getX(), py = event.getY();
+    toLocal(px, py);
+    const int side = sideAt(*view, px, py);
     if (side == DOCK_SIDE_NONE)
         return;
     auto *move = new UI_WindowActionMove(getAddress(), UI_WindowAction::WINDOW_MOVE, data);
@@ -101,9 +106,9 @@ DOCK_Dock::dropped(const MSG_Address &data, RE_Event &event)
                 ++layer;
         move->setLayer(layer);
         if (UI_WindowAction::isTopOrBottom(side))
-            move->setLocation(float(event.getX()), false, 0.0f, false);
+            move->setLocation(float(px), false, 0.0f, false);
         else
-            move->setLocation(0.0f, false, float(event.getY()), false);
+            move->setLocation(0.0f, false, float(py), false);
     }
     getInterface().postMessage(move, getAddress());
 }
