@@ -27,6 +27,7 @@ public:
 
     // The cursor shown while the pointer is over the button; -1 none.
     void setCursor(int cursor);
+    using UI_Button::setCursor;
     int getCursor() const { return myCursor; }
     bool isResizing() const { return myMode & RESIZING; }
     // The view's rectangle (in its parent's coordinates) as the drag
