@@ -4,12 +4,13 @@
 
 #include "DOCK_Action.h"
 #include "DOCK_Child.h"
-#include "DOCK_Container.h"
 #include "DOCK_CornerChild.h"
 #include "DOCK_DockCreator.h"
 #include "DOCK_DockingBase.h"
 #include "DOCK_LayoutWriter.h"
+#include "SI_State.h"
 #include "UI_TopLevelWindow.h"
+#include "UT_StrStream.h"
 
 #include <cstdio>
 
@@ -57,21 +58,25 @@ DOCK_Dock::writeLayout(int indent, UT_CharString &out)
 bool
 DOCK_Dock::saveChildren(int indent, UT_CharString &out, int)
 {
+    // The state lines first (only values that differ from their defaults).
+    if (myState)
+    {
+        UT_StrStream lines;
+        if (!myState->saveState(indent, lines))
+            return false;
+        if (lines.getString())
+            out.append(lines.getString());
+    }
     // The docking containers and corner views in child-list order, then
     // the work area.
-    UI_Feel *workArea = nullptr;
     for (int i = 0; i < getNumChildren(); ++i)
     {
         UI_Feel *child = getChild(i);
         if (!child)
             break;
         if (dynamic_cast<DOCK_DockingBase *>(child) || dynamic_cast<DOCK_CornerChild *>(child))
-        {
             if (!child->writeLayout(indent, out))
                 return false;
-        }
-        else if (!workArea && dynamic_cast<DOCK_Container *>(child))
-            workArea = child;
     }
-    return !workArea || workArea->writeLayout(indent, out);
+    return !myWorkArea || myWorkArea->writeLayout(indent, out);
 }

@@ -6,6 +6,9 @@
 #include "DOCK_ChildCreator.h"
 #include "DOCK_CornerChild.h"
 #include "DOCK_TestSupport.h"
+#include "OS_Stream.h"
+#include "SI_State.h"
+#include "UI_ActionSetValue.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
@@ -99,6 +102,45 @@ TEST_F(DOCKRoundTrip, WrittenReadAndWrittenAgainIsTheSame)
           "testcorner1 = testcorner( topleft, 120, 90, shutter );", "testview1 = testview\n",
           "testview2 = testview( right of testview1, 50 )", "otherview1 = otherview( bottom of testview2, 50 )"})
         EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
+}
+
+// A state that writes one line and takes its value back.
+class LineState : public SI_State
+{
+public:
+    bool saveState(int level, OS_Stream &os) override
+    {
+        std::string line(size_t(2 * level), ' ');
+        line += "mode: " + mode + ";\n";
+        return os.write(line.data(), int64_t(line.size())) == int64_t(line.size());
+    }
+    bool handleSetValue(const UI_ActionSetValue &action) override
+    {
+        if (std::string(action.getName()) != "mode" || !action.getValueText(0))
+            return false;
+        mode = action.getValueText(0);
+        return true;
+    }
+    std::string mode = "fast";
+};
+
+// The dock's state lines come first in its entry and are read back into
+// the state of the dock that reads them.
+TEST_F(DOCKRoundTrip, StateLinesComeFirstAndReadBack)
+{
+    auto *state = new LineState;
+    DOCK_Dock dock(DOCK_TestBedDock::TYPE, "Stated1", nullptr, nullptr, 0, state);
+    dock.setSize(400, 300);
+    UT_CharString out;
+    ASSERT_TRUE(dock.writeLayout(0, out));
+    const std::string text = out.buffer();
+    EXPECT_EQ(text.rfind("Stated1 = \"\"( 0, 0, 400, 300 )\n{\n  mode: fast;\n", 0), 0u) << text;
+
+    auto *other = new LineState;
+    other->mode = "slow";
+    DOCK_Dock reader(DOCK_TestBedDock::TYPE, "Stated2", nullptr, nullptr, 0, other);
+    EXPECT_TRUE(reader.applyLayoutText(text.c_str()));
+    EXPECT_EQ(other->mode, "fast");
 }
 
 } // namespace
