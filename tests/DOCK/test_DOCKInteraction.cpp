@@ -21,6 +21,7 @@
 #include "RE_Event.h"
 #include "RE_Keys.h"
 #include "SI_MenuStrip.h"
+#include "UI_Container.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionTarget.h"
 #include "UT_ErrorMgr.h"
@@ -265,6 +266,36 @@ TEST_F(DOCKDockInteraction, DropsBecomeMovesToANewInnermostContainer)
     ASSERT_EQ(top.size(), 3u);
     EXPECT_EQ(moved->getDockingArea(), top.back());
     EXPECT_TRUE(dock->getSideContainers(DOCK_SIDE_BOTTOM).empty());
+}
+
+// Inside a window the drag gives window coordinates: the zones are still
+// measured in the dock's own.
+TEST_F(DOCKDockInteraction, DropsMeasureThePointerInTheDock)
+{
+    UI_Container holder(nullptr, nullptr, 0, 0);
+    holder.setSize(900, 700);
+    holder.addChild(dock.get());
+    dock->setPosition(30, 40);
+    DOCK_Child *moved = openOn(DOCK_TestBedDock::stripCreator(), DOCK_SIDE_BOTTOM);
+    holder.layout();
+    layout();
+    int x, y, w, h;
+    dock->getInnerRect(x, y, w, h);
+    DOCK_DNDDrawMove outline;
+    outline.start(0, 0, 0, 0, 100, 20);
+    // 3 pixels below the inner top edge, in the window's coordinates.
+    RE_Event over(MSG_Address(), RE_Event::MOTION, nullptr, RE_Event::LEFT_BUTTON, 30 + x + 50,
+                  40 + y + 3);
+    EXPECT_EQ(dock->dragOver(moved->getAddress(), over, &outline), dock.get());
+    int rx, ry, rw, rh;
+    outline.getRect(rx, ry, rw, rh);
+    EXPECT_EQ((std::vector<int>{rx, ry}), (std::vector<int>{30 + x + 2, 40 + y + 2}));
+    dock->dropped(moved->getAddress(), over);
+    deliver();
+    layout();
+    ASSERT_EQ(dock->getSideContainers(DOCK_SIDE_TOP).size(), 1u);
+    EXPECT_EQ(moved->getDockingArea(), dock->getSideContainers(DOCK_SIDE_TOP).front());
+    holder.removeChild(dock.get());
 }
 
 TEST_F(DOCKDockInteraction, LeftEdgeDragStopsAtTheMinimumWidth)
