@@ -119,7 +119,7 @@ DOCK_Dock::loadLayoutFile(const char *path)
 bool
 DOCK_Dock::loadLayout(const char *name, const char *fallbackText)
 {
-    const char *tag = myDockCreator ? myDockCreator->getTag() : nullptr;
+    const char *tag = getDockTypeName();
     const UT_CharString path = findLayout(tag, name);
     if (!path.isEmpty() && loadLayoutFile(path.buffer()))
         return true;

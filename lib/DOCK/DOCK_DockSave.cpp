@@ -4,7 +4,6 @@
 
 #include "DOCK_Dock.h"
 
-#include "DOCK_DockCreator.h"
 #include "DOCK_LayoutsMenuList.h"
 #include "OS_Directory.h"
 #include "OS_File.h"
@@ -143,7 +142,7 @@ bool
 DOCK_Dock::saveLayoutAs(const char *name)
 {
     bool ok = false;
-    const char *tag = myDockCreator ? myDockCreator->getTag() : nullptr;
+    const char *tag = getDockTypeName();
     UT_CharString directory;
     if (!isLayoutName(name))
     {

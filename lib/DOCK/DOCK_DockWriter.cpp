@@ -5,7 +5,6 @@
 #include "DOCK_Action.h"
 #include "DOCK_Child.h"
 #include "DOCK_CornerChild.h"
-#include "DOCK_DockCreator.h"
 #include "DOCK_DockingBase.h"
 #include "DOCK_LayoutWriter.h"
 #include "SI_State.h"
@@ -35,7 +34,7 @@ DOCK_Dock::writeLayout(int indent, UT_CharString &out)
     DOCK_LayoutWriter::indent(out, indent);
     DOCK_LayoutWriter::word(out, name.buffer());
     out.append(" = ");
-    DOCK_LayoutWriter::word(out, myDockCreator ? myDockCreator->getTag() : "");
+    DOCK_LayoutWriter::word(out, getDockTypeName());
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, "( %d, %d, %d, %d", window->getRequestedX(),
                   window->getRequestedY(), window->getRequestedWidth(),

@@ -1,7 +1,6 @@
 #include "DOCK_LayoutsMenuList.h"
 
 #include "DOCK_Dock.h"
-#include "DOCK_DockCreator.h"
 #include "PI_FileMgr.h"
 #include "PI_PathCache.h"
 
@@ -56,8 +55,7 @@ DOCK_LayoutsMenuList::scan()
         return;
     myScanned = true;
     PI_PathCache *cache = PI_PathCache::get();
-    const char *tag = myDock && myDock->getDockCreator() ? myDock->getDockCreator()->getTag()
-                                                         : nullptr;
+    const char *tag = myDock ? myDock->getDockTypeName() : nullptr;
     if (!cache || !tag || !*tag)
         return;
 
