@@ -104,6 +104,35 @@ TEST_F(DOCKRoundTrip, WrittenReadAndWrittenAgainIsTheSame)
         EXPECT_NE(first.find(line), std::string::npos) << line << "\n" << first;
 }
 
+// The test-bed dock counting the layouts that lay it out.
+class CountingDock : public DOCK_TestBedDock
+{
+public:
+    void layout() override
+    {
+        if (!isLayoutValid() && !isLayoutHeld() && getRequestedWidth() > 0)
+            ++layouts;
+        DOCK_TestBedDock::layout();
+    }
+    int layouts = 0;
+};
+
+TEST_F(DOCKRoundTrip, AReadLaysTheDockOutOnce)
+{
+    CountingDock dock;
+    dock.setSize(800, 600);
+    dock.open();
+    dock.layout();
+    dock.layouts = 0;
+    EXPECT_TRUE(dock.applyLayoutText("a = testtools( left, 140, 0, open );\n"
+                                     "b = testbar( top, 0 );\n"
+                                     "c = testbar( top, 1 );\n"
+                                     "v = testview\n{\n}\n"
+                                     "w = testview( right of v, 50 )\n{\n}\n"));
+    EXPECT_EQ(dock.getNumViews(), 5);
+    EXPECT_EQ(dock.layouts, 1);
+}
+
 // A state that writes one line and takes its value back.
 class LineState : public SI_State
 {
