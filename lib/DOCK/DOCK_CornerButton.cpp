@@ -71,7 +71,8 @@ DOCK_CornerButton::showCursor(bool shift)
     if (cursor == myShownCursor)
         return;
     hideCursor();
-    if (cursor >= 0)
+    // Without any window there is nothing to show a cursor on.
+    if (cursor >= 0 && getWindow())
     {
         pushCursor(cursor, getAddress());
         myShownCursor = cursor;

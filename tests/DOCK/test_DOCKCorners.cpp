@@ -14,10 +14,12 @@
 #include "DOCK_MoverButton.h"
 #include "DOCK_StripMenuBar.h"
 #include "DOCK_TestSupport.h"
+#include "MSG_Queue.h"
 #include "RE_Event.h"
 #include "SI_MenuBar.h"
 #include "SI_MenuStrip.h"
 #include "UI_MenuButton.h"
+#include "UI_WindowActionMove.h"
 #include "UT_CharString.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +177,31 @@ TEST_F(DOCKCorners, StillPressRunsShutterAndShiftMoves)
     button->cancelDrag(press);
     EXPECT_TRUE(theRun.empty());
     EXPECT_EQ(size(), (std::vector<int>{200, 150}));
+}
+
+TEST_F(DOCKCorners, CloseRequestClosesTheViewThroughItsDock)
+{
+    DOCK_TestBedDock::registerCreators();
+    {
+        DOCK_TestBedDock bed;
+        bed.setSize(600, 400);
+        DOCK_Child *corner =
+            bed.findOrCreateChild(DOCK_TestBedDock::cornerCreator().getId(), false);
+        ASSERT_NE(corner, nullptr);
+        UI_WindowActionMove place(MSG_Address(), UI_WindowAction::WINDOW_MOVE, corner->getAddress());
+        place.setDockSide(UI_WindowAction::BOTTOMRIGHT);
+        ASSERT_TRUE(bed.placeChild(place, corner));
+        EXPECT_EQ(corner->getSide(), DOCK_SIDE_BOTTOMRIGHT);
+        EXPECT_EQ(bed.getNumViews(), 1);
+        // The request the close button runs reaches the view, which hands
+        // it to the dock once it is handled.
+        UI_WindowAction close(MSG_Address(), UI_WindowAction::WINDOW_CLOSE);
+        corner->handleMessage(&close);
+        EXPECT_EQ(bed.getNumViews(), 1);
+        MSG_Queue::get()->dispatch(0);
+        EXPECT_EQ(bed.getNumViews(), 0);
+    }
+    DOCK_TestBedDock::unregisterCreators();
 }
 
 TEST_F(DOCKCorners, MenuBarsOpenAwayFromTheirEdge)
