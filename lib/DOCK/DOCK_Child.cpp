@@ -437,6 +437,14 @@ void
 DOCK_Child::open()
 {
     lockUpdates();
+    // A floating view that docks nowhere gets its windows back (docking
+    // took them): its own, which a plain view does not make, then those of
+    // its children (the title bar's among them).
+    if (isDockable() && !isDocked() && !getOwnWindow())
+    {
+        NoForwarding off(*this);
+        UI_Container::attachWindow();
+    }
     if (!isOpen() && getValue())
     {
         getValue()->setInt(1);

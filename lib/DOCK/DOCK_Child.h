@@ -44,7 +44,8 @@ public:
 
     // The side of the docking area that holds the view; 16 when floating.
     virtual int getSide() const;
-    virtual void restoreContentsLayout() {}
+    // A view whose contents is a dock reads that dock's built-in layout.
+    virtual void restoreContentsLayout();
     virtual void beginUpdate() {}
     virtual void endUpdate() {}
     virtual bool hasState() const { return false; }

@@ -62,6 +62,12 @@ DOCK_ChildBar::~DOCK_ChildBar()
     myPinned = nullptr;
 }
 
+void
+DOCK_ChildBar::createWindow()
+{
+    UI_Container::createWindow();
+}
+
 DOCK_Child *
 DOCK_ChildBar::getView() const
 {

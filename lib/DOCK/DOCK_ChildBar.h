@@ -40,6 +40,8 @@ public:
     void getNaturalSize(int &width, int &height) override;
     void enter(RE_Event &) override {}
     void leave(RE_Event &) override {}
+    // The bar has a window of its own, as a plain container has.
+    void createWindow() override;
 
     void setButtons(int buttons) { myButtons = buttons; }
     int getButtons() const { return myButtons; }

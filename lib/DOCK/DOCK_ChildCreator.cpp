@@ -1,42 +1,16 @@
 #include "DOCK_ChildCreator.h"
 
 #include "CMD_Manager.h"
+#include "DOCK_ChildCreatorList.h"
 #include "OS_Printf.h"
 #include "UT_CharString.h"
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace {
 
 const char *const theContext = "Window";
-
-// A listed creator and how many of its commands it registered: only those
-// are its to unregister (a creator whose label another one already uses
-// must not take that one's commands away).
-struct Listed
-{
-    DOCK_ChildCreator *creator;
-    int numCommands;
-};
-
-// The creator list in registration order. Creators are static records that
-// outlive every use of the list.
-std::vector<Listed> &
-creators()
-{
-    static std::vector<Listed> theCreators;
-    return theCreators;
-}
-
-std::vector<Listed>::iterator
-findListed(const DOCK_ChildCreator *creator)
-{
-    std::vector<Listed> &list = creators();
-    return std::find_if(list.begin(), list.end(),
-                        [creator](const Listed &l) { return l.creator == creator; });
-}
 
 const char *const theVerbs[] = {"Open ", "Toggle ", "Replace "};
 
@@ -172,55 +146,64 @@ DOCK_ChildCreator::registerCommands(DOCK_ChildCreator *creator)
         }
         ++registered;
     }
-    creators().push_back({creator, registered});
+    DOCK_ChildCreatorList::get().append(creator, registered);
 }
 
 void
 DOCK_ChildCreator::unregisterCommands(DOCK_ChildCreator *creator)
 {
-    auto it = findListed(creator);
-    if (!creator || it == creators().end())
+    if (!creator || !DOCK_ChildCreatorList::isStarted())
+        return;
+    DOCK_ChildCreatorList &list = DOCK_ChildCreatorList::get();
+    const DOCK_ChildCreatorList::Entry *entry = list.find(creator);
+    if (!entry)
         return;
     CMD_Manager *manager = CMD_Manager::get();
-    for (int i = 0; i < it->numCommands; ++i)
+    for (int i = 0; i < entry->numCommands; ++i)
     {
         UT_CharString name;
         commandName(theVerbs[i], creator, name);
         if (!manager || !manager->unregisterCommand(theContext, name.buffer()))
             OSprintf("Unable to unregister dock command '%s'\n", name.buffer());
     }
-    creators().erase(it);
+    list.remove(creator);
 }
 
 DOCK_ChildCreator *
 DOCK_ChildCreator::findByTag(const char *tag)
 {
-    if (!tag)
+    if (!tag || !DOCK_ChildCreatorList::isStarted())
         return nullptr;
-    for (const Listed &l : creators())
-        if (l.creator->myTag && std::strcmp(l.creator->myTag, tag) == 0)
-            return l.creator;
+    const DOCK_ChildCreatorList &list = DOCK_ChildCreatorList::get();
+    for (int i = 0; i < list.size(); ++i)
+    {
+        DOCK_ChildCreator *creator = list.at(i);
+        if (creator->myTag && std::strcmp(creator->myTag, tag) == 0)
+            return creator;
+    }
     return nullptr;
 }
 
 DOCK_ChildCreator *
 DOCK_ChildCreator::findById(const DOCK_ChildId &id)
 {
-    for (const Listed &l : creators())
-        if (l.creator->myId == id)
-            return l.creator;
+    if (!DOCK_ChildCreatorList::isStarted())
+        return nullptr;
+    const DOCK_ChildCreatorList &list = DOCK_ChildCreatorList::get();
+    for (int i = 0; i < list.size(); ++i)
+        if (list.at(i)->myId == id)
+            return list.at(i);
     return nullptr;
 }
 
 int
 DOCK_ChildCreator::getNumCreators()
 {
-    return int(creators().size());
+    return DOCK_ChildCreatorList::isStarted() ? DOCK_ChildCreatorList::get().size() : 0;
 }
 
 DOCK_ChildCreator *
 DOCK_ChildCreator::getCreator(int index)
 {
-    const std::vector<Listed> &list = creators();
-    return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].creator : nullptr;
+    return DOCK_ChildCreatorList::isStarted() ? DOCK_ChildCreatorList::get().at(index) : nullptr;
 }

@@ -3,6 +3,7 @@
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_Dock.h"
+#include "DOCK_LayoutWriter.h"
 
 #include <cstdio>
 
@@ -82,36 +83,27 @@ DOCK_Container::writeLayout(int indent, UT_CharString &out)
         return true;
     const int w = getRequestedWidth(), h = getRequestedHeight();
     auto percent = [](int part, int whole) { return whole > 0 ? 100.0 * part / whole : 0.0; };
-    UT_CharString pad;
-    for (int i = 0; i < indent; ++i)
-        pad.append("  ");
     for (int i = 0; i < getNumChildren(); ++i)
     {
         auto *view = dynamic_cast<DOCK_Child *>(getChild(i));
         if (!view || !view->getCreator())
             continue;
-        UT_CharString name;
-        if (!view->getName(name))
+        if (!DOCK_LayoutWriter::head(out, indent, view))
             return false;
+        // Where the view lies, in percent of the work area, before the
+        // view's own entries.
+        UT_CharString lines;
         char line[256];
-        out.append(pad);
-        out.append(name.buffer());
-        out.append(" = ");
-        out.append(view->getCreator()->getTag());
-        out.append("\n");
-        out.append(pad);
-        out.append("{\n");
-        std::snprintf(line, sizeof line, "  size: %g %g;\n",
-                      percent(view->getRequestedWidth(), w),
+        DOCK_LayoutWriter::indent(lines, indent + 1);
+        std::snprintf(line, sizeof line, "size: %g %g;\n", percent(view->getRequestedWidth(), w),
                       percent(view->getRequestedHeight(), h));
-        out.append(pad);
-        out.append(line);
-        std::snprintf(line, sizeof line, "  position: %g %g;\n",
-                      percent(view->getRequestedX(), w), percent(view->getRequestedY(), h));
-        out.append(pad);
-        out.append(line);
-        out.append(pad);
-        out.append("}\n");
+        lines.append(line);
+        DOCK_LayoutWriter::indent(lines, indent + 1);
+        std::snprintf(line, sizeof line, "position: %g %g;\n", percent(view->getRequestedX(), w),
+                      percent(view->getRequestedY(), h));
+        lines.append(line);
+        if (!DOCK_LayoutWriter::block(out, indent, view, 0, lines.buffer()))
+            return false;
     }
     return true;
 }

@@ -14,6 +14,7 @@ DOCK_DNDDrawMove::start(int x, int y, int rx, int ry, int rwidth, int rheight)
     myStart[1] = myRect[1] = ry;
     myStart[2] = myRect[2] = rwidth;
     myStart[3] = myRect[3] = rheight;
+    myPlaced = false;
 }
 
 void
@@ -23,6 +24,7 @@ DOCK_DNDDrawMove::setRect(int x, int y, int width, int height)
     myRect[1] = y;
     myRect[2] = width;
     myRect[3] = height;
+    myPlaced = true;
 }
 
 void
@@ -56,7 +58,8 @@ DOCK_DNDDrawMove::erase(RE_Render *r)
 void
 DOCK_DNDDrawMove::drawOutline(RE_Render &r, RE_Event &event, UI_Feel *)
 {
-    draw(&r, &event, false);
+    draw(&r, &event, myPlaced);
+    myPlaced = false;
 }
 
 void

@@ -16,6 +16,8 @@ public:
 
     // The drag begins at (x, y) over the rectangle, in window coordinates.
     void start(int x, int y, int rx, int ry, int rwidth, int rheight);
+    // Shows where the view would land: the next drag drawing keeps this
+    // rectangle instead of following the pointer.
     void setRect(int x, int y, int width, int height);
     // The start rectangle moved by the event's position less the grab.
     void follow(const RE_Event &event);
@@ -42,6 +44,8 @@ private:
     int myStart[4] = {0, 0, 1, 1};
     int myRect[4] = {0, 0, -1, -1};
     bool myDrawn = false;
+    // A drop target set the rectangle since the last drag drawing.
+    bool myPlaced = false;
 };
 
 #endif

@@ -2,38 +2,154 @@
 #define DOCK_Dock_h
 
 #include "DOCK_ChildId.h"
+#include "MSG_Handlers.h"
 #include "UI_Container.h"
+#include "UI_MenuPopper.h"
 #include "UT_CharString.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
+class CMD_Command;
+class DOCK_Action;
+class DOCK_ActionReplace;
+class DOCK_ActionSwap;
+class DOCK_ActionToggle;
 class DOCK_Child;
 class DOCK_ChildCreator;
 class DOCK_DockCreator;
+class OS_Stream;
+class DOCK_DockingBase;
+class DOCK_DNDDrawMove;
+class DOCK_InternalAction;
+class DOCK_InternalActionXYEdge;
+class LO_Look;
+class MSG_TimerNotify;
 class SI_MenuStrip;
+class SI_Notify;
+class SI_State;
+class UI_Action;
+class UI_ActionSetValue;
+class UI_ActionToggleValue;
+class UI_Value;
+class UI_WindowAction;
+class UI_WindowActionMove;
+class UI_WindowActionOpen;
+class UI_WindowActionPlacement;
+class UI_WindowActionTarget;
+class UI_WindowQuery;
 
 // The contents of an editor window: the container that holds dockable views
-// on its sides, in its corners and in its work area, and keeps the views it
-// made under their creators' identifiers.
+// on its four sides and in its four corners around one work area, and keeps
+// the views it made under their creators' identifiers. Every docking request
+// that reaches a view goes up to its dock, which decides and acts: it makes
+// views with names unique in the program, places them in docking areas and
+// strips, in its corners, in its work area or floating over it, moves,
+// swaps, replaces and closes them, and lays sides, corners and work area out
+// when the window changes size. A removed view is deleted only after the
+// message that removed it has been handled.
 class DOCK_Dock : public UI_Container
 {
 public:
-    DOCK_Dock(DOCK_DockCreator *creator, int dockType, UI_Layout *layout = nullptr,
-              LO_Look *look = nullptr);
+    // Dock flags, given by the editor docks.
+    enum Flags : uint32_t
+    {
+        FLAG_EDITOR = 0x01,
+        FLAG_LIST_NON_DOCKABLE = 0x04,  // the window menu lists non-dockable kinds
+        FLAG_SECONDARY_MAIN = 0x08,     // a secondary main window ("Rest" layouts)
+        FLAG_TAP_MAXIMIZES = 0x10       // a tap of the key-menu key maximizes the pane
+    };
+
+    // With no work area a plain one is made; a given one gets the work-area
+    // look. The state, when given, is owned and listened to.
+    DOCK_Dock(int dockType, const char *name, DOCK_DockCreator *creator,
+              UI_Object *embeddedIn = nullptr, uint32_t flags = 0, SI_State *state = nullptr,
+              UI_Container *workArea = nullptr);
+    // A dock of the type without name, state or work area of its own.
+    DOCK_Dock(DOCK_DockCreator *creator, int dockType);
     ~DOCK_Dock() override;
 
-    DOCK_DockCreator *getDockCreator() const { return myDockCreator; }
-    int getDockType() const { return myDockType; }
+    // The dock's own operations.
+    //
+    // Appends the address of the contents of every open view, in every
+    // dock that is a window's own contents, whose contents takes a drop of
+    // the object.
+    virtual void collectDropTargets(const MSG_Address &object, std::vector<MSG_Address> &out);
+    // Fills the menu with the dock's Window-menu entries: views docked on
+    // its sides, views of its work area, each replacing the target view
+    // when one is given. The base lists nothing.
+    virtual void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
+                                 DOCK_Child *replaceTarget);
+    // The tag of the dock's kind; "" without one.
+    virtual const char *getDockTypeName() const;
+    // The update bracket of the dock and all its views; the end lays the
+    // window out once.
+    virtual void beginUpdate();
+    virtual void endUpdate();
+    // Writes the dock's state lines and containers; the base writes nothing.
+    virtual bool saveChildren(int indent, UT_CharString &out, int flags);
+    // A view of the creator with that identifier: the one there is for a
+    // toggle creator, else a new one under a name unique in the program.
+    // Null when there is no such creator or it makes no view.
+    virtual DOCK_Child *findOrCreateChild(const DOCK_ChildId &id, bool withoutDefaultContents);
+    // Opens the view the request names, or one of its window type, where
+    // the request places it; null (with the error) when that fails.
+    virtual DOCK_Child *openChild(UI_WindowActionOpen &request);
+    // Starts resizing a floating view by its border; the base does not.
+    virtual void beginResize(const DOCK_InternalActionXYEdge &request, DOCK_Child *view);
+    virtual void trackResize(RE_Event &event);
+    // Removes the view the request targets, or every view for none.
+    virtual void closeChild(const UI_WindowActionTarget &request);
+    // Places an open view anew; false (with the error) when that fails.
+    virtual bool moveChild(UI_WindowActionMove &request);
+    // Puts the view where the request says and opens it: on a side (in a
+    // docking container of its kind), in a corner, in the work area or
+    // floating over the dock. False after an error.
+    virtual bool placeChild(UI_WindowActionPlacement &request, DOCK_Child *view);
+    // Closes the view, takes it out of every list and deletes it once the
+    // message being handled is done.
+    virtual void removeChild(DOCK_Child *view);
+    using UI_Container::removeChild;
+    // Removes every view and deletes them at once.
+    virtual void closeAllChildren();
+    // Offers the request to a work area that takes window requests; whether
+    // it did, with its reply.
+    virtual bool passToWorkArea(UI_WindowAction &request, MSG_Message *&reply);
+    // Writes the dock's layout to the file; the base writes nothing.
+    virtual bool saveLayout(const char *fileName);
+    // The state first, then each view until one takes the action.
+    virtual bool handleToggleValue(const UI_ActionToggleValue &action);
+    virtual bool handleSetValue(const UI_ActionSetValue &action);
+    // The key menu of a long press; none in the base.
+    virtual SI_MenuStrip *getKeyMenu(RE_Event &event);
+    virtual void releaseMenu(RE_Event &event);
+    virtual void requestMaximize();
 
-    void lockUpdates() { ++myUpdateLock; }
-    void unlockUpdates()
-    {
-        if (myUpdateLock > 0)
-            --myUpdateLock;
-    }
-    bool isUpdateLocked() const { return myUpdateLock > 0; }
+    // Overrides.
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    void interestDeleted(UI_Object *deleted) override;
+    bool getPath(UT_CharString &out, bool full) const override;
+    bool findChildByPath(const MSG_WordList &components, MSG_Address &out) override;
+    // Docking containers, the work area, then the corner views, against
+    // the inner rectangle the sides leave.
+    void layout() override;
+    // The minimum size.
+    void getNaturalSize(int &width, int &height) override;
+    // The look's borders, the docking containers each in its own direction
+    // and the work area; corner views do not count.
+    virtual void getMinimumSize(int &width, int &height);
+
+    DOCK_DockCreator *getDockCreator() const { return myDockCreator; }
+    UI_Container *getWorkArea() const { return myWorkArea; }
+    SI_State *getState() const { return myState; }
+    int getDockType() const { return myDockType; }
+    uint32_t getFlags() const { return myFlags; }
+    bool isEmbedded() const { return myEmbeddedIn != nullptr; }
+    bool isUpdating() const { return myUpdating; }
+    bool listsNonDockable() const { return (myFlags & FLAG_LIST_NON_DOCKABLE) != 0; }
 
     // Views and containers hold the dock's layout while they rebuild.
     void holdLayout() { ++myLayoutHold; }
@@ -43,24 +159,50 @@ public:
             --myLayoutHold;
     }
     bool isLayoutHeld() const { return myLayoutHold > 0; }
+    // What a view holds while it opens: the dock's layout.
+    void lockUpdates() { holdLayout(); }
+    void unlockUpdates() { releaseLayout(); }
 
-    // Fills the menu with the dock's Window-menu entries: views docked on
-    // its sides, views of its work area, each replacing the target view
-    // when one is given. The base lists nothing.
-    virtual void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
-                                 DOCK_Child *replaceTarget);
-    // A view of the creator with that identifier: the one there is for a
-    // toggle creator, else a new one under a name unique in the program.
-    // Null when there is no such creator or it makes no view.
-    virtual DOCK_Child *findOrCreateChild(const DOCK_ChildId &id, bool withoutDefaultContents);
-    // Detaches the view from wherever it sits, forgets it and deletes it.
-    virtual void removeChild(DOCK_Child *view);
-    using UI_Container::removeChild;
-
+    // The rectangle the sides leave, as the last layout found it.
+    void getInnerRect(int &x, int &y, int &width, int &height) const;
     // A view this dock made with that identifier, or null.
     DOCK_Child *findChild(const DOCK_ChildId &id) const;
+    // The view whose message address is the one given, or null.
+    DOCK_Child *findViewByAddress(const MSG_Address &address) const;
     bool ownsView(const DOCK_Child *view) const;
     int getNumViews() const { return int(myViews.size()); }
+    int getNumPending() const { return int(myPending.size()); }
+    // The views in identifier order.
+    std::vector<DOCK_Child *> getViews() const;
+    // The other docking containers on the container's side.
+    int countSideContainers(const DOCK_DockingBase *container) const;
+    // The docking containers of the side in child-list order.
+    std::vector<DOCK_DockingBase *> getSideContainers(int side) const;
+    // The toggle value of a toggle creator of this dock type, or null.
+    UI_Value *getToggleValue(const DOCK_ChildCreator *creator) const;
+    // The "Open ", "Toggle " and "Replace " commands of the creator in the
+    // "Window" group, or null.
+    static CMD_Command *findOpenCommand(const DOCK_ChildCreator *creator);
+    static CMD_Command *findToggleCommand(const DOCK_ChildCreator *creator);
+    static CMD_Command *findReplaceCommand(const DOCK_ChildCreator *creator);
+
+    // Layouts of the dock's kind. restoreDefaultLayout reads the kind's
+    // "Default.layout" from the layout search path, else applies the
+    // built-in text; applyLayoutText reads a text into this dock, and
+    // loadLayoutFile a file into the windows it names. Each holds the
+    // layout while it reads, lays the window out once afterwards and shows
+    // what went wrong in the error dialog; true when the text was read to
+    // its end.
+    virtual bool restoreDefaultLayout();
+    bool applyLayoutText(const char *text);
+    bool loadLayoutFile(const char *path);
+    bool loadLayout(const char *name, const char *fallbackText);
+    bool loadFactoryLayout();
+    // The kind's built-in text: the Rest text for a secondary main window
+    // (the default text when the kind has none), else the default text.
+    const char *getFactoryLayout() const;
+    // A secondary main window: its layouts are the "Rest" ones.
+    bool isRestDock() const;
 
     // The first registered creator with that identifier, or null.
     static DOCK_ChildCreator *findCreator(const DOCK_ChildId &id);
@@ -68,6 +210,22 @@ public:
     static bool findCreatorId(const char *tag, DOCK_ChildId &id);
     // The view of any dock under that name, or null.
     static DOCK_Child *findViewByName(const char *name);
+    // The module's drop-outline drawer; null until the module makes one.
+    static DOCK_DNDDrawMove *getDropDraw();
+    static void setDropDraw(DOCK_DNDDrawMove *draw);
+
+protected:
+    // A new docking container for a view of the kind (tool area or strip)
+    // at the index of the side; the containers of its class at that index
+    // and above move one place inward. Null for other kinds.
+    DOCK_DockingBase *addLayer(int kind, int side, int index);
+    // Puts a docking container among the children in its sorted place.
+    void insertContainer(DOCK_DockingBase *container);
+    // Takes the view out of its parent container, deleting it when asked;
+    // containers left empty go too.
+    void detachFromContainer(UI_Container *parent, UI_Feel *view, bool deleteView);
+    // Deletes the views waiting for deletion, the last first.
+    void deletePending();
 
 private:
     using Key = std::tuple<int, int, int>;
@@ -75,13 +233,67 @@ private:
     {
         return Key(id.getDockType(), id.getKind(), id.getIndex());
     }
+    // Where a toggle view last stood when it was removed.
+    struct LastPlace
+    {
+        int side;
+        int x, y;
+    };
+
+    // Every view of every dock under its name, unique in the program.
+    typedef std::map<std::string, DOCK_Child *> NameRegistry;
+    static NameRegistry &viewNames();
+    static void forgetName(const DOCK_Child *view);
     void forget(DOCK_Child *view);
+    // Reads a layout into this dock (nothing for a null stream), holding
+    // the layout meanwhile; true when the text was read to its end.
+    bool readLayout(OS_Stream *stream);
+    void makeToggleValues();
+    // Names for error texts: of the dock, of a feel (the fallback when it
+    // has none) and of an address.
+    std::string nameOr(const char *fallback) const;
+    static std::string feelName(const UI_Feel *feel, const char *fallback);
+    static std::string addressName(const MSG_Address &address);
+    bool placeFloating(UI_WindowActionPlacement &request, DOCK_Child *view, int kind);
+    bool placeOnSide(UI_WindowActionPlacement &request, DOCK_Child *view, int side);
+    void applySize(UI_WindowActionPlacement &request, UI_Feel *feel);
+    void applyLocation(UI_WindowActionPlacement &request, UI_Feel *feel, int dx, int dy);
+
+    MSG_Message *onToggle(DOCK_ActionToggle *action);
+    MSG_Message *onSwap(const DOCK_ActionSwap &action);
+    MSG_Message *onReplace(DOCK_ActionReplace *action);
+    bool onInternalAction(const DOCK_InternalAction &action);
+    bool onStateNotify(const SI_Notify &notice);
+    MSG_Message *onWindowAction(UI_WindowAction *action);
+    MSG_Message *onWindowQuery(const UI_WindowQuery &query);
+    bool onValueAction(const UI_Action &action);
+    static const MSG_Handlers<DOCK_Dock> theHandlers;
+
+    void swapViews(DOCK_Child *one, DOCK_Child *two);
+    MSG_Message *openRequest(UI_WindowAction *action);
+    void closeRequest(const UI_WindowActionTarget &request);
 
     std::multimap<Key, DOCK_Child *> myViews;
-    DOCK_DockCreator *myDockCreator;
-    int myDockType;
-    int myUpdateLock = 0;
+    std::map<const DOCK_ChildCreator *, UI_Value *> myToggleValues;
+    std::map<Key, LastPlace> myLastPlaces;
+    DOCK_Child *myResizedView = nullptr;
+    SI_State *myState = nullptr;
+    UI_Container *myWorkArea = nullptr;
+    int myPressX = 0, myPressY = 0;
+    int myTrackX = 0, myTrackY = 0, myTrackW = 0, myTrackH = 0;
+    int myTrackState = 0;
+    int myTrackEdges = 0;
+    int myOutlineMode = 0;
+    uint32_t myFlags = 0;
     int myLayoutHold = 0;
+    std::vector<DOCK_Child *> myPending;
+    LO_Look *myOutlineLook = nullptr;
+    int myInnerX = 0, myInnerY = 0, myInnerW = 0, myInnerH = 0;
+    int myDockType;
+    UI_Object *myEmbeddedIn = nullptr;
+    DOCK_DockCreator *myDockCreator;
+    UI_MenuPopper myMenuPopper;
+    bool myUpdating = false;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "DOCK_DockingAreaContainer.h"
 #include "DOCK_DockingAreaResizer.h"
 #include "DOCK_DockingAreaShutter.h"
+#include "DOCK_LayoutWriter.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_LayoutVertical.h"
 #include "UI_WindowAction.h"
@@ -21,13 +22,6 @@ areaLayout(int side)
     if (side == 1 || side == 2)
         return new UI_LayoutVertical(0, 0, 0, 0, true);
     return new UI_LayoutHorizontal(0, 0, 0, 0, true);
-}
-
-void
-indentTo(int indent, UT_CharString &out)
-{
-    for (int i = 0; i < indent; ++i)
-        out.append("  ");
 }
 
 } // namespace
@@ -177,17 +171,14 @@ DOCK_DockingArea::writeLayout(int indent, UT_CharString &out)
         auto *view = dynamic_cast<DOCK_Child *>(myContainer->getChild(i));
         if (!view || !view->getDock() || !view->getCreator())
             continue;
-        UT_CharString name;
-        if (!view->getName(name))
+        if (!DOCK_LayoutWriter::head(out, indent, view))
             return false;
-        indentTo(indent, out);
         char numbers[64];
         std::snprintf(numbers, sizeof numbers, "( %s, %d, %d, ", sideName, size, getLayer());
-        out.append(name.buffer());
-        out.append(" = ");
-        out.append(view->getCreator()->getTag());
         out.append(numbers);
-        out.append(isOpen() ? "open );\n" : "shutter );\n");
+        out.append(isOpen() ? "open )" : "shutter )");
+        if (!DOCK_LayoutWriter::endEntry(out, indent, view, 0))
+            return false;
     }
     return true;
 }

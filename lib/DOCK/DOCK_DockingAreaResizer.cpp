@@ -1,5 +1,6 @@
 #include "DOCK_DockingAreaResizer.h"
 
+#include "DOCK_ScreenDraw.h"
 #include "LO_PickBox.h"
 #include "OS_Printf.h"
 #include "RE_Event.h"
@@ -83,7 +84,11 @@ DOCK_DockingAreaResizer::getNaturalSize(int &width, int &height)
 void
 DOCK_DockingAreaResizer::layout()
 {
+    if (isLayoutValid())
+        return;
     const bool was = beginLayout();
+    if (getRequestedWidth() <= 0 || getRequestedHeight() <= 0)
+        setNaturalSize();
     if (UI_Feel *button = UI_Container::getChild(0))
     {
         int w = 0, h = 0;
@@ -212,8 +217,7 @@ DOCK_DockingAreaResizer::beginDraw(RE_Render &r, const RE_Rect &area)
         myScreenPass = false;
         return;
     }
-    RE_Window *window = getWindow();
-    myScreenPass = r.beginScreen(window ? window->getXScreen() : -1);
+    myScreenPass = DOCK_ScreenDraw::begin(*this, r);
 }
 
 void
@@ -233,18 +237,8 @@ DOCK_DockingAreaResizer::redraw(bool withSubWindows, bool fromParent)
         UI_Container::redraw(withSubWindows, fromParent);
         return;
     }
-    RE_Render *r = RE_Render::get();
-    if (!isOpen() || !r)
-    {
+    if (!DOCK_ScreenDraw::redraw(*this, myScreenPass))
         myDragState &= 0x10;
-        return;
-    }
-    place(true);
-    const RE_Rect whole{ 0, 0, getPlacedWidth(), getPlacedHeight() };
-    beginDraw(*r, whole);
-    if (myScreenPass)
-        draw(*r);
-    endDraw(*r);
 }
 
 void

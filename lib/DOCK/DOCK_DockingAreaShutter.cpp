@@ -1,9 +1,17 @@
 #include "DOCK_DockingAreaShutter.h"
 
+#include "CMD_Manager.h"
 #include "DOCK_Action.h"
 #include "DOCK_DockingArea.h"
 #include "DOCK_Looks.h"
 #include "UI_Value.h"
+
+namespace {
+
+const char *const theContext = "Window";
+const char *const theCommand = "Shutter";
+
+} // namespace
 
 DOCK_DockingAreaShutter::DOCK_DockingAreaShutter(int side, UI_Value *openValue)
     : UI_Button(0, nullptr, 0, 0), mySide(side), myOpenValue(openValue)
@@ -11,7 +19,25 @@ DOCK_DockingAreaShutter::DOCK_DockingAreaShutter(int side, UI_Value *openValue)
     if (myOpenValue)
         myOpenValue->addInterest(this,
                                  static_cast<UI_EventMethod>(&DOCK_DockingAreaShutter::openChanged));
+    if (CMD_Manager *manager = CMD_Manager::get())
+        setCommand(manager->findCommand(theContext, theCommand));
     updateLook();
+}
+
+bool
+DOCK_DockingAreaShutter::registerCommand()
+{
+    CMD_Manager *manager = CMD_Manager::get();
+    return manager
+           && manager->registerCommand(theCommand, theContext, CMD_Command::INTERP_MESSAGE,
+                                       "dock_action child_shutter", false);
+}
+
+void
+DOCK_DockingAreaShutter::unregisterCommand()
+{
+    if (CMD_Manager *manager = CMD_Manager::get())
+        manager->unregisterCommand(theContext, theCommand);
 }
 
 DOCK_DockingAreaShutter::~DOCK_DockingAreaShutter()

@@ -14,8 +14,16 @@ public:
     DOCK_DockingAreaShutter(int side, UI_Value *openValue);
     ~DOCK_DockingAreaShutter() override;
 
-    // Without a command of its own the button asks its area to toggle.
+    // The button runs the command "Shutter" of the "Window" context, whose
+    // action reaches its area through its parents; without that command it
+    // asks its area to toggle itself.
     void buttonPressed(RE_Event &event) override;
+
+    // The command "Shutter" ("dock_action child_shutter", open to hot
+    // keys), registered and unregistered by the docking module's start and
+    // stop; whether it was registered.
+    static bool registerCommand();
+    static void unregisterCommand();
 
     // The docking look kind of the arrow for a side and state.
     static int lookKind(int side, bool open);

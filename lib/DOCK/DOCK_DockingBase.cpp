@@ -1,7 +1,12 @@
 #include "DOCK_DockingBase.h"
 
+#include "DOCK_BusyMark.h"
 #include "DOCK_Child.h"
+#include "DOCK_DNDDrawMove.h"
+#include "DOCK_Dock.h"
 #include "OS_Printf.h"
+#include "RE_Event.h"
+#include "UI_WindowActionMove.h"
 #include "UI_WindowActionPlacement.h"
 
 #include <cmath>
@@ -44,6 +49,8 @@ DOCK_DockingBase::insertView(DOCK_Child *view, const UI_WindowActionPlacement *r
         return;
     view->setDockingArea(this);
     addChild(view);
+    // The view lays itself out anew in its new place.
+    view->setLayoutValid(false);
     if (request)
         moveView(view, *request);
     else
@@ -57,6 +64,9 @@ DOCK_DockingBase::moveView(DOCK_Child *view, const UI_WindowActionPlacement &req
     {
         OSnotReached(__FILE__, __LINE__, "dockchild must be a child of this base\n");
     }
+    // Busy for the duration: the changes below do not ask the dock for a
+    // new layout each; the dock's caller lays out once at the end.
+    DOCK_BusyMark busy(this);
     UI_Feel *parent = getParent();
     const int parentWidth = parent ? parent->getRequestedWidth() : 0;
     const int parentHeight = parent ? parent->getRequestedHeight() : 0;
@@ -101,4 +111,57 @@ DOCK_DockingBase::moveView(DOCK_Child *view, const UI_WindowActionPlacement &req
         view->setPosition(0, location);
     else
         view->setPosition(location, 0);
+}
+
+DOCK_Child *
+DOCK_DockingBase::acceptedView(const MSG_Address &data) const
+{
+    DOCK_Child *view = DOCK_Child::findFromAddress(data);
+    auto *dock = dynamic_cast<DOCK_Dock *>(getParent());
+    if (!view || !dock || !dock->ownsView(view) || !acceptsView(view, mySide))
+        return nullptr;
+    return view;
+}
+
+UI_Feel *
+DOCK_DockingBase::dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline)
+{
+    DOCK_Child *view = acceptedView(data);
+    if (!view)
+        return UI_Proxy::dragOver(data, event, outline);
+    if (auto *move = dynamic_cast<DOCK_DNDDrawMove *>(outline))
+    {
+        move->follow(event);
+        // A view that will turn on this side is shown turned, its grab
+        // point where it was.
+        if (view->isVertical() != isLeftOrRight())
+        {
+            int x, y, w, h;
+            move->getRect(x, y, w, h);
+            move->setRect(x, y, h, w);
+        }
+    }
+    return this;
+}
+
+void
+DOCK_DockingBase::dropped(const MSG_Address &data, RE_Event &event)
+{
+    DOCK_Child *view = acceptedView(data);
+    if (!view)
+    {
+        UI_Proxy::dropped(data, event);
+        return;
+    }
+    // The dock moves the view: to this side and layer, at the drop place
+    // along the side (x for a row, y for a column).
+    int x = event.getX(), y = event.getY();
+    toLocal(x, y);
+    UI_Feel *dock = getParent();
+    auto *move = new UI_WindowActionMove(dock->getAddress(), UI_WindowAction::WINDOW_MOVE,
+                                         view->getAddress());
+    move->setDockSide(UI_WindowAction::Side(mySide));
+    move->setLayer(unsigned(myLayer));
+    move->setLocation(float(x), false, float(y), false);
+    getInterface().postMessage(move, getAddress());
 }

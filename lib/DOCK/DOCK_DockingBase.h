@@ -21,6 +21,11 @@ public:
     bool isLeftOrRight() const { return mySide == 4 || mySide == 8; }
 
     bool removeChild(UI_Feel *feel) override;
+    // A view of the dock around this container that may sit here: the
+    // outline shows it as it will look on this side, and the drop asks the
+    // dock to move it here. Anything else goes to the parent.
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
+    void dropped(const MSG_Address &data, RE_Event &event) override;
 
     // Takes a view in; with a request, its size and place along the side
     // follow the request, otherwise the top window is laid out anew.
@@ -37,6 +42,11 @@ protected:
     // Whether the side asked for is this one (or any side) and the view
     // may dock on it.
     bool sideFits(const DOCK_Child *view, int side) const;
+
+private:
+    // The dragged view when the dock around this container owns it and it
+    // may sit here; null otherwise.
+    DOCK_Child *acceptedView(const MSG_Address &data) const;
 
 private:
     int mySide;

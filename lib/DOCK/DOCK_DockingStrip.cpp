@@ -2,6 +2,7 @@
 
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_LayoutWriter.h"
 #include "DOCK_Looks.h"
 #include "UI_WindowAction.h"
 #include "UT_CharString.h"
@@ -27,17 +28,19 @@ isStripView(const UI_Feel *feel)
 }
 
 // Lets a view that follows its natural size (or stretches) find it anew,
-// then lays it out.
+// then lays it out. A strip view that does not run along the strip yet
+// lays itself out again, so that it turns.
 void
-layoutAtNatural(UI_Feel &view)
+layoutAtNatural(UI_Feel &view, bool column)
 {
+    if (isStripView(&view) && static_cast<DOCK_Child &>(view).isVertical() != column)
+        view.setLayoutValid(false);
     int w = view.getRequestedWidth(), h = view.getRequestedHeight();
     if (view.followsNaturalWidth() || view.isStretchHorizontal())
         w = 0;
     if (view.followsNaturalHeight() || view.isStretchVertical())
         h = 0;
     view.setSize(w, h);
-    view.setLayoutValid(false);
     view.layout();
 }
 
@@ -89,6 +92,8 @@ DOCK_DockingStrip::acceptsView(const DOCK_Child *view, int side) const
 void
 DOCK_DockingStrip::layout()
 {
+    if (isLayoutValid())
+        return;
     const bool was = beginLayout();
     if (isLeftOrRight())
         layoutColumn();
@@ -110,7 +115,7 @@ DOCK_DockingStrip::layoutColumn()
         UI_Feel *view = getChild(i);
         if (!view)
             continue;
-        layoutAtNatural(*view);
+        layoutAtNatural(*view, true);
         w = std::max(w, view->getRequestedWidth());
         sum += view->getRequestedHeight();
         if (view->isStretchVertical())
@@ -154,7 +159,7 @@ DOCK_DockingStrip::layoutRows()
             continue;
         if (isStripView(view))
             static_cast<DOCK_Child *>(view)->setContentsWrap(avail, false);
-        layoutAtNatural(*view);
+        layoutAtNatural(*view, false);
         const int vw = view->getRequestedWidth();
         if (!rows.back().views.empty() && rows.back().width + vw > avail)
             rows.emplace_back();
@@ -197,16 +202,10 @@ DOCK_DockingStrip::writeLayout(int indent, UT_CharString &out)
         auto *view = dynamic_cast<DOCK_Child *>(getChild(i));
         if (!view || !view->getDock() || !view->getCreator())
             continue;
-        UT_CharString name;
-        if (!view->getName(name))
+        if (!DOCK_LayoutWriter::head(out, indent, view))
             return false;
-        for (int k = 0; k < indent; ++k)
-            out.append("  ");
         char tail[64];
         std::snprintf(tail, sizeof tail, "( %s, %d );\n", sideName, getLayer());
-        out.append(name.buffer());
-        out.append(" = ");
-        out.append(view->getCreator()->getTag());
         out.append(tail);
     }
     return true;

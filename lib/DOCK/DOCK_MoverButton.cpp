@@ -2,7 +2,9 @@
 
 #include "DOCK_Child.h"
 #include "DOCK_DNDDrawMove.h"
+#include "DOCK_Dock.h"
 #include "RE_Event.h"
+#include "RE_Window.h"
 
 namespace {
 
@@ -27,6 +29,9 @@ DOCK_MoverButton::~DOCK_MoverButton()
 DOCK_DNDDrawMove *
 DOCK_MoverButton::getOutline()
 {
+    // The docking module's drawer once its start made one.
+    if (DOCK_DNDDrawMove *module = DOCK_Dock::getDropDraw())
+        return module;
     if (!theOutline)
         theOutline = new DOCK_DNDDrawMove();
     return theOutline;
@@ -85,4 +90,13 @@ DOCK_MoverButton::leftPress(RE_Event &event)
     hideCursor();
     beginDrag(event, myView->getAddress(), getOutline(), nullptr, theDropCursor,
               theNoDropCursor);
+}
+
+void
+DOCK_MoverButton::createWindow()
+{
+    UI_Feel::createWindow();
+    if (RE_Window *window = getOwnWindow())
+        if (myCursor >= 0)
+            window->setCursor(myCursor);
 }

@@ -18,12 +18,16 @@ public:
     void enter(RE_Event &event) override;
     void leave(RE_Event &event) override;
     void leftPress(RE_Event &event) override;
+    // A window of its own, when the button has one, shows its cursor.
+    void createWindow() override;
 
     void setCursorShown(bool shown) { myCursorShown = shown; }
     bool isCursorShown() const { return myCursorShown; }
     DOCK_Child *getView() const { return myView; }
 
-    // The outline the movers share; made on first use, freed by stop.
+    // The outline the movers share: the docking module's drop outline, or
+    // without one a drawer of the movers' own, made on first use and freed
+    // by stop.
     static DOCK_DNDDrawMove *getOutline();
     static void stop();
 

@@ -5,6 +5,9 @@
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DNDDrawMove.h"
 #include "DOCK_Dock.h"
+#include "DOCK_InternalActionXY.h"
+#include "DOCK_LayoutWriter.h"
+#include "LO_PickBox.h"
 #include "DOCK_TiledChildren.h"
 #include "DOCK_TiledSplit.h"
 #include "OS_Printf.h"
@@ -77,6 +80,8 @@ sameDockView(const DOCK_Child *view, const DOCK_Dock *dock)
 const MSG_Handlers<DOCK_TiledContainer> DOCK_TiledContainer::theHandlers = {
     MSG_Handlers<DOCK_TiledContainer>::on<&DOCK_TiledContainer::onMaximize>(
         UI_WindowAction::getTable(), UI_WindowAction::WINDOW_MAXIMIZE),
+    MSG_Handlers<DOCK_TiledContainer>::on<&DOCK_TiledContainer::onBeginSplit>(
+        DOCK_InternalAction::getTable(), DOCK_InternalAction::BEGIN_SPLIT),
 };
 
 DOCK_TiledContainer::DOCK_TiledContainer(DOCK_Dock *dock, bool vertical)
@@ -86,7 +91,11 @@ DOCK_TiledContainer::DOCK_TiledContainer(DOCK_Dock *dock, bool vertical)
     setStretchVertical(true);
 }
 
-DOCK_TiledContainer::~DOCK_TiledContainer() = default;
+DOCK_TiledContainer::~DOCK_TiledContainer()
+{
+    delete myOutlineLook;
+    myOutlineLook = nullptr;
+}
 
 UI_LayoutPercent *
 DOCK_TiledContainer::getPercentLayout() const
@@ -388,29 +397,22 @@ DOCK_TiledContainer::writeChild(UI_Feel *child, int indent, UT_CharString &out, 
     if (!view || (mode != 0 && mode != 1) || !view->getCreator())
         return true;
     UT_CharString name, previousName;
-    if (!view->getName(name))
+    if (!view->getName(name) || !DOCK_LayoutWriter::head(out, indent, view))
         return true;
-    UT_CharString pad;
-    for (int i = 0; i < indent; ++i)
-        pad.append("  ");
     const char *sideName = nullptr;
-    out.append(pad);
-    out.append(name.buffer());
-    out.append(" = ");
-    out.append(view->getCreator()->getTag());
     if (previous && previous->getName(previousName) && UI_WindowAction::sideName(side, sideName)
         && sideName)
     {
-        char tail[256];
-        std::snprintf(tail, sizeof tail, "( %s of %s, %g )", sideName, previousName.buffer(),
-                      double(ratio));
-        out.append(tail);
+        char number[64];
+        std::snprintf(number, sizeof number, ", %g )", double(ratio));
+        out.append("( ");
+        out.append(sideName);
+        out.append(" of ");
+        DOCK_LayoutWriter::word(out, previousName.buffer());
+        out.append(number);
     }
-    out.append("\n");
-    out.append(pad);
-    out.append("{\n");
-    out.append(pad);
-    out.append("}\n");
+    if (!DOCK_LayoutWriter::block(out, indent, view, 0))
+        return false;
     previous = view;
     return true;
 }

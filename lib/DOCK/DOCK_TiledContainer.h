@@ -7,6 +7,8 @@
 #include <vector>
 
 class DOCK_Child;
+class DOCK_InternalActionXY;
+class LO_PickBox;
 class SI_Split;
 struct RE_Rect;
 class UI_LayoutPercent;
@@ -42,6 +44,15 @@ public:
     UI_Feel *findFeel(RE_Event &event, int &detail) override;
     UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
     void dropped(const MSG_Address &data, RE_Event &event) override;
+    // Splitting a view by dragging its split button: the drag shows the
+    // line where the view would be split, the release opens a view of the
+    // same kind on the near side of the line.
+    void leftDrag(RE_Event &event) override;
+    void leftRelease(RE_Event &event) override;
+    void beginDraw(RE_Render &r, const RE_Rect &area) override;
+    void endDraw(RE_Render &r) override;
+    void draw(RE_Render &r) override;
+    void redraw(bool withSubWindows, bool fromParent) override;
 
     bool addChild(UI_Feel *feel) override;
     bool insertChild(int index, UI_Feel *feel) override;
@@ -63,6 +74,14 @@ public:
     bool isVertical() const { return myVertical; }
     UI_LayoutPercent *getPercentLayout() const;
     bool isMaximized() const { return !mySavedShares.empty(); }
+    // The view being split by a drag, or null.
+    DOCK_Child *getSplitView() const;
+    // The split line as last drawn: its position along the drag direction
+    // (container coordinates), whether it is vertical and shown.
+    int getSplitLinePos() const { return myOutlinePos; }
+    bool isSplitLineVertical() const { return myOutlineVertical; }
+    bool isSplitLineShown() const { return myOutlineShown; }
+    LO_PickBox *getSplitLineLook() const { return myOutlineLook; }
 
     // Maximizes the shown child (every other child keeps a sliver), or
     // restores the shares saved by the last maximize; the containers up the
@@ -105,6 +124,7 @@ protected:
 
 private:
     MSG_Message *onMaximize(UI_WindowActionTarget *action);
+    MSG_Message *onBeginSplit(DOCK_InternalActionXY *action);
     static const MSG_Handlers<DOCK_TiledContainer> theHandlers;
 
     SI_Split *makeSplit();
@@ -118,9 +138,25 @@ private:
     // The view of this subtree under (x, y) in this container's coordinates.
     DOCK_Child *viewAt(int x, int y) const;
 
+    // The pointer, in container coordinates, kept inside the split view;
+    // false without one.
+    bool clampToSplitView(const RE_Event &event, int &x, int &y) const;
+    void drawSplitLine(RE_Render &r);
+
+    LO_PickBox *myOutlineLook = nullptr;
     std::vector<float> mySavedShares;
     bool myVertical;
     bool myRawChildren = false;
+    // The view being split, by address: it may go while the drag runs.
+    MSG_Address mySplitView;
+    int myPressX = 0, myPressY = 0;
+    int myOutlinePos = 0;
+    // 0 draw normally, 1 draw the split line, 2 remove it.
+    int myOutlineState = 0;
+    bool myOutlineVertical = true;
+    bool myOutlineShown = false;
+    // The drawing of the split line runs on the whole screen.
+    bool myScreenPass = false;
 };
 
 #endif

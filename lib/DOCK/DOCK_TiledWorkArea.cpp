@@ -1,5 +1,6 @@
 #include "DOCK_TiledWorkArea.h"
 
+#include "DOCK_BusyMark.h"
 #include "DOCK_Child.h"
 #include "DOCK_Dock.h"
 #include "UI_WindowActionMove.h"
@@ -98,6 +99,11 @@ DOCK_TiledWorkArea::openBeside(UI_WindowActionOpen &request)
             view = nullptr;
         }
     }
+    // The view shows what the request's layout text says: a view that
+    // holds a dock of its own reads the text into that dock.
+    if (view && request.hasLayoutData())
+        if (auto *inner = dynamic_cast<DOCK_Dock *>(view->getChild()))
+            inner->applyLayoutText(request.getLayoutData());
     endUpdate();
     relayoutTop();
     return view;
@@ -118,18 +124,25 @@ DOCK_TiledWorkArea::moveBeside(UI_WindowActionMove &request)
     DOCK_TiledContainer *to = containerFor(reference, wantsColumn(side));
     if (!from || !to)
         return false;
-    if (from == to)
     {
-        to->removeChild(moved);
-        to->layout();
+        // Both containers are busy while the view moves; the work area lays
+        // out once at the end.
+        DOCK_BusyMark busyTo(to);
+        DOCK_BusyMark busyFrom(from != to ? from : nullptr);
+        if (from == to)
+        {
+            to->removeChild(moved);
+            to->setLayoutValid(false);
+            to->layout();
+        }
+        else
+        {
+            const MSG_Address fromAddress = from->getAddress();
+            DOCK_Container::collapsingRemove(moved, from, false);
+            from = dynamic_cast<UI_Container *>(UI_Feel::castFromAddress(fromAddress));
+        }
+        to->splitInsert(moved, reference, side, request.getWidth(), request.getHeight());
     }
-    else
-    {
-        const MSG_Address fromAddress = from->getAddress();
-        DOCK_Container::collapsingRemove(moved, from, false);
-        from = dynamic_cast<UI_Container *>(UI_Feel::castFromAddress(fromAddress));
-    }
-    to->splitInsert(moved, reference, side, request.getWidth(), request.getHeight());
     if (from && from != to)
         from->refresh(0);
     to->relayoutTop();

@@ -2,6 +2,7 @@
 
 #include "DOCK_InternalActionXY.h"
 #include "RE_Event.h"
+#include "RE_Window.h"
 
 DOCK_XYButton::DOCK_XYButton(int subType, LO_Look *look, int cursor)
     : UI_Feel(look, 0, 0), mySubType(subType), myCursor(cursor)
@@ -47,4 +48,13 @@ DOCK_XYButton::leftPress(RE_Event &event)
         return;
     DOCK_InternalActionXY begin(getAddress(), mySubType, uint16_t(event.getState()), x, y);
     getInterface().sendMessage(&begin, parent->getAddress());
+}
+
+void
+DOCK_XYButton::createWindow()
+{
+    UI_Feel::createWindow();
+    if (RE_Window *window = getOwnWindow())
+        if (myCursor >= 0)
+            window->setCursor(myCursor);
 }

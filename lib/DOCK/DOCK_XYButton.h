@@ -15,6 +15,8 @@ public:
     void enter(RE_Event &event) override;
     void leave(RE_Event &event) override;
     void leftPress(RE_Event &event) override;
+    // A window of its own, when the button has one, shows its cursor.
+    void createWindow() override;
 
     int getSubType() const { return mySubType; }
 

@@ -282,6 +282,12 @@ IS_ImgGenerator::releaseKeeps()
     myConvertedKeep = nullptr;
 }
 
+EXEC_ProcessNode *
+IS_ImgGenerator::buildSourceSteps(const IM_Context &context, EXEC_ProcessList *list)
+{
+    return mySource ? mySource->buildSteps(context, list) : nullptr;
+}
+
 EXEC_ProcessList *
 IS_ImgGenerator::buildRequest(const IM_ImgDesc &sourceDesc, const IM_Context &context,
                               EXEC_ProcessNode *&sourceStep, EXEC_ProcessNode *&convertedStep)
@@ -289,7 +295,7 @@ IS_ImgGenerator::buildRequest(const IM_ImgDesc &sourceDesc, const IM_Context &co
     sourceStep = nullptr;
     convertedStep = nullptr;
     auto *list = new EXEC_ProcessList;
-    EXEC_ProcessNode *sourceFinal = mySource ? mySource->buildSteps(context, list) : nullptr;
+    EXEC_ProcessNode *sourceFinal = buildSourceSteps(context, list);
     if (sourceFinal)
     {
         IM_Op::decRef(mySourceKeep);

@@ -121,6 +121,10 @@ protected:
                                            const IM_Context &context,
                                            EXEC_ProcessNode *&sourceStep,
                                            EXEC_ProcessNode *&convertedStep);
+    // The steps of the source's image in the context, the last one its
+    // result; null when the source cannot deliver. A subclass may add steps
+    // of its own after the source's.
+    virtual EXEC_ProcessNode *buildSourceSteps(const IM_Context &context, EXEC_ProcessList *list);
     // After the source was replaced: drops both images.
     virtual void sourceChanged();
     virtual void converterChanged() {}

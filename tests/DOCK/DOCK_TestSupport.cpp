@@ -10,6 +10,9 @@
 #include "DOCK_MoverButton.h"
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_ChildCreatorList.h"
+#include "DOCK_CornerChild.h"
+#include "DOCK_Error.h"
 #include "DOCK_TiledWorkArea.h"
 #include "UI_WindowAction.h"
 #include "UI_WindowActionTarget.h"
@@ -30,11 +33,13 @@ DOCK_Fixture::SetUp()
     UI_Fixture::SetUp();
     ASSERT_TRUE(CMD_Manager::start());
     ASSERT_TRUE(DOCK_Action::registerTypes());
+    DOCK_ChildCreatorList::start();
 }
 
 void
 DOCK_Fixture::TearDown()
 {
+    DOCK_ChildCreatorList::stop();
     DOCK_Action::unregisterTypes();
     CMD_Manager::stop();
     UI_Fixture::TearDown();
@@ -86,13 +91,16 @@ DOCK_ViewFixture::SetUp()
         return;
     ASSERT_TRUE(CMD_Manager::start());
     ASSERT_TRUE(DOCK_Action::registerTypes());
+    ASSERT_TRUE(DOCK_Error::registerTable());
     ASSERT_TRUE(DOCK_AttributesList::start());
     ASSERT_TRUE(DOCK_Looks::start());
+    DOCK_ChildCreatorList::start();
 }
 
 void
 DOCK_ViewFixture::TearDown()
 {
+    DOCK_ChildCreatorList::stop();
     DOCK_MoverButton::stop();
     DOCK_Looks::stop();
     DOCK_AttributesList::stop();
@@ -111,12 +119,20 @@ DOCK_RecordingDock::buildWindowMenu(SI_MenuStrip *, bool withDocked, bool withWo
 // ---------------------------------------------------------------------------
 // The test-bed dock
 
+DOCK_Child *
+DOCKmakeTestView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    auto *view = new DOCK_Child(creator, name, dock, nullptr);
+    view->setName(name);
+    return view;
+}
+
 namespace {
 
 DOCK_Child *
-makeTestView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+makeTestCorner(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
 {
-    auto *view = new DOCK_Child(creator, name, dock, nullptr);
+    auto *view = new DOCK_CornerChild(creator, name, dock, nullptr);
     view->setName(name);
     return view;
 }
@@ -129,7 +145,7 @@ DOCK_ChildCreator &
 DOCK_TestBedDock::toolCreator()
 {
     static C theCreator("Test Tools", "testtools", DOCK_ChildId(TYPE, 0, 0), C::DOCKABLE,
-                        &makeTestView);
+                        &DOCKmakeTestView);
     return theCreator;
 }
 
@@ -137,21 +153,31 @@ DOCK_ChildCreator &
 DOCK_TestBedDock::stripCreator()
 {
     static C theCreator("Test Bar", "testbar", DOCK_ChildId(TYPE, 2, 1), C::DOCKABLE,
-                        &makeTestView);
+                        &DOCKmakeTestView);
     return theCreator;
 }
 
 DOCK_ChildCreator &
 DOCK_TestBedDock::viewCreator()
 {
-    static C theCreator("Test View", "testview", DOCK_ChildId(TYPE, 3, 2), 0, &makeTestView);
+    static C theCreator("Test View", "testview", DOCK_ChildId(TYPE, 3, 2), 0,
+                        &DOCKmakeTestView);
     return theCreator;
 }
 
 DOCK_ChildCreator &
 DOCK_TestBedDock::otherViewCreator()
 {
-    static C theCreator("Other View", "otherview", DOCK_ChildId(TYPE, 3, 3), 0, &makeTestView);
+    static C theCreator("Other View", "otherview", DOCK_ChildId(TYPE, 3, 3), 0,
+                        &DOCKmakeTestView);
+    return theCreator;
+}
+
+DOCK_ChildCreator &
+DOCK_TestBedDock::cornerCreator()
+{
+    static C theCreator("Test Corner", "testcorner", DOCK_ChildId(TYPE, 1, 4),
+                        C::DOCKABLE | C::NO_TITLE_BAR | (5u << C::SIDE_SHIFT), &makeTestCorner);
     return theCreator;
 }
 
@@ -162,21 +188,25 @@ DOCK_TestBedDock::registerCreators()
     DOCK_ChildCreator::registerCommands(&stripCreator());
     DOCK_ChildCreator::registerCommands(&viewCreator());
     DOCK_ChildCreator::registerCommands(&otherViewCreator());
+    DOCK_ChildCreator::registerCommands(&cornerCreator());
 }
 
 void
 DOCK_TestBedDock::unregisterCreators()
 {
+    DOCK_ChildCreator::unregisterCommands(&cornerCreator());
     DOCK_ChildCreator::unregisterCommands(&otherViewCreator());
     DOCK_ChildCreator::unregisterCommands(&viewCreator());
     DOCK_ChildCreator::unregisterCommands(&stripCreator());
     DOCK_ChildCreator::unregisterCommands(&toolCreator());
 }
 
-DOCK_TestBedDock::DOCK_TestBedDock() : DOCK_Dock(nullptr, TYPE)
+DOCK_TestBedDock::DOCK_TestBedDock()
+    : DOCK_Dock(TYPE, "testbed", nullptr, nullptr, 0, nullptr,
+                new DOCK_TiledWorkArea(nullptr, false))
 {
-    myWorkArea = new DOCK_TiledWorkArea(this, false);
-    addChild(myWorkArea);
+    myWorkArea = static_cast<DOCK_TiledWorkArea *>(DOCK_Dock::getWorkArea());
+    myWorkArea->setDock(this);
 }
 
 DOCK_TestBedDock::~DOCK_TestBedDock() = default;

@@ -26,8 +26,13 @@ class DOCK_Child;
 class DOCK_ChildCreator;
 class DOCK_TiledWorkArea;
 
-// A dock kind of the tests alone: a tool area, a strip and two kinds of
-// work-area views, over a tiled work area that stands left to right.
+// The creators' function of the test kinds: a plain view named as made.
+DOCK_Child *DOCKmakeTestView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                             bool flag);
+
+// A dock kind of the tests alone: a tool area, a strip, two kinds of
+// work-area views and a corner view, over a tiled work area that stands
+// left to right.
 class DOCK_TestBedDock : public DOCK_Dock
 {
 public:
@@ -47,6 +52,8 @@ public:
     static DOCK_ChildCreator &stripCreator();
     static DOCK_ChildCreator &viewCreator();
     static DOCK_ChildCreator &otherViewCreator();
+    // A corner view, top-left by default.
+    static DOCK_ChildCreator &cornerCreator();
     static void registerCreators();
     static void unregisterCreators();
 

@@ -4,6 +4,7 @@
 #include "CMD_Manager.h"
 #include "MSG_Message.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_ChildCreatorList.h"
 #include "DOCK_TestSupport.h"
 #include "UT_String.h"
 
@@ -198,6 +199,35 @@ TEST_F(DOCKCommands, PluginTagCannotAddWords)
     ASSERT_TRUE(replace) << reports;
     EXPECT_EQ(textOf("Replace Odd Tools"), "dock_action child_replace \"odd} {x\"");
     C::unregisterCommands(&plugin);
+}
+
+TEST_F(DOCKCommands, RegistryLivesFromStartToStop)
+{
+    C first("First", "first", DOCK_ChildId(1, 3, 0), 0, nullptr);
+    C second("Second", "second", DOCK_ChildId(1, 3, 1), 0, nullptr);
+    DOCK_ChildCreatorList::start();
+    EXPECT_EQ(C::getNumCreators(), 0);
+    C::registerCommands(&first);
+    C::registerCommands(&second);
+    ASSERT_EQ(C::getNumCreators(), 2);
+    EXPECT_EQ(C::getCreator(1), &second);
+
+    // The stop frees the registry: no lookup finds a creator any more, and
+    // a creator left registered is not unregistered later.
+    DOCK_ChildCreatorList::stop();
+    EXPECT_FALSE(DOCK_ChildCreatorList::isStarted());
+    EXPECT_EQ(C::getNumCreators(), 0);
+    EXPECT_EQ(C::findByTag("first"), nullptr);
+    EXPECT_EQ(C::findById(DOCK_ChildId(1, 3, 1)), nullptr);
+    testing::internal::CaptureStdout();
+    C::unregisterCommands(&first);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(textOf("Open First"), "ui_window_action window_open_internal {first}");
+
+    // A new start begins empty.
+    DOCK_ChildCreatorList::start();
+    EXPECT_EQ(C::getNumCreators(), 0);
+    DOCK_ChildCreatorList::stop();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // bar's thickness, the tool-area container's split bars, strips in rows
 // and columns, and the layout entries they write.
 
+#include "CMD_Manager.h"
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_Dock.h"
@@ -11,11 +12,13 @@
 #include "DOCK_DockingAreaResizer.h"
 #include "DOCK_DockingAreaShutter.h"
 #include "DOCK_DockingStrip.h"
+#include "DOCK_DNDDrawMove.h"
 #include "DOCK_TestSupport.h"
 #include "SI_Container.h"
 #include "RE_Event.h"
 #include "SI_Split.h"
 #include "UI_LayoutPercent.h"
+#include "UI_WindowActionMove.h"
 #include "UT_CharString.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +298,228 @@ TEST_F(DOCKDocking, AreasAndStripsWriteTheirViews)
     EXPECT_FALSE(area.acceptsView(bar, 4));
     EXPECT_TRUE(strip.acceptsView(bar, 2));
     EXPECT_FALSE(strip.acceptsView(view, 2));
+}
+
+TEST_F(DOCKDocking, TakenViewsLayOutAnewAndMovesKeepTheDocksLayout)
+{
+    C bars("Bar", "toolbar", DOCK_ChildId(5, 2, 1), C::DOCKABLE | (1u << 28), nullptr);
+    UI_Container top(nullptr, nullptr, 400, 300);
+    auto *strip = new DOCK_DockingStrip(1, 0);
+    strip->setLook(nullptr);
+    top.addChild(strip);
+    strip->setGeometry(0, 0, 300, 30);
+
+    auto *view = new DOCK_Child(&bars, "toolbar1", nullptr, nullptr);
+    view->setGeometry(0, 0, 50, 20);
+    view->layout();
+    ASSERT_TRUE(view->isLayoutValid());
+    // Taken in, the view lays itself out anew in its new place.
+    UI_WindowActionMove nothing(MSG_Address(), UI_WindowAction::WINDOW_MOVE, view->getAddress());
+    strip->insertView(view, &nothing);
+    EXPECT_EQ(view->getDockingArea(), strip);
+    EXPECT_FALSE(view->isLayoutValid());
+
+    // A laid-out strip does nothing until it is marked out of date.
+    strip->layout();
+    top.setLayoutValid(true);
+    const int x = view->getRequestedX();
+    view->setPosition(x + 7, 0);
+    strip->layout();
+    EXPECT_EQ(view->getRequestedX(), x + 7);
+
+    // While the strip applies a size it is busy: the dock above keeps its
+    // layout until whoever moved the view asks for one.
+    UI_WindowActionMove resize(MSG_Address(), UI_WindowAction::WINDOW_MOVE, view->getAddress());
+    resize.setSize(80, false, 20, false);
+    strip->moveView(view, resize);
+    EXPECT_EQ(view->getRequestedWidth(), 80);
+    EXPECT_FALSE(strip->isInLayout());
+    EXPECT_TRUE(top.isLayoutValid());
+    EXPECT_TRUE(strip->isLayoutValid());
+
+    // A size change outside such a move does reach the dock.
+    view->setSize(90, 20);
+    EXPECT_FALSE(top.isLayoutValid());
+}
+
+DOCK_Child *
+makeView(C *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new DOCK_Child(creator, name, dock, nullptr);
+}
+
+TEST_F(DOCKDocking, ViewsOfTheDockDragOntoAreasAndStrips)
+{
+    C bars("Bar", "dragbar", DOCK_ChildId(5, 2, 1), C::DOCKABLE, &makeView);
+    C tools("Tools", "dragtools", DOCK_ChildId(5, 0, 2), C::DOCKABLE, &makeView);
+    C::registerCommands(&bars);
+    C::registerCommands(&tools);
+    DOCK_RecordingDock dock;
+    dock.setGeometry(0, 0, 400, 300);
+    auto *top = new DOCK_DockingStrip(1, 0);
+    auto *left = new DOCK_DockingStrip(4, 3);
+    auto *area = new DOCK_DockingArea(&dock, 8, 1);
+    dock.addChild(top);
+    dock.addChild(left);
+    dock.addChild(area);
+    top->setGeometry(0, 0, 400, 30);
+    left->setGeometry(0, 30, 30, 270);
+    area->setGeometry(260, 30, 140, 270);
+    // Floating, a view runs top to bottom.
+    DOCK_Child *bar = dock.findOrCreateChild(bars.getId(), true);
+    DOCK_Child *tool = dock.findOrCreateChild(tools.getId(), true);
+    ASSERT_TRUE(bar && tool);
+    ASSERT_TRUE(bar->isVertical());
+    DOCK_Child stranger(&bars, "stranger", nullptr, nullptr);
+
+    struct Case
+    {
+        const char *what;
+        DOCK_DockingBase *over;
+        DOCK_Child *view;
+        bool taken;
+        int w, h;  // the outline's size
+    };
+    const Case cases[] = {
+        {"a bar turns on the top strip", top, bar, true, 120, 40},
+        {"a bar keeps its shape on a left strip", left, bar, true, 40, 120},
+        {"a tool area goes into an area", area, tool, true, 40, 120},
+        {"a tool area is no strip", top, tool, false, 0, 0},
+        {"a bar is no tool area", area, bar, false, 0, 0},
+        {"a view of no dock", top, &stranger, false, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DOCK_DNDDrawMove outline;
+        outline.start(100, 10, 50, 0, 40, 120);
+        RE_Event over(MSG_Address(), RE_Event::MOTION, nullptr, 0x1, 130, 20);
+        UI_Feel *taker = c.over->dragOver(c.view->getAddress(), over, &outline);
+        EXPECT_EQ(taker == c.over, c.taken);
+        if (!c.taken)
+            continue;
+        // The outline keeps the pointer's offset into the view.
+        int x, y, w, h;
+        outline.getRect(x, y, w, h);
+        EXPECT_EQ(x, 80);
+        EXPECT_EQ(y, 10);
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    }
+
+    // The drop asks the dock to move the view to this side and layer, at the
+    // drop place along the side.
+    struct Drop
+    {
+        DOCK_DockingBase *onto;
+        DOCK_Child *view;
+        int x, y;
+        int side, layer;
+        float lx, ly;
+    };
+    const Drop drops[] = {
+        {top, bar, 130, 20, 1, 0, 130, 20},
+        {left, bar, 10, 200, 4, 3, 10, 170},
+        {area, tool, 300, 100, 8, 1, 40, 70},
+    };
+    for (const Drop &d : drops)
+    {
+        SCOPED_TRACE(d.side);
+        dock.clear();
+        RE_Event drop(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, d.x, d.y);
+        d.onto->dropped(d.view->getAddress(), drop);
+        EXPECT_TRUE(dock.kept.empty());
+        SIdispatch();
+        ASSERT_EQ(dock.kept.size(), 1u);
+        auto *move = dynamic_cast<UI_WindowActionMove *>(dock.kept[0]);
+        ASSERT_NE(move, nullptr);
+        EXPECT_EQ(move->getType(), UI_WindowAction::WINDOW_MOVE);
+        EXPECT_EQ(move->getTarget(), d.view->getAddress());
+        EXPECT_EQ(move->getSender(), dock.getAddress());
+        EXPECT_EQ(int(move->getDockSide()), d.side);
+        EXPECT_EQ(int(move->getLayer()), d.layer);
+        EXPECT_FALSE(move->isLocationXPercent());
+        EXPECT_FLOAT_EQ(move->getLocationX(), d.lx);
+        EXPECT_FLOAT_EQ(move->getLocationY(), d.ly);
+        EXPECT_FALSE(move->hasRelativeTo());
+    }
+    dock.removeChild(bar);
+    dock.removeChild(tool);
+    C::unregisterCommands(&tools);
+    C::unregisterCommands(&bars);
+}
+
+TEST_F(DOCKDocking, ShutterButtonRunsTheShutterCommand)
+{
+    ASSERT_TRUE(DOCK_DockingAreaShutter::registerCommand());
+    CMD_Command *command = CMD_Manager::get()->findCommand("Window", "Shutter");
+    ASSERT_NE(command, nullptr);
+    EXPECT_STREQ(command->getCommandText(), "dock_action child_shutter");
+    EXPECT_FALSE(command->isHidden());
+    {
+        // The command's action goes up from the pressed button to its area.
+        DOCK_DockingArea area(nullptr, 4, 0);
+        EXPECT_EQ(area.getShutter()->getCommand(), command);
+        // A click: press, then release over the button, which fires.
+        DOCK_DockingAreaShutter *shutter = area.getShutter();
+        auto click = [shutter] {
+            RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, 0x1, 1, 1);
+            RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 1, 1);
+            shutter->enter(press);
+            shutter->leftPress(press);
+            shutter->leftRelease(release);
+            shutter->leave(release);
+            SIdispatch();
+        };
+        click();
+        EXPECT_FALSE(area.isOpen());
+        EXPECT_EQ(area.getRequestedWidth(), 9);
+        click();
+        EXPECT_TRUE(area.isOpen());
+        EXPECT_EQ(area.getRequestedWidth(), 140);
+    }
+    DOCK_DockingAreaShutter::unregisterCommand();
+    EXPECT_EQ(CMD_Manager::get()->findCommand("Window", "Shutter"), nullptr);
+}
+
+TEST_F(DOCKDocking, DroppedBarJoinsTheStripAtTheDropPlace)
+{
+    // On the test-bed dock: two bars in the top strip, a third dragged in
+    // from the left strip and dropped between them.
+    DOCK_TestBedDock::registerCreators();
+    {
+        DOCK_TestBedDock dock;
+        dock.setGeometry(0, 0, 500, 300);
+        C &bars = DOCK_TestBedDock::stripCreator();
+        auto openOn = [&](int side) {
+            DOCK_Child *view = dock.findOrCreateChild(bars.getId(), true);
+            UI_WindowActionMove request(MSG_Address(), UI_WindowAction::WINDOW_MOVE,
+                                        view->getAddress());
+            request.setDockSide(UI_WindowAction::Side(side));
+            EXPECT_TRUE(dock.placeChild(request, view));
+            return view;
+        };
+        DOCK_Child *a = openOn(1), *b = openOn(1), *c = openOn(4);
+        dock.setLayoutValid(false);
+        dock.layout();
+        DOCK_DockingBase *top = a->getDockingArea();
+        ASSERT_NE(top, nullptr);
+        ASSERT_EQ(b->getDockingArea(), top);
+        ASSERT_NE(c->getDockingArea(), top);
+        ASSERT_EQ(top->getChild(1), b);
+        const int between = b->getRequestedX() + 1;  // before b's middle
+        int x = between, y = 5;
+        top->toWindow(x, y);
+        RE_Event drop(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, x, y);
+        top->dropped(c->getAddress(), drop);
+        SIdispatch();
+        EXPECT_EQ(c->getDockingArea(), top);
+        ASSERT_EQ(top->getNumChildren(), 3);
+        EXPECT_EQ(top->getChild(0), a);
+        EXPECT_EQ(top->getChild(1), c);
+        EXPECT_EQ(top->getChild(2), b);
+    }
+    DOCK_TestBedDock::unregisterCreators();
 }
 
 } // namespace

@@ -8,6 +8,16 @@
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
 #include "DOCK_WorkArea.h"
+#include "DOCK_ChildBar.h"
+#include "DOCK_InternalActionXY.h"
+#include "DOCK_XYButton.h"
+#include "DOCK_LayoutRecorder.h"
+#include "LO_PickBox.h"
+#include "RE_TestSupport.h"
+#include "RE_Window.h"
+#include "MSG_Address.h"
+#include "RE_Event.h"
+#include "SI_MenuStrip.h"
 #include "RE_Rect.h"
 #include "SI_Container.h"
 #include "SI_Split.h"
@@ -379,6 +389,331 @@ TEST_F(DOCKTiling, PlainWorkAreaTracesItsLayout)
               "testview1 = testview\n{\n  size: 50 50;\n  position: 10 10;\n}\n");
     plain.removeChild(view);
     dock->removeChild(view);
+}
+
+// A recording dock whose window menu lists one view, as a dock's does.
+class ListingDock : public DOCK_RecordingDock
+{
+public:
+    void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
+                         DOCK_Child *replaceTarget) override
+    {
+        DOCK_RecordingDock::buildWindowMenu(menu, withDocked, withWorkAreaViews, replaceTarget);
+        menu->addItem("Add Test View", nullptr);
+    }
+};
+
+TEST_F(DOCKTiling, PlainWorkAreaPopsUpTheWindowMenu)
+{
+    ListingDock recorder;
+    recorder.setGeometry(0, 0, 300, 200);
+    auto *plain = new DOCK_WorkArea(&recorder);
+    recorder.addChild(plain);
+    plain->setGeometry(0, 0, 300, 200);
+    RE_Event press(MSG_Address(), RE_Event::RIGHT_PRESS, nullptr, 0x4, 40, 30);
+    RE_Event release(MSG_Address(), RE_Event::RIGHT_RELEASE, nullptr, 0, 40, 30);
+
+    // Not while disabled.
+    plain->setEnabled(false);
+    plain->rightPress(press);
+    EXPECT_TRUE(recorder.menus.empty());
+    EXPECT_EQ(plain->getWindowMenu(), nullptr);
+    plain->setEnabled(true);
+
+    // Its empty background takes the press, which pops up the dock's
+    // window menu of docked and work-area views; the menu is made once.
+    int detail = 0;
+    plain->open();
+    EXPECT_EQ(plain->findFeel(press, detail), plain);
+    plain->rightPress(press);
+    ASSERT_EQ(recorder.menus.size(), 1u);
+    EXPECT_TRUE(recorder.menus[0].docked);
+    EXPECT_TRUE(recorder.menus[0].views);
+    EXPECT_EQ(recorder.menus[0].target, nullptr);
+    SI_MenuStrip *menu = plain->getWindowMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(plain->getMenuPopper().isOpen());
+    EXPECT_TRUE(plain->isPressed());
+    plain->rightRelease(release);
+    EXPECT_FALSE(plain->getMenuPopper().isOpen());
+    EXPECT_FALSE(plain->isPressed());
+    plain->rightPress(press);
+    EXPECT_EQ(recorder.menus.size(), 1u);
+    EXPECT_EQ(plain->getWindowMenu(), menu);
+
+    // Closing takes the menu down; a deleted menu is forgotten.
+    plain->close();
+    EXPECT_FALSE(plain->getMenuPopper().isOpen());
+    delete menu;
+    SIdispatch();
+    EXPECT_EQ(plain->getWindowMenu(), nullptr);
+}
+
+TEST_F(DOCKTiling, PlainWorkAreaNameIsItsMessageName)
+{
+    auto resolves = [](const char *name) {
+        MSG_Address address;
+        return address.fromName(name) ? address : MSG_Address();
+    };
+    {
+        DOCK_WorkArea plain(dock.get());
+        plain.setName("testarea1");
+        EXPECT_EQ(resolves("testarea1"), plain.getAddress());
+        UT_CharString name;
+        ASSERT_TRUE(plain.getName(name));
+        EXPECT_STREQ(name.buffer(), "testarea1");
+        plain.setName("testarea2");
+        EXPECT_TRUE(resolves("testarea1").isNull());
+        EXPECT_EQ(resolves("testarea2"), plain.getAddress());
+        plain.setName("");
+        EXPECT_TRUE(resolves("testarea2").isNull());
+        plain.setName("testarea3");
+    }
+    // Gone with the work area.
+    EXPECT_TRUE(resolves("testarea3").isNull());
+
+    // In a dock inside another dock's view the name is only stored.
+    DOCK_Dock outer(nullptr, 9);
+    DOCK_Dock inner(9, "inner", nullptr, &outer);
+    auto *innerArea = dynamic_cast<DOCK_WorkArea *>(inner.getWorkArea());
+    ASSERT_NE(innerArea, nullptr);
+    innerArea->setName("testarea4");
+    UT_CharString name;
+    ASSERT_TRUE(innerArea->getName(name));
+    EXPECT_STREQ(name.buffer(), "testarea4");
+    EXPECT_TRUE(resolves("testarea4").isNull());
+}
+
+// Drawing on the screen is read back from the root window: these tests run
+// one at a time, on a server of their own, so that no other window lies
+// over theirs.
+class DOCKScreen : public DOCKTiling
+{
+};
+
+TEST_F(DOCKScreen, DraggingTheSplitButtonSplitsTheView)
+{
+    // The dock in a window of its own at (100, 100), two views in a row.
+    auto *top = new UI_Container(nullptr, nullptr, 300, 200);
+    top->setPosition(100, 100);
+    auto *topWindow = new TEST_TopWindow(top->getAddress(), 100, 100, 300, 200);
+    top->setWindow(topWindow);
+    top->addChild(dock.get());
+    dock->setGeometry(0, 0, 300, 200);
+    area->setGeometry(0, 0, 300, 200);
+    DOCK_Child *a = add();
+    DOCK_Child *b = add();
+    for (DOCK_Child *view : {a, b})
+    {
+        view->setStretchHorizontal(true);
+        view->setStretchVertical(true);
+    }
+    area->setLayoutValid(false);
+    area->layout();
+    top->setOpen(true);
+    XSync(dpy(), False);
+    pump();
+    const int ax = a->getRequestedX(), ay = a->getRequestedY();
+    const int aw = a->getRequestedWidth(), ah = a->getRequestedHeight();
+    ASSERT_GT(aw, 100);
+    ASSERT_GT(ah, 100);
+
+    // The split button's request, as it comes up through the view, in
+    // window coordinates.
+    auto begin = [&](int x, int y) {
+        int wx = x, wy = y;
+        area->toWindow(wx, wy);
+        DOCK_InternalActionXY action(a->getAddress(), DOCK_InternalAction::BEGIN_SPLIT, 0x1, wx,
+                                     wy);
+        a->handleMessage(&action);
+    };
+    auto event = [](int type, int x, int y) {
+        return RE_Event(MSG_Address(), type, nullptr, type == RE_Event::LEFT_RELEASE ? 0 : 0x1,
+                        x, y);
+    };
+    const int px = ax + 20, py = ay + 50;
+    begin(px, py);
+    EXPECT_EQ(area->getSplitView(), a);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), area);
+
+    // Within 3 pixels nothing shows; past them a vertical line follows the
+    // pointer, kept inside the view.
+    RE_Event near = event(RE_Event::MOTION, px + 3, py + 2);
+    area->leftDrag(near);
+    EXPECT_FALSE(area->isSplitLineShown());
+    Window root = RootWindow(dpy(), 0);
+    const int lineX = 100 + ax + 56;  // on the screen: the line's left edge
+    const int lineY = 100 + ay + ah / 2;
+    const unsigned long before = readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX];
+    RE_Event far = event(RE_Event::MOTION, px + 40, py + 5);
+    area->leftDrag(far);
+    XSync(dpy(), False);
+    EXPECT_TRUE(area->isSplitLineShown());
+    EXPECT_TRUE(area->isSplitLineVertical());
+    EXPECT_EQ(area->getSplitLinePos(), px + 40 - 4);
+    ASSERT_NE(area->getSplitLineLook(), nullptr);
+    int lx, ly, lw, lh;
+    area->getSplitLineLook()->getRect(lx, ly, lw, lh);
+    EXPECT_EQ(lx, lineX);
+    EXPECT_EQ(ly, 100 + ay);
+    EXPECT_EQ(lw, 8);
+    EXPECT_EQ(lh, ah);
+    // Drawn over the views, on the screen, and removed again unchanged.
+    EXPECT_NE(readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX], before);
+    RE_Event outside = event(RE_Event::MOTION, ax + aw + 50, py + 5);
+    area->leftDrag(outside);
+    EXPECT_EQ(area->getSplitLinePos(), ax + aw - 1 - 4);
+    RE_Event back = event(RE_Event::MOTION, px + 1, py + 1);
+    area->leftDrag(back);
+    XSync(dpy(), False);
+    EXPECT_FALSE(area->isSplitLineShown());
+    EXPECT_EQ(readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX], before);
+
+    // The release opens a view of the same kind left of the line, with the
+    // part of the view's share up to the line.
+    area->leftDrag(far);
+    RE_Event release = event(RE_Event::LEFT_RELEASE, px + 40, py + 5);
+    area->leftRelease(release);
+    XSync(dpy(), False);
+    EXPECT_FALSE(area->isSplitLineShown());
+    EXPECT_EQ(readBack(dpy(), root, 1280, 1024)[size_t(lineY) * 1280 + lineX], before);
+    EXPECT_EQ(area->getSplitView(), nullptr);
+    EXPECT_NE(UI_Feel::getGrabFeel(), area);
+    ASSERT_EQ(area->getNumChildren(), 3);
+    auto *made = dynamic_cast<DOCK_Child *>(area->getChild(0));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getCreator(), a->getCreator());
+    EXPECT_EQ(area->getChild(1), a);
+    EXPECT_EQ(area->getChild(2), b);
+    const float d = 0.5f * float(px + 36 - ax) / float(aw);
+    expectShares(*area, {d, -1, 0.5f - d, -1, 0.5f});
+
+    // A short drag splits nothing; a mostly downward one opens the view
+    // above, in a column nested at the view's place.
+    begin(px, py);
+    RE_Event still = event(RE_Event::LEFT_RELEASE, px + 2, py + 3);
+    area->leftRelease(still);
+    EXPECT_EQ(area->getNumChildren(), 3);
+    area->setLayoutValid(false);
+    area->layout();
+    const int bx = b->getRequestedX() + 10, by = b->getRequestedY() + 10;
+    int wx = bx, wy = by;
+    area->toWindow(wx, wy);
+    DOCK_InternalActionXY down(b->getAddress(), DOCK_InternalAction::BEGIN_SPLIT, 0x1, wx, wy);
+    b->handleMessage(&down);
+    const int bTop = b->getRequestedY(), bh = b->getRequestedHeight();
+    RE_Event drop = event(RE_Event::LEFT_RELEASE, bx + 2, by + 60);
+    area->leftRelease(drop);
+    ASSERT_EQ(area->getNumChildren(), 3);
+    auto *column = dynamic_cast<DOCK_TiledContainer *>(area->getChild(2));
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->isVertical());
+    ASSERT_EQ(column->getNumChildren(), 2);
+    EXPECT_EQ(column->getChild(1), b);
+    const float e = float(by + 56 - bTop) / float(bh);
+    expectShares(*column, {e, -1, 1 - e});
+
+    top->setOpen(false);
+    top->removeChild(dock.get());
+    delete top;
+}
+
+DOCK_LayoutLog *theNestedLog = nullptr;
+
+// A view that holds a dock of its own, which records what it reads.
+DOCK_Child *
+makeNestedView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new DOCK_Child(creator, name, dock, new DOCK_LayoutRecordingDock(*theNestedLog));
+}
+
+TEST_F(DOCKTiling, LayoutTextOfARequestGoesIntoTheNewViewsDock)
+{
+    DOCK_LayoutLog log;
+    theNestedLog = &log;
+    DOCK_ChildCreator nested("Nested View", "nestedview", DOCK_ChildId(DOCK_TestBedDock::TYPE, 3, 5), 0,
+             &makeNestedView);
+    DOCK_ChildCreator::registerCommands(&nested);
+    DOCK_Child *a = add();
+    struct Case
+    {
+        const char *type;
+        const char *text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"nestedview", "a = testtools( left, 120, 0, open );\n",
+         {"dock: open testtools ds left la 0 si 120 120"}},
+        {"nestedview", nullptr, {}},
+        // A view without a dock of its own has nowhere to read it.
+        {"testview", "a = testtools( left, 120, 0, open );\n", {}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        log.lines.clear();
+        UI_WindowActionOpen request(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
+        request.setWindowType(c.type);
+        request.setRelativeTo(a->getAddress());
+        request.setRelativeSide(UI_WindowAction::RIGHT);
+        request.setSize(0.5f, true, 1, true);
+        if (c.text)
+            request.setLayoutData(c.text);
+        MSG_Message *reply = nullptr;
+        ASSERT_TRUE(area->handleWindowRequest(request, reply));
+        delete reply;
+        std::vector<std::string> opens;
+        for (const std::string &line : log.lines)
+            if (line.find(" open ") != std::string::npos)
+                opens.push_back(line);
+        EXPECT_EQ(opens, c.lines);
+    }
+    dock.reset();
+    DOCK_ChildCreator::unregisterCommands(&nested);
+    theNestedLog = nullptr;
+}
+
+DOCK_Child *
+makeTiledView(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new DOCK_Child(creator, name, dock, nullptr);
+}
+
+TEST_F(DOCKTiling, SplitButtonOfATiledViewStartsItsSplit)
+{
+    // An openable editor view in the work area has a split button in its
+    // title bar; pressing it starts splitting that view.
+    DOCK_ChildCreator editor("Split View", "splitview", DOCK_ChildId(DOCK_TestBedDock::TYPE, 3, 6),
+                             0x4e000, &makeTiledView);
+    DOCK_ChildCreator::registerCommands(&editor);
+    DOCK_Child *view = dock->findOrCreateChild(editor.getId(), true);
+    ASSERT_NE(view, nullptr);
+    area->addChild(view);
+    dock->setGeometry(0, 0, 300, 200);
+    area->setGeometry(0, 0, 300, 200);
+    area->setLayoutValid(false);
+    area->layout();
+    DOCK_ChildBar *bar = view->getChildBar();
+    ASSERT_NE(bar, nullptr);
+    DOCK_XYButton *split = bar->getSplitButton();
+    ASSERT_NE(split, nullptr);
+    ASSERT_TRUE(bar->hasChild(split));
+    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, 0x1, 2, 3);
+    int x = 2, y = 3;
+    split->toWindow(x, y);
+    area->toLocal(x, y);
+    split->leftPress(press);
+    EXPECT_EQ(area->getSplitView(), view);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), area);
+    // The split begins where the button was pressed: a release 3 pixels
+    // away from there splits nothing.
+    RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, x + 3, y + 3);
+    area->leftRelease(release);
+    EXPECT_EQ(area->getNumChildren(), 1);
+    EXPECT_EQ(area->getSplitView(), nullptr);
+    EXPECT_NE(UI_Feel::getGrabFeel(), area);
+    dock.reset();
+    DOCK_ChildCreator::unregisterCommands(&editor);
 }
 
 } // namespace

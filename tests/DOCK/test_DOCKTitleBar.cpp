@@ -11,11 +11,14 @@
 #include "DOCK_TestSupport.h"
 #include "DOCK_ViewMoverButton.h"
 #include "DOCK_XYButton.h"
+#include "LO_Text.h"
 #include "RE_Event.h"
 #include "SI_Container.h"
 #include "UI_WindowActionTarget.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -196,6 +199,16 @@ TEST_F(DOCKTitleBar, MoverPressStartsTheOutlineOverTheView)
     EXPECT_EQ(gy, py);
     RE_Event release(MSG_Address(), RE_Event::LEFT_RELEASE, nullptr, 0, 7, 3);
     mover->cancelDrag(release);
+
+    // Once the docking module has its drop outline, the movers use it.
+    DOCK_DNDDrawMove module;
+    DOCK_Dock::setDropDraw(&module);
+    EXPECT_EQ(DOCK_MoverButton::getOutline(), &module);
+    mover->leftPress(event);
+    module.getStart(x, y, w, h);
+    EXPECT_EQ((Rect{x, y, w, h}), (Rect{vx, vy, 200, 20}));
+    mover->cancelDrag(release);
+    DOCK_Dock::setDropDraw(nullptr);
 }
 
 TEST_F(DOCKTitleBar, ViewMoverMenuIsBuiltOnceForTheView)
@@ -248,6 +261,67 @@ TEST_F(DOCKTitleBar, CursorButtonWithItsOwnWindowShowsItsCursor)
     ASSERT_NE(own->getOwnWindow(), nullptr);
     EXPECT_EQ(own->getOwnWindow()->getCursor(), 22);
     EXPECT_EQ(shared->getOwnWindow(), nullptr);
+}
+
+TEST_F(DOCKTitleBar, EmptyTitleKeepsTheTextHeight)
+{
+    // The bar is as thick as its title's text, also when the title is
+    // empty: neither the 10-pixel default nor nothing.
+    C editor("Node Panel", "nodepanel", DOCK_ChildId(8, 3, 3), 0xce000, nullptr);
+    DOCK_Child view(&editor, "nodepanel1", nullptr, nullptr);
+    view.updateChildBar();
+    DOCK_ChildBar *bar = view.getChildBar();
+    ASSERT_NE(bar, nullptr);
+    bar->setButtons(1);
+    bar->makeButtons();
+    bar->setLook(nullptr);
+    auto *text = dynamic_cast<LO_Text *>(bar->getMover()->getLook());
+    ASSERT_NE(text, nullptr);
+    int w = 0, full = 0, empty = 0;
+    bar->setTitle("Node Panel");
+    bar->getNaturalSize(w, full);
+    bar->setTitle("");
+    bar->getNaturalSize(w, empty);
+    int mw = 0, mh = 0;
+    bar->getMover()->getNaturalSize(mw, mh);
+    int tw = 0, th = 0;
+    text->measureText(tw, th, "Xg");
+    EXPECT_GT(th, 0);
+    EXPECT_EQ(empty, full);
+    EXPECT_EQ(empty, std::max(th, mh));
+    EXPECT_EQ(w, empty);  // one item: s by s
+}
+
+TEST_F(DOCKTitleBar, OutlineSetByADropTargetStaysWhereItWasSet)
+{
+    DOCK_DNDDrawMove outline;
+    outline.start(0, 0, 0, 0, 10, 10);
+    RE_Event motion(MSG_Address(), RE_Event::MOTION, nullptr, 0x1, 30, 25);
+    const UT_Color ink(UT_Color::RGB, 0, 0, 0);
+    const unsigned long black = pixelOf(ink);
+    struct Case
+    {
+        bool set;
+        int x, y;  // the frame's top-left corner drawn
+    };
+    for (const Case &c : {Case{true, 5, 6}, Case{false, 30, 25}})
+    {
+        SCOPED_TRACE(c.set);
+        if (c.set)
+            outline.setRect(5, 6, 12, 8);
+        beginWhite();
+        r->setColor(ink);
+        outline.drawOutline(*r, motion, nullptr);
+        const std::vector<unsigned long> pixels = endAndRead();
+        EXPECT_EQ(at(pixels, c.x, c.y), black);
+        EXPECT_EQ(at(pixels, c.x + 2, c.y + 2), white);
+        outline.erase(nullptr);
+        EXPECT_TRUE(outline.isDrawn());
+        beginWhite();
+        outline.erase(r);
+        endAndRead();
+        EXPECT_FALSE(outline.isDrawn());
+    }
 }
 
 } // namespace

@@ -9,7 +9,12 @@
 #include "DOCK_DockingBase.h"
 #include "DOCK_InternalActionXYEdge.h"
 #include "DOCK_TestSupport.h"
+#include "DOCK_DockingStrip.h"
+#include "DOCK_MoverButton.h"
+#include "DOCK_XYButton.h"
 #include "RE_Event.h"
+#include "RE_TestSupport.h"
+#include "RE_Window.h"
 #include "SI_Container.h"
 #include "UI_WindowActionTarget.h"
 
@@ -250,6 +255,78 @@ TEST_F(DOCKViews, PinnedValueAndTitle)
     EXPECT_EQ(view.getPinnedValue().getInt(), 1);
     view.setPinned(false);
     EXPECT_EQ(view.getPinnedValue().getInt(), 0);
+}
+
+TEST_F(DOCKViews, AFloatingDockableViewGetsItsWindowsBackWhenOpened)
+{
+    // A top feel in a window of its own, and a view floating in it.
+    auto *top = new UI_Container(nullptr, nullptr, 300, 200);
+    top->setWindow(new TEST_TopWindow(top->getAddress(), 10, 10, 300, 200));
+    struct Case
+    {
+        const char *what;
+        uint32_t flags;
+        bool docked;
+        bool windows;
+    };
+    const Case cases[] = {
+        {"dockable, floating", C::DOCKABLE, false, true},
+        {"dockable, docked", C::DOCKABLE, true, false},
+        {"not dockable", 0, false, false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        C creator("Bar", "bar", DOCK_ChildId(5, 2, 0), c.flags | (1u << 28), nullptr);
+        auto *view = new DOCK_Child(&creator, "bar1", nullptr, nullptr);
+        top->addChild(view);
+        view->setGeometry(0, 0, 200, 40);
+        view->layout();
+        DOCK_ChildBar *bar = view->getChildBar();
+        ASSERT_NE(bar, nullptr);
+        // Windows come with the parent's: the bar has one of its own.
+        EXPECT_NE(bar->getOwnWindow(), nullptr);
+
+        // Docking takes them; floating again and opening gives them back
+        // to dockable views only.
+        DOCK_DockingStrip strip(1, 0);
+        view->setDockingArea(&strip);
+        EXPECT_EQ(bar->getOwnWindow(), nullptr);
+        if (!c.docked)
+            view->setDockingArea(nullptr);
+        view->open();
+        EXPECT_EQ(bar->getOwnWindow() != nullptr, c.windows);
+        view->close();
+        if (c.docked)
+            view->setDockingArea(nullptr);
+        top->removeChild(view);
+        delete view;
+    }
+    delete top;
+}
+
+TEST_F(DOCKViews, ButtonsWithAWindowOfTheirOwnShowTheirCursorOnIt)
+{
+    auto *top = new UI_Container(nullptr, nullptr, 300, 200);
+    top->setWindow(new TEST_TopWindow(top->getAddress(), 10, 10, 300, 200));
+    C creator("Bar", "bar", DOCK_ChildId(5, 2, 0), C::DOCKABLE, nullptr);
+    DOCK_Child view(&creator, "bar1", nullptr, nullptr);
+    auto *mover = new DOCK_MoverButton(&view, nullptr, 7);
+    auto *split = new DOCK_XYButton(0, nullptr, 3);
+    auto *plain = new DOCK_MoverButton(&view, nullptr, -1);
+    UI_Feel *buttons[] = {mover, split, plain};
+    const int cursors[] = {7, 3, -1};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        top->addChild(buttons[i]);
+        buttons[i]->setGeometry(10 * i, 0, 10, 10);
+        buttons[i]->setWindow(new RE_Window(buttons[i]->getAddress(), top->getOwnWindow()));
+        buttons[i]->createWindow();
+        ASSERT_NE(buttons[i]->getOwnWindow(), nullptr);
+        EXPECT_EQ(buttons[i]->getOwnWindow()->getCursor(), cursors[i]);
+    }
+    delete top;
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "DOCK_Reader.h"
+
+DOCK_Reader::~DOCK_Reader() = default;

@@ -1,0 +1,529 @@
+// The viewer state's layout lines and the toggle_value and set_value
+// actions that change it (the lines come back as those actions).
+
+#include "IV_Notify.h"
+#include "IV_State.h"
+#include "OS_Stream.h"
+#include "RE_ImageBlit.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
+#include "UT_String.h"
+
+#include <strings.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Keyword
+{
+    const char *name;
+    int code;
+};
+
+const Keyword theChannels[] = {{"color", -2}, {"luminance", -1}, {"red", 0},
+                               {"green", 1},  {"blue", 2},       {"alpha", 3}};
+const Keyword thePlayModes[] = {{"forward", 0},  {"forward_one", 1},  {"stopped", 2},
+                                {"scrub", 3},    {"backward_one", 4}, {"backward", 5}};
+const Keyword theBehaviors[] = {{"once", 0}, {"loop", 1}, {"bounce", 2}};
+const Keyword theRatioModes[] = {{"off", 0}, {"cheap", 1}, {"accurate", 2}};
+
+template <size_t N>
+const char *
+keywordOf(const Keyword (&table)[N], int code)
+{
+    for (const Keyword &k : table)
+        if (k.code == code)
+            return k.name;
+    return nullptr;
+}
+
+template <size_t N>
+bool
+codeOf(const Keyword (&table)[N], const char *name, int &code)
+{
+    if (!name)
+        return false;
+    for (const Keyword &k : table)
+        if (std::strcmp(k.name, name) == 0)
+        {
+            code = k.code;
+            return true;
+        }
+    return false;
+}
+
+// A value as a whole number: an int, a finite float rounded half up within
+// the int range, or a text that is a whole integer.
+bool
+toInt(const UT_Value &value, int &out)
+{
+    switch (value.getType())
+    {
+    case UT_Value::INT:
+        out = value.getInt();
+        return true;
+    case UT_Value::FLOAT:
+    {
+        const double x = std::floor(double(value.getFloat()) + 0.5);
+        if (!std::isfinite(x) || x < double(INT_MIN) || x > double(INT_MAX))
+            return false;
+        out = int(x);
+        return true;
+    }
+    case UT_Value::STRING:
+        return UTparseInt(value.getString(), &out);
+    default:
+        return false;
+    }
+}
+
+// A value as a finite number.
+bool
+toFloat(const UT_Value &value, float &out)
+{
+    float x;
+    switch (value.getType())
+    {
+    case UT_Value::INT:
+        x = float(value.getInt());
+        break;
+    case UT_Value::FLOAT:
+        x = value.getFloat();
+        break;
+    case UT_Value::STRING:
+        if (!UTparseFloat(value.getString(), &x))
+            return false;
+        break;
+    default:
+        return false;
+    }
+    if (!std::isfinite(x))
+        return false;
+    out = x;
+    return true;
+}
+
+// Exactly count values, each a whole number; all or nothing.
+bool
+readInts(const UI_ActionSetValue &action, int count, int *out)
+{
+    const std::vector<UT_Value> &values = action.getValues();
+    if (int(values.size()) != count)
+        return false;
+    int read[4];
+    for (int i = 0; i < count; ++i)
+        if (!toInt(values[size_t(i)], read[i]))
+            return false;
+    std::copy(read, read + count, out);
+    return true;
+}
+
+bool
+readFloats(const UI_ActionSetValue &action, int count, float *out)
+{
+    const std::vector<UT_Value> &values = action.getValues();
+    if (int(values.size()) != count)
+        return false;
+    float read[4];
+    for (int i = 0; i < count; ++i)
+        if (!toFloat(values[size_t(i)], read[i]))
+            return false;
+    std::copy(read, read + count, out);
+    return true;
+}
+
+bool
+is(const char *name, const char *key)
+{
+    return std::strcmp(name, key) == 0;
+}
+
+// The line of an extra value: floats "%g", ints in decimal, texts bare,
+// booleans "true" or "false".
+bool
+saveExtra(int level, OS_Stream &os, const UT_CharString &name, const UT_Value &value)
+{
+    UT_CharString line;
+    line.append(level > 0 ? level * 2 : 0, ' ');
+    line.append(name);
+    line.append(": ");
+    char buffer[64];
+    switch (value.getType())
+    {
+    case UT_Value::FLOAT:
+        std::snprintf(buffer, sizeof(buffer), "%g", double(value.getFloat()));
+        line.append(buffer);
+        break;
+    case UT_Value::INT:
+        line.append(UTintToText(value.getInt()));
+        break;
+    case UT_Value::BOOL:
+        line.append(value.getBool() ? "true" : "false");
+        break;
+    default:
+        if (const char *text = value.getString())
+            line.append(text);
+        break;
+    }
+    line.append(";\n");
+    os << line;
+    return os.getError() == nullptr;
+}
+
+} // namespace
+
+bool
+IV_State::parseChannel(const char *text, int &channel)
+{
+    if (codeOf(theChannels, text, channel))
+        return true;
+    return text && UTparseInt(text, &channel);
+}
+
+const char *
+IV_State::getChannelKeyword(int channel)
+{
+    return keywordOf(theChannels, channel);
+}
+
+const char *
+IV_State::getPlayModeKeyword(int mode)
+{
+    return keywordOf(thePlayModes, mode);
+}
+
+const char *
+IV_State::getPlayBehaviorKeyword(int behavior)
+{
+    return keywordOf(theBehaviors, behavior);
+}
+
+const char *
+IV_State::getPixelRatioKeyword(int mode)
+{
+    return keywordOf(theRatioModes, mode);
+}
+
+const char *
+IV_State::getWipeTypeKeyword(int type)
+{
+    const char *name = nullptr;
+    return RE_ImageBlit::wipeNameFromType(type, name) ? name : nullptr;
+}
+
+// --- Saving ----------------------------------------------------------------
+
+bool
+IV_State::saveState(int level, OS_Stream &os)
+{
+    if (!saveInt(level, os, "current_image_buffer", myCurrentBuffer, 0))
+        return false;
+    for (int i = 0; i < myNumBuffers; ++i)
+    {
+        char name[] = "view_channel_a";
+        name[sizeof(name) - 2] = char('a' + i);
+        const int channel = myViewChannels[size_t(i)];
+        if (channel >= 4)
+        {
+            // Channels without a keyword are always written.
+            if (!saveInt(level, os, name, channel, channel - 1))
+                return false;
+            continue;
+        }
+        const char *keyword = getChannelKeyword(channel);
+        if (!keyword || !saveString(level, os, name, keyword, "color"))
+            return false;
+    }
+    int defW, defH;
+    getDefaultImageSize(defW, defH);
+    const char *ratio = getPixelRatioKeyword(myPixelRatioMode);
+    const char *wipe = getWipeTypeKeyword(myWipeType);
+    const char *mode = getPlayModeKeyword(myPlayMode);
+    const char *behavior = getPlayBehaviorKeyword(myPlayBehavior);
+    if (!(saveBool(level, os, "use_roi", myUseROI, false) &&
+          saveBool(level, os, "edit_roi", myEditROI, false) &&
+          saveRect(level, os, "roi", myROI, IM_Region(defW, defH, 0, 0)) &&
+          // The mode comes before the zoom and pan: reading it back resets
+          // the view to 1:1, which must not undo the saved zoom.
+          ratio && saveString(level, os, "pixel_ratio_mode", ratio, "off") &&
+          saveInt2(level, os, "zoom_factor", myZoom[0], myZoom[1], 1, 1) &&
+          saveFloat2(level, os, "scale_factor", myScaleFactor[0], myScaleFactor[1], 1.0f,
+                     1.0f) &&
+          saveInt2(level, os, "image_pan", myImagePan[0], myImagePan[1], 0, 0) &&
+          saveFloat(level, os, "wipe_value", myWipeValue, 0.0f) && wipe &&
+          saveString(level, os, "wipe_type", wipe, "horizontal") &&
+          saveFloat4(level, os, "wipe_region", myWipeRegion[0], myWipeRegion[1],
+                     myWipeRegion[2], myWipeRegion[3], 0.25f, 0.25f, 0.5f, 0.5f) &&
+          saveFloat(level, os, "handle_size", float(myHandleSize), 8.0f) && mode &&
+          saveString(level, os, "flipbook_mode", mode, "stopped") && behavior &&
+          saveString(level, os, "flipbook_behavior", behavior, "loop") &&
+          saveFrameRange(level, os, "flipbook_range", myPlayRange, UT_FrameRange()) &&
+          saveInt(level, os, "flipbook_by", myPlayBy, 1) &&
+          saveFloat(level, os, "flipbook_fps", myPlayFps, 0.0f) &&
+          saveBool(level, os, "magni_zoom_on", myMagniZoom, false)))
+        return false;
+    for (const auto &entry : myExtraValues)
+        if (!saveExtra(level, os, entry.first, entry.second))
+            return false;
+    return SI_State::saveState(level, os);
+}
+
+// --- Toggling --------------------------------------------------------------
+
+bool
+IV_State::handleToggle(const UI_ActionToggleValue &action)
+{
+    const char *name = action.getName();
+    bool changed = false;
+    if (strcasecmp(name, "wipe_value") == 0)
+    {
+        bool flag = myWipeValue > 0.5f;
+        action.applyToggle(flag);
+        setWipeValue(flag ? 1.0f : 0.0f);
+        return true;
+    }
+    bool flag = myUseROI;
+    if (toggleBool(action, "use_roi", flag, changed))
+    {
+        if (changed)
+        {
+            setUseROI(flag);
+            notify(IV_Notify::REGION_OF_INTEREST, -1);
+        }
+        return true;
+    }
+    if (toggleBool(action, "edit_roi", myEditROI, changed))
+    {
+        if (changed)
+            notify(IV_Notify::REGION_OF_INTEREST, -1);
+        return true;
+    }
+    if (toggleBool(action, "magni_zoom_on", myMagniZoom, changed))
+    {
+        if (changed)
+        {
+            updateMagniMatrix();
+            notify(IV_Notify::MAGNI_ZOOM_ON, -1);
+        }
+        return true;
+    }
+    if (toggleBool(action, "fullscreen_on", myFullscreen, changed))
+    {
+        if (changed)
+            notify(IV_Notify::FULLSCREEN_ON, -1);
+        return true;
+    }
+    if (toggleExtraValue(action))
+        return true;
+    return SI_State::handleToggle(action);
+}
+
+bool
+IV_State::toggleExtraValue(const UI_ActionToggleValue &action)
+{
+    auto it = myExtraValues.find(action.getName());
+    if (it == myExtraValues.end())
+        return false;
+    UT_Value &value = it->second;
+    if (value.getType() == UT_Value::INT)
+    {
+        bool flag = value.getInt() != 0;
+        action.applyToggle(flag);
+        value = UT_Value(flag ? 1 : 0);
+    }
+    else if (value.getType() == UT_Value::BOOL)
+    {
+        bool flag = value.getBool();
+        action.applyToggle(flag);
+        value = UT_Value(flag);
+    }
+    else
+        return false;
+    notify(IV_Notify::EXTRA_VALUE, -1);
+    return true;
+}
+
+// --- Setting ---------------------------------------------------------------
+
+bool
+IV_State::handleSetValue(const UI_ActionSetValue &action)
+{
+    // Steps (increment_value, decrement_value) mean nothing to the viewer.
+    if (action.getType() != UI_Action::SET_VALUE)
+        return SI_State::handleSetValue(action);
+    const char *name = action.getName();
+    const char *first = action.getValueText(0);
+    int ints[4];
+    float floats[4];
+    int code;
+
+    if (is(name, "current_image_buffer"))
+    {
+        if (readInts(action, 1, ints))
+            setCurrentBuffer(ints[0]);
+        return true;
+    }
+    if (is(name, "view_channel"))
+    {
+        if (parseChannel(first, code))
+            setViewChannel(code, 0);
+        return true;
+    }
+    if (std::strncmp(name, "view_channel_", 13) == 0 && name[13] >= 'a' &&
+        name[13] - 'a' < myNumBuffers && name[14] == '\0')
+    {
+        if (parseChannel(first, code))
+            setViewChannel(code, name[13] - 'a');
+        return true;
+    }
+    if (is(name, "roi"))
+    {
+        // x, y, width, height; a box of negative size is no region.
+        if (readInts(action, 4, ints) && ints[2] >= 0 && ints[3] >= 0)
+            setROI(IM_Region(ints[2], ints[3], ints[0], ints[1]));
+        return true;
+    }
+    if (is(name, "image_pan"))
+    {
+        if (readInts(action, 2, ints))
+            setImagePan(ints[0], ints[1]);
+        return true;
+    }
+    if (is(name, "zoom_factor"))
+    {
+        if (readInts(action, 1, ints))
+            setZoomFactor(ints[0], ints[0]);
+        else if (readInts(action, 2, ints))
+            setZoomFactor(ints[0], ints[1]);
+        return true;
+    }
+    if (is(name, "scale_factor"))
+    {
+        if (readFloats(action, 2, floats))
+            setScaleFactor(floats[0], floats[1]);
+        return true;
+    }
+    if (is(name, "pixel_ratio_mode"))
+    {
+        if (codeOf(theRatioModes, first, code))
+            setPixelRatioMode(code);
+        return true;
+    }
+    if (is(name, "wipe_value"))
+    {
+        if (readFloats(action, 1, floats))
+            setWipeValue(floats[0]);
+        return true;
+    }
+    if (is(name, "wipe_type"))
+    {
+        if (first && RE_ImageBlit::wipeTypeFromName(first, code))
+            setWipeType(code);
+        return true;
+    }
+    if (is(name, "wipe_region"))
+    {
+        if (readFloats(action, 4, floats))
+            setWipeRegion(floats);
+        return true;
+    }
+    if (is(name, "handle_size"))
+    {
+        if (readInts(action, 1, ints) && ints[0] > 2)
+            setHandleSize(ints[0]);
+        return true;
+    }
+    if (is(name, "flipbook_mode"))
+    {
+        if (codeOf(thePlayModes, first, code))
+        {
+            // Asking again for the running direction stops playing.
+            if (code == myPlayMode && (code == PLAY_FORWARD || code == PLAY_BACKWARD))
+                code = PLAY_STOPPED;
+            setPlayMode(code);
+        }
+        return true;
+    }
+    if (is(name, "flipbook_behavior"))
+    {
+        if (codeOf(theBehaviors, first, code))
+            setPlayBehavior(code);
+        return true;
+    }
+    if (is(name, "flipbook_range"))
+    {
+        if (readFloats(action, 2, floats))
+            setPlayRange(UT_FrameRange(UT_Frame(floats[0]), UT_Frame(floats[1])));
+        return true;
+    }
+    if (is(name, "flipbook_by"))
+    {
+        if (readInts(action, 1, ints))
+            setPlayBy(ints[0]);
+        return true;
+    }
+    if (is(name, "flipbook_fps"))
+    {
+        if (readFloats(action, 1, floats))
+            setPlayFps(floats[0]);
+        return true;
+    }
+    if (setExtraValue(action))
+        return true;
+    return SI_State::handleSetValue(action);
+}
+
+bool
+IV_State::setExtraValue(const UI_ActionSetValue &action)
+{
+    auto it = myExtraValues.find(action.getName());
+    if (it == myExtraValues.end())
+        return false;
+    const std::vector<UT_Value> &values = action.getValues();
+    UT_Value &value = it->second;
+    int i;
+    float f;
+    switch (value.getType())
+    {
+    case UT_Value::FLOAT:
+        if (values.size() == 1 && toFloat(values[0], f))
+            value = UT_Value(f);
+        else
+            return true;
+        break;
+    case UT_Value::INT:
+        if (values.size() == 1 && toInt(values[0], i))
+            value = UT_Value(i);
+        else
+            return true;
+        break;
+    case UT_Value::BOOL:
+        if (values.size() == 1 && toInt(values[0], i))
+            value = UT_Value(i != 0);
+        else
+            return true;
+        break;
+    case UT_Value::STRING:
+    {
+        // A saved text of several words comes back as several values.
+        UT_CharString text;
+        for (size_t k = 0; k < values.size(); ++k)
+        {
+            if (k)
+                text.append(' ');
+            if (const char *word = action.getValueText(int(k)))
+                text.append(word);
+        }
+        value = UT_Value(text.buffer() ? text.buffer() : "");
+        break;
+    }
+    default:
+        return false;
+    }
+    notify(IV_Notify::EXTRA_VALUE, -1);
+    return true;
+}
