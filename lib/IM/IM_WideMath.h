@@ -30,6 +30,22 @@ available()
 // instruction stream, which lets the processor overlap them where one long
 // chain after another would fill its queues.
 
+// Horner's steps on N vectors side by side: p[k] = p[k] x[k] + c for each
+// c of terms in turn, for k = 0 to N - 1.
+template <int N, size_t T>
+IM_WIDE_MATH void
+hornerEach(__m256d *p, const __m256d *x, const double (&terms)[T])
+{
+#pragma GCC unroll 8
+    for (size_t i = 0; i < T; ++i)
+    {
+        const __m256d c = _mm256_set1_pd(terms[i]);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k)
+            p[k] = _mm256_fmadd_pd(p[k], x[k], c);
+    }
+}
+
 // log2 x of positive, finite, normal doubles: x = 2^e m with m within
 // [sqrt(1/2), sqrt(2)], ln m = 2 atanh t for t = (m - 1) / (m + 1), |t| <=
 // 0.172, from its series to t^9 (the rest below 1e-9 of ln m). In place,
@@ -76,17 +92,10 @@ log2Each(__m256d *x)
     for (int k = 0; k < N; ++k)
     {
         t2[k] = _mm256_mul_pd(t[k], t[k]);
-        p[k] = _mm256_fmadd_pd(_mm256_set1_pd(1.0 / 9.0), t2[k], _mm256_set1_pd(1.0 / 7.0));
+        p[k] = _mm256_set1_pd(1.0 / 9.0);
     }
-    const double terms[] = {1.0 / 5.0, 1.0 / 3.0, 1.0};
-#pragma GCC unroll 3
-    for (double term : terms)
-    {
-        const __m256d c = _mm256_set1_pd(term);
-#pragma GCC unroll 8
-        for (int k = 0; k < N; ++k)
-            p[k] = _mm256_fmadd_pd(p[k], t2[k], c);
-    }
+    const double terms[] = {1.0 / 7.0, 1.0 / 5.0, 1.0 / 3.0, 1.0};
+    hornerEach<N>(p, t2, terms);
     // 2 / ln 2 t p: the logarithm of m to base 2.
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k)
@@ -117,17 +126,11 @@ exp2Each(__m256d *y)
         t[k] = _mm256_add_pd(y[k], magic);
         const __m256d n = _mm256_sub_pd(t[k], magic);
         g[k] = _mm256_mul_pd(_mm256_sub_pd(y[k], n), _mm256_set1_pd(0.69314718055994531));
-        p[k] = _mm256_fmadd_pd(_mm256_set1_pd(1.0 / 40320.0), g[k], _mm256_set1_pd(1.0 / 5040.0));
+        p[k] = _mm256_set1_pd(1.0 / 40320.0);
     }
-    const double terms[] = {1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0, 1.0 / 6.0, 0.5, 1.0, 1.0};
-#pragma GCC unroll 7
-    for (double term : terms)
-    {
-        const __m256d c = _mm256_set1_pd(term);
-#pragma GCC unroll 8
-        for (int k = 0; k < N; ++k)
-            p[k] = _mm256_fmadd_pd(p[k], g[k], c);
-    }
+    const double terms[] = {1.0 / 5040.0, 1.0 / 720.0, 1.0 / 120.0, 1.0 / 24.0,
+                            1.0 / 6.0,    0.5,         1.0,         1.0};
+    hornerEach<N>(p, g, terms);
     // The bits of t are those of 1.5 2^52 plus n, whose low twelve bits
     // are zero: shifted left by 52, (bits + 1023) leaves 2^n.
 #pragma GCC unroll 8
