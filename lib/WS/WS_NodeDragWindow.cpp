@@ -45,7 +45,7 @@ WS_NodeDragWindow::draw(RE_Render &r)
         r.setFont(font);
     r.pushColor(myTextColor);
     if (w > 6 && h > 6)
-        r.drawText(0, x + 3, y + 3, w - 6, h - 6, getName());
+        r.drawText(0, x + 3, y + 3, w - 6, h - 6, getNodeName());
     r.pushLineWidth(1);
     r.drawRectI(x, y, w - 1, h - 1);
     r.popLineWidth();

@@ -20,7 +20,7 @@ public:
     void getNaturalSize(int &width, int &height) override;
     void draw(RE_Render &r) override;
 
-    const char *getName() const { return myName.buffer() ? myName.buffer() : ""; }
+    const char *getNodeName() const { return myName.buffer() ? myName.buffer() : ""; }
 
 private:
     UT_CharString myName;
