@@ -339,6 +339,8 @@ IV_DockScrollArea::updateImages()
     }
     window->setImages(displayable(myState->getConvertedImage(0)), frames[0],
                       displayable(myState->getConvertedImage(1)), frames[1]);
+    // The lens's blitter knows the window's images of its last blit only.
+    myLensStale = true;
 }
 
 void

@@ -102,7 +102,8 @@ void
 IV_DockScrollArea::drawLens(RE_Render &r)
 {
     renderLens();
-    if (!myLensImage || !myLensBlit)
+    // A lens not blitted afresh may refer to images the window let go.
+    if (!myLensImage || !myLensBlit || myLensStale)
         return;
     int lx, ly, size;
     lensPlace(lx, ly, size);
