@@ -58,6 +58,7 @@ const Handlers IV_DockScrollArea::theHandlers = {
     Handlers::on<&IV_DockScrollArea::onAction>(UI_Action::getTable(),
                                                UI_Action::CONFIRM_CANCEL),
     Handlers::onThenBase<&IV_DockScrollArea::onDeleted>(UI_Event::getTable(), UI_Event::DELETED),
+    Handlers::on<&IV_DockScrollArea::onValueEvent>(UI_Event::getTable(), UI_Event::VALUE_CHANGE),
     Handlers::on<&IV_DockScrollArea::onNudge>(UI_Action::getTable(), UI_Action::NUDGE),
     Handlers::on<&IV_DockScrollArea::onSettings>(PREF_Notify::getTable(), PREF_Notify::BLOC_BEGIN,
                                                  PREF_Notify::ITEM_REMOVED),
@@ -69,18 +70,14 @@ IV_DockScrollArea::IV_DockScrollArea(int width, int height)
       myZoomValue(1.0f, 1.0f, -16.0f, 16.0f), myPopper(this, UI_MenuPopper::AT_POINTER)
 {
     myZoomValue.setFloat(1.0f);
-    myScrollXValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onScrollChange));
-    myScrollYValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onScrollChange));
-    myZoomValue.addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onZoomChange));
+    watchValues(true);
     if (IV_Settings *settings = IV_Settings::get())
         settings->addListener(getAddress());
 }
 
 IV_DockScrollArea::~IV_DockScrollArea()
 {
-    myScrollXValue.removeInterest(this);
-    myScrollYValue.removeInterest(this);
-    myZoomValue.removeInterest(this);
+    watchValues(false);
     if (IV_Settings *settings = IV_Settings::get())
         settings->removeListener(getAddress());
     setState(nullptr);
@@ -112,6 +109,10 @@ IV_DockScrollArea::setState(IV_State *state)
     myClock.setState(state);
     if (myState)
     {
+        // The values may have been put in the slots since.
+        watchValues(false);
+        watchValues(true);
+        getZoomValue().setRange(-16.0f, 16.0f);
         myState->addListener(getAddress());
         fullUpdate();
     }
@@ -261,7 +262,7 @@ IV_DockScrollArea::wipeRegionPixels(const float f[4], int width, int height, int
 int
 IV_DockScrollArea::zoomFromControl(float value)
 {
-    int d = int(std::floor(value + 0.5f));
+    int d = std::max(-16, std::min(16, int(std::floor(value + 0.5f))));
     if (d == 0)
         return 1;
     if (d == -1)

@@ -101,10 +101,15 @@ public:
     IV_PlayClock &getClock() { return myClock; }
     // The scroll values (the pan is (-horizontal, vertical)) and the zoom
     // control (-16 to 16, the vertical zoom) the scroll bars and the zoom
-    // widget show.
-    UI_ScrollValue &getScrollXValue() { return myScrollXValue; }
-    UI_ScrollValue &getScrollYValue() { return myScrollYValue; }
-    UI_ScrollValue &getZoomValue() { return myZoomValue; }
+    // widget show: those the scroll area put in the canvas's slots (see
+    // IV_DockWorkArea), else the canvas's own.
+    UI_Value &getScrollXValue() const;
+    UI_Value &getScrollYValue() const;
+    UI_Value &getZoomValue() const;
+    // The children are not moved by the scroll and scale values: they
+    // cover the canvas, and the pan and zoom reach the image through the
+    // state.
+    bool buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset) override;
 
     // The blitter brought in step with the whole state.
     void fullUpdate() override;
@@ -117,7 +122,8 @@ public:
     // The wipe region (fractions of the canvas) in canvas pixels.
     static void wipeRegionPixels(const float region[4], int width, int height, int &x, int &y,
                                  int &w, int &h);
-    // The zoom the zoom control's value asks for: rounded, 0 as 1, -1 as -2.
+    // The zoom the zoom control's value asks for: rounded into -16..16, 0
+    // as 1, -1 as -2.
     static int zoomFromControl(float value);
     // The state's view channel (-2 colour, -1 luminance, n channel n) as
     // the blitter's (-1 colour, -2 luminance), and back.
@@ -161,6 +167,11 @@ private:
     // The values brought to the state's pan and zoom, with change notices.
     void showPan(int x, int y);
     void showZoom(int y);
+    // A change of one of the values in use, whichever slot holds it; true
+    // when it was one.
+    bool onValueEvent(UI_Event *event);
+    // Joins (leaves) the interest lists of the values in use.
+    void watchValues(bool on);
     // The MagniZoom lens: rendered again when stale, drawn round the
     // pointer with its frame; dropped when MagniZoom goes off or the
     // settings change.

@@ -24,8 +24,8 @@ IV_DockScrollArea::onScrollChange(UI_Event *event)
 {
     if (!myState || !event)
         return;
-    int x = -roundValue(myScrollXValue.getFloat());
-    int y = roundValue(myScrollYValue.getFloat());
+    int x = -roundValue(getScrollXValue().getFloat());
+    int y = roundValue(getScrollYValue().getFloat());
     // While a scroll bar is dragged the state's notice does not move the
     // values back.
     myScrollDrag = event->getReason() == 2;
@@ -46,7 +46,7 @@ IV_DockScrollArea::onZoomChange(UI_Event *event)
     int reason = event->getReason();
     if (reason != 1 && reason != 2)
         return;
-    int d = zoomFromControl(myZoomValue.getFloat());
+    int d = zoomFromControl(getZoomValue().getFloat());
     int x, y;
     myState->getZoomFactor(false, x, y);
     if (d != y)
@@ -58,23 +58,81 @@ IV_DockScrollArea::onZoomChange(UI_Event *event)
 void
 IV_DockScrollArea::showPan(int x, int y)
 {
-    if (roundValue(myScrollXValue.getFloat()) != -x)
+    if (roundValue(getScrollXValue().getFloat()) != -x)
     {
-        myScrollXValue.setFloat(float(-x));
-        myScrollXValue.changed(this, 1);
+        getScrollXValue().setFloat(float(-x));
+        getScrollXValue().changed(this, 1);
     }
-    if (roundValue(myScrollYValue.getFloat()) != y)
+    if (roundValue(getScrollYValue().getFloat()) != y)
     {
-        myScrollYValue.setFloat(float(y));
-        myScrollYValue.changed(this, 1);
+        getScrollYValue().setFloat(float(y));
+        getScrollYValue().changed(this, 1);
     }
 }
 
 void
 IV_DockScrollArea::showZoom(int y)
 {
-    if (myZoomValue.getFloat() == float(y))
+    if (getZoomValue().getFloat() == float(y))
         return;
-    myZoomValue.setFloat(float(y));
-    myZoomValue.changed(this, 1);
+    getZoomValue().setFloat(float(y));
+    getZoomValue().changed(this, 1);
+}
+
+UI_Value &
+IV_DockScrollArea::getScrollXValue() const
+{
+    return getScrollX() ? *getScrollX() : const_cast<UI_ScrollValue &>(myScrollXValue);
+}
+
+UI_Value &
+IV_DockScrollArea::getScrollYValue() const
+{
+    return getScrollY() ? *getScrollY() : const_cast<UI_ScrollValue &>(myScrollYValue);
+}
+
+UI_Value &
+IV_DockScrollArea::getZoomValue() const
+{
+    return getScaleY() ? *getScaleY() : const_cast<UI_ScrollValue &>(myZoomValue);
+}
+
+bool
+IV_DockScrollArea::onValueEvent(UI_Event *event)
+{
+    // Taken here rather than through the interest callbacks: the scroll
+    // area's own handling would take the values it holds.
+    UI_Value *value = event->getValue();
+    if (!value)
+        return false;
+    if (value == &getScrollXValue() || value == &getScrollYValue())
+        onScrollChange(event);
+    else if (value == &getZoomValue())
+        onZoomChange(event);
+    else
+        return false;
+    return true;
+}
+
+void
+IV_DockScrollArea::watchValues(bool on)
+{
+    UI_Value *scrolls[2] = {&getScrollXValue(), &getScrollYValue()};
+    for (UI_Value *value : scrolls)
+    {
+        if (on)
+            value->addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onScrollChange));
+        else
+            value->removeInterest(this);
+    }
+    if (on)
+        getZoomValue().addInterest(this, static_cast<UI_EventMethod>(&IV_DockScrollArea::onZoomChange));
+    else
+        getZoomValue().removeInterest(this);
+}
+
+bool
+IV_DockScrollArea::buildTransform(UT_Matrix3 &m, bool withAncestors, bool withOwnOffset)
+{
+    return UI_Feel::buildTransform(m, withAncestors, withOwnOffset);
 }

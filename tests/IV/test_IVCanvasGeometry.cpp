@@ -8,6 +8,7 @@
 #include "IM_ImgDesc.h"
 #include "IV_AbsContextMenu.h"
 #include "IV_DockScrollArea.h"
+#include "IV_DockWorkArea.h"
 #include "IV_ImgGenerator.h"
 #include "UI_Color.h"
 #include "IV_Overlay.h"
@@ -366,4 +367,31 @@ TEST_F(IVCanvasOverlays, RightButtonAsksForTheCurrentBuffersMenu)
     canvas.rightPress(e);
     EXPECT_EQ(menu.buffers.size(), 2u);
     canvas.setState(nullptr);
+}
+
+TEST_F(IVCanvasOverlays, WorkAreaValuesDriveTheCanvas)
+{
+    IV_DockWorkArea area;
+    IV_DockScrollArea *canvas = area.getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    area.setState(state.get());
+    EXPECT_EQ(canvas->getState(), state.get());
+    // The scroll area's own values are the canvas's.
+    ASSERT_NE(canvas->getScrollX(), nullptr);
+    EXPECT_EQ(&canvas->getScrollXValue(), canvas->getScrollX());
+    EXPECT_EQ(&canvas->getZoomValue(), canvas->getScaleY());
+
+    canvas->getZoomValue().setFloat(3.0f);
+    canvas->getZoomValue().changed(nullptr, 1);
+    canvas->getScrollXValue().setFloat(12.0f);
+    canvas->getScrollXValue().changed(nullptr, 1);
+    pump();
+    int x, y;
+    state->getZoomFactor(false, x, y);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 3);
+    state->getImagePan(x, y);
+    EXPECT_EQ(x, -12);
+    area.setState(nullptr);
+    EXPECT_EQ(canvas->getState(), nullptr);
 }
