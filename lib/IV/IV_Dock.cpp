@@ -12,6 +12,8 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
+#include "IV_Tool.h"
+#include "IV_ToolCreator.h"
 #include "MSG_Handlers.h"
 #include "UI_ActionSetValue.h"
 #include "UI_Value.h"
@@ -20,6 +22,7 @@
 #include "UT_PopupHelpEntry.h"
 #include "UT_PopupHelpMgr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -144,6 +147,24 @@ IV_Dock::~IV_Dock()
     for (auto &entry : myOverlayValues)
         delete entry.second;
     delete myContextMenu;
+    for (IV_Tool *tool : myKeptTools)
+        delete tool;
+}
+
+void
+IV_Dock::keepTool(IV_Tool *tool)
+{
+    if (tool && std::find(myKeptTools.begin(), myKeptTools.end(), tool) == myKeptTools.end())
+        myKeptTools.push_back(tool);
+}
+
+IV_Tool *
+IV_Dock::findTool(const char *name) const
+{
+    for (IV_Tool *tool : myKeptTools)
+        if (name && tool->getCreator() && std::strcmp(tool->getCreator()->getName(), name) == 0)
+            return tool;
+    return nullptr;
 }
 
 void

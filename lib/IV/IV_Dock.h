@@ -4,6 +4,7 @@
 #include "DOCK_Dock.h"
 
 #include <map>
+#include <vector>
 
 class DOCK_DockCreator;
 class IV_AbsContextMenu;
@@ -14,6 +15,7 @@ class IV_Notify;
 class IV_Overlay;
 class IV_OverlayCreator;
 class IV_State;
+class IV_Tool;
 class UI_Value;
 
 // The docking window of an image viewer: its work area is the viewer
@@ -55,6 +57,13 @@ public:
     IV_DockScrollArea *getCanvas() const;
     bool areGeneratorsHeld() const { return myGeneratorsHeld; }
 
+    // Tools the tool area hands back to survive its rebuild; owned.
+    // Appends the tool unless it is kept already.
+    void keepTool(IV_Tool *tool);
+    // The first kept tool whose creator has the name, or null.
+    IV_Tool *findTool(const char *name) const;
+    const std::vector<IV_Tool *> &getKeptTools() const { return myKeptTools; }
+
     // The overlay of the type on the canvas, or null.
     IV_Overlay *findOverlay(const IV_OverlayCreator *creator) const;
     // The type's on/off value (made when missing).
@@ -86,6 +95,7 @@ private:
 
     IV_AbsContextMenu *myContextMenu = nullptr;
     std::map<const IV_OverlayCreator *, UI_Value *> myOverlayValues;
+    std::vector<IV_Tool *> myKeptTools;
     bool myGeneratorsHeld = false;
 };
 

@@ -17,6 +17,8 @@
 #include "IV_Overlay.h"
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
+#include "IV_Tool.h"
+#include "IV_ToolCreator.h"
 #include "MSG_MessageFactory.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
@@ -256,4 +258,21 @@ TEST_F(IVDock, HeldGeneratorsWaitForTheFirstEndOfAnUpdate)
         pump();
         return source->myBuilds > 0;
     }));
+}
+
+TEST_F(IVDock, KeptToolsAreFoundByTheirCreatorsName)
+{
+    build();
+    IV_ToolCreator conversion("Display Conversion", "conversion",
+                              [](IV_ToolCreator *c, IV_State *s) { return new IV_Tool(c, s); },
+                              true, false);
+    IV_Tool *tool = conversion.create(state);
+    dock->keepTool(tool);
+    dock->keepTool(tool);
+    EXPECT_EQ(dock->getKeptTools().size(), 1u);
+    EXPECT_EQ(dock->findTool("conversion"), tool);
+    EXPECT_EQ(dock->findTool("colorpicker"), nullptr);
+    // The dock deletes the tools it keeps before the state goes.
+    dock.reset();
+    state = nullptr;
 }
