@@ -1,10 +1,12 @@
 #include "IV_Dock.h"
 
+#include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
 #include "DOCK_LayoutWriter.h"
 #include "IS_ImgGenerator.h"
 #include "IV_AbsContextMenu.h"
 #include "IV_Action.h"
+#include "IV_DockAreaTools.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
 #include "IV_ImgGenerator.h"
@@ -68,6 +70,13 @@ const int WIPE_NONE = 8;
 constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_TAP_MAXIMIZES | DOCK_Dock::FLAG_LIST_NON_DOCKABLE;
 
 DOCK_DockCreator *theDockCreator = nullptr;
+
+std::vector<IV_ToolCreator *> &
+toolCreators()
+{
+    static std::vector<IV_ToolCreator *> theCreators;
+    return theCreators;
+}
 bool theStarted = false;
 
 bool
@@ -106,6 +115,9 @@ IV_Dock::start()
         return false;
     if (!IV_Action::registerType() || !IV_Notify::registerType())
         return false;
+    if (!IV_DockAreaTools::makeCreator())
+        return false;
+    DOCK_ChildCreator::registerCommands(IV_DockAreaTools::getCreator());
     return true;
 }
 
@@ -115,6 +127,8 @@ IV_Dock::stop()
     if (!theStarted)
         return;
     theStarted = false;
+    DOCK_ChildCreator::unregisterCommands(IV_DockAreaTools::getCreator());
+    IV_DockAreaTools::deleteCreator();
     IV_Notify::unregisterType();
     IV_Action::unregisterType();
     IV_State::unregisterCommands();
@@ -149,6 +163,42 @@ IV_Dock::~IV_Dock()
     delete myContextMenu;
     for (IV_Tool *tool : myKeptTools)
         delete tool;
+}
+
+void
+IV_Dock::addToolCreator(IV_ToolCreator *creator)
+{
+    if (creator)
+        toolCreators().push_back(creator);
+}
+
+void
+IV_Dock::removeToolCreator(IV_ToolCreator *creator)
+{
+    std::vector<IV_ToolCreator *> &list = toolCreators();
+    list.erase(std::remove(list.begin(), list.end(), creator), list.end());
+}
+
+const std::vector<IV_ToolCreator *> &
+IV_Dock::getToolCreators()
+{
+    return toolCreators();
+}
+
+void
+IV_Dock::updateTools(IV_DockAreaTools *area)
+{
+    if (!area)
+        return;
+    for (IV_ToolCreator *creator : toolCreators())
+    {
+        IV_Tool *tool = findTool(creator->getName());
+        if (tool)
+            myKeptTools.erase(std::find(myKeptTools.begin(), myKeptTools.end(), tool));
+        else
+            tool = creator->create(getState());
+        area->addTool(tool, false);
+    }
 }
 
 void

@@ -16,6 +16,8 @@ class IV_Overlay;
 class IV_OverlayCreator;
 class IV_State;
 class IV_Tool;
+class IV_ToolCreator;
+class IV_DockAreaTools;
 class UI_Value;
 
 // The docking window of an image viewer: its work area is the viewer
@@ -56,6 +58,14 @@ public:
     IV_DockWorkArea *getViewerWorkArea() const;
     IV_DockScrollArea *getCanvas() const;
     bool areGeneratorsHeld() const { return myGeneratorsHeld; }
+
+    // The tool kinds the tool area lists, in order; the tool modules add
+    // theirs at start and take them back at stop.
+    static void addToolCreator(IV_ToolCreator *creator);
+    static void removeToolCreator(IV_ToolCreator *creator);
+    static const std::vector<IV_ToolCreator *> &getToolCreators();
+    // Fills the tool area: the kept tool of each kind, else a new one.
+    virtual void updateTools(IV_DockAreaTools *area);
 
     // Tools the tool area hands back to survive its rebuild; owned.
     // Appends the tool unless it is kept already.

@@ -11,6 +11,11 @@
 #include "IS_ImgGenerator.h"
 #include "IV_Action.h"
 #include "IV_Dock.h"
+#include "IV_DockAreaTools.h"
+#include "DOCK_ChildCreator.h"
+#include "SI_Container.h"
+#include "SI_Separator.h"
+#include "UI_ActionToggleValue.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
 #include "IV_Notify.h"
@@ -273,6 +278,78 @@ TEST_F(IVDock, KeptToolsAreFoundByTheirCreatorsName)
     EXPECT_EQ(dock->findTool("conversion"), tool);
     EXPECT_EQ(dock->findTool("colorpicker"), nullptr);
     // The dock deletes the tools it keeps before the state goes.
+    dock.reset();
+    state = nullptr;
+}
+
+namespace {
+
+int theToolsMade = 0;
+
+IV_Tool *
+countedTool(IV_ToolCreator *creator, IV_State *state)
+{
+    ++theToolsMade;
+    return new IV_Tool(creator, state);
+}
+
+} // namespace
+
+TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
+{
+    IV_ToolCreator display("Live Color Display", "colordisplay", countedTool, false, true);
+    IV_ToolCreator picker("Color Picker", "colorpicker", countedTool, false, false);
+    IV_ToolCreator conversion("Display Conversion", "conversion", countedTool, true, false);
+    for (IV_ToolCreator *c : {&display, &picker, &conversion})
+        IV_Dock::addToolCreator(c);
+    build();
+    ASSERT_NE(IV_DockAreaTools::getCreator(), nullptr);
+    EXPECT_STREQ(IV_DockAreaTools::getCreator()->getTag(), "tools");
+
+    theToolsMade = 0;
+    auto area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(), "tools1",
+                                                   dock.get());
+    ASSERT_EQ(area->getTools().size(), 3u);
+    EXPECT_EQ(theToolsMade, 3);
+    std::vector<std::string> names;
+    for (IV_Tool *tool : area->getTools())
+        names.push_back(tool->getCreator()->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"colordisplay", "colorpicker", "conversion"}));
+    std::vector<bool> separators;
+    for (UI_Feel *child : area->getColumn()->getChildren())
+        separators.push_back(dynamic_cast<SI_Separator *>(child) != nullptr);
+    EXPECT_EQ(separators, (std::vector<bool>{false, true, false, true, false}));
+
+    // Collapsing the live display is the area's only saved state.
+    EXPECT_FALSE(area->hasState());
+    area->getTools()[0]->getExpandValue()->setInt(0);
+    EXPECT_TRUE(area->hasState());
+    UT_CharString out;
+    ASSERT_TRUE(area->saveState(1, out, 0));
+    EXPECT_STREQ(out.buffer(), "  colordisplay_expanded: false;\n");
+    std::unique_ptr<MSG_Message> msg(
+        MSG_MessageFactory::createMessage("ui_action toggle_value colorpicker_expanded on"));
+    ASSERT_TRUE(dynamic_cast<UI_ActionToggleValue *>(msg.get()));
+    EXPECT_TRUE(area->handleToggle(*static_cast<UI_ActionToggleValue *>(msg.get())));
+    EXPECT_EQ(area->getTools()[1]->getExpandValue()->getInt(), 1);
+    msg.reset(MSG_MessageFactory::createMessage("ui_action toggle_value nosuch_expanded on"));
+    EXPECT_FALSE(area->handleToggle(*static_cast<UI_ActionToggleValue *>(msg.get())));
+
+    // Closing and reopening: the same conversion tool, the others anew.
+    IV_Tool *kept = area->getTools()[2];
+    area.reset();
+    EXPECT_EQ(dock->findTool("conversion"), kept);
+    EXPECT_EQ(kept->getExpandValue(), nullptr);
+    theToolsMade = 0;
+    area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(), "tools2",
+                                              dock.get());
+    ASSERT_EQ(area->getTools().size(), 3u);
+    EXPECT_EQ(area->getTools()[2], kept);
+    EXPECT_EQ(theToolsMade, 2);
+    EXPECT_EQ(dock->findTool("conversion"), nullptr) << "the area holds it again";
+    area.reset();
+    for (IV_ToolCreator *c : {&display, &picker, &conversion})
+        IV_Dock::removeToolCreator(c);
     dock.reset();
     state = nullptr;
 }
