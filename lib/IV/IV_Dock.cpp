@@ -17,6 +17,7 @@
 #include "IV_Tool.h"
 #include "IV_ToolCreator.h"
 #include "MSG_Handlers.h"
+#include "UI_Action.h"
 #include "UI_ActionSetValue.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
@@ -93,6 +94,9 @@ const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
                                                   IV_Notify::CACHE_CHANGED),
     MSG_Handlers<IV_Dock>::on<&IV_Dock::onAction>(IV_Action::getTable(), IV_Action::OVERLAY_OPEN,
                                                   IV_Action::OVERLAY_TOGGLE),
+    MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoHome>(UI_Action::getTable(),
+                                                          UI_Action::GO_HOME,
+                                                          UI_Action::GO_CENTER),
 };
 
 // Each step must pass; the first that fails ends the start, and what was
@@ -404,6 +408,18 @@ IV_Dock::onNotify(const IV_Notify &notice)
     default:
         break;
     }
+}
+
+// "go_home" shows the image at zoom 1 and fits it; "go_center" fits it.
+void
+IV_Dock::onGoHome(const UI_Action &action)
+{
+    IV_State *state = getState();
+    if (!state)
+        return;
+    if (action.getType() == UI_Action::GO_HOME)
+        state->setZoomFactor(1, 1);
+    state->fitImage();
 }
 
 void

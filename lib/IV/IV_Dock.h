@@ -98,6 +98,7 @@ public:
 private:
     void onNotify(const IV_Notify &notice);
     void onAction(const IV_Action &action);
+    void onGoHome(const UI_Action &action);
     void openGenerators(bool open);
     void refreshCanvas();
 

@@ -353,3 +353,14 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     dock.reset();
     state = nullptr;
 }
+
+TEST_F(IVDock, GoHomeShowsZoomOne)
+{
+    build();
+    state->setZoomFactor(4, 4);
+    send("ui_action go_home");
+    int x = 0, y = 0;
+    state->getZoomFactor(false, x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+}
