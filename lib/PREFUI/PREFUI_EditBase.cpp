@@ -1,0 +1,51 @@
+#include "PREFUI_EditBase.h"
+
+#include "PREFUI_EditList.h"
+#include "PREF_Value.h"
+#include "SI_Looks.h"
+#include "UI_Event.h"
+#include "UI_LayoutVertical.h"
+
+PREFUI_EditBase::PREFUI_EditBase()
+    : SI_Container(true, SI_Looks::NONE, new UI_LayoutVertical(UI_Layout::LEFT, 0, 2, 0, false))
+{
+}
+
+PREFUI_EditBase::~PREFUI_EditBase() = default;
+
+void
+PREFUI_EditBase::edit(PREFUI_EditList *list, PREF_Value *value, int row, const char *)
+{
+    myList = list;
+    myRow = row;
+    myHasValue = value != nullptr;
+    myType = value ? value->getTemplate().getType() : 9;
+    myKind = value ? value->getTemplate().getFlags() : 8;
+}
+
+void
+PREFUI_EditBase::setValueText(const char *text)
+{
+    if (myList)
+        myList->setValueText(myRow, text);
+}
+
+void
+PREFUI_EditBase::setName(const char *name)
+{
+    if (myList)
+        myList->setName(myRow, name);
+}
+
+void
+PREFUI_EditBase::removeRow()
+{
+    if (myList)
+        myList->removeItem(myRow);
+}
+
+bool
+PREFUI_EditBase::isUserChange(const UI_Event *event)
+{
+    return event && event->getReason() == UI_VALUE_CHANGED;
+}
