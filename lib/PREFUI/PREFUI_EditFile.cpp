@@ -76,4 +76,11 @@ PREFUI_EditFile::browsePressed(UI_Event *event)
         myBrowser->setValue(&myBrowse);
     }
     myBrowser->open();
+    if (hasRowValue())
+    {
+        bool directoryOnly = false, managerFixed = false;
+        PREFUI_Text::browserMode(getRowKind(), directoryOnly, managerFixed);
+        myBrowser->setDirectoriesOnly(directoryOnly);
+        myBrowser->setFileManagerLocked(managerFixed);
+    }
 }

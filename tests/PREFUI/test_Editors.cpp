@@ -28,6 +28,8 @@
 #include "SI_DynMenuList.h"
 #include "SI_TextEditField.h"
 #include "SI_DialogTestSupport.h"
+#include "SI_Chooser.h"
+#include "SI_FileBrowser.h"
 #include "SI_Label.h"
 #include "SI_OptionMenuButton.h"
 #include "SI_ValueSlider.h"
@@ -208,6 +210,12 @@ TEST_F(PREFUIEditors, FileValueKeepsItsManager)
     file.getPath().setString("/home");
     byUser(file.getPath(), nullptr);
     EXPECT_EQ(pending(4), "filemanager|/home");
+    // Editor kind 2: a directory is chosen, the file list is off.
+    file.getBrowse().setInt(1);
+    byUser(file.getBrowse(), nullptr);
+    ASSERT_NE(file.getBrowser(), nullptr);
+    EXPECT_FALSE(file.getBrowser()->getFileList()->isEnabled());
+    file.getBrowser()->close();
     // A text without "|" leaves the field as it was.
     file.edit(myList.get(), myList->getItem(4), 4, "/elsewhere");
     EXPECT_STREQ(file.getPath().getString(), "/home");
