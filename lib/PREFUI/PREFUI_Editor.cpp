@@ -118,14 +118,20 @@ PREFUI_Editor::PREFUI_Editor(const char *rootPath, const char *title, UI_WindowC
 PREFUI_Editor::~PREFUI_Editor()
 {
     for (Group &group : myGroups)
-    {
         group.value->removeInterest(this);
-        delete group.list;
-    }
-    // The widgets go before the values they are bound to.
+    // The value editor stops listening to its list, and the widgets go
+    // before the lists and values they are bound to.
+    if (myValueEditor)
+        myValueEditor->setList(nullptr);
+    myQuery.setList(nullptr);
     removeAllChildren();
+    myValueEditor = nullptr;
+    myChooser = nullptr;
     for (Group &group : myGroups)
+    {
+        delete group.list;
         delete group.value;
+    }
     myGroups.clear();
 }
 

@@ -1,4 +1,6 @@
+#include "MSG_MessageFactory.h"
 #include "MSG_Queue.h"
+#include "PREFUI_Notify.h"
 #include "PREFUI_EditGrowableList.h"
 #include "PREFUI_EditList.h"
 #include "PREF_Group.h"
@@ -285,4 +287,27 @@ TEST_F(EditList, TwoListsOnOneGrowableGroup)
     dispatch();
     EXPECT_EQ(stored(group, "b"), "x");
     EXPECT_EQ(rowNames(first), rowNames(second));
+}
+
+TEST_F(EditList, NotificationTextForm)
+{
+    ASSERT_TRUE(PREFUI_Notify::start());
+    struct Case
+    {
+        const char *text;
+        bool made;
+    } cases[] = {{"prefui_notify curvalue_changed", true},
+                 {"prefui_notify", false},
+                 {"prefui_notify other", false},
+                 {"prefui_notify curvalue_changed extra", false}};
+    for (const Case &c : cases)
+    {
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(c.text));
+        EXPECT_EQ(msg != nullptr, c.made) << c.text;
+        if (msg)
+        {
+            EXPECT_EQ(PREFmessageText(msg.get()), c.text);
+        }
+    }
+    PREFUI_Notify::stop();
 }
