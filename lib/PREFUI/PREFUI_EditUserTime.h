@@ -1,30 +1,18 @@
 #ifndef PREFUI_EditUserTime_h
 #define PREFUI_EditUserTime_h
 
-#include "PREFUI_EditBase.h"
+#include "PREFUI_EditMenu.h"
 
-class SI_DynMenuList;
-class SI_OptionMenuButton;
-
-// "Time Display Style" and a menu of the styles; the style's name is
+// "Time Display Style" and a menu of the four styles; the style's name is
 // written back, and an unknown text shows the first style.
-class PREFUI_EditUserTime : public PREFUI_EditBase
+class PREFUI_EditUserTime : public PREFUI_EditMenu
 {
 public:
     PREFUI_EditUserTime();
-    ~PREFUI_EditUserTime() override;
 
-    void edit(PREFUI_EditList *list, PREF_Value *value, int row, const char *text) override;
-
-    // The menu's value: the chosen item.
-    SI_DynMenuList &getMenu() { return *myMenu; }
-    SI_OptionMenuButton *getButton() const { return myButton; }
-
-private:
-    void itemChosen(UI_Event *event);
-
-    SI_DynMenuList *myMenu;
-    SI_OptionMenuButton *myButton;
+protected:
+    bool itemOf(const char *text, int &item) const override;
+    const char *textOf(int item) const override;
 };
 
 #endif
