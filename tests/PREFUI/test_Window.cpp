@@ -16,6 +16,7 @@
 #include "PREF_Group.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
+#include "RE_Event.h"
 #include "PRM_DeclRange.h"
 #include "CMD_Command.h"
 #include "SI_Button.h"
@@ -204,4 +205,29 @@ TEST_F(PREFUIWindow, WindowTypesAndCommands)
     ASSERT_TRUE(CMD_Manager::get()->registerCommand("Edit Preferences", "Window", 0, "x", false));
     EXPECT_FALSE(PREFUI_Editor::start());
     PREFUI_Editor::stop();
+}
+
+TEST_F(PREFUIWindow, OnlyTheGeneralEditorRefreshesTheWindows)
+{
+    // A window of the test: it hears the refresh the server posts to every
+    // window after the user-interface preferences were applied.
+    TEST_Owner owner;
+    auto *window = new TEST_TopWindow(owner.address(), 0, 0, 50, 50);
+    window->open(nullptr);
+    settle();
+    PREF_Manager::get()->addRootGroup(
+        group("User Interface", {group("Look", {text("Font", "Sans")})}));
+    project();
+    PREFUI_Editor general("User Interface", "Edit General Preferences", nullptr, 0);
+    PREFUI_Editor projectEditor("Proj", "Edit Project Settings", nullptr, 0);
+
+    owner.mySeen.clear();
+    answer(projectEditor, UI_Action::CONFIRM_APPLY);
+    settle();
+    EXPECT_EQ(owner.count(RE_Event::REFRESH), 0);
+    answer(general, UI_Action::CONFIRM_APPLY);
+    settle();
+    EXPECT_EQ(owner.count(RE_Event::REFRESH), 1);
+    delete window;
+    PREF_Manager::get()->removeRootGroup("User Interface");
 }
