@@ -7,7 +7,9 @@
 // commands.
 
 #include "CMD_Manager.h"
+#include "MSG_MessageFactory.h"
 #include "MSG_Queue.h"
+#include "UI_WindowManager.h"
 #include "PREFUI_EditGrowableList.h"
 #include "PREFUI_EditList.h"
 #include "PREFUI_EditValue.h"
@@ -67,6 +69,18 @@ protected:
              group("Globals", {text("gamma", "2.2", 7)}, PREF_Template::FLAGS_GLOBAL),
              group("Many", many)}));
         return PREF_Manager::get()->findGroup("Proj");
+    }
+    // A group of the test's own among the user-interface preferences.
+    void addLook()
+    {
+        PREF_Group *ui = PREF_Manager::get()->findGroup("User Interface");
+        if (!ui)
+        {
+            PREF_Manager::get()->addRootGroup(group("User Interface", {}));
+            ui = PREF_Manager::get()->findGroup("User Interface");
+        }
+        ASSERT_NE(ui, nullptr);
+        ASSERT_TRUE(ui->addItem(group("Look", {text("Font", "Sans")})));
     }
     std::vector<std::string> groupNames(const PREFUI_Editor &e)
     {
@@ -215,8 +229,7 @@ TEST_F(PREFUIWindow, OnlyTheGeneralEditorRefreshesTheWindows)
     auto *window = new TEST_TopWindow(owner.address(), 0, 0, 50, 50);
     window->open(nullptr);
     settle();
-    PREF_Manager::get()->addRootGroup(
-        group("User Interface", {group("Look", {text("Font", "Sans")})}));
+    addLook();
     project();
     PREFUI_Editor general("User Interface", "Edit General Preferences", nullptr, 0);
     PREFUI_Editor projectEditor("Proj", "Edit Project Settings", nullptr, 0);
@@ -229,5 +242,44 @@ TEST_F(PREFUIWindow, OnlyTheGeneralEditorRefreshesTheWindows)
     settle();
     EXPECT_EQ(owner.count(RE_Event::REFRESH), 1);
     delete window;
-    PREF_Manager::get()->removeRootGroup("User Interface");
+    PREF_Manager::get()->findGroup("User Interface")->removeItem("Look");
+}
+
+TEST_F(PREFUIWindow, TheCommandOpensTheWindowAndOkClosesIt)
+{
+    addLook();
+    ASSERT_TRUE(PREFUI_Editor::start());
+    UI_WindowManager *windows = UI_WindowManager::get();
+    CMD_Command *command = CMD_Manager::get()->findCommand("Window", "Edit Preferences");
+    ASSERT_NE(command, nullptr);
+    // The command's text is the request the window manager opens it by.
+    std::unique_ptr<MSG_Message> request(
+        MSG_MessageFactory::createMessage(command->getCommandText()));
+    ASSERT_NE(request, nullptr);
+    delete windows->handleMessage(request.get());
+    settle();
+    ASSERT_EQ(windows->getNumWindows(), 1);
+    auto *editor = dynamic_cast<PREFUI_Editor *>(windows->getWindow(0));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_STREQ(editor->getRootPath(), "User Interface");
+    int w = 0, h = 0;
+    editor->getNaturalSize(w, h);
+    EXPECT_GE(w, 600);
+    EXPECT_GE(h, 475);
+    int look = -1;
+    for (int i = 0; i < editor->getNumGroups(); ++i)
+        if (std::string(editor->getGroupName(i)) == "Look")
+            look = i;
+    ASSERT_GE(look, 0);
+
+    editor->getGroupList(look)->setValueText(0, "Mono");
+    answer(*editor, UI_Action::CONFIRM_APPLY);
+    settle();
+    EXPECT_EQ(windows->getNumWindows(), 1);
+    EXPECT_EQ(stored("User Interface/Look/Font"), "Mono");
+    answer(*editor, UI_Action::CONFIRM_YES);
+    settle();
+    EXPECT_EQ(windows->getNumWindows(), 0);
+    PREFUI_Editor::stop();
+    PREF_Manager::get()->findGroup("User Interface")->removeItem("Look");
 }
