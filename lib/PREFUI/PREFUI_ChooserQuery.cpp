@@ -1,6 +1,9 @@
 #include "PREFUI_ChooserQuery.h"
 
 #include "LO_Text.h"
+#include "PREFUI_ColorLook.h"
+#include "PREF_Value.h"
+#include "UT_Color.h"
 #include "OS_Printf.h"
 #include "PREFUI_EditList.h"
 #include "PREFUI_Text.h"
@@ -13,7 +16,10 @@
 
 PREFUI_ChooserQuery::PREFUI_ChooserQuery() = default;
 
-PREFUI_ChooserQuery::~PREFUI_ChooserQuery() = default;
+PREFUI_ChooserQuery::~PREFUI_ChooserQuery()
+{
+    delete myColorLook;
+}
 
 int
 PREFUI_ChooserQuery::getNumRows()
@@ -60,9 +66,21 @@ PREFUI_ChooserQuery::getHeaderLook(int)
 }
 
 LO_Look *
-PREFUI_ChooserQuery::getItemLook(int, int)
+PREFUI_ChooserQuery::getItemLook(int column, int row)
 {
-    return SI_Looks::get()->getLook(SI_Looks::CHOOSER_ROW);
+    LO_Look *cell = SI_Looks::get()->getLook(SI_Looks::CHOOSER_ROW);
+    if (column != 1 || !myList || row < 0 || row >= myList->getCount() ||
+        myList->getType(row) != PREF_Template::COLOR)
+        return cell;
+    if (!myColorLook)
+        myColorLook = new PREFUI_ColorLook(cell ? cell->getAttributes() : nullptr);
+    // Magenta for a text that is no colour.
+    UT_Color color(UT_Color::RGB, 1, 0, 1);
+    const char *text = myList->getValueText(row);
+    if (!text || !PREF_Value::parseColor(text, color))
+        color = UT_Color(UT_Color::RGB, 1, 0, 1);
+    myColorLook->setColor(color);
+    return myColorLook;
 }
 
 void

@@ -4,6 +4,7 @@
 #include "UI_ChooserQuery.h"
 #include "UT_CharString.h"
 
+class PREFUI_ColorLook;
 class PREFUI_EditList;
 class UI_Value;
 
@@ -11,7 +12,8 @@ class UI_Value;
 // asks about the shown list: the row's name, and its pending text in the
 // form of its type (a keystroke made readable in the hot-key groups, a file
 // value as its path and file manager, nothing for a colour). Committing a
-// row sets the selection value, announced as a user change.
+// row sets the selection value, announced as a user change. A colour cell is drawn by a colour
+// look: the colour, with its components as numbers.
 class PREFUI_ChooserQuery : public UI_ChooserQuery
 {
 public:
@@ -42,6 +44,7 @@ public:
 private:
     void checkSelection();
 
+    PREFUI_ColorLook *myColorLook = nullptr;
     UI_Value *mySelection = nullptr;
     PREFUI_EditList *myList = nullptr;
     int myRow = -1;

@@ -6,6 +6,8 @@
 // into the row. A change "by the user" is announced with reason 1 from a
 // widget of the editor, as the widget itself does.
 
+#include "PREFUI_ChooserQuery.h"
+#include "PREFUI_ColorLook.h"
 #include "PREFUI_EditBool.h"
 #include "PREFUI_EditColor.h"
 #include "PREFUI_EditFile.h"
@@ -285,4 +287,24 @@ TEST_F(PREFUIEditors, GlobalEditorOnTheGrowableList)
     byUser(global.getDelete(), global.getDeleteButton());
     EXPECT_STREQ(globals.getName(0), "Scale");
     EXPECT_STREQ(global.getName().getString(), "");
+}
+
+TEST_F(PREFUIEditors, ListCells)
+{
+    PREFUI_ChooserQuery query;
+    query.setList(myList.get());
+    EXPECT_EQ(query.getNumRows(), 8);
+    EXPECT_STREQ(query.getItemLabel(0, 3), "Tint");
+    // A colour cell has no text; its look shows the colour as RGB.
+    EXPECT_STREQ(query.getItemLabel(1, 3), "");
+    auto *look = dynamic_cast<PREFUI_ColorLook *>(query.getItemLook(1, 3));
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->getColor().getType(), UT_Color::RGB);
+    UT_CharString numbers;
+    PREFUI_ColorLook::componentText(look->getColor(), numbers);
+    EXPECT_STREQ(numbers.buffer(), "128 255 128");
+    EXPECT_EQ(dynamic_cast<PREFUI_ColorLook *>(query.getItemLook(1, 1)), nullptr);
+    EXPECT_STREQ(query.getItemLabel(1, 4), "/tmp (filemgr: filemanager)");
+    EXPECT_STREQ(query.getItemLabel(1, 0), "10");
+    EXPECT_EQ(query.getItemLabel(1, 8), nullptr);
 }
