@@ -303,6 +303,14 @@ TEST_F(PREFUIEditors, ListCells)
     UT_CharString numbers;
     PREFUI_ColorLook::componentText(look->getColor(), numbers);
     EXPECT_STREQ(numbers.buffer(), "128 255 128");
+    // Drawn: the cell is filled with the colour (the corner is clear of the
+    // numbers).
+    beginWhite();
+    look->draw(r, 0, 0, W, H, nullptr);
+    std::vector<unsigned long> pixels = endAndRead();
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(at(pixels, 0, 0), pixelOf(UT_Color(UT_Color::RGB, 0.5f, 1.0f, 0.5f)));
+    EXPECT_EQ(at(pixels, W - 1, H - 1), pixelOf(UT_Color(UT_Color::RGB, 0.5f, 1.0f, 0.5f)));
     EXPECT_EQ(dynamic_cast<PREFUI_ColorLook *>(query.getItemLook(1, 1)), nullptr);
     EXPECT_STREQ(query.getItemLabel(1, 4), "/tmp (filemgr: filemanager)");
     EXPECT_STREQ(query.getItemLabel(1, 0), "10");
