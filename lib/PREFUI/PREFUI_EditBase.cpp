@@ -14,8 +14,10 @@ PREFUI_EditBase::PREFUI_EditBase()
 PREFUI_EditBase::~PREFUI_EditBase() = default;
 
 void
-PREFUI_EditBase::edit(PREFUI_EditList *list, PREF_Value *value, int row, const char *)
+PREFUI_EditBase::edit(PREFUI_EditList *list, PREF_Value *value, int row, const char *text)
 {
+    myValue = value;
+    myText = text ? text : "";
     myList = list;
     myRow = row;
     myHasValue = value != nullptr;
@@ -26,8 +28,18 @@ PREFUI_EditBase::edit(PREFUI_EditList *list, PREF_Value *value, int row, const c
 void
 PREFUI_EditBase::setValueText(const char *text)
 {
-    if (myList)
-        myList->setValueText(myRow, text);
+    if (!myList)
+        return;
+    myText = text ? text : "";
+    myList->setValueText(myRow, text);
+}
+
+bool
+PREFUI_EditBase::isShowing(const PREFUI_EditList *list, int row, const PREF_Value *value,
+                           const char *text) const
+{
+    return list && list == myList && row == myRow && value == myValue &&
+           myText.compare(text ? text : "") == 0;
 }
 
 void

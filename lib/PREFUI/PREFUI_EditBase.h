@@ -2,6 +2,7 @@
 #define PREFUI_EditBase_h
 
 #include "SI_Container.h"
+#include "UT_CharString.h"
 
 class PREFUI_EditList;
 class PREF_Value;
@@ -30,6 +31,10 @@ public:
     bool hasRowValue() const { return myHasValue; }
     int getRowType() const { return myType; }
     int getRowKind() const { return myKind; }
+    // Whether the editor shows this row with this text: it was handed the
+    // row, and the text is the one it was handed or wrote itself since.
+    bool isShowing(const PREFUI_EditList *list, int row, const PREF_Value *value,
+                   const char *text) const;
 
 protected:
     // Through the list for the row; nothing without a list.
@@ -45,6 +50,9 @@ private:
     bool myHasValue = false;
     int myType = 9;
     int myKind = 8;
+    // Compared only, never followed.
+    const PREF_Value *myValue = nullptr;
+    UT_CharString myText;
 };
 
 #endif

@@ -117,8 +117,15 @@ PREFUI_EditValue::update()
     help.append(myList->getHelp(row) ? myList->getHelp(row) : "");
     myHelp->setText(help.buffer());
     myHelp->refresh(0);
-    myPage = PREFUI_Page::choose(myList->getKind(row), myList->getType(row));
+    int page = PREFUI_Page::choose(myList->getKind(row), myList->getType(row));
+    PREFUI_EditBase *editor = getEditor(page);
+    const char *text = myList->getValueText(row);
+    // A text the shown editor wrote itself is not handed back to it: the
+    // editor keeps what it shows (a key grab in progress goes on).
+    if (page == myPage && editor && editor->isShowing(myList, row, myList->getItem(row), text))
+        return;
+    myPage = page;
     mySwitcher->showPage(myPage);
-    if (PREFUI_EditBase *editor = getEditor(myPage))
-        editor->edit(myList, myList->getItem(row), row, myList->getValueText(row));
+    if (editor)
+        editor->edit(myList, myList->getItem(row), row, text);
 }

@@ -11,6 +11,9 @@
 #include "MSG_Queue.h"
 #include "UI_WindowManager.h"
 #include "PREFUI_EditGrowableList.h"
+#include "PREFUI_EditHotKey.h"
+#include "PREFUI_HotKeyButton.h"
+#include "SI_Container.h"
 #include "PREFUI_EditList.h"
 #include "PREFUI_EditValue.h"
 #include "PREFUI_Editor.h"
@@ -282,4 +285,40 @@ TEST_F(PREFUIWindow, TheCommandOpensTheWindowAndOkClosesIt)
     EXPECT_EQ(windows->getNumWindows(), 0);
     PREFUI_Editor::stop();
     PREF_Manager::get()->findGroup("User Interface")->removeItem("Look");
+}
+
+TEST_F(PREFUIWindow, TheHotKeyPageKeepsWhatItWrote)
+{
+    // A row without a key: "Hot Key Assigned" on, then Shift held during a
+    // grab writes the empty keystroke. The page is not handed that text
+    // back, so the key button stays usable and the grab can go on.
+    PREF_Manager::get()->addRootGroup(
+        group("Proj", {group("Keys", {text("Open", "", 4), text("Save", "C-s", 4)}, 4)}));
+    PREFUI_Editor editor("Proj", "Edit Project Settings", nullptr, 0);
+    editor.getQuery().setSelection(&editor.getSelection());
+    editor.chooseGroup(0);
+    SIdispatch();
+    EXPECT_STREQ(editor.getQuery().getItemLabel(1, 1), "Ctrl-s");
+    select(editor, 0);
+    ASSERT_EQ(editor.getValueEditor()->getPage(), PREFUI_Page::HOTKEY);
+    auto *keys = dynamic_cast<PREFUI_EditHotKey *>(editor.getValueEditor()->getEditor(PREFUI_Page::HOTKEY));
+    ASSERT_NE(keys, nullptr);
+    keys->getAssigned().setInt(1);
+    keys->getAssigned().changed(nullptr, UI_VALUE_CHANGED);
+    SIdispatch();
+    ASSERT_TRUE(keys->getModifierRow()->isEnabled());
+    keys->getShift().setInt(1);
+    keys->getShift().changed(keys->getKeyButton(), UI_VALUE_CHANGED);
+    SIdispatch();
+    EXPECT_TRUE(keys->getModifierRow()->isEnabled());
+    EXPECT_EQ(keys->getShift().getInt(), 1);
+    keys->getKeyName().setString("F2");
+    keys->getKeyName().changed(keys->getKeyButton(), UI_VALUE_CHANGED);
+    SIdispatch();
+    EXPECT_STREQ(editor.getShownList()->getValueText(0), "S-F2");
+    EXPECT_STREQ(editor.getQuery().getItemLabel(1, 0), "Shift-F2");
+    // Another row is handed to the page as usual.
+    select(editor, 1);
+    EXPECT_EQ(keys->getControl().getInt(), 1);
+    EXPECT_STREQ(keys->getKeyName().getString(), "s");
 }
