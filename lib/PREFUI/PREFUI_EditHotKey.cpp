@@ -56,12 +56,6 @@ PREFUI_EditHotKey::~PREFUI_EditHotKey()
     removeAllChildren();
 }
 
-MSG_Message *
-PREFUI_EditHotKey::handleMessage(MSG_Message *msg)
-{
-    return PREFUI_EditBase::handleMessage(msg);
-}
-
 void
 PREFUI_EditHotKey::compose(UT_CharString &out) const
 {

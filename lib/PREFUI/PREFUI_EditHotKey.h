@@ -22,7 +22,6 @@ public:
     ~PREFUI_EditHotKey() override;
 
     void edit(PREFUI_EditList *list, PREF_Value *value, int row, const char *text) override;
-    MSG_Message *handleMessage(MSG_Message *msg) override;
 
     UI_Value &getControl() { return myControl; }
     UI_Value &getShift() { return myShift; }

@@ -1,5 +1,6 @@
 #include "PREFUI_EditValue.h"
 
+#include "MSG_Handlers.h"
 #include "PREFUI_EditBool.h"
 #include "PREFUI_EditColor.h"
 #include "PREFUI_EditFile.h"
@@ -54,16 +55,22 @@ PREFUI_EditValue::getEditor(int page) const
     return dynamic_cast<PREFUI_EditBase *>(mySwitcher->getChild(page));
 }
 
+const MSG_Handlers<PREFUI_EditValue> PREFUI_EditValue::theHandlers = {
+    MSG_Handlers<PREFUI_EditValue>::on<&PREFUI_EditValue::onListChanged>(
+        PREFUI_Notify::getTable(), PREFUI_Notify::CURVALUE_CHANGED),
+};
+
 MSG_Message *
 PREFUI_EditValue::handleMessage(MSG_Message *msg)
 {
+    return theHandlers.handle(*this, msg, [&] { return SI_Container::handleMessage(msg); });
+}
+
+void
+PREFUI_EditValue::onListChanged(const PREFUI_Notify &)
+{
     // The shown list changed its rows or texts.
-    if (msg && msg->getSubTypeTable() == &PREFUI_Notify::getTable())
-    {
-        update();
-        return nullptr;
-    }
-    return SI_Container::handleMessage(msg);
+    update();
 }
 
 void

@@ -3,7 +3,10 @@
 
 #include "SI_Container.h"
 
+template <class Owner>
+class MSG_Handlers;
 class PREFUI_EditBase;
+class PREFUI_Notify;
 class PREFUI_EditList;
 class SI_TextDisplay;
 class UI_Event;
@@ -33,6 +36,8 @@ public:
 
 private:
     void selectionChanged(UI_Event *event);
+    void onListChanged(const PREFUI_Notify &note);
+    static const MSG_Handlers<PREFUI_EditValue> theHandlers;
 
     UI_Switcher *mySwitcher;
     SI_TextDisplay *myHelp;

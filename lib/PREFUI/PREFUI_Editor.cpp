@@ -1,6 +1,7 @@
 #include "PREFUI_Editor.h"
 
 #include "CMD_Manager.h"
+#include "MSG_Handlers.h"
 #include "PI_PluginMgr.h"
 #include "PREFUI_EditGrowableList.h"
 #include "PREFUI_EditList.h"
@@ -292,38 +293,53 @@ PREFUI_Editor::closeWindow()
         windows->getAddress());
 }
 
+typedef MSG_Handlers<PREFUI_Editor> PREFUI_EditorHandlers;
+
+const PREFUI_EditorHandlers PREFUI_Editor::theHandlers = {
+    PREFUI_EditorHandlers::on<&PREFUI_Editor::onOk>(UI_Action::getTable(), UI_Action::CONFIRM_YES),
+    PREFUI_EditorHandlers::on<&PREFUI_Editor::onCancel>(UI_Action::getTable(),
+                                                        UI_Action::CONFIRM_CANCEL),
+    PREFUI_EditorHandlers::on<&PREFUI_Editor::onApply>(UI_Action::getTable(),
+                                                       UI_Action::CONFIRM_APPLY),
+    PREFUI_EditorHandlers::on<&PREFUI_Editor::onListChanged>(PREFUI_Notify::getTable(),
+                                                             PREFUI_Notify::CURVALUE_CHANGED),
+};
+
 MSG_Message *
 PREFUI_Editor::handleMessage(MSG_Message *msg)
 {
-    if (msg && msg->getSubTypeTable() == &UI_Action::getTable())
+    return theHandlers.handle(*this, msg, [&] { return SI_DialogWindow::handleMessage(msg); });
+}
+
+void
+PREFUI_Editor::onOk(const UI_Action &)
+{
+    applyAll();
+    closeWindow();
+}
+
+void
+PREFUI_Editor::onCancel(const UI_Action &)
+{
+    revertAll();
+    closeWindow();
+}
+
+void
+PREFUI_Editor::onApply(const UI_Action &)
+{
+    applyAll();
+}
+
+void
+PREFUI_Editor::onListChanged(const PREFUI_Notify &)
+{
+    // A list changed: the rows are laid out and drawn again.
+    if (myChooser)
     {
-        switch (msg->getSubType())
-        {
-        case UI_Action::CONFIRM_YES:
-            applyAll();
-            closeWindow();
-            return nullptr;
-        case UI_Action::CONFIRM_CANCEL:
-            revertAll();
-            closeWindow();
-            return nullptr;
-        case UI_Action::CONFIRM_APPLY:
-            applyAll();
-            return nullptr;
-        default: break;
-        }
+        myChooser->relayoutTop();
+        myChooser->refresh(0);
     }
-    if (msg && msg->getSubTypeTable() == &PREFUI_Notify::getTable())
-    {
-        // A list changed: the rows are laid out and drawn again.
-        if (myChooser)
-        {
-            myChooser->relayoutTop();
-            myChooser->refresh(0);
-        }
-        return nullptr;
-    }
-    return SI_DialogWindow::handleMessage(msg);
 }
 
 void

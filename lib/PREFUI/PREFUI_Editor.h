@@ -8,7 +8,11 @@
 
 #include <vector>
 
+template <class Owner>
+class MSG_Handlers;
 class PREFUI_EditList;
+class PREFUI_Notify;
+class UI_Action;
 class PREFUI_EditValue;
 class PREF_Group;
 class SI_Button;
@@ -76,6 +80,11 @@ private:
     void addGroup(PREF_Group *group, int depth, UI_Container *tree);
     void groupChosen(UI_Event *event);
     void closeWindow();
+    void onOk(const UI_Action &action);
+    void onCancel(const UI_Action &action);
+    void onApply(const UI_Action &action);
+    void onListChanged(const PREFUI_Notify &note);
+    static const MSG_Handlers<PREFUI_Editor> theHandlers;
 
     UT_CharString myRootPath;
     std::vector<Group> myGroups;
