@@ -13,6 +13,8 @@
 #include "SI_Button.h"
 #include "SI_Chooser.h"
 #include "SI_Container.h"
+#include "SI_Expandable.h"
+#include "SI_Hierarchy.h"
 #include "SI_Looks.h"
 #include "SI_ScrollFinite.h"
 #include "SI_Split.h"
@@ -179,11 +181,11 @@ PREFUI_Editor::fillTree(UI_Container *tree)
         return;
     for (auto it = root->childBegin(); it != root->childEnd(); ++it)
         if (auto *group = dynamic_cast<PREF_Group *>(*it))
-            addGroup(group, 0, tree);
+            addGroup(group, tree);
 }
 
 void
-PREFUI_Editor::addGroup(PREF_Group *group, int depth, UI_Container *tree)
+PREFUI_Editor::addGroup(PREF_Group *group, UI_Container *tree)
 {
     Group entry;
     entry.value = new UI_Value(0);
@@ -197,19 +199,18 @@ PREFUI_Editor::addGroup(PREF_Group *group, int depth, UI_Container *tree)
     entry.list->addListener(getAddress());
     myGroups.push_back(entry);
 
-    auto *row = new SI_Container(true, SI_Looks::NONE,
-                                 new UI_LayoutHorizontal(UI_Layout::LEFT, 0, 0, 0, false));
-    if (depth > 0)
-        row->addChild(new UI_Feel(SI_Looks::get()->getLook(SI_Looks::NONE), 12 * depth, 1));
-    row->addChild(entry.button);
-    tree->addChild(row);
-
+    // One tree level: a folding section titled by the group's button, its
+    // sub-groups below (none for the groups the editor does not open).
+    auto *level = new SI_Hierarchy(0, 0);
+    auto *section = new SI_Expandable();
+    section->addChild(entry.button);
     int kind = group->getTemplate().getFlags();
-    if (kind == 5 || kind == 6)
-        return;
-    for (auto it = group->childBegin(); it != group->childEnd(); ++it)
-        if (auto *child = dynamic_cast<PREF_Group *>(*it))
-            addGroup(child, depth + 1, tree);
+    if (kind != 5 && kind != 6)
+        for (auto it = group->childBegin(); it != group->childEnd(); ++it)
+            if (auto *child = dynamic_cast<PREF_Group *>(*it))
+                addGroup(child, section);
+    level->addChild(section);
+    tree->addChild(level);
 }
 
 const char *

@@ -22,7 +22,7 @@ class UI_Event;
 class UI_WindowCreator;
 
 // The preference editor window: the groups of one preference tree as a
-// column of buttons (indented by depth) on the left, the chosen group's
+// tree of folding sections titled by the groups' buttons on the left, the chosen group's
 // values in a two-column list on the right with the editor of the selected
 // value below. Edits stay in the groups' lists until OK or Apply writes
 // them, each list inside one change bloc; Cancel drops them. "Edit
@@ -77,7 +77,7 @@ private:
 
     void buildContents();
     void fillTree(UI_Container *tree);
-    void addGroup(PREF_Group *group, int depth, UI_Container *tree);
+    void addGroup(PREF_Group *group, UI_Container *tree);
     void groupChosen(UI_Event *event);
     void closeWindow();
     void onOk(const UI_Action &action);

@@ -14,6 +14,7 @@
 #include "PREFUI_EditHotKey.h"
 #include "PREFUI_HotKeyButton.h"
 #include "SI_Container.h"
+#include "SI_Expandable.h"
 #include "PREFUI_EditList.h"
 #include "PREFUI_EditValue.h"
 #include "PREFUI_Editor.h"
@@ -124,6 +125,21 @@ TEST_F(PREFUIWindow, GroupsRowsAndPages)
     EXPECT_EQ(groupNames(editor),
               (std::vector<std::string>{"Render", "Deep", "Resolutions", "Globals", "Many"}));
     EXPECT_EQ(editor.getGroupList(2)->getCount(), 0);
+    // "Deep" sits in the section that "Render" titles.
+    UI_Feel *section = editor.getGroupButton(0)->getParent();
+    while (section && !dynamic_cast<SI_Expandable *>(section))
+        section = section->getParent();
+    ASSERT_NE(section, nullptr);
+    static_cast<SI_Expandable *>(section)->setExpanded(true);
+    bool inside = false;
+    for (UI_Feel *f = editor.getGroupButton(1); f && !inside; f = f->getParent())
+        inside = f == section;
+    EXPECT_TRUE(inside);
+    // Sibling groups are not inside each other.
+    inside = false;
+    for (UI_Feel *f = editor.getGroupButton(2); f && !inside; f = f->getParent())
+        inside = f == section;
+    EXPECT_FALSE(inside);
     EXPECT_NE(dynamic_cast<PREFUI_EditGrowableList *>(editor.getGroupList(3)), nullptr);
     EXPECT_EQ(dynamic_cast<PREFUI_EditGrowableList *>(editor.getGroupList(0)), nullptr);
 
