@@ -158,10 +158,10 @@ TEST_F(TLLook, StripBarCoversItsFrames)
     ASSERT_LT(first * P + P / 2, W);
     const unsigned long bar = setColor(TL_AttributesList::STRIP, false);
     std::vector<unsigned long> pixels = drawCanvas();
-    const int y = TL_Strip::HEIGHT / 2;
+    const int y = strip->getStripHeight() - 3;
     EXPECT_EQ(at(pixels, first * P + P / 2, y), bar);
     EXPECT_NE(at(pixels, first * P - P / 2, y), bar) << "nothing before the first frame";
-    EXPECT_NE(at(pixels, first * P + P / 2, TL_Strip::HEIGHT + 4), bar) << "the 8-pixel gap";
+    EXPECT_NE(at(pixels, first * P + P / 2, strip->getStripHeight() + 4), bar) << "the 8-pixel gap";
 
     // Scrolled by one column, the bar starts a column further left.
     ASSERT_GE(first, 1);
@@ -213,6 +213,9 @@ TEST_F(TLDragAndDrop, BeyondTenTimesTheSensitivityAndBack)
     const int M = 10 * 3;
 
     RE_Event press = event(RE_Event::LEFT_PRESS, 100, 10);
+    TL_Strip *strip = canvas->findStrip(a->getAddress());
+    strip->leftPress(press);
+    strip->leftRelease(press);
     canvas->beginStripDrag(press, a->getAddress());
     RE_Event edge = event(RE_Event::MOTION, 100 + P, -M);
     canvas->leftDrag(edge);
