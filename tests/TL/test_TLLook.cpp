@@ -10,7 +10,9 @@
 #include "COPUI_RequestRecorder.h"
 #include "LO_AttrCache.h"
 #include "LO_Attributes.h"
+#include "FC_SampleRemap.h"
 #include "OP_Node.h"
+#include "PRM_SampleRemap.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
@@ -254,6 +256,41 @@ TEST_F(TLDragAndDrop, BeyondTenTimesTheSensitivityAndBack)
     canvas->leftRelease(up);
     ASSERT_EQ(recorder.getEntries().size(), 1u);
     EXPECT_EQ(recorder.getEntries()[0].target, a->getAddress());
+}
+
+
+// Cells and gaps in the button background; at a segment boundary the gap
+// shows the end and start handles: lines at its edges and middle in the
+// foreground colour.
+TEST_F(TLLook, SegmentBoundaryShowsItsHandles)
+{
+    OP_Node *a = clip("a");
+    a->setTimeline(true);
+    // Cut after the clip's third frame.
+    a->getSampleRemap()->getRemap()->splitAt(UT_Frame(3.5f));
+    dispatch();
+    build(env.get());
+    TL_Strip *strip = canvas->getStrip(0);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->getEditedCurve().getNumSpans(), 2u);
+    ASSERT_FLOAT_EQ(float(strip->getEditedCurve().getKey(0).getTime()), 0.5f);
+    const unsigned long back = setColor(TL_AttributesList::STRIP, false);
+    const unsigned long fore = setColor(TL_AttributesList::STRIP, true);
+    ASSERT_NE(back, fore);
+    std::vector<unsigned long> pixels = drawCanvas();
+    // Column n starts at n x 76; a cell starts 8 in and is 60 wide, its
+    // gap the 16 after it. The clip starts at column 1.
+    const int G = 16, Wc = 60;
+    const int y = strip->getStripHeight() - 3;
+    auto gapAfter = [&](int offset) { return P * (1 + offset) + G / 2 + Wc; };
+    EXPECT_EQ(at(pixels, gapAfter(0) - Wc / 2, y), back) << "a cell";
+    EXPECT_EQ(at(pixels, gapAfter(1) + G / 2, y), back) << "a gap inside a segment";
+    EXPECT_EQ(at(pixels, gapAfter(2), y), fore) << "the boundary's left edge";
+    EXPECT_EQ(at(pixels, gapAfter(2) + G / 2, y), fore) << "its middle";
+    EXPECT_EQ(at(pixels, gapAfter(2) + G - 1, y), fore) << "its right edge";
+    EXPECT_EQ(at(pixels, gapAfter(2) + 3, y), back) << "between the lines";
+    area.reset();
+    state.reset();
 }
 
 } // namespace
