@@ -15,6 +15,11 @@
 #include "RE_Event.h"
 #include "RE_Font.h"
 #include "RE_Render.h"
+#include "RE_Rect.h"
+#include "COPUI_ImgSource.h"
+#include "IS_ImgSource.h"
+#include "IS_ThumbnailGenerator.h"
+#include "TL_StripLook.h"
 #include "SI_MenuStrip.h"
 #include "TL_AttributesList.h"
 #include "TL_Geometry.h"
@@ -88,18 +93,30 @@ const MSG_Handlers<TL_Strip> TL_Strip::theHandlers = {
     Handlers::onThenBase<&TL_Strip::onNodeChanged>(OP_Notify::getTable(), OP_NOTIFY_DELETED),
     Handlers::onThenBase<&TL_Strip::onNodeChanged>(OP_Notify::getTable(),
                                                    OP_NOTIFY_NAME_CHANGED),
+    Handlers::onThenBase<&TL_Strip::onNodeChanged>(OP_Notify::getTable(),
+                                                   OP_NOTIFY_OUT_OF_DATE),
     Handlers::onThenBase<&TL_Strip::onParmChanged>(OP_Notify::getTable(), OP_NOTIFY_CHANGED),
     Handlers::on<&TL_Strip::onSelectMenu>(UI_Action::getTable(), UI_Action::SELECT_MENU),
     Handlers::on<&TL_Strip::onToggle>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
 };
 
 TL_Strip::TL_Strip(TL_Timeline *canvas, OP_Node *node)
-    : UI_Feel(nullptr, 1, HEIGHT), myCanvas(canvas), myNode(node ? node->getAddress() : MSG_Address())
+    : SI_ThumbnailContainer(true, nullptr, nullptr), myCanvas(canvas), myLook(new TL_StripLook(this)),
+      myNode(node ? node->getAddress() : MSG_Address())
 {
     setPickRendered(true);
+    setThumbLook(myLook);
     if (node)
+    {
         node->addListener(getAddress());
+        auto *generator = new IS_ThumbnailGenerator();
+        generator->setChangeMask(29);
+        generator->setSource(new COPUI_ImgSource(node));
+        setGenerator(generator);
+    }
+    myLook->setDisplayMode(2);
     updateFromNode();
+    rebuildThumbnails();
     setSize(1, getStripHeight());
 }
 
@@ -114,14 +131,18 @@ TL_Strip::~TL_Strip()
 MSG_Message *
 TL_Strip::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return UI_Feel::handleMessage(msg); });
+    return theHandlers.handle(*this, msg,
+                              [&] { return SI_ThumbnailContainer::handleMessage(msg); });
 }
 
 void
 TL_Strip::onNodeChanged(const OP_Notify &note)
 {
-    if (note.getSender() == myNode)
-        refresh(2);
+    if (note.getSender() != myNode)
+        return;
+    if (note.getSubType() == OP_NOTIFY_OUT_OF_DATE)
+        rebuildThumbnails();
+    refresh(2);
 }
 
 // The stored timing came back from the node (or changed there): the
@@ -171,7 +192,13 @@ TL_Strip::onToggle(const UI_ActionToggleValue &action)
     if (action.applyToggle(*target))
     {
         if (target == &myThumbnailSwitch)
-            myThumbnails = myThumbnails && myThumbnailSwitch;
+        {
+            int w = 0, h = 0;
+            if (IS_ThumbnailGenerator *generator = getGenerator())
+                generator->getThumbnailSize(w, h);
+            takeThumbnailSettings(w, h, myThumbnailSwitch);
+        }
+        myLook->setShowLabels(myFrameNumbers);
         refresh(2);
     }
     return true;
@@ -259,7 +286,64 @@ TL_Strip::takeThumbnailSettings(int width, int height, bool display)
                width > 0 && height > 0;
     }
     myThumbnailSwitch = display;
-    myThumbnails = display && full;
+    myThumbnails = display && full && getGenerator();
+    if (IS_ThumbnailGenerator *generator = getGenerator())
+    {
+        int gw = 0, gh = 0;
+        generator->getThumbnailSize(gw, gh);
+        if ((gw != width || gh != height) && width > 0 && height > 0)
+            generator->setThumbnailSize(width, height);
+    }
+    myLook->setDisplayMode(myThumbnails ? 0 : 2);
+    invalidatePlacement();
+}
+
+void
+TL_Strip::rebuildThumbnails()
+{
+    IS_ThumbnailGenerator *generator = getGenerator();
+    IS_ImgSource *source = generator ? generator->getSource() : nullptr;
+    UT_FrameRange range;
+    if (!source || !source->getFrameRange(range, 0, 0))
+        return;
+    clearFrames();
+    const int first = TL_Geometry::round(float(range.getStart()));
+    const float end = float(range.getStart()) + range.getLength();
+    for (int f = first; float(f) < end; ++f)
+        addFrame(UT_Frame(float(f)));
+    invalidatePlacement();
+}
+
+// The clip from x0 to x1 in canvas pixels; thumbnails are tw wide where a
+// column is P, so canvas pixels scale by tw / P into the thumbnail row.
+void
+TL_Strip::updateAreas()
+{
+    TL_State *state = getState();
+    IS_ThumbnailGenerator *generator = getGenerator();
+    if (!state || !generator || myLook->getDisplayMode() == 2 || myEdited.getNumKeys() < 2)
+        return;
+    const float s = float(myEdited.getKey(0).getTime());
+    const float L = float(myEdited.getKey(myEdited.getNumKeys() - 1).getTime()) - s;
+    int tw = 0, th = 0;
+    generator->getThumbnailSize(tw, th);
+    const int P = std::max(1, state->getPitch());
+    const int x0 = P * TL_Geometry::round(s) - TL_Geometry::round(state->getViewOffsetX());
+    const int x1 = x0 + int(L * float(P));
+    const RE_Rect row{x0 * tw / P, getRawPlacedY(), int(L * float(tw)), th};
+    RE_Rect visible;
+    if (!getVisibleRect(visible))
+        visible = RE_Rect{getRawPlacedX(), getRawPlacedY(), 0, 0};
+    // Drawn without a window of its own (into another's back buffer), the
+    // strip's own rectangle is what shows.
+    if (visible.width <= 0 && isOpen())
+        visible = RE_Rect{getRawPlacedX(), getRawPlacedY(), getRawPlacedWidth(),
+                          getRawPlacedHeight()};
+    const int a = std::max(x0, visible.x) - tw;
+    const int b = std::min(x1, visible.x + visible.width) + tw;
+    const RE_Rect shown{std::max(a * tw / P, row.x), visible.y, (b - a + 1) * tw / P,
+                        visible.height > 0 ? th : 0};
+    myLook->setAreas(row, shown);
 }
 
 bool
@@ -293,7 +377,7 @@ TL_Strip::leftPress(RE_Event &event)
         }
         return;
     }
-    UI_Feel::leftPress(event);
+    SI_ThumbnailContainer::leftPress(event);
     UI_Feel *holder = getGrabFeel();
     if (holder != this && !isDescendantOf(holder))
         setGrab(true);
@@ -328,7 +412,7 @@ void
 TL_Strip::leftDrag(RE_Event &event)
 {
     if (!myPressed || !myCanvas)
-        return UI_Feel::leftDrag(event);
+        return SI_ThumbnailContainer::leftDrag(event);
     const int m = TL_Timeline::getMouseSensitivity();
     if (std::abs(event.getX() - myPressX) <= m && std::abs(event.getY() - myPressY) <= m)
         return;
@@ -357,13 +441,13 @@ TL_Strip::leftRelease(RE_Event &event)
     myPressed = false;
     if (getGrabFeel() == this)
         setGrab(false);
-    UI_Feel::leftRelease(event);
+    SI_ThumbnailContainer::leftRelease(event);
 }
 
 void
 TL_Strip::rightPress(RE_Event &event)
 {
-    UI_Feel::rightPress(event);
+    SI_ThumbnailContainer::rightPress(event);
     const TL_StripPick::Part part = TL_StripPick::decode(event.getData());
     myMenuSegment = TL_StripEdit::segmentAt(myStored, float(part.offset));
     if (part.boundary || !isEnabled())
@@ -379,5 +463,5 @@ TL_Strip::rightRelease(RE_Event &event)
 {
     if (myPopper)
         myPopper->release(event);
-    UI_Feel::rightRelease(event);
+    SI_ThumbnailContainer::rightRelease(event);
 }

@@ -4,13 +4,14 @@
 #include "FC_SampleRemap.h"
 #include "MSG_Address.h"
 #include "TL_StripEdit.h"
-#include "UI_Feel.h"
+#include "SI_ThumbnailContainer.h"
 
 class OP_Node;
 class OP_Notify;
 class OP_NotifyParm;
 class SI_MenuStrip;
 class TL_State;
+class TL_StripLook;
 class TL_Timeline;
 class UI_ActionSelectMenu;
 class UI_ActionToggleValue;
@@ -33,7 +34,7 @@ class UI_MenuPopper;
 //
 // The node is held by its address; a node that went, or lost its timing
 // parameter, gets nothing sent.
-class TL_Strip : public UI_Feel
+class TL_Strip : public SI_ThumbnailContainer
 {
 public:
     // The least height of a strip.
@@ -50,6 +51,11 @@ public:
     void rightPress(RE_Event &event) override;
     void rightRelease(RE_Event &event) override;
     void draw(RE_Render &r) override;
+    // The thumbnail row over the clip's columns and its part in the
+    // canvas's view, so that only visible cells' thumbnails are made.
+    void updateAreas() override;
+    // Draws the strip (the look calls it).
+    void drawStrip(RE_Render &r);
 
     // The shown node, or null when it went.
     OP_Node *getNode() const;
@@ -77,9 +83,13 @@ public:
     // its clip editor command; built on first use.
     SI_MenuStrip *getInterpolationMenu();
 
-    // The thumbnail size and switch of the state; thumbnails show only at
-    // the project's full thumbnail size with the switch on.
+    // The thumbnail size and switch of the state: the generator makes
+    // thumbnails of that size; they show only at the project's full
+    // thumbnail size (or larger) with the switch on.
     virtual void takeThumbnailSettings(int width, int height, bool display);
+    // One thumbnail per frame of the node's image.
+    void rebuildThumbnails();
+    TL_StripLook *getStripLook() const { return myLook; }
     bool showsThumbnails() const { return myThumbnails; }
     bool showsFrameNumbers() const { return myFrameNumbers; }
 
@@ -98,6 +108,7 @@ private:
                  bool boundary, bool picking);
 
     TL_Timeline *myCanvas;
+    TL_StripLook *myLook;
     MSG_Address myNode;
     FC_SampleRemap myStored;
     FC_SampleRemap myEdited;

@@ -14,6 +14,9 @@
 #include "TL_Geometry.h"
 #include "TL_State.h"
 #include "TL_StripPick.h"
+#include "TL_StripLook.h"
+#include "IS_ThumbnailGenerator.h"
+#include "RE_BaseWindow.h"
 #include "TL_Timeline.h"
 #include "COPUI_Environment.h"
 #include "UT_CharString.h"
@@ -114,6 +117,14 @@ TL_Strip::drawGap(RE_Render &r, int x, int y, int g, int h, int offset, bool inC
 void
 TL_Strip::draw(RE_Render &r)
 {
+    if (isOpen() && !r.isPicking())
+        updateAreas();
+    drawStrip(r);
+}
+
+void
+TL_Strip::drawStrip(RE_Render &r)
+{
     TL_State *state = getState();
     LO_Attributes *set = stripSet();
     if (!state || !set || myEdited.getNumKeys() < 2)
@@ -126,6 +137,13 @@ TL_Strip::draw(RE_Render &r)
     const int P = state->getPitch();
     const int ox = TL_Geometry::round(state->getViewOffsetX());
     const bool picking = r.isPicking();
+    int tw = 0, th = 0;
+    if (IS_ThumbnailGenerator *generator = getGenerator())
+        generator->getThumbnailSize(tw, th);
+    const bool thumbs = !picking && myLook->getDisplayMode() != 2 && tw >= 1 && th >= 1;
+    const int mx = (W - tw) - (W - tw) / 2, my = (H - th) - (H - th) / 2;
+    if (thumbs)
+        myLook->prepareThumbnails(r.getWindow() ? r.getWindow()->getScreen() : 0);
     const int x = getRawPlacedX(), y = getRawPlacedY();
     const int w = getRawPlacedWidth(), h = getRawPlacedHeight();
     const int rs = TL_Geometry::round(s);
@@ -198,13 +216,19 @@ TL_Strip::draw(RE_Render &r)
     const int cells = int(L);
     for (int i = skipped, xc = xs + G / 2; xc < xe; ++i, xc += P)
     {
-        if (picking)
-            r.pushPickId(getAddress(), TL_StripPick::encode(false, TL_StripPick::CELL, i));
-        else
-            r.pushColor(set->getBackground());
-        r.fillRectI(xc, by, W, bh);
-        if (!picking)
-            r.popColor();
+        if (!thumbs || mx >= 1 || my >= 1)
+        {
+            if (picking)
+                r.pushPickId(getAddress(), TL_StripPick::encode(false, TL_StripPick::CELL, i));
+            else
+                r.pushColor(set->getBackground());
+            r.fillRectI(xc, by, W, bh);
+            if (!picking)
+                r.popColor();
+        }
+        if (thumbs && i < myLook->getFrameCount())
+            myLook->drawThumbnail(r, set->getForeground(), set->getBackground(), i, xc + mx,
+                                  by + my, tw, th, myFrameNumbers);
         const float f = s + float(i) + 0.5f;
         const bool boundary =
             myEdited.getKeyIndexAfter(UT_Frame(f + 1.0f)) != myEdited.getKeyIndexAfter(UT_Frame(f));

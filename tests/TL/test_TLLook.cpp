@@ -21,6 +21,8 @@
 #include "TL_DragStripWindow.h"
 #include "TL_State.h"
 #include "TL_Strip.h"
+#include "TL_StripLook.h"
+#include "UT_FrameRange.h"
 #include "TL_TestSupport.h"
 #include "TL_Timeline.h"
 #include "TL_TimelineLook.h"
@@ -289,6 +291,45 @@ TEST_F(TLLook, SegmentBoundaryShowsItsHandles)
     EXPECT_EQ(at(pixels, gapAfter(2) + G / 2, y), fore) << "its middle";
     EXPECT_EQ(at(pixels, gapAfter(2) + G - 1, y), fore) << "its right edge";
     EXPECT_EQ(at(pixels, gapAfter(2) + 3, y), back) << "between the lines";
+    area.reset();
+    state.reset();
+}
+
+
+// With thumbnails on, only the frames whose cells are in view (and one
+// either side) are asked for, however long the clip; scrolling moves them.
+TEST_F(TLLook, ThumbnailsOnlyForVisibleCells)
+{
+    OP_Node *a = clip("a");
+    a->setTimeline(true);
+    a->getSampleRemap()->getRemap()->reset(UT_FrameRange(UT_Frame(1.0f), 1000.0f));
+    dispatch();
+    build(env.get());
+    state->setThumbnailDisplay(true);
+    canvas->updateThumbnails();
+    TL_Strip *strip = canvas->getStrip(0);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->showsThumbnails());
+    ASSERT_NE(strip->getStripLook(), nullptr);
+    EXPECT_EQ(strip->getStripLook()->getDisplayMode(), 0);
+    strip->rebuildThumbnails();
+    const int frames = strip->getStripLook()->getFrameCount();
+    ASSERT_GE(frames, 100) << "one thumbnail per frame of the node";
+    std::vector<unsigned long> pixels = drawCanvas();
+    int first = -1, count = -1;
+    strip->getStripLook()->getVisibleFrames(first, count);
+    // 600 pixels of 76-pixel columns: 8 columns, with a margin either side.
+    EXPECT_GE(count, 7);
+    EXPECT_LE(count, 11);
+    EXPECT_LE(first, 1);
+    const int seen = count;
+    state->getViewOffsetXValue()->setFloat(float(50 * P));
+    pixels = drawCanvas();
+    strip->getStripLook()->getVisibleFrames(first, count);
+    EXPECT_GE(count, seen) << "the margin before the first cell is back";
+    EXPECT_LE(count, seen + 1);
+    EXPECT_GE(first, 48);
+    EXPECT_LE(first, 51);
     area.reset();
     state.reset();
 }
