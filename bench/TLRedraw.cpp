@@ -1,8 +1,9 @@
 // Redrawing the clip editor's canvas with 100 and with 200 clip strips,
 // every strip shown (the canvas tall enough for all of them), each clip
 // cut into four segments. Both sizes run in one program; the ratio of 200
-// to 100 is printed as x_of_100 (near-linear: within 2.2x). The drawing goes to an X
-// server ($DISPLAY, or an Xvfb of its own when that is unset).
+// to 100 is printed as x_of_100 (near-linear: within 2.2x). The drawing
+// goes to an X server ($DISPLAY, or an Xvfb of its own when that is
+// unset).
 
 // Before the X headers, whose macros clash with its names.
 #include "REBenchX.h"
@@ -44,7 +45,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
