@@ -56,17 +56,10 @@ curveOf(OP_Node *node)
     return parm ? parm->getRemap() : nullptr;
 }
 
-LO_Attributes *
-stripSet()
-{
-    TL_AttributesList *list = TL_AttributesList::get();
-    return list ? list->getAttributes(TL_AttributesList::STRIP) : nullptr;
-}
-
 int
 fontHeight()
 {
-    LO_Attributes *set = stripSet();
+    LO_Attributes *set = TL_StripLook::stripAttributes();
     RE_Font *font = set ? set->getFont() : nullptr;
     return font ? font->getHeight() : 0;
 }

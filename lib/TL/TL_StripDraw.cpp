@@ -28,13 +28,6 @@
 
 namespace {
 
-LO_Attributes *
-stripSet()
-{
-    TL_AttributesList *list = TL_AttributesList::get();
-    return list ? list->getAttributes(TL_AttributesList::STRIP) : nullptr;
-}
-
 void
 triangle(RE_Render &r, int x, int y, int w, int h, bool right)
 {
@@ -73,7 +66,7 @@ TL_Strip::drawGap(RE_Render &r, int x, int y, int g, int h, int offset, bool inC
         }
         return;
     }
-    LO_Attributes *set = stripSet();
+    LO_Attributes *set = TL_StripLook::stripAttributes();
     if (!set)
         return;
     if (g < 2)
@@ -126,7 +119,7 @@ void
 TL_Strip::drawStrip(RE_Render &r)
 {
     TL_State *state = getState();
-    LO_Attributes *set = stripSet();
+    LO_Attributes *set = TL_StripLook::stripAttributes();
     if (!state || !set || myEdited.getNumKeys() < 2)
         return;
     const float s = float(myEdited.getKey(0).getTime());

@@ -5,19 +5,15 @@
 #include "TL_AttributesList.h"
 #include "TL_Strip.h"
 
-namespace {
-
 LO_Attributes *
-stripSet()
+TL_StripLook::stripAttributes()
 {
     TL_AttributesList *list = TL_AttributesList::get();
     return list ? list->getAttributes(TL_AttributesList::STRIP) : nullptr;
 }
 
-} // namespace
-
 TL_StripLook::TL_StripLook(TL_Strip *strip)
-    : SI_ThumbnailLook(false, stripSet(), 7), myStrip(strip)
+    : SI_ThumbnailLook(false, stripAttributes(), 7), myStrip(strip)
 {
 }
 

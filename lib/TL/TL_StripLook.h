@@ -21,6 +21,10 @@ public:
     void getNaturalSize(int &width, int &height) override;
     void draw(RE_Render *r, int x, int y, int width, int height, void *data) override;
 
+    // Set 1 of the clip editor's attributes, which strips are drawn in;
+    // null before the attributes start.
+    static LO_Attributes *stripAttributes();
+
     // The ready thumbnails of the visible frames into the strip image.
     void prepareThumbnails(int screen);
     // Frame index's thumbnail at (x, y), w x h; its frame number with the
