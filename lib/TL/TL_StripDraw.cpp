@@ -251,8 +251,16 @@ TL_Strip::drawStrip(RE_Render &r)
         const int w1 = font ? font->getStringWidth(f1.c_str()) : 0;
         if (b - w1 > a + 20)
         {
-            r.drawText(3, a, by, b - a, bh - 2, f0.c_str());
-            r.drawText(5, a, by, b - a, bh - 2, f1.c_str());
+            // Each number on a box of the cell colour, two pixels above the
+            // bottom.
+            const int w0 = font ? font->getStringWidth(f0.c_str()) : 0;
+            const int ny = by + bh - 2 - fh;
+            r.pushColor(set->getBackground());
+            r.fillRectI(a, ny, w0 + 2, fh);
+            r.fillRectI(b - w1 - 2, ny, w1 + 2, fh);
+            r.popColor();
+            r.drawText(3, a + 1, by, b - a - 2, bh - 2, f0.c_str());
+            r.drawText(5, a + 1, by, b - a - 2, bh - 2, f1.c_str());
         }
     }
     r.popColor();
