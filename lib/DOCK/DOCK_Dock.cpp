@@ -7,6 +7,7 @@
 #include "DOCK_Looks.h"
 #include "DOCK_WorkArea.h"
 #include "LO_Look.h"
+#include "MSG_Name.h"
 #include "RE_Event.h"
 #include "SI_Looks.h"
 #include "SI_State.h"
@@ -17,7 +18,6 @@
 namespace {
 
 DOCK_DNDDrawMove *theDropDraw = nullptr;
-DOCK_Dock::ViewLayoutReader theViewLayoutReader = nullptr;
 
 CMD_Command *
 findVerbCommand(const char *verb, const DOCK_ChildCreator *creator)
@@ -83,6 +83,15 @@ DOCK_Dock::~DOCK_Dock()
 {
     // The layout stays held for the rest of the dock's life.
     holdLayout();
+    // A named work area leaves the name service (only its own entry).
+    UT_CharString areaName;
+    if (myWorkArea && myWorkArea->getName(areaName) && areaName.length() > 0)
+    {
+        MSG_Address named;
+        if (MSG_Name::resolvePath(MSG_WordList{areaName.buffer()}, named)
+            && named == myWorkArea->getAddress())
+            MSG_Name::removeName(areaName.buffer());
+    }
     if (myOutlineLook && !myOutlineLook->hasKindFlag(LO_Look::KIND_SHARED))
         delete myOutlineLook;
     myOutlineLook = nullptr;
@@ -193,18 +202,6 @@ DOCK_Dock::setDropDraw(DOCK_DNDDrawMove *draw)
     theDropDraw = draw;
 }
 
-void
-DOCK_Dock::setViewLayoutReader(ViewLayoutReader reader)
-{
-    theViewLayoutReader = reader;
-}
-
-DOCK_Dock::ViewLayoutReader
-DOCK_Dock::getViewLayoutReader()
-{
-    return theViewLayoutReader;
-}
-
 CMD_Command *
 DOCK_Dock::findOpenCommand(const DOCK_ChildCreator *creator)
 {
@@ -308,19 +305,18 @@ DOCK_Dock::endUpdate()
 void
 DOCK_Dock::interestDeleted(UI_Object *deleted)
 {
-    if (auto *view = dynamic_cast<DOCK_Child *>(deleted))
-    {
-        for (auto it = myViews.begin(); it != myViews.end(); ++it)
-            if (it->second == view)
-            {
-                myViews.erase(it);
-                break;
-            }
-        for (auto it = myPending.begin(); it != myPending.end();)
-            it = *it == view ? myPending.erase(it) : std::next(it);
-        forgetName(view);
-    }
-    if (deleted && deleted == myResizedView)
+    // The notice comes while the object is being destroyed, when it no
+    // longer is a view by its type: views are told by their addresses.
+    auto isIt = [deleted](const DOCK_Child *view) {
+        return static_cast<const UI_Object *>(view) == deleted;
+    };
+    for (auto it = myViews.begin(); it != myViews.end();)
+        it = isIt(it->second) ? myViews.erase(it) : std::next(it);
+    for (auto it = myPending.begin(); it != myPending.end();)
+        it = isIt(*it) ? myPending.erase(it) : std::next(it);
+    for (auto it = viewNames().begin(); it != viewNames().end();)
+        it = isIt(it->second) ? viewNames().erase(it) : std::next(it);
+    if (deleted && isIt(myResizedView))
         myResizedView = nullptr;
     if (deleted && deleted == myState)
         myState = nullptr;
@@ -409,8 +405,10 @@ DOCK_Dock::collectDropTargets(const MSG_Address &object, std::vector<MSG_Address
         UI_Feel *contents = view->getChild();
         if (!contents)
             continue;
+        // Only the contents' own answer counts, not one of its parents'.
         RE_Event none(MSG_Address(), RE_Event::MOTION, nullptr, 0, -1, -1);
-        if (contents->dragOver(object, none, nullptr))
+        UI_Feel *taker = contents->dragOver(object, none, nullptr);
+        if (taker && (taker == contents || taker->isDescendantOf(contents)))
             out.push_back(contents->getAddress());
     }
 }

@@ -136,12 +136,12 @@ DOCK_Dock::openChild(UI_WindowActionOpen &request)
             removeChild(view);
         return nullptr;
     }
-    ViewLayoutReader reader = getViewLayoutReader();
-    if (request.hasLayoutData() && reader)
+    // Layout text for a view is read into the dock it holds.
+    if (request.hasLayoutData())
         if (auto *inner = dynamic_cast<DOCK_Dock *>(view->getChild()))
         {
             holdLayout();
-            reader(inner, request.getLayoutData());
+            inner->applyLayoutText(request.getLayoutData());
             releaseLayout();
             relayoutTop();
         }

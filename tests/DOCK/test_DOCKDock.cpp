@@ -14,9 +14,17 @@
 #include "DOCK_DockingStrip.h"
 #include "DOCK_TestSupport.h"
 #include "DOCK_TiledWorkArea.h"
+#include "MSG_Name.h"
 #include "SI_Container.h"
+#include "SI_State.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
+#include "RE_Event.h"
 #include "UI_Action.h"
+#include "UI_TopLevelWindow.h"
 #include "UI_Value.h"
+#include "UI_WindowCreator.h"
+#include "UI_WindowManager.h"
 #include "UI_WindowActionMove.h"
 #include "UI_WindowActionOpen.h"
 #include "UI_WindowActionTarget.h"
@@ -25,6 +33,7 @@
 #include "UT_Error.h"
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
+#include "UT_PopupHelpMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +83,38 @@ public:
     bool handledAfterClose = false;
     UT_CharString lastName;
 };
+
+// A view that takes every toggle action.
+class TakingView : public DOCK_Child
+{
+public:
+    TakingView(C *creator, const char *name, DOCK_Dock *dock)
+        : DOCK_Child(creator, name, dock, nullptr)
+    {
+    }
+    bool handleToggle(const UI_ActionToggleValue &) override { return ++toggles, true; }
+    int toggles = 0;
+};
+
+DOCK_Child *
+makeTaker(C *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new TakingView(creator, name, dock);
+}
+
+// Contents that take any drop.
+class DropTaker : public SI_Container
+{
+public:
+    DropTaker() : SI_Container(true, 0, nullptr) {}
+    UI_Feel *dragOver(const MSG_Address &, RE_Event &, UI_DNDDraw *) override { return this; }
+};
+
+DOCK_Child *
+makeDropView(C *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new DOCK_Child(creator, name, dock, new DropTaker);
+}
 
 DOCK_Child *
 makeSelfClosing(C *creator, const char *name, DOCK_Dock *dock, bool)
@@ -489,6 +530,12 @@ TEST_F(DOCKDock, LayersOnASide)
     EXPECT_EQ(side(8).size(), 1u);
     EXPECT_EQ(c->getDockingArea(), d->getDockingArea());
     EXPECT_EQ(takeErrors(), "");
+
+    // Closing every view empties every container, and each goes.
+    dock->closeAllChildren();
+    EXPECT_TRUE(side(4).empty());
+    EXPECT_TRUE(side(8).empty());
+    EXPECT_EQ(dock->getChildren(), std::vector<UI_Feel *>{dock->getWorkArea()});
 }
 
 TEST_F(DOCKDock, FloatingSizesAreRoundedFromTheDocksSize)
@@ -621,6 +668,35 @@ TEST_F(DOCKDock, BadRequestsChangeNothing)
     EXPECT_EQ(dock->getNumPending(), 1);
 }
 
+TEST_F(DOCKDock, ErrorTextsNameTheDockAndViewsOrSayWhatTheyAre)
+{
+    DOCK_Dock unnamed(T, nullptr, nullptr);
+    DOCK_Child *tool = unnamed.findOrCreateChild(DOCK_TestBedDock::toolCreator().getId(), false);
+    DOCK_Child *view = unnamed.findOrCreateChild(DOCK_TestBedDock::viewCreator().getId(), false);
+    tool->setName("");
+    view->setName("");
+    UI_WindowActionMove corner(MSG_Address(), UI_WindowAction::WINDOW_MOVE, tool->getAddress());
+    corner.setDockSide(UI_WindowAction::TOPLEFT);
+    EXPECT_FALSE(unnamed.placeChild(corner, tool));
+    EXPECT_EQ(takeErrors(), "dock: Can't add layer for child");
+    UI_WindowActionMove left(MSG_Address(), UI_WindowAction::WINDOW_MOVE, view->getAddress());
+    left.setDockSide(UI_WindowAction::LEFT);
+    EXPECT_FALSE(unnamed.placeChild(left, view));
+    EXPECT_EQ(takeErrors(), "dock: child is not dockable");
+    DOCK_ActionSwap swap(MSG_Address(), DOCK_Action::CHILD_SWAP, tool->getAddress(),
+                         view->getAddress());
+    unnamed.handleMessage(&swap);
+    EXPECT_EQ(takeErrors(),
+              "dock: Can't swap window child1 with child2 because they are not the same type");
+    DOCK_Child *other = unnamed.findOrCreateChild(DOCK_TestBedDock::viewCreator().getId(), false);
+    other->setName("");
+    DOCK_ActionSwap unopened(MSG_Address(), DOCK_Action::CHILD_SWAP, view->getAddress(),
+                             other->getAddress());
+    unnamed.handleMessage(&unopened);
+    EXPECT_EQ(lastCode(), 7);
+    EXPECT_EQ(takeErrors(), "dock: Can't swap unopened window child1 with child2");
+}
+
 // ---------------------------------------------------------------------------
 // Deletion
 
@@ -643,17 +719,26 @@ TEST_F(DOCKDock, RemovedViewsGoOnlyAfterTheirMessage)
     EXPECT_EQ(theDeleted, 1);
     EXPECT_EQ(dock->getNumPending(), 0);
 
+    // A view deleted by someone else leaves the dock's lists at once.
+    DOCK_Child *gone = make(selfClosingCreator());
+    dock->getWorkArea()->addChild(gone);
+    delete gone;
+    EXPECT_EQ(theDeleted, 2);
+    EXPECT_EQ(dock->getNumViews(), 0);
+    EXPECT_EQ(DOCK_Dock::findViewByName("selfclosing1"), nullptr);
+    EXPECT_EQ(dock->getWorkArea()->getNumChildren(), 0);
+
     // Closing all deletes at once, the pending ones too.
     make(selfClosingCreator());
     DOCK_Child *pending = make(selfClosingCreator());
     make(selfClosingCreator());
     dock->removeChild(pending);
     dock->closeAllChildren();
-    EXPECT_EQ(theDeleted, 4);
+    EXPECT_EQ(theDeleted, 5);
     EXPECT_EQ(dock->getNumViews(), 0);
     EXPECT_EQ(dock->getNumPending(), 0);
     pump();
-    EXPECT_EQ(theDeleted, 4);
+    EXPECT_EQ(theDeleted, 5);
 }
 
 // ---------------------------------------------------------------------------
@@ -677,6 +762,35 @@ TEST_F(DOCKDock, SwapAndReplaceWorkAreaViews)
     layout();
     EXPECT_EQ(rectOf(b).x, ra.x);
     EXPECT_EQ(rectOf(a).x, rb.x);
+
+    // Across two tiled containers each takes the other's view.
+    UI_WindowActionOpen below(MSG_Address(), UI_WindowAction::WINDOW_OPEN);
+    below.setWindowType("testview");
+    below.setRelativeTo(a->getAddress());
+    below.setRelativeSide(UI_WindowAction::BOTTOM);
+    below.setSize(0.5f, true, 0.5f, true);
+    std::unique_ptr<MSG_Message> made(dock->handleMessage(&below));
+    auto *madeList = dynamic_cast<UI_WindowReturn *>(made.get());
+    ASSERT_NE(madeList, nullptr);
+    DOCK_Child *c = DOCK_Child::findFromAddress(madeList->getWindow(0));
+    ASSERT_NE(c, nullptr);
+    UI_Feel *column = c->getParent();
+    ASSERT_NE(column, area);
+    EXPECT_EQ(a->getParent(), column);
+    DOCK_ActionSwap across(MSG_Address(), DOCK_Action::CHILD_SWAP, b->getAddress(),
+                           c->getAddress());
+    dock->handleMessage(&across);
+    EXPECT_EQ(b->getParent(), column);
+    EXPECT_EQ(c->getParent(), area);
+    EXPECT_EQ(area->getChild(0), c);
+    EXPECT_TRUE(b->isOpen());
+    EXPECT_TRUE(c->isOpen());
+    dock->handleMessage(&across);
+    EXPECT_EQ(area->getChild(0), b);
+    dock->removeChild(c);
+    pump();
+    EXPECT_EQ(a->getParent(), area);
+    EXPECT_EQ(takeErrors(), "");
 
     // A tool area cannot change places with a work-area view.
     DOCK_Child *tool = openOn(DOCK_TestBedDock::toolCreator(), 4);
@@ -766,6 +880,182 @@ TEST_F(DOCKDock, EmbeddedDocksLeaveTheDefaultLayoutToTheirWindow)
     open.setWindowType("testview");
     EXPECT_EQ(inner->openChild(open), nullptr);
     EXPECT_EQ(takeErrors(), "");
+    EXPECT_EQ(inner->getNumViews(), 0);
+}
+
+int theWindowsMade = 0;
+
+TEST_F(DOCKDock, WholeWindowRequestsGoToTheWindowManager)
+{
+    ASSERT_TRUE(UT_PopupHelpMgr::start());
+    ASSERT_TRUE(UI_WindowManager::start());
+    theWindowsMade = 0;
+    UI_WindowCreator window("Foreign", "foreignview",
+                            [](UI_WindowCreator *, const char *, int, int) -> UI_TopLevelWindow * {
+                                ++theWindowsMade;
+                                return nullptr;
+                            },
+                            0);
+    UI_WindowManager::get()->registerCreator(&window);
+    C foreign("Foreign", "foreignview", DOCK_ChildId(T + 1, 3, 0), 0, &DOCKmakeTestView);
+    DOCK_ChildCreator::registerCommands(&foreign);
+
+    // A kind of another dock opens as a window of its own, after the
+    // request that asked for it.
+    UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
+    open.setWindowType("foreignview");
+    dock->handleMessage(&open);
+    EXPECT_EQ(theWindowsMade, 0);
+    pump();
+    EXPECT_EQ(theWindowsMade, 1);
+    EXPECT_EQ(dock->getNumViews(), 0);
+
+    // A request that failed here with its error is not tried there.
+    UI_WindowActionOpen empty(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
+    dock->handleMessage(&empty);
+    EXPECT_EQ(lastCode(), 6);
+    takeErrors();
+    pump();
+    EXPECT_EQ(theWindowsMade, 1);
+    EXPECT_EQ(takeErrors(), "");
+
+    // Closing the dock closes the window it fills, views and all.
+    UI_WindowCreator holder("Holder", "dockwindow",
+                            [](UI_WindowCreator *creator, const char *, int screen,
+                               int) -> UI_TopLevelWindow * {
+                                auto *w = new UI_TopLevelWindow("Dock", "Dock", creator, screen,
+                                                                nullptr, false);
+                                w->setGeometry(10, 10, 300, 200);
+                                w->addChild(new Dock);
+                                return w;
+                            },
+                            0);
+    UI_WindowManager *manager = UI_WindowManager::get();
+    manager->registerCreator(&holder);
+    UI_WindowActionOpen make(MSG_Address(), UI_WindowAction::WINDOW_OPEN);
+    make.setWindowType("dockwindow");
+    UI_TopLevelWindow *top = manager->openWindow(make);
+    ASSERT_NE(top, nullptr);
+    auto *inWindow = dynamic_cast<Dock *>(top->getChild(0));
+    ASSERT_NE(inWindow, nullptr);
+    DOCK_Child *view = inWindow->findOrCreateChild(DOCK_TestBedDock::toolCreator().getId(), false);
+    const MSG_Address viewAddress = view->getAddress();
+    UI_WindowActionTarget close(MSG_Address(), UI_WindowAction::WINDOW_CLOSE,
+                                inWindow->getAddress());
+    const int windows = manager->getNumWindows();
+    inWindow->handleMessage(&close);
+    EXPECT_EQ(manager->getNumWindows(), windows);
+    pump();
+    EXPECT_EQ(manager->getNumWindows(), windows - 1);
+    EXPECT_EQ(UI_Object::lookup(viewAddress), nullptr);
+    EXPECT_EQ(takeErrors(), "");
+    manager->unregisterCreator(&holder);
+
+    DOCK_ChildCreator::unregisterCommands(&foreign);
+    UI_WindowManager::get()->unregisterCreator(&window);
+    UI_WindowManager::stop();
+    UT_PopupHelpMgr::stop();
+}
+
+TEST_F(DOCKDock, ValueActionsGoToTheStateFirst)
+{
+    struct State : public SI_State
+    {
+        bool takes = true;
+        int toggles = 0, sets = 0;
+        bool handleToggle(const UI_ActionToggleValue &) override { return ++toggles, takes; }
+        bool handleSetValue(const UI_ActionSetValue &) override { return ++sets, takes; }
+    };
+    auto *state = new State;
+    auto *withState = new DOCK_Dock(T, "stated", nullptr, nullptr, 0, state);
+    UI_ActionToggleValue toggle(MSG_Address(), UI_Action::TOGGLE_VALUE);
+    UI_ActionSetValue set(MSG_Address(), UI_Action::SET_VALUE);
+    withState->handleMessage(&toggle);
+    withState->handleMessage(&set);
+    EXPECT_EQ(state->toggles, 1);
+    EXPECT_EQ(state->sets, 1);
+
+    // What the state leaves goes to the views.
+    state->takes = false;
+    C taker("Taker", "taker", DOCK_ChildId(T, 3, 13), 0, &makeTaker);
+    DOCK_ChildCreator::registerCommands(&taker);
+    auto *view = static_cast<TakingView *>(withState->findOrCreateChild(taker.getId(), false));
+    EXPECT_TRUE(withState->handleToggleValue(toggle));
+    EXPECT_EQ(view->toggles, 1);
+    EXPECT_EQ(state->toggles, 2);
+    EXPECT_FALSE(withState->handleSetValue(set));
+
+    // A state deleted elsewhere is forgotten; the dock owns the one it has.
+    delete state;
+    EXPECT_EQ(withState->getState(), nullptr);
+    withState->handleMessage(&toggle);
+    EXPECT_EQ(view->toggles, 1);    // without a state the dock takes none
+    delete withState;
+    DOCK_ChildCreator::unregisterCommands(&taker);
+
+    auto *owned = new State;
+    int deleted = 0;
+    struct Watch : public UI_Object
+    {
+        int *count;
+        explicit Watch(int *c) : count(c) {}
+        void interestDeleted(UI_Object *) override { ++*count; }
+    } watch(&deleted);
+    owned->addInterest(&watch);
+    delete new DOCK_Dock(T, "owner", nullptr, nullptr, 0, owned);
+    EXPECT_EQ(deleted, 1);
+}
+
+TEST_F(DOCKDock, DropTargetsAreTheOpenContentsThatTakeTheObject)
+{
+    C drops("Drops", "drops", DOCK_ChildId(T, 3, 14), 0, &makeDropView);
+    DOCK_ChildCreator::registerCommands(&drops);
+    {
+        DOCK_RecordingDock outer;
+        auto *inner = new DOCK_Dock(T, "inner", nullptr, &outer);
+        outer.addChild(inner);
+        DOCK_Child *open = dock->findOrCreateChild(drops.getId(), false);
+        DOCK_Child *closed = dock->findOrCreateChild(drops.getId(), false);
+        DOCK_Child *embedded = inner->findOrCreateChild(drops.getId(), false);
+        DOCK_Child *plain = dock->makeView();
+        for (DOCK_Child *v : {open, embedded, plain})
+            v->open();
+        std::vector<MSG_Address> found;
+        dock->collectDropTargets(MSG_Address(), found);
+        EXPECT_EQ(found, std::vector<MSG_Address>{open->getChild()->getAddress()});
+        EXPECT_FALSE(closed->isOpen());
+        // The views go before their creator.
+        dock->closeAllChildren();
+    }
+    DOCK_ChildCreator::unregisterCommands(&drops);
+}
+
+TEST_F(DOCKDock, DeletedDockTakesItsWorkAreasNameAlong)
+{
+    auto *named = new DOCK_Dock(T, "named", nullptr);
+    auto *work = static_cast<UI_Container *>(named->getWorkArea());
+    work->setName("dockwork");
+    MSG_Name::addName("dockwork", work->getAddress());
+    MSG_Address found;
+    ASSERT_TRUE(MSG_Name::resolvePath(MSG_WordList{"dockwork"}, found));
+    EXPECT_EQ(found, work->getAddress());
+    delete named;
+    EXPECT_FALSE(MSG_Name::resolvePath(MSG_WordList{"dockwork"}, found));
+}
+
+TEST_F(DOCKDock, ReplaceWithoutTargetNamesTheDockToItsParent)
+{
+    DOCK_RecordingDock outer;
+    auto *inner = new DOCK_Dock(T, "inner", nullptr, &outer);
+    outer.addChild(inner);
+    DOCK_ActionReplace replace(MSG_Address(), DOCK_Action::CHILD_REPLACE,
+                               DOCK_TestBedDock::viewCreator().getId(), MSG_Address());
+    inner->handleMessage(&replace);
+    ASSERT_EQ(outer.kept.size(), 1u);
+    auto *passed = dynamic_cast<DOCK_ActionReplace *>(outer.kept[0]);
+    ASSERT_NE(passed, nullptr);
+    EXPECT_EQ(passed->getSource(), inner->getAddress());
+    EXPECT_TRUE(replace.getSource().isNull());
     EXPECT_EQ(inner->getNumViews(), 0);
 }
 

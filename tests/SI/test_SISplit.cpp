@@ -130,6 +130,12 @@ class SISplit : public SI_WidgetFixture
 {
 };
 
+// Reads the root window back, where a window of a test running beside it
+// could cover the bar, so it runs among the input tests on a server alone.
+class SISplitScreen : public SI_WidgetFixture
+{
+};
+
 } // namespace
 
 TEST_F(SISplit, DragClampedByTheNeighbours)
@@ -203,7 +209,7 @@ TEST_F(SISplit, ProportionsSurviveAResize)
 
 // While the button is down the outline of the bar is drawn on the screen
 // in exclusive-or at the clamped offset (at 220, not at the pointer's 240).
-TEST_F(SISplit, OutlineFollowsThePointerOnTheScreen)
+TEST_F(SISplitScreen, OutlineFollowsThePointerOnTheScreen)
 {
     SplitWindow w(true, 0, 0);
     w.top->refreshNow(1);

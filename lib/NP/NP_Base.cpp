@@ -1,0 +1,565 @@
+#include "NP_Base.h"
+
+#include "COPUI_Action.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Request.h"
+#include "FC_Curve.h"
+#include "FC_Interp.h"
+#include "FC_Shape.h"
+#include "NP_AlignedContainer.h"
+#include "NP_State.h"
+#include "OP_ActionImport.h"
+#include "OP_ActionKeyShape.h"
+#include "OP_ActionParm.h"
+#include "OP_ActionParmFlag.h"
+#include "OP_ActionParmSample.h"
+#include "OP_ActionParmSet.h"
+#include "OP_ActionSetCurve.h"
+#include "OP_ActionSetShape.h"
+#include "OP_ActionUnImport.h"
+#include "OP_BlocType.h"
+#include "OP_Node.h"
+#include "OP_NotifyParm.h"
+#include "PJ_Project.h"
+#include "PRM_Decl.h"
+#include "PRM_Parm.h"
+#include "PRM_Shape.h"
+#include "UI_Action.h"
+#include "UI_ActionSelectMenu.h"
+#include "UI_ActionToggleValue.h"
+#include "UI_Event.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+#include "UT_FrameRange.h"
+
+#include <memory>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+NP_Base::CreateFunction theCreateFunction = nullptr;
+
+// The keyed curve of a value or shape parameter, or none.
+template <class Curve>
+unsigned
+numKeys(const Curve *curve)
+{
+    return curve ? curve->getNumKeys() : 0;
+}
+
+const FC_Curve *
+valueCurve(const PRM_Base *parm)
+{
+    auto *value = dynamic_cast<const PRM_Parm *>(parm);
+    return value ? value->getCurve() : nullptr;
+}
+
+const FC_Shape *
+shapeCurve(const PRM_Base *parm)
+{
+    auto *shape = dynamic_cast<const PRM_Shape *>(parm);
+    return shape ? shape->getCurve() : nullptr;
+}
+
+template <class Curve>
+bool
+keyAt(const Curve *curve, const UT_Frame &time)
+{
+    for (unsigned i = 0; curve && i < curve->getNumKeys(); ++i)
+        if (curve->getKey(i).getTime().compare(time) == 0)
+            return true;
+    return false;
+}
+
+// The index of the segment that holds the time: the one starting at the
+// last key at or before it; -1 when there is none.
+template <class Curve>
+int
+currentSegment(const Curve *curve, const UT_Frame &time)
+{
+    if (numKeys(curve) < 2)
+        return -1;
+    const unsigned k = curve->getKeyIndexAfter(time);
+    if (k == 0 || k - 1 >= curve->getNumSegments())
+        return -1;
+    return int(k - 1);
+}
+
+// The interpolation codes of the segment menu's item names.
+struct SegmentName
+{
+    const char *name;
+    int code;
+};
+const SegmentName theSegmentNames[] = {
+    {"constant", FC_INTERP_CONSTANT}, {"linear", FC_INTERP_LINEAR},
+    {"ease", FC_INTERP_EASE},         {"easein", FC_INTERP_EASEIN},
+    {"easeout", FC_INTERP_EASEOUT},   {"cubic", FC_INTERP_CUBIC},
+    {"bezier", FC_INTERP_BEZIER},     {"quintic", FC_INTERP_QUINTIC},
+    {"expression", FC_INTERP_EXPRESSION},
+};
+
+} // namespace
+
+NP_Base::NP_Base(OP_Node *node, PRM_Base *parm, NP_State *state)
+    : myParmId(parm ? parm->getId() : PRM_Id(0u)),
+      myNode(node),
+      myParm(parm),
+      myDecl(parm ? parm->getDecl() : nullptr),
+      myState(state)
+{
+}
+
+NP_Base::~NP_Base()
+{
+    delete myExprEditor;
+    delete myEditorOpen;
+    // The animate controls and everything else of the row belong to the
+    // top feel.
+    delete myTopFeel;
+}
+
+void
+NP_Base::initialize()
+{
+}
+
+UI_Feel *
+NP_Base::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
+{
+    UT_CharString label;
+    getParmLabel(label);
+    UI_Feel *top = nullptr;
+    UI_Container *row = nullptr;
+    NP_AlignedContainer *aligned = nullptr;
+    buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
+    if (aligned)
+    {
+        addAnimateControls(aligned, false);
+        row->addChild(aligned);
+    }
+    setTopFeel(top);
+    return top;
+}
+
+void
+NP_Base::setOwner(OP_Node *owner)
+{
+    myOwnerNode = owner;
+}
+
+NP_Base *
+NP_Base::findWidget(const PRM_Id &parm)
+{
+    return parm == myParmId ? this : nullptr;
+}
+
+void
+NP_Base::setParm(OP_Node *node, PRM_Base *parm)
+{
+    if (node != myNode || parm != myParm)
+    {
+        myNode = node;
+        myParm = parm;
+        myDecl = parm ? parm->getDecl() : nullptr;
+        myParmId = parm ? parm->getId() : PRM_Id(0u);
+    }
+    update(nullptr);
+}
+
+void
+NP_Base::update(const OP_Notify *)
+{
+    if (!myParm)
+        return;
+    if (myTopFeel)
+        setEnabled(myParm->hasFlag(PRM_Base::FLAG_ENABLED));
+    if (myAnimateControls)
+        myAnimateControls->refresh(2);
+    if (myTopFeel)
+        myTopFeel->refresh(2);
+}
+
+void
+NP_Base::outOfDate()
+{
+}
+
+void
+NP_Base::refresh()
+{
+    OP_NotifyParm changed(myNode ? myNode->getAddress() : MSG_Address(), OP_NOTIFY_CHANGED,
+                          myParmId);
+    update(&changed);
+}
+
+bool
+NP_Base::isAnimated() const
+{
+    return numKeys(valueCurve(myParm)) > 0 || numKeys(shapeCurve(myParm)) > 0;
+}
+
+bool
+NP_Base::isKeyAtCurrentTime() const
+{
+    const UT_Frame now = currentTime();
+    return keyAt(valueCurve(myParm), now) || keyAt(shapeCurve(myParm), now);
+}
+
+bool
+NP_Base::hasCurrentSegment() const
+{
+    const UT_Frame now = currentTime();
+    if (const FC_Curve *curve = valueCurve(myParm))
+        return curve->getNumKeys() >= 2 && curve->getKeyIndexAfter(now) > 0;
+    if (const FC_Shape *shape = shapeCurve(myParm))
+        return shape->getNumKeys() >= 2 && shape->getKeyIndexAfter(now) > 0;
+    return false;
+}
+
+bool
+NP_Base::isInError() const
+{
+    return false;
+}
+
+bool
+NP_Base::isCurrentSegmentExpression() const
+{
+    const UT_Frame now = currentTime();
+    if (const FC_Curve *curve = valueCurve(myParm))
+    {
+        const int s = currentSegment(curve, now);
+        return s >= 0 && curve->getSegment(unsigned(s)) &&
+               curve->getSegment(unsigned(s))->getType() == FC_INTERP_EXPRESSION;
+    }
+    if (const FC_Shape *shape = shapeCurve(myParm))
+    {
+        const int s = currentSegment(shape, now);
+        return s >= 0 && shape->getSegment(unsigned(s)) &&
+               shape->getSegment(unsigned(s))->getType() == FC_INTERP_EXPRESSION;
+    }
+    return false;
+}
+
+bool
+NP_Base::isAtDefault() const
+{
+    return myParm && myParm->isAtDefault();
+}
+
+bool
+NP_Base::canScaleAsFloat() const
+{
+    return myDecl && (myDecl->getFlags() & 0x700u) != 0;
+}
+
+bool
+NP_Base::isScaledAsFloat() const
+{
+    return myParm && myParm->hasFlag(PRM_Base::FLAG_SCALED_AS_FLOAT);
+}
+
+void
+NP_Base::setScaledAsFloat(bool on)
+{
+    post(new OP_ActionParmFlag(getAddress(), OP_ACTION_SET_FLAG, myParmId,
+                               int(PRM_Base::FLAG_SCALED_AS_FLOAT), on));
+}
+
+void
+NP_Base::addKey()
+{
+    const UT_Frame now = currentTime();
+    if (auto *value = dynamic_cast<PRM_Parm *>(myParm))
+    {
+        if (!myDecl || !(myDecl->getFlags() & PRM_FLAG_ANIMATE))
+            return;
+        UT_Value current;
+        if (!value->getValue(current, now))
+            return;
+        post(new OP_ActionParmSet(getAddress(), OP_ACTION_ADD_KEY_PARM, myParmId, now, current,
+                                  true));
+    }
+    else if (auto *shape = dynamic_cast<PRM_Shape *>(myParm))
+    {
+        std::vector<UT_Value> values;
+        if (!shape->getShape(values, now))
+            return;
+        post(new OP_ActionKeyShape(getAddress(), OP_ACTION_ADD_KEY_SHAPE, myParmId, now, values,
+                                   FC_BaseStatic::SPLIT_REPLACE, true));
+    }
+}
+
+void
+NP_Base::deleteKey()
+{
+    post(new OP_ActionParmSample(getAddress(), OP_ACTION_DELETE_KEY, myParmId, currentTime()));
+}
+
+void
+NP_Base::deleteAllKeys()
+{
+    post(new OP_ActionParmSample(getAddress(), OP_ACTION_DELETE_ALL_KEYS, myParmId,
+                                 currentTime()));
+}
+
+void
+NP_Base::setSegmentType(int code)
+{
+    const UT_Frame now = currentTime();
+    if (const FC_Curve *curve = valueCurve(myParm))
+    {
+        const int s = currentSegment(curve, now);
+        if (s < 0 || (curve->getSegment(unsigned(s)) &&
+                      curve->getSegment(unsigned(s))->getType() == code))
+            return;
+        FC_Curve copy(*curve);
+        copy.setSegment(unsigned(s), FC_Interp::create(code));
+        post(new OP_ActionSetCurve(getAddress(), OP_ACTION_SET_PARM_CURVE, myParmId, copy,
+                                   true));
+    }
+    else if (const FC_Shape *shape = shapeCurve(myParm))
+    {
+        const int s = currentSegment(shape, now);
+        if (s < 0 || (shape->getSegment(unsigned(s)) &&
+                      shape->getSegment(unsigned(s))->getType() == code))
+            return;
+        FC_Shape copy(*shape);
+        copy.setSegment(unsigned(s), FC_Interp::create(code));
+        post(new OP_ActionSetShape(getAddress(), OP_ACTION_SET_SHAPE, myParmId, &copy, true));
+    }
+}
+
+bool
+NP_Base::convertToExpression()
+{
+    PJ_Project *project = myState ? myState->getProject() : nullptr;
+    if (!project || !myNode)
+        return false;
+    const UT_FrameRange &range = project->getSampleRange();
+    COPUI_Request request(getAddress());
+    if (const FC_Curve *curve = valueCurve(myParm))
+    {
+        const UT_Value value =
+            curve->getNumKeys() ? curve->getKey(0).getValue() : curve->getDefaultValue();
+        FC_Curve copy(*curve);
+        copy.setKey(value, range.getStart(), FC_BaseStatic::SPLIT_REPLACE);
+        copy.setKey(value, range.getLast(), FC_BaseStatic::SPLIT_REPLACE);
+        copy.setSegment(0, FC_Interp::create(FC_INTERP_EXPRESSION));
+        OP_ActionSetCurve set(getAddress(), OP_ACTION_SET_PARM_CURVE, myParmId, copy, true);
+        request.send(set, myNode->getAddress());
+        return true;
+    }
+    if (const FC_Shape *shape = shapeCurve(myParm))
+    {
+        const std::vector<UT_Value> value =
+            shape->getNumKeys() ? shape->getKey(0).getValue() : shape->getDefaultValue();
+        FC_Shape copy(*shape);
+        copy.setKey(value, range.getLast(), FC_BaseStatic::SPLIT_REPLACE);
+        copy.setSegment(0, FC_Interp::create(FC_INTERP_EXPRESSION));
+        OP_ActionSetShape set(getAddress(), OP_ACTION_SET_SHAPE, myParmId, &copy, true);
+        request.send(set, myNode->getAddress());
+        return true;
+    }
+    return false;
+}
+
+void
+NP_Base::editExpression()
+{
+    // The expression editor window comes with the editor dialogs; until
+    // then there is nothing to open.
+}
+
+void
+NP_Base::expressionEditorClosed(UI_Event *event)
+{
+    if (!event || event->getReason() != UI_VALUE_CHANGED || !myEditorOpen ||
+        myEditorOpen->getInt() != 0)
+        return;
+    delete myExprEditor;
+    myExprEditor = nullptr;
+    delete myEditorOpen;
+    myEditorOpen = nullptr;
+}
+
+bool
+NP_Base::handleUIAction(const UI_Action &action)
+{
+    if (action.getSubType() == UI_Action::TOGGLE_VALUE)
+        return handleToggleAction(action);
+    if (action.getSubType() != UI_Action::SELECT_MENU)
+        return false;
+    auto *select = dynamic_cast<const UI_ActionSelectMenu *>(&action);
+    if (!select)
+        return false;
+    for (const SegmentName &entry : theSegmentNames)
+    {
+        if (std::strcmp(select->getName(), entry.name) == 0)
+        {
+            setSegmentType(entry.code);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool
+NP_Base::handleCOPUIAction(const COPUI_Action &action)
+{
+    switch (action.getSubType())
+    {
+    case COPUI_Action::ADD_KEY:
+        addKey();
+        return true;
+    case COPUI_Action::DELETE_KEY:
+        deleteKey();
+        return true;
+    case COPUI_Action::DELETE_ALL_KEYS:
+        deleteAllKeys();
+        return true;
+    case COPUI_Action::FACTORY_DEFAULT:
+        post(new OP_ActionParm(getAddress(), OP_ACTION_FACTORY_DEFAULT, myParmId));
+        return true;
+    case COPUI_Action::EXPORT:
+    case COPUI_Action::UNEXPORT:
+    {
+        OP_Node *parent = myNode ? myNode->getParentNode() : nullptr;
+        if (!parent)
+            return true;
+        MSG_Message *msg = nullptr;
+        if (action.getSubType() == COPUI_Action::EXPORT)
+        {
+            UT_CharString name;
+            if (myDecl)
+                name = myDecl->getName();
+            msg = new OP_ActionImport(getAddress(), OP_ACTION_IMPORT_PARM, myParmId,
+                                      myNode->getAddress(), name.buffer());
+        }
+        else
+        {
+            msg = new OP_ActionUnImport(getAddress(), OP_ACTION_UNIMPORT_PARM, myParmId,
+                                        myNode->getAddress());
+        }
+        COPUI_Request(getAddress()).post(msg, parent->getAddress());
+        return true;
+    }
+    case COPUI_Action::EXPREDIT:
+        editExpression();
+        return true;
+    default:
+        return false;
+    }
+}
+
+UI_Value *
+NP_Base::getLabelWidth(int column, NP_Base *widget)
+{
+    if (widget && widget != this)
+        return widget->getLabelWidth(column, widget);
+    return myState ? myState->getLabelWidth(column) : nullptr;
+}
+
+void
+NP_Base::setEnabled(bool on)
+{
+    if (myTopFeel)
+        myTopFeel->setEnabled(on);
+}
+
+bool
+NP_Base::handleToggleAction(const UI_Action &action)
+{
+    auto *toggle = dynamic_cast<const UI_ActionToggleValue *>(&action);
+    if (!toggle || strcasecmp(toggle->getName(), "scaled_as_float_mode") != 0)
+        return false;
+    bool on = isScaledAsFloat();
+    if (toggle->applyToggle(on))
+        setScaledAsFloat(on);
+    return true;
+}
+
+const char *
+NP_Base::getClassName() const
+{
+    return "NP_Base";
+}
+
+void
+NP_Base::beginChange(const char *label)
+{
+    if (myNode)
+        COPUI_Request(getAddress()).beginBloc(myNode->getAddress(), OP_BlocType::PARM, label);
+}
+
+void
+NP_Base::endChange()
+{
+    if (myNode)
+        COPUI_Request(getAddress()).endBloc(myNode->getAddress(), OP_BlocType::PARM);
+}
+
+void
+NP_Base::beginDrag(const char *label)
+{
+    if (myNode)
+        COPUI_Request(getAddress())
+            .beginBloc(myNode->getAddress(), OP_BlocType::CONTINUOUS, label);
+}
+
+void
+NP_Base::endDrag()
+{
+    if (myNode)
+        COPUI_Request(getAddress()).endBloc(myNode->getAddress(), OP_BlocType::CONTINUOUS);
+}
+
+bool
+NP_Base::isLiveUpdate() const
+{
+    return myState && myState->getEnvironment() &&
+           myState->getEnvironment()->hasViewerUpdates();
+}
+
+bool
+NP_Base::shouldWriteKey() const
+{
+    return !myState || !isAnimated() || myState->getAutoKey() || isKeyAtCurrentTime();
+}
+
+void
+NP_Base::post(MSG_Message *msg) const
+{
+    if (!myNode)
+    {
+        delete msg;
+        return;
+    }
+    COPUI_Request(getAddress()).post(msg, myNode->getAddress());
+}
+
+NP_Base *
+NP_Base::lookup(const MSG_Address &address)
+{
+    return dynamic_cast<NP_Base *>(UI_Object::lookup(address));
+}
+
+void
+NP_Base::setCreateFunction(CreateFunction function)
+{
+    theCreateFunction = function;
+}
+
+NP_Base *
+NP_Base::create(OP_Node *node, PRM_Base *parm, NP_State *state)
+{
+    return theCreateFunction ? theCreateFunction(node, parm, state) : nullptr;
+}
+
+UT_Frame
+NP_Base::currentTime() const
+{
+    return myState ? myState->getCurrentTime() : UT_Frame(1.0f);
+}

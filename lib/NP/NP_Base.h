@@ -1,0 +1,168 @@
+#ifndef NP_Base_h
+#define NP_Base_h
+
+#include "MSG_Address.h"
+#include "PRM_Id.h"
+#include "UI_Object.h"
+#include "UT_CharString.h"
+
+class COPUI_Action;
+class IM_ImgDesc;
+class NP_AlignedContainer;
+class NP_State;
+class OP_Node;
+class OP_Notify;
+class PRM_Base;
+class PRM_Decl;
+class UI_Action;
+class UI_Container;
+class UI_Event;
+class UI_Feel;
+class UI_Value;
+class UT_Frame;
+
+// The base of every parameter widget of the node panel. A widget is no
+// feel: it owns the tree of feels of its row (its top feel), which the
+// node dialog or a list places, keeps them showing the parameter's value,
+// and turns the user's edits into node requests posted from its own
+// address to the node (through COPUI_Request), bracketed by undo blocs.
+// The node answers with notices, which the dialog hands to the widget
+// (update, refresh, outOfDate); no widget changes a parameter itself.
+//
+// Order of use: create (which calls initialize), createFeels, placement of
+// the top feel by the caller, then the notices. Deleting the widget
+// deletes its feels.
+class NP_Base : public UI_Object
+{
+public:
+    NP_Base(OP_Node *node, PRM_Base *parm, NP_State *state);
+    ~NP_Base() override;
+
+    // --- Virtual operations -------------------------------------------------
+
+    virtual void initialize();
+    // Builds the row and returns its top feel (none for a widget without
+    // feels). column is the label column; owner (a list, or none) answers
+    // the label width; flat asks for the bare row without a tree level;
+    // noAligned for no aligned container.
+    virtual UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned);
+    virtual void setOwner(OP_Node *owner);
+    // This widget when it shows the parameter; lists search their entries.
+    virtual NP_Base *findWidget(const PRM_Id &parm);
+    // Takes another node or parameter, then updates without a notice.
+    virtual void setParm(OP_Node *node, PRM_Base *parm);
+    // The parameter changed (the notice, or none): the row's enabled state,
+    // the animate controls and a redraw.
+    virtual void update(const OP_Notify *note);
+    virtual void outOfDate();
+    // update with a made-up "changed" notice.
+    virtual void refresh();
+    virtual bool isAnimated() const;
+    virtual bool isKeyAtCurrentTime() const;
+    virtual bool hasCurrentSegment() const;
+    virtual bool isInError() const;
+    virtual bool isCurrentSegmentExpression() const;
+    virtual bool isAtDefault() const;
+    virtual bool canScaleAsFloat() const;
+    virtual bool isScaledAsFloat() const;
+    virtual void setScaledAsFloat(bool on);
+    virtual void addKey();
+    virtual void deleteKey();
+    virtual void deleteAllKeys();
+    // Gives the segment that holds the current time the interpolation of
+    // the code; nothing before the first key, on one key, or when it has
+    // that code already.
+    virtual void setSegmentType(int code);
+    // Makes the parameter's curve one expression segment over the
+    // project's frame range; true when the request went.
+    virtual bool convertToExpression();
+    virtual void editExpression();
+    virtual void expressionEditorClosed(UI_Event *event);
+    // "select_menu" with an interpolation name, "toggle_value"; false for
+    // anything else.
+    virtual bool handleUIAction(const UI_Action &action);
+    // The key, default, export and expression requests; false otherwise.
+    virtual bool handleCOPUIAction(const COPUI_Action &action);
+    // The shared label width of the column: another widget's answer when
+    // one is given, else the state's value of the column.
+    virtual UI_Value *getLabelWidth(int column, NP_Base *widget);
+    virtual void setEnabled(bool on);
+    // "scaled_as_float_mode" (any case).
+    virtual bool handleToggleAction(const UI_Action &action);
+    // The widget class, as the creator chose it.
+    virtual const char *getClassName() const;
+
+    // --- Operations for subclasses --------------------------------------------
+
+    // A labelled row (Algorithms of the row in the class comment of the
+    // creator): top, the row container and the aligned container (none
+    // when not asked for).
+    void buildRow(UI_Feel *&top, UI_Container *&row, NP_AlignedContainer *&aligned,
+                  const char *label, int column, NP_Base *owner, bool flat, bool noAligned);
+    void buildUnlabelledRow(UI_Feel *&top, UI_Container *&row, NP_AlignedContainer *&aligned,
+                            bool flat, bool noAligned);
+    // The key menu of the row, or a spacer of its size so that rows stay
+    // aligned. The controls come with the animation widgets; until then
+    // every row gets the spacer.
+    void addAnimateControls(UI_Container *container, bool force);
+    // The help tag "<node type>.<parameter>".
+    void setHelp(UI_Feel *feel);
+    void getParmLabel(UT_CharString &out) const;
+    void beginChange(const char *label);
+    void endChange();
+    void beginDrag(const char *label);
+    void endDrag();
+    bool isLiveUpdate() const;
+    // False exactly for an animated parameter without a key at the current
+    // time while auto-key is off.
+    bool shouldWriteKey() const;
+    bool getImageDesc(IM_ImgDesc &desc) const;
+    int getBitDepth() const;
+    int getNumChannels() const;
+    bool getFrameRange(UT_Frame &first, UT_Frame &last) const;
+    UT_Frame getRangeFrame() const;
+    int getListIndex() const;
+    bool isListType() const;
+    // Posts the request from this widget to the node.
+    void post(MSG_Message *msg) const;
+
+    const PRM_Id &getParmId() const { return myParmId; }
+    OP_Node *getNode() const { return myNode; }
+    PRM_Base *getParm() const { return myParm; }
+    const PRM_Decl *getDecl() const { return myDecl; }
+    NP_State *getState() const { return myState; }
+    UI_Feel *getTopFeel() const { return myTopFeel; }
+    OP_Node *getOwnerNode() const { return myOwnerNode; }
+
+    // The widget behind an address, none when it is gone.
+    static NP_Base *lookup(const MSG_Address &address);
+
+    // The hook through which lists make the widgets of their entries.
+    typedef NP_Base *(*CreateFunction)(OP_Node *node, PRM_Base *parm, NP_State *state);
+    static void setCreateFunction(CreateFunction function);
+    static NP_Base *create(OP_Node *node, PRM_Base *parm, NP_State *state);
+
+    // The size of the animate controls, which their spacer takes.
+    static const int theAnimateWidth = 18;
+    static const int theAnimateHeight = 18;
+
+protected:
+    void setTopFeel(UI_Feel *feel) { myTopFeel = feel; }
+    // The current time of the state (frame 1 without one).
+    UT_Frame currentTime() const;
+
+private:
+    PRM_Id myParmId;
+    OP_Node *myNode;
+    PRM_Base *myParm;
+    const PRM_Decl *myDecl;
+    NP_State *myState;
+    UI_Feel *myTopFeel = nullptr;
+    UI_Feel *myAnimateControls = nullptr;
+    UI_Object *myExprEditor = nullptr;
+    UI_Value *myEditorOpen = nullptr;
+    OP_Node *myOwnerNode = nullptr;
+    UT_CharString myHelpTag;
+};
+
+#endif

@@ -1,0 +1,45 @@
+#include "NP_BaseHierarchy.h"
+
+#include "COPUI_Action.h"
+#include "NP_Base.h"
+#include "UI_Action.h"
+
+const MSG_Handlers<NP_BaseHierarchy> NP_BaseHierarchy::theHandlers = {
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onUIAction>(
+        UI_Action::getTable(), 0, UI_Action::NO_TYPE - 1),
+    MSG_Handlers<NP_BaseHierarchy>::on<&NP_BaseHierarchy::onCOPUIAction>(
+        COPUI_Action::getTable(), 0, COPUI_Action::NO_TYPE - 1),
+};
+
+NP_BaseHierarchy::NP_BaseHierarchy(NP_Base *widget)
+    : SI_Hierarchy(0, 0), myWidget(widget ? widget->getAddress() : MSG_Address())
+{
+}
+
+NP_BaseHierarchy::~NP_BaseHierarchy() = default;
+
+NP_Base *
+NP_BaseHierarchy::getWidget() const
+{
+    return NP_Base::lookup(myWidget);
+}
+
+MSG_Message *
+NP_BaseHierarchy::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return SI_Hierarchy::handleMessage(msg); });
+}
+
+bool
+NP_BaseHierarchy::onUIAction(const UI_Action &action)
+{
+    NP_Base *widget = getWidget();
+    return widget && widget->handleUIAction(action);
+}
+
+bool
+NP_BaseHierarchy::onCOPUIAction(const COPUI_Action &action)
+{
+    NP_Base *widget = getWidget();
+    return widget && widget->handleCOPUIAction(action);
+}

@@ -1,0 +1,33 @@
+#ifndef NP_BaseHierarchy_h
+#define NP_BaseHierarchy_h
+
+#include "SI_Hierarchy.h"
+
+class COPUI_Action;
+class NP_Base;
+
+// The tree level of one parameter widget: the widget's top feel, through
+// which the commands aimed at the row (segment menu, toggles, the key and
+// export requests) reach the widget. What the widget does not take goes
+// to the tree level's own handling.
+class NP_BaseHierarchy : public SI_Hierarchy
+{
+public:
+    explicit NP_BaseHierarchy(NP_Base *widget);
+    ~NP_BaseHierarchy() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
+    NP_Base *getWidget() const;
+
+protected:
+    bool onUIAction(const UI_Action &action);
+    bool onCOPUIAction(const COPUI_Action &action);
+
+private:
+    static const MSG_Handlers<NP_BaseHierarchy> theHandlers;
+    // The widget by address: it may go before its feels.
+    MSG_Address myWidget;
+};
+
+#endif

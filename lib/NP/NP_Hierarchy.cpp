@@ -1,0 +1,104 @@
+#include "NP_Hierarchy.h"
+
+#include "COPUI_Action.h"
+#include "NP_Expandable.h"
+#include "OP_Action.h"
+#include "OP_ActionString.h"
+#include "SI_ScrollFinite.h"
+#include "SI_TextTitleDND.h"
+#include "UI_Action.h"
+
+#include <algorithm>
+
+const MSG_Handlers<NP_Hierarchy> NP_Hierarchy::theHandlers = {
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onUIAction>(UI_Action::getTable(), 0,
+                                                              UI_Action::NO_TYPE - 1),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onCOPUIAction>(
+        COPUI_Action::getTable(), 0, COPUI_Action::NO_TYPE - 1),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onStringAction>(OP_Action::getTable(),
+                                                                  OP_ACTION_SAVE_PRESET),
+    MSG_Handlers<NP_Hierarchy>::on<&NP_Hierarchy::onStringAction>(OP_Action::getTable(),
+                                                                  OP_ACTION_CREATE_ITEM),
+};
+
+NP_Hierarchy::NP_Hierarchy(NP_Expandable *widget)
+    : SI_Hierarchy(0, 0), myWidget(widget ? widget->getAddress() : MSG_Address())
+{
+}
+
+NP_Hierarchy::~NP_Hierarchy() = default;
+
+NP_Expandable *
+NP_Hierarchy::getWidget() const
+{
+    return dynamic_cast<NP_Expandable *>(NP_Base::lookup(myWidget));
+}
+
+MSG_Message *
+NP_Hierarchy::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return SI_Hierarchy::handleMessage(msg); });
+}
+
+bool
+NP_Hierarchy::onUIAction(const UI_Action &action)
+{
+    NP_Expandable *widget = getWidget();
+    return widget && widget->handleUIAction(action);
+}
+
+bool
+NP_Hierarchy::onCOPUIAction(const COPUI_Action &action)
+{
+    NP_Expandable *widget = getWidget();
+    return widget && widget->handleCOPUIAction(action);
+}
+
+bool
+NP_Hierarchy::onStringAction(const OP_ActionString &action)
+{
+    NP_Expandable *widget = getWidget();
+    return widget && widget->handleStringAction(action);
+}
+
+UI_Feel *
+NP_Hierarchy::dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline)
+{
+    NP_Expandable *widget = getWidget();
+    auto *indicator = dynamic_cast<SI_TextTitleDND *>(outline);
+    if (!widget || !widget->canDrop(data, 0, indicator))
+        return SI_Hierarchy::dragOver(data, event, outline);
+    if (indicator)
+    {
+        // The line runs along this level, one pixel beyond it above and
+        // below, within the scroll area around the panel (likewise widened).
+        int x0 = getPlacedX(), y0 = getPlacedY() - 1;
+        int x1 = x0 + getPlacedWidth(), y1 = y0 + getPlacedHeight() + 2;
+        for (UI_Feel *up = getParent(); up; up = up->getParent())
+        {
+            if (!dynamic_cast<SI_ScrollFinite *>(up))
+                continue;
+            x0 = std::max(x0, up->getPlacedX());
+            y0 = std::max(y0, up->getPlacedY() - 1);
+            x1 = std::min(x1, up->getPlacedX() + up->getPlacedWidth());
+            y1 = std::min(y1, up->getPlacedY() + up->getPlacedHeight() + 1);
+            break;
+        }
+        if (x1 <= x0 || y1 <= y0)
+            x1 = x0, y1 = y0;
+        indicator->setBounds(x0, y0, x1 - x0, y1 - y0);
+    }
+    return this;
+}
+
+void
+NP_Hierarchy::dropped(const MSG_Address &data, RE_Event &event)
+{
+    NP_Expandable *widget = getWidget();
+    if (!widget || !widget->canDrop(data, 0, nullptr))
+    {
+        SI_Hierarchy::dropped(data, event);
+        return;
+    }
+    widget->drop(data);
+}

@@ -1,0 +1,37 @@
+#ifndef NP_Hierarchy_h
+#define NP_Hierarchy_h
+
+#include "SI_Hierarchy.h"
+
+class COPUI_Action;
+class NP_Expandable;
+class OP_ActionString;
+
+// The tree level of an expandable parameter widget: the row commands
+// reach the widget as through NP_BaseHierarchy, string requests go to its
+// handleStringAction, and drags over the level ask the widget whether
+// they may be dropped (an accepted drag shows the drop line along the
+// level, a drop goes to the widget).
+class NP_Hierarchy : public SI_Hierarchy
+{
+public:
+    explicit NP_Hierarchy(NP_Expandable *widget);
+    ~NP_Hierarchy() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
+    void dropped(const MSG_Address &data, RE_Event &event) override;
+
+    NP_Expandable *getWidget() const;
+
+protected:
+    bool onUIAction(const UI_Action &action);
+    bool onCOPUIAction(const COPUI_Action &action);
+    bool onStringAction(const OP_ActionString &action);
+
+private:
+    static const MSG_Handlers<NP_Hierarchy> theHandlers;
+    MSG_Address myWidget;
+};
+
+#endif

@@ -1,0 +1,13 @@
+#include "NP_Label.h"
+
+NP_Label::NP_Label(const char *text) : SI_Label(text, 17)
+{
+}
+
+NP_Label::~NP_Label() = default;
+
+UI_Feel *
+NP_Label::findFeel(RE_Event &event, int &detail)
+{
+    return UI_Feel::findFeel(event, detail);
+}

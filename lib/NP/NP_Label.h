@@ -1,0 +1,17 @@
+#ifndef NP_Label_h
+#define NP_Label_h
+
+#include "SI_Label.h"
+
+// A caption of the panel in the label look, found under the pointer as a
+// plain feel is (where the look draws), unlike a toolkit label.
+class NP_Label : public SI_Label
+{
+public:
+    explicit NP_Label(const char *text);
+    ~NP_Label() override;
+
+    UI_Feel *findFeel(RE_Event &event, int &detail) override;
+};
+
+#endif
