@@ -2,6 +2,9 @@
 
 #include "NP_Base.h"
 #include "NP_Empty.h"
+#include "NP_ParmNumber.h"
+#include "NP_ParmString.h"
+#include "NP_ParmToggle.h"
 #include "NP_Standin.h"
 #include "NP_State.h"
 #include "OP_Node.h"
@@ -83,14 +86,14 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
     {
     case PRM_TYPE_INT:
     case PRM_TYPE_FLOAT:
-        return standin(node, parm, state, "NP_ParmNumber", 0);
+        return new NP_ParmNumber(node, parm, state, false);
     case PRM_TYPE_INT_VECTOR:
     case PRM_TYPE_FLOAT_VECTOR:
         return standin(node, parm, state, "NP_ParmNumVector", 0);
     case PRM_TYPE_ANIM_CURVE:
         return nullptr;
     case PRM_TYPE_STRING:
-        return standin(node, parm, state, "NP_ParmString", 0);
+        return new NP_ParmString(node, parm, state);
     case PRM_TYPE_VAR_LIST:
     case PRM_TYPE_NAMED_VAR_LIST:
         return standin(node, parm, state, "NP_VarList", 0);
@@ -120,6 +123,21 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
         // panel shows the others.
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t%s",
                       OSreportPath(__FILE__), __LINE__, "Unknown base type");
+        return nullptr;
+    }
+}
+
+// The classes of the widget codes that are built; none for the others.
+NP_Base *
+createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
+{
+    switch (code)
+    {
+    case PRM_UI_TOGGLE:
+        return new NP_ParmToggle(node, parm, state);
+    case PRM_UI_NUMBER:
+        return new NP_ParmNumber(node, parm, state, true);
+    default:
         return nullptr;
     }
 }
@@ -213,6 +231,8 @@ NP_ParmCreator::createDefault(OP_Node *node, PRM_Base *parm, NP_State *state)
         widget = createByType(node, parm, state, *decl);
     else if (code == PRM_UI_CALLBACK && state && state->isEmbedded())
         widget = nullptr;
+    else if (NP_Base *made = createByCode(node, parm, state, code))
+        widget = made;
     else
         widget = standin(node, parm, state, name, variant);
     if (widget)
