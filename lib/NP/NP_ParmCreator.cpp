@@ -2,9 +2,14 @@
 
 #include "NP_Base.h"
 #include "NP_Empty.h"
+#include "NP_ParmCallback.h"
+#include "NP_ParmCallbackIcon.h"
+#include "NP_ParmJack.h"
 #include "NP_ParmNumber.h"
+#include "NP_ParmRGBASelect.h"
 #include "NP_ParmString.h"
 #include "NP_ParmToggle.h"
+#include "NP_ParmToggleIcon.h"
 #include "NP_Standin.h"
 #include "NP_State.h"
 #include "OP_Node.h"
@@ -115,7 +120,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
     case PRM_TYPE_SAMPLE_REMAP:
         return standin(node, parm, state, "NP_ParmSampleRemap", 0);
     case PRM_TYPE_BUTTON:
-        return standin(node, parm, state, "NP_ParmCallback", 0);
+        return new NP_ParmCallback(node, parm, state);
     case PRM_TYPE_DISPLAY_STRING:
         return standin(node, parm, state, "NP_ParmDisplayString", 0);
     default:
@@ -133,8 +138,20 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
 {
     switch (code)
     {
+    case PRM_UI_POLAR_JACK:
+        return new NP_ParmJack(node, parm, state, true);
+    case PRM_UI_ANGLE_JACK:
+        return new NP_ParmJack(node, parm, state, false);
     case PRM_UI_TOGGLE:
         return new NP_ParmToggle(node, parm, state);
+    case PRM_UI_ICON_TOGGLE:
+        return new NP_ParmToggleIcon(node, parm, state);
+    case PRM_UI_RGBA_SELECT:
+        return new NP_ParmRGBASelect(node, parm, state);
+    case PRM_UI_CALLBACK:
+        return new NP_ParmCallback(node, parm, state);
+    case PRM_UI_ICON_CALLBACK:
+        return new NP_ParmCallbackIcon(node, parm, state);
     case PRM_UI_NUMBER:
         return new NP_ParmNumber(node, parm, state, true);
     default:
