@@ -4,9 +4,11 @@
 #include "NP_Empty.h"
 #include "NP_ParmCallback.h"
 #include "NP_ParmCallbackIcon.h"
+#include "NP_ParmDisplayString.h"
 #include "NP_ParmJack.h"
 #include "NP_ParmNumber.h"
 #include "NP_ParmRGBASelect.h"
+#include "NP_ParmRadioStrip.h"
 #include "NP_ParmString.h"
 #include "NP_ParmToggle.h"
 #include "NP_ParmToggleIcon.h"
@@ -122,7 +124,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
     case PRM_TYPE_BUTTON:
         return new NP_ParmCallback(node, parm, state);
     case PRM_TYPE_DISPLAY_STRING:
-        return standin(node, parm, state, "NP_ParmDisplayString", 0);
+        return new NP_ParmDisplayString(node, parm, state);
     default:
         // A plug-in can declare such a parameter: it gets no widget and the
         // panel shows the others.
@@ -148,6 +150,10 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmToggleIcon(node, parm, state);
     case PRM_UI_RGBA_SELECT:
         return new NP_ParmRGBASelect(node, parm, state);
+    case PRM_UI_RADIO_STRIP:
+        return new NP_ParmRadioStrip(node, parm, state, 0);
+    case PRM_UI_RADIO_STRIP_ICONS:
+        return new NP_ParmRadioStrip(node, parm, state, 1);
     case PRM_UI_CALLBACK:
         return new NP_ParmCallback(node, parm, state);
     case PRM_UI_ICON_CALLBACK:

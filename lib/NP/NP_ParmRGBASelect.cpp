@@ -6,6 +6,7 @@
 #include "PRM_Base.h"
 #include "SI_ButtonStrip.h"
 #include "UI_Button.h"
+#include "UI_ButtonStrip.h"
 #include "UI_Container.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
@@ -33,7 +34,7 @@ NP_ParmRGBASelect::createFeels(int column, NP_Base *owner, bool flat, bool noAli
     buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
     if (!row)
         return nullptr;
-    myStrip = new SI_ButtonStrip(0, nullptr, 6, false);
+    myStrip = new SI_ButtonStrip(UI_ButtonStrip::MASK, nullptr, 6, false);
     myStrip->setValue(getUIValue());
     LO_AttributesList *list = LO_AttributesList::get();
     LO_Attributes *set = list ? list->getAttributes(theDecalSet) : nullptr;

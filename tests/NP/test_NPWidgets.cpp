@@ -11,6 +11,7 @@
 #include "NP_ParmCallbackIcon.h"
 #include "NP_ParmCreator.h"
 #include "NP_ParmRGBASelect.h"
+#include "NP_ParmRadioStrip.h"
 #include "NP_State.h"
 #include "OP_Node.h"
 #include "PRM_Base.h"
@@ -19,6 +20,7 @@
 #include "PRM_Parm.h"
 #include "SI_ButtonStrip.h"
 #include "UI_Container.h"
+#include "UI_Value.h"
 
 #include <memory>
 
@@ -42,6 +44,10 @@ protected:
                               PRM_DeclRange(), PRM_UI_ICON_TOGGLE));
         parms.append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("width", "Width"),
                               PRM_DeclDefault(1.0f), PRM_DeclRange(), PRM_UI_NUMBER));
+        parms.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("mode", "Mode"), PRM_DeclDefault(1),
+                              new PRM_NameList{PRM_Name("add", "Add"), PRM_Name("over", ""),
+                                               PRM_Name("max", "Maximum")},
+                              PRM_UI_RADIO_STRIP));
         COP_Table::get()->add(new OP_Creator(
             &COPmakeTestNode<COP_TestSource>,
             new OP_Operator("widgettest", "Widget Test", &parms, nullptr, "", 0, 0, 1, 1, 0),
@@ -103,6 +109,23 @@ TEST_F(NPWidgets, WhatTheRowsOffer)
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->getNumChildren(), 3);
     EXPECT_STREQ(textOf(row->getChild(0)), "W");
+}
+
+TEST_F(NPWidgets, ARadioStripHasAButtonPerChoice)
+{
+    OP_Node *node = makeNode("widgettest", "w");
+    ASSERT_NE(node, nullptr);
+    UI_Container *row = nullptr;
+    std::unique_ptr<NP_Base> mode = widgetOf(node, "mode", row);
+    auto *radio = dynamic_cast<NP_ParmRadioStrip *>(mode.get());
+    ASSERT_TRUE(radio && row && radio->getStrip());
+    ASSERT_EQ(radio->getStrip()->getNumChildren(), 3);
+    // The label, else the token.
+    EXPECT_STREQ(textOf(radio->getStrip()->getChild(0)), "Add");
+    EXPECT_STREQ(textOf(radio->getStrip()->getChild(1)), "over");
+    EXPECT_STREQ(textOf(radio->getStrip()->getChild(2)), "Maximum");
+    // The strip shows the stored index.
+    EXPECT_EQ(radio->getUIValue()->getInt(), 1);
 }
 
 } // namespace
