@@ -5,8 +5,10 @@
 #include "NP_ParmCallback.h"
 #include "NP_ParmCallbackIcon.h"
 #include "NP_ParmDisplayString.h"
+#include "NP_ParmHueCircle.h"
 #include "NP_ParmJack.h"
 #include "NP_ParmNumber.h"
+#include "NP_ParmRGBAEdit.h"
 #include "NP_ParmRGBASelect.h"
 #include "NP_ParmRadioStrip.h"
 #include "NP_ParmString.h"
@@ -148,6 +150,10 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmToggle(node, parm, state);
     case PRM_UI_ICON_TOGGLE:
         return new NP_ParmToggleIcon(node, parm, state);
+    case PRM_UI_HUE_CIRCLE:
+        return new NP_ParmHueCircle(node, parm, state);
+    case PRM_UI_RGBA_EDIT:
+        return new NP_ParmRGBAEdit(node, parm, state);
     case PRM_UI_RGBA_SELECT:
         return new NP_ParmRGBASelect(node, parm, state);
     case PRM_UI_RADIO_STRIP:

@@ -5,6 +5,7 @@
 #include "IM_BitDepth.h"
 #include "NP_ParmCreator.h"
 #include "NP_ParmNumber.h"
+#include "NP_ParmRGBAEdit.h"
 #include "NP_ParmUnary.h"
 #include "NP_State.h"
 #include "NP_TestSupport.h"
@@ -15,6 +16,7 @@
 #include "PRM_ParmMaster.h"
 #include "SI_SliderText.h"
 #include "UI_Event.h"
+#include "UI_Feel.h"
 #include "UI_Value.h"
 
 #include <memory>
@@ -249,6 +251,16 @@ TEST_F(NPUnary, NumberRangesAndTheLockedSlider)
     at(20.0f);
     number->setEnabled(true);
     EXPECT_TRUE(number->getSlider()->isEnabled());
+}
+
+TEST_F(NPUnary, RowClassesAreNamedWithoutTheirLengthDigits)
+{
+    EXPECT_STREQ(NP_ParmRGBAEdit::className(nullptr), "NULL CLASS");
+    UI_Feel feel(nullptr, 1, 1);
+    EXPECT_STREQ(NP_ParmRGBAEdit::className(&feel), "UI_Feel");
+    EXPECT_EQ(NP_ParmRGBAEdit::lookKindOf("red"), 30);
+    EXPECT_EQ(NP_ParmRGBAEdit::lookKindOf("blue"), 32);
+    EXPECT_EQ(NP_ParmRGBAEdit::lookKindOf("alpha"), 33);
 }
 
 } // namespace
