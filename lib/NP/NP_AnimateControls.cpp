@@ -76,9 +76,9 @@ NP_AnimateControls::update()
     if (parm && decl && (decl->getFlags() & PRM_FLAG_MASTER))
     {
         PRM_Base *owner = parm->getParent();
-        if (owner && owner->getBaseType() == PRM_TYPE_STATIC_LIST)
+        auto *list = dynamic_cast<PRM_List *>(owner);
+        if (list && owner->getBaseType() == PRM_TYPE_STATIC_LIST)
         {
-            auto *list = static_cast<PRM_List *>(owner);
             for (unsigned i = 1; i < list->getNumParms(); ++i)
             {
                 PRM_Base *member = list->getParm(i);

@@ -15,6 +15,7 @@
 #include "NP_ParmToggle.h"
 #include "NP_ParmToggleIcon.h"
 #include "NP_Standin.h"
+#include "NP_StaticList.h"
 #include "NP_State.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -109,7 +110,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
     case PRM_TYPE_STATIC_LIST:
         if (decl.getFlags() & (PRM_FLAG_COLOR_DROP | PRM_FLAG_COLOR_DROP2))
             return standin(node, parm, state, "NP_ColorDrop", 0);
-        return standin(node, parm, state, "NP_StaticList", 0);
+        return new NP_StaticList(node, parm, state);
     case PRM_TYPE_TREE:
         OSprintf("Need NP thingie for a Tree parm\n");
         return nullptr;
@@ -162,6 +163,9 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmRadioStrip(node, parm, state, 1);
     case PRM_UI_CALLBACK:
         return new NP_ParmCallback(node, parm, state);
+    case PRM_UI_STATIC_LIST:
+    case PRM_UI_STATIC_LIST2:
+        return new NP_StaticList(node, parm, state);
     case PRM_UI_ICON_CALLBACK:
         return new NP_ParmCallbackIcon(node, parm, state);
     case PRM_UI_NUMBER:

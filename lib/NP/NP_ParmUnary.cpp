@@ -2,9 +2,11 @@
 
 #include "IM_BitDepth.h"
 #include "NP_State.h"
+#include "NP_StaticList.h"
 #include "OP_ActionParmSet.h"
 #include "OP_Action.h"
 #include "OP_Node.h"
+#include "OP_Notify.h"
 #include "OS_Printf.h"
 #include "PRM_Decl.h"
 #include "PRM_Parm.h"
@@ -406,9 +408,13 @@ NP_ParmUnary::valueChanged(UI_Event *event)
             // Nothing to store for what is shown: show the stored value.
             showValue();
         }
-        else if (live || reason == UI_VALUE_CHANGED)
+        else
         {
-            setValue(send);
+            // The deltas of a group show their own value plus the master's.
+            if (grouped)
+                myGroup->forwardToLinked(send);
+            if (live || reason == UI_VALUE_CHANGED)
+                setValue(send);
         }
     }
     if (reason == UI_VALUE_CHANGED && interactive)
@@ -484,6 +490,9 @@ void
 NP_ParmUnary::update(const OP_Notify *note)
 {
     NP_Base::update(note);
+    if (getDecl() && (getDecl()->getFlags() & PRM_FLAG_DELTA) && myGroup && note &&
+        note->getSubType() == OP_NOTIFY_CHANGED)
+        myGroup->updateGroupMasters();
     showValue();
 }
 
