@@ -51,10 +51,11 @@ flagValue(UI_Value *&value, PRM_Base *parm, unsigned flag)
 
 NP_List::~NP_List()
 {
-    // The header feels are bound to the values: the feels go first.
+    // The children's rows sit in this widget's feels: they leave them
+    // first. The header feels are bound to the values: they go next.
+    deleteChildren();
     delete getTopFeel();
     setTopFeel(nullptr);
-    deleteChildren();
     delete myActive;
     delete myVisible;
     delete myLocked;

@@ -43,6 +43,8 @@ public:
 
 protected:
     void deleteChildren();
+    // The children to change in place (a variable list's rows).
+    std::vector<NP_Base *> &childList() { return myChildren; }
     // Posts set_flag for the entry's address.
     void postFlag(const PRM_Id &parm, unsigned flag, bool on) const;
 

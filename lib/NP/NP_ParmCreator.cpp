@@ -16,6 +16,7 @@
 #include "NP_ParmToggleIcon.h"
 #include "NP_Standin.h"
 #include "NP_StaticList.h"
+#include "NP_VarList.h"
 #include "NP_State.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -106,7 +107,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
         return new NP_ParmString(node, parm, state);
     case PRM_TYPE_VAR_LIST:
     case PRM_TYPE_NAMED_VAR_LIST:
-        return standin(node, parm, state, "NP_VarList", 0);
+        return new NP_VarList(node, parm, state);
     case PRM_TYPE_STATIC_LIST:
         if (decl.getFlags() & (PRM_FLAG_COLOR_DROP | PRM_FLAG_COLOR_DROP2))
             return standin(node, parm, state, "NP_ColorDrop", 0);

@@ -6,7 +6,15 @@
 #include "NP_State.h"
 #include "NP_StaticList.h"
 #include "NP_TestSupport.h"
+#include "NP_VarList.h"
+#include "NP_VarListButtonStrip.h"
+#include "np_LayerButton.h"
+#include "OP_NotifyParmOneItem.h"
+#include "OP_NotifyParmTwoIndices.h"
+#include "SI_Expandable.h"
+#include "UI_Action.h"
 #include "OP_Action.h"
+#include "OP_Notify.h"
 #include "OP_Node.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
@@ -59,6 +67,14 @@ listsDecl()
     kinds->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0x800000u, PRM_Name("layer", "Layer"), layer,
                            PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_VAR_LIST, 0, PRM_Name("layers"), kinds, PRM_UI_BY_TYPE));
+    // The same layers without header and strip.
+    auto *bareLayer = new PRM_DeclList;
+    bareLayer->append(member("size", PRM_UI_BY_TYPE));
+    auto *bareKinds = new PRM_DeclList;
+    bareKinds->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("layer", "Layer"), bareLayer,
+                               PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_VAR_LIST, PRM_FLAG_LABEL_IS_VALUE, PRM_Name("bare"),
+                             bareKinds, PRM_UI_BY_TYPE));
     return PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("node"), members, PRM_UI_BY_TYPE);
 }
 
@@ -179,6 +195,77 @@ TEST_F(NPLists, LayerSelectionAndToggles)
     EXPECT_FALSE(middle.handleToggleAction(other));
     EXPECT_EQ(requests().size(), 1u);
     stopRecording();
+}
+
+TEST_F(NPLists, VariableListsFollowTheirNotices)
+{
+    for (const char *name : {"layers", "bare"})
+    {
+        auto *layers = dynamic_cast<PRM_VarList *>(group->findByName(name));
+        ASSERT_NE(layers, nullptr);
+        PRM_Id id(0u);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(layers->addDefaultGroup(id));
+        NP_VarList widget(node, layers, state.get());
+        widget.initialize();
+        ASSERT_NE(widget.createFeels(0, nullptr, false, false), nullptr);
+        SI_Expandable *rows = widget.getExpandable();
+        ASSERT_NE(rows, nullptr);
+        const bool strip = widget.getButtonStrip() != nullptr;
+        EXPECT_EQ(strip, std::string(name) == "layers");
+        const int first = strip ? 2 : 1;  // after the label and the strip's row
+        ASSERT_EQ(rows->getNumChildren(), first + 3);
+        auto order = [&] {
+            std::vector<int> out;
+            for (NP_Base *child : widget.getChildren())
+                for (unsigned i = 0; i < layers->getNumParms(); ++i)
+                    if (child->getParm() == layers->getParm(i))
+                        out.push_back(int(i));
+            return out;
+        };
+        auto rowsInOrder = [&] {
+            for (int i = 0; i < widget.getNumChildren(); ++i)
+                if (rows->getChild(first + i) != widget.getChild(i)->getTopFeel())
+                    return false;
+            return true;
+        };
+
+        // An entry already shown gets no second row.
+        OP_NotifyParmOneItem added(node->getAddress(), OP_NOTIFY_LIST_ITEM_ADDED,
+                                   layers->getId(), layers->getParm(1)->getId());
+        widget.update(&added);
+        EXPECT_EQ(widget.getNumChildren(), 3);
+        EXPECT_EQ(rows->getNumChildren(), first + 3);
+
+        OP_NotifyParmTwoIndices down(node->getAddress(), OP_NOTIFY_LIST_ITEM_MOVED,
+                                     layers->getId(), 0, 2);
+        widget.update(&down);
+        EXPECT_EQ(order(), (std::vector<int>{1, 0, 2})) << name;
+        EXPECT_TRUE(rowsInOrder()) << name;
+        OP_NotifyParmTwoIndices up(node->getAddress(), OP_NOTIFY_LIST_ITEM_MOVED,
+                                   layers->getId(), 2, 0);
+        widget.update(&up);
+        EXPECT_EQ(order(), (std::vector<int>{2, 1, 0})) << name;
+        EXPECT_TRUE(rowsInOrder()) << name;
+        // Past the end nothing moves.
+        OP_NotifyParmTwoIndices beyond(node->getAddress(), OP_NOTIFY_LIST_ITEM_MOVED,
+                                       layers->getId(), 3, 0);
+        widget.update(&beyond);
+        EXPECT_EQ(order(), (std::vector<int>{2, 1, 0}));
+
+        // The add buttons name their layer kind; move_item does nothing.
+        if (strip)
+        {
+            ASSERT_EQ(widget.getButtonStrip()->getNumChildren(), 1);
+            auto *add = dynamic_cast<np_LayerButton *>(widget.getButtonStrip()->getChild(0));
+            ASSERT_NE(add, nullptr);
+            EXPECT_STREQ(add->getTag(), "Add Layer layer");
+        }
+        startRecording();
+        EXPECT_TRUE(widget.handleUIAction(UI_Action(UI_Action::MOVE_ITEM)));
+        EXPECT_TRUE(requests().empty());
+        stopRecording();
+    }
 }
 
 } // namespace
