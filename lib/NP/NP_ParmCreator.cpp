@@ -15,6 +15,7 @@
 #include "NP_ParmToggle.h"
 #include "NP_ParmToggleIcon.h"
 #include "NP_Standin.h"
+#include "NP_SizeList.h"
 #include "NP_StaticList.h"
 #include "NP_VarList.h"
 #include "NP_State.h"
@@ -164,6 +165,8 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmRadioStrip(node, parm, state, 1);
     case PRM_UI_CALLBACK:
         return new NP_ParmCallback(node, parm, state);
+    case PRM_UI_SIZE_LIST:
+        return new NP_SizeList(node, parm, state);
     case PRM_UI_STATIC_LIST:
     case PRM_UI_STATIC_LIST2:
         return new NP_StaticList(node, parm, state);

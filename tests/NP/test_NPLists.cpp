@@ -5,6 +5,8 @@
 #include "NP_Label.h"
 #include "NP_State.h"
 #include "NP_StaticList.h"
+#include "NP_ParmCreator.h"
+#include "NP_SizeList.h"
 #include "NP_TestSupport.h"
 #include "NP_VarList.h"
 #include "NP_VarListButtonStrip.h"
@@ -19,6 +21,8 @@
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "PRM_List.h"
+#include "PRM_Parm.h"
+#include "PJ_Project.h"
 #include "PRM_ParmGroup.h"
 #include "PRM_VarList.h"
 #include "UI_ActionToggleValue.h"
@@ -67,6 +71,12 @@ listsDecl()
     kinds->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0x800000u, PRM_Name("layer", "Layer"), layer,
                            PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_VAR_LIST, 0, PRM_Name("layers"), kinds, PRM_UI_BY_TYPE));
+    auto *size = new PRM_DeclList;
+    for (const char *name : {"width", "height"})
+        size->append(PRM_Decl(PRM_TYPE_INT, PRM_FLAG_ANIMATE, PRM_Name(name), PRM_DeclDefault(8),
+                              PRM_DeclRange(), PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_STATIC_LIST, PRM_FLAG_ANIMATE, PRM_Name("size", "Size"),
+                             size, PRM_UI_SIZE_LIST));
     // The same layers without header and strip.
     auto *bareLayer = new PRM_DeclList;
     bareLayer->append(member("size", PRM_UI_BY_TYPE));
@@ -264,6 +274,57 @@ TEST_F(NPLists, VariableListsFollowTheirNotices)
         startRecording();
         EXPECT_TRUE(widget.handleUIAction(UI_Action(UI_Action::MOVE_ITEM)));
         EXPECT_TRUE(requests().empty());
+        stopRecording();
+    }
+}
+
+TEST_F(NPLists, AResolutionSetsBothMembersOrNothing)
+{
+    auto *size = dynamic_cast<PRM_List *>(group->findByName("size"));
+    ASSERT_NE(size, nullptr);
+    std::unique_ptr<NP_Base> made(NP_ParmCreator::create(node, size, state.get()));
+    auto *widget = dynamic_cast<NP_SizeList *>(made.get());
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->createFeels(0, nullptr, false, false), nullptr);
+    EXPECT_TRUE(widget->isOneRow());
+    ASSERT_NE(widget->getAnimateControls(), nullptr);
+    auto *width = dynamic_cast<PRM_Parm *>(size->getParm(0));
+    auto *height = dynamic_cast<PRM_Parm *>(size->getParm(1));
+    ASSERT_TRUE(width && height);
+    struct Row
+    {
+        bool animated, autoKey;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Row> rows = {
+        {false, false, {"beginbloc", "setparm", "setparm", "endbloc"}},
+        {true, false, {}},  // between keys without auto-key: nothing at all
+        {true, true, {"beginbloc", "addkeyparm", "addkeyparm", "endbloc"}},
+    };
+    for (const Row &row : rows)
+    {
+        for (PRM_Parm *member : {width, height})
+        {
+            member->revertToDefault();
+            if (row.animated)
+            {
+                ASSERT_TRUE(member->setKey(UT_Value(1.0f), UT_Frame(10.0f), true));
+                ASSERT_TRUE(member->setKey(UT_Value(2.0f), UT_Frame(20.0f), true));
+            }
+        }
+        myProject->setCurrentSample(UT_Frame(15.0f));
+        state->setAutoKey(row.autoKey);
+        startRecording();
+        widget->applyResolution(720, 486);
+        std::vector<std::string> words;
+        for (const std::string &text : requests())
+            words.push_back(text.substr(10, text.find(' ', 10) - 10));
+        EXPECT_EQ(words, row.sent) << row.animated << row.autoKey << myRecorder.texts();
+        if (!row.sent.empty())
+        {
+            EXPECT_NE(requests()[1].find("720"), std::string::npos) << requests()[1];
+            EXPECT_NE(requests()[2].find("486"), std::string::npos) << requests()[2];
+        }
         stopRecording();
     }
 }
