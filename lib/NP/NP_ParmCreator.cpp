@@ -17,6 +17,7 @@
 #include "NP_Standin.h"
 #include "NP_SizeList.h"
 #include "NP_StaticList.h"
+#include "NP_SwitcherMenu.h"
 #include "NP_VarList.h"
 #include "NP_State.h"
 #include "OP_Node.h"
@@ -165,6 +166,8 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmRadioStrip(node, parm, state, 1);
     case PRM_UI_CALLBACK:
         return new NP_ParmCallback(node, parm, state);
+    case PRM_UI_SWITCHER_MENU:
+        return new NP_SwitcherMenu(node, parm, state);
     case PRM_UI_SIZE_LIST:
         return new NP_SizeList(node, parm, state);
     case PRM_UI_STATIC_LIST:

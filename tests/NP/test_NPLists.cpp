@@ -7,6 +7,9 @@
 #include "NP_StaticList.h"
 #include "NP_ParmCreator.h"
 #include "NP_SizeList.h"
+#include "NP_SwitcherMenu.h"
+#include "NP_parmListChoices.h"
+#include "UI_Switcher.h"
 #include "NP_TestSupport.h"
 #include "NP_VarList.h"
 #include "NP_VarListButtonStrip.h"
@@ -77,6 +80,15 @@ listsDecl()
                               PRM_DeclRange(), PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_STATIC_LIST, PRM_FLAG_ANIMATE, PRM_Name("size", "Size"),
                              size, PRM_UI_SIZE_LIST));
+    auto *pages = new PRM_DeclList;
+    pages->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("a", "First"), PRM_DeclDefault(0.0f),
+                           PRM_DeclRange(), PRM_UI_BY_TYPE));
+    auto *second = new PRM_DeclList;
+    second->append(member("p", PRM_UI_BY_TYPE));
+    second->append(member("q", PRM_UI_BY_TYPE));
+    pages->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("b", ""), second, PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("pages"), pages,
+                             PRM_UI_SWITCHER_MENU));
     // The same layers without header and strip.
     auto *bareLayer = new PRM_DeclList;
     bareLayer->append(member("size", PRM_UI_BY_TYPE));
@@ -326,6 +338,28 @@ TEST_F(NPLists, AResolutionSetsBothMembersOrNothing)
             EXPECT_NE(requests()[2].find("486"), std::string::npos) << requests()[2];
         }
         stopRecording();
+    }
+}
+
+TEST_F(NPLists, ASwitcherHasAPagePerEntry)
+{
+    std::unique_ptr<NP_Base> made(
+        NP_ParmCreator::create(node, group->findByName("pages"), state.get()));
+    auto *widget = dynamic_cast<NP_SwitcherMenu *>(made.get());
+    ASSERT_NE(widget, nullptr);
+    // A member that is a list gives one child per sub-member.
+    EXPECT_EQ(widget->getNumChildren(), 3);
+    for (int build = 0; build < 2; ++build)  // a second build starts afresh
+    {
+        ASSERT_NE(widget->createFeels(0, nullptr, false, false), nullptr);
+        ASSERT_NE(widget->getSwitcher(), nullptr);
+        EXPECT_EQ(widget->getSwitcher()->getNumChildren(), 2);
+        auto *second = dynamic_cast<UI_Container *>(widget->getSwitcher()->getChild(1));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->getNumChildren(), 2);
+        EXPECT_EQ(widget->getChoices()->getNumItems(), 2);
+        EXPECT_STREQ(widget->getChoices()->getItemLabel(0), "First");
+        EXPECT_STREQ(widget->getChoices()->getItemLabel(1), "b");  // the name without a label
     }
 }
 
