@@ -4,6 +4,7 @@
 #include "NP_AlignedContainer.h"
 #include "NP_AnimateControls.h"
 #include "NP_Label.h"
+#include "NP_ParmUnary.h"
 #include "NP_State.h"
 #include "OP_Action.h"
 #include "OP_ActionParmFlag.h"
@@ -187,6 +188,31 @@ NP_List::handleToggleAction(const UI_Action &action)
     if (toggle->applyToggle(now) && now != was)
         postFlag(getParmId(), flag, now);
     return true;
+}
+
+void
+NP_List::dropValue(UI_Value *value)
+{
+    if (!value)
+        return;
+    std::vector<float> components;
+    value->getFloatVector(components);
+    const size_t skip = getDecl() && (getDecl()->getFlags() & 0x10000u) ? 1 : 0;
+    bool begun = false;
+    for (size_t i = 0; i < components.size() && i + skip < myChildren.size(); ++i)
+    {
+        auto *unary = dynamic_cast<NP_ParmUnary *>(myChildren[i + skip]);
+        if (!unary)
+            continue;
+        if (!begun)
+        {
+            beginChange("color change");
+            begun = true;
+        }
+        unary->setValue(components[i]);
+    }
+    if (begun)
+        endChange();
 }
 
 void

@@ -26,6 +26,10 @@ public:
     void refresh() override;
     // "active", "visible" and "locked" (any case) toggle the entry's flag.
     bool handleToggleAction(const UI_Action &action) override;
+    // A dropped colour: component i to entry i (i + 1 with flag 0x10000),
+    // inside one "color change" block; components past the entries and
+    // entries that hold no single value are passed over.
+    void dropValue(UI_Value *value) override;
 
     // The header of the entry: the title (a label of the parameter's
     // label when none is given), alone or, with the layer flags or when

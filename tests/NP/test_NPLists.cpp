@@ -363,4 +363,20 @@ TEST_F(NPLists, ASwitcherHasAPagePerEntry)
     }
 }
 
+TEST_F(NPLists, ADroppedColourSetsOnlyTheEntriesThatExist)
+{
+    std::unique_ptr<NP_StaticList> two = list("two");
+    startRecording();
+    UI_Value colour(std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f});
+    two->dropValue(&colour);
+    std::vector<std::string> words;
+    for (const std::string &text : requests())
+        words.push_back(text.substr(10, text.find(' ', 10) - 10));
+    EXPECT_EQ(words, (std::vector<std::string>{"beginbloc", "setparm", "setparm", "endbloc"}));
+    ASSERT_EQ(requests().size(), 4u);
+    EXPECT_NE(requests()[1].find("0.25"), std::string::npos) << requests()[1];
+    EXPECT_NE(requests()[2].find("0.5"), std::string::npos) << requests()[2];
+    stopRecording();
+}
+
 } // namespace
