@@ -6,11 +6,13 @@
 #include "NP_Label.h"
 #include "NP_ParmUnary.h"
 #include "NP_State.h"
+#include "NP_VarListTitle.h"
 #include "OP_Action.h"
 #include "OP_ActionParmFlag.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_List.h"
+#include "PRM_VarList.h"
 #include "SI_Button.h"
 #include "SI_Container.h"
 #include "SI_IconButton.h"
@@ -57,6 +59,7 @@ NP_List::~NP_List()
     deleteChildren();
     delete getTopFeel();
     setTopFeel(nullptr);
+    delete mySelected;
     delete myActive;
     delete myVisible;
     delete myLocked;
@@ -125,7 +128,8 @@ NP_List::update(const OP_Notify *note)
         UI_Value *value;
         unsigned flag;
     };
-    const Mirror mirrors[] = {{myActive, PRM_Base::FLAG_ACTIVE},
+    const Mirror mirrors[] = {{mySelected, PRM_Base::FLAG_SELECTED},
+                              {myActive, PRM_Base::FLAG_ACTIVE},
                               {myVisible, PRM_Base::FLAG_VISIBLE},
                               {myLocked, PRM_Base::FLAG_LOCKED}};
     for (const Mirror &m : mirrors)
@@ -255,7 +259,12 @@ NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
     {
         UT_CharString label;
         getParmLabel(label);
-        title = new NP_Label(label.buffer());
+        // A layer's title selects it.
+        if (dynamic_cast<PRM_VarList *>(getParm() ? getParm()->getParent() : nullptr))
+            title = new NP_VarListTitle(
+                label.buffer(), flagValue(mySelected, getParm(), PRM_Base::FLAG_SELECTED), this);
+        else
+            title = new NP_Label(label.buffer());
     }
     const unsigned flags = decl->getFlags();
     const bool layer = (flags & (FLAG_ACTIVE_TOGGLE | FLAG_LAYER_TOGGLES)) != 0;

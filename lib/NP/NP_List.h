@@ -54,6 +54,7 @@ protected:
 
 private:
     std::vector<NP_Base *> myChildren;
+    UI_Value *mySelected = nullptr;
     UI_Value *myActive = nullptr;
     UI_Value *myVisible = nullptr;
     UI_Value *myLocked = nullptr;

@@ -13,6 +13,8 @@
 #include "NP_TestSupport.h"
 #include "NP_VarList.h"
 #include "NP_VarListButtonStrip.h"
+#include "NP_VarListTitle.h"
+#include "RE_Event.h"
 #include "np_LayerButton.h"
 #include "OP_NotifyParmOneItem.h"
 #include "OP_NotifyParmTwoIndices.h"
@@ -203,6 +205,22 @@ TEST_F(NPLists, LayerSelectionAndToggles)
             EXPECT_EQ(entry.target, node->getAddress());
         stopRecording();
     }
+
+    // A layer's header carries its title, which selects it when pressed.
+    std::unique_ptr<UI_Feel> header(middle.buildHeader(nullptr, false, 17));
+    ASSERT_NE(header, nullptr);
+    NP_VarListTitle *title = nullptr;
+    if (auto *row = dynamic_cast<UI_Container *>(header.get()))
+        for (int i = 0; i < row->getNumChildren() && !title; ++i)
+            if (auto *inner = dynamic_cast<UI_Container *>(row->getChild(i)))
+                title = dynamic_cast<NP_VarListTitle *>(
+                    inner->getChild(inner->getNumChildren() - 1));
+    ASSERT_NE(title, nullptr);
+    startRecording();
+    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, RE_Event::CTRL_KEY, 2, 2);
+    title->titlePressed(press);
+    EXPECT_EQ(selections(), (std::vector<bool>{true}));
+    stopRecording();
 
     // The layer toggles post the flag's new state; other names go on.
     startRecording();
