@@ -21,6 +21,7 @@
 #include "SI_Expandable.h"
 #include "UI_Action.h"
 #include "OP_Action.h"
+#include "OP_ActionString.h"
 #include "OP_Notify.h"
 #include "OP_Node.h"
 #include "PRM_Decl.h"
@@ -304,6 +305,35 @@ TEST_F(NPLists, VariableListsFollowTheirNotices)
         startRecording();
         EXPECT_TRUE(widget.handleUIAction(UI_Action(UI_Action::MOVE_ITEM)));
         EXPECT_TRUE(requests().empty());
+
+        // "createitem" for this list asks the node for a layer of a
+        // declared kind; another node type's is not this widget's.
+        UT_CharString path;
+        layers->getFullPath(path);
+        const std::string prefix = std::string("plate:") + path.buffer() + ":";
+        struct Item
+        {
+            std::string text;
+            bool handled, queried;
+        };
+        const Item items[] = {
+            {prefix + "layer", true, true},
+            {prefix + "circle", true, false},  // no such kind: handled, nothing asked
+            {std::string("other:") + path.buffer() + ":layer", false, false},
+        };
+        for (const Item &item : items)
+        {
+            myRecorder.clear();
+            OP_ActionString create(MSG_Address(), OP_ACTION_CREATE_ITEM, item.text.c_str());
+            EXPECT_EQ(widget.handleStringAction(create), item.handled) << item.text;
+            EXPECT_EQ(myRecorder.getEntries().size(), item.queried ? 1u : 0u) << item.text;
+            if (item.queried)
+            {
+                EXPECT_EQ(myRecorder.getEntries()[0].kind, COPUI_RequestRecorder::QUERY);
+                EXPECT_NE(myRecorder.getEntries()[0].text.find("addlistprm"), std::string::npos)
+                    << myRecorder.getEntries()[0].text;
+            }
+        }
         stopRecording();
     }
 }
