@@ -4,6 +4,7 @@
 #include "NP_Empty.h"
 #include "NP_ParmCallback.h"
 #include "NP_ParmCallbackIcon.h"
+#include "NP_ParmColorPaletteMenu.h"
 #include "NP_ParmDisplayString.h"
 #include "NP_ParmHueCircle.h"
 #include "NP_ParmJack.h"
@@ -25,6 +26,7 @@
 #include "OS_Printf.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
+#include "SI_ColorPaletteOverlayOutline.h"
 #include "UI_Value.h"
 
 #include <vector>
@@ -166,6 +168,9 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmRadioStrip(node, parm, state, 1);
     case PRM_UI_CALLBACK:
         return new NP_ParmCallback(node, parm, state);
+    case PRM_UI_COLOR_PALETTE_MENU:
+        return new NP_ParmColorPaletteMenu(node, parm, state,
+                                           SI_ColorPaletteOverlayOutline::get());
     case PRM_UI_SWITCHER_MENU:
         return new NP_SwitcherMenu(node, parm, state);
     case PRM_UI_SIZE_LIST:

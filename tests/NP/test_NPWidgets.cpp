@@ -19,6 +19,7 @@
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
 #include "SI_ButtonStrip.h"
+#include "SI_ColorPaletteMenuButton.h"
 #include "UI_Container.h"
 #include "UI_Value.h"
 
@@ -48,6 +49,8 @@ protected:
                               new PRM_NameList{PRM_Name("add", "Add"), PRM_Name("over", ""),
                                                PRM_Name("max", "Maximum")},
                               PRM_UI_RADIO_STRIP));
+        parms.append(PRM_Decl(PRM_TYPE_INT, 0, PRM_Name("outline", "Outline"),
+                              PRM_DeclDefault(2), PRM_DeclRange(), PRM_UI_COLOR_PALETTE_MENU));
         COP_Table::get()->add(new OP_Creator(
             &COPmakeTestNode<COP_TestSource>,
             new OP_Operator("widgettest", "Widget Test", &parms, nullptr, "", 0, 0, 1, 1, 0),
@@ -109,6 +112,15 @@ TEST_F(NPWidgets, WhatTheRowsOffer)
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->getNumChildren(), 3);
     EXPECT_STREQ(textOf(row->getChild(0)), "W");
+
+    // A palette colour: the button over the stored index.
+    std::unique_ptr<NP_Base> outline = widgetOf(node, "outline", row);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->getNumChildren(), 3);
+    auto *palette = dynamic_cast<SI_ColorPaletteMenuButton *>(row->getChild(1));
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(palette->getValue(), nullptr);
+    EXPECT_EQ(palette->getValue()->getInt(), 2);
 }
 
 TEST_F(NPWidgets, ARadioStripHasAButtonPerChoice)
