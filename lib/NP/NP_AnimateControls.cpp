@@ -2,6 +2,9 @@
 
 #include "LO_Look.h"
 #include "NP_Base.h"
+#include "NP_NodeDialog.h"
+#include "NP_State.h"
+#include "NP_StaticList.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_List.h"
@@ -71,6 +74,7 @@ NP_AnimateControls::update()
     PRM_Base *parm = myWidget->getParm();
     const PRM_Decl *decl = myWidget->getDecl();
     myInsideAnimated = false;
+    bool error = false;
     // A group master shows whether any other member of its list is
     // animated: the scan starts after the master at entry 0.
     if (parm && decl && (decl->getFlags() & PRM_FLAG_MASTER))
@@ -79,6 +83,12 @@ NP_AnimateControls::update()
         auto *list = dynamic_cast<PRM_List *>(owner);
         if (list && owner->getBaseType() == PRM_TYPE_STATIC_LIST)
         {
+            // The group's error is its list widget's, when the panel has one.
+            NP_State *state = myWidget->getState();
+            NP_NodeDialog *dialog = state ? state->getDialog() : nullptr;
+            if (auto *group = dynamic_cast<NP_StaticList *>(
+                    dialog ? dialog->findWidget(owner->getId()) : nullptr))
+                error = group->isInError();
             for (unsigned i = 1; i < list->getNumParms(); ++i)
             {
                 PRM_Base *member = list->getParm(i);
@@ -91,7 +101,8 @@ NP_AnimateControls::update()
         }
     }
     setEnabled(parm && parm->hasFlag(PRM_Base::FLAG_ENABLED));
-    const bool error = myWidget->isInError();
+    if (!error)
+        error = myWidget->isInError();
     myIconIndex = iconIndex(myWidget->isKeyAtCurrentTime(), myWidget->isAnimated(),
                             myInsideAnimated, error);
     if (LO_Look *icon = getIcon(myIconIndex))

@@ -8,6 +8,9 @@
 #include "OP_Node.h"
 #include "PJ_Project.h"
 #include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_List.h"
+#include "PRM_ParmGroup.h"
 #include "PRM_Parm.h"
 #include "np_ACMenu.h"
 
@@ -126,6 +129,42 @@ TEST_F(NPAnimate, TheMenuFollowsTheWidget)
     PRM_Parm colourParm(nullptr, nullptr, &colour);
     NP_Base colourWidget(node, &colourParm, state.get());
     EXPECT_TRUE(np_ACMenu::getStates(colourWidget).enabled[np_ACMenu::FLOAT_DISPLAY]);
+}
+
+TEST_F(NPAnimate, AMasterLooksAtTheOtherMembersOnly)
+{
+    auto *members = new PRM_DeclList;
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE | PRM_FLAG_MASTER,
+                             PRM_Name("master"), PRM_DeclDefault(0.0f), PRM_DeclRange(),
+                             PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE | PRM_FLAG_DELTA,
+                             PRM_Name("delta"), PRM_DeclDefault(0.0f), PRM_DeclRange(),
+                             PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("other"),
+                             PRM_DeclDefault(0.0f), PRM_DeclRange(), PRM_UI_BY_TYPE));
+    auto *top = new PRM_DeclList;
+    top->append(PRM_Decl(PRM_TYPE_STATIC_LIST, PRM_FLAG_MASTER_DELTA_LIST, PRM_Name("group"),
+                         members, PRM_UI_BY_TYPE));
+    const PRM_Decl root(PRM_TYPE_STATIC_LIST, 0, PRM_Name("node"), top, PRM_UI_BY_TYPE);
+    PRM_ParmGroup group(&root);
+    group.revertToDefault();
+    auto *list = dynamic_cast<PRM_List *>(group.findByName("group"));
+    ASSERT_NE(list, nullptr);
+    auto *master = dynamic_cast<PRM_Parm *>(list->getParm(0));
+    auto *other = dynamic_cast<PRM_Parm *>(list->getParm(2));
+    ASSERT_TRUE(master && other);
+    at(15.0f);
+    ASSERT_TRUE(master->setKey(UT_Value(1.0f), UT_Frame(10.0f), true));
+    ASSERT_TRUE(master->setKey(UT_Value(2.0f), UT_Frame(20.0f), true));
+    NP_Base widget(node, master, state.get());
+    NP_AnimateControls controls(&widget);
+    // Only the master itself is animated: no "Inside" variant.
+    EXPECT_FALSE(controls.isInsideAnimated());
+    EXPECT_EQ(controls.getIconIndex(), 3);
+    ASSERT_TRUE(other->setKey(UT_Value(1.0f), UT_Frame(10.0f), true));
+    controls.update();
+    EXPECT_TRUE(controls.isInsideAnimated());
+    EXPECT_EQ(controls.getIconIndex(), 4);
 }
 
 } // namespace
