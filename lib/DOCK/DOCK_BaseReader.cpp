@@ -120,10 +120,19 @@ DOCK_BaseReader::pop(bool notify)
 void
 DOCK_BaseReader::beginUpdate(const MSG_Address &address)
 {
+    // A window's dock brackets the read; a view (its address may be that
+    // of its contents, even of a dock the view holds) only hears that its
+    // update begins, so that no inner dock is left waiting for an end.
     UI_Feel *feel = UI_Feel::castFromAddress(address);
-    if (auto *dock = dynamic_cast<DOCK_Dock *>(feel))
-        dock->lockUpdates();
-    else if (auto *view = dynamic_cast<DOCK_Child *>(feel))
+    if (myStack.size() == 1)
+    {
+        if (auto *dock = dynamic_cast<DOCK_Dock *>(feel))
+        {
+            dock->beginUpdate();
+            return;
+        }
+    }
+    if (DOCK_Child *view = DOCK_Child::findFromAddress(address))
         view->beginUpdate();
 }
 
@@ -131,10 +140,7 @@ void
 DOCK_BaseReader::endUpdate(const MSG_Address &address)
 {
     if (auto *dock = dynamic_cast<DOCK_Dock *>(UI_Feel::castFromAddress(address)))
-    {
-        dock->unlockUpdates();
-        dock->relayoutTop();
-    }
+        dock->endUpdate();
 }
 
 // ---------------------------------------------------------------------------
@@ -280,12 +286,14 @@ DOCK_BaseReader::openNamedView(UI_WindowActionOpen &open, const MSG_Address &par
     const MSG_Address made = ask(open, parent);
     if (!made.isNull())
     {
-        myStack.back().views[name ? name : ""] = made;
-        beginUpdate(made);
+        // Views are placed beside the view itself, whatever address the
+        // reply gave (a dock answers with the view's contents).
+        DOCK_Child *view = DOCK_Child::findFromAddress(made);
+        myStack.back().views[name ? name : ""] = view ? view->getAddress() : made;
     }
     else
         error("Couldn't create view");
-    push(made, false);
+    push(made, true);
 }
 
 void

@@ -3,23 +3,57 @@
 
 #include "DOCK_Child.h"
 
-// A view that sits in one of the four corners of its dock's inner
-// rectangle, above the docked areas. Its side is its corner.
+class DOCK_CornerButton;
+class DOCK_CursorButton;
+
+// A view that sits in a corner of its dock's inner rectangle, above the
+// docked areas. Instead of a title bar it has a corner button at its inner
+// corner, which shuts it to a 16 by 16 square and opens it again, resizes
+// it by dragging and moves it to another corner with Shift, and, while it
+// is open, a close button beside it. Its layout entry records its corner,
+// its size and whether it is shut.
 class DOCK_CornerChild : public DOCK_Child
 {
 public:
-    // The corner starts as the creator's default side (top-left when that
-    // is no corner); the size as 100 by 100.
     DOCK_CornerChild(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
                      UI_Feel *contents);
     ~DOCK_CornerChild() override;
 
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    bool writeLayout(int indent, UT_CharString &out) override;
+    void layout() override;
+    void createWindow() override;
     int getSide() const override { return myCorner; }
-    // Ignored for a side that is no corner.
+    void updateLook() override;
+    void updateChildBar() override;
+
+    // One of the corner sides 5, 6, 9 and 10.
     void setCorner(int side);
+    // Open to shut (the size is remembered) and back.
+    void toggleShutter();
+    bool isShut() const;
+    DOCK_CornerButton *getCornerButton() const { return myCornerButton; }
+    DOCK_CursorButton *getCloseButton() const { return myCloseButton; }
+    void getSavedSize(int &width, int &height) const
+    {
+        width = mySavedWidth;
+        height = mySavedHeight;
+    }
+
+    // The side length of a shut corner view.
+    static constexpr int theShutSize = 16;
 
 private:
+    void onShutter(const DOCK_Action &action);
+    void onClose(const UI_WindowAction &action);
+    static const MSG_Handlers<DOCK_CornerChild> theHandlers;
+
+    DOCK_CornerButton *myCornerButton = nullptr;
+    DOCK_CursorButton *myCloseButton = nullptr;
+    UI_Value *myShutter;
     int myCorner;
+    int mySavedWidth = 0;
+    int mySavedHeight = 0;
 };
 
 #endif

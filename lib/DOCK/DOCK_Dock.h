@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,7 @@ class DOCK_ActionToggle;
 class DOCK_Child;
 class DOCK_ChildCreator;
 class DOCK_DockCreator;
+class DOCK_LayoutsMenuList;
 class OS_Stream;
 class DOCK_DockingBase;
 class DOCK_DNDDrawMove;
@@ -30,10 +32,12 @@ class LO_Look;
 class MSG_TimerNotify;
 class SI_MenuStrip;
 class SI_Notify;
+class SI_PromptUser;
 class SI_State;
 class UI_Action;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
+class UI_DNDDraw;
 class UI_Value;
 class UI_WindowAction;
 class UI_WindowActionMove;
@@ -71,6 +75,11 @@ public:
     // A dock of the type without name, state or work area of its own.
     DOCK_Dock(DOCK_DockCreator *creator, int dockType);
     ~DOCK_Dock() override;
+
+    // The docking module: its error table, message types, looks, pop-up
+    // help and the "Shutter" command; false at the first step that fails.
+    static bool start();
+    static void stop();
 
     // The dock's own operations.
     //
@@ -130,6 +139,22 @@ public:
 
     // Overrides.
     MSG_Message *handleMessage(MSG_Message *msg) override;
+    // The dock's layout entry: for a window's contents its head (name,
+    // kind, the window's place, size and screen) and braces around what
+    // saveChildren writes; an embedded dock writes only that.
+    bool writeLayout(int indent, UT_CharString &out) override;
+    // Drops of the dock's own docked views on its sides and corners become
+    // move requests to the dock; the outline shows where the view lands.
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
+    void dropped(const MSG_Address &data, RE_Event &event) override;
+    // An edge resize follows the pointer while the dock holds the grab.
+    void leftDrag(RE_Event &event) override;
+    void leftRelease(RE_Event &event) override;
+    // The key-menu key ("Q") while the dock is enabled: a long press pops
+    // up getKeyMenu's menu, a tap asks for the pane to be maximized.
+    bool handleKey(RE_Event *event) override;
+    // Takes down a menu the key menu shows first.
+    void close() override;
     void interestDeleted(UI_Object *deleted) override;
     bool getPath(UT_CharString &out, bool full) const override;
     bool findChildByPath(const MSG_WordList &components, MSG_Address &out) override;
@@ -162,6 +187,15 @@ public:
     // What a view holds while it opens: the dock's layout.
     void lockUpdates() { holdLayout(); }
     void unlockUpdates() { releaseLayout(); }
+
+    // The side a drop of the view at (x, y), in dock coordinates, lands on;
+    // 16 for none.
+    int sideAt(const DOCK_Child &view, int x, int y) const;
+    bool isResizing() const;
+    // The key menu's state, one press for the whole program.
+    static bool isKeyMenuPending();
+    static bool isLongPress();
+    static void stopKeyMenu();
 
     // The rectangle the sides leave, as the last layout found it.
     void getInnerRect(int &x, int &y, int &width, int &height) const;
@@ -203,6 +237,26 @@ public:
     const char *getFactoryLayout() const;
     // A secondary main window: its layouts are the "Rest" ones.
     bool isRestDock() const;
+
+    // Saving into "<name>.layout" of the kind's folder of the user's
+    // layouts, through saveLayout (the window manager's saver, which leaves
+    // the old file as it was unless everything was written). A refused
+    // name (empty, "." or "..", or holding "/" or a control character)
+    // writes nothing. Problems go to the error dialog.
+    bool saveLayoutAs(const char *name);
+    static bool isLayoutName(const char *name);
+    // Where the user's layouts are saved: the per-user directory
+    // "Layouts", unless another directory is set (tests keep their files
+    // apart with it; null goes back to the user's own).
+    static void setUserLayoutsDirectory(const char *directory);
+    static bool getUserLayoutsDirectory(UT_CharString &out);
+    // Asks for a name in the "Name for Layout?" prompt and saves under it.
+    void promptLayoutName();
+    SI_PromptUser *getLayoutPrompt() const;
+    // The model of the layouts menu, made on first use; choosing an item
+    // runs chooseLayout.
+    DOCK_LayoutsMenuList *getLayoutsMenu();
+    void chooseLayout(int index);
 
     // The first registered creator with that identifier, or null.
     static DOCK_ChildCreator *findCreator(const DOCK_ChildId &id);
@@ -248,6 +302,10 @@ private:
     // Reads a layout into this dock (nothing for a null stream), holding
     // the layout meanwhile; true when the text was read to its end.
     bool readLayout(OS_Stream *stream);
+    struct LayoutState;
+    LayoutState &layoutState();
+    void layoutChosen(UI_Event *event);
+    void layoutNamed(UI_Event *event);
     void makeToggleValues();
     // Names for error texts: of the dock, of a feel (the fallback when it
     // has none) and of an address.
@@ -267,6 +325,9 @@ private:
     MSG_Message *onWindowAction(UI_WindowAction *action);
     MSG_Message *onWindowQuery(const UI_WindowQuery &query);
     bool onValueAction(const UI_Action &action);
+    bool onKeyTimer(const MSG_TimerNotify &notice);
+    // The dock's own docked or corner view behind a dragged address.
+    DOCK_Child *dropView(const MSG_Address &data) const;
     static const MSG_Handlers<DOCK_Dock> theHandlers;
 
     void swapViews(DOCK_Child *one, DOCK_Child *two);
@@ -294,6 +355,7 @@ private:
     DOCK_DockCreator *myDockCreator;
     UI_MenuPopper myMenuPopper;
     bool myUpdating = false;
+    std::shared_ptr<LayoutState> myLayoutState;
 };
 
 #endif

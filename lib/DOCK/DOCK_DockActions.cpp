@@ -10,6 +10,7 @@
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_InternalActionXYEdge.h"
+#include "MSG_TimerNotify.h"
 #include "OS_Printf.h"
 #include "SI_Notify.h"
 #include "SI_State.h"
@@ -50,6 +51,7 @@ const MSG_Handlers<DOCK_Dock> DOCK_Dock::theHandlers = {
     H::on<&DOCK_Dock::onWindowQuery>(UI_WindowQuery::getTable(), UI_WindowQuery::WINDOW_LIST),
     H::on<&DOCK_Dock::onValueAction>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE,
                                      UI_Action::DECREMENT_VALUE),
+    H::on<&DOCK_Dock::onKeyTimer>(MSG_TimerNotify::getTable(), 0),
 };
 
 MSG_Message *

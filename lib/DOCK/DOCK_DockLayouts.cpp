@@ -1,6 +1,5 @@
 // The dock's layouts: reading the default, factory, user and named layouts
-// of its kind. The base dock lists nothing in its window menu, writes no
-// children and saves no layout file of its own.
+// of its kind.
 
 #include "DOCK_Dock.h"
 
@@ -120,7 +119,7 @@ DOCK_Dock::loadLayoutFile(const char *path)
 bool
 DOCK_Dock::loadLayout(const char *name, const char *fallbackText)
 {
-    const char *tag = myDockCreator ? myDockCreator->getTag() : nullptr;
+    const char *tag = getDockTypeName();
     const UT_CharString path = findLayout(tag, name);
     if (!path.isEmpty() && loadLayoutFile(path.buffer()))
         return true;
@@ -138,21 +137,4 @@ DOCK_Dock::restoreDefaultLayout()
 {
     return loadLayout(isRestDock() ? "Default.Rest.layout" : "Default.layout",
                       getFactoryLayout());
-}
-
-void
-DOCK_Dock::buildWindowMenu(SI_MenuStrip *, bool, bool, DOCK_Child *)
-{
-}
-
-bool
-DOCK_Dock::saveChildren(int, UT_CharString &, int)
-{
-    return true;
-}
-
-bool
-DOCK_Dock::saveLayout(const char *)
-{
-    return false;
 }

@@ -21,7 +21,23 @@ __attribute__((target("avx2"))) void
 brightnessWide(float *dst, const float *src, size_t total, int channels, const double *offsets,
                const double *factors, const Brightness &scalar)
 {
+    // Twelve values a step, so that each run of four keeps its offsets and
+    // factors in registers.
+    __m256d offset[3], factor[3];
+    for (int k = 0; k < 3; ++k)
+    {
+        offset[k] = _mm256_loadu_pd(offsets + 4 * k);
+        factor[k] = _mm256_loadu_pd(factors + 4 * k);
+    }
     size_t i = 0;
+    for (; i + 12 <= total; i += 12)
+#pragma GCC unroll 3
+        for (int k = 0; k < 3; ++k)
+        {
+            const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(src + i + 4 * size_t(k)));
+            const __m256d r = _mm256_mul_pd(_mm256_sub_pd(v, offset[k]), factor[k]);
+            _mm_storeu_ps(dst + i + 4 * size_t(k), _mm256_cvtpd_ps(r));
+        }
     for (; i + 4 <= total; i += 4)
     {
         const __m256d v = _mm256_cvtps_pd(_mm_loadu_ps(src + i));

@@ -147,15 +147,39 @@ singlePrecisionExponent(float e)
     return std::isfinite(e) && e != std::trunc(e);
 }
 
+// The powers of N runs of four values that are finite and not zero, v[k]
+// to the exponents e[k], the sign of each value put back (the runs side
+// by side, IM_WideMath's N-vector form).
+template <int N>
+inline __attribute__((target("avx2,fma"), always_inline)) void
+powerOfEach(__m128 *r, const __m128 *v, const __m256d *e)
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m256d y[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k)
+        y[k] = _mm256_cvtps_pd(_mm_and_ps(v[k], magnitude));
+    IM_WideMath::log2Each<N>(y);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k)
+    {
+        y[k] = _mm256_mul_pd(e[k], y[k]);
+        y[k] = _mm256_min_pd(_mm256_max_pd(y[k], _mm256_set1_pd(-1000.0)), _mm256_set1_pd(1000.0));
+    }
+    IM_WideMath::exp2Each<N>(y);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k)
+        r[k] = _mm_or_ps(_mm256_cvtpd_ps(y[k]), _mm_andnot_ps(magnitude, v[k]));
+}
+
 // The power of four values that are finite and not zero, the sign of v
 // put back.
 inline __attribute__((target("avx2,fma"), always_inline)) __m128
 powerOf4(__m128 v, __m256d e)
 {
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    __m256d y = _mm256_mul_pd(e, IM_WideMath::log2(_mm256_cvtps_pd(_mm_and_ps(v, magnitude))));
-    y = _mm256_min_pd(_mm256_max_pd(y, _mm256_set1_pd(-1000.0)), _mm256_set1_pd(1000.0));
-    return _mm_or_ps(_mm256_cvtpd_ps(IM_WideMath::exp2(y)), _mm_andnot_ps(magnitude, v));
+    __m128 r;
+    powerOfEach<1>(&r, &v, &e);
+    return r;
 }
 
 // Whether four values are all finite and not zero, as a lane mask.
@@ -182,8 +206,8 @@ powerOfRun(float *dst, const float *src, size_t i, int channels, const double *e
 }
 
 // Values per block of the wide loop: two rounds of the twelve exponents,
-// six runs of four whose powers are independent, so that the processor
-// overlaps their long chains of dependent steps.
+// six runs of four whose powers are independent and taken side by side,
+// so that the processor overlaps their long chains of dependent steps.
 const size_t theBlock = 24;
 
 // The single-precision power of every channel of up to four, four values
@@ -220,14 +244,13 @@ powerWide(float *dst, const float *src, size_t total, int channels, const double
                 powerOfRun(dst, src, i, channels, exponents, scalar);
             continue;
         }
-        const __m128 ra = powerOf4(a, e0), rb = powerOf4(b, e1), rc = powerOf4(c, e2);
-        const __m128 rd = powerOf4(d, e0), re = powerOf4(e, e1), rf = powerOf4(f, e2);
-        _mm_storeu_ps(dst + i, ra);
-        _mm_storeu_ps(dst + i + 4, rb);
-        _mm_storeu_ps(dst + i + 8, rc);
-        _mm_storeu_ps(dst + i + 12, rd);
-        _mm_storeu_ps(dst + i + 16, re);
-        _mm_storeu_ps(dst + i + 20, rf);
+        const __m128 runs[6] = {a, b, c, d, e, f};
+        const __m256d exps[6] = {e0, e1, e2, e0, e1, e2};
+        __m128 r[6];
+        powerOfEach<6>(r, runs, exps);
+#pragma GCC unroll 6
+        for (int k = 0; k < 6; ++k)
+            _mm_storeu_ps(dst + i + 4 * size_t(k), r[k]);
         i += theBlock;
     }
     for (; i + 4 <= total; i += 4)

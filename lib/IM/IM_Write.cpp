@@ -130,6 +130,7 @@ bool
 IM_Write::prepareTarget(const char *name, bool useName)
 {
     myUsesTemp = false;
+    myTempUnopened = false;
     myTempName.clear();
     myFinalName.clear();
     PI_FileMgr fm(myFileMgrName.buffer());
@@ -156,6 +157,7 @@ IM_Write::prepareTarget(const char *name, bool useName)
             fpiClose(probe);
         }
         myUsesTemp = true;
+        myTempUnopened = true;
         myFinalName = name;
         myTempName = temp;
         return fpiSetFilename(myFile, temp.buffer()) != 0;
@@ -227,7 +229,13 @@ IM_Write::openFile()
     if (bits)
     {
         TargetNames names(myUsesTemp, myTempName, myFinalName);
-        ok = myWriter->openWrite(myContext, myFile, info);
+        // The reserved file is ours and empty: written in place, it is
+        // renamed once, over the target. Reopened after a failed open it
+        // may hold a part of a file, and is replaced instead.
+        const bool inPlace = myUsesTemp && myTempUnopened;
+        myTempUnopened = false;
+        ok = inPlace ? myWriter->openWriteReserved(myContext, myFile, info)
+                     : myWriter->openWrite(myContext, myFile, info);
         if (ok)
             myOpen = true;
         else

@@ -92,6 +92,9 @@ private:
     UT_CharString myTempName;
     UT_CharString myFinalName;
     bool myUsesTemp = false;
+    // The reserved temporary file is as the file manager made it (empty):
+    // the first open writes it in place.
+    bool myTempUnopened = false;
     PI_Metadata *myFile = nullptr;
     PI_ImageReader *myWriter = nullptr;
     PI_EvalContext *myContext = nullptr;

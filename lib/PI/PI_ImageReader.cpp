@@ -50,9 +50,22 @@ PI_ImageReader::openRead(PI_EvalContext *context, PI_Metadata *file, PI_Metadata
 bool
 PI_ImageReader::openWrite(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info)
 {
+    return openWriteTruncating(context, file, info, true);
+}
+
+bool
+PI_ImageReader::openWriteReserved(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info)
+{
+    return openWriteTruncating(context, file, info, false);
+}
+
+bool
+PI_ImageReader::openWriteTruncating(PI_EvalContext *context, PI_Metadata *file,
+                                    PI_Metadata *info, bool truncate)
+{
     fpiSetRead(file, 0);
     fpiSetWrite(file, 1);
-    fpiSetTrunc(file, 1);
+    fpiSetTrunc(file, truncate ? 1 : 0);
     if (!myInfo || !myInfo->openWrite)
         return false;
     PI_PluginMgr *mgr = PI_PluginMgr::get();

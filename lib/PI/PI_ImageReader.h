@@ -35,6 +35,11 @@ public:
     // The plug-in reports what it learns about the image in info.
     bool openRead(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info);
     bool openWrite(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info);
+    // openWrite for a file the caller has just reserved empty under a
+    // temporary name and renames over its target itself: written in place,
+    // neither truncated nor replaced, so that its content is written once
+    // and renamed once.
+    bool openWriteReserved(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info);
     bool readRegion(CPI_Image &image);
     // One row per call, from the top row of the region down.
     bool readLines(CPI_Image &image);
@@ -61,6 +66,8 @@ public:
     static int getPriority(unsigned capabilities);
 
 private:
+    bool openWriteTruncating(PI_EvalContext *context, PI_Metadata *file, PI_Metadata *info,
+                             bool truncate);
     bool hasBit(int bit) const;
 
     PI_PluginImageReader *myRecord = nullptr;

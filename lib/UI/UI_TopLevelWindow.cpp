@@ -205,6 +205,13 @@ UI_TopLevelWindow::setIconTitle(const char *title)
 }
 
 bool
+UI_TopLevelWindow::writeLayout(int indent, UT_CharString &out)
+{
+    UI_Feel *root = getNumChildren() > 0 ? getChild(0) : nullptr;
+    return !root || root->writeLayout(indent, out);
+}
+
+bool
 UI_TopLevelWindow::writeLayoutHeader(int indent, UT_CharString &out)
 {
     UT_CharString name;

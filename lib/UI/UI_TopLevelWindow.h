@@ -35,6 +35,9 @@ public:
     void setName(const char *name) override;
     void requestClose(RE_Event *event) override;
 
+    // The window's entry is its root feel's (the first child's); nothing
+    // without one.
+    bool writeLayout(int indent, UT_CharString &out) override;
     virtual void setTitle(const char *title);
     // "name = type( x, y, width, height[, screen] )" and "{" on the next
     // line, indented in steps of two blanks; false, writing nothing, for a

@@ -97,8 +97,8 @@ DOCK_LayoutLog::record(const std::string &label, MSG_Message *msg)
 }
 
 DOCK_LayoutRecordingDock::DOCK_LayoutRecordingDock(DOCK_LayoutLog &log, const char *label,
-                                                   DOCK_DockCreator *creator)
-    : DOCK_Dock(creator, 9), myLog(log), myLabel(label)
+                                                   DOCK_DockCreator *creator, uint32_t flags)
+    : DOCK_Dock(9, nullptr, creator, nullptr, flags), myLog(log), myLabel(label)
 {
     myLog.labels[getAddress()] = myLabel;
 }

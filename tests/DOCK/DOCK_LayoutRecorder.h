@@ -54,7 +54,7 @@ class DOCK_LayoutRecordingDock : public DOCK_Dock
 {
 public:
     explicit DOCK_LayoutRecordingDock(DOCK_LayoutLog &log, const char *label = "dock",
-                                      DOCK_DockCreator *creator = nullptr);
+                                      DOCK_DockCreator *creator = nullptr, uint32_t flags = 0);
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void relayoutTop() override;
 

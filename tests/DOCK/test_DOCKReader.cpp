@@ -3,6 +3,9 @@
 // the window manager (reuse of the windows on screen, bounds of the numbers
 // of a window entry).
 
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_DockingArea.h"
 #include "DOCK_LayoutRecorder.h"
 #include "DOCK_Reader.h"
 #include "DOCK_TestSupport.h"
@@ -148,6 +151,33 @@ TEST_F(DOCKReader, TextsBecomeRequestsAndErrors)
         // The dock is laid out once, when the read is over.
         EXPECT_EQ(r.layouts, 1);
     }
+}
+
+// A tag with blanks, quotes, braces, ";" and UTF-8 is written quoted by
+// every writer and read back as it was.
+TEST_F(DOCKReader, WordsThatAreNotPlainNamesSurviveWritingAndReading)
+{
+    const char *tag = "my \"tools\"; {x} \xc3\xa9t\xc3\xa9";
+    DOCK_ChildCreator tools("Tools", tag, DOCK_ChildId(9, 0, 7), DOCK_ChildCreator::DOCKABLE,
+                            nullptr);
+    DOCK_Dock dock(nullptr, 9);
+    DOCK_DockingArea area(&dock, 4, 0);
+    auto *view = new DOCK_Child(&tools, "v", &dock, nullptr);
+    const std::string name = std::string(tag) + "1";
+    view->setName(name.c_str());
+    area.insertView(view, nullptr);
+    UT_CharString out;
+    ASSERT_TRUE(area.writeLayout(0, out));
+    EXPECT_STREQ(out.buffer(), "\"my \\\"tools\\\"; {x} \xc3\xa9t\xc3\xa9\x31\" = \"my "
+                               "\\\"tools\\\"; {x} \xc3\xa9t\xc3\xa9\"( left, 140, 0, open );\n");
+    Read r = readInto(std::string(out.buffer())
+                      + "\"a b1\" = \"a b\"\n{\n}\nc = \"c d\"( right of \"a b1\", 50 )\n{\n}\n");
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.lines, (std::vector<std::string>{
+                           "dock: window_close_all_children",
+                           std::string("dock: open ") + tag + " ds left la 0 si 140 140",
+                           "dock: open a b ndl",
+                           "dock: open c d si 0.5% 0.5% rt view2 rs right ndl"}));
 }
 
 TEST_F(DOCKReader, ValueOutsideEveryEntryWithoutWindow)

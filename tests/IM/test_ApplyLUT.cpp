@@ -19,6 +19,7 @@
 #include "IM_PosterizeFilter.h"
 #include "IM_UtilPixel.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -375,6 +376,60 @@ TEST(IMLutFilters, FloatGammaWithinOneUlpOfDoublePrecision)
                 EXPECT_LE(ulpsApart(fast[i], want), 1) << v << "^" << e << ": " << fast[i] << " " << want;
         }
     }
+}
+
+// The float gamma and brightness on long lines, every channel count and
+// odd widths, with a different parameter in each slot: gamma gives the
+// same bits whether its line runs whole (several runs of four side by
+// side) or twelve values at a time (one run after another), zeros, NaNs
+// and infinities sprinkled in; brightness gives exactly the plain
+// double-precision formula.
+TEST(IMLutFilters, FloatGammaAndBrightnessSameBitsAnyGrouping)
+{
+    std::mt19937 random(900);
+    std::uniform_real_distribution<float> value(-0.2f, 3.0f);
+    std::uniform_int_distribution<int> sprinkle(0, 60);
+    const float specials[] = {0.0f, -0.0f, theNaN, theInf, -theInf, 1e-40f};
+    for (int channels = 1; channels <= 4; ++channels)
+        for (int width : {1, 5, 37, 203})
+        {
+            const size_t total = size_t(width) * size_t(channels);
+            std::vector<float> src(total);
+            for (float &v : src)
+            {
+                const int s = sprinkle(random);
+                v = s < 6 ? specials[s] : value(random);
+            }
+            IM_GammaFilter gamma;
+            IM_BrightnessFilter brightness;
+            for (int k = 0; k < IM_LUT_SLOTS; ++k)
+            {
+                gamma.setGamma(k, 1.7f + 0.3f * float(k));
+                brightness.setBrightness(k, 1.2f + 0.1f * float(k));
+                brightness.setOffset(k, 0.02f - 0.01f * float(k));
+            }
+            std::vector<float> whole(total), pieces(total), bright(total);
+            gamma.apply(whole.data(), src.data(), width, channels);
+            // Twelve values are a whole number of pixels of 1 to 4 channels.
+            for (size_t i = 0; i < total; i += 12)
+            {
+                const size_t n = std::min<size_t>(12, total - i);
+                gamma.apply(pieces.data() + i, src.data() + i, int(n) / channels, channels);
+            }
+            EXPECT_EQ(memcmp(whole.data(), pieces.data(), total * sizeof(float)), 0)
+                << channels << " channels, width " << width;
+
+            brightness.apply(bright.data(), src.data(), width, channels);
+            for (size_t i = 0; i < total; ++i)
+            {
+                const int slot = int(i % size_t(channels));
+                const float want = float((double(src[i]) - double(brightness.getOffset(slot))) *
+                                         double(brightness.getBrightness(slot)));
+                EXPECT_EQ(memcmp(&bright[i], &want, sizeof(float)), 0)
+                    << channels << " channels, width " << width << ", value " << i << ": "
+                    << bright[i] << " " << want;
+            }
+        }
 }
 
 TEST(IMLutFilters, GammaScalesTheDescriptor)

@@ -241,7 +241,9 @@ const IM_Region theWindow(6, 4, 0, 0);
 
 // A new file and an overwrite are both written under a reserved name
 // beside the target, which appears (or changes) only with finish(true); a
-// user's file named "tmp.<target>" is never touched.
+// user's file named "tmp.<target>" is never touched. The reserved file is
+// written in place (no second temporary file beside it), so the content
+// is renamed once.
 TEST_F(IMWrite, TargetChangesOnlyWhenFinishedWithSuccess)
 {
     for (bool existing : {false, true})
@@ -264,6 +266,12 @@ TEST_F(IMWrite, TargetChangesOnlyWhenFinishedWithSuccess)
         EXPECT_NE(written, path("tmp." + target));
         EXPECT_TRUE(op->execute(nullptr, {in.image.get()})) << messages();
         EXPECT_EQ(readFile(path(target)), existing ? "old" : "");
+        EXPECT_EQ(readFile(written), recorded(*in.image));
+        std::vector<std::string> during = {written.substr(myDir.size() + 1), "tmp." + target};
+        if (existing)
+            during.push_back(target);
+        std::sort(during.begin(), during.end());
+        EXPECT_EQ(names(), during);
         EXPECT_TRUE(op->finish(true)) << messages();
         EXPECT_FALSE(op->isOpen());
         EXPECT_EQ(readFile(path(target)), recorded(*in.image));
