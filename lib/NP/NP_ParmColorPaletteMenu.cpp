@@ -1,9 +1,7 @@
 #include "NP_ParmColorPaletteMenu.h"
 
-#include "NP_AlignedContainer.h"
 #include "PRM_Base.h"
 #include "SI_ColorPaletteMenuButton.h"
-#include "UI_Container.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
@@ -20,27 +18,10 @@ NP_ParmColorPaletteMenu::createFeels(int column, NP_Base *owner, bool flat, bool
 {
     UT_CharString label;
     getParmLabel(label);
-    UI_Feel *top = nullptr;
-    UI_Container *row = nullptr;
-    NP_AlignedContainer *aligned = nullptr;
-    buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
-    if (!row)
-        return nullptr;
     auto *button = new SI_ColorPaletteMenuButton(myPalette);
-    setHelp(button);
-    row->addChild(button);
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
     // The value comes after the button, which shows its colour from then.
     setUIValue(new UI_Value(0));
     button->setValue(getUIValue());
-    setTopFeel(top);
-    showValue();
-    if (getParm())
-        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    UI_Feel *top = buildValueRow(button, label.buffer(), column, owner, flat, noAligned);
     return top;
 }

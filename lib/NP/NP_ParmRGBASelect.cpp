@@ -2,7 +2,6 @@
 
 #include "LO_AttributesList.h"
 #include "LO_RGBAODecal.h"
-#include "NP_AlignedContainer.h"
 #include "PRM_Base.h"
 #include "SI_ButtonStrip.h"
 #include "UI_Button.h"
@@ -28,12 +27,6 @@ NP_ParmRGBASelect::createFeels(int column, NP_Base *owner, bool flat, bool noAli
     setUIValue(new UI_Value(0));
     UT_CharString label;
     getParmLabel(label);
-    UI_Feel *top = nullptr;
-    UI_Container *row = nullptr;
-    NP_AlignedContainer *aligned = nullptr;
-    buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
-    if (!row)
-        return nullptr;
     myStrip = new SI_ButtonStrip(UI_ButtonStrip::MASK, nullptr, 6, false);
     myStrip->setValue(getUIValue());
     LO_AttributesList *list = LO_AttributesList::get();
@@ -44,18 +37,7 @@ NP_ParmRGBASelect::createFeels(int column, NP_Base *owner, bool flat, bool noAli
             new UI_Button(UI_Button::TOGGLE, new LO_RGBAODecal(i, set, theDecalKind), 0, 0);
         myStrip->addChild(button);
     }
-    setHelp(myStrip);
-    row->addChild(myStrip);
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
-    setTopFeel(top);
-    showValue();
-    if (getParm())
-        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    UI_Feel *top = buildValueRow(myStrip, label.buffer(), column, owner, flat, noAligned);
     enableByImage();
     return top;
 }

@@ -1,6 +1,5 @@
 #include "NP_ParmRadioStrip.h"
 
-#include "NP_AlignedContainer.h"
 #include "OP_Node.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
@@ -28,12 +27,6 @@ NP_ParmRadioStrip::createFeels(int column, NP_Base *owner, bool flat, bool noAli
     UT_CharString label;
     if (getDecl() && !(getDecl()->getFlags() & PRM_FLAG_LABEL_IS_VALUE))
         getParmLabel(label);
-    UI_Feel *top = nullptr;
-    UI_Container *row = nullptr;
-    NP_AlignedContainer *aligned = nullptr;
-    buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
-    if (!row)
-        return nullptr;
     // One of many: the strip's value is the chosen entry's index.
     myStrip = new SI_ButtonStrip(UI_ButtonStrip::ONE_OF, nullptr, 6, false);
     myStrip->setValue(getUIValue());
@@ -56,17 +49,6 @@ NP_ParmRadioStrip::createFeels(int column, NP_Base *owner, bool flat, bool noAli
         else
             myStrip->addButton(text.buffer(), nullptr, UI_Button::SELECT, 37, getUIValue(), 0, 0);
     }
-    setHelp(myStrip);
-    row->addChild(myStrip);
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
-    setTopFeel(top);
-    showValue();
-    if (getParm())
-        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    UI_Feel *top = buildValueRow(myStrip, label.buffer(), column, owner, flat, noAligned);
     return top;
 }

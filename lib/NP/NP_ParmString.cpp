@@ -1,6 +1,5 @@
 #include "NP_ParmString.h"
 
-#include "NP_AlignedContainer.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "SI_TextDisplay.h"
@@ -18,12 +17,6 @@ NP_ParmString::createFeels(int column, NP_Base *owner, bool flat, bool noAligned
     setUIValue(new UI_Value(""));
     UT_CharString label;
     getParmLabel(label);
-    UI_Feel *top = nullptr;
-    UI_Container *row = nullptr;
-    NP_AlignedContainer *aligned = nullptr;
-    buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
-    if (!row)
-        return nullptr;
     const unsigned flags = getDecl() ? getDecl()->getFlags() : 0u;
     const bool lines = (flags & 0x8u) != 0;
     UI_Feel *feel;
@@ -34,17 +27,6 @@ NP_ParmString::createFeels(int column, NP_Base *owner, bool flat, bool noAligned
     else
         feel = new SI_TextEditField(nullptr, nullptr, 0, 18);
     feel->setValue(getUIValue());
-    setHelp(feel);
-    row->addChild(feel);
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
-    setTopFeel(top);
-    showValue();
-    if (getParm())
-        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    UI_Feel *top = buildValueRow(feel, label.buffer(), column, owner, flat, noAligned);
     return top;
 }

@@ -1,6 +1,5 @@
 #include "NP_ParmToggle.h"
 
-#include "NP_AlignedContainer.h"
 #include "PRM_Base.h"
 #include "SI_Button.h"
 #include "UI_Button.h"
@@ -16,25 +15,8 @@ NP_ParmToggle::createFeels(int column, NP_Base *owner, bool flat, bool noAligned
     setUIValue(new UI_Value(0));
     UT_CharString label;
     getParmLabel(label);
-    UI_Feel *top = nullptr;
-    UI_Container *row = nullptr;
-    NP_AlignedContainer *aligned = nullptr;
-    buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
-    if (!row)
-        return nullptr;
     auto *button = new SI_Button("", UI_Button::TOGGLE, 9, 0, 0, 0, 0, 0);
     button->setValue(getUIValue());
-    setHelp(button);
-    row->addChild(button);
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
-    setTopFeel(top);
-    showValue();
-    if (getParm())
-        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    UI_Feel *top = buildValueRow(button, label.buffer(), column, owner, flat, noAligned);
     return top;
 }

@@ -1,6 +1,5 @@
 #include "NP_ParmToggleIcon.h"
 
-#include "NP_AlignedContainer.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "SI_IconButton.h"
@@ -15,12 +14,6 @@ UI_Feel *
 NP_ParmToggleIcon::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
 {
     setUIValue(new UI_Value(0));
-    UI_Feel *top = nullptr;
-    UI_Container *row = nullptr;
-    NP_AlignedContainer *aligned = nullptr;
-    buildRow(top, row, aligned, nullptr, column, owner, flat, noAligned);
-    if (!row)
-        return nullptr;
     UT_CharString icon;
     if (getDecl())
         icon = getDecl()->getLabel().length() ? getDecl()->getLabel() : getDecl()->getName();
@@ -28,17 +21,6 @@ NP_ParmToggleIcon::createFeels(int column, NP_Base *owner, bool flat, bool noAli
         new SI_IconButton(icon.buffer() ? icon.buffer() : "", nullptr, UI_Button::TOGGLE, 8, 0,
                           0, 0, 0);
     button->setValue(getUIValue());
-    setHelp(button);
-    row->addChild(button);
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
-    setTopFeel(top);
-    showValue();
-    if (getParm())
-        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    UI_Feel *top = buildValueRow(button, nullptr, column, owner, flat, noAligned);
     return top;
 }

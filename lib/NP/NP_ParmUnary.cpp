@@ -1,6 +1,7 @@
 #include "NP_ParmUnary.h"
 
 #include "IM_BitDepth.h"
+#include "NP_AlignedContainer.h"
 #include "NP_State.h"
 #include "NP_StaticList.h"
 #include "OP_ActionParmSet.h"
@@ -13,6 +14,7 @@
 #include "PRM_ParmDelta.h"
 #include "PRM_ParmMaster.h"
 #include "UI_Event.h"
+#include "UI_Container.h"
 #include "UI_Feel.h"
 #include "UI_Value.h"
 #include "UT_ErrorList.h"
@@ -482,6 +484,37 @@ void
 NP_ParmUnary::setValue(float value)
 {
     setValue(UT_Value(value));
+}
+
+UI_Feel *
+NP_ParmUnary::buildValueRow(UI_Feel *feel, const char *label, int column, NP_Base *owner,
+                            bool flat, bool noAligned)
+{
+    UI_Feel *top = nullptr;
+    UI_Container *row = nullptr;
+    NP_AlignedContainer *aligned = nullptr;
+    buildRow(top, row, aligned, label, column, owner, flat, noAligned);
+    if (!row)
+    {
+        delete feel;
+        return nullptr;
+    }
+    if (feel)
+    {
+        setHelp(feel);
+        row->addChild(feel);
+    }
+    if (aligned)
+    {
+        addAnimateControls(aligned, false);
+        aligned->setNaturalSize();
+        row->addChild(aligned);
+    }
+    setTopFeel(top);
+    showValue();
+    if (getParm())
+        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    return top;
 }
 
 // --- Notices ---------------------------------------------------------------------------

@@ -80,6 +80,11 @@ public:
     Scaling getScaling() const;
 
 protected:
+    // The standard row around one value feel (bound by the caller): the
+    // label, the feel, the key column; then the value shown and the row
+    // enabled by the parameter. None (the feel deleted) without a row.
+    UI_Feel *buildValueRow(UI_Feel *feel, const char *label, int column, NP_Base *owner,
+                           bool flat, bool noAligned);
     // The value kind this widget's declaration asks for now.
     UT_Value::Type wantedType() const;
 
