@@ -1,13 +1,11 @@
 #include "NP_ParmRGBAEdit.h"
 
-#include "NP_AlignedContainer.h"
 #include "OS_Printf.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclRange.h"
 #include "SI_Looks.h"
 #include "SI_ValueSlider.h"
-#include "UI_Container.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 
@@ -60,16 +58,6 @@ NP_ParmRGBAEdit::createFeels(int column, NP_Base *owner, bool flat, bool noAlign
     setUIValue(new UI_Value(0.0f));
     UT_CharString label;
     getParmLabel(label);
-    UI_Feel *top = nullptr;
-    UI_Container *row = nullptr;
-    NP_AlignedContainer *aligned = nullptr;
-    buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
-    if (!row)
-    {
-        OSprintf("It ain't no si value_slider.... '%s'\n", className(top));
-        delete top;
-        return nullptr;
-    }
     float low = 0.0f, high = 1.0f;
     if (getDecl() && getDecl()->getRange())
     {
@@ -80,17 +68,8 @@ NP_ParmRGBAEdit::createFeels(int column, NP_Base *owner, bool flat, bool noAlign
     SI_Looks *looks = SI_Looks::get();
     auto *slider = new SI_ValueSlider(nullptr, nullptr, looks ? looks->getLook(kind) : nullptr,
                                       getUIValue(), 0, low, high, false);
-    setHelp(slider);
-    row->addChild(slider);
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
-    setTopFeel(top);
-    showValue();
-    if (getParm())
-        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    UI_Feel *top = buildValueRow(slider, label.buffer(), column, owner, flat, noAligned);
+    if (!top)
+        OSprintf("It ain't no si value_slider.... '%s'\n", className(top));
     return top;
 }

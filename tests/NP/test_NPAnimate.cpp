@@ -19,28 +19,8 @@
 
 namespace {
 
-class NPAnimate : public NP_Fixture
+class NPAnimate : public NP_PlateFixture
 {
-protected:
-    void SetUp() override
-    {
-        NP_Fixture::SetUp();
-        state = std::make_unique<NP_State>(myEnv.get());
-        node = makeNode("plate", "a");
-        ASSERT_NE(node, nullptr);
-        size = node->getParm("size");
-        ASSERT_NE(size, nullptr);
-    }
-    void TearDown() override
-    {
-        state.reset();
-        NP_Fixture::TearDown();
-    }
-    void at(float frame) { myProject->setCurrentSample(UT_Frame(frame)); }
-
-    std::unique_ptr<NP_State> state;
-    OP_Node *node = nullptr;
-    PRM_Parm *size = nullptr;
 };
 
 TEST_F(NPAnimate, TheStateIcons)

@@ -25,24 +25,9 @@
 
 namespace {
 
-class NPUnary : public NP_Fixture
+class NPUnary : public NP_PlateFixture
 {
 protected:
-    void SetUp() override
-    {
-        NP_Fixture::SetUp();
-        state = std::make_unique<NP_State>(myEnv.get());
-        node = makeNode("plate", "a");
-        ASSERT_NE(node, nullptr);
-        size = node->getParm("size");
-        ASSERT_NE(size, nullptr);
-    }
-    void TearDown() override
-    {
-        state.reset();
-        NP_Fixture::TearDown();
-    }
-    void at(float frame) { myProject->setCurrentSample(UT_Frame(frame)); }
     // The widget's value gets the reason, as a feel would announce it.
     void change(NP_ParmUnary &widget, int reason, float shown)
     {
@@ -62,10 +47,6 @@ protected:
         }
         return out;
     }
-
-    std::unique_ptr<NP_State> state;
-    OP_Node *node = nullptr;
-    PRM_Parm *size = nullptr;
 };
 
 TEST_F(NPUnary, TheSendDecision)
