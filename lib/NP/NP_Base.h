@@ -105,6 +105,9 @@ public:
     // The key menu of the row when forced or the parameter is animatable,
     // else a spacer of its size so that rows stay aligned.
     void addAnimateControls(UI_Container *container, bool force);
+    // Ends the row with its aligned part holding the key button (or its
+    // spacer), at its natural size; nothing without an aligned part.
+    void addKeyColumn(UI_Container *row, NP_AlignedContainer *aligned);
     // The help tag "<node type>.<parameter>".
     void setHelp(UI_Feel *feel);
     void getParmLabel(UT_CharString &out) const;

@@ -67,6 +67,16 @@ NP_Base::addAnimateControls(UI_Container *container, bool force)
 }
 
 void
+NP_Base::addKeyColumn(UI_Container *row, NP_AlignedContainer *aligned)
+{
+    if (!row || !aligned)
+        return;
+    addAnimateControls(aligned, false);
+    aligned->setNaturalSize();
+    row->addChild(aligned);
+}
+
+void
 NP_Base::setHelp(UI_Feel *feel)
 {
     if (!feel || !myNode || !myNode->getOperator() || !myDecl)

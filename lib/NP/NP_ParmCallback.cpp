@@ -46,12 +46,7 @@ NP_ParmCallback::buildButtonRow(UI_Feel *button, const char *label, int column, 
         setHelp(button);
         row->addChild(button);
     }
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
+    addKeyColumn(row, aligned);
     setTopFeel(top);
     if (getParm())
         setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));

@@ -48,12 +48,7 @@ NP_ParmDisplayString::createFeels(int column, NP_Base *owner, bool flat, bool no
         myFeel = new SI_Label(myText, 17);
     }
     row->addChild(myFeel);
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
+    addKeyColumn(row, aligned);
     setTopFeel(top);
     if (getParm())
         setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));

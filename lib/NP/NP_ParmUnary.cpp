@@ -504,12 +504,7 @@ NP_ParmUnary::buildValueRow(UI_Feel *feel, const char *label, int column, NP_Bas
         setHelp(feel);
         row->addChild(feel);
     }
-    if (aligned)
-    {
-        addAnimateControls(aligned, false);
-        aligned->setNaturalSize();
-        row->addChild(aligned);
-    }
+    addKeyColumn(row, aligned);
     setTopFeel(top);
     showValue();
     if (getParm())
