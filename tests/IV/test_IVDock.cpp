@@ -39,14 +39,6 @@
 
 namespace {
 
-IV_Overlay *
-makeOverlay(UI_Object *, IV_State *state, const char *name)
-{
-    auto *overlay = new IV_Overlay(state, IV_OverlayCreator::find(name));
-    overlay->setName(name);
-    return overlay;
-}
-
 class IVDock : public IV_Fixture
 {
 protected:
@@ -114,9 +106,9 @@ protected:
         return source;
     }
 
-    IV_OverlayCreator roi{"Edit ROI", "roi", makeOverlay};
-    IV_OverlayCreator wipe{"Wipe Region", "wipeRegion", makeOverlay};
-    IV_OverlayCreator safe{"Display Video Safe", "video_safe", makeOverlay};
+    IV_OverlayCreator roi{"Edit ROI", "roi", IV_makeNamedOverlay};
+    IV_OverlayCreator wipe{"Wipe Region", "wipeRegion", IV_makeNamedOverlay};
+    IV_OverlayCreator safe{"Display Video Safe", "video_safe", IV_makeNamedOverlay};
     bool ownHelp = false;
     IV_State *state = nullptr;
     std::unique_ptr<IV_Dock> dock;
