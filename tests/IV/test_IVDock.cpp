@@ -356,3 +356,20 @@ TEST_F(IVDock, GoHomeShowsZoomOne)
     EXPECT_EQ(x, 1);
     EXPECT_EQ(y, 1);
 }
+
+TEST_F(IVDock, LayoutLinesReachTheStateAndTheOverlays)
+{
+    build();
+    ASSERT_TRUE(dock->applyLayoutText("zoom_factor: 4 4;\n"
+                                      "use_roi: true;\n"
+                                      "overlay: video_safe;\n"
+                                      "overlay: nosuch;\n"));
+    pump();
+    int x = 0, y = 0;
+    state->getZoomFactor(false, x, y);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 4);
+    EXPECT_TRUE(state->getUseROI());
+    EXPECT_TRUE(shown(safe));
+    EXPECT_EQ(dock->getCanvas()->getNumChildren(), 1);
+}
