@@ -508,10 +508,13 @@ IV_Dock::endUpdate()
 bool
 IV_Dock::saveChildren(int indent, UT_CharString &out, int flags)
 {
-    for (const auto &entry : myOverlayValues)
+    // In registration order, so that a layout reads the same each time.
+    const std::vector<IV_OverlayCreator *> *creators = IV_OverlayCreator::getCreators();
+    for (const IV_OverlayCreator *creator :
+         creators ? *creators : std::vector<IV_OverlayCreator *>())
     {
-        const IV_OverlayCreator *creator = entry.first;
-        if (!entry.second || entry.second->getInt() == 0)
+        auto entry = myOverlayValues.find(creator);
+        if (entry == myOverlayValues.end() || !entry->second || entry->second->getInt() == 0)
             continue;
         if (creator->isNodeOverlay() && !flags)
             continue;
