@@ -118,8 +118,9 @@ public:
 private:
     // The handled messages (tests/OP/data/handlers.txt).
     static const MSG_Handlers<OP_Exec> theHandlers;
-    void onDisable(const OP_Action &) { setDisabled(true); }
-    void onEnable(const OP_Action &) { setDisabled(false); }
+    // "disable" and "enable" record the opposite request for undo.
+    void onDisable(const OP_Action &);
+    void onEnable(const OP_Action &);
     // A step's progress goes to the node's listeners as the node's own.
     void onExecBegin(const EXEC_Notify &);
     void onExecuting(const EXEC_Notify &);

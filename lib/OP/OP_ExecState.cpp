@@ -8,6 +8,7 @@
 #include "IM_CacheList.h"
 #include "IM_Op.h"
 #include "OP_Action.h"
+#include "OP_ActionTarget.h"
 #include "OP_BlocType.h"
 #include "OP_CookWarnings.h"
 #include "OP_Error.h"
@@ -39,6 +40,28 @@ OP_Exec::setDisabled(bool disabled)
         getAddress(), disabled ? OP_NOTIFY_DISABLED : OP_NOTIFY_ENABLED, getAddress()));
     setChanged();
     setOutOfDate(UTfullFrameRange, NEW_CHANGE_STAMP);
+}
+
+void
+OP_Exec::onDisable(const OP_Action &)
+{
+    if (getNumInputs() == 0 || myDisabled)
+        return;
+    undoBegin("disable");
+    undoAdd(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_ENABLE, getAddress()));
+    setDisabled(true);
+    undoEnd();
+}
+
+void
+OP_Exec::onEnable(const OP_Action &)
+{
+    if (!myDisabled)
+        return;
+    undoBegin("enable");
+    undoAdd(getAddress(), new OP_ActionTarget(getAddress(), OP_ACTION_DISABLE, getAddress()));
+    setDisabled(false);
+    undoEnd();
 }
 
 void

@@ -28,9 +28,14 @@
 #include "UI_ActionSetValue.h"
 #include "UI_Event.h"
 #include "UI_LayoutVertical.h"
+#include "UI_Settings.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "WS_Geometry.h"
+#include "WS_Looks.h"
+#include "WS_NewConnection.h"
+#include "WS_Node.h"
+#include "WS_NodeDragWindow.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
@@ -60,6 +65,8 @@ nodeRect(const OP_Node &node, const Sizes &s)
 
 const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateNotify>(SI_Notify::getTable(),
+                                                                    SI_Notify::STATE_CHANGED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onStateNotify>(SI_Notify::getTable(),
                                                                     SI_Notify::STATE_DELETED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onBlocEnd>(OP_Notify::getTable(),
                                                                 OP_NOTIFY_BLOC_END),
@@ -67,6 +74,8 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
                                                         OP_NOTIFY_DELETED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onSelectionChanged>(
         PJ_Notify::getTable(), PJ_Notify::SELECTION_CHANGED),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onCurrentSample>(
+        PJ_Notify::getTable(), PJ_Notify::CURRENT_SAMPLE_CHANGED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildAdded>(OP_Notify::getTable(),
                                                                    OP_NOTIFY_ADDED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onChildRemoved>(OP_Notify::getTable(),
@@ -74,6 +83,19 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onEnvironmentChange>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
 };
+
+bool
+WS_Network::start()
+{
+    return WS_Looks::start() && WS_Node::start();
+}
+
+void
+WS_Network::stop()
+{
+    WS_Node::stop();
+    WS_Looks::stop();
+}
 
 WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
     : COPUI_Network(environment, new UI_LayoutVertical(0, 0, 0, 0, false), nullptr, 0, 0),
@@ -115,6 +137,7 @@ WS_Network::~WS_Network()
     }
     if (myGrabbed)
         setGrab(false);
+    delete myNewConnection;
 }
 
 MSG_Message *
@@ -132,8 +155,19 @@ WS_Network::interestDeleted(UI_Object *deleted)
 void
 WS_Network::onStateNotify(const SI_Notify &note)
 {
-    if (myState && note.getSender() == myState->getAddress())
+    if (!myState || note.getSender() != myState->getAddress())
+        return;
+    if (note.getSubType() == SI_Notify::STATE_DELETED)
+    {
         myState = nullptr;
+        return;
+    }
+    // A switch changed: the tiles' heights, wires and links follow it.
+    bool changed = false;
+    for (WS_Node *tile : myTiles)
+        changed = tile->updateLinks() || changed;
+    if (changed)
+        redrawCanvas();
 }
 
 void
@@ -457,99 +491,6 @@ WS_Network::placePastedNodes(const std::vector<MSG_Address> &nodes)
     if (undo)
         undo->endUndo();
     project->notifySelectionChanged();
-}
-
-void
-WS_Network::beginMoveDrag(RE_Event &event, const MSG_Address &node)
-{
-    if (!myState)
-        return;
-    myState->clearDragList();
-    myState->setFirstDragged(node);
-    myState->setDragging(true);
-    PJ_Project *project = getProject();
-    const OP_Selection *selection = project ? project->getSelection() : nullptr;
-    if (selection && selection->contains(node))
-        for (const MSG_Address &selected : selection->getAddresses())
-            myState->addToDragList(selected);
-    myPressX = myLastX = event.getX();
-    myPressY = myLastY = event.getY();
-    setGrab(true);
-    myGrabbed = true;
-    myDragMode = MOVE_TILES;
-}
-
-void
-WS_Network::leftDrag(RE_Event &event)
-{
-    if (myState)
-        myState->addDragOffset(event.getX() - myLastX, event.getY() - myLastY);
-    myLastX = event.getX();
-    myLastY = event.getY();
-    redrawCanvas();
-}
-
-void
-WS_Network::leftRelease(RE_Event &event)
-{
-    if (myDragMode == MOVE_TILES)
-    {
-        leftDrag(event);
-        finishMove();
-    }
-    if (myCanvas)
-        myCanvas->stopAutoScroll();
-    myDragMode = IDLE;
-    if (myState)
-    {
-        myState->clearDragList();
-        myState->setDragging(false);
-    }
-    if (myGrabbed)
-    {
-        setGrab(false);
-        myGrabbed = false;
-    }
-    COPUI_Network::leftRelease(event);
-    redrawCanvas();
-}
-
-void
-WS_Network::finishMove()
-{
-    if (!myState || !myCanvas)
-        return;
-    int dx = 0, dy = 0;
-    myState->getDragOffset(dx, dy);
-    // The offset in node units, snapped to the grid, whatever the zoom.
-    const Sizes s;
-    UI_Value *scale = myCanvas->getScaleX();
-    const float zoom = scale && scale->getFloat() != 0 ? scale->getFloat() : 1.0f;
-    const float ux = float(WS_Geometry::snap(float(dx) / zoom, s.gridW)) / float(s.nodeW);
-    const float uy = float(WS_Geometry::snap(float(dy) / zoom, s.gridH)) / float(s.nodeH);
-    for (const MSG_Address &address : myState->getDragList())
-    {
-        OP_Node *node = OP_Node::lookup(address);
-        if (!node)
-        {
-            // An underlay moves by its position alone; anything gone is
-            // skipped.
-            const OP_Underlay *underlay = findUnderlay(address);
-            if (underlay && getNode())
-            {
-                auto *action = new OP_ActionSetUnderlay(getAddress(), OP_ACTION_SET_UNDERLAY,
-                                                        address);
-                action->setOffset(underlay->getX() + ux, underlay->getY() + uy);
-                action->addTarget(getNode()->getAddress());
-                MSG_Queue::postToTargets(action);
-            }
-            continue;
-        }
-        auto *move = new OP_ActionXY(getAddress(), OP_ACTION_NODE_MOVE, node->getX() + ux,
-                                     node->getY() + uy);
-        move->addTarget(address);
-        MSG_Queue::postToTargets(move);
-    }
 }
 
 bool

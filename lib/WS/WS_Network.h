@@ -4,6 +4,7 @@
 #include "COPUI_Network.h"
 #include "MSG_Address.h"
 
+#include <unordered_map>
 #include <vector>
 
 class COPUI_Notify;
@@ -20,6 +21,8 @@ class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Event;
 class WS_ScrollInfinite;
+class WS_Input;
+class WS_NewConnection;
 class WS_Node;
 class WS_State;
 
@@ -45,6 +48,12 @@ public:
         IDLE = 3
     };
 
+    // The module: the worksheet's shared looks and the tiles' window
+    // commands; false when one of them fails.
+    static bool start();
+    // Deletes the tile menu, unregisters the commands, drops the looks.
+    static void stop();
+
     // Shows the top network of the environment's project when one is open.
     WS_Network(COPUI_Environment *environment, WS_State *state);
     ~WS_Network() override;
@@ -53,6 +62,10 @@ public:
     void interestDeleted(UI_Object *deleted) override;
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
+    // The end of a move that left the worksheet as a drag and drop.
+    void buttonRelease(RE_Event &event) override;
+    // A node that left during a move and comes back resumes the move.
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
     // Shows another network: its full path ("none" for none) goes into the
     // state, the canvas is rebuilt and the selection shown again.
     bool setNode(OP_Node *node) override;
@@ -116,6 +129,20 @@ public:
     // position only.
     void finishMove();
 
+    // An input drag of the stub from the press point: the stub alone in the
+    // drag list, the pointer grabbed, auto-scroll on.
+    void beginInputDrag(int x, int y, WS_Input *stub);
+    // The same drag list and positions, without grab or mode change: a
+    // click on a stub leaves it the only entry until the next release.
+    void markInputDrag(int x, int y, WS_Input *stub);
+    // A new wire out of the tile's output, following the pointer until the
+    // release drops it on the feel below.
+    void beginNewConnection(int x, int y, WS_Node *tile, int output);
+    WS_NewConnection *getNewConnection() const { return myNewConnection; }
+    // The feel that takes a drop at a window point: an input stub, else a
+    // tile, whose rectangle holds the point; null when none.
+    UI_Feel *findDropTarget(int x, int y) const;
+
     // The tile of a node of the displayed network; null when there is none.
     WS_Node *findTile(const OP_Node *node) const;
     WS_Node *findTile(const MSG_Address &node) const;
@@ -147,6 +174,7 @@ private:
     void onDeleted(const OP_Notify &note);
     void onChildAdded(const OP_NotifyTarget &note);
     void onSelectionChanged(const PJ_Notify &note);
+    void onCurrentSample(const PJ_Notify &note);
     void onChildRemoved(const OP_NotifyTarget &note);
     void onEnvironmentChange(const COPUI_Notify &note);
 
@@ -165,6 +193,13 @@ private:
     // The tiles of the displayed network's children, in child order; the
     // canvas's tile layer owns them.
     std::vector<WS_Node *> myTiles;
+    std::unordered_map<const OP_Node *, WS_Node *> myTileOfNode;
+    WS_NewConnection *myNewConnection = nullptr;
+    void startDrag(int x, int y, const MSG_Address &item, bool grab, int mode);
+    // A move whose pointer left the network's area by more than ten times
+    // the mouse sensitivity becomes a drag and drop of the first node.
+    bool dragOutside(RE_Event &event);
+    void addTile(OP_Node *node);
     // The project whose selection changes the tiles hear of; it is
     // forgotten when the environment's project is another one.
     PJ_Project *myListenedProject = nullptr;

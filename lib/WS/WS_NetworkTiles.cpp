@@ -8,12 +8,17 @@
 #include "OP_Selection.h"
 #include "PJ_Notify.h"
 #include "PJ_Project.h"
+#include "WS_Input.h"
+#include "WS_NewConnection.h"
 #include "WS_Node.h"
 #include "WS_ScrollInfinite.h"
+#include "WS_State.h"
 
 void
 WS_Network::clearTiles()
 {
+    if (myCanvas)
+        myCanvas->beginBulk();
     for (WS_Node *tile : myTiles)
     {
         if (myCanvas)
@@ -21,6 +26,19 @@ WS_Network::clearTiles()
         delete tile;
     }
     myTiles.clear();
+    myTileOfNode.clear();
+    if (myCanvas)
+        myCanvas->endBulk();
+}
+
+void
+WS_Network::addTile(OP_Node *node)
+{
+    WS_Node *tile = new WS_Node(this);
+    myTiles.push_back(tile);
+    myTileOfNode[node] = tile;
+    myCanvas->addToLayer(WS_ScrollInfinite::TILE_LAYER, tile);
+    tile->setNode(node);
 }
 
 void
@@ -39,15 +57,16 @@ WS_Network::rebuildTiles()
     OP_Node *shown = getNode();
     if (!shown || !shown->isNetwork() || !myCanvas)
         return;
+    myCanvas->beginBulk();
     for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
     {
-        if (!*it)
-            continue;
-        WS_Node *tile = new WS_Node(this);
-        tile->setNode(*it);
-        myTiles.push_back(tile);
-        myCanvas->addToLayer(WS_ScrollInfinite::TILE_LAYER, tile);
+        if (*it)
+            addTile(*it);
     }
+    // Wires find their source tiles once every tile is there.
+    for (WS_Node *tile : myTiles)
+        tile->updateLinks();
+    myCanvas->endBulk();
     syncSelection();
 }
 
@@ -56,19 +75,14 @@ WS_Network::findTile(const OP_Node *node) const
 {
     if (!node)
         return nullptr;
-    for (WS_Node *tile : myTiles)
-        if (tile->getNode() == node)
-            return tile;
-    return nullptr;
+    auto it = myTileOfNode.find(node);
+    return it == myTileOfNode.end() ? nullptr : it->second;
 }
 
 WS_Node *
 WS_Network::findTile(const MSG_Address &node) const
 {
-    for (WS_Node *tile : myTiles)
-        if (tile->getNode() && tile->getNode()->getAddress() == node)
-            return tile;
-    return nullptr;
+    return findTile(OP_Node::lookup(node));
 }
 
 bool
@@ -96,10 +110,7 @@ WS_Network::onChildAdded(const OP_NotifyTarget &note)
     for (auto it = shown->beginChildren(); it != shown->endChildren(); ++it)
         if (*it && (*it)->getAddress() == note.getTarget())
         {
-            WS_Node *tile = new WS_Node(this);
-            tile->setNode(*it);
-            myTiles.push_back(tile);
-            myCanvas->addToLayer(WS_ScrollInfinite::TILE_LAYER, tile);
+            addTile(*it);
             syncSelection();
             redrawCanvas();
             return;
@@ -118,6 +129,7 @@ WS_Network::onChildRemoved(const OP_NotifyTarget &note)
         {
             WS_Node *tile = *it;
             myTiles.erase(it);
+            myTileOfNode.erase(tile->getNode());
             if (myCanvas)
                 myCanvas->removeFromLayer(WS_ScrollInfinite::TILE_LAYER, tile);
             delete tile;
@@ -131,4 +143,83 @@ WS_Network::onSelectionChanged(const PJ_Notify &)
 {
     if (syncSelection())
         redrawCanvas();
+}
+
+void
+WS_Network::startDrag(int x, int y, const MSG_Address &item, bool grab, int mode)
+{
+    if (!myState)
+        return;
+    myState->clearDragList();
+    myState->addToDragList(item);
+    myState->setDragging(true);
+    myPressX = myLastX = x;
+    myPressY = myLastY = y;
+    if (!grab)
+        return;
+    setGrab(true);
+    myGrabbed = true;
+    myDragMode = mode;
+}
+
+void
+WS_Network::beginInputDrag(int x, int y, WS_Input *stub)
+{
+    if (stub)
+        startDrag(x, y, stub->getAddress(), true, DRAG_INPUT);
+}
+
+void
+WS_Network::markInputDrag(int x, int y, WS_Input *stub)
+{
+    if (stub)
+        startDrag(x, y, stub->getAddress(), false, IDLE);
+}
+
+void
+WS_Network::beginNewConnection(int x, int y, WS_Node *tile, int output)
+{
+    if (!tile || !myCanvas || !myState)
+        return;
+    startDrag(x, y, tile->getAddress(), true, DRAG_WIRE);
+    delete myNewConnection;
+    myNewConnection = new WS_NewConnection(tile, output);
+    const WS_TileGeometry::Rect r = WS_TileGeometry::Rect{0, 0, 1, 1};
+    myNewConnection->setGeometry(r.x, r.y, r.width, r.height);
+    myCanvas->addToLayer(WS_ScrollInfinite::CONNECTION_LAYER, myNewConnection);
+}
+
+// Stubs lie above tiles, so they are tried first; within a layer the
+// later (upper) item wins.
+UI_Feel *
+WS_Network::findDropTarget(int x, int y) const
+{
+    if (!myCanvas)
+        return nullptr;
+    float cx = 0, cy = 0;
+    myCanvas->toCanvas(float(x), float(y), cx, cy);
+    auto holds = [&](const UI_Feel *f) {
+        return cx >= float(f->getRequestedX()) &&
+               cx < float(f->getRequestedX() + f->getRequestedWidth()) &&
+               cy >= float(f->getRequestedY()) &&
+               cy < float(f->getRequestedY() + f->getRequestedHeight());
+    };
+    for (auto it = myTiles.rbegin(); it != myTiles.rend(); ++it)
+        for (WS_Input *stub : (*it)->getInputs())
+            if (!stub->isConnected() && !stub->isExported() && holds(stub))
+                return stub;
+    for (auto it = myTiles.rbegin(); it != myTiles.rend(); ++it)
+        if ((*it)->getNode() && holds(*it))
+            return *it;
+    return nullptr;
+}
+
+// At another sample the images may differ: the wires take their channel
+// counts again and the tiles redraw.
+void
+WS_Network::onCurrentSample(const PJ_Notify &)
+{
+    for (WS_Node *tile : myTiles)
+        tile->updateLinks();
+    redrawCanvas();
 }

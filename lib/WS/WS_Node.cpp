@@ -1,6 +1,12 @@
 #include "WS_Node.h"
 
+#include "COPUI_Action.h"
+#include "COPUI_Looks.h"
+#include "LO_Icon.h"
+#include "RE_Font.h"
+#include "LO_AttrCache.h"
 #include "MSG_Handlers.h"
+#include "OP_Action.h"
 #include "OP_Node.h"
 #include "OP_Notify.h"
 #include "OP_NotifyBloc.h"
@@ -8,7 +14,10 @@
 #include "RE_Render.h"
 #include "WS_AttributesList.h"
 #include "WS_Network.h"
+#include "UI_Action.h"
+#include "UI_MenuPopper.h"
 #include "UI_Value.h"
+#include "WS_Action.h"
 #include "WS_Preferences.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
@@ -39,11 +48,37 @@ const MSG_Handlers<WS_Node> WS_Node::theHandlers = {
     H::on<&WS_Node::onShown>(OP_Notify::getTable(), OP_NOTIFY_ERROR_CLEARED),
     H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_OUT_OF_DATE),
     H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_DISPLAY_CHANGED),
+    H::on<&WS_Node::onChanged>(OP_Notify::getTable(), OP_NOTIFY_GROUP_REPLACED),
+    H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_ADDED),
+    H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_CHANGED),
+    H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_REMOVED),
+    H::on<&WS_Node::onInputs>(OP_Notify::getTable(), OP_NOTIFY_INPUT_EXPORTED),
+    H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_ADDED),
+    H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_CHANGED),
+    H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_REMOVED),
+    H::on<&WS_Node::onOutputs>(OP_Notify::getTable(), OP_NOTIFY_OUTPUT_EXPORTED),
+    H::on<&WS_Node::onWsAction>(WS_Action::getTable(), WS_Action::SELECT_ALL_INPUTS,
+                                WS_Action::SELECT_ALL_OUTPUTS),
+    H::on<&WS_Node::onOpAction>(OP_Action::getTable(), OP_ACTION_CLONE_NODE),
+    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::DELETE),
+    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::SELECT_MENU),
+    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::TOGGLE_VALUE),
+    H::on<&WS_Node::onUiAction>(UI_Action::getTable(), UI_Action::UNGROUP),
+    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::NETWORK_PUSH_IN),
+    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::EXPORT,
+                                   COPUI_Action::UNEXPORT),
+    H::on<&WS_Node::onCopuiAction>(COPUI_Action::getTable(), COPUI_Action::DECLONE),
 };
 
 WS_Node::~WS_Node()
 {
+    if (myGrabbed)
+        setGrab(false);
+    delete myPopper;
     setNode(nullptr);
+    delete myIcon;
+    if (WS_State *state = myNetwork ? myNetwork->getState() : nullptr)
+        state->nodeLocations().removeLocation(*this);
 }
 
 MSG_Message *
@@ -59,10 +94,25 @@ WS_Node::setNode(OP_Node *node)
         return;
     if (myNode)
         myNode->removeListener(getAddress());
+    forgetParts();
+    delete myIcon;
+    myIcon = nullptr;
     myNode = node;
     if (myNode)
+    {
         myNode->addListener(getAddress());
+        // The icon of the type, by its label, else its name.
+        if (COPUI_Looks *looks = COPUI_Looks::get())
+            if (const OP_Operator *op = myNode->getOperator())
+            {
+                const char *label = op->getLabel().buffer();
+                const char *name = label && *label ? label : op->getName().buffer();
+                myIcon = looks->createNodeIconLook(name, myNode->isNetwork(), 0);
+            }
+    }
     updateGeometry();
+    rebuildInputs();
+    rebuildExports();
     computeColors();
 }
 
@@ -95,7 +145,7 @@ WS_Node::onBloc(const OP_NotifyBloc &note)
         return;
     myParmBloc = note.getSubType() == OP_NOTIFY_BLOC_BEGIN;
     if (!myParmBloc)
-        updateGeometry();
+        updateLinks();
 }
 
 void
@@ -105,8 +155,9 @@ WS_Node::onDeleted(const OP_Notify &note)
     {
         // The node is going: forget it without touching it again.
         myNode = nullptr;
+        forgetParts();
         if (isOpen())
-            refresh(0);
+            refresh(2);
     }
 }
 
@@ -114,7 +165,7 @@ void
 WS_Node::onShown(const OP_Notify &)
 {
     if (myNode && isOpen())
-        refresh(0);
+        refresh(2);
 }
 
 void
@@ -122,9 +173,11 @@ WS_Node::onChanged(const OP_Notify &note)
 {
     if (!myNode || (note.getSubType() == OP_NOTIFY_OUT_OF_DATE && myParmBloc))
         return;
-    bool moved = updateGeometry();
-    if (!computeColors() && !moved && isOpen())
-        refresh(0);
+    bool moved = updateLinks();
+    if (note.getSubType() == OP_NOTIFY_DISPLAY_CHANGED)
+        moved = updateFedTiles() || moved;
+    if (!moved && isOpen())
+        refresh(2);
 }
 
 bool
@@ -133,8 +186,16 @@ WS_Node::setSelected(bool on)
     if (on == mySelected)
         return false;
     mySelected = on;
-    updateGeometry();
+    // Only colours change: the body's, and those of the wires into the
+    // node and out of it.
     computeColors();
+    updateWires();
+    if (myNode && myNetwork)
+        for (unsigned out = 0; out < myNode->getNumOutputs(); ++out)
+            for (unsigned k = 0; k < myNode->getNumOutputConnections(out); ++k)
+                if (WS_Node *fed = myNetwork->findTile(myNode->getOutputNode(out, k)))
+                    if (fed != this)
+                        fed->updateWires();
     return true;
 }
 
@@ -193,15 +254,15 @@ WS_Node::computeColors()
         body = list->getSelectedColor();
         break;
     default:
-        body = list->getNodeColor();
+        body = list->getNormalStateColor();
         break;
     }
-    const UT_Color &text = list->getTextColor();
+    const UT_Color &text = list->getNodeColor();
     bool changed = !(body == myBodyColor) || !(text == myTextColor);
     myBodyColor = body;
     myTextColor = text;
     if (changed && isOpen())
-        refresh(0);
+        refresh(2);
     return changed;
 }
 
@@ -228,6 +289,9 @@ WS_Node::updateGeometry()
         r.height == getRequestedHeight())
         return false;
     setGeometry(r.x, r.y, r.width, r.height);
+    // The navigator reads the tiles' places from the view state.
+    if (WS_State *state = myNetwork ? myNetwork->getState() : nullptr)
+        state->nodeLocations().setLocation(*this);
     return true;
 }
 
@@ -303,6 +367,11 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
     r.pushColor(myTextColor);
     WS_Preferences::Sizes s;
     int lineH = WS_Geometry::round(float(s.nodeH) * zoom) - 2 * BORDER;
+    LO_AttrCache *cache = LO_AttrCache::get();
+    if (RE_Font *font = cache ? cache->getScaledFont(myNetwork ? myNetwork->getNameFontSize()
+                                                               : s.nodeH)
+                              : nullptr)
+        r.setFont(font);
     r.drawText(0, in.x + 1, in.y, in.width - column - 5, lineH, myNode->getName().buffer());
     r.popColor();
 
@@ -316,8 +385,10 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
         std::vector<int> xs, tops, heights;
         G::outputTriangle(b, xs, tops, heights);
         r.pushColor(list->getTextColor());
+        r.pushLineWidth(1);
         for (size_t k = 0; k < xs.size(); ++k)
             r.drawLineI(xs[k], tops[k], xs[k], tops[k] + heights[k] - 1);
+        r.popLineWidth();
         r.popColor();
     }
 
@@ -340,6 +411,56 @@ WS_Node::drawBody(RE_Render &r, const G::Rect &tile)
         r.pushColor(bandColor(lower));
         r.fillRectI(in.x, body.y + body.height, in.width, 2);
         r.popColor();
+    }
+
+    // The state marks at the bottom of the interior: animated parameters,
+    // then a shared parameter group.
+    WS_State *state = myNetwork ? myNetwork->getState() : nullptr;
+    if (!state || state->getShowStates())
+    {
+        const int markSize = myNetwork ? myNetwork->getStateMarkSize() : 6;
+        G::Rect animated, clone;
+        G::stateMarks(in, column, markSize, animated, clone);
+        auto mark = [&](const G::Rect &box, const UT_Color &fill) {
+            if (box.width <= 0 || box.height <= 0)
+                return;
+            r.pushColor(fill);
+            r.fillRectI(box.x, box.y, box.width, box.height);
+            r.popColor();
+            if (box.height > 3)
+            {
+                r.pushColor(myTextColor);
+                r.pushLineWidth(1);
+                // The outline covers one pixel more than its width.
+                r.drawRectI(box.x, box.y, box.width - 1, box.height - 1);
+                r.popLineWidth();
+                r.popColor();
+            }
+        };
+        if (myNode->hasAnimatedParms())
+            mark(animated, list->getAnimatedColor());
+        if (myNode->isParmGroupShared())
+            mark(clone, list->getCloneColor());
+    }
+
+    // The type's icon, only at zoom 1, below the name and left of the
+    // outputs.
+    if (myIcon && myNode->isIcon() && G::showsPicture(zoom))
+    {
+        const RE_Font *font = cache ? cache->getScaledFont(myNetwork ? myNetwork->getNameFontSize()
+                                                                     : s.nodeH)
+                                    : nullptr;
+        const int strip = !state || state->getShowStates()
+                              ? (myNetwork ? myNetwork->getStateMarkSize() : 6)
+                              : 0;
+        const G::Rect area = G::pictureArea(in, column, font ? font->getHeight() : 0, strip);
+        int iw = 0, ih = 0;
+        myIcon->getNaturalSize(iw, ih);
+        if (area.width > 0 && area.height > 0 && iw > 0 && ih > 0)
+        {
+            const G::Rect at = G::centred(area, std::min(iw, area.width), std::min(ih, area.height));
+            myIcon->draw(&r, at.x, at.y, at.width, at.height, nullptr);
+        }
     }
 
     // The pass-through cross over the whole interior.

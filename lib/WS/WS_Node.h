@@ -5,7 +5,23 @@
 #include "UT_Color.h"
 #include "WS_TileGeometry.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+class COPUI_Action;
+class LO_Icon;
+class OP_Action;
 class OP_Node;
+class OP_NotifyInputOutput;
+class SI_MenuStrip;
+class UI_Action;
+class UI_MenuPopper;
+class WS_Action;
+class WS_CloneLink;
+class WS_ExprLink;
+class WS_ExportOutput;
+class WS_Input;
 class OP_Notify;
 class OP_NotifyBloc;
 template <class Owner>
@@ -17,6 +33,13 @@ class WS_Network;
 // cross of a passed-through node, and a body colour that follows the
 // selection and cooking. Its rectangle follows the node's place and size
 // in node units.
+//
+// The tile owns its input stubs (one per input slot, each with its wire)
+// and the markers of its exported outputs, and keeps them on the canvas's
+// input and connection layers. A click selects its node, a drag moves it
+// or, from an output, drags a new wire; an input stub dropped on it
+// connects one of its outputs; its menu opens editors and switches the
+// node's display.
 class WS_Node : public SI_Thumbnail
 {
 public:
@@ -67,6 +90,83 @@ public:
 
     void draw(RE_Render &r) override;
 
+    const char *getHelpText() const override;
+    void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
+    void enter(RE_Event &event) override;
+    void mouseMove(RE_Event &event) override;
+    void leave(RE_Event &event) override;
+    void leftPress(RE_Event &event) override;
+    void leftDrag(RE_Event &event) override;
+    void leftRelease(RE_Event &event) override;
+    void rightPress(RE_Event &event) override;
+    void rightRelease(RE_Event &event) override;
+    UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
+    void dropped(const MSG_Address &data, RE_Event &event) override;
+
+    // The input stubs, one per slot, and the exported-output markers, one
+    // entry per output (null where the output is not exported).
+    const std::vector<WS_Input *> &getInputs() const { return myInputs; }
+    const std::vector<WS_ExportOutput *> &getExports() const { return myExports; }
+    // Makes and removes stubs to match the slots, and markers to match the
+    // exported outputs.
+    void rebuildInputs();
+    void rebuildExports();
+    // The centre of an input's stub in canvas pixels: left of the tile for
+    // an unconnected input, twice as far for an exported one, at the
+    // source's right edge for a connected one.
+    WS_TileGeometry::Pixel getStubPoint(int input) const;
+    // Geometry of the tile, its stubs and wires, and its colours; true
+    // when anything changed.
+    bool updateLinks();
+    // The wires of the node's inputs take their ends, level and colour
+    // again; true when one changed.
+    bool updateWires();
+    // The links of every tile that one of the node's outputs feeds, found
+    // through the node's output connections; true when one changed.
+    bool updateFedTiles();
+
+    // Joins the canvas's clone link of the node's parameter group while
+    // clones are shown and the group is shared, else leaves it; true when
+    // that changed.
+    bool updateCloneLink();
+    WS_CloneLink *getCloneLink() const { return myCloneLink; }
+    // While expressions are shown: one link per node that the node's
+    // parameter expressions refer to (paths resolved from the topmost
+    // network), none to itself; true when the set changed.
+    bool updateExprLinks();
+    const std::vector<std::pair<std::string, WS_ExprLink *>> &getExprLinks() const
+    {
+        return myExprLinks;
+    }
+
+    // The output under the pointer, and the output a new wire is dragged
+    // from (-1 when none).
+    int getHoveredOutput() const { return myHoveredOutput; }
+    int getPressedOutput() const { return myPressedOutput; }
+
+    // The tile menu built for the node: null for a tile without one.
+    SI_MenuStrip *buildMenu();
+    // The one tile menu that exists at a time; deleted at module stop.
+    static SI_MenuStrip *getMenu();
+    static void deleteMenu();
+    // Registers the three window commands of the "Worksheet/Node" context;
+    // false when one cannot be registered.
+    static bool start();
+    static void stop();
+
+    // Every node upstream (or downstream) of this one becomes the
+    // selection, without the node itself; a change notifies the project.
+    void selectAllInputs();
+    void selectAllOutputs();
+    // "disable" or "enable" posted to the node, as the toggle asks; a node
+    // without inputs is never passed through.
+    void togglePassThru(int toggle);
+    // Hands the node to the view as if it had been dropped on it.
+    void pinTo(const MSG_Address &view);
+
+    // The node display switches as the tile menu sets them.
+    void setDisplay(bool thumbnail, bool icon);
+
     // The borders of the tile's bevel.
     static const int BORDER = 2;
 
@@ -78,6 +178,31 @@ private:
     void onShown(const OP_Notify &note);
     void onChanged(const OP_Notify &note);
     void drawBody(RE_Render &r, const WS_TileGeometry::Rect &tile);
+    void onInputs(const OP_Notify &note);
+    void onOutputs(const OP_Notify &note);
+    void onWsAction(const WS_Action &action);
+    void onOpAction(const OP_Action &action);
+    void onUiAction(const UI_Action &action);
+    void onCopuiAction(const COPUI_Action &action);
+    void forgetParts();
+    void hoverAt(RE_Event &event);
+    void selectOnly(const std::vector<OP_Node *> &nodes);
+    void postToNode(int code);
+    void postToNetwork(MSG_Message *msg);
+
+    std::vector<WS_Input *> myInputs;
+    std::vector<WS_ExportOutput *> myExports;
+    UI_MenuPopper *myPopper = nullptr;
+    WS_CloneLink *myCloneLink = nullptr;
+    LO_Icon *myIcon = nullptr;
+    std::vector<std::pair<std::string, WS_ExprLink *>> myExprLinks;
+    void removeExprLink(WS_ExprLink *link);
+    bool myUpdatingClone = false;
+    void leaveCloneLink();
+    int myHoveredOutput = -1;
+    int myPressedOutput = -1;
+    bool myGrabbed = false;
+    mutable UT_CharString myHelp;
 
     OP_Node *myNode = nullptr;
     WS_Network *myNetwork;

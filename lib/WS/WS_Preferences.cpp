@@ -109,6 +109,8 @@ WS_Preferences::Sizes::Sizes()
         gridW = p->myGridHorizontalSize > 0 ? p->myGridHorizontalSize : 1;
         gridH = p->myGridVerticalSize > 0 ? p->myGridVerticalSize : 1;
         inputW = p->myInputHorizontalSize;
+        inputH = p->myInputVerticalSize;
+        straightLines = p->myStraightLines;
     }
 }
 

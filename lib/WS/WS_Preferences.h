@@ -40,7 +40,8 @@ public:
     struct Sizes
     {
         Sizes();
-        int nodeW = 80, nodeH = 22, gridW = 10, gridH = 10, inputW = 16;
+        int nodeW = 80, nodeH = 22, gridW = 10, gridH = 10, inputW = 16, inputH = 16;
+        bool straightLines = false;
     };
 
 private:

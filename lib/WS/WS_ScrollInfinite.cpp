@@ -1,10 +1,12 @@
 #include "WS_ScrollInfinite.h"
 
+#include "LO_PickBox.h"
 #include "MSG_Handlers.h"
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "RE_Render.h"
 #include "CMD_Manager.h"
 #include "COP_Network.h"
 #include "SI_Looks.h"
@@ -15,6 +17,7 @@
 #include "UI_ActionDirection.h"
 #include "UI_Settings.h"
 #include "UI_Value.h"
+#include "WS_CloneLink.h"
 #include "WS_Network.h"
 #include "WS_Preferences.h"
 #include "WS_StackingLayer.h"
@@ -65,6 +68,8 @@ WS_ScrollInfinite::~WS_ScrollInfinite()
         popCursor();
     delete myPopper;
     delete myMenu;
+    if (myBandLook && !myBandLook->hasKindFlag(LO_Look::KIND_SHARED))
+        delete myBandLook;
 }
 
 WS_State *
@@ -138,6 +143,29 @@ WS_ScrollInfinite::draw(RE_Render &r)
     if (myNetwork && myNetwork->isDrawingSuspended())
         return;
     UI_ScrollInfinite::draw(r);
+    if (myMode != BAND_SELECT || r.isPicking())
+        return;
+    // The rubber band over what the layers drew, from the start point to
+    // the current one.
+    if (!myBandLook)
+        if (SI_Looks *looks = SI_Looks::get())
+            myBandLook = dynamic_cast<LO_PickBox *>(looks->getLook(52));
+    if (!myBandLook)
+        return;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    toWindow(float(myStartX), float(myStartY), x0, y0);
+    toWindow(float(myCurrentX), float(myCurrentY), x1, y1);
+    const int ox = getOwnWindow() ? 0 : getRawPlacedX();
+    const int oy = getOwnWindow() ? 0 : getRawPlacedY();
+    const int left = WS_Geometry::round(std::min(x0, x1)), right = WS_Geometry::round(std::max(x0, x1));
+    const int top = WS_Geometry::round(std::min(y0, y1)), bottom = WS_Geometry::round(std::max(y0, y1));
+    // The layers painted over the last band: it is drawn afresh, its
+    // edges on the press point and the pointer (the outline covers one
+    // pixel more than its width).
+    myBandLook->resetPick();
+    myBandLook->setState(true, false, true, false, false, false);
+    myBandLook->setForegroundColor(&r);
+    myBandLook->draw(&r, ox + left, oy + top, right - left, bottom - top, nullptr);
 }
 
 void
@@ -201,6 +229,70 @@ WS_ScrollInfinite::removeFromLayer(int layer, UI_Feel *feel)
     l->removeChild(feel);
     if (isOpen())
         l->refresh(2);
+}
+
+void
+WS_ScrollInfinite::setLayoutValidUp(bool on)
+{
+    if (myBulk > 0 && !on)
+    {
+        myBulkInvalid = true;
+        return;
+    }
+    UI_ScrollInfinite::setLayoutValidUp(on);
+}
+
+void
+WS_ScrollInfinite::beginBulk()
+{
+    if (myBulk++ == 0)
+        for (WS_StackingLayer *layer : myLayers)
+            if (layer)
+                layer->setBulk(true);
+}
+
+void
+WS_ScrollInfinite::endBulk()
+{
+    if (myBulk <= 0 || --myBulk > 0)
+        return;
+    for (WS_StackingLayer *layer : myLayers)
+        if (layer)
+            layer->setBulk(false);
+    if (myBulkInvalid)
+    {
+        myBulkInvalid = false;
+        UI_ScrollInfinite::setLayoutValidUp(false);
+    }
+}
+
+WS_CloneLink *
+WS_ScrollInfinite::getCloneLink(const OP_ParmGroup *group)
+{
+    if (!group)
+        return nullptr;
+    auto it = myCloneLinks.find(group);
+    if (it != myCloneLinks.end())
+        return it->second;
+    WS_CloneLink *link = new WS_CloneLink();
+    myCloneLinks[group] = link;
+    addToLayer(CLONE_LINK_LAYER, link);
+    return link;
+}
+
+void
+WS_ScrollInfinite::releaseCloneLink(WS_CloneLink *link)
+{
+    if (!link || !link->isEmpty())
+        return;
+    for (auto it = myCloneLinks.begin(); it != myCloneLinks.end(); ++it)
+        if (it->second == link)
+        {
+            myCloneLinks.erase(it);
+            removeFromLayer(CLONE_LINK_LAYER, link);
+            delete link;
+            return;
+        }
 }
 
 void

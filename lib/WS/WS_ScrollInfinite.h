@@ -5,9 +5,13 @@
 #include "UI_ScrollInfinite.h"
 #include "WS_Geometry.h"
 
+#include <map>
 #include <set>
 
+class OP_ParmGroup;
+class LO_PickBox;
 class SI_MenuStrip;
+class WS_CloneLink;
 class UI_ActionDirection;
 class UI_MenuPopper;
 class WS_Network;
@@ -77,6 +81,20 @@ public:
     // or takes it off again (handed back); the layer redraws when shown.
     void addToLayer(int layer, UI_Feel *feel);
     void removeFromLayer(int layer, UI_Feel *feel);
+    // The clone link of a shared parameter group, made on the clone-link
+    // layer when first asked for; and the link handed back by a tile that
+    // left it, deleted once no tile is left in it.
+    WS_CloneLink *getCloneLink(const OP_ParmGroup *group);
+    void releaseCloneLink(WS_CloneLink *link);
+    int getNumCloneLinks() const { return int(myCloneLinks.size()); }
+
+    // While a bulk change runs (the network filling or emptying the
+    // layers), adding and removing items marks the layout invalid once,
+    // at the end, instead of at every item.
+    void beginBulk();
+    void endBulk();
+    void setLayoutValidUp(bool on) override;
+
     // The underlay, tile, connection and input layers lay out again.
     void relayoutLayers();
 
@@ -156,6 +174,10 @@ private:
     void dragUnderlay(RE_Event &event);
     void commitUnderlay();
     SI_MenuStrip *myMenu = nullptr;
+    LO_PickBox *myBandLook = nullptr;
+    int myBulk = 0;
+    bool myBulkInvalid = false;
+    std::map<const OP_ParmGroup *, WS_CloneLink *> myCloneLinks;
     UI_MenuPopper *myPopper = nullptr;
 
     void updateCursor();

@@ -16,3 +16,25 @@ WS_StackingLayer::layout()
             child->layout();
     setLayoutValid(true);
 }
+
+void
+WS_StackingLayer::setBulk(bool on)
+{
+    myBulk = on;
+    if (!on && myFlagsStale)
+    {
+        myFlagsStale = false;
+        SI_Container::updateChildFlags();
+    }
+}
+
+void
+WS_StackingLayer::updateChildFlags()
+{
+    if (myBulk)
+    {
+        myFlagsStale = true;
+        return;
+    }
+    SI_Container::updateChildFlags();
+}

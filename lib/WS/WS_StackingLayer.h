@@ -15,6 +15,14 @@ public:
 
     // Lays out each child that needs it, without moving it.
     void layout() override;
+    // While a bulk change runs, the children's flags are looked at once,
+    // when it ends, instead of at every child added or removed.
+    void setBulk(bool on);
+    void updateChildFlags() override;
+
+private:
+    bool myBulk = false;
+    bool myFlagsStale = false;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "WS_TileGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 typedef WS_TileGeometry G;
 
@@ -130,6 +131,28 @@ WS_TileGeometry::stateMarks(const Rect &interior, int column, int markSize, Rect
     int top = interior.y + interior.height - markSize + (markSize - h) / 2;
     animated = Rect{interior.x + 3, top, w, h};
     clone = Rect{animated.x + w + 3, top, w, h};
+}
+
+bool
+WS_TileGeometry::showsPicture(float zoom)
+{
+    return std::fabs(zoom - 1.0f) < 0.00001f;
+}
+
+WS_TileGeometry::Rect
+WS_TileGeometry::pictureArea(const Rect &interior, int column, int fontHeight, int markStrip)
+{
+    const int top = interior.y + fontHeight + 2;
+    const int bottom = interior.y + interior.height - markStrip;
+    return Rect{interior.x, top, std::max(0, interior.width - column - 3),
+                std::max(0, bottom - top)};
+}
+
+WS_TileGeometry::Rect
+WS_TileGeometry::centred(const Rect &area, int width, int height)
+{
+    return Rect{area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width,
+                height};
 }
 
 void

@@ -80,6 +80,16 @@ public:
     static void stateMarks(const Rect &interior, int column, int markSize, Rect &animated,
                            Rect &clone);
 
+    // Pictures (thumbnail or type icon) show only at zoom 1, within
+    // 0.00001.
+    static bool showsPicture(float zoom);
+    // Where the picture goes: the interior below the name line (font
+    // height + 2) and left of the output column less 3 pixels, without the
+    // state strip at the bottom (markStrip 0 when the marks are hidden).
+    static Rect pictureArea(const Rect &interior, int column, int fontHeight, int markStrip);
+    // A picture of that size centred in the area.
+    static Rect centred(const Rect &area, int width, int height);
+
     enum Band
     {
         BAND_NONE,

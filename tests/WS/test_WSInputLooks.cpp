@@ -101,7 +101,7 @@ protected:
     }
 };
 
-// A tile without a node draws its body only: in the node colour, and in
+// A tile without a node draws its body only: in the normal colour, and in
 // the selected colour once selected, inside the 2-pixel band strips.
 TEST_F(WSTileDraw, BodyColourFollowsTheSelection)
 {
@@ -120,7 +120,7 @@ TEST_F(WSTileDraw, BodyColourFollowsTheSelection)
         std::vector<unsigned long> px = endAndRead();
         ASSERT_FALSE(px.empty());
         unsigned long body =
-            pixelOf(selected ? list->getSelectedColor() : list->getNodeColor());
+            pixelOf(selected ? list->getSelectedColor() : list->getNormalStateColor());
         EXPECT_EQ(at(px, 10, 15), body) << selected;
         EXPECT_EQ(at(px, 10, 6), body) << selected;
         // The band strips and outside stay untouched.

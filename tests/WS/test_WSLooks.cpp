@@ -5,6 +5,9 @@
 #include "LO_TestSupport.h"
 #include "PREF_Group.h"
 #include "WS_AttributesList.h"
+#include "WS_ImportExportLook.h"
+#include "WS_InputText.h"
+#include "WS_Looks.h"
 
 namespace {
 
@@ -71,6 +74,35 @@ TEST_F(WSLooks, ColoursAndSetsFollowTheTheme)
     EXPECT_TRUE(sameColor(list->getSelectedColor(), red));
     EXPECT_TRUE(sameColor(list->getCloneColor(), teal));
     EXPECT_TRUE(sameColor(list->getAttributes(3)->getBackground(), teal));
+}
+
+} // namespace
+
+namespace {
+
+// The shared looks: one per kind, made once, none for the kinds without.
+TEST_F(WSLooks, SharedLooksAreMadeOncePerKind)
+{
+    ASSERT_TRUE(WS_Looks::start());
+    WS_Looks *looks = WS_Looks::get();
+    ASSERT_NE(looks, nullptr);
+    for (int kind : {-1, 2, 4, 6})
+        EXPECT_EQ(looks->getLook(kind), nullptr) << kind;
+    auto *exportLook = dynamic_cast<WS_ImportExportLook *>(looks->getLook(WS_Looks::EXPORT_MARKER));
+    auto *importLook = dynamic_cast<WS_ImportExportLook *>(looks->getLook(WS_Looks::IMPORT_MARKER));
+    ASSERT_TRUE(exportLook && importLook);
+    EXPECT_EQ(exportLook->getDirection(), WS_ImportExportLook::EXPORT);
+    EXPECT_EQ(importLook->getDirection(), WS_ImportExportLook::IMPORT);
+    EXPECT_EQ(exportLook->getAttributes(), WS_AttributesList::get()->getAttributes(2));
+    LO_Look *stub = looks->getLook(WS_Looks::INPUT_STUB);
+    ASSERT_NE(dynamic_cast<WS_InputText *>(stub), nullptr);
+    EXPECT_EQ(looks->getLook(WS_Looks::INPUT_STUB), stub);
+    EXPECT_EQ(looks->getLook(WS_Looks::EXPORT_MARKER), exportLook);
+    // Every holder leaves it alone.
+    EXPECT_TRUE(stub->hasKindFlag(LO_Look::KIND_SHARED));
+    EXPECT_TRUE(exportLook->hasKindFlag(LO_Look::KIND_SHARED));
+    WS_Looks::stop();
+    EXPECT_EQ(WS_Looks::get(), nullptr);
 }
 
 } // namespace

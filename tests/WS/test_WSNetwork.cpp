@@ -32,6 +32,7 @@
 #include "WS_ScrollInfinite.h"
 #include "WS_StackingLayer.h"
 #include "WS_State.h"
+#include "WS_TestSupport.h"
 
 #include <algorithm>
 #include <memory>
@@ -39,30 +40,22 @@
 
 namespace {
 
-class WSNetwork : public COPUI_Fixture
+class WSNetwork : public COPUI_Fixture, public WS_TestView
 {
 protected:
+    // The view\'s project, not the fixture\'s maker of projects.
+    using WS_TestView::project;
+
     void SetUp() override
     {
         COPUI_Fixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(MSG_Undo::start(100));
-        ASSERT_TRUE(WS_Preferences::start());
-        env = std::make_unique<COPUI_Environment>(newProject().c_str());
-        project = env->getProject();
-        ASSERT_NE(project, nullptr);
-        top = project->getNetwork();
-        network = std::make_unique<WS_Network>(env.get(), &state);
-        canvas = network->getCanvas();
-        state.setVisibleSize(640, 480);
+        start(newProject());
     }
     void TearDown() override
     {
-        network.reset();
-        env.reset();
-        WS_Preferences::stop();
-        MSG_Undo::stop();
+        stop();
         COPUI_Fixture::TearDown();
     }
     OP_Node *plate(const char *name, float x, float y, OP_Node *in = nullptr)
@@ -132,12 +125,6 @@ protected:
         network->leftRelease(release);
     }
 
-    WS_State state;
-    std::unique_ptr<COPUI_Environment> env;
-    PJ_Project *project = nullptr;
-    COP_Network *top = nullptr;
-    std::unique_ptr<WS_Network> network;
-    WS_ScrollInfinite *canvas = nullptr;
 };
 
 TEST_F(WSNetwork, DisplayedNetworkAndViewLines)

@@ -138,4 +138,29 @@ TEST(WSTileGeometry, BandsAndBodyColour)
     EXPECT_EQ(G::bodyColor(2, false, false, true), G::BODY_PENDING);
 }
 
+// The picture shows at zoom 1 only, below the name line and left of the
+// outputs, above the state strip when there is one.
+TEST(WSTileGeometry, PictureOnlyAtZoomOne)
+{
+    struct Case
+    {
+        float zoom;
+        bool shown;
+    } cases[] = {{1.0f, true}, {1.000005f, true}, {0.5f, false}, {2.0f, false}, {0.99f, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(G::showsPicture(c.zoom), c.shown) << c.zoom;
+    const G::Rect in{12, 4, 76, 44};
+    const G::Rect withMarks = G::pictureArea(in, 10, 14, 6);
+    EXPECT_EQ(withMarks.x, 12);
+    EXPECT_EQ(withMarks.y, 4 + 14 + 2);
+    EXPECT_EQ(withMarks.width, 76 - 10 - 3);
+    EXPECT_EQ(withMarks.height, 44 - 16 - 6);
+    EXPECT_EQ(G::pictureArea(in, 10, 14, 0).height, 44 - 16);
+    // A name taller than the interior leaves no room.
+    EXPECT_EQ(G::pictureArea(in, 10, 60, 6).height, 0);
+    const G::Rect icon = G::centred(withMarks, 16, 10);
+    EXPECT_EQ(icon.x, 12 + (63 - 16) / 2);
+    EXPECT_EQ(icon.y, 20 + (22 - 10) / 2);
+}
+
 } // namespace

@@ -1,0 +1,522 @@
+// A tile towards the user: the pointer (selection, moves, new wires, drops
+// of input stubs), the requests run on it (commands, keys and the tile
+// menu), and the tile menu itself.
+
+#include "WS_Node.h"
+
+#include "CMD_Manager.h"
+#include "COPUI_Action.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Request.h"
+#include "COP_Action.h"
+#include "IM_Context.h"
+#include "COP_ActionNode.h"
+#include "OP_Action.h"
+#include "OP_ActionExport.h"
+#include "OP_ActionInputSet.h"
+#include "OP_ActionTarget.h"
+#include "OP_Node.h"
+#include "OP_Operator.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "RE_Event.h"
+#include "SI_Button.h"
+#include "SI_MenuButton.h"
+#include "SI_MenuStrip.h"
+#include "UI_Action.h"
+#include "UI_ActionSelectMenu.h"
+#include "UI_ActionToggleValue.h"
+#include "UI_MenuPopper.h"
+#include "UI_Value.h"
+#include "WS_Action.h"
+#include "WS_FeelHelp.h"
+#include "WS_GraphWalk.h"
+#include "WS_Input.h"
+#include "WS_Network.h"
+#include "WS_State.h"
+#include "ws_PinButton.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The press point, shared by all tiles.
+int thePressX = 0, thePressY = 0;
+
+// The one tile menu, with the values of its toggle items.
+SI_MenuStrip *theMenu = nullptr;
+std::vector<std::unique_ptr<UI_Value>> theMenuValues;
+
+struct WindowCommand
+{
+    const char *name;
+    const char *text;
+};
+const WindowCommand theWindowCommands[] = {
+    {"Create Node View Window", "ui_action select_menu nodeview"},
+    {"Create Curve View Window", "ui_action select_menu curveview"},
+    {"Create Image Viewer Window", "ui_action select_menu imageviewer"},
+};
+const char *const theContext = "Worksheet/Node";
+
+CMD_Command *
+command(const char *context, const char *name)
+{
+    CMD_Manager *manager = CMD_Manager::get();
+    return manager ? manager->findCommand(context, name) : nullptr;
+}
+
+bool
+isClone(const OP_Node *node)
+{
+    return node && node->isParmGroupShared();
+}
+
+} // namespace
+
+bool
+WS_Node::start()
+{
+    CMD_Manager *manager = CMD_Manager::get();
+    if (!manager)
+        return false;
+    for (const WindowCommand &c : theWindowCommands)
+        if (!manager->findCommand(theContext, c.name) &&
+            !manager->registerCommand(c.name, theContext, 0, c.text, false))
+            return false;
+    return true;
+}
+
+void
+WS_Node::stop()
+{
+    deleteMenu();
+    if (CMD_Manager *manager = CMD_Manager::get())
+        for (const WindowCommand &c : theWindowCommands)
+            manager->unregisterCommand(theContext, c.name);
+}
+
+SI_MenuStrip *
+WS_Node::getMenu()
+{
+    return theMenu;
+}
+
+void
+WS_Node::deleteMenu()
+{
+    delete theMenu;
+    theMenu = nullptr;
+    theMenuValues.clear();
+}
+
+void
+WS_Node::getHotKeyContexts(std::vector<UT_CharString> &list) const
+{
+    SI_Thumbnail::getHotKeyContexts(list);
+    list.push_back(UT_CharString("Parameter Editing"));
+    list.push_back(UT_CharString("Worksheet/Node"));
+}
+
+const char *
+WS_Node::getHelpText() const
+{
+    if (const char *text = SI_Thumbnail::getHelpText())
+        return text;
+    // The node's summary, or that of the output under the pointer.
+    COPUI_Environment *env = myNetwork ? myNetwork->getEnvironment() : nullptr;
+    PJ_Project *project = myNetwork ? myNetwork->getProject() : nullptr;
+    myHelp = "";
+    if (env && project && myNode)
+    {
+        const IM_Context context(project->getCurrentSample());
+        if (myHoveredOutput >= 0)
+            env->describeOutput(context, myNode, myHoveredOutput, myHelp);
+        else
+            env->describeNode(context, myNode, myHelp);
+    }
+    return myHelp.buffer();
+}
+
+void
+WS_Node::hoverAt(RE_Event &event)
+{
+    const int output = hitOutput(event.getX() - getRawPlacedX(), event.getY() - getRawPlacedY());
+    if (output == myHoveredOutput)
+        return;
+    myHoveredOutput = output;
+    setHelpTag(output >= 0 ? "worksheet.output" : "worksheet.node");
+    restartHelpTag(&event);
+    if (isOpen())
+        refresh(2);
+}
+
+void
+WS_Node::enter(RE_Event &event)
+{
+    SI_Thumbnail::enter(event);
+    hoverAt(event);
+}
+
+void
+WS_Node::mouseMove(RE_Event &event)
+{
+    SI_Thumbnail::mouseMove(event);
+    hoverAt(event);
+}
+
+void
+WS_Node::leave(RE_Event &event)
+{
+    SI_Thumbnail::leave(event);
+    if (myHoveredOutput >= 0)
+    {
+        myHoveredOutput = -1;
+        setHelpTag("worksheet.node");
+        if (isOpen())
+            refresh(2);
+    }
+}
+
+void
+WS_Node::leftPress(RE_Event &event)
+{
+    thePressX = event.getX();
+    thePressY = event.getY();
+    WS_FeelHelp::grab(*this, myGrabbed);
+}
+
+void
+WS_Node::leftDrag(RE_Event &event)
+{
+    if (!myNode || !myNetwork || myNetwork->getDragMode() != WS_Network::IDLE ||
+        !WS_FeelHelp::beyondSensitivity(thePressX, thePressY, event))
+        return;
+    WS_FeelHelp::release(*this, myGrabbed);
+    const int output = hitOutput(thePressX - getRawPlacedX(), thePressY - getRawPlacedY());
+    if (output >= 0)
+    {
+        myPressedOutput = output;
+        myNetwork->beginNewConnection(thePressX, thePressY, this, output);
+        return;
+    }
+    RE_Event press(MSG_Address(), RE_Event::LEFT_PRESS, nullptr, event.getState(), thePressX,
+                   thePressY);
+    myNetwork->beginMoveDrag(press, myNode->getAddress());
+}
+
+void
+WS_Node::leftRelease(RE_Event &event)
+{
+    WS_FeelHelp::release(*this, myGrabbed);
+    PJ_Project *project = myNetwork ? myNetwork->getProject() : nullptr;
+    OP_Selection *selection = project ? project->getSelection() : nullptr;
+    if (!myNode || !selection)
+        return;
+    const MSG_Address &me = myNode->getAddress();
+    bool changed = false;
+    if (event.isCtrlDown())
+    {
+        selection->toggle(me);
+        changed = true;
+    }
+    else if (event.isShiftDown())
+        changed = selection->add(me);
+    else if (selection->getAddresses().size() != 1 || !selection->contains(me))
+    {
+        selection->clear();
+        selection->add(me);
+        changed = true;
+    }
+    if (changed)
+        project->notifySelectionChanged();
+}
+
+void
+WS_Node::rightPress(RE_Event &event)
+{
+    SI_Thumbnail::rightPress(event);
+    if (hitOutput(event.getX() - getRawPlacedX(), event.getY() - getRawPlacedY()) >= 0)
+        return;
+    if (!myPopper)
+        myPopper = new UI_MenuPopper(this, 7);
+    if (myPopper->isOpen())
+        return;
+    if (SI_MenuStrip *menu = buildMenu())
+        myPopper->popup(menu, event);
+}
+
+void
+WS_Node::rightRelease(RE_Event &event)
+{
+    SI_Thumbnail::rightRelease(event);
+    if (myPopper)
+        myPopper->release(event);
+}
+
+SI_MenuStrip *
+WS_Node::buildMenu()
+{
+    if (myPopper && myPopper->isOpen())
+        return theMenu;
+    deleteMenu();
+    theMenu = new SI_MenuStrip(getScreen());
+    if (!myNode)
+        return theMenu;
+    auto toggleValue = [](bool on) {
+        theMenuValues.push_back(std::make_unique<UI_Value>(on ? 1 : 0));
+        return theMenuValues.back().get();
+    };
+    const bool group = myNode->isNetwork();
+
+    // One "Pin to" item per view that can follow a node and has a name.
+    if (WS_State *state = myNetwork ? myNetwork->getState() : nullptr)
+    {
+        std::vector<MSG_Address> views;
+        state->getFollowingViews(myNode->getAddress(), views);
+        for (const MSG_Address &view : views)
+        {
+            UT_CharString name;
+            const auto *feel = dynamic_cast<const UI_Feel *>(UI_Object::lookup(view));
+            if (feel && feel->getName(name) && !name.isEmpty())
+                theMenu->appendItem(new ws_PinButton(name.buffer(), getAddress(), view));
+        }
+    }
+
+    SI_MenuStrip *windows = new SI_MenuStrip(getScreen());
+    windows->addItem("Create Image Viewer Window", command(theContext, "Create Image Viewer Window"));
+    windows->addItem("Create Node Panel Window", command(theContext, "Create Node View Window"));
+    windows->addItem("Create Curve Editor Window", command(theContext, "Create Curve View Window"));
+    theMenu->appendItem(new SI_MenuButton("Create New Window", windows, 14, true));
+
+    theMenu->addItem("Create Clone", command("Node Creation", "Clone Node"))->setEnabled(!group);
+    theMenu->addItem("Pass Thru", command("Parameter Editing", "Toggle Node Pass Thru"), 2, 0,
+                     toggleValue(myNode->isDisabled()))
+        ->setEnabled(myNode->getNumInputs() > 0);
+
+    SI_MenuStrip *display = new SI_MenuStrip(getScreen());
+    display->addItem("Show Thumbnail", command("Worksheet", "Toggle Thumbnail Display"), 2, 0,
+                     toggleValue(myNode->isThumbnail()));
+    display->addItem("Show Icon", command("Worksheet", "Toggle Icon Display"), 2, 0,
+                     toggleValue(myNode->isIcon() && !myNode->isThumbnail()));
+    display->addItem("Node Only", command("Worksheet", "Toggle Display Off"), 2, 0,
+                     toggleValue(!myNode->isIcon() && !myNode->isThumbnail()));
+    theMenu->appendItem(new SI_MenuButton("Node Display", display, 14, true));
+
+    theMenu->addItem("Delete node", command("", "Delete"));
+    if (group)
+    {
+        theMenu->addItem("Push In", command("Worksheet", "Push In To Network"));
+        theMenu->addItem("Ungroup", command("", "Ungroup"));
+    }
+    if (isClone(myNode))
+        theMenu->addItem("Declone node", command("", "Declone Node"));
+    theMenu->addItem("Select all Inputs", command("", "Select all Inputs"));
+    theMenu->addItem("Select all Outputs", command("", "Select all Outputs"));
+    return theMenu;
+}
+
+// A stub whose node has outputs, is not this one and does not feed it.
+UI_Feel *
+WS_Node::dragOver(const MSG_Address &data, RE_Event &, UI_DNDDraw *)
+{
+    WS_Input *stub = WS_Input::lookup(data);
+    return stub && WS_GraphWalk::acceptsDrop(myNode, stub->getNode()) ? this : nullptr;
+}
+
+void
+WS_Node::dropped(const MSG_Address &data, RE_Event &event)
+{
+    WS_Input *stub = WS_Input::lookup(data);
+    OP_Node *shown = myNetwork ? myNetwork->getNode() : nullptr;
+    if (!stub || !stub->getNode() || !myNode || !shown ||
+        !WS_GraphWalk::acceptsDrop(myNode, stub->getNode()))
+        return;
+    int output = hitOutput(event.getX() - getRawPlacedX(), event.getY() - getRawPlacedY());
+    if (output < 0)
+        output = 0;
+    COPUI_Request(getAddress())
+        .post(new OP_ActionInputSet(getAddress(), OP_ACTION_CONNECT, stub->getNode()->getAddress(),
+                                    stub->getIndex(), myNode->getAddress(), output),
+              shown->getAddress());
+}
+
+void
+WS_Node::pinTo(const MSG_Address &view)
+{
+    auto *feel = dynamic_cast<UI_Feel *>(UI_Object::lookup(view));
+    if (!feel || !myNode)
+        return;
+    RE_Event drop(getAddress(), RE_Event::LEFT_RELEASE, nullptr, 0, 0, 0);
+    feel->dropped(myNode->getAddress(), drop);
+}
+
+void
+WS_Node::selectOnly(const std::vector<OP_Node *> &nodes)
+{
+    PJ_Project *project = myNetwork ? myNetwork->getProject() : nullptr;
+    OP_Selection *selection = project ? project->getSelection() : nullptr;
+    if (!selection)
+        return;
+    selection->clear();
+    for (OP_Node *node : nodes)
+        selection->add(node->getAddress());
+    project->notifySelectionChanged();
+}
+
+void
+WS_Node::selectAllInputs()
+{
+    if (myNode)
+        selectOnly(WS_GraphWalk::upstream(myNode));
+}
+
+void
+WS_Node::selectAllOutputs()
+{
+    if (myNode)
+        selectOnly(WS_GraphWalk::downstream(myNode));
+}
+
+void
+WS_Node::postToNode(int code)
+{
+    if (myNode)
+        COPUI_Request(getAddress())
+            .post(new OP_Action(getAddress(), code), myNode->getAddress());
+}
+
+void
+WS_Node::postToNetwork(MSG_Message *msg)
+{
+    OP_Node *shown = myNetwork ? myNetwork->getNode() : nullptr;
+    if (!shown)
+    {
+        delete msg;
+        return;
+    }
+    COPUI_Request(getAddress()).post(msg, shown->getAddress());
+}
+
+void
+WS_Node::togglePassThru(int toggle)
+{
+    if (!myNode || myNode->getNumInputs() == 0)
+        return;
+    const bool disabled = myNode->isDisabled();
+    const bool want = toggle == UI_ActionToggleValue::ON    ? true
+                      : toggle == UI_ActionToggleValue::OFF ? false
+                                                            : !disabled;
+    if (want != disabled)
+        postToNode(want ? OP_ACTION_DISABLE : OP_ACTION_ENABLE);
+}
+
+void
+WS_Node::setDisplay(bool thumbnail, bool icon)
+{
+    if (!myNode)
+        return;
+    if (thumbnail && !myNode->isThumbnail())
+        postToNode(OP_ACTION_THUMBNAIL_ON);
+    if (icon && !myNode->isIcon())
+        postToNode(OP_ACTION_ICON_ON);
+    if (!thumbnail && !icon)
+    {
+        if (myNode->isThumbnail())
+            postToNode(OP_ACTION_THUMBNAIL_OFF);
+        if (myNode->isIcon())
+            postToNode(OP_ACTION_ICON_OFF);
+    }
+}
+
+void
+WS_Node::onWsAction(const WS_Action &action)
+{
+    if (action.getSubType() == WS_Action::SELECT_ALL_INPUTS)
+        selectAllInputs();
+    else
+        selectAllOutputs();
+}
+
+void
+WS_Node::onOpAction(const OP_Action &)
+{
+    if (myNode && myNetwork)
+        myNetwork->cloneNode(myNode->getAddress());
+}
+
+void
+WS_Node::onUiAction(const UI_Action &action)
+{
+    if (!myNode)
+        return;
+    switch (action.getType())
+    {
+    case UI_Action::DELETE:
+        postToNetwork(new OP_ActionTarget(getAddress(), OP_ACTION_DELETE, myNode->getAddress()));
+        break;
+    case UI_Action::UNGROUP:
+        if (myNode->isNetwork())
+            postToNetwork(
+                new COP_ActionNode(getAddress(), COP_Action::EXPLODE_SUBNET, myNode->getAddress()));
+        break;
+    case UI_Action::TOGGLE_VALUE:
+    {
+        const auto *toggle = dynamic_cast<const UI_ActionToggleValue *>(&action);
+        if (!toggle)
+            break;
+        const char *name = toggle->getName();
+        if (!std::strcmp(name, "node_pass_thru"))
+            togglePassThru(toggle->getToggle());
+        else if (!std::strcmp(name, "thumbnail_display"))
+        {
+            if (!myNode->isThumbnail())
+                postToNode(OP_ACTION_THUMBNAIL_ON);
+        }
+        else if (!std::strcmp(name, "icon_display"))
+        {
+            if (!myNode->isIcon())
+                postToNode(OP_ACTION_ICON_ON);
+        }
+        else if (!std::strcmp(name, "none_display"))
+            setDisplay(false, false);
+        break;
+    }
+    default:
+        // Opening editor windows for the node needs the application's
+        // window manager, which the worksheet dock reaches.
+        break;
+    }
+}
+
+void
+WS_Node::onCopuiAction(const COPUI_Action &action)
+{
+    if (!myNode)
+        return;
+    switch (action.getType())
+    {
+    case COPUI_Action::NETWORK_PUSH_IN:
+        if (myNode->isNetwork() && myNetwork)
+            COPUI_Request(getAddress())
+                .post(new COPUI_Action(COPUI_Action::NETWORK_PUSH_IN),
+                      myNetwork->getAddress());
+        break;
+    case COPUI_Action::EXPORT:
+    case COPUI_Action::UNEXPORT:
+        if (myNode->getNumOutputs() > 0 && myNode->getParentNode())
+            COPUI_Request(getAddress())
+                .post(new OP_ActionExport(getAddress(), OP_ACTION_EXPORT_OUTPUT,
+                                          myNode->getAddress(), 0,
+                                          action.getType() == COPUI_Action::EXPORT),
+                      myNode->getParentNode()->getAddress());
+        break;
+    case COPUI_Action::DECLONE:
+        if (isClone(myNode))
+            postToNode(OP_ACTION_UNSHARE_PARMS);
+        break;
+    default:
+        break;
+    }
+}

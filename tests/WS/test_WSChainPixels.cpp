@@ -1,0 +1,323 @@
+// A screenshot of a three-node chain drawn by its tiles and wires on a
+// real X server: the selected tile's colour, the red cross of the
+// passed-through node and the dashes of a single-channel wire, each at the
+// place the tile and wire arithmetic gives.
+
+#include "COPUI_Environment.h"
+#include "COPUI_TestSupport.h"
+#include "COP_Network.h"
+#include "COP_TestNodes.h"
+#include "LO_AttrCache.h"
+#include "LO_AttributesList.h"
+#include "LO_ClassicStyle.h"
+#include "MSG_Undo.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "RE_TestSupport.h"
+#include "WS_AttributesList.h"
+#include "WS_CloneLink.h"
+#include "WS_Connection.h"
+#include "WS_Input.h"
+#include "WS_Looks.h"
+#include "WS_Network.h"
+#include "WS_Node.h"
+#include "WS_Preferences.h"
+#include "WS_State.h"
+#include "WS_TestSupport.h"
+#include "SI_Looks.h"
+#include "WS_ScrollInfinite.h"
+#include "RE_Event.h"
+#include "UI_Settings.h"
+
+#include <memory>
+
+namespace {
+
+class WSChainPixels : public COPUI_Fixture, public WS_TestView
+{
+protected:
+    // The view\'s project, not the fixture\'s maker of projects.
+    using WS_TestView::project;
+
+    static constexpr int W = 600, H = 140;
+
+    void SetUp() override
+    {
+        COPUI_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server";
+        testing::internal::CaptureStdout();
+        const bool started = RE_Server::start(nullptr);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(LO_AttrCache::start());
+        ASSERT_TRUE(LO_AttributesList::start());
+        ASSERT_TRUE(WS_AttributesList::start());
+        ASSERT_TRUE(WS_Looks::start());
+        ASSERT_TRUE(RE_Render::start());
+        r = RE_Render::get();
+        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+        start(newProject());
+        if (HasFatalFailure())
+            return;
+        window = new TEST_TopWindow(owner.address(), 0, 0, W, H);
+        window->open(nullptr);
+        ASSERT_NE(window->getXWindow(), 0u);
+    }
+    void TearDown() override
+    {
+        stop();
+        delete window;
+        LO_RenderStyle::deleteCurrent();
+        RE_Render::stop();
+        WS_Looks::stop();
+        WS_AttributesList::stop();
+        LO_AttributesList::stop();
+        LO_AttrCache::stop();
+        RE_Server::stop();
+        COPUI_Fixture::TearDown();
+    }
+    unsigned long pixelOf(const UT_Color &c)
+    {
+        r->begin(window, RE_Rect(), false);
+        unsigned long p = r->colorToPixel(c);
+        r->end();
+        return p;
+    }
+    static unsigned long at(const std::vector<unsigned long> &px, int x, int y)
+    {
+        return px[size_t(y) * W + x];
+    }
+
+    TEST_Owner owner;
+    RE_Render *r = nullptr;
+    TEST_TopWindow *window = nullptr;
+};
+
+TEST_F(WSChainPixels, SelectedTileCrossAndDashedWireShowWhereComputed)
+{
+    // a and a one-channel plate feed b (passed through), which feeds c; a
+    // is selected.
+    OP_Node *a = node("plate", "a", 0, 0.5f);
+    OP_Node *mono = node("plate", "mono", 0, 2.5f);
+    dynamic_cast<COP_TestSource *>(mono)->setDesc(IM_ImgDesc(IM_Region(64, 32), 0, 1));
+    OP_Node *b = node("filter", "b", 3, 0.5f);
+    OP_Node *c = node("filter", "c", 6, 0.5f);
+    ASSERT_TRUE(a && mono && b && c);
+    ASSERT_TRUE(b->setInput(0, a, 0) && b->setInput(1, mono, 0) && c->setInput(0, b, 0));
+    ASSERT_TRUE(c->shareParms(b));
+    b->setDisabled(true);
+    ASSERT_TRUE(b->isDisabled());
+    project->getSelection()->add(a->getAddress());
+    project->notifySelectionChanged();
+    dispatch();
+    WS_Node *ta = network->findTile(a), *tm = network->findTile(mono);
+    WS_Node *tb = network->findTile(b), *tc = network->findTile(c);
+    ASSERT_TRUE(ta && tm && tb && tc);
+
+    // Draw what the canvas's layers hold, bottom up: wires, then tiles.
+    std::vector<UI_Feel *> wires, tiles{ta, tm, tb, tc};
+    ASSERT_NE(tc->getCloneLink(), nullptr);
+    wires.push_back(tc->getCloneLink());
+    for (WS_Node *t : {ta, tm, tb, tc})
+        for (WS_Input *stub : t->getInputs())
+            wires.push_back(stub->getConnection());
+    ASSERT_TRUE(r->begin(window, RE_Rect(), false));
+    r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+    r->fillRectI(0, 0, W, H);
+    std::vector<UI_Feel *> stubs;
+    for (WS_Input *stub : tc->getInputs())
+        stubs.push_back(stub);
+    for (std::vector<UI_Feel *> *layer : {&wires, &tiles, &stubs})
+        for (UI_Feel *f : *layer)
+        {
+            f->setOpen(true);
+            f->place(true);
+            f->draw(*r);
+        }
+    r->end();
+    std::vector<unsigned long> px = readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    ASSERT_EQ(px.size(), size_t(W) * H);
+    WS_AttributesList *list = WS_AttributesList::get();
+    const unsigned long white = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+
+    // The selected tile's body, below its name, in the selected colour;
+    // the unselected c in the normal colour.
+    const int ay = ta->getRequestedY() + ta->getRequestedHeight() - 6;
+    EXPECT_EQ(at(px, ta->getRequestedX() + 6, ay), pixelOf(list->getSelectedColor()));
+    EXPECT_EQ(at(px, tc->getRequestedX() + 6, ay), pixelOf(list->getNormalStateColor()));
+
+    // The red cross through the middle of b's interior.
+    const unsigned long red = pixelOf(UT_Color(UT_Color::RGB, 1, 0, 0));
+    const int bx = tb->getRequestedX() + tb->getRequestedWidth() / 2;
+    const int by = tb->getRequestedY() + tb->getRequestedHeight() / 2;
+    EXPECT_EQ(at(px, bx, by), red);
+    EXPECT_NE(at(px, tc->getRequestedX() + tc->getRequestedWidth() / 2, by), red);
+
+    // The wire out of the one-channel plate starts with a horizontal run
+    // of one stub width, dashed 4 on and 4 off; a's wire is solid in the
+    // selected-wire colour.
+    auto columns = [&](const WS_WireRoute::Wire &w, unsigned long colour) {
+        std::vector<bool> on;
+        for (int x = w.from.x + 1; x < w.from.x + w.stub - 1; ++x)
+        {
+            bool any = false;
+            for (int y = w.from.y - 1; y <= w.from.y + 1; ++y)
+                any = any || at(px, x, y) == colour;
+            on.push_back(any);
+        }
+        return on;
+    };
+    WS_Connection *monoWire = tb->getInputs()[1]->getConnection();
+    WS_Connection *aWire = tb->getInputs()[0]->getConnection();
+    ASSERT_EQ(monoWire->getLevel(), 1);
+    ASSERT_TRUE(aWire->isSelected());
+    const std::vector<bool> dashes = columns(monoWire->getWire(), pixelOf(list->getConnectionColor(1)));
+    int onCount = 0;
+    for (bool on : dashes)
+        onCount += on ? 1 : 0;
+    EXPECT_GT(onCount, 2);
+    EXPECT_LT(onCount, int(dashes.size()) - 2);
+    for (bool on : columns(aWire->getWire(), pixelOf(list->getConnectionColor(6))))
+        EXPECT_TRUE(on);
+    // c is a clone: its second state mark is filled in the clone colour,
+    // the first (no animated parameters) shows the body.
+    WS_TileGeometry::Rect body = WS_TileGeometry::body(WS_TileGeometry::Rect{
+        tc->getRequestedX(), tc->getRequestedY(), tc->getRequestedWidth(), tc->getRequestedHeight()});
+    WS_TileGeometry::Rect in{body.x + 2, body.y + 2, body.width - 4, body.height - 4};
+    WS_TileGeometry::Rect animated, clone;
+    WS_TileGeometry::stateMarks(in, network->getOutputWidth(), network->getStateMarkSize(), animated,
+                                clone);
+    ASSERT_GT(clone.width, 2);
+    ASSERT_GT(clone.height, 0);
+    EXPECT_EQ(at(px, clone.x + clone.width / 2, clone.y + clone.height / 2),
+              pixelOf(list->getCloneColor()));
+    EXPECT_EQ(at(px, animated.x + animated.width / 2, animated.y + animated.height / 2),
+              pixelOf(list->getNormalStateColor()));
+
+    // The clone link runs around below b and c, one stub below their
+    // bottom edges, from two thirds of b's width to two thirds of c's.
+    const WS_Preferences::Sizes sizes;
+    const int bottom = WS_Geometry::round(b->getY() * float(sizes.nodeH)) +
+                       WS_Geometry::round(b->getHeight() * float(sizes.nodeH)) - 1;
+    const int linkY = bottom + network->getInputWidth();
+    const int w = WS_Geometry::round(b->getWidth() * float(sizes.nodeW));
+    const int bx2 = 3 * sizes.nodeW + (2 * w) / 3, cx2 = 6 * sizes.nodeW + (2 * w) / 3;
+    const unsigned long cloneColour = pixelOf(list->getCloneColor());
+    EXPECT_EQ(at(px, (bx2 + cx2) / 2, linkY), cloneColour);
+    EXPECT_EQ(at(px, bx2, linkY - 2), cloneColour);
+    EXPECT_NE(at(px, (bx2 + cx2) / 2, linkY + 3), cloneColour);
+
+    // c's free inputs show their round stubs left of the tile; its
+    // connected first input shows none there.
+    ASSERT_GE(tc->getInputs().size(), 2u);
+    WS_Input *free = tc->getInputs()[1];
+    EXPECT_FALSE(free->isConnected());
+    EXPECT_NE(at(px, free->getRequestedX() + free->getRequestedWidth() / 2,
+                 free->getRequestedY() + 1),
+              white);
+    const WS_TileGeometry::Pixel unused = tc->getStubPoint(0);
+    EXPECT_TRUE(tc->getInputs()[0]->isConnected());
+    EXPECT_NE(unused.x, free->getRequestedX() + free->getRequestedWidth() / 2);
+
+    // Off the wires the background stays.
+    EXPECT_EQ(at(px, 200, 130), white);
+}
+
+} // namespace
+
+namespace {
+
+// A move that goes more than ten times the mouse sensitivity outside the
+// network becomes a drag and drop with a node-sized window; coming back
+// resumes the move, which ends with the node moved.
+TEST_F(WSChainPixels, MovesDragOutAndBackIn)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    ASSERT_NE(a, nullptr);
+    dispatch();
+    ASSERT_NE(network->findTile(a), nullptr);
+    network->setGeometry(0, 0, 400, 300);
+    network->place(true);
+    const int s = UI_Settings::get() ? UI_Settings::get()->getMouseSensitivity() : 3;
+    auto ev = [](int type, int x, int y) {
+        return RE_Event(MSG_Address(), type, nullptr, 0, x, y);
+    };
+    RE_Event press = ev(RE_Event::LEFT_PRESS, 10, 10);
+    network->beginMoveDrag(press, a->getAddress());
+    RE_Event near = ev(RE_Event::MOTION, 400 + 10 * s - 1, 20);
+    network->leftDrag(near);
+    EXPECT_TRUE(state.isDragging());
+    EXPECT_FALSE(network->isDragSource());
+
+    RE_Event out = ev(RE_Event::MOTION, 400 + 10 * s + 5, 20);
+    network->leftDrag(out);
+    EXPECT_FALSE(state.isDragging());
+    EXPECT_TRUE(network->isDragSource());
+    EXPECT_EQ(state.firstDragged(), MSG_Address());
+    EXPECT_EQ(state.getDragList(), std::vector<MSG_Address>{a->getAddress()});
+
+    RE_Event back = ev(RE_Event::MOTION, 50, 20);
+    EXPECT_EQ(network->dragOver(a->getAddress(), back, nullptr), nullptr);
+    EXPECT_TRUE(state.isDragging());
+    EXPECT_FALSE(network->isDragSource());
+    RE_Event release = ev(RE_Event::LEFT_RELEASE, 50, 20);
+    network->leftRelease(release);
+    dispatch();
+    EXPECT_FALSE(state.isDragging());
+    // 40 pixels right snap to 40 of the 10-pixel grid: half a node.
+    EXPECT_FLOAT_EQ(a->getX(), 40.0f / float(WS_Preferences::Sizes().nodeW));
+    EXPECT_FLOAT_EQ(a->getY(), 10.0f / float(WS_Preferences::Sizes().nodeH));
+}
+
+} // namespace
+
+namespace {
+
+// While a band is dragged out on empty canvas its rectangle is drawn over
+// the layers, from the press point to the pointer.
+TEST_F(WSChainPixels, TheBandShowsWhileDragged)
+{
+    ASSERT_TRUE(SI_Looks::start());
+    canvas->setGeometry(0, 0, W, H);
+    canvas->setOpen(true);
+    canvas->place(true);
+    auto ev = [](int type, int x, int y) {
+        return RE_Event(MSG_Address(), type, nullptr, 0, x, y);
+    };
+    auto shot = [&]() {
+        EXPECT_TRUE(r->begin(window, RE_Rect(), false));
+        r->setColor(UT_Color(UT_Color::RGB, 1, 1, 1));
+        r->fillRectI(0, 0, W, H);
+        canvas->draw(*r);
+        r->end();
+        return readBack(RE_Server::get()->getDisplay(), window->getBackPixmap(), W, H);
+    };
+    const unsigned long white = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+    RE_Event press = ev(RE_Event::LEFT_PRESS, 20, 30);
+    canvas->leftPress(press);
+    RE_Event drag = ev(RE_Event::MOTION, 120, 90);
+    canvas->leftDrag(drag);
+    ASSERT_EQ(canvas->getMode(), WS_ScrollInfinite::BAND_SELECT);
+    std::vector<unsigned long> px = shot();
+    ASSERT_EQ(px.size(), size_t(W) * H);
+    // The band's edges, not its inside nor beyond it.
+    EXPECT_NE(at(px, 70, 30), white);
+    EXPECT_NE(at(px, 20, 60), white);
+    EXPECT_NE(at(px, 120, 60), white);
+    EXPECT_NE(at(px, 70, 90), white);
+    EXPECT_EQ(at(px, 70, 60), white);
+    EXPECT_EQ(at(px, 130, 60), white);
+    // Released, the band is gone.
+    RE_Event release = ev(RE_Event::LEFT_RELEASE, 120, 90);
+    canvas->leftRelease(release);
+    px = shot();
+    EXPECT_EQ(at(px, 70, 30), white);
+    canvas->setOpen(false);
+    SI_Looks::stop();
+}
+
+} // namespace
