@@ -1,11 +1,22 @@
 #include "COPUI_NameFileBatch.h"
 
+#include "SI_ErrorDialogMgr.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
+
+std::vector<std::string>
+texts(const std::vector<UT_CharString> &names)
+{
+    std::vector<std::string> out;
+    for (const UT_CharString &name : names)
+        out.emplace_back(name.buffer() ? name.buffer() : "");
+    return out;
+}
 
 std::string
 directoryOf(const std::string &path)
@@ -167,4 +178,25 @@ COPUI_NameFileBatch::apply(const std::vector<std::string> &deleted,
                 path = to;
     }
     return DONE;
+}
+
+bool
+COPUI_NameFileBatch::applyOrShow(const std::vector<UT_CharString> &deleted,
+                                 const std::vector<UT_CharString> &oldNames,
+                                 const std::vector<UT_CharString> &newNames, int screen,
+                                 const char *failure)
+{
+    std::string why;
+    if (apply(texts(deleted), texts(oldNames), texts(newNames), why) == DONE)
+        return true;
+    if (SI_ErrorDialogMgr *errors = SI_ErrorDialogMgr::get())
+        errors->showMessage(screen, (std::string(failure ? failure : "") + "\n" + why).c_str());
+    return false;
+}
+
+void
+COPUI_NameFileBatch::getNames(std::vector<UT_CharString> &names) const
+{
+    for (const std::string &path : myPaths)
+        names.emplace_back(nameOf(path).c_str());
 }

@@ -1,6 +1,8 @@
 #ifndef COPUI_NameFileBatch_h
 #define COPUI_NameFileBatch_h
 
+#include "UT_CharString.h"
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,15 @@ public:
     // first. Why names the refused name or the failing file.
     Result apply(const std::vector<std::string> &deleted, const std::vector<std::string> &oldNames,
                  const std::vector<std::string> &newNames, std::string &why);
+
+    // The same for the lists of a name list editor; when it was not done
+    // the error dialog shows the failure text, a line break and why.
+    bool applyOrShow(const std::vector<UT_CharString> &deleted,
+                     const std::vector<UT_CharString> &oldNames,
+                     const std::vector<UT_CharString> &newNames, int screen,
+                     const char *failure);
+    // The names for a name list editor.
+    void getNames(std::vector<UT_CharString> &names) const;
 
     // Whether the text may name a file in a folder of ours: not empty, not
     // "." or "..", without "/" and without control characters.

@@ -1,20 +1,6 @@
 #include "NP_PresetsNameEditor.h"
 
 #include "PI_PathCache.h"
-#include "SI_ErrorDialogMgr.h"
-
-namespace {
-
-std::vector<std::string>
-texts(const COPUI_NameListEditor::NameList &names)
-{
-    std::vector<std::string> out;
-    for (const UT_CharString &name : names)
-        out.emplace_back(name.buffer() ? name.buffer() : "");
-    return out;
-}
-
-} // namespace
 
 NP_PresetsNameEditor::NP_PresetsNameEditor(const char *type, int screen)
     : COPUI_NameListEditor("Manage Presets", screen),
@@ -54,18 +40,13 @@ void
 NP_PresetsNameEditor::getNames(NameList &names)
 {
     myFiles.setPaths(findPresets(myType.c_str()));
-    for (const std::string &name : myFiles.getNames())
-        names.emplace_back(name.c_str());
+    myFiles.getNames(names);
 }
 
 void
 NP_PresetsNameEditor::applyChanges(const NameList &deleted, const NameList &oldNames,
                                    const NameList &newNames)
 {
-    std::string why;
-    if (myFiles.apply(texts(deleted), texts(oldNames), texts(newNames), why) ==
-        COPUI_NameFileBatch::DONE)
-        return;
-    if (SI_ErrorDialogMgr *errors = SI_ErrorDialogMgr::get())
-        errors->showMessage(myScreen, ("An error occurred while changing presets\n" + why).c_str());
+    myFiles.applyOrShow(deleted, oldNames, newNames, myScreen,
+                        "An error occurred while changing presets");
 }
