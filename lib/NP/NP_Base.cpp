@@ -8,6 +8,7 @@
 #include "FC_Interp.h"
 #include "FC_Shape.h"
 #include "NP_AlignedContainer.h"
+#include "NP_AnimateControls.h"
 #include "NP_State.h"
 #include "OP_ActionImport.h"
 #include "OP_ActionKeyShape.h"
@@ -177,7 +178,7 @@ NP_Base::update(const OP_Notify *)
     if (myTopFeel)
         setEnabled(myParm->hasFlag(PRM_Base::FLAG_ENABLED));
     if (myAnimateControls)
-        myAnimateControls->refresh(2);
+        myAnimateControls->update();
     if (myTopFeel)
         myTopFeel->refresh(2);
 }
