@@ -3,6 +3,8 @@
 #include "CMD_Manager.h"
 #include "IV_Action.h"
 #include "IV_Notify.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
 #include "IV_Settings.h"
 #include "IV_State.h"
 #include "MSG_LockedQueue.h"
@@ -17,6 +19,14 @@
 
 #include <memory>
 #include <sstream>
+
+IV_Overlay *
+IV_makeNamedOverlay(UI_Object *, IV_State *state, const char *name)
+{
+    auto *overlay = new IV_Overlay(state, IV_OverlayCreator::find(name));
+    overlay->setName(name);
+    return overlay;
+}
 
 MSG_Message *
 IV_Recorder::handleMessage(MSG_Message *msg)

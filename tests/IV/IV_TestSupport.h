@@ -17,7 +17,13 @@
 #include <thread>
 #include <vector>
 
+class IV_Overlay;
 class IV_State;
+class UI_Object;
+
+// An overlay creator's function for tests: a plain overlay of the
+// registered creator of the name, under that name.
+IV_Overlay *IV_makeNamedOverlay(UI_Object *dock, IV_State *state, const char *name);
 
 // One delivered message: its type name, the first word of its text form
 // (the keyword), the value of a viewer notice (-1 for others) and the

@@ -18,14 +18,6 @@
 
 namespace {
 
-IV_Overlay *
-makeOverlay(UI_Object *, IV_State *state, const char *name)
-{
-    auto *overlay = new IV_Overlay(state, IV_OverlayCreator::find(name));
-    overlay->setName(name);
-    return overlay;
-}
-
 // Logs each table operation as "<what> <handle>:<sub-id>"; a press on
 // handle 1 takes the pointer grab as the built-in objects do, one on
 // handle 2 does not.
@@ -103,9 +95,9 @@ TEST_F(IVOverlays, RegistryListsBothOfOneNameAndFindsTheFirst)
 {
     EXPECT_EQ(IV_OverlayCreator::getCreators(), nullptr);
     EXPECT_EQ(IV_OverlayCreator::find("roi"), nullptr);
-    IV_OverlayCreator a("Display ROI", "roi", makeOverlay);
-    IV_OverlayCreator b("Display ROI Again", "roi", makeOverlay);
-    IV_OverlayCreator c("Display Active Area", "activearea", makeOverlay, false, true);
+    IV_OverlayCreator a("Display ROI", "roi", IV_makeNamedOverlay);
+    IV_OverlayCreator b("Display ROI Again", "roi", IV_makeNamedOverlay);
+    IV_OverlayCreator c("Display Active Area", "activearea", IV_makeNamedOverlay, false, true);
     IV_OverlayCreator::registerCommand(&a);
     IV_OverlayCreator::registerCommand(&b);
     IV_OverlayCreator::registerCommand(&c);
@@ -145,8 +137,8 @@ TEST_F(IVOverlays, RegistryListsBothOfOneNameAndFindsTheFirst)
 
 TEST_F(IVOverlays, RefusedCommandStillRegistersTheCreator)
 {
-    IV_OverlayCreator a("Same", "one", makeOverlay);
-    IV_OverlayCreator b("Same", "two", makeOverlay);
+    IV_OverlayCreator a("Same", "one", IV_makeNamedOverlay);
+    IV_OverlayCreator b("Same", "two", IV_makeNamedOverlay);
     IV_OverlayCreator::registerCommand(&a);
     testing::internal::CaptureStdout();
     IV_OverlayCreator::registerCommand(&b);

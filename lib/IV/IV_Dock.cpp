@@ -1,0 +1,541 @@
+#include "IV_Dock.h"
+
+#include "DOCK_ChildCreator.h"
+#include "DOCK_DockCreator.h"
+#include "DOCK_LayoutWriter.h"
+#include "IS_ImgGenerator.h"
+#include "IV_AbsContextMenu.h"
+#include "IV_Action.h"
+#include "IV_DockAreaTools.h"
+#include "IV_DockScrollArea.h"
+#include "IV_DockWorkArea.h"
+#include "IV_ImgGenerator.h"
+#include "IV_Notify.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
+#include "IV_State.h"
+#include "IV_Tool.h"
+#include "IV_ToolCreator.h"
+#include "MSG_Handlers.h"
+#include "UI_Action.h"
+#include "UI_ActionSetValue.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+#include "UT_ErrorMgr.h"
+#include "UT_PopupHelpEntry.h"
+#include "UT_PopupHelpMgr.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+const char *const theDefaultLayout = "main1 = main( top, 1 );\n"
+                                     "tools1 = tools( right, 175, 0 );\n"
+                                     "wipe1 = wipe( bottom, 0 );\n"
+                                     "flip1 = flipbook( bottom, 0 );\n";
+
+const char *const theErrorTable = "IV";
+const char *const theErrors[] = {"Unknown playback looping mode %s"};
+
+const UT_PopupHelpEntry theHelp[] = {
+    {"colordisplay_colorspace", "", "<Left> Select the color space to display the values"},
+    {"colorpicker_eyedropper", "", "<Left> Go get a color"},
+    {"converter_conversion", "", "<Left> Select the type of image conversion"},
+    {"converter_lhg_presets", "", "<Left> Select a Low, High, Gamma Preset"},
+    {"viewer_channel_select", "", "<Left> Select channel to display"},
+    {"viewer_size", "", "<Left> Select computation size"},
+    {"viewer_zoom", "", "<Left> Select viewer zoom factor"},
+    {"viewer_roi", "", "<Left> Change ROI mode on/off/edit"},
+    {"viewer_pixel_ratio", "", "<Left> Select pixel ratio viewing mode"},
+    {"flipbook_step_backward", "", "<Left> Step back one frame"},
+    {"flipbook_play_backward", "", "<Left> Play backward"},
+    {"flipbook_play_foreward", "", "<Left> Play forward"},
+    {"flipbook_step_foreward", "", "<Left> Step forward one frame"},
+    {"flipbook_scooter", "", "<Left> Select time or scrub"},
+    {"flipbook_fit", "", "<Left> Fit play range to current front image range"},
+    {"flipbook_loop", "", "<Left> Select looping mode"},
+    {"flipbook_fps", "", "<Left> Select new playback frames per second (FPS)"},
+    {"flipbook_by", "", "Set the playback increment"},
+    {nullptr, nullptr, nullptr},
+};
+
+// The overlay types the dock treats apart.
+const char *const theROIName = "roi";
+const char *const theWipeRegionName = "wipeRegion";
+const int WIPE_REGION = 7;
+const int WIPE_NONE = 8;
+
+// An editor dock whose key-menu tap maximizes the pane.
+constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_TAP_MAXIMIZES | DOCK_Dock::FLAG_LIST_NON_DOCKABLE;
+
+DOCK_DockCreator *theDockCreator = nullptr;
+
+std::vector<IV_ToolCreator *> &
+toolCreators()
+{
+    static std::vector<IV_ToolCreator *> theCreators;
+    return theCreators;
+}
+bool theStarted = false;
+
+bool
+isNamed(const IV_OverlayCreator *creator, const char *name)
+{
+    return creator && std::strcmp(creator->getName(), name) == 0;
+}
+
+} // namespace
+
+const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onNotify>(IV_Notify::getTable(),
+                                                  IV_Notify::SOURCE_CHANGED,
+                                                  IV_Notify::CACHE_CHANGED),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onAction>(IV_Action::getTable(), IV_Action::OVERLAY_OPEN,
+                                                  IV_Action::OVERLAY_TOGGLE),
+    MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoHome>(UI_Action::getTable(),
+                                                          UI_Action::GO_HOME,
+                                                          UI_Action::GO_CENTER),
+};
+
+// Each step must pass; the first that fails ends the start, and what was
+// done before it is taken back by stop.
+bool
+IV_Dock::start()
+{
+    theStarted = true;
+    UT_ErrorMgr::registerErrorTable(theErrorTable, theErrors, 1);
+    if (UT_ErrorMgr::getErrorFormat(theErrorTable, 0) != theErrors[0])
+        return false;
+    UT_PopupHelpMgr *help = UT_PopupHelpMgr::get();
+    if (!help)
+        return false;
+    help->addHelpTable(theHelp);
+    if (!theDockCreator)
+        theDockCreator =
+            new DOCK_DockCreator("Image Viewer", "imageviewer", nullptr, theDefaultLayout);
+    if (!IV_State::registerCommands())
+        return false;
+    if (!IV_Action::registerType() || !IV_Notify::registerType())
+        return false;
+    if (!IV_DockAreaTools::makeCreator())
+        return false;
+    DOCK_ChildCreator::registerCommands(IV_DockAreaTools::getCreator());
+    return true;
+}
+
+void
+IV_Dock::stop()
+{
+    if (!theStarted)
+        return;
+    theStarted = false;
+    DOCK_ChildCreator::unregisterCommands(IV_DockAreaTools::getCreator());
+    IV_DockAreaTools::deleteCreator();
+    IV_Notify::unregisterType();
+    IV_Action::unregisterType();
+    IV_State::unregisterCommands();
+    delete theDockCreator;
+    theDockCreator = nullptr;
+}
+
+DOCK_DockCreator *
+IV_Dock::getCreator()
+{
+    return theDockCreator;
+}
+
+const char *
+IV_Dock::getDefaultLayout()
+{
+    return theDefaultLayout;
+}
+
+IV_Dock::IV_Dock(const char *name, DOCK_Dock *owner, IV_State *state, IV_DockWorkArea *workArea,
+                 IV_AbsContextMenu *contextMenu, bool keepLayout, bool runInit)
+    : DOCK_Dock(DOCK_TYPE, name, theDockCreator, owner, theDockFlags, state, workArea)
+{
+    if (runInit)
+        init(contextMenu, state, keepLayout, true, false);
+}
+
+IV_Dock::~IV_Dock()
+{
+    for (auto &entry : myOverlayValues)
+        delete entry.second;
+    delete myContextMenu;
+    for (IV_Tool *tool : myKeptTools)
+        delete tool;
+}
+
+void
+IV_Dock::addToolCreator(IV_ToolCreator *creator)
+{
+    if (creator)
+        toolCreators().push_back(creator);
+}
+
+void
+IV_Dock::removeToolCreator(IV_ToolCreator *creator)
+{
+    std::vector<IV_ToolCreator *> &list = toolCreators();
+    list.erase(std::remove(list.begin(), list.end(), creator), list.end());
+}
+
+const std::vector<IV_ToolCreator *> &
+IV_Dock::getToolCreators()
+{
+    return toolCreators();
+}
+
+void
+IV_Dock::updateTools(IV_DockAreaTools *area)
+{
+    if (!area)
+        return;
+    for (IV_ToolCreator *creator : toolCreators())
+    {
+        IV_Tool *tool = findTool(creator->getName());
+        if (tool)
+            myKeptTools.erase(std::find(myKeptTools.begin(), myKeptTools.end(), tool));
+        else
+            tool = creator->create(getState());
+        area->addTool(tool, false);
+    }
+}
+
+void
+IV_Dock::keepTool(IV_Tool *tool)
+{
+    if (tool && std::find(myKeptTools.begin(), myKeptTools.end(), tool) == myKeptTools.end())
+        myKeptTools.push_back(tool);
+}
+
+IV_Tool *
+IV_Dock::findTool(const char *name) const
+{
+    for (IV_Tool *tool : myKeptTools)
+        if (name && tool->getCreator() && std::strcmp(tool->getCreator()->getName(), name) == 0)
+            return tool;
+    return nullptr;
+}
+
+void
+IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout, bool, bool hold)
+{
+    myContextMenu = contextMenu;
+    if (const std::vector<IV_OverlayCreator *> *creators = IV_OverlayCreator::getCreators())
+        for (IV_OverlayCreator *creator : *creators)
+            getOverlayValue(creator);
+    if (IV_DockWorkArea *area = getViewerWorkArea())
+    {
+        area->setState(state);
+        area->setContextMenu(myContextMenu);
+    }
+    if (!keepLayout)
+        restoreDefaultLayout();
+    if (state)
+        for (int i = 0; i < state->getNumBuffers(); ++i)
+        {
+            auto *generator = new IV_ImgGenerator(state, i);
+            if (hold)
+                generator->beginBloc();
+            state->setImageGenerator(generator, i);
+        }
+    myGeneratorsHeld = hold;
+}
+
+IV_State *
+IV_Dock::getState() const
+{
+    return dynamic_cast<IV_State *>(DOCK_Dock::getState());
+}
+
+IV_DockWorkArea *
+IV_Dock::getViewerWorkArea() const
+{
+    return dynamic_cast<IV_DockWorkArea *>(getWorkArea());
+}
+
+IV_DockScrollArea *
+IV_Dock::getCanvas() const
+{
+    IV_DockWorkArea *area = getViewerWorkArea();
+    return area ? area->getCanvas() : nullptr;
+}
+
+UI_Value *
+IV_Dock::getOverlayValue(const IV_OverlayCreator *creator)
+{
+    UI_Value *&value = myOverlayValues[creator];
+    if (!value)
+        value = new UI_Value(0);
+    return value;
+}
+
+IV_Overlay *
+IV_Dock::findOverlay(const IV_OverlayCreator *creator) const
+{
+    IV_DockScrollArea *canvas = getCanvas();
+    if (!canvas || !creator)
+        return nullptr;
+    for (UI_Feel *child : canvas->getChildren())
+        if (auto *overlay = dynamic_cast<IV_Overlay *>(child))
+            if (overlay->getCreator() &&
+                std::strcmp(overlay->getCreator()->getName(), creator->getName()) == 0)
+                return overlay;
+    return nullptr;
+}
+
+void
+IV_Dock::refreshCanvas()
+{
+    if (IV_DockScrollArea *canvas = getCanvas())
+        canvas->refresh(0);
+}
+
+void
+IV_Dock::showOverlay(IV_OverlayCreator *creator)
+{
+    IV_State *state = getState();
+    IV_DockScrollArea *canvas = getCanvas();
+    if (!creator || !state || !canvas)
+        return;
+    if (isNamed(creator, theROIName))
+        state->setROIMode(true, true);
+    if (findOverlay(creator))
+        return;
+    IV_Overlay *overlay = creator->create(this, state);
+    if (!overlay)
+        return;
+    IS_ImgGenerator *generator = state->getImageGenerator(-1);
+    if (overlay->attachSource(generator ? generator->getSource() : nullptr))
+    {
+        canvas->addOverlay(overlay);
+        UI_Value *value = getOverlayValue(creator);
+        value->setInt(1);
+        value->changed(this, 0);
+    }
+    else
+        delete overlay;
+    if (isNamed(creator, theWipeRegionName))
+        state->setWipeType(WIPE_REGION);
+    refreshCanvas();
+}
+
+void
+IV_Dock::hideOverlay(IV_Overlay *overlay)
+{
+    IV_DockScrollArea *canvas = getCanvas();
+    if (!overlay || !canvas)
+        return;
+    const IV_OverlayCreator *creator = overlay->getCreator();
+    canvas->removeChild(overlay);
+    delete overlay;
+    if (creator)
+    {
+        UI_Value *value = getOverlayValue(creator);
+        value->setInt(0);
+        value->changed(this, 0);
+    }
+    if (IV_State *state = getState())
+    {
+        if (isNamed(creator, theWipeRegionName) && state->getWipeType() == WIPE_REGION)
+            state->setWipeType(WIPE_NONE);
+        if (isNamed(creator, theROIName))
+            state->setROIMode(state->getUseROI(), false);
+    }
+    canvas->layout();
+    refreshCanvas();
+}
+
+void
+IV_Dock::updateOverlays()
+{
+    IV_State *state = getState();
+    IV_DockScrollArea *canvas = getCanvas();
+    if (!state || !canvas)
+        return;
+    std::vector<IV_Overlay *> marked;
+    IS_ImgGenerator *front = state->getImageGenerator(0);
+    IS_ImgGenerator *reference = state->getImageGenerator(1);
+    IV_OverlayCreator *wipe = IV_OverlayCreator::find(theWipeRegionName);
+    IV_Overlay *wipeOverlay = findOverlay(wipe);
+    if (state->getWipeType() == WIPE_REGION && front && front->getSource() && reference &&
+        reference->getSource())
+    {
+        if (!wipeOverlay)
+            showOverlay(wipe);
+    }
+    else if (wipeOverlay)
+        marked.push_back(wipeOverlay);
+    IS_ImgSource *source = front ? front->getSource() : nullptr;
+    for (UI_Feel *child : std::vector<UI_Feel *>(canvas->getChildren()))
+        if (auto *overlay = dynamic_cast<IV_Overlay *>(child))
+            if (overlay != wipeOverlay && !overlay->attachSource(source))
+                marked.push_back(overlay);
+    for (auto it = marked.rbegin(); it != marked.rend(); ++it)
+        hideOverlay(*it);
+}
+
+void
+IV_Dock::onNotify(const IV_Notify &notice)
+{
+    switch (notice.getType())
+    {
+    case IV_Notify::NEW_SOURCE:
+    case IV_Notify::CURRENT_BUFFER:
+    case IV_Notify::WIPE_TYPE:
+        updateOverlays();
+        break;
+    case IV_Notify::REGION_OF_INTEREST:
+    {
+        IV_State *state = getState();
+        IV_OverlayCreator *roi = IV_OverlayCreator::find(theROIName);
+        if (!state || !roi)
+            break;
+        IV_Overlay *shown = findOverlay(roi);
+        if (state->getUseROI() && state->getEditROI())
+        {
+            if (!shown)
+                showOverlay(roi);
+        }
+        else if (shown)
+            hideOverlay(shown);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// "go_home" shows the image at zoom 1 and fits it; "go_center" fits it.
+void
+IV_Dock::onGoHome(const UI_Action &action)
+{
+    IV_State *state = getState();
+    if (!state)
+        return;
+    if (action.getType() == UI_Action::GO_HOME)
+        state->setZoomFactor(1, 1);
+    state->fitImage();
+}
+
+void
+IV_Dock::onAction(const IV_Action &action)
+{
+    const char *name = action.getOverlayName();
+    IV_OverlayCreator *creator = IV_OverlayCreator::find(name);
+    std::vector<IV_Overlay *> shown;
+    if (IV_DockScrollArea *canvas = getCanvas())
+        for (UI_Feel *child : canvas->getChildren())
+            if (auto *overlay = dynamic_cast<IV_Overlay *>(child))
+                if (!*name || (overlay->getCreator() && isNamed(overlay->getCreator(), name)))
+                    shown.push_back(overlay);
+    switch (action.getType())
+    {
+    case IV_Action::OVERLAY_OPEN:
+        showOverlay(creator);
+        break;
+    case IV_Action::OVERLAY_CLOSE:
+        for (IV_Overlay *overlay : shown)
+            hideOverlay(overlay);
+        break;
+    case IV_Action::OVERLAY_TOGGLE:
+        if (!shown.empty())
+            for (IV_Overlay *overlay : shown)
+                hideOverlay(overlay);
+        else
+            showOverlay(creator);
+        break;
+    default:
+        break;
+    }
+}
+
+MSG_Message *
+IV_Dock::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return DOCK_Dock::handleMessage(msg); });
+}
+
+void
+IV_Dock::getHotKeyContexts(std::vector<UT_CharString> &list) const
+{
+    DOCK_Dock::getHotKeyContexts(list);
+    list.push_back(UT_CharString("Image Viewer"));
+}
+
+void
+IV_Dock::openGenerators(bool open)
+{
+    IV_State *state = getState();
+    if (!state)
+        return;
+    for (int i = 0; i < state->getNumBuffers(); ++i)
+        if (IS_ImgGenerator *generator = state->getImageGenerator(i))
+        {
+            if (open)
+                generator->beginBloc();
+            else
+                generator->endBloc();
+        }
+}
+
+void
+IV_Dock::beginUpdate()
+{
+    if (!myGeneratorsHeld)
+    {
+        openGenerators(true);
+        myGeneratorsHeld = true;
+    }
+    DOCK_Dock::beginUpdate();
+}
+
+void
+IV_Dock::endUpdate()
+{
+    if (myGeneratorsHeld)
+    {
+        myGeneratorsHeld = false;
+        openGenerators(false);
+    }
+    DOCK_Dock::endUpdate();
+}
+
+bool
+IV_Dock::saveChildren(int indent, UT_CharString &out, int flags)
+{
+    // In registration order, so that a layout reads the same each time.
+    const std::vector<IV_OverlayCreator *> *creators = IV_OverlayCreator::getCreators();
+    for (const IV_OverlayCreator *creator :
+         creators ? *creators : std::vector<IV_OverlayCreator *>())
+    {
+        auto entry = myOverlayValues.find(creator);
+        if (entry == myOverlayValues.end() || !entry->second || entry->second->getInt() == 0)
+            continue;
+        if (creator->isNodeOverlay() && !flags)
+            continue;
+        DOCK_LayoutWriter::indent(out, indent);
+        out.append("overlay: ");
+        DOCK_LayoutWriter::word(out, creator->getName());
+        out.append(";\n");
+    }
+    return DOCK_Dock::saveChildren(indent, out, flags);
+}
+
+bool
+IV_Dock::handleSetValue(const UI_ActionSetValue &action)
+{
+    if (strcasecmp(action.getName(), "overlay") == 0)
+    {
+        // A name that matches no overlay type is passed over.
+        const char *name = action.getValueText(0);
+        if (IV_OverlayCreator *creator = IV_OverlayCreator::find(name))
+            showOverlay(creator);
+        return true;
+    }
+    return DOCK_Dock::handleSetValue(action);
+}

@@ -1,0 +1,185 @@
+#include "IV_DockAreaTools.h"
+
+#include "DOCK_ChildCreator.h"
+#include "DOCK_ChildId.h"
+#include "IV_Dock.h"
+#include "IV_Tool.h"
+#include "IV_ToolCreator.h"
+#include "SI_Container.h"
+#include "SI_Expandable.h"
+#include "SI_Hierarchy.h"
+#include "SI_Label.h"
+#include "SI_ScrollFinite.h"
+#include "SI_Separator.h"
+#include "UI_LayoutVertical.h"
+#include "UI_Value.h"
+#include "UT_StrStream.h"
+
+namespace {
+
+DOCK_ChildCreator *theCreator = nullptr;
+
+DOCK_Child *
+makeArea(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new IV_DockAreaTools(creator, name, dock);
+}
+
+SI_Container *
+makeColumn()
+{
+    return new SI_Container(true, 0, new UI_LayoutVertical(0, 0, 0, 0, false));
+}
+
+} // namespace
+
+IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
+                                   DOCK_Dock *dock)
+    : IV_DockAreaTools(creator, name, dock, makeColumn())
+{
+}
+
+IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
+                                   DOCK_Dock *dock, SI_Container *column)
+    : IV_DockChild(creator, name, dock, new SI_ScrollFinite(column, true, true)),
+      myColumn(column)
+{
+    build();
+}
+
+IV_DockAreaTools::~IV_DockAreaTools()
+{
+    // Kept tools leave their sections before the sections go.
+    IV_Dock *dock = getViewerDock();
+    for (IV_Tool *tool : myTools)
+    {
+        IV_ToolCreator *creator = tool->getCreator();
+        if (!dock || !creator || !creator->getFlag())
+            continue;
+        if (UI_Container *parent = dynamic_cast<UI_Container *>(tool->getParent()))
+            parent->removeChild(tool);
+        tool->setExpandValue(nullptr);
+        dock->keepTool(tool);
+    }
+    // The sections go with the contents, after this: they let go of their
+    // values first.
+    for (auto &section : mySections)
+    {
+        section.first->setValue(nullptr);
+        delete section.second;
+    }
+}
+
+DOCK_ChildCreator *
+IV_DockAreaTools::getCreator()
+{
+    return theCreator;
+}
+
+bool
+IV_DockAreaTools::makeCreator()
+{
+    if (!theCreator)
+        theCreator = new DOCK_ChildCreator("Viewer Tools", "tools",
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 0, 3), 0x40000615,
+                                           &makeArea);
+    return theCreator != nullptr;
+}
+
+void
+IV_DockAreaTools::deleteCreator()
+{
+    delete theCreator;
+    theCreator = nullptr;
+}
+
+void
+IV_DockAreaTools::build()
+{
+    if (myBuilt || !getState() || myColumn->getNumChildren() > 0)
+        return;
+    myBuilt = true;
+    if (IV_Dock *dock = getViewerDock())
+        dock->updateTools(this);
+}
+
+void
+IV_DockAreaTools::updateChildBar()
+{
+    IV_DockChild::updateChildBar();
+    build();
+}
+
+void
+IV_DockAreaTools::addTool(IV_Tool *tool, bool atTop)
+{
+    if (!tool)
+        return;
+    IV_ToolCreator *creator = tool->getCreator();
+    auto *value = new UI_Value(creator && creator->isExpandedByDefault() ? 1 : 0);
+    auto *section = new SI_Expandable;
+    mySections.emplace_back(section, value);
+    section->setValue(value);
+    section->addChild(new SI_Label(creator ? creator->getLabel() : "", 17));
+    section->addChild(tool);
+    section->setExpanded(value->getInt() != 0);
+    auto *level = new SI_Hierarchy(0, 0);
+    level->addChild(section);
+    tool->setExpandValue(value);
+    if (myColumn->getNumChildren() == 0)
+        myColumn->addChild(level);
+    else if (atTop)
+    {
+        myColumn->insertChild(0, level);
+        myColumn->insertChild(1, new SI_Separator(false));
+    }
+    else
+    {
+        myColumn->addChild(new SI_Separator(false));
+        myColumn->addChild(level);
+    }
+    if (atTop)
+        myTools.insert(myTools.begin(), tool);
+    else
+        myTools.push_back(tool);
+}
+
+bool
+IV_DockAreaTools::hasState() const
+{
+    for (IV_Tool *tool : myTools)
+        if (tool->hasChanges())
+            return true;
+    return false;
+}
+
+bool
+IV_DockAreaTools::saveState(int indent, UT_CharString &out, int)
+{
+    UT_StrStream os;
+    bool ok = true;
+    for (IV_Tool *tool : myTools)
+        if (!(ok = tool->save(indent, os)))
+            break;
+    if (os.getCharString().buffer())
+        out.append(os.getCharString());
+    return ok;
+}
+
+bool
+IV_DockAreaTools::handleToggle(const UI_ActionToggleValue &action)
+{
+    for (IV_Tool *tool : myTools)
+        if (tool->handleToggle(action))
+            return true;
+    return false;
+}
+
+bool
+IV_DockAreaTools::handleSetValue(const UI_ActionSetValue &action)
+{
+    for (IV_Tool *tool : myTools)
+        if (tool->handleSetValue(action))
+            return true;
+    return false;
+}

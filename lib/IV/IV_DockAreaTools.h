@@ -1,0 +1,54 @@
+#ifndef IV_DockAreaTools_h
+#define IV_DockAreaTools_h
+
+#include "IV_DockChild.h"
+
+#include <vector>
+
+class DOCK_ChildCreator;
+class IV_Tool;
+class SI_Container;
+class SI_Expandable;
+class UI_Value;
+
+// "Viewer Tools": a scrolled column of folding sections, one per tool under
+// its creator's label, separated by lines. The tools' expanded states are
+// the area's layout state. When the area goes, tools whose creator keeps
+// them are handed back to the dock, the others are deleted with it.
+class IV_DockAreaTools : public IV_DockChild
+{
+public:
+    IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock);
+    ~IV_DockAreaTools() override;
+
+    // The area's creator, made by the viewer dock's start; null otherwise.
+    static DOCK_ChildCreator *getCreator();
+    static bool makeCreator();
+    static void deleteCreator();
+
+    // Wraps the tool in a section, first (with a separator after it) or
+    // last (after a separator).
+    void addTool(IV_Tool *tool, bool atTop);
+    // The column of sections and separators.
+    SI_Container *getColumn() const { return myColumn; }
+    const std::vector<IV_Tool *> &getTools() const { return myTools; }
+
+    bool hasState() const override;
+    bool saveState(int indent, UT_CharString &out, int flag) override;
+    bool handleToggle(const UI_ActionToggleValue &action) override;
+    bool handleSetValue(const UI_ActionSetValue &action) override;
+    void updateChildBar() override;
+
+private:
+    IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
+                     SI_Container *column);
+    void build();
+
+    SI_Container *myColumn;
+    std::vector<IV_Tool *> myTools;
+    // Each section with its open-state value, which the area owns.
+    std::vector<std::pair<SI_Expandable *, UI_Value *>> mySections;
+    bool myBuilt = false;
+};
+
+#endif

@@ -1,0 +1,90 @@
+#include "IV_Tool.h"
+
+#include "IV_Notify.h"
+#include "IV_State.h"
+#include "IV_ToolCreator.h"
+#include "SI_State.h"
+#include "UI_LayoutVertical.h"
+#include "UI_Value.h"
+
+IV_Tool::IV_Tool(IV_ToolCreator *creator, IV_State *state)
+    : SI_Container(true, 0, new UI_LayoutVertical(2, 0, 4, 0, false)), myState(state),
+      myCreator(creator)
+{
+    if (myState)
+        myState->addListener(getAddress());
+}
+
+IV_Tool::~IV_Tool()
+{
+    if (myState)
+        myState->removeListener(getAddress());
+}
+
+MSG_Message *
+IV_Tool::handleMessage(MSG_Message *msg)
+{
+    if (auto *notice = dynamic_cast<IV_Notify *>(msg))
+    {
+        update(*notice);
+        return nullptr;
+    }
+    return SI_Container::handleMessage(msg);
+}
+
+std::string
+IV_Tool::getExpandedKey() const
+{
+    return std::string(myCreator ? myCreator->getName() : "") + "_expanded";
+}
+
+bool
+IV_Tool::isExpanded() const
+{
+    return myExpandValue && myExpandValue->getInt() != 0;
+}
+
+bool
+IV_Tool::hasChanges()
+{
+    if (!myExpandValue)
+        return false;
+    return isExpanded() != (myCreator && myCreator->isExpandedByDefault());
+}
+
+bool
+IV_Tool::save(int indent, OS_Stream &os)
+{
+    if (!myExpandValue)
+        return true;
+    return SI_State::saveBool(indent, os, getExpandedKey().c_str(), isExpanded(),
+                              myCreator && myCreator->isExpandedByDefault());
+}
+
+bool
+IV_Tool::handleToggle(const UI_ActionToggleValue &action)
+{
+    if (!myExpandValue)
+        return false;
+    bool expanded = isExpanded();
+    bool changed = false;
+    if (!SI_State::toggleBool(action, getExpandedKey().c_str(), expanded, changed))
+        return false;
+    if (changed)
+    {
+        myExpandValue->setInt(expanded ? 1 : 0);
+        myExpandValue->changed(this, 1);
+    }
+    return true;
+}
+
+bool
+IV_Tool::handleSetValue(const UI_ActionSetValue &)
+{
+    return false;
+}
+
+void
+IV_Tool::update(const IV_Notify &)
+{
+}

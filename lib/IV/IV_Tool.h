@@ -1,0 +1,54 @@
+#ifndef IV_Tool_h
+#define IV_Tool_h
+
+#include "SI_Container.h"
+
+#include <string>
+
+class IV_Notify;
+class IV_State;
+class IV_ToolCreator;
+class OS_Stream;
+class UI_ActionSetValue;
+class UI_ActionToggleValue;
+class UI_Value;
+
+// A panel of the viewer's tool area: a flat vertical container that hears
+// every notice of its viewer state through update, and keeps whether its
+// title is expanded in the viewer's saved state under "<name>_expanded"
+// (written only when it differs from the creator's default). A derived
+// tool that saves or reads keys of its own calls these first.
+class IV_Tool : public SI_Container
+{
+public:
+    IV_Tool(IV_ToolCreator *creator, IV_State *state);
+    ~IV_Tool() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+
+    // Whether there is anything to save; false without an expand value.
+    virtual bool hasChanges();
+    // True, writing nothing, without an expand value or at the default.
+    virtual bool save(int indent, OS_Stream &os);
+    // Takes a toggle of the expanded key, opening or closing the tool.
+    virtual bool handleToggle(const UI_ActionToggleValue &action);
+    virtual bool handleSetValue(const UI_ActionSetValue &action);
+    virtual void update(const IV_Notify &notice);
+
+    // The value of the title that holds the tool; not owned.
+    void setExpandValue(UI_Value *value) { myExpandValue = value; }
+    UI_Value *getExpandValue() const { return myExpandValue; }
+    IV_ToolCreator *getCreator() const { return myCreator; }
+    IV_State *getState() const { return myState; }
+    // The creator's name and "_expanded".
+    std::string getExpandedKey() const;
+
+private:
+    bool isExpanded() const;
+
+    IV_State *myState;
+    UI_Value *myExpandValue = nullptr;
+    IV_ToolCreator *myCreator;
+};
+
+#endif

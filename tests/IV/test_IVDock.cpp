@@ -1,0 +1,375 @@
+// The viewer dock: what its start registers and its stop takes back, the
+// overlays it shows and hides on overlay requests and viewer notices, the
+// "overlay: " lines of its layout entry, and generators held until the
+// first end of an update.
+
+#include "CMD_Command.h"
+#include "CMD_Manager.h"
+#include "DOCK_DockCreator.h"
+#include "IM_BitDepth.h"
+#include "IM_ImgDesc.h"
+#include "IS_ImgGenerator.h"
+#include "IV_Action.h"
+#include "IV_Dock.h"
+#include "IV_DockAreaTools.h"
+#include "DOCK_ChildCreator.h"
+#include "SI_Container.h"
+#include "SI_Separator.h"
+#include "UI_ActionToggleValue.h"
+#include "IV_DockScrollArea.h"
+#include "IV_DockWorkArea.h"
+#include "IV_Notify.h"
+#include "IV_Overlay.h"
+#include "IV_OverlayCreator.h"
+#include "IV_State.h"
+#include "IV_Tool.h"
+#include "IV_ToolCreator.h"
+#include "MSG_MessageFactory.h"
+#include "UI_Action.h"
+#include "UI_ActionSetValue.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+#include "UT_ErrorMgr.h"
+#include "UT_PopupHelpMgr.h"
+
+#include "IV_TestSupport.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class IVDock : public IV_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        IV_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ownHelp = !UT_PopupHelpMgr::get();
+        if (ownHelp)
+        {
+            ASSERT_TRUE(UT_PopupHelpMgr::start());
+        }
+        ASSERT_TRUE(IV_Dock::start());
+        for (IV_OverlayCreator *c : {&roi, &wipe, &safe})
+            IV_OverlayCreator::registerCommand(c);
+    }
+    void TearDown() override
+    {
+        // No request may outlive the fake sources it reads.
+        if (state)
+        {
+            for (int i = 0; i < state->getNumBuffers(); ++i)
+                if (IS_ImgGenerator *g = state->getImageGenerator(i))
+                {
+                    EXPECT_TRUE(waitUntil([&] { return !g->isBusy(); }));
+                }
+        }
+        dock.reset();
+        for (IV_OverlayCreator *c : {&roi, &wipe, &safe})
+            IV_OverlayCreator::unregister(c);
+        IV_Dock::stop();
+        // The fixture takes back the message types it registered.
+        IV_Action::registerType();
+        IV_Notify::registerType();
+        if (ownHelp)
+            UT_PopupHelpMgr::stop();
+        IV_Fixture::TearDown();
+    }
+    void build(bool hold = false)
+    {
+        state = new IV_State;
+        dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
+                                         nullptr, true, !hold);
+        if (hold)
+            dock->init(nullptr, state, true, false, true);
+    }
+    void send(const char *text)
+    {
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text));
+        ASSERT_TRUE(msg) << text;
+        dock->handleMessage(msg.get());
+    }
+    static bool makes(const char *text)
+    {
+        return std::unique_ptr<MSG_Message>(MSG_MessageFactory::createMessage(text)) != nullptr;
+    }
+    bool shown(const IV_OverlayCreator &c) const { return dock->findOverlay(&c) != nullptr; }
+    IS_FakeSource *giveSource(int buffer)
+    {
+        auto *source = new IS_FakeSource(IM_ImgDesc(IM_Region(8, 8), IM_BitDepth::FLOAT32, 1),
+                                         {0.5f});
+        state->getImageGenerator(buffer)->setSource(source);
+        state->getImageGenerator(buffer)->setConverter(new IS_FakeConverter);
+        return source;
+    }
+
+    IV_OverlayCreator roi{"Edit ROI", "roi", IV_makeNamedOverlay};
+    IV_OverlayCreator wipe{"Wipe Region", "wipeRegion", IV_makeNamedOverlay};
+    IV_OverlayCreator safe{"Display Video Safe", "video_safe", IV_makeNamedOverlay};
+    bool ownHelp = false;
+    IV_State *state = nullptr;
+    std::unique_ptr<IV_Dock> dock;
+};
+
+} // namespace
+
+TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
+{
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        const UT_PopupHelpMgr *help = UT_PopupHelpMgr::get();
+        EXPECT_STREQ(help->getPopupText("viewer_zoom"), "<Left> Select viewer zoom factor");
+        EXPECT_STREQ(help->getPopupText("flipbook_by"), "Set the playback increment");
+        EXPECT_STREQ(UT_ErrorMgr::getErrorFormat("IV", 0), "Unknown playback looping mode %s");
+        DOCK_DockCreator *creator = IV_Dock::getCreator();
+        ASSERT_NE(creator, nullptr);
+        EXPECT_STREQ(creator->getLabel(), "Image Viewer");
+        EXPECT_STREQ(creator->getTag(), "imageviewer");
+        EXPECT_STREQ(creator->getDefaultLayout(),
+                     "main1 = main( top, 1 );\ntools1 = tools( right, 175, 0 );\n"
+                     "wipe1 = wipe( bottom, 0 );\nflip1 = flipbook( bottom, 0 );\n");
+        const char *label = IV_State::getCommandLabel(0);
+        EXPECT_NE(CMD_Manager::get()->findCommand("Image Viewer", label), nullptr);
+        EXPECT_TRUE(makes("iv_action overlay_open {roi}"));
+
+        IV_Dock::stop();
+        EXPECT_EQ(IV_Dock::getCreator(), nullptr);
+        EXPECT_EQ(CMD_Manager::get()->findCommand("Image Viewer", label), nullptr);
+        EXPECT_FALSE(makes("iv_action overlay_open {roi}"));
+        ASSERT_TRUE(IV_Dock::start());
+    }
+
+    // A command of a viewer command's name already there: the start fails.
+    IV_Dock::stop();
+    ASSERT_TRUE(CMD_Manager::get()->registerCommand(IV_State::getCommandLabel(3),
+                                                    "Image Viewer", 0, "echo taken", false));
+    EXPECT_FALSE(IV_Dock::start());
+    IV_Dock::stop();
+    CMD_Manager::get()->unregisterCommand("Image Viewer", IV_State::getCommandLabel(3));
+    EXPECT_TRUE(IV_Dock::start());
+}
+
+TEST_F(IVDock, OverlayRequestsAndTheRegionOfInterest)
+{
+    build();
+    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 0);
+    send("iv_action overlay_toggle {roi}");
+    EXPECT_TRUE(shown(roi));
+    EXPECT_TRUE(state->getUseROI());
+    EXPECT_TRUE(state->getEditROI());
+    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 1);
+    send("iv_action overlay_toggle {roi}");
+    EXPECT_FALSE(shown(roi));
+    EXPECT_TRUE(state->getUseROI());
+    EXPECT_FALSE(state->getEditROI());
+    EXPECT_EQ(dock->getOverlayValue(&roi)->getInt(), 0);
+
+    // Unknown names do nothing; an empty close takes every overlay off.
+    send("iv_action overlay_open {nosuch}");
+    send("iv_action overlay_open {video_safe}");
+    send("iv_action overlay_open {roi}");
+    EXPECT_EQ(dock->getCanvas()->getNumChildren(), 2);
+    send("iv_action overlay_close");
+    EXPECT_EQ(dock->getCanvas()->getNumChildren(), 0);
+
+    // Editing the region of interest from the state shows the overlay;
+    // leaving edit mode hides it.
+    state->setROIMode(true, true);
+    send("iv_notify region_of_interest");
+    EXPECT_TRUE(shown(roi));
+    state->setROIMode(true, false);
+    send("iv_notify region_of_interest");
+    EXPECT_FALSE(shown(roi));
+}
+
+TEST_F(IVDock, TheWipeRegionOverlayFollowsTheTypeAndBothSources)
+{
+    build();
+    const int REGION = 7;
+    state->setWipeType(REGION);
+    dock->updateOverlays();
+    EXPECT_FALSE(shown(wipe)) << "no sources";
+    giveSource(0);
+    dock->updateOverlays();
+    EXPECT_FALSE(shown(wipe)) << "one source";
+    giveSource(1);
+    dock->updateOverlays();
+    EXPECT_TRUE(shown(wipe));
+
+    // Switching the type away hides it through the state's wipe-type
+    // notice, which brings the overlays in line.
+    state->setWipeType(2);
+    EXPECT_FALSE(shown(wipe));
+
+    // Showing it asks for the region type; hiding it goes back to none.
+    dock->showOverlay(&wipe);
+    EXPECT_EQ(state->getWipeType(), REGION);
+    dock->hideOverlay(dock->findOverlay(&wipe));
+    EXPECT_EQ(state->getWipeType(), 8);
+}
+
+TEST_F(IVDock, ShownOverlaysAreSavedAndReadBack)
+{
+    build();
+    send("iv_action overlay_open {video_safe}");
+    UT_CharString out;
+    ASSERT_TRUE(dock->saveChildren(0, out, 0));
+    const std::string text = out.buffer() ? out.buffer() : "";
+    EXPECT_NE(text.find("overlay: video_safe;\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("overlay: roi"), std::string::npos) << text;
+
+    dock.reset();
+    state = nullptr;
+    build();
+    EXPECT_FALSE(shown(safe));
+    for (const char *line : {"ui_action set_value overlay {video_safe}",
+                             "ui_action set_value overlay {\"no such\"}"})
+    {
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(line));
+        auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get());
+        ASSERT_NE(set, nullptr) << line;
+        EXPECT_TRUE(dock->handleSetValue(*set)) << line;
+    }
+    EXPECT_TRUE(shown(safe));
+    EXPECT_EQ(dock->getCanvas()->getNumChildren(), 1);
+}
+
+TEST_F(IVDock, HeldGeneratorsWaitForTheFirstEndOfAnUpdate)
+{
+    build(true);
+    ASSERT_EQ(state->getNumBuffers(), 3);
+    EXPECT_TRUE(dock->areGeneratorsHeld());
+    IS_FakeSource *source = giveSource(0);
+    state->getImageGenerator(0)->update();
+    pump();
+    EXPECT_EQ(source->myBuilds, 0);
+    // A nested update does not release them.
+    dock->beginUpdate();
+    dock->endUpdate();
+    EXPECT_FALSE(dock->areGeneratorsHeld());
+    EXPECT_TRUE(waitUntil([&] {
+        pump();
+        return source->myBuilds > 0;
+    }));
+}
+
+TEST_F(IVDock, KeptToolsAreFoundByTheirCreatorsName)
+{
+    build();
+    IV_ToolCreator conversion("Display Conversion", "conversion",
+                              [](IV_ToolCreator *c, IV_State *s) { return new IV_Tool(c, s); },
+                              true, false);
+    IV_Tool *tool = conversion.create(state);
+    dock->keepTool(tool);
+    dock->keepTool(tool);
+    EXPECT_EQ(dock->getKeptTools().size(), 1u);
+    EXPECT_EQ(dock->findTool("conversion"), tool);
+    EXPECT_EQ(dock->findTool("colorpicker"), nullptr);
+    // The dock deletes the tools it keeps before the state goes.
+    dock.reset();
+    state = nullptr;
+}
+
+namespace {
+
+int theToolsMade = 0;
+
+IV_Tool *
+countedTool(IV_ToolCreator *creator, IV_State *state)
+{
+    ++theToolsMade;
+    return new IV_Tool(creator, state);
+}
+
+} // namespace
+
+TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
+{
+    IV_ToolCreator display("Live Color Display", "colordisplay", countedTool, false, true);
+    IV_ToolCreator picker("Color Picker", "colorpicker", countedTool, false, false);
+    IV_ToolCreator conversion("Display Conversion", "conversion", countedTool, true, false);
+    for (IV_ToolCreator *c : {&display, &picker, &conversion})
+        IV_Dock::addToolCreator(c);
+    build();
+    ASSERT_NE(IV_DockAreaTools::getCreator(), nullptr);
+    EXPECT_STREQ(IV_DockAreaTools::getCreator()->getTag(), "tools");
+
+    theToolsMade = 0;
+    auto area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(), "tools1",
+                                                   dock.get());
+    ASSERT_EQ(area->getTools().size(), 3u);
+    EXPECT_EQ(theToolsMade, 3);
+    std::vector<std::string> names;
+    for (IV_Tool *tool : area->getTools())
+        names.push_back(tool->getCreator()->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{"colordisplay", "colorpicker", "conversion"}));
+    std::vector<bool> separators;
+    for (UI_Feel *child : area->getColumn()->getChildren())
+        separators.push_back(dynamic_cast<SI_Separator *>(child) != nullptr);
+    EXPECT_EQ(separators, (std::vector<bool>{false, true, false, true, false}));
+
+    // Collapsing the live display is the area's only saved state.
+    EXPECT_FALSE(area->hasState());
+    area->getTools()[0]->getExpandValue()->setInt(0);
+    EXPECT_TRUE(area->hasState());
+    UT_CharString out;
+    ASSERT_TRUE(area->saveState(1, out, 0));
+    EXPECT_STREQ(out.buffer(), "  colordisplay_expanded: false;\n");
+    std::unique_ptr<MSG_Message> msg(
+        MSG_MessageFactory::createMessage("ui_action toggle_value colorpicker_expanded on"));
+    ASSERT_TRUE(dynamic_cast<UI_ActionToggleValue *>(msg.get()));
+    EXPECT_TRUE(area->handleToggle(*static_cast<UI_ActionToggleValue *>(msg.get())));
+    EXPECT_EQ(area->getTools()[1]->getExpandValue()->getInt(), 1);
+    msg.reset(MSG_MessageFactory::createMessage("ui_action toggle_value nosuch_expanded on"));
+    EXPECT_FALSE(area->handleToggle(*static_cast<UI_ActionToggleValue *>(msg.get())));
+
+    // Closing and reopening: the same conversion tool, the others anew.
+    IV_Tool *kept = area->getTools()[2];
+    area.reset();
+    EXPECT_EQ(dock->findTool("conversion"), kept);
+    EXPECT_EQ(kept->getExpandValue(), nullptr);
+    theToolsMade = 0;
+    area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(), "tools2",
+                                              dock.get());
+    ASSERT_EQ(area->getTools().size(), 3u);
+    EXPECT_EQ(area->getTools()[2], kept);
+    EXPECT_EQ(theToolsMade, 2);
+    EXPECT_EQ(dock->findTool("conversion"), nullptr) << "the area holds it again";
+    area.reset();
+    for (IV_ToolCreator *c : {&display, &picker, &conversion})
+        IV_Dock::removeToolCreator(c);
+    dock.reset();
+    state = nullptr;
+}
+
+TEST_F(IVDock, GoHomeShowsZoomOne)
+{
+    build();
+    state->setZoomFactor(4, 4);
+    send("ui_action go_home");
+    int x = 0, y = 0;
+    state->getZoomFactor(false, x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+}
+
+TEST_F(IVDock, LayoutLinesReachTheStateAndTheOverlays)
+{
+    build();
+    ASSERT_TRUE(dock->applyLayoutText("zoom_factor: 4 4;\n"
+                                      "use_roi: true;\n"
+                                      "overlay: video_safe;\n"
+                                      "overlay: nosuch;\n"));
+    pump();
+    int x = 0, y = 0;
+    state->getZoomFactor(false, x, y);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 4);
+    EXPECT_TRUE(state->getUseROI());
+    EXPECT_TRUE(shown(safe));
+    EXPECT_EQ(dock->getCanvas()->getNumChildren(), 1);
+}
