@@ -38,7 +38,7 @@ class TL_Strip : public SI_ThumbnailContainer
 {
 public:
     // The least height of a strip.
-    static const int HEIGHT = 24;
+    static constexpr int HEIGHT = 24;
 
     TL_Strip(TL_Timeline *canvas, OP_Node *node);
     ~TL_Strip() override;
