@@ -2,10 +2,17 @@
 
 #include "COP_Action.h"
 #include "COP_ActionNode.h"
+#include "COP_Network.h"
+#include "COP_Query.h"
+#include "COP_QuerySelection.h"
 #include "OP_Action.h"
 #include "OP_ActionBloc.h"
 #include "OP_BlocType.h"
 #include "OP_Node.h"
+#include "OP_ReturnTarget.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "SI_ErrorDialogMgr.h"
 
 void
 WS_DockOperations::setDisplay(OP_Node *network, const std::vector<OP_Node *> &nodes,
@@ -65,4 +72,33 @@ OP_Node *
 WS_DockOperations::pullOutTarget(OP_Node *network)
 {
     return network ? network->getParentNode() : nullptr;
+}
+
+const char *const WS_DockOperations::theLoopMessage =
+    "Couldn't create group node: Currently selected nodes would create a loop";
+
+bool
+WS_DockOperations::createGroup(OP_Node *network, PJ_Project *project, int screen) const
+{
+    OP_Selection *selection = project ? project->getSelection() : nullptr;
+    if (!network || !selection || selection->getAddresses().empty())
+        return false;
+    if (!COP_Network::canGroupSelection(selection))
+    {
+        if (SI_ErrorDialogMgr *errors = SI_ErrorDialogMgr::get())
+            errors->showError(screen, theLoopMessage);
+        return false;
+    }
+    COP_QuerySelection query(myRequest.getSender(), COP_Query::CREATE_SUBNET, *selection);
+    MSG_Message *reply = myRequest.query(query, network->getAddress());
+    bool made = false;
+    if (auto *target = dynamic_cast<OP_ReturnTarget *>(reply))
+    {
+        selection->clear();
+        selection->add(target->getAddress());
+        project->notifySelectionChanged();
+        made = true;
+    }
+    delete reply;
+    return made;
 }

@@ -4,6 +4,7 @@
 #include "COPUI_RequestRecorder.h"
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
+#include "OP_Selection.h"
 #include "WS_DockOperations.h"
 #include "WS_NodeMenuContext.h"
 #include "WS_TestSupport.h"
@@ -153,6 +154,34 @@ TEST_F(WSDockOperations, UngroupAndPullOut)
 
     EXPECT_EQ(WS_DockOperations::pullOutTarget(top), nullptr);
     EXPECT_EQ(WS_DockOperations::pullOutTarget(g), top);
+}
+
+// A selection around an outside node would close a loop: refused with
+// nothing sent and the selection kept; a sound one is queried.
+TEST_F(WSDockOperations, GroupingRefusesLoops)
+{
+    OP_Node *a = node("plate", "a", 0, 0);
+    OP_Node *b = node("filter", "b", 0, 2);
+    OP_Node *c = node("filter", "c", 0, 4);
+    ASSERT_TRUE(b->setInput(0, a, 0));
+    ASSERT_TRUE(c->setInput(0, b, 0));
+    OP_Selection *selection = project->getSelection();
+    selection->add(a->getAddress());
+    selection->add(c->getAddress());
+    WS_DockOperations ops(dock);
+    EXPECT_FALSE(ops.createGroup(top, project));
+    EXPECT_TRUE(recorder.getEntries().empty()) << recorder.texts();
+    EXPECT_EQ(selection->getAddresses().size(), 2u);
+    EXPECT_STREQ(WS_DockOperations::theLoopMessage,
+                 "Couldn't create group node: Currently selected nodes would create a loop");
+
+    selection->add(b->getAddress());
+    ops.createGroup(top, project);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    EXPECT_EQ(recorder.getEntries()[0].kind, COPUI_RequestRecorder::QUERY);
+    EXPECT_NE(recorder.getEntries()[0].text.find("createsubnet"), std::string::npos);
+    // No reply: the selection stays.
+    EXPECT_EQ(selection->getAddresses().size(), 3u);
 }
 
 } // namespace
