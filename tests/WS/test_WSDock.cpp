@@ -1,0 +1,159 @@
+// The worksheet dock: what its start registers, its default layout, and
+// the requests it turns into node requests (recorded, not delivered).
+#include "COPUI_Action.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Request.h"
+#include "COPUI_RequestRecorder.h"
+#include "COPUI_TestSupport.h"
+#include "COP_Network.h"
+#include "DOCK_DockCreator.h"
+#include "MSG_Undo.h"
+#include "OP_Action.h"
+#include "OP_ActionCreateNode.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "UI_Action.h"
+#include "WS_Action.h"
+#include "WS_Dock.h"
+#include "WS_Network.h"
+#include "WS_NodeMenuContext.h"
+#include "WS_Preferences.h"
+#include "WS_State.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class WSDock : public COPUI_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        COPUI_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(MSG_Undo::start(100));
+        ASSERT_TRUE(WS_Preferences::start());
+        ASSERT_TRUE(WS_Dock::start());
+        env = std::make_unique<COPUI_Environment>(newProject().c_str());
+        project = env->getProject();
+        ASSERT_NE(project, nullptr);
+        top = project->getNetwork();
+        dock = std::make_unique<WS_Dock>(env.get(), "worksheet1", new WS_State(), true);
+        WS_NodeMenuContext::reset();
+    }
+    void TearDown() override
+    {
+        COPUI_Request::setRecorder(nullptr);
+        WS_NodeMenuContext::reset();
+        dock.reset();
+        env.reset();
+        WS_Dock::stop();
+        WS_Preferences::stop();
+        MSG_Undo::stop();
+        COPUI_Fixture::TearDown();
+    }
+    OP_Node *node(const char *type, const char *name, OP_Node *in = nullptr)
+    {
+        return (in ? in : top)->createChild(type, name);
+    }
+    void record() { COPUI_Request::setRecorder(&recorder); }
+    size_t count(const char *word) const
+    {
+        size_t n = 0;
+        for (const auto &e : recorder.getEntries())
+            n += e.text.find(word) != std::string::npos;
+        return n;
+    }
+
+    std::unique_ptr<COPUI_Environment> env;
+    PJ_Project *project = nullptr;
+    COP_Network *top = nullptr;
+    std::unique_ptr<WS_Dock> dock;
+    COPUI_RequestRecorder recorder;
+};
+
+TEST_F(WSDock, KindAndDefaultLayout)
+{
+    DOCK_DockCreator *creator = WS_Dock::getCreator();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_STREQ(creator->getLabel(), "Worksheet");
+    EXPECT_STREQ(creator->getTag(), "worksheet");
+    EXPECT_STREQ(creator->getDefaultLayout(),
+                 "nodemenu1 = nodemenu( top, 0 );\ntoolbar1 = toolbar( left, 0 );\n");
+    ASSERT_NE(dock->getNetwork(), nullptr);
+    EXPECT_EQ(dock->getNetworkNode(), top);
+    std::vector<UT_CharString> contexts;
+    dock->getHotKeyContexts(contexts);
+    ASSERT_GE(contexts.size(), 2u);
+    EXPECT_STREQ(contexts[contexts.size() - 2].buffer(), "Node View");
+    EXPECT_STREQ(contexts.back().buffer(), "Worksheet");
+}
+
+TEST_F(WSDock, OperationsBecomeNodeRequests)
+{
+    OP_Node *a = node("plate", "a");
+    OP_Node *g = node("group", "g");
+    a->setIcon(true);
+    g->setIcon(true);
+    record();
+
+    // Nothing to change: the bloc pair alone.
+    WS_Action icons(WS_Action::SET_ALL_ICON);
+    dock->handleMessage(&icons);
+    EXPECT_EQ(recorder.getEntries().size(), 2u) << recorder.texts();
+    EXPECT_EQ(count("beginbloc"), 1u);
+    EXPECT_EQ(count("endbloc"), 1u);
+
+    // At the top, leaving the group changes nothing.
+    recorder.clear();
+    COPUI_Action out(COPUI_Action::NETWORK_PULL_OUT);
+    dock->handleMessage(&out);
+    EXPECT_TRUE(recorder.getEntries().empty());
+    EXPECT_EQ(dock->getNetworkNode(), top);
+
+    // A plain node and one group: one explode.
+    project->getSelection()->add(a->getAddress());
+    project->getSelection()->add(g->getAddress());
+    UI_Action ungroup(UI_Action::UNGROUP);
+    dock->handleMessage(&ungroup);
+    EXPECT_EQ(count("explodesubnet"), 1u) << recorder.texts();
+    EXPECT_EQ(recorder.getEntries().size(), 1u);
+}
+
+TEST_F(WSDock, CreationFollowsTheMenuContext)
+{
+    OP_Node *a = node("plate", "a");
+    record();
+    // No context: a node at the pointer, with a location.
+    OP_ActionCreateNode at(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                           OP_ActionCreateNode::NO_MODIFIER);
+    dock->handleMessage(&at);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    EXPECT_EQ(recorder.getEntries()[0].kind, COPUI_RequestRecorder::QUERY);
+    EXPECT_NE(recorder.getEntries()[0].text.find("location"), std::string::npos)
+        << recorder.getEntries()[0].text;
+
+    // Over a tile with Shift: a replacement.
+    recorder.clear();
+    WS_NodeMenuContext::set(WS_NodeMenuContext::NODE, a->getAddress());
+    OP_ActionCreateNode replace(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                                OP_ActionCreateNode::SHIFT);
+    dock->handleMessage(&replace);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    EXPECT_NE(recorder.getEntries()[0].text.find("replace"), std::string::npos)
+        << recorder.getEntries()[0].text;
+
+    // Over a tile with Ctrl: fed from its output, branching.
+    recorder.clear();
+    OP_ActionCreateNode branch(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                               OP_ActionCreateNode::CTRL);
+    dock->handleMessage(&branch);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    const std::string &text = recorder.getEntries()[0].text;
+    EXPECT_NE(text.find("output"), std::string::npos) << text;
+    EXPECT_EQ(text.find("location"), std::string::npos) << text;
+}
+
+} // namespace
