@@ -63,3 +63,44 @@ TEST(WSNavigatorGeometry, OnePixelMapsToTheLeftEdge)
 }
 
 } // namespace
+
+#include "UI_Value.h"
+#include "WS_Navigator.h"
+#include "WS_State.h"
+
+namespace {
+
+// A navigator on a view state: it registers itself, and a press outside
+// the outline sets the state's offsets so that the view centres there.
+TEST(WSNavigator, TracksIntoTheViewValues)
+{
+    WS_State state;
+    UI_Value ox(0.0f), oy(0.0f), zoom(1.0f);
+    state.setViewValues(&ox, &oy, &zoom);
+    state.setVisibleSize(100, 100);
+    state.nodeLocations().setLocation(MSG_Address(9300), {900, 900, 99, 99});
+    {
+        WS_Navigator nav(&state);
+        EXPECT_EQ(state.getNavigator(), &nav);
+        WS_NavigatorGeometry::Box view, overall;
+        nav.computeExtents(view, overall);
+        EXPECT_FLOAT_EQ(overall.xMax, 999);
+        // Inside the outline: nothing moves.
+        nav.track(WS_Navigator::PRESS, 5, 5, 101, 101);
+        EXPECT_FLOAT_EQ(ox.getFloat(), 0);
+        // A drag of a tenth moves a tenth of the overall.
+        nav.track(WS_Navigator::DRAG, 15, 5, 101, 101);
+        EXPECT_FLOAT_EQ(ox.getFloat(), 100);
+        EXPECT_FLOAT_EQ(oy.getFloat(), 0);
+        nav.track(WS_Navigator::RELEASE, 15, 5, 101, 101);
+        // Outside: centred on the pressed point.
+        ox.setFloat(0);
+        nav.track(WS_Navigator::PRESS, 50, 50, 101, 101);
+        EXPECT_FLOAT_EQ(ox.getFloat(), 450);
+        EXPECT_FLOAT_EQ(oy.getFloat(), 450);
+    }
+    EXPECT_EQ(state.getNavigator(), nullptr);
+    state.setViewValues(nullptr, nullptr, nullptr);
+}
+
+} // namespace
