@@ -1,5 +1,7 @@
 #include "IV_ImgGenerator.h"
 
+#include <cstring>
+
 #include "EXEC_ProcessList.h"
 #include "IM_Cache.h"
 #include "IM_CacheEntry.h"
@@ -430,7 +432,14 @@ IV_ImgGenerator::notifyImageReady(const char *error)
     if (!myState)
         return;
     if (error)
-        myState->setError(error, myBuffer);
+    {
+        // Each failed request is announced, also one that fails as the
+        // last did, so that the flipbook counts the frame as arrived.
+        if (std::strcmp(myState->getError(myBuffer), error) == 0)
+            myState->notify(IV_Notify::ERROR_CHANGED, myBuffer);
+        else
+            myState->setError(error, myBuffer);
+    }
     else if (myStoreResult && getConvertedImage())
     {
         if (IM_Cache *cache = IM_Cache::get())

@@ -1,22 +1,20 @@
 #include "TL_BrowserEntry.h"
 
 #include "OP_Node.h"
+#include "SE_SequenceExpandable.h"
+#include "SE_SequenceHierarchy.h"
 #include "SI_Button.h"
-#include "SI_Label.h"
-#include "UI_Button.h"
-#include "UI_LayoutHorizontal.h"
+#include "UI_LayoutVertical.h"
 
-TL_BrowserEntry::TL_BrowserEntry(OP_Node *node, UI_Value *strip)
-    : SI_Container(true, 0, new UI_LayoutHorizontal(0, 1, 4, 0, false)),
+TL_BrowserEntry::TL_BrowserEntry(OP_Node *node, UI_Value *strip, UI_Value *labelWidth)
+    : SI_Container(true, 0, new UI_LayoutVertical(0, 0, 0, 0, false)),
       myNode(node ? node->getAddress() : MSG_Address()),
-      myToggle(new SI_Button("", UI_Button::TOGGLE, 0, 0, 0, 0, 0, 0)),
-      myLabel(new SI_Label(node ? node->getName().buffer() : "", 17)),
+      mySequence(new SE_SequenceHierarchy(node, true, true)),
       myName(node ? node->getName().buffer() : ""),
       myOpen(node && node->isTimeline())
 {
-    myToggle->setValue(strip);
-    addChild(myToggle);
-    addChild(myLabel);
+    mySequence->build(node ? node->getName().buffer() : "", labelWidth, strip);
+    addChild(mySequence);
 }
 
 TL_BrowserEntry::~TL_BrowserEntry() = default;
@@ -25,7 +23,20 @@ void
 TL_BrowserEntry::setNodeName(const char *name)
 {
     myName = name ? name : "";
-    myLabel->setText(name);
+    mySequence->setName(name);
+}
+
+void
+TL_BrowserEntry::updateFromNode()
+{
+    mySequence->update(OP_Node::lookup(myNode));
+}
+
+SI_Button *
+TL_BrowserEntry::getToggle() const
+{
+    SE_SequenceExpandable *sequence = mySequence->getSequence();
+    return sequence ? sequence->getToggle() : nullptr;
 }
 
 const char *

@@ -5,9 +5,9 @@
 namespace {
 
 TL_BrowserEntry *
-makePlain(OP_Node *node, UI_Value *strip, UI_Value *)
+makePlain(OP_Node *node, UI_Value *strip, UI_Value *labelWidth)
 {
-    return new TL_BrowserEntry(node, strip);
+    return new TL_BrowserEntry(node, strip, labelWidth);
 }
 
 TL_BrowserEntryFactory::Maker theMaker = &makePlain;

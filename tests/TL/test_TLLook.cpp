@@ -10,7 +10,9 @@
 #include "COPUI_RequestRecorder.h"
 #include "LO_AttrCache.h"
 #include "LO_Attributes.h"
+#include "FC_SampleRemap.h"
 #include "OP_Node.h"
+#include "PRM_SampleRemap.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
@@ -19,6 +21,8 @@
 #include "TL_DragStripWindow.h"
 #include "TL_State.h"
 #include "TL_Strip.h"
+#include "TL_StripLook.h"
+#include "UT_FrameRange.h"
 #include "TL_TestSupport.h"
 #include "TL_Timeline.h"
 #include "TL_TimelineLook.h"
@@ -158,10 +162,10 @@ TEST_F(TLLook, StripBarCoversItsFrames)
     ASSERT_LT(first * P + P / 2, W);
     const unsigned long bar = setColor(TL_AttributesList::STRIP, false);
     std::vector<unsigned long> pixels = drawCanvas();
-    const int y = TL_Strip::HEIGHT / 2;
+    const int y = strip->getStripHeight() - 3;
     EXPECT_EQ(at(pixels, first * P + P / 2, y), bar);
     EXPECT_NE(at(pixels, first * P - P / 2, y), bar) << "nothing before the first frame";
-    EXPECT_NE(at(pixels, first * P + P / 2, TL_Strip::HEIGHT + 4), bar) << "the 8-pixel gap";
+    EXPECT_NE(at(pixels, first * P + P / 2, strip->getStripHeight() + 4), bar) << "the 8-pixel gap";
 
     // Scrolled by one column, the bar starts a column further left.
     ASSERT_GE(first, 1);
@@ -213,6 +217,9 @@ TEST_F(TLDragAndDrop, BeyondTenTimesTheSensitivityAndBack)
     const int M = 10 * 3;
 
     RE_Event press = event(RE_Event::LEFT_PRESS, 100, 10);
+    TL_Strip *strip = canvas->findStrip(a->getAddress());
+    strip->leftPress(press);
+    strip->leftRelease(press);
     canvas->beginStripDrag(press, a->getAddress());
     RE_Event edge = event(RE_Event::MOTION, 100 + P, -M);
     canvas->leftDrag(edge);
@@ -251,6 +258,80 @@ TEST_F(TLDragAndDrop, BeyondTenTimesTheSensitivityAndBack)
     canvas->leftRelease(up);
     ASSERT_EQ(recorder.getEntries().size(), 1u);
     EXPECT_EQ(recorder.getEntries()[0].target, a->getAddress());
+}
+
+
+// Cells and gaps in the button background; at a segment boundary the gap
+// shows the end and start handles: lines at its edges and middle in the
+// foreground colour.
+TEST_F(TLLook, SegmentBoundaryShowsItsHandles)
+{
+    OP_Node *a = clip("a");
+    a->setTimeline(true);
+    // Cut after the clip's third frame.
+    a->getSampleRemap()->getRemap()->splitAt(UT_Frame(3.5f));
+    dispatch();
+    build(env.get());
+    TL_Strip *strip = canvas->getStrip(0);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->getEditedCurve().getNumSpans(), 2u);
+    ASSERT_FLOAT_EQ(float(strip->getEditedCurve().getKey(0).getTime()), 0.5f);
+    const unsigned long back = setColor(TL_AttributesList::STRIP, false);
+    const unsigned long fore = setColor(TL_AttributesList::STRIP, true);
+    ASSERT_NE(back, fore);
+    std::vector<unsigned long> pixels = drawCanvas();
+    // Column n starts at n x 76; a cell starts 8 in and is 60 wide, its
+    // gap the 16 after it. The clip starts at column 1.
+    const int G = 16, Wc = 60;
+    const int y = strip->getStripHeight() - 3;
+    auto gapAfter = [&](int offset) { return P * (1 + offset) + G / 2 + Wc; };
+    EXPECT_EQ(at(pixels, gapAfter(0) - Wc / 2, y), back) << "a cell";
+    EXPECT_EQ(at(pixels, gapAfter(1) + G / 2, y), back) << "a gap inside a segment";
+    EXPECT_EQ(at(pixels, gapAfter(2), y), fore) << "the boundary's left edge";
+    EXPECT_EQ(at(pixels, gapAfter(2) + G / 2, y), fore) << "its middle";
+    EXPECT_EQ(at(pixels, gapAfter(2) + G - 1, y), fore) << "its right edge";
+    EXPECT_EQ(at(pixels, gapAfter(2) + 3, y), back) << "between the lines";
+    area.reset();
+    state.reset();
+}
+
+
+// With thumbnails on, only the frames whose cells are in view (and one
+// either side) are asked for, however long the clip; scrolling moves them.
+TEST_F(TLLook, ThumbnailsOnlyForVisibleCells)
+{
+    OP_Node *a = clip("a");
+    a->setTimeline(true);
+    a->getSampleRemap()->getRemap()->reset(UT_FrameRange(UT_Frame(1.0f), 1000.0f));
+    dispatch();
+    build(env.get());
+    state->setThumbnailDisplay(true);
+    canvas->updateThumbnails();
+    TL_Strip *strip = canvas->getStrip(0);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->showsThumbnails());
+    ASSERT_NE(strip->getStripLook(), nullptr);
+    EXPECT_EQ(strip->getStripLook()->getDisplayMode(), 0);
+    strip->rebuildThumbnails();
+    const int frames = strip->getStripLook()->getFrameCount();
+    ASSERT_GE(frames, 100) << "one thumbnail per frame of the node";
+    std::vector<unsigned long> pixels = drawCanvas();
+    int first = -1, count = -1;
+    strip->getStripLook()->getVisibleFrames(first, count);
+    // 600 pixels of 76-pixel columns: 8 columns, with a margin either side.
+    EXPECT_GE(count, 7);
+    EXPECT_LE(count, 11);
+    EXPECT_LE(first, 1);
+    const int seen = count;
+    state->getViewOffsetXValue()->setFloat(float(50 * P));
+    pixels = drawCanvas();
+    strip->getStripLook()->getVisibleFrames(first, count);
+    EXPECT_GE(count, seen) << "the margin before the first cell is back";
+    EXPECT_LE(count, seen + 1);
+    EXPECT_GE(first, 48);
+    EXPECT_LE(first, 51);
+    area.reset();
+    state.reset();
 }
 
 } // namespace

@@ -19,6 +19,10 @@
 #include "TL_State.h"
 #include "TL_Strip.h"
 #include "TL_StripFactory.h"
+#include "TL_StripPick.h"
+#include "FC_Interp.h"
+#include "UI_ActionSelectMenu.h"
+#include "UI_ActionToggleValue.h"
 #include "TL_TestSupport.h"
 #include "TL_Timeline.h"
 #include "TL_WorkArea.h"
@@ -117,7 +121,7 @@ TEST_F(TLTimeline, StripsFollowTheStateEightPixelsApart)
     for (int i = 0; i < 2; ++i)
     {
         TL_Strip *strip = canvas->getStrip(i);
-        EXPECT_EQ(strip->getRawPlacedY() - canvas->getRawPlacedY(), i * (TL_Strip::HEIGHT + 8))
+        EXPECT_EQ(strip->getRawPlacedY() - canvas->getRawPlacedY(), i * (strip->getStripHeight() + 8))
             << "8 pixels apart whatever the preference says";
         EXPECT_EQ(strip->getRawPlacedWidth(), 760);
     }
@@ -129,7 +133,7 @@ TEST_F(TLTimeline, StripsFollowTheStateEightPixelsApart)
     EXPECT_EQ(stripNames(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(theMade, 3);
     EXPECT_EQ(canvas->getStrip(2)->getRawPlacedY() - canvas->getRawPlacedY(),
-              2 * (TL_Strip::HEIGHT + 8));
+              2 * (canvas->getStrip(0)->getStripHeight() + 8));
     // A state change that changes no node keeps every strip.
     state->setThumbnailDisplay(true);
     EXPECT_EQ(theMade, 3);
@@ -224,8 +228,17 @@ TEST_F(TLTimeline, StripDragSendsOnlyChangedTimings)
     COPUI_RequestRecorder recorder;
     COPUI_Request::setRecorder(&recorder);
 
-    // Moved by whole columns and back: nothing to send.
+    // A press on a cell makes the strip's edit a move of the whole clip.
     RE_Event press = event(RE_Event::LEFT_PRESS, 100, 10);
+    for (OP_Node *node : {a, b})
+    {
+        TL_Strip *strip = canvas->findStrip(node->getAddress());
+        strip->leftPress(press);
+        strip->leftRelease(press);
+        EXPECT_EQ(strip->getEdit().mode, TL_StripEdit::MOVE);
+    }
+
+    // Moved by whole columns and back: nothing to send.
     canvas->beginStripDrag(press, a->getAddress());
     EXPECT_EQ(canvas->getDragMode(), TL_Timeline::DRAG_STRIPS);
     RE_Event out = event(RE_Event::MOTION, 100 + 2 * P, 10);
@@ -360,3 +373,81 @@ TEST_F(TLTimeline, WorkAreaHandsItsValuesToTheState)
 }
 
 } // namespace
+
+// Presses on the parts of a strip: a Ctrl split goes to the node at once,
+// a right press on a boundary picks the menu segment without a menu, the
+// interpolation names of the menu's commands reach the node and other
+// names change nothing; a node that went gets nothing.
+TEST_F(TLTimeline, StripPressesAndMenuEditTheNode)
+{
+    OP_Node *a = shownClip("a");
+    dispatch();
+    build(env.get());
+    TL_Strip *strip = canvas->getStrip(0);
+    ASSERT_NE(strip, nullptr);
+    const FC_SampleRemap &stored = *a->getSampleRemap()->getRemap();
+    ASSERT_EQ(stored.getNumSpans(), 1u);
+    ASSERT_GE(stored.getSpanLength(0), 6.0f);
+    const float s = start(stored);
+
+    RE_Event split = event(RE_Event::LEFT_PRESS, 100, 10);
+    split.setData(TL_StripPick::encode(false, TL_StripPick::CELL, 4));
+    split.setState(RE_Event::CTRL_KEY);
+    strip->leftPress(split);
+    strip->leftRelease(split);
+    ASSERT_EQ(stored.getNumSpans(), 2u) << "sent at once";
+    EXPECT_FLOAT_EQ(float(stored.getSpanEndTime(0)), s + 5.0f);
+    EXPECT_EQ(strip->getEdit().mode, TL_StripEdit::MOVE_START);
+    EXPECT_EQ(strip->getEdit().segment, 1u);
+    dispatch();
+
+    RE_Event right = event(RE_Event::RIGHT_PRESS, 100, 10);
+    right.setData(TL_StripPick::encode(true, TL_StripPick::START_HANDLE, 5));
+    strip->rightPress(right);
+    EXPECT_EQ(strip->getMenuSegment(), 1u);
+    strip->rightRelease(right);
+
+    COPUI_RequestRecorder recorder;
+    COPUI_Request::setRecorder(&recorder);
+    for (const char *name : {"gap", "undefined", "Linear", ""})
+    {
+        UI_ActionSelectMenu bogus(UI_Action::SELECT_MENU);
+        bogus.setName(name);
+        delete strip->handleMessage(&bogus);
+    }
+    EXPECT_TRUE(recorder.getEntries().empty()) << recorder.texts();
+    UI_ActionSelectMenu hold(UI_Action::SELECT_MENU);
+    hold.setName("constant");
+    delete strip->handleMessage(&hold);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    EXPECT_EQ(recorder.getEntries()[0].kind, COPUI_RequestRecorder::SEND);
+    EXPECT_EQ(recorder.getEntries()[0].target, a->getAddress());
+    EXPECT_EQ(recorder.getEntries()[0].text.rfind("op_action setparmcurve", 0), 0u);
+    EXPECT_EQ(stored.getSpanInterp(1)->getType(), FC_INTERP_LINEAR) << "only through the node";
+    COPUI_Request::setRecorder(nullptr);
+    delete strip->handleMessage(&hold);
+    EXPECT_EQ(stored.getSpanInterp(1)->getType(), FC_INTERP_CONSTANT);
+    dispatch();
+
+    // Frame numbers switch by name, in any case.
+    UI_ActionToggleValue toggle(UI_Action::TOGGLE_VALUE);
+    toggle.setName("Frame_Num_Display");
+    delete strip->handleMessage(&toggle);
+    EXPECT_TRUE(strip->showsFrameNumbers());
+
+    // A strip of its own, which outlives the node.
+    auto own = std::make_unique<TL_Strip>(canvas, a);
+    COPUI_Request::setRecorder(&recorder);
+    recorder.clear();
+    const MSG_Address gone = a->getAddress();
+    top->removeChild(a);
+    delete a;
+    ASSERT_EQ(OP_Node::lookup(gone), nullptr);
+    split.setData(TL_StripPick::encode(false, TL_StripPick::CELL, 1));
+    own->leftPress(split);
+    own->leftRelease(split);
+    EXPECT_EQ(own->getEditedCurve().getNumSpans(), 3u) << "its own copy still changes";
+    delete own->handleMessage(&hold);
+    EXPECT_TRUE(recorder.getEntries().empty()) << recorder.texts();
+    dispatch();
+}

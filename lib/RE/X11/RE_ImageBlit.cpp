@@ -283,6 +283,7 @@ RE_ImageBlit::blit(RE_BaseDisplayImg *display, IM_Img *imageA, const IM_Region &
     for (long long k = 0; k < myNumChunks; ++k)
         myChunkDone[size_t(k)].store(0, std::memory_order_relaxed);
     myReported = 0;
+    myHelpers.store(0, std::memory_order_relaxed);
     // One processor is left to the X server, which copies the rows
     // reported while the others are drawn.
     myDrawingShares = threads > 2 ? int(threads) - 2 : int(threads) - 1;
@@ -299,8 +300,10 @@ RE_ImageBlit::reportRows(bool all)
     while (ready < myNumChunks && myChunkDone[size_t(ready)].load(std::memory_order_acquire))
         ++ready;
     // Puts of a few rows each cost more than they save: at least
-    // theReportRows rows at a time, and what is left at the end.
-    const long long least = std::max(1LL, theReportRows / myChunkRows);
+    // theReportRows rows at a time, and what is left at the end. The first
+    // run goes alone, so that the server starts copying while the pool is
+    // still waking.
+    const long long least = myReported == 0 ? 1 : std::max(1LL, theReportRows / myChunkRows);
     if (ready > myReported && (ready == myNumChunks || ready - myReported >= least || all))
     {
         const long long height = myDisplayImage->getHeight();
@@ -308,6 +311,8 @@ RE_ImageBlit::reportRows(bool all)
         const long long last = std::min(height, ready * myChunkRows);
         (*myRowsDone)(int(first), int(last - first));
         myReported = ready;
+        // The server was just woken on this processor: let it copy.
+        std::this_thread::yield();
     }
     return myReported == myNumChunks;
 }
@@ -317,6 +322,14 @@ RE_ImageBlit::reportRows(bool all)
 // workers wake one after the other, and a worker that started early keeps
 // taking rows instead of leaving the rest to the caller. The bytes do not
 // depend on which thread draws which run.
+//
+// A blit that reports its rows has its caller draw only until the first
+// run is reported and another thread is drawing; from then on the caller
+// only reports, yielding its processor in between. The kernel wakes the X
+// server on the processor of the thread that wrote the request (it takes
+// the writer to be about to wait for a reply), so a caller that went on
+// drawing would keep the server from copying the rows it was sent until
+// the whole blit was drawn.
 bool
 RE_ImageBlit::doWork(int threadIndex)
 {
@@ -326,11 +339,18 @@ RE_ImageBlit::doWork(int threadIndex)
         return false;
     const long long top = (long long)myOriginY + myDisplayImage->getHeight() - 1;
     const bool reporter = myRowsDone && std::this_thread::get_id() == myCaller;
+    if (myRowsDone && !reporter)
+        myHelpers.fetch_add(1, std::memory_order_relaxed);
     bool ok = true;
     for (;;)
     {
         if (reporter)
+        {
             reportRows(false);
+            // A helper that has started takes runs until none are left.
+            if (myReported > 0 && myHelpers.load(std::memory_order_relaxed) > 0)
+                break;
+        }
         const long long k = myNextChunk.fetch_add(1, std::memory_order_relaxed);
         const long long hi = top - k * myChunkRows;
         if (hi < myOriginY)

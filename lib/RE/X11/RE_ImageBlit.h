@@ -305,6 +305,8 @@ private:
     long long myNumChunks = 0;
     long long myReported = 0;
     int myDrawingShares = 0;
+    // Threads other than the caller that have begun drawing.
+    std::atomic<int> myHelpers{0};
 
     // A luminance type outside 0-5 is reported once per blitter.
     mutable std::atomic<bool> myReportedLuminance{false};

@@ -1,0 +1,289 @@
+// The synthesis of one interval: its vectors read, its source frames
+// loaded and its output frames or motion-blur partial sums written, band by
+// band.
+
+#include "FM_Interp.h"
+#include "FM_InterpPrivate.h"
+
+#include "FC_Curve.h"
+#include "FM_OutputFrame.h"
+#include "IM_Img.h"
+#include "IM_Read.h"
+#include "IM_Write.h"
+#include "OS_Printf.h"
+#include "PI_FileMgr.h"
+#include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+#include "UT_Value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace
+{
+// Points the channel records of one frame at planes of the given size
+// and the frame's byte plane; false when memory runs out.
+bool
+makeFrameRecords(std::vector<std::unique_ptr<FM_DerData>> &records, FM_Array<uint8_t> &mask,
+                 int channels, size_t pixels)
+{
+    records.clear();
+    if (!mask.allocate(pixels))
+        return false;
+    for (int c = 0; c < channels; ++c)
+    {
+        records.emplace_back(new FM_DerData);
+        records.back()->state = 'n';
+        if (!records.back()->fg.allocate(pixels))
+            return false;
+        records.back()->fk = mask.data();
+    }
+    return true;
+}
+
+std::vector<FM_DerData *>
+pointers(std::vector<std::unique_ptr<FM_DerData>> &records)
+{
+    std::vector<FM_DerData *> out;
+    for (auto &r : records)
+        out.push_back(r.get());
+    return out;
+}
+
+} // namespace
+
+bool
+FM_Interp::synthesiseInterval(int u, const char *vectorName, const FM_MotionInfo &info,
+                              const std::vector<int> &frames)
+{
+    FM_InterpParms &p = myParms;
+    const bool blur = p.apertureOut > 0;
+    const int slots = blur ? 1 : p.bands;
+    if (info.nsp != 2 || info.nop < 0 || info.nfl < 0)
+    {
+        error(ERR_TEXT, "ERROR: data from data file bad");
+        return false;
+    }
+    if (!empty(myMattePath) && info.nfl > 1)
+    {
+        error(ERR_TEXT, "Masks from a matte sequence are not supported");
+        return false;
+    }
+    const int nfl = std::max(info.nfl, 1);
+    const int nop = std::max(info.nop, 1);
+
+    // Every slot holds its own copy of the vectors.
+    int marginV = 0;
+    mySlots.clear();
+    for (int s = 0; s < slots; ++s)
+    {
+        mySlots.emplace_back(new Slot);
+        Slot &slot = *mySlots.back();
+        FM_MotionInfo read;
+        read.fileMgr = myVectorFileMgr;
+        int marginH = 0, mv = 0, values = 0;
+        size_t bytes = 0;
+        if (readMotionFile(read, vectorName, slot.vectors, marginH, mv, values, bytes) != 0)
+        {
+            error(ERR_TEXT, "Subroutine rdfile has failed");
+            return false;
+        }
+        if (values < 2 * nfl || read.nsp != 2)
+        {
+            error(ERR_TEXT, "ERROR: data from data file bad");
+            return false;
+        }
+        if (s == 0)
+        {
+            myVectorInfo = read;
+            marginV = mv;
+        }
+        slot.arsd.resize(size_t(2 * nfl));
+        slot.optf.resize(size_t(2 * nfl * nop));
+        const size_t nodes = size_t(read.nh) * size_t(read.nv) + 1;
+        for (int pos = 0; pos < 2; ++pos)
+            for (int l = 0; l < nfl; ++l)
+            {
+                FM_ArsData &a = slot.arsd[size_t(pos * nfl + l)];
+                a.optf = &slot.optf[size_t((pos * nfl + l) * nop)];
+                a.layer = l + 1;
+                a.avh = slot.vectors.data() + nodes * size_t(pos + 2 * (2 * l));
+                a.avv = slot.vectors.data() + nodes * size_t(pos + 2 * (2 * l + 1));
+            }
+    }
+
+    // Rows above and below a band that its vectors can reach.
+    const FM_MotionInfo &v = myVectorInfo;
+    const int g = int(float((v.nv - 1) * v.rho) * v.tav + 1.5f);
+    int my = g > 0 ? int(std::ceil(double(marginV) * p.height / g)) : 0;
+    my = std::clamp(my, 0, p.height);
+    const int extRows = p.bandRows + 2 * my;
+    const size_t extPixels = size_t(p.width) * size_t(extRows);
+    const size_t bandPixels = size_t(p.width) * size_t(p.bandRows);
+    for (auto &slot : mySlots)
+    {
+        const char *failed = nullptr;
+        if (!makeFrameRecords(slot->derm, slot->cimgm, p.channels, extPixels))
+            failed = "Memory requested for array fimgm failed";
+        else if (!makeFrameRecords(slot->derp, slot->cimgp, p.channels, extPixels))
+            failed = "Memory requested for array fimgp failed";
+        else if (!makeFrameRecords(slot->derw, slot->cimg0, p.channels, bandPixels))
+            failed = "Memory requested for array fimg0 failed";
+        if (failed)
+        {
+            error(ERR_TEXT, failed);
+            return false;
+        }
+        const std::vector<FM_DerData *> m = pointers(slot->derm), pp = pointers(slot->derp),
+                                        w = pointers(slot->derw);
+        for (FM_OptFlow &o : slot->optf)
+        {
+            o.derm = m;
+            o.derp = pp;
+            o.derw = w;
+        }
+    }
+
+    // The two source frames, each read and normalised once.
+    if (openSourceFrames(*this, text(mySourcePath), u, 2, myReaders) != 0)
+        return false;
+    FM_SourceFrame loaded[2];
+    for (int i = 0; i < 2; ++i)
+        if (loadSourceFrame(*this, myReaders[i], loaded[i]) != 0)
+        {
+            error(ERR_TEXT, ("Couldn't read input file '" +
+                             std::string(fileNameForFrame(text(mySourcePath), u + i)) + "'\n")
+                                .c_str());
+            return false;
+        }
+
+    // Writers.
+    FM_BlurAccum *accums = myAccums.get();
+    const int records = p.maxFramesPerInterval;
+    const int count = int(frames.size());
+    bool ok = true;
+    if (blur)
+    {
+        const std::string partial = std::string(text(myOutputPath)) + "_tmp" + std::to_string(u);
+        const std::string next = std::string(text(myOutputPath)) + "_tmp" + std::to_string(u + 1);
+        setPartialInputNames(*this, accums, records, partial.c_str());
+        // A frame whose earlier samples cannot be read would come out
+        // dimmed: the interval fails before anything is written.
+        if (!openPartialInputs(*this, accums, records))
+        {
+            writeAccumulators(*this, accums, records, false);
+            return false;
+        }
+        chooseAccumulatorTargets(*this, accums, records, text(myOutputPath), next.c_str(),
+                                 myLastSource - u - 1 != 0);
+        if (!openAccumulatorWriters(*this, myReaders, accums, records, p.width, p.height))
+        {
+            for (int i = 0; i < records; ++i)
+                if (accums[i].writer)
+                {
+                    accums[i].writer->finish(false);
+                    IM_Op::decRef(accums[i].writer);
+                    accums[i].writer = nullptr;
+                }
+            return false;
+        }
+    }
+    else if (!openFrameWriters(*this, myReaders, text(myOutputPath), frames.data(), count,
+                               myOutSlots.data(), p.width, p.height, p.channels))
+    {
+        writeFrames(*this, myOutSlots.data(), count);
+        return false;
+    }
+
+    // The bands, one after the other.
+    std::vector<int16_t> scratch[8];
+    int16_t *vh[4] = {}, *vv[4] = {};
+    if (slots == 1)
+        for (int i = 0; i < 4; ++i)
+        {
+            scratch[i].assign(extPixels, 0);
+            scratch[4 + i].assign(extPixels, 0);
+            vh[i] = scratch[i].data();
+            vv[i] = scratch[4 + i].data();
+        }
+    for (int b = 0; b < p.bands; ++b)
+    {
+        Slot &slot = *mySlots[size_t(slots == 1 ? 0 : b)];
+        FM_InterpParms &bp = slot.parms;
+        bp = p;
+        int top = 0, rows = 0;
+        bandLines(p.height, p.bands, b, top, rows);
+        for (int *band : {bp.earlierBand, bp.laterBand})
+        {
+            band[FM_BAND_X] = 0;
+            band[FM_BAND_Y] = top - my;
+            band[FM_BAND_W] = p.width;
+            band[FM_BAND_H] = std::max(rows, 0) + 2 * my;
+        }
+        bp.outputBand[FM_BAND_X] = 0;
+        bp.outputBand[FM_BAND_Y] = top;
+        bp.outputBand[FM_BAND_W] = p.width;
+        bp.outputBand[FM_BAND_H] = std::max(rows, 0);
+        // More bands than lines: the bands past the last line are empty.
+        if (rows <= 0)
+            continue;
+        if (isAborted())
+        {
+            ok = false;
+            break;
+        }
+        readSourceBand(loaded[0], pointers(slot.derm).data(), bp.earlierBand, p.channels, 0);
+        readSourceBand(loaded[1], pointers(slot.derp).data(), bp.laterBand, p.channels, 0);
+        fillMask(nullptr, slot.cimgm.data(), bp.earlierBand);
+        fillMask(nullptr, slot.cimgp.data(), bp.laterBand);
+        if (blur)
+        {
+            for (int i = 0; i < records; ++i)
+                accums[i].bandSamples = 0;
+            if (loadAccumulators(*this, accums, bp) != 0)
+                ok = false;
+            interpolateBand(*this, slot.arsd.data(), vh, vv, nullptr, myTimes, accums, bp);
+            ok = finishAccumulators(*this, accums, bp) && ok;
+        }
+        else if (slots == 1)
+            interpolateBand(*this, slot.arsd.data(), vh, vv, myOutSlots.data(), myTimes, nullptr,
+                            bp);
+    }
+
+    // Several slots: each output frame on every worker at once.
+    if (ok && !blur && slots > 1)
+    {
+        tlistRewind(myTimes);
+        for (int k = 0; k < count; ++k)
+        {
+            if (isAborted())
+            {
+                ok = false;
+                break;
+            }
+            FM_OutputFrame *frame = new FM_OutputFrame;
+            frame->setUp(*this, nullptr, &myOutSlots[size_t(k)], tlistNext(myTimes));
+            const bool done = frame->execute(nullptr, {});
+            IM_Op::decRef(frame);
+            if (!done)
+            {
+                error(ERR_TEXT, "Processing failed");
+                ok = false;
+                break;
+            }
+        }
+        tlistClear(myTimes);
+    }
+
+    closeReaders(myReaders, 4);
+    if (ok && isAborted())
+        ok = false;
+    if (blur)
+        ok = writeAccumulators(*this, accums, records, ok) && ok;
+    else
+        ok = writeFrames(*this, myOutSlots.data(), count, ok) && ok;
+    return ok;
+}

@@ -1,0 +1,208 @@
+// The canvas's full-screen display: its window, the keyboard grab, the pan
+// and zoom each display mode keeps, and the actions that leave it.
+
+#include "IV_DockScrollArea.h"
+
+#include "IV_Overlay.h"
+#include "IV_State.h"
+#include "RE_Event.h"
+#include "RE_FullscreenWindow.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "UI_Action.h"
+#include "UI_Event.h"
+
+#include <algorithm>
+
+RE_Window *
+IV_DockScrollArea::getWindow() const
+{
+    if (myFullscreen)
+        return myFullscreen;
+    return UI_ScrollInfinite::getWindow();
+}
+
+void
+IV_DockScrollArea::beginDraw(RE_Render &r, const RE_Rect &area)
+{
+    if (myFullscreen)
+        r.begin(myFullscreen, area, false);
+    else
+        UI_ScrollInfinite::beginDraw(r, area);
+}
+
+void
+IV_DockScrollArea::redrawFullscreen()
+{
+    RE_Render *r = RE_Render::get();
+    if (!myFullscreen || !r)
+        return;
+    if (!r->begin(myFullscreen, RE_Rect(), false))
+        return;
+    draw(*r);
+    r->end();
+    myFullscreen->clearDamage();
+}
+
+bool
+IV_DockScrollArea::onAction(const UI_Action &action)
+{
+    if (!myFullscreen || !myState)
+        return false;
+    myState->setFullscreen(false);
+    return action.getType() != UI_Action::QUIT;
+}
+
+void
+IV_DockScrollArea::switchFullscreen()
+{
+    bool on = myState->getFullscreen();
+    RE_Server *server = RE_Server::get();
+    if (on && !myFullscreen)
+    {
+        RE_Window *parent = UI_ScrollInfinite::getWindow();
+        myFullscreen = new RE_FullscreenWindow(getAddress(), parent, getScreen());
+        myFullscreen->open(nullptr);
+        myFullscreen->clearDamage();
+        myFullscreen->show();
+        int x, y;
+        myFullscreen->getGeometry(x, y, myFullWidth, myFullHeight);
+        myKeyboardGrabbed = server && server->grabKeyboard(myFullscreen);
+    }
+    else if (!on && myFullscreen)
+    {
+        if (myKeyboardGrabbed && server)
+            server->grabKeyboard(nullptr);
+        myKeyboardGrabbed = false;
+        myCursors.clear();
+        delete myFullscreen;
+        myFullscreen = nullptr;
+        myFullWidth = myFullHeight = 0;
+    }
+    else
+        return;
+
+    // Each display mode keeps its own pan and zoom: full screen starts at
+    // pan (0, 0) and 1:1. The zoom goes first, as it keeps the centre.
+    int pan[2], zoom[2];
+    myState->getImagePan(pan[0], pan[1]);
+    myState->getZoomFactor(false, zoom[0], zoom[1]);
+    myState->setZoomFactor(mySavedZoom[0], mySavedZoom[1]);
+    myState->setImagePan(mySavedPan[0], mySavedPan[1]);
+    mySavedPan[0] = pan[0];
+    mySavedPan[1] = pan[1];
+    mySavedZoom[0] = zoom[0];
+    mySavedZoom[1] = zoom[1];
+
+    setLayoutValid(false);
+    commitGeometry();
+    int width, height;
+    canvasSize(width, height);
+    myState->setViewerSize(width, height);
+    fullUpdate();
+    setDoubleBuffer(myState->getPlayMode() == IV_State::PLAY_STOPPED);
+    IV_Overlay::coverAll(getChildren(), width, height);
+    if (!myFullscreen)
+        layout();
+}
+
+MSG_Message *
+IV_DockScrollArea::handleFullscreenEvent(RE_Event &event)
+{
+    if (event.getWindow() != myFullscreen)
+        return nullptr;
+    switch (event.getType())
+    {
+    case RE_Event::REDRAW:
+        redrawFullscreen();
+        return nullptr;
+    case RE_Event::MOTION:
+        trackPointer(event);
+        break;
+    case RE_Event::ENTER:
+    case RE_Event::LEAVE:
+    case RE_Event::LEFT_PRESS:
+    case RE_Event::MIDDLE_PRESS:
+    case RE_Event::RIGHT_PRESS:
+    case RE_Event::LEFT_RELEASE:
+    case RE_Event::MIDDLE_RELEASE:
+    case RE_Event::RIGHT_RELEASE:
+    case RE_Event::KEY_PRESS:
+    case RE_Event::KEY_RELEASE:
+        break;
+    default:
+        return nullptr;
+    }
+    // The canvas's own routing, as if the event came from its own window:
+    // both windows have their origin at the canvas's top left.
+    RE_Event copy(event);
+    copy.setWindow(getOwnWindow());
+    return UI_ScrollInfinite::handleMessage(&copy);
+}
+
+int
+IV_DockScrollArea::getFullscreenCursor() const
+{
+    return myCursors.empty() ? -1 : myCursors.back().second;
+}
+
+void
+IV_DockScrollArea::showTopCursor()
+{
+    if (myFullscreen)
+        myFullscreen->setCursor(getFullscreenCursor());
+}
+
+void
+IV_DockScrollArea::setCursor(int cursor, const MSG_Address &owner)
+{
+    if (!myFullscreen)
+    {
+        UI_ScrollInfinite::setCursor(cursor, owner);
+        return;
+    }
+    if (myCursors.empty())
+        myCursors.emplace_back(owner, cursor);
+    else
+        myCursors.back() = std::make_pair(owner, cursor);
+    showTopCursor();
+}
+
+void
+IV_DockScrollArea::pushCursor(int cursor, const MSG_Address &owner)
+{
+    if (!myFullscreen)
+    {
+        UI_ScrollInfinite::pushCursor(cursor, owner);
+        return;
+    }
+    myCursors.emplace_back(owner, cursor);
+    showTopCursor();
+}
+
+void
+IV_DockScrollArea::popCursor()
+{
+    if (!myFullscreen)
+    {
+        UI_ScrollInfinite::popCursor();
+        return;
+    }
+    if (!myCursors.empty())
+        myCursors.pop_back();
+    showTopCursor();
+}
+
+void
+IV_DockScrollArea::onDeleted(const UI_Event &event)
+{
+    if (!myFullscreen)
+        return;
+    const MSG_Address gone = event.getSource() ? event.getSource()->getAddress() : event.getSender();
+    myCursors.erase(std::remove_if(myCursors.begin(), myCursors.end(),
+                                   [&](const std::pair<MSG_Address, int> &entry) {
+                                       return entry.first == gone;
+                                   }),
+                    myCursors.end());
+    showTopCursor();
+}
