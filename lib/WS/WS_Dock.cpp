@@ -14,7 +14,9 @@
 #include "UI_Feel.h"
 #include "WS_Action.h"
 #include "WS_ActionNode.h"
+#include "SI_ErrorDialogMgr.h"
 #include "WS_Commands.h"
+#include "WS_CustomSave.h"
 #include "WS_DockOperations.h"
 #include "WS_ExportOutput.h"
 #include "WS_Input.h"
@@ -36,6 +38,7 @@ constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_EDITOR | DOCK_Dock::FLAG_LIST_
                                   DOCK_Dock::FLAG_TAP_MAXIMIZES;
 
 DOCK_DockCreator *theDockCreator = nullptr;
+WS_Dock::EditorOpener theEditorOpener = nullptr;
 
 } // namespace
 
@@ -47,7 +50,7 @@ const MSG_Handlers<WS_Dock> WS_Dock::theHandlers = {
                                                     WS_Action::CREATE_UNDERLAY),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onCopuiAction>(COPUI_Action::getTable(),
                                                        COPUI_Action::NETWORK_PUSH_IN,
-                                                       COPUI_Action::NETWORK_PULL_OUT),
+                                                       COPUI_Action::GROUPNODEPANEL),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::GROUP,
                                                     UI_Action::UNGROUP),
 };
@@ -247,11 +250,46 @@ WS_Dock::onCopuiAction(const COPUI_Action &action)
     WS_Network *network = getNetwork();
     if (!net || !network)
         return;
-    if (action.getType() == COPUI_Action::NETWORK_PULL_OUT)
+    switch (action.getType())
     {
+    case COPUI_Action::NETWORK_PUSH_IN:
+        // Asked by a tile: its node, when it is a network, is shown.
+        if (auto *tile = dynamic_cast<WS_Node *>(UI_Feel::castFromAddress(action.getSender())))
+            if (OP_Node *node = tile->getNode())
+                if (node->isNetwork())
+                    network->setNode(node);
+        break;
+    case COPUI_Action::NETWORK_PULL_OUT:
         if (OP_Node *parent = WS_DockOperations::pullOutTarget(net))
             network->setNode(parent);
+        break;
+    case COPUI_Action::MANAGE_CUSTOM:
+    case COPUI_Action::EXTRAPARMSEDIT:
+    case COPUI_Action::GROUPIOEDIT:
+    case COPUI_Action::GROUPNODEPANEL:
+        if (theEditorOpener)
+            theEditorOpener(action.getType(), this, net);
+        break;
+    default: break;
     }
+}
+
+void
+WS_Dock::setEditorOpener(EditorOpener opener)
+{
+    theEditorOpener = opener;
+}
+
+bool
+WS_Dock::saveSelectionAsCustom(const char *name)
+{
+    UT_CharString why;
+    if (WS_CustomSave(getAddress())
+            .save(myEnvironment ? myEnvironment->getProject() : nullptr, name, why))
+        return true;
+    if (SI_ErrorDialogMgr *errors = SI_ErrorDialogMgr::get())
+        errors->showError(getScreen(), why.buffer());
+    return false;
 }
 
 void

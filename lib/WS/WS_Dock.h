@@ -51,6 +51,18 @@ public:
     // The group network shown; null without one.
     OP_Node *getNetworkNode() const;
 
+    // The windows the dock opens for the shown group network (the extra
+    // parameter and group input/output editors, the custom-name editor,
+    // the group node panel) come from the editors' module through this
+    // hook, given the request's type; without one those requests do
+    // nothing.
+    typedef void (*EditorOpener)(int copuiType, WS_Dock *dock, OP_Node *network);
+    static void setEditorOpener(EditorOpener opener);
+
+    // Saves the selected nodes as the custom node of that name; a refused
+    // name is shown in the error dialog and nothing is written.
+    bool saveSelectionAsCustom(const char *name);
+
 private:
     static const MSG_Handlers<WS_Dock> theHandlers;
     void onCreateNode(const OP_ActionCreateNode &action);
