@@ -1,6 +1,7 @@
 #include "WS_Dock.h"
 
 #include "COPUI_Action.h"
+#include "COPUI_CopyPaste.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "DOCK_DockCreator.h"
@@ -26,6 +27,8 @@
 #include "WS_NodeMenuContext.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_State.h"
+
+#include <set>
 
 namespace {
 
@@ -53,6 +56,10 @@ const MSG_Handlers<WS_Dock> WS_Dock::theHandlers = {
                                                        COPUI_Action::GROUPNODEPANEL),
     MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::GROUP,
                                                     UI_Action::UNGROUP),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::CUT,
+                                                    UI_Action::PASTE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::DELETE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::FIT),
 };
 
 bool
@@ -298,10 +305,42 @@ WS_Dock::onUiAction(const UI_Action &action)
     OP_Node *net = getNetworkNode();
     if (!net)
         return;
+    PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    WS_Network *network = getNetwork();
     const WS_DockOperations ops(getAddress());
-    if (action.getType() == UI_Action::GROUP)
-        ops.createGroup(net, myEnvironment ? myEnvironment->getProject() : nullptr,
-                        getScreen());
-    else if (action.getType() == UI_Action::UNGROUP)
-        ops.explodeGroups(net, selectedNodes());
+    switch (action.getType())
+    {
+    case UI_Action::GROUP: ops.createGroup(net, project, getScreen()); break;
+    case UI_Action::UNGROUP: ops.explodeGroups(net, selectedNodes()); break;
+    case UI_Action::CUT:
+        if (clipboard && project)
+            clipboard->cutNodes(project, net);
+        break;
+    case UI_Action::COPY:
+        if (clipboard && project)
+            clipboard->copyNodes(project);
+        break;
+    case UI_Action::DELETE:
+        if (clipboard && project)
+            clipboard->deleteNodes(project, net);
+        break;
+    case UI_Action::PASTE:
+        if (clipboard && network)
+        {
+            // The clipboard's text is untrusted; the copy-paste module reads
+            // only a node fragment of the "Nodes" clipboard and runs nothing.
+            network->suspendDrawing();
+            OP_Selection pasted;
+            clipboard->pasteNodes(net, &pasted);
+            const std::set<MSG_Address> &made = pasted.getAddresses();
+            network->placePastedNodes(std::vector<MSG_Address>(made.begin(), made.end()));
+        }
+        break;
+    case UI_Action::FIT:
+        if (network)
+            network->fitView();
+        break;
+    default: break;
+    }
 }

@@ -1,6 +1,7 @@
 // The worksheet dock: what its start registers, its default layout, and
 // the requests it turns into node requests (recorded, not delivered).
 #include "COPUI_Action.h"
+#include "COPUI_CopyPaste.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
@@ -183,6 +184,20 @@ TEST_F(WSDock, EditorsAndCustomNodes)
     EXPECT_TRUE(recorder.getEntries().empty());
     EXPECT_TRUE(dock->saveSelectionAsCustom("grp"));
     EXPECT_EQ(count("save_selection"), 1u) << recorder.texts();
+}
+
+// An empty "Nodes" clipboard: no node, an empty selection, drawing on.
+TEST_F(WSDock, EmptyPasteAddsNothing)
+{
+    ASSERT_TRUE(COPUI_CopyPaste::start());
+    OP_Node *a = node("plate", "a");
+    project->getSelection()->add(a->getAddress());
+    UI_Action paste(UI_Action::PASTE);
+    dock->handleMessage(&paste);
+    EXPECT_EQ(top->getNumChildren(), 1);
+    EXPECT_TRUE(project->getSelection()->getAddresses().empty());
+    EXPECT_FALSE(dock->getNetwork()->isDrawingSuspended());
+    COPUI_CopyPaste::stop();
 }
 
 } // namespace
