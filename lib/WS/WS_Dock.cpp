@@ -3,6 +3,12 @@
 #include "COPUI_Action.h"
 #include "COPUI_CopyPaste.h"
 #include "COPUI_Environment.h"
+#include "COPUI_NodeMenuStripAll.h"
+#include "COPUI_NodeMenuStripInput.h"
+#include "COPUI_NodeMenuStripInsert.h"
+#include "COPUI_NodeMenuStripNone.h"
+#include "COPUI_NodeMenuStripOutput.h"
+#include "RE_Event.h"
 #include "COPUI_Request.h"
 #include "DOCK_DockCreator.h"
 #include "MSG_Handlers.h"
@@ -42,6 +48,8 @@ constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_EDITOR | DOCK_Dock::FLAG_LIST_
 
 DOCK_DockCreator *theDockCreator = nullptr;
 WS_Dock::EditorOpener theEditorOpener = nullptr;
+// The five shared node menus, by WS_NodeMenuContext variant.
+COPUI_NodeMenuStrip *theMenus[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 } // namespace
 
@@ -80,6 +88,11 @@ WS_Dock::stop()
 {
     WS_Network::stop();
     WS_Commands::unregisterWorksheetCommands();
+    for (COPUI_NodeMenuStrip *&menu : theMenus)
+    {
+        delete menu;
+        menu = nullptr;
+    }
     delete theDockCreator;
     theDockCreator = nullptr;
 }
@@ -343,4 +356,53 @@ WS_Dock::onUiAction(const UI_Action &action)
         break;
     default: break;
     }
+}
+
+COPUI_NodeMenuStrip *
+WS_Dock::chooseNodeMenu(const RE_Event *event)
+{
+    typedef WS_NodeMenuContext C;
+    const int kind = C::getKind();
+    OP_Node *node = kind == C::NODE ? OP_Node::lookup(C::getAddress()) : nullptr;
+    auto *input = (kind == C::WIRE || kind == C::INPUT)
+                      ? dynamic_cast<WS_Input *>(UI_Feel::castFromAddress(C::getAddress()))
+                      : nullptr;
+    bool connected = false;
+    if (input && input->getNode() && input->getIndex() >= 0 &&
+        unsigned(input->getIndex()) < input->getNode()->getNumInputs())
+        connected = input->getNode()->getInput(unsigned(input->getIndex())) != nullptr;
+    if (kind == C::NODE && !node)
+        return nullptr;
+    const C::Choice choice = C::choose(kind, event != nullptr,
+                                       node && node->getNumOutputs() > 0, input != nullptr,
+                                       connected);
+    if (choice.variant < 0 || choice.variant >= 5)
+        return nullptr;
+    COPUI_NodeMenuStrip *&menu = theMenus[choice.variant];
+    if (!menu)
+    {
+        const int screen = getScreen();
+        switch (choice.variant)
+        {
+        case C::MENU_ALL: menu = new COPUI_NodeMenuStripAll(true, true, screen); break;
+        case C::MENU_INPUT: menu = new COPUI_NodeMenuStripInput(false, false, screen); break;
+        case C::MENU_INSERT: menu = new COPUI_NodeMenuStripInsert(false, false, screen); break;
+        case C::MENU_NONE: menu = new COPUI_NodeMenuStripNone(true, true, screen); break;
+        default: menu = new COPUI_NodeMenuStripOutput(true, true, screen); break;
+        }
+    }
+    if (choice.ctrlMode != C::UNCHANGED)
+        menu->setCtrlAllowed(choice.ctrlMode == C::ALLOWED);
+    if (choice.shiftMode != C::UNCHANGED)
+        menu->setShiftAllowed(choice.shiftMode == C::ALLOWED);
+    menu->setNode(choice.currentNode ? node : nullptr);
+    menu->updateModifierMode(event);
+    return menu;
+}
+
+void
+WS_Dock::releaseMenu(RE_Event &event)
+{
+    DOCK_Dock::releaseMenu(event);
+    WS_NodeMenuContext::reset();
 }

@@ -7,6 +7,8 @@
 
 class COPUI_Action;
 class COPUI_Environment;
+class COPUI_NodeMenuStrip;
+class RE_Event;
 class DOCK_DockCreator;
 class OP_ActionCreateNode;
 class OP_Node;
@@ -43,6 +45,13 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     // The base's contexts, then "Node View", then "Worksheet".
     void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
+
+    // The shared node menu for the node-menu context (see
+    // WS_NodeMenuContext::choose), its modes and current node set; null
+    // when the context gives none. The event is the one that pops it up.
+    COPUI_NodeMenuStrip *chooseNodeMenu(const RE_Event *event);
+    // The base's; the node-menu context is reset.
+    void releaseMenu(RE_Event &event) override;
 
     WS_State *getState() const { return myState; }
     WS_Network *getNetwork() const;

@@ -3,6 +3,9 @@
 #include "COPUI_Action.h"
 #include "COPUI_CopyPaste.h"
 #include "COPUI_Environment.h"
+#include "COPUI_NodeMenuStripAll.h"
+#include "COPUI_NodeMenuStripOutput.h"
+#include "RE_Event.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
 #include "COPUI_TestSupport.h"
@@ -198,6 +201,29 @@ TEST_F(WSDock, EmptyPasteAddsNothing)
     EXPECT_TRUE(project->getSelection()->getAddresses().empty());
     EXPECT_FALSE(dock->getNetwork()->isDrawingSuspended());
     COPUI_CopyPaste::stop();
+}
+
+// The menu the context picks, with the context's node current for a tile;
+// releasing the menu resets the context.
+TEST_F(WSDock, NodeMenuByContext)
+{
+    OP_Node *a = node("plate", "a");
+    RE_Event press(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, 0, 0);
+    COPUI_NodeMenuStrip *all = dock->chooseNodeMenu(&press);
+    ASSERT_NE(dynamic_cast<COPUI_NodeMenuStripAll *>(all), nullptr);
+    EXPECT_EQ(all->getNode(), nullptr);
+
+    WS_NodeMenuContext::set(WS_NodeMenuContext::NODE, a->getAddress());
+    COPUI_NodeMenuStrip *out = dock->chooseNodeMenu(&press);
+    ASSERT_NE(dynamic_cast<COPUI_NodeMenuStripOutput *>(out), nullptr);
+    EXPECT_EQ(out->getNode(), a);
+    EXPECT_TRUE(out->isCtrlAllowed());
+    EXPECT_TRUE(out->isShiftAllowed());
+    // Without an event a tile gives no menu.
+    EXPECT_EQ(dock->chooseNodeMenu(nullptr), nullptr);
+
+    dock->releaseMenu(press);
+    EXPECT_EQ(WS_NodeMenuContext::getKind(), WS_NodeMenuContext::NONE);
 }
 
 } // namespace
