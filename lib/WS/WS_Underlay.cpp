@@ -91,6 +91,14 @@ WS_Underlay::setPalette(SI_ColorPaletteCache *palette)
     thePalette = palette;
 }
 
+UT_Color
+WS_Underlay::paletteColor(int index, const UT_Color &fallback)
+{
+    if (!thePalette || thePalette->getNumColors() == 0 || index < 0)
+        return fallback;
+    return thePalette->getColor(unsigned(index) % thePalette->getNumColors(), false);
+}
+
 bool
 WS_Underlay::isEditing() const
 {
@@ -373,10 +381,7 @@ WS_Underlay::prepareLook()
     WS_UnderlayLook *look = underlayLook();
     if (!look)
         return;
-    if (SI_ColorPaletteCache *palette = thePalette)
-        if (palette->getNumColors() > 0)
-            look->setColor(palette->getColor(unsigned(myColorIndex) % palette->getNumColors(),
-                                             false));
+    look->setColor(paletteColor(myColorIndex, look->getColor()));
     look->setState(isEnabled(), isLocated(), mySelected, isPressed(), true, true);
 }
 

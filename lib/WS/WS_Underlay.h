@@ -4,6 +4,7 @@
 #include "MSG_Address.h"
 #include "UI_TextEdit.h"
 #include "UT_CharString.h"
+#include "UT_Color.h"
 
 template <class Owner>
 class MSG_Handlers;
@@ -70,6 +71,9 @@ public:
     // The colour palette the indices pick from, not owned (the worksheet
     // dock's); without one underlays keep the look's colour.
     static void setPalette(SI_ColorPaletteCache *palette);
+    // The palette colour of an index (wrapped to the palette's size);
+    // the fallback without a palette.
+    static UT_Color paletteColor(int index, const UT_Color &fallback);
 
     // The edge code of a point (x, y from the left and top of a width x
     // height underlay): 16 inside the text area, else 1 or 2 for the left

@@ -10,6 +10,7 @@
 #include "UI_Action.h"
 #include "WS_Looks.h"
 #include "WS_Network.h"
+#include "WS_NewUnderlay.h"
 #include "WS_ScrollInfinite.h"
 #include "WS_TestSupport.h"
 #include "WS_Underlay.h"
@@ -147,6 +148,18 @@ TEST_F(WSUnderlay, OnlyChangesAreSent)
     dispatch();
     EXPECT_EQ(top->getNumUnderlays(), 0);
     EXPECT_TRUE(network->getUnderlays().empty());
+}
+
+// The band of a new underlay shares the underlay look; without a palette
+// a colour index keeps the fallback colour.
+TEST_F(WSUnderlay, NewUnderlayBand)
+{
+    WS_NewUnderlay band;
+    EXPECT_EQ(band.getLook(), WS_Looks::get()->getLook(WS_Looks::UNDERLAY));
+    band.setColorIndex(3);
+    EXPECT_EQ(band.getColorIndex(), 3);
+    const UT_Color red(UT_Color::RGB, 1, 0, 0);
+    EXPECT_FLOAT_EQ(WS_Underlay::paletteColor(3, red)[0], 1.0f);
 }
 
 } // namespace
