@@ -105,6 +105,12 @@ WS_Underlay::isEditing() const
     return UI_Feel::getFocusFeel() == this;
 }
 
+const char *
+WS_Underlay::getHelpTag() const
+{
+    return isEditing() ? "worksheet.underlay.textedit" : "worksheet.underlay";
+}
+
 void
 WS_Underlay::setSelected(bool on)
 {

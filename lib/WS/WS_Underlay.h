@@ -47,6 +47,9 @@ public:
     void leftRelease(RE_Event &event) override;
     void focusOut() override;
     void draw(RE_Render &r) override;
+    // "worksheet.underlay.textedit" while the note is edited, else
+    // "worksheet.underlay".
+    const char *getHelpTag() const override;
 
     // Copies the record's note, place, size and colour; false when the
     // record has gone.
