@@ -8,7 +8,10 @@
 #include "RE_Event.h"
 #include "RE_Render.h"
 #include "SI_ColorPaletteCache.h"
+#include "CMD_Manager.h"
+#include "SI_MenuStrip.h"
 #include "UI_Action.h"
+#include "UI_MenuPopper.h"
 #include "WS_FeelHelp.h"
 #include "WS_Looks.h"
 #include "WS_Network.h"
@@ -64,6 +67,8 @@ WS_Underlay::WS_Underlay(const MSG_Address &address, WS_Network *network)
 
 WS_Underlay::~WS_Underlay()
 {
+    delete myPopper;
+    delete myMenu;
     if (myNetwork && myNetwork->getState())
         myNetwork->getState()->underlayLocations().removeLocation(myAddress);
 }
@@ -419,5 +424,51 @@ WS_Underlay::draw(RE_Render &r)
         UI_TextEdit::draw(r);
         outline();
         setGeometry(x, y, w, h);
+    }
+}
+
+SI_MenuStrip *
+WS_Underlay::makeMenu()
+{
+    if (myMenu)
+        return myMenu;
+    myMenu = new SI_MenuStrip(-1);
+    CMD_Manager *commands = CMD_Manager::get();
+    const struct
+    {
+        const char *label, *command;
+    } items[] = {
+        {"Raise underlay", "Raise"},
+        {"Lower underlay", "Lower"},
+        {"Delete underlay", "Delete"},
+    };
+    for (const auto &item : items)
+        myMenu->addItem(item.label, commands ? commands->findCommand("", item.command) : nullptr);
+    return myMenu;
+}
+
+void
+WS_Underlay::rightPress(RE_Event &event)
+{
+    if (!isEnabled())
+        return;
+    setPressed(true);
+    makeMenu();
+    if (!myPopper)
+        myPopper = new UI_MenuPopper(this, 6);
+    if (!myPopper->isOpen())
+        myPopper->popup(myMenu, event);
+}
+
+void
+WS_Underlay::rightRelease(RE_Event &event)
+{
+    if (!isEnabled())
+        return;
+    setPressed(false);
+    if (myMenu && myPopper && myPopper->isOpen())
+    {
+        myPopper->release(event);
+        refresh(0);
     }
 }

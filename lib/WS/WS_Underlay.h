@@ -9,6 +9,8 @@
 template <class Owner>
 class MSG_Handlers;
 class SI_ColorPaletteCache;
+class SI_MenuStrip;
+class UI_MenuPopper;
 class UI_Action;
 class WS_Network;
 class WS_UnderlayLook;
@@ -45,6 +47,10 @@ public:
     void leftPress(RE_Event &event) override;
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
+    // The menu of "Raise underlay", "Lower underlay" and "Delete underlay",
+    // made on first use.
+    void rightPress(RE_Event &event) override;
+    void rightRelease(RE_Event &event) override;
     void focusOut() override;
     void draw(RE_Render &r) override;
     // "worksheet.underlay.textedit" while the note is edited, else
@@ -106,6 +112,13 @@ private:
     bool mySelected = false;
     bool myGrabbed = false;
     bool myMoving = false;
+    SI_MenuStrip *myMenu = nullptr;
+    UI_MenuPopper *myPopper = nullptr;
+
+public:
+    // The context menu; null before the first right press.
+    SI_MenuStrip *getMenu() const { return myMenu; }
+    SI_MenuStrip *makeMenu();
 };
 
 #endif

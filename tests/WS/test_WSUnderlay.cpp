@@ -7,6 +7,7 @@
 #include "OP_Selection.h"
 #include "OP_Underlay.h"
 #include "RE_Event.h"
+#include "SI_MenuStrip.h"
 #include "UI_Action.h"
 #include "WS_Looks.h"
 #include "WS_Network.h"
@@ -142,6 +143,16 @@ TEST_F(WSUnderlay, OnlyChangesAreSent)
     dispatch();
     ASSERT_EQ(top->getNumUnderlays(), 1);
     EXPECT_STREQ(top->getUnderlay(0)->getText().buffer(), "changed");
+
+    // Its menu, made on first use.
+    feel = network->findUnderlayFeel(address);
+    ASSERT_NE(feel, nullptr);
+    EXPECT_EQ(feel->getMenu(), nullptr);
+    SI_MenuStrip *menu = feel->makeMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(feel->makeMenu(), menu);
+    ASSERT_NE(menu->getItem(2), nullptr);
+    EXPECT_EQ(menu->getItem(3), nullptr);
 
     // Not editing, "Delete" removes it.
     feel = network->findUnderlayFeel(address);
