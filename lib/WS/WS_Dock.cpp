@@ -10,6 +10,9 @@
 #include "COPUI_NodeMenuStripOutput.h"
 #include "RE_Event.h"
 #include "COPUI_Request.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_ChildId.h"
+#include "DOCK_CornerChild.h"
 #include "DOCK_DockCreator.h"
 #include "MSG_Handlers.h"
 #include "OP_Action.h"
@@ -27,6 +30,7 @@
 #include "WS_DockOperations.h"
 #include "WS_ExportOutput.h"
 #include "WS_Input.h"
+#include "WS_Navigator.h"
 #include "WS_Network.h"
 #include "WS_Node.h"
 #include "WS_NodeCreate.h"
@@ -48,6 +52,19 @@ constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_EDITOR | DOCK_Dock::FLAG_LIST_
 
 DOCK_DockCreator *theDockCreator = nullptr;
 WS_Dock::EditorOpener theEditorOpener = nullptr;
+DOCK_ChildCreator *theNavigatorCreator = nullptr;
+
+// The navigator docks in the bottom-right corner of the worksheet dock
+// that asks for it and shows that dock's view state.
+DOCK_Child *
+makeNavigator(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    auto *worksheet = dynamic_cast<WS_Dock *>(dock);
+    if (!worksheet)
+        return nullptr;
+    return new DOCK_CornerChild(creator, name, dock, new WS_Navigator(worksheet->getState()));
+}
+
 // The five shared node menus, by WS_NodeMenuContext variant.
 COPUI_NodeMenuStrip *theMenus[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
@@ -80,12 +97,31 @@ WS_Dock::start()
         return false;
     if (!WS_Commands::registerWorksheetCommands())
         return false;
-    return WS_Network::start();
+    if (!WS_Network::start())
+        return false;
+    if (!theNavigatorCreator)
+        theNavigatorCreator = new DOCK_ChildCreator("Navigator", "navigator",
+                                                    DOCK_ChildId(DOCK_TYPE, 1, 2), 0x80000201u,
+                                                    &makeNavigator);
+    if (!theNavigatorCreator)
+        return false;
+    if (!DOCK_ChildCreator::findByTag("navigator"))
+        DOCK_ChildCreator::registerCommands(theNavigatorCreator);
+    return true;
+}
+
+DOCK_ChildCreator *
+WS_Dock::getNavigatorCreator()
+{
+    return theNavigatorCreator;
 }
 
 void
 WS_Dock::stop()
 {
+    DOCK_ChildCreator::unregisterCommands(theNavigatorCreator);
+    delete theNavigatorCreator;
+    theNavigatorCreator = nullptr;
     WS_Network::stop();
     WS_Commands::unregisterWorksheetCommands();
     for (COPUI_NodeMenuStrip *&menu : theMenus)

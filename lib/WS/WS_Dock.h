@@ -9,6 +9,7 @@ class COPUI_Action;
 class COPUI_Environment;
 class COPUI_NodeMenuStrip;
 class RE_Event;
+class DOCK_ChildCreator;
 class DOCK_DockCreator;
 class OP_ActionCreateNode;
 class OP_Node;
@@ -35,6 +36,8 @@ public:
     static void stop();
     static DOCK_DockCreator *getCreator();
     static const char *getDefaultLayout();
+    // The view kind "Navigator", docked in a corner.
+    static DOCK_ChildCreator *getNavigatorCreator();
 
     // The dock owns the state. Unless the layout is kept, the default
     // layout is read.

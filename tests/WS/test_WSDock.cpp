@@ -10,6 +10,7 @@
 #include "COPUI_RequestRecorder.h"
 #include "COPUI_TestSupport.h"
 #include "COP_Network.h"
+#include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
 #include "MSG_Undo.h"
 #include "OP_Action.h"
@@ -88,6 +89,10 @@ TEST_F(WSDock, KindAndDefaultLayout)
                  "nodemenu1 = nodemenu( top, 0 );\ntoolbar1 = toolbar( left, 0 );\n");
     ASSERT_NE(dock->getNetwork(), nullptr);
     EXPECT_EQ(dock->getNetworkNode(), top);
+    DOCK_ChildCreator *navigator = WS_Dock::getNavigatorCreator();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_STREQ(navigator->getLabel(), "Navigator");
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("navigator"), navigator);
     std::vector<UT_CharString> contexts;
     dock->getHotKeyContexts(contexts);
     ASSERT_GE(contexts.size(), 2u);
