@@ -2,9 +2,10 @@
 
 #include "DOCK_Dock.h"
 
-#include "CMD_Command.h"
 #include "CMD_Manager.h"
 #include "DOCK_Action.h"
+#include "DOCK_ChildCreatorList.h"
+#include "DOCK_DockingAreaShutter.h"
 #include "DOCK_Looks.h"
 #include "DOCK_MoverButton.h"
 #include "UT_ErrorMgr.h"
@@ -50,11 +51,14 @@ DOCK_Dock::start()
             help->addHelpTable(theHelp);
             theHelpAdded = true;
         }
+    // The view creators' registry; creators registered before the start
+    // stay in it.
+    if (!DOCK_ChildCreatorList::isStarted())
+        DOCK_ChildCreatorList::start();
     // Without the command the corner buttons only resize; the start goes on.
     if (CMD_Manager *commands = CMD_Manager::get())
         if (!commands->findCommand("Window", "Shutter"))
-            commands->registerCommand("Shutter", "Window", CMD_Command::INTERP_MESSAGE,
-                                      "dock_action child_shutter", false);
+            DOCK_DockingAreaShutter::registerCommand();
     return true;
 }
 
@@ -64,8 +68,8 @@ DOCK_Dock::stop()
     stopKeyMenu();
     DOCK_Looks::stop();
     DOCK_Action::unregisterTypes();
-    if (CMD_Manager *commands = CMD_Manager::get())
-        commands->unregisterCommand("Window", "Shutter");
+    DOCK_DockingAreaShutter::unregisterCommand();
     setDropDraw(nullptr);
     DOCK_MoverButton::stop();
+    DOCK_ChildCreatorList::stop();
 }

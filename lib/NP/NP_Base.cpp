@@ -3,10 +3,12 @@
 #include "COPUI_Action.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
+#include "EE_ExprEditor.h"
 #include "FC_Curve.h"
 #include "FC_Interp.h"
 #include "FC_Shape.h"
 #include "NP_AlignedContainer.h"
+#include "NP_AnimateControls.h"
 #include "NP_State.h"
 #include "OP_ActionImport.h"
 #include "OP_ActionKeyShape.h"
@@ -176,7 +178,7 @@ NP_Base::update(const OP_Notify *)
     if (myTopFeel)
         setEnabled(myParm->hasFlag(PRM_Base::FLAG_ENABLED));
     if (myAnimateControls)
-        myAnimateControls->refresh(2);
+        myAnimateControls->update();
     if (myTopFeel)
         myTopFeel->refresh(2);
 }
@@ -369,8 +371,30 @@ NP_Base::convertToExpression()
 void
 NP_Base::editExpression()
 {
-    // The expression editor window comes with the editor dialogs; until
-    // then there is nothing to open.
+    PJ_Project *project = myState ? myState->getProject() : nullptr;
+    if (!project || !myParm || !myNode || !myDecl || !(myDecl->getFlags() & PRM_FLAG_ANIMATE))
+        return;
+    delete myExprEditor;
+    delete myEditorOpen;
+    myEditorOpen = new UI_Value(0);
+    myEditorOpen->addInterest(this,
+                              static_cast<UI_EventMethod>(&NP_Base::expressionEditorClosed));
+    auto *editor = new EE_ExprEditor(-1, project);
+    myExprEditor = editor;
+    editor->setValue(myEditorOpen);
+    if (!myParm->isAnimated())
+        convertToExpression();
+    // After a conversion the segment is the new expression one.
+    editor->setTarget(myParm, myNode, currentTime());
+    if (isCurrentSegmentExpression())
+    {
+        editor->setOpen(true);
+        return;
+    }
+    delete myExprEditor;
+    myExprEditor = nullptr;
+    delete myEditorOpen;
+    myEditorOpen = nullptr;
 }
 
 void

@@ -9,6 +9,7 @@
 class COPUI_Action;
 class IM_ImgDesc;
 class NP_AlignedContainer;
+class NP_AnimateControls;
 class NP_State;
 class OP_Node;
 class OP_Notify;
@@ -101,10 +102,12 @@ public:
                   const char *label, int column, NP_Base *owner, bool flat, bool noAligned);
     void buildUnlabelledRow(UI_Feel *&top, UI_Container *&row, NP_AlignedContainer *&aligned,
                             bool flat, bool noAligned);
-    // The key menu of the row, or a spacer of its size so that rows stay
-    // aligned. The controls come with the animation widgets; until then
-    // every row gets the spacer.
+    // The key menu of the row when forced or the parameter is animatable,
+    // else a spacer of its size so that rows stay aligned.
     void addAnimateControls(UI_Container *container, bool force);
+    // Ends the row with its aligned part holding the key button (or its
+    // spacer), at its natural size; nothing without an aligned part.
+    void addKeyColumn(UI_Container *row, NP_AlignedContainer *aligned);
     // The help tag "<node type>.<parameter>".
     void setHelp(UI_Feel *feel);
     void getParmLabel(UT_CharString &out) const;
@@ -132,6 +135,7 @@ public:
     const PRM_Decl *getDecl() const { return myDecl; }
     NP_State *getState() const { return myState; }
     UI_Feel *getTopFeel() const { return myTopFeel; }
+    NP_AnimateControls *getAnimateControls() const { return myAnimateControls; }
     OP_Node *getOwnerNode() const { return myOwnerNode; }
 
     // The widget behind an address, none when it is gone.
@@ -158,7 +162,7 @@ private:
     const PRM_Decl *myDecl;
     NP_State *myState;
     UI_Feel *myTopFeel = nullptr;
-    UI_Feel *myAnimateControls = nullptr;
+    NP_AnimateControls *myAnimateControls = nullptr;
     UI_Object *myExprEditor = nullptr;
     UI_Value *myEditorOpen = nullptr;
     OP_Node *myOwnerNode = nullptr;

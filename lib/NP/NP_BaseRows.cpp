@@ -1,5 +1,7 @@
 #include "NP_Base.h"
 
+#include "NP_AnimateControls.h"
+
 #include "NP_AlignedContainer.h"
 #include "NP_AlignedLabel.h"
 #include "NP_BaseHierarchy.h"
@@ -47,14 +49,31 @@ NP_Base::buildUnlabelledRow(UI_Feel *&top, UI_Container *&row, NP_AlignedContain
 }
 
 void
-NP_Base::addAnimateControls(UI_Container *container, bool)
+NP_Base::addAnimateControls(UI_Container *container, bool force)
 {
     if (!container)
         return;
-    // The key menu button arrives with the animation controls; a spacer of
-    // its size keeps the value columns of all rows in line meanwhile.
-    myAnimateControls = new UI_Feel(nullptr, theAnimateWidth, theAnimateHeight);
-    container->addChild(myAnimateControls);
+    if (force || (myDecl && (myDecl->getFlags() & PRM_FLAG_ANIMATE)))
+    {
+        myAnimateControls = new NP_AnimateControls(this);
+        container->addChild(myAnimateControls);
+        return;
+    }
+    // A spacer of the controls' size keeps the value columns of rows with
+    // and without controls in line.
+    int width = 0, height = 0;
+    NP_AnimateControls::getIconSize(width, height);
+    container->addChild(new UI_Feel(nullptr, width, height));
+}
+
+void
+NP_Base::addKeyColumn(UI_Container *row, NP_AlignedContainer *aligned)
+{
+    if (!row || !aligned)
+        return;
+    addAnimateControls(aligned, false);
+    aligned->setNaturalSize();
+    row->addChild(aligned);
 }
 
 void

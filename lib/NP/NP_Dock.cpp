@@ -14,6 +14,7 @@
 #include "DOCK_DockCreator.h"
 #include "NP_DockStripControls.h"
 #include "NP_DockStripName.h"
+#include "NP_AnimateControls.h"
 #include "NP_EditorSlot.h"
 #include "NP_NodeDialog.h"
 #include "NP_ParmCreator.h"
@@ -124,6 +125,9 @@ NP_Dock::start()
         stop();
         return false;
     }
+    // The state icons of the key buttons; a catalogue without them leaves
+    // the buttons without icon rather than the panels unusable.
+    NP_AnimateControls::loadIcons();
     if (UT_PopupHelpMgr *help = UT_PopupHelpMgr::get())
         help->addHelpTable(theHelp);
     DOCK_ChildCreator::registerCommands(theControls);
@@ -151,6 +155,7 @@ NP_Dock::stop()
     NP_EditorSlot::extraParms().closeAll();
     NP_EditorSlot::groupIO().closeAll();
     NP_ParmCreator::stopCreator();
+    NP_AnimateControls::freeIcons();
     delete theControls;
     theControls = nullptr;
     delete theName;

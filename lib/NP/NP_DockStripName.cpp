@@ -1,5 +1,6 @@
 #include "NP_DockStripName.h"
 
+#include "NP_PresetsMenu.h"
 #include "NP_State.h"
 #include "OP_Node.h"
 #include "SI_Container.h"
@@ -23,9 +24,8 @@ NP_DockStripName::NP_DockStripName(DOCK_ChildCreator *creator, const char *name,
     box->addChild(myType);
     myName = new SI_TextEditField(nullptr, nullptr, 0, 18, 200);
     box->addChild(myName);
-    // The presets' entries come with the node presets; the button holds
-    // their place.
-    myPresets = new SI_MenuButton("Presets", static_cast<SI_MenuStrip *>(nullptr), 10, true);
+    myPresetsMenu = new NP_PresetsMenu();
+    myPresets = new SI_MenuButton("Presets", myPresetsMenu, 10, true);
     myPresets->setHelpTag("presets");
     box->addChild(myPresets);
     if (state)
@@ -45,6 +45,7 @@ NP_DockStripName::~NP_DockStripName()
     if (UI_Feel *contents = getChild())
         if (!contents->getParent())
             delete contents;
+    delete myPresetsMenu;
 }
 
 void
@@ -53,6 +54,7 @@ NP_DockStripName::stateChanged()
     NP_State *state = getState();
     OP_Node *node = state ? state->getNode() : nullptr;
     myPresets->setEnabled(node && !node->isNetwork());
+    myPresetsMenu->setNode(node && !node->isNetwork() ? node : nullptr);
     nameChanged(nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include "NP_DockChild.h"
 
+class NP_PresetsMenu;
 class SI_Label;
 class SI_MenuButton;
 class SI_TextEditField;
@@ -20,6 +21,7 @@ public:
     SI_Label *getTypeLabel() const { return myType; }
     SI_TextEditField *getNameField() const { return myName; }
     SI_MenuButton *getPresetsButton() const { return myPresets; }
+    NP_PresetsMenu *getPresetsMenu() const { return myPresetsMenu; }
 
     void stateChanged() override;
 
@@ -30,6 +32,7 @@ private:
     SI_Label *myType = nullptr;
     SI_TextEditField *myName = nullptr;
     SI_MenuButton *myPresets = nullptr;
+    NP_PresetsMenu *myPresetsMenu = nullptr;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "NP_EditorSlot.h"
 
+#include "NP_EditorOpeners.h"
 #include "NP_EditorWindow.h"
 #include "OP_Node.h"
 
@@ -93,5 +94,7 @@ NP_EditorSlot &
 NP_EditorSlot::groupIO()
 {
     static NP_EditorSlot slot;
+    static const bool installed = (slot.setOpener(&NPopenGroupIOEditor, &NPraiseEditor), true);
+    (void)installed;
     return slot;
 }

@@ -182,6 +182,10 @@ NP_NodeDialog::onAutoKeyChanged(const OP_Notify &)
 void
 NP_NodeDialog::onParmChanged(const OP_Notify &note)
 {
+    // Without its state the panel keeps what it shows: the widgets read
+    // the time and the key mode from the state.
+    if (!myState)
+        return;
     if (isInBloc())
     {
         myRefreshPending = true;
@@ -197,6 +201,8 @@ NP_NodeDialog::onParmChanged(const OP_Notify &note)
 void
 NP_NodeDialog::onListChanged(const OP_Notify &note)
 {
+    if (!myState)
+        return;
     auto *parm = dynamic_cast<const OP_NotifyParm *>(&note);
     if (!parm)
         return;
@@ -226,7 +232,7 @@ NP_NodeDialog::onSelectionChanged(const PJ_Notify &)
 void
 NP_NodeDialog::onSampleChanged(const PJ_Notify &)
 {
-    if (getNode())
+    if (getNode() && myState)
         refreshAll();
 }
 

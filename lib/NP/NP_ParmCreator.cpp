@@ -2,13 +2,31 @@
 
 #include "NP_Base.h"
 #include "NP_Empty.h"
+#include "NP_ParmCallback.h"
+#include "NP_ParmCallbackIcon.h"
+#include "NP_ParmColorPaletteMenu.h"
+#include "NP_ParmDisplayString.h"
+#include "NP_ParmHueCircle.h"
+#include "NP_ParmJack.h"
+#include "NP_ParmNumber.h"
+#include "NP_ParmRGBAEdit.h"
+#include "NP_ParmRGBASelect.h"
+#include "NP_ParmRadioStrip.h"
+#include "NP_ParmString.h"
+#include "NP_ParmToggle.h"
+#include "NP_ParmToggleIcon.h"
 #include "NP_Standin.h"
+#include "NP_SizeList.h"
+#include "NP_StaticList.h"
+#include "NP_SwitcherMenu.h"
+#include "NP_VarList.h"
 #include "NP_State.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
 #include "OS_Printf.h"
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
+#include "SI_ColorPaletteOverlayOutline.h"
 #include "UI_Value.h"
 
 #include <vector>
@@ -83,21 +101,21 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
     {
     case PRM_TYPE_INT:
     case PRM_TYPE_FLOAT:
-        return standin(node, parm, state, "NP_ParmNumber", 0);
+        return new NP_ParmNumber(node, parm, state, false);
     case PRM_TYPE_INT_VECTOR:
     case PRM_TYPE_FLOAT_VECTOR:
         return standin(node, parm, state, "NP_ParmNumVector", 0);
     case PRM_TYPE_ANIM_CURVE:
         return nullptr;
     case PRM_TYPE_STRING:
-        return standin(node, parm, state, "NP_ParmString", 0);
+        return new NP_ParmString(node, parm, state);
     case PRM_TYPE_VAR_LIST:
     case PRM_TYPE_NAMED_VAR_LIST:
-        return standin(node, parm, state, "NP_VarList", 0);
+        return new NP_VarList(node, parm, state);
     case PRM_TYPE_STATIC_LIST:
         if (decl.getFlags() & (PRM_FLAG_COLOR_DROP | PRM_FLAG_COLOR_DROP2))
             return standin(node, parm, state, "NP_ColorDrop", 0);
-        return standin(node, parm, state, "NP_StaticList", 0);
+        return new NP_StaticList(node, parm, state);
     case PRM_TYPE_TREE:
         OSprintf("Need NP thingie for a Tree parm\n");
         return nullptr;
@@ -112,14 +130,59 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
     case PRM_TYPE_SAMPLE_REMAP:
         return standin(node, parm, state, "NP_ParmSampleRemap", 0);
     case PRM_TYPE_BUTTON:
-        return standin(node, parm, state, "NP_ParmCallback", 0);
+        return new NP_ParmCallback(node, parm, state);
     case PRM_TYPE_DISPLAY_STRING:
-        return standin(node, parm, state, "NP_ParmDisplayString", 0);
+        return new NP_ParmDisplayString(node, parm, state);
     default:
         // A plug-in can declare such a parameter: it gets no widget and the
         // panel shows the others.
         OSerrorPrintf("File %s, line %d should not have been reached:\n\t%s",
                       OSreportPath(__FILE__), __LINE__, "Unknown base type");
+        return nullptr;
+    }
+}
+
+// The classes of the widget codes that are built; none for the others.
+NP_Base *
+createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
+{
+    switch (code)
+    {
+    case PRM_UI_POLAR_JACK:
+        return new NP_ParmJack(node, parm, state, true);
+    case PRM_UI_ANGLE_JACK:
+        return new NP_ParmJack(node, parm, state, false);
+    case PRM_UI_TOGGLE:
+        return new NP_ParmToggle(node, parm, state);
+    case PRM_UI_ICON_TOGGLE:
+        return new NP_ParmToggleIcon(node, parm, state);
+    case PRM_UI_HUE_CIRCLE:
+        return new NP_ParmHueCircle(node, parm, state);
+    case PRM_UI_RGBA_EDIT:
+        return new NP_ParmRGBAEdit(node, parm, state);
+    case PRM_UI_RGBA_SELECT:
+        return new NP_ParmRGBASelect(node, parm, state);
+    case PRM_UI_RADIO_STRIP:
+        return new NP_ParmRadioStrip(node, parm, state, 0);
+    case PRM_UI_RADIO_STRIP_ICONS:
+        return new NP_ParmRadioStrip(node, parm, state, 1);
+    case PRM_UI_CALLBACK:
+        return new NP_ParmCallback(node, parm, state);
+    case PRM_UI_COLOR_PALETTE_MENU:
+        return new NP_ParmColorPaletteMenu(node, parm, state,
+                                           SI_ColorPaletteOverlayOutline::get());
+    case PRM_UI_SWITCHER_MENU:
+        return new NP_SwitcherMenu(node, parm, state);
+    case PRM_UI_SIZE_LIST:
+        return new NP_SizeList(node, parm, state);
+    case PRM_UI_STATIC_LIST:
+    case PRM_UI_STATIC_LIST2:
+        return new NP_StaticList(node, parm, state);
+    case PRM_UI_ICON_CALLBACK:
+        return new NP_ParmCallbackIcon(node, parm, state);
+    case PRM_UI_NUMBER:
+        return new NP_ParmNumber(node, parm, state, true);
+    default:
         return nullptr;
     }
 }
@@ -213,6 +276,8 @@ NP_ParmCreator::createDefault(OP_Node *node, PRM_Base *parm, NP_State *state)
         widget = createByType(node, parm, state, *decl);
     else if (code == PRM_UI_CALLBACK && state && state->isEmbedded())
         widget = nullptr;
+    else if (NP_Base *made = createByCode(node, parm, state, code))
+        widget = made;
     else
         widget = standin(node, parm, state, name, variant);
     if (widget)

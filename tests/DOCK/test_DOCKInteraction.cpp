@@ -5,6 +5,7 @@
 
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
+#include "DOCK_ChildCreatorList.h"
 #include "DOCK_DNDDrawMove.h"
 #include "DOCK_DockingBase.h"
 #include "DOCK_DropZones.h"
@@ -429,7 +430,9 @@ TEST_F(DOCKStart, StartAndStop)
                  "<Left> minimize pane\n<Left Drag> resize pane\n<Shift-Left> move pane");
     EXPECT_NE(DOCK_Dock::getDropDraw(), nullptr);
     EXPECT_NE(DOCK_Looks::get(), nullptr);
+    EXPECT_TRUE(DOCK_ChildCreatorList::isStarted());
     DOCK_Dock::stop();
+    EXPECT_FALSE(DOCK_ChildCreatorList::isStarted());
     EXPECT_EQ(CMD_Manager::get()->findCommand("Window", "Shutter"), nullptr);
     EXPECT_EQ(DOCK_Dock::getDropDraw(), nullptr);
     EXPECT_EQ(DOCK_Looks::get(), nullptr);

@@ -4,6 +4,9 @@
 #include "COP_Network.h"
 #include "COPUI_Request.h"
 #include "NP_ParmCreator.h"
+#include "NP_State.h"
+#include "OP_Node.h"
+#include "PRM_Parm.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "PRM_Base.h"
@@ -104,4 +107,28 @@ NP_Fixture::select(const std::vector<OP_Node *> &nodes)
         selection->add(node->getAddress());
     myProject->notifySelectionChanged();
     dispatch();
+}
+
+void
+NP_PlateFixture::SetUp()
+{
+    NP_Fixture::SetUp();
+    state = std::make_unique<NP_State>(myEnv.get());
+    node = makeNode("plate", "a");
+    ASSERT_NE(node, nullptr);
+    size = node->getParm("size");
+    ASSERT_NE(size, nullptr);
+}
+
+void
+NP_PlateFixture::TearDown()
+{
+    state.reset();
+    NP_Fixture::TearDown();
+}
+
+void
+NP_PlateFixture::at(float frame)
+{
+    myProject->setCurrentSample(UT_Frame(frame));
 }

@@ -18,7 +18,9 @@
 class COPUI_Environment;
 class OP_Node;
 class PJ_Project;
+class NP_State;
 class PRM_Decl;
+class PRM_Parm;
 
 // A widget that counts what the dialog asks of it.
 class TEST_CountingWidget : public NP_Base
@@ -60,6 +62,21 @@ protected:
     PJ_Project *myProject = nullptr;
     COPUI_RequestRecorder myRecorder;
     bool myRecording = false;
+};
+
+// The fixture with a panel state and one "plate" node, whose "size"
+// parameter the widget tests edit.
+class NP_PlateFixture : public NP_Fixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The project's current time.
+    void at(float frame);
+
+    std::unique_ptr<NP_State> state;
+    OP_Node *node = nullptr;
+    PRM_Parm *size = nullptr;
 };
 
 #endif

@@ -69,9 +69,11 @@ TEST_F(NPCreator, EachWidgetCodePicksItsClass)
         std::unique_ptr<NP_Base> widget(NP_ParmCreator::create(nullptr, parm.get(), nullptr));
         ASSERT_NE(widget, nullptr) << row.code;
         EXPECT_STREQ(widget->getClassName(), row.className) << row.code;
-        auto *standin = dynamic_cast<NP_Standin *>(widget.get());
-        ASSERT_NE(standin, nullptr) << row.code;
-        EXPECT_EQ(standin->getVariant(), row.variant) << row.code;
+        // Classes not built yet are stand-ins that keep the variant.
+        if (auto *standin = dynamic_cast<NP_Standin *>(widget.get()))
+        {
+            EXPECT_EQ(standin->getVariant(), row.variant) << row.code;
+        }
         EXPECT_EQ(widget->getParm(), parm.get());
     }
 }

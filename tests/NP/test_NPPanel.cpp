@@ -87,7 +87,8 @@ TEST_F(NPPanel, RowsLineUpUnderTheirLabels)
         for (size_t i = 0; i < rows.size(); ++i)
         {
             ASSERT_NE(rows[i], nullptr);
-            ASSERT_EQ(rows[i]->getNumChildren(), 2);
+            // The label, the value's feel and the aligned part.
+            ASSERT_EQ(rows[i]->getNumChildren(), 3);
             UI_Feel *label = rows[i]->getChild(0);
             UI_Feel *value = rows[i]->getChild(1);
             if (i == 0)

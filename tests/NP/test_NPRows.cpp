@@ -65,11 +65,11 @@ TEST_F(NPRows, RowsOfTwoWidgetsLineUp)
 {
     ASSERT_TRUE(NP_ParmCreator::startCreator());
     NP_State state(nullptr);
-    PRM_Decl shortDecl(PRM_TYPE_FLOAT, 0, PRM_Name("size", "Size"), PRM_UI_NUMBER);
+    PRM_Decl shortDecl(PRM_TYPE_FLOAT, 0, PRM_Name("size", "Size"), PRM_UI_BY_TYPE);
     PRM_Decl longDecl(PRM_TYPE_FLOAT, 0, PRM_Name("blur", "Blur Amount Along The Edge"),
-                      PRM_UI_NUMBER);
+                      PRM_UI_BY_TYPE);
     PRM_Decl bare(PRM_TYPE_FLOAT, PRM_FLAG_LABEL_IS_VALUE, PRM_Name("n", "No Label"),
-                  PRM_UI_NUMBER);
+                  PRM_UI_BY_TYPE);
     std::unique_ptr<PRM_Base> p1(NPmakeParm(&shortDecl)), p2(NPmakeParm(&longDecl)),
         p3(NPmakeParm(&bare));
     std::unique_ptr<NP_Base> w1(NP_ParmCreator::create(nullptr, p1.get(), &state));
@@ -80,8 +80,8 @@ TEST_F(NPRows, RowsOfTwoWidgetsLineUp)
     auto *row2 = dynamic_cast<UI_Container *>(w2->createFeels(0, nullptr, true, false));
     auto *row3 = dynamic_cast<UI_Container *>(w3->createFeels(0, nullptr, true, false));
     ASSERT_TRUE(row1 && row2 && row3);
-    ASSERT_EQ(row1->getNumChildren(), 2);
-    ASSERT_EQ(row3->getNumChildren(), 1);  // the no-label flag: no label
+    ASSERT_EQ(row1->getNumChildren(), 3);  // label, slider, aligned part
+    ASSERT_EQ(row3->getNumChildren(), 2);  // the no-label flag: no label
     const int w = naturalWidth(*row2->getChild(0));
     EXPECT_GT(w, 80);
     EXPECT_EQ(naturalWidth(*row1->getChild(0)), w);

@@ -1,0 +1,301 @@
+#include "NP_List.h"
+
+#include "CMD_Manager.h"
+#include "NP_AlignedContainer.h"
+#include "NP_AnimateControls.h"
+#include "NP_Label.h"
+#include "NP_ParmUnary.h"
+#include "NP_State.h"
+#include "NP_VarListTitle.h"
+#include "OP_Action.h"
+#include "OP_ActionParmFlag.h"
+#include "PRM_Base.h"
+#include "PRM_Decl.h"
+#include "PRM_List.h"
+#include "PRM_VarList.h"
+#include "SI_Button.h"
+#include "SI_Container.h"
+#include "SI_IconButton.h"
+#include "UI_ActionToggleValue.h"
+#include "UI_Button.h"
+#include "UI_LayoutHorizontal.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+
+#include <strings.h>
+
+namespace {
+
+const unsigned FLAG_ACTIVE_TOGGLE = 0x400000u;
+const unsigned FLAG_LAYER_TOGGLES = 0x800000u;
+
+CMD_Command *
+command(const char *name)
+{
+    CMD_Manager *manager = CMD_Manager::get();
+    return manager ? manager->findCommand("Parameter Editing", name) : nullptr;
+}
+
+PRM_List *
+asList(PRM_Base *parm)
+{
+    return dynamic_cast<PRM_List *>(parm);
+}
+
+UI_Value *
+flagValue(UI_Value *&value, PRM_Base *parm, unsigned flag)
+{
+    if (!value)
+        value = new UI_Value(parm && parm->hasFlag(flag) ? 1 : 0);
+    return value;
+}
+
+} // namespace
+
+NP_List::~NP_List()
+{
+    // The children's rows sit in this widget's feels: they leave them
+    // first. The header feels are bound to the values: they go next.
+    deleteChildren();
+    delete getTopFeel();
+    setTopFeel(nullptr);
+    delete mySelected;
+    delete myActive;
+    delete myVisible;
+    delete myLocked;
+}
+
+void
+NP_List::deleteChildren()
+{
+    for (NP_Base *child : myChildren)
+        delete child;
+    myChildren.clear();
+}
+
+NP_Base *
+NP_List::getChild(int i) const
+{
+    return i >= 0 && i < int(myChildren.size()) ? myChildren[size_t(i)] : nullptr;
+}
+
+void
+NP_List::initialize()
+{
+    NP_Expandable::initialize();
+    deleteChildren();
+    PRM_List *list = asList(getParm());
+    for (unsigned i = 0; list && i < list->getNumParms(); ++i)
+        myChildren.push_back(NP_Base::create(getNode(), list->getParm(i), getState()));
+}
+
+void
+NP_List::setOwner(OP_Node *owner)
+{
+    NP_Expandable::setOwner(owner);
+    for (NP_Base *child : myChildren)
+        if (child)
+            child->setOwner(owner);
+}
+
+NP_Base *
+NP_List::findWidget(const PRM_Id &parm)
+{
+    if (parm == getParmId())
+        return this;
+    for (NP_Base *child : myChildren)
+        if (NP_Base *found = child ? child->findWidget(parm) : nullptr)
+            return found;
+    return nullptr;
+}
+
+void
+NP_List::setParm(OP_Node *node, PRM_Base *parm)
+{
+    NP_Expandable::setParm(node, parm);
+    PRM_List *list = asList(parm);
+    for (size_t i = 0; i < myChildren.size(); ++i)
+        if (myChildren[i])
+            myChildren[i]->setParm(node, list ? list->getParm(unsigned(i)) : nullptr);
+}
+
+void
+NP_List::update(const OP_Notify *note)
+{
+    NP_Expandable::update(note);
+    struct Mirror
+    {
+        UI_Value *value;
+        unsigned flag;
+    };
+    const Mirror mirrors[] = {{mySelected, PRM_Base::FLAG_SELECTED},
+                              {myActive, PRM_Base::FLAG_ACTIVE},
+                              {myVisible, PRM_Base::FLAG_VISIBLE},
+                              {myLocked, PRM_Base::FLAG_LOCKED}};
+    for (const Mirror &m : mirrors)
+    {
+        if (!m.value || !getParm())
+            continue;
+        const int on = getParm()->hasFlag(m.flag) ? 1 : 0;
+        if (m.value->getInt() != on)
+        {
+            m.value->setInt(on);
+            m.value->changed(this, UI_VALUE_CHANGED);
+        }
+    }
+    for (NP_Base *child : myChildren)
+        if (child)
+            child->update(note);
+}
+
+void
+NP_List::outOfDate()
+{
+    NP_Expandable::outOfDate();
+    for (NP_Base *child : myChildren)
+        if (child)
+            child->outOfDate();
+}
+
+void
+NP_List::refresh()
+{
+    NP_Expandable::refresh();
+    for (NP_Base *child : myChildren)
+        if (child)
+            child->refresh();
+}
+
+void
+NP_List::postFlag(const PRM_Id &parm, unsigned flag, bool on) const
+{
+    post(new OP_ActionParmFlag(getAddress(), OP_ACTION_SET_FLAG, parm, int(flag), on));
+}
+
+bool
+NP_List::handleToggleAction(const UI_Action &action)
+{
+    auto *toggle = dynamic_cast<const UI_ActionToggleValue *>(&action);
+    unsigned flag = 0;
+    if (toggle && strcasecmp(toggle->getName(), "active") == 0)
+        flag = PRM_Base::FLAG_ACTIVE;
+    else if (toggle && strcasecmp(toggle->getName(), "visible") == 0)
+        flag = PRM_Base::FLAG_VISIBLE;
+    else if (toggle && strcasecmp(toggle->getName(), "locked") == 0)
+        flag = PRM_Base::FLAG_LOCKED;
+    if (!flag)
+        return NP_Expandable::handleToggleAction(action);
+    if (!getParm())
+        return true;
+    const bool was = getParm()->hasFlag(flag);
+    bool now = was;
+    if (toggle->applyToggle(now) && now != was)
+        postFlag(getParmId(), flag, now);
+    return true;
+}
+
+void
+NP_List::dropValue(UI_Value *value)
+{
+    if (!value)
+        return;
+    std::vector<float> components;
+    value->getFloatVector(components);
+    const size_t skip = getDecl() && (getDecl()->getFlags() & 0x10000u) ? 1 : 0;
+    bool begun = false;
+    for (size_t i = 0; i < components.size() && i + skip < myChildren.size(); ++i)
+    {
+        auto *unary = dynamic_cast<NP_ParmUnary *>(myChildren[i + skip]);
+        if (!unary)
+            continue;
+        if (!begun)
+        {
+            beginChange("color change");
+            begun = true;
+        }
+        unary->setValue(components[i]);
+    }
+    if (begun)
+        endChange();
+}
+
+void
+NP_List::selectEntry(bool add, bool toggle)
+{
+    PRM_Base *parm = getParm();
+    if (!parm)
+        return;
+    const bool selected = parm->hasFlag(PRM_Base::FLAG_SELECTED);
+    if (toggle)
+    {
+        postFlag(getParmId(), PRM_Base::FLAG_SELECTED, !selected);
+        return;
+    }
+    if (!add)
+    {
+        PRM_List *owner = asList(parm->getParent());
+        for (unsigned i = 0; owner && i < owner->getNumParms(); ++i)
+        {
+            PRM_Base *other = owner->getParm(i);
+            if (other && other != parm && other->hasFlag(PRM_Base::FLAG_SELECTED))
+                postFlag(other->getId(), PRM_Base::FLAG_SELECTED, false);
+        }
+    }
+    if (!selected)
+        postFlag(getParmId(), PRM_Base::FLAG_SELECTED, true);
+}
+
+UI_Feel *
+NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
+{
+    const PRM_Decl *decl = getDecl();
+    if (!decl || (decl->getFlags() & PRM_FLAG_LABEL_IS_VALUE))
+    {
+        delete title;
+        return nullptr;
+    }
+    (void)labelKind;
+    if (!title)
+    {
+        UT_CharString label;
+        getParmLabel(label);
+        // A layer's title selects it.
+        if (dynamic_cast<PRM_VarList *>(getParm() ? getParm()->getParent() : nullptr))
+            title = new NP_VarListTitle(
+                label.buffer(), flagValue(mySelected, getParm(), PRM_Base::FLAG_SELECTED), this);
+        else
+            title = new NP_Label(label.buffer());
+    }
+    const unsigned flags = decl->getFlags();
+    const bool layer = (flags & (FLAG_ACTIVE_TOGGLE | FLAG_LAYER_TOGGLES)) != 0;
+    if (!layer && !forceRow)
+        return title;
+    auto *outer = new SI_Container(true, 1, new UI_LayoutHorizontal(0, 0, 0, 0, false));
+    auto *inner = new SI_Container(true, layer ? 6 : 1,
+                                   new UI_LayoutHorizontal(0, 0, layer ? 1 : 0, 0, false));
+    if (flags & FLAG_ACTIVE_TOGGLE)
+    {
+        auto *active = new SI_Button("", UI_Button::TOGGLE, 38, 0, 0, 0, 0, 0);
+        active->setValue(flagValue(myActive, getParm(), PRM_Base::FLAG_ACTIVE));
+        active->setCommand(command("Toggle Layer Active"));
+        inner->addChild(active);
+    }
+    if (flags & FLAG_LAYER_TOGGLES)
+    {
+        auto *visible = new SI_IconButton("Overlay", nullptr, UI_Button::TOGGLE, 37, 0, 0, 0, 0);
+        visible->setValue(flagValue(myVisible, getParm(), PRM_Base::FLAG_VISIBLE));
+        visible->setCommand(command("Toggle Layer Visible"));
+        inner->addChild(visible);
+        auto *locked = new SI_IconButton("Locked", nullptr, UI_Button::TOGGLE, 37, 0, 0, 0, 0);
+        locked->setValue(flagValue(myLocked, getParm(), PRM_Base::FLAG_LOCKED));
+        locked->setCommand(command("Toggle Layer Locked"));
+        inner->addChild(locked);
+    }
+    inner->addChild(title);
+    outer->addChild(inner);
+    auto *column = new NP_AlignedContainer(getState() ? getState()->getAlignValue() : nullptr);
+    addAnimateControls(column, false);
+    column->setNaturalSize();
+    outer->addChild(column);
+    return outer;
+}

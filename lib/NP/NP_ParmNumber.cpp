@@ -1,0 +1,168 @@
+#include "NP_ParmNumber.h"
+
+#include "NP_AlignedContainer.h"
+#include "OP_NotifyParmFlag.h"
+#include "OS_Printf.h"
+#include "PRM_Base.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclRange.h"
+#include "SI_ValueSlider.h"
+#include "SI_ValueSliderButton.h"
+#include "UI_Container.h"
+#include "UI_Value.h"
+#include "UT_CharString.h"
+
+#include <cmath>
+
+namespace {
+
+const unsigned FLAG_RANGE = 0x100u | 0x200u;
+const unsigned FLAG_DEPTH = 0x400u;
+
+float
+rangeEnd(const UT_Value &value)
+{
+    return value.getType() == UT_Value::INT ? float(value.getInt()) : value.getFloat();
+}
+
+} // namespace
+
+NP_ParmNumber::NP_ParmNumber(OP_Node *node, PRM_Base *parm, NP_State *state, bool compact)
+    : NP_ParmUnary(node, parm, state), myCompact(compact)
+{
+}
+
+NP_ParmNumber::~NP_ParmNumber() = default;
+
+void
+NP_ParmNumber::getSliderRange(float &low, float &high) const
+{
+    low = 0.0f;
+    high = 1.0f;
+    if (getDecl() && getDecl()->getRange())
+    {
+        low = rangeEnd(getDecl()->getRange()->getMin());
+        high = rangeEnd(getDecl()->getRange()->getMax());
+    }
+    const Scaling s = getScaling();
+    if (s.scaledAsFloat)
+        return;
+    float factor = 0.0f;
+    if (s.flags & FLAG_RANGE)
+        factor = s.rangeFrame;
+    else if ((s.flags & FLAG_DEPTH) && s.depth == 0)
+        factor = 255.0f;
+    else if ((s.flags & FLAG_DEPTH) && s.depth == 1)
+        factor = 65535.0f;
+    else
+        return;
+    low = std::floor(low * factor + 0.5f);
+    high = std::floor(high * factor + 0.5f);
+}
+
+void
+NP_ParmNumber::applyRange()
+{
+    if (!mySlider)
+        return;
+    float low, high;
+    getSliderRange(low, high);
+    mySlider->setRange(low, high);
+}
+
+UI_Feel *
+NP_ParmNumber::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
+{
+    UT_CharString label;
+    getParmLabel(label);
+    if (myCompact)
+    {
+        // The compact form names the value by its label's first character.
+        UT_CharString name = getDecl() ? getDecl()->getLabel() : UT_CharString();
+        if (!name.length() && getDecl())
+            name = getDecl()->getName();
+        char first[2] = {name.length() ? name.buffer()[0] : '\0', '\0'};
+        label = first;
+    }
+    UI_Feel *top = nullptr;
+    UI_Container *row = nullptr;
+    NP_AlignedContainer *aligned = nullptr;
+    buildRow(top, row, aligned, label.buffer(), column, owner, flat, noAligned);
+    if (!row)
+        return nullptr;
+    float low, high;
+    getSliderRange(low, high);
+    if (myCompact)
+        mySlider = new SI_ValueSliderButton(nullptr, nullptr, nullptr, nullptr, 60, low, high,
+                                            false);
+    else
+        mySlider = new SI_ValueSlider(nullptr, nullptr, nullptr, nullptr, 0, low, high, false);
+    if (!mySlider)
+    {
+        OSerrorPrintf("File %s, line %d should not have been reached:\n\t%s",
+                      OSreportPath(__FILE__), __LINE__, "Couldn't create widgets!!!");
+        delete top;
+        return nullptr;
+    }
+    setHelp(mySlider);
+    row->addChild(mySlider);
+    if (aligned)
+    {
+        if (!myCompact)
+            addAnimateControls(aligned, false);
+        aligned->setNaturalSize();
+        row->addChild(aligned);
+    }
+    setTopFeel(top);
+    createUIValue();
+    if (getParm())
+        setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    return top;
+}
+
+void
+NP_ParmNumber::setUIValue(UI_Value *value)
+{
+    if (mySlider)
+        mySlider->setValue(nullptr);
+    NP_ParmUnary::setUIValue(value);
+    if (!mySlider || !value)
+        return;
+    mySlider->setValue(value);
+    mySlider->setInputType(value->getType() == UT_Value::INT ? 3 : 2);
+}
+
+void
+NP_ParmNumber::update(const OP_Notify *note)
+{
+    auto *flag = dynamic_cast<const OP_NotifyParmFlag *>(note);
+    if (flag && flag->getFlags() == int(PRM_Base::FLAG_SCALED_AS_FLOAT))
+        applyRange();
+    NP_ParmUnary::update(note);
+}
+
+void
+NP_ParmNumber::outOfDate()
+{
+    NP_ParmUnary::outOfDate();
+    if (getDecl() && (getDecl()->getFlags() & (FLAG_RANGE | FLAG_DEPTH)))
+        applyRange();
+}
+
+void
+NP_ParmNumber::refresh()
+{
+    NP_ParmUnary::refresh();
+    if (getDecl() && (getDecl()->getFlags() & (0x80u | FLAG_RANGE)))
+        applyRange();
+}
+
+void
+NP_ParmNumber::setEnabled(bool on)
+{
+    NP_ParmUnary::setEnabled(on);
+    // An animated value without a key here is not edited while auto-key
+    // is off: its slider shows it disabled.
+    if (on && mySlider)
+        mySlider->setEnabled(shouldWriteKey());
+}

@@ -1,0 +1,38 @@
+#ifndef NP_ParmNumber_h
+#define NP_ParmNumber_h
+
+#include "NP_ParmUnary.h"
+
+class SI_SliderText;
+
+// A number of a parameter: a value slider (slider and text field), or in
+// its compact form a slider button under the label's first character.
+// The slider's range is the declared one, scaled as the value is.
+class NP_ParmNumber : public NP_ParmUnary
+{
+public:
+    NP_ParmNumber(OP_Node *node, PRM_Base *parm, NP_State *state, bool compact);
+    ~NP_ParmNumber() override;
+
+    UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned) override;
+    void update(const OP_Notify *note) override;
+    void outOfDate() override;
+    void refresh() override;
+    void setEnabled(bool on) override;
+    void setUIValue(UI_Value *value) override;
+    const char *getClassName() const override { return "NP_ParmNumber"; }
+
+    // The slider's ends for the declaration and image: the declared range
+    // (0 to 1 without one), scaled and rounded as the shown value is.
+    void getSliderRange(float &low, float &high) const;
+    SI_SliderText *getSlider() const { return mySlider; }
+    bool isCompact() const { return myCompact; }
+
+private:
+    void applyRange();
+
+    SI_SliderText *mySlider = nullptr;
+    bool myCompact;
+};
+
+#endif

@@ -1,0 +1,19 @@
+#include "NP_VarListTitle.h"
+
+#include "NP_List.h"
+#include "RE_Event.h"
+
+NP_VarListTitle::NP_VarListTitle(const char *text, UI_Value *selected, NP_List *layer)
+    : SI_TextTitle(text, nullptr, selected, false),
+      myLayer(layer ? layer->getAddress() : MSG_Address())
+{
+}
+
+NP_VarListTitle::~NP_VarListTitle() = default;
+
+void
+NP_VarListTitle::titlePressed(RE_Event &event)
+{
+    if (auto *layer = dynamic_cast<NP_List *>(NP_Base::lookup(myLayer)))
+        layer->selectEntry(event.isShiftDown(), event.isCtrlDown());
+}
