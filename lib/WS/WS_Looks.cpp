@@ -3,6 +3,7 @@
 #include "WS_AttributesList.h"
 #include "WS_ImportExportLook.h"
 #include "WS_InputText.h"
+#include "WS_UnderlayLook.h"
 
 namespace {
 WS_Looks *theLooks = nullptr;
@@ -64,6 +65,9 @@ WS_Looks::getLook(int kind)
         break;
     case INPUT_STUB:
         myLooks[kind] = new WS_InputText(list->getAttributes(0));
+        break;
+    case UNDERLAY:
+        myLooks[kind] = new WS_UnderlayLook(list->getAttributes(5));
         break;
     default:
         break;

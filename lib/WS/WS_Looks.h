@@ -6,8 +6,9 @@ class LO_Look;
 // The shared looks of the worksheet's feels, each made on first use from
 // the worksheet attribute sets and kept until stop: the exported-output
 // marker (kind 0), the imported-input marker (kind 1) and the lettered
-// input stub that every stub draws with (kind 3). Any other kind has no
-// look.
+// input stub that every stub draws with (kind 3), and the underlay look
+// shared by the underlays and the band of a new one (kind 5). Any other
+// kind has no look.
 class WS_Looks
 {
 public:
@@ -16,6 +17,7 @@ public:
         EXPORT_MARKER = 0,
         IMPORT_MARKER = 1,
         INPUT_STUB = 3,
+        UNDERLAY = 5,
         NUM_KINDS = 6
     };
 

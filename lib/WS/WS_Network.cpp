@@ -82,6 +82,8 @@ const MSG_Handlers<WS_Network> WS_Network::theHandlers = {
                                                                      OP_NOTIFY_REMOVED),
     MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onEnvironmentChange>(
         COPUI_Notify::getTable(), COPUI_Notify::ENVIRONMENT_CHANGE),
+    MSG_Handlers<WS_Network>::onThenBase<&WS_Network::onUnderlayNotify>(
+        OP_Notify::getTable(), OP_NOTIFY_UNDERLAY_ADDED, OP_NOTIFY_UNDERLAY_RAISED),
 };
 
 bool

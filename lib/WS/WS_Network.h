@@ -9,6 +9,7 @@
 
 class COPUI_Notify;
 class OP_Notify;
+class OP_Selection;
 class OP_Underlay;
 class OP_NotifyBloc;
 class OP_NotifyTarget;
@@ -25,6 +26,7 @@ class WS_Input;
 class WS_NewConnection;
 class WS_Node;
 class WS_State;
+class WS_Underlay;
 
 // The drawn image of one group network inside a worksheet view: the
 // canvas in its scroll area, the view state it shares with the other feels
@@ -147,8 +149,14 @@ public:
     WS_Node *findTile(const OP_Node *node) const;
     WS_Node *findTile(const MSG_Address &node) const;
     const std::vector<WS_Node *> &getTiles() const { return myTiles; }
-    // Shows the project's selection on the tiles; true when a tile changed.
+    // Shows the project's selection on the tiles and underlays; true when
+    // one changed.
     bool syncSelection();
+
+    // The underlay feels of the displayed network, bottom first, in the
+    // node graph's order; the canvas's underlay layer owns them.
+    const std::vector<WS_Underlay *> &getUnderlays() const { return myUnderlays; }
+    WS_Underlay *findUnderlayFeel(const MSG_Address &underlay) const;
 
     // The view lines: "network" (the displayed group relative to the top
     // network, only inside a group), "view_offset", "view_scale".
@@ -177,6 +185,11 @@ private:
     void onCurrentSample(const PJ_Notify &note);
     void onChildRemoved(const OP_NotifyTarget &note);
     void onEnvironmentChange(const COPUI_Notify &note);
+    void onUnderlayNotify(const OP_NotifyTarget &note);
+    void clearUnderlays();
+    void rebuildUnderlays();
+    bool syncUnderlaySelection(const OP_Selection *selection);
+    std::vector<WS_Underlay *> myUnderlays;
 
     SI_ScrollInfinite *myScrollArea = nullptr;
     WS_ScrollInfinite *myCanvas = nullptr;

@@ -27,6 +27,7 @@ WS_Network::clearTiles()
     }
     myTiles.clear();
     myTileOfNode.clear();
+    clearUnderlays();
     if (myCanvas)
         myCanvas->endBulk();
 }
@@ -66,6 +67,7 @@ WS_Network::rebuildTiles()
     // Wires find their source tiles once every tile is there.
     for (WS_Node *tile : myTiles)
         tile->updateLinks();
+    rebuildUnderlays();
     myCanvas->endBulk();
     syncSelection();
 }
@@ -96,6 +98,7 @@ WS_Network::syncSelection()
         bool on = selection && tile->getNode() && selection->contains(tile->getNode()->getAddress());
         changed |= tile->setSelected(on);
     }
+    changed |= syncUnderlaySelection(selection);
     return changed;
 }
 

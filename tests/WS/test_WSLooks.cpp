@@ -8,6 +8,7 @@
 #include "WS_ImportExportLook.h"
 #include "WS_InputText.h"
 #include "WS_Looks.h"
+#include "WS_UnderlayLook.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(WSLooks, SharedLooksAreMadeOncePerKind)
     ASSERT_TRUE(WS_Looks::start());
     WS_Looks *looks = WS_Looks::get();
     ASSERT_NE(looks, nullptr);
-    for (int kind : {-1, 2, 4, 6})
+    for (int kind : {-1, 2, 4, 6, 7})
         EXPECT_EQ(looks->getLook(kind), nullptr) << kind;
     auto *exportLook = dynamic_cast<WS_ImportExportLook *>(looks->getLook(WS_Looks::EXPORT_MARKER));
     auto *importLook = dynamic_cast<WS_ImportExportLook *>(looks->getLook(WS_Looks::IMPORT_MARKER));
@@ -101,8 +102,58 @@ TEST_F(WSLooks, SharedLooksAreMadeOncePerKind)
     // Every holder leaves it alone.
     EXPECT_TRUE(stub->hasKindFlag(LO_Look::KIND_SHARED));
     EXPECT_TRUE(exportLook->hasKindFlag(LO_Look::KIND_SHARED));
+    auto *underlay = dynamic_cast<WS_UnderlayLook *>(looks->getLook(WS_Looks::UNDERLAY));
+    ASSERT_NE(underlay, nullptr);
+    EXPECT_EQ(looks->getLook(WS_Looks::UNDERLAY), underlay);
+    EXPECT_EQ(underlay->getAttributes(), WS_AttributesList::get()->getAttributes(5));
+    EXPECT_TRUE(underlay->hasKindFlag(LO_Look::KIND_SHARED));
     WS_Looks::stop();
     EXPECT_EQ(WS_Looks::get(), nullptr);
+}
+
+// Handles only on interiors of at least 76 x 76, twelve bars inside it:
+// corner Ls and edge-middle bars 15 long and 2 thick.
+TEST(WSUnderlayLook, HandlesNeedAnInteriorOf76)
+{
+    struct Case
+    {
+        int w, h;
+        size_t bars;
+    };
+    for (const Case &c : {Case{75, 200, 0}, Case{200, 75, 0}, Case{76, 76, 12}, Case{300, 90, 12}})
+    {
+        const auto bars = WS_UnderlayLook::handleBars(10, 20, c.w, c.h);
+        ASSERT_EQ(bars.size(), c.bars) << c.w << "x" << c.h;
+        for (const WS_Geometry::Rect &b : bars)
+        {
+            EXPECT_GE(b.x, 10);
+            EXPECT_GE(b.y, 20);
+            EXPECT_LE(b.x + b.width, 10 + c.w);
+            EXPECT_LE(b.y + b.height, 20 + c.h);
+            EXPECT_EQ(std::min(b.width, b.height), 2);
+            EXPECT_EQ(std::max(b.width, b.height), 15);
+        }
+    }
+    // The top middle bar starts 7 before the middle.
+    const auto bars = WS_UnderlayLook::handleBars(0, 0, 100, 100);
+    bool found = false;
+    for (const WS_Geometry::Rect &b : bars)
+        found = found || (b.x == 43 && b.y == 0 && b.width == 15);
+    EXPECT_TRUE(found);
+}
+
+// The text colour is brightened twice, once while pressed.
+TEST(WSUnderlayLook, TextColourBrightensUnlessPressed)
+{
+    WS_UnderlayLook look(nullptr);
+    look.setColor(UT_Color(UT_Color::RGB, 0.0f, 0.3f, 0.6f));
+    const UT_Color once = WS_UnderlayLook::brighten(look.getColor());
+    const UT_Color twice = WS_UnderlayLook::brighten(once);
+    EXPECT_GT(once[0], 0.0f);
+    EXPECT_LE(twice[2], 1.0f);
+    EXPECT_FLOAT_EQ(look.getTextColor()[1], twice[1]);
+    look.setPressed(true);
+    EXPECT_FLOAT_EQ(look.getTextColor()[1], once[1]);
 }
 
 } // namespace

@@ -1,0 +1,444 @@
+#include "WS_Dock.h"
+
+#include "COPUI_Action.h"
+#include "COPUI_CopyPaste.h"
+#include "COPUI_Environment.h"
+#include "COPUI_NodeMenuStripAll.h"
+#include "COPUI_NodeMenuStripInput.h"
+#include "COPUI_NodeMenuStripInsert.h"
+#include "COPUI_NodeMenuStripNone.h"
+#include "COPUI_NodeMenuStripOutput.h"
+#include "RE_Event.h"
+#include "COPUI_Request.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_ChildId.h"
+#include "DOCK_CornerChild.h"
+#include "DOCK_DockCreator.h"
+#include "MSG_Handlers.h"
+#include "OP_Action.h"
+#include "OP_ActionCreateNode.h"
+#include "OP_Node.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "UI_Action.h"
+#include "UI_Feel.h"
+#include "WS_Action.h"
+#include "WS_ActionNode.h"
+#include "SI_ErrorDialogMgr.h"
+#include "WS_Commands.h"
+#include "WS_CustomSave.h"
+#include "WS_DockOperations.h"
+#include "WS_ExportOutput.h"
+#include "WS_Input.h"
+#include "WS_Navigator.h"
+#include "WS_Network.h"
+#include "WS_Node.h"
+#include "WS_NodeCreate.h"
+#include "WS_NodeMenuContext.h"
+#include "WS_ScrollInfinite.h"
+#include "WS_State.h"
+
+#include <set>
+
+namespace {
+
+const char *const theDefaultLayout = "nodemenu1 = nodemenu( top, 0 );\n"
+                                     "toolbar1 = toolbar( left, 0 );\n";
+
+// An editor dock whose window menu lists the kinds that do not dock and
+// whose key-menu tap maximizes the pane.
+constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_EDITOR | DOCK_Dock::FLAG_LIST_NON_DOCKABLE |
+                                  DOCK_Dock::FLAG_TAP_MAXIMIZES;
+
+DOCK_DockCreator *theDockCreator = nullptr;
+WS_Dock::EditorOpener theEditorOpener = nullptr;
+DOCK_ChildCreator *theNavigatorCreator = nullptr;
+
+// The navigator docks in the bottom-right corner of the worksheet dock
+// that asks for it and shows that dock's view state.
+DOCK_Child *
+makeNavigator(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    auto *worksheet = dynamic_cast<WS_Dock *>(dock);
+    if (!worksheet)
+        return nullptr;
+    return new DOCK_CornerChild(creator, name, dock, new WS_Navigator(worksheet->getState()));
+}
+
+// The five shared node menus, by WS_NodeMenuContext variant.
+COPUI_NodeMenuStrip *theMenus[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+
+} // namespace
+
+const MSG_Handlers<WS_Dock> WS_Dock::theHandlers = {
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCreateNode>(OP_Action::getTable(),
+                                                      OP_ACTION_CREATE_NODE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onWsAction>(WS_Action::getTable(),
+                                                    WS_Action::CENTER_ON_NODE,
+                                                    WS_Action::CREATE_UNDERLAY),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onCopuiAction>(COPUI_Action::getTable(),
+                                                       COPUI_Action::NETWORK_PUSH_IN,
+                                                       COPUI_Action::GROUPNODEPANEL),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::GROUP,
+                                                    UI_Action::UNGROUP),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::CUT,
+                                                    UI_Action::PASTE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::DELETE),
+    MSG_Handlers<WS_Dock>::on<&WS_Dock::onUiAction>(UI_Action::getTable(), UI_Action::FIT),
+};
+
+bool
+WS_Dock::start()
+{
+    if (!theDockCreator)
+        theDockCreator =
+            new DOCK_DockCreator("Worksheet", "worksheet", nullptr, theDefaultLayout);
+    if (!theDockCreator)
+        return false;
+    if (!WS_Commands::registerWorksheetCommands())
+        return false;
+    if (!WS_Network::start())
+        return false;
+    if (!theNavigatorCreator)
+        theNavigatorCreator = new DOCK_ChildCreator("Navigator", "navigator",
+                                                    DOCK_ChildId(DOCK_TYPE, 1, 2), 0x80000201u,
+                                                    &makeNavigator);
+    if (!theNavigatorCreator)
+        return false;
+    if (!DOCK_ChildCreator::findByTag("navigator"))
+        DOCK_ChildCreator::registerCommands(theNavigatorCreator);
+    return true;
+}
+
+DOCK_ChildCreator *
+WS_Dock::getNavigatorCreator()
+{
+    return theNavigatorCreator;
+}
+
+void
+WS_Dock::stop()
+{
+    DOCK_ChildCreator::unregisterCommands(theNavigatorCreator);
+    delete theNavigatorCreator;
+    theNavigatorCreator = nullptr;
+    WS_Network::stop();
+    WS_Commands::unregisterWorksheetCommands();
+    for (COPUI_NodeMenuStrip *&menu : theMenus)
+    {
+        delete menu;
+        menu = nullptr;
+    }
+    delete theDockCreator;
+    theDockCreator = nullptr;
+}
+
+DOCK_DockCreator *
+WS_Dock::getCreator()
+{
+    return theDockCreator;
+}
+
+const char *
+WS_Dock::getDefaultLayout()
+{
+    return theDefaultLayout;
+}
+
+WS_Dock::WS_Dock(COPUI_Environment *environment, const char *name, WS_State *state,
+                 bool keepLayout)
+    : DOCK_Dock(DOCK_TYPE, name, theDockCreator, nullptr, theDockFlags, state,
+                new WS_Network(environment, state)),
+      myEnvironment(environment),
+      myState(state)
+{
+    if (!keepLayout)
+        restoreDefaultLayout();
+}
+
+WS_Dock::~WS_Dock() = default;
+
+WS_Network *
+WS_Dock::getNetwork() const
+{
+    return dynamic_cast<WS_Network *>(DOCK_Dock::getWorkArea());
+}
+
+OP_Node *
+WS_Dock::getNetworkNode() const
+{
+    WS_Network *network = getNetwork();
+    OP_Node *node = network ? network->getNode() : nullptr;
+    return node && node->isNetwork() ? node : nullptr;
+}
+
+MSG_Message *
+WS_Dock::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return DOCK_Dock::handleMessage(msg); });
+}
+
+void
+WS_Dock::getHotKeyContexts(std::vector<UT_CharString> &list) const
+{
+    DOCK_Dock::getHotKeyContexts(list);
+    list.push_back(UT_CharString("Node View"));
+    list.push_back(UT_CharString("Worksheet"));
+}
+
+std::vector<OP_Node *>
+WS_Dock::selectedNodes() const
+{
+    std::vector<OP_Node *> nodes;
+    PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
+    if (const OP_Selection *selection = project ? project->getSelection() : nullptr)
+        for (const MSG_Address &a : selection->getAddresses())
+            if (OP_Node *n = OP_Node::lookup(a))
+                nodes.push_back(n);
+    return nodes;
+}
+
+// The node-menu context says where the picked type goes.
+void
+WS_Dock::onCreateNode(const OP_ActionCreateNode &action)
+{
+    OP_Node *net = getNetworkNode();
+    WS_Network *network = getNetwork();
+    if (!net || !network)
+        return;
+    const char *type = action.getNodeTypeName().buffer();
+    const bool branch = action.getModifier() == OP_ActionCreateNode::CTRL;
+    const bool replace = action.getModifier() == OP_ActionCreateNode::SHIFT;
+    const WS_NodeCreate create(myEnvironment, getAddress());
+    const MSG_Address &where = WS_NodeMenuContext::getAddress();
+    switch (WS_NodeMenuContext::getKind())
+    {
+    case WS_NodeMenuContext::NODE:
+        if (OP_Node *node = OP_Node::lookup(where))
+        {
+            if (replace)
+                create.replaceNode(net, type, node);
+            else
+                create.createNodeFromOutput(net, type, node, 0, branch);
+        }
+        break;
+    case WS_NodeMenuContext::WIRE:
+    case WS_NodeMenuContext::INPUT:
+        if (auto *input = dynamic_cast<WS_Input *>(UI_Feel::castFromAddress(where)))
+            create.createNodeIntoInput(net, type, input->getNode(), input->getIndex());
+        break;
+    case WS_NodeMenuContext::OUTPUT:
+    {
+        UI_Feel *feel = UI_Feel::castFromAddress(where);
+        if (auto *out = dynamic_cast<WS_ExportOutput *>(feel))
+        {
+            if (out->getTile() && out->getTile()->getNode())
+                create.createNodeFromOutput(net, type, out->getTile()->getNode(),
+                                            out->getOutput(), branch);
+        }
+        else if (auto *tile = dynamic_cast<WS_Node *>(feel))
+        {
+            if (tile->getNode())
+                create.createNodeFromOutput(net, type, tile->getNode(), 0, branch);
+        }
+        break;
+    }
+    default:
+    {
+        // At the last pointer position on the canvas, less half a node.
+        float ux = 0, uy = 0;
+        if (WS_ScrollInfinite *canvas = network->getCanvas())
+            canvas->lastPointerUnits(ux, uy);
+        create.createNodeAt(net, type, ux - 0.5f, uy - 0.5f);
+        break;
+    }
+    }
+}
+
+void
+WS_Dock::onWsAction(const WS_Action &action)
+{
+    OP_Node *net = getNetworkNode();
+    WS_Network *network = getNetwork();
+    if (!net || !network)
+        return;
+    const WS_DockOperations ops(getAddress());
+    switch (action.getSubType())
+    {
+    case WS_Action::CENTER_ON_NODE:
+        if (auto *named = dynamic_cast<const WS_ActionNode *>(&action))
+            network->centerOnNode(named->getNodeName());
+        break;
+    case WS_Action::SET_ALL_THUMBNAIL: ops.setAllDisplay(net, true, false); break;
+    case WS_Action::SET_ALL_ICON: ops.setAllDisplay(net, false, true); break;
+    case WS_Action::SET_ALL_NODE_ONLY: ops.setAllDisplay(net, false, false); break;
+    case WS_Action::SET_SELECTED_THUMBNAIL:
+        ops.setDisplay(net, selectedNodes(), true, false);
+        break;
+    case WS_Action::SET_SELECTED_ICON: ops.setDisplay(net, selectedNodes(), false, true); break;
+    case WS_Action::SET_SELECTED_NODE_ONLY:
+        ops.setDisplay(net, selectedNodes(), false, false);
+        break;
+    case WS_Action::SELECT_ALL_INPUTS:
+    case WS_Action::SELECT_ALL_OUTPUTS:
+        // Each selected tile selects what feeds it or what it feeds.
+        for (OP_Node *node : selectedNodes())
+            if (WS_Node *tile = network->findTile(node))
+            {
+                if (action.getSubType() == WS_Action::SELECT_ALL_INPUTS)
+                    tile->selectAllInputs();
+                else
+                    tile->selectAllOutputs();
+            }
+        break;
+    case WS_Action::CREATE_UNDERLAY:
+        if (WS_ScrollInfinite *canvas = network->getCanvas())
+            canvas->armNewUnderlay();
+        break;
+    default: break;
+    }
+}
+
+void
+WS_Dock::onCopuiAction(const COPUI_Action &action)
+{
+    OP_Node *net = getNetworkNode();
+    WS_Network *network = getNetwork();
+    if (!net || !network)
+        return;
+    switch (action.getType())
+    {
+    case COPUI_Action::NETWORK_PUSH_IN:
+        // Asked by a tile: its node, when it is a network, is shown.
+        if (auto *tile = dynamic_cast<WS_Node *>(UI_Feel::castFromAddress(action.getSender())))
+            if (OP_Node *node = tile->getNode())
+                if (node->isNetwork())
+                    network->setNode(node);
+        break;
+    case COPUI_Action::NETWORK_PULL_OUT:
+        if (OP_Node *parent = WS_DockOperations::pullOutTarget(net))
+            network->setNode(parent);
+        break;
+    case COPUI_Action::MANAGE_CUSTOM:
+    case COPUI_Action::EXTRAPARMSEDIT:
+    case COPUI_Action::GROUPIOEDIT:
+    case COPUI_Action::GROUPNODEPANEL:
+        if (theEditorOpener)
+            theEditorOpener(action.getType(), this, net);
+        break;
+    default: break;
+    }
+}
+
+void
+WS_Dock::setEditorOpener(EditorOpener opener)
+{
+    theEditorOpener = opener;
+}
+
+bool
+WS_Dock::saveSelectionAsCustom(const char *name)
+{
+    UT_CharString why;
+    if (WS_CustomSave(getAddress())
+            .save(myEnvironment ? myEnvironment->getProject() : nullptr, name, why))
+        return true;
+    if (SI_ErrorDialogMgr *errors = SI_ErrorDialogMgr::get())
+        errors->showError(getScreen(), why.buffer());
+    return false;
+}
+
+void
+WS_Dock::onUiAction(const UI_Action &action)
+{
+    OP_Node *net = getNetworkNode();
+    if (!net)
+        return;
+    PJ_Project *project = myEnvironment ? myEnvironment->getProject() : nullptr;
+    COPUI_CopyPaste *clipboard = COPUI_CopyPaste::get();
+    WS_Network *network = getNetwork();
+    const WS_DockOperations ops(getAddress());
+    switch (action.getType())
+    {
+    case UI_Action::GROUP: ops.createGroup(net, project, getScreen()); break;
+    case UI_Action::UNGROUP: ops.explodeGroups(net, selectedNodes()); break;
+    case UI_Action::CUT:
+        if (clipboard && project)
+            clipboard->cutNodes(project, net);
+        break;
+    case UI_Action::COPY:
+        if (clipboard && project)
+            clipboard->copyNodes(project);
+        break;
+    case UI_Action::DELETE:
+        if (clipboard && project)
+            clipboard->deleteNodes(project, net);
+        break;
+    case UI_Action::PASTE:
+        if (clipboard && network)
+        {
+            // The clipboard's text is untrusted; the copy-paste module reads
+            // only a node fragment of the "Nodes" clipboard and runs nothing.
+            network->suspendDrawing();
+            OP_Selection pasted;
+            clipboard->pasteNodes(net, &pasted);
+            const std::set<MSG_Address> &made = pasted.getAddresses();
+            network->placePastedNodes(std::vector<MSG_Address>(made.begin(), made.end()));
+        }
+        break;
+    case UI_Action::FIT:
+        if (network)
+            network->fitView();
+        break;
+    default: break;
+    }
+}
+
+COPUI_NodeMenuStrip *
+WS_Dock::chooseNodeMenu(const RE_Event *event)
+{
+    typedef WS_NodeMenuContext C;
+    const int kind = C::getKind();
+    OP_Node *node = kind == C::NODE ? OP_Node::lookup(C::getAddress()) : nullptr;
+    auto *input = (kind == C::WIRE || kind == C::INPUT)
+                      ? dynamic_cast<WS_Input *>(UI_Feel::castFromAddress(C::getAddress()))
+                      : nullptr;
+    bool connected = false;
+    if (input && input->getNode() && input->getIndex() >= 0 &&
+        unsigned(input->getIndex()) < input->getNode()->getNumInputs())
+        connected = input->getNode()->getInput(unsigned(input->getIndex())) != nullptr;
+    if (kind == C::NODE && !node)
+        return nullptr;
+    const C::Choice choice = C::choose(kind, event != nullptr,
+                                       node && node->getNumOutputs() > 0, input != nullptr,
+                                       connected);
+    if (choice.variant < 0 || choice.variant >= 5)
+        return nullptr;
+    COPUI_NodeMenuStrip *&menu = theMenus[choice.variant];
+    if (!menu)
+    {
+        const int screen = getScreen();
+        switch (choice.variant)
+        {
+        case C::MENU_ALL: menu = new COPUI_NodeMenuStripAll(true, true, screen); break;
+        case C::MENU_INPUT: menu = new COPUI_NodeMenuStripInput(false, false, screen); break;
+        case C::MENU_INSERT: menu = new COPUI_NodeMenuStripInsert(false, false, screen); break;
+        case C::MENU_NONE: menu = new COPUI_NodeMenuStripNone(true, true, screen); break;
+        default: menu = new COPUI_NodeMenuStripOutput(true, true, screen); break;
+        }
+    }
+    if (choice.ctrlMode != C::UNCHANGED)
+        menu->setCtrlAllowed(choice.ctrlMode == C::ALLOWED);
+    if (choice.shiftMode != C::UNCHANGED)
+        menu->setShiftAllowed(choice.shiftMode == C::ALLOWED);
+    menu->setNode(choice.currentNode ? node : nullptr);
+    menu->updateModifierMode(event);
+    return menu;
+}
+
+void
+WS_Dock::releaseMenu(RE_Event &event)
+{
+    DOCK_Dock::releaseMenu(event);
+    WS_NodeMenuContext::reset();
+}

@@ -1,0 +1,90 @@
+#ifndef WS_Dock_h
+#define WS_Dock_h
+
+#include "DOCK_Dock.h"
+
+#include <vector>
+
+class COPUI_Action;
+class COPUI_Environment;
+class COPUI_NodeMenuStrip;
+class RE_Event;
+class DOCK_ChildCreator;
+class DOCK_DockCreator;
+class OP_ActionCreateNode;
+class OP_Node;
+class UI_Action;
+class WS_Action;
+class WS_Network;
+class WS_State;
+
+// The worksheet editor as a dock: its work area is the drawn network of
+// one group network, and its requests edit that network's nodes: creation
+// picked in a node menu (by the node-menu context: at a point, from a node
+// or an output, into an input or a wire, as a replacement), entering and
+// leaving groups, grouping with the loop check and ungrouping, the tile
+// display modes, underlays and centring on a node. Every edit goes to the
+// nodes as node requests with the dock as sender.
+class WS_Dock : public DOCK_Dock
+{
+public:
+    static const int DOCK_TYPE = 4;
+
+    // The dock kind "Worksheet" with its default layout, the worksheet
+    // commands and the network module; false at the first step that fails.
+    static bool start();
+    static void stop();
+    static DOCK_DockCreator *getCreator();
+    static const char *getDefaultLayout();
+    // The view kind "Navigator", docked in a corner.
+    static DOCK_ChildCreator *getNavigatorCreator();
+
+    // The dock owns the state. Unless the layout is kept, the default
+    // layout is read.
+    WS_Dock(COPUI_Environment *environment, const char *name, WS_State *state,
+            bool keepLayout);
+    ~WS_Dock() override;
+
+    MSG_Message *handleMessage(MSG_Message *msg) override;
+    // The base's contexts, then "Node View", then "Worksheet".
+    void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
+
+    // The shared node menu for the node-menu context (see
+    // WS_NodeMenuContext::choose), its modes and current node set; null
+    // when the context gives none. The event is the one that pops it up.
+    COPUI_NodeMenuStrip *chooseNodeMenu(const RE_Event *event);
+    // The base's; the node-menu context is reset.
+    void releaseMenu(RE_Event &event) override;
+
+    WS_State *getState() const { return myState; }
+    WS_Network *getNetwork() const;
+    COPUI_Environment *getEnvironment() const { return myEnvironment; }
+
+    // The group network shown; null without one.
+    OP_Node *getNetworkNode() const;
+
+    // The windows the dock opens for the shown group network (the extra
+    // parameter and group input/output editors, the custom-name editor,
+    // the group node panel) come from the editors' module through this
+    // hook, given the request's type; without one those requests do
+    // nothing.
+    typedef void (*EditorOpener)(int copuiType, WS_Dock *dock, OP_Node *network);
+    static void setEditorOpener(EditorOpener opener);
+
+    // Saves the selected nodes as the custom node of that name; a refused
+    // name is shown in the error dialog and nothing is written.
+    bool saveSelectionAsCustom(const char *name);
+
+private:
+    static const MSG_Handlers<WS_Dock> theHandlers;
+    void onCreateNode(const OP_ActionCreateNode &action);
+    void onWsAction(const WS_Action &action);
+    void onCopuiAction(const COPUI_Action &action);
+    void onUiAction(const UI_Action &action);
+    std::vector<OP_Node *> selectedNodes() const;
+
+    COPUI_Environment *myEnvironment;
+    WS_State *myState;
+};
+
+#endif

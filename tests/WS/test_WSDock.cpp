@@ -1,0 +1,234 @@
+// The worksheet dock: what its start registers, its default layout, and
+// the requests it turns into node requests (recorded, not delivered).
+#include "COPUI_Action.h"
+#include "COPUI_CopyPaste.h"
+#include "COPUI_Environment.h"
+#include "COPUI_NodeMenuStripAll.h"
+#include "COPUI_NodeMenuStripOutput.h"
+#include "RE_Event.h"
+#include "COPUI_Request.h"
+#include "COPUI_RequestRecorder.h"
+#include "COPUI_TestSupport.h"
+#include "COP_Network.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_DockCreator.h"
+#include "MSG_Undo.h"
+#include "OP_Action.h"
+#include "OP_ActionCreateNode.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "UI_Action.h"
+#include "WS_Action.h"
+#include "WS_Dock.h"
+#include "WS_Network.h"
+#include "WS_NodeMenuContext.h"
+#include "WS_Preferences.h"
+#include "WS_State.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class WSDock : public COPUI_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        COPUI_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(MSG_Undo::start(100));
+        ASSERT_TRUE(WS_Preferences::start());
+        ASSERT_TRUE(WS_Dock::start());
+        env = std::make_unique<COPUI_Environment>(newProject().c_str());
+        project = env->getProject();
+        ASSERT_NE(project, nullptr);
+        top = project->getNetwork();
+        dock = std::make_unique<WS_Dock>(env.get(), "worksheet1", new WS_State(), true);
+        WS_NodeMenuContext::reset();
+    }
+    void TearDown() override
+    {
+        COPUI_Request::setRecorder(nullptr);
+        WS_NodeMenuContext::reset();
+        dock.reset();
+        env.reset();
+        WS_Dock::stop();
+        WS_Preferences::stop();
+        MSG_Undo::stop();
+        COPUI_Fixture::TearDown();
+    }
+    OP_Node *node(const char *type, const char *name, OP_Node *in = nullptr)
+    {
+        return (in ? in : top)->createChild(type, name);
+    }
+    void record() { COPUI_Request::setRecorder(&recorder); }
+    size_t count(const char *word) const
+    {
+        size_t n = 0;
+        for (const auto &e : recorder.getEntries())
+            n += e.text.find(word) != std::string::npos;
+        return n;
+    }
+
+    std::unique_ptr<COPUI_Environment> env;
+    PJ_Project *project = nullptr;
+    COP_Network *top = nullptr;
+    std::unique_ptr<WS_Dock> dock;
+    COPUI_RequestRecorder recorder;
+};
+
+TEST_F(WSDock, KindAndDefaultLayout)
+{
+    DOCK_DockCreator *creator = WS_Dock::getCreator();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_STREQ(creator->getLabel(), "Worksheet");
+    EXPECT_STREQ(creator->getTag(), "worksheet");
+    EXPECT_STREQ(creator->getDefaultLayout(),
+                 "nodemenu1 = nodemenu( top, 0 );\ntoolbar1 = toolbar( left, 0 );\n");
+    ASSERT_NE(dock->getNetwork(), nullptr);
+    EXPECT_EQ(dock->getNetworkNode(), top);
+    DOCK_ChildCreator *navigator = WS_Dock::getNavigatorCreator();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_STREQ(navigator->getLabel(), "Navigator");
+    EXPECT_EQ(DOCK_ChildCreator::findByTag("navigator"), navigator);
+    std::vector<UT_CharString> contexts;
+    dock->getHotKeyContexts(contexts);
+    ASSERT_GE(contexts.size(), 2u);
+    EXPECT_STREQ(contexts[contexts.size() - 2].buffer(), "Node View");
+    EXPECT_STREQ(contexts.back().buffer(), "Worksheet");
+}
+
+TEST_F(WSDock, OperationsBecomeNodeRequests)
+{
+    OP_Node *a = node("plate", "a");
+    OP_Node *g = node("group", "g");
+    a->setIcon(true);
+    g->setIcon(true);
+    record();
+
+    // Nothing to change: the bloc pair alone.
+    WS_Action icons(WS_Action::SET_ALL_ICON);
+    dock->handleMessage(&icons);
+    EXPECT_EQ(recorder.getEntries().size(), 2u) << recorder.texts();
+    EXPECT_EQ(count("beginbloc"), 1u);
+    EXPECT_EQ(count("endbloc"), 1u);
+
+    // At the top, leaving the group changes nothing.
+    recorder.clear();
+    COPUI_Action out(COPUI_Action::NETWORK_PULL_OUT);
+    dock->handleMessage(&out);
+    EXPECT_TRUE(recorder.getEntries().empty());
+    EXPECT_EQ(dock->getNetworkNode(), top);
+
+    // A plain node and one group: one explode.
+    project->getSelection()->add(a->getAddress());
+    project->getSelection()->add(g->getAddress());
+    UI_Action ungroup(UI_Action::UNGROUP);
+    dock->handleMessage(&ungroup);
+    EXPECT_EQ(count("explodesubnet"), 1u) << recorder.texts();
+    EXPECT_EQ(recorder.getEntries().size(), 1u);
+}
+
+TEST_F(WSDock, CreationFollowsTheMenuContext)
+{
+    OP_Node *a = node("plate", "a");
+    record();
+    // No context: a node at the pointer, with a location.
+    OP_ActionCreateNode at(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                           OP_ActionCreateNode::NO_MODIFIER);
+    dock->handleMessage(&at);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    EXPECT_EQ(recorder.getEntries()[0].kind, COPUI_RequestRecorder::QUERY);
+    EXPECT_NE(recorder.getEntries()[0].text.find("location"), std::string::npos)
+        << recorder.getEntries()[0].text;
+
+    // Over a tile with Shift: a replacement.
+    recorder.clear();
+    WS_NodeMenuContext::set(WS_NodeMenuContext::NODE, a->getAddress());
+    OP_ActionCreateNode replace(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                                OP_ActionCreateNode::SHIFT);
+    dock->handleMessage(&replace);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    EXPECT_NE(recorder.getEntries()[0].text.find("replace"), std::string::npos)
+        << recorder.getEntries()[0].text;
+
+    // Over a tile with Ctrl: fed from its output, branching.
+    recorder.clear();
+    OP_ActionCreateNode branch(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                               OP_ActionCreateNode::CTRL);
+    dock->handleMessage(&branch);
+    ASSERT_EQ(recorder.getEntries().size(), 1u);
+    const std::string &text = recorder.getEntries()[0].text;
+    EXPECT_NE(text.find("output"), std::string::npos) << text;
+    EXPECT_EQ(text.find("location"), std::string::npos) << text;
+}
+
+// Editors come through the hook with the shown network; a custom name is
+// checked before anything is sent.
+int theOpened = -1;
+OP_Node *theOpenedFor = nullptr;
+void
+opener(int type, WS_Dock *, OP_Node *network)
+{
+    theOpened = type;
+    theOpenedFor = network;
+}
+
+TEST_F(WSDock, EditorsAndCustomNodes)
+{
+    COPUI_Action edit(COPUI_Action::GROUPIOEDIT);
+    dock->handleMessage(&edit);   // no hook: nothing
+    WS_Dock::setEditorOpener(&opener);
+    dock->handleMessage(&edit);
+    WS_Dock::setEditorOpener(nullptr);
+    EXPECT_EQ(theOpened, int(COPUI_Action::GROUPIOEDIT));
+    EXPECT_EQ(theOpenedFor, top);
+
+    record();
+    EXPECT_FALSE(dock->saveSelectionAsCustom("../grp"));
+    EXPECT_FALSE(dock->saveSelectionAsCustom("a/b"));
+    EXPECT_TRUE(recorder.getEntries().empty());
+    EXPECT_TRUE(dock->saveSelectionAsCustom("grp"));
+    EXPECT_EQ(count("save_selection"), 1u) << recorder.texts();
+}
+
+// An empty "Nodes" clipboard: no node, an empty selection, drawing on.
+TEST_F(WSDock, EmptyPasteAddsNothing)
+{
+    ASSERT_TRUE(COPUI_CopyPaste::start());
+    OP_Node *a = node("plate", "a");
+    project->getSelection()->add(a->getAddress());
+    UI_Action paste(UI_Action::PASTE);
+    dock->handleMessage(&paste);
+    EXPECT_EQ(top->getNumChildren(), 1);
+    EXPECT_TRUE(project->getSelection()->getAddresses().empty());
+    EXPECT_FALSE(dock->getNetwork()->isDrawingSuspended());
+    COPUI_CopyPaste::stop();
+}
+
+// The menu the context picks, with the context's node current for a tile;
+// releasing the menu resets the context.
+TEST_F(WSDock, NodeMenuByContext)
+{
+    OP_Node *a = node("plate", "a");
+    RE_Event press(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, 0, 0);
+    COPUI_NodeMenuStrip *all = dock->chooseNodeMenu(&press);
+    ASSERT_NE(dynamic_cast<COPUI_NodeMenuStripAll *>(all), nullptr);
+    EXPECT_EQ(all->getNode(), nullptr);
+
+    WS_NodeMenuContext::set(WS_NodeMenuContext::NODE, a->getAddress());
+    COPUI_NodeMenuStrip *out = dock->chooseNodeMenu(&press);
+    ASSERT_NE(dynamic_cast<COPUI_NodeMenuStripOutput *>(out), nullptr);
+    EXPECT_EQ(out->getNode(), a);
+    EXPECT_TRUE(out->isCtrlAllowed());
+    EXPECT_TRUE(out->isShiftAllowed());
+    // Without an event a tile gives no menu.
+    EXPECT_EQ(dock->chooseNodeMenu(nullptr), nullptr);
+
+    dock->releaseMenu(press);
+    EXPECT_EQ(WS_NodeMenuContext::getKind(), WS_NodeMenuContext::NONE);
+}
+
+} // namespace
