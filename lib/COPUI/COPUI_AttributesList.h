@@ -17,7 +17,7 @@ public:
 
     void loadAttributes() override;
 
-    static const int NUM_SETS = 6;
+    static constexpr int NUM_SETS = 6;
 
 private:
     COPUI_AttributesList();

@@ -48,7 +48,7 @@ public:
         PIN_BUTTON = 0x80000        // the title bar has a pin button
     };
     // The default side code lives in bits 28 to 31.
-    static const int SIDE_SHIFT = 28;
+    static constexpr int SIDE_SHIFT = 28;
 
     DOCK_ChildCreator(const char *label, const char *tag, const DOCK_ChildId &id,
                       uint32_t flags, CreateFunc create);

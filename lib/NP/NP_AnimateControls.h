@@ -33,7 +33,7 @@ public:
     static int iconIndex(bool key, bool animated, bool insideAnimated, bool error);
     // The icon set of an index, none past the eleven.
     static const char *getIconSet(int index);
-    static const int theNumIcons = 11;
+    static constexpr int theNumIcons = 11;
 
     // The eleven shared icon looks, made once; false (and none kept)
     // when one cannot be made.

@@ -147,8 +147,8 @@ public:
     static NP_Base *create(OP_Node *node, PRM_Base *parm, NP_State *state);
 
     // The size of the animate controls, which their spacer takes.
-    static const int theAnimateWidth = 18;
-    static const int theAnimateHeight = 18;
+    static constexpr int theAnimateWidth = 18;
+    static constexpr int theAnimateHeight = 18;
 
 protected:
     void setTopFeel(UI_Feel *feel) { myTopFeel = feel; }

@@ -87,7 +87,7 @@ public:
     void resetColumns();
 
     // The width a label column starts at.
-    static const int theLabelWidth = 80;
+    static constexpr int theLabelWidth = 80;
 
 private:
     bool myFollowSelection = true;

@@ -19,7 +19,7 @@ public:
 
     void loadAttributes() override;
 
-    static const int NUM_SETS = 4;
+    static constexpr int NUM_SETS = 4;
     enum
     {
         BACKGROUND = 0,

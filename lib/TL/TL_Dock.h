@@ -27,7 +27,7 @@ class UI_Event;
 class TL_Dock : public DOCK_Dock
 {
 public:
-    static const int DOCK_TYPE = 7;
+    static constexpr int DOCK_TYPE = 7;
 
     static bool start();
     static void stop();

@@ -39,7 +39,7 @@ public:
         DRAG_SCRUB = 2
     };
     // The fixed gap between two strips.
-    static const int STRIP_GAP = 8;
+    static constexpr int STRIP_GAP = 8;
 
     TL_Timeline(COPUI_Environment *environment, TL_State *state);
     ~TL_Timeline() override;
