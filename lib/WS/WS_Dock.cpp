@@ -32,6 +32,7 @@
 #include "WS_Input.h"
 #include "WS_Navigator.h"
 #include "WS_Network.h"
+#include "WS_NodeFindWindow.h"
 #include "WS_Node.h"
 #include "WS_NodeCreate.h"
 #include "WS_NodeMenuContext.h"
@@ -156,7 +157,26 @@ WS_Dock::WS_Dock(COPUI_Environment *environment, const char *name, WS_State *sta
         restoreDefaultLayout();
 }
 
-WS_Dock::~WS_Dock() = default;
+WS_Dock::~WS_Dock()
+{
+    delete myFindWindow;
+}
+
+WS_NodeFindWindow *
+WS_Dock::openFindWindow()
+{
+    OP_Node *net = getNetworkNode();
+    if (!myFindWindow)
+    {
+        myFindWindow = new WS_NodeFindWindow(
+            net, myEnvironment ? myEnvironment->getProject() : nullptr, getScreen());
+        myFindWindow->addListener(getAddress());
+    }
+    else
+        myFindWindow->setNetwork(net);
+    myFindWindow->open();
+    return myFindWindow;
+}
 
 WS_Network *
 WS_Dock::getNetwork() const
@@ -315,6 +335,7 @@ WS_Dock::onCopuiAction(const COPUI_Action &action)
                 if (node->isNetwork())
                     network->setNode(node);
         break;
+    case COPUI_Action::NODE_FIND: openFindWindow(); break;
     case COPUI_Action::NETWORK_PULL_OUT:
         if (OP_Node *parent = WS_DockOperations::pullOutTarget(net))
             network->setNode(parent);

@@ -1,0 +1,235 @@
+// "Find Nodes" on a real X server, opened by the worksheet dock: its size,
+// the criterion row of each search kind, the searches run by "Find", and a
+// picked result that selects one node and asks the dock to centre on it.
+#include "COPUI_Action.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Request.h"
+#include "COPUI_RequestRecorder.h"
+#include "COPUI_TestSupport.h"
+#include "COP_Network.h"
+#include "LO_AttrCache.h"
+#include "LO_AttributesList.h"
+#include "LO_ClassicStyle.h"
+#include "LO_RenderStyle.h"
+#include "MSG_Undo.h"
+#include "OP_Selection.h"
+#include "PJ_Project.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "SI_Chooser.h"
+#include "SI_Icons.h"
+#include "SI_Label.h"
+#include "SI_Looks.h"
+#include "SI_TestSupport.h"
+#include "UI_Action.h"
+#include "UI_Switcher.h"
+#include "UI_TestSupport.h"
+#include "WS_Dock.h"
+#include "WS_NodeFindMenu.h"
+#include "WS_NodeFindQuery.h"
+#include "WS_NodeFindWindow.h"
+#include "WS_Preferences.h"
+#include "WS_State.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<std::string> Names;
+
+class WSFindWindow : public COPUI_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        COPUI_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server";
+        testing::internal::CaptureStdout();
+        const bool started = RE_Server::start(nullptr);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started);
+        ASSERT_TRUE(LO_AttrCache::start());
+        ASSERT_TRUE(LO_AttributesList::start());
+        ASSERT_TRUE(RE_Render::start());
+        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+        ASSERT_TRUE(SI_Icons::start());
+        ASSERT_TRUE(UIregisterTypes());
+        ASSERT_TRUE(SI_Looks::start());
+        ASSERT_TRUE(MSG_Undo::start(100));
+        ASSERT_TRUE(WS_Preferences::start());
+        ASSERT_TRUE(WS_Dock::start());
+        env = std::make_unique<COPUI_Environment>(newProject().c_str());
+        project = env->getProject();
+        ASSERT_NE(project, nullptr);
+        top = project->getNetwork();
+        dock = std::make_unique<WS_Dock>(env.get(), "worksheet1", new WS_State(), true);
+    }
+    void TearDown() override
+    {
+        COPUI_Request::setRecorder(nullptr);
+        dock.reset();
+        env.reset();
+        WS_Dock::stop();
+        WS_Preferences::stop();
+        MSG_Undo::stop();
+        SI_Looks::stop();
+        UIunregisterTypes();
+        SI_Icons::stop();
+        LO_RenderStyle::deleteCurrent();
+        RE_Render::stop();
+        LO_AttributesList::stop();
+        LO_AttrCache::stop();
+        RE_Server::stop();
+        COPUI_Fixture::TearDown();
+    }
+    WS_NodeFindWindow *open()
+    {
+        COPUI_Action find(COPUI_Action::NODE_FIND);
+        delete dock->handleMessage(&find);
+        return dock->getFindWindow();
+    }
+    static void press(WS_NodeFindWindow *w, int type)
+    {
+        UI_Action action(type);
+        delete w->handleMessage(&action);
+    }
+    static Names results(WS_NodeFindWindow *w)
+    {
+        Names n = w->getQuery()->getEntries();
+        std::sort(n.begin(), n.end());
+        return n;
+    }
+    static void choose(WS_NodeFindWindow *w, int menu, int index)
+    {
+        w->getMenu(menu)->setInt(index);
+        w->getMenu(menu)->changed(nullptr, 1);
+        SIdispatch();
+    }
+    // The text of the first label in the criterion row shown.
+    static std::string shownRowLabel(WS_NodeFindWindow *w)
+    {
+        return firstLabel(w->getSwitcher()->getCurrent());
+    }
+    static std::string firstLabel(UI_Feel *feel)
+    {
+        if (auto *label = dynamic_cast<SI_Label *>(feel))
+            return textOf(label);
+        auto *c = dynamic_cast<UI_Container *>(feel);
+        for (int i = 0; c && i < c->getNumChildren(); ++i)
+        {
+            const std::string text = firstLabel(c->getChild(i));
+            if (!text.empty())
+                return text;
+        }
+        return "";
+    }
+    static std::string textOf(SI_Label *label)
+    {
+        const char *t = label->getText();
+        return t ? t : "";
+    }
+
+    std::unique_ptr<COPUI_Environment> env;
+    PJ_Project *project = nullptr;
+    COP_Network *top = nullptr;
+    std::unique_ptr<WS_Dock> dock;
+    COPUI_RequestRecorder recorder;
+};
+
+TEST_F(WSFindWindow, OpensOnceAtLeastFourHundredByThreeHundred)
+{
+    WS_NodeFindWindow *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(w->getTitle(), "Find Nodes");
+    EXPECT_TRUE(w->isOpen());
+    EXPECT_GE(w->getRequestedWidth(), 400);
+    EXPECT_GE(w->getRequestedHeight(), 300);
+    EXPECT_STREQ(w->getButtonLabel(SI_DialogWindow::APPLY), "Find");
+    EXPECT_STREQ(w->getButtonLabel(SI_DialogWindow::CANCEL), "Done");
+    EXPECT_STREQ(w->getQuery()->getColumnLabel(0), "Search Results : ");
+    press(w, UI_Action::CONFIRM_CANCEL);
+    EXPECT_FALSE(w->isOpen());
+    EXPECT_EQ(open(), w);
+    EXPECT_TRUE(w->isOpen());
+}
+
+TEST_F(WSFindWindow, FindListsTheMatchingChildren)
+{
+    top->createChild("plate", "Back");
+    top->createChild("plate", "bath");
+    top->createChild("filter", "BLUR1");
+    OP_Node *g = top->createChild("group", "g");
+    ASSERT_TRUE(g);
+    g->createChild("plate", "ball");
+    WS_NodeFindWindow *w = open();
+    ASSERT_NE(w, nullptr);
+
+    EXPECT_EQ(shownRowLabel(w), "Find node(s) named : ");
+    struct Case
+    {
+        const char *pattern;
+        Names found;
+    } cases[] = {
+        {"BA*", {"Back", "bath"}}, {"ba?k", {"Back"}}, {"ball", {}}, {"", {}},
+    };
+    for (const Case &c : cases)
+    {
+        w->setPattern(c.pattern);
+        press(w, UI_Action::CONFIRM_APPLY);
+        EXPECT_EQ(results(w), c.found) << c.pattern;
+    }
+
+    // By type: the criterion row changes with the search kind.
+    choose(w, WS_NodeFindMenu::SEARCH_TYPE, 1);
+    EXPECT_EQ(shownRowLabel(w), "Find nodes of type : ");
+    WS_NodeFindMenu *types = w->getMenu(WS_NodeFindMenu::NODE_TYPE);
+    int plate = -1;
+    for (int i = 0; i < types->getNumItems(); ++i)
+        if (std::string(types->getItemName(i)) == "plate")
+            plate = i;
+    ASSERT_GE(plate, 0);
+    choose(w, WS_NodeFindMenu::NODE_TYPE, plate);
+    press(w, UI_Action::CONFIRM_APPLY);
+    EXPECT_EQ(results(w), (Names{"Back", "bath"}));
+
+    choose(w, WS_NodeFindMenu::SEARCH_TYPE, 3);
+    EXPECT_EQ(shownRowLabel(w), "Find nodes which are : ");
+    choose(w, WS_NodeFindMenu::STATUS, 4);
+    press(w, UI_Action::CONFIRM_APPLY);
+    EXPECT_EQ(results(w), Names{});
+}
+
+// A pick selects that node alone and sends the dock "center_on_node".
+TEST_F(WSFindWindow, APickSelectsTheNodeAndCentresOnIt)
+{
+    OP_Node *a = top->createChild("plate", "a");
+    OP_Node *b = top->createChild("plate", "b");
+    ASSERT_TRUE(a && b);
+    project->getSelection()->add(a->getAddress());
+    WS_NodeFindWindow *w = open();
+    w->setPattern("?");
+    press(w, UI_Action::CONFIRM_APPLY);
+    ASSERT_EQ(results(w), (Names{"a", "b"}));
+    const Names &rows = w->getQuery()->getEntries();
+    const int row = int(std::find(rows.begin(), rows.end(), "b") - rows.begin());
+
+    COPUI_Request::setRecorder(&recorder);
+    w->getQuery()->setCurrentItem(0, row);
+    w->getQuery()->pick();
+    SIdispatch();
+    const std::set<MSG_Address> &selected = project->getSelection()->getAddresses();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(*selected.begin(), b->getAddress());
+    ASSERT_EQ(recorder.getEntries().size(), 1u) << recorder.texts();
+    EXPECT_EQ(recorder.getEntries()[0].text, "ws_action center_on_node {b}");
+    EXPECT_EQ(recorder.getEntries()[0].target, dock->getAddress());
+}
+
+} // namespace
