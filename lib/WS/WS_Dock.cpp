@@ -31,6 +31,7 @@
 #include "WS_ExportOutput.h"
 #include "WS_Input.h"
 #include "WS_Navigator.h"
+#include "WS_DockStripNodeMenu.h"
 #include "WS_Network.h"
 #include "WS_NodeFindWindow.h"
 #include "WS_Node.h"
@@ -64,6 +65,16 @@ makeNavigator(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, boo
     if (!worksheet)
         return nullptr;
     return new DOCK_CornerChild(creator, name, dock, new WS_Navigator(worksheet->getState()));
+}
+
+DOCK_ChildCreator *theNodeMenuCreator = nullptr;
+
+DOCK_Child *
+makeNodeMenuStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    if (!dynamic_cast<WS_Dock *>(dock))
+        return nullptr;
+    return new WS_DockStripNodeMenu(creator, name, dock);
 }
 
 // The five shared node menus, by WS_NodeMenuContext variant.
@@ -108,6 +119,13 @@ WS_Dock::start()
         return false;
     if (!DOCK_ChildCreator::findByTag("navigator"))
         DOCK_ChildCreator::registerCommands(theNavigatorCreator);
+    if (!theNodeMenuCreator)
+    {
+        theNodeMenuCreator = new DOCK_ChildCreator("Node Menu", "nodemenu",
+                                                   DOCK_ChildId(DOCK_TYPE, 2, 1), 0x10000281u,
+                                                   &makeNodeMenuStrip);
+        DOCK_ChildCreator::registerCommands(theNodeMenuCreator);
+    }
     return true;
 }
 
@@ -120,6 +138,9 @@ WS_Dock::getNavigatorCreator()
 void
 WS_Dock::stop()
 {
+    DOCK_ChildCreator::unregisterCommands(theNodeMenuCreator);
+    delete theNodeMenuCreator;
+    theNodeMenuCreator = nullptr;
     DOCK_ChildCreator::unregisterCommands(theNavigatorCreator);
     delete theNavigatorCreator;
     theNavigatorCreator = nullptr;

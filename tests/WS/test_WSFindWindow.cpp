@@ -1,7 +1,21 @@
-// "Find Nodes" on a real X server, opened by the worksheet dock: its size,
-// the criterion row of each search kind, the searches run by "Find", and a
-// picked result that selects one node and asks the dock to centre on it.
+// "Find Nodes" and the worksheet's strips on a real X server. The find
+// window, opened by the worksheet dock: its size, the criterion row of each
+// search kind, the searches run by "Find", and a picked result that selects
+// one node and asks the dock to centre on it. The node menu strip: its
+// buttons in text and icon mode, a rebuild when "Icon Node Menu" changes,
+// and where a node picked in it goes.
 #include "COPUI_Action.h"
+#include "COPUI_CustomGroups.h"
+#include "COPUI_NodeMenuGroup.h"
+#include "COPUI_NodeMenuGroupList.h"
+#include "DOCK_ChildCreator.h"
+#include "OP_ActionCreateNode.h"
+#include "OP_Action.h"
+#include "PREF_Group.h"
+#include "PREF_Manager.h"
+#include "PREF_Notify.h"
+#include "UT_String.h"
+#include "WS_DockStripNodeMenu.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
@@ -18,6 +32,7 @@
 #include "RE_Server.h"
 #include "SI_Chooser.h"
 #include "SI_Icons.h"
+#include "SI_MenuBar.h"
 #include "SI_Label.h"
 #include "SI_Looks.h"
 #include "SI_TestSupport.h"
@@ -230,6 +245,137 @@ TEST_F(WSFindWindow, APickSelectsTheNodeAndCentresOnIt)
     ASSERT_EQ(recorder.getEntries().size(), 1u) << recorder.texts();
     EXPECT_EQ(recorder.getEntries()[0].text, "ws_action center_on_node {b}");
     EXPECT_EQ(recorder.getEntries()[0].target, dock->getAddress());
+}
+
+class WSStrips : public WSFindWindow
+{
+protected:
+    void SetUp() override
+    {
+        WSFindWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        testing::internal::CaptureStdout();
+        const bool custom = COPUI_CustomGroups::start();
+        const bool groups = COPUI_NodeMenuGroup::start();
+        if (groups)
+        {
+            COPUI_NodeMenuGroup::get()->setActive(true);
+            COPUI_NodeMenuGroup::get()->prefChanged();
+        }
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(custom && groups);
+        creator = DOCK_ChildCreator::findByTag("nodemenu");
+        ASSERT_NE(creator, nullptr);
+    }
+    void TearDown() override
+    {
+        delete strip;
+        COPUI_NodeMenuGroup::stop();
+        COPUI_CustomGroups::stop();
+        WSFindWindow::TearDown();
+    }
+    static void setIconMenu(bool on)
+    {
+        PREF_Group *g = PREF_Manager::get()->findGroup("User Interface/Worksheet");
+        ASSERT_NE(g, nullptr);
+        // False when it holds that value already.
+        g->setBool("Icon Node Menu", on);
+        SIdispatch();
+    }
+    static std::vector<std::string> labels(const WS_DockStripNodeMenu *s)
+    {
+        std::vector<std::string> out;
+        for (const char *l : s->getButtonLabels())
+            out.emplace_back(l);
+        return out;
+    }
+    // "Import", then the groups the mode shows.
+    static std::vector<std::string> expected(bool icons)
+    {
+        std::vector<std::string> out{"Import"};
+        COPUI_NodeMenuGroup *groups = COPUI_NodeMenuGroup::get();
+        for (int i = 0; i < groups->getNumGroups(); ++i)
+        {
+            const std::string name = groups->getGroup(i)->getName();
+            if (icons ? SI_Icons::get()->hasIcon(UT_CharString(("Node Menu/" + name).c_str()))
+                      : name != "Favorites")
+                out.push_back(name);
+        }
+        return out;
+    }
+
+    DOCK_ChildCreator *creator = nullptr;
+    WS_DockStripNodeMenu *strip = nullptr;
+};
+
+TEST_F(WSStrips, NodeMenuFollowsIconNodeMenu)
+{
+    EXPECT_STREQ(creator->getLabel(), "Node Menu");
+    EXPECT_EQ(creator->getFlags(), 0x10000281u);
+    ASSERT_NO_FATAL_FAILURE(setIconMenu(false));
+    strip = new WS_DockStripNodeMenu(creator, "nodemenu1", dock.get());
+    strip->buildItems(false);
+    EXPECT_FALSE(strip->getIconMode());
+    const std::vector<std::string> text = labels(strip);
+    EXPECT_EQ(text, expected(false));
+    EXPECT_EQ(std::count(text.begin(), text.end(), "Favorites"), 0);
+    ASSERT_GT(text.size(), 2u);
+    EXPECT_EQ(strip->getBar()->getNumChildren(), int(text.size()));
+
+    ASSERT_NO_FATAL_FAILURE(setIconMenu(true));
+    EXPECT_TRUE(strip->getIconMode());
+    EXPECT_EQ(labels(strip), expected(true));
+    EXPECT_EQ(strip->getBar()->getNumChildren(), int(expected(true).size()));
+
+    // A notice that leaves the preference as it is rebuilds nothing.
+    UI_Feel *first = strip->getBar()->getChild(0);
+    PREF_Notify same(MSG_Address(), PREF_Notify::GROUP_CHANGE, "User Interface/Worksheet");
+    delete strip->handleMessage(&same);
+    EXPECT_EQ(strip->getBar()->getChild(0), first);
+    ASSERT_NO_FATAL_FAILURE(setIconMenu(false));
+    EXPECT_EQ(labels(strip), expected(false));
+}
+
+// One selected node of the shown network feeds the new node; two give a
+// place; one in another network gives neither.
+TEST_F(WSStrips, APickedTypeGoesByTheSelection)
+{
+    OP_Node *a = top->createChild("plate", "a");
+    OP_Node *b = top->createChild("plate", "b");
+    OP_Node *g = top->createChild("group", "g");
+    ASSERT_TRUE(a && b && g);
+    OP_Node *inner = g->createChild("plate", "inner");
+    ASSERT_NE(inner, nullptr);
+    strip = new WS_DockStripNodeMenu(creator, "nodemenu1", dock.get());
+    OP_Selection *selection = project->getSelection();
+    struct Case
+    {
+        std::vector<OP_Node *> selected;
+        bool output, location;
+    } cases[] = {
+        {{a}, true, false},
+        {{a, b}, false, true},
+        {{}, false, true},
+        {{inner}, false, false},
+    };
+    COPUI_Request::setRecorder(&recorder);
+    for (const Case &c : cases)
+    {
+        selection->clear();
+        for (OP_Node *n : c.selected)
+            selection->add(n->getAddress());
+        recorder.clear();
+        OP_ActionCreateNode pick(MSG_Address(), OP_ACTION_CREATE_NODE, "filter",
+                                 OP_ActionCreateNode::NO_MODIFIER);
+        delete strip->handleMessage(&pick);
+        ASSERT_EQ(recorder.getEntries().size(), 1u) << c.selected.size();
+        const COPUI_RequestRecorder::Entry &e = recorder.getEntries()[0];
+        EXPECT_EQ(e.kind, COPUI_RequestRecorder::QUERY);
+        EXPECT_EQ(e.target, top->getAddress());
+        EXPECT_EQ(e.text.find("output") != std::string::npos, c.output) << e.text;
+        EXPECT_EQ(e.text.find("location") != std::string::npos, c.location) << e.text;
+    }
 }
 
 } // namespace
