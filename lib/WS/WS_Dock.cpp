@@ -32,6 +32,7 @@
 #include "WS_Input.h"
 #include "WS_Navigator.h"
 #include "WS_DockStripNodeMenu.h"
+#include "WS_DockStripUnderlayColors.h"
 #include "WS_Network.h"
 #include "WS_NodeFindWindow.h"
 #include "WS_Node.h"
@@ -75,6 +76,16 @@ makeNodeMenuStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock,
     if (!dynamic_cast<WS_Dock *>(dock))
         return nullptr;
     return new WS_DockStripNodeMenu(creator, name, dock);
+}
+
+DOCK_ChildCreator *theUnderlayColorsCreator = nullptr;
+
+DOCK_Child *
+makeUnderlayColorsStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    if (!dynamic_cast<WS_Dock *>(dock))
+        return nullptr;
+    return new WS_DockStripUnderlayColors(creator, name, dock);
 }
 
 // The five shared node menus, by WS_NodeMenuContext variant.
@@ -126,6 +137,14 @@ WS_Dock::start()
                                                    &makeNodeMenuStrip);
         DOCK_ChildCreator::registerCommands(theNodeMenuCreator);
     }
+    if (!theUnderlayColorsCreator)
+    {
+        theUnderlayColorsCreator =
+            new DOCK_ChildCreator("Underlay Colors", "underlay_colors",
+                                  DOCK_ChildId(DOCK_TYPE, 2, 0), 0x30000281u,
+                                  &makeUnderlayColorsStrip);
+        DOCK_ChildCreator::registerCommands(theUnderlayColorsCreator);
+    }
     return true;
 }
 
@@ -138,6 +157,9 @@ WS_Dock::getNavigatorCreator()
 void
 WS_Dock::stop()
 {
+    DOCK_ChildCreator::unregisterCommands(theUnderlayColorsCreator);
+    delete theUnderlayColorsCreator;
+    theUnderlayColorsCreator = nullptr;
     DOCK_ChildCreator::unregisterCommands(theNodeMenuCreator);
     delete theNodeMenuCreator;
     theNodeMenuCreator = nullptr;

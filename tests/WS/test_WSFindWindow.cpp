@@ -16,6 +16,9 @@
 #include "PREF_Notify.h"
 #include "UT_String.h"
 #include "WS_DockStripNodeMenu.h"
+#include "WS_DockStripUnderlayColors.h"
+#include "SI_ColorPaletteUnderlay.h"
+#include "SI_Notify.h"
 #include "COPUI_Environment.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
@@ -376,6 +379,30 @@ TEST_F(WSStrips, APickedTypeGoesByTheSelection)
         EXPECT_EQ(e.text.find("output") != std::string::npos, c.output) << e.text;
         EXPECT_EQ(e.text.find("location") != std::string::npos, c.location) << e.text;
     }
+}
+
+// A picked swatch sets the state's index; an index set elsewhere shows.
+TEST_F(WSStrips, UnderlayColorsFollowTheState)
+{
+    DOCK_ChildCreator *colors = DOCK_ChildCreator::findByTag("underlay_colors");
+    ASSERT_NE(colors, nullptr);
+    EXPECT_STREQ(colors->getLabel(), "Underlay Colors");
+    EXPECT_EQ(colors->getFlags(), 0x30000281u);
+    ASSERT_TRUE(SI_ColorPaletteUnderlay::start());
+    WS_State *state = dock->getState();
+    state->setUnderlayColorIndex(3);
+    auto *swatches = new WS_DockStripUnderlayColors(colors, "underlay_colors1", dock.get());
+    EXPECT_EQ(swatches->getValue()->getInt(), 3);
+    swatches->getValue()->setInt(5);
+    swatches->getValue()->changed(nullptr, 1);
+    SIdispatch();
+    EXPECT_EQ(state->getUnderlayColorIndex(), 5);
+    state->setUnderlayColorIndex(2);
+    state->sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED);
+    SIdispatch();
+    EXPECT_EQ(swatches->getValue()->getInt(), 2);
+    delete swatches;
+    SI_ColorPaletteUnderlay::stop();
 }
 
 } // namespace
