@@ -32,6 +32,7 @@
 #include "WS_Input.h"
 #include "WS_Navigator.h"
 #include "WS_DockStripNodeMenu.h"
+#include "WS_DockStripToolbar.h"
 #include "WS_DockStripUnderlayColors.h"
 #include "WS_Network.h"
 #include "WS_NodeFindWindow.h"
@@ -86,6 +87,16 @@ makeUnderlayColorsStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock 
     if (!dynamic_cast<WS_Dock *>(dock))
         return nullptr;
     return new WS_DockStripUnderlayColors(creator, name, dock);
+}
+
+DOCK_ChildCreator *theToolbarCreator = nullptr;
+
+DOCK_Child *
+makeToolbarStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    if (!dynamic_cast<WS_Dock *>(dock))
+        return nullptr;
+    return new WS_DockStripToolbar(creator, name, dock);
 }
 
 // The five shared node menus, by WS_NodeMenuContext variant.
@@ -145,6 +156,14 @@ WS_Dock::start()
                                   &makeUnderlayColorsStrip);
         DOCK_ChildCreator::registerCommands(theUnderlayColorsCreator);
     }
+    if (!theToolbarCreator)
+    {
+        theToolbarCreator = new DOCK_ChildCreator("Toolbar", "toolbar",
+                                                  DOCK_ChildId(DOCK_TYPE, 2, 3), 0x30000281u,
+                                                  &makeToolbarStrip);
+        DOCK_ChildCreator::registerCommands(theToolbarCreator);
+    }
+    WS_DockStripToolbar::setNavigatorCreator(theNavigatorCreator);
     return true;
 }
 
@@ -157,6 +176,10 @@ WS_Dock::getNavigatorCreator()
 void
 WS_Dock::stop()
 {
+    WS_DockStripToolbar::setNavigatorCreator(nullptr);
+    DOCK_ChildCreator::unregisterCommands(theToolbarCreator);
+    delete theToolbarCreator;
+    theToolbarCreator = nullptr;
     DOCK_ChildCreator::unregisterCommands(theUnderlayColorsCreator);
     delete theUnderlayColorsCreator;
     theUnderlayColorsCreator = nullptr;

@@ -16,6 +16,8 @@
 #include "PREF_Notify.h"
 #include "UT_String.h"
 #include "WS_DockStripNodeMenu.h"
+#include "WS_DockStripToolbar.h"
+#include "ws_ViewMenuStrip.h"
 #include "WS_DockStripUnderlayColors.h"
 #include "SI_ColorPaletteUnderlay.h"
 #include "SI_Notify.h"
@@ -403,6 +405,45 @@ TEST_F(WSStrips, UnderlayColorsFollowTheState)
     EXPECT_EQ(swatches->getValue()->getInt(), 2);
     delete swatches;
     SI_ColorPaletteUnderlay::stop();
+}
+
+// The toolbar's items in order, made once; the view menu's toggles show
+// the state's switches when it is built.
+TEST_F(WSStrips, ToolbarAndViewMenu)
+{
+    DOCK_ChildCreator *tools = DOCK_ChildCreator::findByTag("toolbar");
+    ASSERT_NE(tools, nullptr);
+    EXPECT_STREQ(tools->getLabel(), "Toolbar");
+    EXPECT_EQ(tools->getFlags(), 0x30000281u);
+    auto *bar = new WS_DockStripToolbar(tools, "toolbar1", dock.get());
+    bar->buildItems();
+    bar->buildItems();
+    auto *box = dynamic_cast<UI_Container *>(bar->getChild());
+    ASSERT_NE(box, nullptr);
+    const char *const tags[] = {"worksheet.view",           "worksheet.navigator",
+                                "worksheet.createunderlay", "worksheet.groupselected",
+                                "worksheet.ungroup",        "worksheet.find",
+                                "worksheet.group.edit"};
+    ASSERT_EQ(box->getNumChildren(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_STREQ(box->getChild(i)->getHelpTag(), tags[i]) << i;
+
+    WS_State *state = dock->getState();
+    state->setShowStates(false);
+    state->setShowClones(true);
+    state->setShowExpressions(false);
+    state->setShowChannels(true);
+    ws_ViewMenuStrip view(state, 0);
+    view.buildItems();
+    ASSERT_EQ(view.getSwitchValues().size(), 4u);
+    const int shown[4] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(view.getSwitchValues()[size_t(i)]->getInt(), shown[i]) << i;
+    state->setShowStates(true);
+    view.buildItems();
+    EXPECT_EQ(view.getSwitchValues()[0]->getInt(), 1);
+    EXPECT_EQ(view.getNumChildren(), 5);
+    delete bar;
 }
 
 } // namespace
