@@ -242,7 +242,7 @@ TEST_F(WSFindWindow, APickSelectsTheNodeAndCentresOnIt)
 
     COPUI_Request::setRecorder(&recorder);
     w->getQuery()->setCurrentItem(0, row);
-    w->getQuery()->pick();
+    w->getQuery()->pick(0);
     SIdispatch();
     const std::set<MSG_Address> &selected = project->getSelection()->getAddresses();
     ASSERT_EQ(selected.size(), 1u);
