@@ -69,34 +69,38 @@ makeNavigator(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, boo
     return new DOCK_CornerChild(creator, name, dock, new WS_Navigator(worksheet->getState()));
 }
 
+// The worksheet's strips, each made only in a worksheet dock.
 DOCK_ChildCreator *theNodeMenuCreator = nullptr;
-
-DOCK_Child *
-makeNodeMenuStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
-{
-    if (!dynamic_cast<WS_Dock *>(dock))
-        return nullptr;
-    return new WS_DockStripNodeMenu(creator, name, dock);
-}
-
 DOCK_ChildCreator *theUnderlayColorsCreator = nullptr;
-
-DOCK_Child *
-makeUnderlayColorsStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
-{
-    if (!dynamic_cast<WS_Dock *>(dock))
-        return nullptr;
-    return new WS_DockStripUnderlayColors(creator, name, dock);
-}
-
 DOCK_ChildCreator *theToolbarCreator = nullptr;
 
+template <class Strip>
 DOCK_Child *
-makeToolbarStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+makeStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
 {
     if (!dynamic_cast<WS_Dock *>(dock))
         return nullptr;
-    return new WS_DockStripToolbar(creator, name, dock);
+    return new Strip(creator, name, dock);
+}
+
+// Makes and registers the creator once.
+void
+registerStrip(DOCK_ChildCreator *&creator, const char *label, const char *tag, int index,
+              uint32_t flags, DOCK_ChildCreator::CreateFunc make)
+{
+    if (creator)
+        return;
+    creator = new DOCK_ChildCreator(label, tag, DOCK_ChildId(WS_Dock::DOCK_TYPE, 2, index), flags,
+                                    make);
+    DOCK_ChildCreator::registerCommands(creator);
+}
+
+void
+unregisterStrip(DOCK_ChildCreator *&creator)
+{
+    DOCK_ChildCreator::unregisterCommands(creator);
+    delete creator;
+    creator = nullptr;
 }
 
 // The five shared node menus, by WS_NodeMenuContext variant.
@@ -141,28 +145,12 @@ WS_Dock::start()
         return false;
     if (!DOCK_ChildCreator::findByTag("navigator"))
         DOCK_ChildCreator::registerCommands(theNavigatorCreator);
-    if (!theNodeMenuCreator)
-    {
-        theNodeMenuCreator = new DOCK_ChildCreator("Node Menu", "nodemenu",
-                                                   DOCK_ChildId(DOCK_TYPE, 2, 1), 0x10000281u,
-                                                   &makeNodeMenuStrip);
-        DOCK_ChildCreator::registerCommands(theNodeMenuCreator);
-    }
-    if (!theUnderlayColorsCreator)
-    {
-        theUnderlayColorsCreator =
-            new DOCK_ChildCreator("Underlay Colors", "underlay_colors",
-                                  DOCK_ChildId(DOCK_TYPE, 2, 0), 0x30000281u,
-                                  &makeUnderlayColorsStrip);
-        DOCK_ChildCreator::registerCommands(theUnderlayColorsCreator);
-    }
-    if (!theToolbarCreator)
-    {
-        theToolbarCreator = new DOCK_ChildCreator("Toolbar", "toolbar",
-                                                  DOCK_ChildId(DOCK_TYPE, 2, 3), 0x30000281u,
-                                                  &makeToolbarStrip);
-        DOCK_ChildCreator::registerCommands(theToolbarCreator);
-    }
+    registerStrip(theNodeMenuCreator, "Node Menu", "nodemenu", 1, 0x10000281u,
+                  &makeStrip<WS_DockStripNodeMenu>);
+    registerStrip(theUnderlayColorsCreator, "Underlay Colors", "underlay_colors", 0,
+                  0x30000281u, &makeStrip<WS_DockStripUnderlayColors>);
+    registerStrip(theToolbarCreator, "Toolbar", "toolbar", 3, 0x30000281u,
+                  &makeStrip<WS_DockStripToolbar>);
     WS_DockStripToolbar::setNavigatorCreator(theNavigatorCreator);
     return true;
 }
@@ -177,15 +165,9 @@ void
 WS_Dock::stop()
 {
     WS_DockStripToolbar::setNavigatorCreator(nullptr);
-    DOCK_ChildCreator::unregisterCommands(theToolbarCreator);
-    delete theToolbarCreator;
-    theToolbarCreator = nullptr;
-    DOCK_ChildCreator::unregisterCommands(theUnderlayColorsCreator);
-    delete theUnderlayColorsCreator;
-    theUnderlayColorsCreator = nullptr;
-    DOCK_ChildCreator::unregisterCommands(theNodeMenuCreator);
-    delete theNodeMenuCreator;
-    theNodeMenuCreator = nullptr;
+    unregisterStrip(theToolbarCreator);
+    unregisterStrip(theUnderlayColorsCreator);
+    unregisterStrip(theNodeMenuCreator);
     DOCK_ChildCreator::unregisterCommands(theNavigatorCreator);
     delete theNavigatorCreator;
     theNavigatorCreator = nullptr;

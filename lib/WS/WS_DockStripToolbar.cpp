@@ -1,7 +1,5 @@
 #include "WS_DockStripToolbar.h"
 
-#include "CMD_Command.h"
-#include "CMD_Manager.h"
 #include "DOCK_ChildCreator.h"
 #include "SI_Container.h"
 #include "SI_IconButton.h"
@@ -10,23 +8,15 @@
 #include "UI_LayoutHorizontal.h"
 #include "ws_ViewMenuStrip.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
 DOCK_ChildCreator *theNavigatorCreator = nullptr;
 
-// The command of that name, in the context when one is given, else in any.
 CMD_Command *
 command(const char *name, const char *context = nullptr)
 {
-    CMD_Manager *manager = CMD_Manager::get();
-    for (int i = 0; manager && i < manager->getNumCommands(); ++i)
-        if (CMD_Command *c = manager->getCommand(i))
-            if (c->getName() && std::strcmp(c->getName(), name) == 0 &&
-                (!context || (c->getContext() && std::strcmp(c->getContext(), context) == 0)))
-                return c;
-    return nullptr;
+    return ws_ViewMenuStrip::findCommand(name, context);
 }
 
 struct Button

@@ -10,16 +10,10 @@
 #include <cstring>
 
 namespace {
-// The command of that name, whatever its context.
 CMD_Command *
 command(const char *name)
 {
-    CMD_Manager *manager = CMD_Manager::get();
-    for (int i = 0; manager && i < manager->getNumCommands(); ++i)
-        if (CMD_Command *c = manager->getCommand(i))
-            if (c->getName() && std::strcmp(c->getName(), name) == 0)
-                return c;
-    return nullptr;
+    return ws_ViewMenuStrip::findCommand(name);
 }
 
 struct Item
@@ -28,6 +22,18 @@ struct Item
     const char *command;
 };
 } // namespace
+
+CMD_Command *
+ws_ViewMenuStrip::findCommand(const char *name, const char *context)
+{
+    CMD_Manager *manager = CMD_Manager::get();
+    for (int i = 0; manager && name && i < manager->getNumCommands(); ++i)
+        if (CMD_Command *c = manager->getCommand(i))
+            if (c->getName() && std::strcmp(c->getName(), name) == 0 &&
+                (!context || (c->getContext() && std::strcmp(c->getContext(), context) == 0)))
+                return c;
+    return nullptr;
+}
 
 ws_ViewMenuStrip::ws_ViewMenuStrip(WS_State *state, int screen)
     : SI_MenuStrip(screen), myState(state)

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class CMD_Command;
 class WS_State;
 
 // The toolbar's view menu: fit, the state switches as toggles, and the
@@ -22,6 +23,10 @@ public:
     // The switch values shown: show_states, show_clones,
     // show_expressions, show_channels.
     const std::vector<UI_Value *> &getSwitchValues() const { return myValues; }
+
+    // The command of that name, in the context when one is given, else in
+    // any; null when there is none.
+    static CMD_Command *findCommand(const char *name, const char *context = nullptr);
 
 private:
     void clearValues();
