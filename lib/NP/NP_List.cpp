@@ -254,7 +254,6 @@ NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
         delete title;
         return nullptr;
     }
-    (void)labelKind;
     if (!title)
     {
         UT_CharString label;
@@ -264,7 +263,7 @@ NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
             title = new NP_VarListTitle(
                 label.buffer(), flagValue(mySelected, getParm(), PRM_Base::FLAG_SELECTED), this);
         else
-            title = new NP_Label(label.buffer());
+            title = new NP_Label(label.buffer(), labelKind);
     }
     const unsigned flags = decl->getFlags();
     const bool layer = (flags & (FLAG_ACTIVE_TOGGLE | FLAG_LAYER_TOGGLES)) != 0;

@@ -169,8 +169,14 @@ TEST_F(NPLists, WhichStaticListsGoInOneRow)
 TEST_F(NPLists, TheBareHeaderIsTheTitle)
 {
     std::unique_ptr<NP_StaticList> two = list("two");
-    std::unique_ptr<UI_Feel> header(two->buildHeader(nullptr, false, 17));
-    EXPECT_NE(dynamic_cast<NP_Label *>(header.get()), nullptr);
+    // The label takes the caller's look kind (a curve row asks for 2).
+    for (int kind : {17, 2})
+    {
+        std::unique_ptr<UI_Feel> header(two->buildHeader(nullptr, false, kind));
+        auto *label = dynamic_cast<NP_Label *>(header.get());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLookKind(), kind);
+    }
 }
 
 TEST_F(NPLists, LayerSelectionAndToggles)
