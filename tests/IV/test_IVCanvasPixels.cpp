@@ -629,12 +629,15 @@ TEST_P(IVCanvasPixels, RectanglePickDrawsItsDragBox)
     // inside does not, and the box of the press is gone after the drag.
     pick(3, 20, 20);
     std::vector<unsigned long> px = pick(2, 50, 45);
-    EXPECT_NE(at(px, 20, 30), inside);
-    EXPECT_NE(at(px, 50, 30), inside);
-    EXPECT_NE(at(px, 35, 45), inside);
-    EXPECT_EQ(at(px, 35, 32), inside);
-    EXPECT_EQ(at(px, 51, 30), inside);
-    EXPECT_EQ(at(px, 35, 46), inside);
+    // (x, y, on the box's outline)
+    const struct
+    {
+        int x, y;
+        bool edge;
+    } places[] = {{20, 30, true},  {50, 30, true},  {35, 45, true},
+                  {35, 32, false}, {51, 30, false}, {35, 46, false}};
+    for (const auto &p : places)
+        EXPECT_EQ(at(px, p.x, p.y) != inside, p.edge) << p.x << ", " << p.y;
     px = pick(2, 30, 30);
     EXPECT_NE(at(px, 30, 25), inside);
     EXPECT_EQ(at(px, 50, 30), inside);
