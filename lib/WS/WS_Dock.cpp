@@ -31,7 +31,11 @@
 #include "WS_ExportOutput.h"
 #include "WS_Input.h"
 #include "WS_Navigator.h"
+#include "WS_DockStripNodeMenu.h"
+#include "WS_DockStripToolbar.h"
+#include "WS_DockStripUnderlayColors.h"
 #include "WS_Network.h"
+#include "WS_NodeFindWindow.h"
 #include "WS_Node.h"
 #include "WS_NodeCreate.h"
 #include "WS_NodeMenuContext.h"
@@ -63,6 +67,40 @@ makeNavigator(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, boo
     if (!worksheet)
         return nullptr;
     return new DOCK_CornerChild(creator, name, dock, new WS_Navigator(worksheet->getState()));
+}
+
+// The worksheet's strips, each made only in a worksheet dock.
+DOCK_ChildCreator *theNodeMenuCreator = nullptr;
+DOCK_ChildCreator *theUnderlayColorsCreator = nullptr;
+DOCK_ChildCreator *theToolbarCreator = nullptr;
+
+template <class Strip>
+DOCK_Child *
+makeStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    if (!dynamic_cast<WS_Dock *>(dock))
+        return nullptr;
+    return new Strip(creator, name, dock);
+}
+
+// Makes and registers the creator once.
+void
+registerStrip(DOCK_ChildCreator *&creator, const char *label, const char *tag, int index,
+              uint32_t flags, DOCK_ChildCreator::CreateFunc make)
+{
+    if (creator)
+        return;
+    creator = new DOCK_ChildCreator(label, tag, DOCK_ChildId(WS_Dock::DOCK_TYPE, 2, index), flags,
+                                    make);
+    DOCK_ChildCreator::registerCommands(creator);
+}
+
+void
+unregisterStrip(DOCK_ChildCreator *&creator)
+{
+    DOCK_ChildCreator::unregisterCommands(creator);
+    delete creator;
+    creator = nullptr;
 }
 
 // The five shared node menus, by WS_NodeMenuContext variant.
@@ -107,6 +145,13 @@ WS_Dock::start()
         return false;
     if (!DOCK_ChildCreator::findByTag("navigator"))
         DOCK_ChildCreator::registerCommands(theNavigatorCreator);
+    registerStrip(theNodeMenuCreator, "Node Menu", "nodemenu", 1, 0x10000281u,
+                  &makeStrip<WS_DockStripNodeMenu>);
+    registerStrip(theUnderlayColorsCreator, "Underlay Colors", "underlay_colors", 0,
+                  0x30000281u, &makeStrip<WS_DockStripUnderlayColors>);
+    registerStrip(theToolbarCreator, "Toolbar", "toolbar", 3, 0x30000281u,
+                  &makeStrip<WS_DockStripToolbar>);
+    WS_DockStripToolbar::setNavigatorCreator(theNavigatorCreator);
     return true;
 }
 
@@ -119,6 +164,10 @@ WS_Dock::getNavigatorCreator()
 void
 WS_Dock::stop()
 {
+    WS_DockStripToolbar::setNavigatorCreator(nullptr);
+    unregisterStrip(theToolbarCreator);
+    unregisterStrip(theUnderlayColorsCreator);
+    unregisterStrip(theNodeMenuCreator);
     DOCK_ChildCreator::unregisterCommands(theNavigatorCreator);
     delete theNavigatorCreator;
     theNavigatorCreator = nullptr;
@@ -156,7 +205,26 @@ WS_Dock::WS_Dock(COPUI_Environment *environment, const char *name, WS_State *sta
         restoreDefaultLayout();
 }
 
-WS_Dock::~WS_Dock() = default;
+WS_Dock::~WS_Dock()
+{
+    delete myFindWindow;
+}
+
+WS_NodeFindWindow *
+WS_Dock::openFindWindow()
+{
+    OP_Node *net = getNetworkNode();
+    if (!myFindWindow)
+    {
+        myFindWindow = new WS_NodeFindWindow(
+            net, myEnvironment ? myEnvironment->getProject() : nullptr, getScreen());
+        myFindWindow->addListener(getAddress());
+    }
+    else
+        myFindWindow->setNetwork(net);
+    myFindWindow->open();
+    return myFindWindow;
+}
 
 WS_Network *
 WS_Dock::getNetwork() const
@@ -315,6 +383,7 @@ WS_Dock::onCopuiAction(const COPUI_Action &action)
                 if (node->isNetwork())
                     network->setNode(node);
         break;
+    case COPUI_Action::NODE_FIND: openFindWindow(); break;
     case COPUI_Action::NETWORK_PULL_OUT:
         if (OP_Node *parent = WS_DockOperations::pullOutTarget(net))
             network->setNode(parent);

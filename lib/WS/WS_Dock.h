@@ -16,6 +16,7 @@ class OP_Node;
 class UI_Action;
 class WS_Action;
 class WS_Network;
+class WS_NodeFindWindow;
 class WS_State;
 
 // The worksheet editor as a dock: its work area is the drawn network of
@@ -75,6 +76,12 @@ public:
     // name is shown in the error dialog and nothing is written.
     bool saveSelectionAsCustom(const char *name);
 
+    // "Find Nodes": made at the first use, over the group network shown
+    // then, with the dock as its listener; later uses open the same window
+    // over the network shown at that time. Null before the first use.
+    WS_NodeFindWindow *openFindWindow();
+    WS_NodeFindWindow *getFindWindow() const { return myFindWindow; }
+
 private:
     static const MSG_Handlers<WS_Dock> theHandlers;
     void onCreateNode(const OP_ActionCreateNode &action);
@@ -85,6 +92,7 @@ private:
 
     COPUI_Environment *myEnvironment;
     WS_State *myState;
+    WS_NodeFindWindow *myFindWindow = nullptr;
 };
 
 #endif
