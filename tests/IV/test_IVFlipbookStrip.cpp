@@ -1,0 +1,149 @@
+// The flipbook strip: its values follow the state's play settings, and a
+// final change of one (reason 1) goes back to the state.
+
+#include "IV_Dock.h"
+#include "IV_DockStripFlipbook.h"
+#include "IV_DockWorkArea.h"
+#include "IV_State.h"
+#include "UI_Event.h"
+#include "UI_Value.h"
+#include "UI_Vector.h"
+#include "UT_FrameRange.h"
+#include "UT_PopupHelpMgr.h"
+
+#include "IV_TestSupport.h"
+
+#include <memory>
+
+namespace {
+
+class IVFlipbookStrip : public IV_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        IV_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ownHelp = !UT_PopupHelpMgr::get();
+        if (ownHelp)
+        {
+            ASSERT_TRUE(UT_PopupHelpMgr::start());
+        }
+        ASSERT_TRUE(IV_Dock::start());
+        state = new IV_State;
+        dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
+                                         nullptr, true, true);
+        strip = std::make_unique<IV_DockStripFlipbook>(nullptr, "flipbook1", dock.get());
+    }
+    void TearDown() override
+    {
+        strip.reset();
+        dock.reset();
+        IV_Dock::stop();
+        if (ownHelp)
+            UT_PopupHelpMgr::stop();
+        IV_Fixture::TearDown();
+    }
+    // What a widget does: sets the value and announces it with the reason.
+    void edit(UI_Value *value, float number, int reason = UI_VALUE_CHANGED)
+    {
+        if (value->getType() == UT_Value::INT)
+            value->setInt(int(number));
+        else
+            value->setFloat(number);
+        value->changed(nullptr, reason);
+        pump();
+    }
+    void press(int button) { edit(strip->getVCRValue()->getElement(button), 1); }
+
+    bool ownHelp = false;
+    IV_State *state = nullptr;
+    std::unique_ptr<IV_Dock> dock;
+    std::unique_ptr<IV_DockStripFlipbook> strip;
+};
+
+TEST_F(IVFlipbookStrip, TransportButtonsStartSwitchAndStop)
+{
+    ASSERT_EQ(strip->getState(), state);
+    struct Case
+    {
+        int button;
+        int mode;
+    } cases[] = {
+        {IV_DockStripFlipbook::PLAY_FORWARD, IV_State::PLAY_FORWARD},
+        {IV_DockStripFlipbook::PLAY_FORWARD, IV_State::PLAY_STOPPED},
+        {IV_DockStripFlipbook::PLAY_BACKWARD, IV_State::PLAY_BACKWARD},
+        {IV_DockStripFlipbook::PLAY_FORWARD, IV_State::PLAY_FORWARD},
+        {IV_DockStripFlipbook::PLAY_BACKWARD, IV_State::PLAY_BACKWARD},
+        {IV_DockStripFlipbook::PLAY_BACKWARD, IV_State::PLAY_STOPPED},
+        {IV_DockStripFlipbook::STEP_FORWARD, IV_State::PLAY_FORWARD_ONE},
+        {IV_DockStripFlipbook::STEP_BACKWARD, IV_State::PLAY_BACKWARD_ONE},
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+    {
+        press(cases[i].button);
+        EXPECT_EQ(state->getPlayMode(), cases[i].mode) << "press " << i;
+    }
+}
+
+TEST_F(IVFlipbookStrip, DraggingScrubsAndResumesWhileTypingStops)
+{
+    state->setPlayRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(100.0f)));
+    state->setPlayMode(IV_State::PLAY_FORWARD);
+    edit(strip->getTimeValue(), 10.0f, UI_VALUE_START);
+    EXPECT_EQ(state->getPlayMode(), IV_State::PLAY_SCRUB);
+    edit(strip->getTimeValue(), 12.4f, UI_VALUE_ACTIVE);
+    EXPECT_FLOAT_EQ(state->getCurrentTime(), 12.0f);
+    edit(strip->getTimeValue(), 14.6f);
+    EXPECT_FLOAT_EQ(state->getCurrentTime(), 15.0f);
+    EXPECT_EQ(state->getPlayMode(), IV_State::PLAY_FORWARD);
+
+    // A typed time, no drag: playback stops.
+    edit(strip->getTimeValue(), 30.0f);
+    EXPECT_FLOAT_EQ(state->getCurrentTime(), 30.0f);
+    EXPECT_EQ(state->getPlayMode(), IV_State::PLAY_STOPPED);
+
+    // The state's time comes back to the value.
+    state->setCurrentTime(UT_Frame(42.0f));
+    EXPECT_FLOAT_EQ(strip->getTimeValue()->getFloat(), 42.0f);
+}
+
+TEST_F(IVFlipbookStrip, EditsReachTheStateAndRefusedOnesShowTheStoredValue)
+{
+    struct Case
+    {
+        const char *what;
+        bool fps;
+        float typed;
+        float stored;
+    } cases[] = {
+        // The state holds the step at 1 at least and refuses a rate of 0 or below.
+        {"by 3", false, 3, 3}, {"by 0", false, 0, 1},   {"by -2", false, -2, 1},
+        {"fps 30", true, 30, 30}, {"fps 0", true, 0, 30}, {"fps -5", true, -5, 30},
+    };
+    for (const Case &c : cases)
+    {
+        UI_Value *value = c.fps ? strip->getFpsValue() : strip->getStepValue();
+        edit(value, c.typed);
+        EXPECT_FLOAT_EQ(c.fps ? state->getPlayFps() : float(state->getPlayBy()), c.stored)
+            << c.what;
+        EXPECT_FLOAT_EQ(c.fps ? value->getFloat() : float(value->getInt()), c.stored)
+            << c.what;
+    }
+
+    // A range ending before its start is one frame at the start.
+    UI_Vector *range = strip->getRangeValue();
+    range->getElement(0)->setFloat(20.0f);
+    edit(range->getElement(1), 5.0f);
+    EXPECT_FLOAT_EQ(state->getPlayRange().getStart(), 20.0f);
+    EXPECT_FLOAT_EQ(state->getPlayRange().getLast(), 20.0f);
+    EXPECT_FLOAT_EQ(range->getElement(1)->getFloat(), 20.0f);
+
+    // A measured rate shows with two decimals.
+    EXPECT_STREQ(strip->getRateText(), "000.00");
+    state->setRealFps(24.0f);
+    EXPECT_STREQ(strip->getRateText(), "24.00");
+}
+
+} // namespace
