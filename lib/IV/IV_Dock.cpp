@@ -7,6 +7,7 @@
 #include "IV_AbsContextMenu.h"
 #include "IV_Action.h"
 #include "IV_DockAreaTools.h"
+#include "IV_DockStripFlipbook.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
 #include "IV_ImgGenerator.h"
@@ -122,6 +123,9 @@ IV_Dock::start()
     if (!IV_DockAreaTools::makeCreator())
         return false;
     DOCK_ChildCreator::registerCommands(IV_DockAreaTools::getCreator());
+    if (!IV_DockStripFlipbook::makeCreator())
+        return false;
+    DOCK_ChildCreator::registerCommands(IV_DockStripFlipbook::getCreator());
     return true;
 }
 
@@ -131,6 +135,8 @@ IV_Dock::stop()
     if (!theStarted)
         return;
     theStarted = false;
+    DOCK_ChildCreator::unregisterCommands(IV_DockStripFlipbook::getCreator());
+    IV_DockStripFlipbook::deleteCreator();
     DOCK_ChildCreator::unregisterCommands(IV_DockAreaTools::getCreator());
     IV_DockAreaTools::deleteCreator();
     IV_Notify::unregisterType();

@@ -1,11 +1,19 @@
 #include "IV_DockStripFlipbook.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_ChildId.h"
+#include "IV_Dock.h"
 #include "IV_ImgGenerator.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
+#include "SI_Container.h"
+#include "SI_DynMenuList.h"
 #include "SI_Label.h"
+#include "SI_TextEditField.h"
+#include "SI_TextEditSelect.h"
 #include "SI_UserTimeScooter.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
+#include "UI_LayoutHorizontal.h"
 #include "UI_Value.h"
 #include "UI_Vector.h"
 #include "UT_Frame.h"
@@ -29,7 +37,50 @@ rounded(float value)
     return std::floor(value + 0.5f);
 }
 
+// The rates the "FPS " field offers.
+class iv_FpsChoices : public SI_DynMenuList
+{
+public:
+    int getNumItems() override { return 5; }
+    const char *getItemLabel(int index) override
+    {
+        static const char *const theRates[] = {"12", "24", "25", "30", "60"};
+        return index >= 0 && index < 5 ? theRates[index] : nullptr;
+    }
+};
+
+DOCK_ChildCreator *theCreator = nullptr;
+
+DOCK_Child *
+makeStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new IV_DockStripFlipbook(creator, name, dock);
+}
+
 } // namespace
+
+DOCK_ChildCreator *
+IV_DockStripFlipbook::getCreator()
+{
+    return theCreator;
+}
+
+bool
+IV_DockStripFlipbook::makeCreator()
+{
+    if (!theCreator)
+        theCreator = new DOCK_ChildCreator("Flipbook", "flipbook",
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 1), 0x20000289,
+                                           &makeStrip);
+    return theCreator != nullptr;
+}
+
+void
+IV_DockStripFlipbook::deleteCreator()
+{
+    delete theCreator;
+    theCreator = nullptr;
+}
 
 const MSG_Handlers<IV_DockStripFlipbook> IV_DockStripFlipbook::theHandlers = {
     MSG_Handlers<IV_DockStripFlipbook>::on<&IV_DockStripFlipbook::onViewerNotify>(
@@ -45,6 +96,7 @@ IV_DockStripFlipbook::IV_DockStripFlipbook(DOCK_ChildCreator *creator, const cha
       myRange(new UI_Vector(2, false)),
       myVCR(new UI_Vector(4, true)),
       myFit(new UI_Value(0)),
+      myFpsChoices(new iv_FpsChoices()),
       myResumeMode(IV_State::PLAY_STOPPED)
 {
     std::snprintf(myRateText, sizeof(myRateText), "000.00");
@@ -85,6 +137,7 @@ IV_DockStripFlipbook::~IV_DockStripFlipbook()
     delete myRange;
     delete myVCR;
     delete myFit;
+    delete myFpsChoices;
 }
 
 MSG_Message *
@@ -306,4 +359,37 @@ void
 IV_DockStripFlipbook::updateChildBar()
 {
     IV_DockChild::updateChildBar();
+    UI_Container *contents = getContents();
+    IV_State *state = getState();
+    if (!contents || !state || contents->getNumChildren() > 0)
+        return;
+    auto *row = new SI_Container(true, 0, new UI_LayoutHorizontal(0, 0, 4, 0, false));
+    row->setStretchHorizontal(true);
+
+    myScooter = new SI_UserTimeScooter();
+    myScooter->buildRow();
+    myScooter->setHelpTag("flipbook_scooter");
+    myScooter->setUserTime(state->getUserTime());
+    myScooter->setValue(myTime);
+    myScooter->setRangeValue(myRange);
+    myScooter->setStretchHorizontal(true);
+    myScooter->setStretchVertical(true);
+    row->addChild(myScooter);
+
+    auto *by = new SI_TextEditField("By ", nullptr, 2, 18, 3);
+    by->setHelpTag("flipbook_by");
+    by->setValue(myStep);
+    auto *fps = new SI_TextEditSelect("FPS ", myFpsChoices, 1, 2);
+    fps->setHelpTag("flipbook_fps");
+    fps->setValue(myFps);
+    myRateLabel = new SI_Label(myRateText, 17);
+    for (UI_Feel *feel : {static_cast<UI_Feel *>(by), static_cast<UI_Feel *>(fps),
+                          static_cast<UI_Feel *>(new SI_Label("Actual", 17)),
+                          static_cast<UI_Feel *>(myRateLabel)})
+    {
+        feel->setStretchVertical(true);
+        row->addChild(feel);
+    }
+    contents->addChild(row);
+    updateCachedRanges();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class IV_Notify;
+class SI_DynMenuList;
 class SI_Label;
 class SI_UserTimeScooter;
 class UI_Event;
@@ -52,6 +53,11 @@ public:
     const std::vector<IV_TimeSnap::Span> &getCachedSpans() const { return mySpans; }
     SI_UserTimeScooter *getScooter() const { return myScooter; }
 
+    // The creator of "Flipbook" views, made by the viewer's start.
+    static DOCK_ChildCreator *getCreator();
+    static bool makeCreator();
+    static void deleteCreator();
+
     // Recomputes the cached spans from buffers 0 and 1.
     void updateCachedRanges();
 
@@ -74,6 +80,7 @@ private:
     UI_Vector *myRange;
     UI_Vector *myVCR;
     UI_Value *myFit;
+    SI_DynMenuList *myFpsChoices;
     SI_Label *myRateLabel = nullptr;
     SI_UserTimeScooter *myScooter = nullptr;
     int myResumeMode;

@@ -1,10 +1,13 @@
 // The flipbook strip: its values follow the state's play settings, and a
 // final change of one (reason 1) goes back to the state.
 
+#include "DOCK_ChildCreator.h"
 #include "IV_Dock.h"
 #include "IV_DockStripFlipbook.h"
 #include "IV_DockWorkArea.h"
 #include "IV_State.h"
+#include "SI_UserTimeScooter.h"
+#include "UI_Container.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
 #include "UI_Vector.h"
@@ -14,6 +17,8 @@
 #include "IV_TestSupport.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -144,6 +149,30 @@ TEST_F(IVFlipbookStrip, EditsReachTheStateAndRefusedOnesShowTheStoredValue)
     EXPECT_STREQ(strip->getRateText(), "000.00");
     state->setRealFps(24.0f);
     EXPECT_STREQ(strip->getRateText(), "24.00");
+}
+
+TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
+{
+    DOCK_ChildCreator *creator = IV_DockStripFlipbook::getCreator();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_STREQ(creator->getTag(), "flipbook");
+    std::unique_ptr<DOCK_Child> view(creator->create("flipbook2", dock.get(), false));
+    auto *made = dynamic_cast<IV_DockStripFlipbook *>(view.get());
+    ASSERT_NE(made, nullptr);
+    made->updateChildBar();
+    SI_UserTimeScooter *scooter = made->getScooter();
+    ASSERT_NE(scooter, nullptr);
+    EXPECT_STREQ(scooter->getHelpTag(), "flipbook_scooter");
+    EXPECT_EQ(scooter->getRangeValue(), made->getRangeValue());
+    UI_Container *row = dynamic_cast<UI_Container *>(scooter->getParent());
+    ASSERT_NE(row, nullptr);
+    std::vector<std::string> tags;
+    for (UI_Feel *child : row->getChildren())
+        tags.push_back(child->getHelpTag() ? child->getHelpTag() : "");
+    EXPECT_EQ(tags, (std::vector<std::string>{"flipbook_scooter", "flipbook_by", "flipbook_fps",
+                                              "", ""}));
+    made->updateChildBar();
+    EXPECT_EQ(made->getScooter(), scooter) << "built once";
 }
 
 } // namespace
