@@ -5,8 +5,9 @@
 #include "IV_Notify.h"
 #include "IV_State.h"
 
-IV_ChannelSelect::IV_ChannelSelect(IV_State *state, int buffer)
-    : IV_StateSelect(state, new IV_ChannelMenu(), "Chan", "Channel View"), myBuffer(buffer)
+IV_ChannelSelect::IV_ChannelSelect(IV_State *state, int buffer, UI_Value *widthGroup)
+    : IV_StateSelect(state, new IV_ChannelMenu(), "Chan", "Channel View", widthGroup),
+      myBuffer(buffer)
 {
     update();
 }

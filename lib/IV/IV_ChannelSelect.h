@@ -10,7 +10,7 @@ class IV_ChannelMenu;
 class IV_ChannelSelect : public IV_StateSelect
 {
 public:
-    IV_ChannelSelect(IV_State *state, int buffer);
+    IV_ChannelSelect(IV_State *state, int buffer, UI_Value *widthGroup = nullptr);
     ~IV_ChannelSelect() override;
 
     // Shows the state's value.

@@ -8,6 +8,7 @@
 #include "IV_Action.h"
 #include "IV_DockAreaTools.h"
 #include "IV_DockStripFlipbook.h"
+#include "IV_DockStripMain.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
 #include "IV_ImgGenerator.h"
@@ -123,6 +124,9 @@ IV_Dock::start()
     if (!IV_DockAreaTools::makeCreator())
         return false;
     DOCK_ChildCreator::registerCommands(IV_DockAreaTools::getCreator());
+    if (!IV_DockStripMain::makeCreator())
+        return false;
+    DOCK_ChildCreator::registerCommands(IV_DockStripMain::getCreator());
     if (!IV_DockStripFlipbook::makeCreator())
         return false;
     DOCK_ChildCreator::registerCommands(IV_DockStripFlipbook::getCreator());
@@ -137,6 +141,8 @@ IV_Dock::stop()
     theStarted = false;
     DOCK_ChildCreator::unregisterCommands(IV_DockStripFlipbook::getCreator());
     IV_DockStripFlipbook::deleteCreator();
+    DOCK_ChildCreator::unregisterCommands(IV_DockStripMain::getCreator());
+    IV_DockStripMain::deleteCreator();
     DOCK_ChildCreator::unregisterCommands(IV_DockAreaTools::getCreator());
     IV_DockAreaTools::deleteCreator();
     IV_Notify::unregisterType();

@@ -3,8 +3,8 @@
 #include "IV_PixelRatioMenu.h"
 #include "IV_State.h"
 
-IV_PixelRatioSelect::IV_PixelRatioSelect(IV_State *state)
-    : IV_StateSelect(state, new IV_PixelRatioMenu(), "Pixel Ratio", "Pixel Ratio")
+IV_PixelRatioSelect::IV_PixelRatioSelect(IV_State *state, UI_Value *widthGroup)
+    : IV_StateSelect(state, new IV_PixelRatioMenu(), "Pixel Ratio", "Pixel Ratio", widthGroup)
 {
     update();
 }

@@ -9,7 +9,7 @@ class IV_PixelRatioMenu;
 class IV_PixelRatioSelect : public IV_StateSelect
 {
 public:
-    explicit IV_PixelRatioSelect(IV_State *state);
+    explicit IV_PixelRatioSelect(IV_State *state, UI_Value *widthGroup = nullptr);
     ~IV_PixelRatioSelect() override;
 
     // Shows the state's value.

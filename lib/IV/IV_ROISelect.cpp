@@ -3,8 +3,8 @@
 #include "IV_ROIMenu.h"
 #include "IV_State.h"
 
-IV_ROISelect::IV_ROISelect(IV_State *state)
-    : IV_StateSelect(state, new IV_ROIMenu(), "ROI", "ROI Select")
+IV_ROISelect::IV_ROISelect(IV_State *state, UI_Value *widthGroup)
+    : IV_StateSelect(state, new IV_ROIMenu(), "ROI", "ROI Select", widthGroup)
 {
     update();
 }

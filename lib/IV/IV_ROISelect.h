@@ -9,7 +9,7 @@ class IV_ROIMenu;
 class IV_ROISelect : public IV_StateSelect
 {
 public:
-    explicit IV_ROISelect(IV_State *state);
+    explicit IV_ROISelect(IV_State *state, UI_Value *widthGroup = nullptr);
     ~IV_ROISelect() override;
 
     // Shows the state's value.

@@ -4,8 +4,8 @@
 #include "IV_SizeMenu.h"
 #include "IV_State.h"
 
-IV_SizeSelect::IV_SizeSelect(IV_State *state)
-    : IV_StateSelect(state, new IV_SizeMenu(), "Size", "Size Select")
+IV_SizeSelect::IV_SizeSelect(IV_State *state, UI_Value *widthGroup)
+    : IV_StateSelect(state, new IV_SizeMenu(), "Size", "Size Select", widthGroup)
 {
     if (state)
     {

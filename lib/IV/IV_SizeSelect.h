@@ -10,7 +10,7 @@ class IV_SizeMenu;
 class IV_SizeSelect : public IV_StateSelect
 {
 public:
-    explicit IV_SizeSelect(IV_State *state);
+    explicit IV_SizeSelect(IV_State *state, UI_Value *widthGroup = nullptr);
     ~IV_SizeSelect() override;
 
     // Shows the state's value.

@@ -13,8 +13,8 @@ const MSG_Handlers<IV_StateSelect> IV_StateSelect::theHandlers = {
 };
 
 IV_StateSelect::IV_StateSelect(IV_State *state, SI_DynMenuList *menu, const char *label,
-                               const char *iconSet)
-    : SI_InsetMenuButton(label, iconSet, menu, nullptr, 0, LABEL_WIDTH),
+                               const char *iconSet, UI_Value *widthGroup)
+    : SI_InsetMenuButton(label, iconSet, menu, widthGroup, 0, LABEL_WIDTH),
       myState(state),
       myMenu(menu)
 {

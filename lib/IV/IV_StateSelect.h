@@ -8,6 +8,7 @@ class IV_Notify;
 class IV_State;
 class SI_DynMenuList;
 class SI_Notify;
+class UI_Value;
 
 // An inset menu button bound to one setting of a viewer state: it shows
 // the state's value as the chosen item of its dynamic menu, and a user
@@ -18,9 +19,10 @@ class SI_Notify;
 class IV_StateSelect : public SI_InsetMenuButton
 {
 public:
-    // The label has a fixed width of 85 pixels.
+    // The label has a fixed width of 85 pixels; the buttons of one strip
+    // share a width group (none when null).
     IV_StateSelect(IV_State *state, SI_DynMenuList *menu, const char *label,
-                   const char *iconSet);
+                   const char *iconSet, UI_Value *widthGroup = nullptr);
     ~IV_StateSelect() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;

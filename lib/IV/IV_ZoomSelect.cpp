@@ -3,8 +3,8 @@
 #include "IV_State.h"
 #include "IV_ZoomMenu.h"
 
-IV_ZoomSelect::IV_ZoomSelect(IV_State *state)
-    : IV_StateSelect(state, new IV_ZoomMenu(), "Zoom", "Zoom Select")
+IV_ZoomSelect::IV_ZoomSelect(IV_State *state, UI_Value *widthGroup)
+    : IV_StateSelect(state, new IV_ZoomMenu(), "Zoom", "Zoom Select", widthGroup)
 {
     update();
 }

@@ -9,7 +9,7 @@ class IV_ZoomMenu;
 class IV_ZoomSelect : public IV_StateSelect
 {
 public:
-    explicit IV_ZoomSelect(IV_State *state);
+    explicit IV_ZoomSelect(IV_State *state, UI_Value *widthGroup = nullptr);
     ~IV_ZoomSelect() override;
 
     // Shows the state's value.

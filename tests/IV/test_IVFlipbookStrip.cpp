@@ -3,7 +3,11 @@
 
 #include "DOCK_ChildCreator.h"
 #include "IV_Dock.h"
+#include "IV_ChannelSelect.h"
 #include "IV_DockStripFlipbook.h"
+#include "IV_DockStripMain.h"
+#include "IV_StateSelect.h"
+#include "SI_DynMenuList.h"
 #include "IV_DockWorkArea.h"
 #include "IV_State.h"
 #include "SI_UserTimeScooter.h"
@@ -173,6 +177,43 @@ TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
                                               "", ""}));
     made->updateChildBar();
     EXPECT_EQ(made->getScooter(), scooter) << "built once";
+}
+
+// The main strip shares the fixture: a started viewer with a dock.
+using IVMainStrip = IVFlipbookStrip;
+
+TEST_F(IVMainStrip, FiveSelectorsInOrderEachOnTheState)
+{
+    DOCK_ChildCreator *creator = IV_DockStripMain::getCreator();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_STREQ(creator->getTag(), "main");
+    for (int round = 0; round < 2; ++round)
+    {
+        // Reopening builds the same strip again.
+        std::unique_ptr<DOCK_Child> view(creator->create("main1", dock.get(), false));
+        auto *strip = dynamic_cast<IV_DockStripMain *>(view.get());
+        ASSERT_NE(strip, nullptr);
+        strip->updateChildBar();
+        strip->updateChildBar();
+        std::vector<std::string> tags;
+        for (IV_StateSelect *select : strip->getSelectors())
+        {
+            tags.push_back(select->getHelpTag() ? select->getHelpTag() : "");
+            EXPECT_EQ(select->getState(), state) << tags.back();
+            EXPECT_EQ(select->getParent(), strip->getSelectors()[0]->getParent());
+        }
+        EXPECT_EQ(tags, (std::vector<std::string>{"viewer_channel_select", "viewer_zoom",
+                                                  "viewer_size", "viewer_roi",
+                                                  "viewer_pixel_ratio"}))
+            << "round " << round;
+        ASSERT_EQ(strip->getSelectors().size(), 5u);
+        ASSERT_NE(dynamic_cast<IV_ChannelSelect *>(strip->getSelectors()[0]), nullptr);
+        // The zoom selector follows the state.
+        state->setZoomFactor(2 + round, 2 + round);
+        IV_StateSelect *zoom = strip->getSelectors()[1];
+        EXPECT_EQ(std::string(zoom->getMenu()->getChosenLabel()),
+                  round == 0 ? "2 X" : "3 X");
+    }
 }
 
 } // namespace
