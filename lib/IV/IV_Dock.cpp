@@ -9,6 +9,7 @@
 #include "IV_DockAreaTools.h"
 #include "IV_DockStripFlipbook.h"
 #include "IV_DockStripMain.h"
+#include "IV_DockStripWipe.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
 #include "IV_ImgGenerator.h"
@@ -127,6 +128,9 @@ IV_Dock::start()
     if (!IV_DockStripMain::makeCreator())
         return false;
     DOCK_ChildCreator::registerCommands(IV_DockStripMain::getCreator());
+    if (!IV_DockStripWipe::makeCreator())
+        return false;
+    DOCK_ChildCreator::registerCommands(IV_DockStripWipe::getCreator());
     if (!IV_DockStripFlipbook::makeCreator())
         return false;
     DOCK_ChildCreator::registerCommands(IV_DockStripFlipbook::getCreator());
@@ -141,6 +145,8 @@ IV_Dock::stop()
     theStarted = false;
     DOCK_ChildCreator::unregisterCommands(IV_DockStripFlipbook::getCreator());
     IV_DockStripFlipbook::deleteCreator();
+    DOCK_ChildCreator::unregisterCommands(IV_DockStripWipe::getCreator());
+    IV_DockStripWipe::deleteCreator();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripMain::getCreator());
     IV_DockStripMain::deleteCreator();
     DOCK_ChildCreator::unregisterCommands(IV_DockAreaTools::getCreator());

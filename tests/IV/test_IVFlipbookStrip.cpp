@@ -6,6 +6,16 @@
 #include "IV_ChannelSelect.h"
 #include "IV_DockStripFlipbook.h"
 #include "IV_DockStripMain.h"
+#include "IV_DockStripWipe.h"
+#include "IV_WipeButton.h"
+#include "IM_BitDepth.h"
+#include "IM_Img.h"
+#include "IM_ImgDesc.h"
+#include "IS_ImgGenerator.h"
+#include "RE_Event.h"
+#include "SI_Container.h"
+#include "SI_Slider.h"
+#include "MSG_Address.h"
 #include "IV_StateSelect.h"
 #include "SI_DynMenuList.h"
 #include "IV_DockWorkArea.h"
@@ -214,6 +224,91 @@ TEST_F(IVMainStrip, FiveSelectorsInOrderEachOnTheState)
         EXPECT_EQ(std::string(zoom->getMenu()->getChosenLabel()),
                   round == 0 ? "2 X" : "3 X");
     }
+}
+
+// The wipe strip shares the fixture too.
+class IVWipeStrip : public IVFlipbookStrip
+{
+protected:
+    // A source and a converted image in the buffer, as the generator gives.
+    void giveImage(int buffer)
+    {
+        IM_ImgDesc desc(IM_Region(4, 4), IM_BitDepth::FLOAT32, 3);
+        IS_ImgGenerator *generator = state->getImageGenerator(buffer);
+        ASSERT_NE(generator, nullptr);
+        generator->setSource(new IS_FakeSource(desc, {0.5f}));
+        std::unique_ptr<IM_Img> image(IM_Img::create(desc, "converted"));
+        state->setConvertedImage(image.get(), buffer);
+        ASSERT_NE(state->getConvertedImage(buffer), nullptr);
+    }
+    IV_DockStripWipe *open()
+    {
+        view.reset(IV_DockStripWipe::getCreator()->create("wipe1", dock.get(), false));
+        auto *wipe = dynamic_cast<IV_DockStripWipe *>(view.get());
+        if (wipe)
+            wipe->updateChildBar();
+        return wipe;
+    }
+    void TearDown() override
+    {
+        view.reset();
+        IVFlipbookStrip::TearDown();
+    }
+    std::unique_ptr<DOCK_Child> view;
+};
+
+TEST_F(IVWipeStrip, EnabledOnlyWithBothImagesAndTheSliderOnlyForAPosition)
+{
+    giveImage(0);
+    IV_DockStripWipe *wipe = open();
+    ASSERT_NE(wipe, nullptr);
+    ASSERT_NE(wipe->getRow(), nullptr);
+    EXPECT_FALSE(wipe->getRow()->isEnabled()) << "one buffer";
+    EXPECT_FALSE(wipe->getSlider()->isEnabled());
+    giveImage(1);
+    pump();
+    struct Case
+    {
+        int type;
+        bool slider;
+    } cases[] = {{0, true}, {7, false}, {8, false}, {4, true}};
+    for (const Case &c : cases)
+    {
+        state->setWipeType(c.type);
+        pump();
+        EXPECT_TRUE(wipe->getRow()->isEnabled()) << c.type;
+        EXPECT_EQ(wipe->getSlider()->isEnabled(), c.slider) << c.type;
+    }
+}
+
+TEST_F(IVWipeStrip, HoldingABufferButtonReturnsToThePositionAndNamesFollow)
+{
+    IV_DockStripWipe *wipe = open();
+    ASSERT_NE(wipe, nullptr);
+    state->setWipeValue(0.3f);
+    pump();
+    EXPECT_FLOAT_EQ(wipe->getWipeValue()->getFloat(), 0.3f);
+
+    RE_Event event{MSG_Address()};
+    wipe->getReferenceButton()->leftPress(event);
+    pump();
+    EXPECT_FLOAT_EQ(state->getWipeValue(), 1.0f);
+    wipe->getReferenceButton()->leftRelease(event);
+    pump();
+    EXPECT_FLOAT_EQ(state->getWipeValue(), 0.3f);
+    EXPECT_FLOAT_EQ(wipe->getWipeValue()->getFloat(), 0.3f);
+    wipe->getFrontButton()->leftPress(event);
+    pump();
+    EXPECT_FLOAT_EQ(state->getWipeValue(), 0.0f);
+    wipe->getFrontButton()->leftRelease(event);
+    pump();
+    EXPECT_FLOAT_EQ(state->getWipeValue(), 0.3f);
+
+    state->setBufferName("plate", 0);
+    state->setBufferName("grade", 1);
+    pump();
+    EXPECT_STREQ(wipe->getFrontName(), "plate");
+    EXPECT_STREQ(wipe->getReferenceName(), "grade");
 }
 
 } // namespace
