@@ -8,6 +8,7 @@
 #include "IV_DockStripMain.h"
 #include "IV_DockStripWipe.h"
 #include "IV_WipeButton.h"
+#include "IV_UserTimeSlider.h"
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
@@ -187,6 +188,28 @@ TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
                                               "", ""}));
     made->updateChildBar();
     EXPECT_EQ(made->getScooter(), scooter) << "built once";
+
+    // The slider snaps by the keys held at the press: Shift to the step
+    // from the press time, Ctrl into the cached spans (here 20 to 29).
+    auto *slider = dynamic_cast<IV_UserTimeSlider *>(scooter->getSlider());
+    ASSERT_NE(slider, nullptr);
+    slider->setRange(1.0f, 100.0f);
+    slider->setRangesA({UT_FrameRange(UT_Frame(19.5f), 10.0f)});
+    state->setPlayBy(4);
+    struct Case
+    {
+        bool ctrl;
+        bool shift;
+        float x;
+        float snapped;
+    } cases[] = {{false, true, 11, 10}, {false, true, 12, 14}, {false, false, 11.3f, 11.3f},
+                 {true, false, 25, 25},  {true, false, 12, 20},  {true, false, 40, 29}};
+    for (const Case &c : cases)
+    {
+        slider->setPress(10.0f, c.ctrl, c.shift);
+        EXPECT_FLOAT_EQ(slider->adjustValue(c.x), c.snapped)
+            << c.x << (c.ctrl ? " ctrl" : "") << (c.shift ? " shift" : "");
+    }
 }
 
 // The main strip shares the fixture: a started viewer with a dock.
