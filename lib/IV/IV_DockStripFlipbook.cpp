@@ -5,7 +5,7 @@
 #include "IV_ImgGenerator.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
-#include "IV_UserTimeSlider.h"
+#include "IV_UserTimeScooter.h"
 #include "SI_Container.h"
 #include "SI_DynMenuList.h"
 #include "SI_Label.h"
@@ -367,8 +367,9 @@ IV_DockStripFlipbook::updateChildBar()
     auto *row = new SI_Container(true, 0, new UI_LayoutHorizontal(0, 0, 4, 0, false));
     row->setStretchHorizontal(true);
 
-    // The time slider snaps with Shift and Ctrl.
-    myScooter = new SI_UserTimeScooter(new IV_UserTimeSlider(state));
+    // The transport buttons around the scooter; its time slider snaps
+    // with Shift and Ctrl.
+    myScooter = new IV_UserTimeScooter(state, myVCR, myFit);
     myScooter->buildRow();
     myScooter->setHelpTag("flipbook_scooter");
     myScooter->setUserTime(state->getUserTime());

@@ -8,7 +8,9 @@
 #include "IV_DockStripMain.h"
 #include "IV_DockStripWipe.h"
 #include "IV_WipeButton.h"
+#include "IV_UserTimeScooter.h"
 #include "IV_UserTimeSlider.h"
+#include "UI_Button.h"
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
@@ -188,6 +190,28 @@ TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
                                               "", ""}));
     made->updateChildBar();
     EXPECT_EQ(made->getScooter(), scooter) << "built once";
+
+    // The transport buttons sit around the scooter's fields and drive the
+    // play mode through their elements.
+    auto *vcr = dynamic_cast<IV_UserTimeScooter *>(scooter);
+    ASSERT_NE(vcr, nullptr);
+    const std::vector<UI_Feel *> &parts = vcr->getChildren();
+    ASSERT_GE(parts.size(), 5u);
+    EXPECT_EQ(parts[0], vcr->getTransportButton(0));
+    EXPECT_EQ(parts[1], vcr->getFitButton());
+    EXPECT_EQ(parts[2], vcr->getTransportButton(1));
+    EXPECT_EQ(parts[parts.size() - 2], vcr->getTransportButton(2));
+    EXPECT_EQ(parts.back(), vcr->getTransportButton(3));
+    EXPECT_STREQ(vcr->getTransportButton(2)->getHelpTag(), "flipbook_play_foreward");
+    UI_Value one(1);
+    vcr->getTransportButton(IV_DockStripFlipbook::PLAY_FORWARD)
+        ->setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
+    pump();
+    EXPECT_EQ(state->getPlayMode(), IV_State::PLAY_FORWARD);
+    vcr->getTransportButton(IV_DockStripFlipbook::PLAY_BACKWARD)
+        ->setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
+    pump();
+    EXPECT_EQ(state->getPlayMode(), IV_State::PLAY_BACKWARD);
 
     // The slider snaps by the keys held at the press: Shift to the step
     // from the press time, Ctrl into the cached spans (here 20 to 29).
