@@ -176,6 +176,8 @@ IV_DockStripFlipbook::syncFromState()
         showValue(myRange->getElement(0), first);
     if (!near(myRange->getElement(1)->getFloat(), last))
         showValue(myRange->getElement(1), last);
+    if (auto *scooter = dynamic_cast<IV_UserTimeScooter *>(myScooter))
+        scooter->showPlayMode(state->getPlayMode());
 }
 
 void
@@ -369,7 +371,8 @@ IV_DockStripFlipbook::updateChildBar()
 
     // The transport buttons around the scooter; its time slider snaps
     // with Shift and Ctrl.
-    myScooter = new IV_UserTimeScooter(state, myVCR, myFit);
+    auto *scooter = new IV_UserTimeScooter(state, myVCR, myFit);
+    myScooter = scooter;
     myScooter->buildRow();
     myScooter->setHelpTag("flipbook_scooter");
     myScooter->setUserTime(state->getUserTime());
@@ -377,6 +380,7 @@ IV_DockStripFlipbook::updateChildBar()
     myScooter->setRangeValue(myRange);
     myScooter->setStretchHorizontal(true);
     myScooter->setStretchVertical(true);
+    scooter->showPlayMode(state->getPlayMode());
     row->addChild(myScooter);
 
     auto *by = new SI_TextEditField("By ", nullptr, 2, 18, 3);

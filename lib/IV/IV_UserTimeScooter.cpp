@@ -2,6 +2,7 @@
 #include "IV_UserTimeSlider.h"
 #include "SI_Looks.h"
 #include "UI_Button.h"
+#include "IV_State.h"
 #include "UI_Vector.h"
 
 namespace {
@@ -53,4 +54,29 @@ IV_UserTimeScooter::buildRow()
     addChild(myButtons[3]);
     myFitButton = iconButton("Fit Range", "flipbook_fit", myFit);
     insertChild(1, myFitButton);
+}
+
+bool
+IV_UserTimeScooter::showPlayMode(int mode)
+{
+    static const char *const thePlayIcons[] = {"VCR/Play Reverse", "VCR/Play Forward"};
+    const bool stop[2] = {mode == IV_State::PLAY_BACKWARD, mode == IV_State::PLAY_FORWARD};
+    bool changed = false;
+    for (int i = 0; i < 2; ++i)
+    {
+        if (stop[i] == myStop[i])
+            continue;
+        myStop[i] = stop[i];
+        changed = true;
+        if (UI_Button *button = myButtons[i + 1])
+        {
+            SI_Looks *looks = SI_Looks::get();
+            button->setLook(looks ? looks->createIconLook(37, stop[i] ? "VCR/Stop"
+                                                                       : thePlayIcons[i])
+                                  : nullptr);
+        }
+    }
+    if (changed)
+        refresh(2);
+    return changed;
 }

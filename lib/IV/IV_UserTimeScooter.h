@@ -27,12 +27,22 @@ public:
     UI_Button *getTransportButton(int index) const;
     UI_Button *getFitButton() const { return myFitButton; }
 
+    // The play buttons show "VCR/Stop" while their direction plays; true
+    // when an icon changed (the scooter is then refreshed).
+    bool showPlayMode(int mode);
+    // Whether the play button of the element shows "VCR/Stop".
+    bool isShowingStop(int index) const
+    {
+        return index == 1 || index == 2 ? myStop[index - 1] : false;
+    }
+
 private:
     IV_State *myState;
     UI_Vector *myTransport;
     UI_Value *myFit;
     UI_Button *myButtons[4] = {nullptr, nullptr, nullptr, nullptr};
     UI_Button *myFitButton = nullptr;
+    bool myStop[2] = {false, false};
 };
 
 #endif

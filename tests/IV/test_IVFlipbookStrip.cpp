@@ -208,10 +208,14 @@ TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
         ->setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
     pump();
     EXPECT_EQ(state->getPlayMode(), IV_State::PLAY_FORWARD);
+    EXPECT_TRUE(vcr->isShowingStop(IV_DockStripFlipbook::PLAY_FORWARD));
+    EXPECT_FALSE(vcr->isShowingStop(IV_DockStripFlipbook::PLAY_BACKWARD));
     vcr->getTransportButton(IV_DockStripFlipbook::PLAY_BACKWARD)
         ->setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
     pump();
     EXPECT_EQ(state->getPlayMode(), IV_State::PLAY_BACKWARD);
+    EXPECT_FALSE(vcr->isShowingStop(IV_DockStripFlipbook::PLAY_FORWARD));
+    EXPECT_TRUE(vcr->isShowingStop(IV_DockStripFlipbook::PLAY_BACKWARD));
 
     // The slider snaps by the keys held at the press: Shift to the step
     // from the press time, Ctrl into the cached spans (here 20 to 29).
