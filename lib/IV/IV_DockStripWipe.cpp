@@ -5,6 +5,7 @@
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_WipeButton.h"
+#include "IV_WipeSelect.h"
 #include "SI_Container.h"
 #include "SI_Label.h"
 #include "SI_Slider.h"
@@ -62,6 +63,7 @@ IV_DockStripWipe::~IV_DockStripWipe()
             delete child;
         }
     myRow = nullptr;
+    myTypeSelect = nullptr;
     mySlider = nullptr;
     myFrontLabel = myReferenceLabel = nullptr;
     myFrontButton = myReferenceButton = nullptr;
@@ -120,6 +122,9 @@ IV_DockStripWipe::updateChildBar()
     auto *label = new SI_Label("Wipe", 17);
     label->setStretchVertical(true);
     type->addChild(label);
+    myTypeSelect = new IV_WipeSelect(state);
+    myTypeSelect->setStretchVertical(true);
+    type->addChild(myTypeSelect);
     type->setStretchVertical(true);
     myRow->addChild(type);
 

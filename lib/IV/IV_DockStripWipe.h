@@ -8,6 +8,7 @@
 
 class IV_Notify;
 class IV_WipeButton;
+class IV_WipeSelect;
 class SI_Container;
 class SI_Label;
 class SI_Slider;
@@ -32,6 +33,7 @@ public:
     UI_Value *getWipeValue() const { return myWipe; }
     SI_Container *getRow() const { return myRow; }
     SI_Slider *getSlider() const { return mySlider; }
+    IV_WipeSelect *getTypeSelect() const { return myTypeSelect; }
     SI_Label *getFrontLabel() const { return myFrontLabel; }
     SI_Label *getReferenceLabel() const { return myReferenceLabel; }
     IV_WipeButton *getFrontButton() const { return myFrontButton; }
@@ -52,6 +54,7 @@ private:
     static const MSG_Handlers<IV_DockStripWipe> theHandlers;
 
     SI_Container *myRow = nullptr;
+    IV_WipeSelect *myTypeSelect = nullptr;
     SI_Slider *mySlider = nullptr;
     SI_Label *myFrontLabel = nullptr;
     SI_Label *myReferenceLabel = nullptr;

@@ -8,6 +8,7 @@
 #include "IV_DockStripMain.h"
 #include "IV_DockStripWipe.h"
 #include "IV_WipeButton.h"
+#include "IV_WipeSelect.h"
 #include "IV_UserTimeScooter.h"
 #include "IV_UserTimeSlider.h"
 #include "UI_Button.h"
@@ -318,17 +319,23 @@ TEST_F(IVWipeStrip, EnabledOnlyWithBothImagesAndTheSliderOnlyForAPosition)
     EXPECT_FALSE(wipe->getSlider()->isEnabled());
     giveImage(1);
     pump();
+    ASSERT_NE(wipe->getTypeSelect(), nullptr);
     struct Case
     {
         int type;
         bool slider;
-    } cases[] = {{0, true}, {7, false}, {8, false}, {4, true}};
+        const char *icon;
+    } cases[] = {{0, true, "Wipe/Horizontal"},
+                 {7, false, "Wipe/Region"},
+                 {8, false, "Wipe/None"},
+                 {4, true, "Wipe/Dissolve"}};
     for (const Case &c : cases)
     {
         state->setWipeType(c.type);
         pump();
         EXPECT_TRUE(wipe->getRow()->isEnabled()) << c.type;
         EXPECT_EQ(wipe->getSlider()->isEnabled(), c.slider) << c.type;
+        EXPECT_STREQ(wipe->getTypeSelect()->getIconSet(), c.icon) << c.type;
     }
 }
 
