@@ -1,0 +1,227 @@
+#include "IV_DockStripWipe.h"
+#include "DOCK_ChildCreator.h"
+#include "DOCK_ChildId.h"
+#include "IV_Dock.h"
+#include "IV_Notify.h"
+#include "IV_State.h"
+#include "IV_WipeButton.h"
+#include "IV_WipeSelect.h"
+#include "SI_Container.h"
+#include "SI_Label.h"
+#include "SI_Slider.h"
+#include "UI_Event.h"
+#include "UI_LayoutHorizontal.h"
+#include "UI_Value.h"
+
+#include <cmath>
+
+namespace {
+
+// The wipe types that show no position: region and none.
+constexpr int WIPE_REGION = 7;
+constexpr int WIPE_NONE = 8;
+
+DOCK_ChildCreator *theCreator = nullptr;
+
+DOCK_Child *
+makeStrip(DOCK_ChildCreator *creator, const char *name, DOCK_Dock *dock, bool)
+{
+    return new IV_DockStripWipe(creator, name, dock);
+}
+
+SI_Container *
+group()
+{
+    return new SI_Container(true, 0, new UI_LayoutHorizontal(1, 0, 2, 0, false));
+}
+
+} // namespace
+
+const MSG_Handlers<IV_DockStripWipe> IV_DockStripWipe::theHandlers = {
+    MSG_Handlers<IV_DockStripWipe>::on<&IV_DockStripWipe::onViewerNotify>(
+        IV_Notify::getTable(), IV_Notify::SOURCE_CHANGED, IV_Notify::CACHE_CHANGED),
+};
+
+IV_DockStripWipe::IV_DockStripWipe(DOCK_ChildCreator *creator, const char *name,
+                                   DOCK_Dock *dock)
+    : IV_DockChild(creator, name, dock,
+                   new SI_Container(true, 1, new UI_LayoutHorizontal(0, 0, 4, 0, false))),
+      myWipe(new UI_Value(0.0f))
+{
+    myWipe->addInterest(this, static_cast<UI_EventMethod>(&IV_DockStripWipe::wipeChanged));
+}
+
+IV_DockStripWipe::~IV_DockStripWipe()
+{
+    myWipe->removeInterest(this);
+    // The widgets watch the value: they go first.
+    if (UI_Container *contents = getContents())
+        while (contents->getNumChildren() > 0)
+        {
+            UI_Feel *child = contents->getChildren().back();
+            contents->removeChild(child);
+            delete child;
+        }
+    myRow = nullptr;
+    myTypeSelect = nullptr;
+    mySlider = nullptr;
+    myFrontLabel = myReferenceLabel = nullptr;
+    myFrontButton = myReferenceButton = nullptr;
+    delete myWipe;
+}
+
+DOCK_ChildCreator *
+IV_DockStripWipe::getCreator()
+{
+    return theCreator;
+}
+
+bool
+IV_DockStripWipe::makeCreator()
+{
+    if (!theCreator)
+        theCreator = new DOCK_ChildCreator("Wipe Viewer Controls", "wipe",
+                                           DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 2), 0x20000289,
+                                           &makeStrip);
+    return theCreator != nullptr;
+}
+
+void
+IV_DockStripWipe::deleteCreator()
+{
+    delete theCreator;
+    theCreator = nullptr;
+}
+
+MSG_Message *
+IV_DockStripWipe::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return IV_DockChild::handleMessage(msg); });
+}
+
+void
+IV_DockStripWipe::updateChildBar()
+{
+    IV_State *state = getState();
+    if (state && !(std::fabs(myWipe->getFloat() - state->getWipeValue()) < 0.00001f))
+    {
+        mySyncing = true;
+        myWipe->setFloat(state->getWipeValue());
+        myWipe->changed(this, UI_VALUE_NEW);
+        mySyncing = false;
+    }
+    IV_DockChild::updateChildBar();
+    UI_Container *contents = getContents();
+    if (!contents || !state || contents->getNumChildren() > 0)
+        return;
+    myRow = new SI_Container(true, 0, new UI_LayoutHorizontal(5, 0, 0, 0, false));
+    myRow->setStretchHorizontal(true);
+    myRow->setStretchVertical(true);
+
+    SI_Container *type = group();
+    auto *label = new SI_Label("Wipe", 17);
+    label->setStretchVertical(true);
+    type->addChild(label);
+    myTypeSelect = new IV_WipeSelect(state);
+    myTypeSelect->setStretchVertical(true);
+    type->addChild(myTypeSelect);
+    type->setStretchVertical(true);
+    myRow->addChild(type);
+
+    SI_Container *position = group();
+    position->setStretchHorizontal(true);
+    position->setStretchVertical(true);
+    for (int i = 0; i < 2; ++i)
+        myNames[i] = state->getBufferName(i) ? state->getBufferName(i) : "";
+    myFrontLabel = new SI_Label(myNames[0].c_str(), 17, 2, 120);
+    mySlider = new SI_Slider(nullptr, nullptr, nullptr, myWipe, 0, 0.0f, 1.0f, true, true);
+    mySlider->setStretchHorizontal(true);
+    mySlider->setStretchVertical(true);
+    myReferenceLabel = new SI_Label(myNames[1].c_str(), 17, 0, 120);
+    myFrontButton = new IV_WipeButton("F", 0.0f);
+    myFrontButton->setValue(myWipe);
+    myReferenceButton = new IV_WipeButton("R", 1.0f);
+    myReferenceButton->setValue(myWipe);
+    for (UI_Feel *feel :
+         {static_cast<UI_Feel *>(myFrontLabel), static_cast<UI_Feel *>(myFrontButton),
+          static_cast<UI_Feel *>(mySlider), static_cast<UI_Feel *>(myReferenceButton),
+          static_cast<UI_Feel *>(myReferenceLabel)})
+    {
+        feel->setStretchVertical(true);
+        position->addChild(feel);
+    }
+    myRow->addChild(position);
+    contents->addChild(myRow);
+    // Built enabled: the first update sets both.
+    myRow->setEnabled(true);
+    mySlider->setEnabled(true);
+    updateEnable();
+}
+
+void
+IV_DockStripWipe::updateEnable()
+{
+    IV_State *state = getState();
+    if (!state || !myRow || !mySlider)
+        return;
+    const bool row = state->getConvertedImage(0) && state->getConvertedImage(1);
+    const int type = state->getWipeType();
+    const bool slider = row && type != WIPE_REGION && type != WIPE_NONE;
+    if (myRow->isEnabled() == row && mySlider->isEnabled() == slider)
+        return;
+    myRow->setEnabled(row);
+    mySlider->setEnabled(slider);
+    myRow->refresh(2);
+}
+
+void
+IV_DockStripWipe::updateNames()
+{
+    IV_State *state = getState();
+    if (!state || !myFrontLabel || !myReferenceLabel)
+        return;
+    for (int i = 0; i < 2; ++i)
+        myNames[i] = state->getBufferName(i) ? state->getBufferName(i) : "";
+    myFrontLabel->setText(myNames[0].c_str());
+    myReferenceLabel->setText(myNames[1].c_str());
+    myFrontLabel->refresh(2);
+    myReferenceLabel->refresh(2);
+}
+
+void
+IV_DockStripWipe::onViewerNotify(const IV_Notify &notice)
+{
+    IV_State *state = getState();
+    if (!state)
+        return;
+    switch (notice.getType())
+    {
+    case IV_Notify::CONVERTED_IMAGE:
+    case IV_Notify::WIPE_TYPE:
+        updateEnable();
+        break;
+    case IV_Notify::BUFFER_NAME:
+        updateNames();
+        break;
+    case IV_Notify::WIPE_VALUE:
+        if (!(std::fabs(myWipe->getFloat() - state->getWipeValue()) < 0.00001f))
+        {
+            mySyncing = true;
+            myWipe->setFloat(state->getWipeValue());
+            myWipe->changed(this, UI_VALUE_NEW);
+            mySyncing = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void
+IV_DockStripWipe::wipeChanged(UI_Event *event)
+{
+    const int reason = event->getReason();
+    if (mySyncing || !getState() || reason < UI_VALUE_CHANGED || reason > UI_VALUE_START)
+        return;
+    getState()->setWipeValue(myWipe->getFloat());
+}

@@ -1,0 +1,26 @@
+#ifndef IV_PixelRatioSelect_h
+#define IV_PixelRatioSelect_h
+
+#include "IV_StateSelect.h"
+
+class IV_PixelRatioMenu;
+
+// The viewer's pixel-ratio selector ("Pixel Ratio"): off, cheap or accurate.
+class IV_PixelRatioSelect : public IV_StateSelect
+{
+public:
+    explicit IV_PixelRatioSelect(IV_State *state, UI_Value *widthGroup = nullptr);
+    ~IV_PixelRatioSelect() override;
+
+    // Shows the state's value.
+    virtual void update();
+
+protected:
+    void stateChanged(int type, int value) override;
+    void itemChosen(int item) override;
+
+private:
+    IV_PixelRatioMenu &menu() const;
+};
+
+#endif

@@ -1,0 +1,82 @@
+#include "IV_UserTimeScooter.h"
+#include "IV_UserTimeSlider.h"
+#include "SI_Looks.h"
+#include "UI_Button.h"
+#include "IV_State.h"
+#include "UI_Vector.h"
+
+namespace {
+
+UI_Button *
+iconButton(const char *iconSet, const char *helpTag, UI_Value *value)
+{
+    SI_Looks *looks = SI_Looks::get();
+    auto *button =
+        new UI_Button(UI_Button::PUSH, looks ? looks->createIconLook(37, iconSet) : nullptr, 0, 0);
+    button->setHelpTag(helpTag);
+    button->setValue(value);
+    button->setStretchVertical(true);
+    return button;
+}
+
+} // namespace
+
+IV_UserTimeScooter::IV_UserTimeScooter(IV_State *state, UI_Vector *transport, UI_Value *fit)
+    : SI_UserTimeScooter(new IV_UserTimeSlider(state)),
+      myState(state),
+      myTransport(transport),
+      myFit(fit)
+{
+}
+
+IV_UserTimeScooter::~IV_UserTimeScooter() = default;
+
+UI_Button *
+IV_UserTimeScooter::getTransportButton(int index) const
+{
+    return index >= 0 && index < 4 ? myButtons[index] : nullptr;
+}
+
+void
+IV_UserTimeScooter::buildRow()
+{
+    SI_UserTimeScooter::buildRow();
+    static const char *const theIcons[] = {"VCR/Step Reverse", "VCR/Play Reverse",
+                                           "VCR/Play Forward", "VCR/Step Forward"};
+    static const char *const theTags[] = {"flipbook_step_backward", "flipbook_play_backward",
+                                          "flipbook_play_foreward", "flipbook_step_foreward"};
+    for (int i = 0; i < 4; ++i)
+        myButtons[i] = iconButton(theIcons[i], theTags[i],
+                                  myTransport ? myTransport->getElement(i) : nullptr);
+    insertChild(0, myButtons[0]);
+    insertChild(1, myButtons[1]);
+    addChild(myButtons[2]);
+    addChild(myButtons[3]);
+    myFitButton = iconButton("Fit Range", "flipbook_fit", myFit);
+    insertChild(1, myFitButton);
+}
+
+bool
+IV_UserTimeScooter::showPlayMode(int mode)
+{
+    static const char *const thePlayIcons[] = {"VCR/Play Reverse", "VCR/Play Forward"};
+    const bool stop[2] = {mode == IV_State::PLAY_BACKWARD, mode == IV_State::PLAY_FORWARD};
+    bool changed = false;
+    for (int i = 0; i < 2; ++i)
+    {
+        if (stop[i] == myStop[i])
+            continue;
+        myStop[i] = stop[i];
+        changed = true;
+        if (UI_Button *button = myButtons[i + 1])
+        {
+            SI_Looks *looks = SI_Looks::get();
+            button->setLook(looks ? looks->createIconLook(37, stop[i] ? "VCR/Stop"
+                                                                       : thePlayIcons[i])
+                                  : nullptr);
+        }
+    }
+    if (changed)
+        refresh(2);
+    return changed;
+}

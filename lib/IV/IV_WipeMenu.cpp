@@ -1,0 +1,55 @@
+#include "IV_WipeMenu.h"
+#include "CMD_Manager.h"
+
+namespace {
+
+struct WipeItem
+{
+    const char *label;
+    const char *icon;
+    const char *command;
+};
+
+// In the order of the wipe types.
+const WipeItem theItems[IV_WipeMenu::NUM_TYPES] = {
+    {"Wipe Horizontal", "Wipe/Horizontal", "Set Wipe Mode Horizontal"},
+    {"Wipe Vertical", "Wipe/Vertical", "Set Wipe Mode Vertical"},
+    {"Wipe Top Diagonal", "Wipe/TopDiagonal", "Set Wipe Mode Top Diagonal"},
+    {"Wipe Bottom Diagonal", "Wipe/BottomDiagonal", "Set Wipe Mode Bottom Diagonal"},
+    {"Wipe Dissolve", "Wipe/Dissolve", "Set Wipe Mode Blend"},
+    {"Wipe Diamond", "Wipe/Diamond", "Set Wipe Mode Diamond"},
+    {"Wipe Iris", "Wipe/Iris", "Set Wipe Mode Iris"},
+    {"Wipe Region", "Wipe/Region", "Set Wipe Mode Region"},
+    {"No Wipe (Top Image)", "Wipe/None", "Set Wipe Mode Off"},
+};
+
+} // namespace
+
+IV_WipeMenu::IV_WipeMenu() : SI_MenuStrip(0)
+{
+    CMD_Manager *commands = CMD_Manager::get();
+    for (const WipeItem &item : theItems)
+        addIconLabelItem(item.label, item.icon,
+                         commands ? commands->findCommand(nullptr, item.command) : nullptr, 0,
+                         0, 2);
+}
+
+IV_WipeMenu::~IV_WipeMenu() = default;
+
+const char *
+IV_WipeMenu::getIconSet(int type)
+{
+    return type >= 0 && type < NUM_TYPES ? theItems[type].icon : "Wipe/None";
+}
+
+const char *
+IV_WipeMenu::getItemLabel(int type)
+{
+    return type >= 0 && type < NUM_TYPES ? theItems[type].label : nullptr;
+}
+
+const char *
+IV_WipeMenu::getCommandName(int type)
+{
+    return type >= 0 && type < NUM_TYPES ? theItems[type].command : nullptr;
+}

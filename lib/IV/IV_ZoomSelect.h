@@ -1,0 +1,26 @@
+#ifndef IV_ZoomSelect_h
+#define IV_ZoomSelect_h
+
+#include "IV_StateSelect.h"
+
+class IV_ZoomMenu;
+
+// The viewer's zoom selector ("Zoom"): a zoom not in the table shows as the menu's other zoom.
+class IV_ZoomSelect : public IV_StateSelect
+{
+public:
+    explicit IV_ZoomSelect(IV_State *state, UI_Value *widthGroup = nullptr);
+    ~IV_ZoomSelect() override;
+
+    // Shows the state's value.
+    virtual void update();
+
+protected:
+    void stateChanged(int type, int value) override;
+    void itemChosen(int item) override;
+
+private:
+    IV_ZoomMenu &menu() const;
+};
+
+#endif
