@@ -25,6 +25,7 @@ public:
     void select(bool shift, bool ctrl);
     // Another item dropped on this one: the list moves its selected items
     // here. Items of another kind are refused.
+    using SI_Container::dropped;
     virtual bool dropped(EGIO_IOItem *other);
     virtual bool isInput() const = 0;
 

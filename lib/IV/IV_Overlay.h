@@ -34,7 +34,7 @@ public:
     // buffer; the base takes any.
     virtual bool attachSource(IS_ImgSource *source);
 
-    void setName(const char *name) { myName = name; }
+    void setOverlayName(const char *name) { myName = name; }
     const char *getOverlayName() const { return myName.buffer() ? myName.buffer() : ""; }
     const IV_OverlayCreator *getCreator() const { return myCreator; }
     IV_State *getState() const { return myState; }

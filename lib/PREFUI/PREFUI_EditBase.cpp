@@ -43,7 +43,7 @@ PREFUI_EditBase::isShowing(const PREFUI_EditList *list, int row, const PREF_Valu
 }
 
 void
-PREFUI_EditBase::setName(const char *name)
+PREFUI_EditBase::renameItem(const char *name)
 {
     if (myList)
         myList->setName(myRow, name);

@@ -39,7 +39,7 @@ public:
 protected:
     // Through the list for the row; nothing without a list.
     void setValueText(const char *text);
-    void setName(const char *name);
+    void renameItem(const char *name);
     void removeRow();
     // A change the user made through a widget (reason 1).
     static bool isUserChange(const UI_Event *event);

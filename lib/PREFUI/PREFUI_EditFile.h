@@ -18,6 +18,7 @@ public:
 
     void edit(PREFUI_EditList *list, PREF_Value *value, int row, const char *text) override;
 
+    using PREFUI_EditBase::getPath;
     UI_Value &getPath() { return myPath; }
     UI_Value &getBrowse() { return myBrowse; }
     const char *getFileManager() const { return myManager.buffer() ? myManager.buffer() : ""; }

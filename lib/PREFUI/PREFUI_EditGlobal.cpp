@@ -64,7 +64,7 @@ PREFUI_EditGlobal::nameChanged(UI_Event *event)
 {
     if (!isUserChange(event) || !getList())
         return;
-    setName(myName.getString());
+    renameItem(myName.getString());
     enableDelete();
 }
 

@@ -18,6 +18,7 @@ public:
 
     void edit(PREFUI_EditList *list, PREF_Value *value, int row, const char *text) override;
 
+    using PREFUI_EditBase::getName;
     UI_Value &getName() { return myName; }
     UI_Value &getText() { return myText; }
     UI_Value &getDelete() { return myDelete; }

@@ -37,6 +37,7 @@ public:
 
     void buildContents(UI_Value *labelWidth);
     // The title and the six numbers again from the curve, all announced.
+    using SI_Expandable::refresh;
     void refresh();
     // Forgets the shared curve (its owner is going).
     void forgetCurve() { myCurve = nullptr; }

@@ -19,6 +19,7 @@ public:
     // Empties the list and makes one section per segment.
     void build(const MSG_Address &node, UI_Value *labelWidth);
     // Every section's numbers again from the curve.
+    using SI_Hierarchy::refresh;
     void refresh();
 
     int getNumEntries() const { return getNumChildren(); }

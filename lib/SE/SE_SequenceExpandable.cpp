@@ -158,7 +158,7 @@ SE_SequenceExpandable::update(OP_Node *node)
 }
 
 void
-SE_SequenceExpandable::setName(const char *text)
+SE_SequenceExpandable::setNodeName(const char *text)
 {
     myName->setString(text ? text : "");
     myName->changed(this, 1);

@@ -31,7 +31,7 @@ public:
     // refreshed in place when the node and its segment count are the
     // same, else rebuilt.
     void update(OP_Node *node);
-    void setName(const char *text);
+    void setNodeName(const char *text);
 
     const FC_SampleRemap &getCurve() const { return myCurve; }
     UI_Value *getNameValue() const { return myName; }

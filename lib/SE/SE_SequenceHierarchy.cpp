@@ -23,10 +23,10 @@ SE_SequenceHierarchy::build(const char *name, UI_Value *labelWidth, UI_Value *st
 }
 
 void
-SE_SequenceHierarchy::setName(const char *text)
+SE_SequenceHierarchy::setNodeName(const char *text)
 {
     if (mySequence)
-        mySequence->setName(text);
+        mySequence->setNodeName(text);
 }
 
 void

@@ -21,7 +21,7 @@ public:
     // Makes the entry, folded, on the shared label width and the node's
     // strip value (the state's).
     virtual void build(const char *name, UI_Value *labelWidth, UI_Value *strip);
-    void setName(const char *text);
+    void setNodeName(const char *text);
     void update(OP_Node *node);
 
     OP_Node *getNode() const;

@@ -23,7 +23,7 @@ void
 TL_BrowserEntry::setNodeName(const char *name)
 {
     myName = name ? name : "";
-    mySequence->setName(name);
+    mySequence->setNodeName(name);
 }
 
 void

@@ -28,12 +28,13 @@ public:
     // The node's timing changed.
     virtual void updateFromNode();
     // The shown open state: the node's timeline flag.
-    virtual void setOpen(bool open) { myOpen = open; }
+    virtual void setShownOpen(bool open) { myOpen = open; }
     bool isShownOpen() const { return myOpen; }
 
     SI_Button *getToggle() const;
     SE_SequenceHierarchy *getSequence() const { return mySequence; }
     // The name the entry shows.
+    using SI_Container::getName;
     const char *getName() const;
 
 private:

@@ -133,7 +133,7 @@ TL_DockAreaSequenceBrowser::rebuild()
     {
         TL_BrowserEntry *at = getEntry(j);
         if (at && at->getNodeAddress() == e.address)
-            at->setOpen(e.node->isTimeline());
+            at->setShownOpen(e.node->isTimeline());
         else
         {
             TL_BrowserEntry *made = TL_BrowserEntryFactory::create(e.node, e.strip, myLabelWidth);

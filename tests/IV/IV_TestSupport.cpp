@@ -24,7 +24,7 @@ IV_Overlay *
 IV_makeNamedOverlay(UI_Object *, IV_State *state, const char *name)
 {
     auto *overlay = new IV_Overlay(state, IV_OverlayCreator::find(name));
-    overlay->setName(name);
+    overlay->setOverlayName(name);
     return overlay;
 }
 

@@ -206,7 +206,7 @@ TEST_F(SEEditors, StartAtMovesTheClipAndNamesGoAsRenames)
     EXPECT_EQ(recorder.getEntries()[0].target, node->getAddress());
     // The name shown again from the node is not sent back.
     recorder.clear();
-    seq.setName("b");
+    seq.setNodeName("b");
     dispatch();
     EXPECT_TRUE(recorder.getEntries().empty());
 }
