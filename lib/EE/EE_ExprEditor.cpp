@@ -141,6 +141,15 @@ EE_ExprEditor::~EE_ExprEditor()
         delete query;
         query = nullptr;
     }
+    // The values are the editor's own; the buttons and choosers still bound
+    // to them are told they go.
+    for (UI_Value *&value : myColumnValues)
+    {
+        delete value;
+        value = nullptr;
+    }
+    delete myEvaluate;
+    myEvaluate = nullptr;
 }
 
 void

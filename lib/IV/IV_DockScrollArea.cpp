@@ -11,6 +11,7 @@
 #include "IV_State.h"
 #include "LO_Attributes.h"
 #include "LO_AttributesList.h"
+#include "LO_PickBase.h"
 #include "RE_Event.h"
 #include "RE_FullscreenWindow.h"
 #include "UI_Action.h"
@@ -82,6 +83,8 @@ IV_DockScrollArea::~IV_DockScrollArea()
         settings->removeListener(getAddress());
     setState(nullptr);
     dropLens();
+    if (myPickBoxLook && !myPickBoxLook->hasKindFlag(LO_Look::KIND_SHARED))
+        delete myPickBoxLook;
     if (myKeyboardGrabbed && RE_Server::get())
         RE_Server::get()->grabKeyboard(nullptr);
     delete myFullscreen;
@@ -632,8 +635,18 @@ IV_DockScrollArea::draw(RE_Render &r)
 {
     if (!isOpen())
         return;
+    if (myPickBoxState == 1 && !r.isPicking())
+    {
+        drawPickBox(r);
+        return;
+    }
+    // A full drawing covers any rubber band on the window.
+    if (myPickBoxLook)
+        myPickBoxLook->resetPick();
     drawErrorBox(r);
     UI_ScrollInfinite::draw(r);
     if (myState && myState->getMagniZoom() && !r.isPicking())
         drawLens(r);
+    if (myPickBoxState == 2 && !r.isPicking())
+        drawPickBox(r);
 }

@@ -17,6 +17,7 @@ class IV_AbsContextMenu;
 class IV_Notify;
 class IV_Overlay;
 class IV_State;
+class LO_PickBase;
 class MSG_TimerNotify;
 class PREF_Notify;
 class RE_BaseDisplayImg;
@@ -195,6 +196,7 @@ private:
     void updateChannels();
     void updateWipeRegion();
     void drawErrorBox(RE_Render &r);
+    void drawPickBox(RE_Render &r);
     // The image as the blitter may take it: 8-bit, else none.
     static IM_Img *displayable(IM_Img *image);
 
@@ -214,6 +216,11 @@ private:
     int myPickMode = 2;
     int myPickOption = 4;
     int myPickStart[2] = {0, 0};
+    // The rubber band of a rectangle pick, in window pixels; drawn alone
+    // (1) or over a full drawing (2) while the pick lasts, 0 when none.
+    int myPickBox[4] = {0, 0, 0, 0};
+    int myPickBoxState = 0;
+    LO_PickBase *myPickBoxLook = nullptr;
     std::vector<std::pair<int, int>> myPickedPoints;
     std::vector<std::vector<float>> myPickSamples;
     UI_ScrollValue myScrollXValue;

@@ -8,6 +8,7 @@
 #include "IV_Overlay.h"
 #include "IV_State.h"
 #include "RE_Event.h"
+#include "UI_HotKeyMgr.h"
 
 void
 IV_DockScrollArea::trackPointer(const RE_Event &event)
@@ -96,6 +97,10 @@ IV_DockScrollArea::handleKey(RE_Event *event)
         return UI_ScrollInfinite::handleKey(event);
     myInKey = true;
     bool taken = overlay->handleKey(event) || UI_ScrollInfinite::handleKey(event);
+    // A key nobody took may be a hot key of the overlay's contexts.
+    if (!taken && event)
+        if (UI_HotKeyMgr *keys = UI_HotKeyMgr::get())
+            taken = keys->handleKey(*event, overlay);
     myInKey = false;
     return taken;
 }

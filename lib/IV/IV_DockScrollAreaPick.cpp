@@ -6,10 +6,13 @@
 #include "IM_Img.h"
 #include "IS_ImgGenerator.h"
 #include "IV_State.h"
+#include "LO_PickBox.h"
 #include "RE_Event.h"
+#include "SI_Looks.h"
 #include "UI_Color.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 UI_Feel *
 IV_DockScrollArea::pickAccepts(const MSG_Address &data, RE_Event &event)
@@ -45,11 +48,38 @@ IV_DockScrollArea::pickNotify(const MSG_Address &data, int phase, RE_Event &even
         {
             myPickStart[0] = x;
             myPickStart[1] = y;
+            myPickBox[0] = event.getX();
+            myPickBox[1] = event.getY();
         }
+        myPickBox[2] = event.getX();
+        myPickBox[3] = event.getY();
         if (usable)
         {
             color->sampleImage(*image, std::min(myPickStart[0], x), std::min(myPickStart[1], y),
                                std::max(myPickStart[0], x), std::max(myPickStart[1], y));
+        }
+        if (release)
+            myPickBoxState = 0;
+        else if (myState->getMagniZoom())
+        {
+            // The lens is drawn over the image, so the box goes on top of a
+            // full drawing.
+            myPickBoxState = 2;
+            refresh(2);
+        }
+        else if (press)
+        {
+            // Nothing of a box is on the window yet: the box alone.
+            myPickBoxState = 1;
+            redraw(true, false);
+            myPickBoxState = 2;
+        }
+        else
+        {
+            // The window has no exclusive-or drawing to take the old box
+            // away, so the canvas is drawn again with the new one on top.
+            myPickBoxState = 2;
+            redraw(true, false);
         }
     }
     else if (myPickMode == 1)
@@ -83,4 +113,26 @@ IV_DockScrollArea::pickNotify(const MSG_Address &data, int phase, RE_Event &even
         myPickOption = 4;
         refresh(2);
     }
+}
+
+void
+IV_DockScrollArea::drawPickBox(RE_Render &r)
+{
+    if (!myPickBoxLook)
+    {
+        LO_Look *look = SI_Looks::lookOf(SI_Looks::PICK_BOX);
+        myPickBoxLook = dynamic_cast<LO_PickBase *>(look);
+        if (!myPickBoxLook)
+        {
+            if (look && !look->hasKindFlag(LO_Look::KIND_SHARED))
+                delete look;
+            myPickBoxLook = new LO_PickBox(nullptr, LO_Look::KIND_FILL | LO_Look::KIND_BEVEL |
+                                                        LO_Look::KIND_STATE_COLORS);
+        }
+    }
+    myPickBoxLook->setState(true, false, true, true, false, true);
+    const int x = std::min(myPickBox[0], myPickBox[2]), y = std::min(myPickBox[1], myPickBox[3]);
+    // The look's outline takes in both corner pixels.
+    myPickBoxLook->draw(&r, x, y, std::abs(myPickBox[2] - myPickBox[0]),
+                        std::abs(myPickBox[3] - myPickBox[1]), nullptr);
 }

@@ -18,6 +18,11 @@ IV_DockWorkArea::IV_DockWorkArea()
     : SI_ScrollInfinite(new IV_DockScrollArea, theFlags)
 {
     myCanvas = static_cast<IV_DockScrollArea *>(getContent());
+    // Both jog sliders: a long line every 100 pixels, a tick every 50.
+    setTicksMajorX(100);
+    setTicksMinorX(50);
+    setTicksMajorY(100);
+    setTicksMinorY(50);
 }
 
 IV_DockWorkArea::~IV_DockWorkArea()

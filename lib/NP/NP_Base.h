@@ -136,6 +136,8 @@ public:
     NP_State *getState() const { return myState; }
     UI_Feel *getTopFeel() const { return myTopFeel; }
     NP_AnimateControls *getAnimateControls() const { return myAnimateControls; }
+    // A key button built elsewhere (a list's header) that drives this widget.
+    void setAnimateControls(NP_AnimateControls *controls) { myAnimateControls = controls; }
     OP_Node *getOwnerNode() const { return myOwnerNode; }
 
     // The widget behind an address, none when it is gone.

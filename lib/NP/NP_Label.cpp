@@ -1,6 +1,7 @@
 #include "NP_Label.h"
 
-NP_Label::NP_Label(const char *text) : SI_Label(text, 17)
+NP_Label::NP_Label(const char *text, int lookKind)
+    : SI_Label(text, lookKind), myLookKind(lookKind)
 {
 }
 

@@ -8,10 +8,15 @@
 class NP_Label : public SI_Label
 {
 public:
-    explicit NP_Label(const char *text);
+    // The text in a look of the kind (17, the label look, by default).
+    explicit NP_Label(const char *text, int lookKind = 17);
     ~NP_Label() override;
 
     UI_Feel *findFeel(RE_Event &event, int &detail) override;
+    int getLookKind() const { return myLookKind; }
+
+private:
+    int myLookKind;
 };
 
 #endif

@@ -28,6 +28,8 @@ namespace {
 
 const unsigned FLAG_ACTIVE_TOGGLE = 0x400000u;
 const unsigned FLAG_LAYER_TOGGLES = 0x800000u;
+// Aggregate queries and key actions look at the first member only.
+const unsigned FLAG_FIRST_MEMBER_KEYS = 0x10000000u;
 
 CMD_Command *
 command(const char *name)
@@ -254,7 +256,6 @@ NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
         delete title;
         return nullptr;
     }
-    (void)labelKind;
     if (!title)
     {
         UT_CharString label;
@@ -264,7 +265,7 @@ NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
             title = new NP_VarListTitle(
                 label.buffer(), flagValue(mySelected, getParm(), PRM_Base::FLAG_SELECTED), this);
         else
-            title = new NP_Label(label.buffer());
+            title = new NP_Label(label.buffer(), labelKind);
     }
     const unsigned flags = decl->getFlags();
     const bool layer = (flags & (FLAG_ACTIVE_TOGGLE | FLAG_LAYER_TOGGLES)) != 0;
@@ -294,7 +295,17 @@ NP_List::buildHeader(UI_Feel *title, bool forceRow, int labelKind)
     inner->addChild(title);
     outer->addChild(inner);
     auto *column = new NP_AlignedContainer(getState() ? getState()->getAlignValue() : nullptr);
-    addAnimateControls(column, false);
+    NP_Base *first = getChild(0);
+    if ((flags & FLAG_FIRST_MEMBER_KEYS) && first)
+    {
+        // The key actions of such a list go to its first member, so the
+        // header's button is that member's.
+        auto *controls = new NP_AnimateControls(first);
+        column->addChild(controls);
+        first->setAnimateControls(controls);
+    }
+    else
+        addAnimateControls(column, false);
     column->setNaturalSize();
     outer->addChild(column);
     return outer;

@@ -129,7 +129,15 @@ NP_ParmNumber::setUIValue(UI_Value *value)
     if (!mySlider || !value)
         return;
     mySlider->setValue(value);
-    mySlider->setInputType(value->getType() == UT_Value::INT ? 3 : 2);
+    // The text part: integers typed as such; floats as floats, with an
+    // infinite value shown as dashes.
+    if (value->getType() == UT_Value::INT)
+        mySlider->setInputType(3);
+    else
+    {
+        mySlider->setInputType(2);
+        mySlider->setShowInfinityAsDashes(true);
+    }
 }
 
 void

@@ -49,6 +49,21 @@ textOf(const UT_CharString &s)
     return s.buffer() ? s.buffer() : "";
 }
 
+// The group below the root by a path of several levels ("Image
+// Viewer/Overlay"); a group's own lookup matches such a path only from the
+// top of the tree.
+PREF_Group *
+subGroup(PREF_Group *root, const char *path)
+{
+    UT_CharString copy;
+    PREF_Base::PathList parts;
+    PREF_Base::splitPath(path, copy, parts);
+    PREF_Group *group = parts.empty() ? nullptr : root;
+    for (const char *part : parts)
+        group = group ? group->findGroup(part) : nullptr;
+    return group;
+}
+
 } // namespace
 
 bool
@@ -143,7 +158,7 @@ UI_HotKeyMgr::prefChanged()
     myContextRoot = contexts;
     readBindings(global, global, myGlobal);
     for (auto &entry : myContexts)
-        if (PREF_Group *group = contexts->findGroup(entry.first.c_str()))
+        if (PREF_Group *group = subGroup(contexts, entry.first.c_str()))
             readBindings(group, group, entry.second);
     myContextRoot = nullptr;
 }

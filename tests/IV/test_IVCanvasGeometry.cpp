@@ -9,6 +9,9 @@
 #include "IV_AbsContextMenu.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
+#include "LO_SliderInfinite.h"
+#include "SI_Looks.h"
+#include "SI_SliderInfinite.h"
 #include "IV_ImgGenerator.h"
 #include "UI_Color.h"
 #include "IV_Overlay.h"
@@ -394,4 +397,21 @@ TEST_F(IVCanvasOverlays, WorkAreaValuesDriveTheCanvas)
     EXPECT_EQ(x, -12);
     area.setState(nullptr);
     EXPECT_EQ(canvas->getState(), nullptr);
+}
+
+TEST_F(IVCanvasOverlays, JogSlidersStepByHundredAndFifty)
+{
+    ASSERT_TRUE(SI_Looks::start());
+    {
+        IV_DockWorkArea area;
+        for (SI_SliderInfinite *slider : {area.getHorizontalSlider(), area.getVerticalSlider()})
+        {
+            ASSERT_NE(slider, nullptr);
+            LO_SliderInfinite *look = slider->getSliderLook();
+            ASSERT_NE(look, nullptr);
+            EXPECT_EQ(look->getLineSpacing(), 100);
+            EXPECT_EQ(look->getTickSpacing(), 50);
+        }
+    }
+    SI_Looks::stop();
 }

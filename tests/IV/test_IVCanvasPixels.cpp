@@ -30,6 +30,8 @@
 #include "UI_Event.h"
 #include "UT_FrameRange.h"
 
+#include "UI_Color.h"
+
 #include "IV_TestSupport.h"
 
 #include <algorithm>
@@ -606,3 +608,42 @@ INSTANTIATE_TEST_SUITE_P(Shm, IVCanvasPixels, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool> &info) {
                              return info.param ? "PlainXImage" : "SharedMemory";
                          });
+
+TEST_P(IVCanvasPixels, RectanglePickDrawsItsDragBox)
+{
+    source(0, 64, 64, {1, 0, 0, 1});
+    show(80, 80);
+    std::vector<unsigned long> before = pixels(true);
+    const unsigned long inside = at(before, 40, 40);
+    ASSERT_EQ(at(before, 20, 20), inside);
+    UI_Color color;
+    color.setPickStyle(0);
+    auto pick = [&](int phase, int wx, int wy) {
+        RE_Event e(MSG_Address(), RE_Event::MOTION, nullptr, 0, wx, wy);
+        canvas->pickNotify(color.getAddress(), phase, e);
+        XSync(RE_Server::get()->getDisplay(), False);
+        return readBack(RE_Server::get()->getDisplay(), canvas->getImageWindow()->getXWindow(),
+                        W, H);
+    };
+    // The box follows the pointer: its edges differ from the image, its
+    // inside does not, and the box of the press is gone after the drag.
+    pick(3, 20, 20);
+    std::vector<unsigned long> px = pick(2, 50, 45);
+    // (x, y, on the box's outline)
+    const struct
+    {
+        int x, y;
+        bool edge;
+    } places[] = {{20, 30, true},  {50, 30, true},  {35, 45, true},
+                  {35, 32, false}, {51, 30, false}, {35, 46, false}};
+    for (const auto &p : places)
+        EXPECT_EQ(at(px, p.x, p.y) != inside, p.edge) << p.x << ", " << p.y;
+    px = pick(2, 30, 30);
+    EXPECT_NE(at(px, 30, 25), inside);
+    EXPECT_EQ(at(px, 50, 30), inside);
+    // Released: the whole canvas drawn again without it.
+    pick(1, 30, 30);
+    px = pixels(true);
+    EXPECT_EQ(at(px, 30, 25), inside);
+    EXPECT_EQ(at(px, 20, 25), inside);
+}

@@ -12,6 +12,8 @@
 #include "PRM_List.h"
 #include "PRM_ParmGroup.h"
 #include "PRM_Parm.h"
+#include "SI_Icons.h"
+#include "SI_Looks.h"
 #include "np_ACMenu.h"
 
 #include <memory>
@@ -148,3 +150,28 @@ TEST_F(NPAnimate, AMasterLooksAtTheOtherMembersOnly)
 }
 
 } // namespace
+
+// With the default icon tables registered every state icon is found, and
+// the button shows the one of its state.
+TEST_F(NPAnimate, TheButtonShowsTheStateIconOfTheDefaultTables)
+{
+    ASSERT_TRUE(SI_Icons::start());
+    ASSERT_TRUE(SI_Looks::start());
+    NP_AnimateControls::freeIcons();
+    ASSERT_TRUE(NP_AnimateControls::loadIcons());
+    for (int i = 0; i < NP_AnimateControls::theNumIcons; ++i)
+        EXPECT_NE(NP_AnimateControls::getIcon(i), nullptr) << NP_AnimateControls::getIconSet(i);
+    {
+        std::unique_ptr<NP_Base> widget(NP_ParmCreator::create(node, size, state.get()));
+        NP_AnimateControls controls(widget.get());
+        EXPECT_EQ(controls.getLook(), NP_AnimateControls::getIcon(0));
+        ASSERT_TRUE(size->setKey(UT_Value(1.0f), UT_Frame(10.0f), true));
+        at(10.0f);
+        controls.update();
+        EXPECT_EQ(controls.getIconIndex(), 7);
+        EXPECT_EQ(controls.getLook(), NP_AnimateControls::getIcon(7));
+    }
+    NP_AnimateControls::freeIcons();
+    SI_Looks::stop();
+    SI_Icons::stop();
+}

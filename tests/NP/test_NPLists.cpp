@@ -24,6 +24,7 @@
 #include "OP_ActionString.h"
 #include "OP_Notify.h"
 #include "OP_Node.h"
+#include "NP_AnimateControls.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "PRM_List.h"
@@ -92,6 +93,13 @@ listsDecl()
     pages->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("b", ""), second, PRM_UI_BY_TYPE));
     members->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("pages"), pages,
                              PRM_UI_SWITCHER_MENU));
+    // Keys on the first member only.
+    auto *firstKeys = new PRM_DeclList;
+    for (const char *name : {"fx", "fy"})
+        firstKeys->append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name(name),
+                                   PRM_DeclDefault(0.0f), PRM_DeclRange(), PRM_UI_BY_TYPE));
+    members->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0x10000000u | PRM_FLAG_ANIMATE,
+                             PRM_Name("firstkeys", "First Keys"), firstKeys, PRM_UI_BY_TYPE));
     // The same layers without header and strip.
     auto *bareLayer = new PRM_DeclList;
     bareLayer->append(member("size", PRM_UI_BY_TYPE));
@@ -169,8 +177,40 @@ TEST_F(NPLists, WhichStaticListsGoInOneRow)
 TEST_F(NPLists, TheBareHeaderIsTheTitle)
 {
     std::unique_ptr<NP_StaticList> two = list("two");
-    std::unique_ptr<UI_Feel> header(two->buildHeader(nullptr, false, 17));
-    EXPECT_NE(dynamic_cast<NP_Label *>(header.get()), nullptr);
+    // The label takes the caller's look kind (a curve row asks for 2).
+    for (int kind : {17, 2})
+    {
+        std::unique_ptr<UI_Feel> header(two->buildHeader(nullptr, false, kind));
+        auto *label = dynamic_cast<NP_Label *>(header.get());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLookKind(), kind);
+    }
+}
+
+// A list whose key actions go to its first member hands the header's key
+// button to that member.
+TEST_F(NPLists, FirstMemberOnlyListGivesItTheHeadersKeyButton)
+{
+    std::unique_ptr<NP_StaticList> keyed = list("firstkeys");
+    ASSERT_EQ(keyed->getNumChildren(), 2);
+    std::unique_ptr<UI_Feel> header(keyed->buildHeader(nullptr, true, 17));
+    ASSERT_NE(header, nullptr);
+    NP_AnimateControls *controls = keyed->getChild(0)->getAnimateControls();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->getWidget(), keyed->getChild(0));
+    EXPECT_EQ(keyed->getAnimateControls(), nullptr);
+    EXPECT_EQ(keyed->getChild(1)->getAnimateControls(), nullptr);
+    // The button lies in the header.
+    bool inHeader = false;
+    for (UI_Feel *f = controls; f; f = f->getParent())
+        inHeader = inHeader || f == header.get();
+    EXPECT_TRUE(inHeader);
+
+    // Without the flag the list's own button goes there.
+    std::unique_ptr<NP_StaticList> size = list("size");
+    std::unique_ptr<UI_Feel> plain(size->buildHeader(nullptr, true, 17));
+    ASSERT_NE(size->getAnimateControls(), nullptr);
+    EXPECT_EQ(size->getAnimateControls()->getWidget(), size.get());
 }
 
 TEST_F(NPLists, LayerSelectionAndToggles)

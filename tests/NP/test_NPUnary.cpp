@@ -17,6 +17,7 @@
 #include "SI_SliderText.h"
 #include "UI_Event.h"
 #include "UI_Feel.h"
+#include "UI_TextEdit.h"
 #include "UI_Value.h"
 
 #include <memory>
@@ -225,6 +226,11 @@ TEST_F(NPUnary, NumberRangesAndTheLockedSlider)
     ASSERT_NE(number->createFeels(0, nullptr, true, false), nullptr);
     ASSERT_NE(number->getSlider(), nullptr);
     EXPECT_EQ(number->getUIValue()->getType(), UT_Value::FLOAT);
+    // A float's text part takes floats and shows an infinite value as dashes.
+    UI_TextEdit *field = number->getSlider()->getTextField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getInputType(), 2);
+    EXPECT_TRUE(field->getShowInfinityAsDashes());
     // Between keys without auto-key the slider is locked; at a key or with
     // auto-key it is not.
     number->setEnabled(true);

@@ -440,7 +440,10 @@ TEST_F(TLTimeline, StripPressesAndMenuEditTheNode)
     COPUI_Request::setRecorder(&recorder);
     recorder.clear();
     const MSG_Address gone = a->getAddress();
+    // Deleted as the network deletes a node: out of the network, the
+    // listeners told, then gone.
     top->removeChild(a);
+    a->notifyDeleted();
     delete a;
     ASSERT_EQ(OP_Node::lookup(gone), nullptr);
     split.setData(TL_StripPick::encode(false, TL_StripPick::CELL, 1));
