@@ -87,6 +87,9 @@ NP_EditorSlot &
 NP_EditorSlot::extraParms()
 {
     static NP_EditorSlot slot;
+    static const bool installed =
+        (slot.setOpener(&NPopenExtraParmsEditor, &NPraiseEditor), true);
+    (void)installed;
     return slot;
 }
 
