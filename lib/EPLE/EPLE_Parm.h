@@ -24,6 +24,7 @@ public:
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
 
+    using SI_Container::getName;
     UI_Value *getName() const { return myName; }
     UI_Value *getSelectedValue() const { return mySelected; }
     UI_Value *getNameWidth() const { return myNameWidth; }
@@ -37,6 +38,7 @@ public:
     void select(bool shift, bool ctrl);
     // Another entry of the same list dropped on this one: the list moves
     // its selected entries here.
+    using SI_Container::dropped;
     virtual bool dropped(EPLE_Parm *other);
     // What the entry wants the group to have, for the changes OK sends.
     virtual void describe(EPLE_Changes::Entry &out) const;

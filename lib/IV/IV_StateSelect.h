@@ -46,6 +46,7 @@ protected:
     // Sets the menu's choice without announcing it; redraws when shown and
     // the choice differed.
     void showItem(int item);
+    using SI_InsetMenuButton::redraw;
     void redraw();
 
 private:

@@ -23,7 +23,6 @@ iconButton(const char *iconSet, const char *helpTag, UI_Value *value)
 
 IV_UserTimeScooter::IV_UserTimeScooter(IV_State *state, UI_Vector *transport, UI_Value *fit)
     : SI_UserTimeScooter(new IV_UserTimeSlider(state)),
-      myState(state),
       myTransport(transport),
       myFit(fit)
 {

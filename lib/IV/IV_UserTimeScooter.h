@@ -37,7 +37,6 @@ public:
     }
 
 private:
-    IV_State *myState;
     UI_Vector *myTransport;
     UI_Value *myFit;
     UI_Button *myButtons[4] = {nullptr, nullptr, nullptr, nullptr};
