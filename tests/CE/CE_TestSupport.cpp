@@ -14,6 +14,8 @@
 #include "SI_Notify.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 MSG_Message *
 CE_StateListener::handleMessage(MSG_Message *msg)
@@ -134,4 +136,21 @@ CE_DrawFixture::countRow(const std::vector<unsigned long> &pixels, int y, unsign
     for (int x = 0; x < W; ++x)
         n += at(pixels, x, y) == p;
     return n;
+}
+
+void
+CE_DrawFixture::dump(const std::vector<unsigned long> &pixels, const char *name, int width,
+                     int height)
+{
+    const char *dir = std::getenv("CE_TEST_DUMP");
+    if (!dir || pixels.size() < size_t(width) * size_t(height))
+        return;
+    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i)
+    {
+        const unsigned long p = pixels[i];
+        const char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
+        out.write(rgb, 3);
+    }
 }
