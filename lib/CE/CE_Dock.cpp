@@ -6,6 +6,7 @@
 #include "CE_DockStripCurveColors.h"
 #include "CE_State.h"
 #include "CE_WorkArea.h"
+#include "CMD_Command.h"
 #include "CMD_Manager.h"
 #include "COPUI_Environment.h"
 #include "DOCK_ChildCreator.h"
@@ -14,6 +15,8 @@
 #include "PJ_Project.h"
 #include "SI_Notify.h"
 #include "UI_Action.h"
+
+#include <cstring>
 
 namespace {
 
@@ -112,10 +115,13 @@ CE_Dock::start()
 void
 CE_Dock::stop()
 {
+    // Only the commands this start registered: one of the names that runs
+    // something else is someone else's.
     if (CMD_Manager *commands = CMD_Manager::get())
         for (const Command &c : theCommands)
-            if (commands->findCommand("", c.name))
-                commands->unregisterCommand("", c.name);
+            if (const CMD_Command *known = commands->findCommand("", c.name))
+                if (known->getCommandText() && std::strcmp(known->getCommandText(), c.text) == 0)
+                    commands->unregisterCommand("", c.name);
     for (DOCK_ChildCreator **creator : {&theBrowser, &theColors, &theKeypoints})
     {
         if (*creator)
