@@ -17,6 +17,12 @@ CE_ScrollAxis::CE_ScrollAxis(bool vertical, CE_Viewport *viewport)
 
 CE_ScrollAxis::~CE_ScrollAxis() = default;
 
+void
+CE_ScrollAxis::getNaturalSize(int &width, int &height)
+{
+    myLook->getNaturalSize(width, height);
+}
+
 void CE_ScrollAxis::leftPress(RE_Event &event) { press(event); }
 void CE_ScrollAxis::leftDrag(RE_Event &event) { drag(event); }
 void CE_ScrollAxis::leftRelease(RE_Event &event) { release(event); }

@@ -17,6 +17,8 @@ public:
     CE_ScrollAxis(bool vertical, CE_Viewport *viewport);
     ~CE_ScrollAxis() override;
 
+    // The look's size, whatever the axis was last given.
+    void getNaturalSize(int &width, int &height) override;
     void leftPress(RE_Event &event) override;
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;
