@@ -11,6 +11,7 @@
 #include "PJ_Project.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
+#include "SI_Looks.h"
 #include "SI_Notify.h"
 
 #include <cstdlib>
@@ -74,6 +75,7 @@ CE_DrawFixture::SetUp()
     ASSERT_TRUE(LO_AttrCache::start());
     ASSERT_TRUE(CE_AttributesList::start());
     ASSERT_TRUE(RE_Render::start());
+    ASSERT_TRUE(SI_Looks::start());
     r = RE_Render::get();
     LO_RenderStyle::setCurrent(new LO_ClassicStyle());
     owner = std::make_unique<TEST_Owner>();
@@ -89,6 +91,7 @@ CE_DrawFixture::TearDown()
     window = nullptr;
     owner.reset();
     LO_RenderStyle::deleteCurrent();
+    SI_Looks::stop();
     RE_Render::stop();
     CE_AttributesList::stop();
     LO_AttrCache::stop();

@@ -3,6 +3,12 @@
 // the axes with either button, the fit of flat curves, and the time
 // scooter's drag and its line.
 
+#include "CE_BuiltIns.h"
+#include "CE_CurveBrowserExtList.h"
+#include "CE_CurveBrowserInfoPanel.h"
+#include "CE_CurveBrowserMM.h"
+#include "CE_CurveBrowserMenu.h"
+#include "CE_CurveLook.h"
 #include "CE_CurvesFeel.h"
 #include "CE_FitButton.h"
 #include "CE_ScrollAxis.h"
@@ -20,7 +26,17 @@
 #include "PJ_Project.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
+#include "PI_CurveIDList.h"
+#include "PI_CurveIO.h"
+#include "PI_FileMgr.h"
+#include "PI_HostFunctions.h"
+#include "PI_Metadata.h"
+#include "PI_PluginMgr.h"
+#include "UT_CharString.h"
 #include "UT_Frame.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <memory>
 
@@ -291,6 +307,118 @@ TEST_F(CEWorkArea, ScooterWithoutAProjectDoesNothing)
     EXPECT_EQ(UI_Feel::getGrabFeel(), nullptr);
     area.reset();
     state.reset();
+}
+
+// What a user does with one curve: shows it, fits the view to it, drags
+// the time axis, saves it to a curve file and loads it back through the
+// chooser's pieces and the plug-in.
+TEST_F(CEWorkArea, ShowFitDragSaveAndLoadACurve)
+{
+    ASSERT_TRUE(CE_BuiltIns::start());
+    build();
+    OP_Node *node = plate("plate1");
+    auto *curve = new CE_TestCurve("size");
+    curve->addKey(10.0f, 2.0f);
+    curve->addKey(60.0f, 8.0f, FC_INTERP_EASE);
+    curve->addKey(90.0f, 5.0f, FC_INTERP_LINEAR);
+    curve->select(1, true);
+    curve->setLook(new CE_CurveLook(curve, &state->getViewport(),
+                                    UT_Color(UT_Color::RGB, 0, 0, 0), 0));
+    area->getCanvas()->addCurve(curve, node, MSG_Address(1));
+    ASSERT_TRUE(state->addCurve(curve));
+    area->layout();
+    const int x0 = area->getCanvas()->getRequestedX();
+    auto shot = [&](const char *name) {
+        beginBlack();
+        area->draw(*r);
+        std::vector<unsigned long> p = endAndRead();
+        dump(p, name);
+        return p;
+    };
+    auto keyPixel = [&](float t, float v, int &x, int &y) {
+        state->getViewport().toPixel(t, v, x, y);
+        x += x0;
+    };
+    // The default window shows only the first key (values 2 and up are
+    // above the top but the key at value 2 sits on the top edge).
+    shot("drive1_shown");
+
+    area->fitCurves();
+    float start, end, top, bottom;
+    range(start, end, top, bottom);
+    EXPECT_NEAR(start, 10.0f - 4.0f, 1e-4f);
+    EXPECT_NEAR(end, 90.0f + 4.0f, 1e-4f);
+    EXPECT_NEAR(top, 8.0f + 0.6f, 1e-3f);
+    EXPECT_NEAR(bottom, 2.0f - 0.6f, 1e-3f);
+    std::vector<unsigned long> p = shot("drive2_fit");
+    const unsigned long white = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+    int kx, ky;
+    keyPixel(90.0f, 5.0f, kx, ky);
+    EXPECT_EQ(at(p, kx - 4, ky - 4), white) << "the last key's box";
+    keyPixel(60.0f, 8.0f, kx, ky);
+    EXPECT_EQ(at(p, kx, ky), white) << "the selected key is filled";
+
+    // Dragging the time axis 80 pixels right moves the curve with it.
+    dragAxis(area->getTimeAxis(), false, 200, 5, 80, 0, 0);
+    const int before = kx;
+    keyPixel(60.0f, 8.0f, kx, ky);
+    EXPECT_EQ(kx, before + 80);
+    p = shot("drive3_dragged");
+    EXPECT_EQ(at(p, kx, ky), white);
+
+    // Saved under its own name ...
+    const std::string file = myDir + "/shot.vkc";
+    UT_CharString text;
+    ASSERT_TRUE(curve->getCurveText(text));
+    {
+        PI_Metadata out;
+        out.setString("FILENAME", file.c_str());
+        fpiSetWrite(&out, 1);
+        fpiSetTrunc(&out, 1);
+        PI_CurveIO writer("vonkcurve");
+        ASSERT_TRUE(writer.openExport(&out, nullptr));
+        ASSERT_TRUE(writer.exportCurve(curve->getCurveName(), text.buffer()));
+        ASSERT_TRUE(writer.close());
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    EXPECT_EQ(bytes.str(), std::string(CE_BuiltIns::getHeader()) + "size: " + text.buffer() +
+                               ";\n");
+
+    // ... and loaded back: the chooser offers the file, its row maps the
+    // file's "size" onto "plate1.size", and the curve gets its line.
+    CE_CurveBrowserExtList types(CE_CurveBrowserExtList::LOAD);
+    EXPECT_TRUE(types.accepts(0, "shot.vkc", "vkc"));
+    CE_CurveBrowserMM names({"plate1.size"});
+    PI_FileMgr manager("filemanager");
+    PI_Metadata browser;
+    names.modifyMetadata(file.c_str(), &browser, &manager);
+    CE_CurveBrowserInfoPanel panel;
+    panel.setMetadataModifier(&names);
+    panel.buildContents();
+    panel.showFile("shot.vkc", file.c_str(), &browser, &manager);
+    CE_CurveBrowserMenu *menu = panel.getMenu("plate1.size");
+    ASSERT_NE(menu, nullptr);
+    menu->setInt(2);
+    ASSERT_STREQ(panel.getChoice("plate1.size"), "size");
+    PI_Metadata load;
+    load.setString("FILENAME", file.c_str());
+    fpiSetRead(&load, 1);
+    PI_CurveIDList ids;
+    std::unique_ptr<PI_CurveIO> reader(
+        PI_PluginMgr::get()->openCurveIO(&load, &ids, "filemanager", nullptr));
+    ASSERT_NE(reader, nullptr);
+    UT_CharString loaded;
+    ASSERT_TRUE(reader->importCurve(panel.getChoice("plate1.size"), loaded));
+    reader->close();
+    std::string line = std::string(curve->getCurveName()) + ":" + loaded.buffer();
+    ASSERT_TRUE(curve->setFromText(line.c_str()));
+    ASSERT_EQ(curve->myLines.size(), 1u);
+    EXPECT_EQ(curve->myLines[0], std::string("size: ") + text.buffer() + ";");
+    state->removeCurve(curve);
+    area.reset();
+    CE_BuiltIns::stop();
 }
 
 } // namespace
