@@ -17,13 +17,7 @@ CE_CurveBrowserInfoPanel::CE_CurveBrowserInfoPanel()
 
 CE_CurveBrowserInfoPanel::~CE_CurveBrowserInfoPanel()
 {
-    // The option buttons go with the contents; the menus they show are
-    // the panel's.
-    if (myContents)
-        myContents->removeAllChildren();
-    for (auto &row : myRows)
-        delete row.second;
-    myRows.clear();
+    clearRows();
 }
 
 void
@@ -42,6 +36,7 @@ CE_CurveBrowserInfoPanel::buildContents()
 void
 CE_CurveBrowserInfoPanel::clearRows()
 {
+    // The option buttons go with the contents, before the menus they show.
     if (myContents)
         myContents->removeAllChildren();
     for (auto &row : myRows)

@@ -23,13 +23,6 @@ namespace {
 const float theTiny = 0.00001f;
 const int theBox = 8;
 
-LO_Attributes *
-curveAttributes()
-{
-    CE_AttributesList *list = CE_AttributesList::get();
-    return list ? list->getAttributes(CE_AttributesList::CURVE) : nullptr;
-}
-
 bool
 numberOf(const UT_Value &value, float &out)
 {
@@ -71,7 +64,7 @@ pixelText(RE_Render *r, int alignment, int x, int y, int w, int h, const char *t
 
 CE_CurveLook::CE_CurveLook(CE_AbsCurve *curve, CE_Viewport *viewport, const UT_Color &shade,
                            int colorIndex)
-    : LO_Look(curveAttributes(), 7),
+    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::CURVE), 7),
       myCurve(curve),
       myViewport(viewport),
       myColorIndex(colorIndex),

@@ -191,14 +191,13 @@ CE_CurvesFeel::hasCurve(OP_Node *node, const MSG_Address &parm) const
     return findCurve(node, parm) != nullptr;
 }
 
+template <class Drop>
 void
-CE_CurvesFeel::removeNodeCurves(OP_Node *node)
+CE_CurvesFeel::dropCurvesWhere(Drop drop)
 {
-    if (!node)
-        return;
     for (auto it = myCurves.begin(); it != myCurves.end();)
     {
-        if (it->first.first == node->getAddress())
+        if (drop(it->first))
         {
             dropCurve(it->second);
             it = myCurves.erase(it);
@@ -206,6 +205,15 @@ CE_CurvesFeel::removeNodeCurves(OP_Node *node)
         else
             ++it;
     }
+}
+
+void
+CE_CurvesFeel::removeNodeCurves(OP_Node *node)
+{
+    if (!node)
+        return;
+    const MSG_Address address = node->getAddress();
+    dropCurvesWhere([&](const Key &key) { return key.first == address; });
     if (myState)
         myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
     changed();
@@ -216,32 +224,16 @@ CE_CurvesFeel::removeStaleCurves(OP_Node *node)
 {
     if (!node)
         return;
-    for (auto it = myCurves.begin(); it != myCurves.end();)
-    {
-        if (it->first.first == node->getAddress() &&
-            !node->findParm(PRM_Id(it->first.second.getValue())))
-        {
-            dropCurve(it->second);
-            it = myCurves.erase(it);
-        }
-        else
-            ++it;
-    }
+    const MSG_Address address = node->getAddress();
+    dropCurvesWhere([&](const Key &key) {
+        return key.first == address && !node->findParm(PRM_Id(key.second.getValue()));
+    });
 }
 
 void
 CE_CurvesFeel::keepSelectedNodes(const OP_Selection &selection)
 {
-    for (auto it = myCurves.begin(); it != myCurves.end();)
-    {
-        if (!selection.contains(it->first.first))
-        {
-            dropCurve(it->second);
-            it = myCurves.erase(it);
-        }
-        else
-            ++it;
-    }
+    dropCurvesWhere([&](const Key &key) { return !selection.contains(key.first); });
     if (myState)
         myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
     changed();

@@ -50,6 +50,9 @@ private:
     typedef std::pair<MSG_Address, MSG_Address> Key;
     // Takes the curve out as a child, out of the state, and deletes it.
     void dropCurve(CE_AbsCurve *curve);
+    // Drops the curves whose keys the test picks.
+    template <class Drop>
+    void dropCurvesWhere(Drop drop);
     void changed();
     // The placed rectangle in the window drawn into, as the viewport's.
     void updatePixelRect();

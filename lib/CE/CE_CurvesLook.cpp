@@ -10,13 +10,6 @@
 
 namespace {
 
-LO_Attributes *
-canvasAttributes()
-{
-    CE_AttributesList *list = CE_AttributesList::get();
-    return list ? list->getAttributes(CE_AttributesList::CANVAS) : nullptr;
-}
-
 // The first tick at or near v of a step, and the number of ticks up to
 // the end (one beyond it), bounded so that a window whose numbers are far
 // finer than its floats can never loop for long.
@@ -33,7 +26,7 @@ tickCount(float first, float end, float step, int pixels)
 } // namespace
 
 CE_CurvesLook::CE_CurvesLook(COPUI_Environment *environment, CE_State *state)
-    : LO_Look(canvasAttributes(), 3), myEnvironment(environment), myState(state)
+    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::CANVAS), 3), myEnvironment(environment), myState(state)
 {
 }
 

@@ -12,13 +12,6 @@
 
 namespace {
 
-LO_Attributes *
-axisAttributes()
-{
-    CE_AttributesList *list = CE_AttributesList::get();
-    return list ? list->getAttributes(CE_AttributesList::AXIS) : nullptr;
-}
-
 int
 widestDigit(const RE_Font *font)
 {
@@ -35,7 +28,7 @@ widestDigit(const RE_Font *font)
 } // namespace
 
 CE_ScrollLook::CE_ScrollLook(bool vertical, CE_Viewport *viewport)
-    : LO_Look(axisAttributes(), 7), myVertical(vertical), myViewport(viewport)
+    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::AXIS), 7), myVertical(vertical), myViewport(viewport)
 {
     const RE_Font *font = getFont();
     int labelWidth = 0, textHeight = 0;

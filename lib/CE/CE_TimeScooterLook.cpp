@@ -7,19 +7,8 @@
 #include "PJ_Project.h"
 #include "RE_Render.h"
 
-namespace {
-
-LO_Attributes *
-scooterAttributes()
-{
-    CE_AttributesList *list = CE_AttributesList::get();
-    return list ? list->getAttributes(CE_AttributesList::SCOOTER) : nullptr;
-}
-
-} // namespace
-
 CE_TimeScooterLook::CE_TimeScooterLook(COPUI_Environment *environment, CE_Viewport *viewport)
-    : LO_Look(scooterAttributes(), 7), myViewport(viewport), myEnvironment(environment)
+    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::SCOOTER), 7), myViewport(viewport), myEnvironment(environment)
 {
 }
 
