@@ -4,6 +4,7 @@
 #include "COPUI_Environment.h"
 #include "COP_Network.h"
 #include "LO_AttrCache.h"
+#include "LO_AttributesList.h"
 #include "LO_ClassicStyle.h"
 #include "LO_RenderStyle.h"
 #include "MSG_Undo.h"
@@ -73,6 +74,7 @@ CE_DrawFixture::SetUp()
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(started) << out;
     ASSERT_TRUE(LO_AttrCache::start());
+    ASSERT_TRUE(LO_AttributesList::start());
     ASSERT_TRUE(CE_AttributesList::start());
     ASSERT_TRUE(RE_Render::start());
     ASSERT_TRUE(SI_Looks::start());
@@ -94,6 +96,7 @@ CE_DrawFixture::TearDown()
     SI_Looks::stop();
     RE_Render::stop();
     CE_AttributesList::stop();
+    LO_AttributesList::stop();
     LO_AttrCache::stop();
     RE_Server::stop();
     CE_Fixture::TearDown();

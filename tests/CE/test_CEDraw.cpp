@@ -11,11 +11,13 @@
 #include "CE_AttributesList.h"
 #include "COPUI_Environment.h"
 #include "FC_Interp.h"
+#include "LO_AttrCache.h"
 #include "LO_Attributes.h"
 #include "RE_Font.h"
 #include "RE_Render.h"
 
 #include <cstdio>
+#include <string>
 #include <memory>
 
 namespace {
@@ -63,6 +65,43 @@ protected:
     CE_Viewport view;
     unsigned long white = 0, black = 0;
 };
+
+// The theme colour of a key.
+UT_Color
+themeColor(const char *key)
+{
+    for (int i = 0; i < LO_AttrCache::NUM_COLORS; ++i)
+        if (const char *k = LO_AttrCache::getColorKey(i))
+            if (std::string(k) == key)
+                return LO_AttrCache::get()->getColor(i);
+    ADD_FAILURE() << key;
+    return UT_Color();
+}
+
+TEST_F(CEDraw, AttributeSetsComeFromTheTheme)
+{
+    struct Set
+    {
+        const char *fg, *bg, *third;
+    } sets[] = {
+        {"Curve Editor Foreground Color", "Curve Editor Background Color",
+         "Curve Editor Foreground Color"},
+        {"Curve Editor Grid Color", "Curve Editor Background Color", "Base Background Color"},
+        {"Curve Editor Grid Color", "Curve Editor Background Color", "Base Background Color"},
+        {"Time Scooter Foreground Color", "Time Scooter Background Color",
+         "Base Background Color"},
+    };
+    for (int n = 0; n < 4; ++n)
+    {
+        LO_Attributes *set = CE_AttributesList::getSet(n);
+        ASSERT_NE(set, nullptr) << n;
+        EXPECT_TRUE(set->getForeground() == themeColor(sets[n].fg)) << n;
+        EXPECT_TRUE(set->getBackground() == themeColor(sets[n].bg)) << n;
+        EXPECT_TRUE(set->getBevelColor() == themeColor(sets[n].third)) << n;
+        EXPECT_EQ(set->getFont(), LO_AttrCache::get()->getFont(LO_AttrCache::BASE_FONT)) << n;
+    }
+    EXPECT_EQ(CE_AttributesList::getSet(4), nullptr);
+}
 
 TEST_F(CEDraw, GridLinesAtTheTicks)
 {
