@@ -176,7 +176,16 @@ CE_Dock::CE_Dock(COPUI_Environment *environment, const char *name, UI_Object *pa
         restoreDefaultLayout();
 }
 
-CE_Dock::~CE_Dock() = default;
+CE_Dock::~CE_Dock()
+{
+    // The views go with the dock's base, after this part of it.
+    if (myBrowser)
+        myBrowser->forgetCurveDock();
+    if (myKeypoints)
+        myKeypoints->forgetCurveDock();
+    myBrowser = nullptr;
+    myKeypoints = nullptr;
+}
 
 CE_State *
 CE_Dock::getState() const

@@ -22,6 +22,8 @@ public:
     virtual void rebuildFromSelection();
 
     CE_Dock *getCurveDock() const { return myDock; }
+    // The dock is going: the view no longer tells it anything.
+    void forgetCurveDock() { myDock = nullptr; }
 
 private:
     CE_Dock *myDock;

@@ -15,6 +15,8 @@ public:
     ~CE_DockAreaKeypointViewer() override;
 
     CE_Dock *getCurveDock() const { return myDock; }
+    // The dock is going: the view no longer tells it anything.
+    void forgetCurveDock() { myDock = nullptr; }
 
 private:
     CE_Dock *myDock;
