@@ -19,6 +19,7 @@ public:
 
     // The canvas clears it when the state goes first.
     void setState(CE_State *state) { myState = state; }
+    COPUI_Environment *getEnvironment() const { return myEnvironment; }
 
 private:
     COPUI_Environment *myEnvironment;
