@@ -10,6 +10,9 @@
 #include "CE_CurveBrowserMenu.h"
 #include "CE_CurveLook.h"
 #include "CE_CurvesFeel.h"
+#include "CE_Dock.h"
+#include "CE_DockAreaCurveBrowser.h"
+#include "CE_DockAreaKeypointViewer.h"
 #include "CE_FitButton.h"
 #include "CE_ScrollAxis.h"
 #include "CE_ScrollLook.h"
@@ -419,6 +422,49 @@ TEST_F(CEWorkArea, ShowFitDragSaveAndLoadACurve)
     state->removeCurve(curve);
     area.reset();
     CE_BuiltIns::stop();
+}
+
+} // namespace
+
+namespace {
+
+// A new curve editor window as a user first sees it: the curve browser on
+// the left, the keypoint viewer on the right, the work area between them.
+TEST_F(CEWorkArea, NewEditorWindowShowsTheWorkAreaBetweenItsViews)
+{
+    ASSERT_TRUE(CE_Dock::start());
+    auto *dockState = new CE_State(env.get());
+    {
+        CE_Dock dock(env.get(), "curveeditor1", nullptr, dockState, false);
+        dock.setGeometry(0, 0, W, H);
+        dock.layout();
+        dock.setOpen(true);
+        ASSERT_NE(dock.getCurveBrowser(), nullptr);
+        ASSERT_NE(dock.getKeypointViewer(), nullptr);
+        CE_WorkArea *work = dock.getCurveWorkArea();
+        int x = 0, y = 0;
+        work->toAncestor(&dock, x, y);
+        const int left = x, right = x + work->getPlacedWidth();
+        int bx = 0, by = 0, kx = 0, ky = 0;
+        dock.getCurveBrowser()->toAncestor(&dock, bx, by);
+        dock.getKeypointViewer()->toAncestor(&dock, kx, ky);
+        EXPECT_LT(bx, left);
+        EXPECT_GE(left, bx + dock.getCurveBrowser()->getPlacedWidth()) << "right of the browser";
+        EXPECT_GT(left, 100);
+        EXPECT_LE(right, kx) << "left of the keypoint viewer";
+        EXPECT_LT(right, W - 100);
+        beginBlack();
+        dock.draw(*r);
+        const std::vector<unsigned long> p = endAndRead();
+        dump(p, "dock");
+        // The canvas background fills the middle of the work area.
+        const unsigned long bg = pixelOf(
+            CE_AttributesList::get()->getAttributes(CE_AttributesList::CANVAS)->getBackground());
+        int axis = 0, unused = 0;
+        work->getValueAxis()->getNaturalSize(axis, unused);
+        EXPECT_EQ(at(p, left + axis + 3, 3), bg);
+    }
+    CE_Dock::stop();
 }
 
 } // namespace
