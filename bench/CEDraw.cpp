@@ -3,8 +3,8 @@
 // and 1000000, once with its keys at 0 and 100. A sampled segment is
 // sampled only across the window, at most one vertex per pixel column, so
 // the far keys cost no more than the near ones; the ratio of the two draw
-// times is printed as x_of_near (within 1.5x). The drawing goes to an X server ($DISPLAY, or an Xvfb of its own
-// when that is unset).
+// times is printed as x_of_near (within 1.5x). The drawing goes to an X
+// server ($DISPLAY, or an Xvfb of its own when that is unset).
 
 // Before the X headers, whose macros clash with its names.
 #include "REBenchX.h"

@@ -26,7 +26,9 @@ tickCount(float first, float end, float step, int pixels)
 } // namespace
 
 CE_CurvesLook::CE_CurvesLook(COPUI_Environment *environment, CE_State *state)
-    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::CANVAS), 3), myEnvironment(environment), myState(state)
+    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::CANVAS), 3),
+      myEnvironment(environment),
+      myState(state)
 {
 }
 

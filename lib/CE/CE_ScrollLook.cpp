@@ -6,37 +6,20 @@
 #include "RE_Font.h"
 #include "RE_Render.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-int
-widestDigit(const RE_Font *font)
-{
-    int widest = 0;
-    char digit[2] = {'0', '\0'};
-    for (char c = '0'; c <= '9'; ++c)
-    {
-        digit[0] = c;
-        widest = std::max(widest, font->getStringWidth(digit));
-    }
-    return widest;
-}
-
-} // namespace
-
 CE_ScrollLook::CE_ScrollLook(bool vertical, CE_Viewport *viewport)
-    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::AXIS), 7), myVertical(vertical), myViewport(viewport)
+    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::AXIS), 7),
+      myVertical(vertical),
+      myViewport(viewport)
 {
     const RE_Font *font = getFont();
     int labelWidth = 0, textHeight = 0;
     if (font)
     {
         textHeight = font->getAscent() + font->getDescent();
-        labelWidth = vertical ? font->getStringWidth("+. ") + 4 * widestDigit(font)
-                              : 5 * widestDigit(font) + font->getStringWidth(" ");
+        labelWidth = vertical ? getNumberWidth(4) : getDigitsWidth(5);
     }
     if (myViewport)
         myViewport->raiseTickSpacing(labelWidth, textHeight);

@@ -8,7 +8,9 @@
 #include "RE_Render.h"
 
 CE_TimeScooterLook::CE_TimeScooterLook(COPUI_Environment *environment, CE_Viewport *viewport)
-    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::SCOOTER), 7), myViewport(viewport), myEnvironment(environment)
+    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::SCOOTER), 7),
+      myViewport(viewport),
+      myEnvironment(environment)
 {
 }
 

@@ -146,7 +146,8 @@ TEST_F(CEDock, NewWindowUsesTheDefaultLayoutARestoredOneKeepsItsOwn)
     ASSERT_NE(dock->getKeypointViewer(), nullptr);
     EXPECT_EQ(dock->getCurveBrowser()->getSide(), DOCK_SIDE_LEFT);
     EXPECT_EQ(dock->getKeypointViewer()->getSide(), DOCK_SIDE_RIGHT);
-    EXPECT_EQ(state->getCanvas(), static_cast<CE_AbsCurves *>(dock->getCurveWorkArea()->getCanvas()));
+    EXPECT_EQ(state->getCanvas(),
+              static_cast<CE_AbsCurves *>(dock->getCurveWorkArea()->getCanvas()));
     std::vector<UT_CharString> contexts;
     dock->getHotKeyContexts(contexts);
     ASSERT_FALSE(contexts.empty());
