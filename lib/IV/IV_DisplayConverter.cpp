@@ -63,8 +63,7 @@ IV_DisplayConverter::handleMessage(MSG_Message *msg)
 bool
 IV_DisplayConverter::onPageChange(const UI_Event &event)
 {
-    if (event.getCallback() || event.getValue() == &myPages.getChosen() ||
-        event.getValue() == &myPages.getAutomatic())
+    if (!myPages.isPageEvent(event))
         return false;
     myPages.parametersChanged(myBuffer);
     return true;

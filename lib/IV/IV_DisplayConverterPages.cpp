@@ -12,6 +12,7 @@
 #include "SI_Looks.h"
 #include "SI_OptionMenuButton.h"
 #include "UI_Button.h"
+#include "UI_Event.h"
 #include "UI_LayoutOverlap.h"
 #include "UI_Switcher.h"
 
@@ -357,30 +358,44 @@ IV_DisplayConverterPages::savePages(int buffer, int indent, OS_Stream &os)
     return true;
 }
 
+template <class Action>
+bool
+IV_DisplayConverterPages::load(int buffer, const Action &action,
+                               bool (DC_Converter::*handle)(const Action &))
+{
+    for (int slot = 0; slot < mySlots; ++slot)
+    {
+        const int b = bufferOf(slot);
+        if (buffer >= 0 && b != buffer)
+            continue;
+        for (DC_Converter *page : getPages(b))
+            if ((page->*handle)(action))
+            {
+                if (getFlag(b))
+                    page->rememberValues();
+                return true;
+            }
+    }
+    return false;
+}
+
 bool
 IV_DisplayConverterPages::loadToggle(int buffer, const UI_ActionToggleValue &action)
 {
-    for (DC_Converter *page : getPages(buffer))
-        if (page->handleToggle(action))
-        {
-            if (getFlag(buffer))
-                page->rememberValues();
-            return true;
-        }
-    return false;
+    return load(buffer, action, &DC_Converter::handleToggle);
 }
 
 bool
 IV_DisplayConverterPages::loadSetValue(int buffer, const UI_ActionSetValue &action)
 {
-    for (DC_Converter *page : getPages(buffer))
-        if (page->handleSetValue(action))
-        {
-            if (getFlag(buffer))
-                page->rememberValues();
-            return true;
-        }
-    return false;
+    return load(buffer, action, &DC_Converter::handleSetValue);
+}
+
+bool
+IV_DisplayConverterPages::isPageEvent(const UI_Event &event)
+{
+    return !event.getCallback() && event.getValue() != &myChosen &&
+           event.getValue() != &myAutomatic;
 }
 
 bool

@@ -15,6 +15,7 @@ class SI_OptionMenuButton;
 class UI_ActionSetValue;
 class UI_ActionToggleValue;
 class UI_Container;
+class UI_Event;
 class UI_Switcher;
 
 // What the viewer's display-conversion tool and the one-buffer conversion
@@ -87,11 +88,14 @@ public:
     // Pages of the buffer in page order: a page remembers its values before
     // it saves when the buffer is in manual mode.
     bool savePages(int buffer, int indent, OS_Stream &os);
-    // The first page of the buffer that takes the action; a page that
-    // takes it while the buffer is automatic remembers its values, so that
-    // they come back in manual mode.
+    // The first page of the buffer (of any buffer for -1) that takes the
+    // action; a page that takes it while its buffer is automatic remembers
+    // its values, so that they come back in manual mode.
     bool loadToggle(int buffer, const UI_ActionToggleValue &action);
     bool loadSetValue(int buffer, const UI_ActionSetValue &action);
+    // Whether an event the owner hears is a page's folded change, not one
+    // of the two values' notices.
+    bool isPageEvent(const UI_Event &event);
     bool pagesHaveChanges() const;
 
 private:
@@ -102,6 +106,8 @@ private:
     void setControlsEnabled(bool on);
     // The plug-in converter of the buffer on a fresh context of the page.
     void giveConverter(int buffer, int index, DC_Converter *page);
+    template <class Action>
+    bool load(int buffer, const Action &action, bool (DC_Converter::*handle)(const Action &));
 
     IV_State *myState;
     UI_Object *myOwner;

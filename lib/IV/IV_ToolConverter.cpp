@@ -108,8 +108,7 @@ IV_ToolConverter::handleMessage(MSG_Message *msg)
 bool
 IV_ToolConverter::onPageChange(const UI_Event &event)
 {
-    if (event.getCallback() || event.getValue() == &myPages.getChosen() ||
-        event.getValue() == &myPages.getAutomatic())
+    if (!myPages.isPageEvent(event))
         return false;
     // The buffer of the page that changed: a page of another buffer (its
     // plug-in setting values for that buffer's image) renews that buffer's
@@ -199,10 +198,7 @@ IV_ToolConverter::handleToggle(const UI_ActionToggleValue &action)
         }
         return true;
     }
-    for (int buffer = 0; getState() && buffer < getState()->getNumBuffers(); ++buffer)
-        if (myPages.loadToggle(buffer, action))
-            return true;
-    return false;
+    return myPages.loadToggle(-1, action);
 }
 
 bool
@@ -218,8 +214,5 @@ IV_ToolConverter::handleSetValue(const UI_ActionSetValue &action)
             myPages.chooseName(name.buffer());
         return true;
     }
-    for (int buffer = 0; getState() && buffer < getState()->getNumBuffers(); ++buffer)
-        if (myPages.loadSetValue(buffer, action))
-            return true;
-    return false;
+    return myPages.loadSetValue(-1, action);
 }

@@ -4,10 +4,13 @@
 
 #include "DC_Converter.h"
 #include "DC_EvalContext.h"
+#include "DC_ParmButton.h"
+#include "DC_ParmIconButton.h"
 #include "DC_ParmFilePath.h"
 #include "DC_ParmMenu.h"
 #include "DC_ParmMenuChoices.h"
 #include "DC_ParmSlider.h"
+#include "SI_Looks.h"
 #include "UI_TextEdit.h"
 #include "UI_Value.h"
 
@@ -260,4 +263,47 @@ TEST_F(DCConverter, AMenuStartsAtItsDeclaredItem)
     panel->revertToDefaults();
     EXPECT_EQ(choices->getInt(), 2);
     EXPECT_EQ(panel->getPendingChanges(), 1);
+}
+
+namespace {
+
+struct Fired
+{
+    MSG_Address address;
+    std::string name;
+    float frame = 0;
+    int count = 0;
+} theFired;
+
+void
+recordFire(const MSG_Address &address, const char *name, const UT_Frame &frame)
+{
+    theFired.address = address;
+    theFired.name = name ? name : "";
+    theFired.frame = float(frame);
+    ++theFired.count;
+}
+
+} // namespace
+
+TEST_F(DCConverter, PressButtonsCallTheirCallbackWithAddressNameAndFrame)
+{
+    DC_ParmButton button("reset", "Reset", SI_Looks::BUTTON, recordFire, counter->getAddress());
+    DC_ParmIconButton icon("flip", "File Browser/Launch", SI_Looks::BUTTON, recordFire,
+                           counter->getAddress());
+    DC_ParmButton silent("none", "None", SI_Looks::BUTTON, nullptr, counter->getAddress());
+    theFired = Fired();
+    UI_Value one(1);
+    button.setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
+    EXPECT_EQ(theFired.count, 1);
+    EXPECT_EQ(theFired.address, counter->getAddress());
+    EXPECT_EQ(theFired.name, "reset");
+    EXPECT_FLOAT_EQ(theFired.frame, 1.0f);
+    icon.setFrame(UT_Frame(12));
+    icon.setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
+    EXPECT_EQ(theFired.count, 2);
+    EXPECT_EQ(theFired.name, "flip");
+    EXPECT_FLOAT_EQ(theFired.frame, 12.0f);
+    silent.setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
+    EXPECT_EQ(theFired.count, 2);
 }

@@ -94,6 +94,15 @@ TEST_F(IVToolConverter, TheBestRatingWinsAndATieGoesToTheFirstName)
     EXPECT_EQ(tool->getPages().getNumPages(), 2 * state->getNumBuffers());
     EXPECT_STREQ(tool->getPages().getPage(2, 1)->getPrefix().c_str(), "conversion_b2_");
     EXPECT_EQ(state->getConverterPlugin(0), nullptr) << "no generator, no converter";
+    tool.reset();
+    // Without plug-ins the menu is empty, there are no pages, and no
+    // buffer gets a converter.
+    IV_ConverterTypeMenu::clearConverterTypes();
+    addSource(0, 0.5f);
+    tool = makeTool();
+    EXPECT_EQ(tool->getPages().getNumPages(), 0);
+    EXPECT_EQ(tool->getPages().getChosen().getNumItems(), 0);
+    EXPECT_EQ(state->getConverterPlugin(0), nullptr);
 }
 
 TEST_F(IVToolConverter, TheSamePluginKeepsItsConverterAndSetsItsValues)
