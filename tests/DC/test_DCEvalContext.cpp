@@ -6,6 +6,7 @@
 #include "DC_EvalContext.h"
 #include "PI_ContextScope.h"
 #include "PI_LUT.h"
+#include "UI_Feel.h"
 #include "UI_Value.h"
 #include "UT_FrameRange.h"
 
@@ -175,6 +176,11 @@ TEST_F(DCEvalContext, ASnapshotIsTakenWhenTheContextIsMade)
     std::unique_ptr<PI_EvalContext> elsewhere;
     std::thread([&] { elsewhere.reset(first.clone()); }).join();
     EXPECT_FLOAT_EQ(number(*elsewhere, "count"), 1);
+    // A plug-in can disable and enable a parameter's widget.
+    EXPECT_TRUE(first.enableParm(false, "gamma"));
+    EXPECT_FALSE(panel->findParmFeel("gamma")->isEnabled());
+    EXPECT_TRUE(first.enableParm(true, "gamma"));
+    EXPECT_TRUE(panel->findParmFeel("gamma")->isEnabled());
     // Without a panel nothing is there.
     DC_EvalContext none(nullptr);
     UT_Value value;

@@ -8,15 +8,20 @@
 #include "IS_ImgConverterPlugin.h"
 #include "IS_ImgGenerator.h"
 #include "IV_ConverterTypeMenu.h"
+#include "IV_Action.h"
 #include "IV_DisplayConverter.h"
+#include "IV_Dock.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_ToolConverter.h"
+#include "IV_ToolCreator.h"
 #include "UI_Switcher.h"
 #include "UI_Value.h"
+#include "UT_PopupHelpMgr.h"
 
 #include "IV_ConverterTestSupport.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -306,4 +311,36 @@ TEST_F(IVToolConverter, ConvertersOutliveTheToolsPages)
     EXPECT_NEAR(ISpixel(*state->getConvertedImage(1), 0, 0, 0), 64.0f / 255.0f, 1e-6);
     EXPECT_FALSE(converter->getLutContext()->setParmValue(UT_Value(1.0f), "gain", UT_Frame(1),
                                                           false));
+}
+
+TEST_F(IVToolConverter, TheViewersStartRegistersTheToolKind)
+{
+    IV_ToolConverter::stop();
+    const bool ownHelp = !UT_PopupHelpMgr::get();
+    if (ownHelp)
+    {
+        ASSERT_TRUE(UT_PopupHelpMgr::start());
+    }
+    ASSERT_TRUE(IV_Dock::start());
+    IV_ToolCreator *creator = IV_ToolConverter::getCreator();
+    ASSERT_NE(creator, nullptr);
+    const std::vector<IV_ToolCreator *> &kinds = IV_Dock::getToolCreators();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), creator), kinds.end());
+    EXPECT_STREQ(creator->getLabel(), "Display Conversion");
+    EXPECT_STREQ(creator->getName(), "conversion");
+    EXPECT_TRUE(creator->getFlag());
+    EXPECT_FALSE(creator->isExpandedByDefault());
+    EXPECT_EQ(IV_ConverterTypeMenu::getNumConverterTypes(), 2);
+    std::unique_ptr<IV_Tool> tool(creator->create(state.get()));
+    EXPECT_NE(dynamic_cast<IV_ToolConverter *>(tool.get()), nullptr);
+    tool.reset();
+    IV_Dock::stop();
+    EXPECT_EQ(IV_ToolConverter::getCreator(), nullptr);
+    EXPECT_TRUE(IV_Dock::getToolCreators().empty());
+    EXPECT_EQ(IV_ConverterTypeMenu::getNumConverterTypes(), 0);
+    // The fixture takes back the message types the dock's stop removed.
+    IV_Action::registerType();
+    IV_Notify::registerType();
+    if (ownHelp)
+        UT_PopupHelpMgr::stop();
 }
