@@ -15,6 +15,7 @@
 #include "RE_Event.h"
 #include "RE_ImageOp.h"
 #include "RE_ImageWindow.h"
+#include "RE_Keys.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
@@ -29,6 +30,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -147,9 +149,17 @@ TEST_F(IVToolConverterWindow, ChoosingAPluginAndTypingAGainChangeTheShownImage)
     auto *gain = dynamic_cast<DC_ParmSlider *>(pages.getPage(0, 1)->findParmFeel("gain"));
     ASSERT_NE(gain, nullptr);
     UI_TextEdit *field = gain->getTextField();
-    ASSERT_TRUE(field->getValue()->setString("1.5"));
-    field->getValue()->changed(field, UI_VALUE_CHANGED);
+    field->setFocus(true);
+    field->cursorToEnd(false);
+    for (char c : std::string(".5"))
+    {
+        RE_Event key(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, RE_Event::KeyForm{},
+                     REgetKeyByChar(c), c, 0, 0, 0);
+        field->handleKey(&key);
+    }
+    field->setFocus(false);
     pump();
+    EXPECT_STREQ(field->getLine(0), "1.5");
     EXPECT_EQ(shownPixel(), 0xc060ffu);
     EXPECT_EQ(written(*tool), "conversion_automatic: false;\n"
                               "conversion_plugin: \"blut\";\n"
