@@ -15,6 +15,7 @@
 #include "LO_Attributes.h"
 #include "RE_Font.h"
 #include "RE_Render.h"
+#include "SI_ColorPaletteCurve.h"
 
 #include <cstdio>
 #include <string>
@@ -275,6 +276,32 @@ TEST_F(CEDraw, ASegmentOfAnUnknownKindDrawsNothing)
     // The keys still show.
     EXPECT_GT(whiteIn(p, xa - 4, 0, xa + 4, H - 1), 0);
     EXPECT_GT(whiteIn(p, xb - 4, 0, xb + 4, H - 1), 0);
+}
+
+TEST_F(CEDraw, CurveColourIsThePaletteEntryOfItsIndex)
+{
+    ASSERT_TRUE(SI_ColorPaletteCurve::start());
+    SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get();
+    palette->setProjectName("Shot");
+    ASSERT_GT(palette->getNumColors(), 2u);
+    CE_TestCurve curve("", 0.0f);
+    for (int index : {1, 2, int(palette->getNumColors()) + 1})
+    {
+        CE_CurveLook *look = new CE_CurveLook(&curve, &view, UT_Color(UT_Color::RGB, 0, 0, 0),
+                                              index);
+        curve.setLook(look);
+        beginBlack();
+        look->draw(r, 0, 0, W, H, nullptr);
+        const std::vector<unsigned long> p = endAndRead();
+        const UT_Color expected =
+            palette->getColor(unsigned(index) % palette->getNumColors(), false);
+        EXPECT_TRUE(look->getCurveColor() == expected) << index;
+        int px, py;
+        view.toPixel(0.0f, 0.0f, px, py);
+        EXPECT_GT(countRow(p, py, pixelOf(expected)), W / 3) << index;
+    }
+    curve.setLook(nullptr);
+    SI_ColorPaletteCurve::stop();
 }
 
 TEST_F(CEDraw, PickValuesTellKeysSegmentsAndTheOutside)
