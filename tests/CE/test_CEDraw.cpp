@@ -10,7 +10,11 @@
 #include "CE_TestSupport.h"
 #include "CE_AttributesList.h"
 #include "COPUI_Environment.h"
+#include "FC_Bezier.h"
+#include "FC_Cubic.h"
+#include "FC_Expression.h"
 #include "FC_Interp.h"
+#include "FC_Quintic.h"
 #include "LO_AttrCache.h"
 #include "LO_Attributes.h"
 #include "RE_Font.h"
@@ -338,6 +342,80 @@ TEST_F(CEDraw, PickValuesTellKeysSegmentsAndTheOutside)
     MSG_Address address;
     int value = -1;
     EXPECT_FALSE(pickAt(look, px, py, address, value)) << "nothing far from the curve";
+}
+
+TEST_F(CEDraw, TangentHandlesArePickedAsHandles)
+{
+    view.setTimeRange(0.0f, 100.0f);
+    const float ta = 20.0f, tb = 80.0f, d = tb - ta;
+    struct Case
+    {
+        const char *what;
+        FC_Interp *segment;
+        float outT, outV; // a point half way along the outgoing handle
+        float inT, inV;   // and along the incoming one
+    };
+    auto *cubic = new FC_Cubic;
+    cubic->setStartSlope(0.3f);  // to (ta + 0.2 d, 1.5)
+    cubic->setEndSlope(-0.3f);   // from (tb - 0.2 d, -1.5)
+    auto *bezier = new FC_Bezier;
+    bezier->setHandle1(0.25f, 1.5f);
+    bezier->setHandle2(0.75f, -1.5f);
+    auto *quintic = new FC_Quintic;
+    quintic->setStartSlope(1.5f);
+    quintic->setStartCurvature(0.25f);
+    quintic->setEndSlope(-1.5f);
+    quintic->setEndCurvature(0.75f);
+    Case cases[] = {
+        {"cubic", cubic, ta + 0.1f * d, 0.75f, tb - 0.1f * d, -0.75f},
+        {"bezier", bezier, ta + 0.125f * d, 0.75f, ta + 0.875f * d, -0.75f},
+        {"quintic", quintic, ta + 0.125f * d, 0.75f, ta + 0.875f * d, -0.75f},
+    };
+    for (Case &c : cases)
+    {
+        CE_TestCurve curve("");
+        curve.addKey(ta, 0.0f);
+        curve.addKey(tb, 0.0f);
+        curve.setSegmentAt(0, c.segment);
+        CE_CurveLook *look = nullptr;
+        const std::vector<unsigned long> p = drawCurve(curve, look);
+        int px, py;
+        view.toPixel(c.outT, c.outV, px, py);
+        EXPECT_GT(whiteIn(p, px - 1, py - 1, px + 1, py + 1), 0) << c.what << " shows a handle";
+        MSG_Address address;
+        int value = -1;
+        ASSERT_TRUE(pickAt(look, px, py, address, value)) << c.what;
+        EXPECT_EQ(value, CE_CurveLook::pickValue(CE_CurveLook::PICK_OUT_HANDLE, 0)) << c.what;
+        view.toPixel(c.inT, c.inV, px, py);
+        ASSERT_TRUE(pickAt(look, px, py, address, value)) << c.what;
+        EXPECT_EQ(value, CE_CurveLook::pickValue(CE_CurveLook::PICK_IN_HANDLE, 1)) << c.what;
+    }
+}
+
+TEST_F(CEDraw, ExpressionSegmentsAreSampledAndJoinedToTheirKeys)
+{
+    view.setTimeRange(0.0f, 100.0f);
+    CE_TestCurve curve("");
+    curve.addKey(20.0f, -1.0f);
+    curve.addKey(60.0f, -1.0f);
+    curve.setSegmentAt(0, new FC_Expression("1.5"));
+    CE_CurveLook *look = nullptr;
+    const std::vector<unsigned long> p = drawCurve(curve, look);
+    // One sample a frame across the segment, and its end.
+    EXPECT_EQ(look->getSampleCount(), 41);
+    int px, py, xa, ya, xb, yb;
+    view.toPixel(40.0f, 1.5f, px, py);
+    EXPECT_GT(whiteIn(p, px - 1, py - 1, px + 1, py + 1), 0) << "the expression's value";
+    // Dashed lines from each key up to the expression's value.
+    view.toPixel(20.0f, -1.0f, xa, ya);
+    view.toPixel(60.0f, -1.0f, xb, yb);
+    const int span = ya - py;
+    for (int x : {xa, xb})
+    {
+        const int lit = whiteIn(p, x, py + 2, x, ya - 6);
+        EXPECT_GT(lit, (span - 8) * 7 / 12 - 6) << x;
+        EXPECT_LT(lit, span - 8) << x << ": dashed";
+    }
 }
 
 } // namespace
