@@ -74,11 +74,12 @@ TEST_F(DCConverter, UnsupportedKindsAreRefusedAndTheRestIsBuilt)
 {
     std::string printed;
     auto panel = make(0, &printed);
-    EXPECT_EQ(printed, "Sorry type for parameter 'flip' is not available for LUT plugins\n"
-                       "Sorry type for parameter 'note' is not available for LUT plugins\n"
-                       "Sorry type for parameter 'blob' is not available for LUT plugins\n"
+    // Each as the text stands, without a line end of its own.
+    EXPECT_EQ(printed, "Sorry type for parameter 'flip' is not available for LUT plugins"
+                       "Sorry type for parameter 'note' is not available for LUT plugins"
+                       "Sorry type for parameter 'blob' is not available for LUT plugins"
                        "Sorry type for parameter 'sequence_range' is not available for LUT "
-                       "plugins\n");
+                       "plugins");
     std::string keys;
     for (const auto &entry : panel->parms())
         keys += entry.first + " ";
