@@ -11,6 +11,8 @@
 #include "IV_Action.h"
 #include "IV_DisplayConverter.h"
 #include "IV_Dock.h"
+#include "IV_DockAreaTools.h"
+#include "IV_DockWorkArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_ToolConverter.h"
@@ -331,9 +333,31 @@ TEST_F(IVToolConverter, TheViewersStartRegistersTheToolKind)
     EXPECT_TRUE(creator->getFlag());
     EXPECT_FALSE(creator->isExpandedByDefault());
     EXPECT_EQ(IV_ConverterTypeMenu::getNumConverterTypes(), 2);
-    std::unique_ptr<IV_Tool> tool(creator->create(state.get()));
-    EXPECT_NE(dynamic_cast<IV_ToolConverter *>(tool.get()), nullptr);
-    tool.reset();
+    {
+        // A viewer's tool area shows the tool; closing the area hands it
+        // back to the dock, which keeps it.
+        auto *viewerState = new IV_State;
+        auto dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, viewerState,
+                                              new IV_DockWorkArea, nullptr, true, true);
+        auto area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(),
+                                                       "tools1", dock.get());
+        IV_ToolConverter *shown = nullptr;
+        for (IV_Tool *tool : area->getTools())
+            if (auto *converter = dynamic_cast<IV_ToolConverter *>(tool))
+                shown = converter;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getPages().getNumPages(), 2 * viewerState->getNumBuffers());
+        area.reset();
+        EXPECT_EQ(dock->findTool("conversion"), shown);
+        pump();
+        EXPECT_TRUE(waitUntil([&] {
+            for (int i = 0; i < viewerState->getNumBuffers(); ++i)
+                if (IS_ImgGenerator *g = viewerState->getImageGenerator(i))
+                    if (g->isBusy())
+                        return false;
+            return true;
+        }));
+    }
     IV_Dock::stop();
     EXPECT_EQ(IV_ToolConverter::getCreator(), nullptr);
     EXPECT_TRUE(IV_Dock::getToolCreators().empty());
