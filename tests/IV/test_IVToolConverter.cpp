@@ -135,6 +135,12 @@ TEST_F(IVToolConverter, TheSamePluginKeepsItsConverterAndSetsItsValues)
     EXPECT_EQ(state->getConverterPlugin(0), converter);
     EXPECT_EQ(IVlutProbes[0].setups, setups + 1);
     EXPECT_FLOAT_EQ(read(converter->getLutContext(), "level"), 6);
+    // A time change rates the current buffer's image again.
+    const int rates = IVlutProbes[0].rates;
+    state->setCurrentTime(UT_Frame(3));
+    pump();
+    EXPECT_EQ(IVlutProbes[0].rates, rates + 1);
+    EXPECT_EQ(state->getConverterPlugin(0), converter);
     // A plug-in without a setup of its own gets its page reverted.
     IVlutProbes[1].rating = 9;
     tool->getPages().getPage(0, 1)->parms().at("gain").value->setFloat(3.0f);
