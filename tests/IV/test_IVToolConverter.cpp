@@ -223,6 +223,8 @@ TEST_F(IVToolConverter, EachBufferKeepsItsModeAndItsOwnSavedLines)
     state->setCurrentBuffer(1);
     pump();
     EXPECT_EQ(pages.getAutomatic().getInt(), 0);
+    EXPECT_EQ(pages.getSwitcher()->getCurrent(), pages.getPage(1, 0));
+    EXPECT_TRUE(pages.getSwitcher()->isEnabled());
     EXPECT_TRUE(tool->hasChanges());
     const std::string lines = written(*tool, 1);
     EXPECT_EQ(lines, "  conversion_automatic: false;\n"
@@ -291,6 +293,20 @@ TEST_F(IVToolConverter, TheOneBufferPanelWritesItsKeysAndReadsOnlyThem)
                               "conversion_plugin: \"alut\";\n"
                               "conversion_alut_level: 4;\n");
     EXPECT_FLOAT_EQ(read(state->getConverterPlugin(1)->getLutContext(), "level"), 5);
+
+    // The owner hands the panels the viewer's notices: in automatic mode a
+    // source change rates the image again, whichever buffer it names.
+    load(front, "ui_action toggle_value conversion_automatic on");
+    pump();
+    const int rates = IVlutProbes[0].rates;
+    IV_Notify notice(IV_Notify::SOURCE_CHANGED);
+    notice.setValue(1);
+    front.update(notice);
+    reference.update(notice);
+    EXPECT_EQ(IVlutProbes[0].rates, rates + 1) << "the manual reference panel does not rate";
+    IV_Notify other(IV_Notify::ZOOM_FACTOR);
+    front.update(other);
+    EXPECT_EQ(IVlutProbes[0].rates, rates + 1);
 }
 
 TEST_F(IVToolConverter, ConvertersOutliveTheToolsPages)
