@@ -11,7 +11,8 @@
 // The windows have the visual the X layer chooses: on a 24-bit screen that
 // offers a 32-bit visual (Xvfb does), that one, and such a window is
 // redirected by the server's Composite extension, which copies every
-// change once more to the screen.
+// change once more to the screen (window_depth and screen_depth are
+// printed).
 
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
@@ -234,6 +235,10 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
     bench.counters["raw_median_ms"] = medianMs(rawTimes);
     bench.counters["median_ratio"] = medianMs(ratios) / 1000.0;
     bench.counters["blit_ms"] = medianMs(blitTimes);
+    // A window deeper than its screen is copied once more by a compositing
+    // server.
+    bench.counters["window_depth"] = RE_Server::get()->getDepth(window->getXScreen());
+    bench.counters["screen_depth"] = DefaultDepth(d, window->getXScreen());
     bench.counters["shared"] = window->getCurrentDisplayImage() &&
                                window->getCurrentDisplayImage()->isShared();
 }
