@@ -14,6 +14,7 @@
 // change once more to the screen (window_depth and screen_depth are
 // printed).
 
+#include "BenchMedian.h"
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
@@ -36,7 +37,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -117,17 +117,6 @@ frame(unsigned char value)
     if (img)
         std::memset(img->getData(), value, size_t(img->getBytesPerRow()) * size_t(H));
     return img;
-}
-
-// The median of per-frame times, in milliseconds.
-double
-medianMs(std::vector<double> v)
-{
-    if (v.empty())
-        return 0.0;
-    std::sort(v.begin(), v.end());
-    const size_t h = v.size() / 2;
-    return 1000.0 * (v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]));
 }
 
 // Every iteration shows one frame through the canvas and then puts the same
@@ -231,10 +220,10 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
     bench.counters["canvas_ms"] = 1000.0 * canvasSeconds / n;
     bench.counters["raw_ms"] = 1000.0 * rawSeconds / n;
     bench.counters["canvas_to_raw"] = rawSeconds > 0 ? canvasSeconds / rawSeconds : 0.0;
-    bench.counters["canvas_median_ms"] = medianMs(canvasTimes);
-    bench.counters["raw_median_ms"] = medianMs(rawTimes);
-    bench.counters["median_ratio"] = medianMs(ratios) / 1000.0;
-    bench.counters["blit_ms"] = medianMs(blitTimes);
+    bench.counters["canvas_median_ms"] = 1000.0 * benchMedian(canvasTimes);
+    bench.counters["raw_median_ms"] = 1000.0 * benchMedian(rawTimes);
+    bench.counters["median_ratio"] = benchMedian(ratios);
+    bench.counters["blit_ms"] = 1000.0 * benchMedian(blitTimes);
     // A window deeper than its screen is copied once more by a compositing
     // server.
     bench.counters["window_depth"] = RE_Server::get()->getDepth(window->getXScreen());

@@ -11,6 +11,8 @@
 // Before the X headers, whose macros clash with its names.
 #include "REBenchX.h"
 
+#include "BenchMedian.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
@@ -21,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -347,17 +348,6 @@ BM_RatiosToCopy(benchmark::State &state)
         state.counters[work[i].name] = copy > 0 ? work[i].seconds / copy : 0;
 }
 
-// The median of a list (0 for none).
-double
-median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t h = v.size() / 2;
-    return v.size() % 2 ? v[h] : 0.5 * (v[h - 1] + v[h]);
-}
-
 // The blit a viewer makes of a frame, through shared memory: in a render
 // pass (which ends with one XSync), the conversion on the pool into a
 // display image in the server's layout, in strips that are put as each is
@@ -456,9 +446,9 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     state.counters["bare_put_ms"] = bare * 1000.0 / n;
     state.counters["ratio"] = bare > 0 ? whole / bare : 0;
     state.counters["serial_ratio"] = bare > 0 ? serial / bare : 0;
-    state.counters["median_ratio"] = median(frameRatios);
-    state.counters["median_blit_put_ms"] = median(frameWholes) * 1000.0;
-    state.counters["median_bare_put_ms"] = median(frameBares) * 1000.0;
+    state.counters["median_ratio"] = benchMedian(frameRatios);
+    state.counters["median_blit_put_ms"] = benchMedian(frameWholes) * 1000.0;
+    state.counters["median_bare_put_ms"] = benchMedian(frameBares) * 1000.0;
     state.SetLabel(x.getDisplayName() + (x.startedServer() ? " (Xvfb started here)" : ""));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(display->getDataSize()));
 }
