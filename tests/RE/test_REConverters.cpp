@@ -37,6 +37,16 @@ const Dest theDests[] = {
     {"any3_102", 3, 1, 0, 2, RE_ImageBlit::LAYOUT_ANY, 0},
 };
 
+// The destination of that name; null when there is none.
+const Dest *
+findDest(const char *name)
+{
+    for (const Dest &c : theDests)
+        if (std::string(c.name) == name)
+            return &c;
+    return nullptr;
+}
+
 const int theWeights[6][3] = {{85, 85, 85}, {76, 150, 29}, {54, 183, 18},
                               {255, 0, 0},  {0, 255, 0},   {0, 0, 255}};
 
@@ -217,10 +227,7 @@ TEST(REConverters, ColourBGROfEveryLength)
 {
     for (const char *name : {"bgr4", "bgr4+1"})
     {
-        const Dest *d = nullptr;
-        for (const Dest &c : theDests)
-            if (std::string(c.name) == name)
-                d = &c;
+        const Dest *d = findDest(name);
         ASSERT_NE(d, nullptr);
         RE_ImageBlit blit;
         blit.setDestinationLayout(d->dps, d->red, d->green, d->blue);
@@ -263,10 +270,7 @@ TEST(REConverters, VectorColourBGRMatchesThePlainLoop)
     };
     for (const char *name : {"bgr4", "bgr4+1"})
     {
-        const Dest *d = nullptr;
-        for (const Dest &c : theDests)
-            if (std::string(c.name) == name)
-                d = &c;
+        const Dest *d = findDest(name);
         ASSERT_NE(d, nullptr);
         RE_ImageBlit vector, plain;
         vector.setDestinationLayout(4, d->red, d->green, d->blue);
