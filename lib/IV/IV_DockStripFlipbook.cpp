@@ -4,6 +4,7 @@
 #include "IV_Dock.h"
 #include "IV_ImgGenerator.h"
 #include "IV_Notify.h"
+#include "IV_PlaybackLoopingSelect.h"
 #include "IV_State.h"
 #include "IV_UserTimeScooter.h"
 #include "SI_Container.h"
@@ -124,6 +125,7 @@ IV_DockStripFlipbook::~IV_DockStripFlipbook()
     // The widgets go with the container; the values are the strip's.
     myScooter = nullptr;
     myRateLabel = nullptr;
+    myLoopSelect = nullptr;
     for (UI_Value *value : {static_cast<UI_Value *>(myStep), myFps, myTime,
                             static_cast<UI_Value *>(myRange), static_cast<UI_Value *>(myVCR),
                             myFit})
@@ -389,8 +391,11 @@ IV_DockStripFlipbook::updateChildBar()
     auto *fps = new SI_TextEditSelect("FPS ", myFpsChoices, 1, 2);
     fps->setHelpTag("flipbook_fps");
     fps->setValue(myFps);
+    myLoopSelect = new IV_PlaybackLoopingSelect(state);
+    myLoopSelect->setHelpTag("flipbook_loop");
     myRateLabel = new SI_Label(myRateText, 17);
-    for (UI_Feel *feel : {static_cast<UI_Feel *>(by), static_cast<UI_Feel *>(fps),
+    for (UI_Feel *feel : {static_cast<UI_Feel *>(by), static_cast<UI_Feel *>(myLoopSelect),
+                          static_cast<UI_Feel *>(fps),
                           static_cast<UI_Feel *>(new SI_Label("Actual", 17)),
                           static_cast<UI_Feel *>(myRateLabel)})
     {

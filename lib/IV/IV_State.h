@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CMD_Command;
 class IM_Img;
 class IS_ImgConverter;
 class IS_ImgConverterPlugin;
@@ -246,6 +247,9 @@ public:
     static void unregisterCommands();
     static int getNumCommands();
     static const char *getCommandLabel(int index);
+    // The registered viewer command of the label (in the "Image Viewer"
+    // category), or null.
+    static CMD_Command *findCommand(const char *label);
 
     // Tells the listeners: mouse_position while MagniZoom is off through
     // the queue, everything else at once.

@@ -7,6 +7,10 @@
 #include "IV_DockStripFlipbook.h"
 #include "IV_DockStripMain.h"
 #include "IV_DockStripWipe.h"
+#include "IV_PlaybackLoopingSelect.h"
+#include "CMD_Command.h"
+#include "SI_MenuStrip.h"
+#include "SI_Button.h"
 #include "IV_WipeButton.h"
 #include "IV_WipeSelect.h"
 #include "IV_UserTimeScooter.h"
@@ -20,6 +24,7 @@
 #include "SI_Container.h"
 #include "SI_Slider.h"
 #include "MSG_Address.h"
+#include "MSG_MessageFactory.h"
 #include "IV_StateSelect.h"
 #include "SI_DynMenuList.h"
 #include "IV_DockWorkArea.h"
@@ -169,6 +174,74 @@ TEST_F(IVFlipbookStrip, EditsReachTheStateAndRefusedOnesShowTheStoredValue)
     EXPECT_STREQ(strip->getRateText(), "24.00");
 }
 
+namespace {
+
+// The texts of the commands buttons fire, in order.
+std::vector<std::string> theFired;
+bool
+recordCommand(const CMD_Command *command, const MSG_Address &, int)
+{
+    theFired.push_back(command->getCommandText());
+    return true;
+}
+
+} // namespace
+
+// The looping selector shows the state's play behaviour as its icon and
+// chosen item; its three items run the play-mode commands, whose requests
+// reach the state through the dock.
+TEST_F(IVFlipbookStrip, LoopingSelectorShowsTheBehaviourAndItsItemsRunTheCommands)
+{
+    std::unique_ptr<DOCK_Child> view(
+        IV_DockStripFlipbook::getCreator()->create("flipbook2", dock.get(), false));
+    auto *made = dynamic_cast<IV_DockStripFlipbook *>(view.get());
+    ASSERT_NE(made, nullptr);
+    made->updateChildBar();
+    IV_PlaybackLoopingSelect *select = made->getLoopSelect();
+    ASSERT_NE(select, nullptr);
+    EXPECT_STREQ(select->getHelpTag(), "flipbook_loop");
+    auto *menu = dynamic_cast<SI_MenuStrip *>(select->getMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getNumChildren(), 3);
+
+    // A fresh state loops.
+    EXPECT_EQ(select->getItem(), 1);
+    EXPECT_STREQ(select->getIconSet(), "Loop");
+
+    theFired.clear();
+    UI_Button::setCommandRunner(&recordCommand);
+    UI_Value one(1);
+    struct Case
+    {
+        int item;
+        const char *text;
+        int behavior;
+        const char *icon;
+    } cases[] = {
+        {0, "ui_action set_value flipbook_behavior once", IV_State::PLAY_ONCE, "LoopStop"},
+        {2, "ui_action set_value flipbook_behavior bounce", IV_State::PLAY_BOUNCE, "LoopBounce"},
+        {1, "ui_action set_value flipbook_behavior loop", IV_State::PLAY_LOOP, "Loop"},
+    };
+    for (const Case &c : cases)
+    {
+        SI_Button *item = menu->getItem(c.item);
+        ASSERT_NE(item, nullptr) << c.item;
+        theFired.clear();
+        item->setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
+        ASSERT_EQ(theFired.size(), 1u) << c.item;
+        EXPECT_EQ(theFired[0], c.text);
+        // The dock hands a layout or command request to its state.
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(theFired[0].c_str()));
+        ASSERT_TRUE(msg);
+        dock->handleMessage(msg.get());
+        pump();
+        EXPECT_EQ(state->getPlayBehavior(), c.behavior) << c.text;
+        EXPECT_EQ(select->getItem(), c.item) << c.text;
+        EXPECT_STREQ(select->getIconSet(), c.icon) << c.text;
+    }
+    UI_Button::setCommandRunner(nullptr);
+}
+
 TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
 {
     DOCK_ChildCreator *creator = IV_DockStripFlipbook::getCreator();
@@ -187,8 +260,8 @@ TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
     std::vector<std::string> tags;
     for (UI_Feel *child : row->getChildren())
         tags.push_back(child->getHelpTag() ? child->getHelpTag() : "");
-    EXPECT_EQ(tags, (std::vector<std::string>{"flipbook_scooter", "flipbook_by", "flipbook_fps",
-                                              "", ""}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"flipbook_scooter", "flipbook_by", "flipbook_loop",
+                                              "flipbook_fps", "", ""}));
     made->updateChildBar();
     EXPECT_EQ(made->getScooter(), scooter) << "built once";
 
