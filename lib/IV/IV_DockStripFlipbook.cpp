@@ -70,6 +70,9 @@ IV_DockStripFlipbook::getCreator()
 bool
 IV_DockStripFlipbook::makeCreator()
 {
+    // The transport buttons share their icons; a missing one leaves those
+    // buttons to make their own.
+    IV_UserTimeScooter::createVCRIcons();
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Flipbook", "flipbook",
                                            DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 1), 0x20000289,
@@ -82,6 +85,7 @@ IV_DockStripFlipbook::deleteCreator()
 {
     delete theCreator;
     theCreator = nullptr;
+    IV_UserTimeScooter::deleteVCRIcons();
 }
 
 const MSG_Handlers<IV_DockStripFlipbook> IV_DockStripFlipbook::theHandlers = {

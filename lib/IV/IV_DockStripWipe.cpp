@@ -79,6 +79,9 @@ IV_DockStripWipe::getCreator()
 bool
 IV_DockStripWipe::makeCreator()
 {
+    // The type selectors show the shared wipe icons: without them no strip.
+    if (!IV_WipeSelect::createWipeIcons())
+        return false;
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Wipe Viewer Controls", "wipe",
                                            DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 2), 0x20000289,
@@ -91,6 +94,7 @@ IV_DockStripWipe::deleteCreator()
 {
     delete theCreator;
     theCreator = nullptr;
+    IV_WipeSelect::deleteWipeIcons();
 }
 
 MSG_Message *

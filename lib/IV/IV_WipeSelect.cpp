@@ -4,7 +4,57 @@
 #include "IV_WipeMenu.h"
 #include "SI_Looks.h"
 
+#include "LO_Look.h"
+
 #include <cstring>
+
+namespace {
+
+// In the order they are made.
+const char *const theWipeSets[] = {"Wipe/Iris",     "Wipe/TopDiagonal", "Wipe/BottomDiagonal",
+                                   "Wipe/Vertical", "Wipe/Horizontal",  "Wipe/Dissolve",
+                                   "Wipe/Diamond",  "Wipe/Region",      "Wipe/None"};
+constexpr int NUM_WIPE_ICONS = 9;
+LO_Look *theWipeIcons[NUM_WIPE_ICONS] = {};
+
+} // namespace
+
+bool
+IV_WipeSelect::createWipeIcons()
+{
+    SI_Looks *looks = SI_Looks::get();
+    for (int i = 0; i < NUM_WIPE_ICONS; ++i)
+    {
+        if (theWipeIcons[i])
+            continue;
+        theWipeIcons[i] = looks ? looks->createIconLook(SI_Looks::OPTION_MENU_BUTTON,
+                                                        theWipeSets[i])
+                                : nullptr;
+        if (!theWipeIcons[i])
+            return false;
+        theWipeIcons[i]->setKindFlag(LO_Look::KIND_SHARED, true);
+    }
+    return true;
+}
+
+void
+IV_WipeSelect::deleteWipeIcons()
+{
+    for (LO_Look *&icon : theWipeIcons)
+    {
+        delete icon;
+        icon = nullptr;
+    }
+}
+
+LO_Look *
+IV_WipeSelect::getWipeIcon(const char *iconSet)
+{
+    for (int i = 0; i < NUM_WIPE_ICONS; ++i)
+        if (iconSet && std::strcmp(theWipeSets[i], iconSet) == 0)
+            return theWipeIcons[i];
+    return nullptr;
+}
 
 const MSG_Handlers<IV_WipeSelect> IV_WipeSelect::theHandlers = {
     MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onViewerNotify>(
@@ -45,8 +95,14 @@ IV_WipeSelect::update()
     if (myIconSet && std::strcmp(myIconSet, set) == 0)
         return;
     myIconSet = set;
-    SI_Looks *looks = SI_Looks::get();
-    if (LO_Look *look = looks ? looks->createIconLook(10, set) : nullptr)
+    // Without the shared icons (the viewer not started) an icon of its own.
+    LO_Look *look = getWipeIcon(set);
+    if (!look)
+    {
+        SI_Looks *looks = SI_Looks::get();
+        look = looks ? looks->createIconLook(SI_Looks::OPTION_MENU_BUTTON, set) : nullptr;
+    }
+    if (look)
         setLook(look);
     if (isOpen())
         refresh(2);

@@ -23,6 +23,9 @@
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
+#include "IV_UserTimeScooter.h"
+#include "IV_WipeSelect.h"
+#include "LO_Look.h"
 #include "IV_ToolCreator.h"
 #include "MSG_MessageFactory.h"
 #include "UI_Action.h"
@@ -31,6 +34,9 @@
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"
 #include "UT_PopupHelpMgr.h"
+
+#include "SI_Icons.h"
+#include "SI_Looks.h"
 
 #include "IV_TestSupport.h"
 
@@ -52,6 +58,9 @@ protected:
         {
             ASSERT_TRUE(UT_PopupHelpMgr::start());
         }
+        // The shared wipe and transport icons come from the icon catalogue.
+        ASSERT_TRUE(SI_Icons::start());
+        ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(IV_Dock::start());
         for (IV_OverlayCreator *c : {&roi, &wipe, &safe})
             IV_OverlayCreator::registerCommand(c);
@@ -71,6 +80,8 @@ protected:
         for (IV_OverlayCreator *c : {&roi, &wipe, &safe})
             IV_OverlayCreator::unregister(c);
         IV_Dock::stop();
+        SI_Looks::stop();
+        SI_Icons::stop();
         // The fixture takes back the message types it registered.
         IV_Action::registerType();
         IV_Notify::registerType();
@@ -135,8 +146,23 @@ TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
         const char *label = IV_State::getCommandLabel(0);
         EXPECT_NE(CMD_Manager::get()->findCommand("Image Viewer", label), nullptr);
         EXPECT_TRUE(makes("iv_action overlay_open {roi}"));
+        // The shared icons: made once, never deleted by the buttons.
+        for (const char *set : {"Wipe/Iris", "Wipe/Dissolve", "Wipe/None"})
+        {
+            LO_Look *icon = IV_WipeSelect::getWipeIcon(set);
+            ASSERT_NE(icon, nullptr) << set;
+            EXPECT_TRUE(icon->hasKindFlag(LO_Look::KIND_SHARED)) << set;
+        }
+        for (const char *set : {"VCR/Step Reverse", "VCR/Stop", "VCR/Step Forward"})
+        {
+            LO_Look *icon = IV_UserTimeScooter::getVCRIcon(set);
+            ASSERT_NE(icon, nullptr) << set;
+            EXPECT_TRUE(icon->hasKindFlag(LO_Look::KIND_SHARED)) << set;
+        }
 
         IV_Dock::stop();
+        EXPECT_EQ(IV_WipeSelect::getWipeIcon("Wipe/Iris"), nullptr);
+        EXPECT_EQ(IV_UserTimeScooter::getVCRIcon("VCR/Stop"), nullptr);
         EXPECT_EQ(IV_Dock::getCreator(), nullptr);
         EXPECT_EQ(CMD_Manager::get()->findCommand("Image Viewer", label), nullptr);
         EXPECT_FALSE(makes("iv_action overlay_open {roi}"));
@@ -150,6 +176,14 @@ TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
     EXPECT_FALSE(IV_Dock::start());
     IV_Dock::stop();
     CMD_Manager::get()->unregisterCommand("Image Viewer", IV_State::getCommandLabel(3));
+    EXPECT_TRUE(IV_Dock::start());
+
+    // Without the icon catalogue there are no wipe icons: the start fails.
+    IV_Dock::stop();
+    SI_Icons::stop();
+    EXPECT_FALSE(IV_Dock::start());
+    IV_Dock::stop();
+    ASSERT_TRUE(SI_Icons::start());
     EXPECT_TRUE(IV_Dock::start());
 }
 

@@ -13,6 +13,7 @@
 #include "SI_Button.h"
 #include "IV_WipeButton.h"
 #include "IV_WipeSelect.h"
+#include "IV_WipeMenu.h"
 #include "IV_UserTimeScooter.h"
 #include "IV_UserTimeSlider.h"
 #include "UI_Button.h"
@@ -37,6 +38,9 @@
 #include "UT_FrameRange.h"
 #include "UT_PopupHelpMgr.h"
 
+#include "SI_Icons.h"
+#include "SI_Looks.h"
+
 #include "IV_TestSupport.h"
 
 #include <memory>
@@ -58,6 +62,9 @@ protected:
         {
             ASSERT_TRUE(UT_PopupHelpMgr::start());
         }
+        // The shared wipe and transport icons come from the icon catalogue.
+        ASSERT_TRUE(SI_Icons::start());
+        ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(IV_Dock::start());
         state = new IV_State;
         dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
@@ -69,6 +76,8 @@ protected:
         strip.reset();
         dock.reset();
         IV_Dock::stop();
+        SI_Looks::stop();
+        SI_Icons::stop();
         if (ownHelp)
             UT_PopupHelpMgr::stop();
         IV_Fixture::TearDown();
@@ -409,6 +418,21 @@ TEST_F(IVWipeStrip, EnabledOnlyWithBothImagesAndTheSliderOnlyForAPosition)
         EXPECT_TRUE(wipe->getRow()->isEnabled()) << c.type;
         EXPECT_EQ(wipe->getSlider()->isEnabled(), c.slider) << c.type;
         EXPECT_STREQ(wipe->getTypeSelect()->getIconSet(), c.icon) << c.type;
+        // The selector shows the shared icon of the type.
+        EXPECT_EQ(wipe->getTypeSelect()->getLook(), IV_WipeSelect::getWipeIcon(c.icon))
+            << c.type;
+    }
+
+    // The nine items run the wipe commands.
+    auto *menu = dynamic_cast<SI_MenuStrip *>(wipe->getTypeSelect()->getMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getNumChildren(), 9);
+    for (int i = 0; i < 9; ++i)
+    {
+        SI_Button *item = menu->getItem(i);
+        ASSERT_NE(item, nullptr) << i;
+        ASSERT_NE(item->getCommand(), nullptr) << i;
+        EXPECT_STREQ(item->getCommand()->getName(), IV_WipeMenu::getCommandName(i)) << i;
     }
 }
 
