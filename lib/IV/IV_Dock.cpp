@@ -18,10 +18,12 @@
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
+#include "ivdock_DefaultContextMenu.h"
 #include "IV_ToolCreator.h"
 #include "MSG_Handlers.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
+#include "UI_WindowAction.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"
@@ -100,6 +102,9 @@ const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
     MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoHome>(UI_Action::getTable(),
                                                           UI_Action::GO_HOME,
                                                           UI_Action::GO_CENTER),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayRequest>(UI_WindowAction::getTable(),
+                                                          UI_WindowAction::WINDOW_OPEN,
+                                                          UI_WindowAction::WINDOW_OPEN_INTERNAL),
 };
 
 // Each step must pass; the first that fails ends the start, and what was
@@ -242,7 +247,7 @@ IV_Dock::findTool(const char *name) const
 void
 IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout, bool, bool hold)
 {
-    myContextMenu = contextMenu;
+    myContextMenu = contextMenu ? contextMenu : new ivdock_DefaultContextMenu(this);
     if (const std::vector<IV_OverlayCreator *> *creators = IV_OverlayCreator::getCreators())
         for (IV_OverlayCreator *creator : *creators)
             getOverlayValue(creator);
@@ -334,6 +339,7 @@ IV_Dock::showOverlay(IV_OverlayCreator *creator)
         UI_Value *value = getOverlayValue(creator);
         value->setInt(1);
         value->changed(this, 0);
+        openOptionChildren(creator);
     }
     else
         delete overlay;
@@ -364,6 +370,8 @@ IV_Dock::hideOverlay(IV_Overlay *overlay)
         if (isNamed(creator, theROIName))
             state->setROIMode(state->getUseROI(), false);
     }
+    if (creator)
+        closeOptionChildren(creator);
     canvas->layout();
     refreshCanvas();
 }
@@ -378,6 +386,11 @@ IV_Dock::updateOverlays()
     std::vector<IV_Overlay *> marked;
     IS_ImgGenerator *front = state->getImageGenerator(0);
     IS_ImgGenerator *reference = state->getImageGenerator(1);
+    // The overlays are placed over the front image at full size.
+    int width = 0, height = 0;
+    if (!front || !front->getFullImageSize(width, height, state->getCurrentTime()))
+        state->getDefaultImageSize(width, height);
+    state->updateViewInfo(width, height);
     IV_OverlayCreator *wipe = IV_OverlayCreator::find(theWipeRegionName);
     IV_Overlay *wipeOverlay = findOverlay(wipe);
     if (state->getWipeType() == WIPE_REGION && front && front->getSource() && reference &&

@@ -211,6 +211,9 @@ public:
 
     const IV_ViewInfo &getViewInfo() const { return myViewInfo; }
     void updateViewInfo();
+    // The view information for an image of the size (the default image's
+    // size for none).
+    void updateViewInfo(int width, int height);
     void computeViewInfo(IV_ViewInfo &info, int width, int height);
     // The box of the buffer's image on screen (viewer pixels, y upwards);
     // false without a generator or description.

@@ -23,6 +23,14 @@
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
+#include "ivdock_DefaultContextMenu.h"
+#include "IV_DockStripFlipbook.h"
+#include "DOCK_Child.h"
+#include "LO_Text.h"
+#include "SI_Button.h"
+#include "SI_MenuStrip.h"
+#include "UI_Button.h"
+#include "UI_WindowActionOpen.h"
 #include "IV_UserTimeScooter.h"
 #include "IV_WipeSelect.h"
 #include "LO_Look.h"
@@ -406,4 +414,133 @@ TEST_F(IVDock, LayoutLinesReachTheStateAndTheOverlays)
     EXPECT_TRUE(state->getUseROI());
     EXPECT_TRUE(shown(safe));
     EXPECT_EQ(dock->getCanvas()->getNumChildren(), 1);
+}
+
+namespace {
+
+const char *
+itemText(SI_MenuStrip &menu, int index)
+{
+    SI_Button *item = menu.getItem(index);
+    auto *text = item ? dynamic_cast<LO_Text *>(item->getLook()) : nullptr;
+    return text && text->getText() ? text->getText() : "";
+}
+
+} // namespace
+
+// The dock's own context menu: the overlay toggles once, then the
+// MagniZoom toggle, whose mark follows the state at every opening.
+TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
+{
+    build();
+    auto *context = dynamic_cast<ivdock_DefaultContextMenu *>(dock->getContextMenu());
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(dock->getCanvas()->getContextMenu(), context);
+    auto *menu = dynamic_cast<SI_MenuStrip *>(context->prepareMenu(*state, 0));
+    ASSERT_NE(menu, nullptr);
+    // The built-in types in the menu's order (video safe, wipe region,
+    // region of interest among those registered here).
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu->getNumChildren(); ++i)
+        texts.push_back(itemText(*menu, i));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Display Video Safe", "Wipe Region", "Edit ROI",
+                                               "MagniZoom"}));
+    SI_Button *safeItem = menu->getItem(0);
+    EXPECT_EQ(safeItem->getType(), UI_Button::TOGGLE);
+    ASSERT_NE(safeItem->getCommand(), nullptr);
+    EXPECT_STREQ(safeItem->getCommand()->getName(), "Toggle Overlay Display Video Safe");
+    EXPECT_EQ(safeItem->getValue(), dock->getOverlayValue(&safe));
+    SI_Button *magni = menu->getItem(3);
+    ASSERT_NE(magni->getCommand(), nullptr);
+    EXPECT_STREQ(magni->getCommand()->getName(), "Magni Zoom Toggle");
+    EXPECT_FALSE(magni->isSelected());
+
+    // Showing an overlay marks its item through the type's value.
+    send("iv_action overlay_toggle {video_safe}");
+    pump();
+    EXPECT_TRUE(safeItem->isSelected());
+
+    state->setMagniZoom(true);
+    EXPECT_EQ(context->prepareMenu(*state, 0), menu);
+    EXPECT_EQ(menu->getNumChildren(), 4) << "built once";
+    EXPECT_EQ(menu->getItem(3), magni);
+    EXPECT_TRUE(magni->isSelected());
+    state->setMagniZoom(false);
+    context->prepareMenu(*state, 0);
+    EXPECT_FALSE(magni->isSelected());
+}
+
+// The Window menu of a viewer holds the toggles of its four children only.
+TEST_F(IVDock, TheWindowMenuTogglesTheFourChildren)
+{
+    build();
+    SI_MenuStrip none(0);
+    dock->buildWindowMenu(&none, false, true, nullptr);
+    EXPECT_EQ(none.getNumChildren(), 0);
+    SI_MenuStrip menu(0);
+    dock->buildWindowMenu(&menu, true, true, nullptr);
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu.getNumChildren(); ++i)
+    {
+        texts.push_back(itemText(menu, i));
+        EXPECT_EQ(menu.getItem(i)->getType(), UI_Button::TOGGLE) << i;
+        ASSERT_NE(menu.getItem(i)->getCommand(), nullptr) << i;
+        EXPECT_EQ(std::string(menu.getItem(i)->getCommand()->getName()), "Toggle " + texts.back());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Main Viewer Controls", "Flipbook",
+                                               "Wipe Viewer Controls", "Viewer Tools"}));
+}
+
+// A window request of the type "overlay" shows the overlay its data names;
+// an overlay type with options opens those children with it and closes
+// them again.
+TEST_F(IVDock, OverlayWindowRequestsAndTheChildrenOfAnOverlaysOptions)
+{
+    build();
+    {
+        UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL, "overlay",
+                                 "video_safe");
+        dock->handleMessage(&open);
+        EXPECT_TRUE(shown(safe));
+        UI_WindowActionOpen unknown(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL,
+                                    "overlay", "no_such_overlay");
+        dock->handleMessage(&unknown);
+        EXPECT_EQ(dock->getCanvas()->getChildren().size(), 1u);
+    }
+
+    IV_OverlayCreator withBar{"Display Bars", "bars", IV_makeNamedOverlay, false, false,
+                              {{UT_CharString("flipbook"), UI_WindowAction::BOTTOM, 10}}};
+    IV_OverlayCreator::registerCommand(&withBar);
+    DOCK_ChildCreator *flipbook = IV_DockStripFlipbook::getCreator();
+    auto flipbookOpen = [&] {
+        DOCK_Child *view = dock->findChild(flipbook->getId());
+        return view && view->isOpen();
+    };
+    ASSERT_FALSE(flipbookOpen());
+    send("iv_action overlay_open {bars}");
+    pump();
+    EXPECT_TRUE(flipbookOpen());
+    send("iv_action overlay_close {bars}");
+    pump();
+    EXPECT_FALSE(flipbookOpen());
+    IV_OverlayCreator::unregister(&withBar);
+}
+
+// The overlays are placed over the front image: a new current buffer does
+// not move them onto the other buffer's image.
+TEST_F(IVDock, TheOverlaysFollowTheFrontImage)
+{
+    build();
+    giveSource(0);
+    auto *large = new IS_FakeSource(IM_ImgDesc(IM_Region(32, 16), IM_BitDepth::FLOAT32, 1),
+                                    {0.5f});
+    state->getImageGenerator(1)->setSource(large);
+    state->setCurrentBuffer(1);
+    int width = 0, height = 0;
+    state->getViewInfo().getDisplaySize(width, height);
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(height, 8);
+    state->setCurrentBuffer(0);
+    state->getViewInfo().getDisplaySize(width, height);
+    EXPECT_EQ(width, 8);
 }
