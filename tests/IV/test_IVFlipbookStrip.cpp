@@ -24,6 +24,8 @@
 #include "RE_Event.h"
 #include "SI_Container.h"
 #include "SI_Slider.h"
+#include "LO_SplitRange.h"
+#include "UI_Slider.h"
 #include "MSG_Address.h"
 #include "MSG_MessageFactory.h"
 #include "IV_StateSelect.h"
@@ -440,6 +442,18 @@ TEST_F(IVWipeStrip, HoldingABufferButtonReturnsToThePositionAndNamesFollow)
 {
     IV_DockStripWipe *wipe = open();
     ASSERT_NE(wipe, nullptr);
+    // The buttons sit inside the slider's frame, at its two ends; the bar
+    // shows no end labels and the value is not held to the bar's ends.
+    SI_Slider *slider = wipe->getSlider();
+    ASSERT_EQ(slider->getNumChildren(), 3);
+    EXPECT_EQ(slider->getChild(0), wipe->getFrontButton());
+    EXPECT_EQ(slider->getChild(1), slider->getSliderFeel());
+    EXPECT_EQ(slider->getChild(2), wipe->getReferenceButton());
+    EXPECT_TRUE(slider->getShowDecimals());
+    EXPECT_FALSE(slider->isClamping());
+    auto *bar = dynamic_cast<LO_SplitRange *>(slider->getSliderFeel()->getLook());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->getShowLabels());
     state->setWipeValue(0.3f);
     pump();
     EXPECT_FLOAT_EQ(wipe->getWipeValue()->getFloat(), 0.3f);
