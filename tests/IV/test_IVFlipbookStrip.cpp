@@ -46,6 +46,7 @@
 #include "IV_TestSupport.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -481,3 +482,45 @@ TEST_F(IVWipeStrip, HoldingABufferButtonReturnsToThePositionAndNamesFollow)
 }
 
 } // namespace
+
+namespace {
+
+void
+collectHelpTags(UI_Feel *feel, std::vector<std::string> &tags)
+{
+    if (!feel)
+        return;
+    // The viewer's own tags; the toolkit's widgets bring theirs.
+    const std::string tag = feel->getHelpTag() ? feel->getHelpTag() : "";
+    if (tag.rfind("viewer_", 0) == 0 || tag.rfind("flipbook_", 0) == 0)
+        tags.push_back(tag);
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (UI_Feel *child : container->getChildren())
+            collectHelpTags(child, tags);
+}
+
+} // namespace
+
+// Every help tag on the strips' widgets has its pop-up text.
+TEST_F(IVFlipbookStrip, EveryHelpTagOfTheStripsHasItsText)
+{
+    std::vector<std::string> tags;
+    for (DOCK_ChildCreator *creator : {IV_DockStripMain::getCreator(),
+                                       IV_DockStripFlipbook::getCreator(),
+                                       IV_DockStripWipe::getCreator()})
+    {
+        std::unique_ptr<DOCK_Child> view(creator->create("strip", dock.get(), false));
+        ASSERT_NE(view, nullptr);
+        view->updateChildBar();
+        collectHelpTags(view.get(), tags);
+    }
+    // Five selectors; the scooter, its four transport buttons and Fit
+    // Range, By, the looping selector and FPS.
+    EXPECT_EQ(tags.size(), 14u);
+    EXPECT_EQ(std::set<std::string>(tags.begin(), tags.end()).size(), tags.size());
+    for (const std::string &tag : tags)
+    {
+        const char *text = UT_PopupHelpMgr::get()->getPopupText(tag.c_str());
+        EXPECT_TRUE(text && *text) << tag;
+    }
+}
