@@ -1,5 +1,6 @@
 #include "IV_Dock.h"
 
+#include "CMD_Manager.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
 #include "DOCK_LayoutWriter.h"
@@ -85,6 +86,45 @@ toolCreators()
 }
 bool theStarted = false;
 
+// The built-in overlay types handed over, and those the start registered.
+std::vector<IV_OverlayCreator *> &
+builtInOverlays()
+{
+    static std::vector<IV_OverlayCreator *> theCreators;
+    return theCreators;
+}
+std::vector<IV_OverlayCreator *> theRegisteredOverlays;
+
+// The order in which the start registers the built-in types.
+const char *const theBuiltInOrder[] = {"image_profile", "video_safe", "roi",       "activearea",
+                                       "field_chart",   "fullsize",   "wipeRegion"};
+
+void
+registerBuiltInOverlays()
+{
+    for (const char *name : theBuiltInOrder)
+        for (IV_OverlayCreator *creator : builtInOverlays())
+            if (std::strcmp(creator->getName(), name) == 0)
+            {
+                IV_OverlayCreator::registerCommand(creator);
+                theRegisteredOverlays.push_back(creator);
+                break;
+            }
+}
+
+void
+unregisterBuiltInOverlays()
+{
+    CMD_Manager *commands = CMD_Manager::get();
+    for (IV_OverlayCreator *creator : theRegisteredOverlays)
+    {
+        IV_OverlayCreator::unregister(creator);
+        if (commands)
+            commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
+    }
+    theRegisteredOverlays.clear();
+}
+
 bool
 isNamed(const IV_OverlayCreator *creator, const char *name)
 {
@@ -139,6 +179,7 @@ IV_Dock::start()
     if (!IV_DockStripFlipbook::makeCreator())
         return false;
     DOCK_ChildCreator::registerCommands(IV_DockStripFlipbook::getCreator());
+    registerBuiltInOverlays();
     return true;
 }
 
@@ -148,6 +189,7 @@ IV_Dock::stop()
     if (!theStarted)
         return;
     theStarted = false;
+    unregisterBuiltInOverlays();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripFlipbook::getCreator());
     IV_DockStripFlipbook::deleteCreator();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripWipe::getCreator());
@@ -203,6 +245,20 @@ void
 IV_Dock::removeToolCreator(IV_ToolCreator *creator)
 {
     std::vector<IV_ToolCreator *> &list = toolCreators();
+    list.erase(std::remove(list.begin(), list.end(), creator), list.end());
+}
+
+void
+IV_Dock::addBuiltInOverlay(IV_OverlayCreator *creator)
+{
+    if (creator)
+        builtInOverlays().push_back(creator);
+}
+
+void
+IV_Dock::removeBuiltInOverlay(IV_OverlayCreator *creator)
+{
+    std::vector<IV_OverlayCreator *> &list = builtInOverlays();
     list.erase(std::remove(list.begin(), list.end(), creator), list.end());
 }
 

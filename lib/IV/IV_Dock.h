@@ -66,6 +66,12 @@ public:
     static void addToolCreator(IV_ToolCreator *creator);
     static void removeToolCreator(IV_ToolCreator *creator);
     static const std::vector<IV_ToolCreator *> &getToolCreators();
+    // The built-in overlay types, handed over by their module before the
+    // start: the start registers the seven it knows by name, each with its
+    // "Toggle Overlay " command, and the stop takes them and their
+    // commands back. Others are ignored.
+    static void addBuiltInOverlay(IV_OverlayCreator *creator);
+    static void removeBuiltInOverlay(IV_OverlayCreator *creator);
     // Fills the tool area: the kept tool of each kind, else a new one.
     virtual void updateTools(IV_DockAreaTools *area);
 

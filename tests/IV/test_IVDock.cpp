@@ -544,3 +544,39 @@ TEST_F(IVDock, TheOverlaysFollowTheFrontImage)
     state->getViewInfo().getDisplaySize(width, height);
     EXPECT_EQ(width, 8);
 }
+
+// The built-in overlay types handed to the dock are registered by its start
+// in its order, each with its toggle command, and taken back by its stop,
+// so that starting again registers them afresh.
+TEST_F(IVDock, TheStartRegistersTheBuiltInOverlaysAndTheStopTakesThemBack)
+{
+    IV_Dock::stop();
+    IV_OverlayCreator profile{"Display Image Profile", "image_profile", IV_makeNamedOverlay};
+    IV_OverlayCreator full{"Display Full Size", "fullsize", IV_makeNamedOverlay};
+    IV_OverlayCreator stray{"Display Stray", "stray", IV_makeNamedOverlay};
+    for (IV_OverlayCreator *c : {&full, &stray, &profile})
+        IV_Dock::addBuiltInOverlay(c);
+    CMD_Manager *commands = CMD_Manager::get();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(IV_Dock::start());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const std::vector<IV_OverlayCreator *> *all = IV_OverlayCreator::getCreators();
+        ASSERT_NE(all, nullptr);
+        // After the three the fixture registered: the start's order.
+        EXPECT_EQ(*all, (std::vector<IV_OverlayCreator *>{&roi, &wipe, &safe, &profile, &full}));
+        const CMD_Command *toggle = commands->findCommand("", "Toggle Overlay Display Full Size");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_STREQ(toggle->getCommandText(), "iv_action overlay_toggle {fullsize}");
+        EXPECT_EQ(IV_OverlayCreator::find("stray"), nullptr);
+
+        IV_Dock::stop();
+        EXPECT_EQ(IV_OverlayCreator::find("fullsize"), nullptr);
+        EXPECT_EQ(commands->findCommand("", "Toggle Overlay Display Full Size"), nullptr);
+    }
+    for (IV_OverlayCreator *c : {&full, &stray, &profile})
+        IV_Dock::removeBuiltInOverlay(c);
+    ASSERT_TRUE(IV_Dock::start());
+}
