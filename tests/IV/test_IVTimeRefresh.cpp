@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+// Before the X headers, whose macros clash with its names.
+
+// What a new current time redraws in a viewer shown on a real X window:
+// the canvas and the flipbook's scooter, and nothing else of the strips.
+// Every refresh of a widget without a window of its own reaches the top
+// container with its area, which the test records.
+
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "IM_BitDepth.h"
+#include "IM_ImgDesc.h"
+#include "IS_ImgGenerator.h"
+#include "IV_Action.h"
+#include "IV_Dock.h"
+#include "IV_DockScrollArea.h"
+#include "IV_DockStripFlipbook.h"
+#include "IV_DockStripMain.h"
+#include "IV_DockStripWipe.h"
+#include "IV_DockWorkArea.h"
+#include "IV_Notify.h"
+#include "IV_State.h"
+#include "RE_ImageOp.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "RE_TestSupport.h"
+#include "SI_Icons.h"
+#include "SI_Looks.h"
+#include "SI_UserTimeScooter.h"
+#include "UI_Container.h"
+#include "UI_Event.h"
+#include "UT_PopupHelpMgr.h"
+
+#include "IV_TestSupport.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The top of the widgets: records every refresh that reaches it.
+class RecordingTop : public UI_Container
+{
+public:
+    RecordingTop(int width, int height) : UI_Container(nullptr, nullptr, width, height) {}
+    void refresh(int mode, const RE_Rect *area = nullptr) override
+    {
+        myAreas.push_back(area ? *area : RE_Rect{0, 0, getRawPlacedWidth(), getRawPlacedHeight()});
+        UI_Container::refresh(mode, area);
+    }
+    std::vector<RE_Rect> myAreas;
+};
+
+// The canvas, counting its refreshes (it draws into a window of its own).
+class CountingCanvas : public IV_DockScrollArea
+{
+public:
+    CountingCanvas(int width, int height) : IV_DockScrollArea(width, height) {}
+    void refresh(int mode, const RE_Rect *area = nullptr) override
+    {
+        ++myCount;
+        IV_DockScrollArea::refresh(mode, area);
+    }
+    int myCount = 0;
+};
+
+class IVTimeRefresh : public IV_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        const char *display = std::getenv("DISPLAY");
+        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
+        IV_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(UI_Event::registerType());
+        testing::internal::CaptureStdout();
+        bool started = RE_Server::start(display);
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started) << out;
+        ASSERT_TRUE(RE_ImageOp::start(2));
+        ASSERT_TRUE(RE_Render::start());
+        ownHelp = !UT_PopupHelpMgr::get();
+        if (ownHelp)
+        {
+            ASSERT_TRUE(UT_PopupHelpMgr::start());
+        }
+        ASSERT_TRUE(SI_Icons::start());
+        ASSERT_TRUE(SI_Looks::start());
+        ASSERT_TRUE(IV_Dock::start());
+    }
+    void TearDown() override
+    {
+        if (canvas)
+            canvas->setState(nullptr);
+        if (state)
+            waitUntil([&] { return idle(); });
+        top.reset();
+        dock.reset();
+        IV_Dock::stop();
+        IV_Action::registerType();
+        IV_Notify::registerType();
+        SI_Looks::stop();
+        SI_Icons::stop();
+        if (ownHelp)
+            UT_PopupHelpMgr::stop();
+        if (RE_Server::get())
+        {
+            RE_Render::stop();
+            RE_ImageOp::stop();
+            RE_Server::stop();
+        }
+        UI_Event::unregisterType();
+        IV_Fixture::TearDown();
+    }
+    bool idle()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (IS_ImgGenerator *g = state->getImageGenerator(i))
+                if (g->isBusy())
+                    return false;
+        return true;
+    }
+    void settle()
+    {
+        EXPECT_TRUE(waitUntil([&] {
+            pump();
+            return idle() && state->getConvertedImage(0) && state->getConvertedImage(1);
+        }));
+        pump();
+    }
+    // Buffer i of a constant colour, 8 bits, over frames 1 to 10.
+    void source(int i, std::vector<float> rgba)
+    {
+        IM_ImgDesc desc(IM_Region(64, 48), IM_BitDepth::UINT8, 4);
+        IS_ImgGenerator *g = state->getImageGenerator(i);
+        g->setSource(new IS_FakeSource(desc, rgba));
+        g->setConverter(new IS_FakeConverter);
+    }
+    DOCK_Child *strip(DOCK_ChildCreator *creator, const char *name, int y)
+    {
+        DOCK_Child *view = creator->create(name, dock.get(), false);
+        view->updateChildBar();
+        top->addChild(view);
+        view->setGeometry(0, y, W, 40);
+        return view;
+    }
+
+    const int W = 640, H = 360;
+    bool ownHelp = false;
+    IV_State *state = nullptr;
+    std::unique_ptr<IV_Dock> dock;
+    std::unique_ptr<RecordingTop> top;
+    CountingCanvas *canvas = nullptr;
+};
+
+bool
+inside(const RE_Rect &area, UI_Feel *feel)
+{
+    const int x = feel->getRawPlacedX(), y = feel->getRawPlacedY();
+    return area.x >= x && area.y >= y && area.x + area.width <= x + feel->getRawPlacedWidth() &&
+           area.y + area.height <= y + feel->getRawPlacedHeight();
+}
+
+} // namespace
+
+TEST_F(IVTimeRefresh, ANewTimeRedrawsOnlyTheScooterAndTheCanvas)
+{
+    state = new IV_State;
+    dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
+                                     nullptr, true, true);
+    source(0, {1, 0, 0, 1});
+    source(1, {0, 0, 1, 1});
+    top = std::make_unique<RecordingTop>(W, H);
+    top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
+    canvas = new CountingCanvas(W, 200);
+    top->addChild(canvas);
+    canvas->setGeometry(0, 0, W, 200);
+    strip(IV_DockStripMain::getCreator(), "main1", 200);
+    auto *flipbook =
+        dynamic_cast<IV_DockStripFlipbook *>(strip(IV_DockStripFlipbook::getCreator(), "flip1", 240));
+    ASSERT_NE(flipbook, nullptr);
+    strip(IV_DockStripWipe::getCreator(), "wipe1", 280);
+    top->layout();
+    top->setOpen(true);
+    canvas->setState(state);
+    for (int i = 0; i < 2; ++i)
+        state->getImageGenerator(i)->update();
+    state->setPlayRange(UT_FrameRange(UT_Frame(1.0f), UT_Frame(10.0f)));
+    settle();
+    SI_UserTimeScooter *scooter = flipbook->getScooter();
+    ASSERT_NE(scooter, nullptr);
+    ASSERT_GT(scooter->getRawPlacedWidth(), 0);
+
+    top->myAreas.clear();
+    canvas->myCount = 0;
+    state->setCurrentTime(UT_Frame(5.0f));
+    settle();
+    EXPECT_GE(canvas->myCount, 1) << "the canvas shows the new frame";
+    int scooterRefreshes = 0;
+    for (const RE_Rect &area : top->myAreas)
+    {
+        EXPECT_TRUE(inside(area, scooter))
+            << "refresh of (" << area.x << ", " << area.y << ", " << area.width << ", " << area.height
+            << ") outside the scooter";
+        scooterRefreshes += inside(area, scooter);
+    }
+    EXPECT_GE(scooterRefreshes, 1) << "the scooter shows the new time";
+}
