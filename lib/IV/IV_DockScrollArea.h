@@ -155,6 +155,11 @@ private:
     // A deleted feel's cursors leave the stack.
     void onDeleted(const UI_Event &event);
     void showTopCursor();
+    // Joins or leaves the interest list of a cursor owner other than the
+    // canvas, as its entries come and go.
+    void watchCursorOwner(const MSG_Address &owner, bool watch);
+    // Empties the cursor stack, leaving the owners' lists.
+    void dropCursors();
     // On fullscreen_on: makes or deletes the full-screen window (with the
     // keyboard grab), then swaps the pan and zoom with the other mode's.
     void switchFullscreen();

@@ -395,6 +395,50 @@ TEST_P(IVCanvasPixels, FullScreenEventsMoveTheMouse)
     state->setFullscreen(false);
 }
 
+// While full screen a deferred refresh posts one redraw of the damage,
+// which draws from the queue; an immediate one draws at once.
+TEST_P(IVCanvasPixels, FullScreenDeferredRefreshDrawsFromTheQueue)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    source(1, 400, 300, {0, 0, 1, 1});
+    state->setWipeType(0);
+    state->setWipeValue(0.0f);
+    show(80, 60);
+    pixels(true);
+    state->setFullscreen(true);
+    RE_FullscreenWindow *window = canvas->getFullscreenWindow();
+    ASSERT_NE(window, nullptr);
+    canvas->refresh(0);
+    EXPECT_FALSE(window->isRedrawPosted());
+    Display *d = RE_Server::get()->getDisplay();
+    // The middle of the image (rows counted upwards).
+    IM_Region box;
+    ASSERT_TRUE(state->getImageScreenBox(box, 0));
+    int x, y, w, h;
+    window->getGeometry(x, y, w, h);
+    const int cx = box.getX() + box.getWidth() / 2;
+    const int cy = h - 1 - (box.getY() + box.getHeight() / 2);
+    auto centre = [&] {
+        XSync(d, False);
+        XImage *image = XGetImage(d, window->getXWindow(), cx, cy, 1, 1, AllPlanes, ZPixmap);
+        unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xffffff : 0;
+        if (image)
+            XDestroyImage(image);
+        return pixel;
+    };
+    EXPECT_EQ(centre(), RED);
+
+    // The wipe's notice asks for a deferred redraw: nothing is drawn yet.
+    state->setWipeValue(1.0f);
+    EXPECT_TRUE(window->isRedrawPosted());
+    canvas->refresh(2);
+    EXPECT_EQ(centre(), RED);
+    pump();
+    EXPECT_FALSE(window->isRedrawPosted());
+    EXPECT_EQ(centre(), BLUE);
+    state->setFullscreen(false);
+}
+
 TEST_P(IVCanvasPixels, FullScreenCursorStack)
 {
     show(40, 30);
@@ -409,14 +453,28 @@ TEST_P(IVCanvasPixels, FullScreenCursorStack)
     EXPECT_EQ(canvas->getFullscreenCursor(), 7);
     canvas->popCursor();
     EXPECT_EQ(canvas->getFullscreenCursor(), 2);
-    canvas->pushCursor(9, b.getAddress());
-    // A deleted feel's entries go; the next one shows.
-    UI_Event deleted(b.getAddress(), &b, canvas, nullptr, nullptr, UI_Event::DELETED, 0);
-    canvas->handleMessage(&deleted);
+    // The canvas learns of a cursor owner's deletion: its entries go and
+    // the next one shows.
+    auto *c = new UI_Container(nullptr, nullptr, 1, 1);
+    const MSG_Address cAddress = c->getAddress();
+    canvas->pushCursor(9, cAddress);
+    canvas->pushCursor(11, cAddress);
+    EXPECT_EQ(c->getInterface().getNumListeners(), 1) << "on the owner's list once";
+    EXPECT_EQ(canvas->getFullscreenCursor(), 11);
+    delete c;
     EXPECT_EQ(canvas->getFullscreenCursor(), 2);
+    // Popped entries leave the owner's list with their last one.
+    canvas->pushCursor(4, b.getAddress());
+    EXPECT_EQ(b.getInterface().getNumListeners(), 1);
+    canvas->popCursor();
+    EXPECT_EQ(b.getInterface().getNumListeners(), 0);
     canvas->popCursor();
     EXPECT_EQ(canvas->getFullscreenCursor(), -1);
+    EXPECT_EQ(a.getInterface().getNumListeners(), 0);
+    // Leaving full screen empties the stack and the owners' lists.
+    canvas->pushCursor(3, a.getAddress());
     state->setFullscreen(false);
+    EXPECT_EQ(a.getInterface().getNumListeners(), 0);
 }
 
 TEST_P(IVCanvasPixels, CloseAndCancelLeaveFullScreenOnly)
