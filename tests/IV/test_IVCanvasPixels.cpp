@@ -18,6 +18,8 @@
 #include "IV_OverlayObject.h"
 #include "IV_ViewInfo.h"
 #include "IV_State.h"
+#include "LO_ClassicStyle.h"
+#include "LO_RenderStyle.h"
 #include "MSG_Queue.h"
 #include "RE_FullscreenWindow.h"
 #include "RE_ImageOp.h"
@@ -70,6 +72,7 @@ protected:
         top.reset();
         for (IS_FakeSource *s : sources)
             s->myFails = false;
+        LO_RenderStyle::deleteCurrent();
         if (RE_Server::get())
         {
             waitUntil([&] { return idle(); });
@@ -518,17 +521,23 @@ TEST_P(IVCanvasPixels, MagniZoomLensFramesThePointer)
     int cx = ix, cy = iy;
     state->imageToViewer(cx, cy, true);
     state->setMagniZoom(true);
+    LO_RenderStyle::setCurrent(new LO_ClassicStyle());
     std::vector<unsigned long> px = pixels(true);
     ASSERT_EQ(px.size(), size_t(W * H));
     EXPECT_TRUE(canvas->hasLens());
     // In window rows: the lens spans size pixels round the pointer, its
-    // frame just outside.
+    // raised frame just outside: light on the left and top, dark on the
+    // right and bottom.
     const int left = cx - size / 2, top = H - (cy - size / 2 + size);
-    const unsigned long WHITE = 0xffffff;
-    EXPECT_EQ(at(px, left - 1, top + size / 2), WHITE);
-    EXPECT_EQ(at(px, left + size, top + size / 2), WHITE);
-    EXPECT_EQ(at(px, left + size / 2, top - 1), WHITE);
-    EXPECT_EQ(at(px, left + size / 2, top + size), WHITE);
+    const unsigned long light = at(px, left - 1, top + size / 2);
+    const unsigned long dark = at(px, left + size, top + size / 2);
+    EXPECT_NE(light, dark);
+    EXPECT_NE(light, RED);
+    EXPECT_NE(dark, RED);
+    EXPECT_GT(light & 0xff, dark & 0xff);
+    EXPECT_EQ(at(px, left + size / 2, top - 1), light);
+    EXPECT_EQ(at(px, left + size / 2, top + size), dark);
+    EXPECT_EQ(at(px, left + size / 2, top - 2), RED) << "a frame of one pixel";
     EXPECT_EQ(at(px, left + size / 2, top + size / 2), RED);
     EXPECT_EQ(at(px, left - 4, top + size / 2), RED);
     EXPECT_EQ(at(px, left + size + 4, top + size / 2), RED);
@@ -573,7 +582,8 @@ TEST_P(IVCanvasPixels, MagniZoomLensFramesThePointer)
     state->setMagniZoom(false);
     px = pixels(true);
     EXPECT_FALSE(canvas->hasLens());
-    EXPECT_NE(at(px, left - 1, top + size / 2), WHITE);
+    EXPECT_EQ(at(px, left - 1, top + size / 2), RED);
+    LO_RenderStyle::deleteCurrent();
 }
 
 namespace {
