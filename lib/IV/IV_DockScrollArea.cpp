@@ -651,11 +651,6 @@ IV_DockScrollArea::draw(RE_Render &r)
 {
     if (!isOpen())
         return;
-    if (myPickBoxState == 1 && !r.isPicking())
-    {
-        drawPickBox(r);
-        return;
-    }
     // A full drawing covers any rubber band on the window.
     if (myPickBoxLook)
         myPickBoxLook->resetPick();

@@ -696,7 +696,16 @@ TEST_P(IVCanvasPixels, RectanglePickDrawsItsDragBox)
     // The box follows the pointer: its edges differ from the image, its
     // inside does not, and the box of the press is gone after the drag.
     pick(3, 20, 20);
+    // A mark put on the window behind the canvas's back: a drag that drew
+    // the images again would cover it.
+    Display *d = RE_Server::get()->getDisplay();
+    const Window xw = canvas->getImageWindow()->getXWindow();
+    GC gc = XCreateGC(d, xw, 0, nullptr);
+    XSetForeground(d, gc, 0x00ff00);
+    XFillRectangle(d, xw, gc, 4, 4, 4, 4);
+    XFreeGC(d, gc);
     std::vector<unsigned long> px = pick(2, 50, 45);
+    EXPECT_EQ(at(px, 5, 5), 0x00ff00ul) << "the drag drew the box alone";
     // (x, y, on the box's outline)
     const struct
     {
@@ -714,4 +723,5 @@ TEST_P(IVCanvasPixels, RectanglePickDrawsItsDragBox)
     px = pixels(true);
     EXPECT_EQ(at(px, 30, 25), inside);
     EXPECT_EQ(at(px, 20, 25), inside);
+    EXPECT_EQ(at(px, 5, 5), at(before, 5, 5));
 }
