@@ -725,3 +725,64 @@ TEST_P(IVCanvasPixels, RectanglePickDrawsItsDragBox)
     EXPECT_EQ(at(px, 20, 25), inside);
     EXPECT_EQ(at(px, 5, 5), at(before, 5, 5));
 }
+
+namespace {
+
+// A handle drawn only into the pick image: a square round the frame point
+// (0.75, 0.25), handle 1, sub-id 7. Its press handler notes the pick.
+class HandleObject : public IV_OverlayObject
+{
+public:
+    explicit HandleObject(IV_State *state) : IV_OverlayObject(state)
+    {
+        setPickRendered(true);
+        setPressHandlers<HandleObject>(1, &HandleObject::pressed, nullptr, nullptr);
+    }
+    void draw(RE_Render &r) override
+    {
+        if (!r.isPicking())
+            return;
+        pushPickName(r, 1, 7);
+        r.fillRect(0.7f, 0.2f, 0.1f, 0.1f);
+    }
+    void pressed(RE_Event &event) { myPicks.push_back(pickValue(event)); }
+    std::vector<uint32_t> myPicks;
+};
+
+} // namespace
+
+// While full screen the pointer finds the overlays' handles where the
+// full-screen window shows them, far outside the canvas's own window.
+TEST_P(IVCanvasPixels, FullScreenPressesReachTheHandleUnderThePointer)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    show(80, 60);
+    pixels(true);
+    IV_OverlayCreator creator("Handle", "handle", noOverlay);
+    auto *overlay = new IV_Overlay(state.get(), &creator);
+    auto *handle = new HandleObject(state.get());
+    overlay->addChild(handle);
+    canvas->addOverlay(overlay);
+    state->setFullscreen(true);
+    RE_FullscreenWindow *window = canvas->getFullscreenWindow();
+    ASSERT_NE(window, nullptr);
+    pump();
+    canvas->refresh(0);
+    int x, y;
+    state->getViewInfo().unitToViewer(0.75f, 0.25f, x, y);
+    ASSERT_TRUE(x > 80 || y > 60) << "outside the canvas's own window: " << x << ", " << y;
+    auto press = [&](int px, int py) {
+        RE_Event down(MSG_Address(), RE_Event::LEFT_PRESS, window, 0, px, py);
+        canvas->handleMessage(&down);
+        RE_Event up(MSG_Address(), RE_Event::LEFT_RELEASE, window, 0, px, py);
+        canvas->handleMessage(&up);
+        pump();
+    };
+    press(x, y);
+    ASSERT_EQ(handle->myPicks.size(), 1u);
+    EXPECT_EQ(handle->myPicks[0], IV_OverlayObject::makePick(1, 7));
+    // Beside the handle nothing is picked.
+    press(x + 40, y + 40);
+    EXPECT_EQ(handle->myPicks.size(), 1u);
+    state->setFullscreen(false);
+}
