@@ -389,10 +389,13 @@ IV_DockStripFlipbook::updateChildBar()
     scooter->showPlayMode(state->getPlayMode());
     row->addChild(myScooter);
 
-    auto *by = new SI_TextEditField("By ", nullptr, 2, 18, 3);
+    // Room for three digits of step and two of rate.
+    auto *by = new SI_TextEditField("By ", nullptr, 2, 18);
+    by->setVisibleColumns(3);
     by->setHelpTag("flipbook_by");
     by->setValue(myStep);
-    auto *fps = new SI_TextEditSelect("FPS ", myFpsChoices, 1, 2);
+    auto *fps = new SI_TextEditSelect("FPS ", myFpsChoices, 1);
+    fps->setVisibleColumns(2);
     fps->setHelpTag("flipbook_fps");
     fps->setValue(myFps);
     myLoopSelect = new IV_PlaybackLoopingSelect(state);

@@ -26,6 +26,11 @@
 #include "RE_TestSupport.h"
 #include "SI_Icons.h"
 #include "SI_Looks.h"
+#include "LO_AttrCache.h"
+#include "LO_AttributesList.h"
+#include "SI_TextEdit.h"
+#include "UI_TextEdit.h"
+#include "RE_Font.h"
 #include "SI_UserTimeScooter.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
@@ -88,6 +93,9 @@ protected:
         {
             ASSERT_TRUE(UT_PopupHelpMgr::start());
         }
+        // The theme's attribute sets give the looks their fonts.
+        ASSERT_TRUE(LO_AttrCache::start());
+        ASSERT_TRUE(LO_AttributesList::start());
         ASSERT_TRUE(SI_Icons::start());
         ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(IV_Dock::start());
@@ -105,6 +113,8 @@ protected:
         IV_Notify::registerType();
         SI_Looks::stop();
         SI_Icons::stop();
+        LO_AttributesList::stop();
+        LO_AttrCache::stop();
         if (ownHelp)
             UT_PopupHelpMgr::stop();
         if (RE_Server::get())
@@ -209,4 +219,42 @@ TEST_F(IVTimeRefresh, ANewTimeRedrawsOnlyTheScooterAndTheCanvas)
         scooterRefreshes += inside(area, scooter);
     }
     EXPECT_GE(scooterRefreshes, 1) << "the scooter shows the new time";
+}
+
+namespace {
+
+UI_Feel *
+findTagged(UI_Feel *feel, const char *tag)
+{
+    if (feel->getHelpTag() && std::string(feel->getHelpTag()) == tag)
+        return feel;
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (UI_Feel *child : container->getChildren())
+            if (UI_Feel *found = findTagged(child, tag))
+                return found;
+    return nullptr;
+}
+
+} // namespace
+
+// The step and rate fields have room for their digits: three and two.
+TEST_F(IVTimeRefresh, TheStepAndRateFieldsShowTheirDigits)
+{
+    state = new IV_State;
+    dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
+                                     nullptr, true, true);
+    top = std::make_unique<RecordingTop>(W, H);
+    top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
+    DOCK_Child *flipbook = strip(IV_DockStripFlipbook::getCreator(), "flip1", 0);
+    top->layout();
+    top->setOpen(true);
+    RE_Font *font = RE_Server::get()->getFont("fixed");
+    ASSERT_NE(font, nullptr);
+    const int digit = font->getCharWidth('0');
+    for (const auto &c : {std::make_pair("flipbook_by", 3), std::make_pair("flipbook_fps", 2)})
+    {
+        auto *field = dynamic_cast<SI_TextEdit *>(findTagged(flipbook, c.first));
+        ASSERT_NE(field, nullptr) << c.first;
+        EXPECT_GE(field->getTextEdit()->getRawPlacedWidth(), c.second * digit) << c.first;
+    }
 }
