@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 // Before the X headers, whose macros clash with its names.
 
-// What a new current time redraws in a viewer shown on a real X window:
-// the canvas and the flipbook's scooter, and nothing else of the strips.
-// Every refresh of a widget without a window of its own reaches the top
-// container with its area, which the test records.
+// The viewer's strips on a real X window, with the built-in icons: what a
+// new current time redraws (the canvas and the flipbook's scooter, and
+// nothing else of the strips: every refresh of a widget without a window
+// of its own reaches the top container with its area, which the test
+// records), the room of the step and rate fields, and the wipe icon the
+// type selector shows, found in the pixels read back.
 
 #include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
+#include "IM_Img.h"
+#include "SI_Container.h"
 #include "IS_ImgGenerator.h"
 #include "IV_Action.h"
 #include "IV_Dock.h"
@@ -26,6 +30,11 @@
 #include "RE_TestSupport.h"
 #include "SI_Icons.h"
 #include "SI_Looks.h"
+#include "ICON_DefaultIconMgr.h"
+#include "IV_WipeSelect.h"
+#include "RE_Icon.h"
+#include "LO_ClassicStyle.h"
+#include "LO_RenderStyle.h"
 #include "LO_AttrCache.h"
 #include "LO_AttributesList.h"
 #include "SI_TextEdit.h"
@@ -71,7 +80,7 @@ public:
     int myCount = 0;
 };
 
-class IVTimeRefresh : public IV_Fixture
+class IVStripsDrawn : public IV_Fixture
 {
 protected:
     void SetUp() override
@@ -96,6 +105,7 @@ protected:
         // The theme's attribute sets give the looks their fonts.
         ASSERT_TRUE(LO_AttrCache::start());
         ASSERT_TRUE(LO_AttributesList::start());
+        ASSERT_TRUE(ICON_DefaultIconMgr::start());
         ASSERT_TRUE(SI_Icons::start());
         ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(IV_Dock::start());
@@ -113,6 +123,7 @@ protected:
         IV_Notify::registerType();
         SI_Looks::stop();
         SI_Icons::stop();
+        LO_RenderStyle::deleteCurrent();
         LO_AttributesList::stop();
         LO_AttrCache::stop();
         if (ownHelp)
@@ -177,7 +188,7 @@ inside(const RE_Rect &area, UI_Feel *feel)
 
 } // namespace
 
-TEST_F(IVTimeRefresh, ANewTimeRedrawsOnlyTheScooterAndTheCanvas)
+TEST_F(IVStripsDrawn, ANewTimeRedrawsOnlyTheScooterAndTheCanvas)
 {
     state = new IV_State;
     dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
@@ -238,7 +249,7 @@ findTagged(UI_Feel *feel, const char *tag)
 } // namespace
 
 // The step and rate fields have room for their digits: three and two.
-TEST_F(IVTimeRefresh, TheStepAndRateFieldsShowTheirDigits)
+TEST_F(IVStripsDrawn, TheStepAndRateFieldsShowTheirDigits)
 {
     state = new IV_State;
     dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
@@ -256,5 +267,94 @@ TEST_F(IVTimeRefresh, TheStepAndRateFieldsShowTheirDigits)
         auto *field = dynamic_cast<SI_TextEdit *>(findTagged(flipbook, c.first));
         ASSERT_NE(field, nullptr) << c.first;
         EXPECT_GE(field->getTextEdit()->getRawPlacedWidth(), c.second * digit) << c.first;
+    }
+}
+
+namespace {
+
+// Whether the icon's picture lies somewhere in the box of the pixels read
+// back (where its mask is set).
+bool
+showsIcon(const std::vector<unsigned long> &px, int width, int bx, int by, int bw, int bh,
+          const char *picture)
+{
+    RE_Icon *icon = RE_Icon::getIcon(picture, UT_Color(UT_Color::RGB, 1, 0, 1));
+    if (!icon)
+        return false;
+    Display *d = RE_Server::get()->getDisplay();
+    const int iw = icon->getWidth(), ih = icon->getHeight();
+    XImage *image = XGetImage(d, icon->getPixmap(0), 0, 0, iw, ih, AllPlanes, ZPixmap);
+    XImage *mask = icon->getMask(0)
+                       ? XGetImage(d, icon->getMask(0), 0, 0, iw, ih, 1, XYPixmap)
+                       : nullptr;
+    bool found = false;
+    for (int oy = by; oy + ih <= by + bh && !found; ++oy)
+        for (int ox = bx; ox + iw <= bx + bw && !found; ++ox)
+        {
+            bool same = true;
+            for (int y = 0; y < ih && same; ++y)
+                for (int x = 0; x < iw && same; ++x)
+                    if (!mask || XGetPixel(mask, x, y))
+                        same = (px[size_t((oy + y) * width + ox + x)] & 0xffffff) ==
+                               (XGetPixel(image, x, y) & 0xffffff);
+            found = same;
+        }
+    XDestroyImage(image);
+    if (mask)
+        XDestroyImage(mask);
+    return found;
+}
+
+} // namespace
+
+// The wipe type selector shows the built-in picture of the type's icon.
+TEST_F(IVStripsDrawn, TheWipeSelectorShowsThePictureOfTheType)
+{
+    LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+    state = new IV_State;
+    dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
+                                     nullptr, true, true);
+    top = std::make_unique<RecordingTop>(W, H);
+    top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
+    auto *wipe = dynamic_cast<IV_DockStripWipe *>(strip(IV_DockStripWipe::getCreator(), "wipe1", 0));
+    ASSERT_NE(wipe, nullptr);
+    top->layout();
+    top->setOpen(true);
+    IV_WipeSelect *select = wipe->getTypeSelect();
+    ASSERT_NE(select, nullptr);
+    // Both buffers hold an image: the strip is enabled and draws its icons
+    // as they are.
+    IM_ImgDesc desc(IM_Region(4, 4), IM_BitDepth::UINT8, 4);
+    std::unique_ptr<IM_Img> image(IM_Img::create(desc, "converted"));
+    ASSERT_TRUE(image);
+    for (int i = 0; i < 2; ++i)
+    {
+        state->getImageGenerator(i)->setSource(new IS_FakeSource(desc, {0.5f}));
+        state->setConvertedImage(image.get(), i);
+    }
+    pump();
+    ASSERT_TRUE(wipe->getRow()->isEnabled());
+    struct Case
+    {
+        int type;
+        const char *shown;
+        const char *other;
+    } cases[] = {{4, "WipeDissolve.tiff", "WipeIris.tiff"},
+                 {6, "WipeIris.tiff", "WipeDissolve.tiff"}};
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        state->setWipeType(c.type);
+        pump();
+        top->redraw(true, false);
+        Display *d = RE_Server::get()->getDisplay();
+        XSync(d, False);
+        std::vector<unsigned long> px = readBack(d, top->getOwnWindow()->getXWindow(), W, H);
+        // The selector's box in the window.
+        const int x = select->getRawPlacedX(), y = select->getRawPlacedY();
+        const int w = select->getRawPlacedWidth(), h = select->getRawPlacedHeight();
+        ASSERT_GT(w, 0);
+        EXPECT_TRUE(showsIcon(px, W, x, y, w, h, c.shown));
+        EXPECT_FALSE(showsIcon(px, W, x, y, w, h, c.other));
     }
 }
