@@ -3,17 +3,20 @@
 #include "SI_Looks.h"
 #include "UI_Button.h"
 #include "IV_State.h"
-#include "LO_Look.h"
+#include "IV_SharedIcons.h"
 #include "UI_Vector.h"
-
-#include <cstring>
 
 namespace {
 
 const char *const theVCRSets[] = {"VCR/Step Reverse", "VCR/Play Reverse", "VCR/Stop",
                                   "VCR/Play Forward", "VCR/Step Forward"};
-constexpr int NUM_VCR_ICONS = 5;
-LO_Look *theVCRIcons[NUM_VCR_ICONS] = {};
+
+IV_SharedIcons &
+vcrIcons()
+{
+    static IV_SharedIcons theIcons(theVCRSets, 5, SI_Looks::INSET_BUTTON);
+    return theIcons;
+}
 
 // The shared icon of the set, else (the strip's creator not made) one of
 // its own.
@@ -50,37 +53,19 @@ IV_UserTimeScooter::~IV_UserTimeScooter() = default;
 bool
 IV_UserTimeScooter::createVCRIcons()
 {
-    SI_Looks *looks = SI_Looks::get();
-    for (int i = 0; i < NUM_VCR_ICONS; ++i)
-    {
-        if (theVCRIcons[i])
-            continue;
-        theVCRIcons[i] =
-            looks ? looks->createIconLook(SI_Looks::INSET_BUTTON, theVCRSets[i]) : nullptr;
-        if (!theVCRIcons[i])
-            return false;
-        theVCRIcons[i]->setKindFlag(LO_Look::KIND_SHARED, true);
-    }
-    return true;
+    return vcrIcons().create();
 }
 
 void
 IV_UserTimeScooter::deleteVCRIcons()
 {
-    for (LO_Look *&icon : theVCRIcons)
-    {
-        delete icon;
-        icon = nullptr;
-    }
+    vcrIcons().release();
 }
 
 LO_Look *
 IV_UserTimeScooter::getVCRIcon(const char *iconSet)
 {
-    for (int i = 0; i < NUM_VCR_ICONS; ++i)
-        if (iconSet && std::strcmp(theVCRSets[i], iconSet) == 0)
-            return theVCRIcons[i];
-    return nullptr;
+    return vcrIcons().find(iconSet);
 }
 
 UI_Button *

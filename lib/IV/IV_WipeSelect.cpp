@@ -2,9 +2,8 @@
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_WipeMenu.h"
+#include "IV_SharedIcons.h"
 #include "SI_Looks.h"
-
-#include "LO_Look.h"
 
 #include <cstring>
 
@@ -14,46 +13,32 @@ namespace {
 const char *const theWipeSets[] = {"Wipe/Iris",     "Wipe/TopDiagonal", "Wipe/BottomDiagonal",
                                    "Wipe/Vertical", "Wipe/Horizontal",  "Wipe/Dissolve",
                                    "Wipe/Diamond",  "Wipe/Region",      "Wipe/None"};
-constexpr int NUM_WIPE_ICONS = 9;
-LO_Look *theWipeIcons[NUM_WIPE_ICONS] = {};
+
+IV_SharedIcons &
+wipeIcons()
+{
+    static IV_SharedIcons theIcons(theWipeSets, 9, SI_Looks::OPTION_MENU_BUTTON);
+    return theIcons;
+}
 
 } // namespace
 
 bool
 IV_WipeSelect::createWipeIcons()
 {
-    SI_Looks *looks = SI_Looks::get();
-    for (int i = 0; i < NUM_WIPE_ICONS; ++i)
-    {
-        if (theWipeIcons[i])
-            continue;
-        theWipeIcons[i] = looks ? looks->createIconLook(SI_Looks::OPTION_MENU_BUTTON,
-                                                        theWipeSets[i])
-                                : nullptr;
-        if (!theWipeIcons[i])
-            return false;
-        theWipeIcons[i]->setKindFlag(LO_Look::KIND_SHARED, true);
-    }
-    return true;
+    return wipeIcons().create();
 }
 
 void
 IV_WipeSelect::deleteWipeIcons()
 {
-    for (LO_Look *&icon : theWipeIcons)
-    {
-        delete icon;
-        icon = nullptr;
-    }
+    wipeIcons().release();
 }
 
 LO_Look *
 IV_WipeSelect::getWipeIcon(const char *iconSet)
 {
-    for (int i = 0; i < NUM_WIPE_ICONS; ++i)
-        if (iconSet && std::strcmp(theWipeSets[i], iconSet) == 0)
-            return theWipeIcons[i];
-    return nullptr;
+    return wipeIcons().find(iconSet);
 }
 
 const MSG_Handlers<IV_WipeSelect> IV_WipeSelect::theHandlers = {
