@@ -349,6 +349,9 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
                                                    dock.get());
     ASSERT_EQ(area->getTools().size(), 3u);
     EXPECT_EQ(theToolsMade, 3);
+    // The area takes the room of its side.
+    EXPECT_TRUE(area->isStretchHorizontal());
+    EXPECT_TRUE(area->isStretchVertical());
     std::vector<std::string> names;
     for (IV_Tool *tool : area->getTools())
         names.push_back(tool->getCreator()->getName());
