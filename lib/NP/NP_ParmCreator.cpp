@@ -4,6 +4,12 @@
 #include "NP_Empty.h"
 #include "NP_ParmCallback.h"
 #include "NP_ParmCallbackIcon.h"
+#include "NP_ParmChromaRange.h"
+#include "NP_ParmGreyRange.h"
+#include "NP_ParmHueRange.h"
+#include "NP_ParmMatrix.h"
+#include "NP_ParmNumVector.h"
+#include "NP_ParmRange.h"
 #include "NP_ParmColorPaletteMenu.h"
 #include "NP_ParmDisplayString.h"
 #include "NP_ParmHueCircle.h"
@@ -104,7 +110,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
         return new NP_ParmNumber(node, parm, state, false);
     case PRM_TYPE_INT_VECTOR:
     case PRM_TYPE_FLOAT_VECTOR:
-        return standin(node, parm, state, "NP_ParmNumVector", 0);
+        return new NP_ParmNumVector(node, parm, state);
     case PRM_TYPE_ANIM_CURVE:
         return nullptr;
     case PRM_TYPE_STRING:
@@ -182,6 +188,17 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmCallbackIcon(node, parm, state);
     case PRM_UI_NUMBER:
         return new NP_ParmNumber(node, parm, state, true);
+    case PRM_UI_RANGE:
+    case PRM_UI_RANGE2:
+        return new NP_ParmRange(node, parm, state);
+    case PRM_UI_GREY_RANGE:
+        return new NP_ParmGreyRange(node, parm, state);
+    case PRM_UI_HUE_RANGE:
+        return new NP_ParmHueRange(node, parm, state);
+    case PRM_UI_CHROMA_RANGE:
+        return new NP_ParmChromaRange(node, parm, state);
+    case PRM_UI_MATRIX:
+        return new NP_ParmMatrix(node, parm, state);
     default:
         return nullptr;
     }
