@@ -4,10 +4,15 @@
 #include "NP_Empty.h"
 #include "NP_ParmCallback.h"
 #include "NP_ParmCallbackIcon.h"
+#include "NP_ParmChannelMenu.h"
+#include "NP_ParmChannelSwapMenu.h"
 #include "NP_ParmChromaRange.h"
+#include "NP_ParmEyeDropperMenu.h"
+#include "NP_ParmFontMenu.h"
 #include "NP_ParmGreyRange.h"
 #include "NP_ParmHueRange.h"
 #include "NP_ParmMatrix.h"
+#include "NP_ParmMenu.h"
 #include "NP_ParmNumVector.h"
 #include "NP_ParmRange.h"
 #include "NP_ParmColorPaletteMenu.h"
@@ -33,7 +38,7 @@
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "SI_ColorPaletteOverlayOutline.h"
-#include "UI_Value.h"
+#include "UI_Color.h"
 
 #include <vector>
 
@@ -199,6 +204,20 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmChromaRange(node, parm, state);
     case PRM_UI_MATRIX:
         return new NP_ParmMatrix(node, parm, state);
+    case PRM_UI_MENU:
+        return new NP_ParmMenu(node, parm, state);
+    case PRM_UI_FONT_MENU:
+        return new NP_ParmFontMenu(node, parm, state);
+    case PRM_UI_EYEDROPPER_MENU:
+        return new NP_ParmEyeDropperMenu(node, parm, state);
+    case PRM_UI_CHANNEL_MENU:
+        return new NP_ParmChannelMenu(node, parm, state, 1);
+    case PRM_UI_CHANNEL_MENU2:
+        return new NP_ParmChannelMenu(node, parm, state, 2);
+    case PRM_UI_CHANNEL_SWAP_MENU:
+        return new NP_ParmChannelSwapMenu(node, parm, state, false);
+    case PRM_UI_CHANNEL_SWAP_MENU2:
+        return new NP_ParmChannelSwapMenu(node, parm, state, true);
     default:
         return nullptr;
     }
@@ -206,7 +225,7 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
 
 } // namespace
 
-NP_ParmCreator::NP_ParmCreator() : myEyeDropperColor(new UI_Value(std::vector<float>(4, 0.0f)))
+NP_ParmCreator::NP_ParmCreator() : myEyeDropperColor(new UI_Color())
 {
 }
 
@@ -302,7 +321,7 @@ NP_ParmCreator::createDefault(OP_Node *node, PRM_Base *parm, NP_State *state)
     return widget;
 }
 
-UI_Value *
+UI_Color *
 NP_ParmCreator::getEyeDropperColor()
 {
     return theCreator ? theCreator->myEyeDropperColor : nullptr;

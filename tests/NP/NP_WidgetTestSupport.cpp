@@ -39,7 +39,7 @@ NP_WidgetFixture::makeTestNode(const PRM_DeclList &parms, const char *name)
     const std::string type = "nptest" + std::to_string(myTypes++);
     COP_Table::get()->add(new OP_Creator(
         &COPmakeTestNode<COP_TestSource>,
-        new OP_Operator(type.c_str(), "NP Test", &parms, nullptr, "", 0, 0, 2, 2, 0), nullptr));
+        new OP_Operator(type.c_str(), type.c_str(), &parms, nullptr, "", 0, 2, 1, 1, 0), nullptr));
     return dynamic_cast<COP_TestSource *>(makeNode(type.c_str(), name));
 }
 
