@@ -2,6 +2,9 @@
 
 #include "NP_Base.h"
 #include "NP_Empty.h"
+#include "NP_FilePath.h"
+#include "NP_ImageInFilePath.h"
+#include "NP_ImageOutFilePath.h"
 #include "NP_ParmCallback.h"
 #include "NP_ParmCallbackIcon.h"
 #include "NP_ParmChannelMenu.h"
@@ -31,6 +34,7 @@
 #include "NP_StaticList.h"
 #include "NP_SwitcherMenu.h"
 #include "NP_VarList.h"
+#include "NP_VonkFilePath.h"
 #include "NP_State.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -206,6 +210,14 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmMatrix(node, parm, state);
     case PRM_UI_MENU:
         return new NP_ParmMenu(node, parm, state);
+    case PRM_UI_FILE_PATH:
+        return new NP_FilePath(node, parm, state);
+    case PRM_UI_PROJECT_FILE:
+        return new NP_VonkFilePath(node, parm, state);
+    case PRM_UI_IMAGE_IN_FILE:
+        return new NP_ImageInFilePath(node, parm, state);
+    case PRM_UI_IMAGE_OUT_FILE:
+        return new NP_ImageOutFilePath(node, parm, state);
     case PRM_UI_FONT_MENU:
         return new NP_ParmFontMenu(node, parm, state);
     case PRM_UI_EYEDROPPER_MENU:
