@@ -1,6 +1,7 @@
 #include "NP_ParmCreator.h"
 
 #include "NP_Base.h"
+#include "NP_ColorDrop.h"
 #include "NP_Empty.h"
 #include "NP_FilePath.h"
 #include "NP_ImageInFilePath.h"
@@ -10,6 +11,7 @@
 #include "NP_ParmChannelMenu.h"
 #include "NP_ParmChannelSwapMenu.h"
 #include "NP_ParmChromaRange.h"
+#include "NP_ParmColorEditor.h"
 #include "NP_ParmEyeDropperMenu.h"
 #include "NP_ParmFontMenu.h"
 #include "NP_ParmGreyRange.h"
@@ -129,7 +131,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
         return new NP_VarList(node, parm, state);
     case PRM_TYPE_STATIC_LIST:
         if (decl.getFlags() & (PRM_FLAG_COLOR_DROP | PRM_FLAG_COLOR_DROP2))
-            return standin(node, parm, state, "NP_ColorDrop", 0);
+            return new NP_ColorDrop(node, parm, state);
         return new NP_StaticList(node, parm, state);
     case PRM_TYPE_TREE:
         OSprintf("Need NP thingie for a Tree parm\n");
@@ -208,6 +210,8 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmChromaRange(node, parm, state);
     case PRM_UI_MATRIX:
         return new NP_ParmMatrix(node, parm, state);
+    case PRM_UI_COLOR_EDITOR:
+        return new NP_ParmColorEditor(node, parm, state);
     case PRM_UI_MENU:
         return new NP_ParmMenu(node, parm, state);
     case PRM_UI_FILE_PATH:
