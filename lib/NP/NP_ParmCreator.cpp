@@ -20,6 +20,7 @@
 #include "NP_ParmMenu.h"
 #include "NP_ParmNumVector.h"
 #include "NP_ParmRange.h"
+#include "NP_ParmSampleRemap.h"
 #include "NP_ParmColorPaletteMenu.h"
 #include "NP_ParmDisplayString.h"
 #include "NP_ParmHueCircle.h"
@@ -145,7 +146,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
         OSprintf("Need NP thingie for a color parm\n");
         return nullptr;
     case PRM_TYPE_SAMPLE_REMAP:
-        return standin(node, parm, state, "NP_ParmSampleRemap", 0);
+        return new NP_ParmSampleRemap(node, parm, state);
     case PRM_TYPE_BUTTON:
         return new NP_ParmCallback(node, parm, state);
     case PRM_TYPE_DISPLAY_STRING:
