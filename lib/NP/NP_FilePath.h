@@ -42,6 +42,9 @@ public:
     // The browser, made (with its file manager) when there is none yet.
     SI_FileBrowser *ensureBrowser();
 
+    // The width of the file name's field.
+    static constexpr int theFieldWidth = 260;
+
 protected:
     // The member of the group by name; none without one.
     PRM_Parm *member(const char *name) const;
