@@ -49,8 +49,9 @@ NP_ParmFontMenu::showChoice()
         return -1;
     };
     int index = find();
-    if (index < 0 && *path)
+    if (index < 0 && *path && myOffered != path)
     {
+        myOffered = path;
         // An unknown file is offered to the manager; it is selected only
         // when the manager took it. The stored text stays as it is.
         if (SI_FontManager *manager = SI_FontManager::get())

@@ -3,6 +3,8 @@
 
 #include "NP_ParmMenu.h"
 
+#include <string>
+
 // A font chosen among the fonts of the font manager; the parameter stores
 // the font's file path. Showing a path the manager does not know adds
 // that file to the manager and selects it when it was taken; nothing is
@@ -18,6 +20,11 @@ public:
     void choiceSelected() override;
     void showChoice() override;
     const char *getClassName() const override { return "NP_ParmFontMenu"; }
+
+private:
+    // The unknown path last offered to the font manager: offered once, not
+    // at every notice (each offer rebuilds the catalogue).
+    std::string myOffered;
 };
 
 #endif

@@ -119,8 +119,9 @@ protected:
         feel->toWindow(x, y);
     }
     // Clicks into the text edit, replaces its text by typing and commits
-    // it with the confirm action that Return is bound to.
-    void retype(UI_TextEdit *edit, const std::string &text)
+    // it with the confirm action that Return is bound to; the field shows
+    // what it took of the typing.
+    void retype(UI_TextEdit *edit, const std::string &typed, const std::string &taken)
     {
         Display *d = dpy();
         int x, y;
@@ -133,10 +134,10 @@ protected:
         keys.insert(keys.end(), 24, XK_BackSpace);
         for (KeySym sym : keys)
             typeKey(sym);
-        for (char c : text)
+        for (char c : typed)
             typeKey(c == '.' ? XK_period : c == '/' ? XK_slash : KeySym(c));
         settle();
-        ASSERT_STREQ(edit->getLine(0), text.c_str());
+        ASSERT_STREQ(edit->getLine(0), taken.c_str());
         UI_Action yes(UI_Action::CONFIRM_YES);
         edit->handleMessage(&yes);
         settle();
@@ -208,7 +209,8 @@ TEST_F(NPPanelEdits, TypingPickingAndNamingReachTheNode)
     ASSERT_NE(rangeFeel, nullptr);
     UI_TextEdit *low = rangeFeel->getLowField()->getTextEdit();
     ASSERT_NE(low, nullptr);
-    retype(low, "35");
+    // A number field refuses what is no number.
+    retype(low, "3x5", "35");
     float v = 0.0f;
     ASSERT_TRUE(dynamic_cast<PRM_Parm *>(node->findParm("span.low"))->getFloat(v));
     EXPECT_FLOAT_EQ(v, 35.0f);
@@ -242,7 +244,7 @@ TEST_F(NPPanelEdits, TypingPickingAndNamingReachTheNode)
                 stack.push_back(c->getChild(i));
     }
     ASSERT_NE(name, nullptr);
-    retype(name, "shots/new.tif");
+    retype(name, "shots/new.tif", "shots/new.tif");
     UT_CharString path;
     dynamic_cast<PRM_Parm *>(node->findParm("plate.file_id"))->getString(path);
     EXPECT_STREQ(path.buffer(), "shots/new.tif");

@@ -15,6 +15,7 @@
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
 #include "SI_HSLArc.h"
+#include "SI_TestSupport.h"
 #include "UI_Event.h"
 #include "UI_Feel.h"
 #include "UI_Vector.h"
@@ -124,6 +125,16 @@ TEST_F(NPVectors, TheCreatorsChoiceAndTheRangesInterval)
     ASSERT_TRUE(bounded && bounded->getTopFeel());
     EXPECT_FLOAT_EQ(bounded->getLowLimit(), -5.0f);
     EXPECT_FLOAT_EQ(bounded->getHighLimit(), 5.0f);
+    // A value changed elsewhere is shown on update, and showing it sends
+    // nothing.
+    auto *low = dynamic_cast<PRM_Parm *>(node->findParm("span.low"));
+    ASSERT_TRUE(low->setFloat(12.5f, false, false));
+    startRecording();
+    span->update(nullptr);
+    SIdispatch();
+    EXPECT_FLOAT_EQ(span->getVector()->getElement(0)->getFloat(), 12.5f);
+    EXPECT_TRUE(words().empty()) << texts();
+    stopRecording();
     // The multi widget answers for its members' addresses.
     EXPECT_EQ(span->findWidget(node->findParm("span.high")->getId()), span);
     EXPECT_EQ(span->findWidget(node->findParm("bounded.high")->getId()), nullptr);
