@@ -2,6 +2,8 @@
 
 #include "NP_AlignedContainer.h"
 #include "NP_AnimateControls.h"
+#include "NP_ParmMenu.h"
+#include "NP_parmMenuChoices.h"
 #include "NP_State.h"
 #include "OP_Action.h"
 #include "OP_ActionParmSet.h"
@@ -32,7 +34,9 @@ NP_FilePath::NP_FilePath(OP_Node *node, PRM_Base *parm, NP_State *state)
 
 NP_FilePath::~NP_FilePath()
 {
-    // The field, the button and the browser are bound to the values.
+    // The format menu's row sits in this widget's feels: it goes first;
+    // the field, the button and the browser are bound to the values.
+    deleteFormatMenu();
     delete getTopFeel();
     setTopFeel(nullptr);
     deleteBrowser();
@@ -40,6 +44,28 @@ NP_FilePath::~NP_FilePath()
     myFileName->removeInterest(this);
     delete myBrowse;
     delete myFileName;
+}
+
+void
+NP_FilePath::deleteFormatMenu()
+{
+    if (myFormatMenu && myFormatMenu->getChoices())
+        myFormatMenu->getChoices()->removeInterest(this);
+    delete myFormatMenu;
+    myFormatMenu = nullptr;
+}
+
+void
+NP_FilePath::formatChanged()
+{
+}
+
+void
+NP_FilePath::formatEvent(UI_Event *event)
+{
+    // The menu's own showing of the stored format is no choice.
+    if (event && event->getReason() == UI_VALUE_CHANGED && event->getSource() != myFormatMenu)
+        formatChanged();
 }
 
 void
@@ -94,6 +120,7 @@ NP_FilePath::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
 {
     (void)flat;
     (void)noAligned;
+    deleteFormatMenu();
     delete getTopFeel();
     setTopFeel(nullptr);
     myBrowse->setInt(0);
@@ -130,6 +157,19 @@ NP_FilePath::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
     setTopFeel(top);
     if (getParm())
         top->setEnabled(getParm()->hasFlag(PRM_Base::FLAG_ENABLED));
+    auto *group = dynamic_cast<PRM_List *>(getParm());
+    PRM_Base *format =
+        group && !myFormatMember.empty() ? group->findChild(myFormatMember.c_str()) : nullptr;
+    if (format)
+    {
+        myFormatMenu = new NP_ParmMenu(getNode(), format, getState());
+        myFormatMenu->initialize();
+        if (UI_Feel *feels = myFormatMenu->createFeels(column, owner, false, false))
+            top->addChild(feels);
+        if (myFormatMenu->getChoices())
+            myFormatMenu->getChoices()->addInterest(
+                this, static_cast<UI_EventMethod>(&NP_FilePath::formatEvent));
+    }
     return top;
 }
 
@@ -142,7 +182,7 @@ NP_FilePath::findWidget(const PRM_Id &parm)
         if (PRM_Parm *m = member(name))
             if (m->getId() == parm)
                 return this;
-    return nullptr;
+    return myFormatMenu ? myFormatMenu->findWidget(parm) : nullptr;
 }
 
 void
@@ -159,9 +199,22 @@ NP_FilePath::showStoredName()
 }
 
 void
-NP_FilePath::update(const OP_Notify *)
+NP_FilePath::update(const OP_Notify *note)
 {
     showStoredName();
+    if (myFormatMenu)
+        myFormatMenu->update(note);
+}
+
+void
+NP_FilePath::setParm(OP_Node *node, PRM_Base *parm)
+{
+    NP_Base::setParm(node, parm);
+    auto *group = dynamic_cast<PRM_List *>(parm);
+    PRM_Base *format =
+        group && !myFormatMember.empty() ? group->findChild(myFormatMember.c_str()) : nullptr;
+    if (myFormatMenu && format)
+        myFormatMenu->setParm(node, format);
 }
 
 void

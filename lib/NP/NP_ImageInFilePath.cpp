@@ -14,26 +14,18 @@
 #include "SI_IB_MetadataModifier.h"
 #include "SI_ImageBrowserInfoPanel.h"
 #include "SI_ImageExtList.h"
-#include "UI_Container.h"
-#include "UI_Event.h"
-#include "UI_Feel.h"
 
 #include <string>
 
 NP_ImageInFilePath::NP_ImageInFilePath(OP_Node *node, PRM_Base *parm, NP_State *state)
     : NP_FilePath(node, parm, state), myModifier(new SI_IB_MetadataModifier)
 {
+    setFormatMember("user_format");
 }
 
 NP_ImageInFilePath::~NP_ImageInFilePath()
 {
-    // The menu's row sits in this widget's feels: the menu goes first.
-    if (myFormatMenu && myFormatMenu->getChoices())
-        myFormatMenu->getChoices()->removeInterest(this);
-    delete myFormatMenu;
-    myFormatMenu = nullptr;
-    delete getTopFeel();
-    setTopFeel(nullptr);
+    // The browser holds the modifier: it goes before it.
     deleteBrowser();
     delete myModifier;
 }
@@ -92,62 +84,11 @@ NP_ImageInFilePath::commitFile()
     endChange();
 }
 
-UI_Feel *
-NP_ImageInFilePath::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
-{
-    if (myFormatMenu && myFormatMenu->getChoices())
-        myFormatMenu->getChoices()->removeInterest(this);
-    delete myFormatMenu;
-    myFormatMenu = nullptr;
-    UI_Feel *top = NP_FilePath::createFeels(column, owner, flat, noAligned);
-    auto *box = dynamic_cast<UI_Container *>(top);
-    auto *group = dynamic_cast<PRM_List *>(getParm());
-    PRM_Base *format = group ? group->findChild("user_format") : nullptr;
-    if (!box || !format)
-        return top;
-    myFormatMenu = new NP_ParmMenu(getNode(), format, getState());
-    myFormatMenu->initialize();
-    if (UI_Feel *feels = myFormatMenu->createFeels(column, owner, false, false))
-        box->addChild(feels);
-    if (myFormatMenu->getChoices())
-        myFormatMenu->getChoices()->addInterest(
-            this, static_cast<UI_EventMethod>(&NP_ImageInFilePath::formatChanged));
-    return top;
-}
-
-NP_Base *
-NP_ImageInFilePath::findWidget(const PRM_Id &parm)
-{
-    if (NP_Base *found = NP_FilePath::findWidget(parm))
-        return found;
-    return myFormatMenu ? myFormatMenu->findWidget(parm) : nullptr;
-}
-
 void
-NP_ImageInFilePath::update(const OP_Notify *note)
+NP_ImageInFilePath::formatChanged()
 {
-    NP_FilePath::update(note);
-    if (myFormatMenu)
-        myFormatMenu->update(note);
-}
-
-void
-NP_ImageInFilePath::setParm(OP_Node *node, PRM_Base *parm)
-{
-    NP_FilePath::setParm(node, parm);
-    auto *group = dynamic_cast<PRM_List *>(parm);
-    PRM_Base *format = group ? group->findChild("user_format") : nullptr;
-    if (myFormatMenu && format)
-        myFormatMenu->setParm(node, format);
-}
-
-void
-NP_ImageInFilePath::formatChanged(UI_Event *event)
-{
-    if (!event || event->getReason() != UI_VALUE_CHANGED || event->getSource() == myFormatMenu)
-        return;
     // The menu entry the user chose; the member may not hold it yet.
-    NP_parmMenuChoices *choices = myFormatMenu ? myFormatMenu->getChoices() : nullptr;
+    NP_parmMenuChoices *choices = getFormatMenu() ? getFormatMenu()->getChoices() : nullptr;
     const char *token = choices ? choices->getToken(choices->getInt()) : nullptr;
     const std::string name = token ? token : memberText("user_format");
     myModifier->setFormatName(name.empty() || name == "automatic" ? nullptr : name.c_str());

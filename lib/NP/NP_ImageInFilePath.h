@@ -3,7 +3,6 @@
 
 #include "NP_FilePath.h"
 
-class NP_ParmMenu;
 class SI_IB_MetadataModifier;
 
 // The file group of an image input: the file row and the format menu
@@ -19,13 +18,11 @@ public:
 
     SI_FileBrowser *createBrowser(UI_Feel *parent) override;
     void commitFile() override;
-    UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned) override;
-    NP_Base *findWidget(const PRM_Id &parm) override;
-    void update(const OP_Notify *note) override;
-    void setParm(OP_Node *node, PRM_Base *parm) override;
+    // The forced format follows the menu ("automatic" forces none), and the
+    // file is committed again in one undo step ("format change").
+    void formatChanged() override;
     const char *getClassName() const override { return "NP_ImageInFilePath"; }
 
-    NP_ParmMenu *getFormatMenu() const { return myFormatMenu; }
     SI_IB_MetadataModifier *getModifier() const { return myModifier; }
 
 protected:
@@ -34,9 +31,6 @@ protected:
     virtual PI_Metadata *fileMetadata();
 
 private:
-    void formatChanged(UI_Event *event);
-
-    NP_ParmMenu *myFormatMenu = nullptr;
     SI_IB_MetadataModifier *myModifier;
 };
 

@@ -3,7 +3,8 @@
 
 #include "NP_FilePath.h"
 
-class NP_ParmMenu;
+#include <string>
+
 
 // The file group of an image output: the file row and the format menu
 // ("format"). Choosing another format puts that format's extension on
@@ -12,28 +13,20 @@ class NP_ParmMenu;
 class NP_ImageOutFilePath : public NP_FilePath
 {
 public:
-    using NP_FilePath::NP_FilePath;
+    NP_ImageOutFilePath(OP_Node *node, PRM_Base *parm, NP_State *state);
     ~NP_ImageOutFilePath() override;
 
     SI_FileBrowser *createBrowser(UI_Feel *parent) override;
-    UI_Feel *createFeels(int column, NP_Base *owner, bool flat, bool noAligned) override;
-    NP_Base *findWidget(const PRM_Id &parm) override;
-    void update(const OP_Notify *note) override;
-    void setParm(OP_Node *node, PRM_Base *parm) override;
+    // The file name takes the chosen format's extension ("setparm" of
+    // "file_id"); the menu itself sends the format.
+    void formatChanged() override;
     const char *getClassName() const override { return "NP_ImageOutFilePath"; }
-
-    NP_ParmMenu *getFormatMenu() const { return myFormatMenu; }
 
     // The file name for the format: the format's first extension in place
     // of a known one or added; false when nothing changes (no such format
     // or extension, no name, or a file manager that cannot rename).
     static bool nameForFormat(const char *fileName, const char *fileManager, const char *format,
                               std::string &out);
-
-private:
-    void formatChanged(UI_Event *event);
-
-    NP_ParmMenu *myFormatMenu = nullptr;
 };
 
 #endif

@@ -17,16 +17,6 @@
 
 #include <vector>
 
-namespace {
-
-float
-asFloat(const UT_Value &v)
-{
-    return v.getType() == UT_Value::INT ? float(v.getInt()) : v.getFloat();
-}
-
-} // namespace
-
 NP_ParmChromaRange::~NP_ParmChromaRange()
 {
     // The arc editor is bound to the members' vectors, which the members
@@ -92,7 +82,8 @@ NP_ParmChromaRange::createFeels(int column, NP_Base *owner, bool, bool)
         if (!dynamic_cast<PRM_List *>(multi->getParm()) || !multi->getValue(values) ||
             values.size() < 2)
             continue;
-        multi->setVector(new UI_Vector(std::vector<float>{asFloat(values[0]), asFloat(values[1])}));
+        multi->setVector(new UI_Vector(std::vector<float>{NP_ParmMulti::asFloat(values[0]),
+                                                         NP_ParmMulti::asFloat(values[1])}));
         multi->setAnimateControls(getAnimateControls());
         for (NP_Base *grandChild : multi->getChildren())
             if (grandChild)

@@ -95,9 +95,7 @@ NP_ParmColorEditor::createFeels(int column, NP_Base *, bool, bool)
     {
         std::vector<float> floats;
         for (int i = 0; i < c && i < int(values.size()); ++i)
-            floats.push_back(values[size_t(i)].getType() == UT_Value::INT
-                                 ? float(values[size_t(i)].getInt())
-                                 : values[size_t(i)].getFloat());
+            floats.push_back(asFloat(values[size_t(i)]));
         floats.resize(size_t(c), 0.0f);
         vector = new UI_Vector(floats);
     }

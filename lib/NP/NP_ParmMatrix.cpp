@@ -4,6 +4,7 @@
 #include "NP_Hierarchy.h"
 #include "NP_Label.h"
 #include "NP_State.h"
+#include "NP_WriteRule.h"
 #include "OP_Action.h"
 #include "OP_ActionParmSet.h"
 #include "OS_Printf.h"
@@ -203,17 +204,12 @@ NP_ParmMatrix::vectorChanged(UI_Event *event)
     if (!parm)
         return;
     const UT_Frame now = currentTime();
-    int subType = OP_ACTION_SET_PARM;
-    if (getState() && getDecl() && (getDecl()->getFlags() & PRM_FLAG_ANIMATE))
+    int subType = 0;
+    if (!NP_WriteRule::subType(getState(), *parm, now, subType))
     {
-        if (getState()->getAutoKey())
-            subType = OP_ACTION_ADD_KEY_PARM;
-        else if (parm->isAnimated() && !parm->isKeyAt(now))
-        {
-            // Animated without a key here and auto-key off: shown again.
-            readValues(true);
-            return;
-        }
+        // Refused: the fields show the stored value again.
+        readValues(true);
+        return;
     }
     post(new OP_ActionParmSet(getAddress(), subType, getParmId(), now, value, true));
 }

@@ -2,6 +2,7 @@
 
 #include "NP_AlignedContainer.h"
 #include "NP_State.h"
+#include "NP_WriteRule.h"
 #include "NP_parmMenuChoices.h"
 #include "OP_Action.h"
 #include "OP_ActionParmSet.h"
@@ -113,17 +114,12 @@ NP_ParmMenu::sendValue(const UT_Value &value)
     if (!parm)
         return;
     const UT_Frame now = currentTime();
-    int subType = OP_ACTION_SET_PARM;
-    if (getState() && getDecl() && (getDecl()->getFlags() & PRM_FLAG_ANIMATE))
+    int subType = 0;
+    if (!NP_WriteRule::subType(getState(), *parm, now, subType))
     {
-        if (getState()->getAutoKey())
-            subType = OP_ACTION_ADD_KEY_PARM;
-        else if (parm->isAnimated() && !parm->isKeyAt(now))
-        {
-            // Animated without a key here and auto-key off: not changed.
-            update(nullptr);
-            return;
-        }
+        // Refused: the stored choice is shown again.
+        update(nullptr);
+        return;
     }
     post(new OP_ActionParmSet(getAddress(), subType, getParmId(), now, value, true));
 }

@@ -1,6 +1,7 @@
 #include "NP_ParmMulti.h"
 
 #include "NP_State.h"
+#include "NP_WriteRule.h"
 #include "OP_Action.h"
 #include "OP_ActionParmSet.h"
 #include "PRM_Decl.h"
@@ -15,10 +16,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
 
 float
-asFloat(const UT_Value &value)
+NP_ParmMulti::asFloat(const UT_Value &value)
 {
     switch (value.getType())
     {
@@ -34,14 +34,12 @@ asFloat(const UT_Value &value)
 }
 
 int
-asInt(const UT_Value &value)
+NP_ParmMulti::asInt(const UT_Value &value)
 {
     if (value.getType() == UT_Value::INT)
         return value.getInt();
     return int(std::floor(asFloat(value) + 0.5f));
 }
-
-} // namespace
 
 NP_ParmMulti::~NP_ParmMulti()
 {
@@ -132,18 +130,10 @@ NP_ParmMulti::setComponent(const UT_Value &value, int index)
     if (!parm)
         return;
     const UT_Frame now = currentTime();
-    int subType = OP_ACTION_SET_PARM;
-    const PRM_Decl *decl = parm->getDecl();
-    if (!decl || !(decl->getFlags() & PRM_FLAG_ANIMATE))
-        subType = OP_ACTION_SET_PARM;
-    else if (getState() && getState()->getAutoKey())
-        subType = OP_ACTION_ADD_KEY_PARM;
-    else if (!parm->isAnimated() || parm->isKeyAt(now))
-        subType = OP_ACTION_SET_PARM;
-    else
+    int subType = 0;
+    if (!NP_WriteRule::subType(getState(), *parm, now, subType))
     {
-        // Animated without a key here and auto-key off: the member keeps
-        // its value and the feel shows it again.
+        // Refused: the member keeps its value and the feel shows it again.
         update(nullptr);
         return;
     }

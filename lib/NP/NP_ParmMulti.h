@@ -63,6 +63,11 @@ public:
     int getDragCount() const { return myDragCount; }
     int getNumMembers() const;
 
+    // A member value as a float or as the nearest integer (0 for values of
+    // no number kind).
+    static float asFloat(const UT_Value &value);
+    static int asInt(const UT_Value &value);
+
 protected:
     // The member at the index, none past the end.
     PRM_Base *getMember(int index) const;

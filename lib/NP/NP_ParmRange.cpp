@@ -50,7 +50,7 @@ NP_ParmRange::createFeels(int column, NP_Base *owner, bool flat, bool noAligned)
     {
         std::vector<float> floats;
         for (const UT_Value &v : values)
-            floats.push_back(v.getType() == UT_Value::INT ? float(v.getInt()) : v.getFloat());
+            floats.push_back(asFloat(v));
         setVector(new UI_Vector(floats));
     }
     else

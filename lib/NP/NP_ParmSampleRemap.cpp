@@ -5,6 +5,7 @@
 #include "FC_SampleRemap.h"
 #include "NP_AlignedContainer.h"
 #include "NP_BaseHierarchy.h"
+#include "NP_ParmMulti.h"
 #include "NP_State.h"
 #include "OP_Action.h"
 #include "OP_ActionSetCurve.h"
@@ -37,12 +38,6 @@ int
 nearest(double x)
 {
     return int(std::floor(x + 0.5));
-}
-
-float
-asFloat(const UT_Value &v)
-{
-    return v.getType() == UT_Value::INT ? float(v.getInt()) : v.getFloat();
 }
 
 } // namespace
@@ -93,8 +88,8 @@ NP_ParmSampleRemap::fieldValues(const FC_SampleRemap &remap, int &startAt, int &
         range = UT_FrameRange();
     startAt = nearest(double(range.getStart()));
     length = nearest(double(range.getLength()));
-    begin = nearest(double(asFloat(remap.getSpanStartValue(0))));
-    end = int(std::floor(double(asFloat(remap.getSpanEndValue(0)))));
+    begin = nearest(double(NP_ParmMulti::asFloat(remap.getSpanStartValue(0))));
+    end = int(std::floor(double(NP_ParmMulti::asFloat(remap.getSpanEndValue(0)))));
 }
 
 void
@@ -223,7 +218,7 @@ NP_ParmSampleRemap::sourceBeginChanged(UI_Event *event)
     if (std::fabs(delta) < theEpsilon)
         return;
     const float span = myRemap->getSpanValueSpan(0);
-    const float start = asFloat(myRemap->getSpanStartValue(0)) + delta;
+    const float start = NP_ParmMulti::asFloat(myRemap->getSpanStartValue(0)) + delta;
     myRemap->setSpanStartValue(0, UT_Value(start));
     myRemap->setSpanEndValue(0, UT_Value(start + span));
     send();

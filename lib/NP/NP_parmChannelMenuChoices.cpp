@@ -1,10 +1,6 @@
 #include "NP_parmChannelMenuChoices.h"
 
-#include "IM_Context.h"
 #include "IM_ImgDesc.h"
-#include "OP_Node.h"
-#include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
 
 #include <string>
 
@@ -17,29 +13,17 @@ NP_parmChannelMenuChoices::NP_parmChannelMenuChoices(OP_Node *node,
 
 NP_parmChannelMenuChoices::~NP_parmChannelMenuChoices() = default;
 
-int
-NP_parmChannelMenuChoices::getNumItems()
-{
-    return int(myEntries.size());
-}
-
 void
 NP_parmChannelMenuChoices::setContext(OP_Node *node, PRM_Base *parm)
 {
-    myNode = node;
-    myParm = parm;
-    myEntries.clear();
-    // Errors of making the input's descriptor are not the user's concern
-    // here: they go to a list of their own and are dropped.
-    UT_ErrorList errors;
-    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
-    if (mgr)
-        mgr->pushErrorList(&errors);
-    std::vector<Entry> decl;
-    readDeclEntries(decl);
+    rebuildFromInputs(node, parm);
+}
+
+void
+NP_parmChannelMenuChoices::addInputEntries(const std::vector<Entry> &decl)
+{
     IM_ImgDesc desc;
-    if (myNode && myInput >= 0 && myNode->getInputNode(unsigned(myInput)) &&
-        myNode->getInputInfoClamped(desc, IM_Context(myTime), unsigned(myInput)))
+    if (inputDesc(myInput, desc))
     {
         const int c = desc.getChannels();
         for (int i = 0; i < c && i < int(decl.size()); ++i)
@@ -50,9 +34,8 @@ NP_parmChannelMenuChoices::setContext(OP_Node *node, PRM_Base *parm)
             myEntries.push_back(entry);
         }
     }
+    // The stored choice stays visible when it lies past the channels.
     int v = 0;
     if (readIntValue(v) && v >= int(myEntries.size()) && v < int(decl.size()))
         myEntries.push_back(decl[size_t(v)]);
-    if (mgr)
-        mgr->popErrorList();
 }

@@ -14,12 +14,13 @@ public:
                               int input);
     ~NP_parmChannelMenuChoices() override;
 
-    // The entries as built by the last setContext.
-    int getNumItems() override;
     // Rebuilds the entries from the node's inputs now.
     void setContext(OP_Node *node, PRM_Base *parm) override;
 
     int getInput() const { return myInput; }
+
+protected:
+    void addInputEntries(const std::vector<Entry> &decl) override;
 
 private:
     int myInput;

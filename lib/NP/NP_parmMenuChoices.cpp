@@ -1,10 +1,14 @@
 #include "NP_parmMenuChoices.h"
 
+#include "IM_Context.h"
+#include "IM_ImgDesc.h"
 #include "OP_Node.h"
 #include "PRM_Base.h"
 #include "PRM_DeclChoices.h"
 #include "PRM_Parm.h"
 #include "UT_CharString.h"
+#include "UT_ErrorList.h"
+#include "UT_ErrorMgr.h"
 
 NP_parmMenuChoices::NP_parmMenuChoices(OP_Node *node, const PRM_DeclChoices *choices,
                                        PRM_Base *parm)
@@ -49,8 +53,39 @@ NP_parmMenuChoices::readIntValue(int &out) const
 int
 NP_parmMenuChoices::getNumItems()
 {
-    readDeclEntries(myEntries);
+    if (!myBuiltFromInputs)
+        readDeclEntries(myEntries);
     return int(myEntries.size());
+}
+
+void
+NP_parmMenuChoices::rebuildFromInputs(OP_Node *node, PRM_Base *parm)
+{
+    myBuiltFromInputs = true;
+    myNode = node;
+    myParm = parm;
+    myEntries.clear();
+    UT_ErrorList errors;
+    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
+    if (mgr)
+        mgr->pushErrorList(&errors);
+    std::vector<Entry> decl;
+    readDeclEntries(decl);
+    addInputEntries(decl);
+    if (mgr)
+        mgr->popErrorList();
+}
+
+void
+NP_parmMenuChoices::addInputEntries(const std::vector<Entry> &)
+{
+}
+
+bool
+NP_parmMenuChoices::inputDesc(int input, IM_ImgDesc &desc) const
+{
+    return myNode && input >= 0 && myNode->getInputNode(unsigned(input)) &&
+           myNode->getInputInfoClamped(desc, IM_Context(myTime), unsigned(input));
 }
 
 const char *

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class IM_ImgDesc;
 class OP_Node;
 class PRM_Base;
 class PRM_DeclChoices;
@@ -42,6 +43,15 @@ public:
     void setTime(const UT_Frame &time) { myTime = time; }
 
 protected:
+    // For the lists built from the node's inputs: the node and parameter
+    // taken, then the entries made anew by addInputEntries from the
+    // declaration's, with errors of reading the inputs kept to a list of
+    // their own and dropped. The count then answers these entries.
+    void rebuildFromInputs(OP_Node *node, PRM_Base *parm);
+    virtual void addInputEntries(const std::vector<Entry> &decl);
+    // The descriptor of the connected input at the list's time, clamped
+    // into its sample range; false when unconnected or not to be had.
+    bool inputDesc(int input, IM_ImgDesc &desc) const;
     // The declaration's entries for the node and parameter now.
     bool readDeclEntries(std::vector<Entry> &out) const;
     // The parameter's integer value at the list's time; false without one.
@@ -52,6 +62,8 @@ protected:
     PRM_Base *myParm;
     std::vector<Entry> myEntries;
     UT_Frame myTime{1.0f};
+    // The entries are rebuilt only by setContext.
+    bool myBuiltFromInputs = false;
 };
 
 #endif

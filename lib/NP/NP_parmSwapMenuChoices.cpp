@@ -1,11 +1,8 @@
 #include "NP_parmSwapMenuChoices.h"
 
-#include "IM_Context.h"
 #include "IM_ImgDesc.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
-#include "UT_ErrorList.h"
-#include "UT_ErrorMgr.h"
 
 NP_parmSwapMenuChoices::NP_parmSwapMenuChoices(OP_Node *node, const PRM_DeclChoices *choices,
                                                PRM_Base *parm, bool singleInput)
@@ -15,24 +12,15 @@ NP_parmSwapMenuChoices::NP_parmSwapMenuChoices(OP_Node *node, const PRM_DeclChoi
 
 NP_parmSwapMenuChoices::~NP_parmSwapMenuChoices() = default;
 
-int
-NP_parmSwapMenuChoices::getNumItems()
-{
-    return int(myEntries.size());
-}
-
 void
 NP_parmSwapMenuChoices::setContext(OP_Node *node, PRM_Base *parm)
 {
-    myNode = node;
-    myParm = parm;
-    myEntries.clear();
-    UT_ErrorList errors;
-    UT_ErrorMgr *mgr = UT_ErrorMgr::get();
-    if (mgr)
-        mgr->pushErrorList(&errors);
-    std::vector<Entry> decl;
-    readDeclEntries(decl);
+    rebuildFromInputs(node, parm);
+}
+
+void
+NP_parmSwapMenuChoices::addInputEntries(const std::vector<Entry> &decl)
+{
     for (size_t i = 0; i < 2 && i < decl.size(); ++i)
         myEntries.push_back(decl[i]);
     int n = 0;
@@ -43,11 +31,10 @@ NP_parmSwapMenuChoices::setContext(OP_Node *node, PRM_Base *parm)
             ++n;
     if (mySingle && n != 1)
         n = 1;
-    for (int i = 0; myNode && i < n; ++i)
+    for (int i = 0; i < n; ++i)
     {
         IM_ImgDesc desc;
-        if (!myNode->getInputNode(unsigned(i)) ||
-            !myNode->getInputInfoClamped(desc, IM_Context(myTime), unsigned(i)))
+        if (!inputDesc(i, desc))
             continue;
         const int b = 2 + 11 * i;
         const int c = desc.getChannels();
@@ -56,6 +43,7 @@ NP_parmSwapMenuChoices::setContext(OP_Node *node, PRM_Base *parm)
         if (c >= 3 && b + 10 < int(decl.size()))
             myEntries.push_back(decl[size_t(b + 10)]);
     }
+    // The stored entry stays visible when no input offers its token.
     int v = 0;
     if (readIntValue(v) && v >= 0 && v < int(decl.size()))
     {
@@ -65,6 +53,4 @@ NP_parmSwapMenuChoices::setContext(OP_Node *node, PRM_Base *parm)
         if (!offered)
             myEntries.push_back(decl[size_t(v)]);
     }
-    if (mgr)
-        mgr->popErrorList();
 }

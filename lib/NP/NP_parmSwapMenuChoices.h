@@ -15,10 +15,12 @@ public:
                            bool singleInput);
     ~NP_parmSwapMenuChoices() override;
 
-    int getNumItems() override;
     void setContext(OP_Node *node, PRM_Base *parm) override;
 
     bool isSingleInput() const { return mySingle; }
+
+protected:
+    void addInputEntries(const std::vector<Entry> &decl) override;
 
 private:
     bool mySingle;
