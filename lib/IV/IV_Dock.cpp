@@ -18,6 +18,7 @@
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
+#include "IV_ToolConverter.h"
 #include "IV_ToolCreator.h"
 #include "MSG_Handlers.h"
 #include "UI_Action.h"
@@ -134,6 +135,12 @@ IV_Dock::start()
     if (!IV_DockStripFlipbook::makeCreator())
         return false;
     DOCK_ChildCreator::registerCommands(IV_DockStripFlipbook::getCreator());
+    // The tool kinds in the order the tool area lists them: the colour
+    // picker and the live colour display come first, then display
+    // conversion.
+    if (!IV_ToolConverter::start())
+        return false;
+    addToolCreator(IV_ToolConverter::getCreator());
     return true;
 }
 
@@ -143,6 +150,8 @@ IV_Dock::stop()
     if (!theStarted)
         return;
     theStarted = false;
+    removeToolCreator(IV_ToolConverter::getCreator());
+    IV_ToolConverter::stop();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripFlipbook::getCreator());
     IV_DockStripFlipbook::deleteCreator();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripWipe::getCreator());

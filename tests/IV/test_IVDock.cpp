@@ -292,6 +292,10 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     IV_ToolCreator display("Live Color Display", "colordisplay", countedTool, false, true);
     IV_ToolCreator picker("Color Picker", "colorpicker", countedTool, false, false);
     IV_ToolCreator conversion("Display Conversion", "conversion", countedTool, true, false);
+    // The kinds the start registered make way for the test's own.
+    const std::vector<IV_ToolCreator *> started = IV_Dock::getToolCreators();
+    for (IV_ToolCreator *c : started)
+        IV_Dock::removeToolCreator(c);
     for (IV_ToolCreator *c : {&display, &picker, &conversion})
         IV_Dock::addToolCreator(c);
     build();
@@ -342,6 +346,8 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     area.reset();
     for (IV_ToolCreator *c : {&display, &picker, &conversion})
         IV_Dock::removeToolCreator(c);
+    for (IV_ToolCreator *c : started)
+        IV_Dock::addToolCreator(c);
     dock.reset();
     state = nullptr;
 }
