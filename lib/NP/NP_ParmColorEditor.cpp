@@ -83,8 +83,15 @@ NP_ParmColorEditor::createFeels(int column, NP_Base *, bool, bool)
                       OSreportPath(__FILE__), __LINE__, "Something is masquerading as a parm list");
         return nullptr;
     }
-    delete getTopFeel();
-    setTopFeel(nullptr);
+    if (getTopFeel())
+    {
+        // The pick-mode menu's row sits in the old header: the members go
+        // with the old feels and are made again.
+        deleteChildren();
+        delete getTopFeel();
+        setTopFeel(nullptr);
+        initialize();
+    }
     myEditor = nullptr;
     myEyeDropper = nullptr;
     mySwatch = nullptr;

@@ -110,6 +110,11 @@ TEST_F(NPColors, TheEditorsShapeAndRange)
         // The header's eye dropper reads its mode from the list's menu.
         EXPECT_NE(editor->getEyeDropper()->getMenu(), nullptr);
         EXPECT_FLOAT_EQ(editor->getComponentMaximum(), 255.0f);
+        // Built again (a panel rebuilding its rows): the header's menu is
+        // the new member widget's.
+        ASSERT_NE(editor->createFeels(0, nullptr, false, false), nullptr);
+        ASSERT_NE(editor->getEyeDropper(), nullptr);
+        EXPECT_EQ(editor->getEyeDropper()->getMenu(), editor->getChild(row.components));
     }
     // The fields run to the largest value of the image's depth.
     struct Depth
