@@ -10,6 +10,7 @@
 #include "NP_EyeDropper.h"
 #include "NP_ParmColorEditor.h"
 #include "NP_ParmCreator.h"
+#include "NP_ParmEyeDropperMenu.h"
 #include "NP_WidgetTestSupport.h"
 #include "OP_Node.h"
 #include "PRM_Decl.h"
@@ -114,7 +115,8 @@ TEST_F(NPColors, TheEditorsShapeAndRange)
         // the new member widget's.
         ASSERT_NE(editor->createFeels(0, nullptr, false, false), nullptr);
         ASSERT_NE(editor->getEyeDropper(), nullptr);
-        EXPECT_EQ(editor->getEyeDropper()->getMenu(), editor->getChild(row.components));
+        EXPECT_EQ(static_cast<NP_Base *>(editor->getEyeDropper()->getMenu()),
+                  editor->getChild(row.components));
     }
     // The fields run to the largest value of the image's depth.
     struct Depth
