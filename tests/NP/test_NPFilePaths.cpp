@@ -20,7 +20,9 @@
 #include "PRM_Parm.h"
 #include "SI_OptionMenuButton.h"
 #include "SI_TestSupport.h"
+#include "SI_FileBrowser.h"
 #include "SI_IB_MetadataModifier.h"
+#include "si_FBExt_DynMenuList.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
 
@@ -176,6 +178,38 @@ TEST_F(NPFilePaths, ATypedNameIsOneUndoStepWithItsFileManager)
     EXPECT_STREQ(path->getFileNameValue()->getString(), "elsewhere.txt");
     EXPECT_TRUE(words().empty()) << texts();
     stopRecording();
+}
+
+TEST_F(NPFilePaths, TheBrowseButtonOpensTheBrowserOfItsKind)
+{
+    struct Row
+    {
+        const char *parm;
+        const char *firstExtension;
+    };
+    const Row rows[] = {{"plain", "All Files"},
+                        {"project", "Vonk Files (*.vonk, *.cvonk)"}};
+    for (const Row &row : rows)
+    {
+        SCOPED_TRACE(row.parm);
+        auto *path = build<NP_FilePath>(row.parm);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->getBrowser(), nullptr);
+        startRecording();
+        path->getBrowseValue()->setInt(1);
+        announce(path->getBrowseValue(), nullptr, UI_VALUE_CHANGED);
+        SI_FileBrowser *browser = path->getBrowser();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(browser->isOpen());
+        // The browser writes the chosen name into the widget's field.
+        EXPECT_EQ(browser->getResultValue(), path->getFileNameValue());
+        ASSERT_NE(browser->getExtensionMenu(), nullptr);
+        EXPECT_STREQ(browser->getExtensionMenu()->getItemLabel(0), row.firstExtension);
+        // Opening it sends nothing.
+        EXPECT_TRUE(words().empty()) << texts();
+        stopRecording();
+        browser->setOpen(false);
+    }
 }
 
 TEST_F(NPFilePaths, AnImageInputAddsTheFormatAndTheFrameRange)
