@@ -265,7 +265,11 @@ NP_FilePath::commitPlain()
     if (!getParm() || !myBrowser || !member("file_id") || !member("file_mgr"))
         return;
     postText("file_id", myFileName->getString(), true);
-    postText("file_mgr", myBrowser->getFileManagerName(), true);
+    // A browser without a manager of the stored name (a plug-in missing
+    // here) has none to tell: the stored name is kept rather than cleared.
+    const char *manager = myBrowser->getFileManagerName();
+    const std::string stored = memberText("file_mgr");
+    postText("file_mgr", manager && *manager ? manager : stored.c_str(), true);
 }
 
 void

@@ -248,6 +248,10 @@ TEST_F(NPPanelEdits, TypingPickingAndNamingReachTheNode)
     UT_CharString path;
     dynamic_cast<PRM_Parm *>(node->findParm("plate.file_id"))->getString(path);
     EXPECT_STREQ(path.buffer(), "shots/new.tif");
+    // No file manager plug-in here: the stored manager's name is kept.
+    UT_CharString manager;
+    dynamic_cast<PRM_Parm *>(node->findParm("plate.file_mgr"))->getString(manager);
+    EXPECT_STREQ(manager.buffer(), "filemanager");
     std::vector<unsigned long> fourth = shown();
     EXPECT_GT(changed(name, third, fourth), 0);
 
