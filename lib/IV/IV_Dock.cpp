@@ -140,7 +140,9 @@ IV_Dock::start()
     // conversion.
     if (!IV_ToolConverter::start())
         return false;
-    addToolCreator(IV_ToolConverter::getCreator());
+    const std::vector<IV_ToolCreator *> &kinds = toolCreators();
+    if (std::find(kinds.begin(), kinds.end(), IV_ToolConverter::getCreator()) == kinds.end())
+        addToolCreator(IV_ToolConverter::getCreator());
     return true;
 }
 
