@@ -75,7 +75,7 @@ inKindOf(const UT_Value &value, const UI_Value &current)
 void
 sorry(const char *name)
 {
-    OSprintf("Sorry type for parameter '%s' is not available for LUT plugins\n",
+    OSprintf("Sorry type for parameter '%s' is not available for LUT plugins",
              name ? name : "");
 }
 

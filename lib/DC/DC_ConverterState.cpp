@@ -141,7 +141,7 @@ DC_Converter::handleSetValue(const UI_ActionSetValue &action)
             break;
         }
         default:
-            OSprintf("Sorry type for parameter '%s' is not available for LUT plugins\n",
+            OSprintf("Sorry type for parameter '%s' is not available for LUT plugins",
                      parm.decl->getName().buffer() ? parm.decl->getName().buffer() : "");
             return false;
         }

@@ -14,5 +14,5 @@ DC_ParmButton::setValueAndNotify(UI_Value &newValue, RE_Event *event, int reason
 {
     SI_Button::setValueAndNotify(newValue, event, reason);
     if (myCallback)
-        myCallback(myAddress, getName(), myFrame);
+        myCallback(myAddress, getParmName(), myFrame);
 }

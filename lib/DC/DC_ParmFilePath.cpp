@@ -73,7 +73,7 @@ DC_ParmFilePath::fileChanged(UI_Event *event)
     const int reason = event ? event->getReason() : UI_VALUE_CHANGED;
     if (myHost && reason != UI_NO_REASON && reason != UI_VALUE_NEW &&
         reason != UI_VALUE_RANGE_CHANGED)
-        DCtellParmChanged(this, myHost, myContext, nullptr, getName(), reason);
+        DCtellParmChanged(this, myHost, myContext, nullptr, getParmName(), reason);
 }
 
 void

@@ -33,7 +33,8 @@ public:
 
     const PRM_Decl *getFileIdDecl() const { return myFileIdDecl; }
     const PRM_Decl *getFileMgrDecl() const { return myFileMgrDecl; }
-    const char *getName() const { return myName.buffer() ? myName.buffer() : ""; }
+    // The parameter's name (the feel itself has none).
+    const char *getParmName() const { return myName.buffer() ? myName.buffer() : ""; }
     UI_Value &getBrowseValue() { return myBrowse; }
     SI_FileBrowser *getBrowser() const { return myBrowser; }
 

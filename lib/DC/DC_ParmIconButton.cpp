@@ -15,5 +15,5 @@ DC_ParmIconButton::setValueAndNotify(UI_Value &newValue, RE_Event *event, int re
 {
     SI_IconButton::setValueAndNotify(newValue, event, reason);
     if (myCallback)
-        myCallback(myAddress, getName(), myFrame);
+        myCallback(myAddress, getParmName(), myFrame);
 }

@@ -17,7 +17,8 @@ public:
 
     void setFrame(const UT_Frame &frame) { myFrame = frame; }
     const UT_Frame &getFrame() const { return myFrame; }
-    const char *getName() const { return myName.buffer() ? myName.buffer() : ""; }
+    // The parameter's name (the feel itself has none).
+    const char *getParmName() const { return myName.buffer() ? myName.buffer() : ""; }
 
 private:
     UT_CharString myName;

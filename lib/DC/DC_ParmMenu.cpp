@@ -19,7 +19,7 @@ void
 DC_ParmMenu::valueChanged(int reason)
 {
     if ((reason == UI_VALUE_CHANGED || reason == UI_VALUE_ACTIVE) && myHost)
-        DCtellParmChanged(this, myHost, myContext, myRecord, getName(), reason);
+        DCtellParmChanged(this, myHost, myContext, myRecord, getParmName(), reason);
     SI_OptionMenuButton::valueChanged(reason);
 }
 

@@ -27,7 +27,8 @@ public:
     // Back to the default item, announced; true when it changed.
     bool revertToDefault();
 
-    const char *getName() const { return myName.buffer() ? myName.buffer() : ""; }
+    // The parameter's name (the feel itself has none).
+    const char *getParmName() const { return myName.buffer() ? myName.buffer() : ""; }
     const UT_Value &getDefault() const { return myDefault; }
 
 private:

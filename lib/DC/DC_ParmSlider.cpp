@@ -29,7 +29,7 @@ void
 DC_ParmSlider::valueChanged(int reason)
 {
     if ((reason == UI_VALUE_CHANGED || reason == UI_VALUE_ACTIVE) && myHost)
-        DCtellParmChanged(this, myHost, myContext, myRecord, getName(), reason);
+        DCtellParmChanged(this, myHost, myContext, myRecord, getParmName(), reason);
     SI_ValueSliderButton::valueChanged(reason);
 }
 

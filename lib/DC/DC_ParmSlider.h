@@ -25,7 +25,8 @@ public:
     // away from it, is set to the default and announced; true when so.
     bool revertToDefault();
 
-    const char *getName() const { return myName.buffer() ? myName.buffer() : ""; }
+    // The parameter's name (the feel itself has none).
+    const char *getParmName() const { return myName.buffer() ? myName.buffer() : ""; }
     bool isInteger() const { return myInteger; }
 
 private:

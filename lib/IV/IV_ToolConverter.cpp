@@ -139,7 +139,8 @@ IV_ToolConverter::onAutomaticChange(UI_Event *)
 void
 IV_ToolConverter::update(const IV_Notify &notice)
 {
-    const int buffer = notice.getValue();
+    // A notice of no buffer (a time change) is about the current one.
+    const int buffer = notice.getValue() < 0 ? currentBuffer() : notice.getValue();
     switch (notice.getType())
     {
     case IV_Notify::SOURCE_CHANGED:

@@ -18,7 +18,6 @@
 
 #include <memory>
 
-int DCtestRating = 0;
 int DCtestSetCount = -1;
 int DCtestProcessRuns = 0;
 
@@ -37,18 +36,15 @@ testClose(void *)
 {
 }
 
-int
-testRate(void *, CPI_ImageDesc)
-{
-    return DCtestRating;
-}
-
 void
 testProcess(void *, CPI_ImageDesc)
 {
     ++DCtestProcessRuns;
-    if (DCtestSetCount >= 0)
-        fpiSetFloat(float(DCtestSetCount), "count", 1.0f, 0);
+    if (DCtestSetCount < 0)
+        return;
+    fpiSetFloat(float(DCtestSetCount), "count", 1.0f, 0);
+    fpiSetFloat(3.0f, "gamma", 1.0f, 0);
+    fpiSetFloat(0.0f, "mode", 1.0f, 0);
 }
 
 // Scales every value by "gamma".
@@ -90,7 +86,7 @@ DCtestLUT()
 {
     static const CPI_LUTInfo info = {
         "dctest",    "Test",      "Tests",     "1.0",   nullptr,      nullptr,     testInitialize,
-        nullptr,     testOpen,    testClose,   testRate, nullptr,     testGetTable, testProcess,
+        nullptr,     testOpen,    testClose,   nullptr,  nullptr,     testGetTable, testProcess,
         testApply};
     return info;
 }
@@ -110,7 +106,6 @@ DC_EventCounter::handleMessage(MSG_Message *msg)
 void
 DC_Fixture::SetUp()
 {
-    DCtestRating = 0;
     DCtestSetCount = -1;
     DCtestProcessRuns = 0;
     ASSERT_TRUE(UT_ErrorMgr::start());

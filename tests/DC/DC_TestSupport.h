@@ -53,9 +53,8 @@ protected:
 // "count" (1, 0..10), a float "gamma" (0.5, 0..4), a menu "mode" of lin,
 // log, video and raw (default item 2, "video"), a file "table", and a
 // toggle "flip", a string "note", a binary "blob" and a sequence range,
-// which a panel cannot show. It rates every image DCtestRating, and its
-// setup sets "count" to DCtestSetCount when that is not negative.
-extern int DCtestRating;
+// which a panel cannot show. Its setup sets "count" to DCtestSetCount,
+// "gamma" to 3 and "mode" to 0 when DCtestSetCount is not negative.
 extern int DCtestSetCount;
 extern int DCtestProcessRuns;
 const CPI_LUTInfo &DCtestLUT();

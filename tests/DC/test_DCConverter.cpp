@@ -10,6 +10,7 @@
 #include "DC_ParmMenu.h"
 #include "DC_ParmMenuChoices.h"
 #include "DC_ParmSlider.h"
+#include "PI_LUT.h"
 #include "SI_Looks.h"
 #include "UI_TextEdit.h"
 #include "UI_Value.h"
@@ -74,11 +75,12 @@ TEST_F(DCConverter, UnsupportedKindsAreRefusedAndTheRestIsBuilt)
 {
     std::string printed;
     auto panel = make(0, &printed);
-    EXPECT_EQ(printed, "Sorry type for parameter 'flip' is not available for LUT plugins\n"
-                       "Sorry type for parameter 'note' is not available for LUT plugins\n"
-                       "Sorry type for parameter 'blob' is not available for LUT plugins\n"
+    // Each as the text stands, without a line end of its own.
+    EXPECT_EQ(printed, "Sorry type for parameter 'flip' is not available for LUT plugins"
+                       "Sorry type for parameter 'note' is not available for LUT plugins"
+                       "Sorry type for parameter 'blob' is not available for LUT plugins"
                        "Sorry type for parameter 'sequence_range' is not available for LUT "
-                       "plugins\n");
+                       "plugins");
     std::string keys;
     for (const auto &entry : panel->parms())
         keys += entry.first + " ";
@@ -231,22 +233,39 @@ TEST_F(DCConverter, ABatchOfProgramChangesGivesOneEventAfterTheLast)
     pump();
     ASSERT_EQ(counter->count(), 1);
     EXPECT_EQ(counter->mySenders[0], panel->getAddress());
+    // A plug-in setting three values while it sets up for an image, through
+    // a context on the panel: one event, after the third change's.
+    {
+        DC_EvalContext context(panel.get());
+        PI_LUT lut("dctest");
+        CPI_ImageDesc desc{};
+        DCtestSetCount = 9;
+        lut.open(desc);
+        EXPECT_TRUE(lut.process(&context, desc));
+        lut.close();
+        EXPECT_EQ(DCtestProcessRuns, 1);
+        EXPECT_EQ(panel->getPendingChanges(), 3);
+        pump();
+        EXPECT_EQ(counter->count(), 2);
+        EXPECT_EQ(value(*panel, "count")->getInt(), 9);
+        EXPECT_EQ(value(*panel, "mode")->getInt(), 0);
+    }
     // A float from a plug-in keeps an integer parameter an integer.
     EXPECT_TRUE(panel->setParmValue("count", UT_Value(7.0f)));
     EXPECT_EQ(value(*panel, "count")->getType(), UT_Value::INT);
     EXPECT_EQ(value(*panel, "count")->getInt(), 7);
     pump();
-    EXPECT_EQ(counter->count(), 2);
-    // A user's edit: one event at once.
-    edit(value(*panel, "gamma"), 3.0f);
-    pump();
     EXPECT_EQ(counter->count(), 3);
+    // A user's edit: one event at once.
+    edit(value(*panel, "gamma"), 3.5f);
+    pump();
+    EXPECT_EQ(counter->count(), 4);
     // Restoring counts every value with a widget and folds them.
     panel->rememberValues();
     panel->restoreValues();
     EXPECT_EQ(panel->getPendingChanges(), 4);
     pump();
-    EXPECT_EQ(counter->count(), 4);
+    EXPECT_EQ(counter->count(), 5);
 }
 
 TEST_F(DCConverter, AMenuStartsAtItsDeclaredItem)

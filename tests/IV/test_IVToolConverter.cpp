@@ -11,12 +11,16 @@
 #include "IV_Action.h"
 #include "IV_DisplayConverter.h"
 #include "IV_Dock.h"
+#include "IV_DockAreaTools.h"
+#include "IV_DockWorkArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_ToolConverter.h"
 #include "IV_ToolCreator.h"
 #include "UI_Switcher.h"
 #include "UI_Value.h"
+#include "SI_Icons.h"
+#include "SI_Looks.h"
 #include "UT_PopupHelpMgr.h"
 
 #include "IV_ConverterTestSupport.h"
@@ -133,6 +137,12 @@ TEST_F(IVToolConverter, TheSamePluginKeepsItsConverterAndSetsItsValues)
     EXPECT_EQ(state->getConverterPlugin(0), converter);
     EXPECT_EQ(IVlutProbes[0].setups, setups + 1);
     EXPECT_FLOAT_EQ(read(converter->getLutContext(), "level"), 6);
+    // A time change rates the current buffer's image again.
+    const int rates = IVlutProbes[0].rates;
+    state->setCurrentTime(UT_Frame(3));
+    pump();
+    EXPECT_EQ(IVlutProbes[0].rates, rates + 1);
+    EXPECT_EQ(state->getConverterPlugin(0), converter);
     // A plug-in without a setup of its own gets its page reverted.
     IVlutProbes[1].rating = 9;
     tool->getPages().getPage(0, 1)->parms().at("gain").value->setFloat(3.0f);
@@ -215,6 +225,8 @@ TEST_F(IVToolConverter, EachBufferKeepsItsModeAndItsOwnSavedLines)
     state->setCurrentBuffer(1);
     pump();
     EXPECT_EQ(pages.getAutomatic().getInt(), 0);
+    EXPECT_EQ(pages.getSwitcher()->getCurrent(), pages.getPage(1, 0));
+    EXPECT_TRUE(pages.getSwitcher()->isEnabled());
     EXPECT_TRUE(tool->hasChanges());
     const std::string lines = written(*tool, 1);
     EXPECT_EQ(lines, "  conversion_automatic: false;\n"
@@ -283,6 +295,20 @@ TEST_F(IVToolConverter, TheOneBufferPanelWritesItsKeysAndReadsOnlyThem)
                               "conversion_plugin: \"alut\";\n"
                               "conversion_alut_level: 4;\n");
     EXPECT_FLOAT_EQ(read(state->getConverterPlugin(1)->getLutContext(), "level"), 5);
+
+    // The owner hands the panels the viewer's notices: in automatic mode a
+    // source change rates the image again, whichever buffer it names.
+    load(front, "ui_action toggle_value conversion_automatic on");
+    pump();
+    const int rates = IVlutProbes[0].rates;
+    IV_Notify notice(IV_Notify::SOURCE_CHANGED);
+    notice.setValue(1);
+    front.update(notice);
+    reference.update(notice);
+    EXPECT_EQ(IVlutProbes[0].rates, rates + 1) << "the manual reference panel does not rate";
+    IV_Notify other(IV_Notify::ZOOM_FACTOR);
+    front.update(other);
+    EXPECT_EQ(IVlutProbes[0].rates, rates + 1);
 }
 
 TEST_F(IVToolConverter, ConvertersOutliveTheToolsPages)
@@ -321,6 +347,9 @@ TEST_F(IVToolConverter, TheViewersStartRegistersTheToolKind)
     {
         ASSERT_TRUE(UT_PopupHelpMgr::start());
     }
+    // The viewer's start makes the shared wipe icons from the icon catalogue.
+    ASSERT_TRUE(SI_Icons::start());
+    ASSERT_TRUE(SI_Looks::start());
     ASSERT_TRUE(IV_Dock::start());
     IV_ToolCreator *creator = IV_ToolConverter::getCreator();
     ASSERT_NE(creator, nullptr);
@@ -331,10 +360,34 @@ TEST_F(IVToolConverter, TheViewersStartRegistersTheToolKind)
     EXPECT_TRUE(creator->getFlag());
     EXPECT_FALSE(creator->isExpandedByDefault());
     EXPECT_EQ(IV_ConverterTypeMenu::getNumConverterTypes(), 2);
-    std::unique_ptr<IV_Tool> tool(creator->create(state.get()));
-    EXPECT_NE(dynamic_cast<IV_ToolConverter *>(tool.get()), nullptr);
-    tool.reset();
+    {
+        // A viewer's tool area shows the tool; closing the area hands it
+        // back to the dock, which keeps it.
+        auto *viewerState = new IV_State;
+        auto dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, viewerState,
+                                              new IV_DockWorkArea, nullptr, true, true);
+        auto area = std::make_unique<IV_DockAreaTools>(IV_DockAreaTools::getCreator(),
+                                                       "tools1", dock.get());
+        IV_ToolConverter *shown = nullptr;
+        for (IV_Tool *tool : area->getTools())
+            if (auto *converter = dynamic_cast<IV_ToolConverter *>(tool))
+                shown = converter;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getPages().getNumPages(), 2 * viewerState->getNumBuffers());
+        area.reset();
+        EXPECT_EQ(dock->findTool("conversion"), shown);
+        pump();
+        EXPECT_TRUE(waitUntil([&] {
+            for (int i = 0; i < viewerState->getNumBuffers(); ++i)
+                if (IS_ImgGenerator *g = viewerState->getImageGenerator(i))
+                    if (g->isBusy())
+                        return false;
+            return true;
+        }));
+    }
     IV_Dock::stop();
+    SI_Looks::stop();
+    SI_Icons::stop();
     EXPECT_EQ(IV_ToolConverter::getCreator(), nullptr);
     EXPECT_TRUE(IV_Dock::getToolCreators().empty());
     EXPECT_EQ(IV_ConverterTypeMenu::getNumConverterTypes(), 0);
