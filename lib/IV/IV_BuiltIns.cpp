@@ -10,9 +10,19 @@
 
 namespace {
 
-const char *const theVendor = "Tarnwick";
-const char *const theVersion = "1.0";
-const char *const theHelp = "manual/VONK_V2.2_Manual.html";
+// A record with the texts of the built-ins and no callbacks.
+CPI_LUTInfo
+IVbuiltInRecord(const char *name, const char *label)
+{
+    CPI_LUTInfo info;
+    memset(&info, 0, sizeof(info));
+    info.name = name;
+    info.label = label;
+    info.vendor = "Tarnwick";
+    info.version = "1.0";
+    info.helpFile = "manual/VONK_V2.2_Manual.html";
+    return info;
+}
 
 // The print's black points of red, green and blue, as code value / 65535
 // (codes 140, 145 and 90), and its white (code 685).
@@ -81,13 +91,7 @@ kinopticApply(void *data, float *dst, const float *src, int count, int channels)
 CPI_LUTInfo
 makeKinoptic()
 {
-    CPI_LUTInfo info;
-    memset(&info, 0, sizeof(info));
-    info.name = "kinoptic";
-    info.label = "Kinoptic Emulation";
-    info.vendor = theVendor;
-    info.version = theVersion;
-    info.helpFile = theHelp;
+    CPI_LUTInfo info = IVbuiltInRecord("kinoptic", "Kinoptic Emulation");
     info.initialize = &succeed;
     info.cleanup = &succeed;
     info.open = &kinopticOpen;
@@ -104,13 +108,7 @@ const CPI_LUTInfo theKinoptic = makeKinoptic();
 CPI_LUTInfo
 IV_BuiltIns::makeLHG()
 {
-    CPI_LUTInfo info;
-    memset(&info, 0, sizeof(info));
-    info.name = "LHG";
-    info.label = "Low High Gamma";
-    info.vendor = theVendor;
-    info.version = theVersion;
-    info.helpFile = theHelp;
+    CPI_LUTInfo info = IVbuiltInRecord("LHG", "Low High Gamma");
     info.initialize = &lhgInitialize;
     info.cleanup = &succeed;
     info.rate = &lhgRate;

@@ -159,22 +159,9 @@ IV_BuiltIns::lhgApply(void *, float *dst, const float *src, int count, int chann
     const Levels l = {double(low), 1.0 / (double(high) - double(low)), double(colour),
                       double(other)};
     const bool ci = isIdentity(colour), oi = isIdentity(other);
-    switch (channels)
-    {
-    case 1:
-        levelChannels<1>(l, ci, oi, dst, src, count, channels);
-        return;
-    case 2:
-        levelChannels<2>(l, ci, oi, dst, src, count, channels);
-        return;
-    case 3:
-        levelChannels<3>(l, ci, oi, dst, src, count, channels);
-        return;
-    case 4:
-        levelChannels<4>(l, ci, oi, dst, src, count, channels);
-        return;
-    default:
-        levelChannels<0>(l, ci, oi, dst, src, count, channels);
-        return;
-    }
+    // The loops by channel count: 1 to 4, and five or more at 0.
+    typedef void (*Kernel)(const Levels &, bool, bool, float *, const float *, int, int);
+    static const Kernel kernels[5] = {&levelChannels<0>, &levelChannels<1>, &levelChannels<2>,
+                                      &levelChannels<3>, &levelChannels<4>};
+    kernels[channels <= 4 ? channels : 0](l, ci, oi, dst, src, count, channels);
 }
