@@ -2,6 +2,7 @@
 #define WS_Dock_h
 
 #include "DOCK_Dock.h"
+#include "UI_MenuPopper.h"
 
 #include <vector>
 
@@ -9,11 +10,15 @@ class COPUI_Action;
 class COPUI_Environment;
 class COPUI_NodeMenuStrip;
 class RE_Event;
+class SI_PromptUser;
 class DOCK_ChildCreator;
 class DOCK_DockCreator;
 class OP_ActionCreateNode;
 class OP_Node;
 class UI_Action;
+class UI_MenuStrip;
+class UI_Event;
+class UI_Value;
 class WS_Action;
 class WS_Network;
 class WS_NodeFindWindow;
@@ -54,8 +59,17 @@ public:
     // WS_NodeMenuContext::choose), its modes and current node set; null
     // when the context gives none. The event is the one that pops it up.
     COPUI_NodeMenuStrip *chooseNodeMenu(const RE_Event *event);
-    // The base's; the node-menu context is reset.
+    // The base's, then the node menu the space bar popped up comes down;
+    // the node-menu context is reset.
     void releaseMenu(RE_Event &event) override;
+    // The space bar: a press pops up the node menu the context picks (the
+    // feels under the pointer set it on their way up), its release takes
+    // the menu down. Other keys go to the base.
+    bool handleKey(RE_Event *event) override;
+    // The base's; the node-menu context is reset unless a node menu is up.
+    void layout() override;
+    // The node menu the space bar popped up, null while none is up.
+    UI_MenuStrip *getOpenNodeMenu() const;
 
     WS_State *getState() const { return myState; }
     WS_Network *getNetwork() const;
@@ -64,17 +78,13 @@ public:
     // The group network shown; null without one.
     OP_Node *getNetworkNode() const;
 
-    // The windows the dock opens for the shown group network (the extra
-    // parameter and group input/output editors, the custom-name editor,
-    // the group node panel) come from the editors' module through this
-    // hook, given the request's type; without one those requests do
-    // nothing.
-    typedef void (*EditorOpener)(int copuiType, WS_Dock *dock, OP_Node *network);
-    static void setEditorOpener(EditorOpener opener);
-
     // Saves the selected nodes as the custom node of that name; a refused
     // name is shown in the error dialog and nothing is written.
     bool saveSelectionAsCustom(const char *name);
+    // "Name for New Custom Node?": the prompt, made at the first use, opens
+    // with an empty name; the name confirmed is saved as above.
+    void promptCustomName();
+    SI_PromptUser *getCustomPrompt() const { return myCustomPrompt; }
 
     // "Find Nodes": made at the first use, over the group network shown
     // then, with the dock as its listener; later uses open the same window
@@ -89,10 +99,15 @@ private:
     void onCopuiAction(const COPUI_Action &action);
     void onUiAction(const UI_Action &action);
     std::vector<OP_Node *> selectedNodes() const;
+    void customNamed(UI_Event *event);
 
     COPUI_Environment *myEnvironment;
     WS_State *myState;
     WS_NodeFindWindow *myFindWindow = nullptr;
+    SI_PromptUser *myCustomPrompt = nullptr;
+    UI_Value *myCustomName = nullptr;
+    // The node menu of a space-bar press, at the pointer.
+    UI_MenuPopper myNodeMenuPopper;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include "OP_Underlay.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "WS_NodeMenuContext.h"
 #include "RE_Render.h"
 #include "CMD_Manager.h"
 #include "COP_Network.h"
@@ -355,6 +356,13 @@ void
 WS_ScrollInfinite::lastPointerUnits(float &ux, float &uy) const
 {
     toSnappedUnits(float(myPointerX), float(myPointerY), ux, uy);
+}
+
+bool
+WS_ScrollInfinite::handleKey(RE_Event *event)
+{
+    WS_NodeMenuContext::noteKey(event, WS_NodeMenuContext::CANVAS, getAddress());
+    return UI_ScrollInfinite::handleKey(event);
 }
 
 void

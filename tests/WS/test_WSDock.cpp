@@ -165,27 +165,9 @@ TEST_F(WSDock, CreationFollowsTheMenuContext)
     EXPECT_EQ(text.find("location"), std::string::npos) << text;
 }
 
-// Editors come through the hook with the shown network; a custom name is
-// checked before anything is sent.
-int theOpened = -1;
-OP_Node *theOpenedFor = nullptr;
-void
-opener(int type, WS_Dock *, OP_Node *network)
+// A custom name is checked before anything is sent.
+TEST_F(WSDock, CustomNodes)
 {
-    theOpened = type;
-    theOpenedFor = network;
-}
-
-TEST_F(WSDock, EditorsAndCustomNodes)
-{
-    COPUI_Action edit(COPUI_Action::GROUPIOEDIT);
-    dock->handleMessage(&edit);   // no hook: nothing
-    WS_Dock::setEditorOpener(&opener);
-    dock->handleMessage(&edit);
-    WS_Dock::setEditorOpener(nullptr);
-    EXPECT_EQ(theOpened, int(COPUI_Action::GROUPIOEDIT));
-    EXPECT_EQ(theOpenedFor, top);
-
     record();
     EXPECT_FALSE(dock->saveSelectionAsCustom("../grp"));
     EXPECT_FALSE(dock->saveSelectionAsCustom("a/b"));

@@ -45,6 +45,7 @@
 #include "UI_Switcher.h"
 #include "UI_TestSupport.h"
 #include "WS_Dock.h"
+#include "WS_DockFixture.h"
 #include "WS_NodeFindMenu.h"
 #include "WS_NodeFindQuery.h"
 #include "WS_NodeFindWindow.h"
@@ -62,53 +63,9 @@ namespace {
 
 typedef std::vector<std::string> Names;
 
-class WSFindWindow : public COPUI_Fixture
+class WSFindWindow : public WS_DockFixture
 {
 protected:
-    void SetUp() override
-    {
-        COPUI_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server";
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(nullptr);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(RE_Render::start());
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-        ASSERT_TRUE(SI_Icons::start());
-        ASSERT_TRUE(UIregisterTypes());
-        ASSERT_TRUE(SI_Looks::start());
-        ASSERT_TRUE(MSG_Undo::start(100));
-        ASSERT_TRUE(WS_Preferences::start());
-        ASSERT_TRUE(WS_Dock::start());
-        env = std::make_unique<COPUI_Environment>(newProject().c_str());
-        project = env->getProject();
-        ASSERT_NE(project, nullptr);
-        top = project->getNetwork();
-        dock = std::make_unique<WS_Dock>(env.get(), "worksheet1", new WS_State(), true);
-    }
-    void TearDown() override
-    {
-        COPUI_Request::setRecorder(nullptr);
-        dock.reset();
-        env.reset();
-        WS_Dock::stop();
-        WS_Preferences::stop();
-        MSG_Undo::stop();
-        SI_Looks::stop();
-        UIunregisterTypes();
-        SI_Icons::stop();
-        LO_RenderStyle::deleteCurrent();
-        RE_Render::stop();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        RE_Server::stop();
-        COPUI_Fixture::TearDown();
-    }
     WS_NodeFindWindow *open()
     {
         COPUI_Action find(COPUI_Action::NODE_FIND);
@@ -156,11 +113,6 @@ protected:
         return t ? t : "";
     }
 
-    std::unique_ptr<COPUI_Environment> env;
-    PJ_Project *project = nullptr;
-    COP_Network *top = nullptr;
-    std::unique_ptr<WS_Dock> dock;
-    COPUI_RequestRecorder recorder;
 };
 
 TEST_F(WSFindWindow, OpensOnceAtLeastFourHundredByThreeHundred)
