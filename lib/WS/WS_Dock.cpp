@@ -29,7 +29,6 @@
 #include "SI_ErrorDialogMgr.h"
 #include "SI_PromptUser.h"
 #include "UI_Event.h"
-#include "UI_MenuStrip.h"
 #include "UI_Value.h"
 #include "WS_Commands.h"
 #include "WS_CustomSave.h"
@@ -555,13 +554,14 @@ WS_Dock::releaseMenu(RE_Event &event)
             server->grabKeyboard(nullptr);
         myNodeMenuPopper.release(event);
     }
+    myShownNodeMenu = nullptr;
     WS_NodeMenuContext::reset();
 }
 
-UI_MenuStrip *
+COPUI_NodeMenuStrip *
 WS_Dock::getOpenNodeMenu() const
 {
-    return myNodeMenuPopper.isOpen() ? myNodeMenuPopper.getMenu() : nullptr;
+    return myNodeMenuPopper.isOpen() ? myShownNodeMenu : nullptr;
 }
 
 bool
@@ -590,6 +590,7 @@ WS_Dock::handleKey(RE_Event *event)
         if (RE_Server *server = RE_Server::get())
             server->grabKeyboard(getWindow());
         myNodeMenuPopper.popup(menu, *event);
+        myShownNodeMenu = menu;
         if (!myNodeMenuPopper.isOpen())
         {
             setModal(false);

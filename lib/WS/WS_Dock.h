@@ -16,7 +16,6 @@ class DOCK_DockCreator;
 class OP_ActionCreateNode;
 class OP_Node;
 class UI_Action;
-class UI_MenuStrip;
 class UI_Event;
 class UI_Value;
 class WS_Action;
@@ -68,8 +67,9 @@ public:
     bool handleKey(RE_Event *event) override;
     // The base's; the node-menu context is reset unless a node menu is up.
     void layout() override;
-    // The node menu the space bar popped up, null while none is up.
-    UI_MenuStrip *getOpenNodeMenu() const;
+    // The node menu the space bar popped up (an empty one shows as the
+    // toolkit's "No items to choose from" strip), null while none is up.
+    COPUI_NodeMenuStrip *getOpenNodeMenu() const;
 
     WS_State *getState() const { return myState; }
     WS_Network *getNetwork() const;
@@ -108,6 +108,7 @@ private:
     UI_Value *myCustomName = nullptr;
     // The node menu of a space-bar press, at the pointer.
     UI_MenuPopper myNodeMenuPopper;
+    COPUI_NodeMenuStrip *myShownNodeMenu = nullptr;
 };
 
 #endif

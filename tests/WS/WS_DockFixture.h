@@ -5,7 +5,9 @@
 // toolkit types, the undo manager, the worksheet preferences and module
 // started, and a dock over the top network of a fresh project.
 
+#include "COPUI_CustomGroups.h"
 #include "COPUI_Environment.h"
+#include "COPUI_NodeMenuGroup.h"
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
 #include "COPUI_TestSupport.h"
@@ -60,8 +62,29 @@ protected:
         top = project->getNetwork();
         dock = std::make_unique<WS_Dock>(env.get(), "worksheet1", new WS_State(), true);
     }
+    // The node-menu groups with their custom groups, active and read, as
+    // the node menus and their strips show them; stopped by TearDown.
+    void startNodeMenuGroups()
+    {
+        testing::internal::CaptureStdout();
+        const bool custom = COPUI_CustomGroups::start();
+        const bool groups = COPUI_NodeMenuGroup::start();
+        if (groups)
+        {
+            COPUI_NodeMenuGroup::get()->setActive(true);
+            COPUI_NodeMenuGroup::get()->prefChanged();
+        }
+        testing::internal::GetCapturedStdout();
+        myGroups = true;
+        ASSERT_TRUE(custom && groups);
+    }
     void TearDown() override
     {
+        if (myGroups)
+        {
+            COPUI_NodeMenuGroup::stop();
+            COPUI_CustomGroups::stop();
+        }
         COPUI_Request::setRecorder(nullptr);
         dock.reset();
         env.reset();
@@ -84,6 +107,9 @@ protected:
     COP_Network *top = nullptr;
     std::unique_ptr<WS_Dock> dock;
     COPUI_RequestRecorder recorder;
+
+private:
+    bool myGroups = false;
 };
 
 #endif

@@ -3,7 +3,6 @@
 // custom-name editor with its node-menu reload, the "Name for New Custom
 // Node?" prompt, and the group node panel's main window.
 #include "COPUI_Action.h"
-#include "COPUI_NodeMenuGroup.h"
 #include "EGIO_Editor.h"
 #include "EPLE_Editor.h"
 #include "NP_EditorSlot.h"
@@ -35,14 +34,10 @@ protected:
         WS_DockFixture::SetUp();
         if (HasFatalFailure())
             return;
-        testing::internal::CaptureStdout();
-        const bool groups = COPUI_NodeMenuGroup::start();
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(groups);
+        startNodeMenuGroups();
     }
     void TearDown() override
     {
-        COPUI_NodeMenuGroup::stop();
         NP_EditorSlot::extraParms().closeAll();
         NP_EditorSlot::groupIO().closeAll();
         WS_DockEditors::customNames().closeAll();

@@ -212,24 +212,15 @@ protected:
         WSFindWindow::SetUp();
         if (HasFatalFailure())
             return;
-        testing::internal::CaptureStdout();
-        const bool custom = COPUI_CustomGroups::start();
-        const bool groups = COPUI_NodeMenuGroup::start();
-        if (groups)
-        {
-            COPUI_NodeMenuGroup::get()->setActive(true);
-            COPUI_NodeMenuGroup::get()->prefChanged();
-        }
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(custom && groups);
+        startNodeMenuGroups();
+        if (HasFatalFailure())
+            return;
         creator = DOCK_ChildCreator::findByTag("nodemenu");
         ASSERT_NE(creator, nullptr);
     }
     void TearDown() override
     {
         delete strip;
-        COPUI_NodeMenuGroup::stop();
-        COPUI_CustomGroups::stop();
         WSFindWindow::TearDown();
     }
     static void setIconMenu(bool on)
