@@ -132,6 +132,8 @@ public:
     // The number of colours that underlay colour indices wrap at.
     void setUnderlayPaletteSize(int n) { myPaletteSize = n > 0 ? n : 1; }
     int getUnderlayPaletteSize() const { return myPaletteSize; }
+    // The underlay palette's colours, or the size set without a palette.
+    int underlayColors() const;
 
     WS_Network *getNetwork() const { return myNetwork; }
 

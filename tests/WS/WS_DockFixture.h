@@ -24,6 +24,7 @@
 #include "SI_Looks.h"
 #include "SI_TestSupport.h"
 #include "UI_TestSupport.h"
+#include "UI_TopLevelWindow.h"
 #include "WS_Dock.h"
 #include "WS_Preferences.h"
 #include "WS_State.h"
@@ -78,8 +79,27 @@ protected:
         myGroups = true;
         ASSERT_TRUE(custom && groups);
     }
+    // The dock as the contents of a window of that size, opened and laid
+    // out as the user sees it; the window owns the dock from then on.
+    void showInWindow(int width, int height)
+    {
+        window = new UI_TopLevelWindow("Worksheet", "Worksheet", nullptr, -1, nullptr, false);
+        window->setGeometry(0, 0, width, height);
+        shown = dock.release();
+        window->addChild(shown);
+        // The window has no layout of its own: the dock fills it.
+        shown->setGeometry(0, 0, width, height);
+        window->open();
+        window->layout();
+        shown->layout();
+        if (UI_Feel *work = shown->getWorkArea())
+            work->layout();
+        SIdispatch();
+    }
     void TearDown() override
     {
+        delete window;
+        window = nullptr;
         if (myGroups)
         {
             COPUI_NodeMenuGroup::stop();
@@ -107,6 +127,9 @@ protected:
     COP_Network *top = nullptr;
     std::unique_ptr<WS_Dock> dock;
     COPUI_RequestRecorder recorder;
+    // After showInWindow: the window and the dock it shows.
+    UI_TopLevelWindow *window = nullptr;
+    WS_Dock *shown = nullptr;
 
 private:
     bool myGroups = false;

@@ -6,7 +6,6 @@
 #include "COPUI_NodeMenuStripInput.h"
 #include "COPUI_NodeMenuStripOutput.h"
 #include "RE_Keys.h"
-#include "UI_TopLevelWindow.h"
 #include "WS_DockFixture.h"
 #include "WS_Input.h"
 #include "WS_Network.h"
@@ -33,18 +32,12 @@ protected:
         a = top->createChild("plate", "a");
         ASSERT_NE(a, nullptr);
         a->setXY(2, 2);
-        window = new UI_TopLevelWindow("Worksheet", "Worksheet", nullptr, -1, nullptr, false);
-        window->setGeometry(0, 0, 800, 600);
-        ws = dock.release();
-        window->addChild(ws);
-        window->open();
-        window->layout();
-        SIdispatch();
+        showInWindow(800, 600);
+        ws = shown;
     }
     void TearDown() override
     {
         WS_NodeMenuContext::reset();
-        delete window;
         WS_DockFixture::TearDown();
     }
     // A space-bar event at (x, y) of the feel, handed to it as the key
@@ -68,7 +61,6 @@ protected:
     }
 
     OP_Node *a = nullptr;
-    UI_TopLevelWindow *window = nullptr;
     WS_Dock *ws = nullptr;
 };
 
