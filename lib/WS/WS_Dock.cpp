@@ -23,6 +23,8 @@
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "UI_Action.h"
+#include "UI_ActionSetValue.h"
+#include "UT_StrStream.h"
 #include "UI_Feel.h"
 #include "WS_Action.h"
 #include "WS_ActionNode.h"
@@ -266,6 +268,31 @@ WS_Dock::getHotKeyContexts(std::vector<UT_CharString> &list) const
     DOCK_Dock::getHotKeyContexts(list);
     list.push_back(UT_CharString("Node View"));
     list.push_back(UT_CharString("Worksheet"));
+}
+
+bool
+WS_Dock::saveChildren(int indent, UT_CharString &out, int flags)
+{
+    if (!DOCK_Dock::saveChildren(indent, out, flags))
+        return false;
+    WS_Network *network = getNetwork();
+    if (!network)
+        return true;
+    UT_StrStream lines;
+    if (!network->saveState(indent, lines))
+        return false;
+    if (lines.getString())
+        out.append(lines.getString());
+    return true;
+}
+
+bool
+WS_Dock::handleSetValue(const UI_ActionSetValue &action)
+{
+    if (DOCK_Dock::handleSetValue(action))
+        return true;
+    WS_Network *network = getNetwork();
+    return network && network->loadState(action);
 }
 
 std::vector<OP_Node *>

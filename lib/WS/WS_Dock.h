@@ -16,6 +16,7 @@ class DOCK_DockCreator;
 class OP_ActionCreateNode;
 class OP_Node;
 class UI_Action;
+class UI_ActionSetValue;
 class UI_Event;
 class UI_Value;
 class WS_Action;
@@ -53,6 +54,12 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     // The base's contexts, then "Node View", then "Worksheet".
     void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
+    // The base's layout lines, then the network's view lines ("network",
+    // "view_offset", "view_scale") at the same indent.
+    bool saveChildren(int indent, UT_CharString &out, int flags) override;
+    // The base offers a value to the state and the views; one none of them
+    // takes is the network's view line.
+    bool handleSetValue(const UI_ActionSetValue &action) override;
 
     // The shared node menu for the node-menu context (see
     // WS_NodeMenuContext::choose), its modes and current node set; null

@@ -18,6 +18,10 @@
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "UI_Action.h"
+#include "UI_ActionSetValue.h"
+#include "UI_Value.h"
+#include "UT_Value.h"
+#include "WS_ScrollInfinite.h"
 #include "WS_Action.h"
 #include "WS_Dock.h"
 #include "WS_Network.h"
@@ -98,6 +102,31 @@ TEST_F(WSDock, KindAndDefaultLayout)
     ASSERT_GE(contexts.size(), 2u);
     EXPECT_STREQ(contexts[contexts.size() - 2].buffer(), "Node View");
     EXPECT_STREQ(contexts.back().buffer(), "Worksheet");
+}
+
+// The dock's layout entry carries the network's view lines, and reading
+// them back sets the view.
+TEST_F(WSDock, ViewLinesGoWithTheLayout)
+{
+    WS_ScrollInfinite *canvas = dock->getNetwork()->getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->getScrollX()->setFloat(12);
+    canvas->getScaleX()->setFloat(0.5f);
+    UT_CharString out;
+    ASSERT_TRUE(dock->saveChildren(1, out, 0));
+    const std::string text = out.buffer() ? out.buffer() : "";
+    EXPECT_NE(text.find("view_offset: 12 "), std::string::npos) << text;
+    EXPECT_NE(text.find("view_scale: 0.5;"), std::string::npos) << text;
+
+    UI_ActionSetValue scale(MSG_Address(), UI_Action::SET_VALUE);
+    scale.setName("view_scale");
+    scale.addValue(UT_Value(0.25f));
+    EXPECT_TRUE(dock->handleSetValue(scale));
+    EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), 0.25f);
+    UI_ActionSetValue unknown(MSG_Address(), UI_Action::SET_VALUE);
+    unknown.setName("no_such_line");
+    unknown.addValue(UT_Value(1.0f));
+    EXPECT_FALSE(dock->handleSetValue(unknown));
 }
 
 TEST_F(WSDock, OperationsBecomeNodeRequests)
