@@ -251,6 +251,7 @@ WS_Network::redrawCanvas()
 {
     if (isDrawingSuspended() || !myCanvas)
         return;
+    ++myRedrawCount;
     myCanvas->refresh(2);
 }
 

@@ -12,6 +12,7 @@
 #include "COP_Network.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
+#include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_Action.h"
 #include "OP_ActionCreateNode.h"
@@ -203,6 +204,36 @@ TEST_F(WSDock, CustomNodes)
     EXPECT_TRUE(recorder.getEntries().empty());
     EXPECT_TRUE(dock->saveSelectionAsCustom("grp"));
     EXPECT_EQ(count("save_selection"), 1u) << recorder.texts();
+}
+
+// A display change over many nodes: one request per changed node, all
+// inside the one bloc, and one redraw of the network when the bloc ends.
+TEST_F(WSDock, ADisplayChangeRedrawsOnceAtTheBlocEnd)
+{
+    constexpr int N = 2000;
+    for (int i = 0; i < N; ++i)
+        node("plate", ("p" + std::to_string(i)).c_str())->setIcon(i % 2 == 0);
+    MSG_Queue::get()->dispatch(0);
+    record();
+    WS_Action icons(WS_Action::SET_ALL_ICON);
+    dock->handleMessage(&icons);
+    ASSERT_EQ(recorder.getEntries().size(), size_t(N / 2 + 2));
+    EXPECT_EQ(count("nodeworksheeticonon"), size_t(N / 2));
+    for (size_t i = 1; i + 1 < recorder.getEntries().size(); ++i)
+        ASSERT_EQ(recorder.getEntries()[i].blocDepth, 1) << i;
+
+    // Delivered: the tiles follow, the network redraws once.
+    COPUI_Request::setRecorder(nullptr);
+    WS_Network *network = dock->getNetwork();
+    const int before = network->getRedrawCount();
+    WS_Action thumbnails(WS_Action::SET_ALL_THUMBNAIL);
+    dock->handleMessage(&thumbnails);
+    MSG_Queue::get()->dispatch(0);
+    OP_Node *first = *top->beginChildren();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isThumbnail());
+    EXPECT_FALSE(first->isIcon());
+    EXPECT_EQ(network->getRedrawCount() - before, 1);
 }
 
 // An empty "Nodes" clipboard: no node, an empty selection, drawing on.
