@@ -126,6 +126,9 @@ TEST_F(WSFindWindow, OpensOnceAtLeastFourHundredByThreeHundred)
     EXPECT_STREQ(w->getButtonLabel(SI_DialogWindow::APPLY), "Find");
     EXPECT_STREQ(w->getButtonLabel(SI_DialogWindow::CANCEL), "Done");
     EXPECT_STREQ(w->getQuery()->getColumnLabel(0), "Search Results : ");
+    // A plain window: nothing else is blocked while it is open.
+    EXPECT_EQ(w->getWindowStyle(), UI_Window::STYLE_DECORATED);
+    EXPECT_EQ(RE_Server::get()->getNumModal(), 0);
     press(w, UI_Action::CONFIRM_CANCEL);
     EXPECT_FALSE(w->isOpen());
     EXPECT_EQ(open(), w);
