@@ -28,8 +28,12 @@
 #include "PRM_List.h"
 #include "PRM_Name.h"
 #include "PRM_StaticList.h"
+#include "RE_Event.h"
+#include "RE_Keys.h"
+#include "SI_TestSupport.h"
 #include "SI_TextEditField.h"
 #include "UI_Action.h"
+#include "UI_TextEdit.h"
 #include "UI_Value.h"
 
 #include <memory>
@@ -174,6 +178,34 @@ TEST_F(EPLEEditor, NewSparesAndTheirTypeFields)
     const std::vector<int> want = {OP_ACTION_BEGIN_BLOC, OP_ACTION_CREATE_SPARE_PARM,
                                    OP_ACTION_CREATE_SPARE_PARM, OP_ACTION_END_BLOC};
     EXPECT_EQ(confirmed(), want);
+}
+
+// What the value fields let the user type follows the type: a float, a
+// whole number, or any text.
+TEST_F(EPLEEditor, TheFieldsTakeWhatTheTypeHolds)
+{
+    EPLE_ParmSpare *entry = dialog->addSpare();
+    struct
+    {
+        int item;
+        const char *typed, *shown;
+    } cases[] = {{0, "-1.5x2", "-1.52"}, {1, "-1.5x2", "-152"}, {2, "a/1.5", "a/1.5"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        chooseType(entry, c.item);
+        UI_TextEdit *edit = entry->getField(0)->getTextEdit();
+        edit->setFocus(true);
+        edit->setText("");
+        for (const char *p = c.typed; *p; ++p)
+        {
+            RE_Event key(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, RE_Event::KeyForm(),
+                         RE_KEY_A, *p, 0, 0, 0);
+            edit->handleKey(&key);
+        }
+        EXPECT_EQ(SIshownText(edit), c.shown);
+        edit->setFocus(false);
+    }
 }
 
 TEST_F(EPLEEditor, RenamesReordersAndRetypesOfExistingEntries)
