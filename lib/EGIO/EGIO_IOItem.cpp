@@ -1,6 +1,6 @@
 #include "EGIO_IOItem.h"
 
-#include "SI_Label.h"
+#include "COPUI_GroupEditorRowTitle.h"
 #include "SI_Looks.h"
 #include "UI_LayoutHorizontal.h"
 #include "UI_Value.h"
@@ -11,7 +11,7 @@ EGIO_IOItem::EGIO_IOItem(OP_Node *node, int index, const char *label)
       myIndex(index),
       myLabel(new UI_Value(label ? label : ""))
 {
-    auto *title = new SI_Label(myLabel, SI_Looks::LABEL);
+    auto *title = new COPUI_GroupEditorRowTitle(this, myLabel, false);
     title->setStretchHorizontal(true);
     addChild(title);
     setStretchHorizontal(true);
@@ -26,7 +26,12 @@ EGIO_IOItem::~EGIO_IOItem()
 bool
 EGIO_IOItem::dropped(EGIO_IOItem *other)
 {
-    if (!other || other->isInput() != isInput())
-        return false;
     return moveSelectionHere(other);
+}
+
+bool
+EGIO_IOItem::acceptsRow(const COPUI_GroupEditorRow &other) const
+{
+    auto *item = dynamic_cast<const EGIO_IOItem *>(&other);
+    return item && item->isInput() == isInput();
 }

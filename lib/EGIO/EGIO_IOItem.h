@@ -7,7 +7,8 @@ class OP_Node;
 class UI_Value;
 
 // One exported input or output of the group: the child node and its input
-// or output index, shown by its label, with a selection flag.
+// or output index, shown by its label (a title that selects the item when
+// pressed and reorders the list when dragged), with a selection flag.
 class EGIO_IOItem : public COPUI_GroupEditorRow
 {
 public:
@@ -27,6 +28,8 @@ protected:
     // A press on a selected item keeps the rest, so a selection can be
     // dragged.
     bool keepsSelection() const override { return true; }
+    // Inputs go among inputs, outputs among outputs.
+    bool acceptsRow(const COPUI_GroupEditorRow &other) const override;
 
 private:
     OP_Node *myNode;

@@ -30,7 +30,10 @@
 #include "PRM_StaticList.h"
 #include "RE_Event.h"
 #include "RE_Keys.h"
+#include "COPUI_RowDrag.h"
+#include "EPLE_ParmTitle.h"
 #include "SI_TestSupport.h"
+#include "SI_TextTitleDND.h"
 #include "SI_TextEditField.h"
 #include "UI_Action.h"
 #include "UI_TextEdit.h"
@@ -206,6 +209,36 @@ TEST_F(EPLEEditor, TheFieldsTakeWhatTheTypeHolds)
         EXPECT_EQ(SIshownText(edit), c.shown);
         edit->setFocus(false);
     }
+}
+
+// The user drags the first entry's name onto the last: the insertion line
+// shows below the last entry, and the release puts the entry there, which
+// OK sends as one move.
+TEST_F(EPLEEditor, DraggingANameReordersTheEntries)
+{
+    dialog->open();
+    dialog->layout();
+    SIdispatch();
+    ASSERT_TRUE(SI_TextTitleDND::start());
+    SI_TextTitleDND *line = SI_TextTitleDND::get();
+    EPLE_Parm *gain = dialog->getList()->getEntry(0);
+    EPLE_Parm *size = dialog->getList()->getEntry(2);
+    COPUIdragTitle(gain->getTitle(), size->getTitle(), [&] {
+        EXPECT_TRUE(gain->isSelected());
+        EXPECT_TRUE(line->isDrawn());
+        EXPECT_FALSE(line->getAbove());
+        int x1, x2, y;
+        line->getLine(x1, x2, y);
+        int sx = 0, sy = 0;
+        size->toWindow(sx, sy);
+        EXPECT_EQ(y, sy + size->getPlacedHeight());
+    });
+    EXPECT_EQ(names(), "mix;size;gain;");
+    // Two moves bring the group's order there; nothing is made or deleted.
+    const std::vector<int> want = {OP_ACTION_BEGIN_BLOC, OP_ACTION_MOVE_EXTRA_PARM,
+                                   OP_ACTION_MOVE_EXTRA_PARM, OP_ACTION_END_BLOC};
+    EXPECT_EQ(confirmed(), want);
+    SI_TextTitleDND::stop();
 }
 
 TEST_F(EPLEEditor, RenamesReordersAndRetypesOfExistingEntries)
