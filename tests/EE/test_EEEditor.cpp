@@ -256,6 +256,34 @@ TEST_F(EEEditor, BrowserColumns)
               (std::vector<std::string>{"$F", "$W", "$H"}));
 }
 
+// A parameter whose expression reads the edited one, or reads one that
+// does, is left out: referring to it would close a loop.
+TEST_F(EEEditor, TheParametersReadingTheEditedOneAreLeftOut)
+{
+    auto expression = [&](const char *name, const char *text) {
+        auto *parm = dynamic_cast<PRM_Parm *>(node->getParm(name));
+        ASSERT_NE(parm, nullptr);
+        for (float f : {1.0f, 10.0f})
+            ASSERT_TRUE(parm->setKey(UT_Value(1.0f), UT_Frame(f), true));
+        // Given as the node takes a new curve, so its references are read.
+        FC_Curve curve(*parm->getCurve());
+        FC_Interp *segment = FC_Interp::create(FC_INTERP_EXPRESSION);
+        static_cast<FC_Expression *>(segment)->setText(text);
+        ASSERT_TRUE(curve.setSegment(0, segment));
+        parm->setCurve(curve, true, true);
+    };
+    dialog->setTarget(size, node, UT_Frame(1.0f));
+    pick(0, 1);
+    pick(1, 0);
+    EXPECT_EQ(entries(2), (std::vector<std::string>{"count", "mix"}));
+    expression("mix", "/a:size*2");
+    pick(1, 0);
+    EXPECT_EQ(entries(2), (std::vector<std::string>{"count"}));
+    expression("count", "/a:mix+1");
+    pick(1, 0);
+    EXPECT_EQ(entries(2), std::vector<std::string>{});
+}
+
 TEST_F(EEEditor, DoubleClicksInsertAtTheCursor)
 {
     MSG_Timer *timer = MSG_Timer::get();
