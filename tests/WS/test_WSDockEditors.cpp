@@ -4,6 +4,12 @@
 // Node?" prompt, and the group node panel's main window.
 #include "COPUI_Action.h"
 #include "EGIO_Editor.h"
+#include "RE_Window.h"
+#include "PRM_Parm.h"
+#include "NP_State.h"
+#include "NP_ParmCreator.h"
+#include "NP_Base.h"
+#include "EE_ExprEditor.h"
 #include "EPLE_Editor.h"
 #include "NP_EditorSlot.h"
 #include "OP_Selection.h"
@@ -22,7 +28,9 @@
 
 #include <X11/Xlib.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +191,70 @@ TEST_F(WSDockEditors, TheCustomNamePromptSavesTheSelection)
             EXPECT_EQ(count("groupchange"), 1u);
         }
     }
+}
+
+// The title of every window on the X server with the title, top down.
+std::vector<Window>
+windowsTitled(Display *d, const char *title)
+{
+    std::vector<Window> found;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XSync(d, False);
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return found;
+    for (unsigned i = count; i-- > 0;)
+    {
+        XWindowAttributes a;
+        char *name = nullptr;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+            XFetchName(d, children[i], &name) && name)
+        {
+            if (std::string(name) == title)
+                found.push_back(children[i]);
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// A node panel's "Edit Expression" on a plain value: the value becomes an
+// expression, and the editor shows on the screen under the parameter's
+// name; its OK sends the curve back and takes the window away.
+TEST_F(WSDockEditors, TheNodePanelOpensTheExpressionEditor)
+{
+    ASSERT_TRUE(NP_ParmCreator::startCreator());
+    OP_Node *plate = top->createChild("plate", "a");
+    ASSERT_NE(plate, nullptr);
+    PRM_Base *size = plate->getParm("size");
+    ASSERT_NE(size, nullptr);
+    {
+        NP_State state(env.get());
+        std::unique_ptr<NP_Base> widget(NP_ParmCreator::create(plate, size, &state));
+        ASSERT_NE(widget, nullptr);
+        widget->editExpression();
+        SIdispatch();
+        Display *d = RE_Server::get()->getDisplay();
+        const std::vector<Window> shown = windowsTitled(d, "Edit Expression for 'size'");
+        ASSERT_EQ(shown.size(), 1u);
+        RE_Window *window = RE_Server::get()->findWindow(shown[0]);
+        ASSERT_NE(window, nullptr);
+        auto *editor = dynamic_cast<EE_ExprEditor *>(UI_Feel::castFromAddress(window->getOwner()));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(size->hasExpression());
+
+        editor->setText("$F*3");
+        COPUI_Request::setRecorder(&recorder);
+        UI_Action ok(UI_Action::CONFIRM_YES);
+        delete editor->handleMessage(&ok);
+        COPUI_Request::setRecorder(nullptr);
+        SIdispatch();
+        EXPECT_EQ(count("setparmcurve"), 1u) << recorder.texts();
+        EXPECT_TRUE(windowsTitled(d, "Edit Expression for 'size'").empty());
+    }
+    NP_ParmCreator::stopCreator();
 }
 
 // Answers the main-window request with one window and the node panel
