@@ -26,11 +26,15 @@
 #include "UI_Action.h"
 #include "UI_TextEdit.h"
 #include "UI_TopLevelWindow.h"
+#include "OS_File.h"
+#include "UT_CharString.h"
 #include "UT_Value.h"
 
 #include <X11/Xlib.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -121,6 +125,13 @@ TEST_F(NPPresetsWindows, SaveAsAndManagePresetsOpenTheirWindows)
     menu.setNode(node);
     menu.setFolder("T");
 
+    // The per-user folder is the login's, whatever HOME says: what this
+    // test makes there it takes away again.
+    UT_CharString user;
+    ASSERT_TRUE(OSgetUserDirectory(user, "Presets"));
+    const std::string folder = std::string(user.buffer()) + "/T";
+    struct stat info;
+    const bool existed = stat(folder.c_str(), &info) == 0;
     menu.choose(entry(menu, "Save As..."));
     SIdispatch();
     SI_PromptUser *prompt = menu.getPrompt();
@@ -137,6 +148,8 @@ TEST_F(NPPresetsWindows, SaveAsAndManagePresetsOpenTheirWindows)
     EXPECT_NE(recorder.texts().find("/Presets/T/soft.preset}"), std::string::npos)
         << recorder.texts();
     EXPECT_FALSE(shownOnScreen(prompt, "Name for Preset?"));
+    if (!existed)
+        rmdir(folder.c_str());
 
     const int manage = entry(menu, "Manage Presets...");
     ASSERT_GE(manage, 0);
