@@ -2,7 +2,11 @@
 
 #include "COPUI_GroupEditorRow.h"
 #include "RE_Event.h"
+#include "RE_Font.h"
+#include "UI_Value.h"
 #include "UT_CharString.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -38,4 +42,15 @@ COPUI_GroupEditorRowTitle::titlePressed(RE_Event &event)
     if (myRow)
         myRow->select((event.getState() & RE_Event::SHIFT_KEY) != 0,
                       (event.getState() & RE_Event::CTRL_KEY) != 0);
+}
+
+void
+COPUI_GroupEditorRowTitle::getNaturalSize(int &width, int &height)
+{
+    SI_TextTitle::getNaturalSize(width, height);
+    RE_Font *font = getTextFont();
+    const UI_Value *value = getValue();
+    const char *text = value ? value->getString() : nullptr;
+    if (font && text && *text)
+        width = std::max(width, font->getStringWidth(text) + 2 * getMargin() + 4);
 }

@@ -18,6 +18,9 @@ public:
     ~COPUI_GroupEditorRowTitle() override;
 
     void titlePressed(RE_Event &event) override;
+    // Wide enough for the whole text (a title has no column count of its
+    // own to size it by).
+    void getNaturalSize(int &width, int &height) override;
 
     COPUI_GroupEditorRow *getRow() const { return myRow; }
 

@@ -32,6 +32,7 @@
 #include "RE_Keys.h"
 #include "COPUI_RowDrag.h"
 #include "EPLE_ParmTitle.h"
+#include "RE_Font.h"
 #include "SI_TestSupport.h"
 #include "SI_TextTitleDND.h"
 #include "SI_TextEditField.h"
@@ -39,6 +40,7 @@
 #include "UI_TextEdit.h"
 #include "UI_Value.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +210,29 @@ TEST_F(EPLEEditor, TheFieldsTakeWhatTheTypeHolds)
         }
         EXPECT_EQ(SIshownText(edit), c.shown);
         edit->setFocus(false);
+    }
+}
+
+// Shown, every name is wide enough for its text, and all line up at the
+// widest.
+TEST_F(EPLEEditor, TheNamesShowWholeAndLineUp)
+{
+    dialog->open();
+    dialog->layout();
+    SIdispatch();
+    RE_Font *font = dialog->getList()->getEntry(0)->getTitle()->getTextFont();
+    ASSERT_NE(font, nullptr);
+    int widest = 0;
+    for (int i = 0; i < dialog->getList()->getNumEntries(); ++i)
+        widest = std::max(widest, font->getStringWidth(
+                                      dialog->getList()->getEntry(i)->getName()->getString()));
+    for (int i = 0; i < dialog->getList()->getNumEntries(); ++i)
+    {
+        EPLE_ParmTitle *title = dialog->getList()->getEntry(i)->getTitle();
+        EXPECT_GE(title->getPlacedWidth(), widest) << i;
+        EXPECT_EQ(title->getPlacedWidth(),
+                  dialog->getList()->getEntry(0)->getTitle()->getPlacedWidth())
+            << i;
     }
 }
 
