@@ -3,7 +3,8 @@
 
 // A worksheet dock on a real X server: the server, looks, icons and
 // toolkit types, the undo manager, the worksheet preferences and module
-// started, and a dock over the top network of a fresh project.
+// started, and a dock over the top network of a fresh project. A fixture
+// made with node-menu groups starts those too.
 
 #include "COPUI_CustomGroups.h"
 #include "COPUI_Environment.h"
@@ -37,6 +38,7 @@
 class WS_DockFixture : public COPUI_Fixture
 {
 protected:
+    explicit WS_DockFixture(bool withNodeMenuGroups = false) : myWantGroups(withNodeMenuGroups) {}
     void SetUp() override
     {
         COPUI_Fixture::SetUp();
@@ -62,6 +64,8 @@ protected:
         ASSERT_NE(project, nullptr);
         top = project->getNetwork();
         dock = std::make_unique<WS_Dock>(env.get(), "worksheet1", new WS_State(), true);
+        if (myWantGroups)
+            startNodeMenuGroups();
     }
     // The node-menu groups with their custom groups, active and read, as
     // the node menus and their strips show them; stopped by TearDown.
@@ -132,6 +136,7 @@ protected:
     WS_Dock *shown = nullptr;
 
 private:
+    bool myWantGroups;
     bool myGroups = false;
 };
 

@@ -37,13 +37,7 @@ namespace {
 class WSDockEditors : public WS_DockFixture
 {
 protected:
-    void SetUp() override
-    {
-        WS_DockFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        startNodeMenuGroups();
-    }
+    WSDockEditors() : WS_DockFixture(true) {}
     void TearDown() override
     {
         NP_EditorSlot::extraParms().closeAll();

@@ -20,12 +20,10 @@ namespace {
 class WSDockNodeMenu : public WS_DockFixture
 {
 protected:
+    WSDockNodeMenu() : WS_DockFixture(true) {}
     void SetUp() override
     {
         WS_DockFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        startNodeMenuGroups();
         if (HasFatalFailure())
             return;
         WS_NodeMenuContext::reset();
