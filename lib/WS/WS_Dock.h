@@ -30,7 +30,10 @@ class WS_State;
 // or an output, into an input or a wire, as a replacement), entering and
 // leaving groups, grouping with the loop check and ungrouping, the tile
 // display modes, underlays and centring on a node. Every edit goes to the
-// nodes as node requests with the dock as sender.
+// nodes as node requests with the dock as sender. It pops up the node menu
+// on the space bar, and opens the group editors, the custom-name editor,
+// the "Name for New Custom Node?" prompt, the group node panel and "Find
+// Nodes" for the group network it shows.
 class WS_Dock : public DOCK_Dock
 {
 public:
