@@ -4,8 +4,10 @@
 // release takes it down and clears the context.
 #include "COPUI_NodeMenuStripAll.h"
 #include "COPUI_NodeMenuStripInput.h"
+#include "COPUI_NodeMenuStripInsert.h"
 #include "COPUI_NodeMenuStripOutput.h"
 #include "RE_Keys.h"
+#include "WS_Connection.h"
 #include "WS_DockFixture.h"
 #include "WS_Input.h"
 #include "WS_Network.h"
@@ -119,6 +121,30 @@ TEST_F(WSDockNodeMenu, TheFeelUnderThePointerPicksTheMenu)
     EXPECT_EQ(WS_NodeMenuContext::getKind(), WS_NodeMenuContext::INPUT);
     space(ws, RE_Event::KEY_RELEASE, 2, 2);
     EXPECT_EQ(ws->getOpenNodeMenu(), nullptr);
+}
+
+// Over the wire of a connected input: the insertion menu; a tile pressed
+// on afterwards leaves the wire's context until the release.
+TEST_F(WSDockNodeMenu, OverAWireTheMenuInsertsIntoIt)
+{
+    OP_Node *f = top->createChild("filter", "f");
+    ASSERT_NE(f, nullptr);
+    f->setXY(6, 2);
+    ASSERT_TRUE(f->setInput(0, a, 0));
+    SIdispatch();
+    WS_Node *filter = ws->getNetwork()->findTile(f);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_FALSE(filter->getInputs().empty());
+    WS_Connection *wire = filter->getInputs()[0]->getConnection();
+    ASSERT_NE(wire, nullptr);
+    EXPECT_TRUE(space(wire, RE_Event::KEY_PRESS, 1, 1));
+    EXPECT_NE(dynamic_cast<COPUI_NodeMenuStripInsert *>(ws->getOpenNodeMenu()), nullptr);
+    EXPECT_EQ(WS_NodeMenuContext::getKind(), WS_NodeMenuContext::WIRE);
+    EXPECT_EQ(WS_NodeMenuContext::getAddress(), filter->getInputs()[0]->getAddress());
+    space(ws->getNetwork()->findTile(a), RE_Event::KEY_PRESS, 2, 2);
+    EXPECT_EQ(WS_NodeMenuContext::getKind(), WS_NodeMenuContext::WIRE);
+    space(ws, RE_Event::KEY_RELEASE, 2, 2);
+    EXPECT_EQ(WS_NodeMenuContext::getKind(), WS_NodeMenuContext::NONE);
 }
 
 // A relayout of the dock clears a context no menu is up for.
