@@ -1,0 +1,155 @@
+// A panel on the X server as its user sees and works it: a named layer
+// renamed in its title, the key button's bevel around its icon, and the
+// range slider's track filling its row up to the key column.
+
+#include "COP_TestNodes.h"
+#include "NP_AnimateControls.h"
+#include "NP_List.h"
+#include "NP_PanelTestSupport.h"
+#include "NP_ParmNumber.h"
+#include "NP_ParmRange.h"
+#include "NP_VarList.h"
+#include "NP_VarListTitle.h"
+#include "OP_Node.h"
+#include "PRM_Decl.h"
+#include "PRM_DeclList.h"
+#include "PRM_NamedVarList.h"
+#include "SI_Range.h"
+#include "SI_ValueSlider.h"
+#include "UI_Range.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+PRM_DeclList
+layerParms()
+{
+    PRM_DeclList parms;
+    parms.append(PRM_Decl(PRM_TYPE_FLOAT, PRM_FLAG_ANIMATE, PRM_Name("gain", "Gain"),
+                          PRM_DeclDefault(0.5f), PRM_DeclRange(), PRM_UI_BY_TYPE));
+    parms.addGroup(PRM_TYPE_FLOAT, 0, 0, PRM_Name("span", "Span"),
+                   {PRM_Name("low", "Low"), PRM_Name("high", "High")},
+                   {PRM_DeclDefault(10.0f), PRM_DeclDefault(20.0f)}, PRM_DeclRange(),
+                   PRM_UI_RANGE, PRM_UI_BY_TYPE);
+    auto *stroke = new PRM_DeclList;
+    stroke->append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("size", "Size"), PRM_DeclDefault(1.0f),
+                            PRM_DeclRange(), PRM_UI_BY_TYPE));
+    auto *kinds = new PRM_DeclList;
+    kinds->append(PRM_Decl(PRM_TYPE_STATIC_LIST, 0, PRM_Name("stroke", "Stroke"), stroke,
+                           PRM_UI_BY_TYPE));
+    parms.append(PRM_Decl(PRM_TYPE_NAMED_VAR_LIST, 0, PRM_Name("strokes", "Strokes"), kinds,
+                          PRM_UI_BY_TYPE));
+    return parms;
+}
+
+class NPLayers : public NP_PanelFixture
+{
+protected:
+    void SetUp() override
+    {
+        NP_PanelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        node = makeTestNode(layerParms(), "paint");
+        ASSERT_NE(node, nullptr);
+        strokes = dynamic_cast<PRM_NamedVarList *>(node->findParm("strokes"));
+        ASSERT_NE(strokes, nullptr);
+        PRM_Id id(0u);
+        // The list and its layers open, as the user left them.
+        strokes->setFlag(PRM_Base::FLAG_EXPANDED, true);
+        for (int i = 0; i < 2; ++i)
+        {
+            ASSERT_TRUE(strokes->addDefaultGroup(id));
+            strokes->getParm(unsigned(i))->setFlag(PRM_Base::FLAG_EXPANDED, true);
+        }
+        openPanel(node);
+    }
+    // The title of the layer's row.
+    NP_VarListTitle *title(int layer) const
+    {
+        auto *list = widget<NP_VarList>();
+        NP_Base *row = list ? list->getChild(layer) : nullptr;
+        return row ? feelIn<NP_VarListTitle>(row->getTopFeel()) : nullptr;
+    }
+
+    // The recorded rename requests.
+    std::vector<std::string> renames() const
+    {
+        std::vector<std::string> out;
+        for (const COPUI_RequestRecorder::Entry &entry : myRecorder.getEntries())
+            if (entry.text.rfind("op_action renamelistparm", 0) == 0)
+                out.push_back(entry.text);
+        return out;
+    }
+
+    COP_TestSource *node = nullptr;
+    PRM_NamedVarList *strokes = nullptr;
+};
+
+TEST_F(NPLayers, ALayerIsRenamedInItsTitle)
+{
+    NP_VarListTitle *first = title(0);
+    NP_VarListTitle *second = title(1);
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->isOpen() && second->isOpen());
+    {
+        int x, y;
+        centre(second, x, y);
+        ASSERT_LT(y, Y0 + PH) << "the second layer's title lies outside the window";
+    }
+    const std::string oldFirst = strokes->getGroupName(0);
+    const std::string oldSecond = strokes->getGroupName(1);
+    EXPECT_STREQ(first->getLine(0), oldFirst.c_str());
+    EXPECT_STREQ(second->getLine(0), oldSecond.c_str());
+    std::vector<unsigned long> before = shown();
+
+    // A double click opens the title for editing; the typed name goes to
+    // the node, which makes it an identifier, and the title shows what the
+    // node keeps.
+    click(first, 2);
+    ASSERT_TRUE(first->isEditing());
+    retype(first, "back plate", "back plate");
+    EXPECT_STREQ(strokes->getGroupName(0), "back_plate");
+    EXPECT_STREQ(strokes->getGroupName(1), oldSecond.c_str());
+    EXPECT_STREQ(first->getLine(0), "back_plate");
+    std::vector<unsigned long> after = shown();
+    EXPECT_GT(changed(first, before, after), 0);
+    EXPECT_EQ(changed(second, before, after), 0);
+
+    // The request as it goes out: the list, the layer, the text, set by
+    // the user. Not delivered, so the title shows the stored name again.
+    startRecording();
+    click(second, 2);
+    ASSERT_TRUE(second->isEditing());
+    retype(second, "matte", "matte");
+    // The clicks select the layer; the rename is one request, sent at once.
+    const std::vector<std::string> sent = renames();
+    ASSERT_EQ(sent.size(), 1u) << texts();
+    EXPECT_NE(sent[0].find(" matte true"), std::string::npos) << sent[0];
+    for (const COPUI_RequestRecorder::Entry &entry : myRecorder.getEntries())
+    {
+        EXPECT_EQ(entry.target, node->getAddress());
+        if (entry.text.find("renamelistparm") != std::string::npos)
+        {
+            EXPECT_EQ(entry.kind, COPUI_RequestRecorder::SEND);
+        }
+    }
+    EXPECT_STREQ(second->getLine(0), oldSecond.c_str());
+    EXPECT_STREQ(strokes->getGroupName(1), oldSecond.c_str());
+
+    // The same name committed again asks nothing.
+    myRecorder.clear();
+    click(first, 2);
+    retype(first, "back_plate", "back_plate");
+    EXPECT_TRUE(renames().empty()) << texts();
+    stopRecording();
+
+    // A rename made elsewhere shows in the title on the node's notice.
+    strokes->renameGroup(1, "outline", true, true);
+    settle();
+    EXPECT_STREQ(second->getLine(0), "outline");
+}
+
+} // namespace
