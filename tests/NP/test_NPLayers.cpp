@@ -15,6 +15,7 @@
 #include "PRM_DeclList.h"
 #include "PRM_NamedVarList.h"
 #include "SI_Range.h"
+#include "SI_TextEditField.h"
 #include "SI_ValueSlider.h"
 #include "UI_Range.h"
 
@@ -150,6 +151,51 @@ TEST_F(NPLayers, ALayerIsRenamedInItsTitle)
     strokes->renameGroup(1, "outline", true, true);
     settle();
     EXPECT_STREQ(second->getLine(0), "outline");
+}
+
+} // namespace
+
+namespace {
+
+// The left and right edges of the feel in the window.
+void
+edges(UI_Feel *feel, int &left, int &right)
+{
+    int y = 0;
+    left = 0;
+    feel->toWindow(left, y);
+    right = left + feel->getPlacedWidth();
+}
+
+TEST_F(NPLayers, TheRangeTrackFillsItsRow)
+{
+    auto *range = widget<NP_ParmRange>();
+    ASSERT_NE(range, nullptr);
+    SI_Range *pair = feelIn<SI_Range>(range->getTopFeel());
+    ASSERT_TRUE(pair && pair->getSlider() && pair->getLowField() && pair->getHighField());
+    auto *row = dynamic_cast<UI_Container *>(pair->getParent());
+    ASSERT_TRUE(row && row->getParent() && row->getNumChildren() > 0);
+    // The row reaches the right edge of its level, its key column last.
+    int rowLeft, rowRight, levelLeft, levelRight, keysLeft, keysRight;
+    edges(row, rowLeft, rowRight);
+    edges(row->getParent(), levelLeft, levelRight);
+    edges(row->getChild(row->getNumChildren() - 1), keysLeft, keysRight);
+    EXPECT_EQ(rowRight, levelRight);
+    EXPECT_EQ(keysRight, rowRight);
+    // The fields keep their size; the track between them takes the rest.
+    int fieldWidth = 0, fieldHeight = 0, trackWidth = 0, trackHeight = 0;
+    pair->getLowField()->getNaturalSize(fieldWidth, fieldHeight);
+    pair->getSlider()->getNaturalSize(trackWidth, trackHeight);
+    EXPECT_EQ(pair->getLowField()->getPlacedWidth(), fieldWidth);
+    EXPECT_EQ(pair->getHighField()->getPlacedWidth(), fieldWidth);
+    int lowLeft, lowRight, trackLeft, trackRight, highLeft, highRight;
+    edges(pair->getLowField(), lowLeft, lowRight);
+    edges(pair->getSlider(), trackLeft, trackRight);
+    edges(pair->getHighField(), highLeft, highRight);
+    EXPECT_GE(trackLeft, lowRight);
+    EXPECT_LE(trackRight, highLeft);
+    EXPECT_LE(keysLeft - highRight, 4);
+    EXPECT_GT(pair->getSlider()->getPlacedWidth(), 4 * trackWidth);
 }
 
 } // namespace
