@@ -3,6 +3,7 @@
 
 #include "NP_PanelTestSupport.h"
 
+#include "NP_AnimateControls.h"
 #include "RE_TestSupport.h"
 #include "RE_Window.h"
 #include "UI_Action.h"
@@ -19,6 +20,8 @@ NP_PanelFixture::openPanel(OP_Node *node)
 {
     int event, error, major, minor;
     ASSERT_TRUE(XTestQueryExtension(dpy(), &event, &error, &major, &minor));
+    // The key buttons' icons, as the panel module's start makes them.
+    ASSERT_TRUE(NP_AnimateControls::loadIcons());
     top = new UI_Container(nullptr, nullptr, PW, PH);
     top->setPosition(X0, Y0);
     panelWindow = new TEST_TopWindow(top->getAddress(), X0, Y0, PW, PH);
@@ -42,6 +45,7 @@ NP_PanelFixture::TearDown()
     delete top;
     top = nullptr;
     dialog = nullptr;
+    NP_AnimateControls::freeIcons();
     if (dpy())
         XSync(dpy(), False);
     NP_WidgetFixture::TearDown();

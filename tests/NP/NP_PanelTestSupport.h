@@ -23,7 +23,8 @@ protected:
 
     void TearDown() override;
 
-    // Shows the node's panel; fails the test without XTest or a window.
+    // Shows the node's panel, its key buttons with their icons; fails the
+    // test without XTest or a window.
     void openPanel(OP_Node *node);
     // Lets the server and the toolkit's queue catch up.
     void settle();

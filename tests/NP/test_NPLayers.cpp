@@ -199,3 +199,58 @@ TEST_F(NPLayers, TheRangeTrackFillsItsRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NPLayers, TheKeyButtonDrawsItsBevelAroundTheIcon)
+{
+    auto *gain = widget<NP_ParmNumber>();
+    ASSERT_TRUE(gain && gain->getAnimateControls());
+    NP_AnimateControls *keys = gain->getAnimateControls();
+    ASSERT_TRUE(keys->isOpen());
+    std::vector<unsigned long> picture = shown();
+    int x = 0, y = 0;
+    keys->toWindow(x, y);
+    x -= X0;
+    y -= Y0;
+    const int w = keys->getPlacedWidth(), h = keys->getPlacedHeight();
+    ASSERT_TRUE(x >= 0 && y >= 0 && x + w <= PW && y + h <= PH && w >= 6 && h >= 6)
+        << x << "," << y << " " << w << "x" << h;
+    auto at = [&](int i, int j) { return picture[size_t(y + j) * PW + size_t(x + i)]; };
+    // The outer ring: one shade along the top and left, another along the
+    // bottom and right.
+    const unsigned long topLeft = at(0, 0), bottomRight = at(w - 1, h - 1);
+    EXPECT_NE(topLeft, bottomRight);
+    for (int i = 0; i < w - 1; ++i)
+    {
+        EXPECT_EQ(at(i, 0), topLeft) << i;
+        EXPECT_EQ(at(i + 1, h - 1), bottomRight) << i;
+    }
+    for (int j = 0; j < h - 1; ++j)
+    {
+        EXPECT_EQ(at(0, j), topLeft) << j;
+        EXPECT_EQ(at(w - 1, j + 1), bottomRight) << j;
+    }
+    // Inside it a frame of one colour all round, then the icon's own
+    // picture: the icon sits inside the bevel and does not cover it.
+    const unsigned long frame = at(1, 1);
+    EXPECT_NE(frame, topLeft);
+    EXPECT_NE(frame, bottomRight);
+    for (int i = 1; i < w - 1; ++i)
+    {
+        EXPECT_EQ(at(i, 1), frame) << i;
+        EXPECT_EQ(at(i, h - 2), frame) << i;
+    }
+    for (int j = 1; j < h - 1; ++j)
+    {
+        EXPECT_EQ(at(1, j), frame) << j;
+        EXPECT_EQ(at(w - 2, j), frame) << j;
+    }
+    int inside = 0;
+    for (int j = 2; j < h - 2; ++j)
+        for (int i = 2; i < w - 2; ++i)
+            inside += at(i, j) != frame;
+    EXPECT_GT(inside, 0);
+}
+
+} // namespace
