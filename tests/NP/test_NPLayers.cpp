@@ -1,12 +1,16 @@
 // A panel on the X server as its user sees and works it: a named layer
-// renamed in its title, the key button's bevel around its icon, and the
-// range slider's track filling its row up to the key column.
+// renamed in its title, the key button's bevel around its icon, the range
+// slider's track filling its row up to the key column, and the jacks'
+// place-holder rows.
 
 #include "COP_TestNodes.h"
 #include "NP_AnimateControls.h"
+#include "NP_Label.h"
 #include "NP_List.h"
 #include "NP_PanelTestSupport.h"
+#include "NP_ParmAngleJack.h"
 #include "NP_ParmNumber.h"
+#include "NP_ParmPolarJack.h"
 #include "NP_ParmRange.h"
 #include "NP_VarList.h"
 #include "NP_VarListTitle.h"
@@ -19,6 +23,7 @@
 #include "SI_ValueSlider.h"
 #include "UI_Range.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -251,6 +256,43 @@ TEST_F(NPLayers, TheKeyButtonDrawsItsBevelAroundTheIcon)
         for (int i = 2; i < w - 2; ++i)
             inside += at(i, j) != frame;
     EXPECT_GT(inside, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The two jacks are classes of their own; their rows show only where the
+// jack goes.
+TEST_F(NPLayers, TheJacksShowTheirPlaceHolders)
+{
+    PRM_DeclList parms;
+    parms.append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("pivot", "Pivot"), PRM_DeclDefault(0.0f),
+                          PRM_DeclRange(), PRM_UI_POLAR_JACK));
+    parms.append(PRM_Decl(PRM_TYPE_FLOAT, 0, PRM_Name("turn", "Turn"), PRM_DeclDefault(0.0f),
+                          PRM_DeclRange(), PRM_UI_ANGLE_JACK));
+    OP_Node *jacks = makeTestNode(parms, "jacks");
+    ASSERT_NE(jacks, nullptr);
+    struct Row
+    {
+        const char *parm, *text;
+        bool polar;
+    };
+    for (const Row &row : {Row{"pivot", "Polar Jack goes here...", true},
+                           Row{"turn", "Angle Jack goes here...", false}})
+    {
+        std::unique_ptr<NP_Base> jack = widgetOf(jacks, row.parm);
+        ASSERT_NE(jack, nullptr) << row.parm;
+        EXPECT_EQ(dynamic_cast<NP_ParmPolarJack *>(jack.get()) != nullptr, row.polar);
+        EXPECT_EQ(dynamic_cast<NP_ParmAngleJack *>(jack.get()) != nullptr, !row.polar);
+        auto *feels = dynamic_cast<UI_Container *>(jack->createFeels(0, nullptr, true, true));
+        ASSERT_NE(feels, nullptr) << row.parm;
+        std::vector<std::string> texts;
+        for (int i = 0; i < feels->getNumChildren(); ++i)
+            if (auto *label = dynamic_cast<NP_Label *>(feels->getChild(i)))
+                texts.push_back(label->getText() ? label->getText() : "");
+        EXPECT_EQ(texts, std::vector<std::string>{row.text}) << row.parm;
+    }
 }
 
 } // namespace
