@@ -361,6 +361,13 @@ NP_List::nameChanged(UI_Event *event)
     const char *text = myName->getString();
     if (!owner || !name || !getNode() || std::strcmp(name, text ? text : "") == 0)
         return;
+    // A layer without a name could not be referred to or saved: an empty
+    // title is refused and the stored name shown again.
+    if (!text || !*text)
+    {
+        update(nullptr);
+        return;
+    }
     // Sent at once, so that the title shows straight after what the node
     // made of the name (an identifier, unique in the list) or, when it
     // refused it, the old name again.

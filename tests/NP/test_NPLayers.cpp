@@ -145,11 +145,15 @@ TEST_F(NPLayers, ALayerIsRenamedInItsTitle)
     EXPECT_STREQ(second->getLine(0), oldSecond.c_str());
     EXPECT_STREQ(strokes->getGroupName(1), oldSecond.c_str());
 
-    // The same name committed again asks nothing.
+    // The same name committed again asks nothing; nor does an emptied
+    // title, which shows the name again.
     myRecorder.clear();
     click(first, 2);
     retype(first, "back_plate", "back_plate");
+    click(first, 2);
+    retype(first, "", "");
     EXPECT_TRUE(renames().empty()) << texts();
+    EXPECT_STREQ(first->getLine(0), "back_plate");
     stopRecording();
 
     // A rename made elsewhere shows in the title on the node's notice.
