@@ -1,7 +1,5 @@
 #include "NP_Expandable.h"
 
-#include "SI_Expandable.h"
-
 #include "NP_State.h"
 #include "OP_Action.h"
 #include "OP_ActionParmFlag.h"

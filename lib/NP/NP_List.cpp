@@ -372,7 +372,7 @@ NP_List::nameChanged(UI_Event *event)
     // made of the name (an identifier, unique in the list) or, when it
     // refused it, the old name again.
     OP_ActionParmRename rename(getAddress(), OP_ACTION_RENAME_LIST_PARM, owner->getId(),
-                               getParmId(), text ? text : "", true);
+                               getParmId(), text, true);
     COPUI_Request(getAddress()).send(rename, getNode()->getAddress());
     update(nullptr);
 }
