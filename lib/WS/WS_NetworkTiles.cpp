@@ -223,6 +223,9 @@ void
 WS_Network::onCurrentSample(const PJ_Notify &)
 {
     for (WS_Node *tile : myTiles)
+    {
         tile->updateLinks();
+        tile->refreshThumbnail();
+    }
     redrawCanvas();
 }
