@@ -14,6 +14,8 @@
 #include "OP_Operator.h"
 #include "RE_Render.h"
 #include "WS_AttributesList.h"
+#include "WS_Connection.h"
+#include "WS_Input.h"
 #include "WS_Network.h"
 #include "UI_Action.h"
 #include "UI_MenuPopper.h"
@@ -194,13 +196,25 @@ WS_Node::setSelected(bool on)
     // Only colours change: the body's, and those of the wires into the
     // node and out of it.
     computeColors();
-    updateWires();
+    for (WS_Input *input : myInputs)
+        if (WS_Connection *wire = input->getConnection())
+            wire->updateSelection();
     if (myNode && myNetwork)
         for (unsigned out = 0; out < myNode->getNumOutputs(); ++out)
             for (unsigned k = 0; k < myNode->getNumOutputConnections(out); ++k)
-                if (WS_Node *fed = myNetwork->findTile(myNode->getOutputNode(out, k)))
-                    if (fed != this)
-                        fed->updateWires();
+            {
+                OP_Node *fedNode = myNode->getOutputNode(out, k);
+                WS_Node *fed = myNetwork->findTile(fedNode);
+                if (!fed || fed == this)
+                    continue;
+                // Only the fed node's wires from this node change.
+                for (WS_Input *input : fed->getInputs())
+                    if (WS_Connection *wire = input->getConnection())
+                        if (input->getIndex() >= 0 &&
+                            unsigned(input->getIndex()) < fedNode->getNumInputs() &&
+                            fedNode->getInputNode(unsigned(input->getIndex())) == myNode)
+                            wire->updateSelection();
+            }
     return true;
 }
 
