@@ -33,6 +33,7 @@
 #include "WS_StackingLayer.h"
 #include "WS_State.h"
 #include "WS_TestSupport.h"
+#include "WS_Underlay.h"
 
 #include <algorithm>
 #include <memory>
@@ -348,6 +349,15 @@ TEST_F(WSNetwork, CanvasClicksBandsAndUnderlays)
     EXPECT_EQ(canvas->getCursor(), 16);  // EdgeBottomRight
     RE_Event drag = event(RE_Event::MOTION, 50, 120);
     canvas->leftDrag(drag);
+    // While dragged the underlay shows the snapped rectangle, both corners
+    // inside it; the node graph hears of it only at the release.
+    WS_Underlay *feel = network->findUnderlayFeel(underlay);
+    ASSERT_NE(feel, nullptr);
+    EXPECT_EQ(feel->getRequestedX(), 30);
+    EXPECT_EQ(feel->getRequestedY(), 0);
+    EXPECT_EQ(feel->getRequestedWidth(), 61);
+    EXPECT_EQ(feel->getRequestedHeight(), 51);
+    EXPECT_FLOAT_EQ(u->getWidth(), 1.125f);
     canvas->leftRelease(drag);
     dispatch();
     EXPECT_EQ(canvas->getCursor(), -1);
