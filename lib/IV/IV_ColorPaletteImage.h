@@ -1,0 +1,24 @@
+#ifndef IV_ColorPaletteImage_h
+#define IV_ColorPaletteImage_h
+
+#include "SI_ColorPaletteCache.h"
+
+// The eight colours the colour picker samples from images into, kept in
+// the preference group "Image Sample Color Palette"; one instance between
+// start and stop (made and deleted by the viewer dock). A picked colour is
+// written back into the preference "Color<n>".
+class IV_ColorPaletteImage : public SI_ColorPaletteCache
+{
+public:
+    explicit IV_ColorPaletteImage(const PREF_Template &groupTemplate);
+    ~IV_ColorPaletteImage() override;
+
+    static bool start();
+    // Null before start and after stop.
+    static IV_ColorPaletteImage *get();
+    static void stop();
+    // The declaration of the palette group with its default colours.
+    static PREF_Template groupTemplate();
+};
+
+#endif
