@@ -1,0 +1,224 @@
+// The colour tools as a user reads them: the live colour display under the
+// pointer over a viewer's image, and the colour picker on the image-sample
+// palette (choosing an entry, the sampling, a finished pick), with their
+// saved lines.
+
+#include "IM_ImgDesc.h"
+#include "IS_ImgGenerator.h"
+#include "IV_ColorPaletteImage.h"
+#include "IV_ImgGenerator.h"
+#include "IV_State.h"
+#include "IV_ToolColorPicker.h"
+#include "IV_ToolColorValues.h"
+#include "IV_ToolCreator.h"
+#include "LO_ColorSwatchColor.h"
+#include "MSG_MessageFactory.h"
+#include "MSG_Queue.h"
+#include "PREF_Manager.h"
+#include "SI_EyeDropperMenuButton.h"
+#include "SI_Label.h"
+#include "SI_Looks.h"
+#include "UI_Action.h"
+#include "UI_ActionSetValue.h"
+#include "UI_Color.h"
+#include "UI_Event.h"
+#include "UI_Value.h"
+#include "UT_StrStream.h"
+
+#include "IV_TestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class IVColorTools : public IV_StateFixture
+{
+protected:
+    void SetUp() override
+    {
+        IV_StateFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(UI_Event::registerType());
+        ASSERT_TRUE(SI_Looks::start());
+        ASSERT_TRUE(IV_ColorPaletteImage::start());
+        // The palette's colours belong to a project, as the environment
+        // names it.
+        IV_ColorPaletteImage::get()->setProjectName("Shot");
+        ASSERT_EQ(IV_ColorPaletteImage::get()->getNumColors(), 8u);
+        ASSERT_TRUE(IV_ToolColorPicker::start());
+        ASSERT_TRUE(IV_ToolColorValues::start());
+    }
+    void TearDown() override
+    {
+        picker.reset();
+        values.reset();
+        waitUntil([&] { return idle(); });
+        state.reset();
+        pump();
+        IV_ToolColorValues::stop();
+        IV_ToolColorPicker::stop();
+        IV_ColorPaletteImage::stop();
+        SI_Looks::stop();
+        UI_Event::unregisterType();
+        IV_StateFixture::TearDown();
+    }
+    bool idle()
+    {
+        if (!state)
+            return true;
+        if (IS_ImgGenerator *g = state->getImageGenerator(0))
+            if (g->isBusy() || g->needsUpdate())
+                return false;
+        return MSG_Queue::get()->getNumPending() == 0;
+    }
+    // A constant image on buffer 0, delivered into the state.
+    void source(int depth, int channels, std::vector<float> v)
+    {
+        IM_ImgDesc desc(IM_Region(200, 150), depth, channels);
+        auto *s = new IS_FakeSource(desc, std::move(v));
+        auto *g = new IV_ImgGenerator(state.get(), 0);
+        g->setSource(s);
+        g->setConverter(new IS_FakeConverter);
+        state->setImageGenerator(g, 0);
+        g->update();
+        ASSERT_TRUE(waitUntil([&] {
+            pump();
+            return idle() && state->getSourceImage(0);
+        }));
+        pump();
+    }
+    static std::vector<std::string> lines(IV_ToolColorDisplay &tool)
+    {
+        std::vector<std::string> out;
+        for (int k = 0; k < 3; ++k)
+            out.push_back(tool.getComponentLabel(k)->getText());
+        if (tool.getAlphaLabel())
+            out.push_back(tool.getAlphaLabel()->getText());
+        return out;
+    }
+    static std::string saved(IV_Tool &tool)
+    {
+        UT_StrStream os;
+        EXPECT_TRUE(tool.save(0, os));
+        return os.getCharString().buffer() ? os.getCharString().buffer() : "";
+    }
+    static bool load(IV_Tool &tool, const std::string &text)
+    {
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(text.c_str()));
+        auto *set = dynamic_cast<UI_ActionSetValue *>(msg.get());
+        EXPECT_NE(set, nullptr) << text;
+        return set && tool.handleSetValue(*set);
+    }
+    static const LO_ColorSwatchColor *swatch(UI_Feel *feel)
+    {
+        return feel ? dynamic_cast<LO_ColorSwatchColor *>(feel->getLook()) : nullptr;
+    }
+
+    std::unique_ptr<IV_ToolColorValues> values;
+    std::unique_ptr<IV_ToolColorPicker> picker;
+};
+
+} // namespace
+
+TEST_F(IVColorTools, LiveDisplayShowsThePixelUnderThePointer)
+{
+    values.reset(new IV_ToolColorValues(IV_ToolColorValues::getCreator(), state.get()));
+    EXPECT_EQ(lines(*values),
+              (std::vector<std::string>{"R: ------", "G: ------", "B: ------", "A: ------"}));
+    EXPECT_STREQ(values->getPositionLabel()->getText(), "XY: ----x----");
+
+    source(IM_BitDepth::UINT8, 4, {0.5f, 0.25f, 1.0f, 1.0f});
+    state->setMousePosition(10, 20);
+    pump();
+    EXPECT_EQ(lines(*values),
+              (std::vector<std::string>{"R: 128", "G: 64", "B: 255", "A: 255"}));
+    EXPECT_STREQ(values->getPositionLabel()->getText(), "XY: 10x20");
+    const LO_ColorSwatchColor *colour = swatch(values->getSwatch());
+    ASSERT_NE(colour, nullptr);
+    EXPECT_TRUE(colour->getShowColor());
+    EXPECT_NEAR(colour->getColor()[0], 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(colour->getColor()[2], 1.0f, 1e-6);
+
+    // Off the image: no values, the position still shown.
+    state->setMousePosition(500, 20);
+    pump();
+    EXPECT_EQ(lines(*values),
+              (std::vector<std::string>{"R: ------", "G: ------", "B: ------", "A: ------"}));
+    EXPECT_STREQ(values->getPositionLabel()->getText(), "XY: 500x20");
+    EXPECT_FALSE(colour->getShowColor());
+    EXPECT_FALSE(swatch(values->getAlphaSwatch())->getShowColor());
+
+    // Another colour type from a saved line shows the values again.
+    EXPECT_EQ(saved(*values), "");
+    state->setMousePosition(3, 4);
+    pump();
+    // As the layout reader hands over the saved line: one text value.
+    UI_ActionSetValue type(UI_Action::SET_VALUE);
+    type.setName("colordisplay_colorspace");
+    type.addValue(UT_Value("RGB Float"));
+    ASSERT_TRUE(values->handleSetValue(type));
+    pump();
+    EXPECT_EQ(lines(*values),
+              (std::vector<std::string>{"R: 0.5020", "G: 0.2510", "B: 1.0000", "A: 1.0000"}));
+    EXPECT_EQ(saved(*values), "colordisplay_colorspace: \"RGB Float\";\n");
+    EXPECT_TRUE(values->hasChanges());
+    // A label the menu does not have changes nothing.
+    EXPECT_TRUE(load(*values, "ui_action set_value colordisplay_colorspace CMYK"));
+    EXPECT_EQ(values->getColorType().getInt(), 1);
+}
+
+TEST_F(IVColorTools, PickerShowsTheChosenPaletteColour)
+{
+    picker.reset(new IV_ToolColorPicker(IV_ToolColorPicker::getCreator(), state.get()));
+    EXPECT_EQ(picker->getAlphaLabel(), nullptr);
+    EXPECT_EQ(picker->getPositionLabel(), nullptr);
+    // The first colour, red, of an image without a depth: floats.
+    EXPECT_EQ(lines(*picker),
+              (std::vector<std::string>{"R: 1.0000", "G: 0.0000", "B: 0.0000"}));
+    EXPECT_EQ(saved(*picker), "");
+    EXPECT_FALSE(picker->hasChanges());
+
+    // Over an 8-bit image the values are its codes.
+    source(IM_BitDepth::UINT8, 3, {0.1f, 0.1f, 0.1f});
+    ASSERT_TRUE(load(*picker, "ui_action set_value colorpicker_current 1"));
+    pump();
+    EXPECT_EQ(lines(*picker), (std::vector<std::string>{"R: 255", "G: 128", "B: 0"}));
+    // The index wraps by the eight entries.
+    ASSERT_TRUE(load(*picker, "ui_action set_value colorpicker_current 10"));
+    pump();
+    EXPECT_EQ(lines(*picker), (std::vector<std::string>{"R: 255", "G: 255", "B: 0"}));
+
+    // The sampling: one of the six tokens, anything else leaves it.
+    ASSERT_TRUE(load(*picker, "ui_action set_value colorpicker_action box_max"));
+    EXPECT_EQ(picker->getActionButton()->selectedIndex(), 5);
+    ASSERT_TRUE(load(*picker, "ui_action set_value colorpicker_action sideways"));
+    EXPECT_EQ(picker->getActionButton()->selectedIndex(), 5);
+    EXPECT_TRUE(picker->hasChanges());
+    EXPECT_EQ(saved(*picker), "colorpicker_current: 10;\ncolorpicker_action: \"box_max\";\n");
+}
+
+TEST_F(IVColorTools, AFinishedPickStoresTheColourInThePalette)
+{
+    picker.reset(new IV_ToolColorPicker(IV_ToolColorPicker::getCreator(), state.get()));
+    ASSERT_TRUE(load(*picker, "ui_action set_value colorpicker_current 3"));
+    pump();
+    UI_Color *picked = IV_ToolColorPicker::getPickedColor();
+    ASSERT_NE(picked, nullptr);
+    picked->setComponents({0.25f, 0.5f, 0.75f});
+    picker->npPicked(picked->getAddress(), 1);
+    pump();
+
+    IV_ColorPaletteImage *palette = IV_ColorPaletteImage::get();
+    const std::vector<float> &entry = palette->getEntry(3).myComponents;
+    ASSERT_GE(entry.size(), 3u);
+    EXPECT_FLOAT_EQ(entry[0], 0.25f);
+    EXPECT_FLOAT_EQ(entry[1], 0.5f);
+    EXPECT_FLOAT_EQ(entry[2], 0.75f);
+    // The other entries keep their defaults.
+    EXPECT_FLOAT_EQ(palette->getEntry(2).myComponents[1], 1.0f);
+    EXPECT_EQ(lines(*picker),
+              (std::vector<std::string>{"R: 0.2500", "G: 0.5000", "B: 0.7500"}));
+}
