@@ -7,11 +7,11 @@
 #include "IM_ImgDesc.h"
 #include "IS_ImgConverterPlugin.h"
 #include "IV_BuiltIns.h"
+#include "IV_ConverterTypeMenu.h"
 #include "IV_DockScrollArea.h"
 #include "IV_ImgGenerator.h"
 #include "IV_State.h"
 #include "IV_ToolConverter.h"
-#include "MSG_Queue.h"
 #include "PI_LUT.h"
 #include "PI_PluginLUT.h"
 #include "RE_ImageOp.h"
@@ -19,14 +19,13 @@
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
-#include "SI_Looks.h"
 #include "SI_OptionMenuButton.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
 #include "UT_Value.h"
 
-#include "IV_TestSupport.h"
+#include "IV_ConverterTestSupport.h"
 
 #include <cstdlib>
 #include <memory>
@@ -34,23 +33,24 @@
 
 namespace {
 
-class IVBuiltInsWindow : public IV_StateFixture
+// Beside the fixture's two test plug-ins (which rate every image 0) the
+// built-ins are registered, and the tool kind's names filled again.
+class IVBuiltInsWindow : public IV_ConverterFixture
 {
 protected:
     void SetUp() override
     {
         const char *display = std::getenv("DISPLAY");
         ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
-        IV_StateFixture::SetUp();
+        IV_ConverterFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(UI_Event::registerType());
-        ASSERT_TRUE(SI_Looks::start());
         testing::internal::CaptureStdout();
-        bool ok = IV_BuiltIns::start();
+        bool ok = IV_BuiltIns::start() && IV_ToolConverter::start();
         std::string out = testing::internal::GetCapturedStdout();
         ASSERT_TRUE(ok) << out;
-        ASSERT_TRUE(IV_ToolConverter::start());
+        // "LHG" sorts first, then "alut", "blut" and "kinoptic".
+        ASSERT_STREQ(IV_ConverterTypeMenu::getItemName(0), "LHG");
         testing::internal::CaptureStdout();
         bool started = RE_Server::start(display);
         out = testing::internal::GetCapturedStdout();
@@ -70,38 +70,21 @@ protected:
             RE_ImageOp::stop();
             RE_Server::stop();
         }
-        IV_ToolConverter::stop();
-        // The generators go before the plug-ins.
-        state.reset();
-        pump();
+        IV_ConverterFixture::TearDown();
         testing::internal::CaptureStdout();
         IV_BuiltIns::stop();
         testing::internal::GetCapturedStdout();
-        SI_Looks::stop();
-        UI_Event::unregisterType();
-        IV_StateFixture::TearDown();
-    }
-    bool settle()
-    {
-        return waitUntil([&] {
-            if (!state)
-                return true;
-            for (int i = 0; i < state->getNumBuffers(); ++i)
-                if (IS_ImgGenerator *g = state->getImageGenerator(i))
-                    if (g->isBusy() || g->needsUpdate())
-                        return false;
-            return MSG_Queue::get()->getNumPending() == 0;
-        });
     }
     // A constant image on buffer 0 beside the conversion tool.
     void show(int depth, int kind, std::vector<float> values)
     {
         IM_ImgDesc desc(IM_Region(200, 150), depth, 3);
         desc.setDataKind(kind);
-        source = new IS_FakeSource(desc, std::move(values));
+        auto *source = new IS_FakeSource(desc, std::move(values));
         auto *generator = new IV_ImgGenerator(state.get(), 0);
         generator->setSource(source);
         state->setImageGenerator(generator, 0);
+        sources[0] = source;
         top = std::make_unique<UI_Container>(nullptr, nullptr, 400, 300);
         top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, 400, 300));
         canvas = new IV_DockScrollArea(W, H);
@@ -156,7 +139,6 @@ protected:
     std::unique_ptr<UI_Container> top;
     IV_DockScrollArea *canvas = nullptr;
     IV_ToolConverter *tool = nullptr;
-    IS_FakeSource *source = nullptr;
 };
 
 } // namespace
