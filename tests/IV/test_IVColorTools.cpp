@@ -5,8 +5,11 @@
 
 #include "IM_ImgDesc.h"
 #include "IS_ImgGenerator.h"
+#include "IV_Action.h"
 #include "IV_ColorPaletteImage.h"
+#include "IV_Dock.h"
 #include "IV_ImgGenerator.h"
+#include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_ToolColorPicker.h"
 #include "IV_ToolColorValues.h"
@@ -23,6 +26,7 @@
 #include "UI_Color.h"
 #include "UI_Event.h"
 #include "UI_Value.h"
+#include "UT_PopupHelpMgr.h"
 #include "UT_StrStream.h"
 
 #include "IV_TestSupport.h"
@@ -221,4 +225,44 @@ TEST_F(IVColorTools, AFinishedPickStoresTheColourInThePalette)
     EXPECT_FLOAT_EQ(palette->getEntry(2).myComponents[1], 1.0f);
     EXPECT_EQ(lines(*picker),
               (std::vector<std::string>{"R: 0.2500", "G: 0.5000", "B: 0.7500"}));
+}
+
+namespace {
+
+class IVColorToolKinds : public IV_Fixture
+{
+};
+
+} // namespace
+
+// The viewer dock's start makes the palette and lists the colour picker
+// and the live display before display conversion; its stop takes them
+// back.
+TEST_F(IVColorToolKinds, TheDockListsThePickerAndTheLiveDisplayFirst)
+{
+    const bool ownHelp = !UT_PopupHelpMgr::get();
+    if (ownHelp)
+    {
+        ASSERT_TRUE(UT_PopupHelpMgr::start());
+    }
+    ASSERT_TRUE(IV_Dock::start());
+    std::vector<std::string> kinds;
+    for (IV_ToolCreator *kind : IV_Dock::getToolCreators())
+        kinds.push_back(std::string(kind->getLabel()) + "/" + kind->getName() +
+                        (kind->isExpandedByDefault() ? "/open" : "/closed"));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Color Picker/colorpicker/closed",
+                                                "Live Color Display/colordisplay/open",
+                                                "Display Conversion/conversion/closed"}));
+    ASSERT_NE(IV_ColorPaletteImage::get(), nullptr);
+    EXPECT_STREQ(IV_ColorPaletteImage::get()->getPaletteName(), "Image Sample Color Palette");
+    EXPECT_NE(IV_ToolColorPicker::getPickedColor(), nullptr);
+    IV_Dock::stop();
+    EXPECT_TRUE(IV_Dock::getToolCreators().empty());
+    EXPECT_EQ(IV_ColorPaletteImage::get(), nullptr);
+    EXPECT_EQ(IV_ToolColorPicker::getPickedColor(), nullptr);
+    // The fixture takes back the message types it registered.
+    IV_Action::registerType();
+    IV_Notify::registerType();
+    if (ownHelp)
+        UT_PopupHelpMgr::stop();
 }
