@@ -151,6 +151,8 @@ IV_ToolColorPicker::endPick()
 {
     if (!myDropper)
         return;
+    // The toggle is let go as well, so that the next click picks again.
+    myDropper->setSelected(false);
     myDropper->setPressed(false);
     myDropper->refresh(2);
 }

@@ -18,6 +18,8 @@
 #include "MSG_MessageFactory.h"
 #include "MSG_Queue.h"
 #include "PREF_Manager.h"
+#include "PREF_Value.h"
+#include "RE_Event.h"
 #include "SI_EyeDropperMenuButton.h"
 #include "SI_Label.h"
 #include "SI_Looks.h"
@@ -27,7 +29,9 @@
 #include "UI_Event.h"
 #include "UI_Value.h"
 #include "UT_PopupHelpMgr.h"
+#include "UT_CharString.h"
 #include "UT_StrStream.h"
+#include "iv_TCPEyeDropper.h"
 
 #include "IV_TestSupport.h"
 
@@ -265,4 +269,83 @@ TEST_F(IVColorToolKinds, TheDockListsThePickerAndTheLiveDisplayFirst)
     IV_Notify::registerType();
     if (ownHelp)
         UT_PopupHelpMgr::stop();
+}
+
+namespace {
+
+// Stands in for the viewer's canvas: it accepts every pick and answers it
+// with its sample.
+class PickTarget : public UI_Container
+{
+public:
+    PickTarget() : UI_Container(nullptr, nullptr, 400, 400) {}
+    UI_Feel *pickAccepts(const MSG_Address &, RE_Event &) override { return this; }
+    void pickNotify(const MSG_Address &data, int, RE_Event &) override
+    {
+        if (UI_Color *color = UI_Color::lookup(data))
+        {
+            style = color->getPickStyle();
+            mode = color->getPickMode();
+            color->setComponents(sample);
+        }
+    }
+    std::vector<float> sample;
+    int style = -1;
+    int mode = -1;
+};
+
+RE_Event
+mouse(int type, int x, int y)
+{
+    return RE_Event(MSG_Address(), type, nullptr, 0, x, y);
+}
+
+} // namespace
+
+// A click on the eye dropper starts a pick with the chosen sampling; the
+// picked colour lands in the chosen palette entry and its preference, the
+// picker shows it, and the button is let go.
+TEST_F(IVColorTools, TheEyeDropperPicksIntoThePalette)
+{
+    PickTarget target;
+    auto *tool = new IV_ToolColorPicker(IV_ToolColorPicker::getCreator(), state.get());
+    target.addChild(tool);
+    target.layout();
+    ASSERT_TRUE(load(*tool, "ui_action set_value colorpicker_current 5"));
+    ASSERT_TRUE(load(*tool, "ui_action set_value colorpicker_action box_min"));
+    pump();
+    iv_TCPEyeDropper *dropper = tool->getEyeDropper();
+    ASSERT_NE(dropper, nullptr);
+    ASSERT_GT(dropper->getPlacedWidth(), 0);
+
+    RE_Event press = mouse(RE_Event::LEFT_PRESS, 1, 1);
+    dropper->enter(press);
+    dropper->leftPress(press);
+    RE_Event release = mouse(RE_Event::LEFT_RELEASE, 1, 1);
+    dropper->leftRelease(release);
+    ASSERT_TRUE(UI_Feel::isPickRunning());
+    target.sample = {0.5f, 0.25f, 0.125f};
+    RE_Event done = mouse(RE_Event::LEFT_RELEASE, 200, 200);
+    tool->pickRelease(done);
+    pump();
+    EXPECT_FALSE(UI_Feel::isPickRunning());
+    EXPECT_EQ(target.style, 0);
+    EXPECT_EQ(target.mode, 1);
+
+    IV_ColorPaletteImage *palette = IV_ColorPaletteImage::get();
+    const std::vector<float> &entry = palette->getEntry(5).myComponents;
+    ASSERT_GE(entry.size(), 3u);
+    EXPECT_FLOAT_EQ(entry[0], 0.5f);
+    EXPECT_FLOAT_EQ(entry[1], 0.25f);
+    EXPECT_FLOAT_EQ(entry[2], 0.125f);
+    PREF_Value *pref = PREF_Manager::get()->findValue(
+        "Shot/Current Colors/Image Sample Color Palette/Color6");
+    ASSERT_NE(pref, nullptr);
+    UT_CharString text;
+    ASSERT_TRUE(pref->getString(text));
+    EXPECT_STREQ(text.buffer(), "RGB 0.5 0.25 0.125");
+    EXPECT_EQ(lines(*tool), (std::vector<std::string>{"R: 0.5000", "G: 0.2500", "B: 0.1250"}));
+    EXPECT_FALSE(dropper->isSelected());
+    EXPECT_FALSE(dropper->isPressed());
+    target.removeAllChildren();
 }
