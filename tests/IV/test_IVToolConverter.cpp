@@ -19,6 +19,8 @@
 #include "IV_ToolCreator.h"
 #include "UI_Switcher.h"
 #include "UI_Value.h"
+#include "SI_Icons.h"
+#include "SI_Looks.h"
 #include "UT_PopupHelpMgr.h"
 
 #include "IV_ConverterTestSupport.h"
@@ -345,6 +347,9 @@ TEST_F(IVToolConverter, TheViewersStartRegistersTheToolKind)
     {
         ASSERT_TRUE(UT_PopupHelpMgr::start());
     }
+    // The viewer's start makes the shared wipe icons from the icon catalogue.
+    ASSERT_TRUE(SI_Icons::start());
+    ASSERT_TRUE(SI_Looks::start());
     ASSERT_TRUE(IV_Dock::start());
     IV_ToolCreator *creator = IV_ToolConverter::getCreator();
     ASSERT_NE(creator, nullptr);
@@ -381,6 +386,8 @@ TEST_F(IVToolConverter, TheViewersStartRegistersTheToolKind)
         }));
     }
     IV_Dock::stop();
+    SI_Looks::stop();
+    SI_Icons::stop();
     EXPECT_EQ(IV_ToolConverter::getCreator(), nullptr);
     EXPECT_TRUE(IV_Dock::getToolCreators().empty());
     EXPECT_EQ(IV_ConverterTypeMenu::getNumConverterTypes(), 0);
