@@ -21,6 +21,7 @@
 #include "PREF_Value.h"
 #include "RE_Event.h"
 #include "SI_EyeDropperMenuButton.h"
+#include "SI_Icons.h"
 #include "SI_Label.h"
 #include "SI_Looks.h"
 #include "UI_Action.h"
@@ -233,8 +234,37 @@ TEST_F(IVColorTools, AFinishedPickStoresTheColourInThePalette)
 
 namespace {
 
+// Around the dock's start, what it draws its strips with: the icon
+// catalogue and the shared looks.
 class IVColorToolKinds : public IV_Fixture
 {
+protected:
+    void SetUp() override
+    {
+        IV_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ownHelp = !UT_PopupHelpMgr::get();
+        if (ownHelp)
+        {
+            ASSERT_TRUE(UT_PopupHelpMgr::start());
+        }
+        ASSERT_TRUE(SI_Icons::start());
+        ASSERT_TRUE(SI_Looks::start());
+    }
+    void TearDown() override
+    {
+        IV_Dock::stop();
+        // The fixture takes back the message types it registered.
+        IV_Action::registerType();
+        IV_Notify::registerType();
+        SI_Looks::stop();
+        SI_Icons::stop();
+        if (ownHelp)
+            UT_PopupHelpMgr::stop();
+        IV_Fixture::TearDown();
+    }
+    bool ownHelp = false;
 };
 
 } // namespace
@@ -244,11 +274,6 @@ class IVColorToolKinds : public IV_Fixture
 // back.
 TEST_F(IVColorToolKinds, TheDockListsThePickerAndTheLiveDisplayFirst)
 {
-    const bool ownHelp = !UT_PopupHelpMgr::get();
-    if (ownHelp)
-    {
-        ASSERT_TRUE(UT_PopupHelpMgr::start());
-    }
     ASSERT_TRUE(IV_Dock::start());
     std::vector<std::string> kinds;
     for (IV_ToolCreator *kind : IV_Dock::getToolCreators())
@@ -264,11 +289,6 @@ TEST_F(IVColorToolKinds, TheDockListsThePickerAndTheLiveDisplayFirst)
     EXPECT_TRUE(IV_Dock::getToolCreators().empty());
     EXPECT_EQ(IV_ColorPaletteImage::get(), nullptr);
     EXPECT_EQ(IV_ToolColorPicker::getPickedColor(), nullptr);
-    // The fixture takes back the message types it registered.
-    IV_Action::registerType();
-    IV_Notify::registerType();
-    if (ownHelp)
-        UT_PopupHelpMgr::stop();
 }
 
 namespace {
