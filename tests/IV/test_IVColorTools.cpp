@@ -232,48 +232,17 @@ TEST_F(IVColorTools, AFinishedPickStoresTheColourInThePalette)
               (std::vector<std::string>{"R: 0.2500", "G: 0.5000", "B: 0.7500"}));
 }
 
-namespace {
-
-// Around the dock's start, what it draws its strips with: the icon
-// catalogue and the shared looks.
-class IVColorToolKinds : public IV_Fixture
-{
-protected:
-    void SetUp() override
-    {
-        IV_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ownHelp = !UT_PopupHelpMgr::get();
-        if (ownHelp)
-        {
-            ASSERT_TRUE(UT_PopupHelpMgr::start());
-        }
-        ASSERT_TRUE(SI_Icons::start());
-        ASSERT_TRUE(SI_Looks::start());
-    }
-    void TearDown() override
-    {
-        IV_Dock::stop();
-        // The fixture takes back the message types it registered.
-        IV_Action::registerType();
-        IV_Notify::registerType();
-        SI_Looks::stop();
-        SI_Icons::stop();
-        if (ownHelp)
-            UT_PopupHelpMgr::stop();
-        IV_Fixture::TearDown();
-    }
-    bool ownHelp = false;
-};
-
-} // namespace
-
 // The viewer dock's start makes the palette and lists the colour picker
 // and the live display before display conversion; its stop takes them
 // back.
-TEST_F(IVColorToolKinds, TheDockListsThePickerAndTheLiveDisplayFirst)
+TEST_F(IVColorTools, TheDockListsThePickerAndTheLiveDisplayFirst)
 {
+    const bool ownHelp = !UT_PopupHelpMgr::get();
+    if (ownHelp)
+    {
+        ASSERT_TRUE(UT_PopupHelpMgr::start());
+    }
+    ASSERT_TRUE(SI_Icons::start());
     ASSERT_TRUE(IV_Dock::start());
     std::vector<std::string> kinds;
     for (IV_ToolCreator *kind : IV_Dock::getToolCreators())
@@ -289,6 +258,12 @@ TEST_F(IVColorToolKinds, TheDockListsThePickerAndTheLiveDisplayFirst)
     EXPECT_TRUE(IV_Dock::getToolCreators().empty());
     EXPECT_EQ(IV_ColorPaletteImage::get(), nullptr);
     EXPECT_EQ(IV_ToolColorPicker::getPickedColor(), nullptr);
+    // The fixture takes back the message types it registered.
+    IV_Action::registerType();
+    IV_Notify::registerType();
+    SI_Icons::stop();
+    if (ownHelp)
+        UT_PopupHelpMgr::stop();
 }
 
 namespace {
