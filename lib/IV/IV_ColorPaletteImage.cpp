@@ -1,5 +1,7 @@
 #include "IV_ColorPaletteImage.h"
 
+#include "PI_PluginMgr.h"
+
 namespace {
 
 IV_ColorPaletteImage *theInstance = nullptr;
@@ -56,4 +58,13 @@ IV_ColorPaletteImage::stop()
 {
     delete theInstance;
     theInstance = nullptr;
+}
+
+void
+IV_ColorPaletteImage::followProject()
+{
+    PI_PluginMgr *mgr = PI_PluginMgr::get();
+    const char *name = mgr ? mgr->getProjectName() : nullptr;
+    if (name && *name)
+        setProjectName(name);
 }

@@ -74,6 +74,8 @@ IV_ToolColorPicker::IV_ToolColorPicker(IV_ToolCreator *creator, IV_State *state)
     : IV_ToolColorDisplay(creator, state, false, false), myIndex(new UI_Value(0))
 {
     myIndex->addInterest(this, static_cast<UI_EventMethod>(&IV_ToolColorPicker::onIndexChange));
+    if (IV_ColorPaletteImage *palette = IV_ColorPaletteImage::get())
+        palette->followProject();
     buildContents();
     sample();
 }
@@ -117,6 +119,8 @@ IV_ToolColorPicker::sample()
 {
     std::vector<float> values;
     IV_ColorPaletteImage *palette = IV_ColorPaletteImage::get();
+    if (palette)
+        palette->followProject();
     if (palette && palette->getNumColors() > 0)
         values = palette->getEntry(unsigned(myIndex->getInt()) % palette->getNumColors())
                      .myComponents;
@@ -164,6 +168,8 @@ IV_ToolColorPicker::npPicked(const MSG_Address &data, int)
     if (!color)
         color = thePickedColor;
     IV_ColorPaletteImage *palette = IV_ColorPaletteImage::get();
+    if (palette)
+        palette->followProject();
     if (color && palette && palette->getNumColors() > 0)
     {
         std::vector<float> components;

@@ -17,6 +17,7 @@
 #include "LO_ColorSwatchColor.h"
 #include "MSG_MessageFactory.h"
 #include "MSG_Queue.h"
+#include "PI_PluginMgr.h"
 #include "PREF_Manager.h"
 #include "PREF_Value.h"
 #include "RE_Event.h"
@@ -343,4 +344,18 @@ TEST_F(IVColorTools, TheEyeDropperPicksIntoThePalette)
     EXPECT_FALSE(dropper->isSelected());
     EXPECT_FALSE(dropper->isPressed());
     target.removeAllChildren();
+}
+
+// The palette's colours belong to the project the environment names.
+TEST_F(IVColorTools, ThePaletteFollowsTheCurrentProject)
+{
+    picker.reset(new IV_ToolColorPicker(IV_ToolColorPicker::getCreator(), state.get()));
+    ASSERT_TRUE(load(*picker, "ui_action set_value colorpicker_current 2"));
+    pump();
+    PI_PluginMgr::get()->setProjectName("Film");
+    picker->sample();
+    IV_ColorPaletteImage *palette = IV_ColorPaletteImage::get();
+    EXPECT_STREQ(palette->getGroupPath(), "Film/Current Colors/Image Sample Color Palette");
+    EXPECT_EQ(palette->getNumColors(), 8u);
+    EXPECT_EQ(lines(*picker), (std::vector<std::string>{"R: 1.0000", "G: 1.0000", "B: 0.0000"}));
 }
