@@ -42,9 +42,14 @@ IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
 
 IV_DockAreaTools::IV_DockAreaTools(DOCK_ChildCreator *creator, const char *name,
                                    DOCK_Dock *dock, SI_Container *column)
-    : IV_DockChild(creator, name, dock, new SI_ScrollFinite(column, true, true)),
+    : IV_DockChild(creator, name, dock, new SI_ScrollFinite(nullptr, true, true)),
       myColumn(column)
 {
+    // The column of sections scrolls inside the area's own scroll area, so
+    // the area asks for no more room than its side gives it.
+    if (auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents()))
+        if (UI_ScrollFinite *inner = scroll->getScrollArea())
+            inner->addChild(column);
     build();
 }
 
@@ -104,12 +109,13 @@ IV_DockAreaTools::build()
     // their natural size and scroll.
     setStretchHorizontal(true);
     setStretchVertical(true);
-    if (auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents()))
-        if (UI_Feel *inner = scroll->getScrollArea())
-        {
-            inner->setStretchHorizontal(false);
-            inner->setStretchVertical(false);
-        }
+    if (UI_Feel *scroll = getContents())
+    {
+        scroll->setStretchHorizontal(true);
+        scroll->setStretchVertical(true);
+    }
+    myColumn->setStretchHorizontal(false);
+    myColumn->setStretchVertical(false);
     if (IV_Dock *dock = getViewerDock())
         dock->updateTools(this);
 }

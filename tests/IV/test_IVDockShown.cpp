@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+// Before the X headers, whose macros clash with its names.
+
+// The whole viewer dock in a window of its own, with its default layout,
+// as a user opens it.
+
+#include "DOCK_Dock.h"
+#include "DOCK_DockingArea.h"
+#include "DOCK_DockingAreaContainer.h"
+#include "DOCK_DockingAreaResizer.h"
+#include "ICON_DefaultIconMgr.h"
+#include "IM_BitDepth.h"
+#include "IM_ImgDesc.h"
+#include "IS_ImgGenerator.h"
+#include "IV_Action.h"
+#include "IV_Dock.h"
+#include "IV_DockScrollArea.h"
+#include "IV_DockWorkArea.h"
+#include "IV_Notify.h"
+#include "IV_State.h"
+#include "LO_AttrCache.h"
+#include "LO_AttributesList.h"
+#include "LO_ClassicStyle.h"
+#include "LO_RenderStyle.h"
+#include "RE_ImageOp.h"
+#include "RE_ImageWindow.h"
+#include "RE_Render.h"
+#include "RE_Server.h"
+#include "RE_TestSupport.h"
+#include "SI_Icons.h"
+#include "SI_Label.h"
+#include "SI_Looks.h"
+#include "UI_Container.h"
+#include "UI_Event.h"
+#include "UT_PopupHelpMgr.h"
+
+#include "IV_TestSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class IVDockShown : public IV_Fixture
+{
+protected:
+    void SetUp() override
+    {
+        const char *display = std::getenv("DISPLAY");
+        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
+        IV_Fixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(UI_Event::registerType());
+        testing::internal::CaptureStdout();
+        bool started = RE_Server::start(display);
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started) << out;
+        ASSERT_TRUE(RE_ImageOp::start(2));
+        ASSERT_TRUE(RE_Render::start());
+        ownHelp = !UT_PopupHelpMgr::get();
+        if (ownHelp)
+        {
+            ASSERT_TRUE(UT_PopupHelpMgr::start());
+        }
+        ASSERT_TRUE(LO_AttrCache::start());
+        ASSERT_TRUE(LO_AttributesList::start());
+        ASSERT_TRUE(ICON_DefaultIconMgr::start());
+        ASSERT_TRUE(SI_Icons::start());
+        ASSERT_TRUE(SI_Looks::start());
+        ASSERT_TRUE(DOCK_Dock::start());
+        ASSERT_TRUE(IV_Dock::start());
+        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
+    }
+    void TearDown() override
+    {
+        if (state)
+            waitUntil([&] { return idle(); });
+        top.reset();
+        IV_Dock::stop();
+        DOCK_Dock::stop();
+        IV_Action::registerType();
+        IV_Notify::registerType();
+        SI_Looks::stop();
+        SI_Icons::stop();
+        LO_RenderStyle::deleteCurrent();
+        LO_AttributesList::stop();
+        LO_AttrCache::stop();
+        if (ownHelp)
+            UT_PopupHelpMgr::stop();
+        if (RE_Server::get())
+        {
+            RE_Render::stop();
+            RE_ImageOp::stop();
+            RE_Server::stop();
+        }
+        UI_Event::unregisterType();
+        IV_Fixture::TearDown();
+    }
+    bool idle()
+    {
+        for (int i = 0; i < 2; ++i)
+            if (IS_ImgGenerator *g = state->getImageGenerator(i))
+                if (g->isBusy())
+                    return false;
+        return true;
+    }
+    void open()
+    {
+        state = new IV_State;
+        top = std::make_unique<UI_Container>(nullptr, nullptr, W, H);
+        top->setWindow(new TEST_TopWindow(top->getAddress(), 0, 0, W, H));
+        dock = new IV_Dock("imageviewer1", nullptr, state, new IV_DockWorkArea, nullptr, false,
+                           true);
+        top->addChild(dock);
+        dock->setGeometry(0, 0, W, H);
+        top->layout();
+        top->setOpen(true);
+        pump();
+    }
+
+    // The top window's pixels once everything is drawn.
+    std::vector<unsigned long> shot()
+    {
+        pump();
+        Display *d = RE_Server::get()->getDisplay();
+        XSync(d, False);
+        pump();
+        refreshAll(top.get());
+        XSync(d, False);
+        std::vector<unsigned long> px = readBack(d, top->getOwnWindow()->getXWindow(), W, H);
+        if (const char *f = std::getenv("IV_SHOT"))
+            if (FILE *o = std::fopen(f, "wb"))
+            {
+                std::fprintf(o, "P6\n%d %d\n255\n", W, H);
+                for (unsigned long p : px)
+                {
+                    unsigned char c[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+                    std::fwrite(c, 1, 3, o);
+                }
+                std::fclose(o);
+            }
+        if (std::getenv("IV_HOLD"))
+            std::system("xwininfo -root -tree > /tmp/711/tree.txt; for w in $(grep -o '0x[0-9a-f][0-9a-f][0-9a-f]*' /tmp/711/tree.txt | sort -u); do echo $w $(xwininfo -id $w | grep 'Map State'); done >> /tmp/711/tree.txt");
+        return px;
+    }
+
+    // Every window redrawn whole, each before the windows inside it.
+    static void refreshAll(UI_Feel *feel)
+    {
+        if (feel->getOwnWindow())
+            feel->refresh(0);
+        if (auto *container = dynamic_cast<UI_Container *>(feel))
+            for (UI_Feel *child : container->getChildren())
+                refreshAll(child);
+    }
+
+    const int W = 800, H = 600;
+    bool ownHelp = false;
+    IV_State *state = nullptr;
+    IV_Dock *dock = nullptr;
+    std::unique_ptr<UI_Container> top;
+};
+
+// The feel's box in the top window's coordinates.
+RE_Rect
+boxInTop(UI_Feel *feel, UI_Feel *top)
+{
+    RE_Rect box{feel->getRawPlacedX(), feel->getRawPlacedY(), feel->getRawPlacedWidth(),
+                feel->getRawPlacedHeight()};
+    // A feel with a window of its own is placed in its parent's window.
+    RE_Window *own = feel->getOwnWindow() && feel->getParent() ? feel->getParent()->getWindow()
+                                                              : feel->getWindow();
+    if (!own || own == top->getOwnWindow())
+        return box;
+    Display *d = RE_Server::get()->getDisplay();
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(d, own->getXWindow(), top->getOwnWindow()->getXWindow(), box.x, box.y,
+                          &x, &y, &child);
+    box.x = x;
+    box.y = y;
+    return box;
+}
+
+template <class T>
+T *
+findFeel(UI_Feel *feel)
+{
+    if (auto *found = dynamic_cast<T *>(feel))
+        return found;
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (UI_Feel *child : container->getChildren())
+            if (T *found = findFeel<T>(child))
+                return found;
+    return nullptr;
+}
+
+// Whether the box of the pixels holds more than one colour: something is
+// drawn there beyond a plain background.
+bool
+drawnIn(const std::vector<unsigned long> &px, int width, const RE_Rect &box)
+{
+    if (box.width <= 0 || box.height <= 0)
+        return false;
+    const unsigned long first = px[size_t(box.y * width + box.x)] & 0xffffff;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if ((px[size_t(y * width + x)] & 0xffffff) != first)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The tool area on the right takes the room of its docking area beside the
+// resizer bar, and the display-conversion tool's section shows its label.
+TEST_F(IVDockShown, TheToolsShowAtTheWidthOfTheirArea)
+{
+    open();
+    DOCK_DockingArea *area = findFeel<DOCK_DockingArea>(dock);
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->getSide(), 8);
+    DOCK_DockingAreaContainer *container = area->getContainer();
+    const int barWidth = area->getResizer()->getRawPlacedWidth();
+    EXPECT_EQ(container->getRawPlacedWidth(), area->getRawPlacedWidth() - barWidth);
+    ASSERT_EQ(container->getNumChildren(), 1);
+    UI_Feel *tools = container->getChild(0);
+    // Inside the container, within its border of 2 and up to it.
+    EXPECT_GE(tools->getRequestedX(), 0);
+    EXPECT_LE(tools->getRequestedX() + tools->getRequestedWidth(),
+              container->getRawPlacedWidth());
+    EXPECT_GE(tools->getRequestedWidth(), container->getRawPlacedWidth() - 8);
+
+    // The section of "Display Conversion", seen in the window.
+    SI_Label *label = nullptr;
+    for (SI_Label *l = findFeel<SI_Label>(tools); l; l = nullptr)
+        label = l;
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->getText(), "Display Conversion");
+    const std::vector<unsigned long> px = shot();
+    ASSERT_FALSE(px.empty());
+    const RE_Rect box = boxInTop(label, top.get());
+    const RE_Rect areaBox = boxInTop(container, top.get());
+    EXPECT_GE(box.x, areaBox.x);
+    EXPECT_LE(box.x + std::min(box.width, 40), areaBox.x + areaBox.width);
+    EXPECT_TRUE(drawnIn(px, W, {box.x, box.y, std::min(box.width, 40), box.height}))
+        << "the label's first letters are drawn at (" << box.x << ", " << box.y << ")";
+}
