@@ -133,15 +133,21 @@ IV_DockAreaTools::addTool(IV_Tool *tool, bool atTop)
     if (!tool)
         return;
     IV_ToolCreator *creator = tool->getCreator();
-    auto *value = new UI_Value(creator && creator->isExpandedByDefault() ? 1 : 0);
+    const bool expanded = creator && creator->isExpandedByDefault();
     auto *section = new SI_Expandable;
-    mySections.emplace_back(section, value);
-    section->setValue(value);
     section->addChild(new SI_Label(creator ? creator->getLabel() : "", 17));
     section->addChild(tool);
-    section->setExpanded(value->getInt() != 0);
     auto *level = new SI_Hierarchy(0, 0);
     level->addChild(section);
+    // The level's expander and the section share the level's open value;
+    // the tool takes that value too, so its saved state follows a click on
+    // the expander.
+    UI_Value *value = section->getValue();
+    UI_Value *own = nullptr;
+    if (!value)
+        section->setValue(value = own = new UI_Value(0));
+    mySections.emplace_back(section, own);
+    section->setExpanded(expanded);
     tool->setExpandValue(value);
     if (myColumn->getNumChildren() == 0)
         myColumn->addChild(level);

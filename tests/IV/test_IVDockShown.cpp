@@ -14,10 +14,14 @@
 #include "IS_ImgGenerator.h"
 #include "IV_Action.h"
 #include "IV_Dock.h"
+#include "IV_DockAreaTools.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockWorkArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
+#include "IV_Tool.h"
+#include "IV_ToolConverter.h"
+#include "UI_Value.h"
 #include "LO_AttrCache.h"
 #include "LO_AttributesList.h"
 #include "LO_ClassicStyle.h"
@@ -27,6 +31,7 @@
 #include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
+#include "SI_Expandable.h"
 #include "SI_Icons.h"
 #include "SI_Label.h"
 #include "SI_Looks.h"
@@ -144,8 +149,6 @@ protected:
                 }
                 std::fclose(o);
             }
-        if (std::getenv("IV_HOLD"))
-            std::system("xwininfo -root -tree > /tmp/711/tree.txt; for w in $(grep -o '0x[0-9a-f][0-9a-f][0-9a-f]*' /tmp/711/tree.txt | sort -u); do echo $w $(xwininfo -id $w | grep 'Map State'); done >> /tmp/711/tree.txt");
         return px;
     }
 
@@ -250,4 +253,47 @@ TEST_F(IVDockShown, TheToolsShowAtTheWidthOfTheirArea)
     EXPECT_LE(box.x + std::min(box.width, 40), areaBox.x + areaBox.width);
     EXPECT_TRUE(drawnIn(px, W, {box.x, box.y, std::min(box.width, 40), box.height}))
         << "the label's first letters are drawn at (" << box.x << ", " << box.y << ")";
+}
+
+// A new viewer makes its display-conversion tool once: the tool area shows
+// that very tool, expanded it is drawn inside the area, and closing the
+// area hands it back to the dock.
+TEST_F(IVDockShown, TheDefaultDisplayConversionToolIsMadeOnceAndShown)
+{
+    open();
+    auto *area = findFeel<IV_DockAreaTools>(dock);
+    ASSERT_NE(area, nullptr);
+    int conversions = 0;
+    IV_Tool *shown = nullptr;
+    for (IV_Tool *tool : area->getTools())
+        if (tool->getCreator() == IV_ToolConverter::getCreator())
+        {
+            ++conversions;
+            shown = tool;
+        }
+    for (IV_Tool *tool : dock->getKeptTools())
+        conversions += tool->getCreator() == IV_ToolConverter::getCreator();
+    EXPECT_EQ(conversions, 1);
+    ASSERT_NE(shown, nullptr);
+
+    // The section unfolds as its expander's click does.
+    auto *section = findFeel<SI_Expandable>(area);
+    ASSERT_NE(section, nullptr);
+    section->setExpanded(true);
+    EXPECT_EQ(shown->getExpandValue()->getInt(), 1);
+    pump();
+    top->setLayoutValid(false);
+    top->layout();
+    const std::vector<unsigned long> px = shot();
+    ASSERT_FALSE(px.empty());
+    const RE_Rect box = boxInTop(shown, top.get());
+    const RE_Rect areaBox = boxInTop(area, top.get());
+    ASSERT_GT(box.width, 0);
+    ASSERT_GT(box.height, 0);
+    EXPECT_GE(box.x, areaBox.x);
+    EXPECT_GE(box.y, areaBox.y);
+    EXPECT_LT(box.x, areaBox.x + areaBox.width);
+    EXPECT_LT(box.y + box.height, areaBox.y + areaBox.height);
+    const int w = std::min(box.width, areaBox.x + areaBox.width - box.x);
+    EXPECT_TRUE(drawnIn(px, W, {box.x, box.y, w, box.height}));
 }
