@@ -16,6 +16,10 @@
 #include "IV_Dock.h"
 #include "IV_DockAreaTools.h"
 #include "IV_DockScrollArea.h"
+#include "IV_DockStripFlipbook.h"
+#include "IV_DockStripWipe.h"
+#include "SI_Slider.h"
+#include "SI_UserTimeScooter.h"
 #include "IV_DockWorkArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
@@ -296,4 +300,40 @@ TEST_F(IVDockShown, TheDefaultDisplayConversionToolIsMadeOnceAndShown)
     EXPECT_LT(box.y + box.height, areaBox.y + areaBox.height);
     const int w = std::min(box.width, areaBox.x + areaBox.width - box.x);
     EXPECT_TRUE(drawnIn(px, W, {box.x, box.y, w, box.height}));
+}
+
+// The wipe and flipbook strips take the width of the docking strip: the
+// wipe slider gets the room its two 120-pixel buffer names leave, and the
+// scooter's time slider the room beside the fields.
+TEST_F(IVDockShown, TheWipeSliderAndTheScooterTakeTheFreeWidth)
+{
+    open();
+    auto *wipe = findFeel<IV_DockStripWipe>(dock);
+    auto *flipbook = findFeel<IV_DockStripFlipbook>(dock);
+    ASSERT_NE(wipe, nullptr);
+    ASSERT_NE(flipbook, nullptr);
+    UI_Feel *strip = wipe->getParent();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(flipbook->getParent(), strip);
+    EXPECT_EQ(wipe->getRawPlacedWidth(), strip->getRawPlacedWidth());
+    EXPECT_EQ(flipbook->getRawPlacedWidth(), strip->getRawPlacedWidth());
+
+    UI_Feel *slider = wipe->getSlider();
+    ASSERT_NE(slider, nullptr);
+    // Everything of the row but the slider keeps its natural width: the
+    // two names, "Wipe", the type selector and the title bar take less
+    // than 340 pixels of the 800.
+    EXPECT_GE(slider->getRawPlacedWidth(), W - 340);
+    EXPECT_EQ(wipe->getFrontLabel()->getRawPlacedWidth(), 120);
+    EXPECT_EQ(wipe->getReferenceLabel()->getRawPlacedWidth(), 120);
+    // The reference name ends at the strip's right end.
+    const RE_Rect reference = boxInTop(wipe->getReferenceLabel(), top.get());
+    EXPECT_GE(reference.x + reference.width, W - 8);
+    EXPECT_GE(flipbook->getScooter()->getRawPlacedWidth(), W / 2);
+
+    // The slider's frame is drawn along its whole width.
+    const std::vector<unsigned long> px = shot();
+    ASSERT_FALSE(px.empty());
+    const RE_Rect box = boxInTop(slider, top.get());
+    EXPECT_TRUE(drawnIn(px, W, {box.x + box.width / 2 - 20, box.y, 40, box.height}));
 }
