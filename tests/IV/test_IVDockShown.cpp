@@ -30,6 +30,7 @@
 #include "LO_AttributesList.h"
 #include "LO_ClassicStyle.h"
 #include "LO_RenderStyle.h"
+#include "MSG_MessageFactory.h"
 #include "RE_ImageOp.h"
 #include "RE_ImageWindow.h"
 #include "RE_Render.h"
@@ -336,4 +337,67 @@ TEST_F(IVDockShown, TheWipeSliderAndTheScooterTakeTheFreeWidth)
     ASSERT_FALSE(px.empty());
     const RE_Rect box = boxInTop(slider, top.get());
     EXPECT_TRUE(drawnIn(px, W, {box.x + box.width / 2 - 20, box.y, 40, box.height}));
+}
+
+// A new viewer shows its first image in the middle of the canvas, at 1:1,
+// and "go home" brings it back there after a pan.
+TEST_F(IVDockShown, ANewViewerShowsItsImageCentred)
+{
+    open();
+    IM_ImgDesc desc(IM_Region(64, 48), IM_BitDepth::UINT8, 4);
+    IS_ImgGenerator *g = state->getImageGenerator(0);
+    ASSERT_NE(g, nullptr);
+    g->setSource(new IS_FakeSource(desc, {1, 0, 0, 1}));
+    g->setConverter(new IS_FakeConverter);
+    g->update();
+    ASSERT_TRUE(waitUntil([&] {
+        pump();
+        return idle() && state->getConvertedImage(0);
+    }));
+    IV_DockScrollArea *canvas = dock->getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    const int cw = canvas->getRawPlacedWidth(), ch = canvas->getRawPlacedHeight();
+    ASSERT_GT(cw, 64);
+    ASSERT_GT(ch, 48);
+
+    // The red pixels' box in the canvas's window.
+    auto redBox = [&](RE_Rect &box) {
+        shot();
+        canvas->fullUpdate();
+        canvas->redraw(true, false);
+        Display *d = RE_Server::get()->getDisplay();
+        XSync(d, False);
+        std::vector<unsigned long> px =
+            readBack(d, canvas->getImageWindow()->getXWindow(), cw, ch);
+        int x0 = cw, y0 = ch, x1 = -1, y1 = -1;
+        for (int y = 0; y < ch && !px.empty(); ++y)
+            for (int x = 0; x < cw; ++x)
+                if ((px[size_t(y * cw + x)] & 0xffffff) == 0xff0000)
+                {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        box = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    };
+    RE_Rect box;
+    redBox(box);
+    EXPECT_EQ(box.width, 64);
+    EXPECT_EQ(box.height, 48);
+    EXPECT_NEAR(box.x, (cw - 64) / 2, 1);
+    EXPECT_NEAR(box.y, (ch - 48) / 2, 1);
+
+    // Moved away, then home.
+    state->setImagePan(5, 5);
+    pump();
+    redBox(box);
+    EXPECT_EQ(box.x, 5);
+    std::unique_ptr<MSG_Message> home(MSG_MessageFactory::createMessage("ui_action go_home"));
+    ASSERT_TRUE(home);
+    dock->handleMessage(home.get());
+    pump();
+    redBox(box);
+    EXPECT_NEAR(box.x, (cw - 64) / 2, 1);
+    EXPECT_NEAR(box.y, (ch - 48) / 2, 1);
 }
