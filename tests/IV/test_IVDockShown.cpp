@@ -17,6 +17,8 @@
 #include "IV_DockAreaTools.h"
 #include "IV_DockScrollArea.h"
 #include "IV_DockStripFlipbook.h"
+#include "IV_DockStripMain.h"
+#include "IV_StateSelect.h"
 #include "IV_DockStripWipe.h"
 #include "SI_Slider.h"
 #include "SI_UserTimeScooter.h"
@@ -400,4 +402,58 @@ TEST_F(IVDockShown, ANewViewerShowsItsImageCentred)
     redBox(box);
     EXPECT_NEAR(box.x, (cw - 64) / 2, 1);
     EXPECT_NEAR(box.y, (ch - 48) / 2, 1);
+}
+
+// The main strip's inset selectors draw the chosen item of their menu, as
+// every inset menu button on a dynamic list does: the channel selector's
+// text changes from "RGB" to "Blue" with the channel, the zoom selector's
+// from "Normal" to "2 X" with the zoom, while the icon stays.
+TEST_F(IVDockShown, TheSelectorsDrawTheirChosenItems)
+{
+    open();
+    IM_ImgDesc desc(IM_Region(16, 16), IM_BitDepth::UINT8, 3);
+    IS_ImgGenerator *g = state->getImageGenerator(0);
+    g->setSource(new IS_FakeSource(desc, {0.5f, 0.5f, 0.5f}));
+    g->setConverter(new IS_FakeConverter);
+    g->update();
+    ASSERT_TRUE(waitUntil([&] {
+        pump();
+        return idle() && state->getConvertedImage(0);
+    }));
+    auto *strip = findFeel<IV_DockStripMain>(dock);
+    ASSERT_NE(strip, nullptr);
+    const std::vector<IV_StateSelect *> &selectors = strip->getSelectors();
+    ASSERT_EQ(selectors.size(), 5u);
+    IV_StateSelect *channel = selectors[0];
+    IV_StateSelect *zoom = selectors[1];
+
+    // The selector's pixels, split into the icon (left of the text) and the
+    // text.
+    auto pixelsOf = [&](IV_StateSelect *select, bool text) {
+        const std::vector<unsigned long> px = shot();
+        const RE_Rect box = boxInTop(select, top.get());
+        std::vector<unsigned long> out;
+        const int split = box.x + box.height;
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = text ? split : box.x; x < (text ? box.x + box.width : split); ++x)
+                out.push_back(px[size_t(y * W + x)] & 0xffffff);
+        return out;
+    };
+    const std::vector<unsigned long> rgbText = pixelsOf(channel, true);
+    const std::vector<unsigned long> rgbIcon = pixelsOf(channel, false);
+    state->setViewChannel(2, 0);
+    pump();
+    EXPECT_NE(pixelsOf(channel, true), rgbText) << "\"Blue\" drawn in place of \"RGB\"";
+    EXPECT_EQ(pixelsOf(channel, false), rgbIcon);
+    state->setViewChannel(-2, 0);
+    pump();
+    EXPECT_EQ(pixelsOf(channel, true), rgbText) << "\"RGB\" again";
+
+    const std::vector<unsigned long> normal = pixelsOf(zoom, true);
+    state->setZoomFactor(2, 2);
+    pump();
+    EXPECT_NE(pixelsOf(zoom, true), normal);
+    state->setZoomFactor(1, 1);
+    pump();
+    EXPECT_EQ(pixelsOf(zoom, true), normal);
 }
