@@ -58,6 +58,12 @@ CE_AttributesList::get()
     return theList;
 }
 
+LO_Attributes *
+CE_AttributesList::getSet(int n)
+{
+    return theList ? theList->getAttributes(n) : nullptr;
+}
+
 CE_AttributesList::CE_AttributesList() : LO_AttributesListBase(NUM_SETS)
 {
     loadAttributes();

@@ -13,6 +13,8 @@ public:
     static void stop();
     // Null before start and after stop.
     static CE_AttributesList *get();
+    // Set n of the list; null while stopped.
+    static LO_Attributes *getSet(int n);
 
     ~CE_AttributesList() override;
 

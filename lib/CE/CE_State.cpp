@@ -57,7 +57,7 @@ CE_State::setCopiedCurve(const FC_Curve *curve)
 bool
 CE_State::saveState(int level, OS_Stream &os)
 {
-    return saveLines(level, os, false);
+    return saveLines(level, os, myWritingProject);
 }
 
 bool

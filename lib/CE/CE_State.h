@@ -41,9 +41,12 @@ public:
     explicit CE_State(COPUI_Environment *environment);
     ~CE_State() override;
 
-    // Layout lines only; saveLines adds the assigned nodes for a project.
+    // The lines for the file being written: a project file while the
+    // project flag is set (the dock sets it around its writing), else a
+    // layout. saveLines says which.
     bool saveState(int level, OS_Stream &os) override;
     bool saveLines(int level, OS_Stream &os, bool project);
+    void setWritingProject(bool on) { myWritingProject = on; }
     // "follow_selection_mode".
     bool handleToggle(const UI_ActionToggleValue &action) override;
     // "viewport" and "assigned_nodes".
@@ -98,6 +101,7 @@ private:
     bool myParmMode = true;
     bool myFollowSelection = true;
     bool myAutoKey = false;
+    bool myWritingProject = false;
     AssignedMap myAssigned;
     CurveMap myCurves;
     COPUI_Environment *myEnvironment;

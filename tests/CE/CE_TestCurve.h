@@ -16,8 +16,8 @@ public:
     explicit CE_TestCurve(const char *name, float constant = 0.0f);
     ~CE_TestCurve() override;
 
-    // Adds a key with a segment of the kind after it (none: the curve's
-    // default segment); keys must be added in time order.
+    // Adds a key; from the second key on, the segment from the key before
+    // it to this one is of the kind. Keys must be added in time order.
     void addKey(float time, float value, int kind = 2);
     // Puts a segment (owned by the curve from then on) after key i.
     void setSegmentAt(int index, FC_Interp *segment);

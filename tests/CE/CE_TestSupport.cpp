@@ -4,6 +4,7 @@
 #include "COPUI_Environment.h"
 #include "COP_Network.h"
 #include "LO_AttrCache.h"
+#include "LO_AttributesList.h"
 #include "LO_ClassicStyle.h"
 #include "LO_RenderStyle.h"
 #include "MSG_Undo.h"
@@ -11,9 +12,12 @@
 #include "PJ_Project.h"
 #include "RE_Render.h"
 #include "RE_Server.h"
+#include "SI_Looks.h"
 #include "SI_Notify.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 MSG_Message *
 CE_StateListener::handleMessage(MSG_Message *msg)
@@ -70,8 +74,10 @@ CE_DrawFixture::SetUp()
     const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(started) << out;
     ASSERT_TRUE(LO_AttrCache::start());
+    ASSERT_TRUE(LO_AttributesList::start());
     ASSERT_TRUE(CE_AttributesList::start());
     ASSERT_TRUE(RE_Render::start());
+    ASSERT_TRUE(SI_Looks::start());
     r = RE_Render::get();
     LO_RenderStyle::setCurrent(new LO_ClassicStyle());
     owner = std::make_unique<TEST_Owner>();
@@ -87,8 +93,10 @@ CE_DrawFixture::TearDown()
     window = nullptr;
     owner.reset();
     LO_RenderStyle::deleteCurrent();
+    SI_Looks::stop();
     RE_Render::stop();
     CE_AttributesList::stop();
+    LO_AttributesList::stop();
     LO_AttrCache::stop();
     RE_Server::stop();
     CE_Fixture::TearDown();
@@ -134,4 +142,21 @@ CE_DrawFixture::countRow(const std::vector<unsigned long> &pixels, int y, unsign
     for (int x = 0; x < W; ++x)
         n += at(pixels, x, y) == p;
     return n;
+}
+
+void
+CE_DrawFixture::dump(const std::vector<unsigned long> &pixels, const char *name, int width,
+                     int height)
+{
+    const char *dir = std::getenv("CE_TEST_DUMP");
+    if (!dir || pixels.size() < size_t(width) * size_t(height))
+        return;
+    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i)
+    {
+        const unsigned long p = pixels[i];
+        const char rgb[3] = {char((p >> 16) & 0xFF), char((p >> 8) & 0xFF), char(p & 0xFF)};
+        out.write(rgb, 3);
+    }
 }

@@ -60,6 +60,10 @@ protected:
     // How many pixels of the column (or row) have the colour.
     static int countColumn(const std::vector<unsigned long> &pixels, int x, unsigned long p);
     static int countRow(const std::vector<unsigned long> &pixels, int y, unsigned long p);
+    // With CE_TEST_DUMP set to a directory, writes the pixels there as
+    // <name>.ppm (a 24-bit visual's pixels are 0xRRGGBB), to look at.
+    static void dump(const std::vector<unsigned long> &pixels, const char *name, int width = W,
+                     int height = H);
 
     std::unique_ptr<TEST_Owner> owner;
     class RE_Render *r = nullptr;

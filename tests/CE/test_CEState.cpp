@@ -8,6 +8,7 @@
 #include "CE_Viewport.h"
 #include "COPUI_Environment.h"
 #include "FC_Curve.h"
+#include "COP_Network.h"
 #include "OP_Node.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
@@ -192,6 +193,21 @@ TEST_F(CEState, AssignedNodesOnlyIntoProjectsAndOnlyWhenPinned)
     EXPECT_TRUE(other.unassignNode(a));
     EXPECT_FALSE(other.unassignNode(a));
     other.removeListener(listener.getAddress());
+
+    // A node inside a group is written as its quoted path and found again.
+    OP_Node *group = top->createChild("group", "g");
+    ASSERT_NE(group, nullptr);
+    OP_Node *inner = plate("c", group);
+    ASSERT_NE(inner, nullptr);
+    CE_State nested(env.get());
+    nested.setFollowingSelection(false);
+    nested.assignNode(inner, nullptr);
+    const std::string lines = save(nested, true);
+    EXPECT_EQ(lines, "follow_selection_mode: false;\nassigned_nodes: \"g/c\";\n");
+    CE_State back(env.get());
+    EXPECT_TRUE(load(back, "assigned_nodes", {"g/c"}));
+    ASSERT_EQ(back.getAssignedNodeList().size(), 1u);
+    EXPECT_EQ(back.getAssignedNodeList()[0], inner);
 }
 
 TEST_F(CEState, ViewportLineSetsTheWindow)
