@@ -428,7 +428,8 @@ IV_DockScrollArea::fullUpdate()
 void
 IV_DockScrollArea::placeFirstImage()
 {
-    if (myPlaced || !myState)
+    // Full screen starts at its own pan of (0, 0), kept as it is.
+    if (myPlaced || !myState || myFullscreen)
         return;
     if (!myState->getConvertedImage(0) && !myState->getConvertedImage(1))
         return;
