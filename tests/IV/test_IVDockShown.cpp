@@ -2,7 +2,8 @@
 // Before the X headers, whose macros clash with its names.
 
 // The whole viewer dock in a window of its own, with its default layout,
-// as a user opens it.
+// as a user opens it: where its tools, strips and image show, read back
+// from the window's pixels.
 
 #include "DOCK_Dock.h"
 #include "DOCK_DockingArea.h"
@@ -18,16 +19,13 @@
 #include "IV_DockScrollArea.h"
 #include "IV_DockStripFlipbook.h"
 #include "IV_DockStripMain.h"
-#include "IV_StateSelect.h"
 #include "IV_DockStripWipe.h"
-#include "SI_Slider.h"
-#include "SI_UserTimeScooter.h"
 #include "IV_DockWorkArea.h"
 #include "IV_Notify.h"
 #include "IV_State.h"
+#include "IV_StateSelect.h"
 #include "IV_Tool.h"
 #include "IV_ToolConverter.h"
-#include "UI_Value.h"
 #include "LO_AttrCache.h"
 #include "LO_AttributesList.h"
 #include "LO_ClassicStyle.h"
@@ -42,14 +40,16 @@
 #include "SI_Icons.h"
 #include "SI_Label.h"
 #include "SI_Looks.h"
+#include "SI_Slider.h"
+#include "SI_UserTimeScooter.h"
 #include "UI_Container.h"
 #include "UI_Event.h"
+#include "UI_Value.h"
 #include "UT_PopupHelpMgr.h"
 
 #include "IV_TestSupport.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -144,19 +144,7 @@ protected:
         pump();
         refreshAll(top.get());
         XSync(d, False);
-        std::vector<unsigned long> px = readBack(d, top->getOwnWindow()->getXWindow(), W, H);
-        if (const char *f = std::getenv("IV_SHOT"))
-            if (FILE *o = std::fopen(f, "wb"))
-            {
-                std::fprintf(o, "P6\n%d %d\n255\n", W, H);
-                for (unsigned long p : px)
-                {
-                    unsigned char c[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
-                    std::fwrite(c, 1, 3, o);
-                }
-                std::fclose(o);
-            }
-        return px;
+        return readBack(d, top->getOwnWindow()->getXWindow(), W, H);
     }
 
     // Every window redrawn whole, each before the windows inside it.
@@ -247,9 +235,7 @@ TEST_F(IVDockShown, TheToolsShowAtTheWidthOfTheirArea)
     EXPECT_GE(tools->getRequestedWidth(), container->getRawPlacedWidth() - 8);
 
     // The section of "Display Conversion", seen in the window.
-    SI_Label *label = nullptr;
-    for (SI_Label *l = findFeel<SI_Label>(tools); l; l = nullptr)
-        label = l;
+    SI_Label *label = findFeel<SI_Label>(tools);
     ASSERT_NE(label, nullptr);
     EXPECT_STREQ(label->getText(), "Display Conversion");
     const std::vector<unsigned long> px = shot();
