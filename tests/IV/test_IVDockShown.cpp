@@ -9,11 +9,9 @@
 #include "DOCK_DockingArea.h"
 #include "DOCK_DockingAreaContainer.h"
 #include "DOCK_DockingAreaResizer.h"
-#include "ICON_DefaultIconMgr.h"
 #include "IM_BitDepth.h"
 #include "IM_ImgDesc.h"
 #include "IS_ImgGenerator.h"
-#include "IV_Action.h"
 #include "IV_Dock.h"
 #include "IV_DockAreaTools.h"
 #include "IV_DockScrollArea.h"
@@ -21,33 +19,24 @@
 #include "IV_DockStripMain.h"
 #include "IV_DockStripWipe.h"
 #include "IV_DockWorkArea.h"
-#include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_StateSelect.h"
 #include "IV_Tool.h"
 #include "IV_ToolConverter.h"
-#include "LO_AttrCache.h"
-#include "LO_AttributesList.h"
 #include "LO_ClassicStyle.h"
 #include "LO_RenderStyle.h"
 #include "MSG_MessageFactory.h"
-#include "RE_ImageOp.h"
 #include "RE_ImageWindow.h"
-#include "RE_Render.h"
 #include "RE_Server.h"
 #include "RE_TestSupport.h"
 #include "SI_Expandable.h"
-#include "SI_Icons.h"
 #include "SI_Label.h"
-#include "SI_Looks.h"
 #include "SI_Slider.h"
 #include "SI_UserTimeScooter.h"
 #include "UI_Container.h"
-#include "UI_Event.h"
 #include "UI_Value.h"
-#include "UT_PopupHelpMgr.h"
 
-#include "IV_TestSupport.h"
+#include "IV_WindowTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -57,70 +46,25 @@
 
 namespace {
 
-class IVDockShown : public IV_Fixture
+class IVDockShown : public IV_WindowFixture
 {
 protected:
     void SetUp() override
     {
-        const char *display = std::getenv("DISPLAY");
-        ASSERT_NE(display, nullptr) << "these tests need an X server (scripts/test.sh)";
-        IV_Fixture::SetUp();
+        IV_WindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(UI_Event::registerType());
-        testing::internal::CaptureStdout();
-        bool started = RE_Server::start(display);
-        std::string out = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << out;
-        ASSERT_TRUE(RE_ImageOp::start(2));
-        ASSERT_TRUE(RE_Render::start());
-        ownHelp = !UT_PopupHelpMgr::get();
-        if (ownHelp)
-        {
-            ASSERT_TRUE(UT_PopupHelpMgr::start());
-        }
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(ICON_DefaultIconMgr::start());
-        ASSERT_TRUE(SI_Icons::start());
-        ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(DOCK_Dock::start());
-        ASSERT_TRUE(IV_Dock::start());
         LO_RenderStyle::setCurrent(new LO_ClassicStyle());
     }
-    void TearDown() override
+    void release() override
     {
         if (state)
             waitUntil([&] { return idle(); });
         top.reset();
-        IV_Dock::stop();
         DOCK_Dock::stop();
-        IV_Action::registerType();
-        IV_Notify::registerType();
-        SI_Looks::stop();
-        SI_Icons::stop();
-        LO_RenderStyle::deleteCurrent();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        if (ownHelp)
-            UT_PopupHelpMgr::stop();
-        if (RE_Server::get())
-        {
-            RE_Render::stop();
-            RE_ImageOp::stop();
-            RE_Server::stop();
-        }
-        UI_Event::unregisterType();
-        IV_Fixture::TearDown();
     }
-    bool idle()
-    {
-        for (int i = 0; i < 2; ++i)
-            if (IS_ImgGenerator *g = state->getImageGenerator(i))
-                if (g->isBusy())
-                    return false;
-        return true;
-    }
+    bool idle() { return IV_buffersIdle(state); }
     void open()
     {
         state = new IV_State;
@@ -158,7 +102,6 @@ protected:
     }
 
     const int W = 800, H = 600;
-    bool ownHelp = false;
     IV_State *state = nullptr;
     IV_Dock *dock = nullptr;
     std::unique_ptr<UI_Container> top;
