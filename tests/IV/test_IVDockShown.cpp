@@ -141,6 +141,20 @@ findFeel(UI_Feel *feel)
     return nullptr;
 }
 
+// The label of the text inside the feel, or null.
+SI_Label *
+findLabel(UI_Feel *feel, const char *text)
+{
+    if (auto *label = dynamic_cast<SI_Label *>(feel))
+        if (label->getText() && std::string(label->getText()) == text)
+            return label;
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (UI_Feel *child : container->getChildren())
+            if (SI_Label *found = findLabel(child, text))
+                return found;
+    return nullptr;
+}
+
 // Whether the box of the pixels holds more than one colour: something is
 // drawn there beyond a plain background.
 bool
@@ -178,9 +192,8 @@ TEST_F(IVDockShown, TheToolsShowAtTheWidthOfTheirArea)
     EXPECT_GE(tools->getRequestedWidth(), container->getRawPlacedWidth() - 8);
 
     // The section of "Display Conversion", seen in the window.
-    SI_Label *label = findFeel<SI_Label>(tools);
+    SI_Label *label = findLabel(tools, "Display Conversion");
     ASSERT_NE(label, nullptr);
-    EXPECT_STREQ(label->getText(), "Display Conversion");
     const std::vector<unsigned long> px = shot();
     ASSERT_FALSE(px.empty());
     const RE_Rect box = boxInTop(label, top.get());
@@ -213,7 +226,9 @@ TEST_F(IVDockShown, TheDefaultDisplayConversionToolIsMadeOnceAndShown)
     ASSERT_NE(shown, nullptr);
 
     // The section unfolds as its expander's click does.
-    auto *section = findFeel<SI_Expandable>(area);
+    SI_Label *title = findLabel(area, "Display Conversion");
+    ASSERT_NE(title, nullptr);
+    auto *section = dynamic_cast<SI_Expandable *>(title->getParent());
     ASSERT_NE(section, nullptr);
     section->setExpanded(true);
     EXPECT_EQ(shown->getExpandValue()->getInt(), 1);
