@@ -20,6 +20,29 @@
 #include <cstdlib>
 #include <string>
 
+testing::AssertionResult
+IV_startRendering(const char *display)
+{
+    testing::internal::CaptureStdout();
+    const bool started = RE_Server::start(display);
+    const std::string out = testing::internal::GetCapturedStdout();
+    if (!started)
+        return testing::AssertionFailure() << "no X server on " << display << ": " << out;
+    if (!RE_ImageOp::start(2) || !RE_Render::start())
+        return testing::AssertionFailure() << "the renderer did not start";
+    return testing::AssertionSuccess();
+}
+
+void
+IV_stopRendering()
+{
+    if (!RE_Server::get())
+        return;
+    RE_Render::stop();
+    RE_ImageOp::stop();
+    RE_Server::stop();
+}
+
 bool
 IV_buffersIdle(IV_State *state)
 {
@@ -39,12 +62,7 @@ IV_WindowFixture::SetUp()
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(UI_Event::registerType());
-    testing::internal::CaptureStdout();
-    bool started = RE_Server::start(display);
-    std::string out = testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(started) << out;
-    ASSERT_TRUE(RE_ImageOp::start(2));
-    ASSERT_TRUE(RE_Render::start());
+    ASSERT_TRUE(IV_startRendering(display));
     myOwnHelp = !UT_PopupHelpMgr::get();
     if (myOwnHelp)
     {
@@ -74,12 +92,7 @@ IV_WindowFixture::TearDown()
     LO_AttrCache::stop();
     if (myOwnHelp)
         UT_PopupHelpMgr::stop();
-    if (RE_Server::get())
-    {
-        RE_Render::stop();
-        RE_ImageOp::stop();
-        RE_Server::stop();
-    }
+    IV_stopRendering();
     UI_Event::unregisterType();
     IV_Fixture::TearDown();
 }

@@ -10,6 +10,12 @@
 
 class IV_State;
 
+// The X server connection on the display, with the image operations and
+// the renderer; the failure says what the server start printed.
+testing::AssertionResult IV_startRendering(const char *display);
+// Stops what IV_startRendering started, when the server is up.
+void IV_stopRendering();
+
 // Whether the generators of buffers 0 and 1 have no request under way.
 bool IV_buffersIdle(IV_State *state);
 
