@@ -11,6 +11,7 @@
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "WS_NodeMenuContext.h"
 #include "RE_Render.h"
 #include "UI_Value.h"
 #include "WS_FeelHelp.h"
@@ -244,6 +245,8 @@ WS_Connection::cut()
 bool
 WS_Connection::handleKey(RE_Event *event)
 {
+    if (myInput)
+        WS_NodeMenuContext::noteKey(event, WS_NodeMenuContext::WIRE, myInput->getAddress());
     if (event)
         setCursorFor(event->isCtrlDown() && event->getType() == RE_Event::KEY_PRESS);
     return WS_BaseConnection::handleKey(event);

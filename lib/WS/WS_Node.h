@@ -92,6 +92,8 @@ public:
 
     const char *getHelpText() const override;
     void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
+    // The space bar makes the tile's node the node menu's context.
+    bool handleKey(RE_Event *event) override;
     void enter(RE_Event &event) override;
     void mouseMove(RE_Event &event) override;
     void leave(RE_Event &event) override;

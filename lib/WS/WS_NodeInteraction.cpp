@@ -20,6 +20,7 @@
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "WS_NodeMenuContext.h"
 #include "SI_Button.h"
 #include "SI_MenuButton.h"
 #include "SI_MenuStrip.h"
@@ -150,6 +151,14 @@ WS_Node::hoverAt(RE_Event &event)
     restartHelpTag(&event);
     if (isOpen())
         refresh(2);
+}
+
+bool
+WS_Node::handleKey(RE_Event *event)
+{
+    if (OP_Node *node = getNode())
+        WS_NodeMenuContext::noteKey(event, WS_NodeMenuContext::NODE, node->getAddress());
+    return SI_Thumbnail::handleKey(event);
 }
 
 void
