@@ -1,11 +1,20 @@
 // Showing a 2K 8-bit RGBA frame (2048 x 1080) through the viewer canvas,
 // as during play (a new image every frame, the back buffer off), against
-// the raw shared-memory put of the same number of bytes into a window of
-// the same size. Printed: the canvas's and the raw time per frame and
-// their ratio (canvas_to_raw; within 1.5 is the aim), at zoom 1 and at zoom
-// -2 (not slower than at zoom 1). Needs an X server whose screen holds the
-// window ($DISPLAY); without one the benchmark reports an error.
+// the raw shared-memory put of the same number of bytes into the canvas's
+// window, the two alternating frame by frame. Printed: the canvas's and the
+// raw time per frame and their ratio (canvas_to_raw, summed times; within
+// 1.5 is the aim), the medians of the per-frame times and ratios, and the
+// canvas's blit alone, at zoom 1 and at zoom -2 (not slower than at zoom
+// 1). Needs an X server whose screen holds the window ($DISPLAY); without
+// one the benchmark reports an error.
+//
+// The windows have the visual the X layer chooses: on a 24-bit screen that
+// offers a 32-bit visual (Xvfb does), that one, and such a window is
+// redirected by the server's Composite extension, which copies every
+// change once more to the screen (window_depth and screen_depth are
+// printed).
 
+#include "BenchMedian.h"
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
@@ -33,6 +42,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -109,6 +119,14 @@ frame(unsigned char value)
     return img;
 }
 
+// Every iteration shows one frame through the canvas and then puts the same
+// number of bytes, already in a shared display image of their own, into the
+// canvas's window with a bare XShmPutImage; each ends with an XSync. The two
+// alternate, so that the load of a shared machine falls on both. Printed:
+// the summed times per frame and their ratio (canvas_ms, raw_ms,
+// canvas_to_raw), the medians of the per-frame times and of the per-frame
+// ratios (canvas_median_ms, raw_median_ms, median_ratio), and the time of
+// the canvas's blit alone into its display image (blit_ms, median).
 void
 BM_CanvasAgainstRawPut(benchmark::State &bench)
 {
@@ -120,32 +138,6 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
         return;
     }
     Display *d = RE_Server::get()->getDisplay();
-    RE_Render *r = RE_Render::get();
-
-    // The raw put first, alone on the screen: the same number of bytes
-    // already in a shared display image, into a window of the same size.
-    double rawSeconds = 0.0;
-    const int rawFrames = 200;
-    {
-        BenchWindow raw(MSG_Address{});
-        raw.open(nullptr);
-        raw.setDoubleBuffer(false);
-        raw.show();
-        RE_BaseDisplayImg *display = RE_BaseDisplayImg::create(W, H, 0);
-        std::memset(display->getData(), 100, display->getDataSize());
-        XSync(d, False);
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < rawFrames; ++i)
-        {
-            r->begin(&raw, RE_Rect(), false);
-            r->putImagePart(display, 0, 0, 0, 0, W, H);
-            r->end();
-            XSync(d, False);
-        }
-        rawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        delete display;
-    }
-    XSync(d, False);
 
     // The canvas in a top container's window, its own window without a
     // back buffer, as while playing.
@@ -162,27 +154,84 @@ BM_CanvasAgainstRawPut(benchmark::State &bench)
     RE_ImageWindow *window = canvas->getImageWindow();
     window->setDoubleBuffer(false);
     std::unique_ptr<IM_Img> frames[2] = {frame(60), frame(200)};
-    XSync(d, False);
 
-    double canvasSeconds = 0.0;
+    // The raw bytes, in a display image of the window's screen.
+    std::unique_ptr<RE_BaseDisplayImg> raw(RE_BaseDisplayImg::create(W, H, window->getXScreen()));
+    if (!raw || !raw->isShared() || !window->getXWindow())
+    {
+        canvas->setState(nullptr);
+        bench.SkipWithError("needs an X server with shared memory");
+        return;
+    }
+    std::memset(raw->getData(), 100, raw->getDataSize());
+    const Window target = Window(window->getXWindow());
+    GC gc = XCreateGC(d, target, 0, nullptr);
+    // As a render pass puts it (ended by an XSync) and the frame loop then
+    // syncs: the second round trip also waits for what the server does
+    // when it goes idle after the first (a composited window's copy to the
+    // screen), as the canvas's frame does.
+    auto rawPut = [&] {
+        XShmPutImage(d, target, gc, raw->getXImage(), 0, 0, 0, 0, W, H, False);
+        XSync(d, False);
+        XSync(d, False);
+    };
+    // The first blit and put of each segment take its page faults, once per
+    // display image: before timing.
+    window->setImages(frames[1].get(), IM_Region(W, H, 0, 0), nullptr, IM_Region());
+    canvas->redraw(true, false);
+    rawPut();
+
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    std::vector<double> canvasTimes, rawTimes, ratios, blitTimes;
+    double canvasSeconds = 0.0, rawSeconds = 0.0;
     int n = 0;
     for (auto _ : bench)
     {
-        auto t0 = std::chrono::steady_clock::now();
+        const Clock::time_point t0 = Clock::now();
         window->setImages(frames[n % 2].get(), IM_Region(W, H, 0, 0), nullptr, IM_Region());
         canvas->redraw(true, false);
         XSync(d, False);
-        canvasSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const Clock::time_point t1 = Clock::now();
+        rawPut();
+        const Clock::time_point t2 = Clock::now();
+        // The blit alone, of the other frame, every eighth frame; shown by
+        // the next frame's redraw.
+        if (n % 8 == 0)
+        {
+            window->setImages(frames[(n + 1) % 2].get(), IM_Region(W, H, 0, 0), nullptr,
+                              IM_Region());
+            window->updateDisplayImage();
+            blitTimes.push_back(seconds(t2, Clock::now()));
+        }
+        const double c = seconds(t0, t1), rw = seconds(t1, t2);
+        canvasSeconds += c;
+        rawSeconds += rw;
+        canvasTimes.push_back(c);
+        rawTimes.push_back(rw);
+        ratios.push_back(rw > 0 ? c / rw : 0.0);
         ++n;
     }
+    XFreeGC(d, gc);
     canvas->setState(nullptr);
+    n = std::max(n, 1);
     bench.counters["canvas_ms"] = 1000.0 * canvasSeconds / n;
-    bench.counters["raw_ms"] = 1000.0 * rawSeconds / rawFrames;
-    bench.counters["canvas_to_raw"] = (canvasSeconds / n) / (rawSeconds / rawFrames);
+    bench.counters["raw_ms"] = 1000.0 * rawSeconds / n;
+    bench.counters["canvas_to_raw"] = rawSeconds > 0 ? canvasSeconds / rawSeconds : 0.0;
+    bench.counters["canvas_median_ms"] = 1000.0 * benchMedian(canvasTimes);
+    bench.counters["raw_median_ms"] = 1000.0 * benchMedian(rawTimes);
+    bench.counters["median_ratio"] = benchMedian(ratios);
+    bench.counters["blit_ms"] = 1000.0 * benchMedian(blitTimes);
+    // A window deeper than its screen is copied once more by a compositing
+    // server.
+    bench.counters["window_depth"] = RE_Server::get()->getDepth(window->getXScreen());
+    bench.counters["screen_depth"] = DefaultDepth(d, window->getXScreen());
     bench.counters["shared"] = window->getCurrentDisplayImage() &&
                                window->getCurrentDisplayImage()->isShared();
 }
 
 } // namespace
 
-BENCHMARK(BM_CanvasAgainstRawPut)->Arg(1)->Arg(-2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasAgainstRawPut)->Arg(1)->Arg(-2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

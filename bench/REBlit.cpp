@@ -11,6 +11,8 @@
 // Before the X headers, whose macros clash with its names.
 #include "REBenchX.h"
 
+#include "BenchMedian.h"
+
 #include "IM_BitDepth.h"
 #include "IM_Img.h"
 #include "IM_ImgDesc.h"
@@ -354,7 +356,10 @@ BM_RatiosToCopy(benchmark::State &state)
 // already converted, in the same iterations. "ratio" is the first's summed
 // wall time over the second's; "convert_ms" is the time of a conversion
 // alone, measured apart in the same iterations; "serial_ratio" is that of
-// the conversion followed by one put of the whole frame.
+// the conversion followed by one put of the whole frame. The same frame by
+// frame: "median_ratio" is the median of each iteration's blit-and-put time
+// over its bare put's, steadier on a loaded machine than the sums, beside
+// the medians of the two times.
 void
 BM_ShmBlitVsBarePut(benchmark::State &state)
 {
@@ -402,6 +407,7 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     };
     using Clock = std::chrono::steady_clock;
     double whole = 0, conversion = 0, serial = 0, bare = 0;
+    std::vector<double> frameRatios, frameWholes, frameBares;
     for (auto _ : state)
     {
         const Clock::time_point t0 = Clock::now();
@@ -423,8 +429,13 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
             state.SkipWithError("blit failed");
             break;
         }
-        whole += std::chrono::duration<double>(t1 - t0).count();
-        bare += std::chrono::duration<double>(t2 - t1).count();
+        const double w = std::chrono::duration<double>(t1 - t0).count();
+        const double b = std::chrono::duration<double>(t2 - t1).count();
+        whole += w;
+        bare += b;
+        frameWholes.push_back(w);
+        frameBares.push_back(b);
+        frameRatios.push_back(b > 0 ? w / b : 0);
         conversion += std::chrono::duration<double>(t3 - t2).count();
         serial += std::chrono::duration<double>(t4 - t2).count();
     }
@@ -435,6 +446,9 @@ BM_ShmBlitVsBarePut(benchmark::State &state)
     state.counters["bare_put_ms"] = bare * 1000.0 / n;
     state.counters["ratio"] = bare > 0 ? whole / bare : 0;
     state.counters["serial_ratio"] = bare > 0 ? serial / bare : 0;
+    state.counters["median_ratio"] = benchMedian(frameRatios);
+    state.counters["median_blit_put_ms"] = benchMedian(frameWholes) * 1000.0;
+    state.counters["median_bare_put_ms"] = benchMedian(frameBares) * 1000.0;
     state.SetLabel(x.getDisplayName() + (x.startedServer() ? " (Xvfb started here)" : ""));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(display->getDataSize()));
 }

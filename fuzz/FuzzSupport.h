@@ -11,8 +11,12 @@
 #include "UT_ErrorList.h"
 #include "UT_ErrorMgr.h"
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace fuzz
@@ -56,6 +60,36 @@ struct Input
             text.assign(reinterpret_cast<const char *>(data) + 1, size - 1);
         }
     }
+};
+
+// A scratch file in /tmp named after the prefix, made at once and removed
+// when the program ends; put replaces its bytes with the input's.
+class ScratchFile
+{
+public:
+    explicit ScratchFile(const char *prefix)
+    {
+        std::string pattern = std::string("/tmp/") + prefix + "XXXXXX";
+        int fd = mkstemp(&pattern[0]);
+        if (fd < 0)
+            abort();
+        close(fd);
+        myPath = pattern;
+    }
+    ~ScratchFile() { unlink(myPath.c_str()); }
+    ScratchFile(const ScratchFile &) = delete;
+    ScratchFile &operator=(const ScratchFile &) = delete;
+
+    const char *path() const { return myPath.c_str(); }
+    void put(const uint8_t *data, size_t size) const
+    {
+        FILE *out = fopen(myPath.c_str(), "wb");
+        if (!out || (size && fwrite(data, 1, size, out) != size) || fclose(out) != 0)
+            abort();
+    }
+
+private:
+    std::string myPath;
 };
 
 // The whole text of a message: its type word, a blank and its own text.

@@ -208,17 +208,54 @@ dataResiduals(FM_StageJob &job)
     return true;
 }
 
+// The robust scales of one position from the shares' sums: the count of
+// the data terms (at least 1) and the two scales. Every share forms them
+// for itself, in the same order, so that none waits for another to.
+struct RobustScales
+{
+    double S0;
+    float rsa, rsb;
+};
+
+RobustScales
+robustScales(const FM_StageJob &job, const FM_ArsData &en)
+{
+    const FM_State &st = job.stage->op->state();
+    const double S0 = std::max(shareSum(en, 0), 1.0);
+    const double S1 = std::max(std::sqrt(shareSum(en, 1) / S0), 1e-6);
+    const double S2 = std::max(std::sqrt(shareSum(en, 2) / S0), 1e-6);
+    return {S0, float((-0.5 * en.brk3 * en.brk3 * st.lwt3) / S1),
+            float((-0.5 * en.brk2 * en.brk2 * st.lwt4) / S2)};
+}
+
+// The data normaliser of a position from the shares' sums.
+float
+dataNormaliser(const FM_StageJob &job, const FM_ArsData &en)
+{
+    const FM_ArsData &base = *job.stage->data;
+    const double T = 0.0 + shareSum(en, 3);
+    return float(en.lgain / std::max(T * double(base.lrow * base.lcol), 1e-6));
+}
+
 bool
 robustWeights(FM_StageJob &job)
 {
     forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         float **opt = en.optf[0].arrays;
-        const double invS0 = 1.0 / en.thwd[0]->pdmsp[0];
+        const RobustScales r = robustScales(job, en);
+        // Share 0 keeps the scales; the count goes to its partial sum once
+        // every share has read the sums (addDataTerm).
+        if (job.share == 0)
+        {
+            en.rsa = r.rsa;
+            en.rsb = r.rsb;
+        }
+        const double invS0 = 1.0 / r.S0;
         double sum = 0.0;
         for (int i = own.nodeCount - 1; i >= 0; --i)
         {
             const int k = own.nodes[i];
-            const float e = opt[FM_OPA][k] * std::min(en.rsb * (opt[FM_EINT][k] + opt[FM_OPB][k]), en.rsa);
+            const float e = opt[FM_OPA][k] * std::min(r.rsb * (opt[FM_EINT][k] + opt[FM_OPB][k]), r.rsa);
             const double w = std::exp(double(e));
             const double w3 = w * w * w;
             en.iter[FM_DU][k] = float(-w * opt[FM_GDU][k]);
@@ -241,44 +278,17 @@ sampleResiduals(FM_StageJob &job)
     return sampleSetup(job) && dataResiduals(job);
 }
 
-// The robust scales of every position from the shares' sums.
-bool
-robustScales(FM_StageJob &job)
-{
-    const FM_State &st = job.stage->op->state();
-    for (int s = 0; s < job.stage->nsp; ++s)
-    {
-        FM_ArsData &en = job.stage->data[size_t(s) * size_t(job.stage->nfl)];
-        const double S0 = std::max(shareSum(en, 0), 1.0);
-        en.thwd[0]->pdmsp[0] = S0;
-        const double S1 = std::max(std::sqrt(shareSum(en, 1) / S0), 1e-6);
-        const double S2 = std::max(std::sqrt(shareSum(en, 2) / S0), 1e-6);
-        en.rsa = float((-0.5 * en.brk3 * en.brk3 * st.lwt3) / S1);
-        en.rsb = float((-0.5 * en.brk2 * en.brk2 * st.lwt4) / S2);
-    }
-    return true;
-}
-
-// The data normaliser of every position from the shares' sums.
-bool
-dataNormaliser(FM_StageJob &job)
-{
-    const FM_ArsData &base = *job.stage->data;
-    for (int s = 0; s < job.stage->nsp; ++s)
-    {
-        FM_ArsData &en = job.stage->data[size_t(s) * size_t(job.stage->nfl)];
-        const double T = 0.0 + shareSum(en, 3);
-        en.dnorm = float(en.lgain / std::max(T * double(base.lrow * base.lcol), 1e-6));
-    }
-    return true;
-}
-
 bool
 addDataTerm(FM_StageJob &job)
 {
     forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
         float *const *a = en.shared;
-        const float t = en.dnorm;
+        const float t = dataNormaliser(job, en);
+        if (job.share == 0)
+        {
+            en.dnorm = t;
+            en.thwd[0]->pdmsp[0] = std::max(shareSum(en, 0), 1.0);
+        }
         for (int i = own.nodeCount - 1; i >= 0; --i)
         {
             const int k = own.nodes[i];
@@ -448,10 +458,9 @@ dataStage(FM_Analysis &analysis, FM_ArsData &base, int n)
         en.dm = o.dtm - o.dtc;
         en.dp = o.dtp + o.dtc;
     }
-    static const FM_Step steps[] = {{sampleResiduals, false}, {robustScales, true},
-                                    {robustWeights, false},   {dataNormaliser, true},
-                                    {addDataTerm, false}};
+    static const FM_Step steps[] = {
+        {sampleResiduals, false}, {robustWeights, false}, {addDataTerm, false}};
     FM_StageRecord stage;
     stage.data = entries;
-    analysis.runSteps(stage, steps, 5);
+    analysis.runSteps(stage, steps, 3);
 }

@@ -158,69 +158,72 @@ edgesAndScales(FM_StageJob &job)
     return true;
 }
 
-// The edge count and the robust coefficients of every position from the
-// shares' sums, direction after direction.
-bool
-regularSums(FM_StageJob &job)
+// The robust coefficients of one position.
+struct RegularCoefficients
+{
+    double ecnt;
+    float bcf0, bcf1;
+};
+
+// The edge count and the robust coefficients of position s from the
+// shares' sums, direction after direction. Every share forms them for
+// itself, in the same order, so that none waits for another to; the
+// position's own fields are only read where they are kept (ekeep set, or
+// past the first two positions, whose coefficients stay).
+RegularCoefficients
+regularCoefficients(const FM_StageJob &job, int s)
 {
     const FM_State &st = job.stage->op->state();
-    const int nsp = job.stage->nsp;
-    auto entry = [&](int s) -> FM_ArsData & {
-        return job.stage->data[size_t(s) * size_t(job.stage->nfl)];
-    };
-    for (int d = 0; d < FM_DIRECTIONS; ++d)
-        for (int s = 0; s < nsp; ++s)
-            if (entry(s).ekeep == 0)
-                entry(s).ecnt += shareSum(entry(s), d);
-    for (int s = 0; s < nsp; ++s)
-        if (entry(s).ekeep == 0 && entry(s).ecnt < 1.0)
-            entry(s).ecnt = 1.0;
-    double A[2] = {0.0, 0.0}, B[2] = {0.0, 0.0};
-    for (int d = 0; d < FM_DIRECTIONS; ++d)
-        for (int s = 0; s < nsp && s < 2; ++s)
-        {
-            A[s] += shareSum(entry(s), 4 + 2 * d);
-            B[s] += shareSum(entry(s), 5 + 2 * d);
-        }
-    for (int s = 0; s < nsp && s < 2; ++s)
+    const FM_ArsData &en = job.stage->data[size_t(s) * size_t(job.stage->nfl)];
+    RegularCoefficients c{en.ecnt, en.bcf0, en.bcf1};
+    if (en.ekeep == 0)
     {
-        FM_ArsData &en = entry(s);
-        const double cnt = std::max(en.ecnt, 1.0);
-        const double sA = std::max(std::sqrt(A[s] / cnt), 1e-6);
-        const double sB = std::max(std::sqrt(B[s] / cnt), 1e-6);
-        en.bcf0 = float(-0.5 * st.lwt1 * double(en.brk0) * en.brk0 / sA);
-        en.bcf1 = float(-0.5 * st.lwt2 * double(en.brk1) * en.brk1 / sB);
+        // The count starts at 0 on every level iteration that measures
+        // the edges.
+        c.ecnt = 0.0;
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+            c.ecnt += shareSum(en, d);
+        if (c.ecnt < 1.0)
+            c.ecnt = 1.0;
     }
-    return true;
+    if (s >= 2)
+        return c;
+    double A = 0.0, B = 0.0;
+    for (int d = 0; d < FM_DIRECTIONS; ++d)
+    {
+        A += shareSum(en, 4 + 2 * d);
+        B += shareSum(en, 5 + 2 * d);
+    }
+    const double cnt = std::max(c.ecnt, 1.0);
+    const double sA = std::max(std::sqrt(A / cnt), 1e-6);
+    const double sB = std::max(std::sqrt(B / cnt), 1e-6);
+    c.bcf0 = float(-0.5 * st.lwt1 * double(en.brk0) * en.brk0 / sA);
+    c.bcf1 = float(-0.5 * st.lwt2 * double(en.brk1) * en.brk1 / sB);
+    return c;
 }
 
-bool
-clearSystemJob(FM_StageJob &job)
+// The accumulators of the share's own nodes cleared, and the state of each
+// reset to 8 unless it is marked out.
+void
+clearAccumulators(FM_ArsData &en, const FM_ThreadData &own)
 {
-    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
-        float *nst = en.iter[FM_NST];
-        for (int i = own.nodeCount - 1; i >= 0; --i)
-        {
-            const int k = own.nodes[i];
-            for (int a = FM_D1; a <= FM_YY2; ++a)
-                en.iter[a][k] = 0.0f;
-            if (!(nst[k] < 0.0f))
-                nst[k] = 8.0f;
-        }
-    });
-    return true;
+    float *nst = en.iter[FM_NST];
+    for (int i = own.nodeCount - 1; i >= 0; --i)
+    {
+        const int k = own.nodes[i];
+        for (int a = FM_D1; a <= FM_YY2; ++a)
+            en.iter[a][k] = 0.0f;
+        if (!(nst[k] < 0.0f))
+            nst[k] = 8.0f;
+    }
 }
 
-// nst[k] := min(nst[k], p), whichever share lowers it at the same time.
+// nst[k] := min(nst[k], p); only the share that owns k writes it.
 inline void
 lowerState(float *nst, int k, float p)
 {
-    float cur;
-    __atomic_load(&nst[k], &cur, __ATOMIC_RELAXED);
-    while (p < cur &&
-           !__atomic_compare_exchange(&nst[k], &cur, &p, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED))
-    {
-    }
+    if (p < nst[k])
+        nst[k] = p;
 }
 
 inline float
@@ -233,70 +236,91 @@ awayFromZero(float v)
     return v;
 }
 
-// The pairs of direction D: a node is the first or the second node of at
-// most one pair per direction, so the shares of one direction never write
-// the same accumulator.
-template <int D>
-bool
-pairSystemJob(FM_StageJob &job)
+// The terms of the pair (k1, k2) of direction d: into the accumulators of
+// k1 where first is set, into those of k2 and the pair's coupling block
+// (kept at k2) where second is.
+inline void
+pairTerms(FM_ArsData &en, const uint8_t *flga, int d, float f, float scale, float bcf0,
+          float bcf1, int k1, int k2, bool first, bool second)
 {
-    FM_Analysis &an = *job.stage->op;
-    const FM_ArsData &base = *job.stage->data;
-    const int d = D;
-    const float f = pairScale(base, d);
-    const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
-    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
-        float **it = en.iter;
-        float *nst = it[FM_NST];
-        const float *edg = it[FM_EDG + d];
+    float **it = en.iter;
+    float *nst = it[FM_NST];
+    const float *edg = it[FM_EDG + d];
+    const float dU = awayFromZero(f * (en.avh[k2] - en.avh[k1]));
+    const float dV = awayFromZero(f * (en.avv[k2] - en.avv[k1]));
+    const float J = dU * dU, K = dV * dV, Q = J + K;
+    const float S = std::min(bcf1 * edg[k2], bcf0);
+    const float QS = Q * S;
+    const double E = std::exp(double(QS));
+    const double M = E * E;
+    const float P = float(std::sqrt(-2.0 * double(QS)));
+    const double prod = E * double(scale);
+    const float a = float(prod);
+    const double s1 = prod / double(Q), s2 = s1 * M;
+    const double uv = double(dU * dV);
+    const float V = float(double(J) * s2 + double(K) * s1);
+    const float W = float(uv * s2 - uv * s1);
+    const float X = float(double(K) * s2 + double(J) * s1);
+    if (first)
+    {
+        lowerState(nst, k1, P);
+        if (flga[k1] >= 128)
+        {
+            it[FM_D1][k1] += a;
+            it[FM_RU1][k1] -= a * en.avh[k2];
+            it[FM_RV1][k1] -= a * en.avv[k2];
+            it[FM_XX1][k1] -= V;
+            it[FM_YY1][k1] -= X;
+        }
+        it[FM_XY1][k1] -= W;
+    }
+    if (second)
+    {
+        lowerState(nst, k2, P);
+        if (flga[k2] >= 128)
+        {
+            it[FM_D2][k2] += a;
+            it[FM_RU2][k2] -= a * en.avh[k1];
+            it[FM_RV2][k2] -= a * en.avv[k1];
+            it[FM_XX2][k2] -= V;
+            it[FM_YY2][k2] -= X;
+        }
         float *cuu = en.shared[FM_CPUU + 3 * d], *cuv = en.shared[FM_CPUV + 3 * d],
               *cvv = en.shared[FM_CPVV + 3 * d];
-        const uint8_t *flga = own.flga;
-        const float scale = -en.smw * f * f * lw;
-        for (int i = own.coreCount[d] - 1; i >= 0; --i)
-        {
-            const int k1 = own.pairFirst[d][i], k2 = own.pairSecond[d][i];
-            const float dU = awayFromZero(f * (en.avh[k2] - en.avh[k1]));
-            const float dV = awayFromZero(f * (en.avv[k2] - en.avv[k1]));
-            const float J = dU * dU, K = dV * dV, Q = J + K;
-            const float S = std::min(en.bcf1 * edg[k2], en.bcf0);
-            const float QS = Q * S;
-            const double E = std::exp(double(QS));
-            const double M = E * E;
-            const float P = float(std::sqrt(-2.0 * double(QS)));
-            lowerState(nst, k1, P);
-            lowerState(nst, k2, P);
-            const double prod = E * double(scale);
-            const float a = float(prod);
-            const double s1 = prod / double(Q), s2 = s1 * M;
-            const double uv = double(dU * dV);
-            const float V = float(double(J) * s2 + double(K) * s1);
-            const float W = float(uv * s2 - uv * s1);
-            const float X = float(double(K) * s2 + double(J) * s1);
-            if (flga[k1] >= 128)
-            {
-                it[FM_D1][k1] += a;
-                it[FM_RU1][k1] -= a * en.avh[k2];
-                it[FM_RV1][k1] -= a * en.avv[k2];
-                it[FM_XX1][k1] -= V;
-                it[FM_YY1][k1] -= X;
-            }
-            if (flga[k2] >= 128)
-            {
-                it[FM_D2][k2] += a;
-                it[FM_RU2][k2] -= a * en.avh[k1];
-                it[FM_RV2][k2] -= a * en.avv[k1];
-                it[FM_XX2][k2] -= V;
-                it[FM_YY2][k2] -= X;
-            }
-            cuu[k2] = V;
-            cuv[k2] = W;
-            cvv[k2] = X;
-            it[FM_XY1][k1] -= W;
-            it[FM_XY2][k2] -= W;
-        }
-    });
-    return true;
+        cuu[k2] = V;
+        cuv[k2] = W;
+        cvv[k2] = X;
+        it[FM_XY2][k2] -= W;
+    }
+}
+
+// The pair terms of direction d at the share's own nodes: every pair whose
+// first node is the share's, and those whose second node alone is (their
+// terms are formed again by the share of the first node). A node is the
+// first or the second node of at most one pair per direction, so every
+// accumulator gets its terms direction after direction, whatever the
+// shares.
+void
+pairDirection(FM_Analysis &an, const FM_ArsData &base, FM_ArsData &en, const FM_ThreadData &own,
+              int d, float bcf0, float bcf1)
+{
+    const float f = pairScale(base, d);
+    const float lw = float(std::pow(double(an.engine().smfac), double(std::max(base.level, 0))));
+    const float scale = -en.smw * f * f * lw;
+    const uint8_t *flga = own.flga;
+    for (int i = 0; i < own.nodeCount; ++i)
+    {
+        const int k = own.nodes[i];
+        const int *partners = own.partners + 8 * i;
+        const unsigned foreign = own.foreign[i];
+        const int k2 = partners[2 * d];
+        if (k2 >= 0)
+            pairTerms(en, flga, d, f, scale, bcf0, bcf1, k, k2, true,
+                      !(foreign >> (2 * d) & 1u));
+        const int k1 = partners[2 * d + 1];
+        if (k1 >= 0 && (foreign >> (2 * d + 1) & 1u))
+            pairTerms(en, flga, d, f, scale, bcf0, bcf1, k1, k, false, true);
+    }
 }
 
 void
@@ -310,35 +334,58 @@ startPullTerms(FM_ArsData &en, const FM_ThreadData &own)
     }
 }
 
-bool
-nodeSystemJob(FM_StageJob &job)
+// The system's regularisation part at the share's own nodes from their
+// accumulators, with the start pull.
+void
+nodeSystem(FM_ArsData &en, const FM_ThreadData &own)
 {
-    forStageEntries(job, [&](int, FM_ArsData &en, FM_ThreadData &own) {
-        float **it = en.iter;
-        float *const *a = en.shared;
-        for (int i = own.nodeCount - 1; i >= 0; --i)
+    float **it = en.iter;
+    float *const *a = en.shared;
+    for (int i = own.nodeCount - 1; i >= 0; --i)
+    {
+        const int u = own.nodes[i];
+        const float D = it[FM_D1][u] + it[FM_D2][u];
+        a[FM_RHSU][u] = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
+        a[FM_RHSV][u] = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
+        a[FM_DGUU][u] = it[FM_XX1][u] + it[FM_XX2][u];
+        a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
+        a[FM_DGVV][u] = it[FM_YY1][u] + it[FM_YY2][u];
+        it[FM_XX1][u] = en.rch2;
+        it[FM_YY1][u] = en.rcv2;
+        it[FM_D1][u] = -en.rch1;
+        it[FM_D2][u] = -en.rcv1;
+    }
+    startPullTerms(en, own);
+    for (int i = own.nodeCount - 1; i >= 0; --i)
+    {
+        const int u = own.nodes[i];
+        a[FM_DGUU][u] += it[FM_XX1][u];
+        a[FM_DGVV][u] += it[FM_YY1][u];
+        a[FM_RHSU][u] += it[FM_D1][u] * en.avh[u] + it[FM_CH][u];
+        a[FM_RHSV][u] += it[FM_D2][u] * en.avv[u] + it[FM_CV][u];
+    }
+}
+
+// The robust coefficients, then the whole regularisation part of the
+// system at the share's own nodes: each share writes its own nodes only,
+// so no share waits for another between the directions.
+bool
+systemJob(FM_StageJob &job)
+{
+    FM_Analysis &an = *job.stage->op;
+    const FM_ArsData &base = *job.stage->data;
+    forStageEntries(job, [&](int s, FM_ArsData &en, FM_ThreadData &own) {
+        const RegularCoefficients c = regularCoefficients(job, s);
+        if (job.share == 0)
         {
-            const int u = own.nodes[i];
-            const float D = it[FM_D1][u] + it[FM_D2][u];
-            a[FM_RHSU][u] = D * en.avh[u] + it[FM_RU1][u] + it[FM_RU2][u];
-            a[FM_RHSV][u] = D * en.avv[u] + it[FM_RV1][u] + it[FM_RV2][u];
-            a[FM_DGUU][u] = it[FM_XX1][u] + it[FM_XX2][u];
-            a[FM_DGUV][u] = it[FM_XY1][u] + it[FM_XY2][u];
-            a[FM_DGVV][u] = it[FM_YY1][u] + it[FM_YY2][u];
-            it[FM_XX1][u] = en.rch2;
-            it[FM_YY1][u] = en.rcv2;
-            it[FM_D1][u] = -en.rch1;
-            it[FM_D2][u] = -en.rcv1;
+            en.ecnt = c.ecnt;
+            en.bcf0 = c.bcf0;
+            en.bcf1 = c.bcf1;
         }
-        startPullTerms(en, own);
-        for (int i = own.nodeCount - 1; i >= 0; --i)
-        {
-            const int u = own.nodes[i];
-            a[FM_DGUU][u] += it[FM_XX1][u];
-            a[FM_DGVV][u] += it[FM_YY1][u];
-            a[FM_RHSU][u] += it[FM_D1][u] * en.avh[u] + it[FM_CH][u];
-            a[FM_RHSV][u] += it[FM_D2][u] * en.avv[u] + it[FM_CV][u];
-        }
+        clearAccumulators(en, own);
+        for (int d = 0; d < FM_DIRECTIONS; ++d)
+            pairDirection(an, base, en, own, d, c.bcf0, c.bcf1);
+        nodeSystem(en, own);
     });
     return true;
 }
@@ -359,12 +406,8 @@ regularisationStage(FM_Analysis &analysis, FM_ArsData &base, int n)
         if (en.ekeep == 0)
             en.ecnt = 0.0;
     }
-    static const FM_Step steps[] = {
-        {edgesAndScales, false},       {regularSums, true},
-        {clearSystemJob, false},       {pairSystemJob<FM_DIAGONAL>, false},
-        {pairSystemJob<FM_HORIZONTAL>, false}, {pairSystemJob<FM_ANTIDIAGONAL>, false},
-        {pairSystemJob<FM_VERTICAL>, false},   {nodeSystemJob, false}};
+    static const FM_Step steps[] = {{edgesAndScales, false}, {systemJob, false}};
     FM_StageRecord stage;
     stage.data = entries;
-    analysis.runSteps(stage, steps, 8);
+    analysis.runSteps(stage, steps, 2);
 }

@@ -1,5 +1,6 @@
 #include "IV_Dock.h"
 
+#include "CMD_Manager.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
 #include "DOCK_LayoutWriter.h"
@@ -18,10 +19,13 @@
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
+#include "IV_ToolConverter.h"
+#include "ivdock_DefaultContextMenu.h"
 #include "IV_ToolCreator.h"
 #include "MSG_Handlers.h"
 #include "UI_Action.h"
 #include "UI_ActionSetValue.h"
+#include "UI_WindowAction.h"
 #include "UI_Value.h"
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"
@@ -83,6 +87,45 @@ toolCreators()
 }
 bool theStarted = false;
 
+// The built-in overlay types handed over, and those the start registered.
+std::vector<IV_OverlayCreator *> &
+builtInOverlays()
+{
+    static std::vector<IV_OverlayCreator *> theCreators;
+    return theCreators;
+}
+std::vector<IV_OverlayCreator *> theRegisteredOverlays;
+
+// The order in which the start registers the built-in types.
+const char *const theBuiltInOrder[] = {"image_profile", "video_safe", "roi",       "activearea",
+                                       "field_chart",   "fullsize",   "wipeRegion"};
+
+void
+registerBuiltInOverlays()
+{
+    for (const char *name : theBuiltInOrder)
+        for (IV_OverlayCreator *creator : builtInOverlays())
+            if (std::strcmp(creator->getName(), name) == 0)
+            {
+                IV_OverlayCreator::registerCommand(creator);
+                theRegisteredOverlays.push_back(creator);
+                break;
+            }
+}
+
+void
+unregisterBuiltInOverlays()
+{
+    CMD_Manager *commands = CMD_Manager::get();
+    for (IV_OverlayCreator *creator : theRegisteredOverlays)
+    {
+        IV_OverlayCreator::unregister(creator);
+        if (commands)
+            commands->unregisterCommand(nullptr, creator->getCommandName().buffer());
+    }
+    theRegisteredOverlays.clear();
+}
+
 bool
 isNamed(const IV_OverlayCreator *creator, const char *name)
 {
@@ -100,6 +143,9 @@ const MSG_Handlers<IV_Dock> IV_Dock::theHandlers = {
     MSG_Handlers<IV_Dock>::onThenBase<&IV_Dock::onGoHome>(UI_Action::getTable(),
                                                           UI_Action::GO_HOME,
                                                           UI_Action::GO_CENTER),
+    MSG_Handlers<IV_Dock>::on<&IV_Dock::onOverlayRequest>(UI_WindowAction::getTable(),
+                                                          UI_WindowAction::WINDOW_OPEN,
+                                                          UI_WindowAction::WINDOW_OPEN_INTERNAL),
 };
 
 // Each step must pass; the first that fails ends the start, and what was
@@ -134,6 +180,15 @@ IV_Dock::start()
     if (!IV_DockStripFlipbook::makeCreator())
         return false;
     DOCK_ChildCreator::registerCommands(IV_DockStripFlipbook::getCreator());
+    // The tool kinds in the order the tool area lists them: the colour
+    // picker and the live colour display come first, then display
+    // conversion.
+    if (!IV_ToolConverter::start())
+        return false;
+    const std::vector<IV_ToolCreator *> &kinds = toolCreators();
+    if (std::find(kinds.begin(), kinds.end(), IV_ToolConverter::getCreator()) == kinds.end())
+        addToolCreator(IV_ToolConverter::getCreator());
+    registerBuiltInOverlays();
     return true;
 }
 
@@ -143,6 +198,9 @@ IV_Dock::stop()
     if (!theStarted)
         return;
     theStarted = false;
+    unregisterBuiltInOverlays();
+    removeToolCreator(IV_ToolConverter::getCreator());
+    IV_ToolConverter::stop();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripFlipbook::getCreator());
     IV_DockStripFlipbook::deleteCreator();
     DOCK_ChildCreator::unregisterCommands(IV_DockStripWipe::getCreator());
@@ -201,6 +259,20 @@ IV_Dock::removeToolCreator(IV_ToolCreator *creator)
     list.erase(std::remove(list.begin(), list.end(), creator), list.end());
 }
 
+void
+IV_Dock::addBuiltInOverlay(IV_OverlayCreator *creator)
+{
+    if (creator)
+        builtInOverlays().push_back(creator);
+}
+
+void
+IV_Dock::removeBuiltInOverlay(IV_OverlayCreator *creator)
+{
+    std::vector<IV_OverlayCreator *> &list = builtInOverlays();
+    list.erase(std::remove(list.begin(), list.end(), creator), list.end());
+}
+
 const std::vector<IV_ToolCreator *> &
 IV_Dock::getToolCreators()
 {
@@ -242,7 +314,7 @@ IV_Dock::findTool(const char *name) const
 void
 IV_Dock::init(IV_AbsContextMenu *contextMenu, IV_State *state, bool keepLayout, bool, bool hold)
 {
-    myContextMenu = contextMenu;
+    myContextMenu = contextMenu ? contextMenu : new ivdock_DefaultContextMenu(this);
     if (const std::vector<IV_OverlayCreator *> *creators = IV_OverlayCreator::getCreators())
         for (IV_OverlayCreator *creator : *creators)
             getOverlayValue(creator);
@@ -334,6 +406,7 @@ IV_Dock::showOverlay(IV_OverlayCreator *creator)
         UI_Value *value = getOverlayValue(creator);
         value->setInt(1);
         value->changed(this, 0);
+        openOptionChildren(creator);
     }
     else
         delete overlay;
@@ -364,6 +437,8 @@ IV_Dock::hideOverlay(IV_Overlay *overlay)
         if (isNamed(creator, theROIName))
             state->setROIMode(state->getUseROI(), false);
     }
+    if (creator)
+        closeOptionChildren(creator);
     canvas->layout();
     refreshCanvas();
 }
@@ -378,6 +453,11 @@ IV_Dock::updateOverlays()
     std::vector<IV_Overlay *> marked;
     IS_ImgGenerator *front = state->getImageGenerator(0);
     IS_ImgGenerator *reference = state->getImageGenerator(1);
+    // The overlays are placed over the front image at full size.
+    int width = 0, height = 0;
+    if (!front || !front->getFullImageSize(width, height, state->getCurrentTime()))
+        state->getDefaultImageSize(width, height);
+    state->updateViewInfo(width, height);
     IV_OverlayCreator *wipe = IV_OverlayCreator::find(theWipeRegionName);
     IV_Overlay *wipeOverlay = findOverlay(wipe);
     if (state->getWipeType() == WIPE_REGION && front && front->getSource() && reference &&

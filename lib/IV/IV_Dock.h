@@ -18,7 +18,9 @@ class IV_State;
 class IV_Tool;
 class IV_ToolCreator;
 class IV_DockAreaTools;
+class SI_MenuStrip;
 class UI_Value;
+class UI_WindowAction;
 
 // The docking window of an image viewer: its work area is the viewer
 // canvas, its state the viewer state. It owns one image generator per
@@ -64,6 +66,12 @@ public:
     static void addToolCreator(IV_ToolCreator *creator);
     static void removeToolCreator(IV_ToolCreator *creator);
     static const std::vector<IV_ToolCreator *> &getToolCreators();
+    // The built-in overlay types, handed over by their module before the
+    // start: the start registers the seven it knows by name, each with its
+    // "Toggle Overlay " command, and the stop takes them and their
+    // commands back. Others are ignored.
+    static void addBuiltInOverlay(IV_OverlayCreator *creator);
+    static void removeBuiltInOverlay(IV_OverlayCreator *creator);
     // Fills the tool area: the kept tool of each kind, else a new one.
     virtual void updateTools(IV_DockAreaTools *area);
 
@@ -84,6 +92,14 @@ public:
     // overlay is shown exactly while the wipe type is "region" and both
     // buffers have sources; overlays that refuse the front source go.
     virtual void updateOverlays();
+    // The overlay toggles of the context menu: the built-in overlay types
+    // in a fixed order, each a toggle on its type's command and value.
+    virtual void buildOverlayMenu(SI_MenuStrip *menu);
+    // The Window menu of a viewer: with the docked flag, a toggle for each
+    // of the main strip, flipbook, wipe strip and tool area; nothing else.
+    void buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool withWorkAreaViews,
+                         DOCK_Child *replaceTarget) override;
+    IV_AbsContextMenu *getContextMenu() const { return myContextMenu; }
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
     void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
@@ -99,6 +115,13 @@ private:
     void onNotify(const IV_Notify &notice);
     void onAction(const IV_Action &action);
     void onGoHome(const UI_Action &action);
+    // An open request of the window type "overlay" shows the overlay its
+    // layout data names; true when that type exists.
+    bool onOverlayRequest(const UI_WindowAction &action);
+    // The window requests of an overlay type's options: open each child
+    // the dock lacks, or close each it has.
+    void openOptionChildren(const IV_OverlayCreator *creator);
+    void closeOptionChildren(const IV_OverlayCreator *creator);
     void openGenerators(bool open);
     void refreshCanvas();
 

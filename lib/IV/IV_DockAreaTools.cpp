@@ -10,6 +10,7 @@
 #include "SI_Hierarchy.h"
 #include "SI_Label.h"
 #include "SI_ScrollFinite.h"
+#include "UI_ScrollFinite.h"
 #include "SI_Separator.h"
 #include "UI_LayoutVertical.h"
 #include "UI_Value.h"
@@ -99,6 +100,16 @@ IV_DockAreaTools::build()
     if (myBuilt || !getState() || myColumn->getNumChildren() > 0)
         return;
     myBuilt = true;
+    // The area takes the room its side gives it; the tools inside keep
+    // their natural size and scroll.
+    setStretchHorizontal(true);
+    setStretchVertical(true);
+    if (auto *scroll = dynamic_cast<SI_ScrollFinite *>(getContents()))
+        if (UI_Feel *inner = scroll->getScrollArea())
+        {
+            inner->setStretchHorizontal(false);
+            inner->setStretchVertical(false);
+        }
     if (IV_Dock *dock = getViewerDock())
         dock->updateTools(this);
 }

@@ -87,6 +87,7 @@ IV_DockScrollArea::~IV_DockScrollArea()
         delete myPickBoxLook;
     if (myKeyboardGrabbed && RE_Server::get())
         RE_Server::get()->grabKeyboard(nullptr);
+    dropCursors();
     delete myFullscreen;
 }
 
@@ -237,10 +238,25 @@ IV_DockScrollArea::refresh(int mode, const RE_Rect *area)
     if (RE_ImageWindow *window = getImageWindow())
         if (IV_Settings *settings = IV_Settings::get())
             window->setBackgroundColor(settings->getOutsideColor());
-    if (myFullscreen)
-        redrawFullscreen();
-    else
+    if (!myFullscreen)
+    {
         UI_ScrollInfinite::refresh(mode, area);
+        return;
+    }
+    // The full-screen window collects the damage: drawn at once, or (kind
+    // 2) from the queue, one redraw for each growth of the damage.
+    RE_Event *redraw = area ? myFullscreen->addDamage(*area)
+                            : myFullscreen->addDamage(0, 0, myFullWidth, myFullHeight);
+    if (mode != 2)
+    {
+        delete redraw;
+        redrawFullscreen();
+    }
+    else if (redraw)
+    {
+        redraw->setSender(getAddress());
+        getInterface().postMessage(redraw, getAddress());
+    }
 }
 
 // --- Geometry --------------------------------------------------------------
@@ -635,11 +651,6 @@ IV_DockScrollArea::draw(RE_Render &r)
 {
     if (!isOpen())
         return;
-    if (myPickBoxState == 1 && !r.isPicking())
-    {
-        drawPickBox(r);
-        return;
-    }
     // A full drawing covers any rubber band on the window.
     if (myPickBoxLook)
         myPickBoxLook->resetPick();

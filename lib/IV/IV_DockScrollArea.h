@@ -155,6 +155,11 @@ private:
     // A deleted feel's cursors leave the stack.
     void onDeleted(const UI_Event &event);
     void showTopCursor();
+    // Joins or leaves the interest list of a cursor owner other than the
+    // canvas, as its entries come and go.
+    void watchCursorOwner(const MSG_Address &owner, bool watch);
+    // Empties the cursor stack, leaving the owners' lists.
+    void dropCursors();
     // On fullscreen_on: makes or deletes the full-screen window (with the
     // keyboard grab), then swaps the pan and zoom with the other mode's.
     void switchFullscreen();
@@ -197,6 +202,8 @@ private:
     void updateWipeRegion();
     void drawErrorBox(RE_Render &r);
     void drawPickBox(RE_Render &r);
+    // The rubber band alone, in exclusive-or on the window.
+    void drawPickBoxAlone();
     // The image as the blitter may take it: 8-bit, else none.
     static IM_Img *displayable(IM_Img *image);
 
@@ -217,7 +224,8 @@ private:
     int myPickOption = 4;
     int myPickStart[2] = {0, 0};
     // The rubber band of a rectangle pick, in window pixels; drawn alone
-    // (1) or over a full drawing (2) while the pick lasts, 0 when none.
+    // in exclusive-or (1) or over a full drawing (2, while the lens is on)
+    // while the pick lasts, 0 when none.
     int myPickBox[4] = {0, 0, 0, 0};
     int myPickBoxState = 0;
     LO_PickBase *myPickBoxLook = nullptr;

@@ -11,6 +11,7 @@
 #include "RE_Server.h"
 #include "UI_Action.h"
 #include "UI_Event.h"
+#include "UI_Object.h"
 
 #include <algorithm>
 
@@ -37,7 +38,13 @@ IV_DockScrollArea::redrawFullscreen()
     RE_Render *r = RE_Render::get();
     if (!myFullscreen || !r)
         return;
-    if (!r->begin(myFullscreen, RE_Rect(), false))
+    // The damaged area, or the whole window without one.
+    RE_Rect area;
+    myFullscreen->getDamage(area);
+    if (area.width <= 0 || area.height <= 0 || area.width > myFullWidth ||
+        area.height > myFullHeight)
+        area = RE_Rect();
+    if (!r->begin(myFullscreen, area, false))
         return;
     draw(*r);
     r->end();
@@ -74,7 +81,7 @@ IV_DockScrollArea::switchFullscreen()
         if (myKeyboardGrabbed && server)
             server->grabKeyboard(nullptr);
         myKeyboardGrabbed = false;
-        myCursors.clear();
+        dropCursors();
         delete myFullscreen;
         myFullscreen = nullptr;
         myFullWidth = myFullHeight = 0;
@@ -154,6 +161,38 @@ IV_DockScrollArea::showTopCursor()
 }
 
 void
+IV_DockScrollArea::watchCursorOwner(const MSG_Address &owner, bool watch)
+{
+    if (owner == getAddress())
+        return;
+    // The canvas joins an owner's interest list with its first entry and
+    // leaves it with its last, so that the owner's deletion reaches it.
+    const auto entries =
+        std::count_if(myCursors.begin(), myCursors.end(),
+                      [&](const std::pair<MSG_Address, int> &entry) { return entry.first == owner; });
+    if (entries != (watch ? 1 : 0))
+        return;
+    if (UI_Object *object = UI_Object::lookup(owner))
+    {
+        if (watch)
+            object->addInterest(this);
+        else
+            object->removeInterest(this);
+    }
+}
+
+void
+IV_DockScrollArea::dropCursors()
+{
+    while (!myCursors.empty())
+    {
+        const MSG_Address owner = myCursors.back().first;
+        myCursors.pop_back();
+        watchCursorOwner(owner, false);
+    }
+}
+
+void
 IV_DockScrollArea::setCursor(int cursor, const MSG_Address &owner)
 {
     if (!myFullscreen)
@@ -164,7 +203,17 @@ IV_DockScrollArea::setCursor(int cursor, const MSG_Address &owner)
     if (myCursors.empty())
         myCursors.emplace_back(owner, cursor);
     else
+    {
+        const MSG_Address old = myCursors.back().first;
         myCursors.back() = std::make_pair(owner, cursor);
+        if (old == owner)
+        {
+            showTopCursor();
+            return;
+        }
+        watchCursorOwner(old, false);
+    }
+    watchCursorOwner(owner, true);
     showTopCursor();
 }
 
@@ -177,6 +226,7 @@ IV_DockScrollArea::pushCursor(int cursor, const MSG_Address &owner)
         return;
     }
     myCursors.emplace_back(owner, cursor);
+    watchCursorOwner(owner, true);
     showTopCursor();
 }
 
@@ -189,7 +239,11 @@ IV_DockScrollArea::popCursor()
         return;
     }
     if (!myCursors.empty())
+    {
+        const MSG_Address owner = myCursors.back().first;
         myCursors.pop_back();
+        watchCursorOwner(owner, false);
+    }
     showTopCursor();
 }
 

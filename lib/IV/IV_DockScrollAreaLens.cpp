@@ -4,6 +4,10 @@
 
 #include "IV_DockScrollArea.h"
 
+#include "LO_Attributes.h"
+#include "LO_AttributesList.h"
+#include "LO_RenderStyle.h"
+
 #include "IV_Settings.h"
 #include "IV_State.h"
 #include "RE_DisplayImg.h"
@@ -136,12 +140,19 @@ IV_DockScrollArea::drawLens(RE_Render &r)
         r.putImagePart(myLensImage, image[i], image[i + 1], x + image[i], y + image[i + 1],
                        image[i + 2], image[i + 3]);
 
-    // The frame round the lens.
-    r.pushLineWidth(2);
-    r.pushColor(UT_Color(UT_Color::RGB, 1, 1, 1));
-    r.drawRectI(x - 1, y - 1, size + 1, size + 1);
+    // The frame round the lens: the raised one-pixel frame of the current
+    // style in the panel's colour (a plain outline without a style).
+    UT_Color panel(UT_Color::RGB, 0.6f, 0.6f, 0.6f);
+    if (LO_AttributesList *list = LO_AttributesList::get())
+        if (LO_Attributes *attrs = list->getAttributes(0))
+            panel = attrs->getBackground();
+    r.pushColor(panel);
+    if (LO_RenderStyle *style = LO_RenderStyle::getCurrent())
+        style->drawBevel(&r, 6, x - 1, y - 1, size + 2, size + 2, true, false, false, false,
+                         panel);
+    else
+        r.drawRectI(x - 1, y - 1, size + 1, size + 1);
     r.popColor();
-    r.popLineWidth();
 
     // The overlays again, magnified, clipped to the lens.
     r.pushClip(x, y, size, size);

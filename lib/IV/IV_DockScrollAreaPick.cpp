@@ -8,6 +8,8 @@
 #include "IV_State.h"
 #include "LO_PickBox.h"
 #include "RE_Event.h"
+#include "RE_ImageWindow.h"
+#include "RE_Render.h"
 #include "SI_Looks.h"
 #include "UI_Color.h"
 
@@ -67,19 +69,12 @@ IV_DockScrollArea::pickNotify(const MSG_Address &data, int phase, RE_Event &even
             myPickBoxState = 2;
             refresh(2);
         }
-        else if (press)
-        {
-            // Nothing of a box is on the window yet: the box alone.
-            myPickBoxState = 1;
-            redraw(true, false);
-            myPickBoxState = 2;
-        }
         else
         {
-            // The window has no exclusive-or drawing to take the old box
-            // away, so the canvas is drawn again with the new one on top.
-            myPickBoxState = 2;
-            redraw(true, false);
+            // The box alone, in exclusive-or straight on the window: the
+            // look takes its old box away first, the images stay.
+            myPickBoxState = 1;
+            drawPickBoxAlone();
         }
     }
     else if (myPickMode == 1)
@@ -113,6 +108,17 @@ IV_DockScrollArea::pickNotify(const MSG_Address &data, int phase, RE_Event &even
         myPickOption = 4;
         refresh(2);
     }
+}
+
+void
+IV_DockScrollArea::drawPickBoxAlone()
+{
+    RE_Render *r = RE_Render::get();
+    RE_ImageWindow *window = getImageWindow();
+    if (!r || !window || !r->beginOverlay(window))
+        return;
+    drawPickBox(*r);
+    r->end();
 }
 
 void

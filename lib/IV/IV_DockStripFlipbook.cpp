@@ -4,6 +4,7 @@
 #include "IV_Dock.h"
 #include "IV_ImgGenerator.h"
 #include "IV_Notify.h"
+#include "IV_PlaybackLoopingSelect.h"
 #include "IV_State.h"
 #include "IV_UserTimeScooter.h"
 #include "SI_Container.h"
@@ -69,6 +70,9 @@ IV_DockStripFlipbook::getCreator()
 bool
 IV_DockStripFlipbook::makeCreator()
 {
+    // The transport buttons share their icons; a missing one leaves those
+    // buttons to make their own.
+    IV_UserTimeScooter::createVCRIcons();
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Flipbook", "flipbook",
                                            DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 1), 0x20000289,
@@ -81,6 +85,7 @@ IV_DockStripFlipbook::deleteCreator()
 {
     delete theCreator;
     theCreator = nullptr;
+    IV_UserTimeScooter::deleteVCRIcons();
 }
 
 const MSG_Handlers<IV_DockStripFlipbook> IV_DockStripFlipbook::theHandlers = {
@@ -124,6 +129,7 @@ IV_DockStripFlipbook::~IV_DockStripFlipbook()
     // The widgets go with the container; the values are the strip's.
     myScooter = nullptr;
     myRateLabel = nullptr;
+    myLoopSelect = nullptr;
     for (UI_Value *value : {static_cast<UI_Value *>(myStep), myFps, myTime,
                             static_cast<UI_Value *>(myRange), static_cast<UI_Value *>(myVCR),
                             myFit})
@@ -383,14 +389,20 @@ IV_DockStripFlipbook::updateChildBar()
     scooter->showPlayMode(state->getPlayMode());
     row->addChild(myScooter);
 
-    auto *by = new SI_TextEditField("By ", nullptr, 2, 18, 3);
+    // Room for three digits of step and two of rate.
+    auto *by = new SI_TextEditField("By ", nullptr, 2, 18);
+    by->setVisibleColumns(3);
     by->setHelpTag("flipbook_by");
     by->setValue(myStep);
-    auto *fps = new SI_TextEditSelect("FPS ", myFpsChoices, 1, 2);
+    auto *fps = new SI_TextEditSelect("FPS ", myFpsChoices, 1);
+    fps->setVisibleColumns(2);
     fps->setHelpTag("flipbook_fps");
     fps->setValue(myFps);
+    myLoopSelect = new IV_PlaybackLoopingSelect(state);
+    myLoopSelect->setHelpTag("flipbook_loop");
     myRateLabel = new SI_Label(myRateText, 17);
-    for (UI_Feel *feel : {static_cast<UI_Feel *>(by), static_cast<UI_Feel *>(fps),
+    for (UI_Feel *feel : {static_cast<UI_Feel *>(by), static_cast<UI_Feel *>(myLoopSelect),
+                          static_cast<UI_Feel *>(fps),
                           static_cast<UI_Feel *>(new SI_Label("Actual", 17)),
                           static_cast<UI_Feel *>(myRateLabel)})
     {

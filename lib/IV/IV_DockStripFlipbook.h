@@ -8,6 +8,7 @@
 #include <vector>
 
 class IV_Notify;
+class IV_PlaybackLoopingSelect;
 class SI_DynMenuList;
 class SI_Label;
 class SI_UserTimeScooter;
@@ -52,6 +53,7 @@ public:
     // The spans every buffer with a source has cached.
     const std::vector<IV_TimeSnap::Span> &getCachedSpans() const { return mySpans; }
     SI_UserTimeScooter *getScooter() const { return myScooter; }
+    IV_PlaybackLoopingSelect *getLoopSelect() const { return myLoopSelect; }
 
     // The creator of "Flipbook" views, made by the viewer's start.
     static DOCK_ChildCreator *getCreator();
@@ -83,6 +85,7 @@ private:
     SI_DynMenuList *myFpsChoices;
     SI_Label *myRateLabel = nullptr;
     SI_UserTimeScooter *myScooter = nullptr;
+    IV_PlaybackLoopingSelect *myLoopSelect = nullptr;
     int myResumeMode;
     bool mySyncing = false;
     char myRateText[32];

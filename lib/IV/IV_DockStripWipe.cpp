@@ -7,7 +7,9 @@
 #include "IV_WipeButton.h"
 #include "IV_WipeSelect.h"
 #include "SI_Container.h"
+#include "LO_SplitRange.h"
 #include "SI_Label.h"
+#include "SI_Looks.h"
 #include "SI_Slider.h"
 #include "UI_Event.h"
 #include "UI_LayoutHorizontal.h"
@@ -79,6 +81,9 @@ IV_DockStripWipe::getCreator()
 bool
 IV_DockStripWipe::makeCreator()
 {
+    // The type selectors show the shared wipe icons: without them no strip.
+    if (!IV_WipeSelect::createWipeIcons())
+        return false;
     if (!theCreator)
         theCreator = new DOCK_ChildCreator("Wipe Viewer Controls", "wipe",
                                            DOCK_ChildId(IV_Dock::DOCK_TYPE, 2, 2), 0x20000289,
@@ -91,6 +96,7 @@ IV_DockStripWipe::deleteCreator()
 {
     delete theCreator;
     theCreator = nullptr;
+    IV_WipeSelect::deleteWipeIcons();
 }
 
 MSG_Message *
@@ -134,18 +140,26 @@ IV_DockStripWipe::updateChildBar()
     for (int i = 0; i < 2; ++i)
         myNames[i] = state->getBufferName(i) ? state->getBufferName(i) : "";
     myFrontLabel = new SI_Label(myNames[0].c_str(), 17, 2, 120);
-    mySlider = new SI_Slider(nullptr, nullptr, nullptr, myWipe, 0, 0.0f, 1.0f, true, true);
+    // The bar alone: the slider look without its end labels, and the
+    // value shown as the bar's fill.
+    LO_Look *bar = SI_Looks::lookOf(SI_Looks::SLIDER);
+    if (auto *split = dynamic_cast<LO_SplitRange *>(bar))
+        split->setShowLabels(false);
+    mySlider = new SI_Slider(nullptr, nullptr, bar, myWipe, 0, 0.0f, 1.0f, true, false);
     mySlider->setStretchHorizontal(true);
     mySlider->setStretchVertical(true);
     myReferenceLabel = new SI_Label(myNames[1].c_str(), 17, 0, 120);
+    // "F" and "R" sit inside the slider's frame, at its two ends.
     myFrontButton = new IV_WipeButton("F", 0.0f);
     myFrontButton->setValue(myWipe);
+    myFrontButton->setStretchVertical(true);
+    mySlider->insertChild(0, myFrontButton);
     myReferenceButton = new IV_WipeButton("R", 1.0f);
     myReferenceButton->setValue(myWipe);
-    for (UI_Feel *feel :
-         {static_cast<UI_Feel *>(myFrontLabel), static_cast<UI_Feel *>(myFrontButton),
-          static_cast<UI_Feel *>(mySlider), static_cast<UI_Feel *>(myReferenceButton),
-          static_cast<UI_Feel *>(myReferenceLabel)})
+    myReferenceButton->setStretchVertical(true);
+    mySlider->addChild(myReferenceButton);
+    for (UI_Feel *feel : {static_cast<UI_Feel *>(myFrontLabel), static_cast<UI_Feel *>(mySlider),
+                          static_cast<UI_Feel *>(myReferenceLabel)})
     {
         feel->setStretchVertical(true);
         position->addChild(feel);

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CMD_Command;
 class IM_Img;
 class IS_ImgConverter;
 class IS_ImgConverterPlugin;
@@ -210,6 +211,9 @@ public:
 
     const IV_ViewInfo &getViewInfo() const { return myViewInfo; }
     void updateViewInfo();
+    // The view information for an image of the size (the default image's
+    // size for none).
+    void updateViewInfo(int width, int height);
     void computeViewInfo(IV_ViewInfo &info, int width, int height);
     // The box of the buffer's image on screen (viewer pixels, y upwards);
     // false without a generator or description.
@@ -246,6 +250,9 @@ public:
     static void unregisterCommands();
     static int getNumCommands();
     static const char *getCommandLabel(int index);
+    // The registered viewer command of the label (in the "Image Viewer"
+    // category), or null.
+    static CMD_Command *findCommand(const char *label);
 
     // Tells the listeners: mouse_position while MagniZoom is off through
     // the queue, everything else at once.

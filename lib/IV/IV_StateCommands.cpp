@@ -74,6 +74,13 @@ IV_State::getCommandLabel(int index)
     return theCommands()[size_t(index)].label.c_str();
 }
 
+CMD_Command *
+IV_State::findCommand(const char *label)
+{
+    CMD_Manager *manager = CMD_Manager::get();
+    return manager && label ? manager->findCommand(theContext, label) : nullptr;
+}
+
 bool
 IV_State::registerCommands()
 {

@@ -303,6 +303,12 @@ IV_State::updateViewInfo()
     computeViewInfo(myViewInfo, w, h);
 }
 
+void
+IV_State::updateViewInfo(int width, int height)
+{
+    computeViewInfo(myViewInfo, width, height);
+}
+
 bool
 IV_State::getImageScreenBox(IM_Region &box, int index)
 {

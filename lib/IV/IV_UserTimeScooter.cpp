@@ -3,16 +3,36 @@
 #include "SI_Looks.h"
 #include "UI_Button.h"
 #include "IV_State.h"
+#include "IV_SharedIcons.h"
 #include "UI_Vector.h"
 
 namespace {
 
+const char *const theVCRSets[] = {"VCR/Step Reverse", "VCR/Play Reverse", "VCR/Stop",
+                                  "VCR/Play Forward", "VCR/Step Forward"};
+
+IV_SharedIcons &
+vcrIcons()
+{
+    static IV_SharedIcons theIcons(theVCRSets, 5, SI_Looks::INSET_BUTTON);
+    return theIcons;
+}
+
+// The shared icon of the set, else (the strip's creator not made) one of
+// its own.
+LO_Look *
+iconLook(const char *iconSet)
+{
+    if (LO_Look *shared = IV_UserTimeScooter::getVCRIcon(iconSet))
+        return shared;
+    SI_Looks *looks = SI_Looks::get();
+    return looks ? looks->createIconLook(SI_Looks::INSET_BUTTON, iconSet) : nullptr;
+}
+
 UI_Button *
 iconButton(const char *iconSet, const char *helpTag, UI_Value *value)
 {
-    SI_Looks *looks = SI_Looks::get();
-    auto *button =
-        new UI_Button(UI_Button::PUSH, looks ? looks->createIconLook(37, iconSet) : nullptr, 0, 0);
+    auto *button = new UI_Button(UI_Button::PUSH, iconLook(iconSet), 0, 0);
     button->setHelpTag(helpTag);
     button->setValue(value);
     button->setStretchVertical(true);
@@ -29,6 +49,24 @@ IV_UserTimeScooter::IV_UserTimeScooter(IV_State *state, UI_Vector *transport, UI
 }
 
 IV_UserTimeScooter::~IV_UserTimeScooter() = default;
+
+bool
+IV_UserTimeScooter::createVCRIcons()
+{
+    return vcrIcons().create();
+}
+
+void
+IV_UserTimeScooter::deleteVCRIcons()
+{
+    vcrIcons().release();
+}
+
+LO_Look *
+IV_UserTimeScooter::getVCRIcon(const char *iconSet)
+{
+    return vcrIcons().find(iconSet);
+}
 
 UI_Button *
 IV_UserTimeScooter::getTransportButton(int index) const
@@ -68,12 +106,7 @@ IV_UserTimeScooter::showPlayMode(int mode)
         myStop[i] = stop[i];
         changed = true;
         if (UI_Button *button = myButtons[i + 1])
-        {
-            SI_Looks *looks = SI_Looks::get();
-            button->setLook(looks ? looks->createIconLook(37, stop[i] ? "VCR/Stop"
-                                                                       : thePlayIcons[i])
-                                  : nullptr);
-        }
+            button->setLook(iconLook(stop[i] ? "VCR/Stop" : thePlayIcons[i]));
     }
     if (changed)
         refresh(2);

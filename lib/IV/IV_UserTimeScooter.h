@@ -4,6 +4,7 @@
 #include "SI_UserTimeScooter.h"
 
 class IV_State;
+class LO_Look;
 class UI_Button;
 class UI_Value;
 class UI_Vector;
@@ -35,6 +36,16 @@ public:
     {
         return index == 1 || index == 2 ? myStop[index - 1] : false;
     }
+
+    // The five transport icons ("VCR/Step Reverse", "VCR/Play Reverse",
+    // "VCR/Stop", "VCR/Play Forward", "VCR/Step Forward"), made once (look
+    // kind 37) and marked shared so that buttons never delete them; false
+    // when the icon catalogue lacks one. Made and deleted with the
+    // flipbook strip's creator.
+    static bool createVCRIcons();
+    static void deleteVCRIcons();
+    // The shared icon of the set, or null before createVCRIcons.
+    static LO_Look *getVCRIcon(const char *iconSet);
 
 private:
     UI_Vector *myTransport;

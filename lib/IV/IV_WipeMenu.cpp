@@ -1,5 +1,5 @@
 #include "IV_WipeMenu.h"
-#include "CMD_Manager.h"
+#include "IV_State.h"
 
 namespace {
 
@@ -27,10 +27,9 @@ const WipeItem theItems[IV_WipeMenu::NUM_TYPES] = {
 
 IV_WipeMenu::IV_WipeMenu() : SI_MenuStrip(0)
 {
-    CMD_Manager *commands = CMD_Manager::get();
     for (const WipeItem &item : theItems)
         addIconLabelItem(item.label, item.icon,
-                         commands ? commands->findCommand(nullptr, item.command) : nullptr, 0,
+                         IV_State::findCommand(item.command), 0,
                          0, 2);
 }
 

@@ -2,9 +2,44 @@
 #include "IV_Notify.h"
 #include "IV_State.h"
 #include "IV_WipeMenu.h"
+#include "IV_SharedIcons.h"
 #include "SI_Looks.h"
 
 #include <cstring>
+
+namespace {
+
+// In the order they are made.
+const char *const theWipeSets[] = {"Wipe/Iris",     "Wipe/TopDiagonal", "Wipe/BottomDiagonal",
+                                   "Wipe/Vertical", "Wipe/Horizontal",  "Wipe/Dissolve",
+                                   "Wipe/Diamond",  "Wipe/Region",      "Wipe/None"};
+
+IV_SharedIcons &
+wipeIcons()
+{
+    static IV_SharedIcons theIcons(theWipeSets, 9, SI_Looks::OPTION_MENU_BUTTON);
+    return theIcons;
+}
+
+} // namespace
+
+bool
+IV_WipeSelect::createWipeIcons()
+{
+    return wipeIcons().create();
+}
+
+void
+IV_WipeSelect::deleteWipeIcons()
+{
+    wipeIcons().release();
+}
+
+LO_Look *
+IV_WipeSelect::getWipeIcon(const char *iconSet)
+{
+    return wipeIcons().find(iconSet);
+}
 
 const MSG_Handlers<IV_WipeSelect> IV_WipeSelect::theHandlers = {
     MSG_Handlers<IV_WipeSelect>::on<&IV_WipeSelect::onViewerNotify>(
@@ -45,8 +80,14 @@ IV_WipeSelect::update()
     if (myIconSet && std::strcmp(myIconSet, set) == 0)
         return;
     myIconSet = set;
-    SI_Looks *looks = SI_Looks::get();
-    if (LO_Look *look = looks ? looks->createIconLook(10, set) : nullptr)
+    // Without the shared icons (the viewer not started) an icon of its own.
+    LO_Look *look = getWipeIcon(set);
+    if (!look)
+    {
+        SI_Looks *looks = SI_Looks::get();
+        look = looks ? looks->createIconLook(SI_Looks::OPTION_MENU_BUTTON, set) : nullptr;
+    }
+    if (look)
         setLook(look);
     if (isOpen())
         refresh(2);

@@ -22,6 +22,15 @@ public:
     void update();
     const char *getIconSet() const { return myIconSet; }
 
+    // The nine wipe icons every selector shows, made once (look kind 10)
+    // and marked shared so that buttons never delete them. Making stops at
+    // the first icon the icon catalogue cannot make and answers false; the
+    // icons made so far stay until deleteWipeIcons.
+    static bool createWipeIcons();
+    static void deleteWipeIcons();
+    // The shared icon of the set, or null before createWipeIcons.
+    static LO_Look *getWipeIcon(const char *iconSet);
+
 private:
     void onViewerNotify(const IV_Notify &notice);
     static const MSG_Handlers<IV_WipeSelect> theHandlers;

@@ -123,7 +123,7 @@ NP_Expandable::drop(const MSG_Address &source)
 }
 
 void
-NP_Expandable::pickDone()
+NP_Expandable::pickDone(const MSG_Address &, int)
 {
 }
 

@@ -27,7 +27,9 @@ public:
     // indicator is told whether the drop goes above this entry.
     virtual bool canDrop(const MSG_Address &source, int position, SI_TextTitleDND *indicator);
     virtual void drop(const MSG_Address &source);
-    virtual void pickDone();
+    // A colour pick into the colour at the address: reason 3 begins an
+    // interactive pick, 2 is an intermediate colour, 1 the final one.
+    virtual void pickDone(const MSG_Address &color, int reason);
     virtual void pickCancelled();
     virtual bool handleStringAction(const OP_ActionString &action);
     virtual void dropValue(UI_Value *value);

@@ -102,3 +102,17 @@ NP_Hierarchy::dropped(const MSG_Address &data, RE_Event &event)
     }
     widget->drop(data);
 }
+
+void
+NP_Hierarchy::npPicked(const MSG_Address &data, int phase)
+{
+    if (NP_Expandable *widget = getWidget())
+        widget->pickDone(data, phase);
+}
+
+void
+NP_Hierarchy::npCanceled(const MSG_Address &)
+{
+    if (NP_Expandable *widget = getWidget())
+        widget->pickCancelled();
+}

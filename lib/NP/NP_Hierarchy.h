@@ -21,6 +21,9 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     UI_Feel *dragOver(const MSG_Address &data, RE_Event &event, UI_DNDDraw *outline) override;
     void dropped(const MSG_Address &data, RE_Event &event) override;
+    // A colour pick begun on the level goes to the widget.
+    void npPicked(const MSG_Address &data, int phase) override;
+    void npCanceled(const MSG_Address &data) override;
 
     NP_Expandable *getWidget() const;
 

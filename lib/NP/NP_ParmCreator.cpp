@@ -1,9 +1,26 @@
 #include "NP_ParmCreator.h"
 
 #include "NP_Base.h"
+#include "NP_ColorDrop.h"
 #include "NP_Empty.h"
+#include "NP_FilePath.h"
+#include "NP_ImageInFilePath.h"
+#include "NP_ImageOutFilePath.h"
 #include "NP_ParmCallback.h"
 #include "NP_ParmCallbackIcon.h"
+#include "NP_ParmChannelMenu.h"
+#include "NP_ParmChannelSwapMenu.h"
+#include "NP_ParmChromaRange.h"
+#include "NP_ParmColorEditor.h"
+#include "NP_ParmEyeDropperMenu.h"
+#include "NP_ParmFontMenu.h"
+#include "NP_ParmGreyRange.h"
+#include "NP_ParmHueRange.h"
+#include "NP_ParmMatrix.h"
+#include "NP_ParmMenu.h"
+#include "NP_ParmNumVector.h"
+#include "NP_ParmRange.h"
+#include "NP_ParmSampleRemap.h"
 #include "NP_ParmColorPaletteMenu.h"
 #include "NP_ParmDisplayString.h"
 #include "NP_ParmHueCircle.h"
@@ -20,6 +37,7 @@
 #include "NP_StaticList.h"
 #include "NP_SwitcherMenu.h"
 #include "NP_VarList.h"
+#include "NP_VonkFilePath.h"
 #include "NP_State.h"
 #include "OP_Node.h"
 #include "OP_Operator.h"
@@ -27,7 +45,7 @@
 #include "PRM_Base.h"
 #include "PRM_Decl.h"
 #include "SI_ColorPaletteOverlayOutline.h"
-#include "UI_Value.h"
+#include "UI_Color.h"
 
 #include <vector>
 
@@ -104,7 +122,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
         return new NP_ParmNumber(node, parm, state, false);
     case PRM_TYPE_INT_VECTOR:
     case PRM_TYPE_FLOAT_VECTOR:
-        return standin(node, parm, state, "NP_ParmNumVector", 0);
+        return new NP_ParmNumVector(node, parm, state);
     case PRM_TYPE_ANIM_CURVE:
         return nullptr;
     case PRM_TYPE_STRING:
@@ -114,7 +132,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
         return new NP_VarList(node, parm, state);
     case PRM_TYPE_STATIC_LIST:
         if (decl.getFlags() & (PRM_FLAG_COLOR_DROP | PRM_FLAG_COLOR_DROP2))
-            return standin(node, parm, state, "NP_ColorDrop", 0);
+            return new NP_ColorDrop(node, parm, state);
         return new NP_StaticList(node, parm, state);
     case PRM_TYPE_TREE:
         OSprintf("Need NP thingie for a Tree parm\n");
@@ -128,7 +146,7 @@ createByType(OP_Node *node, PRM_Base *parm, NP_State *state, const PRM_Decl &dec
         OSprintf("Need NP thingie for a color parm\n");
         return nullptr;
     case PRM_TYPE_SAMPLE_REMAP:
-        return standin(node, parm, state, "NP_ParmSampleRemap", 0);
+        return new NP_ParmSampleRemap(node, parm, state);
     case PRM_TYPE_BUTTON:
         return new NP_ParmCallback(node, parm, state);
     case PRM_TYPE_DISPLAY_STRING:
@@ -182,6 +200,41 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
         return new NP_ParmCallbackIcon(node, parm, state);
     case PRM_UI_NUMBER:
         return new NP_ParmNumber(node, parm, state, true);
+    case PRM_UI_RANGE:
+    case PRM_UI_RANGE2:
+        return new NP_ParmRange(node, parm, state);
+    case PRM_UI_GREY_RANGE:
+        return new NP_ParmGreyRange(node, parm, state);
+    case PRM_UI_HUE_RANGE:
+        return new NP_ParmHueRange(node, parm, state);
+    case PRM_UI_CHROMA_RANGE:
+        return new NP_ParmChromaRange(node, parm, state);
+    case PRM_UI_MATRIX:
+        return new NP_ParmMatrix(node, parm, state);
+    case PRM_UI_COLOR_EDITOR:
+        return new NP_ParmColorEditor(node, parm, state);
+    case PRM_UI_MENU:
+        return new NP_ParmMenu(node, parm, state);
+    case PRM_UI_FILE_PATH:
+        return new NP_FilePath(node, parm, state);
+    case PRM_UI_PROJECT_FILE:
+        return new NP_VonkFilePath(node, parm, state);
+    case PRM_UI_IMAGE_IN_FILE:
+        return new NP_ImageInFilePath(node, parm, state);
+    case PRM_UI_IMAGE_OUT_FILE:
+        return new NP_ImageOutFilePath(node, parm, state);
+    case PRM_UI_FONT_MENU:
+        return new NP_ParmFontMenu(node, parm, state);
+    case PRM_UI_EYEDROPPER_MENU:
+        return new NP_ParmEyeDropperMenu(node, parm, state);
+    case PRM_UI_CHANNEL_MENU:
+        return new NP_ParmChannelMenu(node, parm, state, 1);
+    case PRM_UI_CHANNEL_MENU2:
+        return new NP_ParmChannelMenu(node, parm, state, 2);
+    case PRM_UI_CHANNEL_SWAP_MENU:
+        return new NP_ParmChannelSwapMenu(node, parm, state, false);
+    case PRM_UI_CHANNEL_SWAP_MENU2:
+        return new NP_ParmChannelSwapMenu(node, parm, state, true);
     default:
         return nullptr;
     }
@@ -189,7 +242,7 @@ createByCode(OP_Node *node, PRM_Base *parm, NP_State *state, int code)
 
 } // namespace
 
-NP_ParmCreator::NP_ParmCreator() : myEyeDropperColor(new UI_Value(std::vector<float>(4, 0.0f)))
+NP_ParmCreator::NP_ParmCreator() : myEyeDropperColor(new UI_Color())
 {
 }
 
@@ -285,7 +338,7 @@ NP_ParmCreator::createDefault(OP_Node *node, PRM_Base *parm, NP_State *state)
     return widget;
 }
 
-UI_Value *
+UI_Color *
 NP_ParmCreator::getEyeDropperColor()
 {
     return theCreator ? theCreator->myEyeDropperColor : nullptr;

@@ -9,7 +9,7 @@ class NP_Base;
 class NP_State;
 class OP_Node;
 class PRM_Base;
-class UI_Value;
+class UI_Color;
 
 // The factory of parameter widgets, one for the program (from
 // NP_Dock::start to NP_Dock::stop). A creation function registered for a
@@ -40,7 +40,7 @@ public:
     static NP_Base *createDefault(OP_Node *node, PRM_Base *parm, NP_State *state);
 
     // The colour the eye dropper menus share; none while stopped.
-    static UI_Value *getEyeDropperColor();
+    static UI_Color *getEyeDropperColor();
 
     // The class a widget code picks (null for the codes without one, and
     // "by type" for 39), with the variant the class is given.
@@ -51,7 +51,7 @@ private:
     ~NP_ParmCreator();
 
     std::map<std::pair<std::string, std::string>, CreateFunction> myCreators;
-    UI_Value *myEyeDropperColor;
+    UI_Color *myEyeDropperColor;
 };
 
 #endif

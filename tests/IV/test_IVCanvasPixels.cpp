@@ -18,6 +18,8 @@
 #include "IV_OverlayObject.h"
 #include "IV_ViewInfo.h"
 #include "IV_State.h"
+#include "LO_ClassicStyle.h"
+#include "LO_RenderStyle.h"
 #include "MSG_Queue.h"
 #include "RE_FullscreenWindow.h"
 #include "RE_ImageOp.h"
@@ -70,6 +72,7 @@ protected:
         top.reset();
         for (IS_FakeSource *s : sources)
             s->myFails = false;
+        LO_RenderStyle::deleteCurrent();
         if (RE_Server::get())
         {
             waitUntil([&] { return idle(); });
@@ -395,6 +398,50 @@ TEST_P(IVCanvasPixels, FullScreenEventsMoveTheMouse)
     state->setFullscreen(false);
 }
 
+// While full screen a deferred refresh posts one redraw of the damage,
+// which draws from the queue; an immediate one draws at once.
+TEST_P(IVCanvasPixels, FullScreenDeferredRefreshDrawsFromTheQueue)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    source(1, 400, 300, {0, 0, 1, 1});
+    state->setWipeType(0);
+    state->setWipeValue(0.0f);
+    show(80, 60);
+    pixels(true);
+    state->setFullscreen(true);
+    RE_FullscreenWindow *window = canvas->getFullscreenWindow();
+    ASSERT_NE(window, nullptr);
+    canvas->refresh(0);
+    EXPECT_FALSE(window->isRedrawPosted());
+    Display *d = RE_Server::get()->getDisplay();
+    // The middle of the image (rows counted upwards).
+    IM_Region box;
+    ASSERT_TRUE(state->getImageScreenBox(box, 0));
+    int x, y, w, h;
+    window->getGeometry(x, y, w, h);
+    const int cx = box.getX() + box.getWidth() / 2;
+    const int cy = h - 1 - (box.getY() + box.getHeight() / 2);
+    auto centre = [&] {
+        XSync(d, False);
+        XImage *image = XGetImage(d, window->getXWindow(), cx, cy, 1, 1, AllPlanes, ZPixmap);
+        unsigned long pixel = image ? XGetPixel(image, 0, 0) & 0xffffff : 0;
+        if (image)
+            XDestroyImage(image);
+        return pixel;
+    };
+    EXPECT_EQ(centre(), RED);
+
+    // The wipe's notice asks for a deferred redraw: nothing is drawn yet.
+    state->setWipeValue(1.0f);
+    EXPECT_TRUE(window->isRedrawPosted());
+    canvas->refresh(2);
+    EXPECT_EQ(centre(), RED);
+    pump();
+    EXPECT_FALSE(window->isRedrawPosted());
+    EXPECT_EQ(centre(), BLUE);
+    state->setFullscreen(false);
+}
+
 TEST_P(IVCanvasPixels, FullScreenCursorStack)
 {
     show(40, 30);
@@ -409,14 +456,28 @@ TEST_P(IVCanvasPixels, FullScreenCursorStack)
     EXPECT_EQ(canvas->getFullscreenCursor(), 7);
     canvas->popCursor();
     EXPECT_EQ(canvas->getFullscreenCursor(), 2);
-    canvas->pushCursor(9, b.getAddress());
-    // A deleted feel's entries go; the next one shows.
-    UI_Event deleted(b.getAddress(), &b, canvas, nullptr, nullptr, UI_Event::DELETED, 0);
-    canvas->handleMessage(&deleted);
+    // The canvas learns of a cursor owner's deletion: its entries go and
+    // the next one shows.
+    auto *c = new UI_Container(nullptr, nullptr, 1, 1);
+    const MSG_Address cAddress = c->getAddress();
+    canvas->pushCursor(9, cAddress);
+    canvas->pushCursor(11, cAddress);
+    EXPECT_EQ(c->getInterface().getNumListeners(), 1) << "on the owner's list once";
+    EXPECT_EQ(canvas->getFullscreenCursor(), 11);
+    delete c;
     EXPECT_EQ(canvas->getFullscreenCursor(), 2);
+    // Popped entries leave the owner's list with their last one.
+    canvas->pushCursor(4, b.getAddress());
+    EXPECT_EQ(b.getInterface().getNumListeners(), 1);
+    canvas->popCursor();
+    EXPECT_EQ(b.getInterface().getNumListeners(), 0);
     canvas->popCursor();
     EXPECT_EQ(canvas->getFullscreenCursor(), -1);
+    EXPECT_EQ(a.getInterface().getNumListeners(), 0);
+    // Leaving full screen empties the stack and the owners' lists.
+    canvas->pushCursor(3, a.getAddress());
     state->setFullscreen(false);
+    EXPECT_EQ(a.getInterface().getNumListeners(), 0);
 }
 
 TEST_P(IVCanvasPixels, CloseAndCancelLeaveFullScreenOnly)
@@ -460,17 +521,23 @@ TEST_P(IVCanvasPixels, MagniZoomLensFramesThePointer)
     int cx = ix, cy = iy;
     state->imageToViewer(cx, cy, true);
     state->setMagniZoom(true);
+    LO_RenderStyle::setCurrent(new LO_ClassicStyle());
     std::vector<unsigned long> px = pixels(true);
     ASSERT_EQ(px.size(), size_t(W * H));
     EXPECT_TRUE(canvas->hasLens());
     // In window rows: the lens spans size pixels round the pointer, its
-    // frame just outside.
+    // raised frame just outside: light on the left and top, dark on the
+    // right and bottom.
     const int left = cx - size / 2, top = H - (cy - size / 2 + size);
-    const unsigned long WHITE = 0xffffff;
-    EXPECT_EQ(at(px, left - 1, top + size / 2), WHITE);
-    EXPECT_EQ(at(px, left + size, top + size / 2), WHITE);
-    EXPECT_EQ(at(px, left + size / 2, top - 1), WHITE);
-    EXPECT_EQ(at(px, left + size / 2, top + size), WHITE);
+    const unsigned long light = at(px, left - 1, top + size / 2);
+    const unsigned long dark = at(px, left + size, top + size / 2);
+    EXPECT_NE(light, dark);
+    EXPECT_NE(light, RED);
+    EXPECT_NE(dark, RED);
+    EXPECT_GT(light & 0xff, dark & 0xff);
+    EXPECT_EQ(at(px, left + size / 2, top - 1), light);
+    EXPECT_EQ(at(px, left + size / 2, top + size), dark);
+    EXPECT_EQ(at(px, left + size / 2, top - 2), RED) << "a frame of one pixel";
     EXPECT_EQ(at(px, left + size / 2, top + size / 2), RED);
     EXPECT_EQ(at(px, left - 4, top + size / 2), RED);
     EXPECT_EQ(at(px, left + size + 4, top + size / 2), RED);
@@ -515,7 +582,8 @@ TEST_P(IVCanvasPixels, MagniZoomLensFramesThePointer)
     state->setMagniZoom(false);
     px = pixels(true);
     EXPECT_FALSE(canvas->hasLens());
-    EXPECT_NE(at(px, left - 1, top + size / 2), WHITE);
+    EXPECT_EQ(at(px, left - 1, top + size / 2), RED);
+    LO_RenderStyle::deleteCurrent();
 }
 
 namespace {
@@ -628,7 +696,16 @@ TEST_P(IVCanvasPixels, RectanglePickDrawsItsDragBox)
     // The box follows the pointer: its edges differ from the image, its
     // inside does not, and the box of the press is gone after the drag.
     pick(3, 20, 20);
+    // A mark put on the window behind the canvas's back: a drag that drew
+    // the images again would cover it.
+    Display *d = RE_Server::get()->getDisplay();
+    const Window xw = canvas->getImageWindow()->getXWindow();
+    GC gc = XCreateGC(d, xw, 0, nullptr);
+    XSetForeground(d, gc, 0x00ff00);
+    XFillRectangle(d, xw, gc, 4, 4, 4, 4);
+    XFreeGC(d, gc);
     std::vector<unsigned long> px = pick(2, 50, 45);
+    EXPECT_EQ(at(px, 5, 5), 0x00ff00ul) << "the drag drew the box alone";
     // (x, y, on the box's outline)
     const struct
     {
@@ -646,4 +723,66 @@ TEST_P(IVCanvasPixels, RectanglePickDrawsItsDragBox)
     px = pixels(true);
     EXPECT_EQ(at(px, 30, 25), inside);
     EXPECT_EQ(at(px, 20, 25), inside);
+    EXPECT_EQ(at(px, 5, 5), at(before, 5, 5));
+}
+
+namespace {
+
+// A handle drawn only into the pick image: a square round the frame point
+// (0.75, 0.25), handle 1, sub-id 7. Its press handler notes the pick.
+class HandleObject : public IV_OverlayObject
+{
+public:
+    explicit HandleObject(IV_State *state) : IV_OverlayObject(state)
+    {
+        setPickRendered(true);
+        setPressHandlers<HandleObject>(1, &HandleObject::pressed, nullptr, nullptr);
+    }
+    void draw(RE_Render &r) override
+    {
+        if (!r.isPicking())
+            return;
+        pushPickName(r, 1, 7);
+        r.fillRect(0.7f, 0.2f, 0.1f, 0.1f);
+    }
+    void pressed(RE_Event &event) { myPicks.push_back(pickValue(event)); }
+    std::vector<uint32_t> myPicks;
+};
+
+} // namespace
+
+// While full screen the pointer finds the overlays' handles where the
+// full-screen window shows them, far outside the canvas's own window.
+TEST_P(IVCanvasPixels, FullScreenPressesReachTheHandleUnderThePointer)
+{
+    source(0, 400, 300, {1, 0, 0, 1});
+    show(80, 60);
+    pixels(true);
+    IV_OverlayCreator creator("Handle", "handle", noOverlay);
+    auto *overlay = new IV_Overlay(state.get(), &creator);
+    auto *handle = new HandleObject(state.get());
+    overlay->addChild(handle);
+    canvas->addOverlay(overlay);
+    state->setFullscreen(true);
+    RE_FullscreenWindow *window = canvas->getFullscreenWindow();
+    ASSERT_NE(window, nullptr);
+    pump();
+    canvas->refresh(0);
+    int x, y;
+    state->getViewInfo().unitToViewer(0.75f, 0.25f, x, y);
+    ASSERT_TRUE(x > 80 || y > 60) << "outside the canvas's own window: " << x << ", " << y;
+    auto press = [&](int px, int py) {
+        RE_Event down(MSG_Address(), RE_Event::LEFT_PRESS, window, 0, px, py);
+        canvas->handleMessage(&down);
+        RE_Event up(MSG_Address(), RE_Event::LEFT_RELEASE, window, 0, px, py);
+        canvas->handleMessage(&up);
+        pump();
+    };
+    press(x, y);
+    ASSERT_EQ(handle->myPicks.size(), 1u);
+    EXPECT_EQ(handle->myPicks[0], IV_OverlayObject::makePick(1, 7));
+    // Beside the handle nothing is picked.
+    press(x + 40, y + 40);
+    EXPECT_EQ(handle->myPicks.size(), 1u);
+    state->setFullscreen(false);
 }

@@ -23,6 +23,17 @@
 #include "IV_OverlayCreator.h"
 #include "IV_State.h"
 #include "IV_Tool.h"
+#include "ivdock_DefaultContextMenu.h"
+#include "IV_DockStripFlipbook.h"
+#include "DOCK_Child.h"
+#include "LO_Text.h"
+#include "SI_Button.h"
+#include "SI_MenuStrip.h"
+#include "UI_Button.h"
+#include "UI_WindowActionOpen.h"
+#include "IV_UserTimeScooter.h"
+#include "IV_WipeSelect.h"
+#include "LO_Look.h"
 #include "IV_ToolCreator.h"
 #include "MSG_MessageFactory.h"
 #include "UI_Action.h"
@@ -31,6 +42,9 @@
 #include "UT_CharString.h"
 #include "UT_ErrorMgr.h"
 #include "UT_PopupHelpMgr.h"
+
+#include "SI_Icons.h"
+#include "SI_Looks.h"
 
 #include "IV_TestSupport.h"
 
@@ -52,6 +66,9 @@ protected:
         {
             ASSERT_TRUE(UT_PopupHelpMgr::start());
         }
+        // The shared wipe and transport icons come from the icon catalogue.
+        ASSERT_TRUE(SI_Icons::start());
+        ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(IV_Dock::start());
         for (IV_OverlayCreator *c : {&roi, &wipe, &safe})
             IV_OverlayCreator::registerCommand(c);
@@ -71,6 +88,8 @@ protected:
         for (IV_OverlayCreator *c : {&roi, &wipe, &safe})
             IV_OverlayCreator::unregister(c);
         IV_Dock::stop();
+        SI_Looks::stop();
+        SI_Icons::stop();
         // The fixture takes back the message types it registered.
         IV_Action::registerType();
         IV_Notify::registerType();
@@ -135,8 +154,23 @@ TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
         const char *label = IV_State::getCommandLabel(0);
         EXPECT_NE(CMD_Manager::get()->findCommand("Image Viewer", label), nullptr);
         EXPECT_TRUE(makes("iv_action overlay_open {roi}"));
+        // The shared icons: made once, never deleted by the buttons.
+        for (const char *set : {"Wipe/Iris", "Wipe/Dissolve", "Wipe/None"})
+        {
+            LO_Look *icon = IV_WipeSelect::getWipeIcon(set);
+            ASSERT_NE(icon, nullptr) << set;
+            EXPECT_TRUE(icon->hasKindFlag(LO_Look::KIND_SHARED)) << set;
+        }
+        for (const char *set : {"VCR/Step Reverse", "VCR/Stop", "VCR/Step Forward"})
+        {
+            LO_Look *icon = IV_UserTimeScooter::getVCRIcon(set);
+            ASSERT_NE(icon, nullptr) << set;
+            EXPECT_TRUE(icon->hasKindFlag(LO_Look::KIND_SHARED)) << set;
+        }
 
         IV_Dock::stop();
+        EXPECT_EQ(IV_WipeSelect::getWipeIcon("Wipe/Iris"), nullptr);
+        EXPECT_EQ(IV_UserTimeScooter::getVCRIcon("VCR/Stop"), nullptr);
         EXPECT_EQ(IV_Dock::getCreator(), nullptr);
         EXPECT_EQ(CMD_Manager::get()->findCommand("Image Viewer", label), nullptr);
         EXPECT_FALSE(makes("iv_action overlay_open {roi}"));
@@ -150,6 +184,14 @@ TEST_F(IVDock, StartRegistersAndStopTakesBackAndAFailedStepFailsTheStart)
     EXPECT_FALSE(IV_Dock::start());
     IV_Dock::stop();
     CMD_Manager::get()->unregisterCommand("Image Viewer", IV_State::getCommandLabel(3));
+    EXPECT_TRUE(IV_Dock::start());
+
+    // Without the icon catalogue there are no wipe icons: the start fails.
+    IV_Dock::stop();
+    SI_Icons::stop();
+    EXPECT_FALSE(IV_Dock::start());
+    IV_Dock::stop();
+    ASSERT_TRUE(SI_Icons::start());
     EXPECT_TRUE(IV_Dock::start());
 }
 
@@ -292,6 +334,10 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     IV_ToolCreator display("Live Color Display", "colordisplay", countedTool, false, true);
     IV_ToolCreator picker("Color Picker", "colorpicker", countedTool, false, false);
     IV_ToolCreator conversion("Display Conversion", "conversion", countedTool, true, false);
+    // The kinds the start registered make way for the test's own.
+    const std::vector<IV_ToolCreator *> started = IV_Dock::getToolCreators();
+    for (IV_ToolCreator *c : started)
+        IV_Dock::removeToolCreator(c);
     for (IV_ToolCreator *c : {&display, &picker, &conversion})
         IV_Dock::addToolCreator(c);
     build();
@@ -303,6 +349,9 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
                                                    dock.get());
     ASSERT_EQ(area->getTools().size(), 3u);
     EXPECT_EQ(theToolsMade, 3);
+    // The area takes the room of its side.
+    EXPECT_TRUE(area->isStretchHorizontal());
+    EXPECT_TRUE(area->isStretchVertical());
     std::vector<std::string> names;
     for (IV_Tool *tool : area->getTools())
         names.push_back(tool->getCreator()->getName());
@@ -342,6 +391,8 @@ TEST_F(IVDock, TheToolAreaListsSectionsInOrderAndHandsKeptToolsBack)
     area.reset();
     for (IV_ToolCreator *c : {&display, &picker, &conversion})
         IV_Dock::removeToolCreator(c);
+    for (IV_ToolCreator *c : started)
+        IV_Dock::addToolCreator(c);
     dock.reset();
     state = nullptr;
 }
@@ -372,4 +423,169 @@ TEST_F(IVDock, LayoutLinesReachTheStateAndTheOverlays)
     EXPECT_TRUE(state->getUseROI());
     EXPECT_TRUE(shown(safe));
     EXPECT_EQ(dock->getCanvas()->getNumChildren(), 1);
+}
+
+namespace {
+
+const char *
+itemText(SI_MenuStrip &menu, int index)
+{
+    SI_Button *item = menu.getItem(index);
+    auto *text = item ? dynamic_cast<LO_Text *>(item->getLook()) : nullptr;
+    return text && text->getText() ? text->getText() : "";
+}
+
+} // namespace
+
+// The dock's own context menu: the overlay toggles once, then the
+// MagniZoom toggle, whose mark follows the state at every opening.
+TEST_F(IVDock, TheContextMenuListsTheOverlaysOnceAndMarksMagniZoom)
+{
+    build();
+    auto *context = dynamic_cast<ivdock_DefaultContextMenu *>(dock->getContextMenu());
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(dock->getCanvas()->getContextMenu(), context);
+    auto *menu = dynamic_cast<SI_MenuStrip *>(context->prepareMenu(*state, 0));
+    ASSERT_NE(menu, nullptr);
+    // The built-in types in the menu's order (video safe, wipe region,
+    // region of interest among those registered here).
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu->getNumChildren(); ++i)
+        texts.push_back(itemText(*menu, i));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Display Video Safe", "Wipe Region", "Edit ROI",
+                                               "MagniZoom"}));
+    SI_Button *safeItem = menu->getItem(0);
+    EXPECT_EQ(safeItem->getType(), UI_Button::TOGGLE);
+    ASSERT_NE(safeItem->getCommand(), nullptr);
+    EXPECT_STREQ(safeItem->getCommand()->getName(), "Toggle Overlay Display Video Safe");
+    EXPECT_EQ(safeItem->getValue(), dock->getOverlayValue(&safe));
+    SI_Button *magni = menu->getItem(3);
+    ASSERT_NE(magni->getCommand(), nullptr);
+    EXPECT_STREQ(magni->getCommand()->getName(), "Magni Zoom Toggle");
+    EXPECT_FALSE(magni->isSelected());
+
+    // Showing an overlay marks its item through the type's value.
+    send("iv_action overlay_toggle {video_safe}");
+    pump();
+    EXPECT_TRUE(safeItem->isSelected());
+
+    state->setMagniZoom(true);
+    EXPECT_EQ(context->prepareMenu(*state, 0), menu);
+    EXPECT_EQ(menu->getNumChildren(), 4) << "built once";
+    EXPECT_EQ(menu->getItem(3), magni);
+    EXPECT_TRUE(magni->isSelected());
+    state->setMagniZoom(false);
+    context->prepareMenu(*state, 0);
+    EXPECT_FALSE(magni->isSelected());
+}
+
+// The Window menu of a viewer holds the toggles of its four children only.
+TEST_F(IVDock, TheWindowMenuTogglesTheFourChildren)
+{
+    build();
+    SI_MenuStrip none(0);
+    dock->buildWindowMenu(&none, false, true, nullptr);
+    EXPECT_EQ(none.getNumChildren(), 0);
+    SI_MenuStrip menu(0);
+    dock->buildWindowMenu(&menu, true, true, nullptr);
+    std::vector<std::string> texts;
+    for (int i = 0; i < menu.getNumChildren(); ++i)
+    {
+        texts.push_back(itemText(menu, i));
+        EXPECT_EQ(menu.getItem(i)->getType(), UI_Button::TOGGLE) << i;
+        ASSERT_NE(menu.getItem(i)->getCommand(), nullptr) << i;
+        EXPECT_EQ(std::string(menu.getItem(i)->getCommand()->getName()), "Toggle " + texts.back());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Main Viewer Controls", "Flipbook",
+                                               "Wipe Viewer Controls", "Viewer Tools"}));
+}
+
+// A window request of the type "overlay" shows the overlay its data names;
+// an overlay type with options opens those children with it and closes
+// them again.
+TEST_F(IVDock, OverlayWindowRequestsAndTheChildrenOfAnOverlaysOptions)
+{
+    build();
+    {
+        UI_WindowActionOpen open(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL, "overlay",
+                                 "video_safe");
+        dock->handleMessage(&open);
+        EXPECT_TRUE(shown(safe));
+        UI_WindowActionOpen unknown(MSG_Address(), UI_WindowAction::WINDOW_OPEN_INTERNAL,
+                                    "overlay", "no_such_overlay");
+        dock->handleMessage(&unknown);
+        EXPECT_EQ(dock->getCanvas()->getChildren().size(), 1u);
+    }
+
+    IV_OverlayCreator withBar{"Display Bars", "bars", IV_makeNamedOverlay, false, false,
+                              {{UT_CharString("flipbook"), UI_WindowAction::BOTTOM, 10}}};
+    IV_OverlayCreator::registerCommand(&withBar);
+    DOCK_ChildCreator *flipbook = IV_DockStripFlipbook::getCreator();
+    auto flipbookOpen = [&] {
+        DOCK_Child *view = dock->findChild(flipbook->getId());
+        return view && view->isOpen();
+    };
+    ASSERT_FALSE(flipbookOpen());
+    send("iv_action overlay_open {bars}");
+    pump();
+    EXPECT_TRUE(flipbookOpen());
+    send("iv_action overlay_close {bars}");
+    pump();
+    EXPECT_FALSE(flipbookOpen());
+    IV_OverlayCreator::unregister(&withBar);
+}
+
+// The overlays are placed over the front image: a new current buffer does
+// not move them onto the other buffer's image.
+TEST_F(IVDock, TheOverlaysFollowTheFrontImage)
+{
+    build();
+    giveSource(0);
+    auto *large = new IS_FakeSource(IM_ImgDesc(IM_Region(32, 16), IM_BitDepth::FLOAT32, 1),
+                                    {0.5f});
+    state->getImageGenerator(1)->setSource(large);
+    state->setCurrentBuffer(1);
+    int width = 0, height = 0;
+    state->getViewInfo().getDisplaySize(width, height);
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(height, 8);
+    state->setCurrentBuffer(0);
+    state->getViewInfo().getDisplaySize(width, height);
+    EXPECT_EQ(width, 8);
+}
+
+// The built-in overlay types handed to the dock are registered by its start
+// in its order, each with its toggle command, and taken back by its stop,
+// so that starting again registers them afresh.
+TEST_F(IVDock, TheStartRegistersTheBuiltInOverlaysAndTheStopTakesThemBack)
+{
+    IV_Dock::stop();
+    IV_OverlayCreator profile{"Display Image Profile", "image_profile", IV_makeNamedOverlay};
+    IV_OverlayCreator full{"Display Full Size", "fullsize", IV_makeNamedOverlay};
+    IV_OverlayCreator stray{"Display Stray", "stray", IV_makeNamedOverlay};
+    for (IV_OverlayCreator *c : {&full, &stray, &profile})
+        IV_Dock::addBuiltInOverlay(c);
+    CMD_Manager *commands = CMD_Manager::get();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(IV_Dock::start());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        const std::vector<IV_OverlayCreator *> *all = IV_OverlayCreator::getCreators();
+        ASSERT_NE(all, nullptr);
+        // After the three the fixture registered: the start's order.
+        EXPECT_EQ(*all, (std::vector<IV_OverlayCreator *>{&roi, &wipe, &safe, &profile, &full}));
+        const CMD_Command *toggle = commands->findCommand("", "Toggle Overlay Display Full Size");
+        ASSERT_NE(toggle, nullptr);
+        EXPECT_STREQ(toggle->getCommandText(), "iv_action overlay_toggle {fullsize}");
+        EXPECT_EQ(IV_OverlayCreator::find("stray"), nullptr);
+
+        IV_Dock::stop();
+        EXPECT_EQ(IV_OverlayCreator::find("fullsize"), nullptr);
+        EXPECT_EQ(commands->findCommand("", "Toggle Overlay Display Full Size"), nullptr);
+    }
+    for (IV_OverlayCreator *c : {&full, &stray, &profile})
+        IV_Dock::removeBuiltInOverlay(c);
+    ASSERT_TRUE(IV_Dock::start());
 }

@@ -7,8 +7,13 @@
 #include "IV_DockStripFlipbook.h"
 #include "IV_DockStripMain.h"
 #include "IV_DockStripWipe.h"
+#include "IV_PlaybackLoopingSelect.h"
+#include "CMD_Command.h"
+#include "SI_MenuStrip.h"
+#include "SI_Button.h"
 #include "IV_WipeButton.h"
 #include "IV_WipeSelect.h"
+#include "IV_WipeMenu.h"
 #include "IV_UserTimeScooter.h"
 #include "IV_UserTimeSlider.h"
 #include "UI_Button.h"
@@ -19,7 +24,10 @@
 #include "RE_Event.h"
 #include "SI_Container.h"
 #include "SI_Slider.h"
+#include "LO_SplitRange.h"
+#include "UI_Slider.h"
 #include "MSG_Address.h"
+#include "MSG_MessageFactory.h"
 #include "IV_StateSelect.h"
 #include "SI_DynMenuList.h"
 #include "IV_DockWorkArea.h"
@@ -32,9 +40,13 @@
 #include "UT_FrameRange.h"
 #include "UT_PopupHelpMgr.h"
 
+#include "SI_Icons.h"
+#include "SI_Looks.h"
+
 #include "IV_TestSupport.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +65,9 @@ protected:
         {
             ASSERT_TRUE(UT_PopupHelpMgr::start());
         }
+        // The shared wipe and transport icons come from the icon catalogue.
+        ASSERT_TRUE(SI_Icons::start());
+        ASSERT_TRUE(SI_Looks::start());
         ASSERT_TRUE(IV_Dock::start());
         state = new IV_State;
         dock = std::make_unique<IV_Dock>("imageviewer1", nullptr, state, new IV_DockWorkArea,
@@ -64,6 +79,8 @@ protected:
         strip.reset();
         dock.reset();
         IV_Dock::stop();
+        SI_Looks::stop();
+        SI_Icons::stop();
         if (ownHelp)
             UT_PopupHelpMgr::stop();
         IV_Fixture::TearDown();
@@ -169,6 +186,74 @@ TEST_F(IVFlipbookStrip, EditsReachTheStateAndRefusedOnesShowTheStoredValue)
     EXPECT_STREQ(strip->getRateText(), "24.00");
 }
 
+namespace {
+
+// The texts of the commands buttons fire, in order.
+std::vector<std::string> theFired;
+bool
+recordCommand(const CMD_Command *command, const MSG_Address &, int)
+{
+    theFired.push_back(command->getCommandText());
+    return true;
+}
+
+} // namespace
+
+// The looping selector shows the state's play behaviour as its icon and
+// chosen item; its three items run the play-mode commands, whose requests
+// reach the state through the dock.
+TEST_F(IVFlipbookStrip, LoopingSelectorShowsTheBehaviourAndItsItemsRunTheCommands)
+{
+    std::unique_ptr<DOCK_Child> view(
+        IV_DockStripFlipbook::getCreator()->create("flipbook2", dock.get(), false));
+    auto *made = dynamic_cast<IV_DockStripFlipbook *>(view.get());
+    ASSERT_NE(made, nullptr);
+    made->updateChildBar();
+    IV_PlaybackLoopingSelect *select = made->getLoopSelect();
+    ASSERT_NE(select, nullptr);
+    EXPECT_STREQ(select->getHelpTag(), "flipbook_loop");
+    auto *menu = dynamic_cast<SI_MenuStrip *>(select->getMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getNumChildren(), 3);
+
+    // A fresh state loops.
+    EXPECT_EQ(select->getItem(), 1);
+    EXPECT_STREQ(select->getIconSet(), "Loop");
+
+    theFired.clear();
+    UI_Button::setCommandRunner(&recordCommand);
+    UI_Value one(1);
+    struct Case
+    {
+        int item;
+        const char *text;
+        int behavior;
+        const char *icon;
+    } cases[] = {
+        {0, "ui_action set_value flipbook_behavior once", IV_State::PLAY_ONCE, "LoopStop"},
+        {2, "ui_action set_value flipbook_behavior bounce", IV_State::PLAY_BOUNCE, "LoopBounce"},
+        {1, "ui_action set_value flipbook_behavior loop", IV_State::PLAY_LOOP, "Loop"},
+    };
+    for (const Case &c : cases)
+    {
+        SI_Button *item = menu->getItem(c.item);
+        ASSERT_NE(item, nullptr) << c.item;
+        theFired.clear();
+        item->setValueAndNotify(one, nullptr, UI_VALUE_CHANGED);
+        ASSERT_EQ(theFired.size(), 1u) << c.item;
+        EXPECT_EQ(theFired[0], c.text);
+        // The dock hands a layout or command request to its state.
+        std::unique_ptr<MSG_Message> msg(MSG_MessageFactory::createMessage(theFired[0].c_str()));
+        ASSERT_TRUE(msg);
+        dock->handleMessage(msg.get());
+        pump();
+        EXPECT_EQ(state->getPlayBehavior(), c.behavior) << c.text;
+        EXPECT_EQ(select->getItem(), c.item) << c.text;
+        EXPECT_STREQ(select->getIconSet(), c.icon) << c.text;
+    }
+    UI_Button::setCommandRunner(nullptr);
+}
+
 TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
 {
     DOCK_ChildCreator *creator = IV_DockStripFlipbook::getCreator();
@@ -187,8 +272,8 @@ TEST_F(IVFlipbookStrip, TheCreatorMakesTheStripAndItsWidgetsOnce)
     std::vector<std::string> tags;
     for (UI_Feel *child : row->getChildren())
         tags.push_back(child->getHelpTag() ? child->getHelpTag() : "");
-    EXPECT_EQ(tags, (std::vector<std::string>{"flipbook_scooter", "flipbook_by", "flipbook_fps",
-                                              "", ""}));
+    EXPECT_EQ(tags, (std::vector<std::string>{"flipbook_scooter", "flipbook_by", "flipbook_loop",
+                                              "flipbook_fps", "", ""}));
     made->updateChildBar();
     EXPECT_EQ(made->getScooter(), scooter) << "built once";
 
@@ -336,6 +421,21 @@ TEST_F(IVWipeStrip, EnabledOnlyWithBothImagesAndTheSliderOnlyForAPosition)
         EXPECT_TRUE(wipe->getRow()->isEnabled()) << c.type;
         EXPECT_EQ(wipe->getSlider()->isEnabled(), c.slider) << c.type;
         EXPECT_STREQ(wipe->getTypeSelect()->getIconSet(), c.icon) << c.type;
+        // The selector shows the shared icon of the type.
+        EXPECT_EQ(wipe->getTypeSelect()->getLook(), IV_WipeSelect::getWipeIcon(c.icon))
+            << c.type;
+    }
+
+    // The nine items run the wipe commands.
+    auto *menu = dynamic_cast<SI_MenuStrip *>(wipe->getTypeSelect()->getMenu());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getNumChildren(), 9);
+    for (int i = 0; i < 9; ++i)
+    {
+        SI_Button *item = menu->getItem(i);
+        ASSERT_NE(item, nullptr) << i;
+        ASSERT_NE(item->getCommand(), nullptr) << i;
+        EXPECT_STREQ(item->getCommand()->getName(), IV_WipeMenu::getCommandName(i)) << i;
     }
 }
 
@@ -343,6 +443,18 @@ TEST_F(IVWipeStrip, HoldingABufferButtonReturnsToThePositionAndNamesFollow)
 {
     IV_DockStripWipe *wipe = open();
     ASSERT_NE(wipe, nullptr);
+    // The buttons sit inside the slider's frame, at its two ends; the bar
+    // shows no end labels and the value is not held to the bar's ends.
+    SI_Slider *slider = wipe->getSlider();
+    ASSERT_EQ(slider->getNumChildren(), 3);
+    EXPECT_EQ(slider->getChild(0), wipe->getFrontButton());
+    EXPECT_EQ(slider->getChild(1), slider->getSliderFeel());
+    EXPECT_EQ(slider->getChild(2), wipe->getReferenceButton());
+    EXPECT_TRUE(slider->getShowDecimals());
+    EXPECT_FALSE(slider->isClamping());
+    auto *bar = dynamic_cast<LO_SplitRange *>(slider->getSliderFeel()->getLook());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->getShowLabels());
     state->setWipeValue(0.3f);
     pump();
     EXPECT_FLOAT_EQ(wipe->getWipeValue()->getFloat(), 0.3f);
@@ -370,3 +482,45 @@ TEST_F(IVWipeStrip, HoldingABufferButtonReturnsToThePositionAndNamesFollow)
 }
 
 } // namespace
+
+namespace {
+
+void
+collectHelpTags(UI_Feel *feel, std::vector<std::string> &tags)
+{
+    if (!feel)
+        return;
+    // The viewer's own tags; the toolkit's widgets bring theirs.
+    const std::string tag = feel->getHelpTag() ? feel->getHelpTag() : "";
+    if (tag.rfind("viewer_", 0) == 0 || tag.rfind("flipbook_", 0) == 0)
+        tags.push_back(tag);
+    if (auto *container = dynamic_cast<UI_Container *>(feel))
+        for (UI_Feel *child : container->getChildren())
+            collectHelpTags(child, tags);
+}
+
+} // namespace
+
+// Every help tag on the strips' widgets has its pop-up text.
+TEST_F(IVFlipbookStrip, EveryHelpTagOfTheStripsHasItsText)
+{
+    std::vector<std::string> tags;
+    for (DOCK_ChildCreator *creator : {IV_DockStripMain::getCreator(),
+                                       IV_DockStripFlipbook::getCreator(),
+                                       IV_DockStripWipe::getCreator()})
+    {
+        std::unique_ptr<DOCK_Child> view(creator->create("strip", dock.get(), false));
+        ASSERT_NE(view, nullptr);
+        view->updateChildBar();
+        collectHelpTags(view.get(), tags);
+    }
+    // Five selectors; the scooter, its four transport buttons and Fit
+    // Range, By, the looping selector and FPS.
+    EXPECT_EQ(tags.size(), 14u);
+    EXPECT_EQ(std::set<std::string>(tags.begin(), tags.end()).size(), tags.size());
+    for (const std::string &tag : tags)
+    {
+        const char *text = UT_PopupHelpMgr::get()->getPopupText(tag.c_str());
+        EXPECT_TRUE(text && *text) << tag;
+    }
+}

@@ -37,6 +37,16 @@ const Dest theDests[] = {
     {"any3_102", 3, 1, 0, 2, RE_ImageBlit::LAYOUT_ANY, 0},
 };
 
+// The destination of that name; null when there is none.
+const Dest *
+findDest(const char *name)
+{
+    for (const Dest &c : theDests)
+        if (std::string(c.name) == name)
+            return &c;
+    return nullptr;
+}
+
 const int theWeights[6][3] = {{85, 85, 85}, {76, 150, 29}, {54, 183, 18},
                               {255, 0, 0},  {0, 255, 0},   {0, 0, 255}};
 
@@ -217,10 +227,7 @@ TEST(REConverters, ColourBGROfEveryLength)
 {
     for (const char *name : {"bgr4", "bgr4+1"})
     {
-        const Dest *d = nullptr;
-        for (const Dest &c : theDests)
-            if (std::string(c.name) == name)
-                d = &c;
+        const Dest *d = findDest(name);
         ASSERT_NE(d, nullptr);
         RE_ImageBlit blit;
         blit.setDestinationLayout(d->dps, d->red, d->green, d->blue);
@@ -244,6 +251,65 @@ TEST(REConverters, ColourBGROfEveryLength)
             std::vector<uint8_t> exact(size_t(n) * 4, SENTINEL);
             (blit.*conv)(exact.data() + d->startByte, src.data(), 4, 4, n, -1, 0, 0, 0);
             EXPECT_TRUE(std::equal(exact.begin(), exact.end(), want.begin())) << name << " " << n << " pixels";
+        }
+    }
+}
+
+// The whole-vector colour copy of four-byte pixels into a four-byte BGR
+// display against the plain per-pixel loop of the Any layout with the same
+// offsets, on random rows: widths from 1 to 700 pixels, mostly odd, source
+// and destination starting at every address phase within a vector, at start
+// bytes 0 and 1. Both must write the colour bytes alike and leave byte 3 of
+// each pixel and everything past the row as they were.
+TEST(REConverters, VectorColourBGRMatchesThePlainLoop)
+{
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (const char *name : {"bgr4", "bgr4+1"})
+    {
+        const Dest *d = findDest(name);
+        ASSERT_NE(d, nullptr);
+        RE_ImageBlit vector, plain;
+        vector.setDestinationLayout(4, d->red, d->green, d->blue);
+        ASSERT_EQ(vector.getLayout(), RE_ImageBlit::LAYOUT_BGR);
+        const RE_ImageBlit::Converter fast =
+            RE_ImageBlit::getConverter(RE_ImageBlit::MODE_COLOR, RE_ImageBlit::ZOOM_ONE, d->layout);
+        // The same offsets through the Any layout's loop, which writes each
+        // byte through its offset.
+        plain.setDestinationLayout(4, d->red, d->green, d->blue);
+        for (int trial = 0; trial < 200; ++trial)
+        {
+            const int n = trial < 40 ? int(next() % 64) * 2 + 1 : 1 + int(next() % 700);
+            const size_t srcPhase = next() % 32, dstPhase = next() % 32;
+            std::vector<uint8_t> src(srcPhase + size_t(n) * 4);
+            for (uint8_t &b : src)
+                b = uint8_t(next());
+            std::vector<uint8_t> start(dstPhase + size_t(n + 2) * 4);
+            for (uint8_t &b : start)
+                b = uint8_t(next());
+            std::vector<uint8_t> got(start), want(start);
+            (vector.*fast)(got.data() + dstPhase + d->startByte, src.data() + srcPhase, 4, 4, n, -1,
+                           0, 0, 0);
+            // The Any layout's offsets count from the pixel's first byte.
+            plain.convertColorAny(want.data() + dstPhase, src.data() + srcPhase, 4, 4, n, -1, 0, 0,
+                                  0);
+            ASSERT_EQ(got, want) << name << ", " << n << " pixels, source phase " << srcPhase
+                                 << ", destination phase " << dstPhase;
+            // And the plain loop is the reference: red, green and blue at
+            // their offsets, nothing else touched.
+            std::vector<uint8_t> ref(start);
+            for (int p = 0; p < n; ++p)
+            {
+                uint8_t *px = ref.data() + dstPhase + size_t(p) * 4;
+                const uint8_t *sp = src.data() + srcPhase + size_t(p) * 4;
+                px[d->red] = sp[0];
+                px[d->green] = sp[1];
+                px[d->blue] = sp[2];
+            }
+            ASSERT_EQ(want, ref) << name << ", " << n << " pixels";
         }
     }
 }

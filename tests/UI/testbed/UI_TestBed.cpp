@@ -1,7 +1,8 @@
 // The toolkit's test bed: starts the message system, the X layer (on
 // $DISPLAY), the interface managers and a window manager with the window
 // types "TestWin" (any number), "TestOne" (one window), "TestText" (one
-// window holding an integer field) and "TestMenus" (a menu bar), then runs
+// window holding an integer field), "TestMenus" (a menu bar) and
+// "TestViewer" (a viewer canvas on two solid images), then runs
 // the message texts of standard input, one a line, through the window
 // manager. Each answer is printed as its text, each number committed in
 // the integer field as "committed N", each command a menu item runs as
@@ -27,6 +28,7 @@
 #include "UI_Event.h"
 #include "UI_HotKeyMgr.h"
 #include "UI_TestMenuWindow.h"
+#include "UI_TestViewerWindow.h"
 #include "UI_TestWindows.h"
 #include "UI_TextEdit.h"
 #include "UI_Value.h"
@@ -194,6 +196,11 @@ startAll(TEST_WindowTypes &types)
     types.registerAll();
     UI_WindowManager::get()->registerCreator(&theTextType);
     TEST_MenuWindow::registerType();
+    if (!TEST_ViewerWindow::registerType())
+    {
+        say("Couldn't start the viewer window type");
+        return false;
+    }
     // Every command is registered: the hot keys are bound now.
     UI_HotKeyMgr::get()->setEnabled(true);
     UI_HotKeyMgr::get()->prefChanged();
@@ -205,6 +212,7 @@ stopAll(TEST_WindowTypes &types)
 {
     if (UI_WindowManager *manager = UI_WindowManager::get())
         manager->closeWindow(MSG_Address());
+    TEST_ViewerWindow::unregisterType();
     TEST_MenuWindow::unregisterType();
     if (UI_WindowManager *manager = UI_WindowManager::get())
         manager->unregisterCreator(&theTextType);

@@ -1,0 +1,307 @@
+#include "CE_CurvesFeel.h"
+
+#include "CE_AbsCurve.h"
+#include "CE_CurvesLook.h"
+#include "CE_State.h"
+#include "CE_TimeScooter.h"
+#include "OP_Node.h"
+#include "OP_Selection.h"
+#include "PRM_Id.h"
+#include "RE_Render.h"
+#include "SI_Notify.h"
+
+#include <algorithm>
+
+CE_CurvesFeel::CE_CurvesFeel(COPUI_Environment *environment, CE_State *state)
+    : CE_AbsCurves(nullptr, nullptr, 1, 1),
+      myEnvironment(environment),
+      myState(state),
+      myLook(new CE_CurvesLook(environment, state))
+{
+    setLook(myLook);
+    if (myState && myState->isParmMode())
+    {
+        myScooter = new CE_TimeScooter(environment, &myState->getViewport());
+        addChild(myScooter);
+    }
+}
+
+CE_CurvesFeel::~CE_CurvesFeel()
+{
+    for (auto &entry : myCurves)
+        if (entry.second)
+        {
+            removeChild(entry.second);
+            delete entry.second;
+        }
+    myCurves.clear();
+    if (myScooter)
+    {
+        removeChild(myScooter);
+        delete myScooter;
+        myScooter = nullptr;
+    }
+}
+
+void
+CE_CurvesFeel::changed()
+{
+    setLayoutValid(false);
+    layout();
+    refresh(2);
+}
+
+void
+CE_CurvesFeel::moveSelectedKeys(float dtime, float dvalue)
+{
+    for (auto &entry : myCurves)
+        if (entry.second)
+            entry.second->moveSelected(dtime, dvalue);
+}
+
+void
+CE_CurvesFeel::deselectAllKeys()
+{
+    for (auto &entry : myCurves)
+        if (entry.second)
+            entry.second->clearSelection();
+}
+
+void
+CE_CurvesFeel::beginKeyDrag()
+{
+    for (auto &entry : myCurves)
+        if (entry.second)
+            entry.second->saveDragCopy();
+}
+
+void
+CE_CurvesFeel::commitKeyDrag()
+{
+    for (auto &entry : myCurves)
+        if (entry.second)
+            entry.second->commitIfSelected();
+}
+
+void
+CE_CurvesFeel::getBounds(float &tmin, float &vmin, float &tmax, float &vmax)
+{
+    tmin = 1.0f;
+    vmin = 1.0f;
+    tmax = 0.0f;
+    vmax = 0.0f;
+    bool anyValue = false;
+    bool anyTime = false;
+    for (auto &entry : myCurves)
+    {
+        CE_AbsCurve *curve = entry.second;
+        if (!curve)
+            continue;
+        float first = 0.0f, last = 0.0f, v;
+        const int n = curve->getNumKeys();
+        if (n > 0)
+        {
+            curve->getKey(0, first, v);
+            curve->getKey(n - 1, last, v);
+        }
+        if (!anyTime || first < tmin)
+            tmin = first;
+        if (!anyTime || last > tmax)
+            tmax = last;
+        anyTime = true;
+        const float span = last - first;
+        const float step = span > 0.0f && span < 20.0f ? span / 20.0f : 1.0f;
+        // Whole frames at most: a curve a million frames long is sampled
+        // at a bounded count of frames.
+        const int count = span > 0.0f ? int(std::min(span / step, 100000.0f)) + 1 : 1;
+        for (int k = 0; k < count; ++k)
+        {
+            const float t = first + float(k) * step;
+            if (t > last && k > 0)
+                break;
+            if (!curve->evaluate(t, v))
+                continue;
+            if (!anyValue || v < vmin)
+                vmin = v;
+            if (!anyValue || v > vmax)
+                vmax = v;
+            anyValue = true;
+        }
+    }
+}
+
+void
+CE_CurvesFeel::addCurve(CE_AbsCurve *curve, OP_Node *node, const MSG_Address &parm)
+{
+    if (!curve)
+        return;
+    const Key key(node ? node->getAddress() : MSG_Address(), parm);
+    CE_AbsCurve *&slot = myCurves[key];
+    if (slot && slot != curve)
+        dropCurve(slot);
+    slot = curve;
+    if (!hasChild(curve))
+    {
+        // The scooter stays on top.
+        if (myScooter)
+            insertChild(std::max(0, getNumChildren() - 1), curve);
+        else
+            addChild(curve);
+    }
+    changed();
+}
+
+void
+CE_CurvesFeel::dropCurve(CE_AbsCurve *curve)
+{
+    if (!curve)
+        return;
+    removeChild(curve);
+    if (myState)
+        myState->removeCurve(curve);
+    delete curve;
+}
+
+void
+CE_CurvesFeel::removeCurve(OP_Node *node, const MSG_Address &parm)
+{
+    auto it = myCurves.find(Key(node ? node->getAddress() : MSG_Address(), parm));
+    if (it == myCurves.end())
+        return;
+    CE_AbsCurve *curve = it->second;
+    myCurves.erase(it);
+    if (curve)
+    {
+        removeChild(curve);
+        delete curve;
+    }
+    changed();
+}
+
+CE_AbsCurve *
+CE_CurvesFeel::findCurve(OP_Node *node, const MSG_Address &parm) const
+{
+    auto it = myCurves.find(Key(node ? node->getAddress() : MSG_Address(), parm));
+    return it == myCurves.end() ? nullptr : it->second;
+}
+
+bool
+CE_CurvesFeel::hasCurve(OP_Node *node, const MSG_Address &parm) const
+{
+    return findCurve(node, parm) != nullptr;
+}
+
+template <class Drop>
+void
+CE_CurvesFeel::dropCurvesWhere(Drop drop)
+{
+    for (auto it = myCurves.begin(); it != myCurves.end();)
+    {
+        if (drop(it->first))
+        {
+            dropCurve(it->second);
+            it = myCurves.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void
+CE_CurvesFeel::removeNodeCurves(OP_Node *node)
+{
+    if (!node)
+        return;
+    const MSG_Address address = node->getAddress();
+    dropCurvesWhere([&](const Key &key) { return key.first == address; });
+    if (myState)
+        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
+    changed();
+}
+
+void
+CE_CurvesFeel::removeStaleCurves(OP_Node *node)
+{
+    if (!node)
+        return;
+    const MSG_Address address = node->getAddress();
+    dropCurvesWhere([&](const Key &key) {
+        return key.first == address && !node->findParm(PRM_Id(key.second.getValue()));
+    });
+}
+
+void
+CE_CurvesFeel::keepSelectedNodes(const OP_Selection &selection)
+{
+    dropCurvesWhere([&](const Key &key) { return !selection.contains(key.first); });
+    if (myState)
+        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
+    changed();
+}
+
+void
+CE_CurvesFeel::clearCurves()
+{
+    if (myScooter)
+        removeChild(myScooter);
+    removeAllChildren();
+    if (myScooter)
+        addChild(myScooter);
+    myCurves.clear();
+    if (myState)
+    {
+        myState->clearCurves();
+        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
+    }
+    changed();
+}
+
+void
+CE_CurvesFeel::setPreferredSize(int width, int height)
+{
+    myNaturalWidth = width;
+    myNaturalHeight = height;
+}
+
+void
+CE_CurvesFeel::getNaturalSize(int &width, int &height)
+{
+    width = myNaturalWidth;
+    height = myNaturalHeight;
+}
+
+bool
+CE_CurvesFeel::setGeometry(int x, int y, int width, int height)
+{
+    const bool changed = CE_AbsCurves::setGeometry(x, y, width, height);
+    if (myState)
+        myState->getViewport().setPixelRect(x, y, width, height);
+    return changed;
+}
+
+void
+CE_CurvesFeel::updatePixelRect()
+{
+    if (!myState)
+        return;
+    place(true);
+    const int x = getOwnWindow() ? 0 : getRawPlacedX();
+    const int y = getOwnWindow() ? 0 : getRawPlacedY();
+    myState->getViewport().setPixelRect(x, y, getRawPlacedWidth(), getRawPlacedHeight());
+}
+
+void
+CE_CurvesFeel::draw(RE_Render &r)
+{
+    if (!isOpen())
+        return;
+    updatePixelRect();
+    CE_AbsCurves::draw(r);
+}
+
+void
+CE_CurvesFeel::pickDraw(RE_Render &r)
+{
+    updatePixelRect();
+    CE_AbsCurves::pickDraw(r);
+}

@@ -1,0 +1,104 @@
+#include "CE_ScrollLook.h"
+
+#include "CE_AttributesList.h"
+#include "CE_Viewport.h"
+#include "LO_Attributes.h"
+#include "RE_Font.h"
+#include "RE_Render.h"
+
+#include <cmath>
+#include <cstdio>
+
+CE_ScrollLook::CE_ScrollLook(bool vertical, CE_Viewport *viewport)
+    : LO_Look(CE_AttributesList::getSet(CE_AttributesList::AXIS), 7),
+      myVertical(vertical),
+      myViewport(viewport)
+{
+    const RE_Font *font = getFont();
+    int labelWidth = 0, textHeight = 0;
+    if (font)
+    {
+        textHeight = font->getAscent() + font->getDescent();
+        labelWidth = vertical ? getNumberWidth(4) : getDigitsWidth(5);
+    }
+    if (myViewport)
+        myViewport->raiseTickSpacing(labelWidth, textHeight);
+    myNaturalWidth = labelWidth + 12;
+    myNaturalHeight = textHeight + 16;
+}
+
+CE_ScrollLook::~CE_ScrollLook() = default;
+
+void
+CE_ScrollLook::getNaturalSize(int &width, int &height)
+{
+    width = myNaturalWidth;
+    height = myNaturalHeight;
+}
+
+void
+CE_ScrollLook::draw(RE_Render *r, int x, int y, int w, int h, void *)
+{
+    if (!r)
+        return;
+    const UT_Color dark(UT_Color::RGB, 0.1f, 0.1f, 0.1f);
+    r->setColor(dark);
+    r->fillRectI(x, y, w, h);
+    RE_Font *font = getFont();
+    if (!myViewport || !font)
+        return;
+    r->setFont(font);
+    UT_Color light(UT_Color::RGB, 0.9f, 0.9f, 0.9f);
+    if (!isEnabled())
+        light.lerp(dark, 0.5f);
+    r->setColor(light);
+    float step;
+    int decimals;
+    char text[64];
+    const int N = myNaturalHeight;
+    const int L = myNaturalWidth;
+    if (myVertical)
+    {
+        myViewport->getValueStep(step, decimals);
+        if (std::fabs(step) < 0.00001f)
+            return;
+        float top, bottom;
+        myViewport->getValueRange(top, bottom);
+        const float first = std::floor(top / step + 0.5f) * step;
+        const int limit = myViewport->getPixelHeight() + 3;
+        for (int k = 0; k < limit; ++k)
+        {
+            const float v = first - float(k) * step;
+            if (!(v >= bottom - step))
+                break;
+            int px, py;
+            myViewport->toPixel(0.0f, v, px, py);
+            std::snprintf(text, sizeof(text), "%.*f", decimals, double(v));
+            r->drawText(2, x, y + py - N / 2 - 1, w - 11, N + 2, text);
+            r->drawLineI(x + L - 10, y + py, x + L, y + py);
+        }
+        r->drawLineI(x + w - 1, y, x + w - 1, y + h);
+        return;
+    }
+    myViewport->getTimeStep(step, decimals);
+    if (std::fabs(step) < 0.00001f)
+        return;
+    float start, end;
+    myViewport->getTimeRange(start, end);
+    const float first = std::floor(start / step + 0.5f) * step;
+    const int limit = myViewport->getPixelWidth() + 3;
+    const int textHeight = font->getAscent() + font->getDescent();
+    for (int k = 0; k < limit; ++k)
+    {
+        const float t = first + float(k) * step;
+        if (!(t < end + step))
+            break;
+        int px, py;
+        myViewport->toPixel(t, 0.0f, px, py);
+        std::snprintf(text, sizeof(text), "%.*f", decimals, double(t));
+        const int tw = font->getStringWidth(text);
+        r->drawText(7, x + px - tw / 2 - 1, y + 9, tw + 2, textHeight, text);
+        r->drawLineI(x + px, y, x + px, y + 10);
+    }
+    r->drawLineI(x, y, x + w, y);
+}

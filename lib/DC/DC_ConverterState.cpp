@@ -1,0 +1,151 @@
+// The saved values of a display-converter panel: the lines it writes and
+// the toggle and set actions they come back as.
+
+#include "DC_Converter.h"
+
+#include "DC_ParmMenuChoices.h"
+#include "OS_Printf.h"
+#include "OS_Stream.h"
+#include "PI_LUT.h"
+#include "PRM_Decl.h"
+#include "SI_State.h"
+#include "UI_ActionSetValue.h"
+#include "UI_ActionToggleValue.h"
+#include "UT_CharString.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+bool
+sameAsDefault(const DC_ParmEntry &parm)
+{
+    const UT_Value def = parm.decl->getDefault().getValue();
+    if (parm.remembered.getType() == UT_Value::STRING && def.getType() == UT_Value::STRING)
+    {
+        const char *a = parm.remembered.getString(), *b = def.getString();
+        return std::string(a ? a : "") == std::string(b ? b : "");
+    }
+    return parm.remembered == def;
+}
+} // namespace
+
+bool
+DC_Converter::saveState(int indent, OS_Stream &os) const
+{
+    for (const auto &entry : myParms)
+    {
+        const DC_ParmEntry &parm = entry.second;
+        if (!parm.decl || parm.remembered.getType() == UT_Value::UNDEFINED || sameAsDefault(parm))
+            continue;
+        os.indent(indent);
+        os << myPrefix.c_str() << getLutName() << "_" << entry.first.c_str() << ": ";
+        auto *choices = dynamic_cast<DC_ParmMenuChoices *>(parm.value);
+        const char *token = nullptr;
+        if (choices && parm.decl->getUserType() == PRM_UI_MENU)
+            token = choices->getItemToken(parm.remembered.getInt());
+        if (token)
+            os << token;
+        else
+            parm.remembered.save(os, false);
+        os << ";\n";
+        if (os.getError())
+            return false;
+    }
+    return true;
+}
+
+DC_Converter::ParmMap::iterator
+DC_Converter::findAction(const char *name)
+{
+    const std::string prefix = myPrefix + getLutName() + "_";
+    if (!name || !myLUT || !myLUT->getPlugin() ||
+        std::strncmp(name, prefix.c_str(), prefix.size()) != 0)
+        return myParms.end();
+    return myParms.find(name + prefix.size());
+}
+
+bool
+DC_Converter::handleToggle(const UI_ActionToggleValue &action)
+{
+    auto it = findAction(action.getName());
+    if (it == myParms.end())
+        return false;
+    DC_ParmEntry &parm = it->second;
+    if (!parm.value || !parm.decl || parm.decl->getBaseType() != PRM_TYPE_INT)
+        return false;
+    bool flag = parm.value->getInt() != 0;
+    bool changed = false;
+    const bool named = SI_State::toggleBool(action, action.getName(), flag, changed);
+    if (changed)
+    {
+        parm.value->setInt(flag ? 1 : 0);
+        announce(parm, this);
+    }
+    return named;
+}
+
+bool
+DC_Converter::handleSetValue(const UI_ActionSetValue &action)
+{
+    auto it = findAction(action.getName());
+    if (it == myParms.end())
+        return false;
+    DC_ParmEntry &parm = it->second;
+    if (!parm.value || !parm.decl)
+        return false;
+    const char *name = action.getName();
+    bool changed = false;
+    bool named = false;
+    if (parm.decl->getUserType() == PRM_UI_MENU)
+    {
+        // A menu is saved as its item's token; a token the menu no longer
+        // offers leaves the choice as it is.
+        auto *choices = dynamic_cast<DC_ParmMenuChoices *>(parm.value);
+        const char *token = action.getValueText(0);
+        const int item = choices && token ? choices->findToken(token) : -1;
+        named = true;
+        if (item >= 0 && item != parm.value->getInt())
+        {
+            parm.value->setInt(item);
+            changed = true;
+        }
+    }
+    else
+        switch (parm.decl->getBaseType())
+        {
+        case PRM_TYPE_INT:
+        {
+            int value = parm.value->getInt();
+            named = SI_State::setInt(action, name, value, changed);
+            if (changed)
+                parm.value->setInt(value);
+            break;
+        }
+        case PRM_TYPE_FLOAT:
+        {
+            float value = parm.value->getFloat();
+            named = SI_State::setFloat(action, name, value, changed);
+            if (changed)
+                parm.value->setFloat(value);
+            break;
+        }
+        case PRM_TYPE_STRING:
+        {
+            const char *current = parm.value->getString();
+            UT_CharString value(current ? current : "");
+            named = SI_State::setString(action, name, value, changed);
+            if (changed)
+                parm.value->setString(value.buffer() ? value.buffer() : "");
+            break;
+        }
+        default:
+            OSprintf("Sorry type for parameter '%s' is not available for LUT plugins",
+                     parm.decl->getName().buffer() ? parm.decl->getName().buffer() : "");
+            return false;
+        }
+    if (changed)
+        announce(parm, this);
+    return named;
+}

@@ -1,0 +1,103 @@
+// The viewer dock's menus and window requests: the overlay toggles of the
+// context menu, the Window menu of the viewer's strips, the overlays asked
+// for by window requests, and the children an overlay type opens with it.
+
+#include "IV_Dock.h"
+
+#include "DOCK_Child.h"
+#include "DOCK_ChildCreator.h"
+#include "IV_DockAreaTools.h"
+#include "IV_DockStripFlipbook.h"
+#include "IV_DockStripMain.h"
+#include "IV_DockStripWipe.h"
+#include "IV_OverlayCreator.h"
+#include "SI_MenuStrip.h"
+#include "UI_Button.h"
+#include "UI_WindowActionOpen.h"
+#include "UI_WindowActionTarget.h"
+#include "UT_CharString.h"
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// The built-in overlay types in the order the context menu lists them.
+const char *const theMenuOverlays[] = {"activearea",    "field_chart", "fullsize", "video_safe",
+                                       "image_profile", "wipeRegion",  "roi"};
+
+} // namespace
+
+void
+IV_Dock::buildOverlayMenu(SI_MenuStrip *menu)
+{
+    if (!menu)
+        return;
+    for (const char *name : theMenuOverlays)
+        if (IV_OverlayCreator *creator = IV_OverlayCreator::find(name))
+            menu->addItem(creator->getLabel(), IV_OverlayCreator::findCommand(creator),
+                          UI_Button::TOGGLE, 0, getOverlayValue(creator));
+}
+
+void
+IV_Dock::buildWindowMenu(SI_MenuStrip *menu, bool withDocked, bool, DOCK_Child *)
+{
+    if (!menu || !withDocked)
+        return;
+    for (DOCK_ChildCreator *creator :
+         {IV_DockStripMain::getCreator(), IV_DockStripFlipbook::getCreator(),
+          IV_DockStripWipe::getCreator(), IV_DockAreaTools::getCreator()})
+        if (creator)
+            menu->addItem(creator->getLabel(), findToggleCommand(creator), UI_Button::TOGGLE, 0,
+                          getToggleValue(creator));
+}
+
+bool
+IV_Dock::onOverlayRequest(const UI_WindowAction &action)
+{
+    const auto *open = dynamic_cast<const UI_WindowActionOpen *>(&action);
+    if (!open || std::strcmp(open->getWindowType(), "overlay") != 0)
+        return false;
+    // The overlay's name is the first word of the request's data.
+    std::istringstream words(open->getLayoutData());
+    std::string name;
+    words >> name;
+    IV_OverlayCreator *creator = IV_OverlayCreator::find(name.c_str());
+    if (!creator)
+        return false;
+    showOverlay(creator);
+    return true;
+}
+
+void
+IV_Dock::openOptionChildren(const IV_OverlayCreator *creator)
+{
+    for (const IV_OverlayCreator::Option &option : creator->getOptions())
+    {
+        DOCK_ChildCreator *child = DOCK_ChildCreator::findByTag(option.name.buffer());
+        if (!child || findChild(child->getId()))
+            continue;
+        UI_WindowActionOpen open(getAddress(), UI_WindowAction::WINDOW_OPEN_INTERNAL);
+        open.setWindowType(child->getTag());
+        // The side to dock on and the place along it.
+        open.setDockSide(UI_WindowAction::Side(option.first));
+        open.setLocation(float(option.second), false, 0.0f, false);
+        getInterface().sendMessage(&open, getAddress());
+    }
+}
+
+void
+IV_Dock::closeOptionChildren(const IV_OverlayCreator *creator)
+{
+    for (const IV_OverlayCreator::Option &option : creator->getOptions())
+    {
+        DOCK_ChildCreator *child = DOCK_ChildCreator::findByTag(option.name.buffer());
+        DOCK_Child *view = child ? findChild(child->getId()) : nullptr;
+        if (!view)
+            continue;
+        UI_WindowActionTarget close(getAddress(), UI_WindowAction::WINDOW_CLOSE,
+                                    view->getAddress());
+        getInterface().sendMessage(&close, getAddress());
+    }
+}
