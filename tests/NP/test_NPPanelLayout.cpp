@@ -1,10 +1,12 @@
 // A node panel's rows as a user sees them on the X server: every row
 // spans the panel, so the key buttons of a number, a range, a toggle, a
-// menu and a file row form one column at the rows' right edge; the rows
+// menu and a file row form one column at the rows' right edge, a number
+// slider reaching up to its key; the value parts start at one x; the rows
 // stack from the top, one after the other, whatever the panel's height.
 
 #include "COP_TestNodes.h"
 #include "NP_AlignedContainer.h"
+#include "NP_AlignedLabel.h"
 #include "NP_AnimateControls.h"
 #include "NP_NodeDialog.h"
 #include "NP_PanelTestSupport.h"
@@ -80,7 +82,7 @@ TEST_F(NPPanelLayout, KeyColumnsLineUpAtTheRightEdgeAndRowsStackFromTheTop)
                     found.insert(picture[size_t(y) * PW + size_t(x)]);
         return found;
     };
-    int keyRight = -1, keyLeft = -1, lastBottom = -1;
+    int keyRight = -1, keyLeft = -1, lastBottom = -1, valueX = -1;
     for (size_t i = 0; i < widgets.size(); ++i)
     {
         ASSERT_NE(widgets[i], nullptr) << i;
@@ -108,6 +110,28 @@ TEST_F(NPPanelLayout, KeyColumnsLineUpAtTheRightEdgeAndRowsStackFromTheTop)
             EXPECT_EQ(rowY, lastBottom + 2) << i;
         }
         lastBottom = rowY + topFeel->getPlacedHeight();
+        // The value parts start right of the shared label width.
+        if (auto *label = feelIn<NP_AlignedLabel>(topFeel))
+        {
+            auto *row = dynamic_cast<UI_Container *>(label->getParent());
+            ASSERT_NE(row, nullptr) << i;
+            ASSERT_GT(row->getNumChildren(), 1) << i;
+            int valueLeft, valueRight, valueY;
+            edges(row->getChild(1), valueLeft, valueRight, valueY);
+            if (valueX < 0)
+                valueX = valueLeft;
+            // (The toggle row is left out: its button takes the size its
+            // widget gives it.)
+            if (i != 2)
+            {
+                EXPECT_EQ(valueLeft, valueX) << i;
+            }
+            // The number slider takes the row's width up to its key.
+            if (i == 0)
+            {
+                EXPECT_EQ(valueRight, left) << i;
+            }
+        }
         // The key buttons of the animated rows and the file row's browse
         // button show their icons in the column; the other rows leave it
         // blank.
