@@ -1,6 +1,7 @@
 #include "CE_CurvesFeel.h"
 
 #include "CE_AbsCurve.h"
+#include "CE_CurvesFeelView.h"
 #include "CE_CurvesLook.h"
 #include "CE_State.h"
 #include "CE_TimeScooter.h"
@@ -11,6 +12,7 @@
 #include "SI_Notify.h"
 
 #include <algorithm>
+#include <cmath>
 
 CE_CurvesFeel::CE_CurvesFeel(COPUI_Environment *environment, CE_State *state)
     : CE_AbsCurves(nullptr, nullptr, 1, 1),
@@ -83,6 +85,14 @@ CE_CurvesFeel::commitKeyDrag()
             entry.second->commitIfSelected();
 }
 
+int
+CE_CurvesFeel::boundsWidth() const
+{
+    if (myState && myState->getViewport().getPixelWidth() > 1)
+        return myState->getViewport().getPixelWidth();
+    return std::max(1, getRequestedWidth());
+}
+
 void
 CE_CurvesFeel::getBounds(float &tmin, float &vmin, float &tmax, float &vmax)
 {
@@ -109,16 +119,15 @@ CE_CurvesFeel::getBounds(float &tmin, float &vmin, float &tmax, float &vmax)
         if (!anyTime || last > tmax)
             tmax = last;
         anyTime = true;
-        const float span = last - first;
-        const float step = span > 0.0f && span < 20.0f ? span / 20.0f : 1.0f;
-        // Whole frames at most: a curve a million frames long is sampled
-        // at a bounded count of frames.
-        const int count = span > 0.0f ? int(std::min(span / step, 100000.0f)) + 1 : 1;
+        const float step = CEboundsStep(first, last, boundsWidth());
+        // The sample count comes from the step, which the canvas width
+        // bounds; the last sample lands on the last key.
+        const int count = last > first ? int((last - first) / step + 0.001f) + 1 : 1;
         for (int k = 0; k < count; ++k)
         {
-            const float t = first + float(k) * step;
-            if (t > last && k > 0)
-                break;
+            float t = first + float(k) * step;
+            if (k == count - 1 && k > 0 && std::fabs(t - last) <= 0.001f * step)
+                t = last;
             if (!curve->evaluate(t, v))
                 continue;
             if (!anyValue || v < vmin)

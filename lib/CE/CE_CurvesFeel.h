@@ -54,6 +54,8 @@ private:
     template <class Drop>
     void dropCurvesWhere(Drop drop);
     void changed();
+    // The pixel columns the bounds sample a curve at most across.
+    int boundsWidth() const;
     // The placed rectangle in the window drawn into, as the viewport's.
     void updatePixelRect();
 
