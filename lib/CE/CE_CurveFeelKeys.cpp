@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 void
@@ -81,4 +82,54 @@ CEsegmentMenuAt(const FC_Curve &curve, float frame, int &segment)
     const int k = int(curve.getKeyIndexAfter(UT_Frame(frame)));
     segment = k - 1;
     return n == 1 || (k >= 1 && k < n);
+}
+
+const CE_SegmentMenuRow theCESegmentMenu[] = {
+    {"Copy", "Copy", 0},
+    {"Paste", "Paste", 0},
+    {nullptr, nullptr, 0},
+    {"Edit Expression..", "Launch Expression Editor", 0},
+    {nullptr, nullptr, 0},
+    {"Bezier", "Convert Segment to Bezier", 8},
+    {"Constant", "Convert Segment to Constant", 1},
+    {"Cubic", "Convert Segment to Cubic", 7},
+    {"Ease", "Convert Segment to Ease", 4},
+    {"Ease in", "Convert Segment to Ease In", 5},
+    {"Ease out", "Convert Segment to Ease Out", 6},
+    {"Expression", "Convert Segment to Expression", 10},
+    {"Linear", "Convert Segment to Linear", 2},
+    {"Quintic", "Convert Segment to Quintic", 9},
+};
+const int theCESegmentMenuSize = int(sizeof(theCESegmentMenu) / sizeof(theCESegmentMenu[0]));
+
+bool
+CEsegmentMenuEnabled(int row, int numKeys, int segmentKind, bool hasCopied)
+{
+    if (row < 0 || row >= theCESegmentMenuSize || !theCESegmentMenu[row].label)
+        return false;
+    const CE_SegmentMenuRow &entry = theCESegmentMenu[row];
+    const bool segments = numKeys > 1;
+    if (entry.kind != 0)
+        return segments && entry.kind != segmentKind;
+    if (std::strcmp(entry.label, "Paste") == 0)
+        return hasCopied;
+    if (std::strcmp(entry.label, "Edit Expression..") == 0)
+        return segments && segmentKind == 10;
+    return true;
+}
+
+int
+CEsegmentKindOf(const char *keyword)
+{
+    static const struct
+    {
+        const char *word;
+        int kind;
+    } words[] = {{"constant", 1}, {"linear", 2},  {"ease", 4},    {"easein", 5},
+                 {"easeout", 6},  {"cubic", 7},   {"bezier", 8},  {"quintic", 9},
+                 {"expression", 10}};
+    for (const auto &w : words)
+        if (keyword && std::strcmp(keyword, w.word) == 0)
+            return w.kind;
+    return 0;
 }

@@ -36,4 +36,24 @@ void CEselectKeysInBox(const FC_Curve &curve, const CE_Viewport &view, int xa, i
 // anywhere on a one-key curve.
 bool CEsegmentMenuAt(const FC_Curve &curve, float frame, int &segment);
 
+// The segment menu: its entries in order (a null label is a separator),
+// the command of each and, for the conversions, the kind code it makes.
+struct CE_SegmentMenuRow
+{
+    const char *label;
+    const char *command;
+    int kind;
+};
+extern const CE_SegmentMenuRow theCESegmentMenu[];
+extern const int theCESegmentMenuSize;
+
+// Whether a row of the segment menu is enabled for a curve of numKeys keys
+// whose segment under the pointer has the kind code (0 for none), with or
+// without a copied curve to paste.
+bool CEsegmentMenuEnabled(int row, int numKeys, int segmentKind, bool hasCopied);
+
+// The kind code of a segment keyword of the select-menu action; 0 for a
+// word outside the list.
+int CEsegmentKindOf(const char *keyword);
+
 #endif
