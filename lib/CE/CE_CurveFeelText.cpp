@@ -10,6 +10,7 @@
 #include "FRD_NodeReader.h"
 #include "FRD_Reader.h"
 #include "FRD_Value.h"
+#include "OP_Node.h"
 #include "PRM_Parm.h"
 #include "UT_ErrorMgr.h"
 #include "UT_StrStream.h"
@@ -103,7 +104,10 @@ CE_CurveFeel::setFromText(const char *line)
     stream.setString(text.c_str());
     CurveLineReader reader;
     const bool parsed = FRD_Reader::readSection(stream, &reader, nullptr, nullptr);
-    const std::string name = getCurveName();
+    // The message names the curve as the chooser does: node.parameter.
+    OP_Node *node = getNode();
+    const std::string name = std::string(node->getName().buffer() ? node->getName().buffer() : "") +
+                             "." + getCurveName();
     if (!parsed)
         return true;
     if (reader.myStatements.size() != 1 || reader.myForeign != 0)

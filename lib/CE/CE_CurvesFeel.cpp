@@ -5,14 +5,36 @@
 #include "CE_CurvesLook.h"
 #include "CE_State.h"
 #include "CE_TimeScooter.h"
+#include "COPUI_Environment.h"
+#include "COPUI_Notify.h"
 #include "OP_Node.h"
 #include "OP_Selection.h"
 #include "PRM_Id.h"
 #include "RE_Render.h"
+#include "PJ_Notify.h"
+#include "SI_MenuStrip.h"
 #include "SI_Notify.h"
+#include "UI_Action.h"
+#include "UI_MenuPopper.h"
 
 #include <algorithm>
 #include <cmath>
+
+typedef MSG_Handlers<CE_CurvesFeel> Handlers;
+
+const MSG_Handlers<CE_CurvesFeel> CE_CurvesFeel::theHandlers = {
+    Handlers::on<&CE_CurvesFeel::onRedraw>(COPUI_Notify::getTable(),
+                                           COPUI_Notify::ENVIRONMENT_CHANGE),
+    Handlers::on<&CE_CurvesFeel::onEnvironmentClose>(COPUI_Notify::getTable(),
+                                                     COPUI_Notify::ENVIRONMENT_CLOSE),
+    Handlers::on<&CE_CurvesFeel::onRedraw>(PJ_Notify::getTable(),
+                                           PJ_Notify::CURRENT_SAMPLE_CHANGED),
+    Handlers::on<&CE_CurvesFeel::onStateNotify>(SI_Notify::getTable(),
+                                                SI_Notify::STATE_DELETED),
+    Handlers::on<&CE_CurvesFeel::onSaveAs>(UI_Action::getTable(), UI_Action::SAVE_AS),
+    Handlers::on<&CE_CurvesFeel::onOpen>(UI_Action::getTable(), UI_Action::OPEN),
+    Handlers::on<&CE_CurvesFeel::onDelete>(UI_Action::getTable(), UI_Action::DELETE),
+};
 
 CE_CurvesFeel::CE_CurvesFeel(COPUI_Environment *environment, CE_State *state)
     : CE_AbsCurves(nullptr, nullptr, 1, 1),
@@ -26,10 +48,25 @@ CE_CurvesFeel::CE_CurvesFeel(COPUI_Environment *environment, CE_State *state)
         myScooter = new CE_TimeScooter(environment, &myState->getViewport());
         addChild(myScooter);
     }
+    if (myEnvironment)
+        myEnvironment->addListener(getAddress());
+    if (myState)
+        myState->addListener(getAddress());
+    myListening = true;
 }
 
 CE_CurvesFeel::~CE_CurvesFeel()
 {
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    if (myState)
+        myState->removeListener(getAddress());
+    delete myPopper;
+    myPopper = nullptr;
+    delete myMenu;
+    myMenu = nullptr;
+    myMenuItems.clear();
+    destroyTransfer();
     for (auto &entry : myCurves)
         if (entry.second)
         {
@@ -43,6 +80,51 @@ CE_CurvesFeel::~CE_CurvesFeel()
         delete myScooter;
         myScooter = nullptr;
     }
+}
+
+MSG_Message *
+CE_CurvesFeel::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return CE_AbsCurves::handleMessage(msg); });
+}
+
+void
+CE_CurvesFeel::onRedraw(const MSG_Message &)
+{
+    refresh(2);
+}
+
+void
+CE_CurvesFeel::onEnvironmentClose(const COPUI_Notify &)
+{
+    // Each feel leaves the map, the children and the state before it is
+    // deleted, so nothing later can reach it.
+    std::map<Key, CE_AbsCurve *> curves;
+    curves.swap(myCurves);
+    for (auto &entry : curves)
+        dropCurve(entry.second);
+    if (myEnvironment)
+        myEnvironment->removeListener(getAddress());
+    myEnvironment = nullptr;
+    setLayoutValid(false);
+    refresh(2);
+}
+
+void
+CE_CurvesFeel::onStateNotify(const SI_Notify &)
+{
+    myState = nullptr;
+}
+
+void
+CE_CurvesFeel::onDelete(const UI_Action &)
+{
+    for (auto &entry : myCurves)
+        if (entry.second)
+            entry.second->deleteSelected();
+    if (myState)
+        myState->sendNotify(myState->getAddress(), SI_Notify::STATE_CHANGED);
+    refresh(2);
 }
 
 void
@@ -306,6 +388,7 @@ CE_CurvesFeel::draw(RE_Render &r)
         return;
     updatePixelRect();
     CE_AbsCurves::draw(r);
+    drawBand(r);
 }
 
 void
