@@ -3,6 +3,7 @@
 
 #include "CE_CurveFeel.h"
 #include "CE_ExpressionEntry.h"
+#include "CE_NodeEntry.h"
 #include "CE_KeypointContainer.h"
 #include "CE_KeypointEntry.h"
 #include "CE_State.h"
@@ -16,8 +17,10 @@
 #include "MSG_Queue.h"
 #include "OP_Node.h"
 #include "PRM_Parm.h"
+#include "SI_Label.h"
 #include "SI_Notify.h"
 #include "SI_TextEditField.h"
+#include "UI_Action.h"
 #include "UI_Value.h"
 #include "UT_Value.h"
 
@@ -149,4 +152,44 @@ TEST_F(CEKeypoints, EditingARowSetsTheKeyThroughTheCurveFeel)
     ASSERT_EQ(recorder.getEntries().size(), 1u);
     EXPECT_EQ(recorder.getEntries()[0].target, node->getAddress());
     COPUI_Request::setRecorder(nullptr);
+}
+
+namespace
+{
+
+// Takes the delete actions that reach it, with their target.
+class DeleteCatcher : public SI_Container
+{
+public:
+    DeleteCatcher() : SI_Container(true, 0, nullptr) {}
+    MSG_Message *handleMessage(MSG_Message *msg) override
+    {
+        if (auto *action = dynamic_cast<UI_Action *>(msg))
+            if (action->getSubType() == UI_Action::DELETE)
+            {
+                mySenders.push_back(action->getSender());
+                return nullptr;
+            }
+        return SI_Container::handleMessage(msg);
+    }
+    std::vector<MSG_Address> mySenders;
+};
+
+} // namespace
+
+TEST_F(CEKeypoints, NodeRowNamesTheNodeAndItsCloseIconAsksTheBrowser)
+{
+    OP_Node *node = plate("plate7");
+    DeleteCatcher browser;
+    auto *entry = new CE_NodeEntry(node);
+    browser.addChild(entry);
+    EXPECT_STREQ(entry->getNameLabel()->getText(), "plate7");
+    entry->setName("renamed");
+    EXPECT_STREQ(entry->getNameLabel()->getText(), "renamed");
+    entry->getCloseValue()->setInt(1);
+    entry->getCloseValue()->changed(nullptr, 1);
+    MSG_Queue::get()->dispatch(0);
+    MSG_Queue::get()->dispatch(0);
+    ASSERT_EQ(browser.mySenders.size(), 1u) << "the action travelled up to the browser";
+    EXPECT_EQ(browser.mySenders[0], entry->getAddress());
 }
