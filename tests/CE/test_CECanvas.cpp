@@ -4,6 +4,10 @@
 // curve plug-in of the test's own.
 
 #include "CE_CurveBrowserInfoPanel.h"
+#include "CE_Dock.h"
+#include "CMD_Manager.h"
+#include "FC_Interp.h"
+#include "UI_ActionSelectMenu.h"
 #include "CE_CurveBrowserMM.h"
 #include "CE_CurveBrowserMenu.h"
 #include "CE_CurveFeel.h"
@@ -522,4 +526,99 @@ TEST_F(CECanvasX, NoReaderOrWriterShowsTheError)
     EXPECT_EQ(canvas->getLastTransferError().rfind("Error exporting curve(s) because : ", 0), 0u)
         << canvas->getLastTransferError();
     EXPECT_TRUE(recorder.getEntries().empty());
+}
+
+namespace
+{
+
+// The commands the menus are made of, registered for the test when the
+// application has not.
+void
+registerMenuCommands(std::vector<std::string> &added)
+{
+    CMD_Manager *commands = CMD_Manager::get();
+    const char *rows[][2] = {{"Copy", "ui_action copy"},
+                             {"Paste", "ui_action paste"},
+                             {"Save As", "ui_action save_as"},
+                             {"Open", "ui_action open"},
+                             {"Launch Expression Editor", "copui_action expredit"}};
+    for (const auto &row : rows)
+        if (!commands->findCommand(nullptr, row[0]) &&
+            commands->registerCommand(row[0], "", 0, row[1], false))
+            added.push_back(row[0]);
+}
+
+} // namespace
+
+TEST_F(CECanvasX, SegmentAndCanvasMenusFollowTheirRules)
+{
+    ASSERT_TRUE(CE_Dock::start());
+    std::vector<std::string> added;
+    registerMenuCommands(added);
+    canvas->setOpen(true);
+
+    // The canvas menu is disabled while no curve is shown.
+    RE_Event right = at(RE_Event::RIGHT_PRESS, 50, 50);
+    canvas->rightPress(right);
+    ASSERT_NE(canvas->getCanvasMenu(), nullptr);
+    EXPECT_FALSE(canvas->isMenuEntryEnabled(0));
+    EXPECT_FALSE(canvas->isMenuEntryEnabled(1));
+    RE_Event up = at(RE_Event::RIGHT_RELEASE, 50, 50);
+    canvas->rightRelease(up);
+    UI_Action save(MSG_Address(), UI_Action::SAVE_AS);
+    canvas->handleMessage(&save);
+    EXPECT_EQ(canvas->getFileBrowser(), nullptr) << "nothing to save";
+
+    Shown one = show("one", {{50, 0}});
+    canvas->rightPress(right);
+    EXPECT_TRUE(canvas->isMenuEntryEnabled(0));
+    EXPECT_TRUE(canvas->isMenuEntryEnabled(1));
+    canvas->rightRelease(up);
+
+    // A one-key curve offers Copy, and Paste only with a copied curve.
+    int x, y;
+    state->getViewport().toPixel(80, 0, x, y);
+    RE_Event segment = at(RE_Event::RIGHT_PRESS, x, y);
+    one.feel->rightPress(segment);
+    ASSERT_NE(one.feel->getSegmentMenu(), nullptr);
+    EXPECT_EQ(one.feel->getDragMode(), CE_CurveFeel::DRAG_MENU);
+    EXPECT_TRUE(one.feel->isMenuEntryEnabled("Copy"));
+    EXPECT_FALSE(one.feel->isMenuEntryEnabled("Paste"));
+    EXPECT_FALSE(one.feel->isMenuEntryEnabled("Linear"));
+    RE_Event segmentUp = at(RE_Event::RIGHT_RELEASE, x, y);
+    one.feel->rightRelease(segmentUp);
+    EXPECT_EQ(one.feel->getDragMode(), CE_CurveFeel::DRAG_NONE);
+
+    // Outside the keys of a longer curve no menu opens; between them the
+    // segment's own kind is the one disabled entry of the conversions.
+    Shown two = show("two", {{20, 0}, {60, 1}});
+    state->getViewport().toPixel(10, 0, x, y);
+    RE_Event before = at(RE_Event::RIGHT_PRESS, x, y);
+    two.feel->rightPress(before);
+    EXPECT_EQ(two.feel->getSegmentMenu(), nullptr);
+    state->setCopiedCurve(&one.feel->getCurve());
+    state->getViewport().toPixel(40, 0, x, y);
+    RE_Event between = at(RE_Event::RIGHT_PRESS, x, y);
+    two.feel->rightPress(between);
+    ASSERT_NE(two.feel->getSegmentMenu(), nullptr);
+    EXPECT_EQ(two.feel->getMenuSegment(), 0);
+    EXPECT_TRUE(two.feel->isMenuEntryEnabled("Paste"));
+    EXPECT_FALSE(two.feel->isMenuEntryEnabled("Linear"));
+    EXPECT_TRUE(two.feel->isMenuEntryEnabled("Bezier"));
+    EXPECT_FALSE(two.feel->isMenuEntryEnabled("Edit Expression.."));
+    RE_Event betweenUp = at(RE_Event::RIGHT_RELEASE, x, y);
+    two.feel->rightRelease(betweenUp);
+
+    // The conversion command's action converts that segment and sends it.
+    recorder.clear();
+    UI_ActionSelectMenu bezier(UI_Action::SELECT_MENU);
+    bezier.setName("bezier");
+    two.feel->handleMessage(&bezier);
+    ASSERT_NE(two.feel->getSegmentInterp(0), nullptr);
+    EXPECT_EQ(two.feel->getSegmentInterp(0)->getType(), FC_INTERP_BEZIER);
+    EXPECT_EQ(recorder.getEntries().size(), 1u);
+
+    for (const std::string &name : added)
+        CMD_Manager::get()->unregisterCommand("", name.c_str());
+    CE_Dock::stop();
 }
