@@ -5,6 +5,10 @@
 
 #include "CE_CurveBrowserInfoPanel.h"
 #include "CE_Dock.h"
+#include "COPUI_Action.h"
+#include "EE_ExprEditor.h"
+#include "FC_Expression.h"
+#include "SI_FileBrowser.h"
 #include "CMD_Manager.h"
 #include "FC_Interp.h"
 #include "UI_ActionSelectMenu.h"
@@ -621,4 +625,38 @@ TEST_F(CECanvasX, SegmentAndCanvasMenusFollowTheirRules)
     for (const std::string &name : added)
         CMD_Manager::get()->unregisterCommand("", name.c_str());
     CE_Dock::stop();
+}
+
+// "Edit Expression.." opens the expression editor on the segment the menu
+// was opened on; "Open" with a curve shown opens the curve file browser.
+TEST_F(CECanvasX, ExpressionEditorAndFileBrowserOpenOnTheirCommands)
+{
+    Shown a = show("a", {{10, 0}, {30, 1}, {50, 0}});
+    PRM_Parm *parm = a.node->getParm("size");
+    FC_Curve stored = *parm->getCurve();
+    stored.setSegment(1, new FC_Expression("$F / 2"));
+    parm->setCurve(stored, true, false);
+    a.feel->reloadFromNode();
+    int x, y;
+    state->getViewport().toPixel(40, 0, x, y);
+    RE_Event press = at(RE_Event::RIGHT_PRESS, x, y);
+    a.feel->rightPress(press);
+    EXPECT_EQ(a.feel->getMenuSegment(), 1);
+    RE_Event up = at(RE_Event::RIGHT_RELEASE, x, y);
+    a.feel->rightRelease(up);
+    COPUI_Action edit(COPUI_Action::EXPREDIT);
+    a.feel->handleMessage(&edit);
+    ASSERT_NE(a.feel->getExprEditor(), nullptr);
+    // The editor shows the expression of that segment.
+    a.feel->getExprEditor()->setText("");
+    a.feel->handleMessage(&edit);
+    UT_CharString want;
+    ASSERT_TRUE(dynamic_cast<const FC_Expression *>(a.feel->getSegmentInterp(1))->getText(want));
+    EXPECT_EQ(want.buffer() ? std::string(want.buffer()) : std::string(), "$F / 2");
+    EXPECT_EQ(a.feel->getExprEditor()->getText(), "$F / 2");
+
+    UI_Action open(MSG_Address(), UI_Action::OPEN);
+    canvas->handleMessage(&open);
+    ASSERT_NE(canvas->getFileBrowser(), nullptr);
+    EXPECT_STREQ(canvas->getFileBrowser()->getTitle(), "Choose A Curve File...");
 }
