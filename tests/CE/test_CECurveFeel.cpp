@@ -12,7 +12,10 @@
 #include "COPUI_Request.h"
 #include "COPUI_RequestRecorder.h"
 #include "FC_Curve.h"
+#include "FC_Bezier.h"
+#include "FC_Cubic.h"
 #include "FC_Interp.h"
+#include "FC_Quintic.h"
 #include "OP_Node.h"
 #include "PRM_Parm.h"
 #include "RE_Event.h"
@@ -372,5 +375,56 @@ TEST_F(CECurveFeel, CurveTextIsReadAsOneCurveOnly)
             EXPECT_TRUE(recorder.getEntries().empty()) << c.line;
             EXPECT_GT(errors.getNumErrors(), 0) << c.line;
         }
+    }
+}
+
+TEST_F(CECurveFeel, HandleDragsFollowTheSegmentKind)
+{
+    struct Case
+    {
+        FC_Interp *segment;
+        int pick;
+        float df, dv;
+        std::vector<float> want; // the segment's parameters after the drag
+    };
+    const int out = CE_CurveLook::PICK_OUT_HANDLE, in = CE_CurveLook::PICK_IN_HANDLE;
+    std::vector<Case> cases;
+    cases.push_back({new FC_Bezier(0.5f, 0.0f, 0.5f, 0.0f), out, 10, 0.4f, {0.75f, 0.4f, 0.5f, 0}});
+    cases.push_back({new FC_Bezier(0.5f, 0.0f, 0.5f, 0.0f), out, 40, 0, {1.0f, 0, 0.5f, 0}});
+    cases.push_back({new FC_Bezier(0.5f, 0.0f, 0.5f, 0.0f), in, -10, -0.4f, {0.5f, 0, 0.25f, -0.4f}});
+    cases.push_back({new FC_Cubic(1.0f, 2.0f), out, 10, 0.4f, {1.08f, 2.0f}});
+    cases.push_back({new FC_Cubic(1.0f, 2.0f), in, 10, 0.4f, {1.0f, 2.08f}});
+    cases.push_back({new FC_Quintic(0.0f, 0.0f, 0.2f, 0.8f), out, 20, 0.4f, {0.7f, 0.4f, 0.8f, 0.0f}});
+    for (size_t n = 0; n < cases.size(); ++n)
+    {
+        const Case &c = cases[n];
+        CE_CurveFeel *feel = show(("h" + std::to_string(n)).c_str(), {{0, 0}, {40, 0}});
+        OP_Node *node = OP_Node::lookup(feel->getNodeAddress());
+        PRM_Parm *parm = node->getParm("size");
+        FC_Curve stored = *parm->getCurve();
+        stored.setSegment(0, c.segment);
+        parm->setCurve(stored, true, false);
+        feel->reloadFromNode();
+        recorder.clear();
+        const int pick = CE_CurveLook::pickValue(c.pick, c.pick == out ? 0 : 1);
+        RE_Event press = event(RE_Event::LEFT_PRESS, 20, 0, 0, pick);
+        feel->leftPress(press);
+        RE_Event step = event(RE_Event::MOTION, 20 + c.df, c.dv, 0, pick);
+        feel->leftDrag(step);
+        EXPECT_TRUE(recorder.getEntries().empty()) << "nothing is sent during a handle drag";
+        feel->leftRelease(step);
+        EXPECT_EQ(curvePosts(feel), 1) << n;
+        const FC_Interp *after = feel->getSegmentInterp(0);
+        std::vector<float> got;
+        if (auto *b = dynamic_cast<const FC_Bezier *>(after))
+            got = {b->getHandle1X(), b->getHandle1Y(), b->getHandle2X(), b->getHandle2Y()};
+        else if (auto *q = dynamic_cast<const FC_Quintic *>(after))
+            got = {q->getStartCurvature(), q->getStartSlope(), q->getEndCurvature(),
+                   q->getEndSlope()};
+        else if (auto *cu = dynamic_cast<const FC_Cubic *>(after))
+            got = {cu->getStartSlope(), cu->getEndSlope()};
+        ASSERT_EQ(got.size(), c.want.size()) << n;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.want[i], 1e-4f) << "case " << n << ", parameter " << i;
     }
 }
