@@ -1,18 +1,14 @@
 // Fit in the curve editor: the bounds of one ease curve in an 800-pixel
 // canvas, once with its keys at frames -1000000 and 1000000 and once with
 // its keys at 0 and 100. A curve is sampled at most once per pixel column,
-// so the far keys cost about what the near ones do; the ratio of the two
-// times (the quickest of each run) is printed as x_of_near (within 2x).
+// so the far keys cost at most a canvas width of samples (800, against the
+// near curve's 101 whole frames) instead of two million; the ratio of the
+// two times (the quickest of each run) is printed as x_of_near.
 
-#include "CE_AbsCurve.h"
+#include "CEBenchCurve.h"
 #include "CE_CurvesFeel.h"
 #include "CE_State.h"
-#include "FC_Curve.h"
-#include "FC_Interp.h"
 #include "MSG_Address.h"
-#include "UT_CharString.h"
-#include "UT_Frame.h"
-#include "UT_Value.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,55 +19,6 @@
 namespace {
 
 const int theCanvas = 800;
-
-class EaseCurve : public CE_AbsCurve
-{
-public:
-    EaseCurve(float ta, float tb) : myCurve(UT_Value::FLOAT)
-    {
-        for (float t : {ta, tb})
-        {
-            const unsigned i = myCurve.insertKey(UT_Frame(t), 0);
-            myCurve.getKey(i).setValue(UT_Value(t == ta ? -1.0f : 1.0f));
-        }
-        myCurve.setSegment(0, FC_Interp::create(FC_INTERP_EASE));
-    }
-    void commitChange() override {}
-    void moveSelected(float, float) override {}
-    void deleteSelected() override {}
-    void clearSelection() override {}
-    void selectInBox(int, int, int, int) override {}
-    void saveDragCopy() override {}
-    void commitIfSelected() override {}
-    bool isKeySelected(int) const override { return false; }
-    int getNumKeys() const override { return int(myCurve.getNumKeys()); }
-    void getKey(int index, float &time, float &value) const override
-    {
-        time = float(myCurve.getKey(unsigned(index)).getTime());
-        value = myCurve.getKey(unsigned(index)).getValue().getFloat();
-    }
-    void setKey(int, float, float) override {}
-    void deleteKey(int) override {}
-    const FC_Interp *getSegmentInterp(int index) const override
-    {
-        return myCurve.getSegment(unsigned(index));
-    }
-    float getConstantValue() const override { return 0.0f; }
-    const char *getCurveName() const override { return "ease"; }
-    bool evaluate(float time, float &value) const override
-    {
-        UT_Value out;
-        if (!myCurve.evaluate(out, UT_Frame(time)))
-            return false;
-        value = out.getFloat();
-        return true;
-    }
-    bool getCurveText(UT_CharString &) const override { return false; }
-    bool setFromText(const char *) override { return false; }
-
-private:
-    FC_Curve myCurve;
-};
 
 double theSeconds[2] = {0.0, 0.0};
 

@@ -3,6 +3,7 @@
 // zooming; and, under X, saving and loading the shown curves through a
 // curve plug-in of the test's own.
 
+#include "CE_CanvasFixture.h"
 #include "CE_CurveBrowserInfoPanel.h"
 #include "CE_Dock.h"
 #include "COPUI_Action.h"
@@ -56,71 +57,15 @@ struct Shown
     CE_CurveFeel *feel;
 };
 
-// A canvas of 200 by 100 pixels over frames 0..100 and values 2..-2.
 template <class Base>
-class CanvasFixture : public Base
+class CanvasFixture : public CE_CanvasFixture<Base>
 {
 protected:
-    void SetUp() override
-    {
-        Base::SetUp();
-        if (this->HasFatalFailure())
-            return;
-        state = std::make_unique<CE_State>(this->env.get());
-        canvas = std::make_unique<CE_CurvesFeel>(this->env.get(), state.get());
-        state->setCanvas(canvas.get());
-        canvas->setGeometry(0, 0, 200, 100);
-        state->getViewport().setTimeRange(0.0f, 100.0f);
-        state->getViewport().setValueRange(2.0f, -2.0f);
-        COPUI_Request::setRecorder(&recorder);
-    }
-    void TearDown() override
-    {
-        COPUI_Request::setRecorder(nullptr);
-        if (UI_Feel *grab = UI_Feel::getGrabFeel())
-            grab->setGrab(false);
-        canvas.reset();
-        state.reset();
-        Base::TearDown();
-    }
     Shown show(const char *name, const std::vector<std::pair<float, float>> &keys)
     {
-        OP_Node *node = this->plate(name);
-        PRM_Parm *parm = node->getParm("size");
-        FC_Curve curve(parm->getValueType());
-        for (const auto &k : keys)
-            curve.setKey(UT_Value(k.second), UT_Frame(k.first), 0);
-        parm->setCurve(curve, true, false);
-        auto *feel = new CE_CurveFeel(state.get(), 0);
-        feel->setParm(node, parm->getId().getValue());
-        canvas->addCurve(feel, node, MSG_Address(parm->getId().getValue()));
-        state->addCurve(feel);
-        return Shown{node, feel};
+        CE_CurveFeel *feel = CE_CanvasFixture<Base>::show(name, keys);
+        return Shown{OP_Node::lookup(feel->getNodeAddress()), feel};
     }
-    RE_Event at(int type, int x, int y, unsigned modifiers = 0)
-    {
-        return RE_Event(MSG_Address(), type, nullptr, modifiers, x, y);
-    }
-    void range(float &s, float &e, float &t, float &b)
-    {
-        state->getViewport().getTimeRange(s, e);
-        state->getViewport().getValueRange(t, b);
-    }
-    std::vector<std::pair<float, float>> keys(const CE_CurveFeel *feel)
-    {
-        std::vector<std::pair<float, float>> out;
-        for (int i = 0; i < feel->getNumKeys(); ++i)
-        {
-            float t, v;
-            feel->getKey(i, t, v);
-            out.emplace_back(t, v);
-        }
-        return out;
-    }
-
-    std::unique_ptr<CE_State> state;
-    std::unique_ptr<CE_CurvesFeel> canvas;
-    COPUI_RequestRecorder recorder;
 };
 
 typedef CanvasFixture<CE_Fixture> CECanvas;

@@ -2,6 +2,7 @@
 // with the pick value its look records, drags in curve space, and what
 // reaches the node at release through the request recorder.
 
+#include "CE_CanvasFixture.h"
 #include "CE_CurveFeel.h"
 #include "CE_CurveFeelKeys.h"
 #include "CE_CurveLook.h"
@@ -35,57 +36,9 @@
 namespace
 {
 
-class CECurveFeel : public CE_Fixture
+class CECurveFeel : public CE_CanvasFixture<CE_Fixture>
 {
 protected:
-    void SetUp() override
-    {
-        CE_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        state = std::make_unique<CE_State>(env.get());
-        canvas = std::make_unique<CE_CurvesFeel>(env.get(), state.get());
-        state->setCanvas(canvas.get());
-        // 200 by 100 pixels over frames 0..100 and values 2..-2: a pixel
-        // is half a frame across and 0.04 up.
-        canvas->setGeometry(0, 0, 200, 100);
-        state->getViewport().setTimeRange(0.0f, 100.0f);
-        state->getViewport().setValueRange(2.0f, -2.0f);
-        COPUI_Request::setRecorder(&recorder);
-    }
-    void TearDown() override
-    {
-        COPUI_Request::setRecorder(nullptr);
-        if (UI_Feel *grab = UI_Feel::getGrabFeel())
-            grab->setGrab(false);
-        canvas.reset();
-        state.reset();
-        CE_Fixture::TearDown();
-    }
-    // A plate whose "size" has keys (frame, value), shown as a curve feel.
-    CE_CurveFeel *show(const char *name, const std::vector<std::pair<float, float>> &keys)
-    {
-        OP_Node *node = plate(name);
-        PRM_Parm *parm = node->getParm("size");
-        FC_Curve curve(parm->getValueType());
-        curve.setValueAt(UT_Value(10.0f), UT_Frame(0.0f));
-        for (const auto &k : keys)
-            curve.setKey(UT_Value(k.second), UT_Frame(k.first), 0);
-        parm->setCurve(curve, true, false);
-        auto *feel = new CE_CurveFeel(state.get(), 0);
-        feel->setParm(node, parm->getId().getValue());
-        canvas->addCurve(feel, node, MSG_Address(parm->getId().getValue()));
-        state->addCurve(feel);
-        return feel;
-    }
-    RE_Event event(int type, float frame, float value, unsigned modifiers = 0, int pick = -1)
-    {
-        int x, y;
-        state->getViewport().toPixel(frame, value, x, y);
-        RE_Event e(MSG_Address(), type, nullptr, modifiers, x, y);
-        e.setData(pick < 0 ? CE_CurveLook::pickValue(CE_CurveLook::PICK_SEGMENT, 0) : pick);
-        return e;
-    }
     static int key(int index) { return CE_CurveLook::pickValue(CE_CurveLook::PICK_KEY, index); }
     // Press, one drag step to each point, release at the last.
     void drag(CE_CurveFeel *feel, float f0, float v0, const std::vector<std::pair<float, float>> &to,
@@ -104,30 +57,6 @@ protected:
         RE_Event release = event(RE_Event::LEFT_RELEASE, f, v, modifiers, pick);
         feel->leftRelease(release);
     }
-    std::vector<std::pair<float, float>> keys(const CE_CurveFeel *feel)
-    {
-        std::vector<std::pair<float, float>> out;
-        for (int i = 0; i < feel->getNumKeys(); ++i)
-        {
-            float t, v;
-            feel->getKey(i, t, v);
-            out.emplace_back(t, v);
-        }
-        return out;
-    }
-    int curvePosts(const CE_CurveFeel *feel)
-    {
-        int n = 0;
-        for (const auto &e : recorder.getEntries())
-            if (e.target == feel->getNodeAddress() &&
-                e.text.rfind("op_action setparmcurve", 0) == 0)
-                ++n;
-        return n;
-    }
-
-    std::unique_ptr<CE_State> state;
-    std::unique_ptr<CE_CurvesFeel> canvas;
-    COPUI_RequestRecorder recorder;
 };
 
 } // namespace
