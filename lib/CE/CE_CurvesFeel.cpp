@@ -12,6 +12,8 @@
 #include "PRM_Id.h"
 #include "RE_Render.h"
 #include "PJ_Notify.h"
+#include "PREF_Notify.h"
+#include "SI_ColorPaletteCurve.h"
 #include "SI_MenuStrip.h"
 #include "SI_Notify.h"
 #include "UI_Action.h"
@@ -29,6 +31,8 @@ const MSG_Handlers<CE_CurvesFeel> CE_CurvesFeel::theHandlers = {
                                                      COPUI_Notify::ENVIRONMENT_CLOSE),
     Handlers::on<&CE_CurvesFeel::onRedraw>(PJ_Notify::getTable(),
                                            PJ_Notify::CURRENT_SAMPLE_CHANGED),
+    Handlers::on<&CE_CurvesFeel::onPaletteChange>(PREF_Notify::getTable(),
+                                                  PREF_Notify::GROUP_CHANGE),
     Handlers::on<&CE_CurvesFeel::onStateNotify>(SI_Notify::getTable(),
                                                 SI_Notify::STATE_DELETED),
     Handlers::on<&CE_CurvesFeel::onSaveAs>(UI_Action::getTable(), UI_Action::SAVE_AS),
@@ -52,7 +56,8 @@ CE_CurvesFeel::CE_CurvesFeel(COPUI_Environment *environment, CE_State *state)
         myEnvironment->addListener(getAddress());
     if (myState)
         myState->addListener(getAddress());
-    myListening = true;
+    if (SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get())
+        palette->addListener(getAddress());
 }
 
 CE_CurvesFeel::~CE_CurvesFeel()
@@ -61,6 +66,8 @@ CE_CurvesFeel::~CE_CurvesFeel()
         myEnvironment->removeListener(getAddress());
     if (myState)
         myState->removeListener(getAddress());
+    if (SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get())
+        palette->removeListener(getAddress());
     delete myPopper;
     myPopper = nullptr;
     delete myMenu;
@@ -108,6 +115,16 @@ CE_CurvesFeel::onEnvironmentClose(const COPUI_Notify &)
     myEnvironment = nullptr;
     setLayoutValid(false);
     refresh(2);
+}
+
+// Only the curve palette's changes redraw; a group change from elsewhere
+// is taken and ignored.
+void
+CE_CurvesFeel::onPaletteChange(const PREF_Notify &notify)
+{
+    SI_ColorPaletteCurve *palette = SI_ColorPaletteCurve::get();
+    if (palette && notify.getSender() == palette->getAddress())
+        refresh(2);
 }
 
 void

@@ -19,6 +19,7 @@ class COPUI_Notify;
 class SI_FileBrowser;
 class UI_Event;
 class UI_Value;
+class PREF_Notify;
 class SI_Button;
 class SI_MenuStrip;
 class SI_Notify;
@@ -104,6 +105,7 @@ private:
     void onEnvironmentClose(const COPUI_Notify &notify);
     void onRedraw(const MSG_Message &msg);
     void onStateNotify(const SI_Notify &notify);
+    void onPaletteChange(const PREF_Notify &notify);
     void onDelete(const UI_Action &action);
     void onSaveAs(const UI_Action &action);
     void onOpen(const UI_Action &action);
@@ -137,7 +139,6 @@ private:
     UI_MenuPopper *myPopper = nullptr;
     SI_MenuStrip *myMenu = nullptr;
     std::vector<SI_Button *> myMenuItems;
-    bool myListening = false;
     SI_FileBrowser *myBrowser = nullptr;
     CE_CurveBrowserMM *myCurveNames = nullptr;
     CE_CurveBrowserInfoPanel *myPanel = nullptr;
