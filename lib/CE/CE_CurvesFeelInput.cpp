@@ -183,6 +183,8 @@ CE_CurvesFeel::drawBand(RE_Render &r)
     const int x0 = getOwnWindow() ? 0 : getRawPlacedX();
     const int y0 = getOwnWindow() ? 0 : getRawPlacedY();
     r.pushColor(UT_Color(UT_Color::RGB, 1.0f, 1.0f, 1.0f));
-    r.drawRectI(x0 + left, y0 + top, right - left + 1, bottom - top + 1);
+    // An outline of size w reaches w pixels past its corner: both corner
+    // pixels are drawn.
+    r.drawRectI(x0 + left, y0 + top, right - left, bottom - top);
     r.popColor();
 }

@@ -13,6 +13,7 @@
 #include "CMD_Manager.h"
 #include "FC_Interp.h"
 #include "UI_ActionSelectMenu.h"
+#include "UT_Color.h"
 #include "CE_CurveBrowserMM.h"
 #include "CE_CurveBrowserMenu.h"
 #include "CE_CurveFeel.h"
@@ -604,4 +605,33 @@ TEST_F(CECanvasX, ExpressionEditorAndFileBrowserOpenOnTheirCommands)
     canvas->handleMessage(&open);
     ASSERT_NE(canvas->getFileBrowser(), nullptr);
     EXPECT_STREQ(canvas->getFileBrowser()->getTitle(), "Choose A Curve File...");
+}
+
+// The rubber band is drawn over the curves as a white outline with both
+// corner pixels included.
+TEST_F(CECanvasX, RubberBandIsDrawnAsAWhiteOutline)
+{
+    canvas->setOpen(true);
+    canvas->layout();
+    RE_Event press = at(RE_Event::LEFT_PRESS, 20, 20);
+    canvas->leftPress(press);
+    RE_Event drag = at(RE_Event::MOTION, 60, 40);
+    canvas->leftDrag(drag);
+    beginBlack();
+    canvas->draw(*r);
+    std::vector<unsigned long> p = endAndRead();
+    dump(p, "band");
+    const unsigned long white = pixelOf(UT_Color(UT_Color::RGB, 1, 1, 1));
+    EXPECT_EQ(CE_DrawFixture::at(p, 20, 20), white);
+    EXPECT_EQ(CE_DrawFixture::at(p, 60, 40), white);
+    EXPECT_EQ(CE_DrawFixture::at(p, 40, 20), white);
+    EXPECT_EQ(CE_DrawFixture::at(p, 20, 30), white);
+    EXPECT_NE(CE_DrawFixture::at(p, 40, 30), white) << "the band is not filled";
+    EXPECT_NE(CE_DrawFixture::at(p, 61, 41), white);
+    RE_Event up = at(RE_Event::LEFT_RELEASE, 60, 40);
+    canvas->leftRelease(up);
+    beginBlack();
+    canvas->draw(*r);
+    p = endAndRead();
+    EXPECT_NE(CE_DrawFixture::at(p, 20, 20), white) << "the band goes at the release";
 }
