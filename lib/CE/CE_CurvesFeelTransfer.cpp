@@ -80,7 +80,8 @@ CE_CurvesFeel::fileChosen(UI_Event *)
     const char *path = myChosenFile->getString();
     if (!path || !*path)
         return;
-    const std::string file = myBrowser->getFullPath() ? myBrowser->getFullPath() : path;
+    // The value holds the path the browser chose.
+    const std::string file = path;
     transferCurves(mySaveMode, file.c_str(), myBrowser->getFileManagerName(),
                    myBrowser->getFormatName(), myPanel);
 }
