@@ -9,6 +9,7 @@
 #include "PRM_ParmDelta.h"
 #include "PRM_ParmMaster.h"
 #include "PRM_StaticList.h"
+#include "UT_DependencyMgr.h"
 #include "UT_Frame.h"
 #include "UT_QuietErrors.h"
 #include "UT_Value.h"
@@ -68,7 +69,7 @@ EE_ExprParmQuery::walk(PRM_List *list)
         if (auto *delta = dynamic_cast<PRM_ParmDelta *>(parm))
             if (myEdited && static_cast<PRM_Base *>(delta->getMaster()) == myEdited)
                 return;
-        if (parm == myEdited || !name || !isNumeric(parm))
+        if (parm == myEdited || myDependents.count(parm) || !name || !isNumeric(parm))
             continue;
         std::string key;
         for (const std::string &outer : myStack)
@@ -79,10 +80,34 @@ EE_ExprParmQuery::walk(PRM_List *list)
 }
 
 void
+EE_ExprParmQuery::collectDependents()
+{
+    myDependents.clear();
+    UT_DependencyMgr *mgr = UT_DependencyMgr::get();
+    if (!mgr || !myEdited)
+        return;
+    std::vector<const PRM_Base *> open{myEdited};
+    while (!open.empty())
+    {
+        const PRM_Base *source = open.back();
+        open.pop_back();
+        UT_DependencyMgr::SlaveSet slaves;
+        mgr->getSlaves(source->getDependencyKey(), slaves);
+        for (UT_DependencyMgr::Slave *slave : slaves)
+        {
+            auto *parm = dynamic_cast<const PRM_Base *>(slave);
+            if (parm && parm != myEdited && myDependents.insert(parm).second)
+                open.push_back(parm);
+        }
+    }
+}
+
+void
 EE_ExprParmQuery::collect()
 {
     myParms.clear();
     myStack.clear();
+    collectDependents();
     OP_ParmGroup *group = myNode ? myNode->getParmGroup() : nullptr;
     if (!group)
         return;

@@ -6,6 +6,7 @@
 #include "UT_CharString.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,14 @@ private:
     void collect();
     // Enters the list's numeric parameters under the enclosing names.
     void walk(PRM_List *list);
+    // The parameters that depend on the edited one, directly or through
+    // others: a reference to any of them would close a loop.
+    void collectDependents();
 
     OP_Node *myNode;
     PRM_Base *myEdited;
     std::map<std::string, PRM_Base *> myParms;
+    std::set<const PRM_Base *> myDependents;
     std::vector<std::string> myStack;
 };
 

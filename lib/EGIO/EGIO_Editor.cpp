@@ -51,22 +51,16 @@ exportsOf(COP_Network *group, bool input)
 } // namespace
 
 const MSG_Handlers<EGIO_Editor> EGIO_Editor::theHandlers = {
-    MSG_Handlers<EGIO_Editor>::on<&EGIO_Editor::onConfirm>(UI_Action::getTable(),
-                                                           UI_Action::CONFIRM_YES),
-    MSG_Handlers<EGIO_Editor>::on<&EGIO_Editor::onCancel>(
-        UI_Action::getTable(), UI_Action::CONFIRM_NO, UI_Action::CONFIRM_CANCEL),
-    MSG_Handlers<EGIO_Editor>::on<&EGIO_Editor::onDelete>(UI_Action::getTable(),
-                                                          UI_Action::DELETE),
     MSG_Handlers<EGIO_Editor>::on<&EGIO_Editor::onBrowser>(COPUI_Notify::getTable(),
                                                            COPUI_Notify::IO_BROWSER_CHANGE),
 };
 
 EGIO_Editor::EGIO_Editor(int screen)
-    : SI_DialogWindow("Edit Group Input/Output", OK | CANCEL, nullptr, screen, true),
-      myState(new EGIO_State()),
-      myBrowserState(new COPUI_IOState())
+    : COPUI_GroupEditor("Edit Group Input/Output", screen, new EGIO_State(),
+                        new COPUI_IOState()),
+      myState(static_cast<EGIO_State *>(getGroupState())),
+      myBrowserState(static_cast<COPUI_IOState *>(browserState()))
 {
-    myBrowserState->addListener(getAddress());
     auto *rows = new UI_LayoutPercentVertical(false, 1, 5, 0, 0, false);
     auto *column = new SI_Container(true, SI_Looks::NONE, rows);
     auto *lists = new UI_LayoutPercentHorizontal(false, 1, 5, 0, 0, false);
@@ -91,41 +85,19 @@ EGIO_Editor::EGIO_Editor(int screen)
         feel->setStretchVertical(true);
     }
     addChild(column);
-    buildButtonRow();
-    int width, height;
-    getNaturalSize(width, height);
-    setSize(width, height);
+    finishContents();
 }
 
 EGIO_Editor::~EGIO_Editor()
 {
-    myBrowserState->removeListener(getAddress());
     // The browser leaves its state when it goes, so it goes first.
-    if (auto *parent = dynamic_cast<UI_Container *>(myBrowser->getParent()))
-        parent->removeChild(myBrowser);
-    delete myBrowser;
-    delete myBrowserState;
-    delete myState;
+    releaseContents({myBrowser});
 }
 
 MSG_Message *
 EGIO_Editor::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return SI_DialogWindow::handleMessage(msg); });
-}
-
-void
-EGIO_Editor::getNaturalSize(int &width, int &height)
-{
-    SI_DialogWindow::getNaturalSize(width, height);
-    width = std::max(width, 700);
-    height = std::max(height, 500);
-}
-
-OP_Node *
-EGIO_Editor::getGroup() const
-{
-    return myState->getNode();
+    return theHandlers.handle(*this, msg, [&] { return COPUI_GroupEditor::handleMessage(msg); });
 }
 
 void
@@ -201,7 +173,7 @@ EGIO_Editor::onBrowser(const COPUI_NotifyIOBrowser &note)
 }
 
 void
-EGIO_Editor::onDelete(const UI_Action &action)
+EGIO_Editor::deleteSelected(const UI_Action &action)
 {
     EGIO_IOList *list = action.getSender() == myInputs->getAddress()    ? myInputs
                         : action.getSender() == myOutputs->getAddress() ? myOutputs
@@ -222,25 +194,6 @@ EGIO_Editor::onDelete(const UI_Action &action)
     }
     list->layout();
     list->redraw(false, false);
-}
-
-void
-EGIO_Editor::onConfirm(const UI_Action &action)
-{
-    if (!action.hasTarget(getAddress()))
-    {
-        getInterface().postMessage(new UI_Action(getAddress(), UI_Action::CONFIRM_YES),
-                                   getAddress());
-        return;
-    }
-    apply();
-    setOpen(false);
-}
-
-void
-EGIO_Editor::onCancel(const UI_Action &)
-{
-    setOpen(false);
 }
 
 void

@@ -1,8 +1,8 @@
 #ifndef EGIO_Editor_h
 #define EGIO_Editor_h
 
+#include "COPUI_GroupEditor.h"
 #include "MSG_Handlers.h"
-#include "SI_DialogWindow.h"
 
 class COPUI_IOBrowser;
 class COPUI_IOState;
@@ -16,7 +16,7 @@ class UI_Action;
 // two lists over a browser of the group's children, where checking an
 // input or output exports it. OK sends the group the unexports, exports
 // and moves that make its exports match the lists, in one undo bloc.
-class EGIO_Editor : public SI_DialogWindow
+class EGIO_Editor : public COPUI_GroupEditor
 {
 public:
     // Screen -1 is the default screen.
@@ -24,29 +24,27 @@ public:
     ~EGIO_Editor() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
-    // At least 700 by 500.
-    void getNaturalSize(int &width, int &height) override;
 
     // Loads the lists from the group; a node that is no group network
     // gives empty lists.
     void setNode(OP_Node *node);
-    OP_Node *getGroup() const;
 
     EGIO_IOList *getInputs() const { return myInputs; }
     EGIO_IOList *getOutputs() const { return myOutputs; }
     COPUI_IOState *getBrowserState() const { return myBrowserState; }
     // Posts the changes to the group; nothing without a group.
-    void apply();
+    void apply() override;
+
+protected:
+    void deleteSelected(const UI_Action &action) override;
 
 private:
-    void onConfirm(const UI_Action &action);
-    void onCancel(const UI_Action &action);
-    void onDelete(const UI_Action &action);
     void onBrowser(const COPUI_NotifyIOBrowser &note);
     void loadList(bool input);
 
     static const MSG_Handlers<EGIO_Editor> theHandlers;
 
+    // The base's states, as this editor's types.
     EGIO_State *myState;
     COPUI_IOState *myBrowserState;
     COPUI_IOBrowser *myBrowser = nullptr;

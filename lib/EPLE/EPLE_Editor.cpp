@@ -32,23 +32,16 @@
 #include <vector>
 
 const MSG_Handlers<EPLE_Editor> EPLE_Editor::theHandlers = {
-    MSG_Handlers<EPLE_Editor>::on<&EPLE_Editor::onConfirm>(UI_Action::getTable(),
-                                                           UI_Action::CONFIRM_YES),
-    MSG_Handlers<EPLE_Editor>::on<&EPLE_Editor::onCancel>(
-        UI_Action::getTable(), UI_Action::CONFIRM_NO, UI_Action::CONFIRM_CANCEL),
-    MSG_Handlers<EPLE_Editor>::on<&EPLE_Editor::onDelete>(UI_Action::getTable(),
-                                                          UI_Action::DELETE),
     MSG_Handlers<EPLE_Editor>::on<&EPLE_Editor::onBrowser>(COPUI_Notify::getTable(),
                                                            COPUI_Notify::PARM_BROWSER_CHANGE),
 };
 
 EPLE_Editor::EPLE_Editor(int screen)
-    : SI_DialogWindow("Edit Parameters", OK | CANCEL, nullptr, screen, true),
-      myState(new EPLE_State()),
-      myBrowserState(new COPUI_ParmState()),
+    : COPUI_GroupEditor("Edit Parameters", screen, new EPLE_State(), new COPUI_ParmState()),
+      myState(static_cast<EPLE_State *>(getGroupState())),
+      myBrowserState(static_cast<COPUI_ParmState *>(browserState())),
       myAdd(new UI_Value(0))
 {
-    myBrowserState->addListener(getAddress());
     myAdd->addInterest(this, static_cast<UI_EventMethod>(&EPLE_Editor::addPressed));
     auto *parts = new UI_LayoutPercentHorizontal(false, 1, 5, 0, 0, false);
     auto *row = new SI_Container(true, SI_Looks::NONE, parts);
@@ -72,25 +65,14 @@ EPLE_Editor::EPLE_Editor(int screen)
     row->setStretchHorizontal(true);
     row->setStretchVertical(true);
     addChild(row);
-    buildButtonRow();
-    int width, height;
-    getNaturalSize(width, height);
-    setSize(width, height);
+    finishContents();
 }
 
 EPLE_Editor::~EPLE_Editor()
 {
-    myBrowserState->removeListener(getAddress());
     // Entries drop their names from the state, and the browser leaves its
-    // state, so both go before the states.
-    if (auto *parent = dynamic_cast<UI_Container *>(myList->getParent()))
-        parent->removeChild(myList);
-    delete myList;
-    if (auto *parent = dynamic_cast<UI_Container *>(myBrowser->getParent()))
-        parent->removeChild(myBrowser);
-    delete myBrowser;
-    delete myBrowserState;
-    delete myState;
+    // state, so both go before the base deletes the states.
+    releaseContents({myList, myBrowser});
     myAdd->removeInterest(this);
     delete myAdd;
 }
@@ -98,21 +80,7 @@ EPLE_Editor::~EPLE_Editor()
 MSG_Message *
 EPLE_Editor::handleMessage(MSG_Message *msg)
 {
-    return theHandlers.handle(*this, msg, [&] { return SI_DialogWindow::handleMessage(msg); });
-}
-
-void
-EPLE_Editor::getNaturalSize(int &width, int &height)
-{
-    SI_DialogWindow::getNaturalSize(width, height);
-    width = std::max(width, 700);
-    height = std::max(height, 500);
-}
-
-OP_Node *
-EPLE_Editor::getGroup() const
-{
-    return myState->getNode();
+    return theHandlers.handle(*this, msg, [&] { return COPUI_GroupEditor::handleMessage(msg); });
 }
 
 void
@@ -210,7 +178,7 @@ EPLE_Editor::onBrowser(const COPUI_NotifyParmBrowser &note)
 }
 
 void
-EPLE_Editor::onDelete(const UI_Action &)
+EPLE_Editor::deleteSelected(const UI_Action &)
 {
     for (int i = 0; i < myList->getNumEntries();)
     {
@@ -226,25 +194,6 @@ EPLE_Editor::onDelete(const UI_Action &)
         myList->deleteEntry(entry);
     }
     relayout();
-}
-
-void
-EPLE_Editor::onConfirm(const UI_Action &action)
-{
-    if (!action.hasTarget(getAddress()))
-    {
-        getInterface().postMessage(new UI_Action(getAddress(), UI_Action::CONFIRM_YES),
-                                   getAddress());
-        return;
-    }
-    apply();
-    setOpen(false);
-}
-
-void
-EPLE_Editor::onCancel(const UI_Action &)
-{
-    setOpen(false);
 }
 
 void

@@ -1,8 +1,8 @@
 #ifndef EPLE_Editor_h
 #define EPLE_Editor_h
 
+#include "COPUI_GroupEditor.h"
 #include "MSG_Handlers.h"
-#include "SI_DialogWindow.h"
 
 class COPUI_NotifyParmBrowser;
 class COPUI_ParmBrowser;
@@ -20,7 +20,7 @@ class UI_Value;
 // parameters, where checking a parameter imports it. OK sends the group the
 // smallest set of changes that makes its extra parameters match the list,
 // in one undo bloc.
-class EPLE_Editor : public SI_DialogWindow
+class EPLE_Editor : public COPUI_GroupEditor
 {
 public:
     // Screen -1 is the default screen.
@@ -28,12 +28,9 @@ public:
     ~EPLE_Editor() override;
 
     MSG_Message *handleMessage(MSG_Message *msg) override;
-    // At least 700 by 500.
-    void getNaturalSize(int &width, int &height) override;
 
     // Loads the list from the group's extra parameters.
     void setNode(OP_Node *node);
-    OP_Node *getGroup() const;
 
     EPLE_ParmList *getList() const { return myList; }
     COPUI_ParmState *getBrowserState() const { return myBrowserState; }
@@ -42,18 +39,19 @@ public:
     // What "Add New Parameters" does: a new float spare, last.
     EPLE_ParmSpare *addSpare();
     // Posts the changes to the group; nothing without a group.
-    void apply();
+    void apply() override;
+
+protected:
+    void deleteSelected(const UI_Action &action) override;
 
 private:
-    void onConfirm(const UI_Action &action);
-    void onCancel(const UI_Action &action);
-    void onDelete(const UI_Action &action);
     void onBrowser(const COPUI_NotifyParmBrowser &note);
     void addPressed(UI_Event *event);
     void relayout();
 
     static const MSG_Handlers<EPLE_Editor> theHandlers;
 
+    // The base's states, as this editor's types.
     EPLE_State *myState;
     COPUI_ParmState *myBrowserState;
     UI_Value *myAdd;

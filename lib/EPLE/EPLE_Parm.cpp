@@ -11,10 +11,9 @@
 
 EPLE_Parm::EPLE_Parm(EPLE_State *state, const char *name, bool existing, const PRM_Id &parm,
                      UI_Value *nameWidth)
-    : SI_Container(true, SI_Looks::NONE, new UI_LayoutHorizontal(1, 1, 1, 0, false)),
+    : COPUI_GroupEditorRow(new UI_LayoutHorizontal(1, 1, 1, 0, false)),
       myState(state),
       myName(new UI_Value(name ? name : "")),
-      mySelected(new UI_Value(0)),
       myNameWidth(nameWidth),
       myExisting(existing),
       myParm(parm)
@@ -30,7 +29,6 @@ EPLE_Parm::~EPLE_Parm()
         myState->removeName(myName);
     // The name field lets go of its values when they go.
     delete myName;
-    delete mySelected;
 }
 
 MSG_Message *
@@ -43,7 +41,7 @@ EPLE_Parm::handleMessage(MSG_Message *msg)
                                    getParent()->getAddress());
         return nullptr;
     }
-    return SI_Container::handleMessage(msg);
+    return COPUI_GroupEditorRow::handleMessage(msg);
 }
 
 void
@@ -55,51 +53,9 @@ EPLE_Parm::buildContents()
 }
 
 bool
-EPLE_Parm::isSelected() const
-{
-    return mySelected->getInt() != 0;
-}
-
-void
-EPLE_Parm::select(bool shift, bool ctrl)
-{
-    if (ctrl)
-        mySelected->setInt(isSelected() ? 0 : 1);
-    else
-    {
-        if (!shift)
-        {
-            if (auto *parent = dynamic_cast<UI_Container *>(getParent()))
-            {
-                for (int i = 0; i < parent->getNumChildren(); ++i)
-                {
-                    auto *other = dynamic_cast<EPLE_Parm *>(parent->getChild(i));
-                    if (other && other != this && other->isSelected())
-                    {
-                        other->mySelected->setInt(0);
-                        other->mySelected->changed(other, 1);
-                    }
-                }
-            }
-        }
-        mySelected->setInt(1);
-    }
-    mySelected->changed(this, 1);
-}
-
-bool
 EPLE_Parm::dropped(EPLE_Parm *other)
 {
-    if (!other || other == this || other->getParent() != getParent())
-        return false;
-    auto *area = dynamic_cast<UI_Container *>(getParent());
-    auto *list = area ? dynamic_cast<EPLE_ParmList *>(area->getParent()) : nullptr;
-    if (!list)
-        return false;
-    const int a = list->indexOf(this);
-    const int b = list->indexOf(other);
-    list->moveSelectedTo(a >= b ? a + 1 : a);
-    return true;
+    return moveSelectionHere(other);
 }
 
 void

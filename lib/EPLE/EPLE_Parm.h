@@ -3,7 +3,7 @@
 
 #include "EPLE_Changes.h"
 #include "PRM_Id.h"
-#include "SI_Container.h"
+#include "COPUI_GroupEditorRow.h"
 
 class EPLE_ParmTitle;
 class EPLE_State;
@@ -13,7 +13,7 @@ class UI_Value;
 // One entry of the extra-parameter editor: a row with its editable name,
 // a selected flag and, for an entry of an existing extra parameter, that
 // parameter's id. Subclasses add their controls after the name.
-class EPLE_Parm : public SI_Container
+class EPLE_Parm : public COPUI_GroupEditorRow
 {
 public:
     // Without an existing parameter when existing is false. The name width
@@ -26,16 +26,11 @@ public:
 
     using SI_Container::getName;
     UI_Value *getName() const { return myName; }
-    UI_Value *getSelectedValue() const { return mySelected; }
     UI_Value *getNameWidth() const { return myNameWidth; }
     EPLE_ParmTitle *getTitle() const { return myTitle; }
     bool isExisting() const { return myExisting; }
     const PRM_Id &getParm() const { return myParm; }
 
-    bool isSelected() const;
-    // Ctrl toggles this entry; otherwise, without Shift, every other entry
-    // is unselected, and this one is selected.
-    void select(bool shift, bool ctrl);
     // Another entry of the same list dropped on this one: the list moves
     // its selected entries here.
     using SI_Container::dropped;
@@ -53,7 +48,6 @@ protected:
 
 private:
     UI_Value *myName;
-    UI_Value *mySelected;
     UI_Value *myNameWidth;
     EPLE_ParmTitle *myTitle = nullptr;
     bool myExisting;

@@ -144,6 +144,12 @@ EPLE_ParmSpare::syncTypeFields()
 {
     const int index = myMenu->getInt();
     const UT_Value::Type kind = TypeMenu::kindOf(index);
+    // The fields take only what the type can hold: a float, a whole
+    // number, or any text.
+    const int input = kind == UT_Value::FLOAT ? 2 : kind == UT_Value::INT ? 3 : 0;
+    for (SI_TextEditField *field : myFields)
+        if (field)
+            field->setInputType(input);
     UI_Value **values[] = {&myDefault, &myMin, &myMax};
     for (int i = 0; i < 3; ++i)
         if (*values[i] && (*values[i])->getType() != kind)

@@ -1,13 +1,13 @@
 #ifndef EPLE_ParmTitle_h
 #define EPLE_ParmTitle_h
 
-#include "SI_TextTitle.h"
+#include "COPUI_GroupEditorRowTitle.h"
 
 class EPLE_Parm;
 
 // An entry's editable name, drawn selected with the entry. All names of a
 // list share one width, that of the widest name, so that they line up.
-class EPLE_ParmTitle : public SI_TextTitle
+class EPLE_ParmTitle : public COPUI_GroupEditorRowTitle
 {
 public:
     explicit EPLE_ParmTitle(EPLE_Parm *entry);
@@ -15,8 +15,6 @@ public:
 
     void valueChanged(int reason) override;
     void getNaturalSize(int &width, int &height) override;
-    // Selects the entry with the event's Shift and Ctrl.
-    void titlePressed(RE_Event &event) override;
 
 private:
     void raiseSharedWidth(int width);

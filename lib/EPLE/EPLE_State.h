@@ -1,25 +1,21 @@
 #ifndef EPLE_State_h
 #define EPLE_State_h
 
-#include "SI_State.h"
+#include "COPUI_GroupState.h"
 
 #include <vector>
 
-class OP_Node;
 class UI_Value;
 class UT_CharString;
 
 // The view state of the extra-parameter editor: the group it edits and the
 // name values of all its entries, so that names can be kept unique. It
 // saves nothing.
-class EPLE_State : public SI_State
+class EPLE_State : public COPUI_GroupState
 {
 public:
     EPLE_State();
     ~EPLE_State() override;
-
-    void setNode(OP_Node *node) { myNode = node; }
-    OP_Node *getNode() const { return myNode; }
 
     // Each entry registers its name value while it lives.
     void addName(UI_Value *name);
@@ -36,7 +32,6 @@ private:
     bool taken(const UT_CharString &text, const UI_Value *self) const;
     bool uniquify(UT_CharString &text, const UI_Value *self) const;
 
-    OP_Node *myNode = nullptr;
     std::vector<UI_Value *> myNames;
 };
 

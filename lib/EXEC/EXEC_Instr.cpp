@@ -2,6 +2,7 @@
 
 #include "EXEC_DescRef.h"
 #include "EXEC_ProcessNode.h"
+#include "EXEC_RegionLists.h"
 #include "IM_Img.h"
 #include "IM_Op.h"
 #include "UT_MemPool.h"
@@ -95,7 +96,7 @@ EXEC_Instr::propagate(bool secondPass, bool last)
         // The last instruction's regions are not rebuilt by a consumer, so
         // what its first pass found in the store is kept with it.
         if (last)
-            IM_Region::combineLists(IM_Region::UNION, myToReuse, reused, myToReuse, true);
+            EXEC_RegionLists::combine(IM_Region::UNION, myToReuse, reused, myToReuse, true);
         else
             myToReuse = reused;
         // Later uses of the step were split against what this use asked
@@ -107,7 +108,7 @@ EXEC_Instr::propagate(bool secondPass, bool last)
         {
             std::vector<IM_Region> owed;
             myStep->owedToLaterUses(myUseIndex, owed);
-            IM_Region::combineLists(IM_Region::DIFFERENCE, owed, myToCompute, owed, true);
+            EXEC_RegionLists::combine(IM_Region::DIFFERENCE, owed, myToCompute, owed, true);
             for (const IM_Region &r : owed)
                 addRegion(r);
         }

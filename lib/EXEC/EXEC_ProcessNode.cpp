@@ -2,6 +2,7 @@
 
 #include "EXEC_DescRef.h"
 #include "EXEC_Notify.h"
+#include "EXEC_RegionLists.h"
 #include "IM_BitDepth.h"
 #include "IM_Cache.h"
 #include "IM_CacheList.h"
@@ -424,9 +425,9 @@ EXEC_ProcessNode::accumulateRequests(size_t n)
     {
         size_t k = myCumulative.size();
         std::vector<IM_Region> next;
-        IM_Region::combineLists(IM_Region::UNION,
-                                k == 0 ? std::vector<IM_Region>() : myCumulative[k - 1],
-                                myRequests[k], next, true);
+        EXEC_RegionLists::combine(IM_Region::UNION,
+                                  k == 0 ? std::vector<IM_Region>() : myCumulative[k - 1],
+                                  myRequests[k], next, true);
         myCumulative.push_back(next);
     }
 }
@@ -441,8 +442,8 @@ EXEC_ProcessNode::splitByEarlierRequests(int n, std::vector<IM_Region> &regions,
         return;
     accumulateRequests(size_t(n));
     const std::vector<IM_Region> &earlier = myCumulative[size_t(n) - 1];
-    IM_Region::combineLists(IM_Region::INTERSECT, regions, earlier, reused, true);
-    IM_Region::combineLists(IM_Region::DIFFERENCE, regions, reused, regions, true);
+    EXEC_RegionLists::combine(IM_Region::INTERSECT, regions, earlier, reused, true);
+    EXEC_RegionLists::combine(IM_Region::DIFFERENCE, regions, reused, regions, true);
 }
 
 void
@@ -457,8 +458,9 @@ EXEC_ProcessNode::owedToLaterUses(int k, std::vector<IM_Region> &owed)
     // The cumulative requests are made from the requests as the uses
     // first registered them, which is what later uses split against.
     accumulateRequests(size_t(k));
-    IM_Region::combineLists(IM_Region::INTERSECT, owed, myRequests[size_t(k)], owed, true);
-    IM_Region::combineLists(IM_Region::DIFFERENCE, owed, myCumulative[size_t(k) - 1], owed, true);
+    EXEC_RegionLists::combine(IM_Region::INTERSECT, owed, myRequests[size_t(k)], owed, true);
+    EXEC_RegionLists::combine(IM_Region::DIFFERENCE, owed, myCumulative[size_t(k) - 1], owed,
+                              true);
 }
 
 IM_Img *
@@ -512,7 +514,7 @@ EXEC_ProcessNode::coversReused(const std::vector<IM_Region> &regions) const
         if (myReuseImages[i])
             held.push_back(myReuseRegions[i]);
     std::vector<IM_Region> missing;
-    IM_Region::combineLists(IM_Region::DIFFERENCE, regions, held, missing, false);
+    EXEC_RegionLists::combine(IM_Region::DIFFERENCE, regions, held, missing, false);
     for (const IM_Region &r : missing)
         if (!r.isEmpty())
             return false;
@@ -540,8 +542,8 @@ EXEC_ProcessNode::laterRequests(int k, std::vector<IM_Region> &out) const
         if (myRequests[j].empty())
             myLater[j] = myLater[j + 1];
         else
-            IM_Region::combineLists(IM_Region::UNION, myRequests[j], myLater[j + 1], myLater[j],
-                                    true);
+            EXEC_RegionLists::combine(IM_Region::UNION, myRequests[j], myLater[j + 1], myLater[j],
+                                      true);
     }
     out = myLater[from];
 }
@@ -553,8 +555,8 @@ EXEC_ProcessNode::laterUsesRead(int k, const IM_Region &window) const
         return false;
     std::vector<IM_Region> later;
     laterRequests(k, later);
-    IM_Region::combineLists(IM_Region::INTERSECT, later, std::vector<IM_Region>{window}, later,
-                            true);
+    EXEC_RegionLists::combine(IM_Region::INTERSECT, later, std::vector<IM_Region>{window}, later,
+                              true);
     return !later.empty();
 }
 
@@ -562,13 +564,14 @@ void
 EXEC_ProcessNode::laterNeeds(int k, const std::vector<IM_Region> &computed,
                              const IM_Region &window, std::vector<IM_Region> &out) const
 {
-    IM_Region::combineLists(IM_Region::DIFFERENCE, computed, myReuseRegions, out, true);
-    IM_Region::combineLists(IM_Region::INTERSECT, out, std::vector<IM_Region>{window}, out, true);
+    EXEC_RegionLists::combine(IM_Region::DIFFERENCE, computed, myReuseRegions, out, true);
+    EXEC_RegionLists::combine(IM_Region::INTERSECT, out, std::vector<IM_Region>{window}, out,
+                              true);
     if (out.empty())
         return;
     std::vector<IM_Region> later;
     laterRequests(k, later);
-    IM_Region::combineLists(IM_Region::INTERSECT, out, later, out, true);
+    EXEC_RegionLists::combine(IM_Region::INTERSECT, out, later, out, true);
 }
 
 bool
@@ -632,8 +635,8 @@ EXEC_ProcessNode::trimReuse(int k)
     for (size_t i = 0; i < myReuseRegions.size();)
     {
         std::vector<IM_Region> still;
-        IM_Region::combineLists(IM_Region::INTERSECT, std::vector<IM_Region>{myReuseRegions[i]},
-                                later, still, true);
+        EXEC_RegionLists::combine(IM_Region::INTERSECT,
+                                  std::vector<IM_Region>{myReuseRegions[i]}, later, still, true);
         if (still.empty())
         {
             removeReuse(i);
@@ -666,8 +669,8 @@ EXEC_ProcessNode::planTrimReuse(int k, uint64_t &current, uint64_t &peak)
     for (size_t i = 0; i < myReuseRegions.size();)
     {
         std::vector<IM_Region> still;
-        IM_Region::combineLists(IM_Region::INTERSECT, std::vector<IM_Region>{myReuseRegions[i]},
-                                later, still, true);
+        EXEC_RegionLists::combine(IM_Region::INTERSECT,
+                                  std::vector<IM_Region>{myReuseRegions[i]}, later, still, true);
         if (still.empty())
         {
             current -= std::min(current, EXEC_DescRef::release(myReuseRecords[i]));

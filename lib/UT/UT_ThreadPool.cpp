@@ -18,6 +18,12 @@ static_assert(sizeof(std::atomic<int>) == sizeof(int), "a futex word is a plain 
 
 // How long a waiting thread watches its word before it sleeps.
 const long long SPIN_NANOSECONDS = 30000;
+// How long at most a thread goes on watching while the job it waits on is
+// still running (the caller for the last shares, a worker done with its
+// own): jobs often follow each other at once (the bands of a banded
+// render), and a worker asleep when the next one starts holds it up by a
+// wake-up, which on an idle processor takes longer than a short share.
+const long long BUSY_SPIN_NANOSECONDS = 2000000;
 // How many sleeping workers a worker wakes when it wakes to find more
 // shares on offer than it takes. The caller wakes one only: a wake-up is a
 // system call that would hold up its own share, and the workers spread
@@ -60,12 +66,13 @@ wakeSleepers(std::atomic<int> &word, std::atomic<int> &sleepers, int count)
 // Waits until ready(word) holds and returns the word's value then. Watches
 // the word for a while, now and then giving the processor away (when the
 // machine has more runnable threads than processors, the thread that will
-// change the word may be waiting for this one's), then sleeps on it.
-template <class Ready>
+// change the word may be waiting for this one's), then sleeps on it. While
+// busy() holds the watch goes on, up to BUSY_SPIN_NANOSECONDS.
+template <class Ready, class Busy>
 int
-waitFor(std::atomic<int> &word, std::atomic<int> &sleepers, Ready ready)
+waitFor(std::atomic<int> &word, std::atomic<int> &sleepers, Ready ready, Busy busy)
 {
-    long long deadline = 0;
+    long long deadline = 0, limit = 0;
     for (int spin = 0;; ++spin)
     {
         int value = word.load(std::memory_order_acquire);
@@ -76,6 +83,11 @@ waitFor(std::atomic<int> &word, std::atomic<int> &sleepers, Ready ready)
         {
             long long now = nanoseconds();
             if (deadline == 0)
+            {
+                deadline = now + SPIN_NANOSECONDS;
+                limit = now + BUSY_SPIN_NANOSECONDS;
+            }
+            else if (busy() && now < limit)
                 deadline = now + SPIN_NANOSECONDS;
             else if (now >= deadline)
                 break;
@@ -153,6 +165,7 @@ UT_ThreadPool::start(int n)
     myStopping.store(false, std::memory_order_relaxed);
     myOffered.store(0, std::memory_order_relaxed);
     myBusy.store(0, std::memory_order_relaxed);
+    myCallerDone.store(true, std::memory_order_relaxed);
     myStartWake = myWake.load(std::memory_order_relaxed);
     myThreads.reserve(size_t(n - 1));
     for (int i = 1; i < n; ++i)
@@ -180,9 +193,16 @@ UT_ThreadPool::workerLoop(void *data)
     int seen = pool->myStartWake;
     for (;;)
     {
-        seen = waitFor(pool->myWake, pool->mySleepers, [seen, pool](int value) {
+        auto woken = [seen, pool](int value) {
             return value != seen || pool->myStopping.load(std::memory_order_seq_cst);
-        });
+        };
+        // A job runs while shares are out or the caller is still on its
+        // own.
+        auto jobRunning = [pool] {
+            return pool->myBusy.load(std::memory_order_relaxed) > 0 ||
+                   !pool->myCallerDone.load(std::memory_order_relaxed);
+        };
+        seen = waitFor(pool->myWake, pool->mySleepers, woken, jobRunning);
         if (pool->myStopping.load(std::memory_order_acquire))
             return;
         // More shares on offer than this worker takes: more sleeping
@@ -290,7 +310,9 @@ UT_ThreadPool::run(UT_MultiThreaded *job, int numItems)
     if (myOffered.load(std::memory_order_relaxed) > 0)
         myWake.fetch_add(1, std::memory_order_seq_cst);
     runOfferedShares(INT_MAX);
-    waitFor(myBusy, myCallerSleeping, [](int value) { return value == 0; });
+    // The job runs until the last share is done.
+    waitFor(
+        myBusy, myCallerSleeping, [](int value) { return value == 0; }, [] { return true; });
     return myOk.load(std::memory_order_relaxed) && ok;
 }
 

@@ -24,7 +24,9 @@
 // is running, and not necessarily after all the others on the caller.
 //
 // Idle workers watch one wake-up word for a few tens of microseconds and
-// then sleep on it. The caller wakes at most one sleeping worker itself,
+// then sleep on it; a worker done with its share watches on while the job
+// is still running (up to 2 ms), and so does the caller waiting for the
+// last shares, so that a job that follows at once finds them awake. The caller wakes at most one sleeping worker itself,
 // and each worker that wakes up to find shares still on offer wakes up to
 // two more, so that the caller never pays for waking the whole pool one thread
 // after the other, a job that is over before a worker wakes wakes no more,
@@ -97,9 +99,9 @@ private:
     // the caller sleeps on it.
     alignas(64) std::atomic<int> myBusy{0};
     std::atomic<int> myCallerSleeping{0};
-    // Set once the caller has run its own share: from then on a worker
-    // runs every share still on offer, not just one.
-    std::atomic<bool> myCallerDone{false};
+    // Set once the caller has run its own share (and while no job runs):
+    // from then on a worker runs every share still on offer, not just one.
+    std::atomic<bool> myCallerDone{true};
     // Moved on once per job that has shares for the workers (and once to
     // end them); the idle workers watch and sleep on it.
     alignas(64) std::atomic<int> myWake{0};

@@ -11,6 +11,7 @@
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "WS_NodeMenuContext.h"
 #include "RE_Render.h"
 #include "UI_Value.h"
 #include "WS_FeelHelp.h"
@@ -138,6 +139,22 @@ WS_Connection::update()
     return changed || moved;
 }
 
+bool
+WS_Connection::updateSelection()
+{
+    if (!myInput)
+        return false;
+    const WS_Node *tile = myInput->getTile();
+    const WS_Node *sourceTile = getSourceTile();
+    const bool selected = (tile && tile->isSelected()) || (sourceTile && sourceTile->isSelected());
+    if (selected == mySelected)
+        return false;
+    mySelected = selected;
+    if (isOpen())
+        refresh(2);
+    return true;
+}
+
 void
 WS_Connection::layout()
 {
@@ -244,6 +261,8 @@ WS_Connection::cut()
 bool
 WS_Connection::handleKey(RE_Event *event)
 {
+    if (myInput)
+        WS_NodeMenuContext::noteKey(event, WS_NodeMenuContext::WIRE, myInput->getAddress());
     if (event)
         setCursorFor(event->isCtrlDown() && event->getType() == RE_Event::KEY_PRESS);
     return WS_BaseConnection::handleKey(event);

@@ -1,6 +1,7 @@
 #include "WS_CustomNameEditor.h"
 
 #include "PI_PathCache.h"
+#include "WS_CustomSave.h"
 
 WS_CustomNameEditor::WS_CustomNameEditor(int screen)
     : COPUI_NameListEditor("Manage Custom", screen), myScreen(screen), myFiles(".custom", true)
@@ -30,4 +31,6 @@ WS_CustomNameEditor::applyChanges(const NameList &deleted, const NameList &oldNa
 {
     myFiles.applyOrShow(deleted, oldNames, newNames, myScreen,
                         "An error occurred while changing customs");
+    // Renamed and deleted customs leave the node menus' lists.
+    WS_CustomSave(getAddress()).reloadNodeMenus();
 }

@@ -17,7 +17,8 @@ public:
 
     void getNames(NameList &names) override;
     // Shows "An error occurred while changing customs" when a change
-    // failed or a new name cannot name a file.
+    // failed or a new name cannot name a file; then the node menus read
+    // their custom nodes again.
     void applyChanges(const NameList &deleted, const NameList &oldNames,
                       const NameList &newNames) override;
 

@@ -76,9 +76,15 @@ WS_CustomSave::save(PJ_Project *project, const char *name, UT_CharString &why) c
     myRequest.post(new PJ_ActionFile(myRequest.getSender(), PJ_Action::SAVE_SELECTION,
                                      project->getName().buffer(), path.buffer()),
                    project->getAddress());
+    reloadNodeMenus();
+    return true;
+}
+
+void
+WS_CustomSave::reloadNodeMenus() const
+{
     if (COPUI_NodeMenuGroup *group = COPUI_NodeMenuGroup::get())
         myRequest.post(new PREF_Notify(myRequest.getSender(), PREF_Notify::GROUP_CHANGE,
                                        theGroupPath),
                        group->getAddress());
-    return true;
 }

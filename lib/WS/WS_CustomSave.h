@@ -26,6 +26,9 @@ public:
     // has the node menus reload; false, with the reason and nothing sent,
     // when the name or the folder is refused or there is no project.
     bool save(PJ_Project *project, const char *name, UT_CharString &why) const;
+    // Tells the node-menu groups that the custom nodes changed, so that
+    // every node menu reads them again.
+    void reloadNodeMenus() const;
 
 private:
     COPUI_Request myRequest;

@@ -9,6 +9,8 @@
 #include "COPUI_NodeMenuStripNone.h"
 #include "COPUI_NodeMenuStripOutput.h"
 #include "RE_Event.h"
+#include "RE_Keys.h"
+#include "RE_Server.h"
 #include "COPUI_Request.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_ChildId.h"
@@ -21,12 +23,18 @@
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "UI_Action.h"
+#include "UI_ActionSetValue.h"
+#include "UT_StrStream.h"
 #include "UI_Feel.h"
 #include "WS_Action.h"
 #include "WS_ActionNode.h"
 #include "SI_ErrorDialogMgr.h"
+#include "SI_PromptUser.h"
+#include "UI_Event.h"
+#include "UI_Value.h"
 #include "WS_Commands.h"
 #include "WS_CustomSave.h"
+#include "WS_DockEditors.h"
 #include "WS_DockOperations.h"
 #include "WS_ExportOutput.h"
 #include "WS_Input.h"
@@ -55,7 +63,6 @@ constexpr uint32_t theDockFlags = DOCK_Dock::FLAG_EDITOR | DOCK_Dock::FLAG_LIST_
                                   DOCK_Dock::FLAG_TAP_MAXIMIZES;
 
 DOCK_DockCreator *theDockCreator = nullptr;
-WS_Dock::EditorOpener theEditorOpener = nullptr;
 DOCK_ChildCreator *theNavigatorCreator = nullptr;
 
 // The navigator docks in the bottom-right corner of the worksheet dock
@@ -171,6 +178,7 @@ WS_Dock::stop()
     DOCK_ChildCreator::unregisterCommands(theNavigatorCreator);
     delete theNavigatorCreator;
     theNavigatorCreator = nullptr;
+    WS_DockEditors::closeAll();
     WS_Network::stop();
     WS_Commands::unregisterWorksheetCommands();
     for (COPUI_NodeMenuStrip *&menu : theMenus)
@@ -199,7 +207,8 @@ WS_Dock::WS_Dock(COPUI_Environment *environment, const char *name, WS_State *sta
     : DOCK_Dock(DOCK_TYPE, name, theDockCreator, nullptr, theDockFlags, state,
                 new WS_Network(environment, state)),
       myEnvironment(environment),
-      myState(state)
+      myState(state),
+      myNodeMenuPopper(this, UI_MenuPopper::AT_POINTER)
 {
     if (!keepLayout)
         restoreDefaultLayout();
@@ -207,7 +216,14 @@ WS_Dock::WS_Dock(COPUI_Environment *environment, const char *name, WS_State *sta
 
 WS_Dock::~WS_Dock()
 {
+    myNodeMenuPopper.popdown();
     delete myFindWindow;
+    if (myCustomName)
+        myCustomName->removeInterest(this);
+    if (myCustomPrompt)
+        myCustomPrompt->setValue(nullptr);
+    delete myCustomName;
+    delete myCustomPrompt;
 }
 
 WS_NodeFindWindow *
@@ -252,6 +268,31 @@ WS_Dock::getHotKeyContexts(std::vector<UT_CharString> &list) const
     DOCK_Dock::getHotKeyContexts(list);
     list.push_back(UT_CharString("Node View"));
     list.push_back(UT_CharString("Worksheet"));
+}
+
+bool
+WS_Dock::saveChildren(int indent, UT_CharString &out, int flags)
+{
+    if (!DOCK_Dock::saveChildren(indent, out, flags))
+        return false;
+    WS_Network *network = getNetwork();
+    if (!network)
+        return true;
+    UT_StrStream lines;
+    if (!network->saveState(indent, lines))
+        return false;
+    if (lines.getString())
+        out.append(lines.getString());
+    return true;
+}
+
+bool
+WS_Dock::handleSetValue(const UI_ActionSetValue &action)
+{
+    if (DOCK_Dock::handleSetValue(action))
+        return true;
+    WS_Network *network = getNetwork();
+    return network && network->loadState(action);
 }
 
 std::vector<OP_Node *>
@@ -388,21 +429,44 @@ WS_Dock::onCopuiAction(const COPUI_Action &action)
         if (OP_Node *parent = WS_DockOperations::pullOutTarget(net))
             network->setNode(parent);
         break;
-    case COPUI_Action::MANAGE_CUSTOM:
-    case COPUI_Action::EXTRAPARMSEDIT:
-    case COPUI_Action::GROUPIOEDIT:
-    case COPUI_Action::GROUPNODEPANEL:
-        if (theEditorOpener)
-            theEditorOpener(action.getType(), this, net);
-        break;
+    case COPUI_Action::SAVE_AS_CUSTOM: promptCustomName(); break;
+    case COPUI_Action::MANAGE_CUSTOM: WS_DockEditors::openCustomNameEditor(*this, net); break;
+    case COPUI_Action::EXTRAPARMSEDIT: WS_DockEditors::openExtraParmsEditor(*this, net); break;
+    case COPUI_Action::GROUPIOEDIT: WS_DockEditors::openGroupIOEditor(*this, net); break;
+    case COPUI_Action::GROUPNODEPANEL: WS_DockEditors::openGroupNodePanel(*this, net); break;
     default: break;
     }
 }
 
 void
-WS_Dock::setEditorOpener(EditorOpener opener)
+WS_Dock::promptCustomName()
 {
-    theEditorOpener = opener;
+    if (!myCustomPrompt)
+    {
+        myCustomName = new UI_Value("");
+        myCustomName->addInterest(this, static_cast<UI_EventMethod>(&WS_Dock::customNamed));
+        myCustomPrompt = new SI_PromptUser(true, "Name for New Custom Node?", nullptr, getScreen());
+        myCustomPrompt->setMessage("Enter the name of the new custom node:");
+        myCustomPrompt->setValue(myCustomName);
+        myCustomPrompt->layout();
+    }
+    else
+    {
+        // Bound anew, the field shows the empty name again.
+        myCustomName->setString("");
+        myCustomPrompt->setValue(nullptr);
+        myCustomPrompt->setValue(myCustomName);
+    }
+    myCustomPrompt->open();
+}
+
+void
+WS_Dock::customNamed(UI_Event *event)
+{
+    if (!event || event->getReason() != UI_VALUE_CHANGED || !myCustomName)
+        return;
+    const char *text = myCustomName->getString();
+    saveSelectionAsCustom(text ? text : "");
 }
 
 bool
@@ -509,5 +573,69 @@ void
 WS_Dock::releaseMenu(RE_Event &event)
 {
     DOCK_Dock::releaseMenu(event);
+    if (myNodeMenuPopper.isOpen())
+    {
+        if (getModalFeel() == this)
+            setModal(false);
+        if (RE_Server *server = RE_Server::get())
+            server->grabKeyboard(nullptr);
+        myNodeMenuPopper.release(event);
+    }
+    myShownNodeMenu = nullptr;
     WS_NodeMenuContext::reset();
+}
+
+COPUI_NodeMenuStrip *
+WS_Dock::getOpenNodeMenu() const
+{
+    return myNodeMenuPopper.isOpen() ? myShownNodeMenu : nullptr;
+}
+
+bool
+WS_Dock::handleKey(RE_Event *event)
+{
+    if (!event || event->getKey() != RE_KEY_SPACE || !isEnabled())
+        return DOCK_Dock::handleKey(event);
+    if (event->isRepeat())
+        return true;
+    if (event->getType() == RE_Event::KEY_PRESS)
+    {
+        if (myNodeMenuPopper.isOpen())
+            return true;
+        // Over nothing of the network's (a strip, the dock's border) the
+        // menu is the one for the empty canvas.
+        WS_NodeMenuContext::set(WS_NodeMenuContext::CANVAS, getAddress());
+        COPUI_NodeMenuStrip *menu = chooseNodeMenu(event);
+        if (!menu)
+        {
+            WS_NodeMenuContext::reset();
+            return true;
+        }
+        // The release of the space bar comes back here wherever the pointer
+        // went.
+        setModal(true);
+        if (RE_Server *server = RE_Server::get())
+            server->grabKeyboard(getWindow());
+        myNodeMenuPopper.popup(menu, *event);
+        myShownNodeMenu = menu;
+        if (!myNodeMenuPopper.isOpen())
+        {
+            setModal(false);
+            if (RE_Server *server = RE_Server::get())
+                server->grabKeyboard(nullptr);
+            WS_NodeMenuContext::reset();
+        }
+        return true;
+    }
+    if (event->getType() == RE_Event::KEY_RELEASE)
+        releaseMenu(*event);
+    return true;
+}
+
+void
+WS_Dock::layout()
+{
+    DOCK_Dock::layout();
+    if (!myNodeMenuPopper.isOpen())
+        WS_NodeMenuContext::reset();
 }

@@ -2,6 +2,7 @@
 #define WS_Dock_h
 
 #include "DOCK_Dock.h"
+#include "UI_MenuPopper.h"
 
 #include <vector>
 
@@ -9,11 +10,15 @@ class COPUI_Action;
 class COPUI_Environment;
 class COPUI_NodeMenuStrip;
 class RE_Event;
+class SI_PromptUser;
 class DOCK_ChildCreator;
 class DOCK_DockCreator;
 class OP_ActionCreateNode;
 class OP_Node;
 class UI_Action;
+class UI_ActionSetValue;
+class UI_Event;
+class UI_Value;
 class WS_Action;
 class WS_Network;
 class WS_NodeFindWindow;
@@ -25,7 +30,10 @@ class WS_State;
 // or an output, into an input or a wire, as a replacement), entering and
 // leaving groups, grouping with the loop check and ungrouping, the tile
 // display modes, underlays and centring on a node. Every edit goes to the
-// nodes as node requests with the dock as sender.
+// nodes as node requests with the dock as sender. It pops up the node menu
+// on the space bar, and opens the group editors, the custom-name editor,
+// the "Name for New Custom Node?" prompt, the group node panel and "Find
+// Nodes" for the group network it shows.
 class WS_Dock : public DOCK_Dock
 {
 public:
@@ -49,13 +57,29 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     // The base's contexts, then "Node View", then "Worksheet".
     void getHotKeyContexts(std::vector<UT_CharString> &list) const override;
+    // The base's layout lines, then the network's view lines ("network",
+    // "view_offset", "view_scale") at the same indent.
+    bool saveChildren(int indent, UT_CharString &out, int flags) override;
+    // The base offers a value to the state and the views; one none of them
+    // takes is the network's view line.
+    bool handleSetValue(const UI_ActionSetValue &action) override;
 
     // The shared node menu for the node-menu context (see
     // WS_NodeMenuContext::choose), its modes and current node set; null
     // when the context gives none. The event is the one that pops it up.
     COPUI_NodeMenuStrip *chooseNodeMenu(const RE_Event *event);
-    // The base's; the node-menu context is reset.
+    // The base's, then the node menu the space bar popped up comes down;
+    // the node-menu context is reset.
     void releaseMenu(RE_Event &event) override;
+    // The space bar: a press pops up the node menu the context picks (the
+    // feels under the pointer set it on their way up), its release takes
+    // the menu down. Other keys go to the base.
+    bool handleKey(RE_Event *event) override;
+    // The base's; the node-menu context is reset unless a node menu is up.
+    void layout() override;
+    // The node menu the space bar popped up (an empty one shows as the
+    // toolkit's "No items to choose from" strip), null while none is up.
+    COPUI_NodeMenuStrip *getOpenNodeMenu() const;
 
     WS_State *getState() const { return myState; }
     WS_Network *getNetwork() const;
@@ -64,17 +88,13 @@ public:
     // The group network shown; null without one.
     OP_Node *getNetworkNode() const;
 
-    // The windows the dock opens for the shown group network (the extra
-    // parameter and group input/output editors, the custom-name editor,
-    // the group node panel) come from the editors' module through this
-    // hook, given the request's type; without one those requests do
-    // nothing.
-    typedef void (*EditorOpener)(int copuiType, WS_Dock *dock, OP_Node *network);
-    static void setEditorOpener(EditorOpener opener);
-
     // Saves the selected nodes as the custom node of that name; a refused
     // name is shown in the error dialog and nothing is written.
     bool saveSelectionAsCustom(const char *name);
+    // "Name for New Custom Node?": the prompt, made at the first use, opens
+    // with an empty name; the name confirmed is saved as above.
+    void promptCustomName();
+    SI_PromptUser *getCustomPrompt() const { return myCustomPrompt; }
 
     // "Find Nodes": made at the first use, over the group network shown
     // then, with the dock as its listener; later uses open the same window
@@ -89,10 +109,16 @@ private:
     void onCopuiAction(const COPUI_Action &action);
     void onUiAction(const UI_Action &action);
     std::vector<OP_Node *> selectedNodes() const;
+    void customNamed(UI_Event *event);
 
     COPUI_Environment *myEnvironment;
     WS_State *myState;
     WS_NodeFindWindow *myFindWindow = nullptr;
+    SI_PromptUser *myCustomPrompt = nullptr;
+    UI_Value *myCustomName = nullptr;
+    // The node menu of a space-bar press, at the pointer.
+    UI_MenuPopper myNodeMenuPopper;
+    COPUI_NodeMenuStrip *myShownNodeMenu = nullptr;
 };
 
 #endif

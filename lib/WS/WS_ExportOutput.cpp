@@ -8,6 +8,7 @@
 #include "OP_Node.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "WS_NodeMenuContext.h"
 #include "RE_Render.h"
 #include "UI_Value.h"
 #include "WS_FeelHelp.h"
@@ -157,6 +158,7 @@ WS_ExportOutput::leftRelease(RE_Event &event)
 bool
 WS_ExportOutput::handleKey(RE_Event *event)
 {
+    WS_NodeMenuContext::noteKey(event, WS_NodeMenuContext::OUTPUT, getAddress());
     if (event)
         setCursorFor(event->isCtrlDown() && event->getType() == RE_Event::KEY_PRESS);
     return UI_Feel::handleKey(event);

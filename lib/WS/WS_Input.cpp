@@ -7,6 +7,7 @@
 #include "OP_ActionInputSet.h"
 #include "OP_Node.h"
 #include "RE_Event.h"
+#include "WS_NodeMenuContext.h"
 #include "RE_Render.h"
 #include "UI_Value.h"
 #include "WS_FeelHelp.h"
@@ -132,6 +133,13 @@ WS_Input::layout()
 {
     updateGeometry();
     setLayoutValid(true);
+}
+
+bool
+WS_Input::handleKey(RE_Event *event)
+{
+    WS_NodeMenuContext::noteKey(event, WS_NodeMenuContext::INPUT, getAddress());
+    return UI_Feel::handleKey(event);
 }
 
 void

@@ -28,6 +28,8 @@ public:
     MSG_Message *handleMessage(MSG_Message *msg) override;
     const char *getHelpText() const override;
     void layout() override;
+    // The space bar makes this input the node menu's context.
+    bool handleKey(RE_Event *event) override;
     void leftPress(RE_Event &event) override;
     void leftDrag(RE_Event &event) override;
     void leftRelease(RE_Event &event) override;

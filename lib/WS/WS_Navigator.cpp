@@ -1,11 +1,24 @@
 #include "WS_Navigator.h"
 
+#include "LO_Attributes.h"
+#include "LO_Look.h"
+#include "MSG_Handlers.h"
+#include "OP_Underlay.h"
 #include "RE_Event.h"
 #include "RE_Render.h"
+#include "SI_Notify.h"
+#include "UI_Event.h"
 #include "UI_Value.h"
+#include "WS_Node.h"
 #include "WS_State.h"
+#include "WS_Underlay.h"
 
 #include <cmath>
+
+const MSG_Handlers<WS_Navigator> WS_Navigator::theHandlers = {
+    MSG_Handlers<WS_Navigator>::onThenBase<&WS_Navigator::onStateChanged>(
+        SI_Notify::getTable(), SI_Notify::STATE_CHANGED),
+};
 
 WS_Navigator::WS_Navigator(WS_State *state)
     : UI_Container(nullptr, nullptr, 100, 100), myState(state)
@@ -16,10 +29,19 @@ WS_Navigator::WS_Navigator(WS_State *state)
     myState->addListener(getAddress());
     myState->nodeLocations().addListener(getAddress());
     myState->underlayLocations().addListener(getAddress());
+    for (UI_Value *value :
+         {myState->getViewOffsetX(), myState->getViewOffsetY(), myState->getViewZoom()})
+        if (value)
+        {
+            value->addInterest(this, static_cast<UI_EventMethod>(&WS_Navigator::viewChanged));
+            myViewValues.push_back(value);
+        }
 }
 
 WS_Navigator::~WS_Navigator()
 {
+    for (UI_Value *value : myViewValues)
+        value->removeInterest(this);
     if (!myState)
         return;
     if (myState->getNavigator() == this)
@@ -27,6 +49,33 @@ WS_Navigator::~WS_Navigator()
     myState->removeListener(getAddress());
     myState->nodeLocations().removeListener(getAddress());
     myState->underlayLocations().removeListener(getAddress());
+}
+
+MSG_Message *
+WS_Navigator::handleMessage(MSG_Message *msg)
+{
+    return theHandlers.handle(*this, msg, [&] { return UI_Container::handleMessage(msg); });
+}
+
+void
+WS_Navigator::onStateChanged(const SI_Notify &note)
+{
+    if (!myState)
+        return;
+    const MSG_Address &from = note.getSender();
+    if (from == myState->getAddress() || from == myState->nodeLocations().getAddress() ||
+        from == myState->underlayLocations().getAddress())
+    {
+        ++myRedrawRequests;
+        refresh(2);
+    }
+}
+
+void
+WS_Navigator::viewChanged(UI_Event *)
+{
+    ++myRedrawRequests;
+    refresh(2);
 }
 
 void
@@ -117,19 +166,37 @@ WS_Navigator::draw(RE_Render &r)
     computeExtents(view, overall);
     const int x = getRawPlacedX(), y = getRawPlacedY();
     const int w = getRawPlacedWidth(), h = getRawPlacedHeight();
-    const float sx = float(w) / std::max(1.0f, overall.xMax - overall.xMin + 1.0f);
-    const float sy = float(h) / std::max(1.0f, overall.yMax - overall.yMin + 1.0f);
-    auto fill = [&](float cx, float cy, float cw, float ch) {
-        r.fillRectI(x + int((cx - overall.xMin) * sx), y + int((cy - overall.yMin) * sy),
-                    std::max(1, int(cw * sx)), std::max(1, int(ch * sy)));
+    if (w < 1 || h < 1)
+        return;
+    // The viewport is the navigator's rectangle; the projection maps the
+    // overall rectangle onto it.
+    const WS_NavigatorGeometry::Projection p(overall, x, y, w, h);
+    r.pushClip(x, y, w, h);
+    auto fill = [&](const WS_Locations::Rect &item) {
+        int px, py, pw, ph;
+        p.map(item.x, item.y, item.width, item.height, px, py, pw, ph);
+        r.fillRectI(px, py, pw, ph);
     };
-    r.setColor(UT_Color(UT_Color::RGB, 0.35f, 0.35f, 0.45f));
+    const UT_Color underlayFallback(UT_Color::RGB, 0.35f, 0.35f, 0.45f);
     for (const auto &item : myState->underlayLocations())
-        fill(item.second.x, item.second.y, item.second.width, item.second.height);
-    r.setColor(UT_Color(UT_Color::RGB, 0.7f, 0.7f, 0.7f));
+    {
+        const OP_Underlay *record = OP_Underlay::lookup(item.first);
+        r.setColor(WS_Underlay::paletteColor(record ? record->getColorIndex() : -1,
+                                             underlayFallback));
+        fill(item.second);
+    }
     for (const auto &item : myState->nodeLocations())
-        fill(item.second.x, item.second.y, item.second.width, item.second.height);
-    r.setColor(UT_Color(UT_Color::RGB, 1.0f, 1.0f, 1.0f));
-    r.drawRectI(x + int((view.xMin - overall.xMin) * sx), y + int((view.yMin - overall.yMin) * sy),
-                int((view.xMax - view.xMin + 1) * sx), int((view.yMax - view.yMin + 1) * sy));
+    {
+        auto *tile = dynamic_cast<WS_Node *>(UI_Feel::castFromAddress(item.first));
+        r.setColor(tile ? tile->getBodyColor() : UT_Color(UT_Color::RGB, 0.7f, 0.7f, 0.7f));
+        fill(item.second);
+    }
+    const LO_Look *look = getLook();
+    r.setColor(look && look->getAttributes() ? look->getAttributes()->getForeground()
+                                             : UT_Color(UT_Color::RGB, 1.0f, 1.0f, 1.0f));
+    int vx, vy, vw, vh;
+    p.map(view.xMin, view.yMin, view.xMax - view.xMin + 1, view.yMax - view.yMin + 1, vx, vy, vw,
+          vh);
+    r.drawRectI(vx, vy, vw, vh);
+    r.popClip();
 }

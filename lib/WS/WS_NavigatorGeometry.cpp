@@ -1,6 +1,7 @@
 #include "WS_NavigatorGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The share of a navigator span; 0 for a span of one pixel.
@@ -57,4 +58,24 @@ WS_NavigatorGeometry::dragOffset(const Box &overall, int w, int h, int pressX, i
         zoom = 1.0f;
     offsetX = startX + zoom * (overall.xMax - overall.xMin + 1.0f) * share(ex - pressX, w);
     offsetY = startY + zoom * (overall.yMax - overall.yMin + 1.0f) * share(ey - pressY, h);
+}
+
+WS_NavigatorGeometry::Projection::Projection(const Box &box, int x, int y, int w, int h)
+    : myX0(box.xMin),
+      myY0(box.yMin),
+      mySx(box.xMax > box.xMin ? float(w) / (box.xMax - box.xMin) : 1.0f),
+      mySy(box.yMax > box.yMin ? float(h) / (box.yMax - box.yMin) : 1.0f),
+      myX(x),
+      myY(y)
+{
+}
+
+void
+WS_NavigatorGeometry::Projection::map(float cx, float cy, float cw, float ch, int &px, int &py,
+                                      int &pw, int &ph) const
+{
+    px = myX + int(std::floor((cx - myX0) * mySx));
+    py = myY + int(std::floor((cy - myY0) * mySy));
+    pw = std::max(1, int(std::floor(cw * mySx + 0.5f)));
+    ph = std::max(1, int(std::floor(ch * mySy + 0.5f)));
 }

@@ -30,6 +30,22 @@ public:
     static void dragOffset(const Box &overall, int w, int h, int pressX, int pressY, int ex,
                            int ey, float zoom, float startX, float startY, float &offsetX,
                            float &offsetY);
+
+    // The projection of a box onto a viewport of w x h pixels at (x, y):
+    // its minimum corner lands on the viewport's, its maximum on the far
+    // edges. A box without width or height maps that axis 1:1.
+    class Projection
+    {
+    public:
+        Projection(const Box &box, int x, int y, int w, int h);
+        // A rectangle of canvas coordinates in pixels, at least 1 x 1.
+        void map(float cx, float cy, float cw, float ch, int &px, int &py, int &pw,
+                 int &ph) const;
+
+    private:
+        float myX0, myY0, mySx, mySy;
+        int myX, myY;
+    };
 };
 
 #endif

@@ -112,6 +112,9 @@ WS_Network::WS_Network(COPUI_Environment *environment, WS_State *state)
     myScrollArea->setTicksMinorX(s.nodeW / 2);
     myScrollArea->setTicksMajorY(4 * s.nodeH);
     myScrollArea->setTicksMinorY(2 * s.nodeH);
+    // The canvas with its scroll bars fills the view.
+    myScrollArea->setStretchHorizontal(true);
+    myScrollArea->setStretchVertical(true);
     addChild(myScrollArea);
     if (UI_Value *zoom = myCanvas->getScaleX())
         zoom->addInterest(this, static_cast<UI_EventMethod>(&WS_Network::zoomChanged));
@@ -248,6 +251,7 @@ WS_Network::redrawCanvas()
 {
     if (isDrawingSuspended() || !myCanvas)
         return;
+    ++myRedrawCount;
     myCanvas->refresh(2);
 }
 

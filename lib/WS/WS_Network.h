@@ -88,6 +88,9 @@ public:
     // nothing is drawn.
     bool isDrawingSuspended() const;
     void suspendDrawing() { myDrawingSuspended = true; }
+    // How often the canvas was asked to redraw (suspended requests do not
+    // count).
+    int getRedrawCount() const { return myRedrawCount; }
 
     // Selects exactly the pasted nodes and moves them together so that their
     // smallest x and y land on the last pointer position (snapped node
@@ -202,6 +205,7 @@ private:
     int myStateMarkSize = 6;
     int myNameFontSize = 22;
     bool myDrawingSuspended = false;
+    int myRedrawCount = 0;
     bool myGrabbed = false;
     // The tiles of the displayed network's children, in child order; the
     // canvas's tile layer owns them.

@@ -56,11 +56,22 @@ labelledMenu(const char *label, WS_NodeFindMenu *menu)
 } // namespace
 
 WS_NodeFindWindow::WS_NodeFindWindow(OP_Node *network, PJ_Project *project, int screen)
-    : SI_DialogWindow("Find Nodes", APPLY | CANCEL, nullptr, screen, true),
+    : SI_DialogWindow("Find Nodes", APPLY | CANCEL, nullptr, screen, false),
       myNetwork(network),
       myProject(project)
 {
+    createWindow();
     build();
+}
+
+void
+WS_NodeFindWindow::createWindow()
+{
+    if (getOwnWindow())
+        return;
+    setWindowStyle(STYLE_DECORATED);
+    UI_TopLevelWindow::createWindow();
+    centerOnScreen();
 }
 
 WS_NodeFindWindow::~WS_NodeFindWindow()

@@ -22,6 +22,8 @@ class WS_NodeFindQuery;
 // children of the network are listed under "Search Results : ". Picking a
 // result selects that node alone and asks the listeners (the worksheet
 // dock) to centre on it. "Done" closes the window and keeps everything.
+// It is a plain top-level window, not a modal dialog: the worksheet takes
+// input while it is open.
 class WS_NodeFindWindow : public SI_DialogWindow
 {
 public:
@@ -33,6 +35,8 @@ public:
     // At least 400 by 300.
     void getNaturalSize(int &width, int &height) override;
     const char *getButtonLabel(int bit) const override;
+    // A decorated top-level window, centred on its screen.
+    void createWindow() override;
 
     void setNetwork(OP_Node *network) { myNetwork = network; }
     OP_Node *getNetwork() const { return myNetwork; }

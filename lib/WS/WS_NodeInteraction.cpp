@@ -20,6 +20,7 @@
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "WS_NodeMenuContext.h"
 #include "SI_Button.h"
 #include "SI_MenuButton.h"
 #include "SI_MenuStrip.h"
@@ -152,10 +153,24 @@ WS_Node::hoverAt(RE_Event &event)
         refresh(2);
 }
 
+bool
+WS_Node::handleKey(RE_Event *event)
+{
+    if (OP_Node *node = getNode())
+        WS_NodeMenuContext::noteKey(event, WS_NodeMenuContext::NODE, node->getAddress());
+    return SI_Thumbnail::handleKey(event);
+}
+
 void
 WS_Node::enter(RE_Event &event)
 {
     SI_Thumbnail::enter(event);
+    if (!myPointerIn)
+    {
+        myPointerIn = true;
+        if (isOpen())
+            refresh(2);
+    }
     hoverAt(event);
 }
 
@@ -170,13 +185,17 @@ void
 WS_Node::leave(RE_Event &event)
 {
     SI_Thumbnail::leave(event);
+    const bool wasIn = myPointerIn;
+    myPointerIn = false;
     if (myHoveredOutput >= 0)
     {
         myHoveredOutput = -1;
         setHelpTag("worksheet.node");
-        if (isOpen())
-            refresh(2);
     }
+    else if (!wasIn)
+        return;
+    if (isOpen())
+        refresh(2);
 }
 
 void

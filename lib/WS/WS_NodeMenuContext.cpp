@@ -1,5 +1,8 @@
 #include "WS_NodeMenuContext.h"
 
+#include "RE_Event.h"
+#include "RE_Keys.h"
+
 namespace {
 int theKind = WS_NodeMenuContext::NONE;
 MSG_Address theAddress;
@@ -19,6 +22,14 @@ WS_NodeMenuContext::reset()
 {
     theKind = NONE;
     theAddress = MSG_Address();
+}
+
+void
+WS_NodeMenuContext::noteKey(const RE_Event *event, int kind, const MSG_Address &address)
+{
+    if (event && event->getType() == RE_Event::KEY_PRESS && event->getKey() == RE_KEY_SPACE &&
+        !event->isRepeat())
+        set(kind, address);
 }
 
 int

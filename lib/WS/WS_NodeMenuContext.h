@@ -3,6 +3,8 @@
 
 #include "MSG_Address.h"
 
+class RE_Event;
+
 // Where the worksheet's node menu was asked for: the feel under the
 // pointer when the space bar went down (the empty canvas, a tile, a wire,
 // an input stub or an output) and its address. The first space press
@@ -47,6 +49,9 @@ public:
     // Stored only while the context is none.
     static void set(int kind, const MSG_Address &address);
     static void reset();
+    // A press of the space bar sets the context (as set does); any other
+    // event leaves it.
+    static void noteKey(const RE_Event *event, int kind, const MSG_Address &address);
     static int getKind();
     static const MSG_Address &getAddress();
 

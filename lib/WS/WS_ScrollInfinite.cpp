@@ -6,6 +6,8 @@
 #include "OP_Underlay.h"
 #include "PJ_Project.h"
 #include "RE_Event.h"
+#include "WS_NodeMenuContext.h"
+#include "WS_Underlay.h"
 #include "RE_Render.h"
 #include "CMD_Manager.h"
 #include "COP_Network.h"
@@ -22,6 +24,7 @@
 #include "WS_Preferences.h"
 #include "WS_StackingLayer.h"
 #include "WS_State.h"
+#include "WS_Underlay.h"
 
 #include <algorithm>
 
@@ -196,6 +199,13 @@ WS_ScrollInfinite::autoScrolled(int dx, int dy)
     }
 }
 
+int
+WS_ScrollInfinite::underlayColors() const
+{
+    const int colors = WS_Underlay::getNumPaletteColors();
+    return colors > 0 ? colors : myPaletteSize;
+}
+
 void
 WS_ScrollInfinite::goCenter()
 {
@@ -357,6 +367,13 @@ WS_ScrollInfinite::lastPointerUnits(float &ux, float &uy) const
     toSnappedUnits(float(myPointerX), float(myPointerY), ux, uy);
 }
 
+bool
+WS_ScrollInfinite::handleKey(RE_Event *event)
+{
+    WS_NodeMenuContext::noteKey(event, WS_NodeMenuContext::CANVAS, getAddress());
+    return UI_ScrollInfinite::handleKey(event);
+}
+
 void
 WS_ScrollInfinite::enter(RE_Event &event)
 {
@@ -388,7 +405,8 @@ WS_ScrollInfinite::leftPress(RE_Event &event)
         myStartY = myCurrentY = WS_Geometry::round(cy);
         WS_State *s = state();
         const int index = s ? s->getUnderlayColorIndex() : 0;
-        myNewUnderlayColor = ((index % myPaletteSize) + myPaletteSize) % myPaletteSize;
+        const int colors = underlayColors();
+        myNewUnderlayColor = ((index % colors) + colors) % colors;
         updateNewUnderlay();
         myMode = NEW_UNDERLAY;
         refresh(2);
@@ -638,6 +656,15 @@ WS_ScrollInfinite::dragUnderlay(RE_Event &event)
                               event.getX(), event.getY(), valueOf(getScaleX(), 1.0f),
                               valueOf(getScaleY(), 1.0f), s.nodeW, s.nodeH, s.gridW, s.gridH,
                               myDragCorner0, myDragCorner1);
+    // The underlay follows the pointer until the release sends it.
+    if (WS_Underlay *feel = myNetwork ? myNetwork->findUnderlayFeel(myDraggedUnderlay) : nullptr)
+    {
+        const WS_Geometry::Rect r =
+            WS_Geometry::underlayRect(myDragCorner0, myDragCorner1, s.nodeW, s.nodeH);
+        feel->setGeometry(r.x, r.y, r.width, r.height);
+        if (isOpen())
+            refresh(2);
+    }
 }
 
 // The underlay, still there, takes the dragged rectangle, keeping its text
@@ -674,7 +701,7 @@ WS_ScrollInfinite::createUnderlay()
                                   float(r.height) / float(s.nodeH), myNewUnderlayColor);
     if (WS_State *st = state())
     {
-        st->setUnderlayColorIndex((myNewUnderlayColor + 1) % myPaletteSize);
+        st->setUnderlayColorIndex((myNewUnderlayColor + 1) % underlayColors());
         st->sendNotify(getAddress(), SI_Notify::STATE_CHANGED);
     }
 }

@@ -60,6 +60,9 @@ public:
     bool setGeometry(int x, int y, int width, int height) override;
     void layout() override;
     // Both note the pointer position (for pasting).
+    // The space bar over the empty canvas: the node menu's context is
+    // the canvas.
+    bool handleKey(RE_Event *event) override;
     void enter(RE_Event &event) override;
     void mouseMove(RE_Event &event) override;
     void leftPress(RE_Event &event) override;
@@ -129,6 +132,8 @@ public:
     // The number of colours that underlay colour indices wrap at.
     void setUnderlayPaletteSize(int n) { myPaletteSize = n > 0 ? n : 1; }
     int getUnderlayPaletteSize() const { return myPaletteSize; }
+    // The underlay palette's colours, or the size set without a palette.
+    int underlayColors() const;
 
     WS_Network *getNetwork() const { return myNetwork; }
 

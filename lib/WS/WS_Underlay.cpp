@@ -8,6 +8,12 @@
 #include "RE_Event.h"
 #include "RE_Render.h"
 #include "SI_ColorPaletteCache.h"
+#include "SI_ColorPaletteMenuStrip.h"
+#include "SI_ColorPaletteUnderlay.h"
+#include "SI_Looks.h"
+#include "UI_Event.h"
+#include "UI_MenuButton.h"
+#include "UI_Value.h"
 #include "CMD_Manager.h"
 #include "SI_MenuStrip.h"
 #include "UI_Action.h"
@@ -69,6 +75,9 @@ WS_Underlay::~WS_Underlay()
 {
     delete myPopper;
     delete myMenu;
+    if (myColorValue)
+        myColorValue->removeInterest(this);
+    delete myColorValue;
     if (myNetwork && myNetwork->getState())
         myNetwork->getState()->underlayLocations().removeLocation(myAddress);
 }
@@ -96,12 +105,26 @@ WS_Underlay::setPalette(SI_ColorPaletteCache *palette)
     thePalette = palette;
 }
 
+SI_ColorPaletteCache *
+WS_Underlay::getPalette()
+{
+    return thePalette ? thePalette : SI_ColorPaletteUnderlay::get();
+}
+
+int
+WS_Underlay::getNumPaletteColors()
+{
+    SI_ColorPaletteCache *palette = getPalette();
+    return palette ? int(palette->getNumColors()) : 0;
+}
+
 UT_Color
 WS_Underlay::paletteColor(int index, const UT_Color &fallback)
 {
-    if (!thePalette || thePalette->getNumColors() == 0 || index < 0)
+    SI_ColorPaletteCache *palette = getPalette();
+    if (!palette || palette->getNumColors() == 0 || index < 0)
         return fallback;
-    return thePalette->getColor(unsigned(index) % thePalette->getNumColors(), false);
+    return palette->getColor(unsigned(index) % palette->getNumColors(), false);
 }
 
 bool
@@ -380,6 +403,14 @@ WS_Underlay::pickColor(int index)
     myNetwork->setUnderlay(myAddress, getText(), myX, myY, myWidth, myHeight, index);
 }
 
+void
+WS_Underlay::colorChosen(UI_Event *event)
+{
+    if (!event || event->getReason() != UI_VALUE_CHANGED || !myColorValue)
+        return;
+    pickColor(myColorValue->getInt());
+}
+
 WS_UnderlayLook *
 WS_Underlay::underlayLook() const
 {
@@ -394,6 +425,31 @@ WS_Underlay::prepareLook()
         return;
     look->setColor(paletteColor(myColorIndex, look->getColor()));
     look->setState(isEnabled(), isLocated(), mySelected, isPressed(), true, true);
+}
+
+// The text feel fills with its attributes' colour: the underlay look
+// draws the palette fill, the handles and the bevel first, and the note
+// goes over it without another fill.
+void
+WS_Underlay::drawUnderlay(RE_Render &r)
+{
+    WS_UnderlayLook *look = underlayLook();
+    if (!look)
+    {
+        UI_TextEdit::draw(r);
+        return;
+    }
+    int x = 0, y = 0;
+    if (!getOwnWindow())
+    {
+        x = getPlacedX();
+        y = getPlacedY();
+    }
+    look->draw(&r, x, y, getPlacedWidth(), getPlacedHeight(), nullptr);
+    const unsigned kind = look->getKind();
+    look->setKindFlag(LO_Look::KIND_FILL | LO_Look::KIND_BEVEL, false);
+    UI_TextEdit::draw(r);
+    look->setKind(kind);
 }
 
 void
@@ -411,7 +467,7 @@ WS_Underlay::draw(RE_Render &r)
         r.drawRectI(ax, ay, aw, ah);
         r.drawRectI(ax + 1, ay + 1, aw - 2, ah - 2);
     };
-    UI_TextEdit::draw(r);
+    drawUnderlay(r);
     outline();
     int dx = 0, dy = 0;
     WS_State *state = myNetwork ? myNetwork->getState() : nullptr;
@@ -421,7 +477,7 @@ WS_Underlay::draw(RE_Render &r)
         const int x = getRawPlacedX(), y = getRawPlacedY();
         const int w = getRawPlacedWidth(), h = getRawPlacedHeight();
         setGeometry(x + dx, y + dy, w, h);
-        UI_TextEdit::draw(r);
+        drawUnderlay(r);
         outline();
         setGeometry(x, y, w, h);
     }
@@ -433,6 +489,23 @@ WS_Underlay::makeMenu()
     if (myMenu)
         return myMenu;
     myMenu = new SI_MenuStrip(-1);
+    if (SI_ColorPaletteCache *palette = getPalette())
+    {
+        if (!myColorValue)
+        {
+            myColorValue = new UI_Value(myColorIndex);
+            myColorValue->addInterest(this,
+                                      static_cast<UI_EventMethod>(&WS_Underlay::colorChosen));
+        }
+        auto *colors = new SI_ColorPaletteMenuStrip(palette);
+        colors->setValue(myColorValue);
+        SI_Looks *looks = SI_Looks::get();
+        myMenu->appendItem(new UI_MenuButton(colors, UI_MenuPopper::RIGHT, UI_Button::PUSH,
+                                             false, true,
+                                             looks ? looks->createTextLook(14, "Color", 1)
+                                                   : nullptr,
+                                             0, 0));
+    }
     CMD_Manager *commands = CMD_Manager::get();
     const struct
     {
@@ -454,6 +527,8 @@ WS_Underlay::rightPress(RE_Event &event)
         return;
     setPressed(true);
     makeMenu();
+    if (myColorValue)
+        myColorValue->setInt(myColorIndex);
     if (!myPopper)
         myPopper = new UI_MenuPopper(this, 6);
     if (!myPopper->isOpen())

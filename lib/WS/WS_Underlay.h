@@ -12,6 +12,8 @@ class SI_ColorPaletteCache;
 class SI_MenuStrip;
 class UI_MenuPopper;
 class UI_Action;
+class UI_Event;
+class UI_Value;
 class WS_Network;
 class WS_UnderlayLook;
 
@@ -77,9 +79,14 @@ public:
     // differs from the underlay's.
     void pickColor(int index);
 
-    // The colour palette the indices pick from, not owned (the worksheet
-    // dock's); without one underlays keep the look's colour.
+    // The colour palette the indices pick from, not owned; without one set
+    // it is the program's underlay palette, and without that underlays keep
+    // the look's colour.
     static void setPalette(SI_ColorPaletteCache *palette);
+    static SI_ColorPaletteCache *getPalette();
+    // The number of colours new underlays cycle through; 0 without a
+    // palette.
+    static int getNumPaletteColors();
     // The palette colour of an index (wrapped to the palette's size);
     // the fallback without a palette.
     static UT_Color paletteColor(int index, const UT_Color &fallback);
@@ -101,6 +108,8 @@ private:
     int edgeAt(int x, int y) const;
     void updateCursor();
     void clickSelect(const RE_Event &event);
+    void colorChosen(UI_Event *event);
+    void drawUnderlay(RE_Render &r);
 
     MSG_Address myAddress;
     UT_CharString myText;
@@ -114,9 +123,13 @@ private:
     bool myMoving = false;
     SI_MenuStrip *myMenu = nullptr;
     UI_MenuPopper *myPopper = nullptr;
+    // The colour menu's value, holding the index picked.
+    UI_Value *myColorValue = nullptr;
 
 public:
-    // The context menu; null before the first right press.
+    // The context menu: "Color" (the palette's colours) when there is a
+    // palette, then raise, lower and delete; null before the first right
+    // press.
     SI_MenuStrip *getMenu() const { return myMenu; }
     SI_MenuStrip *makeMenu();
 };

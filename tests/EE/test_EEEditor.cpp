@@ -18,14 +18,17 @@
 #include "FC_Curve.h"
 #include "FC_Expression.h"
 #include "FC_Interp.h"
+#include "FC_Shape.h"
 #include "MSG_Timer.h"
 #include "OP_Creator.h"
 #include "OP_Operator.h"
+#include "OP_ParmGroup.h"
 #include "OS_Time.h"
 #include "PJ_Project.h"
 #include "PRM_Decl.h"
 #include "PRM_DeclList.h"
 #include "PRM_Parm.h"
+#include "PRM_Shape.h"
 #include "UI_Action.h"
 #include "UI_TextEdit.h"
 #include "UI_Value.h"
@@ -58,6 +61,7 @@ protected:
         parms.append(decl(PRM_TYPE_INT, "count", PRM_FLAG_ANIMATE));
         parms.append(PRM_Decl(PRM_TYPE_STRING, PRM_FLAG_ANIMATE, PRM_Name("label", "Label"),
                               PRM_UI_BY_TYPE));
+        parms.append(PRM_Decl(PRM_TYPE_SHAPE, 0, PRM_Name("outline", "Outline"), PRM_UI_BY_TYPE));
         COP_Table::get()->add(new OP_Creator(
             &COPmakeTestNode<COP_TestFilter>,
             new OP_Operator("eetest", "EE Test", &parms, nullptr, "", 0, 1, 1, 1, 0), nullptr));
@@ -207,6 +211,25 @@ TEST_F(EEEditor, OkPostsOnlyForAnExpressionSegment)
     }
 }
 
+// A shape's expression segment goes back as the whole shape.
+TEST_F(EEEditor, OkOnAShapeSendsTheShape)
+{
+    auto *shape = dynamic_cast<PRM_Shape *>(node->getParmGroup()->findParm("outline"));
+    ASSERT_NE(shape, nullptr);
+    shape->insertKey(1, true, FC_BaseStatic::SPLIT_REPLACE);
+    shape->insertKey(10, true, FC_BaseStatic::SPLIT_AFTER);
+    ASSERT_GE(shape->getNumKeys(), 2u);
+    FC_Interp *segment = FC_Interp::create(FC_INTERP_EXPRESSION);
+    static_cast<FC_Expression *>(segment)->setText("$F/10");
+    ASSERT_TRUE(shape->getCurve()->setSegment(0, segment));
+    dialog->setTarget(shape, node, UT_Frame(5.0f));
+    EXPECT_EQ(dialog->getText(), "$F/10");
+    EXPECT_STREQ(dialog->getTitle(), "Edit Expression for 'outline'");
+    dialog->setText("$F/20");
+    EXPECT_EQ(confirmed(), std::vector<std::string>{"setshape"});
+    EXPECT_FALSE(dialog->isOpen());
+}
+
 TEST_F(EEEditor, EvaluateShowsOneLine)
 {
     dialog->setTarget(size, node, UT_Frame(3.0f));
@@ -254,6 +277,34 @@ TEST_F(EEEditor, BrowserColumns)
     ASSERT_GE(vars.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(vars.begin(), vars.begin() + 3),
               (std::vector<std::string>{"$F", "$W", "$H"}));
+}
+
+// A parameter whose expression reads the edited one, or reads one that
+// does, is left out: referring to it would close a loop.
+TEST_F(EEEditor, TheParametersReadingTheEditedOneAreLeftOut)
+{
+    auto expression = [&](const char *name, const char *text) {
+        auto *parm = dynamic_cast<PRM_Parm *>(node->getParm(name));
+        ASSERT_NE(parm, nullptr);
+        for (float f : {1.0f, 10.0f})
+            ASSERT_TRUE(parm->setKey(UT_Value(1.0f), UT_Frame(f), true));
+        // Given as the node takes a new curve, so its references are read.
+        FC_Curve curve(*parm->getCurve());
+        FC_Interp *segment = FC_Interp::create(FC_INTERP_EXPRESSION);
+        static_cast<FC_Expression *>(segment)->setText(text);
+        ASSERT_TRUE(curve.setSegment(0, segment));
+        parm->setCurve(curve, true, true);
+    };
+    dialog->setTarget(size, node, UT_Frame(1.0f));
+    pick(0, 1);
+    pick(1, 0);
+    EXPECT_EQ(entries(2), (std::vector<std::string>{"count", "mix"}));
+    expression("mix", "/a:size*2");
+    pick(1, 0);
+    EXPECT_EQ(entries(2), (std::vector<std::string>{"count"}));
+    expression("count", "/a:mix+1");
+    pick(1, 0);
+    EXPECT_EQ(entries(2), std::vector<std::string>{});
 }
 
 TEST_F(EEEditor, DoubleClicksInsertAtTheCursor)

@@ -11,7 +11,10 @@
 #include "COP_TestNodes.h"
 #include "EGIO_Editor.h"
 #include "EGIO_IOItem.h"
+#include "COPUI_RowDrag.h"
 #include "EGIO_IOList.h"
+#include "SI_TextTitle.h"
+#include "SI_TextTitleDND.h"
 #include "OP_Action.h"
 #include "UI_Action.h"
 #include "UI_Value.h"
@@ -145,6 +148,45 @@ TEST_F(EGIOEditor, DropsMoveTheSelectedItems)
     ASSERT_EQ(sent.size(), 3u);
     // One move and no export: the move has no text form.
     EXPECT_EQ(subTypes[1], int(OP_ACTION_MOVE_INPUT));
+}
+
+// The user presses an input's label, which selects it alone, and drags it
+// onto the first input: the insertion line shows above that one, and the
+// release moves the input there. An input dragged onto an output is
+// refused.
+TEST_F(EGIOEditor, DraggingALabelReordersTheList)
+{
+    dialog->open();
+    dialog->layout();
+    SIdispatch();
+    EGIO_IOList *inputs = dialog->getInputs();
+    EGIO_IOItem *first = inputs->getItem(0);
+    EGIO_IOItem *second = inputs->getItem(1);
+    first->select(false, false);
+    auto *title = dynamic_cast<SI_TextTitle *>(second->getChild(0));
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(SI_TextTitleDND::start());
+    SI_TextTitleDND *line = SI_TextTitleDND::get();
+    COPUIdragTitle(title, first->getChild(0), [&] {
+        EXPECT_TRUE(second->isSelected());
+        EXPECT_FALSE(first->isSelected());
+        EXPECT_TRUE(line->isDrawn());
+        EXPECT_TRUE(line->getAbove());
+        int x1, x2, y;
+        line->getLine(x1, x2, y);
+        int fx = 0, fy = 0;
+        first->toWindow(fx, fy);
+        EXPECT_EQ(y, fy - 1);
+    });
+    EXPECT_EQ(inputs->getItem(0), second);
+    EXPECT_EQ(inputs->getItem(1), first);
+
+    EGIO_IOItem *output = dialog->getOutputs()->getItem(0);
+    COPUIdragTitle(title, output->getChild(0));
+    EXPECT_EQ(inputs->getItem(0), second);
+    EXPECT_EQ(dialog->getOutputs()->getItem(0), output);
+    EXPECT_EQ(dialog->getOutputs()->getNumItems(), 1);
+    SI_TextTitleDND::stop();
 }
 
 TEST_F(EGIOEditor, DeleteFromAListRemovesOnlyItsSelectedItems)

@@ -28,10 +28,19 @@
 #include "PRM_List.h"
 #include "PRM_Name.h"
 #include "PRM_StaticList.h"
+#include "RE_Event.h"
+#include "RE_Keys.h"
+#include "COPUI_RowDrag.h"
+#include "EPLE_ParmTitle.h"
+#include "RE_Font.h"
+#include "SI_TestSupport.h"
+#include "SI_TextTitleDND.h"
 #include "SI_TextEditField.h"
 #include "UI_Action.h"
+#include "UI_TextEdit.h"
 #include "UI_Value.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +183,87 @@ TEST_F(EPLEEditor, NewSparesAndTheirTypeFields)
     const std::vector<int> want = {OP_ACTION_BEGIN_BLOC, OP_ACTION_CREATE_SPARE_PARM,
                                    OP_ACTION_CREATE_SPARE_PARM, OP_ACTION_END_BLOC};
     EXPECT_EQ(confirmed(), want);
+}
+
+// What the value fields let the user type follows the type: a float, a
+// whole number, or any text.
+TEST_F(EPLEEditor, TheFieldsTakeWhatTheTypeHolds)
+{
+    EPLE_ParmSpare *entry = dialog->addSpare();
+    struct
+    {
+        int item;
+        const char *typed, *shown;
+    } cases[] = {{0, "-1.5x2", "-1.52"}, {1, "-1.5x2", "-152"}, {2, "a/1.5", "a/1.5"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.item);
+        chooseType(entry, c.item);
+        UI_TextEdit *edit = entry->getField(0)->getTextEdit();
+        edit->setFocus(true);
+        edit->setText("");
+        for (const char *p = c.typed; *p; ++p)
+        {
+            RE_Event key(MSG_Address(), RE_Event::KEY_PRESS, nullptr, 0, RE_Event::KeyForm(),
+                         RE_KEY_A, *p, 0, 0, 0);
+            edit->handleKey(&key);
+        }
+        EXPECT_EQ(SIshownText(edit), c.shown);
+        edit->setFocus(false);
+    }
+}
+
+// Shown, every name is wide enough for its text, and all line up at the
+// widest.
+TEST_F(EPLEEditor, TheNamesShowWholeAndLineUp)
+{
+    dialog->open();
+    dialog->layout();
+    SIdispatch();
+    RE_Font *font = dialog->getList()->getEntry(0)->getTitle()->getTextFont();
+    ASSERT_NE(font, nullptr);
+    int widest = 0;
+    for (int i = 0; i < dialog->getList()->getNumEntries(); ++i)
+        widest = std::max(widest, font->getStringWidth(
+                                      dialog->getList()->getEntry(i)->getName()->getString()));
+    for (int i = 0; i < dialog->getList()->getNumEntries(); ++i)
+    {
+        EPLE_ParmTitle *title = dialog->getList()->getEntry(i)->getTitle();
+        EXPECT_GE(title->getPlacedWidth(), widest) << i;
+        EXPECT_EQ(title->getPlacedWidth(),
+                  dialog->getList()->getEntry(0)->getTitle()->getPlacedWidth())
+            << i;
+    }
+}
+
+// The user drags the first entry's name onto the last: the insertion line
+// shows below the last entry, and the release puts the entry there, which
+// OK sends as one move.
+TEST_F(EPLEEditor, DraggingANameReordersTheEntries)
+{
+    dialog->open();
+    dialog->layout();
+    SIdispatch();
+    ASSERT_TRUE(SI_TextTitleDND::start());
+    SI_TextTitleDND *line = SI_TextTitleDND::get();
+    EPLE_Parm *gain = dialog->getList()->getEntry(0);
+    EPLE_Parm *size = dialog->getList()->getEntry(2);
+    COPUIdragTitle(gain->getTitle(), size->getTitle(), [&] {
+        EXPECT_TRUE(gain->isSelected());
+        EXPECT_TRUE(line->isDrawn());
+        EXPECT_FALSE(line->getAbove());
+        int x1, x2, y;
+        line->getLine(x1, x2, y);
+        int sx = 0, sy = 0;
+        size->toWindow(sx, sy);
+        EXPECT_EQ(y, sy + size->getPlacedHeight());
+    });
+    EXPECT_EQ(names(), "mix;size;gain;");
+    // Two moves bring the group's order there; nothing is made or deleted.
+    const std::vector<int> want = {OP_ACTION_BEGIN_BLOC, OP_ACTION_MOVE_EXTRA_PARM,
+                                   OP_ACTION_MOVE_EXTRA_PARM, OP_ACTION_END_BLOC};
+    EXPECT_EQ(confirmed(), want);
+    SI_TextTitleDND::stop();
 }
 
 TEST_F(EPLEEditor, RenamesReordersAndRetypesOfExistingEntries)

@@ -12,12 +12,17 @@
 #include "COP_Network.h"
 #include "DOCK_ChildCreator.h"
 #include "DOCK_DockCreator.h"
+#include "MSG_Queue.h"
 #include "MSG_Undo.h"
 #include "OP_Action.h"
 #include "OP_ActionCreateNode.h"
 #include "OP_Selection.h"
 #include "PJ_Project.h"
 #include "UI_Action.h"
+#include "UI_ActionSetValue.h"
+#include "UI_Value.h"
+#include "UT_Value.h"
+#include "WS_ScrollInfinite.h"
 #include "WS_Action.h"
 #include "WS_Dock.h"
 #include "WS_Network.h"
@@ -100,6 +105,31 @@ TEST_F(WSDock, KindAndDefaultLayout)
     EXPECT_STREQ(contexts.back().buffer(), "Worksheet");
 }
 
+// The dock's layout entry carries the network's view lines, and reading
+// them back sets the view.
+TEST_F(WSDock, ViewLinesGoWithTheLayout)
+{
+    WS_ScrollInfinite *canvas = dock->getNetwork()->getCanvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->getScrollX()->setFloat(12);
+    canvas->getScaleX()->setFloat(0.5f);
+    UT_CharString out;
+    ASSERT_TRUE(dock->saveChildren(1, out, 0));
+    const std::string text = out.buffer() ? out.buffer() : "";
+    EXPECT_NE(text.find("view_offset: 12 "), std::string::npos) << text;
+    EXPECT_NE(text.find("view_scale: 0.5;"), std::string::npos) << text;
+
+    UI_ActionSetValue scale(MSG_Address(), UI_Action::SET_VALUE);
+    scale.setName("view_scale");
+    scale.addValue(UT_Value(0.25f));
+    EXPECT_TRUE(dock->handleSetValue(scale));
+    EXPECT_FLOAT_EQ(canvas->getScaleX()->getFloat(), 0.25f);
+    UI_ActionSetValue unknown(MSG_Address(), UI_Action::SET_VALUE);
+    unknown.setName("no_such_line");
+    unknown.addValue(UT_Value(1.0f));
+    EXPECT_FALSE(dock->handleSetValue(unknown));
+}
+
 TEST_F(WSDock, OperationsBecomeNodeRequests)
 {
     OP_Node *a = node("plate", "a");
@@ -165,33 +195,45 @@ TEST_F(WSDock, CreationFollowsTheMenuContext)
     EXPECT_EQ(text.find("location"), std::string::npos) << text;
 }
 
-// Editors come through the hook with the shown network; a custom name is
-// checked before anything is sent.
-int theOpened = -1;
-OP_Node *theOpenedFor = nullptr;
-void
-opener(int type, WS_Dock *, OP_Node *network)
+// A custom name is checked before anything is sent.
+TEST_F(WSDock, CustomNodes)
 {
-    theOpened = type;
-    theOpenedFor = network;
-}
-
-TEST_F(WSDock, EditorsAndCustomNodes)
-{
-    COPUI_Action edit(COPUI_Action::GROUPIOEDIT);
-    dock->handleMessage(&edit);   // no hook: nothing
-    WS_Dock::setEditorOpener(&opener);
-    dock->handleMessage(&edit);
-    WS_Dock::setEditorOpener(nullptr);
-    EXPECT_EQ(theOpened, int(COPUI_Action::GROUPIOEDIT));
-    EXPECT_EQ(theOpenedFor, top);
-
     record();
     EXPECT_FALSE(dock->saveSelectionAsCustom("../grp"));
     EXPECT_FALSE(dock->saveSelectionAsCustom("a/b"));
     EXPECT_TRUE(recorder.getEntries().empty());
     EXPECT_TRUE(dock->saveSelectionAsCustom("grp"));
     EXPECT_EQ(count("save_selection"), 1u) << recorder.texts();
+}
+
+// A display change over many nodes: one request per changed node, all
+// inside the one bloc, and one redraw of the network when the bloc ends.
+TEST_F(WSDock, ADisplayChangeRedrawsOnceAtTheBlocEnd)
+{
+    constexpr int N = 2000;
+    for (int i = 0; i < N; ++i)
+        node("plate", ("p" + std::to_string(i)).c_str())->setIcon(i % 2 == 0);
+    MSG_Queue::get()->dispatch(0);
+    record();
+    WS_Action icons(WS_Action::SET_ALL_ICON);
+    dock->handleMessage(&icons);
+    ASSERT_EQ(recorder.getEntries().size(), size_t(N / 2 + 2));
+    EXPECT_EQ(count("nodeworksheeticonon"), size_t(N / 2));
+    for (size_t i = 1; i + 1 < recorder.getEntries().size(); ++i)
+        ASSERT_EQ(recorder.getEntries()[i].blocDepth, 1) << i;
+
+    // Delivered: the tiles follow, the network redraws once.
+    COPUI_Request::setRecorder(nullptr);
+    WS_Network *network = dock->getNetwork();
+    const int before = network->getRedrawCount();
+    WS_Action thumbnails(WS_Action::SET_ALL_THUMBNAIL);
+    dock->handleMessage(&thumbnails);
+    MSG_Queue::get()->dispatch(0);
+    OP_Node *first = *top->beginChildren();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isThumbnail());
+    EXPECT_FALSE(first->isIcon());
+    EXPECT_EQ(network->getRedrawCount() - before, 1);
 }
 
 // An empty "Nodes" clipboard: no node, an empty selection, drawing on.

@@ -8,6 +8,7 @@
 #include "COPUI_CustomGroups.h"
 #include "COPUI_NodeMenuGroup.h"
 #include "COPUI_NodeMenuGroupList.h"
+#include "DOCK_Child.h"
 #include "DOCK_ChildCreator.h"
 #include "OP_ActionCreateNode.h"
 #include "OP_Action.h"
@@ -45,6 +46,8 @@
 #include "UI_Switcher.h"
 #include "UI_TestSupport.h"
 #include "WS_Dock.h"
+#include "WS_DockFixture.h"
+#include "WS_Network.h"
 #include "WS_NodeFindMenu.h"
 #include "WS_NodeFindQuery.h"
 #include "WS_NodeFindWindow.h"
@@ -62,53 +65,9 @@ namespace {
 
 typedef std::vector<std::string> Names;
 
-class WSFindWindow : public COPUI_Fixture
+class WSFindWindow : public WS_DockFixture
 {
 protected:
-    void SetUp() override
-    {
-        COPUI_Fixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "these tests need an X server";
-        testing::internal::CaptureStdout();
-        const bool started = RE_Server::start(nullptr);
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started);
-        ASSERT_TRUE(LO_AttrCache::start());
-        ASSERT_TRUE(LO_AttributesList::start());
-        ASSERT_TRUE(RE_Render::start());
-        LO_RenderStyle::setCurrent(new LO_ClassicStyle());
-        ASSERT_TRUE(SI_Icons::start());
-        ASSERT_TRUE(UIregisterTypes());
-        ASSERT_TRUE(SI_Looks::start());
-        ASSERT_TRUE(MSG_Undo::start(100));
-        ASSERT_TRUE(WS_Preferences::start());
-        ASSERT_TRUE(WS_Dock::start());
-        env = std::make_unique<COPUI_Environment>(newProject().c_str());
-        project = env->getProject();
-        ASSERT_NE(project, nullptr);
-        top = project->getNetwork();
-        dock = std::make_unique<WS_Dock>(env.get(), "worksheet1", new WS_State(), true);
-    }
-    void TearDown() override
-    {
-        COPUI_Request::setRecorder(nullptr);
-        dock.reset();
-        env.reset();
-        WS_Dock::stop();
-        WS_Preferences::stop();
-        MSG_Undo::stop();
-        SI_Looks::stop();
-        UIunregisterTypes();
-        SI_Icons::stop();
-        LO_RenderStyle::deleteCurrent();
-        RE_Render::stop();
-        LO_AttributesList::stop();
-        LO_AttrCache::stop();
-        RE_Server::stop();
-        COPUI_Fixture::TearDown();
-    }
     WS_NodeFindWindow *open()
     {
         COPUI_Action find(COPUI_Action::NODE_FIND);
@@ -156,11 +115,6 @@ protected:
         return t ? t : "";
     }
 
-    std::unique_ptr<COPUI_Environment> env;
-    PJ_Project *project = nullptr;
-    COP_Network *top = nullptr;
-    std::unique_ptr<WS_Dock> dock;
-    COPUI_RequestRecorder recorder;
 };
 
 TEST_F(WSFindWindow, OpensOnceAtLeastFourHundredByThreeHundred)
@@ -174,6 +128,9 @@ TEST_F(WSFindWindow, OpensOnceAtLeastFourHundredByThreeHundred)
     EXPECT_STREQ(w->getButtonLabel(SI_DialogWindow::APPLY), "Find");
     EXPECT_STREQ(w->getButtonLabel(SI_DialogWindow::CANCEL), "Done");
     EXPECT_STREQ(w->getQuery()->getColumnLabel(0), "Search Results : ");
+    // A plain window: nothing else is blocked while it is open.
+    EXPECT_EQ(w->getWindowStyle(), UI_Window::STYLE_DECORATED);
+    EXPECT_EQ(RE_Server::get()->getNumModal(), 0);
     press(w, UI_Action::CONFIRM_CANCEL);
     EXPECT_FALSE(w->isOpen());
     EXPECT_EQ(open(), w);
@@ -260,24 +217,15 @@ protected:
         WSFindWindow::SetUp();
         if (HasFatalFailure())
             return;
-        testing::internal::CaptureStdout();
-        const bool custom = COPUI_CustomGroups::start();
-        const bool groups = COPUI_NodeMenuGroup::start();
-        if (groups)
-        {
-            COPUI_NodeMenuGroup::get()->setActive(true);
-            COPUI_NodeMenuGroup::get()->prefChanged();
-        }
-        testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(custom && groups);
+        startNodeMenuGroups();
+        if (HasFatalFailure())
+            return;
         creator = DOCK_ChildCreator::findByTag("nodemenu");
         ASSERT_NE(creator, nullptr);
     }
     void TearDown() override
     {
         delete strip;
-        COPUI_NodeMenuGroup::stop();
-        COPUI_CustomGroups::stop();
         WSFindWindow::TearDown();
     }
     static void setIconMenu(bool on)
@@ -328,9 +276,23 @@ TEST_F(WSStrips, NodeMenuFollowsIconNodeMenu)
     ASSERT_GT(text.size(), 2u);
     EXPECT_EQ(strip->getBar()->getNumChildren(), int(text.size()));
 
+    // Icon mode shows a group only with its icon set: "Favorites" has
+    // none until one is defined.
     ASSERT_NO_FATAL_FAILURE(setIconMenu(true));
     EXPECT_TRUE(strip->getIconMode());
-    EXPECT_EQ(labels(strip), expected(true));
+    std::vector<std::string> icons = labels(strip);
+    EXPECT_EQ(icons, expected(true));
+    EXPECT_EQ(std::count(icons.begin(), icons.end(), "Favorites"), 0);
+    ASSERT_GT(icons.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(setIconMenu(false));
+    SIregisterPicture("ws_test_group.tiff", 8, 8, 0, 128, 255);
+    SI_Icons::defineIcon("Node Menu/Favorites", "ws_test_group.tiff", nullptr, nullptr, nullptr,
+                         nullptr, nullptr, UT_Color(UT_Color::RGB, 1, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(setIconMenu(true));
+    const std::vector<std::string> withFavorites = labels(strip);
+    EXPECT_EQ(withFavorites, expected(true));
+    EXPECT_EQ(std::count(withFavorites.begin(), withFavorites.end(), "Favorites"), 1);
+    EXPECT_EQ(withFavorites.size(), icons.size() + 1);
     EXPECT_EQ(strip->getBar()->getNumChildren(), int(expected(true).size()));
 
     // A notice that leaves the preference as it is rebuilds nothing.
@@ -444,6 +406,46 @@ TEST_F(WSStrips, ToolbarAndViewMenu)
     EXPECT_EQ(view.getSwitchValues()[0]->getInt(), 1);
     EXPECT_EQ(view.getNumChildren(), 5);
     delete bar;
+}
+
+// A worksheet with its default layout in a window: the node menu strip
+// lies along the top, the toolbar down the left side, and the network
+// fills the rest.
+TEST_F(WSStrips, TheDefaultLayoutDocksTheStrips)
+{
+    dock = std::make_unique<WS_Dock>(env.get(), "worksheet2", new WS_State(), false);
+    constexpr int W = 800, H = 600;
+    showInWindow(W, H);
+    WS_DockStripNodeMenu *menu = nullptr;
+    WS_DockStripToolbar *tools = nullptr;
+    for (DOCK_Child *view : shown->getViews())
+    {
+        if (!menu)
+            menu = dynamic_cast<WS_DockStripNodeMenu *>(view);
+        if (!tools)
+            tools = dynamic_cast<WS_DockStripToolbar *>(view);
+    }
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(tools, nullptr);
+    auto where = [](UI_Feel *feel, int &x, int &y) {
+        x = 0;
+        y = 0;
+        feel->toWindow(x, y);
+    };
+    int mx, my, tx, ty, nx, ny;
+    where(menu, mx, my);
+    where(tools, tx, ty);
+    UI_Feel *network = shown->getNetwork();
+    where(network, nx, ny);
+    EXPECT_LT(my, 10);
+    EXPECT_GT(menu->getRequestedWidth(), W / 2);
+    EXPECT_LT(tx, 10);
+    EXPECT_GE(ty, my + menu->getRequestedHeight() - 1);
+    EXPECT_GT(tools->getRequestedHeight(), menu->getRequestedHeight());
+    EXPECT_GE(nx, tx + tools->getRequestedWidth() - 1);
+    EXPECT_GE(ny, my + menu->getRequestedHeight() - 1);
+    EXPECT_GT(network->getRequestedWidth(), W / 2);
+    EXPECT_GT(network->getRequestedHeight(), H / 2);
 }
 
 } // namespace

@@ -8,6 +8,32 @@ namespace {
 
 typedef WS_NavigatorGeometry G;
 
+// The overall box lands on the whole viewport; a flat box maps 1:1.
+TEST(WSNavigatorGeometry, ProjectionFillsTheViewport)
+{
+    struct Case
+    {
+        G::Box box;
+        float cx, cy, cw, ch;
+        int px, py, pw, ph;
+    } cases[] = {
+        {{0, 0, 100, 50}, 0, 0, 100, 50, 10, 20, 200, 100},
+        {{0, 0, 100, 50}, 50, 25, 1, 1, 110, 70, 2, 2},
+        {{-100, -100, 100, 100}, 0, 0, 0.1f, 0.1f, 110, 70, 1, 1},
+        {{5, 5, 5, 5}, 5, 5, 3, 3, 10, 20, 3, 3},
+    };
+    for (const Case &c : cases)
+    {
+        const G::Projection p(c.box, 10, 20, 200, 100);
+        int px, py, pw, ph;
+        p.map(c.cx, c.cy, c.cw, c.ch, px, py, pw, ph);
+        EXPECT_EQ(px, c.px) << c.cx;
+        EXPECT_EQ(py, c.py) << c.cy;
+        EXPECT_EQ(pw, c.pw) << c.cw;
+        EXPECT_EQ(ph, c.ph) << c.ch;
+    }
+}
+
 TEST(WSNavigatorGeometry, ViewAndOverall)
 {
     G::Box view = G::viewBox(640, 480, 100, 50, 2);
@@ -64,6 +90,8 @@ TEST(WSNavigatorGeometry, OnePixelMapsToTheLeftEdge)
 
 } // namespace
 
+#include "MSG_Queue.h"
+#include "SI_Notify.h"
 #include "UI_Value.h"
 #include "WS_Navigator.h"
 #include "WS_State.h"
@@ -101,6 +129,45 @@ TEST(WSNavigator, TracksIntoTheViewValues)
     }
     EXPECT_EQ(state.getNavigator(), nullptr);
     state.setViewValues(nullptr, nullptr, nullptr);
+}
+
+// Moving an item, a change of the state and a scroll of the view each ask
+// the navigator to redraw; another state's notices do not.
+TEST(WSNavigator, RedrawsWhenTheViewOrAnItemChanges)
+{
+    const bool ownQueue = !MSG_Queue::get();
+    if (ownQueue)
+    {
+        ASSERT_TRUE(MSG_Queue::start());
+    }
+    {
+        WS_State state, other;
+        UI_Value ox(0.0f), oy(0.0f), zoom(1.0f);
+        state.setViewValues(&ox, &oy, &zoom);
+        WS_Navigator nav(&state);
+        auto deliver = [] { MSG_Queue::get()->dispatch(0); };
+        deliver();
+        int seen = nav.getRedrawRequests();
+        state.nodeLocations().setLocation(MSG_Address(9301), {10, 10, 99, 99});
+        deliver();
+        EXPECT_GT(nav.getRedrawRequests(), seen);
+        seen = nav.getRedrawRequests();
+        state.underlayLocations().removeLocation(MSG_Address(9302));
+        deliver();
+        EXPECT_GT(nav.getRedrawRequests(), seen);
+        seen = nav.getRedrawRequests();
+        other.sendNotify(MSG_Address(), SI_Notify::STATE_CHANGED);
+        other.nodeLocations().setLocation(MSG_Address(9303), {0, 0, 1, 1});
+        deliver();
+        EXPECT_EQ(nav.getRedrawRequests(), seen);
+        ox.setFloat(40);
+        ox.changed(nullptr, 1);
+        deliver();
+        EXPECT_GT(nav.getRedrawRequests(), seen);
+        state.setViewValues(nullptr, nullptr, nullptr);
+    }
+    if (ownQueue)
+        MSG_Queue::stop();
 }
 
 } // namespace
