@@ -278,11 +278,9 @@ CE_CurvesFeel::removeCurve(OP_Node *node, const MSG_Address &parm)
         return;
     CE_AbsCurve *curve = it->second;
     myCurves.erase(it);
-    if (curve)
-    {
-        removeChild(curve);
-        delete curve;
-    }
+    // Out of the state's list too, so that nothing that lists the shown
+    // curves (the keypoint viewer) meets the deleted feel.
+    dropCurve(curve);
     changed();
 }
 

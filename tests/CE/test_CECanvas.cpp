@@ -635,3 +635,15 @@ TEST_F(CECanvasX, RubberBandIsDrawnAsAWhiteOutline)
     p = endAndRead();
     EXPECT_NE(CE_DrawFixture::at(p, 20, 20), white) << "the band goes at the release";
 }
+
+// A removed curve leaves the state's list as well, so the views that list
+// the shown curves never meet the deleted feel.
+TEST_F(CECanvas, RemovingACurveTakesItOutOfTheState)
+{
+    Shown a = show("a", {{10, 1}});
+    show("b", {{20, 1}});
+    ASSERT_EQ(state->getCurves().size(), 2u);
+    canvas->removeCurve(a.node, MSG_Address(a.feel->getParmAddress()));
+    EXPECT_EQ(canvas->getNumCurves(), 1);
+    EXPECT_EQ(state->getCurves().size(), 1u);
+}
