@@ -647,3 +647,20 @@ TEST_F(CECanvas, RemovingACurveTakesItOutOfTheState)
     EXPECT_EQ(canvas->getNumCurves(), 1);
     EXPECT_EQ(state->getCurves().size(), 1u);
 }
+
+// A state deleted before the canvas is forgotten by it.
+TEST_F(CECanvas, StateDeletedFirstIsForgotten)
+{
+    Shown a = show("a", {{10, 1}, {20, 2}});
+    a.feel->selectKey(0, true);
+    state.reset();
+    EXPECT_EQ(canvas->getState(), nullptr);
+    float t0, v0, t1, v1;
+    canvas->getBounds(t0, v0, t1, v1);
+    EXPECT_EQ(t0, 10.0f);
+    EXPECT_EQ(t1, 20.0f);
+    UI_Action del(MSG_Address(), UI_Action::DELETE);
+    canvas->handleMessage(&del);
+    canvas->clearCurves();
+    EXPECT_EQ(canvas->getNumCurves(), 0);
+}
