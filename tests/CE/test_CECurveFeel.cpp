@@ -241,7 +241,10 @@ TEST_F(CECurveFeel, SegmentMenuConvertsCopyAndPasteReplaceTheCurve)
     EXPECT_EQ(a->getSegmentInterp(1)->getType(), FC_INTERP_CONSTANT);
     a->setSegmentInterp(5, FC_INTERP_LINEAR);
 
-    state->setCopiedCurve(&a->getCurve());
+    UI_Action copy(MSG_Address(), UI_Action::COPY);
+    a->handleMessage(&copy);
+    ASSERT_NE(state->getCopiedCurve(), nullptr);
+    EXPECT_TRUE(*state->getCopiedCurve() == a->getCurve());
     recorder.clear();
     UI_Action paste(MSG_Address(), UI_Action::PASTE);
     b->handleMessage(&paste);
