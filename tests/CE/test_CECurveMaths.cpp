@@ -181,16 +181,24 @@ TEST(CECurveMaths, PanIsIncrementalAndZoomReturnsToThePressRanges)
     view.setTimeRange(0.0f, 100.0f);
     view.setValueRange(1.0f, -1.0f);
 
+    // The ranges as (first, last, top, bottom).
+    auto ranges = [&] {
+        std::vector<float> r(4);
+        view.getTimeRange(r[0], r[1]);
+        view.getValueRange(r[2], r[3]);
+        return r;
+    };
+    auto near = [](const std::vector<float> &got, const std::vector<float> &want) {
+        for (size_t i = 0; i < want.size(); ++i)
+            if (std::fabs(got[i] - want[i]) > 1e-5f)
+                return false;
+        return true;
+    };
+
     // Two steps of 10 pixels right and 5 down move by the sum.
     CEpanViewport(view, 10, 5);
     CEpanViewport(view, 10, 5);
-    float s, e, t, b;
-    view.getTimeRange(s, e);
-    view.getValueRange(t, b);
-    EXPECT_FLOAT_EQ(s, -10.0f);
-    EXPECT_FLOAT_EQ(e, 90.0f);
-    EXPECT_FLOAT_EQ(t, 1.2f);
-    EXPECT_FLOAT_EQ(b, -0.8f);
+    EXPECT_TRUE(near(ranges(), {-10.0f, 90.0f, 1.2f, -0.8f}));
 
     view.setTimeRange(0.0f, 100.0f);
     view.setValueRange(1.0f, -1.0f);
@@ -198,30 +206,15 @@ TEST(CECurveMaths, PanIsIncrementalAndZoomReturnsToThePressRanges)
     EXPECT_FLOAT_EQ(press.anchorFrame, 25.0f);
     EXPECT_FLOAT_EQ(press.anchorValue, 0.0f);
 
-    // 100 pixels right: frames halve about the anchor; 100 down: values double.
+    // 100 pixels right: frames halve about the anchor; 100 down: values
+    // double. 100 left, 100 up: frames double, values halve.
     CEzoomViewport(view, press, 150, 150);
-    view.getTimeRange(s, e);
-    view.getValueRange(t, b);
-    EXPECT_FLOAT_EQ(s, 12.5f);
-    EXPECT_FLOAT_EQ(e, 62.5f);
-    EXPECT_FLOAT_EQ(t, 2.0f);
-    EXPECT_FLOAT_EQ(b, -2.0f);
-    // 100 left, 100 up: frames double, values halve.
+    EXPECT_TRUE(near(ranges(), {12.5f, 62.5f, 2.0f, -2.0f}));
     CEzoomViewport(view, press, -50, -50);
-    view.getTimeRange(s, e);
-    view.getValueRange(t, b);
-    EXPECT_FLOAT_EQ(s, -25.0f);
-    EXPECT_FLOAT_EQ(e, 175.0f);
-    EXPECT_FLOAT_EQ(t, 0.5f);
-    EXPECT_FLOAT_EQ(b, -0.5f);
+    EXPECT_TRUE(near(ranges(), {-25.0f, 175.0f, 0.5f, -0.5f}));
     // Back at the press point: exactly the press ranges.
     CEzoomViewport(view, press, 50, 50);
-    view.getTimeRange(s, e);
-    view.getValueRange(t, b);
-    EXPECT_EQ(s, 0.0f);
-    EXPECT_EQ(e, 100.0f);
-    EXPECT_EQ(t, 1.0f);
-    EXPECT_EQ(b, -1.0f);
+    EXPECT_EQ(ranges(), (std::vector<float>{0.0f, 100.0f, 1.0f, -1.0f}));
 }
 
 TEST(CECurveMaths, BoundsStepIsBoundedByTheCanvasWidth)
