@@ -664,3 +664,19 @@ TEST_F(CECanvas, StateDeletedFirstIsForgotten)
     canvas->clearCurves();
     EXPECT_EQ(canvas->getNumCurves(), 0);
 }
+
+// A middle press on a curve reaches the canvas, so panning works anywhere.
+TEST_F(CECanvas, MiddlePressOnACurvePansTheCanvas)
+{
+    Shown a = show("a", {{10, 1}, {50, 0}});
+    RE_Event press = at(RE_Event::MIDDLE_PRESS, 100, 50);
+    a.feel->middlePress(press);
+    EXPECT_EQ(UI_Feel::getGrabFeel(), canvas.get());
+    RE_Event step = at(RE_Event::MOTION, 110, 50);
+    canvas->middleDrag(step);
+    canvas->middleRelease(step);
+    float s, e, t, b;
+    range(s, e, t, b);
+    EXPECT_FLOAT_EQ(s, -5.0f);
+    EXPECT_FLOAT_EQ(e, 95.0f);
+}
